@@ -1,0 +1,26 @@
+#pragma once
+// The GBA address region, the cartridge image and the BIOS substitute area.
+#include <cstdint>
+
+struct PortRomReloc {
+    uint32_t romAddress;
+    const void* target;
+};
+
+extern uint8_t gPortBiosArea[65536];
+extern const PortRomReloc gPortRomRelocs[48];
+
+// Maps the region 0x02000000-0x0E010000 (once) and checks that it covers the
+// GBA range; stops through PortFatal otherwise. Returns 1.
+int PortMemoryInit();
+// Loads and relocates the cartridge dump; stops through PortFatal when none
+// is acceptable.
+int PortRomLoad();
+// 1 when the file at path is an acceptable dump and was read into 0x08000000.
+int TryRom(const char* path);
+// Rewrites the relocated cartridge words (after a load).
+void PortRomApplyRelocs(const PortRomReloc* relocs);
+void PortBiosAreaRefresh();
+
+#define PORT_ROM_SIZE 33554432u
+#define PORT_ROM_GAME_CODE "Q4XP"

@@ -1,0 +1,40 @@
+#pragma once
+// Process-wide services of the platform layer: logging, fatal errors, ticks,
+// the game's data sections and the start-up switches.
+#include <cstddef>
+#include <cstdint>
+
+#define PORT_GAME_TITLE "Velmark Lumens: Ledger of Echoes"
+
+#if defined(__GNUC__)
+#define PORT_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#else
+#define PORT_PRINTF(f, a)
+#endif
+
+void PortLog(const char* fmt, ...) PORT_PRINTF(1, 2);
+[[noreturn]] void PortFatal(const char* fmt, ...) PORT_PRINTF(1, 2);
+uint32_t PortTicks();
+
+// Locates the game library's initialised (vldata) and uninitialised (vlbss)
+// globals. Stops through PortFatal when either is missing.
+void PortGameSections(char** data, size_t* dataSize, char** bss, size_t* bssSize);
+
+// Start-up switches decoded from the command line and the environment.
+extern int gPortIntroRequested;
+extern int gPortStartupLanguage;
+extern int gPortMovieTest;
+extern int gPortBattleTest;
+extern int gPortEventTest;
+extern const char* gPortRomPath;
+
+// Command line and switches (start-up steps 1-2); exposed for tests.
+void PortParseCommandLine(int argc, char** argv);
+void PortReadStartSwitches();
+// Window size from "TAVRO_WINDOW": 1 and the size when it holds a valid one.
+int PortParseWindowSwitch(const char* value, int* w, int* h);
+
+// The whole start-up; returns only on failure (status for main).
+int PortMain(int argc, char** argv);
+// The quit sequence: writes the save and the settings and exits with status 0.
+[[noreturn]] void PortQuit();
