@@ -1,0 +1,5 @@
+// Audio output.
+#include "audio_out.h"
+
+void PortAudioInit() {}
+void PortAudioShutdown() {}

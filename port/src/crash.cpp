@@ -1,0 +1,5 @@
+// Crash log and watchdog.
+#include "fault.h"
+
+void PortCrashHandlerInstall() {}
+void PortWatchdogStart() {}

@@ -1,0 +1,4 @@
+// Emulated DMA channels.
+#include "port/irq.h"
+
+void PortDmaHBlank() {}

@@ -1,0 +1,4 @@
+// Memory-fault completion.
+#include "fault.h"
+
+void PortBiosFaultInstall() {}

@@ -1,0 +1,4 @@
+// Input mapping.
+#include "input.h"
+
+void PortInputInit() {}

@@ -1,0 +1,4 @@
+#pragma once
+// Keyboard and gamepad input mapped to the GBA keys.
+
+void PortInputInit();

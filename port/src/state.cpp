@@ -1,0 +1,4 @@
+// Save states.
+#include "state.h"
+
+void PortStateRequestLoad(const char*) {}

@@ -1,0 +1,4 @@
+#pragma once
+// Save states.
+
+void PortStateRequestLoad(const char* path);

@@ -1,0 +1,4 @@
+// Process entry of Tavro.
+#include "port/port.h"
+
+int main(int argc, char** argv) { return PortMain(argc, argv); }

@@ -1,0 +1,4 @@
+// View size and window mode.
+#include "window.h"
+
+void ApplyWindowMode() {}

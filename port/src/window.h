@@ -1,0 +1,4 @@
+#pragma once
+// View size and window mode.
+
+void ApplyWindowMode();

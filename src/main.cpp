@@ -1,0 +1,7 @@
+// The game's main loop.
+#include "gba/bios.h"
+#include "port/game.h"
+
+void AgbMain() {
+    for (;;) VBlankIntrWait();
+}

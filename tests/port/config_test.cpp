@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "port/config.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct ConfigTest : testing::Test {
+    TempDir dir;
+    void SetUp() override {
+        PortConfigSetDataPath(dir.path.c_str());
+        PortConfigReset();
+        unsetenv("TAVRO_HD_HUD_DEV");
+        unsetenv("TAVRO_DIORAMA_DEV");
+    }
+    void Load(const std::string& text) {
+        dir.Write(PORT_CONFIG_FILE, text);
+        PortConfigReset();
+        PortConfigLoad();
+    }
+};
+
+TEST_F(ConfigTest, MissingFileKeepsDefaults) {
+    PortConfigLoad();
+    EXPECT_EQ(gPortConfig.viewMode, PORT_VIEW_AUTO);
+    EXPECT_EQ(gPortConfig.zoom, 8);
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_SELECT][1], 1073742053);
+    EXPECT_EQ(gPortConfig.pad[PORT_ACTION_UNSTOCK], 8);
+    EXPECT_EQ(PortConfigVersionRead(), 0);
+}
+
+TEST_F(ConfigTest, ReadingRules) {
+    struct Case {
+        const char* text;
+        int PortConfig::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"config_version=11\nview_mode=2\n", &PortConfig::viewMode, 2},
+        {"config_version=11\r\nview_mode=1\r\n", &PortConfig::viewMode, 1},
+        {"config_version=11\n  view_mode \t=  3\n", &PortConfig::viewMode, 3},
+        {"config_version=11\n#view_mode=1\n", &PortConfig::viewMode, 4},
+        {"config_version=11\n;view_mode=1\n", &PortConfig::viewMode, 4},
+        {"config_version=11\nVIEW_MODE=1\n", &PortConfig::viewMode, 4},
+        {"config_version=11\nview_mode 1\n", &PortConfig::viewMode, 4},
+        {"config_version=11\nunknown=1\nview_mode=0\n", &PortConfig::viewMode, 0},
+        {"config_version=11\nview_mode=1\nview_mode=2\n", &PortConfig::viewMode, 2},
+        {"config_version=11\nview_mode=99\n", &PortConfig::viewMode, 4},
+        {"config_version=11\nview_mode=-5\n", &PortConfig::viewMode, 0},
+        {"config_version=11\nview_mode=abc\n", &PortConfig::viewMode, 0},
+        {"config_version=11\nview_mode=2x\n", &PortConfig::viewMode, 2},
+        {"config_version=11\nsave_bank=9\n", &PortConfig::saveBank, 5},
+        {"config_version=11\nsave_bank=0\n", &PortConfig::saveBank, 1},
+        {"config_version=11\nmaster_volume=99999999999999999999\n", &PortConfig::masterVolume, 100},
+        {"config_version=11\nmaster_volume=-99999999999999999999\n", &PortConfig::masterVolume, 0},
+        {"config_version=11\nwindow_scale=\n", &PortConfig::windowScale, 1},
+        {"config_version=11\nzoom=7\n", &PortConfig::zoom, 8},
+        {"config_version=11\nzoom=0\n", &PortConfig::zoom, 8},
+        {"config_version=11\nzoom=12\n", &PortConfig::zoom, 12},
+        {"config_version=11\ninteger_zoom=1\n", &PortConfig::integerZoom, 0},
+        {"config_version=11\nhd_hud=1\n", &PortConfig::hdHud, 0},
+        {"config_version=11\ndiorama=1\n", &PortConfig::diorama, 0},
+    };
+    for (const Case& c : cases) {
+        Load(c.text);
+        EXPECT_EQ(gPortConfig.*c.field, c.expected) << c.text;
+    }
+}
+
+TEST_F(ConfigTest, BindingsAndPads) {
+    Load("config_version=11\nkb_a=97\nkb_a_2=0\npad_a=-7\npad_unstock=30\nkb_b=-3\n");
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_A][0], 97);
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_A][1], 0);
+    EXPECT_EQ(gPortConfig.pad[PORT_ACTION_A], -1);
+    EXPECT_EQ(gPortConfig.pad[PORT_ACTION_UNSTOCK], 25);
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 0);
+}
+
+TEST_F(ConfigTest, LongLinesAreReadInPieces) {
+    // 300 characters: the tail after 255 is read as its own line.
+    std::string line(255, 'x');
+    line += "view_mode=1";
+    Load("config_version=11\n" + line + "\n");
+    EXPECT_EQ(gPortConfig.viewMode, 1);
+}
+
+TEST_F(ConfigTest, BinaryGarbageIsHarmless) {
+    std::string junk;
+    for (int i = 0; i < 5000; i++) junk += char((i * 7919) & 0xFF);
+    Load(junk + "\nconfig_version=11\nview_mode=1\n");
+    EXPECT_EQ(gPortConfig.viewMode, 1);
+}
+
+TEST_F(ConfigTest, Migrations) {
+    struct Case {
+        const char* text;
+        int viewMode, narrowFit, aspect, zoom, fsW, fsH;
+    };
+    const Case cases[] = {
+        // No version: everything migrates.
+        {"view_mode=1\nnarrow_fit=0\naspect=3\nzoom=4\n", 4, 1, 0, 8, 0, 0},
+        {"config_version=2\nview_mode=1\nnarrow_fit=0\naspect=3\nzoom=4\n", 1, 1, 0, 8, 0, 0},
+        {"config_version=3\nnarrow_fit=0\nfullscreen_width=1920\nfullscreen_height=1080\n", 4, 0, 0, 8, 0,
+         0},
+        {"config_version=4\nfullscreen_width=1920\nfullscreen_height=1080\n", 4, 1, 0, 8, 1920, 1080},
+        {"config_version=6\naspect=3\nzoom=4\n", 4, 1, 3, 8, 0, 0},
+        {"config_version=9\naspect=3\nzoom=4\n", 4, 1, 3, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Load(c.text);
+        EXPECT_EQ(gPortConfig.viewMode, c.viewMode) << c.text;
+        EXPECT_EQ(gPortConfig.narrowFit, c.narrowFit) << c.text;
+        EXPECT_EQ(gPortConfig.aspect, c.aspect) << c.text;
+        EXPECT_EQ(gPortConfig.zoom, c.zoom) << c.text;
+        EXPECT_EQ(gPortConfig.fullscreenWidth, c.fsW) << c.text;
+        EXPECT_EQ(gPortConfig.fullscreenHeight, c.fsH) << c.text;
+    }
+}
+
+TEST_F(ConfigTest, DeveloperVariablesKeepHdHudAndDiorama) {
+    setenv("TAVRO_HD_HUD_DEV", "", 1);
+    setenv("TAVRO_DIORAMA_DEV", "0", 1);
+    Load("config_version=11\nhd_hud=1\ndiorama=1\n");
+    EXPECT_EQ(gPortConfig.hdHud, 1);
+    EXPECT_EQ(gPortConfig.diorama, 1);
+}
+
+TEST_F(ConfigTest, SavedFileIsExact) {
+    gPortConfig.integerZoom = 1;
+    PortConfigSave();
+    std::string text = dir.Read(PORT_CONFIG_FILE);
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 72u);
+    EXPECT_EQ(lines[0], "# Velmark Lumens: Ledger of Echoes (PC) settings");
+    EXPECT_EQ(lines[1], "config_version=11");
+    EXPECT_EQ(lines[2], "view_mode=4");
+    EXPECT_EQ(lines[4], "integer_zoom=1");
+    EXPECT_EQ(lines[32], "aspect=0");
+    EXPECT_EQ(lines[33], "kb_a=120");
+    EXPECT_EQ(lines[34], "kb_a_2=107");
+    EXPECT_EQ(lines[35], "pad_a=0");
+    EXPECT_EQ(lines[49], "kb_select_2=1073742053");
+    EXPECT_EQ(lines[71], "pad_unstock=8");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_FALSE(dir.Exists(std::string(PORT_CONFIG_FILE) + ".tmp"));
+
+    // What was written reads back the same.
+    PortConfig before = gPortConfig;
+    PortConfigReset();
+    PortConfigLoad();
+    before.integerZoom = 0;
+    EXPECT_EQ(memcmp(&before, &gPortConfig, sizeof before), 0);
+}
+
+TEST_F(ConfigTest, UnwritableFolderKeepsOldFile) {
+    dir.Write(PORT_CONFIG_FILE, "config_version=11\nview_mode=1\n");
+    PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
+    PortConfigSave();
+    PortConfigSetDataPath(dir.path.c_str());
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), "config_version=11\nview_mode=1\n");
+}
+
+TEST(ConfigPath, RingOfFourBuffers) {
+    PortConfigSetDataPath("/data");
+    const char* a = PortConfigPath("a");
+    const char* b = PortConfigPath("b");
+    const char* c = PortConfigPath("c");
+    const char* d = PortConfigPath("d");
+    EXPECT_STREQ(a, "/data/a");
+    EXPECT_STREQ(b, "/data/b");
+    EXPECT_STREQ(c, "/data/c");
+    EXPECT_STREQ(d, "/data/d");
+    EXPECT_EQ(PortConfigPath("e"), a);
+    std::string longName(2000, 'n');
+    EXPECT_EQ(strlen(PortConfigPath(longName.c_str())), 1023u);
+}
+
+TEST(ConfigView, Presets) {
+    const int expected[][3] = {{0, 240, 160}, {1, 284, 160}, {2, 320, 180}, {3, 384, 216}, {4, 320, 180},
+                               {-1, 320, 180}};
+    for (auto& e : expected) {
+        int w, h;
+        PortConfigView(e[0], &w, &h);
+        EXPECT_EQ(w, e[1]) << e[0];
+        EXPECT_EQ(h, e[2]) << e[0];
+    }
+}
+
+TEST(ConfigZoom, LevelsForOutputSizes) {
+    int w, h, s;
+    struct Case {
+        int outW, outH, least, greatest, classic;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, 6, 4}, {2560, 1440, 1, 9, 5}, {3840, 2160, 2, 13, 9}, {1280, 720, 1, 4, 2},
+        {240, 160, 1, 1, 1},
+    };
+    PortConfig saved = gPortConfig;
+    gPortConfig.zoom = 8;
+    for (const Case& c : cases) {
+        PortConfigAutoView(c.outW, c.outH, &w, &h, &s);
+        EXPECT_EQ(PortZoomMin(), c.least) << c.outW << "x" << c.outH;
+        EXPECT_EQ(PortZoomMax(), c.greatest) << c.outW << "x" << c.outH;
+        EXPECT_EQ(PortZoomClassicScale(), c.classic) << c.outW << "x" << c.outH;
+    }
+    PortConfigAutoView(1920, 1080, &w, &h, &s);
+    EXPECT_EQ(PortConfigZoomNext(8, 1), 6);
+    EXPECT_EQ(PortConfigZoomNext(8, -1), 10);
+    EXPECT_EQ(PortConfigZoomNext(2, 1), 2);
+    EXPECT_EQ(PortConfigZoomNext(12, -1), 12);
+    EXPECT_EQ(PortConfigZoomId(0), 8);
+    EXPECT_EQ(PortConfigZoomId(7), 8);
+    EXPECT_EQ(PortConfigZoomId(100), 12);
+    EXPECT_EQ(PortConfigZoomScale(7), 4);
+    EXPECT_FLOAT_EQ(PortConfigZoomScaleF(6), 3.0f);
+    EXPECT_EQ(PortConfigZoomExact(5), 1);
+    EXPECT_EQ(PortConfigZoomHeavy(2), 1);   // 1920x1080 canvas
+    EXPECT_EQ(PortConfigZoomHeavy(4), 1);   // 960x540 = 518400
+    EXPECT_EQ(PortConfigZoomHeavy(6), 0);   // 640x360 = 230400
+    gPortConfig = saved;
+}
+
+TEST(ConfigZoom, AutomaticView) {
+    PortConfig saved = gPortConfig;
+    int w, h, s;
+    gPortConfig.zoom = 8;
+    PortConfigAutoView(1920, 1080, &w, &h, &s);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 270);
+    EXPECT_EQ(s, 4);
+    EXPECT_FLOAT_EQ(gPortAutoScaleF, 4.0f);
+    // A tiny output still gives at least the GBA picture.
+    PortConfigAutoView(300, 200, &w, &h, &s);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(s, 1);
+    // Huge outputs step the factor until the canvas fits the buffers.
+    gPortConfig.zoom = 2;
+    PortConfigAutoView(7680, 4320, &w, &h, &s);
+    EXPECT_LE(w, 2560);
+    EXPECT_LE(h, 1440);
+    gPortConfig = saved;
+}
+
+}  // namespace

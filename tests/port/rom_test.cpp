@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "gba/memory.h"
+#include "map/map_fixed_tables.h"
+#include "port/config.h"
+#include "port/memory.h"
+#include "port/port.h"
+#include "sroll/sroll_blit.h"
+#include "synthetic_cart.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Marks a cartridge so a test can tell which candidate was loaded.
+SyntheticCart Tagged(uint32_t tag, const char* code = "Q4XP", size_t size = 32u << 20) {
+    SyntheticCart c(code, size);
+    if (size >= 0x104) c.Put32(0x08000100, tag);
+    return c;
+}
+
+TEST(Rom, AcceptanceRules) {
+    TempDir dir;
+    struct Case {
+        const char* code;
+        size_t size;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Q4XP", 32u << 20, true},
+        {"Q4XE", 32u << 20, false},
+        {"Q4XJ", 32u << 20, false},
+        {"Q4XP", 16u << 20, false},
+        {"Q4XP", (32u << 20) + 1, false},
+        {"Q4XP", 100, false},
+    };
+    for (const Case& c : cases) {
+        memset(RomBase(), 0, 0x200);
+        Tagged(0xC0DE, c.code, c.size).WriteFile(dir.File("x.gba"));
+        EXPECT_EQ(TryRom(dir.File("x.gba").c_str()), c.accepted ? 1 : 0) << c.code << " " << c.size;
+        if (c.accepted) {
+            EXPECT_EQ(RomRead32(0x08000100), 0xC0DEu);
+        }
+    }
+    EXPECT_EQ(TryRom(dir.File("missing.gba").c_str()), 0);
+    EXPECT_EQ(TryRom(dir.path.c_str()), 0);  // a folder is not a dump
+}
+
+TEST(Rom, SearchOrder) {
+    struct Case {
+        const char* name;  // files present, tag by position
+        bool rom, base, roms, up, extra;
+        uint32_t expected;
+    };
+    // Tags: --rom 1, baserom.gba 2, roms/Q4XP.gba 3, ../../roms/Q4XP.gba 4, other.gba 5.
+    const Case cases[] = {
+        {"all", true, true, true, true, true, 1},
+        {"no --rom file", false, true, true, true, true, 2},
+        {"roms folder", false, false, true, true, true, 3},
+        {"two up", false, false, false, true, true, 4},
+        {"any *.gba", false, false, false, false, true, 5},
+    };
+    for (const Case& c : cases) {
+        TempDir top;
+        std::string data = top.path + "/a/b";
+        std::filesystem::create_directories(data + "/roms");
+        std::filesystem::create_directories(top.path + "/roms");
+        if (c.rom) Tagged(1).WriteFile(top.File("given.bin"));
+        if (c.base) Tagged(2).WriteFile(data + "/baserom.gba");
+        if (c.roms) Tagged(3).WriteFile(data + "/roms/Q4XP.gba");
+        if (c.up) Tagged(4).WriteFile(top.path + "/roms/Q4XP.gba");
+        if (c.extra) Tagged(5).WriteFile(data + "/other.gba");
+        PortConfigSetDataPath(data.c_str());
+        std::string given = top.File("given.bin");
+        gPortRomPath = given.c_str();
+        ASSERT_EQ(PortRomLoad(), 1) << c.name;
+        EXPECT_EQ(RomRead32(0x08000100), c.expected) << c.name;
+        gPortRomPath = nullptr;
+    }
+}
+
+TEST(Rom, WrongDumpsAreSkippedInTheListing) {
+    TempDir dir;
+    Tagged(7, "Q4XE").WriteFile(dir.File("a.gba"));
+    Tagged(8).WriteFile(dir.File("b.gba"));
+    PortConfigSetDataPath(dir.path.c_str());
+    ASSERT_EQ(PortRomLoad(), 1);
+    EXPECT_EQ(RomRead32(0x08000100), 8u);
+}
+
+TEST(Rom, RelocationsPointAtNativeTargets) {
+    SyntheticCart().LoadIntoRom();
+    PortRomApplyRelocs(gPortRomRelocs);
+    EXPECT_EQ(RomRead32(0x09AB2A00), GbaAddr(reinterpret_cast<const void*>(SrollBlit1bppWidth0)));
+    EXPECT_EQ(RomRead32(0x09AB2A44), GbaAddr(reinterpret_cast<const void*>(SrollBlit2bppWidth8)));
+    EXPECT_EQ(RomRead32(0x09833964), GbaAddr(gMapFixed1Bg3Blocks));
+    EXPECT_EQ(RomRead32(0x0983368C), GbaAddr(gMapFixed0CellTypes));
+    int rows = 0;
+    while (gPortRomRelocs[rows].romAddress) rows++;
+    EXPECT_EQ(rows, 47);
+    EXPECT_EQ(gPortRomRelocs[47].target, nullptr);
+}
+
+TEST(BiosArea, RefreshRestoresTheRepeatingWord) {
+    memset(gPortBiosArea, 0x5A, sizeof gPortBiosArea);
+    PortBiosAreaRefresh();
+    static const uint8_t kSeq[4] = {0x04, 0x20, 0xA0, 0xE3};
+    for (size_t i = 0; i < sizeof gPortBiosArea; i++) ASSERT_EQ(gPortBiosArea[i], kSeq[i & 3]) << i;
+}
+
+TEST(GbaSpace, RegionIsMappedAndZeroFilled) {
+    EXPECT_EQ(PortMemoryInit(), 1);
+    volatile uint8_t* last = GbaMem(GBA_SPACE_END - 1);
+    *last = 0x42;
+    EXPECT_EQ(*last, 0x42);
+    *last = 0;
+    EXPECT_EQ(*GbaMem(0x0A000000), 0);  // between regions: ordinary memory
+}
+
+}  // namespace

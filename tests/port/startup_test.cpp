@@ -1,0 +1,47 @@
+// Start-up and quit of the whole program, run as a child process.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "synthetic_cart.h"
+#include "temp_dir.h"
+
+namespace {
+
+ChildOptions Headless(const TempDir& dir) {
+    ChildOptions o;
+    o.args = {"--data-dir", dir.path};
+    o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    return o;
+}
+
+TEST(Startup, NoDumpIsFatal) {
+    TempDir dir;
+    ChildOptions o = Headless(dir);
+    o.args.push_back("--rom");
+    o.args.push_back(dir.File("missing.gba"));
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 1);
+    const char* first = "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n";
+    const char* second =
+        "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".\n";
+    EXPECT_NE(r.stderrText.find(std::string(first) + second), std::string::npos) << r.stderrText;
+    std::string log = dir.Read("tavro.log");
+    EXPECT_NE(log.find(std::string(first) + second), std::string::npos) << log;
+    EXPECT_FALSE(dir.Exists("tavro.ini"));
+}
+
+TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
+    TempDir dir;
+    ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = Headless(dir);
+    o.terminateWhenSeen = "Game globals:";  // SDL turns SIGTERM into a quit event
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("Tavro PC - SDL 2."), std::string::npos);
+    EXPECT_NE(r.stderrText.find("ROM: " + dir.File("baserom.gba")), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("Game globals: data "), std::string::npos);
+    EXPECT_EQ(dir.Read("tavro.ini").rfind("# Velmark Lumens: Ledger of Echoes (PC) settings\n", 0), 0u);
+    EXPECT_NE(dir.Read("tavro.log").find("ROM: "), std::string::npos);
+}
+
+}  // namespace

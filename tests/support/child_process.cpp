@@ -1,0 +1,80 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+#ifndef VL_TAVRO_PATH
+#define VL_TAVRO_PATH "tavro"
+#endif
+
+const char* TavroPath() {
+    const char* p = getenv("VL_TAVRO");
+    return p ? p : VL_TAVRO_PATH;
+}
+
+static double Now() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+ChildResult RunChild(const std::string& program, const ChildOptions& o) {
+    ChildResult r;
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], 2);
+        close(pipeFd[0]);
+        close(pipeFd[1]);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+        }
+        if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(127);
+        for (auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    double deadline = Now() + o.timeoutSeconds;
+    bool terminated = false;
+    char buf[4096];
+    for (;;) {
+        pollfd p = {pipeFd[0], POLLIN, 0};
+        int wait = int((deadline - Now()) * 1000);
+        if (wait <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(&p, 1, wait) <= 0) continue;
+        ssize_t n = read(pipeFd[0], buf, sizeof buf);
+        if (n <= 0) break;
+        r.stderrText.append(buf, size_t(n));
+        if (!terminated && !o.terminateWhenSeen.empty() &&
+            r.stderrText.find(o.terminateWhenSeen) != std::string::npos) {
+            kill(pid, SIGTERM);
+            terminated = true;
+        }
+    }
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    return r;
+}

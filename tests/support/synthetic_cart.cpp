@@ -1,0 +1,49 @@
+#include "synthetic_cart.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "gba/memory.h"
+
+SyntheticCart::SyntheticCart(const char* gameCode, size_t size) : bytes(size, 0) {
+    if (size >= 0xB0) memcpy(bytes.data() + 0xAC, gameCode, 4);
+}
+
+static size_t Offset(const SyntheticCart& c, uint32_t address, size_t size) {
+    size_t off = address - ROM_START;
+    if (address < ROM_START || off + size > c.bytes.size()) throw std::out_of_range("cartridge address");
+    return off;
+}
+
+void SyntheticCart::Put8(uint32_t a, uint8_t v) { bytes[Offset(*this, a, 1)] = v; }
+void SyntheticCart::Put16(uint32_t a, uint16_t v) {
+    size_t o = Offset(*this, a, 2);
+    bytes[o] = uint8_t(v);
+    bytes[o + 1] = uint8_t(v >> 8);
+}
+void SyntheticCart::Put32(uint32_t a, uint32_t v) {
+    size_t o = Offset(*this, a, 4);
+    for (int i = 0; i < 4; i++) bytes[o + i] = uint8_t(v >> (8 * i));
+}
+void SyntheticCart::PutBytes(uint32_t a, const void* data, size_t size) {
+    memcpy(bytes.data() + Offset(*this, a, size), data, size);
+}
+uint32_t SyntheticCart::Get32(uint32_t a) const {
+    size_t o = Offset(*this, a, 4);
+    return uint32_t(bytes[o]) | uint32_t(bytes[o + 1]) << 8 | uint32_t(bytes[o + 2]) << 16 |
+           uint32_t(bytes[o + 3]) << 24;
+}
+
+void SyntheticCart::LoadIntoRom() const {
+    size_t n = bytes.size() < ROM_SIZE ? bytes.size() : ROM_SIZE;
+    memcpy(RomBase(), bytes.data(), n);
+    if (n < ROM_SIZE) memset(RomBase() + n, 0, ROM_SIZE - n);
+}
+
+bool SyntheticCart::WriteFile(const std::string& path) const {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}

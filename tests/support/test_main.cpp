@@ -1,0 +1,10 @@
+// Test entry: the GBA region must exist before any test touches game memory.
+#include <gtest/gtest.h>
+
+#include "port/memory.h"
+
+int main(int argc, char** argv) {
+    PortMemoryInit();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
