@@ -2,4 +2,5 @@
 #include "audio_out.h"
 
 void PortAudioInit() {}
+void PortAudioFrame() {}
 void PortAudioShutdown() {}

@@ -1,0 +1,4 @@
+// Presentation to the window.
+#include "present.h"
+
+void PortPresent() {}

@@ -1,0 +1,4 @@
+#pragma once
+// Presentation of the canvas in the window.
+
+void PortPresent();
