@@ -1,5 +1,6 @@
 #pragma once
-// The picture renderer: the canvas and the per-frame line driver.
+// The picture renderer: the canvas, the per-frame line driver and the calls
+// the game makes about sprite positions and the wide view.
 #include <cstdint>
 
 struct PortScreen {
@@ -20,5 +21,14 @@ extern uint32_t* gPortMenuBackground;
 
 void PortPpuSetResolution(int w, int h);
 void PortCanvasAlloc();
+// Renders one frame line by line, raising line interrupts and HBlank DMA.
 void PortPpuRenderFrame();
+// Steps VCOUNT through lines 161..227 with their interrupts, then VCOUNT = 0.
 void PortPpuVBlankLines();
+// Developer log of every OAM entry that is not hidden.
+void PortPpuDumpOam();
+
+// Full 16-bit position the game's OAM builder gave a slot.
+void PortOamSetPosition(int index, int x, int y);
+// 1 while the current frame uses the screen-panel overlay.
+int PortPpuOverlayActive();

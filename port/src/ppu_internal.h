@@ -1,0 +1,94 @@
+#pragma once
+// Shared state of the picture renderer's stages: one canvas line at a time,
+// indexed by canvas column. Only the ppu*.cpp files include this.
+#include <cstdint>
+
+#include "gba/io_reg.h"
+#include "port/ppu.h"
+
+enum {
+    LAYER_BG0 = 0,
+    LAYER_BG1 = 1,
+    LAYER_BG2 = 2,
+    LAYER_BG3 = 3,
+    LAYER_OBJ = 4,
+    LAYER_BD = 5,
+};
+
+#define PPU_LINE_W PORT_CANVAS_MAX_W
+// A background or sprite line pixel with this bit set is transparent.
+#define PPU_CLEAR 0x8000
+
+// View bounds of the frame in GBA coordinates; nothing is drawn outside them.
+extern int sLeft, sRight, sTop, sBottom;
+
+extern uint32_t sColorLut[32768];
+
+// Backgrounds (ppu_bg.cpp).
+extern uint16_t sBgLine[4][PPU_LINE_W];
+extern uint8_t sInWorld[PPU_LINE_W];
+extern uint32_t sAffLatchX[2], sAffLatchY[2];
+extern int32_t sAffX[2], sAffY[2];
+extern int32_t sMosAffX[2], sMosAffY[2];
+
+// Sprites (ppu_obj.cpp).
+extern uint16_t sObjLine[PPU_LINE_W];
+extern uint8_t sObjPrio[PPU_LINE_W];
+extern uint8_t sObjSemi[PPU_LINE_W];
+extern uint8_t sObjIndex[PPU_LINE_W];
+extern uint8_t sObjWin[PPU_LINE_W];
+extern uint16_t sScrLine[PPU_LINE_W];
+extern uint8_t sScrPrio[PPU_LINE_W];
+extern uint8_t sScrSemi[PPU_LINE_W];
+extern uint8_t sScrIndex[PPU_LINE_W];
+
+// Windows (ppu_compose.cpp).
+extern uint8_t sWinMask[PPU_LINE_W];
+
+static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
+// v rounded down to a multiple of n (n > 0), also for negative v.
+static inline int FloorMultiple(int v, int n) { return v - (((v % n) + n) % n); }
+
+void DrawTextBg(int bg, int gy, uint16_t dispcnt);
+void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
+void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
+void DrawObjs(int gy, uint16_t dispcnt);
+int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
+void BuildWindows(int gy, uint16_t dispcnt);
+// Composes canvas row y into frame (objects 1) or the same without sprites.
+void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects);
+// Both of the above in one pass over the line (identical results).
+void ComposeLineBoth(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio);
+uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb);
+uint16_t Brighten(uint16_t c, int ey);
+uint16_t Darken(uint16_t c, int ey);
+
+// Wide-view extension hooks (ppu_ext.cpp). Until the extensions exist they
+// answer "idle": no shift, no clip, no world content, no overlay.
+void ExtBeginFrame();
+int ExtWideWanted();
+int ExtBgShift(int bg);
+int ExtBgClipped(int bg);
+int ExtSpotlight();
+uint32_t ExtScreenBgMask();
+int ExtOverlayActive();
+int ExtSceneNarrow();
+int ExtHudLayer();
+// Fills margin columns [x0, x1) of text background bg on line gy from its
+// world source; transparent while there is none.
+void ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out);
+// Slot tags consulted by the sprite stage.
+int ExtObjSkip(int slot);
+int ExtObjPanel(int slot);
+int ExtObjHeader(int slot);
+int ExtObjSmallText(int slot);
+int HeaderBandColor(int y, int phase);
+void ExtSplitLine(int bg, int gy);
+void ExtNarrowStrips(int y, int gy);
+void ExtOverlayLine(int y, int gy);
+int ExtObjExtPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y);
+
+// Test seam: forces the wide decision (−1 = leave it to the extensions).
+extern int gPpuForceWide;
+// Test seam: called in each HBlank after the HBlank DMA, before the HBlank IRQ.
+extern void (*gPpuHBlankHook)(int line);

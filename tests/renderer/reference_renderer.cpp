@@ -1,0 +1,72 @@
+// Kept apart from the project's headers: the reference's register names
+// collide with ours.
+#include "reference_renderer.h"
+
+#include <cstring>
+
+#include <mgba/internal/gba/renderers/video-software.h>
+// The installed header closes its two C-linkage blocks with the opening macro.
+}
+}
+
+namespace {
+
+void QuietLog(mLogger*, int, mLogLevel, const char*, va_list) {}
+mLogger sQuietLogger = {QuietLog, nullptr};
+
+struct Reference {
+    GBAVideoSoftwareRenderer r;
+    uint16_t palette[512];
+    uint16_t vram[0x18000 / 2];
+    GBAOAM oam;
+    color_t out[240 * 160];
+
+    Reference() {
+        mLogSetDefaultLogger(&sQuietLogger);
+        memset(&r, 0, sizeof r);
+        GBAVideoSoftwareRendererCreate(&r);
+        r.d.palette = palette;
+        r.d.vram = vram;
+        r.d.oam = &oam;
+        r.d.cache = nullptr;
+        r.outputBuffer = out;
+        r.outputBufferStride = 240;
+        r.d.init(&r.d);
+    }
+    ~Reference() { r.d.deinit(&r.d); }
+};
+
+Reference& Instance() {
+    static Reference* ref = new Reference;
+    return *ref;
+}
+
+}  // namespace
+
+void ReferenceRender(const VideoState& s, uint16_t* out) {
+    Reference& ref = Instance();
+    GBAVideoRenderer* d = &ref.r.d;
+    memcpy(ref.palette, s.palette, sizeof ref.palette);
+    memcpy(ref.vram, s.vram, sizeof ref.vram);
+    memcpy(ref.oam.raw, s.oam, sizeof ref.oam.raw);
+    d->reset(d);
+    for (int i = 0; i < 512; i++) {
+        d->writePalette(d, uint32_t(i * 2), s.palette[i]);
+        // Unexpanded 8-bit channels make the reference's 8-bit blending
+        // compute exactly the GBA's 5-bit results.
+        uint16_t c = s.palette[i];
+        ref.r.normalPalette[i] = color_t((c & 0x1F) << 3 | ((c >> 5) & 0x1F) << 11 | ((c >> 10) & 0x1F) << 19);
+    }
+    for (uint32_t a = 0; a < 0x18000; a += 2) d->writeVRAM(d, a);
+    for (uint32_t i = 0; i < 512; i++) d->writeOAM(d, i);
+    for (uint32_t off = 0; off < 0x56; off += 2) {
+        if (off == 0x04 || off == 0x06 || off == 0x4E) continue;
+        d->writeVideoRegister(d, off, s.io[off / 2]);
+    }
+    for (int y = 0; y < 160; y++) d->drawScanline(d, y);
+    d->finishFrame(d);
+    for (int i = 0; i < 240 * 160; i++) {
+        color_t p = ref.out[i];
+        out[i] = uint16_t(((p >> 3) & 0x1F) | ((p >> 11) & 0x1F) << 5 | ((p >> 19) & 0x1F) << 10);
+    }
+}
