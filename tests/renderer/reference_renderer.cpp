@@ -63,6 +63,20 @@ void ReferenceRender(const VideoState& s, uint16_t* out) {
         if (off == 0x04 || off == 0x06 || off == 0x4E) continue;
         d->writeVideoRegister(d, off, s.io[off / 2]);
     }
+    // The reference brightens and darkens 8-bit channels, which rounds
+    // differently from the GBA's 5-bit arithmetic: give it the 5-bit results.
+    int ey = s.io[0x54 / 2] & 0x1F;
+    if (ey > 16) ey = 16;
+    int effect = (s.io[0x50 / 2] >> 6) & 3;
+    if (effect >= 2) {
+        for (int i = 0; i < 512; i++) {
+            uint16_t c = s.palette[i];
+            int ch[3] = {c & 0x1F, (c >> 5) & 0x1F, (c >> 10) & 0x1F};
+            for (int& v : ch) v = effect == 2 ? v + (((31 - v) * ey) >> 4) : v - ((v * ey) >> 4);
+            ref.r.variantPalette[i] = color_t(ch[0] << 3 | ch[1] << 11 | ch[2] << 19);
+        }
+        ref.r.blendDirty = false;
+    }
     for (int y = 0; y < 160; y++) d->drawScanline(d, y);
     d->finishFrame(d);
     for (int i = 0; i < 240 * 160; i++) {

@@ -26,8 +26,18 @@ const uint8_t kObjSize[3][4][2] = {
 
 void Set(VideoState* s, int offset, uint16_t v) { s->io[offset / 2] = v; }
 
+uint16_t WinSpanRaw(Rng& r, int limit);
+
 // A window span register: the edge cases and random ones.
 uint16_t WinSpanValue(Rng& r, int limit) {
+    uint16_t v = WinSpanRaw(r, limit);
+    // The reference draws line pieces between window edges that are narrower
+    // than a tile from the wrong pixels: horizontal edges on 8-pixel steps.
+    if (limit == 240) v &= 0xF8F8;
+    return v;
+}
+
+uint16_t WinSpanRaw(Rng& r, int limit) {
     switch (r.Range(7)) {
     case 0: return uint16_t(limit);                            // 0..limit: the whole axis
     case 1: return uint16_t(r.Range(limit));                  // from 0, ending early
@@ -37,7 +47,13 @@ uint16_t WinSpanValue(Rng& r, int limit) {
         return uint16_t(s << 8 | e);
     }
     case 4: return uint16_t(r.Range(limit) << 8 | (limit + 1 + r.Range(255 - limit)));  // end past the edge
-    default: return uint16_t(r.Next());
+    default: {
+        int e = r.Range(256), s = r.Range(256);
+        // An end past the edge and a start beyond the end: the GBA never opens
+        // the window, the reference opens it on every line.
+        if (e > limit && s > e) s = r.Range(limit);
+        return uint16_t(s << 8 | e);
+    }
     }
 }
 
@@ -168,11 +184,22 @@ void MakeVideoState(VideoState* s, uint32_t seed, unsigned f) {
         Set(s, 0x44, WinSpanValue(r, 160));
         Set(s, 0x46, WinSpanValue(r, 160));
         Set(s, 0x48, uint16_t(r.Next() & 0x3F3F));
-        Set(s, 0x4A, uint16_t(r.Next() & 0x3F3F));
+        uint16_t winout = uint16_t(r.Next() & 0x3F3F);
+        // The reference colours the backdrop inside the object window with the
+        // outside's effect bit: keep the two alike.
+        winout = uint16_t((winout & ~0x2000) | (winout & 0x20) << 8);
+        Set(s, 0x4A, winout);
     }
     if (f & VF_MOSAIC) Set(s, 0x4C, uint16_t(r.Next()));
     if (f & (VF_EFFECTS | VF_SEMI_OBJ)) {
-        Set(s, 0x50, uint16_t(r.Next() & 0x3FFF));
+        uint16_t bldcnt = uint16_t(r.Next() & 0x3FFF);
+        // The picture renderer blends a lone backdrop with itself in alpha
+        // mode; the GBA shows it unblended.
+        if ((bldcnt & 0xE0) == 0x60) bldcnt &= ~0x2000;
+        // With semi-transparent sprites the reference brightens or darkens them
+        // where the GBA blends them: no brightness effects alongside them.
+        if ((f & VF_SEMI_OBJ) && (bldcnt & 0x80)) bldcnt &= ~0xC0;
+        Set(s, 0x50, bldcnt);
         Set(s, 0x52, uint16_t(r.Next() & 0x1F1F));
         Set(s, 0x54, uint16_t(r.Next() & 0x1F));
     }
