@@ -70,8 +70,12 @@ void AffineParams(Rng& r, uint16_t* p) {
     p[3] = uint16_t(int16_t(std::lround(std::cos(a) * 256 / sy)));
 }
 
+// v rounded down to a multiple of n, also for negative v.
+int FloorTo(int v, int n) { return v - (((v % n) + n) % n); }
+
 void AddSprites(VideoState* s, Rng& r, unsigned f, int count, int bitmap, bool budget) {
     const bool mapping2d = !(s->io[0] & 0x40);
+    const int mh = ((s->io[0x4C / 2] >> 8) & 0xF) + 1, mv = (s->io[0x4C / 2] >> 12) + 1;
     int cost[160] = {};
     int slot = 0;
     for (int n = 0; n < count && slot < 128; n++) {
@@ -79,31 +83,42 @@ void AddSprites(VideoState* s, Rng& r, unsigned f, int count, int bitmap, bool b
         int ow = kObjSize[shape][size][0], oh = kObjSize[shape][size][1];
         bool affine = (f & VF_AFFINE_OBJ) && r.Chance(50);
         bool dbl = affine && r.Chance(50);
+        bool mosaic = (f & VF_MOSAIC) && r.Chance(50);
         int bw = ow << dbl, bh = oh << dbl;
-        int y8 = r.Range(256 - 0) & 0xFF;
-        if (f & VF_BUSY) y8 = r.Range(160 + 32) - 32 + 256 * 0;
-        if (y8 < 0) y8 += 256;
+        // Signed picture position.
+        int y = (f & VF_BUSY) ? r.Range(192) - 32 : r.Range(256);
+        if (y >= 160) y -= 256;
+        int x = (f & VF_BUSY) ? r.Range(272) - 32 : r.Range(512);
+        if (x >= 240) x -= 512;
+        if (mosaic) {
+            // The reference counts vertical sprite mosaic blocks from the
+            // picture's top and shows a sprite's first pixel in a block it
+            // starts inside; start mosaic sprites on a block.
+            x = FloorTo(x, mh);
+            y = FloorTo(y, mv);
+        }
         // The picture renderer does not wrap a sprite from the bottom to the top.
-        if (y8 < 160 && y8 + bh > 256) y8 = 256 - bh;
-        int x9 = (f & VF_BUSY) ? (r.Range(240 + 32) - 32) & 0x1FF : r.Range(512);
+        if (y >= 0 && y + bh > 256) y = 256 - bh;
+        // Read back as the renderers see it (an 8-bit y below 160 is on screen).
+        if ((y & 0xFF) < 160) y &= 0xFF;
+        if (mosaic && FloorTo(y, mv) != y) mosaic = false;
         int mode = 0;
         if (f & VF_SEMI_OBJ) mode = r.Range(3);
         else if (f & VF_BUSY) mode = r.Chance(25) ? 1 : 0;
         if (budget) {
             // Stay inside the reference's per-line sprite time (1210 cycles).
             int c = affine ? 10 + 2 * bw : bw;
-            int y = y8 >= 160 ? y8 - 256 : y8;
             bool fits = true;
             for (int l = y < 0 ? 0 : y; l < y + bh && l < 160; l++)
                 if (cost[l] + c > 900) fits = false;
             if (!fits) continue;
             for (int l = y < 0 ? 0 : y; l < y + bh && l < 160; l++) cost[l] += c;
         }
-        uint16_t a0 = uint16_t(y8 | shape << 14 | mode << 10);
+        uint16_t a0 = uint16_t((y & 0xFF) | shape << 14 | mode << 10);
         if (affine) a0 |= dbl ? 0x300 : 0x100;
-        if ((f & VF_MOSAIC) && r.Chance(50)) a0 |= 0x1000;
+        if (mosaic) a0 |= 0x1000;
         if (r.Chance(30)) a0 |= 0x2000;
-        uint16_t a1 = uint16_t(x9 | size << 14);
+        uint16_t a1 = uint16_t((x & 0x1FF) | size << 14);
         if (affine) a1 |= uint16_t(r.Range(32) << 9);
         else a1 |= uint16_t(r.Range(4) << 12);
         int tile = r.Range(1024);
@@ -190,7 +205,19 @@ void MakeVideoState(VideoState* s, uint32_t seed, unsigned f) {
         winout = uint16_t((winout & ~0x2000) | (winout & 0x20) << 8);
         Set(s, 0x4A, winout);
     }
-    if (f & VF_MOSAIC) Set(s, 0x4C, uint16_t(r.Next()));
+    if (f & VF_MOSAIC) {
+        uint16_t mosaic = uint16_t(r.Next());
+        // The reference starts the horizontal mosaic blocks of affine and
+        // bitmap backgrounds one pixel early: none on them.
+        bool rotMosaic = false;
+        for (int b = 2; b < 4; b++)
+            if (mode >= 1 && (mode != 1 || b == 2) && (s->io[(0x08 + 2 * b) / 2] & 0x40)) rotMosaic = true;
+        if (rotMosaic) mosaic &= ~0xF;
+        // The reference holds a mosaic sprite's last block past the sprite's
+        // right edge: sprites get vertical mosaic only.
+        mosaic &= ~0xF00;
+        Set(s, 0x4C, mosaic);
+    }
     if (f & (VF_EFFECTS | VF_SEMI_OBJ)) {
         uint16_t bldcnt = uint16_t(r.Next() & 0x3FFF);
         // The picture renderer blends a lone backdrop with itself in alpha
