@@ -1,0 +1,97 @@
+// Picture renderer speed: a busy GBA scene against the reference renderer,
+// and wide 1920x1080 canvases.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "port/config.h"
+#include "port/memory.h"
+#include "port/ppu.h"
+#include "ppu_internal.h"
+#include "reference_renderer.h"
+#include "video_state.h"
+
+namespace {
+
+double sOursNs, sReferenceNs;
+
+const VideoState& BusyScene() {
+    static std::unique_ptr<VideoState> s = [] {
+        auto v = std::make_unique<VideoState>();
+        MakeVideoState(v.get(), 7, VF_BUSY);
+        return v;
+    }();
+    return *s;
+}
+
+template <typename F>
+void TimeFrames(benchmark::State& state, double* nsPerFrame, F frame) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) frame();
+    auto t1 = std::chrono::steady_clock::now();
+    *nsPerFrame = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
+}
+
+void BM_BusySceneOurs(benchmark::State& state) {
+    gPortConfig.colorCorrection = 0;
+    gPpuForceWide = 0;
+    PortPpuSetResolution(240, 160);
+    PortCanvasAlloc();
+    LoadVideoState(BusyScene());
+    TimeFrames(state, &sOursNs, [] { PortPpuRenderFrame(); });
+}
+BENCHMARK(BM_BusySceneOurs)->Unit(benchmark::kMicrosecond);
+
+void BM_BusySceneReference(benchmark::State& state) {
+    ReferenceLoad(BusyScene());
+    TimeFrames(state, &sReferenceNs, [] { ReferenceDraw(); });
+}
+BENCHMARK(BM_BusySceneReference)->Unit(benchmark::kMicrosecond);
+
+// A wide frame: the busy scene's layers with 32 sprites spread over the canvas.
+void WideFrame(benchmark::State& state, uint16_t dispcnt) {
+    gPortConfig.colorCorrection = 0;
+    PortPpuSetResolution(1920, 1080);
+    PortCanvasAlloc();
+    gPpuForceWide = 1;
+    VideoState s = BusyScene();
+    s.io[0] = dispcnt;
+    if ((dispcnt & 7) == 2)
+        for (int b = 2; b < 4; b++) s.io[(0x08 + 2 * b) / 2] |= 0x2000;  // affine maps wrap
+    for (int i = 32; i < 128; i++) s.oam[i * 4] = 0x0200;
+    LoadVideoState(s);
+    for (int i = 0; i < 32; i++) {
+        int x = -gPortScreen.originX + (i * 211) % 1920, y = -gPortScreen.originY + (i * 97) % 1080;
+        uint16_t* o = reinterpret_cast<uint16_t*>(uintptr_t(0x07000000 + i * 8));
+        o[0] = uint16_t((o[0] & ~0xFF) | (y & 0xFF));
+        o[1] = uint16_t((o[1] & ~0x1FF) | (x & 0x1FF));
+        PortOamSetPosition(i, x, y);
+    }
+    for (auto _ : state) PortPpuRenderFrame();
+    state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    gPpuForceWide = -1;
+    for (int i = 0; i < 32; i++) PortOamSetPosition(i, 0, 0);
+}
+
+void BM_Wide1080FourTextBackgrounds(benchmark::State& state) { WideFrame(state, 0x1F00); }
+BENCHMARK(BM_Wide1080FourTextBackgrounds)->Unit(benchmark::kMillisecond);
+
+void BM_Wide1080TwoAffineBackgrounds(benchmark::State& state) { WideFrame(state, 0x1C02); }
+BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PortMemoryInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (sOursNs > 0 && sReferenceNs > 0)
+        printf("busy scene 240x160: ours %.1f us, reference %.1f us, ratio %.2f (%u cores)\n", sOursNs / 1000,
+               sReferenceNs / 1000, sOursNs / sReferenceNs, std::thread::hardware_concurrency());
+    benchmark::Shutdown();
+    return 0;
+}
