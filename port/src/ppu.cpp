@@ -23,6 +23,24 @@ int sLeft, sRight = 240, sTop, sBottom = 160;
 uint32_t sColorLut[32768];
 static int sLutMode = -1;
 
+uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+static uint16_t sPalSeen[512];
+static bool sPalValid;
+
+void RefreshPalettes() {
+    const uint16_t* pal = PlttBase();
+    if (sPalValid && memcmp(pal, sPalSeen, sizeof sPalSeen) == 0) return;
+    memcpy(sPalSeen, pal, sizeof sPalSeen);
+    sPalValid = true;
+    for (int i = 0; i < 256; i++) {
+        uint16_t bg = pal[i] & 0x7FFF, obj = pal[256 + i] & 0x7FFF;
+        sBgPal8[i] = i ? bg : PPU_CLEAR;
+        sObjPal8[i] = i ? obj : PPU_CLEAR;
+        sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
+        sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
+    }
+}
+
 uint32_t sAffLatchX[2], sAffLatchY[2];
 int32_t sAffX[2], sAffY[2];
 int32_t sMosAffX[2], sMosAffY[2];
@@ -142,6 +160,7 @@ static void RenderLine(int y, int gy) {
         }
         return;
     }
+    RefreshPalettes();
     if (!gPortScreen.wide) {
         memset(sInWorld, 1, width);
     } else {

@@ -31,12 +31,10 @@ static inline uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, i
 }
 
 // One tile row of a text background entry, left to right on screen.
-static inline void TextTileRow(const uint8_t* vram, const uint16_t* pal, uint16_t cnt, uint16_t entry, int my,
-                               uint16_t* out8) {
+static inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
     uint32_t charBase = ((cnt >> 2) & 3) * 0x4000;
     uint32_t tile = entry & 0x3FF;
     int cy = (entry & 0x800) ? 7 - (my & 7) : (my & 7);
-    int hflip = (entry & 0x400) != 0;
     if (!(cnt & 0x80)) {
         uint32_t o = tile * 32 + cy * 4;
         // Character data past the 64 KiB background area reads as colour 0.
@@ -45,10 +43,11 @@ static inline void TextTileRow(const uint8_t* vram, const uint16_t* pal, uint16_
             for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
             return;
         }
-        const uint16_t* bank = pal + (entry >> 12) * 16;
-        for (int i = 0; i < 8; i++) {
-            uint32_t idx = (row >> (i * 4)) & 15;
-            out8[hflip ? 7 - i : i] = idx ? (bank[idx] & 0x7FFF) : PPU_CLEAR;
+        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
         }
     } else {
         uint32_t o = tile * 64 + cy * 8;
@@ -57,9 +56,10 @@ static inline void TextTileRow(const uint8_t* vram, const uint16_t* pal, uint16_
             return;
         }
         const uint8_t* p = vram + charBase + o;
-        for (int i = 0; i < 8; i++) {
-            uint32_t idx = p[i];
-            out8[hflip ? 7 - i : i] = idx ? (pal[idx] & 0x7FFF) : PPU_CLEAR;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = sBgPal8[p[i]];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = sBgPal8[p[i]];
         }
     }
 }
@@ -68,7 +68,6 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     (void)dispcnt;
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    const uint16_t* pal = PlttBase();
     uint16_t* out = sBgLine[bg];
     uint16_t cnt = REG_BGCNT(bg);
     int hofs = REG_BGHOFS(bg) & 0x1FF, vofs = REG_BGVOFS(bg) & 0x1FF;
@@ -96,7 +95,7 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             if (h > 1) sx = FloorMultiple(sx, h);
             int mx = sx + hofs;
             uint16_t px[8];
-            TextTileRow(vram, pal, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
             out[x] = px[mx & 7];
         }
         return;
@@ -121,7 +120,7 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             int mx = FloorMultiple(x - ox - shift, h) + hofs;
             if ((mx >> 3) != lastTileX) {
                 lastTileX = mx >> 3;
-                TextTileRow(vram, pal, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+                TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
             }
             out[x] = px[mx & 7];
         }
@@ -133,8 +132,12 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
         int cx = mx & 7;
         int n = 8 - cx;
         if (n > ib - x) n = ib - x;
-        TextTileRow(vram, pal, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
-        for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+        if (n == 8) {
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, out + x);
+        } else {
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+            for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+        }
         x += n;
         mx += n;
     }
@@ -160,7 +163,6 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     (void)dispcnt;
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    const uint16_t* pal = PlttBase();
     uint16_t* out = sBgLine[bg];
     const int a = bg - 2;
     uint16_t cnt = REG_BGCNT(bg);
@@ -198,14 +200,13 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
         sInWorld[x] = 1;
         uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
         uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
-        out[x] = idx ? (pal[idx] & 0x7FFF) : PPU_CLEAR;
+        out[x] = sBgPal8[idx];
     }
 }
 
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    const uint16_t* pal = PlttBase();
     uint16_t* out = sBgLine[2];
     const int bw = mode == 5 ? 160 : 240, bh = mode == 5 ? 128 : 160;
     const uint8_t* page = vram + (((dispcnt & 0x10) && mode != 3) ? 0xA000 : 0);
@@ -230,7 +231,7 @@ void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
         }
         if (mode == 4) {
             uint32_t idx = page[py * 240 + px];
-            out[x] = idx ? (pal[idx] & 0x7FFF) : PPU_CLEAR;
+            out[x] = sBgPal8[idx];
         } else {
             out[x] = Load16(page + (py * bw + px) * 2) & 0x7FFF;
         }

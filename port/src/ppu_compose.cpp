@@ -93,9 +93,17 @@ void BuildWindows(int gy, uint16_t dispcnt) {
     }
 }
 
+// A composed layer pixel: colour in bits 0-14, layer in 16-18, priority in
+// 20-22 (the backdrop counts as 4), semi-transparent object in bit 24.
+#define PIX_LAYER(v) (((v) >> 16) & 7)
+#define PIX_PRIO(v) (((v) >> 20) & 7)
+#define PIX_SEMI (1u << 24)
+
+static uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
+static uint8_t sObjFront[PPU_LINE_W];
+
 struct ComposeState {
     int order[4];
-    int orderPrio[4];
     int n;
     uint16_t bldcnt;
     int eva, evb, evy, effect;
@@ -107,13 +115,10 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     int overlay = ExtOverlayActive();
     uint32_t panel = ExtScreenBgMask();
     st->n = 0;
+    // Front to back: lower priority value first, then lower background number.
     for (int p = 0; p < 4; p++)
         for (int b = 0; b < 4; b++)
-            if (bgOn[b] && bgPrio[b] == p && !(overlay && (panel >> b & 1))) {
-                st->order[st->n] = b;
-                st->orderPrio[st->n] = p;
-                st->n++;
-            }
+            if (bgOn[b] && bgPrio[b] == p && !(overlay && (panel >> b & 1))) st->order[st->n++] = b;
     st->bldcnt = REG_BLDCNT;
     uint16_t alpha = REG_BLDALPHA;
     st->eva = alpha & 31;
@@ -128,56 +133,89 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     st->blackout = ExtSpotlight() && (panel & 2);
 }
 
-// The 15-bit colour of one pixel. n1/n2: order positions of the first two
-// visible backgrounds (−1 none), c1/c2 their colours; obj: object present.
-static inline uint16_t ResolvePixel(const ComposeState& st, int mask, uint16_t bd, int n1, uint16_t c1, int n2,
-                                    uint16_t c2, bool obj, uint16_t oc, int op, bool semi) {
-    int front;
-    uint16_t fc;
-    if (obj && (n1 < 0 || st.orderPrio[n1] >= op)) {
-        front = LAYER_OBJ;
-        fc = oc;
-        if (semi) {
-            int second = n1 >= 0 ? st.order[n1] : LAYER_BD;
-            if (st.bldcnt & (0x100 << second)) return Blend(oc, n1 >= 0 ? c1 : bd, st.eva, st.evb);
-        }
-    } else if (n1 >= 0) {
-        front = st.order[n1];
-        fc = c1;
-    } else {
-        front = LAYER_BD;
-        fc = bd;
-    }
+// The final colour of a pixel from its front and second layers.
+static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, uint32_t second) {
+    int front = PIX_LAYER(top);
+    uint16_t fc = uint16_t(top & 0x7FFF);
+    // A semi-transparent sprite blends with a second target whatever the
+    // window, the first targets and the effect say.
+    if ((top & PIX_SEMI) && (st.bldcnt & (0x100 << PIX_LAYER(second))))
+        return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
     if (!(mask & 0x20) || !(st.bldcnt & (1 << front))) return fc;
     switch (st.effect) {
-    case 1: {
-        int second;
-        uint16_t sc;
-        if (front == LAYER_OBJ) {
-            second = n1 >= 0 ? st.order[n1] : LAYER_BD;
-            sc = n1 >= 0 ? c1 : bd;
-        } else if (front == LAYER_BD) {
-            second = LAYER_BD;
-            sc = bd;
-        } else if (obj && (n2 < 0 || st.orderPrio[n2] >= op)) {
-            second = LAYER_OBJ;
-            sc = oc;
-        } else if (n2 >= 0) {
-            second = st.order[n2];
-            sc = c2;
-        } else {
-            second = LAYER_BD;
-            sc = bd;
-        }
-        if (st.bldcnt & (0x100 << second)) return Blend(fc, sc, st.eva, st.evb);
+    case 1:
+        if (st.bldcnt & (0x100 << PIX_LAYER(second))) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
         return fc;
-    }
     case 2:
         return Brighten(fc, st.evy);
     case 3:
         return Darken(fc, st.evy);
     default:
         return fc;
+    }
+}
+
+// Paints the backgrounds back to front, keeping each pixel's two front layers.
+static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
+    for (int x = xl; x < xr; x++) {
+        uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | uint32_t(LAYER_BD) << 16 | 4u << 20;
+        sPixTop[x] = sPixSecond[x] = bd;
+    }
+    for (int i = st.n - 1; i >= 0; i--) {
+        const int b = st.order[i];
+        const uint16_t* line = sBgLine[b];
+        const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20;
+        // Written without branches so that the loops vectorise.
+        if (!windows) {
+            for (int x = xl; x < xr; x++) {
+                uint32_t c = line[x], t = sPixTop[x];
+                bool on = !(c & PPU_CLEAR);
+                sPixSecond[x] = on ? t : sPixSecond[x];
+                sPixTop[x] = on ? (c | tag) : t;
+            }
+        } else {
+            for (int x = xl; x < xr; x++) {
+                uint32_t c = line[x], t = sPixTop[x];
+                bool on = !(c & PPU_CLEAR) && (sWinMask[x] >> b & 1);
+                sPixSecond[x] = on ? t : sPixSecond[x];
+                sPixTop[x] = on ? (c | tag) : t;
+            }
+        }
+    }
+}
+
+// Inserts the sprite pixels by priority (a sprite wins ties with a background);
+// marks the columns where the sprite became one of the two front layers.
+static bool PaintObjects(int xl, int xr) {
+    bool any = false;
+    for (int x = xl; x < xr; x++) {
+        uint16_t oc = sObjLine[x];
+        sObjFront[x] = 0;
+        if ((oc & PPU_CLEAR) || !(sWinMask[x] & 0x10)) continue;
+        uint32_t op = sObjPrio[x];
+        uint32_t v = oc | uint32_t(LAYER_OBJ) << 16 | op << 20 | (sObjSemi[x] ? PIX_SEMI : 0);
+        if (op <= PIX_PRIO(sPixTop[x])) {
+            sPixSecond[x] = sPixTop[x];
+            sPixTop[x] = v;
+        } else if (op <= PIX_PRIO(sPixSecond[x])) {
+            sPixSecond[x] = v;
+        } else {
+            continue;
+        }
+        sObjFront[x] = 1;
+        any = true;
+    }
+    return any;
+}
+
+static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
+    bool plain = st.effect == 0;
+    for (int x = xl; x < xr; x++) {
+        uint32_t t = sPixTop[x];
+        if (plain && !(t & PIX_SEMI))
+            row[x] = sColorLut[t & 0x7FFF];
+        else
+            row[x] = sColorLut[Resolve(st, sWinMask[x], t, sPixSecond[x])];
     }
 }
 
@@ -188,8 +226,6 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
     ComposeSetup(&st, bgOn, bgPrio);
     uint32_t* row = frame + size_t(y) * width;
     uint32_t* mrow = menu ? menu + size_t(y) * width : nullptr;
-    const uint16_t* lines[4];
-    for (int i = 0; i < st.n; i++) lines[i] = sBgLine[st.order[i]];
 
     int xl = sLeft + ox, xr = sRight + ox;
     if (xl < 0) xl = 0;
@@ -201,28 +237,22 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         for (int x = 0; x < xl; x++) mrow[x] = 0xFF000000u;
         for (int x = xr > xl ? xr : xl; x < width; x++) mrow[x] = 0xFF000000u;
     }
-    for (int x = xl; x < xr; x++) {
-        int mask = sWinMask[x];
-        uint16_t bd = sInWorld[x] ? st.backdrop : 0;
-        int n1 = -1, n2 = -1;
-        uint16_t c1 = 0, c2 = 0;
-        for (int i = 0; i < st.n; i++) {
-            if (!(mask >> st.order[i] & 1)) continue;
-            uint16_t c = lines[i][x];
-            if (c & PPU_CLEAR) continue;
-            if (n1 < 0) {
-                n1 = i;
-                c1 = c;
-            } else {
-                n2 = i;
-                c2 = c;
-                break;
-            }
-        }
-        bool obj = objects && (mask & 0x10) && !(sObjLine[x] & PPU_CLEAR);
-        uint16_t c = ResolvePixel(st, mask, bd, n1, c1, n2, c2, obj, sObjLine[x], sObjPrio[x], sObjSemi[x]);
-        row[x] = sColorLut[c];
-        if (mrow) mrow[x] = obj ? sColorLut[ResolvePixel(st, mask, bd, n1, c1, n2, c2, false, 0, 4, false)] : row[x];
+    if (xl >= xr) return;
+    bool windows = (REG_DISPCNT & 0xE000) != 0;
+    PaintBackgrounds(st, bgPrio, xl, xr, windows);
+    if (mrow) ResolveRow(st, mrow, xl, xr);
+    if (!objects) {
+        if (!mrow) ResolveRow(st, row, xl, xr);
+        return;
+    }
+    bool any = PaintObjects(xl, xr);
+    if (!mrow) {
+        ResolveRow(st, row, xl, xr);
+    } else if (!any) {
+        memcpy(row + xl, mrow + xl, size_t(xr - xl) * sizeof *row);
+    } else {
+        for (int x = xl; x < xr; x++)
+            row[x] = sObjFront[x] ? sColorLut[Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x])] : mrow[x];
     }
 }
 

@@ -24,6 +24,12 @@ extern int sLeft, sRight, sTop, sBottom;
 
 extern uint32_t sColorLut[32768];
 
+// Palette RAM as the layers read it: 15-bit colours with PPU_CLEAR for the
+// transparent index 0 of each 16-colour bank (Pal4) or of the 256 (Pal8).
+// Refreshed at the start of each line when palette RAM changed.
+extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+void RefreshPalettes();
+
 // Backgrounds (ppu_bg.cpp).
 extern uint16_t sBgLine[4][PPU_LINE_W];
 extern uint8_t sInWorld[PPU_LINE_W];

@@ -14,6 +14,17 @@ uint8_t sScrPrio[PPU_LINE_W];
 uint8_t sScrSemi[PPU_LINE_W];
 uint8_t sScrIndex[PPU_LINE_W];
 
+static inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+static inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
 // Width and height by shape (square, wide, tall) and size.
 static const uint8_t sObjSize[3][4][2] = {
     {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
@@ -121,6 +132,55 @@ void DrawObjs(int gy, uint16_t dispcnt) {
         int hmos = mh > 1 && mosaicOn;
         int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
         int cy = line - bh / 2;
+        if (!affine && !hmos && !header && !smallText) {
+            // Plain sprite: one tile row, read tile by tile.
+            int ty = vflip ? oh - 1 - line : line;
+            const bool c256 = (a0 & 0x2000) != 0;
+            uint32_t base = a2 & 0x3FF;
+            if (c256 && !mapping1d) base &= ~1u;
+            uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
+            const uint16_t* pal = c256 ? sObjPal8 : sObjPal4 + (a2 >> 12) * 16;
+            const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
+            int sx = s0;
+            while (sx < s1) {
+                int tx = hflip ? ow - 1 - sx : sx;
+                // The pixels of this tile that the run covers, in screen order.
+                int n = hflip ? (tx & 7) + 1 : 8 - (tx & 7);
+                if (n > s1 - sx) n = s1 - sx;
+                uint32_t tile = rowTile + (tx >> 3) * (c256 ? 2 : 1);
+                uint32_t at = ((tile * 32) & 0x7FE0) + rowByte;
+                uint64_t bits;
+                if (!c256) {
+                    bits = Load32(objVram + at);
+                } else if (at <= 0x8000 - 8) {
+                    bits = Load64(objVram + at);
+                } else {
+                    // The row wraps past the end of object VRAM.
+                    bits = 0;
+                    for (int k = 0; k < 8; k++) bits |= uint64_t(objVram[(at + k) & 0x7FFF]) << (8 * k);
+                }
+                if (bits) {
+                    const int shift = c256 ? 3 : 2;
+                    const uint32_t m = c256 ? 0xFF : 0xF;
+                    int cx = x + sx + ox;
+                    for (int k = 0; k < n; k++, cx++) {
+                        int t = (hflip ? tx - k : tx + k) & 7;
+                        uint32_t idx = uint32_t(bits >> (t << shift)) & m;
+                        if (!idx) continue;
+                        if (objMode == 2) {
+                            sObjWin[cx] = 1;
+                        } else if (prio < tPrio[cx]) {
+                            tLine[cx] = pal[idx];
+                            tPrio[cx] = uint8_t(prio);
+                            tIndex[cx] = uint8_t(i);
+                            tSemi[cx] = uint8_t(semi);
+                        }
+                    }
+                }
+                sx += n;
+            }
+            continue;
+        }
         for (int sx = s0; sx < s1; sx++) {
             int xs = x + sx;
             int fx = hmos ? FloorMultiple(xs, mh) - x : sx;

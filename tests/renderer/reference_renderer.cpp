@@ -43,7 +43,7 @@ Reference& Instance() {
 
 }  // namespace
 
-void ReferenceRender(const VideoState& s, uint16_t* out) {
+void ReferenceLoad(const VideoState& s) {
     Reference& ref = Instance();
     GBAVideoRenderer* d = &ref.r.d;
     memcpy(ref.palette, s.palette, sizeof ref.palette);
@@ -77,8 +77,22 @@ void ReferenceRender(const VideoState& s, uint16_t* out) {
         }
         ref.r.blendDirty = false;
     }
+}
+
+void ReferenceDraw() {
+    Reference& ref = Instance();
+    GBAVideoRenderer* d = &ref.r.d;
+    // The reference skips lines whose registers did not change since the last
+    // frame: mark every line dirty so that each call draws a whole frame.
+    memset(ref.r.scanlineDirty, 0xFF, sizeof ref.r.scanlineDirty);
     for (int y = 0; y < 160; y++) d->drawScanline(d, y);
     d->finishFrame(d);
+}
+
+void ReferenceRender(const VideoState& s, uint16_t* out) {
+    Reference& ref = Instance();
+    ReferenceLoad(s);
+    ReferenceDraw();
     for (int i = 0; i < 240 * 160; i++) {
         color_t p = ref.out[i];
         out[i] = uint16_t(((p >> 3) & 0x1F) | ((p >> 11) & 0x1F) << 5 | ((p >> 19) & 0x1F) << 10);
