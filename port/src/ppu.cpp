@@ -21,7 +21,7 @@ uint16_t* sOccObj;
 
 int sLeft, sRight = 240, sTop, sBottom = 160;
 uint32_t sColorLut[32768];
-static int sLutMode = -1;
+int sLutMode = -1;
 
 uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 static uint16_t sPalSeen[512];

@@ -208,15 +208,35 @@ static bool PaintObjects(int xl, int xr) {
     return any;
 }
 
-static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
-    bool plain = st.effect == 0;
-    for (int x = xl; x < xr; x++) {
-        uint32_t t = sPixTop[x];
-        if (plain && !(t & PIX_SEMI))
-            row[x] = sColorLut[t & 0x7FFF];
-        else
-            row[x] = sColorLut[Resolve(st, sWinMask[x], t, sPixSecond[x])];
+static uint16_t sColour[PPU_LINE_W];
+
+// 15-bit colour to the canvas pixel: the colour table's entry, computed
+// directly (so that it vectorises) while the table has no colour correction.
+static inline uint32_t Expand(uint32_t c) {
+    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
+    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
+}
+
+static void ConvertRow(uint32_t* row, int xl, int xr) {
+    if (sLutMode == 0) {
+        for (int x = xl; x < xr; x++) row[x] = Expand(sColour[x]);
+    } else {
+        for (int x = xl; x < xr; x++) row[x] = sColorLut[sColour[x]];
     }
+}
+
+static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
+
+static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
+    if (st.effect == 0) {
+        for (int x = xl; x < xr; x++) {
+            uint32_t t = sPixTop[x];
+            sColour[x] = (t & PIX_SEMI) ? Resolve(st, sWinMask[x], t, sPixSecond[x]) : uint16_t(t & 0x7FFF);
+        }
+    } else {
+        for (int x = xl; x < xr; x++) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
+    }
+    ConvertRow(row, xl, xr);
 }
 
 // Writes row y of frame (and of menu when not null, composed without sprites).
@@ -251,8 +271,9 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
     } else if (!any) {
         memcpy(row + xl, mrow + xl, size_t(xr - xl) * sizeof *row);
     } else {
+        memcpy(row + xl, mrow + xl, size_t(xr - xl) * sizeof *row);
         for (int x = xl; x < xr; x++)
-            row[x] = sObjFront[x] ? sColorLut[Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x])] : mrow[x];
+            if (sObjFront[x]) row[x] = ConvertPixel(Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]));
     }
 }
 

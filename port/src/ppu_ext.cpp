@@ -4,12 +4,7 @@
 // the 240x160 picture is exactly the GBA's.
 #include "ppu_internal.h"
 
-struct OamExt {
-    int16_t x;
-    int16_t y;
-};
-
-static OamExt sOamExt[128];
+OamExt sOamExt[128];
 
 void PortOamSetPosition(int index, int x, int y) {
     if (index < 0 || index >= 128) return;

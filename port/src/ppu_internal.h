@@ -23,6 +23,8 @@ enum {
 extern int sLeft, sRight, sTop, sBottom;
 
 extern uint32_t sColorLut[32768];
+// The colorCorrection setting the table was built for (−1 before the first frame).
+extern int sLutMode;
 
 // Palette RAM as the layers read it: 15-bit colours with PPU_CLEAR for the
 // transparent index 0 of each 16-colour bank (Pal4) or of the 256 (Pal8).
@@ -47,6 +49,14 @@ extern uint16_t sScrLine[PPU_LINE_W];
 extern uint8_t sScrPrio[PPU_LINE_W];
 extern uint8_t sScrSemi[PPU_LINE_W];
 extern uint8_t sScrIndex[PPU_LINE_W];
+
+// Full sprite positions from the game's OAM builder (ppu_ext.cpp); used while
+// their low bits agree with OAM.
+struct OamExt {
+    int16_t x;
+    int16_t y;
+};
+extern OamExt sOamExt[128];
 
 // Windows (ppu_compose.cpp).
 extern uint8_t sWinMask[PPU_LINE_W];

@@ -93,12 +93,15 @@ void DrawObjs(int gy, uint16_t dispcnt) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         int objMode = (a0 >> 10) & 3, shape = a0 >> 14;
         if (((a0 >> 8) & 3) == 2 || shape == 3 || objMode == 3) continue;
-        if (ExtObjSkip(i)) continue;
         int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
         int affine = (a0 & 0x100) != 0, dbl = ((a0 >> 8) & 3) == 3;
         int bw = ow << dbl, bh = oh << dbl;
         int x, y;
-        if (!ExtObjExtPosition(i, a0, a1, &x, &y)) {
+        const OamExt& ext = sOamExt[i];
+        if ((ext.x & 0x1FF) == (a1 & 0x1FF) && (ext.y & 0xFF) == (a0 & 0xFF)) {
+            x = ext.x;
+            y = ext.y;
+        } else {
             int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
             y = y8 < sBottom ? y8 : y8 - 256;
             x = x9 < sRight ? x9 : x9 - 512;
@@ -106,6 +109,7 @@ void DrawObjs(int gy, uint16_t dispcnt) {
         if (x >= sRight || x + bw <= sLeft) continue;
         int line = gy - y;
         if (line < 0 || line >= bh) continue;
+        if (ExtObjSkip(i)) continue;
         int mosaicOn = (a0 & 0x1000) != 0;
         if (mv > 1 && mosaicOn) line -= line % mv;
         if (bitmap && (a2 & 0x3FF) < 512) continue;
