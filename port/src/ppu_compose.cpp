@@ -7,13 +7,16 @@
 uint8_t sWinMask[PPU_LINE_W];
 
 uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb) {
-    int r = ((a & 31) * ea + (b & 31) * eb) >> 4;
-    int g = (((a >> 5) & 31) * ea + ((b >> 5) & 31) * eb) >> 4;
-    int bl = (((a >> 10) & 31) * ea + ((b >> 10) & 31) * eb) >> 4;
-    if (r > 31) r = 31;
-    if (g > 31) g = 31;
-    if (bl > 31) bl = 31;
-    return uint16_t(r | g << 5 | bl << 10);
+    // The three channels side by side in one word (red 0-4, blue 10-14, green
+    // 21-25), so one multiply serves all three; none can carry into the next.
+    uint32_t pa = (a | uint32_t(a) << 16) & 0x03E07C1Fu;
+    uint32_t pb = (b | uint32_t(b) << 16) & 0x03E07C1Fu;
+    uint32_t s = (pa * uint32_t(ea) + pb * uint32_t(eb)) >> 4;
+    // Each channel's integer part is now 6 bits at its old place; the top
+    // bit means "above 31".
+    uint32_t over = (s & 0x04008020u) >> 5;
+    uint32_t v = (s & 0x03E07C1Fu) | over * 31;
+    return uint16_t((v | v >> 16) & 0x7FFF);
 }
 
 uint16_t Brighten(uint16_t c, int ey) {
@@ -187,25 +190,20 @@ static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, 
 // Inserts the sprite pixels by priority (a sprite wins ties with a background);
 // marks the columns where the sprite became one of the two front layers.
 static bool PaintObjects(int xl, int xr) {
-    bool any = false;
+    uint32_t any = 0;
     for (int x = xl; x < xr; x++) {
-        uint16_t oc = sObjLine[x];
-        sObjFront[x] = 0;
-        if ((oc & PPU_CLEAR) || !(sWinMask[x] & 0x10)) continue;
-        uint32_t op = sObjPrio[x];
+        uint32_t oc = sObjLine[x], op = sObjPrio[x];
+        uint32_t t = sPixTop[x], s2 = sPixSecond[x];
         uint32_t v = oc | uint32_t(LAYER_OBJ) << 16 | op << 20 | (sObjSemi[x] ? PIX_SEMI : 0);
-        if (op <= PIX_PRIO(sPixTop[x])) {
-            sPixSecond[x] = sPixTop[x];
-            sPixTop[x] = v;
-        } else if (op <= PIX_PRIO(sPixSecond[x])) {
-            sPixSecond[x] = v;
-        } else {
-            continue;
-        }
-        sObjFront[x] = 1;
-        any = true;
+        bool present = !(oc & PPU_CLEAR) && (sWinMask[x] & 0x10);
+        bool front = present && op <= PIX_PRIO(t);
+        bool middle = present && !front && op <= PIX_PRIO(s2);
+        sPixSecond[x] = front ? t : middle ? v : s2;
+        sPixTop[x] = front ? v : t;
+        sObjFront[x] = front | middle;
+        any |= front | middle;
     }
-    return any;
+    return any != 0;
 }
 
 static uint16_t sColour[PPU_LINE_W];
