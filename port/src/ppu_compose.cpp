@@ -97,10 +97,13 @@ void BuildWindows(int gy, uint16_t dispcnt) {
 }
 
 // A composed layer pixel: colour in bits 0-14, layer in 16-18, priority in
-// 20-22 (the backdrop counts as 4), semi-transparent object in bit 24.
+// 20-22 (the backdrop counts as 4), semi-transparent object in bit 24, the
+// layer is a first target of an active effect in 25, a second target in 26.
 #define PIX_LAYER(v) (((v) >> 16) & 7)
 #define PIX_PRIO(v) (((v) >> 20) & 7)
 #define PIX_SEMI (1u << 24)
+#define PIX_FIRST (1u << 25)
+#define PIX_SECOND (1u << 26)
 
 static uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
 static uint8_t sObjFront[PPU_LINE_W];
@@ -136,38 +139,43 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     st->blackout = ExtSpotlight() && (panel & 2);
 }
 
+// Target bits of a layer's pixels for this line.
+static inline uint32_t TargetBits(const ComposeState& st, int layer) {
+    uint32_t v = 0;
+    if (st.effect && (st.bldcnt >> layer & 1)) v |= PIX_FIRST;
+    if (st.bldcnt >> (8 + layer) & 1) v |= PIX_SECOND;
+    return v;
+}
+
 // The final colour of a pixel from its front and second layers.
 static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, uint32_t second) {
-    int front = PIX_LAYER(top);
     uint16_t fc = uint16_t(top & 0x7FFF);
     // A semi-transparent sprite blends with a second target whatever the
     // window, the first targets and the effect say.
-    if ((top & PIX_SEMI) && (st.bldcnt & (0x100 << PIX_LAYER(second))))
-        return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
-    if (!(mask & 0x20) || !(st.bldcnt & (1 << front))) return fc;
+    if ((top & PIX_SEMI) && (second & PIX_SECOND)) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
+    if (!(top & PIX_FIRST) || !(mask & 0x20)) return fc;
     switch (st.effect) {
     case 1:
-        if (st.bldcnt & (0x100 << PIX_LAYER(second))) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
+        if (second & PIX_SECOND) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
         return fc;
     case 2:
         return Brighten(fc, st.evy);
-    case 3:
-        return Darken(fc, st.evy);
     default:
-        return fc;
+        return Darken(fc, st.evy);
     }
 }
 
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
 static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
+    const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     for (int x = xl; x < xr; x++) {
-        uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | uint32_t(LAYER_BD) << 16 | 4u << 20;
+        uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | bdTag;
         sPixTop[x] = sPixSecond[x] = bd;
     }
     for (int i = st.n - 1; i >= 0; i--) {
         const int b = st.order[i];
         const uint16_t* line = sBgLine[b];
-        const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20;
+        const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
         // Written without branches so that the loops vectorise.
         if (!windows) {
             for (int x = xl; x < xr; x++) {
@@ -189,12 +197,14 @@ static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, 
 
 // Inserts the sprite pixels by priority (a sprite wins ties with a background);
 // marks the columns where the sprite became one of the two front layers.
-static bool PaintObjects(int xl, int xr) {
+static bool PaintObjects(const ComposeState& st, int xl, int xr) {
+    const uint32_t objTag = uint32_t(LAYER_OBJ) << 16 | TargetBits(st, LAYER_OBJ);
     uint32_t any = 0;
     for (int x = xl; x < xr; x++) {
-        uint32_t oc = sObjLine[x], op = sObjPrio[x];
+        uint32_t w = sObjPix[x];
+        uint32_t oc = ObjPixColour(w), op = ObjPixPrio(w);
         uint32_t t = sPixTop[x], s2 = sPixSecond[x];
-        uint32_t v = oc | uint32_t(LAYER_OBJ) << 16 | op << 20 | (sObjSemi[x] ? PIX_SEMI : 0);
+        uint32_t v = oc | objTag | op << 20 | ObjPixSemi(w) << 24;
         bool present = !(oc & PPU_CLEAR) && (sWinMask[x] & 0x10);
         bool front = present && op <= PIX_PRIO(t);
         bool middle = present && !front && op <= PIX_PRIO(s2);
@@ -226,14 +236,9 @@ static void ConvertRow(uint32_t* row, int xl, int xr) {
 static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
 
 static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
-    if (st.effect == 0) {
-        for (int x = xl; x < xr; x++) {
-            uint32_t t = sPixTop[x];
-            sColour[x] = (t & PIX_SEMI) ? Resolve(st, sWinMask[x], t, sPixSecond[x]) : uint16_t(t & 0x7FFF);
-        }
-    } else {
-        for (int x = xl; x < xr; x++) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
-    }
+    for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
+    for (int x = xl; x < xr; x++)
+        if (sPixTop[x] & (PIX_SEMI | PIX_FIRST)) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
     ConvertRow(row, xl, xr);
 }
 
@@ -263,7 +268,7 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         if (!mrow) ResolveRow(st, row, xl, xr);
         return;
     }
-    bool any = PaintObjects(xl, xr);
+    bool any = PaintObjects(st, xl, xr);
     if (!mrow) {
         ResolveRow(st, row, xl, xr);
     } else if (!any) {

@@ -39,16 +39,18 @@ extern uint32_t sAffLatchX[2], sAffLatchY[2];
 extern int32_t sAffX[2], sAffY[2];
 extern int32_t sMosAffX[2], sMosAffY[2];
 
-// Sprites (ppu_obj.cpp).
-extern uint16_t sObjLine[PPU_LINE_W];
-extern uint8_t sObjPrio[PPU_LINE_W];
-extern uint8_t sObjSemi[PPU_LINE_W];
-extern uint8_t sObjIndex[PPU_LINE_W];
+// Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
+// colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
+// in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
+// is one unsigned comparison. sScrPix is the same for the screen panel.
+#define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
+static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
+static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
+static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
+static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
+extern uint32_t sObjPix[PPU_LINE_W];
 extern uint8_t sObjWin[PPU_LINE_W];
-extern uint16_t sScrLine[PPU_LINE_W];
-extern uint8_t sScrPrio[PPU_LINE_W];
-extern uint8_t sScrSemi[PPU_LINE_W];
-extern uint8_t sScrIndex[PPU_LINE_W];
+extern uint32_t sScrPix[PPU_LINE_W];
 
 // Full sprite positions from the game's OAM builder (ppu_ext.cpp); used while
 // their low bits agree with OAM.

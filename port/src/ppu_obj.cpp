@@ -4,15 +4,9 @@
 #include "gba/io_reg.h"
 #include "ppu_internal.h"
 
-uint16_t sObjLine[PPU_LINE_W];
-uint8_t sObjPrio[PPU_LINE_W];
-uint8_t sObjSemi[PPU_LINE_W];
-uint8_t sObjIndex[PPU_LINE_W];
+uint32_t sObjPix[PPU_LINE_W];
 uint8_t sObjWin[PPU_LINE_W];
-uint16_t sScrLine[PPU_LINE_W];
-uint8_t sScrPrio[PPU_LINE_W];
-uint8_t sScrSemi[PPU_LINE_W];
-uint8_t sScrIndex[PPU_LINE_W];
+uint32_t sScrPix[PPU_LINE_W];
 
 static inline uint32_t Load32(const uint8_t* p) {
     uint32_t v;
@@ -60,23 +54,73 @@ int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
     return ObjColorAt(VramBase() + 0x10000, PlttBase() + 256, a0, a2, tx, ty, ow, mapping1d);
 }
 
-static void ObjLineReset(int width) {
-    for (int x = 0; x < width; x++) {
-        sObjLine[x] = PPU_CLEAR;
-        sScrLine[x] = PPU_CLEAR;
-    }
-    memset(sObjPrio, 4, width);
-    memset(sScrPrio, 4, width);
-    memset(sObjSemi, 0, width);
-    memset(sScrSemi, 0, width);
-    memset(sScrIndex, 0x7F, width);
-    memset(sObjWin, 0, width);
+static void ObjLineReset(int width, int overlay) {
+    for (int x = 0; x < width; x++) sObjPix[x] = OBJ_PIX_NONE;
+    for (int x = 0; x < width; x++) sObjWin[x] = 0;
+    if (overlay)
+        for (int x = 0; x < width; x++) sScrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
 }
 
+// The slots each GBA line can show, so that a line visits only its own
+// sprites. Rebuilt whenever OAM, the full positions or the view changed, which
+// keeps writes between lines (HBlank DMA, line interrupts) exact.
+static struct {
+    uint16_t oam[512];
+    OamExt ext[128];
+    int right, bottom;
+    bool valid;
+    int16_t y[128], h[128];  // box top and height; height 0: never drawn
+    uint64_t lines[160][2];
+} sSlots;
+
+static void BuildSlots(const uint16_t* oam) {
+    memcpy(sSlots.oam, oam, sizeof sSlots.oam);
+    memcpy(sSlots.ext, sOamExt, sizeof sSlots.ext);
+    sSlots.right = sRight;
+    sSlots.bottom = sBottom;
+    sSlots.valid = true;
+    memset(sSlots.lines, 0, sizeof sSlots.lines);
+    for (int i = 0; i < 128; i++) {
+        uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1];
+        sSlots.h[i] = 0;
+        if (((a0 >> 8) & 3) == 2 || (a0 >> 14) == 3 || ((a0 >> 10) & 3) == 3) continue;
+        int y;
+        const OamExt& ext = sOamExt[i];
+        if ((ext.x & 0x1FF) == (a1 & 0x1FF) && (ext.y & 0xFF) == (a0 & 0xFF)) {
+            y = ext.y;
+        } else {
+            int y8 = a0 & 0xFF;
+            y = y8 < sBottom ? y8 : y8 - 256;
+        }
+        int bh = sObjSize[a0 >> 14][a1 >> 14][1] << (((a0 >> 8) & 3) == 3);
+        sSlots.y[i] = int16_t(y);
+        sSlots.h[i] = int16_t(bh);
+        for (int l = y < 0 ? 0 : y; l < y + bh && l < 160; l++) sSlots.lines[l][i >> 6] |= 1ull << (i & 63);
+    }
+}
+
+static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay);
+
 void DrawObjs(int gy, uint16_t dispcnt) {
-    const int width = gPortScreen.width, ox = gPortScreen.originX;
-    ObjLineReset(width);
+    const int overlay = ExtOverlayActive();
+    ObjLineReset(gPortScreen.width, overlay);
     if (!(dispcnt & 0x1000)) return;
+    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
+    if (!sSlots.valid || sSlots.right != sRight || sSlots.bottom != sBottom ||
+        memcmp(sSlots.oam, oam, sizeof sSlots.oam) != 0 || memcmp(sSlots.ext, sOamExt, sizeof sSlots.ext) != 0)
+        BuildSlots(oam);
+    // Slots in increasing order: a later slot replaces only a higher priority value.
+    if (gy >= 0 && gy < 160) {
+        for (int w = 0; w < 2; w++)
+            for (uint64_t m = sSlots.lines[gy][w]; m; m &= m - 1) DrawObj(w * 64 + __builtin_ctzll(m), gy, dispcnt, overlay);
+    } else {
+        for (int i = 0; i < 128; i++)
+            if (sSlots.h[i] && unsigned(gy - sSlots.y[i]) < unsigned(sSlots.h[i])) DrawObj(i, gy, dispcnt, overlay);
+    }
+}
+
+static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     const uint8_t* objVram = VramBase() + 0x10000;
     const uint16_t* objPal = PlttBase() + 256;
@@ -84,15 +128,13 @@ void DrawObjs(int gy, uint16_t dispcnt) {
     const int mh = ((mosaic >> 8) & 0xF) + 1, mv = (mosaic >> 12) + 1;
     const int mapping1d = (dispcnt & 0x40) != 0;
     const int bitmap = (dispcnt & 7) >= 3;
-    const int overlay = ExtOverlayActive();
     // Visible screen columns: the view bounds and the canvas.
     int vl = sLeft > -ox ? sLeft : -ox;
     int vr = sRight < width - ox ? sRight : width - ox;
 
-    for (int i = 0; i < 128; i++) {
+    {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         int objMode = (a0 >> 10) & 3, shape = a0 >> 14;
-        if (((a0 >> 8) & 3) == 2 || shape == 3 || objMode == 3) continue;
         int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
         int affine = (a0 & 0x100) != 0, dbl = ((a0 >> 8) & 3) == 3;
         int bw = ow << dbl, bh = oh << dbl;
@@ -106,13 +148,13 @@ void DrawObjs(int gy, uint16_t dispcnt) {
             y = y8 < sBottom ? y8 : y8 - 256;
             x = x9 < sRight ? x9 : x9 - 512;
         }
-        if (x >= sRight || x + bw <= sLeft) continue;
+        if (x >= sRight || x + bw <= sLeft) return;
         int line = gy - y;
-        if (line < 0 || line >= bh) continue;
-        if (ExtObjSkip(i)) continue;
+        if (line < 0 || line >= bh) return;
+        if (ExtObjSkip(i)) return;
         int mosaicOn = (a0 & 0x1000) != 0;
         if (mv > 1 && mosaicOn) line -= line % mv;
-        if (bitmap && (a2 & 0x3FF) < 512) continue;
+        if (bitmap && (a2 & 0x3FF) < 512) return;
         int pa = 0x100, pb = 0, pc = 0, pd = 0x100;
         if (affine) {
             int g = (a1 >> 9) & 31;
@@ -129,10 +171,8 @@ void DrawObjs(int gy, uint16_t dispcnt) {
         int panel = overlay && ExtObjPanel(i);
         int header = ExtObjHeader(i);
         int smallText = ExtObjSmallText(i);
-        uint16_t* tLine = panel ? sScrLine : sObjLine;
-        uint8_t* tPrio = panel ? sScrPrio : sObjPrio;
-        uint8_t* tSemi = panel ? sScrSemi : sObjSemi;
-        uint8_t* tIndex = panel ? sScrIndex : sObjIndex;
+        uint32_t* target = panel ? sScrPix : sObjPix;
+        const uint32_t tag = uint32_t(prio) << 29 | uint32_t(semi) << 28 | uint32_t(i) << 20;
         int hmos = mh > 1 && mosaicOn;
         int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
         int cy = line - bh / 2;
@@ -164,26 +204,27 @@ void DrawObjs(int gy, uint16_t dispcnt) {
                     for (int k = 0; k < 8; k++) bits |= uint64_t(objVram[(at + k) & 0x7FFF]) << (8 * k);
                 }
                 if (bits) {
-                    const int shift = c256 ? 3 : 2;
+                    const int bpp = c256 ? 8 : 4;
                     const uint32_t m = c256 ? 0xFF : 0xF;
+                    const int step = hflip ? -bpp : bpp;
+                    int sh = (tx & 7) * bpp;
                     int cx = x + sx + ox;
-                    for (int k = 0; k < n; k++, cx++) {
-                        int t = (hflip ? tx - k : tx + k) & 7;
-                        uint32_t idx = uint32_t(bits >> (t << shift)) & m;
-                        if (!idx) continue;
-                        if (objMode == 2) {
-                            sObjWin[cx] = 1;
-                        } else if (prio < tPrio[cx]) {
-                            tLine[cx] = pal[idx];
-                            tPrio[cx] = uint8_t(prio);
-                            tIndex[cx] = uint8_t(i);
-                            tSemi[cx] = uint8_t(semi);
+                    if (objMode == 2) {
+                        for (int k = 0; k < n; k++, cx++, sh += step)
+                            if ((bits >> sh) & m) sObjWin[cx] = 1;
+                    } else {
+                        for (int k = 0; k < n; k++, cx++, sh += step) {
+                            uint32_t idx = uint32_t(bits >> sh) & m;
+                            uint32_t old = target[cx];
+                            // Written only over a sprite of a higher priority value.
+                            bool put = idx && tag < (old & 0xE0000000u);
+                            target[cx] = put ? (tag | pal[idx]) : old;
                         }
                     }
                 }
                 sx += n;
             }
-            continue;
+            return;
         }
         for (int sx = s0; sx < s1; sx++) {
             int xs = x + sx;
@@ -218,12 +259,7 @@ void DrawObjs(int gy, uint16_t dispcnt) {
                 sObjWin[cx] = 1;
                 continue;
             }
-            if (prio < tPrio[cx]) {
-                tLine[cx] = uint16_t(c);
-                tPrio[cx] = uint8_t(prio);
-                tIndex[cx] = uint8_t(i);
-                tSemi[cx] = uint8_t(semi);
-            }
+            if (tag < (target[cx] & 0xE0000000u)) target[cx] = tag | uint32_t(c);
         }
     }
 }
