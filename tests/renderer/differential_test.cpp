@@ -1,8 +1,28 @@
 // Our renderer against the reference GBA renderer on generated states: the
 // 240x160 pictures must match exactly in 15-bit colour.
+//
+// Cases the generator (tests/support/video_state.cpp) leaves out, one line each.
+// Where the picture renderer departs from the GBA on purpose:
+// - a lone backdrop that is first and second target blends with itself in alpha mode;
+// - no per-line sprite time: every sprite of a line is drawn (states stay within the GBA's);
+// - a sprite never wraps from the bottom of the picture to its top;
+// - a later sprite's transparent pixels do not lend an earlier one their priority;
+// - 2D-mapped sprites run on past the end of a 32-tile character row;
+// - vertical sprite mosaic blocks count from the sprite's top, not the picture's.
+// Where the reference is known to differ from the GBA or from itself:
+// - partial edge tiles of text backgrounds past the 64 KiB background area;
+// - brightness effects on semi-transparent sprites (and 8-bit rounding: it is given
+//   the 5-bit results for everything else);
+// - the backdrop inside the object window takes the outside's effect bit;
+// - window pieces narrower than a tile, window spans ending past the edge and
+//   starting beyond their end, horizontal background mosaic with windows;
+// - horizontal mosaic of affine and bitmap backgrounds and of sprites, mosaic of
+//   affine sprites, sprites starting inside a mosaic block.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "port/config.h"
 #include "port/ppu.h"
@@ -44,6 +64,8 @@ const Case kCases[] = {
     {"Everything", VF_TEXT | VF_AFFINE | VF_SPRITES | VF_AFFINE_OBJ | VF_SEMI_OBJ | VF_WINDOWS | VF_EFFECTS |
                        VF_MOSAIC | VF_FORCED_BLANK, 300},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Differential : public testing::TestWithParam<Case> {};
 

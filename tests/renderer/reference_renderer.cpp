@@ -57,7 +57,8 @@ void ReferenceLoad(const VideoState& s) {
         uint16_t c = s.palette[i];
         ref.r.normalPalette[i] = color_t((c & 0x1F) << 3 | ((c >> 5) & 0x1F) << 11 | ((c >> 10) & 0x1F) << 19);
     }
-    for (uint32_t a = 0; a < 0x18000; a += 2) d->writeVRAM(d, a);
+    // New VRAM: drop the map rows the reference keeps between lines.
+    for (auto& bg : ref.r.bg) bg.yCache = -1;
     for (uint32_t i = 0; i < 512; i++) d->writeOAM(d, i);
     for (uint32_t off = 0; off < 0x56; off += 2) {
         if (off == 0x04 || off == 0x06 || off == 0x4E) continue;

@@ -152,11 +152,18 @@ void MakeVideoState(VideoState* s, uint32_t seed, unsigned f) {
     memset(s, 0, sizeof *s);
     for (auto& c : s->palette) c = uint16_t(r.Next());
     int zeroChance = (f & VF_BUSY) ? 15 : 30;
-    for (auto& b : s->vram) {
-        uint32_t v = r.Next();
-        int lo = int(v % 100) < zeroChance ? 0 : (v >> 8) & 15;
-        int hi = int((v >> 12) % 100) < zeroChance ? 0 : (v >> 24) & 15;
-        b = uint8_t(lo | hi << 4);
+    // Random nibbles, each zero (transparent) with about zeroChance percent.
+    const uint32_t zeroBelow = uint32_t(zeroChance * 256 / 100);
+    for (size_t i = 0; i < sizeof s->vram; i += 2) {
+        uint64_t v = uint64_t(r.Next()) << 32 | r.Next();
+        uint8_t out[2];
+        for (int k = 0; k < 2; k++) {
+            uint32_t lo = (v >> (32 * k)) & 0xFF, hi = (v >> (32 * k + 8)) & 0xFF;
+            uint32_t nlo = (v >> (32 * k + 16)) & 15, nhi = (v >> (32 * k + 20)) & 15;
+            out[k] = uint8_t((lo < zeroBelow ? 0 : nlo) | (hi < zeroBelow ? 0 : nhi) << 4);
+        }
+        s->vram[i] = out[0];
+        s->vram[i + 1] = out[1];
     }
 
     int mode = 0;
