@@ -8,7 +8,8 @@
 // - a sprite never wraps from the bottom of the picture to its top;
 // - a later sprite's transparent pixels do not lend an earlier one their priority;
 // - 2D-mapped sprites run on past the end of a 32-tile character row;
-// - vertical sprite mosaic blocks count from the sprite's top, not the picture's.
+// - vertical sprite mosaic blocks count from the sprite's top (the reference's
+//   from the picture's; states start mosaic sprites on a block).
 // Where the reference is known to differ from the GBA or from itself:
 // - partial edge tiles of text backgrounds past the 64 KiB background area;
 // - brightness effects on semi-transparent sprites (and 8-bit rounding: it is given
