@@ -187,6 +187,8 @@ static void RenderLine(int y, int gy) {
             DrawTextBg(b, gy, dispcnt);
         if (overlay && (panelBgs >> b & 1)) {
             ExtSplitLine(b, gy);
+            sBgSpan[b][0] = 0;
+            sBgSpan[b][1] = width;
         } else if (ExtBgClipped(b)) {
             uint16_t* line = sBgLine[b];
             for (int x = 0; x < width; x++) {

@@ -5,6 +5,7 @@
 #include "ppu_internal.h"
 
 uint16_t sBgLine[4][PPU_LINE_W];
+int sBgSpan[4][2];
 uint8_t sInWorld[PPU_LINE_W];
 
 static inline uint16_t Load16(const uint8_t* p) {
@@ -83,6 +84,8 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
+    sBgSpan[bg][0] = xl;
+    sBgSpan[bg][1] = xr;
     if (xl >= xr) return;
 
     if (spot) {
@@ -106,11 +109,14 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     if (ia < xl) ia = xl;
     if (ib > xr) ib = xr;
     if (r < 0 || r >= 160 || ia >= ib) {
-        ExtWorldRun(bg, gy, xl, xr, out);
+        if (!ExtWorldRun(bg, gy, xl, xr, out)) sBgSpan[bg][1] = xl;
         return;
     }
-    ExtWorldRun(bg, gy, xl, ia, out);
-    ExtWorldRun(bg, gy, ib, xr, out);
+    int margins = ExtWorldRun(bg, gy, xl, ia, out) | ExtWorldRun(bg, gy, ib, xr, out);
+    if (!margins) {
+        sBgSpan[bg][0] = ia;
+        sBgSpan[bg][1] = ib;
+    }
 
     int my = r + vofs;
     uint16_t px[8];
@@ -181,6 +187,8 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
+    sBgSpan[bg][0] = xl;
+    sBgSpan[bg][1] = xr;
     for (int x = xl; x < xr; x++) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;
@@ -221,6 +229,8 @@ void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
+    sBgSpan[2][0] = xl;
+    sBgSpan[2][1] = xr;
     for (int x = xl; x < xr; x++) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;

@@ -176,16 +176,17 @@ static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, 
         const int b = st.order[i];
         const uint16_t* line = sBgLine[b];
         const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
+        int x0 = sBgSpan[b][0] > xl ? sBgSpan[b][0] : xl, x1 = sBgSpan[b][1] < xr ? sBgSpan[b][1] : xr;
         // Written without branches so that the loops vectorise.
         if (!windows) {
-            for (int x = xl; x < xr; x++) {
+            for (int x = x0; x < x1; x++) {
                 uint32_t c = line[x], t = sPixTop[x];
                 bool on = !(c & PPU_CLEAR);
                 sPixSecond[x] = on ? t : sPixSecond[x];
                 sPixTop[x] = on ? (c | tag) : t;
             }
         } else {
-            for (int x = xl; x < xr; x++) {
+            for (int x = x0; x < x1; x++) {
                 uint32_t c = line[x], t = sPixTop[x];
                 bool on = !(c & PPU_CLEAR) && (sWinMask[x] >> b & 1);
                 sPixSecond[x] = on ? t : sPixSecond[x];
@@ -242,6 +243,17 @@ static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
     ConvertRow(row, xl, xr);
 }
 
+// Fills columns [x0, x1) where only the backdrop shows and no window varies
+// the effects: the world's backdrop or, outside the world, black.
+static void FillBackdrop(const ComposeState& st, uint32_t* row, uint32_t* mrow, int x0, int x1) {
+    if (x0 >= x1) return;
+    const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
+    uint32_t in = ConvertPixel(Resolve(st, 0x3F, st.backdrop | bdTag, st.backdrop | bdTag));
+    uint32_t out = ConvertPixel(Resolve(st, 0x3F, bdTag, bdTag));
+    for (int x = x0; x < x1; x++) row[x] = sInWorld[x] ? in : out;
+    if (mrow) memcpy(mrow + x0, row + x0, size_t(x1 - x0) * sizeof *row);
+}
+
 // Writes row y of frame (and of menu when not null, composed without sprites).
 static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
     const int width = gPortScreen.width, ox = gPortScreen.originX;
@@ -262,21 +274,44 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
     }
     if (xl >= xr) return;
     bool windows = (REG_DISPCNT & 0xE000) != 0;
-    PaintBackgrounds(st, bgPrio, xl, xr, windows);
-    if (mrow) ResolveRow(st, mrow, xl, xr);
+    // The columns any layer may cover; beyond them only the backdrop shows.
+    int u0 = xl, u1 = xr;
+    if (!windows) {
+        u0 = xr;
+        u1 = xl;
+        for (int i = 0; i < st.n; i++) {
+            const int* span = sBgSpan[st.order[i]];
+            if (span[0] < span[1]) {
+                if (span[0] < u0) u0 = span[0];
+                if (span[1] > u1) u1 = span[1];
+            }
+        }
+        if (objects && sObjSpan[0] < sObjSpan[1]) {
+            if (sObjSpan[0] < u0) u0 = sObjSpan[0];
+            if (sObjSpan[1] > u1) u1 = sObjSpan[1];
+        }
+        if (u0 < xl) u0 = xl;
+        if (u1 > xr) u1 = xr;
+        if (u0 >= u1) u0 = u1 = xl;
+        FillBackdrop(st, row, mrow, xl, u0);
+        FillBackdrop(st, row, mrow, u1, xr);
+        if (u0 >= u1) return;
+    }
+    PaintBackgrounds(st, bgPrio, u0, u1, windows);
+    if (mrow) ResolveRow(st, mrow, u0, u1);
     if (!objects) {
-        if (!mrow) ResolveRow(st, row, xl, xr);
+        if (!mrow) ResolveRow(st, row, u0, u1);
         return;
     }
-    bool any = PaintObjects(st, xl, xr);
+    int o0 = sObjSpan[0] > u0 ? sObjSpan[0] : u0, o1 = sObjSpan[1] < u1 ? sObjSpan[1] : u1;
+    bool any = o0 < o1 && PaintObjects(st, o0, o1);
     if (!mrow) {
-        ResolveRow(st, row, xl, xr);
-    } else if (!any) {
-        memcpy(row + xl, mrow + xl, size_t(xr - xl) * sizeof *row);
+        ResolveRow(st, row, u0, u1);
     } else {
-        memcpy(row + xl, mrow + xl, size_t(xr - xl) * sizeof *row);
-        for (int x = xl; x < xr; x++)
-            if (sObjFront[x]) row[x] = ConvertPixel(Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]));
+        memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
+        if (any)
+            for (int x = o0; x < o1; x++)
+                if (sObjFront[x]) row[x] = ConvertPixel(Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]));
     }
 }
 

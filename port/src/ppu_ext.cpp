@@ -32,8 +32,9 @@ int ExtOverlayActive() { return 0; }
 int ExtSceneNarrow() { return 0; }
 int ExtHudLayer() { return 0; }
 
-void ExtWorldRun(int, int, int x0, int x1, uint16_t* out) {
+int ExtWorldRun(int, int, int x0, int x1, uint16_t* out) {
     for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
+    return 0;
 }
 
 int ExtObjSkip(int) { return 0; }

@@ -34,6 +34,9 @@ void RefreshPalettes();
 
 // Backgrounds (ppu_bg.cpp).
 extern uint16_t sBgLine[4][PPU_LINE_W];
+// Canvas columns [0] .. [1]-1 of each background line that may be opaque;
+// the line is transparent elsewhere.
+extern int sBgSpan[4][2];
 extern uint8_t sInWorld[PPU_LINE_W];
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
 extern int32_t sAffX[2], sAffY[2];
@@ -49,6 +52,8 @@ static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
 extern uint32_t sObjPix[PPU_LINE_W];
+// Columns of sObjPix written on this line (empty when [0] >= [1]).
+extern int sObjSpan[2];
 extern uint8_t sObjWin[PPU_LINE_W];
 extern uint32_t sScrPix[PPU_LINE_W];
 
@@ -94,7 +99,8 @@ int ExtSceneNarrow();
 int ExtHudLayer();
 // Fills margin columns [x0, x1) of text background bg on line gy from its
 // world source; transparent while there is none.
-void ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out);
+// Returns 1 when it drew anything.
+int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out);
 // Slot tags consulted by the sprite stage.
 int ExtObjSkip(int slot);
 int ExtObjPanel(int slot);

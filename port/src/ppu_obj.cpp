@@ -5,6 +5,8 @@
 #include "ppu_internal.h"
 
 uint32_t sObjPix[PPU_LINE_W];
+int sObjSpan[2];
+static bool sObjPixReady;
 uint8_t sObjWin[PPU_LINE_W];
 uint32_t sScrPix[PPU_LINE_W];
 
@@ -55,7 +57,15 @@ int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
 }
 
 static void ObjLineReset(int width, int overlay) {
-    for (int x = 0; x < width; x++) sObjPix[x] = OBJ_PIX_NONE;
+    // Only the columns the last line wrote need clearing.
+    if (!sObjPixReady) {
+        for (int x = 0; x < PPU_LINE_W; x++) sObjPix[x] = OBJ_PIX_NONE;
+        sObjPixReady = true;
+    } else {
+        for (int x = sObjSpan[0]; x < sObjSpan[1]; x++) sObjPix[x] = OBJ_PIX_NONE;
+    }
+    sObjSpan[0] = PPU_LINE_W;
+    sObjSpan[1] = 0;
     for (int x = 0; x < width; x++) sObjWin[x] = 0;
     if (overlay)
         for (int x = 0; x < width; x++) sScrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
@@ -172,6 +182,10 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int header = ExtObjHeader(i);
         int smallText = ExtObjSmallText(i);
         uint32_t* target = panel ? sScrPix : sObjPix;
+        if (!panel && objMode != 2 && s0 < s1) {
+            if (x + s0 + ox < sObjSpan[0]) sObjSpan[0] = x + s0 + ox;
+            if (x + s1 + ox > sObjSpan[1]) sObjSpan[1] = x + s1 + ox;
+        }
         const uint32_t tag = uint32_t(prio) << 29 | uint32_t(semi) << 28 | uint32_t(i) << 20;
         int hmos = mh > 1 && mosaicOn;
         int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
