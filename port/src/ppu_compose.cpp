@@ -237,9 +237,26 @@ static void ConvertRow(uint32_t* row, int xl, int xr) {
 static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
 
 static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
-    for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
-    for (int x = xl; x < xr; x++)
-        if (sPixTop[x] & (PIX_SEMI | PIX_FIRST)) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
+    if (st.effect <= 1) {
+        // No brightness effect: a pixel is its front colour or an alpha blend,
+        // chosen without branches so that the loop vectorises.
+        const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
+        const bool alpha = st.effect == 1;
+        for (int x = xl; x < xr; x++) {
+            uint32_t t = sPixTop[x], s2 = sPixSecond[x];
+            bool second = (s2 & PIX_SECOND) != 0;
+            bool blend = second && ((t & PIX_SEMI) || (alpha && (t & PIX_FIRST) && (sWinMask[x] & 0x20)));
+            uint32_t ct = t & 0x7FFF, cs = s2 & 0x7FFF;
+            uint32_t pa = (ct | ct << 16) & 0x03E07C1Fu, pb = (cs | cs << 16) & 0x03E07C1Fu;
+            uint32_t sum = (pa * ea + pb * eb) >> 4;
+            uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
+            sColour[x] = uint16_t(blend ? (v | v >> 16) & 0x7FFF : t & 0x7FFF);
+        }
+    } else {
+        for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
+        for (int x = xl; x < xr; x++)
+            if (sPixTop[x] & (PIX_SEMI | PIX_FIRST)) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
+    }
     ConvertRow(row, xl, xr);
 }
 
@@ -308,10 +325,9 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
     if (!mrow) {
         ResolveRow(st, row, u0, u1);
     } else {
+        // Without sprite pixels in front the two rows agree.
         memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
-        if (any)
-            for (int x = o0; x < o1; x++)
-                if (sObjFront[x]) row[x] = ConvertPixel(Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]));
+        if (any) ResolveRow(st, row, o0, o1);
     }
 }
 
