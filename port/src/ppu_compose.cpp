@@ -188,9 +188,9 @@ static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, 
         } else {
             for (int x = x0; x < x1; x++) {
                 uint32_t c = line[x], t = sPixTop[x];
-                bool on = !(c & PPU_CLEAR) && (sWinMask[x] >> b & 1);
-                sPixSecond[x] = on ? t : sPixSecond[x];
-                sPixTop[x] = on ? (c | tag) : t;
+                uint32_t on = 0u - (((c >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> b) & 1);
+                sPixSecond[x] = (t & on) | (sPixSecond[x] & ~on);
+                sPixTop[x] = ((c | tag) & on) | (t & ~on);
             }
         }
     }
@@ -206,12 +206,14 @@ static bool PaintObjects(const ComposeState& st, int xl, int xr) {
         uint32_t oc = ObjPixColour(w), op = ObjPixPrio(w);
         uint32_t t = sPixTop[x], s2 = sPixSecond[x];
         uint32_t v = oc | objTag | op << 20 | ObjPixSemi(w) << 24;
-        bool present = !(oc & PPU_CLEAR) && (sWinMask[x] & 0x10);
-        bool front = present && op <= PIX_PRIO(t);
-        bool middle = present && !front && op <= PIX_PRIO(s2);
-        sPixSecond[x] = front ? t : middle ? v : s2;
-        sPixTop[x] = front ? v : t;
-        sObjFront[x] = front | middle;
+        // Bit masks rather than branches, so that the loop vectorises.
+        uint32_t present = ((oc >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> 4) & 1;
+        uint32_t front = present & uint32_t(op <= PIX_PRIO(t));
+        uint32_t middle = present & (front ^ 1) & uint32_t(op <= PIX_PRIO(s2));
+        uint32_t mf = 0u - front, mm = 0u - middle;
+        sPixSecond[x] = (t & mf) | (v & mm) | (s2 & ~(mf | mm));
+        sPixTop[x] = (v & mf) | (t & ~mf);
+        sObjFront[x] = uint8_t(front | middle);
         any |= front | middle;
     }
     return any != 0;
@@ -241,16 +243,17 @@ static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
         // No brightness effect: a pixel is its front colour or an alpha blend,
         // chosen without branches so that the loop vectorises.
         const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
-        const bool alpha = st.effect == 1;
+        const uint32_t alpha = st.effect == 1;
         for (int x = xl; x < xr; x++) {
             uint32_t t = sPixTop[x], s2 = sPixSecond[x];
-            bool second = (s2 & PIX_SECOND) != 0;
-            bool blend = second && ((t & PIX_SEMI) || (alpha && (t & PIX_FIRST) && (sWinMask[x] & 0x20)));
+            uint32_t first = (t >> 25) & alpha & (uint32_t(sWinMask[x]) >> 5);
+            uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);
             uint32_t ct = t & 0x7FFF, cs = s2 & 0x7FFF;
             uint32_t pa = (ct | ct << 16) & 0x03E07C1Fu, pb = (cs | cs << 16) & 0x03E07C1Fu;
             uint32_t sum = (pa * ea + pb * eb) >> 4;
             uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
-            sColour[x] = uint16_t(blend ? (v | v >> 16) & 0x7FFF : t & 0x7FFF);
+            uint32_t sel = 0u - (blend & 1);
+            sColour[x] = uint16_t((((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF);
         }
     } else {
         for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
