@@ -199,14 +199,13 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
             uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
             const uint16_t* pal = c256 ? sObjPal8 : sObjPal4 + (a2 >> 12) * 16;
             const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
-            int sx = s0;
-            while (sx < s1) {
-                int tx = hflip ? ow - 1 - sx : sx;
-                // The pixels of this tile that the run covers, in screen order.
-                int n = hflip ? (tx & 7) + 1 : 8 - (tx & 7);
-                if (n > s1 - sx) n = s1 - sx;
-                uint32_t tile = rowTile + (tx >> 3) * (c256 ? 2 : 1);
-                uint32_t at = ((tile * 32) & 0x7FE0) + rowByte;
+            const int bpp = c256 ? 8 : 4;
+            const uint32_t m = c256 ? 0xFF : 0xF;
+            const int tilesWide = ow >> 3;
+            // Screen tile j covers sprite columns 8j..8j+7.
+            for (int j = s0 >> 3; j <= (s1 - 1) >> 3; j++) {
+                int tc = hflip ? tilesWide - 1 - j : j;
+                uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
                 uint64_t bits;
                 if (!c256) {
                     bits = Load32(objVram + at);
@@ -217,26 +216,28 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
                     bits = 0;
                     for (int k = 0; k < 8; k++) bits |= uint64_t(objVram[(at + k) & 0x7FFF]) << (8 * k);
                 }
-                if (bits) {
-                    const int bpp = c256 ? 8 : 4;
-                    const uint32_t m = c256 ? 0xFF : 0xF;
-                    const int step = hflip ? -bpp : bpp;
-                    int sh = (tx & 7) * bpp;
-                    int cx = x + sx + ox;
-                    if (objMode == 2) {
-                        for (int k = 0; k < n; k++, cx++, sh += step)
-                            if ((bits >> sh) & m) sObjWin[cx] = 1;
-                    } else {
-                        for (int k = 0; k < n; k++, cx++, sh += step) {
-                            uint32_t idx = uint32_t(bits >> sh) & m;
-                            uint32_t old = target[cx];
-                            // Written only over a sprite of a higher priority value.
-                            bool put = idx && tag < (old & 0xE0000000u);
-                            target[cx] = put ? (tag | pal[idx]) : old;
-                        }
-                    }
+                if (!bits) continue;
+                int k0 = s0 - 8 * j, k1 = s1 - 8 * j;
+                if (k0 < 0) k0 = 0;
+                if (k1 > 8) k1 = 8;
+                // The tile's 8 pixels in screen order; transparent ones as ~0,
+                // which never passes the priority comparison below.
+                uint32_t w[8];
+                for (int k = 0; k < 8; k++) {
+                    uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * bpp)) & m;
+                    w[k] = idx ? tag | pal[idx] : 0xFFFFFFFFu;
                 }
-                sx += n;
+                uint32_t* t = target + x + 8 * j + ox;
+                if (objMode == 2) {
+                    uint8_t* win = sObjWin + x + 8 * j + ox;
+                    for (int k = k0; k < k1; k++)
+                        if (w[k] != 0xFFFFFFFFu) win[k] = 1;
+                } else if (k0 == 0 && k1 == 8) {
+                    // Written only over a sprite of a higher priority value.
+                    for (int k = 0; k < 8; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+                } else {
+                    for (int k = k0; k < k1; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+                }
             }
             return;
         }
