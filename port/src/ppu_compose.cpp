@@ -115,6 +115,7 @@ struct ComposeState {
     int eva, evb, evy, effect;
     uint16_t backdrop;
     int blackout;
+    bool anyFirst;  // some layer of the line is a first target of an effect
 };
 
 static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
@@ -134,6 +135,9 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     if (st->evb > 16) st->evb = 16;
     if (st->evy > 16) st->evy = 16;
     st->effect = (st->bldcnt >> 6) & 3;
+    uint32_t layers = 1u << LAYER_OBJ | 1u << LAYER_BD;
+    for (int i = 0; i < st->n; i++) layers |= 1u << st->order[i];
+    st->anyFirst = st->effect != 0 && (st->bldcnt & layers);
     st->backdrop = PlttBase()[0] & 0x7FFF;
     // With the spotlight on over a panel, the main picture is black.
     st->blackout = ExtSpotlight() && (panel & 2);
@@ -238,7 +242,16 @@ static void ConvertRow(uint32_t* row, int xl, int xr) {
 
 static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
 
-static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr) {
+static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bool objects) {
+    // Nothing to blend or brighten: the front colours as they are.
+    if (!objects && !st.anyFirst) {
+        if (sLutMode == 0) {
+            for (int x = xl; x < xr; x++) row[x] = Expand(sPixTop[x] & 0x7FFF);
+        } else {
+            for (int x = xl; x < xr; x++) row[x] = sColorLut[sPixTop[x] & 0x7FFF];
+        }
+        return;
+    }
     if (st.effect <= 1) {
         // No brightness effect: a pixel is its front colour or an alpha blend,
         // chosen without branches so that the loop vectorises.
@@ -318,19 +331,19 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         if (u0 >= u1) return;
     }
     PaintBackgrounds(st, bgPrio, u0, u1, windows);
-    if (mrow) ResolveRow(st, mrow, u0, u1);
+    if (mrow) ResolveRow(st, mrow, u0, u1, false);
     if (!objects) {
-        if (!mrow) ResolveRow(st, row, u0, u1);
+        if (!mrow) ResolveRow(st, row, u0, u1, false);
         return;
     }
     int o0 = sObjSpan[0] > u0 ? sObjSpan[0] : u0, o1 = sObjSpan[1] < u1 ? sObjSpan[1] : u1;
     bool any = o0 < o1 && PaintObjects(st, o0, o1);
     if (!mrow) {
-        ResolveRow(st, row, u0, u1);
+        ResolveRow(st, row, u0, u1, true);
     } else {
         // Without sprite pixels in front the two rows agree.
         memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
-        if (any) ResolveRow(st, row, o0, o1);
+        if (any) ResolveRow(st, row, o0, o1, true);
     }
 }
 
