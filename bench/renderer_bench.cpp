@@ -87,13 +87,42 @@ BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The ratio on a shared machine: short batches of each renderer in turn, the
+// best batch of each.
+void InterleavedRatio() {
+    gPortConfig.colorCorrection = 0;
+    gPpuForceWide = 0;
+    PortPpuSetResolution(240, 160);
+    PortCanvasAlloc();
+    LoadVideoState(BusyScene());
+    ReferenceLoad(BusyScene());
+    double best[2] = {1e30, 1e30};
+    for (int round = 0; round < 40; round++) {
+        for (int which = 0; which < 2; which++) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 10; i++) {
+                if (which == 0)
+                    PortPpuRenderFrame();
+                else
+                    ReferenceDraw();
+            }
+            double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / 10;
+            if (ns < best[which]) best[which] = ns;
+        }
+    }
+    printf("busy scene 240x160, interleaved best: ours %.1f us, reference %.1f us, ratio %.2f (%u cores)\n",
+           best[0] / 1000, best[1] / 1000, best[0] / best[1], std::thread::hardware_concurrency());
+}
+
 int main(int argc, char** argv) {
     PortMemoryInit();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (sOursNs > 0 && sReferenceNs > 0)
-        printf("busy scene 240x160: ours %.1f us, reference %.1f us, ratio %.2f (%u cores)\n", sOursNs / 1000,
-               sReferenceNs / 1000, sOursNs / sReferenceNs, std::thread::hardware_concurrency());
+    if (sOursNs > 0 && sReferenceNs > 0) {
+        printf("busy scene 240x160: ours %.1f us, reference %.1f us, ratio %.2f\n", sOursNs / 1000,
+               sReferenceNs / 1000, sOursNs / sReferenceNs);
+        InterleavedRatio();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -202,6 +202,12 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
             const int bpp = c256 ? 8 : 4;
             const uint32_t m = c256 ? 0xFF : 0xF;
             const int tilesWide = ow >> 3;
+            // The sprite-line word of each 16-colour index (index 0: ~0).
+            uint32_t word4[16];
+            if (!c256) {
+                word4[0] = 0xFFFFFFFFu;
+                for (int k = 1; k < 16; k++) word4[k] = tag | pal[k];
+            }
             // Screen tile j covers sprite columns 8j..8j+7.
             for (int j = s0 >> 3; j <= (s1 - 1) >> 3; j++) {
                 int tc = hflip ? tilesWide - 1 - j : j;
@@ -223,9 +229,16 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
                 // The tile's 8 pixels in screen order; transparent ones as ~0,
                 // which never passes the priority comparison below.
                 uint32_t w[8];
-                for (int k = 0; k < 8; k++) {
-                    uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * bpp)) & m;
-                    w[k] = idx ? tag | pal[idx] : 0xFFFFFFFFu;
+                if (!c256) {
+                    if (hflip)
+                        for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (28 - 4 * k)) & 15];
+                    else
+                        for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (4 * k)) & 15];
+                } else {
+                    for (int k = 0; k < 8; k++) {
+                        uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * bpp)) & m;
+                        w[k] = idx ? tag | pal[idx] : 0xFFFFFFFFu;
+                    }
                 }
                 uint32_t* t = target + x + 8 * j + ox;
                 if (objMode == 2) {
