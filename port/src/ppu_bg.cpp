@@ -134,6 +134,38 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     }
     int x = ia;
     int mx = ia - ox - shift + hofs;
+    if (!(cnt & 0x80)) {
+        // 16 colours: the map row of this line and whole tiles written directly.
+        const uint32_t charBase = ((cnt >> 2) & 3) * 0x4000, limit = 0x10000 - charBase;
+        const uint8_t* chr = vram + charBase;
+        uint32_t block = (cnt >> 8) & 31;
+        if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
+        const uint8_t* mapRow = vram + block * 0x800 + (my & 0xF8) * 8;
+        const uint32_t right = (cnt & 0x4000) ? 0x800 : 0;  // the block to the right on 512-wide maps
+        const int fy = my & 7;
+        while (x < ib) {
+            int cx = mx & 7;
+            int n = 8 - cx;
+            if (n > ib - x) n = ib - x;
+            uint16_t entry = Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2);
+            uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
+            uint32_t row = o >= limit ? 0 : Load32(chr + o);
+            uint16_t* dst = n == 8 ? out + x : px;
+            const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
+            if (!row) {
+                for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
+            } else if (entry & 0x400) {
+                for (int i = 0; i < 8; i++) dst[7 - i] = bank[(row >> (i * 4)) & 15];
+            } else {
+                for (int i = 0; i < 8; i++) dst[i] = bank[(row >> (i * 4)) & 15];
+            }
+            if (n != 8)
+                for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+            x += n;
+            mx += n;
+        }
+        return;
+    }
     while (x < ib) {
         int cx = mx & 7;
         int n = 8 - cx;
