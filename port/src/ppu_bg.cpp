@@ -221,6 +221,20 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     FillClear(out, xr, width);
     sBgSpan[bg][0] = xl;
     sBgSpan[bg][1] = xr;
+    if (wrap && h == 1 && xl < xr) {
+        // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
+        const uint8_t* map = vram + mapBase;
+        const uint8_t* chr = vram + charBase;
+        const int mask = size - 1, shift = 4 + (cnt >> 14);  // log2(size / 8)
+        int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
+        for (int x = xl; x < xr; x++, rx += pa, ry += pc) {
+            int px = (rx >> 8) & mask, py = (ry >> 8) & mask;
+            uint32_t tile = map[((py >> 3) << shift) + (px >> 3)];
+            out[x] = sBgPal8[chr[tile * 64 + (py & 7) * 8 + (px & 7)]];
+        }
+        memset(sInWorld + xl, 1, size_t(xr - xl));
+        return;
+    }
     for (int x = xl; x < xr; x++) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;

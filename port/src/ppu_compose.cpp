@@ -244,7 +244,13 @@ static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(
 
 static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bool objects) {
     // Nothing to blend or brighten: the front colours as they are.
-    if (!objects && !st.anyFirst) {
+    bool plain = !objects && !st.anyFirst;
+    if (!plain) {
+        uint32_t any = 0;
+        for (int x = xl; x < xr; x++) any |= sPixTop[x];
+        plain = !(any & (PIX_SEMI | PIX_FIRST));
+    }
+    if (plain) {
         if (sLutMode == 0) {
             for (int x = xl; x < xr; x++) row[x] = Expand(sPixTop[x] & 0x7FFF);
         } else {
