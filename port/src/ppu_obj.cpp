@@ -270,18 +270,14 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
             }
             uint32_t idx = ObjIndexAt(objVram, a0, a2, tx, ty, ow, mapping1d);
             if (!idx) continue;
-            int c;
-            if (a0 & 0x2000) {
-                c = objPal[idx] & 0x7FFF;
-            } else {
-                // Small glyphs: the two outline shades take the body colour.
-                if (smallText && idx >= 14) idx = 13;
-                c = objPal[(a2 >> 12) * 16 + idx] & 0x7FFF;
-            }
+            const uint16_t* bank = (a0 & 0x2000) ? objPal : objPal + (a2 >> 12) * 16;
+            int c = bank[idx] & 0x7FFF;
             if (header && xs < 0) {
                 int hc = HeaderBandColor(gy, xs);
                 if (hc >= 0) c = hc;
             }
+            // Small glyphs: the two outline shades take the body colour.
+            if (smallText && !(a0 & 0x2000) && idx >= 14) c = bank[13] & 0x7FFF;
             int cx = xs + ox;
             if (objMode == 2) {
                 sObjWin[cx] = 1;
