@@ -43,8 +43,11 @@ struct WinSpanT {
 // whole canvas in that axis; any other span stays where the GBA puts it.
 static WinSpanT WinSpan(uint16_t reg, int limit, int lo, int hi) {
     int e = reg & 0xFF, s = reg >> 8;
-    if (e > limit) e = limit;
-    else if (s > e) return {s, e, 1};
+    if (e > limit) {
+        e = limit;  // an end past the edge acts as the edge, never wrapping
+    } else if (s > e) {
+        return {s, e, 1};
+    }
     if (s == 0 && e == limit) return {lo, hi, 0};
     return {s, e, 0};
 }
