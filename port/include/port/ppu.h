@@ -32,3 +32,94 @@ void PortPpuDumpOam();
 void PortOamSetPosition(int index, int x, int y);
 // 1 while the current frame uses the screen-panel overlay.
 int PortPpuOverlayActive();
+
+// ---- Wide-view extension calls ----
+// The game describes what the GBA registers do not say (background worlds,
+// the screen panel, HUD anchors, sprite tags, narrow scenes, menu headers).
+// The calls record that state; until the extensions that draw from it are
+// built, the renderer draws the plain GBA picture and the queries answer
+// "nothing to show".
+
+struct BgEntry;  // the engine's background entry
+typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
+
+void PortSetBgShiftX(int bg, int shift);
+void PortDockBg(int bg, int shift);
+void PortBgSplit(int bg, int column);
+void PortBgSplitBands(int bg, int enabled);
+void PortBgClip(int bg, int on);
+void PortSetBgWorld(int bg, PortWorldTileFunc fn, int originX, int originY);
+void PortLatchBgMaps(const BgEntry* entries);
+void PortSetBattleView(int on);
+void PortSetBattleArenaBands(int left, int right, int leftStart, int leftWidth, int rightStart, int rightWidth);
+
+void PortScreenBg(int bg, int on);
+void PortScreenBegin();
+void PortScreenEnd();
+int PortTakeScreenMark();
+int PortScreenMarginX();
+extern int gPortScreenLayer;
+
+void PortHudBegin(int ax, int ay);
+void PortHudBeginAt(int x, int y);
+void PortHudEnd();
+int PortWideMarginX();
+extern int gPortSpriteShiftX, gPortSpriteShiftY;
+
+// Set by the game around its drawing; PortSpriteTag copies them.
+extern int gPortTextChar, gPortTextStyle, gPortHeaderDraw, gPortHdHudPart, gPortHudDigit;
+void PortSpriteTag(int entry);
+void PortOamTagsReset();
+void PortOamSetSource(int oamIndex, int entry);
+void PortOamSetText(int oamIndex, int code, int style);
+
+void PortSceneNarrow(int on);
+void PortSetSpotlight(int active);
+int PortSpotlightActive();
+
+void PortMenuHeaderSource(void* frame, void* tiles, void* palette);
+void PortMenuHeaderAt(int x);
+void PortMenuTabSprite(void* frame, void* tiles, void* palette);
+void PortMenuTabBg(int side, int bg, int x, int y);
+void PortMenuBandSource(int band, int y, void* frame, void* tiles, void* palette);
+void PortMenuLatch();
+int PortMenuSliding();
+
+// HD-layer capture.
+struct PortTextGlyph {
+    int x, y;
+    uint16_t code;
+    uint8_t semi, style, cap, base, clip0, clip1;
+    uint32_t face, shadow;
+};
+struct PortHudDigit {
+    int x, y, w, h;
+    int code;
+    int slot;
+    uint32_t color;
+};
+void PortClearBgTextTiles();
+void PortRegisterBgTextTile(void* address, int code, int style, const void* source32);
+int PortPpuTextGlyphs(PortTextGlyph* out, int max, int hud);
+void PortPpuRenderHud(uint32_t* buf);
+int PortPpuHudActive();
+int PortPpuHudDigits(PortHudDigit* out, int max);
+int PortPpuHudDigitVisible(int digit, int x, int y);
+int PortPpuHudSpriteVisible(int slot, int x, int y);
+int PortPpuPlayerHudBarVisible(int x, int y);
+int PortPpuEnemyHudBarVisible(int x, int y);
+int PortPpuPlayerHudBar(int* rect, uint32_t* rows);
+int PortPpuEnemyHudBar(int* rect, uint32_t* rows);
+int PortPpuPlayerHudFrame(int* rect);
+int PortPpuEnemyHudRect(int* rect);
+int PortPpuEnemyHudLabel(int* rect, uint32_t* color);
+int PortPpuPlayerHudFullHp();
+void PortPpuSpriteMask(uint8_t* out);
+
+// Narrow scenes' side strips and the menu header for the side panels.
+void PortNarrowSidesFinish();
+uint32_t PortNarrowSidePixel(int side, int y, int distance);
+int PortNarrowEdgeKind(int side, int y);
+uint32_t PortMenuHeaderPixel(int y, int phase);
+uint32_t PortMenuHeaderPixelAt(int y, int d);
+uint32_t PortMenuTabPixel(int y, int phase, int side);
