@@ -6,7 +6,7 @@
 #include "standin_bios.h"
 #include "gba/io_reg.h"
 #include "intr.h"
-#include "keys.h"
+#include "key.h"
 #include "lib/m4a.h"
 #include "malloc.h"
 #include "mode.h"

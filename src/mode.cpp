@@ -5,7 +5,7 @@
 #include "engine.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
-#include "keys.h"
+#include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
 #include "malloc.h"

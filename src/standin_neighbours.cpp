@@ -19,4 +19,6 @@ u32 SioLinkUpdate() { return gSioStatus; }
 void SioVBlankUpdate() {}
 void SioLinkClose() {}
 
+void SioKeyInit() {}
+
 void BlockAudioVBlank() {}

@@ -32,5 +32,8 @@ u32 SioLinkUpdate();
 void SioVBlankUpdate();
 void SioLinkClose();
 
+// Keys of the two link players.
+void SioKeyInit();
+
 // The staff roll's streamed song.
 void BlockAudioVBlank();
