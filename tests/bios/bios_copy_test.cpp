@@ -48,6 +48,8 @@ const Case kCases[] = {
     {"count bits above 20 ignored", false, kSrc, D, W | 0x00E00002, COPY, 0, 8, 0, 4},
     {"fill16", false, kSrc + 2, D, F | 5, FILL, 0, 10, 2, 2},
     {"fill32", false, kSrc + 4, D + 4, F | W | 3, FILL, 4, 12, 4, 4},
+    {"long fill16 from a halfword boundary", false, kSrc + 2, D + 2, F | 41, FILL, 2, 82, 2, 2},
+    {"long fill32", false, kSrc + 4, D, F | W | 37, FILL, 0, 148, 4, 4},
     {"null src zeroes without the fill bit", false, 0, D, 0x04000100, ZERO, 0, 1024, 0, 4},
     {"null src zeroes 16-bit units", false, 0, D + 2, 3, ZERO, 2, 6, 0, 2},
     {"low-area src reads zeros", false, 0xFF00, D, W | 2, ZERO, 0, 8, 0, 4},
