@@ -3,7 +3,6 @@
 
 #include "engine.h"
 #include "gba/bios.h"
-#include "standin_bios.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
