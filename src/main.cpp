@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include "engine.h"
+#include "game_state.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
 #include "intr.h"

@@ -1,9 +1,6 @@
 // Stand-ins for neighbouring subsystems (see standin_neighbours.h).
 #include "standin_neighbours.h"
 
-void ResetGameState() {}
-void SetupKeldanNewGame() {}
-void SetupDorranNewGame() {}
 void SaveInitSram() {}
 
 void ScanlineDmaReset() {}

@@ -4,10 +4,7 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// Game state and the save record.
-void ResetGameState();
-void SetupKeldanNewGame();
-void SetupDorranNewGame();
+// The save record's start-up.
 void SaveInitSram();
 
 // Story presentation: the per-scanline DMA stream and the event list.
