@@ -1,33 +1,71 @@
-// Host frame cycle: renders, delivers VBlank, handles events and paces.
-#include <SDL.h>
-
+// Host frame cycle: renders the frame with its line interrupts, delivers
+// VBlank, presents, handles events, writes the keys and paces.
 #include "frame.h"
+
+#include "audio_out.h"
 #include "gba/io_reg.h"
+#include "input.h"
 #include "port/irq.h"
 #include "port/memory.h"
-#include "port/port.h"
 #include "port/ppu.h"
 #include "port/sram.h"
+#include "present.h"
+#include "state.h"
+#include "ui.h"
+#include "window.h"
 
-static unsigned sFrameCount;
+int gPortInMainLoop;
+static uint32_t sFrameCount;
 
-unsigned PortFrameCount() { return sFrameCount; }
+uint32_t PortFrameCount() { return sFrameCount; }
 
-void PortRaiseIrq(int flag) { REG_IF |= u16(flag); }
+// Until the DMA channels are merged in.
+__attribute__((weak)) void PortDmaVBlank() {}
 
-static void HandleEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) PortQuit();
+// The GBA enters VBlank at line 160: flags for that line, no VCount interrupt.
+static void EnterVBlank() {
+    REG_VCOUNT = 160;
+    u16 stat = REG_DISPSTAT & u16(~(DISPSTAT_VBLANK | DISPSTAT_HBLANK | DISPSTAT_VCOUNT));
+    stat |= DISPSTAT_VBLANK;
+    if ((stat >> 8) == 160) stat |= DISPSTAT_VCOUNT;
+    REG_DISPSTAT = stat;
+}
+
+// While the options overlay is open the game is held: only the picture,
+// events and pacing go on.
+static void OptionsLoop() {
+    while (PortUiActive()) {
+        int w = gPortScreen.width, h = gPortScreen.height;
+        UpdateResolution();
+        if (w != gPortScreen.width || h != gPortScreen.height) PortPpuRenderFrame();
+        PortPresent();
+        PortPumpEvents();
+        PortPace();
     }
 }
 
-void PortFrameCycle() {
+static void VBlankCycle() {
+    *GBA_PTR(vu16, INTR_CHECK_ADDR) &= u16(~1u);
     PortBiosAreaRefresh();
+    UpdateResolution();
     PortPpuRenderFrame();
+    EnterVBlank();
+    PortDmaVBlank();
+    if (REG_DISPSTAT & DISPSTAT_VBLANK_INTR) PortRaiseIrq(INTR_FLAG_VBLANK);
     PortPpuVBlankLines();
-    HandleEvents();
-    REG_KEYINPUT = KEYS_MASK;
-    SDL_Delay(16);
+    REG_DISPSTAT &= u16(~DISPSTAT_VBLANK);
+    PortAudioFrame();
+    PortPresent();
+    PortPumpEvents();
+    OptionsLoop();
+    REG_KEYINPUT = u16(~PortInputKeys() & KEYS_MASK);  // a 0 bit is a held key
+    PortPace();
     if (++sFrameCount % 60 == 0) PortSramSyncIfDirty();
 }
+
+void PortFrame() {
+    PortStateService();
+    VBlankCycle();
+}
+
+void PortMovieFrame() { VBlankCycle(); }
