@@ -2,7 +2,10 @@
 // VBlank, presents, handles events, writes the keys and paces.
 #include "frame.h"
 
+#include <cstdlib>
+
 #include "audio_out.h"
+#include "dev_switches.h"
 #include "gba/io_reg.h"
 #include "input.h"
 #include "port/irq.h"
@@ -18,9 +21,6 @@ int gPortInMainLoop;
 static uint32_t sFrameCount;
 
 uint32_t PortFrameCount() { return sFrameCount; }
-
-// Until the DMA channels are merged in.
-__attribute__((weak)) void PortDmaVBlank() {}
 
 // The GBA enters VBlank at line 160: flags for that line, no VCount interrupt.
 static void EnterVBlank() {
@@ -41,7 +41,18 @@ static void OptionsLoop() {
         PortPresent();
         PortPumpEvents();
         PortPace();
+        if (getenv("TAVRO_VPAD")) {  // the virtual pad and frame-numbered scripts go on
+            PortInputKeys();
+            sFrameCount++;
+        }
     }
+}
+
+// KEYINPUT from the host, scripted and automatic-player keys (a 0 bit is a
+// held key).
+static void WriteKeys() {
+    uint16_t keys = uint16_t(PortInputKeys() | PortScriptKeys(sFrameCount));
+    REG_KEYINPUT = u16(~PortInputResolve(keys) & KEYS_MASK);
 }
 
 static void VBlankCycle() {
@@ -58,7 +69,8 @@ static void VBlankCycle() {
     PortPresent();
     PortPumpEvents();
     OptionsLoop();
-    REG_KEYINPUT = u16(~PortInputKeys() & KEYS_MASK);  // a 0 bit is a held key
+    WriteKeys();
+    PortFrameActions(sFrameCount);
     PortPace();
     if (++sFrameCount % 60 == 0) PortSramSyncIfDirty();
 }

@@ -1,69 +1,26 @@
 // Presentation to the window: the canvas goes through a working copy and the
 // options overlay into a streaming texture, placed by the aspect, scale and
-// fit settings, with optional scanlines.
+// fit settings, with flat margins, scanlines and the optional recording.
 #include "present.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "gba/io_reg.h"
 #include "port/config.h"
+#include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "present_layout.h"
+#include "record.h"
 #include "startup.h"
 #include "ui.h"
 #include "window.h"
 
-#define RATIO_16_9 1.7777778f
-#define RATIO_21_9 2.3333333f
-#define RATIO_32_9 3.5555556f
-
 static SDL_Texture* sTexture;
 static int sTextureW, sTextureH;
-
-PortRectI PortAspectViewport(int aspect, int W, int H) {
-    PortRectI v = {0, 0, W, H};
-    if (aspect == 1 || aspect == 2) {
-        float r = aspect == 1 ? RATIO_16_9 : RATIO_21_9;
-        int w = int(H * r + 0.5f);
-        if (W > w) v = {(W - w) / 2, 0, w, H};
-    } else if (aspect == 3 || aspect == 4) {
-        float r = aspect == 3 ? RATIO_21_9 : RATIO_32_9;
-        if (W < int(H * r + 0.5f)) {
-            int h = int(W / r + 0.5f);
-            v = {0, (H - h) / 2, W, h};
-        }
-    }
-    return v;
-}
-
-PortRectF PortOutputRect(int W, int H, int cw, int ch, int scaleMode, float fitScale, int autoScale,
-                         float autoScaleF) {
-    if (fitScale <= 0 && autoScale > 0) {
-        float a = autoScaleF > 0 ? autoScaleF : float(autoScale);
-        float w = std::round(a * cw), h = std::round(a * ch);
-        return {float(int(W - w) / 2), float(int(H - h) / 2), w, h};
-    }
-    float s;
-    if (fitScale > 0) {
-        s = fitScale;
-    } else {
-        if (scaleMode == PORT_SCALE_STRETCH) return {0, 0, float(W), float(H)};
-        s = std::min(float(W) / cw, float(H) / ch);
-        if (scaleMode == PORT_SCALE_INTEGER && std::floor(s) >= 1) s = std::floor(s);
-    }
-    float w = s * cw, h = s * ch;
-    return {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
-}
-
-PortRectF PortFitRect(int W, int H, float* scale) {
-    float s = std::min(W / 240.0f, H / 160.0f);
-    *scale = s;
-    return {float(int((W - 240 * s) * 0.5f)), float(int((H - 160 * s) * 0.5f)), float(int(240 * s)),
-            float(int(160 * s))};
-}
 
 // SDL2 has no pixel-art scaling; nearest is its closest match.
 static SDL_ScaleMode FrameScaleMode() {
@@ -79,17 +36,50 @@ static void EnsureTexture(SDL_Renderer* r, int w, int h) {
     sTextureH = h;
 }
 
-// Dark lines across the picture, one per canvas line, when each canvas line
-// covers at least two output lines.
-static void DrawScanlines(SDL_Renderer* r, const SDL_FRect& dst, int canvasH) {
-    if (gPortConfig.scanlines <= 0) return;
-    float f = dst.h / canvasH;
-    if (f < 2) return;
-    float t = std::max(1.0f, f / 3);
+static void FillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
+    SDL_FRect rect = {x, y, w, h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+// The 240x160 GBA picture with margins beside it.
+static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay) {
+    float s = std::min(W / 240.0f, H / 160.0f);
+    PortRectF d = {float(int((W - 240 * s) * 0.5f)), float(int((H - 160 * s) * 0.5f)), float(int(240 * s)),
+                   float(int(160 * s))};
+    SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
+    SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    SDL_RenderCopyF(r, sTexture, &src, &dst);
+    if (overlay) return d;
+    uint32_t flat;
+    int stride = gPortScreen.width;
+    if (PortFitScale() <= 0 &&
+        PortPictureIsFlat(composite, stride, gPortScreen.originX, gPortScreen.originY, &flat)) {
+        FillRect(r, 0, d.y, d.x, d.h, flat);
+        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
+    }
+    // A screen without backgrounds shows its menu backdrop around the picture.
+    if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
+        uint32_t c = gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX];
+        FillRect(r, 0, d.y, d.x, d.h, c);
+        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
+        FillRect(r, 0, 0, float(W), d.y, c);
+        FillRect(r, 0, d.y + d.h, float(W), H - d.y - d.h, c);
+    }
+    return d;
+}
+
+static void DrawScanlines(SDL_Renderer* r, const PortRectF& d, int shownLines) {
+    PortRectF rects[1440];
+    uint8_t alpha;
+    int n = PortScanlineRects(d, shownLines, gPortConfig.scanlines, rects, 1440, &alpha);
+    if (n == 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, Uint8(gPortConfig.scanlines * 255 / 100));
-    for (float y = dst.y + f - t; y < dst.y + dst.h; y += f) {
-        SDL_FRect line = {dst.x, y, dst.w, t};
+    SDL_SetRenderDrawColor(r, 0, 0, 0, alpha);
+    for (int i = 0; i < n; i++) {
+        SDL_FRect line = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
         SDL_RenderFillRectF(r, &line);
     }
 }
@@ -99,12 +89,12 @@ void PortPresent() {
     uint32_t* composite = PortCompositeBuffer();
     if (!r || !composite || !gPortFrame) return;
     int cw = gPortScreen.width, ch = gPortScreen.height;
-    float fitScale = PortFitScale();
     bool overlay = PortUiActive() != 0;
 
     EnsureTexture(r, cw, ch);
     SDL_SetTextureScaleMode(sTexture, FrameScaleMode());
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
+    if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
     SDL_UpdateTexture(sTexture, nullptr, composite, cw * int(sizeof(uint32_t)));
 
@@ -112,26 +102,25 @@ void PortPresent() {
     if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    PortRectI v = PortAspectViewport(gPortConfig.aspect, outW, outH);
+    PortRectI v = PortAspectViewport(outW, outH, gPortConfig.aspect);
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
 
+    float fitScale = PortFitScale();
     bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
     PortRectF d;
     if (fit) {
-        float s;
-        d = PortFitRect(v.w, v.h, &s);
-        SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
-        SDL_FRect dst = {d.x, d.y, d.w, d.h};
-        SDL_RenderCopyF(r, sTexture, &src, &dst);
+        d = DrawFitted(r, v.w, v.h, composite, overlay);
     } else {
-        d = PortOutputRect(v.w, v.h, cw, ch, gPortConfig.scaleMode, fitScale, PortAutoScale(), gPortAutoScaleF);
+        PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
+        d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
         SDL_RenderCopyF(r, sTexture, nullptr, &dst);
     }
-    SDL_FRect dst = {d.x, d.y, d.w, d.h};
-    DrawScanlines(r, dst, fit ? 160 : ch);
+    // One dark line per shown picture line.
+    DrawScanlines(r, d, fit ? 160 : ch);
 
     SDL_RenderSetViewport(r, nullptr);
+    PortRecordFrame(r, PortFrameCount());
     SDL_RenderPresent(r);
 }
