@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dma.h"
 #include "frame.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
@@ -136,6 +137,28 @@ TEST_F(FrameCycle, HBlankHandlerOnEveryLineButLine160) {
     REG_DISPSTAT = DISPSTAT_HBLANK_INTR;
     PortMovieFrame();
     EXPECT_EQ(gHBlankRuns, 160u + 67u);
+}
+
+TEST_F(FrameCycle, HBlankDmaFeedsOneRegisterValuePerLine) {
+    u16* table = GBA_PTR(u16, EWRAM_START + 0x1000);
+    for (int i = 0; i < 228; i++) table[i] = u16(i * 3 + 1);
+    static u16 sSeen[160];
+    gTestHooks.hblank = [] {
+        if (REG_VCOUNT < 160) sSeen[REG_VCOUNT] = REG_BGHOFS(0);
+    };
+    REG_IME = 1;
+    REG_IE = INTR_FLAG_HBLANK;
+    REG_DISPSTAT = DISPSTAT_HBLANK_INTR;
+    PortDmaSet(0, table, GBA_PTR(void, REG_ADDR(REG_OFFSET_BG0HOFS)),
+               DMA_ENABLE | DMA_START_HBLANK | DMA_REPEAT | DMA_DEST_RELOAD | 1);
+    for (int frame = 0; frame < 2; frame++) {  // the second frame starts the table again
+        memset(sSeen, 0, sizeof sSeen);
+        PortMovieFrame();
+        for (int line = 0; line < 160; line++)
+            ASSERT_EQ(sSeen[line], table[line]) << "frame " << frame << " line " << line;
+    }
+    EXPECT_EQ(REG_BGHOFS(0), table[159]);  // no HBlank DMA in the VBlank lines
+    PortDmaSet(0, nullptr, nullptr, 0);
 }
 
 TEST_F(FrameCycle, CycleClearsTheCheckWordAndReleasesTheKeys) {
