@@ -6,6 +6,7 @@
 
 #include "audio_out.h"
 #include "dev_switches.h"
+#include "frame_diag.h"
 #include "gba/io_reg.h"
 #include "input.h"
 #include "port/irq.h"
@@ -56,23 +57,27 @@ static void WriteKeys() {
 }
 
 static void VBlankCycle() {
+    PortDiagCycleStart();
     *GBA_PTR(vu16, INTR_CHECK_ADDR) &= u16(~1u);
     PortBiosAreaRefresh();
     UpdateResolution();
-    PortPpuRenderFrame();
+    PortDiagRender();
     EnterVBlank();
     PortDmaVBlank();
     if (REG_DISPSTAT & DISPSTAT_VBLANK_INTR) PortRaiseIrq(INTR_FLAG_VBLANK);
     PortPpuVBlankLines();
     REG_DISPSTAT &= u16(~DISPSTAT_VBLANK);
     PortAudioFrame();
-    PortPresent();
+    PortDiagPresent();
+    PortDiagProfileFrame();
     PortPumpEvents();
     OptionsLoop();
     WriteKeys();
     PortFrameActions(sFrameCount);
+    PortDiagBeforePace();
     PortPace();
     if (++sFrameCount % 60 == 0) PortSramSyncIfDirty();
+    PortDiagCycleEnd(sFrameCount);
 }
 
 void PortFrame() {

@@ -2,7 +2,10 @@
 // game's interrupt table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dma.h"
 #include "frame.h"
@@ -169,6 +172,21 @@ TEST_F(FrameCycle, CycleClearsTheCheckWordAndReleasesTheKeys) {
     EXPECT_EQ(*GBA_PTR(vu16, INTR_CHECK_ADDR), 0x8000);
     EXPECT_EQ(REG_KEYINPUT, KEYS_MASK);
     EXPECT_EQ(PortFrameCount(), before + 1);
+}
+
+TEST_F(FrameCycle, FrameLogWritesALinePerFrameAfterItsHeader) {
+    TempDir dir;
+    setenv("TAVRO_FRAMELOG", dir.File("frames.csv").c_str(), 1);
+    gFrameCounter = 7;
+    uint32_t first = PortFrameCount() + 1;
+    for (int i = 0; i < 3; i++) PortMovieFrame();
+    unsetenv("TAVRO_FRAMELOG");
+    std::string log = dir.Read("frames.csv");
+    EXPECT_EQ(log.rfind("frame,interval_ms,render_work_ms,logic,screen\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\n" + std::to_string(first + 1) + ","), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + std::to_string(first + 2) + ","), std::string::npos) << log;
+    EXPECT_NE(log.find(",7,0\n"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
 }
 
 TEST_F(FrameCycle, BatterySaveWrittenOnEverySixtiethFrame) {
