@@ -28,12 +28,34 @@ static size_t sGameBssSize;
 static void* sDataSnapshot;
 static size_t sDataSize;
 
+// With AddressSanitizer the sections also hold the redzones between globals,
+// so they are copied and cleared without instrumentation (and without the
+// intercepted memcpy and memset).
+__attribute__((no_sanitize("address"))) static void RawCopy(void* dst, const void* src, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    volatile char* d = static_cast<volatile char*>(dst);
+    const volatile char* s = static_cast<const volatile char*>(src);
+    for (size_t i = 0; i < n; i++) d[i] = s[i];
+#else
+    memcpy(dst, src, n);
+#endif
+}
+
+__attribute__((no_sanitize("address"))) static void RawZero(void* dst, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    volatile char* d = static_cast<volatile char*>(dst);
+    for (size_t i = 0; i < n; i++) d[i] = 0;
+#else
+    memset(dst, 0, n);
+#endif
+}
+
 void PortTakeDataSnapshot() {
     PortGameSections(&sGameData, &sDataSize, &sGameBss, &sGameBssSize);
     free(sDataSnapshot);
     sDataSnapshot = malloc(sDataSize ? sDataSize : 1);
     if (!sDataSnapshot) PortFatal("Out of memory for the game data snapshot");
-    memcpy(sDataSnapshot, sGameData, sDataSize);
+    RawCopy(sDataSnapshot, sGameData, sDataSize);
     PortLog("Game globals: data %u bytes, bss %u bytes", unsigned(sDataSize), unsigned(sGameBssSize));
 }
 
@@ -59,8 +81,8 @@ int PortIsMainLoopFrame(const void* callerFrame) {
 void PortSoftReset() {
     if (!sResetJmpSet) PortFatal("Soft reset before the game started");
     u32 marker = &gSoftResetMarker ? gSoftResetMarker : 0;
-    if (sDataSnapshot) memcpy(sGameData, sDataSnapshot, sDataSize);
-    if (sGameBss) memset(sGameBss, 0, sGameBssSize);
+    if (sDataSnapshot) RawCopy(sGameData, sDataSnapshot, sDataSize);
+    if (sGameBss) RawZero(sGameBss, sGameBssSize);
     if (&gSoftResetMarker) gSoftResetMarker = marker;
     memset(GbaMem(IO_START), 0, IO_SIZE);
     // A reset from inside a handler or a wait must not leave those marked.
