@@ -6,8 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "dev_switches.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/frame.h"
@@ -84,6 +88,19 @@ static void DrawScanlines(SDL_Renderer* r, const PortRectF& d, int shownLines) {
     }
 }
 
+// "TAVRO_OUTPUT_SHOT": the window's output at the listed frames, before it
+// is shown.
+static void OutputShot(SDL_Renderer* r, int w, int h) {
+    unsigned frame = PortFrameCount();
+    if (!PortFrameListed(getenv("TAVRO_OUTPUT_SHOT"), frame)) return;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    char name[32];
+    snprintf(name, sizeof name, "out_%05u.bmp", frame);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), w * 4) != 0 ||
+        !PortWriteBmp(PortConfigPath(name), pixels.data(), w, h, w))
+        PortLog("shot: could not write %s: %s", name, SDL_GetError());
+}
+
 void PortPresent() {
     SDL_Renderer* r = PortRenderer();
     uint32_t* composite = PortCompositeBuffer();
@@ -122,5 +139,6 @@ void PortPresent() {
 
     SDL_RenderSetViewport(r, nullptr);
     PortRecordFrame(r, PortFrameCount());
+    OutputShot(r, outW, outH);
     SDL_RenderPresent(r);
 }

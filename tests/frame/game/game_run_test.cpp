@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
 #include "child_process.h"
@@ -17,12 +18,14 @@ std::string SelfPath() {
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-ChildResult RunScenario(const TempDir& dir, const char* scenario) {
+ChildResult RunScenario(const TempDir& dir, const char* scenario,
+                        std::map<std::string, std::string> env = {}) {
     EXPECT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o;
     o.args = {FRAME_GAME_FLAG, "--data-dir", dir.path};
     o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"FRAMETEST_SCENARIO", scenario},
              {"TAVRO_FAST", "1"}};
+    o.env.insert(env.begin(), env.end());
     return RunChild(SelfPath(), o);
 }
 
@@ -44,6 +47,11 @@ TEST(FrameGame, SoftResetRestoresTheGameAndRestartsItsLoop) {
     EXPECT_NE(r.stderrText.find("frametest: start 1 marker 00000000 keyinput 3ff"), std::string::npos);
     EXPECT_NE(r.stderrText.find("frametest: start 2 marker fedcba98 keyinput 3ff"), std::string::npos);
     EXPECT_NE(r.stderrText.find("frametest: start 3 marker fedcba98 keyinput 3ff"), std::string::npos);
+}
+
+TEST(FrameGame, WindowShowsTheCanvas) {
+    TempDir dir;
+    ExpectClean(RunScenario(dir, "present", {{"TAVRO_OUTPUT_SHOT", "3"}}));
 }
 
 TEST(FrameGame, QuitEventWritesSaveAndSettings) {

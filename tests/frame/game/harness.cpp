@@ -12,7 +12,9 @@
 #include "frame.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
+#include "port/config.h"
 #include "port/port.h"
+#include "port/ppu.h"
 #include "test_game.h"
 
 TestGameHooks gTestHooks;
@@ -142,6 +144,35 @@ static void QuitFrame() {
     }
 }
 
+// --- presentation: the window shows the canvas ---
+
+static uint32_t OutputPixel(const char* path) {
+    SDL_Surface* bmp = SDL_LoadBMP(path);
+    if (!bmp) return 0xDEAD;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(bmp);
+    if (!s) return 0xDEAD;
+    uint32_t p = static_cast<uint32_t*>(s->pixels)[(s->h / 2) * (s->pitch / 4) + s->w / 2];
+    SDL_FreeSurface(s);
+    return p & 0xFFFFFF;
+}
+
+static void PresentStart() {
+    PlttBase()[0] = 0x7C1F;   // backdrop
+    REG_DISPCNT = 0x0100;     // BG0 on, nothing in it
+}
+
+static void PresentFrame() {
+    sLoopFrames++;
+    if (sLoopFrames < 6) return;
+    uint32_t canvas = gPortFrame[size_t(gPortScreen.height / 2) * gPortScreen.width + gPortScreen.width / 2];
+    uint32_t shown = OutputPixel(PortConfigPath("out_00003.bmp"));
+    Report("canvas %06x shown %06x", canvas & 0xFFFFFF, shown);
+    Check(shown == (canvas & 0xFFFFFF) && shown != 0, "window shows the canvas");
+    Report("done");
+    PortQuit();
+}
+
 int FrameGameMain(int argc, char** argv) {
     const char* s = getenv("FRAMETEST_SCENARIO");
     s = s ? s : "";
@@ -149,6 +180,8 @@ int FrameGameMain(int argc, char** argv) {
         gTestHooks = {SoftResetStart, SoftResetFrame, SoftResetVBlank, nullptr, nullptr};
     } else if (strcmp(s, "mainloop") == 0) {
         gTestHooks = {MainLoopStart, MainLoopFrame, MainLoopVBlank, nullptr, nullptr};
+    } else if (strcmp(s, "present") == 0) {
+        gTestHooks = {PresentStart, PresentFrame, nullptr, nullptr, nullptr};
     } else if (strcmp(s, "quit") == 0) {
         gTestHooks = {QuitStart, QuitFrame, nullptr, nullptr, nullptr};
     } else {
