@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "settings.h"
+TEST(Settings, Placeholder) { EXPECT_EQ(kSettingCount, 71); }
