@@ -13,7 +13,10 @@ constexpr size_t kSaveFirstRecord = 16;     // where save memory keeps its first
 constexpr size_t kSaveSignatureSize = 24;   // "TAVRO_BACKUP_VER000000" and two version digits
 constexpr char kSavePrefix[] = "TAVRO_BACKUP_VER000000";
 constexpr size_t kSavePrefixSize = sizeof(kSavePrefix) - 1;
-constexpr size_t kSaveRecordSizes[] = {64, 3860, 1048};  // header, large, small records
+// Record sizes, smallest first: the checksum is a ones'-complement sum, so a span made of
+// whole intact records and erased (0xFF) memory always checks out, and trying a large size
+// first would swallow an intact small record together with the copy behind it.
+constexpr size_t kSaveRecordSizes[] = {64, 1048, 3860};  // header, small, large records
 
 // sRoot / <base name><bank suffix>.sav for the version, in the bank of `save_bank`.
 std::filesystem::path SavePath(int version);

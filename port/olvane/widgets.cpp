@@ -12,9 +12,11 @@
 
 ItemProbe gItemProbe = nullptr;
 
-void ProbeItem(const std::string& name) {
-  if (gItemProbe) gItemProbe(name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+void ProbeRect(const std::string& name, ImVec2 min, ImVec2 max) {
+  if (gItemProbe) gItemProbe(name, min, max);
 }
+
+void ProbeItem(const std::string& name) { ProbeRect(name, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); }
 
 void MutedWrapped(const char* text) {
   ImGui::PushFont(sFontSmall);
@@ -85,10 +87,12 @@ bool CycleRow(const char* label, const char* tooltip, int& value, int count, con
   draw->AddRectFilled(box, ImVec2(box.x + boxSize.x, box.y + boxSize.y), Col(kControl), S(6));
   const char* name = names[std::clamp(value, 0, count - 1)];
   ImVec2 ts = ImGui::CalcTextSize(name);
+  ImVec2 at(box.x + (boxSize.x - ts.x) * 0.5f, box.y + (boxSize.y - ts.y) * 0.5f);
   draw->PushClipRect(box, ImVec2(box.x + boxSize.x, box.y + boxSize.y), true);
-  draw->AddText(ImVec2(box.x + (boxSize.x - ts.x) * 0.5f, box.y + (boxSize.y - ts.y) * 0.5f), Col(kText), name);
+  draw->AddText(at, Col(kText), name);
   draw->PopClipRect();
-  ProbeItem(std::string(label) + "/value");
+  ProbeItem(std::string(label) + "/value=" + name);
+  ProbeRect(std::string(label) + "/text", at, ImVec2(at.x + ts.x, at.y + ts.y));
   ImGui::SameLine(0, S(6));
   if (ImGui::Button(">", ImVec2(f, f))) {
     value = ((value % count) + count + 1) % count;
@@ -182,13 +186,17 @@ void BindCell(const char* key, bool pad) {
 }
 
 // Heights measured at the end of each card, used when it opens the next frame.
-static std::vector<ImGuiID> sCardStack;
+struct OpenCard {
+  ImGuiID key;
+  const char* name;
+};
+static std::vector<OpenCard> sCards;
 
 void BeginCard(const char* id, float width) {
   ImGuiID key = ImGui::GetID(id);
   // Unmeasured, a card starts one pixel tall (0 would fill the region) and is measured.
   float height = ImGui::GetStateStorage()->GetFloat(key, 1.0f);
-  sCardStack.push_back(key);
+  sCards.push_back({key, id});
   ImGui::BeginChild(id, ImVec2(width, height), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
 }
 
@@ -196,7 +204,8 @@ void EndCard() {
   const ImGuiStyle& style = ImGui::GetStyle();
   float height = ImGui::GetCursorPosY() - style.ItemSpacing.y + style.WindowPadding.y;
   ImGui::EndChild();
-  ImGuiID key = sCardStack.back();
-  sCardStack.pop_back();
-  ImGui::GetStateStorage()->SetFloat(key, std::max(height, 1.0f));
+  OpenCard card = sCards.back();
+  sCards.pop_back();
+  ProbeItem(std::string("card/") + card.name);
+  ImGui::GetStateStorage()->SetFloat(card.key, std::max(height, 1.0f));
 }

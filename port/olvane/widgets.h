@@ -33,7 +33,8 @@ void EndCard();
 // screen rectangle.
 using ItemProbe = void (*)(const std::string& name, ImVec2 min, ImVec2 max);
 extern ItemProbe gItemProbe;
-void ProbeItem(const std::string& name);
+void ProbeItem(const std::string& name);  // the last item
+void ProbeRect(const std::string& name, ImVec2 min, ImVec2 max);
 
 // Small muted text, wrapped at the region's edge.
 void MutedWrapped(const char* text);
