@@ -60,19 +60,23 @@ void ApplyStyle() {
 
 std::string FindFont(const char* pattern) {
   std::string path;
-  if (!FcInit()) return path;
+  // A configuration of our own, destroyed after the look-up, leaves nothing behind.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return path;
   FcPattern* pat = FcNameParse((const FcChar8*)pattern);
-  if (!pat) return path;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = (const char*)file;
-    FcPatternDestroy(match);
+  if (pat) {
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pat, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = (const char*)file;
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
   }
-  FcPatternDestroy(pat);
+  FcConfigDestroy(config);
   return path;
 }
 
