@@ -97,8 +97,8 @@ static void Enter(const fs::path& folder) {
 
 BrowsePurpose FileBrowserDraw(fs::path& chosen) {
   if (sPurpose == BrowsePurpose::kNone) return BrowsePurpose::kNone;
-  const char* title = sPurpose == BrowsePurpose::kInstallRom ? Tr("Choose a cartridge dump", "Elige un volcado de cartucho")
-                                                             : Tr("Choose a GBA save", "Elige una partida de GBA");
+  const char* title = sPurpose == BrowsePurpose::kInstallRom ? Tr("CHOOSE A CARTRIDGE DUMP", "ELIGE UN VOLCADO DE CARTUCHO")
+                                                             : Tr("CHOOSE A GBA SAVE", "ELIGE UNA PARTIDA DE GBA");
   if (sOpenRequested) {
     ImGui::OpenPopup("##browser");
     sOpenRequested = false;
@@ -131,14 +131,16 @@ BrowsePurpose FileBrowserDraw(fs::path& chosen) {
   ImGui::PopStyleColor();
   ImGui::PopFont();
 
-  float footer = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y;
+  float footer = 2 * (ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y);
   ImGui::PushStyleColor(ImGuiCol_ChildBg, kPanel);
   ImGui::BeginChild("entries", ImVec2(0, -footer), true);
   fs::path enter;
   for (int i = 0; i < (int)sEntries.size(); ++i) {
     const Entry& e = sEntries[i];
     std::string label = (e.folder ? "\xE2\x96\xB6  " : "     ") + e.name + "##" + std::to_string(i);
-    if (ImGui::Selectable(label.c_str(), sPicked == i, ImGuiSelectableFlags_AllowDoubleClick)) {
+    bool clicked = ImGui::Selectable(label.c_str(), sPicked == i, ImGuiSelectableFlags_AllowDoubleClick);
+    ProbeItem("browser/entry/" + e.name);
+    if (clicked) {
       sPicked = i;
       if (ImGui::IsMouseDoubleClicked(0)) {
         if (e.folder) enter = sFolder / e.name;
@@ -156,8 +158,7 @@ BrowsePurpose FileBrowserDraw(fs::path& chosen) {
   if (!enter.empty()) Enter(enter);
 
   std::vector<Filter> filters = Filters(sPurpose);
-  float buttons = S(120) * 2 + ImGui::GetStyle().ItemSpacing.x;
-  ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - buttons - ImGui::GetStyle().ItemSpacing.x);
+  ImGui::SetNextItemWidth(-FLT_MIN);
   if (ImGui::BeginCombo("##filter", filters[sFilter].name)) {
     for (int i = 0; i < (int)filters.size(); ++i)
       if (ImGui::Selectable(filters[i].name, i == sFilter)) {
@@ -166,7 +167,8 @@ BrowsePurpose FileBrowserDraw(fs::path& chosen) {
       }
     ImGui::EndCombo();
   }
-  ImGui::SameLine();
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - 2 * S(120) -
+                       ImGui::GetStyle().ItemSpacing.x);
   bool pickedFile = sPicked >= 0 && sPicked < (int)sEntries.size();
   ImGui::BeginDisabled(!pickedFile);
   if (ImGui::Button(Tr("Open", "Abrir"), ImVec2(S(120), 0)) && pickedFile) {

@@ -56,6 +56,7 @@ void ApplyStyle() {
   c[ImGuiCol_TableBorderLight] = kBorder;
   c[ImGuiCol_TableRowBgAlt] = ImVec4(0, 0, 0, 0.025f);
   c[ImGuiCol_NavHighlight] = kFocus;
+  c[ImGuiCol_ModalWindowDimBg] = ImVec4(kText.x, kText.y, kText.z, 0.3f);
 }
 
 std::string FindFont(const char* pattern) {

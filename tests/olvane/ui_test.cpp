@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "file_browser.h"
 #include "launcher.h"
 #include "settings.h"
 #include "style.h"
@@ -258,6 +259,54 @@ TEST_F(Ui, SaveLineAndBackupButton) {
   Draw();
   Click("backup");
   EXPECT_EQ(sNotice.rfind("Backup saved to backups/tavro-", 0), 0u) << sNotice;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ui, FileBrowserInstallsTheChosenDump) {
+  fs::create_directories(root / "dumps" / "sub");
+  WriteBytes(root / "dumps" / "game.gba", MakeDump("Q4XE"));
+  WriteText(root / "dumps" / "notes.txt", "not a dump");
+  FileBrowserSetFolder(root);
+  Draw(2);
+  Click("install");
+  Draw();
+  ASSERT_TRUE(FileBrowserIsOpen());
+  EXPECT_TRUE(Has("browser/entry/dumps"));
+  Click("browser/entry/dumps");
+  Click("browser/open");  // a folder opens
+  Draw();
+  EXPECT_TRUE(Has("browser/entry/sub"));
+  EXPECT_TRUE(Has("browser/entry/game.gba"));
+  EXPECT_FALSE(Has("browser/entry/notes.txt"));  // filtered out
+  Click("browser/entry/game.gba");
+  Click("browser/open");
+  EXPECT_FALSE(FileBrowserIsOpen());
+  EXPECT_EQ(sNotice, "ROM installed: USA (no SHA-1 digest was available to verify it against).");
+  EXPECT_TRUE(fs::exists(root / "roms" / "Q4XE.gba"));
+  EXPECT_EQ(sSelected, 1);
+}
+
+TEST_F(Ui, FileBrowserCancelDoesNothing) {
+  WriteBytes(root / "old.sav", MakeSaveImage('3'));
+  FileBrowserSetFolder(root);
+  ImGui::GetIO().DisplaySize = ImVec2(1180, 1600);
+  Draw(2);
+  Click("import");
+  Draw();
+  ASSERT_TRUE(FileBrowserIsOpen());
+  Click("browser/entry/old.sav");
+  Click("browser/cancel");
+  EXPECT_FALSE(FileBrowserIsOpen());
+  EXPECT_TRUE(sNotice.empty());
+  EXPECT_FALSE(fs::exists(root / "tavro.sav"));
+  Click("import");
+  Draw();
+  Click("browser/entry/old.sav");
+  Click("browser/open");
+  EXPECT_EQ(sNotice, "Save imported into tavro.sav (8 blocks)");
 }
 
 }  // namespace
