@@ -50,6 +50,7 @@ TEST(Window, ScreenshotsOfEveryPage) {
   fs::path shots = root / "shots";
   fs::create_directories(shots);
   WriteBytes(root / "dump.gba", MakeDump("Q4XP"));
+  WriteText(root / "olvane.ini", "version=jp\ngame_language=fr\nui_language=2\n");
   setenv("OLVANE_SHOT", shots.c_str(), 1);
   setenv("OLVANE_INSTALL", (root / "dump.gba").c_str(), 1);
   VL_LSAN_PAUSE();  // the X, D-Bus and Mesa libraries keep allocations of their own for good
@@ -59,7 +60,11 @@ TEST(Window, ScreenshotsOfEveryPage) {
   unsetenv("OLVANE_INSTALL");
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(fs::exists(root / "roms" / "Q4XP.gba"));
-  EXPECT_TRUE(fs::exists(root / "olvane.ini"));
+  // Nothing was verified at the scan, so the selection read stayed and was written back as
+  // read; the install at start-up then selected the European version without writing it.
+  EXPECT_EQ(ReadText(root / "olvane.ini"), "version=jp\ngame_language=fr\nui_language=2\n");
+  EXPECT_EQ(sSelected, 0);
+  EXPECT_EQ(sGameLanguage, 2);
 
   int w = (int)(1180 * sScale), h = (int)(760 * sScale);
   std::vector<size_t> sizes;
