@@ -4,6 +4,7 @@
 // of negative values are arithmetic.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "gba/bios.h"
 #include "low_area.h"
@@ -13,7 +14,7 @@ static s16 sSine[256];
 
 static void SineInit() {
     if (sSine[64] != 0) return;
-    for (int i = 0; i < 256; i++) sSine[i] = s16(std::lround(std::sin(i * 2.0 * M_PI / 256.0) * 16384.0));
+    for (int i = 0; i < 256; i++) sSine[i] = s16(std::lround(std::sin(i * 2.0 * std::numbers::pi / 256.0) * 16384.0));
 }
 
 static s32 MulWrap(s32 a, s32 b) { return s32(u32(a) * u32(b)); }

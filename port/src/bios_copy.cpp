@@ -18,7 +18,7 @@ static void Fill(uintptr_t dst, const void* unitSrc, u32 count, u32 unit) {
     } else {
         u16 v;
         memcpy(&v, unitSrc, 2);
-        pattern = u32(v) * 0x00010001u;
+        pattern = u32(v) * 0x00010001u;  // the same in any halfword phase
     }
     size_t bytes = size_t(count) * unit;
     if (pattern == (pattern & 0xFF) * 0x01010101u) {
@@ -26,12 +26,6 @@ static void Fill(uintptr_t dst, const void* unitSrc, u32 count, u32 unit) {
         return;
     }
     u8* d = reinterpret_cast<u8*>(dst);
-    if (bytes >= 2 && (dst & 2)) {
-        // A 16-bit fill from a halfword boundary: keep the pattern in phase.
-        memcpy(d, &pattern, 2);
-        d += 2;
-        bytes -= 2;
-    }
     size_t i = 0;
 #ifdef __SSE2__
     const __m128i wide = _mm_set1_epi32(int(pattern));
