@@ -25,10 +25,46 @@
 
 static SDL_Texture* sTexture;
 static int sTextureW, sTextureH;
+static SDL_Texture* sSharpTex;  // the pixel-art pass's whole-factor copy
+static int sSharpW, sSharpH;
 
-// SDL2 has no pixel-art scaling; nearest is its closest match.
-static SDL_ScaleMode FrameScaleMode() {
-    return gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+enum FrameFilter { FILTER_NEAREST, FILTER_PIXEL_ART, FILTER_LINEAR };
+
+static FrameFilter FrameScaleMode(bool fitted) {
+    if (gPortConfig.filter == PORT_FILTER_LINEAR) return FILTER_LINEAR;
+    if (gPortConfig.filter == PORT_FILTER_SHARP || fitted) return FILTER_PIXEL_ART;
+    return FILTER_NEAREST;
+}
+
+// Draws part of a texture. Pixel art is sharp at any size: nearest scaling to
+// the largest whole factor into a target texture, then linear scaling of that
+// to the destination, so only the last fraction of a pixel is blended.
+static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH,
+                       const SDL_FRect& dst, FrameFilter filter) {
+    int k = int(std::min(dst.w / srcW, dst.h / srcH));
+    bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
+    if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
+        SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    int w = srcW * k, h = srcH * k;
+    if (!sSharpTex || sSharpW != w || sSharpH != h) {
+        if (sSharpTex) SDL_DestroyTexture(sSharpTex);
+        sSharpTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        sSharpW = w;
+        sSharpH = h;
+    }
+    if (!sSharpTex || SDL_SetRenderTarget(r, sSharpTex) != 0) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderCopy(r, tex, src, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureScaleMode(sSharpTex, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(r, sSharpTex, nullptr, &dst);
 }
 
 static void EnsureTexture(SDL_Renderer* r, int w, int h) {
@@ -55,7 +91,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                    float(int(160 * s))};
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
-    SDL_RenderCopyF(r, sTexture, &src, &dst);
+    DrawScaled(r, sTexture, &src, 240, 160, dst,
+               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART);
     if (overlay) return d;
     uint32_t flat;
     int stride = gPortScreen.width;
@@ -109,7 +146,6 @@ void PortPresent() {
     bool overlay = PortUiActive() != 0;
 
     EnsureTexture(r, cw, ch);
-    SDL_SetTextureScaleMode(sTexture, FrameScaleMode());
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
     if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
@@ -132,7 +168,7 @@ void PortPresent() {
         PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
         d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
-        SDL_RenderCopyF(r, sTexture, nullptr, &dst);
+        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0));
     }
     // One dark line per shown picture line.
     DrawScanlines(r, d, fit ? 160 : ch);
