@@ -82,6 +82,7 @@ static void ApplyStartOptions() {
 
 void InitSystem() {
     u8 softReset = gSoftResetMarker == SOFT_RESET_MARKER;
+    if (softReset) PortLog("start: soft reset");
     ClearSystemMemory();
     gFrameSyncFlags = 0;
     gVBlankHandlerOverride = nullptr;
@@ -140,12 +141,7 @@ void AgbMain() {
     gSioPlayerId = 0;
     gSioStatus = 0;
     InitSystem();
-
-    REG_IME = 0;
-    REG_IE |= INTR_FLAG_VBLANK;
-    REG_DISPSTAT |= DISPSTAT_VBLANK_INTR;
-    m4aSoundVSyncOn();
-    REG_IME = 1;
+    EnableVBlankIntr();
 
     for (;;) {
         MainLoopFrame();
