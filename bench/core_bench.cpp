@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/memory.h"
 #include "taskpool.h"
 

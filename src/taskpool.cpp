@@ -1,7 +1,7 @@
 // Task pools.
 #include "taskpool.h"
 
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 
 // An update pass in progress. A task may end any task of the pool during its
