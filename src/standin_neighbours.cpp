@@ -16,6 +16,5 @@ u32 SioLinkUpdate() { return gSioStatus; }
 void SioVBlankUpdate() {}
 void SioLinkClose() {}
 
-void SioKeyInit() {}
 
 void BlockAudioVBlank() {}

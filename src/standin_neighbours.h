@@ -29,8 +29,5 @@ u32 SioLinkUpdate();
 void SioVBlankUpdate();
 void SioLinkClose();
 
-// Keys of the two link players.
-void SioKeyInit();
-
 // The staff roll's streamed song.
 void BlockAudioVBlank();
