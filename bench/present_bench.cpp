@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "port/config.h"
 #include "port/memory.h"
@@ -13,18 +14,22 @@
 #include "startup.h"
 #include "window.h"
 
+// Arguments: the filter setting, and 1 for a GBA-sized scene fitted to the
+// window (the usual case while the wide-view extensions are idle).
 static void BM_PresentFrame(benchmark::State& state) {
     gPortConfig.viewMode = PORT_VIEW_AUTO;
     gPortConfig.filter = int(state.range(0));
+    gPortConfig.narrowFit = int(state.range(1));
     gPortConfig.vsync = 0;
     PortVideoApplyConfig();
     for (int i = 0; i < gPortScreen.width * gPortScreen.height; i++) gPortFrame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
     for (auto _ : state) PortPresent();
     state.counters["canvas_w"] = gPortScreen.width;
     state.counters["canvas_h"] = gPortScreen.height;
-    state.SetLabel(state.range(0) == 0 ? "nearest" : state.range(0) == 1 ? "sharp" : "linear");
+    const char* filter = state.range(0) == 0 ? "nearest" : state.range(0) == 1 ? "sharp" : "linear";
+    state.SetLabel(std::string(filter) + (state.range(1) ? ", fitted" : ", whole canvas"));
 }
-BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
