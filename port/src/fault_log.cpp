@@ -104,14 +104,46 @@ void PortSigLog(const PortSigLine& line) {
     errno = saved;
 }
 
+// Where process_vm_readv is refused (a seccomp filter), a write into a pipe
+// does the probing: it fails with EFAULT instead of faulting.
+static bool PipeRead(uintptr_t addr, void* out, size_t n) {
+    static int sPipe[2] = {-1, -1};
+    static std::atomic<int> sBusy{0};
+    if (sBusy.exchange(1)) return false;
+    bool ok = false;
+    if (sPipe[0] >= 0 || pipe2(sPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        ok = write(sPipe[1], reinterpret_cast<const void*>(addr), n) == ssize_t(n) &&
+             read(sPipe[0], out, n) == ssize_t(n);
+        char drain[64];
+        while (read(sPipe[0], drain, sizeof drain) > 0) {
+        }
+    }
+    sBusy.store(0);
+    return ok;
+}
+
+static std::atomic<bool> sNoVmRead{false};
+
+void PortSafeReadUsePipe(bool usePipe) { sNoVmRead.store(usePipe); }
+
 bool PortSafeRead(uintptr_t addr, void* out, size_t n) {
-    if (addr + n < addr) return false;
-    iovec local = {out, n};
-    iovec remote = {reinterpret_cast<void*>(addr), n};
+    if (addr + n < addr || n > 4096) return false;
     int saved = errno;
-    ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    bool ok;
+    if (!sNoVmRead.load(std::memory_order_relaxed)) {
+        iovec local = {out, n};
+        iovec remote = {reinterpret_cast<void*>(addr), n};
+        ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+        ok = got == ssize_t(n);
+        if (got < 0 && (errno == ENOSYS || errno == EPERM)) sNoVmRead.store(true);
+        else {
+            errno = saved;
+            return ok;
+        }
+    }
+    ok = PipeRead(addr, out, n);
     errno = saved;
-    return got == ssize_t(n);
+    return ok;
 }
 
 static bool ParseHex(const char*& s, uintptr_t* value) {

@@ -25,6 +25,9 @@ void PortSigLog(const PortSigLine& line);
 // Copies n bytes from addr; false (and nothing copied) when any of them is not
 // readable. Never faults.
 bool PortSafeRead(uintptr_t addr, void* out, size_t n);
+// Probes through a pipe instead of process_vm_readv (chosen by itself where
+// that call is refused; tests force it).
+void PortSafeReadUsePipe(bool usePipe);
 
 // Finds the file mapped at addr and the offset of addr from the file's load
 // base, from /proc/self/maps. False when addr lies in no file mapping.

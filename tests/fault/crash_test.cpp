@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fault.h"
 #include "fault_forms.h"
+#include "fault_log.h"
 #include "fork_child.h"
 #include "port/config.h"
 #include "port/port.h"
@@ -130,6 +132,24 @@ TEST(CrashLog, StackOverflowIsReported) {
     std::string log = dir.Read("tavro.log");
     EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << log.substr(0, 2000);
     EXPECT_EQ(log.find("bios: "), std::string::npos) << log.substr(0, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrashLog, SafeReadProbesWithoutFaulting) {
+    static const uint8_t kBytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (bool usePipe : {false, true}) {
+        PortSafeReadUsePipe(usePipe);
+        uint8_t out[8] = {};
+        EXPECT_TRUE(PortSafeRead(uintptr_t(kBytes), out, 8)) << usePipe;
+        EXPECT_EQ(memcmp(out, kBytes, 8), 0) << usePipe;
+        EXPECT_FALSE(PortSafeRead(0, out, 8)) << usePipe;
+        EXPECT_FALSE(PortSafeRead(0x0E00FFFC, out, 8)) << usePipe;  // runs off the region's end
+        EXPECT_TRUE(PortSafeRead(0x0E00FFF8, out, 8)) << usePipe;
+    }
+    PortSafeReadUsePipe(false);
 }
 
 }  // namespace
