@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,16 +25,17 @@ std::string Hex8(uint64_t v) {
     return buf;
 }
 
-// Runs body in a child with the crash log and the completion installed, as
-// at start-up.
-ForkResult CrashInChild(const TempDir& dir, const std::function<void()>& body) {
-    return RunForked([&] {
-        PortConfigSetDataPath(dir.path.c_str());
-        PortLog("child up");
-        PortCrashHandlerInstall();
-        PortBiosFaultInstall();
-        body();
-    });
+// Child bodies start as the program does: the log open, then the crash log
+// and the completion installed.
+void StartAsTheProgram() {
+    PortConfigSetDataPath(ChildDataDir());
+    PortLog("child up");
+    PortCrashHandlerInstall();
+    PortBiosFaultInstall();
+}
+
+ForkResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
+    return RunSelf(std::string("CrashChild.DISABLED_") + body, {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
 }
 
 void* sReturnInto1;
@@ -53,12 +56,14 @@ void* sReturnInto1;
     asm volatile("");
 }
 
+TEST(CrashChild, DISABLED_Chain) {
+    StartAsTheProgram();
+    CrashLevel1();
+}
+
 TEST(CrashLog, ReportsSignalRegistersModuleAndChain) {
     TempDir dir;
-    ForkResult r = CrashInChild(dir, [] {
-        CrashLevel1();
-        _exit(3);
-    });
+    ForkResult r = CrashChild(dir, "Chain");
     EXPECT_EQ(r.signal, SIGSEGV);
     std::string log = dir.Read("tavro.log");
     // The ordinary log lines stay in place ahead of the report.
@@ -82,31 +87,38 @@ TEST(CrashLog, ReportsSignalRegistersModuleAndChain) {
 
 // Stray accesses the completion cannot place, and a division that is not by
 // zero: each ends in the crash report.
+struct DeclinedCase {
+    const char* name;
+    FormFn form;
+    const char* site;
+    Regs in;
+    int signal;
+};
+const DeclinedCase kDeclined[] = {
+    {"absolute address", FormAbsolute, FormAbsolute_site, {}, SIGSEGV},
+    {"RIP-relative address", FormRipRelative, FormRipRelative_site, {}, SIGSEGV},
+    {"base equals index", FormBaseIsIndex, FormBaseIsIndex_site, {.rdi = 0x12000000}, SIGSEGV},
+    {"INT_MIN / -1", FormIdiv32, FormIdiv32_site, {.rax = 0x80000000u, .rcx = 0xFFFFFFFFu, .rdx = 0xFFFFFFFFu},
+     SIGFPE},
+};
+
+TEST(CrashChild, DISABLED_Declined) {
+    StartAsTheProgram();
+    const DeclinedCase& c = kDeclined[atoi(getenv("VL_CHILD_CASE"))];
+    Regs regs = c.in;
+    c.form(&regs);
+}
+
 TEST(CrashLog, DeclinedFaultsPassOn) {
-    struct Case {
-        const char* name;
-        FormFn form;
-        const char* site;
-        Regs in;
-        int signal;
-    } cases[] = {
-        {"absolute address", FormAbsolute, FormAbsolute_site, {}, SIGSEGV},
-        {"RIP-relative address", FormRipRelative, FormRipRelative_site, {}, SIGSEGV},
-        {"base equals index", FormBaseIsIndex, FormBaseIsIndex_site, {.rdi = 0x12000000}, SIGSEGV},
-        {"INT_MIN / -1", FormIdiv32, FormIdiv32_site, {.rax = 0x80000000u, .rcx = 0xFFFFFFFFu, .rdx = 0xFFFFFFFFu},
-         SIGFPE},
-    };
     // The RIP-relative form must reach unmapped memory just above the region.
     uint64_t ripTarget = uint64_t(FormRipRelative_site) + 6 - 0x01000000;
     ASSERT_GE(ripTarget, 0x0E010000u);
     ASSERT_LT(ripTarget, 0x10000000u);
 
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(kDeclined); i++) {
+        const DeclinedCase& c = kDeclined[i];
         TempDir dir;
-        ForkResult r = CrashInChild(dir, [&] {
-            Regs regs = c.in;
-            c.form(&regs);
-        });
+        ForkResult r = CrashChild(dir, "Declined", std::to_string(i));
         std::string log = dir.Read("tavro.log");
         EXPECT_EQ(r.signal, c.signal) << c.name;
         EXPECT_NE(log.find("CRASH: exception " + Hex8(uint64_t(c.signal)) + " at " + Hex8(uint64_t(c.site))),
@@ -125,9 +137,14 @@ volatile int sRecurseLimit = INT_MAX;
     return Recurse(depth + 1) + pad[0];
 }
 
+TEST(CrashChild, DISABLED_StackOverflow) {
+    StartAsTheProgram();
+    Recurse(0);
+}
+
 TEST(CrashLog, StackOverflowIsReported) {
     TempDir dir;
-    ForkResult r = CrashInChild(dir, [] { Recurse(0); });
+    ForkResult r = CrashChild(dir, "StackOverflow");
     EXPECT_EQ(r.signal, SIGSEGV);
     std::string log = dir.Read("tavro.log");
     EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << log.substr(0, 2000);

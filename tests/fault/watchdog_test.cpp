@@ -30,18 +30,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Starts the watchdog with a 1-second period in a child that then runs
-// body forever; waits until the log holds `samples` samples and the child has
+// Starts the watchdog with a 1-second period in a child that then runs body
+// forever; waits until the log holds `samples` samples and the child has
 // logged `afterLast` after the last one.
-ForkResult WatchChild(const TempDir& dir, int samples, const char* afterLast, void (*body)()) {
-    pid_t pid = StartForked([&] {
-        PortConfigSetDataPath(dir.path.c_str());
-        PortLog("child up");
-        setenv("TAVRO_WATCHDOG", "1", 1);
-        PortWatchdogStart();
-        body();
-    });
-    return WaitForked(pid, 60, [&] {
+ForkResult WatchChild(const TempDir& dir, const char* body, int samples, const char* afterLast) {
+    pid_t pid = StartSelf(std::string("WatchdogChild.DISABLED_") + body,
+                          {{"VL_CHILD_DIR", dir.path}, {"TAVRO_WATCHDOG", "1"}});
+    return WaitChild(pid, 60, [&] {
         std::string log = dir.Read("tavro.log");
         size_t at = 0;
         int n = 0;
@@ -53,14 +48,21 @@ ForkResult WatchChild(const TempDir& dir, int samples, const char* afterLast, vo
     });
 }
 
-[[noreturn]] void LogForever() {
+void StartWatchdog() {
+    PortConfigSetDataPath(ChildDataDir());
+    PortLog("child up");
+    PortWatchdogStart();
+}
+
+TEST(WatchdogChild, DISABLED_LogForever) {
+    StartWatchdog();
     for (unsigned i = 0;; i++) PortLog("busy %u", i);
 }
 
 TEST(Watchdog, SamplesAMainThreadBusyInTheLog) {
     TempDir dir;
     // A "busy" line after the third sample: the main thread is still running.
-    ForkResult r = WatchChild(dir, 3, "\nbusy ", LogForever);
+    ForkResult r = WatchChild(dir, "LogForever", 3, "\nbusy ");
     EXPECT_FALSE(r.timedOut) << dir.Read("tavro.log").substr(0, 4000);
 }
 
@@ -76,9 +78,14 @@ volatile bool sSpin = true;
     asm volatile("");
 }
 
+TEST(WatchdogChild, DISABLED_DeepChain) {
+    StartWatchdog();
+    Nest(40);
+}
+
 TEST(Watchdog, DeepChainLogs24ReturnAddresses) {
     TempDir dir;
-    ForkResult r = WatchChild(dir, 2, "watchdog:   ", [] { Nest(40); });
+    ForkResult r = WatchChild(dir, "DeepChain", 2, "watchdog:   ");
     ASSERT_FALSE(r.timedOut);
     std::vector<std::string> lines = Lines(dir.Read("tavro.log"));
     size_t first = 0;
