@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,29 @@ std::vector<std::string> Lines(const std::string& text) {
 ForkResult WatchChild(const TempDir& dir, const char* body, int samples, const char* afterLast) {
     pid_t pid = StartSelf(std::string("WatchdogChild.DISABLED_") + body,
                           {{"VL_CHILD_DIR", dir.path}, {"TAVRO_WATCHDOG", "1"}});
+    // The busy child writes megabytes a second: read only what is new.
+    std::ifstream in;
+    std::string pending;
+    int seen = 0;
+    bool after = false;
     return WaitChild(pid, 60, [&] {
-        std::string log = dir.Read("tavro.log");
-        size_t at = 0;
-        int n = 0;
-        for (size_t f = log.find("watchdog: eip="); f != std::string::npos; f = log.find("watchdog: eip=", f + 1)) {
-            n++;
-            at = f;
+        if (!in.is_open()) in.open(dir.File("tavro.log"), std::ios::binary);
+        if (!in.is_open()) return false;
+        in.clear();
+        char buf[1 << 16];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) pending.append(buf, size_t(in.gcount()));
+        size_t end = pending.rfind('\n');
+        if (end == std::string::npos) return false;
+        for (const std::string& line : Lines(pending.substr(0, end + 1))) {
+            if (line.rfind("watchdog: eip=", 0) == 0) {
+                seen++;
+                after = false;
+            } else if (seen >= samples && line.rfind(afterLast, 0) == 0) {
+                after = true;
+            }
         }
-        return n >= samples && log.find(afterLast, at) != std::string::npos;
+        pending.erase(0, end + 1);
+        return seen >= samples && after;
     });
 }
 
@@ -62,7 +77,7 @@ TEST(WatchdogChild, DISABLED_LogForever) {
 TEST(Watchdog, SamplesAMainThreadBusyInTheLog) {
     TempDir dir;
     // A "busy" line after the third sample: the main thread is still running.
-    ForkResult r = WatchChild(dir, "LogForever", 3, "\nbusy ");
+    ForkResult r = WatchChild(dir, "LogForever", 3, "busy ");
     EXPECT_FALSE(r.timedOut) << dir.Read("tavro.log").substr(0, 4000);
 }
 
