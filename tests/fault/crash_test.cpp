@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
-#include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "fault.h"
@@ -35,7 +35,8 @@ void StartAsTheProgram() {
 }
 
 ForkResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
-    return RunSelf(std::string("CrashChild.DISABLED_") + body, {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
+    return RunSelf(std::string("CrashChild.DISABLED_") + body,
+                   {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
 }
 
 void* sReturnInto1;
