@@ -13,6 +13,7 @@
 #include "fault_forms.h"
 #include "fault_log.h"
 #include "fork_child.h"
+#include "game_stack.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "temp_dir.h"
@@ -143,13 +144,22 @@ TEST(CrashChild, DISABLED_StackOverflow) {
     Recurse(0);
 }
 
+// The game's own stack lies below 4 GiB, where a stray GBA pointer could
+// also point: its overflow must still be reported, not completed.
+TEST(CrashChild, DISABLED_GameStackOverflow) {
+    StartAsTheProgram();
+    PortRunOnGameStack([] { Recurse(0); });
+}
+
 TEST(CrashLog, StackOverflowIsReported) {
-    TempDir dir;
-    ForkResult r = CrashChild(dir, "StackOverflow");
-    EXPECT_EQ(r.signal, SIGSEGV);
-    std::string log = dir.Read("tavro.log");
-    EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << log.substr(0, 2000);
-    EXPECT_EQ(log.find("bios: "), std::string::npos) << log.substr(0, 2000);
+    for (const char* body : {"StackOverflow", "GameStackOverflow"}) {
+        TempDir dir;
+        ForkResult r = CrashChild(dir, body);
+        EXPECT_EQ(r.signal, SIGSEGV) << body;
+        std::string log = dir.Read("tavro.log");
+        EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << body << "\n" << log.substr(0, 2000);
+        EXPECT_EQ(log.find("bios: "), std::string::npos) << body << "\n" << log.substr(0, 2000);
+    }
 }
 
 }  // namespace
