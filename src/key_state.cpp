@@ -7,11 +7,13 @@
 static GbaPtr<KeyState> sSioKeyStateA;
 static GbaPtr<KeyState> sSioKeyStateB;
 
+// Runs at start-up on a freshly initialised IWRAM heap.
 void SioKeyInit() {
-    SioKeyFree();
+    const char* label = GetIwramHeapName();
     SetIwramHeapName("SIOKEY");
     KeyState* a = static_cast<KeyState*>(IwramAlloc(sizeof(KeyState)));
     KeyState* b = static_cast<KeyState*>(IwramAlloc(sizeof(KeyState)));
+    SetIwramHeapName(label);
     if (!a || !b) {
         // Without both records the link players read no keys.
         PortLog("key: no IWRAM for the link key records");
