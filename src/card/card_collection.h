@@ -46,4 +46,4 @@ struct CardKindEffect {
     s16 furtherJournalFlag;
     s16 stocks[2];
 };
-const CardKindEffect* GetCardKindEffect(u16 kind);
+CardKindEffect GetCardKindEffect(u16 kind);
