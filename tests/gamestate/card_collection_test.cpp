@@ -52,7 +52,7 @@ TEST_F(CollectionTest, RefusedCards) {
 TEST_F(CollectionTest, SecondCharacterCardNeitherWidensNorJournals) {
     EXPECT_EQ(ObtainCard(660), 0);
     EXPECT_EQ(gCardCount, 911);
-    for (u64 w : gGameState.progression.pipwickFlags) EXPECT_EQ(w, 0u);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(gGameState.progression.pipwickFlags[i], 0u);
 }
 
 TEST_F(CollectionTest, FullCollection) {

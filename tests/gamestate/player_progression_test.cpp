@@ -134,7 +134,7 @@ TEST_F(ProgressionTest, JournalFlags) {
     EXPECT_EQ(P().pipwickFlags[4] | P().pipwickFlags[6] | P().pipwickFlags[7], 0u);
 
     SetPipwickFlag(PIPWICK_FLAG_ALL);
-    for (u64 w : P().pipwickFlags) EXPECT_EQ(w, ~u64(0));
+    for (int i = 0; i < 8; i++) EXPECT_EQ(P().pipwickFlags[i], ~u64(0));
     ClearPipwickFlagNew(PIPWICK_FLAG_ALL);
     for (int i = 0; i < 8; i++) EXPECT_EQ(P().pipwickFlags[i], i < 4 ? ~u64(0) : 0u);
 }
