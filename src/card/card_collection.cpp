@@ -220,7 +220,7 @@ u32 RepairLoadedCardCollection() {
         u16 entry = gCardCollection[i];
         if (IsEmptySlot(entry)) continue;
         const CardDef* def = GetCardDef(entry);
-        if (i >= gCardCount || !def || (def->flags & CARD_DEF_FLAG_FRIEND)) {
+        if (i >= gCardCount || !def) {
             gCardCollection[i] = CARD_ID_EMPTY_SLOT;
             repairs++;
         }

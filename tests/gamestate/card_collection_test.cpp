@@ -164,12 +164,12 @@ TEST_F(CollectionTest, DeckEditorKindLists) {
 TEST_F(CollectionTest, LoadedCollectionIsRepaired) {
     gCardCount = 5000;
     gCardCollection[0] = 0x0ABC;  // index 2748: no such card
-    gCardCollection[1] = 245;     // friend cards never sit in the collection
+    gCardCollection[1] = 245;     // a friend card, as the developer collection holds
     gCardCollection[2] = 7 | CARD_FLAG_IN_DECK_1;
-    EXPECT_EQ(RepairLoadedCardCollection(), 3u);
+    EXPECT_EQ(RepairLoadedCardCollection(), 2u);
     EXPECT_EQ(gCardCount, 999);
     EXPECT_EQ(gCardCollection[0], CARD_ID_EMPTY_SLOT);
-    EXPECT_EQ(gCardCollection[1], CARD_ID_EMPTY_SLOT);
+    EXPECT_EQ(gCardCollection[1], 245);
     EXPECT_EQ(gCardCollection[2], 7 | CARD_FLAG_IN_DECK_1);
 
     gCardCount = 3;

@@ -42,7 +42,8 @@ TEST_F(GameStateTest, DeveloperDecks) {
         EXPECT_EQ(gCardCollection[809] & CARD_INDEX_MASK, 6);
         EXPECT_EQ(gCardCollection[904] & CARD_INDEX_MASK, 5);  // the velmark-key cards follow
         EXPECT_EQ(GetActiveDeckIndex(), 0);
-        EXPECT_EQ(RepairLoadedDecks(), 0u);  // bits, counts and costs agree
+        EXPECT_EQ(RepairLoadedCardCollection(), 0u);  // a saved developer set loads unchanged
+        EXPECT_EQ(RepairLoadedDecks(), 0u);
     }
 }
 
