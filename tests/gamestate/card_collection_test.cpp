@@ -135,6 +135,7 @@ TEST_F(CollectionTest, DeckEditorKindLists) {
     gCardCollection[4] = 453;                                    // enemy: value counted at 0
     static CardKindEntry rows[CARD_KIND_LIST_ROWS];
     memset(rows, 0, sizeof rows);
+    u32 freeBefore = EwramGetFreeTotal();
     CountCardsNotInDeckByKind(rows, 0, 1);  // hide deck 0's cards only
     u16 enemyKind = gCardDefs[453].kind;
     EXPECT_EQ(rows[0].count, 2);
@@ -153,7 +154,7 @@ TEST_F(CollectionTest, DeckEditorKindLists) {
     EXPECT_EQ(rows[enemyKind].valueCounts[0], 1);
     for (CardKindEntry& r : rows)
         if (r.indices) EwramFree(r.indices);
-    EXPECT_EQ(TestEwramBlocksInUse(), 0);
+    EXPECT_EQ(EwramGetFreeTotal(), freeBefore);
 
     // Without thisDeckOnly any deck hides a card.
     memset(rows, 0, sizeof rows);

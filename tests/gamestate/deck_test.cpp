@@ -113,6 +113,7 @@ TEST_F(DeckTest, LinkDecks) {
     memcpy(GetDeckName(0), "LINKED", 7);
     AddCardToActiveDeck(0);
     AddCardToActiveDeck(4);
+    u32 freeBefore = EwramGetFreeTotal();
     Deck* send = CreateLinkSendDeck();
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(send->cards[0], 5 | CARD_FLAG_IN_DECK_1);  // collection entries as stored
@@ -138,7 +139,7 @@ TEST_F(DeckTest, LinkDecks) {
     FreeLinkPartnerDeck();
     EXPECT_EQ(gLinkSendDeck, nullptr);
     EXPECT_EQ(GetLinkPartnerDeck(), nullptr);
-    EXPECT_EQ(TestEwramBlocksInUse(), 0);
+    EXPECT_EQ(EwramGetFreeTotal(), freeBefore);
     EXPECT_EQ(CountLinkPartnerDeckCards(0), 0);
 }
 

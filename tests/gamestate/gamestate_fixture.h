@@ -10,10 +10,10 @@
 
 extern u8 gTestPendingLevelUps;
 extern bool gTestInBattle;
-int TestEwramBlocksInUse();
 
 struct GameStateTest : testing::Test {
     void SetUp() override {
+        EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
         gDebugFlags = 0;
         gLanguage = 0;
         gFrameCounter = 0;
