@@ -4,9 +4,6 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// The save record's start-up.
-void SaveInitSram();
-
 // Story presentation: the per-scanline DMA stream and the event list.
 void ScanlineDmaReset();
 void ScanlineDmaUpdate();
