@@ -6,6 +6,7 @@
 
 #include "gba/bios.h"
 #include "gba/memory.h"
+#include "gba_compress.h"
 #include "port/memory.h"
 
 namespace {
@@ -94,33 +95,6 @@ std::vector<u8> TileData(size_t size) {
         b[i] = u8(((i % 8) < 4 ? (x >> 16) : (x >> 20)) & 0x33);
     }
     return b;
-}
-
-std::vector<u8> EncodeLz77(const std::vector<u8>& in) {
-    std::vector<u8> s = {0x10, u8(in.size()), u8(in.size() >> 8), u8(in.size() >> 16)};
-    size_t pos = 0;
-    while (pos < in.size()) {
-        size_t flagAt = s.size();
-        s.push_back(0);
-        for (int bit = 7; bit >= 0 && pos < in.size(); bit--) {
-            size_t bestLen = 0, bestDist = 0;
-            for (size_t dist = 1; dist <= std::min<size_t>(pos, 4096); dist++) {
-                size_t len = 0;
-                while (len < 18 && pos + len < in.size() && in[pos + len] == in[pos + len - dist]) len++;
-                if (len > bestLen) bestLen = len, bestDist = dist;
-                if (len == 18) break;
-            }
-            if (bestLen >= 3) {
-                s[flagAt] |= u8(1 << bit);
-                s.push_back(u8((bestLen - 3) << 4 | (bestDist - 1) >> 8));
-                s.push_back(u8(bestDist - 1));
-                pos += bestLen;
-            } else {
-                s.push_back(in[pos++]);
-            }
-        }
-    }
-    return s;
 }
 
 void BM_LZ77UnComp(benchmark::State& state) {

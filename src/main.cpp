@@ -5,15 +5,16 @@
 #include "game_state.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "intr.h"
 #include "key.h"
 #include "lib/m4a.h"
-#include "malloc.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/game.h"
 #include "port/port.h"
 #include "random.h"
+#include "save.h"
 #include "standin_neighbours.h"
 
 #define WAITCNT_GAME 0x45B6
@@ -82,6 +83,7 @@ static void ApplyStartOptions() {
 
 void InitSystem() {
     u8 softReset = gSoftResetMarker == SOFT_RESET_MARKER;
+    if (softReset) PortLog("start: soft reset");
     ClearSystemMemory();
     gFrameSyncFlags = 0;
     gVBlankHandlerOverride = nullptr;
@@ -140,12 +142,7 @@ void AgbMain() {
     gSioPlayerId = 0;
     gSioStatus = 0;
     InitSystem();
-
-    REG_IME = 0;
-    REG_IE |= INTR_FLAG_VBLANK;
-    REG_DISPSTAT |= DISPSTAT_VBLANK_INTR;
-    m4aSoundVSyncOn();
-    REG_IME = 1;
+    EnableVBlankIntr();
 
     for (;;) {
         MainLoopFrame();

@@ -5,10 +5,10 @@
 #include "engine.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "malloc.h"
 #include "mode_table.h"
 #include "port/present_hooks.h"
 #include "standin_neighbours.h"
@@ -126,14 +126,18 @@ void ModeUpdate() {
         return;
     }
     if (gPendingMode) {
+        const Mode* next = gPendingMode;
+        s32 arg = gPendingModeArg;
         ModeCallExit();
         if (gModeFlags & MODE_FLAG_HEAP_RESET) {
             gModeFlags &= u8(~MODE_FLAG_HEAP_RESET);
             EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
         }
         gModeFlags = MODE_FLAG_BLANK_PENDING | MODE_FLAG_DISPLAY_HELD;
-        ModeStart(gPendingMode, gPendingModeArg);
+        // Cleared before the start, so that a request made by the new mode's
+        // init is kept for the next switch point.
         gPendingMode = nullptr;
+        ModeStart(next, arg);
         return;
     }
     if (gCurrentModeUpdate) gCurrentModeUpdate();
