@@ -6,7 +6,7 @@
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "malloc.h"
+#include "engine_heap.h"
 #include "port/irq.h"
 #include "port/port.h"
 
@@ -61,8 +61,7 @@ static bool Lz77Fits(const void* src, void* dst) {
 }
 
 void VTransInit() {
-    SetIwramHeapName("VTRANS");
-    gDma3Requests = static_cast<Dma3Queue*>(IwramAlloc(sizeof(Dma3Queue)));
+    gDma3Requests = static_cast<Dma3Queue*>(EngineIwramAlloc("VTRANS", sizeof(Dma3Queue)));
     if (!gDma3Requests) {
         PortLog("vtrans: no memory for the transfer queue");
         return;
