@@ -1,0 +1,257 @@
+// The software mixer: envelopes, volume ramps and resampling of the sample
+// channels into the 32-bit stereo mix buffer at four times the engine rate.
+#include <cstring>
+
+#include "lib/m4a_internal.h"
+#include "lib/sound_mix.h"
+#include "port/config.h"
+
+#define REVERB_SLOTS 8
+
+static s32 sHistR[REVERB_SLOTS][PORT_MIX_MAX_SAMPLES];
+static s32 sHistL[REVERB_SLOTS][PORT_MIX_MAX_SAMPLES];
+static s32 sLastVolR[MAX_DIRECTSOUND_CHANNELS];
+static s32 sLastVolL[MAX_DIRECTSOUND_CHANNELS];
+
+void SoundMixReset() {
+    memset(sHistR, 0, sizeof sHistR);
+    memset(sHistL, 0, sizeof sHistL);
+    memset(sLastVolR, 0, sizeof sLastVolR);
+    memset(sLastVolL, 0, sizeof sLastVolL);
+}
+
+// Starts a channel's sample; false when the sample cannot be played.
+static bool StartSample(SoundChannel* chan) {
+    const WaveData* wav = chan->wav;
+    u32 base = GbaAddr(WaveSamples(wav));
+    u32 size = wav->size;
+    if (size == 0) {
+        M4aLogBadData(M4A_BAD_EMPTY_SAMPLE, "sample without data", GbaAddr(wav));
+        return false;
+    }
+    if (!IsRomAddress(base, size)) {
+        M4aLogBadData(M4A_BAD_EMPTY_SAMPLE, "sample runs past the cartridge", GbaAddr(wav));
+        return false;
+    }
+    chan->currentPointer = WaveSamples(wav);
+    chan->count = size;
+    chan->fw = 0;
+    return true;
+}
+
+// The frame's envelope of a sample channel; false when the channel went off.
+static bool Envelope(SoundChannel* chan, int index) {
+    u32 e = chan->envelopeVolume;
+    u8 status = chan->statusFlags;
+    if (status & SOUND_CHANNEL_SF_START) {
+        if ((status & SOUND_CHANNEL_SF_STOP) || !StartSample(chan)) return false;
+        sLastVolR[index] = 0;
+        sLastVolL[index] = 0;
+        status = SOUND_CHANNEL_SF_ENV_ATTACK;
+        if (chan->wav->status >= 0x4000) status |= SOUND_CHANNEL_SF_LOOP;
+        e = chan->attack;
+        if (e >= 255) {
+            e = 255;
+            status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_DECAY);
+        }
+    } else if (status & SOUND_CHANNEL_SF_IEC) {
+        if (chan->pseudoEchoLength-- <= 1) return false;
+    } else {
+        bool echo = false;
+        if (status & SOUND_CHANNEL_SF_STOP) {
+            e = (e * chan->release) >> 8;
+            echo = e <= chan->pseudoEchoVolume;
+        } else {
+            switch (status & SOUND_CHANNEL_SF_ENV) {
+            case SOUND_CHANNEL_SF_ENV_ATTACK:
+                e += chan->attack;
+                if (e >= 255) {
+                    e = 255;
+                    status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_DECAY);
+                }
+                break;
+            case SOUND_CHANNEL_SF_ENV_DECAY:
+                e = (e * chan->decay) >> 8;
+                if (e <= chan->sustain) {
+                    if (chan->sustain == 0) {
+                        echo = true;
+                    } else {
+                        e = chan->sustain;
+                        status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_SUSTAIN);
+                    }
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (echo) {
+            if (chan->pseudoEchoVolume == 0) return false;
+            e = chan->pseudoEchoVolume;
+            status |= SOUND_CHANNEL_SF_IEC;
+        }
+    }
+    chan->statusFlags = status;
+    chan->envelopeVolume = u8(e);
+    return true;
+}
+
+// One linearly ramped volume: from the previous frame's value to this one's.
+struct Ramp {
+    s64 acc;
+    s64 step;
+};
+
+static Ramp MakeRamp(s32 from, s32 to, int count) {
+    Ramp r;
+    r.acc = s64(from) * 65536;
+    r.step = count > 0 ? (s64(to - from) * 65536) / count : 0;
+    return r;
+}
+
+static inline s32 Cubic(s32 p0, s32 p1, s32 p2, s32 p3, u32 fw) {
+    float t = float(fw) / 8388608.0f;
+    float a = float(p2 - p0);
+    float b = float(2 * p0 - 5 * p1 + 4 * p2 - p3);
+    float c = float(3 * (p1 - p2) + p3 - p0);
+    return s32(256.0f * (float(p1) + (t / 2.0f) * (a + t * (b + t * c))));
+}
+
+// Resamples one channel into the buffer; false when its sample ended.
+static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, int oversample, u32 divFreq,
+                       bool cubic) {
+    const WaveData* wav = chan->wav;
+    const s8* start = WaveSamples(wav);
+    u32 size = wav->size;
+    u32 loopLen = 0;
+    const s8* loop = start;
+    if (chan->statusFlags & SOUND_CHANNEL_SF_LOOP) {
+        if (wav->loopStart < size) {
+            loopLen = size - wav->loopStart;
+            loop = start + wav->loopStart;
+        } else {
+            M4aLogBadData(M4A_BAD_LOOP, "sample loop starts at or past its end", GbaAddr(wav));
+        }
+    }
+    u64 step = (chan->type & TONEDATA_TYPE_FIX) ? (u64(1) << 23) / u32(oversample)
+                                                  : (u64(chan->frequency) * divFreq) / u32(oversample);
+    const s8* cur = chan->currentPointer;
+    u32 rem = chan->count;
+    u64 fw = chan->fw;
+    bool alive = true;
+    s32* right = gPortMix.right;
+    s32* left = gPortMix.left;
+    for (int j = 0; j < count; j++) {
+        s32 p1 = *cur;
+        s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
+        s32 s;
+        if (cubic) {
+            s32 p0 = cur == start ? p1 : cur[-1];
+            s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
+            s = Cubic(p0, p1, p2, p3, u32(fw));
+        } else {
+            s = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
+        }
+        s32 vr = s32(rampR->acc >> 16);
+        s32 vl = s32(rampL->acc >> 16);
+        right[j] += s32((s64(s) * vr) >> 16);
+        left[j] += s32((s64(s) * vl) >> 16);
+        rampR->acc += rampR->step;
+        rampL->acc += rampL->step;
+        fw += step;
+        if (fw >= (1u << 23)) {
+            u64 advance = fw >> 23;
+            fw &= 0x7FFFFF;
+            if (advance < rem) {
+                cur += advance;
+                rem -= u32(advance);
+            } else if (loopLen == 0) {
+                alive = false;
+                break;
+            } else {
+                // Wrap the overshoot into the loop, as often as it needs.
+                u64 over = advance - rem;
+                rem = loopLen - u32(over % loopLen);
+                cur = start + size - rem;
+            }
+        }
+    }
+    chan->fw = u32(fw);
+    chan->count = rem;
+    chan->currentPointer = cur;
+    return alive;
+}
+
+void SoundMixChannels(SoundInfo* si) {
+    int oversample = gPortMix.oversample;
+    int n = oversample * si->pcmSamplesPerVBlank;
+    int count = n < 0 ? 0 : n > PORT_MIX_MAX_SAMPLES ? PORT_MIX_MAX_SAMPLES : n;
+    gPortMix.count = count;
+    gPortMix.rate = oversample * si->pcmFreq;
+
+    int period = si->pcmDmaPeriod;
+    if (period < 1) period = 1;
+    if (period > REVERB_SLOTS) period = REVERB_SLOTS;
+    int d = si->pcmDmaCounter;
+    int slot = d < 2 ? 0 : period - d + 1;
+    if (slot < 0 || slot >= period) slot = 0;
+    int next = d == 2 ? 0 : (slot + 1) % period;
+
+    if (n > 0) {
+        u32 r = si->reverb;
+        if (r == 0) {
+            memset(gPortMix.right, 0, sizeof(s32) * count);
+            memset(gPortMix.left, 0, sizeof(s32) * count);
+        } else {
+            for (int i = 0; i < count; i++) {
+                s32 sum = sHistR[slot][i] + sHistL[slot][i] + sHistR[next][i] + sHistL[next][i];
+                s32 v = s32((s64(r) * sum) >> 9);
+                gPortMix.right[i] = v;
+                gPortMix.left[i] = v;
+            }
+        }
+    }
+
+    bool cubic = gPortConfig.smoothAudio != 0;
+    int maxChans = si->maxChans > MAX_DIRECTSOUND_CHANNELS ? MAX_DIRECTSOUND_CHANNELS : si->maxChans;
+    for (int i = 0; i < maxChans; i++) {
+        SoundChannel* chan = &si->chans[i];
+        if (!(chan->statusFlags & SOUND_CHANNEL_SF_ON)) continue;
+        float gain = m4aTrackIsBgm(chan->track) ? gPortMix.musicGain : gPortMix.sfxGain;
+        if (!Envelope(chan, i)) {
+            chan->statusFlags = 0;
+            continue;
+        }
+        u32 v = u32(chan->envelopeVolume) * (si->masterVolume + 1) >> 4;
+        chan->envelopeVolumeRight = u8((v * chan->rightVolume) >> 8);
+        chan->envelopeVolumeLeft = u8((v * chan->leftVolume) >> 8);
+        s32 targetR = s32(float(chan->envelopeVolumeRight) * gain * 256.0f);
+        s32 targetL = s32(float(chan->envelopeVolumeLeft) * gain * 256.0f);
+        Ramp rampR = MakeRamp(sLastVolR[i], targetR, count);
+        Ramp rampL = MakeRamp(sLastVolL[i], targetL, count);
+        sLastVolR[i] = targetR;
+        sLastVolL[i] = targetL;
+        if (count > 0 && !MixChannel(chan, &rampR, &rampL, count, oversample, u32(si->divFreq), cubic))
+            chan->statusFlags = 0;
+    }
+
+    if (n > 0) {
+        for (int i = 0; i < count; i++) {
+            s32 r = gPortMix.right[i];
+            s32 l = gPortMix.left[i];
+            sHistR[slot][i] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
+            sHistL[slot][i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+        }
+    }
+}
+
+void SoundMain() {
+    SoundInfo* si = SoundInfoPtr();
+    if (!si || si->ident != ID_NUMBER) return;
+    si->ident++;
+    if (si->MPlayMainHead) si->MPlayMainHead(si->musicPlayerHead);
+    if (si->CgbSound) si->CgbSound();
+    SoundMixChannels(si);
+    gPortMix.ready = 1;
+    si->ident = ID_NUMBER;
+}
