@@ -29,6 +29,8 @@ enum M4aBadData {
     M4A_BAD_COUNT
 };
 void M4aLogBadData(int kind, const char* what, u32 value);
+// Lets every kind be logged again (tests).
+void M4aResetBadDataLog();
 
 u32 umul3232H32(u32 a, u32 b);
 u32 MidiKeyToFreq(const WaveData* wav, u8 key, u8 fineAdjust);

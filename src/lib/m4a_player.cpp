@@ -11,6 +11,8 @@
 
 static u32 sBadDataLogged;
 
+void M4aResetBadDataLog() { sBadDataLogged = 0; }
+
 void M4aLogBadData(int kind, const char* what, u32 value) {
     if (sBadDataLogged & (1u << kind)) return;
     sBadDataLogged |= 1u << kind;

@@ -7,7 +7,7 @@
 #define DMA_SOUND_ON 0xB600     // enabled, started by the FIFO, 32-bit, repeat
 #define DMA_SOUND_FLUSH 0x84400004u
 #define DMA_REPEAT_BIT (1u << 25)
-#define SOUND_MODE_DEFAULT 0x0095E800u  // 8-bit DAC, 13379 Hz, volume 14, 8 channels
+#define SOUND_MODE_DEFAULT 0x0094E800u  // 8-bit DAC, 13379 Hz, volume 14, 8 channels
 
 static void DummyFunc() {}
 static void DummyOscOff(u8) {}
