@@ -7,6 +7,9 @@
 #include "gba/io_reg.h"
 #include "sound_psg.h"
 
+// The per-sample kernels must inline into their loops.
+#define PSG_INLINE __attribute__((always_inline))
+
 static PsgChannel sPsg[4];
 static double sSeqPhase;
 static int32_t sSeqStep;
@@ -144,100 +147,209 @@ static void SequencerStep(int t) {
     }
 }
 
-// Integral of a duty pattern from 0 to x (in steps).
-static double DutyIntegral(const int8_t* pattern, const double* prefix, double x) {
-    double periods = std::floor(x / 8.0);
+// Prefix sums of the duty patterns: kDutySum[d][k] = sum of steps 0..k-1.
+struct DutySums {
+    double sum[4][9];
+    constexpr DutySums() : sum() {
+        for (int d = 0; d < 4; d++)
+            for (int k = 0; k < 8; k++) sum[d][k + 1] = sum[d][k] + kDuty[d][k];
+    }
+};
+static constexpr DutySums kDutySums;
+
+// Integral of a duty pattern from 0 to x (in steps, x >= 0).
+static inline double DutyIntegral(int duty, double x) {
+    int periods = int(x * 0.125);
     double rest = x - periods * 8.0;
     int step = int(rest);
     if (step > 7) step = 7;
-    return periods * prefix[8] + prefix[step] + (rest - step) * pattern[step];
+    return periods * kDutySums.sum[duty][8] + kDutySums.sum[duty][step] + (rest - step) * kDuty[duty][step];
 }
 
-// Box-filtered square: the wave's average over the sample's interval.
-static double Square(PsgChannel& c, int duty, double rate) {
-    const int8_t* pattern = kDuty[duty];
-    double prefix[9];
-    prefix[0] = 0;
-    for (int k = 0; k < 8; k++) prefix[k + 1] = prefix[k] + pattern[k];
-    double delta = (131072.0 / (2048 - c.freq)) * 8.0 / rate;
-    double phi = c.phase;
-    double v = c.volume * (DutyIntegral(pattern, prefix, phi + delta) - DutyIntegral(pattern, prefix, phi)) / delta;
-    phi += delta;
-    if (phi >= 8.0) phi -= 8.0 * std::floor(phi / 8.0);
-    c.phase = phi;
-    return v;
-}
+// Per-channel phase steps at this frame's rate, redone when a frequency changes.
+struct PhaseStep {
+    uint16_t freq;
+    double rate;
+    double delta;
+    double invDelta;
+};
+static PhaseStep sStep[4];
 
-static double Wave(PsgChannel& c, double rate) {
-    c.phase += (2097152.0 / (2048 - c.freq)) / rate;
-    if (c.phase >= 32.0) c.phase -= 32.0 * std::floor(c.phase / 32.0);
-    int j = int(c.phase);
-    uint8_t byte = Reg(REG_OFFSET_WAVE_RAM + j / 2);
-    int nibble = (j & 1) ? byte & 15 : byte >> 4;
-    double v = nibble * 2 - 15;
-    uint8_t nr32 = Reg(0x73);
-    if (nr32 & 0x80) return v * 0.75;
-    switch ((nr32 >> 5) & 3) {
-    case 0: return 0;
-    case 1: return v;
-    case 2: return v * 0.5;
-    default: return v * 0.25;
+static inline const PhaseStep& StepOf(int ch, const PsgChannel& c, double rate, double periodSteps) {
+    PhaseStep& s = sStep[ch];
+    if (s.freq != c.freq || s.rate != rate) {
+        s.freq = c.freq;
+        s.rate = rate;
+        s.delta = periodSteps / (2048 - c.freq) / rate;
+        s.invDelta = 1.0 / s.delta;
     }
+    return s;
 }
 
-static double Noise(PsgChannel& c, double rate) {
+// Register values that stay fixed while a frame is rendered.
+struct FrameRegs {
+    int duty[2];
+    uint8_t nr51;
+    uint8_t nr52;
+    double wave[32];     // wave samples at the channel's output volume
+    double noiseStep;    // noise clocks per output sample, 0 = stopped
+    bool noise7;
+};
+
+static void ReadFrameRegs(FrameRegs& f, double rate) {
+    f.duty[0] = Reg(0x62) >> 6;
+    f.duty[1] = Reg(0x68) >> 6;
+    f.nr51 = Reg(0x81);
+    f.nr52 = Reg(0x84);
+    uint8_t nr32 = Reg(0x73);
+    static const double kWaveVolume[4] = {0.0, 1.0, 0.5, 0.25};
+    double scale = (nr32 & 0x80) ? 0.75 : kWaveVolume[(nr32 >> 5) & 3];
+    for (int j = 0; j < 32; j++) {
+        uint8_t byte = Reg(REG_OFFSET_WAVE_RAM + j / 2);
+        int nibble = (j & 1) ? byte & 15 : byte >> 4;
+        f.wave[j] = (nibble * 2 - 15) * scale;
+    }
     uint8_t nr43 = Reg(0x7C);
+    f.noise7 = nr43 & 8;
+    f.noiseStep = 0;
     if (nr43 < 0xE0) {
         int r = nr43 & 7;
-        int s = nr43 >> 4;
-        double clock = (r == 0 ? 1048576.0 : 524288.0 / r) / double(2 << s);
-        c.phase += clock / rate;
-        while (c.phase >= 1.0) {
-            c.phase -= 1.0;
-            unsigned x = (c.lfsr ^ (c.lfsr >> 1)) & 1;
-            c.lfsr = uint16_t((c.lfsr >> 1) | (x << 14));
-            if (nr43 & 8) c.lfsr = uint16_t((c.lfsr & ~0x40u) | (x << 6));
-        }
+        int shift = nr43 >> 4;
+        double clock = (r == 0 ? 1048576.0 : 524288.0 / r) / double(2 << shift);
+        f.noiseStep = clock / rate;
     }
-    return (c.lfsr & 1) ? -c.volume : c.volume;
+}
+
+// k steps of the 15-bit register at once (k <= 14): each new bit is the
+// xor of two bits that are still the original ones.
+static inline uint16_t Lfsr15Steps(uint16_t lfsr, int k) {
+    unsigned bits = (lfsr ^ (lfsr >> 1)) & ((1u << k) - 1);
+    return uint16_t((lfsr >> k) | (bits << (15 - k)));
+}
+
+static inline PSG_INLINE uint16_t NoiseSteps(uint16_t lfsr, int steps, bool sevenBit) {
+    if (sevenBit) {
+        for (; steps > 0; steps--) {
+            unsigned x = (lfsr ^ (lfsr >> 1)) & 1;
+            lfsr = uint16_t((lfsr >> 1) | (x << 14));
+            lfsr = uint16_t((lfsr & ~0x40u) | (x << 6));
+        }
+        return lfsr;
+    }
+    for (; steps > 14; steps -= 14) lfsr = Lfsr15Steps(lfsr, 14);
+    if (steps > 0) lfsr = Lfsr15Steps(lfsr, steps);
+    return lfsr;
+}
+
+static double sSumL[1200];
+static double sSumR[1200];
+
+// Adds a channel's samples to the sides it is routed to.
+template <typename Kernel>
+static inline PSG_INLINE void Emit(int from, int to, bool toLeft, bool toRight, Kernel kernel) {
+    if (toLeft && toRight) {
+        for (int i = from; i < to; i++) {
+            double v = kernel();
+            sSumL[i] += v;
+            sSumR[i] += v;
+        }
+    } else if (toLeft || toRight) {
+        double* sum = toLeft ? sSumL : sSumR;
+        for (int i = from; i < to; i++) sum[i] += kernel();
+    } else {
+        for (int i = from; i < to; i++) kernel();  // silent, but the channel runs on
+    }
+}
+
+// One channel's output over samples [from, to), added to the side sums. The
+// channel's frequency and volume are constant between sequencer steps.
+static void RenderChannel(int ch, int from, int to, const FrameRegs& f, double rate, double gain) {
+    PsgChannel& c = sPsg[ch];
+    bool toLeft = f.nr51 & (0x10 << ch);
+    bool toRight = f.nr51 & (1 << ch);
+    if (ch < 2) {
+        const PhaseStep& st = StepOf(ch, c, rate, 131072.0 * 8.0);
+        const int duty = f.duty[ch];
+        const int8_t* pattern = kDuty[duty];
+        const double vol = c.volume;
+        const double delta = st.delta, invDelta = st.invDelta;
+        double phi = c.phase;
+        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+            double end = phi + delta;
+            int step = int(phi);
+            double v;
+            if (end < step + 1)
+                v = vol * pattern[step] * gain;
+            else
+                v = vol * (DutyIntegral(duty, end) - DutyIntegral(duty, phi)) * invDelta * gain;
+            if (end >= 8.0) end -= 8.0 * int(end * 0.125);
+            phi = end;
+            return v;
+        });
+        c.phase = phi;
+    } else if (ch == 2) {
+        const double delta = StepOf(2, c, rate, 2097152.0).delta;
+        double phase = c.phase;
+        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+            phase += delta;
+            if (phase >= 32.0) phase -= 32.0 * int(phase * (1.0 / 32.0));
+            return f.wave[int(phase) & 31] * gain;
+        });
+        c.phase = phase;
+    } else {
+        double phase = c.phase;
+        uint16_t lfsr = c.lfsr;
+        const double step = f.noiseStep;
+        const double vol = c.volume * gain;
+        const bool sevenBit = f.noise7;
+        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+            phase += step;
+            int steps = int(phase);
+            phase -= steps;
+            lfsr = NoiseSteps(lfsr, steps, sevenBit);
+            return (lfsr & 1) ? -vol : vol;
+        });
+        c.phase = phase;
+        c.lfsr = lfsr;
+    }
 }
 
 void PortPsgRender(int n, int rate, const float gains[4], float* left, float* right) {
+    if (n > 1200) n = 1200;
     uint8_t cntH = Reg(0x82);
     double master = (cntH & 3) == 2 ? 1.0 : (cntH & 3) == 1 ? 0.5 : 0.25;
     uint8_t nr50 = Reg(0x80);
     double sideL = ((nr50 >> 4) & 7) + 1;
     double sideR = (nr50 & 7) + 1;
     double r = rate > 0 ? rate : 1;
-    for (int i = 0; i < n; i++) {
-        sSeqPhase += 512.0 / r;
+    double seqStep = 512.0 / r;
+    FrameRegs f;
+    ReadFrameRegs(f, r);
+    // Runs of samples between two sequencer steps are rendered channel by
+    // channel; the channels' state only changes at those steps.
+    int i = 0;
+    while (i < n) {
+        sSeqPhase += seqStep;
         while (sSeqPhase >= 1.0) {
             sSeqPhase -= 1.0;
             SequencerStep(sSeqStep);
             sSeqStep = (sSeqStep + 1) & 7;
         }
-        if (!(Reg(0x84) & 0x80)) {
-            left[i] = right[i] = 0;
-            continue;
+        int end = i + 1;
+        while (end < n && sSeqPhase + seqStep < 1.0) {
+            sSeqPhase += seqStep;
+            end++;
         }
-        uint8_t nr51 = Reg(0x81);
-        double sumL = 0, sumR = 0;
-        for (int ch = 0; ch < 4; ch++) {
-            PsgChannel& c = sPsg[ch];
-            if (!c.on) continue;
-            double v;
-            if (ch < 2)
-                v = Square(c, Reg(ch == 0 ? 0x62 : 0x68) >> 6, r);
-            else if (ch == 2)
-                v = Wave(c, r);
-            else
-                v = Noise(c, r);
-            v *= gains[ch];
-            if (nr51 & (0x10 << ch)) sumL += v;
-            if (nr51 & (1 << ch)) sumR += v;
+        for (int k = i; k < end; k++) sSumL[k] = sSumR[k] = 0;
+        if (f.nr52 & 0x80) {
+            for (int ch = 0; ch < 4; ch++)
+                if (sPsg[ch].on) RenderChannel(ch, i, end, f, r, gains[ch]);
         }
-        left[i] = float(sumL * sideL * master);
-        right[i] = float(sumR * sideR * master);
+        i = end;
+    }
+    for (int k = 0; k < n; k++) {
+        left[k] = float(sSumL[k] * sideL * master);
+        right[k] = float(sSumR[k] * sideR * master);
     }
 }
 

@@ -1,6 +1,9 @@
 // The software mixer: envelopes, volume ramps and resampling of the sample
 // channels into the 32-bit stereo mix buffer at four times the engine rate.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lib/m4a_internal.h"
 #include "lib/sound_mix.h"
@@ -109,57 +112,84 @@ static Ramp MakeRamp(s32 from, s32 to, int count) {
     return r;
 }
 
-static inline s32 Cubic(s32 p0, s32 p1, s32 p2, s32 p3, u32 fw) {
-    float t = float(fw) / 8388608.0f;
-    float a = float(p2 - p0);
-    float b = float(2 * p0 - 5 * p1 + 4 * p2 - p3);
-    float c = float(3 * (p1 - p2) + p3 - p0);
-    return s32(256.0f * (float(p1) + (t / 2.0f) * (a + t * (b + t * c))));
+// Where a channel is in its sample.
+struct SamplePos {
+    const s8* start;
+    const s8* loop;
+    u32 size;
+    u32 loopLen;
+    const s8* cur;
+    u32 rem;
+    u64 fw;
+};
+
+#define MIX_BLOCK 64
+
+// Catmull-Rom values of a block: s = trunc(256 (p1 + t/2 (a + t (b + t c)))).
+// The sums of the neighbours are small integers, exact in single precision,
+// so the four-wide path gives the same integers as the scalar one.
+static void CubicBlock(const float* f0, const float* f1, const float* f2, const float* f3, const float* ft, s32* out,
+                       int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f), four = _mm_set1_ps(4.0f);
+    const __m128 five = _mm_set1_ps(5.0f), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+    for (; k + 4 <= n; k += 4) {
+        __m128 p0 = _mm_load_ps(f0 + k), p1 = _mm_load_ps(f1 + k);
+        __m128 p2 = _mm_load_ps(f2 + k), p3 = _mm_load_ps(f3 + k), t = _mm_load_ps(ft + k);
+        __m128 a = _mm_sub_ps(p2, p0);
+        __m128 b = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(two, p0), _mm_mul_ps(five, p1)), _mm_mul_ps(four, p2)), p3);
+        __m128 c = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(three, _mm_sub_ps(p1, p2)), p3), p0);
+        __m128 poly = _mm_add_ps(a, _mm_mul_ps(t, _mm_add_ps(b, _mm_mul_ps(t, c))));
+        __m128 v = _mm_mul_ps(scale, _mm_add_ps(p1, _mm_mul_ps(_mm_mul_ps(t, half), poly)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_cvttps_epi32(v));
+    }
+#endif
+    for (; k < n; k++) {
+        float a = f2[k] - f0[k];
+        float b = 2.0f * f0[k] - 5.0f * f1[k] + 4.0f * f2[k] - f3[k];
+        float c = 3.0f * (f1[k] - f2[k]) + f3[k] - f0[k];
+        float t = ft[k];
+        out[k] = s32(256.0f * (f1[k] + (t * 0.5f) * (a + t * (b + t * c))));
+    }
 }
 
-// Resamples one channel into the buffer; false when its sample ended.
-static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, int oversample, u32 divFreq,
-                       bool cubic) {
-    const WaveData* wav = chan->wav;
-    const s8* start = WaveSamples(wav);
-    u32 size = wav->size;
-    u32 loopLen = 0;
-    const s8* loop = start;
-    if (chan->statusFlags & SOUND_CHANNEL_SF_LOOP) {
-        if (wav->loopStart < size) {
-            loopLen = size - wav->loopStart;
-            loop = start + wav->loopStart;
-        } else {
-            M4aLogBadData(M4A_BAD_LOOP, "sample loop starts at or past its end", GbaAddr(wav));
-        }
-    }
-    u64 step = (chan->type & TONEDATA_TYPE_FIX) ? (u64(1) << 23) / u32(oversample)
-                                                  : (u64(chan->frequency) * divFreq) / u32(oversample);
-    const s8* cur = chan->currentPointer;
-    u32 rem = chan->count;
-    u64 fw = chan->fw;
-    bool alive = true;
+// The resampling loop, a block at a time: positions and source samples
+// first, then the interpolated values, then the volumes. Everything it
+// updates stays local until the end.
+template <bool kCubic>
+static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step) {
     s32* right = gPortMix.right;
     s32* left = gPortMix.left;
-    for (int j = 0; j < count; j++) {
-        s32 p1 = *cur;
-        s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
-        s32 s;
-        if (cubic) {
-            s32 p0 = cur == start ? p1 : cur[-1];
-            s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
-            s = Cubic(p0, p1, p2, p3, u32(fw));
-        } else {
-            s = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
-        }
-        s32 vr = s32(rampR->acc >> 16);
-        s32 vl = s32(rampL->acc >> 16);
-        right[j] += s32((s64(s) * vr) >> 16);
-        left[j] += s32((s64(s) * vl) >> 16);
-        rampR->acc += rampR->step;
-        rampL->acc += rampL->step;
-        fw += step;
-        if (fw >= (1u << 23)) {
+    const s8* start = p.start;
+    const s8* loop = p.loop;
+    const u32 loopLen = p.loopLen;
+    const s8* cur = p.cur;
+    u32 rem = p.rem;
+    u64 fw = p.fw;
+    s64 accR = rampR.acc, accL = rampL.acc;
+    const s64 stepR = rampR.step, stepL = rampL.step;
+    bool alive = true;
+    alignas(16) float f0[MIX_BLOCK], f1[MIX_BLOCK], f2[MIX_BLOCK], f3[MIX_BLOCK], ft[MIX_BLOCK];
+    s32 sv[MIX_BLOCK];
+    for (int base = 0; base < count && alive; base += MIX_BLOCK) {
+        int m = count - base < MIX_BLOCK ? count - base : MIX_BLOCK;
+        int produced = m;
+        for (int k = 0; k < m; k++) {
+            s32 p1 = *cur;
+            s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
+            if (kCubic) {
+                s32 p0 = cur == start ? p1 : cur[-1];
+                s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
+                f0[k] = float(p0);
+                f1[k] = float(p1);
+                f2[k] = float(p2);
+                f3[k] = float(p3);
+                ft[k] = float(u32(fw)) * (1.0f / 8388608.0f);
+            } else {
+                sv[k] = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
+            }
+            fw += step;
             u64 advance = fw >> 23;
             fw &= 0x7FFFFF;
             if (advance < rem) {
@@ -167,18 +197,58 @@ static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, 
                 rem -= u32(advance);
             } else if (loopLen == 0) {
                 alive = false;
+                produced = k + 1;
                 break;
             } else {
                 // Wrap the overshoot into the loop, as often as it needs.
                 u64 over = advance - rem;
                 rem = loopLen - u32(over % loopLen);
-                cur = start + size - rem;
+                cur = start + p.size - rem;
             }
         }
+        if (kCubic) CubicBlock(f0, f1, f2, f3, ft, sv, produced);
+        s32* r = right + base;
+        s32* l = left + base;
+        for (int k = 0; k < produced; k++) {
+            r[k] += s32((s64(sv[k]) * s32(accR >> 16)) >> 16);
+            l[k] += s32((s64(sv[k]) * s32(accL >> 16)) >> 16);
+            accR += stepR;
+            accL += stepL;
+        }
     }
-    chan->fw = u32(fw);
-    chan->count = rem;
-    chan->currentPointer = cur;
+    p.cur = cur;
+    p.rem = rem;
+    p.fw = fw;
+    return alive;
+}
+
+// Resamples one channel into the buffer; false when its sample ended.
+static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, int oversample, u32 divFreq,
+                       bool cubic) {
+    const WaveData* wav = chan->wav;
+    SamplePos p;
+    p.start = WaveSamples(wav);
+    p.size = wav->size;
+    p.loopLen = 0;
+    p.loop = p.start;
+    if (chan->statusFlags & SOUND_CHANNEL_SF_LOOP) {
+        if (wav->loopStart < p.size) {
+            p.loopLen = p.size - wav->loopStart;
+            p.loop = p.start + wav->loopStart;
+        } else {
+            M4aLogBadData(M4A_BAD_LOOP, "sample loop starts at or past its end", GbaAddr(wav));
+        }
+    }
+    u64 step = (chan->type & TONEDATA_TYPE_FIX) ? (u64(1) << 23) / u32(oversample)
+                                                  : (u64(chan->frequency) * divFreq) / u32(oversample);
+    p.cur = chan->currentPointer;
+    p.rem = chan->count;
+    p.fw = chan->fw;
+    bool alive = cubic ? Resample<true>(p, *rampR, *rampL, count, step)
+                       : Resample<false>(p, *rampR, *rampL, count, step);
+    chan->fw = u32(p.fw);
+    chan->count = p.rem;
+    chan->currentPointer = p.cur;
     return alive;
 }
 

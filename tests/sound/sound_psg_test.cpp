@@ -138,4 +138,38 @@ TEST_F(Psg, MasterEnableAndRouting) {
     EXPECT_EQ(right[50], 0.0f);
 }
 
+TEST_F(Psg, NoiseFollowsItsShiftRegister) {
+    struct Case {
+        uint8_t nr43;
+        bool sevenBit;
+    } cases[] = {{0x00, false}, {0x08, true}, {0x21, false}, {0x7B, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "NR43 " << int(c.nr43));
+        SetUp();
+        REG8(0x79) = 0xF0;
+        REG8(0x7C) = c.nr43;
+        REG8(0x7D) = 0x80;
+        PortPsgLatch();
+        Render(1000);
+        // One register step at a time, at the channel's clock.
+        int r = c.nr43 & 7, shift = c.nr43 >> 4;
+        double step = (r == 0 ? 1048576.0 : 524288.0 / r) / double(2 << shift) / 48000;
+        double phase = 0;
+        unsigned lfsr = 0x7FFF;
+        int mismatches = 0;
+        for (int i = 0; i < 1000; i++) {
+            phase += step;
+            while (phase >= 1.0) {
+                phase -= 1.0;
+                unsigned x = (lfsr ^ (lfsr >> 1)) & 1;
+                lfsr = (lfsr >> 1) | (x << 14);
+                if (c.sevenBit) lfsr = (lfsr & ~0x40u) | (x << 6);
+            }
+            float expected = (lfsr & 1) ? -120.0f : 120.0f;
+            mismatches += left[i] != expected;
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 }  // namespace
