@@ -112,6 +112,32 @@ TEST_F(AudioFrame, EngineFramesAndTheFallbackToTheIdleRing) {
     EXPECT_EQ(out[100], 0.0f);
 }
 
+TEST_F(AudioFrame, SmoothAudioFiltersOnlyFastFrames) {
+    gPortConfig.smoothAudio = 1;
+    Boot();
+    // An engine frame at 53516 Hz holding one impulse on the right.
+    memset(gPortMix.right, 0, sizeof gPortMix.right);
+    memset(gPortMix.left, 0, sizeof gPortMix.left);
+    gPortMix.right[0] = 256 * 64;
+    gPortMix.count = 896;
+    gPortMix.rate = 53516;
+    gPortMix.ready = 1;
+    int n, rate;
+    const float* out = Out(&n, &rate);
+    float raw = 64.0f * 4 / 1024;
+    EXPECT_EQ(rate, 53516);
+    EXPECT_GT(out[1], 0.0f);
+    EXPECT_LT(out[1], raw * 0.5f) << "the low-pass spreads the impulse";
+    EXPECT_GT(out[2 * 2 + 1], 0.0f);
+    // A FIFO frame at 16384 Hz passes unfiltered.
+    for (int i = 0; i < 1024; i++) GbaMem(EWRAM_BUF)[i] = u8(i % 3 == 0 ? 100 : 0);
+    FifoDma(1, EWRAM_BUF, 0x040000A0);
+    Timer(0, 16384);
+    out = Out(&n, &rate);
+    EXPECT_EQ(rate, 16384);
+    for (int i = 0; i < 30; i++) ASSERT_FLOAT_EQ(out[2 * i + 1], i % 3 == 0 ? 100.0f * 4 / 1024 : 0.0f) << i;
+}
+
 TEST_F(AudioFrame, PsgVoicesTakeTheGainOfTheirPlayer) {
     gPortConfig.sfxVolume = 0;
     AddSong(1, 0, {Stream({VOICE, V_SQUARE, VOL, 127, TIE, 60, 127})});
