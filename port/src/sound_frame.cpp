@@ -54,18 +54,26 @@ static void LowPass(int n, int rate) {
         sFilter.a2 = (1.0 - alpha) / a0;
         sFilter.rate = rate;
     }
-    for (int side = 0; side < 2; side++) {
-        double z1 = sFilter.z[side][0], z2 = sFilter.z[side][1];
-        for (int i = 0; i < n; i++) {
-            double x = sOut[2 * i + side];
-            double y = sFilter.b0 * x + z1;
-            z1 = sFilter.b1 * x - sFilter.a1 * y + z2;
-            z2 = sFilter.b2 * x - sFilter.a2 * y;
-            sOut[2 * i + side] = float(y);
-        }
-        sFilter.z[side][0] = z1;
-        sFilter.z[side][1] = z2;
+    // Both sides at once: their states are independent, and two chains run
+    // faster than one after the other.
+    const double b0 = sFilter.b0, b1 = sFilter.b1, b2 = sFilter.b2, a1 = sFilter.a1, a2 = sFilter.a2;
+    double zl1 = sFilter.z[0][0], zl2 = sFilter.z[0][1];
+    double zr1 = sFilter.z[1][0], zr2 = sFilter.z[1][1];
+    for (int i = 0; i < n; i++) {
+        double xl = sOut[2 * i], xr = sOut[2 * i + 1];
+        double yl = b0 * xl + zl1;
+        double yr = b0 * xr + zr1;
+        zl1 = b1 * xl - a1 * yl + zl2;
+        zr1 = b1 * xr - a1 * yr + zr2;
+        zl2 = b2 * xl - a2 * yl;
+        zr2 = b2 * xr - a2 * yr;
+        sOut[2 * i] = float(yl);
+        sOut[2 * i + 1] = float(yr);
     }
+    sFilter.z[0][0] = zl1;
+    sFilter.z[0][1] = zl2;
+    sFilter.z[1][0] = zr1;
+    sFilter.z[1][1] = zr2;
 }
 
 // Each PSG voice plays at the music gain when a music track owns it.

@@ -38,7 +38,7 @@ void PortStreamReset() {
 static int Convert(const float* in, int count, double step) {
     int out = 0;
     while (sPos < count - 1 && out < STREAM_MAX_OUT) {
-        int i0 = int(std::floor(sPos));
+        int i0 = int(sPos + 1.0) - 1;  // sPos >= -1
         float f = float(sPos - i0);
         float l0 = i0 < 0 ? sPrevL : in[2 * i0];
         float r0 = i0 < 0 ? sPrevR : in[2 * i0 + 1];

@@ -125,18 +125,22 @@ struct SamplePos {
 
 #define MIX_BLOCK 64
 
-// Catmull-Rom values of a block: s = trunc(256 (p1 + t/2 (a + t (b + t c)))).
-// The sums of the neighbours are small integers, exact in single precision,
-// so the four-wide path gives the same integers as the scalar one.
-static void CubicBlock(const float* f0, const float* f1, const float* f2, const float* f3, const float* ft, s32* out,
-                       int n) {
+// Catmull-Rom values of a block: s = trunc(256 (p1 + t/2 (a + t (b + t c)))),
+// t = fw / 2^23. The neighbours and their sums are small integers, exact in
+// single precision, so the four-wide path gives the same integers as the
+// scalar one.
+static void CubicBlock(const s32* q0, const s32* q1, const s32* q2, const s32* q3, const s32* fw, s32* out, int n) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f), four = _mm_set1_ps(4.0f);
     const __m128 five = _mm_set1_ps(5.0f), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
+    const __m128 unit = _mm_set1_ps(1.0f / 8388608.0f);
     for (; k + 4 <= n; k += 4) {
-        __m128 p0 = _mm_load_ps(f0 + k), p1 = _mm_load_ps(f1 + k);
-        __m128 p2 = _mm_load_ps(f2 + k), p3 = _mm_load_ps(f3 + k), t = _mm_load_ps(ft + k);
+        __m128 p0 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q0 + k)));
+        __m128 p1 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q1 + k)));
+        __m128 p2 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q2 + k)));
+        __m128 p3 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q3 + k)));
+        __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fw + k))), unit);
         __m128 a = _mm_sub_ps(p2, p0);
         __m128 b = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(two, p0), _mm_mul_ps(five, p1)), _mm_mul_ps(four, p2)), p3);
         __m128 c = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(three, _mm_sub_ps(p1, p2)), p3), p0);
@@ -146,11 +150,12 @@ static void CubicBlock(const float* f0, const float* f1, const float* f2, const 
     }
 #endif
     for (; k < n; k++) {
-        float a = f2[k] - f0[k];
-        float b = 2.0f * f0[k] - 5.0f * f1[k] + 4.0f * f2[k] - f3[k];
-        float c = 3.0f * (f1[k] - f2[k]) + f3[k] - f0[k];
-        float t = ft[k];
-        out[k] = s32(256.0f * (f1[k] + (t * 0.5f) * (a + t * (b + t * c))));
+        float p0 = float(q0[k]), p1 = float(q1[k]), p2 = float(q2[k]), p3 = float(q3[k]);
+        float t = float(fw[k]) * (1.0f / 8388608.0f);
+        float a = p2 - p0;
+        float b = 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3;
+        float c = 3.0f * (p1 - p2) + p3 - p0;
+        out[k] = s32(256.0f * (p1 + (t * 0.5f) * (a + t * (b + t * c))));
     }
 }
 
@@ -170,7 +175,7 @@ static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step
     s64 accR = rampR.acc, accL = rampL.acc;
     const s64 stepR = rampR.step, stepL = rampL.step;
     bool alive = true;
-    alignas(16) float f0[MIX_BLOCK], f1[MIX_BLOCK], f2[MIX_BLOCK], f3[MIX_BLOCK], ft[MIX_BLOCK];
+    s32 q0[MIX_BLOCK], q1[MIX_BLOCK], q2[MIX_BLOCK], q3[MIX_BLOCK], qt[MIX_BLOCK];
     s32 sv[MIX_BLOCK];
     for (int base = 0; base < count && alive; base += MIX_BLOCK) {
         int m = count - base < MIX_BLOCK ? count - base : MIX_BLOCK;
@@ -178,14 +183,20 @@ static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step
         for (int k = 0; k < m; k++) {
             s32 p1 = *cur;
             s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
-            if (kCubic) {
+            if (kCubic && rem >= 3 && cur != start) {
+                q0[k] = cur[-1];
+                q1[k] = p1;
+                q2[k] = p2;
+                q3[k] = cur[2];
+                qt[k] = s32(fw);
+            } else if (kCubic) {
                 s32 p0 = cur == start ? p1 : cur[-1];
                 s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
-                f0[k] = float(p0);
-                f1[k] = float(p1);
-                f2[k] = float(p2);
-                f3[k] = float(p3);
-                ft[k] = float(u32(fw)) * (1.0f / 8388608.0f);
+                q0[k] = p0;
+                q1[k] = p1;
+                q2[k] = p2;
+                q3[k] = p3;
+                qt[k] = s32(fw);
             } else {
                 sv[k] = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
             }
@@ -206,14 +217,23 @@ static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step
                 cur = start + p.size - rem;
             }
         }
-        if (kCubic) CubicBlock(f0, f1, f2, f3, ft, sv, produced);
+        if (kCubic) CubicBlock(q0, q1, q2, q3, qt, sv, produced);
         s32* r = right + base;
         s32* l = left + base;
-        for (int k = 0; k < produced; k++) {
-            r[k] += s32((s64(sv[k]) * s32(accR >> 16)) >> 16);
-            l[k] += s32((s64(sv[k]) * s32(accL >> 16)) >> 16);
-            accR += stepR;
-            accL += stepL;
+        if (stepR == 0 && stepL == 0) {
+            // Steady volumes (every frame after a note's first).
+            const s64 vr = s32(accR >> 16), vl = s32(accL >> 16);
+            for (int k = 0; k < produced; k++) {
+                r[k] += s32((sv[k] * vr) >> 16);
+                l[k] += s32((sv[k] * vl) >> 16);
+            }
+        } else {
+            for (int k = 0; k < produced; k++) {
+                r[k] += s32((s64(sv[k]) * s32(accR >> 16)) >> 16);
+                l[k] += s32((s64(sv[k]) * s32(accL >> 16)) >> 16);
+                accR += stepR;
+                accL += stepL;
+            }
         }
     }
     p.cur = cur;
