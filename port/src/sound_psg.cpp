@@ -1,6 +1,5 @@
 // The PSG channels: two squares (the first with sweep), the wave channel and
 // the noise channel, driven by their registers and a 512 Hz frame sequencer.
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 

@@ -1,6 +1,5 @@
 // The output stream: converts each frame to the device rate with a small
 // playback-rate correction and keeps the device queue near four frames.
-#include <cmath>
 #include <cstdlib>
 
 #include "port/port.h"
