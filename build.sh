@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds, runs and tests the project on a fresh Debian machine.
-#   ./build.sh run [args]    build and start the game (args go to tavro)
+#   ./build.sh run [args]    build and start the launcher, Olvane
+#   ./build.sh game [args]   build and start the game directly (args go to tavro)
 #   ./build.sh test          build and run every test
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh build         build only
@@ -38,6 +39,10 @@ cmd=${1:-run}
 case "$cmd" in
     run)
         build
+        exec "./$BUILD_DIR/olvane" "$@"
+        ;;
+    game)
+        build
         exec "./$BUILD_DIR/tavro" "$@"
         ;;
     test)
@@ -55,7 +60,7 @@ case "$cmd" in
         build
         ;;
     *)
-        echo "usage: $0 run|test|bench|build [args]" >&2
+        echo "usage: $0 run|game|test|bench|build [args]" >&2
         exit 2
         ;;
 esac

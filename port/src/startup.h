@@ -2,13 +2,13 @@
 // State that start-up creates and the frame cycle and presentation use.
 #include <SDL.h>
 
-#include <csetjmp>
 #include <cstdint>
 
+// Creates the window of the given size, the canvas and presentation buffers
+// and the renderer, and applies the window mode (start-up steps 9-13).
+void PortVideoCreate(int windowW, int windowH);
 SDL_Window* PortWindow();
 SDL_Renderer* PortRenderer();
 // The two 2560x1440 presentation buffers.
 uint32_t* PortCompositeBuffer();
 uint32_t* PortHudBuffer();
-// The soft-reset re-entry point of start-up.
-extern jmp_buf gPortResetJmp;

@@ -5,9 +5,9 @@
 
 namespace {
 
-using ComposeTest = RendererTest;
+using PpuComposeTest = PpuTest;
 
-TEST_F(ComposeTest, EffectFormulasClampPerChannel) {
+TEST_F(PpuComposeTest, EffectFormulasClampPerChannel) {
     struct Case {
         const char* what;
         uint16_t got, want;
@@ -27,7 +27,7 @@ TEST_F(ComposeTest, EffectFormulasClampPerChannel) {
 
 // Window 0 lets colour effects through and BLDCNT brightens the backdrop to
 // white at 16, so white marks the columns and rows inside the window.
-class WindowSpanTest : public RendererTest {
+class PpuWindowSpanTest : public PpuTest {
 protected:
     void Window0(uint16_t h, uint16_t v) {
         Canvas(400, 240, 1);  // GBA x -80..319, y -40..199
@@ -43,7 +43,7 @@ protected:
     static bool In(int gx, int gy) { return Px(gx, gy) == 0xFFFFFFFFu; }
 };
 
-TEST_F(WindowSpanTest, HorizontalSpansOnAWideCanvas) {
+TEST_F(PpuWindowSpanTest, HorizontalSpansOnAWideCanvas) {
     struct Case {
         uint16_t h;
         std::vector<int> inside, outside;
@@ -66,7 +66,7 @@ TEST_F(WindowSpanTest, HorizontalSpansOnAWideCanvas) {
     }
 }
 
-TEST_F(WindowSpanTest, VerticalSpanFromTopToBottomCoversTheMargins) {
+TEST_F(PpuWindowSpanTest, VerticalSpanFromTopToBottomCoversTheMargins) {
     Window0(0x00F0, 0x00A0);
     EXPECT_TRUE(In(0, -40));
     EXPECT_TRUE(In(0, 199));
@@ -78,7 +78,7 @@ TEST_F(WindowSpanTest, VerticalSpanFromTopToBottomCoversTheMargins) {
     EXPECT_FALSE(In(0, 199));
 }
 
-TEST_F(ComposeTest, Window0WinsOverWindow1AndTheObjectWindow) {
+TEST_F(PpuComposeTest, Window0WinsOverWindow1AndTheObjectWindow) {
     // BG0 solid colour 1; each window region shows BG0 or not.
     Pal(0, 0x0000);
     Pal(1, 0x7FFF);
@@ -106,7 +106,7 @@ TEST_F(ComposeTest, Window0WinsOverWindow1AndTheObjectWindow) {
     EXPECT_EQ(Px(20, 0), 0xFF000000u);  // outside
 }
 
-TEST_F(ComposeTest, CoefficientsAbove16ActAs16) {
+TEST_F(PpuComposeTest, CoefficientsAbove16ActAs16) {
     Pal(0, 0x7FFF);
     Reg(REG_OFFSET_BLDCNT, 0x20 | 3 << 6);  // darken the backdrop
     Reg(REG_OFFSET_BLDY, 17);
@@ -124,10 +124,10 @@ TEST_F(ComposeTest, CoefficientsAbove16ActAs16) {
 }
 
 // BG0 (colour 1) and a 8x8 sprite (colour 2) at (0,0), both priority p.
-class PriorityTest : public RendererTest {
+class PpuPriorityTest : public PpuTest {
 protected:
     void SetUp() override {
-        RendererTest::SetUp();
+        PpuTest::SetUp();
         Pal(1, 0x001F);
         Pal(256 + 2, 0x03E0);
         Pal(256 + 3, 0x7C00);
@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST_F(PriorityTest, SpriteOfEqualPriorityIsInFrontOfTheBackground) {
+TEST_F(PpuPriorityTest, SpriteOfEqualPriorityIsInFrontOfTheBackground) {
     for (int p = 0; p < 4; p++) {
         Reg(REG_OFFSET_BG0CNT, uint16_t(p | 1 << 8));
         Obj(0, 0, 0, uint16_t(1 | p << 10));
@@ -156,7 +156,7 @@ TEST_F(PriorityTest, SpriteOfEqualPriorityIsInFrontOfTheBackground) {
     EXPECT_EQ(C15(Px(0, 0)), 0x001F);  // a lower priority value wins
 }
 
-TEST_F(PriorityTest, EqualPrioritySpritesShowTheLowerSlot) {
+TEST_F(PpuPriorityTest, EqualPrioritySpritesShowTheLowerSlot) {
     Reg(REG_OFFSET_DISPCNT, 0x1000);
     Obj(0, 0, 4, 1);  // slot 0 at x 4
     Obj(1, 0, 0, 2);  // slot 1 at x 0

@@ -3,9 +3,9 @@
 
 namespace {
 
-using FrameTest = RendererTest;
+using PpuFrameTest = PpuTest;
 
-TEST_F(FrameTest, ResolutionClampsAndCentresTheGbaPicture) {
+TEST_F(PpuFrameTest, ResolutionClampsAndCentresTheGbaPicture) {
     struct Case {
         int w, h, width, height, originX, originY;
     };
@@ -27,7 +27,7 @@ TEST_F(FrameTest, ResolutionClampsAndCentresTheGbaPicture) {
     }
 }
 
-TEST_F(FrameTest, ColourTableWithAndWithoutCorrectionSwitchesNextFrame) {
+TEST_F(PpuFrameTest, ColourTableWithAndWithoutCorrectionSwitchesNextFrame) {
     Pal(0, 0x7FFF);
     PortPpuRenderFrame();
     EXPECT_EQ(Px(0, 0), 0xFFFFFFFFu);
@@ -41,7 +41,7 @@ TEST_F(FrameTest, ColourTableWithAndWithoutCorrectionSwitchesNextFrame) {
     EXPECT_EQ(Px(0, 0), 0xFFFF0000u);
 }
 
-TEST_F(FrameTest, ForcedBlankIsWhiteInsideTheViewAndBlackBesideIt) {
+TEST_F(PpuFrameTest, ForcedBlankIsWhiteInsideTheViewAndBlackBesideIt) {
     Canvas(300, 200, 0);  // not wide: only the GBA rectangle is drawn
     Reg(REG_OFFSET_DISPCNT, 0x80);
     PortPpuRenderFrame();
@@ -59,7 +59,7 @@ TEST_F(FrameTest, ForcedBlankIsWhiteInsideTheViewAndBlackBesideIt) {
     EXPECT_EQ(CanvasPx(299, 199), 0xFFFFFFFFu);
 }
 
-TEST_F(FrameTest, BackdropIsBlackOutsideTheWorld) {
+TEST_F(PpuFrameTest, BackdropIsBlackOutsideTheWorld) {
     Canvas(300, 200, 1);
     Pal(0, 0x03E0);
     PortPpuRenderFrame();
@@ -71,10 +71,10 @@ TEST_F(FrameTest, BackdropIsBlackOutsideTheWorld) {
 }
 
 // Mode 3 with colour = picture x, so a pixel shows the reference point's x.
-class AffineLatchTest : public RendererTest {
+class PpuAffineLatchTest : public PpuTest {
 protected:
     void SetUp() override {
-        RendererTest::SetUp();
+        PpuTest::SetUp();
         uint16_t* bitmap = GBA_PTR(uint16_t, VRAM_START);
         for (int y = 0; y < 160; y++)
             for (int x = 0; x < 240; x++) bitmap[y * 240 + x] = uint16_t(x);
@@ -91,7 +91,7 @@ void WriteBg2XAfterLine(int line) {
     if (line == sWriteLine) REG32(REG_OFFSET_BG2X) = sWriteValue;
 }
 
-TEST_F(AffineLatchTest, HBlankWriteToBg2xTakesEffectOnTheNextLine) {
+TEST_F(PpuAffineLatchTest, HBlankWriteToBg2xTakesEffectOnTheNextLine) {
     Reg(REG_OFFSET_BG2PB, 0x100);  // x advances one pixel per line while BG2X is untouched
     sWriteLine = 9;
     sWriteValue = 100 << 8;
@@ -108,7 +108,7 @@ TEST_F(AffineLatchTest, HBlankWriteToBg2xTakesEffectOnTheNextLine) {
     EXPECT_EQ(XAt(0, 5), 105);
 }
 
-TEST_F(FrameTest, ReferencePointExtrapolatedAboveAndSteppedBelowThePicture) {
+TEST_F(PpuFrameTest, ReferencePointExtrapolatedAboveAndSteppedBelowThePicture) {
     // Affine BG2, 128x128 with wrap: tile row r holds tile r, whose pixels are
     // index r+1, so a pixel's colour tells which map row it came from.
     Canvas(240, 200, 1);  // 20 rows above and below the picture
@@ -134,7 +134,7 @@ void RecordLine(int line) {
     sVcount[line] = REG_VCOUNT;
 }
 
-TEST_F(FrameTest, LineDriverSetsVcountAndTheMatchFlag) {
+TEST_F(PpuFrameTest, LineDriverSetsVcountAndTheMatchFlag) {
     Reg(REG_OFFSET_DISPSTAT, 77 << 8);
     gPpuHBlankHook = RecordLine;
     PortPpuRenderFrame();

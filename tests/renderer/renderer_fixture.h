@@ -9,7 +9,7 @@
 #include "port/ppu.h"
 #include "ppu_internal.h"
 
-class RendererTest : public testing::Test {
+class PpuTest : public testing::Test {
 protected:
     void SetUp() override { Canvas(240, 160, -1); }
     void TearDown() override {

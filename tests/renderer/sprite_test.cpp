@@ -5,10 +5,10 @@ namespace {
 
 // Sprite palette 0: colour 1 red, 2 green, 3 blue; object VRAM tiles filled
 // by the tests. The backdrop is black.
-class SpriteTest : public RendererTest {
+class PpuSpriteTest : public PpuTest {
 protected:
     void SetUp() override {
-        RendererTest::SetUp();
+        PpuTest::SetUp();
         Ready();
     }
     static void Ready() {
@@ -21,7 +21,7 @@ protected:
     static bool Drawn(int gx, int gy) { return Px(gx, gy) != 0xFF000000u; }
 };
 
-TEST_F(SpriteTest, BottomWrapDependsOnTheViewHeight) {
+TEST_F(PpuSpriteTest, BottomWrapDependsOnTheViewHeight) {
     for (int t = 0; t < 64; t++) ObjTile(t, 1);
     Obj(0, 200, 100 | 3 << 14, 0);  // 64x64
     PortPpuRenderFrame();
@@ -40,7 +40,7 @@ TEST_F(SpriteTest, BottomWrapDependsOnTheViewHeight) {
     EXPECT_TRUE(Drawn(100, 263));
 }
 
-TEST_F(SpriteTest, FullPositionIsUsedWhileOamAgrees) {
+TEST_F(PpuSpriteTest, FullPositionIsUsedWhileOamAgrees) {
     Canvas(640, 160, 1);  // x -200..439
     Ready();
     ObjTile(1, 2);
@@ -58,7 +58,7 @@ TEST_F(SpriteTest, FullPositionIsUsedWhileOamAgrees) {
     EXPECT_TRUE(Drawn(20, 10));
 }
 
-TEST_F(SpriteTest, TileNumbersWrapWithinObjectVram) {
+TEST_F(PpuSpriteTest, TileNumbersWrapWithinObjectVram) {
     ObjTile(1023, 1);
     ObjTile(0, 3);                  // tile 1024 wraps to tile 0
     Obj(0, 0, 1 << 14, 1023);       // 16x16, 1D: tiles 1023, 1024, ...
@@ -67,7 +67,7 @@ TEST_F(SpriteTest, TileNumbersWrapWithinObjectVram) {
     EXPECT_EQ(C15(Px(8, 0)), 0x7C00);
 }
 
-TEST_F(SpriteTest, BitmapModesDrawOnlyTilesFrom512) {
+TEST_F(PpuSpriteTest, BitmapModesDrawOnlyTilesFrom512) {
     ObjTile(100, 1);
     ObjTile(600, 2);
     Obj(0, 0, 0, 100);
@@ -80,7 +80,7 @@ TEST_F(SpriteTest, BitmapModesDrawOnlyTilesFrom512) {
     }
 }
 
-TEST_F(SpriteTest, TwoDimensional256ColourIgnoresTheBaseTilesLowBit) {
+TEST_F(PpuSpriteTest, TwoDimensional256ColourIgnoresTheBaseTilesLowBit) {
     memset(GBA_PTR(uint8_t, VRAM_START + 0x10000 + 4 * 32), 1, 64);  // 8bpp tile at 4
     memset(GBA_PTR(uint8_t, VRAM_START + 0x10000 + 5 * 32), 2, 64);  // would start at 5
     Reg(REG_OFFSET_DISPCNT, 0x1000);
@@ -89,7 +89,7 @@ TEST_F(SpriteTest, TwoDimensional256ColourIgnoresTheBaseTilesLowBit) {
     EXPECT_EQ(C15(Px(0, 0)), 0x001F);
 }
 
-TEST_F(SpriteTest, DoubleSizeAffineIsCentredInItsBox) {
+TEST_F(PpuSpriteTest, DoubleSizeAffineIsCentredInItsBox) {
     ObjTile(0, 1);
     uint16_t* oam = GBA_PTR(uint16_t, OAM_START);
     oam[3] = 0x100;  // group 0: identity

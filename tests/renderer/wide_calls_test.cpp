@@ -1,63 +1,36 @@
-// The wide-view calls the game makes: HUD anchors and the idle answers.
+// The wide-view queries answer "nothing to show" while the extensions are idle,
+// and the GBA picture is drawn as it is.
 #include "renderer_fixture.h"
 
 namespace {
 
-class WideCallsTest : public RendererTest {
-protected:
-    void SetUp() override {
-        RendererTest::SetUp();
-        PortPpuSetResolution(640, 360);  // origin 200, 100
-        gPortScreen.wide = 1;
-    }
-    void TearDown() override {
-        while (gPortSpriteShiftX || gPortSpriteShiftY) PortHudEnd();
-        gPortScreen.wide = 0;
-        RendererTest::TearDown();
-    }
-};
+using PpuWideQueriesTest = PpuTest;
 
-TEST_F(WideCallsTest, HudAnchorsShiftSpritesToTheCanvasEdges) {
-    PortHudBegin(2, 1);  // centred on the world horizontally, bottom edge
-    EXPECT_EQ(gPortSpriteShiftX, 0);
-    EXPECT_EQ(gPortSpriteShiftY, 100);
-    PortHudBeginAt(10, 100);  // left, bottom
-    EXPECT_EQ(gPortSpriteShiftX, -200);
-    EXPECT_EQ(gPortSpriteShiftY, 100);
-    PortHudEnd();
-    EXPECT_EQ(gPortSpriteShiftX, 0);
-    EXPECT_EQ(gPortSpriteShiftY, 100);
-    PortHudEnd();
-    EXPECT_EQ(gPortSpriteShiftY, 0);
-    EXPECT_EQ(PortWideMarginX(), 200);
-}
-
-TEST_F(WideCallsTest, SeventeenthHudLevelIsNotSaved) {
-    for (int i = 0; i < 16; i++) PortHudBegin(i & 1 ? 1 : -1, 0);  // level 16: ax 1
-    PortHudBegin(0, -1);                                            // level 17
-    EXPECT_EQ(gPortSpriteShiftX, 0);
-    EXPECT_EQ(gPortSpriteShiftY, -100);
-    PortHudEnd();  // not saved: stays at level 17
-    EXPECT_EQ(gPortSpriteShiftX, 0);
-    EXPECT_EQ(gPortSpriteShiftY, -100);
-    PortHudEnd();  // back to what the 16th begin saved: level 15 (ax -1)
-    EXPECT_EQ(gPortSpriteShiftX, -200);
-    EXPECT_EQ(gPortSpriteShiftY, 0);
-    for (int i = 0; i < 15; i++) PortHudEnd();
-    EXPECT_EQ(gPortSpriteShiftX, 0);
-}
-
-TEST_F(WideCallsTest, IdleExtensionsShowNothing) {
+TEST_F(PpuWideQueriesTest, IdleExtensionsShowNothing) {
     PortTextGlyph glyphs[4];
+    PortHudDigit digits[4];
+    int rect[4];
     EXPECT_EQ(PortPpuTextGlyphs(glyphs, 4, 0), 0);
     EXPECT_EQ(PortPpuHudActive(), 0);
+    EXPECT_EQ(PortPpuHudDigits(digits, 4), 0);
+    EXPECT_EQ(PortPpuEnemyHudRect(rect), 0);
     EXPECT_EQ(PortNarrowEdgeKind(1, 10), -1);
     EXPECT_EQ(PortNarrowSidePixel(-1, 10, 3), 0u);
     EXPECT_EQ(PortMenuHeaderPixel(5, 0), 0u);
+    EXPECT_EQ(PortMenuTabPixel(20, 0, -1), 0u);
     EXPECT_EQ(PortPpuOverlayActive(), 0);
-    PortSetSpotlight(1);
-    EXPECT_EQ(PortSpotlightActive(), 1);
-    PortSetSpotlight(0);
+}
+
+TEST_F(PpuWideQueriesTest, FramesStayNarrowWhileTheExtensionsAreIdle) {
+    Canvas(640, 360, -1);
+    Pal(0, 0x001F);
+    PortPpuRenderFrame();
+    EXPECT_EQ(gPortScreen.wide, 0);
+    EXPECT_EQ(C15(Px(0, 0)), 0x001F);
+    EXPECT_EQ(Px(-1, 0), 0xFF000000u);
+    EXPECT_EQ(Px(0, -1), 0u);
+    // Not wide: the menu background is written too.
+    EXPECT_EQ(C15(Px(0, 0, gPortMenuBackground)), 0x001F);
 }
 
 }  // namespace

@@ -5,3 +5,18 @@
 void PortRaiseIrq(int flag);
 // Runs the channels whose timing is HBlank (after each visible line).
 void PortDmaHBlank();
+
+#include <cstddef>
+
+#include "gba/types.h"
+
+// Runs the channels whose timing is VBlank (once per frame cycle).
+void PortDmaVBlank();
+// Programs DMA channel (channel & 3): writes its registers and, when enabled,
+// arms it; an immediate transfer runs at once.
+void PortDmaSet(u32 channel, const void* src, void* dst, u32 cnt);
+
+// Save-state visitor: hands a block of bytes to be written or filled.
+typedef void (*PortStateVisitor)(void* data, size_t size);
+// Hands the four DMA channel records (96 bytes) to a save-state visitor.
+void PortDmaVisitState(PortStateVisitor visit);

@@ -33,57 +33,9 @@ void PortOamSetPosition(int index, int x, int y);
 // 1 while the current frame uses the screen-panel overlay.
 int PortPpuOverlayActive();
 
-// ---- Wide-view extension calls ----
-// The game describes what the GBA registers do not say (background worlds,
-// the screen panel, HUD anchors, sprite tags, narrow scenes, menu headers).
-// The calls record that state; until the extensions that draw from it are
-// built, the renderer draws the plain GBA picture and the queries answer
-// "nothing to show".
-
-struct BgEntry;  // the engine's background entry
-typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
-
-void PortSetBgShiftX(int bg, int shift);
-void PortDockBg(int bg, int shift);
-void PortBgSplit(int bg, int column);
-void PortBgSplitBands(int bg, int enabled);
-void PortBgClip(int bg, int on);
-void PortSetBgWorld(int bg, PortWorldTileFunc fn, int originX, int originY);
-void PortLatchBgMaps(const BgEntry* entries);
-void PortSetBattleView(int on);
-void PortSetBattleArenaBands(int left, int right, int leftStart, int leftWidth, int rightStart, int rightWidth);
-
-void PortScreenBg(int bg, int on);
-void PortScreenBegin();
-void PortScreenEnd();
-int PortTakeScreenMark();
-int PortScreenMarginX();
-extern int gPortScreenLayer;
-
-void PortHudBegin(int ax, int ay);
-void PortHudBeginAt(int x, int y);
-void PortHudEnd();
-int PortWideMarginX();
-extern int gPortSpriteShiftX, gPortSpriteShiftY;
-
-// Set by the game around its drawing; PortSpriteTag copies them.
-extern int gPortTextChar, gPortTextStyle, gPortHeaderDraw, gPortHdHudPart, gPortHudDigit;
-void PortSpriteTag(int entry);
-void PortOamTagsReset();
-void PortOamSetSource(int oamIndex, int entry);
-void PortOamSetText(int oamIndex, int code, int style);
-
-void PortSceneNarrow(int on);
-void PortSetSpotlight(int active);
-int PortSpotlightActive();
-
-void PortMenuHeaderSource(void* frame, void* tiles, void* palette);
-void PortMenuHeaderAt(int x);
-void PortMenuTabSprite(void* frame, void* tiles, void* palette);
-void PortMenuTabBg(int side, int bg, int x, int y);
-void PortMenuBandSource(int band, int y, void* frame, void* tiles, void* palette);
-void PortMenuLatch();
-int PortMenuSliding();
+// ---- Queries of the wide-view extensions (the game's calls are in
+// port/wideview.h). Until the extensions are built the renderer draws the
+// plain GBA picture and these answer "nothing to show". ----
 
 // HD-layer capture.
 struct PortTextGlyph {

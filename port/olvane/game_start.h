@@ -1,0 +1,25 @@
+// Starting Tavro: its argument vector, the child process, and waiting for it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct SDL_Window;
+
+// Program path, --data-dir, --rom and, for the European version with a chosen game
+// language, --language: one argument each, no quoting needed.
+std::vector<std::string> GameArguments();
+
+// Starts a program (argv[0] is its path) in a folder; -1 when it cannot be started.
+pid_t SpawnGame(const std::vector<std::string>& argv, const std::filesystem::path& folder);
+
+// Waits for the child in steps of 100 ms, calling between(), and returns true only for a
+// normal exit with status 0: a kill by a signal or an unreadable status counts as an error.
+bool WaitGame(pid_t pid, void (*between)());
+
+// PLAY: saves both files, starts the game, hides the window while it runs, then reloads the
+// settings and reports a failure through the notice.
+void StartGame(SDL_Window* window);

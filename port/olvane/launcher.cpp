@@ -1,0 +1,39 @@
+#include "launcher.h"
+
+#include <chrono>
+
+#include <imgui.h>
+
+#include "platform.h"
+
+std::filesystem::path sRoot;
+float sScale = 1.0f;
+VersionState sState[kVersionCount];
+int sSelected = 0;
+int sGameLanguage = 0;
+int sUiLanguage = 0;
+bool sSpanish = false;
+int sPage = 0;
+bool sLaunch = false;
+std::string sCapture;
+bool sCapturePad = false;
+std::string sNotice;
+bool sNoticeError = false;
+double sNoticeTime = 0.0;
+
+double UiTime() {
+  if (ImGui::GetCurrentContext()) return ImGui::GetTime();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void PostNotice(const std::string& text, bool error) {
+  sNotice = text;
+  sNoticeError = error;
+  sNoticeTime = UiTime();
+}
+
+void ResolveUiLanguage() {
+  if (sUiLanguage != 1 && sUiLanguage != 2) sUiLanguage = DesktopLanguageIsSpanish() ? 1 : 2;
+  sSpanish = sUiLanguage == 1;
+}

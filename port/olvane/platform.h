@@ -1,0 +1,34 @@
+// The few things the launcher asks of the operating system.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Folder that holds the running executable; empty when it cannot be read.
+std::filesystem::path ExecutableFolder();
+
+// True when the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is Spanish.
+bool DesktopLanguageIsSpanish();
+
+// Writes bytes to a temporary file (path + ".tmp") and renames it over path, so a failed
+// write never leaves a half-written file; on failure the temporary is removed.
+enum class WriteResult { kOk, kWriteFailed, kRenameFailed };
+WriteResult WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size);
+
+// Local time of a moment, false when it cannot be converted.
+bool LocalTime(std::time_t t, std::tm& out);
+
+// Last modification time of a file, false when it cannot be read.
+bool FileModifiedTime(const std::filesystem::path& path, std::time_t& out);
+
+// True when path names an existing regular file (following links).
+bool IsFile(const std::filesystem::path& path);
+
+// Opens a folder in the desktop's file browser (xdg-open, no shell). False when it cannot run.
+bool OpenFolder(const std::filesystem::path& folder);
+
+// Collects helper processes started by OpenFolder that have finished.
+void ReapHelpers();

@@ -1,0 +1,185 @@
+// Frame-cycle developer switches: scripted input and frame-numbered actions.
+// Every variable is looked up each frame; the movie file and the monkey seed
+// are read on first use.
+#include "dev_switches.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "port/config.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "startup.h"
+
+struct KeyName {
+    const char* name;
+    uint16_t mask;
+};
+static constexpr KeyName kKeyNames[] = {
+    {"A", 0x0001},     {"B", 0x0002},     {"SELECT", 0x0004}, {"START", 0x0008},  {"RIGHT", 0x0010},
+    {"LEFT", 0x0020},  {"UP", 0x0040},    {"DOWN", 0x0080},   {"R", 0x0100},      {"L", 0x0200},
+    {"STOCK", 0x0400}, {"DODGE", 0x0800}, {"UNSTOCK", 0x1000},
+};
+
+static constexpr uint16_t kMonkeyDirs[8] = {0x10, 0x20, 0x40, 0x80, 0x50, 0x90, 0x60, 0xA0};
+
+uint16_t PortKeyScriptKeys(const char* script, unsigned frame) {
+    uint16_t keys = 0;
+    const char* p = script;
+    while (p && *p) {
+        char* end;
+        unsigned long first = strtoul(p, &end, 10), last = first;
+        if (*end == '-') last = strtoul(end + 1, &end, 10);
+        const char* colon = strchr(p, ':');
+        const char* comma = strchr(p, ',');
+        if (!colon || (comma && comma < colon)) break;  // an entry without a colon ends the script
+        const char* entryEnd = comma ? comma : p + strlen(p);
+        if (first <= frame && frame <= last) {
+            const char* n = colon + 1;
+            while (n < entryEnd) {
+                size_t len = strcspn(n, "+,");
+                for (const KeyName& k : kKeyNames) {
+                    if (strlen(k.name) == len && strncmp(n, k.name, len) == 0) keys |= k.mask;
+                }
+                n += len;
+                if (*n == '+') n++;
+            }
+        }
+        p = comma ? comma + 1 : entryEnd;
+    }
+    return keys;
+}
+
+bool PortFrameListed(const char* list, unsigned frame) {
+    const char* p = list;
+    while (p && *p) {
+        char* end;
+        unsigned long f = strtoul(p, &end, 10);
+        if (end == p) return false;
+        if (f == frame) return true;
+        if (*end != ',') return false;
+        p = end + 1;
+    }
+    return false;
+}
+
+void PortMonkeyInit(PortMonkey* m, const char* value) {
+    memset(m, 0, sizeof *m);
+    char* end;
+    uint32_t v = uint32_t(strtoul(value, &end, 10));
+    m->seed = v * 0x9E3779B1u + 1u;
+    if (*end == ':') m->start = uint32_t(strtoul(end + 1, nullptr, 10));
+    m->state = m->seed;
+}
+
+uint16_t PortMonkeyKeys(PortMonkey* m, unsigned f) {
+    if (m->seed == 0 || f < m->start) return 0;
+    if (f >= m->until) {
+        m->state = m->state * 0x19660Du + 0x3C6EF35Fu;
+        m->dir = (m->state >> 24) % 10 <= 7 ? kMonkeyDirs[(m->state >> 8) & 7] : 0;
+        m->until = f + 20 + ((m->state >> 16) % 90);
+        if ((m->state >> 4) % 40 == 0) m->menuUntil = f + 40;
+    }
+    if (m->menuUntil > f) {
+        uint32_t r = m->menuUntil - f;
+        if (r == 39) return 0x0008;
+        if (r < 20 && r % 8 == 0) return 0x0002;
+        return 0;
+    }
+    uint32_t h = m->seed ^ (f * 0x85EBCA77u);
+    h ^= h >> 13;
+    h *= 0xC2B2AE3Du;
+    h ^= h >> 16;
+    uint16_t keys = uint16_t(m->dir);
+    if (f % 12 < 3) keys |= 0x0001;
+    if (h % 97 == 0) keys |= 0x0002;
+    if (h % 61 == 0) keys |= 0x0100;
+    if (h % 83 == 0) keys |= 0x0200;
+    return keys;
+}
+
+void PortVbmLoad(PortVbm* vbm, const char* path) {
+    vbm->data.clear();
+    vbm->frames = 0;
+    std::vector<uint8_t> file;
+    if (FILE* f = fopen(path, "rb")) {
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);
+        fclose(f);
+    }
+    if (file.size() < 256 || memcmp(file.data(), "VBM\x1A", 4) != 0) {
+        PortLog("vbm: cannot read %s", path);
+        return;
+    }
+    uint32_t offset = uint32_t(file[0x3C]) | uint32_t(file[0x3D]) << 8 | uint32_t(file[0x3E]) << 16 |
+                      uint32_t(file[0x3F]) << 24;
+    if (offset < file.size()) {
+        vbm->data.assign(file.begin() + offset, file.end());
+        vbm->frames = vbm->data.size() / 2;
+    }
+    PortLog("vbm: %s, %u frames", path, unsigned(vbm->frames));
+}
+
+uint16_t PortVbmKeys(const PortVbm* vbm, long i) {
+    if (i < 0 || size_t(i) >= vbm->frames) return 0;
+    return uint16_t(vbm->data[2 * i] | ((vbm->data[2 * i + 1] & 3) << 8));
+}
+
+uint16_t PortScriptKeys(unsigned frame) {
+    static PortVbm sVbm;
+    static bool sVbmLoaded;
+    static PortMonkey sMonkey;
+    static bool sMonkeyReady;
+    uint16_t keys = 0;
+    if (const char* path = getenv("TAVRO_VBM")) {
+        if (!sVbmLoaded) {
+            sVbmLoaded = true;
+            PortVbmLoad(&sVbm, path);
+        }
+        const char* off = getenv("TAVRO_VBM_OFFSET");
+        keys |= PortVbmKeys(&sVbm, long(frame) + (off ? atol(off) : 0));
+    }
+    if (const char* seed = getenv("TAVRO_MONKEY")) {
+        if (!sMonkeyReady) {
+            sMonkeyReady = true;
+            PortMonkeyInit(&sMonkey, seed);
+        }
+        keys |= PortMonkeyKeys(&sMonkey, frame);
+    }
+    keys |= PortKeyScriptKeys(getenv("TAVRO_KEYS"), frame);
+    return keys;
+}
+
+int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, stride * 4,
+                                                        SDL_PIXELFORMAT_XRGB8888);
+    if (!s) return 0;
+    int ok = SDL_SaveBMP(s, path) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void PortFrameActions(unsigned frame) {
+    if (const char* resize = getenv("TAVRO_RESIZE")) {
+        unsigned at;
+        int w, h;
+        if (sscanf(resize, "%u:%dx%d", &at, &w, &h) == 3 && at == frame && PortWindow())
+            SDL_SetWindowSize(PortWindow(), w, h);
+    }
+    if (PortFrameListed(getenv("TAVRO_SHOTS"), frame) && gPortFrame) {
+        char name[32];
+        snprintf(name, sizeof name, "shot_%05u.bmp", frame);
+        if (!PortWriteBmp(PortConfigPath(name), gPortFrame, gPortScreen.width, gPortScreen.height,
+                          gPortScreen.width))
+            PortLog("shot: could not write %s: %s", name, SDL_GetError());
+    }
+    if (const char* quit = getenv("TAVRO_QUIT")) {
+        char* end;
+        unsigned long at = strtoul(quit, &end, 10);
+        if (end != quit && frame >= at) PortQuit();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Developer switches of the frame cycle: scripted keys and frame-numbered
+// actions ("TAVRO_KEYS", "TAVRO_VBM", "TAVRO_MONKEY", "TAVRO_SHOTS", ...).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The scripted key word of this frame (movie file, monkey and key script).
+uint16_t PortScriptKeys(unsigned frame);
+// Runs the actions due at this frame (resize, screenshots, quit).
+void PortFrameActions(unsigned frame);
+
+// The pieces, exposed for tests.
+uint16_t PortKeyScriptKeys(const char* script, unsigned frame);
+bool PortFrameListed(const char* list, unsigned frame);
+
+struct PortMonkey {
+    uint32_t seed, start, state, until, dir, menuUntil;
+};
+void PortMonkeyInit(PortMonkey* m, const char* value);
+uint16_t PortMonkeyKeys(PortMonkey* m, unsigned frame);
+
+struct PortVbm {
+    std::vector<uint8_t> data;  // input data, frame 0 first
+    size_t frames;
+};
+// Loads a movie file; logs and returns 0 frames when it is not accepted.
+void PortVbmLoad(PortVbm* vbm, const char* path);
+uint16_t PortVbmKeys(const PortVbm* vbm, long frame);
+
+// Writes 32-bit pixels as a 32-bit BMP; returns 1 on success.
+int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride);

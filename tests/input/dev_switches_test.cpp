@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "dev_switches.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(KeyScript, FramesAndNames) {
+    const char* script = "100-110:A+RIGHT,200:START";
+    struct Case {
+        unsigned frame;
+        uint16_t keys;
+    };
+    const Case cases[] = {{99, 0}, {100, 0x11}, {110, 0x11}, {111, 0}, {200, 0x08}, {201, 0}};
+    for (const Case& c : cases) EXPECT_EQ(PortKeyScriptKeys(script, c.frame), c.keys) << c.frame;
+    EXPECT_EQ(PortKeyScriptKeys("100:L", 100), 0x200);
+    EXPECT_EQ(PortKeyScriptKeys("100:LEFTX", 100), 0);
+    EXPECT_EQ(PortKeyScriptKeys("5:DODGE+UNSTOCK+STOCK", 5), 0x1C00);
+    // An entry without a colon ends the script.
+    EXPECT_EQ(PortKeyScriptKeys("1:A,oops,1:B", 1), 0x01);
+    EXPECT_EQ(PortKeyScriptKeys(nullptr, 1), 0);
+}
+
+TEST(FrameList, Membership) {
+    EXPECT_TRUE(PortFrameListed("10,20,30", 20));
+    EXPECT_FALSE(PortFrameListed("10,20,30", 25));
+    EXPECT_FALSE(PortFrameListed(nullptr, 0));
+    EXPECT_FALSE(PortFrameListed("x,5", 5));
+}
+
+TEST(Monkey, SameSeedSameKeys) {
+    PortMonkey a, b, c;
+    PortMonkeyInit(&a, "7");
+    PortMonkeyInit(&b, "7");
+    PortMonkeyInit(&c, "8");
+    int differences = 0, pressed = 0;
+    for (unsigned f = 0; f < 3000; f++) {
+        uint16_t ka = PortMonkeyKeys(&a, f);
+        ASSERT_EQ(ka, PortMonkeyKeys(&b, f)) << f;
+        differences += ka != PortMonkeyKeys(&c, f);
+        pressed += ka != 0;
+    }
+    EXPECT_GT(differences, 0);
+    EXPECT_GT(pressed, 0);
+
+    PortMonkey late;
+    PortMonkeyInit(&late, "7:100");
+    for (unsigned f = 0; f < 100; f++) ASSERT_EQ(PortMonkeyKeys(&late, f), 0) << f;
+}
+
+TEST(Vbm, AcceptanceAndOffsets) {
+    TempDir dir;
+    dir.Write("short.vbm", "VBM\x1A" + std::string(251, '\0'));
+    PortVbm vbm;
+    PortVbmLoad(&vbm, dir.File("short.vbm").c_str());
+    EXPECT_EQ(vbm.frames, 0u);
+    EXPECT_EQ(PortVbmKeys(&vbm, 0), 0);
+
+    std::string movie = "VBM\x1A" + std::string(252, '\0');
+    movie[0x3C] = char(0x00);
+    movie[0x3D] = char(0x01);  // input data at 256
+    movie += std::string("\x01\x00\x10\x02\xFF\xFF", 6);
+    dir.Write("ok.vbm", movie);
+    PortVbmLoad(&vbm, dir.File("ok.vbm").c_str());
+    ASSERT_EQ(vbm.frames, 3u);
+    EXPECT_EQ(PortVbmKeys(&vbm, 0), 0x001);
+    EXPECT_EQ(PortVbmKeys(&vbm, 1), 0x210);
+    EXPECT_EQ(PortVbmKeys(&vbm, 2), 0x3FF);
+    EXPECT_EQ(PortVbmKeys(&vbm, 3), 0);
+    EXPECT_EQ(PortVbmKeys(&vbm, -10), 0);  // offset -10: frames 0-9 have no keys
+}
+
+}  // namespace

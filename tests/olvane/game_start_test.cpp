@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "game_start.h"
+#include "launcher.h"
+#include "olvane_fixture.h"
+#include "settings.h"
+#include "versions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stand-in for Tavro: records its arguments, its folder and the settings it was given,
+// may change the settings like the game does, then exits as STUB_MODE asks.
+constexpr const char* kStub = R"(#!/bin/sh
+out="$STUB_OUT"
+: > "$out/args"
+for a in "$@"; do printf '%s\n' "$a" >> "$out/args"; done
+pwd -P > "$out/cwd"
+cp "$2/tavro.ini" "$out/ini_at_start" 2>/dev/null
+case "$STUB_MODE" in
+  fail) exit 1 ;;
+  kill) kill -9 $$ ;;
+  settings) printf 'config_version=11\nmaster_volume=37\n' > "$2/tavro.ini" ;;
+esac
+exit 0
+)";
+
+class GameStart : public OlvaneTest {
+ protected:
+  void SetUp() override {
+    OlvaneTest::SetUp();
+    out = MakeTempFolder("stub-out");
+    setenv("STUB_OUT", out.c_str(), 1);
+    setenv("STUB_MODE", "ok", 1);
+  }
+  void TearDown() override {
+    unsetenv("STUB_OUT");
+    unsetenv("STUB_MODE");
+    fs::remove_all(out);
+    OlvaneTest::TearDown();
+  }
+  // Puts the stub where the scan finds a version's program and marks that version installed.
+  void Install(int version, const fs::path& folder) {
+    fs::create_directories(folder);
+    fs::path exe = folder / ProgramName(version);
+    WriteText(exe, kStub);
+    fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ScanInstall();
+    sState[version].verified = true;
+    sSelected = version;
+  }
+  std::vector<std::string> Args() {
+    std::istringstream in(ReadText(out / "args"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::string Cwd() {
+    std::string s = ReadText(out / "cwd");
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  fs::path out;
+};
+
+TEST_F(GameStart, ArgumentsAndFolder) {
+  Install(0, root);
+  StartGame(nullptr);
+  std::vector<std::string> expected = {"--data-dir", root.string(), "--rom", (root / "roms" / "Q4XP.gba").string()};
+  EXPECT_EQ(Args(), expected);
+  EXPECT_EQ(Cwd(), root.string());
+  EXPECT_TRUE(sNotice.empty()) << sNotice;
+}
+
+TEST_F(GameStart, LanguageOnlyForTheEuropeanVersion) {
+  Install(0, root / "bin");
+  sGameLanguage = 3;
+  StartGame(nullptr);
+  std::vector<std::string> args = Args();
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[4], "--language");
+  EXPECT_EQ(args[5], "de");
+  EXPECT_EQ(Cwd(), (root / "bin").string());
+
+  Install(1, root);
+  sGameLanguage = 5;
+  StartGame(nullptr);
+  std::vector<std::string> us = {"--data-dir", root.string(), "--rom", (root / "roms" / "Q4XE.gba").string()};
+  EXPECT_EQ(Args(), us);
+}
+
+TEST_F(GameStart, AwkwardFolderNamesPassIntact) {
+  fs::path odd = root / "my \"saved\" games\\";
+  ResetLauncher(odd);
+  fs::create_directories(odd);
+  Install(0, odd);
+  StartGame(nullptr);
+  std::vector<std::string> args = Args();
+  ASSERT_EQ(args.size(), 4u);
+  EXPECT_EQ(args[1], odd.string());
+  EXPECT_EQ(args[3], (odd / "roms" / "Q4XP.gba").string());
+  EXPECT_EQ(Cwd(), odd.string());
+}
+
+TEST_F(GameStart, SettingsAreWrittenFirstAndReadAfter) {
+  Install(0, root);
+  Ini("sfx_volume") = 12;
+  setenv("STUB_MODE", "settings", 1);
+  StartGame(nullptr);
+  EXPECT_NE(ReadText(out / "ini_at_start").find("\nsfx_volume=12\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root / "olvane.ini"));
+  EXPECT_EQ(Ini("master_volume"), 37);  // changed by the game
+  EXPECT_EQ(Ini("sfx_volume"), 100);    // the game's file no longer holds it
+}
+
+TEST_F(GameStart, FailuresPostTheErrorNotice) {
+  Install(0, root);
+  for (const char* mode : {"fail", "kill"}) {
+    setenv("STUB_MODE", mode, 1);
+    sNotice.clear();
+    StartGame(nullptr);
+    EXPECT_EQ(sNotice, "The game closed with an error; see tavro.log.") << mode;
+    EXPECT_TRUE(sNoticeError) << mode;
+  }
+}
+
+TEST_F(GameStart, MissingProgramCannotStart) {
+  sState[0].exePath = root / "tavro";
+  sState[0].verified = true;
+  StartGame(nullptr);
+  EXPECT_EQ(sNotice, "Could not start the game.");
+  EXPECT_TRUE(sNoticeError);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "launcher.h"
+#include "olvane_fixture.h"
+#include "versions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Versions = OlvaneTest;
+
+TEST_F(Versions, Sha1OfKnownInputs) {
+  EXPECT_EQ(Sha1Hex({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  std::vector<uint8_t> abc = {'a', 'b', 'c'};
+  EXPECT_EQ(Sha1Hex(abc), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST_F(Versions, InstallPutsTheDumpAtRomsQ4XP) {
+  std::vector<uint8_t> dump = MakeDump("Q4XP");
+  WriteBytes(root / "in.gba", dump);
+  sDigest[0] = Sha1Hex(dump);
+  ASSERT_TRUE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(sNotice, "ROM installed and verified: Europe");
+  EXPECT_FALSE(sNoticeError);
+  EXPECT_TRUE(sState[0].verified);
+  EXPECT_EQ(ReadBytes(root / "roms" / "Q4XP.gba"), dump);
+  EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
+}
+
+TEST_F(Versions, InstallWithoutDigestSaysSo) {
+  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+  ASSERT_TRUE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(sNotice, "ROM installed: Europe (no SHA-1 digest was available to verify it against).");
+  EXPECT_FALSE(sNoticeError);
+  EXPECT_TRUE(fs::exists(root / "roms" / "Q4XP.gba"));
+}
+
+struct RefusedCase {
+  const char* name;
+  size_t size;
+  const char* code;
+  bool flipByte;
+  const char* notice;
+};
+
+TEST_F(Versions, RefusedDumpsPostTheirNoticeAndCopyNothing) {
+  const char* notDump = "That file is not a 32 MiB cartridge dump.";
+  const RefusedCase cases[] = {
+      {"0 bytes", 0, "Q4XP", false, notDump},
+      {"16 MiB", 16u << 20, "Q4XP", false, notDump},
+      {"100 MiB", 100u << 20, "Q4XP", false, notDump},
+      {"32 MiB + 1", (32u << 20) + 1, "Q4XP", false, notDump},
+      {"wrong game code", 32u << 20, "BPEE", false, "This is not a Velmark Lumens: Ledger of Echoes ROM."},
+      {"one changed byte", 32u << 20, "Q4XP", true, "The Europe ROM does not match the original dump (different SHA-1)."},
+      {"one changed byte, USA", 32u << 20, "Q4XE", true, "The USA ROM does not match the original dump (different SHA-1)."},
+  };
+  std::vector<uint8_t> good = MakeDump("Q4XP");
+  sDigest[0] = Sha1Hex(good);
+  sDigest[1] = Sha1Hex(MakeDump("Q4XE"));
+  for (const RefusedCase& c : cases) {
+    fs::path file = root / "in.gba";
+    if (c.size == 100u << 20) {
+      WriteBytes(file, {});
+      fs::resize_file(file, c.size);  // sparse: refused before it is read
+    } else {
+      std::vector<uint8_t> dump = c.size == 0 ? std::vector<uint8_t>{} : MakeDump(c.code, c.size);
+      if (c.flipByte) dump[0x100000] ^= 1;
+      WriteBytes(file, dump);
+    }
+    sNotice.clear();
+    EXPECT_FALSE(InstallRom(file)) << c.name;
+    EXPECT_EQ(sNotice, c.notice) << c.name;
+    EXPECT_TRUE(sNoticeError) << c.name;
+    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba")) << c.name;
+    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XE.gba")) << c.name;
+    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp")) << c.name;
+    EXPECT_FALSE(sState[0].verified || sState[1].verified) << c.name;
+  }
+}
+
+TEST_F(Versions, MissingFileIsNotADump) {
+  EXPECT_FALSE(InstallRom(root / "nothing.gba"));
+  EXPECT_EQ(sNotice, "That file is not a 32 MiB cartridge dump.");
+}
+
+TEST_F(Versions, SpanishNotices) {
+  sSpanish = true;
+  std::vector<uint8_t> dump = MakeDump("Q4XJ");
+  dump[5] ^= 0xFF;
+  sDigest[2] = Sha1Hex(MakeDump("Q4XJ"));
+  WriteBytes(root / "in.gba", dump);
+  EXPECT_FALSE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(sNotice, "La ROM Jap\xC3\xB3n no coincide con el volcado original (SHA-1 distinto).");
+}
+
+TEST_F(Versions, InstallingTheAmericanDumpSelectsIt) {
+  sSelected = 0;
+  WriteBytes(root / "us.gba", MakeDump("Q4XE"));
+  ASSERT_TRUE(InstallRom(root / "us.gba"));
+  EXPECT_EQ(sSelected, 1);
+  EXPECT_TRUE(sState[1].verified);
+  EXPECT_TRUE(fs::exists(root / "roms" / "Q4XE.gba"));
+}
+
+TEST_F(Versions, InstallReplacesAnExistingDump) {
+  fs::create_directories(root / "roms");
+  WriteText(root / "roms" / "Q4XP.gba", "old");
+  std::vector<uint8_t> dump = MakeDump("Q4XP");
+  WriteBytes(root / "in.gba", dump);
+  ASSERT_TRUE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(fs::file_size(root / "roms" / "Q4XP.gba"), dump.size());
+}
+
+TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
+  WriteText(root / "roms", "a file where the folder should be");
+  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+  EXPECT_FALSE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(sNotice, "Could not write to the roms folder.");
+  EXPECT_FALSE(sState[0].verified);
+}
+
+TEST_F(Versions, FailedRenameReportsAndCleansUp) {
+  fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
+  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+  EXPECT_FALSE(InstallRom(root / "in.gba"));
+  EXPECT_EQ(sNotice, "Could not install the ROM.");
+  EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
+}
+
+TEST_F(Versions, ScanVerifiesInstalledDumps) {
+  fs::create_directories(root / "roms");
+  std::vector<uint8_t> eu = MakeDump("Q4XP");
+  WriteBytes(root / "roms" / "Q4XP.gba", eu);
+  WriteBytes(root / "roms" / "Q4XE.gba", MakeDump("Q4XP"));  // wrong code for its name
+  WriteBytes(root / "roms" / "Q4XJ.gba", MakeDump("Q4XJ", 1024));
+  ScanInstall();
+  EXPECT_TRUE(sState[0].verified);
+  EXPECT_FALSE(sState[1].verified);
+  EXPECT_FALSE(sState[2].verified);
+  sDigest[0] = std::string(40, '0');
+  ScanInstall();
+  EXPECT_FALSE(sState[0].verified);
+  sDigest[0] = Sha1Hex(eu);
+  ScanInstall();
+  EXPECT_TRUE(sState[0].verified);
+}
+
+TEST_F(Versions, ProgramSearchOrder) {
+  fs::path launcher = root / "launcher";
+  fs::create_directories(launcher / "bin");
+  fs::create_directories(root / "pc");
+  fs::create_directories(root / "pc-us");
+  sRoot = launcher;
+  WriteText(root / "pc" / "tavro", "");
+  ScanInstall();
+  EXPECT_EQ(sState[0].exePath, root / "pc" / "tavro");
+  EXPECT_EQ(sState[1].exePath, launcher / "tavro_us");  // missing: the path beside the launcher
+  WriteText(launcher / "tavro", "");
+  ScanInstall();
+  EXPECT_EQ(sState[0].exePath, launcher / "tavro");
+  WriteText(launcher / "bin" / "tavro", "");
+  ScanInstall();
+  EXPECT_EQ(sState[0].exePath, launcher / "bin" / "tavro");
+  WriteText(root / "pc-us" / "tavro", "");
+  WriteText(launcher / "bin" / "tavro_jp", "");
+  ScanInstall();
+  EXPECT_EQ(sState[1].exePath, root / "pc-us" / "tavro");
+  EXPECT_EQ(sState[2].exePath, launcher / "bin" / "tavro_jp");
+}
+
+TEST_F(Versions, ReadFileRefusesEmptyAndOversized) {
+  std::vector<uint8_t> bytes;
+  WriteBytes(root / "empty", {});
+  EXPECT_FALSE(ReadFile(root / "empty", bytes));
+  WriteBytes(root / "ten", std::vector<uint8_t>(10, 1));
+  EXPECT_TRUE(ReadFile(root / "ten", bytes));
+  EXPECT_EQ(bytes.size(), 10u);
+  EXPECT_FALSE(ReadFile(root / "ten", bytes, 9));
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
