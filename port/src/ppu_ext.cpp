@@ -15,6 +15,10 @@ void PortOamSetPosition(int index, int x, int y) {
 
 int PortPpuOverlayActive() { return ExtOverlayActive(); }
 
+// The full sprite positions are the renderer's only persistent state so far;
+// the extensions' records join them when the extensions are built.
+void PortPpuVisitState(PortStateVisitor visit) { visit(sOamExt, sizeof sOamExt); }
+
 // ---- The renderer's hooks, idle ----
 
 // The full position is used only while OAM still holds its low bits, so a

@@ -1,4 +1,6 @@
 // Canvas, colour table and the line driver of the picture renderer.
+#include "dma.h"
+#include "port/irq.h"
 #include "renderer_fixture.h"
 
 namespace {
@@ -106,6 +108,18 @@ TEST_F(PpuAffineLatchTest, HBlankWriteToBg2xTakesEffectOnTheNextLine) {
     PortPpuRenderFrame();
     EXPECT_EQ(XAt(0, 0), 100);
     EXPECT_EQ(XAt(0, 5), 105);
+}
+
+TEST_F(PpuAffineLatchTest, HBlankDmaToBg2xMovesTheNextLine) {
+    // A repeating HBlank channel writes table[line] into BG2X after each line.
+    uint32_t* table = GBA_PTR(uint32_t, EWRAM_START + 0x1000);
+    for (int i = 0; i < 160; i++) table[i] = uint32_t(i) << 8;
+    PortDmaSet(0, table, GBA_PTR(void, REG_ADDR(REG_OFFSET_BG2X)),
+               DMA_ENABLE | DMA_START_HBLANK | DMA_REPEAT | DMA_32BIT | DMA_DEST_RELOAD | 1);
+    PortPpuRenderFrame();
+    PortDmaSet(0, table, GBA_PTR(void, REG_ADDR(REG_OFFSET_BG2X)), 0);
+    EXPECT_EQ(XAt(0, 0), 0);
+    for (int line : {1, 2, 50, 100, 159}) EXPECT_EQ(XAt(0, line), line - 1) << "line " << line;
 }
 
 TEST_F(PpuFrameTest, ReferencePointExtrapolatedAboveAndSteppedBelowThePicture) {

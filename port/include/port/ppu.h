@@ -3,6 +3,8 @@
 // the game makes about sprite positions and the wide view.
 #include <cstdint>
 
+#include "port/irq.h"  // PortStateVisitor
+
 struct PortScreen {
     int width;
     int height;
@@ -27,6 +29,8 @@ void PortPpuRenderFrame();
 void PortPpuVBlankLines();
 // Developer log of every OAM entry that is not hidden.
 void PortPpuDumpOam();
+// Hands the renderer's persistent state to a save-state visitor.
+void PortPpuVisitState(PortStateVisitor visit);
 
 // Full 16-bit position the game's OAM builder gave a slot.
 void PortOamSetPosition(int index, int x, int y);
