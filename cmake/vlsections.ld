@@ -6,6 +6,7 @@ SECTIONS
   {
     vl_data_start = .;
     *libvlgame.a:*(.data .data.*)
+    *libvlgame_*.a:*(.data .data.*)
     . = ALIGN(64);
     vl_data_end = .;
   }
@@ -18,6 +19,7 @@ SECTIONS
   {
     vl_bss_start = .;
     *libvlgame.a:*(.bss .bss.* COMMON)
+    *libvlgame_*.a:*(.bss .bss.* COMMON)
     . = ALIGN(64);
     vl_bss_end = .;
   }

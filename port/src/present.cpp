@@ -1,4 +1,126 @@
-// Presentation to the window.
+// Presentation to the window: the canvas goes through a working copy and the
+// options overlay into a streaming texture, placed by the aspect, scale and
+// fit settings, with flat margins, scanlines and the optional recording.
 #include "present.h"
 
-void PortPresent() {}
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gba/io_reg.h"
+#include "port/config.h"
+#include "port/frame.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "present_layout.h"
+#include "record.h"
+#include "startup.h"
+#include "ui.h"
+#include "window.h"
+
+static SDL_Texture* sTexture;
+static int sTextureW, sTextureH;
+
+// SDL2 has no pixel-art scaling; nearest is its closest match.
+static SDL_ScaleMode FrameScaleMode() {
+    return gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+static void EnsureTexture(SDL_Renderer* r, int w, int h) {
+    if (sTexture && sTextureW == w && sTextureH == h) return;
+    if (sTexture) SDL_DestroyTexture(sTexture);
+    sTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sTexture) PortFatal("Could not create the frame texture: %s", SDL_GetError());
+    sTextureW = w;
+    sTextureH = h;
+}
+
+static void FillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
+    SDL_FRect rect = {x, y, w, h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+// The 240x160 GBA picture with margins beside it.
+static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay) {
+    float s = std::min(W / 240.0f, H / 160.0f);
+    PortRectF d = {float(int((W - 240 * s) * 0.5f)), float(int((H - 160 * s) * 0.5f)), float(int(240 * s)),
+                   float(int(160 * s))};
+    SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
+    SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    SDL_RenderCopyF(r, sTexture, &src, &dst);
+    if (overlay) return d;
+    uint32_t flat;
+    int stride = gPortScreen.width;
+    if (PortFitScale() <= 0 &&
+        PortPictureIsFlat(composite, stride, gPortScreen.originX, gPortScreen.originY, &flat)) {
+        FillRect(r, 0, d.y, d.x, d.h, flat);
+        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
+    }
+    // A screen without backgrounds shows its menu backdrop around the picture.
+    if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
+        uint32_t c = gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX];
+        FillRect(r, 0, d.y, d.x, d.h, c);
+        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
+        FillRect(r, 0, 0, float(W), d.y, c);
+        FillRect(r, 0, d.y + d.h, float(W), H - d.y - d.h, c);
+    }
+    return d;
+}
+
+static void DrawScanlines(SDL_Renderer* r, const PortRectF& d, int shownLines) {
+    PortRectF rects[1440];
+    uint8_t alpha;
+    int n = PortScanlineRects(d, shownLines, gPortConfig.scanlines, rects, 1440, &alpha);
+    if (n == 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, alpha);
+    for (int i = 0; i < n; i++) {
+        SDL_FRect line = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+        SDL_RenderFillRectF(r, &line);
+    }
+}
+
+void PortPresent() {
+    SDL_Renderer* r = PortRenderer();
+    uint32_t* composite = PortCompositeBuffer();
+    if (!r || !composite || !gPortFrame) return;
+    int cw = gPortScreen.width, ch = gPortScreen.height;
+    bool overlay = PortUiActive() != 0;
+
+    EnsureTexture(r, cw, ch);
+    SDL_SetTextureScaleMode(sTexture, FrameScaleMode());
+    memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
+    if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
+    PortUiDraw(composite, cw, ch);
+    SDL_UpdateTexture(sTexture, nullptr, composite, cw * int(sizeof(uint32_t)));
+
+    int outW, outH;
+    if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    PortRectI v = PortAspectViewport(outW, outH, gPortConfig.aspect);
+    SDL_Rect viewport = {v.x, v.y, v.w, v.h};
+    SDL_RenderSetViewport(r, &viewport);
+
+    float fitScale = PortFitScale();
+    bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
+    PortRectF d;
+    if (fit) {
+        d = DrawFitted(r, v.w, v.h, composite, overlay);
+    } else {
+        PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
+        d = PortOutputRect(v.w, v.h, cw, ch, p);
+        SDL_FRect dst = {d.x, d.y, d.w, d.h};
+        SDL_RenderCopyF(r, sTexture, nullptr, &dst);
+    }
+    // One dark line per shown picture line.
+    DrawScanlines(r, d, fit ? 160 : ch);
+
+    SDL_RenderSetViewport(r, nullptr);
+    PortRecordFrame(r, PortFrameCount());
+    SDL_RenderPresent(r);
+}

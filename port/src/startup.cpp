@@ -2,21 +2,20 @@
 // the quit sequence.
 #include <SDL.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "audio_out.h"
 #include "fault.h"
-#include "gba/io_reg.h"
+#include "frame.h"
 #include "input.h"
 #include "port/config.h"
-#include "port/game.h"
 #include "port/memory.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/sram.h"
+#include "soft_reset.h"
 #include "startup.h"
 #include "state.h"
 #include "ui.h"
@@ -27,16 +26,11 @@ int gPortStartupLanguage = -1;
 int gPortMovieTest = -1;
 int gPortBattleTest = -1;
 int gPortEventTest = -1;
-jmp_buf gPortResetJmp;
 
 static SDL_Window* sWindow;
 static SDL_Renderer* sRenderer;
 static uint32_t* sComposite;
 static uint32_t* sHudBuf;
-static void* sDataSnapshot;
-static size_t sDataSize;
-static uint64_t sPerfFreq;
-static uint64_t sFpsTime;
 
 SDL_Window* PortWindow() { return sWindow; }
 SDL_Renderer* PortRenderer() { return sRenderer; }
@@ -139,8 +133,7 @@ static int StartPlatform(int argc, char** argv) {
     if (SDL_GetRendererInfo(sRenderer, &info) == 0) PortLog("Renderer: %s", info.name);
     ApplyWindowMode();
 
-    sPerfFreq = SDL_GetPerformanceFrequency();
-    sFpsTime = SDL_GetPerformanceCounter();
+    PortPaceInit();
 
     if (!PortRomLoad()) return 1;
     PortSramLoad();
@@ -149,14 +142,7 @@ static int StartPlatform(int argc, char** argv) {
     PortUiInit();
     PortBiosAreaRefresh();
 
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    PortGameSections(&data, &dataSize, &bss, &bssSize);
-    sDataSize = dataSize;
-    sDataSnapshot = malloc(dataSize ? dataSize : 1);
-    if (!sDataSnapshot) PortFatal("Out of memory for the game data snapshot");
-    memcpy(sDataSnapshot, data, dataSize);
-    PortLog("Game globals: data %u bytes, bss %u bytes", unsigned(dataSize), unsigned(bssSize));
+    PortTakeDataSnapshot();
 
     PortCrashHandlerInstall();
     PortBiosFaultInstall();
@@ -168,8 +154,5 @@ static int StartPlatform(int argc, char** argv) {
 int PortMain(int argc, char** argv) {
     int status = StartPlatform(argc, argv);
     if (status) return status;
-    setjmp(gPortResetJmp);  // a soft reset comes back here
-    REG_KEYINPUT = KEYS_MASK;
-    AgbMain();
-    PortQuit();
+    PortRunGame();
 }

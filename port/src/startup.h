@@ -2,7 +2,6 @@
 // State that start-up creates and the frame cycle and presentation use.
 #include <SDL.h>
 
-#include <csetjmp>
 #include <cstdint>
 
 SDL_Window* PortWindow();
@@ -10,5 +9,3 @@ SDL_Renderer* PortRenderer();
 // The two 2560x1440 presentation buffers.
 uint32_t* PortCompositeBuffer();
 uint32_t* PortHudBuffer();
-// The soft-reset re-entry point of start-up.
-extern jmp_buf gPortResetJmp;

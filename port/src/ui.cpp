@@ -5,3 +5,5 @@ void PortUiInit() {}
 int PortUiActive() { return 0; }
 void PortUiNotice(const char*) {}
 void PortHdHudShutdown() {}
+int PortUiHandleEvent(const SDL_Event*) { return 0; }
+void PortUiDraw(uint32_t*, int, int) {}

@@ -1,0 +1,41 @@
+#pragma once
+// Services of neighbouring subsystems that the game state, the cards and the
+// save record call. Each is defined by its owner: the runtime core (frame
+// clock, developer switches, language, random numbers, EWRAM heap), the field
+// (floors), the developer modes and the battle core. Until an owner lands, a
+// weak default in game_state_standins.cpp keeps the game linking.
+#include "gba/types.h"
+
+// Runtime core.
+extern u32 gFrameCounter;
+extern u32 gDebugFlags;
+extern u32 gLanguage;
+void SeedRandom(u32 seed);
+u16 GetRandom();
+void* EwramAlloc(u32 size);
+void EwramFree(void* ptr);
+
+// Developer switches of gDebugFlags used here.
+#define DEBUG_FLAG_ALL_MAP_CARD 0x8
+#define DEBUG_FLAG_ALL_BTL_CARD 0x10
+#define DEBUG_FLAG_DORRAN_START 0x800
+#define DEBUG_FLAG_CLEAR_ON_RESET 0x8000
+
+// Field.
+void ResetMapFloors();
+void InitStartFloor(u8 floor, u8 world);
+
+// Developer battle check and battle core.
+void ChkBtlReset();
+extern u32 gUnk_02039DC0;
+// The running battle's count of level-ups not yet chosen (pendingLevelUps of
+// gBtlWork), or null outside a battle.
+u8* BtlPendingLevelUps();
+
+// Optional gameplay modes' per-save record: file -1 suspend, 0-1 first story,
+// 2-3 second story.
+void PortReledgeSaved(int file);
+void PortReledgeLoaded(int file);
+
+#define LANGUAGE_ENGLISH 0
+#define LANGUAGE_COUNT 5

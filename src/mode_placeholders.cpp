@@ -1,0 +1,60 @@
+// Placeholder records for the modes whose screens are not built yet: each
+// starts on the blank display of a mode start and does nothing else. A
+// screen's own file replaces its line here when it lands.
+#include "mode_table.h"
+#include "port/port.h"
+
+static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", GetModeName(), int(arg)); }
+
+const Mode gModeLang = {"mode_lang", PlaceholderInit, nullptr, nullptr};
+const Mode gModeCopyright1 = {"mode_copyright1", PlaceholderInit, nullptr, nullptr};
+const Mode gModeCopyright2 = {"mode_copyright2", PlaceholderInit, nullptr, nullptr};
+const Mode gModeTitle = {"mode_title", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMenuNew = {"Mode_MenuNew", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMenuLoad = {"Mode_MenuLoad", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMenuMsg = {"Mode_MenuMsg", PlaceholderInit, nullptr, nullptr};
+const Mode gModeRouletteTest = {"WORLDSELECT", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDeck = {"Mode_Deck", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDorranBtlTutorial = {"Mode_dorran_btlTutorial", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDorranDeckTutorial = {"Mode_dorran_deckTutorial", PlaceholderInit, nullptr, nullptr};
+const Mode gModeBattle = {"mode_battle", PlaceholderInit, nullptr, nullptr};
+const Mode gModeContinue = {"Continue", PlaceholderInit, nullptr, nullptr};
+const Mode gModePremire = {"Mode_Premire", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMapFld = {"Mode_MapFld", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMapFix = {"Mode_MapFix", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMapDbg = {"Mode_MapDbg", PlaceholderInit, nullptr, nullptr};
+const Mode gModeEvent = {"Event", PlaceholderInit, nullptr, nullptr};
+const Mode gModeEventDebug = {"Event", PlaceholderInit, nullptr, nullptr};
+const Mode gModeEventselect = {"mode_eventselect", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMovie = {"mode_movie", PlaceholderInit, nullptr, nullptr};
+const Mode gModeWLogo = {"mode_wLogo", PlaceholderInit, nullptr, nullptr};
+const Mode gModeStaffRoll = {"mode_StaffRoll", PlaceholderInit, nullptr, nullptr};
+const Mode gModeAllmap = {"mode_allmap", PlaceholderInit, nullptr, nullptr};
+const Mode gModePipwick = {"mode_pipwick", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMapinspect = {"mode_mapinspect", PlaceholderInit, nullptr, nullptr};
+const Mode gModeWorldinspect = {"mode_worldinspect", PlaceholderInit, nullptr, nullptr};
+const Mode gModeWorldselect = {"mode_worldselect", PlaceholderInit, nullptr, nullptr};
+const Mode gModeWorldwarp = {"mode_worldwarp", PlaceholderInit, nullptr, nullptr};
+const Mode gModeStatus = {"mode_status", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMsTop = {"mode_ms_top", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMsShop = {"mode_ms_shop", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMsCharge = {"mode_ms_charge", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDebug = {"mode_debug", PlaceholderInit, nullptr, nullptr};
+const Mode gModeBackupstat = {"mode_backupstat", PlaceholderInit, nullptr, nullptr};
+const Mode gModeChkbtl = {"mode_chkbtl", PlaceholderInit, nullptr, nullptr};
+const Mode gModeChkeff = {"mode_chkeff", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMovieDebugEu = {"mode_chkmov", PlaceholderInit, nullptr, nullptr};
+const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
+const Mode gModeChksnd = {"mode_chksnd", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDebflag = {"mode_debflag", PlaceholderInit, nullptr, nullptr};
+const Mode gModeDummy = {"mode_dummy", PlaceholderInit, nullptr, nullptr};
+const Mode gModeMapChk = {"Mode_MapChk", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioDbgFlg = {"mode_sio_dbg_flg", PlaceholderInit, nullptr, nullptr};
+const Mode gModeTextCheck = {"Mode_textcheck", PlaceholderInit, nullptr, nullptr};
+const Mode gModeBramble = {"mode_bramble", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioBattle = {"mode_sio_battle", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioBtlConnect = {"mode_sio_btl_connect", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioBtlOption = {"mode_sio_btl_option", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioBtlCardget = {"mode_sio_btl_cardget", PlaceholderInit, nullptr, nullptr};
+const Mode gModeSioError = {"mode_sioError", PlaceholderInit, nullptr, nullptr};
+const Mode gModeVsbattle = {"mode_vsbattle", PlaceholderInit, nullptr, nullptr};

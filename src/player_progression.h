@@ -1,0 +1,90 @@
+#pragma once
+// The player's stats, learned stocks, obtained card kinds and journal flags,
+// and the operations that change them.
+#include <cstddef>
+
+#include "gba/types.h"
+
+// 64-bit words that sit at 4-byte offsets in the stored record.
+typedef u64 u64a4 __attribute__((aligned(4)));
+
+#define STOCK_ALL 72
+#define CARD_KIND_OBTAINED_ALL 58
+#define PIPWICK_FLAG_ALL 250
+#define PIPWICK_FLAG_COUNT 256
+
+#define PROGRESSION_MAX_HP_CAP 560
+#define PROGRESSION_CP_CAP 9999
+#define PROGRESSION_DP_CAP 999
+#define PROGRESSION_AP_CAP 999
+#define PROGRESSION_LEVEL_LIMIT 98
+
+struct PlayerProgression {
+    s16 maxHp;
+    s16 cp;
+    s16 dp;
+    s16 ap;
+    u32 exp;
+    u32 nextExp;
+    u8 level;
+    u8 pad_11[3];
+    u64a4 learnedStocks;      // stocks 0-30
+    u64a4 learnedStocks2;     // stocks 31-94 at bit stock - 31
+    u64a4 newStocks;
+    u64a4 newStocks2;
+    u64a4 obtainedCardKinds;  // obtained-card kinds 0-63
+    u64a4 pipwickFlags[8];    // words 0-3 flags, words 4-7 their "new" marks
+    u32 pomkinPoints;
+    u16 levelMilestone;
+    u16 tutorialFlags;
+    u16 friendFlags;
+    u16 savedFriendFlags;
+};
+static_assert(sizeof(PlayerProgression) == 136);
+static_assert(offsetof(PlayerProgression, exp) == 8);
+static_assert(offsetof(PlayerProgression, level) == 16);
+static_assert(offsetof(PlayerProgression, learnedStocks) == 20);
+static_assert(offsetof(PlayerProgression, learnedStocks2) == 28);
+static_assert(offsetof(PlayerProgression, newStocks) == 36);
+static_assert(offsetof(PlayerProgression, newStocks2) == 44);
+static_assert(offsetof(PlayerProgression, obtainedCardKinds) == 52);
+static_assert(offsetof(PlayerProgression, pipwickFlags) == 60);
+static_assert(offsetof(PlayerProgression, pomkinPoints) == 124);
+static_assert(offsetof(PlayerProgression, levelMilestone) == 128);
+static_assert(offsetof(PlayerProgression, tutorialFlags) == 130);
+static_assert(offsetof(PlayerProgression, friendFlags) == 132);
+static_assert(offsetof(PlayerProgression, savedFriendFlags) == 134);
+
+struct EnemyBaseStats {
+    s16 hp;
+    s16 attack;
+    s16 exp;
+    s16 unk_06;
+};
+#define ENEMY_BASE_STATS_COUNT 54
+
+void InitPlayerProgression();
+u8 LevelUp();
+s32 LevelUpMaxHp();
+s32 LevelUpCp();
+s32 LevelUpDp();
+s32 LevelUpAp();
+void AddExp(u16 exp);
+u8 CanLevelUp();
+void AdvanceLevelExpThreshold(PlayerProgression* progression);
+const EnemyBaseStats* GetEnemyBaseStats(u16 i);
+
+void LearnStock(u32 stock);
+u8 IsStockLearned(u32 stock);
+u8 IsStockNew(u32 stock);
+void ClearStockNew(u32 stock);
+u8 IsLinkStockLearned(u32 stock);
+u8 IsLinkPartnerStockLearned(u32 stock);
+
+void SetCardKindObtained(s32 kind);
+u8 IsCardKindObtained(s32 kind);
+
+void SetPipwickFlag(u32 flag);
+u8 IsPipwickFlagSet(u32 flag);
+u8 IsPipwickFlagNew(u32 flag);
+void ClearPipwickFlagNew(u32 flag);

@@ -1,0 +1,21 @@
+// Stand-ins for neighbouring subsystems (see standin_neighbours.h).
+#include "standin_neighbours.h"
+
+void SaveInitSram() {}
+
+void ScanlineDmaReset() {}
+void ScanlineDmaUpdate() {}
+void PortEventSelectPreset(int, int) {}
+
+static ChkBtlWork sChkBtlWork;
+ChkBtlWork* gChkBtlWork = &sChkBtlWork;
+
+u32 gSioStatus;
+u32 gSioPlayerId;
+u32 SioLinkUpdate() { return gSioStatus; }
+void SioVBlankUpdate() {}
+void SioLinkClose() {}
+
+void SioKeyInit() {}
+
+void BlockAudioVBlank() {}

@@ -1,0 +1,36 @@
+#pragma once
+// Entry points of neighbouring subsystems that the runtime core calls, with
+// do-nothing stand-ins (standin_neighbours.cpp) until their own code lands.
+// Each owner removes its section here and in the .cpp when it does.
+#include "gba/types.h"
+
+// The save record's start-up.
+void SaveInitSram();
+
+// Story presentation: the per-scanline DMA stream and the event list.
+void ScanlineDmaReset();
+void ScanlineDmaUpdate();
+void PortEventSelectPreset(int list, int index);
+
+// Developer modes: the battle-check selection.
+struct ChkBtlWork {
+    s8 cursor;
+    s8 bg;
+    s16 enemy;
+    s8 floor;
+    s16 hp;
+};
+extern ChkBtlWork* gChkBtlWork;
+
+// Link play.
+extern u32 gSioStatus;
+extern u32 gSioPlayerId;
+u32 SioLinkUpdate();
+void SioVBlankUpdate();
+void SioLinkClose();
+
+// Keys of the two link players.
+void SioKeyInit();
+
+// The staff roll's streamed song.
+void BlockAudioVBlank();
