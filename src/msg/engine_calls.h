@@ -63,6 +63,7 @@ void LoadBgMap(u8 bg, const void* src, u32 size);
 void LoadBgMapLz77(u8 bg, const void* src);
 void LoadBgPalette(u8 bg, const void* src, u32 size);
 u32 GetBgCharBase(u8 bg);
+u8 SetBgMapBlocks(u8 bg, const void* const* blocks, u8 w, u8 h);
 void SetBgAffine(u8 bg, u8 angle, s32 sx, s32 sy, s32 x, s32 y);
 void SetBgBlend(u8 target, u8 a, u8 b);
 extern u16 gBldCnt;
@@ -96,3 +97,17 @@ void ClearSioBattleFileLoaded();
 
 // Sound: fade out the music player that plays `song`.
 void FadeOutSong(u16 song, u16 speed);
+
+// Story presentation: the talking portraits and the map blocks of the
+// message window, by window position.
+struct MsgFaceAnim {
+    const void* tiles;
+    const void* palette;
+    const void* gfxTable;
+    const void* anims;
+    u8 animCount;  // more than 1: animation 1 is the talking one
+    u8 animFlags;
+};
+#define MSG_FACE_PORTRAIT_COUNT 62
+extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT];
+extern const void* const* const gMsgwinMapBlocks[4];

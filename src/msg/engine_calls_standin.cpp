@@ -172,6 +172,7 @@ WEAK void LoadBgMap(u8, const void*, u32) {}
 WEAK void LoadBgMapLz77(u8, const void*) {}
 WEAK void LoadBgPalette(u8, const void*, u32) {}
 WEAK u32 GetBgCharBase(u8 bg) { return 0x06000000u + 0x4000u * (bg & 3); }
+WEAK u8 SetBgMapBlocks(u8, const void* const*, u8, u8) { return 1; }
 WEAK void SetBgAffine(u8, u8, s32, s32, s32, s32) {}
 WEAK void SetBgBlend(u8, u8, u8) {}
 WEAK u16 gBldCnt;
@@ -203,3 +204,6 @@ WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
 WEAK const u8* GetMapWorldName(u8) { return reinterpret_cast<const u8*>("WORLD"); }
 WEAK void ClearSioBattleFileLoaded() {}
 WEAK void FadeOutSong(u16, u16) {}
+
+WEAK extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {};
+WEAK extern const void* const* const gMsgwinMapBlocks[4] = {};

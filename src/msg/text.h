@@ -68,11 +68,12 @@ struct TextSlot {
 static_assert(sizeof(TextSlot) == 8);
 
 // One string per language: English, French, German, Italian, Spanish.
+// Plain char strings, so that the tables stay constant-initialised.
 struct LocalizedText {
-    const u8* strings[5];
+    const char* strings[5];
 };
 struct LocalizedLineTable {
-    const u8* const* lines[5];
+    const char* const* lines[5];
     u16 counts[5];
 };
 
@@ -139,7 +140,7 @@ u16 SplitFourDigits(u16 value, u8* out);
 
 // Localized tables, picked by gLanguage (English outside 1-4).
 const u8* GetLocalizedString(const LocalizedText* table);
-const u8* const* GetLocalizedLines(const LocalizedLineTable* table);
+const char* const* GetLocalizedLines(const LocalizedLineTable* table);
 u16 GetLocalizedLineCount(const LocalizedLineTable* table);
 
 // The Latin font's glyph tiles for one character code (shared per code),

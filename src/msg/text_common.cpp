@@ -84,9 +84,11 @@ const u8* CheckText(const u8* text) {
 
 static u32 LocalizedIndex() { return gLanguage >= 1 && gLanguage <= 4 ? gLanguage : 0; }
 
-const u8* GetLocalizedString(const LocalizedText* table) { return table ? table->strings[LocalizedIndex()] : nullptr; }
+const u8* GetLocalizedString(const LocalizedText* table) {
+    return table ? reinterpret_cast<const u8*>(table->strings[LocalizedIndex()]) : nullptr;
+}
 
-const u8* const* GetLocalizedLines(const LocalizedLineTable* table) {
+const char* const* GetLocalizedLines(const LocalizedLineTable* table) {
     return table ? table->lines[LocalizedIndex()] : nullptr;
 }
 

@@ -238,18 +238,18 @@ TEST(SmallFont, SplitFourDigits) {
 }
 
 TEST(Localized, PicksTheLanguageOrEnglish) {
-    static const u8 en[] = "en", fr[] = "fr", it[] = "it";
+    static const char en[] = "en", fr[] = "fr", it[] = "it";
     const LocalizedText text = {{en, fr, nullptr, it, nullptr}};
-    static const u8* const frLines[] = {fr, fr};
+    static const char* const frLines[] = {fr, fr};
     const LocalizedLineTable lines = {{nullptr, frLines, nullptr, nullptr, nullptr}, {1, 2, 3, 4, 5}};
     const struct {
         u32 language;
-        const u8* string;
+        const char* string;
         u16 count;
     } cases[] = {{0, en, 1}, {1, fr, 2}, {3, it, 4}, {5, en, 1}, {0xFFFFFFFF, en, 1}};
     for (auto k : cases) {
         gLanguage = k.language;
-        EXPECT_EQ(GetLocalizedString(&text), k.string) << k.language;
+        EXPECT_EQ(GetLocalizedString(&text), T(k.string)) << k.language;
         EXPECT_EQ(GetLocalizedLineCount(&lines), k.count) << k.language;
     }
     gLanguage = 1;
