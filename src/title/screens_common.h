@@ -1,0 +1,31 @@
+#pragma once
+// What the language, notice, title and file screens share: sounds, fade
+// modes, the side styles they set and a cartridge frame reader.
+#include "gba/memory.h"
+#include "lib/m4a.h"
+#include "msg/engine_calls.h"
+
+enum ScreenSound : u16 {
+    SE_CURSOR = 101,
+    SE_CONFIRM = 102,
+    SE_BACK = 103,
+    SE_CANCEL = 104,
+    SE_ERROR = 105,
+    SE_NEW_GAME = 147,
+    SE_FILE_CHOSEN = 211,
+};
+
+#define SONG_SILENCE 0
+#define SONG_TITLE 6
+#define SIDE_STYLE_NOTICE 1
+#define SIDE_STYLE_LANGUAGE 2
+
+static inline void PlaySe(u16 se) { m4aSongNumStart(se); }
+
+// A cartridge address as a pointer, or null outside the cartridge.
+static inline const void* RomPtr(u32 addr) {
+    return addr >= ROM_START && addr < ROM_END ? GBA_PTR(const void, addr) : nullptr;
+}
+
+// Entry `index` of a cartridge table of frame pointers, or null.
+const void* RomTableEntry(u32 table, u32 index);
