@@ -1,7 +1,7 @@
 // Task pools.
 #include "taskpool.h"
 
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 
 // An update pass in progress. A task may end any task of the pool during its
@@ -16,6 +16,7 @@ struct TaskWalk {
 
 static TaskWalk* sWalks;
 static u8 sLoggedBadDestroy;
+static u8 sLoggedNoPool;
 
 static Task* TaskOf(void* owner) { return static_cast<Task*>(owner); }
 
@@ -45,7 +46,10 @@ void TaskPoolInit(TaskPool* pool, s32 count) {
     if (count > 0 && u32(count) <= 0x7FFFFFFFu / sizeof(Task))
         tasks = static_cast<Task*>(EwramAlloc(u32(count) * sizeof(Task)));
     if (!tasks) {
-        PortLog("task: no memory for a pool of %d tasks", int(count));
+        if (!sLoggedNoPool) {
+            sLoggedNoPool = 1;
+            PortLog("task: no memory for a pool of %d tasks", int(count));
+        }
         return;
     }
     pool->tasks = tasks;

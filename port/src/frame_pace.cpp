@@ -2,7 +2,6 @@
 // clock, and the frame-rate measurement.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -59,7 +58,9 @@ static void MeasureRates(uint64_t now) {
     double seconds = double(now - sFpsTime) / double(sPerfFreq);
     uint32_t logic = GameFrameCounter();
     sFps = float(sFpsFrames / seconds);
-    sLogicFps = float((logic - sLogicLast) / seconds);
+    // The game's counter starts again at 0 after a soft reset.
+    uint32_t updates = logic >= sLogicLast ? logic - sLogicLast : logic;
+    sLogicFps = float(updates / seconds);
     sLogicLast = logic;
     sFpsTime = now;
     sFpsFrames = 0;

@@ -46,8 +46,13 @@ static uint32_t Rgb15ToArgb(uint16_t c) {
 
 static void RenderLine(int y) {
     uint32_t* row = gPortFrame + size_t(y) * gPortScreen.width;
+    int gy = y - gPortScreen.originY;
     uint32_t c = (REG_DISPCNT & 0x80) ? 0xFFFFFFFFu : Rgb15ToArgb(PlttBase()[0] & 0x7FFF);
-    for (int x = 0; x < gPortScreen.width; x++) row[x] = c;
+    for (int x = 0; x < gPortScreen.width; x++) {
+        int gx = x - gPortScreen.originX;
+        bool inside = gx >= 0 && gx < 240 && gy >= 0 && gy < 160;
+        row[x] = inside ? c : (gy >= 0 && gy < 160 ? 0xFF000000u : 0);
+    }
 }
 
 static void LineStart(int line) {

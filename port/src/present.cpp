@@ -6,8 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "dev_switches.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/frame.h"
@@ -21,10 +25,46 @@
 
 static SDL_Texture* sTexture;
 static int sTextureW, sTextureH;
+static SDL_Texture* sSharpTex;  // the pixel-art pass's whole-factor copy
+static int sSharpW, sSharpH;
 
-// SDL2 has no pixel-art scaling; nearest is its closest match.
-static SDL_ScaleMode FrameScaleMode() {
-    return gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+enum FrameFilter { FILTER_NEAREST, FILTER_PIXEL_ART, FILTER_LINEAR };
+
+static FrameFilter FrameScaleMode(bool fitted) {
+    if (gPortConfig.filter == PORT_FILTER_LINEAR) return FILTER_LINEAR;
+    if (gPortConfig.filter == PORT_FILTER_SHARP || fitted) return FILTER_PIXEL_ART;
+    return FILTER_NEAREST;
+}
+
+// Draws part of a texture. Pixel art is sharp at any size: nearest scaling to
+// the largest whole factor into a target texture, then linear scaling of that
+// to the destination, so only the last fraction of a pixel is blended.
+static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH,
+                       const SDL_FRect& dst, FrameFilter filter) {
+    int k = int(std::min(dst.w / srcW, dst.h / srcH));
+    bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
+    if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
+        SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    int w = srcW * k, h = srcH * k;
+    if (!sSharpTex || sSharpW != w || sSharpH != h) {
+        if (sSharpTex) SDL_DestroyTexture(sSharpTex);
+        sSharpTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        sSharpW = w;
+        sSharpH = h;
+    }
+    if (!sSharpTex || SDL_SetRenderTarget(r, sSharpTex) != 0) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderCopy(r, tex, src, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureScaleMode(sSharpTex, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(r, sSharpTex, nullptr, &dst);
 }
 
 static void EnsureTexture(SDL_Renderer* r, int w, int h) {
@@ -51,7 +91,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                    float(int(160 * s))};
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
-    SDL_RenderCopyF(r, sTexture, &src, &dst);
+    DrawScaled(r, sTexture, &src, 240, 160, dst,
+               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART);
     if (overlay) return d;
     uint32_t flat;
     int stride = gPortScreen.width;
@@ -84,6 +125,19 @@ static void DrawScanlines(SDL_Renderer* r, const PortRectF& d, int shownLines) {
     }
 }
 
+// "TAVRO_OUTPUT_SHOT": the window's output at the listed frames, before it
+// is shown.
+static void OutputShot(SDL_Renderer* r, int w, int h) {
+    unsigned frame = PortFrameCount();
+    if (!PortFrameListed(getenv("TAVRO_OUTPUT_SHOT"), frame)) return;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    char name[32];
+    snprintf(name, sizeof name, "out_%05u.bmp", frame);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), w * 4) != 0 ||
+        !PortWriteBmp(PortConfigPath(name), pixels.data(), w, h, w))
+        PortLog("shot: could not write %s: %s", name, SDL_GetError());
+}
+
 void PortPresent() {
     SDL_Renderer* r = PortRenderer();
     uint32_t* composite = PortCompositeBuffer();
@@ -92,7 +146,6 @@ void PortPresent() {
     bool overlay = PortUiActive() != 0;
 
     EnsureTexture(r, cw, ch);
-    SDL_SetTextureScaleMode(sTexture, FrameScaleMode());
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
     if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
@@ -115,12 +168,13 @@ void PortPresent() {
         PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
         d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
-        SDL_RenderCopyF(r, sTexture, nullptr, &dst);
+        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0));
     }
     // One dark line per shown picture line.
     DrawScanlines(r, d, fit ? 160 : ch);
 
     SDL_RenderSetViewport(r, nullptr);
     PortRecordFrame(r, PortFrameCount());
+    OutputShot(r, outW, outH);
     SDL_RenderPresent(r);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "intr.h"
 #include "key.h"
 #include "main.h"
-#include "malloc.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/port.h"

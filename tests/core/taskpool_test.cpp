@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "taskpool.h"
 
 namespace {

@@ -1,5 +1,11 @@
 #pragma once
-// Entry points of the game that the platform calls.
+// Entry points of the game that the platform calls. The platform also reads
+// the game's interrupt table gIntrTable (14 handlers, one slot per interrupt
+// source), gSoftResetMarker and gFrameCounter (port/src/game_globals.h).
 
 // The game's main loop; never returns.
 void AgbMain();
+
+// 1 while the current screen shows its menu background only (the status,
+// map-inspect and deck screens): the side bars ask it.
+int PortMenuBackgroundOnly();

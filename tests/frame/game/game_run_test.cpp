@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
+#include <map>
 #include <string>
 
 #include "child_process.h"
@@ -17,12 +20,14 @@ std::string SelfPath() {
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-ChildResult RunScenario(const TempDir& dir, const char* scenario) {
+ChildResult RunScenario(const TempDir& dir, const char* scenario,
+                        std::map<std::string, std::string> env = {}) {
     EXPECT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o;
     o.args = {FRAME_GAME_FLAG, "--data-dir", dir.path};
     o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"FRAMETEST_SCENARIO", scenario},
              {"TAVRO_FAST", "1"}};
+    for (auto& [k, v] : env) o.env[k] = v;
     return RunChild(SelfPath(), o);
 }
 
@@ -44,6 +49,28 @@ TEST(FrameGame, SoftResetRestoresTheGameAndRestartsItsLoop) {
     EXPECT_NE(r.stderrText.find("frametest: start 1 marker 00000000 keyinput 3ff"), std::string::npos);
     EXPECT_NE(r.stderrText.find("frametest: start 2 marker fedcba98 keyinput 3ff"), std::string::npos);
     EXPECT_NE(r.stderrText.find("frametest: start 3 marker fedcba98 keyinput 3ff"), std::string::npos);
+}
+
+TEST(FrameGame, WindowShowsTheCanvas) {
+    TempDir dir;
+    ExpectClean(RunScenario(dir, "present", {{"TAVRO_OUTPUT_SHOT", "3"}}));
+}
+
+// A real X window (Xvfb in the test run): resize, F11 and Alt+Enter keep the
+// picture placed where the canvas placement says.
+TEST(FrameGame, WindowModesKeepThePicturePlaced) {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    TempDir dir;
+    dir.Write("tavro.ini", "config_version=11\nnarrow_fit=0\nvsync=0\n");
+    ChildResult r = RunScenario(dir, "windowmodes",
+                                // The software renderer: without a window manager nobody
+                                // resizes the X window for fullscreen, so only a
+                                // window-surface renderer follows SDL's idea of its size.
+                                {{"SDL_VIDEODRIVER", "x11"},
+                                 {"SDL_RENDER_DRIVER", "software"},
+                                 {"TAVRO_RESIZE", "3:800x600"},
+                                 {"TAVRO_OUTPUT_SHOT", "10,30,50"}});
+    ExpectClean(r);
 }
 
 TEST(FrameGame, QuitEventWritesSaveAndSettings) {

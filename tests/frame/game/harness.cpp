@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,10 @@
 #include "frame.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
+#include "port/config.h"
 #include "port/port.h"
+#include "port/ppu.h"
+#include "startup.h"
 #include "test_game.h"
 
 TestGameHooks gTestHooks;
@@ -142,6 +147,124 @@ static void QuitFrame() {
     }
 }
 
+// --- presentation: the window shows the canvas ---
+
+static uint32_t OutputPixel(const char* path) {
+    SDL_Surface* bmp = SDL_LoadBMP(path);
+    if (!bmp) return 0xDEAD;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(bmp);
+    if (!s) return 0xDEAD;
+    uint32_t p = static_cast<uint32_t*>(s->pixels)[(s->h / 2) * (s->pitch / 4) + s->w / 2];
+    SDL_FreeSurface(s);
+    return p & 0xFFFFFF;
+}
+
+static void PresentStart() {
+    PlttBase()[0] = 0x7C1F;   // backdrop
+    REG_DISPCNT = 0x0100;     // BG0 on, nothing in it
+}
+
+static void PresentFrame() {
+    sLoopFrames++;
+    if (sLoopFrames < 6) return;
+    uint32_t canvas = gPortFrame[size_t(gPortScreen.height / 2) * gPortScreen.width + gPortScreen.width / 2];
+    uint32_t shown = OutputPixel(PortConfigPath("out_00003.bmp"));
+    Report("canvas %06x shown %06x", canvas & 0xFFFFFF, shown);
+    Check(shown == (canvas & 0xFFFFFF) && shown != 0, "window shows the canvas");
+    Report("done");
+    PortQuit();
+}
+
+// --- window modes: the picture stays placed after a resize and a fullscreen toggle ---
+
+struct Box {
+    int x0, y0, x1, y1, w, h;
+};
+
+// The bounding box of the white pixels of an output shot.
+static Box WhiteBox(const char* path) {
+    Box b = {1 << 30, 1 << 30, -1, -1, 0, 0};
+    SDL_Surface* bmp = SDL_LoadBMP(path);
+    if (!bmp) return b;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(bmp);
+    if (!s) return b;
+    b.w = s->w;
+    b.h = s->h;
+    for (int y = 0; y < s->h; y++) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; x++) {
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) continue;
+            b.x0 = std::min(b.x0, x);
+            b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x);
+            b.y1 = std::max(b.y1, y);
+        }
+    }
+    SDL_FreeSurface(s);
+    return b;
+}
+
+// Forced blank shows white on the GBA picture and black around it; with the
+// whole canvas placed in the window, the white box must sit where the
+// canvas placement puts the GBA picture.
+static void CheckPlacement(unsigned frame, int expectW, int expectH) {
+    char name[32];
+    snprintf(name, sizeof name, "out_%05u.bmp", frame);
+    Box b = WhiteBox(PortConfigPath(name));
+    int W, H;
+    SDL_GetRendererOutputSize(PortRenderer(), &W, &H);
+    float a = gPortAutoScaleF;
+    int cw = gPortScreen.width, ch = gPortScreen.height;
+    float x = float((W - int(std::round(a * cw))) / 2) + a * gPortScreen.originX;
+    float y = float((H - int(std::round(a * ch))) / 2) + a * gPortScreen.originY;
+    Report("frame %u output %dx%d white %d,%d-%d,%d expect %.0f,%.0f %.0fx%.0f", frame, b.w, b.h, b.x0, b.y0, b.x1,
+           b.y1, x, y, 240 * a, 160 * a);
+    Check(b.w == W && b.h == H, "shot has the output size");
+    if (expectW) Check(W == expectW && H == expectH, "output has the expected size");
+    Check(std::abs(b.x0 - x) <= 1 && std::abs(b.y0 - y) <= 1, "picture placed at the canvas origin");
+    Check(std::abs(b.x1 + 1 - (x + 240 * a)) <= 1 && std::abs(b.y1 + 1 - (y + 160 * a)) <= 1,
+          "picture has the scaled size");
+}
+
+static void PushKey(SDL_Keycode key, Uint16 mod) {
+    SDL_Event e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.windowID = SDL_GetWindowID(PortWindow());
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+}
+
+static void WindowModesStart() { REG_DISPCNT = 0x0080; }
+
+static void WindowModesFrame() {
+    sLoopFrames++;
+    unsigned f = PortFrameCount();
+    // Each shot is written by its frame's presentation: check it a frame later.
+    if (f == 11) {
+        CheckPlacement(10, 800, 600);
+        PushKey(SDLK_F11, 0);
+    }
+    if (f == 31) {
+        Check((SDL_GetWindowFlags(PortWindow()) & SDL_WINDOW_FULLSCREEN) != 0, "F11 made the window fullscreen");
+        Check(gPortConfig.fullscreen == 1, "fullscreen setting on");
+        CheckPlacement(30, 0, 0);
+        PushKey(SDLK_RETURN, KMOD_LALT);
+    }
+    if (f == 51) {
+        // Without a window manager the window may keep the screen's size.
+        Check((SDL_GetWindowFlags(PortWindow()) & SDL_WINDOW_FULLSCREEN) == 0, "Alt+Enter left fullscreen");
+        Check(gPortConfig.fullscreen == 0, "fullscreen setting off");
+        CheckPlacement(50, 0, 0);
+        Report("done");
+        PortQuit();
+    }
+}
+
 int FrameGameMain(int argc, char** argv) {
     const char* s = getenv("FRAMETEST_SCENARIO");
     s = s ? s : "";
@@ -149,6 +272,10 @@ int FrameGameMain(int argc, char** argv) {
         gTestHooks = {SoftResetStart, SoftResetFrame, SoftResetVBlank, nullptr, nullptr};
     } else if (strcmp(s, "mainloop") == 0) {
         gTestHooks = {MainLoopStart, MainLoopFrame, MainLoopVBlank, nullptr, nullptr};
+    } else if (strcmp(s, "present") == 0) {
+        gTestHooks = {PresentStart, PresentFrame, nullptr, nullptr, nullptr};
+    } else if (strcmp(s, "windowmodes") == 0) {
+        gTestHooks = {WindowModesStart, WindowModesFrame, nullptr, nullptr, nullptr};
     } else if (strcmp(s, "quit") == 0) {
         gTestHooks = {QuitStart, QuitFrame, nullptr, nullptr, nullptr};
     } else {

@@ -1,5 +1,5 @@
 // The EWRAM and IWRAM heaps.
-#include "malloc.h"
+#include "heap.h"
 
 #include <initializer_list>
 
