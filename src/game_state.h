@@ -1,6 +1,7 @@
 #pragma once
 // The persistent state of one play-through.
 #include "gba/types.h"
+#include "listpool.h"
 #include "player_progression.h"
 
 enum GameFlag : u32 {
@@ -43,11 +44,9 @@ struct SaveFileSummary {
 };
 static_assert(sizeof(SaveFileSummary) == 8);
 
-// The field's enemy cache (3 records of 56 bytes) and its list pool (four
-// node pointers) belong to the field and the runtime core; they are kept
-// here as storage of their size.
+// The field's enemy cache (3 records of 56 bytes) belongs to the field; it is
+// kept here as storage of its size until the field's record lands.
 #define MAP_ENM_CACHE_SIZE 56
-#define LIST_POOL_SIZE 16
 
 struct GameState {
     u8 fieldResume;
@@ -65,7 +64,7 @@ struct GameState {
     s16 hp;
     s32 fieldTargetX, fieldTargetY, fieldTargetZ;
     alignas(4) u8 enemyCache[3][MAP_ENM_CACHE_SIZE];
-    alignas(4) u8 enemyCachePool[LIST_POOL_SIZE];
+    ListPool enemyCachePool;
     PlayerProgression progression;
     u16 availableWorlds;
     u8 unk_182[2];

@@ -1,19 +1,13 @@
 #pragma once
 // Services of neighbouring subsystems that the game state, the cards and the
-// save record call. Each is defined by its owner: the runtime core (frame
-// clock, developer switches, language, random numbers, EWRAM heap), the field
-// (floors), the developer modes and the battle core. Until an owner lands, a
-// weak default in game_state_standins.cpp keeps the game linking.
+// save record call: the runtime core's clock, switches, language, random
+// numbers and heap, and the entry points of the field, the developer modes,
+// the battle core and the optional modes. Until those owners land, a weak
+// default in game_state_standins.cpp keeps the game linking.
 #include "gba/types.h"
-
-// Runtime core.
-extern u32 gFrameCounter;
-extern u32 gDebugFlags;
-extern u32 gLanguage;
-void SeedRandom(u32 seed);
-u16 GetRandom();
-void* EwramAlloc(u32 size);
-void EwramFree(void* ptr);
+#include "heap.h"
+#include "main.h"
+#include "random.h"
 
 // Developer switches of gDebugFlags used here.
 #define DEBUG_FLAG_ALL_MAP_CARD 0x8

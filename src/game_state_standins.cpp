@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "game_state_services.h"
 #include "save_slices.h"
+#include "standin_neighbours.h"
 
 #define WEAK __attribute__((weak))
 
@@ -91,7 +92,10 @@ WEAK void SetBrmState(const u8* in) { memcpy(sBrmState, in, sizeof sBrmState); }
 
 // Developer battle check and battle core.
 WEAK u32 gUnk_02039DC0;
-WEAK void ChkBtlReset() { gDebugFlags &= ~1u; }
+WEAK void ChkBtlReset() {
+    if (gChkBtlWork) *gChkBtlWork = ChkBtlWork{0, 0, 0, 0, gGameState.progression.maxHp};
+    gDebugFlags &= ~1u;
+}
 WEAK u8* BtlPendingLevelUps() { return nullptr; }
 
 // Optional gameplay modes.

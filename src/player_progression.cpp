@@ -22,7 +22,7 @@ void InitPlayerProgression() {
     p->learnedStocks = p->learnedStocks2 = 0;
     p->newStocks = p->newStocks2 = 0;
     p->obtainedCardKinds = 0;
-    for (u64a4& w : p->pipwickFlags) w = 0;
+    for (int i = 0; i < 8; i++) p->pipwickFlags[i] = 0;
     p->pomkinPoints = 0;
     p->levelMilestone = 0;
     p->tutorialFlags = 0;
@@ -79,21 +79,20 @@ const EnemyBaseStats* GetEnemyBaseStats(u16 i) {
     return i < ENEMY_BASE_STATS_COUNT ? &sEnemyBaseStats[i] : nullptr;
 }
 
-// The word and bit of a stock in a pair of stock words; null past stock 94.
-static u64a4* StockWord(u64a4* first, u64a4* second, u32 stock, u64* bit) {
-    if (stock >= STOCK_COUNT) return nullptr;
-    if (stock < STOCK_SPLIT) {
-        *bit = u64(1) << stock;
-        return first;
-    }
-    *bit = u64(1) << (stock - STOCK_SPLIT);
-    return second;
+// The bit of a stock within its word: stocks below 31 live in the first word
+// of a pair, the others in the second. False past stock 94.
+static bool StockBit(u32 stock, bool* second, u64* bit) {
+    if (stock >= STOCK_COUNT) return false;
+    *second = stock >= STOCK_SPLIT;
+    *bit = u64(1) << (*second ? stock - STOCK_SPLIT : stock);
+    return true;
 }
 
-static u8 TestStock(u64a4* first, u64a4* second, u32 stock) {
+static u8 TestStock(u64 first, u64 second, u32 stock) {
+    bool inSecond;
     u64 bit;
-    u64a4* w = StockWord(first, second, stock, &bit);
-    return w && (*w & bit) ? 1 : 0;
+    if (!StockBit(stock, &inSecond, &bit)) return 0;
+    return ((inSecond ? second : first) & bit) ? 1 : 0;
 }
 
 void LearnStock(u32 stock) {
@@ -103,18 +102,25 @@ void LearnStock(u32 stock) {
         p->learnedStocks2 = ~u64(0);
         return;
     }
+    bool second;
     u64 bit;
-    u64a4* learned = StockWord(&p->learnedStocks, &p->learnedStocks2, stock, &bit);
-    if (!learned || (*learned & bit)) return;
-    *learned |= bit;
-    *StockWord(&p->newStocks, &p->newStocks2, stock, &bit) |= bit;
+    if (!StockBit(stock, &second, &bit)) return;
+    if (second) {
+        if (p->learnedStocks2 & bit) return;
+        p->learnedStocks2 |= bit;
+        p->newStocks2 |= bit;
+    } else {
+        if (p->learnedStocks & bit) return;
+        p->learnedStocks |= bit;
+        p->newStocks |= bit;
+    }
 }
 
 u8 IsStockLearned(u32 stock) {
-    return TestStock(&Progression()->learnedStocks, &Progression()->learnedStocks2, stock);
+    return TestStock(Progression()->learnedStocks, Progression()->learnedStocks2, stock);
 }
 
-u8 IsStockNew(u32 stock) { return TestStock(&Progression()->newStocks, &Progression()->newStocks2, stock); }
+u8 IsStockNew(u32 stock) { return TestStock(Progression()->newStocks, Progression()->newStocks2, stock); }
 
 void ClearStockNew(u32 stock) {
     PlayerProgression* p = Progression();
@@ -123,18 +129,21 @@ void ClearStockNew(u32 stock) {
         p->newStocks2 = 0;
         return;
     }
+    bool second;
     u64 bit;
-    if (u64a4* w = StockWord(&p->newStocks, &p->newStocks2, stock, &bit)) *w &= ~bit;
+    if (!StockBit(stock, &second, &bit)) return;
+    if (second)
+        p->newStocks2 &= ~bit;
+    else
+        p->newStocks &= ~bit;
 }
 
 u8 IsLinkStockLearned(u32 stock) {
-    u64a4 a = gGameState.linkLearnedStocks, b = gGameState.linkLearnedStocks2;
-    return TestStock(&a, &b, stock);
+    return TestStock(gGameState.linkLearnedStocks, gGameState.linkLearnedStocks2, stock);
 }
 
 u8 IsLinkPartnerStockLearned(u32 stock) {
-    u64a4 a = gGameState.linkPartnerLearnedStocks, b = gGameState.linkPartnerLearnedStocks2;
-    return TestStock(&a, &b, stock);
+    return TestStock(gGameState.linkPartnerLearnedStocks, gGameState.linkPartnerLearnedStocks2, stock);
 }
 
 void SetCardKindObtained(s32 kind) {
@@ -158,7 +167,7 @@ static bool PipwickBit(u32 flag, u32* word, u64* bit) {
 void SetPipwickFlag(u32 flag) {
     PlayerProgression* p = Progression();
     if (flag == PIPWICK_FLAG_ALL) {
-        for (u64a4& w : p->pipwickFlags) w = ~u64(0);
+        for (int i = 0; i < 8; i++) p->pipwickFlags[i] = ~u64(0);
         return;
     }
     u32 word;

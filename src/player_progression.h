@@ -5,8 +5,10 @@
 
 #include "gba/types.h"
 
-// 64-bit words that sit at 4-byte offsets in the stored record.
-typedef u64 u64a4 __attribute__((aligned(4)));
+// The stored record keeps its 64-bit words at 4-byte offsets. They are packed
+// members, so the compiler copies them rather than bind a misaligned
+// reference, and refuses a non-const reference or pointer to them.
+#define PACKED_U64 __attribute__((packed))
 
 #define STOCK_ALL 72
 #define CARD_KIND_OBTAINED_ALL 58
@@ -28,12 +30,12 @@ struct PlayerProgression {
     u32 nextExp;
     u8 level;
     u8 pad_11[3];
-    u64a4 learnedStocks;      // stocks 0-30
-    u64a4 learnedStocks2;     // stocks 31-94 at bit stock - 31
-    u64a4 newStocks;
-    u64a4 newStocks2;
-    u64a4 obtainedCardKinds;  // obtained-card kinds 0-63
-    u64a4 pipwickFlags[8];    // words 0-3 flags, words 4-7 their "new" marks
+    u64 learnedStocks PACKED_U64;   // stocks 0-30
+    u64 learnedStocks2 PACKED_U64;  // stocks 31-94 at bit stock - 31
+    u64 newStocks PACKED_U64;
+    u64 newStocks2 PACKED_U64;
+    u64 obtainedCardKinds PACKED_U64;  // obtained-card kinds 0-63
+    u64 pipwickFlags[8] PACKED_U64;    // words 0-3 flags, words 4-7 their "new" marks
     u32 pomkinPoints;
     u16 levelMilestone;
     u16 tutorialFlags;
@@ -41,6 +43,7 @@ struct PlayerProgression {
     u16 savedFriendFlags;
 };
 static_assert(sizeof(PlayerProgression) == 136);
+static_assert(alignof(PlayerProgression) == 4);
 static_assert(offsetof(PlayerProgression, exp) == 8);
 static_assert(offsetof(PlayerProgression, level) == 16);
 static_assert(offsetof(PlayerProgression, learnedStocks) == 20);

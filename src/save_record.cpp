@@ -11,6 +11,7 @@ static void MakeSaveCommon(SaveCommon* c) {
     c->flags = gGameState.flags;
     c->hp = u16(gGameState.hp);
     c->progression = gGameState.progression;
+    memset(c->progression.pad_11, 0, sizeof c->progression.pad_11);
     c->availableWorlds = gGameState.availableWorlds;
     c->floor = u8(gGameState.floor);
     c->world = gGameState.world;
@@ -64,6 +65,7 @@ void MakeSaveHeaderData(SaveHeaderData* data, s32 slot) {
             MakeSummary(&data->files[i]);
         else
             data->files[i] = gGameState.fileSummaries[i];
+        data->files[i].pad_03 = 0;
     }
 }
 

@@ -35,32 +35,31 @@ static constexpr CardKindEffect sSummonEffects[] = {
     {28, 147, -1, {53, -1}}, {29, 148, 26, {51, -1}}, {30, 149, -1, {54, 55}},
 };
 
-const CardKindEffect* GetCardKindEffect(u16 kind) {
-    static CardKindEffect sEffect;
-    sEffect = sNoEffect;
+CardKindEffect GetCardKindEffect(u16 kind) {
+    CardKindEffect effect = sNoEffect;
     if (kind <= 13) {
-        sEffect.obtainedKind = kind;
-        sEffect.journalFlag = 119 + kind;
+        effect.obtainedKind = kind;
+        effect.journalFlag = 119 + kind;
     } else if (kind == 14 || kind == 15) {
-        sEffect.obtainedKind = kind + 1;
-        sEffect.journalFlag = 120 + kind;
+        effect.obtainedKind = kind + 1;
+        effect.journalFlag = 120 + kind;
     } else if (kind == 16) {
-        sEffect.obtainedKind = 14;
-        sEffect.journalFlag = 133;
+        effect.obtainedKind = 14;
+        effect.journalFlag = 133;
     } else if (kind >= 18 && kind <= 24) {
-        sEffect.obtainedKind = kind - 1;
-        sEffect.journalFlag = 136 + (kind - 18);
-        sEffect.stocks[0] = 2 * kind - 27;
-        sEffect.stocks[1] = 2 * kind - 26;
+        effect.obtainedKind = kind - 1;
+        effect.journalFlag = 136 + (kind - 18);
+        effect.stocks[0] = 2 * kind - 27;
+        effect.stocks[1] = 2 * kind - 26;
     } else if (kind >= 25 && kind <= 31) {
-        return &sSummonEffects[kind - 25];
+        return sSummonEffects[kind - 25];
     } else if (kind >= 32 && kind <= 38) {
-        sEffect.obtainedKind = kind - 1;
-        sEffect.journalFlag = 150 + (kind - 32);
+        effect.obtainedKind = kind - 1;
+        effect.journalFlag = 150 + (kind - 32);
     } else if (kind >= 47 && kind <= 97) {
-        sEffect.journalFlag = sEnemyCardJournalFlags[kind - 47];
+        effect.journalFlag = sEnemyCardJournalFlags[kind - 47];
     }
-    return &sEffect;
+    return effect;
 }
 
 u16 CountCardsById(u16 cardId) {
@@ -73,7 +72,7 @@ u16 CountCardsById(u16 cardId) {
 void ExpandCardCollectionForNewCard(u16 cardId) {
     const CardDef* def = GetCardDef(cardId);
     if (def) {
-        s16 flag = GetCardKindEffect(def->kind)->journalFlag;
+        s16 flag = GetCardKindEffect(def->kind).journalFlag;
         if (flag >= 0 && !IsPipwickFlagSet(flag)) gCardCount++;
     }
     if (gCardCount > CARD_COLLECTION_SIZE) gCardCount = CARD_COLLECTION_SIZE;
@@ -101,12 +100,12 @@ s16 ObtainCard(u16 cardId) {
     if (def->flags & CARD_DEF_FLAG_FRIEND) return -1;
     gCardCollection[slot] = cardId;
 
-    const CardKindEffect* effect = GetCardKindEffect(def->kind);
-    if (effect->obtainedKind >= 0) SetCardKindObtained(effect->obtainedKind);
-    for (s16 stock : effect->stocks)
+    const CardKindEffect effect = GetCardKindEffect(def->kind);
+    if (effect.obtainedKind >= 0) SetCardKindObtained(effect.obtainedKind);
+    for (s16 stock : effect.stocks)
         if (stock >= 0) LearnStock(stock);
-    if (effect->journalFlag >= 0) SetPipwickFlag(effect->journalFlag);
-    if (effect->furtherJournalFlag >= 0) SetPipwickFlag(effect->furtherJournalFlag);
+    if (effect.journalFlag >= 0) SetPipwickFlag(effect.journalFlag);
+    if (effect.furtherJournalFlag >= 0) SetPipwickFlag(effect.furtherJournalFlag);
 
     if (gGameState.flags & GAME_FLAG_DORRAN) {
         for (const auto& boss : sDorranBossKinds)
@@ -221,7 +220,7 @@ u32 RepairLoadedCardCollection() {
         u16 entry = gCardCollection[i];
         if (IsEmptySlot(entry)) continue;
         const CardDef* def = GetCardDef(entry);
-        if (i >= gCardCount || !def || (def->flags & CARD_DEF_FLAG_FRIEND)) {
+        if (i >= gCardCount || !def) {
             gCardCollection[i] = CARD_ID_EMPTY_SLOT;
             repairs++;
         }

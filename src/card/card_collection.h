@@ -32,8 +32,9 @@ u16 CountCardsInDecks();
 u8 CollectionHasCard(u16 id);
 void ClearCardCollectionSlot(u16* slot);
 // Brings a collection read from a save back to its invariants (capacity
-// 911-999, catalog ids or empty marks, nothing past the capacity, no friend
-// cards); returns the number of repairs made.
+// 911-999, catalog ids or empty marks, nothing past the capacity); returns
+// the number of repairs made. Friend cards are kept: the developer
+// collection holds them.
 u32 RepairLoadedCardCollection();
 void CountCardsNotInDeckByCategory(u8 deck, u16 out[4]);
 void CountCardsNotInDeckByKind(CardKindEntry* out, u8 deck, u8 thisDeckOnly);
@@ -46,4 +47,4 @@ struct CardKindEffect {
     s16 furtherJournalFlag;
     s16 stocks[2];
 };
-const CardKindEffect* GetCardKindEffect(u16 kind);
+CardKindEffect GetCardKindEffect(u16 kind);

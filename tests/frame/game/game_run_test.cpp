@@ -23,10 +23,12 @@ std::string SelfPath() {
 ChildResult RunScenario(const TempDir& dir, const char* scenario,
                         std::map<std::string, std::string> env = {}) {
     EXPECT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
+    // Without vsync the dummy renderer does not wait for a display refresh.
+    if (!dir.Exists("tavro.ini")) dir.Write("tavro.ini", "config_version=11\nvsync=0\n");
     ChildOptions o;
     o.args = {FRAME_GAME_FLAG, "--data-dir", dir.path};
     o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"FRAMETEST_SCENARIO", scenario},
-             {"TAVRO_FAST", "1"}};
+             {"TAVRO_FAST", "1"}, {"TAVRO_WINDOW", "480x320"}};
     for (auto& [k, v] : env) o.env[k] = v;
     return RunChild(SelfPath(), o);
 }
@@ -71,6 +73,36 @@ TEST(FrameGame, WindowModesKeepThePicturePlaced) {
                                  {"TAVRO_RESIZE", "3:800x600"},
                                  {"TAVRO_OUTPUT_SHOT", "10,30,50"}});
     ExpectClean(r);
+}
+
+TEST(FrameGame, KeyScriptReachesTheKeyRegister) {
+    TempDir dir;
+    ChildResult r = RunScenario(dir, "keys", {{"TAVRO_KEYS", "100-110:A+RIGHT,200:START"}, {"TAVRO_QUIT", "203"}});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    // KEYINPUT is active low: 0x3ee = A and RIGHT held, 0x3f7 = START.
+    for (const char* line : {"keys 99 3ff", "keys 100 3ee", "keys 110 3ee", "keys 111 3ff", "keys 200 3f7",
+                             "keys 201 3ff"})
+        EXPECT_NE(r.stderrText.find(std::string("frametest: ") + line + "\n"), std::string::npos) << line;
+}
+
+TEST(FrameGame, SwitchesForShotsMoviesAndQuit) {
+    TempDir dir;
+    dir.Write("short.vbm", "VBM\x1A" + std::string(251, '\0'));
+    ChildResult r = RunScenario(dir, "keys",
+                                {{"TAVRO_QUIT", "600"},
+                                 {"TAVRO_SHOTS", "5,7"},
+                                 {"TAVRO_VBM", dir.File("short.vbm")},
+                                 {"TAVRO_MONKEY", "3"}});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("vbm: cannot read " + dir.File("short.vbm")), std::string::npos);
+    for (const char* shot : {"shot_00005.bmp", "shot_00007.bmp"}) {
+        std::string bmp = dir.Read(shot);
+        ASSERT_GT(bmp.size(), 54u) << shot;
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+    }
+    EXPECT_FALSE(dir.Exists("shot_00006.bmp"));
+    // The quit switch ran the quit sequence at frame 600: settings written.
+    EXPECT_TRUE(dir.Exists("tavro.ini"));
 }
 
 TEST(FrameGame, QuitEventWritesSaveAndSettings) {

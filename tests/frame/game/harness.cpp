@@ -265,6 +265,18 @@ static void WindowModesFrame() {
     }
 }
 
+// --- scripted input: the keys the game reads on each frame ---
+
+// KEYINPUT holds the keys written by the last cycle, the one of frame count - 1.
+static void KeysFrame() {
+    sLoopFrames++;
+    unsigned f = PortFrameCount() - 1;
+    static const unsigned kFrames[] = {99, 100, 110, 111, 200, 201};
+    for (unsigned k : kFrames)
+        if (f == k) Report("keys %u %03x", f, REG_KEYINPUT & KEYS_MASK);
+    if (f == 202) Report("done");
+}
+
 int FrameGameMain(int argc, char** argv) {
     const char* s = getenv("FRAMETEST_SCENARIO");
     s = s ? s : "";
@@ -276,6 +288,8 @@ int FrameGameMain(int argc, char** argv) {
         gTestHooks = {PresentStart, PresentFrame, nullptr, nullptr, nullptr};
     } else if (strcmp(s, "windowmodes") == 0) {
         gTestHooks = {WindowModesStart, WindowModesFrame, nullptr, nullptr, nullptr};
+    } else if (strcmp(s, "keys") == 0) {
+        gTestHooks = {nullptr, KeysFrame, nullptr, nullptr, nullptr};
     } else if (strcmp(s, "quit") == 0) {
         gTestHooks = {QuitStart, QuitFrame, nullptr, nullptr, nullptr};
     } else {
