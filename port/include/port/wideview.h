@@ -1,0 +1,65 @@
+#pragma once
+// Wide-view calls: what the game tells the renderer beyond the GBA registers
+// (background placement and world sources, full-screen panels, HUD anchors,
+// sprite tags, scenes, menu sources). Each call only records state for the
+// renderer and presenter; none touches GBA memory.
+#include "port/present_hooks.h"  // PortMenuHeaderSource, PortSceneNarrow
+
+struct BgEntry;
+
+// Returns the 16-bit map entry of world tile (tx, ty), or a negative value for none.
+typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
+
+// Globals the game sets around its drawing.
+extern int gPortSpriteShiftX;
+extern int gPortSpriteShiftY;
+extern int gPortTextChar;
+extern int gPortTextStyle;
+extern int gPortHeaderDraw;
+extern int gPortHdHudPart;
+extern int gPortHudDigit;
+
+// Background placement (bg 0..3; other indices are ignored).
+void PortSetBgShiftX(int bg, int shift);
+void PortDockBg(int bg, int shift);
+void PortBgSplit(int bg, int column);
+void PortBgSplitBands(int bg, int enabled);
+void PortBgClip(int bg, int on);
+void PortSetBgWorld(int bg, PortWorldTileFunc fn, int originX, int originY);
+// Latches the four background entries for the frame being committed.
+void PortLatchBgMaps(const BgEntry* entries);
+void PortSetBattleView(int on);
+void PortSetBattleArenaBands(int left, int right, int leftStart, int leftWidth, int rightStart, int rightWidth);
+
+// Full-screen panel.
+void PortScreenBg(int bg, int on);
+void PortScreenBegin();
+void PortScreenEnd();
+int PortTakeScreenMark();
+int PortScreenMarginX();
+int PortPpuOverlayActive();
+
+// HUD anchors.
+void PortHudBegin(int ax, int ay);
+void PortHudBeginAt(int x, int y);
+void PortHudEnd();
+int PortWideMarginX();
+
+// Sprite tags and positions (sprite entries and OAM slots 0..127).
+void PortSpriteTag(int entry);
+void PortOamTagsReset();
+void PortOamSetSource(int oamIndex, int entry);
+void PortOamSetPosition(int index, int x, int y);
+void PortOamSetText(int oamIndex, int code, int style);
+
+// Scene.
+void PortSetSpotlight(int active);
+int PortSpotlightActive();
+
+// Menu sources.
+void PortMenuHeaderAt(int x);
+void PortMenuTabSprite(void* frame, void* tiles, void* palette);
+void PortMenuTabBg(int side, int bg, int x, int y);
+void PortMenuBandSource(int band, int y, void* frame, void* tiles, void* palette);
+void PortMenuLatch();
+int PortMenuSliding();
