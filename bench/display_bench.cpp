@@ -8,7 +8,7 @@
 #include "engine.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/memory.h"
 #include "port/ppu.h"
 

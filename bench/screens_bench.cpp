@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "gba/memory.h"
-#include "malloc.h"
+#include "engine.h"
+#include "heap.h"
+#include "main.h"
 #include "msg/text.h"
 #include "port/memory.h"
 
@@ -15,8 +17,8 @@ void InstallFont() {
     for (u32 c = 0; c < 256; c++) {
         u32 frame = 0x09E00000u + 8 * c;
         memcpy(GBA_PTR(u8, ROM_MSG_LATIN_FONT_FRAMES + 4 * c), &frame, 4);
-        u16 tile = u16(4 * c);
-        memcpy(GBA_PTR(u8, frame + 6), &tile, 2);
+        const u16 record[4] = {1, 0, 0x4000, u16(4 * c)};  // one 16x16 piece
+        memcpy(GBA_PTR(u8, frame), record, sizeof record);
     }
 }
 
@@ -31,15 +33,38 @@ void BM_LayoutThreeLinePage(benchmark::State& state) {
         const u8* next;
         benchmark::DoNotOptimize(LayoutCardMsgGlyphsPage(16 * 256, 12 * 256, text, &next));
         benchmark::DoNotOptimize(next);
+        VTransReset();  // the tile copies would wait for the next VBlank
     }
 }
 BENCHMARK(BM_LayoutThreeLinePage);
+
+// Two different pages in turn, so that most entries change glyph each time.
+const char kOtherPage[] =
+    "Your deck is ready. Break the enemy's cards with higher values, and "
+    "stock three cards to unleash a \x1dsleight\x1e when the moment is right.";
+
+void BM_LayoutAlternatingPages(benchmark::State& state) {
+    const u8* pages[2] = {reinterpret_cast<const u8*>(kPage), reinterpret_cast<const u8*>(kOtherPage)};
+    int i = 0;
+    for (auto _ : state) {
+        const u8* next;
+        benchmark::DoNotOptimize(LayoutCardMsgGlyphsPage(16 * 256, 12 * 256, pages[i ^= 1], &next));
+        VTransReset();
+    }
+}
+BENCHMARK(BM_LayoutAlternatingPages);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     PortMemoryInit();
+    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
     EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+    VTransInit();
+    SpriteInit();
+    FadeInit();
+    PalletInit();
+    SpriteReset();
     InstallFont();
     InitCardMsgGlyphSprites(0, 0);
     const u8* next;

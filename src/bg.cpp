@@ -7,7 +7,7 @@
 #include "gba/bios.h"
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "pallet.h"
 #include "port/port.h"
 #include "port/wideview.h"

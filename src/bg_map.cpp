@@ -6,7 +6,7 @@
 #include "engine_regs.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 #include "port/wideview.h"
 #include "vtrans.h"

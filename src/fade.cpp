@@ -5,7 +5,7 @@
 
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 #include "vtrans.h"
 

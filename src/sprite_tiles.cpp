@@ -3,7 +3,7 @@
 
 #include "engine_regs.h"
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 #include "sprite.h"
 #include "sprite_slots.h"

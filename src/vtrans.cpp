@@ -6,7 +6,7 @@
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/irq.h"
 #include "port/port.h"
 

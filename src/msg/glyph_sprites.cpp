@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gba/memory.h"
-#include "malloc.h"
+#include "heap.h"
 #include "port/port.h"
 #include "text.h"
 
@@ -34,17 +34,23 @@ static u32 LatinGlyphFrameAddr(u8 code) {
     return InRom(frame, 8) ? frame : 0;
 }
 
-const void* GetLatinGlyphFrame() {
+const u16* GetLatinGlyphFrame() {
     u32 frame = LatinGlyphFrameAddr(0);
-    return frame ? GBA_PTR(const void, frame) : nullptr;
+    return frame ? GBA_PTR(const u16, frame) : nullptr;
 }
 
-ObjTiles* LoadLatinGlyphTiles(u8 code) {
+// The tile data of a character's glyph, or null when the cartridge's frame
+// record or tile number is out of range.
+static const u8* LatinGlyphTilesSrc(u8 code) {
     u32 frame = LatinGlyphFrameAddr(code);
     if (!frame) return nullptr;
     u32 src = ROM_MSG_LATIN_FONT_TILES + 32u * ReadRom16(frame + 6);
-    if (!InRom(src, GLYPH_TILE_BYTES)) return nullptr;
-    return LoadObjTiles(GBA_PTR(const void, src), GLYPH_TILE_BYTES);
+    return InRom(src, GLYPH_TILE_BYTES) ? GBA_PTR(const u8, src) : nullptr;
+}
+
+ObjTiles* LoadLatinGlyphTiles(u8 code) {
+    const u8* src = LatinGlyphTilesSrc(code);
+    return src ? LoadObjTiles(src, GLYPH_TILE_BYTES) : nullptr;
 }
 
 static void FreePool(TextGlyphSprite** pool) {
@@ -75,9 +81,9 @@ static u16 InitPool(TextGlyphSprite** pool, u8 mode, s8 alternate) {
         if (alternate >= 0) p[i].alternatePalette = LoadTextPalette(u8(alternate));
     }
     *pool = p;
-    u16 bank = GetObjPaletteIndex(p[0].palette);
+    u16 bank = p[0].palette ? p[0].palette->index : 0;
     if (p[0].palette) FadeSetPaletteExcluded(u8(bank + 16), 1);
-    if (p[0].alternatePalette) FadeSetPaletteExcluded(u8(GetObjPaletteIndex(p[0].alternatePalette) + 16), 1);
+    if (p[0].alternatePalette) FadeSetPaletteExcluded(u8(p[0].alternatePalette->index + 16), 1);
     return bank;
 }
 
@@ -141,10 +147,14 @@ static u8 Layout(TextGlyphSprite* pool, u16* codes, s32 x, s32 y, const u8* text
         if (c == TEXT_LINE_BREAK) {
             newLine = true;  // the entry is reused by the next glyph
         } else {
-            ReleaseObjTiles(e->tiles);
-            e->tiles = nullptr;
             codes[count] = c;
-            if (c != TEXT_SPACE) e->tiles = LoadLatinGlyphTiles(c);
+            const u8* src = c != TEXT_SPACE ? LatinGlyphTilesSrc(c) : nullptr;
+            // An entry that already holds this glyph keeps its reference:
+            // releasing and loading it again would only churn the slot.
+            if (!e->tiles || !src || e->tiles->src.get() != src) {
+                ReleaseObjTiles(e->tiles);
+                e->tiles = src ? LoadObjTiles(src, GLYPH_TILE_BYTES) : nullptr;
+            }
             count++;
             offset += widths->widths[c] * 256;
             // Words are not kept together: the overflowing glyph stays.
@@ -186,7 +196,7 @@ enum GlyphDrawKind { GLYPH_DRAW_UNSORTED, GLYPH_DRAW_SORTED };
 
 static void DrawPool(const TextGlyphSprite* pool, const u16* codes, u8 n, ObjPalette* normal, GlyphDrawKind kind) {
     if (!pool) return;
-    const void* frame = GetLatinGlyphFrame();
+    const u16* frame = GetLatinGlyphFrame();
     if (n > TEXT_GLYPH_POOL_SIZE) n = TEXT_GLYPH_POOL_SIZE;
     for (int i = 0; i < n; i++) {
         const TextGlyphSprite* e = &pool[i];

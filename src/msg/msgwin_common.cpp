@@ -118,11 +118,11 @@ u8 CloseMessageWindow() {
     return CloseSysmsgwin();
 }
 
-const void* RomFrame(u32 table, u32 index) {
+const u16* RomFrame(u32 table, u32 index) {
     u32 frame;
     memcpy(&frame, GBA_PTR(const u8, table + 4 * index), 4);
     if (frame < ROM_START || frame >= ROM_END) return nullptr;
-    return GBA_PTR(const void, frame);
+    return GBA_PTR(const u16, frame);
 }
 
 void MsgwinPlaySound(u16 se) { m4aSongNumStart(se); }
@@ -133,7 +133,8 @@ void MsgwinLoadWaitIcon(MsgwinParts* parts, u32 palette) {
     if (parts->waitTiles) return;
     parts->waitTiles = LoadObjTiles(GBA_PTR(const void, ROM_FEVENT_TILES), 64);
     parts->waitPalette = LoadObjPalette(GBA_PTR(const void, palette), 32);
-    AnimInit(AsAnim(parts->waitAnim), GBA_PTR(const void, ROM_FEVENT_ANIMS), GBA_PTR(const void, ROM_FEVENT_FRAMES));
+    AnimInit(AsAnim(parts->waitAnim), GBA_PTR(const AnimTableEntry, ROM_FEVENT_ANIMS),
+             GBA_PTR(const AnimGfxEntry, ROM_FEVENT_FRAMES));
     AnimStart(AsAnim(parts->waitAnim), MSGWIN_WAIT_ANIM, ANIM_FLAG_LOOP);
 }
 
@@ -157,9 +158,9 @@ void MsgwinLoadChoice(MsgwinParts* parts) {
     parts->cursorTiles = LoadObjTiles(GBA_PTR(const void, ROM_HAND_CURSOR_TILES), 288);
     parts->cursorPalette = LoadObjPalette(GBA_PTR(const void, ROM_DIALOG_BOX_PALETTE), 32);
     if (parts->cursorPalette)
-        LoadObjPaletteBank(u8(GetObjPaletteIndex(parts->cursorPalette)), GBA_PTR(const void, ROM_DIALOG_BOX_PALETTE));
-    AnimInit(AsAnim(parts->cursorAnim), GBA_PTR(const void, ROM_HAND_CURSOR_ANIMS),
-             GBA_PTR(const void, ROM_HAND_CURSOR_FRAMES));
+        LoadObjPaletteBank(u8(parts->cursorPalette->index), GBA_PTR(const void, ROM_DIALOG_BOX_PALETTE));
+    AnimInit(AsAnim(parts->cursorAnim), GBA_PTR(const AnimTableEntry, ROM_HAND_CURSOR_ANIMS),
+             GBA_PTR(const AnimGfxEntry, ROM_HAND_CURSOR_FRAMES));
     AnimStart(AsAnim(parts->cursorAnim), MSGWIN_CURSOR_ANIM, ANIM_FLAG_LOOP);
     parts->boxTiles = LoadObjTiles(GBA_PTR(const void, ROM_MSG_BOX_TILES), 4032);
     parts->boxPalette = LoadObjPalette(GBA_PTR(const void, ROM_CARD00_PALETTE), 32);
@@ -189,18 +190,18 @@ void MsgwinReleaseAll(MsgwinParts* parts) {
 
 void MsgwinDrawWaitIcon(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->waitTiles) return;
-    const void* gfx = AnimUpdate(AsAnim(parts->waitAnim));
+    const u16* gfx = AnimUpdate(AsAnim(parts->waitAnim));
     if (gfx) DrawSprite(x, y, gfx, parts->waitTiles, parts->waitPalette, nullptr, 0, priority);
 }
 
 void MsgwinDrawCursor(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->cursorTiles) return;
-    const void* gfx = AnimUpdate(AsAnim(parts->cursorAnim));
+    const u16* gfx = AnimUpdate(AsAnim(parts->cursorAnim));
     if (gfx) DrawSprite(x, y, gfx, parts->cursorTiles, parts->cursorPalette, nullptr, SPRITE_FLAG_HFLIP, priority);
 }
 
 void MsgwinDrawBox(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->boxTiles) return;
-    const void* frame = RomFrame(ROM_MSG_BOX_FRAMES, 1);
+    const u16* frame = RomFrame(ROM_MSG_BOX_FRAMES, 1);
     if (frame) DrawSprite(x, y, frame, parts->boxTiles, parts->boxPalette, nullptr, 0, priority);
 }

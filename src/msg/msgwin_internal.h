@@ -56,15 +56,15 @@ struct MsgwinParts {
     TextSlot yesSlots[MSGWIN_WORD_SLOTS];
     TextSlot noSlots[MSGWIN_WORD_SLOTS];
     u8 yesCount, noCount;
-    alignas(4) u8 waitAnim[ANIM_STATE_SIZE];
-    alignas(4) u8 cursorAnim[ANIM_STATE_SIZE];
+    AnimState waitAnim;
+    AnimState cursorAnim;
 };
 
 struct CardMsgWinWork {
     GbaPtr<ObjTiles> faceTiles;
     GbaPtr<ObjPalette> facePalette;
     MsgwinParts parts;
-    alignas(4) u8 faceAnim[ANIM_STATE_SIZE];
+    AnimState faceAnim;
     CardMessageArgs args;
     GbaPtr<const CardMessageDef> messageDef;
     s32 x;  // the window background's horizontal scroll
@@ -96,10 +96,10 @@ struct SysMsgWinWork {
 extern CardMsgWinWork* sActiveCardMsgwin;
 extern SysMsgWinWork* sActiveSysmsgwin;
 
-static inline AnimState* AsAnim(u8* storage) { return reinterpret_cast<AnimState*>(storage); }
+static inline AnimState* AsAnim(AnimState& anim) { return &anim; }
 
 // Entry `index` of a cartridge frame table, or null when it points outside.
-const void* RomFrame(u32 table, u32 index);
+const u16* RomFrame(u32 table, u32 index);
 void MsgwinPlaySound(u16 se);
 // Approaches a value toward a target over the remaining steps.
 void MsgwinApproach(s32* value, s32 target, u8 steps);

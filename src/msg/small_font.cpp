@@ -86,7 +86,7 @@ void DrawSmallFontString(s16 x, s16 y, const u8* codes, ObjTiles* tiles, ObjPale
         u32 frame;
         memcpy(&frame, GBA_PTR(const u8, ROM_SMALL_FONT_FRAMES + 4u * codes[i]), 4);
         if (frame < ROM_START || frame >= ROM_END) continue;
-        DrawSprite(s16(x + 8 * i), y, GBA_PTR(const void, frame), tiles, palette, nullptr, 0, priority);
+        DrawSprite(s16(x + 8 * i), y, GBA_PTR(const u16, frame), tiles, palette, nullptr, 0, priority);
     }
 }
 

@@ -82,7 +82,7 @@ static void LoadBgWindow(SysMsgWinWork* w, u32 tiles, u32 map, s16 x, s16 y) {
     u8 bg = u8(w->args.bg & 3);
     LoadBgTiles(bg, GBA_PTR(const void, tiles), 320);
     LoadBgMap(bg, GBA_PTR(const void, map), 2048);
-    LoadPalette(GBA_PTR(const void, ROM_CARD00_PALETTE), MSGWIN_BG_PALETTE_BANK15, 32);
+    LoadPalette(GBA_PTR(const void, ROM_CARD00_PALETTE), GBA_PTR(void, MSGWIN_BG_PALETTE_BANK15), 32);
     SetBgScroll(bg, x, y);
     EnableBg(bg);
 }
@@ -164,7 +164,7 @@ static void DrawWords(SysMsgWinWork* w, s16 yesX, s16 yesY, s16 noX, s16 noY) {
     DrawTextSlots(noX, noY, p->noSlots, p->textPalette, 5, p->noCount);
 }
 
-static const void* FrameSprite(const SysMsgWinWork* w, u32 frames) {
+static const u16* FrameSprite(const SysMsgWinWork* w, u32 frames) {
     return RomFrame(w->fallbackFrame ? ROM_SYS_MSG_WIN_FALLBACK_FRAMES : frames, 0);
 }
 
@@ -172,7 +172,7 @@ static void sysmsgwin_2(void* work) {
     SysMsgWinWork* w = W(work);
     DrawCardMsgGlyphs(w->shownChars);
     if (IsSpriteMode(w) && w->frameTiles) {
-        const void* frame = FrameSprite(w, ROM_LARGE_DIALOG_BOX_FRAMES);
+        const u16* frame = FrameSprite(w, ROM_LARGE_DIALOG_BOX_FRAMES);
         if (frame) DrawSprite(s16(w->frameX), s16(w->frameY), frame, w->frameTiles, w->framePalette, nullptr, 0, 10);
     }
     if (w->waitIconVisible) MsgwinDrawWaitIcon(&w->parts, 120, s16(gMsgwaitIconPos[w->position].y / 256), 5);
@@ -257,7 +257,7 @@ static void sysmsgwinChoice_2(void* work) {
     SysMsgWinWork* w = W(work);
     DrawCardMsgGlyphs(w->shownChars);
     if (IsSpriteMode(w) && w->frameTiles) {
-        const void* frame = FrameSprite(w, ROM_DIALOG_BOX_FRAMES);
+        const u16* frame = FrameSprite(w, ROM_DIALOG_BOX_FRAMES);
         if (frame) DrawSprite(s16(w->frameX), s16(w->frameY), frame, w->frameTiles, w->framePalette, nullptr, 0, 20);
     }
     MsgwinDrawCursor(&w->parts, s16(w->x / 256), s16(w->cursorY / 256), 10);

@@ -146,4 +146,4 @@ u16 GetLocalizedLineCount(const LocalizedLineTable* table);
 // The Latin font's glyph tiles for one character code (shared per code),
 // null when the cartridge's frame record is out of range.
 ObjTiles* LoadLatinGlyphTiles(u8 code);
-const void* GetLatinGlyphFrame();
+const u16* GetLatinGlyphFrame();

@@ -120,7 +120,7 @@ enum SlotDrawKind { SLOT_DRAW_SORTED, SLOT_DRAW_UNSORTED };
 static void DrawSlots(s16 x, s16 y, const TextSlot* slots, ObjPalette* palette, ObjPalette* alternatePalette,
                       u16 flags, u16 priority, u8 n, SlotDrawKind kind) {
     if (!slots) return;
-    const void* frame = GetLatinGlyphFrame();
+    const u16* frame = GetLatinGlyphFrame();
     s32 px = x, py = y - 2;
     for (int i = 0; i < n; i++) {
         const TextSlot* s = &slots[i];

@@ -30,7 +30,7 @@ enum NoticePhase : u8 { NOTICE_FADE_IN, NOTICE_HOLD, NOTICE_FADE_OUT, NOTICE_DON
 
 static void ShowNoticeArt(const NoticeArt& art) {
     SetBgMode0();
-    SetBgLayer(0, 0, 31, 3);
+    ScreenSetBg(0, 0, 31, 3);
     LoadBgTiles(0, RomPtr(art.tiles), art.tilesSize);
     LoadBgPalette(0, RomPtr(art.palette), art.paletteSize);
     LoadBgMap(0, RomPtr(art.map), 2048);

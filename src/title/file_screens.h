@@ -56,7 +56,7 @@ struct NewGameSlotMenuWork {
     s32 y, y2;  // header bars, 8.8
     GbaPtr<ObjPalette> palette3;
     GbaPtr<ObjTiles> tiles3;
-    alignas(4) u8 anim[ANIM_STATE_SIZE];
+    AnimState anim;
     GbaPtr<ObjPalette> palette;
     GbaPtr<ObjTiles> tiles;
     s32 y3;  // cursor, 8.8
@@ -80,7 +80,7 @@ struct LoadGameMenuWork {
     GbaPtr<ObjPalette> palette2;
     GbaPtr<ObjTiles> tiles2;
     s32 y, y2, x;  // header, 8.8
-    alignas(4) u8 anim[ANIM_STATE_SIZE];
+    AnimState anim;
     GbaPtr<ObjPalette> palette;
     GbaPtr<ObjTiles> tiles;
     s32 y3;

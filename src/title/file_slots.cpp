@@ -45,7 +45,7 @@ static void CopyRom(u8* dst, u32 src, u32 size) {
 static void PutDigit(u8* slot, u32 offset, u8 digit) { CopyRom(slot + offset, SAVE_SLOT_DIGIT_TILES + 32u * digit, 32); }
 
 void DrawFileSlotSummary(u8 bg, u8 row, const SaveFileSummary* summary, u8 story, u8 selected) {
-    u8* slot = GBA_PTR(u8, GetBgCharBase(bg) + FILE_SLOT_TILE_BYTES * row);
+    u8* slot = GetBgCharBase(bg) + FILE_SLOT_TILE_BYTES * row;
     u32 strip = GetFloorStrip(story, selected);
     // A slot whose level is 0 is empty, whatever else its summary holds.
     if (!summary || summary->level == 0) {
@@ -87,7 +87,7 @@ void ReleaseFileCharacters(FileCharacters* c) {
 }
 
 static void DrawCharacter(const FileCharacters* c, int i, s16 x, s16 y, u16 flags, u16 priority) {
-    const void* frame = RomPtr(gFileScreenCharacters[i].frame);
+    const u16* frame = RomSprite(gFileScreenCharacters[i].frame);
     if (frame && c->tiles[i]) DrawSprite(x, y, frame, c->tiles[i], c->palettes[i], nullptr, u16(0x400 | flags), priority);
 }
 
@@ -103,7 +103,7 @@ void DrawFileCharacters(const FileCharacters* c, bool dorran) {
 
 void DrawFileHeaderBars(u32 frameTable, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2) {
     if (!tiles) return;
-    const void* bars[2] = {RomTableEntry(frameTable, 1), RomTableEntry(frameTable, 2)};
+    const u16* bars[2] = {RomTableEntry(frameTable, 1), RomTableEntry(frameTable, 2)};
     s32 ys[2] = {y, y2};
     int margin = PortScreenMarginX();
     int shifts[3] = {-margin, 0, margin};

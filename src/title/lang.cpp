@@ -5,7 +5,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "port/present_hooks.h"
@@ -41,8 +41,8 @@ static void mode_lang_0(s32) {
     }
     *w = {};
     SetBgMode0();
-    SetBgLayer(0, 0, 29, 0);
-    SetBgLayer(1, 0, 30, 1);
+    ScreenSetBg(0, 0, 29, 0);
+    ScreenSetBg(1, 0, 30, 1);
     LoadBgTilesLz77(0, RomPtr(LANG_BG_TILES));
     LoadBgPalette(0, RomPtr(LANG_BG_PALETTE), 64);
     LoadBgMapLz77(0, RomPtr(LANG_MENU_MAP));
@@ -112,7 +112,7 @@ static void mode_lang_1() {
             break;
     }
     if (!(w->flags & LANG_FLAG_HIDE_CURSOR) && w->tiles) {
-        const void* frame = RomPtr(LANG_CURSOR_FRAMES[w->cursor]);
+        const u16* frame = RomSprite(LANG_CURSOR_FRAMES[w->cursor]);
         if (frame) DrawSprite(96, s16(88 + 16 * w->cursor), frame, w->tiles, w->palette, nullptr, 0, 0);
     }
 }

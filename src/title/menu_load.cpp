@@ -10,7 +10,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "save.h"
@@ -50,7 +50,7 @@ static void SetRowSelected(LoadGameMenuWork* w, u8 row, u8 selected) {
     w->textSlotCount = 0;
     if (s->level) {
         w->textSlotCount = LoadFileTextSlots(GetMapWorldName(s->world), w->textSlots, 36);
-        if (w->palette7) LoadObjPaletteBank(u8(GetObjPaletteIndex(w->palette7)), RomPtr(WORLD_NAME_PALETTE[StoryOf(row)]));
+        if (w->palette7) LoadObjPaletteBank(u8(w->palette7->index), RomPtr(WORLD_NAME_PALETTE[StoryOf(row)]));
     }
     bool four = w->lastSlot == 3;
     LoadBgMap(1, RomPtr(four ? LOAD_FOUR_SLOT_MAPS[row] : LOAD_TWO_SLOT_MAPS[row & 1]), 2048);
@@ -102,13 +102,13 @@ static void mode_menu_load_0(s32 arg) {
         w->showDorranSlots = 1;
     }
     SetBgMode0();
-    SetBgLayer(3, 0, 28, 3);
-    SetBgLayer(2, 0, 29, 2);
-    SetBgLayer(1, 0, 30, 1);
-    SetBgLayer(0, 3, 31, 0);
+    ScreenSetBg(3, 0, 28, 3);
+    ScreenSetBg(2, 0, 29, 2);
+    ScreenSetBg(1, 0, 30, 1);
+    ScreenSetBg(0, 3, 31, 0);
     LoadBgTiles(1, RomPtr(LOAD_BG_TILES), 32768);
     u32 lang = Lang();
-    if (lang) memcpy(GBA_PTR(u8, GetBgCharBase(1) + 3072), GBA_PTR(const u8, LOAD_LABEL_TILES[lang]), 2048);
+    if (lang) memcpy(GetBgCharBase(1) + 3072, GBA_PTR(const u8, LOAD_LABEL_TILES[lang]), 2048);
     LoadBgPalette(1, RomPtr(LOAD_BG_PALETTE), 512);
     LoadBgMap(3, RomPtr(LOAD_BACKDROP_MAP), 2048);
     LoadBgMap(2, RomPtr(LOAD_CHAR_WINDOW_MAP), 2048);
@@ -120,8 +120,8 @@ static void mode_menu_load_0(s32 arg) {
     w->palette2 = LoadObjPalette(RomPtr(LOAD_HEADER_PALETTE), 32);
     w->tiles = LoadObjTiles(RomPtr(SLOT_CURSOR_TILES), 288);
     w->palette = LoadObjPalette(RomPtr(SLOT_CURSOR_PALETTE), 32);
-    AnimInit(reinterpret_cast<AnimState*>(w->anim), RomPtr(SLOT_CURSOR_ANIMS), RomPtr(SLOT_CURSOR_FRAMES));
-    AnimStart(reinterpret_cast<AnimState*>(w->anim), 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(SLOT_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(SLOT_CURSOR_FRAMES)));
+    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     w->palette7 = LoadObjPalette(RomPtr(WORLD_NAME_PALETTE[0]), 32);
     LoadFileCharacters(&w->characters);
     InitTextSlots(w->textSlots, 36);
@@ -211,12 +211,12 @@ static void StepExit(LoadGameMenuWork* w) {
 static void DrawLoadGameMenu(LoadGameMenuWork* w) {
     u32 lang = Lang();
     DrawFileHeaderBars(LOAD_HEADER_FRAMES[lang], w->tiles2, w->palette2, w->y, w->y2);
-    const void* title = RomTableEntry(LOAD_HEADER_FRAMES[lang], 0);
+    const u16* title = RomTableEntry(LOAD_HEADER_FRAMES[lang], 0);
     if (title && w->tiles2) DrawMenuHeader(s16(w->x / 256), 0, title, w->tiles2, w->palette2, nullptr, 0x0C00, 80);
     DrawFileCharacters(&w->characters, w->selectedSlot >= 2);
     s32 rowY = w->slotBaseY + w->rowStep * w->selectedSlot;
     ApproachValueHalf(&w->y3, rowY * 256);
-    const void* cursor = AnimUpdate(reinterpret_cast<AnimState*>(w->anim));
+    const u16* cursor = AnimUpdate(&w->anim);
     if (cursor && w->tiles) DrawSprite(76, s16(w->y3 / 256), cursor, w->tiles, w->palette, nullptr, 0x400, 70);
     DrawTextSlots(100, s16(rowY + 22), w->textSlots, w->palette7, 50, w->textSlotCount);
 }

@@ -3,7 +3,7 @@
 // after a quick save (then to the title).
 #include <cstring>
 
-#include "malloc.h"
+#include "heap.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "port/port.h"

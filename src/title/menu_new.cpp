@@ -8,7 +8,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "screens_common.h"
@@ -52,7 +52,7 @@ static void NewGameSlotMenuSetRowSelected(NewGameSlotMenuWork* w, u8 row, u8 sel
     if (s->level) {
         w->textSlotCount = LoadFileTextSlots(GetMapWorldName(s->world), w->textSlots, 36);
         if (w->palette8)
-            LoadObjPaletteBank(u8(GetObjPaletteIndex(w->palette8)), RomPtr(WORLD_NAME_PALETTE[w->isDorran ? 1 : 0]));
+            LoadObjPaletteBank(u8(w->palette8->index), RomPtr(WORLD_NAME_PALETTE[w->isDorran ? 1 : 0]));
     }
     u32 map = NEW_BACKDROP_MAP + 2048u * (1 + 2u * (w->isDorran ? 1 : 0) + row);
     LoadBgMap(1, RomPtr(map), 2048);
@@ -76,13 +76,13 @@ static void mode_menu_new_0(s32) {
     w->isDorran = (gGameState.flags & GAME_FLAG_DORRAN) ? 1 : 0;
     w->slotBaseY = 33;
     SetBgMode0();
-    SetBgLayer(3, 0, 28, 3);
-    SetBgLayer(1, 0, 29, 0);
-    SetBgLayer(0, 0, 30, 0);
+    ScreenSetBg(3, 0, 28, 3);
+    ScreenSetBg(1, 0, 29, 0);
+    ScreenSetBg(0, 0, 30, 0);
     SetBgScroll(0, 0, -4);
     LoadBgTiles(3, RomPtr(NEW_BG_TILES), 8096);
     u32 lang = gLanguage < 5 ? gLanguage : 0;
-    if (lang) memcpy(GBA_PTR(u8, GetBgCharBase(3) + 2048), GBA_PTR(const u8, NEW_LABEL_TILES[lang]), 2048);
+    if (lang) memcpy(GetBgCharBase(3) + 2048, GBA_PTR(const u8, NEW_LABEL_TILES[lang]), 2048);
     LoadBgPalette(3, RomPtr(NEW_BG_PALETTE), 512);
     LoadBgMap(3, RomPtr(NEW_BACKDROP_MAP), 2048);
     LoadBgMap(0, RomPtr(NEW_MSGWIN_MAP), 2048);
@@ -95,8 +95,8 @@ static void mode_menu_new_0(s32) {
     w->palette3 = LoadObjPalette(RomPtr(CHAR_WINDOW_PALETTE), 32);
     w->tiles = LoadObjTiles(RomPtr(SLOT_CURSOR_TILES), 288);
     w->palette = LoadObjPalette(RomPtr(SLOT_CURSOR_PALETTE), 32);
-    AnimInit(reinterpret_cast<AnimState*>(w->anim), RomPtr(SLOT_CURSOR_ANIMS), RomPtr(SLOT_CURSOR_FRAMES));
-    AnimStart(reinterpret_cast<AnimState*>(w->anim), 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(SLOT_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(SLOT_CURSOR_FRAMES)));
+    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     w->palette8 = LoadObjPalette(RomPtr(WORLD_NAME_PALETTE[w->isDorran]), 32);
     w->palette9 = LoadTextPalette(TEXT_PALETTE_WHITE);
     LoadFileCharacters(&w->characters);
@@ -175,11 +175,11 @@ static void StepExit(NewGameSlotMenuWork* w) {
 static void DrawNewGameSlotMenu(NewGameSlotMenuWork* w) {
     DrawFileHeaderBars(HEADER_FRAMES_ENGLISH, w->tiles2, w->palette2, w->y, w->y2);
     DrawFileCharacters(&w->characters, w->isDorran);
-    if (w->tiles3 && RomPtr(CHAR_WINDOW_FRAME))
-        DrawSprite(0, 16, RomPtr(CHAR_WINDOW_FRAME), w->tiles3, w->palette3, nullptr, 0, 90);
+    if (w->tiles3 && RomSprite(CHAR_WINDOW_FRAME))
+        DrawSprite(0, 16, RomSprite(CHAR_WINDOW_FRAME), w->tiles3, w->palette3, nullptr, 0, 90);
     s32 rowY = w->slotBaseY + FILE_SLOT_ROW_STEP * w->selectedSlot;
     ApproachValueHalf(&w->y3, rowY * 256);
-    const void* cursor = AnimUpdate(reinterpret_cast<AnimState*>(w->anim));
+    const u16* cursor = AnimUpdate(&w->anim);
     if (cursor && w->tiles) DrawSprite(76, s16(w->y3 / 256), cursor, w->tiles, w->palette, nullptr, 0, 70);
     DrawTextSlots(100, s16(rowY + 22), w->textSlots, w->palette8, 50, w->textSlotCount);
     s32 width = GetTextSlotsWidth(w->textSlots2, w->textSlotCount2);

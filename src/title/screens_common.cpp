@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-const void* RomTableEntry(u32 table, u32 index) {
+const u16* RomTableEntry(u32 table, u32 index) {
     if (!RomPtr(table) || !RomPtr(table + 4 * index + 3)) return nullptr;
     u32 entry;
     memcpy(&entry, GBA_PTR(const u8, table + 4 * index), 4);
-    return RomPtr(entry);
+    return RomPtr(entry) ? GBA_PTR(const u16, entry) : nullptr;
 }

@@ -27,5 +27,15 @@ static inline const void* RomPtr(u32 addr) {
     return addr >= ROM_START && addr < ROM_END ? GBA_PTR(const void, addr) : nullptr;
 }
 
+// A sprite frame at a cartridge address, or null outside the cartridge.
+static inline const u16* RomSprite(u32 addr) { return RomPtr(addr) ? GBA_PTR(const u16, addr) : nullptr; }
+
 // Entry `index` of a cartridge table of frame pointers, or null.
-const void* RomTableEntry(u32 table, u32 index);
+const u16* RomTableEntry(u32 table, u32 index);
+
+// Places a background layer: character and screen base, priority; the
+// layer keeps its palette bank unless one is given.
+static inline void ScreenSetBg(s32 bg, u8 charBase, u8 screenBase, u8 priority, s32 paletteBank = -1) {
+    SetupBg(bg, charBase, screenBase, paletteBank < 0 ? gBgPaletteBank[bg & 3] : u8(paletteBank));
+    SetBgPriority(bg, priority);
+}

@@ -12,7 +12,7 @@
 #include "intr.h"
 #include "key.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "port/present_hooks.h"
@@ -67,7 +67,7 @@ s16 TitleFirstMenuChoice() {
 static void TitleShowLogo(u16 frames) {
     const void* palette = RomPtr(TITLE_BG_PALETTE[Art()]);
     if (palette) {
-        LoadPalette(palette, PLTT_START, 512);
+        LoadPalette(palette, GBA_PTR(void, PLTT_START), 512);
         if (sTitlePaletteBuffer) memcpy(sTitlePaletteBuffer, palette, 512);
     }
     EnableBg(0);
@@ -75,7 +75,7 @@ static void TitleShowLogo(u16 frames) {
     DisableBg(2);
     if (!IsTaskActive(sTitleLogoTask)) sTitleLogoTask = TaskCreate(&sTitleTaskPool, &gTaskDescTitleLogo, nullptr);
     if (!IsTaskActive(sTitleObjTask)) sTitleObjTask = TaskCreate(&sTitleTaskPool, &gTaskDescTitleObj, nullptr);
-    FadeStartIn(FADE_MODE_WHITE_LOGO, frames);
+    FadeStartIn(FADE_MODE_ADD_WHITE, frames);
 }
 
 static void TitleFinishIntro() {
@@ -104,18 +104,18 @@ static void mode_title_0(s32) {
         PortLog("title: no memory for the palette buffer");
     int art = Art();
     SetBgMode1();
-    SetBgLayer(0, 0, 29, 3);
+    ScreenSetBg(0, 0, 29, 3);
     LoadBgMapLz77(0, RomPtr(TITLE_INTRO_MAP[art]));
     DisableBg(0);
-    SetBgLayer(1, 0, 30, 3);
+    ScreenSetBg(1, 0, 30, 3);
     LoadBgTilesLz77(1, RomPtr(TITLE_BG1_TILES[art]));
     LoadBgMapLz77(1, RomPtr(TITLE_BG1_MAP[art]));
     DisableBg(1);
     BackdropFadeReset();
     BackdropFadeSetColor(0, 0, 0);
-    SetBgLayer(2, 2, 31, 2);
+    ScreenSetBg(2, 2, 31, 2, 11);
     LoadBgTiles(2, RomPtr(TITLE_ZOOM_TILES), 16128);
-    LoadPalette(RomPtr(TITLE_ZOOM_PALETTE), PLTT_START + 11 * 32, 160);
+    LoadPalette(RomPtr(TITLE_ZOOM_PALETTE), GBA_PTR(void, PLTT_START + 11 * 32), 160);
     LoadBgMap(2, RomPtr(TITLE_ZOOM_MAP), 1024);
     EnableBg(2);
     gTitleBgX = 0x7800;

@@ -81,7 +81,7 @@ struct TitleMenuWork {
     TaskPool pool;
     u8 layout;
     s16 x;
-    alignas(4) u8 anim[ANIM_STATE_SIZE];
+    AnimState anim;
 };
 
 // Frame tables of the menu entries and highlighted entries by language;

@@ -11,7 +11,7 @@
 struct TitleSprite {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
-    GbaPtr<const void> gfx;
+    GbaPtr<const u16> gfx;
 };
 
 struct TitleLogoWork {
@@ -22,14 +22,14 @@ struct TitleLogoWork {
 struct TitleObjSprite {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
-    GbaPtr<const void> gfx;
+    GbaPtr<const u16> gfx;
     s16 y;
     s32 x, targetX;  // 8.8
 };
 
 struct TitleObjWork {
     TitleObjSprite sprites[3];
-    alignas(4) u8 anim[ANIM_STATE_SIZE];
+    AnimState anim;
     u16 slideTimer;
     u16 slideDelay;
 };
@@ -56,7 +56,7 @@ static void task_title_logo_0(void* work, const void*) {
         const LogoPiece& p = LOGO_PIECES[i];
         w->pieces[i].tiles = LoadObjTiles(RomPtr(p.tiles), p.size);
         w->pieces[i].palette = LoadObjPalette(RomPtr(p.palette), 32);
-        w->pieces[i].gfx = RomPtr(p.frame);
+        w->pieces[i].gfx = RomSprite(p.frame);
     }
 }
 
@@ -128,8 +128,8 @@ static void task_title_obj_0(void* work, const void*) {
     press.x = -120 * 256;
     press.targetX = 124 * 256;
     press.y = 160;
-    AnimInit(reinterpret_cast<AnimState*>(w->anim), RomPtr(PRESS_START_ANIMS[lang]), RomPtr(PRESS_START_FRAMES[lang]));
-    AnimStart(reinterpret_cast<AnimState*>(w->anim), 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(PRESS_START_ANIMS[lang])), static_cast<const AnimGfxEntry*>(RomPtr(PRESS_START_FRAMES[lang])));
+    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     w->slideTimer = PRESS_START_SLIDE_FRAMES;
 }
 
@@ -147,7 +147,7 @@ static void task_title_obj_2(void* work) {
     const TitleObjSprite& dev = w->sprites[0];
     if (dev.tiles && dev.gfx) DrawSprite(s16(dev.x / 256), dev.y, dev.gfx, dev.tiles, dev.palette, nullptr, 0, 0);
     TitleObjSprite& press = w->sprites[1];
-    const void* gfx = AnimUpdate(reinterpret_cast<AnimState*>(w->anim));
+    const u16* gfx = AnimUpdate(&w->anim);
     if (press.tiles && gfx) DrawSprite(s16(press.x / 256), press.y, gfx, press.tiles, press.palette, nullptr, 0, 1);
 }
 

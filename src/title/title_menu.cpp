@@ -105,10 +105,10 @@ static void task_title_menu_0(void* work, const void* arg) {
                       {w->layerPalette[2], MENU_BAR_PALETTE[art]}};
         for (auto& c : copies)
             if (c.palette && RomPtr(c.src))
-                memcpy(&sTitlePaletteBuffer[256 + 16 * (GetObjPaletteIndex(c.palette) & 15)], RomPtr(c.src), 32);
+                memcpy(&sTitlePaletteBuffer[256 + 16 * (c.palette->index & 15)], RomPtr(c.src), 32);
     }
-    AnimInit(reinterpret_cast<AnimState*>(w->anim), RomPtr(MENU_CURSOR_ANIMS), RomPtr(MENU_CURSOR_FRAMES));
-    AnimStart(reinterpret_cast<AnimState*>(w->anim), 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(MENU_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(MENU_CURSOR_FRAMES)));
+    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     TaskPoolInit(&w->pool, 1);
     TaskCreate(&w->pool, &gTaskDescTitleLumichange, nullptr);
 }
@@ -126,12 +126,12 @@ static void task_title_menu_2(void* work) {
     u32 lang = Lang();
     s16 choice = *w->choice.get();
     for (int i = 0; i < rows.count; i++) {
-        const void* entry = RomTableEntry(gTitleMenuEntryFrameTables[lang], u32(rows.choices[i]));
+        const u16* entry = RomTableEntry(gTitleMenuEntryFrameTables[lang], u32(rows.choices[i]));
         if (entry && w->entryTiles)
             DrawSprite(w->x, rows.y[i], entry, w->entryTiles, w->entryPalette, nullptr, 0x400, u16(100 + i));
     }
     s16 y = rows.y[RowOf(rows, choice)];
-    const void* layers[3] = {AnimUpdate(reinterpret_cast<AnimState*>(w->anim)),
+    const u16* layers[3] = {AnimUpdate(&w->anim),
                              RomTableEntry(gTitleMenuHighlightFrameTables[lang], u32(choice)),
                              RomTableEntry(MENU_BAR_FRAMES, u32(choice))};
     for (int i = 0; i < 3; i++)
@@ -167,7 +167,7 @@ static constexpr u32 LUMI_FRAMES[2][5] = {{0x09F81B28u, 0x09F81B38u, 0x09F81B68u
 struct TitleLumiChangeWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
-    GbaPtr<const void> gfx;  // the frame table
+    GbaPtr<const u16> gfx;  // the frame table
 };
 
 s32 TitleNextBrightness(s32 effect, s32 direction) {
@@ -184,7 +184,7 @@ static void task_title_lumichange_0(void* work, const void*) {
     u32 lang = Lang();
     w->tiles = LoadObjTiles(RomPtr(LUMI_TILES[art][lang]), lang == 0 ? LUMI_ENGLISH_SIZE[art] : LUMI_OTHER_SIZE);
     w->palette = LoadObjPalette(RomPtr(MENU_CURSOR_PALETTE[art]), 32);
-    w->gfx = RomPtr(LUMI_FRAMES[art][lang]);
+    w->gfx = RomSprite(LUMI_FRAMES[art][lang]);
 }
 
 static u8 task_title_lumichange_1(void*, Task*) {
@@ -199,7 +199,7 @@ static u8 task_title_lumichange_1(void*, Task*) {
     if (next != effect) PlaySe(SE_BACK);
     SetPaletteEffect(next);
     // Reload everything through the new effect so the change shows at once.
-    if (sTitlePaletteBuffer) LoadPalette(sTitlePaletteBuffer, PLTT_START, TITLE_PALETTE_BUFFER_SIZE);
+    if (sTitlePaletteBuffer) LoadPalette(sTitlePaletteBuffer, GBA_PTR(void, PLTT_START), TITLE_PALETTE_BUFFER_SIZE);
     return 1;
 }
 
@@ -207,7 +207,7 @@ static void task_title_lumichange_2(void* work) {
     auto* w = static_cast<TitleLumiChangeWork*>(work);
     s32 effect = GetPaletteEffect();
     u32 frame = effect < 0 ? 0 : effect == 0 ? 1 : 2;
-    const void* gfx = w->gfx ? RomTableEntry(GbaAddr(w->gfx.get()), frame) : nullptr;
+    const u16* gfx = w->gfx ? RomTableEntry(GbaAddr(w->gfx.get()), frame) : nullptr;
     if (gfx && w->tiles)
         DrawSprite(s16(IsTitleSecondArt() ? 240 : 0), 143, gfx, w->tiles, w->palette, nullptr, 0x400, 100);
 }

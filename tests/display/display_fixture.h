@@ -11,7 +11,7 @@
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "malloc.h"
+#include "heap.h"
 #include "synthetic_cart.h"
 
 // Lays out records one after another in a synthetic cartridge.

@@ -16,7 +16,7 @@ struct MsgwinTest : testing::Test {
     Task* task = nullptr;
 
     void SetUp() override {
-        EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+        InitScreenEngine();
         InstallSyntheticFont();
         TaskPoolInit(&pool, 2);
         ResetKeyState();

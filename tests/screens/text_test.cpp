@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "game_state_services.h"
-#include "msg/engine_calls_standin.h"
 #include "text_fixture.h"
 
 namespace {
 
 struct TextTest : testing::Test {
     void SetUp() override {
-        EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+        InitScreenEngine();
         InstallSyntheticFont();
         InitMsgGlyphSprites(0);
         InitCardMsgGlyphSprites(1, 1);
-        StandinResetDraws();
         gLanguage = 0;
     }
+    int Drawn() { return gSpriteWork->entryCount; }
+    const SpriteEntry& Entry(int i) { return gSpriteWork->entries[i]; }
     void TearDown() override {
         FreeMsgGlyphSprites();
         FreeCardMsgGlyphSprites();
@@ -114,13 +114,13 @@ TEST_F(TextTest, OneTileAllocationPerCharacter) {
     EXPECT_NE(G()[0].tiles, nullptr);
     EXPECT_EQ(G()[0].tiles, G()[2].tiles);
     EXPECT_NE(G()[0].tiles, G()[1].tiles);
-    if (!StandinEngineActive()) GTEST_SKIP() << "the real sprite engine is linked";
-    EXPECT_EQ(StandinTilesSource(G()[1].tiles), GBA_PTR(const void, ROM_MSG_LATIN_FONT_TILES + 32 * 4 * 'b'));
-    int live = StandinLiveTiles();
+    ObjTiles* a = G()[0].tiles;
+    EXPECT_EQ(a->src.get(), GlyphTilesOf('a'));
+    EXPECT_EQ(a->refCount, 1) << "one slot, two users";
     LayoutMsgGlyphs(0, 0, T("xy"));
-    EXPECT_EQ(StandinLiveTiles(), live) << "a reused entry releases its old tiles";
+    EXPECT_EQ(a->refCount, 0) << "a reused entry releases its old tiles";
     FreeMsgGlyphSprites();
-    EXPECT_EQ(StandinLiveTiles(), live - 4);
+    EXPECT_EQ(a->self.get(), nullptr) << "freeing the pool releases every entry's tiles";
 }
 
 TEST_F(TextTest, EveryDrawnGlyphIsTaggedWithItsCode) {
@@ -128,18 +128,16 @@ TEST_F(TextTest, EveryDrawnGlyphIsTaggedWithItsCode) {
     const u8* next;
     u8 n = LayoutCardMsgGlyphsPage(0, 0, T(text), &next);
     ASSERT_EQ(n, 5);
+    const char text_codes[] = {'H', 'i', ' ', 'y', 'o'};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(GetCardMsgGlyphCodes()[i], text_codes[i]) << "the tag of glyph " << i;
     gPortTextChar = 77;
     DrawCardMsgGlyphs(n);
-    EXPECT_EQ(gPortTextChar, 0);
-    if (!StandinEngineActive()) GTEST_SKIP() << "the real sprite engine is linked";
-    ASSERT_EQ(StandinDrawCount(), 4);
+    EXPECT_EQ(gPortTextChar, 0) << "no tag is left behind";
+    ASSERT_EQ(Drawn(), 4) << "the space has no sprite";
     const char drawn[] = {'H', 'i', 'y', 'o'};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(StandinDraws()[i].textChar, drawn[i]);
-        EXPECT_EQ(StandinDraws()[i].sorted, 1);
-    }
-    EXPECT_EQ(StandinDraws()[2].palette, GetCardMsgGlyphSprites()[3].alternatePalette.get());
-    EXPECT_NE(StandinDraws()[2].palette, StandinDraws()[1].palette);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(Entry(i).tiles->src.get(), GlyphTilesOf(u8(drawn[i]))) << i;
+    EXPECT_EQ(Entry(2).palette.get(), GetCardMsgGlyphSprites()[3].alternatePalette.get());
+    EXPECT_NE(Entry(2).palette.get(), Entry(1).palette.get());
 }
 
 TEST_F(TextTest, WidthAndLengthMeasures) {
@@ -187,22 +185,19 @@ TEST_F(TextTest, TextSlotsMeasureLinesAndRememberTheirCodes) {
     EXPECT_EQ(slots[0].tiles, nullptr);
 }
 
-TEST_F(TextTest, TextSlotsDrawWithTagsAndLineBreaks) {
-    if (!StandinEngineActive()) GTEST_SKIP() << "the real sprite engine is linked";
+TEST_F(TextTest, TextSlotsDrawWithLineBreaks) {
     TextSlot slots[8];
     InitTextSlots(slots, 8);
     u8 n = LoadLatinTextSlots(T("A B\x1f" "C"), slots);
     DrawTextSlots(50, 60, slots, LoadTextPalette(1), 7, n);
-    ASSERT_EQ(StandinDrawCount(), 3);
-    const StandinDraw* d = StandinDraws();
-    EXPECT_EQ(d[0].x, 50);
-    EXPECT_EQ(d[0].y, 58);
-    EXPECT_EQ(d[0].textChar, 'A');
-    EXPECT_EQ(d[1].x, 50 + Width('A') + 3);
-    EXPECT_EQ(d[2].x, 50);
-    EXPECT_EQ(d[2].y, 70);
-    EXPECT_EQ(d[2].textChar, 'C');
-    EXPECT_EQ(d[2].priority, 7);
+    ASSERT_EQ(Drawn(), 3);
+    EXPECT_EQ(Entry(0).x, 50);
+    EXPECT_EQ(Entry(0).y, 58);
+    EXPECT_EQ(Entry(1).x, 50 + Width('A') + 3);
+    EXPECT_EQ(Entry(1).tiles->src.get(), GlyphTilesOf('B'));
+    EXPECT_EQ(Entry(2).x, 50);
+    EXPECT_EQ(Entry(2).y, 70);
+    EXPECT_EQ(Entry(2).priority, 7);
     EXPECT_EQ(gPortTextChar, 0);
     FreeTextSlots(slots, 8);
 }
@@ -258,6 +253,7 @@ TEST(Localized, PicksTheLanguageOrEnglish) {
 }
 
 TEST_F(TextTest, CopyGlyphsToVramForSubtitles) {
+    memset(GBA_PTR(u8, OBJ_VRAM1), 0, 1024);
     u8 widths[8] = {};
     u16 codes[8] = {};
     gPortSubGlyphCodes = codes;
