@@ -63,6 +63,7 @@ void CheckSaveRecords() {
 }
 
 static void mode_copyright1_0(s32 arg) {
+    ScreenLogStart("mode_copyright1", arg);
     PortSideStyle(SIDE_STYLE_NOTICE);
     sCopyrightExtraScreen = arg == 0;
     CheckSaveRecords();
@@ -105,6 +106,7 @@ static void mode_copyright1_1() {
 const Mode gModeCopyright1 = {"mode_copyright1", mode_copyright1_0, mode_copyright1_1, nullptr};
 
 static void mode_copyright2_0(s32 arg) {
+    ScreenLogStart("mode_copyright2", arg);
     PortSideStyle(SIDE_STYLE_NOTICE);
     ShowNoticeArt(NOTICE2);
     FadeStartIn(arg != 0 ? FADE_MODE_WHITE : FADE_MODE_BLACK, NOTICE_FADE_FRAMES);

@@ -28,7 +28,8 @@ static LangWork* sLangWork;
 
 LangWork* GetLangWork() { return sLangWork; }
 
-static void mode_lang_0(s32) {
+static void mode_lang_0(s32 arg) {
+    ScreenLogStart("mode_lang", arg);
     PortSideStyle(SIDE_STYLE_LANGUAGE);
     LangWork* w = static_cast<LangWork*>(EwramAlloc(sizeof(LangWork)));
     sLangWork = w;

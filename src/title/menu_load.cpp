@@ -82,6 +82,7 @@ static void StepSlideOutY(LoadGameMenuWork* w);
 static void StepExit(LoadGameMenuWork* w);
 
 static void mode_menu_load_0(s32 arg) {
+    ScreenLogStart("Mode_MenuLoad", arg);
     auto* w = static_cast<LoadGameMenuWork*>(EwramAlloc(sizeof(LoadGameMenuWork)));
     sLoadGameMenuWork = w;
     if (!w) {

@@ -18,6 +18,7 @@ static void StepWaitFade(MenuMsgWork* w);
 static u8 FadeMode(const MenuMsgWork* w) { return w->toTitle ? FADE_MODE_BLACK : FADE_MODE_WHITE; }
 
 static void mode_menu_msg_0(s32 arg) {
+    ScreenLogStart("Mode_MenuMsg", arg);
     auto* w = static_cast<MenuMsgWork*>(EwramAlloc(sizeof(MenuMsgWork)));
     sMenuMsgWork = w;
     if (!w) {

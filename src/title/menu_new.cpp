@@ -64,7 +64,8 @@ static void StepInput(NewGameSlotMenuWork* w);
 static void StepSlideOut(NewGameSlotMenuWork* w);
 static void StepExit(NewGameSlotMenuWork* w);
 
-static void mode_menu_new_0(s32) {
+static void mode_menu_new_0(s32 arg) {
+    ScreenLogStart("Mode_MenuNew", arg);
     auto* w = static_cast<NewGameSlotMenuWork*>(EwramAlloc(sizeof(NewGameSlotMenuWork)));
     sNewGameSlotMenuWork = w;
     if (!w) {

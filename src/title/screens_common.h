@@ -22,6 +22,9 @@ enum ScreenSound : u16 {
 
 static inline void PlaySe(u16 se) { m4aSongNumStart(se); }
 
+// Logs the start of a screen, as every mode start of these screens does.
+void ScreenLogStart(const char* name, s32 arg);
+
 // A cartridge address as a pointer, or null outside the cartridge.
 static inline const void* RomPtr(u32 addr) {
     return addr >= ROM_START && addr < ROM_END ? GBA_PTR(const void, addr) : nullptr;

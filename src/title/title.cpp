@@ -86,7 +86,8 @@ static void TitleFinishIntro() {
     sTitleState = TITLE_STATE_PRESS_START;
 }
 
-static void mode_title_0(s32) {
+static void mode_title_0(s32 arg) {
+    ScreenLogStart("mode_title", arg);
     PortSideStyle(SIDE_STYLE_NOTICE);
     sTitleCancelled = 0;
     ResetGameState();

@@ -84,6 +84,7 @@ static void task_title_menu_0(void* work, const void* arg) {
     s16* choice = const_cast<s16*>(static_cast<const s16*>(arg));
     w->choice = choice;
     w->layout = TitleMenuLayoutFor(choice);
+    PortLog("title: menu layout %u on choice %d", unsigned(w->layout), int(*choice));
     int art = IsTitleSecondArt() ? 1 : 0;
     w->x = s16(art ? 120 : 0);
     u32 lang = Lang();

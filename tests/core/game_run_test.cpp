@@ -26,7 +26,7 @@ struct GameRun : testing::Test {
 TEST_F(GameRun, ColdStartReachesLanguageSelectAndKeepsTurningFrames) {
     ChildResult r = Run({});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;  // quit at frame 120
-    EXPECT_NE(r.stderrText.find("mode: mode_lang (placeholder) arg 0\n"), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("mode: mode_lang arg 0\n"), std::string::npos) << r.stderrText;
     EXPECT_EQ(r.stderrText.find("start: soft reset"), std::string::npos);
 }
 
@@ -34,9 +34,9 @@ TEST_F(GameRun, SoftResetChordStartsTheFirstNoticeScreen) {
     ChildResult r = Run({{"TAVRO_KEYS", "30-40:A+B+SELECT,40:START"}});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
-    size_t lang = log.find("mode: mode_lang (placeholder)");
+    size_t lang = log.find("mode: mode_lang arg");
     size_t reset = log.find("start: soft reset\n");
-    size_t notice = log.find("mode: mode_copyright1 (placeholder) arg 0\n");
+    size_t notice = log.find("mode: mode_copyright1 arg 0\n");
     ASSERT_NE(reset, std::string::npos) << log;
     EXPECT_LT(lang, reset);
     EXPECT_LT(reset, notice);
