@@ -14,6 +14,7 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "port/port.h"
 #include "save_fixture.h"
 #include "text_fixture.h"
 #include "title/copyright.h"
@@ -33,6 +34,10 @@ struct ScreensFlowTest : testing::Test {
         gFrameCounter = 0;
         gSystemFlags = 0;
         gDebugFlags = 0;
+        // No developer start point: a plain cold boot.
+        gPortIntroRequested = 0;
+        gPortStartupLanguage = -1;
+        gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
         InitSystem();
         EnableVBlankIntr();
         InstallSyntheticFont();
