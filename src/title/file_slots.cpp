@@ -35,11 +35,16 @@ u32 GetFloorStrip(u8 story, u8 selected) {
     return FLOOR_STRIPS[lang][(story ? 2 : 0) + (selected ? 1 : 0)];
 }
 
+// Zeros standing in for missing or cleared pieces of a summary.
+static const u8 sBlankTiles[FILE_SLOT_FLOOR_BYTES] = {};
+
+// Through the transfer queue, so the copies land after the screen's own
+// background tiles that were queued before them.
 static void CopyRom(u8* dst, u32 src, u32 size) {
     if (RomPtr(src) && RomPtr(src + size - 1))
-        memcpy(dst, GBA_PTR(const u8, src), size);
+        RequestDma3Copy(GBA_PTR(const u8, src), dst, size);
     else
-        memset(dst, 0, size);
+        RequestDma3Copy(sBlankTiles, dst, size);
 }
 
 static void PutDigit(u8* slot, u32 offset, u8 digit) { CopyRom(slot + offset, SAVE_SLOT_DIGIT_TILES + 32u * digit, 32); }
@@ -49,7 +54,7 @@ void DrawFileSlotSummary(u8 bg, u8 row, const SaveFileSummary* summary, u8 story
     u32 strip = GetFloorStrip(story, selected);
     // A slot whose level is 0 is empty, whatever else its summary holds.
     if (!summary || summary->level == 0) {
-        memset(slot + 64, 0, 64 + 6 * 32);
+        RequestDma3Copy(sBlankTiles, slot + 64, 64 + 6 * 32);
         CopyRom(slot + 320, strip + FILE_SLOT_FLOOR_BYTES * FILE_SLOT_EMPTY_ENTRY, FILE_SLOT_FLOOR_BYTES);
         return;
     }

@@ -109,7 +109,7 @@ static void mode_menu_load_0(s32 arg) {
     ScreenSetBg(0, 3, 31, 0);
     LoadBgTiles(1, RomPtr(LOAD_BG_TILES), 32768);
     u32 lang = Lang();
-    if (lang) memcpy(GetBgCharBase(1) + 3072, GBA_PTR(const u8, LOAD_LABEL_TILES[lang]), 2048);
+    if (lang) RequestDma3Copy(RomPtr(LOAD_LABEL_TILES[lang]), GetBgCharBase(1) + 3072, 2048);
     LoadBgPalette(1, RomPtr(LOAD_BG_PALETTE), 512);
     LoadBgMap(3, RomPtr(LOAD_BACKDROP_MAP), 2048);
     LoadBgMap(2, RomPtr(LOAD_CHAR_WINDOW_MAP), 2048);

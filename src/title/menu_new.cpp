@@ -83,7 +83,7 @@ static void mode_menu_new_0(s32 arg) {
     SetBgScroll(0, 0, -4);
     LoadBgTiles(3, RomPtr(NEW_BG_TILES), 8096);
     u32 lang = gLanguage < 5 ? gLanguage : 0;
-    if (lang) memcpy(GetBgCharBase(3) + 2048, GBA_PTR(const u8, NEW_LABEL_TILES[lang]), 2048);
+    if (lang) RequestDma3Copy(RomPtr(NEW_LABEL_TILES[lang]), GetBgCharBase(3) + 2048, 2048);
     LoadBgPalette(3, RomPtr(NEW_BG_PALETTE), 512);
     LoadBgMap(3, RomPtr(NEW_BACKDROP_MAP), 2048);
     LoadBgMap(0, RomPtr(NEW_MSGWIN_MAP), 2048);

@@ -318,6 +318,31 @@ TEST(FileSlots, PlayTimeDigits) {
     }
 }
 
+TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {
+    InitScreenEngine();
+    gLanguage = 0;
+    const u32 digits = 0x0996B050u, strip = GetFloorStrip(FILE_SLOT_STORY_KELDAN, 0);
+    for (u32 d = 0; d < 10; d++) memset(GBA_PTR(u8, digits + 32 * d), int(0xD0 + d), 32);
+    for (u32 n = 0; n < 14; n++) memset(GBA_PTR(u8, strip + 320 * n), int(0x40 + n), 320);
+    SetBgMode0();
+    const SaveFileSummary used = {3, 5, 42, 0, 3600 * 12 + 60 * 34 + 56};
+    const SaveFileSummary empty = {3, 5, 0, 0, 999};  // level 0: empty whatever else it holds
+    DrawFileSlotSummary(1, 0, &used, FILE_SLOT_STORY_KELDAN, 0);
+    DrawFileSlotSummary(1, 1, &empty, FILE_SLOT_STORY_KELDAN, 0);
+    FlushDma3Queue();
+    const u8* row0 = GetBgCharBase(1);
+    const u8* row1 = row0 + FILE_SLOT_TILE_BYTES;
+    const struct {
+        const u8* at;
+        u8 value;
+    } expect[] = {
+        {row0 + 64, 0xD4},  {row0 + 96, 0xD2},  {row0 + 128, 0xD1}, {row0 + 160, 0xD2}, {row0 + 192, 0xD3},
+        {row0 + 224, 0xD4}, {row0 + 256, 0xD5}, {row0 + 288, 0xD6}, {row0 + 320, 0x43}, {row0 + 639, 0x43},
+        {row1 + 64, 0},     {row1 + 288, 0},    {row1 + 320, 0x4D}, {row1 + 639, 0x4D},
+    };
+    for (const auto& e : expect) EXPECT_EQ(*e.at, e.value) << "offset " << (e.at - row0);
+}
+
 TEST(TitleBrightness, StepsAlongTheThreeLevels) {
     struct Case {
         s32 from, direction, to;
