@@ -2,7 +2,6 @@
 #include "anim.h"
 
 #include "engine_data.h"
-#include "gba/divide.h"
 #include "port/port.h"
 #include "random.h"
 

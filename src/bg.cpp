@@ -7,7 +7,7 @@
 #include "gba/bios.h"
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "heap.h"
+#include "engine_heap.h"
 #include "pallet.h"
 #include "port/port.h"
 #include "port/wideview.h"
@@ -36,8 +36,7 @@ static void ForgetLargeMaps() {
 static void SetIdentityAffine(s32 bg) { SetBgAffine(bg, 0, 256, 256, 0, 0); }
 
 void BgInit() {
-    SetIwramHeapName("BG");
-    gBgWork = static_cast<BgWork*>(IwramAlloc(sizeof(BgWork)));
+    gBgWork = static_cast<BgWork*>(EngineIwramAlloc("BG", sizeof(BgWork)));
     if (!gBgWork) {
         PortLog("bg: no memory for the background work");
         return;

@@ -50,7 +50,7 @@ static void PlaceAt(const BgAnimationDef* def, s32 x, s32 y) {
 }
 
 void BgAnimStart(const BgAnimationDef* def, s32 x, s32 y) {
-    if (!def) return;
+    if (!def || u32(sBgAnimBg) > 3) return;
     const u32 frameBytes = u32(def->tilesPerFrame) * (sBgAnimAffine ? 64 : 32);
     // A frame that fits no chunk cannot be streamed.
     if (frameBytes == 0 || frameBytes > BG_ANIM_CHUNK_BYTES || !def->chunks) {

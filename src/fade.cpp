@@ -5,15 +5,14 @@
 
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "heap.h"
+#include "engine_heap.h"
 #include "port/port.h"
 #include "vtrans.h"
 
 FadeWork* gFadeWork;
 
 void FadeInit() {
-    SetIwramHeapName("FADE");
-    gFadeWork = static_cast<FadeWork*>(IwramAlloc(sizeof(FadeWork)));
+    gFadeWork = static_cast<FadeWork*>(EngineIwramAlloc("FADE", sizeof(FadeWork)));
     if (!gFadeWork) {
         PortLog("fade: no memory for the fade work");
         return;

@@ -1,11 +1,10 @@
 // Mosaic transition, stepped once per frame by the mode update.
 #include "fade_mosaic.h"
 
+#include "bg.h"
 #include "engine_regs.h"
 #include "gba/divide.h"
 #include "sprite.h"
-
-#define BGCNT_MOSAIC 0x40
 
 static u32 sMosaicSize;  // 8.8
 static u32 sMosaicTarget;

@@ -33,3 +33,17 @@ u8 KeyGetHoldFrames(const KeyState* s, u16 key);
 u8 KeyGetOffFrames(const KeyState* s, u16 key);
 u16 KeyReadChord(KeyState* s, u16 key1, u16 key2);
 u16 KeyReadDpadChord(KeyState* s);
+
+// The two link players' records, fed with the keys exchanged over the link.
+void SioKeyInit();
+void SioKeyFree();
+void SioKeyStateUpdateA(u16 keys);
+void SioKeyStateUpdateB(u16 keys);
+u16 SioKeyGetHeldA();
+u16 SioKeyGetHeldB();
+u16 SioKeyGetPressedA();
+u16 SioKeyGetPressedB();
+u16 SioKeyGetRepeatA();
+u16 SioKeyGetRepeatB();
+u16 SioKeyReadChordA(u16 key1, u16 key2);
+u16 SioKeyReadChordB(u16 key1, u16 key2);

@@ -14,6 +14,7 @@
 #include "port/game.h"
 #include "port/port.h"
 #include "random.h"
+#include "save.h"
 #include "standin_neighbours.h"
 
 #define WAITCNT_GAME 0x45B6

@@ -5,7 +5,7 @@
 
 #include "fade.h"
 #include "gba/memory.h"
-#include "heap.h"
+#include "engine_heap.h"
 #include "port/port.h"
 #include "vtrans.h"
 
@@ -60,8 +60,7 @@ void PopPaletteEffect() { sPaletteEffect = sPaletteEffectSaved; }
 void ResetPaletteEffect() { sPaletteEffect = sPaletteEffectSaved = 0; }
 
 void PalletInit() {
-    SetIwramHeapName("PALLET");
-    sPaletteBuffer = static_cast<PaletteBuffer*>(IwramAlloc(sizeof(PaletteBuffer)));
+    sPaletteBuffer = static_cast<PaletteBuffer*>(EngineIwramAlloc("PALLET", sizeof(PaletteBuffer)));
     if (!sPaletteBuffer) {
         PortLog("pallet: no memory for the palette buffer");
         return;

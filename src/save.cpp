@@ -234,3 +234,5 @@ void SaveSetFileLargeState(u8 f, u8 c, u8 state) {
 void SaveSetFileSmallState(u8 f, u8 c, u8 state) {
     if (!BadIndex("set small", f, c)) SetRecordState(SmallRecord(f), c, state);
 }
+
+void SaveInitSram() { SetSramFastFunc(); }

@@ -130,6 +130,9 @@ static_assert(SAVE_SYSTEM_ADDR + 2 * sizeof(SaveBlockLarge) == SRAM_START + 0x1E
 static_assert(SAVE_FILE_SMALL_ADDR + 4 * sizeof(SaveBlockSmall) == SAVE_FILE_LARGE_ADDR);
 static_assert(SAVE_FILE_LARGE_ADDR + 4 * sizeof(SaveBlockLarge) == SRAM_START + 0x6B70);
 
+// Game start-up: installs the save-memory routines.
+void SaveInitSram();
+
 u16 SaveChecksum(const void* block, u32 size);
 u8 SaveVerifyBlock(u32 sram, void* buf, u32 size);
 

@@ -3,7 +3,7 @@
 
 #include "engine_regs.h"
 #include "gba/memory.h"
-#include "heap.h"
+#include "engine_heap.h"
 #include "port/port.h"
 #include "sprite.h"
 #include "sprite_slots.h"
@@ -31,8 +31,7 @@ static void ResetPools(SpriteWork* w) {
 }
 
 void SpriteInit() {
-    SetIwramHeapName("SPRITE");
-    gSpriteWork = static_cast<SpriteWork*>(IwramAlloc(sizeof(SpriteWork)));
+    gSpriteWork = static_cast<SpriteWork*>(EngineIwramAlloc("SPRITE", sizeof(SpriteWork)));
     if (!gSpriteWork) {
         PortLog("sprite: no memory for the sprite work");
         return;

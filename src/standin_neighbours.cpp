@@ -1,8 +1,6 @@
 // Stand-ins for neighbouring subsystems (see standin_neighbours.h).
 #include "standin_neighbours.h"
 
-void SaveInitSram() {}
-
 void ScanlineDmaReset() {}
 void ScanlineDmaUpdate() {}
 void PortEventSelectPreset(int, int) {}
@@ -16,6 +14,5 @@ u32 SioLinkUpdate() { return gSioStatus; }
 void SioVBlankUpdate() {}
 void SioLinkClose() {}
 
-void SioKeyInit() {}
 
 void BlockAudioVBlank() {}

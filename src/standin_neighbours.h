@@ -4,9 +4,6 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// The save record's start-up.
-void SaveInitSram();
-
 // Story presentation: the per-scanline DMA stream and the event list.
 void ScanlineDmaReset();
 void ScanlineDmaUpdate();
@@ -28,9 +25,6 @@ extern u32 gSioPlayerId;
 u32 SioLinkUpdate();
 void SioVBlankUpdate();
 void SioLinkClose();
-
-// Keys of the two link players.
-void SioKeyInit();
 
 // The staff roll's streamed song.
 void BlockAudioVBlank();

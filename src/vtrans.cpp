@@ -6,7 +6,7 @@
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "heap.h"
+#include "engine_heap.h"
 #include "port/irq.h"
 #include "port/port.h"
 
@@ -33,25 +33,26 @@ bool IsGbaRamRange(const void* dst, u32 size) {
     return false;
 }
 
-static bool IsReadable(const void* src) { return reinterpret_cast<uintptr_t>(src) >= 0x10000; }
+// Null and the BIOS area are never read or written.
+static bool IsAboveLowArea(const void* p) { return reinterpret_cast<uintptr_t>(p) >= 0x10000; }
 
 // Inside the GBA region a write must stay within its RAM area; the game's own
 // buffers outside the region are sized by the code itself.
 static bool IsWritable(const void* dst, u32 size) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(dst);
     if (a >= GBA_SPACE_START && a < GBA_SPACE_END) return IsGbaRamRange(dst, size);
-    return IsReadable(dst);
+    return IsAboveLowArea(dst);
 }
 
 u32 Lz77GetUncompSize(const void* src) {
-    if (!IsReadable(src)) return 0;
+    if (!IsAboveLowArea(src)) return 0;
     const u8* p = static_cast<const u8*>(src);
     return u32(p[1]) | u32(p[2]) << 8 | u32(p[3]) << 16;
 }
 
 // A stream whose stated size does not fit its destination would write past it.
 static bool Lz77Fits(const void* src, void* dst) {
-    if (IsReadable(src) && IsGbaRamRange(dst, Lz77GetUncompSize(src))) return true;
+    if (IsAboveLowArea(src) && IsGbaRamRange(dst, Lz77GetUncompSize(src))) return true;
     if (!sLoggedBadLz77) {
         sLoggedBadLz77 = 1;
         PortLog("vtrans: LZ77 stream at %08X does not fit its destination %08X, skipped", GbaAddr(src), GbaAddr(dst));
@@ -60,8 +61,7 @@ static bool Lz77Fits(const void* src, void* dst) {
 }
 
 void VTransInit() {
-    SetIwramHeapName("VTRANS");
-    gDma3Requests = static_cast<Dma3Queue*>(IwramAlloc(sizeof(Dma3Queue)));
+    gDma3Requests = static_cast<Dma3Queue*>(EngineIwramAlloc("VTRANS", sizeof(Dma3Queue)));
     if (!gDma3Requests) {
         PortLog("vtrans: no memory for the transfer queue");
         return;
@@ -93,7 +93,7 @@ static void CopyNow(const void* src, void* dst, u32 size, bool cpu) {
 u8 RequestDma3Copy(const void* src, void* dst, u32 size) {
     Dma3Queue* q = gDma3Requests;
     if (size == 0 || !q) return 0;
-    if (size > 0xFFFF || !IsReadable(src) || !IsWritable(dst, size)) {
+    if (size > 0xFFFF || !IsAboveLowArea(src) || !IsWritable(dst, size)) {
         if (!sLoggedBadCopy) {
             sLoggedBadCopy = 1;
             PortLog("vtrans: copy of %u bytes from %08X to %08X refused", size, GbaAddr(src), GbaAddr(dst));
@@ -128,7 +128,7 @@ u8 RequestLz77UnCompVram(const void* src, void* dst) {
 }
 
 static bool TilemapsValid(const void* src, void* dst) {
-    if (IsReadable(src) && IsWritable(dst, TILEMAP_SIDE * TILEMAP_SIDE * 2)) return true;
+    if (IsAboveLowArea(src) && IsWritable(dst, TILEMAP_SIDE * TILEMAP_SIDE * 2)) return true;
     if (!sLoggedBadTilemap) {
         sLoggedBadTilemap = 1;
         PortLog("vtrans: tilemap copy from %08X to %08X refused", GbaAddr(src), GbaAddr(dst));

@@ -36,13 +36,52 @@ static FrameFilter FrameScaleMode(bool fitted) {
     return FILTER_NEAREST;
 }
 
-// Draws part of a texture. Pixel art is sharp at any size: nearest scaling to
-// the largest whole factor into a target texture, then linear scaling of that
-// to the destination, so only the last fraction of a pixel is blended.
+static SDL_Texture* sUpscaleTex;  // whole-factor copy made by our own scaler
+static int sUpscaleW, sUpscaleH;
+
+static bool IsSoftwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// SDL's software renderer stretches slowly; a whole-factor nearest scale is a
+// row copy, so do it here and let SDL blit the result unscaled.
+static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
+                            const SDL_FRect& dst) {
+    int w = srcW * k, h = srcH * k;
+    if (!sUpscaleTex || sUpscaleW != w || sUpscaleH != h) {
+        if (sUpscaleTex) SDL_DestroyTexture(sUpscaleTex);
+        sUpscaleTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        sUpscaleW = w;
+        sUpscaleH = h;
+    }
+    void* out;
+    int pitch;
+    if (!sUpscaleTex || SDL_LockTexture(sUpscaleTex, nullptr, &out, &pitch) != 0) return false;
+    for (int y = 0; y < srcH; y++) {
+        const uint32_t* in = pixels + size_t(y) * stride;
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * k * pitch);
+        for (int x = 0; x < srcW; x++)
+            for (int i = 0; i < k; i++) row[x * k + i] = in[x];
+        for (int i = 1; i < k; i++) memcpy(reinterpret_cast<uint8_t*>(row) + size_t(i) * pitch, row, size_t(w) * 4);
+    }
+    SDL_UnlockTexture(sUpscaleTex);
+    SDL_RenderCopyF(r, sUpscaleTex, nullptr, &dst);
+    return true;
+}
+
+// Draws part of a texture whose pixels are `pixels` (row stride `stride`,
+// starting at the source rectangle). Pixel art is sharp at any size: nearest
+// scaling to the largest whole factor into a target texture, then linear
+// scaling of that to the destination, so only the last fraction of a pixel is
+// blended.
 static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH,
-                       const SDL_FRect& dst, FrameFilter filter) {
+                       const SDL_FRect& dst, FrameFilter filter, const uint32_t* pixels, int stride) {
     int k = int(std::min(dst.w / srcW, dst.h / srcH));
     bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
+    if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
+        DrawWholeFactor(r, pixels, stride, srcW, srcH, k, dst))
+        return;
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_RenderCopyF(r, tex, src, &dst);
@@ -92,7 +131,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     DrawScaled(r, sTexture, &src, 240, 160, dst,
-               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART);
+               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
+               composite + size_t(gPortScreen.originY) * gPortScreen.width + gPortScreen.originX, gPortScreen.width);
     if (overlay) return d;
     uint32_t flat;
     int stride = gPortScreen.width;
@@ -168,7 +208,7 @@ void PortPresent() {
         PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
         d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
-        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0));
+        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
     // One dark line per shown picture line.
     DrawScanlines(r, d, fit ? 160 : ch);

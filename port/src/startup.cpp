@@ -99,23 +99,7 @@ void PortQuit() {
     exit(0);
 }
 
-// Everything up to the game's first frame that runs once per process.
-static int StartPlatform(int argc, char** argv) {
-    PortParseCommandLine(argc, argv);
-    PortReadStartSwitches();
-    PortMemoryInit();
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        PortFatal("SDL_Init failed: %s", SDL_GetError());
-    PortConfigLoad();
-    PortLog("Tavro PC - SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
-
-    int cw, ch;
-    PortConfigView(gPortConfig.viewMode, &cw, &ch);
-    PortPpuSetResolution(cw, ch);
-    int ww = gPortConfig.windowScale * gPortScreen.width;
-    int wh = gPortConfig.windowScale * gPortScreen.height;
-    PortParseWindowSwitch(getenv("TAVRO_WINDOW"), &ww, &wh);
-
+void PortVideoCreate(int ww, int wh) {
     sWindow = SDL_CreateWindow(PORT_GAME_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sWindow) PortFatal("Could not create the window: %s", SDL_GetError());
@@ -132,6 +116,25 @@ static int StartPlatform(int argc, char** argv) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sRenderer, &info) == 0) PortLog("Renderer: %s", info.name);
     ApplyWindowMode();
+}
+
+// Everything up to the game's first frame that runs once per process.
+static int StartPlatform(int argc, char** argv) {
+    PortParseCommandLine(argc, argv);
+    PortReadStartSwitches();
+    PortMemoryInit();
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        PortFatal("SDL_Init failed: %s", SDL_GetError());
+    PortConfigLoad();
+    PortLog("Tavro PC - SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+
+    int cw, ch;
+    PortConfigView(gPortConfig.viewMode, &cw, &ch);
+    PortPpuSetResolution(cw, ch);
+    int ww = gPortConfig.windowScale * gPortScreen.width;
+    int wh = gPortConfig.windowScale * gPortScreen.height;
+    PortParseWindowSwitch(getenv("TAVRO_WINDOW"), &ww, &wh);
+    PortVideoCreate(ww, wh);
 
     PortPaceInit();
 

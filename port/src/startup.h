@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Creates the window of the given size, the canvas and presentation buffers
+// and the renderer, and applies the window mode (start-up steps 9-13).
+void PortVideoCreate(int windowW, int windowH);
 SDL_Window* PortWindow();
 SDL_Renderer* PortRenderer();
 // The two 2560x1440 presentation buffers.

@@ -159,6 +159,8 @@ TEST_F(BgAnimTest, UnplayableDefinitionsAreRefused) {
 }
 
 TEST_F(BgAnimTest, TileTransferSpreadsOverFrames) {
+    EXPECT_STREQ(gTaskDescAcgtrans.name, "task_acgtrans");
+    EXPECT_EQ(gTaskDescAcgtrans.workSize, 20);
     TaskPool pool;
     TaskPoolInit(&pool, 4);
     struct Case {
@@ -173,7 +175,7 @@ TEST_F(BgAnimTest, TileTransferSpreadsOverFrames) {
         ASSERT_NE(task, nullptr);
         EXPECT_FALSE(Shown());
         for (size_t u = 0; u < c.bytes.size(); u++) {
-            ASSERT_TRUE(IsTaskActiveNamed(task, "task_acgtrans")) << "frames " << c.frames << " update " << u + 1;
+            ASSERT_TRUE(IsTaskActiveNamed(task, gTaskDescAcgtrans.name)) << "frames " << c.frames << " update " << u + 1;
             TaskPoolUpdate(&pool);
             FlushDma3Queue();
             EXPECT_EQ(GetVTransTransferredBytes(), c.bytes[u]) << "frames " << c.frames << " update " << u + 1;

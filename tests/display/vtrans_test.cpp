@@ -243,6 +243,20 @@ TEST_F(VTransTest, CommitWritesEveryShadowRegister) {
     EXPECT_EQ(PlttBase()[0], 0x7ABC);
 }
 
+TEST_F(VTransTest, EngineRecordsCarryTheirHeapLabels) {
+    struct Case {
+        const void* record;
+        const char* label;
+    };
+    const Case cases[] = {{gDma3Requests, "VTRANS"}, {gSpriteWork, "SPRITE"}, {gBgWork, "BG"},
+                          {gFadeWork, "FADE"},       {GetPaletteBufferBank(0), "PALLET"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.record, nullptr) << c.label;
+        EXPECT_STREQ(static_cast<const HeapBlock*>(c.record)[-1].name.get(), c.label);
+    }
+    EXPECT_STREQ(GetIwramHeapName(), "HEAPCPU_SYSTEM");
+}
+
 TEST_F(VTransTest, InitDisplayRegsRestoresStartValues) {
     gDispCnt = 0x1F03, gBg2PA = 7, gBg3PD = 9, gBg2X = 5, gMosaic = 0x1111;
     gBackdropColor = 0x1234;

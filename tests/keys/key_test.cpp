@@ -106,3 +106,29 @@ TEST(GlobalKeys, ReadFromTheKeyRegister) {
 }
 
 }  // namespace
+
+#include "heap.h"
+
+namespace {
+
+TEST(LinkKeys, TwoRecordsInTheIwramHeap) {
+    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
+    u32 freeBefore = IwramGetFreeTotal();
+    SioKeyInit();
+    EXPECT_LT(IwramGetFreeTotal(), freeBefore);
+    SioKeyStateUpdateA(A_BUTTON);
+    SioKeyStateUpdateB(B_BUTTON | 0xFC00);  // bits above the ten keys are ignored
+    EXPECT_EQ(SioKeyGetPressedA(), A_BUTTON);
+    EXPECT_EQ(SioKeyGetHeldB(), B_BUTTON);
+    EXPECT_EQ(SioKeyGetRepeatA(), A_BUTTON);
+    SioKeyStateUpdateA(A_BUTTON | B_BUTTON);
+    EXPECT_EQ(SioKeyReadChordA(A_BUTTON, B_BUTTON), A_BUTTON | B_BUTTON);
+    EXPECT_EQ(SioKeyReadChordB(A_BUTTON, B_BUTTON), 0);
+    SioKeyFree();
+    EXPECT_EQ(IwramGetFreeTotal(), freeBefore);
+    EXPECT_EQ(SioKeyGetHeldA(), 0);
+    SioKeyStateUpdateA(A_BUTTON);  // no record: nothing happens
+    EXPECT_EQ(SioKeyGetPressedA(), 0);
+}
+
+}  // namespace
