@@ -233,9 +233,9 @@ static void msgwin_2(void* work) {
     if (w->textVisible) DrawCardMsgGlyphs(w->shownChars);
     const MsgFaceAnim* face = FaceOf(w);
     if (face && w->faceTiles) {
-        const u16* gfx = AnimUpdate(AsAnim(w->faceAnim));
-        if (gfx)
-            DrawSprite(s16(w->faceX / 256), s16(w->faceY / 256), gfx, w->faceTiles, w->facePalette, nullptr,
+        w->faceGfx = AnimUpdate(AsAnim(w->faceAnim));
+        if (w->faceGfx)
+            DrawSprite(s16(w->faceX / 256), s16(w->faceY / 256), w->faceGfx, w->faceTiles, w->facePalette, nullptr,
                        w->faceFlip ? SPRITE_FLAG_HFLIP : 0, 0);
     }
     if (face && w->waitIconVisible) {

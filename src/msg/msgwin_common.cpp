@@ -190,14 +190,15 @@ void MsgwinReleaseAll(MsgwinParts* parts) {
 
 void MsgwinDrawWaitIcon(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->waitTiles) return;
-    const u16* gfx = AnimUpdate(AsAnim(parts->waitAnim));
-    if (gfx) DrawSprite(x, y, gfx, parts->waitTiles, parts->waitPalette, nullptr, 0, priority);
+    parts->waitGfx = AnimUpdate(AsAnim(parts->waitAnim));
+    if (parts->waitGfx) DrawSprite(x, y, parts->waitGfx, parts->waitTiles, parts->waitPalette, nullptr, 0, priority);
 }
 
 void MsgwinDrawCursor(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->cursorTiles) return;
-    const u16* gfx = AnimUpdate(AsAnim(parts->cursorAnim));
-    if (gfx) DrawSprite(x, y, gfx, parts->cursorTiles, parts->cursorPalette, nullptr, SPRITE_FLAG_HFLIP, priority);
+    parts->cursorGfx = AnimUpdate(AsAnim(parts->cursorAnim));
+    if (parts->cursorGfx)
+        DrawSprite(x, y, parts->cursorGfx, parts->cursorTiles, parts->cursorPalette, nullptr, SPRITE_FLAG_HFLIP, priority);
 }
 
 void MsgwinDrawBox(MsgwinParts* parts, s16 x, s16 y, u16 priority) {

@@ -58,6 +58,8 @@ struct MsgwinParts {
     u8 yesCount, noCount;
     AnimState waitAnim;
     AnimState cursorAnim;
+    GbaPtr<const u16> waitGfx;  // the frames shown this frame
+    GbaPtr<const u16> cursorGfx;
 };
 
 struct CardMsgWinWork {
@@ -65,6 +67,7 @@ struct CardMsgWinWork {
     GbaPtr<ObjPalette> facePalette;
     MsgwinParts parts;
     AnimState faceAnim;
+    GbaPtr<const u16> faceGfx;
     CardMessageArgs args;
     GbaPtr<const CardMessageDef> messageDef;
     s32 x;  // the window background's horizontal scroll
@@ -76,6 +79,7 @@ struct CardMsgWinWork {
     u8 waitIconVisible, textVisible, faceFlip, messagePending, keepOpen;
     u8 position;
 };
+static_assert(sizeof(CardMsgWinWork) == 336);
 
 struct SysMsgWinWork {
     MsgwinParts parts;

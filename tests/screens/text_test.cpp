@@ -224,6 +224,22 @@ TEST(SmallFont, EncodesAndFormats) {
     EXPECT_EQ(enc([](u8* o) { return FormatSmallFontHex16(0xBEEF, o); }), v({11, 14, 14, 15}));
 }
 
+TEST_F(TextTest, SmallFontDrawsItsCodes8PixelsApart) {
+    ObjTiles* tiles = LoadSmallFontTiles();
+    ObjPalette* palette = LoadSmallFontPalette();
+    ASSERT_NE(tiles, nullptr);
+    u8 codes[12];
+    u8 n = FormatSmallFontDecimal(-42, codes);
+    codes[n++] = 200;  // not a small-font code: skipped
+    DrawSmallFontString(30, 40, codes, tiles, palette, 5, n);
+    ASSERT_EQ(Drawn(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(Entry(i).x, 30 + 8 * i);
+        EXPECT_EQ(Entry(i).sprite.get(), GBA_PTR(const u16, FONT_FRAME_BASE + 8 * codes[i]));
+    }
+    FreeSmallFontResources(tiles, palette);
+}
+
 TEST(SmallFont, SplitFourDigits) {
     u8 out[4] = {9, 9, 9, 9};
     EXPECT_EQ(SplitFourDigits(0x8000, out), 0x8000);
