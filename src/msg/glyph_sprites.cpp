@@ -151,7 +151,9 @@ static u8 Layout(TextGlyphSprite* pool, u16* codes, s32 x, s32 y, const u8* text
             const u8* src = c != TEXT_SPACE ? LatinGlyphTilesSrc(c) : nullptr;
             // An entry that already holds this glyph keeps its reference:
             // releasing and loading it again would only churn the slot.
-            if (!e->tiles || !src || e->tiles->src.get() != src) {
+            ObjTiles* old = e->tiles;
+            bool keep = old && src && old->self.get() == old && old->src.get() == src;
+            if (!keep) {
                 ReleaseObjTiles(e->tiles);
                 e->tiles = src ? LoadObjTiles(src, GLYPH_TILE_BYTES) : nullptr;
             }
