@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "engine_heap.h"
 #include "engine_regs.h"
 #include "gba/bios.h"
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "engine_heap.h"
 #include "pallet.h"
 #include "port/port.h"
 #include "port/wideview.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bg.h"
+#include "engine_data.h"
 #include "engine_regs.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
@@ -17,6 +18,7 @@
 
 static u16 sDecompressedBlockCount[4];
 static u8 sLoggedNoMemory;
+static u8 sLoggedBadBlock;
 
 static bool ValidBg(s32 bg) { return u32(bg) < 4 && gBgWork; }
 
@@ -28,7 +30,23 @@ static s32 PosMod(s32 v, s32 m) {
 const u16* GetBgMapBlock(const BgEntry* entry, s32 x, s32 y) {
     if (!entry->map || entry->width == 0 || entry->height == 0) return nullptr;
     const s32 bx = PosMod(x >> 8, entry->width), by = PosMod(y >> 8, entry->height);
-    return entry->map[by * entry->width + bx];
+    const u16* block = entry->map[by * entry->width + bx];
+    if (!block || IsGameDataRange(block, MAP_BLOCK_BYTES)) return block;
+    if (!sLoggedBadBlock) {
+        sLoggedBadBlock = 1;
+        PortLog("bg: map block %d,%d at %08X is outside game data, skipped", bx, by, GbaAddr(block));
+    }
+    return nullptr;
+}
+
+// The block table is read for every window copy: it must lie in game data.
+static bool BlockTableValid(const BgMapBlock* blocks, u8 w, u8 h) {
+    if (IsGameDataRange(blocks, u32(w) * h * sizeof(BgMapBlock))) return true;
+    if (!sLoggedBadBlock) {
+        sLoggedBadBlock = 1;
+        PortLog("bg: map block table at %08X is outside game data", GbaAddr(blocks));
+    }
+    return false;
 }
 
 static void QueueRect(const u16* block, u16* dst, s32 srcX, s32 srcY, s32 dstX, s32 dstY, s32 w, s32 h) {
@@ -62,7 +80,7 @@ void SetBgMapBlocks(s32 bg, const BgMapBlock* blocks, u8 w, u8 h) {
     if (!ValidBg(bg)) return;
     PortSetBgShiftX(bg, 0);
     PortSetBgWorld(bg, nullptr, 0, 0);
-    if (MapRefused(bg)) return;
+    if (MapRefused(bg) || (blocks && !BlockTableValid(blocks, w, h))) return;
     SetEntry(bg, blocks, w, h);
 }
 
@@ -77,14 +95,14 @@ u8 SetBgMapBlocksLz77(s32 bg, const BgMapBlock* blocks, u8 w, u8 h) {
     PortSetBgShiftX(bg, 0);
     PortSetBgWorld(bg, nullptr, 0, 0);
     BgEntry& e = gBgWork->entries[bg];
-    if (MapRefused(bg) || e.decompressedMap) return 0;
+    if (MapRefused(bg) || e.decompressedMap || !BlockTableValid(blocks, w, h)) return 0;
     const u32 count = u32(w) * h;
     BgMapBlock* array = static_cast<BgMapBlock*>(EwramAlloc(count * sizeof(BgMapBlock)));
     if (!array) return 0;
     memset(array, 0, count * sizeof(BgMapBlock));
     for (u32 i = 0; i < count; i++) {
         const void* src = blocks[i];
-        if (!src) continue;
+        if (!src || !IsGameDataRange(src, 4)) continue;
         const u32 size = Lz77GetUncompSize(src);
         // Whole blocks at least, so that the window copies never read past one.
         const u32 bytes = size > MAP_BLOCK_BYTES ? size : MAP_BLOCK_BYTES;

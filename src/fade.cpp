@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "engine_heap.h"
 #include "gba/divide.h"
 #include "gba/memory.h"
-#include "engine_heap.h"
 #include "port/port.h"
 #include "vtrans.h"
 

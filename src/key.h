@@ -47,3 +47,7 @@ u16 SioKeyGetRepeatA();
 u16 SioKeyGetRepeatB();
 u16 SioKeyReadChordA(u16 key1, u16 key2);
 u16 SioKeyReadChordB(u16 key1, u16 key2);
+
+// Song queries kept beside the link key records.
+bool IsSongPlaying(u16 song);
+void StopSong(u16 song);

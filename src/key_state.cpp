@@ -2,6 +2,7 @@
 #include "gba/ptr.h"
 #include "heap.h"
 #include "key.h"
+#include "lib/m4a.h"
 #include "port/port.h"
 
 static GbaPtr<KeyState> sSioKeyStateA;
@@ -48,3 +49,16 @@ u16 SioKeyGetRepeatA() { return sSioKeyStateA ? KeyGetRepeat(sSioKeyStateA) : 0;
 u16 SioKeyGetRepeatB() { return sSioKeyStateB ? KeyGetRepeat(sSioKeyStateB) : 0; }
 u16 SioKeyReadChordA(u16 key1, u16 key2) { return sSioKeyStateA ? KeyReadChord(sSioKeyStateA, key1, key2) : 0; }
 u16 SioKeyReadChordB(u16 key1, u16 key2) { return sSioKeyStateB ? KeyReadChord(sSioKeyStateB, key1, key2) : 0; }
+
+// Playing means: the song's player is on this song's header with a live track.
+bool IsSongPlaying(u16 song) {
+    MusicPlayerInfo* mp = m4aSongPlayer(song);
+    return mp && mp->songHeader.get() == gSongTable[song].header.get() && (mp->status & 0xFFFF) != 0;
+}
+
+void StopSong(u16 song) {
+    if (!IsSongPlaying(song)) return;
+    MusicPlayerInfo* mp = m4aSongPlayer(song);
+    mp->status = MUSICPLAYER_STATUS_PAUSE;
+    mp->songHeader = nullptr;
+}

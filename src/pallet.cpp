@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "engine_heap.h"
 #include "fade.h"
 #include "gba/memory.h"
-#include "engine_heap.h"
 #include "port/port.h"
 #include "vtrans.h"
 
@@ -74,7 +74,7 @@ void PalletFree() {
 }
 
 void PalletClear() {
-    if (sPaletteBuffer) memset(sPaletteBuffer->colors, 0, sizeof sPaletteBuffer->colors);
+    if (sPaletteBuffer) memset(sPaletteBuffer, 0, sizeof(PaletteBuffer));
 }
 
 enum Transform { TRANSFORM_NONE, TRANSFORM_BLACK, TRANSFORM_WHITE, TRANSFORM_GRAY, TRANSFORM_BRIGHTEN };

@@ -1,9 +1,9 @@
 // Sprite tile slots and the sprite work's lifecycle.
 #include <cstring>
 
+#include "engine_heap.h"
 #include "engine_regs.h"
 #include "gba/memory.h"
-#include "engine_heap.h"
 #include "port/port.h"
 #include "sprite.h"
 #include "sprite_slots.h"

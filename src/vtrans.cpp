@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "engine_heap.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "main.h"
-#include "engine_heap.h"
 #include "port/irq.h"
 #include "port/port.h"
 

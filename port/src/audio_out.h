@@ -1,7 +1,18 @@
 #pragma once
 // Audio output of the emulated sound hardware.
+#include <cstddef>
 
-void PortAudioInit();
-// Produces this host frame's audio (once per frame cycle, after the VBlank handler).
+// Sets up the mix buffer and opens the playback device (48 kHz stereo
+// float, paused until primed). 0 when there is no device: the game then
+// runs without sound output.
+int PortAudioInit();
+// Produces and queues this host frame's audio (once per frame cycle, after
+// the VBlank handler).
 void PortAudioFrame();
 void PortAudioShutdown();
+// After a save state was loaded: drops the queue and primes again.
+void PortAudioReset();
+// Visits the sound hardware's state for save states.
+void PortAudioVisitState(void (*visit)(void* bytes, size_t count));
+// The last frame's interleaved output (left, right) with its count and rate.
+const float* PortAudioOutput(int* count, int* rate);

@@ -265,6 +265,22 @@ TEST_F(BgTest, LargeMapsOnAffineLayersNeedMode0) {
     EXPECT_EQ(gBgWork->entries[1].map.get(), Blocks(table));
 }
 
+TEST_F(BgTest, BlocksOutsideGameDataAreSkipped) {
+    const u32 table = BuildMap();
+    const u32 good = cart.cart.Get32(table);
+    const u32 badTable = cart.Words({good, 0x0F000000, 0x0F000000, good});
+    cart.Load();
+    SetBgMode0();
+    SetBgMapBlocks(0, At<const BgMapBlock>(0x0F000000), 2, 2);
+    EXPECT_EQ(gBgWork->entries[0].map.get(), nullptr);
+    SetBgMapBlocks(0, Blocks(badTable), 2, 2);
+    RedrawBgMapAt(0, 200, 0);  // straddles a good and a bad block
+    EXPECT_EQ(gDma3Requests->blitCount, 1);
+    FlushDma3Queue();
+    EXPECT_EQ(GetBgScreenBase(0)[0], MapEntry(25, 0));
+    EXPECT_EQ(GetBgScreenBase(0)[7], 0);
+}
+
 TEST_F(BgTest, CompressedMapBlocksAreOwnedAndFreed) {
     u32 streams[2];
     for (u32 b = 0; b < 2; b++) {

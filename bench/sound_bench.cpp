@@ -1,0 +1,123 @@
+// One engine frame with 8 sample channels and 4 PSG voices: the players, the
+// PSG driver, the mixer and the sound-hardware emulation with rate conversion.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "audio_out.h"
+#include "lib/m4a.h"
+#include "lib/sound_mix.h"
+#include "port/config.h"
+#include "port/memory.h"
+#include "sound_stream.h"
+#include "synthetic_cart.h"
+#include "synthetic_song.h"
+
+namespace {
+
+int DiscardQueue(const float*, int count) { return count; }
+int SteadyQueue() { return 3000; }
+void Ignore(int) {}
+void Nothing() {}
+const PortAudioSink kDiscard = {DiscardQueue, SteadyQueue, Ignore, Nothing};
+
+void SetUpSong() {
+    static bool ready;
+    if (ready) return;
+    ready = true;
+    PortMemoryInit();
+    SyntheticCart cart;
+    SyntheticSong song(cart);
+    std::vector<int8_t> sine(256);
+    for (int i = 0; i < 256; i++) sine[i] = int8_t(std::lround(100 * std::sin(2 * M_PI * i / 64)));
+    uint32_t wav = song.Sample(sine, 16000, true, 0);
+    uint32_t wave = song.Bytes({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54,
+                                0x32, 0x10});
+    uint32_t bank = song.Bank({{0, 0, 0, 0, wav, 255, 0, 255, 0},
+                               {1, 0, 0, 0, 2, 0, 0, 15, 0},
+                               {2, 0, 0, 0, 1, 0, 0, 15, 0},
+                               {3, 0, 0, 0, wave, 0, 0, 15, 0},
+                               {4, 0, 0, 0, 0, 0, 0, 15, 0}});
+    std::vector<uint32_t> parts;
+    for (int t = 0; t < 12; t++) {
+        uint8_t voice = t < 8 ? 0 : uint8_t(t - 7);
+        uint8_t key = uint8_t(48 + 3 * t);
+        uint32_t at = song.Reserve(16);
+        std::vector<uint8_t> s = {0xBD, voice, 0xBE, 100, 0xCF, key, 100, 0xB0, 0xB2};
+        PutAddress(s, at + 7);
+        cart.PutBytes(at, s.data(), s.size());
+        parts.push_back(at);
+    }
+    song.Row(1, song.Header(0, 0, bank, parts), 0);
+    cart.LoadIntoRom();
+}
+
+void BM_SoundFrame(benchmark::State& state) {
+    SetUpSong();
+    PortConfigReset();
+    gPortConfig.smoothAudio = int(state.range(0));
+    gPortMix.oversample = 4;
+    PortStreamSetSink(&kDiscard);
+    m4aSoundInit();
+    m4aSongNumStart(1);
+    for (int i = 0; i < 4; i++) {
+        m4aSoundVSync();
+        m4aSoundMain();
+        PortAudioFrame();
+    }
+    int on = 0;
+    for (int i = 0; i < 8; i++) on += (gSoundInfo.chans[i].statusFlags & SOUND_CHANNEL_SF_ON) != 0;
+    for (int i = 0; i < 4; i++) on += (gCgbChans[i].statusFlags & SOUND_CHANNEL_SF_ON) != 0;
+    if (on != 12) state.SkipWithError("not every channel sounds");
+    for (auto _ : state) {
+        m4aSoundVSync();
+        m4aSoundMain();
+        PortAudioFrame();
+        benchmark::ClobberMemory();
+    }
+    PortStreamSetSink(nullptr);
+}
+BENCHMARK(BM_SoundFrame)->ArgName("cubic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The parts of a frame: the engine step with its mix, and the audio frame.
+void BM_EngineStep(benchmark::State& state) {
+    SetUpSong();
+    PortConfigReset();
+    gPortConfig.smoothAudio = int(state.range(0));
+    gPortMix.oversample = 4;
+    m4aSoundInit();
+    m4aSoundMain();
+    m4aSongNumStart(1);
+    for (auto _ : state) {
+        m4aSoundVSync();
+        m4aSoundMain();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EngineStep)->ArgName("cubic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_AudioFrame(benchmark::State& state) {
+    SetUpSong();
+    PortConfigReset();
+    gPortMix.oversample = 4;
+    PortStreamSetSink(&kDiscard);
+    m4aSoundInit();
+    m4aSongNumStart(1);
+    for (int i = 0; i < 4; i++) {
+        m4aSoundVSync();
+        m4aSoundMain();
+        PortAudioFrame();
+    }
+    for (auto _ : state) {
+        gPortMix.ready = 1;
+        PortAudioFrame();
+        benchmark::ClobberMemory();
+    }
+    PortStreamSetSink(nullptr);
+}
+BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
