@@ -1,7 +1,7 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
 // screens use, and the neighbouring subsystems' calls that have no owner's
-// code yet (options overlay, backdrop fade, field, story, link, song fades):
+// code yet (options overlay, backdrop fade, field, story, link):
 // those have weak defaults in engine_calls_standin.cpp until their owners
 // land; each owner's header then replaces its section here.
 #include "anim.h"
@@ -27,9 +27,6 @@ void RequestMapMode();
 void RequestEventMode(u16 eventId);
 const u8* GetMapWorldName(u8 world);
 void ClearSioBattleFileLoaded();
-
-// Sound: fade out the music player that plays `song`.
-void FadeOutSong(u16 song, u16 speed);
 
 // Story presentation: the talking portraits and the map blocks of the
 // message window, by window position.

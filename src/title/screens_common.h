@@ -22,6 +22,9 @@ enum ScreenSound : u16 {
 
 static inline void PlaySe(u16 se) { m4aSongNumStart(se); }
 
+// Fades out the music player that the song table gives `song`.
+void FadeOutSong(u16 song, u16 speed);
+
 // Logs the start of a screen, as every mode start of these screens does.
 void ScreenLogStart(const char* name, s32 arg);
 
