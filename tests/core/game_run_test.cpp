@@ -14,10 +14,8 @@ struct GameRun : testing::Test {
     TempDir dir;
     void SetUp() override { ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba"))); }
     ChildResult Run(std::map<std::string, std::string> env) {
-        ChildOptions o;
-        o.args = {"--data-dir", dir.path};
-        o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"},
-                 {"TAVRO_QUIT", "120"}};
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.env["TAVRO_QUIT"] = "120";
         for (auto& [k, v] : env) o.env[k] = v;
         return RunChild(TavroPath(), o);
     }

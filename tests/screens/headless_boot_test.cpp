@@ -30,10 +30,9 @@ struct HeadlessBoot : testing::Test {
         dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
     }
     ChildResult Run(const std::string& until) {
-        ChildOptions o;
-        o.args = {"--data-dir", dir.path};
-        o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"},
-                 {"TAVRO_QUIT", "4000"}, {"TAVRO_KEYS", PulseA(4000)}};
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.env["TAVRO_QUIT"] = "4000";
+        o.env["TAVRO_KEYS"] = PulseA(4000);
         o.terminateWhenSeen = until;
         o.timeoutSeconds = 60;
         return RunChild(TavroPath(), o);
