@@ -65,7 +65,10 @@ TEST(FrameGame, WindowModesKeepThePicturePlaced) {
                                 // The software renderer: without a window manager nobody
                                 // resizes the X window for fullscreen, so only a
                                 // window-surface renderer follows SDL's idea of its size.
-                                {{"SDL_VIDEODRIVER", "x11"},
+                                // (X libraries loaded and unloaded by SDL leave leaks of
+                                // their own for a sanitizer build to report.)
+                                {{"ASAN_OPTIONS", "detect_leaks=0"},
+                                 {"SDL_VIDEODRIVER", "x11"},
                                  {"SDL_RENDER_DRIVER", "software"},
                                  {"TAVRO_RESIZE", "3:800x600"},
                                  {"TAVRO_OUTPUT_SHOT", "10,30,50"}});
