@@ -6,13 +6,6 @@
 
 static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", GetModeName(), int(arg)); }
 
-const Mode gModeLang = {"mode_lang", PlaceholderInit, nullptr, nullptr};
-const Mode gModeCopyright1 = {"mode_copyright1", PlaceholderInit, nullptr, nullptr};
-const Mode gModeCopyright2 = {"mode_copyright2", PlaceholderInit, nullptr, nullptr};
-const Mode gModeTitle = {"mode_title", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMenuNew = {"Mode_MenuNew", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMenuLoad = {"Mode_MenuLoad", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMenuMsg = {"Mode_MenuMsg", PlaceholderInit, nullptr, nullptr};
 const Mode gModeRouletteTest = {"WORLDSELECT", PlaceholderInit, nullptr, nullptr};
 const Mode gModeDeck = {"Mode_Deck", PlaceholderInit, nullptr, nullptr};
 const Mode gModeDorranBtlTutorial = {"Mode_dorran_btlTutorial", PlaceholderInit, nullptr, nullptr};

@@ -14,10 +14,8 @@ struct GameRun : testing::Test {
     TempDir dir;
     void SetUp() override { ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba"))); }
     ChildResult Run(std::map<std::string, std::string> env) {
-        ChildOptions o;
-        o.args = {"--data-dir", dir.path};
-        o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"},
-                 {"TAVRO_QUIT", "120"}};
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.env["TAVRO_QUIT"] = "120";
         for (auto& [k, v] : env) o.env[k] = v;
         return RunChild(TavroPath(), o);
     }
@@ -26,7 +24,7 @@ struct GameRun : testing::Test {
 TEST_F(GameRun, ColdStartReachesLanguageSelectAndKeepsTurningFrames) {
     ChildResult r = Run({});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;  // quit at frame 120
-    EXPECT_NE(r.stderrText.find("mode: mode_lang (placeholder) arg 0\n"), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("mode: mode_lang arg 0\n"), std::string::npos) << r.stderrText;
     EXPECT_EQ(r.stderrText.find("start: soft reset"), std::string::npos);
 }
 
@@ -34,9 +32,9 @@ TEST_F(GameRun, SoftResetChordStartsTheFirstNoticeScreen) {
     ChildResult r = Run({{"TAVRO_KEYS", "30-40:A+B+SELECT,40:START"}});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
-    size_t lang = log.find("mode: mode_lang (placeholder)");
+    size_t lang = log.find("mode: mode_lang arg");
     size_t reset = log.find("start: soft reset\n");
-    size_t notice = log.find("mode: mode_copyright1 (placeholder) arg 0\n");
+    size_t notice = log.find("mode: mode_copyright1 arg 0\n");
     ASSERT_NE(reset, std::string::npos) << log;
     EXPECT_LT(lang, reset);
     EXPECT_LT(reset, notice);

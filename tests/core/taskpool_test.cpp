@@ -181,7 +181,7 @@ u8 CreatesAnother(void* work, Task*) {
 }
 
 TEST_F(TaskPoolTest, ATaskCreatedDuringThePassRunsInTheSamePass) {
-    const TaskDesc spawner = {"spawner", InitWork, CreatesAnother, nullptr, nullptr, sizeof(Work)};
+    static const TaskDesc spawner = {"spawner", InitWork, CreatesAnother, nullptr, nullptr, sizeof(Work)};
     Make(1, 0, &spawner);
     gLog.clear();
     TaskPoolUpdate(&pool);

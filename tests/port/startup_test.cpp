@@ -7,12 +7,7 @@
 
 namespace {
 
-ChildOptions Headless(const TempDir& dir) {
-    ChildOptions o;
-    o.args = {"--data-dir", dir.path};
-    o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
-    return o;
-}
+ChildOptions Headless(const TempDir& dir) { return HeadlessGameOptions(dir.path); }
 
 TEST(Startup, NoDumpIsFatal) {
     TempDir dir;
@@ -27,7 +22,7 @@ TEST(Startup, NoDumpIsFatal) {
     EXPECT_NE(r.stderrText.find(std::string(first) + second), std::string::npos) << r.stderrText;
     std::string log = dir.Read("tavro.log");
     EXPECT_NE(log.find(std::string(first) + second), std::string::npos) << log;
-    EXPECT_FALSE(dir.Exists("tavro.ini"));
+    EXPECT_EQ(dir.Read("tavro.ini"), "config_version=11\nvsync=0\n");  // not rewritten
 }
 
 TEST(Startup, RunsWithASyntheticDumpUntilQuit) {

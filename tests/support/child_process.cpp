@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,21 @@ static double Now() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+ChildOptions HeadlessGameOptions(const std::string& dataDir) {
+    std::string ini = dataDir + "/tavro.ini";
+    if (access(ini.c_str(), F_OK) != 0) {
+        if (FILE* f = fopen(ini.c_str(), "w")) {
+            fputs("config_version=11\nvsync=0\n", f);
+            fclose(f);
+        }
+    }
+    ChildOptions o;
+    o.args = {"--data-dir", dataDir};
+    o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"},
+             {"TAVRO_WINDOW", "480x320"}};
+    return o;
 }
 
 ChildResult RunChild(const std::string& program, const ChildOptions& o) {

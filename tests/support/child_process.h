@@ -22,5 +22,10 @@ struct ChildOptions {
 
 ChildResult RunChild(const std::string& program, const ChildOptions& options);
 
+// Options for a quick headless run of the game on a data folder: dummy video
+// and audio, no pacing ("TAVRO_FAST"), a small window, and no vsync (a
+// "tavro.ini" saying so is written unless the folder already has one).
+ChildOptions HeadlessGameOptions(const std::string& dataDir);
+
 // The tavro program of this build.
 const char* TavroPath();

@@ -23,12 +23,9 @@ std::string SelfPath() {
 ChildResult RunScenario(const TempDir& dir, const char* scenario,
                         std::map<std::string, std::string> env = {}) {
     EXPECT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
-    // Without vsync the dummy renderer does not wait for a display refresh.
-    if (!dir.Exists("tavro.ini")) dir.Write("tavro.ini", "config_version=11\nvsync=0\n");
-    ChildOptions o;
-    o.args = {FRAME_GAME_FLAG, "--data-dir", dir.path};
-    o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"FRAMETEST_SCENARIO", scenario},
-             {"TAVRO_FAST", "1"}, {"TAVRO_WINDOW", "480x320"}};
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.args.insert(o.args.begin(), FRAME_GAME_FLAG);
+    o.env["FRAMETEST_SCENARIO"] = scenario;
     for (auto& [k, v] : env) o.env[k] = v;
     return RunChild(SelfPath(), o);
 }
@@ -68,7 +65,10 @@ TEST(FrameGame, WindowModesKeepThePicturePlaced) {
                                 // The software renderer: without a window manager nobody
                                 // resizes the X window for fullscreen, so only a
                                 // window-surface renderer follows SDL's idea of its size.
-                                {{"SDL_VIDEODRIVER", "x11"},
+                                // (X libraries loaded and unloaded by SDL leave leaks of
+                                // their own for a sanitizer build to report.)
+                                {{"ASAN_OPTIONS", "detect_leaks=0"},
+                                 {"SDL_VIDEODRIVER", "x11"},
                                  {"SDL_RENDER_DRIVER", "software"},
                                  {"TAVRO_RESIZE", "3:800x600"},
                                  {"TAVRO_OUTPUT_SHOT", "10,30,50"}});

@@ -1,0 +1,43 @@
+#pragma once
+// The display engine and wide-view calls the text, message windows and first
+// screens use, and the neighbouring subsystems' calls that have no owner's
+// code yet (options overlay, backdrop fade, field, story, link):
+// those have weak defaults in engine_calls_standin.cpp until their owners
+// land; each owner's header then replaces its section here.
+#include "anim.h"
+#include "engine.h"
+#include "gba/types.h"
+#include "port/wideview.h"
+
+// Options overlay: its screens open from here; until they exist they report
+// themselves closed.
+void PortUiOpenNewGame();
+void PortUiOpenOptions();
+void PortUiTitleHint();
+
+// Backdrop colour fade beside the screen fade.
+void BackdropFadeReset();
+void BackdropFadeSetColor(u8 r, u8 g, u8 b);
+void BackdropFadeStartIn(u8 mode, u16 frames);
+void BackdropFadeStartOut(u8 mode, u16 frames);
+void BackdropFadeUpdate();
+
+// Field, story, link and mini-game entry points.
+void RequestMapMode();
+void RequestEventMode(u16 eventId);
+const u8* GetMapWorldName(u8 world);
+void ClearSioBattleFileLoaded();
+
+// Story presentation: the talking portraits and the map blocks of the
+// message window, by window position.
+struct MsgFaceAnim {
+    const void* tiles;
+    const void* palette;
+    const AnimGfxEntry* gfxTable;
+    const AnimTableEntry* anims;
+    u8 animCount;  // more than 1: animation 1 is the talking one
+    u8 animFlags;
+};
+#define MSG_FACE_PORTRAIT_COUNT 62
+extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT];
+extern const BgMapBlock* const gMsgwinMapBlocks[4];

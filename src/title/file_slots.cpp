@@ -1,0 +1,124 @@
+// Pieces shared by the new-game and load screens: the file slot summaries
+// written into background characters, the characters beside the slots and
+// the header bars.
+#include <cstring>
+
+#include "main.h"
+#include "screens_common.h"
+#include "title/file_screens.h"
+
+static constexpr u32 SAVE_SLOT_DIGIT_TILES = 0x0996B050u;
+// Floor strips by language, then first story, first selected, second story,
+// second selected.
+static constexpr u32 FLOOR_STRIPS[5][4] = {
+    {0x099563D0u, 0x09955250u, 0x099586D0u, 0x09957550u},
+    {0x0995A9D0u, 0x09959850u, 0x0995CCD0u, 0x0995BB50u},
+    {0x09967BD0u, 0x09966A50u, 0x09969ED0u, 0x09968D50u},
+    {0x099635D0u, 0x09962450u, 0x099658D0u, 0x09964750u},
+    {0x0995EFD0u, 0x0995DE50u, 0x099612D0u, 0x09960150u},
+};
+static constexpr u32 DIGIT_OFFSETS[6] = {128, 160, 192, 224, 256, 288};
+
+void SplitPlayTime(u32 playTime, u8 digits[6]) {
+    u32 hours = playTime / 3600, minutes = playTime / 60 % 60, seconds = playTime % 60;
+    u32 tens = playTime / 36000;
+    digits[0] = u8(tens > 255 ? 255 : tens);
+    digits[1] = u8(hours % 10);
+    digits[2] = u8(minutes / 10);
+    digits[3] = u8(minutes % 10);
+    digits[4] = u8(seconds / 10);
+    digits[5] = u8(seconds % 10);
+}
+
+u32 GetFloorStrip(u8 story, u8 selected) {
+    u32 lang = gLanguage < 5 ? gLanguage : 0;
+    return FLOOR_STRIPS[lang][(story ? 2 : 0) + (selected ? 1 : 0)];
+}
+
+// Zeros standing in for missing or cleared pieces of a summary.
+static const u8 sBlankTiles[FILE_SLOT_FLOOR_BYTES] = {};
+
+// Through the transfer queue, so the copies land after the screen's own
+// background tiles that were queued before them.
+static void CopyRom(u8* dst, u32 src, u32 size) {
+    if (RomPtr(src) && RomPtr(src + size - 1))
+        RequestDma3Copy(GBA_PTR(const u8, src), dst, size);
+    else
+        RequestDma3Copy(sBlankTiles, dst, size);
+}
+
+static void PutDigit(u8* slot, u32 offset, u8 digit) { CopyRom(slot + offset, SAVE_SLOT_DIGIT_TILES + 32u * digit, 32); }
+
+void DrawFileSlotSummary(u8 bg, u8 row, const SaveFileSummary* summary, u8 story, u8 selected) {
+    u8* slot = GetBgCharBase(bg) + FILE_SLOT_TILE_BYTES * row;
+    u32 strip = GetFloorStrip(story, selected);
+    // A slot whose level is 0 is empty, whatever else its summary holds.
+    if (!summary || summary->level == 0) {
+        RequestDma3Copy(sBlankTiles, slot + 64, 64 + 6 * 32);
+        CopyRom(slot + 320, strip + FILE_SLOT_FLOOR_BYTES * FILE_SLOT_EMPTY_ENTRY, FILE_SLOT_FLOOR_BYTES);
+        return;
+    }
+    PutDigit(slot, 64, u8(summary->level / 10));
+    PutDigit(slot, 96, u8(summary->level % 10));
+    u8 digits[6];
+    SplitPlayTime(summary->playTime, digits);
+    for (int i = 0; i < 6; i++) PutDigit(slot, DIGIT_OFFSETS[i], digits[i]);
+    CopyRom(slot + 320, strip + FILE_SLOT_FLOOR_BYTES * summary->floor, FILE_SLOT_FLOOR_BYTES);
+}
+
+u8 LoadFileTextSlots(const u8* text, TextSlot* slots, u8 max) {
+    text = CheckText(text);
+    if (!text) return 0;
+    u8 buffer[256] = {};
+    for (u32 i = 0; i < max && text[i]; i++) buffer[i] = text[i];
+    return LoadLatinTextSlots(buffer, slots);
+}
+
+void LoadFileCharacters(FileCharacters* c) {
+    for (int i = 0; i < 4; i++) {
+        const FileScreenSprite& s = gFileScreenCharacters[i];
+        c->tiles[i] = LoadObjTiles(RomPtr(s.tiles), s.size);
+        c->palettes[i] = LoadObjPalette(RomPtr(s.palette), 32);
+    }
+}
+
+void ReleaseFileCharacters(FileCharacters* c) {
+    for (int i = 0; i < 4; i++) {
+        ReleaseObjTiles(c->tiles[i]);
+        ReleaseObjPalette(c->palettes[i]);
+        c->tiles[i] = nullptr;
+        c->palettes[i] = nullptr;
+    }
+}
+
+static void DrawCharacter(const FileCharacters* c, int i, s16 x, s16 y, u16 flags, u16 priority) {
+    const u16* frame = RomSprite(gFileScreenCharacters[i].frame);
+    if (frame && c->tiles[i]) DrawSprite(x, y, frame, c->tiles[i], c->palettes[i], nullptr, u16(0x400 | flags), priority);
+}
+
+void DrawFileCharacters(const FileCharacters* c, bool dorran) {
+    if (dorran) {
+        DrawCharacter(c, FILE_CHAR_DORRAN, 56, 112, 0, 81);
+        return;
+    }
+    DrawCharacter(c, FILE_CHAR_PROTAGONIST, 56, 112, 0, 80);
+    DrawCharacter(c, FILE_CHAR_COMPANION_1, 72, 96, SPRITE_FLAG_HFLIP, 81);
+    DrawCharacter(c, FILE_CHAR_COMPANION_2, 40, 96, 0, 81);
+}
+
+void DrawFileHeaderBars(u32 frameTable, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2) {
+    if (!tiles) return;
+    const u16* bars[2] = {RomTableEntry(frameTable, 1), RomTableEntry(frameTable, 2)};
+    s32 ys[2] = {y, y2};
+    int margin = PortScreenMarginX();
+    int shifts[3] = {-margin, 0, margin};
+    int first = margin > 0 ? 0 : 1, last = margin > 0 ? 2 : 1;
+    for (int b = 0; b < 2; b++) {
+        if (!bars[b]) continue;
+        for (int s = first; s <= last; s++) {
+            gPortSpriteShiftX = shifts[s];
+            DrawSprite(128, s16(ys[b] / 256), bars[b], tiles, palette, nullptr, 0x0C00, 90);
+        }
+    }
+    gPortSpriteShiftX = 0;
+}
