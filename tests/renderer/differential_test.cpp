@@ -17,8 +17,9 @@
 // - the backdrop inside the object window takes the outside's effect bit;
 // - window pieces narrower than a tile, window spans ending past the edge and
 //   starting beyond their end, horizontal background mosaic with windows;
-// - horizontal mosaic of affine and bitmap backgrounds and of sprites, mosaic of
-//   affine sprites, sprites starting inside a mosaic block.
+// - horizontal mosaic of affine and bitmap backgrounds and of sprites, texel
+//   rounding of affine sprites with vertical mosaic, sprites starting inside a
+//   mosaic block.
 #include <gtest/gtest.h>
 
 #include <memory>

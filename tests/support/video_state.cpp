@@ -83,8 +83,9 @@ void AddSprites(VideoState* s, Rng& r, unsigned f, int count, int bitmap, bool b
         int ow = kObjSize[shape][size][0], oh = kObjSize[shape][size][1];
         bool affine = (f & VF_AFFINE_OBJ) && r.Chance(50);
         bool dbl = affine && r.Chance(50);
-        // Affine sprites get no mosaic: about one state in a hundred then
-        // differs from the reference on lines we have not explained.
+        // Affine sprites get no mosaic: with vertical mosaic the reference
+        // draws them on another path whose texel rounding differs (single
+        // pixels, also on lines the mosaic leaves as they are).
         bool mosaic = (f & VF_MOSAIC) && r.Chance(50) && !affine;
         int bw = ow << dbl, bh = oh << dbl;
         // Signed picture position.
