@@ -118,7 +118,7 @@ struct ComposeState {
     int eva, evb, evy, effect;
     uint16_t backdrop;
     int blackout;
-    bool anyFirst;  // some layer of the line is a first target of an effect
+    bool anyFirst;  // a background or the backdrop is a first target of an effect
 };
 
 static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
@@ -138,7 +138,7 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     if (st->evb > 16) st->evb = 16;
     if (st->evy > 16) st->evy = 16;
     st->effect = (st->bldcnt >> 6) & 3;
-    uint32_t layers = 1u << LAYER_OBJ | 1u << LAYER_BD;
+    uint32_t layers = 1u << LAYER_BD;
     for (int i = 0; i < st->n; i++) layers |= 1u << st->order[i];
     st->anyFirst = st->effect != 0 && (st->bldcnt & layers);
     st->backdrop = PlttBase()[0] & 0x7FFF;
