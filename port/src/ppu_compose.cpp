@@ -173,8 +173,45 @@ static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, u
 }
 
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
+// All n backgrounds in one pass, back to front (no windows): each background
+// line outside its span is transparent, so reading it whole is exact.
+template <int N>
+static void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop, uint32_t bdTag, int xl,
+                       int xr) {
+    for (int x = xl; x < xr; x++) {
+        uint32_t t = (sInWorld[x] ? backdrop : 0) | bdTag, s2 = t;
+        for (int i = N - 1; i >= 0; i--) {
+            uint32_t c = lines[i][x];
+            uint32_t on = 0u - ((c >> 15) ^ 1);
+            s2 = (t & on) | (s2 & ~on);
+            t = ((c | tags[i]) & on) | (t & ~on);
+        }
+        sPixTop[x] = t;
+        sPixSecond[x] = s2;
+    }
+}
+
 static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
+    // One pass over all backgrounds, unless their spans are narrower than
+    // the stretch (wide frames), where a pass per background reads less.
+    bool fused = !windows && st.n > 0;
+    for (int i = 0; i < st.n && fused; i++) fused = sBgSpan[st.order[i]][0] <= xl && sBgSpan[st.order[i]][1] >= xr;
+    if (fused) {
+        const uint16_t* lines[4];
+        uint32_t tags[4];
+        for (int i = 0; i < st.n; i++) {
+            int b = st.order[i];
+            lines[i] = sBgLine[b];
+            tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
+        }
+        switch (st.n) {
+        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        }
+    }
     for (int x = xl; x < xr; x++) {
         uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | bdTag;
         sPixTop[x] = sPixSecond[x] = bd;
