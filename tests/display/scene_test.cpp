@@ -6,6 +6,10 @@
 #include "display_fixture.h"
 #include "port/ppu.h"
 
+#include <string>
+
+#include "golden_image.h"
+
 namespace {
 
 constexpr u16 kSpriteCount = 10;
@@ -104,6 +108,13 @@ TEST_F(SceneTest, BackgroundTenAnimatedSpritesAndAFade) {
     }
     for (u32 slot = kSpriteCount; slot < 128; slot++) ASSERT_EQ(oam[4 * slot], 0x200) << slot;
     EXPECT_FALSE(FadeIsActive());
+
+    // The rendered picture equals the stored one (VL_UPDATE_GOLDEN=1 rewrites it).
+    PortCanvasAlloc();
+    PortPpuSetResolution(240, 160);
+    PortPpuRenderFrame();
+    EXPECT_EQ(CompareWithGolden(std::string(VL_TEST_SOURCE_DIR) + "/display/golden/scene.png", gPortFrame, 240, 160),
+              0);
 }
 
 }  // namespace
