@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine.h"
+#include "engine_reset.h"
 #include "gba/memory.h"
 #include "main.h"
 #include "heap.h"
@@ -23,18 +24,7 @@ ObjPalette* sPalette;
 u16 sPriorities[128];
 s16 sX[128], sY[128];
 
-void SetUpEngine() {
-    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
-    EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-    VTransInit();
-    SpriteInit();
-    BgInit();
-    FadeInit();
-    PalletInit();
-    InitDisplayRegs();
-    SpriteReset();
-    gSystemFlags = 0;
-}
+void SetUpEngine() { ResetDisplayEngineForTest(); }
 
 // Frames of 1 to 4 pieces of mixed shapes around the draw position.
 void BuildFrames() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "engine_reset.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "main.h"
@@ -73,24 +74,5 @@ inline T* At(u32 address) {
 }
 
 struct DisplayTest : testing::Test {
-    void SetUp() override {
-        memset(GbaPtrFrom(VRAM_START), 0, VRAM_SIZE);
-        memset(GbaPtrFrom(PLTT_START), 0, PLTT_SIZE);
-        memset(GbaPtrFrom(OAM_START), 0, OAM_SIZE);
-        gSystemFlags = 0;
-        gFrameCounter = 0;
-        IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
-        EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-        VTransInit();
-        SpriteInit();
-        BgInit();
-        FadeInit();
-        PalletInit();
-        ResetPaletteEffect();
-        InitDisplayRegs();
-        BgReset();
-        SpriteReset();
-        FadeReset();
-        MosaicReset();
-    }
+    void SetUp() override { ResetDisplayEngineForTest(); }
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "engine_reset.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
@@ -29,23 +30,7 @@ inline void InstallSyntheticFont() {
     for (u32 c = 0; c < SMALL_FONT_CODE_COUNT; c++) PutRom32(ROM_SMALL_FONT_FRAMES + 4 * c, FONT_FRAME_BASE + 8 * c);
 }
 
-inline void InitScreenEngine() {
-    memset(GBA_PTR(u8, VRAM_START), 0, VRAM_SIZE);
-    memset(GBA_PTR(u8, OAM_START), 0, OAM_SIZE);
-    gSystemFlags = 0;
-    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
-    EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-    VTransInit();
-    SpriteInit();
-    BgInit();
-    FadeInit();
-    PalletInit();
-    ResetPaletteEffect();
-    InitDisplayRegs();
-    BgReset();
-    SpriteReset();
-    FadeReset();
-}
+inline void InitScreenEngine() { ResetDisplayEngineForTest(); }
 
 // The font tiles of a character code, as a sprite slot's source.
 inline const u8* GlyphTilesOf(u8 c) { return GBA_PTR(const u8, ROM_MSG_LATIN_FONT_TILES + 32 * 4 * c); }
