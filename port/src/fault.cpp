@@ -50,6 +50,8 @@ constexpr int kGreg[16] = {REG_RAX, REG_RCX, REG_RDX, REG_RBX, REG_RSP, REG_RBP,
 
 static Pending sPending = {-1, 0, 0, 0, 0, PENDING_REBASE};
 static std::atomic<pid_t> sPendingTid{0};  // thread that owns sPending, 0 when none
+
+void PortFaultClearPending() { sPendingTid.store(0); }
 static std::atomic<uintptr_t> sLogged[kLoggedMax];
 static std::atomic<int> sLoggedCount{0};
 static struct sigaction sPrev[4];

@@ -6,6 +6,8 @@
 // first handler of SIGSEGV, SIGBUS, SIGFPE and SIGTRAP; what it declines goes
 // on to the handler that was there before (the crash log).
 void PortBiosFaultInstall();
+// Forgets a completion waiting for its single step (soft reset).
+void PortFaultClearPending();
 // Puts back the handlers PortBiosFaultInstall replaced (tests).
 void PortBiosFaultRemove();
 // Where a stray access at `address` completes: its GBA mirror, or the BIOS

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fault.h"
 #include "frame.h"
 #include "game_globals.h"
 #include "game_stack.h"
@@ -87,6 +88,7 @@ void PortSoftReset() {
     memset(GbaMem(IO_START), 0, IO_SIZE);
     // A reset from inside a handler or a wait must not leave those marked.
     PortIrqReset();
+    PortFaultClearPending();
     gPortInMainLoop = 0;
     longjmp(sResetJmp, 1);
 }
