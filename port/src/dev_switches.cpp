@@ -12,7 +12,12 @@
 #include "port/config.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "port/harness.h"
+#include "present.h"
 #include "startup.h"
+#include "state.h"
+#include "ui.h"
+#include "window.h"
 
 struct KeyName {
     const char* name;
@@ -163,19 +168,78 @@ int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int str
     return ok;
 }
 
+// Runs a callback for every "frame:text" entry of a comma-separated list
+// whose frame is the current one; entries without a colon are skipped.
+template <typename F>
+static void ForEntriesAt(const char* list, unsigned frame, F&& f) {
+    for (const char* p = list; p && *p;) {
+        const char* comma = strchr(p, ',');
+        const char* end = comma ? comma : p + strlen(p);
+        const char* colon = static_cast<const char*>(memchr(p, ':', size_t(end - p)));
+        if (colon && strtoul(p, nullptr, 10) == frame) f(colon + 1, end);
+        p = comma ? comma + 1 : end;
+    }
+}
+
+static void SaveShot(const char* name, const uint32_t* pixels) {
+    if (!PortWriteBmp(PortConfigPath(name), pixels, gPortScreen.width, gPortScreen.height, gPortScreen.width))
+        PortLog("shot: could not write %s: %s", name, SDL_GetError());
+}
+
 void PortFrameActions(unsigned frame) {
+    if (getenv("TAVRO_TRACE_MODES")) {
+        static char sLastMode[96];
+        const char* mode = PortHarnessModeName();
+        if (strcmp(mode, sLastMode) != 0) {
+            snprintf(sLastMode, sizeof sLastMode, "%s", mode);
+            PortLog("harness: frame %u mode %s", frame, mode);
+        }
+    }
     if (const char* resize = getenv("TAVRO_RESIZE")) {
         unsigned at;
         int w, h;
         if (sscanf(resize, "%u:%dx%d", &at, &w, &h) == 3 && at == frame && PortWindow())
             SDL_SetWindowSize(PortWindow(), w, h);
     }
+    ForEntriesAt(getenv("TAVRO_MODE"), frame, [](const char* text, const char* end) {
+        char name[96];
+        size_t len = strcspn(text, ":,");
+        if (text + len > end) len = size_t(end - text);
+        if (len >= sizeof name) len = sizeof name - 1;
+        memcpy(name, text, len);
+        name[len] = 0;
+        int arg = text[len] == ':' ? atoi(text + len + 1) : 0;
+        if (!PortHarnessMode(name, arg)) PortLog("harness: no mode %s", name);
+    });
+    if (const char* song = getenv("TAVRO_SONG")) {
+        unsigned at;
+        int number;
+        if (sscanf(song, "%u:%d", &at, &number) == 2 && at == frame) PortHarnessSong(number);
+    }
+    ForEntriesAt(getenv("TAVRO_SAVESTATE"), frame, [](const char* text, const char* end) {
+        char file[512];
+        size_t len = size_t(end - text) < sizeof file ? size_t(end - text) : sizeof file - 1;
+        memcpy(file, text, len);
+        file[len] = 0;
+        PortStateRequestSave(PortConfigPath(file));
+    });
+    if (PortFrameListed(getenv("TAVRO_OAMDUMP"), frame)) {
+        PortLog("frame %u", frame);
+        PortPpuDumpOam();
+    }
+    if (PortFrameListed(getenv("TAVRO_OPTIONS_TOGGLE"), frame)) PortUiHarnessToggle();
+    if (PortFrameListed(getenv("TAVRO_OPTIONS_SHOT"), frame) && PortCompositeBuffer()) {
+        PortUiOpenOptions();
+        UpdateResolution();
+        PortPpuRenderFrame();
+        PortPresent();
+        SaveShot("shot_options.bmp", PortCompositeBuffer());
+        PortUiForceClose();
+    }
     if (PortFrameListed(getenv("TAVRO_SHOTS"), frame) && gPortFrame) {
         char name[32];
         snprintf(name, sizeof name, "shot_%05u.bmp", frame);
-        if (!PortWriteBmp(PortConfigPath(name), gPortFrame, gPortScreen.width, gPortScreen.height,
-                          gPortScreen.width))
-            PortLog("shot: could not write %s: %s", name, SDL_GetError());
+        SaveShot(name, gPortFrame);
     }
     if (const char* quit = getenv("TAVRO_QUIT")) {
         char* end;

@@ -7,3 +7,6 @@ void PortUiNotice(const char*) {}
 void PortHdHudShutdown() {}
 int PortUiHandleEvent(const SDL_Event*) { return 0; }
 void PortUiDraw(uint32_t*, int, int) {}
+void PortUiOpenOptions() {}
+void PortUiForceClose() {}
+void PortUiHarnessToggle() {}

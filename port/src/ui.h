@@ -10,3 +10,8 @@ void PortHdHudShutdown();
 int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay into the canvas copy being presented.
 void PortUiDraw(uint32_t* pixels, int width, int height);
+// Developer switches: open the overlay on its main page, close it at once,
+// or toggle it.
+void PortUiOpenOptions();
+void PortUiForceClose();
+void PortUiHarnessToggle();

@@ -61,3 +61,29 @@ TEST_F(GameRun, DeveloperStartPointsRequestTheirMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame-numbered developer switches that reach the harness, the renderer
+// and the save states, each at its frame.
+TEST_F(GameRun, HarnessSwitchesActAtTheirFrames) {
+    ChildResult r = Run({{"TAVRO_TRACE_MODES", "1"},
+                         {"TAVRO_MODE", "30:mode_status:3,31:nosuch,bad"},
+                         {"TAVRO_OAMDUMP", "40"},
+                         {"TAVRO_OPTIONS_SHOT", "45"},
+                         {"TAVRO_SAVESTATE", "50:x.state"},
+                         {"TAVRO_QUIT", "60"}});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    const std::string& log = r.stderrText;
+    EXPECT_NE(log.find("harness: frame 0 mode mode_lang\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("mode: mode_status (placeholder) arg 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("harness: frame 31 mode mode_status\n"), std::string::npos) << log;
+    size_t noMode = log.find("harness: no mode nosuch\n");
+    EXPECT_NE(noMode, std::string::npos) << log;
+    EXPECT_EQ(log.find("harness: no mode nosuch\n", noMode + 1), std::string::npos) << "logged once";
+    EXPECT_NE(log.find("\nframe 40\n"), std::string::npos) << log;  // then one line per shown sprite
+    EXPECT_NE(log.find("state: save " + dir.File("x.state")), std::string::npos) << log;
+    EXPECT_TRUE(dir.Exists("shot_options.bmp"));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Test-harness commands. The mode names start their modes; the commands that
+// prepare battle and field states come with those subsystems.
+#include "port/harness.h"
+
+#include <cstring>
+
+#include "lib/m4a.h"
+#include "mode.h"
+#include "mode_table.h"
+
+// Weak references: a test program with a game of its own links the platform
+// without these, and the commands then find no mode.
+extern const Mode* gCurrentMode __attribute__((weak));
+void ModeRequest(const Mode* mode, s32 arg) __attribute__((weak));
+void m4aSongNumStart(u16 song) __attribute__((weak));
+#define HARNESS_MODES(X)                                                                                  \
+    X(gModeDeck) X(gModeStatus) X(gModePipwick) X(gModeAllmap) X(gModeMapinspect) X(gModeWorldinspect) \
+        X(gModeWorldselect) X(gModeRouletteTest) X(gModeWorldwarp) X(gModeMsTop) X(gModePremire)        \
+            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble)
+#define WEAK_MODE(m) extern const Mode m __attribute__((weak));
+HARNESS_MODES(WEAK_MODE)
+#undef WEAK_MODE
+
+struct HarnessModeName {
+    const Mode* mode;
+    const char* name;
+};
+
+// The modes a harness command may start by name, in lookup order.
+static const HarnessModeName kHarnessModes[] = {
+    {&gModeDeck, "Mode_Deck"},
+    {&gModeStatus, "mode_status"},
+    {&gModePipwick, "mode_pipwick"},
+    {&gModeAllmap, "mode_allmap"},
+    {&gModeMapinspect, "mode_mapinspect"},
+    {&gModeWorldinspect, "mode_worldinspect"},
+    {&gModeWorldselect, "mode_worldselect"},
+    {&gModeRouletteTest, "WORLDSELECT"},
+    {&gModeWorldwarp, "mode_worldwarp"},
+    {&gModeMsTop, "mode_ms_top"},
+    {&gModePremire, "Mode_Premire"},
+    {&gModeSioBtlOption, "mode_sio_btl_option"},
+    {&gModeDebug, "mode_debug"},
+    {&gModeBramble, "mode_bramble"},
+};
+
+const char* PortHarnessModeName() { return &gCurrentMode && gCurrentMode ? gCurrentMode->name : "none"; }
+
+int PortHarnessMode(const char* name, int arg) {
+    if (!name || !ModeRequest) return 0;
+    for (const HarnessModeName& m : kHarnessModes) {
+        if (m.mode && strcmp(m.name, name) == 0) {
+            ModeRequest(m.mode, arg);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void PortHarnessSong(int song) {
+    if (m4aSongNumStart) m4aSongNumStart(u16(song));
+}
