@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "game_globals.h"
+#include "gba/io_reg.h"
+#include "lib/m4a.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "present.h"
@@ -27,7 +29,34 @@ void PortDiagBeforePace() {
     if (getenv("TAVRO_FRAMELOG")) sWorkEnd = SDL_GetPerformanceCounter();
 }
 
+// Weak, like game_globals.h: a test program with its own game has neither.
+extern MusicPlayerInfo gMPlayInfo_BGM __attribute__((weak));
+extern u32 gVBlankCounter __attribute__((weak));
+
+// "TAVRO_TIMING": the music player, the sound engine and the sound DMA every
+// 300 frames, and from the second report on the rate since the last one.
+static void TimingReport(uint32_t frameCount) {
+    static uint64_t sLastReport;
+    if (!getenv("TAVRO_TIMING") || frameCount % 300 != 0) return;
+    const MusicPlayerInfo* bgm = &gMPlayInfo_BGM;
+    const SoundInfo* sound = SoundInfoPtr();
+    PortLog("bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
+            "spv %d | dma1 %08x cnt %08x tm0 %04x",
+            bgm ? bgm->songHeader.addr : 0, bgm ? bgm->clock : 0, bgm ? bgm->tempoD : 0, bgm ? bgm->tempoI : 0,
+            bgm ? bgm->status : 0, bgm ? bgm->ident : 0, sound ? sound->ident : 0, sound ? sound->pcmFreq : 0,
+            sound ? sound->pcmSamplesPerVBlank : 0, REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (sLastReport) {
+        double seconds = Ms(now - sLastReport) / 1000.0;
+        PortLog("timing: 300 frames in %.3f s (%.2f Hz), vblanks %u, game updates %u", seconds,
+                seconds > 0 ? 300.0 / seconds : 0.0, &gVBlankCounter ? gVBlankCounter : 0,
+                &gFrameCounter ? gFrameCounter : 0);
+    }
+    sLastReport = now;
+}
+
 void PortDiagCycleEnd(uint32_t frameCount) {
+    TimingReport(frameCount);
     const char* path = getenv("TAVRO_FRAMELOG");
     if (!path || sFrameLogFailed) return;
     uint64_t now = SDL_GetPerformanceCounter();

@@ -87,3 +87,22 @@ TEST_F(GameRun, HarnessSwitchesActAtTheirFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRun, TimingReportsEvery300Frames) {
+    ChildResult r = Run({{"TAVRO_TIMING", "1"}, {"TAVRO_QUIT", "601"}});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    const std::string& log = r.stderrText;
+    size_t first = log.find("bgm: song ");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("| sound ident 68736d53 mix freq 13379 spv 224 | dma1 "), std::string::npos) << log;
+    size_t second = log.find("bgm: song ", first + 1);
+    ASSERT_NE(second, std::string::npos) << log;
+    // The rate line comes from the second report on.
+    size_t timing = log.find("timing: 300 frames in ");
+    EXPECT_GT(timing, second);
+    EXPECT_NE(log.find("vblanks 600, game updates", timing), std::string::npos) << log;
+}
+
+}  // namespace
