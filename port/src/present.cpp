@@ -130,6 +130,11 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                    float(int(160 * s))};
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    if (getenv("TAVRO_DBGSIDE")) {
+        // Side styles come with the side panels; until then every scene has style 0.
+        PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), 0, PortFitScale(),
+                gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
+    }
     DrawScaled(r, sTexture, &src, 240, 160, dst,
                gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
                composite + size_t(gPortScreen.originY) * gPortScreen.width + gPortScreen.originX, gPortScreen.width);

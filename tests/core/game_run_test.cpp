@@ -105,4 +105,11 @@ TEST_F(GameRun, TimingReportsEvery300Frames) {
     EXPECT_NE(log.find("vblanks 600, game updates", timing), std::string::npos) << log;
 }
 
+TEST_F(GameRun, SideLogOnTheFitPath) {
+    // A 960x540 window gives a 320x180 canvas, wider than the GBA picture: the fit path.
+    ChildResult r = Run({{"TAVRO_DBGSIDE", "1"}, {"TAVRO_WINDOW", "960x540"}, {"TAVRO_QUIT", "3"}});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("side f1 style 0 fit 0.00 wide 0 src "), std::string::npos) << r.stderrText;
+}
+
 }  // namespace
