@@ -2,6 +2,7 @@
 #include "intr.h"
 
 #include "gba/io_reg.h"
+#include "lib/block_audio.h"
 #include "lib/m4a.h"
 #include "main.h"
 #include "mode.h"

@@ -14,5 +14,3 @@ u32 SioLinkUpdate() { return gSioStatus; }
 void SioVBlankUpdate() {}
 void SioLinkClose() {}
 
-
-void BlockAudioVBlank() {}

@@ -26,5 +26,3 @@ u32 SioLinkUpdate();
 void SioVBlankUpdate();
 void SioLinkClose();
 
-// The staff roll's streamed song.
-void BlockAudioVBlank();
