@@ -58,3 +58,34 @@ inline std::vector<uint8_t> FramedBlock(const std::vector<uint8_t>& data) {
     std::copy(data.begin(), data.end(), out.begin() + 4);
     return out;
 }
+
+// A block mixing the three unit kinds, with corrections and periods that vary
+// with the seed.
+inline std::vector<uint8_t> MixedBlock(int seed) {
+    BlockBits b;
+    for (int j = 0; j < 32; j++) {
+        int v = seed * 7 + j;
+        int c0 = v % 7 - 3;
+        switch (v % 3) {
+            case 0:
+                b.Put(1, 1);
+                b.Header(10, uint32_t(seed * 37 + j * 11) % 1024, c0, {v % 5 - 2}, 4);
+                break;
+            case 1:
+                b.Put(0, 1);
+                b.Put(0, 1);
+                b.Header(6, uint32_t(v * 5) % 64, c0);
+                b.Put(0, 1);
+                b.Header(6, uint32_t(v * 3) % 64, -c0, {BlockBits::kAbsent, v % 4 - 2});
+                break;
+            default:
+                b.Put(0, 1);
+                b.Put(1, 1);
+                b.Header(6, uint32_t(v * 13) % 64, c0 / 2);
+                b.Put(0, 1);
+                b.Header(6, 63, 1);
+                break;
+        }
+    }
+    return b.bytes;
+}
