@@ -15,6 +15,7 @@
 #include "lib/block_codec.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "sound_fifo.h"
 #include "synthetic_cart.h"
 
 namespace {
@@ -146,6 +147,23 @@ TEST_F(BlockAudioTest, VBlankPlaysTheRingThroughAlternatingBuffers) {
     u32 sad = REG_DMA_SAD(1);
     BlockAudioVBlank();
     EXPECT_EQ(REG_DMA_SAD(1), sad);
+}
+
+// The sound hardware's FIFO path plays the buffer DMA 1 points at, 352
+// samples a frame at 21024 Hz.
+TEST_F(BlockAudioTest, TheFifoPathPlaysTheActiveBuffer) {
+    PutChain(BLOCK_AUDIO_DATA_ADDR, Mixed(4));
+    cart.LoadIntoRom();
+    BlockAudioStart();
+    PortDirectSoundReset();
+    static float a[1200], b[1200];
+    BlockAudioVBlank();
+    BlockAudioVBlank();  // buffer A, with the first samples, plays now
+    DirectSoundFrame f = PortDirectSoundFrame(a, b, 1.0f, 1.0f);
+    EXPECT_EQ(f.fromEngine, 0);
+    EXPECT_EQ(f.rate, 21024);
+    EXPECT_EQ(f.count, 352);
+    for (int i = 0; i < 352; i++) ASSERT_EQ(a[i], float(s8(u32(sDecodedAudioBuffer[i]) >> 8))) << i;
 }
 
 TEST_F(BlockAudioTest, PlaysTheWholeChainInOrderAndEndsAtItsEnd) {
