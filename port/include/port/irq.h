@@ -9,6 +9,7 @@ void PortDmaHBlank();
 #include <cstddef>
 
 #include "gba/types.h"
+#include "port/state_visitor.h"
 
 // Runs the channels whose timing is VBlank (once per frame cycle).
 void PortDmaVBlank();
@@ -16,7 +17,5 @@ void PortDmaVBlank();
 // arms it; an immediate transfer runs at once.
 void PortDmaSet(u32 channel, const void* src, void* dst, u32 cnt);
 
-// Save-state visitor: hands a block of bytes to be written or filled.
-typedef void (*PortStateVisitor)(void* data, size_t size);
 // Hands the four DMA channel records (96 bytes) to a save-state visitor.
 void PortDmaVisitState(PortStateVisitor visit);

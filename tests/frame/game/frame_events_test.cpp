@@ -48,6 +48,8 @@ TEST(FrameEvents, SlotKeysWrapBothWays) {
 }
 
 TEST(FrameEvents, SaveAndLoadKeysQueueTheCurrentSlot) {
+    TempDir dir;  // serving the requests writes and reads the slot's file
+    PortConfigSetDataPath(dir.path.c_str());
     struct Case {
         SDL_Keycode key;
         int repeat;
@@ -76,6 +78,8 @@ TEST(FrameEvents, SaveAndLoadKeysQueueTheCurrentSlot) {
 }
 
 TEST(FrameEvents, RequestsAreServedOnlyFromTheMainLoop) {
+    TempDir dir;
+    PortConfigSetDataPath(dir.path.c_str());
     ClearStateRequests();
     PortStateRequestSave(nullptr);
     PortStateService();
