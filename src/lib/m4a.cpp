@@ -145,14 +145,7 @@ void m4aMPlayImmInit(MusicPlayerInfo* mp) {
     mp->ident++;
     for (int i = 0; i < mp->trackCount; i++) {
         MusicPlayerTrack* track = &mp->tracks[i];
-        if ((track->flags & MPT_FLG_EXIST) && (track->flags & MPT_FLG_START)) {
-            Clear64byte(track);
-            track->flags = MPT_FLG_EXIST;
-            track->bendRange = 2;
-            track->volX = 64;
-            track->lfoSpeed = 22;
-            track->tone.type = 1;
-        }
+        if ((track->flags & MPT_FLG_EXIST) && (track->flags & MPT_FLG_START)) TrackStartReset(track);
     }
     mp->ident = ID_NUMBER;
 }

@@ -41,6 +41,8 @@ void ply_note(u8 clockIndex, MusicPlayerInfo* mp, MusicPlayerTrack* track);
 void TrackStop(MusicPlayerInfo* mp, MusicPlayerTrack* track);
 void ClearChain(SoundChannel* chan);
 void Clear64byte(MusicPlayerTrack* track);
+// A started track's first tick: its fields cleared and set to their defaults.
+void TrackStartReset(MusicPlayerTrack* track);
 void MPlayMain(MusicPlayerInfo* mp);
 void FadeOutBody(MusicPlayerInfo* mp, MusicPlayerTrack* unused);
 void SampleFreqSet(u32 freq);

@@ -34,6 +34,15 @@ void Clear64byte(MusicPlayerTrack* track) {
     memset(track, 0, offsetof(MusicPlayerTrack, cmdPtr));
 }
 
+void TrackStartReset(MusicPlayerTrack* track) {
+    Clear64byte(track);
+    track->flags = MPT_FLG_EXIST;
+    track->bendRange = 2;
+    track->volX = 64;
+    track->lfoSpeed = 22;
+    track->tone.type = 1;
+}
+
 void ClearChain(SoundChannel* chan) {
     MusicPlayerTrack* track = chan->track;
     if (!track) return;
@@ -183,14 +192,7 @@ static u32 PlayerTick(MusicPlayerInfo* mp) {
             }
             chan = next;
         }
-        if (track->flags & MPT_FLG_START) {
-            Clear64byte(track);
-            track->flags = MPT_FLG_EXIST;
-            track->bendRange = 2;
-            track->volX = 64;
-            track->lfoSpeed = 22;
-            track->tone.type = 1;
-        }
+        if (track->flags & MPT_FLG_START) TrackStartReset(track);
         alive |= 1u << i;
         M4aTrackCommands(mp, track, i);
         if (track->flags == 0) continue;
