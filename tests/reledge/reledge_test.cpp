@@ -9,6 +9,8 @@
 #include "port/reledge.h"
 #include "temp_dir.h"
 
+void PortUiOpenNewGame();
+
 namespace {
 
 const char* kHeader =
@@ -72,6 +74,12 @@ TEST_F(ReledgeTest, FastTextNeedsTheRemakeRulesAndQolButtonsGoTogether) {
     PortSetQolButtons(7);
     EXPECT_EQ(gPortConfig.unstockButton, 1);
     EXPECT_EQ(PortQolButtons(), 1);
+}
+
+TEST_F(ReledgeTest, NewGameWithoutTheWizardPlaysTheOriginalRules) {
+    PortReledgeSetActive(1);
+    PortUiOpenNewGame();
+    EXPECT_EQ(PortReledgeActive(), 0);
 }
 
 TEST_F(ReledgeTest, SlotOfBankAndFile) {
