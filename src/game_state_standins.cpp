@@ -97,7 +97,3 @@ WEAK void ChkBtlReset() {
     gDebugFlags &= ~1u;
 }
 WEAK u8* BtlPendingLevelUps() { return nullptr; }
-
-// Optional gameplay modes.
-WEAK void PortReledgeSaved(int) {}
-WEAK void PortReledgeLoaded(int) {}

@@ -5,10 +5,12 @@
 #include "engine_calls.h"
 #include "game_state.h"
 #include "mode_table.h"
+#include "port/reledge.h"
 
 #define WEAK __attribute__((weak))
 
-WEAK void PortUiOpenNewGame() {}
+// Without the wizard a new game starts under the original rules.
+WEAK void PortUiOpenNewGame() { PortReledgeSetActive(0); }
 WEAK void PortUiOpenOptions() {}
 WEAK void PortUiTitleHint() {}
 
