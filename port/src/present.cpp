@@ -18,6 +18,8 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "present_layout.h"
+#include "present_side.h"
+#include "present_side_rules.h"
 #include "record.h"
 #include "startup.h"
 #include "ui.h"
@@ -123,28 +125,59 @@ static void FillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32
     SDL_RenderFillRectF(r, &rect);
 }
 
-// The 240x160 GBA picture with margins beside it.
-static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay) {
-    float s = std::min(W / 240.0f, H / 160.0f);
-    PortRectF d = {float(int((W - 240 * s) * 0.5f)), float(int((H - 160 * s) * 0.5f)), float(int(240 * s)),
-                   float(int(160 * s))};
+static PortMovieCrop sMovieCrop;
+
+// The 240x160 GBA picture with margins beside it; *lines is how many picture
+// lines are shown.
+static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
+    int stride = gPortScreen.width;
+    float fitScale = PortFitScale();
+    int style = PortSideStyleMark();
+    bool cover = PortCoverActive(PortFrameCount()) && !(fitScale <= 0 && gPortScreen.wide);
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
-    SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    float s = PortFitPictureScale(float(W), float(H), 160, cover);
+    PortRectF d = PortFitDest(float(W), float(H), 160, s);
+    if (style == 10 && fitScale <= 0 && !overlay) {
+        int top, bottom;
+        if (PortMovieCropUpdate(&sMovieCrop, PortFrameCount(), composite, stride, src.x, src.y, &top, &bottom) &&
+            bottom - top > 63) {
+            src.y += top;
+            src.h = bottom - top;
+            s = PortFitPictureScale(float(W), float(H), float(src.h), false);
+            d = PortFitDest(float(W), float(H), float(src.h), s);
+        }
+    }
+    *lines = src.h;
     if (getenv("TAVRO_DBGSIDE")) {
-        // Side styles come with the side panels; until then every scene has style 0.
-        PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), 0, PortFitScale(),
+        PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
-    DrawScaled(r, sTexture, &src, 240, 160, dst,
+    if ((fitScale > 0 || style == 3 || style == 8 || style == 10) && !overlay)
+        DrawBlurredReflection(r, composite, stride, src, W, H);
+    SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    DrawScaled(r, sTexture, &src, 240, src.h, dst,
                gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
-               composite + size_t(gPortScreen.originY) * gPortScreen.width + gPortScreen.originX, gPortScreen.width);
+               composite + size_t(src.y) * stride + src.x, stride);
     if (overlay) return d;
+    if (fitScale <= 0) {
+        if (style == 8) {
+            DrawEdgeBands(r, composite, stride, src, d, W, 3);
+            DrawHeaderLeft(r, src, d);
+        } else if (style == 9) {
+            DrawGroundFill(r, composite, stride, src, d, W);
+        }
+    }
     uint32_t flat;
-    int stride = gPortScreen.width;
-    if (PortFitScale() <= 0 &&
-        PortPictureIsFlat(composite, stride, gPortScreen.originX, gPortScreen.originY, &flat)) {
+    if (fitScale <= 0 && style != 10 && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         FillRect(r, 0, d.y, d.x, d.h, flat);
         FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
+    } else if (fitScale <= 0 && style != 3 && style != 8 && style != 9 && style != 10) {
+        SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
+        SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
+        if (style == 11) {
+            DrawEdgeBands(r, composite, stride, src, d, W, 3);
+            DrawHeaderLeft(r, src, d);
+        }
     }
     // A screen without backgrounds shows its menu backdrop around the picture.
     if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
@@ -207,16 +240,21 @@ void PortPresent() {
     float fitScale = PortFitScale();
     bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
     PortRectF d;
+    int shownLines = ch;
     if (fit) {
-        d = DrawFitted(r, v.w, v.h, composite, overlay);
+        d = DrawFitted(r, v.w, v.h, composite, overlay, &shownLines);
     } else {
         PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
         d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
+        if (fitScale > 0 && !overlay) {
+            SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};
+            DrawBlurredReflection(r, composite, cw, gba, v.w, v.h);
+        }
         DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
     // One dark line per shown picture line.
-    DrawScanlines(r, d, fit ? 160 : ch);
+    DrawScanlines(r, d, shownLines);
 
     SDL_RenderSetViewport(r, nullptr);
     PortRecordFrame(r, PortFrameCount());

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "present_side_rules.h"
+
+namespace {
+
+// A 240x160 picture inside a larger canvas, so offsets and strides matter.
+struct Picture {
+    static constexpr int kStride = 260, kOx = 12, kOy = 7;
+    std::vector<uint32_t> px = std::vector<uint32_t>(size_t(kStride) * 180, 0xDEADBEEF);
+    uint32_t& at(int x, int y) { return px[size_t(kOy + y) * kStride + kOx + x]; }
+    void fill(uint32_t c) {
+        for (int y = 0; y < 160; y++)
+            for (int x = 0; x < 240; x++) at(x, y) = c;
+    }
+    const uint32_t* line(int y) const { return px.data() + size_t(kOy + y) * kStride + kOx; }
+};
+
+TEST(PresentSide, ReflectionOfFlatPictureIsDarkenedFlatColour) {
+    Picture p;
+    p.fill(0xC86432);  // 200, 100, 50
+    std::vector<uint32_t> out(320 * 180);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1000, 1000}, std::pair{3440, 1440}}) {
+        PortReflectionPixels(p.px.data(), p.kStride, p.kOx, p.kOy, 240, 160, w, h, out.data());
+        for (uint32_t c : out) ASSERT_EQ(c & 0xFFFFFF, (86u << 16) | (43u << 8) | 21u) << w << "x" << h;
+    }
+}
+
+TEST(PresentSide, ReflectionTakesTheCentredRegionOfTheOutputShape) {
+    Picture p;
+    p.fill(0x0000FF);
+    // A 16:9 output sees 240x135 of the picture from line 12: the red top
+    // lines and the green left columns of a square output stay out of view.
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 240; x++) p.at(x, y) = 0xFF0000;
+    std::vector<uint32_t> out(320 * 180);
+    PortReflectionPixels(p.px.data(), p.kStride, p.kOx, p.kOy, 240, 160, 1920, 1080, out.data());
+    for (uint32_t c : out) ASSERT_EQ(c & 0xFFFF00, 0u);
+
+    p.fill(0x0000FF);
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 40; x++) p.at(x, y) = 0x00FF00;
+    PortReflectionPixels(p.px.data(), p.kStride, p.kOx, p.kOy, 240, 160, 1000, 1000, out.data());
+    for (uint32_t c : out) ASSERT_EQ(c & 0xFFFF00, 0u);
+    // Yet a wide output sees them on its left.
+    PortReflectionPixels(p.px.data(), p.kStride, p.kOx, p.kOy, 240, 160, 3440, 1440, out.data());
+    EXPECT_EQ((out[90 * 320] >> 8) & 0xFF, 255u * 110 / 255);
+    EXPECT_EQ((out[90 * 320 + 319] >> 8) & 0xFF, 0u);
+}
+
+TEST(PresentSide, EdgeDominantColour) {
+    Picture p;
+    p.fill(0x123456);
+    // A flat border in the outer columns wins over the middle of the picture.
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 16; x++) p.at(x, y) = p.at(239 - x, y) = 0x405060;
+    for (int x = 100; x < 140; x++) p.at(x, 50) = 0x405060 + 1;
+    EXPECT_EQ(PortEdgeDominantColour(p.px.data(), p.kStride, p.kOx, p.kOy), 0x405060u);
+
+    // Equal counts: the left edge reaches each count first.
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 16; x++) p.at(239 - x, y) = 0x00AA00;
+    EXPECT_EQ(PortEdgeDominantColour(p.px.data(), p.kStride, p.kOx, p.kOy), 0x405060u);
+
+    // Many distinct colours (colliding slots) and one repeated a little more.
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 16; x++) {
+            p.at(x, y) = uint32_t(y * 32 + x) << 13;
+            p.at(239 - x, y) = uint32_t(y * 32 + 16 + x) << 13;
+        }
+    for (int y = 0; y < 3; y++) p.at(0, 150 + y) = 0x777777;
+    EXPECT_EQ(PortEdgeDominantColour(p.px.data(), p.kStride, p.kOx, p.kOy), 0x777777u);
+}
+
+TEST(PresentSide, GroundColourCountsTheSidesOfTheMiddleLines) {
+    Picture p;
+    p.fill(0x111111);
+    // Header and footer lines are not counted, however common their colour.
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 240; x++) p.at(x, y) = (y < 16 || y > 151) ? 0xAAAAAA : 0x3366AA;
+    for (int y = 16; y < 60; y++)
+        for (int x = 0; x < 8; x++) p.at(x, y) = 0xAAAAAA;
+    EXPECT_EQ(PortGroundColour(p.px.data(), p.kStride, p.kOx, p.kOy), 0x3366AAu);
+}
+
+TEST(PresentSide, EdgeRuns) {
+    Picture p;
+    p.fill(0x808080);
+    for (int x = 100; x < 240; x++) p.at(x, 5) = 0x101010;
+    EXPECT_EQ(PortEdgeRun(p.line(5), 0, 1), 100);
+    EXPECT_EQ(PortEdgeRun(p.line(5), 239, -1), 120);  // at most 120
+    EXPECT_EQ(PortEdgeRun(p.line(6), 0, 1), 120);
+}
+
+TEST(PresentSide, FitScaleAndCoverWindow) {
+    float s = PortFitPictureScale(1920, 1080, 160, false);
+    PortRectF d = PortFitDest(1920, 1080, 160, s);
+    EXPECT_FLOAT_EQ(s, 6.75f);
+    EXPECT_EQ(d.x, 150);
+    EXPECT_EQ(d.y, 0);
+    EXPECT_EQ(d.w, 1620);
+    EXPECT_EQ(d.h, 1080);
+    // Covering: the picture is as wide as the window and overflows its height.
+    s = PortFitPictureScale(1920, 1080, 160, true);
+    d = PortFitDest(1920, 1080, 160, s);
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.y, -100);
+    EXPECT_EQ(d.w, 1920);
+    // A window exactly 240 x scale wide leaves no margin.
+    d = PortFitDest(960, 640, 160, PortFitPictureScale(960, 640, 160, false));
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.w, 960);
+
+    EXPECT_FALSE(PortCoverWindow(0, 0xFFFF0000u));  // never started
+    EXPECT_TRUE(PortCoverWindow(500, 500));
+    EXPECT_TRUE(PortCoverWindow(679, 500));
+    EXPECT_FALSE(PortCoverWindow(680, 500));
+    EXPECT_FALSE(PortCoverWindow(499, 500));
+    EXPECT_TRUE(PortCoverWindow(100, 0xFFFFFFF0u));  // across the counter's wrap
+}
+
+}  // namespace
+
+namespace {
+
+int NotNarrow(int, int) { return -1; }
+int NarrowEverywhere(int, int) { return 1; }
+
+TEST(PresentSide, ShadingOfAnEdgeColour) {
+    struct Case {
+        uint32_t e, d;
+        bool shading;
+    };
+    const Case cases[] = {
+        {0x8080C0, 0x404060, true},   // every channel halved
+        {0x8080C0, 0x404080, false},  // blue darkened less than the others
+        {0x8080C0, 0x9080C0, false},  // a brighter channel
+        {0x8080C0, 0x020203, false},  // too dark to be a shading
+        {0x101010, 0x0C0C0C, true},   // dark channels: small steps are fine
+        {0x2F2F2F, 0x000000, true},   // dark channels may fall to black
+    };
+    for (const Case& c : cases) EXPECT_EQ(PortIsShading(c.e, c.d), c.shading) << std::hex << c.e << " " << c.d;
+}
+
+TEST(PresentSide, EdgeBandsFollowTheLetterboxOutsideNarrowScenes) {
+    Picture p;
+    p.fill(0x204060);
+    for (int y = 0; y < 160; y++) p.at(120, y) = 0x999999;  // no flat line is whole
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 240; x++) p.at(x, y) = 0x000000;
+    static PortEdgeBands b;
+    b = {};
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NotNarrow, 8, 0, 3);
+    for (int y = 0; y < 160; y++) {
+        EXPECT_EQ(b.band[0][y], y < 10) << y;
+        EXPECT_EQ(b.band[1][y], y < 10) << y;
+    }
+    EXPECT_EQ(b.colour[0][3], 0x000000u);
+}
+
+TEST(PresentSide, EdgeBandsOfNarrowScenesNeedLongRunsAndAMinimumBlock) {
+    Picture p;
+    p.fill(0x204060);
+    for (int y = 0; y < 160; y++)
+        for (int x = 60; x < 180; x++) p.at(x, y) = 0x999999;  // runs of 60 in the middle
+    // Lines 2-6: a band of 100 at the left only; line 12 alone: too short a block.
+    for (int y = 2; y <= 6; y++)
+        for (int x = 0; x < 100; x++) p.at(x, y) = 0x406080;
+    for (int x = 0; x < 100; x++) p.at(x, 12) = 0x102030;
+    // Line 150: a run of 90 stopped by a shading that continues it.
+    for (int x = 0; x < 90; x++) p.at(x, 150) = 0x8080C0;
+    for (int x = 90; x < 130; x++) p.at(x, 150) = 0x404060;
+    static PortEdgeBands b;
+    b = {};
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, 8, 0, 3);
+    for (int y = 0; y < 160; y++) {
+        bool want = y >= 2 && y <= 6;
+        EXPECT_EQ(b.band[0][y], want) << y;
+        EXPECT_EQ(b.band[1][y], 0) << y;
+    }
+    // With a minimum block of 1 the single lines show too.
+    b = {};
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, 8, 0, 1);
+    EXPECT_EQ(b.band[0][12], 1);
+    EXPECT_EQ(b.band[0][150], 1);
+    EXPECT_EQ(b.band[0][100], 0);
+}
+
+}  // namespace
