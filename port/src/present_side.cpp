@@ -1,12 +1,15 @@
 // Margin painters of the fitted picture and the marks the game sets for them.
 #include "present_side.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "port/config.h"
 #include "port/frame.h"
 #include "port/ppu.h"
 #include "port/present_hooks.h"
+#include "port/wideview.h"
 #include "present_side_rules.h"
 
 static int sSideStyle = 0;
@@ -47,13 +50,63 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
     SDL_RenderCopy(r, sReflectTex, nullptr, nullptr);
 }
 
+static SDL_Texture* sMenuSideTex[2];
+static int sMenuSideW[2];
+static uint32_t sColumnBuf[2560 * 160];
+
+static void RenderMarginColumns(SDL_Renderer* r, SDL_Texture* tex, int fw, int side, float px, float y, float scale,
+                                float limit) {
+    SDL_SetTextureScaleMode(tex, gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear
+                                                                           : SDL_ScaleModeNearest);
+    for (int i = 0; i < fw; i++) {
+        int x0, x1;
+        PortMarginColumnSpan(i, fw, side, px, scale, &x0, &x1);
+        if (x1 <= x0 || (side > 0 && x0 >= limit)) continue;
+        SDL_Rect s = {i, 0, 1, 160};
+        SDL_FRect d = {float(x0), y, float(x1 - x0), 160 * scale};
+        SDL_RenderCopyF(r, tex, &s, &d);
+    }
+}
+
+// Styles 0 (with a header), 4 and 5: the menu's background continued.
+static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox, int oy, int side, float dy,
+                    float scale, float x0, float x1) {
+    if (!gPortMenuBackground || !gPortFrame) return false;
+    int fw = std::clamp(int(std::ceil((x1 - x0) / scale)) + 1, 1, 2560);
+    int k = side < 0 ? 0 : 1;
+    if (!sMenuSideTex[k] || sMenuSideW[k] != fw) {
+        if (sMenuSideTex[k]) SDL_DestroyTexture(sMenuSideTex[k]);
+        sMenuSideTex[k] = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, fw, 160);
+        sMenuSideW[k] = fw;
+        if (!sMenuSideTex[k]) return false;
+    }
+    PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
+    // The game's background-only screens are not asked here: the header never
+    // slides until the header sources are presented.
+    bool sliding = sSideStyle == 4 && PortMenuSliding();
+    PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
+    for (int i = 0; i < fw; i++) {
+        int d = side < 0 ? fw - 1 - i : i;
+        for (int y = 0; y < 16 && side < 0; y++)
+            if (uint32_t p = PortMenuHeaderPixelAt(y, d)) sColumnBuf[y * fw + i] = p;
+        for (int y = 16; y < 32 && sSideStyle == 4 && side == sMenuPanelSide; y++)
+            if (uint32_t p = PortMenuTabPixel(y, d, side)) sColumnBuf[y * fw + i] = p;
+    }
+    SDL_UpdateTexture(sMenuSideTex[k], nullptr, sColumnBuf, fw * 4);
+    float px = side < 0 ? x1 : x0 - 240 * scale;
+    RenderMarginColumns(r, sMenuSideTex[k], fw, side, px, dy, scale, x1);
+    return true;
+}
+
 void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
              float dy, float scale, float x0, float x1, int edgeColumn) {
-    (void)side;
     if (x1 - x0 <= 0) return;
     float h = 160 * scale;
+    int ox = side < 0 ? sx : sx - 224;
+    bool menu = sSideStyle == 4 || sSideStyle == 5 || (sSideStyle == 0 && PortMenuHeaderPixel(4, 0));
+    if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
     if (sSideStyle == 1) {
-        uint32_t c = PortEdgeDominantColour(canvas, stride, side < 0 ? sx : sx - 224, sy);
+        uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
         Fill(r, x0, dy, x1 - x0, h, c);
         return;
     }

@@ -214,3 +214,36 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
     }
     b->hasPrev = 1;
 }
+
+void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
+                     uint32_t* out) {
+    int edge = side < 0 ? 0 : 239;
+    const uint32_t* src = style == 5 ? s.shown : s.bg;
+    for (int y = 0; y < 160; y++) {
+        size_t row = size_t(s.oy + y) * s.stride + s.ox;
+        const uint32_t* line = src + row;
+        uint32_t bgEdge = s.bg[row + edge], shownEdge = s.frame[row + edge];
+        bool frameFlat = false;
+        if (style == 4 && y < 32 && shownEdge != bgEdge) {
+            frameFlat = true;
+            for (int n = 0; n < 64 && frameFlat; n++) frameFlat = s.frame[row + edge - side * n] == shownEdge;
+        }
+        bool slidingLine = style == 4 && sliding && shownEdge != bgEdge;
+        bool panel = style == 4 && side == panelSide && y >= 32 && y <= 131;
+        for (int i = 0; i < fw; i++) {
+            int d = side < 0 ? fw - 1 - i : i;
+            int col = edge;
+            if (panel) col = side < 0 ? 3 - d % 4 : 236 + d % 4;
+            uint32_t c = line[col];
+            if (frameFlat || slidingLine) c = shownEdge;
+            out[size_t(y) * fw + i] = c;
+        }
+    }
+}
+
+void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0, int* x1) {
+    float p = side < 0 ? float(i - fw) : float(240 + i);
+    *x0 = int(std::floor(p * scale + x - 0.5f)) + 1;
+    *x1 = int(std::floor((p + 1) * scale + x - 0.5f)) + 1;
+    if (side > 0 && i == 0) *x0 = int(std::ceil(240 * scale + x - 0.5f));
+}

@@ -48,3 +48,20 @@ bool PortIsShading(uint32_t e, uint32_t d);
 // in runs of at least `minBlock` band lines stay set.
 void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int ox, int oy, const uint8_t* mask,
                        int (*edgeKind)(int side, int y), int style, uint32_t ground, int minBlock);
+
+// Column strip of a menu margin (styles 0, 4 and 5): fw columns x 160 lines,
+// row-major, the column next to the picture last on the left side and first
+// on the right. `bg` is the picture without sprites, `frame` the rendered
+// canvas, `shown` the presented copy (the style-5 source).
+struct PortMenuStripSource {
+    const uint32_t* bg;
+    const uint32_t* frame;
+    const uint32_t* shown;
+    int stride, ox, oy;
+};
+void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
+                     uint32_t* out);
+
+// Window x range [x0, x1) of strip column i of fw on a side (-1 left, 1 right)
+// of a picture at x drawn at the given scale.
+void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0, int* x1);

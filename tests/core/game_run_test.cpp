@@ -106,10 +106,11 @@ TEST_F(GameRun, TimingReportsEvery300Frames) {
 }
 
 TEST_F(GameRun, SideLogOnTheFitPath) {
-    // A 960x540 window gives a 320x180 canvas, wider than the GBA picture: the fit path.
+    // A 960x540 window gives a 320x180 canvas, wider than the GBA picture: the
+    // fit path, with the language screen's side style.
     ChildResult r = Run({{"TAVRO_DBGSIDE", "1"}, {"TAVRO_WINDOW", "960x540"}, {"TAVRO_QUIT", "3"}});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("side f1 style 0 fit 0.00 wide 0 src "), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("side f1 style 2 fit 0.00 wide 0 src "), std::string::npos) << r.stderrText;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "present_side_rules.h"
@@ -186,6 +187,62 @@ TEST(PresentSide, EdgeBandsOfNarrowScenesNeedLongRunsAndAMinimumBlock) {
     EXPECT_EQ(b.band[0][12], 1);
     EXPECT_EQ(b.band[0][150], 1);
     EXPECT_EQ(b.band[0][100], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresentSide, MarginColumnsTileTheMarginWithoutGaps) {
+    for (float scale : {4.0f, 4.5f, 6.75f}) {
+        const float x = 150.0f;
+        const int fw = 12;
+        int prev1 = 0;
+        for (int i = 0; i < fw; i++) {
+            int x0, x1;
+            PortMarginColumnSpan(i, fw, -1, x, scale, &x0, &x1);
+            if (i > 0) {
+                EXPECT_EQ(x0, prev1) << scale << " left " << i;
+            }
+            prev1 = x1;
+        }
+        EXPECT_EQ(prev1, int(std::floor(x - 0.5f)) + 1) << scale;  // meets the picture
+        for (int i = 0; i < fw; i++) {
+            int x0, x1;
+            PortMarginColumnSpan(i, fw, 1, x, scale, &x0, &x1);
+            int want = i == 0 ? int(std::ceil(240 * scale + x - 0.5f)) : prev1;
+            EXPECT_EQ(x0, want) << scale << " right " << i;
+            prev1 = x1;
+        }
+    }
+}
+
+TEST(PresentSide, MenuColumnsContinueTheBackground) {
+    Picture bg, frame;
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 240; x++) bg.at(x, y) = 0x100000u * uint32_t(x % 4) + uint32_t(y);
+    frame.px = bg.px;
+    for (int x = 0; x < 240; x++) frame.at(x, 3) = 0xABCDEF;  // a flat rendered line over the menu
+    PortMenuStripSource s = {bg.px.data(), frame.px.data(), frame.px.data(), Picture::kStride, Picture::kOx,
+                             Picture::kOy};
+    const int fw = 6;
+    std::vector<uint32_t> out(fw * 160);
+
+    // Style 4, panel on the left: lines 32-131 repeat the 4 edge columns outward.
+    PortMenuColumns(s, -1, fw, 4, -1, false, out.data());
+    for (int i = 0; i < fw; i++) {
+        int d = fw - 1 - i;
+        EXPECT_EQ(out[50 * fw + i], bg.at(3 - d % 4, 50)) << i;
+        EXPECT_EQ(out[140 * fw + i], bg.at(0, 140)) << i;  // outside the panel lines: the edge column
+        EXPECT_EQ(out[3 * fw + i], 0xABCDEFu) << i;         // the rendered flat colour on top lines
+    }
+    // The other side only stretches its edge column.
+    PortMenuColumns(s, 1, fw, 4, -1, false, out.data());
+    for (int i = 0; i < fw; i++) EXPECT_EQ(out[50 * fw + i], bg.at(239, 50)) << i;
+    // Style 5 reads the presented picture, sprites included.
+    frame.at(0, 70) = 0x00FF00;
+    PortMenuColumns(s, -1, fw, 5, -1, false, out.data());
+    EXPECT_EQ(out[70 * fw + fw - 1], 0x00FF00u);
 }
 
 }  // namespace
