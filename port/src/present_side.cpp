@@ -110,6 +110,23 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
         Fill(r, x0, dy, x1 - x0, h, c);
         return;
     }
+    if (sSideStyle == 2) {
+        int chosen[20];
+        PortCalmBlocks(canvas, stride, ox, sy, side, chosen);
+        float step = 16 * scale, th = 8 * scale;
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+        for (int b = 0; b < 20; b++) {
+            SDL_Rect s = {side < 0 ? ox : ox + 224, sy + chosen[b] * 8, 16, 8};
+            for (int n = 0;; n++) {
+                // Outward from the picture; the tile next to it mirrors the edge.
+                float tx = side < 0 ? x1 - (n + 1) * step : x0 + n * step;
+                if ((side < 0 && tx + step <= x0) || (side > 0 && tx >= x1)) break;
+                SDL_FRect d = {tx, dy + b * th, step, th};
+                SDL_RenderCopyExF(r, frame, &s, &d, 0, nullptr, n % 2 == 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            }
+        }
+        return;
+    }
     // The other styles stretch the picture's edge column over the band.
     SDL_Rect s = {edgeColumn, sy, 1, 160};
     SDL_FRect d = {x0, dy, x1 - x0, h};

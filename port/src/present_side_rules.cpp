@@ -247,3 +247,33 @@ void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0
     *x1 = int(std::floor((p + 1) * scale + x - 0.5f)) + 1;
     if (side > 0 && i == 0) *x0 = int(std::ceil(240 * scale + x - 0.5f));
 }
+
+void PortCalmBlocks(const uint32_t* canvas, int stride, int ox, int oy, int side, int chosen[20]) {
+    int x0 = ox + (side < 0 ? 0 : 224);
+    int score[20], best = 1 << 30;
+    for (int b = 0; b < 20; b++) {
+        int lo = 1 << 30, hi = -1, spread = 0;
+        for (int y = b * 8; y < b * 8 + 8; y++)
+            for (int x = 0; x < 16; x++) {
+                uint32_t p = canvas[size_t(oy + y) * stride + x0 + x];
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+                int luma = (3 * r + 6 * g + bl) / 10;
+                lo = std::min(lo, luma);
+                hi = std::max(hi, luma);
+                spread = std::max(spread, std::max({r, g, bl}) - std::min({r, g, bl}));
+            }
+        score[b] = hi - lo + spread;
+        best = std::min(best, score[b]);
+    }
+    for (int b = 0; b < 20; b++)
+        for (int d = 0; d < 20; d++) {
+            if (b - d >= 0 && score[b - d] == best) {
+                chosen[b] = b - d;
+                break;
+            }
+            if (b + d < 20 && score[b + d] == best) {
+                chosen[b] = b + d;
+                break;
+            }
+        }
+}

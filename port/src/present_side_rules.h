@@ -65,3 +65,7 @@ void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, 
 // Window x range [x0, x1) of strip column i of fw on a side (-1 left, 1 right)
 // of a picture at x drawn at the given scale.
 void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0, int* x1);
+
+// Style 2: for each 8-line block row of the 16 edge columns of a side (-1
+// left, 1 right), the nearest block with the calmest score, to be tiled.
+void PortCalmBlocks(const uint32_t* canvas, int stride, int ox, int oy, int side, int chosen[20]);

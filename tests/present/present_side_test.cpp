@@ -246,3 +246,26 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PresentSide, CalmBlocksPickTheNearestCalmestBlock) {
+    Picture p;
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 240; x++) p.at(x, y) = (x + y) % 2 ? 0xFF0000 : 0x00FF00;  // busy
+    // Left edge: blocks 3 and 15 are flat; right edge: only block 19.
+    for (int y = 24; y < 32; y++)
+        for (int x = 0; x < 16; x++) p.at(x, y) = 0x505050;
+    for (int y = 120; y < 128; y++)
+        for (int x = 0; x < 16; x++) p.at(x, y) = 0x606060;
+    for (int y = 152; y < 160; y++)
+        for (int x = 224; x < 240; x++) p.at(x, y) = 0x123456;
+    int chosen[20];
+    PortCalmBlocks(p.px.data(), p.kStride, p.kOx, p.kOy, -1, chosen);
+    const int left[20] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+    for (int b = 0; b < 20; b++) EXPECT_EQ(chosen[b], left[b]) << b;
+    PortCalmBlocks(p.px.data(), p.kStride, p.kOx, p.kOy, 1, chosen);
+    for (int b = 0; b < 20; b++) EXPECT_EQ(chosen[b], 19) << b;
+}
+
+}  // namespace
