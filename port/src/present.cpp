@@ -117,14 +117,6 @@ static void EnsureTexture(SDL_Renderer* r, int w, int h) {
     sTextureH = h;
 }
 
-static void FillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
-    if (w <= 0 || h <= 0) return;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
-    SDL_FRect rect = {x, y, w, h};
-    SDL_RenderFillRectF(r, &rect);
-}
-
 static PortMovieCrop sMovieCrop;
 
 // The 240x160 GBA picture with margins beside it; *lines is how many picture
@@ -169,8 +161,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     }
     uint32_t flat;
     if (fitScale <= 0 && style != 10 && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
-        FillRect(r, 0, d.y, d.x, d.h, flat);
-        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
+        PortFillRect(r, 0, d.y, d.x, d.h, flat);
+        PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
     } else if (fitScale <= 0 && style != 3 && style != 8 && style != 9 && style != 10) {
         SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
@@ -182,10 +174,10 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     // A screen without backgrounds shows its menu backdrop around the picture.
     if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
         uint32_t c = gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX];
-        FillRect(r, 0, d.y, d.x, d.h, c);
-        FillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
-        FillRect(r, 0, 0, float(W), d.y, c);
-        FillRect(r, 0, d.y + d.h, float(W), H - d.y - d.h, c);
+        PortFillRect(r, 0, d.y, d.x, d.h, c);
+        PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
+        PortFillRect(r, 0, 0, float(W), d.y, c);
+        PortFillRect(r, 0, d.y + d.h, float(W), H - d.y - d.h, c);
     }
     return d;
 }

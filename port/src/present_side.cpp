@@ -27,7 +27,7 @@ int PortSideStyleMark() { return sSideStyle; }
 int PortMenuPanelSideMark() { return sMenuPanelSide; }
 bool PortCoverActive(uint32_t frame) { return PortCoverWindow(frame, sCoverFrom); }
 
-static void Fill(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
+void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
     if (w <= 0 || h <= 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
@@ -107,7 +107,7 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
     if (sSideStyle == 1) {
         uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
-        Fill(r, x0, dy, x1 - x0, h, c);
+        PortFillRect(r, x0, dy, x1 - x0, h, c);
         return;
     }
     if (sSideStyle == 2) {
@@ -143,8 +143,8 @@ void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SD
     float k = dst.w / float(src.w), right = dst.x + dst.w;
     for (int y = 0; y < 160; y++) {
         float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
-        if (sBands.band[0][y]) Fill(r, 0, y0, dst.x, y1 - y0, sBands.colour[0][y]);
-        if (sBands.band[1][y]) Fill(r, right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
+        if (sBands.band[0][y]) PortFillRect(r, 0, y0, dst.x, y1 - y0, sBands.colour[0][y]);
+        if (sBands.band[1][y]) PortFillRect(r, right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
     }
 }
 
@@ -161,7 +161,7 @@ void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst) 
             uint32_t p = PortMenuHeaderPixelAt(c, d);
             if (!p) continue;
             float x0 = std::floor(dst.x - (d + 1) * k - 0.5f) + 1, x1 = std::floor(dst.x - d * k - 0.5f) + 1;
-            Fill(r, x0, y0, x1 - x0, y1 - y0, p);
+            PortFillRect(r, x0, y0, x1 - x0, y1 - y0, p);
         }
     }
 }
@@ -170,8 +170,8 @@ void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const S
                     int outW) {
     uint32_t ground = PortGroundColour(canvas, stride, src.x, src.y);
     float right = dst.x + dst.w;
-    Fill(r, 0, dst.y, dst.x, dst.h, ground);
-    Fill(r, right, dst.y, outW - right, dst.h, ground);
+    PortFillRect(r, 0, dst.y, dst.x, dst.h, ground);
+    PortFillRect(r, right, dst.y, outW - right, dst.h, ground);
     sBandGround = ground;
     DrawEdgeBands(r, canvas, stride, src, dst, outW, 6);
     sBandGround = 0;
@@ -181,8 +181,8 @@ void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const S
         const uint32_t* line = canvas + size_t(src.y + y) * stride + src.x;
         int L = PortEdgeRun(line, 0, 1), R = PortEdgeRun(line, 239, -1);
         float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
-        if (L >= 80 && R < 80) Fill(r, right, y0, outW - right, y1 - y0, line[0]);
-        else if (R >= 80 && L < 80) Fill(r, 0, y0, dst.x, y1 - y0, line[239]);
+        if (L >= 80 && R < 80) PortFillRect(r, right, y0, outW - right, y1 - y0, line[0]);
+        else if (R >= 80 && L < 80) PortFillRect(r, 0, y0, dst.x, y1 - y0, line[239]);
     }
     DrawHeaderLeft(r, src, dst);
 }

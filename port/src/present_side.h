@@ -8,6 +8,10 @@
 
 #include "present_layout.h"
 
+// Fills a rectangle of the output with an opaque 0xRRGGBB colour (nothing
+// when it is empty).
+void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour);
+
 int PortSideStyleMark();
 int PortMenuPanelSideMark();
 // 1 while the picture covers the window after the last cover intro.
