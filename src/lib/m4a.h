@@ -3,6 +3,7 @@
 // of the game calls.
 #include <cstddef>
 
+#include "asset_addresses.h"
 #include "gba/memory.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
@@ -20,9 +21,9 @@
 #define NUM_SONGS 962
 #define NUM_MPLAY_TRACKS 51
 
-// Where the song table lies in the cartridge. Placeholder: the dump's own
-// address replaces it once known; songs whose rows fail the checks are skipped.
-#define M4A_SONG_TABLE_ADDR 0x08F00000u
+// Where the song table lies in the cartridge (data layer; songs whose rows
+// fail the checks are skipped).
+#define M4A_SONG_TABLE_ADDR AssetAddr(ASSET_SONG_TABLE)
 
 // Channel status bits.
 #define SOUND_CHANNEL_SF_START 0x80
