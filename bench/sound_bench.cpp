@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "audio_out.h"
+#include "audio/audio_out.h"
 #include "lib/m4a.h"
 #include "lib/sound_mix.h"
 #include "port/config.h"
 #include "port/memory.h"
-#include "sound_stream.h"
+#include "audio/sound_stream.h"
 #include "synthetic_cart.h"
 #include "synthetic_song.h"
 
