@@ -91,8 +91,24 @@ static void InitQuestion(void* work, const void* flag, const LocalizedText* ques
 static void Deck_Yes_No_0(void* w, const void* f) { InitQuestion(w, f, &gDeleteCardConfirmTextByLanguage, 66); }
 static void Deck_Clear_0(void* w, const void* f) { InitQuestion(w, f, &gDeckClearConfirmTextByLanguage, 61); }
 
-static u8 DeckConfirmUpdate(void*, Task*) { return (GetKeysPressed() & (A_BUTTON | START_BUTTON | B_BUTTON)) ? 0 : 1; }
-static u8 DeckConfirmYesNoUpdate(void*, Task*) { return (GetKeysPressed() & (A_BUTTON | B_BUTTON)) ? 0 : 1; }
+// A dialog is opened by a key press; that same press must not close it in
+// the frame it opens, so the keys count from its second update on.
+static bool FirstUpdate(void* work) {
+    auto* w = static_cast<DeckConfirmWork*>(work);
+    if (w->unk_7A4) return false;
+    w->unk_7A4 = 1;
+    return true;
+}
+
+static u8 DeckConfirmUpdate(void* work, Task*) {
+    if (FirstUpdate(work)) return 1;
+    return (GetKeysPressed() & (A_BUTTON | START_BUTTON | B_BUTTON)) ? 0 : 1;
+}
+
+static u8 DeckConfirmYesNoUpdate(void* work, Task*) {
+    if (FirstUpdate(work)) return 1;
+    return (GetKeysPressed() & (A_BUTTON | B_BUTTON)) ? 0 : 1;
+}
 
 static void DeckConfirmDraw(void* work) {
     auto* w = static_cast<DeckConfirmWork*>(work);

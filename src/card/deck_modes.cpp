@@ -40,6 +40,9 @@ static void Mode_Deck_1() {
     u8 result = sModeDeckResult;
     if (result != DECK_MENU_RESULT_RETURN_TO_MAP && result != DECK_MENU_RESULT_RETURN_TO_MENU) return;
     sModeDeckResult = DECK_MENU_RESULT_NONE;
+    PortLog("deck: left with result %u; equipped deck %u; decks hold %u, %u, %u cards", unsigned(result),
+            unsigned(GetActiveDeckIndex()), unsigned(GetDeck(0)->cardCount), unsigned(GetDeck(1)->cardCount),
+            unsigned(GetDeck(2)->cardCount));
     if (gDebugFlags & DEBUG_FLAG_CHKBTL)
         ModeRequest(&gModeChkbtl, 0);
     else if (LinkActive())
@@ -49,6 +52,12 @@ static void Mode_Deck_1() {
 }
 
 static void Mode_Deck_2() { TaskPoolDestroy(&sModeDeckTasks); }
+
+Task* GetDeckMenuTask() {
+    if (gCurrentMode != &gModeDeck) return nullptr;
+    Task* t = static_cast<Task*>(ListPoolFirst(&sModeDeckTasks.head));
+    return t && IsTaskActive(t) ? t : nullptr;
+}
 
 const Mode gModeDeck = {"Mode_Deck", Mode_Deck_0, Mode_Deck_1, Mode_Deck_2};
 
