@@ -19,7 +19,8 @@ u8 gDorranDeckTutorialState;
 
 static bool LinkActive() { return gSystemFlags & SYSTEM_FLAG_LINK_ACTIVE; }
 
-static void Mode_Deck_0(s32) {
+static void Mode_Deck_0(s32 arg) {
+    PortLog("mode: %s arg %d", gModeDeck.name, int(arg));
     sModeDeckResult = DECK_MENU_RESULT_NONE;
     TaskPoolInit(&sModeDeckTasks, 1);
     const TaskDesc* desc = (gGameState.flags & GAME_FLAG_DORRAN) ? &gTaskDescDeckmenu2Dorran : &gTaskDescDeckmenu2;
