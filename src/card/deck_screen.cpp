@@ -291,8 +291,9 @@ void DrawAllDeckInfo(DeckMenuWork* w) {
     DrawCardTotals();
 }
 
-// Map rows 2 and 3 of a filter tab row: 10 entries each, taken from the
-// add-grid map's own rows for the filter (row pair 2 + 2 * filter).
+// Map rows 2 and 3 of a filter tab row, 10 entries each. Where the map keeps
+// the tab row of each filter is not known: PLACEHOLDER source, row pair
+// 20 + 2 * filter of the grid's own map.
 static void CopyFilterTab(AssetId map, u8 filter, u32 column) {
     const u16* src = static_cast<const u16*>(DeckAsset(map));
     if (!src) return;
@@ -502,6 +503,21 @@ void DeckMenuReleaseCommands(DeckMenuWork* w) {
 
 // ---- Draw ----
 
+// Frames of the pictures that the cartridge gives as tiles only (thumb, bars,
+// banner, command menu, button labels, caret): PLACEHOLDER layout, entries
+// after the hand's own frames in the hand's frame table, until the real
+// frame records are known.
+enum DeckMenuPictureFrame : u8 {
+    DECK_FRAME_THUMB = 8,
+    DECK_FRAME_TOP_BAR = 9,
+    DECK_FRAME_BOTTOM_BAR = 10,
+    DECK_FRAME_BANNER = 11,
+    DECK_FRAME_COMMANDS = 12,
+    DECK_FRAME_ADD_LABEL = 13,
+    DECK_FRAME_REMOVE_LABEL = 14,
+    DECK_FRAME_CARET = 15,
+};
+
 static void DrawCursorFrame(DeckMenuWork* w, s16 x, s16 y) {
     AssetId frames = w->valueCursor ? ASSET_DECK_ROW_CURSOR_FRAMES : ASSET_DECK_CARD_CURSOR_FRAMES;
     DrawSprite(x, y, DeckAssetFrame(frames, 0), w->tiles2, w->palette, nullptr, 0, 8);
@@ -542,14 +558,14 @@ void Deckmenu2_2(void* work) {
         DrawSprite(s16(hx - 16), s16(hy - 30), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, w->handAnim), w->tiles,
                    w->palette, nullptr, w->handFlags, 3);
     if (view != DECK_MENU_VIEW_KEYBOARD)
-        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 8), w->tiles4,
+        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB), w->tiles4,
                    w->palette, nullptr, 0, 10);
     if (w->barsLoaded) {
-        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 9), w->tiles6,
+        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6,
                    w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 10),
+        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR),
                    w->tiles6, w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 11), w->tiles12, w->palette3,
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12, w->palette3,
                    nullptr, 0, 10000);
     }
     switch (view) {
@@ -563,7 +579,7 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_DECK_SELECT:
         case DECK_MENU_VIEW_DECK_FILTER: DrawDeckNames(w, true); break;
         case DECK_MENU_VIEW_COMMANDS:
-            DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 12), w->tiles3, w->palette2, nullptr, 0, 8);
+            DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2, nullptr, 0, 8);
             DrawDeckNames(w, true);
             break;
         case DECK_MENU_VIEW_ADD_GRID:
@@ -574,11 +590,11 @@ void Deckmenu2_2(void* work) {
             DrawPreviewText(w, 10, 116);
             break;
         case DECK_MENU_VIEW_ADD_FILTER:
-            DrawSprite(w->addLabelX, w->addLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 13), w->tiles5, w->palette,
+            DrawSprite(w->addLabelX, w->addLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL), w->tiles5, w->palette,
                        nullptr, 0, 10);
             break;
         case DECK_MENU_VIEW_REMOVE_FILTER:
-            DrawSprite(w->removeLabelX, w->removeLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 14), w->tiles5,
+            DrawSprite(w->removeLabelX, w->removeLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL), w->tiles5,
                        w->palette, nullptr, 0, 10);
             break;
         case DECK_MENU_VIEW_REMOVE_GRID:
@@ -600,7 +616,7 @@ void Deckmenu2_2(void* work) {
                            u32(uintptr_t(DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE))),
                            w->keyCursorAnim)),
                        w->tiles11, w->palette7, nullptr, 0, 20);
-            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 15), w->tiles13, w->palette7,
+            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_CARET), w->tiles13, w->palette7,
                        nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
@@ -616,11 +632,11 @@ void DorranDeckMenuDraw(void* work) {
     PortMenuPanelSide(MENU_SIDE_LEFT);
     CardUiSparkleAdvance();
     if (w->barsLoaded) {
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 11), w->tiles12, w->palette3,
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12, w->palette3,
                    nullptr, 0, 10000);
-        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 9), w->tiles6,
+        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6,
                    w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 10),
+        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR),
                    w->tiles6, w->palette3, nullptr, 0, 10000);
     }
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
@@ -629,7 +645,7 @@ void DorranDeckMenuDraw(void* work) {
                    w->palette, nullptr, w->handFlags, 3);
         DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
     }
-    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, 8), w->tiles4,
+    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB), w->tiles4,
                w->palette, nullptr, 0, 10);
     if (w->previewShown) {
         DrawSprite(168, 86, w->gfx4, w->tiles7, w->palette5, nullptr, 0, 100);
