@@ -3,6 +3,7 @@
 #include "btl/btl_work.h"
 
 #include "game_state.h"
+#include "game_state_services.h"
 #include "gba/bios.h"
 #include "port/port.h"
 #include "sprite.h"
@@ -87,3 +88,5 @@ void BtlRecordAttackBox(s32 x, s32 y, s32 z, s16 halfX, s16 halfY, s16 halfZ) {
     w->areaHalfY = halfY;
     w->areaHalfZ = halfZ;
 }
+
+u8* BtlPendingLevelUps() { return gBtlWork ? &gBtlWork->pendingLevelUps : nullptr; }
