@@ -196,6 +196,7 @@ void AbandonBattle(u32 id) {
 void mode_battle_0(s32 arg) {
     u32 id = u32(arg);
     BattleClass kind = GetBattleClass(id);
+    PortLog("mode: %s arg %d", gModeBattle.name, int(arg));
     if (kind == BATTLE_CLASS_INVALID) PortLog("battle: id %u is not a battle; no enemies", unsigned(id));
     PortSetBattleView(1);
     gDorranBtlWork = nullptr;
