@@ -62,6 +62,10 @@ void ExitBattle() {
         return;
     }
     const BtlWork* w = gBtlWork;
+    if (!w) {
+        RequestMapMode();  // no battle to route from
+        return;
+    }
     bool dorran = gGameState.flags & GAME_FLAG_DORRAN;
     const ExitRoute* route = dorran ? FindRoute(kDorranRoutes, w->battleId) : FindRoute(kKeldanRoutes, w->battleId);
     if (!route) {

@@ -13,6 +13,7 @@
 #include "btl_fixture.h"
 #include "btl_recorders.h"
 #include "engine_regs.h"
+#include "fade.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "heap.h"
@@ -140,6 +141,7 @@ TEST_F(BattleMode, WorkStartsWithItsStartValues) {
     EXPECT_EQ(w->savedProgression.maxHp, 321);
     EXPECT_EQ(ListPoolFirst(&w->pool), nullptr);
     EXPECT_NE(w->actor.get(), nullptr) << "the playable actor registers its body";
+    EXPECT_TRUE(FadeIsActive()) << "the battle fades in from black";
 }
 
 TEST_F(BattleMode, IdsOutsideEveryRangeCreateNoEnemyAndAreLogged) {
