@@ -9,6 +9,7 @@
 #include "btl/btl_neighbours.h"
 #include "btl_fixture.h"
 #include "btl_recorders.h"
+#include "heap.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr s32 PX = 256;
 
 struct Attacks : testing::Test {
     BattleStepper battle;
-    BtlWork opponentSide{};
     void SetUp() override { battle.Begin(147); }
     void TearDown() override { battle.End(); }
     BtlObj* Player() { return gBtlWork->actor; }
@@ -142,6 +142,9 @@ TEST_F(Attacks, GuardSoundsByKind) {
 TEST_F(Attacks, TargetSideEffects) {
     BtlObj* enemy = battle.AddBody(200 * PX, 385 * PX);
     enemy->attack = 10;
+    // The attacker's card side, in GBA memory like every record a body points at.
+    BtlWork& opponentSide = *static_cast<BtlWork*>(EwramAlloc(sizeof(BtlWork)));
+    opponentSide = BtlWork{};
     enemy->btl = &opponentSide;
     gBtlWork->actor3 = enemy;
     BtlObj* p = Player();
