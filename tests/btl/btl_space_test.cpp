@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include <cstring>
+
 #include "btl/btl_space.h"
+#include "btl_cart.h"
+#include "sprite.h"
 #include "btl_fixture.h"
 #include "gba/memory.h"
 
@@ -188,6 +192,31 @@ TEST_F(BattleSpace, EachBattleShowsItsStagePicture) {
         EXPECT_NE(GBA_PTR(const u16, PLTT_START)[1], 0) << "and its palette";
         battle.End();
     }
+}
+
+TEST_F(BattleSpace, AnimChangeWithDefSwitchesTablesAndTiles) {
+    battle.Begin(0);
+    constexpr u32 kAt = 0x08400000;
+    SyntheticCart scratch;
+    CartAnimSet set = PutAnimSet(scratch, kAt, {3, 5});
+    memcpy(RomBase() + (kAt - ROM_START), scratch.bytes.data() + (kAt - ROM_START), set.end - kAt);
+    const AnimDef defs[] = {
+        {GbaPtrFrom<const AnimGfxEntry>(set.gfxTable), GbaPtrFrom<const AnimTableEntry>(set.anims),
+         GbaPtrFrom<const void>(set.tiles), 0},
+        {GbaPtrFrom<const AnimGfxEntry>(set.gfxTable), GbaPtrFrom<const AnimTableEntry>(set.anims),
+         GbaPtrFrom<const void>(set.tiles + 64), 1},
+    };
+    ObjTiles* tiles = LoadObjTiles(GbaPtrFrom<const void>(set.tiles), set.tileBytes);
+    ASSERT_NE(tiles, nullptr);
+    AnimState anim{};
+    AnimChangeWithDef(defs, &anim, 1, ANIM_FLAG_LOOP, tiles);
+    EXPECT_EQ(AnimGetId(&anim), 1);
+    EXPECT_EQ(anim.frameCount, 5);
+    EXPECT_EQ(AnimGetGfxIndex(&anim), 3) << "the second animation's first frame";
+    EXPECT_EQ(GbaAddr(tiles->src.get()), set.tiles + 64);
+    AnimChangeWithDef(defs, &anim, 0, 0, nullptr);  // without tiles only the animation changes
+    EXPECT_EQ(anim.frameCount, 3);
+    ReleaseObjTiles(tiles);
 }
 
 }  // namespace

@@ -60,6 +60,46 @@ void PutBattleStages(SyntheticCart& cart) {
     }
 }
 
+CartAnimSet PutAnimSet(SyntheticCart& cart, uint32_t at, const std::vector<uint16_t>& lengths, uint16_t duration) {
+    CartAnimSet set{};
+    uint32_t cursor = at;
+    set.tiles = cursor;
+    set.tileBytes = 4 * 32;  // a 16x16 sprite in 4-bit colour
+    for (uint32_t i = 0; i < set.tileBytes; i++) cart.Put8(cursor + i, uint8_t(0x11 * (1 + (i / 32) % 15)));
+    cursor += set.tileBytes;
+    uint32_t frames = 0;
+    for (uint16_t n : lengths) frames += n;
+    // Sprite frames: one piece, centred, square 16x16 at tile 0.
+    std::vector<uint32_t> gfx;
+    for (uint32_t f = 0; f < frames; f++) {
+        gfx.push_back(cursor);
+        cart.Put16(cursor, 1);
+        cart.Put16(cursor + 2, uint16_t(-8 & 0xFF));
+        cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
+        cart.Put16(cursor + 6, 0);
+        cursor += 8;
+    }
+    set.gfxTable = cursor;
+    for (uint32_t a : gfx) cart.Put32(cursor, a), cursor += 4;
+    std::vector<uint32_t> headers;
+    uint32_t next = 0;
+    for (uint16_t n : lengths) {
+        headers.push_back(cursor);
+        cart.Put16(cursor, 8);
+        cart.Put16(cursor + 2, 8);
+        cart.Put16(cursor + 4, n);
+        for (uint16_t i = 0; i < n; i++) {
+            cart.Put16(cursor + 6 + 4 * i, uint16_t(next++));
+            cart.Put16(cursor + 8 + 4 * i, duration);
+        }
+        cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+    }
+    set.anims = cursor;
+    for (uint32_t h : headers) cart.Put32(cursor, h), cursor += 4;
+    set.end = cursor;
+    return set;
+}
+
 SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);
