@@ -65,9 +65,7 @@ s32 UpdateBtlObjReaction(BtlObj* obj) {
         gBtlWork->hitStop = CARD_BREAK_HIT_STOP;
         return BTL_REACTION_CARD_BROKEN;
     }
-    if (!(obj->flags & BTLOBJ_FLAG_CARD_ACTION_PENDING)) return ApplyBtlObjHit(obj);
-    obj->flags &= ~(BTLOBJ_FLAG_CARD_BREAK_PENDING | BTLOBJ_FLAG_STUN_PENDING | BTLOBJ_FLAG_GRAVITY_PENDING);
-    TryStartCardAction(obj);
+    if (!TryStartCardAction(obj)) return ApplyBtlObjHit(obj);
     return BTL_REACTION_CARD_ACTION;
 }
 
