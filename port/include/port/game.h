@@ -1,11 +1,12 @@
 #pragma once
 // Entry points of the game that the platform calls. The platform also reads
 // the game's interrupt table gIntrTable (14 handlers, one slot per interrupt
-// source), gSoftResetMarker and gFrameCounter (port/src/game_globals.h).
+// source), gSoftResetMarker and gFrameCounter (port/src/machine/game_globals.h).
 
 // The game's main loop; never returns.
 void AgbMain();
 
 // 1 while the current screen shows its menu background only (the status,
-// map-inspect and deck screens): the side bars ask it.
+// map-inspect and deck screens). For the side bars' sliding menu header;
+// not asked until the header sources are presented.
 int PortMenuBackgroundOnly();

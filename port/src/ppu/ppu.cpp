@@ -14,10 +14,6 @@ PortScreen gPortScreen = {240, 160, 0, 0, 0};
 int gPortViewLeft, gPortViewTop, gPortViewRight = 240, gPortViewBottom = 160;
 uint32_t* gPortFrame;
 uint32_t* gPortMenuBackground;
-uint8_t* sOccBg;
-uint8_t* sOccBgLayer;
-uint8_t* sMsgMask;
-uint16_t* sOccObj;
 
 int sLeft, sRight = 240, sTop, sBottom = 160;
 uint32_t sColorLut[32768];
@@ -68,11 +64,8 @@ void PortCanvasAlloc() {
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
     gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
     gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
-    sOccBg = static_cast<uint8_t*>(calloc(n, 1));
-    sOccBgLayer = static_cast<uint8_t*>(calloc(n, 1));
-    sMsgMask = static_cast<uint8_t*>(calloc(n, 1));
-    sOccObj = static_cast<uint16_t*>(calloc(n, sizeof(uint16_t)));
-    if (!gPortFrame || !gPortMenuBackground || !sOccBg || !sOccBgLayer || !sMsgMask || !sOccObj)
+    // The wide view's occlusion and message masks come with the code that uses them.
+    if (!gPortFrame || !gPortMenuBackground)
         PortFatal("Out of memory for the picture buffers");
 }
 

@@ -76,7 +76,6 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
-int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
 // Composes canvas row y into frame (objects 1) or the same without sprites.
 void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects);

@@ -44,18 +44,6 @@ static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t 
     return objVram[(((tile * 32) & 0x7FE0) + (ty & 7) * 8 + (tx & 7)) & 0x7FFF];
 }
 
-static inline int ObjColorAt(const uint8_t* objVram, const uint16_t* objPal, uint16_t a0, uint16_t a2, int tx,
-                             int ty, int ow, int mapping1d) {
-    uint32_t idx = ObjIndexAt(objVram, a0, a2, tx, ty, ow, mapping1d);
-    if (!idx) return -1;
-    if (a0 & 0x2000) return objPal[idx] & 0x7FFF;
-    return objPal[(a2 >> 12) * 16 + idx] & 0x7FFF;
-}
-
-int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
-    return ObjColorAt(VramBase() + 0x10000, PlttBase() + 256, a0, a2, tx, ty, ow, mapping1d);
-}
-
 static void ObjLineReset(int width, int overlay) {
     // Only the columns the last line wrote need clearing.
     if (!sObjPixReady) {
