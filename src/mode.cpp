@@ -80,15 +80,19 @@ static bool IsNarrowScene(const Mode* mode) {
     return false;
 }
 
-void ModeStart(const Mode* mode, s32 arg) {
-    // A screen faded to white or black keeps that colour while blanked.
-    gModeBlankColor = FadeGetColor();
-    ModeBlankDisplay();
+void ModeResetEngine() {
     VTransReset();
     BgReset();
     SpriteReset();
     FadeReset();
     MosaicReset();
+}
+
+void ModeStart(const Mode* mode, s32 arg) {
+    // A screen faded to white or black keeps that colour while blanked.
+    gModeBlankColor = FadeGetColor();
+    ModeBlankDisplay();
+    ModeResetEngine();
     gCurrentMode = mode;
 
     PortMenuPanelSide(-1);

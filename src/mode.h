@@ -51,6 +51,8 @@ void SetModeUpdate(ModeFunc f);
 void ModeCallExit();
 const char* GetModeName();
 void ModeBlankDisplay();
+// What a mode start clears: the transfer queue, backgrounds, sprites, fades, mosaic.
+void ModeResetEngine();
 [[noreturn]] void DoSoftReset();
 int PortMenuBackgroundOnly();
 void UpdateDebugModeSelect();
