@@ -82,8 +82,8 @@ TEST_F(Settings, SavedFileHas72LinesInTableOrder) {
   EXPECT_EQ(lines[33], "kb_a=120");
   EXPECT_EQ(lines[71], "pad_unstock=8");
   const std::pair<size_t, const char*> keys[] = {{2, "view_mode"},  {16, "master_volume"}, {30, "hd_hud"},
-                                                  {34, "kb_a_2"},    {35, "pad_a"},          {51, "kb_select_2"},
-                                                  {54, "pad_up"},    {69, "kb_unstock"},     {70, "kb_unstock_2"}};
+                                                  {34, "kb_a_2"},    {35, "pad_a"},          {49, "kb_select_2"},
+                                                  {53, "pad_up"},    {69, "kb_unstock"},     {70, "kb_unstock_2"}};
   for (const auto& [at, key] : keys) EXPECT_EQ(lines[at].substr(0, lines[at].find('=')), key) << "line " << at;
   EXPECT_EQ(ReadText(root / "tavro.ini").find("stray_key"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(root / "tavro.ini.tmp"));
