@@ -359,18 +359,24 @@ int MovieAdvanceAudioBlock(MoviePlayer* m) {
 }
 
 // Locks the current block's samples in each ring, decodes into them and
-// unlocks. A block larger than the ring or the decode buffer is rejected as
-// its decoder would be.
-static void QueueAudioBlock(MoviePlayer* m) {
-    if (m->audioDone) return;
+// unlocks; 0 (nothing written) for a block larger than the ring or the decode
+// buffer.
+int MovieQueueAudioBlock(MoviePlayer* m) {
+    if (m->audioDone) return 1;
     u32 samples = MovieGetAudioBlockSamples(m);
     SndStreamSpan a, b = {};
     if (samples > MOVIE_AUDIO_BUF_SIZE || !SndStreamLock(0, samples, &a) ||
         (m->channels == 2 && !SndStreamLock(1, samples, &b)))
-        PortFatal("Invalid movie audio block %u", unsigned(m->audioBlockIndex));
+        return 0;
     MovieDecodeAudioBlock(m, &a, &b);
     SndStreamUnlock(0);
     if (m->channels == 2) SndStreamUnlock(1);
+    return 1;
+}
+
+// A block that cannot be queued is rejected as its decoder would reject it.
+static void QueueAudioBlock(MoviePlayer* m) {
+    if (!MovieQueueAudioBlock(m)) PortFatal("Invalid movie audio block %u", unsigned(m->audioBlockIndex));
 }
 
 // ---- Start, play, close ----

@@ -172,6 +172,8 @@ int MovieAdvanceFrame(MoviePlayer* m);
 int MovieSyncFrame(MoviePlayer* m);
 u32 MovieGetAudioBlockSamples(const MoviePlayer* m);
 void MovieDecodeAudioBlock(MoviePlayer* m, const SndStreamSpan* a, const SndStreamSpan* b);
+// Locks, decodes and unlocks the current block; 0 when it does not fit.
+int MovieQueueAudioBlock(MoviePlayer* m);
 int MovieAdvanceAudioBlock(MoviePlayer* m);
 u32 MovieGetChannels(const MoviePlayer* m);
 u32 MovieGetSampleRate(const MoviePlayer* m);
