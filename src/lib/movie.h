@@ -42,7 +42,8 @@ enum MovieAudioCodec : u32 {
     MOVIE_AUDIO_ADPCM2 = 2,
 };
 
-// The game's movies by number 1-5 (1 = the opening).
+// The game's movies by number 1-5: gMovieOpening, gMovieEvent026, gMovieEvent057,
+// gMovieEnding, gMovieDorranEnding.
 inline constexpr u32 gMovieContainers[MOVIE_COUNT] = {0x0812FB24u, 0x084B466Cu, 0x084C7D98u, 0x085303ECu,
                                                       0x086CF14Cu};
 // The container of a movie number; numbers outside 1-5 give the last.

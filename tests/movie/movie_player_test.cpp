@@ -218,3 +218,47 @@ TEST_F(MovieFatal, RejectedFramesAndBlocksStopTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoviePlayback, OneFrameMoviesUnknownFrameTypesAndRectangles) {
+    // A single frame: shown, then the log names frame 1 of 1.
+    MovieFixture one = MakeMovieFixture(16, 16, 1, 0, 0);
+    one.movie.Put(cart, MovieContainerAddr(1));
+    cart.LoadIntoRom();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(MovieStart(MovieContainerAddr(1)), 1);
+    ::MoviePlay(nullptr, 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Movie: stopped at frame 1/1\n"), std::string::npos) << log;
+    EXPECT_TRUE(ScreenShows(one.pictures[0]));
+    MovieClose();
+
+    // An unknown frame type keeps both pictures; the next delta frame still
+    // refers to the last decoded one.
+    MovieFixture f = MakeMovieFixture(32, 16, 3, 0, 0);
+    f.movie.frames[2] = {1, EncodeMovieDeltaFrame(f.pictures[0], f.pictures[2])};
+    f.movie.frames[1].type = 7;
+    f.movie.Put(cart, MovieContainerAddr(1));
+    cart.LoadIntoRom();
+    ASSERT_EQ(MovieStart(MovieContainerAddr(1)), 1);
+    MoviePlayer* m = gMoviePlayer;
+    u8* screen = reinterpret_cast<u8*>(Screen(32, 16));
+    for (int k = 0; k < 2; k++) {
+        MovieDrawFrame(m, screen);
+        EXPECT_TRUE(ScreenShows(f.pictures[0])) << k;
+        ASSERT_EQ(MovieAdvanceFrame(m), 1);
+    }
+    MovieDrawFrame(m, screen);
+    EXPECT_TRUE(ScreenShows(f.pictures[2]));
+
+    // Rectangles of the last picture: inside copied, outside refused.
+    std::vector<u16> rect(8 * 4, 0);
+    EXPECT_EQ(MovieCopyFrameRect(m, 24, 12, 8, 4, reinterpret_cast<u8*>(rect.data()), 16), 1);
+    EXPECT_EQ(rect[3 * 8 + 7], f.pictures[2].at(31, 15));
+    EXPECT_EQ(MovieCopyFrameRect(m, 25, 12, 8, 4, reinterpret_cast<u8*>(rect.data()), 16), 0);
+    EXPECT_EQ(MovieCopyFrameRect(m, 0, 13, 8, 4, reinterpret_cast<u8*>(rect.data()), 16), 0);
+    EXPECT_EQ(MovieCopyFrameRect(m, 0xFFFFFFF0u, 0, 32, 1, reinterpret_cast<u8*>(rect.data()), 16), 0);
+}
+
+}  // namespace
