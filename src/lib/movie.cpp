@@ -237,6 +237,7 @@ void MovieGetSize(const MoviePlayer* m, u32* width, u32* height) {
 // Decodes the frame already in decodeBuf. Unknown frame types leave the
 // pictures as they are.
 void MovieDecodeFrame(MoviePlayer* m) {
+    if (m->frameIndex >= m->frameCount) return;
     u8 type = m->frameTypes[m->frameIndex];
     switch (type) {
     case MOVIE_FRAME_KEY:
