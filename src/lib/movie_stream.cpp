@@ -67,6 +67,9 @@ int SndStreamInit(u32 rate, u32 channels) {
     } else {
         REG16(REG_OFFSET_SOUNDCNT_H) = SND_STREAM_SOUNDCNT_MONO;
         StartDma(1, s.buffers[0], FIFO_A_ADDR);
+        // FIFO B is silent in mono; its DMA must not keep reading an old
+        // source at the stream's timer rate.
+        REG_DMA_CNT(2) = 0;
     }
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "intr.h"
+#include "lib/m4a.h"
 #include "lib/movie.h"
 #include "main.h"
 #include "port/config.h"
@@ -37,6 +38,9 @@ struct MoviePlayerTest : testing::Test {
         PortDirectSoundReset();
         gVBlankHandlerOverride = [] { MovieUpdate(); };
         EnableVBlankIntr();
+        // The sound engine off, as the movie mode leaves it: DMA 1/2 and
+        // timer 0 belong to the movie's stream.
+        m4aSoundVSyncOff();
         MovieSetCallbacks(IwramAlloc, EwramAlloc, IwramFree, EwramFree);
     }
     void TearDown() override {

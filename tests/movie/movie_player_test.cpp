@@ -50,6 +50,7 @@ TEST_F(MoviePlayback, PlaysTheOpeningMovieIntoVramWithItsLogLines) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(MovieStart(MovieContainerAddr(1)), 1);
     Play(f);
+    EXPECT_EQ(REG_DMA_CNT(2), 0u);  // mono: FIFO B unfed
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Movie: 48x32, 30.00 fps, 6 frames, 13379 Hz, 1 channels\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Movie: stopped at frame 6/6\n"), std::string::npos) << log;
