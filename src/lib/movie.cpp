@@ -82,7 +82,8 @@ struct ContainerReader {
         const u8* p = Take(2);
         return p ? Read16(p) : 0;
     }
-    // Moves to base + offset (both cartridge addresses counted in bytes).
+    // Moves to `offset` bytes after the address `base`; past the cartridge the
+    // reader fails.
     void Seek(u32 base, u32 offset) {
         u64 to = u64(base) + offset;
         if (to >= ROM_END) ok = false;
