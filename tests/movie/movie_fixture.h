@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame.h"
+#include "frame/frame.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "heap.h"
@@ -18,7 +18,7 @@
 #include "port/config.h"
 #include "port/frame.h"
 #include "port/ppu.h"
-#include "sound_fifo.h"
+#include "audio/sound_fifo.h"
 #include "synthetic_movie.h"
 
 struct MoviePlayerTest : testing::Test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "movie_fixture.h"
-#include "audio_out.h"
+#include "audio/audio_out.h"
 
 namespace {
 
