@@ -34,7 +34,6 @@ const Mode gModeMsShop = {"mode_ms_shop", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMsCharge = {"mode_ms_charge", PlaceholderInit, nullptr, nullptr};
 const Mode gModeDebug = {"mode_debug", PlaceholderInit, nullptr, nullptr};
 const Mode gModeBackupstat = {"mode_backupstat", PlaceholderInit, nullptr, nullptr};
-const Mode gModeChkbtl = {"mode_chkbtl", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChkeff = {"mode_chkeff", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMovieDebugEu = {"mode_chkmov", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
