@@ -63,3 +63,5 @@ char* DebugAppendNumber(char* out, u32 size, s32 value, u32 digits) {
     if (value < 0) *--p = '-';
     return DebugAppend(out, size, p);
 }
+
+bool DebugTextHasRoom(u32 lines) { return GetDebugTextLineCount() + lines <= DEBUG_TEXT_LINE_MAX; }

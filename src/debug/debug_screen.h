@@ -34,3 +34,6 @@ constexpr s32 DebugWrap(s32 value, s32 step, s32 min, s32 max) {
 char* DebugAppendNumber(char* out, u32 size, s32 value, u32 digits = 1);
 // Appends `text` to `out` (size bytes in all); returns out.
 char* DebugAppend(char* out, u32 size, const char* text);
+
+// True while `lines` more debug text lines fit into this frame.
+bool DebugTextHasRoom(u32 lines);
