@@ -37,9 +37,14 @@ struct DebugModesTest : testing::Test {
         gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
         InitSystem();
         EnableVBlankIntr();
-        if (mode) ModeRequest(mode, arg);
-        // Until the mode runs its own update (two held frames after its start).
-        for (int i = 0; i < 30 && (gCurrentMode != mode || (gModeFlags & MODE_FLAG_DISPLAY_HELD)); i++) Frame();
+        if (mode) SwitchTo(mode, arg);
+    }
+    // Requests `mode` and runs until it runs its own update (two held frames
+    // after its start).
+    void SwitchTo(const Mode* mode, s32 arg = 0) {
+        ModeRequest(mode, arg);
+        for (int i = 0; i < 30 && (gPendingMode || gCurrentMode != mode || (gModeFlags & MODE_FLAG_DISPLAY_HELD)); i++)
+            Frame();
         Frame();
         requests.clear();
     }
