@@ -36,7 +36,6 @@ const Mode gModeChkeff = {"mode_chkeff", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMovieDebugEu = {"mode_chkmov", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChksnd = {"mode_chksnd", PlaceholderInit, nullptr, nullptr};
-const Mode gModeSioDbgFlg = {"mode_sio_dbg_flg", PlaceholderInit, nullptr, nullptr};
 const Mode gModeTextCheck = {"Mode_textcheck", PlaceholderInit, nullptr, nullptr};
 const Mode gModeBramble = {"mode_bramble", PlaceholderInit, nullptr, nullptr};
 const Mode gModeSioBattle = {"mode_sio_battle", PlaceholderInit, nullptr, nullptr};
