@@ -137,6 +137,8 @@ static void LoadBackdrop() {
     LoadBgPalette(1, RomAsset(ASSET_DEBUG_MENU_BG_PALETTE), DEBUG_MENU_BG_PALETTE_BYTES);
     SetBackdropColor(31, 31, 31);
     EnableBg(1);
+    // The 256-colour palette covers every bank; the text keeps the font's.
+    DebugScreenLoadPalette();
 }
 
 static void mode_debug_0(s32) {

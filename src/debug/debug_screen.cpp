@@ -10,6 +10,10 @@ void DebugScreenInit() {
     SetupBg(DEBUG_SCREEN_BG, 0, 30, DEBUG_SCREEN_PALETTE_BANK);
     SetBgPriority(DEBUG_SCREEN_BG, 0);
     DebugTextInit(DEBUG_SCREEN_BG, DEBUG_TEXT_CHAR_BYTES, DEBUG_TEXT_SCREEN_BYTES);
+    DebugScreenLoadPalette();
+}
+
+void DebugScreenLoadPalette() {
     DebugTextLoadPalette(DEBUG_SCREEN_BG, GBA_PTR(const void, AssetAddr(ASSET_DEBUG_FONT_PALETTE)), 32,
                          DEBUG_SCREEN_PALETTE_BANK);
 }

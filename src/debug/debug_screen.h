@@ -11,6 +11,9 @@
 // BG mode 0, BG0 on character block 0 and screen block 30, cleared, with the
 // developer font palette in bank 15.
 void DebugScreenInit();
+// Loads the developer font palette into bank 15 (again, after a screen's
+// own palettes).
+void DebugScreenLoadPalette();
 // Draws the lines queued this frame, then empties the queue.
 void DebugScreenFlush();
 // ASCII as full-width Shift-JIS, padded with full-width spaces to `pad`
