@@ -88,7 +88,8 @@ static void PrintPendingRows() {
     }
 }
 
-static void mode_backupstat_0(s32) {
+static void mode_backupstat_0(s32 arg) {
+    DebugScreenLogStart(arg);
     sBackupStatCursor = 0;
     sBackupStatCount = BACKUPSTAT_ROW_COUNT;
     for (s32 row = 0; row < BACKUPSTAT_ROW_COUNT; row++) sBackupStatStates[row] = ReadState(row);

@@ -134,7 +134,8 @@ static void PrintCursor() {
         DebugPrint(CHKBTL_CURSOR_X, RowY(row), row == gChkBtlWork->cursor ? kCursor.c_str() : kBlank.c_str());
 }
 
-static void mode_chkbtl_0(s32) {
+static void mode_chkbtl_0(s32 arg) {
+    DebugScreenLogStart(arg);
     ChkBtlWork* w = gChkBtlWork;
     CheckSelection(w);
     FadeStartIn(FADE_MODE_BLACK, 8);

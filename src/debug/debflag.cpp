@@ -72,6 +72,7 @@ static void PrintPendingRows() {
 }
 
 static void mode_debflag_0(s32 fromMap) {
+    DebugScreenLogStart(fromMap);
     gDebflagReturnToMap = fromMap ? 1 : 0;
     sDebflagList = fromMap ? sDebugFlagListMap : sDebugFlagList;
     sDebflagCount = fromMap ? DEBFLAG_MAP_COUNT : DEBFLAG_FULL_COUNT;

@@ -141,7 +141,8 @@ static void LoadBackdrop() {
     DebugScreenLoadPalette();
 }
 
-static void mode_debug_0(s32) {
+static void mode_debug_0(s32 arg) {
+    DebugScreenLogStart(arg);
     m4aMPlayAllStop();
     SaveLoadHeader();
     ResetGameState();

@@ -4,6 +4,10 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "gba/memory.h"
+#include "mode.h"
+#include "port/port.h"
+
+void DebugScreenLogStart(s32 arg) { PortLog("mode: %s arg %d", GetModeName(), int(arg)); }
 
 void DebugScreenInit() {
     SetBgMode0();

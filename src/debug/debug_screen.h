@@ -8,6 +8,8 @@
 #define DEBUG_SCREEN_PALETTE_BANK 15
 #define DEBUG_SCREEN_FONT DEBUG_TEXT_FONT_FULL_WIDTH
 
+// Logs a developer mode's start, as every screen's start is logged.
+void DebugScreenLogStart(s32 arg);
 // BG mode 0, BG0 on character block 0 and screen block 30, cleared, with the
 // developer font palette in bank 15.
 void DebugScreenInit();

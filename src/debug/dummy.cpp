@@ -68,6 +68,7 @@ static u8 sDummyLeaving;
 static const void* RomAsset(AssetId id) { return GBA_PTR(const void, AssetAddr(id)); }
 
 static void mode_dummy_0(s32 index) {
+    DebugScreenLogStart(index);
     FadeStartIn(FADE_MODE_BLACK, 16);
     DebugScreenInit();
     SetupBg(1, 2, 31, 0);

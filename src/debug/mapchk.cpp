@@ -144,7 +144,8 @@ static void MarkFormRows() {
     for (s32 row = MAPCHK_ROW_WIDTH; row <= MAPCHK_ROW_MAX_DEPTH; row++) sMapChkPending |= u16(1u << row);
 }
 
-static void mode_mapchk_0(s32) {
+static void mode_mapchk_0(s32 arg) {
+    DebugScreenLogStart(arg);
     SaveLoadHeader();
     gMapChkUseParams = 0;
     MapChkWork* w = static_cast<MapChkWork*>(EwramAlloc(sizeof(MapChkWork)));

@@ -62,7 +62,8 @@ static void PrintValue(s32 row) {
     DebugTextPrintNumber(SIO_DBG_VALUE_X, RowY(row), DEBUG_SCREEN_FONT, *sSioDbgRows[row].value);
 }
 
-static void mode_sio_dbg_flg_0(s32) {
+static void mode_sio_dbg_flg_0(s32 arg) {
+    DebugScreenLogStart(arg);
     sSioDbgCursor = 0;
     DebugScreenInit();
     DebugPrint(12, 18, kTitle);

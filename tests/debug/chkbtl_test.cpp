@@ -128,6 +128,7 @@ TEST_F(ChkBtlTest, OutOfRangeStartValuesAreRefusedWithOneLine) {
     const Case cases[] = {{5 | 3 << 8, 0, 5, 3}, {220, 1, 0, 0}, {208 | 12 << 8, 0, 208, 12}, {7 | 200 << 8, 1, 7, 0}};
     for (const Case& c : cases) {
         LeaveMode();
+        started = true;
         testing::internal::CaptureStderr();
         gSoftResetMarker = 0;
         gDebugFlags = 0;

@@ -24,10 +24,12 @@ struct ModeRequestSeen {
 struct DebugModesTest : testing::Test {
     std::vector<ModeRequestSeen> requests;
     bool wasPending = false;
+    bool started = false;  // this test started the game: its mode is ours to leave
 
     // A cold start with no developer switch, then `mode` requested.
     void Boot(const Mode* mode, s32 arg = 0) {
         LeaveMode();
+        started = true;
         gSoftResetMarker = 0;
         gFrameCounter = 0;
         gSystemFlags = 0;
@@ -71,7 +73,8 @@ struct DebugModesTest : testing::Test {
     std::string LastRequest() const { return requests.empty() ? "none" : requests.back().name; }
     // The running mode leaves and frees what it holds, before the heaps are
     // set up again.
-    static void LeaveMode() {
+    void LeaveMode() {
+        if (!started) return;
         ModeCallExit();
         gCurrentMode = nullptr;
         DebugTextDestroy();

@@ -6,6 +6,8 @@
 #include "debug/debug_flags.h"
 #include "game_state.h"
 #include "bg.h"
+#include "gba/memory.h"
+#include <cstring>
 #include "save.h"
 
 namespace {
@@ -49,6 +51,7 @@ TEST_F(DeveloperScreensTest, EveryFlagRowIsShownThoughTheyOverflowOneFrame) {
 }
 
 TEST_F(DeveloperScreensTest, SaveToolForcesTheCopyStates) {
+    memset(GBA_PTR(u8, SRAM_START), 0xFF, SRAM_SIZE);  // erased save memory: no records
     Boot(&gModeBackupstat);
     // Row 0 is the header's first copy: none -> damaged; row 1 its second: none -> present (Left wraps).
     Press({DPAD_RIGHT, DPAD_DOWN, DPAD_LEFT});
