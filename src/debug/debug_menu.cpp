@@ -34,8 +34,7 @@ static DebugWork* sDebugWork;
 
 const DebugWork* GetDebugWork() { return sDebugWork; }
 
-// The build tag, as the card battle's version display reads it.
-extern const char gVersionString[12] = "E041220b";
+const char gVersionString[12] = "E041220b";
 
 static constexpr auto kVersionTag = FullWidth("E041220b");
 static constexpr auto kDarker = FullWidth("DARKER");

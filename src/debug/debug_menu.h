@@ -45,5 +45,9 @@ static_assert(offsetof(DebugWork, cursorTiles) == 4);
 static_assert(offsetof(DebugWork, cursorAnim) == 12);
 static_assert(sizeof(DebugWork) == 36);
 
+// The build tag "E041220b" in a 12-byte field; the card battle's version
+// display reads it.
+extern const char gVersionString[12];
+
 // The menu's work while it runs, else null.
 const DebugWork* GetDebugWork();
