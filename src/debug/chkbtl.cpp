@@ -62,7 +62,8 @@ static void CheckSelection(ChkBtlWork* w) {
         w->enemy = 0;
     }
     if (w->bg < 0 || w->bg >= CHKBTL_WORLD_COUNT) {
-        PortLog("chkbtl: stage %d is out of range (0-%d); stage 0 instead", int(w->bg), CHKBTL_WORLD_COUNT - 1);
+        // The start switch stores its byte 0-255 in the signed field.
+        PortLog("chkbtl: stage %d is out of range (0-%d); stage 0 instead", int(u8(w->bg)), CHKBTL_WORLD_COUNT - 1);
         w->bg = 0;
     }
     if (w->cursor < 0 || w->cursor >= CHKBTL_ROW_COUNT) w->cursor = 0;

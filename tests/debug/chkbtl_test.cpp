@@ -124,8 +124,14 @@ TEST_F(ChkBtlTest, OutOfRangeStartValuesAreRefusedWithOneLine) {
         int lines;
         s16 enemy;
         s8 bg;
+        const char* line;
     };
-    const Case cases[] = {{5 | 3 << 8, 0, 5, 3}, {220, 1, 0, 0}, {208 | 12 << 8, 0, 208, 12}, {7 | 200 << 8, 1, 7, 0}};
+    const Case cases[] = {
+        {5 | 3 << 8, 0, 5, 3, ""},
+        {220, 1, 0, 0, "chkbtl: battle entry 220 is out of range (0-208); entry 0 instead\n"},
+        {208 | 12 << 8, 0, 208, 12, ""},
+        {7 | 200 << 8, 1, 7, 0, "chkbtl: stage 200 is out of range (0-12); stage 0 instead\n"},
+    };
     for (const Case& c : cases) {
         LeaveMode();
         started = true;
@@ -142,6 +148,7 @@ TEST_F(ChkBtlTest, OutOfRangeStartValuesAreRefusedWithOneLine) {
         int lines = 0;
         for (size_t at = log.find("chkbtl:"); at != std::string::npos; at = log.find("chkbtl:", at + 1)) lines++;
         EXPECT_EQ(lines, c.lines) << std::hex << c.value << "\n" << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
         EXPECT_EQ(gChkBtlWork->enemy, c.enemy);
         EXPECT_EQ(gChkBtlWork->bg, c.bg);
         EXPECT_EQ(gChkBtlWork->hp, 560);
