@@ -3,6 +3,9 @@
 // them; the battle, field and card code read them.
 #include "gba/types.h"
 
+// A caller that spelt a bit as a macro of its own gives way to the enumeration.
+#undef DEBUG_FLAG_CHKBTL
+
 enum DebugFlagBit : u32 {
     DEBUG_FLAG_CHKBTL = 0x1,  // the battle was started from the battle launcher
     DEBUG_FLAG_INVINCIBLE = 0x2,
