@@ -209,16 +209,24 @@ TEST(ChkBtlRun, StartSwitchAndAReachTheBattleHeadless) {
     ChildOptions o = HeadlessGameOptions(dir.path);
     o.env["TAVRO_BATTLE"] = "42:2";
     o.env["TAVRO_KEYS"] = "30:A";
+    o.env["TAVRO_TRACE_MODES"] = "1";
     o.env["TAVRO_QUIT"] = "600";
-    o.terminateWhenSeen = "mode: mode_battle (placeholder) arg 42";
+    o.terminateWhenSeen = " mode mode_battle\n";
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("chkbtl: entry 42 starts battle 42\nmode: mode_battle (placeholder) arg 42"),
-              std::string::npos)
-        << r.stderrText;
-    for (const char* bad : {"FATAL", "error", "refused", "out of range"})
-        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    const std::string& log = r.stderrText;
+    size_t launcher = log.find(" mode mode_chkbtl\n");
+    size_t start = log.find("chkbtl: entry 42 starts battle 42\nmode: mode_battle");
+    size_t battle = log.find(" mode mode_battle\n");
+    EXPECT_NE(launcher, std::string::npos) << log;
+    EXPECT_NE(start, std::string::npos) << log;
+    EXPECT_NE(battle, std::string::npos) << log;
+    EXPECT_LT(launcher, start) << log;
+    EXPECT_LT(start, battle) << log;
+    EXPECT_NE(log.find("arg 42\n", start), std::string::npos) << log;
+    for (const char* bad : {"FATAL", "error", "chkbtl: battle entry", "chkbtl: stage"})
+        EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
 
 }  // namespace
