@@ -77,7 +77,7 @@ static const char* KindLabel(const ChkBtlEntry& e) {
     switch (e.kind) {
         case CHKBTL_KIND_FORMATION: return "FORM";
         case CHKBTL_KIND_BOSS: return "BOSS";
-        default: return e.taskDesc || e.battleId == BATTLE_ENEMY_TEST ? "TEST" : "TUTO";
+        default: return e.taskDesc || e.battleId == CHKBTL_ENEMY_TEST_BATTLE ? "TEST" : "TUTO";
     }
 }
 
@@ -237,7 +237,7 @@ void ChkBtlSpawnEnemy() {
     const ChkBtlWork* w = gChkBtlWork;
     if (w->enemy < 0 || w->enemy >= CHKBTL_ENTRY_COUNT) return;
     const ChkBtlEntry& e = gChkBtlEntries[w->enemy];
-    if (e.battleId != BATTLE_ENEMY_TEST) return;
+    if (e.battleId != CHKBTL_ENEMY_TEST_BATTLE) return;
     TaskPool* pool = ChkBtlActorPool();
     if (!e.taskDesc || !pool) {
         PortLog("chkbtl: entry %d has no enemy to spawn", int(w->enemy));

@@ -41,7 +41,7 @@ struct ChkBtlWorld {
 #define CHKBTL_HP_MAX 560
 #define CHKBTL_FLOOR_MAX 12
 #define CHKBTL_FLOOR_MAX_DORRAN 11
-#define BATTLE_ENEMY_TEST 185
+#define CHKBTL_ENEMY_TEST_BATTLE 185
 
 // Data layer: the launcher's entries and stage worlds.
 extern const ChkBtlEntry gChkBtlEntries[CHKBTL_ENTRY_COUNT];

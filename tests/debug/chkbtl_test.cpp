@@ -198,7 +198,7 @@ TEST(ChkBtlEntries, KindsAndIdsFollowTheRows) {
             EXPECT_LE(e.battleId, 177) << row;
         } else {
             EXPECT_EQ(e.kind, CHKBTL_KIND_TEST_SPAWN) << row;
-            EXPECT_EQ(e.battleId, row == 207 ? 178 : row == 208 ? 179 : BATTLE_ENEMY_TEST) << row;
+            EXPECT_EQ(e.battleId, row == 207 ? 178 : row == 208 ? 179 : CHKBTL_ENEMY_TEST_BATTLE) << row;
         }
     }
 }
