@@ -86,6 +86,26 @@ enum AssetId : uint16_t {
     ASSET_DORRAN_DECK_MENU_MAP,
     ASSET_DORRAN_DECK_EQUIP_MARKER_TILES_BY_LANGUAGE,
     ASSET_DORRAN_DECK_PANEL_MAP,
+    // Developer modes
+    ASSET_DEBUG_FONT_PALETTE,
+    ASSET_DEBUG_FONT_8PX,
+    ASSET_DEBUG_FONT_10PX,
+    ASSET_DEBUG_FONT2_BANK0,
+    ASSET_DEBUG_FONT2_BANK1,
+    ASSET_PRINT_FONT_TILES,
+    ASSET_PRINT_FONT_MAP,
+    ASSET_PRINT_FONT_PALETTE,
+    ASSET_DEBUG_MENU_BG_TILES,
+    ASSET_DEBUG_MENU_BG_MAP,
+    ASSET_DEBUG_MENU_BG_PALETTE,
+    ASSET_DEBUG_CURSOR_TILES,
+    ASSET_DEBUG_CURSOR_PALETTE,
+    ASSET_DEBUG_CURSOR_ANIMS,
+    ASSET_DEBUG_CURSOR_GFX,
+    ASSET_DUMMY_BG_TILES,
+    ASSET_DUMMY_BG_MAP,
+    ASSET_DUMMY_BG_PALETTE,
+    ASSET_MAPCHK_WORLD_NAMES,
 
     ASSET_COUNT
 };
@@ -176,6 +196,27 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_DORRAN_DECK_MENU_MAP, "gDorranDeckMenuMap", DECK_ASSET_ADDR(69), true},
     {ASSET_DORRAN_DECK_EQUIP_MARKER_TILES_BY_LANGUAGE, "gDorranDeckEquipMarkerTilesByLanguage", DECK_ASSET_ADDR(70), true},
     {ASSET_DORRAN_DECK_PANEL_MAP, "gDorranDeckPanelMap", DECK_ASSET_ADDR(71), true},
+    // Developer modes (fonts: 32 bytes a glyph; the 10-pixel font's rows 8-9
+    // lie 1024 bytes on; the print font is one tile per character code)
+    {ASSET_DEBUG_FONT_PALETTE, "gDebugFontPalette", 0x09F00000u, true},
+    {ASSET_DEBUG_FONT_8PX, "gDebugFont8", 0x09F00100u, true},
+    {ASSET_DEBUG_FONT_10PX, "gDebugFont10", 0x09F04100u, true},
+    {ASSET_DEBUG_FONT2_BANK0, "gDebugFont2Banks[0]", 0x09F10000u, true},
+    {ASSET_DEBUG_FONT2_BANK1, "gDebugFont2Banks[1]", 0x09F18000u, true},
+    {ASSET_PRINT_FONT_TILES, "gPrintFontTiles", 0x09F20000u, true},
+    {ASSET_PRINT_FONT_MAP, "gPrintFontMap", 0x09F21C00u, true},
+    {ASSET_PRINT_FONT_PALETTE, "gPrintFontPalette", 0x09F22400u, true},
+    {ASSET_DEBUG_MENU_BG_TILES, "gDebugMenuBgTiles", 0x09F22500u, true},
+    {ASSET_DEBUG_MENU_BG_MAP, "gDebugMenuBgMap", 0x09F2A500u, true},
+    {ASSET_DEBUG_MENU_BG_PALETTE, "gDebugMenuBgPalette", 0x09F2AD00u, true},
+    {ASSET_DEBUG_CURSOR_TILES, "gDebugCursorTiles", 0x09F2AF00u, true},
+    {ASSET_DEBUG_CURSOR_PALETTE, "gDebugCursorPalette", 0x09F2B000u, true},
+    {ASSET_DEBUG_CURSOR_ANIMS, "gDebugCursorAnims", 0x09F2B020u, true},
+    {ASSET_DEBUG_CURSOR_GFX, "gDebugCursorGfx", 0x09F2B040u, true},
+    {ASSET_DUMMY_BG_TILES, "gDummyBgTiles", 0x09F2B100u, true},
+    {ASSET_DUMMY_BG_MAP, "gDummyBgMap", 0x09F33100u, true},
+    {ASSET_DUMMY_BG_PALETTE, "gDummyBgPalette", 0x09F33900u, true},
+    {ASSET_MAPCHK_WORLD_NAMES, "gMapChkWorldNames", 0x09F33B00u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -11,10 +11,9 @@
 #include "random.h"
 
 // Developer switches of gDebugFlags used here.
-#define DEBUG_FLAG_ALL_MAP_CARD 0x8
-#define DEBUG_FLAG_ALL_BTL_CARD 0x10
-#define DEBUG_FLAG_DORRAN_START 0x800
-#define DEBUG_FLAG_CLEAR_ON_RESET 0x8000
+#include "debug/debug_flags.h"
+#define DEBUG_FLAG_DORRAN_START DEBUG_FLAG_DORRAN
+#define DEBUG_FLAG_CLEAR_ON_RESET DEBUG_FLAG_DEBUG_MENU
 
 // Field.
 void ResetMapFloors();

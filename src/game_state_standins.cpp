@@ -90,9 +90,5 @@ WEAK void InitBrmState() { memset(sBrmState, 0, sizeof sBrmState); }
 WEAK void GetBrmState(u8* out) { memcpy(out, sBrmState, sizeof sBrmState); }
 WEAK void SetBrmState(const u8* in) { memcpy(sBrmState, in, sizeof sBrmState); }
 
-// Developer battle check and battle core.
+// Battle core.
 WEAK u32 gUnk_02039DC0;
-WEAK void ChkBtlReset() {
-    if (gChkBtlWork) *gChkBtlWork = ChkBtlWork{0, 0, 0, 0, gGameState.progression.maxHp};
-    gDebugFlags &= ~1u;
-}

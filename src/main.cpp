@@ -1,6 +1,7 @@
 // The game's entry point: system start-up and the endless frame loop.
 #include "main.h"
 
+#include "debug/chkbtl.h"
 #include "engine.h"
 #include "game_state.h"
 #include "gba/bios.h"

@@ -5,9 +5,6 @@ void ScanlineDmaReset() {}
 void ScanlineDmaUpdate() {}
 void PortEventSelectPreset(int, int) {}
 
-static ChkBtlWork sChkBtlWork;
-ChkBtlWork* gChkBtlWork = &sChkBtlWork;
-
 u32 gSioStatus;
 u32 gSioPlayerId;
 u32 SioLinkUpdate() { return gSioStatus; }

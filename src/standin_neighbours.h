@@ -9,17 +9,6 @@ void ScanlineDmaReset();
 void ScanlineDmaUpdate();
 void PortEventSelectPreset(int list, int index);
 
-// Developer modes: the battle-check selection.
-struct ChkBtlWork {
-    s8 cursor;
-    s8 bg;
-    s16 enemy;
-    s8 floor;
-    s16 hp;
-};
-static_assert(sizeof(ChkBtlWork) == 8);
-extern ChkBtlWork* gChkBtlWork;
-
 // Link play.
 extern u32 gSioStatus;
 extern u32 gSioPlayerId;

@@ -12,6 +12,3 @@ WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
 // Field: no floor story and no field object list yet.
 WEAK void AdvanceFloorStory() {}
 WEAK ListPool* FldObjGetList() { return nullptr; }
-
-// Developer modes: the battle checker's enemy.
-WEAK void ChkBtlSpawnEnemy() {}

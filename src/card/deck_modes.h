@@ -2,12 +2,12 @@
 // The three modes around the deck editor, and the field and link calls they
 // make (stand-ins in field_link_standin.cpp until those land).
 #include "gba/types.h"
+#include "debug/debug_flags.h"
 #include "taskpool.h"
 
 #define TUTORIAL_FLAG_DORRAN_DECK 0x800
 #define TUTORIAL_FLAG_DORRAN_BATTLE 0x1000
 #define CARD_MSG_DORRAN_DECK_TUTORIAL 177
-#define DEBUG_FLAG_CHKBTL 1
 
 enum DorranDeckTutorialState : u8 {
     DORRAN_DECK_TUTORIAL_STATE_SHOW_MESSAGE = 0,

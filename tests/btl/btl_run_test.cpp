@@ -1,5 +1,5 @@
-// A whole battle headless: the game started on the battle cartridge goes
-// straight into the battle mode, shows the stage and runs 600 frames cleanly.
+// A whole battle headless: the game started on the battle cartridge goes into
+// the battle mode, shows the stage and runs 600 frames cleanly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -45,6 +45,26 @@ TEST(BattleRun, SixHundredFramesOfABattleOnTheSyntheticCartridge) {
     for (const char* bad : {"FATAL", "error", "battle:", "could not", "no memory"})
         EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
     EXPECT_GT(ColoursIn(dir.File("shot_00200.bmp")), 4u) << "the stage shows";
+}
+
+// The developer start point leads through the battle launcher: A there
+// starts the entry's battle.
+TEST(BattleRun, TheLauncherStartsABattleThatRunsSixHundredFrames) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.env["TAVRO_BATTLE"] = "42";
+    o.env["TAVRO_KEYS"] = "30:A,200-201:A,0";
+    o.env["TAVRO_SHOTS"] = "300";
+    o.env["TAVRO_QUIT"] = "660";
+    o.timeoutSeconds = 90;
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    size_t start = r.stderrText.find("chkbtl: entry 42 starts battle 42\nmode: mode_battle arg 42");
+    EXPECT_NE(start, std::string::npos) << r.stderrText;
+    for (const char* bad : {"FATAL", "error", "battle:", "could not", "no memory"})
+        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    EXPECT_GT(ColoursIn(dir.File("shot_00300.bmp")), 4u) << "the stage shows";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "debug/chkbtl.h"
 #include "standin_neighbours.h"
 
 namespace {

@@ -38,6 +38,10 @@ uint32_t SyntheticCart::Get32(uint32_t a) const {
            uint32_t(bytes[o + 3]) << 24;
 }
 
+void SyntheticCart::PutDebugGlyph(uint32_t fontBase, uint32_t glyph, const uint32_t (&rows)[8]) {
+    for (uint32_t r = 0; r < 8; r++) Put32(fontBase + 32 * glyph + 4 * r, rows[r]);
+}
+
 void SyntheticCart::LoadIntoRom() const {
     size_t n = bytes.size() < ROM_SIZE ? bytes.size() : ROM_SIZE;
     memcpy(RomBase(), bytes.data(), n);

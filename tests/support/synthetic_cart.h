@@ -17,6 +17,10 @@ struct SyntheticCart {
     void PutBytes(uint32_t address, const void* data, size_t size);
     uint32_t Get32(uint32_t address) const;
 
+    // Developer modes: one 32-byte glyph of a debug font (rows of eight
+    // 4-bit pixels) at `fontBase` + 32 * `glyph`.
+    void PutDebugGlyph(uint32_t fontBase, uint32_t glyph, const uint32_t (&rows)[8]);
+
     // Copies the image into the live cartridge region at 0x08000000.
     void LoadIntoRom() const;
     // Writes the image to a file; returns false on failure.
