@@ -12,6 +12,10 @@
 enum AssetId : uint16_t {
     // Sound
     ASSET_SONG_TABLE,
+    // Options overlay: the menu picture beside the options
+    ASSET_DEBUG_MENU_BG_TILES,
+    ASSET_DEBUG_MENU_BG_MAP,
+    ASSET_DEBUG_MENU_BG_PALETTE,
 
     ASSET_COUNT
 };
@@ -26,6 +30,10 @@ struct AssetAddress {
 inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
     {ASSET_SONG_TABLE, "gSongTable", 0x08F00000u, true},
+    // Options overlay
+    {ASSET_DEBUG_MENU_BG_TILES, "gDebugMenuBgTiles", 0x09F00000u, true},
+    {ASSET_DEBUG_MENU_BG_MAP, "gDebugMenuBgMap", 0x09F10000u, true},
+    {ASSET_DEBUG_MENU_BG_PALETTE, "gDebugMenuBgPalette", 0x09F11000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

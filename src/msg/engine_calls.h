@@ -1,19 +1,14 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
-// screens use, and the neighbouring subsystems' calls that have no owner's
-// code yet (options overlay, backdrop fade, field, story, link):
+// screens use, the options overlay's calls, and the neighbouring subsystems'
+// calls that have no owner's code yet (backdrop fade, field, story, link):
 // those have weak defaults in engine_calls_standin.cpp until their owners
 // land; each owner's header then replaces its section here.
 #include "anim.h"
 #include "engine.h"
 #include "gba/types.h"
+#include "port/options.h"
 #include "port/wideview.h"
-
-// Options overlay: its screens open from here; until they exist they report
-// themselves closed.
-void PortUiOpenNewGame();
-void PortUiOpenOptions();
-void PortUiTitleHint();
 
 // Backdrop colour fade beside the screen fade.
 void BackdropFadeReset();
