@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dev_switches.h"
-#include "input.h"
+#include "frame/dev_switches.h"
+#include "input/input.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "port/reledge.h"
-#include "startup.h"
-#include "ui.h"
-#include "ui_internal.h"
-#include "window.h"
+#include "system/startup.h"
+#include "ui/ui.h"
+#include "ui/ui_internal.h"
+#include "video/window.h"
 
 extern uint32_t gLanguage __attribute__((weak));
 

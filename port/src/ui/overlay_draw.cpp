@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "asset_addresses.h"
-#include "dev_switches.h"
+#include "frame/dev_switches.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "msg/text.h"
@@ -14,8 +14,8 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/reledge.h"
-#include "ui.h"
-#include "ui_internal.h"
+#include "ui/ui.h"
+#include "ui/ui_internal.h"
 
 // Weak: a test program with a game of its own has no font table.
 const GlyphWidthTable* PortLatinGlyphWidths() __attribute__((weak));

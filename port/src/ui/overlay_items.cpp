@@ -6,8 +6,8 @@
 #include "port/config.h"
 #include "port/reledge.h"
 #include "port/sram.h"
-#include "ui_internal.h"
-#include "window.h"
+#include "ui/ui_internal.h"
+#include "video/window.h"
 
 namespace ui {
 

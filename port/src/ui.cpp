@@ -1,4 +1,0 @@
-// The redrawn HUD: nothing to shut down until it is built.
-#include "ui.h"
-
-void PortHdHudShutdown() {}
