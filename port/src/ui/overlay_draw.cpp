@@ -140,7 +140,7 @@ static uint32_t sMenuArt[240 * 160];
 static bool sMenuArtReady;
 static int sFadeShot;
 
-static void Target(uint32_t* frame, int width, int height) {
+void Target(uint32_t* frame, int width, int height) {
     sFb = frame;
     sFbW = frame ? width : 0;
     sFbH = frame ? height : 0;
@@ -247,7 +247,7 @@ static const uint8_t* GlyphTiles(int code) {
     return IsRomAddress(src, 128) ? GBA_PTR(const uint8_t, src) : nullptr;
 }
 
-static void DrawGlyph(int code, int x, int y, uint32_t face, uint32_t shadow) {
+void DrawGlyph(int code, int x, int y, uint32_t face, uint32_t shadow) {
     if (code == 0 || code == ' ') return;
     const uint8_t* tiles = GlyphTiles(code);
     if (!tiles) return;
@@ -273,7 +273,7 @@ int DrawText(const char* text, int x, int y, uint32_t face, uint32_t shadow) {
 
 // ---- bars and buttons ----
 
-static void MenuBar(int x, int top, int w, bool selected) {
+void MenuBar(int x, int top, int w, bool selected) {
     if (selected) {
         Fill(x, top, x + 10, top + 9, COLOR_FACE);
         Fill(x + 11, top, x + 11, top + 9, COLOR_BAR_EDGE);
@@ -290,7 +290,7 @@ static void MenuBar(int x, int top, int w, bool selected) {
     }
 }
 
-static void MenuButton(int x, int y, const char* text, int key) {
+void MenuButton(int x, int y, const char* text, int key) {
     int keyWidth = key ? Advance(key) + 4 : 0;
     int w = TextWidth(text) + keyWidth + 20;
     Tint(x - 3 < 0 ? 0 : x - 3, y - 2 < 0 ? 0 : y - 2, x + w + 2, y + 11, 32, 57120);
@@ -328,7 +328,9 @@ static uint32_t Widen(uint16_t c) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-static void DecodeMenuArt() {
+const uint32_t* MenuArt() { return sMenuArt; }
+
+void DecodeMenuArt() {
     sMenuArtReady = true;
     for (uint32_t& p : sMenuArt) p = COLOR_WHITE;
     uint32_t tilesAt = AssetAddr(ASSET_DEBUG_MENU_BG_TILES), mapAt = AssetAddr(ASSET_DEBUG_MENU_BG_MAP);

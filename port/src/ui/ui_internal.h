@@ -79,9 +79,17 @@ int HarnessFrame();
 void HarnessHold();
 void HarnessShot(const uint32_t* frame, int width, int height);
 
-// Drawing.
+// Drawing. Every entry draws into the target, clipped to it.
+void Target(uint32_t* frame, int width, int height);
 int TextWidth(const char* text);
 int DrawText(const char* text, int x, int y, uint32_t face, uint32_t shadow);
+void DrawGlyph(int code, int x, int y, uint32_t face, uint32_t shadow);
+void MenuBar(int x, int top, int w, bool selected);
+void MenuButton(int x, int y, const char* text, int key);
+// Builds the 240x160 menu picture from the cartridge (white where it has
+// none); the first page drawn does this once.
+void DecodeMenuArt();
+const uint32_t* MenuArt();
 
 // Localised texts of the drawing and the wizard.
 extern const char* const sVersions[2][LANGUAGE_COUNT];
