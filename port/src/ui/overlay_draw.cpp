@@ -309,12 +309,12 @@ static uint8_t sArtMapBuf[4096 + 2048];
 // 1 when the stream at addr is in the cartridge and its size fits `room`.
 static bool Lz77Fits(uint32_t addr, uint32_t room, const char* what) {
     if (!IsRomAddress(addr, 4)) {
-        PortLog("options: %s is outside the cartridge", what);
+        PortLog("options: %s: outside the cartridge", what);
         return false;
     }
     uint32_t size = RomRead32(addr) >> 8;
     if ((RomRead32(addr) & 0xF0) != 0x10 || size > room) {
-        PortLog("options: %s is not an LZ77 stream of at most %u bytes", what, room);
+        PortLog("options: %s: not an LZ77 stream of at most %u bytes", what, room);
         return false;
     }
     return true;
@@ -337,7 +337,7 @@ void DecodeMenuArt() {
     uint32_t paletteAt = AssetAddr(ASSET_DEBUG_MENU_BG_PALETTE);
     uint8_t* tiles = sArtTilesBuf + 4096;
     uint8_t* map = sArtMapBuf + 4096;
-    if (!Lz77Fits(tilesAt, 32768, "the menu art's tiles") || !Lz77Fits(mapAt, 2048, "the menu art's map")) return;
+    if (!Lz77Fits(tilesAt, 32768, "menu art tiles") || !Lz77Fits(mapAt, 2048, "menu art map")) return;
     memset(tiles, 0, 32768);
     memset(map, 0, 2048);
     LZ77UnCompWram(GBA_PTR(const void, tilesAt), tiles);
