@@ -41,6 +41,7 @@ TEST_F(OptionsRun, ScriptedActionsChangeTheSettingsAndClosingWritesThem) {
     o.env["TAVRO_OPTIONS_ACTIONS"] = "1:19:-1,2:11:1,3:22:1,3:8:1,4:2:1,5:40:1";
     o.env["TAVRO_OPTIONS_HOLD"] = "6";
     o.env["TAVRO_QUIT"] = "60";
+    o.env["TAVRO_FADE_SHOTS"] = "1";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     ExpectLines(r.stderrText, {"options-test: tick=1 item=19 enabled=1 before=[100%] after=[90%]\n",
@@ -50,6 +51,9 @@ TEST_F(OptionsRun, ScriptedActionsChangeTheSettingsAndClosingWritesThem) {
     EXPECT_EQ(r.stderrText.find("item=22"), std::string::npos) << "the header is never scripted";
     EXPECT_EQ(r.stderrText.find("item=40"), std::string::npos);
     EXPECT_TRUE(dir.Exists("options_0001_19.bmp"));
+    // Eight frames each: the game darkens, the menu brightens, darkens, the game brightens.
+    EXPECT_TRUE(dir.Exists("fade_031.bmp"));
+    EXPECT_FALSE(dir.Exists("fade_032.bmp"));
     std::string ini = dir.Read("tavro.ini");
     for (const char* line : {"\nmusic_volume=90\n", "\nscanlines=25\n", "\nfullscreen=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
