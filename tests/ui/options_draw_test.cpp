@@ -16,6 +16,7 @@ namespace {
 
 struct OptionsDraw : OptionsFixture {
     PortScreen savedScreen = gPortScreen;
+    float savedAutoScale = gPortAutoScaleF;
     void SetUp() override {
         OptionsFixture::SetUp();
         static SyntheticCart* sCart = [] {
@@ -26,10 +27,13 @@ struct OptionsDraw : OptionsFixture {
         }();
         sCart->LoadIntoRom();
         gPortScreen = PortScreen{240, 160, 0, 0, 0};
+        int w, h, scale;
+        PortConfigAutoView(1920, 1080, &w, &h, &scale);  // the zoom texts of a 1080p output
         DecodeMenuArt();
     }
     void TearDown() override {
         gPortScreen = savedScreen;
+        gPortAutoScaleF = savedAutoScale;
         PortUiSkipPrompt(0);
         OptionsFixture::TearDown();
     }
