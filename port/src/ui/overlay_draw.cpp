@@ -178,17 +178,25 @@ static void Tint(int x0, int y0, int x1, int y1, uint32_t mul, uint32_t add) {
     }
 }
 
-// The whole buffer scaled by f/256, a loop the compiler vectorises.
+static inline uint32_t ScalePixel(uint32_t p, uint32_t m) {
+    uint32_t rb = ((p & 0x00FF00FFu) * m >> 8) & 0x00FF00FFu;
+    uint32_t g = ((p & 0x0000FF00u) * m >> 8) & 0x0000FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// The whole buffer scaled by f/256, four pixels a step so that the compiler
+// makes one vector operation of them.
 static void ScaleFrame(int f) {
-    if (f < 0) f = 0;
-    uint32_t m = uint32_t(f);
-    size_t n = size_t(sFbW) * sFbH;
-    for (size_t i = 0; i < n; i++) {
-        uint32_t p = sFb[i];
-        uint32_t rb = ((p & 0x00FF00FFu) * m >> 8) & 0x00FF00FFu;
-        uint32_t g = ((p & 0x0000FF00u) * m >> 8) & 0x0000FF00u;
-        sFb[i] = 0xFF000000u | rb | g;
+    uint32_t m = uint32_t(f < 0 ? 0 : f);
+    size_t n = size_t(sFbW) * sFbH, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t* p = sFb + i;
+        p[0] = ScalePixel(p[0], m);
+        p[1] = ScalePixel(p[1], m);
+        p[2] = ScalePixel(p[2], m);
+        p[3] = ScalePixel(p[3], m);
     }
+    for (; i < n; i++) sFb[i] = ScalePixel(sFb[i], m);
 }
 
 // ---- text ----
