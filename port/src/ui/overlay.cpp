@@ -398,7 +398,11 @@ void PortUiOpenNewGame() {
     PortVideoApplyConfig();
 }
 
-void PortUiForceClose() { gUi.open = 0, gUi.closing = 0, gUi.ret = 0; }
+void PortUiForceClose() {
+    gUi.open = 0;
+    gUi.closing = 0;
+    gUi.ret = 0;
+}
 
 void PortUiHarnessToggle() {
     if (!gUi.open)
