@@ -16,7 +16,7 @@ void m4aSongNumStart(u16 song) __attribute__((weak));
 #define HARNESS_MODES(X)                                                                                  \
     X(gModeDeck) X(gModeStatus) X(gModePipwick) X(gModeAllmap) X(gModeMapinspect) X(gModeWorldinspect) \
         X(gModeWorldselect) X(gModeRouletteTest) X(gModeWorldwarp) X(gModeMsTop) X(gModePremire)        \
-            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble)
+            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble) X(gModeBattle)
 #define WEAK_MODE(m) extern const Mode m __attribute__((weak));
 HARNESS_MODES(WEAK_MODE)
 #undef WEAK_MODE
@@ -42,6 +42,7 @@ static const HarnessModeName kHarnessModes[] = {
     {&gModeSioBtlOption, "mode_sio_btl_option"},
     {&gModeDebug, "mode_debug"},
     {&gModeBramble, "mode_bramble"},
+    {&gModeBattle, "mode_battle"},
 };
 
 const char* PortHarnessModeName() { return &gCurrentMode && gCurrentMode ? gCurrentMode->name : "none"; }
