@@ -7,7 +7,7 @@
 #include "anim.h"
 #include "engine.h"
 #include "gba/types.h"
-#include "port/options.h"
+#include "port/ui.h"
 #include "port/wideview.h"
 
 // Backdrop colour fade beside the screen fade.

@@ -9,6 +9,7 @@
 
 #include "frame/dev_switches.h"
 #include "input/input.h"
+#include "machine/game_globals.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "port/reledge.h"
@@ -16,8 +17,6 @@
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
 #include "video/window.h"
-
-extern uint32_t gLanguage __attribute__((weak));
 
 namespace ui {
 

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "asset_addresses.h"
 #include "frame/dev_switches.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
-#include "msg/text.h"
 #include "port/config.h"
+#include "port/font.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/reledge.h"
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
 
-// Weak: a test program with a game of its own has no font table.
+// Weak, like the game globals: a test program with a game of its own has no
+// font table.
 const GlyphWidthTable* PortLatinGlyphWidths() __attribute__((weak));
 
 namespace ui {
@@ -341,8 +341,8 @@ const uint32_t* MenuArt() { return sMenuArt; }
 void DecodeMenuArt() {
     sMenuArtReady = true;
     for (uint32_t& p : sMenuArt) p = COLOR_WHITE;
-    uint32_t tilesAt = AssetAddr(ASSET_DEBUG_MENU_BG_TILES), mapAt = AssetAddr(ASSET_DEBUG_MENU_BG_MAP);
-    uint32_t paletteAt = AssetAddr(ASSET_DEBUG_MENU_BG_PALETTE);
+    uint32_t tilesAt = gPortMenuArtSource.tiles, mapAt = gPortMenuArtSource.map;
+    uint32_t paletteAt = gPortMenuArtSource.palette;
     uint8_t* tiles = sArtTilesBuf + 4096;
     uint8_t* map = sArtMapBuf + 4096;
     if (!Lz77Fits(tilesAt, 32768, "menu art tiles") || !Lz77Fits(mapAt, 2048, "menu art map")) return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "port/options.h"
+#include "port/ui.h"
 
 void PortUiInit();
 // Nonzero while the overlay (or the new-game wizard) is open: the frame cycle
