@@ -9,6 +9,10 @@
 #include "frame/frame.h"
 #include "port/memory.h"
 #include "port/ppu.h"
+#include "port/game.h"
+
+// The platform calls this game's entry points (the sound engine's answers among them).
+static const bool sGameSet = (PortSetGame(&gPortGame), true);
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "overlay_cart.h"
+#include "port/game.h"
 #include "port/memory.h"
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
@@ -42,6 +43,7 @@ BENCHMARK(BM_MainPage)->Args({569, 320})->Args({2560, 1440});
 
 int main(int argc, char** argv) {
     PortMemoryInit();
+    PortSetGame(&gPortGame);
     SyntheticCart cart;
     PutOverlayFont(cart);
     PutMenuArt(cart);

@@ -13,6 +13,10 @@
 #include "video/present.h"
 #include "system/startup.h"
 #include "video/window.h"
+#include "port/game.h"
+
+// The platform calls this game's entry points (the sound engine's answers among them).
+static const bool sGameSet = (PortSetGame(&gPortGame), true);
 
 // Arguments: the filter setting, and 1 for a GBA-sized scene fitted to the
 // window (the usual case while the wide-view extensions are idle).

@@ -14,6 +14,10 @@
 #include "audio/sound_stream.h"
 #include "synthetic_cart.h"
 #include "synthetic_song.h"
+#include "port/game.h"
+
+// The platform calls this game's entry points (the sound engine's answers among them).
+static const bool sGameSet = (PortSetGame(&gPortGame), true);
 
 namespace {
 

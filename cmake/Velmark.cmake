@@ -7,7 +7,7 @@ endfunction()
 # vldata/vlbss sections, and code placed at 0x10000000, clear of the GBA region.
 function(vl_link_program target)
   target_link_libraries(${target} PRIVATE
-    vlport vlgame vlport)
+    vlgame vlport)
   target_link_options(${target} PRIVATE
     -Wl,-Ttext-segment=0x10000000
     -Wl,-T,${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)

@@ -5,8 +5,34 @@
 
 #include <cstdint>
 
+struct PortRomReloc;
+struct M4aTiming;
+struct GlyphWidthTable;
+struct PortMenuArtSource;
+
 // The game's main loop; never returns.
 void AgbMain();
+
+// What the platform calls of the game, handed over by the program's main
+// (PortMain) or a test's set-up, so the platform library needs nothing of a
+// game library at link time. Any field may be null: that part is left out.
+struct PortGame {
+    void (*agbMain)();                            // the main loop
+    const PortRomReloc* romRelocs;                // the cartridge relocation table
+    int (*pcmRing)(uint32_t* start, uint32_t* end);  // sound glue (port/sound_glue.h)
+    void (*timingRead)(M4aTiming* out);
+    int (*psgVoiceIsBgm)(int voice);
+    // The options overlay (port/font.h): the game's language, its Latin
+    // font's advances and the menu picture's cartridge addresses.
+    const uint32_t* language;
+    const GlyphWidthTable* (*latinGlyphWidths)();
+    const PortMenuArtSource* menuArt;
+};
+// This game's record (src/port_game.cpp).
+extern const PortGame gPortGame;
+// The record in use; set by PortMain and PortSetGame.
+extern const PortGame* gPortGameCalls;
+void PortSetGame(const PortGame* game);
 
 // Modes, for the test harness: the game's mode records are opaque here.
 struct Mode;

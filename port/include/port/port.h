@@ -35,6 +35,7 @@ void PortReadStartSwitches();
 int PortParseWindowSwitch(const char* value, int* w, int* h);
 
 // The whole start-up; returns only on failure (status for main).
-int PortMain(int argc, char** argv);
+struct PortGame;
+int PortMain(int argc, char** argv, const PortGame* game);
 // The quit sequence: writes the save and the settings and exits with status 0.
 [[noreturn]] void PortQuit();

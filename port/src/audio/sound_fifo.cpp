@@ -4,6 +4,7 @@
 
 #include "gba/io_reg.h"
 #include "gba/ptr.h"
+#include "port/game.h"
 #include "port/sound_glue.h"
 #include "audio/sound_fifo.h"
 #include "audio/sound_stream.h"
@@ -29,7 +30,8 @@ void PortDirectSoundVisitState(void (*visit)(void*, size_t)) {
 // True when the engine mixed a frame and its PCM ring feeds DMA 1.
 static bool EngineOwnsDma() {
     uint32_t ring, end;
-    if (!gPortMix.ready || !m4aPcmRing(&ring, &end)) return false;
+    auto pcmRing = gPortGameCalls ? gPortGameCalls->pcmRing : nullptr;
+    if (!gPortMix.ready || !pcmRing || !pcmRing(&ring, &end)) return false;
     uint32_t sad = REG_DMA_SAD(1);
     return sad >= ring && sad < end;
 }

@@ -5,6 +5,7 @@
 
 #include "audio/audio_out.h"
 #include "gba/io_reg.h"
+#include "port/game.h"
 #include "port/sound_glue.h"
 #include "port/config.h"
 #include "port/port.h"
@@ -77,7 +78,8 @@ static void LowPass(int n, int rate) {
 
 // Each PSG voice plays at the music gain when a music track owns it.
 static void PsgGains(float music, float sfx, float gains[4]) {
-    for (int v = 0; v < 4; v++) gains[v] = m4aPsgVoiceIsBgm(v) ? music : sfx;
+    auto isBgm = gPortGameCalls ? gPortGameCalls->psgVoiceIsBgm : nullptr;
+    for (int v = 0; v < 4; v++) gains[v] = isBgm && isBgm(v) ? music : sfx;
 }
 
 void PortAudioFrame() {

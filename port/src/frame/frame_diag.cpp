@@ -8,6 +8,7 @@
 
 #include "machine/game_globals.h"
 #include "gba/io_reg.h"
+#include "port/game.h"
 #include "port/sound_glue.h"
 #include "port/port.h"
 #include "port/ppu.h"
@@ -37,8 +38,8 @@ extern u32 gVBlankCounter __attribute__((weak));
 static void TimingReport(uint32_t frameCount) {
     static uint64_t sLastReport;
     if (!getenv("TAVRO_TIMING") || frameCount % 300 != 0) return;
-    M4aTiming t;
-    m4aTimingRead(&t);
+    M4aTiming t = {};
+    if (gPortGameCalls && gPortGameCalls->timingRead) gPortGameCalls->timingRead(&t);
     PortLog("bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
             "spv %d | dma1 %08x cnt %08x tm0 %04x",
             t.song, t.clock, t.tempoD, t.tempoI, t.status, t.playerIdent, t.engineIdent, t.pcmFreq,

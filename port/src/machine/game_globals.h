@@ -10,4 +10,3 @@ typedef void (*IntrFunc)();
 extern IntrFunc gIntrTable[PORT_INTR_SLOTS] __attribute__((weak));
 extern u32 gSoftResetMarker __attribute__((weak));
 extern u32 gFrameCounter __attribute__((weak));
-extern u32 gLanguage __attribute__((weak));

@@ -10,6 +10,7 @@
 
 #include "gba/memory.h"
 #include "gba/ptr.h"
+#include "port/game.h"
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/port.h"
@@ -76,6 +77,6 @@ int PortRomLoad() {
         PortFatal("Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n"
                   "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".");
     }
-    PortRomApplyRelocs(gPortRomRelocs);
+    if (gPortGameCalls && gPortGameCalls->romRelocs) PortRomApplyRelocs(gPortGameCalls->romRelocs);
     return 1;
 }

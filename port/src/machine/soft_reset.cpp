@@ -47,7 +47,7 @@ __attribute__((noinline)) static void EnterGame() {
     setjmp(sResetJmp);  // a soft reset comes back here
     sResetJmpSet = 1;
     REG_KEYINPUT = KEYS_MASK;
-    AgbMain();
+    if (gPortGameCalls && gPortGameCalls->agbMain) gPortGameCalls->agbMain();
     PortQuit();
 }
 

@@ -10,6 +10,7 @@
 #include "machine/fault.h"
 #include "frame/frame.h"
 #include "input/input.h"
+#include "port/game.h"
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/port.h"
@@ -158,7 +159,11 @@ static int StartPlatform(int argc, char** argv) {
     return 0;
 }
 
-int PortMain(int argc, char** argv) {
+const PortGame* gPortGameCalls;
+void PortSetGame(const PortGame* game) { gPortGameCalls = game; }
+
+int PortMain(int argc, char** argv, const PortGame* game) {
+    PortSetGame(game);
     int status = StartPlatform(argc, argv);
     if (status) return status;
     PortRunGame();

@@ -1,4 +1,5 @@
 // Process entry of Tavro.
+#include "port/game.h"
 #include "port/port.h"
 
-int main(int argc, char** argv) { return PortMain(argc, argv); }
+int main(int argc, char** argv) { return PortMain(argc, argv, &gPortGame); }

@@ -9,8 +9,8 @@
 
 #include "frame/dev_switches.h"
 #include "input/input.h"
-#include "machine/game_globals.h"
 #include "port/config.h"
+#include "port/game.h"
 #include "port/port.h"
 #include "port/reledge.h"
 #include "system/startup.h"
@@ -22,7 +22,10 @@ namespace ui {
 
 State gUi;
 
-int Language() { return &gLanguage && gLanguage < LANGUAGE_COUNT ? int(gLanguage) : 0; }
+int Language() {
+    const uint32_t* language = gPortGameCalls ? gPortGameCalls->language : nullptr;
+    return language && *language < LANGUAGE_COUNT ? int(*language) : 0;
+}
 
 // ---- held keys and buttons for the open chord ----
 

@@ -10,15 +10,12 @@
 #include "gba/memory.h"
 #include "port/config.h"
 #include "port/font.h"
+#include "port/game.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/reledge.h"
 #include "ui/ui.h"
 #include "ui/ui_internal.h"
-
-// Weak, like the game globals: a test program with a game of its own has no
-// font table.
-const GlyphWidthTable* PortLatinGlyphWidths() __attribute__((weak));
 
 namespace ui {
 
@@ -228,7 +225,8 @@ static int GlyphCode(uint32_t cp) {
 }
 
 static int Advance(int code) {
-    const GlyphWidthTable* t = PortLatinGlyphWidths ? PortLatinGlyphWidths() : nullptr;
+    const GlyphWidthTable* (*widths)() = gPortGameCalls ? gPortGameCalls->latinGlyphWidths : nullptr;
+    const GlyphWidthTable* t = widths ? widths() : nullptr;
     return t ? t->widths[code & 0xFF] : 0;
 }
 
@@ -341,8 +339,9 @@ const uint32_t* MenuArt() { return sMenuArt; }
 void DecodeMenuArt() {
     sMenuArtReady = true;
     for (uint32_t& p : sMenuArt) p = COLOR_WHITE;
-    uint32_t tilesAt = gPortMenuArtSource.tiles, mapAt = gPortMenuArtSource.map;
-    uint32_t paletteAt = gPortMenuArtSource.palette;
+    const PortMenuArtSource* source = gPortGameCalls ? gPortGameCalls->menuArt : nullptr;
+    if (!source) return;
+    uint32_t tilesAt = source->tiles, mapAt = source->map, paletteAt = source->palette;
     uint8_t* tiles = sArtTilesBuf + 4096;
     uint8_t* map = sArtMapBuf + 4096;
     if (!Lz77Fits(tilesAt, 32768, "menu art tiles") || !Lz77Fits(mapAt, 2048, "menu art map")) return;

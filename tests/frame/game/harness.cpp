@@ -1,6 +1,7 @@
 // Scenarios of the test game run as a whole program. Their state lives here,
 // outside the game library, so it survives soft resets.
 #include "harness.h"
+#include "port/game.h"
 
 #include <SDL.h>
 
@@ -296,5 +297,6 @@ int FrameGameMain(int argc, char** argv) {
         Report("FAIL unknown scenario '%s'", s);
         return 2;
     }
-    return PortMain(argc, argv);
+    static const PortGame kFrameGame = {AgbMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return PortMain(argc, argv, &kFrameGame);
 }
