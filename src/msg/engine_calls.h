@@ -1,7 +1,7 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
-// screens use, and the neighbouring subsystems' calls that have no owner's
-// code yet (options overlay, backdrop fade, field, story, link):
+// screens use, the options overlay's calls, and the neighbouring subsystems'
+// calls that have no owner's code yet (backdrop fade, field, story, link):
 // those have weak defaults in engine_calls_standin.cpp until their owners
 // land; each owner's header then replaces its section here.
 #include "anim.h"
@@ -9,9 +9,6 @@
 #include "gba/types.h"
 #include "port/ui.h"
 #include "port/wideview.h"
-
-// Options overlay (port/ui.h): until its screens exist they report
-// themselves closed.
 
 // Backdrop colour fade beside the screen fade.
 void BackdropFadeReset();

@@ -1,18 +1,12 @@
 // Weak defaults of the neighbours' calls in engine_calls.h; each owner's
-// definition replaces its default at link time. The options overlay stays
-// closed, the backdrop keeps its colour, the field and story modes are
-// requested as placeholders, and no portraits exist.
+// definition replaces its default at link time. The backdrop keeps its
+// colour, the field and story modes are requested as placeholders, and no
+// portraits exist.
 #include "engine_calls.h"
 #include "game_state.h"
 #include "mode_table.h"
-#include "port/reledge.h"
 
 #define WEAK __attribute__((weak))
-
-// Without the wizard a new game starts under the original rules.
-WEAK void PortUiOpenNewGame() { PortReledgeSetActive(0); }
-WEAK void PortUiOpenOptions() {}
-WEAK void PortUiTitleHint() {}
 
 WEAK void BackdropFadeReset() {}
 WEAK void BackdropFadeSetColor(u8, u8, u8) {}

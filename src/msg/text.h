@@ -8,6 +8,7 @@
 #include "engine_calls.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "port/font.h"
 
 // Control bytes of the text encoding.
 #define TEXT_END 0x00
@@ -27,8 +28,6 @@
 #define TEXT_MAX_LENGTH 4096
 
 // Cartridge assets.
-#define ROM_MSG_LATIN_FONT_FRAMES 0x09F77318u
-#define ROM_MSG_LATIN_FONT_TILES 0x0919B63Au
 #define ROM_SMALL_FONT_FRAMES 0x09F7771Cu
 #define ROM_SMALL_FONT_TILES 0x091A3808u
 #define ROM_COMMON_OBJ_PALETTE 0x08F6613Cu
@@ -43,10 +42,6 @@ enum TextPalette : u8 {
     TEXT_PALETTE_YELLOW = 3,
     TEXT_PALETTE_GREEN = 4,
     TEXT_PALETTE_CYAN = 5,
-};
-
-struct GlyphWidthTable {
-    u16 widths[256];
 };
 
 struct TextGlyphSprite {
@@ -79,7 +74,6 @@ struct LocalizedLineTable {
 
 extern u16* gPortSubGlyphCodes;
 
-const GlyphWidthTable* PortLatinGlyphWidths();
 s16 GetMsgTextWidth(const u8* text);
 u16 GetTextLength(const u8* text);
 

@@ -8,8 +8,7 @@
 #include "port/config.h"
 #include "port/reledge.h"
 #include "temp_dir.h"
-
-void PortUiOpenNewGame();
+#include "ui/ui.h"
 
 namespace {
 
@@ -76,10 +75,14 @@ TEST_F(ReledgeTest, FastTextNeedsTheRemakeRulesAndQolButtonsGoTogether) {
     EXPECT_EQ(PortQolButtons(), 1);
 }
 
+// Unpaced runs without a scripted wizard skip it.
 TEST_F(ReledgeTest, NewGameWithoutTheWizardPlaysTheOriginalRules) {
+    setenv("TAVRO_FAST", "1", 1);
     PortReledgeSetActive(1);
     PortUiOpenNewGame();
     EXPECT_EQ(PortReledgeActive(), 0);
+    EXPECT_EQ(PortUiActive(), 0);
+    unsetenv("TAVRO_FAST");
 }
 
 TEST_F(ReledgeTest, SlotOfBankAndFile) {

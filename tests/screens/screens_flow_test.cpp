@@ -21,12 +21,16 @@
 #include "title/file_screens.h"
 #include "title/lang.h"
 #include "title/title.h"
+#include "ui/ui.h"
 
 namespace {
 
 struct ScreensFlowTest : testing::Test {
     std::vector<std::string> modes;  // every mode started
     bool held = false;
+
+    // A confirmed new game opens the wizard; close it for the next test.
+    void TearDown() override { PortUiForceClose(); }
 
     void Boot(const SaveFixture& save = {}) {
         BuildSave(save);

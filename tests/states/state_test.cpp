@@ -15,6 +15,7 @@
 #include "frame/state.h"
 #include "machine/raw_copy.h"
 #include "temp_dir.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -120,13 +121,13 @@ TEST_F(StateFile, SavedStateRoundTripsMemorySectionsAndDevices) {
     GbaMem(VRAM_START)[VRAM_SIZE - 2] = 0x99;
     std::vector<char> saved = Machine();
     std::string path = Save("one.vlst");
-    EXPECT_STREQ(PortStateLastNotice(), "State 1 saved");
+    EXPECT_STREQ(PortUiNoticeText(), "State 1 saved");
 
     Disturb();
     ASSERT_NE(Machine(), saved);
     PortStateRequestLoad(path.c_str());
     Serve();
-    EXPECT_STREQ(PortStateLastNotice(), "State 1 loaded");
+    EXPECT_STREQ(PortUiNoticeText(), "State 1 loaded");
     EXPECT_TRUE(Machine() == saved);
 
     std::string file = dir.Read("one.vlst");
@@ -163,12 +164,12 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         dir.Write("bad.vlst", c.contents);
         PortStateRequestLoad(dir.File("bad.vlst").c_str());
         Serve();
-        EXPECT_STREQ(PortStateLastNotice(), c.notice) << c.name;
+        EXPECT_STREQ(PortUiNoticeText(), c.notice) << c.name;
         EXPECT_TRUE(Machine() == disturbed) << c.name;
     }
     PortStateRequestLoad(dir.File("missing.vlst").c_str());
     Serve();
-    EXPECT_STREQ(PortStateLastNotice(), "State 6: empty");
+    EXPECT_STREQ(PortUiNoticeText(), "State 6: empty");
     EXPECT_TRUE(Machine() == disturbed);
 }
 
@@ -189,7 +190,7 @@ TEST_F(StateFile, SlotsNameTheirFilesInTheStatesFolder) {
     EXPECT_EQ(std::string(PortStatePending(&save, &load)), dir.File("states/slot4.vlst"));
     Serve();
     EXPECT_TRUE(dir.Exists("states/slot4.vlst"));
-    EXPECT_STREQ(PortStateLastNotice(), "State 4 loaded");
+    EXPECT_STREQ(PortUiNoticeText(), "State 4 loaded");
     PortStatePending(&save, &load);
     EXPECT_EQ(save + load, 0);
 
@@ -204,10 +205,10 @@ TEST_F(StateFile, SlotsNameTheirFilesInTheStatesFolder) {
 TEST_F(StateFile, SaveCreatesOneFolderLevelOnly) {
     gPortStateSlot = 2;
     Save("own/s.vlst");
-    EXPECT_STREQ(PortStateLastNotice(), "State 2 saved");
+    EXPECT_STREQ(PortUiNoticeText(), "State 2 saved");
     EXPECT_TRUE(dir.Exists("own/s.vlst"));
     Save("two/levels/s.vlst");
-    EXPECT_STREQ(PortStateLastNotice(), "State 2: save failed");
+    EXPECT_STREQ(PortUiNoticeText(), "State 2: save failed");
     EXPECT_FALSE(dir.Exists("two"));
 }
 

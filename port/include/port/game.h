@@ -7,6 +7,8 @@
 
 struct PortRomReloc;
 struct M4aTiming;
+struct GlyphWidthTable;
+struct PortMenuArtSource;
 
 // The game's main loop; never returns.
 void AgbMain();
@@ -20,6 +22,11 @@ struct PortGame {
     int (*pcmRing)(uint32_t* start, uint32_t* end);  // sound glue (port/sound_glue.h)
     void (*timingRead)(M4aTiming* out);
     int (*psgVoiceIsBgm)(int voice);
+    // The options overlay (port/font.h): the game's language, its Latin
+    // font's advances and the menu picture's cartridge addresses.
+    const uint32_t* language;
+    const GlyphWidthTable* (*latinGlyphWidths)();
+    const PortMenuArtSource* menuArt;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

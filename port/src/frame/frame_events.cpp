@@ -61,6 +61,8 @@ void PortPumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) PortQuit();
         if (e.type == SDL_KEYDOWN && HandleKey(e.key)) continue;
-        if (!PortUiHandleEvent(&e)) PortInputHandleEvent(&e);
+        // Releases reach the mapping even when the overlay takes them, so no
+        // key stays held behind it.
+        if (!PortUiHandleEvent(&e) || e.type == SDL_KEYUP) PortInputHandleEvent(&e);
     }
 }

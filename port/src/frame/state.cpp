@@ -29,7 +29,6 @@ static FILE* sFile;
 static int sOk;
 static u32 sId;
 static size_t sCount;
-static char sNotice[64];
 
 struct StateRegion {
     u32 start, size;
@@ -148,12 +147,7 @@ static void MakeHeader(u8* out) {
 
 // ---- requests ----
 
-static void Notice(const char* text) {
-    snprintf(sNotice, sizeof sNotice, "%s", text);
-    PortUiNotice(sNotice);
-}
-
-const char* PortStateLastNotice() { return sNotice; }
+static void Notice(const char* text) { PortUiNotice(text); }
 
 const char* PortStatePath(int slot) {
     static char path[STATE_PATH_SIZE];

@@ -19,5 +19,3 @@ void PortStateService();
 const char* PortStatePending(int* save, int* load);
 // This build's identifier, as written into every state file.
 u32 PortStateBuildId();
-// The notice the last served request showed ("State 3 saved", ...).
-const char* PortStateLastNotice();

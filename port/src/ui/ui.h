@@ -2,17 +2,41 @@
 // The options overlay and the HD layers as the rest of the platform sees them.
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "port/ui.h"
 
 void PortUiInit();
+// Nonzero while the overlay (or the new-game wizard) is open: the frame cycle
+// then holds the game.
 int PortUiActive();
+// Shows a short notice ("State 3 saved", "Slot 4"), localised, for 120 frames.
 void PortUiNotice(const char* text);
 void PortHdHudShutdown();
 // Offers an event to the overlay; 1 when it took it.
 int PortUiHandleEvent(const SDL_Event* e);
-// Draws the overlay into the canvas copy being presented.
+// Draws the overlay, its fades, the title hint and the skip prompt into the
+// canvas copy being presented; advances the fade counters.
 void PortUiDraw(uint32_t* pixels, int width, int height);
-// Developer switches: close the overlay at once, or toggle it (opening it:
-// PortUiOpenOptions, port/ui.h).
+// The notice, or the frame-rate line when shown, into a cleared 256x14
+// buffer; returns the width used, 0 when nothing was drawn.
+int PortUiDrawNotice(uint32_t* pixels, int width, int height);
+void PortUiSetFps(float display, float logic);
+// The skip prompt for the presentation's own layer: 1 and its rectangle
+// (x, y, w, h in buffer pixels) when drawn.
+int PortUiDrawSkipLayer(uint32_t* pixels, int width, int height, int* rect);
+// 1 when the presentation draws the skip prompt itself this frame.
+void PortUiSkipOwnLayer(int on);
+// Developer switches: close the overlay at once (no fade, no save), or
+// toggle it.
 void PortUiForceClose();
 void PortUiHarnessToggle();
+
+// Tests: the notice text as shown, and the held-state queries of the open
+// chord (null restores SDL's keyboard and gamepad state).
+const char* PortUiNoticeText();
+struct PortUiHeldQuery {
+    int (*key)(int keycode);
+    int (*pad)(int padId, int button);
+};
+void PortUiSetHeldQuery(const PortUiHeldQuery* query);

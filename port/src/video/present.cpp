@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/dev_switches.h"
+#include "frame/frame.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/diorama.h"
@@ -120,6 +121,56 @@ static void EnsureTexture(SDL_Renderer* r, int w, int h) {
 
 static PortMovieCrop sMovieCrop;
 
+// The movie's skip prompt over the fitted picture, drawn at the picture's
+// scale from a copy of the canvas.
+static SDL_Texture* sSkipTex;
+static int sSkipW, sSkipH;
+static std::vector<uint32_t> sSkipBuf;
+
+static void DrawSkipLayer(SDL_Renderer* r, const uint32_t* composite, int cw, int ch, const PortRectF& d) {
+    sSkipBuf.assign(composite, composite + size_t(cw) * ch);
+    int rect[4];
+    if (!PortUiDrawSkipLayer(sSkipBuf.data(), cw, ch, rect)) return;
+    if (!sSkipTex || sSkipW != cw || sSkipH != ch) {
+        if (sSkipTex) SDL_DestroyTexture(sSkipTex);
+        sSkipTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+        sSkipW = cw;
+        sSkipH = ch;
+    }
+    if (!sSkipTex) return;
+    SDL_UpdateTexture(sSkipTex, nullptr, sSkipBuf.data(), cw * int(sizeof(uint32_t)));
+    SDL_SetTextureScaleMode(sSkipTex, SDL_ScaleModeNearest);
+    float k = d.w / 240.0f;
+    SDL_Rect src = {rect[0], rect[1], rect[2], rect[3]};
+    SDL_FRect dst = {(rect[0] - gPortScreen.originX) * k + d.x, (rect[1] - gPortScreen.originY) * k + d.y,
+                     rect[2] * k, rect[3] * k};
+    SDL_RenderCopyF(r, sSkipTex, &src, &dst);
+}
+
+// The notice or frame-rate line at the top left, at a whole scale.
+static SDL_Texture* sNoticeTex;
+static uint32_t sNoticeBuf[256 * 14];
+
+static void DrawNoticeLine(SDL_Renderer* r, int viewH) {
+    memset(sNoticeBuf, 0, sizeof sNoticeBuf);
+    float fps, logic;
+    PortPaceRates(&fps, &logic);
+    PortUiSetFps(fps, logic);
+    int n = PortUiDrawNotice(sNoticeBuf, 256, 14);
+    if (n <= 0) return;
+    if (!sNoticeTex) {
+        sNoticeTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 256, 14);
+        if (!sNoticeTex) return;
+        SDL_SetTextureBlendMode(sNoticeTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sNoticeTex, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(sNoticeTex, nullptr, sNoticeBuf, 256 * int(sizeof(uint32_t)));
+    int k = viewH / 360 > 1 ? viewH / 360 : 1;
+    SDL_Rect src = {0, 0, n, 14};
+    SDL_Rect dst = {4 * k, 4 * k, n * k, 14 * k};
+    SDL_RenderCopy(r, sNoticeTex, &src, &dst);
+}
+
 // The post-processing look in place of the canvas texture: the processed
 // picture, three times the canvas, drawn with linear filtering.
 static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int ch, const SDL_FRect& dst) {
@@ -146,7 +197,8 @@ static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int 
 
 // The 240x160 GBA picture with margins beside it; *lines is how many picture
 // lines are shown.
-static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
+static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, bool skipLayer,
+                           int* lines) {
     int stride = gPortScreen.width;
     float fitScale = PortFitScale();
     int style = PortSideStyleMark();
@@ -175,6 +227,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     DrawScaled(r, sTexture, &src, 240, src.h, dst,
                gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
                composite + size_t(src.y) * stride + src.x, stride);
+    if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
     if (fitScale <= 0) {
         if (style == SIDE_STYLE_BANDS) {
@@ -241,6 +294,9 @@ void PortPresent() {
     bool overlay = PortUiActive() != 0;
 
     EnsureTexture(r, cw, ch);
+    bool skipLayer = PortSideStyleMark() == 10 && PortFitScale() <= 0 && !overlay && !gPortScreen.wide &&
+                     gPortConfig.narrowFit && (cw > 240 || ch > 160);
+    PortUiSkipOwnLayer(skipLayer);
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
     if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
@@ -259,7 +315,7 @@ void PortPresent() {
     PortRectF d;
     int shownLines = ch;
     if (fit) {
-        d = DrawFitted(r, v.w, v.h, composite, overlay, &shownLines);
+        d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, &shownLines);
     } else {
         PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
         d = PortOutputRect(v.w, v.h, cw, ch, p);
@@ -273,6 +329,7 @@ void PortPresent() {
     }
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
+    DrawNoticeLine(r, v.h);
 
     SDL_RenderSetViewport(r, nullptr);
     PortRecordFrame(r, PortFrameCount());

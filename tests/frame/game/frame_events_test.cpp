@@ -7,6 +7,9 @@
 #include "frame/frame.h"
 #include "port/config.h"
 #include "frame/state.h"
+#include "gba/io_reg.h"
+#include "input/input.h"
+#include "ui/ui.h"
 #include "temp_dir.h"
 
 namespace {
@@ -75,6 +78,40 @@ TEST(FrameEvents, SaveAndLoadKeysQueueTheCurrentSlot) {
     }
     ClearStateRequests();
     gPortStateSlot = 1;
+}
+
+void PushKeyUp(SDL_Keycode key) {
+    SDL_Event e = {};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// Start goes to the game; Select while it is held opens the overlay, which
+// takes the release of Start but lets the key mapping see it.
+TEST(FrameEvents, NoKeyStaysHeldBehindTheOverlay) {
+    static int sStartHeld;
+    static constexpr PortUiHeldQuery kQuery = {[](int key) { return int(key == SDLK_RETURN && sStartHeld); },
+                                               [](int, int) { return 0; }};
+    PortConfigReset();
+    PortInputReset();
+    PortUiSetHeldQuery(&kQuery);
+    PushKey(SDLK_RETURN);
+    PortPumpEvents();
+    sStartHeld = 1;
+    EXPECT_EQ(PortInputKeys() & START_BUTTON, START_BUTTON);
+    PushKey(SDLK_BACKSPACE);
+    PortPumpEvents();
+    EXPECT_EQ(PortUiActive(), 1);
+    EXPECT_EQ(PortInputKeys() & SELECT_BUTTON, 0) << "the opening press is the overlay's";
+    PushKeyUp(SDLK_RETURN);
+    PushKeyUp(SDLK_BACKSPACE);
+    PortPumpEvents();
+    sStartHeld = 0;
+    EXPECT_EQ(PortInputKeys(), 0);
+    PortUiForceClose();
+    PortUiSetHeldQuery(nullptr);
 }
 
 TEST(FrameEvents, RequestsAreServedOnlyFromTheMainLoop) {

@@ -1,0 +1,234 @@
+// Drawing of the options overlay: glyphs, bars and buttons, the fades, the
+// pages and the wizard, the notice line, the prompts and the menu picture.
+#include <string>
+
+#include "asset_addresses.h"
+#include "gba/memory.h"
+#include "golden_image.h"
+#include "msg/text.h"
+#include "options_fixture.h"
+#include "overlay_cart.h"
+#include "port/ppu.h"
+
+using namespace ui;
+
+namespace {
+
+struct OptionsDraw : OptionsFixture {
+    PortScreen savedScreen = gPortScreen;
+    float savedAutoScale = gPortAutoScaleF;
+    void SetUp() override {
+        OptionsFixture::SetUp();
+        static SyntheticCart* sCart = [] {
+            auto* cart = new SyntheticCart();
+            PutOverlayFont(*cart);
+            PutMenuArt(*cart);
+            return cart;
+        }();
+        sCart->LoadIntoRom();
+        gPortScreen = PortScreen{240, 160, 0, 0, 0};
+        int w, h, scale;
+        PortConfigAutoView(1920, 1080, &w, &h, &scale);  // the zoom texts of a 1080p output
+        DecodeMenuArt();
+    }
+    void TearDown() override {
+        gPortScreen = savedScreen;
+        gPortAutoScaleF = savedAutoScale;
+        PortUiSkipPrompt(0);
+        OptionsFixture::TearDown();
+    }
+    void Clear(uint32_t c = 0xFF808080u) { frame.assign(frame.size(), c); }
+    uint32_t At(int x, int y) const { return frame[size_t(y) * 240 + x]; }
+    bool Untouched() const {
+        for (uint32_t p : frame)
+            if (p != 0xFF808080u) return false;
+        return true;
+    }
+    static std::string Golden(const char* name) { return std::string(VL_TEST_SOURCE_DIR) + "/ui/golden/" + name; }
+};
+
+int Adv(int code) { return PortLatinGlyphWidths()->widths[code]; }
+
+TEST_F(OptionsDraw, TextMeasuresDecodeUtf8AndMapTheArrows) {
+    struct Case {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"Ab", Adv('A') + Adv('b')},
+        {"表示", 2 * Adv('?')},  // no glyphs above code 255
+        {"←↑→↓○", Adv(12) + Adv(10) + Adv(13) + Adv(11) + Adv(14)},
+        {"é", Adv(0xE9)},
+        {"\xC3", Adv(0xC3)},          // a lead before the end is a byte of its own
+        {"\xE2\x86", Adv(134)},       // one byte after a three-byte lead: the two-byte form
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextWidth(c.text), c.width) << c.text;
+}
+
+TEST_F(OptionsDraw, GlyphsBarsAndButtonsMatchTheirPictures) {
+    Clear(0xFFFFFFFFu);
+    Target(frame.data(), 240, 160);
+    EXPECT_EQ(DrawText("Options ÀÉ ←→", 4, 4, 0xFF080808u, 0xFFD8D8D8u), 4 + TextWidth("Options ÀÉ ←→"));
+    DrawText("clipped at the edge", 200, 150, 0xFF080808u, 0xFFD8D8D8u);
+    MenuBar(4, 24, 120, true);
+    MenuBar(4, 40, 120, false);
+    MenuBar(4, 56, 0, true);
+    MenuButton(10, 80, "Slot 3", 0);
+    MenuButton(10, 100, "Press again to skip the intro", 'A');
+    MenuButton(230, 150, "clipped", '!');
+    EXPECT_EQ(CompareWithGolden(Golden("glyphs_bars_buttons.png"), frame.data(), 240, 160), 0);
+
+    // The bar's stated pixels.
+    EXPECT_EQ(At(4, 24), 0xFF080808u);
+    EXPECT_EQ(At(15, 24), 0xFFB5B5B5u);
+    EXPECT_EQ(At(7, 27), 0xFF9C1000u);
+    EXPECT_EQ(At(8, 28), 0xFFFF1000u);
+    EXPECT_EQ(At(123, 33), 0xFF080808u);
+    EXPECT_EQ(At(124, 34), 0xFFB5B5B5u);
+    EXPECT_EQ(At(13, 40), 0xFFB5ADADu);
+    EXPECT_EQ(At(14, 40), 0xFFFFFFFFu);
+}
+
+TEST_F(OptionsDraw, MissingGlyphsDrawNothing) {
+    Clear();
+    Target(frame.data(), 240, 160);
+    RomWrite32(ROM_MSG_LATIN_FONT_FRAMES + 4 * 'B', 0);
+    RomWrite32(ROM_MSG_LATIN_FONT_FRAMES + 4 * 'C', 0x01000000u);  // outside the cartridge
+    for (int code : {0, int(' '), int('B'), int('C')}) DrawGlyph(code, 10, 10, 0xFF080808u, 0xFFD8D8D8u);
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(DrawText("BC", 0, 0, 0xFF080808u, 0xFFD8D8D8u), Adv('B') + Adv('C')) << "they still advance";
+    DrawGlyph('A', -20, -20, 0xFF080808u, 0xFFD8D8D8u);
+    EXPECT_TRUE(Untouched()) << "clipped";
+}
+
+TEST_F(OptionsDraw, FadesFollowTheBrightnessRamp) {
+    // The game picture is grey 0x80; the page's top-left panel corner is white.
+    std::vector<int> game, menu;
+    PortUiOpenOptions();
+    for (int i = 0; i < 8; i++) {
+        Clear();
+        PortUiDraw(frame.data(), 240, 160);
+        game.push_back(int(At(2, 100) & 0xFF));
+    }
+    for (int i = 0; i < 9; i++) {
+        Clear();
+        PortUiDraw(frame.data(), 240, 160);
+        menu.push_back(int(At(2, 100) & 0xFF));
+    }
+    Close();
+    for (int i = 0; i < 8; i++) {
+        Clear();
+        PortUiDraw(frame.data(), 240, 160);
+        menu.push_back(int(At(2, 100) & 0xFF));
+    }
+    EXPECT_EQ(PortUiActive(), 0);
+    for (int i = 0; i < 9; i++) {
+        Clear();
+        PortUiDraw(frame.data(), 240, 160);
+        game.push_back(int(At(2, 100) & 0xFF));
+    }
+    EXPECT_EQ(game, (std::vector<int>{112, 96, 80, 64, 48, 32, 16, 0, 0, 16, 32, 48, 64, 80, 96, 112, 128}));
+    EXPECT_EQ(menu, (std::vector<int>{31, 63, 95, 127, 159, 191, 223, 255, 255, 223, 191, 159, 127, 95, 63, 31, 0}));
+}
+
+TEST_F(OptionsDraw, MainPageAndWizardMatchTheirPictures) {
+    PortUiOpenOptions();
+    gUi.cursor = 1;
+    Draw(16);
+    EXPECT_EQ(CompareWithGolden(Golden("main_page.png"), frame.data(), 240, 160), 0);
+    PortUiForceClose();
+    PortUiOpenNewGame();
+    Draw(16);
+    EXPECT_EQ(CompareWithGolden(Golden("wizard_version.png"), frame.data(), 240, 160), 0);
+    // Centred: on a 240-pixel canvas the white area starts at x = 12.
+    EXPECT_EQ(At(9, 80), 0xFF000000u);
+    EXPECT_EQ(At(10, 80), 0xFFB5ADADu);
+    EXPECT_EQ(At(12, 80), 0xFFFFFFFFu);
+    EXPECT_EQ(At(227, 80), 0xFFFFFFFFu);
+    EXPECT_EQ(At(229, 80), 0xFFB5ADADu);
+    EXPECT_EQ(At(230, 80), 0xFF000000u);
+}
+
+TEST_F(OptionsDraw, ShortCanvasScrollsAndReachesEveryItem) {
+    OpenSteady();
+    for (int i = 0; i < 25; i++) {
+        Offer(Key(SDLK_DOWN));
+        Draw(1);
+        EXPECT_GE(gUi.cursor, gUi.scroll);
+        EXPECT_LT(gUi.cursor, gUi.scroll + 8) << "eight rows fit 160 lines";
+    }
+    gUi.cursor = 29;
+    Draw(1);
+    EXPECT_EQ(gUi.scroll, 22);
+}
+
+TEST_F(OptionsDraw, NoticeGivesWayToTheFrameRate) {
+    std::vector<uint32_t> line(256 * 14);
+    PortUiSetFps(59.7f, 59.7f);
+    PortUiNotice("Slot 3");
+    gPortConfig.showFps = 1;
+    for (int i = 0; i < 120; i++) ASSERT_EQ(PortUiDrawNotice(line.data(), 256, 14), TextWidth("Slot 3") + 26) << i;
+    EXPECT_EQ(PortUiDrawNotice(line.data(), 256, 14), TextWidth("59.7 FPS   59.7 Hz") + 26);
+    gPortConfig.showFps = 0;
+    EXPECT_EQ(PortUiDrawNotice(line.data(), 256, 14), 0);
+    PortUiNotice(std::string(90, 'W').c_str());
+    EXPECT_EQ(PortUiDrawNotice(line.data(), 256, 14), 256) << "at most the buffer's width";
+}
+
+TEST_F(OptionsDraw, TitleHintAndSkipPrompt) {
+    PortUiTitleHint();
+    for (int i = 0; i < 3; i++) {
+        Clear();
+        PortUiDraw(frame.data(), 240, 160);
+        EXPECT_EQ(Untouched(), i == 2) << "frame " << i;
+        if (i < 2) {
+            EXPECT_EQ(At(216 - TextWidth("SELECT  Options"), 6), 0xFF080808u) << "top right";
+        }
+    }
+    PortUiSkipPrompt(1);
+    PortUiSkipOwnLayer(1);
+    Clear();
+    PortUiDraw(frame.data(), 240, 160);
+    EXPECT_TRUE(Untouched()) << "the presentation's own layer draws it";
+    int rect[4];
+    int tw = TextWidth("Press again to skip the intro");
+    ASSERT_EQ(PortUiDrawSkipLayer(frame.data(), 240, 160, rect), 1);
+    EXPECT_EQ(rect[0], 199 - tw);
+    EXPECT_EQ(rect[1], 143);
+    EXPECT_EQ(rect[2], tw + Adv('A') + 30);
+    EXPECT_EQ(rect[3], 14);
+    EXPECT_EQ(At(202 - tw, 145), 0xFF080808u) << "bottom right";
+    PortUiSkipOwnLayer(0);
+    Clear();
+    PortUiDraw(frame.data(), 240, 160);
+    EXPECT_FALSE(Untouched());
+    PortUiOpenOptions();
+    EXPECT_EQ(PortUiDrawSkipLayer(frame.data(), 240, 160, rect), 0);
+}
+
+TEST_F(OptionsDraw, MenuArtDecodesAndRefusesStreamsThatDoNotFit) {
+    const uint32_t* art = MenuArt();
+    EXPECT_EQ(art[0], 0xFFFFFFFFu) << "colour 0 is white";
+    EXPECT_EQ(art[8], 0xFFFF0000u);
+    EXPECT_EQ(art[16], 0xFF00FF00u);
+    EXPECT_EQ(art[17], 0xFF0000FFu);
+    EXPECT_EQ(art[40], 0xFF0000FFu) << "flipped tile";
+
+    struct Case {
+        AssetId asset;
+        uint32_t header;
+    } cases[] = {
+        {ASSET_DEBUG_MENU_BG_TILES, 0x10u | 32769u << 8},
+        {ASSET_DEBUG_MENU_BG_MAP, 0x10u | 2050u << 8},
+        {ASSET_DEBUG_MENU_BG_MAP, 0x30u | 2048u << 8},  // not LZ77
+    };
+    for (const Case& c : cases) {
+        uint32_t saved = RomRead32(AssetAddr(c.asset));
+        RomWrite32(AssetAddr(c.asset), c.header);
+        DecodeMenuArt();
+        for (int i = 0; i < 240 * 160; i++) ASSERT_EQ(art[i], 0xFFFFFFFFu) << "asset " << c.asset << " pixel " << i;
+        RomWrite32(AssetAddr(c.asset), saved);
+    }
+}
+
+}  // namespace
