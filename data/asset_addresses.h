@@ -12,10 +12,6 @@
 enum AssetId : uint16_t {
     // Sound
     ASSET_SONG_TABLE,
-    // Options overlay: the menu picture beside the options
-    ASSET_DEBUG_MENU_BG_TILES,
-    ASSET_DEBUG_MENU_BG_MAP,
-    ASSET_DEBUG_MENU_BG_PALETTE,
 
     // Cards and decks
     ASSET_DECK_MENU_TILES,
@@ -126,10 +122,6 @@ struct AssetAddress {
 inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
     {ASSET_SONG_TABLE, "gSongTable", 0x08F00000u, true},
-    // Options overlay
-    {ASSET_DEBUG_MENU_BG_TILES, "gDebugMenuBgTiles", 0x09F00000u, true},
-    {ASSET_DEBUG_MENU_BG_MAP, "gDebugMenuBgMap", 0x09F10000u, true},
-    {ASSET_DEBUG_MENU_BG_PALETTE, "gDebugMenuBgPalette", 0x09F11000u, true},
 
     // Cards and decks: placeholders 16 KiB apart from 0x09C00000.
     {ASSET_DECK_MENU_TILES, "gDeckMenuTiles", DECK_ASSET_ADDR(0), true},
