@@ -134,3 +134,5 @@ void PortAudioFrame() {
     PortStreamFrame(sOut, n, rate);
     PortAudioDump(sOut, n, rate);
 }
+
+int PortAudioCheckState() { return PortPsgCheckState() && PortDirectSoundCheckState(); }

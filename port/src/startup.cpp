@@ -18,6 +18,7 @@
 #include "soft_reset.h"
 #include "startup.h"
 #include "state.h"
+#include "system/data_folder.h"
 #include "ui.h"
 #include "window.h"
 
@@ -121,6 +122,7 @@ void PortVideoCreate(int ww, int wh) {
 // Everything up to the game's first frame that runs once per process.
 static int StartPlatform(int argc, char** argv) {
     PortParseCommandLine(argc, argv);
+    PortDataFolderPrepare();
     PortReadStartSwitches();
     PortMemoryInit();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
