@@ -1,0 +1,62 @@
+// Logging to standard error and "tavro.log", fatal errors, ticks.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gba/ptr.h"
+#include "port/config.h"
+#include "port/port.h"
+#include "system/startup.h"
+
+static FILE* sLog;
+
+// Opened without blocking: a FIFO named like the log without a reader is
+// not waited for.
+static FILE* OpenLog() {
+    int fd = open(PortConfigPath("tavro.log"), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "w");
+    if (!f) close(fd);
+    return f;
+}
+
+static void LogWrite(const char* text) {
+    fprintf(stderr, "%s\n", text);
+    if (!sLog) sLog = OpenLog();
+    if (sLog) {
+        fprintf(sLog, "%s\n", text);
+        fflush(sLog);
+    }
+}
+
+void PortLog(const char* fmt, ...) {
+    char buf[2048];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    LogWrite(buf);
+}
+
+void PortFatal(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    PortLog("FATAL: %s", buf);
+    // Headless there may be no way to show a box; that is not an error.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PORT_GAME_TITLE, buf, PortWindow());
+    exit(1);
+}
+
+uint32_t PortTicks() { return SDL_GetTicks(); }
+
+void PortBadPtr32(uintptr_t address) {
+    PortFatal("Address %#llx does not fit in a 32-bit pointer field.", (unsigned long long)address);
+}
