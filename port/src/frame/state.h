@@ -23,5 +23,11 @@ const char* PortStatePending(int* save, int* load);
 u32 PortStateBuildId();
 // The digest a state file's header holds of its body (64-bit FNV-1a by words).
 u64 PortStateDigest(const void* data, size_t size);
+// The word of the "State %d: damaged" notice in the overlay's languages
+// (English, French, German, Italian, Spanish, Japanese), shown translated
+// like "saved" and "loaded".
+inline constexpr const char* kPortStateDamagedWords[6] = {
+    "damaged", "endommag\xC3\xA9", "besch\xC3\xA4" "digt", "danneggiato", "da\xC3\xB1" "ado", "\xE7\xA0\xB4\xE6\x90\x8D",
+};
 // The notice the last served request showed ("State 3 saved", ...).
 const char* PortStateLastNotice();
