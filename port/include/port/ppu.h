@@ -32,10 +32,7 @@ void PortPpuDumpOam();
 // Hands the renderer's persistent state to a save-state visitor.
 void PortPpuVisitState(PortStateVisitor visit);
 
-// Full 16-bit position the game's OAM builder gave a slot.
-void PortOamSetPosition(int index, int x, int y);
-// 1 while the current frame uses the screen-panel overlay.
-int PortPpuOverlayActive();
+// PortOamSetPosition and PortPpuOverlayActive: port/wideview.h.
 
 // ---- Queries of the wide-view extensions (the game's calls are in
 // port/wideview.h). Until the extensions are built the renderer draws the

@@ -21,16 +21,6 @@ void PortPpuVisitState(PortStateVisitor visit) { visit(sOamExt, sizeof sOamExt);
 
 // ---- The renderer's hooks, idle ----
 
-// The full position is used only while OAM still holds its low bits, so a
-// direct OAM write falls back to the GBA's 9-bit/8-bit position.
-int ExtObjExtPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y) {
-    const OamExt& e = sOamExt[slot];
-    if ((e.x & 0x1FF) != (a1 & 0x1FF) || (e.y & 0xFF) != (a0 & 0xFF)) return 0;
-    *x = e.x;
-    *y = e.y;
-    return 1;
-}
-
 void ExtBeginFrame() {}
 int ExtWideWanted() { return 0; }
 int ExtBgShift(int) { return 0; }

@@ -65,6 +65,21 @@ struct OamExt {
 };
 extern OamExt sOamExt[128];
 
+// A slot's position: the full one while OAM still holds its low bits (a
+// direct OAM write falls back), else the GBA's 9-bit x and 8-bit y, which
+// wrap to negative from the view's right and bottom edges on.
+static inline void ObjPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y) {
+    const OamExt& e = sOamExt[slot];
+    if ((e.x & 0x1FF) == (a1 & 0x1FF) && (e.y & 0xFF) == (a0 & 0xFF)) {
+        *x = e.x;
+        *y = e.y;
+        return;
+    }
+    int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
+    *x = x9 < sRight ? x9 : x9 - 512;
+    *y = y8 < sBottom ? y8 : y8 - 256;
+}
+
 // Windows (ppu_compose.cpp).
 extern uint8_t sWinMask[PPU_LINE_W];
 
@@ -76,7 +91,6 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
-int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
 // Composes canvas row y into frame (objects 1) or the same without sprites.
 void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects);
@@ -110,7 +124,6 @@ int HeaderBandColor(int y, int phase);
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);
-int ExtObjExtPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y);
 
 // Test seam: forces the wide decision (−1 = leave it to the extensions).
 extern int gPpuForceWide;

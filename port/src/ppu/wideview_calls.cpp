@@ -1,7 +1,6 @@
 // Wide-view calls with nothing behind them yet: the picture stays the GBA's
 // 240x160, so every call records nothing and every query answers "none".
-// The renderer defines the OAM position and overlay calls itself; the
-// definitions here are weak so that its own take over when it is linked.
+// The OAM position and overlay calls are the renderer's own (ppu_ext.cpp).
 #include "port/wideview.h"
 
 int gPortSpriteShiftX;
@@ -27,7 +26,6 @@ void PortScreenBegin() {}
 void PortScreenEnd() {}
 int PortTakeScreenMark() { return 0; }
 int PortScreenMarginX() { return 0; }
-__attribute__((weak)) int PortPpuOverlayActive() { return 0; }
 
 void PortHudBegin(int, int) {}
 void PortHudBeginAt(int, int) {}
@@ -37,7 +35,6 @@ int PortWideMarginX() { return 0; }
 void PortSpriteTag(int) {}
 void PortOamTagsReset() {}
 void PortOamSetSource(int, int) {}
-__attribute__((weak)) void PortOamSetPosition(int, int, int) {}
 void PortOamSetText(int, int, int) {}
 
 void PortSetSpotlight(int) {}

@@ -14,6 +14,7 @@
 #include "frame/dev_switches.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
+#include "port/diorama.h"
 #include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
@@ -119,6 +120,30 @@ static void EnsureTexture(SDL_Renderer* r, int w, int h) {
 
 static PortMovieCrop sMovieCrop;
 
+// The post-processing look in place of the canvas texture: the processed
+// picture, three times the canvas, drawn with linear filtering.
+static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int ch, const SDL_FRect& dst) {
+    static std::vector<uint8_t> mask;
+    static SDL_Texture* tex;
+    static int texW, texH;
+    mask.resize(size_t(cw) * ch);
+    PortPpuSpriteMask(mask.data());
+    int w, h;
+    const uint32_t* out = PortDioramaProcess(composite, mask.data(), cw, ch, &w, &h);
+    if (out == composite) return false;
+    if (!tex || texW != w || texH != h) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texW = w;
+        texH = h;
+        if (!tex) return false;
+    }
+    SDL_UpdateTexture(tex, nullptr, out, w * int(sizeof(uint32_t)));
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(r, tex, nullptr, &dst);
+    return true;
+}
+
 // The 240x160 GBA picture with margins beside it; *lines is how many picture
 // lines are shown.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
@@ -129,7 +154,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     float s = PortFitPictureScale(float(W), float(H), 160, cover);
     PortRectF d = PortFitDest(float(W), float(H), 160, s);
-    if (style == 10 && fitScale <= 0 && !overlay) {
+    if (style == SIDE_STYLE_MOVIE && fitScale <= 0 && !overlay) {
         int top, bottom;
         if (PortMovieCropUpdate(&sMovieCrop, PortFrameCount(), composite, stride, src.x, src.y, &top, &bottom) &&
             bottom - top > 63) {
@@ -144,7 +169,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
-    if ((fitScale > 0 || style == 3 || style == 8 || style == 10) && !overlay)
+    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay)
         DrawBlurredReflection(r, composite, stride, src, W, H);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     DrawScaled(r, sTexture, &src, 240, src.h, dst,
@@ -152,21 +177,21 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                composite + size_t(src.y) * stride + src.x, stride);
     if (overlay) return d;
     if (fitScale <= 0) {
-        if (style == 8) {
+        if (style == SIDE_STYLE_BANDS) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
             DrawHeaderLeft(r, src, d);
-        } else if (style == 9) {
+        } else if (style == SIDE_STYLE_GROUND) {
             DrawGroundFill(r, composite, stride, src, d, W);
         }
     }
     uint32_t flat;
-    if (fitScale <= 0 && style != 10 && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+    if (fitScale <= 0 && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
-    } else if (fitScale <= 0 && style != 3 && style != 8 && style != 9 && style != 10) {
+    } else if (fitScale <= 0 && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
         SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
-        if (style == 11) {
+        if (style == SIDE_STYLE_FILE) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
             DrawHeaderLeft(r, src, d);
         }
@@ -243,7 +268,8 @@ void PortPresent() {
             SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};
             DrawBlurredReflection(r, composite, cw, gba, v.w, v.h);
         }
-        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
+        if (!(PortDioramaActive() && !overlay && DrawDiorama(r, composite, cw, ch, dst)))
+            DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);

@@ -83,13 +83,13 @@ static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox,
     PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
     // The game's background-only screens are not asked here: the header never
     // slides until the header sources are presented.
-    bool sliding = sSideStyle == 4 && PortMenuSliding();
+    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding();
     PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
     for (int i = 0; i < fw; i++) {
         int d = side < 0 ? fw - 1 - i : i;
         for (int y = 0; y < 16 && side < 0; y++)
             if (uint32_t p = PortMenuHeaderPixelAt(y, d)) sColumnBuf[y * fw + i] = p;
-        for (int y = 16; y < 32 && sSideStyle == 4 && side == sMenuPanelSide; y++)
+        for (int y = 16; y < 32 && sSideStyle == SIDE_STYLE_MENU && side == sMenuPanelSide; y++)
             if (uint32_t p = PortMenuTabPixel(y, d, side)) sColumnBuf[y * fw + i] = p;
     }
     SDL_UpdateTexture(sMenuSideTex[k], nullptr, sColumnBuf, fw * 4);
@@ -103,14 +103,14 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     if (x1 - x0 <= 0) return;
     float h = 160 * scale;
     int ox = side < 0 ? sx : sx - 224;
-    bool menu = sSideStyle == 4 || sSideStyle == 5 || (sSideStyle == 0 && PortMenuHeaderPixel(4, 0));
+    bool menu = sSideStyle == SIDE_STYLE_MENU || sSideStyle == SIDE_STYLE_ALLMAP || (sSideStyle == SIDE_STYLE_HEADER && PortMenuHeaderPixel(4, 0));
     if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
-    if (sSideStyle == 1) {
+    if (sSideStyle == SIDE_STYLE_NOTICE) {
         uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
         PortFillRect(r, x0, dy, x1 - x0, h, c);
         return;
     }
-    if (sSideStyle == 2) {
+    if (sSideStyle == SIDE_STYLE_LANGUAGE) {
         int chosen[20];
         PortCalmBlocks(canvas, stride, ox, sy, side, chosen);
         float step = 16 * scale, th = 8 * scale;

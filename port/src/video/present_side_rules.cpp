@@ -180,7 +180,7 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
         for (int y = 0; y < 160 && b->hasPrev; y++) {
             if (band[y] || (y >= 24 && y <= 135) || col[y] != b->prevColour[side][y]) continue;
             if (b->prevBand[side][y]) band[y] = 1;
-            else if (style == 11 && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
+            else if (style == SIDE_STYLE_FILE && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
         }
         for (int y = 1; y < 160; y++)
             if (!band[y] && band[y - 1] && col[y] == col[y - 1]) band[y] = 1;
@@ -218,18 +218,18 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
 void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
                      uint32_t* out) {
     int edge = side < 0 ? 0 : 239;
-    const uint32_t* src = style == 5 ? s.shown : s.bg;
+    const uint32_t* src = style == SIDE_STYLE_ALLMAP ? s.shown : s.bg;
     for (int y = 0; y < 160; y++) {
         size_t row = size_t(s.oy + y) * s.stride + s.ox;
         const uint32_t* line = src + row;
         uint32_t bgEdge = s.bg[row + edge], shownEdge = s.frame[row + edge];
         bool frameFlat = false;
-        if (style == 4 && y < 32 && shownEdge != bgEdge) {
+        if (style == SIDE_STYLE_MENU && y < 32 && shownEdge != bgEdge) {
             frameFlat = true;
             for (int n = 0; n < 64 && frameFlat; n++) frameFlat = s.frame[row + edge - side * n] == shownEdge;
         }
-        bool slidingLine = style == 4 && sliding && shownEdge != bgEdge;
-        bool panel = style == 4 && side == panelSide && y >= 32 && y <= 131;
+        bool slidingLine = style == SIDE_STYLE_MENU && sliding && shownEdge != bgEdge;
+        bool panel = style == SIDE_STYLE_MENU && side == panelSide && y >= 32 && y <= 131;
         for (int i = 0; i < fw; i++) {
             int d = side < 0 ? fw - 1 - i : i;
             int col = edge;
