@@ -19,9 +19,8 @@ void AnimInit(AnimState* anim, const AnimTableEntry* anims, const AnimGfxEntry* 
 static const AnimHeader* Header(const AnimState* anim, u16 id) {
     const AnimTableEntry* table = anim->anims;
     const AnimHeader* h = nullptr;
-    if (table && IsGameDataRange(table + id, sizeof(AnimTableEntry))) h = table[id];
-    if (h && IsGameDataRange(h, sizeof(AnimHeader)) &&
-        IsGameDataRange(h->frames, u32(h->frameCount) * sizeof(AnimFrame)))
+    if (table && IsGameRecord(table + id)) h = table[id];
+    if (h && IsGameRecord(h) && IsGameRecord(h->frames, h->frameCount))
         return h;
     if (!sLoggedBadAnim) {
         sLoggedBadAnim = 1;
@@ -63,8 +62,8 @@ const u16* AnimGetGfx(const AnimState* anim) {
     const AnimGfxEntry* table = anim->gfxTable;
     const u16 index = anim->frames[anim->frame].gfxIndex;
     const u16* gfx = nullptr;
-    if (table && IsGameDataRange(table + index, sizeof(AnimGfxEntry))) gfx = table[index];
-    if (gfx && IsGameDataRange(gfx, 2)) return gfx;
+    if (table && IsGameRecord(table + index)) gfx = table[index];
+    if (gfx && IsGameRecord(gfx)) return gfx;
     if (!sLoggedBadGfx) {
         sLoggedBadGfx = 1;
         PortLog("anim: graphics %u of table %08X is missing", index, GbaAddr(table));

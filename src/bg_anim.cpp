@@ -112,7 +112,7 @@ static void StreamFrame(const BgAnimationDef* def) {
     const u32 offset = ModU32(sBgAnimFrame, sBgAnimFramesPerChunk) * sBgAnimFrameBytes;
     const BgAnimationChunk* chunk = def->chunks + chunkIndex;
     u8* dst = GetBgCharBase(sBgAnimBg);
-    if (!IsGameDataRange(chunk, sizeof *chunk) || !IsGameDataRange(chunk->data, chunk->size)) {
+    if (!IsGameRecord(chunk) || !IsGameDataRange(chunk->data, chunk->size)) {
         if (!sLoggedBadChunk) {
             sLoggedBadChunk = 1;
             PortLog("bg_anim: chunk %u of the animation is missing", chunkIndex);

@@ -31,7 +31,7 @@ const u16* GetBgMapBlock(const BgEntry* entry, s32 x, s32 y) {
     if (!entry->map || entry->width == 0 || entry->height == 0) return nullptr;
     const s32 bx = PosMod(x >> 8, entry->width), by = PosMod(y >> 8, entry->height);
     const u16* block = entry->map[by * entry->width + bx];
-    if (!block || IsGameDataRange(block, MAP_BLOCK_BYTES)) return block;
+    if (!block || IsGameDataRange(block, MAP_BLOCK_BYTES, alignof(u16))) return block;
     if (!sLoggedBadBlock) {
         sLoggedBadBlock = 1;
         PortLog("bg: map block %d,%d at %08X is outside game data, skipped", bx, by, GbaAddr(block));
@@ -41,7 +41,7 @@ const u16* GetBgMapBlock(const BgEntry* entry, s32 x, s32 y) {
 
 // The block table is read for every window copy: it must lie in game data.
 static bool BlockTableValid(const BgMapBlock* blocks, u8 w, u8 h) {
-    if (IsGameDataRange(blocks, u32(w) * h * sizeof(BgMapBlock))) return true;
+    if (IsGameRecord(blocks, u32(w) * h)) return true;
     if (!sLoggedBadBlock) {
         sLoggedBadBlock = 1;
         PortLog("bg: map block table at %08X is outside game data", GbaAddr(blocks));
@@ -102,7 +102,7 @@ u8 SetBgMapBlocksLz77(s32 bg, const BgMapBlock* blocks, u8 w, u8 h) {
     memset(array, 0, count * sizeof(BgMapBlock));
     for (u32 i = 0; i < count; i++) {
         const void* src = blocks[i];
-        if (!src || !IsGameDataRange(src, 4)) continue;
+        if (!src || !IsGameDataRange(src, 4, 4)) continue;
         const u32 size = Lz77GetUncompSize(src);
         // Whole blocks at least, so that the window copies never read past one.
         const u32 bytes = size > MAP_BLOCK_BYTES ? size : MAP_BLOCK_BYTES;

@@ -3,5 +3,11 @@
 #include "gba/types.h"
 
 // 1 when [p, p + size) lies in the GBA region or in the program's own image,
-// the only places game data can live.
-bool IsGameDataRange(const void* p, u32 size);
+// the only places game data can live, and p is a multiple of align.
+bool IsGameDataRange(const void* p, u32 size, u32 align = 1);
+
+// 1 when count records of T can be read at p: in game data and aligned for T.
+template <typename T>
+bool IsGameRecord(const T* p, u32 count = 1) {
+    return IsGameDataRange(p, count * u32(sizeof(T)), u32(alignof(T)));
+}

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,15 +32,40 @@ bool DesktopLanguageIsSpanish() {
   return false;
 }
 
+FILE* OpenRegularFile(const fs::path& path, bool* exists) {
+  if (exists) *exists = false;
+  // O_NONBLOCK: a FIFO without a writer would otherwise block the launcher.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (exists) *exists = errno != ENOENT && errno != ENOTDIR;
+    return nullptr;
+  }
+  if (exists) *exists = true;
+  struct stat st;
+  FILE* f = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f = fdopen(fd, "rb");
+  }
+  if (!f) close(fd);
+  return f;
+}
+
 WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
   fs::path tmp = path;
   tmp += ".tmp";
   WriteResult result = WriteResult::kOk;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
+  // A stale temporary file (even a FIFO or a link) is replaced, never written through.
+  unlink(tmp.c_str());
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!f) {
+    if (fd >= 0) close(fd);
     result = WriteResult::kWriteFailed;
   } else {
     bool ok = std::fwrite(data, 1, size, f) == size;
+    ok = std::fflush(f) == 0 && ok;
+    ok = ok && fsync(fileno(f)) == 0;  // on disk before it replaces the old file
     ok = std::fclose(f) == 0 && ok;
     if (!ok) result = WriteResult::kWriteFailed;
     else if (std::rename(tmp.c_str(), path.c_str()) != 0) result = WriteResult::kRenameFailed;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,10 @@ std::filesystem::path ExecutableFolder();
 
 // True when the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is Spanish.
 bool DesktopLanguageIsSpanish();
+
+// Opens a regular file for binary reading without blocking on a FIFO or device; null for
+// anything else. exists (optional) tells whether something was there at all.
+FILE* OpenRegularFile(const std::filesystem::path& path, bool* exists = nullptr);
 
 // Writes bytes to a temporary file (path + ".tmp") and renames it over path, so a failed
 // write never leaves a half-written file; on failure the temporary is removed.

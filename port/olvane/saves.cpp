@@ -110,9 +110,15 @@ bool ImportSave(int version, const fs::path& file) {
     return false;
   }
   fs::path save = SavePath(version);
+  // The save being replaced is backed up first; without a backup nothing is imported.
   if (IsFile(save)) {
     fs::path backup;
-    BackupSaveQuiet(version, backup);  // the import goes on without it; the notice is the import's
+    if (!BackupSaveQuiet(version, backup)) {
+      PostNotice(Tr("Could not back up the current save; nothing was imported.",
+                    "No se pudo copiar la partida actual; no se import\xC3\xB3 nada."),
+                 true);
+      return false;
+    }
   }
   if (WriteFileAtomic(save, conv.image.data(), conv.image.size()) != WriteResult::kOk) {
     PostNotice(Tr("Could not write the save.", "No se pudo escribir la partida."), true);

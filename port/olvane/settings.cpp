@@ -139,20 +139,31 @@ void MigrateIni() {
   cv = 11;
 }
 
-static bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// The settings file exists but could not be read: it holds the user's values, so it is
+// not written over until a later load reads it.
+static bool sIniUnread;
+
+// Reads a regular file whole. False when it is missing or cannot be read; unread tells
+// which of the two.
+static bool ReadText(const fs::path& path, std::string& out, bool* unread = nullptr) {
+  bool exists = false;
+  FILE* f = OpenRegularFile(path, &exists);
+  if (unread) *unread = exists && !f;
+  if (!f) return false;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (unread && !ok) *unread = true;
+  return ok;
 }
 
 void LoadIni() {
   sIni.clear();
   for (const SettingDefault& row : kSettings) sIni.emplace(row.key, row.value);
   std::string text;
-  if (ReadText(sRoot / "tavro.ini", text)) ParseIniText(text);
+  if (ReadText(sRoot / "tavro.ini", text, &sIniUnread)) ParseIniText(text);
   MigrateIni();
 }
 
@@ -169,6 +180,12 @@ std::string IniText() {
 }
 
 bool SaveIni() {
+  if (sIniUnread) {
+    PostNotice(Tr("The settings file tavro.ini could not be read; it was left unchanged.",
+                  "No se pudo leer el archivo de ajustes tavro.ini; no se ha modificado."),
+               true);
+    return false;
+  }
   std::string text = IniText();
   if (WriteFileAtomic(sRoot / "tavro.ini", text.data(), text.size()) == WriteResult::kOk) return true;
   PostNotice(Tr("Could not write the settings file tavro.ini.",

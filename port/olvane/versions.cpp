@@ -39,7 +39,7 @@ fs::path RomPath(int version) {
 }
 
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& out, size_t cap) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularFile(path);
   if (!f) return false;
   bool ok = false;
   if (std::fseek(f, 0, SEEK_END) == 0) {

@@ -26,7 +26,7 @@ int m4aTrackIsBgm(const MusicPlayerTrack* track) {
 
 static bool HeaderUsable(const SongHeader* header) {
     u32 address = GbaAddr(header);
-    if (!IsRomAddress(address, 8) || !IsRomAddress(address, 8 + 4u * header->trackCount)) {
+    if (!IsRomAddress(address, 8, alignof(SongHeader)) || !IsRomAddress(address, 8 + 4u * header->trackCount)) {
         M4aLogBadData(M4A_BAD_SONG, "song header outside the cartridge", address);
         return false;
     }

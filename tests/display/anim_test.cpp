@@ -123,4 +123,34 @@ TEST_F(AnimTest, MissingAndMalformedAnimationsYieldNothing) {
     EXPECT_EQ(AnimUpdate(&anim), nullptr);
 }
 
+// Odd cartridge pointers where records are read: refused like pointers
+// outside game data, never read misaligned.
+TEST_F(AnimTest, MisalignedRecordsAreRefused) {
+    const u32 good = cart.Halfwords({0, 0, 1, 0, 1, 0});  // header, then one frame
+    const u32 oddHeader = cart.Halfwords({0, 0, 0, 1, 0, 1, 0}) + 1;
+    const u32 oddGfxTable = cart.Words({gfx[0], gfx[1]}) + 2;
+    const u32 oddGfx = cart.Words({gfx[0] + 1});
+    const u32 table = cart.Words({good, oddHeader});
+    cart.Load();
+    struct Case {
+        const char* name;
+        u32 anims, gfxTable;
+        u16 id;
+        bool frames;
+    } cases[] = {
+        {"aligned", table, gfxTable, 0, true},
+        {"odd table", table + 1, gfxTable, 0, false},
+        {"odd header", table, gfxTable, 1, false},
+        {"odd graphics table", table, oddGfxTable, 0, true},
+        {"odd graphics", table, oddGfx, 0, true},
+    };
+    for (const Case& c : cases) {
+        AnimInit(&anim, At<const AnimTableEntry>(c.anims), At<const AnimGfxEntry>(c.gfxTable));
+        AnimStart(&anim, c.id, 0);
+        EXPECT_EQ(anim.frames.get() != nullptr, c.frames) << c.name;
+        const u16* shown = AnimUpdate(&anim);
+        EXPECT_EQ(shown, c.frames && c.gfxTable == gfxTable ? G(0) : nullptr) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <sstream>
@@ -178,8 +181,61 @@ TEST(ConfigPath, RingOfFourBuffers) {
     EXPECT_STREQ(c, "/data/c");
     EXPECT_STREQ(d, "/data/d");
     EXPECT_EQ(PortConfigPath("e"), a);
+    // Paths are never cut: a long one is whole, one too long for the system is empty.
     std::string longName(2000, 'n');
-    EXPECT_EQ(strlen(PortConfigPath(longName.c_str())), 1023u);
+    EXPECT_EQ(std::string(PortConfigPath(longName.c_str())), "/data/" + longName);
+    std::string tooLong(PORT_PATH_MAX, 'n');
+    EXPECT_STREQ(PortConfigPath(tooLong.c_str()), "");
+}
+
+TEST(ConfigPath, UnusableDataFoldersGiveNoPaths) {
+    struct Case {
+        std::string folder;
+        PortDataPathKind kind;
+        std::string path;
+    } cases[] = {
+        {"", PORT_DATA_PATH_EMPTY, ""},
+        {std::string(PORT_DATA_PATH_MAX, 'd'), PORT_DATA_PATH_TOO_LONG, ""},
+        {std::string(PORT_DATA_PATH_MAX - 1, 'd'), PORT_DATA_PATH_GIVEN,
+         std::string(PORT_DATA_PATH_MAX - 1, 'd') + "/tavro.ini"},
+        {"/data", PORT_DATA_PATH_GIVEN, "/data/tavro.ini"},
+    };
+    for (const Case& c : cases) {
+        PortConfigSetDataPath(c.folder.c_str());
+        EXPECT_EQ(PortConfigDataPathKind(), c.kind) << c.folder.size();
+        EXPECT_EQ(std::string(PortConfigPath("tavro.ini")), c.path) << c.folder.size();
+    }
+}
+
+// A settings file that exists but cannot be read keeps the user's values:
+// the defaults are used for the run and never written over it.
+TEST_F(ConfigTest, UnreadableFileIsKept) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
+        {"folder", [](const std::string& p) { mkdir(p.c_str(), 0755); }},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.File(PORT_CONFIG_FILE);
+        c.make(path);
+        PortConfigReset();
+        PortConfigLoad();  // must not block on the FIFO
+        EXPECT_EQ(gPortConfig.viewMode, PORT_VIEW_AUTO) << c.name;
+        gPortConfig.viewMode = 1;
+        PortConfigSave();
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0) << c.name;
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.name;
+        EXPECT_FALSE(dir.Exists(std::string(PORT_CONFIG_FILE) + ".tmp")) << c.name;
+        std::filesystem::remove_all(path);
+    }
+    // Once the file is readable again, it is written as usual.
+    PortConfigReset();
+    PortConfigLoad();
+    PortConfigSave();
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE).rfind(PORT_CONFIG_HEADER, 0), 0u);
 }
 
 TEST(ConfigView, Presets) {

@@ -111,4 +111,77 @@ TEST_F(SramTest, BankSwitchKeepsUnsavedGameWhenTheWriteFails) {
     EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
 }
 
+// A 64 KiB image holding one intact 64-byte record at offset 16.
+std::string ImageWithRecord() {
+    std::string image(SRAM_SIZE, '\xFF');
+    std::string record = "TAVRO_BACKUP_VER00000013";
+    record.resize(64, '\0');
+    uint32_t sum = 0;
+    for (size_t i = 0; i < 64; i += 2) sum += uint8_t(record[i]) | uint8_t(record[i + 1]) << 8;
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    uint16_t check = uint16_t(~sum);
+    record[24] = char(check);
+    record[25] = char(check >> 8);
+    image.replace(16, 64, record);
+    return image;
+}
+
+// A file the game does not recognise is copied aside once, before the first
+// write over it, and the log says what was found and where the copy went.
+TEST_F(SramTest, UnrecognisedFileIsCopiedAsideOnce) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool kept;
+    } cases[] = {
+        {"foreign 64 KiB", std::string(SRAM_SIZE, '\x5A'), true},
+        {"larger than 64 KiB", ImageWithRecord() + std::string(5000, 'x'), true},
+        {"short", std::string(1000, '\x11'), true},
+        {"damaged record", ImageWithRecord().replace(30, 1, "!"), true},
+        {"intact record", ImageWithRecord(), false},
+        {"erased", std::string(SRAM_SIZE, '\xFF'), false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.File("tavro.sav.unrecognised"));
+        dir.Write("tavro.sav", c.contents);
+        testing::internal::CaptureStderr();
+        PortSramLoad();
+        SramBase()[100] ^= 1;
+        PortSramSyncIfDirty();
+        SramBase()[100] ^= 1;
+        PortSramSyncIfDirty();  // a second write makes no second copy
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dir.Read("tavro.sav").size(), SRAM_SIZE) << c.name;
+        EXPECT_EQ(dir.Exists("tavro.sav.unrecognised"), c.kept) << c.name;
+        EXPECT_FALSE(dir.Exists("tavro.sav.unrecognised-2")) << c.name;
+        if (!c.kept) continue;
+        EXPECT_TRUE(dir.Read("tavro.sav.unrecognised") == c.contents) << c.name;
+        EXPECT_NE(log.find("it is copied aside before the first save"), std::string::npos) << c.name << log;
+        EXPECT_NE(log.find("copied to " + dir.File("tavro.sav.unrecognised")), std::string::npos) << c.name << log;
+    }
+    // An earlier copy is never replaced: the next free name is taken.
+    dir.Write("tavro.sav.unrecognised", "earlier");
+    dir.Write("tavro.sav", "x");
+    PortSramLoad();
+    SramBase()[0] = 0;
+    PortSramSyncIfDirty();
+    EXPECT_EQ(dir.Read("tavro.sav.unrecognised-2"), "x");
+    EXPECT_EQ(dir.Read("tavro.sav.unrecognised"), "earlier");
+}
+
+// A FIFO or folder named like the save is neither read (no blocking) nor
+// written over.
+TEST_F(SramTest, SpecialFileIsNotUsedNorReplaced) {
+    ASSERT_EQ(mkfifo(dir.File("tavro.sav").c_str(), 0644), 0);
+    PortSramLoad();
+    EXPECT_TRUE(AllFF(0));
+    SramBase()[0] = 1;
+    PortSramSyncIfDirty();
+    struct stat st;
+    ASSERT_EQ(stat(dir.File("tavro.sav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
+}
+
 }  // namespace

@@ -16,12 +16,13 @@ TEST(Startup, NoDumpIsFatal) {
     o.args.push_back(dir.File("missing.gba"));
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 1);
-    const char* first = "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n";
-    const char* second =
-        "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".\n";
-    EXPECT_NE(r.stderrText.find(std::string(first) + second), std::string::npos) << r.stderrText;
+    const std::string first = "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n" +
+                              dir.File("missing.gba") + " (given with --rom): missing.\n";
+    const char* last = "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".\n";
+    EXPECT_NE(r.stderrText.find(first), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(last), std::string::npos) << r.stderrText;
     std::string log = dir.Read("tavro.log");
-    EXPECT_NE(log.find(std::string(first) + second), std::string::npos) << log;
+    EXPECT_NE(log.find(first), std::string::npos) << log;
     EXPECT_EQ(dir.Read("tavro.ini"), "config_version=11\nvsync=0\n");  // not rewritten
 }
 

@@ -1,5 +1,9 @@
 // Save-state files: round trip, refusals, slot files and the request queue.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <string>
@@ -33,6 +37,12 @@ void VisitDevices(PortStateVisitor visit) {
     PortDmaVisitState(visit);
     PortPpuVisitState(visit);
     PortAudioVisitState(visit);
+}
+
+size_t DeviceBytes() {
+    sCapture.clear();
+    VisitDevices(Capture);
+    return sCapture.size();
 }
 
 // Everything a state holds, as bytes.
@@ -131,31 +141,59 @@ TEST_F(StateFile, SavedStateRoundTripsMemorySectionsAndDevices) {
     EXPECT_TRUE(Machine() == saved);
 
     std::string file = dir.Read("one.vlst");
-    ASSERT_GE(file.size(), 12u);
+    ASSERT_GE(file.size(), 20u);
     EXPECT_EQ(file.substr(0, 4), "VLST");
-    EXPECT_EQ(file.substr(4, 4), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(file.substr(4, 4), std::string("\2\0\0\0", 4));
     u32 id = PortStateBuildId();
     EXPECT_EQ(file.substr(8, 4), std::string(reinterpret_cast<const char*>(&id), 4));
-    EXPECT_EQ(file.size(), 12 + saved.size());
-    EXPECT_EQ(file[12 + 0x1234], 0x77);  // EWRAM first
-    EXPECT_EQ(file[0x6080C - 2], char(0x99));  // VRAM ends where OAM starts
+    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
+    EXPECT_EQ(file.substr(12, 8), std::string(reinterpret_cast<const char*>(&digest), 8));
+    EXPECT_EQ(file.size(), 20 + saved.size());
+    EXPECT_EQ(file[20 + 0x1234], 0x77);  // EWRAM first
+    EXPECT_EQ(file[20 + 0x60800 - 2], char(0x99));  // VRAM ends where OAM starts
+    EXPECT_FALSE(dir.Exists("one.vlst.tmp"));
+}
+
+// The file with a body byte changed and the digest left as it was.
+std::string Flip(std::string file, size_t at) {
+    file[at] ^= 0x10;
+    return file;
+}
+
+// The file with its digest made to match its (changed) body.
+std::string Resealed(std::string file) {
+    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
+    memcpy(&file[12], &digest, 8);
+    return file;
 }
 
 TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
-    std::string path = Save("good.vlst");
+    Save("good.vlst");
     const std::string good = dir.Read("good.vlst");
+    const size_t devices = good.size() - DeviceBytes();
+    std::string badDma = good;
+    badDma[devices + 20] = 7;  // channel 0 "armed" = 7
+    std::string oldVersion = good.substr(0, 4) + std::string("\1\0\0\0", 4) + good.substr(8);
     struct Case {
         const char* name;
         std::string contents;
         const char* notice;
     } cases[] = {
         {"bad magic", "VLSX" + good.substr(4), "State 6: other version"},
-        {"version 2", good.substr(0, 4) + std::string("\2\0\0\0", 4) + good.substr(8), "State 6: other version"},
+        {"version 1", oldVersion, "State 6: other version"},
+        {"version 3", good.substr(0, 4) + std::string("\3\0\0\0", 4) + good.substr(8), "State 6: other version"},
         {"other build", good.substr(0, 11) + char(good[11] ^ 1) + good.substr(12), "State 6: other version"},
-        {"short header", good.substr(0, 7), "State 6: other version"},
-        {"one byte short", good.substr(0, good.size() - 1), "State 6: empty"},
-        {"header only", good.substr(0, 12), "State 6: empty"},
-        {"one byte over", good + '\0', "State 6: empty"},
+        {"empty file", "", "State 6: damaged"},
+        {"short header", good.substr(0, 7), "State 6: damaged"},
+        {"build only", good.substr(0, 12), "State 6: damaged"},
+        {"header only", good.substr(0, 20), "State 6: damaged"},
+        {"one byte short", good.substr(0, good.size() - 1), "State 6: damaged"},
+        {"one byte over", good + '\0', "State 6: damaged"},
+        {"EWRAM byte", Flip(good, 20 + 5), "State 6: damaged"},
+        {"game section byte", Flip(good, 20 + 0x60C00 + 3), "State 6: damaged"},
+        {"device byte", Flip(good, good.size() - 1), "State 6: damaged"},
+        {"digest byte", Flip(good, 15), "State 6: damaged"},
+        {"device out of range, resealed", Resealed(badDma), "State 6: damaged"},
     };
     gPortStateSlot = 6;
     Disturb();
@@ -167,10 +205,117 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         EXPECT_STREQ(PortUiNoticeText(), c.notice) << c.name;
         EXPECT_TRUE(Machine() == disturbed) << c.name;
     }
-    PortStateRequestLoad(dir.File("missing.vlst").c_str());
+    // Missing, a folder and a FIFO (which must not block the load).
+    mkdir(dir.File("folder.vlst").c_str(), 0755);
+    mkfifo(dir.File("fifo.vlst").c_str(), 0644);
+    const std::pair<const char*, const char*> others[] = {
+        {"missing.vlst", "State 6: empty"}, {"folder.vlst", "State 6: damaged"}, {"fifo.vlst", "State 6: damaged"}};
+    for (auto& [name, notice] : others) {
+        PortStateRequestLoad(dir.File(name).c_str());
+        Serve();
+        EXPECT_STREQ(PortUiNoticeText(), notice) << name;
+        EXPECT_TRUE(Machine() == disturbed) << name;
+    }
+}
+
+// True when the live machine holds exactly the bytes `Machine` captured.
+bool MachineIs(const std::vector<char>& m) {
+    size_t at = 0;
+    for (const auto& r : kRegions) {
+        if (memcmp(GbaMem(r[0]), m.data() + at, r[1]) != 0) return false;
+        at += r[1];
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    std::vector<char> sections(dataSize + bssSize);
+    RawCopy(sections.data(), data, dataSize);
+    RawCopy(sections.data() + dataSize, bss, bssSize);
+    if (memcmp(sections.data(), m.data() + at, sections.size()) != 0) return false;
+    sCapture.clear();
+    VisitDevices(Capture);
+    return memcmp(sCapture.data(), m.data() + at + sections.size(), sCapture.size()) == 0;
+}
+
+// Mutated files, a few thousand of them, are all refused with the machine as
+// it was; resealed mutations of the device blocks are refused or loaded whole.
+TEST_F(StateFile, MutatedFilesAreRefusedUntouched) {
+    Save("good.vlst");
+    const std::string good = dir.Read("good.vlst");
+    const size_t deviceSize = DeviceBytes();
+    const std::string path = dir.File("m.vlst");
+    Disturb();
+    const std::vector<char> disturbed = Machine();
+    uint64_t rng = 0x9E3779B97F4A7C15ull;
+    auto next = [&rng](uint64_t n) {
+        rng ^= rng << 13, rng ^= rng >> 7, rng ^= rng << 17;
+        return size_t(rng % n);
+    };
+    std::string file = good;
+    int refused = 0, loaded = 0;
+    for (int i = 0; i < 2500; i++) {
+        const bool devicesOnly = i % 5 == 4;
+        const size_t from = devicesOnly ? good.size() - deviceSize : 0;
+        std::vector<std::pair<size_t, char>> flips;
+        size_t size = good.size();
+        if (next(10) == 0 && !devicesOnly) {
+            size = next(good.size() + 64);
+        } else {
+            for (size_t n = 1 + next(4); n--;) {
+                size_t at = from + next(good.size() - from);
+                flips.push_back({at, file[at]});
+                file[at] ^= char(1 + next(255));
+            }
+        }
+        if (devicesOnly) file = Resealed(file);
+        std::string contents = file.substr(0, size);
+        if (size > good.size()) contents.append(size - good.size(), '\xFF');
+        if (contents == good) continue;
+        dir.Write("m.vlst", contents);
+        PortStateRequestLoad(path.c_str());
+        Serve();
+        for (auto& [at, byte] : flips) file[at] = byte;
+        if (devicesOnly) file = good;
+        std::string notice = PortUiNoticeText();
+        if (notice == "State 1 loaded") {
+            ASSERT_TRUE(devicesOnly) << i;
+            loaded++;
+            PortStateRequestLoad(dir.File("good.vlst").c_str());
+            Serve();
+            ASSERT_STREQ(PortUiNoticeText(), "State 1 loaded");
+            Disturb();
+            continue;
+        }
+        refused++;
+        ASSERT_TRUE(MachineIs(disturbed)) << i << " " << notice;
+    }
+    EXPECT_GT(refused, 1900);
+    RecordProperty("loaded", loaded);
+}
+
+TEST_F(StateFile, FailedSaveKeepsTheOldSlot) {
+    std::string path = Save("slot.vlst");
+    const std::string old = dir.Read("slot.vlst");
+    GbaMem(EWRAM_START)[0] ^= 0xFF;
+    // A full disk: writes beyond 64 KiB fail.
+    struct rlimit saved, small = {65536, 65536};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    small.rlim_max = saved.rlim_max;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    PortStateRequestSave(path.c_str());
     Serve();
-    EXPECT_STREQ(PortUiNoticeText(), "State 6: empty");
-    EXPECT_TRUE(Machine() == disturbed);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed");
+    EXPECT_TRUE(dir.Read("slot.vlst") == old);
+    EXPECT_FALSE(dir.Exists("slot.vlst.tmp"));
+
+    // A slot that is a folder cannot be replaced either; nothing is left behind.
+    mkdir(dir.File("folder.vlst").c_str(), 0755);
+    Save("folder.vlst");
+    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed");
+    EXPECT_FALSE(dir.Exists("folder.vlst.tmp"));
 }
 
 TEST_F(StateFile, SlotsNameTheirFilesInTheStatesFolder) {

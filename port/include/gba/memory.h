@@ -54,6 +54,7 @@ static inline void RomWrite32(u32 address, u32 value) {
     p[2] = u8(value >> 16);
     p[3] = u8(value >> 24);
 }
-static inline bool IsRomAddress(u32 address, u32 size = 1) {
-    return address >= ROM_START && address < ROM_END && size <= ROM_END - address;
+// A cartridge range, optionally aligned for the record read there.
+static inline bool IsRomAddress(u32 address, u32 size = 1, u32 align = 1) {
+    return address >= ROM_START && address < ROM_END && size <= ROM_END - address && address % align == 0;
 }

@@ -83,7 +83,22 @@ extern float gPortAutoScaleF;
 #define PORT_CONFIG_VERSION 11
 #define PORT_CONFIG_KEY_COUNT 71
 
+// Longest path the programs build; a longer one is an error, never cut.
+#define PORT_PATH_MAX 4096
+// Longest data folder, leaving room for a file name of 255 characters.
+#define PORT_DATA_PATH_MAX (PORT_PATH_MAX - 257)
+
+enum PortDataPathKind {
+    PORT_DATA_PATH_DEFAULT,   // none given: the program's own folder
+    PORT_DATA_PATH_GIVEN,
+    PORT_DATA_PATH_EMPTY,     // given as "": unusable
+    PORT_DATA_PATH_TOO_LONG,  // given, but longer than a path can be: unusable
+};
+
 void PortConfigSetDataPath(const char* path);
+PortDataPathKind PortConfigDataPathKind();
+// name in the data folder, in one of four rotating buffers; empty (logged)
+// when the data folder is unusable or the path would be too long.
 const char* PortConfigPath(const char* name);
 void PortConfigLoad();
 void PortConfigSave();

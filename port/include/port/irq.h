@@ -19,3 +19,5 @@ void PortDmaSet(u32 channel, const void* src, void* dst, u32 cnt);
 
 // Hands the four DMA channel records (96 bytes) to a save-state visitor.
 void PortDmaVisitState(PortStateVisitor visit);
+// 1 when the channels' state (as a state file restored it) can be run.
+int PortDmaCheckState();

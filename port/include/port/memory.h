@@ -1,5 +1,6 @@
 #pragma once
 // The GBA address region, the cartridge image and the BIOS substitute area.
+#include <cstddef>
 #include <cstdint>
 
 struct PortRomReloc {
@@ -18,6 +19,9 @@ int PortMemoryInit();
 int PortRomLoad();
 // 1 when the file at path is an acceptable dump and was read into 0x08000000.
 int TryRom(const char* path);
+// TryRom, and when the file is refused, why ("missing", "not a regular file",
+// "16777216 bytes, not 32 MiB", ...) in why.
+int TryRomWhy(const char* path, char* why, size_t whySize);
 // Rewrites the relocated cartridge words (after a load).
 void PortRomApplyRelocs(const PortRomReloc* relocs);
 void PortBiosAreaRefresh();

@@ -14,5 +14,7 @@ void PortAudioShutdown();
 void PortAudioReset();
 // Visits the sound hardware's state for save states.
 void PortAudioVisitState(void (*visit)(void* bytes, size_t count));
+// 1 when the sound hardware's state (as a state file restored it) can be run.
+int PortAudioCheckState();
 // The last frame's interleaved output (left, right) with its count and rate.
 const float* PortAudioOutput(int* count, int* rate);

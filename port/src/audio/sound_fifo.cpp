@@ -1,8 +1,10 @@
 // Direct sound: the engine's mix when it owns the sound DMA, else the bytes
 // that DMA 1 and 2 would feed to FIFO A and B at their timers' rates.
+#include <cmath>
 #include <cstring>
 
 #include "gba/io_reg.h"
+#include "gba/memory.h"
 #include "gba/ptr.h"
 #include "port/game.h"
 #include "port/sound_glue.h"
@@ -110,4 +112,24 @@ DirectSoundFrame PortDirectSoundFrame(float* a, float* b, float volA, float volB
         out.bPresent = 1;
     }
     return out;
+}
+
+// Bounds of the program image from the linker: streams may play from the
+// program's own buffers as well as from the GBA region.
+extern "C" char __executable_start[] __attribute__((weak));
+extern "C" char _end[] __attribute__((weak));
+
+static bool InGameData(uint32_t a) {
+    if (a >= GBA_SPACE_START && a < GBA_SPACE_END) return true;
+    return __executable_start && _end && a >= reinterpret_cast<uintptr_t>(__executable_start) &&
+           a < reinterpret_cast<uintptr_t>(_end);
+}
+
+int PortDirectSoundCheckState() {
+    for (const Fifo& f : sFifo) {
+        if (!std::isfinite(f.frac) || f.frac < 0 || f.frac >= 1) return 0;
+        bool idle = f.lastSad == 0 && f.pos == 0;
+        if (!idle && (f.pos < f.lastSad || !InGameData(f.pos))) return 0;
+    }
+    return std::isfinite(sStreamFrac) && sStreamFrac >= 0 && sStreamFrac < 1;
 }

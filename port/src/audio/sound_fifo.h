@@ -22,3 +22,5 @@ struct DirectSoundFrame {
 DirectSoundFrame PortDirectSoundFrame(float* a, float* b, float volA, float volB);
 void PortDirectSoundReset();
 void PortDirectSoundVisitState(void (*visit)(void* bytes, size_t count));
+// 1 when the FIFO streams read from game data and their fractions are fractions.
+int PortDirectSoundCheckState();

@@ -131,3 +131,5 @@ void PortAudioFrame() {
     PortStreamFrame(sOut, n, rate);
     PortAudioDump(sOut, n, rate);
 }
+
+int PortAudioCheckState() { return PortPsgCheckState() && PortDirectSoundCheckState(); }

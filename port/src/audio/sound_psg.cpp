@@ -1,5 +1,6 @@
 // The PSG channels: two squares (the first with sweep), the wave channel and
 // the noise channel, driven by their registers and a 512 Hz frame sequencer.
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -357,4 +358,17 @@ void PortPsgWriteStatus() {
     for (int i = 0; i < 4; i++)
         if (sPsg[i].on) on |= uint8_t(1 << i);
     REG8(0x84) = uint8_t((Reg(0x84) & 0x80) | on);
+}
+
+static bool Within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v < hi; }
+
+int PortPsgCheckState() {
+    static const double kPhaseEnd[4] = {8.0, 8.0, 32.0, 1.0};  // duty steps, wave samples, noise fraction
+    for (int i = 0; i < 4; i++) {
+        const PsgChannel& c = sPsg[i];
+        if ((c.on != 0 && c.on != 1) || c.volume < 0 || c.volume > 15 || c.freq > 2047 || c.lastRegFreq > 2047)
+            return 0;
+        if (!Within(c.phase, 0.0, kPhaseEnd[i])) return 0;
+    }
+    return Within(sSeqPhase, -1e9, 1e9) && sSeqStep >= 0 && sSeqStep < 8;
 }

@@ -31,3 +31,6 @@ void PortPsgWriteStatus();
 void PortPsgReset();
 PsgChannel* PortPsgChannels();
 void PortPsgVisitState(void (*visit)(void* bytes, size_t count));
+// 1 when the channels' state is one the renderer can run (phases within
+// their patterns, volumes and frequencies within their registers' ranges).
+int PortPsgCheckState();

@@ -14,6 +14,7 @@
 #include "port/ppu.h"
 #include "port/harness.h"
 #include "video/present.h"
+#include "system/files.h"
 #include "system/startup.h"
 #include "frame/state.h"
 #include "ui/ui.h"
@@ -110,7 +111,8 @@ void PortVbmLoad(PortVbm* vbm, const char* path) {
     vbm->data.clear();
     vbm->frames = 0;
     std::vector<uint8_t> file;
-    if (FILE* f = fopen(path, "rb")) {
+    PortFileCheck check;
+    if (FILE* f = PortFileOpenRead(path, &check)) {
         uint8_t buf[65536];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);

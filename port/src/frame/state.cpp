@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "audio/audio_out.h"
 #include "frame/frame.h"
@@ -18,15 +20,17 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/state_visitor.h"
+#include "system/files.h"
 #include "ui/ui.h"
 
-enum { STATE_VERSION = 1, STATE_HEADER_SIZE = 12, STATE_PATH_SIZE = 260 };
+// Version 2 added the body digest; older files are refused as another version.
+enum { STATE_VERSION = 2, STATE_ID_SIZE = 12, STATE_HEADER_SIZE = 20 };
 
 int gPortStateSlot = 1;
 static int sPendingSave, sPendingLoad;
-static char sPendingPath[STATE_PATH_SIZE];
-static FILE* sFile;
-static int sOk;
+static char sPendingPath[PORT_PATH_MAX];
+static std::vector<char>* sBody;  // the body being written or applied
+static size_t sAt;                // where the next block is read from sBody
 static u32 sId;
 static size_t sCount;
 
@@ -86,39 +90,37 @@ u32 PortStateBuildId() {
 // ---- blocks ----
 
 static void VisitWrite(void* data, size_t size) {
-    if (sOk && fwrite(data, 1, size, sFile) != size) sOk = 0;
+    const char* p = static_cast<const char*>(data);
+    sBody->insert(sBody->end(), p, p + size);
 }
 
+// The body is checked whole before this runs, so every block is there.
 static void VisitRead(void* data, size_t size) {
-    if (sOk && fread(data, 1, size, sFile) != size) sOk = 0;
+    memcpy(data, sBody->data() + sAt, size);
+    sAt += size;
 }
 
 static void VisitCount(void*, size_t size) { sCount += size; }
 
-static char sChunk[0x10000];
 
 static void SectionWrite(char* p, size_t n) {
-    while (sOk && n) {
-        size_t k = n < sizeof sChunk ? n : sizeof sChunk;
-        RawCopy(sChunk, p, k);
-        VisitWrite(sChunk, k);
-        p += k;
-        n -= k;
-    }
+    size_t at = sBody->size();
+    sBody->resize(at + n);
+    RawCopy(sBody->data() + at, p, n);
 }
 
 static void SectionRead(char* p, size_t n) {
-    while (sOk && n) {
-        size_t k = n < sizeof sChunk ? n : sizeof sChunk;
-        VisitRead(sChunk, k);
-        if (!sOk) return;
-        RawCopy(p, sChunk, k);
-        p += k;
-        n -= k;
-    }
+    RawCopy(p, sBody->data() + sAt, n);
+    sAt += n;
 }
 
 static void SectionCount(char*, size_t n) { sCount += n; }
+
+static void VisitDevices(PortStateVisitor visit) {
+    PortDmaVisitState(visit);
+    PortPpuVisitState(visit);
+    PortAudioVisitState(visit);
+}
 
 // Every block after the header, in file order.
 static void VisitBlocks(PortStateVisitor visit, void (*section)(char*, size_t)) {
@@ -128,29 +130,61 @@ static void VisitBlocks(PortStateVisitor visit, void (*section)(char*, size_t)) 
     PortGameSections(&data, &dataSize, &bss, &bssSize);
     section(data, dataSize);
     section(bss, bssSize);
-    PortDmaVisitState(visit);
-    PortPpuVisitState(visit);
-    PortAudioVisitState(visit);
+    VisitDevices(visit);
 }
 
-static size_t StateFileSize() {
-    sCount = STATE_HEADER_SIZE;
+static size_t BodySize() {
+    sCount = 0;
     VisitBlocks(VisitCount, SectionCount);
     return sCount;
 }
 
-static void MakeHeader(u8* out) {
-    u32 words[3] = {u32('V') | u32('L') << 8 | u32('S') << 16 | u32('T') << 24, STATE_VERSION, PortStateBuildId()};
-    for (int w = 0; w < 3; w++)
-        for (int b = 0; b < 4; b++) out[w * 4 + b] = u8(words[w] >> (8 * b));
+static size_t DeviceSize() {
+    sCount = 0;
+    VisitDevices(VisitCount);
+    return sCount;
+}
+
+// FNV-1a over the body's 64-bit little-endian words (and its last bytes one
+// by one), so that a changed byte anywhere is seen without slowing a load.
+u64 PortStateDigest(const void* data, size_t size) {
+    const u64 kPrime = 0x100000001B3ull;
+    u64 h = 0xCBF29CE484222325ull;
+    const u8* p = static_cast<const u8*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        u64 word;
+        memcpy(&word, p + i, 8);
+        h = (h ^ word) * kPrime;
+    }
+    for (; i < size; i++) h = (h ^ p[i]) * kPrime;
+    return h;
+}
+
+static void PutLe(u8* out, u64 value, int bytes) {
+    for (int b = 0; b < bytes; b++) out[b] = u8(value >> (8 * b));
+}
+
+static void MakeHeader(u8* out, u64 digest) {
+    PutLe(out, u32('V') | u32('L') << 8 | u32('S') << 16 | u32('T') << 24, 4);
+    PutLe(out + 4, STATE_VERSION, 4);
+    PutLe(out + 8, PortStateBuildId(), 4);
+    PutLe(out + 12, digest, 8);
 }
 
 // ---- requests ----
 
 static void Notice(const char* text) { PortUiNotice(text); }
 
+static void NoticeSlot(const char* format) {
+    char text[64];
+    snprintf(text, sizeof text, format, gPortStateSlot);
+    Notice(text);
+}
+
+// Slot files live in "states"; a path that cannot be made is empty.
 const char* PortStatePath(int slot) {
-    static char path[STATE_PATH_SIZE];
+    static char path[PORT_PATH_MAX];
     mkdir(PortConfigPath("states"), 0755);
     char name[32];
     snprintf(name, sizeof name, "states/slot%d.vlst", (slot % 10 + 10) % 10);
@@ -158,18 +192,23 @@ const char* PortStatePath(int slot) {
     return path;
 }
 
-static void Queue(const char* path) {
-    snprintf(sPendingPath, sizeof sPendingPath, "%s", path ? path : PortStatePath(gPortStateSlot));
+// A path that does not fit is refused, not cut: the request is dropped.
+static bool Queue(const char* path, const char* refusal) {
+    if (!path) path = PortStatePath(gPortStateSlot);
+    int n = snprintf(sPendingPath, sizeof sPendingPath, "%s", path);
+    if (path[0] && n > 0 && size_t(n) < sizeof sPendingPath) return true;
+    PortLog("state: no usable path for the request");
+    sPendingPath[0] = 0;
+    NoticeSlot(refusal);
+    return false;
 }
 
 void PortStateRequestSave(const char* path) {
-    Queue(path);
-    sPendingSave = 1;
+    if (Queue(path, "State %d: save failed")) sPendingSave = 1;
 }
 
 void PortStateRequestLoad(const char* path) {
-    Queue(path);
-    sPendingLoad = 1;
+    if (Queue(path, "State %d: empty")) sPendingLoad = 1;
 }
 
 const char* PortStatePending(int* save, int* load) {
@@ -181,83 +220,138 @@ const char* PortStatePending(int* save, int* load) {
 // The folder the file goes in (one level), so that a path of the developer
 // switches may name a folder of its own.
 static void MakeParent(const char* path) {
-    char dir[STATE_PATH_SIZE];
-    snprintf(dir, sizeof dir, "%s", path);
-    char* slash = strrchr(dir, '/');
-    char* back = strrchr(dir, '\\');
-    if (back > slash) slash = back;
-    if (!slash || slash == dir) return;
-    *slash = 0;
-    mkdir(dir, 0755);
+    std::string dir = path;
+    size_t slash = dir.find_last_of("/\\");
+    if (slash == std::string::npos || slash == 0) return;
+    dir.resize(slash);
+    mkdir(dir.c_str(), 0755);
 }
 
+// Written whole to "<file>.tmp" and renamed over the slot, so a failed save
+// leaves the slot's previous state as it was.
 static void ServeSave(const char* path) {
-    char text[64];
+    std::vector<char> body;
+    body.reserve(BodySize());
+    sBody = &body;
+    VisitBlocks(VisitWrite, SectionWrite);
+    sBody = nullptr;
+    u8 header[STATE_HEADER_SIZE];
+    MakeHeader(header, PortStateDigest(body.data(), body.size()));
+
     MakeParent(path);
-    sFile = fopen(path, "wb");
-    sOk = sFile != nullptr;
-    if (sFile) {
-        u8 header[STATE_HEADER_SIZE];
-        MakeHeader(header);
-        VisitWrite(header, sizeof header);
-        VisitBlocks(VisitWrite, SectionWrite);
-        if (fclose(sFile) != 0) sOk = 0;
-        sFile = nullptr;
-    }
-    PortLog("state: save %s -> %s", path, sOk ? "ok" : "failed");
-    snprintf(text, sizeof text, sOk ? "State %d saved" : "State %d: save failed", gPortStateSlot);
-    Notice(text);
+    PortFileWriter w;
+    bool ok = PortFileWriteBegin(&w, path);
+    PortFileWrite(&w, header, sizeof header);
+    PortFileWrite(&w, body.data(), body.size());
+    ok = ok && PortFileWriteCommit(&w);
+    if (!ok) PortLog("state: could not write %s (%s); the slot keeps its old state", path, strerror(w.error));
+    PortLog("state: save %s -> %s", path, ok ? "ok" : "failed");
+    NoticeSlot(ok ? "State %d saved" : "State %d: save failed");
 }
 
-// A load that fails before anything is read: the file stays closed and the
-// machine as it was.
-static void RefuseLoad(FILE* f, const char* path, int result) {
-    char text[64];
-    if (f) fclose(f);
-    PortLog("state: load %s -> %d", path, result);
-    snprintf(text, sizeof text, result < 0 ? "State %d: other version" : "State %d: empty", gPortStateSlot);
-    Notice(text);
+enum LoadResult { LOAD_EMPTY, LOAD_OTHER_VERSION, LOAD_DAMAGED };
+
+// A load refused before anything changed.
+static void RefuseLoad(const char* path, LoadResult result) {
+    PortLog("state: load %s -> %d", path, result == LOAD_OTHER_VERSION ? -1 : 0);
+    NoticeSlot(result == LOAD_EMPTY           ? "State %d: empty"
+               : result == LOAD_OTHER_VERSION ? "State %d: other version"
+                                              : "State %d: damaged");
+}
+
+static u64 GetLe(const u8* p, int bytes) {
+    u64 v = 0;
+    for (int b = 0; b < bytes; b++) v |= u64(p[b]) << (8 * b);
+    return v;
+}
+
+// Reads and checks the file: its header, its size and its digest. The body
+// is left in `body`; nothing of the machine is touched.
+static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* why) {
+    PortFileCheck check;
+    FILE* f = PortFileOpenRead(path, &check);
+    if (!f) {
+        *why = check.status == PORT_FILE_MISSING ? LOAD_EMPTY : LOAD_DAMAGED;
+        if (*why == LOAD_DAMAGED) PortLog("state: %s is %s", path, PortFileCheckText(check).c_str());
+        return 0;
+    }
+    u8 header[STATE_HEADER_SIZE];
+    u8 expected[STATE_HEADER_SIZE];
+    MakeHeader(expected, 0);
+    size_t got = fread(header, 1, sizeof header, f);
+    const size_t want = STATE_HEADER_SIZE + BodySize();
+    *why = LOAD_DAMAGED;
+    if (got < STATE_ID_SIZE) {
+        PortLog("state: %s is too short for a state (%lld bytes)", path, check.size);
+    } else if (memcmp(header, expected, STATE_ID_SIZE) != 0) {
+        PortLog("state: %s is from another build", path);
+        *why = LOAD_OTHER_VERSION;
+    } else if (check.size < 0 || (unsigned long long)check.size != want) {
+        PortLog("state: %s has %lld bytes, not %zu", path, check.size, want);
+    } else {
+        body->resize(want - STATE_HEADER_SIZE);
+        if (fread(body->data(), 1, body->size(), f) != body->size()) {
+            PortLog("state: %s could not be read whole", path);
+        } else if (PortStateDigest(body->data(), body->size()) != GetLe(header + 12, 8)) {
+            PortLog("state: %s fails its digest", path);
+        } else {
+            fclose(f);
+            return 1;
+        }
+    }
+    fclose(f);
+    return 0;
+}
+
+// Puts the file's device blocks in place and lets each device check them;
+// a device that refuses gets its own blocks back.
+static int ApplyDevices(std::vector<char>* body) {
+    std::vector<char> own;
+    sBody = &own;
+    VisitDevices(VisitWrite);
+    sBody = body;
+    sAt = body->size() - DeviceSize();
+    VisitDevices(VisitRead);
+    if (PortDmaCheckState() && PortAudioCheckState()) return 1;
+    sBody = &own;
+    sAt = 0;
+    VisitDevices(VisitRead);
+    sBody = nullptr;
+    return 0;
 }
 
 static void ServeLoad(const char* path) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return RefuseLoad(f, path, 0);
-    u8 header[STATE_HEADER_SIZE], expected[STATE_HEADER_SIZE];
-    MakeHeader(expected);
-    if (fread(header, 1, sizeof header, f) != sizeof header || memcmp(header, expected, sizeof header) != 0) {
-        PortLog("state: %s is from another build", path);
-        return RefuseLoad(f, path, -1);
+    std::vector<char> body;
+    LoadResult why;
+    if (!ReadChecked(path, &body, &why)) return RefuseLoad(path, why);
+    if (!ApplyDevices(&body)) {
+        PortLog("state: %s holds device state this machine cannot take", path);
+        return RefuseLoad(path, LOAD_DAMAGED);
     }
-    // A file cut short or with bytes beyond the last block is refused before
-    // anything is restored.
-    size_t want = StateFileSize();
-    long have = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
-    if (have < 0 || size_t(have) != want || fseek(f, STATE_HEADER_SIZE, SEEK_SET) != 0) {
-        PortLog("state: %s has %ld bytes, not %lu", path, have, static_cast<unsigned long>(want));
-        return RefuseLoad(f, path, 0);
-    }
-    char text[64];
-    sFile = f;
-    sOk = 1;
-    VisitBlocks(VisitRead, SectionRead);
-    fclose(f);
-    sFile = nullptr;
+    // Everything before the devices: memory regions and the game's sections.
+    sBody = &body;
+    sAt = 0;
+    for (const StateRegion& r : kRegions) VisitRead(GbaMem(r.start), r.size);
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    SectionRead(data, dataSize);
+    SectionRead(bss, bssSize);
+    sBody = nullptr;
     PortAudioReset();
-    PortLog("state: load %s -> %d", path, sOk ? 1 : 0);
-    snprintf(text, sizeof text, sOk ? "State %d loaded" : "State %d: empty", gPortStateSlot);
-    Notice(text);
+    PortLog("state: load %s -> %d", path, 1);
+    NoticeSlot("State %d loaded");
 }
 
 void PortStateService() {
     if (!gPortInMainLoop || !(sPendingSave || sPendingLoad)) return;
-    char path[STATE_PATH_SIZE];
-    snprintf(path, sizeof path, "%s", sPendingPath);
+    std::string path = sPendingPath;
     if (sPendingSave) {
         sPendingSave = 0;
-        ServeSave(path);
+        ServeSave(path.c_str());
     }
     if (sPendingLoad) {
         sPendingLoad = 0;
-        ServeLoad(path);
+        ServeLoad(path.c_str());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Save states: requests are queued and served at the main loop's VBlank wait.
+#include <cstddef>
+
 #include "gba/types.h"
 
 // The current slot, 1-9.
@@ -19,3 +21,5 @@ void PortStateService();
 const char* PortStatePending(int* save, int* load);
 // This build's identifier, as written into every state file.
 u32 PortStateBuildId();
+// The digest a state file's header holds of its body (64-bit FNV-1a by words).
+u64 PortStateDigest(const void* data, size_t size);

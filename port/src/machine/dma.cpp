@@ -113,3 +113,10 @@ void PortDmaHBlank() { RunTimed(DMA_START_HBLANK); }
 void PortDmaVBlank() { RunTimed(DMA_START_VBLANK); }
 
 void PortDmaVisitState(PortStateVisitor visit) { visit(sDma, sizeof sDma); }
+
+// A channel is armed or not; its addresses are checked when it runs.
+int PortDmaCheckState() {
+    for (const DmaChannel& c : sDma)
+        if (c.armed != 0 && c.armed != 1) return 0;
+    return 1;
+}

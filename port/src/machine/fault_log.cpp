@@ -12,7 +12,7 @@
 
 #include "port/config.h"
 
-static char sLogPath[1024];
+static char sLogPath[PORT_PATH_MAX];
 static std::atomic<int> sLogFd{-1};
 
 PortSigLine& PortSigLine::Str(const char* s) {
@@ -96,7 +96,7 @@ void PortSigLog(const PortSigLine& line) {
         int fd = stat(sLogPath, &file) == 0 ? OpenLogFd(file) : -1;
         if (fd >= 0) {
             WriteAll(fd, buf, line.len + 1);
-        } else if ((fd = open(sLogPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) >= 0) {
+        } else if ((fd = open(sLogPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644)) >= 0) {
             WriteAll(fd, buf, line.len + 1);
             close(fd);
         }

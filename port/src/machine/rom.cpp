@@ -1,6 +1,5 @@
 // Cartridge dump search, acceptance and relocation.
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,31 +13,57 @@
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/port.h"
+#include "system/files.h"
 
 const char* gPortRomPath;
 
-int TryRom(const char* path) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return 0;
-    struct stat st;
-    // A folder opens for reading on Linux; only a regular file of exactly 32 MiB counts.
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(PORT_ROM_SIZE)) {
+static void SetWhy(char* why, size_t size, const std::string& text) {
+    if (why && size) snprintf(why, size, "%s", text.c_str());
+}
+
+// The game code as text, with bytes that are not printable shown as '?'.
+static std::string GameCodeText(const unsigned char* code) {
+    std::string text;
+    for (int i = 0; i < 4; i++) text += code[i] >= 0x20 && code[i] < 0x7F ? char(code[i]) : '?';
+    return text;
+}
+
+int TryRomWhy(const char* path, char* why, size_t whySize) {
+    SetWhy(why, whySize, "");
+    PortFileCheck check;
+    FILE* f = PortFileOpenRead(path, &check);
+    if (!f) {
+        SetWhy(why, whySize, PortFileCheckText(check));
+        return 0;
+    }
+    if (check.size != (long long)PORT_ROM_SIZE) {
         fclose(f);
+        SetWhy(why, whySize, std::to_string(check.size) + " bytes, not 32 MiB");
         return 0;
     }
     unsigned char header[192];
-    if (fread(header, 1, sizeof header, f) != sizeof header ||
-        memcmp(header + 0xAC, PORT_ROM_GAME_CODE, 4) != 0) {
+    if (fread(header, 1, sizeof header, f) != sizeof header) {
         fclose(f);
+        SetWhy(why, whySize, "could not be read");
+        return 0;
+    }
+    if (memcmp(header + 0xAC, PORT_ROM_GAME_CODE, 4) != 0) {
+        fclose(f);
+        SetWhy(why, whySize, "game code \"" + GameCodeText(header + 0xAC) + "\", not " PORT_ROM_GAME_CODE);
         return 0;
     }
     rewind(f);
     size_t got = fread(RomBase(), 1, PORT_ROM_SIZE, f);
     fclose(f);
-    if (got != PORT_ROM_SIZE) return 0;
+    if (got != PORT_ROM_SIZE) {
+        SetWhy(why, whySize, "could not be read whole");
+        return 0;
+    }
     PortLog("ROM: %s", path);
     return 1;
 }
+
+int TryRom(const char* path) { return TryRomWhy(path, nullptr, 0); }
 
 void PortRomApplyRelocs(const PortRomReloc* relocs) {
     for (const PortRomReloc* r = relocs; r->romAddress != 0; r++) {
@@ -61,21 +86,44 @@ static std::vector<std::string> ListGbaFiles() {
     return names;
 }
 
+// Candidates that were there but refused, for the message when none fits.
+struct RomSearch {
+    std::string refused;
+    int count = 0;
+
+    bool Try(const char* path, const char* note) {
+        char why[160];
+        if (TryRomWhy(path, why, sizeof why)) return true;
+        bool missing = strcmp(why, "missing") == 0;
+        if (!missing || note[0]) PortLog("ROM: %s%s refused: %s", path, note, why);
+        if ((!missing || note[0]) && count++ < 4) refused += std::string(path) + note + ": " + why + ".\n";
+        return false;
+    }
+};
+
 int PortRomLoad() {
-    bool ok = gPortRomPath && TryRom(gPortRomPath);
+    RomSearch search;
+    bool ok = gPortRomPath && search.Try(gPortRomPath, " (given with --rom)");
     static const char* const kNames[] = {"baserom.gba", "roms/Q4XP.gba", "../../roms/Q4XP.gba"};
     for (const char* name : kNames) {
         if (ok) break;
-        ok = TryRom(PortConfigPath(name));
+        ok = search.Try(PortConfigPath(name), "");
     }
     if (!ok) {
         for (const std::string& name : ListGbaFiles()) {
-            if ((ok = TryRom(PortConfigPath(name.c_str())))) break;
+            if ((ok = search.Try(PortConfigPath(name.c_str()), ""))) break;
         }
     }
     if (!ok) {
-        PortFatal("Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n"
-                  "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".");
+        const char* folder = PortConfigPath("");
+        std::string text = "Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n" + search.refused +
+                           "Looked for baserom.gba, roms/Q4XP.gba, ../../roms/Q4XP.gba and *.gba in " +
+                           (folder[0] ? folder : "the current folder") + ".\n";
+        if (PortConfigDataPathKind() == PORT_DATA_PATH_DEFAULT)
+            text += "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".";
+        else
+            text += "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".";
+        PortFatal("%s", text.c_str());
     }
     if (gPortGameCalls && gPortGameCalls->romRelocs) PortRomApplyRelocs(gPortGameCalls->romRelocs);
     return 1;

@@ -2,13 +2,17 @@
 // or "tavro_bankN.sav" (banks 2-5), written only when it changed.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gba/memory.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "port/sram.h"
+#include "system/files.h"
 
 #define SAVE_FILE_BANK1 "tavro.sav"
 
@@ -16,6 +20,11 @@ static uint8_t sSramShadow[SRAM_SIZE];
 static int sSramLoaded;
 static int sSramBank = 1;
 static int sSramWriteFailed;  // logged once per run of failed writes
+// The bank's file could not be read: it is never written over.
+static int sSramKeepFile;
+// The bank's file was not a save image the game knows: it is copied aside
+// before the first write over it.
+static int sSramCopyAside;
 
 static int ClampBank(int bank) { return bank < 1 ? 1 : bank > 5 ? 5 : bank; }
 
@@ -30,17 +39,87 @@ static const char* BankFileName(int bank) {
 const char* PortSaveName() { return BankFileName(sSramBank); }
 int PortSramBank() { return sSramBank; }
 
+// A save record: the signature, two version digits, then a checksum that
+// makes the record's 16-bit words sum (folded twice) to 0xFFFF.
+static bool RecordIntact(const uint8_t* p, size_t size) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 1 < size; i += 2) sum += uint32_t(p[i] | p[i + 1] << 8);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return (sum & 0xFFFF) == 0xFFFF;
+}
+
+int PortSramHoldsRecord(const uint8_t* image, size_t size) {
+    static const char kPrefix[] = "TAVRO_BACKUP_VER000000";
+    static const size_t kSizes[] = {64, 1048, 3860};
+    for (size_t at = 0; at + sizeof kPrefix - 1 <= size; at++) {
+        if (memcmp(image + at, kPrefix, sizeof kPrefix - 1) != 0) continue;
+        for (size_t record : kSizes)
+            if (at + record <= size && RecordIntact(image + at, record)) return 1;
+    }
+    return 0;
+}
+
+static bool AllErased(const uint8_t* p, size_t size) {
+    for (size_t i = 0; i < size; i++)
+        if (p[i] != 0xFF) return false;
+    return true;
+}
+
 void PortSramLoad() {
     sSramBank = ClampBank(gPortConfig.saveBank);
+    sSramKeepFile = 0;
+    sSramCopyAside = 0;
     memset(SramBase(), 0xFF, SRAM_SIZE);
     const char* name = PortSaveName();
-    if (FILE* f = fopen(PortConfigPath(name), "rb")) {
+    const char* path = PortConfigPath(name);
+    PortFileCheck check;
+    if (FILE* f = PortFileOpenRead(path, &check)) {
         size_t got = fread(SramBase(), 1, SRAM_SIZE, f);
+        bool failed = ferror(f) != 0;
         fclose(f);
         PortLog("Save: loaded %u bytes from %s", unsigned(got), name);
+        if (failed) {
+            sSramKeepFile = 1;
+            PortLog("Save: reading %s failed; it will not be written over", path);
+        } else if (check.size != SRAM_SIZE || !(AllErased(SramBase(), SRAM_SIZE) ||
+                                                PortSramHoldsRecord(SramBase(), SRAM_SIZE))) {
+            sSramCopyAside = 1;
+            PortLog("Save: %s is %lld bytes and holds %s; it is copied aside before the first save", path,
+                    check.size, check.size == SRAM_SIZE ? "no save record the game knows" : "not a 64 KiB save image");
+        }
+    } else if (check.status != PORT_FILE_MISSING) {
+        sSramKeepFile = 1;
+        PortLog("Save: %s is %s; it is not used and will not be written over", path,
+                PortFileCheckText(check).c_str());
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
     sSramLoaded = 1;
+}
+
+// Keeps the file the game did not recognise under a name that says so: a
+// second link to it where possible, else a copy. The first free name of
+// "<file>.unrecognised", "<file>.unrecognised-2", ... is taken.
+static bool CopyAside(const char* path) {
+    if (access(path, F_OK) != 0 && errno == ENOENT) return true;  // gone: nothing to keep
+    for (int n = 1; n < 100; n++) {
+        std::string aside = std::string(path) + ".unrecognised";
+        if (n > 1) aside += "-" + std::to_string(n);
+        if (access(aside.c_str(), F_OK) == 0) continue;
+        bool done = link(path, aside.c_str()) == 0;
+        if (!done) {
+            PortFileCheck check;
+            if (FILE* f = PortFileOpenRead(path, &check)) {
+                std::vector<uint8_t> bytes(size_t(check.size > 0 ? check.size : 0));
+                done = fread(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                       PortFileWriteWhole(aside.c_str(), bytes.data(), bytes.size());
+                fclose(f);
+            }
+        }
+        if (done) PortLog("Save: the unrecognised %s was copied to %s", path, aside.c_str());
+        return done;
+    }
+    return false;
 }
 
 // Writes the bank's file through "<file>.tmp" and a rename, so the file on
@@ -48,23 +127,19 @@ void PortSramLoad() {
 static int SramSync() {
     if (!sSramLoaded) return 1;
     if (memcmp(SramBase(), sSramShadow, SRAM_SIZE) == 0) return 1;
-    char path[1024], tmp[1040];
-    snprintf(path, sizeof path, "%s", PortConfigPath(PortSaveName()));
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    FILE* f = fopen(tmp, "wb");
-    if (!f) return 0;
-    bool ok = fwrite(SramBase(), 1, SRAM_SIZE, f) == SRAM_SIZE;
-    ok = fflush(f) == 0 && ok;
-    ok = ok && fsync(fileno(f)) == 0;  // on disk before it replaces the old file
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, path) != 0) {
-        remove(tmp);
-        return 0;
+    if (sSramKeepFile) return 0;
+    const char* path = PortConfigPath(PortSaveName());
+    PortFileWriter w;
+    if (!PortFileWriteBegin(&w, path)) return 0;
+    PortFileWrite(&w, SramBase(), SRAM_SIZE);
+    if (sSramCopyAside) {
+        if (!CopyAside(path)) return 0;
+        sSramCopyAside = 0;
     }
+    if (!PortFileWriteCommit(&w)) return 0;
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
     return 1;
 }
-
 void PortSramSyncIfDirty() {
     if (SramSync()) {
         sSramWriteFailed = 0;

@@ -6,9 +6,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "port/config.h"
+#include "port/port.h"
+#include "system/files.h"
 #include "ui/ui.h"
 
 static constexpr PortConfig kDefaults = {
@@ -63,11 +67,15 @@ PortConfig gPortConfig = kDefaults;
 float gPortAutoScaleF = 1.0f;
 
 static int sConfigVersion;
-static char sDataPath[768];
-static char sPathRing[4][1024];
+// The data folder with its "/", or empty when none was set.
+static char sDataPath[PORT_PATH_MAX];
+static PortDataPathKind sDataPathKind = PORT_DATA_PATH_DEFAULT;
+static char sPathRing[4][PORT_PATH_MAX];
 static unsigned sPathNext;
 static int sZoomOutW = 1920;
 static int sZoomOutH = 1080;
+// The file exists but could not be read: it is never written over this run.
+static int sConfigUnread;
 
 struct Key {
     const char* name;
@@ -133,31 +141,55 @@ static const Key sKeys[PORT_CONFIG_KEY_COUNT] = {
 void PortConfigReset() {
     gPortConfig = kDefaults;
     sConfigVersion = 0;
+    sConfigUnread = 0;
 }
 
 int PortConfigVersionRead() { return sConfigVersion; }
 
+// An empty folder name would put every file in the root folder, and a cut
+// one somewhere else: both leave the data folder unusable instead. The folder
+// keeps room for any file name.
 void PortConfigSetDataPath(const char* path) {
-    snprintf(sDataPath, sizeof sDataPath, "%s/", path);
+    int n = snprintf(sDataPath, sizeof sDataPath, "%s/", path);
+    sDataPathKind = !path[0] ? PORT_DATA_PATH_EMPTY
+                    : n < 0 || n > PORT_DATA_PATH_MAX ? PORT_DATA_PATH_TOO_LONG
+                                                      : PORT_DATA_PATH_GIVEN;
+    if (sDataPathKind != PORT_DATA_PATH_GIVEN) sDataPath[0] = 0;
 }
 
-// The program's own folder, ending in a separator; empty when unknown.
+PortDataPathKind PortConfigDataPathKind() { return sDataPathKind; }
+
+// The program's own folder, ending in a separator; empty when unknown, null
+// when it is too long to hold.
 static const char* BaseFolder() {
-    static char sBase[768];
-    static bool sDone;
+    static char sBase[PORT_PATH_MAX];
+    static bool sDone, sBad;
     if (!sDone) {
         sDone = true;
         if (char* base = SDL_GetBasePath()) {
-            snprintf(sBase, sizeof sBase, "%s", base);
+            int n = snprintf(sBase, sizeof sBase, "%s", base);
+            sBad = n < 0 || size_t(n) >= sizeof sBase;
             SDL_free(base);
         }
     }
-    return sBase;
+    return sBad ? nullptr : sBase;
 }
 
+// A path that does not fit is returned empty, never cut: opening "" fails.
 const char* PortConfigPath(const char* name) {
     char* out = sPathRing[sPathNext++ & 3];
-    snprintf(out, sizeof sPathRing[0], "%s%s", sDataPath[0] ? sDataPath : BaseFolder(), name);
+    const char* folder = sDataPathKind == PORT_DATA_PATH_DEFAULT ? BaseFolder()
+                         : sDataPathKind == PORT_DATA_PATH_GIVEN ? sDataPath
+                                                                 : nullptr;
+    int n = folder ? snprintf(out, PORT_PATH_MAX, "%s%s", folder, name) : -1;
+    if (n >= 0 && n < PORT_PATH_MAX) return out;
+    out[0] = 0;
+    static bool sLogging;  // the log's own path goes through here
+    if (!sLogging) {
+        sLogging = true;
+        PortLog("config: no path for %.80s in the data folder (too long, or no usable folder)", name);
+        sLogging = false;
+    }
     return out;
 }
 
@@ -196,10 +228,24 @@ static void ApplyLine(char* line) {
 }
 
 void PortConfigLoad() {
-    FILE* f = fopen(PortConfigPath(PORT_CONFIG_FILE), "r");
-    if (!f) return;
+    const char* path = PortConfigPath(PORT_CONFIG_FILE);
+    PortFileCheck check;
+    FILE* f = PortFileOpenRead(path, &check);
+    sConfigUnread = 0;
+    if (!f) {
+        if (check.status == PORT_FILE_MISSING) return;
+        sConfigUnread = 1;
+        PortLog("Settings: could not read %s (%s); using the defaults and keeping the file", path,
+                PortFileCheckText(check).c_str());
+        return;
+    }
     char line[256];
     while (fgets(line, sizeof line, f)) ApplyLine(line);
+    if (ferror(f)) {
+        // Values read so far stay in force, but the file is not replaced by them.
+        sConfigUnread = 1;
+        PortLog("Settings: reading %s failed (%s); keeping the file", path, strerror(errno));
+    }
     fclose(f);
 
     PortConfig& c = gPortConfig;
@@ -223,19 +269,24 @@ void PortConfigLoad() {
 }
 
 // Written through a temporary file and a rename, so a failed write never
-// leaves a truncated settings file behind.
+// leaves a truncated settings file behind. A file that could not be read
+// holds the user's values: it is not replaced by the defaults.
 void PortConfigSave() {
-    char path[1024], tmp[1040];
-    snprintf(path, sizeof path, "%s", PortConfigPath(PORT_CONFIG_FILE));
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    FILE* f = fopen(tmp, "w");
-    if (!f) return;
+    const char* path = PortConfigPath(PORT_CONFIG_FILE);
+    if (sConfigUnread) {
+        PortLog("Settings: %s was not read, so it is not written", path);
+        return;
+    }
     sConfigVersion = PORT_CONFIG_VERSION;
-    bool ok = fprintf(f, "%s\n", PORT_CONFIG_HEADER) > 0;
-    for (const Key& k : sKeys) ok = ok && fprintf(f, "%s=%d\n", k.name, *k.value) > 0;
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, path) != 0) remove(tmp);
+    std::string text = PORT_CONFIG_HEADER "\n";
+    char line[64];
+    for (const Key& k : sKeys) {
+        snprintf(line, sizeof line, "%s=%d\n", k.name, *k.value);
+        text += line;
+    }
+    int error = 0;
+    if (!PortFileWriteWhole(path, text.data(), text.size(), &error))
+        PortLog("Settings: could not write %s (%s)", path, strerror(error));
 }
 
 void PortConfigView(int mode, int* w, int* h) {

@@ -1,5 +1,8 @@
 // Logging to standard error and "tavro.log", fatal errors, ticks.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +14,20 @@
 
 static FILE* sLog;
 
+// Opened without blocking: a FIFO named like the log without a reader is
+// not waited for.
+static FILE* OpenLog() {
+    int fd = open(PortConfigPath("tavro.log"), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "w");
+    if (!f) close(fd);
+    return f;
+}
+
 static void LogWrite(const char* text) {
     fprintf(stderr, "%s\n", text);
-    if (!sLog) sLog = fopen(PortConfigPath("tavro.log"), "w");
+    if (!sLog) sLog = OpenLog();
     if (sLog) {
         fprintf(sLog, "%s\n", text);
         fflush(sLog);

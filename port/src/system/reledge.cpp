@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "port/config.h"
 #include "port/port.h"
+#include "system/files.h"
 #include "video/window.h"
 
 enum {
@@ -102,9 +104,10 @@ static void ApplyLine(const char* line) {
 static void ReadFile() {
     if (sRead) return;
     sRead = true;
-    FILE* f = fopen(PortConfigPath(PORT_RELEDGE_FILE), "rb");
+    PortFileCheck check;
+    FILE* f = PortFileOpenRead(PortConfigPath(PORT_RELEDGE_FILE), &check);
     if (!f) {
-        sReadFailed = errno != ENOENT;
+        sReadFailed = check.status != PORT_FILE_MISSING;
         return;
     }
     // Pieces of at most 63 characters; only a line's first piece is matched,
@@ -122,18 +125,15 @@ static void ReadFile() {
 // Rewrites the file whole through a temporary file and a rename.
 static void WriteFile() {
     if (sReadFailed) return;
-    char path[1024], tmp[1040];
-    snprintf(path, sizeof path, "%s", PortConfigPath(PORT_RELEDGE_FILE));
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    FILE* f = fopen(tmp, "w");
-    if (!f) return;
-    bool ok = true;
-    for (const char* line : kHeader) ok = ok && fprintf(f, "%s\n", line) > 0;
-    for (int i = 0; i < PORT_RELEDGE_SLOTS; i++)
-        if (sTable[i]) ok = ok && fprintf(f, "slot%d=%d\n", i, sTable[i]) > 0;
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, path) != 0) remove(tmp);
+    std::string text;
+    for (const char* line : kHeader) text += std::string(line) + "\n";
+    char line[64];
+    for (int i = 0; i < PORT_RELEDGE_SLOTS; i++) {
+        if (!sTable[i]) continue;
+        snprintf(line, sizeof line, "slot%d=%d\n", i, sTable[i]);
+        text += line;
+    }
+    PortFileWriteWhole(PortConfigPath(PORT_RELEDGE_FILE), text.data(), text.size());
 }
 
 int PortReledgeRecord(int slot) {

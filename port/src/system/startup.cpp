@@ -16,9 +16,10 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/sram.h"
-#include "machine/soft_reset.h"
-#include "system/startup.h"
 #include "frame/state.h"
+#include "machine/soft_reset.h"
+#include "system/data_folder.h"
+#include "system/startup.h"
 #include "ui/ui.h"
 #include "video/window.h"
 
@@ -126,6 +127,7 @@ void PortVideoCreate(int ww, int wh) {
 // Everything up to the game's first frame that runs once per process.
 static int StartPlatform(int argc, char** argv) {
     PortParseCommandLine(argc, argv);
+    PortDataFolderPrepare();
     PortReadStartSwitches();
     PortMemoryInit();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)

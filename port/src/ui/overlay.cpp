@@ -421,14 +421,14 @@ const char* PortUiNoticeText() { return gUi.notice; }
 
 void PortUiSetHeldQuery(const PortUiHeldQuery* query) { sHeld = query ? query : &kSdlHeld; }
 
-// Columns: State, saved, loaded, Slot; rows by the overlay's languages.
-static constexpr const char* kNoticeWords[LANGUAGE_COUNT][4] = {
-    {"State", "saved", "loaded", "Slot"},
-    {"État", "sauvegardé", "chargé", "Emplacement"},
-    {"Zustand", "gespeichert", "geladen", "Platz"},
-    {"Stato", "salvato", "caricato", "Slot"},
-    {"Estado", "guardado", "cargado", "Ranura"},
-    {"ステート", "セーブ", "ロード", "スロット"},
+// Columns: State, saved, loaded, Slot, damaged; rows by the overlay's languages.
+static constexpr const char* kNoticeWords[LANGUAGE_COUNT][5] = {
+    {"State", "saved", "loaded", "Slot", "damaged"},
+    {"État", "sauvegardé", "chargé", "Emplacement", "endommagé"},
+    {"Zustand", "gespeichert", "geladen", "Platz", "beschädigt"},
+    {"Stato", "salvato", "caricato", "Slot", "danneggiato"},
+    {"Estado", "guardado", "cargado", "Ranura", "dañado"},
+    {"ステート", "セーブ", "ロード", "スロット", "破損"},
 };
 
 void PortUiNotice(const char* text) {
@@ -439,6 +439,8 @@ void PortUiNotice(const char* text) {
         snprintf(gUi.notice, sizeof gUi.notice, "%s %d %s", words[0], n, words[1]);
     else if (sscanf(text, "State %d loaded", &n) == 1 && strstr(text, "loaded"))
         snprintf(gUi.notice, sizeof gUi.notice, "%s %d %s", words[0], n, words[2]);
+    else if (sscanf(text, "State %d: damaged", &n) == 1 && strstr(text, ": damaged"))
+        snprintf(gUi.notice, sizeof gUi.notice, "%s %d: %s", words[0], n, words[4]);
     else if (sscanf(text, "Slot %d", &n) == 1)
         snprintf(gUi.notice, sizeof gUi.notice, "%s %d", words[3], n);
     else

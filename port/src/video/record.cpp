@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "port/config.h"
 #include "port/port.h"
 
 extern char** environ;
@@ -23,7 +24,7 @@ enum RecordState { RECORD_UNPARSED, RECORD_ARMED, RECORD_ON, RECORD_DONE };
 
 static RecordState sState = RECORD_UNPARSED;
 static unsigned sFirst, sLast;
-static char sFile[1024];
+static char sFile[PORT_PATH_MAX];
 static pid_t sPid;
 static int sPipe = -1;
 static int sW, sH;
@@ -100,8 +101,9 @@ void PortRecordFrame(SDL_Renderer* renderer, unsigned frame) {
         int used = 0;
         sState = RECORD_DONE;
         if (sscanf(v, "%u-%u:%n", &sFirst, &sLast, &used) == 2 && used > 0) {
-            snprintf(sFile, sizeof sFile, "%s", v + used);
-            sState = RECORD_ARMED;
+            int n = snprintf(sFile, sizeof sFile, "%s", v + used);
+            if (n >= 0 && size_t(n) < sizeof sFile) sState = RECORD_ARMED;
+            else PortLog("record: the file name is too long");
         }
     }
     if (sState == RECORD_ARMED) {

@@ -1,0 +1,7 @@
+#pragma once
+// The data folder is checked once at start-up, before anything is read from
+// it or written to it.
+
+// Stops through PortFatal when the folder given with --data-dir is empty, too
+// long, or not a folder; a missing folder is created (with its parents).
+void PortDataFolderPrepare();

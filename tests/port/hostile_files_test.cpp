@@ -1,0 +1,130 @@
+// The whole program on hostile data folders: unusable folders, special files
+// where files are expected, and refused cartridge dumps.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "synthetic_cart.h"
+#include "temp_dir.h"
+
+namespace {
+
+bool IsFifo(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A folder path of about `length` characters below top, made of long names.
+std::string LongFolder(const std::string& top, size_t length) {
+    std::string path = top;
+    while (path.size() < length) path += "/" + std::string(200, 'L');
+    return path;
+}
+
+TEST(HostileFiles, UnusableDataFoldersAreRefused) {
+    TempDir dir;
+    dir.Write("plain", "not a folder");
+    struct Case {
+        const char* name;
+        std::string folder;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "FATAL: The data folder given with --data-dir is empty."},
+        {"a file", dir.File("plain"), "is not a folder."},
+        {"too long", LongFolder(dir.path, 4000), "is longer than"},
+        {"below a file", dir.File("plain/sub"), "cannot be used: Not a directory."},
+    };
+    for (const Case& c : cases) {
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.args = {"--data-dir", c.folder};
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, 1) << c.name;
+        EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << c.name << "\n" << r.stderrText;
+    }
+    EXPECT_EQ(dir.Read("plain"), "not a folder");
+}
+
+TEST(HostileFiles, MissingAndLongDataFoldersWork) {
+    TempDir top;
+    ASSERT_TRUE(SyntheticCart().WriteFile(top.File("cart.gba")));
+    const std::string folders[] = {top.File("new/data"), LongFolder(top.path, 1500)};
+    for (const std::string& folder : folders) {
+        ChildOptions o = HeadlessGameOptions(folder);
+        o.args.push_back("--rom");
+        o.args.push_back(top.File("cart.gba"));
+        o.env["TAVRO_SAVESTATE"] = "20:states/slot3.vlst";
+        o.env["TAVRO_QUIT"] = "30";
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/tavro.ini")) << folder.size();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/tavro.log")) << folder.size();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/states/slot3.vlst")) << r.stderrText;
+    }
+}
+
+// FIFOs named like every file the game reads: none of them blocks the start,
+// none is read, and none is written over.
+TEST(HostileFiles, FifosAreSkippedOrRefused) {
+    TempDir dir;
+    ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("z.gba")));
+    std::filesystem::create_directories(dir.File("states"));
+    const char* fifos[] = {"baserom.gba", "tavro.ini", "tavro.sav", "tavro.log", "states/f.vlst", "given.gba"};
+    for (const char* name : fifos) ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0644), 0) << name;
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.args.push_back("--rom");
+    o.args.push_back(dir.File("given.gba"));
+    o.env["TAVRO_LOADSTATE"] = "states/f.vlst";
+    o.env["TAVRO_QUIT"] = "30";
+    o.timeoutSeconds = 20;
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    const char* expected[] = {
+        "given.gba (given with --rom) refused: not a regular file",
+        "baserom.gba refused: not a regular file",
+        "tavro.ini (not a regular file); using the defaults and keeping the file",
+        "tavro.sav is not a regular file; it is not used",
+        "f.vlst is not a regular file",
+    };
+    for (const char* text : expected) EXPECT_NE(r.stderrText.find(text), std::string::npos) << text << "\n" << r.stderrText;
+    EXPECT_NE(r.stderrText.find("ROM: " + dir.File("z.gba")), std::string::npos);
+    for (const char* name : fifos) EXPECT_TRUE(IsFifo(dir.File(name))) << name;
+}
+
+TEST(HostileFiles, RefusedDumpsSayWhichFileAndWhy) {
+    struct Case {
+        const char* name;
+        void (*make)(const TempDir& dir);
+        std::string message;
+    } cases[] = {
+        {"wrong size", [](const TempDir& d) { d.Write("baserom.gba", std::string(100, 'x')); },
+         "baserom.gba: 100 bytes, not 32 MiB."},
+        {"wrong code", [](const TempDir& d) { SyntheticCart("Q4XE").WriteFile(d.File("baserom.gba")); },
+         "baserom.gba: game code \"Q4XE\", not Q4XP."},
+        {"folder", [](const TempDir& d) { std::filesystem::create_directories(d.File("baserom.gba")); },
+         "baserom.gba: not a regular file."},
+        {"any *.gba", [](const TempDir& d) { d.Write("mine.gba", "x"); }, "mine.gba: 1 bytes, not 32 MiB."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make(dir);
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.args.push_back("--rom");
+        o.args.push_back(dir.File("given.gba"));
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, 1) << c.name;
+        const std::string lines[] = {
+            "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n",
+            dir.File("given.gba") + " (given with --rom): missing.\n",
+            dir.File(c.message),
+            "Looked for baserom.gba, roms/Q4XP.gba, ../../roms/Q4XP.gba and *.gba in " + dir.path + "/.\n",
+            "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".",
+        };
+        for (const std::string& line : lines)
+            EXPECT_NE(r.stderrText.find(line), std::string::npos) << c.name << ": " << line << "\n" << r.stderrText;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// Runs the loaders of every file format on mutated inputs for a given time:
+// the settings file, the battery save, save states, the cartridge header and
+// animation tables, and the launcher's save import, settings and state file.
+// Meant for the sanitizer build, where a memory or undefined-behaviour fault
+// stops the program with its report; logic faults found here are printed and
+// make the exit status 1.
+//
+//   fuzz_loaders [seconds] [seed]
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "anim.h"
+#include "frame/frame.h"
+#include "frame/state.h"
+#include "ui/ui.h"
+#include "gba/memory.h"
+#include "launcher.h"
+#include "port/config.h"
+#include "port/memory.h"
+#include "port/sram.h"
+#include "saves.h"
+#include "settings.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::string;
+
+static uint64_t sRng;
+static uint64_t Next(uint64_t n) {
+    sRng ^= sRng << 13, sRng ^= sRng >> 7, sRng ^= sRng << 17;
+    return n ? sRng % n : 0;
+}
+
+// A few random edits: byte changes, interesting values, cuts, insertions and
+// copied runs, as a mutation fuzzer makes them.
+static Bytes Mutate(Bytes b) {
+    static const char kInteresting[] = {0, '\xFF', 0x7F, '\x80', 1, '=', '\n', '-', '9'};
+    for (uint64_t n = 1 + Next(4); n--;) {
+        size_t at = b.empty() ? 0 : Next(b.size());
+        switch (Next(6)) {
+        case 0:
+            if (!b.empty()) b[at] ^= char(1 + Next(255));
+            break;
+        case 1:
+            if (!b.empty()) b[at] = kInteresting[Next(sizeof kInteresting)];
+            break;
+        case 2: b.resize(Next(b.size() + 1)); break;
+        case 3: b.insert(at, size_t(1 + Next(16)), char(Next(256))); break;
+        case 4:
+            if (!b.empty()) b.erase(at, 1 + Next(16));
+            break;
+        default:
+            if (b.size() > 8) {
+                size_t from = Next(b.size() - 4), len = 1 + Next(std::min<size_t>(64, b.size() - from));
+                b.insert(at, b.substr(from, len));
+            }
+        }
+    }
+    return b;
+}
+
+static void Write(const std::string& path, const Bytes& b) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+
+static Bytes Read(const std::string& path) {
+    Bytes b;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
+        fclose(f);
+    }
+    return b;
+}
+
+struct Format {
+    const char* name;
+    long runs = 0;
+    long findings = 0;
+};
+
+static void Finding(Format& f, const char* what) {
+    f.findings++;
+    if (f.findings <= 5) printf("finding in %s: %s\n", f.name, what);
+}
+
+static std::string sDir;
+static std::string File(const char* name) { return sDir + "/" + name; }
+
+// ---- Tavro ----
+
+static Bytes sIniSeed;
+static void FuzzSettings(Format& f) {
+    Write(File(PORT_CONFIG_FILE), Mutate(sIniSeed));
+    PortConfigReset();
+    PortConfigLoad();
+    const PortConfig& c = gPortConfig;
+    if (c.saveBank < 1 || c.saveBank > 5 || c.zoom < 2 || (c.zoom & 1) || c.viewMode < 0 || c.viewMode > 4)
+        Finding(f, "a value outside its range after a load");
+    f.runs++;
+}
+
+static Bytes sSaveSeed;
+static void FuzzSave(Format& f) {
+    PortConfigReset();  // bank 1, whatever the settings input said
+    fs::remove(File("tavro.sav.unrecognised"));
+    Bytes file = Mutate(sSaveSeed);
+    Write(File("tavro.sav"), file);
+    PortSramLoad();
+    SramBase()[Next(SRAM_SIZE)] ^= 1;
+    PortSramSyncIfDirty();
+    Bytes written = Read(File("tavro.sav"));
+    if (written.size() != SRAM_SIZE) Finding(f, "the written save is not 64 KiB");
+    bool recognised = file.size() == SRAM_SIZE &&
+                      (file == Bytes(SRAM_SIZE, '\xFF') ||
+                       PortSramHoldsRecord(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    if (!recognised && Read(File("tavro.sav.unrecognised")) != file)
+        Finding(f, "an unrecognised save was written over without a copy");
+    f.runs++;
+}
+
+static Bytes sStateSeed;
+static void ServeStates() {
+    gPortInMainLoop = 1;
+    PortStateService();
+    gPortInMainLoop = 0;
+}
+
+static void FuzzState(Format& f) {
+    // Every fifth input keeps its digest valid, so that the device checks are reached.
+    Bytes file = Mutate(sStateSeed);
+    if (Next(5) == 0 && file.size() == sStateSeed.size()) {
+        file = sStateSeed;
+        for (uint64_t n = 1 + Next(4); n--;) file[file.size() - 1 - Next(1200)] ^= char(1 + Next(255));
+        u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
+        memcpy(&file[12], &digest, 8);
+    }
+    Write(File("m.vlst"), file);
+    PortStateRequestLoad(File("m.vlst").c_str());
+    ServeStates();
+    bool loaded = strstr(PortUiNoticeText(), "loaded") != nullptr;
+    bool resealedDevices = file.size() == sStateSeed.size() && memcmp(file.data() + 20, sStateSeed.data() + 20,
+                                                                      file.size() - 20 - 1200) == 0;
+    if (loaded && !resealedDevices) Finding(f, "a damaged state file was loaded");
+    if (loaded) {
+        PortStateRequestLoad(File("good.vlst").c_str());
+        ServeStates();
+    }
+    f.runs++;
+}
+
+static Bytes sRomHeader;
+static void FuzzRomHeader(Format& f) {
+    // The 32 MiB file keeps its size; its header and sometimes its size change.
+    Bytes header = Mutate(sRomHeader);
+    header.resize(192, '\0');
+    int fd = open(File("rom.gba").c_str(), O_WRONLY);
+    if (fd >= 0) {
+        if (pwrite(fd, header.data(), header.size(), 0) != ssize_t(header.size())) Finding(f, "cannot write");
+        if (ftruncate(fd, Next(8) == 0 ? off_t(Next(PORT_ROM_SIZE + 2)) : off_t(PORT_ROM_SIZE)) != 0)
+            Finding(f, "cannot resize");
+        close(fd);
+    }
+    char why[160];
+    int ok = TryRomWhy(File("rom.gba").c_str(), why, sizeof why);
+    if (ok != (memcmp(header.data() + 0xAC, "Q4XP", 4) == 0 && fs::file_size(File("rom.gba")) == PORT_ROM_SIZE))
+        Finding(f, "a dump was judged wrongly");
+    if (!ok && !why[0]) Finding(f, "a refusal without a reason");
+    f.runs++;
+}
+
+// Animation tables of random words near a valid layout, read through the
+// engine's checked record readers.
+static void FuzzAnimTables(Format& f) {
+    const u32 base = ROM_START + 0x100000;
+    u32 words[64];
+    for (u32 i = 0; i < 64; i++) {
+        switch (Next(4)) {
+        case 0: words[i] = base + u32(Next(256)); break;  // inside, maybe misaligned
+        case 1: words[i] = u32(Next(16)) | u32(Next(16)) << 16; break;  // counts and indices
+        case 2: words[i] = u32(Next(0x100000000ull)); break;
+        default: words[i] = base + 4 * u32(Next(64)); break;
+        }
+    }
+    memcpy(GbaMem(base), words, sizeof words);
+    AnimState anim;
+    AnimInit(&anim, GBA_PTR(const AnimTableEntry, base + u32(Next(8))), GBA_PTR(const AnimGfxEntry, base + u32(Next(8))));
+    for (int step = 0; step < 8; step++) {
+        AnimChange(&anim, u16(Next(8)), u16(Next(8)));
+        AnimUpdate(&anim);
+        AnimGetGfx(&anim);
+    }
+    f.runs++;
+}
+
+// ---- Olvane ----
+
+static std::vector<uint8_t> sImportSeed;
+static void FuzzImport(Format& f) {
+    Bytes b = Mutate(Bytes(sImportSeed.begin(), sImportSeed.end()));
+    std::vector<uint8_t> file(b.begin(), b.end());
+    SaveConversion out;
+    if (ConvertSave(file, int(Next(3)), out) && out.image.size() != kSaveImageSize)
+        Finding(f, "a converted image is not 64 KiB");
+    f.runs++;
+}
+
+static void FuzzLauncherFiles(Format& f) {
+    Bytes text = Mutate(IniText());
+    sIni.clear();
+    ParseIniText(text);
+    MigrateIni();
+    if (Ini("zoom") & 1) Finding(f, "an odd zoom after migration");
+    ParseLauncherState(Mutate(LauncherStateText()));
+    if (sSelected < 0 || sSelected >= kVersionCount || sUiLanguage < 0 || sUiLanguage > 2)
+        Finding(f, "a launcher state outside its range");
+    f.runs++;
+}
+
+// A save image with one intact record of each size.
+static std::vector<uint8_t> SaveImage() {
+    std::vector<uint8_t> image(kSaveImageSize, 0xFF);
+    size_t at = 16;
+    for (size_t size : kSaveRecordSizes) {
+        memcpy(&image[at], "TAVRO_BACKUP_VER00000013", 24);
+        memset(&image[at + 24], 0, size - 24);
+        SaveRecordSeal(&image[at], size);
+        at += size;
+    }
+    return image;
+}
+
+int main(int argc, char** argv) {
+    double seconds = argc > 1 ? atof(argv[1]) : 60;
+    sRng = argc > 2 ? strtoull(argv[2], nullptr, 0) : 0x9E3779B97F4A7C15ull;
+    if (!sRng) sRng = 1;
+    PortMemoryInit();
+    // In memory where possible: every save is synced to disk.
+    std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-loaders-XXXXXX" : "/tmp/fuzz-loaders-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return 2;
+    sDir = tmpl;
+    PortConfigSetDataPath(sDir.c_str());
+    sRoot = sDir;
+    // The loaders log every refusal; the flood goes to the data folder's log only.
+    FILE* quiet = fopen("/dev/null", "w");
+    FILE* out = stderr;
+    stderr = quiet;
+
+    PortConfigSave();
+    sIniSeed = Read(File(PORT_CONFIG_FILE));
+    std::vector<uint8_t> image = SaveImage();
+    sSaveSeed.assign(image.begin(), image.end());
+    sImportSeed = image;
+    sImportSeed.insert(sImportSeed.begin(), 64, 0);  // an emulator's container header
+    PortStateRequestSave(File("good.vlst").c_str());
+    ServeStates();
+    sStateSeed = Read(File("good.vlst"));
+    sRomHeader.assign(192, '\0');
+    memcpy(&sRomHeader[0xAC], "Q4XP", 4);
+    Write(File("rom.gba"), sRomHeader);
+    if (truncate(File("rom.gba").c_str(), PORT_ROM_SIZE) != 0) return 2;
+
+    Format formats[] = {{"settings"}, {"battery save"}, {"state file"}, {"cartridge header"},
+                        {"animation tables"}, {"save import"}, {"launcher settings and state"}};
+    void (*const run[])(Format&) = {FuzzSettings, FuzzSave,       FuzzState,        FuzzRomHeader,
+                                    FuzzAnimTables, FuzzImport, FuzzLauncherFiles};
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (elapsed() < seconds)
+        for (size_t i = 0; i < std::size(formats); i++) run[i](formats[i]);
+
+    stderr = out;
+    long total = 0, findings = 0;
+    for (const Format& f : formats) {
+        printf("%-28s %9ld inputs %5ld findings\n", f.name, f.runs, f.findings);
+        total += f.runs;
+        findings += f.findings;
+    }
+    printf("%-28s %9ld inputs %5ld findings in %.0f s\n", "all", total, findings, elapsed());
+    fs::remove_all(sDir);
+    return findings ? 1 : 0;
+}
