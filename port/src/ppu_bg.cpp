@@ -24,7 +24,7 @@ static void FillClear(uint16_t* out, int x0, int x1) {
 }
 
 // The map entry at map pixel (mx, my) with the GBA's 32x32-entry block layout.
-static inline uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my) {
+uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my) {
     uint32_t block = (cnt >> 8) & 31;
     if ((mx & 256) && (cnt & 0x4000)) block += 1;
     if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
@@ -32,7 +32,7 @@ static inline uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, i
 }
 
 // One tile row of a text background entry, left to right on screen.
-static inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
+void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
     uint32_t charBase = ((cnt >> 2) & 3) * 0x4000;
     uint32_t tile = entry & 0x3FF;
     int cy = (entry & 0x800) ? 7 - (my & 7) : (my & 7);
@@ -213,6 +213,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     int32_t refX, refY;
     AffineRef(a, gy, cnt, &refX, &refY);
     const int h = (cnt & 0x40) ? (REG_MOSAIC & 0xF) + 1 : 1;
+    const int arena = ExtArena(bg);
 
     int xl = sLeft + ox, xr = sRight + ox;
     if (xl < 0) xl = 0;
@@ -221,7 +222,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     FillClear(out, xr, width);
     sBgSpan[bg][0] = xl;
     sBgSpan[bg][1] = xr;
-    if (wrap && h == 1 && xl < xr) {
+    if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
         const uint8_t* map = vram + mapBase;
         const uint8_t* chr = vram + charBase;
@@ -239,6 +240,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;
         int px = (refX + gq * pa) >> 8, py = (refY + gq * pc) >> 8;
+        if (arena) ExtArenaPixel(gx, gy, size, &px, &py);
         if (wrap) {
             px &= size - 1;
             py &= size - 1;

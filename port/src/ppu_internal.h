@@ -72,9 +72,15 @@ static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
 // v rounded down to a multiple of n (n > 0), also for negative v.
 static inline int FloorMultiple(int v, int n) { return v - (((v % n) + n) % n); }
 
+// The text-background map entry at map pixel (mx, my) (GBA block layout), and
+// the 8 pixels of one tile row of an entry, left to right on screen.
+uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my);
+void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8);
 void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
+// Sprite width and height by shape (square, wide, tall) and size.
+extern const uint8_t sObjSize[3][4][2];
 void DrawObjs(int gy, uint16_t dispcnt);
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
@@ -86,8 +92,8 @@ uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb);
 uint16_t Brighten(uint16_t c, int ey);
 uint16_t Darken(uint16_t c, int ey);
 
-// Wide-view extension hooks (ppu_ext.cpp). Until the extensions exist they
-// answer "idle": no shift, no clip, no world content, no overlay.
+// Wide-view extension hooks (ppu/ext_*.cpp; the HD-layer capture's, still
+// idle, in ppu_ext.cpp).
 void ExtBeginFrame();
 int ExtWideWanted();
 int ExtBgShift(int bg);
@@ -107,6 +113,12 @@ int ExtObjPanel(int slot);
 int ExtObjHeader(int slot);
 int ExtObjSmallText(int slot);
 int HeaderBandColor(int y, int phase);
+// Battle-arena treatment of a large affine background: the conditions, and
+// the remapping of a map pixel (px, py) at column gx of line gy.
+int ExtArena(int bg);
+void ExtArenaPixel(int gx, int gy, int size, int* px, int* py);
+// Backgrounds of the screen panel this frame (bit b: background b).
+uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);

@@ -22,7 +22,7 @@ static inline uint64_t Load64(const uint8_t* p) {
 }
 
 // Width and height by shape (square, wide, tall) and size.
-static const uint8_t sObjSize[3][4][2] = {
+const uint8_t sObjSize[3][4][2] = {
     {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
     {{16, 8}, {32, 8}, {32, 16}, {64, 32}},
     {{8, 16}, {8, 32}, {16, 32}, {32, 64}},

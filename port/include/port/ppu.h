@@ -34,12 +34,14 @@ void PortPpuVisitState(PortStateVisitor visit);
 
 // Full 16-bit position the game's OAM builder gave a slot.
 void PortOamSetPosition(int index, int x, int y);
-// 1 while the current frame uses the screen-panel overlay.
+// 1 while the current frame uses the screen-panel overlay, drawn into
+// gPortOverlay (gPortOverlayW x 160 ARGB pixels, 0 = transparent).
 int PortPpuOverlayActive();
+extern uint32_t* gPortOverlay;
 
 // ---- Queries of the wide-view extensions (the game's calls are in
-// port/wideview.h). Until the extensions are built the renderer draws the
-// plain GBA picture and these answer "nothing to show". ----
+// port/wideview.h). Until the HD-layer capture is built its queries answer
+// "nothing to show". ----
 
 // HD-layer capture.
 struct PortTextGlyph {

@@ -36,6 +36,8 @@ void PortScreenBg(int bg, int on);
 void PortScreenBegin();
 void PortScreenEnd();
 int PortTakeScreenMark();
+// 1 when this frame draws the panel in its own overlay layer (frame cycle).
+extern int gPortScreenLayer;
 int PortScreenMarginX();
 int PortPpuOverlayActive();
 
