@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "fault.h"
+#include "machine/fault.h"
 #include "port/config.h"
 #include "port/memory.h"
 #include "temp_dir.h"

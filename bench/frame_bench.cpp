@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "frame.h"
+#include "frame/frame.h"
 #include "port/memory.h"
 #include "port/ppu.h"
 

@@ -10,9 +10,9 @@
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/ppu.h"
-#include "present.h"
-#include "startup.h"
-#include "window.h"
+#include "video/present.h"
+#include "system/startup.h"
+#include "video/window.h"
 
 // Arguments: the filter setting, and 1 for a GBA-sized scene fitted to the
 // window (the usual case while the wide-view extensions are idle).

@@ -10,7 +10,7 @@
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/ppu.h"
-#include "ppu_internal.h"
+#include "ppu/ppu_internal.h"
 #include "reference_renderer.h"
 #include "video_state.h"
 

@@ -3,14 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-#include "audio_out.h"
+#include "audio/audio_out.h"
 #include "lib/m4a.h"
 #include "lib/sound_mix.h"
 #include "port/config.h"
 #include "port/memory.h"
-#include "sound_stream.h"
+#include "audio/sound_stream.h"
 #include "synthetic_cart.h"
 #include "synthetic_song.h"
 
@@ -117,6 +118,30 @@ void BM_AudioFrame(benchmark::State& state) {
     PortStreamSetSink(nullptr);
 }
 BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
+
+// Finding the song table in a 32 MiB cartridge busy with pointer-like words:
+// every other word points into the cartridge, as in pointer-heavy data.
+void BM_SongTableSearch(benchmark::State& state) {
+    static SyntheticCart cart;
+    static uint32_t seed = 1;
+    for (size_t i = 0; i + 8 <= cart.bytes.size(); i += 8) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t ptr = 0x08000000u + (seed >> 8 & 0x01FFFFFCu);
+        memcpy(&cart.bytes[i], &ptr, 4);
+        uint32_t half = seed & 0x001F001Fu;  // small "player indices" too
+        memcpy(&cart.bytes[i + 4], &half, 4);
+    }
+    SyntheticSong song(cart, 0x09F00000u);
+    uint32_t bank = song.Bank({{0, 0, 0, 0, 0x08000000u, 255, 0, 255, 0}});
+    uint32_t header = song.Header(0, 0, bank, {song.Bytes({0xB1})});
+    song.Table(0x09F80000u, header, 0, 0);
+    for (auto _ : state) {
+        SongTableSearch found = m4aSearchSongTable(cart.bytes.data(), 0x08000000u, uint32_t(cart.bytes.size()));
+        if (found.addr != 0x09F80000u) state.SkipWithError("table not found");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SongTableSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

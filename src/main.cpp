@@ -99,6 +99,7 @@ void InitSystem() {
 
     InitIntrTable();
 
+    m4aLocateSongTable();
     m4aSoundInit();
     m4aSoundVSyncOff();
     IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());

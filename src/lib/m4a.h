@@ -21,9 +21,10 @@
 #define NUM_SONGS 962
 #define NUM_MPLAY_TRACKS 51
 
-// Where the song table lies in the cartridge (data layer; songs whose rows
-// fail the checks are skipped).
-#define M4A_SONG_TABLE_ADDR AssetAddr(ASSET_SONG_TABLE)
+// Where the song table lies in the cartridge: found at start-up, else the
+// data layer's address (songs whose rows fail the checks are skipped).
+extern u32 gSongTableAddr;
+#define M4A_SONG_TABLE_ADDR (gSongTableAddr ? gSongTableAddr : AssetAddr(ASSET_SONG_TABLE))
 
 // Channel status bits.
 #define SOUND_CHANNEL_SF_START 0x80
@@ -325,6 +326,16 @@ static inline SoundInfo* SoundInfoPtr() {
 MusicPlayerInfo* m4aSongPlayer(u16 song);
 // 1 when the track is one of the music player's (player 0) tracks.
 int m4aTrackIsBgm(const MusicPlayerTrack* track);
+
+// Looks for the song table in a cartridge image mapped at `base`: the one run
+// of at least 962 song rows. addr is 0 unless exactly one run was found.
+struct SongTableSearch {
+    u32 addr;
+    u32 candidates;
+};
+SongTableSearch m4aSearchSongTable(const u8* bytes, u32 base, u32 size);
+// Searches the loaded cartridge, sets gSongTableAddr and logs the outcome.
+void m4aLocateSongTable();
 
 void m4aSoundInit();
 void m4aSoundMain();

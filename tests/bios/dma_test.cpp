@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dma.h"
+#include "machine/dma.h"
 #include "gba/io_reg.h"
 #include "gba/ptr.h"
 #include "port/irq.h"

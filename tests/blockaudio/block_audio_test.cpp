@@ -15,7 +15,7 @@
 #include "lib/block_codec.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "sound_fifo.h"
+#include "audio/sound_fifo.h"
 #include "synthetic_cart.h"
 
 namespace {

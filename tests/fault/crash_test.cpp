@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "fault.h"
+#include "machine/fault.h"
 #include "fault_forms.h"
-#include "fault_log.h"
+#include "machine/fault_log.h"
 #include "fork_child.h"
-#include "game_stack.h"
+#include "machine/game_stack.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "temp_dir.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "fault.h"
+#include "machine/fault.h"
 #include "fault_forms.h"
 #include "gba/memory.h"
 #include "port/config.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fault.h"
+#include "machine/fault.h"
 #include "fork_child.h"
 #include "port/config.h"
 #include "port/port.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "dev_switches.h"
+#include "frame/dev_switches.h"
 #include "temp_dir.h"
 
 namespace {

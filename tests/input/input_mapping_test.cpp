@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gba/io_reg.h"
-#include "input.h"
+#include "input/input.h"
 #include "port/config.h"
 #include "port/input.h"
 

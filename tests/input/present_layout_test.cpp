@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "port/config.h"
-#include "present_layout.h"
+#include "video/present_layout.h"
 
 namespace {
 

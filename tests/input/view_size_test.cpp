@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "port/config.h"
-#include "window.h"
+#include "video/window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "present_side_rules.h"
+#include "video/present_side_rules.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Canvas, colour table and the line driver of the picture renderer.
-#include "dma.h"
+#include "machine/dma.h"
 #include "port/irq.h"
 #include "renderer_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/ppu.h"
-#include "ppu_internal.h"
+#include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 
 class PpuTest : public testing::Test {

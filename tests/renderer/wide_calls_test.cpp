@@ -1,7 +1,7 @@
 // The game's wide-view calls: what each records, and the queries that stay
 // idle until the HD-layer capture exists.
 #include "renderer_fixture.h"
-#include "window.h"
+#include "video/window.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "audio_out.h"
-#include "sound_fifo.h"
+#include "audio/audio_out.h"
+#include "audio/sound_fifo.h"
 #include "sound_fixture.h"
-#include "sound_psg.h"
-#include "sound_stream.h"
+#include "audio/sound_psg.h"
+#include "audio/sound_stream.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gba/io_reg.h"
-#include "sound_psg.h"
+#include "audio/sound_psg.h"
 
 namespace {
 

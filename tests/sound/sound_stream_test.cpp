@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sound_stream.h"
+#include "audio/sound_stream.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "audio_out.h"
-#include "frame.h"
+#include "audio/audio_out.h"
+#include "frame/frame.h"
 #include "gba/memory.h"
 #include "port/config.h"
 #include "port/irq.h"
 #include "port/port.h"
 #include "port/ppu.h"
-#include "state.h"
+#include "frame/state.h"
 #include "temp_dir.h"
 
 namespace {

@@ -55,10 +55,18 @@ uint32_t SyntheticSong::Header(uint8_t priority, uint8_t reverb, uint32_t bank, 
 }
 
 void SyntheticSong::Row(uint16_t song, uint32_t header, uint16_t player) {
-    uint32_t at = M4A_SONG_TABLE_ADDR + 8u * song;
+    uint32_t at = table + 8u * song;
     cart.Put32(at, header);
     cart.Put16(at + 4, player);
     cart.Put16(at + 6, player);
+}
+
+void SyntheticSong::Table(uint32_t at, uint32_t header, uint16_t player, uint16_t last, uint32_t rows) {
+    for (uint32_t i = 0; i < rows; i++) {
+        cart.Put32(at + 8 * i, header);
+        cart.Put16(at + 8 * i + 4, player);
+        cart.Put16(at + 8 * i + 6, last);
+    }
 }
 
 void PutAddress(std::vector<uint8_t>& stream, uint32_t address) {

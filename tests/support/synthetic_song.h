@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "lib/m4a.h"
 #include "synthetic_cart.h"
 
 struct SyntheticTone {
@@ -16,6 +17,7 @@ struct SyntheticTone {
 struct SyntheticSong {
     SyntheticCart& cart;
     uint32_t cursor;
+    uint32_t table = M4A_SONG_TABLE_ADDR;  // where Row writes
 
     explicit SyntheticSong(SyntheticCart& c, uint32_t base = 0x08100000u) : cart(c), cursor(base) {}
 
@@ -29,6 +31,8 @@ struct SyntheticSong {
     uint32_t Header(uint8_t priority, uint8_t reverb, uint32_t bank, const std::vector<uint32_t>& parts);
     // Writes a row of the song table.
     void Row(uint16_t song, uint32_t header, uint16_t player);
+    // Writes a whole table of `rows` rows at `at`, every row naming one header.
+    void Table(uint32_t at, uint32_t header, uint16_t player, uint16_t last = 0, uint32_t rows = NUM_SONGS);
 };
 
 // Appends a little-endian address to a command stream.

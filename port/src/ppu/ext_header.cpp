@@ -2,9 +2,9 @@
 // margins, sampled from the sprite frames and background tiles the game
 // registered, with the current fade applied.
 #include "port/frame.h"
-#include "ppu_internal.h"
+#include "ppu/ppu_internal.h"
 #include "sprite.h"
-#include "wideview_state.h"
+#include "ppu/wideview_state.h"
 
 // The sprite frame's leftmost x, or 0 for an empty or unusable frame.
 static int FrameLeft(const uint16_t* frame) {

@@ -4,8 +4,8 @@
 // band at the picture's edge carried straight out.
 #include <cstring>
 
-#include "ppu_internal.h"
-#include "wideview_state.h"
+#include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 static uint32_t sNarrowSide[2][160][96];
 static uint32_t sNarrowEdge[2][160];

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "port/port.h"
-#include "ppu_internal.h"
-#include "wideview_state.h"
-#include "window.h"
+#include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
+#include "video/window.h"
 
 uint32_t* gPortOverlay;
 int sOverlay;

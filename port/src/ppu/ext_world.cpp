@@ -6,8 +6,8 @@
 
 #include "bg.h"
 #include "port/port.h"
-#include "ppu_internal.h"
-#include "wideview_state.h"
+#include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 static int sWide;
 // Per background, the colour beyond a latched world's edge; PPU_CLEAR = transparent.

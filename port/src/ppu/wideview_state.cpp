@@ -1,14 +1,14 @@
 // The game's wide-view calls: each one records state for the renderer and the
 // presenter; none touches GBA memory.
-#include "wideview_state.h"
+#include "ppu/wideview_state.h"
 
 #include <cstring>
 
 #include "bg.h"
 #include "port/frame.h"
 #include "port/ppu.h"
-#include "ppu_internal.h"
-#include "window.h"
+#include "ppu/ppu_internal.h"
+#include "video/window.h"
 
 int gPortSpriteShiftX, gPortSpriteShiftY;
 int gPortTextChar, gPortTextStyle, gPortHeaderDraw, gPortHdHudPart, gPortHudDigit;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dma.h"
-#include "frame.h"
+#include "machine/dma.h"
+#include "frame/frame.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/irq.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame.h"
+#include "frame/frame.h"
 #include "port/config.h"
-#include "state.h"
+#include "frame/state.h"
 #include "temp_dir.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame.h"
+#include "frame/frame.h"
 #include "gba/bios.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "port/ppu.h"
-#include "startup.h"
+#include "system/startup.h"
 #include "test_game.h"
 
 TestGameHooks gTestHooks;

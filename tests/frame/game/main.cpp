@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame.h"
+#include "frame/frame.h"
 #include "harness.h"
 #include "port/memory.h"
 #include "port/ppu.h"

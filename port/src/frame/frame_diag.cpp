@@ -1,0 +1,98 @@
+// Timing diagnostics of the frame cycle. Each switch is looked up every frame.
+#include "frame/frame_diag.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/game_globals.h"
+#include "gba/io_reg.h"
+#include "lib/m4a.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "video/present.h"
+
+static uint64_t sCycleStart, sWorkEnd, sPrevEnd;
+static FILE* sFrameLog;
+static int sFrameLogFailed;  // a file that cannot be created is not retried
+static double sPpuMs, sPresentMs;
+static int sProfileFrames;
+
+static double Ms(uint64_t ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
+
+void PortDiagCycleStart() {
+    if (getenv("TAVRO_FRAMELOG")) sCycleStart = SDL_GetPerformanceCounter();
+}
+
+void PortDiagBeforePace() {
+    if (getenv("TAVRO_FRAMELOG")) sWorkEnd = SDL_GetPerformanceCounter();
+}
+
+// Weak, like game_globals.h: a test program with its own game has neither.
+extern MusicPlayerInfo gMPlayInfo_BGM __attribute__((weak));
+extern u32 gVBlankCounter __attribute__((weak));
+
+// "TAVRO_TIMING": the music player, the sound engine and the sound DMA every
+// 300 frames, and from the second report on the rate since the last one.
+static void TimingReport(uint32_t frameCount) {
+    static uint64_t sLastReport;
+    if (!getenv("TAVRO_TIMING") || frameCount % 300 != 0) return;
+    const MusicPlayerInfo* bgm = &gMPlayInfo_BGM;
+    const SoundInfo* sound = SoundInfoPtr();
+    PortLog("bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
+            "spv %d | dma1 %08x cnt %08x tm0 %04x",
+            bgm ? bgm->songHeader.addr : 0, bgm ? bgm->clock : 0, bgm ? bgm->tempoD : 0, bgm ? bgm->tempoI : 0,
+            bgm ? bgm->status : 0, bgm ? bgm->ident : 0, sound ? sound->ident : 0, sound ? sound->pcmFreq : 0,
+            sound ? sound->pcmSamplesPerVBlank : 0, REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (sLastReport) {
+        double seconds = Ms(now - sLastReport) / 1000.0;
+        PortLog("timing: 300 frames in %.3f s (%.2f Hz), vblanks %u, game updates %u", seconds,
+                seconds > 0 ? 300.0 / seconds : 0.0, &gVBlankCounter ? gVBlankCounter : 0,
+                &gFrameCounter ? gFrameCounter : 0);
+    }
+    sLastReport = now;
+}
+
+void PortDiagCycleEnd(uint32_t frameCount) {
+    TimingReport(frameCount);
+    const char* path = getenv("TAVRO_FRAMELOG");
+    if (!path || sFrameLogFailed) return;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (!sFrameLog) {
+        sFrameLog = fopen(path, "w");
+        if (!sFrameLog) {
+            sFrameLogFailed = 1;
+            return;
+        }
+        fprintf(sFrameLog, "frame,interval_ms,render_work_ms,logic,screen\n");
+    } else {
+        uint32_t logic = &gFrameCounter ? gFrameCounter : 0;
+        fprintf(sFrameLog, "%u,%.6f,%.6f,%u,%d\n", frameCount, Ms(now - sPrevEnd), Ms(sWorkEnd - sCycleStart),
+                logic, 0);
+        fflush(sFrameLog);
+    }
+    sPrevEnd = now;
+}
+
+static void Timed(void (*step)(), double* sum) {
+    if (!getenv("TAVRO_PROFILE")) {
+        step();
+        return;
+    }
+    uint64_t t0 = SDL_GetPerformanceCounter();
+    step();
+    *sum += Ms(SDL_GetPerformanceCounter() - t0);
+}
+
+void PortDiagRender() { Timed(PortPpuRenderFrame, &sPpuMs); }
+void PortDiagPresent() { Timed(PortPresent, &sPresentMs); }
+
+void PortDiagProfileFrame() {
+    if (!getenv("TAVRO_PROFILE") || ++sProfileFrames < 240) return;
+    PortLog("profile: canvas %dx%d ppu %.2f ms present %.2f ms", gPortScreen.width, gPortScreen.height,
+            sPpuMs / sProfileFrames, sPresentMs / sProfileFrames);
+    sPpuMs = sPresentMs = 0;
+    sProfileFrames = 0;
+}

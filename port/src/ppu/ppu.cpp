@@ -1,0 +1,294 @@
+// Picture renderer: canvas, colour table, frame and line driver.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "gba/io_reg.h"
+#include "port/config.h"
+#include "port/irq.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "ppu/ppu_internal.h"
+
+PortScreen gPortScreen = {240, 160, 0, 0, 0};
+int gPortViewLeft, gPortViewTop, gPortViewRight = 240, gPortViewBottom = 160;
+uint32_t* gPortFrame;
+uint32_t* gPortMenuBackground;
+uint8_t* sOccBg;
+uint8_t* sOccBgLayer;
+uint8_t* sMsgMask;
+uint16_t* sOccObj;
+
+int sLeft, sRight = 240, sTop, sBottom = 160;
+uint32_t sColorLut[32768];
+int sLutMode = -1;
+
+uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+static uint16_t sPalSeen[512];
+static bool sPalValid;
+
+void RefreshPalettes() {
+    const uint16_t* pal = PlttBase();
+    if (sPalValid && memcmp(pal, sPalSeen, sizeof sPalSeen) == 0) return;
+    memcpy(sPalSeen, pal, sizeof sPalSeen);
+    sPalValid = true;
+    for (int i = 0; i < 256; i++) {
+        uint16_t bg = pal[i] & 0x7FFF, obj = pal[256 + i] & 0x7FFF;
+        sBgPal8[i] = i ? bg : PPU_CLEAR;
+        sObjPal8[i] = i ? obj : PPU_CLEAR;
+        sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
+        sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
+    }
+}
+
+uint32_t sAffLatchX[2], sAffLatchY[2];
+int32_t sAffX[2], sAffY[2];
+int32_t sMosAffX[2], sMosAffY[2];
+
+int gPpuForceWide = -1;
+void (*gPpuHBlankHook)(int line);
+
+void PortPpuSetResolution(int w, int h) {
+    if (w < 240) w = 240;
+    if (w > PORT_CANVAS_MAX_W) w = PORT_CANVAS_MAX_W;
+    if (h < 160) h = 160;
+    if (h > PORT_CANVAS_MAX_H) h = PORT_CANVAS_MAX_H;
+    gPortScreen.width = w;
+    gPortScreen.height = h;
+    gPortScreen.originX = w / 2 - 120;
+    gPortScreen.originY = h / 2 - 80;
+    gPortViewLeft = -gPortScreen.originX;
+    gPortViewTop = -gPortScreen.originY;
+    gPortViewRight = w - gPortScreen.originX;
+    gPortViewBottom = h - gPortScreen.originY;
+}
+
+void PortCanvasAlloc() {
+    if (gPortFrame) return;
+    size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
+    gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
+    gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
+    sOccBg = static_cast<uint8_t*>(calloc(n, 1));
+    sOccBgLayer = static_cast<uint8_t*>(calloc(n, 1));
+    sMsgMask = static_cast<uint8_t*>(calloc(n, 1));
+    sOccObj = static_cast<uint16_t*>(calloc(n, sizeof(uint16_t)));
+    if (!gPortFrame || !gPortMenuBackground || !sOccBg || !sOccBgLayer || !sMsgMask || !sOccObj)
+        PortFatal("Out of memory for the picture buffers");
+}
+
+static uint32_t CorrectChannel(double v) {
+    if (v > 1.0) v = 1.0;
+    double q = std::trunc(v * 255.0 + 0.5);
+    return uint32_t(std::trunc(std::sqrt(q / 255.0) * 255.0 + 0.5));
+}
+
+static void BuildLut(int correction) {
+    for (uint32_t c = 0; c < 32768; c++) {
+        uint32_t r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        uint32_t R, G, B;
+        if (!correction) {
+            R = (r << 3) | (r >> 2);
+            G = (g << 3) | (g >> 2);
+            B = (b << 3) | (b >> 2);
+        } else {
+            // The handheld's LCD: gamma 2, channels bleeding into each other.
+            double lr = (r / 31.0) * (r / 31.0), lg = (g / 31.0) * (g / 31.0), lb = (b / 31.0) * (b / 31.0);
+            R = CorrectChannel(0.84 * lr + 0.18 * lg);
+            G = CorrectChannel(0.09 * lr + 0.67 * lg + 0.26 * lb);
+            B = CorrectChannel(0.15 * lr + 0.10 * lg + 0.73 * lb);
+        }
+        sColorLut[c] = 0xFF000000u | R << 16 | G << 8 | B;
+    }
+    sLutMode = correction;
+}
+
+static void PortPpuBeginFrame() {
+    if (gPortConfig.colorCorrection != sLutMode) BuildLut(gPortConfig.colorCorrection);
+    ExtBeginFrame();
+    int wide = gPpuForceWide >= 0 ? gPpuForceWide : ExtWideWanted();
+    gPortScreen.wide = wide ? 1 : 0;
+    if (gPortScreen.wide) {
+        sLeft = -gPortScreen.originX;
+        sRight = gPortScreen.width - gPortScreen.originX;
+        sTop = -gPortScreen.originY;
+        sBottom = gPortScreen.height - gPortScreen.originY;
+    } else {
+        sLeft = 0;
+        sRight = 240;
+        sTop = 0;
+        sBottom = 160;
+    }
+}
+
+static void LatchAffine(int force) {
+    for (int a = 0; a < 2; a++) {
+        uint32_t x = REG32(a ? REG_OFFSET_BG3X : REG_OFFSET_BG2X);
+        uint32_t y = REG32(a ? REG_OFFSET_BG3Y : REG_OFFSET_BG2Y);
+        // A write (by the game or HBlank DMA) restarts the point; otherwise it keeps stepping.
+        if (force || x != sAffLatchX[a]) {
+            sAffLatchX[a] = x;
+            sAffX[a] = Sext28(x);
+        }
+        if (force || y != sAffLatchY[a]) {
+            sAffLatchY[a] = y;
+            sAffY[a] = Sext28(y);
+        }
+    }
+}
+
+static void StepAffine() {
+    sAffX[0] += int16_t(REG16(REG_OFFSET_BG2PB));
+    sAffY[0] += int16_t(REG16(REG_OFFSET_BG2PD));
+    sAffX[1] += int16_t(REG16(REG_OFFSET_BG3PB));
+    sAffY[1] += int16_t(REG16(REG_OFFSET_BG3PD));
+}
+
+static void FillRow(uint32_t* buf, int y, uint32_t c) {
+    uint32_t* row = buf + size_t(y) * gPortScreen.width;
+    for (int x = 0; x < gPortScreen.width; x++) row[x] = c;
+}
+
+static void RenderLine(int y, int gy) {
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    uint16_t dispcnt = REG_DISPCNT;
+    if (dispcnt & 0x80) {
+        uint32_t* row = gPortFrame + size_t(y) * width;
+        uint32_t* menu = gPortMenuBackground + size_t(y) * width;
+        for (int x = 0; x < width; x++) {
+            int gx = x - ox;
+            row[x] = menu[x] = (gx >= sLeft && gx < sRight) ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+        return;
+    }
+    RefreshPalettes();
+    if (!gPortScreen.wide) {
+        memset(sInWorld, 1, width);
+    } else {
+        memset(sInWorld, 0, width);
+        if (gy >= 0 && gy < 160) memset(sInWorld + ox, 1, 240);
+    }
+
+    int mode = dispcnt & 7;
+    int bgOn[4], bgPrio[4];
+    bgOn[0] = (dispcnt & 0x100) && mode < 2;
+    bgOn[1] = (dispcnt & 0x200) && mode < 2;
+    bgOn[2] = (dispcnt & 0x400) != 0;
+    bgOn[3] = (dispcnt & 0x800) && (mode == 0 || mode == 2);
+    int overlay = ExtOverlayActive();
+    uint32_t panelBgs = ExtPanelBgs();
+    for (int b = 0; b < 4; b++) {
+        bgPrio[b] = REG_BGCNT(b) & 3;
+        if (!bgOn[b]) continue;
+        if (mode >= 3)
+            DrawBitmapBg(mode, gy, dispcnt);
+        else if (b >= 2 && (mode == 2 || (mode == 1 && b == 2)))
+            DrawAffineBg(b, gy, dispcnt);
+        else
+            DrawTextBg(b, gy, dispcnt);
+        if (overlay && (panelBgs >> b & 1)) {
+            ExtSplitLine(b, gy);
+            sBgSpan[b][0] = 0;
+            sBgSpan[b][1] = width;
+        } else if (ExtBgClipped(b)) {
+            uint16_t* line = sBgLine[b];
+            for (int x = 0; x < width; x++) {
+                int gx = x - ox;
+                if (gx < 0 || gx >= 240) line[x] = PPU_CLEAR;
+            }
+        }
+    }
+    DrawObjs(gy, dispcnt);
+    BuildWindows(gy, dispcnt);
+    int narrow = ExtSceneNarrow();
+    if (narrow || !gPortScreen.wide)
+        ComposeLineBoth(y, dispcnt, bgOn, bgPrio);
+    else
+        ComposeLine(y, dispcnt, bgOn, bgPrio, gPortFrame, 1);
+    if (narrow && gy >= 0 && gy < 160) ExtNarrowStrips(y, gy);
+    if (gy >= 0 && gy < 160 && overlay) ExtOverlayLine(y, gy);
+}
+
+static void LineStart(int line) {
+    REG_VCOUNT = u16(line);
+    u16 stat = REG_DISPSTAT & ~(DISPSTAT_HBLANK | DISPSTAT_VCOUNT);
+    if (line == (stat >> 8)) stat |= DISPSTAT_VCOUNT;
+    REG_DISPSTAT = stat;
+}
+
+static void HBlank(int line, bool dma) {
+    REG_DISPSTAT |= DISPSTAT_HBLANK;
+    if ((REG_DISPSTAT & (DISPSTAT_VCOUNT | DISPSTAT_VCOUNT_INTR)) == (DISPSTAT_VCOUNT | DISPSTAT_VCOUNT_INTR))
+        PortRaiseIrq(INTR_FLAG_VCOUNT);
+    if (dma) {
+        PortDmaHBlank();
+        if (gPpuHBlankHook) gPpuHBlankHook(line);
+    }
+    if (REG_DISPSTAT & DISPSTAT_HBLANK_INTR) PortRaiseIrq(INTR_FLAG_HBLANK);
+    REG_DISPSTAT &= ~DISPSTAT_HBLANK;
+}
+
+void PortPpuRenderFrame() {
+    if (!gPortFrame) return;
+    PortPpuBeginFrame();
+    LatchAffine(1);
+    const int oy = gPortScreen.originY, height = gPortScreen.height;
+    for (int y = 0; y < oy; y++) {
+        int gy = y - oy;
+        if (gy < sTop) {
+            FillRow(gPortFrame, y, 0);
+            continue;
+        }
+        // Above the picture: the reference point extrapolated backwards.
+        int32_t ax[2] = {sAffX[0], sAffX[1]}, ay[2] = {sAffY[0], sAffY[1]};
+        sAffX[0] += gy * int16_t(REG16(REG_OFFSET_BG2PB));
+        sAffY[0] += gy * int16_t(REG16(REG_OFFSET_BG2PD));
+        sAffX[1] += gy * int16_t(REG16(REG_OFFSET_BG3PB));
+        sAffY[1] += gy * int16_t(REG16(REG_OFFSET_BG3PD));
+        RenderLine(y, gy);
+        for (int a = 0; a < 2; a++) {
+            sAffX[a] = ax[a];
+            sAffY[a] = ay[a];
+        }
+    }
+    for (int line = 0; line < 160; line++) {
+        LineStart(line);
+        LatchAffine(0);
+        RenderLine(oy + line, line);
+        StepAffine();
+        HBlank(line, true);
+    }
+    for (int y = oy + 160; y < height; y++) {
+        int gy = y - oy;
+        if (gy < sBottom) {
+            RenderLine(y, gy);
+            StepAffine();
+        } else {
+            FillRow(gPortFrame, y, 0);
+            FillRow(gPortMenuBackground, y, 0);
+        }
+    }
+}
+
+void PortPpuVBlankLines() {
+    for (int line = 161; line <= 227; line++) {
+        LineStart(line);
+        HBlank(line, false);
+    }
+    REG_VCOUNT = 0;
+}
+
+void PortPpuDumpOam() {
+    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
+    for (int i = 0; i < 128; i++) {
+        uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+        if (((a0 >> 8) & 3) == 2) continue;
+        int x = 0, y = 0;
+        if (!ExtObjExtPosition(i, a0, a1, &x, &y)) {
+            int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
+            y = y8 < sBottom ? y8 : y8 - 256;
+            x = x9 < sRight ? x9 : x9 - 512;
+        }
+        PortLog("oam %3d ext(%4d,%4d) raw(%3d,%3d) shape %d size %d prio %d pal %2d tile %4d mode %d", i, x, y,
+                a1 & 0x1FF, a0 & 0xFF, a0 >> 14, a1 >> 14, (a2 >> 10) & 3, a2 >> 12, a2 & 0x3FF, (a0 >> 10) & 3);
+    }
+}

@@ -1,0 +1,297 @@
+// Picture renderer: text, affine and bitmap backgrounds into sBgLine.
+#include <cstring>
+
+#include "gba/io_reg.h"
+#include "ppu/ppu_internal.h"
+
+uint16_t sBgLine[4][PPU_LINE_W];
+int sBgSpan[4][2];
+uint8_t sInWorld[PPU_LINE_W];
+
+static inline uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+static inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+static void FillClear(uint16_t* out, int x0, int x1) {
+    for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
+}
+
+// The map entry at map pixel (mx, my) with the GBA's 32x32-entry block layout.
+uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my) {
+    uint32_t block = (cnt >> 8) & 31;
+    if ((mx & 256) && (cnt & 0x4000)) block += 1;
+    if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
+    return Load16(vram + block * 0x800 + (my & 0xF8) * 8 + ((mx >> 3) & 31) * 2);
+}
+
+// One tile row of a text background entry, left to right on screen.
+void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
+    uint32_t charBase = ((cnt >> 2) & 3) * 0x4000;
+    uint32_t tile = entry & 0x3FF;
+    int cy = (entry & 0x800) ? 7 - (my & 7) : (my & 7);
+    if (!(cnt & 0x80)) {
+        uint32_t o = tile * 32 + cy * 4;
+        // Character data past the 64 KiB background area reads as colour 0.
+        uint32_t row = o >= 0x10000 - charBase ? 0 : Load32(vram + charBase + o);
+        if (!row) {
+            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
+            return;
+        }
+        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
+        }
+    } else {
+        uint32_t o = tile * 64 + cy * 8;
+        if (o >= 0x10000 - charBase) {
+            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
+            return;
+        }
+        const uint8_t* p = vram + charBase + o;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = sBgPal8[p[i]];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = sBgPal8[p[i]];
+        }
+    }
+}
+
+void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
+    (void)dispcnt;
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    const uint8_t* vram = VramBase();
+    uint16_t* out = sBgLine[bg];
+    uint16_t cnt = REG_BGCNT(bg);
+    int hofs = REG_BGHOFS(bg) & 0x1FF, vofs = REG_BGVOFS(bg) & 0x1FF;
+    uint16_t mosaic = REG_MOSAIC;
+    int v = (mosaic >> 4) & 0xF;
+    int r = ((cnt & 0x40) && v > 0) ? FloorMultiple(gy, v + 1) : gy;
+    int h = (cnt & 0x40) ? (mosaic & 0xF) + 1 : 1;
+    int shift = ExtBgShift(bg);
+    int spot = bg == 0 && ExtSpotlight();
+
+    int xl = sLeft + ox, xr = sRight + ox;
+    if (xl < 0) xl = 0;
+    if (xr > width) xr = width;
+    FillClear(out, 0, xl);
+    FillClear(out, xr, width);
+    sBgSpan[bg][0] = xl;
+    sBgSpan[bg][1] = xr;
+    if (xl >= xr) return;
+
+    if (spot) {
+        // The spotlight stretches BG0 over the canvas: its edge pixels repeat.
+        r = r < 0 ? 0 : r > 159 ? 159 : r;
+        int my = r + vofs;
+        for (int x = xl; x < xr; x++) {
+            int sx = x - ox - shift;
+            sx = sx < 0 ? 0 : sx > 239 ? 239 : sx;
+            if (h > 1) sx = FloorMultiple(sx, h);
+            int mx = sx + hofs;
+            uint16_t px[8];
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+            out[x] = px[mx & 7];
+        }
+        return;
+    }
+
+    // Columns whose picture position lies inside 0..239 come from VRAM.
+    int ia = ox + shift, ib = ox + shift + 240;
+    if (ia < xl) ia = xl;
+    if (ib > xr) ib = xr;
+    if (r < 0 || r >= 160 || ia >= ib) {
+        if (!ExtWorldRun(bg, gy, xl, xr, out)) sBgSpan[bg][1] = xl;
+        return;
+    }
+    int margins = ExtWorldRun(bg, gy, xl, ia, out) | ExtWorldRun(bg, gy, ib, xr, out);
+    if (!margins) {
+        sBgSpan[bg][0] = ia;
+        sBgSpan[bg][1] = ib;
+    }
+
+    int my = r + vofs;
+    uint16_t px[8];
+    if (h > 1) {
+        int lastTileX = -1;
+        for (int x = ia; x < ib; x++) {
+            int mx = FloorMultiple(x - ox - shift, h) + hofs;
+            if ((mx >> 3) != lastTileX) {
+                lastTileX = mx >> 3;
+                TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+            }
+            out[x] = px[mx & 7];
+        }
+        return;
+    }
+    int x = ia;
+    int mx = ia - ox - shift + hofs;
+    if (!(cnt & 0x80)) {
+        // 16 colours: the map row of this line and whole tiles written directly.
+        const uint32_t charBase = ((cnt >> 2) & 3) * 0x4000, limit = 0x10000 - charBase;
+        const uint8_t* chr = vram + charBase;
+        uint32_t block = (cnt >> 8) & 31;
+        if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
+        const uint8_t* mapRow = vram + block * 0x800 + (my & 0xF8) * 8;
+        const uint32_t right = (cnt & 0x4000) ? 0x800 : 0;  // the block to the right on 512-wide maps
+        const int fy = my & 7;
+        while (x < ib) {
+            int cx = mx & 7;
+            int n = 8 - cx;
+            if (n > ib - x) n = ib - x;
+            uint16_t entry = Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2);
+            uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
+            uint32_t row = o >= limit ? 0 : Load32(chr + o);
+            uint16_t* dst = n == 8 ? out + x : px;
+            const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
+            if (!row) {
+                for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
+            } else if (entry & 0x400) {
+                for (int i = 0; i < 8; i++) dst[7 - i] = bank[(row >> (i * 4)) & 15];
+            } else {
+                for (int i = 0; i < 8; i++) dst[i] = bank[(row >> (i * 4)) & 15];
+            }
+            if (n != 8)
+                for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+            x += n;
+            mx += n;
+        }
+        return;
+    }
+    while (x < ib) {
+        int cx = mx & 7;
+        int n = 8 - cx;
+        if (n > ib - x) n = ib - x;
+        if (n == 8) {
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, out + x);
+        } else {
+            TextTileRow(vram, cnt, TextMapEntry(vram, cnt, mx, my), my, px);
+            for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+        }
+        x += n;
+        mx += n;
+    }
+}
+
+// The reference point of affine background a (0 = BG2) for line gy, with
+// vertical mosaic holding the point of the mosaic block's first line.
+static void AffineRef(int a, int gy, uint16_t cnt, int32_t* refX, int32_t* refY) {
+    *refX = sAffX[a];
+    *refY = sAffY[a];
+    int v = (REG_MOSAIC >> 4) & 0xF;
+    if (!(cnt & 0x40) || v == 0) return;
+    if (((gy % (v + 1)) + v + 1) % (v + 1) == 0) {
+        sMosAffX[a] = *refX;
+        sMosAffY[a] = *refY;
+    } else {
+        *refX = sMosAffX[a];
+        *refY = sMosAffY[a];
+    }
+}
+
+void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
+    (void)dispcnt;
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    const uint8_t* vram = VramBase();
+    uint16_t* out = sBgLine[bg];
+    const int a = bg - 2;
+    uint16_t cnt = REG_BGCNT(bg);
+    const int size = 128 << (cnt >> 14);
+    const int tilesPerRow = size >> 3;
+    const uint32_t mapBase = ((cnt >> 8) & 31) * 0x800, charBase = ((cnt >> 2) & 3) * 0x4000;
+    const int wrap = (cnt & 0x2000) != 0, bigMap = (cnt & 0x8000) != 0;
+    const int32_t pa = int16_t(REG16(a ? REG_OFFSET_BG3PA : REG_OFFSET_BG2PA));
+    const int32_t pc = int16_t(REG16(a ? REG_OFFSET_BG3PC : REG_OFFSET_BG2PC));
+    int32_t refX, refY;
+    AffineRef(a, gy, cnt, &refX, &refY);
+    const int h = (cnt & 0x40) ? (REG_MOSAIC & 0xF) + 1 : 1;
+    const int arena = ExtArena(bg);
+
+    int xl = sLeft + ox, xr = sRight + ox;
+    if (xl < 0) xl = 0;
+    if (xr > width) xr = width;
+    FillClear(out, 0, xl);
+    FillClear(out, xr, width);
+    sBgSpan[bg][0] = xl;
+    sBgSpan[bg][1] = xr;
+    if (wrap && h == 1 && xl < xr && !arena) {
+        // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
+        const uint8_t* map = vram + mapBase;
+        const uint8_t* chr = vram + charBase;
+        const int mask = size - 1, shift = 4 + (cnt >> 14);  // log2(size / 8)
+        int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
+        for (int x = xl; x < xr; x++, rx += pa, ry += pc) {
+            int px = (rx >> 8) & mask, py = (ry >> 8) & mask;
+            uint32_t tile = map[((py >> 3) << shift) + (px >> 3)];
+            out[x] = sBgPal8[chr[tile * 64 + (py & 7) * 8 + (px & 7)]];
+        }
+        memset(sInWorld + xl, 1, size_t(xr - xl));
+        return;
+    }
+    for (int x = xl; x < xr; x++) {
+        int gx = x - ox;
+        int gq = h > 1 ? FloorMultiple(gx, h) : gx;
+        int px = (refX + gq * pa) >> 8, py = (refY + gq * pc) >> 8;
+        if (arena) ExtArenaPixel(gx, gy, size, &px, &py);
+        if (wrap) {
+            px &= size - 1;
+            py &= size - 1;
+        } else if (unsigned(px) >= unsigned(size) || unsigned(py) >= unsigned(size)) {
+            // Large maps continue sideways into the margins.
+            if (bigMap && (gx < 0 || gx >= 240) && unsigned(py) < unsigned(size)) {
+                px &= size - 1;
+            } else {
+                out[x] = PPU_CLEAR;
+                continue;
+            }
+        }
+        sInWorld[x] = 1;
+        uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
+        uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
+        out[x] = sBgPal8[idx];
+    }
+}
+
+void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    const uint8_t* vram = VramBase();
+    uint16_t* out = sBgLine[2];
+    const int bw = mode == 5 ? 160 : 240, bh = mode == 5 ? 128 : 160;
+    const uint8_t* page = vram + (((dispcnt & 0x10) && mode != 3) ? 0xA000 : 0);
+    uint16_t cnt = REG_BGCNT(2);
+    const int32_t pa = int16_t(REG16(REG_OFFSET_BG2PA)), pc = int16_t(REG16(REG_OFFSET_BG2PC));
+    int32_t refX, refY;
+    AffineRef(0, gy, cnt, &refX, &refY);
+    const int h = (cnt & 0x40) ? (REG_MOSAIC & 0xF) + 1 : 1;
+
+    int xl = sLeft + ox, xr = sRight + ox;
+    if (xl < 0) xl = 0;
+    if (xr > width) xr = width;
+    FillClear(out, 0, xl);
+    FillClear(out, xr, width);
+    sBgSpan[2][0] = xl;
+    sBgSpan[2][1] = xr;
+    for (int x = xl; x < xr; x++) {
+        int gx = x - ox;
+        int gq = h > 1 ? FloorMultiple(gx, h) : gx;
+        int px = (refX + gq * pa) >> 8, py = (refY + gq * pc) >> 8;
+        if (unsigned(px) >= unsigned(bw) || unsigned(py) >= unsigned(bh)) {
+            out[x] = PPU_CLEAR;
+            continue;
+        }
+        if (mode == 4) {
+            uint32_t idx = page[py * 240 + px];
+            out[x] = sBgPal8[idx];
+        } else {
+            out[x] = Load16(page + (py * bw + px) * 2) & 0x7FFF;
+        }
+    }
+}

@@ -1,0 +1,404 @@
+// Picture renderer: windows, colour effects and the composition of a line.
+#include <cstring>
+
+#include "gba/io_reg.h"
+#include "ppu/ppu_internal.h"
+
+uint8_t sWinMask[PPU_LINE_W];
+
+uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb) {
+    // The three channels side by side in one word (red 0-4, blue 10-14, green
+    // 21-25), so one multiply serves all three; none can carry into the next.
+    uint32_t pa = (a | uint32_t(a) << 16) & 0x03E07C1Fu;
+    uint32_t pb = (b | uint32_t(b) << 16) & 0x03E07C1Fu;
+    uint32_t s = (pa * uint32_t(ea) + pb * uint32_t(eb)) >> 4;
+    // Each channel's integer part is now 6 bits at its old place; the top
+    // bit means "above 31".
+    uint32_t over = (s & 0x04008020u) >> 5;
+    uint32_t v = (s & 0x03E07C1Fu) | over * 31;
+    return uint16_t((v | v >> 16) & 0x7FFF);
+}
+
+uint16_t Brighten(uint16_t c, int ey) {
+    int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+    r += ((31 - r) * ey) >> 4;
+    g += ((31 - g) * ey) >> 4;
+    b += ((31 - b) * ey) >> 4;
+    return uint16_t(r | g << 5 | b << 10);
+}
+
+uint16_t Darken(uint16_t c, int ey) {
+    int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+    r -= (r * ey) >> 4;
+    g -= (g * ey) >> 4;
+    b -= (b * ey) >> 4;
+    return uint16_t(r | g << 5 | b << 10);
+}
+
+struct WinSpanT {
+    int a, b, wrapped;
+};
+
+// The span of a WINxH/WINxV register. A span from 0 to the limit covers the
+// whole canvas in that axis; any other span stays where the GBA puts it.
+static WinSpanT WinSpan(uint16_t reg, int limit, int lo, int hi) {
+    int e = reg & 0xFF, s = reg >> 8;
+    if (e > limit) {
+        e = limit;  // an end past the edge acts as the edge, never wrapping
+    } else if (s > e) {
+        return {s, e, 1};
+    }
+    if (s == 0 && e == limit) return {lo, hi, 0};
+    return {s, e, 0};
+}
+
+static bool InWin(int v, WinSpanT sp, int limit, int lo, int hi) {
+    if (!sp.wrapped) return sp.a <= v && v < sp.b;
+    return (sp.a <= v && v < hi) || (lo <= v && v < sp.b) || (v >= limit && sp.a >= limit);
+}
+
+// Sets the mask over GBA columns [a, b), clipped to the view and the canvas.
+static void FillWin(int a, int b, uint8_t m) {
+    const int ox = gPortScreen.originX;
+    if (a < sLeft) a = sLeft;
+    if (b > sRight) b = sRight;
+    a += ox;
+    b += ox;
+    if (a < 0) a = 0;
+    if (b > gPortScreen.width) b = gPortScreen.width;
+    if (a < b) memset(sWinMask + a, m, b - a);
+}
+
+void BuildWindows(int gy, uint16_t dispcnt) {
+    const int width = gPortScreen.width;
+    if (!(dispcnt & 0xE000)) {
+        memset(sWinMask, 0x3F, width);
+        return;
+    }
+    uint16_t winin = REG_WININ, winout = REG_WINOUT;
+    memset(sWinMask, winout & 0x3F, width);
+    if (dispcnt & 0x8000) {
+        uint8_t m = (winout >> 8) & 0x3F;
+        for (int x = 0; x < width; x++)
+            if (sObjWin[x]) sWinMask[x] = m;
+    }
+    // Window 1 first so that window 0 wins where they overlap.
+    for (int w = 1; w >= 0; w--) {
+        if (!(dispcnt & (0x2000 << w))) continue;
+        WinSpanT v = WinSpan(REG16(REG_OFFSET_WIN0V + 2 * w), 160, sTop, sBottom);
+        if (!InWin(gy, v, 160, sTop, sBottom)) continue;
+        WinSpanT h = WinSpan(REG16(REG_OFFSET_WIN0H + 2 * w), 240, sLeft, sRight);
+        uint8_t m = (winin >> (8 * w)) & 0x3F;
+        if (!h.wrapped) {
+            FillWin(h.a, h.b, m);
+        } else {
+            FillWin(h.a, sRight, m);
+            FillWin(sLeft, h.b, m);
+            if (h.a >= 240) FillWin(240, sRight, m);
+        }
+    }
+}
+
+// A composed layer pixel: colour in bits 0-14, layer in 16-18, priority in
+// 20-22 (the backdrop counts as 4), semi-transparent object in bit 24, the
+// layer is a first target of an active effect in 25, a second target in 26.
+#define PIX_LAYER(v) (((v) >> 16) & 7)
+#define PIX_PRIO(v) (((v) >> 20) & 7)
+#define PIX_SEMI (1u << 24)
+#define PIX_FIRST (1u << 25)
+#define PIX_SECOND (1u << 26)
+
+static uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
+static uint8_t sObjFront[PPU_LINE_W];
+
+struct ComposeState {
+    int order[4];
+    int n;
+    uint16_t bldcnt;
+    int eva, evb, evy, effect;
+    uint16_t backdrop;
+    int blackout;
+    bool anyFirst;  // a background or the backdrop is a first target of an effect
+};
+
+static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
+    int overlay = ExtOverlayActive();
+    uint32_t panel = ExtPanelBgs();
+    st->n = 0;
+    // Front to back: lower priority value first, then lower background number.
+    for (int p = 0; p < 4; p++)
+        for (int b = 0; b < 4; b++)
+            if (bgOn[b] && bgPrio[b] == p && !(overlay && (panel >> b & 1))) st->order[st->n++] = b;
+    st->bldcnt = REG_BLDCNT;
+    uint16_t alpha = REG_BLDALPHA;
+    st->eva = alpha & 31;
+    st->evb = (alpha >> 8) & 31;
+    st->evy = REG_BLDY & 31;
+    if (st->eva > 16) st->eva = 16;
+    if (st->evb > 16) st->evb = 16;
+    if (st->evy > 16) st->evy = 16;
+    st->effect = (st->bldcnt >> 6) & 3;
+    uint32_t layers = 1u << LAYER_BD;
+    for (int i = 0; i < st->n; i++) layers |= 1u << st->order[i];
+    st->anyFirst = st->effect != 0 && (st->bldcnt & layers);
+    st->backdrop = PlttBase()[0] & 0x7FFF;
+    // With the spotlight on over a panel, the main picture is black.
+    st->blackout = ExtSpotlight() && (ExtScreenBgMask() & 2);
+}
+
+// Target bits of a layer's pixels for this line.
+static inline uint32_t TargetBits(const ComposeState& st, int layer) {
+    uint32_t v = 0;
+    if (st.effect && (st.bldcnt >> layer & 1)) v |= PIX_FIRST;
+    if (st.bldcnt >> (8 + layer) & 1) v |= PIX_SECOND;
+    return v;
+}
+
+// The final colour of a pixel from its front and second layers.
+static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, uint32_t second) {
+    uint16_t fc = uint16_t(top & 0x7FFF);
+    // A semi-transparent sprite blends with a second target whatever the
+    // window, the first targets and the effect say.
+    if ((top & PIX_SEMI) && (second & PIX_SECOND)) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
+    if (!(top & PIX_FIRST) || !(mask & 0x20)) return fc;
+    switch (st.effect) {
+    case 1:
+        if (second & PIX_SECOND) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
+        return fc;
+    case 2:
+        return Brighten(fc, st.evy);
+    default:
+        return Darken(fc, st.evy);
+    }
+}
+
+// Paints the backgrounds back to front, keeping each pixel's two front layers.
+// All n backgrounds in one pass, back to front (no windows): each background
+// line outside its span is transparent, so reading it whole is exact.
+template <int N>
+static void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop, uint32_t bdTag, int xl,
+                       int xr) {
+    for (int x = xl; x < xr; x++) {
+        uint32_t t = (sInWorld[x] ? backdrop : 0) | bdTag, s2 = t;
+        for (int i = N - 1; i >= 0; i--) {
+            uint32_t c = lines[i][x];
+            uint32_t on = 0u - ((c >> 15) ^ 1);
+            s2 = (t & on) | (s2 & ~on);
+            t = ((c | tags[i]) & on) | (t & ~on);
+        }
+        sPixTop[x] = t;
+        sPixSecond[x] = s2;
+    }
+}
+
+static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
+    const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
+    // One pass over all backgrounds, unless their spans are narrower than
+    // the stretch (wide frames), where a pass per background reads less.
+    bool fused = !windows && st.n > 0;
+    for (int i = 0; i < st.n && fused; i++) fused = sBgSpan[st.order[i]][0] <= xl && sBgSpan[st.order[i]][1] >= xr;
+    if (fused) {
+        const uint16_t* lines[4];
+        uint32_t tags[4];
+        for (int i = 0; i < st.n; i++) {
+            int b = st.order[i];
+            lines[i] = sBgLine[b];
+            tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
+        }
+        switch (st.n) {
+        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        }
+    }
+    for (int x = xl; x < xr; x++) {
+        uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | bdTag;
+        sPixTop[x] = sPixSecond[x] = bd;
+    }
+    for (int i = st.n - 1; i >= 0; i--) {
+        const int b = st.order[i];
+        const uint16_t* line = sBgLine[b];
+        const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
+        int x0 = sBgSpan[b][0] > xl ? sBgSpan[b][0] : xl, x1 = sBgSpan[b][1] < xr ? sBgSpan[b][1] : xr;
+        // Written without branches so that the loops vectorise.
+        if (!windows) {
+            for (int x = x0; x < x1; x++) {
+                uint32_t c = line[x], t = sPixTop[x];
+                bool on = !(c & PPU_CLEAR);
+                sPixSecond[x] = on ? t : sPixSecond[x];
+                sPixTop[x] = on ? (c | tag) : t;
+            }
+        } else {
+            for (int x = x0; x < x1; x++) {
+                uint32_t c = line[x], t = sPixTop[x];
+                uint32_t on = 0u - (((c >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> b) & 1);
+                sPixSecond[x] = (t & on) | (sPixSecond[x] & ~on);
+                sPixTop[x] = ((c | tag) & on) | (t & ~on);
+            }
+        }
+    }
+}
+
+// Inserts the sprite pixels by priority (a sprite wins ties with a background);
+// marks the columns where the sprite became one of the two front layers.
+static bool PaintObjects(const ComposeState& st, int xl, int xr) {
+    const uint32_t objTag = uint32_t(LAYER_OBJ) << 16 | TargetBits(st, LAYER_OBJ);
+    uint32_t any = 0;
+    for (int x = xl; x < xr; x++) {
+        uint32_t w = sObjPix[x];
+        uint32_t oc = ObjPixColour(w), op = ObjPixPrio(w);
+        uint32_t t = sPixTop[x], s2 = sPixSecond[x];
+        uint32_t v = oc | objTag | op << 20 | ObjPixSemi(w) << 24;
+        // Bit masks rather than branches, so that the loop vectorises.
+        uint32_t present = ((oc >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> 4) & 1;
+        uint32_t front = present & uint32_t(op <= PIX_PRIO(t));
+        uint32_t middle = present & (front ^ 1) & uint32_t(op <= PIX_PRIO(s2));
+        uint32_t mf = 0u - front, mm = 0u - middle;
+        sPixSecond[x] = (t & mf) | (v & mm) | (s2 & ~(mf | mm));
+        sPixTop[x] = (v & mf) | (t & ~mf);
+        sObjFront[x] = uint8_t(front | middle);
+        any |= front | middle;
+    }
+    return any != 0;
+}
+
+static uint16_t sColour[PPU_LINE_W];
+
+// 15-bit colour to the canvas pixel: the colour table's entry, computed
+// directly (so that it vectorises) while the table has no colour correction.
+static inline uint32_t Expand(uint32_t c) {
+    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
+    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
+}
+
+static void ConvertRow(uint32_t* row, int xl, int xr) {
+    if (sLutMode == 0) {
+        for (int x = xl; x < xr; x++) row[x] = Expand(sColour[x]);
+    } else {
+        for (int x = xl; x < xr; x++) row[x] = sColorLut[sColour[x]];
+    }
+}
+
+static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
+
+static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bool objects) {
+    // Nothing to blend or brighten: the front colours as they are.
+    bool plain = !objects && !st.anyFirst;
+    if (!plain) {
+        uint32_t any = 0;
+        for (int x = xl; x < xr; x++) any |= sPixTop[x];
+        plain = !(any & (PIX_SEMI | PIX_FIRST));
+    }
+    if (plain) {
+        if (sLutMode == 0) {
+            for (int x = xl; x < xr; x++) row[x] = Expand(sPixTop[x] & 0x7FFF);
+        } else {
+            for (int x = xl; x < xr; x++) row[x] = sColorLut[sPixTop[x] & 0x7FFF];
+        }
+        return;
+    }
+    if (st.effect <= 1) {
+        // No brightness effect: a pixel is its front colour or an alpha blend,
+        // chosen without branches so that the loop vectorises.
+        const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
+        const uint32_t alpha = st.effect == 1;
+        for (int x = xl; x < xr; x++) {
+            uint32_t t = sPixTop[x], s2 = sPixSecond[x];
+            uint32_t first = (t >> 25) & alpha & (uint32_t(sWinMask[x]) >> 5);
+            uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);
+            uint32_t ct = t & 0x7FFF, cs = s2 & 0x7FFF;
+            uint32_t pa = (ct | ct << 16) & 0x03E07C1Fu, pb = (cs | cs << 16) & 0x03E07C1Fu;
+            uint32_t sum = (pa * ea + pb * eb) >> 4;
+            uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
+            uint32_t sel = 0u - (blend & 1);
+            sColour[x] = uint16_t((((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF);
+        }
+    } else {
+        for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
+        for (int x = xl; x < xr; x++)
+            if (sPixTop[x] & (PIX_SEMI | PIX_FIRST)) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
+    }
+    ConvertRow(row, xl, xr);
+}
+
+// Fills columns [x0, x1) where only the backdrop shows and no window varies
+// the effects: the world's backdrop or, outside the world, black.
+static void FillBackdrop(const ComposeState& st, uint32_t* row, uint32_t* mrow, int x0, int x1) {
+    if (x0 >= x1) return;
+    const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
+    uint32_t in = ConvertPixel(Resolve(st, 0x3F, st.backdrop | bdTag, st.backdrop | bdTag));
+    uint32_t out = ConvertPixel(Resolve(st, 0x3F, bdTag, bdTag));
+    for (int x = x0; x < x1; x++) row[x] = sInWorld[x] ? in : out;
+    if (mrow) memcpy(mrow + x0, row + x0, size_t(x1 - x0) * sizeof *row);
+}
+
+// Writes row y of frame (and of menu when not null, composed without sprites).
+static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    ComposeState st;
+    ComposeSetup(&st, bgOn, bgPrio);
+    uint32_t* row = frame + size_t(y) * width;
+    uint32_t* mrow = menu ? menu + size_t(y) * width : nullptr;
+
+    int xl = sLeft + ox, xr = sRight + ox;
+    if (xl < 0) xl = 0;
+    if (xr > width) xr = width;
+    if (st.blackout) xr = xl;
+    for (int x = 0; x < xl; x++) row[x] = 0xFF000000u;
+    for (int x = xr > xl ? xr : xl; x < width; x++) row[x] = 0xFF000000u;
+    if (mrow) {
+        for (int x = 0; x < xl; x++) mrow[x] = 0xFF000000u;
+        for (int x = xr > xl ? xr : xl; x < width; x++) mrow[x] = 0xFF000000u;
+    }
+    if (xl >= xr) return;
+    bool windows = (REG_DISPCNT & 0xE000) != 0;
+    // The columns any layer may cover; beyond them only the backdrop shows.
+    int u0 = xl, u1 = xr;
+    if (!windows) {
+        u0 = xr;
+        u1 = xl;
+        for (int i = 0; i < st.n; i++) {
+            const int* span = sBgSpan[st.order[i]];
+            if (span[0] < span[1]) {
+                if (span[0] < u0) u0 = span[0];
+                if (span[1] > u1) u1 = span[1];
+            }
+        }
+        if (objects && sObjSpan[0] < sObjSpan[1]) {
+            if (sObjSpan[0] < u0) u0 = sObjSpan[0];
+            if (sObjSpan[1] > u1) u1 = sObjSpan[1];
+        }
+        if (u0 < xl) u0 = xl;
+        if (u1 > xr) u1 = xr;
+        if (u0 >= u1) u0 = u1 = xl;
+        FillBackdrop(st, row, mrow, xl, u0);
+        FillBackdrop(st, row, mrow, u1, xr);
+        if (u0 >= u1) return;
+    }
+    PaintBackgrounds(st, bgPrio, u0, u1, windows);
+    if (mrow) ResolveRow(st, mrow, u0, u1, false);
+    if (!objects) {
+        if (!mrow) ResolveRow(st, row, u0, u1, false);
+        return;
+    }
+    int o0 = sObjSpan[0] > u0 ? sObjSpan[0] : u0, o1 = sObjSpan[1] < u1 ? sObjSpan[1] : u1;
+    bool any = o0 < o1 && PaintObjects(st, o0, o1);
+    if (!mrow) {
+        ResolveRow(st, row, u0, u1, true);
+    } else {
+        // Without sprite pixels in front the two rows agree.
+        memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
+        if (any) ResolveRow(st, row, o0, o1, true);
+    }
+}
+
+void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects) {
+    (void)dispcnt;
+    ComposeRow(y, bgOn, bgPrio, frame, nullptr, objects);
+}
+
+void ComposeLineBoth(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio) {
+    (void)dispcnt;
+    ComposeRow(y, bgOn, bgPrio, gPortFrame, gPortMenuBackground, 1);
+}

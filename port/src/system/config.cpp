@@ -1,0 +1,323 @@
+// The settings record, the settings file, the data-folder paths and the view
+// presets and zoom levels computed from the settings.
+#include <SDL.h>
+
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "port/config.h"
+#include "ui/ui.h"
+
+static constexpr PortConfig kDefaults = {
+    .viewMode = PORT_VIEW_AUTO,
+    .zoom = 8,
+    .scaleMode = PORT_SCALE_INTEGER,
+    .filter = PORT_FILTER_NEAREST,
+    .fullscreen = 0,
+    .vsync = 1,
+    .hudSize = 1,
+    .narrowFit = 1,
+    .scanlines = 0,
+    .colorCorrection = 0,
+    .showFps = 0,
+    .windowScale = 4,
+    .fullscreenWidth = 0,
+    .fullscreenHeight = 0,
+    .masterVolume = 100,
+    .musicVolume = 100,
+    .sfxVolume = 100,
+    .dodgeButton = 1,
+    .stockButton = 1,
+    .hdText = 0,
+    .cardHudRaise = 8,
+    .unstockButton = 1,
+    .saveBank = 1,
+    .diorama = 0,
+    .smoothAudio = 0,
+    .remakeMode = 0,
+    .remakeDifficulty = 0,
+    .remakeFastText = 0,
+    .hdHud = 0,
+    .aspect = 0,
+    .integerZoom = 0,
+    .keys = {{120, 107},
+             {122, 106},
+             {97, 0},
+             {115, 0},
+             {13, 0},
+             {8, 1073742053},
+             {1073741906, 119},
+             {1073741905, 0},
+             {1073741904, 0},
+             {1073741903, 0},
+             {100, 0},
+             {99, 0},
+             {118, 0}},
+    .pad = {0, 1, 9, 10, 6, 4, 11, 12, 13, 14, 3, 2, 8},
+};
+
+PortConfig gPortConfig = kDefaults;
+float gPortAutoScaleF = 1.0f;
+
+static int sConfigVersion;
+static char sDataPath[768];
+static char sPathRing[4][1024];
+static unsigned sPathNext;
+static int sZoomOutW = 1920;
+static int sZoomOutH = 1080;
+
+struct Key {
+    const char* name;
+    int* value;
+    int min;
+    int max;
+};
+
+#define CFG(field) &gPortConfig.field
+static const Key sKeys[PORT_CONFIG_KEY_COUNT] = {
+    {"config_version", &sConfigVersion, 0, 1000},
+    {"view_mode", CFG(viewMode), 0, 4},
+    {"zoom", CFG(zoom), 0, 128},
+    {"integer_zoom", CFG(integerZoom), 0, 1},
+    {"scale_mode", CFG(scaleMode), 0, 2},
+    {"filter", CFG(filter), 0, 2},
+    {"fullscreen", CFG(fullscreen), 0, 1},
+    {"vsync", CFG(vsync), 0, 1},
+    {"hud_size", CFG(hudSize), 0, 2},
+    {"narrow_fit", CFG(narrowFit), 0, 1},
+    {"scanlines", CFG(scanlines), 0, 100},
+    {"color_correction", CFG(colorCorrection), 0, 1},
+    {"show_fps", CFG(showFps), 0, 1},
+    {"window_scale", CFG(windowScale), 1, 8},
+    {"fullscreen_width", CFG(fullscreenWidth), 0, 16384},
+    {"fullscreen_height", CFG(fullscreenHeight), 0, 16384},
+    {"master_volume", CFG(masterVolume), 0, 100},
+    {"music_volume", CFG(musicVolume), 0, 100},
+    {"sfx_volume", CFG(sfxVolume), 0, 100},
+    {"dodge_button", CFG(dodgeButton), 0, 1},
+    {"stock_button", CFG(stockButton), 0, 1},
+    {"hd_text", CFG(hdText), 0, 1},
+    {"card_hud_raise", CFG(cardHudRaise), 0, 16},
+    {"unstock_button", CFG(unstockButton), 0, 1},
+    {"save_bank", CFG(saveBank), 1, 5},
+    {"diorama", CFG(diorama), 0, 1},
+    {"smooth_audio", CFG(smoothAudio), 0, 1},
+    {"remake_mode", CFG(remakeMode), 0, 1},
+    {"remake_difficulty", CFG(remakeDifficulty), 0, 2},
+    {"remake_fast_text", CFG(remakeFastText), 0, 1},
+    {"hd_hud", CFG(hdHud), 0, 1},
+    {"aspect", CFG(aspect), 0, 4},
+#define ACTION(n, i)                                       \
+    {"kb_" n, &gPortConfig.keys[i][0], 0, 2147483647},     \
+        {"kb_" n "_2", &gPortConfig.keys[i][1], 0, 2147483647}, {"pad_" n, &gPortConfig.pad[i], -1, 25}
+    ACTION("a", PORT_ACTION_A),
+    ACTION("b", PORT_ACTION_B),
+    ACTION("l", PORT_ACTION_L),
+    ACTION("r", PORT_ACTION_R),
+    ACTION("start", PORT_ACTION_START),
+    ACTION("select", PORT_ACTION_SELECT),
+    ACTION("up", PORT_ACTION_UP),
+    ACTION("down", PORT_ACTION_DOWN),
+    ACTION("left", PORT_ACTION_LEFT),
+    ACTION("right", PORT_ACTION_RIGHT),
+    ACTION("stock", PORT_ACTION_STOCK),
+    ACTION("dodge", PORT_ACTION_DODGE),
+    ACTION("unstock", PORT_ACTION_UNSTOCK),
+#undef ACTION
+};
+#undef CFG
+
+void PortConfigReset() {
+    gPortConfig = kDefaults;
+    sConfigVersion = 0;
+}
+
+int PortConfigVersionRead() { return sConfigVersion; }
+
+void PortConfigSetDataPath(const char* path) {
+    snprintf(sDataPath, sizeof sDataPath, "%s/", path);
+}
+
+// The program's own folder, ending in a separator; empty when unknown.
+static const char* BaseFolder() {
+    static char sBase[768];
+    static bool sDone;
+    if (!sDone) {
+        sDone = true;
+        if (char* base = SDL_GetBasePath()) {
+            snprintf(sBase, sizeof sBase, "%s", base);
+            SDL_free(base);
+        }
+    }
+    return sBase;
+}
+
+const char* PortConfigPath(const char* name) {
+    char* out = sPathRing[sPathNext++ & 3];
+    snprintf(out, sizeof sPathRing[0], "%s%s", sDataPath[0] ? sDataPath : BaseFolder(), name);
+    return out;
+}
+
+// Parses the leading decimal integer as the file format defines it; values
+// beyond 32 bits saturate so that clamping still lands on the nearest end.
+static long long ParseValue(const char* s) {
+    while (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n' || *s == '\v' || *s == '\f') s++;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    while (*s >= '0' && *s <= '9') {
+        if (v < 10000000000LL) v = v * 10 + (*s - '0');
+        s++;
+    }
+    return neg ? -v : v;
+}
+
+static void ApplyLine(char* line) {
+    if (line[0] == '#' || line[0] == ';') return;
+    char* eq = strchr(line, '=');
+    if (!eq) return;
+    char* keyStart = line;
+    char* keyEnd = eq;
+    while (keyStart < keyEnd && isspace((unsigned char)*keyStart)) keyStart++;
+    while (keyEnd > keyStart && isspace((unsigned char)keyEnd[-1])) keyEnd--;
+    size_t keyLen = size_t(keyEnd - keyStart);
+    for (const Key& k : sKeys) {
+        if (strlen(k.name) == keyLen && memcmp(k.name, keyStart, keyLen) == 0) {
+            long long v = ParseValue(eq + 1);
+            if (v < k.min) v = k.min;
+            if (v > k.max) v = k.max;
+            *k.value = int(v);
+            return;
+        }
+    }
+}
+
+void PortConfigLoad() {
+    FILE* f = fopen(PortConfigPath(PORT_CONFIG_FILE), "r");
+    if (!f) return;
+    char line[256];
+    while (fgets(line, sizeof line, f)) ApplyLine(line);
+    fclose(f);
+
+    PortConfig& c = gPortConfig;
+    int v = sConfigVersion;
+    if (v <= 1) {
+        c.viewMode = PORT_VIEW_AUTO;
+        c.narrowFit = 1;
+    }
+    if (v == 2) c.narrowFit = 1;
+    if (v <= 5) c.aspect = 0;
+    if (v <= 8) c.zoom = 8;
+    if (c.zoom & 1) c.zoom++;
+    if (c.zoom == 0) c.zoom = 8;
+    c.integerZoom = 0;
+    if (v <= 3 && c.fullscreenWidth == 1920 && c.fullscreenHeight == 1080) {
+        c.fullscreenWidth = 0;
+        c.fullscreenHeight = 0;
+    }
+    if (!getenv("TAVRO_HD_HUD_DEV")) c.hdHud = 0;
+    if (!getenv("TAVRO_DIORAMA_DEV")) c.diorama = 0;
+}
+
+// Written through a temporary file and a rename, so a failed write never
+// leaves a truncated settings file behind.
+void PortConfigSave() {
+    char path[1024], tmp[1040];
+    snprintf(path, sizeof path, "%s", PortConfigPath(PORT_CONFIG_FILE));
+    snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    FILE* f = fopen(tmp, "w");
+    if (!f) return;
+    sConfigVersion = PORT_CONFIG_VERSION;
+    bool ok = fprintf(f, "%s\n", PORT_CONFIG_HEADER) > 0;
+    for (const Key& k : sKeys) ok = ok && fprintf(f, "%s=%d\n", k.name, *k.value) > 0;
+    ok = fflush(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(tmp, path) != 0) remove(tmp);
+}
+
+void PortConfigView(int mode, int* w, int* h) {
+    static const int kSizes[4][2] = {{240, 160}, {284, 160}, {320, 180}, {384, 216}};
+    if (mode < 0 || mode > 3) mode = PORT_VIEW_EXTENDED;
+    *w = kSizes[mode][0];
+    *h = kSizes[mode][1];
+}
+
+static int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+int PortZoomMin() {
+    int f = 1;
+    if (CeilDiv(sZoomOutW, 2560) > f) f = CeilDiv(sZoomOutW, 2560);
+    if (CeilDiv(sZoomOutH, 1440) > f) f = CeilDiv(sZoomOutH, 1440);
+    return f;
+}
+
+int PortZoomMax() {
+    int least = PortZoomMin();
+    int f = sZoomOutH / 160;
+    if (f < least) f = least;
+    return f > 64 ? 64 : f;
+}
+
+int PortZoomClassicScale() {
+    int h = sZoomOutH;
+    int s = h / 180;
+    int n = s >= 2 ? s - 1 : 0;
+    if (n > h / 216) n = h / 216;
+    n = n >= 2 ? n - 1 : 0;
+    if (n > h / 240) n = h / 240;
+    int least = PortZoomMin();
+    return n > least ? n : least;
+}
+
+int PortZoomNormalize(int level) {
+    if (level == 0) level = 2 * PortZoomClassicScale();
+    if (level & 1) level++;
+    int lo = 2 * PortZoomMin(), hi = 2 * PortZoomMax();
+    if (level < lo) level = lo;
+    if (level > hi) level = hi;
+    return level;
+}
+
+int PortConfigZoomId(int level) { return PortZoomNormalize(level); }
+
+int PortConfigZoomNext(int level, int dir) {
+    int greatest = PortZoomMax(), least = PortZoomMin();
+    int index = greatest - PortZoomNormalize(level) / 2 + dir;
+    if (index < 0) index = 0;
+    if (index > greatest - least) index = greatest - least;
+    return 2 * (greatest - index);
+}
+
+float PortConfigZoomScaleF(int level) { return float(PortZoomNormalize(level)) / 2.0f; }
+int PortConfigZoomScale(int level) { return PortZoomNormalize(level) / 2; }
+int PortConfigZoomExact(int level) { return (PortZoomNormalize(level) & 1) == 0; }
+
+int PortConfigZoomHeavy(int level) {
+    double f = PortZoomNormalize(level) / 2.0;
+    return double(sZoomOutW) / f * (double(sZoomOutH) / f) > 288000.0;
+}
+
+void PortConfigAutoView(int outW, int outH, int* w, int* h, int* scale) {
+    sZoomOutW = outW;
+    sZoomOutH = outH;
+    double f;
+    if (PortUiActive()) {
+        f = outW / 2560.0;
+        if (outH / 1440.0 > f) f = outH / 1440.0;
+        if (outH / 320.0 > f) f = outH / 320.0;
+    } else {
+        f = PortConfigZoomId(gPortConfig.zoom) / 2.0;
+    }
+    if (f <= 0) f = 1;
+    while (std::ceil(outW / f) > 2560 || std::ceil(outH / f) > 1440) f += 0.25;
+    int cw = int(std::ceil(outW / f));
+    int ch = int(std::ceil(outH / f));
+    *w = cw < 240 ? 240 : cw;
+    *h = ch < 160 ? 160 : ch;
+    int s = int(f);
+    *scale = s < 1 ? 1 : s;
+    gPortAutoScaleF = float(f);
+}

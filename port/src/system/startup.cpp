@@ -1,0 +1,161 @@
+// Process start-up: command line, developer switches, the start-up order and
+// the quit sequence.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/audio_out.h"
+#include "machine/fault.h"
+#include "frame/frame.h"
+#include "input/input.h"
+#include "port/config.h"
+#include "port/memory.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "port/sram.h"
+#include "machine/soft_reset.h"
+#include "system/startup.h"
+#include "frame/state.h"
+#include "ui/ui.h"
+#include "video/window.h"
+
+int gPortIntroRequested;
+int gPortStartupLanguage = -1;
+int gPortMovieTest = -1;
+int gPortBattleTest = -1;
+int gPortEventTest = -1;
+
+static SDL_Window* sWindow;
+static SDL_Renderer* sRenderer;
+static uint32_t* sComposite;
+static uint32_t* sHudBuf;
+
+SDL_Window* PortWindow() { return sWindow; }
+SDL_Renderer* PortRenderer() { return sRenderer; }
+uint32_t* PortCompositeBuffer() { return sComposite; }
+uint32_t* PortHudBuffer() { return sHudBuf; }
+
+void PortParseCommandLine(int argc, char** argv) {
+    static const char* const kLanguages[] = {"en", "fr", "de", "it", "es"};
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (strcmp(a, "--intro") == 0) {
+            gPortIntroRequested = 1;
+        } else if (strcmp(a, "--data-dir") == 0 && hasValue) {
+            PortConfigSetDataPath(argv[++i]);
+        } else if (strcmp(a, "--rom") == 0 && hasValue) {
+            gPortRomPath = argv[++i];
+        } else if (strcmp(a, "--language") == 0 && hasValue) {
+            const char* code = argv[++i];
+            for (int l = 0; l < 5; l++) {
+                if (strcmp(code, kLanguages[l]) == 0) gPortStartupLanguage = l;
+            }
+        }
+    }
+}
+
+// Reads a decimal integer and reports where it stopped; 0 when there is none.
+static bool ReadInt(const char* s, long* value, const char** end) {
+    char* e;
+    *value = strtol(s, &e, 10);
+    *end = e;
+    return e != s;
+}
+
+void PortReadStartSwitches() {
+    const char* s;
+    long a, b, c;
+    const char* end;
+    if ((s = getenv("TAVRO_MOVIE")) && ReadInt(s, &a, &end)) gPortMovieTest = int(a);
+    if ((s = getenv("TAVRO_BATTLE")) && ReadInt(s, &a, &end)) {
+        int value = int(a & 0xFF);
+        if (*end == ':' && ReadInt(end + 1, &b, &end)) {
+            value |= int((b * 256) & 0xFFFF);
+            if (*end == ':' && ReadInt(end + 1, &c, &end) && c != 0) value |= 0x10000;
+        }
+        gPortBattleTest = value;
+    }
+    if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
+        gPortEventTest = int((a * 256) | (b & 0xFF));
+}
+
+int PortParseWindowSwitch(const char* value, int* w, int* h) {
+    int cw, ch;
+    if (!value || sscanf(value, "%dx%d", &cw, &ch) != 2 || cw < 240 || ch < 160) return 0;
+    *w = cw;
+    *h = ch;
+    return 1;
+}
+
+void PortQuit() {
+    PortSramSyncIfDirty();
+    PortConfigSave();
+    PortAudioShutdown();
+    PortHdHudShutdown();
+    SDL_Quit();
+    exit(0);
+}
+
+void PortVideoCreate(int ww, int wh) {
+    sWindow = SDL_CreateWindow(PORT_GAME_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sWindow) PortFatal("Could not create the window: %s", SDL_GetError());
+    SDL_SetWindowMinimumSize(sWindow, 240, 160);
+
+    PortCanvasAlloc();
+    size_t pixels = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
+    sComposite = static_cast<uint32_t*>(calloc(pixels, sizeof(uint32_t)));
+    sHudBuf = static_cast<uint32_t*>(calloc(pixels, sizeof(uint32_t)));
+    if (!sComposite || !sHudBuf) PortFatal("Out of memory for the picture buffers");
+
+    sRenderer = SDL_CreateRenderer(sWindow, -1, 0);
+    if (!sRenderer) PortFatal("Could not create the renderer: %s", SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sRenderer, &info) == 0) PortLog("Renderer: %s", info.name);
+    ApplyWindowMode();
+}
+
+// Everything up to the game's first frame that runs once per process.
+static int StartPlatform(int argc, char** argv) {
+    PortParseCommandLine(argc, argv);
+    PortReadStartSwitches();
+    PortMemoryInit();
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        PortFatal("SDL_Init failed: %s", SDL_GetError());
+    PortConfigLoad();
+    PortLog("Tavro PC - SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+
+    int cw, ch;
+    PortConfigView(gPortConfig.viewMode, &cw, &ch);
+    PortPpuSetResolution(cw, ch);
+    int ww = gPortConfig.windowScale * gPortScreen.width;
+    int wh = gPortConfig.windowScale * gPortScreen.height;
+    PortParseWindowSwitch(getenv("TAVRO_WINDOW"), &ww, &wh);
+    PortVideoCreate(ww, wh);
+
+    PortPaceInit();
+
+    if (!PortRomLoad()) return 1;
+    PortSramLoad();
+    PortInputInit();
+    PortAudioInit();
+    PortUiInit();
+    PortBiosAreaRefresh();
+
+    PortTakeDataSnapshot();
+
+    PortCrashHandlerInstall();
+    PortBiosFaultInstall();
+    PortWatchdogStart();
+    if (const char* state = getenv("TAVRO_LOADSTATE")) PortStateRequestLoad(PortConfigPath(state));
+    return 0;
+}
+
+int PortMain(int argc, char** argv) {
+    int status = StartPlatform(argc, argv);
+    if (status) return status;
+    PortRunGame();
+}

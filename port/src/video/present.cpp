@@ -1,0 +1,255 @@
+// Presentation to the window: the canvas goes through a working copy and the
+// options overlay into a streaming texture, placed by the aspect, scale and
+// fit settings, with flat margins, scanlines and the optional recording.
+#include "video/present.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "frame/dev_switches.h"
+#include "gba/io_reg.h"
+#include "port/config.h"
+#include "port/frame.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "video/present_layout.h"
+#include "video/present_side.h"
+#include "video/present_side_rules.h"
+#include "video/record.h"
+#include "system/startup.h"
+#include "ui/ui.h"
+#include "video/window.h"
+
+static SDL_Texture* sTexture;
+static int sTextureW, sTextureH;
+static SDL_Texture* sSharpTex;  // the pixel-art pass's whole-factor copy
+static int sSharpW, sSharpH;
+
+enum FrameFilter { FILTER_NEAREST, FILTER_PIXEL_ART, FILTER_LINEAR };
+
+static FrameFilter FrameScaleMode(bool fitted) {
+    if (gPortConfig.filter == PORT_FILTER_LINEAR) return FILTER_LINEAR;
+    if (gPortConfig.filter == PORT_FILTER_SHARP || fitted) return FILTER_PIXEL_ART;
+    return FILTER_NEAREST;
+}
+
+static SDL_Texture* sUpscaleTex;  // whole-factor copy made by our own scaler
+static int sUpscaleW, sUpscaleH;
+
+static bool IsSoftwareRenderer(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// SDL's software renderer stretches slowly; a whole-factor nearest scale is a
+// row copy, so do it here and let SDL blit the result unscaled.
+static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
+                            const SDL_FRect& dst) {
+    int w = srcW * k, h = srcH * k;
+    if (!sUpscaleTex || sUpscaleW != w || sUpscaleH != h) {
+        if (sUpscaleTex) SDL_DestroyTexture(sUpscaleTex);
+        sUpscaleTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        sUpscaleW = w;
+        sUpscaleH = h;
+    }
+    void* out;
+    int pitch;
+    if (!sUpscaleTex || SDL_LockTexture(sUpscaleTex, nullptr, &out, &pitch) != 0) return false;
+    for (int y = 0; y < srcH; y++) {
+        const uint32_t* in = pixels + size_t(y) * stride;
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * k * pitch);
+        for (int x = 0; x < srcW; x++)
+            for (int i = 0; i < k; i++) row[x * k + i] = in[x];
+        for (int i = 1; i < k; i++) memcpy(reinterpret_cast<uint8_t*>(row) + size_t(i) * pitch, row, size_t(w) * 4);
+    }
+    SDL_UnlockTexture(sUpscaleTex);
+    SDL_RenderCopyF(r, sUpscaleTex, nullptr, &dst);
+    return true;
+}
+
+// Draws part of a texture whose pixels are `pixels` (row stride `stride`,
+// starting at the source rectangle). Pixel art is sharp at any size: nearest
+// scaling to the largest whole factor into a target texture, then linear
+// scaling of that to the destination, so only the last fraction of a pixel is
+// blended.
+static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH,
+                       const SDL_FRect& dst, FrameFilter filter, const uint32_t* pixels, int stride) {
+    int k = int(std::min(dst.w / srcW, dst.h / srcH));
+    bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
+    if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
+        DrawWholeFactor(r, pixels, stride, srcW, srcH, k, dst))
+        return;
+    if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
+        SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    int w = srcW * k, h = srcH * k;
+    if (!sSharpTex || sSharpW != w || sSharpH != h) {
+        if (sSharpTex) SDL_DestroyTexture(sSharpTex);
+        sSharpTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        sSharpW = w;
+        sSharpH = h;
+    }
+    if (!sSharpTex || SDL_SetRenderTarget(r, sSharpTex) != 0) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        SDL_RenderCopyF(r, tex, src, &dst);
+        return;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderCopy(r, tex, src, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureScaleMode(sSharpTex, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(r, sSharpTex, nullptr, &dst);
+}
+
+static void EnsureTexture(SDL_Renderer* r, int w, int h) {
+    if (sTexture && sTextureW == w && sTextureH == h) return;
+    if (sTexture) SDL_DestroyTexture(sTexture);
+    sTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sTexture) PortFatal("Could not create the frame texture: %s", SDL_GetError());
+    sTextureW = w;
+    sTextureH = h;
+}
+
+static PortMovieCrop sMovieCrop;
+
+// The 240x160 GBA picture with margins beside it; *lines is how many picture
+// lines are shown.
+static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
+    int stride = gPortScreen.width;
+    float fitScale = PortFitScale();
+    int style = PortSideStyleMark();
+    bool cover = PortCoverActive(PortFrameCount()) && !(fitScale <= 0 && gPortScreen.wide);
+    SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
+    float s = PortFitPictureScale(float(W), float(H), 160, cover);
+    PortRectF d = PortFitDest(float(W), float(H), 160, s);
+    if (style == 10 && fitScale <= 0 && !overlay) {
+        int top, bottom;
+        if (PortMovieCropUpdate(&sMovieCrop, PortFrameCount(), composite, stride, src.x, src.y, &top, &bottom) &&
+            bottom - top > 63) {
+            src.y += top;
+            src.h = bottom - top;
+            s = PortFitPictureScale(float(W), float(H), float(src.h), false);
+            d = PortFitDest(float(W), float(H), float(src.h), s);
+        }
+    }
+    *lines = src.h;
+    if (getenv("TAVRO_DBGSIDE")) {
+        PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
+                gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
+    }
+    if ((fitScale > 0 || style == 3 || style == 8 || style == 10) && !overlay)
+        DrawBlurredReflection(r, composite, stride, src, W, H);
+    SDL_FRect dst = {d.x, d.y, d.w, d.h};
+    DrawScaled(r, sTexture, &src, 240, src.h, dst,
+               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
+               composite + size_t(src.y) * stride + src.x, stride);
+    if (overlay) return d;
+    if (fitScale <= 0) {
+        if (style == 8) {
+            DrawEdgeBands(r, composite, stride, src, d, W, 3);
+            DrawHeaderLeft(r, src, d);
+        } else if (style == 9) {
+            DrawGroundFill(r, composite, stride, src, d, W);
+        }
+    }
+    uint32_t flat;
+    if (fitScale <= 0 && style != 10 && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+        PortFillRect(r, 0, d.y, d.x, d.h, flat);
+        PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
+    } else if (fitScale <= 0 && style != 3 && style != 8 && style != 9 && style != 10) {
+        SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
+        SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
+        if (style == 11) {
+            DrawEdgeBands(r, composite, stride, src, d, W, 3);
+            DrawHeaderLeft(r, src, d);
+        }
+    }
+    // A screen without backgrounds shows its menu backdrop around the picture.
+    if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
+        uint32_t c = gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX];
+        PortFillRect(r, 0, d.y, d.x, d.h, c);
+        PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
+        PortFillRect(r, 0, 0, float(W), d.y, c);
+        PortFillRect(r, 0, d.y + d.h, float(W), H - d.y - d.h, c);
+    }
+    return d;
+}
+
+static void DrawScanlines(SDL_Renderer* r, const PortRectF& d, int shownLines) {
+    PortRectF rects[1440];
+    uint8_t alpha;
+    int n = PortScanlineRects(d, shownLines, gPortConfig.scanlines, rects, 1440, &alpha);
+    if (n == 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, alpha);
+    for (int i = 0; i < n; i++) {
+        SDL_FRect line = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+        SDL_RenderFillRectF(r, &line);
+    }
+}
+
+// "TAVRO_OUTPUT_SHOT": the window's output at the listed frames, before it
+// is shown.
+static void OutputShot(SDL_Renderer* r, int w, int h) {
+    unsigned frame = PortFrameCount();
+    if (!PortFrameListed(getenv("TAVRO_OUTPUT_SHOT"), frame)) return;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    char name[32];
+    snprintf(name, sizeof name, "out_%05u.bmp", frame);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), w * 4) != 0 ||
+        !PortWriteBmp(PortConfigPath(name), pixels.data(), w, h, w))
+        PortLog("shot: could not write %s: %s", name, SDL_GetError());
+}
+
+void PortPresent() {
+    SDL_Renderer* r = PortRenderer();
+    uint32_t* composite = PortCompositeBuffer();
+    if (!r || !composite || !gPortFrame) return;
+    int cw = gPortScreen.width, ch = gPortScreen.height;
+    bool overlay = PortUiActive() != 0;
+
+    EnsureTexture(r, cw, ch);
+    memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
+    if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
+    PortUiDraw(composite, cw, ch);
+    SDL_UpdateTexture(sTexture, nullptr, composite, cw * int(sizeof(uint32_t)));
+
+    int outW, outH;
+    if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    PortRectI v = PortAspectViewport(outW, outH, gPortConfig.aspect);
+    SDL_Rect viewport = {v.x, v.y, v.w, v.h};
+    SDL_RenderSetViewport(r, &viewport);
+
+    float fitScale = PortFitScale();
+    bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
+    PortRectF d;
+    int shownLines = ch;
+    if (fit) {
+        d = DrawFitted(r, v.w, v.h, composite, overlay, &shownLines);
+    } else {
+        PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
+        d = PortOutputRect(v.w, v.h, cw, ch, p);
+        SDL_FRect dst = {d.x, d.y, d.w, d.h};
+        if (fitScale > 0 && !overlay) {
+            SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};
+            DrawBlurredReflection(r, composite, cw, gba, v.w, v.h);
+        }
+        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
+    }
+    // One dark line per shown picture line.
+    DrawScanlines(r, d, shownLines);
+
+    SDL_RenderSetViewport(r, nullptr);
+    PortRecordFrame(r, PortFrameCount());
+    OutputShot(r, outW, outH);
+    SDL_RenderPresent(r);
+}

@@ -1,0 +1,188 @@
+// Margin painters of the fitted picture and the marks the game sets for them.
+#include "video/present_side.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "port/config.h"
+#include "port/frame.h"
+#include "port/ppu.h"
+#include "port/present_hooks.h"
+#include "port/wideview.h"
+#include "video/present_side_rules.h"
+
+static int sSideStyle = 0;
+static int sMenuPanelSide = -1;
+static uint32_t sCoverFrom = 0xFFFF0000u;
+static uint32_t sBandGround;
+static PortEdgeBands sBands;
+static uint8_t* sBandMask;  // sprite coverage of the canvas
+
+void PortSideStyle(int style) { sSideStyle = style; }
+void PortMenuPanelSide(int side) { sMenuPanelSide = side; }
+void PortCoverIntro() { sCoverFrom = PortFrameCount(); }
+
+int PortSideStyleMark() { return sSideStyle; }
+int PortMenuPanelSideMark() { return sMenuPanelSide; }
+bool PortCoverActive(uint32_t frame) { return PortCoverWindow(frame, sCoverFrom); }
+
+void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
+    if (w <= 0 || h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
+    SDL_FRect rect = {x, y, w, h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+static SDL_Texture* sReflectTex;
+static uint32_t sReflectBuf[320 * 180];
+
+void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
+                           int outH) {
+    if (!sReflectTex) {
+        sReflectTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 180);
+        if (!sReflectTex) return;
+        SDL_SetTextureScaleMode(sReflectTex, SDL_ScaleModeNearest);
+    }
+    PortReflectionPixels(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, sReflectBuf);
+    SDL_UpdateTexture(sReflectTex, nullptr, sReflectBuf, 320 * 4);
+    SDL_RenderCopy(r, sReflectTex, nullptr, nullptr);
+}
+
+static SDL_Texture* sMenuSideTex[2];
+static int sMenuSideW[2];
+static uint32_t sColumnBuf[2560 * 160];
+
+static void RenderMarginColumns(SDL_Renderer* r, SDL_Texture* tex, int fw, int side, float px, float y, float scale,
+                                float limit) {
+    SDL_SetTextureScaleMode(tex, gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear
+                                                                           : SDL_ScaleModeNearest);
+    for (int i = 0; i < fw; i++) {
+        int x0, x1;
+        PortMarginColumnSpan(i, fw, side, px, scale, &x0, &x1);
+        if (x1 <= x0 || (side > 0 && x0 >= limit)) continue;
+        SDL_Rect s = {i, 0, 1, 160};
+        SDL_FRect d = {float(x0), y, float(x1 - x0), 160 * scale};
+        SDL_RenderCopyF(r, tex, &s, &d);
+    }
+}
+
+// Styles 0 (with a header), 4 and 5: the menu's background continued.
+static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox, int oy, int side, float dy,
+                    float scale, float x0, float x1) {
+    if (!gPortMenuBackground || !gPortFrame) return false;
+    int fw = std::clamp(int(std::ceil((x1 - x0) / scale)) + 1, 1, 2560);
+    int k = side < 0 ? 0 : 1;
+    if (!sMenuSideTex[k] || sMenuSideW[k] != fw) {
+        if (sMenuSideTex[k]) SDL_DestroyTexture(sMenuSideTex[k]);
+        sMenuSideTex[k] = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, fw, 160);
+        sMenuSideW[k] = fw;
+        if (!sMenuSideTex[k]) return false;
+    }
+    PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
+    // The game's background-only screens are not asked here: the header never
+    // slides until the header sources are presented.
+    bool sliding = sSideStyle == 4 && PortMenuSliding();
+    PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
+    for (int i = 0; i < fw; i++) {
+        int d = side < 0 ? fw - 1 - i : i;
+        for (int y = 0; y < 16 && side < 0; y++)
+            if (uint32_t p = PortMenuHeaderPixelAt(y, d)) sColumnBuf[y * fw + i] = p;
+        for (int y = 16; y < 32 && sSideStyle == 4 && side == sMenuPanelSide; y++)
+            if (uint32_t p = PortMenuTabPixel(y, d, side)) sColumnBuf[y * fw + i] = p;
+    }
+    SDL_UpdateTexture(sMenuSideTex[k], nullptr, sColumnBuf, fw * 4);
+    float px = side < 0 ? x1 : x0 - 240 * scale;
+    RenderMarginColumns(r, sMenuSideTex[k], fw, side, px, dy, scale, x1);
+    return true;
+}
+
+void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
+             float dy, float scale, float x0, float x1, int edgeColumn) {
+    if (x1 - x0 <= 0) return;
+    float h = 160 * scale;
+    int ox = side < 0 ? sx : sx - 224;
+    bool menu = sSideStyle == 4 || sSideStyle == 5 || (sSideStyle == 0 && PortMenuHeaderPixel(4, 0));
+    if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
+    if (sSideStyle == 1) {
+        uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
+        PortFillRect(r, x0, dy, x1 - x0, h, c);
+        return;
+    }
+    if (sSideStyle == 2) {
+        int chosen[20];
+        PortCalmBlocks(canvas, stride, ox, sy, side, chosen);
+        float step = 16 * scale, th = 8 * scale;
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+        for (int b = 0; b < 20; b++) {
+            SDL_Rect s = {side < 0 ? ox : ox + 224, sy + chosen[b] * 8, 16, 8};
+            for (int n = 0;; n++) {
+                // Outward from the picture; the tile next to it mirrors the edge.
+                float tx = side < 0 ? x1 - (n + 1) * step : x0 + n * step;
+                if ((side < 0 && tx + step <= x0) || (side > 0 && tx >= x1)) break;
+                SDL_FRect d = {tx, dy + b * th, step, th};
+                SDL_RenderCopyExF(r, frame, &s, &d, 0, nullptr, n % 2 == 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            }
+        }
+        return;
+    }
+    // The other styles stretch the picture's edge column over the band.
+    SDL_Rect s = {edgeColumn, sy, 1, 160};
+    SDL_FRect d = {x0, dy, x1 - x0, h};
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+    SDL_RenderCopyF(r, frame, &s, &d);
+}
+
+void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
+                   int outW, int minBlock) {
+    if (!sBandMask) sBandMask = new (std::nothrow) uint8_t[2560 * 1440];
+    if (sBandMask) PortPpuSpriteMask(sBandMask);
+    PortEdgeBandLines(&sBands, canvas, stride, src.x, src.y, sBandMask, PortNarrowEdgeKind, sSideStyle, sBandGround,
+                      minBlock);
+    float k = dst.w / float(src.w), right = dst.x + dst.w;
+    for (int y = 0; y < 160; y++) {
+        float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
+        if (sBands.band[0][y]) PortFillRect(r, 0, y0, dst.x, y1 - y0, sBands.colour[0][y]);
+        if (sBands.band[1][y]) PortFillRect(r, right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
+    }
+}
+
+void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst) {
+    float k = dst.w / float(src.w);
+    int n = int(std::ceil(dst.x / k));
+    bool any = false;
+    for (int c = 0; c < 16 && !any; c++)
+        for (int d = 0; d < n && !any; d++) any = PortMenuHeaderPixelAt(c, d) != 0;
+    if (!any) return;
+    for (int c = 0; c < 16; c++) {
+        float y0 = std::floor(dst.y + c * k - 0.5f) + 1, y1 = std::floor(dst.y + (c + 1) * k - 0.5f) + 1;
+        for (int d = 0; d < n; d++) {
+            uint32_t p = PortMenuHeaderPixelAt(c, d);
+            if (!p) continue;
+            float x0 = std::floor(dst.x - (d + 1) * k - 0.5f) + 1, x1 = std::floor(dst.x - d * k - 0.5f) + 1;
+            PortFillRect(r, x0, y0, x1 - x0, y1 - y0, p);
+        }
+    }
+}
+
+void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
+                    int outW) {
+    uint32_t ground = PortGroundColour(canvas, stride, src.x, src.y);
+    float right = dst.x + dst.w;
+    PortFillRect(r, 0, dst.y, dst.x, dst.h, ground);
+    PortFillRect(r, right, dst.y, outW - right, dst.h, ground);
+    sBandGround = ground;
+    DrawEdgeBands(r, canvas, stride, src, dst, outW, 6);
+    sBandGround = 0;
+    float k = dst.w / float(src.w);
+    for (int y = 0; y < 160; y++) {
+        if (y >= 24 && y <= 135) continue;
+        const uint32_t* line = canvas + size_t(src.y + y) * stride + src.x;
+        int L = PortEdgeRun(line, 0, 1), R = PortEdgeRun(line, 239, -1);
+        float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
+        if (L >= 80 && R < 80) PortFillRect(r, right, y0, outW - right, y1 - y0, line[0]);
+        else if (R >= 80 && L < 80) PortFillRect(r, 0, y0, dst.x, y1 - y0, line[239]);
+    }
+    DrawHeaderLeft(r, src, dst);
+}

@@ -1,0 +1,279 @@
+// Colour and geometry rules of the margins (see present_side_rules.h).
+#include "video/present_side_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
+                          uint32_t* out) {
+    float a = outH > 0 ? float(outW) / float(outH) : 1.0f;
+    int w = sw, h = sh;
+    if (a < float(sw) / float(sh)) w = int(a * sh);
+    else h = int(sw / a);
+    w = std::clamp(w, 1, sw);
+    h = std::clamp(h, 1, sh);
+    int rx = sx + (sw - w) / 2, ry = sy + (sh - h) / 2;
+
+    float grid[14][24][3];
+    for (int r = 0; r < 14; r++) {
+        int y0 = r * h / 14, y1 = (r + 1) * h / 14;
+        for (int c = 0; c < 24; c++) {
+            int x0 = c * w / 24, x1 = std::max(x0 + 1, (c + 1) * w / 24);
+            x1 = std::min(x1, w);
+            uint64_t sum[3] = {0, 0, 0};
+            int n = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++) {
+                    uint32_t p = canvas[size_t(ry + y) * stride + rx + x];
+                    sum[0] += (p >> 16) & 0xFF;
+                    sum[1] += (p >> 8) & 0xFF;
+                    sum[2] += p & 0xFF;
+                    n++;
+                }
+            for (int k = 0; k < 3; k++) grid[r][c][k] = n ? float(sum[k] * 110 / 255 / uint64_t(n)) : 0.0f;
+        }
+    }
+    for (int y = 0; y < 180; y++) {
+        float gy = (y + 0.5f) * 14 / 180 - 0.5f;
+        int y0 = int(std::floor(gy));
+        float fy = gy - y0;
+        int ya = std::clamp(y0, 0, 13), yb = std::clamp(y0 + 1, 0, 13);
+        for (int x = 0; x < 320; x++) {
+            float gx = (x + 0.5f) * 24 / 320 - 0.5f;
+            int x0 = int(std::floor(gx));
+            float fx = gx - x0;
+            int xa = std::clamp(x0, 0, 23), xb = std::clamp(x0 + 1, 0, 23);
+            uint32_t p = 0xFF000000u;
+            for (int k = 0; k < 3; k++) {
+                float top = grid[ya][xa][k] * (1 - fx) + grid[ya][xb][k] * fx;
+                float bot = grid[yb][xa][k] * (1 - fx) + grid[yb][xb][k] * fx;
+                int v = std::clamp(int(top * (1 - fy) + bot * fy + 0.5f), 0, 255);
+                p |= uint32_t(v) << (16 - 8 * k);
+            }
+            out[y * 320 + x] = p;
+        }
+    }
+}
+
+uint32_t PortEdgeDominantColour(const uint32_t* canvas, int stride, int ox, int oy) {
+    static uint32_t colours[8192];
+    static uint16_t counts[8192];
+    memset(counts, 0, sizeof counts);
+    uint32_t best = canvas[size_t(oy) * stride + ox];
+    int bestCount = 0;
+    for (int y = 0; y < 160; y++) {
+        const uint32_t* line = canvas + size_t(oy + y) * stride + ox;
+        for (int i = 0; i < 32; i++) {
+            uint32_t c = line[i < 16 ? i : 224 + (i - 16)];
+            uint32_t slot = (c * 0x9E3779B1u) >> 19;
+            while (counts[slot] && colours[slot] != c) slot = (slot + 1) & 8191;
+            colours[slot] = c;
+            if (++counts[slot] > bestCount) {
+                bestCount = counts[slot];
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+uint32_t PortGroundColour(const uint32_t* canvas, int stride, int ox, int oy) {
+    uint32_t colours[64];
+    int counts[64];
+    int n = 0, bestCount = 0;
+    uint32_t best = 0;
+    for (int y = 16; y <= 151; y++) {
+        const uint32_t* line = canvas + size_t(oy + y) * stride + ox;
+        for (int i = 0; i < 16; i++) {
+            uint32_t c = line[i < 8 ? i : 232 + (i - 8)];
+            int j = 0;
+            while (j < n && colours[j] != c) j++;
+            if (j == n) {
+                if (n == 64) continue;
+                colours[n] = c;
+                counts[n++] = 0;
+            }
+            if (++counts[j] > bestCount) {
+                bestCount = counts[j];
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+int PortEdgeRun(const uint32_t* line, int edge, int step) {
+    int n = 1;
+    while (n < 120 && line[edge + n * step] == line[edge]) n++;
+    return n;
+}
+
+float PortFitPictureScale(float W, float H, float srcH, bool cover) {
+    return cover ? std::max(W / 240.0f, H / srcH) : std::min(W / 240.0f, H / srcH);
+}
+
+bool PortCoverWindow(uint32_t frame, uint32_t from) { return frame - from <= 179; }
+
+PortRectF PortFitDest(float W, float H, float srcH, float s) {
+    return {float(int((W - 240 * s) * 0.5f)), float(int((H - srcH * s) * 0.5f)), float(int(240 * s)),
+            float(int(srcH * s))};
+}
+
+bool PortIsShading(uint32_t e, uint32_t d) {
+    int lo = 1000, hi = -1;
+    for (int sh = 0; sh <= 16; sh += 8) {
+        int ec = int((e >> sh) & 0xFF), dc = int((d >> sh) & 0xFF);
+        if (dc > ec) return false;
+        if (ec < 48) {
+            if (dc > ec / 2 + 8 && ec - dc > 24) return false;
+            continue;
+        }
+        int ratio = dc * 64 / ec;
+        if (ratio < 8 || ratio > 61) return false;
+        lo = std::min(lo, ratio);
+        hi = std::max(hi, ratio);
+    }
+    return hi < 0 || hi - lo <= 3;
+}
+
+// Run from the edge over pixels equal to the edge, continued over a shading.
+static int BandRun(const uint32_t* line, const uint8_t* mask, int edge, int step, int* covered) {
+    uint32_t e = line[edge];
+    int n = 0;
+    *covered = 0;
+    auto walk = [&](uint32_t c) {
+        while (n < 120 && line[edge + n * step] == c) {
+            if (mask && mask[edge + n * step]) (*covered)++;
+            n++;
+        }
+    };
+    walk(e);
+    if (n < 120 && PortIsShading(e, line[edge + n * step])) walk(line[edge + n * step]);
+    return n;
+}
+
+void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int ox, int oy, const uint8_t* mask,
+                       int (*edgeKind)(int side, int y), int style, uint32_t ground, int minBlock) {
+    int top, bottom;
+    PortDetectLetterbox(canvas, stride, ox, oy, &top, &bottom);
+    int runs[2][160];
+    for (int side = 0; side < 2; side++) {
+        int edge = side ? 239 : 0, step = side ? -1 : 1;
+        for (int y = 0; y < 160; y++) {
+            const uint32_t* line = canvas + size_t(oy + y) * stride + ox;
+            const uint8_t* m = mask ? mask + size_t(oy + y) * stride + ox : nullptr;
+            int covered, run = BandRun(line, m, edge, step, &covered);
+            runs[side][y] = run;
+            b->colour[side][y] = line[edge];
+            int kind = edgeKind ? edgeKind(side ? 1 : -1, y) : -1;
+            bool outer = y < 24 || y > 135;
+            bool on;
+            if (kind < 0) on = y < top || y >= bottom;
+            else on = (covered == run && run >= 24) || (run >= 80 && (outer || kind != 0));
+            b->band[side][y] = on;
+        }
+    }
+    for (int side = 0; side < 2; side++) {
+        uint8_t* band = b->band[side];
+        const uint32_t* col = b->colour[side];
+        for (int y = 0; y < 160 && b->hasPrev; y++) {
+            if (band[y] || (y >= 24 && y <= 135) || col[y] != b->prevColour[side][y]) continue;
+            if (b->prevBand[side][y]) band[y] = 1;
+            else if (style == 11 && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
+        }
+        for (int y = 1; y < 160; y++)
+            if (!band[y] && band[y - 1] && col[y] == col[y - 1]) band[y] = 1;
+        for (int y = 158; y >= 0; y--)
+            if (!band[y] && band[y + 1] && col[y] == col[y + 1]) band[y] = 1;
+        if (ground) {
+            uint8_t orig[160];
+            memcpy(orig, band, 160);
+            for (int y = 0; y < 160; y++)
+                if (orig[y] && col[y] != ground)
+                    for (int k = std::max(0, y - 3); k <= std::min(159, y + 3); k++) band[k] = 1;
+        }
+        for (int y = 0, last = -1; y < 160; y++) {
+            if (!band[y]) continue;
+            if (last >= 0 && y - last - 1 <= 4)
+                for (int k = last + 1; k < y; k++) band[k] = 1;
+            last = y;
+        }
+        memcpy(b->prevBand[side], band, 160);
+        memcpy(b->prevColour[side], col, sizeof b->prevColour[side]);
+        for (int y = 0; y < 160;) {
+            if (!band[y]) {
+                y++;
+                continue;
+            }
+            int e = y;
+            while (e < 160 && band[e]) e++;
+            if (e - y < minBlock) memset(band + y, 0, size_t(e - y));
+            y = e;
+        }
+    }
+    b->hasPrev = 1;
+}
+
+void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
+                     uint32_t* out) {
+    int edge = side < 0 ? 0 : 239;
+    const uint32_t* src = style == 5 ? s.shown : s.bg;
+    for (int y = 0; y < 160; y++) {
+        size_t row = size_t(s.oy + y) * s.stride + s.ox;
+        const uint32_t* line = src + row;
+        uint32_t bgEdge = s.bg[row + edge], shownEdge = s.frame[row + edge];
+        bool frameFlat = false;
+        if (style == 4 && y < 32 && shownEdge != bgEdge) {
+            frameFlat = true;
+            for (int n = 0; n < 64 && frameFlat; n++) frameFlat = s.frame[row + edge - side * n] == shownEdge;
+        }
+        bool slidingLine = style == 4 && sliding && shownEdge != bgEdge;
+        bool panel = style == 4 && side == panelSide && y >= 32 && y <= 131;
+        for (int i = 0; i < fw; i++) {
+            int d = side < 0 ? fw - 1 - i : i;
+            int col = edge;
+            if (panel) col = side < 0 ? 3 - d % 4 : 236 + d % 4;
+            uint32_t c = line[col];
+            if (frameFlat || slidingLine) c = shownEdge;
+            out[size_t(y) * fw + i] = c;
+        }
+    }
+}
+
+void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0, int* x1) {
+    float p = side < 0 ? float(i - fw) : float(240 + i);
+    *x0 = int(std::floor(p * scale + x - 0.5f)) + 1;
+    *x1 = int(std::floor((p + 1) * scale + x - 0.5f)) + 1;
+    if (side > 0 && i == 0) *x0 = int(std::ceil(240 * scale + x - 0.5f));
+}
+
+void PortCalmBlocks(const uint32_t* canvas, int stride, int ox, int oy, int side, int chosen[20]) {
+    int x0 = ox + (side < 0 ? 0 : 224);
+    int score[20], best = 1 << 30;
+    for (int b = 0; b < 20; b++) {
+        int lo = 1 << 30, hi = -1, spread = 0;
+        for (int y = b * 8; y < b * 8 + 8; y++)
+            for (int x = 0; x < 16; x++) {
+                uint32_t p = canvas[size_t(oy + y) * stride + x0 + x];
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+                int luma = (3 * r + 6 * g + bl) / 10;
+                lo = std::min(lo, luma);
+                hi = std::max(hi, luma);
+                spread = std::max(spread, std::max({r, g, bl}) - std::min({r, g, bl}));
+            }
+        score[b] = hi - lo + spread;
+        best = std::min(best, score[b]);
+    }
+    for (int b = 0; b < 20; b++)
+        for (int d = 0; d < 20; d++) {
+            if (b - d >= 0 && score[b - d] == best) {
+                chosen[b] = b - d;
+                break;
+            }
+            if (b + d < 20 && score[b + d] == best) {
+                chosen[b] = b + d;
+                break;
+            }
+        }
+}
