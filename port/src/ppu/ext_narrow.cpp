@@ -106,7 +106,8 @@ void PortNarrowSidesFinish() {
             }
             int e = y;
             bool deep = false;
-            while (e < 160 && kind[e]) deep = deep || kind[e++] == 2;
+            for (; e < 160 && kind[e]; e++)
+                if (kind[e] == 2) deep = true;
             for (int k = y; k < e && deep; k++)
                 if (kind[k] == 1)
                     for (uint32_t& p : sNarrowSide[side][k]) p = sNarrowEdge[side][k];

@@ -119,6 +119,27 @@ static void EnsureTexture(SDL_Renderer* r, int w, int h) {
 
 static PortMovieCrop sMovieCrop;
 
+static SDL_Texture* sOverlayTex;
+static int sOverlayTexW;
+
+// The screen panel's own layer, at the overlay scale, centred in the viewport.
+static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
+    float scale = PortOverlayScale();
+    if (!PortPpuOverlayActive() || scale <= 0 || !gPortOverlay) return;
+    if (!sOverlayTex || sOverlayTexW != gPortOverlayW) {
+        if (sOverlayTex) SDL_DestroyTexture(sOverlayTex);
+        sOverlayTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gPortOverlayW, 160);
+        sOverlayTexW = gPortOverlayW;
+        if (!sOverlayTex) return;
+        SDL_SetTextureBlendMode(sOverlayTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sOverlayTex, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
+    float w = gPortOverlayW * scale, h = 160 * scale;
+    SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
+    SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
+}
+
 // The 240x160 GBA picture with margins beside it; *lines is how many picture
 // lines are shown.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
@@ -245,6 +266,7 @@ void PortPresent() {
         }
         DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
+    if (!overlay) DrawPanelOverlay(r, v.w, v.h);
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
 
