@@ -1,7 +1,6 @@
 // Menu header and tab sources: the pixels the side panels continue into the
 // margins, sampled from the sprite frames and background tiles the game
 // registered, with the current fade applied.
-#include "port/frame.h"
 #include "ppu/ppu_internal.h"
 #include "sprite.h"
 #include "ppu/wideview_state.h"
@@ -81,7 +80,7 @@ static uint32_t MenuSpritePixel(const uint16_t* frame, const ObjTiles* tiles, co
 
 static struct {
     const void* key[3];   // the sources the pick was made from
-    const void* seen[3];  // the sources last looked at, in frame `stamp`
+    const void* seen[3];  // the sources last looked at, in rendered frame `stamp`
     int pick;
     int valid;
     uint32_t stamp;
@@ -93,7 +92,7 @@ static int sHeaderBand[2][32];
 static void HeaderPick() {
     const MenuSources& m = sMenuShown;
     const void* key[3] = {m.headerFrame, m.headerTiles, m.headerPalette};
-    const uint32_t now = PortFrameCount();
+    const uint32_t now = sRenderSerial;
     const bool same = key[0] == sPick.seen[0] && key[1] == sPick.seen[1] && key[2] == sPick.seen[2];
     if (same && sPick.stamp == now) return;
     sPick.stamp = now;
@@ -147,9 +146,9 @@ int ExtObjHeader(int slot) { return sOamTag[slot].header; }
 // On a frame that is not wide, whether the header really is on screen: its
 // slice must match the picture's first column on most of its top 16 rows.
 static bool HeaderShown() {
-    static uint32_t checked = 0xFFFFFFFFu;
+    static uint32_t checked = 0xFFFFFFFFu;  // the rendered frame checked
     static bool shown;
-    const uint32_t now = PortFrameCount();
+    const uint32_t now = sRenderSerial;
     if (checked == now) return shown;
     checked = now;
     int counted = 0, matches = 0;

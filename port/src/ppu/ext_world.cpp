@@ -10,6 +10,7 @@
 #include "ppu/wideview_state.h"
 
 static int sWide;
+uint32_t sRenderSerial;
 // Per background, the colour beyond a latched world's edge; PPU_CLEAR = transparent.
 static uint16_t sWorldPadding[4];
 
@@ -103,6 +104,7 @@ static uint16_t WorldPadding(int bg) {
 void ExtBeginFrame() {
     const uint16_t dispcnt = REG_DISPCNT;
     const int mode = dispcnt & 7;
+    sRenderSerial++;
     NarrowUpdate(dispcnt);
     bool world = false;
     for (int b = 0; b < 4; b++) {

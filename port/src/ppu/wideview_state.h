@@ -90,3 +90,4 @@ void NarrowUpdate(uint16_t dispcnt);  // narrow-scene switch (ext_narrow.cpp)
 void PanelDecide(uint16_t dispcnt);   // panel backgrounds, overlay clear (ext_panel.cpp)
 extern int sOverlay;                  // the frame draws the panel overlay
 extern int sScreenBg[4];              // background b belongs to the panel this frame
+extern uint32_t sRenderSerial;        // counts rendered frames (ext_world.cpp)
