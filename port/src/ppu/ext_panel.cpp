@@ -1,6 +1,7 @@
 // Screen-panel overlay: on a wide canvas a full-screen menu panel keeps its
 // GBA proportions in a layer of its own, gPortOverlayW x 160, split at a
 // column the game chooses, while the world fills the picture below it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,21 +53,25 @@ int ExtObjPanel(int slot) { return sOamTag[slot].screen; }
 // top and bottom eight lines may repeat the last eight GBA columns across it.
 void ExtSplitLine(int bg, int gy) {
     const int s = sBgSplit[bg];
-    if (!s) return;
+    // Only the overlay's 160 lines read a panel background.
+    if (!s || gy < 0 || gy >= 160) return;
     static uint16_t src[PPU_LINE_W];
     const int width = gPortScreen.width, ox = gPortScreen.originX, m = PortScreenMarginX();
     uint16_t* line = sBgLine[bg];
     memcpy(src, line, size_t(width) * sizeof *line);
     const bool bands = sBgSplitBands[bg] && (gy < 8 || gy >= 152);
-    for (int x = 0; x < width; x++) {
-        const int gx = x - ox;
-        int from;
-        if (gx < s - m) from = x + m;
-        else if (gx >= s + m) from = x - m;
-        else if (bands) from = ox + 232 + ((gx - s + m) & 7);
-        else from = -1;
-        line[x] = from >= 0 && from < width ? src[from] : PPU_CLEAR;
+    // Canvas columns [a, b) from the source shifted by `by`; transparent where
+    // the source lies outside the canvas.
+    auto shifted = [&](int a, int b, int by) {
+        for (int x = a; x < b; x++) line[x] = unsigned(x + by) < unsigned(width) ? src[x + by] : PPU_CLEAR;
+    };
+    const int gapL = std::clamp(ox + s - m, 0, width), gapR = std::clamp(ox + s + m, 0, width);
+    shifted(0, gapL, m);
+    for (int x = gapL; x < gapR; x++) {
+        int from = ox + 232 + ((x - ox - s + m) & 7);
+        line[x] = bands && unsigned(from) < unsigned(width) ? src[from] : PPU_CLEAR;
     }
+    shifted(gapR, width, -m);
 }
 
 // One overlay line: the panel's backgrounds and sprites with the GBA's

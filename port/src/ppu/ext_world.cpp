@@ -3,6 +3,7 @@
 // callback, each trusted for a frame only when it agrees with what VRAM shows;
 // a frame is drawn wide only when some layer has world content.
 #include <cstdlib>
+#include <cstring>
 
 #include "bg.h"
 #include "port/port.h"
@@ -169,10 +170,13 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
             if (e < 0) {
                 // No block (latch) or no tile (callback): the padding colour.
                 for (int i = 0; i < n; i++) out[x + i] = padding;
+            } else if (n == 8) {
+                TextTileRow(vram, cnt, uint16_t(e), wy, out + x);
+                memset(sInWorld + x, 1, 8);
             } else {
                 TextTileRow(vram, cnt, uint16_t(e), wy, px);
                 for (int i = 0; i < n; i++) out[x + i] = px[(wx & 7) + i];
-                for (int i = 0; i < n; i++) sInWorld[x + i] = 1;
+                memset(sInWorld + x, 1, size_t(n));
             }
             x += n;
         }
