@@ -80,12 +80,12 @@ TEST_F(MenuHeaderTest, ReleasedResourcesKeepTheLastSliceOfTheSameFrame) {
     PortMenuHeaderAt(-4);
     PortMenuLatch();
     PortPpuRenderFrame();
+    EXPECT_EQ(HeaderBandColor(3, 0), 0x3333);
     tiles->self = nullptr;
     PortPpuRenderFrame();
     EXPECT_EQ(HeaderBandColor(3, 0), 0x3333);
     EXPECT_EQ(PortMenuHeaderPixelAt(1, 0), 0u);  // the header itself yields nothing
     // Another frame pointer with released resources: no slice at all.
-    frame[1] = frame[1];
     PortMenuHeaderSource(frame + 8, tiles, palette);
     PortMenuLatch();
     PortPpuRenderFrame();
