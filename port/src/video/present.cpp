@@ -14,6 +14,7 @@
 #include "frame/dev_switches.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
+#include "port/diorama.h"
 #include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
@@ -140,6 +141,30 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
     SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
 }
 
+// The post-processing look in place of the canvas texture: the processed
+// picture, three times the canvas, drawn with linear filtering.
+static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int ch, const SDL_FRect& dst) {
+    static std::vector<uint8_t> mask;
+    static SDL_Texture* tex;
+    static int texW, texH;
+    mask.resize(size_t(cw) * ch);
+    PortPpuSpriteMask(mask.data());
+    int w, h;
+    const uint32_t* out = PortDioramaProcess(composite, mask.data(), cw, ch, &w, &h);
+    if (out == composite) return false;
+    if (!tex || texW != w || texH != h) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texW = w;
+        texH = h;
+        if (!tex) return false;
+    }
+    SDL_UpdateTexture(tex, nullptr, out, w * int(sizeof(uint32_t)));
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(r, tex, nullptr, &dst);
+    return true;
+}
+
 // The 240x160 GBA picture with margins beside it; *lines is how many picture
 // lines are shown.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, int* lines) {
@@ -264,7 +289,8 @@ void PortPresent() {
             SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};
             DrawBlurredReflection(r, composite, cw, gba, v.w, v.h);
         }
-        DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
+        if (!(PortDioramaActive() && !overlay && DrawDiorama(r, composite, cw, ch, dst)))
+            DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
     if (!overlay) DrawPanelOverlay(r, v.w, v.h);
     // One dark line per shown picture line.

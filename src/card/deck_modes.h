@@ -1,0 +1,25 @@
+#pragma once
+// The three modes around the deck editor, and the field and link calls they
+// make (stand-ins in field_link_standin.cpp until those land).
+#include "gba/types.h"
+#include "taskpool.h"
+
+#define TUTORIAL_FLAG_DORRAN_DECK 0x800
+#define TUTORIAL_FLAG_DORRAN_BATTLE 0x1000
+#define CARD_MSG_DORRAN_DECK_TUTORIAL 177
+#define DEBUG_FLAG_CHKBTL 1
+
+enum DorranDeckTutorialState : u8 {
+    DORRAN_DECK_TUTORIAL_STATE_SHOW_MESSAGE = 0,
+    DORRAN_DECK_TUTORIAL_STATE_WAIT_MESSAGE = 1,
+};
+
+extern u8 gDorranDeckTutorialState;
+
+// The deck screen's task while the deck mode runs, else null.
+Task* GetDeckMenuTask();
+
+// Field: back to the field, with the pause menu reopened when asked.
+void ReturnToMap(s32 reopenMenu);
+// Link battle options: the partner's settings while the deck mode runs.
+void SioBtlOptionRecvSettings();
