@@ -7,6 +7,7 @@
 #include "gba/types.h"
 #include "heap.h"
 #include "main.h"
+#include "port/reledge.h"
 #include "random.h"
 
 // Developer switches of gDebugFlags used here.
@@ -26,10 +27,7 @@ extern u32 gUnk_02039DC0;
 // gBtlWork), or null outside a battle.
 u8* BtlPendingLevelUps();
 
-// Optional gameplay modes' per-save record: file -1 suspend, 0-1 first story,
-// 2-3 second story.
-void PortReledgeSaved(int file);
-void PortReledgeLoaded(int file);
+// Optional gameplay modes' per-save record: PortReledgeSaved/Loaded (port/reledge.h).
 
 #define LANGUAGE_ENGLISH 0
 #define LANGUAGE_COUNT 5

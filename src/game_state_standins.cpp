@@ -96,4 +96,3 @@ WEAK void ChkBtlReset() {
     if (gChkBtlWork) *gChkBtlWork = ChkBtlWork{0, 0, 0, 0, gGameState.progression.maxHp};
     gDebugFlags &= ~1u;
 }
-WEAK u8* BtlPendingLevelUps() { return nullptr; }

@@ -81,6 +81,21 @@ static void ApplyStartOptions() {
     }
 }
 
+void InitEngine() {
+    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
+    EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+    VTransInit();
+    SpriteInit();
+    BgInit();
+    FadeInit();
+    PalletInit();
+    SioKeyInit();
+    ResetPaletteEffect();
+    ResetKeyState();
+    SeedRandom(START_SEED);
+    InitDisplayRegs();
+}
+
 void InitSystem() {
     u8 softReset = gSoftResetMarker == SOFT_RESET_MARKER;
     if (softReset) PortLog("start: soft reset");
@@ -102,18 +117,7 @@ void InitSystem() {
     m4aLocateSongTable();
     m4aSoundInit();
     m4aSoundVSyncOff();
-    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
-    EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-    VTransInit();
-    SpriteInit();
-    BgInit();
-    FadeInit();
-    PalletInit();
-    SioKeyInit();
-    ResetPaletteEffect();
-    ResetKeyState();
-    SeedRandom(START_SEED);
-    InitDisplayRegs();
+    InitEngine();
     SaveInitSram();
     ScanlineDmaReset();
     ModeInit(softReset);

@@ -28,6 +28,9 @@ extern u32 gSoftResetMarker;
 extern u32 gLanguage;
 
 void InitSystem();
+// Both heaps and the engine's records in them, keys, random seed and the
+// shadow display registers: the part of InitSystem after sound.
+void InitEngine();
 void ClearSystemMemory();
 // One pass of the main loop up to the wait for VBlank.
 void MainLoopFrame();

@@ -16,7 +16,6 @@
 // DISPCNT bits 8-12: the four backgrounds and sprites.
 #define DISPCNT_LAYERS_MASK 0x1F00
 
-#define SIDE_STYLE_DEFAULT 7
 
 const Mode* gCurrentMode;
 ModeFunc gCurrentModeUpdate;
@@ -63,11 +62,11 @@ void ModeRequestHeapReset(const Mode* mode, s32 arg) {
 }
 
 static int SideStyleOf(const Mode* mode) {
-    if (mode == &gModeAllmap) return 5;
-    if (mode == &gModeMapinspect || mode == &gModeDeck || mode == &gModeStatus) return 4;
-    if (mode == &gModeRouletteTest || mode == &gModeWorldwarp) return 8;
-    if (mode == &gModePipwick) return 9;
-    if (mode == &gModeMenuNew || mode == &gModeMenuLoad) return 11;
+    if (mode == &gModeAllmap) return SIDE_STYLE_ALLMAP;
+    if (mode == &gModeMapinspect || mode == &gModeDeck || mode == &gModeStatus) return SIDE_STYLE_MENU;
+    if (mode == &gModeRouletteTest || mode == &gModeWorldwarp) return SIDE_STYLE_BANDS;
+    if (mode == &gModePipwick) return SIDE_STYLE_GROUND;
+    if (mode == &gModeMenuNew || mode == &gModeMenuLoad) return SIDE_STYLE_FILE;
     return SIDE_STYLE_DEFAULT;
 }
 
@@ -81,15 +80,19 @@ static bool IsNarrowScene(const Mode* mode) {
     return false;
 }
 
-void ModeStart(const Mode* mode, s32 arg) {
-    // A screen faded to white or black keeps that colour while blanked.
-    gModeBlankColor = FadeGetColor();
-    ModeBlankDisplay();
+void ModeResetEngine() {
     VTransReset();
     BgReset();
     SpriteReset();
     FadeReset();
     MosaicReset();
+}
+
+void ModeStart(const Mode* mode, s32 arg) {
+    // A screen faded to white or black keeps that colour while blanked.
+    gModeBlankColor = FadeGetColor();
+    ModeBlankDisplay();
+    ModeResetEngine();
     gCurrentMode = mode;
 
     PortMenuPanelSide(-1);

@@ -3,6 +3,7 @@
 // functions. A requested switch runs at the next frame's update; the display
 // stays blanked for two frames while the new mode builds its screen.
 #include "gba/types.h"
+#include "port/game.h"  // PortMenuBackgroundOnly
 
 struct Mode {
     const char* name;
@@ -36,7 +37,6 @@ extern ModeFunc gModeVBlankCallback;
 extern u16 gDebugModeIndex;
 
 void ModeInit(u8 softReset);
-void ModeRequest(const Mode* mode, s32 arg);
 void ModeRequestHeapReset(const Mode* mode, s32 arg);
 void ModeUpdate();
 void ModeStart(const Mode* mode, s32 arg);
@@ -49,8 +49,8 @@ void ModeClearVBlankCallback();
 bool IsModeStarted();
 void SetModeUpdate(ModeFunc f);
 void ModeCallExit();
-const char* GetModeName();
 void ModeBlankDisplay();
+// What a mode start clears: the transfer queue, backgrounds, sprites, fades, mosaic.
+void ModeResetEngine();
 [[noreturn]] void DoSoftReset();
-int PortMenuBackgroundOnly();
 void UpdateDebugModeSelect();

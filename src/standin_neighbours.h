@@ -17,6 +17,7 @@ struct ChkBtlWork {
     s8 floor;
     s16 hp;
 };
+static_assert(sizeof(ChkBtlWork) == 8);
 extern ChkBtlWork* gChkBtlWork;
 
 // Link play.

@@ -3,6 +3,7 @@
 // of the game calls.
 #include <cstddef>
 
+#include "port/sound_glue.h"  // m4aSongNumStart and the platform's questions
 #include "asset_addresses.h"
 #include "gba/memory.h"
 #include "gba/ptr.h"
@@ -343,7 +344,6 @@ void m4aSoundVSync();
 void m4aSoundVSyncOn();
 void m4aSoundVSyncOff();
 void m4aSoundMode(u32 mode);
-void m4aSongNumStart(u16 song);
 void m4aSongNumStartOrChange(u16 song);
 void m4aSongNumStartOrContinue(u16 song);
 void m4aSongNumStop(u16 song);

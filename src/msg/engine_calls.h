@@ -7,13 +7,11 @@
 #include "anim.h"
 #include "engine.h"
 #include "gba/types.h"
+#include "port/ui.h"
 #include "port/wideview.h"
 
-// Options overlay: its screens open from here; until they exist they report
+// Options overlay (port/ui.h): until its screens exist they report
 // themselves closed.
-void PortUiOpenNewGame();
-void PortUiOpenOptions();
-void PortUiTitleHint();
 
 // Backdrop colour fade beside the screen fade.
 void BackdropFadeReset();

@@ -96,6 +96,7 @@ struct SysMsgWinWork {
     u8 waitIconVisible, messagePending, keepOpen, choiceVisible, fallbackFrame;
     u8 position;
 };
+static_assert(sizeof(SysMsgWinWork) == 304);
 
 extern CardMsgWinWork* sActiveCardMsgwin;
 extern SysMsgWinWork* sActiveSysmsgwin;

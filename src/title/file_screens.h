@@ -74,6 +74,7 @@ struct NewGameSlotMenuWork {
     u16 timer;
     GbaPtr<void(NewGameSlotMenuWork*)> update;
 };
+static_assert(sizeof(NewGameSlotMenuWork) == 840);
 
 struct LoadGameMenuWork;
 struct LoadGameMenuWork {
@@ -98,12 +99,14 @@ struct LoadGameMenuWork {
     u16 timer;
     GbaPtr<void(LoadGameMenuWork*)> update;
 };
+static_assert(sizeof(LoadGameMenuWork) == 400);
 
 struct MenuMsgWork {
     u8 toTitle;
     GbaPtr<void(MenuMsgWork*)> update;
     TaskPool pool;
 };
+static_assert(sizeof(MenuMsgWork) == 28);
 
 NewGameSlotMenuWork* GetNewGameSlotMenuWork();
 LoadGameMenuWork* GetLoadGameMenuWork();

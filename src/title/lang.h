@@ -25,6 +25,7 @@ struct LangWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
 };
+static_assert(sizeof(LangWork) == 16);
 
 // Rows top to bottom: English, Italian, French, Spanish, German.
 extern const u8 gLangRowLanguages[LANG_ROW_COUNT];

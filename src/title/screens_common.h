@@ -17,8 +17,6 @@ enum ScreenSound : u16 {
 
 #define SONG_SILENCE 0
 #define SONG_TITLE 6
-#define SIDE_STYLE_NOTICE 1
-#define SIDE_STYLE_LANGUAGE 2
 
 static inline void PlaySe(u16 se) { m4aSongNumStart(se); }
 

@@ -83,6 +83,7 @@ struct TitleMenuWork {
     s16 x;
     AnimState anim;
 };
+static_assert(sizeof(TitleMenuWork) == 84);
 
 // Frame tables of the menu entries and highlighted entries by language;
 // cartridge addresses from the data layer (0 where unknown).

@@ -18,6 +18,7 @@ struct TitleLogoWork {
     TitleSprite pieces[6];
     s32 scale;
 };
+static_assert(sizeof(TitleLogoWork) == 76);
 
 struct TitleObjSprite {
     GbaPtr<ObjTiles> tiles;
@@ -33,6 +34,7 @@ struct TitleObjWork {
     u16 slideTimer;
     u16 slideDelay;
 };
+static_assert(sizeof(TitleObjWork) == 100);
 
 struct LogoPiece {
     u32 tiles, size, palette, frame;

@@ -170,6 +170,7 @@ struct TitleLumiChangeWork {
     GbaPtr<ObjPalette> palette;
     GbaPtr<const u16> gfx;  // the frame table
 };
+static_assert(sizeof(TitleLumiChangeWork) == 12);
 
 s32 TitleNextBrightness(s32 effect, s32 direction) {
     if (effect < BRIGHTNESS_MIN) effect = BRIGHTNESS_MIN;

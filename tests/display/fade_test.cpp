@@ -238,12 +238,17 @@ TEST_F(FadeTest, BackgroundWaveWritesHofsPerLine) {
     EnableBgWave(1);
     gFrameCounter = 5;
     REG_BGHOFS(0) = 0x55;
-    for (u32 line : {0u, 10u, 159u, 226u, 227u}) {
-        REG_VCOUNT = u16(line);
+    // The next line's offset: sine((next line + frame) x 2) x 16 / 256, the
+    // last line wrapping to line 0.
+    struct Case {
+        u32 line;
+        s16 hofs;
+    };
+    const Case cases[] = {{0, 4}, {10, 11}, {159, 15}, {226, -14}, {227, 3}};
+    for (const Case& c : cases) {
+        REG_VCOUNT = u16(c.line);
         (*gIntrTableHBlank)();
-        const u32 next = (line + 1) % 228;
-        const s32 expected = DivS32(gSineTable[(2 * ((next + 5) & 0xFF)) & 0xFF] * 16, 256);
-        EXPECT_EQ(REG_BGHOFS(1), u16(expected)) << "line " << line;
+        EXPECT_EQ(REG_BGHOFS(1), u16(c.hofs)) << "line " << c.line;
     }
     EXPECT_EQ(REG_BGHOFS(0), 0x55);
     StopAllBgWaves();

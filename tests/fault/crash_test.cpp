@@ -12,7 +12,7 @@
 #include "machine/fault.h"
 #include "fault_forms.h"
 #include "machine/fault_log.h"
-#include "fork_child.h"
+#include "child_process.h"
 #include "machine/game_stack.h"
 #include "port/config.h"
 #include "port/port.h"
@@ -35,7 +35,7 @@ void StartAsTheProgram() {
     PortBiosFaultInstall();
 }
 
-ForkResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
+ChildResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
     return RunSelf(std::string("CrashChild.DISABLED_") + body,
                    {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
 }
@@ -65,7 +65,7 @@ TEST(CrashChild, DISABLED_Chain) {
 
 TEST(CrashLog, ReportsSignalRegistersModuleAndChain) {
     TempDir dir;
-    ForkResult r = CrashChild(dir, "Chain");
+    ChildResult r = CrashChild(dir, "Chain");
     EXPECT_EQ(r.signal, SIGSEGV);
     std::string log = dir.Read("tavro.log");
     // The ordinary log lines stay in place ahead of the report.
@@ -120,7 +120,7 @@ TEST(CrashLog, DeclinedFaultsPassOn) {
     for (size_t i = 0; i < std::size(kDeclined); i++) {
         const DeclinedCase& c = kDeclined[i];
         TempDir dir;
-        ForkResult r = CrashChild(dir, "Declined", std::to_string(i));
+        ChildResult r = CrashChild(dir, "Declined", std::to_string(i));
         std::string log = dir.Read("tavro.log");
         EXPECT_EQ(r.signal, c.signal) << c.name;
         EXPECT_NE(log.find("CRASH: exception " + Hex8(uint64_t(c.signal)) + " at " + Hex8(uint64_t(c.site))),
@@ -154,7 +154,7 @@ TEST(CrashChild, DISABLED_GameStackOverflow) {
 TEST(CrashLog, StackOverflowIsReported) {
     for (const char* body : {"StackOverflow", "GameStackOverflow"}) {
         TempDir dir;
-        ForkResult r = CrashChild(dir, body);
+        ChildResult r = CrashChild(dir, body);
         EXPECT_EQ(r.signal, SIGSEGV) << body;
         std::string log = dir.Read("tavro.log");
         EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << body << "\n" << log.substr(0, 2000);

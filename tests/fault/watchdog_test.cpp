@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/fault.h"
-#include "fork_child.h"
+#include "child_process.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "temp_dir.h"
@@ -34,15 +34,16 @@ std::vector<std::string> Lines(const std::string& text) {
 // Starts the watchdog with a 1-second period in a child that then runs body
 // forever; waits until the log holds `samples` samples and the child has
 // logged `afterLast` after the last one.
-ForkResult WatchChild(const TempDir& dir, const char* body, int samples, const char* afterLast) {
-    pid_t pid = StartSelf(std::string("WatchdogChild.DISABLED_") + body,
-                          {{"VL_CHILD_DIR", dir.path}, {"TAVRO_WATCHDOG", "1"}});
+ChildResult WatchChild(const TempDir& dir, const char* body, int samples, const char* afterLast) {
+    ChildOptions o = SelfTestOptions(std::string("WatchdogChild.DISABLED_") + body);
+    o.env = {{"VL_CHILD_DIR", dir.path}, {"TAVRO_WATCHDOG", "1"}};
+    o.timeoutSeconds = 60;
     // The busy child writes megabytes a second: read only what is new.
     std::ifstream in;
     std::string pending;
     int seen = 0;
     bool after = false;
-    return WaitChild(pid, 60, [&] {
+    o.doneWhen = [&] {
         if (!in.is_open()) in.open(dir.File("tavro.log"), std::ios::binary);
         if (!in.is_open()) return false;
         in.clear();
@@ -60,7 +61,8 @@ ForkResult WatchChild(const TempDir& dir, const char* body, int samples, const c
         }
         pending.erase(0, end + 1);
         return seen >= samples && after;
-    });
+    };
+    return RunChild("/proc/self/exe", o);
 }
 
 void StartWatchdog() {
@@ -77,7 +79,7 @@ TEST(WatchdogChild, DISABLED_LogForever) {
 TEST(Watchdog, SamplesAMainThreadBusyInTheLog) {
     TempDir dir;
     // A "busy" line after the third sample: the main thread is still running.
-    ForkResult r = WatchChild(dir, "LogForever", 3, "busy ");
+    ChildResult r = WatchChild(dir, "LogForever", 3, "busy ");
     EXPECT_FALSE(r.timedOut) << dir.Read("tavro.log").substr(0, 4000);
 }
 
@@ -100,7 +102,7 @@ TEST(WatchdogChild, DISABLED_DeepChain) {
 
 TEST(Watchdog, DeepChainLogs24ReturnAddresses) {
     TempDir dir;
-    ForkResult r = WatchChild(dir, "DeepChain", 2, "watchdog:   ");
+    ChildResult r = WatchChild(dir, "DeepChain", 2, "watchdog:   ");
     ASSERT_FALSE(r.timedOut);
     std::vector<std::string> lines = Lines(dir.Read("tavro.log"));
     size_t first = 0;

@@ -2,14 +2,12 @@
 // Shared set-up of the game-state tests: a fresh play-through state.
 #include <gtest/gtest.h>
 
+#include "btl/btl_work.h"
 #include "card/card_collection.h"
 #include "card/deck.h"
 #include "card/map_card.h"
 #include "game_state.h"
 #include "game_state_services.h"
-
-extern u8 gTestPendingLevelUps;
-extern bool gTestInBattle;
 
 struct GameStateTest : testing::Test {
     void SetUp() override {
@@ -17,11 +15,13 @@ struct GameStateTest : testing::Test {
         gDebugFlags = 0;
         gLanguage = 0;
         gFrameCounter = 0;
-        gTestInBattle = false;
-        gTestPendingLevelUps = 0;
+        gBtlWork = nullptr;  // outside a battle
         ResetGameState();
     }
-    void TearDown() override { gDebugFlags = 0; }
+    void TearDown() override {
+        gDebugFlags = 0;
+        gBtlWork = nullptr;
+    }
 };
 
 // An empty collection and three empty decks, for tests that place cards.

@@ -26,14 +26,16 @@ TEST_F(ProgressionTest, LevelUpCountsPendingLevels) {
         {98, 1, 0, 98, 1, 25},
         {98, 0, 1, 99, 1, 25 + 3 * 100 * 100},
     };
-    gTestInBattle = true;
+    static BtlWork battle;
+    battle = BtlWork{};
+    gBtlWork = &battle;
     for (const Case& c : cases) {
         P().level = c.level;
         P().nextExp = 25;
-        gTestPendingLevelUps = c.pending;
+        battle.pendingLevelUps = c.pending;
         EXPECT_EQ(LevelUp(), c.result) << int(c.level) << "+" << int(c.pending);
         EXPECT_EQ(P().level, c.levelAfter);
-        EXPECT_EQ(gTestPendingLevelUps, c.pendingAfter);
+        EXPECT_EQ(battle.pendingLevelUps, c.pendingAfter);
         EXPECT_EQ(P().nextExp, c.nextExpAfter);
     }
 }

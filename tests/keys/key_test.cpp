@@ -39,26 +39,30 @@ TEST_F(KeyTest, PressedHeldAndCounters) {
     EXPECT_EQ(KeyGetHoldFrames(&s, A_BUTTON), 0);
 }
 
-TEST_F(KeyTest, TapReportsOnceAfterRelease) {
-    std::vector<u16> results;
-    for (int f = 0; f < 3; f++) {
-        KeyStateUpdate(&s, A_BUTTON);
-        results.push_back(KeyReadChord(&s, A_BUTTON, B_BUTTON));
+// KeyReadChord (A, B) frame by frame for a held-key script.
+TEST_F(KeyTest, SingleKeyChordReports) {
+    struct Case {
+        const char* name;
+        std::vector<u16> keys;  // held keys per frame
+        std::vector<u16> expected;
+    };
+    const Case cases[] = {
+        {"a tap reports once after release",
+         {A_BUTTON, A_BUTTON, A_BUTTON, 0, 0, 0, 0, 0},
+         {0, 0, 0, A_BUTTON, 0, 0, 0, 0}},
+        {"a long hold reports alone on its fifth frame",
+         {B_BUTTON, B_BUTTON, B_BUTTON, B_BUTTON, B_BUTTON, B_BUTTON, B_BUTTON, B_BUTTON},
+         {0, 0, 0, 0, B_BUTTON, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        KeyStateClear(&s);
+        std::vector<u16> results;
+        for (u16 keys : c.keys) {
+            KeyStateUpdate(&s, keys);
+            results.push_back(KeyReadChord(&s, A_BUTTON, B_BUTTON));
+        }
+        EXPECT_EQ(results, c.expected) << c.name;
     }
-    for (int f = 0; f < 5; f++) {
-        KeyStateUpdate(&s, 0);
-        results.push_back(KeyReadChord(&s, A_BUTTON, B_BUTTON));
-    }
-    EXPECT_EQ(results, (std::vector<u16>{0, 0, 0, A_BUTTON, 0, 0, 0, 0}));
-}
-
-TEST_F(KeyTest, LongHoldReportsAlone) {
-    std::vector<u16> results;
-    for (int f = 0; f < 8; f++) {
-        KeyStateUpdate(&s, B_BUTTON);
-        results.push_back(KeyReadChord(&s, A_BUTTON, B_BUTTON));
-    }
-    EXPECT_EQ(results, (std::vector<u16>{0, 0, 0, 0, B_BUTTON, 0, 0, 0}));
 }
 
 TEST_F(KeyTest, ChordOfTwoKeys) {

@@ -153,7 +153,7 @@ TEST(PresentSide, EdgeBandsFollowTheLetterboxOutsideNarrowScenes) {
         for (int x = 0; x < 240; x++) p.at(x, y) = 0x000000;
     static PortEdgeBands b;
     b = {};
-    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NotNarrow, 8, 0, 3);
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NotNarrow, SIDE_STYLE_BANDS, 0, 3);
     for (int y = 0; y < 160; y++) {
         EXPECT_EQ(b.band[0][y], y < 10) << y;
         EXPECT_EQ(b.band[1][y], y < 10) << y;
@@ -175,7 +175,7 @@ TEST(PresentSide, EdgeBandsOfNarrowScenesNeedLongRunsAndAMinimumBlock) {
     for (int x = 90; x < 130; x++) p.at(x, 150) = 0x404060;
     static PortEdgeBands b;
     b = {};
-    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, 8, 0, 3);
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, SIDE_STYLE_BANDS, 0, 3);
     for (int y = 0; y < 160; y++) {
         bool want = y >= 2 && y <= 6;
         EXPECT_EQ(b.band[0][y], want) << y;
@@ -183,7 +183,7 @@ TEST(PresentSide, EdgeBandsOfNarrowScenesNeedLongRunsAndAMinimumBlock) {
     }
     // With a minimum block of 1 the single lines show too.
     b = {};
-    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, 8, 0, 1);
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, nullptr, NarrowEverywhere, SIDE_STYLE_BANDS, 0, 1);
     EXPECT_EQ(b.band[0][12], 1);
     EXPECT_EQ(b.band[0][150], 1);
     EXPECT_EQ(b.band[0][100], 0);
@@ -229,7 +229,7 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
     std::vector<uint32_t> out(fw * 160);
 
     // Style 4, panel on the left: lines 32-131 repeat the 4 edge columns outward.
-    PortMenuColumns(s, -1, fw, 4, -1, false, out.data());
+    PortMenuColumns(s, -1, fw, SIDE_STYLE_MENU, -1, false, out.data());
     for (int i = 0; i < fw; i++) {
         int d = fw - 1 - i;
         EXPECT_EQ(out[50 * fw + i], bg.at(3 - d % 4, 50)) << i;
@@ -237,11 +237,11 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
         EXPECT_EQ(out[3 * fw + i], 0xABCDEFu) << i;         // the rendered flat colour on top lines
     }
     // The other side only stretches its edge column.
-    PortMenuColumns(s, 1, fw, 4, -1, false, out.data());
+    PortMenuColumns(s, 1, fw, SIDE_STYLE_MENU, -1, false, out.data());
     for (int i = 0; i < fw; i++) EXPECT_EQ(out[50 * fw + i], bg.at(239, 50)) << i;
     // Style 5 reads the presented picture, sprites included.
     frame.at(0, 70) = 0x00FF00;
-    PortMenuColumns(s, -1, fw, 5, -1, false, out.data());
+    PortMenuColumns(s, -1, fw, SIDE_STYLE_ALLMAP, -1, false, out.data());
     EXPECT_EQ(out[70 * fw + fw - 1], 0x00FF00u);
 }
 

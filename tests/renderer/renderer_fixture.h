@@ -7,6 +7,7 @@
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/ppu.h"
+#include "port/wideview.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 

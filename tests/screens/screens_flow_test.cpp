@@ -63,6 +63,11 @@ struct ScreensFlowTest : testing::Test {
         }
         return false;
     }
+    // Runs until `done` holds (true) or `frames` frames have passed.
+    bool RunUntilDone(int frames, const std::function<bool()>& done) {
+        for (int i = 0; i < frames && !done(); i++) Frame();
+        return done();
+    }
     // A pressed for one frame in four.
     static u16 PulseA(int i) { return i % 4 == 0 ? A_BUTTON : 0; }
     // Runs to the title menu with A pulses; returns the menu's work.
@@ -147,7 +152,7 @@ TEST_F(ScreensFlowTest, MenuMovesWithinItsLayout) {
 TEST_F(ScreensFlowTest, StartDuringTheZoomSkipsToPressStart) {
     Boot();
     ASSERT_TRUE(RunUntil(&gModeTitle, 1500, PulseA));
-    while (sTitleState != TITLE_STATE_ZOOM) Frame();
+    ASSERT_TRUE(RunUntilDone(600, [] { return sTitleState == TITLE_STATE_ZOOM; })) << "the title never zooms";
     Frame();
     Frame(START_BUTTON);
     EXPECT_EQ(sTitleState, TITLE_STATE_PRESS_START);
@@ -235,7 +240,8 @@ TEST_F(ScreensFlowTest, LanguageChoiceWritesTheHeaderOnlyWhenItChanges) {
         Boot({.largeFileWorld = {4, -1}});
         u8 before[sizeof(SaveHeader)];
         memcpy(before, GBA_PTR(u8, SaveHeaderCopyAddr(0)), sizeof before);
-        while (!GetLangWork() || GetLangWork()->state != LANG_STATE_SELECT) Frame();
+        ASSERT_TRUE(RunUntilDone(600, [] { return GetLangWork() && GetLangWork()->state == LANG_STATE_SELECT; }))
+            << "the language select never takes input";
         for (u16 key : k.keys) Frame(key);
         ASSERT_TRUE(RunUntil(&gModeCopyright1, 100));
         EXPECT_EQ(gLanguage, k.language);

@@ -161,12 +161,30 @@ TEST_F(AudioFrame, PsgVoicesTakeTheGainOfTheirPlayer) {
     }
 }
 
-TEST_F(AudioFrame, SaveStateBlockLayout) {
-    static std::vector<size_t> sizes;
-    sizes.clear();
-    PortAudioVisitState([](void*, size_t count) { sizes.push_back(count); });
-    std::vector<size_t> expected = {56, 56, 56, 56, 8, 4, 16, 16, 8};
-    EXPECT_EQ(sizes, expected);
+TEST_F(AudioFrame, SaveStateBlocksResumeTheStream) {
+    for (int i = 0; i < 4096; i++) GbaMem(EWRAM_BUF)[i] = u8(i * 7);
+    FifoDma(1, EWRAM_BUF, 0x040000A0);
+    Timer(0, 32768);
+    REG16(0x82) = 0x0304;
+    int n, rate;
+    Out(&n, &rate);
+    static std::vector<char> saved;
+    saved.clear();
+    PortAudioVisitState([](void* p, size_t count) {
+        saved.insert(saved.end(), static_cast<char*>(p), static_cast<char*>(p) + count);
+    });
+    const float* out = Out(&n, &rate);
+    std::vector<float> first(out, out + 2 * n);
+    Out(&n, &rate);  // moves on
+    static size_t at;
+    at = 0;
+    PortAudioVisitState([](void* p, size_t count) {
+        memcpy(p, saved.data() + at, count);
+        at += count;
+    });
+    EXPECT_EQ(at, saved.size());
+    out = Out(&n, &rate);
+    EXPECT_EQ(std::vector<float>(out, out + 2 * n), first) << "the frame after the saved one plays again";
 }
 
 TEST_F(AudioFrame, HeadlessRunWritesTheDumpAtTheNotesPitch) {

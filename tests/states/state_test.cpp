@@ -13,16 +13,10 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "frame/state.h"
+#include "machine/raw_copy.h"
 #include "temp_dir.h"
 
 namespace {
-
-// The game's sections may hold sanitizer redzones: touched without checks.
-__attribute__((no_sanitize("address"))) void RawCopy(void* dst, const void* src, size_t n) {
-    volatile char* d = static_cast<volatile char*>(dst);
-    const volatile char* s = static_cast<const volatile char*>(src);
-    for (size_t i = 0; i < n; i++) d[i] = s[i];
-}
 
 const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
                            {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,19 +44,37 @@ ChildOptions HeadlessGameOptions(const std::string& dataDir) {
     return o;
 }
 
+// The child is killed at the deadline or once doneWhen says so; true then.
+static bool ShouldStop(pid_t pid, const ChildOptions& o, double deadline, ChildResult* r) {
+    if (Now() >= deadline) {
+        kill(pid, SIGKILL);
+        r->timedOut = true;
+        return true;
+    }
+    if (o.doneWhen && o.doneWhen()) {
+        kill(pid, SIGKILL);
+        return true;
+    }
+    return false;
+}
+
 ChildResult RunChild(const std::string& program, const ChildOptions& o) {
     ChildResult r;
     int pipeFd[2];
     if (pipe(pipeFd) != 0) return r;
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(pipeFd[1], 2);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(o.discardStderr && devnull >= 0 ? devnull : pipeFd[1], 2);
         close(pipeFd[0]);
         close(pipeFd[1]);
-        int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, 0);
             dup2(devnull, 1);
+        }
+        if (o.noCoreDump) {
+            rlimit none = {0, 0};
+            setrlimit(RLIMIT_CORE, &none);
         }
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(127);
         for (auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
@@ -68,15 +87,13 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
     }
     close(pipeFd[1]);
     double deadline = Now() + o.timeoutSeconds;
-    bool terminated = false;
+    bool terminated = false, stopped = false;
     char buf[4096];
-    for (;;) {
+    // Standard error until it closes.
+    while (!(stopped = ShouldStop(pid, o, deadline, &r))) {
         pollfd p = {pipeFd[0], POLLIN, 0};
-        int wait = int((deadline - Now()) * 1000);
-        if (wait <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
+        int wait = int((deadline - Now()) * 1000) + 1;
+        if (o.doneWhen && wait > 50) wait = 50;
         if (poll(&p, 1, wait) <= 0) continue;
         ssize_t n = read(pipeFd[0], buf, sizeof buf);
         if (n <= 0) break;
@@ -88,9 +105,34 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         }
     }
     close(pipeFd[0]);
+    // Then the end of the process, still within the limits.
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (!stopped && waitpid(pid, &status, WNOHANG) == 0) {
+        stopped = ShouldStop(pid, o, deadline, &r);
+        if (!stopped) usleep(20000);
+    }
+    if (stopped) waitpid(pid, &status, 0);
     if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
     return r;
+}
+
+ChildOptions SelfTestOptions(const std::string& name) {
+    ChildOptions o;
+    o.args = {"--gtest_filter=" + name, "--gtest_also_run_disabled_tests"};
+    o.noCoreDump = true;
+    o.discardStderr = true;
+    return o;
+}
+
+ChildResult RunSelf(const std::string& name, const std::map<std::string, std::string>& env, double timeoutSeconds) {
+    ChildOptions o = SelfTestOptions(name);
+    o.env = env;
+    o.timeoutSeconds = timeoutSeconds;
+    return RunChild("/proc/self/exe", o);
+}
+
+const char* ChildDataDir() {
+    const char* dir = getenv("VL_CHILD_DIR");
+    return dir ? dir : ".";
 }

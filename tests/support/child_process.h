@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program (normally the built tavro) as a child process and collects
 // its standard error and how it ended.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 struct ChildResult {
     int exitStatus = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;       // the signal that ended it, or 0
+    bool timedOut = false;  // killed at the time limit
     std::string stderrText;
 };
 
@@ -18,6 +20,10 @@ struct ChildOptions {
     double timeoutSeconds = 30;                    // then SIGKILL
     // When set, SIGTERM is sent once stderr holds this text.
     std::string terminateWhenSeen;
+    // When set, polled while the child runs; once true the child is killed.
+    std::function<bool()> doneWhen;
+    bool noCoreDump = false;
+    bool discardStderr = false;  // to /dev/null instead of stderrText
 };
 
 ChildResult RunChild(const std::string& program, const ChildOptions& options);
@@ -26,6 +32,15 @@ ChildResult RunChild(const std::string& program, const ChildOptions& options);
 // and audio, no pacing ("TAVRO_FAST"), a small window, and no vsync (a
 // "tavro.ini" saying so is written unless the folder already has one).
 ChildOptions HeadlessGameOptions(const std::string& dataDir);
+
+// Runs only test `name` of this test program (DISABLED_ bodies included) in a
+// fresh process without a core dump, for behaviour that ends or takes over
+// the process.
+ChildOptions SelfTestOptions(const std::string& name);
+ChildResult RunSelf(const std::string& name, const std::map<std::string, std::string>& env,
+                    double timeoutSeconds = 60);
+// The data folder a child test body was given ("VL_CHILD_DIR").
+const char* ChildDataDir();
 
 // The tavro program of this build.
 const char* TavroPath();

@@ -6,6 +6,7 @@
 #include "gba/io_reg.h"
 #include "heap.h"
 #include "main.h"
+#include "mode.h"
 
 void ResetDisplayEngineForTest() {
     // I/O as after a reset: no interrupt left live by an earlier test, no key held.
@@ -16,17 +17,6 @@ void ResetDisplayEngineForTest() {
     memset(GBA_PTR(u8, OAM_START), 0, OAM_SIZE);
     gSystemFlags = 0;
     gFrameCounter = 0;
-    IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
-    EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-    VTransInit();
-    SpriteInit();
-    BgInit();
-    FadeInit();
-    PalletInit();
-    ResetPaletteEffect();
-    InitDisplayRegs();
-    BgReset();
-    SpriteReset();
-    FadeReset();
-    MosaicReset();
+    InitEngine();
+    ModeResetEngine();
 }

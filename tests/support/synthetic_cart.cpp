@@ -1,5 +1,8 @@
 #include "synthetic_cart.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -41,9 +44,20 @@ void SyntheticCart::LoadIntoRom() const {
     if (n < ROM_SIZE) memset(RomBase() + n, 0, ROM_SIZE - n);
 }
 
+// Blocks of zeros become holes: a 32 MiB image takes only what it holds.
 bool SyntheticCart::WriteFile(const std::string& path) const {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const size_t block = 64 * 1024;
+    static const char zeros[block] = {};
+    bool ok = true;
+    for (size_t at = 0; ok && at < bytes.size(); at += block) {
+        size_t n = std::min(block, bytes.size() - at);
+        if (n == block && memcmp(bytes.data() + at, zeros, n) == 0)
+            ok = fseek(f, long(n), SEEK_CUR) == 0;
+        else
+            ok = fwrite(bytes.data() + at, 1, n, f) == n;
+    }
+    ok = ok && fflush(f) == 0 && ftruncate(fileno(f), off_t(bytes.size())) == 0;
     return fclose(f) == 0 && ok;
 }

@@ -32,11 +32,9 @@ void PortPpuDumpOam();
 // Hands the renderer's persistent state to a save-state visitor.
 void PortPpuVisitState(PortStateVisitor visit);
 
-// Full 16-bit position the game's OAM builder gave a slot.
-void PortOamSetPosition(int index, int x, int y);
-// 1 while the current frame uses the screen-panel overlay, drawn into
-// gPortOverlay (gPortOverlayW x 160 ARGB pixels, 0 = transparent).
-int PortPpuOverlayActive();
+// PortOamSetPosition and PortPpuOverlayActive: port/wideview.h.
+// The screen-panel overlay while PortPpuOverlayActive: gPortOverlayW x 160
+// ARGB pixels, 0 = transparent.
 extern uint32_t* gPortOverlay;
 
 // ---- Queries of the wide-view extensions (the game's calls are in

@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "audio/audio_out.h"
-#include "lib/sound_mix.h"
+#include "port/sound_glue.h"
 #include "port/port.h"
 #include "audio/sound_dump.h"
 #include "audio/sound_stream.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gba/io_reg.h"
-#include "lib/m4a.h"
-#include "lib/sound_mix.h"
+#include "gba/ptr.h"
+#include "port/sound_glue.h"
 #include "audio/sound_fifo.h"
 #include "audio/sound_stream.h"
 
@@ -28,11 +28,10 @@ void PortDirectSoundVisitState(void (*visit)(void*, size_t)) {
 
 // True when the engine mixed a frame and its PCM ring feeds DMA 1.
 static bool EngineOwnsDma() {
-    SoundInfo* si = SoundInfoPtr();
-    if (!gPortMix.ready || !si) return false;
-    uintptr_t sad = REG_DMA_SAD(1);
-    uintptr_t ring = reinterpret_cast<uintptr_t>(si->pcmBuffer);
-    return sad >= ring && sad < reinterpret_cast<uintptr_t>(si + 1);
+    uint32_t ring, end;
+    if (!gPortMix.ready || !m4aPcmRing(&ring, &end)) return false;
+    uint32_t sad = REG_DMA_SAD(1);
+    return sad >= ring && sad < end;
 }
 
 // The timer's sample rate, 0 when it is stopped.

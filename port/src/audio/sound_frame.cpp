@@ -5,8 +5,7 @@
 
 #include "audio/audio_out.h"
 #include "gba/io_reg.h"
-#include "lib/m4a.h"
-#include "lib/sound_mix.h"
+#include "port/sound_glue.h"
 #include "port/config.h"
 #include "port/port.h"
 #include "audio/sound_dump.h"
@@ -78,11 +77,7 @@ static void LowPass(int n, int rate) {
 
 // Each PSG voice plays at the music gain when a music track owns it.
 static void PsgGains(float music, float sfx, float gains[4]) {
-    SoundInfo* si = SoundInfoPtr();
-    for (int v = 0; v < 4; v++) {
-        bool bgm = si && si->cgbChans && m4aTrackIsBgm(si->cgbChans[v].track);
-        gains[v] = bgm ? music : sfx;
-    }
+    for (int v = 0; v < 4; v++) gains[v] = m4aPsgVoiceIsBgm(v) ? music : sfx;
 }
 
 void PortAudioFrame() {

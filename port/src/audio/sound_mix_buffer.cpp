@@ -1,4 +1,4 @@
 // The engine's mix buffer, kept by the platform across soft resets.
-#include "lib/sound_mix.h"
+#include "port/sound_glue.h"
 
 PortMixBuffer gPortMix = {{}, {}, 0, 0, 0, 0, 1.0f, 1.0f};

@@ -8,7 +8,7 @@
 
 #include "machine/game_globals.h"
 #include "gba/io_reg.h"
-#include "lib/m4a.h"
+#include "port/sound_glue.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "video/present.h"
@@ -30,7 +30,6 @@ void PortDiagBeforePace() {
 }
 
 // Weak, like game_globals.h: a test program with its own game has neither.
-extern MusicPlayerInfo gMPlayInfo_BGM __attribute__((weak));
 extern u32 gVBlankCounter __attribute__((weak));
 
 // "TAVRO_TIMING": the music player, the sound engine and the sound DMA every
@@ -38,13 +37,12 @@ extern u32 gVBlankCounter __attribute__((weak));
 static void TimingReport(uint32_t frameCount) {
     static uint64_t sLastReport;
     if (!getenv("TAVRO_TIMING") || frameCount % 300 != 0) return;
-    const MusicPlayerInfo* bgm = &gMPlayInfo_BGM;
-    const SoundInfo* sound = SoundInfoPtr();
+    M4aTiming t;
+    m4aTimingRead(&t);
     PortLog("bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
             "spv %d | dma1 %08x cnt %08x tm0 %04x",
-            bgm ? bgm->songHeader.addr : 0, bgm ? bgm->clock : 0, bgm ? bgm->tempoD : 0, bgm ? bgm->tempoI : 0,
-            bgm ? bgm->status : 0, bgm ? bgm->ident : 0, sound ? sound->ident : 0, sound ? sound->pcmFreq : 0,
-            sound ? sound->pcmSamplesPerVBlank : 0, REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
+            t.song, t.clock, t.tempoD, t.tempoI, t.status, t.playerIdent, t.engineIdent, t.pcmFreq,
+            t.samplesPerVBlank, REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
     uint64_t now = SDL_GetPerformanceCounter();
     if (sLastReport) {
         double seconds = Ms(now - sLastReport) / 1000.0;

@@ -4,19 +4,18 @@
 
 #include <cstring>
 
-#include "lib/m4a.h"
-#include "mode.h"
-#include "mode_table.h"
+#include "port/game.h"
+#include "port/sound_glue.h"
 
 // Weak references: a test program with a game of its own links the platform
 // without these, and the commands then find no mode.
-extern const Mode* gCurrentMode __attribute__((weak));
-void ModeRequest(const Mode* mode, s32 arg) __attribute__((weak));
-void m4aSongNumStart(u16 song) __attribute__((weak));
+const char* GetModeName() __attribute__((weak));
+void ModeRequest(const Mode* mode, int32_t arg) __attribute__((weak));
+void m4aSongNumStart(uint16_t song) __attribute__((weak));
 #define HARNESS_MODES(X)                                                                                  \
     X(gModeDeck) X(gModeStatus) X(gModePipwick) X(gModeAllmap) X(gModeMapinspect) X(gModeWorldinspect) \
         X(gModeWorldselect) X(gModeRouletteTest) X(gModeWorldwarp) X(gModeMsTop) X(gModePremire)        \
-            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble)
+            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble) X(gModeBattle)
 #define WEAK_MODE(m) extern const Mode m __attribute__((weak));
 HARNESS_MODES(WEAK_MODE)
 #undef WEAK_MODE
@@ -42,9 +41,13 @@ static const HarnessModeName kHarnessModes[] = {
     {&gModeSioBtlOption, "mode_sio_btl_option"},
     {&gModeDebug, "mode_debug"},
     {&gModeBramble, "mode_bramble"},
+    {&gModeBattle, "mode_battle"},
 };
 
-const char* PortHarnessModeName() { return &gCurrentMode && gCurrentMode ? gCurrentMode->name : "none"; }
+const char* PortHarnessModeName() {
+    const char* name = GetModeName ? GetModeName() : nullptr;
+    return name ? name : "none";
+}
 
 int PortHarnessMode(const char* name, int arg) {
     if (!name || !ModeRequest) return 0;
@@ -58,5 +61,5 @@ int PortHarnessMode(const char* name, int arg) {
 }
 
 void PortHarnessSong(int song) {
-    if (m4aSongNumStart) m4aSongNumStart(u16(song));
+    if (m4aSongNumStart) m4aSongNumStart(uint16_t(song));
 }

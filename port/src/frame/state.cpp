@@ -2,6 +2,7 @@
 // at the main loop's VBlank wait, and read back at a later one. A file holds
 // raw host pointers, so it only fits the build that wrote it.
 #include "frame/state.h"
+#include "machine/raw_copy.h"
 
 #include <link.h>
 #include <sys/stat.h>
@@ -94,14 +95,6 @@ static void VisitRead(void* data, size_t size) {
 }
 
 static void VisitCount(void*, size_t size) { sCount += size; }
-
-// The game's sections hold sanitizer redzones between globals: they are
-// copied without instrumentation through a buffer of the platform's own.
-__attribute__((no_sanitize("address"))) static void RawCopy(void* dst, const void* src, size_t n) {
-    volatile char* d = static_cast<volatile char*>(dst);
-    const volatile char* s = static_cast<const volatile char*>(src);
-    for (size_t i = 0; i < n; i++) d[i] = s[i];
-}
 
 static char sChunk[0x10000];
 

@@ -10,5 +10,3 @@ typedef void (*IntrFunc)();
 extern IntrFunc gIntrTable[PORT_INTR_SLOTS] __attribute__((weak));
 extern u32 gSoftResetMarker __attribute__((weak));
 extern u32 gFrameCounter __attribute__((weak));
-
-#define PORT_SOFT_RESET_MARKER 0xFEDCBA98u

@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "machine/game_globals.h"
 #include "machine/game_stack.h"
+#include "machine/raw_copy.h"
 #include "gba/io_reg.h"
 #include "port/game.h"
 #include "port/port.h"
@@ -28,28 +29,6 @@ static char* sGameBss;
 static size_t sGameBssSize;
 static void* sDataSnapshot;
 static size_t sDataSize;
-
-// With AddressSanitizer the sections also hold the redzones between globals,
-// so they are copied and cleared without instrumentation (and without the
-// intercepted memcpy and memset).
-__attribute__((no_sanitize("address"))) static void RawCopy(void* dst, const void* src, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    volatile char* d = static_cast<volatile char*>(dst);
-    const volatile char* s = static_cast<const volatile char*>(src);
-    for (size_t i = 0; i < n; i++) d[i] = s[i];
-#else
-    memcpy(dst, src, n);
-#endif
-}
-
-__attribute__((no_sanitize("address"))) static void RawZero(void* dst, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    volatile char* d = static_cast<volatile char*>(dst);
-    for (size_t i = 0; i < n; i++) d[i] = 0;
-#else
-    memset(dst, 0, n);
-#endif
-}
 
 void PortTakeDataSnapshot() {
     PortGameSections(&sGameData, &sDataSize, &sGameBss, &sGameBssSize);

@@ -2,7 +2,6 @@
 // margins, sampled from the sprite frames and background tiles the game
 // registered, with the current fade applied.
 #include "ppu/ppu_internal.h"
-#include "sprite.h"
 #include "ppu/wideview_state.h"
 
 // The sprite frame's leftmost x, or 0 for an empty or unusable frame.
@@ -17,12 +16,25 @@ static int FrameLeft(const uint16_t* frame) {
     return left;
 }
 
+// The fields of the game's sprite tile and palette slots.
+static uint16_t SlotIndex(const void* slot, uint32_t at) {
+    uint16_t v;
+    memcpy(&v, reinterpret_cast<const uint8_t*>(slot) + at, 2);
+    return v;
+}
+static bool SlotLive(const void* slot, uint32_t selfAt) {
+    uint32_t self;
+    memcpy(&self, reinterpret_cast<const uint8_t*>(slot) + selfAt, 4);
+    return self == uint32_t(uintptr_t(slot));
+}
+
 // The 15-bit colour of a frame's pixel at row y and column col (from its
 // leftmost object); -1 transparent or empty, -2 unusable (a released
 // resource, forced blank, objects off, a bad count).
 static int MenuSpriteColor(const uint16_t* frame, const ObjTiles* tiles, const ObjPalette* palette, int y, int col,
                            int* top = nullptr, int* bottom = nullptr) {
-    if (!frame || !tiles || !palette || tiles->self.get() != tiles || palette->self.get() != palette) return -2;
+    if (!frame || !tiles || !palette) return -2;
+    if (!SlotLive(tiles, PORT_OBJTILES_SELF) || !SlotLive(palette, PORT_OBJPALETTE_SELF)) return -2;
     const uint16_t dispcnt = REG_DISPCNT;
     if ((dispcnt & 0x80) || !(dispcnt & 0x1000)) return -2;
     const int n = frame[0];
@@ -31,6 +43,9 @@ static int MenuSpriteColor(const uint16_t* frame, const ObjTiles* tiles, const O
     if (bottom) *bottom = -0x7FFFFFFF;
     if (n == 0) return -1;
     const int left = FrameLeft(frame), mapping1d = (dispcnt & 0x40) != 0;
+    const bool allocated = reinterpret_cast<const uint8_t*>(tiles)[PORT_OBJTILES_ALLOCATED] != 0;
+    const uint32_t tileIndex = SlotIndex(tiles, PORT_OBJTILES_INDEX);
+    const uint32_t paletteIndex = SlotIndex(palette, PORT_OBJPALETTE_INDEX);
     int found = -1;
     uint32_t running = 0;
     for (int i = 0; i < n; i++) {
@@ -40,7 +55,7 @@ static int MenuSpriteColor(const uint16_t* frame, const ObjTiles* tiles, const O
         const int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
         const int c256 = (a0 & 0x2000) != 0;
         const int x = int(uint32_t(a1) << 23) >> 23, y8 = int8_t(a0 & 0xFF);
-        const uint32_t tile = ((tiles->allocated ? running : a2 & 0x3FF) + tiles->index) & 0x3FF;
+        const uint32_t tile = ((allocated ? running : a2 & 0x3FF) + tileIndex) & 0x3FF;
         running += uint32_t(ow * oh / 64) << c256;
         if (top && y8 < *top) *top = y8;
         if (bottom && y8 + oh > *bottom) *bottom = y8 + oh;
@@ -49,7 +64,7 @@ static int MenuSpriteColor(const uint16_t* frame, const ObjTiles* tiles, const O
         if (tx < 0 || tx >= ow || ty < 0 || ty >= oh) continue;
         if (a1 & 0x1000) tx = ow - 1 - tx;
         if (a1 & 0x2000) ty = oh - 1 - ty;
-        const uint16_t bank = uint16_t(((a2 >> 12) + palette->index) & 0xF);
+        const uint16_t bank = uint16_t(((a2 >> 12) + paletteIndex) & 0xF);
         found = ObjColor(a0, uint16_t(tile | bank << 12), tx, ty, ow, mapping1d);
         if (!top && found >= 0) break;
     }

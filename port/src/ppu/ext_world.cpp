@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bg.h"
 #include "port/port.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
@@ -40,14 +39,15 @@ static bool WorldMode(int bg, uint16_t dispcnt) {
     return (dispcnt >> (8 + bg) & 1) && (mode == 0 || (mode == 1 && bg != 2));
 }
 
-// The message windows' map tables, when the game is linked; a weak reference
-// keeps the renderer free of the game library in the renderer's own tests.
-extern const BgMapBlock* const gMsgwinMapBlocks[4] __attribute__((weak));
+// The message windows' block tables (the game's gMsgwinMapBlocks, native
+// pointers), when the game is linked: a weak reference keeps the renderer
+// free of the game library in its own tests.
+extern const void* const gMsgwinMapBlocks[4] __attribute__((weak));
 
 static bool MessageWindowMap(const uint32_t* map) {
     if (!gMsgwinMapBlocks) return false;
-    for (const BgMapBlock* t : gMsgwinMapBlocks)
-        if (t && reinterpret_cast<const uint32_t*>(t) == map) return true;
+    for (const void* t : gMsgwinMapBlocks)
+        if (t && t == map) return true;
     return false;
 }
 

@@ -15,10 +15,6 @@ PortScreen gPortScreen = {240, 160, 0, 0, 0};
 int gPortViewLeft, gPortViewTop, gPortViewRight = 240, gPortViewBottom = 160;
 uint32_t* gPortFrame;
 uint32_t* gPortMenuBackground;
-uint8_t* sOccBg;
-uint8_t* sOccBgLayer;
-uint8_t* sMsgMask;
-uint16_t* sOccObj;
 
 int sLeft, sRight = 240, sTop, sBottom = 160;
 uint32_t sColorLut[32768];
@@ -70,11 +66,8 @@ void PortCanvasAlloc() {
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
     gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
     gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
-    sOccBg = static_cast<uint8_t*>(calloc(n, 1));
-    sOccBgLayer = static_cast<uint8_t*>(calloc(n, 1));
-    sMsgMask = static_cast<uint8_t*>(calloc(n, 1));
-    sOccObj = static_cast<uint16_t*>(calloc(n, sizeof(uint16_t)));
-    if (!gPortFrame || !gPortMenuBackground || !sOccBg || !sOccBgLayer || !sMsgMask || !sOccObj)
+    // The wide view's occlusion and message masks come with the code that uses them.
+    if (!gPortFrame || !gPortMenuBackground)
         PortFatal("Out of memory for the picture buffers");
 }
 
@@ -343,12 +336,8 @@ void PortPpuDumpOam() {
     for (int i = 0; i < 128; i++) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         if (((a0 >> 8) & 3) == 2) continue;
-        int x = 0, y = 0;
-        if (!ExtObjExtPosition(i, a0, a1, &x, &y)) {
-            int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
-            y = y8 < sBottom ? y8 : y8 - 256;
-            x = x9 < sRight ? x9 : x9 - 512;
-        }
+        int x, y;
+        ObjPosition(i, a0, a1, &x, &y);
         PortLog("oam %3d ext(%4d,%4d) raw(%3d,%3d) shape %d size %d prio %d pal %2d tile %4d mode %d", i, x, y,
                 a1 & 0x1FF, a0 & 0xFF, a0 >> 14, a1 >> 14, (a2 >> 10) & 3, a2 >> 12, a2 & 0x3FF, (a0 >> 10) & 3);
     }

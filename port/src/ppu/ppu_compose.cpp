@@ -109,7 +109,6 @@ void BuildWindows(int gy, uint16_t dispcnt) {
 #define PIX_SECOND (1u << 26)
 
 static __thread uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
-static __thread uint8_t sObjFront[PPU_LINE_W];
 
 struct ComposeState {
     int order[4];
@@ -257,7 +256,6 @@ static bool PaintObjects(const ComposeState& st, int xl, int xr) {
         uint32_t mf = 0u - front, mm = 0u - middle;
         sPixSecond[x] = (t & mf) | (v & mm) | (s2 & ~(mf | mm));
         sPixTop[x] = (v & mf) | (t & ~mf);
-        sObjFront[x] = uint8_t(front | middle);
         any |= front | middle;
     }
     return any != 0;

@@ -66,6 +66,21 @@ struct OamExt {
 };
 extern OamExt sOamExt[128];
 
+// A slot's position: the full one while OAM still holds its low bits (a
+// direct OAM write falls back), else the GBA's 9-bit x and 8-bit y, which
+// wrap to negative from the view's right and bottom edges on.
+static inline void ObjPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y) {
+    const OamExt& e = sOamExt[slot];
+    if ((e.x & 0x1FF) == (a1 & 0x1FF) && (e.y & 0xFF) == (a0 & 0xFF)) {
+        *x = e.x;
+        *y = e.y;
+        return;
+    }
+    int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
+    *x = x9 < sRight ? x9 : x9 - 512;
+    *y = y8 < sBottom ? y8 : y8 - 256;
+}
+
 // Windows (ppu_compose.cpp).
 extern __thread uint8_t sWinMask[PPU_LINE_W];
 
@@ -124,6 +139,7 @@ void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 // Sprite width and height by shape (square, wide, tall) and size.
 extern const uint8_t sObjSize[3][4][2];
 void DrawObjs(int gy, uint16_t dispcnt);
+// The 15-bit colour of one object pixel, -1 transparent (the menu header sources).
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
 // Composes canvas row y into frame (objects 1) or the same without sprites.
@@ -166,7 +182,6 @@ uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);
-int ExtObjExtPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y);
 
 // The rows outside the GBA picture of a large wide frame are rendered in
 // bands on a small pool of threads, so every line's working state above is

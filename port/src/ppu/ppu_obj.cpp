@@ -44,16 +44,11 @@ static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t 
     return objVram[(((tile * 32) & 0x7FE0) + (ty & 7) * 8 + (tx & 7)) & 0x7FFF];
 }
 
-static inline int ObjColorAt(const uint8_t* objVram, const uint16_t* objPal, uint16_t a0, uint16_t a2, int tx,
-                             int ty, int ow, int mapping1d) {
-    uint32_t idx = ObjIndexAt(objVram, a0, a2, tx, ty, ow, mapping1d);
-    if (!idx) return -1;
-    if (a0 & 0x2000) return objPal[idx] & 0x7FFF;
-    return objPal[(a2 >> 12) * 16 + idx] & 0x7FFF;
-}
-
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
-    return ObjColorAt(VramBase() + 0x10000, PlttBase() + 256, a0, a2, tx, ty, ow, mapping1d);
+    uint32_t idx = ObjIndexAt(VramBase() + 0x10000, a0, a2, tx, ty, ow, mapping1d);
+    if (!idx) return -1;
+    const uint16_t* pal = PlttBase() + 256;
+    return pal[(a0 & 0x2000) ? idx : (a2 >> 12) * 16 + idx] & 0x7FFF;
 }
 
 static void ObjLineReset(int width, int overlay) {
@@ -94,14 +89,8 @@ static void BuildSlots(const uint16_t* oam) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1];
         sSlots.h[i] = 0;
         if (((a0 >> 8) & 3) == 2 || (a0 >> 14) == 3 || ((a0 >> 10) & 3) == 3) continue;
-        int y;
-        const OamExt& ext = sOamExt[i];
-        if ((ext.x & 0x1FF) == (a1 & 0x1FF) && (ext.y & 0xFF) == (a0 & 0xFF)) {
-            y = ext.y;
-        } else {
-            int y8 = a0 & 0xFF;
-            y = y8 < sBottom ? y8 : y8 - 256;
-        }
+        int x, y;
+        ObjPosition(i, a0, a1, &x, &y);
         int bh = sObjSize[a0 >> 14][a1 >> 14][1] << (((a0 >> 8) & 3) == 3);
         sSlots.y[i] = int16_t(y);
         sSlots.h[i] = int16_t(bh);
@@ -149,15 +138,7 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int affine = (a0 & 0x100) != 0, dbl = ((a0 >> 8) & 3) == 3;
         int bw = ow << dbl, bh = oh << dbl;
         int x, y;
-        const OamExt& ext = sOamExt[i];
-        if ((ext.x & 0x1FF) == (a1 & 0x1FF) && (ext.y & 0xFF) == (a0 & 0xFF)) {
-            x = ext.x;
-            y = ext.y;
-        } else {
-            int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
-            y = y8 < sBottom ? y8 : y8 - 256;
-            x = x9 < sRight ? x9 : x9 - 512;
-        }
+        ObjPosition(i, a0, a1, &x, &y);
         if (x >= sRight || x + bw <= sLeft) return;
         int line = gy - y;
         if (line < 0 || line >= bh) return;

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "bg.h"
 #include "port/frame.h"
 #include "port/ppu.h"
 #include "ppu/ppu_internal.h"
@@ -80,12 +79,17 @@ void PortLatchBgMaps(const BgEntry* entries) {
         BgLatch& l = sBgLatch[b];
         uint16_t hofs = REG_BGHOFS(b) & 0x1FF, vofs = REG_BGVOFS(b) & 0x1FF;
         if (entries) {
-            const BgEntry& e = entries[b];
-            l.map = reinterpret_cast<const uint32_t*>(static_cast<const BgMapBlock*>(e.map));
-            l.width = e.width;
-            l.height = e.height;
-            l.x = e.x;
-            l.y = e.y;
+            const uint8_t* e = reinterpret_cast<const uint8_t*>(entries) + b * PORT_BGENTRY_SIZE;
+            uint32_t map;
+            uint16_t x, y;
+            memcpy(&map, e + PORT_BGENTRY_MAP, 4);
+            memcpy(&x, e + PORT_BGENTRY_X, 2);
+            memcpy(&y, e + PORT_BGENTRY_Y, 2);
+            l.map = reinterpret_cast<const uint32_t*>(uintptr_t(map));
+            l.width = e[PORT_BGENTRY_WIDTH];
+            l.height = e[PORT_BGENTRY_HEIGHT];
+            l.x = x;
+            l.y = y;
         } else {
             l.map = nullptr;
             l.width = l.height = l.x = l.y = 0;

@@ -35,7 +35,12 @@ static uint32_t* sHudBuf;
 SDL_Window* PortWindow() { return sWindow; }
 SDL_Renderer* PortRenderer() { return sRenderer; }
 uint32_t* PortCompositeBuffer() { return sComposite; }
-uint32_t* PortHudBuffer() { return sHudBuf; }
+uint32_t* PortHudBuffer() {
+    // Only the HD HUD draws here: made on its first use.
+    if (!sHudBuf) sHudBuf = static_cast<uint32_t*>(calloc(size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H, sizeof(uint32_t)));
+    if (!sHudBuf) PortFatal("Out of memory for the picture buffers");
+    return sHudBuf;
+}
 
 void PortParseCommandLine(int argc, char** argv) {
     static const char* const kLanguages[] = {"en", "fr", "de", "it", "es"};
@@ -108,8 +113,7 @@ void PortVideoCreate(int ww, int wh) {
     PortCanvasAlloc();
     size_t pixels = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
     sComposite = static_cast<uint32_t*>(calloc(pixels, sizeof(uint32_t)));
-    sHudBuf = static_cast<uint32_t*>(calloc(pixels, sizeof(uint32_t)));
-    if (!sComposite || !sHudBuf) PortFatal("Out of memory for the picture buffers");
+    if (!sComposite) PortFatal("Out of memory for the picture buffers");
 
     sRenderer = SDL_CreateRenderer(sWindow, -1, 0);
     if (!sRenderer) PortFatal("Could not create the renderer: %s", SDL_GetError());

@@ -2,6 +2,8 @@
 // The options overlay and the HD layers as the rest of the platform sees them.
 #include <SDL.h>
 
+#include "port/ui.h"
+
 void PortUiInit();
 int PortUiActive();
 void PortUiNotice(const char* text);
@@ -10,8 +12,7 @@ void PortHdHudShutdown();
 int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay into the canvas copy being presented.
 void PortUiDraw(uint32_t* pixels, int width, int height);
-// Developer switches: open the overlay on its main page, close it at once,
-// or toggle it.
-void PortUiOpenOptions();
+// Developer switches: close the overlay at once, or toggle it (opening it:
+// PortUiOpenOptions, port/ui.h).
 void PortUiForceClose();
 void PortUiHarnessToggle();

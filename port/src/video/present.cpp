@@ -18,6 +18,7 @@
 #include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "port/wideview.h"
 #include "video/present_layout.h"
 #include "video/present_side.h"
 #include "video/present_side_rules.h"
@@ -175,7 +176,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     SDL_Rect src = {gPortScreen.originX, gPortScreen.originY, 240, 160};
     float s = PortFitPictureScale(float(W), float(H), 160, cover);
     PortRectF d = PortFitDest(float(W), float(H), 160, s);
-    if (style == 10 && fitScale <= 0 && !overlay) {
+    if (style == SIDE_STYLE_MOVIE && fitScale <= 0 && !overlay) {
         int top, bottom;
         if (PortMovieCropUpdate(&sMovieCrop, PortFrameCount(), composite, stride, src.x, src.y, &top, &bottom) &&
             bottom - top > 63) {
@@ -190,7 +191,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
-    if ((fitScale > 0 || style == 3 || style == 8 || style == 10) && !overlay)
+    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay)
         DrawBlurredReflection(r, composite, stride, src, W, H);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     DrawScaled(r, sTexture, &src, 240, src.h, dst,
@@ -198,21 +199,21 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                composite + size_t(src.y) * stride + src.x, stride);
     if (overlay) return d;
     if (fitScale <= 0) {
-        if (style == 8) {
+        if (style == SIDE_STYLE_BANDS) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
             DrawHeaderLeft(r, src, d);
-        } else if (style == 9) {
+        } else if (style == SIDE_STYLE_GROUND) {
             DrawGroundFill(r, composite, stride, src, d, W);
         }
     }
     uint32_t flat;
-    if (fitScale <= 0 && style != 10 && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+    if (fitScale <= 0 && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
-    } else if (fitScale <= 0 && style != 3 && style != 8 && style != 9 && style != 10) {
+    } else if (fitScale <= 0 && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
         SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
-        if (style == 11) {
+        if (style == SIDE_STYLE_FILE) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
             DrawHeaderLeft(r, src, d);
         }

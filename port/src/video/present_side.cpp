@@ -91,9 +91,9 @@ static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox,
     int k = side < 0 ? 0 : 1;
     if (!SideTexture(r, &sMenuSideTex[k], &sMenuSideW[k], fw)) return false;
     PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
-    bool sliding = sSideStyle == 4 && PortMenuSliding() && !(PortMenuBackgroundOnly && PortMenuBackgroundOnly());
+    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding() && !(PortMenuBackgroundOnly && PortMenuBackgroundOnly());
     PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
-    const bool tabs = sSideStyle == 4 && side == sMenuPanelSide;
+    const bool tabs = sSideStyle == SIDE_STYLE_MENU && side == sMenuPanelSide;
     for (int i = 0; i < fw; i++) {
         int d = side < 0 ? fw - 1 - i : i;
         for (int y = 0; y < 16 && side < 0; y++)
@@ -123,7 +123,7 @@ static bool StripBar(SDL_Renderer* r, int ox, int oy, int side, float dy, float 
     int fw = std::clamp(int(std::ceil((x1 - x0) / scale)), 1, 2560);
     int k = side < 0 ? 0 : 1;
     if (!SideTexture(r, &sFadeSideTex[k], &sFadeSideW[k], fw)) return false;
-    if (sSideStyle != 6) PortNarrowSidesFinish();
+    if (sSideStyle != SIDE_STYLE_MENU_FADE) PortNarrowSidesFinish();
     PortStripColumns(gPortMenuBackground, gPortScreen.width, ox, oy, side, fw, sSideStyle, PortNarrowSidePixel,
                      sColumnBuf);
     for (int i = 0; i < fw && side < 0; i++)
@@ -140,16 +140,16 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     if (x1 - x0 <= 0) return;
     float h = 160 * scale;
     int ox = side < 0 ? sx : sx - 224;
-    bool menu = sSideStyle == 4 || sSideStyle == 5 || (sSideStyle == 0 && PortMenuHeaderPixel(4, 0));
+    bool menu = sSideStyle == SIDE_STYLE_MENU || sSideStyle == SIDE_STYLE_ALLMAP || (sSideStyle == SIDE_STYLE_HEADER && PortMenuHeaderPixel(4, 0));
     if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
-    bool strips = sSideStyle == 6 || sSideStyle == 7 || sSideStyle == 11;
+    bool strips = sSideStyle == SIDE_STYLE_MENU_FADE || sSideStyle == SIDE_STYLE_DEFAULT || sSideStyle == SIDE_STYLE_FILE;
     if (strips && StripBar(r, ox, sy, side, dy, scale, x0, x1)) return;
-    if (sSideStyle == 1) {
+    if (sSideStyle == SIDE_STYLE_NOTICE) {
         uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
         PortFillRect(r, x0, dy, x1 - x0, h, c);
         return;
     }
-    if (sSideStyle == 2) {
+    if (sSideStyle == SIDE_STYLE_LANGUAGE) {
         int chosen[20];
         PortCalmBlocks(canvas, stride, ox, sy, side, chosen);
         float step = 16 * scale, th = 8 * scale;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "port/present_hooks.h"
+
 void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
                           uint32_t* out) {
     float a = outH > 0 ? float(outW) / float(outH) : 1.0f;
@@ -180,7 +182,7 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
         for (int y = 0; y < 160 && b->hasPrev; y++) {
             if (band[y] || (y >= 24 && y <= 135) || col[y] != b->prevColour[side][y]) continue;
             if (b->prevBand[side][y]) band[y] = 1;
-            else if (style == 11 && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
+            else if (style == SIDE_STYLE_FILE && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
         }
         for (int y = 1; y < 160; y++)
             if (!band[y] && band[y - 1] && col[y] == col[y - 1]) band[y] = 1;
@@ -258,23 +260,23 @@ static bool AtOppositeEdge(const uint32_t* line, int side, uint32_t c) {
 void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
                      uint32_t* out) {
     int edge = side < 0 ? 0 : 239;
-    const uint32_t* src = style == 5 ? s.shown : s.bg;
+    const uint32_t* src = style == SIDE_STYLE_ALLMAP ? s.shown : s.bg;
     for (int y = 0; y < 160; y++) {
         size_t row = size_t(s.oy + y) * s.stride + s.ox;
         const uint32_t* line = src + row;
         uint32_t bgEdge = s.bg[row + edge], shownEdge = s.frame[row + edge];
         bool frameFlat = false;
-        if (style == 4 && y < 32 && shownEdge != bgEdge) {
+        if (style == SIDE_STYLE_MENU && y < 32 && shownEdge != bgEdge) {
             frameFlat = true;
             for (int n = 0; n < 64 && frameFlat; n++) frameFlat = s.frame[row + edge - side * n] == shownEdge;
         }
-        bool slidingLine = style == 4 && sliding && shownEdge != bgEdge;
-        bool panel = style == 4 && side == panelSide && y >= 32 && y <= 131;
+        bool slidingLine = style == SIDE_STYLE_MENU && sliding && shownEdge != bgEdge;
+        bool panel = style == SIDE_STYLE_MENU && side == panelSide && y >= 32 && y <= 131;
         // Style 5: a repeating edge pattern continues with its period. An edge
         // colour found at the other edge too (a frame line) gives way to that
         // edge's commonest colour; on the left, one found only here is a
         // panel of its own and carries on flat.
-        int period = style == 5 ? EdgePeriod(line, side) : 0;
+        int period = style == SIDE_STYLE_ALLMAP ? EdgePeriod(line, side) : 0;
         bool shared = period && AtOppositeEdge(line, side, line[edge]);
         uint32_t common = shared ? OppositeCommonest(line, side) : 0;
         bool flat = period && side < 0 && !shared;
@@ -296,14 +298,14 @@ void PortStripColumns(const uint32_t* menuBg, int stride, int ox, int oy, int si
     static constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const int g = fw < 2 ? 1 : fw < 49 ? fw - 1 : 48;
     const int edge = side < 0 ? 0 : 239;
-    const uint32_t fade = style == 6 ? menuBg[size_t(oy + 16) * stride + ox + edge] : 0;
+    const uint32_t fade = style == SIDE_STYLE_MENU_FADE ? menuBg[size_t(oy + 16) * stride + ox + edge] : 0;
     for (int y = 0; y < 160; y++) {
         const uint32_t* line = menuBg + size_t(oy + y) * stride + ox;
         const bool faded = y >= 16 && y <= 151 && !(side > 0 && y >= 24 && y <= 47);
         for (int i = 0; i < fw; i++) {
             int d = side < 0 ? fw - 1 - i : i;
             uint32_t c;
-            if (style != 6) {
+            if (style != SIDE_STYLE_MENU_FADE) {
                 c = narrowPixel(side, y, d);
             } else {
                 // The 16 columns next to the edge, repeated outward, dissolving

@@ -4,6 +4,7 @@
 // fitted scale. Pure functions, so they can be tested without a window.
 #include <cstdint>
 
+#include "port/present_hooks.h"
 #include "video/present_layout.h"
 
 // The darkened, blurred 320x180 reflection of the source region (sx, sy, sw,

@@ -1,0 +1,104 @@
+#pragma once
+// Colliders: upright cylinders in four list pools. Once a frame
+// ColliderUpdateAll clears every contact and tests fixed pairs of pools; the
+// owners read the contacts, push vectors and platform heights at their next
+// update. x, y, z, radius and height are 24.8; y holds twice the depth, so a
+// collider is an ellipse half as deep as wide in world units.
+#include <cstddef>
+
+#include "game_state.h"
+#include "gba/ptr.h"
+#include "gba/types.h"
+#include "listpool.h"
+
+enum ColliderType : s32 {
+    COLLIDER_TYPE_NONE = 0,
+    COLLIDER_TYPE_PLAYER = 1,
+    COLLIDER_TYPE_OPPONENT = 2,
+    COLLIDER_TYPE_ENEMY = 3,
+    COLLIDER_TYPE_NPC = 4,
+    COLLIDER_TYPE_PICKUP = 5,
+    COLLIDER_TYPE_SOLID = 6,
+    COLLIDER_TYPE_PLATFORM = 7,
+    COLLIDER_TYPE_BOSS = 8,
+    COLLIDER_TYPE_BRAMBLE = 9,
+    COLLIDER_TYPE_BRAMBLE_OBJECT = 10,
+    COLLIDER_TYPE_ENEMY_NO_ENEMY_COLLISION = 11,
+    COLLIDER_TYPE_SLIPPERY = 12,
+};
+
+enum ColliderStandFlag : u16 {
+    COLLIDER_STAND_OVER_PLATFORM = 1,  // above a platform it overlaps in plan
+    COLLIDER_STAND_STOOD_ON = 2,       // something stands exactly on this platform
+};
+
+enum ColliderFlag : u16 {
+    COLLIDER_FLAG_IS_PLATFORM = 1,
+    COLLIDER_FLAG_PASS_THROUGH = 2,
+};
+
+struct Collider {
+    s32 type;  // ColliderType
+    s32 x, y, z;
+    s32 radius;
+    s32 height;  // upward from z
+    ListNode node;
+    u8 colliding;
+    u16 standFlags;  // ColliderStandFlag
+    u16 flags;       // ColliderFlag
+    u32 otherType;
+    s32 pushX, pushY;
+    s32 platformZ;
+    s32 platformX, platformY;
+    s32 penetration;
+    GbaPtr<Collider> other;
+    GbaPtr<Collider> self;  // set while registered
+    u32 touchedTypes;
+};
+static_assert(offsetof(Collider, node) == 24);
+static_assert(offsetof(Collider, colliding) == 44);
+static_assert(offsetof(Collider, otherType) == 52);
+static_assert(offsetof(Collider, other) == 80);
+static_assert(sizeof(Collider) == 92);
+
+enum FldObjKind : u16 {
+    FLDOBJ_KIND_PLAYER = 0,
+    FLDOBJ_KIND_ENEMY = 1,
+    FLDOBJ_KIND_NPC = 2,
+    FLDOBJ_KIND_FIXTURE = 3,
+};
+
+// A field object on the field actor's object list; the field owns its meaning.
+struct FldObj {
+    FldPos fieldPosition;
+    s32 speed;
+    u8 angle;
+    s16 height;
+    ListNode node;
+    u16 kind;  // FldObjKind
+    u16 shadowPriority;
+    s32 shadowZ;
+};
+static_assert(offsetof(FldObj, node) == 24);
+static_assert(sizeof(FldObj) == 52);
+
+void ColliderPoolsInit();
+void ColliderInit(Collider* c, s32 type, u16 radius, u16 height);
+void ColliderUnregister(Collider* c);
+ListPool* ColliderGetPool(s32 type);
+void ColliderSetPosition(Collider* c, s32 x, s32 y, s32 z);
+void ColliderSetRadius(Collider* c, u16 px);
+void ColliderSetHeight(Collider* c, u16 px);
+void ColliderSetDisabled(Collider* c, u8 on);
+u8 ColliderIsColliding(const Collider* c);
+u8 ColliderIsTouchingType(const Collider* c, s32 type);
+void ColliderClearPoolContacts(ListPool* pool);
+void ColliderCheckPoolPairs(ListPool* a, ListPool* b);
+void ColliderUpdateAll();
+u8 IsPlayerOnPlatform(const Collider* c);
+
+void FldObjRegister(FldObj* obj);
+void FldObjUnregister(FldObj* obj);
+// The field's object list, or null outside the field (field stand-in until it lands).
+ListPool* FldObjGetList();
+void func_08012214();

@@ -1,0 +1,70 @@
+#pragma once
+// What the battle mode, the bodies and the attacks call of parts of the game
+// that are built elsewhere: the rest of the battle core, the card battle, the
+// actors, the bosses, the field and the developer modes. Until an owner lands,
+// its entries have weak do-nothing defaults in the *_standin.cpp files of this
+// folder; the owner's header then takes over its section here.
+#include "btl/btl_obj.h"
+#include "btl/btl_work.h"
+#include "gba/types.h"
+#include "taskpool.h"
+
+// Battle core: phase machine, pause, tutorial, acid gauge, pops, effect slot.
+void UpdateBattleState();
+extern const TaskDesc gTaskDescBtlPause;
+extern const TaskDesc gTaskDescTutorial;
+extern const TaskDesc gTaskDescGulpgage;
+extern const TaskDesc gTaskDescBtlPop;
+extern const TaskDesc gTaskDescBtlPopCb;
+void BgFxInit(u16 colorMode, u16 bg);
+void BgFxUpdate();
+void BgFxFree();
+void BgFxStartDorranHit(s32 x, s32 y, s32 z);
+void BgFxStartKeldanHit(s32 x, s32 y, s32 z);
+void BgFxStartFriendHit(s32 x, s32 y, s32 z);
+void BgFxStartEnemyHit(s32 x, s32 y, s32 z);
+void BgFxStartFireHit(s32 x, s32 y, s32 z);
+void BgFxStartBlizzardHit(s32 x, s32 y, s32 z);
+void BgFxStartThunderHit(s32 x, s32 y, s32 z);
+void BgFxStartFlashHit(s32 x, s32 y, s32 z);
+void BgFxStartGuard(s32 x, s32 y, s32 z);
+u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
+
+// Enemy spawning: the formation task (argument: the battle's BtlFormList).
+extern const TaskDesc gTaskDescBtlForm;
+
+// Card battle: the friend-card pickup.
+void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index);
+
+// Battle actors: the two playable characters (no argument).
+extern const TaskDesc gTaskDescBtlKeldan;
+extern const TaskDesc gTaskDescBtlDorran;
+
+// Bosses and humanoid opponents.
+extern const TaskDesc gTaskDescBosGa;
+extern const TaskDesc gTaskDescBosZq;
+extern const TaskDesc gTaskDescBosJg;
+extern const TaskDesc gTaskDescBosNethra;
+extern const TaskDesc gTaskDescBosPc;
+extern const TaskDesc gTaskDescBosGh;
+extern const TaskDesc gTaskDescBosGcs;
+extern const TaskDesc gTaskDescBosGrubwell;
+extern const TaskDesc gTaskDescBosLst;
+extern const TaskDesc gTaskDescPcAcddmg;
+extern const TaskDesc gTaskDescHumArdwyn;
+extern const TaskDesc gTaskDescHumSkarrow;
+extern const TaskDesc gTaskDescHumRavik;
+extern const TaskDesc gTaskDescHumMorvath;
+extern const TaskDesc gTaskDescHumDorran;
+extern const TaskDesc gTaskDescHumBrannoch;
+extern const TaskDesc gTaskDescHumYsolde;
+extern const TaskDesc gTaskDescHumCalder;
+extern const TaskDesc gTaskDescHumTessaly;
+extern const TaskDesc gTaskDescHumVeyrad;
+extern const TaskDesc gTaskDescHumGrummond;
+extern const TaskDesc gTaskDescHumRobe;
+u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
+
+// Field and developer modes.
+void AdvanceFloorStory();
+void ChkBtlSpawnEnemy();

@@ -1,0 +1,17 @@
+// Stand-ins for what the battle calls of the card battle, the field and the
+// developer modes until their owners land. Weak: the owners' definitions
+// replace them, and each owner deletes its section.
+#include "btl/btl_collider.h"
+#include "btl/btl_neighbours.h"
+
+#define WEAK __attribute__((weak))
+
+// Card battle: no friend-card pickups yet.
+WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
+
+// Field: no floor story and no field object list yet.
+WEAK void AdvanceFloorStory() {}
+WEAK ListPool* FldObjGetList() { return nullptr; }
+
+// Developer modes: the battle checker's enemy.
+WEAK void ChkBtlSpawnEnemy() {}

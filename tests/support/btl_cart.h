@@ -1,0 +1,27 @@
+#pragma once
+// The battle's records on a synthetic cartridge: every stage picture of the
+// stage table at its address (tiles raw or as a small LZ77 stream, an LZ77
+// map, a palette), each a plain pattern that shows on screen.
+#include <cstdint>
+#include <vector>
+
+#include "synthetic_cart.h"
+
+// Writes every stage row's tiles, map and palette. Throws when a stream would
+// not fit before the next asset.
+void PutBattleStages(SyntheticCart& cart);
+
+// A sprite animation set placed on the cartridge: a graphics table of one-piece
+// 16x16 sprite frames sharing one 4-bit tile block, and an animation table whose
+// animation i has lengths[i] frames of `duration` display frames each.
+struct CartAnimSet {
+    uint32_t anims;     // animation table (one address per animation)
+    uint32_t gfxTable;  // graphics table (one address per sprite frame)
+    uint32_t tiles;     // the tile block, tileBytes long
+    uint32_t tileBytes;
+    uint32_t end;  // first address after the set
+};
+CartAnimSet PutAnimSet(SyntheticCart& cart, uint32_t at, const std::vector<uint16_t>& lengths, uint16_t duration = 4);
+
+// A cartridge with the battle's records, ready to load or write.
+SyntheticCart MakeBattleCart();
