@@ -56,8 +56,7 @@ void BM_BusySceneReference(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySceneReference)->Unit(benchmark::kMicrosecond);
 
-// A wide frame: the busy scene's layers with 32 sprites spread over the canvas;
-// the argument is the number of threads for the rows outside the GBA picture.
+// A wide frame: the busy scene's layers with 32 sprites spread over the canvas.
 void WideFrame(benchmark::State& state, uint16_t dispcnt) {
     gPortConfig.colorCorrection = 0;
     PortPpuSetResolution(1920, 1080);
@@ -76,9 +75,7 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt) {
         o[1] = uint16_t((o[1] & ~0x1FF) | (x & 0x1FF));
         PortOamSetPosition(i, x, y);
     }
-    gPpuThreads = int(state.range(0));
     for (auto _ : state) PortPpuRenderFrame();
-    gPpuThreads = -1;
     state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     gPpuForceWide = -1;
@@ -86,10 +83,10 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt) {
 }
 
 void BM_Wide1080FourTextBackgrounds(benchmark::State& state) { WideFrame(state, 0x1F00); }
-BENCHMARK(BM_Wide1080FourTextBackgrounds)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wide1080FourTextBackgrounds)->Unit(benchmark::kMillisecond);
 
 void BM_Wide1080TwoAffineBackgrounds(benchmark::State& state) { WideFrame(state, 0x1C02); }
-BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Unit(benchmark::kMillisecond);
 
 // A wide frame as the field shows one: BG1-BG3 continue into the margins
 // from latched block tables (each block the layer's own 256x256 map, so VRAM
@@ -124,16 +121,13 @@ void BM_Wide1080WorldAndPanel(benchmark::State& state) {
     PortBgSplitBands(0, 1);
     PortPpuRenderFrame();
     if (!gPortScreen.wide || !PortPpuOverlayActive()) state.SkipWithError("the frame is not wide with a panel");
-    gPpuThreads = int(state.range(0));
     for (auto _ : state) PortPpuRenderFrame();
-    gPpuThreads = -1;
     gPortScreenLayer = 0;
     PortScreenBg(0, 0);
     PortBgSplit(0, 0);
     PortLatchBgMaps(nullptr);
 }
-// Argument: threads for the rows outside the GBA picture.
-BENCHMARK(BM_Wide1080WorldAndPanel)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wide1080WorldAndPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,7 @@
 // Canvas, colour table and the line driver of the picture renderer.
 #include "machine/dma.h"
 #include "port/irq.h"
-#include <vector>
-
 #include "renderer_fixture.h"
-#include "video_state.h"
 
 namespace {
 
@@ -165,37 +162,6 @@ TEST_F(PpuFrameTest, LineDriverSetsVcountAndTheMatchFlag) {
     PortPpuVBlankLines();
     EXPECT_EQ(REG_VCOUNT, 0);
     EXPECT_TRUE(REG_DISPSTAT & DISPSTAT_VCOUNT);  // line 227 matched last
-}
-
-}  // namespace
-
-namespace {
-
-// The rows outside the picture drawn in bands on several threads give the
-// very picture drawn on one.
-TEST_F(PpuFrameTest, BandsOfRowsOnThreadsDrawTheSamePicture) {
-    const unsigned features[] = {VF_TEXT | VF_SPRITES | VF_EFFECTS, VF_AFFINE | VF_MOSAIC | VF_AFFINE_OBJ,
-                                 VF_TEXT | VF_WINDOWS | VF_SEMI_OBJ | VF_MOSAIC, VF_BITMAP};
-    std::vector<uint32_t> one(size_t(1280) * 720);
-    for (unsigned f : features)
-        for (uint32_t seed = 1; seed <= 3; seed++) {
-            VideoState s;
-            MakeVideoState(&s, seed, f);
-            for (int threads : {1, 3, 4}) {
-                Canvas(1280, 720, 1);
-                LoadVideoState(s);
-                gPpuThreads = threads;
-                PortPpuRenderFrame();
-                PortPpuRenderFrame();  // the mosaic's held points carried from the last frame
-                if (threads == 1) {
-                    memcpy(one.data(), gPortFrame, one.size() * 4);
-                    continue;
-                }
-                ASSERT_EQ(memcmp(one.data(), gPortFrame, one.size() * 4), 0)
-                    << "features " << f << " seed " << seed << " threads " << threads;
-            }
-        }
-    gPpuThreads = -1;
 }
 
 }  // namespace

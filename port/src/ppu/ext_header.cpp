@@ -144,8 +144,6 @@ static void HeaderPick() {
     sPick.valid = 1;
 }
 
-void HeaderPickFrame() { HeaderPick(); }
-
 int HeaderBandColor(int y, int phase) {
     HeaderPick();
     if (y < 0 || y >= 32 || !sPick.valid) return -1;

@@ -125,15 +125,9 @@ void ExtBeginFrame() {
                 REG_BGCNT(1), REG_BGCNT(2), REG_BGCNT(3), sWide, sSceneNarrow);
     PanelDecide(dispcnt);
     for (int b = 0; b < 4; b++) sWorldPadding[b] = WorldPadding(b);
-    HeaderPickFrame();
 }
 
 int ExtWideWanted() { return sWide; }
-
-// World callbacks are game code: they run on the main thread only.
-int ExtWorldCallbacks() {
-    return sBgWorldLatched[0].valid | sBgWorldLatched[1].valid | sBgWorldLatched[2].valid | sBgWorldLatched[3].valid;
-}
 int ExtBgShift(int bg) { return sBgShiftLatched[bg]; }
 int ExtBgClipped(int bg) { return sBgClip[bg]; }
 int ExtSpotlight() { return sSpotlight; }

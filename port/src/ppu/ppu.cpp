@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "gba/io_reg.h"
 #include "port/config.h"
@@ -20,9 +19,9 @@ int sLeft, sRight = 240, sTop, sBottom = 160;
 uint32_t sColorLut[32768];
 int sLutMode = -1;
 
-__thread uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
-static __thread uint16_t sPalSeen[512];
-static __thread bool sPalValid;
+uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+static uint16_t sPalSeen[512];
+static bool sPalValid;
 
 void RefreshPalettes() {
     const uint16_t* pal = PlttBase();
@@ -39,11 +38,10 @@ void RefreshPalettes() {
 }
 
 uint32_t sAffLatchX[2], sAffLatchY[2];
-__thread int32_t sAffX[2], sAffY[2];
-__thread int32_t sMosAffX[2], sMosAffY[2];
+int32_t sAffX[2], sAffY[2];
+int32_t sMosAffX[2], sMosAffY[2];
 
 int gPpuForceWide = -1;
-int gPpuThreads = -1;
 void (*gPpuHBlankHook)(int line);
 
 void PortPpuSetResolution(int w, int h) {
@@ -222,96 +220,29 @@ static void HBlank(int line, bool dma) {
     REG_DISPSTAT &= ~DISPSTAT_HBLANK;
 }
 
-// Rows outside the GBA picture, [ya, yb): each row's affine reference point
-// is the one at picture line gy0 stepped by (gy - gy0) lines.
-struct OuterRows {
-    int ya, yb, gy0;
-    int32_t x[2], y[2];        // reference points at line gy0
-    int32_t mosX[2], mosY[2];  // the mosaic's held points at the start
-    int32_t endMosX[2], endMosY[2];
-};
-
-static void RenderOuterBand(int band, int bands, void* ctx) {
-    OuterRows& r = *static_cast<OuterRows*>(ctx);
-    const int oy = gPortScreen.originY, n = r.yb - r.ya;
-    const int ya = r.ya + n * band / bands, yb = r.ya + n * (band + 1) / bands;
-    const int32_t pb[2] = {int16_t(REG16(REG_OFFSET_BG2PB)), int16_t(REG16(REG_OFFSET_BG3PB))};
-    const int32_t pd[2] = {int16_t(REG16(REG_OFFSET_BG2PD)), int16_t(REG16(REG_OFFSET_BG3PD))};
-    const int v = ((REG_MOSAIC >> 4) & 0xF) + 1;
-    // A band starting inside a mosaic block holds the point of the block's
-    // first line, as drawing the rows in order would.
-    for (int a = 0; a < 2; a++) {
-        sMosAffX[a] = r.mosX[a];
-        sMosAffY[a] = r.mosY[a];
-        // The block's first line, when this pass draws it (else the point
-        // held from before the pass stays).
-        int g0 = FloorMultiple(ya - oy, v);
-        if (g0 >= r.ya - oy && g0 >= sTop && g0 < sBottom) {
-            sMosAffX[a] = r.x[a] + (g0 - r.gy0) * pb[a];
-            sMosAffY[a] = r.y[a] + (g0 - r.gy0) * pd[a];
-        }
-    }
-    for (int y = ya; y < yb; y++) {
-        const int gy = y - oy;
-        if (gy < sTop) {
-            FillRow(gPortFrame, y, 0);
-            continue;
-        }
-        if (gy >= sBottom) {
-            FillRow(gPortFrame, y, 0);
-            FillRow(gPortMenuBackground, y, 0);
-            continue;
-        }
-        for (int a = 0; a < 2; a++) {
-            sAffX[a] = r.x[a] + (gy - r.gy0) * pb[a];
-            sAffY[a] = r.y[a] + (gy - r.gy0) * pd[a];
-        }
-        RenderLine(y, gy);
-    }
-    if (band == bands - 1)
-        for (int a = 0; a < 2; a++) {
-            r.endMosX[a] = sMosAffX[a];
-            r.endMosY[a] = sMosAffY[a];
-        }
-}
-
-// Large wide canvases share their outer rows among up to four threads; a world
-// callback (game code) keeps them on this thread.
-static int OuterBands(int rows) {
-    int n = gPpuThreads;
-    if (n < 0) {
-        n = size_t(gPortScreen.width) * gPortScreen.height >= size_t(1280) * 720 ? 4 : 1;
-        int hw = int(std::thread::hardware_concurrency());
-        if (hw > 0 && n > hw) n = hw;
-    }
-    if (n > 8) n = 8;
-    if (n < 1 || ExtWorldCallbacks() || rows < 16 * n) n = 1;
-    return n;
-}
-
-static void RenderOuterRows(int ya, int yb, int gy0) {
-    if (ya >= yb) return;
-    OuterRows r = {ya, yb, gy0, {sAffX[0], sAffX[1]}, {sAffY[0], sAffY[1]}, {sMosAffX[0], sMosAffX[1]},
-                   {sMosAffY[0], sMosAffY[1]}, {}, {}};
-    const int32_t saved[4] = {sAffX[0], sAffX[1], sAffY[0], sAffY[1]};
-    PpuRunBands(OuterBands(yb - ya), RenderOuterBand, &r);
-    sAffX[0] = saved[0];
-    sAffX[1] = saved[1];
-    sAffY[0] = saved[2];
-    sAffY[1] = saved[3];
-    for (int a = 0; a < 2; a++) {
-        sMosAffX[a] = r.endMosX[a];
-        sMosAffY[a] = r.endMosY[a];
-    }
-}
-
 void PortPpuRenderFrame() {
     if (!gPortFrame) return;
     PortPpuBeginFrame();
     LatchAffine(1);
     const int oy = gPortScreen.originY, height = gPortScreen.height;
-    // Above the picture: the reference point extrapolated backwards.
-    RenderOuterRows(0, oy, 0);
+    for (int y = 0; y < oy; y++) {
+        int gy = y - oy;
+        if (gy < sTop) {
+            FillRow(gPortFrame, y, 0);
+            continue;
+        }
+        // Above the picture: the reference point extrapolated backwards.
+        int32_t ax[2] = {sAffX[0], sAffX[1]}, ay[2] = {sAffY[0], sAffY[1]};
+        sAffX[0] += gy * int16_t(REG16(REG_OFFSET_BG2PB));
+        sAffY[0] += gy * int16_t(REG16(REG_OFFSET_BG2PD));
+        sAffX[1] += gy * int16_t(REG16(REG_OFFSET_BG3PB));
+        sAffY[1] += gy * int16_t(REG16(REG_OFFSET_BG3PD));
+        RenderLine(y, gy);
+        for (int a = 0; a < 2; a++) {
+            sAffX[a] = ax[a];
+            sAffY[a] = ay[a];
+        }
+    }
     for (int line = 0; line < 160; line++) {
         LineStart(line);
         LatchAffine(0);
@@ -319,8 +250,16 @@ void PortPpuRenderFrame() {
         StepAffine();
         HBlank(line, true);
     }
-    // Below it: the point goes on stepping.
-    RenderOuterRows(oy + 160, height, 160);
+    for (int y = oy + 160; y < height; y++) {
+        int gy = y - oy;
+        if (gy < sBottom) {
+            RenderLine(y, gy);
+            StepAffine();
+        } else {
+            FillRow(gPortFrame, y, 0);
+            FillRow(gPortMenuBackground, y, 0);
+        }
+    }
 }
 
 void PortPpuVBlankLines() {

@@ -4,9 +4,9 @@
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 
-__thread uint16_t sBgLine[4][PPU_LINE_W];
-__thread int sBgSpan[4][2];
-__thread uint8_t sInWorld[PPU_LINE_W];
+uint16_t sBgLine[4][PPU_LINE_W];
+int sBgSpan[4][2];
+uint8_t sInWorld[PPU_LINE_W];
 
 static inline uint16_t Load16(const uint8_t* p) {
     uint16_t v;

@@ -4,7 +4,7 @@
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 
-__thread uint8_t sWinMask[PPU_LINE_W];
+uint8_t sWinMask[PPU_LINE_W];
 
 uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb) {
     // The three channels side by side in one word (red 0-4, blue 10-14, green
@@ -108,7 +108,7 @@ void BuildWindows(int gy, uint16_t dispcnt) {
 #define PIX_FIRST (1u << 25)
 #define PIX_SECOND (1u << 26)
 
-static __thread uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
+static uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
 
 struct ComposeState {
     int order[4];
@@ -261,7 +261,7 @@ static bool PaintObjects(const ComposeState& st, int xl, int xr) {
     return any != 0;
 }
 
-static __thread uint16_t sColour[PPU_LINE_W];
+static uint16_t sColour[PPU_LINE_W];
 
 // 15-bit colour to the canvas pixel: the colour table's entry, computed
 // directly (so that it vectorises) while the table has no colour correction.

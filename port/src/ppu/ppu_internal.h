@@ -30,18 +30,18 @@ extern int sLutMode;
 // Palette RAM as the layers read it: 15-bit colours with PPU_CLEAR for the
 // transparent index 0 of each 16-colour bank (Pal4) or of the 256 (Pal8).
 // Refreshed at the start of each line when palette RAM changed.
-extern __thread uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 void RefreshPalettes();
 
 // Backgrounds (ppu_bg.cpp).
-extern __thread uint16_t sBgLine[4][PPU_LINE_W];
+extern uint16_t sBgLine[4][PPU_LINE_W];
 // Canvas columns [0] .. [1]-1 of each background line that may be opaque;
 // the line is transparent elsewhere.
-extern __thread int sBgSpan[4][2];
-extern __thread uint8_t sInWorld[PPU_LINE_W];
+extern int sBgSpan[4][2];
+extern uint8_t sInWorld[PPU_LINE_W];
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
-extern __thread int32_t sAffX[2], sAffY[2];
-extern __thread int32_t sMosAffX[2], sMosAffY[2];
+extern int32_t sAffX[2], sAffY[2];
+extern int32_t sMosAffX[2], sMosAffY[2];
 
 // Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
 // colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
@@ -52,11 +52,11 @@ static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
-extern __thread uint32_t sObjPix[PPU_LINE_W];
+extern uint32_t sObjPix[PPU_LINE_W];
 // Columns of sObjPix written on this line (empty when [0] >= [1]).
-extern __thread int sObjSpan[2];
-extern __thread uint8_t sObjWin[PPU_LINE_W];
-extern __thread uint32_t sScrPix[PPU_LINE_W];
+extern int sObjSpan[2];
+extern uint8_t sObjWin[PPU_LINE_W];
+extern uint32_t sScrPix[PPU_LINE_W];
 
 // Full sprite positions from the game's OAM builder (ppu_ext.cpp); used while
 // their low bits agree with OAM.
@@ -82,7 +82,7 @@ static inline void ObjPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* 
 }
 
 // Windows (ppu_compose.cpp).
-extern __thread uint8_t sWinMask[PPU_LINE_W];
+extern uint8_t sWinMask[PPU_LINE_W];
 
 static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
 // v rounded down to a multiple of n (n > 0), also for negative v.
@@ -154,8 +154,6 @@ uint16_t Darken(uint16_t c, int ey);
 // idle, in ppu_ext.cpp).
 void ExtBeginFrame();
 int ExtWideWanted();
-// 1 when a world callback draws margins this frame.
-int ExtWorldCallbacks();
 int ExtBgShift(int bg);
 int ExtBgClipped(int bg);
 int ExtSpotlight();
@@ -182,15 +180,6 @@ uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);
-
-// The rows outside the GBA picture of a large wide frame are rendered in
-// bands on a small pool of threads, so every line's working state above is
-// per thread. Test seam: the number of threads (−1 = chosen by the canvas).
-extern int gPpuThreads;
-// Runs fn(band, bands, ctx) for every band, band 0 on this thread (ppu_bands.cpp).
-void PpuRunBands(int bands, void (*fn)(int band, int bands, void* ctx), void* ctx);
-// Works out the menu header's slice for the frame before any band runs.
-void HeaderPickFrame();
 
 // Test seam: forces the wide decision (−1 = leave it to the extensions).
 extern int gPpuForceWide;

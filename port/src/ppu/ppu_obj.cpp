@@ -4,11 +4,11 @@
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 
-__thread uint32_t sObjPix[PPU_LINE_W];
-__thread int sObjSpan[2];
-static __thread bool sObjPixReady;
-__thread uint8_t sObjWin[PPU_LINE_W];
-__thread uint32_t sScrPix[PPU_LINE_W];
+uint32_t sObjPix[PPU_LINE_W];
+int sObjSpan[2];
+static bool sObjPixReady;
+uint8_t sObjWin[PPU_LINE_W];
+uint32_t sScrPix[PPU_LINE_W];
 
 static inline uint32_t Load32(const uint8_t* p) {
     uint32_t v;
@@ -69,7 +69,7 @@ static void ObjLineReset(int width, int overlay) {
 // The slots each GBA line can show, so that a line visits only its own
 // sprites. Rebuilt whenever OAM, the full positions or the view changed, which
 // keeps writes between lines (HBlank DMA, line interrupts) exact.
-static __thread struct {
+static struct {
     uint16_t oam[512];
     OamExt ext[128];
     int right, bottom;
