@@ -6,6 +6,7 @@
 
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "port/wideview.h"
 
 // BGxCNT bits.
 #define BGCNT_PRIORITY_MASK 0x0003
@@ -33,6 +34,10 @@ static_assert(offsetof(BgEntry, width) == 8);
 static_assert(offsetof(BgEntry, x) == 10);
 static_assert(offsetof(BgEntry, decompressedMap) == 16);
 static_assert(sizeof(BgEntry) == 20);
+// The renderer reads these fields by the offsets of port/wideview.h.
+static_assert(sizeof(BgEntry) == PORT_BGENTRY_SIZE && offsetof(BgEntry, map) == PORT_BGENTRY_MAP);
+static_assert(offsetof(BgEntry, width) == PORT_BGENTRY_WIDTH && offsetof(BgEntry, height) == PORT_BGENTRY_HEIGHT);
+static_assert(offsetof(BgEntry, x) == PORT_BGENTRY_X && offsetof(BgEntry, y) == PORT_BGENTRY_Y);
 
 struct BgWork {
     BgEntry entries[4];

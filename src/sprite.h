@@ -10,6 +10,7 @@
 #include "gba/ptr.h"
 #include "gba/types.h"
 #include "listpool.h"
+#include "port/wideview.h"
 
 #define OBJ_TILE_SLOTS 128
 #define OBJ_PALETTE_SLOTS 16
@@ -56,6 +57,9 @@ static_assert(offsetof(ObjTiles, node) == 12);
 static_assert(offsetof(ObjTiles, sprite) == 32);
 static_assert(offsetof(ObjTiles, type) == 40);
 static_assert(sizeof(ObjTiles) == 48);
+// The menu header sources read these fields by the offsets of port/wideview.h.
+static_assert(offsetof(ObjTiles, index) == PORT_OBJTILES_INDEX && offsetof(ObjTiles, self) == PORT_OBJTILES_SELF);
+static_assert(offsetof(ObjTiles, allocated) == PORT_OBJTILES_ALLOCATED);
 
 struct ObjPalette {
     GbaPtr<const u16> src;
@@ -68,6 +72,7 @@ struct ObjPalette {
 };
 static_assert(offsetof(ObjPalette, node) == 12);
 static_assert(sizeof(ObjPalette) == 40);
+static_assert(offsetof(ObjPalette, index) == PORT_OBJPALETTE_INDEX && offsetof(ObjPalette, self) == PORT_OBJPALETTE_SELF);
 
 struct ObjAffine {
     s16 pa, pb, pc, pd;  // 8.8

@@ -245,6 +245,37 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
     EXPECT_EQ(out[70 * fw + fw - 1], 0x00FF00u);
 }
 
+TEST(PresentSide, Style5ContinuesRepeatingEdgePatterns) {
+    Picture p;
+    p.fill(0x222222);
+    const uint32_t A = 0xA00000, B = 0x00B000, C = 0x0000C0, D = 0x404040, E = 0xE0E0E0;
+    for (int x = 0; x < 240; x++) {
+        const uint32_t four[4] = {A, B, C, D};
+        p.at(x, 100) = four[x % 4];  // period 4 at both edges
+        p.at(x, 110) = x % 2 ? B : E;
+    }
+    for (int x = 224; x < 240; x++) p.at(x, 100) = x == 230 ? A : B;  // the right edge: mostly B
+    for (int x = 224; x < 240; x++) p.at(x, 110) = B;                // E only on the left
+    PortMenuStripSource s = {p.px.data(), p.px.data(), p.px.data(), Picture::kStride, Picture::kOx, Picture::kOy};
+    const int fw = 9;
+    std::vector<uint32_t> out(fw * 160);
+    PortMenuColumns(s, -1, fw, 5, -1, false, out.data());
+    struct Case {
+        int d;
+        uint32_t line100, line110;
+    };
+    // Outward from the edge the pattern goes on (D C B A ...); its edge
+    // colour A, shared with the other edge, gives way to that edge's B. A
+    // line whose edge colour the other edge lacks carries on flat.
+    const Case cases[] = {{0, D, E}, {1, C, E}, {2, B, E}, {3, B, E}, {4, D, E}, {7, B, E}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(out[100 * fw + fw - 1 - c.d], c.line100) << c.d;
+        EXPECT_EQ(out[110 * fw + fw - 1 - c.d], c.line110) << c.d;
+    }
+    // A flat line is no pattern: the edge column.
+    EXPECT_EQ(out[50 * fw], 0x222222u);
+}
+
 }  // namespace
 
 namespace {

@@ -9,16 +9,43 @@
 #include "port/ppu.h"
 #include "port/wideview.h"
 #include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 class PpuTest : public testing::Test {
 protected:
-    void SetUp() override { Canvas(240, 160, -1); }
+    void SetUp() override {
+        ClearWideView();
+        Canvas(240, 160, -1);
+    }
     void TearDown() override {
+        ClearWideView();
         gPpuForceWide = -1;
         gPpuHBlankHook = nullptr;
         gPortConfig.colorCorrection = 0;
         for (int i = 0; i < 128; i++) PortOamSetPosition(i, 0, 0);
         PortPpuSetResolution(240, 160);
+    }
+
+    // Every wide-view call back to its idle state.
+    static void ClearWideView() {
+        for (int b = 0; b < 4; b++) {
+            PortSetBgShiftX(b, 0);
+            PortBgSplit(b, 0);
+            PortBgSplitBands(b, 0);
+            PortSetBgWorld(b, nullptr, 0, 0);
+            PortScreenBg(b, 0);
+        }
+        PortLatchBgMaps(nullptr);
+        PortSetBattleView(0);
+        PortSetSpotlight(0);
+        PortSceneNarrow(0);
+        sSceneNarrow = 0;
+        while (sScreenDepth > 0) PortScreenEnd();
+        PortTakeScreenMark();
+        gPortScreenLayer = 0;
+        while (sHudDepth > 0) PortHudEnd();
+        PortMenuHeaderSource(nullptr, nullptr, nullptr);
+        PortOamTagsReset();
     }
 
     // Clears registers, palette, VRAM and OAM (all sprites hidden) and sets

@@ -33,10 +33,13 @@ void PortPpuDumpOam();
 void PortPpuVisitState(PortStateVisitor visit);
 
 // PortOamSetPosition and PortPpuOverlayActive: port/wideview.h.
+// The screen-panel overlay while PortPpuOverlayActive: gPortOverlayW x 160
+// ARGB pixels, 0 = transparent.
+extern uint32_t* gPortOverlay;
 
 // ---- Queries of the wide-view extensions (the game's calls are in
-// port/wideview.h). Until the extensions are built the renderer draws the
-// plain GBA picture and these answer "nothing to show". ----
+// port/wideview.h). Until the HD-layer capture is built its queries answer
+// "nothing to show". ----
 
 // HD-layer capture.
 struct PortTextGlyph {

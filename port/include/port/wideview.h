@@ -5,7 +5,26 @@
 // renderer and presenter; none touches GBA memory.
 #include "port/present_hooks.h"  // PortMenuHeaderSource, PortSceneNarrow
 
+#include <cstdint>
+
 struct BgEntry;
+
+// Where the platform finds the fields it reads in the game's records that
+// these calls hand over by pointer (the engine's background entries, the
+// sprite tile and palette slots); the game's definitions assert the same.
+enum : uint32_t {
+    PORT_BGENTRY_SIZE = 20,
+    PORT_BGENTRY_MAP = 4,     // 32-bit address of the block table
+    PORT_BGENTRY_WIDTH = 8,   // uint8, in blocks
+    PORT_BGENTRY_HEIGHT = 9,  // uint8
+    PORT_BGENTRY_X = 10,      // uint16
+    PORT_BGENTRY_Y = 12,      // uint16
+    PORT_OBJTILES_INDEX = 6,       // uint16: first tile
+    PORT_OBJTILES_ALLOCATED = 36,  // uint8
+    PORT_OBJTILES_SELF = 44,       // 32-bit address of the slot while live
+    PORT_OBJPALETTE_INDEX = 6,     // uint16: palette slot
+    PORT_OBJPALETTE_SELF = 36,     // 32-bit address of the slot while live
+};
 
 // Returns the 16-bit map entry of world tile (tx, ty), or a negative value for none.
 typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
@@ -36,6 +55,8 @@ void PortScreenBg(int bg, int on);
 void PortScreenBegin();
 void PortScreenEnd();
 int PortTakeScreenMark();
+// 1 when this frame draws the panel in its own overlay layer (frame cycle).
+extern int gPortScreenLayer;
 int PortScreenMarginX();
 int PortPpuOverlayActive();
 

@@ -9,10 +9,12 @@
 #include "frame/frame_diag.h"
 #include "gba/io_reg.h"
 #include "input/input.h"
+#include "port/config.h"
 #include "port/irq.h"
 #include "port/memory.h"
 #include "port/ppu.h"
 #include "port/sram.h"
+#include "port/wideview.h"
 #include "video/present.h"
 #include "frame/state.h"
 #include "ui/ui.h"
@@ -56,10 +58,20 @@ static void WriteKeys() {
     REG_KEYINPUT = u16(~PortInputResolve(keys) & KEYS_MASK);
 }
 
+// The panel overlay is drawn in the automatic view while a panel scope was
+// opened in this cycle or the one before.
+static void TakeScreenMark() {
+    static int prevMark;
+    int mark = PortTakeScreenMark();
+    gPortScreenLayer = gPortConfig.viewMode == PORT_VIEW_AUTO && (mark || prevMark);
+    prevMark = mark;
+}
+
 static void VBlankCycle() {
     PortDiagCycleStart();
     *GBA_PTR(vu16, INTR_CHECK_ADDR) &= u16(~1u);
     PortBiosAreaRefresh();
+    TakeScreenMark();
     UpdateResolution();
     PortDiagRender();
     EnterVBlank();
@@ -69,6 +81,7 @@ static void VBlankCycle() {
     REG_DISPSTAT &= u16(~DISPSTAT_VBLANK);
     PortAudioFrame();
     PortDiagPresent();
+    PortMenuLatch();
     PortDiagProfileFrame();
     PortPumpEvents();
     OptionsLoop();

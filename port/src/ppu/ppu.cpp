@@ -168,7 +168,7 @@ static void RenderLine(int y, int gy) {
     bgOn[2] = (dispcnt & 0x400) != 0;
     bgOn[3] = (dispcnt & 0x800) && (mode == 0 || mode == 2);
     int overlay = ExtOverlayActive();
-    uint32_t panelBgs = ExtScreenBgMask();
+    uint32_t panelBgs = ExtPanelBgs();
     for (int b = 0; b < 4; b++) {
         bgPrio[b] = REG_BGCNT(b) & 3;
         if (!bgOn[b]) continue;

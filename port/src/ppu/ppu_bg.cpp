@@ -23,48 +23,6 @@ static void FillClear(uint16_t* out, int x0, int x1) {
     for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
 }
 
-// The map entry at map pixel (mx, my) with the GBA's 32x32-entry block layout.
-static inline uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my) {
-    uint32_t block = (cnt >> 8) & 31;
-    if ((mx & 256) && (cnt & 0x4000)) block += 1;
-    if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
-    return Load16(vram + block * 0x800 + (my & 0xF8) * 8 + ((mx >> 3) & 31) * 2);
-}
-
-// One tile row of a text background entry, left to right on screen.
-static inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
-    uint32_t charBase = ((cnt >> 2) & 3) * 0x4000;
-    uint32_t tile = entry & 0x3FF;
-    int cy = (entry & 0x800) ? 7 - (my & 7) : (my & 7);
-    if (!(cnt & 0x80)) {
-        uint32_t o = tile * 32 + cy * 4;
-        // Character data past the 64 KiB background area reads as colour 0.
-        uint32_t row = o >= 0x10000 - charBase ? 0 : Load32(vram + charBase + o);
-        if (!row) {
-            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
-            return;
-        }
-        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
-        if (entry & 0x400) {
-            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
-        } else {
-            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
-        }
-    } else {
-        uint32_t o = tile * 64 + cy * 8;
-        if (o >= 0x10000 - charBase) {
-            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
-            return;
-        }
-        const uint8_t* p = vram + charBase + o;
-        if (entry & 0x400) {
-            for (int i = 0; i < 8; i++) out8[7 - i] = sBgPal8[p[i]];
-        } else {
-            for (int i = 0; i < 8; i++) out8[i] = sBgPal8[p[i]];
-        }
-    }
-}
-
 void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     (void)dispcnt;
     const int width = gPortScreen.width, ox = gPortScreen.originX;
@@ -213,6 +171,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     int32_t refX, refY;
     AffineRef(a, gy, cnt, &refX, &refY);
     const int h = (cnt & 0x40) ? (REG_MOSAIC & 0xF) + 1 : 1;
+    const int arena = ExtArena(bg);
 
     int xl = sLeft + ox, xr = sRight + ox;
     if (xl < 0) xl = 0;
@@ -221,7 +180,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     FillClear(out, xr, width);
     sBgSpan[bg][0] = xl;
     sBgSpan[bg][1] = xr;
-    if (wrap && h == 1 && xl < xr) {
+    if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
         const uint8_t* map = vram + mapBase;
         const uint8_t* chr = vram + charBase;
@@ -239,6 +198,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;
         int px = (refX + gq * pa) >> 8, py = (refY + gq * pc) >> 8;
+        if (arena) ExtArenaPixel(gx, gy, size, &px, &py);
         if (wrap) {
             px &= size - 1;
             py &= size - 1;

@@ -122,7 +122,7 @@ struct ComposeState {
 
 static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     int overlay = ExtOverlayActive();
-    uint32_t panel = ExtScreenBgMask();
+    uint32_t panel = ExtPanelBgs();
     st->n = 0;
     // Front to back: lower priority value first, then lower background number.
     for (int p = 0; p < 4; p++)
@@ -142,7 +142,7 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     st->anyFirst = st->effect != 0 && (st->bldcnt & layers);
     st->backdrop = PlttBase()[0] & 0x7FFF;
     // With the spotlight on over a panel, the main picture is black.
-    st->blackout = ExtSpotlight() && (panel & 2);
+    st->blackout = ExtSpotlight() && (ExtScreenBgMask() & 2);
 }
 
 // Target bits of a layer's pixels for this line.

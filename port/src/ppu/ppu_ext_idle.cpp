@@ -1,6 +1,5 @@
-// Picture renderer: the answers of the HD-layer capture, the narrow scenes'
-// side strips and the menu-header sources while those extensions are idle:
-// no glyphs, no HUD layer, no strips, no header pixels.
+// Picture renderer: the answers of the HD-layer capture while it is not
+// built: no glyphs, no HUD layer, no sprite mask.
 #include <cstring>
 
 #include "ppu/ppu_internal.h"
@@ -26,10 +25,3 @@ int PortPpuPlayerHudFullHp() { return 0; }
 void PortPpuSpriteMask(uint8_t* out) {
     memset(out, 0, size_t(gPortScreen.width) * size_t(gPortScreen.height));
 }
-
-void PortNarrowSidesFinish() {}
-uint32_t PortNarrowSidePixel(int, int, int) { return 0; }
-int PortNarrowEdgeKind(int, int) { return -1; }
-uint32_t PortMenuHeaderPixel(int, int) { return 0; }
-uint32_t PortMenuHeaderPixelAt(int, int) { return 0; }
-uint32_t PortMenuTabPixel(int, int, int) { return 0; }

@@ -2,6 +2,7 @@
 // Shared state of the picture renderer's stages: one canvas line at a time,
 // indexed by canvas column. Only the ppu*.cpp files include this.
 #include <cstdint>
+#include <cstring>
 
 #include "gba/io_reg.h"
 #include "port/ppu.h"
@@ -87,10 +88,59 @@ static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
 // v rounded down to a multiple of n (n > 0), also for negative v.
 static inline int FloorMultiple(int v, int n) { return v - (((v % n) + n) % n); }
 
+// The map entry at map pixel (mx, my) with the GBA's 32x32-entry block layout.
+inline uint16_t TextMapEntry(const uint8_t* vram, uint16_t cnt, int mx, int my) {
+    uint32_t block = (cnt >> 8) & 31;
+    if ((mx & 256) && (cnt & 0x4000)) block += 1;
+    if ((my & 256) && (cnt & 0x8000)) block += (cnt & 0x4000) ? 2 : 1;
+    uint16_t e;
+    memcpy(&e, vram + block * 0x800 + (my & 0xF8) * 8 + ((mx >> 3) & 31) * 2, 2);
+    return e;
+}
+
+// One tile row of a text background entry, left to right on screen.
+inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int my, uint16_t* out8) {
+    uint32_t charBase = ((cnt >> 2) & 3) * 0x4000;
+    uint32_t tile = entry & 0x3FF;
+    int cy = (entry & 0x800) ? 7 - (my & 7) : (my & 7);
+    if (!(cnt & 0x80)) {
+        uint32_t o = tile * 32 + cy * 4;
+        // Character data past the 64 KiB background area reads as colour 0.
+        uint32_t row = 0;
+        if (o < 0x10000 - charBase) memcpy(&row, vram + charBase + o, 4);
+        if (!row) {
+            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
+            return;
+        }
+        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
+        }
+    } else {
+        uint32_t o = tile * 64 + cy * 8;
+        if (o >= 0x10000 - charBase) {
+            for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
+            return;
+        }
+        const uint8_t* p = vram + charBase + o;
+        if (entry & 0x400) {
+            for (int i = 0; i < 8; i++) out8[7 - i] = sBgPal8[p[i]];
+        } else {
+            for (int i = 0; i < 8; i++) out8[i] = sBgPal8[p[i]];
+        }
+    }
+}
+
 void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
+// Sprite width and height by shape (square, wide, tall) and size.
+extern const uint8_t sObjSize[3][4][2];
 void DrawObjs(int gy, uint16_t dispcnt);
+// The 15-bit colour of one object pixel, -1 transparent (the menu header sources).
+int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
 // Composes canvas row y into frame (objects 1) or the same without sprites.
 void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects);
@@ -100,8 +150,8 @@ uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb);
 uint16_t Brighten(uint16_t c, int ey);
 uint16_t Darken(uint16_t c, int ey);
 
-// Wide-view extension hooks (ppu_ext.cpp). Until the extensions exist they
-// answer "idle": no shift, no clip, no world content, no overlay.
+// Wide-view extension hooks (ppu/ext_*.cpp; the HD-layer capture's, still
+// idle, in ppu_ext.cpp).
 void ExtBeginFrame();
 int ExtWideWanted();
 int ExtBgShift(int bg);
@@ -121,6 +171,12 @@ int ExtObjPanel(int slot);
 int ExtObjHeader(int slot);
 int ExtObjSmallText(int slot);
 int HeaderBandColor(int y, int phase);
+// Battle-arena treatment of a large affine background: the conditions, and
+// the remapping of a map pixel (px, py) at column gx of line gy.
+int ExtArena(int bg);
+void ExtArenaPixel(int gx, int gy, int size, int* px, int* py);
+// Backgrounds of the screen panel this frame (bit b: background b).
+uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);

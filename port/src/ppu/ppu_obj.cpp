@@ -22,7 +22,7 @@ static inline uint64_t Load64(const uint8_t* p) {
 }
 
 // Width and height by shape (square, wide, tall) and size.
-static const uint8_t sObjSize[3][4][2] = {
+const uint8_t sObjSize[3][4][2] = {
     {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
     {{16, 8}, {32, 8}, {32, 16}, {64, 32}},
     {{8, 16}, {8, 32}, {16, 32}, {32, 64}},
@@ -42,6 +42,13 @@ static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t 
     if (!mapping1d) base &= ~1u;
     uint32_t tile = base + ((ty >> 3) * (mapping1d ? ow >> 3 : 16) + (tx >> 3)) * 2;
     return objVram[(((tile * 32) & 0x7FE0) + (ty & 7) * 8 + (tx & 7)) & 0x7FFF];
+}
+
+int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
+    uint32_t idx = ObjIndexAt(VramBase() + 0x10000, a0, a2, tx, ty, ow, mapping1d);
+    if (!idx) return -1;
+    const uint16_t* pal = PlttBase() + 256;
+    return pal[(a0 & 0x2000) ? idx : (a2 >> 12) * 16 + idx] & 0x7FFF;
 }
 
 static void ObjLineReset(int width, int overlay) {

@@ -19,6 +19,7 @@
 #include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "port/wideview.h"
 #include "video/present_layout.h"
 #include "video/present_side.h"
 #include "video/present_side_rules.h"
@@ -169,6 +170,27 @@ static void DrawNoticeLine(SDL_Renderer* r, int viewH) {
     SDL_Rect src = {0, 0, n, 14};
     SDL_Rect dst = {4 * k, 4 * k, n * k, 14 * k};
     SDL_RenderCopy(r, sNoticeTex, &src, &dst);
+}
+
+static SDL_Texture* sOverlayTex;
+static int sOverlayTexW;
+
+// The screen panel's own layer, at the overlay scale, centred in the viewport.
+static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
+    float scale = PortOverlayScale();
+    if (!PortPpuOverlayActive() || scale <= 0 || !gPortOverlay) return;
+    if (!sOverlayTex || sOverlayTexW != gPortOverlayW) {
+        if (sOverlayTex) SDL_DestroyTexture(sOverlayTex);
+        sOverlayTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, gPortOverlayW, 160);
+        sOverlayTexW = gPortOverlayW;
+        if (!sOverlayTex) return;
+        SDL_SetTextureBlendMode(sOverlayTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sOverlayTex, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
+    float w = gPortOverlayW * scale, h = 160 * scale;
+    SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
+    SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
 }
 
 // The post-processing look in place of the canvas texture: the processed
@@ -327,6 +349,7 @@ void PortPresent() {
         if (!(PortDioramaActive() && !overlay && DrawDiorama(r, composite, cw, ch, dst)))
             DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
+    if (!overlay) DrawPanelOverlay(r, v.w, v.h);
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);

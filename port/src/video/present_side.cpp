@@ -52,7 +52,22 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
 
 static SDL_Texture* sMenuSideTex[2];
 static int sMenuSideW[2];
+static SDL_Texture* sFadeSideTex[2];
+static int sFadeSideW[2];
 static uint32_t sColumnBuf[2560 * 160];
+
+// Whether the screen draws its menu background only; the game answers it
+// (a weak reference, so the presenter's own tests need no game).
+int PortMenuBackgroundOnly() __attribute__((weak));
+
+// A streaming texture of w x 160 for one side, re-created when w changes.
+static SDL_Texture* SideTexture(SDL_Renderer* r, SDL_Texture** tex, int* width, int w) {
+    if (*tex && *width == w) return *tex;
+    if (*tex) SDL_DestroyTexture(*tex);
+    *tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, 160);
+    *width = w;
+    return *tex;
+}
 
 static void RenderMarginColumns(SDL_Renderer* r, SDL_Texture* tex, int fw, int side, float px, float y, float scale,
                                 float limit) {
@@ -74,27 +89,49 @@ static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox,
     if (!gPortMenuBackground || !gPortFrame) return false;
     int fw = std::clamp(int(std::ceil((x1 - x0) / scale)) + 1, 1, 2560);
     int k = side < 0 ? 0 : 1;
-    if (!sMenuSideTex[k] || sMenuSideW[k] != fw) {
-        if (sMenuSideTex[k]) SDL_DestroyTexture(sMenuSideTex[k]);
-        sMenuSideTex[k] = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, fw, 160);
-        sMenuSideW[k] = fw;
-        if (!sMenuSideTex[k]) return false;
-    }
+    if (!SideTexture(r, &sMenuSideTex[k], &sMenuSideW[k], fw)) return false;
     PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
-    // The game's background-only screens are not asked here: the header never
-    // slides until the header sources are presented.
-    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding();
+    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding() && !(PortMenuBackgroundOnly && PortMenuBackgroundOnly());
     PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
+    const bool tabs = sSideStyle == SIDE_STYLE_MENU && side == sMenuPanelSide;
     for (int i = 0; i < fw; i++) {
         int d = side < 0 ? fw - 1 - i : i;
         for (int y = 0; y < 16 && side < 0; y++)
             if (uint32_t p = PortMenuHeaderPixelAt(y, d)) sColumnBuf[y * fw + i] = p;
-        for (int y = 16; y < 32 && sSideStyle == SIDE_STYLE_MENU && side == sMenuPanelSide; y++)
-            if (uint32_t p = PortMenuTabPixel(y, d, side)) sColumnBuf[y * fw + i] = p;
+        // The tab rows; the gaps between line 16 and the tab's last row take
+        // the colour of line 16.
+        int last = -1;
+        bool tab[32] = {};
+        for (int y = 16; y < 32 && tabs; y++)
+            if (uint32_t p = PortMenuTabPixel(y, d, side)) {
+                sColumnBuf[y * fw + i] = p;
+                tab[y] = true;
+                last = y;
+            }
+        for (int y = 17; y < last; y++)
+            if (!tab[y]) sColumnBuf[y * fw + i] = sColumnBuf[16 * fw + i];
     }
     SDL_UpdateTexture(sMenuSideTex[k], nullptr, sColumnBuf, fw * 4);
     float px = side < 0 ? x1 : x0 - 240 * scale;
     RenderMarginColumns(r, sMenuSideTex[k], fw, side, px, dy, scale, x1);
+    return true;
+}
+
+// Styles 6, 7 and 11: column strips beside the picture.
+static bool StripBar(SDL_Renderer* r, int ox, int oy, int side, float dy, float scale, float x0, float x1) {
+    if (!gPortMenuBackground) return false;
+    int fw = std::clamp(int(std::ceil((x1 - x0) / scale)), 1, 2560);
+    int k = side < 0 ? 0 : 1;
+    if (!SideTexture(r, &sFadeSideTex[k], &sFadeSideW[k], fw)) return false;
+    if (sSideStyle != SIDE_STYLE_MENU_FADE) PortNarrowSidesFinish();
+    PortStripColumns(gPortMenuBackground, gPortScreen.width, ox, oy, side, fw, sSideStyle, PortNarrowSidePixel,
+                     sColumnBuf);
+    for (int i = 0; i < fw && side < 0; i++)
+        for (int y = 0; y < 16; y++)
+            if (uint32_t p = PortMenuHeaderPixel(y, fw - 1 - i)) sColumnBuf[y * fw + i] = p;
+    SDL_UpdateTexture(sFadeSideTex[k], nullptr, sColumnBuf, fw * 4);
+    float px = side < 0 ? x1 : x0 - 240 * scale;
+    RenderMarginColumns(r, sFadeSideTex[k], fw, side, px, dy, scale, x1);
     return true;
 }
 
@@ -105,6 +142,8 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     int ox = side < 0 ? sx : sx - 224;
     bool menu = sSideStyle == SIDE_STYLE_MENU || sSideStyle == SIDE_STYLE_ALLMAP || (sSideStyle == SIDE_STYLE_HEADER && PortMenuHeaderPixel(4, 0));
     if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
+    bool strips = sSideStyle == SIDE_STYLE_MENU_FADE || sSideStyle == SIDE_STYLE_DEFAULT || sSideStyle == SIDE_STYLE_FILE;
+    if (strips && StripBar(r, ox, sy, side, dy, scale, x0, x1)) return;
     if (sSideStyle == SIDE_STYLE_NOTICE) {
         uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
         PortFillRect(r, x0, dy, x1 - x0, h, c);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "port/present_hooks.h"
+
 void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
                           uint32_t* out) {
     float a = outH > 0 ? float(outW) / float(outH) : 1.0f;
@@ -215,6 +217,46 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
     b->hasPrev = 1;
 }
 
+// The shortest period (2..8) with which a line's 16 edge columns repeat; 0
+// when they do not (a flat edge is left to the edge column).
+static int EdgePeriod(const uint32_t* line, int side) {
+    uint32_t c[16];
+    for (int i = 0; i < 16; i++) c[i] = line[side < 0 ? i : 239 - i];
+    for (int p = 2; p <= 8; p++) {
+        bool ok = true;
+        for (int i = 0; i + p < 16 && ok; i++) ok = c[i] == c[i + p];
+        if (ok) {
+            for (int i = 1; i < p; i++)
+                if (c[i] != c[0]) return p;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The most frequent colour of the opposite edge's 16 columns.
+static uint32_t OppositeCommonest(const uint32_t* line, int side) {
+    const int opp = side < 0 ? 224 : 0;
+    uint32_t best = line[opp];
+    int bestCount = 0;
+    for (int i = 0; i < 16; i++) {
+        int n = 0;
+        for (int j = 0; j < 16; j++) n += line[opp + j] == line[opp + i];
+        if (n > bestCount) {
+            bestCount = n;
+            best = line[opp + i];
+        }
+    }
+    return best;
+}
+
+static bool AtOppositeEdge(const uint32_t* line, int side, uint32_t c) {
+    const int opp = side < 0 ? 224 : 0;
+    for (int i = 0; i < 16; i++)
+        if (line[opp + i] == c) return true;
+    return false;
+}
+
 void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
                      uint32_t* out) {
     int edge = side < 0 ? 0 : 239;
@@ -230,12 +272,47 @@ void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, 
         }
         bool slidingLine = style == SIDE_STYLE_MENU && sliding && shownEdge != bgEdge;
         bool panel = style == SIDE_STYLE_MENU && side == panelSide && y >= 32 && y <= 131;
+        // Style 5: a repeating edge pattern continues with its period. An edge
+        // colour found at the other edge too (a frame line) gives way to that
+        // edge's commonest colour; on the left, one found only here is a
+        // panel of its own and carries on flat.
+        int period = style == SIDE_STYLE_ALLMAP ? EdgePeriod(line, side) : 0;
+        bool shared = period && AtOppositeEdge(line, side, line[edge]);
+        uint32_t common = shared ? OppositeCommonest(line, side) : 0;
+        bool flat = period && side < 0 && !shared;
         for (int i = 0; i < fw; i++) {
             int d = side < 0 ? fw - 1 - i : i;
             int col = edge;
             if (panel) col = side < 0 ? 3 - d % 4 : 236 + d % 4;
+            if (period && !flat) col = side < 0 ? period - 1 - d % period : 240 - period + d % period;
             uint32_t c = line[col];
+            if (shared && c == line[edge]) c = common;
             if (frameFlat || slidingLine) c = shownEdge;
+            out[size_t(y) * fw + i] = c;
+        }
+    }
+}
+
+void PortStripColumns(const uint32_t* menuBg, int stride, int ox, int oy, int side, int fw, int style,
+                      uint32_t (*narrowPixel)(int side, int y, int distance), uint32_t* out) {
+    static constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int g = fw < 2 ? 1 : fw < 49 ? fw - 1 : 48;
+    const int edge = side < 0 ? 0 : 239;
+    const uint32_t fade = style == SIDE_STYLE_MENU_FADE ? menuBg[size_t(oy + 16) * stride + ox + edge] : 0;
+    for (int y = 0; y < 160; y++) {
+        const uint32_t* line = menuBg + size_t(oy + y) * stride + ox;
+        const bool faded = y >= 16 && y <= 151 && !(side > 0 && y >= 24 && y <= 47);
+        for (int i = 0; i < fw; i++) {
+            int d = side < 0 ? fw - 1 - i : i;
+            uint32_t c;
+            if (style != SIDE_STYLE_MENU_FADE) {
+                c = narrowPixel(side, y, d);
+            } else {
+                // The 16 columns next to the edge, repeated outward, dissolving
+                // into the fade colour.
+                c = line[side < 0 ? 15 - d % 16 : 224 + d % 16];
+                if (faded && kBayer[y & 3][d & 3] < std::min(d * 16 / g, 16)) c = fade;
+            }
             out[size_t(y) * fw + i] = c;
         }
     }

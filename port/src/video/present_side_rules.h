@@ -63,6 +63,13 @@ struct PortMenuStripSource {
 void PortMenuColumns(const PortMenuStripSource& s, int side, int fw, int style, int panelSide, bool sliding,
                      uint32_t* out);
 
+// Column strip of styles 6, 7 and 11, laid out as PortMenuColumns: style 6
+// repeats the menu background's 16 edge columns and dissolves them into the
+// colour of its line 16 with an ordered dither; 7 and 11 take the narrow
+// scene's strips.
+void PortStripColumns(const uint32_t* menuBg, int stride, int ox, int oy, int side, int fw, int style,
+                      uint32_t (*narrowPixel)(int side, int y, int distance), uint32_t* out);
+
 // Window x range [x0, x1) of strip column i of fw on a side (-1 left, 1 right)
 // of a picture at x drawn at the given scale.
 void PortMarginColumnSpan(int i, int fw, int side, float x, float scale, int* x0, int* x1);

@@ -1,0 +1,129 @@
+// Narrow scenes: menus and other GBA-width screens are drawn as the plain GBA
+// picture, and each line leaves two 96-pixel side strips for the presenter's
+// margins: the back-most background mirrored outward, or the colour of a deep
+// band at the picture's edge carried straight out.
+#include <cstring>
+
+#include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
+
+static uint32_t sNarrowSide[2][160][96];
+static uint32_t sNarrowEdge[2][160];
+static uint8_t sNarrowEdgeKind[2][160];
+
+// The switch waits for a blank screen so that it is not seen, or for the 31st
+// frame of a visible one.
+void NarrowUpdate(uint16_t dispcnt) {
+    const uint16_t bldcnt = REG_BLDCNT;
+    const bool black = ((bldcnt >> 6) & 3) == 3 && (bldcnt & 0x1F) == 0x1F && (REG_BLDY & 0x10);
+    const bool blank = (dispcnt & 0x80) || !(dispcnt & 0x1F00) || black;
+    if (sSceneNarrow == sNarrowWanted) return;
+    if (blank || sNarrowWait++ >= 30) sSceneNarrow = sNarrowWanted;
+}
+
+int ExtSceneNarrow() { return sSceneNarrow; }
+
+void ExtNarrowStrips(int y, int gy) {
+    (void)y;
+    const uint16_t dispcnt = REG_DISPCNT, bldcnt = REG_BLDCNT;
+    const int mode = dispcnt & 7;
+    const int bgOn[4] = {(dispcnt & 0x100) && mode < 2, (dispcnt & 0x200) && mode < 2, (dispcnt & 0x400) != 0,
+                         (dispcnt & 0x800) && (mode == 0 || mode == 2)};
+    // The scenery is the background drawn furthest back.
+    int scenery = -1, sceneryPrio = -1, order[4], n = 0;
+    for (int b = 0; b < 4; b++) {
+        if (!bgOn[b]) continue;
+        int p = REG_BGCNT(b) & 3;
+        if (p >= sceneryPrio) {
+            sceneryPrio = p;
+            scenery = b;
+        }
+    }
+    for (int p = 0; p < 4; p++)
+        for (int b = 0; b < 4; b++)
+            if (bgOn[b] && (REG_BGCNT(b) & 3) == p) order[n++] = b;
+    int evy = REG_BLDY & 31;
+    if (evy > 16) evy = 16;
+    const int effect = (bldcnt >> 6) & 3;
+    const bool fade = (bldcnt & 0x3F) && (effect == 2 || effect == 3);
+    auto faded = [&](uint16_t c) {
+        if (fade) c = effect == 2 ? Brighten(c, evy) : Darken(c, evy);
+        return sColorLut[c & 0x7FFF];
+    };
+    const uint16_t backdrop = PlttBase()[0] & 0x7FFF;
+
+    for (int side = 0; side < 2; side++) {
+        const int x0 = gPortScreen.originX + (side ? 239 : 0), step = side ? -1 : 1;
+        uint16_t band[4];
+        bool deep[4] = {};
+        for (int b = 0; b < 4; b++) {
+            band[b] = sBgLine[b][x0];
+            if (!bgOn[b] || b == scenery || (band[b] & PPU_CLEAR)) continue;
+            int run = 1;
+            while (run < 48 && sBgLine[b][x0 + run * step] == band[b]) run++;
+            deep[b] = run >= 24;
+        }
+        bool flat = false;
+        if (scenery >= 0 && !(sBgLine[scenery][x0] & PPU_CLEAR)) {
+            flat = true;
+            for (int k = 1; k < 16 && flat; k++) flat = sBgLine[scenery][x0 + k * step] == sBgLine[scenery][x0];
+        }
+        uint8_t kind = 0;
+        for (int i = 0; i < n && order[i] != scenery; i++) {
+            const int b = order[i];
+            if (band[b] & PPU_CLEAR) continue;
+            sNarrowEdge[side][gy] = faded(band[b]);
+            kind = deep[b] ? 2 : 1;
+            break;
+        }
+        sNarrowEdgeKind[side][gy] = kind;
+        uint32_t* strip = sNarrowSide[side][gy];
+        for (int k = 0; k < 96; k++) {
+            int colour = -1;
+            for (int i = 0; i < n && colour < 0; i++) {
+                const int b = order[i];
+                if (b == scenery) {
+                    uint16_t c = sBgLine[b][flat ? x0 : x0 + k * step];
+                    if (!(c & PPU_CLEAR)) colour = c;
+                } else if (deep[b]) {
+                    colour = band[b];
+                }
+            }
+            strip[k] = faded(uint16_t(colour < 0 ? backdrop : colour));
+        }
+    }
+}
+
+// In a run of edge lines holding a deep band, every line with an edge pixel
+// takes its edge colour across the whole strip.
+void PortNarrowSidesFinish() {
+    for (int side = 0; side < 2; side++) {
+        const uint8_t* kind = sNarrowEdgeKind[side];
+        for (int y = 0; y < 160;) {
+            if (!kind[y]) {
+                y++;
+                continue;
+            }
+            int e = y;
+            bool deep = false;
+            for (; e < 160 && kind[e]; e++)
+                if (kind[e] == 2) deep = true;
+            for (int k = y; k < e && deep; k++)
+                if (kind[k] == 1)
+                    for (uint32_t& p : sNarrowSide[side][k]) p = sNarrowEdge[side][k];
+            y = e;
+        }
+    }
+}
+
+// Distances beyond the strip repeat it reversed, in periods of 96.
+uint32_t PortNarrowSidePixel(int side, int y, int distance) {
+    if (y < 0 || y >= 160) return 0;
+    int d = distance < 0 ? 0 : distance >= 96 ? 95 - distance % 96 : distance;
+    return sNarrowSide[side > 0][y][d];
+}
+
+int PortNarrowEdgeKind(int side, int y) {
+    if (y < 0 || y >= 160 || !sSceneNarrow) return -1;
+    return sNarrowEdgeKind[side > 0][y];
+}

@@ -1,0 +1,122 @@
+// The margins beside a fitted narrow scene on a 1920x1080 output, one golden
+// picture per side style (SDL's software renderer, read back).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "golden_image.h"
+#include "gba/io_reg.h"
+#include "port/config.h"
+#include "port/ppu.h"
+#include "port/present_hooks.h"
+#include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
+#include "system/startup.h"
+#include "video/present.h"
+#include "video/window.h"
+
+namespace {
+
+class SideStyleGolden : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!PortRenderer()) PortVideoCreate(1920, 1080);
+    }
+    static void TearDownTestSuite() { unsetenv("SDL_RENDER_DRIVER"); }
+
+    void TearDown() override {
+        PortSideStyle(0);
+        PortMenuPanelSide(-1);
+        PortSceneNarrow(0);
+        sSceneNarrow = 0;
+        gPortConfig = saved;
+        PortPpuSetResolution(240, 160);
+    }
+
+    PortConfig saved = gPortConfig;
+
+    // A menu: a striped scenery on BG1 (priority 3), a header bar on lines
+    // 0-7 and a 32-pixel panel frame on lines 40-63 of BG0.
+    static void Scene() {
+        memset(GBA_PTR(void, IO_START), 0, 0x58);
+        memset(GBA_PTR(void, VRAM_START), 0, 0x10000);
+        uint8_t* chr = GBA_PTR(uint8_t, VRAM_START);
+        for (int py = 0; py < 8; py++)
+            for (int px = 0; px < 8; px += 2)
+                chr[32 + py * 4 + px / 2] = uint8_t((1 + (px + py * 3) % 6) | (1 + (px + 1 + py * 3) % 6) << 4);
+        memset(chr + 2 * 32, 0x99, 32);
+        memset(chr + 3 * 32, 0xAA, 32);
+        uint16_t* pal = PlttBase();
+        const uint16_t colours[] = {0x0842, 0x2D6B, 0x3DEF, 0x1CE7, 0x4E73, 0x2108, 0x0000, 0x0000, 0x7C1F, 0x03FF};
+        for (int i = 0; i < 10; i++) pal[1 + i] = colours[i];
+        pal[0] = 0x1400;
+        uint16_t* scenery = GBA_PTR(uint16_t, VRAM_START + 8 * 0x800);
+        uint16_t* bar = GBA_PTR(uint16_t, VRAM_START + 9 * 0x800);
+        for (int i = 0; i < 1024; i++) scenery[i] = 1;
+        for (int i = 0; i < 32; i++) bar[i] = 2;
+        for (int j = 5; j < 8; j++)
+            for (int i = 0; i < 4; i++) bar[j * 32 + i] = 3;
+        REG_BGCNT(1) = 8 << 8 | 3;
+        REG_BGCNT(0) = 9 << 8;
+        REG_DISPCNT = 0x0300;
+    }
+
+    // Presents the scene with a side style and compares the window.
+    static void Check(int style) {
+        gPortConfig.viewMode = PORT_VIEW_AUTO;
+        gPortConfig.narrowFit = 1;
+        gPortConfig.filter = 0;
+        gPortConfig.aspect = 0;
+        gPortConfig.scanlines = 0;
+        gPortConfig.vsync = 0;
+        PortVideoApplyConfig();
+        Scene();
+        PortSceneNarrow(1);
+        sSceneNarrow = 1;
+        PortPpuRenderFrame();
+        PortSideStyle(style);
+        PortMenuPanelSide(-1);
+        PortPresent();
+        std::vector<uint32_t> px(1920 * 1080);
+        ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+        std::string path = std::string(VL_TEST_SOURCE_DIR) + "/present/golden/side_style_" + std::to_string(style) + ".png";
+        EXPECT_EQ(CompareWithGolden(path, px.data(), 1920, 1080), 0) << "style " << style;
+        sOut = px;
+    }
+    static inline std::vector<uint32_t> sOut;
+    static uint32_t Out(int x, int y) { return sOut[size_t(y) * 1920 + x] & 0xFFFFFF; }
+};
+
+TEST_F(SideStyleGolden, EveryStyle) {
+    for (int style = 0; style <= 11; style++) Check(style);
+}
+
+// The picture is 1620 wide at scale 6.75 from x = 150; line y of the picture
+// covers window lines 6.75 y .. 6.75 (y + 1).
+TEST_F(SideStyleGolden, NarrowStripsContinueTheSceneAndItsBars) {
+    Check(7);
+    // The header bar and the panel frame carry straight out; elsewhere the
+    // scenery is mirrored outward.
+    EXPECT_EQ(Out(10, 20), sColorLut[PlttBase()[9]] & 0xFFFFFF);
+    EXPECT_EQ(Out(10, int(50 * 6.75)), sColorLut[PlttBase()[10]] & 0xFFFFFF);
+    EXPECT_EQ(Out(149, int(100.5 * 6.75)), PortNarrowSidePixel(-1, 100, 0) & 0xFFFFFF);
+    EXPECT_EQ(Out(1770, int(100.5 * 6.75)), PortNarrowSidePixel(1, 100, 0) & 0xFFFFFF);
+}
+
+TEST_F(SideStyleGolden, DitheredStripsFadeIntoLine16) {
+    Check(6);
+    // Far out on a middle line only the fade colour (the edge of line 16) is left.
+    uint32_t fade = gPortMenuBackground[size_t(gPortScreen.originY + 16) * gPortScreen.width + gPortScreen.originX];
+    EXPECT_EQ(Out(2, 400), fade & 0xFFFFFF);
+    // Next to the picture the background's edge columns still show.
+    EXPECT_NE(Out(146, 400), fade & 0xFFFFFF);
+}
+
+}  // namespace
