@@ -1,0 +1,149 @@
+#pragma once
+// The battle's background-effect slot: one effect at a time on the effect
+// layer, chosen by priority (lower wins), placed in depth among the sprites,
+// dimming the scene and hurting through attack boxes. Starters fill the slot
+// and install the effect's per-frame update.
+#include <cstddef>
+
+#include "bg_anim.h"
+#include "btl/btl_obj.h"
+#include "gba/ptr.h"
+#include "gba/types.h"
+
+typedef void BgFxUpdateFunc();
+
+enum BgFxFlag : u16 {
+    BGFX_FLAG_FLIP_X = 1,
+    BGFX_FLAG_ACTIVE = 2,
+    BGFX_FLAG_IGNORE_ZOOM = 4,
+    BGFX_FLAG_SCREEN_DIMMED = 8,
+    BGFX_FLAG_ABOVE_SPRITES = 16,
+    BGFX_FLAG_BELOW_SPRITES = 32,
+};
+
+struct BgFx {
+    s32 bg;
+    GbaPtr<BgFxUpdateFunc> update;
+    s16 timer;
+    s16 steps;
+    s16 auxCounter;
+    s16 scaleYSteps;
+    s32 x, y, z;                 // 24.8
+    s32 scaleX, scaleY;          // 8.8; negative scaleX mirrors
+    u8 angle;                    // added to the camera's rotation
+    u16 state;                   // per-effect state or tier
+    s32 targetX, targetY, targetZ;
+    u16 flags;       // BgFxFlag
+    u16 endSignals;  // BgFxSignalEnd bits
+    u8 priority;     // lower wins
+    s32 auxValue;
+    s32 angleFixed;  // 8.8
+    GbaPtr<BtlObj> actor;
+    s32 attack;
+    s16 releaseFrames;
+};
+static_assert(offsetof(BgFx, update) == 4);
+static_assert(offsetof(BgFx, x) == 16);
+static_assert(offsetof(BgFx, angle) == 36);
+static_assert(offsetof(BgFx, state) == 38);
+static_assert(offsetof(BgFx, flags) == 52);
+static_assert(offsetof(BgFx, priority) == 56);
+static_assert(offsetof(BgFx, auxValue) == 60);
+static_assert(offsetof(BgFx, actor) == 68);
+static_assert(offsetof(BgFx, releaseFrames) == 76);
+static_assert(sizeof(BgFx) == 80);
+
+// Slot.
+void BgFxInit(u16 colorMode, u16 bg);
+void BgFxFree();
+void BgFxUpdate();
+u8 BgFxIsActive();
+u8 BgFxIsBlocked(u8 priority);
+void BgFxReset();
+void BgFxReleaseEarly(s16 frames);
+void BgFxUpdateBase();
+void BgFxSetPosition(s32 x, s32 y, s32 z);
+void BgFxAddPosition(s32 dx, s32 dy, s32 dz);
+void BgFxSetTarget(s32 x, s32 y, s32 z);
+void BgFxGetPosition(s32* x, s32* y, s32* z);
+void BgFxSetAngle(u8 angle);
+void BgFxSetScale(s32 scaleX, s32 scaleY);
+void BgFxSignalEnd(u8 bit);
+// The slot's record while the battle runs (null outside battles); for tests and viewers.
+BgFx* BgFxGet();
+
+// Shared steps of the effect files.
+void BgFxUpdateFadeOut();
+// Steps 1-3 of a start: the priority test, the layer and the common reset.
+// False when the priority test is lost (nothing changed).
+bool BgFxBegin(u8 priority);
+// Step 4: the animation at the screen point of (x, y, z).
+void BgFxPlay(const BgAnimationDef* def, s32 x, s32 y, s32 z);
+// Step 6: the scene darkens to the battle's fade amount until the effect ends.
+void BgFxDim();
+// The fade the slot uses to undo a dim.
+void BgFxUndoDim();
+
+// Hit, burst and defeat effects.
+enum BgFxBossDeathFlashState : u16 {
+    BGFX_BOSS_DEATH_FLASH_STATE_GLOW = 0,
+    BGFX_BOSS_DEATH_FLASH_STATE_WHITE_OUT = 1,
+};
+void BgFxStartKeldanHit(s32 x, s32 y, s32 z);
+void BgFxStartDorranHit(s32 x, s32 y, s32 z);
+void BgFxStartEnemyHit(s32 x, s32 y, s32 z);
+void BgFxStartFireHit(s32 x, s32 y, s32 z);
+void BgFxStartBlizzardHit(s32 x, s32 y, s32 z);
+void BgFxStartThunderHit(s32 x, s32 y, s32 z);
+void BgFxStartFriendHit(s32 x, s32 y, s32 z);
+void BgFxStartGuard(s32 x, s32 y, s32 z);
+void BgFxStartDorranDiveHit(s32 x, s32 y, s32 z);
+void func_08016BCC(s32 x, s32 y);
+void BgFxStartLimit(s32 x, s32 y, s32 z, u8 flip);
+void BgFxStartDashRing(s32 x, s32 y, s32 z, u8 flip);
+void BgFxStartDorranDarkModeFlash(s32 x, s32 y, s32 z);
+void BgFxStartEnemySpawn(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartDarkDeath(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartDarkDeathBlend(s32 x, s32 y, s32 scale, u16 target2, u16 target1);
+void BgFxStartGroundImpact(s32 x, s32 y);
+void BgFxStartCharaDefeat(s32 x, s32 y);
+void BgFxStartHumDefeat(s32 x, s32 y);
+void BgFxStartBossDeath(s32 x, s32 y);
+void BgFxStartCharaDefeatEnd(s32 x, s32 y);
+void BgFxStartFlash(s32 x, s32 y, s32 z);
+void BgFxStartFlashHit(s32 x, s32 y, s32 z);
+void func_080135EC(s32 x, s32 y, s32 z);
+void func_08015C80(s32 x, s32 y, s32 z);
+void func_080146A8(s32 x, s32 y, s32 z);
+void BgFxStartShockwave(s32 x, s32 y, u8 flip);
+void BgFxStartGlow(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartExplosion(s32 x, s32 y, s32 z);
+void BgFxStartDorranLimit(s32 x, s32 y, s32 z, u8 angle);
+void BgFxStartEnemyDeath(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartBossDeathFlash();
+
+// Spell and item effects.
+enum BgFxThunderPhase : u16 { BGFX_THUNDER_PHASE_CAST = 0, BGFX_THUNDER_PHASE_STRIKE = 1 };
+enum BgFxWideThunderPhase : u16 { BGFX_WIDE_THUNDER_PHASE_CAST = 0, BGFX_WIDE_THUNDER_PHASE_STRIKE = 1 };
+enum BgFxGravityPhase : s16 { BGFX_GRAVITY_PHASE_CAST = 0, BGFX_GRAVITY_PHASE_STRIKE = 1 };
+enum BgFxFallingThunderState : u16 {
+    BGFX_FALLING_THUNDER_STATE_HOVER = 0,
+    BGFX_FALLING_THUNDER_STATE_FALL = 1,
+    BGFX_FALLING_THUNDER_STATE_SHRINK = 2,
+};
+void BgFxStartFire(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack);
+void BgFxStartFireAtPlayer(s32 x, s32 y, s32 z, u8 flip, s32 unused, s32 attack, u16 timer);
+void BgFxStartBlizzard(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack);
+void BgFxStartThunder(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, s32 attack);
+void BgFxStartWideThunder(u16 tier, s32 x, s32 y, s32 z, s32 groundZ, s32 attack);
+void BgFxStartThunderStrike(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartActorThunder(BtlObj* actor);
+void BgFxStartFallingThunder(s32 x, s32 y, s32 z, s32 targetX, s32 vz);
+void BgFxStartCure(u16 tier, s32 x, s32 y, s32 z);
+void BgFxStartGravity(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack);
+void BgFxStartGravityStrike(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartStop(u16 tier, s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartAero(u16 tier, s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartPotion(s32 x, s32 y, s32 z);
+void BgFxStartFlame(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartFrost(s32 x, s32 y, s32 z, s32 scale);
