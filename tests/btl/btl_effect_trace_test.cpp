@@ -1,0 +1,249 @@
+// Effect traces: each row starts one effect and runs the battle frame by
+// frame, recording the attack boxes (with ids, centres and half sizes), the
+// sounds and chosen values of the slot; the row lists what must be seen.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bg_anim.h"
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_space.h"
+#include "btl/btl_work.h"
+#include "btl_effect_defs.h"
+#include "btl_effect_trace.h"
+#include "btl_fixture.h"
+#include "btl_recorders.h"
+#include "engine_regs.h"
+
+namespace {
+
+constexpr s32 PX = 256;
+constexpr s32 X0 = 100 * PX, Y0 = 320 * PX, Z0 = -16 * PX;  // caster
+constexpr s32 X1 = 200 * PX;                                 // destination (same y, z)
+
+struct Box {
+    int frame;
+    char kind;
+    s32 attack, x, y, z;
+    s16 halfX, halfY, halfZ;
+};
+struct Song {
+    int frame;
+    u16 id;
+};
+enum Field { X, Z, SCALE_X, SCALE_Y, WEIGHT, ACTIVE };
+struct Check {
+    int frame;
+    Field field;
+    s32 value;
+};
+
+struct TraceRow {
+    const char* name;
+    void (*start)();
+    int frames;
+    int hitOnCall;  // the nth box call (1-based) hits; 0: none does
+    std::vector<Box> boxes;  // calls that must appear, at their frames
+    int boxCount;            // all box calls of the run
+    std::vector<Song> songs;  // every sound of the run, in order
+    std::vector<Check> checks;
+    u64 flags = 0;  // battle flags set before the start
+};
+
+s32 Read(Field f) {
+    const BgFx* fx = BgFxGet();
+    switch (f) {
+    case X: return fx->x;
+    case Z: return fx->z;
+    case SCALE_X: return fx->scaleX;
+    case SCALE_Y: return fx->scaleY;
+    case WEIGHT: return gBldAlpha & 0x1F;
+    default: return BgFxIsActive();
+    }
+}
+
+std::string Describe(const EffectBoxCall& c) {
+    std::ostringstream s;
+    s << "frame " << c.frame << ' ' << c.kind << c.attack << " (" << c.x << ", " << c.y << ", " << c.z << ") "
+      << c.halfX << ',' << c.halfY << ',' << c.halfZ;
+    return s.str();
+}
+
+const TraceRow kRows[] = {
+    {"fire touching while forming explodes at the tested point",
+     [] { BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 20, 1,
+     {{10, 'A', 66, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}}, 1, {{0, 504}, {10, 505}},
+     {{10, X, X0 - 7 * 1024}, {10, SCALE_X, 256}, {20, ACTIVE, 1}}},
+    {"flipped fire tests ahead on the other side and drops the mirror",
+     [] { BgFxStartFire(1, X0, Y0, Z0, 0, Y0, Z0, 1, 67); }, 14, 4,
+     {{10, 'A', 67, X0 + 7 * 1024, Y0, Z0, 8, 8, 16}, {13, 'A', 67, X0 + 7 * 768, Y0, Z0, 8, 8, 16}}, 4,
+     {{0, 504}, {13, 506}},
+     {{1, SCALE_X, -256}, {13, SCALE_X, 256}, {13, X, X0 + 7 * 768}}},
+    {"fire that misses flies 15 steps to its target and fades out",
+     [] { BgFxStartFire(2, X0, Y0, Z0, X1, Y0, Z0, 0, 68); }, 60, 0,
+     {{24, 'A', 68, X0, Y0, Z0, 8, 8, 16},
+      {25, 'A', 68, X0 + (X1 - X0) / 15, Y0, Z0, 8, 8, 16},
+      {39, 'A', 68, X1, Y0, Z0, 8, 8, 16}},
+     30, {{0, 504}},
+     {{39, ACTIVE, 1}, {40, WEIGHT, 16}, {48, WEIGHT, 8}, {55, WEIGHT, 1}, {55, ACTIVE, 1}, {56, ACTIVE, 0},
+      {56, WEIGHT, 16}}},
+    {"fire of the opponent side sounds different",
+     [] { BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 1, 0, {}, 0, {{0, 573}}, {},
+     BTL_FLAG_OPPONENT_CARD_ACTION},
+    {"ice that misses still explodes and hurts once",
+     [] { BgFxStartBlizzard(0, X0, Y0, Z0, X1, Y0, Z0, 0, 69); }, 70, 0,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 16, 16},
+      {39, 'T', -1, X1, Y0, Z0, 8, 16, 16},
+      {61, 'A', 69, X1, Y0, Z0, 18, 18, 18}},
+     31, {{0, 508}, {40, 509}}, {{40, ACTIVE, 1}}},
+    {"ice touching while forming, third grade",
+     [] { BgFxStartBlizzard(2, X0, Y0, Z0, X1, Y0, Z0, 0, 71); }, 70, 1,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 16, 16}, {61, 'A', 71, X0 - 7 * 1024, Y0, Z0, 48, 48, 52}}, 2,
+     {{0, 508}, {10, 511}}, {}},
+    {"thunder strikes the destination after the cast",
+     [] { BgFxStartThunder(1, X0, Y0, Z0, X1, Y0, 0, 73); }, 40, 0,
+     {{34, 'A', 73, X1, Y0, 0, 40, 40, 256}}, 1, {{0, 512}, {34, 514}}, {{34, SCALE_X, 384}}},
+    {"thunder of an unknown tier strikes nothing",
+     [] { BgFxStartThunder(3, X0, Y0, Z0, X1, Y0, 0, 73); }, 40, 0, {}, 0, {{0, 512}}, {{35, ACTIVE, 0}}},
+    {"single strike hurts once during its start",
+     [] { BgFxStartThunderStrike(X1, Y0, 0, 72); }, 10, 0, {{0, 'A', 72, X1, Y0, 0, 16, 16, 256}}, 1,
+     {{0, 513}}, {{1, SCALE_X, 384}}},
+    {"falling thunder hurts every frame with its fixed attack",
+     [] { BgFxStartFallingThunder(X0, Y0, -64 * PX, X1, 0); }, 40, 0,
+     {{1, 'A', 256, X0, Y0, -64 * PX, 32, 32, 32}, {32, 'A', 256, X0, Y0, -64 * PX, 32, 32, 32}}, 40, {},
+     {{1, SCALE_X, 665}}},
+    {"gravity grows to its tier's scale and hurts at strike frame 35",
+     [] { BgFxStartGravity(0, X0, Y0, Z0, X1, Y0, 0, 0, 75); }, 60, 1,
+     {{56, 'A', 75, X1, Y0, 0, 24, 12, 256}}, 1, {{0, 562}, {20, 563}, {56, 564}},
+     {{20, X, X1}, {50, SCALE_X, 128}, {50, SCALE_Y, 128}}},
+    {"gravity strike alone", [] { BgFxStartGravityStrike(X1, Y0, 0, 76); }, 40, 0,
+     {{36, 'A', 76, X1, Y0, 0, 40, 20, 256}}, 1, {{0, 563}}, {}},
+    {"stop, third grade, hurts at frame 33 under the ground point",
+     [] { BgFxStartStop(2, X1, Y0, Z0, 80); }, 45, 0, {{34, 'A', 80, X1, Y0, Z0, 32, 32, 48}}, 1,
+     {{0, 606}}, {}},
+    {"stop of an unknown tier plays without a box", [] { BgFxStartStop(7, X1, Y0, Z0, 80); }, 45, 0, {}, 0,
+     {{0, 606}}, {}},
+    {"wind's box follows its growing scale",
+     [] { BgFxStartAero(1, X1, Y0, 0, 82); }, 20, 1, {{11, 'A', 82, X1, Y0, 0, 58, 58, 100}}, 1,
+     {{11, 699}}, {{11, SCALE_X, 311}}},
+    {"item", [] { BgFxStartPotion(X1, Y0, 0); }, 5, 0, {}, 0, {{0, 519}}, {{1, Z, -48 * PX}}},
+    {"cure of an unknown tier ends at once",
+     [] { BgFxStartCure(5, X1, Y0, 0); }, 2, 0, {}, 0, {}, {{0, ACTIVE, 1}, {1, ACTIVE, 0}}},
+    {"dark-death blend ignores the body's height",
+     [] { BgFxStartDarkDeathBlend(X1, Y0, 256, 4, 12); }, 2, 0, {}, 0, {{0, 551}},
+     {{0, Z, -16 * PX}, {0, WEIGHT, 12}}},
+    {"shock wave mirrors its motion, not its picture",
+     [] { BgFxStartShockwave(X1, Y0, 1); }, 2, 0, {}, 0, {}, {{1, X, X1 - 768}, {1, SCALE_X, 256}}},
+    {"enemy vanish fades from animation frame 4",
+     [] { BgFxStartEnemyDeath(X1, Y0, 0, 256); }, 20, 0, {}, 0, {{0, 521}},
+     {{8, SCALE_X, 256}, {9, SCALE_X, 268}, {9, WEIGHT, 16}, {10, WEIGHT, 14}, {18, ACTIVE, 0}}},
+    {"explosion grows and ends with its animation",
+     [] { BgFxStartExplosion(X1, Y0, 0); }, 50, 0, {}, 0, {{0, 556}},
+     {{10, SCALE_X, 256 + 120}, {48, ACTIVE, 1}, {50, ACTIVE, 0}}},
+};
+
+struct BtlEffTrace : testing::Test {
+    BattleStepper battle;
+    void SetUp() override { battle.Begin(0); }
+    void TearDown() override { battle.End(); }
+};
+
+TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
+    for (const TraceRow& row : kRows) {
+        SCOPED_TRACE(row.name);
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        const u64 saved = gBtlWork->flags;
+        gBtlWork->flags |= row.flags;
+        EffectBoxRecorder boxes;
+        SoundRecorder sounds;
+        std::vector<Song> songs;
+        int calls = 0;
+        boxes.answer = [&](const EffectBoxCall&) { return s32(++calls == row.hitOnCall); };
+        auto take = [&](int frame) {
+            for (u16 id : sounds.songs) songs.push_back({frame, id});
+            sounds.songs.clear();
+            for (const Check& c : row.checks) {
+                if (c.frame != frame) continue;
+                EXPECT_EQ(Read(c.field), c.value) << "field " << c.field << " frame " << frame;
+            }
+        };
+        row.start();
+        take(0);
+        for (int f = 1; f <= row.frames; f++) {
+            boxes.frame = f;
+            battle.Step();
+            take(f);
+        }
+        gBtlWork->flags = saved;
+        std::string all;
+        for (const EffectBoxCall& c : boxes.calls) all += Describe(c) + "\n";
+        EXPECT_EQ(int(boxes.calls.size()), row.boxCount) << all;
+        for (const Box& b : row.boxes) {
+            const EffectBoxCall want{b.kind, b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
+            bool found = false;
+            for (const EffectBoxCall& c : boxes.calls)
+                found |= Describe(c) == Describe(want);
+            EXPECT_TRUE(found) << "missing " << Describe(want) << "\nrecorded:\n" << all;
+        }
+        ASSERT_EQ(songs.size(), row.songs.size());
+        for (size_t i = 0; i < songs.size(); i++) {
+            EXPECT_EQ(songs[i].frame, row.songs[i].frame) << "sound " << i;
+            EXPECT_EQ(songs[i].id, row.songs[i].id) << "sound " << i;
+        }
+    }
+}
+
+// A homing ball keeps its remaining steps: a destination moved late is
+// still reached on the last flight step.
+TEST_F(BtlEffTrace, MovedDestinationIsReachedOnTheLastStep) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66);
+    for (int f = 1; f <= 39; f++) {
+        boxes.frame = f;
+        if (f == 35) BgFxSetTarget(X1 + 40 * PX, Y0 + 8 * PX, Z0);
+        battle.Step();
+    }
+    ASSERT_FALSE(boxes.calls.empty());
+    const EffectBoxCall& last = boxes.calls.back();
+    EXPECT_EQ(last.frame, 39);
+    EXPECT_EQ(last.x, X1 + 40 * PX);
+    EXPECT_EQ(last.y, Y0 + 8 * PX);
+}
+
+// The bolt reaches from the top of the screen down to its point.
+TEST_F(BtlEffTrace, ThunderStretchFollowsTheScreenHeight) {
+    for (s32 dz : {0, -120 * PX}) {
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        EffectBoxRecorder boxes;
+        boxes.answer = [](const EffectBoxCall&) { return 0; };
+        BgFxStartThunderStrike(X1, Y0, dz, 72);
+        s16 sx, sy;
+        WorldToScreen(&sx, &sy, X1, Y0, dz);
+        EXPECT_EQ(BgFxGet()->scaleY, sy < 60 ? 384 : sy * 256 / 40) << "screen y " << sy;
+    }
+}
+
+// Two opponents in one box: one spark at their mean position.
+TEST_F(BtlEffTrace, OneSparkAtTheMeanOfTheBodiesHit) {
+    gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
+    const BtlObj* a = battle.AddBody(X1 - 8 * PX, 380 * PX, 0);
+    const BtlObj* b = battle.AddBody(X1 + 8 * PX, 388 * PX, 0);
+    battle.Step();
+    ASSERT_NE(a->y, b->y);
+    const BattleAttackDef* def = GetBattleAttackDef(12);
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->hitEffect, &BgFxStartKeldanHit);
+    ASSERT_GT(ApplyAttackBox(12, (a->x + b->x) / 2, (a->y + b->y) / 2, 0, 40, 40, 40), 0);
+    EXPECT_EQ(BgAnimGetCurrent(), &gBgAnimDefKeldanHit);
+    EXPECT_EQ(BgFxGet()->x, (a->x + b->x) / 2);
+    EXPECT_EQ(BgFxGet()->y, (a->y + b->y) / 2);
+    EXPECT_EQ(BgFxGet()->z, (a->z + b->z) / 2 - 16 * PX);
+}
+
+}  // namespace
