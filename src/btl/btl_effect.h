@@ -147,3 +147,72 @@ void BgFxStartAero(u16 tier, s32 x, s32 y, s32 z, s32 attack);
 void BgFxStartPotion(s32 x, s32 y, s32 z);
 void BgFxStartFlame(s32 x, s32 y, s32 z, s32 scale);
 void BgFxStartFrost(s32 x, s32 y, s32 z, s32 scale);
+
+// Sleight and summon effects.
+enum BgFxTriadLimitBlastState : u16 {
+    BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_IN = 0,
+    BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND = 1,
+    BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_OUT = 2,
+};
+enum BgFxRagnarokShotState : u16 {
+    BGFX_RAGNAROK_SHOT_STATE_HOLD = 0,
+    BGFX_RAGNAROK_SHOT_STATE_FLY = 1,
+    BGFX_RAGNAROK_SHOT_STATE_STRETCH = 2,
+};
+enum BgFxSyncState : u16 {
+    BGFX_SYNC_STATE_RISE = 0,
+    BGFX_SYNC_STATE_HOVER = 1,
+    BGFX_SYNC_STATE_APPROACH = 2,
+    BGFX_SYNC_STATE_BURST = 3,
+};
+enum BgFxHolyState : u16 { BGFX_HOLY_STATE_FADE_IN = 0, BGFX_HOLY_STATE_ATTACK = 1, BGFX_HOLY_STATE_FADE_OUT = 2 };
+enum BgFxTornadoState : u16 { BGFX_TORNADO_STATE_GROW = 0, BGFX_TORNADO_STATE_LIFT = 1, BGFX_TORNADO_STATE_FADE_OUT = 2 };
+enum BgFxBindState : u16 { BGFX_BIND_STATE_WIDEN = 0, BGFX_BIND_STATE_FLASH = 1, BGFX_BIND_STATE_FADE_OUT = 2 };
+enum BgFxFullscreenState : u16 {
+    BGFX_FULLSCREEN_STATE_FADE_IN = 0,
+    BGFX_FULLSCREEN_STATE_HOLD = 1,
+    BGFX_FULLSCREEN_STATE_FADE_OUT = 2,
+};
+enum BgFxFlapwingSplashState : u16 {
+    BGFX_FLAPWING_SPLASH_STATE_EXTEND = 0,
+    BGFX_FLAPWING_SPLASH_STATE_SWAY = 1,
+    BGFX_FLAPWING_SPLASH_STATE_RETRACT = 2,
+    BGFX_FLAPWING_SPLASH_STATE_END = 99,
+};
+enum BgFxDorranDarkModeState : u16 {
+    BGFX_DORRAN_DARK_MODE_STATE_GROW = 0,
+    BGFX_DORRAN_DARK_MODE_STATE_PEAK = 1,
+    BGFX_DORRAN_DARK_MODE_STATE_FADE_OUT = 2,
+    BGFX_DORRAN_DARK_MODE_STATE_END = 3,
+};
+enum BgFxDorranLimitFinishVariant : u16 {
+    BGFX_DORRAN_LIMIT_FINISH_VARIANT_NORMAL = 0,
+    BGFX_DORRAN_LIMIT_FINISH_VARIANT_FLIPPED = 1,
+};
+void BgFxStartTriadLimit(s32 x, s32 y, s32 z);
+void BgFxStartTriadLimitCharge(s32 x, s32 y, s32 z);
+void BgFxStartTriadLimitBlast(s32 x, s32 y, s32 z);
+void BgFxStartRagnarokCharge(s32 x, s32 y, s32 z);
+void BgFxStartRagnarokShot(s32 x, s32 y, s32 z, u8 flip);
+void BgFxStartSync(s32 x, s32 y, s32 z);
+void BgFxStartStunImpact(s32 x, s32 y, s32 z);
+void BgFxStartVoidsever(s32 x, s32 y, s32 z, u8 facingRight);
+void BgFxStartFireBurst(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack);
+void BgFxStartFireExplosion(s32 x, s32 y, s32 z);
+void BgFxStartHoly(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartTornado(s32 x, s32 y, s32 z, s32 attack, u8 flip);
+void BgFxStartBind(s32 x, s32 attack);
+void BgFxStartXmas(u16 steps);
+void BgFxStartFlapwingSplash(u16 level, s32 x, s32 y, s32 z, u8 flip, s32 attack);
+void BgFxStartSummon(s32 x, s32 y, s32 z);
+void BgFxStartDorranDarkMode(s32 x, s32 y, s32 z);
+void BgFxStartDorranLimitFinish(s32 x, s32 y, s32 z);
+void BgFxApplySyncHp(s16 hp);
+BtlObj* BgFxGetSyncTarget();
+void BgFxTornadoLiftOpponents(u8 spin, u8 init);
+void BgFxTornadoLiftBtlObj(const BtlObj* source, BtlObj* target, u8 spin, u8 init);
+
+// Shared by the fire-shaped effects: the x offset of the forming ball's test
+// point at animation frame f, and one flight step toward the destination.
+s32 BgFxFormingOffset(u16 frame);
+void BgFxFlyStep();

@@ -42,11 +42,12 @@ static void Explode(BgFx* fx, s32 a, const BgAnimationDef* def, u16 song) {
 }
 
 // The x offset of the forming ball's test point (28 px at frame 3, 0 at 7).
-static s32 FormingOffset(const BgFx* fx, u16 frame) {
-    return ((fx->flags & BGFX_FLAG_FLIP_X) ? 7 : -7) * (1792 - 256 * s32(frame));
+s32 BgFxFormingOffset(u16 frame) {
+    return ((BgFxGet()->flags & BGFX_FLAG_FLIP_X) ? 7 : -7) * (1792 - 256 * s32(frame));
 }
 
-static void Fly(BgFx* fx) {
+void BgFxFlyStep() {
+    BgFx* fx = BgFxGet();
     s32 wanted = GetAngle(fx->x, fx->y, fx->targetX, fx->targetY) + ((fx->flags & BGFX_FLAG_FLIP_X) ? 128 : 0) - 64;
     u16 angle = fx->angle;
     ApproachAngle(&angle, u16(u8(wanted)), 5);
@@ -70,13 +71,13 @@ static void BgFxUpdateFire() {
     if (fx->timer > 0) {
         const u16 f = Frame();
         if (f >= 8) {
-            Fly(fx);
+            BgFxFlyStep();
             if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 8, 8, 16))
                 FireExplode(fx, 0);
             else if (--fx->timer == 0)
                 fx->update = BgFxUpdateFadeOut;
         } else if (f >= 3) {
-            const s32 a = FormingOffset(fx, f);
+            const s32 a = BgFxFormingOffset(f);
             if (ApplyAttackBox(fx->attack, fx->x + a, fx->y, fx->z, 8, 8, 16)) FireExplode(fx, a);
         }
     }
@@ -147,13 +148,13 @@ static void BgFxUpdateBlizzard() {
     } else {
         const u16 f = Frame();
         if (f >= 8) {
-            Fly(fx);
+            BgFxFlyStep();
             if (TestAttackBox(fx->x, fx->y, fx->z, 8, 16, 16))
                 BlizzardExplode(fx, 0);
             else
                 fx->timer--;
         } else if (f >= 3) {
-            const s32 a = FormingOffset(fx, f);
+            const s32 a = BgFxFormingOffset(f);
             if (TestAttackBox(fx->x + a, fx->y, fx->z, 8, 16, 16)) BlizzardExplode(fx, a);
         }
     }
