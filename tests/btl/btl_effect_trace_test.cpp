@@ -143,6 +143,24 @@ const TraceRow kRows[] = {
     {"explosion grows and ends with its animation",
      [] { BgFxStartExplosion(X1, Y0, 0); }, 50, 0, {}, 0, {{0, 556}},
      {{10, SCALE_X, 256 + 120}, {48, ACTIVE, 1}, {50, ACTIVE, 0}}},
+    {"sync without a target bursts where it is",
+     [] { BgFxStartSync(X1, Y0, 0); }, 130, 0, {}, 0, {{0, 663}, {112, 664}},
+     {{50, Z, -32 * PX + 0}, {127, ACTIVE, 1}, {128, ACTIVE, 0}}},
+    {"three-party blast hits the whole arena once, after expanding",
+     [] { BgFxStartTriadLimitBlast(X1, Y0, Z0); }, 100, 0, {{92, 'A', 87, X1, Y0, 0, 256, 256, 256}}, 1, {},
+     {{58, SCALE_X, 768 + 58 * 25}}},
+    {"water spray at level 2 reaches 176 pixels",
+     [] { BgFxStartFlapwingSplash(2, X1, Y0, 0, 0, 99); }, 95, 0,
+     {{40, 'A', 99, X1 - 88 * PX, Y0, 0, 88, 24, 24}}, 91, {}, {{40, SCALE_X, 512}, {40, WEIGHT, 16}}},
+    {"pillar of light hurts every frame of its attack",
+     [] { BgFxStartHoly(X1, Y0, 0, 112); }, 150, 0,
+     {{18, 'A', 112, X1, Y0, 0, 32, 16, 256}, {139, 'A', 112, X1, Y0, 0, 32, 16, 256}}, 122, {}, {}},
+    {"fire dash touches while forming and blasts the arena",
+     [] { BgFxStartFireBurst(X0, Y0, Z0, X1, Y0, Z0, 0, 96); }, 20, 1,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}, {18, 'A', 96, X0 - 7 * 1024, Y0, Z0, 256, 256, 256}}, 2,
+     {{0, 669}, {10, 669}, {10, 507}}, {{10, SCALE_X, 1280}, {11, SCALE_X, 1331}}},
+    {"limit finish: nine boxes a frame from frame 11",
+     [] { BgFxStartDorranLimitFinish(X1, Y0, 0); }, 12, 0, {}, 9, {{0, 705}}, {}},
 };
 
 struct BtlEffTrace : testing::Test {
@@ -195,6 +213,29 @@ TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
             EXPECT_EQ(songs[i].id, row.songs[i].id) << "sound " << i;
         }
     }
+}
+
+// Whirlwind: bodies near it spiral up, others keep their speed; bosses and
+// rooted plants are never lifted.
+TEST_F(BtlEffTrace, WhirlwindLiftsNearbyOrdinaryBodies) {
+    BtlObj* near = battle.AddBody(X1 + 40 * PX, 380 * PX, 0);
+    BtlObj* far = battle.AddBody(X1 + 80 * PX, 380 * PX, 0);
+    BtlObj* boss = battle.AddBody(X1 + 20 * PX, 380 * PX, 0);
+    BtlObj* plant = battle.AddBody(X1 + 30 * PX, 380 * PX, 0);
+    battle.Step();
+    boss->flags |= BTLOBJ_FLAG_BOSS;
+    plant->kind = 31;
+    BgFxStartTornado(X1, 380 * PX, 0, 113, 0);
+    BgFxGet()->x = X1;
+    const s32 nearZ = near->z, bossZ = boss->z, plantZ = plant->z;
+    BgFxTornadoLiftOpponents(0, 1);
+    far->knockbackSpeed = -300;
+    BgFxTornadoLiftOpponents(8, 0);
+    EXPECT_EQ(near->knockbackSpeed, -220);
+    EXPECT_LT(near->z, nearZ);
+    EXPECT_EQ(far->knockbackSpeed, -300);
+    EXPECT_EQ(boss->z, bossZ);
+    EXPECT_EQ(plant->z, plantZ);
 }
 
 // A homing ball keeps its remaining steps: a destination moved late is
