@@ -216,3 +216,58 @@ void BgFxTornadoLiftBtlObj(const BtlObj* source, BtlObj* target, u8 spin, u8 ini
 // point at animation frame f, and one flight step toward the destination.
 s32 BgFxFormingOffset(u16 frame);
 void BgFxFlyStep();
+
+// Opponent effects.
+enum BgFxGcsEnergyState : u16 {
+    BGFX_GCS_ENERGY_STATE_CHARGE = 0,
+    BGFX_GCS_ENERGY_STATE_HOLD = 1,
+    BGFX_GCS_ENERGY_STATE_FADE_OUT = 2,
+    BGFX_GCS_ENERGY_STATE_END = 3,
+};
+enum BgFxFadeInOutState : u16 {
+    BGFX_FADE_IN_OUT_STATE_FADE_IN = 0,
+    BGFX_FADE_IN_OUT_STATE_HOLD = 1,
+    BGFX_FADE_IN_OUT_STATE_FADE_OUT = 2,
+};
+enum BgFxPcShotState : u16 { BGFX_PC_SHOT_STATE_GROW = 0, BGFX_PC_SHOT_STATE_FLY = 1, BGFX_PC_SHOT_STATE_FADE_OUT = 2 };
+enum BgFxNethraBeamState : u16 {
+    BGFX_NETHRA_BEAM_STATE_GROW = 0,
+    BGFX_NETHRA_BEAM_STATE_HOLD = 1,
+    BGFX_NETHRA_BEAM_STATE_FADE_OUT = 2,
+};
+enum BgFxBrannochFireWallState : u16 {
+    BGFX_BRANNOCH_FIRE_WALL_STATE_ADVANCE = 0,
+    BGFX_BRANNOCH_FIRE_WALL_STATE_BURN = 1,
+    BGFX_BRANNOCH_FIRE_WALL_STATE_FADE_OUT = 2,
+};
+enum BgFxHanabiraState : u16 {
+    BGFX_HANABIRA_STATE_SWIRL = 0,
+    BGFX_HANABIRA_STATE_STRIKE = 1,
+    BGFX_HANABIRA_STATE_FADE_OUT = 2,
+};
+enum BgFxKamaState : u16 { BGFX_KAMA_STATE_FADE_IN = 0, BGFX_KAMA_STATE_HOLD = 1, BGFX_KAMA_STATE_FADE_OUT = 2 };
+enum BgFxYsoldeBeamState : u16 { BGFX_YSOLDE_BEAM_STATE_EXTEND = 0, BGFX_YSOLDE_BEAM_STATE_FADE_OUT = 1 };
+void BgFxStartGas(s32 x, s32 y, s32 z, u8 facingLeft);
+void BgFxStartGcsEnergy(s32 x, s32 y, s32 z, s32 scale, s16 steps, s16 spinSpeed);
+void func_080144D8(s32 x, s32 y, s32 z, s32 scale, u16 steps, u16 spinSpeed);
+void BgFxStartGcsTransition(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartGrubwellKaihuku(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartPcShot(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, s32 attack, u16 steps,
+                     s32 targetScale);
+void BgFxStartNethraBeam(s32 x, s32 y, s32 z, u8 facingLeft, s32 targetScale, u16 steps);
+void BgFxStartNethraThunder(s32 x, s32 y, s32 z);
+void BgFxStartVeyradRush(s32 x, s32 y, s32 z, u8 flip);
+void BgFxStartVeyradWave(s32 x, s32 y, s32 z, u8 facingLeft, s32 attack);
+void BgFxStartZqMajinBeam(s32 x, s32 y, s32 z, s32 scaleY, u8 angle, u16 steps);
+void BgFxStartCalderIceFall(u16 steps);
+void BgFxStartBrannochFireWall(s32 x, u8 facingLeft, s32 attack);
+void BgFxStartTessalyGround(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartGrummondGround(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartHanabira(s32 x, s32 y, s32 z, s32 attack);
+void BgFxStartKama(s32 x, s32 y, s32 z, s32 dx, s32 attack);
+void BgFxStartYsoldeBeam(s32 x, s32 y, s32 z, u8 flip, s32 attack);
+void BgFxStartLstCtr(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartLstCtrFlipped(s32 x, s32 y, s32 z, s32 scale);
+void BgFxStartDragonFire(s32 x, s32 y, s32 z, s32 scale);
+// The festive picture's step, shared with the ice fall.
+void BgFxUpdateFullscreen();

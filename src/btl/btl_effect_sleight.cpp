@@ -564,7 +564,7 @@ void BgFxStartBind(s32 x, s32 attack) {
 }
 
 // Festive picture: stays at the screen centre, so no common tail.
-static void BgFxUpdateFullscreen() {
+void BgFxUpdateFullscreen() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
     case BGFX_FULLSCREEN_STATE_FADE_IN:
