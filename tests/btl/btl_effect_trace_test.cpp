@@ -17,6 +17,7 @@
 #include "btl_fixture.h"
 #include "btl_recorders.h"
 #include "engine_regs.h"
+#include "fade.h"
 
 namespace {
 
@@ -161,6 +162,16 @@ const TraceRow kRows[] = {
      {{0, 669}, {10, 669}, {10, 507}}, {{10, SCALE_X, 1280}, {11, SCALE_X, 1331}}},
     {"limit finish: nine boxes a frame from frame 11",
      [] { BgFxStartDorranLimitFinish(X1, Y0, 0); }, 12, 0, {}, 9, {{0, 705}}, {}},
+    {"petal storm hurts the whole arena once, in its 53rd update",
+     [] { BgFxStartHanabira(X1, Y0, Z0, 270); }, 70, 1, {{53, 'A', 270, X1, Y0, Z0, 256, 256, 256}}, 1,
+     {{0, 686}, {53, 687}}, {{54, WEIGHT, 16}, {60, WEIGHT, 10}}},
+    {"ground wave widens while its first five frames play",
+     [] { BgFxStartTessalyGround(X1, Y0, 0, 259); }, 50, 0,
+     {{1, 'A', 259, X1, Y0, 0, (128 + (768 - 128) / 48) * 5 / 32, (128 + (768 - 128) / 48) / 64, 1}}, 30, {},
+     {{48, SCALE_X, 768}, {49, ACTIVE, 1}, {50, ACTIVE, 0}}},
+    {"cage shot flies and ends on a hit",
+     [] { BgFxStartPcShot(X0, Y0, Z0, X1, Y0, 0, 250, 10, 512); }, 40, 1,
+     {{18, 'A', 250, X0 + (X1 - X0) / 10, Y0, Z0 - Z0 / 10, 13, 13, 13}}, 1, {{18, 639}}, {{17, WEIGHT, 16}}},
 };
 
 struct BtlEffTrace : testing::Test {
@@ -236,6 +247,57 @@ TEST_F(BtlEffTrace, WhirlwindLiftsNearbyOrdinaryBodies) {
     EXPECT_EQ(far->knockbackSpeed, -300);
     EXPECT_EQ(boss->z, bossZ);
     EXPECT_EQ(plant->z, plantZ);
+}
+
+// The sickle stands still while the battle is in hit-stop.
+TEST_F(BtlEffTrace, SickleFreezesInHitStop) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartKama(X1, Y0, 0, -40 * PX, 266);
+    battle.Step(3);
+    const s32 x = BgFxGet()->x, z = BgFxGet()->z;
+    const size_t calls = boxes.calls.size();
+    gBtlWork->hitStop = 6;
+    battle.Step(5);
+    EXPECT_EQ(BgFxGet()->x, x);
+    EXPECT_EQ(BgFxGet()->z, z);
+    EXPECT_EQ(boxes.calls.size(), calls);
+    battle.Step(2);
+    EXPECT_NE(BgFxGet()->x, x);
+    // At the quarter turn it passes through x + dx on the ground line.
+    gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+    battle.Step();
+    BgFxStartKama(X1, Y0, 0, -40 * PX, 266);
+    battle.Step(64 / 3 + 1);
+    EXPECT_EQ(BgFxGet()->angle, u8(-3 * (64 / 3 + 1)));
+    EXPECT_NEAR(BgFxGet()->x, X1 - 40 * PX, 3 * PX);
+}
+
+// The dark wave runs out of the arena and stops 64 pixels past its edge.
+TEST_F(BtlEffTrace, WaveStopsPastTheArena) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartVeyradWave(X1, 380 * PX, 0, 1, 322);
+    battle.Step(200);
+    EXPECT_FALSE(BgFxIsActive());
+    ASSERT_FALSE(boxes.calls.empty());
+    const s32 edge = (s32(gBtlWork->xMin) << 8) - 64 * PX;
+    EXPECT_GE(boxes.calls.back().x, edge);
+    EXPECT_LT(boxes.calls.back().x - 1792, edge);
+}
+
+// The storm's dim stays through the strike that follows and ends with it.
+TEST_F(BtlEffTrace, StormDimLastsUntilTheStrikeEnds) {
+    gBtlWork->fadeAmount = 10;
+    BgFxStartNethraThunder(X1, Y0, -96 * PX);
+    EXPECT_EQ(gFadeWork->target / 256, 10u);
+    battle.Step(30);
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_EQ(gFadeWork->target / 256, 10u);
+    BgFxStartThunderStrike(X1, Y0, 0, 244);
+    battle.Step(30);
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_EQ(gFadeWork->target / 256, 0u);
 }
 
 // A homing ball keeps its remaining steps: a destination moved late is
