@@ -47,6 +47,7 @@ void BgFxFree() {
 u8 BgFxIsActive() { return sBgFx && (sBgFx->flags & BGFX_FLAG_ACTIVE) ? 1 : 0; }
 
 u8 BgFxIsBlocked(u8 priority) {
+    if (!sBgFx) return 1;
     if (!BgAnimIsStopped() && sBgFx->priority < priority) return 1;
     sBgFx->priority = priority;
     return 0;
@@ -54,6 +55,7 @@ u8 BgFxIsBlocked(u8 priority) {
 
 void BgFxReset() {
     BgFx* fx = sBgFx;
+    if (!fx) return;
     SetBgPriority(fx->bg, LayerPriority());
     SetBgBlend(fx->bg, 16, 16);
     fx->scaleX = fx->scaleY = 256;
@@ -143,7 +145,7 @@ static void Release() {
 }
 
 void BgFxReleaseEarly(s16 frames) {
-    if ((sBgFx->flags & BGFX_FLAG_ACTIVE) && TimeLeft() <= frames) Release();
+    if (sBgFx && (sBgFx->flags & BGFX_FLAG_ACTIVE) && TimeLeft() <= frames) Release();
 }
 
 void BgFxUpdateBase() {
@@ -173,17 +175,31 @@ void BgFxUpdateBase() {
     BgAnimSetTransform(u8(w->rotation + fx->angle), u32(scaleX), u32(scaleY));
 }
 
-void BgFxSetPosition(s32 x, s32 y, s32 z) { sBgFx->x = x, sBgFx->y = y, sBgFx->z = z; }
-void BgFxAddPosition(s32 dx, s32 dy, s32 dz) { sBgFx->x += dx, sBgFx->y += dy, sBgFx->z += dz; }
-void BgFxSetTarget(s32 x, s32 y, s32 z) { sBgFx->targetX = x, sBgFx->targetY = y, sBgFx->targetZ = z; }
+// The setters act on whatever holds the slot; outside a battle there is none.
+void BgFxSetPosition(s32 x, s32 y, s32 z) {
+    if (sBgFx) sBgFx->x = x, sBgFx->y = y, sBgFx->z = z;
+}
+void BgFxAddPosition(s32 dx, s32 dy, s32 dz) {
+    if (sBgFx) sBgFx->x += dx, sBgFx->y += dy, sBgFx->z += dz;
+}
+void BgFxSetTarget(s32 x, s32 y, s32 z) {
+    if (sBgFx) sBgFx->targetX = x, sBgFx->targetY = y, sBgFx->targetZ = z;
+}
 void BgFxGetPosition(s32* x, s32* y, s32* z) {
+    if (!sBgFx) return;
     if (x) *x = sBgFx->x;
     if (y) *y = sBgFx->y;
     if (z) *z = sBgFx->z;
 }
-void BgFxSetAngle(u8 angle) { sBgFx->angle = angle; }
-void BgFxSetScale(s32 scaleX, s32 scaleY) { sBgFx->scaleX = scaleX, sBgFx->scaleY = scaleY; }
-void BgFxSignalEnd(u8 bit) { sBgFx->endSignals |= u16(1u << bit); }
+void BgFxSetAngle(u8 angle) {
+    if (sBgFx) sBgFx->angle = angle;
+}
+void BgFxSetScale(s32 scaleX, s32 scaleY) {
+    if (sBgFx) sBgFx->scaleX = scaleX, sBgFx->scaleY = scaleY;
+}
+void BgFxSignalEnd(u8 bit) {
+    if (sBgFx && bit < 16) sBgFx->endSignals |= u16(1u << bit);
+}
 
 // Effect weight 16 - timer over the unchanged scene, then the animation stops.
 void BgFxUpdateFadeOut() {

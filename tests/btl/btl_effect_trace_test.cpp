@@ -300,6 +300,38 @@ TEST_F(BtlEffTrace, StormDimLastsUntilTheStrikeEnds) {
     EXPECT_EQ(gFadeWork->target / 256, 0u);
 }
 
+// The energy ball holds until its boss signals the end, then fades out.
+TEST_F(BtlEffTrace, EnergyBallHoldsUntilSignalled) {
+    BgFxStartGcsEnergy(X1, Y0, Z0, 300, 10, 4);
+    battle.Step(60);
+    EXPECT_TRUE(BgFxIsActive());
+    EXPECT_EQ(BgFxGet()->state, BGFX_GCS_ENERGY_STATE_HOLD);
+    EXPECT_EQ(gBldAlpha & 0x1F, 16);
+    EXPECT_EQ(BgFxGet()->angle, u8(4 * 60));
+    BgFxSignalEnd(3);
+    battle.Step(17);
+    EXPECT_EQ(BgFxGet()->state, BGFX_GCS_ENERGY_STATE_END);
+    battle.Step(2);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// Sync outside versus battles: every ordinary body takes the hit points, capped
+// by its own maximum; a boss keeps its own.
+TEST_F(BtlEffTrace, SyncCopiesHitPointsToOrdinaryBodies) {
+    BtlObj* a = battle.AddBody(X1, 380 * PX, 0);
+    BtlObj* b = battle.AddBody(X1 + 20 * PX, 380 * PX, 0);
+    BtlObj* boss = battle.AddBody(X1 + 40 * PX, 380 * PX, 0);
+    battle.Step();
+    a->maxHp = 50, a->hp = 50;
+    b->maxHp = 10, b->hp = 3;
+    boss->maxHp = 90, boss->hp = 90;
+    boss->flags |= BTLOBJ_FLAG_BOSS;
+    BgFxApplySyncHp(20);
+    EXPECT_EQ(a->hp, 20);
+    EXPECT_EQ(b->hp, 10);
+    EXPECT_EQ(boss->hp, 90);
+}
+
 // A homing ball keeps its remaining steps: a destination moved late is
 // still reached on the last flight step.
 TEST_F(BtlEffTrace, MovedDestinationIsReachedOnTheLastStep) {
