@@ -83,6 +83,12 @@ void BgFxPlay(const BgAnimationDef* def, s32 x, s32 y, s32 z);
 void BgFxDim();
 // The fade the slot uses to undo a dim.
 void BgFxUndoDim();
+// Stores the effect's position and plays the definition there.
+BgFx* BgFxStartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z);
+// The effect layer's weight over the unchanged scene (behind 16).
+void BgFxSetEffectWeight(s32 weight);
+inline void BgFxSetBothScales(BgFx* fx, s32 scale) { fx->scaleX = fx->scaleY = scale; }
+inline bool BgFxFlipped(const BgFx* fx) { return fx->flags & BGFX_FLAG_FLIP_X; }
 
 // Hit, burst and defeat effects.
 enum BgFxBossDeathFlashState : u16 {

@@ -13,20 +13,9 @@
 #include "fade.h"
 #include "lib/m4a.h"
 
-static BgFx* StartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
-    BgFx* fx = BgFxGet();
-    fx->x = x, fx->y = y, fx->z = z;
-    BgFxPlay(def, x, y, z);
-    return fx;
-}
-
-static void SetScale(BgFx* fx, s32 scale) { fx->scaleX = fx->scaleY = scale; }
-static void SetEffectWeight(s32 weight) { SetBlendAlpha(16, u16(weight)); }
-static bool Flipped(const BgFx* fx) { return fx->flags & BGFX_FLAG_FLIP_X; }
-
 // Effect weight 16 - timer, timer + 1 up to 16, then the animation stops.
 static void FadeOutStep(BgFx* fx) {
-    SetEffectWeight(16 - fx->timer);
+    BgFxSetEffectWeight(16 - fx->timer);
     if (fx->timer < 16)
         fx->timer++;
     else
@@ -38,7 +27,7 @@ static void BgFxUpdateGas() {
     BgFx* fx = BgFxGet();
     if (fx->timer >= 20) {
         fx->steps = s16(fx->timer / 2 - 10);
-        SetEffectWeight(26 - fx->timer / 2);
+        BgFxSetEffectWeight(26 - fx->timer / 2);
         if (fx->steps > 15) BgAnimStop();
     }
     fx->timer++;
@@ -47,7 +36,7 @@ static void BgFxUpdateGas() {
 
 void BgFxStartGas(s32 x, s32 y, s32 z, u8 facingLeft) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefGas, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefGas, x, y, z);
     if (!facingLeft) fx->flags |= BGFX_FLAG_FLIP_X;
     BgAnimSetLoopStartFrame(3);
     m4aSongNumStart(610);
@@ -86,15 +75,15 @@ static void BgFxUpdateGcsEnergy() {
         break;
     default: break;
     }
-    SetEffectWeight(fx->auxValue >> 8);
+    BgFxSetEffectWeight(fx->auxValue >> 8);
     BgFxUpdateBase();
 }
 
 static void StartEnergy(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 scale, s16 steps, s16 spin) {
-    BgFx* fx = StartAt(def, x, y, z);
-    SetScale(fx, scale);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
+    BgFxSetBothScales(fx, scale);
     fx->targetX = scale;
-    SetEffectWeight(0);
+    BgFxSetEffectWeight(0);
     fx->auxValue = 0;
     fx->endSignals = 0;
     fx->auxCounter = spin;
@@ -117,7 +106,7 @@ void func_080144D8(s32 x, s32 y, s32 z, s32 scale, u16 steps, u16 spinSpeed) {
 
 void BgFxStartGcsTransition(s32 x, s32 y, s32 z, s32 scale) {
     if (!BgFxBegin(1)) return;
-    SetScale(StartAt(&gBgAnimDefGcsTransition, x, y, z), scale);
+    BgFxSetBothScales(BgFxStartAt(&gBgAnimDefGcsTransition, x, y, z), scale);
     BgFxGet()->update = BgFxUpdateBase;
 }
 
@@ -126,7 +115,7 @@ static void BgFxUpdateFadeInOut() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
     case BGFX_FADE_IN_OUT_STATE_FADE_IN:
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         if (fx->timer < 16) {
             fx->timer++;
         } else {
@@ -148,8 +137,8 @@ static void BgFxUpdateFadeInOut() {
 }
 
 static BgFx* StartFadeInOut(const BgAnimationDef* def, s32 x, s32 y, s32 z, s16 steps) {
-    BgFx* fx = StartAt(def, x, y, z);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
+    BgFxSetEffectWeight(0);
     fx->steps = steps;
     fx->state = BGFX_FADE_IN_OUT_STATE_FADE_IN;
     fx->update = BgFxUpdateFadeInOut;
@@ -158,7 +147,7 @@ static BgFx* StartFadeInOut(const BgAnimationDef* def, s32 x, s32 y, s32 z, s16 
 
 void BgFxStartGrubwellKaihuku(s32 x, s32 y, s32 z, s32 scale) {
     if (!BgFxBegin(0)) return;
-    SetScale(StartFadeInOut(&gBgAnimDefGrubwellKaihuku, x, y, z, 30), scale);
+    BgFxSetBothScales(StartFadeInOut(&gBgAnimDefGrubwellKaihuku, x, y, z, 30), scale);
     BgAnimSetLoopStartFrame(0);
     BgFxDim();
 }
@@ -185,7 +174,7 @@ static void BgFxUpdatePcShot() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
     case BGFX_PC_SHOT_STATE_GROW:
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         ApproachValueHalfSteps(&fx->scaleX, 256, 17 - fx->timer);
         fx->scaleY = fx->scaleX;
         if (fx->timer < 16) {
@@ -216,7 +205,7 @@ static void BgFxUpdatePcShot() {
         }
         break;
     default:
-        SetEffectWeight(16 - fx->timer);
+        BgFxSetEffectWeight(16 - fx->timer);
         if (fx->timer < 16) {
             fx->scaleX += 7, fx->scaleY += 7;
             fx->z -= fx->scaleX;
@@ -232,9 +221,9 @@ static void BgFxUpdatePcShot() {
 void BgFxStartPcShot(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, s32 attack, u16 steps,
                      s32 targetScale) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefPcShot, x, y, z);
-    SetScale(fx, 25);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefPcShot, x, y, z);
+    BgFxSetBothScales(fx, 25);
+    BgFxSetEffectWeight(0);
     fx->targetX = targetX, fx->targetY = targetY, fx->targetZ = targetZ;
     fx->attack = attack;
     fx->steps = s16(steps);
@@ -250,7 +239,7 @@ static void BgFxUpdateNethraBeam() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
     case BGFX_NETHRA_BEAM_STATE_GROW:
-        SetEffectWeight(fx->timer / 2 + 8);
+        BgFxSetEffectWeight(fx->timer / 2 + 8);
         ApproachValueHalfSteps(&fx->scaleX, fx->targetX, 17 - fx->timer);
         ApproachValueHalfSteps(&fx->scaleY, fx->targetY, 17 - fx->timer);
         if (fx->timer < 16) {
@@ -275,7 +264,7 @@ static void BgFxUpdateNethraBeam() {
 
 void BgFxStartNethraBeam(s32 x, s32 y, s32 z, u8 facingLeft, s32 targetScale, u16 steps) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefNethraBeam, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefNethraBeam, x, y, z);
     fx->scaleX = facingLeft ? 76 : -76;
     fx->scaleY = 76;
     fx->targetX = facingLeft ? targetScale : -targetScale;
@@ -291,7 +280,7 @@ void BgFxStartNethraBeam(s32 x, s32 y, s32 z, u8 facingLeft, s32 targetScale, u1
 // The storm darkens the screen for the strike that follows; that strike undoes it.
 void BgFxStartNethraThunder(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    StartAt(&gBgAnimDefNethraThunder, x, y, z);
+    BgFxStartAt(&gBgAnimDefNethraThunder, x, y, z);
     BgFxGet()->update = BgFxUpdateBase;
     FadeToAmount(0, gBtlWork->fadeAmount, 8);
 }
@@ -300,7 +289,7 @@ void BgFxStartNethraThunder(s32 x, s32 y, s32 z) {
 static void BgFxUpdateVeyradWave() {
     BgFx* fx = BgFxGet();
     const BtlWork* w = gBtlWork;
-    fx->x += Flipped(fx) ? 1792 : -1792;
+    fx->x += BgFxFlipped(fx) ? 1792 : -1792;
     if (fx->x < (s32(w->xMin) << 8) - 16384 || fx->x > (s32(w->xMax) << 8) + 16384)
         BgAnimStop();
     else if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 16, 16, 48))
@@ -310,7 +299,7 @@ static void BgFxUpdateVeyradWave() {
 
 void BgFxStartVeyradWave(s32 x, s32 y, s32 z, u8 facingLeft, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefVeyradWave, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefVeyradWave, x, y, z);
     if (!facingLeft) {
         fx->scaleX = -256;
         fx->flags |= BGFX_FLAG_FLIP_X;
@@ -350,7 +339,7 @@ void BgFxStartCalderIceFall(u16 steps) {
 // Fire wall: advances 55 px, burns until it hits or the player passes it.
 static void BgFxUpdateBrannochFireWall() {
     BgFx* fx = BgFxGet();
-    const bool flipped = Flipped(fx);
+    const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
     case BGFX_BRANNOCH_FIRE_WALL_STATE_ADVANCE:
         ApproachValue(&fx->x, fx->targetX, fx->steps);
@@ -373,7 +362,7 @@ static void BgFxUpdateBrannochFireWall() {
         break;
     }
     default:
-        SetEffectWeight(fx->steps);
+        BgFxSetEffectWeight(fx->steps);
         if (fx->steps >= 1)
             fx->steps--;
         else
@@ -386,7 +375,7 @@ static void BgFxUpdateBrannochFireWall() {
 void BgFxStartBrannochFireWall(s32 x, u8 facingLeft, s32 attack) {
     if (!BgFxBegin(0)) return;
     const BtlWork* w = gBtlWork;
-    BgFx* fx = StartAt(&gBgAnimDefBrannochFireWall, x, (s32(w->yMin) + w->yMax) * 128, 0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefBrannochFireWall, x, (s32(w->yMin) + w->yMax) * 128, 0);
     fx->steps = 20;
     if (facingLeft) {
         fx->scaleX = 10;
@@ -420,8 +409,8 @@ static void BgFxUpdateGround() {
 
 static void StartGround(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(def, x, y, z);
-    SetScale(fx, 128);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
+    BgFxSetBothScales(fx, 128);
     fx->steps = s16(BgAnimGetDuration(def));
     fx->attack = attack;
     fx->flags |= BGFX_FLAG_BELOW_SPRITES;
@@ -439,7 +428,7 @@ static void BgFxUpdateHanabira() {
     BgFx* fx = BgFxGet();
     fx->targetX += 30;
     fx->angle += u8(fx->targetX >> 8);
-    SetScale(fx, fx->scaleX + 10);
+    BgFxSetBothScales(fx, fx->scaleX + 10);
     switch (fx->state) {
     case BGFX_HANABIRA_STATE_SWIRL:
         if (fx->timer < 51) {
@@ -460,8 +449,8 @@ static void BgFxUpdateHanabira() {
 
 void BgFxStartHanabira(s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefHanabira, x, y, z);
-    SetScale(fx, 5);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefHanabira, x, y, z);
+    BgFxSetBothScales(fx, 5);
     fx->targetX = 256;
     fx->attack = attack;
     fx->state = BGFX_HANABIRA_STATE_SWIRL;
@@ -475,14 +464,14 @@ void BgFxStartHanabira(s32 x, s32 y, s32 z, s32 attack) {
 static void BgFxUpdateKama() {
     BgFx* fx = BgFxGet();
     if (gBtlWork->hitStop == 0) {
-        fx->angle += Flipped(fx) ? 3 : -3;
+        fx->angle += BgFxFlipped(fx) ? 3 : -3;
         const s32 r = fx->auxValue;
         fx->x = fx->targetX + ((gSineTable[fx->angle] * r) >> 8);
         fx->z = fx->targetZ - ((gSineTable[fx->angle + 64] * r) >> 8);
         if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 10, 5, 72)) m4aSongNumStart(685);
         switch (fx->state) {
         case BGFX_KAMA_STATE_FADE_IN:
-            SetEffectWeight(2 * fx->timer);
+            BgFxSetEffectWeight(2 * fx->timer);
             if (fx->timer < 8) {
                 fx->timer++;
             } else {
@@ -499,7 +488,7 @@ static void BgFxUpdateKama() {
             }
             break;
         default:
-            SetEffectWeight(16 - 2 * fx->timer);
+            BgFxSetEffectWeight(16 - 2 * fx->timer);
             if (fx->timer < 8)
                 fx->timer++;
             else
@@ -528,8 +517,8 @@ void BgFxStartKama(s32 x, s32 y, s32 z, s32 dx, s32 attack) {
     fx->angle = 0;
     fx->attack = attack;
     fx->state = BGFX_KAMA_STATE_FADE_IN;
-    StartAt(&gBgAnimDefKama, fx->targetX, y, z - fx->auxValue);
-    SetEffectWeight(0);
+    BgFxStartAt(&gBgAnimDefKama, fx->targetX, y, z - fx->auxValue);
+    BgFxSetEffectWeight(0);
     m4aSongNumStart(684);
     fx->update = BgFxUpdateKama;
     BgFxDim();
@@ -538,7 +527,7 @@ void BgFxStartKama(s32 x, s32 y, s32 z, s32 dx, s32 attack) {
 // Thunder beam: reaches for the player and drags a hurt player to its tip.
 static void BgFxUpdateYsoldeBeam() {
     BgFx* fx = BgFxGet();
-    const bool flipped = Flipped(fx);
+    const bool flipped = BgFxFlipped(fx);
     if (fx->state == BGFX_YSOLDE_BEAM_STATE_EXTEND) {
         ApproachValueHalfSteps(&fx->scaleX, flipped ? -204 : 204, fx->steps);
         if (fx->steps-- <= 1) {
@@ -567,7 +556,7 @@ static void BgFxUpdateYsoldeBeam() {
 
 void BgFxStartYsoldeBeam(s32 x, s32 y, s32 z, u8 flip, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefYsoldeBeam, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefYsoldeBeam, x, y, z);
     fx->timer = 0;
     fx->steps = 80;
     fx->attack = attack;
@@ -594,7 +583,7 @@ void BgFxStartYsoldeBeam(s32 x, s32 y, s32 z, u8 flip, s32 attack) {
 // Pictures only: the bosses apply damage or healing themselves.
 static void StartPicture(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 scaleX, s32 scaleY) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(def, x, y, z);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
     fx->scaleX = scaleX;
     fx->scaleY = scaleY;
     fx->update = BgFxUpdateBase;

@@ -19,22 +19,11 @@
 
 #define EXPLODED (-2)
 
-static BgFx* StartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
-    BgFx* fx = BgFxGet();
-    fx->x = x, fx->y = y, fx->z = z;
-    BgFxPlay(def, x, y, z);
-    return fx;
-}
-
-static void SetScale(BgFx* fx, s32 scale) { fx->scaleX = fx->scaleY = scale; }
-static void SetEffectWeight(s32 weight) { SetBlendAlpha(16, u16(weight)); }
-static bool Flipped(const BgFx* fx) { return fx->flags & BGFX_FLAG_FLIP_X; }
-
 // Three-party finishing sleight: backdrop, charge, blast.
 static void BgFxUpdateTriadLimit() {
     BgFx* fx = BgFxGet();
     if (fx->timer <= 16) {
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         fx->timer++;
     }
     BgFxUpdateBase();
@@ -42,16 +31,16 @@ static void BgFxUpdateTriadLimit() {
 
 void BgFxStartTriadLimit(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefTriadLimit, x, y, z);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefTriadLimit, x, y, z);
+    BgFxSetEffectWeight(0);
     fx->flags |= BGFX_FLAG_BELOW_SPRITES;
     fx->update = BgFxUpdateTriadLimit;
 }
 
 void BgFxStartTriadLimitCharge(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefTriadLimitCharge, x, y, z);
-    SetScale(fx, 512);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefTriadLimitCharge, x, y, z);
+    BgFxSetBothScales(fx, 512);
     fx->update = BgFxUpdateBase;
 }
 
@@ -65,7 +54,7 @@ static void BgFxUpdateTriadLimitBlast() {
             fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND;
             fx->timer = 0;
         } else {
-            SetEffectWeight(fx->timer / 4);
+            BgFxSetEffectWeight(fx->timer / 4);
             fx->timer++;
         }
         break;
@@ -85,7 +74,7 @@ static void BgFxUpdateTriadLimitBlast() {
         if (fx->timer > 15) {
             BgAnimStop();
         } else {
-            SetEffectWeight(16 - fx->timer);
+            BgFxSetEffectWeight(16 - fx->timer);
             fx->timer++;
         }
         break;
@@ -95,9 +84,9 @@ static void BgFxUpdateTriadLimitBlast() {
 
 void BgFxStartTriadLimitBlast(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefTriadLimitBlast, x, y, z);
-    SetScale(fx, 768);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefTriadLimitBlast, x, y, z);
+    BgFxSetBothScales(fx, 768);
+    BgFxSetEffectWeight(0);
     fx->timer = 8;
     fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_IN;
     fx->flags |= BGFX_FLAG_ABOVE_SPRITES;
@@ -119,8 +108,8 @@ static void BgFxUpdateRagnarokCharge() {
 
 void BgFxStartRagnarokCharge(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefRagnarokCharge, x, y, z);
-    SetScale(fx, 25);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefRagnarokCharge, x, y, z);
+    BgFxSetBothScales(fx, 25);
     fx->timer = 35;
     BgAnimSetLoopStartFrame(0);
     m4aSongNumStart(636);
@@ -138,7 +127,7 @@ static void BgFxUpdateRagnarokShot() {
     if (f == 4) RagnarokShotBox(fx);
     if (f == 5 && t == 0) fx->state = BGFX_RAGNAROK_SHOT_STATE_FLY;
     if (f == 6 && t == 0 && fx->state != BGFX_RAGNAROK_SHOT_STATE_STRETCH) fx->state = BGFX_RAGNAROK_SHOT_STATE_STRETCH;
-    const s32 dir = Flipped(fx) ? -1 : 1;
+    const s32 dir = BgFxFlipped(fx) ? -1 : 1;
     if (fx->state != BGFX_RAGNAROK_SHOT_STATE_HOLD) {
         fx->auxValue += 51;
         fx->x += dir * fx->auxValue;
@@ -146,7 +135,7 @@ static void BgFxUpdateRagnarokShot() {
     if (fx->state == BGFX_RAGNAROK_SHOT_STATE_STRETCH) {
         fx->scaleX += dir * 51;
         RagnarokShotBox(fx);
-        if (fx->timer >= 21) SetEffectWeight(36 - fx->timer);
+        if (fx->timer >= 21) BgFxSetEffectWeight(36 - fx->timer);
         if (fx->timer > 35) BgAnimStop();
         fx->timer++;
     }
@@ -155,7 +144,7 @@ static void BgFxUpdateRagnarokShot() {
 
 void BgFxStartRagnarokShot(s32 x, s32 y, s32 z, u8 flip) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefRagnarokShot, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefRagnarokShot, x, y, z);
     if (flip) {
         fx->flags |= BGFX_FLAG_FLIP_X;
         fx->scaleX = -256;
@@ -250,7 +239,7 @@ static void BgFxUpdateSync() {
     default:
         fx->scaleX += 166;
         fx->scaleY = fx->scaleX;
-        SetEffectWeight(fx->steps);
+        BgFxSetEffectWeight(fx->steps);
         if (fx->steps-- <= 1) BgAnimStop();
         break;
     }
@@ -259,8 +248,8 @@ static void BgFxUpdateSync() {
 
 void BgFxStartSync(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefGlow, x, y, z);
-    SetScale(fx, 89);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefGlow, x, y, z);
+    BgFxSetBothScales(fx, 89);
     fx->steps = 50;
     fx->targetZ = z;
     fx->state = BGFX_SYNC_STATE_RISE;
@@ -271,7 +260,7 @@ void BgFxStartSync(s32 x, s32 y, s32 z) {
 
 void BgFxStartStunImpact(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    SetScale(StartAt(&gBgAnimDefStunImpact, x, y, z), 512);
+    BgFxSetBothScales(BgFxStartAt(&gBgAnimDefStunImpact, x, y, z), 512);
     BgFxGet()->update = BgFxUpdateBase;
 }
 
@@ -281,14 +270,14 @@ static void BgFxUpdateVoidsever() {
     fx->scaleX += fx->targetX;
     fx->scaleY += fx->targetY;
     BgFxUpdateBase();
-    if (fx->timer >= 6) SetEffectWeight(21 - fx->timer);
+    if (fx->timer >= 6) BgFxSetEffectWeight(21 - fx->timer);
     if (fx->timer > 20) BgAnimStop();
     fx->timer++;
 }
 
 void BgFxStartVoidsever(s32 x, s32 y, s32 z, u8 facingRight) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefGlow, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefGlow, x, y, z);
     fx->scaleX = 38;
     fx->scaleY = 256;
     fx->targetX = 7;
@@ -302,7 +291,7 @@ static void FireBurstExplode(BgFx* fx, s32 a) {
     m4aSongNumStart(669);
     SetBlendAlpha(16, 11);
     fx->angle = 0;
-    SetScale(fx, 1280);
+    BgFxSetBothScales(fx, 1280);
     fx->x += a;
     fx->releaseFrames = 20;
     BgFxPlay(&gBgAnimDefExplosion, fx->x, fx->y, fx->z);
@@ -336,7 +325,7 @@ static void BgFxUpdateFireBurst() {
 
 void BgFxStartFireBurst(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefFire00, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefFire00, x, y, z);
     fx->targetX = targetX, fx->targetY = targetY, fx->targetZ = targetZ;
     fx->timer = 15;
     fx->state = 3;
@@ -353,7 +342,7 @@ void BgFxStartFireBurst(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targe
 
 void BgFxStartFireExplosion(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    SetScale(StartAt(&gBgAnimDefFire03, x, y, z), 384);
+    BgFxSetBothScales(BgFxStartAt(&gBgAnimDefFire03, x, y, z), 384);
     BgFxGet()->update = BgFxUpdateBase;
     BgFxDim();
 }
@@ -371,7 +360,7 @@ static void BgFxUpdateHoly() {
     }
     switch (fx->state) {
     case BGFX_HOLY_STATE_FADE_IN:
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         if (fx->timer < 16) {
             fx->timer++;
         } else {
@@ -389,7 +378,7 @@ static void BgFxUpdateHoly() {
         }
         break;
     default:
-        SetEffectWeight(16 - fx->timer / 2);
+        BgFxSetEffectWeight(16 - fx->timer / 2);
         ApproachValue(&fx->scaleX, 10, 33 - fx->timer);
         if (fx->timer < 32)
             fx->timer++;
@@ -402,8 +391,8 @@ static void BgFxUpdateHoly() {
 
 void BgFxStartHoly(s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefLightPillar, x, y, z);
-    SetScale(fx, 10);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefLightPillar, x, y, z);
+    BgFxSetBothScales(fx, 10);
     fx->steps = 120;
     fx->auxCounter = 60;
     fx->scaleYSteps = 20;
@@ -422,7 +411,7 @@ void BgFxTornadoLiftBtlObj(const BtlObj* source, BtlObj* target, u8 spin, u8 ini
     }
     const s32 dx = fx->x - target->x, dy = fx->y - target->y;
     if (std::abs(dx) >= 0x5000 || std::abs(dy) >= 0x2800) return;
-    s32 lift = (Flipped(fx) ? -(dx >> 1) : dx >> 1) + target->knockbackSpeed;
+    s32 lift = (BgFxFlipped(fx) ? -(dx >> 1) : dx >> 1) + target->knockbackSpeed;
     if (lift > 0) lift = 0;
     const u8 theta = u8(target->angle + spin);
     const s32 r = -lift * 128 / 65536;
@@ -456,12 +445,12 @@ void BgFxTornadoLiftOpponents(u8 spin, u8 init) {
 
 static void BgFxUpdateTornado() {
     BgFx* fx = BgFxGet();
-    const bool flipped = Flipped(fx);
+    const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
     case BGFX_TORNADO_STATE_GROW:
         ApproachValueHalfSteps(&fx->scaleX, flipped ? -256 : 256, 17 - fx->timer);
         ApproachValueHalfSteps(&fx->scaleY, 256, 17 - fx->timer);
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         if (fx->timer < 16) {
             fx->timer++;
         } else {
@@ -484,7 +473,7 @@ static void BgFxUpdateTornado() {
         }
         break;
     default:
-        SetEffectWeight(16 - fx->timer);
+        BgFxSetEffectWeight(16 - fx->timer);
         ApproachValue(&fx->scaleX, flipped ? -10 : 10, 17 - fx->timer);
         ApproachValue(&fx->scaleY, 768, 17 - fx->timer);
         if (fx->timer < 16)
@@ -502,7 +491,7 @@ static void BgFxUpdateTornado() {
 
 void BgFxStartTornado(s32 x, s32 y, s32 z, s32 attack, u8 flip) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefTornado, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefTornado, x, y, z);
     fx->steps = 220;
     fx->auxCounter = 0;
     fx->scaleY = 10;
@@ -529,7 +518,7 @@ static void BgFxUpdateBind() {
         }
         break;
     case BGFX_BIND_STATE_FLASH:
-        SetEffectWeight(fx->timer + 8);
+        BgFxSetEffectWeight(fx->timer + 8);
         if (fx->timer < 8) {
             fx->timer++;
         } else {
@@ -539,7 +528,7 @@ static void BgFxUpdateBind() {
         }
         break;
     default:
-        SetEffectWeight(16 - fx->timer / 4);
+        BgFxSetEffectWeight(16 - fx->timer / 4);
         if (fx->timer < 64)
             fx->timer++;
         else
@@ -552,7 +541,7 @@ static void BgFxUpdateBind() {
 void BgFxStartBind(s32 x, s32 attack) {
     if (!BgFxBegin(0)) return;
     const BtlWork* w = gBtlWork;
-    BgFx* fx = StartAt(&gBgAnimDefLightPillar, x, s32(w->yMin) << 8, 0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefLightPillar, x, s32(w->yMin) << 8, 0);
     fx->scaleX = 10;
     fx->scaleY = (s32(w->yMin) - w->yMax) * 256 / 96;
     SetBlendAlpha(16, 8);
@@ -568,7 +557,7 @@ void BgFxUpdateFullscreen() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
     case BGFX_FULLSCREEN_STATE_FADE_IN:
-        SetEffectWeight(fx->timer);
+        BgFxSetEffectWeight(fx->timer);
         if (fx->timer > 15) {
             fx->state = BGFX_FULLSCREEN_STATE_HOLD;
             fx->timer = 0;
@@ -585,7 +574,7 @@ void BgFxUpdateFullscreen() {
         }
         break;
     default:
-        SetEffectWeight(16 - fx->timer);
+        BgFxSetEffectWeight(16 - fx->timer);
         if (fx->timer > 15) {
             BgAnimStop();
             fx->update = nullptr;
@@ -612,13 +601,13 @@ void BgFxStartXmas(u16 steps) {
 // Water spray: a jet from the nozzle whose box follows its width.
 static void SprayBox(const BgFx* fx) {
     const s32 s = std::abs(fx->scaleX);
-    const s32 x = Flipped(fx) ? fx->x + s * 44 : fx->x - s * 44;
+    const s32 x = BgFxFlipped(fx) ? fx->x + s * 44 : fx->x - s * 44;
     ApplyAttackBox(fx->attack, x, fx->y, fx->z, s16(s * 44 / 256), 24, 24);
 }
 
 static void BgFxUpdateFlapwingSplash() {
     BgFx* fx = BgFxGet();
-    const bool flipped = Flipped(fx);
+    const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
     case BGFX_FLAPWING_SPLASH_STATE_EXTEND:
         if (fx->timer == 0) fx->steps = 40;
@@ -660,14 +649,14 @@ static void BgFxUpdateFlapwingSplash() {
     default: break;
     }
     fx->angle = u8(fx->angleFixed >> 8);
-    SetEffectWeight(fx->auxValue >> 8);
+    BgFxSetEffectWeight(fx->auxValue >> 8);
     BgFxUpdateBase();
 }
 
 void BgFxStartFlapwingSplash(u16 level, s32 x, s32 y, s32 z, u8 flip, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefFlapwingSplash, x, y, z);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefFlapwingSplash, x, y, z);
+    BgFxSetEffectWeight(0);
     fx->scaleY = 25;
     if (level <= 2) fx->targetX = 256 + 128 * level;  // a higher level keeps the previous width
     if (flip) {
@@ -690,7 +679,7 @@ void BgFxStartFlapwingSplash(u16 level, s32 x, s32 y, s32 z, u8 flip, s32 attack
 
 void BgFxStartSummon(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    StartAt(&gBgAnimDefSummon, x, y, z);
+    BgFxStartAt(&gBgAnimDefSummon, x, y, z);
     BgFxGet()->update = BgFxUpdateBase;
     BgFxDim();
 }
@@ -722,15 +711,15 @@ static void BgFxUpdateDorranDarkMode() {
         break;
     default: break;
     }
-    SetEffectWeight(fx->auxValue >> 8);
+    BgFxSetEffectWeight(fx->auxValue >> 8);
     BgFxUpdateBase();
 }
 
 void BgFxStartDorranDarkMode(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&sBgAnimDefDarkGlow, x, y, z);
-    SetScale(fx, 10);
-    SetEffectWeight(0);
+    BgFx* fx = BgFxStartAt(&sBgAnimDefDarkGlow, x, y, z);
+    BgFxSetBothScales(fx, 10);
+    BgFxSetEffectWeight(0);
     fx->steps = 43;
     fx->auxValue = 0;
     fx->endSignals = 0;
@@ -758,7 +747,7 @@ static void BgFxUpdateDorranLimitFinish() {
 
 void BgFxStartDorranLimitFinish(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefDorranLimitFinish, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefDorranLimitFinish, x, y, z);
     fx->state = GetRandom() & 1;
     if (fx->state == BGFX_DORRAN_LIMIT_FINISH_VARIANT_FLIPPED) {
         fx->flags |= BGFX_FLAG_FLIP_X;

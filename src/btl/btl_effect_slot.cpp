@@ -8,6 +8,7 @@
 #include "btl/btl_work.h"
 #include "fade.h"
 #include "heap.h"
+#include "port/port.h"
 
 static BgFx* sBgFx;
 
@@ -20,6 +21,10 @@ void BgFxUndoDim() { FadeToOriginal(0, 8); }
 void BgFxInit(u16 colorMode, u16 bg) {
     sBgFx = static_cast<BgFx*>(EwramAlloc(sizeof(BgFx)));
     BgFx* fx = sBgFx;
+    if (!fx) {
+        PortLog("battle: no memory for the effect slot; effects are not shown");
+        return;
+    }
     for (u32 slot = 10; slot < 16; slot++) FadeSetPaletteExcluded(slot, 1);
     if (colorMode)
         BgAnimInit(bg, 0x8000, 128);
@@ -85,6 +90,15 @@ void BgFxPlay(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
     WorldToScreen(&sx, &sy, x, y, z);
     BgAnimStart(def, sx, sy);
 }
+
+BgFx* BgFxStartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
+    BgFx* fx = sBgFx;
+    fx->x = x, fx->y = y, fx->z = z;
+    BgFxPlay(def, x, y, z);
+    return fx;
+}
+
+void BgFxSetEffectWeight(s32 weight) { SetBlendAlpha(16, u16(weight)); }
 
 void BgFxDim() {
     FadeToAmount(0, gBtlWork->fadeAmount, 8);

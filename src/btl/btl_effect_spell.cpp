@@ -24,13 +24,6 @@ static bool OpponentCasts() {
     return (f & BTL_FLAG_OPPONENT_CARD_ACTION) && !(f & BTL_FLAG_VS_BATTLE);
 }
 
-static BgFx* StartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
-    BgFx* fx = BgFxGet();
-    fx->x = x, fx->y = y, fx->z = z;
-    BgFxPlay(def, x, y, z);
-    return fx;
-}
-
 static void Explode(BgFx* fx, s32 a, const BgAnimationDef* def, u16 song) {
     fx->angle = 0;
     fx->scaleX = fx->scaleY = 256;
@@ -86,7 +79,7 @@ static void BgFxUpdateFire() {
 
 static BgFx* StartFireBall(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 tx, s32 ty, s32 tz, u8 flip,
                            s32 attack) {
-    BgFx* fx = StartAt(def, x, y, z);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
     fx->targetX = tx, fx->targetY = ty, fx->targetZ = tz;
     fx->timer = 15;
     fx->attack = attack;
@@ -205,7 +198,7 @@ static void BgFxUpdateThunder() {
 
 void BgFxStartThunder(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefThunder00, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefThunder00, x, y, z);
     fx->state = tier;
     fx->targetX = targetX, fx->targetY = targetY, fx->targetZ = targetZ;
     fx->attack = attack;
@@ -242,7 +235,7 @@ static void BgFxUpdateWideThunder() {
 
 void BgFxStartWideThunder(u16 tier, s32 x, s32 y, s32 z, s32 groundZ, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefThunder00, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefThunder00, x, y, z);
     fx->state = tier;
     fx->targetZ = groundZ;
     fx->attack = attack;
@@ -253,7 +246,7 @@ void BgFxStartWideThunder(u16 tier, s32 x, s32 y, s32 z, s32 groundZ, s32 attack
 
 void BgFxStartThunderStrike(s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefThunder01, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefThunder01, x, y, z);
     fx->attack = attack;
     fx->scaleX = 384;
     fx->scaleY = ThunderStretch(fx);
@@ -275,7 +268,7 @@ static void BgFxUpdateFollowActor() {
 
 void BgFxStartActorThunder(BtlObj* actor) {
     if (!BgFxBegin(0) || !actor) return;
-    BgFx* fx = StartAt(&gBgAnimDefThunder00, actor->x, actor->y, actor->z - 2048);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefThunder00, actor->x, actor->y, actor->z - 2048);
     fx->actor = actor;
     fx->scaleX = fx->scaleY = 307;
     BgAnimSetLoopStartFrame(4);
@@ -312,7 +305,7 @@ static void BgFxUpdateFallingThunder() {
 
 void BgFxStartFallingThunder(s32 x, s32 y, s32 z, s32 targetX, s32 vz) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefThunder00, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefThunder00, x, y, z);
     fx->targetX = targetX;
     fx->auxValue = vz;
     fx->scaleX = fx->scaleY = 665;
@@ -327,9 +320,9 @@ void BgFxStartCure(u16 tier, s32 x, s32 y, s32 z) {
     BgFx* fx = BgFxGet();
     fx->releaseFrames = 20;
     switch (tier) {
-    case 0: StartAt(&gBgAnimDefCure00, x, y, z - 5120), m4aSongNumStart(516); break;
-    case 1: StartAt(&gBgAnimDefCure01, x, y, z), m4aSongNumStart(517); break;
-    case 2: StartAt(&gBgAnimDefCure02, x, y, z - 4096), m4aSongNumStart(518); break;
+    case 0: BgFxStartAt(&gBgAnimDefCure00, x, y, z - 5120), m4aSongNumStart(516); break;
+    case 1: BgFxStartAt(&gBgAnimDefCure01, x, y, z), m4aSongNumStart(517); break;
+    case 2: BgFxStartAt(&gBgAnimDefCure02, x, y, z - 4096), m4aSongNumStart(518); break;
     default:
         // No animation: the slot ends on its next update.
         fx->x = x, fx->y = y, fx->z = z;
@@ -385,7 +378,7 @@ static void BgFxUpdateGravity() {
 
 void BgFxStartGravity(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefGravity00, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefGravity00, x, y, z);
     SetBlendAlpha(2, 16);
     fx->state = tier;
     fx->targetX = targetX, fx->targetY = targetY, fx->targetZ = targetZ;
@@ -409,7 +402,7 @@ static void BgFxUpdateGravityStrike() {
 
 void BgFxStartGravityStrike(s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefGravity01, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefGravity01, x, y, z);
     SetBlendAlpha(2, 16);
     fx->attack = attack;
     m4aSongNumStart(563);
@@ -462,7 +455,7 @@ static void BgFxUpdateAero() {
 
 void BgFxStartAero(u16 tier, s32 x, s32 y, s32 z, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefAero, x, y, z);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefAero, x, y, z);
     fx->state = tier;
     fx->attack = attack;
     fx->update = BgFxUpdateAero;
@@ -471,7 +464,7 @@ void BgFxStartAero(u16 tier, s32 x, s32 y, s32 z, s32 attack) {
 
 void BgFxStartPotion(s32 x, s32 y, s32 z) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(&gBgAnimDefPotion, x, y, z - 12288);
+    BgFx* fx = BgFxStartAt(&gBgAnimDefPotion, x, y, z - 12288);
     fx->releaseFrames = 20;
     m4aSongNumStart(519);
     fx->update = BgFxUpdateBase;
@@ -480,7 +473,7 @@ void BgFxStartPotion(s32 x, s32 y, s32 z) {
 
 static void StartElement(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 scale) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartAt(def, x, y, z);
+    BgFx* fx = BgFxStartAt(def, x, y, z);
     fx->scaleX = fx->scaleY = scale;
     BgAnimSetLoopStartFrame(0);
     fx->update = BgFxUpdateBase;
