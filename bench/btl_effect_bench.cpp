@@ -1,6 +1,7 @@
-// The effect slot's work in its busiest frame: a falling thunder bolt whose
-// animation streams a new frame every display frame, scales and turns the
-// layer, and applies its attack box to 8 bodies. Goal: under 30 µs a frame.
+// The effect slot's work in its busiest frame: the water spray, whose
+// animation streams a new frame every display frame while it turns and
+// scales the layer and applies its attack box to 8 bodies in reach.
+// Goal: under 30 µs a frame.
 #include <benchmark/benchmark.h>
 
 #include "bg_anim.h"
@@ -14,28 +15,37 @@ namespace {
 
 constexpr s32 PX = 256;
 
-void StartBolt() {
-    // Hovering in the middle of the bodies; it falls after 31 frames.
-    BgFxStartFallingThunder(240 * PX, 380 * PX, -8 * PX, 260 * PX, 0);
+void StartSpray() {
+    // The nozzle right of the bodies; the jet reaches 176 px to the left.
+    BgFxStartFlapwingSplash(2, 300 * PX, 380 * PX, 0, 0, 99);
     BgAnimSetFrameDuration(1);
 }
 
 void BM_EffectFrame(benchmark::State& state) {
     BattleStepper battle;
     battle.Begin(0);
-    for (int i = 0; i < 8; i++) battle.AddBody((200 + 12 * i) * PX, (370 + 3 * i) * PX, 0);
+    BtlObj* bodies[8];
+    for (int i = 0; i < 8; i++) bodies[i] = battle.AddBody((160 + 14 * i) * PX, (372 + 2 * i) * PX, 0);
     gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
     battle.Step(30);
-    StartBolt();
+    StartSpray();
     int frames = 0;
+    s64 hits = 0;
     for (auto _ : state) {
+        // The bodies stay in reach and alive: every frame is a frame of hits.
+        for (BtlObj* b : bodies) {
+            hits += (b->flags & BTLOBJ_FLAG_DAMAGE_PENDING) != 0;
+            b->flags &= ~BTLOBJ_FLAG_DAMAGE_PENDING;
+            b->hp = b->maxHp;
+        }
         MakeOpponentsHittable();
         BgFxUpdate();
-        if (++frames == 30) {  // restart before the fall so every frame stays in reach
+        if (++frames == 80) {  // restart before the jet retracts
             frames = 0;
-            StartBolt();
+            StartSpray();
         }
     }
+    state.counters["hits/frame"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
     battle.End();
 }
 BENCHMARK(BM_EffectFrame);
