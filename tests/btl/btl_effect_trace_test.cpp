@@ -172,6 +172,24 @@ const TraceRow kRows[] = {
     {"cage shot flies and ends on a hit",
      [] { BgFxStartPcShot(X0, Y0, Z0, X1, Y0, 0, 250, 10, 512); }, 40, 1,
      {{18, 'A', 250, X0 + (X1 - X0) / 10, Y0, Z0 - Z0 / 10, 13, 13, 13}}, 1, {{18, 639}}, {{17, WEIGHT, 16}}},
+    {"flash grows, turns and fades after frame 6", [] { BgFxStartFlash(X1, Y0, 0); }, 23, 0, {}, 0, {},
+     {{0, Z, -16 * PX}, {1, SCALE_X, 101}, {7, WEIGHT, 15}, {22, ACTIVE, 1}, {23, ACTIVE, 0}}},
+    {"flash at a special hit", [] { BgFxStartFlashHit(X1, Y0, 0); }, 17, 0, {}, 0, {},
+     {{1, SCALE_X, 332}, {5, WEIGHT, 12}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"shock wave travels about 40 frames", [] { BgFxStartShockwave(X1, Y0, 0); }, 38, 0, {}, 0, {},
+     {{10, X, X1 + 10 * 768}, {37, ACTIVE, 1}, {38, ACTIVE, 0}}},
+    {"one-slash glow", [] { BgFxStartVoidsever(X1, Y0, 0, 1); }, 23, 0, {}, 0, {},
+     {{1, SCALE_X, 45}, {1, SCALE_Y, 409}, {7, WEIGHT, 15}, {22, ACTIVE, 1}, {23, ACTIVE, 0}}},
+    {"multi-shot: held box in frame 4, then it flies and stretches",
+     [] { BgFxStartRagnarokShot(X1, Y0, 0, 0); }, 60, 0,
+     {{13, 'A', 91, X1 + 256 * 40, Y0, 0, 32, 32, 50}, {19, 'A', 91, X1 + 510 + 307 * 40, Y0, 0, 32, 32, 50}}, 40,
+     {{0, 637}}, {{16, X, X1 + 51}, {54, ACTIVE, 1}, {55, ACTIVE, 0}}},
+    {"gas puff fades from frame 20", [] { BgFxStartGas(X1, Y0, 0, 1); }, 53, 0, {}, 0, {{0, 610}},
+     {{21, WEIGHT, 16}, {31, WEIGHT, 11}, {52, ACTIVE, 1}, {53, ACTIVE, 0}}},
+    {"festive picture: fade in, hold, fade out", [] { BgFxStartXmas(10); }, 46, 0, {}, 0, {},
+     {{5, WEIGHT, 4}, {30, WEIGHT, 16}, {45, WEIGHT, 1}, {45, ACTIVE, 1}, {46, ACTIVE, 0}}},
+    {"dark-mode aura peaks and fades", [] { BgFxStartDorranDarkMode(X1, Y0, 0); }, 69, 0, {}, 0, {},
+     {{43, WEIGHT, 10}, {68, ACTIVE, 1}, {69, ACTIVE, 0}}},
 };
 
 struct BtlEffTrace : testing::Test {
@@ -330,6 +348,26 @@ TEST_F(BtlEffTrace, SyncCopiesHitPointsToOrdinaryBodies) {
     EXPECT_EQ(a->hp, 20);
     EXPECT_EQ(b->hp, 10);
     EXPECT_EQ(boss->hp, 90);
+}
+
+// The thunder beam drags a hurt player a quarter of the way to its tip.
+TEST_F(BtlEffTrace, ThunderBeamDragsAHurtPlayer) {
+    BtlObj* player = gBtlWork->actor;
+    ASSERT_NE(player, nullptr);
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartYsoldeBeam(player->x - 100 * PX, player->y, player->z - 16 * PX, 0, 310);
+    EXPECT_EQ(BgFxGet()->scaleX, 100 * PX * 256 / 19200);
+    for (bool hurt : {false, true}) {
+        player->flags = hurt ? (player->flags | BTLOBJ_FLAG_HURT) : (player->flags & ~BTLOBJ_FLAG_HURT);
+        const s32 x = player->x, z = player->z;
+        BgFxUpdate();
+        ASSERT_FALSE(boxes.calls.empty());
+        const EffectBoxCall& tip = boxes.calls.back();
+        EXPECT_EQ(player->x, hurt ? x + (tip.x - x) / 4 : x);
+        EXPECT_EQ(player->z, hurt ? z + (tip.z - z) / 2 : z);
+    }
+    player->flags &= ~BTLOBJ_FLAG_HURT;
 }
 
 // A homing ball keeps its remaining steps: a destination moved late is
