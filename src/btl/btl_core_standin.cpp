@@ -1,7 +1,6 @@
 // Stand-ins for the battle core's own parts that are built later: the phase
-// machine, enemy formations, pause, tutorial, acid gauge, pops, the
-// background-effect slot and its hit effects, and the raised floor of battle
-// 155. Weak, so that each owner's definition replaces its entry here; the
+// machine, enemy formations, pause, tutorial, acid gauge, pops and the
+// raised floor of battle 155. Weak, so that each owner's definition replaces its entry here; the
 // owner deletes its section when it lands.
 #include "btl/btl_neighbours.h"
 #include "btl/btl_obj.h"
@@ -49,18 +48,5 @@ WEAK extern const TaskDesc gTaskDescBtlPop = {"task_btl_pop", PopInit, PopUpdate
                                               sizeof(PopStandIn)};
 WEAK extern const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", PopInit, PopUpdate, nullptr, nullptr,
                                                 sizeof(PopStandIn)};
-
-WEAK void BgFxInit(u16, u16) {}
-WEAK void BgFxUpdate() {}
-WEAK void BgFxFree() {}
-WEAK void BgFxStartDorranHit(s32, s32, s32) {}
-WEAK void BgFxStartKeldanHit(s32, s32, s32) {}
-WEAK void BgFxStartFriendHit(s32, s32, s32) {}
-WEAK void BgFxStartEnemyHit(s32, s32, s32) {}
-WEAK void BgFxStartFireHit(s32, s32, s32) {}
-WEAK void BgFxStartBlizzardHit(s32, s32, s32) {}
-WEAK void BgFxStartThunderHit(s32, s32, s32) {}
-WEAK void BgFxStartFlashHit(s32, s32, s32) {}
-WEAK void BgFxStartGuard(s32, s32, s32) {}
 
 WEAK u8 ClampBosGrubwellBounds(s32*, s32*, s32*, s32*) { return 0; }

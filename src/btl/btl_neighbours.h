@@ -16,25 +16,15 @@ extern const TaskDesc gTaskDescTutorial;
 extern const TaskDesc gTaskDescGulpgage;
 extern const TaskDesc gTaskDescBtlPop;
 extern const TaskDesc gTaskDescBtlPopCb;
-void BgFxInit(u16 colorMode, u16 bg);
-void BgFxUpdate();
-void BgFxFree();
-void BgFxStartDorranHit(s32 x, s32 y, s32 z);
-void BgFxStartKeldanHit(s32 x, s32 y, s32 z);
-void BgFxStartFriendHit(s32 x, s32 y, s32 z);
-void BgFxStartEnemyHit(s32 x, s32 y, s32 z);
-void BgFxStartFireHit(s32 x, s32 y, s32 z);
-void BgFxStartBlizzardHit(s32 x, s32 y, s32 z);
-void BgFxStartThunderHit(s32 x, s32 y, s32 z);
-void BgFxStartFlashHit(s32 x, s32 y, s32 z);
-void BgFxStartGuard(s32 x, s32 y, s32 z);
+#include "btl/btl_effect.h"
 u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 
 // Enemy spawning: the formation task (argument: the battle's BtlFormList).
 extern const TaskDesc gTaskDescBtlForm;
 
-// Card battle: the friend-card pickup.
+// Card battle: the friend-card pickup; the moves of the stocked play.
 void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index);
+u8 GetStockMoveCount();
 
 // Battle actors: the two playable characters (no argument).
 extern const TaskDesc gTaskDescBtlKeldan;

@@ -6,8 +6,9 @@
 
 #define WEAK __attribute__((weak))
 
-// Card battle: no friend-card pickups yet.
+// Card battle: no friend-card pickups and no stocked plays yet.
 WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
+WEAK u8 GetStockMoveCount() { return 0; }
 
 // Field: no floor story and no field object list yet.
 WEAK void AdvanceFloorStory() {}

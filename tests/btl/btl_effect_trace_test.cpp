@@ -1,0 +1,422 @@
+// Effect traces: each row starts one effect and runs the battle frame by
+// frame, recording the attack boxes (with ids, centres and half sizes), the
+// sounds and chosen values of the slot; the row lists what must be seen.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bg_anim.h"
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_space.h"
+#include "btl/btl_work.h"
+#include "btl_effect_defs.h"
+#include "btl_effect_trace.h"
+#include "btl_fixture.h"
+#include "btl_recorders.h"
+#include "engine_regs.h"
+#include "fade.h"
+
+namespace {
+
+constexpr s32 PX = 256;
+constexpr s32 X0 = 100 * PX, Y0 = 320 * PX, Z0 = -16 * PX;  // caster
+constexpr s32 X1 = 200 * PX;                                 // destination (same y, z)
+
+struct Box {
+    int frame;
+    char kind;
+    s32 attack, x, y, z;
+    s16 halfX, halfY, halfZ;
+};
+struct Song {
+    int frame;
+    u16 id;
+};
+enum Field { X, Z, SCALE_X, SCALE_Y, WEIGHT, ACTIVE };
+struct Check {
+    int frame;
+    Field field;
+    s32 value;
+};
+
+struct TraceRow {
+    const char* name;
+    void (*start)();
+    int frames;
+    int hitOnCall;  // the nth box call (1-based) hits; 0: none does
+    std::vector<Box> boxes;  // calls that must appear, at their frames
+    int boxCount;            // all box calls of the run
+    std::vector<Song> songs;  // every sound of the run, in order
+    std::vector<Check> checks;
+    u64 flags = 0;  // battle flags set before the start
+};
+
+s32 Read(Field f) {
+    const BgFx* fx = BgFxGet();
+    switch (f) {
+    case X: return fx->x;
+    case Z: return fx->z;
+    case SCALE_X: return fx->scaleX;
+    case SCALE_Y: return fx->scaleY;
+    case WEIGHT: return gBldAlpha & 0x1F;
+    default: return BgFxIsActive();
+    }
+}
+
+std::string Describe(const EffectBoxCall& c) {
+    std::ostringstream s;
+    s << "frame " << c.frame << ' ' << c.kind << c.attack << " (" << c.x << ", " << c.y << ", " << c.z << ") "
+      << c.halfX << ',' << c.halfY << ',' << c.halfZ;
+    return s.str();
+}
+
+const TraceRow kRows[] = {
+    {"fire touching while forming explodes at the tested point",
+     [] { BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 20, 1,
+     {{10, 'A', 66, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}}, 1, {{0, 504}, {10, 505}},
+     {{10, X, X0 - 7 * 1024}, {10, SCALE_X, 256}, {20, ACTIVE, 1}}},
+    {"flipped fire tests ahead on the other side and drops the mirror",
+     [] { BgFxStartFire(1, X0, Y0, Z0, 0, Y0, Z0, 1, 67); }, 14, 4,
+     {{10, 'A', 67, X0 + 7 * 1024, Y0, Z0, 8, 8, 16}, {13, 'A', 67, X0 + 7 * 768, Y0, Z0, 8, 8, 16}}, 4,
+     {{0, 504}, {13, 506}},
+     {{1, SCALE_X, -256}, {13, SCALE_X, 256}, {13, X, X0 + 7 * 768}}},
+    {"fire that misses flies 15 steps to its target and fades out",
+     [] { BgFxStartFire(2, X0, Y0, Z0, X1, Y0, Z0, 0, 68); }, 60, 0,
+     {{24, 'A', 68, X0, Y0, Z0, 8, 8, 16},
+      {25, 'A', 68, X0 + (X1 - X0) / 15, Y0, Z0, 8, 8, 16},
+      {39, 'A', 68, X1, Y0, Z0, 8, 8, 16}},
+     30, {{0, 504}},
+     {{39, ACTIVE, 1}, {40, WEIGHT, 16}, {48, WEIGHT, 8}, {55, WEIGHT, 1}, {55, ACTIVE, 1}, {56, ACTIVE, 0},
+      {56, WEIGHT, 16}}},
+    {"fire of the opponent side sounds different",
+     [] { BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 1, 0, {}, 0, {{0, 573}}, {},
+     BTL_FLAG_OPPONENT_CARD_ACTION},
+    {"ice that misses still explodes and hurts once",
+     [] { BgFxStartBlizzard(0, X0, Y0, Z0, X1, Y0, Z0, 0, 69); }, 70, 0,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 16, 16},
+      {39, 'T', -1, X1, Y0, Z0, 8, 16, 16},
+      {61, 'A', 69, X1, Y0, Z0, 18, 18, 18}},
+     31, {{0, 508}, {40, 509}}, {{40, ACTIVE, 1}}},
+    {"ice touching while forming, third grade",
+     [] { BgFxStartBlizzard(2, X0, Y0, Z0, X1, Y0, Z0, 0, 71); }, 70, 1,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 16, 16}, {61, 'A', 71, X0 - 7 * 1024, Y0, Z0, 48, 48, 52}}, 2,
+     {{0, 508}, {10, 511}}, {}},
+    {"thunder strikes the destination after the cast",
+     [] { BgFxStartThunder(1, X0, Y0, Z0, X1, Y0, 0, 73); }, 40, 0,
+     {{34, 'A', 73, X1, Y0, 0, 40, 40, 256}}, 1, {{0, 512}, {34, 514}}, {{34, SCALE_X, 384}}},
+    {"thunder of an unknown tier strikes nothing",
+     [] { BgFxStartThunder(3, X0, Y0, Z0, X1, Y0, 0, 73); }, 40, 0, {}, 0, {{0, 512}}, {{35, ACTIVE, 0}}},
+    {"single strike hurts once during its start",
+     [] { BgFxStartThunderStrike(X1, Y0, 0, 72); }, 10, 0, {{0, 'A', 72, X1, Y0, 0, 16, 16, 256}}, 1,
+     {{0, 513}}, {{1, SCALE_X, 384}}},
+    {"falling thunder hurts every frame with its fixed attack",
+     [] { BgFxStartFallingThunder(X0, Y0, -64 * PX, X1, 0); }, 40, 0,
+     {{1, 'A', 256, X0, Y0, -64 * PX, 32, 32, 32}, {32, 'A', 256, X0, Y0, -64 * PX, 32, 32, 32}}, 40, {},
+     {{1, SCALE_X, 665}}},
+    {"gravity grows to its tier's scale and hurts at strike frame 35",
+     [] { BgFxStartGravity(0, X0, Y0, Z0, X1, Y0, 0, 0, 75); }, 60, 1,
+     {{56, 'A', 75, X1, Y0, 0, 24, 12, 256}}, 1, {{0, 562}, {20, 563}, {56, 564}},
+     {{20, X, X1}, {50, SCALE_X, 128}, {50, SCALE_Y, 128}}},
+    {"gravity strike alone", [] { BgFxStartGravityStrike(X1, Y0, 0, 76); }, 40, 0,
+     {{36, 'A', 76, X1, Y0, 0, 40, 20, 256}}, 1, {{0, 563}}, {}},
+    {"stop, third grade, hurts at frame 33 under the ground point",
+     [] { BgFxStartStop(2, X1, Y0, Z0, 80); }, 45, 0, {{34, 'A', 80, X1, Y0, Z0, 32, 32, 48}}, 1,
+     {{0, 606}}, {}},
+    {"stop of an unknown tier plays without a box", [] { BgFxStartStop(7, X1, Y0, Z0, 80); }, 45, 0, {}, 0,
+     {{0, 606}}, {}},
+    {"wind's box follows its growing scale",
+     [] { BgFxStartAero(1, X1, Y0, 0, 82); }, 20, 1, {{11, 'A', 82, X1, Y0, 0, 58, 58, 100}}, 1,
+     {{11, 699}}, {{11, SCALE_X, 311}}},
+    {"item", [] { BgFxStartPotion(X1, Y0, 0); }, 5, 0, {}, 0, {{0, 519}}, {{1, Z, -48 * PX}}},
+    {"cure of an unknown tier ends at once",
+     [] { BgFxStartCure(5, X1, Y0, 0); }, 2, 0, {}, 0, {}, {{0, ACTIVE, 1}, {1, ACTIVE, 0}}},
+    {"dark-death blend ignores the body's height",
+     [] { BgFxStartDarkDeathBlend(X1, Y0, 256, 4, 12); }, 2, 0, {}, 0, {{0, 551}},
+     {{0, Z, -16 * PX}, {0, WEIGHT, 12}}},
+    {"shock wave mirrors its motion, not its picture",
+     [] { BgFxStartShockwave(X1, Y0, 1); }, 2, 0, {}, 0, {}, {{1, X, X1 - 768}, {1, SCALE_X, 256}}},
+    {"enemy vanish fades from animation frame 4",
+     [] { BgFxStartEnemyDeath(X1, Y0, 0, 256); }, 20, 0, {}, 0, {{0, 521}},
+     {{8, SCALE_X, 256}, {9, SCALE_X, 268}, {9, WEIGHT, 16}, {10, WEIGHT, 14}, {18, ACTIVE, 0}}},
+    {"explosion grows and ends with its animation",
+     [] { BgFxStartExplosion(X1, Y0, 0); }, 50, 0, {}, 0, {{0, 556}},
+     {{10, SCALE_X, 256 + 120}, {48, ACTIVE, 1}, {50, ACTIVE, 0}}},
+    {"sync without a target bursts where it is",
+     [] { BgFxStartSync(X1, Y0, 0); }, 130, 0, {}, 0, {{0, 663}, {112, 664}},
+     {{50, Z, -32 * PX + 0}, {127, ACTIVE, 1}, {128, ACTIVE, 0}}},
+    {"three-party blast hits the whole arena once, after expanding",
+     [] { BgFxStartTriadLimitBlast(X1, Y0, Z0); }, 100, 0, {{92, 'A', 87, X1, Y0, 0, 256, 256, 256}}, 1, {},
+     {{58, SCALE_X, 768 + 58 * 25}}},
+    {"water spray at level 2 reaches 176 pixels",
+     [] { BgFxStartFlapwingSplash(2, X1, Y0, 0, 0, 99); }, 95, 0,
+     {{40, 'A', 99, X1 - 88 * PX, Y0, 0, 88, 24, 24}}, 91, {}, {{40, SCALE_X, 512}, {40, WEIGHT, 16}}},
+    {"pillar of light hurts every frame of its attack",
+     [] { BgFxStartHoly(X1, Y0, 0, 112); }, 150, 0,
+     {{18, 'A', 112, X1, Y0, 0, 32, 16, 256}, {139, 'A', 112, X1, Y0, 0, 32, 16, 256}}, 122, {}, {}},
+    {"fire dash touches while forming and blasts the arena",
+     [] { BgFxStartFireBurst(X0, Y0, Z0, X1, Y0, Z0, 0, 96); }, 20, 1,
+     {{10, 'T', -1, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}, {18, 'A', 96, X0 - 7 * 1024, Y0, Z0, 256, 256, 256}}, 2,
+     {{0, 669}, {10, 669}, {10, 507}}, {{10, SCALE_X, 1280}, {11, SCALE_X, 1331}}},
+    {"limit finish: nine boxes a frame from frame 11",
+     [] { BgFxStartDorranLimitFinish(X1, Y0, 0); }, 12, 0, {}, 9, {{0, 705}}, {}},
+    {"petal storm hurts the whole arena once, in its 53rd update",
+     [] { BgFxStartHanabira(X1, Y0, Z0, 270); }, 70, 1, {{53, 'A', 270, X1, Y0, Z0, 256, 256, 256}}, 1,
+     {{0, 686}, {53, 687}}, {{54, WEIGHT, 16}, {60, WEIGHT, 10}}},
+    {"ground wave widens while its first five frames play",
+     [] { BgFxStartTessalyGround(X1, Y0, 0, 259); }, 50, 0,
+     {{1, 'A', 259, X1, Y0, 0, (128 + (768 - 128) / 48) * 5 / 32, (128 + (768 - 128) / 48) / 64, 1}}, 30, {},
+     {{48, SCALE_X, 768}, {49, ACTIVE, 1}, {50, ACTIVE, 0}}},
+    {"cage shot flies and ends on a hit",
+     [] { BgFxStartPcShot(X0, Y0, Z0, X1, Y0, 0, 250, 10, 512); }, 40, 1,
+     {{18, 'A', 250, X0 + (X1 - X0) / 10, Y0, Z0 - Z0 / 10, 13, 13, 13}}, 1, {{18, 639}}, {{17, WEIGHT, 16}}},
+    {"flash grows, turns and fades after frame 6", [] { BgFxStartFlash(X1, Y0, 0); }, 23, 0, {}, 0, {},
+     {{0, Z, -16 * PX}, {1, SCALE_X, 101}, {7, WEIGHT, 15}, {22, ACTIVE, 1}, {23, ACTIVE, 0}}},
+    {"flash at a special hit", [] { BgFxStartFlashHit(X1, Y0, 0); }, 17, 0, {}, 0, {},
+     {{1, SCALE_X, 332}, {5, WEIGHT, 12}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"shock wave travels about 40 frames", [] { BgFxStartShockwave(X1, Y0, 0); }, 38, 0, {}, 0, {},
+     {{10, X, X1 + 10 * 768}, {37, ACTIVE, 1}, {38, ACTIVE, 0}}},
+    {"one-slash glow", [] { BgFxStartVoidsever(X1, Y0, 0, 1); }, 23, 0, {}, 0, {},
+     {{1, SCALE_X, 45}, {1, SCALE_Y, 409}, {7, WEIGHT, 15}, {22, ACTIVE, 1}, {23, ACTIVE, 0}}},
+    {"multi-shot: held box in frame 4, then it flies and stretches",
+     [] { BgFxStartRagnarokShot(X1, Y0, 0, 0); }, 60, 0,
+     {{13, 'A', 91, X1 + 256 * 40, Y0, 0, 32, 32, 50}, {19, 'A', 91, X1 + 510 + 307 * 40, Y0, 0, 32, 32, 50}}, 40,
+     {{0, 637}}, {{16, X, X1 + 51}, {54, ACTIVE, 1}, {55, ACTIVE, 0}}},
+    {"gas puff fades from frame 20", [] { BgFxStartGas(X1, Y0, 0, 1); }, 53, 0, {}, 0, {{0, 610}},
+     {{21, WEIGHT, 16}, {31, WEIGHT, 11}, {52, ACTIVE, 1}, {53, ACTIVE, 0}}},
+    {"festive picture: fade in, hold, fade out", [] { BgFxStartXmas(10); }, 46, 0, {}, 0, {},
+     {{5, WEIGHT, 4}, {30, WEIGHT, 16}, {45, WEIGHT, 1}, {45, ACTIVE, 1}, {46, ACTIVE, 0}}},
+    {"dark-mode aura peaks and fades", [] { BgFxStartDorranDarkMode(X1, Y0, 0); }, 69, 0, {}, 0, {},
+     {{43, WEIGHT, 10}, {68, ACTIVE, 1}, {69, ACTIVE, 0}}},
+};
+
+struct BtlEffTrace : testing::Test {
+    BattleStepper battle;
+    void SetUp() override { battle.Begin(0); }
+    void TearDown() override { battle.End(); }
+};
+
+TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
+    for (const TraceRow& row : kRows) {
+        SCOPED_TRACE(row.name);
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        const u64 saved = gBtlWork->flags;
+        gBtlWork->flags |= row.flags;
+        EffectBoxRecorder boxes;
+        SoundRecorder sounds;
+        std::vector<Song> songs;
+        int calls = 0;
+        boxes.answer = [&](const EffectBoxCall&) { return s32(++calls == row.hitOnCall); };
+        auto take = [&](int frame) {
+            for (u16 id : sounds.songs) songs.push_back({frame, id});
+            sounds.songs.clear();
+            for (const Check& c : row.checks) {
+                if (c.frame != frame) continue;
+                EXPECT_EQ(Read(c.field), c.value) << "field " << c.field << " frame " << frame;
+            }
+        };
+        row.start();
+        take(0);
+        for (int f = 1; f <= row.frames; f++) {
+            boxes.frame = f;
+            battle.Step();
+            take(f);
+        }
+        gBtlWork->flags = saved;
+        std::string all;
+        for (const EffectBoxCall& c : boxes.calls) all += Describe(c) + "\n";
+        EXPECT_EQ(int(boxes.calls.size()), row.boxCount) << all;
+        for (const Box& b : row.boxes) {
+            const EffectBoxCall want{b.kind, b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
+            bool found = false;
+            for (const EffectBoxCall& c : boxes.calls)
+                found |= Describe(c) == Describe(want);
+            EXPECT_TRUE(found) << "missing " << Describe(want) << "\nrecorded:\n" << all;
+        }
+        ASSERT_EQ(songs.size(), row.songs.size());
+        for (size_t i = 0; i < songs.size(); i++) {
+            EXPECT_EQ(songs[i].frame, row.songs[i].frame) << "sound " << i;
+            EXPECT_EQ(songs[i].id, row.songs[i].id) << "sound " << i;
+        }
+    }
+}
+
+// Whirlwind: bodies near it spiral up, others keep their speed; bosses and
+// rooted plants are never lifted.
+TEST_F(BtlEffTrace, WhirlwindLiftsNearbyOrdinaryBodies) {
+    BtlObj* near = battle.AddBody(X1 + 40 * PX, 380 * PX, 0);
+    BtlObj* far = battle.AddBody(X1 + 80 * PX, 380 * PX, 0);
+    BtlObj* boss = battle.AddBody(X1 + 20 * PX, 380 * PX, 0);
+    BtlObj* plant = battle.AddBody(X1 + 30 * PX, 380 * PX, 0);
+    battle.Step();
+    boss->flags |= BTLOBJ_FLAG_BOSS;
+    plant->kind = 31;
+    BgFxStartTornado(X1, 380 * PX, 0, 113, 0);
+    BgFxGet()->x = X1;
+    const s32 nearZ = near->z, bossZ = boss->z, plantZ = plant->z;
+    BgFxTornadoLiftOpponents(0, 1);
+    far->knockbackSpeed = -300;
+    BgFxTornadoLiftOpponents(8, 0);
+    EXPECT_EQ(near->knockbackSpeed, -220);
+    EXPECT_LT(near->z, nearZ);
+    EXPECT_EQ(far->knockbackSpeed, -300);
+    EXPECT_EQ(boss->z, bossZ);
+    EXPECT_EQ(plant->z, plantZ);
+}
+
+// The sickle stands still while the battle is in hit-stop.
+TEST_F(BtlEffTrace, SickleFreezesInHitStop) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartKama(X1, Y0, 0, -40 * PX, 266);
+    battle.Step(3);
+    const s32 x = BgFxGet()->x, z = BgFxGet()->z;
+    const size_t calls = boxes.calls.size();
+    gBtlWork->hitStop = 6;
+    battle.Step(5);
+    EXPECT_EQ(BgFxGet()->x, x);
+    EXPECT_EQ(BgFxGet()->z, z);
+    EXPECT_EQ(boxes.calls.size(), calls);
+    battle.Step(2);
+    EXPECT_NE(BgFxGet()->x, x);
+    // At the quarter turn it passes through x + dx on the ground line.
+    gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+    battle.Step();
+    BgFxStartKama(X1, Y0, 0, -40 * PX, 266);
+    battle.Step(64 / 3 + 1);
+    EXPECT_EQ(BgFxGet()->angle, u8(-3 * (64 / 3 + 1)));
+    EXPECT_NEAR(BgFxGet()->x, X1 - 40 * PX, 3 * PX);
+}
+
+// The dark wave runs out of the arena and stops 64 pixels past its edge.
+TEST_F(BtlEffTrace, WaveStopsPastTheArena) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartVeyradWave(X1, 380 * PX, 0, 1, 322);
+    battle.Step(200);
+    EXPECT_FALSE(BgFxIsActive());
+    ASSERT_FALSE(boxes.calls.empty());
+    const s32 edge = (s32(gBtlWork->xMin) << 8) - 64 * PX;
+    EXPECT_GE(boxes.calls.back().x, edge);
+    EXPECT_LT(boxes.calls.back().x - 1792, edge);
+}
+
+// The storm's dim stays through the strike that follows and ends with it.
+TEST_F(BtlEffTrace, StormDimLastsUntilTheStrikeEnds) {
+    gBtlWork->fadeAmount = 10;
+    BgFxStartNethraThunder(X1, Y0, -96 * PX);
+    EXPECT_EQ(gFadeWork->target / 256, 10u);
+    battle.Step(30);
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_EQ(gFadeWork->target / 256, 10u);
+    BgFxStartThunderStrike(X1, Y0, 0, 244);
+    battle.Step(30);
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_EQ(gFadeWork->target / 256, 0u);
+}
+
+// The energy ball holds until its boss signals the end, then fades out.
+TEST_F(BtlEffTrace, EnergyBallHoldsUntilSignalled) {
+    BgFxStartGcsEnergy(X1, Y0, Z0, 300, 10, 4);
+    battle.Step(60);
+    EXPECT_TRUE(BgFxIsActive());
+    EXPECT_EQ(BgFxGet()->state, BGFX_GCS_ENERGY_STATE_HOLD);
+    EXPECT_EQ(gBldAlpha & 0x1F, 16);
+    EXPECT_EQ(BgFxGet()->angle, u8(4 * 60));
+    BgFxSignalEnd(3);
+    battle.Step(17);
+    EXPECT_EQ(BgFxGet()->state, BGFX_GCS_ENERGY_STATE_END);
+    battle.Step(2);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// Sync outside versus battles: every ordinary body takes the hit points, capped
+// by its own maximum; a boss keeps its own.
+TEST_F(BtlEffTrace, SyncCopiesHitPointsToOrdinaryBodies) {
+    BtlObj* a = battle.AddBody(X1, 380 * PX, 0);
+    BtlObj* b = battle.AddBody(X1 + 20 * PX, 380 * PX, 0);
+    BtlObj* boss = battle.AddBody(X1 + 40 * PX, 380 * PX, 0);
+    battle.Step();
+    a->maxHp = 50, a->hp = 50;
+    b->maxHp = 10, b->hp = 3;
+    boss->maxHp = 90, boss->hp = 90;
+    boss->flags |= BTLOBJ_FLAG_BOSS;
+    BgFxApplySyncHp(20);
+    EXPECT_EQ(a->hp, 20);
+    EXPECT_EQ(b->hp, 10);
+    EXPECT_EQ(boss->hp, 90);
+}
+
+// The thunder beam drags a hurt player a quarter of the way to its tip.
+TEST_F(BtlEffTrace, ThunderBeamDragsAHurtPlayer) {
+    BtlObj* player = gBtlWork->actor;
+    ASSERT_NE(player, nullptr);
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartYsoldeBeam(player->x - 100 * PX, player->y, player->z - 16 * PX, 0, 310);
+    EXPECT_EQ(BgFxGet()->scaleX, 100 * PX * 256 / 19200);
+    for (bool hurt : {false, true}) {
+        player->flags = hurt ? (player->flags | BTLOBJ_FLAG_HURT) : (player->flags & ~BTLOBJ_FLAG_HURT);
+        const s32 x = player->x, z = player->z;
+        BgFxUpdate();
+        ASSERT_FALSE(boxes.calls.empty());
+        const EffectBoxCall& tip = boxes.calls.back();
+        EXPECT_EQ(player->x, hurt ? x + (tip.x - x) / 4 : x);
+        EXPECT_EQ(player->z, hurt ? z + (tip.z - z) / 2 : z);
+    }
+    player->flags &= ~BTLOBJ_FLAG_HURT;
+}
+
+// A homing ball keeps its remaining steps: a destination moved late is
+// still reached on the last flight step.
+TEST_F(BtlEffTrace, MovedDestinationIsReachedOnTheLastStep) {
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66);
+    for (int f = 1; f <= 39; f++) {
+        boxes.frame = f;
+        if (f == 35) BgFxSetTarget(X1 + 40 * PX, Y0 + 8 * PX, Z0);
+        battle.Step();
+    }
+    ASSERT_FALSE(boxes.calls.empty());
+    const EffectBoxCall& last = boxes.calls.back();
+    EXPECT_EQ(last.frame, 39);
+    EXPECT_EQ(last.x, X1 + 40 * PX);
+    EXPECT_EQ(last.y, Y0 + 8 * PX);
+}
+
+// The bolt reaches from the top of the screen down to its point.
+TEST_F(BtlEffTrace, ThunderStretchFollowsTheScreenHeight) {
+    for (s32 dz : {0, -120 * PX}) {
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        EffectBoxRecorder boxes;
+        boxes.answer = [](const EffectBoxCall&) { return 0; };
+        BgFxStartThunderStrike(X1, Y0, dz, 72);
+        s16 sx, sy;
+        WorldToScreen(&sx, &sy, X1, Y0, dz);
+        EXPECT_EQ(BgFxGet()->scaleY, sy < 60 ? 384 : sy * 256 / 40) << "screen y " << sy;
+    }
+}
+
+// Two opponents in one box: one spark at their mean position.
+TEST_F(BtlEffTrace, OneSparkAtTheMeanOfTheBodiesHit) {
+    gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
+    const BtlObj* a = battle.AddBody(X1 - 8 * PX, 380 * PX, 0);
+    const BtlObj* b = battle.AddBody(X1 + 8 * PX, 388 * PX, 0);
+    battle.Step();
+    ASSERT_NE(a->y, b->y);
+    const BattleAttackDef* def = GetBattleAttackDef(12);
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->hitEffect, &BgFxStartKeldanHit);
+    ASSERT_GT(ApplyAttackBox(12, (a->x + b->x) / 2, (a->y + b->y) / 2, 0, 40, 40, 40), 0);
+    EXPECT_EQ(BgAnimGetCurrent(), &gBgAnimDefKeldanHit);
+    EXPECT_EQ(BgFxGet()->x, (a->x + b->x) / 2);
+    EXPECT_EQ(BgFxGet()->y, (a->y + b->y) / 2);
+    EXPECT_EQ(BgFxGet()->z, (a->z + b->z) / 2 - 16 * PX);
+}
+
+}  // namespace

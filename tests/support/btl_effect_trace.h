@@ -1,0 +1,25 @@
+#pragma once
+// Recorder of the attack boxes effects apply or test, with their attack ids,
+// for effect tests. The test program wraps ApplyAttackBox and TestAttackBox;
+// while a recorder lives every call from another file is recorded and, when
+// `answer` is set, answered by it instead of the real hit resolution.
+#include <functional>
+#include <vector>
+
+#include "gba/types.h"
+
+struct EffectBoxCall {
+    char kind;  // 'A' applied, 'T' tested
+    s32 attack;  // -1 for tests
+    s32 x, y, z;
+    s16 halfX, halfY, halfZ;
+    int frame;  // the recorder's frame when called
+};
+
+struct EffectBoxRecorder {
+    std::vector<EffectBoxCall> calls;
+    int frame = 0;
+    std::function<s32(const EffectBoxCall&)> answer;
+    EffectBoxRecorder();
+    ~EffectBoxRecorder();
+};
