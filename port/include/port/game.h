@@ -20,6 +20,7 @@ struct PortGame {
     int (*pcmRing)(uint32_t* start, uint32_t* end);  // sound glue (port/sound_glue.h)
     void (*timingRead)(M4aTiming* out);
     int (*psgVoiceIsBgm)(int voice);
+    const uint16_t* (*latinGlyphWidths)();        // the Latin font's 256 advances
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;
