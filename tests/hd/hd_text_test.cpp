@@ -225,6 +225,7 @@ TEST_F(HdTextDraw, SmallTextIsCentredInItsCellAndClipped) {
 }
 
 // Shapes the main font is made to lack, as a face without those letters.
+// The accent comes from the fallback face, here the same face as the main.
 TEST_F(HdTextFont, MissingLettersAreComposedFromBaseAndAccent) {
     static const uint32_t kHidden[] = {0xEE, 0x131, 0xC7, 0xE9};
     HdTextHideFromMain(kHidden, 4);
@@ -232,35 +233,37 @@ TEST_F(HdTextFont, MissingLettersAreComposedFromBaseAndAccent) {
     ASSERT_NE(f, nullptr);
     const int g = 3;  // one game pixel
     struct Case {
-        int code, base;
-        bool below;  // the cedilla hangs under the base
+        int code, base, accent;  // Windows-1252 codes
     };
-    for (Case c : {Case{0xEE, 'i', false}, Case{0xE9, 'e', false}, Case{0xC7, 'C', true}}) {
-        HdBitmap out, base;
+    for (Case c : {Case{0xE9, 'e', 0xB4}, Case{0xEE, 'i', 0x88}, Case{0xC7, 'C', 0xB8}}) {
+        HdBitmap out, base, mark;
         ASSERT_TRUE(HdRenderLatin(f, c.code, &out)) << c.code;
         ASSERT_TRUE(HdRenderLatin(f, c.base, &base));
+        ASSERT_TRUE(HdRenderLatin(f, c.accent, &mark));
         EXPECT_EQ(out.advance, base.advance) << c.code;
-        if (c.below) {
-            EXPECT_LT(out.top - out.h, base.top - base.h) << c.code;
+        int markLeft = base.left + (base.w - mark.w) / 2;
+        int markTop;  // where the accent's top row lands
+        if (c.accent == 0xB8) {
+            markTop = base.top - base.h + g / 2;  // hangs from the foot
             EXPECT_EQ(out.top, base.top) << c.code;
-            continue;
+        } else if (c.base == 'i') {
+            markTop = out.top;  // above the dotless stem, lower than over the dot
+            EXPECT_LT(out.top, base.top + g + mark.h) << c.code;
+        } else {
+            markTop = base.top + g + mark.h;
+            EXPECT_EQ(out.top, markTop) << c.code;
         }
-        // Above the base with a clear band of g - 1 or more empty rows.
-        int blank = 0, best = 0;
-        for (int y = 0; y < out.h; y++) {
-            bool ink = false;
-            for (int x = 0; x < out.w; x++) ink |= out.a[size_t(y * out.w + x)] > 24;
-            blank = ink ? 0 : blank + 1;
-            best = std::max(best, blank);
-        }
-        EXPECT_GE(best, g - 1) << c.code;
-        EXPECT_GT(out.top, 7 * 3) << c.code;  // the accent rises above the capital height
+        // The accent's own coverage, centred over the base's ink.
+        int ox = markLeft - out.left, oy = out.top - markTop, differ = 0;
+        for (int y = 0; y < mark.h; y++)
+            for (int x = 0; x < mark.w; x++)
+                if (out.a[size_t((oy + y) * out.w + ox + x)] < mark.a[size_t(y * mark.w + x)]) differ++;
+        EXPECT_EQ(differ, 0) << c.code;
+        if (c.accent == 0xB8) continue;
+        // A clear band of at least one game pixel between accent and base.
+        for (int y = mark.h; y < mark.h + g; y++)
+            for (int x = 0; x < out.w; x++) EXPECT_LE(out.a[size_t(y * out.w + x)], 24) << c.code << " row " << y;
     }
-    // The dotless i under the circumflex: no dot is left under the accent.
-    HdBitmap i, dotted;
-    ASSERT_TRUE(HdRenderLatin(f, 0xEE, &i));
-    ASSERT_TRUE(HdRenderLatin(f, 'i', &dotted));
-    EXPECT_GT(i.top, dotted.top);
 }
 
 TEST_F(HdTextFont, InvertedMarksAreTurnedWhenTheFontLacksThem) {

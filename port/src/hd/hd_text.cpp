@@ -32,7 +32,7 @@ int sListCount[HD_STYLE_COUNT];
 // Glyphs laid out but not drawn yet; drawn before another font is asked
 // for, since that may replace the font these come from.
 struct Pending {
-    HdGlyph g;
+    HdGlyph* g;
     float x, y;  // pen position and baseline
     int code, run;
     uint32_t face, shadow;
@@ -54,23 +54,23 @@ struct Layout {
     int gameSpace;  // S
 };
 
-void Push(const HdGlyph* g, float x, float y, const PortTextGlyph& rec, int run) {
+void Push(HdGlyph* g, float x, float y, const PortTextGlyph& rec, int run) {
     if (sPendingCount >= MAX_GLYPHS) return;
-    sPending[sPendingCount++] = {*g, x, y, rec.code, run, rec.face, rec.shadow, uint8_t(rec.semi ? rec.semi : 255)};
+    sPending[sPendingCount++] = {g, x, y, rec.code, run, rec.face, rec.shadow, uint8_t(rec.semi ? rec.semi : 255)};
 }
 
 SDL_Rect Dest(const Pending& p, int offset) {
-    return {int(std::floor(p.x + 0.5f)) + p.g.left + offset, int(std::floor(p.y + 0.5f)) - p.g.top + offset, p.g.w,
-            p.g.h};
+    return {int(std::floor(p.x + 0.5f)) + p.g->left + offset, int(std::floor(p.y + 0.5f)) - p.g->top + offset, p.g->w,
+            p.g->h};
 }
 
-// DrawGlyph: tinted with the colour, given the alpha.
+// DrawGlyph: in the colour, given the alpha.
 void DrawGlyph(SDL_Renderer* r, const Pending& p, uint32_t colour, int offset) {
-    if (!p.g.tex) return;
+    SDL_Texture* tex = HdGlyphTinted(r, p.g, colour);
+    if (!tex) return;
     SDL_Rect dst = Dest(p, offset);
-    SDL_SetTextureColorMod(p.g.tex, uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
-    SDL_SetTextureAlphaMod(p.g.tex, p.alpha);
-    SDL_RenderCopy(r, p.g.tex, nullptr, &dst);
+    SDL_SetTextureAlphaMod(tex, p.alpha);
+    SDL_RenderCopy(r, tex, nullptr, &dst);
 }
 
 // Draws the pending glyphs run by run: a run's shadows, then its faces.
@@ -122,7 +122,7 @@ void DrawFlowing(const Layout& L, int run0) {
         const PortTextGlyph& first = *list[i];
         float baseline = (first.y + 11) * L.scale + L.originY;
         if (IsJp(first)) {
-            const HdGlyph* g = HdGlyphJp(L.r, font, first.code);
+            HdGlyph* g = HdGlyphJp(L.r, font, first.code);
             Push(g, JpPen(L, first.x * L.scale + L.originX, g), baseline, first, run++);
             havePrev = false;
             i++;
@@ -142,7 +142,7 @@ void DrawFlowing(const Layout& L, int run0) {
                 pen += Blanks(gap, L.gameSpace) * spaceAdvance;
         }
         for (int k = i; k < end; k++) {
-            const HdGlyph* g = HdGlyphLatin(L.r, font, list[k]->code);
+            HdGlyph* g = HdGlyphLatin(L.r, font, list[k]->code);
             Push(g, pen, baseline, *list[k], run);
             pen += g->advance;
         }
@@ -169,11 +169,11 @@ float SubtitleLine(const Layout& L, HdFont* font, int spaceAdvance, int from, in
         }
         float baseline = (rec.y + 11) * L.scale + L.originY;
         if (IsJp(rec)) {
-            const HdGlyph* g = HdGlyphJp(L.r, font, rec.code);
+            HdGlyph* g = HdGlyphJp(L.r, font, rec.code);
             if (draw) Push(g, JpPen(L, x, g), baseline, rec, (*run)++);
             x += JP_CELL * L.scale;
         } else {
-            const HdGlyph* g = HdGlyphLatin(L.r, font, rec.code);
+            HdGlyph* g = HdGlyphLatin(L.r, font, rec.code);
             if (draw) Push(g, x, baseline, rec, (*run)++);
             x += g->advance;
         }
@@ -209,7 +209,7 @@ void DrawSmall(const Layout& L, int run0) {
         float capScale = (rec.cap ? rec.cap : 5) / 7.0f * L.scale;
         HdFont* font = HdFontForScale(capScale, HD_STYLE_SMALL);
         if (!font) return;  // the rest of the small text is skipped
-        const HdGlyph* g = IsJp(rec) ? HdGlyphJp(L.r, font, rec.code) : HdGlyphLatin(L.r, font, rec.code);
+        HdGlyph* g = IsJp(rec) ? HdGlyphJp(L.r, font, rec.code) : HdGlyphLatin(L.r, font, rec.code);
         float x = rec.x * L.scale + L.originX + (8 * L.scale - g->advance) / 2;
         float baseline = (rec.y + (rec.base ? rec.base : 7)) * L.scale + L.originY;
         Push(g, x, baseline, rec, run0 + i);
@@ -278,7 +278,7 @@ void PortHdTextHudDigits(SDL_Renderer* r, float originX, float originY, float sc
     bool log = getenv("TAVRO_HDHUDLOG") != nullptr;
     for (int i = 0; i < std::min(n, MAX_DIGITS); i++) {
         const PortHudDigit& d = digits[i];
-        const HdGlyph* g = HdGlyphLatin(r, font, d.code);
+        HdGlyph* g = HdGlyphLatin(r, font, d.code);
         if (!g->tex || d.w <= 0 || d.h <= 0) continue;
         if (log) PortLog("HD HUD digit %c: slot %d box %d,%d %dx%d", d.code, d.slot, d.x, d.y, d.w, d.h);
         SDL_SetTextureScaleMode(g->tex, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -293,5 +293,6 @@ void PortHdTextHudDigits(SDL_Renderer* r, float originX, float originY, float sc
                 SDL_RenderCopyF(r, g->tex, &src, &dst);
             }
         SDL_SetTextureScaleMode(g->tex, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(g->tex, 255, 255, 255);  // the white texture serves white text too
     }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -237,13 +238,18 @@ FT_Face FontWithCap(const char* family, float cap, float scale, int weight) {
     return face;
 }
 
-void ClearFont(HdFont* f, bool destroyTextures) {
+void ClearGlyph(HdGlyph* g, bool destroyTextures) {
     if (destroyTextures) {
-        for (HdGlyph& g : f->glyphs)
-            if (g.tex) SDL_DestroyTexture(g.tex);
-        for (HdGlyph& g : f->jpGlyphs)
-            if (g.tex) SDL_DestroyTexture(g.tex);
+        if (g->tex) SDL_DestroyTexture(g->tex);
+        for (SDL_Texture* t : g->tinted)
+            if (t) SDL_DestroyTexture(t);
     }
+    free(g->coverage);
+}
+
+void ClearFont(HdFont* f, bool destroyTextures) {
+    for (HdGlyph& g : f->glyphs) ClearGlyph(&g, destroyTextures);
+    for (HdGlyph& g : f->jpGlyphs) ClearGlyph(&g, destroyTextures);
     if (f->fallback && f->fallback != f->font) FT_Done_Face(f->fallback);
     if (f->font) FT_Done_Face(f->font);
     if (f->jp) FT_Done_Face(f->jp);
@@ -383,8 +389,21 @@ bool Compose(HdFont* f, const Accented& acc, HdBitmap* out) {
     return true;
 }
 
-// A white texture carrying the coverage as alpha; the glyph keeps the
-// metrics either way and has no texture when there is nothing to draw.
+// A blended texture of one colour carrying the coverage as alpha.
+SDL_Texture* CoverageTexture(SDL_Renderer* r, const uint8_t* a, int w, int h, uint32_t colour) {
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = uint32_t(a[i]) << 24 | (colour & 0xFFFFFF);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+// GlyphTexture: the white texture, and the coverage kept for tinted copies.
+// The glyph keeps the metrics either way and has no texture when there is
+// nothing to draw.
 void GlyphTexture(SDL_Renderer* r, HdGlyph* g, const HdBitmap& b) {
     g->advance = b.advance;
     g->left = b.left;
@@ -392,13 +411,10 @@ void GlyphTexture(SDL_Renderer* r, HdGlyph* g, const HdBitmap& b) {
     g->w = b.w;
     g->h = b.h;
     if (b.a.empty() || !r) return;
-    std::vector<uint32_t> pixels(b.a.size());
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = uint32_t(b.a[i]) << 24 | 0xFFFFFF;
-    g->tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
+    g->tex = CoverageTexture(r, b.a.data(), b.w, b.h, 0xFFFFFF);
     if (!g->tex) return;
-    SDL_UpdateTexture(g->tex, nullptr, pixels.data(), b.w * 4);
-    SDL_SetTextureBlendMode(g->tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(g->tex, SDL_ScaleModeNearest);
+    g->coverage = static_cast<uint8_t*>(malloc(b.a.size()));
+    if (g->coverage) memcpy(g->coverage, b.a.data(), b.a.size());
 }
 
 HdGlyph sNone;
@@ -456,7 +472,7 @@ bool HdRenderLatin(HdFont* f, int code, HdBitmap* out) {
 }
 
 // Glyph: made once per font, and kept empty when it cannot be made.
-const HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* f, int code) {
+HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* f, int code) {
     if (!f || code < 0 || code > 255) return &sNone;
     UseRenderer(r);
     HdGlyph* g = &f->glyphs[code];
@@ -470,7 +486,7 @@ const HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* f, int code) {
 
 // GlyphJp: an open-addressing table of Shift-JIS codes; when it is full,
 // further codes draw nothing.
-const HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* f, uint16_t sjis) {
+HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* f, uint16_t sjis) {
     if (!f || sjis == 0) return &sNone;
     UseRenderer(r);
     unsigned slot = (uint32_t(sjis) * 0x9E3779B1u) >> 22;
@@ -490,6 +506,19 @@ const HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* f, uint16_t sjis) {
         return g;
     }
     return &sNone;
+}
+
+SDL_Texture* HdGlyphTinted(SDL_Renderer* r, HdGlyph* g, uint32_t colour) {
+    colour &= 0xFFFFFF;
+    if (!g->tex || colour == 0xFFFFFF || !g->coverage) return g->tex;
+    for (int i = 0; i < 2; i++)
+        if (g->tinted[i] && g->tint[i] == colour) return g->tinted[i];
+    int i = g->tintNext;
+    g->tintNext ^= 1;
+    if (g->tinted[i]) SDL_DestroyTexture(g->tinted[i]);
+    g->tinted[i] = CoverageTexture(r, g->coverage, g->w, g->h, colour);
+    g->tint[i] = colour;
+    return g->tinted[i];
 }
 
 int HdGameAdvance(int code) {

@@ -11,13 +11,19 @@
 enum HdTextStyle { HD_STYLE_FLOWING = 0, HD_STYLE_SUBTITLE = 1, HD_STYLE_SMALL = 2, HD_STYLE_COUNT = 3 };
 
 // One cached glyph. left/top place the bitmap from the pen; top counts
-// upwards from the baseline.
+// upwards from the baseline. Besides the white texture it keeps its coverage
+// and copies already in the two colours last drawn: SDL's software renderer
+// blends an untinted texture about three times faster.
 struct HdGlyph {
     SDL_Texture* tex;
     int ready;
     int w, h;
     int left, top;
     int advance;
+    uint8_t* coverage;  // w x h, malloc'd
+    SDL_Texture* tinted[2];
+    uint32_t tint[2];
+    int tintNext;
 };
 
 // A rendered glyph: 8-bit coverage, w x h, row by row (empty for a blank).
@@ -33,8 +39,11 @@ struct HdFont;
 HdFont* HdFontForScale(float scale, int style);
 float HdFontCap(const HdFont* font);
 // Cached glyphs: a Latin code (Windows-1252) or a Shift-JIS code.
-const HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* font, int code);
-const HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* font, uint16_t sjis);
+HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* font, int code);
+HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* font, uint16_t sjis);
+// The glyph's texture in a colour (0xRRGGBB), made on first use; null when
+// the glyph has nothing to draw.
+SDL_Texture* HdGlyphTinted(SDL_Renderer* r, HdGlyph* g, uint32_t colour);
 // The coverage a Latin glyph is made from (composed, turned or plain).
 bool HdRenderLatin(HdFont* font, int code, HdBitmap* out);
 // The game's advance of a Latin code (0 without the game's table).
