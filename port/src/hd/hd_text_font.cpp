@@ -126,7 +126,9 @@ FT_Face OpenFile(const char* path, int index) {
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > FONT_FILE_MAX) return nullptr;
     FT_Face face;
     if (FT_New_Face(sLib, path, index, &face) != 0) return nullptr;
-    if (!FT_IS_SCALABLE(face) || !face->charmap || FT_Get_Char_Index(face, 'H') == 0) {
+    // A face must at least draw its capital H: truncated glyph data fails here.
+    if (!FT_IS_SCALABLE(face) || !face->charmap || FT_Get_Char_Index(face, 'H') == 0 ||
+        FT_Set_Pixel_Sizes(face, 0, 16) != 0 || FT_Load_Char(face, 'H', FT_LOAD_RENDER) != 0) {
         FT_Done_Face(face);
         return nullptr;
     }
