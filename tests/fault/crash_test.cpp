@@ -99,7 +99,7 @@ struct DeclinedCase {
 const DeclinedCase kDeclined[] = {
     {"absolute address", FormAbsolute, FormAbsolute_site, {}, SIGSEGV},
     {"RIP-relative address", FormRipRelative, FormRipRelative_site, {}, SIGSEGV},
-    {"base equals index", FormBaseIsIndex, FormBaseIsIndex_site, {.rdi = 0x12000000}, SIGSEGV},
+    {"base equals index", FormBaseIsIndex, FormBaseIsIndex_site, {.rdi = 0x22000000}, SIGSEGV},
     {"INT_MIN / -1", FormIdiv32, FormIdiv32_site, {.rax = 0x80000000u, .rcx = 0xFFFFFFFFu, .rdx = 0xFFFFFFFFu},
      SIGFPE},
 };

@@ -19,14 +19,14 @@ using FormFn = void (*)(Regs*);
     X(FormLoadLow, "mov al, byte ptr [rax]")                             \
     X(FormAddSelf, "add rax, qword ptr [rax]")                           \
     X(FormIndexed, "mov eax, dword ptr [rbx + rcx*4 + 8]")               \
-    X(FormIndexOnly, "mov eax, dword ptr [rcx*4 + 0x12000000]")          \
+    X(FormIndexOnly, "mov eax, dword ptr [rcx*4 + 0x22000000]")          \
     X(FormBaseIsIndex, "mov eax, dword ptr [rdi + rdi*2]")               \
     X(FormRex, "mov r8, qword ptr [r9 + 4]")                             \
     X(FormVex, "andn eax, ebx, dword ptr [rdi]")                         \
     X(FormMovsb, "movsb")                                                \
     X(FormCmpsb, "cmpsb")                                                \
     X(FormRepStosd, "rep stosd")                                         \
-    X(FormAbsolute, "mov eax, dword ptr ds:0x12000000")                  \
+    X(FormAbsolute, "mov eax, dword ptr ds:0x22000000")                  \
     X(FormAbsoluteWrite, "mov dword ptr ds:0, eax")                      \
     X(FormRipRelative, "mov eax, dword ptr [rip - 0x01000000]")          \
     X(FormDiv8, "div cl")                                                \

@@ -97,6 +97,9 @@ TEST(FaultTarget, RedirectTable) {
 
 // Instruction forms whose stray access completes at the GBA address; every
 // register but the loaded ones comes back as it was.
+// The mirrors used below lie at 0x22xxxxxx: the program is linked at
+// 0x10000000, and a large build (the sanitizer's test program) reaches past
+// 0x12000000.
 TEST_F(FaultTest, InstructionFormsComplete) {
     const uint64_t biosByte0 = 0x04;
     struct Case {
@@ -108,31 +111,31 @@ TEST_F(FaultTest, InstructionFormsComplete) {
         int size;
     } cases[] = {
         {"byte read through null", FormLoadByte, {.rax = 0x77, .rdi = 0}, {.rax = biosByte0, .rdi = 0}, 0, 0, 0, 0, 1},
-        {"write to an EWRAM mirror", FormStore32, {.rsi = 0xCAFEF00D, .rdi = 0x12000010},
-         {.rsi = 0xCAFEF00D, .rdi = 0x12000010}, 0, 0, 0x02000010, 0xCAFEF00D, 4},
+        {"write to an EWRAM mirror", FormStore32, {.rsi = 0xCAFEF00D, .rdi = 0x22000010},
+         {.rsi = 0xCAFEF00D, .rdi = 0x22000010}, 0, 0, 0x02000010, 0xCAFEF00D, 4},
         {"read from a save-memory mirror", FormLoad32, {.rdi = 0x0E012345}, {.rax = 0x11223344, .rdi = 0x0E012345},
          0x0E002345, 0x11223344, 0, 0, 4},
         {"sign-extended pointer", FormLoad32, {.rdi = 0xFFFFFFFF82000040ull},
          {.rax = 0x55667788, .rdi = 0xFFFFFFFF82000040ull}, 0x02000040, 0x55667788, 0, 0, 4},
         // The loaded value lies near the target: it must not be rebased back.
-        {"mov rax,[rax]", FormLoadSelf, {.rax = 0x12000020}, {.rax = 0x02000028}, 0x02000020, 0x02000028, 0, 0, 8},
-        {"mov al,[rax] keeps the upper bits", FormLoadLow, {.rax = 0x12000500}, {.rax = 0x1200057E}, 0x02000500,
+        {"mov rax,[rax]", FormLoadSelf, {.rax = 0x22000020}, {.rax = 0x02000028}, 0x02000020, 0x02000028, 0, 0, 8},
+        {"mov al,[rax] keeps the upper bits", FormLoadLow, {.rax = 0x22000500}, {.rax = 0x2200057E}, 0x02000500,
          0x7E, 0, 0, 1},
-        {"add rax,[rax]", FormAddSelf, {.rax = 0x12000600}, {.rax = 0x12000630}, 0x02000600, 0x30, 0, 0, 8},
-        {"base and index", FormIndexed, {.rax = 0, .rbx = 0x12000100, .rcx = 3},
-         {.rax = 0xABCD1234, .rbx = 0x12000100, .rcx = 3}, 0x02000114, 0xABCD1234, 0, 0, 4},
+        {"add rax,[rax]", FormAddSelf, {.rax = 0x22000600}, {.rax = 0x22000630}, 0x02000600, 0x30, 0, 0, 8},
+        {"base and index", FormIndexed, {.rax = 0, .rbx = 0x22000100, .rcx = 3},
+         {.rax = 0xABCD1234, .rbx = 0x22000100, .rcx = 3}, 0x02000114, 0xABCD1234, 0, 0, 4},
         {"scaled index only", FormIndexOnly, {.rcx = 0x80}, {.rax = 0x0BADBEEF, .rcx = 0x80}, 0x02000200,
          0x0BADBEEF, 0, 0, 4},
-        {"REX registers", FormRex, {.r9 = 0x12000300}, {.r8 = 0x1122334455667788, .r9 = 0x12000300}, 0x02000304,
+        {"REX registers", FormRex, {.r9 = 0x22000300}, {.r8 = 0x1122334455667788, .r9 = 0x22000300}, 0x02000304,
          0x1122334455667788, 0, 0, 8},
-        {"movsb, bad source", FormMovsb, {.rsi = 0x12000400, .rdi = 0x02001000},
-         {.rsi = 0x12000401, .rdi = 0x02001001}, 0x02000400, 0x5A, 0x02001000, 0x5A, 1},
-        {"movsb, bad destination", FormMovsb, {.rsi = 0x02001100, .rdi = 0x12000410},
-         {.rsi = 0x02001101, .rdi = 0x12000411}, 0x02001100, 0xA5, 0x02000410, 0xA5, 1},
-        {"cmpsb, bad destination", FormCmpsb, {.rsi = 0x02001200, .rdi = 0x12000420},
-         {.rsi = 0x02001201, .rdi = 0x12000421}, 0x02001200, 0x07, 0, 0, 1},
-        {"rep stosd", FormRepStosd, {.rax = 0xA1B2C3D4, .rcx = 4, .rdi = 0x12000440},
-         {.rax = 0xA1B2C3D4, .rcx = 0, .rdi = 0x12000450}, 0, 0, 0x02000448, 0xA1B2C3D4A1B2C3D4, 8},
+        {"movsb, bad source", FormMovsb, {.rsi = 0x22000400, .rdi = 0x02001000},
+         {.rsi = 0x22000401, .rdi = 0x02001001}, 0x02000400, 0x5A, 0x02001000, 0x5A, 1},
+        {"movsb, bad destination", FormMovsb, {.rsi = 0x02001100, .rdi = 0x22000410},
+         {.rsi = 0x02001101, .rdi = 0x22000411}, 0x02001100, 0xA5, 0x02000410, 0xA5, 1},
+        {"cmpsb, bad destination", FormCmpsb, {.rsi = 0x02001200, .rdi = 0x22000420},
+         {.rsi = 0x02001201, .rdi = 0x22000421}, 0x02001200, 0x07, 0, 0, 1},
+        {"rep stosd", FormRepStosd, {.rax = 0xA1B2C3D4, .rcx = 4, .rdi = 0x22000440},
+         {.rax = 0xA1B2C3D4, .rcx = 0, .rdi = 0x22000450}, 0, 0, 0x02000448, 0xA1B2C3D4A1B2C3D4, 8},
     };
     for (const Case& c : cases) {
         memset(GbaMem(EWRAM_START), 0, 0x2000);
@@ -149,10 +152,10 @@ TEST_F(FaultTest, InstructionFormsComplete) {
 TEST_F(FaultTest, VexEncodedForm) {
     if (!__builtin_cpu_supports("bmi")) GTEST_SKIP() << "no BMI1";
     Put(0x02000340, 0x89ABCDEF, 4);
-    Regs r = {.rax = 1, .rbx = 0, .rdi = 0x12000340};
+    Regs r = {.rax = 1, .rbx = 0, .rdi = 0x22000340};
     FormVex(&r);
     EXPECT_EQ(r.rax, 0x89ABCDEFu);
-    EXPECT_EQ(r.rdi, 0x12000340u);
+    EXPECT_EQ(r.rdi, 0x22000340u);
 }
 
 TEST_F(FaultTest, SiteIsLoggedOnce) {
@@ -161,12 +164,12 @@ TEST_F(FaultTest, SiteIsLoggedOnce) {
         FormLoadByte(&r);
         EXPECT_EQ(r.rax, 0x04u);
     }
-    Regs w = {.rsi = 1, .rdi = 0x12000010};
+    Regs w = {.rsi = 1, .rdi = 0x22000010};
     FormStore32(&w);
     FormStore32(&w);
     std::string log = Log();
     EXPECT_EQ(Count(log, "bios: read 00000000 at eip " + Hex8(FormLoadByte_site) + "\n"), 1u) << log;
-    EXPECT_EQ(Count(log, "bios: write 12000010 at eip " + Hex8(FormStore32_site) + "\n"), 1u) << log;
+    EXPECT_EQ(Count(log, "bios: write 22000010 at eip " + Hex8(FormStore32_site) + "\n"), 1u) << log;
     EXPECT_EQ(Count(log, "bios: "), 2u) << log;
 }
 
@@ -240,7 +243,7 @@ TEST_F(FaultTest, GameCodeCompletes) {
     EXPECT_EQ(SumRecord(Opaque<Record>(0)), 0xE3A02004u + 0x2004u + 0xA0u);
 
     memset(GbaMem(0x02000700), 0, 16);
-    SetRecord(Opaque<Record>(0x12000700), 0x01020304, 0x55);
+    SetRecord(Opaque<Record>(0x22000700), 0x01020304, 0x55);
     EXPECT_EQ(Get(0x02000700, 4), 0x01020304u);
     EXPECT_EQ(Get(0x02000706, 1), 0x55u);
 
@@ -253,7 +256,7 @@ TEST_F(FaultTest, GameCodeCompletes) {
     uint8_t* src = GbaMem(0x02000800);
     for (int i = 0; i < 200; i++) src[i] = uint8_t(i * 7);
     uint8_t dst[200] = {};
-    CopyBytes(dst, Opaque<uint8_t>(0x12000800), 200);
+    CopyBytes(dst, Opaque<uint8_t>(0x22000800), 200);
     EXPECT_EQ(memcmp(dst, src, 200), 0);
 }
 
