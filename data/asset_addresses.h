@@ -13,6 +13,10 @@ enum AssetId : uint16_t {
     // Sound
     ASSET_SONG_TABLE,
 
+    // Battle
+    ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
+    ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
+
     ASSET_COUNT
 };
 
@@ -26,6 +30,10 @@ struct AssetAddress {
 inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
     {ASSET_SONG_TABLE, "gSongTable", 0x08F00000u, true},
+
+    // Battle
+    {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
+    {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
