@@ -21,6 +21,7 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "port/harness.h"
 #include "port/input.h"
 #include "port/port.h"
 #include "random.h"
@@ -558,6 +559,7 @@ static void LatchOutcome(BtlWork* w) {
 
 void UpdateBattleState() {
     BtlWork* w = gBtlWork;
+    s32 phaseBefore = w->phase;
     UpdateAimAndGravity(w);
     w->flags &= ~BTL_FLAG_ENEMY_FRAME_CHANGED;
     ReadCardKeys(w);
@@ -574,4 +576,6 @@ void UpdateBattleState() {
         case BTL_PHASE_END: StepEnd(w); break;
         default: break;
     }
+    if (gBtlWork && gBtlWork->phase != phaseBefore && PortHarnessTraceBattle())
+        PortLog("trace: frame %u battle phase %d", unsigned(gFrameCounter), int(gBtlWork->phase));
 }

@@ -9,6 +9,9 @@
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
+#include "main.h"
+#include "port/harness.h"
+#include "port/port.h"
 
 u32 sKeldanCardRequest, sKeldanCardReloadRequest;
 u32 sDorranCardRequest, sDorranCardReloadRequest;
@@ -236,6 +239,7 @@ static void DispatchCardRequest(CardBattleWork* work, Task* task) {
     u8 li = u8(work->listIndex);
     u32 code = sKeldanCardRequest;
     if (code == CARD_REQUEST_CLOSE_CARDS) {
+        if (PortHarnessTraceBattle()) PortLog("trace: frame %u card request 7", unsigned(gFrameCounter));
         // Stays in the slot: from now on the side handles no request.
         work->revCountShown[li] = 0;
         work->reloadShown = 0;
@@ -244,6 +248,8 @@ static void DispatchCardRequest(CardBattleWork* work, Task* task) {
     }
     if (code == CARD_REQUEST_NONE) return;
     sKeldanCardRequest = CARD_REQUEST_NONE;
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u card request %u list %d", unsigned(gFrameCounter), unsigned(code), int(li));
     switch (code) {
         case CARD_REQUEST_NEXT_CARD: TurnBy(work, li, true); break;
         case CARD_REQUEST_PREV_CARD: TurnBy(work, li, false); break;
