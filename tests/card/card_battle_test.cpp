@@ -15,6 +15,7 @@
 #include "card/card_request.h"
 #include "card/deck.h"
 #include "game_state.h"
+#include "heap.h"
 
 namespace {
 
@@ -163,6 +164,29 @@ TEST_F(CardSide, ADeckWithoutEnemyCardsShowsNoCardOnListThree) {
     EXPECT_FALSE(IsKeldanSelectionEmpty());
 }
 
+TEST_F(CardSide, AListWaitingForItsReloadKeepsItsCardWhileAnotherIsShown) {
+    Fight(kFiveAndTwo);
+    Post(RequestSwitchKeldanCardList);
+    ASSERT_EQ(side->listIndex, CARD_LIST_ENEMY);
+    CardDisplayWork* kept = sKeldanSelectedCard;
+    ASSERT_NE(kept, nullptr);
+    // Called between frames, so that no reload deal starts meanwhile.
+    side->reloadPending[CARD_LIST_ENEMY] = 1;
+    SwitchKeldanCardList(side);
+    EXPECT_EQ(side->listIndex, CARD_LIST_MAIN);
+    EXPECT_EQ(side->selectedCards[CARD_LIST_ENEMY].get(), kept);
+    EXPECT_FALSE(kept->flags & CARD_DISP_FLAG_SELECTED);
+    EXPECT_EQ(kept->swingAngleTarget, 0x6000);
+    EXPECT_EQ(kept->command, CARD_DISP_COMMAND_NONE) << "not sent away";
+    battle.Step(6);
+    EXPECT_EQ(Selected(), 0);
+    SwitchKeldanCardList(side);
+    EXPECT_EQ(sKeldanSelectedCard, kept) << "the same display comes back";
+    EXPECT_TRUE(kept->flags & CARD_DISP_FLAG_SELECTED);
+    EXPECT_EQ(kept->swingAngleTarget, 8192);
+    side->reloadPending[CARD_LIST_ENEMY] = 0;
+}
+
 TEST_F(CardSide, CyclingVisitsTheListsInItsOrder) {
     Fight(kFiveAndTwo);
     const u8 order[] = {2, 3, 1, 0};
@@ -276,6 +300,7 @@ TEST_F(CardSide, BadDeckEntriesNeverReachTheLists) {
 TEST_F(CardSide, EveryQueryAnswersItsNoStateValueAfterTheSideIsGone) {
     Fight(kFiveAndTwo);
     battle.End();
+    EXPECT_EQ(EwramGetFreeTotal(), battle.ewramBaseline) << "lists, state and displays are freed";
     EXPECT_EQ(gCardBattleState, nullptr);
     EXPECT_EQ(sKeldanSelectedCard, nullptr);
     struct Query {
