@@ -216,6 +216,84 @@ TEST_F(Phase, DefeatRestoresTheProgressionAndOpensTheContinueScreen) {
     }
 }
 
+TEST_F(Phase, TheAimPointWandersUnderEffect19OnlyEveryThirtiethFrame) {
+    Fight();
+    BtlWork* w = gBtlWork;
+    const BtlObj* player = w->actor;
+    w->ucEffect = 53;
+    Step();
+    EXPECT_EQ(w->gravity, 38);
+    EXPECT_EQ(w->targetX, player->x);
+    w->ucEffect = 19;
+    struct Frame {
+        u32 counter;
+        bool opponentActs;
+        bool moves;
+    };
+    const Frame frames[] = {{30, false, true}, {31, false, false}, {59, false, false}, {60, true, false},
+                            {90, false, true}};
+    for (const Frame& f : frames) {
+        w->targetX = w->targetY = 1;  // nowhere in the arena
+        gFrameCounter = f.counter;
+        if (f.opponentActs)
+            w->flags |= BTL_FLAG_OPPONENT_CARD_ACTION;
+        else
+            w->flags &= ~BTL_FLAG_OPPONENT_CARD_ACTION;
+        UpdateBattleState();
+        EXPECT_EQ(w->gravity, 66) << f.counter;
+        EXPECT_EQ(w->targetX != 1, f.moves) << f.counter;
+        if (f.moves) {
+            EXPECT_GE(w->targetX >> 8, w->xMin) << f.counter;
+            EXPECT_LE(w->targetX >> 8, w->xMax) << f.counter;
+            EXPECT_GE(w->targetY >> 8, w->yMin) << f.counter;
+            EXPECT_LE(w->targetY >> 8, w->yMax) << f.counter;
+        }
+    }
+    w->flags &= ~BTL_FLAG_OPPONENT_CARD_ACTION;
+}
+
+TEST_F(Phase, GimmickFlagsAndCardPlayServices) {
+    Fight();
+    BtlWork* w = gBtlWork;
+    SetGimmickFlag(2);
+    SetGimmickFlag(7);  // no such card
+    EXPECT_EQ(w->gimmickFlags, 4);
+    EXPECT_EQ(ConsumeGimmickFlag(2), 1);
+    EXPECT_EQ(ConsumeGimmickFlag(2), 0) << "only once";
+    EXPECT_EQ(ConsumeGimmickFlag(9), 0);
+
+    for (bool broken : {false, true}) {
+        w->phase = BTL_PHASE_CARD_PLAY;
+        w->flags = (w->flags & ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_BREAK)) | BTL_FLAG_PLAYER_CARD_ACTION |
+                   BTL_FLAG_OPPONENT_CARD_ACTION | (broken ? u64(BTL_FLAG_CARD_BREAK) : 0);
+        EndCardPlay();
+        EXPECT_EQ(w->phase, BTL_PHASE_IDLE);
+        EXPECT_FALSE(w->flags & (BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_OPPONENT_CARD_ACTION));
+        EXPECT_EQ(bool(w->flags & BTL_FLAG_CARD_PLAY_ENDED), !broken) << "a break is no ordinary end";
+    }
+    w->flags &= ~BTL_FLAG_CARD_BREAK;
+
+    BtlObj* enemy = battle.AddBody(200 << 8, 380 << 8);
+    BtlObj* other = battle.AddBody(220 << 8, 380 << 8);
+    w->actor4 = nullptr;
+    RequestEnemyCardUse(enemy);
+    RequestEnemyCardUse(other);
+    EXPECT_EQ(w->actor4.get(), other) << "the later request of a frame wins";
+    enemy->flags |= BTLOBJ_FLAG_HURT;
+    w->actor4 = nullptr;
+    RequestEnemyCardUse(enemy);
+    EXPECT_EQ(w->actor4.get(), nullptr);
+
+    enemy->badStatus = BAD_STATUS_NONE;
+    s32 x = 0, y = 0;
+    w->targetX = 5 << 8;
+    w->targetY = 6 << 8;
+    w->targetZ = 7 << 8;
+    GetEnemyTargetPosition(enemy, &x, &y, nullptr);  // any out pointer may be null
+    EXPECT_EQ(x, 5 << 8);
+    EXPECT_EQ(y, 6 << 8);
+}
+
 // ---- Card keys ---------------------------------------------------------------------
 
 struct CardKeys : Phase {
