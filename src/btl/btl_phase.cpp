@@ -53,7 +53,8 @@ static bool IsTutorial(const BtlWork* w) { return w->flags & BTL_FLAG_TUTORIAL; 
 static bool IsHumBattle(const BtlWork* w) { return (w->flags & BTL_FLAG_HUM_BATTLE) && !IsTutorial(w); }
 
 static void CreateOrLog(BtlTaskPool pool, const TaskDesc* desc, const void* arg = nullptr) {
-    if (!TaskCreate(BtlPool(pool), desc, arg)) PortLog("battle: could not create %s", desc->name ? desc->name : "a task");
+    if (!TaskCreate(BtlPool(pool), desc, arg))
+        PortLog("battle: could not create %s", desc->name ? desc->name : "a task");
 }
 
 static void SetPhase(BtlWork* w, s32 phase) {
@@ -304,7 +305,9 @@ static void SetUpFight(BtlWork* w) {
     CreateOrLog(BTL_POOL_HUD, &gTaskDescBtlExp);
     if (EscapeGaugeAllowed(w)) CreateOrLog(BTL_POOL_ACTORS, &gTaskDescBtlEscape);
     CreateOrLog(BTL_POOL_HUD, &gTaskDescCardBattleKeldan);
-    if (IsHumBattle(w) || w->battleId == BATTLE_TUTORIAL_FIRST + 1) CreateOrLog(BTL_POOL_HUD, &gTaskDescCardBattleDorran);
+    // Battle 179 is the tutorial against a card-playing opponent.
+    if (IsHumBattle(w) || w->battleId == BATTLE_TUTORIAL_FIRST + 1)
+        CreateOrLog(BTL_POOL_HUD, &gTaskDescCardBattleDorran);
     RequestOpenCards();
     RequestBossCardOpen();
 }

@@ -59,7 +59,8 @@ static void LogUnknownDeckCards() {
         if (slot == DECK_SLOT_HOLE) continue;
         if (slot >= CARD_COLLECTION_SIZE || !GetCardDef(gCardCollection[slot])) unknown++;
     }
-    if (unknown) PortLog("card: %u entries of the equipped deck name no card; left out of the battle", unsigned(unknown));
+    if (unknown)
+        PortLog("card: %u entries of the equipped deck name no card; left out of the battle", unsigned(unknown));
 }
 
 s16 LoadActiveDeckCardSlots(CardSlot* slots, s32 cardSet) {

@@ -201,7 +201,11 @@ WEAK u8 GetStockMoveCount() {
 }
 
 WEAK void CreateGimmickCardTask(TaskPool*, s16, s16, s16, u16) {}
-WEAK void CreateBossPrizeCardTask(TaskPool*, const void*) {}
+// A placeholder that stays where the boss prize card would be.
+static const TaskDesc sTaskDescBossPrizeStandIn = {"task_prize_card_boss", nullptr, StandInStays, nullptr, nullptr, 0};
+WEAK void CreateBossPrizeCardTask(TaskPool* pool, const void*) {
+    TaskCreate(pool, &sTaskDescBossPrizeStandIn, nullptr);
+}
 
 static u8 StandInEnds(void*, Task*) { return 0; }
 WEAK extern const TaskDesc gTaskDescPremireChance = {"Premire Chance", nullptr, StandInEnds, nullptr, nullptr, 0};

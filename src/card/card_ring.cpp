@@ -125,7 +125,8 @@ void CreateKeldanCardRing(CardBattleWork* work, u8 list) {
             }
         }
     }
-    static constexpr s8 kPlaces[3][3] = {{RING_SELECTED}, {RING_SELECTED, RING_PREV}, {RING_SELECTED, RING_NEXT, RING_PREV}};
+    static constexpr s8 kPlaces[3][3] = {
+        {RING_SELECTED}, {RING_SELECTED, RING_PREV}, {RING_SELECTED, RING_NEXT, RING_PREV}};
     for (int i = 0; i < n; i++) PlaceDisplay(made[i], kPlaces[n - 1][i]);
     if (n == 0) {
         CardSlot* first = work->slots[list].get();
@@ -317,11 +318,15 @@ void SwitchKeldanCardList(CardBattleWork* work) {
     SetListShown(work, n);
 }
 
+static void SetOpenFlag(CardDisplayWork* d, bool open) {
+    d->flags = open ? d->flags | CARD_DISP_FLAG_OPEN : d->flags & ~CARD_DISP_FLAG_OPEN;
+}
+
 static void SetOpen(CardBattleWork* work, bool open) {
     for (u8 i = 0; i < work->stockCount && i < CARD_STOCK_MAX; i++)
-        if (CardDisplayWork* d = work->stock[i]) d->flags = open ? d->flags | CARD_DISP_FLAG_OPEN : d->flags & ~CARD_DISP_FLAG_OPEN;
+        if (CardDisplayWork* d = work->stock[i]) SetOpenFlag(d, open);
     for (ListPool& pool : work->cardDisplays) FOR_EACH_DISPLAY(d, &pool)
-        d->flags = open ? d->flags | CARD_DISP_FLAG_OPEN : d->flags & ~CARD_DISP_FLAG_OPEN;
+        SetOpenFlag(d, open);
 }
 
 void OpenKeldanCards(CardBattleWork* work) {

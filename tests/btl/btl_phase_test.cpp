@@ -187,6 +187,27 @@ TEST_F(Phase, VictoryRunsRouletteThenLevelUpsThenAFifteenFrameFade) {
     EXPECT_FALSE(FindKeldanCardSide()) << "the card side ends with the battle";
 }
 
+TEST_F(Phase, OnlySomeVictoriesHandOutTheBossPrizeCard) {
+    struct Case {
+        u32 id;
+        bool bonus;
+        bool prize;
+    };
+    const Case cases[] = {{120, false, true}, {124, false, true}, {121, true, true}, {121, false, false},
+                          {122, false, false}, {0, true, false}};
+    for (const Case& c : cases) {
+        Begin(c.id);
+        if (c.bonus) gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
+        gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
+        Step();
+        EXPECT_EQ(gBtlWork->phase, BTL_PHASE_END);
+        EXPECT_EQ(Has(battle.TaskNames(BTL_POOL_ACTORS), "task_prize_card_boss"), c.prize)
+            << "battle " << c.id << " bonus " << c.bonus;
+        Step();
+        battle.End();
+    }
+}
+
 TEST_F(Phase, DefeatRestoresTheProgressionAndOpensTheContinueScreen) {
     struct Case {
         u32 id;
