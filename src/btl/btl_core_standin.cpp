@@ -15,8 +15,9 @@ static u8 StandInStays(void*, Task*) { return 1; }
 struct BtlStartStandIn {
     s16 timer;
 };
+static void BtlStartInit(void* work, const void*) { static_cast<BtlStartStandIn*>(work)->timer = 0; }
 static u8 BtlStartUpdate(void* work, Task*) { return ++static_cast<BtlStartStandIn*>(work)->timer < BTL_START_FRAMES; }
-WEAK extern const TaskDesc gTaskDescBtlStart = {"task_btl_start", nullptr, BtlStartUpdate, nullptr, nullptr,
+WEAK extern const TaskDesc gTaskDescBtlStart = {"task_btl_start", BtlStartInit, BtlStartUpdate, nullptr, nullptr,
                                                 sizeof(BtlStartStandIn)};
 WEAK extern const TaskDesc gTaskDescBtlLockon = {"task_btl_lockon", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBtlHpply = {"task_btl_hpply", nullptr, StandInStays, nullptr, nullptr, 0};
