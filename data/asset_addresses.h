@@ -106,6 +106,9 @@ enum AssetId : uint16_t {
     ASSET_DUMMY_BG_MAP,
     ASSET_DUMMY_BG_PALETTE,
     ASSET_MAPCHK_WORLD_NAMES,
+    // Battle
+    ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
+    ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
 
     ASSET_COUNT
 };
@@ -217,6 +220,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_DUMMY_BG_MAP, "gDummyBgMap", 0x09F33100u, true},
     {ASSET_DUMMY_BG_PALETTE, "gDummyBgPalette", 0x09F33900u, true},
     {ASSET_MAPCHK_WORLD_NAMES, "gMapChkWorldNames", 0x09F33B00u, true},
+    // Battle
+    {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
+    {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -33,3 +33,7 @@ BOSS_STANDIN(gTaskDescHumRobe, "task_hum_robe")
 #undef BOSS_STANDIN
 
 WEAK u8 ClampBosZqBounds(s32*, s32*, s32*, s32*) { return 0; }
+
+// The humanoid opponents press no card keys yet.
+WEAK void HandleDorranAiCardInput() {}
+WEAK void HandleDorranTutorialCardInput() {}

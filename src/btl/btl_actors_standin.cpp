@@ -34,7 +34,9 @@ static void ActorInit(void* work, const void*) {
 
 static u8 ActorUpdate(void* work, Task*) {
     BtlObj* body = static_cast<BtlObj*>(work);
-    UpdateBtlObjReaction(body);
+    // A card action lasts the frame it starts in: there are no moves yet.
+    if (UpdateBtlObjReaction(body) != BTL_REACTION_CARD_ACTION)
+        body->flags &= ~(BTLOBJ_FLAG_IN_CARD_ACTION | BTLOBJ_FLAG_HIT_LOCKED);
     ColliderSetPosition(&body->collider, body->x, body->y, body->z);
     BtlMapFollowPosition(body->x, body->y, body->z);
     return 1;

@@ -1,28 +1,29 @@
-// Stand-ins for the battle core's own parts that are built later: the phase
-// machine, enemy formations, pause, tutorial, acid gauge, pops and the
-// raised floor of battle 155. Weak, so that each owner's definition replaces its entry here; the
+// Stand-ins for the battle core's own parts that are built later: the intro
+// and the HUD pieces, enemy formations, pause, tutorial, acid gauge, pops and
+// the raised floor of battle 155. Weak, so that each owner's definition
+// replaces its entry here; the
 // owner deletes its section when it lands.
 #include "btl/btl_neighbours.h"
 #include "btl/btl_obj.h"
 
 #define WEAK __attribute__((weak))
 
-// Phase machine: keeps the aim point and gravity, clears the per-frame flag
-// and runs the HUD pool (which holds the camera), as the real one does.
-WEAK void UpdateBattleState() {
-    BtlWork* w = gBtlWork;
-    w->gravity = w->ucEffect == 53 ? 38 : 66;
-    if (const BtlObj* player = w->actor) {
-        w->targetX = player->x;
-        w->targetY = player->y;
-        w->targetZ = player->z;
-    }
-    w->flags &= ~BTL_FLAG_ENEMY_FRAME_CHANGED;
-    w->actor4 = nullptr;
-    TaskPoolUpdate(BtlPool(BTL_POOL_HUD));
-}
-
 static u8 StandInStays(void*, Task*) { return 1; }
+
+// The intro banner lasts 75 frames, as the real one does.
+#define BTL_START_FRAMES 75
+struct BtlStartStandIn {
+    s16 timer;
+};
+static void BtlStartInit(void* work, const void*) { static_cast<BtlStartStandIn*>(work)->timer = 0; }
+static u8 BtlStartUpdate(void* work, Task*) { return ++static_cast<BtlStartStandIn*>(work)->timer < BTL_START_FRAMES; }
+WEAK extern const TaskDesc gTaskDescBtlStart = {"task_btl_start", BtlStartInit, BtlStartUpdate, nullptr, nullptr,
+                                                sizeof(BtlStartStandIn)};
+WEAK extern const TaskDesc gTaskDescBtlLockon = {"task_btl_lockon", nullptr, StandInStays, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescBtlHpply = {"task_btl_hpply", nullptr, StandInStays, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescBtlHpenm = {"task_btl_hpenm", nullptr, StandInStays, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescBtlExp = {"task_btl_exp", nullptr, StandInStays, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescBtlEscape = {"task_btl_escape", nullptr, StandInStays, nullptr, nullptr, 0};
 
 WEAK extern const TaskDesc gTaskDescBtlForm = {"task_btl_form", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBtlPause = {"task_btl_pause", nullptr, StandInStays, nullptr, nullptr, 0};

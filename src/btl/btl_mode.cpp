@@ -6,6 +6,7 @@
 #include "bg.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_neighbours.h"
+#include "btl/btl_phase.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "btl_form_lists.h"

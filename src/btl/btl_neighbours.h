@@ -9,8 +9,13 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
-// Battle core: phase machine, pause, tutorial, acid gauge, pops, effect slot.
-void UpdateBattleState();
+// Battle core: intro, HUD pieces, pause, tutorial, acid gauge, pops, effect slot.
+extern const TaskDesc gTaskDescBtlStart;
+extern const TaskDesc gTaskDescBtlLockon;
+extern const TaskDesc gTaskDescBtlHpply;
+extern const TaskDesc gTaskDescBtlHpenm;
+extern const TaskDesc gTaskDescBtlExp;
+extern const TaskDesc gTaskDescBtlEscape;
 extern const TaskDesc gTaskDescBtlPause;
 extern const TaskDesc gTaskDescTutorial;
 extern const TaskDesc gTaskDescGulpgage;
@@ -54,6 +59,12 @@ extern const TaskDesc gTaskDescHumVeyrad;
 extern const TaskDesc gTaskDescHumGrummond;
 extern const TaskDesc gTaskDescHumRobe;
 u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
+// The humanoid opponents' card keys.
+void HandleDorranAiCardInput();
+void HandleDorranTutorialCardInput();
+
+// Card collection: the level-up screen task (lowers the battle's pending level-ups).
+extern const TaskDesc gTaskDescLevelUp;
 
 // Field and developer modes.
 void AdvanceFloorStory();

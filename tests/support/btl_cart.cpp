@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
 
@@ -100,8 +101,19 @@ CartAnimSet PutAnimSet(SyntheticCart& cart, uint32_t at, const std::vector<uint1
     return set;
 }
 
+const std::vector<uint16_t> kBattleCartTutorialIds = {0x0003, 0x0015, 0x80B4};
+
+void PutTutorialDeck(SyntheticCart& cart, const std::vector<uint16_t>& entries, const std::vector<uint16_t>& ids,
+                     uint16_t count) {
+    const uint32_t deck = AssetAddr(ASSET_TUTORIAL_DECK), table = AssetAddr(ASSET_TUTORIAL_DECK_CARD_IDS);
+    for (uint32_t i = 0; i < 99; i++) cart.Put16(deck + 2 * i, i < entries.size() ? entries[i] : 0xFFFF);
+    cart.Put16(deck + 220, count);  // cardCount
+    for (size_t i = 0; i < ids.size(); i++) cart.Put16(table + uint32_t(2 * i), ids[i]);
+}
+
 SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);
+    PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
     return cart;
 }

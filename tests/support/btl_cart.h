@@ -23,5 +23,12 @@ struct CartAnimSet {
 };
 CartAnimSet PutAnimSet(SyntheticCart& cart, uint32_t at, const std::vector<uint16_t>& lengths, uint16_t duration = 4);
 
+// The tutorial deck record: `entries` index the card-id table `ids`; the
+// record's cardCount is `count` (entries.size() unless a test wants it wrong).
+void PutTutorialDeck(SyntheticCart& cart, const std::vector<uint16_t>& entries, const std::vector<uint16_t>& ids,
+                     uint16_t count);
+// The battle cartridge's tutorial deck: entries {0, 1, 2, 1} of these ids.
+extern const std::vector<uint16_t> kBattleCartTutorialIds;
+
 // A cartridge with the battle's records, ready to load or write.
 SyntheticCart MakeBattleCart();

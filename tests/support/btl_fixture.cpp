@@ -4,6 +4,8 @@
 #include "btl/btl_space.h"
 #include "btl_cart.h"
 #include "engine_reset.h"
+#include "fade.h"
+#include "fade_mosaic.h"
 #include "game_state.h"
 #include "heap.h"
 #include "main.h"
@@ -74,6 +76,10 @@ void BattleStepper::Begin(u32 battleId, const GameStateBuilder& state) {
 void BattleStepper::Step(int frames) {
     for (int i = 0; i < frames; i++) {
         gModeBattle.update();
+        if (withFades) {
+            FadeUpdate();
+            MosaicUpdate();
+        }
         ModeFlushDisplay();
     }
 }

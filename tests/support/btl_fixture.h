@@ -62,6 +62,10 @@ struct BattleStepper {
     // Fresh display engine and heaps, the battle cartridge in ROM, the game
     // state, then the battle mode's init with the battle id.
     void Begin(u32 battleId, const GameStateBuilder& state = {});
+    // Also step the fades and the mosaic each frame, as the mode loop does
+    // (the phase machine waits for fades).
+    bool withFades = false;
+
     // One battle frame each: the mode's update, then the display flush.
     void Step(int frames = 1);
     // The mode's exit.

@@ -8,3 +8,6 @@ const char* PortHarnessModeName();
 int PortHarnessMode(const char* name, int arg);
 // Starts a song.
 void PortHarnessSong(int song);
+// 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
+// card requests its player side handles.
+int PortHarnessTraceBattle();

@@ -2,6 +2,7 @@
 // prepare battle and field states come with those subsystems.
 #include "port/harness.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "port/game.h"
@@ -62,4 +63,9 @@ int PortHarnessMode(const char* name, int arg) {
 
 void PortHarnessSong(int song) {
     if (m4aSongNumStart) m4aSongNumStart(uint16_t(song));
+}
+
+int PortHarnessTraceBattle() {
+    static const int sOn = getenv("TAVRO_TRACE_BATTLE") != nullptr;
+    return sOn;
 }
