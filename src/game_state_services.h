@@ -3,7 +3,7 @@
 // save record call: the runtime core's clock, switches, language, random
 // numbers and heap, and the entry points of the field, the developer modes,
 // the battle core and the optional modes. Until those owners land, a weak
-// default in game_state_standins.cpp keeps the game linking.
+// default in game_state_standin.cpp keeps the game linking.
 #include "gba/types.h"
 #include "heap.h"
 #include "main.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Entry points of neighbouring subsystems that the runtime core calls, with
-// do-nothing stand-ins (standin_neighbours.cpp) until their own code lands.
+// do-nothing stand-ins (neighbours_standin.cpp) until their own code lands.
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 

@@ -58,7 +58,7 @@ extern int sObjSpan[2];
 extern uint8_t sObjWin[PPU_LINE_W];
 extern uint32_t sScrPix[PPU_LINE_W];
 
-// Full sprite positions from the game's OAM builder (ppu_ext.cpp); used while
+// Full sprite positions from the game's OAM builder (wideview_state.cpp); used while
 // their low bits agree with OAM.
 struct OamExt {
     int16_t x;
@@ -151,7 +151,7 @@ uint16_t Brighten(uint16_t c, int ey);
 uint16_t Darken(uint16_t c, int ey);
 
 // Wide-view extension hooks (ppu/ext_*.cpp; the HD-layer capture's, still
-// idle, in ppu_ext.cpp).
+// idle, in capture_standin.cpp).
 void ExtBeginFrame();
 int ExtWideWanted();
 int ExtBgShift(int bg);

@@ -4,6 +4,11 @@
 
 #include "ppu/ppu_internal.h"
 
+// The renderer's hooks: no sprite is left to another layer, no HUD layer.
+int ExtHudLayer() { return 0; }
+int ExtObjSkip(int) { return 0; }
+int ExtObjSmallText(int) { return 0; }
+
 void PortClearBgTextTiles() {}
 void PortRegisterBgTextTile(void*, int, int, const void*) {}
 int PortPpuTextGlyphs(PortTextGlyph*, int, int) { return 0; }
