@@ -42,8 +42,10 @@
 #define ZOOM_ONE 256
 #define ROOM_EFFECT_FRIEND 5
 #define TUTORIAL_FLAG_ESCAPE 0x20
-#define INTRO_TASK_NAME "task_btl_start"
-#define ROULETTE_TASK_NAME "Premire Chance"
+// Tasks are known by their description's own name pointer (the same text
+// elsewhere is not the same name).
+#define INTRO_TASK_NAME (gTaskDescBtlStart.name)
+#define ROULETTE_TASK_NAME (gTaskDescPremireChance.name)
 
 // Bodies that cannot play a card now.
 constexpr u64 kNoCardUse = BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_NEVER_USES_CARDS |
