@@ -22,7 +22,6 @@ static u8 UpdateDeckMenuCommands(void* work, Task* task);
 static u8 UpdateDeckMenuCloseCommands(void* work, Task* task);
 static u8 UpdateDeckMenuClearPrompt(void* work, Task* task);
 static u8 UpdateDeckMenuStartSlideOut(void* work, Task* task);
-static u8 UpdateDeckMenuSlideOut(void* work, Task* task);
 
 const s16 sDeckFilterTabX[5] = {12, 28, 42, 56, 70};
 const s16 sCollectionFilterTabX[5] = {172, 188, 202, 216, 230};
@@ -720,7 +719,7 @@ static u8 UpdateDeckMenuStartSlideOut(void* work, Task* task) {
     return 1;
 }
 
-static u8 UpdateDeckMenuSlideOut(void* work, Task* task) {
+u8 UpdateDeckMenuSlideOut(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     if (w->bannerSlideTimer > 0) {
         ApproachValue(&w->bannerX, -128 << 8, w->bannerSlideTimer--);

@@ -261,6 +261,9 @@ u8 UpdateDeckMenuLoadBgs(void* work, Task* task);
 u8 UpdateDeckMenuDeckSelect(void* work, Task* task);
 u8 UpdateDeckMenuDeckGrid(void* work, Task* task);
 u8 UpdateDeckMenuDeckFilter(void* work, Task* task);
+// Both menus leave the same way: the banner, then the bars slide out, then
+// the screen fades to black.
+u8 UpdateDeckMenuSlideOut(void* work, Task* task);
 u8 UpdateDeckMenuFadeOut(void* work, Task* task);
 u8 UpdateDeckMenuOpenAddMode(void* work, Task* task);
 u8 UpdateDeckMenuAddGrid(void* work, Task* task);

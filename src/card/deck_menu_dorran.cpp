@@ -20,8 +20,6 @@ static u8 UpdateDorranDeckMenuSlideIn(void* work, Task* task);
 static u8 UpdateDorranDeckMenuEnterDeckGrid(void* work, Task* task);
 static u8 UpdateDorranDeckMenuDeckGrid(void* work, Task* task);
 static u8 UpdateDorranDeckMenuStartSlideOut(void* work, Task* task);
-static u8 UpdateDorranDeckMenuSlideOut(void* work, Task* task);
-static u8 UpdateDorranDeckMenuFadeOut(void* work, Task* task);
 
 #define DORRAN_CARD_TASKS 99
 
@@ -238,7 +236,7 @@ static u8 UpdateDorranDeckMenuDeckGrid(void* work, Task* task) {
         w->result = DECK_MENU_RESULT_RETURN_TO_MAP;
         Play(SONG_SYS_CANSEL);
         FadeStartOut(FADE_MODE_BLACK, 4);
-        SetTaskUpdate(task, UpdateDorranDeckMenuFadeOut);
+        SetTaskUpdate(task, UpdateDeckMenuFadeOut);
         return 1;
     }
     bool moved = true;
@@ -286,30 +284,9 @@ static u8 UpdateDorranDeckMenuStartSlideOut(void* work, Task* task) {
     w->bannerX = 0;
     w->barSlideTimer = w->bannerSlideTimer = 16;
     w->handVisible = 0;
-    SetTaskUpdate(task, UpdateDorranDeckMenuSlideOut);
+    SetTaskUpdate(task, UpdateDeckMenuSlideOut);
     DeckMenuUpdatePools(w);
     return 1;
-}
-
-static u8 UpdateDorranDeckMenuSlideOut(void* work, Task* task) {
-    DeckMenuWork* w = W(work);
-    if (w->bannerSlideTimer > 0) {
-        ApproachValue(&w->bannerX, -128 << 8, w->bannerSlideTimer--);
-    } else if (w->barSlideTimer > 0) {
-        ApproachValue(&w->topBarY, -8 << 8, w->barSlideTimer);
-        ApproachValue(&w->bottomBarY, 160 << 8, w->barSlideTimer--);
-    } else {
-        FadeStartOut(FADE_MODE_BLACK, 4);
-        SetTaskUpdate(task, UpdateDorranDeckMenuFadeOut);
-    }
-    DeckMenuUpdatePools(w);
-    return 1;
-}
-
-static u8 UpdateDorranDeckMenuFadeOut(void* work, Task*) {
-    DeckMenuWork* w = W(work);
-    DeckMenuUpdatePools(w);
-    return FadeIsActive() ? 1 : 0;
 }
 
 static void DorranDeckMenuDestroy(void* work) {
