@@ -8,7 +8,7 @@
 #include "game_state.h"
 #include "game_state_services.h"
 #include "save_slices.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 #define WEAK __attribute__((weak))
 

@@ -6,7 +6,7 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "mode.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 IntrFunc gIntrTable[INTR_COUNT];
 IntrFunc* gIntrTableVBlank;

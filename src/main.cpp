@@ -16,7 +16,7 @@
 #include "port/port.h"
 #include "random.h"
 #include "save.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 #define WAITCNT_GAME 0x45B6
 #define START_SEED 1234567

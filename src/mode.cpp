@@ -11,7 +11,7 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/present_hooks.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 // DISPCNT bits 8-12: the four backgrounds and sprites.
 #define DISPCNT_LAYERS_MASK 0x1F00

@@ -1,5 +1,5 @@
-// Stand-ins for neighbouring subsystems (see standin_neighbours.h).
-#include "standin_neighbours.h"
+// Stand-ins for neighbouring subsystems (see neighbours_standin.h).
+#include "neighbours_standin.h"
 
 void ScanlineDmaReset() {}
 void ScanlineDmaUpdate() {}

@@ -7,7 +7,7 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 namespace {
 

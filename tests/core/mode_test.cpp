@@ -16,7 +16,7 @@
 #include "mode_table.h"
 #include "port/port.h"
 #include "debug/chkbtl.h"
-#include "standin_neighbours.h"
+#include "neighbours_standin.h"
 
 namespace {
 
