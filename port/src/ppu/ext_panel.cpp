@@ -98,12 +98,32 @@ void ExtOverlayLine(int y, int gy) {
             }
     const int W = gPortOverlayW, m = PortScreenMarginX(), ox = gPortScreen.originX, width = gPortScreen.width;
     uint32_t* row = gPortOverlay + size_t(gy) * W;
+    const size_t occAt = size_t(gy) * W;
+    if (sHdText) {
+        memset(sScreenOccBg + occAt, 0, size_t(W));
+        memset(sScreenOccBgLayer + occAt, 0, size_t(W));
+        memset(sScreenOccObj + occAt, 0, size_t(W) * sizeof(uint16_t));
+    }
     for (int o = 0; o < W; o++) {
         row[o] = 0;
         const int gx = o - m, cx = gx + ox;
         if (cx < 0 || cx >= width || gx < sLeft || gx >= sRight) continue;
         const int mask = sWinMask[cx];
         const uint32_t spr = sScrPix[cx];
+        if (sHdText && (mask & 0x10)) {
+            // The first visible panel background and the panel sprite, for the HD text.
+            int fb = 4, fp = 4;
+            for (int i = 0; i < n; i++)
+                if ((mask >> order[i] & 1) && !(sBgLine[order[i]][cx] & PPU_CLEAR)) {
+                    fb = order[i];
+                    fp = prio[i];
+                    break;
+                }
+            sScreenOccBg[occAt + o] = uint8_t(fp);
+            sScreenOccBgLayer[occAt + o] = uint8_t(fb);
+            sScreenOccObj[occAt + o] =
+                (spr & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(spr) * 128 + ObjPixIndex(spr));
+        }
         bool sprite = (mask & 0x10) && !(spr & PPU_CLEAR);
         // The two front layers: layer number (4 = sprite) and colour.
         int layer[2], found = 0;

@@ -64,9 +64,9 @@ void PortCanvasAlloc() {
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
     gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
     gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
-    // The wide view's occlusion and message masks come with the code that uses them.
     if (!gPortFrame || !gPortMenuBackground)
         PortFatal("Out of memory for the picture buffers");
+    CaptureAlloc();
 }
 
 static uint32_t CorrectChannel(double v) {
@@ -111,6 +111,7 @@ static void PortPpuBeginFrame() {
         sTop = 0;
         sBottom = 160;
     }
+    CaptureBeginFrame();
 }
 
 static void LatchAffine(int force) {

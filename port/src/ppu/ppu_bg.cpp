@@ -117,6 +117,7 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             } else {
                 for (int i = 0; i < 8; i++) dst[i] = bank[(row >> (i * 4)) & 15];
             }
+            if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)
                 for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
             x += n;

@@ -3,6 +3,7 @@
 
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 uint8_t sWinMask[PPU_LINE_W];
 
@@ -261,6 +262,33 @@ static bool PaintObjects(const ComposeState& st, int xl, int xr) {
     return any != 0;
 }
 
+// What the HD layers need to know of row y: the front background and
+// sprite of each column, and where a docked message window shows.
+static void RecordOcclusion(int y, const int* bgOn, int x0, int x1) {
+    const size_t at = size_t(y) * gPortScreen.width;
+    uint8_t *ob = sOccBg + at, *obl = sOccBgLayer + at, *msg = sMsgMask + at;
+    uint16_t* oo = sOccObj + at;
+    int docked[4], anyDocked = 0;
+    for (int b = 0; b < 4; b++) anyDocked |= docked[b] = bgOn[b] && sBgDockedLatched[b];
+    for (int x = x0; x < x1; x++) {
+        const int mask = sWinMask[x];
+        int d = 0;
+        for (int b = 0; anyDocked && b < 4 && !d; b++) d = docked[b] && (mask >> b & 1) && !(sBgLine[b][x] & PPU_CLEAR);
+        msg[x] = uint8_t(d);
+        if (!(mask & 0x10) || (d && sHudLayer)) {
+            ob[x] = obl[x] = 0;
+            oo[x] = 0;
+            continue;
+        }
+        const uint32_t t = sPixTop[x];
+        const bool bg = PIX_LAYER(t) < 4;
+        ob[x] = uint8_t(bg ? PIX_PRIO(t) : 4);
+        obl[x] = uint8_t(bg ? PIX_LAYER(t) : 4);
+        const uint32_t w = sObjPix[x];
+        oo[x] = (ObjPixColour(w) & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(w) * 128 + ObjPixIndex(w));
+    }
+}
+
 static uint16_t sColour[PPU_LINE_W];
 
 // 15-bit colour to the canvas pixel: the colour table's entry, computed
@@ -375,6 +403,7 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         if (u0 >= u1) return;
     }
     PaintBackgrounds(st, bgPrio, u0, u1, windows);
+    if (objects && sCaptureOcc) RecordOcclusion(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);
     if (!objects) {
         if (!mrow) ResolveRow(st, row, u0, u1, false);

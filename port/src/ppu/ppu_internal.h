@@ -150,8 +150,28 @@ uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb);
 uint16_t Brighten(uint16_t c, int ey);
 uint16_t Darken(uint16_t c, int ey);
 
-// Wide-view extension hooks (ppu/ext_*.cpp; the HD-layer capture's, still
-// idle, in capture_standin.cpp).
+// The HD layers' capture (capture.cpp): set at the frame start. sHdText: text
+// glyphs are recognised and erased; sHudLayer: HUD sprites go to the HUD
+// layer; sCaptureOcc: the composition records occlusion.
+extern int sHdText, sHudLayer, sCaptureOcc;
+// Per canvas pixel: front background's priority and number (4 none), front
+// sprite's priority * 128 + OAM index (0xFFFF none), message-window mask.
+extern uint8_t* sOccBg;
+extern uint8_t* sOccBgLayer;
+extern uint16_t* sOccObj;
+extern uint8_t* sMsgMask;
+// The same per overlay pixel (gPortOverlayW x 160).
+extern uint8_t sScreenOccBg[PPU_LINE_W * 160], sScreenOccBgLayer[PPU_LINE_W * 160];
+extern uint16_t sScreenOccObj[PPU_LINE_W * 160];
+void CaptureAlloc();
+void CaptureBeginFrame();
+// A 16-colour unflipped tile row of background bg drawn at canvas column
+// canvasX (tile row fy on line gy) into px8: a registered text tile is
+// recorded on its first row when its left column is drawn, and its glyph
+// pixels are erased.
+void CaptureTextTile(int bg, uint16_t entry, uint32_t o, int canvasX, int leftDrawn, int fy, int gy, uint16_t* px8);
+
+// Wide-view extension hooks (ppu/ext_*.cpp and capture.cpp).
 void ExtBeginFrame();
 int ExtWideWanted();
 int ExtBgShift(int bg);

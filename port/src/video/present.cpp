@@ -13,6 +13,8 @@
 
 #include "frame/dev_switches.h"
 #include "frame/frame.h"
+#include "hd/hd_hud.h"
+#include "hd/hd_text.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/diorama.h"
@@ -191,6 +193,37 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
     float w = gPortOverlayW * scale, h = 160 * scale;
     SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
     SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
+    PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
+}
+
+// The HUD layer at its whole-number scale, centred, with the redrawn HUD's
+// pictures and the redrawn digits and text around it.
+static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
+    static SDL_Texture* tex;
+    static int texW, texH;
+    const int hw = gPortHudW, hh = gPortHudH, s = gPortHudScale;
+    if (!PortPpuHudActive() || hw <= 0 || hh <= 0 || s <= 0) return;
+    uint32_t* buf = PortHudBuffer();
+    PortPpuRenderHud(buf);
+    if (!tex || texW != hw || texH != hh) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, hw, hh);
+        texW = hw;
+        texH = hh;
+        if (!tex) return;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
+    const int dw = hw * s, dh = hh * s;
+    SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
+    PortHdHudDraw(r, W, H);
+    SDL_RenderCopy(r, tex, nullptr, &d);
+    PortHdHudDrawSprites(r, W, H);
+    PortHdHudDrawBar(r, W, H);
+    PortHdHudDrawLabel(r, W, H);
+    PortHdTextHudDigits(r, float(d.x), float(d.y), float(s));
+    PortHdTextDraw(r, PORT_HD_LAYER_HUD, float(d.x), float(d.y), float(s));
 }
 
 // The post-processing look in place of the canvas texture: the processed
@@ -314,6 +347,7 @@ void PortPresent() {
     if (!r || !composite || !gPortFrame) return;
     int cw = gPortScreen.width, ch = gPortScreen.height;
     bool overlay = PortUiActive() != 0;
+    PortHdHudPrepare(r);
 
     EnsureTexture(r, cw, ch);
     bool skipLayer = PortSideStyleMark() == 10 && PortFitScale() <= 0 && !overlay && !gPortScreen.wide &&
@@ -349,7 +383,11 @@ void PortPresent() {
         if (!(PortDioramaActive() && !overlay && DrawDiorama(r, composite, cw, ch, dst)))
             DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);
     }
-    if (!overlay) DrawPanelOverlay(r, v.w, v.h);
+    if (!overlay) {
+        PortHdTextDraw(r, PORT_HD_LAYER_PICTURE, d.x, d.y, d.w / float(cw));
+        DrawPanelOverlay(r, v.w, v.h);
+        DrawHudLayer(r, v.w, v.h);
+    }
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);
