@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "port/hd_hud.h"
+
 void PortHdHudPrepare(SDL_Renderer* r);
 void PortHdHudSpriteBegin();
 // 1 when the sprite (pixels 0xAARRGGBB) has a replacement and is left out of the HUD layer.
@@ -14,8 +16,12 @@ void PortHdHudDraw(SDL_Renderer* r, int width, int height);
 void PortHdHudDrawSprites(SDL_Renderer* r, int width, int height);
 void PortHdHudDrawBar(SDL_Renderer* r, int width, int height);
 void PortHdHudDrawLabel(SDL_Renderer* r, int width, int height);
-int PortHdHudPlayerFrameReady();
 int PortHdHudLettersReady();
 // A 4,096-pixel scratch buffer for a sprite's pixels, or null.
 uint32_t* PortHdHudExportBuffer();
 void PortHdHudExportSprite(int w, int h, int part, int ax, int ay);
+void PortHdHudShutdown();
+
+// Test seams: the picture of a sprite hash, and the queued draws.
+uint64_t PortHdHudHash(const uint32_t* pixels, int w, int h);
+int PortHdHudQueued(int index, int* asset, int* x, int* y, int* w, int* h, int* flip);
