@@ -240,6 +240,53 @@ TEST_F(HudCaptureTest, HudSpritesGoToTheHudLayerWithTheirDigits) {
     EXPECT_EQ(PortPpuHudDigitVisible(0, -1, 0), 0);
 }
 
+TEST_F(HudCaptureTest, GaugeAndFramePartsAreCapturedInsteadOfDrawn) {
+    struct Case {
+        int part;
+        bool drawn;
+        int playerBar, enemyBar, enemyRect, fullHp;
+    } cases[] = {
+        {0, true, 0, 0, 0, 0},
+        {4, false, 1, 0, 0, 0},
+        {6, false, 1, 0, 0, 1},
+        {3, false, 0, 1, 0, 0},
+        {1, true, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        SetUp();
+        Wide();
+        gPortConfig.hdHud = 1;
+        Pal(256 + 1, 0x001F);  // red: colourful
+        // Left/top anchored at GBA (10, 4): the game placed it at (10 - 120, 4 - 55).
+        SolidSprite(0, 10 - 120, 4 - 55, 0, 1, 1);
+        sOamTag[0].hud = 1;
+        sOamTag[0].ax = -1;
+        sOamTag[0].ay = -1;
+        sOamTag[0].hdHudPart = uint8_t(c.part);
+        PortPpuRenderFrame();
+        std::vector<uint32_t> hud(320 * 200);
+        PortPpuRenderHud(hud.data());
+        EXPECT_EQ(hud[6 * 320 + 12] != 0, c.drawn);
+        int rect[4] = {};
+        uint32_t rows[32] = {};
+        EXPECT_EQ(PortPpuPlayerHudBar(rect, rows), c.playerBar);
+        if (c.playerBar) {
+            EXPECT_EQ(rect[0], 10);
+            EXPECT_EQ(rect[1], 4);
+            EXPECT_EQ(rect[2], 17);
+            EXPECT_EQ(rect[3], 11);
+            EXPECT_EQ(rows[5], sColorLut[0x001F]);
+            EXPECT_EQ(PortPpuPlayerHudBarVisible(12, 6), 1);
+            EXPECT_EQ(PortPpuPlayerHudBarVisible(30, 6), 0);
+        }
+        EXPECT_EQ(PortPpuEnemyHudBar(rect, rows), c.enemyBar);
+        EXPECT_EQ(PortPpuEnemyHudRect(rect), c.enemyRect);
+        EXPECT_EQ(PortPpuPlayerHudFullHp(), c.fullHp);
+        TearDown();
+    }
+}
+
 TEST_F(HudCaptureTest, ADigitHiddenBehindThePictureLeavesNoRecord) {
     Wide();
     gPortConfig.hdHud = 1;
