@@ -166,6 +166,25 @@ TEST_F(BlockAudioTest, TheFifoPathPlaysTheActiveBuffer) {
     for (int i = 0; i < 352; i++) ASSERT_EQ(a[i], float(s8(u32(sDecodedAudioBuffer[i]) >> 8))) << i;
 }
 
+// A stream left running past the end of the GBA memory plays silence there.
+TEST_F(BlockAudioTest, TheFifoPathStopsReadingAtTheEndOfTheMemory) {
+    PutChain(BLOCK_AUDIO_DATA_ADDR, Mixed(4));
+    cart.LoadIntoRom();
+    BlockAudioStart();
+    PortDirectSoundReset();
+    static float a[1200], b[1200];
+    BlockAudioVBlank();
+    const u32 start = GBA_SPACE_END - 100;
+    memset(GbaPtrFrom<s8>(start), 5, 100);
+    REG_DMA_SAD(1) = start;
+    DirectSoundFrame f = PortDirectSoundFrame(a, b, 1.0f, 1.0f);
+    ASSERT_EQ(f.count, 352);
+    for (int i = 0; i < 100; i++) ASSERT_EQ(a[i], 5.0f) << i;
+    for (int i = 100; i < 352; i++) ASSERT_EQ(a[i], 0.0f) << i;
+    f = PortDirectSoundFrame(a, b, 1.0f, 1.0f);
+    for (int i = 0; i < f.count; i++) ASSERT_EQ(a[i], 0.0f) << i;
+}
+
 TEST_F(BlockAudioTest, PlaysTheWholeChainInOrderAndEndsAtItsEnd) {
     auto blocks = Mixed(9);
     PutChain(BLOCK_AUDIO_DATA_ADDR, blocks);

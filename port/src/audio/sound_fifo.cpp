@@ -52,7 +52,20 @@ static int FeedingDma(uint32_t fifo) {
     return 0;
 }
 
+// Bounds of the program image from the linker: streams may play from the
+// program's own buffers as well as from the GBA region.
+extern "C" char __executable_start[] __attribute__((weak));
+extern "C" char _end[] __attribute__((weak));
+
+static bool InGameData(uint32_t a) {
+    if (a >= GBA_SPACE_START && a < GBA_SPACE_END) return true;
+    return __executable_start && _end && a >= reinterpret_cast<uintptr_t>(__executable_start) &&
+           a < reinterpret_cast<uintptr_t>(_end);
+}
+
 // Reads count bytes of a FIFO's stream, stepping `advance` bytes per sample.
+// A stream that the game leaves running past the end of its memory plays
+// silence there instead of reading whatever follows.
 static void ReadFifo(Fifo& f, uint32_t sad, float* out, int count, float vol, double advance) {
     if (sad != f.lastSad) {
         f.lastSad = sad;
@@ -60,6 +73,10 @@ static void ReadFifo(Fifo& f, uint32_t sad, float* out, int count, float vol, do
         f.frac = 0;
     }
     for (int i = 0; i < count; i++) {
+        if (!InGameData(f.pos)) {
+            out[i] = 0;
+            continue;
+        }
         out[i] = float(*GbaPtrFrom<const int8_t>(f.pos)) * vol;
         f.frac += advance;
         while (f.frac >= 1.0) {
@@ -112,17 +129,6 @@ DirectSoundFrame PortDirectSoundFrame(float* a, float* b, float volA, float volB
         out.bPresent = 1;
     }
     return out;
-}
-
-// Bounds of the program image from the linker: streams may play from the
-// program's own buffers as well as from the GBA region.
-extern "C" char __executable_start[] __attribute__((weak));
-extern "C" char _end[] __attribute__((weak));
-
-static bool InGameData(uint32_t a) {
-    if (a >= GBA_SPACE_START && a < GBA_SPACE_END) return true;
-    return __executable_start && _end && a >= reinterpret_cast<uintptr_t>(__executable_start) &&
-           a < reinterpret_cast<uintptr_t>(_end);
 }
 
 int PortDirectSoundCheckState() {
