@@ -150,7 +150,7 @@ TEST_F(BlockAudioTest, VBlankPlaysTheRingThroughAlternatingBuffers) {
 }
 
 // The sound hardware's FIFO path plays the buffer DMA 1 points at, 352
-// samples a frame at 21024 Hz.
+// samples a frame at 21024 Hz, and nothing past the end of the memory.
 TEST_F(BlockAudioTest, TheFifoPathPlaysTheActiveBuffer) {
     PutChain(BLOCK_AUDIO_DATA_ADDR, Mixed(4));
     cart.LoadIntoRom();
@@ -164,20 +164,12 @@ TEST_F(BlockAudioTest, TheFifoPathPlaysTheActiveBuffer) {
     EXPECT_EQ(f.rate, 21024);
     EXPECT_EQ(f.count, 352);
     for (int i = 0; i < 352; i++) ASSERT_EQ(a[i], float(s8(u32(sDecodedAudioBuffer[i]) >> 8))) << i;
-}
 
-// A stream left running past the end of the GBA memory plays silence there.
-TEST_F(BlockAudioTest, TheFifoPathStopsReadingAtTheEndOfTheMemory) {
-    PutChain(BLOCK_AUDIO_DATA_ADDR, Mixed(4));
-    cart.LoadIntoRom();
-    BlockAudioStart();
-    PortDirectSoundReset();
-    static float a[1200], b[1200];
-    BlockAudioVBlank();
+    // A stream left running past the end of the GBA memory plays silence there.
     const u32 start = GBA_SPACE_END - 100;
     memset(GbaPtrFrom<s8>(start), 5, 100);
     REG_DMA_SAD(1) = start;
-    DirectSoundFrame f = PortDirectSoundFrame(a, b, 1.0f, 1.0f);
+    f = PortDirectSoundFrame(a, b, 1.0f, 1.0f);
     ASSERT_EQ(f.count, 352);
     for (int i = 0; i < 100; i++) ASSERT_EQ(a[i], 5.0f) << i;
     for (int i = 100; i < 352; i++) ASSERT_EQ(a[i], 0.0f) << i;

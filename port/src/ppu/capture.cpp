@@ -264,6 +264,16 @@ bool ObjVisible(const Layer& l, int x, int y, int p, int slot) {
 
 uint32_t Convert(uint16_t c) { return sColorLut[c & 0x7FFF]; }
 
+// A listed glyph's canvas colours, faded when its layer is a first target.
+void SetGlyphColours(PortTextGlyph* g, uint16_t face, uint16_t shadow, int faded, int effect, int evy) {
+    if (faded) {
+        face = Fade(face, effect, evy);
+        shadow = Fade(shadow, effect, evy);
+    }
+    g->face = Convert(face);
+    g->shadow = Convert(shadow);
+}
+
 int ListBgGlyphs(PortTextGlyph* out, int max, int hud, int n) {
     if (!sHdText || (REG_DISPCNT & 0x80)) return n;
     const int screen = hud == 2;
@@ -297,13 +307,7 @@ int ListBgGlyphs(PortTextGlyph* out, int max, int hud, int n) {
                     o.clip0 = uint8_t(c0);
                     o.clip1 = uint8_t(c1);
                 }
-                uint16_t face = uint16_t(g.glyph.face), shadow = uint16_t(g.glyph.shadow);
-                if (bldcnt >> b & 1) {
-                    face = Fade(face, effect, evy);
-                    shadow = Fade(shadow, effect, evy);
-                }
-                o.face = Convert(face);
-                o.shadow = Convert(shadow);
+                SetGlyphColours(&o, uint16_t(g.glyph.face), uint16_t(g.glyph.shadow), bldcnt >> b & 1, effect, evy);
                 out[n++] = o;
             }
         }
@@ -369,14 +373,8 @@ int ListObjGlyphs(PortTextGlyph* out, int max, int hud, int n) {
         g.style = tag.style;
         g.semi = mode == 1 ? uint8_t(eva >= 1 && eva <= 16 ? eva * 255 / 16 : 160) : 0;
         int bank = (a2 >> 12) * 16;
-        uint16_t face = objPal[bank + (tag.style == 2 ? 15 : 1)] & 0x7FFF;
-        uint16_t shadow = objPal[bank + (tag.style == 2 ? 14 : 2)] & 0x7FFF;
-        if (bldcnt & 0x10) {
-            face = Fade(face, effect, evy);
-            shadow = Fade(shadow, effect, evy);
-        }
-        g.face = Convert(face);
-        g.shadow = Convert(shadow);
+        SetGlyphColours(&g, objPal[bank + (tag.style == 2 ? 15 : 1)] & 0x7FFF,
+                        objPal[bank + (tag.style == 2 ? 14 : 2)] & 0x7FFF, bldcnt & 0x10, effect, evy);
         out[n++] = g;
     }
     return n;
@@ -452,14 +450,8 @@ void PortPpuRenderHud(uint32_t* buf) {
             digit = &sHudDigits[sHudDigitCount];
             *digit = {0, 0, 0, 0, '0' + tag.digit - 1, slot, 0};
         }
-        int pa = 0x100, pb = 0, pc = 0, pd = 0x100;
-        if (affine) {
-            int g = (a1 >> 9) & 31;
-            pa = int16_t(oam[(4 * g) * 4 + 3]);
-            pb = int16_t(oam[(4 * g + 1) * 4 + 3]);
-            pc = int16_t(oam[(4 * g + 2) * 4 + 3]);
-            pd = int16_t(oam[(4 * g + 3) * 4 + 3]);
-        }
+        const ObjAffineMatrix aff = ObjAffineParams(oam, a0, a1);
+        const int pa = aff.pa, pb = aff.pb, pc = aff.pc, pd = aff.pd;
         const int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
         // The box pixel (c, r) as an object colour, -1 transparent.
         auto fetch = [&](int c, int r) {

@@ -81,6 +81,17 @@ static inline void ObjPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* 
     *y = y8 < sBottom ? y8 : y8 - 256;
 }
 
+// The affine parameters of an affine sprite's group (a1 bits 9-13); identity otherwise.
+struct ObjAffineMatrix {
+    int pa, pb, pc, pd;
+};
+static inline ObjAffineMatrix ObjAffineParams(const uint16_t* oam, uint16_t a0, uint16_t a1) {
+    if (!(a0 & 0x100)) return {0x100, 0, 0, 0x100};
+    const int g = (a1 >> 9) & 31;
+    return {int16_t(oam[(4 * g) * 4 + 3]), int16_t(oam[(4 * g + 1) * 4 + 3]), int16_t(oam[(4 * g + 2) * 4 + 3]),
+            int16_t(oam[(4 * g + 3) * 4 + 3])};
+}
+
 // Windows (ppu_compose.cpp).
 extern uint8_t sWinMask[PPU_LINE_W];
 

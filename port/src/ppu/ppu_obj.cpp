@@ -146,14 +146,8 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int mosaicOn = (a0 & 0x1000) != 0;
         if (mv > 1 && mosaicOn) line -= line % mv;
         if (bitmap && (a2 & 0x3FF) < 512) return;
-        int pa = 0x100, pb = 0, pc = 0, pd = 0x100;
-        if (affine) {
-            int g = (a1 >> 9) & 31;
-            pa = int16_t(oam[(4 * g) * 4 + 3]);
-            pb = int16_t(oam[(4 * g + 1) * 4 + 3]);
-            pc = int16_t(oam[(4 * g + 2) * 4 + 3]);
-            pd = int16_t(oam[(4 * g + 3) * 4 + 3]);
-        }
+        const ObjAffineMatrix aff = ObjAffineParams(oam, a0, a1);
+        const int pa = aff.pa, pb = aff.pb, pc = aff.pc, pd = aff.pd;
         int s0 = vl - x, s1 = vr - x;
         if (s0 < 0) s0 = 0;
         if (s1 > bw) s1 = bw;
