@@ -211,4 +211,64 @@ TEST_F(HdHudTest, AFramePictureWithAVisibleExteriorIsRefused) {
     EXPECT_FALSE(PortHdHudEnemy(1, 0, 0));
 }
 
+// An 8x8 sprite of its own: pixel (n % 64) is opaque, the rest clear.
+std::vector<uint32_t> DistinctSprite(int n) {
+    std::vector<uint32_t> px(64, 0);
+    px[size_t(n % 64)] = 0xFF000000u | uint32_t(n + 1);
+    return px;
+}
+
+TEST_F(HdHudTest, TheTextureCacheStaysUnderItsChargeAndReloadsOnDemand) {
+    // Each picture charges 256 x 256 x 8 bytes: sixteen fill the 8 MiB.
+    std::vector<std::vector<uint32_t>> sprites;
+    for (int n = 0; n < 17; n++) {
+        sprites.push_back(DistinctSprite(n));
+        WritePng(SpriteFile(PortHdHudHash(sprites.back().data(), 8, 8)), 258, 258, 1, 1, 257, 257, 0xFF0000FF);
+    }
+    PortHdHudPrepare(r);
+    testing::internal::CaptureStderr();
+    PortHdHudSpriteBegin();
+    for (int n = 0; n < 16; n++) EXPECT_EQ(PortHdHudSpriteRegister(sprites[n].data(), 8, 8, n, 0, 0, 0, 255), 1) << n;
+    EXPECT_EQ(PortHdHudSpriteRegister(sprites[16].data(), 8, 8, 16, 0, 0, 0, 255), 0)
+        << "nothing drawn this frame may be evicted";
+    PortHdHudSpriteBegin();  // the next frame
+    EXPECT_EQ(PortHdHudSpriteRegister(sprites[16].data(), 8, 8, 16, 0, 0, 0, 255), 1) << "the oldest made room";
+    EXPECT_EQ(PortHdHudSpriteRegister(sprites[0].data(), 8, 8, 0, 0, 0, 0, 255), 1) << "reloaded on demand";
+    std::string log = testing::internal::GetCapturedStderr();
+    char line[64];
+    snprintf(line, sizeof line, "HD HUD: cached sprite %016llx",
+             static_cast<unsigned long long>(PortHdHudHash(sprites[0].data(), 8, 8)));
+    size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(line, first + 1), std::string::npos) << "loaded twice";
+}
+
+TEST_F(HdHudTest, AMalformedPictureIsRefusedWithOneLogLine) {
+    uint64_t hash = HudSprite(0);
+    std::filesystem::create_directories(dir.File("assets/hd-hud/sprites"));
+    dir.Write(SpriteFile(hash), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+    testing::internal::CaptureStderr();
+    Frame();
+    Frame();
+    std::string log = testing::internal::GetCapturedStderr();
+    size_t at = log.find("HD HUD: refused assets/hd-hud/sprites/");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("HD HUD: refused", at + 1), std::string::npos) << "logged once";
+    EXPECT_EQ(hud[size_t(HY + 2) * 320 + HX + 2], sColorLut[0x001F]) << "the game's sprite";
+}
+
+TEST_F(HdHudTest, TheExportSwitchWritesEachSpriteOnce) {
+    setenv("TAVRO_HUD_EXPORT", "1", 1);
+    uint64_t hash = HudSprite(0);
+    Frame();
+    Frame();
+    unsetenv("TAVRO_HUD_EXPORT");
+    char name[64];
+    snprintf(name, sizeof name, "hud-source/%016llx.bmp", static_cast<unsigned long long>(hash));
+    EXPECT_TRUE(dir.Exists(name));
+    char row[80];
+    snprintf(row, sizeof row, "%016llx,8,8,0,1,1\n", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(dir.Read("hud-source/index.csv"), row);
+}
+
 }  // namespace

@@ -63,6 +63,8 @@ HudAssetDraw* sAssetDraws;
 int sAssetDrawCount;
 size_t sAssetBytes;
 SDL_Renderer* sAssetRenderer;
+// HUD layers rendered so far: one a frame, the clock of `lastUsed`.
+uint32_t sHudFrame;
 
 SDL_Texture* sFrame;
 SDL_Texture* sWhiteFrame;
@@ -231,7 +233,7 @@ int LanguageNow() {
 }
 
 void EvictFor(size_t bytes) {
-    const uint32_t frame = PortFrameCount();
+    const uint32_t frame = sHudFrame;
     while (sAssetBytes + bytes > kMaxBytes) {
         int victim = -1;
         for (int i = 0; i < sAssetCount; i++) {
@@ -252,17 +254,28 @@ void LoadHudAsset(HudAsset* a) {
     a->available = 0;
     char name[64];
     snprintf(name, sizeof name, "assets/hd-hud/sprites/%016llx.png", static_cast<unsigned long long>(a->hash));
+    const char* path = PortConfigPath(name);
+    struct stat st;
+    if (stat(path, &st) != 0) return;  // no replacement for this sprite
     Picture p;
-    if (!LoadPng(PortConfigPath(name), &p)) return;
-    if (!BorderClear(p, 1)) return;
+    Box ink;
+    if (!LoadPng(path, &p) || !BorderClear(p, 1)) {
+        PortLog("HD HUD: refused %s (not an RGBA PNG within 4096x4096 with a transparent border)", name);
+        return;
+    }
     for (size_t i = 0; i < p.px.size(); i += 4)
         if (p.px[i + 3] <= 1) p.px[i] = p.px[i + 1] = p.px[i + 2] = p.px[i + 3] = 0;
-    Box ink;
-    if (!InkBox(p, 32, &ink)) return;
+    if (!InkBox(p, 32, &ink)) {
+        PortLog("HD HUD: refused %s (no ink)", name);
+        return;
+    }
     Picture q = ScaleDown(Crop(p, ink), 256, false);
     const size_t bytes = size_t(q.w) * q.h * 8;
     EvictFor(bytes);
-    if (sAssetBytes + bytes > kMaxBytes) return;
+    if (sAssetBytes + bytes > kMaxBytes) {
+        a->available = 1;  // a good picture that did not fit now: tried again on a later frame
+        return;
+    }
     if (!MakeTextures(sAssetRenderer, q, &a->image, &a->white)) return;
     a->source = {0, 0, float(q.w), float(q.h)};
     a->bytes = bytes;
@@ -433,7 +446,10 @@ void PortHdHudPrepare(SDL_Renderer* r) {
     if (sFrame && LanguageNow() != sLabelLanguage) LoadLabel();
 }
 
-void PortHdHudSpriteBegin() { sAssetDrawCount = 0; }
+void PortHdHudSpriteBegin() {
+    sAssetDrawCount = 0;
+    sHudFrame++;
+}
 
 int PortHdHudSpriteRegister(const uint32_t* pixels, int w, int h, int slot, int x, int y, int flip, int alpha) {
     if (!Ready() || !pixels || w <= 0 || h <= 0) return 0;
@@ -473,7 +489,7 @@ int PortHdHudSpriteRegister(const uint32_t* pixels, int w, int h, int slot, int 
         LoadHudAsset(&a);
         if (!a.image) return 0;
     }
-    a.lastUsed = PortFrameCount();
+    a.lastUsed = sHudFrame;
     HudAssetDraw& d = sAssetDraws[sAssetDrawCount++];
     d.asset = index;
     d.slot = slot;
