@@ -1,0 +1,48 @@
+#pragma once
+// Fixtures for the card rules: catalog entries made to order, card displays
+// built from them, and a card battle (state and battle records) standing
+// alone without a battle mode, for the rule functions called directly.
+#include <vector>
+
+#include "btl/btl_work.h"
+#include "card/card_battle.h"
+#include "card/card_def.h"
+#include "gba/types.h"
+
+// A catalog entry: kind, category, card flags, catalog number, move, value.
+struct CardSpec {
+    u16 kind;
+    u8 category;
+    u16 flags;
+    u16 catalogNumber;
+    s32 move;
+    u8 value;
+};
+// Entries and displays live in program data below 4 GiB (the records hold
+// 32-bit pointers); each call hands out the next of a fixed set.
+const CardDef* MakeCardDef(const CardSpec& spec);
+CardDisplayWork* MakeCardDisplay(const CardSpec& spec);
+CardDisplayWork* MakeCardDisplay(const CardDef* def, u8 value);
+void ResetCardFixtures();
+
+// Common cards of the fixtures (moves as the actors number them).
+CardSpec Weapon(u16 kind, u8 value);  // the player's weapon kinds 0-16
+CardSpec Spell(u16 kind, u8 value);   // kinds 18-24: fire ... aero
+CardSpec Summon(u16 kind, u8 value);  // kinds 25-31
+CardSpec Friend(u16 kind, u8 value);  // kinds 39-46
+CardSpec Item(u16 kind, u8 value);    // kinds 32-38
+CardSpec SecondWeapon(u8 value);      // kind 17
+CardSpec BossCard(u16 catalogNumber, s32 move);
+
+// gBtlWork, gDorranBtlWork and gCardBattleState on fixed records, without a
+// battle; the destructor puts the pointers back to null.
+// One at a time: the records are shared program data.
+struct StandaloneCardBattle {
+    BtlWork& work;
+    BtlWork& dorranWork;
+    CardBattleState& state;
+    explicit StandaloneCardBattle(bool withOpponent = false);
+    ~StandaloneCardBattle();
+    // The cards in play, in stocking order, with their value sum.
+    void SetActive(const std::vector<CardDisplayWork*>& cards);
+};
