@@ -82,3 +82,57 @@ void StandaloneCardBattle::SetActive(const std::vector<CardDisplayWork*>& cards)
     state.activeValue = sum;
 }
 
+
+#include "btl_cards.h"
+#include "card/card_request.h"
+
+bool CardFight::Fight(const std::vector<u16>& deck, u32 battleId, const GameStateBuilder& state) {
+    battle.withFades = true;
+    battle.Begin(battleId, state);
+    SetEquippedDeck(deck);
+    for (int i = 0; i < 200 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
+    side = FindKeldanCardSide();
+    if (gBtlWork->phase != BTL_PHASE_IDLE || !side) return false;
+    battle.Step(2);
+    Settle();
+    ResetCardFixtures();
+    return true;
+}
+
+void CardFight::Post(void (*request)(), int frames) {
+    request();
+    battle.Step(frames);
+}
+
+void CardFight::Settle(int limit) {
+    for (int i = 0; i < limit; i++) {
+        const CardDisplayWork* d = sKeldanSelectedCard;
+        if (d && (d->flags & CARD_DISP_FLAG_SETTLED)) return;
+        battle.Step();
+    }
+}
+
+void CardFight::FinishDeal(int limit) {
+    for (int i = 0; i < limit && (gBtlWork->flags & BTL_FLAG_RELOAD_DEAL); i++) battle.Step();
+    Settle();
+}
+
+s32 CardFight::Selected() const { return sKeldanSelectedCard ? s32(sKeldanSelectedCard->args.index) : -2; }
+
+CardSlot& CardFight::Slot(s16 index, u8 list) const { return side->slots[list][index]; }
+
+CardDisplayWork* CardFight::OpponentPlays(const CardSpec& spec) {
+    CardDisplayWork* d = MakeCardDisplay(spec);
+    d->flags |= CARD_DISP_FLAG_IN_PLAY;
+    gCardBattleState->activeCards[0] = d;
+    gCardBattleState->activeCardCount = 1;
+    gCardBattleState->activeValue = spec.value;
+    gBtlWork->keldanOwnsPlay = 0;
+    gBtlWork->flags |= BTL_FLAG_CARD_ACTIVE;
+    return d;
+}
+
+void CardFight::End() {
+    if (gBtlWork) battle.End();
+    side = nullptr;
+}

@@ -46,3 +46,26 @@ struct StandaloneCardBattle {
     // The cards in play, in stocking order, with their value sum.
     void SetActive(const std::vector<CardDisplayWork*>& cards);
 };
+
+// A battle fought with the equipped deck: the intro run until the player's
+// card side is up and its opened cards have settled.
+#include "btl_fixture.h"
+struct CardFight {
+    BattleStepper battle;
+    CardBattleWork* side = nullptr;
+
+    // False when the fight or the side did not come up.
+    bool Fight(const std::vector<u16>& deck, u32 battleId = 0, const GameStateBuilder& state = {});
+    // Posts a request and steps `frames` frames.
+    void Post(void (*request)(), int frames = 1);
+    // Steps until the selected card has settled (at most `limit` frames).
+    void Settle(int limit = 30);
+    // Steps until a reload deal is over (at most `limit` frames).
+    void FinishDeal(int limit = 300);
+    // The selected card's slot index, or -2 with none.
+    s32 Selected() const;
+    CardSlot& Slot(s16 index, u8 list = 0) const;
+    // The other side's play in force: a card of `spec` (its value in play).
+    CardDisplayWork* OpponentPlays(const CardSpec& spec);
+    void End();
+};
