@@ -1,6 +1,7 @@
 // Stand-ins for the card battle's parts that are built later: the card
 // displays (graphics-free: they move to their ring targets, settle, go to
-// their stock slot, and end when removed or when their play is over), the
+// their stock slot, charge the reload card while the use button is held, and
+// end when removed or when their play is over), the
 // value popup, banners and counters, the stock-value digit, the boss card,
 // the second card side, enemy cards, gimmick cards and prizes. Weak, so each
 // owner's definition replaces its entry; the owner deletes its section.
@@ -34,7 +35,7 @@ static void DisplayInit(void* w, const void* arg) {
     d->args = *static_cast<const CardDisplayArgs*>(arg);
     const CardSlot* slot = d->args.slot;
     if (slot && d->args.index != 0xFFFF) {
-        if (slot->cardId == CARD_ID_RELOAD) d->flags |= CARD_DISP_FLAG_RELOAD_CARD;
+        if (slot->cardId == CARD_ID_RELOAD) d->flags |= CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_RELOAD_GAUGE;
         if (const CardDef* def = GetCardDef(u16(slot->cardId)); def && slot->cardId < CARD_ID_RELOAD) {
             d->cardDef = def;
             d->value = def->value;
@@ -94,6 +95,16 @@ WEAK u8 KeldanStockMoveToSlot(void* w, Task* task) {
     return 1;
 }
 
+// The reload card's gauge fills while the use button is held on it.
+#define RELOAD_CHARGE_FRAMES 30
+static void ChargeReloadGauge(CardDisplayWork* d) {
+    CardBattleState* s = gCardBattleState;
+    if (!s || d != sKeldanSelectedCard || (d->flags & CARD_DISP_FLAG_RELOAD_DONE)) return;
+    d->spinSpeed = s->keldanReloadCharging ? u8(d->spinSpeed + 1) : 0;
+    s->keldanReloadCharging = 0;  // set again each frame the button stays held
+    if (d->spinSpeed >= RELOAD_CHARGE_FRAMES) d->flags |= CARD_DISP_FLAG_RELOAD_DONE;
+}
+
 static u8 DisplayUpdate(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
     switch (d->command) {
@@ -112,6 +123,7 @@ static u8 DisplayUpdate(void* w, Task* task) {
         default: break;
     }
     if (d->flags & CARD_DISP_FLAG_REMOVE) return 0;
+    if (d->flags & CARD_DISP_FLAG_RELOAD_GAUGE) ChargeReloadGauge(d);
     if (d->timer > 0) {
         ApproachValue(&d->ringAngle, d->ringAngleTarget, d->timer);
         d->timer--;

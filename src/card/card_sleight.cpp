@@ -101,7 +101,9 @@ static constexpr std::array<u32, STOCK_ID_COUNT> sStockMoves = MakeStockMoves();
 
 // ---- Card tests ------------------------------------------------------------------
 
-static const CardDef* DefOf(CardDisplayWork* const* cards, u8 i) { return cards[i] ? cards[i]->cardDef.get() : nullptr; }
+static const CardDef* DefOf(CardDisplayWork* const* cards, u8 i) {
+    return cards[i] ? cards[i]->cardDef.get() : nullptr;
+}
 
 enum CardMatchKind : u8 {
     MATCH_KIND,  // the card kind `kind`

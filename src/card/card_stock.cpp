@@ -232,7 +232,8 @@ static void NameStock(CardBattleWork* work, u16 sleight) {
     for (u8 i = 0; i < StockSize(work); i++)
         if (CardDisplayWork* d = work->stock[i]) d->flags |= CARD_DISP_FLAG_STOCK_NAMED;
     if (!s->keldanStockNameShown) {
-        if (!TaskCreate(&work->tasks, &gTaskDescStockNameKeldan, nullptr)) PortLog("card: could not create the sleight name");
+        if (!TaskCreate(&work->tasks, &gTaskDescStockNameKeldan, nullptr))
+            PortLog("card: could not create the sleight name");
         s->keldanStockNameShown = 1;
     }
     Trace("stock name", sleight);
