@@ -43,6 +43,28 @@ struct Case {
 
 s32 Key3(u16 a, u16 b, u16 c) { return s32(SLEIGHT_KEY(3, a, b, c)); }
 
+// Resolves the case's cards as the play in force and compares the outcome.
+void Check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    GameStateBuilder().Dorran(c.dorran).Apply();
+    for (u32 l : c.learned) LearnStock(l);
+    StandaloneCardBattle b(true);
+    std::vector<CardDisplayWork*> cards;
+    for (const CardSpec& spec : c.cards) cards.push_back(MakeCardDisplay(spec));
+    b.SetActive(cards);
+    b.state.keldanStockActive = c.stock;
+    b.state.stockMoveCount = kUnchanged;
+    b.work.darkPoints = c.darkPoints;
+    if (c.darkMode) b.work.flags |= BTL_FLAG_DARK_MODE;
+    b.work.keldanOwnsPlay = c.opponentOwns ? 0 : 1;
+    (c.opponentOwns ? b.dorranWork : b.work).ucEffect = c.effect;
+    if (c.opponentOwns) b.work.ucEffect = 0;
+    s32 out[6];
+    EXPECT_EQ(ResolveActiveCardsMove(out), c.expected);
+    EXPECT_EQ((std::array<s32, 6>{out[0], out[1], out[2], out[3], out[4], out[5]}), c.slots);
+    EXPECT_EQ(b.state.stockMoveCount, c.moveCount);
+}
+
 TEST(Sleight, ResolveActiveCardsMoveByTable) {
     const Case cases[] = {
         {"one played card", {Fire()}, {}, 19, {19, N, N, N, N, N}, 1, false},
@@ -114,26 +136,151 @@ TEST(Sleight, ResolveActiveCardsMoveByTable) {
          {s32(0xCAB2ACABu), s32(0xCAB2ACABu), 19, N, N, N}, 2, false, false, false, 0, 47, true},
         {"nothing in play", {}, {}, N, {N, N, N, N, N, N}, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameStateBuilder().Dorran(c.dorran).Apply();
-        for (u32 l : c.learned) LearnStock(l);
-        StandaloneCardBattle b(true);
-        std::vector<CardDisplayWork*> cards;
-        for (const CardSpec& spec : c.cards) cards.push_back(MakeCardDisplay(spec));
-        b.SetActive(cards);
-        b.state.keldanStockActive = c.stock;
-        b.state.stockMoveCount = kUnchanged;
-        b.work.darkPoints = c.darkPoints;
-        if (c.darkMode) b.work.flags |= BTL_FLAG_DARK_MODE;
-        b.work.keldanOwnsPlay = c.opponentOwns ? 0 : 1;
-        (c.opponentOwns ? b.dorranWork : b.work).ucEffect = c.effect;
-        if (c.opponentOwns) b.work.ucEffect = 0;
-        s32 out[6];
-        EXPECT_EQ(ResolveActiveCardsMove(out), c.expected);
-        EXPECT_EQ((std::array<s32, 6>{out[0], out[1], out[2], out[3], out[4], out[5]}), c.slots);
-        EXPECT_EQ(b.state.stockMoveCount, c.moveCount);
+    for (const Case& c : cases) Check(c);
+}
+
+// The card carrying a catalog number of the spell, friend and summon rows.
+CardSpec CardOfCatalog(u16 c) {
+    if (c >= 171 && c <= 231) return Spell(u16(18 + (c - 171) / 10), 1);
+    if (c == 241 || c == 251) return Friend(u16(39 + (c - 241) / 10), 1);
+    if (c >= 261 && c <= 321) return Summon(u16(25 + (c - 261) / 10), 1);
+    if (c >= 331 && c <= 371) return Friend(u16(41 + (c - 331) / 10), 1);
+    return Friend(46, 1);  // 671
+}
+
+std::array<s32, 6> MovesOf(const std::vector<CardSpec>& cards) {
+    std::array<s32, 6> m = {N, N, N, N, N, N};
+    for (size_t i = 0; i < cards.size(); i++) m[i] = cards[i].move;
+    return m;
+}
+
+// A sleight played as one move: the slots keep the cards' moves.
+Case SleightCase(std::string name, std::vector<CardSpec> cards, std::vector<u32> learned, s32 move) {
+    Case c = {std::move(name), std::move(cards), std::move(learned), move, {}, kUnchanged};
+    c.slots = MovesOf(c.cards);
+    return c;
+}
+
+// Every row of the key table and every step of the recipe chain.
+TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
+    struct SameCard {
+        u16 catalog;
+        u8 pair, triple;
+    };
+    const SameCard sameCards[] = {
+        {171, 0, 7},   {181, 1, 8},   {191, 2, 9},   {201, 3, 10},  {211, 11, 12}, {221, 4, 13},
+        {231, 44, 45}, {241, 17, 16}, {251, 15, 14}, {261, 19, 18}, {271, 21, 20}, {281, 23, 22},
+        {291, 25, 24}, {301, 27, 26}, {311, 29, 28}, {321, 31, 30}, {331, 33, 32}, {341, 35, 34},
+        {351, 37, 36}, {361, 39, 38}, {371, 41, 40}, {671, 43, 42},
+    };
+    std::vector<Case> cases;
+    // The lookup names the sleight; the resolver plays its move.
+    auto expectName = [](const std::vector<CardSpec>& specs, u16 sleight) {
+        GameStateBuilder().Apply();
+        StandaloneCardBattle b;
+        CardDisplayWork* cards[3] = {};
+        for (size_t i = 0; i < specs.size(); i++) cards[i] = MakeCardDisplay(specs[i]);
+        StockKeys keys;
+        u8 flag = 1;
+        EXPECT_EQ(LookupStockName(cards, u8(specs.size()), u8(specs.size()), &keys, &flag), sleight)
+            << "catalog " << specs[0].catalogNumber << " x" << specs.size();
+    };
+    for (const SameCard& r : sameCards) {
+        CardSpec card = CardOfCatalog(r.catalog);
+        expectName({card, card}, r.pair);
+        expectName({card, card, card}, r.triple);
+        std::string at = std::to_string(r.catalog);
+        cases.push_back(SleightCase(at + " pair", {card, card}, {}, s32(SLEIGHT_KEY(2, r.catalog, r.catalog, 0))));
+        cases.push_back(
+            SleightCase(at + " triple", {card, card, card}, {}, Key3(r.catalog, r.catalog, r.catalog)));
     }
+    for (u16 kind = 0; kind <= 16; kind++) {
+        std::string at = "weapon kind " + std::to_string(kind);
+        cases.push_back(SleightCase(at + ", sum 12", {Weapon(kind, 4), Weapon(kind, 4), Weapon(kind, 4)}, {0}, 105));
+        cases.push_back(SleightCase(at + ", sum 21", {Weapon(kind, 7), Weapon(kind, 7), Weapon(kind, 7)}, {2}, 106));
+    }
+    const CardSpec cure = Spell(21, 1), gravity = Spell(22, 1);
+    cases.push_back(SleightCase("311+171+171", {Summon(30, 1), Fire(), Fire()}, {32}, 70 + 55));
+    cases.push_back(SleightCase("181+171+231", {Blizzard(), Fire(), Aero()}, {34}, 65 + 55));
+    cases.push_back(SleightCase("201+211+231", {cure, gravity, Aero()}, {43}, 77 + 55));
+    cases.push_back(SleightCase("221+211+231", {Stop(), gravity, Aero()}, {38}, 54 + 55));
+    cases.push_back(SleightCase("221+231+231", {Stop(), Aero(), Aero()}, {39}, 53 + 55));
+    struct BossRow {
+        u16 a, b, c;
+        u16 sleight;
+    };
+    const BossRow bossRows[] = {
+        {691, 691, 691, 86},  {691, 681, 691, 87},  {701, 701, 721, 91},  {711, 711, 721, 92},  {741, 741, 741, 88},
+        {751, 741, 751, 89},  {761, 761, 781, 93},  {771, 771, 791, 97},  {801, 801, 801, 85},  {801, 811, 801, 99},
+        {831, 831, 821, 98},  {821, 841, 841, 90},  {851, 851, 851, 105}, {861, 851, 851, 95},  {851, 861, 851, 94},
+        {851, 851, 861, 96},  {881, 871, 881, 100}, {871, 881, 891, 101}, {901, 911, 901, 104}, {931, 941, 931, 103},
+        {931, 941, 941, 102},
+    };
+    for (const BossRow& r : bossRows) {
+        expectName({BossCard(r.a, 36), BossCard(r.b, 37), BossCard(r.c, 38)}, r.sleight);
+        EXPECT_EQ(GetStockMove(r.sleight), Key3(r.a, r.b, r.c)) << "sleight " << r.sleight;
+    }
+    for (const BossRow& r : bossRows)
+        cases.push_back(SleightCase("boss " + std::to_string(r.a) + "+" + std::to_string(r.b) + "+" +
+                                        std::to_string(r.c),
+                                    {BossCard(r.a, 36), BossCard(r.b, 37), BossCard(r.c, 38)}, {}, Key3(r.a, r.b, r.c)));
+    // The chain: each step's cards, its learned gate and its sleight.
+    struct Step {
+        std::vector<CardSpec> cards;
+        u32 learned;
+        s32 sleight;
+    };
+    const CardSpec a1 = Weapon(1, 5), a2 = Weapon(2, 5), item = Item(33, 1);
+    const Step steps[] = {
+        {{Summon(25, 1), Summon(26, 1), Friend(43, 1)}, 42, 55},
+        {{Summon(25, 1), Summon(30, 1), item}, 42, 55},
+        {{Summon(26, 1), Summon(29, 1), Summon(27, 1)}, 41, 56},
+        {{Spell(23, 1), a1, a2}, 27, 58},
+        {{Spell(24, 1), a1, a2}, 28, 59},
+        {{Summon(31, 1), a1, a2}, 29, 60},
+        {{Spell(18, 1), a1, a2}, 23, 61},
+        {{Spell(19, 1), a1, a2}, 24, 62},
+        {{Spell(20, 1), a1, a2}, 25, 63},
+        {{Spell(22, 1), a1, a2}, 26, 64},
+        {{Item(36, 1), Item(38, 1), item}, 46, 66},
+        {{Spell(18, 1), Friend(39, 1), Spell(19, 1)}, 58, 67},
+        {{Summon(25, 1), Spell(20, 1), Friend(43, 1)}, 44, 69},
+        {{Summon(27, 1), Spell(19, 1), item}, 44, 69},
+        {{Spell(18, 1), Summon(30, 1), a1}, 31, 71},
+        {{Summon(25, 1), a1, a2}, 35, 72},
+        {{Summon(27, 1), a1, a2}, 50, 73},
+        {{Summon(31, 1), Spell(23, 1), a1}, 56, 74},
+        {{Spell(24, 1), Spell(18, 1), Spell(20, 1)}, 30, 75},
+        {{Spell(24, 1), Spell(19, 1), Spell(20, 1)}, 33, 76},
+        {{Spell(22, 1), Spell(23, 1), Spell(20, 1)}, 40, 78},
+        {{Spell(24, 1), Spell(22, 1), Summon(25, 1)}, 36, 79},
+        {{Spell(22, 1), Summon(25, 1), Spell(20, 1)}, 37, 80},
+        {{Spell(18, 1), Spell(19, 1), Friend(44, 1)}, 45, 81},
+        {{Spell(23, 1), Spell(24, 1), item}, 45, 81},
+        {{Weapon(1, 3), Weapon(2, 4), Weapon(3, 5)}, 1, 46},
+        {{Weapon(1, 6), Weapon(2, 7), Weapon(3, 8)}, 5, 5},
+        {{Weapon(1, 1), Weapon(1, 2), Weapon(2, 3)}, 6, 47},
+        {{Weapon(1, 9), Weapon(1, 9), Weapon(2, 8)}, 4, 6},
+        {{Weapon(1, 2), Weapon(1, 2), Weapon(2, 4)}, 7, 48},
+        {{Weapon(1, 9), Weapon(1, 9), Weapon(2, 9)}, 3, 52},
+        {{Friend(39, 1), Friend(40, 1), a1}, 8, 49},
+    };
+    for (const Step& st : steps) {
+        s32 move = GetStockMove(st.sleight);
+        std::string name = "step to sleight " + std::to_string(st.sleight) + " gate " + std::to_string(st.learned);
+        cases.push_back(SleightCase(name, st.cards, {st.learned}, move));
+        // Without its gate the step does not stop the chain.
+        GameStateBuilder().Apply();
+        StandaloneCardBattle b;
+        std::vector<CardDisplayWork*> cards;
+        for (const CardSpec& spec : st.cards) cards.push_back(MakeCardDisplay(spec));
+        b.SetActive(cards);
+        b.state.keldanStockActive = 1;
+        s32 out[6];
+        EXPECT_NE(ResolveActiveCardsMove(out), move) << name << " without its gate";
+    }
+    EXPECT_EQ(cases.size(), 2 * 22 + 2 * 17 + 5 + 21 + 32u);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(Sleight, DarkModeIsAOneShotTriggerOfTheReadyMark) {
