@@ -116,8 +116,12 @@ void ApplyCardValueEffect(CardDisplayWork* card, s32 effect, u8 popupMax) {
         if (card->value > 0) card->value--;
         card->valueModified = 1;
     } else if (effect == UC_EFFECT_VALUE_UP) {
-        if (card->value <= popupMax && !TaskCreate(&gCardBattleState->tasks, &gTaskDescNumberPlus, &card->cardDef))
+        static u8 sLoggedPopup;
+        if (card->value <= popupMax && !TaskCreate(&gCardBattleState->tasks, &gTaskDescNumberPlus, &card->cardDef) &&
+            !sLoggedPopup) {
+            sLoggedPopup = 1;
             PortLog("card: could not create the value popup");
+        }
         card->value = card->value >= CARD_VALUE_MAX - 1 ? CARD_VALUE_MAX : u8(card->value + 1);
         card->valueModified = 1;
     }
