@@ -37,8 +37,6 @@ void RequestBossCardClose();
 extern const TaskDesc gTaskDescNumberPlus;       // argument: &display->cardDef
 extern const TaskDesc gTaskDescStockNameKeldan;
 extern const TaskDesc gTaskDescRELOAD;           // argument: ReloadArgs
-// The count an enemy-card effect starts with (its effect definition's).
-u16 GetUcEffectStartCount(s32 effect);
 // The stock-value digit shows the side's stockValue.
 void ShowKeldanStockValue(CardBattleWork* work);
 // A stocked display's states: on its way to its stock slot, holding there.

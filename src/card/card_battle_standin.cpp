@@ -191,8 +191,6 @@ WEAK extern const TaskDesc gTaskDescCardBattleDorran = {"task_cardbattle_dorran"
 WEAK extern const TaskDesc gTaskDescNumberPlus = {"NumberPlus", nullptr, StandInEnds, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescStockNameKeldan = {"StockNameKeldan", nullptr, StandInEnds, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescRELOAD = {"RELOAD", nullptr, StandInEnds, nullptr, nullptr, 0};
-// PLACEHOLDER: every effect lasts 3 until the effect definitions land.
-WEAK u16 GetUcEffectStartCount(s32 effect) { return effect > 0 ? 3 : 0; }
 WEAK void ShowKeldanStockValue(CardBattleWork*) {}
 
 // ---- Enemy cards, sleights, gimmick cards, prizes ------------------------------------

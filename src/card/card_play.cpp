@@ -15,6 +15,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "uc_effect_defs.h"
 
 #define PLAY_PRIORITY 50
 #define MOVE_CURE_1 22  // the first-grade cure spell
@@ -103,6 +104,10 @@ void ApplyKeldanUcEffect(CardBattleWork* work) {
         }
     }
     if (duel && w->ucEffect == UC_EFFECT_DOUBLE_SLEIGHT) work->reloadCounts[0] = work->reloadCounts[1] = 2;
+}
+
+u16 GetUcEffectStartCount(s32 effect) {
+    return effect >= 0 && effect < UC_EFFECT_DEF_COUNT ? gUcEffectDefs[effect].count : 0;
 }
 
 void DrawRandomKeldanUcEffect(CardBattleWork* work) {

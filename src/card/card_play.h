@@ -64,6 +64,8 @@ void ApplyCardValueEffect(CardDisplayWork* card, s32 effect, u8 popupMax);
 bool IsPlayProtectedFromKeldan();
 // The player's break: the dark points the difference feeds.
 void AddKeldanBreakDarkPoints();
+// The count an effect starts with, from its definition (0 past the table).
+u16 GetUcEffectStartCount(s32 effect);
 // The effect 37 draw: a new random effect made the side's own.
 void DrawRandomKeldanUcEffect(CardBattleWork* work);
 // The effect-40 reload when only the reload card is left; `dealFlag` also
