@@ -47,13 +47,18 @@ TEST_F(CardReload, AChargedReloadDealsTheListLastCardFirst) {
     ChargeSelected();
     SoundRecorder sounds;
     std::vector<s32> dealt;
+    gCardBattleState->keldanReloadGauge = 9;
     f.battle.Step();
     EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_RELOAD_DEAL);
     EXPECT_EQ(f.side->reloadCounts[0], 1);
+    EXPECT_EQ(gCardBattleState->keldanReloadCounter, 1);
+    EXPECT_EQ(gCardBattleState->keldanReloadGauge, 0u);
+    RequestKeldanNextCard();  // waits while the deal runs, then is dropped
     for (int i = 0; i < 100 && (gBtlWork->flags & BTL_FLAG_RELOAD_DEAL); i++) {
         if (dealt.empty() || dealt.back() != f.Selected()) dealt.push_back(f.Selected());
         f.battle.Step();
     }
+    EXPECT_EQ(sKeldanCardRequest, CARD_REQUEST_NONE);
     EXPECT_EQ(dealt, (std::vector<s32>{3, 2, 1, 0})) << "the reload card first, the first card last";
     EXPECT_TRUE(Played(sounds, 145));
     EXPECT_EQ(f.side->cardsLeft[0], 4);
@@ -63,9 +68,20 @@ TEST_F(CardReload, AChargedReloadDealsTheListLastCardFirst) {
     EXPECT_EQ(ring.at[2], 1);
     EXPECT_EQ(ring.at[0], 3);
     for (s16 i = 0; i < 3; i++) EXPECT_FALSE(f.Slot(i).used) << i;
-    // Requests wait while the deal runs and are dropped when it ends; now they work again.
     f.Post(RequestKeldanNextCard, 6);
-    EXPECT_EQ(f.Selected(), 1);
+    EXPECT_EQ(f.Selected(), 1) << "requests are handled again";
+}
+
+TEST_F(CardReload, ClosingTheCardsDuringADealClosesThem) {
+    ASSERT_TRUE(f.Fight({0x0003, 0x0004, 0x0005}));
+    PlayAll();
+    ChargeSelected();
+    f.battle.Step(3);
+    ASSERT_TRUE(gBtlWork->flags & BTL_FLAG_RELOAD_DEAL);
+    f.Post(RequestCloseCards);
+    EXPECT_EQ(gCardBattleState->cardsOpen, 0);
+    EXPECT_TRUE(f.side->cardsClosed);
+    EXPECT_EQ(sKeldanCardRequest, CARD_REQUEST_CLOSE_CARDS) << "the code stays in its slot";
 }
 
 TEST_F(CardReload, AQuickReloadRebuildsTheRingInTheSameFrame) {
