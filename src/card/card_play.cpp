@@ -8,7 +8,6 @@
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "card/card_battle_neighbours.h"
-#include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"
@@ -19,9 +18,6 @@
 
 #define PLAY_PRIORITY 50
 #define MOVE_CURE_1 22  // the first-grade cure spell
-#define RELOAD_FADE_MODE 2
-#define RELOAD_FADE_AMOUNT 16
-#define RELOAD_FADE_FRAMES 20
 
 // The effects a side can draw under effect 37.
 static constexpr u8 gRandomUcEffects[UC_RANDOM_EFFECT_COUNT] = {
@@ -195,7 +191,7 @@ void ApplyJestgiantToKeldanCard() {
     CountDownOpponentUcEffect();
 }
 
-static void Trace(const char* what, s32 value) {
+void TraceCardRule(const char* what, s32 value) {
     if (PortHarnessTraceBattle()) PortLog("trace: frame %u card %s %d", unsigned(gFrameCounter), what, int(value));
 }
 
@@ -232,7 +228,7 @@ void TryKeldanCardBreak() {
         w->flags &= ~(BTL_FLAG_CARD_ACTIVE | BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_PLAY_START);
         m4aSongNumStart(CARD_SOUND_TIE);
         Enter(p);
-        Trace("tie", 0);
+        TraceCardRule("tie", 0);
         return;
     }
     w->breakDifference = s8(v > 0 ? (v - a < CARD_VALUE_MAX ? v - a : CARD_VALUE_MAX)
@@ -247,7 +243,7 @@ void TryKeldanCardBreak() {
     }
     Enter(p);
     AddKeldanBreakDarkPoints();
-    Trace("break", w->breakDifference);
+    TraceCardRule("break", w->breakDifference);
 }
 
 // ---- Playing ---------------------------------------------------------------------
@@ -263,7 +259,7 @@ void ReloadKeldanIfOnlyReloadCard(CardBattleWork* work, u8 li, bool dealFlag) {
     work->cardsLeft[CARD_LIST_MAIN] = 0;
     work->reloadPending[CARD_LIST_MAIN] = 1;
     m4aSongNumStart(CARD_SOUND_RELOAD);
-    if (FadeGetAmount() == 0) FadeFromAmount(RELOAD_FADE_MODE, RELOAD_FADE_AMOUNT, RELOAD_FADE_FRAMES);
+    StartReloadFade();
 }
 
 // A played card leaves the list for the battle when it is an item used in
@@ -296,7 +292,7 @@ void UseKeldanCard(CardBattleWork* work) {
         p->flags |= CARD_DISP_FLAG_IN_PLAY;
         w->keldanOwnsPlay = 1;
         w->flags |= BTL_FLAG_PLAYER_CARD_BUSY | BTL_FLAG_CARD_PLAY_START | BTL_FLAG_CARD_ACTIVE;
-        Trace("play value", p->value);
+        TraceCardRule("play value", p->value);
     }
     work->cardsLeft[li]--;
     RemovePlayedSlot(work, p);
@@ -335,7 +331,7 @@ void UseKeldanUmbralsCard(CardBattleWork* work) {
     s->keldanUcEffect = u16(e->cardDef->move);
     ApplyKeldanUcEffect(work);
     if (replaced) s->keldanUcEffectReplaced = 1;
-    Trace("enemy card effect", s->keldanUcEffect);
+    TraceCardRule("enemy card effect", s->keldanUcEffect);
     if (work->stockValue != 0) {
         ShowKeldanStockValue(work);
         work->xSteps = 8;

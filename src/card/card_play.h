@@ -72,6 +72,8 @@ void DrawRandomKeldanUcEffect(CardBattleWork* work);
 // marks the battle's reload deal.
 void ReloadKeldanIfOnlyReloadCard(CardBattleWork* work, u8 li, bool dealFlag);
 bool IsHumOrVsBattle();
+// The battle trace's line for what a card rule did.
+void TraceCardRule(const char* what, s32 value);
 s32 OpponentUcEffect();
 void CountDownOpponentUcEffect();
 

@@ -13,8 +13,6 @@
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"
-#include "main.h"
-#include "port/harness.h"
 #include "port/port.h"
 
 #define RELOAD_COUNT_MAX 2
@@ -36,10 +34,6 @@
 #define PICKED_GIMMICK_LAST 659
 #define PICKED_GIMMICK_FROM_END 5
 #define PICKED_FRIEND_FROM_END 14
-
-static void Trace(const char* what, s32 value) {
-    if (PortHarnessTraceBattle()) PortLog("trace: frame %u card %s %d", unsigned(gFrameCounter), what, int(value));
-}
 
 // ---- Counts and slot marks -------------------------------------------------------
 
@@ -112,7 +106,7 @@ static void ShowMainList(CardBattleWork* work) {
     gCardBattleState->keldanListIndex = CARD_LIST_MAIN;
 }
 
-static void StartReloadFade() {
+void StartReloadFade() {
     if (FadeGetAmount() == 0) FadeFromAmount(RELOAD_FADE_MODE, RELOAD_FADE_AMOUNT, RELOAD_FADE_FRAMES);
 }
 
@@ -130,7 +124,7 @@ u8 StartKeldanChargedReload(CardBattleWork* work) {
         work->cursors[CARD_LIST_MAIN] = 0;
         CreateKeldanCardRing(work, CARD_LIST_MAIN);
         TickKeldanUcEffectOnReload();
-        Trace("quick reload", work->reloadCounts[li]);
+        TraceCardRule("quick reload", work->reloadCounts[li]);
         return 1;
     }
     gBtlWork->flags |= BTL_FLAG_RELOAD_DEAL;
@@ -143,7 +137,7 @@ u8 StartKeldanChargedReload(CardBattleWork* work) {
     work->reloadPending[li] = 1;
     sKeldanSelectedCard = nullptr;
     sKeldanCardRequest = CARD_REQUEST_NONE;
-    Trace("reload", work->reloadCounts[li]);
+    TraceCardRule("reload", work->reloadCounts[li]);
     return 0;
 }
 
@@ -161,7 +155,7 @@ void CheckKeldanAutoReload(CardBattleWork* work) {
         if (body->hp >= AUTO_RELOAD_HP_MIN) body->hp = s16(body->hp - AUTO_RELOAD_HP_COST);
     gBtlWork->flags |= BTL_FLAG_RELOAD_DEAL;
     ApplyReloadCountRule(work);
-    Trace("auto reload", work->reloadCounts[li]);
+    TraceCardRule("auto reload", work->reloadCounts[li]);
 }
 
 // ---- The deal --------------------------------------------------------------------
@@ -208,7 +202,7 @@ u8 BeginKeldanReloadDeal(CardBattleWork* work, Task* task) {
         if (!TaskCreate(&work->tasks, &gTaskDescRELOAD, &args)) PortLog("card: could not create the reload banner");
     }
     SetTaskUpdate(task, UpdateKeldanReloadDeal);
-    Trace("reload deal list", li);
+    TraceCardRule("reload deal list", li);
     return 1;
 }
 
@@ -230,7 +224,7 @@ static void EndDeal(CardBattleWork* work, u8 li, Task* task) {
     m4aSongNumStop(CARD_SOUND_DEAL);
     sKeldanCardRequest = CARD_REQUEST_NONE;
     SetTaskUpdate(task, cardbattleKeldan_1);
-    Trace("reload dealt", work->dealtCount);
+    TraceCardRule("reload dealt", work->dealtCount);
 }
 
 u8 UpdateKeldanReloadDeal(void* w, Task* task) {
@@ -367,7 +361,7 @@ static void ReloadMainListNow(CardBattleWork* work) {
 
 void HandleKeldanItemRequest(CardBattleWork* work, u32 code) {
     if (!gCardBattleState) return;
-    Trace("item request", s32(code));
+    TraceCardRule("item request", s32(code));
     if (code >= CARD_REQUEST_KING_RELOAD_0 && code <= CARD_REQUEST_KING_RELOAD_2) {
         RemoveKeldanCardDisplays(work);
         if (work->listIndex == CARD_LIST_ENEMY) ShowMainList(work);

@@ -9,6 +9,8 @@ void IncrementReloadCount(CardBattleWork* work);
 void ResetKeldanReloadGauge();
 void ResetCardSlotsForReload(CardBattleWork* work, u8 list);
 void ClearUsedCardSlots(CardBattleWork* work, u8 list);
+// The flash of an immediate reload, unless a fade is running.
+void StartReloadFade();
 
 // The charged reload card starts its reload; 1 when the quick-reload effect
 // rebuilt the ring at once (the request dispatch then runs as usual).

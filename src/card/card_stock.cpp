@@ -9,8 +9,6 @@
 #include "card/card_sleight.h"
 #include "game_state.h"
 #include "lib/m4a.h"
-#include "main.h"
-#include "port/harness.h"
 #include "port/port.h"
 
 #define STOCK_PRIORITY_BASE 38
@@ -22,10 +20,6 @@
 #define STOCK_SLEIGHT_TAKE_CARDS 52
 
 static void Refuse() { m4aSongNumStart(CARD_SOUND_REFUSE); }
-
-static void Trace(const char* what, s32 value) {
-    if (PortHarnessTraceBattle()) PortLog("trace: frame %u card %s %d", unsigned(gFrameCounter), what, int(value));
-}
 
 static bool IsItemCard(const CardDisplayWork* d) { return d->cardDef && (d->cardDef->flags & CARD_DEF_FLAG_ITEM); }
 
@@ -85,7 +79,7 @@ void StockKeldanCard(CardBattleWork* work) {
     work->cardsLeft[li]--;
     if (s->cardDef && (s->cardDef->flags & CARD_DEF_FLAG_FRIEND) && s->args.slot) s->args.slot->removed = 1;
     if (gBtlWork->ucEffect == UC_EFFECT_RANDOM) DrawRandomKeldanUcEffect(work);
-    Trace("stock value", work->stockValue);
+    TraceCardRule("stock value", work->stockValue);
     AdvanceKeldanRingAfterPlay(work, li);
     ReloadKeldanIfOnlyReloadCard(work, li, false);
 }
@@ -146,7 +140,7 @@ void TryKeldanStockBreak(CardBattleWork* work) {
         w->flags &= ~(BTL_FLAG_CARD_ACTIVE | BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_PLAY_START);
         s->keldanStockActive = 0;
         w->keldanOwnsPlay = 1;
-        Trace("stock tie", 0);
+        TraceCardRule("stock tie", 0);
         return;
     }
     w->breakDifference = s8(v > 0 ? (v - a < CARD_VALUE_MAX ? v - a : CARD_VALUE_MAX)
@@ -157,7 +151,7 @@ void TryKeldanStockBreak(CardBattleWork* work) {
     ApplyJestgiantToKeldanStock(work);
     EnterStock(work, CARD_DISP_FLAG_IN_PLAY);
     m4aSongNumStart(CARD_SOUND_BREAK);
-    Trace("stock break", w->breakDifference);
+    TraceCardRule("stock break", w->breakDifference);
     StockKeys keys;
     for (s32& k : keys.keys) k = -1;
     u8 flag = 1;
@@ -190,7 +184,7 @@ void UseKeldanStock(CardBattleWork* work) {
         for (u8 i = 0; i < n; i++)
             if (CardDisplayWork* d = work->stock[i]) d->priority = u8(STOCK_PLAY_PRIORITY + STOCK_PRIORITY_STEP * i);
         w->flags |= BTL_FLAG_PLAYER_CARD_BUSY | BTL_FLAG_CARD_PLAY_START | BTL_FLAG_CARD_ACTIVE;
-        Trace("stock play value", s->activeValue);
+        TraceCardRule("stock play value", s->activeValue);
     }
     // The first stocked card is lost for the battle (an attack or magic card
     // stays under effect 15); item cards always go.
@@ -236,7 +230,7 @@ static void NameStock(CardBattleWork* work, u16 sleight) {
             PortLog("card: could not create the sleight name");
         s->keldanStockNameShown = 1;
     }
-    Trace("stock name", sleight);
+    TraceCardRule("stock name", sleight);
 }
 
 void UpdateKeldanStockName(CardBattleWork* work) {
@@ -336,5 +330,5 @@ void UnstockKeldanCards(CardBattleWork* work) {
         CreateREVCOUNTTask(&work->tasks, &work->listIndex, &work->cardsLeft[CARD_LIST_MAIN],
                            &work->revCountShown[CARD_LIST_MAIN], CARD_SIDE_KELDAN);
     m4aSongNumStart(CARD_SOUND_RELOAD);
-    Trace("unstock", n);
+    TraceCardRule("unstock", n);
 }
