@@ -34,7 +34,7 @@ TEST_F(CardPlay, BreakTieAndSpentAgainstThePlayInForce) {
     struct Case {
         std::string name;
         u8 value;             // the played card (attack, kind 0)
-        CardSpec active;      // the other side's card in play
+        TestCard active;      // the other side's card in play
         s32 effect = 0;       // the player's effect in force
         u32 battle = 0;       // 157: a humanoid battle
         s32 opponentEffect = 0;
@@ -43,8 +43,8 @@ TEST_F(CardPlay, BreakTieAndSpentAgainstThePlayInForce) {
         s8 difference = 0;
         s16 valueAfter = 0;   // the value in play after a break or tie
     };
-    const CardSpec item = Item(33, 4), friendCard = Friend(41, 4);
-    CardSpec cure = Spell(21, 1);
+    const TestCard item = Item(33, 4), friendCard = Friend(41, 4);
+    TestCard cure = Spell(21, 1);
     cure.move = 22;
     const Case cases[] = {
         {"0 against 0 ties", 0, Weapon(1, 0), 0, 0, 0, false, TIE, 0, 0},
@@ -200,7 +200,7 @@ TEST_F(CardPlay, AnEnemyCardGrantsItsEffectAndLeavesTheBattle) {
     f.Post(RequestSwitchKeldanCardList, 2);
     f.Settle();
     ASSERT_EQ(f.side->listIndex, CARD_LIST_ENEMY);
-    CardSpec effect21 = {60, CARD_CATEGORY_ENEMY, 0, 451, 21, 0};
+    TestCard effect21 = {60, CARD_CATEGORY_ENEMY, 0, 451, 21, 0};
     sKeldanSelectedCard->cardDef = MakeCardDef(effect21);
     {
         SoundRecorder sounds;

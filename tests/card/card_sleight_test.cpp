@@ -21,14 +21,14 @@ constexpr s32 kFirePair = s32(0x8002ACABu);
 constexpr s32 kAeroPair = s32(0x80039CE7u);
 constexpr u8 kUnchanged = 77;  // stockMoveCount before the resolve
 
-CardSpec Fire(u8 v = 1) { return Spell(18, v); }
-CardSpec Blizzard(u8 v = 1) { return Spell(19, v); }
-CardSpec Stop(u8 v = 1) { return Spell(23, v); }
-CardSpec Aero(u8 v = 1) { return Spell(24, v); }
+TestCard Fire(u8 v = 1) { return Spell(18, v); }
+TestCard Blizzard(u8 v = 1) { return Spell(19, v); }
+TestCard Stop(u8 v = 1) { return Spell(23, v); }
+TestCard Aero(u8 v = 1) { return Spell(24, v); }
 
 struct Case {
     std::string name;
-    std::vector<CardSpec> cards;  // in stocking order; the value sum is theirs
+    std::vector<TestCard> cards;  // in stocking order; the value sum is theirs
     std::vector<u32> learned;
     s32 expected;
     std::array<s32, 6> slots;
@@ -50,7 +50,7 @@ void Check(const Case& c) {
     for (u32 l : c.learned) LearnStock(l);
     StandaloneCardBattle b(true);
     std::vector<CardDisplayWork*> cards;
-    for (const CardSpec& spec : c.cards) cards.push_back(MakeCardDisplay(spec));
+    for (const TestCard& t : c.cards) cards.push_back(MakeCardDisplay(t));
     b.SetActive(cards);
     b.state.keldanStockActive = c.stock;
     b.state.stockMoveCount = kUnchanged;
@@ -140,7 +140,7 @@ TEST(Sleight, ResolveActiveCardsMoveByTable) {
 }
 
 // The card carrying a catalog number of the spell, friend and summon rows.
-CardSpec CardOfCatalog(u16 c) {
+TestCard CardOfCatalog(u16 c) {
     if (c >= 171 && c <= 231) return Spell(u16(18 + (c - 171) / 10), 1);
     if (c == 241 || c == 251) return Friend(u16(39 + (c - 241) / 10), 1);
     if (c >= 261 && c <= 321) return Summon(u16(25 + (c - 261) / 10), 1);
@@ -148,14 +148,14 @@ CardSpec CardOfCatalog(u16 c) {
     return Friend(46, 1);  // 671
 }
 
-std::array<s32, 6> MovesOf(const std::vector<CardSpec>& cards) {
+std::array<s32, 6> MovesOf(const std::vector<TestCard>& cards) {
     std::array<s32, 6> m = {N, N, N, N, N, N};
     for (size_t i = 0; i < cards.size(); i++) m[i] = cards[i].move;
     return m;
 }
 
 // A sleight played as one move: the slots keep the cards' moves.
-Case SleightCase(std::string name, std::vector<CardSpec> cards, std::vector<u32> learned, s32 move) {
+Case SleightCase(std::string name, std::vector<TestCard> cards, std::vector<u32> learned, s32 move) {
     Case c = {std::move(name), std::move(cards), std::move(learned), move, {}, kUnchanged};
     c.slots = MovesOf(c.cards);
     return c;
@@ -175,18 +175,18 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
     };
     std::vector<Case> cases;
     // The lookup names the sleight; the resolver plays its move.
-    auto expectName = [](const std::vector<CardSpec>& specs, u16 sleight) {
+    auto expectName = [](const std::vector<TestCard>& cardsIn, u16 sleight) {
         GameStateBuilder().Apply();
         StandaloneCardBattle b;
         CardDisplayWork* cards[3] = {};
-        for (size_t i = 0; i < specs.size(); i++) cards[i] = MakeCardDisplay(specs[i]);
+        for (size_t i = 0; i < cardsIn.size(); i++) cards[i] = MakeCardDisplay(cardsIn[i]);
         StockKeys keys;
         u8 flag = 1;
-        EXPECT_EQ(LookupStockName(cards, u8(specs.size()), u8(specs.size()), &keys, &flag), sleight)
-            << "catalog " << specs[0].catalogNumber << " x" << specs.size();
+        EXPECT_EQ(LookupStockName(cards, u8(cardsIn.size()), u8(cardsIn.size()), &keys, &flag), sleight)
+            << "catalog " << cardsIn[0].catalogNumber << " x" << cardsIn.size();
     };
     for (const SameCard& r : sameCards) {
-        CardSpec card = CardOfCatalog(r.catalog);
+        TestCard card = CardOfCatalog(r.catalog);
         expectName({card, card}, r.pair);
         expectName({card, card, card}, r.triple);
         std::string at = std::to_string(r.catalog);
@@ -199,7 +199,7 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
         cases.push_back(SleightCase(at + ", sum 12", {Weapon(kind, 4), Weapon(kind, 4), Weapon(kind, 4)}, {0}, 105));
         cases.push_back(SleightCase(at + ", sum 21", {Weapon(kind, 7), Weapon(kind, 7), Weapon(kind, 7)}, {2}, 106));
     }
-    const CardSpec cure = Spell(21, 1), gravity = Spell(22, 1);
+    const TestCard cure = Spell(21, 1), gravity = Spell(22, 1);
     cases.push_back(SleightCase("311+171+171", {Summon(30, 1), Fire(), Fire()}, {32}, 70 + 55));
     cases.push_back(SleightCase("181+171+231", {Blizzard(), Fire(), Aero()}, {34}, 65 + 55));
     cases.push_back(SleightCase("201+211+231", {cure, gravity, Aero()}, {43}, 77 + 55));
@@ -226,11 +226,11 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
                                     {BossCard(r.a, 36), BossCard(r.b, 37), BossCard(r.c, 38)}, {}, Key3(r.a, r.b, r.c)));
     // The chain: each step's cards, its learned gate and its sleight.
     struct Step {
-        std::vector<CardSpec> cards;
+        std::vector<TestCard> cards;
         u32 learned;
         s32 sleight;
     };
-    const CardSpec a1 = Weapon(1, 5), a2 = Weapon(2, 5), item = Item(33, 1);
+    const TestCard a1 = Weapon(1, 5), a2 = Weapon(2, 5), item = Item(33, 1);
     const Step steps[] = {
         {{Summon(25, 1), Summon(26, 1), Friend(43, 1)}, 42, 55},
         {{Summon(25, 1), Summon(30, 1), item}, 42, 55},
@@ -273,7 +273,7 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
         GameStateBuilder().Apply();
         StandaloneCardBattle b;
         std::vector<CardDisplayWork*> cards;
-        for (const CardSpec& spec : st.cards) cards.push_back(MakeCardDisplay(spec));
+        for (const TestCard& t : st.cards) cards.push_back(MakeCardDisplay(t));
         b.SetActive(cards);
         b.state.keldanStockActive = 1;
         s32 out[6];

@@ -12,7 +12,7 @@ static CardBattleState sState;
 
 void ResetCardFixtures() { sDefCount = sDisplayCount = 0; }
 
-const CardDef* MakeCardDef(const CardSpec& s) {
+const CardDef* MakeCardDef(const TestCard& s) {
     CardDef& d = sDefs[sDefCount++ % FIXTURE_CARDS];
     d = CardDef{};
     d.kind = s.kind;
@@ -33,26 +33,26 @@ CardDisplayWork* MakeCardDisplay(const CardDef* def, u8 value) {
     return &w;
 }
 
-CardDisplayWork* MakeCardDisplay(const CardSpec& spec) { return MakeCardDisplay(MakeCardDef(spec), spec.value); }
+CardDisplayWork* MakeCardDisplay(const TestCard& t) { return MakeCardDisplay(MakeCardDef(t), t.value); }
 
-CardSpec Weapon(u16 kind, u8 value) { return {kind, CARD_CATEGORY_ATTACK, 0, u16(kind * 10 + 1), kind, value}; }
-CardSpec Spell(u16 kind, u8 value) {
+TestCard Weapon(u16 kind, u8 value) { return {kind, CARD_CATEGORY_ATTACK, 0, u16(kind * 10 + 1), kind, value}; }
+TestCard Spell(u16 kind, u8 value) {
     return {kind, CARD_CATEGORY_MAGIC, 0, u16(171 + (kind - 18) * 10), s32(kind + 1), value};
 }
-CardSpec Summon(u16 kind, u8 value) {
+TestCard Summon(u16 kind, u8 value) {
     return {kind, CARD_CATEGORY_MAGIC, CARD_DEF_FLAG_SUMMON, u16(261 + (kind - 25) * 10), s32(kind + 4), value};
 }
-CardSpec Friend(u16 kind, u8 value) {
+TestCard Friend(u16 kind, u8 value) {
     static constexpr u16 kCatalog[] = {241, 251, 331, 341, 351, 361, 371, 671};
     static constexpr s32 kMove[] = {27, 28, 40, 41, 42, 43, 44, 45};
     return {kind, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_ITEM | CARD_DEF_FLAG_FRIEND, kCatalog[kind - 39], kMove[kind - 39],
             value};
 }
-CardSpec Item(u16 kind, u8 value) {
+TestCard Item(u16 kind, u8 value) {
     return {kind, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_ITEM, u16(381 + (kind - 32) * 10), s32(kind + 15), value};
 }
-CardSpec SecondWeapon(u8 value) { return {17, CARD_CATEGORY_ATTACK, 0, 661, 18, value}; }
-CardSpec BossCard(u16 catalogNumber, s32 move) { return {103, CARD_CATEGORY_ATTACK, 0, catalogNumber, move, 1}; }
+TestCard SecondWeapon(u8 value) { return {17, CARD_CATEGORY_ATTACK, 0, 661, 18, value}; }
+TestCard BossCard(u16 catalogNumber, s32 move) { return {103, CARD_CATEGORY_ATTACK, 0, catalogNumber, move, 1}; }
 
 StandaloneCardBattle::StandaloneCardBattle(bool withOpponent) : work(sWork), dorranWork(sDorranWork), state(sState) {
     memset(&work, 0, sizeof work);
@@ -121,12 +121,12 @@ s32 CardFight::Selected() const { return sKeldanSelectedCard ? s32(sKeldanSelect
 
 CardSlot& CardFight::Slot(s16 index, u8 list) const { return side->slots[list][index]; }
 
-CardDisplayWork* CardFight::OpponentPlays(const CardSpec& spec) {
-    CardDisplayWork* d = MakeCardDisplay(spec);
+CardDisplayWork* CardFight::OpponentPlays(const TestCard& t) {
+    CardDisplayWork* d = MakeCardDisplay(t);
     d->flags |= CARD_DISP_FLAG_IN_PLAY;
     gCardBattleState->activeCards[0] = d;
     gCardBattleState->activeCardCount = 1;
-    gCardBattleState->activeValue = spec.value;
+    gCardBattleState->activeValue = t.value;
     gBtlWork->keldanOwnsPlay = 0;
     gBtlWork->flags |= BTL_FLAG_CARD_ACTIVE;
     return d;

@@ -10,7 +10,7 @@
 #include "gba/types.h"
 
 // A catalog entry: kind, category, card flags, catalog number, move, value.
-struct CardSpec {
+struct TestCard {
     u16 kind;
     u8 category;
     u16 flags;
@@ -20,19 +20,19 @@ struct CardSpec {
 };
 // Entries and displays live in program data below 4 GiB (the records hold
 // 32-bit pointers); each call hands out the next of a fixed set.
-const CardDef* MakeCardDef(const CardSpec& spec);
-CardDisplayWork* MakeCardDisplay(const CardSpec& spec);
+const CardDef* MakeCardDef(const TestCard& t);
+CardDisplayWork* MakeCardDisplay(const TestCard& t);
 CardDisplayWork* MakeCardDisplay(const CardDef* def, u8 value);
 void ResetCardFixtures();
 
 // Common cards of the fixtures (moves as the actors number them).
-CardSpec Weapon(u16 kind, u8 value);  // the player's weapon kinds 0-16
-CardSpec Spell(u16 kind, u8 value);   // kinds 18-24: fire ... aero
-CardSpec Summon(u16 kind, u8 value);  // kinds 25-31
-CardSpec Friend(u16 kind, u8 value);  // kinds 39-46
-CardSpec Item(u16 kind, u8 value);    // kinds 32-38
-CardSpec SecondWeapon(u8 value);      // kind 17
-CardSpec BossCard(u16 catalogNumber, s32 move);
+TestCard Weapon(u16 kind, u8 value);  // the player's weapon kinds 0-16
+TestCard Spell(u16 kind, u8 value);   // kinds 18-24: fire ... aero
+TestCard Summon(u16 kind, u8 value);  // kinds 25-31
+TestCard Friend(u16 kind, u8 value);  // kinds 39-46
+TestCard Item(u16 kind, u8 value);    // kinds 32-38
+TestCard SecondWeapon(u8 value);      // kind 17
+TestCard BossCard(u16 catalogNumber, s32 move);
 
 // gBtlWork, gDorranBtlWork and gCardBattleState on fixed records, without a
 // battle; the destructor puts the pointers back to null.
@@ -65,7 +65,7 @@ struct CardFight {
     // The selected card's slot index, or -2 with none.
     s32 Selected() const;
     CardSlot& Slot(s16 index, u8 list = 0) const;
-    // The other side's play in force: a card of `spec` (its value in play).
-    CardDisplayWork* OpponentPlays(const CardSpec& spec);
+    // The other side's play in force: a card `t` (its value in play).
+    CardDisplayWork* OpponentPlays(const TestCard& t);
     void End();
 };
