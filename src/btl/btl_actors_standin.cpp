@@ -37,6 +37,11 @@ static u8 ActorUpdate(void* work, Task*) {
     // A card action lasts the frame it starts in: there are no moves yet.
     if (UpdateBtlObjReaction(body) != BTL_REACTION_CARD_ACTION)
         body->flags &= ~(BTLOBJ_FLAG_IN_CARD_ACTION | BTLOBJ_FLAG_HIT_LOCKED);
+    // Standing ready: holding the use button may charge the reload card.
+    if (body->flags & BTLOBJ_FLAG_IN_CARD_ACTION)
+        gBtlWork->flags &= ~BTL_FLAG_RELOAD_READY;
+    else
+        gBtlWork->flags |= BTL_FLAG_RELOAD_READY;
     ColliderSetPosition(&body->collider, body->x, body->y, body->z);
     BtlMapFollowPosition(body->x, body->y, body->z);
     return 1;

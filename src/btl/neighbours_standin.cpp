@@ -6,9 +6,8 @@
 
 #define WEAK __attribute__((weak))
 
-// Card battle: no friend-card pickups and no stocked plays yet.
+// Card battle: no friend-card pickups yet.
 WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
-WEAK u8 GetStockMoveCount() { return 0; }
 
 // Field: no floor story and no field object list yet.
 WEAK void AdvanceFloorStory() {}

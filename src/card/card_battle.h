@@ -96,6 +96,14 @@ struct CardDisplayArgs {
 };
 static_assert(sizeof(CardDisplayArgs) == 16);
 
+// The RELOAD banner's argument.
+struct ReloadArgs {
+    u8 listIndex;
+    u8 side;  // 1 or 2
+    GbaPtr<u8> state;  // the side's reloadShown, cleared when the banner ends
+};
+static_assert(sizeof(ReloadArgs) == 8);
+
 // One card on screen. Angles: 65536 a full turn.
 struct CardDisplayWork {
     GbaPtr<ObjTiles> tiles, tiles2, tiles3, tiles4, tiles5;
@@ -208,7 +216,10 @@ static_assert(offsetof(CardBattleState, tasks) == 116);
 static_assert(sizeof(CardBattleState) == 228);
 
 enum StockId : u16 {
+    STOCK_LAST_SLEIGHT = 105,
     STOCK_NONE = 106,
+    STOCK_MULTIPLE = 107,
+    STOCK_DARK_MODE = 108,
 };
 #define MOVE_STOCK_SEQUENCE 145
 
@@ -256,5 +267,13 @@ void CloseKeldanCards(CardBattleWork* work);
 void AdvanceKeldanRingAfterPlay(CardBattleWork* work, u8 list);
 void RemoveKeldanCardDisplays(CardBattleWork* work);
 void RemoveIdleKeldanCardDisplays(CardBattleWork* work);
+// Ring pieces for the reload deal: a slot's display, placed at or moving to a
+// ring position (0 previous, 1 selected, 2 next, 3 back), the live display at
+// a position, and the no-card display as the selected card.
+CardDisplayWork* CreateKeldanSlotDisplay(CardBattleWork* work, u8 list, CardSlot* slot, s16 index);
+void PlaceKeldanDisplay(CardDisplayWork* d, s8 position);
+void MoveKeldanDisplay(CardDisplayWork* d, s8 position, u16 frames);
+CardDisplayWork* FindKeldanDisplayAt(CardBattleWork* work, u8 list, s8 position);
+void ShowKeldanNoCard(CardBattleWork* work, u8 list);
 // A display task that ends forgets itself as the selected card.
 void ForgetCardDisplay(CardDisplayWork* display);

@@ -30,29 +30,22 @@ void ResetBossCardValue();
 void RequestBossCardOpen();
 void RequestBossCardClose();
 
-// Playing, breaking, stocking.
-void UseKeldanCard(CardBattleWork* work);
-void UseKeldanUmbralsCard(CardBattleWork* work);
-void UseKeldanGimmickCard(CardBattleWork* work);
-void StockKeldanCard(CardBattleWork* work);
-void UseKeldanStock(CardBattleWork* work);
-void UnstockKeldanCards(CardBattleWork* work);
-void UpdateKeldanStockName(CardBattleWork* work);
-
-// Reloads, item restores and picked-up cards.
-// The charged reload card starts its reload; 1 when the quick-reload effect
-// rebuilt the ring at once.
-u8 StartKeldanChargedReload(CardBattleWork* work);
-void HandleKeldanItemRequest(CardBattleWork* work, u32 code);
-void AddPickedCardToKeldanDeck(CardBattleWork* work);
-void AddPickedGimmickCardToKeldanDeck(CardBattleWork* work);
-// Starts a pending reload deal of the list shown; 1 when it started.
-u8 BeginKeldanReloadDeal(CardBattleWork* work, Task* task);
-void CheckKeldanAutoReload(CardBattleWork* work);
+// Playing, stocking and reloading (card_play.h, card_reload.h), and what they
+// call of the displays, popups and banners.
+#include "card/card_play.h"
+#include "card/card_reload.h"
+extern const TaskDesc gTaskDescNumberPlus;       // argument: &display->cardDef
+extern const TaskDesc gTaskDescStockNameKeldan;
+extern const TaskDesc gTaskDescRELOAD;           // argument: ReloadArgs
+// The stock-value digit shows the side's stockValue.
+void ShowKeldanStockValue(CardBattleWork* work);
+// A stocked display's states: on its way to its stock slot, holding there.
+u8 KeldanStockMoveToSlot(void* work, Task* task);
+u8 KeldanStockHold(void* work, Task* task);
 
 // Enemy cards, sleights, gimmick cards and prizes (battle core side).
 void UseEnemyCard(u16 kind);
-u8 GetStockMoveCount();
+u8 GetStockMoveCount();  // card_sleight.cpp
 void CreateGimmickCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 cardId);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 extern const TaskDesc gTaskDescPremireChance;

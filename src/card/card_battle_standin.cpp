@@ -1,9 +1,10 @@
 // Stand-ins for the card battle's parts that are built later: the card
-// displays (graphics-free: they move to their ring targets, settle, and end
-// when removed or when their play is over), the counters and banners, the
-// boss card, the second card side, playing with no break rules, reloads that
-// refill at once, enemy cards, sleights, gimmick cards and prizes. Weak, so
-// each owner's definition replaces its entry; the owner deletes its section.
+// displays (graphics-free: they move to their ring targets, settle, go to
+// their stock slot, charge the reload card while the use button is held, and
+// end when removed or when their play is over), the
+// value popup, banners and counters, the stock-value digit, the boss card,
+// the second card side, enemy cards, gimmick cards and prizes. Weak, so each
+// owner's definition replaces its entry; the owner deletes its section.
 #include <cstdint>
 
 #include "btl/btl_work.h"
@@ -15,6 +16,7 @@
 #define WEAK __attribute__((weak))
 
 static u8 StandInStays(void*, Task*) { return 1; }
+static u8 StandInEnds(void*, Task*) { return 0; }
 
 // ---- Graphics --------------------------------------------------------------------
 
@@ -33,7 +35,7 @@ static void DisplayInit(void* w, const void* arg) {
     d->args = *static_cast<const CardDisplayArgs*>(arg);
     const CardSlot* slot = d->args.slot;
     if (slot && d->args.index != 0xFFFF) {
-        if (slot->cardId == CARD_ID_RELOAD) d->flags |= CARD_DISP_FLAG_RELOAD_CARD;
+        if (slot->cardId == CARD_ID_RELOAD) d->flags |= CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_RELOAD_GAUGE;
         if (const CardDef* def = GetCardDef(u16(slot->cardId)); def && slot->cardId < CARD_ID_RELOAD) {
             d->cardDef = def;
             d->value = def->value;
@@ -49,26 +51,79 @@ static void LeaveRing(CardDisplayWork* d) {
     if (d->args.pool && (d->node.flags & LIST_NODE_ACTIVE)) ListPoolRemove(&d->node, d->args.pool);
 }
 
-// A played card stays until the play is over, then lets the next play in.
+// A played card stays until the play is over, then lets the next play in; a
+// card spent without entering play, or broken, leaves at once.
 static u8 UpdatePlayed(CardDisplayWork* d) {
     LeaveRing(d);
     BtlWork* w = gBtlWork;
-    if (!w || !(w->flags & BTL_FLAG_CARD_PLAY_ENDED)) return 1;
-    w->flags &= ~(BTL_FLAG_CARD_ACTIVE | BTL_FLAG_PLAYER_CARD_BUSY);
-    if (gCardBattleState) gCardBattleState->activeCardCount = 0;
+    CardBattleState* s = gCardBattleState;
+    if (!w || !s) return 0;
+    if (!(d->flags & CARD_DISP_FLAG_IN_PLAY)) {
+        w->flags &= ~BTL_FLAG_PLAYER_CARD_BUSY;
+        return 0;
+    }
+    if (d->flags & CARD_DISP_FLAG_BROKEN) {
+        s->keldanStockActive = 0;
+        return 0;
+    }
+    if (!(w->flags & BTL_FLAG_CARD_PLAY_ENDED)) return 1;
+    if (s->activeCardCount > 0) s->activeCardCount--;
+    s->activeValue = 0;
+    if (s->activeCardCount == 0) w->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE);
+    s->keldanStockActive = 0;
+    w->flags &= ~BTL_FLAG_PLAYER_CARD_BUSY;
     return 0;
 }
 
-static u8 DisplayUpdate(void* w, Task*) {
+// A stocked card flies to its slot and holds there until it is played.
+#define STOCK_SLOT_FRAMES 8
+WEAK u8 KeldanStockHold(void* w, Task*) {
+    CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
+    if (d->command == CARD_DISP_COMMAND_PLAY) return UpdatePlayed(d);
+    return (d->flags & CARD_DISP_FLAG_REMOVE) ? 0 : 1;
+}
+WEAK u8 KeldanStockMoveToSlot(void* w, Task* task) {
+    CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
+    if (d->command == CARD_DISP_COMMAND_PLAY) return UpdatePlayed(d);
+    if (d->timer > 0) {
+        d->timer--;
+        d->flags &= ~CARD_DISP_FLAG_SETTLED;
+        return 1;
+    }
+    d->flags |= CARD_DISP_FLAG_SETTLED;
+    SetTaskUpdate(task, KeldanStockHold);
+    return 1;
+}
+
+// The reload card's gauge fills while the use button is held on it.
+#define RELOAD_CHARGE_FRAMES 30
+static void ChargeReloadGauge(CardDisplayWork* d) {
+    CardBattleState* s = gCardBattleState;
+    if (!s || d != sKeldanSelectedCard || (d->flags & CARD_DISP_FLAG_RELOAD_DONE)) return;
+    d->spinSpeed = s->keldanReloadCharging ? u8(d->spinSpeed + 1) : 0;
+    s->keldanReloadCharging = 0;  // set again each frame the button stays held
+    if (d->spinSpeed >= RELOAD_CHARGE_FRAMES) d->flags |= CARD_DISP_FLAG_RELOAD_DONE;
+}
+
+static u8 DisplayUpdate(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
     switch (d->command) {
         case CARD_DISP_COMMAND_REMOVE:
         case CARD_DISP_COMMAND_FLY_OFF:
-        case CARD_DISP_COMMAND_SLIDE_OUT: return 0;
+        case CARD_DISP_COMMAND_SLIDE_OUT:
+        case CARD_DISP_COMMAND_UMBRALS:
+        case CARD_DISP_COMMAND_GIMMICK: return 0;
         case CARD_DISP_COMMAND_PLAY: return UpdatePlayed(d);
+        case CARD_DISP_COMMAND_STOCK:
+            LeaveRing(d);
+            d->timer = STOCK_SLOT_FRAMES;
+            d->flags |= CARD_DISP_FLAG_STOCKED;
+            SetTaskUpdate(task, KeldanStockMoveToSlot);
+            return 1;
         default: break;
     }
     if (d->flags & CARD_DISP_FLAG_REMOVE) return 0;
+    if (d->flags & CARD_DISP_FLAG_RELOAD_GAUGE) ChargeReloadGauge(d);
     if (d->timer > 0) {
         ApproachValue(&d->ringAngle, d->ringAngleTarget, d->timer);
         d->timer--;
@@ -131,74 +186,16 @@ static u8 DorranSideUpdate(void*, Task*) { return !gBtlWork || gBtlWork->phase !
 WEAK extern const TaskDesc gTaskDescCardBattleDorran = {"task_cardbattle_dorran", nullptr, DorranSideUpdate,
                                                         nullptr, nullptr, 0};
 
-// ---- Playing, stocking, reloading --------------------------------------------------
+// ---- Popups, banners, the stock-value digit --------------------------------------
 
-// A plain play: the card enters play when none is in play; no break rules,
-// effects or item removals yet.
-WEAK void UseKeldanCard(CardBattleWork* work) {
-    CardDisplayWork* p = sKeldanSelectedCard;
-    BtlWork* w = gBtlWork;
-    CardBattleState* s = gCardBattleState;
-    if (!p || !s || (w->flags & BTL_FLAG_CARD_ACTIVE)) return;
-    u8 li = u8(work->listIndex);
-    s->activeCards[0] = p;
-    s->activeValue = p->value;
-    s->activeCardCount = 1;
-    p->flags |= CARD_DISP_FLAG_IN_PLAY;
-    w->keldanOwnsPlay = 1;
-    w->flags |= BTL_FLAG_PLAYER_CARD_BUSY | BTL_FLAG_CARD_PLAY_START | BTL_FLAG_CARD_ACTIVE;
-    w->flags &= ~BTL_FLAG_CARD_PLAY_ENDED;
-    work->cardsLeft[li]--;
-    work->playedCards[0] = p;
-    p->priority = 50;
-    p->command = CARD_DISP_COMMAND_PLAY;
-    if (p->args.slot) p->args.slot->used = 1;
-    p->flags &= ~(CARD_DISP_FLAG_SETTLED | CARD_DISP_FLAG_SELECTED);
-    AdvanceKeldanRingAfterPlay(work, li);
-}
-
-WEAK void UseKeldanUmbralsCard(CardBattleWork*) {}
-WEAK void UseKeldanGimmickCard(CardBattleWork*) {}
-WEAK void StockKeldanCard(CardBattleWork*) {}
-WEAK void UseKeldanStock(CardBattleWork*) {}
-WEAK void UnstockKeldanCards(CardBattleWork*) {}
-WEAK void UpdateKeldanStockName(CardBattleWork*) {}
-
-WEAK u8 StartKeldanChargedReload(CardBattleWork*) { return 0; }
-WEAK void HandleKeldanItemRequest(CardBattleWork*, u32) {}
-WEAK void AddPickedCardToKeldanDeck(CardBattleWork*) {}
-WEAK void AddPickedGimmickCardToKeldanDeck(CardBattleWork*) {}
-WEAK void CheckKeldanAutoReload(CardBattleWork*) {}
-
-// No deal yet: the list is refilled at once and its ring rebuilt.
-WEAK u8 BeginKeldanReloadDeal(CardBattleWork* work, Task*) {
-    u8 li = u8(work->listIndex);
-    CardSlot* slots = work->slots[li];
-    if (!slots) return 0;
-    s16 left = 0;
-    for (s16 i = 0; i < work->slotCounts[li]; i++) {
-        CardSlot& slot = slots[i];
-        if (slot.cardId == CARD_ID_NONE) continue;  // reserved
-        slot.used = 0;
-        if (IsCardSlotAvailable(&slot)) left++;
-    }
-    work->cardsLeft[li] = left;
-    work->reloadPending[li] = 0;
-    work->cursors[li] = 0;
-    gBtlWork->flags &= ~BTL_FLAG_RELOAD_DEAL;
-    CreateKeldanCardRing(work, li);
-    if (gCardBattleState && gCardBattleState->cardsOpen) OpenKeldanCards(work);
-    return 0;
-}
+WEAK extern const TaskDesc gTaskDescNumberPlus = {"NumberPlus", nullptr, StandInEnds, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescStockNameKeldan = {"StockNameKeldan", nullptr, StandInEnds, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescRELOAD = {"RELOAD", nullptr, StandInEnds, nullptr, nullptr, 0};
+WEAK void ShowKeldanStockValue(CardBattleWork*) {}
 
 // ---- Enemy cards, sleights, gimmick cards, prizes ------------------------------------
 
 WEAK void UseEnemyCard(u16) {}
-
-WEAK u8 GetStockMoveCount() {
-    const CardBattleState* s = gCardBattleState;
-    return s && (s->keldanStockActive || s->dorranStockActive) ? s->stockMoveCount : 0;
-}
 
 WEAK void CreateGimmickCardTask(TaskPool*, s16, s16, s16, u16) {}
 // A placeholder that stays where the boss prize card would be.
@@ -207,5 +204,4 @@ WEAK void CreateBossPrizeCardTask(TaskPool* pool, const void*) {
     TaskCreate(pool, &sTaskDescBossPrizeStandIn, nullptr);
 }
 
-static u8 StandInEnds(void*, Task*) { return 0; }
 WEAK extern const TaskDesc gTaskDescPremireChance = {"Premire Chance", nullptr, StandInEnds, nullptr, nullptr, 0};

@@ -359,3 +359,23 @@ void RemoveIdleKeldanCardDisplays(CardBattleWork* work) {
     for (ListPool& pool : work->cardDisplays) FOR_EACH_DISPLAY(d, &pool)
         if (d->command == CARD_DISP_COMMAND_NONE) d->command = CARD_DISP_COMMAND_REMOVE;
 }
+
+CardDisplayWork* CreateKeldanSlotDisplay(CardBattleWork* work, u8 list, CardSlot* slot, s16 index) {
+    return CreateSlotDisplay(work, list, slot, index);
+}
+
+void PlaceKeldanDisplay(CardDisplayWork* d, s8 position) { PlaceDisplay(d, position); }
+
+void MoveKeldanDisplay(CardDisplayWork* d, s8 position, u16 frames) { MoveDisplay(d, position, frames); }
+
+CardDisplayWork* FindKeldanDisplayAt(CardBattleWork* work, u8 list, s8 position) {
+    return DisplayAt(work, list, position);
+}
+
+void ShowKeldanNoCard(CardBattleWork* work, u8 list) {
+    CardDisplayWork* d = CreateDisplay(work, list, &gTaskDescCardNotHave, work->slots[list].get(), 0xFFFF);
+    if (!d) return;
+    PlaceDisplay(d, RING_SELECTED);
+    d->flags |= CARD_DISP_FLAG_NO_CARD;
+    Select(d);
+}

@@ -1,9 +1,10 @@
 // A whole battle with the cards, headless: the fight begins after the intro,
-// the key script turns the ring and plays a card, and the battle trace shows
-// the requests and phases.
+// the key script turns the ring and plays cards, stocks and reloads, and the
+// battle trace shows the requests, the rules' outcomes and the phases.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "btl_cart.h"
 #include "child_process.h"
@@ -32,6 +33,67 @@ TEST(BattleCardRun, AKeyScriptTurnsTheRingAndPlaysACard) {
     EXPECT_NE(log.find("battle phase 1", log.find("battle phase 2")), std::string::npos) << log;
     for (const char* bad : {"FATAL", "error", "could not", "no memory", "card:"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
+}
+
+const char* const kErrorLines[] = {"FATAL", "error", "could not", "no memory", "card:"};
+
+void ExpectNoErrorLine(const std::string& log) {
+    for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
+}
+
+ChildResult RunBattle(const TempDir& dir, const std::string& keys, int quitFrame) {
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.env["TAVRO_BATTLE"] = "0";  // the launcher's first entry; A at frame 30 starts it
+    o.env["TAVRO_TRACE_BATTLE"] = "1";
+    o.env["TAVRO_KEYS"] = keys;
+    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
+    o.timeoutSeconds = 90;
+    return RunChild(TavroPath(), o);
+}
+
+// The lines in this order in the log, each after the one before.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+        if (found != std::string::npos) at = found + line.size();
+    }
+}
+
+TEST(BattleCardRun, TheLauncherBattleTurnsTheRingAndPlaysACardForSixHundredFrames) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildResult r = RunBattle(dir, "30:A,150-151:L,170-171:R,190-191:L,210:A,0", 30 + 600);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"mode: mode_battle arg 0", "card request 6 list 0", "battle phase 1",
+                                 "card request 1 list 0", "card request 2 list 0", "card request 1 list 0",
+                                 "card request 3 list 0", "battle phase 2", "battle phase 1"});
+    ExpectNoErrorLine(r.stderrText);
+}
+
+// The launcher's debug deck: 5 7 4 5 4 3 4 5 6 7 6 5 4 3 4 5, blizzards 6 and 5,
+// cures 7 and 5, then the reload card (slot 20).
+TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::string keys = "30:A,130:A";  // play slot 0
+    for (int f = 145; f <= 185; f += 10) keys += "," + std::to_string(f) + "-" + std::to_string(f + 1) + ":R";
+    keys += ",200-201:L+R,212-213:L+R,224-225:L+R,240-241:L+R";  // stock slots 16-18, play them
+    keys += ",255:A,270-271:L";  // play slot 19, turn past the reload card
+    for (int f = 282; f <= 422; f += 10) keys += "," + std::to_string(f) + ":A";  // slots 1-15
+    keys += ",435-500:A,0";  // charge the reload card
+    ChildResult r = RunBattle(dir, keys, 720);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"card play value 5", "battle phase 2", "battle phase 1", "card stock value 6",
+                                 "card stock value 11", "card stock value 18", "card stock name 1",
+                                 "card stock play value 18", "battle phase 2", "battle phase 1",
+                                 "card play value 5", "card request 1 list 0", "card play value 7",
+                                 "card play value 5", "card reload 1", "card reload deal list 0",
+                                 "card reload dealt 20"});
+    ExpectNoErrorLine(r.stderrText);
 }
 
 }  // namespace

@@ -240,6 +240,22 @@ TEST_F(Phase, DefeatRestoresTheProgressionAndOpensTheContinueScreen) {
     }
 }
 
+TEST_F(Phase, ADefeatAndAVictoryInTheSameFrameAreADefeat) {
+    // Battle 120 hands out the boss prize card when it enters END.
+    Fight(120);
+    gBtlWork->flags |= BTL_FLAG_END_REQUESTED | BTL_FLAG_GAME_OVER;
+    Step();
+    EXPECT_EQ(gBtlWork->phase, BTL_PHASE_GAME_OVER);
+    EXPECT_FALSE(Has(battle.TaskNames(BTL_POOL_ACTORS), "task_prize_card_boss")) << "END was never entered";
+    for (int i = 0; i < 400 && !gPendingMode; i++) {
+        Step();
+        ASSERT_EQ(gBtlWork->phase, BTL_PHASE_GAME_OVER) << "frame " << frames;
+    }
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_VICTORY);
+    EXPECT_EQ(gPendingMode, &gModeContinue);
+    EXPECT_TRUE(gGameState.flags & GAME_FLAG_BATTLE_NOT_WON);
+}
+
 TEST_F(Phase, TheAimPointWandersUnderEffect19OnlyEveryThirtiethFrame) {
     Fight();
     BtlWork* w = gBtlWork;

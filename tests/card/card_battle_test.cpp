@@ -263,7 +263,8 @@ TEST_F(CardSide, TheReloadCardReloadsAtOnceOnlyInTheSecondStory) {
         Post(RequestKeldanPrevCard);
         ASSERT_TRUE(IsKeldanReloadCardSelected());
         Post(RequestKeldanCardUse);
-        // The reload starts without charging; the list is dealt again from its first card.
+        // The reload starts without charging; the list is dealt again, ending on its first card.
+        for (int i = 0; i < 120 && (gBtlWork->flags & BTL_FLAG_RELOAD_DEAL); i++) battle.Step();
         EXPECT_EQ(Selected(), dorran ? 0 : 5) << dorran;
         EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE) << "no card was played";
         battle.End();
