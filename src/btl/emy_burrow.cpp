@@ -9,6 +9,7 @@
 #include "btl/btl_form.h"
 #include "btl/btl_phase.h"
 #include "btl/emy_kind.h"
+#include "btl/emy_kinds.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
@@ -57,17 +58,7 @@ void SubTaskAnim(AnimState* anim, const AnimDef* defs, u16 index, u16 flags) {
 
 }  // namespace
 
-// The creation argument of the sub-tasks.
-struct EmySpawn {
-    s32 x, y, z;
-    s16 facingLeft;
-    u16 hitPhase;
-};
-
 // --- kind 0: the burrower ---------------------------------------------------------------
-
-enum Emy00State : u32 { EMY00_STATE_IDLE = 18, EMY00_STATE_SINK, EMY00_STATE_SUNK_MOVE, EMY00_STATE_RISE,
-                        EMY00_STATE_SPAWN, EMY00_STATE_LUNGE = 24, EMY00_STATE_JUMP_LUNGE };
 
 static void task_emy_00_0(void* work, const void* arg) {
     EmyWork* e = Emy(work);
@@ -174,16 +165,6 @@ static void task_emy_00_3(void* work) { EmyReleaseResources(Emy(work)); }
 EMY_KIND_TASK_OWN(00, gTaskDescEmy00, "task_emy_00", EmyWork);
 
 // --- kind 24: the ambusher ------------------------------------------------------------------
-
-enum Emy37State : u32 { EMY37_STATE_IDLE = 18, EMY37_STATE_SINK, EMY37_STATE_SUNK_MOVE, EMY37_STATE_RISE,
-                        EMY37_STATE_LUNGE = 24, EMY37_STATE_AMBUSH_RISE, EMY37_STATE_RISE_JUMP, EMY37_STATE_RISE_FALL,
-                        EMY37_STATE_SPAWN, EMY37_STATE_AMBUSH_LEAP, EMY37_STATE_AMBUSH_GLIDE };
-struct Emy37Work {
-    EmyWork e;
-    u8 rotation;  // sprite angle underground
-    u32 speed;    // glide speed
-    u16 angle;    // glide direction (low byte)
-};
 
 static void task_emy_37_0(void* work, const void* arg) {
     Emy37Work* w = static_cast<Emy37Work*>(work);
@@ -366,16 +347,6 @@ EMY_KIND_TASK_OWN(37, gTaskDescEmy37, "task_emy_37", Emy37Work);
 
 // --- kind 6: the magic-request bonus enemy --------------------------------------------------
 
-enum Emy07State : u32 { EMY07_STATE_IDLE = 18, EMY07_STATE_FAILED, EMY07_STATE_SATISFIED, EMY07_STATE_REQUEST_FIRE,
-                        EMY07_STATE_REQUEST_BLIZZARD, EMY07_STATE_REQUEST_THUNDER, EMY07_STATE_VANISH = 25,
-                        EMY07_STATE_WRONG_HIT };
-struct Emy07Work {
-    EmyWork e;
-    s16 successCount;
-    u8 thunderRequested;
-    u8 rewarded;
-};
-
 // A prize pickup's argument (its owner's BtlPrizeSrc layout).
 struct EmyPrizeSrc {
     s32 x, y, z;
@@ -517,38 +488,6 @@ static u8 task_emy_07_1(void* work, Task*) {
 EMY_KIND_TASK(07, gTaskDescEmy07, "task_emy_07", Emy07Work);
 
 // --- kind 11: the trap thrower and shooter ------------------------------------------------------
-
-enum Emy16State : u32 { EMY16_STATE_SHOOT = 18, EMY16_STATE_THROW_TRAP };
-struct Emy16Work {
-    EmyWork e;
-    GbaPtr<Task> pTask;  // the last shot
-    GbaPtr<Task> bTask;  // the last trap
-    TaskPool tasks;
-    u8 pTaskStarted;
-};
-
-enum Emy16bState : u32 { EMY16B_STATE_THROWN = 0, EMY16B_STATE_LANDED, EMY16B_STATE_TRIGGERED, EMY16B_STATE_FADE_OUT };
-struct Emy16bWork {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    AnimState anim;
-    s32 x, y, z;
-    u8 facingLeft;
-    s32 vz, vx;
-    u32 state;
-    s16 timer;
-    Collider collider;
-    u8 visible;
-    u8 bounced;
-};
-struct Emy16pWork {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    AnimState anim;
-    s32 x, y, z;
-    u8 facingLeft;
-    s32 vz;
-};
 
 static void SubTaskFree(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
     ReleaseObjTiles(*tiles);
@@ -766,14 +705,8 @@ EMY_KIND_TASK_OWN(16, gTaskDescEmy16, "task_emy_16", Emy16Work);
 
 // --- kind 30: the hopping summoner ---------------------------------------------------------------
 
-enum Emy82State : u32 { EMY82_STATE_JUMP_ATTACK = 18, EMY82_STATE_HEAL, EMY82_STATE_SUMMON, EMY82_STATE_IDLE,
-                        EMY82_STATE_HOP, EMY82_STATE_FALL_START, EMY82_STATE_FALL, EMY82_STATE_LAND };
 #define EMY82_SUMMON_KIND 9
 #define EMY82_SUMMON_MAX 3
-struct Emy82Work {
-    EmyWork e;
-    u16 spawnCount;
-};
 
 u8 GetEmyApproachAngle(EmyWork* work) {
     const BtlWork* b = gBtlWork;
@@ -957,35 +890,6 @@ static u8 task_emy_82_1(void* work, Task*) {
 EMY_KIND_TASK(82, gTaskDescEmy82, "task_emy_82", Emy82Work);
 
 // --- kind 31: the turret -------------------------------------------------------------------------
-
-enum Emy83State : u32 { EMY83_STATE_GROUND_STRIKE = 18, EMY83_STATE_SHOOT_WINDUP, EMY83_STATE_SHOOT,
-                        EMY83_STATE_SHOOT_END, EMY83_STATE_IDLE };
-struct Emy83Work {
-    EmyWork e;
-    GbaPtr<Task> task;  // the last spike
-    TaskPool tasks;
-    s32 targetX, targetY;
-    s16 shotCount;
-};
-
-enum Emy83bState : u32 { EMY83B_STATE_EMERGE = 0, EMY83B_STATE_STRIKE, EMY83B_STATE_RETRACT };
-struct Emy83bWork {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    AnimState anim;
-    s32 x, y, z;
-    u32 state;
-    s16 timer;
-    Collider collider;
-};
-struct Emy83sWork {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    s32 x, y, z;
-    s32 vz, vx, vy;
-    u16 hitPhase;
-    s16 frameCount;
-};
 
 static void task_emy_83_b_0(void* work, const void* arg) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);

@@ -5,6 +5,7 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/emy_kind.h"
+#include "btl/emy_kinds.h"
 #include "engine_math.h"
 #include "lib/m4a.h"
 
@@ -136,12 +137,6 @@ EMY_KIND_TASK(02, gTaskDescEmy02, "task_emy_02", EmyWork);
 
 // --- kind 3: thunder lunge or bolt -------------------------------------------------------
 
-enum Emy03State : u32 { EMY03_STATE_THUNDER_LUNGE = 18, EMY03_STATE_THUNDER };
-struct Emy03Work {
-    EmyWork e;
-    u32 targetX, targetY, targetZ;
-};
-
 static void task_emy_03_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy03Def, arg); }
 static u8 task_emy_03_1(void* work, Task*) {
     Emy03Work* w = static_cast<Emy03Work*>(work);
@@ -176,13 +171,6 @@ static u8 task_emy_03_1(void* work, Task*) {
 EMY_KIND_TASK(03, gTaskDescEmy03, "task_emy_03", Emy03Work);
 
 // --- kind 4: the healer -------------------------------------------------------------------
-
-enum Emy04State : u32 { EMY04_STATE_CURE = 18 };
-struct Emy04Work {
-    EmyWork e;
-    u8 unused;
-    s16 healCount;
-};
 
 static void task_emy_04_0(void* work, const void* arg) {
     Emy04Work* w = static_cast<Emy04Work*>(work);
@@ -247,12 +235,6 @@ EMY_KIND_TASK(04, gTaskDescEmy04, "task_emy_04", Emy04Work);
 
 // --- kind 5: the charger --------------------------------------------------------------------
 
-enum Emy06State : u32 { EMY06_STATE_HOMING_CHARGE = 18, EMY06_STATE_STRAIGHT_DASH };
-struct Emy06Work {
-    EmyWork e;
-    s32 speed;
-};
-
 static void task_emy_06_0(void* work, const void* arg) {
     FlyerInit(Emy(work), &sEmy06Def, arg);
     static_cast<Emy06Work*>(work)->speed = 0;
@@ -292,13 +274,6 @@ static u8 task_emy_06_1(void* work, Task*) {
 EMY_KIND_TASK(06, gTaskDescEmy06, "task_emy_06", Emy06Work);
 
 // --- kinds 12 and 20: own flight, dive and rising lunges ---------------------------------
-
-enum Emy18State : u32 { EMY18_STATE_DIVE_LUNGE = 18, EMY18_STATE_RISING_LUNGE, EMY18_STATE_FLY_START,
-                        EMY18_STATE_FLY_STOP, EMY18_STATE_FLY };
-struct Emy18Work {
-    EmyWork e;
-    u16 hitFrame;  // not read
-};
 
 static void NoteHit(EmyWork* e, u16* hitFrame, s16 result) {
     if (result == EMY_LUNGE_HIT) *hitFrame = u16(e->stateTimer);
@@ -345,13 +320,6 @@ static u8 task_emy_18_1(void* work, Task*) {
 }
 EMY_KIND_TASK(18, gTaskDescEmy18, "task_emy_18", Emy18Work);
 
-enum Emy28State : u32 { EMY28_STATE_RISING_LUNGE = 18, EMY28_STATE_DIVE_LUNGE, EMY28_STATE_FLY_START,
-                        EMY28_STATE_FLY_STOP, EMY28_STATE_FLY };
-struct Emy28Work {
-    EmyWork e;
-    u16 hitFrame;  // not read
-};
-
 static void task_emy_28_0(void* work, const void* arg) {
     Emy28Work* w = static_cast<Emy28Work*>(work);
     FlyerInit(&w->e, &sEmy28Def, arg);
@@ -393,12 +361,6 @@ static u8 task_emy_28_1(void* work, Task*) {
 EMY_KIND_TASK(28, gTaskDescEmy28, "task_emy_28", Emy28Work);
 
 // --- kind 15: the warping drainer ---------------------------------------------------------
-
-enum Emy22State : u32 { EMY22_STATE_WARP_OUT = 18, EMY22_STATE_WARP_IN, EMY22_STATE_DRAIN_LUNGE, EMY22_STATE_LUNGE };
-struct Emy22Work {
-    EmyWork e;
-    u8 counterPending;
-};
 
 static void task_emy_22_0(void* work, const void* arg) {
     FlyerInit(Emy(work), &sEmy22Def, arg);
@@ -481,12 +443,6 @@ EMY_KIND_TASK(22, gTaskDescEmy22, "task_emy_22", Emy22Work);
 
 // --- kind 16: diver and stabber ---------------------------------------------------------------
 
-enum Emy23State : u32 { EMY23_STATE_DIVE = 18, EMY23_STATE_STAB };
-struct Emy23Work {
-    EmyWork e;
-    s32 targetX;
-};
-
 static void task_emy_23_0(void* work, const void* arg) {
     FlyerInit(Emy(work), &sEmy23Def, arg);
     static_cast<Emy23Work*>(work)->targetX = 0;
@@ -528,8 +484,6 @@ static u8 task_emy_23_1(void* work, Task*) {
 EMY_KIND_TASK(23, gTaskDescEmy23, "task_emy_23", Emy23Work);
 
 // --- kind 18: fire spitter and diver -------------------------------------------------------------
-
-enum Emy26State : u32 { EMY26_STATE_DIVE_LUNGE = 18, EMY26_STATE_FIRE };
 
 static void task_emy_26_0(void* work, const void* arg) {
     FlyerInit(Emy(work), &sEmy26Def, arg);
@@ -576,13 +530,6 @@ static u8 task_emy_26_1(void* work, Task*) {
 EMY_KIND_TASK(26, gTaskDescEmy26, "task_emy_26", EmyWork);
 
 // --- kind 21: biter and bouncer ------------------------------------------------------------------
-
-enum Emy29State : u32 { EMY29_STATE_BITE = 18, EMY29_STATE_BOUNCE };
-struct Emy29Work {
-    EmyWork e;
-    s16 state;  // pose of the bounce
-    s16 steps;  // frames left of the pose
-};
 
 // Poses of the bounce: animation, dx, dy, dz (px).
 static constexpr s8 kEmy29Poses[9][4] = {{0, -25, 5, -10}, {1, 25, 0, 0},  {2, -20, -5, -22},
@@ -645,10 +592,6 @@ static u8 task_emy_29_1(void* work, Task*) {
 EMY_KIND_TASK(29, gTaskDescEmy29, "task_emy_29", Emy29Work);
 
 // --- kind 22: own flight, bite and wall charge ---------------------------------------------------
-
-enum Emy30State : u32 { EMY30_STATE_BITE_APPROACH = 18, EMY30_STATE_BITE, EMY30_STATE_BITE_END,
-                        EMY30_STATE_CHARGE_WINDUP, EMY30_STATE_CHARGE, EMY30_STATE_CHARGE_END,
-                        EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY };
 
 static void task_emy_30_0(void* work, const void* arg) {
     FlyerInit(Emy(work), &sEmy30Def, arg);
@@ -755,14 +698,6 @@ static u8 task_emy_30_1(void* work, Task*) {
 EMY_KIND_TASK(30, gTaskDescEmy30, "task_emy_30", EmyWork);
 
 // --- kind 23: the three-spell caster ---------------------------------------------------------------
-
-enum Emy31State : u32 { EMY31_STATE_FIRE = 18, EMY31_STATE_BLIZZARD, EMY31_STATE_THUNDER };
-enum Emy31CastPhase : u32 { EMY31_PHASE_WINDUP = 0, EMY31_PHASE_CAST, EMY31_PHASE_END, EMY31_PHASE_FIRE_END };
-struct Emy31Work {
-    EmyWork e;
-    u32 state;  // Emy31CastPhase
-    u32 targetX, targetY, targetZ;
-};
 
 static void task_emy_31_0(void* work, const void* arg) {
     Emy31Work* w = static_cast<Emy31Work*>(work);
@@ -879,12 +814,6 @@ static u8 task_emy_31_1(void* work, Task*) {
 EMY_KIND_TASK(31, gTaskDescEmy31, "task_emy_31", Emy31Work);
 
 // --- kind 27: thunder or long lunge ------------------------------------------------------------------
-
-enum Emy41State : u32 { EMY41_STATE_LUNGE = 18, EMY41_STATE_THUNDER };
-struct Emy41Work {
-    EmyWork e;
-    u32 targetX, targetY, targetZ;
-};
 
 static void task_emy_41_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy41Def, arg); }
 static u8 task_emy_41_1(void* work, Task*) {

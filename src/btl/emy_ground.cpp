@@ -7,6 +7,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_space.h"
 #include "btl/emy_kind.h"
+#include "btl/emy_kinds.h"
 #include "engine_math.h"
 #include "lib/m4a.h"
 
@@ -46,16 +47,6 @@ void UpdateFrontGuard(EmyWork* e, u64 bits) {
 }  // namespace
 
 // --- kind 7: the hardening brawler ----------------------------------------------
-
-enum Emy08State : u32 { EMY08_STATE_LUNGE = 18, EMY08_STATE_GAS, EMY08_STATE_LUNGE_HIT, EMY08_STATE_LUNGE_MISS,
-                        EMY08_STATE_HARDEN, EMY08_STATE_SOFTEN };
-enum Emy08Flag : u16 { EMY08_FLAG_ATTACK_HIT = 1, EMY08_FLAG_HARDENED = 2 };
-struct Emy08Work {
-    EmyWork e;
-    GbaPtr<ObjPalette> palette;      // hardened
-    GbaPtr<ObjPalette> basePalette;  // ordinary
-    u16 flags;                       // Emy08Flag
-};
 
 static void task_emy_08_0(void* work, const void* arg) {
     Emy08Work* w = static_cast<Emy08Work*>(work);
@@ -161,8 +152,6 @@ EMY_KIND_TASK_OWN(08, gTaskDescEmy08, "task_emy_08", Emy08Work);
 
 // --- kind 9: short or long lunge -------------------------------------------------
 
-enum Emy14State : u32 { EMY14_STATE_SHORT_LUNGE = 18, EMY14_STATE_LONG_LUNGE };
-
 static void task_emy_14_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy14Def, Obj(arg)); }
 static u8 task_emy_14_1(void* work, Task*) {
     EmyWork* e = Emy(work);
@@ -180,9 +169,6 @@ static u8 task_emy_14_1(void* work, Task*) {
 EMY_KIND_TASK(14, gTaskDescEmy14, "task_emy_14", EmyWork);
 
 // --- kind 10: dash or jump lunge --------------------------------------------------
-
-enum Emy15State : u32 { EMY15_STATE_DASH_WINDUP = 18, EMY15_STATE_DASH, EMY15_STATE_DASH_END, EMY15_STATE_JUMP,
-                        EMY15_STATE_JUMP_LUNGE };
 
 static void task_emy_15_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy15Def, Obj(arg)); }
 static u8 task_emy_15_1(void* work, Task*) {
@@ -229,13 +215,6 @@ static u8 task_emy_15_1(void* work, Task*) {
 EMY_KIND_TASK(15, gTaskDescEmy15, "task_emy_15", EmyWork);
 
 // --- kind 13: the bouncing leaper -------------------------------------------------
-
-enum Emy19State : u32 { EMY19_STATE_LEAP_WINDUP = 18, EMY19_STATE_LEAP, EMY19_STATE_BOUNCE_ATTACK, EMY19_STATE_FALL,
-                        EMY19_STATE_LAND, EMY19_STATE_SLASH };
-struct Emy19Work {
-    EmyWork e;
-    s32 dashSpeed;
-};
 
 static void Glide(EmyWork* e, s32* speed, s32 k) {
     EmyMoveFront(e, *speed);
@@ -309,13 +288,6 @@ static u8 task_emy_19_1(void* work, Task*) {
 EMY_KIND_TASK(19, gTaskDescEmy19, "task_emy_19", Emy19Work);
 
 // --- kind 14: the bomber -------------------------------------------------------------
-
-enum Emy21State : u32 { EMY21_STATE_FUSE = 18, EMY21_STATE_EXPLODE, EMY21_STATE_CHARGE_WINDUP, EMY21_STATE_CHARGE,
-                        EMY21_STATE_CHARGE_MISS };
-struct Emy21Work {
-    EmyWork e;
-    s32 dashSpeed;
-};
 
 static void task_emy_21_0(void* work, const void* arg) {
     EmyInit(Emy(work), &sEmy21Def, Obj(arg));
@@ -399,8 +371,6 @@ EMY_KIND_TASK(21, gTaskDescEmy21, "task_emy_21", Emy21Work);
 
 // --- kind 17: swipe or spin --------------------------------------------------------
 
-enum Emy25State : u32 { EMY25_STATE_SWIPE = 18, EMY25_STATE_SPIN_ATTACK };
-
 static void task_emy_25_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy25Def, Obj(arg)); }
 static u8 task_emy_25_1(void* work, Task*) {
     EmyWork* e = Emy(work);
@@ -434,8 +404,6 @@ EMY_KIND_TASK(25, gTaskDescEmy25, "task_emy_25", EmyWork);
 
 // --- kind 19: flash lunge or chase -------------------------------------------------
 
-enum Emy27State : u32 { EMY27_STATE_LUNGE = 18, EMY27_STATE_CHASE_SLASH };
-
 static void task_emy_27_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy27Def, Obj(arg)); }
 static u8 task_emy_27_1(void* work, Task*) {
     EmyWork* e = Emy(work);
@@ -465,8 +433,6 @@ EMY_KIND_TASK(27, gTaskDescEmy27, "task_emy_27", EmyWork);
 
 // --- kind 25: heavy lunger and stomper, front guard ---------------------------------
 
-enum Emy38State : u32 { EMY38_STATE_LUNGE = 18, EMY38_STATE_STOMP };
-
 static void task_emy_38_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy38Def, Obj(arg)); }
 static u8 task_emy_38_1(void* work, Task*) {
     EmyWork* e = Emy(work);
@@ -491,12 +457,6 @@ static u8 task_emy_38_1(void* work, Task*) {
 EMY_KIND_TASK(38, gTaskDescEmy38, "task_emy_38", EmyWork);
 
 // --- kind 26: fire breather and bumper, front guard ---------------------------------
-
-enum Emy39State : u32 { EMY39_STATE_FIRE = 18, EMY39_STATE_BUMP };
-struct Emy39Work {
-    EmyWork e;
-    s32 dashSpeed;
-};
 
 static void task_emy_39_0(void* work, const void* arg) {
     EmyInit(Emy(work), &sEmy39Def, Obj(arg));
@@ -542,8 +502,6 @@ EMY_KIND_TASK(39, gTaskDescEmy39, "task_emy_39", Emy39Work);
 
 // --- kind 28: armoured basher, front guard against weapons, fire and blizzard --------
 
-enum Emy44State : u32 { EMY44_STATE_BASH = 18, EMY44_STATE_FIRE };
-
 static void task_emy_44_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy44Def, Obj(arg)); }
 static u8 task_emy_44_1(void* work, Task*) {
     EmyWork* e = Emy(work);
@@ -568,14 +526,6 @@ static u8 task_emy_44_1(void* work, Task*) {
 EMY_KIND_TASK(44, gTaskDescEmy44, "task_emy_44", EmyWork);
 
 // --- kind 29: the hopper that flies over its target -------------------------------
-
-enum Emy81State : u32 { EMY81_STATE_LEAP_ATTACK = 18, EMY81_STATE_DASH_ATTACK, EMY81_STATE_TAKEOFF,
-                        EMY81_STATE_FLY_OVER, EMY81_STATE_LAND };
-struct Emy81Work {
-    EmyWork e;
-    s32 speedX, speedY;
-    s32 targetX, targetY;
-};
 
 static void task_emy_81_0(void* work, const void* arg) {
     Emy81Work* w = static_cast<Emy81Work*>(work);
@@ -670,8 +620,6 @@ static u8 task_emy_81_1(void* work, Task*) {
 EMY_KIND_TASK(81, gTaskDescEmy81, "task_emy_81", Emy81Work);
 
 // --- card soldiers (kinds 46, 47) ----------------------------------------------------
-
-enum EmyTrumpState : u32 { EMYTRUMP_STATE_CARD_DEATH = 18, EMYTRUMP_STATE_LUNGE };
 
 // The card turns edge-on and over, then leaves its prizes: no vanish effect.
 static u8 TrumpUpdate(EmyWork* e, bool spade) {
