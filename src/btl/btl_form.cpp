@@ -41,8 +41,15 @@ constexpr SpawnRow kSpawnTable[48] = {
     {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmyTrumpS, SPAWN_DIRECT}, {&gTaskDescEmyTrumpH, SPAWN_DIRECT},
 };
 
-// An enemy that will never start still has to leave the count, or the battle cannot end.
-void SkipPendingEnemy() { gBtlWork->pendingEnemies--; }
+// An enemy that will never start still has to leave the count, or the battle
+// cannot end; when it was the last one due and none is left, the battle ends
+// as it would at the last enemy's release.
+void SkipPendingEnemy() {
+    BtlWork* b = gBtlWork;
+    b->pendingEnemies--;
+    const BtlObj* player = b->actor;
+    if (b->pendingEnemies <= 0 && b->enemyCount == 0 && player && player->hp > 0) b->flags |= BTL_FLAG_END_REQUESTED;
+}
 
 u16 TileCount(s32 kind) { return u32(kind) < ENEMY_KIND_COUNT ? gEnemyTileCounts[kind] : 128; }
 
