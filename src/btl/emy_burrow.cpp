@@ -568,7 +568,8 @@ static void TrapSpring(Emy16bWork* w) {
 
 static u8 task_emy_16_b_1(void* work, Task*) {
     Emy16bWork* w = static_cast<Emy16bWork*>(work);
-    bool touched = w->collider.colliding;
+    // A disabled collider takes no touch.
+    bool touched = w->collider.colliding && !(w->collider.node.flags & LIST_NODE_SKIP);
     switch (w->state) {
         case EMY16B_STATE_THROWN:
             w->x += w->facingLeft ? -w->vx : w->vx;

@@ -6,6 +6,6 @@
 
 #define EMY_CART_ANIM_COUNT 14
 #define EMY_CART_ANIM_FRAMES 28
-#define EMY_CART_FRAME_DURATION 2
+#define EMY_CART_FRAME_DURATION 3
 
 void PutEnemyAnims(SyntheticCart& cart);
