@@ -10,12 +10,16 @@
 #include "asset_addresses.h"
 #include "emy_defs.h"
 
+namespace {
+constexpr uintptr_t kGfx = AssetAddr(ASSET_EMY_ANIM_GFX);
+constexpr uintptr_t kAnims = AssetAddr(ASSET_EMY_ANIM_TABLE);
+constexpr uintptr_t kTiles = AssetAddr(ASSET_EMY_ANIM_TILES);
+}  // namespace
+
+// Constant addresses: these fold into the read-only table (no constructor).
 #define EMY_ANIM(id)                                                                                \
-    AnimDef {                                                                                       \
-        reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(ASSET_EMY_ANIM_GFX))),           \
-            reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(ASSET_EMY_ANIM_TABLE))),   \
-            reinterpret_cast<const void*>(uintptr_t(AssetAddr(ASSET_EMY_ANIM_TILES))), u8(id)       \
-    }
+    {reinterpret_cast<const AnimGfxEntry*>(kGfx), reinterpret_cast<const AnimTableEntry*>(kAnims), \
+     reinterpret_cast<const void*>(kTiles), u8(id)}
 #define EMY_COMMON_ANIMS EMY_ANIM(0), EMY_ANIM(1), EMY_ANIM(2)
 #define EMY_OWN_ANIM(i) EMY_ANIM(3 + (i))
 

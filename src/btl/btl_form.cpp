@@ -7,6 +7,7 @@
 #include "btl/emy_common.h"
 #include "game_state.h"
 #include "lib/m4a.h"
+#include "main.h"
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
@@ -63,7 +64,8 @@ u8 SpawnEnemy(s32 kind, s32 x, s32 y, s32 z) {
         if (CanAllocObjTiles(tiles) && CanAllocObjPalette(1)) {
             EmyObj obj = {x, y, z, 0, tiles};
             if (TaskCreate(pool, row.desc, &obj)) {
-                if (PortHarnessTraceBattle()) PortLog("trace: enemy kind %d spawned", int(kind));
+                if (PortHarnessTraceBattle())
+                    PortLog("trace: frame %u enemy kind %d spawned", unsigned(gFrameCounter), int(kind));
                 return 1;
             }
         }
@@ -106,11 +108,13 @@ u8 task_btl_born_1(void* work, Task*) {
         else
             BgFxStartEnemySpawn(w->x, w->y, w->z - 8 * kPx, 256);
         if (TaskCreate(BtlPool(BTL_POOL_ACTORS), w->desc, w)) {
-            if (PortHarnessTraceBattle()) PortLog("trace: enemy %s spawned", w->desc->name);
+            if (PortHarnessTraceBattle())
+                PortLog("trace: frame %u enemy %s spawned", unsigned(gFrameCounter), w->desc->name);
             return 0;
         }
     }
-    if (PortHarnessTraceBattle()) PortLog("trace: enemy %s skipped (no room)", w->desc->name);
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u enemy %s skipped (no room)", unsigned(gFrameCounter), w->desc->name);
     SkipPendingEnemy();
     return 0;
 }

@@ -686,7 +686,8 @@ static u8 task_emy_16_1(void* work, Task*) {
         if (w->pTaskStarted && !IsTaskActiveNamed(w->pTask, "task_emy_16_p")) EmyReturnToIdle(e);
     } else if (e->state == EMY16_STATE_THROW_TRAP) {
         EmyOwnAnim(e, sEmy16AnimDefs, 1, 0);
-        if (EmyAnimFrame(e) == 10 && EmyFirstTick(e) && !EmyAnimDone(e)) w->bTask = Emy16Throw(w, &sTaskDescEmy16B, 12, 2);
+        if (EmyAnimFrame(e) == 10 && EmyFirstTick(e) && !EmyAnimDone(e))
+            w->bTask = Emy16Throw(w, &sTaskDescEmy16B, 12, 2);
         if (EmyAnimDone(e)) EmyReturnToIdle(e);
     }
     TaskPoolUpdate(&w->tasks);

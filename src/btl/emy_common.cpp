@@ -725,6 +725,9 @@ void EmyReleaseResources(EmyWork* work) {
         if (b->actor2.get() == body) b->actor2 = nullptr;
         ReleaseEnemyBtlObj(body);
         const BtlObj* player = b->actor;
+        if (PortHarnessTraceBattle())
+            PortLog("trace: frame %u enemy kind %d gone, %d left, %d due", unsigned(gFrameCounter), int(body->kind),
+                    int(b->enemyCount), int(b->pendingEnemies));
         if (b->enemyCount == 0 && b->pendingEnemies <= 0 && player && player->hp > 0)
             b->flags |= BTL_FLAG_END_REQUESTED;
     }

@@ -387,7 +387,8 @@ static u8 task_emy_25_1(void* work, Task*) {
         }
         if (EmyAnimDone(e)) EmyReturnToIdle(e);
     } else if (e->state == EMY25_STATE_SPIN_ATTACK) {
-        static constexpr s16 kDx[20] = {1024, 512, 512, 1024, 1792, 256, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1280, -3840};
+        static constexpr s16 kDx[20] = {1024, 512, 512, 1024, 1792, 256, 0, 0, 0, 0,
+                                        0,    0,   0,   0,    0,    0,   0, 0, -1280, -3840};
         static constexpr s16 kDy[20] = {0, 0, 256, 0, 512, 512, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -256, -1024};
         EmyOwnAnim(e, sEmy25AnimDefs, 1, 0);
         u16 frame = EmyAnimFrame(e);
