@@ -4,6 +4,9 @@
 #include "btl/emy_common.h"
 #include "btl/btl_collider.h"
 
+// Kind 30's hop direction: toward a point beside its target, or the target itself near a bound.
+u8 GetEmyApproachAngle(EmyWork* work);
+
 // The creation argument of the sub-tasks.
 struct EmySpawn {
     s32 x, y, z;
