@@ -109,6 +109,18 @@ enum AssetId : uint16_t {
     // Battle
     ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
     ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
+    // Battle: ordinary enemies
+    ASSET_EMY_ANIM_GFX,    // graphics table of the kinds' animations
+    ASSET_EMY_ANIM_TABLE,  // animation table of the kinds' animations
+    ASSET_EMY_ANIM_TILES,  // their tile source
+    ASSET_HIT_FLASH_PALETTE,
+    ASSET_EMY08_HARD_PALETTE,
+    ASSET_EMY16_SHOT_TILES,
+    ASSET_EMY16_TRAP_TILES,
+    ASSET_EMY83_SPIKE_TILES,
+    ASSET_EMY83_SPRAY_TILES,
+    ASSET_EMY83_SPRAY_FRAME,
+    ASSET_EMY83_SPRAY_SHADOW_FRAME,
 
     ASSET_COUNT
 };
@@ -223,6 +235,18 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle
     {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
     {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
+    // Battle: ordinary enemies (one placeholder animation set serves every kind)
+    {ASSET_EMY_ANIM_GFX, "gEmyAnimGfx", 0x09F40200u, true},
+    {ASSET_EMY_ANIM_TABLE, "gEmyAnims", 0x09F41000u, true},
+    {ASSET_EMY_ANIM_TILES, "gEmyAnimTiles", 0x09F40000u, true},
+    {ASSET_HIT_FLASH_PALETTE, "gHitFlashPalette", 0x08F6611Cu, false},
+    {ASSET_EMY08_HARD_PALETTE, "gEmy08HardPalette", 0x08F65E1Cu, false},
+    {ASSET_EMY16_SHOT_TILES, "gEmy16ShotTiles", 0x08A4C4F2u, false},
+    {ASSET_EMY16_TRAP_TILES, "gEmy16TrapTiles", 0x08A4EF54u, false},
+    {ASSET_EMY83_SPIKE_TILES, "gEmy83SpikeTiles", 0x08B47178u, false},
+    {ASSET_EMY83_SPRAY_TILES, "gEmy83SprayTiles", 0x08B4916Au, false},
+    {ASSET_EMY83_SPRAY_FRAME, "gEmy83SprayFrame", 0x08B4914Cu, false},
+    {ASSET_EMY83_SPRAY_SHADOW_FRAME, "gEmy83SprayShadowFrame", 0x08B49156u, false},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -1,5 +1,5 @@
 // Stand-ins for the battle core's own parts that are built later: the intro
-// and the HUD pieces, enemy formations, pause, tutorial, acid gauge, pops and
+// and the HUD pieces, pause, tutorial, acid gauge, pops and
 // the raised floor of battle 155. Weak, so that each owner's definition
 // replaces its entry here; the
 // owner deletes its section when it lands.
@@ -25,7 +25,6 @@ WEAK extern const TaskDesc gTaskDescBtlHpenm = {"task_btl_hpenm", nullptr, Stand
 WEAK extern const TaskDesc gTaskDescBtlExp = {"task_btl_exp", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBtlEscape = {"task_btl_escape", nullptr, StandInStays, nullptr, nullptr, 0};
 
-WEAK extern const TaskDesc gTaskDescBtlForm = {"task_btl_form", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBtlPause = {"task_btl_pause", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescTutorial = {"task_tutorial", nullptr, StandInStays, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescGulpgage = {"task_gulpgage", nullptr, StandInStays, nullptr, nullptr, 0};

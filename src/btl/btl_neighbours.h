@@ -25,7 +25,7 @@ extern const TaskDesc gTaskDescBtlPopCb;
 u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 
 // Enemy spawning: the formation task (argument: the battle's BtlFormList).
-extern const TaskDesc gTaskDescBtlForm;
+#include "btl/btl_form.h"
 
 // Card battle: the friend-card pickup; the moves of the stocked play.
 void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index);

@@ -194,7 +194,8 @@ const TraceRow kRows[] = {
 
 struct BtlEffTrace : testing::Test {
     BattleStepper battle;
-    void SetUp() override { battle.Begin(0); }
+    // The developer battle: an arena without enemies, whose boxes and sounds would mix in.
+    void SetUp() override { battle.Begin(BATTLE_ENEMY_TEST); }
     void TearDown() override { battle.End(); }
 };
 

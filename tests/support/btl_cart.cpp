@@ -1,4 +1,5 @@
 #include "btl_cart.h"
+#include "emy_cart.h"
 
 #include <algorithm>
 #include <set>
@@ -115,5 +116,6 @@ SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
+    PutEnemyAnims(cart);
     return cart;
 }
