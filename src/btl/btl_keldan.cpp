@@ -606,7 +606,7 @@ static void StartSpellMove(BtlKeldanWork* work, const SpellMove& m, u8 tier) {
     EnterBtlKeldanState(work, m.state);
 }
 
-u8 StartBtlKeldanMove(BtlKeldanWork* work, s32 move) {
+static u8 StartBtlKeldanMove(BtlKeldanWork* work, s32 move) {
     const u32 m = u32(move);
     if (move >= 0 && move <= 17) {
         work->lockbrand = u8(move);
@@ -676,22 +676,24 @@ static s32 ResolveMove(BtlKeldanWork* work) {
     return index >= 0 && index < MOVE_SLOTS ? out[index] : -1;
 }
 
-static void StartCardAction(BtlKeldanWork* work) {
+void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    side->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
-    work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
-    const s32 move = ResolveMove(work);
     work->breakAnim = 2;
     TraceBtlKeldan("card action move %d", move);
     if (move == MOVE_STOCK_SEQUENCE || !StartBtlKeldanMove(work, move)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
-    if (const BtlObj* t = side->actor2) {
+    if (const BtlObj* t = BtlKeldanSide(work)->actor2) {
         if (t->x < a->x) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
         if (t->x > a->x) a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
     }
     AnimReset(&work->anim);
     work->speed = 0;
     a->vx = a->vy = 0;
+}
+
+static void StartCardAction(BtlKeldanWork* work) {
+    BtlKeldanSide(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
+    work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
+    StartBtlKeldanCardMove(work, ResolveMove(work));
 }
 
 // ---------------------------------------------------------------------------

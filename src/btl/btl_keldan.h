@@ -269,5 +269,6 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys);
 // Card moves other than combos: 1 when the state is one of theirs (and was run).
 u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const KeldanKeys* keys);
 u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const KeldanKeys* keys);
-// The state a move id starts (the move table); 0 when it is not a move.
-u8 StartBtlKeldanMove(BtlKeldanWork* work, s32 move);
+// The card action's second half: the move table's state for a resolved move
+// id (IDLE with the action flags cleared for none), facing the target.
+void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move);

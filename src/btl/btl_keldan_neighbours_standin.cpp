@@ -1,6 +1,7 @@
 // Stand-ins for what the player actor calls of parts built elsewhere: the
 // cards' move resolution (the first card's own move), the shadow and status
-// icon (nothing shown), the level-up spark (none), and friend and summon
+// icon (nothing shown, but it keeps the bad status's clock), the level-up
+// spark (none), and friend and summon
 // tasks that set the side's summon flag and leave on the next frame. Weak;
 // each owner's definition replaces its entry.
 #include "btl/btl_keldan.h"
@@ -22,7 +23,22 @@ WEAK s32 ResolveLinkActiveCardsMove(s32* out, s32) { return ResolveActiveCardsMo
 
 static u8 StandInEnds(void*, Task*) { return 0; }
 WEAK extern const TaskDesc gTaskDescBtlShadow = {"task_btl_shadow", nullptr, StandInEnds, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescBtlBadstatus = {"task_btl_badstatus", nullptr, StandInEnds, nullptr, nullptr, 0};
+
+// The status clock: the body's timer runs down and the status ends with it.
+struct BadStatusStandIn {
+    GbaPtr<BtlObj> body;
+};
+static void BadStatusInit(void* work, const void* arg) {
+    static_cast<BadStatusStandIn*>(work)->body = static_cast<BtlObj*>(const_cast<void*>(arg));
+}
+static u8 BadStatusUpdate(void* work, Task*) {
+    BtlObj* body = static_cast<BadStatusStandIn*>(work)->body;
+    if (!body || body->badStatus == BAD_STATUS_NONE) return 1;
+    if (body->badStatusTimer-- <= 1) body->badStatus = BAD_STATUS_NONE;
+    return 1;
+}
+WEAK extern const TaskDesc gTaskDescBtlBadstatus = {"task_btl_badstatus", BadStatusInit, BadStatusUpdate, nullptr,
+                                                    nullptr, sizeof(BadStatusStandIn)};
 
 WEAK u8 CreateLevelUpEffectTask(BtlObj*, TaskPool*) { return 0; }
 
