@@ -679,7 +679,7 @@ static s32 ResolveMove(BtlKeldanWork* work) {
 void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move) {
     BtlObj* a = &work->actor;
     work->breakAnim = 2;
-    TraceBtlKeldan("card action move %d", move);
+    TraceBtlKeldan("card action move %d at %d, %d px", move, a->x >> 8, a->y >> 8);
     if (move == MOVE_STOCK_SEQUENCE || !StartBtlKeldanMove(work, move)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
     if (const BtlObj* t = BtlKeldanSide(work)->actor2) {
         if (t->x < a->x) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
@@ -706,7 +706,6 @@ static void RunState(BtlKeldanWork* work, const KeldanKeys* keys) {
     else if (!RunBtlKeldanMagicState(work, keys) && !RunBtlKeldanSleightState(work, keys))
         RunBtlKeldanState(work, keys);
     if (!sStateEntered) work->stateTimer++;
-    if (work->state != state) TraceBtlKeldan("state %u", unsigned(work->state));
 }
 
 static u8 task_btl_keldan_1(void* p, Task*) {
@@ -714,6 +713,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlKeldanSide(work);
     if (!side) return 1;
+    const u32 stateBefore = work->state;
 
     if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) BreakOffAtBattleEnd(work);
     if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &work->tasks);
@@ -759,6 +759,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
     if (a->badStatus != BAD_STATUS_STOP) work->gfx = AnimUpdate(&work->anim);
     ColliderSetPosition(&a->collider, a->x, a->y, a->z);
     work->frameCount++;
+    if (work->state != stateBefore) TraceBtlKeldan("state %u", unsigned(work->state));
     return 1;
 }
 

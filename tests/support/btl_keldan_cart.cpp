@@ -72,11 +72,11 @@ void PutKeldanAnims(SyntheticCart& cart, uint16_t frames, uint16_t duration) {
             }
             cursor = (cursor + 6 + 4 * frames + 3) & ~3u;
         }
-        // Colour 1 (magenta) with a white border of colour 2.
+        // Colour 1 (green) with a top row of colour 2 (red) per tile; the stage has no colour without blue.
         for (uint32_t t = 0; t < kTileBytes; t++) cart.Put8(set->tiles + t, t % 32 < 4 ? 0x22 : 0x11);
     }
     for (uint32_t palette : {KELDAN_PALETTE_ADDR, KELDAN_OTHER_SIDE_PALETTE_ADDR, KELDAN_HIT_FLASH_PALETTE_ADDR}) {
-        cart.Put16(palette + 2, 0x7C1F);
-        cart.Put16(palette + 4, 0x7FFF);
+        cart.Put16(palette + 2, 0x03E0);
+        cart.Put16(palette + 4, 0x001F);
     }
 }

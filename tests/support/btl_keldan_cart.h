@@ -2,7 +2,8 @@
 // The player battle actor's records on a synthetic cartridge: every sprite
 // set's frame table, animation table and tiles at the addresses the game
 // reads, each animation `frames` long with `duration` display frames a frame,
-// drawn as one 32x32 block in the actor's palette (magenta and white).
+// drawn as one 32x32 block in the actor's palette (green and red, colours the
+// stage never shows).
 #include <cstdint>
 
 #include "synthetic_cart.h"
@@ -10,5 +11,3 @@
 void PutKeldanAnims(SyntheticCart& cart, uint16_t frames = 10, uint16_t duration = 4);
 // The header address of animation `animId` of an animation table.
 uint32_t KeldanAnimHeader(const SyntheticCart& cart, uint32_t animTable, uint16_t animId);
-// The colour of the actor's sprite as a screenshot shows it (0xRRGGBB).
-constexpr uint32_t kKeldanSpriteColour = 0xF800F8;
