@@ -81,6 +81,8 @@ void SetBtlKeldanState(BtlKeldanWork* work, u32 state) {
     ClearBtlObjActionFlags(&work->actor);
 }
 
+void HoldBtlKeldanStateTimer() { sStateEntered = 1; }
+
 void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state) {
     work->state = state;
     ClearBtlObjActionFlags(&work->actor);

@@ -230,6 +230,8 @@ extern const TaskDesc gTaskDescBtlKeldan;
 void EnterBtlKeldanState(BtlKeldanWork* work, u32 state);
 void SetBtlKeldanState(BtlKeldanWork* work, u32 state);
 void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state);
+// This frame does not count in stateTimer (a move waiting for the landing).
+void HoldBtlKeldanStateTimer();
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags);
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags);
 // The current animation has ended (a refused animation counts as ended).
