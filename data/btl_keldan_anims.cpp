@@ -53,3 +53,5 @@ const KeldanAnimSet gKeldanDirSets[KELDAN_DIR_SET_COUNT] = {
     {0x09F59710, 0x09F5972C, 0x088F46D6},  // ll03
     {0x09F59808, 0x09F59824, 0x088FCBB8},  // bl03
 };
+
+const KeldanAnimSet gKeldanBladeSet = {0x09F59D7C, 0x09F59DAC, 0x0892D5AE};  // ll68w

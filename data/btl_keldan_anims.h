@@ -25,6 +25,9 @@ extern const KeldanAnimRef gKeldanAnims[KELDAN_ANIM_COUNT];
 // front-oblique, side, back-oblique.
 extern const KeldanAnimSet gKeldanDirSets[KELDAN_DIR_SET_COUNT];
 
+// The thrown blade's spinning animation (animation 0).
+extern const KeldanAnimSet gKeldanBladeSet;
+
 #define KELDAN_PALETTE_ADDR 0x08F648FCu
 #define KELDAN_OTHER_SIDE_PALETTE_ADDR 0x096C818Cu
 #define KELDAN_HIT_FLASH_PALETTE_ADDR 0x08F6611Cu

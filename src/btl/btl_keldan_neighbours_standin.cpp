@@ -1,5 +1,6 @@
 // Stand-ins for what the player actor calls of parts built elsewhere: the
-// cards' move resolution (the first card's own move), the shadow and status
+// cards' move resolution (the first card's own move), the lock-on's new
+// target (none), the shadow and status
 // icon (nothing shown, but it keeps the bad status's clock), the level-up
 // spark (none), and friend and summon
 // tasks that set the side's summon flag and leave on the next frame. Weak;
@@ -41,6 +42,9 @@ WEAK extern const TaskDesc gTaskDescBtlBadstatus = {"task_btl_badstatus", BadSta
                                                     nullptr, sizeof(BadStatusStandIn)};
 
 WEAK u8 CreateLevelUpEffectTask(BtlObj*, TaskPool*) { return 0; }
+
+// The lock-on keeps its target.
+WEAK void SelectLockonTarget() {}
 
 // A friend or summon that is there for one frame.
 struct SummonStandIn {

@@ -43,6 +43,7 @@ s32 ResolveLinkActiveCardsMove(s32* out, s32 side);
 extern const TaskDesc gTaskDescBtlShadow;
 extern const TaskDesc gTaskDescBtlBadstatus;
 u8 CreateLevelUpEffectTask(BtlObj* target, TaskPool* pool);
+void SelectLockonTarget();
 extern const TaskDesc gTaskDescFrdQuillan, gTaskDescFrdTumbrel, gTaskDescFrdRashadel, gTaskDescFrdLirienne,
     gTaskDescFrdGrimsby, gTaskDescFrdLark, gTaskDescFrdGrawl;
 extern const TaskDesc gTaskDescSmnFawnlet, gTaskDescSmnFiz, gTaskDescSmnEmberlin, gTaskDescSmnMahrex,

@@ -40,6 +40,8 @@ void PutKeldanAnims(SyntheticCart& cart, uint16_t frames, uint16_t duration) {
         animCount[s.anims] = i < KELDAN_DIR_COLUMNS ? 1 : 5;
         sets[s.anims] = &s;
     }
+    animCount[gKeldanBladeSet.anims] = 1;
+    sets[gKeldanBladeSet.anims] = &gKeldanBladeSet;
     std::vector<uint32_t> starts;
     for (const auto& [anims, set] : sets) starts.push_back(set->frames), starts.push_back(anims);
     std::sort(starts.begin(), starts.end());
