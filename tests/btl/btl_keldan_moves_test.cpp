@@ -125,8 +125,9 @@ const MoveRow kRows[] = {
      }},
 };
 
-TEST(KeldanMoves, TraceRows) {
-    for (const MoveRow& row : kRows) {
+void RunRows(const MoveRow* rows, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const MoveRow& row = rows[i];
         SCOPED_TRACE(row.name);
         KeldanBattle b;
         b.Fight(0, row.state);
@@ -145,6 +146,93 @@ TEST(KeldanMoves, TraceRows) {
         b.End();
     }
 }
+
+TEST(KeldanMoves, SpellItemAndSummonRows) { RunRows(kRows, sizeof kRows / sizeof kRows[0]); }
+
+// An enemy 30 px in front of the actor, on its row.
+void EnemyInFront(KeldanBattle& b) { b.battle.AddBody(b.k->actor.x + 30 * PX, b.k->actor.y); }
+void TargetInFront(KeldanBattle& b) {
+    BtlObj* e = b.battle.AddBody(b.k->actor.x + 60 * PX, b.k->actor.y);
+    gBtlWork->actor2 = e;
+}
+size_t Count(const KeldanTrace& t, char kind, s32 a) {
+    return size_t(std::count_if(t.events.begin(), t.events.end(),
+                                [&](const KeldanEvent& e) { return e.kind == kind && e.a == a; }));
+}
+
+const MoveRow kSleightRows[] = {
+    {"leap strike: three leaps", 101, 400, {{'B', 93, BTL_KELDAN_STATE_LEAP_STRIKE_HIT, -1}}, BTL_KELDAN_STATE_IDLE,
+     EnemyInFront,
+     [](KeldanBattle&, const KeldanTrace& t) {
+         EXPECT_EQ(Count(t, 'S', 151) + Count(t, 'S', 150) + Count(t, 'S', 157), 3u) << "one song a leap";
+     }},
+    {"multi slash: eight slashes and the finish", 102, 400,
+     {{'B', 88, BTL_KELDAN_STATE_MULTI_SLASH, 12}, {'B', 89, BTL_KELDAN_STATE_MULTI_SLASH, 12},
+      {'B', 90, BTL_KELDAN_STATE_MULTI_SLASH_FINISH, 38}},
+     BTL_KELDAN_STATE_IDLE, EnemyInFront,
+     [](KeldanBattle&, const KeldanTrace& t) {
+         EXPECT_EQ(Count(t, 'B', 88), 7u);
+         EXPECT_EQ(Count(t, 'B', 89), 1u);
+     }},
+    {"slide dash", 105, 300, {{'B', 94, BTL_KELDAN_STATE_SLIDE_DASH_SLIDE, 0}}, BTL_KELDAN_STATE_IDLE},
+    {"stun blast", 106, 300, {{'B', 92, BTL_KELDAN_STATE_STUN_BLAST, -1}, {'S', 643, BTL_KELDAN_STATE_STUN_BLAST, -1}},
+     BTL_KELDAN_STATE_IDLE},
+    {"voidsever that misses strikes twice", 107, 300, {{'B', 95, BTL_KELDAN_STATE_VOIDSEVER_SLASH, 3}},
+     BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_EQ(Count(t, 'B', 95), 2u); }},
+    {"voidsever that hits strikes once", 107, 300, {{'S', 644, BTL_KELDAN_STATE_VOIDSEVER_SLASH, 3}},
+     BTL_KELDAN_STATE_IDLE, [](KeldanBattle& b) { b.battle.AddBody(b.k->actor.x + 64 * PX, b.k->actor.y); },
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_EQ(Count(t, 'B', 95), 1u); }},
+    {"warp", 108, 200, {{'B', 98, BTL_KELDAN_STATE_WARP, 41}}, BTL_KELDAN_STATE_IDLE},
+    {"warp misses in a boss battle", 108, 200, {{'S', 619, BTL_KELDAN_STATE_WARP, 40}}, BTL_KELDAN_STATE_IDLE,
+     [](KeldanBattle&) { gBtlWork->flags |= BTL_FLAG_BOSS_BATTLE; },
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_EQ(Count(t, 'B', 98), 0u); }},
+    {"terror", 110, 200, {{'B', 110, BTL_KELDAN_STATE_TERROR, 41}}, BTL_KELDAN_STATE_IDLE},
+    {"confuse recovers", 111, 200, {{'B', 114, BTL_KELDAN_STATE_CONFUSE, 27}}, BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_RECOVER)); }},
+    {"fire burst", 125, 200, {{'E', 96, BTL_KELDAN_STATE_FIRE_BURST, 27}}, BTL_KELDAN_STATE_IDLE},
+    {"fire explosion", 126, 200, {{'S', 507, BTL_KELDAN_STATE_FIRE_EXPLOSION, -1}, {'B', 97, BTL_KELDAN_STATE_FIRE_EXPLOSION, -1}},
+     BTL_KELDAN_STATE_IDLE},
+    {"shockwave", 127, 200,
+     {{'B', 107, BTL_KELDAN_STATE_SHOCKWAVE, 20}, {'B', 108, BTL_KELDAN_STATE_SHOCKWAVE, 40}}, BTL_KELDAN_STATE_IDLE},
+    {"homing fire of tier 1", 130, 200, {{'E', 67, BTL_KELDAN_STATE_HOMING_FIRE, 27, 1}}, BTL_KELDAN_STATE_IDLE,
+     TargetInFront},
+    {"quake", 135, 200, {{'B', 106, BTL_KELDAN_STATE_QUAKE, -1}, {'S', 667, BTL_KELDAN_STATE_QUAKE, -1}},
+     BTL_KELDAN_STATE_IDLE},
+    {"teleport strikes beside the target", 136, 200, {{'B', 109, BTL_KELDAN_STATE_TELEPORT_ARRIVE, 0}},
+     BTL_KELDAN_STATE_IDLE, TargetInFront,
+     [](KeldanBattle& b, const KeldanTrace&) {
+         EXPECT_EQ(b.k->actor.x, gBtlWork->actor2->x + 32 * PX) << "lands on the far side, facing it";
+         EXPECT_TRUE(b.k->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
+         EXPECT_EQ(b.k->scaleX, 256);
+     }},
+    {"heal all posts the best restore item", 124, 300,
+     {{'S', 660, BTL_KELDAN_STATE_HEAL_ALL, 30}, {'R', CARD_REQUEST_GRANDTONIC, BTL_KELDAN_STATE_HEAL_ALL, -1}},
+     BTL_KELDAN_STATE_IDLE},
+    {"holy", 121, 600, {{'S', 662, BTL_KELDAN_STATE_HOLY, 27}}, BTL_KELDAN_STATE_IDLE},
+    {"tornado", 134, 900, {{'S', 666, BTL_KELDAN_STATE_TORNADO, 27}}, BTL_KELDAN_STATE_IDLE},
+    {"bind", 133, 600, {{'S', 665, BTL_KELDAN_STATE_BIND, 27}}, BTL_KELDAN_STATE_IDLE},
+    {"sync recovers", 132, 200, {}, BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_RECOVER)); }},
+    {"the thrown blade flies out and back", 100, 300,
+     {{'S', 567, BTL_KELDAN_STATE_RAID, 37}, {'B', 86, BTL_KELDAN_STATE_RAID, -1}}, BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_RAID_CATCH)); }},
+    {"centre blast leaps to the centre and blasts", 104, 400,
+     {{'S', 627, BTL_KELDAN_STATE_CENTRE_BLAST_LEAP, -1}, {'S', 630, BTL_KELDAN_STATE_CENTRE_BLAST_CHARGE, 30}},
+     BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) { EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_CENTRE_BLAST_FIRE)); }},
+    {"hover shot fires by itself on frame 121", 103, 400,
+     {{'S', 182, BTL_KELDAN_STATE_HOVER_SHOT_JUMP, 0}}, BTL_KELDAN_STATE_IDLE, nullptr,
+     [](KeldanBattle&, const KeldanTrace& t) {
+         int charge = 0;
+         for (u32 s : t.states) charge += s == BTL_KELDAN_STATE_HOVER_SHOT_CHARGE;
+         EXPECT_EQ(charge, 122);
+         EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_HOVER_SHOT_FIRE));
+     }},
+    {"water spray", 120, 400, {{'S', 590, BTL_KELDAN_STATE_WATER_SPRAY_FIRE, 0}}, BTL_KELDAN_STATE_IDLE},
+};
+
+TEST(KeldanMoves, SleightRows) { RunRows(kSleightRows, sizeof kSleightRows / sizeof kSleightRows[0]); }
 
 // A summon's exit side by where it was called: 32 px beyond the left edge or
 // 544 px (the right edge) while it is away.

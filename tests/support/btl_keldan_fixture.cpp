@@ -29,6 +29,9 @@ void KeldanBattle::Frames(int n, u16 keys) {
 }
 
 void KeldanBattle::Play(s32 move) {
+    // The phase machine's part of a play: the player's card action runs.
+    gBtlWork->phase = BTL_PHASE_CARD_PLAY;
+    gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
     k->actor.flags |= BTLOBJ_FLAG_CARD_ACTION_PENDING;
     TryStartCardAction(&k->actor);
     StartBtlKeldanCardMove(k, move);
