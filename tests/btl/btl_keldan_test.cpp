@@ -396,6 +396,45 @@ TEST_F(Keldan, DestroyCarriesTheHpBackToTheField) {
     EXPECT_EQ(gGameState.hp, 120) << "after a game over the field hp is the max hp";
 }
 
+// Regeneration heals an eighth of the missing hp, at least 1, every 120 frames.
+TEST_F(Keldan, RegenerationHealsAnEighthOfTheMissingHp) {
+    struct Case {
+        s16 missing, healed;
+    };
+    for (const Case c : {Case{15, 1}, Case{16, 2}, Case{1, 1}, Case{80, 10}}) {
+        b.Fight();
+        gBtlWork->ucEffect = 23;
+        const s16 start = s16(b.k->actor.maxHp - c.missing);
+        b.k->actor.hp = start;
+        b.k->frameCount = 1;  // the next tick comes 119 frames on
+        b.Frames(119);
+        EXPECT_EQ(b.k->actor.hp, start) << "missing " << c.missing;
+        b.Frame();
+        EXPECT_EQ(b.k->actor.hp, start + c.healed) << "missing " << c.missing;
+        b.End();
+    }
+}
+
+// A card break while the actor is away for a summon brings it back at once.
+TEST_F(Keldan, ACardBreakDuringASummonBringsTheActorBack) {
+    b.Fight();
+    const s32 x = b.k->actor.x, y = b.k->actor.y;
+    b.Play(29);
+    ASSERT_GE(b.Until(BTL_KELDAN_STATE_SUMMON_OFFSCREEN, 80), 0);
+    b.Frame();
+    ASSERT_TRUE(b.k->flags & BTL_KELDAN_FLAG_HIDDEN);
+    b.k->actor.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
+    b.Frame();
+    EXPECT_EQ(b.k->state, BTL_KELDAN_STATE_CARD_BROKEN);
+    EXPECT_FALSE(b.k->flags & BTL_KELDAN_FLAG_HIDDEN);
+    EXPECT_EQ(b.k->actor.x, x);
+    EXPECT_EQ(b.k->actor.y, y);
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_ACTOR_MARK);
+    EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_DISMISS_SUMMONS);
+    EXPECT_EQ(AnimEntry(b.k), 47 + b.k->breakAnim);
+    EXPECT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 80), 0);
+}
+
 // Bad animation records from the cartridge: a frame count far too large, a
 // frame shown for ever and a table entry that points nowhere are refused, and
 // zero durations count as one frame: every state still ends.
