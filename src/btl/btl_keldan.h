@@ -167,13 +167,6 @@ struct BtlTaskArg {
     u8 mainSide;
 };
 
-// The friend and summon tasks' creation argument.
-struct SmnArgs {
-    u16 variant;
-    u8 mainSide;
-};
-static_assert(sizeof(SmnArgs) == 4);
-
 struct BtlKeldanWork {
     GbaPtr<ObjTiles> tiles;  // the battle's shared player slot, not owned
     GbaPtr<ObjPalette> palette;

@@ -43,6 +43,14 @@ constexpr ItemRequest* kDorranItems[7] = {RequestDorranPotion,  RequestDorranHiP
 
 u8 sLoggedSummon;
 
+// What a friend or summon task is created with: the layout the summon and
+// friend tasks read their argument in (tier, the summoner's side).
+struct SummonTaskArgs {
+    u16 variant;
+    u8 mainSide;
+};
+static_assert(sizeof(SummonTaskArgs) == 4);
+
 }  // namespace
 
 static const SpellDef* FindSpell(u32 state) {
@@ -166,7 +174,7 @@ static bool IsSummonProper(const TaskDesc* desc) {
 }
 
 static void CreateSummonTask(BtlKeldanWork* work) {
-    const SmnArgs args = {work->variant[0], work->mainSide};
+    const SummonTaskArgs args = {work->variant[0], work->mainSide};
     const TaskDesc* desc = work->summonDesc;
     if (desc && TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) return;
     if (!sLoggedSummon) {

@@ -5,7 +5,6 @@
 // spark (none), and friend and summon
 // tasks that set the side's summon flag and leave on the next frame. Weak;
 // each owner's definition replaces its entry.
-#include "btl/btl_keldan.h"
 #include "btl/btl_neighbours.h"
 #include "card/card_battle.h"
 #include "card/card_def.h"
@@ -54,7 +53,7 @@ struct SummonStandIn {
 static BtlWork* SummonSide(const SummonStandIn* w) { return w->mainSide ? gBtlWork : gDorranBtlWork; }
 static void SummonInit(void* work, const void* arg) {
     SummonStandIn* w = static_cast<SummonStandIn*>(work);
-    w->mainSide = arg ? static_cast<const SmnArgs*>(arg)->mainSide : 1;
+    w->mainSide = arg ? static_cast<const u8*>(arg)[2] : 1;  // u16 tier, u8 side
     w->frames = 0;
     if (BtlWork* side = SummonSide(w)) side->flags |= BTL_FLAG_SUMMON_ACTIVE;
 }
