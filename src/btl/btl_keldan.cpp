@@ -812,7 +812,8 @@ static void task_btl_keldan_2(void* p) {
     }
     bool visible = true;
     if (side->ucEffect == 19) visible = work->mainSide ? (gFrameCounter & 1) == 0 : gFrameCounter % 120 >= 60;
-    if (visible && work->gfx && work->tiles && work->palette)
+    if (!visible) return;  // the blink skips the sprite and its pool
+    if (work->gfx && work->tiles && work->palette)
         DrawSprite(sx, sy, work->gfx, work->tiles, work->palette, affine, u16(flags | GetBattleSpritePriorityFlags(a->y)),
                    u16(priority | 1));
     TaskPoolDraw(&work->tasks);
