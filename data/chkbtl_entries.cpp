@@ -6,7 +6,7 @@
 // 0-143 formations 0-143, rows 144-176 and 206 test spawns (battle 185),
 // rows 177-205 the bosses 148-177 without 157, rows 207-208 the tutorials
 // 178 and 179. A null name is labelled by kind and battle id; a test spawn
-// without a task spawns nothing.
+// without a task spawns nothing; row 144 spawns a stand-in enemy.
 #include "debug/chkbtl.h"
 
 const ChkBtlEntry gChkBtlEntries[CHKBTL_ENTRY_COUNT] = {
@@ -154,7 +154,7 @@ const ChkBtlEntry gChkBtlEntries[CHKBTL_ENTRY_COUNT] = {
     {0, CHKBTL_KIND_FORMATION, 141, nullptr, nullptr},
     {0, CHKBTL_KIND_FORMATION, 142, nullptr, nullptr},
     {0, CHKBTL_KIND_FORMATION, 143, nullptr, nullptr},
-    {0, CHKBTL_KIND_TEST_SPAWN, CHKBTL_ENEMY_TEST_BATTLE, nullptr, nullptr},
+    {0, CHKBTL_KIND_TEST_SPAWN, CHKBTL_ENEMY_TEST_BATTLE, &gTaskDescChkBtlDummy, nullptr},
     {0, CHKBTL_KIND_TEST_SPAWN, CHKBTL_ENEMY_TEST_BATTLE, nullptr, nullptr},
     {0, CHKBTL_KIND_TEST_SPAWN, CHKBTL_ENEMY_TEST_BATTLE, nullptr, nullptr},
     {0, CHKBTL_KIND_TEST_SPAWN, CHKBTL_ENEMY_TEST_BATTLE, nullptr, nullptr},

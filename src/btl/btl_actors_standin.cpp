@@ -1,7 +1,7 @@
-// Stand-in for the playable actors until their own tasks land: a body that
+// Stand-in for the second playable actor until its own task lands: a body that
 // stands in the arena, takes its hits, keeps its collider and leads the
 // camera, so that a battle has a target and a player collider. Weak, so the
-// actors' own records replace these; their owner deletes this file.
+// actor's own record replaces it; its owner deletes this file.
 #include "btl/btl_neighbours.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
@@ -53,7 +53,5 @@ static void ActorDestroy(void* work) {
     if (gBtlWork && gBtlWork->actor.get() == body) gBtlWork->actor = nullptr;
 }
 
-WEAK extern const TaskDesc gTaskDescBtlKeldan = {"task_btl_keldan", ActorInit, ActorUpdate, nullptr, ActorDestroy,
-                                                 sizeof(BtlObj)};
 WEAK extern const TaskDesc gTaskDescBtlDorran = {"task_btl_dorran", ActorInit, ActorUpdate, nullptr, ActorDestroy,
                                                  sizeof(BtlObj)};

@@ -35,6 +35,20 @@ u8 GetStockMoveCount();
 extern const TaskDesc gTaskDescBtlKeldan;
 extern const TaskDesc gTaskDescBtlDorran;
 
+// What the player actor calls of others: the cards' moves (six slots), the
+// shadow and status icon, the level-up spark, and the friend and summon
+// tasks (argument: u16 tier, u8 the summoner's side).
+s32 ResolveActiveCardsMove(s32* out);
+s32 ResolveLinkActiveCardsMove(s32* out, s32 side);
+extern const TaskDesc gTaskDescBtlShadow;
+extern const TaskDesc gTaskDescBtlBadstatus;
+u8 CreateLevelUpEffectTask(BtlObj* target, TaskPool* pool);
+void SelectLockonTarget();
+extern const TaskDesc gTaskDescFrdQuillan, gTaskDescFrdTumbrel, gTaskDescFrdRashadel, gTaskDescFrdLirienne,
+    gTaskDescFrdGrimsby, gTaskDescFrdLark, gTaskDescFrdGrawl;
+extern const TaskDesc gTaskDescSmnFawnlet, gTaskDescSmnFiz, gTaskDescSmnEmberlin, gTaskDescSmnMahrex,
+    gTaskDescSmnDjarro, gTaskDescSmnFlapwing, gTaskDescSmnRavik;
+
 // Bosses and humanoid opponents.
 extern const TaskDesc gTaskDescBosGa;
 extern const TaskDesc gTaskDescBosZq;

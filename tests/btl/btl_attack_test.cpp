@@ -17,7 +17,12 @@ constexpr s32 PX = 256;
 
 struct Attacks : testing::Test {
     BattleStepper battle;
-    void SetUp() override { battle.Begin(147); }
+    void SetUp() override {
+        battle.Begin(147);
+        // The player as in the fight: at 160 px, facing right, no longer intangible after its entrance.
+        gBtlWork->actor->x = 160 * PX;
+        gBtlWork->actor->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+    }
     void TearDown() override { battle.End(); }
     BtlObj* Player() { return gBtlWork->actor; }
     size_t Pops() const { return BattleStepper().TaskNames(BTL_POOL_ACTORS).size(); }
@@ -302,7 +307,7 @@ TEST_F(Attacks, InFrontOfTheBodyAndBadIds) {
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].x, p->x + 20 * PX);
     EXPECT_EQ(boxes.boxes[1].x, p->x - 20 * PX);
-    EXPECT_EQ(boxes.boxes[0].z, p->z - 20 * PX);  // half the body's height
+    EXPECT_EQ(boxes.boxes[0].z, p->z - (s32(p->height) << 7));  // half the body's height
     EXPECT_EQ(boxes.boxes[0].halfX, 16);
     p->flags = 0;
     testing::internal::CaptureStderr();

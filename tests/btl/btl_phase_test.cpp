@@ -104,9 +104,12 @@ TEST_F(Phase, APlayStartReachesTheBodyThatOwnsIt) {
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_CARD_PLAY);
     EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION);
     EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_CARD_PLAY_START);
-    EXPECT_TRUE(player->flags & BTLOBJ_FLAG_IN_CARD_ACTION) << "the body started its action this frame";
+    // No card is in play, so the actor has no move and its action is over at once.
+    EXPECT_FALSE(player->flags & BTLOBJ_FLAG_IN_CARD_ACTION);
+    player->flags |= BTLOBJ_FLAG_IN_CARD_ACTION;
     Step();
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_CARD_PLAY) << "waits while the body is in its action";
+    player->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     Step();
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE);
     EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION);

@@ -120,7 +120,8 @@ TEST_F(BattleSpace, FollowLeansToTheCentreWithin48Pixels) {
 TEST_F(BattleSpace, CameraTraceFollowZoomAndShake) {
     battle.Begin(0);
     BtlWork* w = gBtlWork;
-    // The stand-in actor at 160 px leads the camera to 208 px; it moves at
+    w->actor->x = 160 * PX;
+    // The player actor at 160 px leads the camera to 208 px; it moves at
     // most 4 px a frame, and the view stays 120 px inside the arena.
     // The stage task runs before the actors, so the camera starts a frame late.
     battle.Step(2);

@@ -249,7 +249,7 @@ TEST_F(CardSide, UsingACardPlaysItAndTurnsTheNextOneIn) {
     EXPECT_TRUE(side->slots[0][0].used);
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_CARD_PLAY);
     EXPECT_EQ(Selected(), 1);
-    battle.Step(6);
+    battle.Step(60);  // the actor's swing of the played card
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE);
     RingView ring = ViewRing(side, 0);
     EXPECT_EQ(ring.at[1], 1);
