@@ -8,6 +8,7 @@
 #include "asset_addresses.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
+#include "smn_cart.h"
 
 namespace {
 
@@ -115,5 +116,6 @@ SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
+    PutSummonArt(cart);
     return cart;
 }

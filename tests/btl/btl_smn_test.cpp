@@ -1,0 +1,279 @@
+// Summon traces: each row creates one summon task in a battle, as the player
+// actor would, and runs it frame by frame, recording its attack boxes (with
+// ids), sounds and orbs; the row lists what must be seen and when it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "btl/btl_effect.h"
+#include "btl/btl_neighbours.h"
+#include "btl/btl_smn.h"
+#include "btl/btl_work.h"
+#include "btl_effect_trace.h"
+#include "btl_fixture.h"
+#include "btl_recorders.h"
+#include "card/card_request.h"
+#include "smn_cart.h"
+#include "smn_trace.h"
+
+namespace {
+
+constexpr s32 PX = 256;
+constexpr s32 SX = 200 * PX, SY = 380 * PX;  // the summoner, facing right
+constexpr s32 EX = 300 * PX, EY = 380 * PX;  // an enemy
+
+// The prize pickup's argument as the orbs receive it.
+struct PrizeSrc {
+    s32 x, y, z;
+    u16 kind, noTimeout;
+    u8 reserved[10];
+};
+
+enum Field { SUMMONER_HP, MAIN_HP, PARTNER_HP, RELOAD_REQUEST };
+struct Check {
+    int frame;
+    Field field;
+    s32 value;
+};
+struct Box {
+    int frame;
+    s32 attack, x, y, z;
+    s16 halfX, halfY, halfZ;
+};
+struct Count {
+    std::vector<s32> ids;  // attack ids or songs
+    int count;             // -1: at least once
+};
+struct Song {
+    int frame;  // -1: any frame
+    u16 id;
+};
+
+enum Setup : u8 {
+    ONE_ENEMY = 1,
+    VERSUS_DOWN = 2,   // a versus battle whose other fighter has no hp left
+    PARTNER_SIDE = 4,  // summoned for the second side
+    CURE_BOOST = 8,    // the side's enemy-card effect 39
+};
+
+struct TraceRow {
+    const char* name;
+    const TaskDesc* desc;
+    u16 level;
+    u8 setup;
+    int frames;
+    int endFrame;  // the update that ends the task; -1: any, 0: still running
+    std::vector<s32> hits = {};  // attack ids whose boxes hit
+    std::vector<Box> boxes = {};
+    std::vector<Count> boxCounts = {};
+    std::vector<Song> songs = {};  // in this order, among all sounds
+    std::vector<Count> songCounts = {};
+    std::vector<Check> checks = {};
+    int orbs = 0;
+    u16 orbKind = 0;
+};
+
+const TraceRow kRows[] = {
+    {"swordsman, single: double slash", &gTaskDescSmnRavik, SUMMON_LEVEL_SINGLE, 0, 200, 171, {151},
+     {{37, 151, SX + 10240, SY, 0, 24, 24, 48}, {77, 151, SX + 10240, SY, 0, 24, 24, 48}},
+     {{{151}, 2}},
+     {{1, 565}, {21, 175}, {37, 523}, {49, 176}, {77, 524}, {142, 569}}},
+    {"swordsman, pair: triple slash", &gTaskDescSmnRavik, SUMMON_LEVEL_PAIR, 0, 200, 171, {151},
+     {{37, 151, SX + 10240, SY, 0, 24, 24, 48}, {97, 151, SX + 10240, SY, 0, 24, 24, 48}},
+     {{{151}, 3}},
+     {{37, 523}, {77, 524}, {93, 177}, {97, 525}, {142, 569}}},
+    {"swordsman, triple, no enemy: vanishes after the rise", &gTaskDescSmnRavik, SUMMON_LEVEL_TRIPLE, 0, 100, 70,
+     {}, {}, {{{151, 152}, 0}}, {{41, 569}}},
+    {"swordsman, triple, one enemy: three dives", &gTaskDescSmnRavik, SUMMON_LEVEL_TRIPLE, ONE_ENEMY, 600, -1,
+     {152}, {}, {{{152}, 3}}, {{40, 175}, {56, 523}, {-1, 176}, {-1, 524}, {-1, 177}, {-1, 525}, {-1, 569}}},
+    {"swordsman, sleight: reappears behind the enemy and slashes", &gTaskDescSmnRavik, SUMMON_LEVEL_SLEIGHT,
+     ONE_ENEMY, 220, 187, {},
+     {{53, 151, EX - 8192 + 10240, EY, 0, 24, 24, 48}},
+     {{{151}, 3}}, {{20, 668}}},
+    {"swordsman, versus, other fighter down: no dive", &gTaskDescSmnRavik, SUMMON_LEVEL_TRIPLE, VERSUS_DOWN, 100,
+     70, {}, {}, {{{152}, 0}}, {}},
+    {"fawn, single: five small orbs", &gTaskDescSmnFawnlet, SUMMON_LEVEL_SINGLE, 0, 400, 385, {}, {},
+     {{{116}, 5 * 65}, {{117}, 0}}, {{0, 171}, {1, 565}, {-1, 566}, {386 - 30, 569}}, {}, {}, 5, 1},
+    {"fawn, pair: five larger orbs", &gTaskDescSmnFawnlet, SUMMON_LEVEL_PAIR, 0, 400, 385, {}, {}, {}, {}, {}, {}, 5,
+     2},
+    {"fawn, triple: larger orbs, stronger hops", &gTaskDescSmnFawnlet, SUMMON_LEVEL_TRIPLE, 0, 400, 385, {}, {},
+     {{{117}, 5 * 65}, {{116}, 0}}, {}, {}, {}, 5, 2},
+    {"fawn, sleight: eight stomps, no orb", &gTaskDescSmnFawnlet, SUMMON_LEVEL_SLEIGHT, ONE_ENEMY, 600, -1, {118},
+     {}, {{{118}, 8}, {{116, 117}, 0}}, {{-1, 653}}, {{{653}, 8}}, {}, 0},
+    {"elephant: splash with the level's reach", &gTaskDescSmnFlapwing, SUMMON_LEVEL_PAIR, 0, 400, -1, {}, {},
+     {{{156}, -1}}, {{96, 590}, {-1, 569}}},
+    {"lamp spirit, single: one spell", &gTaskDescSmnDjarro, SUMMON_LEVEL_SINGLE, ONE_ENEMY, 900, -1, {}, {}, {},
+     {}, {{{195, 196, 197}, 1}}},
+    {"lamp spirit, triple: three spells", &gTaskDescSmnDjarro, SUMMON_LEVEL_TRIPLE, ONE_ENEMY, 1500, -1, {}, {}, {},
+     {}, {{{195, 196, 197}, 3}}},
+    {"lamp spirit, versus, other fighter down: casts nothing", &gTaskDescSmnDjarro, SUMMON_LEVEL_TRIPLE,
+     VERSUS_DOWN, 100, 72, {}, {}, {}, {}, {{{195, 196, 197}, 0}}},
+    {"king, single: a fifth of max hp and the first refill", &gTaskDescSmnKing, SUMMON_LEVEL_SINGLE, 0, 220, 211,
+     {}, {{79, 3, SX, SY, 0, 256, 256, 256}}, {}, {{79, 627}},
+     {}, {{78, MAIN_HP, 100}, {79, MAIN_HP, 140}, {79, RELOAD_REQUEST, CARD_REQUEST_KING_RELOAD_0}}},
+    {"king, pair: half", &gTaskDescSmnKing, SUMMON_LEVEL_PAIR, 0, 80, 0, {}, {}, {}, {}, {},
+     {{79, MAIN_HP, 200}, {79, RELOAD_REQUEST, CARD_REQUEST_KING_RELOAD_1}}},
+    {"king, sleight: all, capped", &gTaskDescSmnKing, SUMMON_LEVEL_SLEIGHT, 0, 80, 0, {}, {}, {}, {}, {},
+     {{79, MAIN_HP, 200}, {79, RELOAD_REQUEST, CARD_REQUEST_KING_RELOAD_2}}},
+    {"king for the partner side heals the main player actor", &gTaskDescSmnKing, SUMMON_LEVEL_SINGLE, PARTNER_SIDE,
+     80, 0, {}, {}, {}, {}, {}, {{79, MAIN_HP, 140}, {79, PARTNER_HP, 50}}},
+    {"dragon, single: two seconds of fire", &gTaskDescSmnEmberlin, SUMMON_LEVEL_SINGLE, 0, 260, 245, {}, {},
+     {{{157}, -1}, {{158, 159}, 0}}, {{0, 171}, {116, 589}, {148, 589}, {180, 589}, {212, 589}, {216, 569}}, {{{589}, 4}}},
+    {"dragon, triple", &gTaskDescSmnEmberlin, SUMMON_LEVEL_TRIPLE, 0, 140, 0, {}, {}, {{{159}, -1}}, {}},
+    {"lion, single: the roar's box", &gTaskDescSmnMahrex, SUMMON_LEVEL_SINGLE, 0, 130, 125, {},
+     {{81, 153, SX + 0x8000, SY, 0, 128, 256, 256}}, {{{153}, 1}}, {{81, 586}, {96, 569}}},
+    {"lion, sleight", &gTaskDescSmnMahrex, SUMMON_LEVEL_SLEIGHT, 0, 90, 0, {}, {}, {{{155}, 1}}, {{81, 588}}},
+    {"fairy, pair: 153/256 of max hp over 300 frames", &gTaskDescSmnFiz, SUMMON_LEVEL_PAIR, 0, 330, 320, {}, {},
+     {}, {{0, 171}, {30, 591}, {301, 569}}, {},
+     {{300, SUMMONER_HP, 50 + 153 * 200 / 256}}},
+    {"fairy, pair, heal boost: 198/256, capped at max hp", &gTaskDescSmnFiz, SUMMON_LEVEL_PAIR, CURE_BOOST, 310, 0,
+     {}, {}, {}, {}, {}, {{150, SUMMONER_HP, 50 + 150 * (200 - 50) / 300}, {300, SUMMONER_HP, 200}}},
+};
+
+BtlObj sSummoner, sPartner;
+BtlWork sPartnerSide;
+
+std::string Describe(const EffectBoxCall& c) {
+    std::ostringstream s;
+    s << "frame " << c.frame << " A" << c.attack << " (" << c.x << ", " << c.y << ", " << c.z << ") " << c.halfX
+      << ',' << c.halfY << ',' << c.halfZ;
+    return s.str();
+}
+
+}  // namespace
+
+struct BtlSmnTrace : testing::Test {
+    BattleStepper battle;
+    BtlObj* savedActor = nullptr;
+
+    void SetUp() override {
+        battle.Begin(BATTLE_NONE);
+        SeedBattleRandom(7);
+        savedActor = gBtlWork->actor;
+        sSummoner = BtlObj{};
+        sSummoner.kind = BTL_KIND_PLAYABLE;
+        sSummoner.x = sSummoner.originX = SX;
+        sSummoner.y = sSummoner.originY = SY;
+        sSummoner.maxHp = 200;
+        sSummoner.hp = 100;
+        sSummoner.self = &sSummoner;
+        gBtlWork->actor = &sSummoner;
+        gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
+    }
+    void TearDown() override {
+        gBtlWork->actor = savedActor;
+        gDorranBtlWork = nullptr;
+        battle.End();
+    }
+    void Versus() {
+        sPartnerSide = BtlWork{};
+        sPartner = BtlObj{};
+        sPartner.x = sPartner.originX = EX;
+        sPartner.y = sPartner.originY = EY;
+        sPartner.maxHp = 100;
+        sPartner.hp = 50;
+        sPartnerSide.actor = &sPartner;
+        gDorranBtlWork = &sPartnerSide;
+    }
+};
+
+TEST_F(BtlSmnTrace, EveryRowMatchesItsTrace) {
+    for (const TraceRow& row : kRows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        if (row.setup & ONE_ENEMY) battle.AddBody(EX, EY, 0);
+        if (row.setup & (VERSUS_DOWN | PARTNER_SIDE)) Versus();
+        if (row.setup & VERSUS_DOWN) {
+            gBtlWork->flags |= BTL_FLAG_VS_BATTLE;
+            sPartner.hp = 0;
+        }
+        BtlWork* side = (row.setup & PARTNER_SIDE) ? gDorranBtlWork : gBtlWork;
+        if (row.setup & CURE_BOOST) side->ucEffect = 39;
+        sSummoner.hp = (row.desc == &gTaskDescSmnFiz) ? 50 : 100;
+        battle.Step();
+
+        EffectBoxRecorder boxes;
+        boxes.answer = [&](const EffectBoxCall& c) {
+            return s32(c.kind == 'A' && std::count(row.hits.begin(), row.hits.end(), c.attack) > 0);
+        };
+        SoundRecorder sounds;
+        TaskCreateRecorder orbs(&gTaskDescBtlPrize, sizeof(PrizeSrc));
+        std::vector<Song> songs;
+        int ended = 0;
+        auto take = [&](int frame) {
+            for (u16 id : sounds.songs) songs.push_back({frame, id});
+            sounds.songs.clear();
+            for (const Check& c : row.checks) {
+                if (c.frame != frame) continue;
+                s32 v = 0;
+                switch (c.field) {
+                case SUMMONER_HP: v = sSummoner.hp; break;
+                case MAIN_HP: v = gBtlWork->actor->hp; break;
+                case PARTNER_HP: v = sPartner.hp; break;
+                case RELOAD_REQUEST: v = s32(sKeldanCardReloadRequest); break;
+                }
+                EXPECT_EQ(v, c.value) << "field " << c.field << " frame " << frame;
+            }
+        };
+        const SmnArgs args = {row.level, u8((row.setup & PARTNER_SIDE) ? 0 : 1)};
+        ASSERT_NE(TaskCreate(BtlPool(BTL_POOL_ACTORS), row.desc, &args), nullptr);
+        EXPECT_TRUE(side->flags & BTL_FLAG_SUMMON_ACTIVE);
+        take(0);
+        for (int f = 1; f <= row.frames; f++) {
+            boxes.frame = orbs.frame = f;
+            battle.Step();
+            take(f);
+            const bool active = side->flags & BTL_FLAG_SUMMON_ACTIVE;
+            if (!active && !ended) ended = f;
+            EXPECT_EQ(active, !ended) << "the flag came back at frame " << f;
+        }
+        if (row.endFrame < 0) {
+            EXPECT_NE(ended, 0) << "never ended";
+        } else {
+            EXPECT_EQ(ended, row.endFrame);
+        }
+
+        std::string all;
+        for (const EffectBoxCall& c : boxes.calls) all += Describe(c) + "\n";
+        for (const Box& b : row.boxes) {
+            const EffectBoxCall want{'A', b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
+            bool found = false;
+            for (const EffectBoxCall& c : boxes.calls) found |= Describe(c) == Describe(want);
+            EXPECT_TRUE(found) << "missing " << Describe(want);
+        }
+        for (const Count& n : row.boxCounts) {
+            int seen = 0;
+            for (const EffectBoxCall& c : boxes.calls)
+                seen += c.kind == 'A' && std::count(n.ids.begin(), n.ids.end(), c.attack) > 0;
+            if (n.count < 0)
+                EXPECT_GT(seen, 0) << "attack " << n.ids[0];
+            else
+                EXPECT_EQ(seen, n.count) << "attack " << n.ids[0];
+        }
+        size_t next = 0;
+        for (const Song& want : row.songs) {
+            while (next < songs.size() &&
+                   !(songs[next].id == want.id && (want.frame < 0 || songs[next].frame == want.frame)))
+                next++;
+            EXPECT_LT(next, songs.size()) << "missing song " << want.id << " at frame " << want.frame;
+        }
+        for (const Count& n : row.songCounts) {
+            int seen = 0;
+            for (const Song& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
+            EXPECT_EQ(seen, n.count) << "song " << n.ids[0];
+        }
+        EXPECT_EQ(int(orbs.calls.size()), row.orbs);
+        for (size_t i = 0; i < orbs.calls.size(); i++) {
+            const PrizeSrc p = orbs.Arg<PrizeSrc>(i);
+            EXPECT_EQ(p.kind, row.orbKind);
+            EXPECT_EQ(p.noTimeout, 0);
+        }
+        gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
+        battle.Step();
+        gBtlWork->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_VS_BATTLE);
+    }
+}
