@@ -67,7 +67,7 @@ bool SmnTargetAlive(u8 mainSide, const BtlObj* target) {
 }
 
 void SmnDrawBody(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, BtlObj* body, s32 scaleX, s32 scaleY,
-                 s32 priorityBase, bool shadow) {
+                 s32 priorityBase, bool shadow, u16 spriteFlags) {
     const s32 depth = (body->y >> 6) & 0xFFFC;
     if (shadow) body->shadowPriority = u16(-depth - SMN_SHADOW_PRIORITY_BASE);
     const u16* gfx = AnimGetGfx(anim);
@@ -77,7 +77,7 @@ void SmnDrawBody(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, Bt
     const bool mirrored = !(body->flags & BTLOBJ_FLAG_FACING_LEFT);
     const s32 zoom = gBtlWork->scale;
     const s32 px = zoom * scaleX, py = zoom * scaleY;
-    u16 flags = 0;
+    u16 flags = spriteFlags;
     ObjAffine* affine = nullptr;
     if (zoom == 256 && scaleX == 256 && scaleY == 256) {
         if (mirrored) flags |= SPRITE_FLAG_HFLIP;

@@ -64,7 +64,7 @@ inline void SmnFace(BtlObj* body, bool left) {
 }
 // The summon's sprite at its body: mirrored unless facing left, scaled through an affine slot.
 void SmnDrawBody(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, BtlObj* body, s32 scaleX, s32 scaleY,
-                 s32 priorityBase, bool shadow);
+                 s32 priorityBase, bool shadow, u16 spriteFlags = 0);
 // Marks the work as having no summoner: its first update ends it.
 #define SMN_STATE_DEAD 0xFFFFFFFFu
 

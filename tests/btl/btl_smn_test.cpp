@@ -1,6 +1,7 @@
-// Summon traces: each row creates one summon task in a battle, as the player
-// actor would, and runs it frame by frame, recording its attack boxes (with
-// ids), sounds and orbs; the row lists what must be seen and when it ends.
+// Summon and friend traces: each row creates one summon or friend task in a
+// battle, as the player actor would, and runs it frame by frame, recording its
+// attack boxes (with ids), sounds, the tasks it creates and, for friends, the
+// states it passes through; the row lists what must be seen and when it ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "btl/btl_effect.h"
+#include "btl/btl_frd.h"
 #include "btl/btl_neighbours.h"
 #include "btl/btl_smn.h"
 #include "btl/btl_work.h"
@@ -16,6 +18,7 @@
 #include "btl_fixture.h"
 #include "btl_recorders.h"
 #include "card/card_request.h"
+#include "game_state.h"
 #include "smn_cart.h"
 #include "smn_trace.h"
 
@@ -57,7 +60,11 @@ enum Setup : u8 {
     VERSUS_DOWN = 2,   // a versus battle whose other fighter has no hp left
     PARTNER_SIDE = 4,  // summoned for the second side
     CURE_BOOST = 8,    // the side's enemy-card effect 39
+    TUTORIAL = 16,     // a tutorial battle
+    LOCKON = 32,       // the enemy is the lock-on target
+    REAL_HITS = 64,    // boxes resolve against the bodies; the enemy cannot be defeated
 };
+constexpr u32 ANY_CAST = 99;  // in a friend's state list: any of its four spells
 
 struct TraceRow {
     const char* name;
@@ -72,8 +79,11 @@ struct TraceRow {
     std::vector<Song> songs = {};  // in this order, among all sounds
     std::vector<Count> songCounts = {};
     std::vector<Check> checks = {};
-    int orbs = 0;
+    int orbs = 0;  // tasks of `watch` created; -1: at least one
     u16 orbKind = 0;
+    u8 world = 1;
+    std::vector<u32> states = {};  // a friend's states in order (each run of frames once)
+    const TaskDesc* watch = &gTaskDescBtlPrize;
 };
 
 const TraceRow kRows[] = {
@@ -133,6 +143,49 @@ const TraceRow kRows[] = {
      {}, {}, {}, {}, {}, {{150, SUMMONER_HP, 50 + 150 * (200 - 50) / 300}, {300, SUMMONER_HP, 200}}},
 };
 
+const TraceRow kFriendRows[] = {
+    {"duck mage in a tutorial: fire, twice", &gTaskDescFrdQuillan, 0, TUTORIAL, 700, -1, {}, {},
+     {{{123}, -1}, {{124, 125, 126, 127, 128, 129, 130, 131}, 0}}, {{0, 180}, {-1, 179}}, {}, {}, 0, 0, 1,
+     {FRD_QUILLAN_STATE_ENTER, FRD_QUILLAN_STATE_LAND, FRD_QUILLAN_STATE_CAST_FIRE, FRD_QUILLAN_STATE_ATTACK_END,
+      FRD_QUILLAN_STATE_CAST_FIRE, FRD_QUILLAN_STATE_ATTACK_END, FRD_QUILLAN_STATE_LEAVE}},
+    {"duck mage, sleight: runs in its flame, hurting", &gTaskDescFrdQuillan, 3, 0, 400, -1, {}, {},
+     {{{132}, 180}}, {{0, 179}}, {{{180}, 0}}, {}, 0, 0, 1,
+     {FRD_QUILLAN_STATE_ENTER, FRD_QUILLAN_STATE_FLAME_RUN, FRD_QUILLAN_STATE_LEAVE}},
+    {"shield knight, single: one charge", &gTaskDescFrdTumbrel, 0, 0, 400, -1, {}, {},
+     {{{120}, -1}, {{121, 122}, 0}}, {{0, 174}, {-1, 178}}, {}, {}, 0, 0, 1,
+     {FRD_TUMBREL_STATE_ENTER, FRD_TUMBREL_STATE_LAND, FRD_TUMBREL_STATE_CHARGE, FRD_TUMBREL_STATE_ATTACK_END,
+      FRD_TUMBREL_STATE_LEAVE}},
+    {"shield knight, triple: three seconds of spin", &gTaskDescFrdTumbrel, 2, 0, 500, -1, {}, {},
+     {{{122}, 180}, {{120, 121}, 0}}, {}, {}, {}, 0, 0, 1,
+     {FRD_TUMBREL_STATE_ENTER, FRD_TUMBREL_STATE_LAND, FRD_TUMBREL_STATE_TORNADO_WINDUP, FRD_TUMBREL_STATE_TORNADO,
+      FRD_TUMBREL_STATE_ATTACK_END, FRD_TUMBREL_STATE_LEAVE}},
+    {"street thief in its world: slashes on four frames of each loop", &gTaskDescFrdRashadel, 0, 0, 400, -1, {},
+     {}, {{{149}, 30}}, {{0, 188}, {-1, 192}}, {}, {}, 0, 0, 1,
+     {FRD_RASHADEL_STATE_ENTER, FRD_RASHADEL_STATE_LAND, FRD_RASHADEL_STATE_ATTACK, FRD_RASHADEL_STATE_LEAVE}},
+    {"street thief outside its world ends on its first frame", &gTaskDescFrdRashadel, 0, 0, 5, 1, {}, {}, {},
+     {{0, 188}}, {}, {}, 0, 0, 2},
+    {"mermaid, triple: five crossings, each hitting the enemy again", &gTaskDescFrdLirienne, 2,
+     ONE_ENEMY | REAL_HITS, 800, -1, {}, {}, {},
+     {{0, 187}}, {{{592}, 5}}, {}, 0, 0, 2,
+     {FRD_LIRIENNE_STATE_ENTER, FRD_LIRIENNE_STATE_ACCELERATE, FRD_LIRIENNE_STATE_CHARGE}},
+    {"skeleton, triple: three spells with somersaults", &gTaskDescFrdGrimsby, 2, 0, 2000, -1, {}, {}, {},
+     {{0, 184}}, {{{193}, 3}}, {}, 0, 0, 6,
+     {FRD_GRIMSBY_STATE_ENTER, FRD_GRIMSBY_STATE_LAND, ANY_CAST, FRD_GRIMSBY_STATE_ATTACK_END,
+      FRD_GRIMSBY_STATE_FLIP_WINDUP, FRD_GRIMSBY_STATE_FLIP, FRD_GRIMSBY_STATE_FLIP_LAND, ANY_CAST,
+      FRD_GRIMSBY_STATE_ATTACK_END, FRD_GRIMSBY_STATE_FLIP_WINDUP, FRD_GRIMSBY_STATE_FLIP,
+      FRD_GRIMSBY_STATE_FLIP_LAND, ANY_CAST, FRD_GRIMSBY_STATE_ATTACK_END, FRD_GRIMSBY_STATE_LEAVE}},
+    {"flying boy, single: two seconds of swoops, sparkling", &gTaskDescFrdLark, 0, 0, 500, -1, {}, {},
+     {{{150}, 120}}, {{0, 185}, {-1, 191}}, {}, {}, -1, 0, 7,
+     {FRD_LARK_STATE_ENTER, FRD_LARK_STATE_ATTACK_WINDUP, FRD_LARK_STATE_ATTACK, FRD_LARK_STATE_ATTACK_END,
+      FRD_LARK_STATE_HOVER, FRD_LARK_STATE_LEAVE},
+     &gTaskDescSmnFizeff},
+    {"brute, pair: one charge across", &gTaskDescFrdGrawl, 1, 0, 400, -1, {}, {}, {{{161}, -1}, {{160}, 0}},
+     {{0, 186}, {1, 189}}, {}, {}, 0, 0, 8, {FRD_GRAWL_STATE_CHARGE}},
+    {"brute, triple: pounce, then charge", &gTaskDescFrdGrawl, 2, LOCKON | ONE_ENEMY, 400, -1, {}, {},
+     {{{162}, -1}, {{161}, -1}}, {{1, 189}, {-1, 624}}, {{{189}, 1}}, {}, 0, 0, 8,
+     {FRD_GRAWL_STATE_POUNCE, FRD_GRAWL_STATE_CHARGE}},
+};
+
 BtlObj sSummoner, sPartner;
 BtlWork sPartnerSide;
 
@@ -178,14 +231,18 @@ struct BtlSmnTrace : testing::Test {
         sPartnerSide.actor = &sPartner;
         gDorranBtlWork = &sPartnerSide;
     }
+    void Run(const TraceRow& row);
 };
 
-TEST_F(BtlSmnTrace, EveryRowMatchesItsTrace) {
-    for (const TraceRow& row : kRows) {
+void BtlSmnTrace::Run(const TraceRow& row) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        if (row.setup & ONE_ENEMY) battle.AddBody(EX, EY, 0);
+        gGameState.world = row.world;
+        BtlObj* enemy = (row.setup & ONE_ENEMY) ? battle.AddBody(EX, EY, 0) : nullptr;
+        if (row.setup & LOCKON) gBtlWork->actor2 = enemy;
+        if (enemy && (row.setup & REAL_HITS)) enemy->hp = enemy->maxHp = 30000;
+        if (row.setup & TUTORIAL) gBtlWork->flags |= BTL_FLAG_TUTORIAL;
         if (row.setup & (VERSUS_DOWN | PARTNER_SIDE)) Versus();
         if (row.setup & VERSUS_DOWN) {
             gBtlWork->flags |= BTL_FLAG_VS_BATTLE;
@@ -197,11 +254,14 @@ TEST_F(BtlSmnTrace, EveryRowMatchesItsTrace) {
         battle.Step();
 
         EffectBoxRecorder boxes;
-        boxes.answer = [&](const EffectBoxCall& c) {
-            return s32(c.kind == 'A' && std::count(row.hits.begin(), row.hits.end(), c.attack) > 0);
-        };
+        if (!(row.setup & REAL_HITS)) {
+            boxes.answer = [&](const EffectBoxCall& c) {
+                return s32(c.kind == 'A' && std::count(row.hits.begin(), row.hits.end(), c.attack) > 0);
+            };
+        }
         SoundRecorder sounds;
-        TaskCreateRecorder orbs(&gTaskDescBtlPrize, sizeof(PrizeSrc));
+        TaskCreateRecorder orbs(row.watch, row.watch == &gTaskDescBtlPrize ? sizeof(PrizeSrc) : 0);
+        std::vector<u32> states;
         std::vector<Song> songs;
         int ended = 0;
         auto take = [&](int frame) {
@@ -220,13 +280,23 @@ TEST_F(BtlSmnTrace, EveryRowMatchesItsTrace) {
             }
         };
         const SmnArgs args = {row.level, u8((row.setup & PARTNER_SIDE) ? 0 : 1)};
-        ASSERT_NE(TaskCreate(BtlPool(BTL_POOL_ACTORS), row.desc, &args), nullptr);
+        Task* task = TaskCreate(BtlPool(BTL_POOL_ACTORS), row.desc, &args);
+        ASSERT_NE(task, nullptr);
+        const bool isFriend = GetTaskName(task)[5] == 'f';  // "task_frd_..."
+        auto state = [&] {
+            if (!isFriend || !IsTaskActive(task) || task->desc.get() != row.desc) return;
+            // Every friend's work begins with the same fields.
+            const u32 st = static_cast<const FrdQuillanWork*>(task->work.get())->state;
+            if (states.empty() || states.back() != st) states.push_back(st);
+        };
+        state();
         EXPECT_TRUE(side->flags & BTL_FLAG_SUMMON_ACTIVE);
         take(0);
         for (int f = 1; f <= row.frames; f++) {
             boxes.frame = orbs.frame = f;
             battle.Step();
             take(f);
+            state();
             const bool active = side->flags & BTL_FLAG_SUMMON_ACTIVE;
             if (!active && !ended) ended = f;
             EXPECT_EQ(active, !ended) << "the flag came back at frame " << f;
@@ -266,14 +336,37 @@ TEST_F(BtlSmnTrace, EveryRowMatchesItsTrace) {
             for (const Song& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
             EXPECT_EQ(seen, n.count) << "song " << n.ids[0];
         }
-        EXPECT_EQ(int(orbs.calls.size()), row.orbs);
-        for (size_t i = 0; i < orbs.calls.size(); i++) {
+        if (row.orbs < 0)
+            EXPECT_GT(orbs.calls.size(), 0u);
+        else
+            EXPECT_EQ(int(orbs.calls.size()), row.orbs);
+        for (size_t i = 0; i < orbs.calls.size() && row.watch == &gTaskDescBtlPrize; i++) {
             const PrizeSrc p = orbs.Arg<PrizeSrc>(i);
             EXPECT_EQ(p.kind, row.orbKind);
             EXPECT_EQ(p.noTimeout, 0);
         }
+        if (!row.states.empty()) {
+            std::string seen;
+            for (u32 st : states) seen += std::to_string(st) + " ";
+            ASSERT_EQ(states.size(), row.states.size()) << seen;
+            for (size_t i = 0; i < states.size(); i++) {
+                if (row.states[i] == ANY_CAST)
+                    EXPECT_TRUE(states[i] >= 4 && states[i] <= 7) << seen;
+                else
+                    EXPECT_EQ(states[i], row.states[i]) << seen;
+            }
+        }
         gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
         battle.Step();
-        gBtlWork->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_VS_BATTLE);
-    }
+        gBtlWork->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_VS_BATTLE | BTL_FLAG_TUTORIAL);
+        gBtlWork->actor2 = nullptr;
 }
+
+TEST_F(BtlSmnTrace, EverySummonRowMatchesItsTrace) {
+    for (const TraceRow& row : kRows) Run(row);
+}
+
+TEST_F(BtlSmnTrace, EveryFriendRowMatchesItsTrace) {
+    for (const TraceRow& row : kFriendRows) Run(row);
+}
+

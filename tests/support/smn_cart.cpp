@@ -1,6 +1,9 @@
 #include "smn_cart.h"
 
+#include <iterator>
 #include <vector>
+
+#include "btl_frd_anims.h"
 
 namespace {
 
@@ -9,6 +12,7 @@ namespace {
 struct ArtSet {
     uint32_t gfx, anims;
     uint16_t animCount, gfxRoom;
+    uint16_t frames = kSmnCartFrames, length = kSmnCartFrameLength;
 };
 
 // The tables sit close together on the cartridge; the rooms stop each one
@@ -27,6 +31,10 @@ const ArtSet kSets[] = {
     {0x09F7A80C, 0x09F7A840, 4, 13},  // fairy
 };
 
+const FrdAnimSet* const kFriendSets[] = {&sFrdQuillanAnimDefs, &sFrdTumbrelAnimDefs, &sFrdRashadelAnimDefs,
+                                         &sFrdLirienneAnimDefs, &sFrdGrimsbyAnimDefs, &sFrdLarkAnimDefs,
+                                         &sFrdGrawlAnimDefs};
+
 constexpr uint32_t kScratch = 0x09FD0000;  // sprite frames and animation headers
 
 }  // namespace
@@ -40,17 +48,23 @@ void PutSummonArt(SyntheticCart& cart) {
     cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
     cart.Put16(cursor + 6, 0);
     cursor += 8;
-    for (const ArtSet& s : kSets) {
+    std::vector<ArtSet> sets(std::begin(kSets), std::end(kSets));
+    for (const FrdAnimSet* f : kFriendSets) {
+        // The knight's charge hurts from its 40th frame: its animations run longer.
+        const uint16_t length = f == &sFrdTumbrelAnimDefs ? kFrdCartKnightFrameLength : kFrdCartFrameLength;
+        sets.push_back({f->gfxTable, f->anims, f->animCount, 8, kFrdCartFrames, length});
+    }
+    for (const ArtSet& s : sets) {
         for (uint16_t g = 0; g < s.gfxRoom; g++) cart.Put32(s.gfx + 4 * g, sprite);
         const uint32_t header = cursor;
         cart.Put16(cursor, 8);
         cart.Put16(cursor + 2, 8);
-        cart.Put16(cursor + 4, kSmnCartFrames);
-        for (uint16_t i = 0; i < kSmnCartFrames; i++) {
+        cart.Put16(cursor + 4, s.frames);
+        for (uint16_t i = 0; i < s.frames; i++) {
             cart.Put16(cursor + 6 + 4 * i, uint16_t(i % s.gfxRoom));
-            cart.Put16(cursor + 8 + 4 * i, kSmnCartFrameLength);
+            cart.Put16(cursor + 8 + 4 * i, s.length);
         }
-        cursor = (cursor + 6 + 4 * kSmnCartFrames + 3) & ~3u;
+        cursor = (cursor + 6 + 4 * s.frames + 3) & ~3u;
         for (uint16_t a = 0; a < s.animCount; a++) cart.Put32(s.anims + 4 * a, header);
     }
 }
