@@ -11,6 +11,7 @@
 
 #include "btl/btl_effect.h"
 #include "btl/btl_frd.h"
+#include "btl/btl_frd_common.h"
 #include "btl/btl_neighbours.h"
 #include "btl/btl_smn.h"
 #include "btl/btl_work.h"
@@ -50,7 +51,7 @@ struct Count {
     std::vector<s32> ids;  // attack ids or songs
     int count;             // -1: at least once
 };
-struct Song {
+struct SongAt {
     int frame;  // -1: any frame
     u16 id;
 };
@@ -76,7 +77,7 @@ struct TraceRow {
     std::vector<s32> hits = {};  // attack ids whose boxes hit
     std::vector<Box> boxes = {};
     std::vector<Count> boxCounts = {};
-    std::vector<Song> songs = {};  // in this order, among all sounds
+    std::vector<SongAt> songs = {};  // in this order, among all sounds
     std::vector<Count> songCounts = {};
     std::vector<Check> checks = {};
     int orbs = 0;  // tasks of `watch` created; -1: at least one
@@ -262,7 +263,7 @@ void BtlSmnTrace::Run(const TraceRow& row) {
         SoundRecorder sounds;
         TaskCreateRecorder orbs(row.watch, row.watch == &gTaskDescBtlPrize ? sizeof(PrizeSrc) : 0);
         std::vector<u32> states;
-        std::vector<Song> songs;
+        std::vector<SongAt> songs;
         int ended = 0;
         auto take = [&](int frame) {
             for (u16 id : sounds.songs) songs.push_back({frame, id});
@@ -325,7 +326,7 @@ void BtlSmnTrace::Run(const TraceRow& row) {
                 EXPECT_EQ(seen, n.count) << "attack " << n.ids[0];
         }
         size_t next = 0;
-        for (const Song& want : row.songs) {
+        for (const SongAt& want : row.songs) {
             while (next < songs.size() &&
                    !(songs[next].id == want.id && (want.frame < 0 || songs[next].frame == want.frame)))
                 next++;
@@ -333,7 +334,7 @@ void BtlSmnTrace::Run(const TraceRow& row) {
         }
         for (const Count& n : row.songCounts) {
             int seen = 0;
-            for (const Song& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
+            for (const SongAt& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
             EXPECT_EQ(seen, n.count) << "song " << n.ids[0];
         }
         if (row.orbs < 0)
@@ -370,3 +371,162 @@ TEST_F(BtlSmnTrace, EveryFriendRowMatchesItsTrace) {
     for (const TraceRow& row : kFriendRows) Run(row);
 }
 
+
+namespace {
+
+// Every ally with the world it stays in.
+struct Ally {
+    const TaskDesc* desc;
+    u8 world;
+};
+const Ally kAllies[] = {
+    {&gTaskDescSmnFawnlet, 1}, {&gTaskDescSmnRavik, 1},   {&gTaskDescSmnFlapwing, 1}, {&gTaskDescSmnDjarro, 1},
+    {&gTaskDescSmnKing, 1},    {&gTaskDescSmnEmberlin, 1}, {&gTaskDescSmnMahrex, 1},  {&gTaskDescSmnFiz, 1},
+    {&gTaskDescFrdQuillan, 1}, {&gTaskDescFrdTumbrel, 1}, {&gTaskDescFrdRashadel, 1}, {&gTaskDescFrdLirienne, 2},
+    {&gTaskDescFrdGrimsby, 6}, {&gTaskDescFrdLark, 7},     {&gTaskDescFrdGrawl, 8},
+};
+
+template <typename W>
+W* WorkOf(Task* t) {
+    return static_cast<W*>(t->work.get());
+}
+
+}  // namespace
+
+// The dismiss flag ends every ally on its next frame, mid-attack, without the
+// vanish; its destroy clears the active flag (and lets the enemies move again).
+TEST_F(BtlSmnTrace, DismissEndsEveryAllyAtOnce) {
+    for (const Ally& a : kAllies) {
+        SCOPED_TRACE(a.desc->name);
+        TearDown();
+        SetUp();
+        gGameState.world = a.world;
+        battle.AddBody(EX, EY, 0);
+        const SmnArgs args = {SUMMON_LEVEL_TRIPLE, 1};
+        Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), a.desc, &args);
+        ASSERT_NE(t, nullptr);
+        battle.Step(45);
+        ASSERT_TRUE(gBtlWork->flags & BTL_FLAG_SUMMON_ACTIVE) << "ended on its own";
+        gBtlWork->flags &= ~BTL_FLAG_ENEMY_MOVE_ENABLED;
+        gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
+        gBtlWork->hitStop = 0;  // a hit's stop would hold the actors for a frame
+        SoundRecorder sounds;
+        battle.Step();
+        gBtlWork->flags &= ~BTL_FLAG_DISMISS_SUMMONS;
+        EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_SUMMON_ACTIVE);
+        EXPECT_FALSE(IsTaskActiveNamed(t, a.desc->name));
+        EXPECT_EQ(std::count(sounds.songs.begin(), sounds.songs.end(), 569), 0) << "no vanish";
+        if (a.desc == &gTaskDescSmnDjarro) {
+            EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED);
+        }
+    }
+}
+
+// The dragon rides above its summoner through walks, jumps and turns.
+TEST_F(BtlSmnTrace, DragonStaysAboveTheSummoner) {
+    const SmnArgs args = {SUMMON_LEVEL_PAIR, 1};
+    Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescSmnEmberlin, &args);
+    ASSERT_NE(t, nullptr);
+    for (int f = 0; f < 200; f++) {
+        sSummoner.x += 300;
+        sSummoner.z = -(gSineTable[(f * 4) & 0xFF] < 0 ? 0 : gSineTable[(f * 4) & 0xFF]) * 40;
+        if (f % 50 == 49) sSummoner.flags ^= BTLOBJ_FLAG_FACING_LEFT;
+        battle.Step();
+        const BtlObj& d = WorkOf<SmnEmberlinWork>(t)->body;
+        ASSERT_EQ(d.x, sSummoner.x) << "frame " << f;
+        ASSERT_EQ(d.y, sSummoner.y);
+        ASSERT_EQ(d.z, sSummoner.z - 8704);
+        ASSERT_EQ(d.flags & BTLOBJ_FLAG_FACING_LEFT, sSummoner.flags & BTLOBJ_FLAG_FACING_LEFT);
+    }
+}
+
+// Each of the three dives of the triple level comes down on the one enemy.
+TEST_F(BtlSmnTrace, SwordsmanDivesAtTheEnemy) {
+    battle.AddBody(EX, EY, 0);
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    const SmnArgs args = {SUMMON_LEVEL_TRIPLE, 1};
+    ASSERT_NE(TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescSmnRavik, &args), nullptr);
+    battle.Step(600);
+    int dives = 0;
+    for (const EffectBoxCall& c : boxes.calls) {
+        if (c.attack != 152) continue;
+        dives++;
+        EXPECT_LE(std::abs(c.x - EX), c.halfX * PX) << Describe(c);
+        EXPECT_LE(std::abs(c.y - EY), c.halfY * PX) << Describe(c);
+    }
+    EXPECT_EQ(dives, 3);
+}
+
+// The knight's spin circles the owner where it stands now.
+TEST_F(BtlSmnTrace, KnightSpinFollowsTheOwner) {
+    const FrdArgs args = {2, 1};
+    Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescFrdTumbrel, &args);
+    ASSERT_NE(t, nullptr);
+    FrdTumbrelWork* w = WorkOf<FrdTumbrelWork>(t);
+    for (int f = 0; f < 400 && w->state != FRD_TUMBREL_STATE_TORNADO; f++) battle.Step();
+    ASSERT_EQ(w->state, FRD_TUMBREL_STATE_TORNADO);
+    for (s32 ownerX : {SX, SX + 80 * PX}) {
+        sSummoner.x = ownerX;
+        battle.Step(16);
+        // Over one turn the knight's mean position is the owner's.
+        s64 sumX = 0, sumY = 0;
+        for (int f = 0; f < 64; f++) {
+            battle.Step();
+            ASSERT_EQ(w->state, FRD_TUMBREL_STATE_TORNADO);
+            sumX += w->body.x - sSummoner.x;
+            sumY += w->body.y - sSummoner.y;
+        }
+        EXPECT_LE(std::abs(sumX / 64), 4 * PX);
+        EXPECT_LE(std::abs(sumY / 64), 4 * PX);
+    }
+}
+
+// Without a lock-on target the brute pounces toward x = 256 px, the owner's y.
+TEST_F(BtlSmnTrace, BrutePounceWithoutTargetLandsAtTheMiddle) {
+    gGameState.world = 8;
+    const FrdArgs args = {2, 1};
+    Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescFrdGrawl, &args);
+    ASSERT_NE(t, nullptr);
+    FrdGrawlWork* w = WorkOf<FrdGrawlWork>(t);
+    EXPECT_EQ(w->targetX, 256 * PX);
+    EXPECT_EQ(w->targetY, SY);
+    for (int f = 0; f < 200 && w->state == FRD_GRAWL_STATE_POUNCE; f++) battle.Step();
+    ASSERT_EQ(w->state, FRD_GRAWL_STATE_CHARGE);
+    EXPECT_NEAR(w->body.x, 256 * PX, 24 * PX);
+    EXPECT_EQ(w->attack, 161);
+}
+
+// The duck mage's cure: 50 / 150 / 300 by tier, half as much again under
+// effect 13, capped at max hp, with a recover pop even at full hp.
+TEST_F(BtlSmnTrace, DuckMageCureAmounts) {
+    struct Case {
+        u16 tier;
+        s32 effect;
+        s16 hp, maxHp, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 500, 60},      {1, 0, 10, 500, 160},   {2, 0, 10, 500, 310},   {0, 13, 10, 500, 85},
+        {2, 13, 10, 500, 460},    {2, 13, 10, 300, 300},  {1, 38, 10, 500, 160},  {0, 0, 500, 500, 500},
+    };
+    const FrdCaster caster = {0, 0, 0, 0, 0, 0, {}, {}, {}, {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier << " effect " << c.effect << " hp " << c.hp << "/"
+                                        << c.maxHp);
+        gBtlWork->ucEffect = c.effect;
+        sSummoner.hp = c.hp;
+        sSummoner.maxHp = c.maxHp;
+        sSummoner.popCooldown = 0;
+        BtlObj body = sSummoner;
+        TaskCreateRecorder pops(&gTaskDescBtlPop, 0);
+        bool done = false;
+        for (s16 timer = 0; timer < 400 && !done; timer++) {
+            done = FrdCastStep(&body, &sSummoner, 1, &caster, FRD_SPELL_CURE, c.tier, timer);
+            battle.Step();
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(sSummoner.hp, c.expected);
+        EXPECT_EQ(pops.calls.size(), 1u);
+    }
+    gBtlWork->ucEffect = 0;
+}
