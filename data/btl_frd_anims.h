@@ -16,3 +16,4 @@ extern const FrdAnimSet sFrdLirienneAnimDefs;
 extern const FrdAnimSet sFrdGrimsbyAnimDefs;
 extern const FrdAnimSet sFrdLarkAnimDefs;
 extern const FrdAnimSet sFrdGrawlAnimDefs;
+extern const FrdAnimSet sFrdBrambleAnimDefs;

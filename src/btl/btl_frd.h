@@ -148,6 +148,52 @@ struct FrdGrawlWork {
     s32 attack;  // the charge's attack id
 };
 
+// The bear reads the creation argument under its own names.
+struct FrdBrambleArgs {
+    u16 card;
+    u8 side;
+};
+static_assert(sizeof(FrdBrambleArgs) == sizeof(FrdArgs));
+
+enum FrdBrambleState : u32 {
+    FRD_BRAMBLE_STATE_WANDER = 0,
+    FRD_BRAMBLE_STATE_APPROACH = 1,
+    FRD_BRAMBLE_STATE_RIDE = 2,
+    FRD_BRAMBLE_STATE_JUMP_OFF = 3,
+    FRD_BRAMBLE_STATE_RECOVER = 4,
+    FRD_BRAMBLE_STATE_BEAM_CHARGE = 5,
+    FRD_BRAMBLE_STATE_BEAM = 6,
+};
+// The bear's smaller body: no enemy list, no hits taken.
+struct FrdBrambleBody {
+    s32 kind;
+    s32 x, y, z;
+    s32 ground;
+    u64 flags;  // BtlObjFlag
+    Collider collider;
+    u16 depth;  // its shadow priority
+};
+struct FrdBrambleWork {
+    TaskPool tasks;
+    GbaPtr<BtlObj> actor;
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    FrdBrambleBody body;
+    AnimState anim;
+    u32 state;
+    u8 side;
+    u8 card;
+    s16 counter;
+    s32 targetX, targetY;
+    s32 velocity;  // vertical
+    s32 speed;
+    u8 bounce;
+    s32 bob;
+    s32 animcounter;
+    s32 scale;
+};
+
+extern const TaskDesc gTaskDescFrdBrambleEu;  // nothing creates it
 extern const TaskDesc gTaskDescFrdQuillan;
 extern const TaskDesc gTaskDescFrdTumbrel;
 extern const TaskDesc gTaskDescFrdRashadel;

@@ -31,6 +31,7 @@ const Call kCalls[] = {
     {&gTaskDescFrdTumbrel, 1, 2},                    {&gTaskDescFrdRashadel, 1, 1},
     {&gTaskDescFrdLirienne, 2, 2},                   {&gTaskDescFrdGrimsby, 6, 2},
     {&gTaskDescFrdLark, 7, 0},                       {&gTaskDescFrdGrawl, 8, 2},
+    {&gTaskDescFrdBrambleEu, 1, 0},
 };
 
 }  // namespace

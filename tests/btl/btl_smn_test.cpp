@@ -180,6 +180,8 @@ const TraceRow kFriendRows[] = {
      {FRD_LARK_STATE_ENTER, FRD_LARK_STATE_ATTACK_WINDUP, FRD_LARK_STATE_ATTACK, FRD_LARK_STATE_ATTACK_END,
       FRD_LARK_STATE_HOVER, FRD_LARK_STATE_LEAVE},
      &gTaskDescSmnFizeff},
+    {"bear: wanders hurting what it touches and never leaves", &gTaskDescFrdBrambleEu, 0, 0, 1500, 0, {}, {},
+     {{{110}, -1}}, {}, {}, {}, 0, 0, 1},
     {"brute, pair: one charge across", &gTaskDescFrdGrawl, 1, 0, 400, -1, {}, {}, {{{161}, -1}, {{160}, 0}},
      {{0, 186}, {1, 189}}, {}, {}, 0, 0, 8, {FRD_GRAWL_STATE_CHARGE}},
     {"brute, triple: pounce, then charge", &gTaskDescFrdGrawl, 2, LOCKON | ONE_ENEMY, 400, -1, {}, {},
@@ -383,7 +385,7 @@ const Ally kAllies[] = {
     {&gTaskDescSmnFawnlet, 1}, {&gTaskDescSmnRavik, 1},   {&gTaskDescSmnFlapwing, 1}, {&gTaskDescSmnDjarro, 1},
     {&gTaskDescSmnKing, 1},    {&gTaskDescSmnEmberlin, 1}, {&gTaskDescSmnMahrex, 1},  {&gTaskDescSmnFiz, 1},
     {&gTaskDescFrdQuillan, 1}, {&gTaskDescFrdTumbrel, 1}, {&gTaskDescFrdRashadel, 1}, {&gTaskDescFrdLirienne, 2},
-    {&gTaskDescFrdGrimsby, 6}, {&gTaskDescFrdLark, 7},     {&gTaskDescFrdGrawl, 8},
+    {&gTaskDescFrdGrimsby, 6}, {&gTaskDescFrdLark, 7},     {&gTaskDescFrdGrawl, 8},   {&gTaskDescFrdBrambleEu, 1},
 };
 
 template <typename W>

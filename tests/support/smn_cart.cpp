@@ -33,7 +33,7 @@ const ArtSet kSets[] = {
 
 const FrdAnimSet* const kFriendSets[] = {&sFrdQuillanAnimDefs, &sFrdTumbrelAnimDefs, &sFrdRashadelAnimDefs,
                                          &sFrdLirienneAnimDefs, &sFrdGrimsbyAnimDefs, &sFrdLarkAnimDefs,
-                                         &sFrdGrawlAnimDefs};
+                                         &sFrdGrawlAnimDefs, &sFrdBrambleAnimDefs};
 
 constexpr uint32_t kScratch = 0x09FD0000;  // sprite frames and animation headers
 
