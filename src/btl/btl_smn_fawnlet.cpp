@@ -65,11 +65,11 @@ static void Hop(SmnFawnletWork* w) {
         w->steps = FAWN_HOP_STEPS;
     }
     ApplyAttackBox(w->variant == SUMMON_LEVEL_TRIPLE ? 117 : 116, b->x, b->y, b->z, 8, 8, 8);
-    if (SmnNewFrame(&w->anim, FAWN_HOP_LIFT_FRAME)) {
+    if (w->stateTimer == FAWN_HOP_LIFT_FRAME) {
         w->vz = -768;
         m4aSongNumStart(FAWN_SONG_HOP);
     }
-    if (w->anim.frame >= FAWN_HOP_LIFT_FRAME && w->steps > 0) {
+    if (w->stateTimer >= FAWN_HOP_LIFT_FRAME && w->steps > 0) {
         ApproachValueHalfSteps(&b->x, w->targetX, w->steps);
         ApproachValueHalfSteps(&b->y, w->targetY, w->steps);
         w->steps--;
