@@ -532,3 +532,38 @@ TEST_F(BtlSmnTrace, DuckMageCureAmounts) {
     }
     gBtlWork->ucEffect = 0;
 }
+
+// The duck mage's fire: cast on its 40th frame from 80 px ahead and 8 px up at
+// the lock-on target's centre, re-aimed while it flies; without a target at a
+// point 200 px ahead.
+TEST_F(BtlSmnTrace, DuckMageFireAimsAtTheLockOnTarget) {
+    for (bool target : {true, false}) {
+        SCOPED_TRACE(target ? "with a target" : "without");
+        TearDown();
+        SetUp();
+        BtlObj* enemy = battle.AddBody(EX, EY, 0);
+        gBtlWork->actor2 = target ? enemy : nullptr;
+        gBtlWork->flags |= BTL_FLAG_TUTORIAL;
+        const FrdArgs args = {0, 1};
+        Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescFrdQuillan, &args);
+        ASSERT_NE(t, nullptr);
+        FrdQuillanWork* w = WorkOf<FrdQuillanWork>(t);
+        for (int f = 0; f < 400 && !(w->state == FRD_QUILLAN_STATE_CAST_FIRE && w->stateTimer == 40); f++)
+            battle.Step();
+        ASSERT_EQ(w->state, FRD_QUILLAN_STATE_CAST_FIRE);
+        const BtlObj b = w->body;
+        const s32 ahead = SmnFacingLeft(&b) ? -PX : PX;
+        battle.Step();  // the cast frame
+        const BgFx* fx = BgFxGet();
+        ASSERT_TRUE(BgFxIsActive());
+        EXPECT_EQ(fx->attack, 123);
+        EXPECT_EQ(fx->targetX, target ? EX : b.x + 200 * ahead);
+        EXPECT_EQ(fx->targetZ, target ? -enemy->centerHeight * PX : b.z - 8 * PX);
+        if (!target) continue;
+        enemy->x += 30 * PX;
+        battle.Step();
+        EXPECT_EQ(BgFxGet()->targetX, enemy->x);
+    }
+    gBtlWork->flags &= ~BTL_FLAG_TUTORIAL;
+    gBtlWork->actor2 = nullptr;
+}
