@@ -36,7 +36,7 @@ struct PrizeSrc {
     u8 reserved[10];
 };
 
-enum Field { SUMMONER_HP, MAIN_HP, PARTNER_HP, RELOAD_REQUEST };
+enum Field { SUMMONER_HP, MAIN_HP, PARTNER_HP, RELOAD_REQUEST, ENEMIES_MOVE };
 struct Check {
     int frame;
     Field field;
@@ -116,8 +116,9 @@ const TraceRow kRows[] = {
      {}, {{{118}, 8}, {{116, 117}, 0}}, {{-1, 653}}, {{{653}, 8}}, {}, 0},
     {"elephant: splash with the level's reach", &gTaskDescSmnFlapwing, SUMMON_LEVEL_PAIR, 0, 400, -1, {}, {},
      {{{156}, -1}}, {{96, 590}, {-1, 569}}},
-    {"lamp spirit, single: one spell", &gTaskDescSmnDjarro, SUMMON_LEVEL_SINGLE, ONE_ENEMY, 900, -1, {}, {}, {},
-     {}, {{{195, 196, 197}, 1}}},
+    {"lamp spirit, single: one spell, the enemies held while it casts", &gTaskDescSmnDjarro, SUMMON_LEVEL_SINGLE,
+     ONE_ENEMY, 900, -1, {}, {}, {}, {}, {{{195, 196, 197}, 1}},
+     {{31, ENEMIES_MOVE, 1}, {82, ENEMIES_MOVE, 1}, {83, ENEMIES_MOVE, 0}, {900, ENEMIES_MOVE, 1}}},
     {"lamp spirit, triple: three spells", &gTaskDescSmnDjarro, SUMMON_LEVEL_TRIPLE, ONE_ENEMY, 1500, -1, {}, {}, {},
      {}, {{{195, 196, 197}, 3}}},
     {"lamp spirit, versus, other fighter down: casts nothing", &gTaskDescSmnDjarro, SUMMON_LEVEL_TRIPLE,
@@ -278,6 +279,7 @@ void BtlSmnTrace::Run(const TraceRow& row) {
                 case MAIN_HP: v = gBtlWork->actor->hp; break;
                 case PARTNER_HP: v = sPartner.hp; break;
                 case RELOAD_REQUEST: v = s32(sKeldanCardReloadRequest); break;
+                case ENEMIES_MOVE: v = (gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) ? 1 : 0; break;
                 }
                 EXPECT_EQ(v, c.value) << "field " << c.field << " frame " << frame;
             }
