@@ -21,6 +21,10 @@ extern const TaskDesc gTaskDescTutorial;
 extern const TaskDesc gTaskDescGulpgage;
 extern const TaskDesc gTaskDescBtlPop;
 extern const TaskDesc gTaskDescBtlPopCb;
+// Drop shadow (argument: the body), prize orb (argument: BtlPrizeSrc), lock-on choice.
+extern const TaskDesc gTaskDescBtlShadow;
+extern const TaskDesc gTaskDescBtlPrize;
+void SelectLockonTarget();
 #include "btl/btl_effect.h"
 u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 

@@ -10,6 +10,7 @@
 #include "btl_keldan_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
+#include "smn_cart.h"
 
 namespace {
 
@@ -119,5 +120,6 @@ SyntheticCart MakeBattleCart() {
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
     PutEnemyAnims(cart);
     PutKeldanAnims(cart);
+    PutSummonArt(cart);
     return cart;
 }
