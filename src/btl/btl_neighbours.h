@@ -21,6 +21,7 @@ extern const TaskDesc gTaskDescTutorial;
 extern const TaskDesc gTaskDescGulpgage;
 extern const TaskDesc gTaskDescBtlPop;
 extern const TaskDesc gTaskDescBtlPopCb;
+#include "btl/btl_hud.h"  // gauges, pops, shadows and status icons
 #include "btl/btl_effect.h"
 u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 

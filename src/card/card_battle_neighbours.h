@@ -22,7 +22,8 @@ extern const TaskDesc gTaskDescCardKeldan;
 extern const TaskDesc gTaskDescCardReload;
 extern const TaskDesc gTaskDescCardNotHave;
 
-// Counters, banners and the boss card.
+// Counters, banners and the boss card (card_hud.h: the counters and banners).
+#include "card/card_hud.h"
 Task* CreateREVCOUNTTask(TaskPool* pool, s8* shownList, s16* count, u8* visible, u8 side);
 extern const TaskDesc gTaskDescDarkPoint;
 extern const TaskDesc gTaskDescBosscard;
@@ -52,6 +53,8 @@ void CheckKeldanAutoReload(CardBattleWork* work);
 
 // Enemy cards, sleights, gimmick cards and prizes (battle core side).
 void UseEnemyCard(u16 kind);
+// The next id of the random effect's list, from *index (advanced).
+u16 GetNextRandomUcEffect(u16* index);
 u8 GetStockMoveCount();
 void CreateGimmickCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 cardId);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
