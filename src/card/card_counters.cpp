@@ -146,7 +146,7 @@ static void RELOAD_0(void* w, const void* arg) {
     HudAnimInit(&r->anim, HudAssetPtr(ASSET_RELOAD_BANNER_ANIMS, list), HudAssetPtr(ASSET_RELOAD_BANNER_FRAMES, list),
                 0, ANIM_FLAG_LOOP);
     r->gfx = AnimGetGfx(&r->anim);
-    r->x = r->args.side == CARD_SIDE_DORRAN ? 0xB4800 : -48 << 8;
+    r->x = r->args.side == CARD_SIDE_DORRAN ? 739 << 8 : -48 << 8;
     r->y = RELOAD_BANNER_Y;
     r->steps = 6;
 }

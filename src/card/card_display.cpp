@@ -338,9 +338,10 @@ static u8 CloseStep(CardDisplayWork* d, Task* task) {
     d->x += (CARD_DECK_CORNER_X - d->x) / 2;
     d->y += (CARD_DECK_CORNER_Y - d->y) / 2;
     if (d->flags & CARD_DISP_FLAG_OPEN) {
-        TaskUpdateFunc idle = IdleState(d);
-        SetTaskUpdate(task, idle);
-        return idle(d, task);
+        // Back to the ring at once: placed before the idle state's off-screen
+        // test, which would otherwise end a card collapsed at the deck corner.
+        SetTaskUpdate(task, IdleState(d));
+        return RingTick(d, task);
     }
     return 1;
 }
