@@ -321,6 +321,8 @@ TEST_F(CardHud, TheReloadGaugeChargesInTicksAndCompletesOnce) {
         }
         EXPECT_EQ(s->keldanReloadGauge, 0u);
         Frame(2);
+        FadeReset();
+        ASSERT_FALSE(FadeIsActive());
         SoundRecorder sounds;
         Charge c;
         std::vector<u32> gauge;
@@ -341,6 +343,7 @@ TEST_F(CardHud, TheReloadGaugeChargesInTicksAndCompletesOnce) {
         const auto done = std::find(sounds.songs.begin(), sounds.songs.end(), CARD_SOUND_RELOAD_DONE);
         EXPECT_EQ(std::count(sounds.songs.begin(), done, CARD_SOUND_RELOAD_CHARGE), 1) << "one charge sound per hold";
         EXPECT_TRUE(r->flags & CARD_DISP_FLAG_RELOAD_DONE);
+        EXPECT_TRUE(FadeIsActive()) << "the flash back from a bright screen";
         EXPECT_EQ(s16(s->keldanReloadCounter), -1);
         EXPECT_EQ(s->keldanReloadGauge, 0u);
         r->command = CARD_DISP_COMMAND_REMOVE;
