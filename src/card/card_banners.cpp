@@ -44,7 +44,8 @@ static void StockNameInit(StockNameWork* b, u8 side) {
     memset(b, 0, sizeof *b);
     b->tiles = AllocSpriteFrameTiles(BANNER_TILES);
     const u16 name = gCardBattleState ? SideStockName(side) : u16(STOCK_NONE);
-    StreamLanguageFrame(b->tiles, ASSET_STOCK_NAME_TILES_BY_LANGUAGE, ASSET_STOCK_NAME_FRAMES_BY_LANGUAGE, name);
+    if (name < STOCK_NONE)  // sleights 0-105 have a banner
+        StreamLanguageFrame(b->tiles, ASSET_STOCK_NAME_TILES_BY_LANGUAGE, ASSET_STOCK_NAME_FRAMES_BY_LANGUAGE, name);
     b->palette = LoadObjPalette(HudAsset(ASSET_BSTATES_PALETTE), 32);
     b->visible = 1;
     b->stockName = name;

@@ -165,7 +165,7 @@ void PutBattleHudArt(SyntheticCart& cart) {
     w.TableAt(AssetAddr(ASSET_RELOAD_BANNER_ANIMS), {reload.anims, reload.anims, reload.anims});
     w.TilesAt(AssetAddr(ASSET_DARK_POINT_TILES), 18, 1);
     w.FrameTable(ASSET_DARK_POINT_FRAMES, 11, digit, 18);
-    w.ByLanguage(ASSET_STOCK_NAME_TILES_BY_LANGUAGE, ASSET_STOCK_NAME_FRAMES_BY_LANGUAGE, 107, bar, 2);
+    w.ByLanguage(ASSET_STOCK_NAME_TILES_BY_LANGUAGE, ASSET_STOCK_NAME_FRAMES_BY_LANGUAGE, 106, bar, 2);
     w.ByLanguage(ASSET_UC_EFFECT_NAME_TILES_BY_LANGUAGE, ASSET_UC_EFFECT_NAME_FRAMES_BY_LANGUAGE, 55, bar, 6);
     w.ByLanguage(ASSET_UC_EFFECT_COUNT_UNIT_TILES_BY_LANGUAGE, ASSET_UC_EFFECT_COUNT_UNIT_SPRITES_BY_LANGUAGE, 7, digit,
                  9);
