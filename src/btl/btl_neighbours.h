@@ -25,6 +25,7 @@ extern const TaskDesc gTaskDescBtlPopCb;
 extern const TaskDesc gTaskDescBtlShadow;
 extern const TaskDesc gTaskDescBtlPrize;
 void SelectLockonTarget();
+#include "btl/btl_hud.h"  // gauges, pops, shadows and status icons
 #include "btl/btl_effect.h"
 u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 

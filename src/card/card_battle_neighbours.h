@@ -22,7 +22,8 @@ extern const TaskDesc gTaskDescCardKeldan;
 extern const TaskDesc gTaskDescCardReload;
 extern const TaskDesc gTaskDescCardNotHave;
 
-// Counters, banners and the boss card.
+// Counters, banners and the boss card (card_hud.h: the counters and banners).
+#include "card/card_hud.h"
 Task* CreateREVCOUNTTask(TaskPool* pool, s8* shownList, s16* count, u8* visible, u8 side);
 extern const TaskDesc gTaskDescDarkPoint;
 extern const TaskDesc gTaskDescBosscard;

@@ -39,10 +39,10 @@ void CountDownOpponentUcEffect() { CountDown(gDorranBtlWork); }
 
 s32 GetRandomUcEffect() { return gRandomUcEffects[GetRandom() % UC_RANDOM_EFFECT_COUNT]; }
 
-s32 GetNextRandomUcEffect(u8* cursor) {
+s32 GetNextRandomUcEffect(u16* cursor) {
     if (*cursor >= UC_RANDOM_EFFECT_COUNT) *cursor = 0;
     s32 e = gRandomUcEffects[*cursor];
-    *cursor = u8(*cursor + 1 >= UC_RANDOM_EFFECT_COUNT ? 0 : *cursor + 1);
+    *cursor = u16(*cursor + 1 >= UC_RANDOM_EFFECT_COUNT ? 0 : *cursor + 1);
     return e;
 }
 

@@ -49,7 +49,7 @@ void UseKeldanGimmickCard(CardBattleWork* work);
 void ApplyKeldanUcEffect(CardBattleWork* work);
 void SyncKeldanUcEffect();
 s32 GetRandomUcEffect();
-s32 GetNextRandomUcEffect(u8* cursor);
+s32 GetNextRandomUcEffect(u16* cursor);
 void TickKeldanUcEffectOnReload();
 void TickKeldanUcEffectOnCardUse();
 u8 AddBreakDarkPoints();

@@ -37,6 +37,8 @@ struct CardSide : testing::Test {
         side = FindKeldanCardSide();
         ASSERT_NE(side, nullptr);
         battle.Step(2);
+        for (int i = 0; i < 30 && !(sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED)); i++)
+            battle.Step();
     }
     void Post(void (*request)(), int frames = 6) {
         request();
@@ -236,8 +238,9 @@ TEST_F(CardSide, AnAutoCycleTurnsBackwardForItsFramesAndReadsNoRequest) {
     SoundRecorder sounds;
     battle.Step(60);
     EXPECT_EQ(sKeldanCardRequest, CARD_REQUEST_NEXT_CARD) << "kept while the cycle runs";
-    // A turn of 2 frames as soon as the last one has settled: 30 turns.
-    EXPECT_EQ(std::count(sounds.songs.begin(), sounds.songs.end(), CARD_SOUND_TURN), 30);
+    // A turn of 2 frames, settled on the frame after, taken as soon as the
+    // side sees it settled: one every 3 frames.
+    EXPECT_EQ(std::count(sounds.songs.begin(), sounds.songs.end(), CARD_SOUND_TURN), 20);
     battle.Step();
     EXPECT_EQ(sKeldanCardRequest, CARD_REQUEST_NONE) << "read again after 60 frames";
 }

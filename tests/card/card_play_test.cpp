@@ -186,7 +186,7 @@ TEST_F(CardPlay, EffectsAtEachPlay) {
 
 TEST_F(CardPlay, TheRandomEffectsAreTheFortySevenThatCanBeDrawn) {
     std::vector<s32> seen;
-    u8 cursor = 0;
+    u16 cursor = 0;
     for (int i = 0; i < UC_RANDOM_EFFECT_COUNT + 1; i++) seen.push_back(GetNextRandomUcEffect(&cursor));
     EXPECT_EQ(seen.front(), 1);
     EXPECT_EQ(seen[UC_RANDOM_EFFECT_COUNT - 1], 53);

@@ -8,6 +8,7 @@
 
 #include "asset_addresses.h"
 #include "btl_keldan_cart.h"
+#include "btl_hud_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
 #include "smn_cart.h"
@@ -121,5 +122,6 @@ SyntheticCart MakeBattleCart() {
     PutEnemyAnims(cart);
     PutKeldanAnims(cart);
     PutSummonArt(cart);
+    PutBattleHudArt(cart);
     return cart;
 }

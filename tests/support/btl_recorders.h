@@ -17,11 +17,25 @@ struct SpriteDraw {
     s16 x, y;
     const u16* frame;
     u16 flags, priority;
+    s32 scaleX, scaleY;  // of the affine matrix; 0 without one
+    u8 doubleSize;
+    s8 hudX, hudY;   // HUD anchor; 0, 0 outside PortHudBegin/End
+    u8 hud;          // inside PortHudBegin/End
+    u8 hdHudPart;    // redrawn-HUD tags while drawn
+    u8 hudDigit;
 };
 struct SpriteDrawRecorder {
     std::vector<SpriteDraw> draws;
     SpriteDrawRecorder();
     ~SpriteDrawRecorder();
+};
+
+// What the redrawn HUD layer answers while one lives (the test program wraps
+// PortHdHudEnemy and PortHdHudPlayerFrameReady); outside, the layer's own answer.
+struct HdHudAnswer {
+    int enemy, playerFrame;
+    HdHudAnswer(int enemyAnswer, int playerFrameAnswer);
+    ~HdHudAnswer();
 };
 
 struct AttackBox {

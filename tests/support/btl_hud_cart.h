@@ -1,0 +1,8 @@
+#pragma once
+// The battle HUD's art on a synthetic cartridge: card backs, faces, digits
+// and premium overlays, the reload card and its gauge, counters, banners, the
+// HP gauges and portraits, pops, shadows and status icons. Every piece is a
+// one-piece sprite of solid colour tiles, so each shows on screen.
+#include "synthetic_cart.h"
+
+void PutBattleHudArt(SyntheticCart& cart);
