@@ -19,6 +19,7 @@ static u8 StandInStays(void*, Task*) { return 1; }
 WEAK void LoadCardSideGfx(CardBattleWork*) {}
 WEAK void FreeCardSideGfx(CardBattleWork*) {}
 WEAK void DrawStockValue(CardBattleWork*) {}
+WEAK void ShowKeldanStockValue(CardBattleWork*) {}
 
 // ---- The boss card, the second side ---------------------------------------------
 

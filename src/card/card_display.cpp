@@ -233,8 +233,8 @@ static u8 KeldanCardWaitPlayEnd(void* w, Task* task);
 static u8 KeldanCardShrinkAway(void* w, Task* task);
 static u8 KeldanCardBreakFall(void* w, Task* task);
 static u8 KeldanCardFlyOff(void* w, Task* task);
-static u8 KeldanStockMoveToSlot(void* w, Task* task);
-static u8 KeldanStockHold(void* w, Task* task);
+u8 KeldanStockMoveToSlot(void* w, Task* task);
+u8 KeldanStockHold(void* w, Task* task);
 static u8 KeldanStockVanish(void* w, Task* task);
 static u8 KeldanUmbralsCardShow(void* w, Task* task);
 static u8 KeldanGimmickCardLaunch(void* w, Task* task);
@@ -512,7 +512,7 @@ static void MoveToStockSlot(CardDisplayWork* d) {
     }
 }
 
-static u8 KeldanStockMoveToSlot(void* w, Task* task) {
+u8 KeldanStockMoveToSlot(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
     if (gBtlWork->paused == 1) return 1;
     SyncCardDisplayGfx(d);
@@ -534,7 +534,7 @@ static u8 KeldanStockMoveToSlot(void* w, Task* task) {
     return 1;
 }
 
-static u8 KeldanStockHold(void* w, Task* task) {
+u8 KeldanStockHold(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
     SyncCardDisplayGfx(d);
     if (!(d->flags & CARD_DISP_FLAG_STOCK_NAMED)) return Go(task, KeldanStockMoveToSlot);

@@ -8,6 +8,7 @@
 #include "card/card_battle.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "card/card_play.h"
 #include "sprite.h"
 #include "uc_effect_defs.h"
 
@@ -43,12 +44,7 @@ bool IsRevCountInRange(u8 list, s32 count);
 
 // ---- RELOAD banner -------------------------------------------------------------------
 
-struct ReloadArgs {
-    u8 listIndex;
-    u8 side;
-    GbaPtr<u8> state;  // the side's reloadShown; 0 sends the banner away
-};
-static_assert(sizeof(ReloadArgs) == 8);
+// Argument: ReloadArgs (card_battle.h).
 
 struct ReloadWork {
     GbaPtr<ObjTiles> tiles;
@@ -79,10 +75,7 @@ void GetDarkPointDigitX(u16 points, s8 out[3]);
 
 // ---- Enemy-card effects -------------------------------------------------------------------
 
-#define UC_EFFECT_COUNT 55
-#define UC_EFFECT_RANDOM 37
-#define UC_EFFECT_HIDE_SLEIGHTS 28
-#define UC_EFFECT_SLOW_RELOAD 43
+#define UC_EFFECT_COUNT 55  // effect ids: UcEffectId (card_play.h)
 
 enum UcEffectCountUnit : u8 {
     UC_EFFECT_COUNT_UNIT_ATTACKS = 0,
