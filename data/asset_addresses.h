@@ -109,6 +109,7 @@ enum AssetId : uint16_t {
     // Battle
     ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
     ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
+    ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
 
     ASSET_COUNT
 };
@@ -223,6 +224,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle
     {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
     {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
+    {ASSET_ENEMY_CARD_BACKS, "gEnemyCardBacks", 0x08E00400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

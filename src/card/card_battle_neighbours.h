@@ -4,7 +4,9 @@
 // card, playing, stocking and reloading, enemy cards, sleights and prizes.
 // Until an owner lands its entries have weak stand-ins in
 // card_battle_standin.cpp; the owner's header then takes over its section.
+#include "card/boss_card.h"
 #include "card/card_battle.h"
+#include "card/enemy_card.h"
 #include "gba/types.h"
 #include "taskpool.h"
 
@@ -22,13 +24,9 @@ extern const TaskDesc gTaskDescCardKeldan;
 extern const TaskDesc gTaskDescCardReload;
 extern const TaskDesc gTaskDescCardNotHave;
 
-// Counters, banners and the boss card.
+// Counters and banners.
 Task* CreateREVCOUNTTask(TaskPool* pool, s8* shownList, s16* count, u8* visible, u8 side);
 extern const TaskDesc gTaskDescDarkPoint;
-extern const TaskDesc gTaskDescBosscard;
-void ResetBossCardValue();
-void RequestBossCardOpen();
-void RequestBossCardClose();
 
 // Playing, breaking, stocking.
 void UseKeldanCard(CardBattleWork* work);
@@ -50,9 +48,30 @@ void AddPickedGimmickCardToKeldanDeck(CardBattleWork* work);
 u8 BeginKeldanReloadDeal(CardBattleWork* work, Task* task);
 void CheckKeldanAutoReload(CardBattleWork* work);
 
-// Enemy cards, sleights, gimmick cards and prizes (battle core side).
-void UseEnemyCard(u16 kind);
+// Sleights, gimmick cards and prizes (battle core side).
 u8 GetStockMoveCount();
 void CreateGimmickCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 cardId);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 extern const TaskDesc gTaskDescPremireChance;
+
+// What the enemy cards and the second side call of the player side's rules
+// and displays (stand-ins in card_side_standin.cpp).
+void LoadCardDisplayGfx(CardDisplayWork* work);
+void ReleaseCardDisplayGfx(CardDisplayWork* work);
+bool IsCardDisplayOffScreen(CardDisplayWork* work);
+u8 AddBreakDarkPoints();
+u16 GetRandomUcEffect();
+void ResetCardSlotsForReload(CardBattleWork* work, u8 list);
+void ClearUsedCardSlots(CardBattleWork* work, u8 list);
+void RestoreCardsForPotion(CardBattleWork* work);
+void RestoreCardsForHiPotion(CardBattleWork* work);
+void RestoreCardsForMegaPotion(CardBattleWork* work);
+void RestoreCardsForEther(CardBattleWork* work);
+void RestoreCardsForMegaEther(CardBattleWork* work);
+void RestoreCardsForElixir(CardBattleWork* work);
+// The RELOAD banner (argument: list, side, the side's shown flag) and the
+// second side's stock name, settled once its stocked cards have.
+extern const TaskDesc gTaskDescRELOAD;
+void UpdateDorranStockName(CardBattleWork* work);
+// The effect-name banner (argument: the side).
+extern const TaskDesc gTaskDescUCEffectName;

@@ -1,9 +1,9 @@
 // Stand-ins for the card battle's parts that are built later: the card
 // displays (graphics-free: they move to their ring targets, settle, and end
-// when removed or when their play is over), the counters and banners, the
-// boss card, the second card side, playing with no break rules, reloads that
-// refill at once, enemy cards, sleights, gimmick cards and prizes. Weak, so
-// each owner's definition replaces its entry; the owner deletes its section.
+// when removed or when their play is over), the counters and banners,
+// playing with no break rules, reloads that refill at once, sleights, gimmick
+// cards and prizes. Weak, so each owner's definition replaces its entry; the
+// owner deletes its section.
 #include <cstdint>
 
 #include "btl/btl_work.h"
@@ -103,7 +103,7 @@ WEAK extern const TaskDesc gTaskDescCardReload = {"task_card_reload", DisplayIni
 WEAK extern const TaskDesc gTaskDescCardNotHave = {"task_card_not_have", DisplayInit, DisplayUpdate, nullptr,
                                                    DisplayDestroy, sizeof(CardDisplayWork)};
 
-// ---- Counters, banners, the boss card, the second side ---------------------------
+// ---- Counters and banners -----------------------------------------------------------
 
 // The cards-left counter: up while its shown flag stays set.
 struct RevCountStandIn {
@@ -122,14 +122,6 @@ WEAK Task* CreateREVCOUNTTask(TaskPool* pool, s8*, s16*, u8* visible, u8) {
 }
 
 WEAK extern const TaskDesc gTaskDescDarkPoint = {"task_dark_point", nullptr, StandInStays, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescBosscard = {"task_bosscard", nullptr, StandInStays, nullptr, nullptr, 0};
-WEAK void ResetBossCardValue() {}
-WEAK void RequestBossCardOpen() {}
-WEAK void RequestBossCardClose() {}
-
-static u8 DorranSideUpdate(void*, Task*) { return !gBtlWork || gBtlWork->phase != BTL_PHASE_END; }
-WEAK extern const TaskDesc gTaskDescCardBattleDorran = {"task_cardbattle_dorran", nullptr, DorranSideUpdate,
-                                                        nullptr, nullptr, 0};
 
 // ---- Playing, stocking, reloading --------------------------------------------------
 
@@ -191,9 +183,7 @@ WEAK u8 BeginKeldanReloadDeal(CardBattleWork* work, Task*) {
     return 0;
 }
 
-// ---- Enemy cards, sleights, gimmick cards, prizes ------------------------------------
-
-WEAK void UseEnemyCard(u16) {}
+// ---- Sleights, gimmick cards, prizes ---------------------------------------------------
 
 WEAK u8 GetStockMoveCount() {
     const CardBattleState* s = gCardBattleState;
