@@ -209,9 +209,9 @@ static void RemoveSpentCard(CardBattleWork* work, CardDisplayWork* p) {
 }
 
 // After a play or a stock: the next card is shown; under effect 40 a list
-// with only its reload card left reloads at once.
+// with only its reload card left reloads at once. The spent card keeps
+// SELECTED so that it carries out its command instead of narrowing away.
 static void ShowNextAfter(CardBattleWork* work, u8 li, CardDisplayWork* spent) {
-    spent->flags &= ~CARD_DISP_FLAG_SELECTED;
     CardDisplayWork* next = ShowNextDorranCard(work, li, s16(spent->args.index));
     if (OwnEffect() == UC_EFFECT_RELOAD_AT_ONCE && work->cardsLeft[li] == 1 && next &&
         (next->flags & CARD_DISP_FLAG_RELOAD_CARD))
@@ -263,7 +263,7 @@ void UseDorranUmbralsCard(CardBattleWork* work) {
     if (CardSlot* slot = e->args.slot) slot->removed = slot->used = 1;
     e->priority = PLAY_PRIORITY;
     e->command = CARD_DISP_COMMAND_UMBRALS;
-    e->flags &= ~(CARD_DISP_FLAG_SETTLED | CARD_DISP_FLAG_SELECTED);
+    e->flags &= ~CARD_DISP_FLAG_SETTLED;
     if (work->stockValue > 1) work->xSteps = 8;
     work->cardsLeft[li]--;
     if (CardDisplayWork* next = ShowNextDorranCard(work, li, s16(e->args.index))) {

@@ -151,13 +151,9 @@ TEST_F(EnemyCard, EachPlayDrawsTheIndexOfTheNextCard) {
     std::vector<u8> seen;
     for (int i = 0; i < 12; i++) {
         u8 next = gCardBattleState->nextEnemyCardIndex;
-        CardDisplayWork* e = Play(0);  // only to leave a display; the kind's own card follows
-        (void)e;
-        gCardBattleState->nextEnemyCardIndex = next;
         gBtlWork->flags &= ~BTL_FLAG_CARD_ACTIVE;
         UseEnemyCard(kind);
-        CardDisplayWork* d = LastEnemyCard();
-        EXPECT_EQ(d->cardDef.get(), GetCardDef(u16(gEnemyCardIds[kind][next < 3 ? next : 2])));
+        EXPECT_EQ(LastEnemyCard()->cardDef.get(), GetCardDef(u16(gEnemyCardIds[kind][next])));
         seen.push_back(gCardBattleState->nextEnemyCardIndex);
         EXPECT_LT(gCardBattleState->nextEnemyCardIndex, gEnemyCardCounts[kind]);
         battle.Step(30);  // the displays leave and free the state's pool
