@@ -1,7 +1,9 @@
 // The boss card task and its requests.
 #include "card/boss_card.h"
 
+#include "asset_addresses.h"
 #include "card/card_battle.h"
+#include "card/deck_menu.h"
 #include "card/enemy_card.h"
 #include "engine_math.h"
 #include "random.h"
@@ -81,7 +83,9 @@ void Bosscard_0(void* w, const void* arg) {
     u8 count = kind < ENEMY_KIND_CARD_LISTS ? gEnemyCardCounts[kind] : 0;
     work->cardIds = ids;
     work->cardDef = ids && count ? GetCardDef(u16(ids[0])) : nullptr;
-    work->cardBack = nullptr;
+    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));
+    const CardDef* def = work->cardDef;
+    work->cardBack = backs && def ? &backs[def->kind >> 12] : nullptr;
     if (gCardBattleState && count) gCardBattleState->nextEnemyCardIndex = u8(GetRandom() % count);
 }
 

@@ -9,6 +9,8 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
+struct CardBack;
+
 enum BossCardRequest : u8 {
     BOSS_CARD_REQUEST_NONE = 0,
     BOSS_CARD_REQUEST_VALUE = 1,
@@ -19,7 +21,7 @@ enum BossCardRequest : u8 {
 
 struct BossCardWork {
     GbaPtr<const CardDef> cardDef;  // first card of the boss's list
-    GbaPtr<const void> cardBack;    // not drawn: stays null
+    GbaPtr<const CardBack> cardBack;
     GbaPtr<const s32> cardIds;
     s32 enemyKind;
     s16 x;  // px

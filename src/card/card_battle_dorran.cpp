@@ -543,6 +543,68 @@ static void CheckAutoReload(CardBattleWork* work) {
     if (FadeGetAmount() == 0) FadeFromAmount(2, 16, 20);
 }
 
+// ---- The stock's name ------------------------------------------------------------
+
+#define STOCK_SLEIGHT_LAST 105
+#define STOCK_DARK_MODE 108
+
+// Names that two equal neighbouring cards of a three-card stock can form.
+static bool IsPairSleight(u16 id) {
+    static constexpr u8 kPairs[] = {0, 1, 2, 3, 4, 11, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 44};
+    for (u8 p : kPairs)
+        if (p == id) return true;
+    return false;
+}
+
+static void MarkStockNamed(CardBattleWork* work, bool named) {
+    for (u8 i = 0; i < work->stockCount && i < CARD_STOCK_MAX; i++)
+        if (CardDisplayWork* c = work->stock[i]) {
+            if (named)
+                c->flags |= CARD_DISP_FLAG_STOCK_NAMED;
+            else
+                c->flags &= ~CARD_DISP_FLAG_STOCK_NAMED;
+        }
+}
+
+static void NameStock(CardBattleWork* work, u16 id) {
+    CardBattleState* s = gCardBattleState;
+    s->dorranStockName = id;
+    MarkStockNamed(work, true);
+    if (s->dorranStockNameShown) return;
+    if (TaskCreate(&work->tasks, &gTaskDescStockNameDorran, nullptr)) s->dorranStockNameShown = 1;
+}
+
+// Settled once the stocked cards have; a three-card stock without a sleight
+// of its own may still name the pair sleight of two equal neighbours.
+static void UpdateDorranStockNameOnce(CardBattleWork* work) {
+    CardBattleState* s = gCardBattleState;
+    if (work->stockNameChecked || work->stockCount == 0) return;
+    CardDisplayWork* stocked[CARD_STOCK_MAX] = {};
+    u8 n = work->stockCount < CARD_STOCK_MAX ? work->stockCount : CARD_STOCK_MAX;
+    for (u8 i = 0; i < n; i++) stocked[i] = work->stock[i];
+    if (!AreCardsSettled(stocked, n)) return;
+    s32 keys[6] = {-1, -1, -1, -1, -1, -1};
+    u8 flag = 1;
+    StockKeys* k = reinterpret_cast<StockKeys*>(keys);
+    u16 id = (gBtlWork->flags & BTL_FLAG_VS_BATTLE) ? LookupLinkStockName(stocked, n, work->stockValue, k, &flag, 1)
+                                                     : LookupStockName(stocked, n, work->stockValue, k, &flag);
+    s->dorranStockName = id;
+    if (id <= STOCK_SLEIGHT_LAST) {
+        NameStock(work, id);
+    } else if (id <= STOCK_DARK_MODE && n == 3) {
+        for (u8 i = 0; i < 3; i++) keys[i] = stocked[i] && stocked[i]->cardDef ? stocked[i]->cardDef->catalogNumber : 0;
+        u8 out = 0;
+        u16 pair = LookupStockPairName(k, &out, 3);
+        if (IsPairSleight(pair)) {
+            NameStock(work, pair);
+        } else {
+            MarkStockNamed(work, false);
+            s->dorranStockNameShown = 0;
+        }
+    }
+    work->stockNameChecked = 1;
+}
+
 // ---- Requests -------------------------------------------------------------------
 
 static bool SelectedSettled() {
@@ -662,7 +724,7 @@ u8 cardbattleDorran_1(void* w, Task* task) {
     HandleItemRequest(work);
     if (StartPendingDeal(work, task)) return 1;
     CheckAutoReload(work);
-    UpdateDorranStockName(work);
+    UpdateDorranStockNameOnce(work);
     state->dorranCardsLeft = u16(work->cardsLeft[u8(work->listIndex)]);
     TaskPoolUpdate(&work->tasks);
     state->dorranStockCount = work->stockCount;

@@ -69,9 +69,15 @@ void RestoreCardsForMegaPotion(CardBattleWork* work);
 void RestoreCardsForEther(CardBattleWork* work);
 void RestoreCardsForMegaEther(CardBattleWork* work);
 void RestoreCardsForElixir(CardBattleWork* work);
-// The RELOAD banner (argument: list, side, the side's shown flag) and the
-// second side's stock name, settled once its stocked cards have.
+// The RELOAD banner (argument: list, side, the side's shown flag).
 extern const TaskDesc gTaskDescRELOAD;
-void UpdateDorranStockName(CardBattleWork* work);
+// The sleight names of a stock, its name banner, and the value popup
+// (argument: the display's cardDef field).
+struct StockKeys;  // six s32 keys
+StockId LookupStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag);
+StockId LookupLinkStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag, s32 side);
+StockId LookupStockPairName(StockKeys* cards, u8* output, u8 count);
+extern const TaskDesc gTaskDescStockNameDorran;
+extern const TaskDesc gTaskDescNumberPlus;
 // The effect-name banner (argument: the side).
 extern const TaskDesc gTaskDescUCEffectName;

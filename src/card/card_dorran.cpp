@@ -608,7 +608,7 @@ static void DrawDigit(const CardDisplayWork* d, s16 x, s16 y, ObjAffine* affine,
     DrawSprite(x, y, digit, tiles, palette, affine, 0x410, priority);
 }
 
-void card_2(void* w) {
+void DorranCardDraw(void* w) {
     CardDisplayWork* d = Card(w);
     const CardBattleState* s = gCardBattleState;
     constexpr u32 kShown = CARD_DISP_FLAG_OPEN | CARD_DISP_FLAG_GFX_LOADED;
@@ -647,7 +647,7 @@ void NO_Card_2(void* w) {
     PortHudEnd();
 }
 
-const TaskDesc gTaskDescCardDorran = {"card", DorranCardInit, DorranCardUpdate, card_2, DorranCardDestroy,
+const TaskDesc gTaskDescCardDorran = {"card", DorranCardInit, DorranCardUpdate, DorranCardDraw, DorranCardDestroy,
                                       sizeof(CardDisplayWork)};
 const TaskDesc gTaskDescNOCard = {"NO_Card", DorranCardInit, DorranCardUpdate, NO_Card_2, DorranCardDestroy,
                                   sizeof(CardDisplayWork)};

@@ -104,13 +104,16 @@ static void DrawRandomEffect(CardBattleWork* work) {
     ApplyDorranUcEffect(work);
 }
 
-// The side's value rule: effect 21 lowers, effect 1 raises (up to 9).
-static void ApplyValueRule(CardDisplayWork* card) {
+// The side's value rule: effect 21 lowers, effect 1 raises (up to 9) with a
+// popup, shown for a card of 8 or less unless `alwaysPopup`.
+static void ApplyValueRule(CardDisplayWork* card, bool alwaysPopup) {
     s32 e = OwnEffect();
     if (e == UC_EFFECT_VALUE_DOWN) {
         if (card->value > 0) card->value--;
         card->valueModified = 1;
     } else if (e == UC_EFFECT_VALUE_UP) {
+        if ((alwaysPopup || card->value <= 8) && gCardBattleState)
+            TaskCreate(&gCardBattleState->tasks, &gTaskDescNumberPlus, &card->cardDef);
         card->value = card->value >= 8 ? 9 : u8(card->value + 1);
         card->valueModified = 1;
     }
@@ -171,7 +174,7 @@ void TryDorranCardBreak(CardBattleWork*) {
     CardBattleState* s = gCardBattleState;
     BtlWork* w = gBtlWork;
     if (!p || !s) return;
-    ApplyValueRule(p);
+    ApplyValueRule(p, false);
     s32 v = p->value, a = s->activeValue;
     if ((v != 0 && v < a) || PlayerPlayProtected()) return;  // spent without entering play
     BreakCardsInPlay();
@@ -233,7 +236,7 @@ void UseDorranCard(CardBattleWork* work) {
         w->flags |= BTL_FLAG_OPPONENT_CARD_BUSY;
     } else {
         s->activeCards[0] = p;
-        ApplyValueRule(p);
+        ApplyValueRule(p, true);
         s->activeValue = s16(p->value > 9 ? 9 : p->value);
         s->activeCardCount = 1;
         p->flags |= CARD_DISP_FLAG_IN_PLAY;
@@ -292,7 +295,7 @@ void StockDorranCard(CardBattleWork* work) {
     work->stock[work->stockCount] = c;
     if (s->dorranStockedCount < CARD_STOCK_MAX) s->dorranStockedCards[s->dorranStockedCount] = c;
     if (CardSlot* slot = c->args.slot) slot->stocked = slot->used = 1;
-    ApplyValueRule(c);
+    ApplyValueRule(c, true);
     work->stockValue = u8(work->stockValue + c->value);
     work->stockCount++;
     s->dorranStockedCount++;

@@ -1,8 +1,9 @@
 // Stand-ins for what the enemy cards and the second card side call of the
 // player side's displays and rules, built by their owners: graphics that load
-// nothing, dark points that never make dark mode ready, no random effect, and
-// slot marks and item restores kept to their plain effect on the list. Weak,
-// so each owner's definition replaces its entry.
+// nothing, dark points that never make dark mode ready, no random effect, no
+// sleight names, banners and popups that end at once, and slot marks and item
+// restores kept to their plain effect on the list. Weak, so each owner's
+// definition replaces its entry.
 #include "card/card_battle.h"
 #include "card/card_battle_neighbours.h"
 
@@ -50,6 +51,16 @@ static u8 ReloadBannerUpdate(void* w, Task*) {
 }
 WEAK extern const TaskDesc gTaskDescRELOAD = {"RELOAD", ReloadBannerInit, ReloadBannerUpdate, nullptr, nullptr,
                                               sizeof(ReloadBannerStandIn)};
-WEAK void UpdateDorranStockName(CardBattleWork*) {}
-static u8 EffectNameEnds(void*, Task*) { return 0; }
-WEAK extern const TaskDesc gTaskDescUCEffectName = {"UCEffectName", nullptr, EffectNameEnds, nullptr, nullptr, 0};
+WEAK StockId LookupStockName(CardDisplayWork**, u8, u8, StockKeys*, u8* flag) {
+    *flag = 0;
+    return STOCK_NONE;
+}
+WEAK StockId LookupLinkStockName(CardDisplayWork**, u8, u8, StockKeys*, u8* flag, s32) {
+    *flag = 0;
+    return STOCK_NONE;
+}
+WEAK StockId LookupStockPairName(StockKeys*, u8*, u8) { return STOCK_NONE; }
+static u8 BannerEnds(void*, Task*) { return 0; }
+WEAK extern const TaskDesc gTaskDescStockNameDorran = {"StockNameDorran", nullptr, BannerEnds, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescNumberPlus = {"NumberPlus", nullptr, BannerEnds, nullptr, nullptr, 0};
+WEAK extern const TaskDesc gTaskDescUCEffectName = {"UCEffectName", nullptr, BannerEnds, nullptr, nullptr, 0};
