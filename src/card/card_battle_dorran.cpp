@@ -381,6 +381,9 @@ void ResetDorranReloadGauge() {
 }
 
 void func_08081740() {}
+void func_0807B458() {}
+void func_08076438() {}
+void func_0807B3C4(s32) {}
 
 static s32 DorranEffect() { return gDorranBtlWork ? gDorranBtlWork->ucEffect : 0; }
 

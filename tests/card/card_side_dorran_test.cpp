@@ -269,6 +269,49 @@ TEST_F(DorranSide, AStockPlaysUnopposedWithItsSum) {
     EXPECT_FALSE(side->slots[CARD_LIST_MAIN][1].removed);
 }
 
+TEST_F(DorranSide, ChargingItsReloadCardReloadsTheListQuietly) {
+    Fight();
+    s16 available = CountAvailableCardSlots(side, CARD_LIST_MAIN);
+    for (s16 i = 0; i < 3; i++) side->slots[CARD_LIST_MAIN][i].used = 1;  // as if played
+    side->cardsLeft[CARD_LIST_MAIN] = s16(available - 3);
+    RequestDorranPrevCard();  // back from the first card to the reload card
+    battle.Step(6);
+    ASSERT_TRUE(IsDorranReloadCardSelected());
+    SoundRecorder sounds;
+    bool dealt = false;
+    int frames = 0;
+    for (; frames < 200 && !dealt; frames++) {
+        SetDorranReloadCharging();
+        battle.Step();
+        dealt = gDorranBtlWork->flags & BTL_FLAG_RELOAD_DEAL;
+    }
+    ASSERT_TRUE(dealt);
+    EXPECT_GT(frames, 30) << "eleven ticks fill the gauge, six more run its full mark";
+    EXPECT_EQ(side->reloadCounts[CARD_LIST_MAIN], 1);
+    for (int i = 0; i < 100 && (gDorranBtlWork->flags & BTL_FLAG_RELOAD_DEAL); i++) battle.Step();
+    EXPECT_FALSE(gDorranBtlWork->flags & BTL_FLAG_RELOAD_DEAL) << "the deal ended";
+    EXPECT_EQ(side->cardsLeft[CARD_LIST_MAIN], available) << "the used cards came back";
+    EXPECT_FALSE(side->slots[CARD_LIST_MAIN][0].used);
+    EXPECT_EQ(Shown(), 0) << "dealt from the last to the first";
+    for (u16 song : sounds.songs) EXPECT_TRUE(song != 200 && song != 201 && song != 145) << song;
+}
+
+TEST_F(DorranSide, AFullStockIsNamedOnceSettledAndPlayedByTheNextStock) {
+    Fight();
+    for (int i = 0; i < 3; i++) {
+        RequestDorranCardStock();
+        battle.Step(12);
+    }
+    ASSERT_EQ(side->stockCount, 3);
+    EXPECT_TRUE(side->stockNameChecked) << "settled once the stock had";
+    EXPECT_EQ(gCardBattleState->dorranStockName, STOCK_NONE) << "no sleight names here yet";
+    for (u8 i = 0; i < 3; i++) EXPECT_FALSE(side->stock[i]->flags & CARD_DISP_FLAG_STOCK_NAMED);
+    RequestDorranCardStock();  // a full stock is played
+    battle.Step();
+    EXPECT_EQ(side->stockCount, 0);
+    EXPECT_EQ(gCardBattleState->activeCardCount, 3);
+}
+
 // A humanoid opponent's battle with its own card side, run by the program.
 TEST(DorranSideRun, AHumanoidBattleRunsWithTheOpponentsCards) {
     TempDir dir;
