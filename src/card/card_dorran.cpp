@@ -126,9 +126,19 @@ void DorranCardInit(void* w, const void* arg) {
     d->flags |= CARD_DISP_FLAG_OPEN | CARD_DISP_FLAG_SELECTED;
 }
 
+// A display that ends is forgotten by the side, also as a list's kept card:
+// a kept card that narrowed away would otherwise be shown again after free.
+static void ForgetDorranCard(CardDisplayWork* d) {
+    ForgetCardDisplay(d);
+    CardBattleWork* side = gCardBattleState ? gCardBattleState->dorranWork.get() : nullptr;
+    if (!side) return;
+    for (GbaPtr<CardDisplayWork>& kept : side->selectedCards)
+        if (kept.get() == d) kept = nullptr;
+}
+
 void DorranCardDestroy(void* w) {
     ReleaseCardDisplayGfx(Card(w));
-    ForgetCardDisplay(Card(w));
+    ForgetDorranCard(Card(w));
 }
 
 static void ReleaseIfLoaded(CardDisplayWork* d) {
@@ -589,7 +599,7 @@ void Reload_Card_2(void*) {}  // its pictures are the player reload card's, not 
 
 void Reload_Card_3(void* w) {
     ReleaseCardDisplayGfx(Card(w));
-    ForgetCardDisplay(Card(w));
+    ForgetDorranCard(Card(w));
     if (gDorranBtlWork) gDorranBtlWork->flags &= ~BTL_FLAG_RELOAD_CHARGING;
 }
 

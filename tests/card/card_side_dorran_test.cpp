@@ -312,6 +312,22 @@ TEST_F(DorranSide, AFullStockIsNamedOnceSettledAndPlayedByTheNextStock) {
     EXPECT_EQ(gCardBattleState->activeCardCount, 3);
 }
 
+// A card kept for a list with a pending reload narrows away once it is left;
+// the side forgets it rather than showing freed memory when the list returns.
+TEST_F(DorranSide, AKeptCardThatEndedIsForgotten) {
+    Fight();
+    side->reloadPending[CARD_LIST_MAIN] = 1;
+    RequestSwitchDorranCardList();
+    battle.Step();  // kept, deselected, and ended in the same frame
+    EXPECT_EQ(side->selectedCards[CARD_LIST_MAIN].get(), nullptr);
+    battle.Step(2);
+    RequestSwitchDorranCardList();
+    battle.Step(2);
+    EXPECT_EQ(side->listIndex, CARD_LIST_MAIN);
+    ASSERT_NE(sDorranSelectedCard, nullptr);
+    EXPECT_TRUE(sDorranSelectedCard->flags & CARD_DISP_FLAG_SELECTED) << "a live display shows list 0";
+}
+
 // A humanoid opponent's battle with its own card side, run by the program.
 TEST(DorranSideRun, AHumanoidBattleRunsWithTheOpponentsCards) {
     TempDir dir;
