@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "btl/btl_work.h"
@@ -310,6 +311,37 @@ TEST_F(DorranSide, AFullStockIsNamedOnceSettledAndPlayedByTheNextStock) {
     battle.Step();
     EXPECT_EQ(side->stockCount, 0);
     EXPECT_EQ(gCardBattleState->activeCardCount, 3);
+}
+
+bool StateHasTask(const char* name) {
+    const TaskPool* pool = &gCardBattleState->tasks;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (std::string(GetTaskName(t)) == name) return true;
+    return false;
+}
+
+TEST_F(DorranSide, ItsOwnEffectChangesTheValuesItStocks) {
+    struct Case {
+        s32 effect;
+        u8 value, stocked;
+        bool popup;
+    };
+    const Case cases[] = {{1, 8, 9, true}, {1, 9, 9, true}, {21, 0, 0, false}, {21, 4, 3, false}, {0, 4, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " value " << int(c.value));
+        Fight();
+        if (HasFatalFailure()) return;
+        gDorranBtlWork->ucEffect = c.effect;
+        CardDisplayWork* card = sDorranSelectedCard;
+        card->value = c.value;
+        RequestDorranCardStock();
+        battle.Step();
+        EXPECT_EQ(card->value, c.stocked);
+        EXPECT_EQ(side->stockValue, c.stocked);
+        EXPECT_EQ(card->valueModified, c.effect ? 1 : 0);
+        EXPECT_EQ(StateHasTask("NumberPlus"), c.popup);
+        battle.End();
+    }
 }
 
 // A card kept for a list with a pending reload narrows away once it is left;
