@@ -28,11 +28,12 @@
 #define DORRAN_GAUGE_FULL_FRAME 4
 #define DORRAN_GAUGE_ANIM 2
 #define DORRAN_LINK_DECK_ENTRIES DECK_CARD_CAPACITY
-
-const s16 sDorranStockValueX[CARD_STOCK_MAX] = {184, 172, 160};
 #define UC_EFFECT_QUICK_RELOAD 9
 #define UC_EFFECT_RELOAD_AT_ONCE 40
 #define STOCK_VALUE_FP 8
+
+// Where the stock-value digit slides for 1, 2 and 3 stocked cards (px).
+const s16 sDorranStockValueX[CARD_STOCK_MAX] = {184, 172, 160};
 
 // Battle id to fixed deck and the number of its entries read; any other id
 // takes the link partner's deck.
@@ -85,7 +86,7 @@ s16 FillCardSlotsFromIds(CardSlot* out, const u16* ids, s16 count, u8 list) {
 }
 
 // Holes are skipped; an id past the catalog is left out and reported once.
-static s16 CountDeckCards(const Deck* deck, u16 entries, u8 list, u16* unknown) {
+static s16 CountDorranDeckCards(const Deck* deck, u16 entries, u8 list, u16* unknown) {
     s16 n = 0;
     for (u16 i = 0; deck && i < entries; i++) {
         u16 id = deck->cards[i];
@@ -139,8 +140,9 @@ void InitDorranCardList(CardBattleWork* work, u8 list) {
     u16 entries = 0, unknown = 0;
     const Deck* deck = GetDorranBattleDeck(gBtlWork->battleId, &entries);
     if (entries > DECK_CARD_CAPACITY) entries = DECK_CARD_CAPACITY;
-    if (!deck) PortLog("card: the second side has no deck for battle %u", unsigned(gBtlWork->battleId));
-    s16 n = CountDeckCards(deck, entries, list, list == CARD_LIST_MAIN ? &unknown : nullptr);
+    if (!deck && list == CARD_LIST_MAIN)
+        PortLog("card: the second side has no deck for battle %u", unsigned(gBtlWork->battleId));
+    s16 n = CountDorranDeckCards(deck, entries, list, list == CARD_LIST_MAIN ? &unknown : nullptr);
     if (unknown) PortLog("card: %u entries of the second side's deck name no card; left out", unsigned(unknown));
     bool shuffle = gBtlWork->flags & BTL_FLAG_HUM_BATTLE;
     if (list == CARD_LIST_ENEMY) {
