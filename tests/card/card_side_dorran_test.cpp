@@ -17,6 +17,7 @@
 #include "card/card_request.h"
 #include "card/deck.h"
 #include "child_process.h"
+#include "deck_records.h"
 #include "heap.h"
 #include "temp_dir.h"
 
@@ -342,6 +343,28 @@ TEST_F(DorranSide, ItsOwnEffectChangesTheValuesItStocks) {
         EXPECT_EQ(StateHasTask("NumberPlus"), c.popup);
         battle.End();
     }
+}
+
+// Draws of one frame at the second side's card place.
+size_t DrawsAtTheCardPlace(BattleStepper& battle) {
+    SpriteDrawRecorder draws;
+    battle.Step();
+    return size_t(std::count_if(draws.draws.begin(), draws.draws.end(),
+                                [](const SpriteDraw& d) { return d.x == 216 && d.y >= 127 && d.y <= 129; }));
+}
+
+TEST_F(DorranSide, EffectSevenHidesItsShownCardWhichKeepsRunning) {
+    Fight();
+    InstallDeckRecordsIntoRom();  // card backs and digit frames
+    EXPECT_GT(DrawsAtTheCardPlace(battle), 0u);
+    gDorranBtlWork->ucEffect = 7;
+    EXPECT_EQ(DrawsAtTheCardPlace(battle), 0u);
+    RequestDorranNextCard();
+    battle.Step(6);
+    EXPECT_EQ(Shown(), 1) << "it still turns";
+    EXPECT_EQ(DrawsAtTheCardPlace(battle), 0u);
+    gDorranBtlWork->ucEffect = 0;
+    EXPECT_GT(DrawsAtTheCardPlace(battle), 0u);
 }
 
 // A card kept for a list with a pending reload narrows away once it is left;
