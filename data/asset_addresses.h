@@ -166,6 +166,7 @@ enum AssetId : uint16_t {
     ASSET_BTL_POP_NUMBER_SETS,
     ASSET_BTL_SHADOW_SETS,
     ASSET_BTL_BADSTATUS_SETS,
+    ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
 
     ASSET_COUNT
 };
@@ -337,6 +338,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BTL_POP_NUMBER_SETS, "gBtlPopNumberSets", HUD_ASSET_ADDR(40), true},
     {ASSET_BTL_SHADOW_SETS, "gBtlShadowSets", HUD_ASSET_ADDR(41), true},
     {ASSET_BTL_BADSTATUS_SETS, "gBtlBadstatusSets", HUD_ASSET_ADDR(42), true},
+    {ASSET_ENEMY_CARD_BACKS, "gEnemyCardBacks", 0x08E00400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -4,7 +4,9 @@
 // card, playing, stocking and reloading, enemy cards, sleights and prizes.
 // Until an owner lands its entries have weak stand-ins in
 // card_battle_standin.cpp; the owner's header then takes over its section.
+#include "card/boss_card.h"
 #include "card/card_battle.h"
+#include "card/enemy_card.h"
 #include "gba/types.h"
 #include "taskpool.h"
 
@@ -26,10 +28,6 @@ extern const TaskDesc gTaskDescCardNotHave;
 #include "card/card_hud.h"
 Task* CreateREVCOUNTTask(TaskPool* pool, s8* shownList, s16* count, u8* visible, u8 side);
 extern const TaskDesc gTaskDescDarkPoint;
-extern const TaskDesc gTaskDescBosscard;
-void ResetBossCardValue();
-void RequestBossCardOpen();
-void RequestBossCardClose();
 
 // Playing, stocking and reloading (card_play.h, card_reload.h), and what they
 // call of the displays, popups and banners.
@@ -44,9 +42,36 @@ void ShowKeldanStockValue(CardBattleWork* work);
 u8 KeldanStockMoveToSlot(void* work, Task* task);
 u8 KeldanStockHold(void* work, Task* task);
 
-// Enemy cards, sleights, gimmick cards and prizes (battle core side).
-void UseEnemyCard(u16 kind);
+// Sleights, gimmick cards and prizes (battle core side).
 u8 GetStockMoveCount();  // card_sleight.cpp
 void CreateGimmickCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 cardId);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 extern const TaskDesc gTaskDescPremireChance;
+
+// What the enemy cards and the second side call of the player side's rules
+// and displays (stand-ins in card_side_standin.cpp).
+void LoadCardDisplayGfx(CardDisplayWork* work);
+void ReleaseCardDisplayGfx(CardDisplayWork* work);
+bool IsCardDisplayOffScreen(CardDisplayWork* work);
+u8 AddBreakDarkPoints();
+u16 GetRandomUcEffect();
+void ResetCardSlotsForReload(CardBattleWork* work, u8 list);
+void ClearUsedCardSlots(CardBattleWork* work, u8 list);
+void RestoreCardsForPotion(CardBattleWork* work);
+void RestoreCardsForHiPotion(CardBattleWork* work);
+void RestoreCardsForMegaPotion(CardBattleWork* work);
+void RestoreCardsForEther(CardBattleWork* work);
+void RestoreCardsForMegaEther(CardBattleWork* work);
+void RestoreCardsForElixir(CardBattleWork* work);
+// The RELOAD banner (argument: list, side, the side's shown flag).
+extern const TaskDesc gTaskDescRELOAD;
+// The sleight names of a stock, its name banner, and the value popup
+// (argument: the display's cardDef field).
+struct StockKeys;  // six s32 keys
+StockId LookupStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag);
+StockId LookupLinkStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag, s32 side);
+StockId LookupStockPairName(StockKeys* cards, u8* output, u8 count);
+extern const TaskDesc gTaskDescStockNameDorran;
+extern const TaskDesc gTaskDescNumberPlus;
+// The effect-name banner (argument: the side).
+extern const TaskDesc gTaskDescUCEffectName;

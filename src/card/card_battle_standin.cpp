@@ -1,7 +1,6 @@
 // Stand-ins for the card battle's parts that are built later: the side's
-// stock-value sprite, the boss card, the second card side, enemy cards,
-// gimmick cards and prizes. Weak, so each owner's definition replaces its
-// entry; the owner deletes its section.
+// stock-value sprite, gimmick cards and prizes. Weak, so each owner's
+// definition replaces its entry; the owner deletes its section.
 #include <cstdint>
 
 #include "btl/btl_work.h"
@@ -21,20 +20,8 @@ WEAK void FreeCardSideGfx(CardBattleWork*) {}
 WEAK void DrawStockValue(CardBattleWork*) {}
 WEAK void ShowKeldanStockValue(CardBattleWork*) {}
 
-// ---- The boss card, the second side ---------------------------------------------
 
-WEAK extern const TaskDesc gTaskDescBosscard = {"task_bosscard", nullptr, StandInStays, nullptr, nullptr, 0};
-WEAK void ResetBossCardValue() {}
-WEAK void RequestBossCardOpen() {}
-WEAK void RequestBossCardClose() {}
-
-static u8 DorranSideUpdate(void*, Task*) { return !gBtlWork || gBtlWork->phase != BTL_PHASE_END; }
-WEAK extern const TaskDesc gTaskDescCardBattleDorran = {"task_cardbattle_dorran", nullptr, DorranSideUpdate,
-                                                        nullptr, nullptr, 0};
-
-// ---- Enemy cards, sleights, gimmick cards, prizes ------------------------------------
-
-WEAK void UseEnemyCard(u16) {}
+// ---- Gimmick cards, prizes ------------------------------------------------------------
 
 WEAK void CreateGimmickCardTask(TaskPool*, s16, s16, s16, u16) {}
 // A placeholder that stays where the boss prize card would be.

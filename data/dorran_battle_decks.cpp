@@ -1,0 +1,43 @@
+// The second card side's fixed decks (card ids, 0xFFFF holes), by deck index.
+//
+// PLACEHOLDER DATA: the real decks are not known here. Each placeholder deck
+// fills the entries its battles read with the second character's attack
+// cards (660-669) and, every sixth entry, an enemy card of 541-564, leaving
+// every eleventh entry a hole as the real decks do. Replace the rows, not the
+// code that reads them.
+#include "card/card_battle_dorran.h"
+
+static constexpr Deck PlaceholderDeck(u16 entries, u16 seed) {
+    Deck d{};
+    for (u16& card : d.cards) card = DECK_SLOT_HOLE;
+    for (u16 j = 0; j < entries && j < DECK_CARD_CAPACITY; j++) {
+        if (j % 11 == 10) continue;
+        d.cards[j] = j % 6 == 5 ? u16(541 + (j + seed) % 24) : u16(660 + (j + seed) % 10);
+        d.cardCount++;
+    }
+    return d;
+}
+
+const Deck sDorranDecks[DORRAN_DECK_COUNT] = {
+    PlaceholderDeck(14, 0),   // 0: battle 162
+    PlaceholderDeck(25, 1),   // 1: battle 159
+    PlaceholderDeck(30, 2),   // 2: battle 160
+    PlaceholderDeck(33, 3),   // 3: battle 163
+    PlaceholderDeck(43, 4),   // 4: battle 158
+    PlaceholderDeck(36, 5),   // 5: battle 161
+    PlaceholderDeck(45, 6),   // 6: battle 168
+    PlaceholderDeck(37, 7),   // 7: battle 164
+    PlaceholderDeck(47, 8),   // 8: battle 175
+    PlaceholderDeck(53, 9),   // 9: battle 169
+    PlaceholderDeck(66, 10),  // 10: battle 170
+    PlaceholderDeck(54, 11),  // 11: battle 174
+    PlaceholderDeck(57, 12),  // 12: battle 173
+    PlaceholderDeck(63, 13),  // 13: battle 165
+    PlaceholderDeck(21, 14),  // 14: battle 166
+    PlaceholderDeck(33, 15),  // 15: battle 176
+    PlaceholderDeck(45, 16),  // 16: battle 171
+    PlaceholderDeck(49, 17),  // 17: battle 167
+    PlaceholderDeck(66, 18),  // 18: battle 172
+    PlaceholderDeck(87, 19),  // 19: battle 177
+    PlaceholderDeck(9, 20),   // 20: battles 157 and 179
+};
