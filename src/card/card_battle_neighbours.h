@@ -6,6 +6,10 @@
 // card_battle_standin.cpp; the owner's header then takes over its section.
 #include "card/boss_card.h"
 #include "card/card_battle.h"
+#include "card/card_display.h"
+#include "card/card_play.h"
+#include "card/card_reload.h"
+#include "card/card_sleight.h"
 #include "card/enemy_card.h"
 #include "gba/types.h"
 #include "taskpool.h"
@@ -49,28 +53,9 @@ void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 extern const TaskDesc gTaskDescPremireChance;
 
 // What the enemy cards and the second side call of the player side's rules
-// and displays (stand-ins in card_side_standin.cpp).
-void LoadCardDisplayGfx(CardDisplayWork* work);
-void ReleaseCardDisplayGfx(CardDisplayWork* work);
-bool IsCardDisplayOffScreen(CardDisplayWork* work);
-u8 AddBreakDarkPoints();
-u16 GetRandomUcEffect();
-void ResetCardSlotsForReload(CardBattleWork* work, u8 list);
-void ClearUsedCardSlots(CardBattleWork* work, u8 list);
-void RestoreCardsForPotion(CardBattleWork* work);
-void RestoreCardsForHiPotion(CardBattleWork* work);
-void RestoreCardsForMegaPotion(CardBattleWork* work);
-void RestoreCardsForEther(CardBattleWork* work);
-void RestoreCardsForMegaEther(CardBattleWork* work);
-void RestoreCardsForElixir(CardBattleWork* work);
+// and displays: card_display.h, card_play.h, card_reload.h, card_sleight.h.
 // The RELOAD banner (argument: list, side, the side's shown flag).
 extern const TaskDesc gTaskDescRELOAD;
-// The sleight names of a stock, its name banner, and the value popup
-// (argument: the display's cardDef field).
-struct StockKeys;  // six s32 keys
-StockId LookupStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag);
-StockId LookupLinkStockName(CardDisplayWork** cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag, s32 side);
-StockId LookupStockPairName(StockKeys* cards, u8* output, u8 count);
 extern const TaskDesc gTaskDescStockNameDorran;
 extern const TaskDesc gTaskDescNumberPlus;
 // The effect-name banner (argument: the side).
