@@ -375,4 +375,50 @@ TEST_F(EmyKinds, TurretStaysOnItsSpawnPointThroughKnockBack) {
     EXPECT_EQ(e->actor.z, 0);
 }
 
+// A hurt kind 15 warps away the next time it rests: intangible and unable to
+// use cards until it has regrown at a random point of the arena.
+TEST_F(EmyKinds, HurtWarperReappearsElsewhereOnceItRegrows) {
+    b.Begin(GameStateBuilder().MaxHp(999));
+    EmyWork* e = b.Spawn(&gTaskDescEmy22, EMY_PLAYER_X + 80, EMY_PLAYER_Y);
+    ASSERT_TRUE(b.Settle(e));
+    e->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_NEVER_USES_CARDS;
+    e->actor.damage = 5;
+    ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY22_STATE_WARP_OUT; }, 300));
+    EXPECT_TRUE(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE);
+    EXPECT_TRUE(e->actor.flags & BTLOBJ_FLAG_CARD_USE_BLOCKED);
+    ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY22_STATE_WARP_IN; }, 40));
+    EXPECT_EQ(e->scaleX, 25);
+    EXPECT_GE(e->actor.x, gBtlWork->xMin * kPx);
+    EXPECT_LE(e->actor.x, gBtlWork->xMax * kPx);
+    EXPECT_TRUE(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE);
+    // Back at rest (it may pick a flight at once).
+    ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY_STATE_HOVER || e->state == EMY_STATE_HOVER_MOVE; }, 40));
+    EXPECT_EQ(e->scaleX, 256);
+    EXPECT_FALSE(e->actor.flags & (BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED));
+}
+
+// Kind 22's wall charge from x <= 256 px heads toward +x; kind 29's flight over
+// its target ends early at an arena edge.
+TEST_F(EmyKinds, ChargeAndFlightKeepToTheArena) {
+    EmyWork* e = StartCard(&gTaskDescEmy30, EMY30_STATE_CHARGE_WINDUP, 40, 0);
+    ASSERT_NE(e, nullptr);
+    ASSERT_LE(e->actor.x, 256 * kPx);
+    EXPECT_FALSE(e->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
+    ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY30_STATE_CHARGE; }, 300));
+    s32 x0 = e->actor.x;
+    b.Step(5);
+    EXPECT_GT(e->actor.x, x0);
+    b.End();
+
+    b.Begin(GameStateBuilder().MaxHp(999));
+    e = b.Spawn(&gTaskDescEmy81, 380, EMY_PLAYER_Y);
+    ASSERT_TRUE(b.Settle(e));
+    e->state = EMY81_STATE_FLY_OVER;  // the target on its left: the far point lies past the left bound
+    e->stateTimer = 0;
+    e->actor.x = (EMY_PLAYER_X + 100) * kPx;
+    ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY81_STATE_LAND; }, 300));
+    EXPECT_TRUE(e->flags & EMY_FLAG_AT_FIELD_EDGE);
+    EXPECT_TRUE(b.StepUntil([e] { return e->state == EMY_STATE_IDLE; }, 200));
+}
+
 }  // namespace
