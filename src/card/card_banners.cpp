@@ -72,8 +72,12 @@ static void StockNameDestroy(StockNameWork* b, u8 side) {
     }
 }
 
-static void StockNameKeldan_0(void* w, const void*) { StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN); }
-static u8 StockNameKeldan_1(void* w, Task*) { return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN); }
+static void StockNameKeldan_0(void* w, const void*) {
+    StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN);
+}
+static u8 StockNameKeldan_1(void* w, Task*) {
+    return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN);
+}
 static void StockNameKeldan_2(void* w) {
     const StockNameWork* b = static_cast<StockNameWork*>(w);
     if (!b->visible || !b->tiles) return;
@@ -83,8 +87,12 @@ static void StockNameKeldan_2(void* w) {
 }
 static void StockNameKeldan_3(void* w) { StockNameDestroy(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN); }
 
-static void StockNameDorran_0(void* w, const void*) { StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN); }
-static u8 StockNameDorran_1(void* w, Task*) { return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN); }
+static void StockNameDorran_0(void* w, const void*) {
+    StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN);
+}
+static u8 StockNameDorran_1(void* w, Task*) {
+    return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN);
+}
 static void StockNameDorran_2(void* w) {
     const StockNameWork* b = static_cast<StockNameWork*>(w);
     if (!b->visible || !b->tiles) return;

@@ -16,7 +16,9 @@
 #define REV_COUNT_STEPS 8
 
 // List 0 counts the reload card too.
-bool IsRevCountInRange(u8 list, s32 count) { return list == 0 ? count >= 2 && count <= 100 : count >= 1 && count <= 99; }
+bool IsRevCountInRange(u8 list, s32 count) {
+    return list == 0 ? count >= 2 && count <= 100 : count >= 1 && count <= 99;
+}
 
 u16 GetRevCountFrame(u8 list, s32 count) {
     if (list == 0) return count > 100 ? 98 : count >= 2 ? u16(count - 2) : 0;

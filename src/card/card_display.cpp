@@ -815,7 +815,8 @@ void card_reload_0(void* w, const void* arg) {
 
 u8 card_reload_1(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
-    if (!(d->flags & CARD_DISP_FLAG_GFX_LOADED) || (d->flags & CARD_DISP_FLAG_DEALING)) return KeldanCardUpdate(d, task);
+    if (!(d->flags & CARD_DISP_FLAG_GFX_LOADED) || (d->flags & CARD_DISP_FLAG_DEALING))
+        return KeldanCardUpdate(d, task);
     return KeldanCardUpdateLoaded(d, task);
 }
 

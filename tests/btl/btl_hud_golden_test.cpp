@@ -48,7 +48,8 @@ TEST(BtlHudGolden, TheWholeHudOverTheStage) {
     for (u16 i = 0; i < 3; i++) {
         h->slots[i] = {kCards[i], i, 0, 0, 0, 0, 0};
         CardDisplayArgs args = {&h->ring, &h->slots[i], 0, i, 0, 0};
-        CardDisplayWork* d = static_cast<CardDisplayWork*>(TaskCreate(&h->tasks, &gTaskDescCardKeldan, &args)->work.get());
+        Task* t = TaskCreate(&h->tasks, &gTaskDescCardKeldan, &args);
+        CardDisplayWork* d = static_cast<CardDisplayWork*>(t->work.get());
         d->swingAngle = d->swingAngleTarget = 8192;
         d->ringAngle = d->ringAngleTarget = kAngles[i];
         d->priority = i == 0 ? 50 : 60;

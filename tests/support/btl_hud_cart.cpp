@@ -87,7 +87,9 @@ struct Writer {
             cart.Put16(at + 2 * i, uint16_t(((i * 2) & 31) | ((31 - i * 2) & 31) << 5 | (tint & 31) << 10));
     }
     // A frame table at the asset's address.
-    void FrameTable(AssetId id, uint32_t n, Piece p, uint32_t tileCount) { TableAt(AssetAddr(id), Frames(n, p, tileCount)); }
+    void FrameTable(AssetId id, uint32_t n, Piece p, uint32_t tileCount) {
+        TableAt(AssetAddr(id), Frames(n, p, tileCount));
+    }
     // Five language tables that all point at one table of `n` frames, and the tile tables likewise.
     void ByLanguage(AssetId tiles, AssetId frames, uint32_t n, Piece p, uint8_t colour) {
         const uint32_t src = Tiles(16, colour);
@@ -138,7 +140,8 @@ void PutBattleHudArt(SyntheticCart& cart) {
     }
     for (auto [tiles, frames, anims] :
          {std::tuple{ASSET_CARD_PREMIUM_TILES, ASSET_CARD_PREMIUM_FRAMES, ASSET_CARD_PREMIUM_ANIMS},
-          std::tuple{ASSET_CARD_PREMIUM_SMALL_TILES, ASSET_CARD_PREMIUM_SMALL_FRAMES, ASSET_CARD_PREMIUM_SMALL_ANIMS}}) {
+          std::tuple{ASSET_CARD_PREMIUM_SMALL_TILES, ASSET_CARD_PREMIUM_SMALL_FRAMES,
+                     ASSET_CARD_PREMIUM_SMALL_ANIMS}}) {
         w.TilesAt(AssetAddr(tiles), 20, 7);
         w.FrameTable(frames, 4, digit, 20);
         w.AnimsAt(anims, 1, 4);
