@@ -109,6 +109,52 @@ enum AssetId : uint16_t {
     // Battle
     ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
     ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
+    // Battle edges: HUD tasks, field hand-over, continue screen, tutorial, acid gauge, card names
+    ASSET_BSTATES_PALETTE,
+    ASSET_BTL_LOCKON_TILES,
+    ASSET_BTL_LOCKON_ANIMS,
+    ASSET_BTL_LOCKON_FRAMES,
+    ASSET_BTL_ESCAPE_TILES_BY_LANGUAGE,
+    ASSET_BTL_ESCAPE_FRAMES,
+    ASSET_BTL_EXP_DIGIT_TILES,
+    ASSET_BTL_EXP_DIGIT_FRAMES,
+    ASSET_BTL_EXP_LABEL_TILES_BY_LANGUAGE,
+    ASSET_BTL_EXP_LABEL_FRAMES,
+    ASSET_BTL_PAUSE_TILES_BY_LANGUAGE,
+    ASSET_BTL_PAUSE_FRAMES,
+    ASSET_FIELD_TRANSITION_TILES,
+    ASSET_FIELD_TRANSITION_ANIMS,
+    ASSET_FIELD_TRANSITION_FRAMES,
+    ASSET_KELDAN_PALETTE,
+    ASSET_DORRAN_PALETTE,
+    ASSET_CONTINUE_MENU_TILES_BY_LANGUAGE,
+    ASSET_CONTINUE_BG_MAP,
+    ASSET_CONTINUE_MENU_PALETTES,
+    ASSET_CONTINUE_CURSOR_TILES,
+    ASSET_CONTINUE_CURSOR_PALETTE,
+    ASSET_CONTINUE_CURSOR_ANIMS,
+    ASSET_CONTINUE_CURSOR_FRAMES,
+    ASSET_CONTINUE_LINE_TILES,
+    ASSET_CONTINUE_LINE_PALETTE,
+    ASSET_CONTINUE_KELDAN_TILES,
+    ASSET_CONTINUE_KELDAN_ANIMS,
+    ASSET_CONTINUE_KELDAN_FRAMES,
+    ASSET_CONTINUE_DORRAN_TILES,
+    ASSET_CONTINUE_DORRAN_ANIMS,
+    ASSET_CONTINUE_DORRAN_FRAMES,
+    ASSET_TUTORIAL_ARROW_TILES,
+    ASSET_TUTORIAL_ARROW_ANIMS,
+    ASSET_TUTORIAL_ARROW_FRAMES,
+    ASSET_GULPGAGE_TILES,
+    ASSET_GULPGAGE_FRAMES,
+    ASSET_MSG_BOX_TILES,
+    ASSET_MSG_BOX_FRAMES,
+    ASSET_LARGE_DIALOG_BOX_TILES,
+    ASSET_LARGE_DIALOG_BOX_FRAMES,
+    ASSET_TEXT_YELLOW_PALETTE,
+    ASSET_SPOT_LIGHT_TILES,
+    ASSET_SPOT_LIGHT_PALETTE,
+    ASSET_SPOT_LIGHT_MAP,
 
     ASSET_COUNT
 };
@@ -121,6 +167,7 @@ struct AssetAddress {
 };
 
 #define DECK_ASSET_ADDR(n) (0x09C00000u + 0x4000u * (n))
+#define BTL_EDGE_ASSET_ADDR(n) (0x09E80000u + 0x2000u * (n))
 
 inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
@@ -223,6 +270,53 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle
     {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
     {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
+    // Battle edges: placeholders 8 KiB apart from 0x09E80000 (tables "ByLanguage" and
+    // "Frames" are words: five languages and a fallback; sprite frames by index).
+    {ASSET_BSTATES_PALETTE, "gBStatesPalette", BTL_EDGE_ASSET_ADDR(0), true},
+    {ASSET_BTL_LOCKON_TILES, "gBtlLockonTiles", BTL_EDGE_ASSET_ADDR(1), true},
+    {ASSET_BTL_LOCKON_ANIMS, "gBtlLockonAnims", BTL_EDGE_ASSET_ADDR(2), true},
+    {ASSET_BTL_LOCKON_FRAMES, "gBtlLockonFrames", BTL_EDGE_ASSET_ADDR(3), true},
+    {ASSET_BTL_ESCAPE_TILES_BY_LANGUAGE, "gBtlEscapeTilesByLanguage", BTL_EDGE_ASSET_ADDR(4), true},
+    {ASSET_BTL_ESCAPE_FRAMES, "gBtlEscapeFrames", BTL_EDGE_ASSET_ADDR(5), true},
+    {ASSET_BTL_EXP_DIGIT_TILES, "gBtlExpDigitTiles", BTL_EDGE_ASSET_ADDR(6), true},
+    {ASSET_BTL_EXP_DIGIT_FRAMES, "gBtlExpDigitFrames", BTL_EDGE_ASSET_ADDR(7), true},
+    {ASSET_BTL_EXP_LABEL_TILES_BY_LANGUAGE, "gBtlExpLabelTilesByLanguage", BTL_EDGE_ASSET_ADDR(8), true},
+    {ASSET_BTL_EXP_LABEL_FRAMES, "gBtlExpLabelFrames", BTL_EDGE_ASSET_ADDR(9), true},
+    {ASSET_BTL_PAUSE_TILES_BY_LANGUAGE, "gBtlPauseTilesByLanguage", BTL_EDGE_ASSET_ADDR(10), true},
+    {ASSET_BTL_PAUSE_FRAMES, "gBtlPauseFrames", BTL_EDGE_ASSET_ADDR(11), true},
+    {ASSET_FIELD_TRANSITION_TILES, "gFieldTransitionTiles", BTL_EDGE_ASSET_ADDR(12), true},
+    {ASSET_FIELD_TRANSITION_ANIMS, "gFieldTransitionAnims", BTL_EDGE_ASSET_ADDR(13), true},
+    {ASSET_FIELD_TRANSITION_FRAMES, "gFieldTransitionFrames", BTL_EDGE_ASSET_ADDR(14), true},
+    {ASSET_KELDAN_PALETTE, "gKeldanPalette", BTL_EDGE_ASSET_ADDR(15), true},
+    {ASSET_DORRAN_PALETTE, "gDorranPalette", BTL_EDGE_ASSET_ADDR(16), true},
+    {ASSET_CONTINUE_MENU_TILES_BY_LANGUAGE, "gContinueMenuTilesByLanguage", BTL_EDGE_ASSET_ADDR(17), true},
+    {ASSET_CONTINUE_BG_MAP, "gContinueBgMap", BTL_EDGE_ASSET_ADDR(18), true},
+    {ASSET_CONTINUE_MENU_PALETTES, "gContinueMenuPalettes", BTL_EDGE_ASSET_ADDR(19), true},
+    {ASSET_CONTINUE_CURSOR_TILES, "gContinueCursorTiles", BTL_EDGE_ASSET_ADDR(20), true},
+    {ASSET_CONTINUE_CURSOR_PALETTE, "gContinueCursorPalette", BTL_EDGE_ASSET_ADDR(21), true},
+    {ASSET_CONTINUE_CURSOR_ANIMS, "gContinueCursorAnims", BTL_EDGE_ASSET_ADDR(22), true},
+    {ASSET_CONTINUE_CURSOR_FRAMES, "gContinueCursorFrames", BTL_EDGE_ASSET_ADDR(23), true},
+    {ASSET_CONTINUE_LINE_TILES, "gContinueLineTiles", BTL_EDGE_ASSET_ADDR(24), true},
+    {ASSET_CONTINUE_LINE_PALETTE, "gContinueLinePalette", BTL_EDGE_ASSET_ADDR(25), true},
+    {ASSET_CONTINUE_KELDAN_TILES, "gContinueKeldanTiles", BTL_EDGE_ASSET_ADDR(26), true},
+    {ASSET_CONTINUE_KELDAN_ANIMS, "gContinueKeldanAnims", BTL_EDGE_ASSET_ADDR(27), true},
+    {ASSET_CONTINUE_KELDAN_FRAMES, "gContinueKeldanFrames", BTL_EDGE_ASSET_ADDR(28), true},
+    {ASSET_CONTINUE_DORRAN_TILES, "gContinueDorranTiles", BTL_EDGE_ASSET_ADDR(29), true},
+    {ASSET_CONTINUE_DORRAN_ANIMS, "gContinueDorranAnims", BTL_EDGE_ASSET_ADDR(30), true},
+    {ASSET_CONTINUE_DORRAN_FRAMES, "gContinueDorranFrames", BTL_EDGE_ASSET_ADDR(31), true},
+    {ASSET_TUTORIAL_ARROW_TILES, "gTutorialArrowTiles", BTL_EDGE_ASSET_ADDR(32), true},
+    {ASSET_TUTORIAL_ARROW_ANIMS, "gTutorialArrowAnims", BTL_EDGE_ASSET_ADDR(33), true},
+    {ASSET_TUTORIAL_ARROW_FRAMES, "gTutorialArrowFrames", BTL_EDGE_ASSET_ADDR(34), true},
+    {ASSET_GULPGAGE_TILES, "gGulpgageTiles", BTL_EDGE_ASSET_ADDR(35), true},
+    {ASSET_GULPGAGE_FRAMES, "gGulpgageFrames", BTL_EDGE_ASSET_ADDR(36), true},
+    {ASSET_MSG_BOX_TILES, "gMsgBoxTiles", BTL_EDGE_ASSET_ADDR(37), true},
+    {ASSET_MSG_BOX_FRAMES, "gMsgBoxFrames", BTL_EDGE_ASSET_ADDR(38), true},
+    {ASSET_LARGE_DIALOG_BOX_TILES, "gLargeDialogBoxTiles", BTL_EDGE_ASSET_ADDR(39), true},
+    {ASSET_LARGE_DIALOG_BOX_FRAMES, "gLargeDialogBoxFrames", BTL_EDGE_ASSET_ADDR(40), true},
+    {ASSET_TEXT_YELLOW_PALETTE, "gTextYellowPalette", BTL_EDGE_ASSET_ADDR(41), true},
+    {ASSET_SPOT_LIGHT_TILES, "gSpotLightTiles", BTL_EDGE_ASSET_ADDR(42), true},
+    {ASSET_SPOT_LIGHT_PALETTE, "gSpotLightPalette", BTL_EDGE_ASSET_ADDR(43), true},
+    {ASSET_SPOT_LIGHT_MAP, "gSpotLightMap", BTL_EDGE_ASSET_ADDR(44), true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

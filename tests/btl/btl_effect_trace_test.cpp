@@ -194,7 +194,10 @@ const TraceRow kRows[] = {
 
 struct BtlEffTrace : testing::Test {
     BattleStepper battle;
-    void SetUp() override { battle.Begin(0); }
+    void SetUp() override {
+        battle.Begin(0);
+        battle.PassIntro();
+    }
     void TearDown() override { battle.End(); }
 };
 
