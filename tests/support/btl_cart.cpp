@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "btl_edges_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
 
@@ -115,5 +116,6 @@ SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
+    PutBattleEdgeArt(cart);
     return cart;
 }
