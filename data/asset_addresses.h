@@ -151,7 +151,6 @@ enum AssetId : uint16_t {
     ASSET_MSG_BOX_FRAMES,
     ASSET_LARGE_DIALOG_BOX_TILES,
     ASSET_LARGE_DIALOG_BOX_FRAMES,
-    ASSET_TEXT_YELLOW_PALETTE,
     ASSET_SPOT_LIGHT_TILES,
     ASSET_SPOT_LIGHT_PALETTE,
     ASSET_SPOT_LIGHT_MAP,
@@ -313,10 +312,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MSG_BOX_FRAMES, "gMsgBoxFrames", BTL_EDGE_ASSET_ADDR(38), true},
     {ASSET_LARGE_DIALOG_BOX_TILES, "gLargeDialogBoxTiles", BTL_EDGE_ASSET_ADDR(39), true},
     {ASSET_LARGE_DIALOG_BOX_FRAMES, "gLargeDialogBoxFrames", BTL_EDGE_ASSET_ADDR(40), true},
-    {ASSET_TEXT_YELLOW_PALETTE, "gTextYellowPalette", BTL_EDGE_ASSET_ADDR(41), true},
-    {ASSET_SPOT_LIGHT_TILES, "gSpotLightTiles", BTL_EDGE_ASSET_ADDR(42), true},
-    {ASSET_SPOT_LIGHT_PALETTE, "gSpotLightPalette", BTL_EDGE_ASSET_ADDR(43), true},
-    {ASSET_SPOT_LIGHT_MAP, "gSpotLightMap", BTL_EDGE_ASSET_ADDR(44), true},
+    {ASSET_SPOT_LIGHT_TILES, "gSpotLightTiles", BTL_EDGE_ASSET_ADDR(41), true},
+    {ASSET_SPOT_LIGHT_PALETTE, "gSpotLightPalette", BTL_EDGE_ASSET_ADDR(42), true},
+    {ASSET_SPOT_LIGHT_MAP, "gSpotLightMap", BTL_EDGE_ASSET_ADDR(43), true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
