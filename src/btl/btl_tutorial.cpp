@@ -14,6 +14,7 @@
 #include "key.h"
 #include "main.h"
 #include "msg/msgwin.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
@@ -383,6 +384,7 @@ static void Tutorial_0(void* work, const void* arg) {
 
 static u8 Tutorial_1(void* work, Task*) {
     TutorialWork* w = static_cast<TutorialWork*>(work);
+    u32 entered = w->state;
     switch (w->state) {
         case TUTORIAL_STATE_WAIT:
             if (w->timer > w->count)
@@ -404,6 +406,8 @@ static u8 Tutorial_1(void* work, Task*) {
             break;
         }
     }
+    if (w->state != entered && w->state >= TUTORIAL_STATE_SAY_FRIENDS_ARE_CARDS && PortHarnessTraceBattle())
+        PortLog("trace: frame %u tutorial step %u", unsigned(gFrameCounter), unsigned(w->state));
     return 1;
 }
 

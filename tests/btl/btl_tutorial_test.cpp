@@ -12,12 +12,15 @@
 #include "btl/btl_tutorial.h"
 #include "btl/btl_work.h"
 #include "btl_cards.h"
+#include "btl_cart.h"
 #include "btl_fixture.h"
+#include "child_process.h"
 #include "card/card_battle.h"
 #include "card/card_request.h"
 #include "gba/io_reg.h"
 #include "msg/msgwin.h"
 #include "random.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -283,6 +286,31 @@ TEST_F(Tutorial, EveryTutorialBattleDrawsTheSameNumbersAndTheSeedIsFreedAfter) {
     Begin(178);
     battle.End();
     EXPECT_NE(GetRandom(), afterTwo) << "after the battle the seed comes from the frame counter";
+}
+
+// Whole program: battle 178 reads its lines with A and reaches the pick-up
+// step, where the friend card dropped in step 6 is waited for.
+TEST(TutorialRun, TheFirstTutorialBattleTeachesUpToThePickUpWithScriptedKeys) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    std::string keys;
+    for (int f = 200; f < 1400; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    o.env["TAVRO_MODE"] = "10:mode_battle:178";
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_TRACE_BATTLE"] = "1";
+    o.env["TAVRO_QUIT"] = "1500";
+    o.timeoutSeconds = 90;
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    size_t at = 0;
+    for (const char* step : {"tutorial step 5\n", "tutorial step 6\n", "tutorial step 7\n", "tutorial step 9\n",
+                             "tutorial step 10\n"}) {
+        at = r.stderrText.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << r.stderrText;
+    }
+    for (const char* bad : {"FATAL", "error", "battle:", "could not", "no memory", "anim:", "sprite:", "msgwin:"})
+        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
 }
 
 }  // namespace

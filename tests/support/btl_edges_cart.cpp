@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "msg/msgwin_internal.h"
 
 namespace {
 
@@ -18,12 +19,15 @@ uint32_t PutFrame(SyntheticCart& cart, uint32_t at, uint16_t tile) {
     return at + 8;
 }
 
-void PutFrameTable(SyntheticCart& cart, AssetId table, uint32_t count) {
-    uint32_t at = AssetAddr(table), frame = at + kTablesEnd;
+void PutFrameTableAt(SyntheticCart& cart, uint32_t at, uint32_t frame, uint32_t count) {
     for (uint32_t i = 0; i < count; i++) {
         cart.Put32(at + 4 * i, frame);
         frame = PutFrame(cart, frame, uint16_t(4 * (i % 8)));
     }
+}
+
+void PutFrameTable(SyntheticCart& cart, AssetId table, uint32_t count) {
+    PutFrameTableAt(cart, AssetAddr(table), AssetAddr(table) + kTablesEnd, count);
 }
 
 void PutPattern(SyntheticCart& cart, uint32_t at, uint32_t bytes, uint8_t seed) {
@@ -46,11 +50,14 @@ void PutLanguageTiles(SyntheticCart& cart, AssetId table, uint32_t bytes) {
 }
 
 // Animation i has lengths[i] frames of four display frames each.
-void PutAnims(SyntheticCart& cart, AssetId anims, AssetId frames, const std::vector<uint16_t>& lengths) {
+// The graphics table at `frames` (its frames at `frameArea`), the animation
+// table at `anims` (its headers at `headerArea`).
+void PutAnimsAt(SyntheticCart& cart, uint32_t anims, uint32_t headerArea, uint32_t frames, uint32_t frameArea,
+                const std::vector<uint16_t>& lengths) {
     uint32_t total = 0;
     for (uint16_t n : lengths) total += n;
-    PutFrameTable(cart, frames, total);
-    uint32_t table = AssetAddr(anims), header = table + kTablesEnd;
+    PutFrameTableAt(cart, frames, frameArea, total);
+    uint32_t table = anims, header = headerArea;
     uint16_t next = 0;
     for (size_t a = 0; a < lengths.size(); a++) {
         cart.Put32(table + uint32_t(4 * a), header);
@@ -63,6 +70,11 @@ void PutAnims(SyntheticCart& cart, AssetId anims, AssetId frames, const std::vec
         }
         header = (header + 6 + 4 * lengths[a] + 3) & ~3u;
     }
+}
+
+void PutAnims(SyntheticCart& cart, AssetId anims, AssetId frames, const std::vector<uint16_t>& lengths) {
+    PutAnimsAt(cart, AssetAddr(anims), AssetAddr(anims) + kTablesEnd, AssetAddr(frames), AssetAddr(frames) + kTablesEnd,
+               lengths);
 }
 
 }  // namespace
@@ -93,6 +105,10 @@ void PutBattleEdgeArt(SyntheticCart& cart) {
     PutAnims(cart, ASSET_CONTINUE_KELDAN_ANIMS, ASSET_CONTINUE_KELDAN_FRAMES, {2});
     PutAnims(cart, ASSET_CONTINUE_DORRAN_ANIMS, ASSET_CONTINUE_DORRAN_FRAMES, {2});
     PutAnims(cart, ASSET_TUTORIAL_ARROW_ANIMS, ASSET_TUTORIAL_ARROW_FRAMES, {2, 2});
+    // The message windows' wait icon (animations 0-3), which the tutor's lines
+    // show; its frames and headers go to a free stretch of the battle's rows.
+    const uint32_t spare = AssetAddr(ASSET_GULPGAGE_FRAMES) + 0x1000;
+    PutAnimsAt(cart, ROM_FEVENT_ANIMS, spare, ROM_FEVENT_FRAMES, spare + 0x200, {2, 2, 2, 2});
     // The continue screen's menu picture: a 32x32 map of tiles 0-31 by row.
     uint32_t map = AssetAddr(ASSET_CONTINUE_BG_MAP);
     for (uint32_t i = 0; i < 1024; i++) cart.Put16(map + 2 * i, uint16_t((i / 32 < 12) ? i % 32 : 0));
