@@ -89,4 +89,32 @@ TEST_F(Lockon, TheCursorHoldsItsTargetDuringTheCardActionAndDropsAnUnhittableOne
     EXPECT_EQ(gBtlWork->actor2.get(), near);
 }
 
+// Versus battles: each side targets the other's playable body, unless that
+// side is under the effect that makes it untargetable.
+TEST_F(Lockon, VersusSidesTargetEachOther) {
+    battle.End();
+    battle.Begin(BATTLE_HUM_FIRST);
+    ASSERT_TRUE(gDorranBtlWork);
+    BtlObj* keldan = gBtlWork->actor;
+    BtlObj* other = battle.AddBody(300 * PX, 380 * PX, 0);
+    gDorranBtlWork->actor = other;
+    Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescBtlVslockon, nullptr);
+    ASSERT_TRUE(t);
+    const struct {
+        s32 keldanEffect, otherEffect;
+        BtlObj *keldanTarget, *otherTarget;
+    } cases[] = {
+        {0, 0, other, keldan},
+        {0, 19, nullptr, keldan},
+        {19, 0, other, nullptr},
+    };
+    for (const auto& c : cases) {
+        gBtlWork->ucEffect = c.keldanEffect;
+        gDorranBtlWork->ucEffect = c.otherEffect;
+        gTaskDescBtlVslockon.update(t->work.get(), t);
+        EXPECT_EQ(gBtlWork->actor2.get(), c.keldanTarget) << c.keldanEffect << " " << c.otherEffect;
+        EXPECT_EQ(gDorranBtlWork->actor2.get(), c.otherTarget) << c.keldanEffect << " " << c.otherEffect;
+    }
+}
+
 }  // namespace
