@@ -21,6 +21,7 @@ struct BtlEffSlot : testing::Test {
     BattleStepper battle;
     void SetUp() override {
         battle.Begin(0);
+        battle.PassIntro();
         gBtlWork->fadeAmount = 12;
     }
     void TearDown() override { battle.End(); }

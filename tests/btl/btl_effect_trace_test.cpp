@@ -195,7 +195,10 @@ const TraceRow kRows[] = {
 struct BtlEffTrace : testing::Test {
     BattleStepper battle;
     // The developer battle: an arena without enemies, whose boxes and sounds would mix in.
-    void SetUp() override { battle.Begin(BATTLE_ENEMY_TEST); }
+    void SetUp() override {
+        battle.Begin(BATTLE_ENEMY_TEST);
+        battle.PassIntro();
+    }
     void TearDown() override { battle.End(); }
 };
 

@@ -9,6 +9,7 @@
 #include "asset_addresses.h"
 #include "btl_keldan_cart.h"
 #include "btl_hud_cart.h"
+#include "btl_edges_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
 #include "smn_cart.h"
@@ -123,5 +124,6 @@ SyntheticCart MakeBattleCart() {
     PutKeldanAnims(cart);
     PutSummonArt(cart);
     PutBattleHudArt(cart);
+    PutBattleEdgeArt(cart);
     return cart;
 }

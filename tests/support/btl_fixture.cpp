@@ -86,6 +86,20 @@ void BattleStepper::Step(int frames) {
 
 void BattleStepper::End() { gModeBattle.exit(); }
 
+int BattleStepper::PassIntro() {
+    auto introRuns = [this] {
+        for (const std::string& name : TaskNames(BTL_POOL_HUD))
+            if (name == "task_btl_start") return true;
+        return false;
+    };
+    int n = 0;
+    do {
+        Step();
+        n++;
+    } while (n < 200 && introRuns());
+    return n;
+}
+
 BtlObj* BattleStepper::AddBody(s32 x, s32 y, s32 z, s32 vx, const EmyKind* kind) {
     TestBodyArgs args = {kind, x, y, z, vx};
     Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescTestBody, &args);

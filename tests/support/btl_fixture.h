@@ -70,6 +70,9 @@ struct BattleStepper {
     void Step(int frames = 1);
     // The mode's exit.
     void End();
+    // Steps until the intro banner has ended (it zooms, fades and plays the
+    // effect layer's animation); the frames stepped.
+    int PassIntro();
 
     BtlObj* AddBody(s32 x, s32 y, s32 z = 0, s32 vx = 0, const EmyKind* kind = &gTestEmyKind);
     std::vector<std::string> TaskNames(BtlTaskPool pool) const;

@@ -48,6 +48,8 @@ void PortSetBgWorld(int bg, PortWorldTileFunc fn, int originX, int originY);
 // Latches the four background entries for the frame being committed.
 void PortLatchBgMaps(const BgEntry* entries);
 void PortSetBattleView(int on);
+// Presents the next frame fitted to the window (battle start).
+void PortFitScreen();
 void PortSetBattleArenaBands(int left, int right, int leftStart, int leftWidth, int rightStart, int rightWidth);
 
 // Full-screen panel.

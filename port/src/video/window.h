@@ -1,6 +1,7 @@
 #pragma once
 // View size and window mode: the canvas size of each frame and the scales of
 // the picture, the widened overlay layer and the widened HUD layer.
+#include "port/wideview.h"  // PortFitScreen, which the game calls
 
 extern int gPortOverlayW;
 extern int gPortWorldScale;
@@ -12,8 +13,6 @@ void UpdateResolution();
 void ApplyWindowMode();
 void PortVideoApplyConfig();
 int PortVideoListModes(int* widths, int* heights, int max);
-// Presents the next frame fitted to the window (battle start).
-void PortFitScreen();
 
 // The view for an output of outW x outH; fit presents the 240x160 picture
 // fitted to the window. Exposed for tests.
