@@ -130,7 +130,7 @@ void RunRows(const MoveRow* rows, size_t count) {
         const MoveRow& row = rows[i];
         SCOPED_TRACE(row.name);
         KeldanBattle b;
-        b.Fight(0, row.state);
+        b.Fight(BATTLE_NONE, row.state);
         if (row.setup) row.setup(b);
         const KeldanTrace t = TraceKeldanMove(b, row.move, row.frames);
         for (const Expect& e : row.events) {
