@@ -97,7 +97,8 @@ const MoveRow kRows[] = {
          ASSERT_NE(e, nullptr);
          EXPECT_GT(e->timer, 23);
      }},
-    {"friend under effect 42 heals a quarter", 28, 40, {}, BTL_KELDAN_STATE_IDLE,
+    // The friend is still out after 40 frames: the actor waits in the summon twins.
+    {"friend under effect 42 heals a quarter", 28, 40, {}, BTL_KELDAN_STATE_SUMMON_IDLE,
      [](KeldanBattle& b) {
          gBtlWork->ucEffect = 42;
          b.k->actor.hp = 10;
