@@ -5,6 +5,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"
 #include "btl/btl_neighbours.h"
+#include "btl/btl_smn.h"
 #include "btl/btl_space.h"
 #include "card/card_request.h"
 #include "fade.h"
@@ -42,14 +43,6 @@ constexpr ItemRequest* kDorranItems[7] = {RequestDorranPotion,  RequestDorranHiP
                                           RequestDorranGrandtonic};
 
 u8 sLoggedSummon;
-
-// What a friend or summon task is created with: the layout the summon and
-// friend tasks read their argument in (tier, the summoner's side).
-struct SummonTaskArgs {
-    u16 variant;
-    u8 mainSide;
-};
-static_assert(sizeof(SummonTaskArgs) == 4);
 
 }  // namespace
 
@@ -174,7 +167,7 @@ static bool IsSummonProper(const TaskDesc* desc) {
 }
 
 static void CreateSummonTask(BtlKeldanWork* work) {
-    const SummonTaskArgs args = {work->variant[0], work->mainSide};
+    const SmnArgs args = {work->variant[0], work->mainSide};
     const TaskDesc* desc = work->summonDesc;
     if (desc && TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) return;
     if (!sLoggedSummon) {

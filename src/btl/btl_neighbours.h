@@ -42,7 +42,7 @@ extern const TaskDesc gTaskDescBtlDorran;
 
 // What the player actor calls of others: the cards' moves (six slots), the
 // shadow and status icon, the level-up spark, and the friend and summon
-// tasks (argument: u16 tier, u8 the summoner's side).
+// tasks (argument: SmnArgs of btl/btl_smn.h).
 s32 ResolveActiveCardsMove(s32* out);
 s32 ResolveLinkActiveCardsMove(s32* out, s32 side);
 extern const TaskDesc gTaskDescBtlShadow;

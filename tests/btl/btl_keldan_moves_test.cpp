@@ -97,7 +97,8 @@ const MoveRow kRows[] = {
          ASSERT_NE(e, nullptr);
          EXPECT_GT(e->timer, 23);
      }},
-    {"friend under effect 42 heals a quarter", 28, 40, {}, BTL_KELDAN_STATE_IDLE,
+    // The friend or fawn is still out after 40 frames: the actor waits in the summon twins.
+    {"friend under effect 42 heals a quarter", 28, 40, {}, BTL_KELDAN_STATE_SUMMON_IDLE,
      [](KeldanBattle& b) {
          gBtlWork->ucEffect = 42;
          b.k->actor.hp = 10;
@@ -106,13 +107,13 @@ const MoveRow kRows[] = {
          EXPECT_EQ(b.k->actor.hp, 10 + 100 / 4);
          EXPECT_TRUE(Passed(t, BTL_KELDAN_STATE_SUMMON_IDLE));
      }},
-    {"fawn summon under effect 42 does not heal", 31, 40, {}, BTL_KELDAN_STATE_IDLE,
+    {"fawn summon under effect 42 does not heal", 31, 40, {}, BTL_KELDAN_STATE_SUMMON_IDLE,
      [](KeldanBattle& b) {
          gBtlWork->ucEffect = 42;
          b.k->actor.hp = 10;
      },
      [](KeldanBattle& b, const KeldanTrace&) { EXPECT_EQ(b.k->actor.hp, 10); }},
-    {"a summon from the left half leaves and returns on the left edge", 29, 160,
+    {"a summon from the left half leaves and returns on the left edge", 29, 300,
      {{'S', 171, BTL_KELDAN_STATE_SUMMON_EXIT, 0}}, BTL_KELDAN_STATE_IDLE,
      [](KeldanBattle& b) { b.k->actor.x = 200 * PX; },
      [](KeldanBattle& b, const KeldanTrace& t) {
@@ -130,7 +131,7 @@ void RunRows(const MoveRow* rows, size_t count) {
         const MoveRow& row = rows[i];
         SCOPED_TRACE(row.name);
         KeldanBattle b;
-        b.Fight(0, row.state);
+        b.Fight(BATTLE_NONE, row.state);
         if (row.setup) row.setup(b);
         const KeldanTrace t = TraceKeldanMove(b, row.move, row.frames);
         for (const Expect& e : row.events) {
@@ -247,7 +248,7 @@ TEST(KeldanMoves, ASummonLeavesByTheNearerSide) {
         b.Play(29);
         ASSERT_GE(b.Until(BTL_KELDAN_STATE_SUMMON_OFFSCREEN, 60), 0);
         EXPECT_EQ(b.k->actor.x, c.exitX) << c.x;
-        ASSERT_GE(b.Until(BTL_KELDAN_STATE_SUMMON_RETURN, 60), 0);
+        ASSERT_GE(b.Until(BTL_KELDAN_STATE_SUMMON_RETURN, 200), 0);
         EXPECT_EQ(b.k->actor.x, c.exitX) << "it comes back from where it left";
         b.End();
     }

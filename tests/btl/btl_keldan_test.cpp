@@ -389,7 +389,7 @@ TEST_F(Keldan, DestroyCarriesTheHpBackToTheField) {
     b.k->actor.hp = 37;
     b.End();
     EXPECT_EQ(gGameState.hp, 37);
-    b.Fight(0, GameStateBuilder().MaxHp(120));
+    b.Fight(BATTLE_NONE, GameStateBuilder().MaxHp(120));
     b.k->actor.hp = 0;
     gBtlWork->phase = BTL_PHASE_GAME_OVER;
     b.End();

@@ -10,8 +10,9 @@ struct KeldanBattle {
     BtlKeldanWork* k = nullptr;
     int frame = 0;
 
-    // The battle up to the fight (phase IDLE) with the actor in IDLE.
-    void Fight(u32 battleId = 0, const GameStateBuilder& state = {});
+    // The battle up to the fight (phase IDLE) with the actor in IDLE; by default one
+    // without enemies, so that nothing but the test touches the actor.
+    void Fight(u32 battleId = BATTLE_NONE, const GameStateBuilder& state = {});
     // One battle frame with exactly `keys` held (GBA key bits).
     void Frame(u16 keys = 0);
     void Frames(int n, u16 keys = 0);

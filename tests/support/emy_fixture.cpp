@@ -6,6 +6,12 @@ void EnemyBattle::Begin(const GameStateBuilder& state) {
     battle.withFades = true;
     battle.Begin(BATTLE_ENEMY_TEST, state);
     battle.Step(80);  // the intro banner
+    // The tests place enemies around this spot.
+    if (BtlObj* player = gBtlWork->actor) {
+        player->x = EMY_PLAYER_X << 8;
+        player->y = EMY_PLAYER_Y << 8;
+        ColliderSetPosition(&player->collider, player->x, player->y, player->z);
+    }
 }
 
 EmyWork* EnemyBattle::Spawn(const TaskDesc* desc, s32 x, s32 y, s32 z, Task** task) {

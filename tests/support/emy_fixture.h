@@ -7,7 +7,7 @@
 #include "btl/emy_common.h"
 #include "btl_fixture.h"
 
-// Where the stand-in player stands (px).
+// Where Begin puts the player (px).
 #define EMY_PLAYER_X 160
 #define EMY_PLAYER_Y 385
 
