@@ -1,5 +1,5 @@
 // Stand-ins for what the player actor calls of parts built elsewhere: the
-// level-up spark (none) and the lock-on's new target (none). Weak; each
+// level-up spark (none). Weak; each
 // owner's definition replaces its entry.
 #include "btl/btl_neighbours.h"
 
@@ -7,5 +7,3 @@
 
 WEAK u8 CreateLevelUpEffectTask(BtlObj*, TaskPool*) { return 0; }
 
-// The lock-on keeps its target.
-WEAK void SelectLockonTarget() {}

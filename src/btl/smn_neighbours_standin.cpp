@@ -8,4 +8,3 @@
 // No orb appears; the lock-on target stays as it is.
 static u8 PrizeUpdate(void*, Task*) { return 0; }  // an orb that is gone at once
 WEAK extern const TaskDesc gTaskDescBtlPrize = {"task_btl_prize", nullptr, PrizeUpdate, nullptr, nullptr, 0};
-WEAK void SelectLockonTarget() {}
