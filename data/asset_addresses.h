@@ -109,6 +109,42 @@ enum AssetId : uint16_t {
     // Battle
     ASSET_TUTORIAL_DECK,           // a Deck whose cards index the id table below
     ASSET_TUTORIAL_DECK_CARD_IDS,  // u16 card ids
+    // Prizes, pickups, the roulette and the level-up screen
+    ASSET_BTL_PRIZE_TILES,
+    ASSET_BTL_PRIZE_FRAMES,
+    ASSET_BTL_STATES_PALETTE,
+    ASSET_BTL_PREMIRE_TILES,
+    ASSET_BTL_PREMIRE_ANIMS,
+    ASSET_BTL_PREMIRE_GFX,
+    ASSET_BTL_SHADOW_TILES,
+    ASSET_BTL_SHADOW_FRAMES,
+    ASSET_COMMON_OBJ_PALETTE,
+    ASSET_CARD_SPARKLE_TILES,
+    ASSET_CARD_SPARKLE_PALETTE,
+    ASSET_CARD_SPARKLE_ANIMS,
+    ASSET_CARD_SPARKLE_FRAMES,
+    ASSET_SMALL_HAND_CURSOR_TILES,
+    ASSET_SMALL_HAND_CURSOR_PALETTE,
+    ASSET_SMALL_HAND_CURSOR_ANIMS,
+    ASSET_SMALL_HAND_CURSOR_FRAMES,
+    ASSET_PREMIRE_CHANCE_TITLE_TILES_BY_LANGUAGE,
+    ASSET_PREMIRE_CHANCE_TITLES_BY_LANGUAGE,
+    ASSET_PREMIRE_CHANCE_PALETTE,
+    ASSET_PREMIRE_CHANCE_BAR_TILES,
+    ASSET_PREMIRE_CHANCE_BAR_FRAMES,
+    ASSET_CARD_SELECT_BOX_TILES,
+    ASSET_CARD_SELECT_BOX_PALETTE,
+    ASSET_CARD_SELECT_BOX_ANIMS,
+    ASSET_CARD_SELECT_BOX_FRAMES,
+    ASSET_A_BUTTON_ICON_TILES,
+    ASSET_A_BUTTON_ICON_FRAMES,
+    ASSET_CARD_PREMIUM_ANIMS,
+    ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES,
+    ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES,
+    ASSET_LEVEL_UP_HEADER_TILES_BY_LANGUAGE,
+    ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE,
+    ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE,
+    ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE,
 
     ASSET_COUNT
 };
@@ -121,6 +157,7 @@ struct AssetAddress {
 };
 
 #define DECK_ASSET_ADDR(n) (0x09C00000u + 0x4000u * (n))
+#define PRIZE_ASSET_ADDR(n) (0x09D00000u + 0x1000u * (n))
 
 inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
@@ -223,6 +260,43 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle
     {ASSET_TUTORIAL_DECK, "gTutorialDeck", 0x08E00000u, true},
     {ASSET_TUTORIAL_DECK_CARD_IDS, "gTutorialDeckCardIds", 0x08E00100u, true},
+    // Prizes, pickups, the roulette and the level-up screen: placeholders 4 KiB
+    // apart from 0x09D00000 (frame and language tables are tables of addresses).
+    {ASSET_BTL_PRIZE_TILES, "gBPuraizuTiles", PRIZE_ASSET_ADDR(0), true},
+    {ASSET_BTL_PRIZE_FRAMES, "gBPuraizuFrames", PRIZE_ASSET_ADDR(1), true},
+    {ASSET_BTL_STATES_PALETTE, "gBStatesPalette", PRIZE_ASSET_ADDR(2), true},
+    {ASSET_BTL_PREMIRE_TILES, "gBtlPremireCardTiles", PRIZE_ASSET_ADDR(3), true},
+    {ASSET_BTL_PREMIRE_ANIMS, "gBtlPremireCardAnims", PRIZE_ASSET_ADDR(4), true},
+    {ASSET_BTL_PREMIRE_GFX, "gBtlPremireCardGfx", PRIZE_ASSET_ADDR(5), true},
+    {ASSET_BTL_SHADOW_TILES, "gBtlShadowTiles", PRIZE_ASSET_ADDR(6), true},
+    {ASSET_BTL_SHADOW_FRAMES, "gBtlShadowFrames", PRIZE_ASSET_ADDR(7), true},
+    {ASSET_COMMON_OBJ_PALETTE, "gCommonObjPalette", PRIZE_ASSET_ADDR(8), true},
+    {ASSET_CARD_SPARKLE_TILES, "gCardSparkleTiles", PRIZE_ASSET_ADDR(9), true},
+    {ASSET_CARD_SPARKLE_PALETTE, "gCardSparklePalette", PRIZE_ASSET_ADDR(10), true},
+    {ASSET_CARD_SPARKLE_ANIMS, "gCardSparkleAnims", PRIZE_ASSET_ADDR(11), true},
+    {ASSET_CARD_SPARKLE_FRAMES, "gCardSparkleFrames", PRIZE_ASSET_ADDR(12), true},
+    {ASSET_SMALL_HAND_CURSOR_TILES, "gSmallHandCursorTiles", PRIZE_ASSET_ADDR(13), true},
+    {ASSET_SMALL_HAND_CURSOR_PALETTE, "gSmallHandCursorPalette", PRIZE_ASSET_ADDR(14), true},
+    {ASSET_SMALL_HAND_CURSOR_ANIMS, "gSmallHandCursorAnims", PRIZE_ASSET_ADDR(15), true},
+    {ASSET_SMALL_HAND_CURSOR_FRAMES, "gSmallHandCursorFrames", PRIZE_ASSET_ADDR(16), true},
+    {ASSET_PREMIRE_CHANCE_TITLE_TILES_BY_LANGUAGE, "gPremireChanceTitleTilesByLanguage", PRIZE_ASSET_ADDR(17), true},
+    {ASSET_PREMIRE_CHANCE_TITLES_BY_LANGUAGE, "gPremireChanceTitles", PRIZE_ASSET_ADDR(18), true},
+    {ASSET_PREMIRE_CHANCE_PALETTE, "gPremireChancePalette", PRIZE_ASSET_ADDR(19), true},
+    {ASSET_PREMIRE_CHANCE_BAR_TILES, "gPremireChanceBarTiles", PRIZE_ASSET_ADDR(20), true},
+    {ASSET_PREMIRE_CHANCE_BAR_FRAMES, "gPremireChanceBarFrames", PRIZE_ASSET_ADDR(21), true},
+    {ASSET_CARD_SELECT_BOX_TILES, "gCardSelectBoxTiles", PRIZE_ASSET_ADDR(22), true},
+    {ASSET_CARD_SELECT_BOX_PALETTE, "gCardSelectBoxPalette", PRIZE_ASSET_ADDR(23), true},
+    {ASSET_CARD_SELECT_BOX_ANIMS, "gCardSelectBoxAnims", PRIZE_ASSET_ADDR(24), true},
+    {ASSET_CARD_SELECT_BOX_FRAMES, "gCardSelectBoxFrames", PRIZE_ASSET_ADDR(25), true},
+    {ASSET_A_BUTTON_ICON_TILES, "gAButtonIconTiles", PRIZE_ASSET_ADDR(26), true},
+    {ASSET_A_BUTTON_ICON_FRAMES, "gAButtonIconFrames", PRIZE_ASSET_ADDR(27), true},
+    {ASSET_CARD_PREMIUM_ANIMS, "gCardPremiumAnims", PRIZE_ASSET_ADDR(28), true},
+    {ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES, "gCardPremiumValueDigitTiles", PRIZE_ASSET_ADDR(29), true},
+    {ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, "gCardPremiumValueDigitFrames", PRIZE_ASSET_ADDR(30), true},
+    {ASSET_LEVEL_UP_HEADER_TILES_BY_LANGUAGE, "gLevelUpHeaderTilesByLanguage", PRIZE_ASSET_ADDR(31), true},
+    {ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE, "gLevelUpHeaderSpritesByLanguage", PRIZE_ASSET_ADDR(32), true},
+    {ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE, "gLevelUpOptionTilesByLanguage", PRIZE_ASSET_ADDR(33), true},
+    {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -6,8 +6,7 @@
 
 #define WEAK __attribute__((weak))
 
-// Card battle: no friend-card pickups and no stocked plays yet.
-WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
+// Card battle: no stocked plays yet.
 WEAK u8 GetStockMoveCount() { return 0; }
 
 // Field: no floor story and no field object list yet.

@@ -191,7 +191,7 @@ WEAK u8 BeginKeldanReloadDeal(CardBattleWork* work, Task*) {
     return 0;
 }
 
-// ---- Enemy cards, sleights, gimmick cards, prizes ------------------------------------
+// ---- Enemy cards and sleights ------------------------------------------------------
 
 WEAK void UseEnemyCard(u16) {}
 
@@ -200,12 +200,3 @@ WEAK u8 GetStockMoveCount() {
     return s && (s->keldanStockActive || s->dorranStockActive) ? s->stockMoveCount : 0;
 }
 
-WEAK void CreateGimmickCardTask(TaskPool*, s16, s16, s16, u16) {}
-// A placeholder that stays where the boss prize card would be.
-static const TaskDesc sTaskDescBossPrizeStandIn = {"task_prize_card_boss", nullptr, StandInStays, nullptr, nullptr, 0};
-WEAK void CreateBossPrizeCardTask(TaskPool* pool, const void*) {
-    TaskCreate(pool, &sTaskDescBossPrizeStandIn, nullptr);
-}
-
-static u8 StandInEnds(void*, Task*) { return 0; }
-WEAK extern const TaskDesc gTaskDescPremireChance = {"Premire Chance", nullptr, StandInEnds, nullptr, nullptr, 0};
