@@ -59,7 +59,7 @@ s16 CardFlipScale(u8 flip, s16 scale) {
 static s32 Length(s32 dx, s32 dy) {
     s64 sq = s64(dx) * dx + s64(dy) * dy;
     s64 r = 0;
-    for (s64 bit = s64(1) << 40; bit; bit >>= 1) {
+    for (s64 bit = s64(1) << 31; bit; bit >>= 1) {
         if ((r + bit) * (r + bit) <= sq) r += bit;
     }
     return s32(r);
