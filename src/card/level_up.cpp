@@ -34,6 +34,10 @@
 #define DP_LIMIT 300
 #define LABEL_UNAVAILABLE 6
 #define BATTLE_LAYER0_ID 151
+#define CURSOR_TILES 0x094C3C00u
+#define CURSOR_PALETTE 0x0954BBC4u
+#define CURSOR_ANIMS 0x09F7C354u
+#define CURSOR_FRAMES 0x09F7C334u
 
 constexpr s16 sLevelUpApLevels[LEVEL_UP_AP_LEVELS] = {2,  5,  10, 15, 20, 25, 30, 35, 40, 45,
                                                       50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
@@ -377,10 +381,16 @@ static u8 Level_Up_1(void* work, Task*) {
             for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 1);
         } else {
             w->loaded[1] = 1;
+            if (!w->tiles) w->tiles = LoadObjTiles(PrizeRom(CURSOR_TILES), 960);
+            if (!w->palette3) w->palette3 = LoadObjPalette(PrizeRom(CURSOR_PALETTE), 32);
+            AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeRom(CURSOR_ANIMS)),
+                     static_cast<const AnimGfxEntry*>(PrizeRom(CURSOR_FRAMES)));
+            if (w->anim.anims) AnimStart(&w->anim, 2, 0);
             FadeToAmount(0, 8, 16);
         }
         return 1;
     }
+    if (w->anim.frames) w->gfx2 = AnimUpdate(&w->anim);
     switch (w->state) {
     case LEVEL_UP_STATE_SLIDE_IN: SlideIn(w); break;
     case LEVEL_UP_STATE_SELECT: Select(w); break;
@@ -391,13 +401,41 @@ static u8 Level_Up_1(void* work, Task*) {
     return 1;
 }
 
+#define HEADER_FRAME 10
+static const u16* HeaderFrame(u32 i) {
+    const void* table = PrizeAssetByLanguage(ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE);
+    return table ? static_cast<const u16*>(PrizeRomWord(u32(reinterpret_cast<uintptr_t>(table)), i)) : nullptr;
+}
+
+// Digits 8 pixels apart, ending at x 230, shifted with the stats panel.
+static void DrawNumber(const LevelUpWork* w, const u16* digits, u8 n, s16 y, s16 m) {
+    for (u8 i = 0; i < n; i++) {
+        const s16 x = s16(230 - 8 * (n - 1 - i) + w->statsOffsetX + m);
+        DrawSprite(x, y, HeaderFrame(digits[i]), w->tilesPalettes[6], w->palette4, nullptr, 0, 50);
+    }
+}
+
+static void DrawDigits(const LevelUpWork* w, s16 m) {
+    DrawNumber(w, w->levelDigits + 1, 2, 17, m);
+    if (IsDorran()) {
+        DrawNumber(w, w->maxHpDigits, 3, 106, m);
+        DrawNumber(w, w->apDigits, 2, 122, m);
+        DrawNumber(w, w->dpDigits, 3, 137, m);
+    } else {
+        DrawNumber(w, w->maxHpDigits, 3, 111, m);
+        DrawNumber(w, w->cpDigits, 4, 132, m);
+    }
+}
+
 static void Level_Up_2(void* work) {
     LevelUpWork* w = static_cast<LevelUpWork*>(work);
     PortScreenBegin();
     const s16 m = s16(PortScreenMarginX());
-    const u16* header = static_cast<const u16*>(PrizeAssetByLanguage(ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE));
     if (w->state == LEVEL_UP_STATE_SLIDE_IN || w->state == LEVEL_UP_STATE_SLIDE_OUT)
-        DrawSprite(s16(w->headerX - m), 0, header, w->tilesPalettes[6], w->palette4, nullptr, 0, 50);
+        DrawSprite(s16(w->headerX - m), 0, HeaderFrame(HEADER_FRAME), w->tilesPalettes[6], w->palette4, nullptr, 0, 50);
+    if ((w->state == LEVEL_UP_STATE_SELECT || w->state == LEVEL_UP_STATE_RESULT) && w->cursor != LEVEL_UP_ROW_NONE)
+        DrawSprite(s16(w->cursorX - m), w->cursorY, w->gfx2, w->tiles, w->palette3, nullptr, 0, 40);
+    DrawDigits(w, m);
     const void* labels = PrizeAssetByLanguage(ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE);
     for (u8 r = 0; r < LEVEL_UP_ROWS; r++) {
         const u16* label = labels ? static_cast<const u16*>(PrizeRomWord(u32(reinterpret_cast<uintptr_t>(labels)),
@@ -424,6 +462,8 @@ static void Level_Up_3(void* work) {
     for (GbaPtr<ObjTiles>& t : w->tilesPalettes)
         if (ObjTiles* p = t) ReleaseObjTiles(p), t = nullptr;
     if (ObjTiles* p = w->tiles2) ReleaseObjTiles(p);
+    if (ObjTiles* p = w->tiles) ReleaseObjTiles(p);
+    if (ObjPalette* p = w->palette3) ReleaseObjPalette(p);
     if (ObjPalette* p = w->palette4) ReleaseObjPalette(p);
     for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 0);
 }

@@ -237,8 +237,6 @@ static u8 UpdatePremireChanceCardSpin(void* work, Task* task) {
         w->angle = CARD_OFF_ANGLE;
     } else {
         s32 a = w->angle;
-        // The last slot wraps to the first: the card comes in from off screen.
-        if (w->position == 0 && a > sPremireChanceCardAngles[VISIBLE_POSITIONS - 1]) a = CARD_OFF_ANGLE;
         ApproachValue(&a, SlotAngle(w->position), w->steps);
         w->angle = s16(a);
     }

@@ -10,6 +10,7 @@
 #include "btl_fixture.h"
 #include "card/level_up.h"
 #include "fade.h"
+#include "heap.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "btl_cards.h"
@@ -210,11 +211,12 @@ TEST(LvupMsg, EachLanguagePutsTheWordsInItsOrder) {
 TEST_F(LevelUpScreen, TheSpanishMaxHpRaiseUsesItsOwnVerb) {
     battle.Begin(0);
     TaskPoolInit(&pool, 2);
-    u8 active = 1;
+    u8* active = static_cast<u8*>(EwramAlloc(4));  // in GBA memory, as the screen's flag is
+    *active = 1;
     const u32 saved = gLanguage;
     gLanguage = 4;
-    const StatIncreaseDisplayArgs hp = {&active, STAT_INCREASE_FLAG_MAX_HP | (15u << 16)};
-    const StatIncreaseDisplayArgs cp = {&active, 25u << 16};
+    const StatIncreaseDisplayArgs hp = {active, STAT_INCREASE_FLAG_MAX_HP | (15u << 16)};
+    const StatIncreaseDisplayArgs cp = {active, 25u << 16};
     Task* a = TaskCreate(&pool, &gTaskDescLvupMsg, &hp);
     Task* b = TaskCreate(&pool, &gTaskDescLvupMsg, &cp);
     ASSERT_TRUE(a && b);
@@ -223,10 +225,11 @@ TEST_F(LevelUpScreen, TheSpanishMaxHpRaiseUsesItsOwnVerb) {
     EXPECT_EQ(wa->counts[2], 5) << "SUBEN";
     EXPECT_EQ(wb->counts[2], 4) << "SUBE";
     EXPECT_EQ(wa->counts[1], 2);
-    active = 0;
+    *active = 0;
     TaskPoolUpdate(&pool);
     EXPECT_EQ(ListPoolFirst(&pool.head), nullptr) << "the messages end with the result";
     gLanguage = saved;
+    EwramFree(active);
 }
 
 TEST_F(LevelUpScreen, OnlyOneSparkEffectRunsAtATime) {
