@@ -30,6 +30,7 @@ const std::vector<u16> kTenCards = {3, 12, 21, 32, 180, 3, 12, 21, 32, 180};
 TEST(VictoryPrizes, OrbsThenRouletteThenALevelUpThenTheNextMode) {
     BattleStepper battle;
     battle.withFades = true;
+    gPendingMode = nullptr;
     battle.Begin(0);
     SetEquippedDeck(kTenCards);
     SeedBattleRandom(5);
