@@ -4,11 +4,14 @@
 
 #include <cstring>
 
+#include "bg.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
+#include "engine_regs.h"
+#include "pallet.h"
 #include "fade.h"
 #include "game_state.h"
 #include "game_state_services.h"
@@ -18,6 +21,7 @@
 #include "port/port.h"
 #include "port/wideview.h"
 #include "sprite.h"
+#include "vtrans.h"
 
 #define SONG_MOVE 101
 #define SONG_CONFIRM 102
@@ -34,6 +38,18 @@
 #define DP_LIMIT 300
 #define LABEL_UNAVAILABLE 6
 #define BATTLE_LAYER0_ID 151
+// The screen's background layer: tiles, overlays, palettes and maps.
+#define BG_TILES 0x094D27C4u
+#define BG_TILES_SIZE 11264
+#define BG_OVERLAY_OFFSET 9216
+#define BG_OVERLAY_SIZE 2048
+#define BG_LABEL_OFFSET 2048
+#define BG_LABEL_SIZE 3072
+#define BG_ICON_SIZE 288
+#define BG_PALETTE_BANK 10
+#define MAP_BLANK 0x08124944u
+#define MAP_STATS 0x09532624u
+#define MAP_RESULT 0x09532124u
 #define CURSOR_TILES 0x094C3C00u
 #define CURSOR_PALETTE 0x0954BBC4u
 #define CURSOR_ANIMS 0x09F7C354u
@@ -46,6 +62,14 @@ constexpr s16 sLevelUpCursorY[LEVEL_UP_ROWS] = {30, 78, 128};
 static constexpr u16 sLevelUpHeaderTileSizesByLanguage[5] = {1280, 1280, 1408, 1280, 1280};
 // Label frames by row: first story, second story.
 static constexpr u8 sLabelFrames[2][LEVEL_UP_ROWS] = {{0, 1, 2}, {3, 4, 5}};
+
+static constexpr u32 sBgOverlays[5] = {0, 0x094D53C4u, 0x094D6BC4u, 0x094D63C4u, 0x094D5BC4u};
+static constexpr u32 sBgLabelTiles[5] = {0x094CF704u, 0x094D72E4u, 0x094DB664u, 0x094D9FE4u, 0x094D8964u};
+static constexpr u32 sBgIcons[6] = {0x094D1D84u, 0x094D2184u, 0x094D2584u, 0x094D1EA4u, 0x094D22A4u, 0x094D26A4u};
+static constexpr u16 sBgIconOffsets[6] = {32, 320, 608, 896, 1184, 1472};
+static constexpr u32 sBgPalettes[2] = {0x09546F04u, 0x09546F84u};
+static constexpr u32 sOptionMaps[LEVEL_UP_ROWS] = {0x09531224u, 0x09531724u, 0x09531C24u};
+static BgMapBlock sLevelUpMapBlocks[2];  // the blank map, then the stats, a row's or the result map
 
 static PlayerProgression* Progress() { return &gGameState.progression; }
 static bool IsDorran() { return gGameState.flags & GAME_FLAG_DORRAN; }
@@ -106,6 +130,63 @@ static s8 NextRow(const LevelUpWork* w, s8 from, s8 dir) {
         if (w->optionEnabled[r]) return r;
     }
     return from;
+}
+
+static void ShowMaps(const LevelUpWork* w, u32 second) {
+    sLevelUpMapBlocks[0] = GBA_PTR(const u16, MAP_BLANK);
+    sLevelUpMapBlocks[1] = GBA_PTR(const u16, second);
+    SetBgMapBlocks(w->bgLayer, sLevelUpMapBlocks, 2, 1);
+}
+
+static void CopyTiles(const LevelUpWork* w, u32 src, u32 offset, u32 size) {
+    RequestDma3Copy(GBA_PTR(const void, src), GetBgCharBase(w->bgLayer) + offset, size);
+}
+
+// The tiles of the language and story, the palettes in banks 10-13, the maps.
+static void LoadScreenLayer(LevelUpWork* w) {
+    const u32 lang = PrizeLanguage();
+    CopyTiles(w, BG_TILES, 0, BG_TILES_SIZE);
+    if (lang != 0) CopyTiles(w, sBgOverlays[lang], BG_OVERLAY_OFFSET, BG_OVERLAY_SIZE);
+    CopyTiles(w, sBgLabelTiles[lang], BG_LABEL_OFFSET, BG_LABEL_SIZE);
+    if (IsDorran())
+        for (u8 i = 0; i < 6; i++) CopyTiles(w, sBgIcons[i], sBgIconOffsets[i], BG_ICON_SIZE);
+    LoadPalette(GBA_PTR(const void, sBgPalettes[IsDorran() ? 1 : 0]), GBA_PTR(u16, BG_PLTT) + 16 * BG_PALETTE_BANK,
+                128);
+    ShowMaps(w, MAP_STATS);
+    for (u32 bank = BG_PALETTE_BANK; bank < BG_PALETTE_BANK + 4; bank++) FadeSetPaletteExcluded(bank, 1);
+}
+
+// Boss arenas keep their own layers: the screen borrows one by battle; an
+// ordinary battle moves its stage to layer 2 and frees layers 0 and 1.
+static void PrepareScreenLayer(LevelUpWork* w) {
+    const u32 battle = gBtlWork ? gBtlWork->battleId : 0;
+    w->bgLayer = 1;
+    if (w->bossBattle) {
+        if (battle == 148) SetupBg(1, 2, 26, BG_PALETTE_BANK);
+        else if (battle == 152) SetupBg(1, 1, 24, BG_PALETTE_BANK);
+        else if (battle == BATTLE_LAYER0_ID) {
+            w->bgLayer = 0;
+            SetupBg(0, 0, 26, BG_PALETTE_BANK);
+        }
+        LoadBgMap(w->bgLayer, GBA_PTR(const void, MAP_BLANK), 2048);
+        DisableBg(w->bgLayer);
+        return;
+    }
+    gDispCnt = u16((gDispCnt & ~7) | 1);
+    gBg2Cnt = gBg3Cnt;
+    gBg2PA = gBg3PA;
+    gBg2PB = gBg3PB;
+    gBg2PC = gBg3PC;
+    gBg2PD = gBg3PD;
+    gBg2X = gBg3X;
+    gBg2Y = gBg3Y;
+    SetupBg(1, 2, 24, BG_PALETTE_BANK);
+    SetupBg(0, 2, 25, BG_PALETTE_BANK);
+    LoadBgMap(1, GBA_PTR(const void, MAP_BLANK), 2048);
+    LoadBgMap(0, GBA_PTR(const void, MAP_BLANK), 2048);
+    DisableBg(0);
+    DisableBg(1);
+    gBldCnt = u16(gBldCnt & ~0x40);
 }
 
 static void ResetLayout(LevelUpWork* w, bool bars) {
@@ -185,7 +266,10 @@ static void SlideIn(LevelUpWork* w) {
     w->state = LEVEL_UP_STATE_SELECT;
     EvaluateRows(w);
     w->cursorSteps = 0;
-    if (w->cursor != LEVEL_UP_ROW_NONE) w->cursorY = sLevelUpCursorY[w->cursor];
+    if (w->cursor != LEVEL_UP_ROW_NONE) {
+        w->cursorY = sLevelUpCursorY[w->cursor];
+        ShowMaps(w, sOptionMaps[w->cursor]);
+    }
 }
 
 static u8 LabelFrame(const LevelUpWork* w, u8 row) {
@@ -201,6 +285,7 @@ static void Select(LevelUpWork* w) {
         m4aSongNumStart(SONG_MOVE);
         w->cursor = row;
         w->cursorSteps = CURSOR_STEPS;
+        ShowMaps(w, sOptionMaps[row]);
     }
     if (w->cursorSteps > 0 && w->cursor != LEVEL_UP_ROW_NONE) {
         Move16(&w->cursorY, sLevelUpCursorY[w->cursor], w->cursorSteps);
@@ -213,6 +298,7 @@ static void Select(LevelUpWork* w) {
     // With no row available, A goes on without a raise.
     if (repeat & A_BUTTON) {
         m4aSongNumStart(SONG_CONFIRM);
+        ShowMaps(w, MAP_RESULT);
         for (s8& s : w->optionSteps) s = STEPS;
         w->cursorX = 136;
         w->cursorSteps = STEPS;
@@ -292,6 +378,7 @@ static void Result(LevelUpWork* w) {
     }
     if (!(GetKeysPressed() & A_BUTTON)) return;
     m4aSongNumStart(SONG_CONFIRM);
+    ShowMaps(w, MAP_STATS);
     w->headerSteps = w->slideSteps = STEPS;
     if (w->cursor >= 0) w->optionSteps[w->cursor] = STEPS;
     w->barSteps = STEPS;
@@ -367,6 +454,7 @@ static void Level_Up_0(void* work, const void*) {
         w->playerY = 80 << 8;
     }
     w->bossBattle = gBtlWork && (gBtlWork->flags & BTL_FLAG_BOSS_BATTLE);
+    PrepareScreenLayer(w);
     ResetLayout(w, true);
 }
 
@@ -378,7 +466,7 @@ static u8 Level_Up_1(void* work, Task*) {
         w->timer = 0;
         if (!w->loaded[0]) {
             w->loaded[0] = 1;
-            for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 1);
+            LoadScreenLayer(w);
         } else {
             w->loaded[1] = 1;
             if (!w->tiles) w->tiles = LoadObjTiles(PrizeRom(CURSOR_TILES), 960);
@@ -391,6 +479,7 @@ static u8 Level_Up_1(void* work, Task*) {
         return 1;
     }
     if (w->anim.frames) w->gfx2 = AnimUpdate(&w->anim);
+    if (w->loaded[0]) SetBgScroll(w->bgLayer, w->bgScrollX, 0);
     switch (w->state) {
     case LEVEL_UP_STATE_SLIDE_IN: SlideIn(w); break;
     case LEVEL_UP_STATE_SELECT: Select(w); break;
