@@ -258,8 +258,9 @@ static bool MagnetOn(const BtlObj* body) {
 }
 
 // The playable bodies in the order they may collect: one, or in a versus
-// battle the nearer in x first (on a tie `tieFirst`).
-static u8 Collectors(const PickupMotion* m, BtlObj* out[2], bool parentsOwnFirst) {
+// battle the nearer in x first (on a tie the link parent's own body); the
+// premium pickup tests the partner's body first.
+static u8 Collectors(const PickupMotion* m, BtlObj* out[2], bool premium) {
     BtlObj* own = gBtlWork->actor;
     BtlObj* other = (gBtlWork->flags & BTL_FLAG_VS_BATTLE) && gDorranBtlWork ? gDorranBtlWork->actor : nullptr;
     if (!other) {
@@ -271,7 +272,7 @@ static u8 Collectors(const PickupMotion* m, BtlObj* out[2], bool parentsOwnFirst
         return 1;
     }
     const s32 dOwn = Abs(own->x - m->x), dOther = Abs(other->x - m->x);
-    bool ownFirst = dOwn < dOther || (dOwn == dOther && parentsOwnFirst);
+    const bool ownFirst = !premium && dOwn <= dOther;
     out[0] = ownFirst ? own : other;
     out[1] = ownFirst ? other : own;
     return 2;
@@ -366,7 +367,7 @@ static u8 PrizeUpdate(void* work, Task*) {
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
         BtlObj* bodies[2];
-        const u8 n = Collectors(m, bodies, true);
+        const u8 n = Collectors(m, bodies, false);
         for (u8 i = 0; i < n; i++) {
             const s32 reach = MagnetOn(bodies[i]) ? ORB_MAGNET_REACH : ORB_REACH;
             if (InReach(m, bodies[i], reach, reach / 2)) {
@@ -428,8 +429,7 @@ static u8 PremireUpdate(void* work, Task*) {
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
         BtlObj* bodies[2];
-        // In a versus battle the link parent's partner is tested first on a tie.
-        const u8 n = Collectors(m, bodies, false);
+        const u8 n = Collectors(m, bodies, true);
         for (u8 i = 0; i < n; i++) {
             const bool magnet = MagnetOn(bodies[i]);
             if (InReach(m, bodies[i], magnet ? PREMIRE_MAGNET_X : PREMIRE_REACH_X,
