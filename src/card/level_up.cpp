@@ -3,6 +3,7 @@
 #include "card/level_up.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "bg.h"
 #include "btl/btl_space.h"
@@ -50,6 +51,9 @@
 #define MAP_BLANK 0x08124944u
 #define MAP_STATS 0x09532624u
 #define MAP_RESULT 0x09532124u
+#define PICTURE_BYTES 3200
+#define LABEL_BYTES 1280
+#define LANGUAGE_ITALIAN 3
 #define CURSOR_TILES 0x094C3C00u
 #define CURSOR_PALETTE 0x0954BBC4u
 #define CURSOR_ANIMS 0x09F7C354u
@@ -69,6 +73,11 @@ static constexpr u32 sBgIcons[6] = {0x094D1D84u, 0x094D2184u, 0x094D2584u, 0x094
 static constexpr u16 sBgIconOffsets[6] = {32, 320, 608, 896, 1184, 1472};
 static constexpr u32 sBgPalettes[2] = {0x09546F04u, 0x09546F84u};
 static constexpr u32 sOptionMaps[LEVEL_UP_ROWS] = {0x09531224u, 0x09531724u, 0x09531C24u};
+// Option pictures by story: tiles and frame table (Italian has its own).
+static constexpr u32 sPictureTiles[2][2] = {{0x0916C228u, 0x09172200u}, {0x09168E6Au, 0x091759BAu}};
+static constexpr u32 sPictureFrames[2][2] = {{0x09F760F4u, 0x09F7626Cu}, {0x09F760D4u, 0x09F762A4u}};
+static constexpr u32 sPicturePalettes[2] = {0x09546E04u, 0x09546DA4u};
+static constexpr u32 sLabelPalettes[2] = {0x09546E84u, 0x09546EC4u};
 static BgMapBlock sLevelUpMapBlocks[2];  // the blank map, then the stats, a row's or the result map
 
 static PlayerProgression* Progress() { return &gGameState.progression; }
@@ -132,6 +141,10 @@ static s8 NextRow(const LevelUpWork* w, s8 from, s8 dir) {
     return from;
 }
 
+static u8 LabelFrameOf(const LevelUpWork* w, u8 row) {
+    return w->optionEnabled[row] ? sLabelFrames[IsDorran() ? 1 : 0][row] : LABEL_UNAVAILABLE;
+}
+
 static void ShowMaps(const LevelUpWork* w, u32 second) {
     sLevelUpMapBlocks[0] = GBA_PTR(const u16, MAP_BLANK);
     sLevelUpMapBlocks[1] = GBA_PTR(const u16, second);
@@ -187,6 +200,54 @@ static void PrepareScreenLayer(LevelUpWork* w) {
     DisableBg(0);
     DisableBg(1);
     gBldCnt = u16(gBldCnt & ~0x40);
+}
+
+static const u16* LabelFrame(u8 frame) {
+    const void* table = PrizeAssetByLanguage(ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE);
+    return table ? static_cast<const u16*>(PrizeRomWord(u32(reinterpret_cast<uintptr_t>(table)), frame)) : nullptr;
+}
+
+// The three option pictures of the story, their palettes and the label frames.
+static void LoadPictures(LevelUpWork* w) {
+    const u8 story = IsDorran() ? 1 : 0, italian = PrizeLanguage() == LANGUAGE_ITALIAN;
+    for (u8 r = 0; r < LEVEL_UP_ROWS; r++) {
+        ObjTiles* t = AllocSpriteFrameTiles(PICTURE_BYTES);
+        UpdateSpriteFrameTiles(t, static_cast<const u16*>(PrizeRomWord(sPictureFrames[story][italian], r)),
+                               PrizeRom(sPictureTiles[story][italian]));
+        w->tilesPalettes[r] = t;
+        w->tiles5[r] = AllocSpriteFrameTiles(LABEL_BYTES);
+    }
+    for (u8 i = 0; i < 2; i++) {
+        ObjPalette* p = LoadObjPalette(PrizeRom(sPicturePalettes[story] + 32 * i), 32);
+        if (p) FadeSetPaletteExcluded(p->index + 16, 1);
+        w->picturePalettes[i] = p;
+    }
+}
+
+static void ReleasePictures(LevelUpWork* w) {
+    for (u8 r = 0; r < LEVEL_UP_ROWS; r++) {
+        if (ObjTiles* t = w->tilesPalettes[r]) ReleaseObjTiles(t);
+        if (ObjTiles* t = w->tiles5[r]) ReleaseObjTiles(t);
+        w->tilesPalettes[r] = nullptr;
+        w->tiles5[r] = nullptr;
+    }
+    for (GbaPtr<ObjPalette>* p : {&w->picturePalettes[0], &w->picturePalettes[1], &w->palette, &w->palette2}) {
+        if (ObjPalette* q = *p) {
+            FadeSetPaletteExcluded(q->index + 16, 0);
+            ReleaseObjPalette(q);
+        }
+        *p = nullptr;
+    }
+}
+
+// The rows' labels (frame 6 where unavailable) and the story's label palettes.
+static void ShowLabels(LevelUpWork* w) {
+    const u8 story = IsDorran() ? 1 : 0;
+    const void* tiles = PrizeAssetByLanguage(ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE);
+    for (u8 r = 0; r < LEVEL_UP_ROWS; r++)
+        if (ObjTiles* t = w->tiles5[r]) UpdateSpriteFrameTiles(t, LabelFrame(LabelFrameOf(w, r)), tiles);
+    if (!w->palette) w->palette = LoadObjPalette(PrizeRom(sLabelPalettes[story]), 32);
+    if (!w->palette2) w->palette2 = LoadObjPalette(PrizeRom(sLabelPalettes[story] + 32), 32);
 }
 
 static void ResetLayout(LevelUpWork* w, bool bars) {
@@ -265,15 +326,12 @@ static void SlideIn(LevelUpWork* w) {
     if (w->optionSteps[LEVEL_UP_ROWS - 1] > 0) return;
     w->state = LEVEL_UP_STATE_SELECT;
     EvaluateRows(w);
+    ShowLabels(w);
     w->cursorSteps = 0;
     if (w->cursor != LEVEL_UP_ROW_NONE) {
         w->cursorY = sLevelUpCursorY[w->cursor];
         ShowMaps(w, sOptionMaps[w->cursor]);
     }
-}
-
-static u8 LabelFrame(const LevelUpWork* w, u8 row) {
-    return w->optionEnabled[row] ? sLabelFrames[IsDorran() ? 1 : 0][row] : LABEL_UNAVAILABLE;
 }
 
 static void Select(LevelUpWork* w) {
@@ -402,6 +460,7 @@ static u8 SlideOut(LevelUpWork* w) {
     if (w->closing == 2) {
         if (w->optionSteps[row] > 0) return 1;
         // The next level: everything but the bars starts over, rows re-evaluated.
+        ReleasePictures(w);
         ResetLayout(w, false);
         w->barSteps = 0;
         return 1;
@@ -469,6 +528,7 @@ static u8 Level_Up_1(void* work, Task*) {
             LoadScreenLayer(w);
         } else {
             w->loaded[1] = 1;
+            if (!w->tilesPalettes[0]) LoadPictures(w);
             if (!w->tiles) w->tiles = LoadObjTiles(PrizeRom(CURSOR_TILES), 960);
             if (!w->palette3) w->palette3 = LoadObjPalette(PrizeRom(CURSOR_PALETTE), 32);
             AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeRom(CURSOR_ANIMS)),
@@ -525,14 +585,16 @@ static void Level_Up_2(void* work) {
     if ((w->state == LEVEL_UP_STATE_SELECT || w->state == LEVEL_UP_STATE_RESULT) && w->cursor != LEVEL_UP_ROW_NONE)
         DrawSprite(s16(w->cursorX - m), w->cursorY, w->gfx2, w->tiles, w->palette3, nullptr, 0, 40);
     DrawDigits(w, m);
-    const void* labels = PrizeAssetByLanguage(ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE);
+    const bool picked = w->state == LEVEL_UP_STATE_RESULT || w->state == LEVEL_UP_STATE_SLIDE_OUT;
     for (u8 r = 0; r < LEVEL_UP_ROWS; r++) {
-        const u16* label = labels ? static_cast<const u16*>(PrizeRomWord(u32(reinterpret_cast<uintptr_t>(labels)),
-                                                                         LabelFrame(w, r)))
-                                  : nullptr;
-        const bool lit = w->state == LEVEL_UP_STATE_SELECT && r == w->cursor;
-        DrawSprite(s16(w->textX[r] + (lit ? 5 : 3) - m), s16(w->textY[r] - (lit ? 4 : 2)), label, w->tiles5[r],
-                   lit ? w->palette : w->palette2, nullptr, 0, 40);
+        const bool chosen = picked && r == w->cursor;
+        DrawSpriteFrameTiles(s16(w->bonusX[r] - m), w->bonusY[r], w->tilesPalettes[r], w->picturePalettes[chosen ? 1 : 0],
+                             nullptr, 0, 50);
+        const bool lit = (w->state == LEVEL_UP_STATE_SELECT && r == w->cursor) || chosen;
+        const s16 dx = w->state == LEVEL_UP_STATE_SELECT ? (lit ? 5 : 3) : (chosen ? 4 : 2);
+        const s16 dy = w->state == LEVEL_UP_STATE_SELECT ? (lit ? 4 : 2) : (chosen ? 3 : 1);
+        DrawSpriteFrameTiles(s16(w->textX[r] + dx - m), s16(w->textY[r] - dy), w->tiles5[r],
+                             lit ? w->palette : w->palette2, nullptr, 0, 40);
     }
     DrawSprite(128, s16(w->topBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
     DrawSprite(128, s16(w->bottomBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
@@ -548,6 +610,7 @@ static void Level_Up_3(void* work) {
     PortBgSplitBands(0, 0);
     PortBgSplitBands(1, 0);
     TaskPoolDestroy(&w->pool);
+    ReleasePictures(w);
     for (GbaPtr<ObjTiles>& t : w->tilesPalettes)
         if (ObjTiles* p = t) ReleaseObjTiles(p), t = nullptr;
     if (ObjTiles* p = w->tiles2) ReleaseObjTiles(p);

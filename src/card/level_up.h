@@ -79,6 +79,7 @@ struct LevelUpWork {
     u8 closing;  // 1 when the last level closes the screen, 2 when the next level follows
     u8 nextStep;
     u8 bgLayer;  // the layer the screen's background is drawn on
+    GbaPtr<ObjPalette> picturePalettes[2];
 };
 
 // 1 when the row's stat may be raised now (the story decides the stats).
