@@ -81,6 +81,7 @@ struct LevelUpWork {
     u8 bgLayer;  // the layer the screen's background is drawn on
     GbaPtr<ObjPalette> picturePalettes[2];
 };
+static_assert(sizeof(LevelUpWork) == 292);
 
 // 1 when the row's stat may be raised now (the story decides the stats).
 u8 IsLevelUpRowAvailable(u8 row);
@@ -98,6 +99,7 @@ struct LevelUpEffectArgs {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
 };
+static_assert(sizeof(LevelUpEffectArgs) == 24);
 
 struct LevelUpEffectWork {
     GbaPtr<ObjTiles> tiles;
@@ -114,11 +116,13 @@ struct LevelUpEffectWork {
     u8 ownsTiles;
     TaskPool pool;
 };
+static_assert(sizeof(LevelUpEffectWork) == 148);
 
 struct StatIncreaseDisplayArgs {
     GbaPtr<u8> done;
     u32 flagsAndAmount;  // low 16 bits StatIncreaseFlag, high 16 bits the amount
 };
+static_assert(sizeof(StatIncreaseDisplayArgs) == 8);
 
 #define LVUP_MSG_SLOTS 20
 struct LvupMsgWork {
@@ -134,6 +138,7 @@ struct LvupMsgWork {
     u8 soundPlayed;
     GbaPtr<u8> active;
 };
+static_assert(sizeof(LvupMsgWork) == 692);
 
 // Where the stat message's parts stand, in pixels from the text's start.
 struct LvupMsgLayout {
@@ -150,6 +155,7 @@ struct StockInfoWork {
     GbaPtr<u8> active;
     TaskPool pool;
 };
+static_assert(sizeof(StockInfoWork) == 44);
 
 // A help topic: `textCount` lines of five language strings.
 struct CardHelpDef {

@@ -47,6 +47,7 @@ struct PremireChanceWork {
     u8 stopped, inputEnabled, resultPending, cursorHidden, bgAnimDuration, resultTimer, stopTimer, titleSteps,
         slideSteps;
 };
+static_assert(sizeof(PremireChanceWork) == 144);
 
 struct PremireChanceCardWork;
 
@@ -56,6 +57,7 @@ struct CardListWork {
     TaskPool effectTasks;
     u8 effectCount;
 };
+static_assert(sizeof(CardListWork) == 44);
 
 struct PremireChanceCardWork {
     GbaPtr<const void> cardDef;
@@ -74,6 +76,7 @@ struct PremireChanceCardWork {
     u8 premium;
     u16 cardId;
 };
+static_assert(sizeof(PremireChanceCardWork) == 116);
 
 extern CardListWork* gCardListWork;
 extern const TaskDesc gTaskDescPremireChance;

@@ -56,6 +56,7 @@ struct PrizeCardInitWork {
     u8 spawned;
     PrizeCardInitArgs args;
 };
+static_assert(sizeof(PrizeCardInitWork) == 56);
 
 // The card a boss battle gives, or 0xFFFF.
 u16 GetBossPrizeCardId(u32 battleId);

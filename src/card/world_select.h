@@ -33,6 +33,7 @@ struct WorldSelBeforeWork {
     u8 spriteCount;
     u8 risenCount;
 };
+static_assert(sizeof(WorldSelBeforeWork) == 164);
 
 extern const TaskDesc gTaskDescWorldSelBefore;
 Task* CreateWorldSelBeforeTask(TaskPool* pool, s32 x, s32 y, s32 z);
