@@ -6,8 +6,6 @@
 
 static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", GetModeName(), int(arg)); }
 
-const Mode gModeRouletteTest = {"WORLDSELECT", PlaceholderInit, nullptr, nullptr};
-const Mode gModePremire = {"Mode_Premire", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapFld = {"Mode_MapFld", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapFix = {"Mode_MapFix", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapDbg = {"Mode_MapDbg", PlaceholderInit, nullptr, nullptr};

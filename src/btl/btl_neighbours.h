@@ -33,7 +33,7 @@ u8 ClampBosGrubwellBounds(s32* x, s32* y, s32* z, s32* floorZ);
 #include "btl/btl_form.h"
 
 // Card battle: the friend-card pickup; the moves of the stocked play.
-void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index);
+#include "card/pickup_card.h"
 u8 GetStockMoveCount();
 
 // Battle actors: the two playable characters (no argument).
@@ -83,7 +83,9 @@ void HandleDorranAiCardInput();
 void HandleDorranTutorialCardInput();
 
 // Card collection: the level-up screen task (lowers the battle's pending level-ups).
-extern const TaskDesc gTaskDescLevelUp;
+#include "card/level_up.h"
+// Prizes and pickups.
+#include "btl/btl_prize.h"
 
 // Field and developer modes.
 void AdvanceFloorStory();

@@ -556,7 +556,8 @@ static void LatchOutcome(BtlWork* w) {
     } else if ((w->flags & BTL_FLAG_END_REQUESTED) && w->phase != BTL_PHASE_END) {
         SetPhase(w, BTL_PHASE_END);
         if (GivesBossPrizeCard(w)) {
-            const s16 at[3] = {256, s16((w->yMin + w->yMax) / 2), -70};
+            // The spawner reads a battle-space position in 24.8.
+            const s32 at[3] = {256 << 8, ((w->yMin + w->yMax) / 2) << 8, -70 * 256};
             CreateBossPrizeCardTask(BtlPool(BTL_POOL_ACTORS), at);
         }
     }

@@ -6,8 +6,6 @@
 
 #define WEAK __attribute__((weak))
 
-// Card battle: no friend-card pickups yet.
-WEAK void CreateFriendCardTask(TaskPool*, s16, s16, s16, u8) {}
 
 // Field: no floor story and no field object list yet.
 WEAK void AdvanceFloorStory() {}

@@ -60,3 +60,17 @@ extern const TaskDesc gTaskDescStockNameDorran;
 extern const TaskDesc gTaskDescNumberPlus;
 // The effect-name banner (argument: the side).
 extern const TaskDesc gTaskDescUCEffectName;
+
+// Card name displays: a name shown at the screen centre (a text in the game's
+// encoding, or null), and the roulette's result message.
+Task* CreateCardNameDisplay(TaskPool* pool, const void* name);
+extern const TaskDesc gTaskDescCardName;
+// Field: 1 when every world prize has been obtained.
+u8 AreWorldPrizesCollected();
+// Status screens: the sleight help-text window.
+Task* CreateStockMesDispTask(TaskPool* pool, u16 helpIndex, u16 textIndex, s16 x, s16 y);
+
+// Dropped and prize cards, the roulette.
+#include "card/pickup_card.h"
+#include "card/premire_chance.h"
+#include "card/prize_card.h"

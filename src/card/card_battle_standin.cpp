@@ -1,6 +1,6 @@
 // Stand-ins for the card battle's parts that are built later: the side's
-// stock-value sprite, gimmick cards and prizes. Weak, so each owner's
-// definition replaces its entry; the owner deletes its section.
+// stock-value sprite. Weak, so each owner's definition replaces its entry;
+// the owner deletes its section.
 #include <cstdint>
 
 #include "btl/btl_work.h"
@@ -11,7 +11,6 @@
 
 #define WEAK __attribute__((weak))
 
-static u8 StandInStays(void*, Task*) { return 1; }
 
 // ---- Graphics ----------------------------------------------------------------------
 
@@ -21,14 +20,3 @@ WEAK void DrawStockValue(CardBattleWork*) {}
 WEAK void ShowKeldanStockValue(CardBattleWork*) {}
 
 
-// ---- Gimmick cards, prizes ------------------------------------------------------------
-
-WEAK void CreateGimmickCardTask(TaskPool*, s16, s16, s16, u16) {}
-// A placeholder that stays where the boss prize card would be.
-static const TaskDesc sTaskDescBossPrizeStandIn = {"task_prize_card_boss", nullptr, StandInStays, nullptr, nullptr, 0};
-WEAK void CreateBossPrizeCardTask(TaskPool* pool, const void*) {
-    TaskCreate(pool, &sTaskDescBossPrizeStandIn, nullptr);
-}
-
-static u8 StandInEnds(void*, Task*) { return 0; }
-WEAK extern const TaskDesc gTaskDescPremireChance = {"Premire Chance", nullptr, StandInEnds, nullptr, nullptr, 0};

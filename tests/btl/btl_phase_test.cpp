@@ -174,18 +174,22 @@ TEST_F(Phase, VictoryRunsRouletteThenLevelUpsThenAFifteenFrameFade) {
     gGameState.progression.maxHp = 150;
     std::vector<std::string> events;
     int fadeStart = -1, exitFrame = -1;
-    for (int i = 0; i < 200 && exitFrame < 0; i++) {
+    // A is tapped every other frame: it stops the roulette, closes its result
+    // and chooses and closes each level-up.
+    for (int i = 0; i < 2000 && exitFrame < 0; i++) {
         if (i == 20) gBtlWork->prizeCount = 0;  // the last pickup is taken
+        FeedKeys(i % 2 ? 0 : A_BUTTON);
         Step();
         Names hud = battle.TaskNames(BTL_POOL_HUD);
-        for (const char* name : {"Premire Chance", "task_level_up"})
+        for (const char* name : {"Premire Chance", "Level_Up"})
             if (Has(hud, name) && (events.empty() || events.back() != name)) events.push_back(name);
         if (gBtlWork->phaseStep == 4 && fadeStart < 0) fadeStart = frames;
         if (gPendingMode) exitFrame = frames;
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"Premire Chance", "task_level_up"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Premire Chance", "Level_Up"}));
     EXPECT_EQ(gBtlWork->pendingLevelUps, 0);
-    EXPECT_EQ(gBtlWork->actor->hp, 150) << "a level-up refills hit points";
+    EXPECT_EQ(gGameState.progression.maxHp, 180) << "each level chose the first row, +15 max HP";
+    EXPECT_EQ(gBtlWork->actor->hp, 180) << "a level-up refills hit points";
     EXPECT_EQ(gPendingMode, &gModeChkbtl);
     EXPECT_GE(exitFrame - fadeStart, 15);
     EXPECT_LE(exitFrame - fadeStart, 17);
@@ -207,7 +211,7 @@ TEST_F(Phase, OnlySomeVictoriesHandOutTheBossPrizeCard) {
         gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
         Step();
         EXPECT_EQ(gBtlWork->phase, BTL_PHASE_END);
-        EXPECT_EQ(Has(battle.TaskNames(BTL_POOL_ACTORS), "task_prize_card_boss"), c.prize)
+        EXPECT_EQ(Has(battle.TaskNames(BTL_POOL_ACTORS), "PrizeCardInit_Boss"), c.prize)
             << "battle " << c.id << " bonus " << c.bonus;
         Step();
         battle.End();
