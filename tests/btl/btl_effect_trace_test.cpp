@@ -578,4 +578,124 @@ TEST_F(BtlEffTrace, OneSparkAtTheMeanOfTheBodiesHit) {
     EXPECT_EQ(BgFxGet()->z, (a->z + b->z) / 2 - 16 * PX);
 }
 
+// The wide strike falls at the camera centre on the arena's middle line, at
+// the ground height given; the first grade covers 32 px each way, the others
+// the whole arena; a grade outside the table strikes nothing.
+TEST_F(BtlEffTrace, WideThunderStrikesAtTheCameraCentre) {
+    struct Case {
+        u16 tier;
+        s16 halfX;  // 0: no strike
+        u16 song;
+    };
+    for (const Case& c : {Case{0, 32, 513}, Case{1, 256, 514}, Case{2, 256, 515}, Case{3, 0, 0}}) {
+        SCOPED_TRACE(c.tier);
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        EffectBoxRecorder boxes;
+        s32 viewX = 0;
+        boxes.answer = [&](const EffectBoxCall&) { return viewX = gBtlWork->viewX, 0; };
+        SoundRecorder sounds;
+        BgFxStartWideThunder(c.tier, X0, Y0, Z0, -8 * PX, 74);
+        battle.Step(33);  // the cast plays 8 x 4 frames
+        EXPECT_TRUE(boxes.calls.empty());
+        battle.Step();
+        if (c.halfX == 0) {
+            EXPECT_TRUE(boxes.calls.empty());
+            EXPECT_EQ(sounds.songs, std::vector<u16>{512});
+            battle.Step(2);
+            EXPECT_FALSE(BgFxIsActive());
+            continue;
+        }
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        const EffectBoxCall& b = boxes.calls[0];
+        EXPECT_EQ(b.attack, 74);
+        EXPECT_EQ(b.x, viewX);
+        EXPECT_EQ(b.y, ARENA_MID_Y);
+        EXPECT_EQ(b.z, -8 * PX);
+        EXPECT_EQ(b.halfX, c.halfX);
+        EXPECT_EQ(b.halfY, 256);
+        EXPECT_EQ(b.halfZ, 256);
+        EXPECT_EQ(sounds.songs, (std::vector<u16>{512, c.song}));
+        const BgFx* fx = BgFxGet();
+        EXPECT_EQ(fx->scaleX, 512);
+        EXPECT_EQ(fx->releaseFrames, 20);
+        EXPECT_TRUE(fx->flags & BGFX_FLAG_IGNORE_ZOOM);
+        EXPECT_EQ(fx->angle, 0);
+    }
+}
+
+// Thunder on a body rides 8 px above it for as long as it is not replaced,
+// silently; without a body nothing starts.
+TEST_F(BtlEffTrace, ThunderOnABodyFollowsIt) {
+    BtlObj* body = battle.AddBody(X1, 380 * PX, 0);
+    battle.Step();
+    SoundRecorder sounds;
+    BgFxStartActorThunder(body);
+    EXPECT_EQ(BgFxGet()->scaleX, 307);
+    EXPECT_EQ(BgFxGet()->scaleY, 307);
+    EXPECT_EQ(gFadeWork->target / 256, gBtlWork->fadeAmount);
+    body->x += 30 * PX;
+    battle.Step(100);
+    EXPECT_TRUE(BgFxIsActive());
+    EXPECT_EQ(BgFxGet()->x, body->x);
+    EXPECT_EQ(BgFxGet()->y, body->y);
+    EXPECT_EQ(BgFxGet()->z, body->z - 2048);
+    EXPECT_TRUE(sounds.songs.empty());
+
+    gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+    battle.Step();
+    BgFxStartActorThunder(nullptr);
+    battle.Step(2);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// The juggler's shot takes its destination from the player once, at the
+// start: a player who moves away is missed.
+TEST_F(BtlEffTrace, FireShotAimsWhereThePlayerStoodAtTheStart) {
+    BtlObj* player = gBtlWork->actor;
+    ASSERT_NE(player, nullptr);
+    const s32 px = player->x, py = player->y, pz = player->z;
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartFireAtPlayer(px + 100 * PX, py, pz - 16 * PX, 0, 0, 70, 6);
+    player->x += 40 * PX;
+    battle.Step(30);  // forming to frame 24, then 6 flight steps
+    player->x = px;
+    ASSERT_EQ(boxes.calls.size(), 15u + 6u);
+    const EffectBoxCall& last = boxes.calls.back();
+    EXPECT_EQ(last.x, px);
+    EXPECT_EQ(last.y, py);
+    EXPECT_EQ(last.z, pz);
+    EXPECT_TRUE(BgFxIsActive());  // fading out
+    battle.Step(17);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// The boss white-out: the glow grows at the screen centre for 32 frames, the
+// screen fades out, then back in, and the slot frees itself.
+TEST_F(BtlEffTrace, BossWhiteOutEndsAfterTheScreenFade) {
+    battle.withFades = true;
+    SoundRecorder sounds;
+    BgFxStartBossDeathFlash();
+    const BgFx* fx = BgFxGet();
+    EXPECT_EQ(fx->priority, 0);
+    EXPECT_TRUE(fx->flags & BGFX_FLAG_ABOVE_SPRITES);
+    EXPECT_EQ(sounds.songs, std::vector<u16>{635});
+    battle.Step();
+    EXPECT_EQ(fx->scaleX, 45);
+    EXPECT_EQ(fx->scaleY, 45);
+    battle.Step(29);
+    EXPECT_EQ(fx->state, BGFX_BOSS_DEATH_FLASH_STATE_GLOW);
+    battle.Step(3);
+    EXPECT_EQ(fx->state, BGFX_BOSS_DEATH_FLASH_STATE_WHITE_OUT);
+    EXPECT_TRUE(FadeIsActive());
+    int frames = 33;
+    while (BgFxIsActive() && frames < 200) battle.Step(), frames++;
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_GE(frames, 33 + 60);
+    EXPECT_LE(frames, 33 + 64);
+    EXPECT_EQ(fx->update, nullptr);
+    EXPECT_TRUE(FadeIsActive());  // the screen fades back in
+}
+
 }  // namespace
