@@ -64,7 +64,9 @@ TEST_F(BtlEffVersus, SyncSucceedsOnADrawDivisibleByFive) {
         const size_t tasks = battle.TaskNames(BTL_POOL_ACTORS).size();
         BgFxApplySyncHp(70);
         // The first miss shows a pop; the pop's cool-down keeps later ones back.
-        if (!success && misses == 0) EXPECT_EQ(battle.TaskNames(BTL_POOL_ACTORS).size(), tasks + 1);
+        if (!success && misses == 0) {
+            EXPECT_EQ(battle.TaskNames(BTL_POOL_ACTORS).size(), tasks + 1);
+        }
         EXPECT_EQ(player->hp, success ? 70 : 80);
         EXPECT_EQ(rival->hp, success ? 50 : 40);
         EXPECT_EQ(bystander->hp, 90);
