@@ -38,9 +38,8 @@ void PutEffectArt(SyntheticCart& cart, const BgAnimationDef& def) {
     for (u32 i = 0; i < def.paletteSize; i += 2) cart.Put16(palette + i, 0x03FF);  // yellow
     // The layer's map is 64 x 64 one-byte entries (a 512-pixel affine layer).
     const u32 map = u32(reinterpret_cast<uintptr_t>(def.tilemap));
-    // The square reaches from half the anchor's tile to the anchor's tile, so
-    // it covers the anchor whether it counts in 4- or 8-pixel steps.
-    auto near = [](u32 t, u32 origin) { return t + 3 >= origin / 2 && t <= origin + 3; };
+    // The anchor counts in 4-pixel steps: its tile is origin / 2.
+    auto near = [](u32 t, u32 origin) { return t + 3 >= origin / 2 && t <= origin / 2 + 3; };
     for (u32 y = 0; y < 64; y++)
         for (u32 x = 0; x < 64; x++) cart.Put8(map + y * 64 + x, near(x, def.originX) && near(y, def.originY) ? 1 : 0);
     const u32 frameBytes = u32(def.tilesPerFrame) * 64;
