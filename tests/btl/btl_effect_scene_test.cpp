@@ -61,7 +61,8 @@ TEST_F(BtlEffScene, SparkSpellAndDefeatBurstShowOnTheEffectLayer) {
     gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
     battle.Step(90);  // the camera settles
     const std::vector<u32> plain = Shot();
-    ASSERT_EQ(Differing(plain, Shot()), 0) << "the plain stage is still";
+    battle.Step();
+    ASSERT_EQ(Differing(plain, Shot()), 0) << "the plain stage stands still";
 
     testing::internal::CaptureStderr();
     struct Scene {
