@@ -267,7 +267,8 @@ static void BgFxUpdateFollowActor() {
 }
 
 void BgFxStartActorThunder(BtlObj* actor) {
-    if (!BgFxBegin(0) || !actor) return;
+    // Without a body there is nothing to follow: the slot is left as it is.
+    if (!actor || !BgFxBegin(0)) return;
     BgFx* fx = BgFxStartAt(&gBgAnimDefThunder00, actor->x, actor->y, actor->z - 2048);
     fx->actor = actor;
     fx->scaleX = fx->scaleY = 307;

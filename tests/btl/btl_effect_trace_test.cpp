@@ -24,6 +24,10 @@ namespace {
 constexpr s32 PX = 256;
 constexpr s32 X0 = 100 * PX, Y0 = 320 * PX, Z0 = -16 * PX;  // caster
 constexpr s32 X1 = 200 * PX;                                 // destination (same y, z)
+// The test stage's arena: depth 352..418 px; its middle and far edge.
+constexpr s32 ARENA_Y_MIN = 352, ARENA_Y_MAX = 418;
+constexpr s32 ARENA_MID_Y = (ARENA_Y_MIN + ARENA_Y_MAX) * 128, ARENA_FAR_Y = ARENA_Y_MIN * PX;
+constexpr s32 WALL = 14080;  // the fire wall's advance
 
 struct Box {
     int frame;
@@ -35,7 +39,7 @@ struct Song {
     int frame;
     u16 id;
 };
-enum Field { X, Z, SCALE_X, SCALE_Y, WEIGHT, ACTIVE };
+enum Field { X, Z, SCALE_X, SCALE_Y, WEIGHT, ACTIVE, Y, ANGLE, PRIO, BEHIND, DIM, FLIP, ABOVE, BELOW };
 struct Check {
     int frame;
     Field field;
@@ -62,6 +66,14 @@ s32 Read(Field f) {
     case SCALE_X: return fx->scaleX;
     case SCALE_Y: return fx->scaleY;
     case WEIGHT: return gBldAlpha & 0x1F;
+    case Y: return fx->y;
+    case ANGLE: return fx->angle;
+    case PRIO: return fx->priority;
+    case BEHIND: return (gBldAlpha >> 8) & 0x1F;
+    case DIM: return s32(gFadeWork->target >> 8);  // the fade amount the scene goes to
+    case FLIP: return BgFxFlipped(fx);
+    case ABOVE: return (fx->flags & BGFX_FLAG_ABOVE_SPRITES) != 0;
+    case BELOW: return (fx->flags & BGFX_FLAG_BELOW_SPRITES) != 0;
     default: return BgFxIsActive();
     }
 }
@@ -190,6 +202,155 @@ const TraceRow kRows[] = {
      {{5, WEIGHT, 4}, {30, WEIGHT, 16}, {45, WEIGHT, 1}, {45, ACTIVE, 1}, {46, ACTIVE, 0}}},
     {"dark-mode aura peaks and fades", [] { BgFxStartDorranDarkMode(X1, Y0, 0); }, 69, 0, {}, 0, {},
      {{43, WEIGHT, 10}, {68, ACTIVE, 1}, {69, ACTIVE, 0}}},
+
+    // Sparks and plain bursts: they end one update after their animation.
+    {"second character's spark: 16 px up, priority 3", [] { BgFxStartDorranHit(X1, Y0, Z0); }, 18, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 3}, {0, DIM, 0}, {17, ACTIVE, 1}, {18, ACTIVE, 0}}},
+    {"an enemy spark replaces the character's spark",
+     [] { BgFxStartDorranHit(X0, Y0, Z0), BgFxStartEnemyHit(X1, Y0, Z0); }, 18, 0, {}, 0, {},
+     {{0, X, X1}, {0, PRIO, 2}, {17, ACTIVE, 1}, {18, ACTIVE, 0}}},
+    {"the character's spark does not cut an enemy spark",
+     [] { BgFxStartEnemyHit(X1, Y0, Z0), BgFxStartDorranHit(X0, Y0, Z0); }, 18, 0, {}, 0, {},
+     {{0, X, X1}, {0, PRIO, 2}, {17, ACTIVE, 1}, {18, ACTIVE, 0}}},
+    {"fire spark is twice as tall", [] { BgFxStartFireHit(X1, Y0, Z0); }, 16, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 2}, {0, SCALE_X, 256}, {0, SCALE_Y, 512}, {15, ACTIVE, 1}, {16, ACTIVE, 0}}},
+    {"ice spark", [] { BgFxStartBlizzardHit(X1, Y0, Z0); }, 17, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 2}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"thunder spark", [] { BgFxStartThunderHit(X1, Y0, Z0); }, 18, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 2}, {17, ACTIVE, 1}, {18, ACTIVE, 0}}},
+    {"friend spark", [] { BgFxStartFriendHit(X1, Y0, Z0); }, 17, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 2}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"guard spark at the point itself", [] { BgFxStartGuard(X1, Y0, Z0); }, 20, 0, {}, 0, {},
+     {{0, Z, Z0}, {0, PRIO, 2}, {19, ACTIVE, 1}, {20, ACTIVE, 0}}},
+    {"dive spark at the point itself", [] { BgFxStartDorranDiveHit(X1, Y0, Z0); }, 27, 0, {}, 0, {},
+     {{0, Z, Z0}, {0, PRIO, 2}, {26, ACTIVE, 1}, {27, ACTIVE, 0}}},
+    {"giant friend spark on the ground", [] { func_08016BCC(X1, Y0); }, 17, 0, {}, 0, {},
+     {{0, Z, 0}, {0, PRIO, 2}, {0, SCALE_X, 2304}, {0, SCALE_Y, 2304}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"limit burst, mirrored", [] { BgFxStartLimit(X1, Y0, Z0, 1); }, 20, 0, {}, 0, {},
+     {{0, Z, Z0}, {0, PRIO, 1}, {0, SCALE_X, -256}, {19, ACTIVE, 1}, {20, ACTIVE, 0}}},
+    {"dash ring 4 px ahead and 16 px up, mirrored", [] { BgFxStartDashRing(X1, Y0, Z0, 1); }, 17, 0, {}, 0, {},
+     {{0, X, X1 + 1024}, {0, Z, Z0 - 4096}, {0, PRIO, 2}, {0, SCALE_X, -256}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    {"dark-mode flash", [] { BgFxStartDorranDarkModeFlash(X1, Y0, Z0); }, 37, 0, {}, 0, {},
+     {{0, Z, Z0}, {0, PRIO, 1}, {36, ACTIVE, 1}, {37, ACTIVE, 0}}},
+    {"enemy appearance at its scale", [] { BgFxStartEnemySpawn(X1, Y0, Z0, 384); }, 10, 0, {}, 0, {},
+     {{0, PRIO, 1}, {0, SCALE_X, 384}, {0, SCALE_Y, 384}, {9, ACTIVE, 1}, {10, ACTIVE, 0}}},
+    {"dark death is opaque", [] { BgFxStartDarkDeath(X1, Y0, Z0, 300); }, 17, 0, {}, 0, {{0, 551}},
+     {{0, Z, Z0}, {0, PRIO, 1}, {0, WEIGHT, 16}, {0, BEHIND, 0}, {0, SCALE_X, 300}, {16, ACTIVE, 1},
+      {17, ACTIVE, 0}}},
+    {"an explosion during a spell is not shown",
+     [] { BgFxStartPotion(X1, Y0, 0), BgFxStartExplosion(X0, Y0, Z0); }, 1, 0, {}, 0, {{0, 519}},
+     {{0, X, X1}, {0, Z, -48 * PX}, {0, PRIO, 0}}},
+    // Defeat sequences loop until the next one replaces them.
+    {"break-apart loops over every sprite", [] { BgFxStartCharaDefeat(X1, Y0); }, 120, 0, {}, 0, {},
+     {{0, Z, 0}, {0, PRIO, 0}, {0, ABOVE, 1}, {0, DIM, 0}, {120, ACTIVE, 1}}},
+    {"humanoid break-apart loops", [] { BgFxStartHumDefeat(X1, Y0); }, 120, 0, {}, 0, {},
+     {{0, Z, 0}, {0, ABOVE, 1}, {120, ACTIVE, 1}}},
+    {"boss burst loops with its sound", [] { BgFxStartBossDeath(X1, Y0); }, 120, 0, {}, 0, {{0, 526}},
+     {{0, Z, 0}, {0, ABOVE, 1}, {120, ACTIVE, 1}}},
+    {"closing part loops", [] { BgFxStartCharaDefeatEnd(X1, Y0); }, 120, 0, {}, 0, {},
+     {{0, Z, 0}, {0, ABOVE, 1}, {120, ACTIVE, 1}}},
+    // Flashes.
+    {"flash that keeps the growth it finds",
+     [] { BgFxSetTarget(5, 7, 0), func_080135EC(X1, Y0, Z0); }, 23, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, PRIO, 0}, {1, SCALE_X, 133}, {1, SCALE_Y, 135}, {7, WEIGHT, 15}, {22, ACTIVE, 1},
+      {23, ACTIVE, 0}}},
+    {"slow flash at the point", [] { func_08015C80(X1, Y0, Z0); }, 23, 0, {}, 0, {},
+     {{0, Z, Z0}, {0, PRIO, 0}, {1, SCALE_X, 88}, {1, SCALE_Y, 88}, {1, ANGLE, 3}, {22, ACTIVE, 1},
+      {23, ACTIVE, 0}}},
+    {"tall dimming flash fades from frame 4", [] { func_080146A8(X1, Y0, Z0); }, 21, 0, {}, 0, {},
+     {{0, Z, Z0 - 4096}, {0, DIM, 10}, {1, SCALE_X, 537}, {1, SCALE_Y, 793}, {4, WEIGHT, 16}, {5, WEIGHT, 15},
+      {20, ACTIVE, 1}, {21, ACTIVE, 0}, {21, DIM, 0}}},
+    {"glow fades out over 16 frames", [] { BgFxStartGlow(X1, Y0, Z0, 200); }, 17, 0, {}, 0, {},
+     {{0, PRIO, 2}, {0, SCALE_X, 200}, {1, WEIGHT, 16}, {2, WEIGHT, 15}, {16, ACTIVE, 1}, {17, ACTIVE, 0}}},
+    // Spells of other casters.
+    {"fire shot at the player, touching while forming, explodes as second grade",
+     [] { BgFxStartFireAtPlayer(X0, Y0, Z0, 0, 0, 70, 12); }, 39, 1, {{10, 'A', 70, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}},
+     1, {{0, 573}, {10, 506}},
+     {{0, DIM, 10}, {1, SCALE_X, 384}, {1, SCALE_Y, 384}, {10, SCALE_X, 256}, {10, X, X0 - 7 * 1024},
+      {38, ACTIVE, 1}, {39, ACTIVE, 0}, {39, DIM, 0}}},
+    {"a fire of a stock sequence gives up the slot and its dim 20 frames before the explosion ends",
+     [] { gBtlWork->stockMove = -1, BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 18, 1,
+     {{10, 'A', 66, X0 - 7 * 1024, Y0, Z0, 8, 8, 16}}, 1, {{0, 504}, {10, 505}},
+     {{17, ACTIVE, 1}, {17, DIM, 10}, {18, ACTIVE, 0}, {18, PRIO, 2}, {18, DIM, 0}}, BTL_FLAG_STOCK_SEQUENCE},
+    {"mirrored fire shot", [] { BgFxStartFireAtPlayer(X1, Y0, Z0, 1, 0, 70, 12); }, 1, 0, {}, 0, {{0, 573}},
+     {{1, SCALE_X, -384}, {1, FLIP, 1}}},
+    {"a flame stays at its scale", [] { BgFxStartFlame(X1, Y0, Z0, 300); }, 100, 0, {}, 0, {},
+     {{0, SCALE_X, 300}, {0, SCALE_Y, 300}, {0, DIM, 10}, {100, ACTIVE, 1}}},
+    {"frost stays at its scale", [] { BgFxStartFrost(X1, Y0, Z0, 200); }, 60, 0, {}, 0, {},
+     {{0, SCALE_X, 200}, {0, DIM, 10}, {60, ACTIVE, 1}}},
+    // Opponents' effects.
+    {"three-body transition, priority 1", [] { BgFxStartGcsTransition(X1, Y0, Z0, 320); }, 50, 0, {}, 0, {},
+     {{0, PRIO, 1}, {0, SCALE_X, 320}, {0, DIM, 0}, {49, ACTIVE, 1}, {50, ACTIVE, 0}}},
+    {"the transition does not replace a boss attack",
+     [] { BgFxStartDragonFire(X0, Y0, Z0, 256), BgFxStartGcsTransition(X1, Y0, Z0, 320); }, 1, 0, {}, 0, {},
+     {{0, X, X0}, {0, PRIO, 0}}},
+    {"healing face fades in, holds 30 frames, fades out",
+     [] { BgFxStartGrubwellKaihuku(X1, Y0, Z0, 300); }, 66, 0, {}, 0, {},
+     {{0, WEIGHT, 0}, {0, DIM, 10}, {0, SCALE_X, 300}, {5, WEIGHT, 4}, {17, WEIGHT, 16}, {50, WEIGHT, 16},
+      {51, WEIGHT, 15}, {65, WEIGHT, 1}, {65, ACTIVE, 1}, {66, ACTIVE, 0}, {66, DIM, 0}}},
+    {"dark rush, mirrored, holds 45 frames", [] { BgFxStartVeyradRush(X1, Y0, Z0, 1); }, 81, 0, {}, 0, {},
+     {{0, SCALE_X, -256}, {0, FLIP, 1}, {0, DIM, 10}, {80, ACTIVE, 1}, {81, ACTIVE, 0}}},
+    {"sorcerer beam keeps the passed scale and angle",
+     [] { BgFxStartZqMajinBeam(X1, Y0, Z0, 300, 40, 10); }, 46, 0, {}, 0, {},
+     {{0, SCALE_X, 256}, {0, SCALE_Y, 300}, {0, ANGLE, 40}, {0, DIM, 10}, {45, ACTIVE, 1}, {46, ACTIVE, 0}}},
+    {"sea-witch beam grows to its wanted scale in 17 frames",
+     [] { BgFxStartNethraBeam(X1, Y0, Z0, 1, 614, 20); }, 56, 0, {}, 0, {{0, 642}},
+     {{0, SCALE_X, 76}, {0, SCALE_Y, 76}, {0, DIM, 10}, {1, WEIGHT, 8}, {17, SCALE_X, 614}, {17, SCALE_Y, 614},
+      {17, WEIGHT, 16}, {55, ACTIVE, 1}, {56, ACTIVE, 0}}},
+    {"sea-witch beam facing right", [] { BgFxStartNethraBeam(X1, Y0, Z0, 0, 614, 20); }, 17, 0, {}, 0, {{0, 642}},
+     {{0, SCALE_X, -76}, {17, SCALE_X, -614}, {17, SCALE_Y, 614}}},
+    {"ice fall: fade in, hold, fade out over every sprite", [] { BgFxStartCalderIceFall(10); }, 46, 0, {}, 0, {},
+     {{0, ABOVE, 1}, {0, DIM, 0}, {5, WEIGHT, 4}, {30, WEIGHT, 16}, {45, WEIGHT, 1}, {45, ACTIVE, 1},
+      {46, ACTIVE, 0}}},
+    {"fire wall advances 55 px and fades once the player is past it",
+     [] { BgFxStartBrannochFireWall(X1, 1, 301); }, 38, 0,
+     {{21, 'A', 301, X1 - WALL - 4096, ARENA_MID_Y - 8192, 0, 20, 32, 64},
+      {21, 'A', 301, X1 - WALL + 4096, ARENA_MID_Y + 8192, 0, 20, 32, 64}},
+     2, {},
+     {{0, Y, ARENA_MID_Y}, {0, Z, 0}, {0, SCALE_X, 10}, {0, SCALE_Y, 10}, {0, BELOW, 1}, {0, DIM, 0},
+      {20, X, X1 - WALL}, {20, SCALE_X, 256}, {20, SCALE_Y, 256}, {22, WEIGHT, 16}, {37, WEIGHT, 1},
+      {37, ACTIVE, 1}, {38, ACTIVE, 0}}},
+    {"fire wall burns until its first box hits",
+     [] { BgFxStartBrannochFireWall(300 * PX, 1, 303); }, 39, 3,
+     {{22, 'A', 303, 300 * PX - WALL - 4096, ARENA_MID_Y - 8192, 0, 20, 32, 64}}, 3, {{22, 505}},
+     {{21, ACTIVE, 1}, {23, WEIGHT, 16}, {38, ACTIVE, 1}, {39, ACTIVE, 0}}},
+    {"mirrored fire wall hits with its second box",
+     [] { BgFxStartBrannochFireWall(X0, 0, 303); }, 21, 2,
+     {{21, 'A', 303, X0 + WALL - 4096, ARENA_MID_Y + 8192, 0, 20, 32, 64},
+      {21, 'A', 303, X0 + WALL + 4096, ARENA_MID_Y - 8192, 0, 20, 32, 64}},
+     2, {{21, 505}}, {{0, FLIP, 1}, {0, SCALE_X, -10}, {20, X, X0 + WALL}, {20, SCALE_X, -256}, {20, SCALE_Y, 256}}},
+    {"axe ground wave: a widening ring during its first five frames",
+     [] { BgFxStartGrummondGround(X1, Y0, 0, 327); }, 34, 1,
+     {{1, 'A', 327, X1, Y0, 0, (128 + (768 - 128) / 32) * 5 / 32, (128 + (768 - 128) / 32) / 64, 1}}, 20,
+     {{1, 683}}, {{0, BELOW, 1}, {0, DIM, 10}, {32, SCALE_X, 768}, {33, ACTIVE, 1}, {34, ACTIVE, 0}}},
+    {"orbiting shots", [] { BgFxStartLstCtr(X1, Y0, Z0, 300); }, 86, 0, {}, 0, {},
+     {{0, SCALE_X, 300}, {0, SCALE_Y, 300}, {0, DIM, 10}, {85, ACTIVE, 1}, {86, ACTIVE, 0}, {86, DIM, 0}}},
+    {"orbiting shots, mirrored", [] { BgFxStartLstCtrFlipped(X1, Y0, Z0, 300); }, 1, 0, {}, 0, {},
+     {{0, SCALE_X, -300}, {0, SCALE_Y, 300}}},
+    {"dragon's breath", [] { BgFxStartDragonFire(X1, Y0, Z0, 256); }, 32, 0, {}, 0, {},
+     {{0, DIM, 10}, {31, ACTIVE, 1}, {32, ACTIVE, 0}}},
+    {"purple energy ball charges its weight and spins",
+     [] { func_080144D8(X1, Y0, Z0, 300, 4, 6); }, 60, 0, {}, 0, {},
+     {{0, WEIGHT, 0}, {0, SCALE_X, 300}, {0, DIM, 0}, {1, WEIGHT, 4}, {4, WEIGHT, 16}, {10, ANGLE, 60},
+      {10, SCALE_Y, 300}, {60, ACTIVE, 1}}},
+    // Sleights and summons.
+    {"three-party backdrop fades in and stays", [] { BgFxStartTriadLimit(X1, Y0, Z0); }, 100, 0, {}, 0, {},
+     {{0, WEIGHT, 0}, {0, BELOW, 1}, {0, DIM, 0}, {5, WEIGHT, 4}, {17, WEIGHT, 16}, {100, ACTIVE, 1}}},
+    {"three-party charge plays once", [] { BgFxStartTriadLimitCharge(X1, Y0, Z0); }, 34, 0, {}, 0, {},
+     {{0, SCALE_X, 512}, {0, SCALE_Y, 512}, {0, DIM, 0}, {33, ACTIVE, 1}, {34, ACTIVE, 0}}},
+    {"multi-shot charge swells to full size in 35 frames", [] { BgFxStartRagnarokCharge(X1, Y0, Z0); }, 80, 0, {},
+     0, {{0, 636}}, {{0, SCALE_X, 25}, {35, SCALE_X, 256}, {35, SCALE_Y, 256}, {80, ACTIVE, 1}}},
+    {"stun impact", [] { BgFxStartStunImpact(X1, Y0, Z0); }, 22, 0, {}, 0, {},
+     {{0, SCALE_X, 512}, {0, DIM, 0}, {21, ACTIVE, 1}, {22, ACTIVE, 0}}},
+    {"great flare", [] { BgFxStartFireExplosion(X1, Y0, Z0); }, 56, 0, {}, 0, {},
+     {{0, SCALE_X, 384}, {0, SCALE_Y, 384}, {0, DIM, 10}, {55, ACTIVE, 1}, {56, ACTIVE, 0}, {56, DIM, 0}}},
+    {"binding pillar widens, flashes and hits the arena once",
+     [] { BgFxStartBind(X1, 115); }, 136, 0, {{71, 'A', 115, X1, ARENA_FAR_Y + 4096, 0, 256, 256, 256}}, 1, {},
+     {{0, Y, ARENA_FAR_Y}, {0, Z, 0}, {0, SCALE_X, 10}, {0, SCALE_Y, (ARENA_Y_MIN - ARENA_Y_MAX) * 256 / 96},
+      {0, WEIGHT, 8}, {0, BEHIND, 16}, {0, BELOW, 1}, {0, DIM, 10}, {62, SCALE_X, 10 + 62 * 128},
+      {63, WEIGHT, 8}, {71, WEIGHT, 16}, {72, WEIGHT, 16}, {76, WEIGHT, 15}, {135, ACTIVE, 1}, {136, ACTIVE, 0}}},
+    {"summon appearance", [] { BgFxStartSummon(X1, Y0, Z0); }, 26, 0, {}, 0, {},
+     {{0, DIM, 10}, {25, ACTIVE, 1}, {26, ACTIVE, 0}, {26, DIM, 0}}},
 };
 
 struct BtlEffTrace : testing::Test {
@@ -203,6 +364,8 @@ struct BtlEffTrace : testing::Test {
 };
 
 TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
+    ASSERT_EQ(gBtlWork->yMin, ARENA_Y_MIN);
+    ASSERT_EQ(gBtlWork->yMax, ARENA_Y_MAX);
     for (const TraceRow& row : kRows) {
         SCOPED_TRACE(row.name);
         gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
@@ -421,6 +584,126 @@ TEST_F(BtlEffTrace, OneSparkAtTheMeanOfTheBodiesHit) {
     EXPECT_EQ(BgFxGet()->x, (a->x + b->x) / 2);
     EXPECT_EQ(BgFxGet()->y, (a->y + b->y) / 2);
     EXPECT_EQ(BgFxGet()->z, (a->z + b->z) / 2 - 16 * PX);
+}
+
+// The wide strike falls at the camera centre on the arena's middle line, at
+// the ground height given; the first grade covers 32 px each way, the others
+// the whole arena; a grade outside the table strikes nothing.
+TEST_F(BtlEffTrace, WideThunderStrikesAtTheCameraCentre) {
+    struct Case {
+        u16 tier;
+        s16 halfX;  // 0: no strike
+        u16 song;
+    };
+    for (const Case& c : {Case{0, 32, 513}, Case{1, 256, 514}, Case{2, 256, 515}, Case{3, 0, 0}}) {
+        SCOPED_TRACE(c.tier);
+        gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+        battle.Step();
+        EffectBoxRecorder boxes;
+        s32 viewX = 0;
+        boxes.answer = [&](const EffectBoxCall&) { return viewX = gBtlWork->viewX, 0; };
+        SoundRecorder sounds;
+        BgFxStartWideThunder(c.tier, X0, Y0, Z0, -8 * PX, 74);
+        battle.Step(33);  // the cast plays 8 x 4 frames
+        EXPECT_TRUE(boxes.calls.empty());
+        battle.Step();
+        if (c.halfX == 0) {
+            EXPECT_TRUE(boxes.calls.empty());
+            EXPECT_EQ(sounds.songs, std::vector<u16>{512});
+            battle.Step(2);
+            EXPECT_FALSE(BgFxIsActive());
+            continue;
+        }
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        const EffectBoxCall& b = boxes.calls[0];
+        EXPECT_EQ(b.attack, 74);
+        EXPECT_EQ(b.x, viewX);
+        EXPECT_EQ(b.y, ARENA_MID_Y);
+        EXPECT_EQ(b.z, -8 * PX);
+        EXPECT_EQ(b.halfX, c.halfX);
+        EXPECT_EQ(b.halfY, 256);
+        EXPECT_EQ(b.halfZ, 256);
+        EXPECT_EQ(sounds.songs, (std::vector<u16>{512, c.song}));
+        const BgFx* fx = BgFxGet();
+        EXPECT_EQ(fx->scaleX, 512);
+        EXPECT_EQ(fx->releaseFrames, 20);
+        EXPECT_TRUE(fx->flags & BGFX_FLAG_IGNORE_ZOOM);
+        EXPECT_EQ(fx->angle, 0);
+    }
+}
+
+// Thunder on a body rides 8 px above it for as long as it is not replaced,
+// silently; without a body nothing starts.
+TEST_F(BtlEffTrace, ThunderOnABodyFollowsIt) {
+    BtlObj* body = battle.AddBody(X1, 380 * PX, 0);
+    battle.Step();
+    SoundRecorder sounds;
+    BgFxStartActorThunder(body);
+    EXPECT_EQ(BgFxGet()->scaleX, 307);
+    EXPECT_EQ(BgFxGet()->scaleY, 307);
+    EXPECT_EQ(gFadeWork->target / 256, gBtlWork->fadeAmount);
+    body->x += 30 * PX;
+    battle.Step(100);
+    EXPECT_TRUE(BgFxIsActive());
+    EXPECT_EQ(BgFxGet()->x, body->x);
+    EXPECT_EQ(BgFxGet()->y, body->y);
+    EXPECT_EQ(BgFxGet()->z, body->z - 2048);
+    EXPECT_TRUE(sounds.songs.empty());
+
+    gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
+    battle.Step();
+    BgFxStartActorThunder(nullptr);
+    battle.Step(2);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// The juggler's shot takes its destination from the player once, at the
+// start: a player who moves away is missed.
+TEST_F(BtlEffTrace, FireShotAimsWhereThePlayerStoodAtTheStart) {
+    BtlObj* player = gBtlWork->actor;
+    ASSERT_NE(player, nullptr);
+    const s32 px = player->x, py = player->y, pz = player->z;
+    EffectBoxRecorder boxes;
+    boxes.answer = [](const EffectBoxCall&) { return 0; };
+    BgFxStartFireAtPlayer(px + 100 * PX, py, pz - 16 * PX, 0, 0, 70, 6);
+    player->x += 40 * PX;
+    battle.Step(30);  // forming to frame 24, then 6 flight steps
+    player->x = px;
+    ASSERT_EQ(boxes.calls.size(), 15u + 6u);
+    const EffectBoxCall& last = boxes.calls.back();
+    EXPECT_EQ(last.x, px);
+    EXPECT_EQ(last.y, py);
+    EXPECT_EQ(last.z, pz);
+    EXPECT_TRUE(BgFxIsActive());  // fading out
+    battle.Step(17);
+    EXPECT_FALSE(BgFxIsActive());
+}
+
+// The boss white-out: the glow grows at the screen centre for 32 frames, the
+// screen fades out, then back in, and the slot frees itself.
+TEST_F(BtlEffTrace, BossWhiteOutEndsAfterTheScreenFade) {
+    battle.withFades = true;
+    SoundRecorder sounds;
+    BgFxStartBossDeathFlash();
+    const BgFx* fx = BgFxGet();
+    EXPECT_EQ(fx->priority, 0);
+    EXPECT_TRUE(fx->flags & BGFX_FLAG_ABOVE_SPRITES);
+    EXPECT_EQ(sounds.songs, std::vector<u16>{635});
+    battle.Step();
+    EXPECT_EQ(fx->scaleX, 45);
+    EXPECT_EQ(fx->scaleY, 45);
+    battle.Step(29);
+    EXPECT_EQ(fx->state, BGFX_BOSS_DEATH_FLASH_STATE_GLOW);
+    battle.Step(3);
+    EXPECT_EQ(fx->state, BGFX_BOSS_DEATH_FLASH_STATE_WHITE_OUT);
+    EXPECT_TRUE(FadeIsActive());
+    int frames = 33;
+    while (BgFxIsActive() && frames < 200) battle.Step(), frames++;
+    EXPECT_FALSE(BgFxIsActive());
+    EXPECT_GE(frames, 33 + 60);
+    EXPECT_LE(frames, 33 + 64);
+    EXPECT_EQ(fx->update, nullptr);
+    EXPECT_TRUE(FadeIsActive());  // the screen fades back in
 }
 
 }  // namespace

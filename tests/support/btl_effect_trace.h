@@ -8,6 +8,9 @@
 
 #include "gba/types.h"
 
+struct BgAnimationDef;
+struct SyntheticCart;
+
 struct EffectBoxCall {
     char kind;  // 'A' applied, 'T' tested
     s32 attack;  // -1 for tests
@@ -23,3 +26,8 @@ struct EffectBoxRecorder {
     EffectBoxRecorder();
     ~EffectBoxRecorder();
 };
+
+// Visible art for one effect definition: its palette, a square of tile 1
+// about the anchor in its map, and tile 1 filled in every frame of its
+// chunks (tile 0 stays clear, so the rest of the layer shows the scene).
+void PutEffectArt(SyntheticCart& cart, const BgAnimationDef& def);
