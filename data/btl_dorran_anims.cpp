@@ -1,13 +1,13 @@
 #include "btl_dorran_anims.h"
 
-// PLACEHOLDER addresses: one 64-byte table block per set (frames at +0,
-// animation headers at +32) and 512 bytes of tiles per set, in a free stretch
+// PLACEHOLDER addresses: one 128-byte table block per set (frames at +0,
+// animation headers at +64) and 512 bytes of tiles per set, in a free stretch
 // of the cartridge's address space. Replace with the cartridge's own tables.
 #define DORRAN_TABLE_BASE 0x09F80000u
 #define DORRAN_TILE_BASE 0x09F90000u
 
 static constexpr DorranAnimSet Set(uint32_t i, uint8_t animId = 0) {
-    return {DORRAN_TABLE_BASE + 64 * i, DORRAN_TABLE_BASE + 64 * i + 32, DORRAN_TILE_BASE + 512 * i, animId};
+    return {DORRAN_TABLE_BASE + 128 * i, DORRAN_TABLE_BASE + 128 * i + 64, DORRAN_TILE_BASE + 512 * i, animId};
 }
 
 const DorranAnimSet gDorranAnims[DORRAN_ANIM_COUNT] = {

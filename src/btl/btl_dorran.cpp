@@ -3,6 +3,9 @@
 // the card action with its move table, drawing and destruction.
 #include "btl/btl_dorran.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_neighbours.h"
@@ -17,6 +20,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "port/harness.h"
 #include "port/input.h"
 #include "port/port.h"
 #include "random.h"
@@ -48,6 +52,17 @@ static u8 sLoggedBadAnim;
 // Set when a state is entered (or holds its timer) during the state's frame:
 // its counter then starts at 0 on its next frame instead of counting this one.
 static u8 sStateEntered;
+
+static void TraceBtlDorran(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void TraceBtlDorran(const char* format, ...) {
+    if (!PortHarnessTraceBattle()) return;
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    PortLog("trace: frame %u dorran %s", unsigned(gFrameCounter), line);
+}
 
 // ---------------------------------------------------------------------------
 // Small helpers shared by the actor's files.
@@ -503,6 +518,7 @@ void StartBtlDorranCardMove(BtlDorranWork* work, s32 move) {
     BtlObj* a = &work->actor;
     const bool dark = BtlDorranIsDark();
     const u32 m = u32(move);
+    TraceBtlDorran("card action move %d", move);
     if (move == MOVE_WEAPON) {
         if (dark)
             StartBtlDorranDarkSlash(work);
@@ -694,6 +710,8 @@ static u8 task_btl_dorran_1(void* p, Task*) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlDorranSide(work);
     if (!side) return 1;
+    const u32 stateBefore = work->state;
+    const s16 pointsBefore = gBtlWork->darkPoints;
 
     if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) BreakOffAtBattleEnd(work);
     if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &work->tasks);
@@ -736,6 +754,8 @@ static u8 task_btl_dorran_1(void* p, Task*) {
     if (a->badStatus != BAD_STATUS_STOP) work->gfx = AnimUpdate(&work->anim);
     ColliderSetPosition(&a->collider, a->x, a->y, a->z);
     work->frameCount++;
+    if (work->state != stateBefore) TraceBtlDorran("state %u", unsigned(work->state));
+    if (gBtlWork->darkPoints != pointsBefore) TraceBtlDorran("dark points %d", gBtlWork->darkPoints);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "btl_dorran_cart.h"
 #include "btl_keldan_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
@@ -117,5 +118,6 @@ SyntheticCart MakeBattleCart() {
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
     PutKeldanAnims(cart);
+    PutDorranAnims(cart);
     return cart;
 }
