@@ -688,19 +688,16 @@ void EnterBtlDorranFrozen(BtlDorranWork* work) {
 static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
-        bool pressed = false;
         if (keys->pressed & KELDAN_KEY_DPAD) {
             a->vx = s32(GetRandom() % 257) - 128;
             a->vy = s32(GetRandom() % 257) - 128;
             work->stateTimer += 2;
-            pressed = true;
         }
         if ((keys->pressed & KELDAN_KEY_B) && a->z >= a->groundZ) {
             work->vz = -256;
             work->stateTimer += 2;
-            pressed = true;
         }
-        if (pressed && work->stateTimer % 8 == 0 && a->hp > 1) a->hp--;
+        if (work->stateTimer % 8 == 0 && a->hp > 1) a->hp--;
     } else {
         gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
     }

@@ -10,6 +10,8 @@
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "card/card_request.h"
+#include "btl/btl_effect.h"
+#include "engine_regs.h"
 #include "game_state.h"
 
 namespace {
@@ -223,6 +225,59 @@ TEST_F(DorranBattle, TheKingCallLeavesTheArenaAndComesBack) {
     }
 }
 
+TEST_F(DorranBattle, ACardBreakOffScreenBringsTheActorBackAtItsOrigin) {
+    Fight();
+    const s32 x = d->actor.x;
+    Play(45);
+    ASSERT_GE(Until(BTL_DORRAN_STATE_SUMMON_OFFSCREEN), 0);
+    Frame();
+    ASSERT_TRUE(d->flags & BTL_DORRAN_FLAG_HIDDEN);
+    d->actor.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
+    Frame();
+    EXPECT_EQ(d->state, BTL_DORRAN_STATE_CARD_BROKEN);
+    EXPECT_FALSE(d->flags & BTL_DORRAN_FLAG_HIDDEN);
+    EXPECT_NE(d->palette.get(), nullptr);
+    EXPECT_EQ(d->actor.x, x);
+    EXPECT_FALSE(d->actor.flags & BTLOBJ_FLAG_IGNORE_BOUNDS);
+    EXPECT_GE(Until(BTL_DORRAN_STATE_IDLE), 0);
+}
+
+TEST_F(DorranBattle, MashingShortensTheFreezeAndItsTicksLeaveOneHp) {
+    int frames[2];
+    for (int mash = 0; mash < 2; mash++) {
+        Fight();
+        d->actor.hp = 3;
+        d->actor.flags |= BTLOBJ_FLAG_FREEZE_REQUEST;
+        Frame();
+        ASSERT_EQ(d->state, BTL_DORRAN_STATE_FROZEN);
+        frames[mash] = 0;
+        while (d->state == BTL_DORRAN_STATE_FROZEN && frames[mash] < 400) {
+            Frame(mash && frames[mash] % 2 == 0 ? KELDAN_KEY_LEFT : 0);
+            frames[mash]++;
+        }
+        EXPECT_EQ(d->state, BTL_DORRAN_STATE_IDLE);
+        if (!mash) EXPECT_EQ(d->actor.hp, 1) << "a tick every 8 counts, never below 1";
+        EXPECT_FALSE(d->actor.flags & (BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED));
+        battle.End();
+    }
+    EXPECT_EQ(frames[0], 301);
+    EXPECT_LT(frames[1], 200);
+}
+
+TEST_F(DorranBattle, TheEndOfTheBattleWritesTheHpBack) {
+    const struct {
+        bool gameOver;
+        s16 hp;
+    } cases[] = {{false, 37}, {true, 80}};
+    for (const auto& c : cases) {
+        Fight(GameStateBuilder().Dorran().MaxHp(80));
+        d->actor.hp = 37;
+        if (c.gameOver) gBtlWork->phase = BTL_PHASE_GAME_OVER;
+        battle.End();
+        EXPECT_EQ(gGameState.hp, c.hp);
+    }
+}
+
 TEST_F(DorranBattle, UnknownMovesGoBackToIdleWithoutACardAction) {
     Fight();
     Play(101);
@@ -391,6 +446,23 @@ TEST_F(DorranBattle, TheAfterimageHistoryHoldsTheBodyThreeAndSixFramesBack) {
     EXPECT_EQ(d->drawInfo[6].x, xs[1]);
     EXPECT_NE(d->drawInfo[6].x, d->drawInfo[7].x) << "entries 7 and 8 keep the first snapshot";
     EXPECT_EQ(d->drawInfo[7].x, d->drawInfo[8].x);
+}
+
+TEST_F(DorranBattle, AfterimagesBlendUnlessABackgroundEffectRuns) {
+    Fight();
+    EnterDarkForm(500);
+    for (int effect = 0; effect < 2; effect++) {
+        Frame(KELDAN_KEY_UP);
+        Frame();
+        Frame(KELDAN_KEY_UP);
+        ASSERT_EQ(d->state, BTL_DORRAN_STATE_DARK_DASH_VERTICAL);
+        if (effect) BgFxStartPotion(d->actor.x, d->actor.y, d->actor.z);
+        gBldCnt = 0;
+        Frame();
+        EXPECT_EQ(gBldCnt == 0x0F10, !effect) << "effect " << effect;
+        ASSERT_GE(Until(BTL_DORRAN_STATE_DARK_IDLE), 0);
+        Frames(60);
+    }
 }
 
 }  // namespace
