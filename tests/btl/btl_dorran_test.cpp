@@ -256,7 +256,9 @@ TEST_F(DorranBattle, MashingShortensTheFreezeAndItsTicksLeaveOneHp) {
             frames[mash]++;
         }
         EXPECT_EQ(d->state, BTL_DORRAN_STATE_IDLE);
-        if (!mash) EXPECT_EQ(d->actor.hp, 1) << "a tick every 8 counts, never below 1";
+        if (!mash) {
+            EXPECT_EQ(d->actor.hp, 1) << "a tick every 8 counts, never below 1";
+        }
         EXPECT_FALSE(d->actor.flags & (BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED));
         battle.End();
     }
