@@ -280,6 +280,30 @@ TEST_F(DorranBattle, TheEndOfTheBattleWritesTheHpBack) {
     }
 }
 
+TEST_F(DorranBattle, AutoLifeWithNoEnemyLeftEndsTheBattle) {
+    Fight(GameStateBuilder().Dorran().MaxHp(80));
+    EnterDarkForm(100);
+    gBtlWork->ucEffect = 27;
+    gBtlWork->ucEffectCount = 2;
+    gBtlWork->enemyCount = 0;
+    gBtlWork->pendingEnemies = 0;
+    d->actor.hp = 1;
+    Hit();
+    EXPECT_EQ(d->state, BTL_DORRAN_STATE_REVIVE);
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_DARK_MODE) << "a defeat ends the form at once";
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_GAME_OVER);
+    ASSERT_GE(Until(BTL_DORRAN_STATE_END_BATTLE), 0);
+    EXPECT_EQ(d->actor.hp, 20);
+    // 61 counted frames (hit-stop frames do not count) before the request.
+    int frames = 0;
+    for (; frames < 120 && !(gBtlWork->flags & BTL_FLAG_END_REQUESTED); frames++) {
+        EXPECT_LE(d->stateTimer, 61);
+        Frame();
+    }
+    EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_END_REQUESTED);
+    EXPECT_GE(frames, 62);
+}
+
 TEST_F(DorranBattle, UnknownMovesGoBackToIdleWithoutACardAction) {
     Fight();
     Play(101);
