@@ -620,7 +620,9 @@ static void StateDarkDiveRebound(BtlDorranWork* work) {
     }
     HomeOnTarget(work);
     Afterimage(work);
-    if (BtlDorranAnimFrame(work) == 4) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DIVE_FALL);
+    // A shorter animation falls again at its end.
+    if (BtlDorranAnimFrame(work) == 4 || (work->stateTimer > 0 && BtlDorranAnimEnded(work)))
+        EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DIVE_FALL);
 }
 
 static void StateDarkDiveEnd(BtlDorranWork* work) {
@@ -677,7 +679,7 @@ static void StateDarkFireball(BtlDorranWork* work) {
     }
     if (!BtlDorranAnimEnded(work) || work->stateTimer == 0) return;
     SetBtlDorranAnimation(work, 12, ANIM_FLAG_LOOP);
-    if (launched && !BgFxIsActive()) FinishDarkMove(work);
+    if (!BgFxIsActive()) FinishDarkMove(work);
 }
 
 // ---------------------------------------------------------------------------
