@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "btl/btl_dorran.h"
 #include "btl/btl_neighbours.h"
