@@ -315,12 +315,8 @@ void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) {
         work->speed = work->speed > 38 ? work->speed - 38 : 0;
         return;
     }
-    if (angle != work->angle) work->speed = 0;
+    if (angle != work->angle) work->speed = 0;  // up alone turns to angle 0 this way too
     work->angle = u8(angle);
-    if ((keys->held & KELDAN_KEY_DPAD) == KELDAN_KEY_UP) {
-        work->speed = 0;
-        return;
-    }
     work->speed = work->speed + 17 < 512 ? work->speed + 17 : 512;
 }
 
