@@ -52,7 +52,7 @@ void SelectLockonTarget();
 extern const TaskDesc gTaskDescFrdQuillan, gTaskDescFrdTumbrel, gTaskDescFrdRashadel, gTaskDescFrdLirienne,
     gTaskDescFrdGrimsby, gTaskDescFrdLark, gTaskDescFrdGrawl;
 extern const TaskDesc gTaskDescSmnFawnlet, gTaskDescSmnFiz, gTaskDescSmnEmberlin, gTaskDescSmnMahrex,
-    gTaskDescSmnDjarro, gTaskDescSmnFlapwing, gTaskDescSmnRavik;
+    gTaskDescSmnDjarro, gTaskDescSmnFlapwing, gTaskDescSmnRavik, gTaskDescSmnKing;
 
 // Bosses and humanoid opponents.
 extern const TaskDesc gTaskDescBosGa;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "btl_dorran_cart.h"
 #include "btl_keldan_cart.h"
 #include "btl_hud_cart.h"
 #include "btl_edges_cart.h"
@@ -125,5 +126,6 @@ SyntheticCart MakeBattleCart() {
     PutSummonArt(cart);
     PutBattleHudArt(cart);
     PutBattleEdgeArt(cart);
+    PutDorranAnims(cart);
     return cart;
 }
