@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
@@ -203,13 +202,10 @@ TEST_F(EnemyCard, ALosingCardIsThrownAndFreesTheOpponentWhenOffScreen) {
 // ends the play; the card then shrinks away and frees the opponent.
 TEST_F(EnemyCard, AWinningCardStaysInPlayUntilThePlayEnds) {
     Fight();
+    HoldArenaEnemyCards();  // else one plays its own card as soon as this one is gone
     CardDisplayWork* e = Play(6);
     bool reachedPlay = false, busyUntilEnd = true;
     for (int i = 0; i < 120 && LastEnemyCard(); i++) {
-        // The arena's enemies would play their own card as soon as this one is gone.
-        for (auto* b = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); b;
-             b = static_cast<BtlObj*>(ListPoolNext(&b->node)))
-            if (b != gBtlWork->actor.get()) b->flags |= BTLOBJ_FLAG_NEVER_USES_CARDS;
         if (e->x == (120 << 8) && e->y == (132 << 8)) reachedPlay = true;
         if (gCardBattleState->activeCardCount && !(gBtlWork->flags & BTL_FLAG_OPPONENT_CARD_BUSY)) busyUntilEnd = false;
         battle.Step();
