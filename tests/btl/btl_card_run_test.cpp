@@ -16,7 +16,8 @@ TEST(BattleCardRun, AKeyScriptTurnsTheRingAndPlaysACard) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_MODE"] = "10:mode_battle:0";
+    // The debug menu resets the game state first: the player's hit points come from it.
+    o.env["TAVRO_MODE"] = "4:mode_debug:0,10:mode_battle:0";
     o.env["TAVRO_TRACE_BATTLE"] = "1";
     o.env["TAVRO_KEYS"] = "200-201:L,240-241:R,280-281:L,320:A,400:SELECT,0";
     o.env["TAVRO_QUIT"] = "615";
