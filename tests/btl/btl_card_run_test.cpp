@@ -16,7 +16,8 @@ TEST(BattleCardRun, AKeyScriptTurnsTheRingAndPlaysACard) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_MODE"] = "10:mode_battle:0";
+    // The debug menu resets the game state first: the player's hit points come from it.
+    o.env["TAVRO_MODE"] = "4:mode_debug:0,10:mode_battle:0";
     o.env["TAVRO_TRACE_BATTLE"] = "1";
     o.env["TAVRO_KEYS"] = "200-201:L,240-241:R,280-281:L,320:A,400:SELECT,0";
     o.env["TAVRO_QUIT"] = "615";
@@ -41,9 +42,9 @@ void ExpectNoErrorLine(const std::string& log) {
     for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
 
-ChildResult RunBattle(const TempDir& dir, const std::string& keys, int quitFrame) {
+ChildResult RunBattle(const TempDir& dir, const std::string& keys, int quitFrame, const char* entry = "0") {
     ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_BATTLE"] = "0";  // the launcher's first entry; A at frame 30 starts it
+    o.env["TAVRO_BATTLE"] = entry;  // a launcher entry (0: the first); A at frame 30 starts it
     o.env["TAVRO_TRACE_BATTLE"] = "1";
     o.env["TAVRO_KEYS"] = keys;
     o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
@@ -81,10 +82,12 @@ TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
     std::string keys = "30:A,130:A";  // play slot 0
     for (int f = 145; f <= 185; f += 10) keys += "," + std::to_string(f) + "-" + std::to_string(f + 1) + ":R";
     keys += ",200-201:L+R,212-213:L+R,224-225:L+R,240-241:L+R";  // stock slots 16-18, play them
-    keys += ",255:A,270-271:L";  // play slot 19, turn past the reload card
-    for (int f = 282; f <= 422; f += 10) keys += "," + std::to_string(f) + ":A";  // slots 1-15
-    keys += ",435-500:A,0";  // charge the reload card
-    ChildResult r = RunBattle(dir, keys, 720);
+    // The stocked sleight's moves end near frame 342, each card's swing takes some 40 frames.
+    keys += ",355:A,405-406:L";  // play slot 19, turn past the reload card
+    for (int f = 415; f <= 1255; f += 10) keys += "," + std::to_string(f) + ":A";  // slots 1-15
+    keys += ",1270-1340:A,0";  // charge the reload card
+    // Entry 144: no enemy plays cards or strikes, so the script's timing is the player's own.
+    ChildResult r = RunBattle(dir, keys, 1480, "144");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     ExpectInOrder(r.stderrText, {"card play value 5", "battle phase 2", "battle phase 1", "card stock value 6",

@@ -110,17 +110,19 @@ TEST(BtlHudGolden, AScriptedBattleShowsTheRingAndThePlayersGauge) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_MODE"] = "10:mode_battle:0";
-    o.env["TAVRO_KEYS"] = "100-101:A,0";
-    o.env["TAVRO_SHOTS"] = "200";
-    o.env["TAVRO_QUIT"] = "210";
+    // The launcher's first entry (A at frame 30 starts it) sets up a new game:
+    // the player's hit points come from it.
+    o.env["TAVRO_BATTLE"] = "0";
+    o.env["TAVRO_KEYS"] = "30:A,121-122:A,0";
+    o.env["TAVRO_SHOTS"] = "221";
+    o.env["TAVRO_QUIT"] = "231";
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     for (const char* bad : {"FATAL", "error", "missing", "could not", "no memory"})
         EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
     int w = 0, h = 0;
-    std::vector<uint32_t> px = LoadShot(dir.File("shot_00200.bmp"), &w, &h);
+    std::vector<uint32_t> px = LoadShot(dir.File("shot_00221.bmp"), &w, &h);
     ASSERT_FALSE(px.empty());
     EXPECT_EQ(CompareWithGolden(std::string(VL_TEST_SOURCE_DIR) + "/btl/golden/battle_hud_shot.png", px.data(), w, h),
               0);

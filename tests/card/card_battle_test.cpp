@@ -39,6 +39,7 @@ struct CardSide : testing::Test {
         battle.Step(2);
         for (int i = 0; i < 30 && !(sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED)); i++)
             battle.Step();
+        HoldArenaEnemyCards();  // only the player's cards come into play
     }
     void Post(void (*request)(), int frames = 6) {
         request();

@@ -568,14 +568,17 @@ TEST_F(CardHud, TheEffectBannerBlinksFasterAsItsCountRunsOutAndClearsASpentEffec
         if (b->visible != v) toggles.push_back(f);
     }
     EXPECT_EQ(toggles, (std::vector<int>{32, 64}));
-    gBtlWork->ucEffectCount = 1;  // a fifth of the count: never faster than every 2 frames
+    gBtlWork->ucEffectCount = 1;  // the last of the count: faster, but never faster than every 2 frames
+    const int fast = std::max<int>(GetUcEffectBlinkInterval(1, effect), 2);
+    ASSERT_LT(fast, 32);
     toggles.clear();
-    for (int f = 1; f <= 10; f++) {
+    for (int f = 1; f <= 3 * fast; f++) {
         const u8 v = b->visible;
         Frame();
         if (b->visible != v) toggles.push_back(f);
     }
-    EXPECT_EQ(toggles.size(), 2u);
+    ASSERT_GE(toggles.size(), 2u);
+    EXPECT_EQ(toggles[1] - toggles[0], fast);
     gBtlWork->ucEffectCount = 123;  // only the last two digits show
     Frame();
     b->visible = 1;

@@ -130,7 +130,8 @@ TEST_F(CardReload, AnEmptySelectionReloadsForTwoHitPoints) {
         ASSERT_TRUE(f.Fight({0x0003, 0x0004, 0x0005}));
         gBtlWork->actor->hp = c.hp;
         ShowKeldanNoCard(f.side, 0);  // the ring shows no card while cards are left
-        f.battle.Step(2);
+        // The reload starts once the no-card display has settled.
+        for (int i = 0; i < 30 && !(gBtlWork->flags & BTL_FLAG_RELOAD_DEAL); i++) f.battle.Step();
         EXPECT_EQ(gBtlWork->actor->hp, c.after);
         EXPECT_EQ(f.side->reloadCounts[0], 1);
         f.FinishDeal();

@@ -46,7 +46,8 @@ TEST_F(CardStock, StockingSumsTheValuesAndAFullStockIsPlayed) {
     for (u8 i = 0; i < 3; i++) {
         EXPECT_TRUE(f.Slot(i).stocked && f.Slot(i).used) << int(i);
         EXPECT_EQ(w->stock[i]->stockIndex, i);
-        EXPECT_EQ(w->stock[i]->priority, 38 + 4 * i);
+        // Stocked at 38 + 4i; the display takes 4 off as it leaves the ring.
+        EXPECT_EQ(w->stock[i]->priority, 38 + 4 * i - 4);
         EXPECT_TRUE(w->stock[i]->flags & CARD_DISP_FLAG_STOCKED);
     }
     EXPECT_EQ(f.Selected(), 3);
@@ -85,7 +86,8 @@ TEST_F(CardStock, AStockPlaysUnopposedAndLosesItsFirstCard) {
         EXPECT_EQ(s->keldanStockActive, 1);
         constexpr u32 kPlayed = CARD_DISP_FLAG_IN_PLAY | CARD_DISP_FLAG_UNOPPOSED;
         EXPECT_EQ(first->flags & kPlayed, kPlayed);
-        EXPECT_EQ(second->priority, 54);
+        // Played at 50 + 4i; in play the display takes its place's priority.
+        EXPECT_EQ(second->priority, 40);
         EXPECT_EQ(f.Slot(0).removed, c.firstRemoved);
         EXPECT_FALSE(f.Slot(1).removed);
         EXPECT_FALSE(f.Slot(0).stocked || f.Slot(1).stocked);

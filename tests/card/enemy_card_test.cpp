@@ -202,6 +202,7 @@ TEST_F(EnemyCard, ALosingCardIsThrownAndFreesTheOpponentWhenOffScreen) {
 // ends the play; the card then shrinks away and frees the opponent.
 TEST_F(EnemyCard, AWinningCardStaysInPlayUntilThePlayEnds) {
     Fight();
+    HoldArenaEnemyCards();  // else one plays its own card as soon as this one is gone
     CardDisplayWork* e = Play(6);
     bool reachedPlay = false, busyUntilEnd = true;
     for (int i = 0; i < 120 && LastEnemyCard(); i++) {

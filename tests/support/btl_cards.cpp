@@ -1,5 +1,6 @@
 #include "btl_cards.h"
 
+#include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "card/card_collection.h"
 #include "card/deck.h"
@@ -37,4 +38,10 @@ RingView ViewRing(CardBattleWork* work, u8 list) {
 void FeedKeys(u16 keys) {
     REG_KEYINPUT = u16(~keys & KEYS_MASK);
     UpdateKeyState();
+}
+
+void HoldArenaEnemyCards() {
+    for (auto* b = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); b; b = static_cast<BtlObj*>(ListPoolNext(&b->node)))
+        if (b != gBtlWork->actor.get()) b->flags |= BTLOBJ_FLAG_NEVER_USES_CARDS;
+    gBtlWork->actor4 = nullptr;
 }

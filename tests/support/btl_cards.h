@@ -19,3 +19,6 @@ struct RingView {
 RingView ViewRing(CardBattleWork* work, u8 list);
 // Holds exactly `keys` (GBA key bits) for the next key-state update.
 void FeedKeys(u16 keys);
+// The arena's enemies present now stop playing cards of their own, for
+// tests that follow the player's or a single enemy card's play.
+void HoldArenaEnemyCards();
