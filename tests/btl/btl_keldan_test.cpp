@@ -273,7 +273,7 @@ TEST_F(Keldan, TheSwingsFollowTheTargetAndTheEnemyCardEffects) {
 }
 
 TEST_F(Keldan, AComboStartedInTheAirHopsThenGoesOnWithGroundSwings) {
-    b.Fight();
+    b.Fight(BATTLE_ENEMY_TEST);  // no enemy for the lock-on to pick
     b.Frame(B);
     ASSERT_GE(b.Until(BTL_KELDAN_STATE_AIRBORNE, 10, B), 0);
     b.Play(1);
@@ -287,7 +287,7 @@ TEST_F(Keldan, AComboStartedInTheAirHopsThenGoesOnWithGroundSwings) {
 }
 
 TEST_F(Keldan, WithoutATargetTheSwingStepsFortyPixelsForward) {
-    b.Fight();
+    b.Fight(BATTLE_ENEMY_TEST);  // no enemy for the lock-on to pick
     const s32 x0 = b.k->actor.x;
     b.Play(0);
     b.Frames(40);
