@@ -129,6 +129,7 @@ enum AssetId : uint16_t {
     ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES,
     ASSET_CARD_MODIFIED_VALUE_DIGIT_TILES,
     ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES,
+    ASSET_BSTATES_PALETTE,
     ASSET_RELOAD_COUNTER_TILES,
     ASSET_RELOAD_COUNTER_ANIMS,
     ASSET_RELOAD_COUNTER_FRAMES,
@@ -167,7 +168,6 @@ enum AssetId : uint16_t {
     ASSET_BTL_BADSTATUS_SETS,
     ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
     // Battle edges: HUD tasks, field hand-over, continue screen, tutorial, acid gauge, card names
-    ASSET_BSTATES_PALETTE,
     ASSET_BTL_LOCKON_TILES,
     ASSET_BTL_LOCKON_ANIMS,
     ASSET_BTL_LOCKON_FRAMES,
@@ -380,6 +380,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, "gCardPremiumValueDigitFrames", HUD_ASSET_ADDR(3), true},
     {ASSET_CARD_MODIFIED_VALUE_DIGIT_TILES, "gCardModifiedValueDigitTiles", HUD_ASSET_ADDR(4), true},
     {ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES, "gCardModifiedValueDigitFrames", HUD_ASSET_ADDR(5), true},
+    {ASSET_BSTATES_PALETTE, "gBStatesPalette", 0x08F660FCu, false},
     {ASSET_RELOAD_COUNTER_TILES, "gReloadCounterTiles", HUD_ASSET_ADDR(7), true},
     {ASSET_RELOAD_COUNTER_ANIMS, "gReloadCounterAnims", HUD_ASSET_ADDR(8), true},
     {ASSET_RELOAD_COUNTER_FRAMES, "gReloadCounterFrames", HUD_ASSET_ADDR(9), true},
@@ -420,7 +421,6 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle edges: placeholders 8 KiB apart from 0x09E80000 (tables "ByLanguage" and
     // "Frames" are words: five languages and a fallback; sprite frames by index);
     // the rows marked false hold the dump's own addresses.
-    {ASSET_BSTATES_PALETTE, "gBStatesPalette", 0x08F660FCu, false},
     {ASSET_BTL_LOCKON_TILES, "gBtlLockonTiles", BTL_EDGE_ASSET_ADDR(0), true},
     {ASSET_BTL_LOCKON_ANIMS, "gBtlLockonAnims", BTL_EDGE_ASSET_ADDR(1), true},
     {ASSET_BTL_LOCKON_FRAMES, "gBtlLockonFrames", BTL_EDGE_ASSET_ADDR(2), true},

@@ -52,9 +52,11 @@ TEST(KeldanRun, WalksJumpsDodgesAndSwingsAThreeHitCombo) {
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
     size_t at = 0;
+    // The lock-on target stands more than 40 px ahead at the first card, so the
+    // combo opens with the second swing, then the first and the finisher.
     for (const char* line : {"keldan state 2", "keldan state 3", "keldan state 4", "keldan state 1",
                              "keldan state 30", "keldan state 1", "keldan card action move 0",
-                             "keldan swing 0 attack 12 result 1", "enemy stand-in hp", "keldan swing 1 attack 13 result 1",
+                             "keldan swing 0 attack 13 result 1", "enemy stand-in hp", "keldan swing 1 attack 12 result 1",
                              "keldan swing 2 attack 14 result 1"}) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " in order\n" << log;

@@ -121,7 +121,7 @@ BtlRaidWork* Blade(BtlKeldanWork* k) {
 
 TEST(KeldanSleight, ABladeBouncesOffTheSideEdgeWithItsFlightTimeMirrored) {
     KeldanBattle b;
-    b.Fight();
+    b.Fight(BATTLE_ENEMY_TEST);  // no enemy for the blade to home in on
     b.k->actor.x = gBtlWork->xMax * PX - 60 * PX;
     b.Play(100);
     ASSERT_GE(b.Until(BTL_KELDAN_STATE_RAID, 10), 0);

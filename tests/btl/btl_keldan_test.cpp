@@ -182,7 +182,7 @@ TEST_F(Keldan, LandsOnAPlatformAndRidesIt) {
 // still running, swing three times at an enemy in front and hurt it.
 TEST_F(Keldan, ThreeWeaponCardsSwingAComboThatHitsAnEnemy) {
     b.battle.withFades = true;
-    b.battle.Begin(0);
+    b.battle.Begin(BATTLE_ENEMY_TEST);  // the added body is the only enemy and the lock-on target
     SetEquippedDeck({0x0003, 0x0004, 0x0005, 0x0006, 0x0007});
     b.k = FindBtlKeldan();
     ASSERT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 300), 0);
@@ -273,7 +273,7 @@ TEST_F(Keldan, TheSwingsFollowTheTargetAndTheEnemyCardEffects) {
 }
 
 TEST_F(Keldan, AComboStartedInTheAirHopsThenGoesOnWithGroundSwings) {
-    b.Fight();
+    b.Fight(BATTLE_ENEMY_TEST);  // no enemy for the lock-on to pick
     b.Frame(B);
     ASSERT_GE(b.Until(BTL_KELDAN_STATE_AIRBORNE, 10, B), 0);
     b.Play(1);
@@ -287,7 +287,7 @@ TEST_F(Keldan, AComboStartedInTheAirHopsThenGoesOnWithGroundSwings) {
 }
 
 TEST_F(Keldan, WithoutATargetTheSwingStepsFortyPixelsForward) {
-    b.Fight();
+    b.Fight(BATTLE_ENEMY_TEST);  // no enemy for the lock-on to pick
     const s32 x0 = b.k->actor.x;
     b.Play(0);
     b.Frames(40);

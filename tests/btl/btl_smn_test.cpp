@@ -543,7 +543,8 @@ TEST_F(BtlSmnTrace, DuckMageFireAimsAtTheLockOnTarget) {
         SCOPED_TRACE(target ? "with a target" : "without");
         TearDown();
         SetUp();
-        BtlObj* enemy = battle.AddBody(EX, EY, 0);
+        // The mage picks its own lock-on target: without one the enemy stands deeper than its reach.
+        BtlObj* enemy = battle.AddBody(EX, target ? EY : EY + 40 * PX, 0);
         gBtlWork->actor2 = target ? enemy : nullptr;
         gBtlWork->flags |= BTL_FLAG_TUTORIAL;
         const FrdArgs args = {0, 1};

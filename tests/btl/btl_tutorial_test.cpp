@@ -94,15 +94,8 @@ struct Tutorial : testing::Test {
             Frame(0);
         } else if (s == TUTORIAL_STATE_USE_UP_CARDS && open) {
             Frame(frame % 2 ? A_BUTTON : 0);  // cards are played until the reload card shows
-        } else if (s == TUTORIAL_STATE_RELOAD && open && IsKeldanReloadCardSelected() &&
-                   !(gBtlWork->flags & BTL_FLAG_RELOAD_DEAL)) {
-            // A charged reload starts the deal of the list as the card side does.
-            CardBattleWork* side = FindKeldanCardSide();
-            u8 li = u8(side->listIndex);
-            gBtlWork->flags |= BTL_FLAG_RELOAD_DEAL;
-            side->cardsLeft[li] = 0;
-            side->reloadPending[li] = 1;
-            Frame(0);
+        } else if (s == TUTORIAL_STATE_RELOAD && open && IsKeldanReloadCardSelected()) {
+            Frame(A_BUTTON);  // A held charges the reload card, which then deals the list
         } else if (s == TUTORIAL_STATE_CYCLE_CARDS && open) {
             Frame(frame % 12 == 0 ? L_BUTTON : 0);
         } else if (s == TUTORIAL_STATE_SWITCH_CATEGORY && open) {

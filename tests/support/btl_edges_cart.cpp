@@ -80,7 +80,7 @@ void PutAnims(SyntheticCart& cart, AssetId anims, AssetId frames, const std::vec
 }  // namespace
 
 void PutBattleEdgeArt(SyntheticCart& cart) {
-    PutPalette(cart, AssetAddr(ASSET_BSTATES_PALETTE), 16);
+    // The status palette comes with the battle HUD's art.
     PutPalette(cart, AssetAddr(ASSET_KELDAN_PALETTE), 16);
     PutPalette(cart, AssetAddr(ASSET_DORRAN_PALETTE), 16);
     PutPalette(cart, AssetAddr(ASSET_CONTINUE_MENU_PALETTES), 64);
