@@ -310,9 +310,9 @@ const TraceRow kRows[] = {
      {{0, Y, ARENA_MID_Y}, {0, Z, 0}, {0, SCALE_X, 10}, {0, SCALE_Y, 10}, {0, BELOW, 1}, {0, DIM, 0},
       {20, X, X1 - WALL}, {20, SCALE_X, 256}, {20, SCALE_Y, 256}, {22, WEIGHT, 16}, {37, WEIGHT, 1},
       {37, ACTIVE, 1}, {38, ACTIVE, 0}}},
-    {"fire wall burns until its first box hits",
-     [] { BgFxStartBrannochFireWall(300 * PX, 1, 303); }, 39, 3,
-     {{22, 'A', 303, 300 * PX - WALL - 4096, ARENA_MID_Y - 8192, 0, 20, 32, 64}}, 3, {{22, 505}},
+    {"fire wall burns until its first box hits",  // the player stays in front of it
+     [] { BgFxStartBrannochFireWall(400 * PX, 1, 303); }, 39, 3,
+     {{22, 'A', 303, 400 * PX - WALL - 4096, ARENA_MID_Y - 8192, 0, 20, 32, 64}}, 3, {{22, 505}},
      {{21, ACTIVE, 1}, {23, WEIGHT, 16}, {38, ACTIVE, 1}, {39, ACTIVE, 0}}},
     {"mirrored fire wall hits with its second box",
      [] { BgFxStartBrannochFireWall(X0, 0, 303); }, 21, 2,

@@ -217,15 +217,20 @@ TEST_F(Prizes, AnOrbIsCollectedOnlyOnceCollectableAndPaysOnTouch) {
 TEST_F(Prizes, AnUncollectedOrbBlinksThenVanishesUnlessItNeverTimesOut) {
     Begin();
     BtlObj* player = gBtlWork->actor;
-    player->x = player->y = 0;
-    player->z = -(1000 << 8);  // out of reach
+    // Held out of reach every frame: the real body would fall back down.
+    auto stepAway = [&](int frames) {
+        for (int i = 0; i < frames; i++) {
+            player->z = -(1000 << 8);
+            battle.Step();
+        }
+    };
     BtlPrizeSrc src{256 << 8, 380 << 8, 0, BTL_PRIZE_EXP_1, 0, {}};
     TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescBtlPrize, &src);
     src.noTimeout = 1;
     TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescBtlPrize, &src);
     bool blinked = false;
     for (int f = 0; f < 420; f++) {
-        battle.Step();
+        stepAway(1);
         for (BtlPrizeWork* w : Works<BtlPrizeWork>(&gTaskDescBtlPrize)) {
             if (w->flags & BTL_PRIZE_FLAG_NO_TIMEOUT) continue;
             bool visible = w->flags & BTL_PRIZE_FLAG_VISIBLE;
@@ -237,7 +242,7 @@ TEST_F(Prizes, AnUncollectedOrbBlinksThenVanishesUnlessItNeverTimesOut) {
     }
     EXPECT_TRUE(blinked);
     EXPECT_EQ(gBtlWork->prizeCount, 2);
-    battle.Step(2);
+    stepAway(2);
     EXPECT_EQ(gBtlWork->prizeCount, 1) << "only the boss orb stays";
 }
 

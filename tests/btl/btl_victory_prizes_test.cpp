@@ -48,9 +48,10 @@ TEST(VictoryPrizes, OrbsThenRouletteThenALevelUpThenTheNextMode) {
     DropEnemyPrizes(&enemy);
     TryDropPremireCard(&enemy);
     ASSERT_EQ(gBtlWork->prizeCount, 4);
-    gBtlWork->pendingLevelUps = 1;  // the orbs' experience reached the next level
-    gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
     const u32 exp0 = gGameState.progression.exp;
+    // The orbs' experience reaches exactly one level; the player levels up on collecting it.
+    gGameState.progression.nextExp = exp0 + 95;
+    gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
 
     std::vector<std::string> screens;
     BtlObj* player = gBtlWork->actor;

@@ -44,6 +44,13 @@ struct Pickups : testing::Test {
         BtlObj* p = gBtlWork->actor;
         p->z = -(2000 << 8);
     }
+    // Steps with the player held away (the real body would fall back onto the cards).
+    void StepAway(int frames) {
+        for (int f = 0; f < frames; f++) {
+            PlayerAway();
+            battle.Step();
+        }
+    }
     // Steps with the player standing on the first card of the kind until it is taken.
     bool Touch(const TaskDesc* desc, int limit = 120) {
         for (int f = 0; f < limit; f++) {
@@ -84,7 +91,7 @@ TEST_F(Pickups, AFriendCardBlinksFromItsLast80FramesAndTimesOutOutsideTutorials)
     CreateFriendCardTask(BtlPool(BTL_POOL_ACTORS), 256, 380, 0, 0);
     int firstHidden = -1, goneAt = -1;
     for (int f = 0; f < 400 && goneAt < 0; f++) {
-        battle.Step();
+        StepAway(1);
         auto cards = Cards(&gTaskDescFriendCard);
         if (cards.empty()) {
             goneAt = f;
@@ -99,7 +106,7 @@ TEST_F(Pickups, AFriendCardBlinksFromItsLast80FramesAndTimesOutOutsideTutorials)
 
     gBtlWork->flags |= BTL_FLAG_TUTORIAL;
     CreateFriendCardTask(BtlPool(BTL_POOL_ACTORS), 256, 380, 0, 0);
-    battle.Step(500);
+    StepAway(500);
     EXPECT_EQ(Cards(&gTaskDescFriendCard).size(), 1u) << "no timeout in a tutorial";
 }
 
@@ -110,7 +117,7 @@ TEST_F(Pickups, OneGimmickCardUntilItTimesOut) {
     CreateGimmickCardTask(BtlPool(BTL_POOL_ACTORS), 256, 380, 0, 657);
     ASSERT_EQ(Cards(&gTaskDescGimmickCard).size(), 1u);
     EXPECT_EQ(gCardBattleState->gimmickCardCount, 1);
-    battle.Step(362);
+    StepAway(362);
     EXPECT_TRUE(Cards(&gTaskDescGimmickCard).empty());
     EXPECT_EQ(gCardBattleState->gimmickCardCount, 0);
     // While the picked card waits in the deck the count stays up: no new drop.
@@ -133,13 +140,17 @@ TEST_F(Pickups, APickedCardFliesToTheDeckCornerAndIsHandedOver) {
         const TaskDesc* desc = c.gimmick ? &gTaskDescGimmickCard : &gTaskDescFriendCard;
         const s32 id = Cards(desc).at(0)->cardId;
         ASSERT_TRUE(Touch(desc));
-        PlayerAway();
-        battle.Step(120);
+        StepAway(120);
         EXPECT_TRUE(Cards(desc).empty());
-        const u32 picked = c.gimmick ? gCardBattleState->pickedGimmickCardId : gCardBattleState->pickedFriendCardId;
-        const u32 other = c.gimmick ? gCardBattleState->pickedFriendCardId : gCardBattleState->pickedGimmickCardId;
-        EXPECT_EQ(picked, u32(id)) << "card " << id;
-        EXPECT_EQ(other, u32(PICKED_CARD_NONE));
+        // The card side takes the handed-over card into its main list at once.
+        EXPECT_EQ(gCardBattleState->pickedGimmickCardId, u32(PICKED_CARD_NONE));
+        EXPECT_EQ(gCardBattleState->pickedFriendCardId, u32(PICKED_CARD_NONE));
+        const CardBattleWork* side = FindKeldanCardSide();
+        ASSERT_TRUE(side);
+        int copies = 0;
+        for (s16 i = 0; i < side->slotCounts[CARD_LIST_MAIN]; i++)
+            copies += (side->slots[CARD_LIST_MAIN][i].cardId & CARD_INDEX_MASK) == u32(id);
+        EXPECT_EQ(copies, 1) << "card " << id;
         battle.End();
     }
 }
@@ -164,7 +175,7 @@ TEST_F(Pickups, TheEnemyCardIsObtainedOnTouchAndOutlastsTheBattleEnd) {
     const GimmickCardArgs args = {256 << 8, 380 << 8, 0, id};
     ASSERT_TRUE(TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescUmbralsCard, &args));
     gBtlWork->phase = BTL_PHASE_END;
-    battle.Step(400);
+    StepAway(400);
     ASSERT_EQ(Cards(&gTaskDescUmbralsCard).size(), 1u) << "no timeout, not ended by the battle's end";
     ASSERT_TRUE(Touch(&gTaskDescUmbralsCard));
     EXPECT_EQ(CountCardsById(id), before + 1) << "obtained at the touch, before the flight";
