@@ -29,9 +29,10 @@ struct DorranBattle : ::testing::Test {
     BtlDorranWork* d = nullptr;
     std::set<u32> seen;  // states visited since the last Play
 
+    // A battle without enemies, so that nothing but the test touches the actor.
     void Fight(GameStateBuilder state = GameStateBuilder().Dorran()) {
         battle.withFades = true;
-        battle.Begin(0, state);
+        battle.Begin(BATTLE_NONE, state);
         d = FindBtlDorran();
         ASSERT_NE(d, nullptr);
         for (int i = 0; i < 400 && (gBtlWork->phase != BTL_PHASE_IDLE || d->state != BTL_DORRAN_STATE_IDLE); i++)

@@ -37,7 +37,7 @@ struct Hud {
 TEST(BtlHudGolden, TheWholeHudOverTheStage) {
     BattleStepper battle;
     battle.Begin(0);
-    battle.Step(4);
+    battle.PassIntro();
     Hud* h = static_cast<Hud*>(EwramAlloc(sizeof(Hud)));
     memset(h, 0, sizeof *h);
     TaskPoolInit(&h->tasks, 24);

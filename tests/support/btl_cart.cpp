@@ -122,10 +122,10 @@ SyntheticCart MakeBattleCart() {
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
     PutEnemyAnims(cart);
+    PutBattleEdgeArt(cart);  // before the actors, whose own palettes win
     PutKeldanAnims(cart);
     PutSummonArt(cart);
     PutBattleHudArt(cart);
-    PutBattleEdgeArt(cart);
     PutDorranAnims(cart);
     return cart;
 }
