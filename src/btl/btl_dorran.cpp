@@ -344,30 +344,10 @@ static void PoisonOpponent(BtlObj* o) {
 static void UpdateEnemyCardStatuses(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlDorranSide(work);
-    if (work->flags & BTL_DORRAN_FLAG_UC_STATUS) {
-        work->flags &= u16(~BTL_DORRAN_FLAG_UC_STATUS);
-        a->flags &= (u64(0xFC403FFFu) << 32) | 0xE38F7FFFu;
-    }
-    u64 set = 0;
-    switch (side->ucEffect) {
-        case 8: set = BTLOBJ_FLAG_WEAK_BLIZZARD | BTLOBJ_FLAG_RESIST_FIRE; break;
-        case 15:
-        case 28: set = BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_THUNDER; break;
-        case 18: set = BTLOBJ_FLAG_IMMUNE_FIRE | BTLOBJ_FLAG_WEAK_BLIZZARD; break;
-        case 26: set = BTLOBJ_FLAG_WEAK_FIRE | BTLOBJ_FLAG_RESIST_THUNDER; break;
-        case 27: set = BTLOBJ_FLAG_IMMUNE_BLIZZARD | BTLOBJ_FLAG_WEAK_FIRE; break;
-        case 47:
-            set = BTLOBJ_FLAG_WEAK_PHYSICAL | BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD |
-                  BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_NEUTRAL;
-            break;
-        case 49: set = BTLOBJ_FLAG_IMMUNE_BLIZZARD | BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_WEAK_NEUTRAL; break;
-        case 50: set = BTLOBJ_FLAG_IMMUNE_THUNDER | BTLOBJ_FLAG_WEAK_NEUTRAL; break;
-        default: break;
-    }
-    if (set) {
-        a->flags |= set;
+    if (ApplyBtlUcResistances(a, side->ucEffect, work->flags & BTL_DORRAN_FLAG_UC_STATUS))
         work->flags |= BTL_DORRAN_FLAG_UC_STATUS;
-    }
+    else
+        work->flags &= u16(~BTL_DORRAN_FLAG_UC_STATUS);
     a->flags &= ~BTLOBJ_FLAG_GUARD_PHYSICAL;
     switch (side->ucEffect) {
         case 23:
@@ -639,14 +619,6 @@ static void FollowPlatformOrFall(BtlDorranWork* work, BtlWork* side, bool overPl
     if (work->state == BTL_DORRAN_STATE_DARK_AIRBORNE) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LAND);
 }
 
-static void Drift(s32* pos, s32* v) {
-    *pos += *v;
-    if (*v > -17 && *v < 17)
-        *v = 0;
-    else
-        *v += *v > 0 ? -17 : 17;
-}
-
 static void ClampToArena(BtlDorranWork* work, const KeldanKeys* keys, BtlWork* side) {
     BtlObj* a = &work->actor;
     if (a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS) return;
@@ -694,8 +666,8 @@ static void UpdatePhysics(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     a->groundZ = ground;
     FollowPlatformOrFall(work, side, overPlatform, ground);
-    Drift(&a->x, &a->vx);
-    Drift(&a->y, &a->vy);
+    DecayBtlKnockback(&a->x, &a->vx);
+    DecayBtlKnockback(&a->y, &a->vy);
     ClampToArena(work, keys, side);
 }
 

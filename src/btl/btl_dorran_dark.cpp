@@ -22,6 +22,13 @@ static u16 GfxIndex(const BtlDorranWork* work) { return work->anim.frames ? Anim
 static bool WideAttack(const BtlDorranWork* work) { return BtlDorranSide(work)->ucEffect == 34; }
 static u16 JumpAnim(const BtlDorranWork* work) { return work->vz <= -512 ? 16 : work->vz < 512 ? 17 : 18; }
 
+// A slash's first frame: its animation from the start, no hit landed yet.
+static void BeginSlash(BtlDorranWork* work, u16 anim) {
+    SetBtlDorranAnimation(work, anim, 0);
+    AnimReset(&work->anim);
+    work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+}
+
 static void FinishDarkMove(BtlDorranWork* work) { SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE); }
 
 // A dark slash box; the damage scale goes back to 1.0 after every one.
@@ -418,12 +425,10 @@ static void StateDarkSlash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 33, 0);
-        AnimReset(&work->anim);
+        BeginSlash(work, 33);
         SlashVoice();
         MakeOpponentsHittable();
         LoseBtlDorranEffectCounts(work);
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
     }
     const u16 frame = BtlDorranAnimFrame(work);
     if (frame >= 1 && frame <= 2) HomeLikeCombo(work);
@@ -447,11 +452,9 @@ static void StateDarkLungeSlash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 34, 0);
-        AnimReset(&work->anim);
+        BeginSlash(work, 34);
         SlashVoice();
         LoseBtlDorranEffectCounts(work);
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
     }
     const u16 g = GfxIndex(work);
     if (BtlDorranAnimNewFrame(work)) {
@@ -482,11 +485,9 @@ static void StateDarkAirSlash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 21, 0);
-        AnimReset(&work->anim);
+        BeginSlash(work, 21);
         SlashVoice();
         work->vz = -384;
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
         LoseBtlDorranEffectCounts(work);
     }
     Afterimage(work);
@@ -509,10 +510,8 @@ static void StateDarkVerticalSlash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 22, 0);
-        AnimReset(&work->anim);
+        BeginSlash(work, 22);
         PlaySong(261);
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
     }
     Afterimage(work);
     const u16 frame = BtlDorranAnimFrame(work);

@@ -341,15 +341,12 @@ static void PoisonOpponent(BtlObj* o) {
     if (o && o->hp >= 2 && o->badStatus != BAD_STATUS_STOP) o->hp--;
 }
 
-static void UpdateEnemyCardStatuses(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    if (work->flags & BTL_KELDAN_FLAG_UC_STATUS) {
-        work->flags &= u16(~BTL_KELDAN_FLAG_UC_STATUS);
-        a->flags &= (u64(0xFC403FFFu) << 32) | 0xE38F7FFFu;
-    }
+// The weaknesses and resistances the side's enemy card gives; those of the
+// last call are taken back first when `applied` says it set any.
+u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied) {
+    if (applied) a->flags &= (u64(0xFC403FFFu) << 32) | 0xE38F7FFFu;
     u64 set = 0;
-    switch (side->ucEffect) {
+    switch (ucEffect) {
         case 8: set = BTLOBJ_FLAG_WEAK_BLIZZARD | BTLOBJ_FLAG_RESIST_FIRE; break;
         case 15:
         case 28: set = BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_THUNDER; break;
@@ -364,10 +361,17 @@ static void UpdateEnemyCardStatuses(BtlKeldanWork* work) {
         case 50: set = BTLOBJ_FLAG_WEAK_NEUTRAL | BTLOBJ_FLAG_IMMUNE_THUNDER; break;
         default: break;
     }
-    if (set) {
-        a->flags |= set;
+    a->flags |= set;
+    return set ? 1 : 0;
+}
+
+static void UpdateEnemyCardStatuses(BtlKeldanWork* work) {
+    BtlObj* a = &work->actor;
+    BtlWork* side = BtlKeldanSide(work);
+    if (ApplyBtlUcResistances(a, side->ucEffect, work->flags & BTL_KELDAN_FLAG_UC_STATUS))
         work->flags |= BTL_KELDAN_FLAG_UC_STATUS;
-    }
+    else
+        work->flags &= u16(~BTL_KELDAN_FLAG_UC_STATUS);
     a->flags &= ~BTLOBJ_FLAG_GUARD_PHYSICAL;
     switch (side->ucEffect) {
         case 23:

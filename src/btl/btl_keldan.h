@@ -242,6 +242,12 @@ void StartBtlKeldanKnockback(BtlKeldanWork* work);
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work);
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work);
 u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB);
+// Shared by both playable actors.
+// Sets the enemy card's resistances on `a` (taking back the last ones when
+// `applied`); nonzero when it set any.
+u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied);
+// Moves `pos` by `v`, then slows `v` by 17 toward 0.
+void DecayBtlKnockback(s32* pos, s32* v);
 void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);

@@ -478,9 +478,11 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
     End(work);
 }
 
-static void StunBlast(BtlKeldanWork* work) {
+// The ground blasts' windup: the pose, the dimmed screen and the limit glow.
+// True while the actor still waits to land.
+static bool BlastWindup(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    if (AirborneWait(work)) return;
+    if (AirborneWait(work)) return true;
     FocusBtlKeldanCamera(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 69, 0);
@@ -491,6 +493,12 @@ static void StunBlast(BtlKeldanWork* work) {
         BgFxStartLimit(a->x, a->y, a->z - 17920, 0);
         Song(572);
     }
+    return false;
+}
+
+static void StunBlast(BtlKeldanWork* work) {
+    BtlObj* a = &work->actor;
+    if (BlastWindup(work)) return;
     if (OnAnimFrame(work, 5)) {
         BgFxStartStunImpact(a->x, a->y, a->z);
         Song(643);
@@ -692,17 +700,7 @@ static void HomingSpell(BtlKeldanWork* work) {
 
 static void Quake(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
-    if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 69, 0);
-        Song(158);
-        Dim();
-    }
-    if (OnAnimFrame(work, 2)) {
-        BgFxStartLimit(a->x, a->y, a->z - 17920, 0);
-        Song(572);
-    }
+    if (BlastWindup(work)) return;
     if (OnAnimFrame(work, 6)) {
         BtlMapStartShake();
         Song(667);

@@ -584,7 +584,7 @@ static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPl
     if (work->state == BTL_KELDAN_STATE_SUMMON_AIRBORNE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_LAND);
 }
 
-static void DecayKnockback(s32* pos, s32* v) {
+void DecayBtlKnockback(s32* pos, s32* v) {
     *pos += *v;
     if (*v > -17 && *v < 17)
         *v = 0;
@@ -646,7 +646,7 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
     }
     a->groundZ = ground;
     FollowPlatformOrFall(work, side, overPlatform, ground);
-    DecayKnockback(&a->x, &a->vx);
-    DecayKnockback(&a->y, &a->vy);
+    DecayBtlKnockback(&a->x, &a->vx);
+    DecayBtlKnockback(&a->y, &a->vy);
     ClampToArena(work, keys, side);
 }
