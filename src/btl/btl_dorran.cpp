@@ -28,8 +28,6 @@
 
 #define DORRAN_PALETTE_BYTES 32
 #define DORRAN_AFTERIMAGE_TILE_BYTES 1600
-#define DORRAN_ANIM_MAX_FRAMES 64
-#define DORRAN_ANIM_MAX_DURATION 240
 #define MOVE_STOCK_SEQUENCE 145
 #define MOVE_SLOTS 6
 #define MOVE_WEAPON 18
@@ -87,6 +85,13 @@ void EnterBtlDorranState(BtlDorranWork* work, u32 state) {
 
 void HoldBtlDorranStateTimer() { sStateEntered = 1; }
 
+u8 WaitBtlDorranLanding(BtlDorranWork* work) {
+    FocusBtlDorranCameraOnTarget(work);
+    if (!BtlDorranInAir(work)) return 0;
+    HoldBtlDorranStateTimer();  // the state counts from the landing
+    return 1;
+}
+
 void SetBtlDorranState(BtlDorranWork* work, u32 state) {
     EnterBtlDorranState(work, state);
     ClearBtlObjActionFlags(&work->actor);
@@ -95,18 +100,7 @@ void SetBtlDorranState(BtlDorranWork* work, u32 state) {
 // Refuses (logged once) an animation whose header is not a sane actor
 // animation, so that nothing waits forever on its end.
 static void CheckAnimation(BtlDorranWork* work) {
-    AnimState* a = &work->anim;
-    if (!a->frames) return;
-    bool bad = a->frameCount > DORRAN_ANIM_MAX_FRAMES;
-    for (u16 i = 0; !bad && i < a->frameCount; i++) bad = a->frames[i].duration > DORRAN_ANIM_MAX_DURATION;
-    if (!bad) return;
-    if (!sLoggedBadAnim) {
-        sLoggedBadAnim = 1;
-        PortLog("battle: second actor animation %u of table %08X refused (%u frames)", a->animId,
-                GbaAddr(a->anims.get()), a->frameCount);
-    }
-    a->frames = nullptr;
-    a->frameCount = 0;
+    RefuseBadBtlActorAnimation(&work->anim, &sLoggedBadAnim, "second actor");
 }
 
 static void ChangeAnimation(BtlDorranWork* work, const DorranAnimSet& set, u8 animId, u16 flags) {

@@ -169,6 +169,8 @@ void SetBtlDorranState(BtlDorranWork* work, u32 state);  // also clears the acti
 void EnterBtlDorranState(BtlDorranWork* work, u32 state);
 // This frame does not count in stateTimer (a move waiting for the landing).
 void HoldBtlDorranStateTimer();
+// Frames the target; while airborne holds the state timer and says so.
+u8 WaitBtlDorranLanding(BtlDorranWork* work);
 void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags);
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags);
 u8 BtlDorranAnimEnded(const BtlDorranWork* work);

@@ -70,32 +70,14 @@ BtlObj* FindHighestEnemy() {
     return best;
 }
 
-BtlObj* PickBtlDorranTarget(BtlDorranWork* work) {
-    BtlWork* side = BtlDorranSide(work);
-    if (side && side->actor2) return side->actor2;
-    if (gBtlWork->flags & BTL_FLAG_VS_BATTLE) {
-        BtlWork* other = work->mainSide ? gDorranBtlWork : gBtlWork;
-        BtlObj* o = other ? other->actor.get() : nullptr;
-        return o && o->hp > 0 ? o : nullptr;
-    }
-    BtlObj* found[10];
-    u32 count = 0;
-    for (BtlObj* e = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); e && count < 10;
-         e = static_cast<BtlObj*>(ListPoolNext(&e->node)))
-        found[count++] = e;
-    return count ? found[GetRandom() % count] : nullptr;
-}
+BtlObj* PickBtlDorranTarget(BtlDorranWork* work) { return PickBtlPlayableTarget(work->mainSide); }
 
 // ---------------------------------------------------------------------------
 // Entering and leaving.
 
 static void StateDarkModeStart(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCameraOnTarget(work);
-    if (BtlDorranInAir(work)) {
-        HoldBtlDorranStateTimer();
-        return;
-    }
+    if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
         FadeToAmount(9, 17, 16);
@@ -145,11 +127,7 @@ static void StateDarkModeTransform(BtlDorranWork* work) {
 
 static void StateDarkModeEnd(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCameraOnTarget(work);
-    if (BtlDorranInAir(work)) {
-        HoldBtlDorranStateTimer();
-        return;
-    }
+    if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 14, 0);
         PlaySong(716);
@@ -555,11 +533,7 @@ static void HomeOnTarget(BtlDorranWork* work) {
 }
 
 static void StateDarkDive(BtlDorranWork* work) {
-    FocusBtlDorranCameraOnTarget(work);
-    if (BtlDorranInAir(work)) {
-        HoldBtlDorranStateTimer();
-        return;
-    }
+    if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
         FadeToAmount(0, gBtlWork->fadeAmount, 8);
         SetBtlDorranAnimation(work, 15, 0);

@@ -405,11 +405,7 @@ static constexpr ItemRequest* kSecondItems[7] = {RequestDorranPotion, RequestDor
 
 static void StateItem(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCameraOnTarget(work);
-    if (BtlDorranInAir(work)) {
-        HoldBtlDorranStateTimer();  // counts from the landing
-        return;
-    }
+    if (WaitBtlDorranLanding(work)) return;
     if (BtlDorranIsDark()) {
         SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
         return;
@@ -563,11 +559,7 @@ static_assert(sizeof(SummonTaskArgs) == 4);
 static s32 ExitX(const BtlDorranWork* work) { return work->actor.originX < 0x10000 ? -8192 : 0x22000; }
 
 static void StateSummonTakeoff(BtlDorranWork* work, bool dark) {
-    FocusBtlDorranCameraOnTarget(work);
-    if (BtlDorranInAir(work)) {
-        HoldBtlDorranStateTimer();
-        return;
-    }
+    if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
         BtlDorranSide(work)->actor2 = nullptr;
         if (dark)

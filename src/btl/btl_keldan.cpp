@@ -90,20 +90,21 @@ void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state) {
 
 // Refuses (logged once) an animation whose header is not a sane actor
 // animation, so that nothing waits forever on its end.
-static void CheckAnimation(BtlKeldanWork* work) {
-    AnimState* a = &work->anim;
+void RefuseBadBtlActorAnimation(AnimState* a, u8* logged, const char* who) {
     if (!a->frames) return;
     bool bad = a->frameCount > KELDAN_ANIM_MAX_FRAMES;
     for (u16 i = 0; !bad && i < a->frameCount; i++) bad = a->frames[i].duration > KELDAN_ANIM_MAX_DURATION;
     if (!bad) return;
-    if (!sLoggedBadAnim) {
-        sLoggedBadAnim = 1;
-        PortLog("battle: player animation %u of table %08X refused (%u frames)", a->animId, GbaAddr(a->anims.get()),
+    if (!*logged) {
+        *logged = 1;
+        PortLog("battle: %s animation %u of table %08X refused (%u frames)", who, a->animId, GbaAddr(a->anims.get()),
                 a->frameCount);
     }
     a->frames = nullptr;
     a->frameCount = 0;
 }
+
+static void CheckAnimation(BtlKeldanWork* work) { RefuseBadBtlActorAnimation(&work->anim, &sLoggedBadAnim, "player"); }
 
 static void ChangeAnimation(BtlKeldanWork* work, const KeldanAnimSet& set, u8 animId, u16 flags) {
     const AnimDef def = {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(set.frames)),
@@ -142,11 +143,11 @@ void StartBtlKeldanKnockback(BtlKeldanWork* work) {
     a->vy = (a->knockbackSpeed * gSineTable[a->angle + 64] * -2) >> 8;
 }
 
-BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) {
-    BtlWork* side = BtlKeldanSide(work);
+BtlObj* PickBtlPlayableTarget(u8 mainSide) {
+    BtlWork* side = mainSide ? gBtlWork : gDorranBtlWork;
     if (side && side->actor2) return side->actor2;
     if (BtlKeldanIsLinkBattle()) {
-        BtlWork* other = work->mainSide ? gDorranBtlWork : gBtlWork;
+        BtlWork* other = mainSide ? gDorranBtlWork : gBtlWork;
         BtlObj* o = other ? other->actor.get() : nullptr;
         return o && o->hp > 0 ? o : nullptr;
     }
@@ -157,6 +158,8 @@ BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) {
         found[count++] = e;
     return count ? found[GetRandom() % count] : nullptr;
 }
+
+BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) { return PickBtlPlayableTarget(work->mainSide); }
 
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) {
     const u64 f = gBtlWork->flags;

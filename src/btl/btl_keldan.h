@@ -248,6 +248,12 @@ u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB);
 u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied);
 // Moves `pos` by `v`, then slows `v` by 17 toward 0.
 void DecayBtlKnockback(s32* pos, s32* v);
+// The side's fighting target, else the other side's living actor in a link
+// battle, else one of the first ten enemies at random.
+BtlObj* PickBtlPlayableTarget(u8 mainSide);
+// Drops (and logs once per `logged`) an animation with too many or too long
+// frames, so that nothing waits forever on its end.
+void RefuseBadBtlActorAnimation(AnimState* a, u8* logged, const char* who);
 void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);
