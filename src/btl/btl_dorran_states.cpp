@@ -136,30 +136,8 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
 }
 
 static void Home(BtlDorranWork* work, const DorranAttackDef* swing) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlDorranSide(work);
-    const u16 frame = BtlDorranAnimFrame(work);
-    if (frame > 2) return;
-    const BtlObj* t = side->actor2;
-    if (!t) {
-        a->x += (a->originX + BtlDorranForward(work, 4096) - a->x) >> 3;
-        return;
-    }
-    if (frame == 2) {
-        const bool left = BtlDorranFacingLeft(work);
-        s32 c = t->x - a->x;
-        if (left ? c > 0 : c < 0) c = 0;
-        a->x += (c + a->originX - a->x + (left ? 4096 : -4096)) >> 3;
-        a->y += (t->y + a->originY - 2 * a->y) >> 4;
-    }
-    if (swing->flags & COMBO_FLAG_AERIAL_SWING) {
-        const s32 d = t->z - t->centerHeight * 256 - a->z;
-        if (d < 0) {
-            side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-            a->z += (d + a->originZ - a->z) >> 3;
-            work->vz = 0;
-        }
-    }
+    LungeBtlActor(&work->actor, &work->vz, BtlDorranSide(work), BtlDorranAnimFrame(work),
+                  swing->flags & COMBO_FLAG_AERIAL_SWING, 4096);
 }
 
 static void StateCombo(BtlDorranWork* work) {

@@ -254,6 +254,9 @@ BtlObj* PickBtlPlayableTarget(u8 mainSide);
 // Drops (and logs once per `logged`) an animation with too many or too long
 // frames, so that nothing waits forever on its end.
 void RefuseBadBtlActorAnimation(AnimState* a, u8* logged, const char* who);
+// A swing's lunge over the animation's frames 0-2: toward the side's target,
+// else `reach` ahead of the origin; an aerial swing also rises to the target.
+void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s32 reach);
 void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);

@@ -147,33 +147,35 @@ static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
 }
 
 // The lunge while the swing's animation shows its frames 0-2.
-static void Lunge(BtlKeldanWork* work, const KeldanAttackDef* swing) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    const u16 frame = BtlKeldanAnimFrame(work);
+void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s32 reach) {
     if (frame > 2) return;
+    const bool left = a->flags & BTLOBJ_FLAG_FACING_LEFT;
     const BtlObj* t = side->actor2;
     if (!t) {
-        a->x += (a->originX + BtlKeldanFacing(work, 10240) - a->x) >> 3;
+        a->x += (a->originX + (left ? -reach : reach) - a->x) >> 3;
         return;
     }
     if (frame == 2) {
-        const bool left = BtlKeldanFacingLeft(work);
         s32 e = t->x - a->x;
         if (left ? e > 0 : e < 0) e = 0;
         const s32 o = left ? 4096 : -4096;
         a->x += (e + o + a->originX - a->x) >> 3;
         a->y += (t->y - 2 * a->y + a->originY) >> 4;
     }
-    if (swing->flags & COMBO_FLAG_AERIAL_SWING) {
+    if (aerial) {
         const s32 d = t->z - t->centerHeight * 256 - a->z;
         if (d < 0) {
             // The actor rises to a target above it.
             side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
             a->z += (d + a->originZ - a->z) >> 3;
-            work->vz = 0;
+            *vz = 0;
         }
     }
+}
+
+static void Lunge(BtlKeldanWork* work, const KeldanAttackDef* swing) {
+    LungeBtlActor(&work->actor, &work->vz, BtlKeldanSide(work), BtlKeldanAnimFrame(work),
+                  swing->flags & COMBO_FLAG_AERIAL_SWING, 10240);
 }
 
 void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
