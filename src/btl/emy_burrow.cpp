@@ -42,6 +42,65 @@ void SubTaskAnim(AnimState* anim, const AnimDef* defs, u16 index, u16 flags) {
     AnimChangeWithTables(anim, d.animId, flags, d.anims, d.gfxTable);
 }
 
+// --- the burrowers' shared states (kinds 0 and 24) ------------------------------------
+
+constexpr u64 kBurrowBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
+
+// Above ground: may walk off, else may sink at a random heading, else turns and waits.
+void BurrowIdle(EmyWork* e, s32 tx, u32 walkOdds, u32 sinkOdds, u32 sinkState) {
+    BtlObj* body = &e->actor;
+    if (e->stateTimer == 0) {
+        ColliderSetDisabled(&body->collider, 0);
+        body->flags &= ~kBurrowBoth;
+    }
+    EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
+    TryEnemyCardUse(body);
+    if (OneIn(walkOdds)) {
+        StartWalk(e);
+    } else if (OneIn(sinkOdds)) {
+        body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
+        e->angle = u8(GetRandom());
+        EmyTo(e, sinkState);
+    } else {
+        EmyTurnCheck(e, tx);
+        e->stateTimer++;
+    }
+}
+
+// Goes under once the sink animation ends: no collider, intangible, no height.
+void BurrowSink(EmyWork* e, const AnimDef* defs, u16 anim, u32 sunkState) {
+    BtlObj* body = &e->actor;
+    EmyOwnAnim(e, defs, anim, 0);
+    if (EmyAnimDone(e)) {
+        EmyTo(e, sunkState);
+        ColliderSetDisabled(&body->collider, 1);
+        body->flags |= BTLOBJ_FLAG_INTANGIBLE;
+        body->centerHeight = 0;
+    }
+}
+
+// Comes up: collider back, tangible, at the given centre height.
+void BurrowSurface(EmyWork* e, u32 riseState, s16 height) {
+    BtlObj* body = &e->actor;
+    EmyTo(e, riseState);
+    ColliderSetDisabled(&body->collider, 0);
+    body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+    body->centerHeight = height;
+}
+
+// Tangible again from frame 30; card use back when the rise animation ends.
+void BurrowRise(EmyWork* e, const AnimDef* defs, u16 anim, u32 nextState) {
+    BtlObj* body = &e->actor;
+    EmyOwnAnim(e, defs, anim, 0);
+    if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+    if (EmyAnimDone(e)) {
+        body->flags &= ~kBurrowBoth;
+        EmyTo(e, nextState);
+    } else {
+        e->stateTimer++;
+    }
+}
+
 }  // namespace
 
 // --- kind 0: the burrower ---------------------------------------------------------------
@@ -56,7 +115,6 @@ static void task_emy_00_0(void* work, const void* arg) {
 
 static void Emy00Run(EmyWork* e) {
     BtlObj* body = &e->actor;
-    constexpr u64 kBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     switch (e->state) {
@@ -75,31 +133,10 @@ static void Emy00Run(EmyWork* e) {
                 e->stateTimer++;
             break;
         case EMY00_STATE_IDLE:
-            if (e->stateTimer == 0) {
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~kBoth;
-            }
-            EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
-            TryEnemyCardUse(body);
-            if (OneIn(120)) {
-                StartWalk(e);
-            } else if (OneIn(200)) {
-                body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
-                e->angle = u8(GetRandom());
-                EmyTo(e, EMY00_STATE_SINK);
-            } else {
-                EmyTurnCheck(e, tx);
-                e->stateTimer++;
-            }
+            BurrowIdle(e, tx, 120, 200, EMY00_STATE_SINK);
             break;
         case EMY00_STATE_SINK:
-            EmyOwnAnim(e, sEmy00AnimDefs, 0, 0);
-            if (EmyAnimDone(e)) {
-                EmyTo(e, EMY00_STATE_SUNK_MOVE);
-                ColliderSetDisabled(&body->collider, 1);
-                body->flags |= BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 0;
-            }
+            BurrowSink(e, sEmy00AnimDefs, 0, EMY00_STATE_SUNK_MOVE);
             break;
         case EMY00_STATE_SUNK_MOVE:
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
@@ -109,21 +146,11 @@ static void Emy00Run(EmyWork* e) {
             if (e->stateTimer < 100) {
                 e->stateTimer++;
             } else {
-                EmyTo(e, EMY00_STATE_RISE);
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 16;
+                BurrowSurface(e, EMY00_STATE_RISE, 16);
             }
             break;
         case EMY00_STATE_RISE:
-            EmyOwnAnim(e, sEmy00AnimDefs, 2, 0);
-            if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-            if (EmyAnimDone(e)) {
-                body->flags &= ~kBoth;
-                EmyTo(e, EMY00_STATE_IDLE);
-            } else {
-                e->stateTimer++;
-            }
+            BurrowRise(e, sEmy00AnimDefs, 2, EMY00_STATE_IDLE);
             break;
         case EMY00_STATE_JUMP_LUNGE:
             EmyOwnAnim(e, sEmy00AnimDefs, 6, 0);
@@ -166,7 +193,6 @@ static void task_emy_37_0(void* work, const void* arg) {
 static void Emy37Run(Emy37Work* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    constexpr u64 kBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     switch (e->state) {
@@ -180,32 +206,11 @@ static void Emy37Run(Emy37Work* w) {
             }
             break;
         case EMY37_STATE_IDLE:
-            if (e->stateTimer == 0) {
-                body->centerHeight = 20;
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~kBoth;
-            }
-            EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
-            TryEnemyCardUse(body);
-            if (OneIn(200)) {
-                StartWalk(e);
-            } else if (OneIn(100)) {
-                body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
-                e->angle = u8(GetRandom());
-                EmyTo(e, EMY37_STATE_SINK);
-            } else {
-                EmyTurnCheck(e, tx);
-                e->stateTimer++;
-            }
+            if (e->stateTimer == 0) body->centerHeight = 20;
+            BurrowIdle(e, tx, 200, 100, EMY37_STATE_SINK);
             break;
         case EMY37_STATE_SINK:
-            EmyOwnAnim(e, sEmy37AnimDefs, 9, 0);
-            if (EmyAnimDone(e)) {
-                EmyTo(e, EMY37_STATE_SUNK_MOVE);
-                ColliderSetDisabled(&body->collider, 1);
-                body->flags |= BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 0;
-            }
+            BurrowSink(e, sEmy37AnimDefs, 9, EMY37_STATE_SUNK_MOVE);
             break;
         case EMY37_STATE_SUNK_MOVE: {
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
@@ -229,23 +234,13 @@ static void Emy37Run(Emy37Work* w) {
                 e->stateTimer++;
             } else {
                 w->rotation = 0;
-                EmyTo(e, EMY37_STATE_RISE);
-                ColliderSetDisabled(&body->collider, 0);
-                body->centerHeight = 20;
-                body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+                BurrowSurface(e, EMY37_STATE_RISE, 20);
                 body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
             }
             break;
         }
         case EMY37_STATE_RISE:
-            EmyOwnAnim(e, sEmy37AnimDefs, 6, 0);
-            if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-            if (EmyAnimDone(e)) {
-                body->flags &= ~kBoth;
-                EmyTo(e, EMY37_STATE_RISE_JUMP);
-            } else {
-                e->stateTimer++;
-            }
+            BurrowRise(e, sEmy37AnimDefs, 6, EMY37_STATE_RISE_JUMP);
             break;
         case EMY37_STATE_RISE_JUMP:
             if (e->stateTimer == 0) {
