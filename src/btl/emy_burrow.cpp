@@ -477,6 +477,31 @@ static void SubTaskFree(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
     *palette = nullptr;
 }
 
+// A sub-task's art, its first animation and its spawn point.
+template <class W>
+static void SubTaskStart(W* w, const EmySpawn* s, u32 paletteAddr, u32 tilesAddr, const AnimDef* defs, u16 animFlags) {
+    SubTaskArt(&w->tiles, &w->palette, paletteAddr, tilesAddr);
+    AnimInit(&w->anim, nullptr, nullptr);
+    SubTaskAnim(&w->anim, defs, 0, animFlags);
+    w->x = s->x, w->y = s->y, w->z = s->z;
+}
+
+// A sub-task with a collider: off the collision list, then its art.
+template <class W>
+static void SubTaskReleaseWithCollider(void* work) {
+    W* w = static_cast<W*>(work);
+    ColliderUnregister(&w->collider);
+    SubTaskFree(&w->tiles, &w->palette);
+}
+
+// A kind with sub-tasks draws itself, then them.
+template <class W>
+static void DrawWithSubTasks(void* work) {
+    W* w = static_cast<W*>(work);
+    EmyDraw(&w->e);
+    TaskPoolDraw(&w->tasks);
+}
+
 static void DrawSub(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, s32 x, s32 y, s32 z, bool left,
                     u16 key) {
     s16 sx, sy;
@@ -488,10 +513,7 @@ static void DrawSub(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette,
 static void task_emy_16_p_0(void* work, const void* arg) {
     Emy16pWork* w = static_cast<Emy16pWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy16Def.palette, AssetAddr(ASSET_EMY16_SHOT_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy16pAnimDefs, 0, ANIM_FLAG_LOOP);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy16Def.palette, AssetAddr(ASSET_EMY16_SHOT_TILES), sEmy16pAnimDefs, ANIM_FLAG_LOOP);
     w->facingLeft = s->facingLeft != 0;
     w->vz = 0;
 }
@@ -524,10 +546,7 @@ static const TaskDesc sTaskDescEmy16P = {"task_emy_16_p", task_emy_16_p_0, task_
 static void task_emy_16_b_0(void* work, const void* arg) {
     Emy16bWork* w = static_cast<Emy16bWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy16Def.palette, AssetAddr(ASSET_EMY16_TRAP_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy16bAnimDefs, 0, ANIM_FLAG_LOOP);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy16Def.palette, AssetAddr(ASSET_EMY16_TRAP_TILES), sEmy16bAnimDefs, ANIM_FLAG_LOOP);
     w->facingLeft = s->facingLeft != 0;
     w->state = EMY16B_STATE_THROWN;
     w->timer = 0;
@@ -628,13 +647,8 @@ static void task_emy_16_b_2(void* work) {
     DrawSprite(sx, sy, AnimGetGfx(&w->anim), w->tiles, w->palette, affine, GetBattleSpritePriorityFlags(w->y),
                EmyDepthKey(0xEFFC, w->y));
 }
-static void task_emy_16_b_3(void* work) {
-    Emy16bWork* w = static_cast<Emy16bWork*>(work);
-    ColliderUnregister(&w->collider);
-    SubTaskFree(&w->tiles, &w->palette);
-}
 static const TaskDesc sTaskDescEmy16B = {"task_emy_16_b", task_emy_16_b_0, task_emy_16_b_1, task_emy_16_b_2,
-                                         task_emy_16_b_3, sizeof(Emy16bWork)};
+                                         SubTaskReleaseWithCollider<Emy16bWork>, sizeof(Emy16bWork)};
 
 static void task_emy_16_0(void* work, const void* arg) {
     Emy16Work* w = static_cast<Emy16Work*>(work);
@@ -674,11 +688,7 @@ static u8 task_emy_16_1(void* work, Task*) {
     TaskPoolUpdate(&w->tasks);
     return u8(EmyUpdateCommonStates(e));
 }
-static void task_emy_16_2(void* work) {
-    Emy16Work* w = static_cast<Emy16Work*>(work);
-    EmyDraw(&w->e);
-    TaskPoolDraw(&w->tasks);
-}
+static void task_emy_16_2(void* work) { DrawWithSubTasks<Emy16Work>(work); }
 static void task_emy_16_3(void* work) {
     Emy16Work* w = static_cast<Emy16Work*>(work);
     EmyReleaseResources(&w->e);
@@ -877,10 +887,7 @@ EMY_KIND_TASK(82, gTaskDescEmy82, "task_emy_82", Emy82Work);
 static void task_emy_83_b_0(void* work, const void* arg) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy83Def.palette, AssetAddr(ASSET_EMY83_SPIKE_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy83bAnimDefs, 0, 0);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy83Def.palette, AssetAddr(ASSET_EMY83_SPIKE_TILES), sEmy83bAnimDefs, 0);
     w->state = EMY83B_STATE_EMERGE;
     w->timer = 0;
     ColliderInit(&w->collider, COLLIDER_TYPE_SLIPPERY, 4, 16);
@@ -920,20 +927,13 @@ static u8 task_emy_83_b_1(void* work, Task*) {
     AnimUpdate(&w->anim);
     return 1;
 }
+// Never flipped.
 static void task_emy_83_b_2(void* work) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, w->x, w->y, w->z);
-    DrawSprite(sx, sy, AnimGetGfx(&w->anim), w->tiles, w->palette, nullptr, GetBattleSpritePriorityFlags(w->y),
-               EmyDepthKey(0xEFEC, w->y));
-}
-static void task_emy_83_b_3(void* work) {
-    Emy83bWork* w = static_cast<Emy83bWork*>(work);
-    ColliderUnregister(&w->collider);
-    SubTaskFree(&w->tiles, &w->palette);
+    DrawSub(&w->anim, w->tiles, w->palette, w->x, w->y, w->z, true, EmyDepthKey(0xEFEC, w->y));
 }
 static const TaskDesc sTaskDescEmy83B = {"task_emy_83_b", task_emy_83_b_0, task_emy_83_b_1, task_emy_83_b_2,
-                                         task_emy_83_b_3, sizeof(Emy83bWork)};
+                                         SubTaskReleaseWithCollider<Emy83bWork>, sizeof(Emy83bWork)};
 
 static void task_emy_83_s_0(void* work, const void* arg) {
     Emy83sWork* w = static_cast<Emy83sWork*>(work);
@@ -1062,11 +1062,7 @@ static u8 task_emy_83_1(void* work, Task*) {
     if (e->state != EMY_STATE_SPAWN) body->x = x, body->y = y, body->z = z;
     return u8(r);
 }
-static void task_emy_83_2(void* work) {
-    Emy83Work* w = static_cast<Emy83Work*>(work);
-    EmyDraw(&w->e);
-    TaskPoolDraw(&w->tasks);
-}
+static void task_emy_83_2(void* work) { DrawWithSubTasks<Emy83Work>(work); }
 static void task_emy_83_3(void* work) {
     Emy83Work* w = static_cast<Emy83Work*>(work);
     TaskPoolDestroy(&w->tasks);
