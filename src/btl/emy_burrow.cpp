@@ -20,26 +20,12 @@ namespace {
 
 constexpr s32 kPx = EMY_PX;
 
-EmyWork* Emy(void* work) { return static_cast<EmyWork*>(work); }
-EmyObj* Obj(const void* arg) { return static_cast<EmyObj*>(const_cast<void*>(arg)); }
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
-
-void To(EmyWork* e, u32 state) {
-    e->state = state;
-    e->stateTimer = 0;
-}
-
-void CountOr(EmyWork* e, bool done) {
-    if (done)
-        EmyReturnToIdle(e);
-    else
-        e->stateTimer++;
-}
 
 bool OneIn(u32 n) { return n != 0 && GetRandom() % n == 0; }
 
 void StartWalk(EmyWork* e) {
-    To(e, EMY_STATE_WALK);
+    EmyTo(e, EMY_STATE_WALK);
     e->x = EmyWalkPick(e, nullptr) * kPx;
 }
 
@@ -56,13 +42,72 @@ void SubTaskAnim(AnimState* anim, const AnimDef* defs, u16 index, u16 flags) {
     AnimChangeWithTables(anim, d.animId, flags, d.anims, d.gfxTable);
 }
 
+// --- the burrowers' shared states (kinds 0 and 24) ------------------------------------
+
+constexpr u64 kBurrowBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
+
+// Above ground: may walk off, else may sink at a random heading, else turns and waits.
+void BurrowIdle(EmyWork* e, s32 tx, u32 walkOdds, u32 sinkOdds, u32 sinkState) {
+    BtlObj* body = &e->actor;
+    if (e->stateTimer == 0) {
+        ColliderSetDisabled(&body->collider, 0);
+        body->flags &= ~kBurrowBoth;
+    }
+    EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
+    TryEnemyCardUse(body);
+    if (OneIn(walkOdds)) {
+        StartWalk(e);
+    } else if (OneIn(sinkOdds)) {
+        body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
+        e->angle = u8(GetRandom());
+        EmyTo(e, sinkState);
+    } else {
+        EmyTurnCheck(e, tx);
+        e->stateTimer++;
+    }
+}
+
+// Goes under once the sink animation ends: no collider, intangible, no height.
+void BurrowSink(EmyWork* e, const AnimDef* defs, u16 anim, u32 sunkState) {
+    BtlObj* body = &e->actor;
+    EmyOwnAnim(e, defs, anim, 0);
+    if (EmyAnimDone(e)) {
+        EmyTo(e, sunkState);
+        ColliderSetDisabled(&body->collider, 1);
+        body->flags |= BTLOBJ_FLAG_INTANGIBLE;
+        body->centerHeight = 0;
+    }
+}
+
+// Comes up: collider back, tangible, at the given centre height.
+void BurrowSurface(EmyWork* e, u32 riseState, s16 height) {
+    BtlObj* body = &e->actor;
+    EmyTo(e, riseState);
+    ColliderSetDisabled(&body->collider, 0);
+    body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+    body->centerHeight = height;
+}
+
+// Tangible again from frame 30; card use back when the rise animation ends.
+void BurrowRise(EmyWork* e, const AnimDef* defs, u16 anim, u32 nextState) {
+    BtlObj* body = &e->actor;
+    EmyOwnAnim(e, defs, anim, 0);
+    if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+    if (EmyAnimDone(e)) {
+        body->flags &= ~kBurrowBoth;
+        EmyTo(e, nextState);
+    } else {
+        e->stateTimer++;
+    }
+}
+
 }  // namespace
 
 // --- kind 0: the burrower ---------------------------------------------------------------
 
 static void task_emy_00_0(void* work, const void* arg) {
-    EmyWork* e = Emy(work);
-    EmyInit(e, &sEmy00Def, Obj(arg));
+    EmyWork* e = EmyOf(work);
+    EmyInit(e, &sEmy00Def, EmyObjOf(arg));
     e->flags |= EMY_FLAG_DARK_DEATH;
     e->idleState = EMY00_STATE_IDLE;
     e->state = EMY00_STATE_SPAWN;
@@ -70,7 +115,6 @@ static void task_emy_00_0(void* work, const void* arg) {
 
 static void Emy00Run(EmyWork* e) {
     BtlObj* body = &e->actor;
-    constexpr u64 kBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     switch (e->state) {
@@ -89,31 +133,10 @@ static void Emy00Run(EmyWork* e) {
                 e->stateTimer++;
             break;
         case EMY00_STATE_IDLE:
-            if (e->stateTimer == 0) {
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~kBoth;
-            }
-            EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
-            TryEnemyCardUse(body);
-            if (OneIn(120)) {
-                StartWalk(e);
-            } else if (OneIn(200)) {
-                body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
-                e->angle = u8(GetRandom());
-                To(e, EMY00_STATE_SINK);
-            } else {
-                EmyTurnCheck(e, tx);
-                e->stateTimer++;
-            }
+            BurrowIdle(e, tx, 120, 200, EMY00_STATE_SINK);
             break;
         case EMY00_STATE_SINK:
-            EmyOwnAnim(e, sEmy00AnimDefs, 0, 0);
-            if (EmyAnimDone(e)) {
-                To(e, EMY00_STATE_SUNK_MOVE);
-                ColliderSetDisabled(&body->collider, 1);
-                body->flags |= BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 0;
-            }
+            BurrowSink(e, sEmy00AnimDefs, 0, EMY00_STATE_SUNK_MOVE);
             break;
         case EMY00_STATE_SUNK_MOVE:
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
@@ -123,21 +146,11 @@ static void Emy00Run(EmyWork* e) {
             if (e->stateTimer < 100) {
                 e->stateTimer++;
             } else {
-                To(e, EMY00_STATE_RISE);
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 16;
+                BurrowSurface(e, EMY00_STATE_RISE, 16);
             }
             break;
         case EMY00_STATE_RISE:
-            EmyOwnAnim(e, sEmy00AnimDefs, 2, 0);
-            if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-            if (EmyAnimDone(e)) {
-                body->flags &= ~kBoth;
-                To(e, EMY00_STATE_IDLE);
-            } else {
-                e->stateTimer++;
-            }
+            BurrowRise(e, sEmy00AnimDefs, 2, EMY00_STATE_IDLE);
             break;
         case EMY00_STATE_JUMP_LUNGE:
             EmyOwnAnim(e, sEmy00AnimDefs, 6, 0);
@@ -153,22 +166,22 @@ static void Emy00Run(EmyWork* e) {
 }
 
 static u8 task_emy_00_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY00_STATE_JUMP_LUNGE : EMY00_STATE_LUNGE);
+    EmyWork* e = EmyOf(work);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY00_STATE_JUMP_LUNGE : EMY00_STATE_LUNGE);
     if (e->state >= EMY_STATE_KIND) Emy00Run(e);
     s32 r = EmyUpdateCommonStates(e);
     if (r && e->state == EMY_STATE_FLEE) EmyOwnAnim(e, sEmy00AnimDefs, 4, ANIM_FLAG_LOOP);
     return u8(r);
 }
-static void task_emy_00_2(void* work) { EmyDrawBurrower(Emy(work), Emy(work)->state == EMY00_STATE_SUNK_MOVE, 0); }
-static void task_emy_00_3(void* work) { EmyReleaseResources(Emy(work)); }
+static void task_emy_00_2(void* work) { EmyDrawBurrower(EmyOf(work), EmyOf(work)->state == EMY00_STATE_SUNK_MOVE, 0); }
+static void task_emy_00_3(void* work) { EmyReleaseResources(EmyOf(work)); }
 EMY_KIND_TASK_OWN(00, gTaskDescEmy00, "task_emy_00", EmyWork);
 
 // --- kind 24: the ambusher ------------------------------------------------------------------
 
 static void task_emy_37_0(void* work, const void* arg) {
     Emy37Work* w = static_cast<Emy37Work*>(work);
-    EmyInit(&w->e, &sEmy37Def, Obj(arg));
+    EmyInit(&w->e, &sEmy37Def, EmyObjOf(arg));
     w->e.flags |= EMY_FLAG_DARK_DEATH;
     w->e.idleState = EMY37_STATE_IDLE;
     w->e.state = EMY37_STATE_SPAWN;
@@ -180,7 +193,6 @@ static void task_emy_37_0(void* work, const void* arg) {
 static void Emy37Run(Emy37Work* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    constexpr u64 kBoth = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     switch (e->state) {
@@ -194,32 +206,11 @@ static void Emy37Run(Emy37Work* w) {
             }
             break;
         case EMY37_STATE_IDLE:
-            if (e->stateTimer == 0) {
-                body->centerHeight = 20;
-                ColliderSetDisabled(&body->collider, 0);
-                body->flags &= ~kBoth;
-            }
-            EmyCommonAnim(e, 0, ANIM_FLAG_LOOP | ANIM_FLAG_RANDOM_START);
-            TryEnemyCardUse(body);
-            if (OneIn(200)) {
-                StartWalk(e);
-            } else if (OneIn(100)) {
-                body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
-                e->angle = u8(GetRandom());
-                To(e, EMY37_STATE_SINK);
-            } else {
-                EmyTurnCheck(e, tx);
-                e->stateTimer++;
-            }
+            if (e->stateTimer == 0) body->centerHeight = 20;
+            BurrowIdle(e, tx, 200, 100, EMY37_STATE_SINK);
             break;
         case EMY37_STATE_SINK:
-            EmyOwnAnim(e, sEmy37AnimDefs, 9, 0);
-            if (EmyAnimDone(e)) {
-                To(e, EMY37_STATE_SUNK_MOVE);
-                ColliderSetDisabled(&body->collider, 1);
-                body->flags |= BTLOBJ_FLAG_INTANGIBLE;
-                body->centerHeight = 0;
-            }
+            BurrowSink(e, sEmy37AnimDefs, 9, EMY37_STATE_SUNK_MOVE);
             break;
         case EMY37_STATE_SUNK_MOVE: {
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
@@ -243,23 +234,13 @@ static void Emy37Run(Emy37Work* w) {
                 e->stateTimer++;
             } else {
                 w->rotation = 0;
-                To(e, EMY37_STATE_RISE);
-                ColliderSetDisabled(&body->collider, 0);
-                body->centerHeight = 20;
-                body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
+                BurrowSurface(e, EMY37_STATE_RISE, 20);
                 body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
             }
             break;
         }
         case EMY37_STATE_RISE:
-            EmyOwnAnim(e, sEmy37AnimDefs, 6, 0);
-            if (e->stateTimer == 30) body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-            if (EmyAnimDone(e)) {
-                body->flags &= ~kBoth;
-                To(e, EMY37_STATE_RISE_JUMP);
-            } else {
-                e->stateTimer++;
-            }
+            BurrowRise(e, sEmy37AnimDefs, 6, EMY37_STATE_RISE_JUMP);
             break;
         case EMY37_STATE_RISE_JUMP:
             if (e->stateTimer == 0) {
@@ -267,14 +248,14 @@ static void Emy37Run(Emy37Work* w) {
                 e->vz = -1075;
             }
             if (e->vz > 0)
-                To(e, EMY37_STATE_RISE_FALL);
+                EmyTo(e, EMY37_STATE_RISE_FALL);
             else
                 e->stateTimer++;
             break;
         case EMY37_STATE_RISE_FALL:
             if (e->stateTimer == 0) EmyOwnAnim(e, sEmy37AnimDefs, 8, 0);
             if (EmyOnGround(e) && e->stateTimer > 0)
-                To(e, EMY37_STATE_IDLE);
+                EmyTo(e, EMY37_STATE_IDLE);
             else
                 e->stateTimer++;
             break;
@@ -284,7 +265,7 @@ static void Emy37Run(Emy37Work* w) {
             body->centerHeight = 20;
             EmyOwnAnim(e, sEmy37AnimDefs, 4, 0);
             if (EmyAnimDone(e))
-                To(e, EMY37_STATE_AMBUSH_LEAP);
+                EmyTo(e, EMY37_STATE_AMBUSH_LEAP);
             else
                 e->stateTimer++;
             break;
@@ -296,7 +277,7 @@ static void Emy37Run(Emy37Work* w) {
             if (e->vz > 0) e->vz = 0;
             EmyBox(e, 211, 0, 0, 16, 8, 32, 529);
             if (EmyAnimDone(e))
-                To(e, EMY37_STATE_AMBUSH_GLIDE);
+                EmyTo(e, EMY37_STATE_AMBUSH_GLIDE);
             else
                 e->stateTimer++;
             break;
@@ -334,7 +315,7 @@ static void Emy37Run(Emy37Work* w) {
 static u8 task_emy_37_1(void* work, Task*) {
     Emy37Work* w = static_cast<Emy37Work*>(work);
     EmyWork* e = &w->e;
-    if (EmyUpdateReaction(e)) To(e, e->state == EMY37_STATE_SUNK_MOVE ? EMY37_STATE_AMBUSH_RISE : EMY37_STATE_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, e->state == EMY37_STATE_SUNK_MOVE ? EMY37_STATE_AMBUSH_RISE : EMY37_STATE_LUNGE);
     if (e->state >= EMY_STATE_KIND) Emy37Run(w);
     return u8(EmyUpdateCommonStates(e));
 }
@@ -342,7 +323,7 @@ static void task_emy_37_2(void* work) {
     Emy37Work* w = static_cast<Emy37Work*>(work);
     EmyDrawBurrower(&w->e, w->e.state == EMY37_STATE_SUNK_MOVE, w->rotation);
 }
-static void task_emy_37_3(void* work) { EmyReleaseResources(Emy(work)); }
+static void task_emy_37_3(void* work) { EmyReleaseResources(EmyOf(work)); }
 EMY_KIND_TASK_OWN(37, gTaskDescEmy37, "task_emy_37", Emy37Work);
 
 // --- kind 6: the magic-request bonus enemy --------------------------------------------------
@@ -359,7 +340,7 @@ struct EmyPrizeSrc {
 
 static void task_emy_07_0(void* work, const void* arg) {
     Emy07Work* w = static_cast<Emy07Work*>(work);
-    EmyInit(&w->e, &sEmy07Def, Obj(arg));
+    EmyInit(&w->e, &sEmy07Def, EmyObjOf(arg));
     w->e.idleState = EMY07_STATE_IDLE;
     w->e.actor.flags |= BTLOBJ_FLAG_NEVER_USES_CARDS;
     w->successCount = 0;
@@ -377,10 +358,10 @@ static void Emy07Judge(Emy07Work* w, u32 before) {
                  (before == EMY07_STATE_REQUEST_THUNDER && (hit & ATTACK_FLAG_ELEMENT_THUNDER));
     if (right) {
         ClearBtlObjActionFlags(body);
-        To(e, EMY07_STATE_SATISFIED);
+        EmyTo(e, EMY07_STATE_SATISFIED);
         w->thunderRequested = before == EMY07_STATE_REQUEST_THUNDER;
     } else {
-        To(e, EMY07_STATE_WRONG_HIT);
+        EmyTo(e, EMY07_STATE_WRONG_HIT);
     }
     body->hp = body->maxHp;
     ColliderSetDisabled(&body->collider, 0);
@@ -400,7 +381,7 @@ static u8 Emy07Run(Emy07Work* w) {
             else
                 body->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
             if (OneIn(60))
-                To(e, EMY07_STATE_REQUEST_FIRE + EmyRandomMod(3));
+                EmyTo(e, EMY07_STATE_REQUEST_FIRE + EmyRandomMod(3));
             else
                 e->stateTimer++;
             break;
@@ -411,7 +392,7 @@ static u8 Emy07Run(Emy07Work* w) {
             if (e->stateTimer < 300)
                 e->stateTimer++;
             else
-                To(e, EMY07_STATE_IDLE);
+                EmyTo(e, EMY07_STATE_IDLE);
             break;
         case EMY07_STATE_SATISFIED:
             EmyOwnAnim(e, sEmy07AnimDefs, w->thunderRequested ? 2 : 1, 0);
@@ -428,10 +409,10 @@ static u8 Emy07Run(Emy07Work* w) {
                 w->successCount++;
                 e->stateTimer = 0;
                 if (w->successCount < 3) {
-                    To(e, EMY07_STATE_IDLE);
+                    EmyTo(e, EMY07_STATE_IDLE);
                     body->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
                 } else {
-                    To(e, EMY07_STATE_VANISH);
+                    EmyTo(e, EMY07_STATE_VANISH);
                     w->rewarded = 1;
                     SetPipwickFlag(EMY07_JOURNAL_FLAG);
                 }
@@ -443,7 +424,7 @@ static u8 Emy07Run(Emy07Work* w) {
             if (EmyAnimDone(e)) {
                 ClearBtlObjActionFlags(body);
                 body->flags |= BTLOBJ_FLAG_INTANGIBLE;
-                To(e, EMY07_STATE_FAILED);
+                EmyTo(e, EMY07_STATE_FAILED);
             } else {
                 e->stateTimer++;
             }
@@ -454,7 +435,7 @@ static u8 Emy07Run(Emy07Work* w) {
                 body->flags |= BTLOBJ_FLAG_INTANGIBLE;
                 e->stateTimer = 1;
             }
-            if (EmyAnimDone(e)) To(e, EMY07_STATE_VANISH);
+            if (EmyAnimDone(e)) EmyTo(e, EMY07_STATE_VANISH);
             break;
         case EMY07_STATE_VANISH:
             EmyOwnAnim(e, sEmy07AnimDefs, 6, 0);
@@ -496,6 +477,31 @@ static void SubTaskFree(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
     *palette = nullptr;
 }
 
+// A sub-task's art, its first animation and its spawn point.
+template <class W>
+static void SubTaskStart(W* w, const EmySpawn* s, u32 paletteAddr, u32 tilesAddr, const AnimDef* defs, u16 animFlags) {
+    SubTaskArt(&w->tiles, &w->palette, paletteAddr, tilesAddr);
+    AnimInit(&w->anim, nullptr, nullptr);
+    SubTaskAnim(&w->anim, defs, 0, animFlags);
+    w->x = s->x, w->y = s->y, w->z = s->z;
+}
+
+// A sub-task with a collider: off the collision list, then its art.
+template <class W>
+static void SubTaskReleaseWithCollider(void* work) {
+    W* w = static_cast<W*>(work);
+    ColliderUnregister(&w->collider);
+    SubTaskFree(&w->tiles, &w->palette);
+}
+
+// A kind with sub-tasks draws itself, then them.
+template <class W>
+static void DrawWithSubTasks(void* work) {
+    W* w = static_cast<W*>(work);
+    EmyDraw(&w->e);
+    TaskPoolDraw(&w->tasks);
+}
+
 static void DrawSub(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, s32 x, s32 y, s32 z, bool left,
                     u16 key) {
     s16 sx, sy;
@@ -507,10 +513,7 @@ static void DrawSub(const AnimState* anim, ObjTiles* tiles, ObjPalette* palette,
 static void task_emy_16_p_0(void* work, const void* arg) {
     Emy16pWork* w = static_cast<Emy16pWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy16Def.palette, AssetAddr(ASSET_EMY16_SHOT_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy16pAnimDefs, 0, ANIM_FLAG_LOOP);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy16Def.palette, AssetAddr(ASSET_EMY16_SHOT_TILES), sEmy16pAnimDefs, ANIM_FLAG_LOOP);
     w->facingLeft = s->facingLeft != 0;
     w->vz = 0;
 }
@@ -543,10 +546,7 @@ static const TaskDesc sTaskDescEmy16P = {"task_emy_16_p", task_emy_16_p_0, task_
 static void task_emy_16_b_0(void* work, const void* arg) {
     Emy16bWork* w = static_cast<Emy16bWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy16Def.palette, AssetAddr(ASSET_EMY16_TRAP_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy16bAnimDefs, 0, ANIM_FLAG_LOOP);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy16Def.palette, AssetAddr(ASSET_EMY16_TRAP_TILES), sEmy16bAnimDefs, ANIM_FLAG_LOOP);
     w->facingLeft = s->facingLeft != 0;
     w->state = EMY16B_STATE_THROWN;
     w->timer = 0;
@@ -647,17 +647,12 @@ static void task_emy_16_b_2(void* work) {
     DrawSprite(sx, sy, AnimGetGfx(&w->anim), w->tiles, w->palette, affine, GetBattleSpritePriorityFlags(w->y),
                EmyDepthKey(0xEFFC, w->y));
 }
-static void task_emy_16_b_3(void* work) {
-    Emy16bWork* w = static_cast<Emy16bWork*>(work);
-    ColliderUnregister(&w->collider);
-    SubTaskFree(&w->tiles, &w->palette);
-}
 static const TaskDesc sTaskDescEmy16B = {"task_emy_16_b", task_emy_16_b_0, task_emy_16_b_1, task_emy_16_b_2,
-                                         task_emy_16_b_3, sizeof(Emy16bWork)};
+                                         SubTaskReleaseWithCollider<Emy16bWork>, sizeof(Emy16bWork)};
 
 static void task_emy_16_0(void* work, const void* arg) {
     Emy16Work* w = static_cast<Emy16Work*>(work);
-    EmyInit(&w->e, &sEmy16Def, Obj(arg));
+    EmyInit(&w->e, &sEmy16Def, EmyObjOf(arg));
     TaskPoolInit(&w->tasks, 2);
     w->pTask = w->bTask = nullptr;
     w->pTaskStarted = 0;
@@ -674,7 +669,7 @@ static u8 task_emy_16_1(void* work, Task*) {
     EmyWork* e = &w->e;
     if (EmyUpdateReaction(e)) {
         bool trapAlive = IsTaskActiveNamed(w->bTask, "task_emy_16_b");
-        To(e, trapAlive || !(GetRandom() & 1) ? EMY16_STATE_SHOOT : EMY16_STATE_THROW_TRAP);
+        EmyTo(e, trapAlive || !(GetRandom() & 1) ? EMY16_STATE_SHOOT : EMY16_STATE_THROW_TRAP);
         w->pTaskStarted = 0;
     }
     if (e->state == EMY16_STATE_SHOOT) {
@@ -693,11 +688,7 @@ static u8 task_emy_16_1(void* work, Task*) {
     TaskPoolUpdate(&w->tasks);
     return u8(EmyUpdateCommonStates(e));
 }
-static void task_emy_16_2(void* work) {
-    Emy16Work* w = static_cast<Emy16Work*>(work);
-    EmyDraw(&w->e);
-    TaskPoolDraw(&w->tasks);
-}
+static void task_emy_16_2(void* work) { DrawWithSubTasks<Emy16Work>(work); }
 static void task_emy_16_3(void* work) {
     Emy16Work* w = static_cast<Emy16Work*>(work);
     EmyReleaseResources(&w->e);
@@ -730,7 +721,7 @@ u8 GetEmyApproachAngle(EmyWork* work) {
 
 static void task_emy_82_0(void* work, const void* arg) {
     Emy82Work* w = static_cast<Emy82Work*>(work);
-    EmyInit(&w->e, &sEmy82Def, Obj(arg));
+    EmyInit(&w->e, &sEmy82Def, EmyObjOf(arg));
     w->e.idleState = EMY82_STATE_IDLE;
     w->spawnCount = 0;
 }
@@ -769,7 +760,7 @@ static void Emy82Run(Emy82Work* w) {
                 TryEnemyCardUse(body);
             }
             if (gfx == 0 && e->anim.timer == 5 && OneIn(e->def->moveInterval)) {
-                To(e, EMY82_STATE_HOP);
+                EmyTo(e, EMY82_STATE_HOP);
                 e->angle = GetEmyApproachAngle(e);
             }
             break;
@@ -786,7 +777,7 @@ static void Emy82Run(Emy82Work* w) {
                     TryEnemyCardUse(body);
                     e->vz = -972;
                 }
-                if (frame == 6 && e->anim.timer > 2 && OneIn(15)) To(e, e->idleState);
+                if (frame == 6 && e->anim.timer > 2 && OneIn(15)) EmyTo(e, e->idleState);
             }
             break;
         case EMY82_STATE_JUMP_ATTACK:
@@ -801,7 +792,7 @@ static void Emy82Run(Emy82Work* w) {
                 m4aSongNumStart(529);
             if (frame == 5 && EmyBox(e, 222, 24, 35, 10, 10, 10, 0)) m4aSongNumStart(529);
             if (EmyAnimDone(e))
-                To(e, EMY82_STATE_FALL_START);
+                EmyTo(e, EMY82_STATE_FALL_START);
             else
                 e->stateTimer++;
             break;
@@ -824,7 +815,7 @@ static void Emy82Run(Emy82Work* w) {
                 }
             }
             if (EmyAnimDone(e))
-                To(e, EMY82_STATE_FALL_START);
+                EmyTo(e, EMY82_STATE_FALL_START);
             else
                 e->stateTimer++;
             break;
@@ -851,18 +842,18 @@ static void Emy82Run(Emy82Work* w) {
                 }
             }
             if (EmyAnimDone(e))
-                To(e, EMY82_STATE_FALL_START);
+                EmyTo(e, EMY82_STATE_FALL_START);
             else
                 e->stateTimer++;
             break;
         case EMY82_STATE_FALL_START:
             EmyOwnAnim(e, sEmy82AnimDefs, 0, 0);
             e->vz = 0;
-            if (EmyAnimDone(e)) To(e, EMY82_STATE_FALL);
+            if (EmyAnimDone(e)) EmyTo(e, EMY82_STATE_FALL);
             break;
         case EMY82_STATE_FALL:
             EmyOwnAnim(e, sEmy82AnimDefs, 1, 0);
-            if (EmyOnGround(e)) To(e, EMY82_STATE_LAND);
+            if (EmyOnGround(e)) EmyTo(e, EMY82_STATE_LAND);
             break;
         case EMY82_STATE_LAND:
             EmyOwnAnim(e, sEmy82AnimDefs, 2, 0);
@@ -879,11 +870,11 @@ static u8 task_emy_82_1(void* work, Task*) {
     if (EmyUpdateReaction(e)) {
         u16 r = EmyRandomMod(3);
         if (r == 2)
-            To(e, EMY82_STATE_SUMMON);
+            EmyTo(e, EMY82_STATE_SUMMON);
         else if (r == 1 && gBtlWork->enemyCount > 1)
-            To(e, EMY82_STATE_HEAL);
+            EmyTo(e, EMY82_STATE_HEAL);
         else
-            To(e, EMY82_STATE_JUMP_ATTACK);
+            EmyTo(e, EMY82_STATE_JUMP_ATTACK);
     }
     if (e->state == EMY_STATE_CARD_BROKEN && e->stateTimer == 0) m4aSongNumStop(607);
     if (e->state >= EMY_STATE_KIND) Emy82Run(w);
@@ -896,10 +887,7 @@ EMY_KIND_TASK(82, gTaskDescEmy82, "task_emy_82", Emy82Work);
 static void task_emy_83_b_0(void* work, const void* arg) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);
     const EmySpawn* s = static_cast<const EmySpawn*>(arg);
-    SubTaskArt(&w->tiles, &w->palette, sEmy83Def.palette, AssetAddr(ASSET_EMY83_SPIKE_TILES));
-    AnimInit(&w->anim, nullptr, nullptr);
-    SubTaskAnim(&w->anim, sEmy83bAnimDefs, 0, 0);
-    w->x = s->x, w->y = s->y, w->z = s->z;
+    SubTaskStart(w, s, sEmy83Def.palette, AssetAddr(ASSET_EMY83_SPIKE_TILES), sEmy83bAnimDefs, 0);
     w->state = EMY83B_STATE_EMERGE;
     w->timer = 0;
     ColliderInit(&w->collider, COLLIDER_TYPE_SLIPPERY, 4, 16);
@@ -939,20 +927,13 @@ static u8 task_emy_83_b_1(void* work, Task*) {
     AnimUpdate(&w->anim);
     return 1;
 }
+// Never flipped.
 static void task_emy_83_b_2(void* work) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, w->x, w->y, w->z);
-    DrawSprite(sx, sy, AnimGetGfx(&w->anim), w->tiles, w->palette, nullptr, GetBattleSpritePriorityFlags(w->y),
-               EmyDepthKey(0xEFEC, w->y));
-}
-static void task_emy_83_b_3(void* work) {
-    Emy83bWork* w = static_cast<Emy83bWork*>(work);
-    ColliderUnregister(&w->collider);
-    SubTaskFree(&w->tiles, &w->palette);
+    DrawSub(&w->anim, w->tiles, w->palette, w->x, w->y, w->z, true, EmyDepthKey(0xEFEC, w->y));
 }
 static const TaskDesc sTaskDescEmy83B = {"task_emy_83_b", task_emy_83_b_0, task_emy_83_b_1, task_emy_83_b_2,
-                                         task_emy_83_b_3, sizeof(Emy83bWork)};
+                                         SubTaskReleaseWithCollider<Emy83bWork>, sizeof(Emy83bWork)};
 
 static void task_emy_83_s_0(void* work, const void* arg) {
     Emy83sWork* w = static_cast<Emy83sWork*>(work);
@@ -999,7 +980,7 @@ static const TaskDesc sTaskDescEmy83S = {"task_emy_83_s", task_emy_83_s_0, task_
 
 static void task_emy_83_0(void* work, const void* arg) {
     Emy83Work* w = static_cast<Emy83Work*>(work);
-    EmyInit(&w->e, &sEmy83Def, Obj(arg));
+    EmyInit(&w->e, &sEmy83Def, EmyObjOf(arg));
     w->task = nullptr;
     w->e.idleState = EMY83_STATE_IDLE;
     TaskPoolInit(&w->tasks, 4);
@@ -1034,7 +1015,7 @@ static void Emy83Run(Emy83Work* w) {
         }
         case EMY83_STATE_SHOOT_WINDUP:
             EmyOwnAnim(e, sEmy83AnimDefs, 1, 0);
-            if (EmyAnimDone(e)) To(e, EMY83_STATE_SHOOT);
+            if (EmyAnimDone(e)) EmyTo(e, EMY83_STATE_SHOOT);
             break;
         case EMY83_STATE_SHOOT:
             EmyOwnAnim(e, sEmy83AnimDefs, 2, ANIM_FLAG_LOOP);
@@ -1046,13 +1027,13 @@ static void Emy83Run(Emy83Work* w) {
                 w->shotCount++;
             }
             if (w->shotCount >= 3 && EmyAnimDone(e))
-                To(e, EMY83_STATE_SHOOT_END);
+                EmyTo(e, EMY83_STATE_SHOOT_END);
             else
                 e->stateTimer++;
             break;
         case EMY83_STATE_SHOOT_END:
             EmyOwnAnim(e, sEmy83AnimDefs, 3, 0);
-            CountOr(e, e->stateTimer >= 40);
+            EmyCountOr(e, e->stateTimer >= 40);
             break;
         default: break;
     }
@@ -1064,13 +1045,13 @@ static u8 task_emy_83_1(void* work, Task*) {
     BtlObj* body = &e->actor;
     if (EmyUpdateReaction(e)) {
         if (!(GetRandom() & 1)) {
-            To(e, EMY83_STATE_GROUND_STRIKE);
+            EmyTo(e, EMY83_STATE_GROUND_STRIKE);
             w->task = nullptr;
         } else {
-            To(e, EMY83_STATE_SHOOT_WINDUP);
+            EmyTo(e, EMY83_STATE_SHOOT_WINDUP);
             w->shotCount = 0;
             EmyOwnAnim(e, sEmy83AnimDefs, 1, 0);
-            if (EmyAnimDone(e)) To(e, EMY83_STATE_SHOOT);
+            if (EmyAnimDone(e)) EmyTo(e, EMY83_STATE_SHOOT);
         }
     }
     if (e->state >= EMY_STATE_KIND) Emy83Run(w);
@@ -1081,11 +1062,7 @@ static u8 task_emy_83_1(void* work, Task*) {
     if (e->state != EMY_STATE_SPAWN) body->x = x, body->y = y, body->z = z;
     return u8(r);
 }
-static void task_emy_83_2(void* work) {
-    Emy83Work* w = static_cast<Emy83Work*>(work);
-    EmyDraw(&w->e);
-    TaskPoolDraw(&w->tasks);
-}
+static void task_emy_83_2(void* work) { DrawWithSubTasks<Emy83Work>(work); }
 static void task_emy_83_3(void* work) {
     Emy83Work* w = static_cast<Emy83Work*>(work);
     TaskPoolDestroy(&w->tasks);

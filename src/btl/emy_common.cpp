@@ -657,28 +657,29 @@ s16 EmyLungeAttack(EmyWork* work, s16 delay, s16 duration, s16 recovery, s32 att
     return EMY_LUNGE_ACTIVE;
 }
 
+// The body's affine at the battle scale: with `unscaled`, the battle scale alone (an
+// unscaled right-facing body takes a flip in *flags instead); else its own scale too.
+static ObjAffine* EmyScaleAffine(const EmyWork* work, bool unscaled, u16* flags) {
+    s32 s = gBtlWork->scale;
+    bool left = EmyFacingLeft(work);
+    if (unscaled) {
+        if (left) return s != 256 ? AllocObjAffine(0, s, s, s >= 256) : nullptr;
+        if (s != 256) return AllocObjAffine(0, -s, s, s >= 256);
+        *flags |= SPRITE_FLAG_HFLIP;
+        return nullptr;
+    }
+    s32 ax = (work->scaleX * s) >> 8, ay = (s * work->scaleY) >> 8;
+    if (!left) ax = -ax;
+    return ax == 256 && ay == 256 ? nullptr : AllocObjAffine(0, ax, ay, ay >= 256);
+}
+
 void EmyDraw(EmyWork* work) {
     if (!work->visible) return;
     const BtlObj* body = &work->actor;
     u16 flags = u16(GetBattleSpritePriorityFlags(body->y) | work->spriteFlags);
     s16 sx, sy;
     WorldToScreen(&sx, &sy, body->x, body->y, body->z);
-    s32 s = gBtlWork->scale;
-    bool left = EmyFacingLeft(work);
-    ObjAffine* affine = nullptr;
-    if (work->scaleX == 256 && work->scaleY == 256) {
-        if (left) {
-            if (s != 256) affine = AllocObjAffine(0, s, s, s >= 256);
-        } else if (s == 256) {
-            flags |= SPRITE_FLAG_HFLIP;
-        } else {
-            affine = AllocObjAffine(0, -s, s, s >= 256);
-        }
-    } else {
-        s32 ax = (work->scaleX * s) >> 8, ay = (s * work->scaleY) >> 8;
-        if (!left) ax = -ax;
-        if (!(ax == 256 && ay == 256)) affine = AllocObjAffine(0, ax, ay, ay >= 256);
-    }
+    ObjAffine* affine = EmyScaleAffine(work, work->scaleX == 256 && work->scaleY == 256, &flags);
     ObjPalette* palette = StepHitFlash(&work->actor) ? work->palette2.get() : work->palette.get();
     DrawSprite(sx, sy, work->gfx, work->tiles, palette, affine, flags, EmyDepthKey(0xEFFF, body->y));
     TaskPoolDraw(&work->tasks);
@@ -690,24 +691,13 @@ void EmyDrawBurrower(EmyWork* work, bool sunk, u8 rotation) {
     u16 flags = u16(GetBattleSpritePriorityFlags(body->y) | work->spriteFlags);
     s16 sx, sy;
     WorldToScreen(&sx, &sy, body->x, body->y, body->z);
-    s32 s = gBtlWork->scale;
-    bool left = EmyFacingLeft(work);
-    ObjAffine* affine = nullptr;
+    ObjAffine* affine;
     if (rotation != 0) {
+        s32 s = gBtlWork->scale;
         s32 ax = (work->scaleX * s) >> 8, ay = (s * work->scaleY) >> 8;
-        affine = AllocObjAffine(rotation, left ? ax : -ax, ay, 1);
-    } else if (work->scaleY == 256) {
-        if (left) {
-            if (s != 256) affine = AllocObjAffine(0, s, s, s >= 256);
-        } else if (s == 256) {
-            flags |= SPRITE_FLAG_HFLIP;
-        } else {
-            affine = AllocObjAffine(0, -s, s, s >= 256);
-        }
+        affine = AllocObjAffine(rotation, EmyFacingLeft(work) ? ax : -ax, ay, 1);
     } else {
-        s32 ax = (work->scaleX * s) >> 8, ay = (s * work->scaleY) >> 8;
-        if (!left) ax = -ax;
-        if (!(ax == 256 && ay == 256)) affine = AllocObjAffine(0, ax, ay, ay >= 256);
+        affine = EmyScaleAffine(work, work->scaleY == 256, &flags);
     }
     bool flash = StepHitFlash(body);
     ObjPalette* palette = flash ? work->palette2.get() : work->palette.get();

@@ -13,23 +13,8 @@ namespace {
 
 constexpr s32 kPx = EMY_PX;
 
-EmyWork* Emy(void* work) { return static_cast<EmyWork*>(work); }
-EmyObj* Obj(const void* arg) { return static_cast<EmyObj*>(const_cast<void*>(arg)); }
-
-void To(EmyWork* e, u32 state) {
-    e->state = state;
-    e->stateTimer = 0;
-}
-
-void CountOr(EmyWork* e, bool done) {
-    if (done)
-        EmyReturnToIdle(e);
-    else
-        e->stateTimer++;
-}
-
 void FlyerInit(EmyWork* e, const EmyDef* def, const void* arg) {
-    EmyInit(e, def, Obj(arg));
+    EmyInit(e, def, EmyObjOf(arg));
     e->idleState = EMY_STATE_HOVER;
 }
 
@@ -52,7 +37,7 @@ void StepFlight(EmyWork* e) { EmyStepAlong(e, e->angle, e->speed); }
 // Runs a flight state; false when the state is not one of the flight's.
 bool RunFlight(EmyWork* e, const FlightStates& f) {
     BtlObj* body = &e->actor;
-    if (e->state == EMY_STATE_HOVER_MOVE) To(e, f.start);
+    if (e->state == EMY_STATE_HOVER_MOVE) EmyTo(e, f.start);
     if (e->state == f.start) {
         EmyOwnAnim(e, f.anims, f.startAnim, 0);
         e->vz = 0;
@@ -61,7 +46,7 @@ bool RunFlight(EmyWork* e, const FlightStates& f) {
             e->speed = e->def->speed;
             StepFlight(e);
         }
-        if (EmyAnimDone(e)) To(e, f.fly);
+        if (EmyAnimDone(e)) EmyTo(e, f.fly);
         return true;
     }
     if (e->state == f.fly) {
@@ -78,7 +63,7 @@ bool RunFlight(EmyWork* e, const FlightStates& f) {
         EmyMoveToward(&body->z, e->hoverZ, 3);
         bool near = EmyAbs(body->x - e->x) < 16 * kPx && EmyAbs(body->y - e->y) < 16 * kPx;
         if ((e->flags & EMY_FLAG_AT_FIELD_EDGE) || near)
-            To(e, f.stop);
+            EmyTo(e, f.stop);
         else
             e->stateTimer++;
         return true;
@@ -88,7 +73,7 @@ bool RunFlight(EmyWork* e, const FlightStates& f) {
         e->vz = 0;
         StepFlight(e);
         e->speed = e->speed < 26 ? 0 : e->speed - 25;
-        if (EmyAnimDone(e)) To(e, EMY_STATE_HOVER);
+        if (EmyAnimDone(e)) EmyTo(e, EMY_STATE_HOVER);
         return true;
     }
     return false;
@@ -117,19 +102,19 @@ static void CastOrWait(EmyWork* e, u16 castAt, bool blizzard) {
         EmyReturnToIdle(e);
 }
 
-static void task_emy_01_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy01Def, arg); }
+static void task_emy_01_0(void* work, const void* arg) { FlyerInit(EmyOf(work), &sEmy01Def, arg); }
 static u8 task_emy_01_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? 19 : 18);
+    EmyWork* e = EmyOf(work);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? 19 : 18);
     if (e->state == 18 || e->state == 19) CastOrWait(e, 22, false);
     return u8(EmyUpdateCommonStates(e));
 }
 EMY_KIND_TASK(01, gTaskDescEmy01, "task_emy_01", EmyWork);
 
-static void task_emy_02_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy02Def, arg); }
+static void task_emy_02_0(void* work, const void* arg) { FlyerInit(EmyOf(work), &sEmy02Def, arg); }
 static u8 task_emy_02_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? 19 : 18);
+    EmyWork* e = EmyOf(work);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? 19 : 18);
     if (e->state == 18 || e->state == 19) CastOrWait(e, e->state == 19 ? 3 : 22, true);
     return u8(EmyUpdateCommonStates(e));
 }
@@ -137,12 +122,12 @@ EMY_KIND_TASK(02, gTaskDescEmy02, "task_emy_02", EmyWork);
 
 // --- kind 3: thunder lunge or bolt -------------------------------------------------------
 
-static void task_emy_03_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy03Def, arg); }
+static void task_emy_03_0(void* work, const void* arg) { FlyerInit(EmyOf(work), &sEmy03Def, arg); }
 static u8 task_emy_03_1(void* work, Task*) {
     Emy03Work* w = static_cast<Emy03Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY03_STATE_THUNDER : EMY03_STATE_THUNDER_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY03_STATE_THUNDER : EMY03_STATE_THUNDER_LUNGE);
     if (e->state == EMY03_STATE_THUNDER_LUNGE) {
         if (e->stateTimer == 0) {
             e->vz = -1152;
@@ -164,7 +149,7 @@ static u8 task_emy_03_1(void* work, Task*) {
             BgFxStartThunder(0, body->x, body->y, body->z - 16 * kPx, tx, ty, 0, 172);
         }
         e->vz = 0;
-        CountOr(e, EmyAnimDone(e) && !BgFxIsActive());
+        EmyCountOr(e, EmyAnimDone(e) && !BgFxIsActive());
     }
     return u8(EmyUpdateCommonStates(e));
 }
@@ -198,7 +183,7 @@ static BtlObj* MostHurtEnemy() {
 static u8 task_emy_04_1(void* work, Task*) {
     Emy04Work* w = static_cast<Emy04Work*>(work);
     EmyWork* e = &w->e;
-    if (EmyUpdateReaction(e)) To(e, EMY04_STATE_CURE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EMY04_STATE_CURE);
     if (e->state == EMY04_STATE_CURE) {
         EmyOwnAnim(e, sEmy04AnimDefs, 0, 0);
         e->vz = 0;
@@ -236,7 +221,7 @@ EMY_KIND_TASK(04, gTaskDescEmy04, "task_emy_04", Emy04Work);
 // --- kind 5: the charger --------------------------------------------------------------------
 
 static void task_emy_06_0(void* work, const void* arg) {
-    FlyerInit(Emy(work), &sEmy06Def, arg);
+    FlyerInit(EmyOf(work), &sEmy06Def, arg);
     static_cast<Emy06Work*>(work)->speed = 0;
 }
 static u8 task_emy_06_1(void* work, Task*) {
@@ -244,7 +229,7 @@ static u8 task_emy_06_1(void* work, Task*) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
     if (EmyUpdateReaction(e)) {
-        To(e, EmyGapY(e) >= 16 * kPx ? EMY06_STATE_HOMING_CHARGE : EMY06_STATE_STRAIGHT_DASH);
+        EmyTo(e, EmyGapY(e) >= 16 * kPx ? EMY06_STATE_HOMING_CHARGE : EMY06_STATE_STRAIGHT_DASH);
         w->speed = 0;
     }
     if (e->state == EMY06_STATE_HOMING_CHARGE || e->state == EMY06_STATE_STRAIGHT_DASH) {
@@ -267,7 +252,7 @@ static u8 task_emy_06_1(void* work, Task*) {
             EmyStepAlong(e, e->angle, 2 * kPx);
             EmyBox(e, 175, 0, 8, 20, 20, 8, 585);
         }
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     }
     return u8(EmyUpdateCommonStates(e));
 }
@@ -298,7 +283,7 @@ static u8 task_emy_18_1(void* work, Task*) {
     static constexpr FlightStates kFlight = {EMY18_STATE_FLY_START, EMY18_STATE_FLY_STOP, EMY18_STATE_FLY,
                                              sEmy18AnimDefs, 2, 3, 5};
     if (EmyUpdateReaction(e)) {
-        To(e, EMY_STATE_KIND + (GetRandom() & 1));
+        EmyTo(e, EMY_STATE_KIND + (GetRandom() & 1));
         w->hitFrame = 0xEFFF;
     }
     if (e->state == EMY18_STATE_DIVE_LUNGE) {
@@ -333,7 +318,7 @@ static u8 task_emy_28_1(void* work, Task*) {
     static constexpr FlightStates kFlight = {EMY28_STATE_FLY_START, EMY28_STATE_FLY_STOP, EMY28_STATE_FLY,
                                              sEmy28AnimDefs, 2, 3, 1};
     if (EmyUpdateReaction(e)) {
-        To(e, EMY_STATE_KIND + (GetRandom() & 1));
+        EmyTo(e, EMY_STATE_KIND + (GetRandom() & 1));
         w->hitFrame = 0xEFFF;
     }
     if (e->state == EMY28_STATE_RISING_LUNGE) {
@@ -363,7 +348,7 @@ EMY_KIND_TASK(28, gTaskDescEmy28, "task_emy_28", Emy28Work);
 // --- kind 15: the warping drainer ---------------------------------------------------------
 
 static void task_emy_22_0(void* work, const void* arg) {
-    FlyerInit(Emy(work), &sEmy22Def, arg);
+    FlyerInit(EmyOf(work), &sEmy22Def, arg);
     static_cast<Emy22Work*>(work)->counterPending = 0;
 }
 static u8 task_emy_22_1(void* work, Task*) {
@@ -372,11 +357,11 @@ static u8 task_emy_22_1(void* work, Task*) {
     BtlObj* body = &e->actor;
     const BtlWork* b = gBtlWork;
     constexpr u64 kHidden = BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
-    if (EmyUpdateReaction(e)) To(e, body->hp >= body->maxHp ? EMY22_STATE_LUNGE : EMY22_STATE_DRAIN_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, body->hp >= body->maxHp ? EMY22_STATE_LUNGE : EMY22_STATE_DRAIN_LUNGE);
     if (e->state == EMY_STATE_HURT && e->stateTimer == 0) w->counterPending = 1;
     if (e->state == EMY_STATE_HOVER && e->stateTimer == 0 && w->counterPending) {
         w->counterPending = 0;
-        To(e, EMY22_STATE_WARP_OUT);
+        EmyTo(e, EMY22_STATE_WARP_OUT);
     }
     s32 tx, ty;
     switch (e->state) {
@@ -389,7 +374,7 @@ static u8 task_emy_22_1(void* work, Task*) {
             }
             e->vz = 0;
             ApproachValue(&e->scaleX, 25, e->steps);
-            if (e->steps-- <= 1) To(e, EMY22_STATE_WARP_IN);
+            if (e->steps-- <= 1) EmyTo(e, EMY22_STATE_WARP_IN);
             break;
         case EMY22_STATE_WARP_IN:
             if (e->stateTimer == 0) {
@@ -411,7 +396,7 @@ static u8 task_emy_22_1(void* work, Task*) {
             }
             if (e->steps <= 0) {
                 body->flags &= ~kHidden;
-                To(e, e->idleState);
+                EmyTo(e, e->idleState);
             }
             break;
         case EMY22_STATE_DRAIN_LUNGE:
@@ -444,19 +429,19 @@ EMY_KIND_TASK(22, gTaskDescEmy22, "task_emy_22", Emy22Work);
 // --- kind 16: diver and stabber ---------------------------------------------------------------
 
 static void task_emy_23_0(void* work, const void* arg) {
-    FlyerInit(Emy(work), &sEmy23Def, arg);
+    FlyerInit(EmyOf(work), &sEmy23Def, arg);
     static_cast<Emy23Work*>(work)->targetX = 0;
 }
 static u8 task_emy_23_1(void* work, Task*) {
     Emy23Work* w = static_cast<Emy23Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyGapX(e) >= 50 * kPx ? EMY23_STATE_DIVE : EMY23_STATE_STAB);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapX(e) >= 50 * kPx ? EMY23_STATE_DIVE : EMY23_STATE_STAB);
     if (e->state == EMY23_STATE_STAB) {
         EmyOwnAnim(e, sEmy23AnimDefs, 1, 0);
         body->z += (-body->z) >> 2;
         if (EmyAnimFrame(e) == 3 && !EmyAnimDone(e)) EmyBox(e, 194, 30, 0, 16, 16, 4, 558);
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     } else if (e->state == EMY23_STATE_DIVE) {
         EmyOwnAnim(e, sEmy23AnimDefs, 0, 0);
         u16 frame = EmyAnimFrame(e);
@@ -477,7 +462,7 @@ static u8 task_emy_23_1(void* work, Task*) {
                 e->vz = -1126;
             }
         }
-        CountOr(e, frame >= 6 && EmyAnimDone(e));
+        EmyCountOr(e, frame >= 6 && EmyAnimDone(e));
     }
     return u8(EmyUpdateCommonStates(e));
 }
@@ -486,13 +471,13 @@ EMY_KIND_TASK(23, gTaskDescEmy23, "task_emy_23", Emy23Work);
 // --- kind 18: fire spitter and diver -------------------------------------------------------------
 
 static void task_emy_26_0(void* work, const void* arg) {
-    FlyerInit(Emy(work), &sEmy26Def, arg);
-    RandomStartHeight(Emy(work));
+    FlyerInit(EmyOf(work), &sEmy26Def, arg);
+    RandomStartHeight(EmyOf(work));
 }
 static u8 task_emy_26_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY26_STATE_FIRE : EMY26_STATE_DIVE_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY26_STATE_FIRE : EMY26_STATE_DIVE_LUNGE);
     if (e->state == EMY26_STATE_DIVE_LUNGE) {
         EmyOwnAnim(e, sEmy26AnimDefs, 0, 0);
         u16 frame = EmyAnimFrame(e);
@@ -559,7 +544,7 @@ static u8 task_emy_29_1(void* work, Task*) {
     Emy29Work* w = static_cast<Emy29Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyGapX(e) >= 40 * kPx ? EMY29_STATE_BITE : EMY29_STATE_BOUNCE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapX(e) >= 40 * kPx ? EMY29_STATE_BITE : EMY29_STATE_BOUNCE);
     if (e->state == EMY29_STATE_BITE) {
         EmyOwnAnim(e, sEmy29AnimDefs, 0, 0);
         e->vz = 0;
@@ -594,8 +579,8 @@ EMY_KIND_TASK(29, gTaskDescEmy29, "task_emy_29", Emy29Work);
 // --- kind 22: own flight, bite and wall charge ---------------------------------------------------
 
 static void task_emy_30_0(void* work, const void* arg) {
-    FlyerInit(Emy(work), &sEmy30Def, arg);
-    RandomStartHeight(Emy(work));
+    FlyerInit(EmyOf(work), &sEmy30Def, arg);
+    RandomStartHeight(EmyOf(work));
 }
 
 static void BiteApproachX(EmyWork* e, s32 tx) {
@@ -608,14 +593,14 @@ static void BiteApproachX(EmyWork* e, s32 tx) {
 }
 
 static u8 task_emy_30_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
     const BtlWork* b = gBtlWork;
     static constexpr FlightStates kFlight = {EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY,
                                              sEmy30AnimDefs, 0, 1, 1};
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY30_STATE_CHARGE_WINDUP : EMY30_STATE_BITE_APPROACH);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY30_STATE_CHARGE_WINDUP : EMY30_STATE_BITE_APPROACH);
     switch (e->state) {
         case EMY30_STATE_BITE_APPROACH:
             EmyOwnAnim(e, sEmy30AnimDefs, 2, 0);
@@ -623,7 +608,7 @@ static u8 task_emy_30_1(void* work, Task*) {
             EmyMoveToward(&body->y, ty, 3);
             EmyMoveToward(&body->z, -64 * kPx, 3);
             BiteApproachX(e, tx);
-            if (EmyAnimDone(e)) To(e, EMY30_STATE_BITE);
+            if (EmyAnimDone(e)) EmyTo(e, EMY30_STATE_BITE);
             break;
         case EMY30_STATE_BITE: {
             EmyOwnAnim(e, sEmy30AnimDefs, 3, ANIM_FLAG_LOOP);
@@ -639,7 +624,7 @@ static u8 task_emy_30_1(void* work, Task*) {
             if (e->stateTimer < 100)
                 e->stateTimer++;
             else
-                To(e, EMY30_STATE_BITE_END);
+                EmyTo(e, EMY30_STATE_BITE_END);
             break;
         }
         case EMY30_STATE_BITE_END:
@@ -663,7 +648,7 @@ static u8 task_emy_30_1(void* work, Task*) {
             EmyMoveToward(&body->y, ty, 4);
             EmyMoveToward(&body->z, -8 * kPx, 4);
             if (EmyAnimDone(e) && (e->flags & EMY_FLAG_AT_FIELD_EDGE)) {
-                To(e, EMY30_STATE_CHARGE);
+                EmyTo(e, EMY30_STATE_CHARGE);
                 e->speed = 0;
             } else {
                 e->stateTimer++;
@@ -679,7 +664,7 @@ static u8 task_emy_30_1(void* work, Task*) {
             EmyMoveFront(e, e->speed);
             bool passed = EmyFacingLeft(e) ? body->x < b->xMin * kPx + 32 * kPx : body->x > b->xMax * kPx - 32 * kPx;
             if (passed)
-                To(e, EMY30_STATE_CHARGE_END);
+                EmyTo(e, EMY30_STATE_CHARGE_END);
             else
                 e->stateTimer++;
             break;
@@ -805,7 +790,7 @@ static u8 task_emy_31_1(void* work, Task*) {
     Emy31Work* w = static_cast<Emy31Work*>(work);
     EmyWork* e = &w->e;
     if (EmyUpdateReaction(e)) {
-        To(e, EMY_STATE_KIND + EmyRandomMod(3));
+        EmyTo(e, EMY_STATE_KIND + EmyRandomMod(3));
         w->state = EMY31_PHASE_WINDUP;
     }
     if (e->state >= EMY31_STATE_FIRE && e->state <= EMY31_STATE_THUNDER) Emy31Run(w);
@@ -815,12 +800,12 @@ EMY_KIND_TASK(31, gTaskDescEmy31, "task_emy_31", Emy31Work);
 
 // --- kind 27: thunder or long lunge ------------------------------------------------------------------
 
-static void task_emy_41_0(void* work, const void* arg) { FlyerInit(Emy(work), &sEmy41Def, arg); }
+static void task_emy_41_0(void* work, const void* arg) { FlyerInit(EmyOf(work), &sEmy41Def, arg); }
 static u8 task_emy_41_1(void* work, Task*) {
     Emy41Work* w = static_cast<Emy41Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY41_STATE_THUNDER : EMY41_STATE_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY41_STATE_THUNDER : EMY41_STATE_LUNGE);
     if (e->state == EMY41_STATE_LUNGE) {
         EmyOwnAnim(e, sEmy41AnimDefs, 0, 0);
         e->vz = 0;
@@ -835,7 +820,7 @@ static u8 task_emy_41_1(void* work, Task*) {
         }
         if (EmyAnimFrame(e) == 4 && EmyFirstTick(e) && !EmyAnimDone(e))
             BgFxStartThunder(1, body->x + EmyFront(e, 44), body->y, body->z, s32(w->targetX), s32(w->targetY), 0, 217);
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     }
     return u8(EmyUpdateCommonStates(e));
 }

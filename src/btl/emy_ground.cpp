@@ -17,21 +17,6 @@ namespace {
 
 constexpr s32 kPx = EMY_PX;
 
-EmyWork* Emy(void* work) { return static_cast<EmyWork*>(work); }
-EmyObj* Obj(const void* arg) { return static_cast<EmyObj*>(const_cast<void*>(arg)); }
-
-void To(EmyWork* e, u32 state) {
-    e->state = state;
-    e->stateTimer = 0;
-}
-
-void CountOr(EmyWork* e, bool done) {
-    if (done)
-        EmyReturnToIdle(e);
-    else
-        e->stateTimer++;
-}
-
 // Front guard: set while the enemy faces the player actor, from the previous frame's facing.
 void UpdateFrontGuard(EmyWork* e, u64 bits) {
     BtlObj* body = &e->actor;
@@ -50,7 +35,7 @@ void UpdateFrontGuard(EmyWork* e, u64 bits) {
 
 static void task_emy_08_0(void* work, const void* arg) {
     Emy08Work* w = static_cast<Emy08Work*>(work);
-    EmyInit(&w->e, &sEmy08Def, Obj(arg));
+    EmyInit(&w->e, &sEmy08Def, EmyObjOf(arg));
     w->palette = LoadObjPalette(reinterpret_cast<const void*>(uintptr_t(AssetAddr(ASSET_EMY08_HARD_PALETTE))), 32);
     w->basePalette = w->e.palette;
     w->flags = 0;
@@ -68,7 +53,7 @@ static void Emy08Run(Emy08Work* w) {
                 body->flags |= kHard;
                 w->flags |= EMY08_FLAG_HARDENED;
             }
-            if (EmyAnimDone(e)) To(e, e->idleState);
+            if (EmyAnimDone(e)) EmyTo(e, e->idleState);
             break;
         case EMY08_STATE_SOFTEN:
             EmyOwnAnim(e, sEmy08AnimDefs, 5, 0);
@@ -76,14 +61,14 @@ static void Emy08Run(Emy08Work* w) {
                 body->flags &= ~kHard;
                 w->flags &= ~EMY08_FLAG_HARDENED;
             }
-            if (EmyAnimDone(e)) To(e, e->idleState);
+            if (EmyAnimDone(e)) EmyTo(e, e->idleState);
             break;
         case EMY08_STATE_GAS:
             EmyOwnAnim(e, sEmy08AnimDefs, 1, 0);
             if (EmyAnimFrame(e) == 7 && EmyFirstTick(e))
                 BgFxStartGas(body->x, body->y, body->z - 10 * kPx, EmyFacingLeft(e));
             if (e->stateTimer == 60) EmyBox(e, 178, 0, 0, 32, 32, 32, 0);
-            CountOr(e, EmyAnimDone(e) && !BgFxIsActive());
+            EmyCountOr(e, EmyAnimDone(e) && !BgFxIsActive());
             break;
         case EMY08_STATE_LUNGE: {
             EmyOwnAnim(e, sEmy08AnimDefs, 0, 0);
@@ -102,7 +87,7 @@ static void Emy08Run(Emy08Work* w) {
             if (EmyAnimDone(e)) {
                 EmyReturnToIdle(e);
                 body->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
-                To(e, (w->flags & EMY08_FLAG_ATTACK_HIT) ? EMY08_STATE_LUNGE_HIT : EMY08_STATE_LUNGE_MISS);
+                EmyTo(e, (w->flags & EMY08_FLAG_ATTACK_HIT) ? EMY08_STATE_LUNGE_HIT : EMY08_STATE_LUNGE_MISS);
             } else {
                 e->stateTimer++;
             }
@@ -112,7 +97,7 @@ static void Emy08Run(Emy08Work* w) {
         case EMY08_STATE_LUNGE_MISS:
             EmyOwnAnim(e, sEmy08AnimDefs, e->state == EMY08_STATE_LUNGE_HIT ? 2 : 3, 0);
             if (EmyAnimDone(e)) {
-                To(e, e->idleState);
+                EmyTo(e, e->idleState);
                 body->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
             } else {
                 e->stateTimer++;
@@ -126,9 +111,9 @@ static u8 task_emy_08_1(void* work, Task*) {
     Emy08Work* w = static_cast<Emy08Work*>(work);
     EmyWork* e = &w->e;
     if (EmyUpdateReaction(e)) {
-        To(e, EmyCoin() ? EMY08_STATE_GAS : EMY08_STATE_LUNGE);
+        EmyTo(e, EmyCoin() ? EMY08_STATE_GAS : EMY08_STATE_LUNGE);
     } else if (e->state == EMY_STATE_IDLE && GetRandom() % 100 == 0) {
-        To(e, (w->flags & EMY08_FLAG_HARDENED) ? EMY08_STATE_SOFTEN : EMY08_STATE_HARDEN);
+        EmyTo(e, (w->flags & EMY08_FLAG_HARDENED) ? EMY08_STATE_SOFTEN : EMY08_STATE_HARDEN);
     }
     if (e->state >= EMY_STATE_KIND) Emy08Run(w);
     return u8(EmyUpdateCommonStates(e));
@@ -152,11 +137,11 @@ EMY_KIND_TASK_OWN(08, gTaskDescEmy08, "task_emy_08", Emy08Work);
 
 // --- kind 9: short or long lunge -------------------------------------------------
 
-static void task_emy_14_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy14Def, Obj(arg)); }
+static void task_emy_14_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy14Def, EmyObjOf(arg)); }
 static u8 task_emy_14_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     if (EmyUpdateReaction(e))
-        To(e, EmyGapX(e) < 50 * kPx ? EMY14_STATE_SHORT_LUNGE : EMY14_STATE_LONG_LUNGE);
+        EmyTo(e, EmyGapX(e) < 50 * kPx ? EMY14_STATE_SHORT_LUNGE : EMY14_STATE_LONG_LUNGE);
     if (e->state == EMY14_STATE_SHORT_LUNGE) {
         EmyOwnAnim(e, sEmy14AnimDefs, 0, 0);
         EmyLungeAttack(e, 15, 14, 20, 179, 24, 578, 0, 0, 22);
@@ -170,11 +155,11 @@ EMY_KIND_TASK(14, gTaskDescEmy14, "task_emy_14", EmyWork);
 
 // --- kind 10: dash or jump lunge --------------------------------------------------
 
-static void task_emy_15_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy15Def, Obj(arg)); }
+static void task_emy_15_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy15Def, EmyObjOf(arg)); }
 static u8 task_emy_15_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY15_STATE_JUMP : EMY15_STATE_DASH_WINDUP);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY15_STATE_JUMP : EMY15_STATE_DASH_WINDUP);
     switch (e->state) {
         case EMY15_STATE_DASH_WINDUP:
             EmyOwnAnim(e, sEmy15AnimDefs, 0, 0);
@@ -188,7 +173,7 @@ static u8 task_emy_15_1(void* work, Task*) {
             ApproachValueHalfSteps(&body->x, body->originX + EmyFront(e, 80), e->stateTimer);
             e->stateTimer--;
             EmyBox(e, 181, 20, 0, 5, 5, 4, 578);
-            if (e->stateTimer <= 0) To(e, EMY15_STATE_DASH_END);
+            if (e->stateTimer <= 0) EmyTo(e, EMY15_STATE_DASH_END);
             break;
         case EMY15_STATE_DASH_END:
             EmyOwnAnim(e, sEmy15AnimDefs, 2, 0);
@@ -202,7 +187,7 @@ static u8 task_emy_15_1(void* work, Task*) {
             if (e->stateTimer < 6)
                 e->stateTimer++;
             else
-                To(e, EMY15_STATE_JUMP_LUNGE);
+                EmyTo(e, EMY15_STATE_JUMP_LUNGE);
             break;
         case EMY15_STATE_JUMP_LUNGE:
             EmyOwnAnim(e, sEmy15AnimDefs, 4, 0);
@@ -222,20 +207,20 @@ static void Glide(EmyWork* e, s32* speed, s32 k) {
 }
 
 static void task_emy_19_0(void* work, const void* arg) {
-    EmyInit(Emy(work), &sEmy19Def, Obj(arg));
+    EmyInit(EmyOf(work), &sEmy19Def, EmyObjOf(arg));
     static_cast<Emy19Work*>(work)->dashSpeed = 0;
 }
 static u8 task_emy_19_1(void* work, Task*) {
     Emy19Work* w = static_cast<Emy19Work*>(work);
     EmyWork* e = &w->e;
     if (EmyUpdateReaction(e)) {
-        To(e, EmyGapX(e) >= 60 * kPx ? EMY19_STATE_LEAP_WINDUP : EMY19_STATE_SLASH);
+        EmyTo(e, EmyGapX(e) >= 60 * kPx ? EMY19_STATE_LEAP_WINDUP : EMY19_STATE_SLASH);
         w->dashSpeed = 0;
     }
     switch (e->state) {
         case EMY19_STATE_LEAP_WINDUP:
             EmyOwnAnim(e, sEmy19AnimDefs, 0, 0);
-            if (EmyAnimDone(e)) To(e, EMY19_STATE_LEAP);
+            if (EmyAnimDone(e)) EmyTo(e, EMY19_STATE_LEAP);
             break;
         case EMY19_STATE_LEAP:
             if (e->stateTimer == 0) {
@@ -245,7 +230,7 @@ static u8 task_emy_19_1(void* work, Task*) {
             }
             Glide(e, &w->dashSpeed, 248);
             if (EmyAnimDone(e))
-                To(e, EMY19_STATE_BOUNCE_ATTACK);
+                EmyTo(e, EMY19_STATE_BOUNCE_ATTACK);
             else
                 e->stateTimer++;
             break;
@@ -260,12 +245,12 @@ static u8 task_emy_19_1(void* work, Task*) {
             if (e->stateTimer < 56)
                 e->stateTimer++;
             else
-                To(e, EMY19_STATE_FALL);
+                EmyTo(e, EMY19_STATE_FALL);
             break;
         case EMY19_STATE_FALL:
             EmyOwnAnim(e, sEmy19AnimDefs, 3, 0);
             Glide(e, &w->dashSpeed, 248);
-            if (EmyOnGround(e)) To(e, EMY19_STATE_LAND);
+            if (EmyOnGround(e)) EmyTo(e, EMY19_STATE_LAND);
             break;
         case EMY19_STATE_LAND:
             EmyOwnAnim(e, sEmy19AnimDefs, 0, 0);
@@ -290,7 +275,7 @@ EMY_KIND_TASK(19, gTaskDescEmy19, "task_emy_19", Emy19Work);
 // --- kind 14: the bomber -------------------------------------------------------------
 
 static void task_emy_21_0(void* work, const void* arg) {
-    EmyInit(Emy(work), &sEmy21Def, Obj(arg));
+    EmyInit(EmyOf(work), &sEmy21Def, EmyObjOf(arg));
     static_cast<Emy21Work*>(work)->dashSpeed = 0;
 }
 
@@ -304,11 +289,11 @@ static u8 Emy21Run(Emy21Work* w) {
             if (e->stateTimer < 30)
                 e->stateTimer++;
             else
-                To(e, EMY21_STATE_EXPLODE);
+                EmyTo(e, EMY21_STATE_EXPLODE);
             break;
         case EMY21_STATE_CHARGE_WINDUP:
             EmyOwnAnim(e, sEmy21AnimDefs, 1, 0);
-            if (EmyAnimDone(e)) To(e, EMY21_STATE_CHARGE);
+            if (EmyAnimDone(e)) EmyTo(e, EMY21_STATE_CHARGE);
             break;
         case EMY21_STATE_CHARGE:
             if (e->stateTimer == 0) {
@@ -318,9 +303,9 @@ static u8 Emy21Run(Emy21Work* w) {
             EmyMoveFront(e, w->dashSpeed);
             w->dashSpeed += 43;
             if (EmyBox(e, 190, 0, 0, 20, 32, 32, 0))
-                To(e, EMY21_STATE_EXPLODE);
+                EmyTo(e, EMY21_STATE_EXPLODE);
             else if (e->stateTimer >= 29)
-                To(e, EMY21_STATE_CHARGE_MISS);
+                EmyTo(e, EMY21_STATE_CHARGE_MISS);
             else
                 e->stateTimer++;
             break;
@@ -337,7 +322,7 @@ static u8 Emy21Run(Emy21Work* w) {
             EmyMoveFront(e, w->dashSpeed);
             w->dashSpeed = w->dashSpeed < 47 ? 0 : w->dashSpeed - 46;
             if (EmyAnimDone(e))
-                To(e, EMY21_STATE_EXPLODE);
+                EmyTo(e, EMY21_STATE_EXPLODE);
             else
                 e->stateTimer++;
             break;
@@ -362,7 +347,7 @@ static u8 Emy21Run(Emy21Work* w) {
 static u8 task_emy_21_1(void* work, Task*) {
     Emy21Work* w = static_cast<Emy21Work*>(work);
     EmyWork* e = &w->e;
-    if (EmyUpdateReaction(e)) To(e, EmyGapX(e) >= 64 * kPx ? EMY21_STATE_CHARGE_WINDUP : EMY21_STATE_FUSE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapX(e) >= 64 * kPx ? EMY21_STATE_CHARGE_WINDUP : EMY21_STATE_FUSE);
     if (e->state == EMY_STATE_CARD_BROKEN && e->stateTimer == 0) m4aSongNumStop(556);
     if (e->state >= EMY_STATE_KIND && !Emy21Run(w)) return 0;
     return u8(EmyUpdateCommonStates(e));
@@ -371,11 +356,11 @@ EMY_KIND_TASK(21, gTaskDescEmy21, "task_emy_21", Emy21Work);
 
 // --- kind 17: swipe or spin --------------------------------------------------------
 
-static void task_emy_25_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy25Def, Obj(arg)); }
+static void task_emy_25_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy25Def, EmyObjOf(arg)); }
 static u8 task_emy_25_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY25_STATE_SPIN_ATTACK : EMY25_STATE_SWIPE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY25_STATE_SPIN_ATTACK : EMY25_STATE_SWIPE);
     if (e->state == EMY25_STATE_SWIPE) {
         static constexpr s8 kSwipe[6][2] = {{5, 1}, {5, 2}, {5, 1}, {6, 2}, {6, 1}, {1, 1}};
         EmyOwnAnim(e, sEmy25AnimDefs, 0, 0);
@@ -405,11 +390,11 @@ EMY_KIND_TASK(25, gTaskDescEmy25, "task_emy_25", EmyWork);
 
 // --- kind 19: flash lunge or chase -------------------------------------------------
 
-static void task_emy_27_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy27Def, Obj(arg)); }
+static void task_emy_27_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy27Def, EmyObjOf(arg)); }
 static u8 task_emy_27_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyGapY(e) < 16 * kPx ? EMY27_STATE_LUNGE : EMY27_STATE_CHASE_SLASH);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapY(e) < 16 * kPx ? EMY27_STATE_LUNGE : EMY27_STATE_CHASE_SLASH);
     if (e->state == EMY27_STATE_LUNGE) {
         EmyOwnAnim(e, sEmy27AnimDefs, 0, 0);
         if (EmyAnimFrame(e) == 1 && EmyFirstTick(e)) {
@@ -426,7 +411,7 @@ static u8 task_emy_27_1(void* work, Task*) {
         EmyFaceTarget(e, tx);
         u16 frame = EmyAnimFrame(e);
         if (frame == 2 || frame == 5) EmyBox(e, 199, 16, 0, 20, 20, 32, 580);
-        CountOr(e, e->stateTimer >= 120);
+        EmyCountOr(e, e->stateTimer >= 120);
     }
     return u8(EmyUpdateCommonStates(e));
 }
@@ -434,10 +419,10 @@ EMY_KIND_TASK(27, gTaskDescEmy27, "task_emy_27", EmyWork);
 
 // --- kind 25: heavy lunger and stomper, front guard ---------------------------------
 
-static void task_emy_38_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy38Def, Obj(arg)); }
+static void task_emy_38_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy38Def, EmyObjOf(arg)); }
 static u8 task_emy_38_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY38_STATE_STOMP : EMY38_STATE_LUNGE);
+    EmyWork* e = EmyOf(work);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY38_STATE_STOMP : EMY38_STATE_LUNGE);
     if (e->state == EMY38_STATE_LUNGE) {
         EmyOwnAnim(e, sEmy38AnimDefs, 0, 0);
         EmyLungeAttack(e, 30, 20, 45, 212, 50, 530, 0, 0, 24);
@@ -449,7 +434,7 @@ static u8 task_emy_38_1(void* work, Task*) {
             m4aSongNumStart(528);
             BtlMapStartShake();
         }
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     }
     s32 r = EmyUpdateCommonStates(e);
     UpdateFrontGuard(e, BTLOBJ_FLAG_GUARD_PHYSICAL);
@@ -460,14 +445,14 @@ EMY_KIND_TASK(38, gTaskDescEmy38, "task_emy_38", EmyWork);
 // --- kind 26: fire breather and bumper, front guard ---------------------------------
 
 static void task_emy_39_0(void* work, const void* arg) {
-    EmyInit(Emy(work), &sEmy39Def, Obj(arg));
+    EmyInit(EmyOf(work), &sEmy39Def, EmyObjOf(arg));
     static_cast<Emy39Work*>(work)->dashSpeed = 0;
 }
 static u8 task_emy_39_1(void* work, Task*) {
     Emy39Work* w = static_cast<Emy39Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyCoin() ? EMY39_STATE_BUMP : EMY39_STATE_FIRE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY39_STATE_BUMP : EMY39_STATE_FIRE);
     if (e->state == EMY39_STATE_FIRE) {
         EmyOwnAnim(e, sEmy39AnimDefs, 0, 0);
         if (e->stateTimer == 48)
@@ -503,22 +488,22 @@ EMY_KIND_TASK(39, gTaskDescEmy39, "task_emy_39", Emy39Work);
 
 // --- kind 28: armoured basher, front guard against weapons, fire and blizzard --------
 
-static void task_emy_44_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmy44Def, Obj(arg)); }
+static void task_emy_44_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy44Def, EmyObjOf(arg)); }
 static u8 task_emy_44_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
-    if (EmyUpdateReaction(e)) To(e, EmyGapX(e) < 80 * kPx ? EMY44_STATE_BASH : EMY44_STATE_FIRE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapX(e) < 80 * kPx ? EMY44_STATE_BASH : EMY44_STATE_FIRE);
     if (e->state == EMY44_STATE_BASH) {
         EmyOwnAnim(e, sEmy44AnimDefs, 0, 0);
         u16 frame = EmyAnimFrame(e);
         if (frame >= 1 && frame <= 4 && !EmyAnimDone(e)) EmyBox(e, 218, 32, 0, 32, 16, 40, 579);
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     } else if (e->state == EMY44_STATE_FIRE) {
         EmyOwnAnim(e, sEmy44AnimDefs, 1, 0);
         if (EmyAnimFrame(e) == 7 && EmyFirstTick(e) && !EmyAnimDone(e))
             BgFxStartFire(1, body->x + EmyFront(e, 64), body->y, body->z - 4 * kPx, body->x + EmyFront(e, 180),
                           body->y, body->z - 4 * kPx, EmyFacingLeft(e), 219);
-        CountOr(e, EmyAnimDone(e));
+        EmyCountOr(e, EmyAnimDone(e));
     }
     s32 r = EmyUpdateCommonStates(e);
     UpdateFrontGuard(e, BTLOBJ_FLAG_GUARD_PHYSICAL | BTLOBJ_FLAG_IMMUNE_FIRE | BTLOBJ_FLAG_IMMUNE_BLIZZARD);
@@ -530,7 +515,7 @@ EMY_KIND_TASK(44, gTaskDescEmy44, "task_emy_44", EmyWork);
 
 static void task_emy_81_0(void* work, const void* arg) {
     Emy81Work* w = static_cast<Emy81Work*>(work);
-    EmyInit(&w->e, &sEmy81Def, Obj(arg));
+    EmyInit(&w->e, &sEmy81Def, EmyObjOf(arg));
     w->speedX = w->speedY = w->targetX = w->targetY = 0;
 }
 
@@ -560,18 +545,18 @@ static void Emy81Run(Emy81Work* w) {
             if (frame == 3)
                 if (ApplyAttackBox(220, body->x + EmyFront(e, 22), body->y, body->z + 8 * kPx, 10, 10, 10))
                     m4aSongNumStart(585);
-            CountOr(e, EmyAnimDone(e));
+            EmyCountOr(e, EmyAnimDone(e));
             break;
         case EMY81_STATE_DASH_ATTACK:
             if (e->stateTimer == 0) EmyOwnAnim(e, sEmy81AnimDefs, 1, 0);
             EmyMoveToward(&body->x, body->originX + EmyFront(e, 70), 4);
             if (EmyAnimFrame(e) == 4) EmyBox(e, 221, 24, 0, 16, 16, 10, 529);
-            CountOr(e, EmyAnimDone(e));
+            EmyCountOr(e, EmyAnimDone(e));
             break;
         case EMY81_STATE_TAKEOFF:
             EmyOwnAnim(e, sEmy81AnimDefs, 2, 0);
             e->vz = 0;
-            if (EmyAnimDone(e)) To(e, EMY81_STATE_FLY_OVER);
+            if (EmyAnimDone(e)) EmyTo(e, EMY81_STATE_FLY_OVER);
             break;
         case EMY81_STATE_FLY_OVER: {
             if (e->stateTimer == 0) {
@@ -588,7 +573,7 @@ static void Emy81Run(Emy81Work* w) {
             FlyAxis(&body->y, w->targetY, &w->speedY, 2);
             bool arrived = EmyAbs(w->targetX - body->x) < 8 * kPx && EmyAbs(w->targetY - body->y) < 8 * kPx;
             if ((e->flags & EMY_FLAG_AT_FIELD_EDGE) || arrived)
-                To(e, EMY81_STATE_LAND);
+                EmyTo(e, EMY81_STATE_LAND);
             else
                 e->stateTimer++;
             break;
@@ -596,7 +581,7 @@ static void Emy81Run(Emy81Work* w) {
         case EMY81_STATE_LAND:
             EmyOwnAnim(e, sEmy81AnimDefs, 4, 0);
             e->vz -= 25;
-            if (EmyOnGround(e)) To(e, e->idleState);
+            if (EmyOnGround(e)) EmyTo(e, e->idleState);
             break;
         default: break;
     }
@@ -606,12 +591,12 @@ static u8 task_emy_81_1(void* work, Task*) {
     Emy81Work* w = static_cast<Emy81Work*>(work);
     EmyWork* e = &w->e;
     if (EmyUpdateReaction(e)) {
-        To(e, EmyCoin() ? EMY81_STATE_DASH_ATTACK : EMY81_STATE_LEAP_ATTACK);
+        EmyTo(e, EmyCoin() ? EMY81_STATE_DASH_ATTACK : EMY81_STATE_LEAP_ATTACK);
     } else if (e->state == EMY_STATE_IDLE || e->state == EMY_STATE_WALK) {
         u16 gfx = AnimGetGfxIndex(&e->anim);
         if (EmyFirstTick(e) && (gfx == 2 || gfx == 6)) e->vz = -307;
         if (GetRandom() % 200 == 0) {
-            To(e, EMY81_STATE_TAKEOFF);
+            EmyTo(e, EMY81_STATE_TAKEOFF);
             w->speedX = 0;
         }
     }
@@ -624,8 +609,8 @@ EMY_KIND_TASK(81, gTaskDescEmy81, "task_emy_81", Emy81Work);
 
 // The card turns edge-on and over, then leaves its prizes: no vanish effect.
 static u8 TrumpUpdate(EmyWork* e, bool spade) {
-    if (EmyUpdateReaction(e)) To(e, EMYTRUMP_STATE_LUNGE);
-    if (e->state == EMY_STATE_DEFEATED) To(e, EMYTRUMP_STATE_CARD_DEATH);
+    if (EmyUpdateReaction(e)) EmyTo(e, EMYTRUMP_STATE_LUNGE);
+    if (e->state == EMY_STATE_DEFEATED) EmyTo(e, EMYTRUMP_STATE_CARD_DEATH);
     if (e->state == EMYTRUMP_STATE_LUNGE) {
         EmyOwnAnim(e, spade ? sEmyTrumpSAnimDefs : sEmyTrumpHAnimDefs, 0, 0);
         if (spade) {
@@ -649,24 +634,24 @@ static u8 TrumpUpdate(EmyWork* e, bool spade) {
     return u8(EmyUpdateCommonStates(e));
 }
 
-static void task_emy_trump_s_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmyTrumpSDef, Obj(arg)); }
-static u8 task_emy_trump_s_1(void* work, Task*) { return TrumpUpdate(Emy(work), true); }
+static void task_emy_trump_s_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmyTrumpSDef, EmyObjOf(arg)); }
+static u8 task_emy_trump_s_1(void* work, Task*) { return TrumpUpdate(EmyOf(work), true); }
 EMY_KIND_TASK(trump_s, gTaskDescEmyTrumpS, "task_emy_trump_s", EmyWork);
 
-static void task_emy_trump_h_0(void* work, const void* arg) { EmyInit(Emy(work), &sEmyTrumpHDef, Obj(arg)); }
-static u8 task_emy_trump_h_1(void* work, Task*) { return TrumpUpdate(Emy(work), false); }
+static void task_emy_trump_h_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmyTrumpHDef, EmyObjOf(arg)); }
+static u8 task_emy_trump_h_1(void* work, Task*) { return TrumpUpdate(EmyOf(work), false); }
 EMY_KIND_TASK(trump_h, gTaskDescEmyTrumpH, "task_emy_trump_h", EmyWork);
 
 // --- the developer test enemy: no attack, 3000 hp --------------------------------------
 
 static void task_emy_test_0(void* work, const void* arg) {
-    EmyWork* e = Emy(work);
-    EmyInit(e, &sEmyTestDef, Obj(arg));
+    EmyWork* e = EmyOf(work);
+    EmyInit(e, &sEmyTestDef, EmyObjOf(arg));
     e->actor.hp = e->actor.maxHp = 3000;
     e->actor.flags |= BTLOBJ_FLAG_NEVER_USES_CARDS;
 }
 static u8 task_emy_test_1(void* work, Task*) {
-    EmyWork* e = Emy(work);
+    EmyWork* e = EmyOf(work);
     if (EmyUpdateReaction(e)) EmyReturnToIdle(e);  // it has no attack
     return u8(EmyUpdateCommonStates(e));
 }

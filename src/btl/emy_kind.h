@@ -19,6 +19,21 @@
     const TaskDesc DESC = {NAME, task_emy_##NN##_0, task_emy_##NN##_1, task_emy_##NN##_2, task_emy_##NN##_3, \
                            sizeof(WORK)}
 
+// A kind task's work block and its creation argument.
+static inline EmyWork* EmyOf(void* work) { return static_cast<EmyWork*>(work); }
+static inline EmyObj* EmyObjOf(const void* arg) { return static_cast<EmyObj*>(const_cast<void*>(arg)); }
+// Enters a state with its timer at 0.
+static inline void EmyTo(EmyWork* e, u32 state) {
+    e->state = state;
+    e->stateTimer = 0;
+}
+// Back to idle once done, else one more frame in the state.
+static inline void EmyCountOr(EmyWork* e, bool done) {
+    if (done)
+        EmyReturnToIdle(e);
+    else
+        e->stateTimer++;
+}
 // 1/2: the low bit of one draw, odd picks the first choice.
 static inline bool EmyCoin() { return GetRandom() & 1; }
 static inline s32 EmyAbs(s32 v) { return v < 0 ? -v : v; }
