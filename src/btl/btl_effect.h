@@ -87,6 +87,9 @@ void BgFxUndoDim();
 BgFx* BgFxStartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z);
 // The effect layer's weight over the unchanged scene (behind 16).
 void BgFxSetEffectWeight(s32 weight);
+// One step of a timed phase: the timer counts up while it is at most `last`;
+// past it the effect enters `next` with the timer at 0. 1 when it switched.
+u8 BgFxPhaseStep(BgFx* fx, s32 last, u16 next);
 inline void BgFxSetBothScales(BgFx* fx, s32 scale) { fx->scaleX = fx->scaleY = scale; }
 inline bool BgFxFlipped(const BgFx* fx) { return fx->flags & BGFX_FLAG_FLIP_X; }
 

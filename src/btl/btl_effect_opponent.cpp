@@ -116,20 +116,10 @@ static void BgFxUpdateFadeInOut() {
     switch (fx->state) {
     case BGFX_FADE_IN_OUT_STATE_FADE_IN:
         BgFxSetEffectWeight(fx->timer);
-        if (fx->timer < 16) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_FADE_IN_OUT_STATE_HOLD;
-            fx->timer = 0;
-        }
+        BgFxPhaseStep(fx, 15, BGFX_FADE_IN_OUT_STATE_HOLD);
         break;
     case BGFX_FADE_IN_OUT_STATE_HOLD:
-        if (fx->timer > fx->steps) {
-            fx->state = BGFX_FADE_IN_OUT_STATE_FADE_OUT;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
+        BgFxPhaseStep(fx, fx->steps, BGFX_FADE_IN_OUT_STATE_FADE_OUT);
         break;
     default: FadeOutStep(fx); break;
     }
@@ -242,20 +232,10 @@ static void BgFxUpdateNethraBeam() {
         BgFxSetEffectWeight(fx->timer / 2 + 8);
         ApproachValueHalfSteps(&fx->scaleX, fx->targetX, 17 - fx->timer);
         ApproachValueHalfSteps(&fx->scaleY, fx->targetY, 17 - fx->timer);
-        if (fx->timer < 16) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_NETHRA_BEAM_STATE_HOLD;
-            fx->timer = 0;
-        }
+        BgFxPhaseStep(fx, 15, BGFX_NETHRA_BEAM_STATE_HOLD);
         break;
     case BGFX_NETHRA_BEAM_STATE_HOLD:
-        if (fx->timer > fx->steps) {
-            fx->state = BGFX_NETHRA_BEAM_STATE_FADE_OUT;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
+        BgFxPhaseStep(fx, fx->steps, BGFX_NETHRA_BEAM_STATE_FADE_OUT);
         break;
     default: FadeOutStep(fx); break;
     }

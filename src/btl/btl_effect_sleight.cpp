@@ -361,21 +361,11 @@ static void BgFxUpdateHoly() {
     switch (fx->state) {
     case BGFX_HOLY_STATE_FADE_IN:
         BgFxSetEffectWeight(fx->timer);
-        if (fx->timer < 16) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_HOLY_STATE_ATTACK;
-            fx->timer = 0;
-        }
+        BgFxPhaseStep(fx, 15, BGFX_HOLY_STATE_ATTACK);
         break;
     case BGFX_HOLY_STATE_ATTACK:
         ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 32, 16, 256);
-        if (fx->timer > fx->steps) {
-            fx->state = BGFX_HOLY_STATE_FADE_OUT;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
+        BgFxPhaseStep(fx, fx->steps, BGFX_HOLY_STATE_FADE_OUT);
         break;
     default:
         BgFxSetEffectWeight(16 - fx->timer / 2);
@@ -451,12 +441,7 @@ static void BgFxUpdateTornado() {
         ApproachValueHalfSteps(&fx->scaleX, flipped ? -256 : 256, 17 - fx->timer);
         ApproachValueHalfSteps(&fx->scaleY, 256, 17 - fx->timer);
         BgFxSetEffectWeight(fx->timer);
-        if (fx->timer < 16) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_TORNADO_STATE_LIFT;
-            fx->timer = 0;
-        }
+        BgFxPhaseStep(fx, 15, BGFX_TORNADO_STATE_LIFT);
         break;
     case BGFX_TORNADO_STATE_LIFT:
         fx->scaleY = 256 - std::abs(gSineTable[fx->timer & 255] / 2);
@@ -464,13 +449,8 @@ static void BgFxUpdateTornado() {
             BgFxTornadoLiftOpponents(0, 1);
         else
             BgFxTornadoLiftOpponents(u8((flipped ? -8 : 8) * fx->timer), 0);
-        if (fx->timer > fx->steps) {
-            fx->timer = 0;
-            fx->state = BGFX_TORNADO_STATE_FADE_OUT;
+        if (BgFxPhaseStep(fx, fx->steps, BGFX_TORNADO_STATE_FADE_OUT))
             ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 40, 20, 256);
-        } else {
-            fx->timer++;
-        }
         break;
     default:
         BgFxSetEffectWeight(16 - fx->timer);
@@ -566,12 +546,7 @@ void BgFxUpdateFullscreen() {
         }
         break;
     case BGFX_FULLSCREEN_STATE_HOLD:
-        if (fx->timer > fx->steps) {
-            fx->state = BGFX_FULLSCREEN_STATE_FADE_OUT;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
+        BgFxPhaseStep(fx, fx->steps, BGFX_FULLSCREEN_STATE_FADE_OUT);
         break;
     default:
         BgFxSetEffectWeight(16 - fx->timer);

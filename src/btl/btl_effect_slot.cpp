@@ -100,6 +100,16 @@ BgFx* BgFxStartAt(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
 
 void BgFxSetEffectWeight(s32 weight) { SetBlendAlpha(16, u16(weight)); }
 
+u8 BgFxPhaseStep(BgFx* fx, s32 last, u16 next) {
+    if (fx->timer <= last) {
+        fx->timer++;
+        return 0;
+    }
+    fx->state = next;
+    fx->timer = 0;
+    return 1;
+}
+
 void BgFxDim() {
     FadeToAmount(0, gBtlWork->fadeAmount, 8);
     sBgFx->flags |= BGFX_FLAG_SCREEN_DIMMED;
