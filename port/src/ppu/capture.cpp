@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/dev_switches.h"
+#include "hd/hd_hud.h"
 #include "port/config.h"
 #include "port/diorama.h"
 #include "port/frame.h"
 #include "port/port.h"
 #include "port/ppu.h"
-#include "hd/hd_hud.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 #include "video/window.h"
@@ -424,8 +425,7 @@ void PortPpuRenderHud(uint32_t* buf) {
     const int raise = sBattleView ? std::clamp(gPortConfig.cardHudRaise, 0, 16) : 0;
     const uint16_t bldcnt = REG_BLDCNT;
     const int effect = (bldcnt >> 6) & 3, evy = std::min(REG_BLDY & 31, 16);
-    const char* layout = getenv("TAVRO_HUD_LAYOUT");
-    const long layoutFrame = layout ? strtol(layout, nullptr, 10) : -1;
+    const bool logLayout = PortFrameListed(getenv("TAVRO_HUD_LAYOUT"), PortFrameCount());
     uint32_t* exportBuf = PortHdHudExportBuffer();
     const bool playerFrameReady = PortHdHudPlayerFrameReady() != 0;
     const bool lettersReady = PortHdHudLettersReady() != 0;
@@ -492,7 +492,7 @@ void PortPpuRenderHud(uint32_t* buf) {
             int flip = (a1 >> 12) & 3;
             replaced = PortHdHudSpriteRegister(exportBuf, ow, oh, slot, hx, hy, flip, mode == 1 ? 0xA0 : 0xFF) != 0;
         }
-        if (layoutFrame >= 0 && unsigned(layoutFrame) == PortFrameCount())
+        if (logLayout)
             PortLog("hud-layout: frame=%u slot=%d x=%d y=%d w=%d h=%d tile=%d palette=%d part=%d affine=%d",
                     PortFrameCount(), slot, hx, hy, bw, bh, a2 & 0x3FF, a2 >> 12, part, affine);
 
