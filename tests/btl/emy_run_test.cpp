@@ -1,6 +1,7 @@
 // Enemies in whole runs: the game program on the battle cartridge spawns a
-// formation of several kinds; a battle of the battle mode in its own process
-// is won by hits through the real attack path, with the battle's trace.
+// formation of several kinds, and a scripted player wins one with its own
+// swings; a battle of the battle mode in its own process is won by hits
+// through the real attack path, with the battle's trace.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,52 @@ TEST(EnemyRun, TheGameSpawnsAFormationOfSeveralKinds) {
     EXPECT_NE(r.stderrText.find(" enemy kind 0 spawned"), std::string::npos) << r.stderrText;
     EXPECT_NE(r.stderrText.find(" enemy task_emy_29 spawned"), std::string::npos) << r.stderrText;
     for (const char* bad : kBad) EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// Battle 2's list is one group of kinds 0, 1 and 9 (tasks emy_00, emy_01 and
+// emy_14). The player holds A five frames out of six: each new press plays the
+// selected card (a weapon swing at the nearest enemy) and, once the deck is
+// spent, the held A charges the reload.
+TEST(EnemyRun, AScriptedPlayerWinsAFormationOfSeveralKinds) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.env["TAVRO_BATTLE"] = "2";
+    o.env["TAVRO_TRACE_BATTLE"] = "1";
+    std::string keys = "30:A";
+    for (int f = 300; f < 3000; f += 6) keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":A";
+    o.env["TAVRO_KEYS"] = keys + ",0";
+    o.env["TAVRO_QUIT"] = "3000";  // the win comes near frame 1425; the rest is slack
+    o.terminateWhenSeen = " battle phase 4\n";
+    o.timeoutSeconds = 120;
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    // Up to the END phase: the launcher may start the battle again before the quit lands.
+    const size_t end = r.stderrText.find(" battle phase 4\n");
+    ASSERT_NE(end, std::string::npos) << "the END phase\n" << r.stderrText;
+    const std::string t = r.stderrText.substr(0, end);
+    for (const char* spawn : {" enemy kind 0 spawned", " enemy task_emy_01 spawned", " enemy task_emy_14 spawned"})
+        EXPECT_EQ(CountOf(t, spawn), 1u) << spawn << "\n" << t;
+    // The enemies fall to the player's own swings: hits land before the first defeat.
+    const size_t firstHit = t.find(" result 1\n");
+    ASSERT_NE(firstHit, std::string::npos) << t;
+    for (const char* kind : {"kind 0", "kind 1", "kind 9"}) {
+        const size_t defeat = t.find(std::string(" enemy ") + kind + " defeated");
+        ASSERT_NE(defeat, std::string::npos) << kind << "\n" << t;
+        EXPECT_LT(firstHit, defeat) << kind;
+    }
+    EXPECT_GE(CountOf(t, " result 1\n"), 3u) << t;
+    EXPECT_EQ(CountOf(t, " defeated"), 3u) << t;
+    EXPECT_NE(t.find(" gone, 0 left, 0 due\n"), std::string::npos) << "the last enemy ends the battle\n" << t;
+    for (const char* bad : kBad)
+        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
 }
 
 // The player's side hits whatever enemy can be hit, as a weapon swing would
