@@ -1,7 +1,7 @@
 // Pictures of the battle HUD on the synthetic art, compared with stored ones
 // (VL_UPDATE_GOLDEN=1 rewrites them): the whole HUD drawn in the test program
 // (ring, both gauges, pops, shadows), and a scripted battle of the game
-// itself, whose screenshot shows the ring and the player's gauge.
+// itself, whose screenshot shows the ring, both gauges and a pop.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -106,23 +106,35 @@ std::vector<uint32_t> LoadShot(const std::string& path, int* w, int* h) {
     return px;
 }
 
-TEST(BtlHudGolden, AScriptedBattleShowsTheRingAndThePlayersGauge) {
+// The player holds A five frames out of six from frame 300: each press plays a
+// card. At frame 649 a played card breaks the flying enemy's card, whose CARD
+// BREAK pop rises for 50 frames; the swing at frame 676 hits. The shot at 680
+// shows the ring, the played card, the player's gauge, the target's gauge in
+// the top right corner, the lock-on cursor and the pop.
+TEST(BtlHudGolden, AScriptedBattleShowsTheRingTheGaugesAndAPop) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = HeadlessGameOptions(dir.path);
     // The launcher's first entry (A at frame 30 starts it) sets up a new game:
     // the player's hit points come from it.
     o.env["TAVRO_BATTLE"] = "0";
-    o.env["TAVRO_KEYS"] = "30:A,121-122:A,0";
-    o.env["TAVRO_SHOTS"] = "221";
-    o.env["TAVRO_QUIT"] = "231";
+    o.env["TAVRO_TRACE_BATTLE"] = "1";
+    std::string keys = "30:A";
+    for (int f = 300; f < 680; f += 6) keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":A";
+    o.env["TAVRO_KEYS"] = keys + ",0";
+    o.env["TAVRO_SHOTS"] = "680";
+    o.env["TAVRO_QUIT"] = "682";
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     for (const char* bad : {"FATAL", "error", "missing", "could not", "no memory"})
         EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    const size_t pop = r.stderrText.find("trace: frame 649 card break ");
+    EXPECT_NE(pop, std::string::npos) << "the card break whose pop shows\n" << r.stderrText;
+    EXPECT_NE(r.stderrText.find("trace: frame 676 keldan swing 0 attack 12 result 1", pop), std::string::npos)
+        << "the hit before the shot\n" << r.stderrText;
     int w = 0, h = 0;
-    std::vector<uint32_t> px = LoadShot(dir.File("shot_00221.bmp"), &w, &h);
+    std::vector<uint32_t> px = LoadShot(dir.File("shot_00680.bmp"), &w, &h);
     ASSERT_FALSE(px.empty());
     EXPECT_EQ(CompareWithGolden(std::string(VL_TEST_SOURCE_DIR) + "/btl/golden/battle_hud_shot.png", px.data(), w, h),
               0);
