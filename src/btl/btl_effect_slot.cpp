@@ -6,8 +6,11 @@
 #include "btl/btl_neighbours.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "btl_effect_defs.h"
 #include "fade.h"
 #include "heap.h"
+#include "main.h"
+#include "port/harness.h"
 #include "port/port.h"
 
 static BgFx* sBgFx;
@@ -85,9 +88,18 @@ bool BgFxBegin(u8 priority) {
     return true;
 }
 
+static void TraceEffect(const BgAnimationDef* def, s16 sx, s16 sy) {
+    if (!PortHarnessTraceBattle()) return;
+    const char* name = "?";
+    for (const BgFxDefEntry& e : gBgFxDefTable)
+        if (e.def == def) name = e.name;
+    PortLog("trace: frame %u effect %s at %d, %d", unsigned(gFrameCounter), name, int(sx), int(sy));
+}
+
 void BgFxPlay(const BgAnimationDef* def, s32 x, s32 y, s32 z) {
     s16 sx, sy;
     WorldToScreen(&sx, &sy, x, y, z);
+    TraceEffect(def, sx, sy);
     BgAnimStart(def, sx, sy);
 }
 

@@ -82,12 +82,13 @@ TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
     std::string keys = "30:A,130:A";  // play slot 0
     for (int f = 145; f <= 185; f += 10) keys += "," + std::to_string(f) + "-" + std::to_string(f + 1) + ":R";
     keys += ",200-201:L+R,212-213:L+R,224-225:L+R,240-241:L+R";  // stock slots 16-18, play them
-    // The stocked sleight's moves end near frame 342, each card's swing takes some 40 frames.
-    keys += ",355:A,405-406:L";  // play slot 19, turn past the reload card
-    for (int f = 415; f <= 1255; f += 10) keys += "," + std::to_string(f) + ":A";  // slots 1-15
-    keys += ",1270-1340:A,0";  // charge the reload card
+    // The stocked sleight (a blizzard pair, then the cure) ends near frame 379, the cure of
+    // slot 19 near 469; each card's swing takes some 40 frames.
+    keys += ",390:A,475-476:L";  // play slot 19, turn past the reload card
+    for (int f = 485; f <= 1325; f += 10) keys += "," + std::to_string(f) + ":A";  // slots 1-15
+    keys += ",1340-1410:A,0";  // charge the reload card
     // Entry 144: no enemy plays cards or strikes, so the script's timing is the player's own.
-    ChildResult r = RunBattle(dir, keys, 1480, "144");
+    ChildResult r = RunBattle(dir, keys, 1550, "144");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     ExpectInOrder(r.stderrText, {"card play value 5", "battle phase 2", "battle phase 1", "card stock value 6",
