@@ -14,6 +14,7 @@
 #include "fade.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
+#include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
 #include "sprite.h"
@@ -346,9 +347,10 @@ u8 DorranUmbralsCardShow(void* w, Task*) {
         d->timer--;
         return 1;
     }
-    if (gCardBattleState)
-        if (!TaskCreate(&gCardBattleState->tasks, &gTaskDescUCEffectName, reinterpret_cast<const void*>(uintptr_t(CARD_SIDE_DORRAN))))
-            return 0;
+    if (gDorranBtlWork) gDorranBtlWork->ucEffectCount = GetUcEffectStartCount(gDorranBtlWork->ucEffect);
+    static const u8 kSide = CARD_SIDE_DORRAN;  // the banner reads its side through the pointer
+    if (gCardBattleState && !TaskCreate(&gCardBattleState->tasks, &gTaskDescUCEffectName, &kSide))
+        PortLog("card: could not create the second side's effect name");
     return 0;
 }
 

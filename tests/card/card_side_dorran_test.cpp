@@ -14,7 +14,10 @@
 #include "btl_recorders.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
+#include "card/card_hud.h"
 #include "card/card_request.h"
+#include "card_rules.h"
+#include "uc_effect_defs.h"
 #include "card/deck.h"
 #include "child_process.h"
 #include "deck_records.h"
@@ -381,6 +384,57 @@ TEST_F(DorranSide, AKeptCardThatEndedIsForgotten) {
     EXPECT_EQ(side->listIndex, CARD_LIST_MAIN);
     ASSERT_NE(sDorranSelectedCard, nullptr);
     EXPECT_TRUE(sDorranSelectedCard->flags & CARD_DISP_FLAG_SELECTED) << "a live display shows list 0";
+}
+
+// Under its effect 37 each card the side plays draws a new effect, which
+// starts with the count its definition gives.
+TEST_F(DorranSide, ARandomlyDrawnEffectStartsWithItsDefinedCount) {
+    Fight();
+    for (int play = 0; play < 3; play++) {
+        SCOPED_TRACE(play);
+        gDorranBtlWork->ucEffect = 37;
+        gCardBattleState->dorranUcEffect = 37;
+        gDorranBtlWork->ucEffectCount = 99;
+        RequestDorranCardUse();
+        battle.Step();
+        s32 drawn = gDorranBtlWork->ucEffect;
+        EXPECT_EQ(gCardBattleState->dorranUcEffect, drawn);
+        ASSERT_TRUE(drawn > 0 && drawn < UC_EFFECT_DEF_COUNT && drawn != 37) << drawn;
+        EXPECT_EQ(gDorranBtlWork->ucEffectCount, gUcEffectDefs[drawn].count - (drawn == 50 ? 1 : 0))
+            << "effect " << drawn << " (50 also counts the play)";
+        gBtlWork->flags &= ~BTL_FLAG_CARD_ACTIVE;  // let the next card enter play unopposed
+        battle.Step(12);
+    }
+}
+
+// An enemy card of the second side flies to its show place; there its effect
+// takes the count of its definition and the effect's name banner comes up on
+// the second side's half.
+TEST_F(DorranSide, ItsEnemyCardSetsTheCountAndShowsTheBannerOnItsSide) {
+    Fight();
+    RequestSwitchDorranCardList();
+    battle.Step(8);
+    ASSERT_EQ(side->listIndex, CARD_LIST_ENEMY);
+    ASSERT_NE(sDorranSelectedCard, nullptr);
+    CardDisplayWork* card = sDorranSelectedCard;
+    card->cardDef = MakeCardDef({47, CARD_CATEGORY_ENEMY, 0, 451, 12, 0});  // grants effect 12
+    gDorranBtlWork->ucEffectCount = 99;
+    RequestDorranCardUse();
+    battle.Step();
+    EXPECT_EQ(gDorranBtlWork->ucEffect, 12);
+    EXPECT_EQ(card->command, CARD_DISP_COMMAND_UMBRALS);
+    const UcEffectNameWork* banner = nullptr;
+    for (int i = 0; i < 20 && !banner; i++) {
+        battle.Step();
+        const TaskPool* pool = &gCardBattleState->tasks;
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
+            if (t->desc.get() == &gTaskDescUCEffectName) banner = static_cast<UcEffectNameWork*>(t->work.get());
+    }
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->side, CARD_SIDE_DORRAN);
+    EXPECT_EQ(banner->effect, 12);
+    EXPECT_EQ(gDorranBtlWork->ucEffectCount, gUcEffectDefs[12].count);
 }
 
 // A humanoid opponent's battle with its own card side, run by the program.
