@@ -80,6 +80,10 @@ void RefreshKeldanCardDisplayGfx(CardDisplayWork* work);
 void SetCardDisplayFlyOff(CardDisplayWork* work);
 void LoadKeldanReloadCardGfx(CardDisplayWork* work);
 void UpdateKeldanReloadGauge(CardDisplayWork* work);
+// The reload card's graphics and gauge step on one side's fields
+// (CARD_SIDE_KELDAN or CARD_SIDE_DORRAN); the second side's makes no sounds.
+void LoadReloadCardGfx(CardDisplayWork* work, u8 side);
+void UpdateReloadCardGauge(CardDisplayWork* work, u8 side);
 
 // Cartridge art of the cards: a catalog address, or the placeholder art when
 // the catalog row has none; the card backs by colour.

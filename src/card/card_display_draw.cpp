@@ -185,14 +185,36 @@ static const u16* GaugeFrame(s32 index) {
     return index >= 0 ? HudAssetFrame(ASSET_RELOAD_GAUGE_FRAMES, u32(index)) : nullptr;
 }
 
-void LoadKeldanReloadCardGfx(CardDisplayWork* d) {
+// One side's reload fields in the card battle state and its battle work. The
+// second side charges in silence.
+struct ReloadSide {
+    u8* charging;
+    u32* gauge;
+    u16* counter;
+    s16* fullFrame;
+    s16* gaugeAnim;
+    u8* full;
+    BtlWork* work;
+    bool sounds;
+};
+
+static ReloadSide GetReloadSide(CardBattleState* s, u8 side) {
+    if (side == CARD_SIDE_DORRAN)
+        return {&s->dorranReloadCharging, &s->dorranReloadGauge, &s->dorranReloadCounter, &s->dorranGaugeFullFrame,
+                &s->dorranGaugeAnim, &s->reloadGaugeFull[1], gDorranBtlWork, false};
+    return {&s->keldanReloadCharging, &s->keldanReloadGauge, &s->keldanReloadCounter, &s->keldanGaugeFullFrame,
+            &s->keldanGaugeAnim, &s->reloadGaugeFull[0], gBtlWork, true};
+}
+
+void LoadReloadCardGfx(CardDisplayWork* d, u8 side) {
     ReloadGauge* g = d->reloadGauge;
-    const CardBattleState* s = gCardBattleState;
+    CardBattleState* s = gCardBattleState;
     if (!g || !s) return;
+    const ReloadSide r = GetReloadSide(s, side);
     d->tiles = AllocObjTiles(128, HudAsset(ASSET_RELOAD_COUNTER_TILES));
     HudAnimInit(&g->anim, HudAsset(ASSET_RELOAD_COUNTER_ANIMS), HudAsset(ASSET_RELOAD_COUNTER_FRAMES), 0,
                 ANIM_FLAG_LOOP);
-    const s16 counter = s16(s->keldanReloadCounter);
+    const s16 counter = s16(*r.counter);
     g->gfx3 = CounterDigit(g, counter > 0 ? counter : 0);
     d->tiles2 = LoadObjTiles(HudAsset(ASSET_RELOAD_CARD_TILES), 640);
     const void* strip = HudAsset(ASSET_RELOAD_GAUGE_TILES);
@@ -202,79 +224,86 @@ void LoadKeldanReloadCardGfx(CardDisplayWork* d) {
     const void* frames = HudAsset(ASSET_RELOAD_GAUGE_FRAMES);
     HudAnimInit(&g->anim2, anims, frames, 1, ANIM_FLAG_LOOP);
     g->gfx = GaugeFrame(RELOAD_STRIP_FRAME);
-    HudAnimInit(&g->anim3, anims, frames, u16(s->keldanGaugeAnim), ANIM_FLAG_LOOP);
-    g->gfx2 = GaugeFrame(s->keldanGaugeFullFrame + 2);
+    HudAnimInit(&g->anim3, anims, frames, u16(*r.gaugeAnim), ANIM_FLAG_LOOP);
+    g->gfx2 = GaugeFrame(*r.fullFrame + 2);
 }
 
-static void CompleteReload(CardDisplayWork* d, CardBattleState* s) {
-    s->keldanReloadGauge = 0;
-    s->keldanGaugeFullFrame = RELOAD_FULL_FRAME_START;
-    s->keldanGaugeAnim = RELOAD_GAUGE_ANIM_START;
-    s->reloadGaugeFull[0] = 0;
+void LoadKeldanReloadCardGfx(CardDisplayWork* d) { LoadReloadCardGfx(d, CARD_SIDE_KELDAN); }
+
+static void CompleteReload(CardDisplayWork* d, const ReloadSide& r) {
+    *r.gauge = 0;
+    *r.fullFrame = RELOAD_FULL_FRAME_START;
+    *r.gaugeAnim = RELOAD_GAUGE_ANIM_START;
+    *r.full = 0;
     if (!(d->flags & CARD_DISP_FLAG_RELOAD_DONE)) {
         d->flags |= CARD_DISP_FLAG_RELOAD_DONE;
-        m4aSongNumStart(CARD_SOUND_RELOAD_DONE);
+        if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_DONE);
     }
+    // Flashes again on every frame no fade runs while the counter stays below 0.
     if (!FadeIsActive()) FadeFromAmount(2, 16, 20);
-    gBtlWork->flags &= ~BTL_FLAG_RELOAD_CHARGING;
+    r.work->flags &= ~BTL_FLAG_RELOAD_CHARGING;
 }
 
-static void ChargeTick(CardDisplayWork* d, CardBattleState* s, ReloadGauge* g) {
-    BtlWork* b = gBtlWork;
+static void ChargeTick(CardDisplayWork* d, const ReloadSide& r, ReloadGauge* g) {
+    BtlWork* b = r.work;
     if (!(b->flags & BTL_FLAG_RELOAD_CHARGING)) {
-        m4aSongNumStart(CARD_SOUND_RELOAD_CHARGE);
+        if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_CHARGE);
         b->flags |= BTL_FLAG_RELOAD_CHARGING;
     }
-    if (!s->reloadGaugeFull[0]) {
-        s->keldanReloadGauge += b->ucEffect == UC_EFFECT_SLOW_RELOAD ? 12 : 25;
-        if (s->keldanReloadGauge > RELOAD_GAUGE_FULL) {
-            s->keldanReloadGauge = RELOAD_GAUGE_FULL;
-            s->reloadGaugeFull[0] = 1;
+    if (!*r.full) {
+        *r.gauge += b->ucEffect == UC_EFFECT_SLOW_RELOAD ? 12 : 25;
+        if (*r.gauge > RELOAD_GAUGE_FULL) {
+            *r.gauge = RELOAD_GAUGE_FULL;
+            *r.full = 1;
         }
         return;
     }
-    s->keldanGaugeFullFrame += 3;
-    if (s->keldanGaugeAnim <= 7) s->keldanGaugeAnim++;
-    AnimStart(&g->anim3, u16(s->keldanGaugeAnim), ANIM_FLAG_LOOP);
-    if (s->keldanGaugeFullFrame < RELOAD_FULL_FRAME_STEP) return;
-    s->keldanGaugeFullFrame = RELOAD_FULL_FRAME_START;
-    s->keldanReloadGauge = 0;
-    s->reloadGaugeFull[0] = 0;
-    s->keldanReloadCounter--;
+    *r.fullFrame = s16(*r.fullFrame + 3);
+    if (*r.gaugeAnim <= 7) ++*r.gaugeAnim;
+    AnimStart(&g->anim3, u16(*r.gaugeAnim), ANIM_FLAG_LOOP);
+    if (*r.fullFrame < RELOAD_FULL_FRAME_STEP) return;
+    *r.fullFrame = RELOAD_FULL_FRAME_START;
+    *r.gauge = 0;
+    *r.full = 0;
+    --*r.counter;
     d->phase = 1;
-    s->keldanGaugeAnim = RELOAD_GAUGE_ANIM_START;
+    *r.gaugeAnim = RELOAD_GAUGE_ANIM_START;
     AnimStart(&g->anim3, RELOAD_GAUGE_ANIM_START, ANIM_FLAG_LOOP);
-    m4aSongNumStart(CARD_SOUND_RELOAD_STEP);
-    g->gfx3 = CounterDigit(g, s16(s->keldanReloadCounter));
+    if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_STEP);
+    g->gfx3 = CounterDigit(g, s16(*r.counter));
 }
 
-void UpdateKeldanReloadGauge(CardDisplayWork* d) {
+void UpdateReloadCardGauge(CardDisplayWork* d, u8 side) {
     CardBattleState* s = gCardBattleState;
     ReloadGauge* g = d->reloadGauge;
     if (!s || !g) return;
-    BtlWork* b = gBtlWork;
-    const bool charging = s->keldanReloadCharging != 0;
-    s->keldanReloadCharging = 0;
+    const ReloadSide r = GetReloadSide(s, side);
+    if (!r.work) return;
+    BtlWork* b = r.work;
+    const bool charging = *r.charging != 0;
+    *r.charging = 0;
     const u32 both = CARD_DISP_FLAG_SELECTED | CARD_DISP_FLAG_SETTLED;
     if ((d->flags & both) != both) {
         b->flags &= ~BTL_FLAG_RELOAD_CHARGING;
     } else if (!charging) {
         g->gfx = GaugeFrame(RELOAD_STRIP_FRAME);
-        g->gfx2 = GaugeFrame(s->keldanGaugeFullFrame + 2);
+        g->gfx2 = GaugeFrame(*r.fullFrame + 2);
         g->chargeTick = 0;
         m4aSongNumStop(CARD_SOUND_RELOAD_CHARGE);
         b->flags &= ~BTL_FLAG_RELOAD_CHARGING;
     } else {
         if (g->chargeTick == 2) {
-            ChargeTick(d, s, g);
+            ChargeTick(d, r, g);
             g->chargeTick = 0;
         }
         if (const u16* f = AnimUpdate(&g->anim2)) g->gfx = f;
         if (const u16* f = AnimUpdate(&g->anim3)) g->gfx2 = f;
         g->chargeTick++;
     }
-    if (s16(s->keldanReloadCounter) < 0) CompleteReload(d, s);
+    if (s16(*r.counter) < 0) CompleteReload(d, r);
 }
+
+void UpdateKeldanReloadGauge(CardDisplayWork* d) { UpdateReloadCardGauge(d, CARD_SIDE_KELDAN); }
 
 void card_reload_2(void* w) {
     const CardDisplayWork* d = static_cast<CardDisplayWork*>(w);

@@ -3,17 +3,22 @@
 // no-card card, the reload card with its gauge, and the moves into play, into
 // the stock and off the screen. Effects are read from gDorranBtlWork; the
 // play flags stay gBtlWork's.
+#include <cstring>
+
 #include "asset_addresses.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
 #include "card/card_battle_neighbours.h"
+#include "card/card_display.h"
 #include "card/card_side_motion.h"
 #include "card/deck_menu.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "gba/memory.h"
+#include "heap.h"
 #include "lib/m4a.h"
+#include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
 #include "sprite.h"
@@ -32,14 +37,8 @@
 #define UC_EFFECT_ZERO_VALUES 17
 #define UC_EFFECT_HIDE_STOCK 28
 #define UC_EFFECT_FLIPPED_VALUES 31
-#define UC_EFFECT_SLOW_RELOAD 43
 #define UC_EFFECT_RELOADS_AT_TWO 47
-#define GAUGE_FULL 256
-#define GAUGE_STEP 25
-#define GAUGE_STEP_SLOW 12
-#define GAUGE_FULL_FRAME_START 4
-#define GAUGE_FULL_FRAME_STEP 22
-#define GAUGE_ANIM_START 2
+#define RELOAD_CARD_BACK 3
 
 // Card place, deck corner and the stock slots by stockIndex 0-2.
 static constexpr s32 sDorranStockSlotX[CARD_STOCK_MAX] = {200 << 8, 188 << 8, 176 << 8};
@@ -150,13 +149,14 @@ static void ReleaseIfLoaded(CardDisplayWork* d) {
 static void Approach(s32* value, s32 target, u16 timer) { ApproachValue(value, target, timer); }
 
 // Widening while selected, narrowing away when not. 0: the display ends.
-static u8 StepSelection(CardDisplayWork* d, bool resetsCharging) {
+// The reload card keeps its graphics while it narrows and stops charging.
+static u8 StepSelection(CardDisplayWork* d, bool reloadCard) {
     if (d->flags & CARD_DISP_FLAG_SELECTED) {
         if (d->timer > 0) {
             d->flags &= ~(CARD_DISP_FLAG_SETTLED | CARD_DISP_FLAG_DEALING);
             Approach(&d->scaleX, 256, d->timer);
             d->timer--;
-            if (resetsCharging && gCardBattleState) gCardBattleState->dorranReloadCharging = 0;
+            if (reloadCard && gCardBattleState) gCardBattleState->dorranReloadCharging = 0;
         } else {
             d->flags |= CARD_DISP_FLAG_SETTLED;
         }
@@ -165,9 +165,9 @@ static u8 StepSelection(CardDisplayWork* d, bool resetsCharging) {
     if (s16(d->timer) <= 0) return 0;
     d->flags &= ~(CARD_DISP_FLAG_SETTLED | CARD_DISP_FLAG_DEALING | CARD_DISP_FLAG_SELECTED);
     Approach(&d->scaleX, 0, d->timer);
-    ReleaseIfLoaded(d);
+    if (!reloadCard) ReleaseIfLoaded(d);
     d->timer--;
-    if (resetsCharging && gCardBattleState) gCardBattleState->dorranReloadCharging = 0;
+    if (reloadCard && gCardBattleState) gCardBattleState->dorranReloadCharging = 0;
     return 1;
 }
 
@@ -346,9 +346,10 @@ u8 DorranUmbralsCardShow(void* w, Task*) {
         d->timer--;
         return 1;
     }
-    if (gCardBattleState)
-        if (!TaskCreate(&gCardBattleState->tasks, &gTaskDescUCEffectName, reinterpret_cast<const void*>(uintptr_t(CARD_SIDE_DORRAN))))
-            return 0;
+    if (gDorranBtlWork) gDorranBtlWork->ucEffectCount = GetUcEffectStartCount(gDorranBtlWork->ucEffect);
+    static const u8 kSide = CARD_SIDE_DORRAN;  // the banner reads its side through the pointer
+    if (gCardBattleState && !TaskCreate(&gCardBattleState->tasks, &gTaskDescUCEffectName, &kSide))
+        PortLog("card: could not create the second side's effect name");
     return 0;
 }
 
@@ -526,61 +527,23 @@ u8 DorranStockVanish(void* w, Task*) {
 
 // ---- The reload card ------------------------------------------------------------------
 
+static void LoadDorranReloadCardGfx(CardDisplayWork* d) { LoadReloadCardGfx(d, CARD_SIDE_DORRAN); }
+static void UpdateDorranReloadGauge(CardDisplayWork* d) { UpdateReloadCardGauge(d, CARD_SIDE_DORRAN); }
+
 void Reload_Card_0(void* w, const void* arg) {
     CardDisplayWork* d = Card(w);
     SetUpDisplay(d, static_cast<const CardDisplayArgs*>(arg));
     d->flags = CARD_DISP_FLAG_RELOAD_GAUGE | CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_OPEN |
                CARD_DISP_FLAG_SELECTED | CARD_DISP_FLAG_GFX_LOADED;
     if (gCardBattleState) gCardBattleState->dorranReloadCharging = 0;
-}
-
-// The player's gauge rule on the second side's fields, without sounds. The
-// display's `phase` counts the charge ticks (the reload card has no stock).
-static void UpdateDorranReloadGauge(CardDisplayWork* d) {
-    CardBattleState* s = gCardBattleState;
-    BtlWork* own = gDorranBtlWork;
-    if (!s || !own) return;
-    constexpr u32 kReady = CARD_DISP_FLAG_SELECTED | CARD_DISP_FLAG_SETTLED;
-    if ((d->flags & kReady) != kReady) {
-        own->flags &= ~BTL_FLAG_RELOAD_CHARGING;
-    } else if (!s->dorranReloadCharging) {
-        d->phase = 0;
-        m4aSongNumStop(200);
-        own->flags &= ~BTL_FLAG_RELOAD_CHARGING;
-    } else {
-        if (d->phase == 2) {
-            own->flags |= BTL_FLAG_RELOAD_CHARGING;
-            if (!s->reloadGaugeFull[1]) {
-                s->dorranReloadGauge += own->ucEffect == UC_EFFECT_SLOW_RELOAD ? GAUGE_STEP_SLOW : GAUGE_STEP;
-                if (s->dorranReloadGauge > GAUGE_FULL) {
-                    s->dorranReloadGauge = GAUGE_FULL;
-                    s->reloadGaugeFull[1] = 1;
-                }
-            } else {
-                s->dorranGaugeFullFrame = s16(s->dorranGaugeFullFrame + 3);
-                if (s->dorranGaugeAnim <= 7) s->dorranGaugeAnim++;
-                if (s->dorranGaugeFullFrame >= GAUGE_FULL_FRAME_STEP) {
-                    s->dorranGaugeFullFrame = GAUGE_FULL_FRAME_START;
-                    s->dorranReloadGauge = 0;
-                    s->reloadGaugeFull[1] = 0;
-                    s->dorranReloadCounter--;
-                    s->dorranGaugeAnim = GAUGE_ANIM_START;
-                }
-            }
-            d->phase = 0;
-        }
-        d->phase++;
+    ReloadGauge* g = static_cast<ReloadGauge*>(EwramAlloc(sizeof(ReloadGauge)));
+    if (!g) {
+        PortLog("card: no memory for the second side's reload gauge");  // it shows and charges nothing
+        return;
     }
-    s->dorranReloadCharging = 0;
-    if (s16(s->dorranReloadCounter) >= 0) return;
-    s->dorranReloadGauge = 0;
-    s->dorranGaugeFullFrame = GAUGE_FULL_FRAME_START;
-    s->dorranGaugeAnim = GAUGE_ANIM_START;
-    s->reloadGaugeFull[1] = 0;
-    d->flags |= CARD_DISP_FLAG_RELOAD_DONE;
-    // Flashes again on every frame no fade runs while the counter stays below 0.
-    if (FadeGetAmount() == 0) FadeFromAmount(2, 16, 20);
-    own->flags &= ~BTL_FLAG_RELOAD_CHARGING;
+    memset(g, 0, sizeof *g);
+    d->reloadGauge = g;
+    LoadDorranReloadCardGfx(d);
 }
 
 u8 Reload_Card_1(void* w, Task* task) {
@@ -595,11 +558,12 @@ u8 Reload_Card_1(void* w, Task* task) {
     return IdleTail(d, task);
 }
 
-void Reload_Card_2(void*) {}  // its pictures are the player reload card's, not loaded here yet
-
 void Reload_Card_3(void* w) {
-    ReleaseCardDisplayGfx(Card(w));
-    ForgetDorranCard(Card(w));
+    CardDisplayWork* d = Card(w);
+    ReleaseCardDisplayGfx(d);
+    if (d->reloadGauge) EwramFree(d->reloadGauge);
+    d->reloadGauge = nullptr;
+    ForgetDorranCard(d);
     if (gDorranBtlWork) gDorranBtlWork->flags &= ~BTL_FLAG_RELOAD_CHARGING;
 }
 
@@ -654,6 +618,27 @@ void NO_Card_2(void* w) {
     if (!frame) return;
     PortHudBegin(-1, 1);
     DrawSprite(s16(d->x >> 8), s16(d->y >> 8), frame, d->tiles2, nullptr, nullptr, 0x410, u16(d->priority - 1));
+    PortHudEnd();
+}
+
+// The reload card narrows and widens with the card: the card, its counter
+// digit, the gauge strip growing with the gauge, and the full mark.
+void Reload_Card_2(void* w) {
+    CardDisplayWork* d = Card(w);
+    const CardBattleState* s = gCardBattleState;
+    const ReloadGauge* g = d->reloadGauge;
+    if (!s || !g || !(d->flags & CARD_DISP_FLAG_GFX_LOADED) || d->scaleX <= 0) return;
+    const s16 x = s16(d->x >> 8);
+    const s16 y = s16((d->y >> 8) + (gSineTable[d->bobAngle] >> 8));
+    const u16 p = d->priority;
+    PortHudBegin(-1, 1);
+    ObjAffine* affine = AllocObjAffine(0, d->scaleX, 256, 0);
+    DrawSprite(x, y, GetCardBackArt(RELOAD_CARD_BACK).gfx2, d->tiles2, s->palette, affine, 0x410, p);
+    if (g->gfx3) DrawSprite(x, y, g->gfx3, d->tiles, s->palette2, affine, 0x410, u16(p - 2));
+    if (s->dorranReloadGauge > 0)
+        DrawSprite(x, s16(y + 17), g->gfx, d->tiles3, s->palette2,
+                   AllocObjAffine(0, d->scaleX, s32(s->dorranReloadGauge), 0), 0x400, u16(p - 1));
+    if (s->reloadGaugeFull[1] == 1) DrawSprite(x, s16(y + 17), g->gfx2, d->tiles4, s->palette2, affine, 0x400, u16(p - 1));
     PortHudEnd();
 }
 

@@ -102,6 +102,7 @@ static void DrawRandomEffect(CardBattleWork* work) {
     if (OwnEffect() != UC_EFFECT_RANDOM || !gCardBattleState) return;
     gCardBattleState->dorranUcEffect = GetRandomUcEffect();
     ApplyDorranUcEffect(work);
+    gDorranBtlWork->ucEffectCount = GetUcEffectStartCount(gDorranBtlWork->ucEffect);
 }
 
 // The side's value rule: effect 21 lowers, effect 1 raises (up to 9) with a
@@ -355,6 +356,9 @@ void TryDorranStockBreak(CardBattleWork* work) {
     BtlWork* w = gBtlWork;
     s32 v = work->stockValue, a = s->activeValue;
     if ((v != 0 && v < a) || PlayerPlayProtected()) return;
+    CardDisplayWork* before[6];
+    u8 beforeCount = s->activeCardCount < 6 ? s->activeCardCount : 6;
+    for (u8 i = 0; i < beforeCount; i++) before[i] = s->activeCards[i];
     BreakCardsInPlay();
     if (v == a) {
         w->breakDifference = 0;
@@ -373,6 +377,7 @@ void TryDorranStockBreak(CardBattleWork* work) {
     s->activeValue = s16(StockSum(work));
     StockEntersPlay(work, false);
     m4aSongNumStart(SOUND_BREAK);
+    TakeCardsBrokenBySleight52(work, before, beforeCount, LINK_SIDE_PARTNER);
 }
 
 void UseDorranStock(CardBattleWork* work) {

@@ -152,20 +152,26 @@ void TryKeldanStockBreak(CardBattleWork* work) {
     EnterStock(work, CARD_DISP_FLAG_IN_PLAY);
     m4aSongNumStart(CARD_SOUND_BREAK);
     TraceCardRule("stock break", w->breakDifference);
+    if (IsHumOrVsBattle()) TakeCardsBrokenBySleight52(work, before, beforeCount, LINK_SIDE_SELF);
+}
+
+void TakeCardsBrokenBySleight52(CardBattleWork* work, CardDisplayWork* const* before, u8 beforeCount,
+                                s32 linkSide) {
     StockKeys keys;
     for (s32& k : keys.keys) k = -1;
     u8 flag = 1;
-    bool vs = w->flags & BTL_FLAG_VS_BATTLE;
+    bool vs = gBtlWork->flags & BTL_FLAG_VS_BATTLE;
     u16 sleight = vs ? LookupLinkStockName(StockCards(work), StockSize(work), work->stockValue, &keys, &flag,
-                                           LINK_SIDE_SELF)
+                                           linkSide)
                      : LookupStockName(StockCards(work), StockSize(work), work->stockValue, &keys, &flag);
-    if (sleight != STOCK_SLEIGHT_TAKE_CARDS || !IsHumOrVsBattle()) return;
+    if (sleight != STOCK_SLEIGHT_TAKE_CARDS) return;
     for (u8 i = 0; i < beforeCount; i++) {
         CardDisplayWork* d = before[i];
         if (!d || !d->args.slot || !d->args.slot->used) continue;
         d->args.slot->removed = 1;
         d->flags |= CARD_DISP_FLAG_LOST;
     }
+    TraceCardRule("stock takes the broken cards", beforeCount);
 }
 
 void UseKeldanStock(CardBattleWork* work) {

@@ -152,6 +152,7 @@ static void BreakPlay(CardDisplayWork* d, s32 e) {
         m4aSongNumStart(ENEMY_CARD_SOUND_TIE);
         w->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE | BTL_FLAG_CARD_PLAY_START);
         w->keldanOwnsPlay = 0;
+        TraceCardRule("enemy card tie", 0);
         return;
     }
     // Not clamped: a full stock of nines broken by a 0 gives -27.
@@ -171,6 +172,7 @@ static void BreakPlay(CardDisplayWork* d, s32 e) {
     }
     EnterPlay(d);
     AddBreakDarkPoints();
+    TraceCardRule("enemy card break", w->breakDifference);
 }
 
 void UseEnemyCard(u16 kind) {
@@ -188,6 +190,7 @@ void UseEnemyCard(u16 kind) {
     s32 e = d->value;
     w->flags |= BTL_FLAG_OPPONENT_CARD_BUSY;
     s->enemyCardUsed = 1;
+    TraceCardRule("enemy card value", e);
     if (!(w->flags & BTL_FLAG_CARD_ACTIVE)) {
         s->activeValue = s16(e);
         EnterPlay(d);

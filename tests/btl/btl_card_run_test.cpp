@@ -100,4 +100,20 @@ TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
     ExpectNoErrorLine(r.stderrText);
 }
 
+// Entry 0's formation plays enemy cards: the first, a 3, comes in near frame
+// 150 and stays in play while its owner attacks; the deck's first card, a 5,
+// played over it breaks it and becomes the play.
+TEST(BattleCardRun, APlayersHigherCardBreaksTheEnemysCard) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildResult r = RunBattle(dir, "30:A,160:A,0", 260);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"battle phase 1", "card enemy card value 3", "battle phase 2",
+                                 "card request 3 list 0", "card break 2", "keldan card action move",
+                                 "battle phase 1"});
+    EXPECT_EQ(r.stderrText.find("card enemy card break"), std::string::npos) << "the enemy's card lost";
+    ExpectNoErrorLine(r.stderrText);
+}
+
 }  // namespace

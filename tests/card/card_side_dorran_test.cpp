@@ -14,7 +14,11 @@
 #include "btl_recorders.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
+#include "card/card_display.h"
+#include "card/card_hud.h"
 #include "card/card_request.h"
+#include "card_rules.h"
+#include "uc_effect_defs.h"
 #include "card/deck.h"
 #include "child_process.h"
 #include "deck_records.h"
@@ -381,6 +385,107 @@ TEST_F(DorranSide, AKeptCardThatEndedIsForgotten) {
     EXPECT_EQ(side->listIndex, CARD_LIST_MAIN);
     ASSERT_NE(sDorranSelectedCard, nullptr);
     EXPECT_TRUE(sDorranSelectedCard->flags & CARD_DISP_FLAG_SELECTED) << "a live display shows list 0";
+}
+
+// The reload card's sprites at the card place in one frame: the card, the
+// counter digit, the gauge strip, the full mark (in drawing order).
+std::vector<SpriteDraw> ReloadCardDraws(BattleStepper& battle) {
+    SpriteDrawRecorder rec;
+    battle.Step();
+    std::vector<SpriteDraw> out;
+    for (const SpriteDraw& d : rec.draws)
+        if (d.x == 216 && d.frame != nullptr) out.push_back(d);
+    return out;
+}
+
+TEST_F(DorranSide, ItsReloadCardShowsItsGaugeAndNarrowsAwayWhenLeft) {
+    Fight();
+    RequestDorranPrevCard();  // from the first card back to the reload card
+    battle.Step(6);
+    ASSERT_TRUE(IsDorranReloadCardSelected());
+    for (int f = 0; f < 7; f++) {  // three charge ticks
+        SetDorranReloadCharging();
+        battle.Step();
+    }
+    ASSERT_EQ(gCardBattleState->dorranReloadGauge, 75u);
+    std::vector<SpriteDraw> d = ReloadCardDraws(battle);  // released: the gauge stays
+    ASSERT_EQ(d.size(), 3u) << "card, counter digit, strip";
+    EXPECT_EQ(d[0].frame, GetCardBackArt(3).gfx2);
+    EXPECT_EQ(d[1].priority, d[0].priority - 2);
+    EXPECT_EQ(d[2].y, d[0].y + 17);
+    EXPECT_EQ(d[2].scaleY, 75) << "the strip grows with the gauge";
+    EXPECT_EQ(d[2].flags, 0x400);
+    EXPECT_EQ(d[2].priority, d[0].priority - 1);
+    gCardBattleState->reloadGaugeFull[1] = 1;
+    d = ReloadCardDraws(battle);
+    ASSERT_EQ(d.size(), 4u) << "and the full mark";
+    EXPECT_EQ(d[3].y, d[0].y + 17);
+    gCardBattleState->reloadGaugeFull[1] = 0;
+    RequestDorranNextCard();
+    std::vector<s32> widths;
+    for (int f = 0; f < 8; f++) {
+        d = ReloadCardDraws(battle);
+        if (d.empty() || d[0].frame != GetCardBackArt(3).gfx2) continue;
+        widths.push_back(d[0].scaleX);
+        EXPECT_EQ(d[1].scaleX, d[0].scaleX) << "the digit narrows with the card";
+        EXPECT_EQ(d[0].scaleY, 256);
+    }
+    ASSERT_GE(widths.size(), 2u) << "it narrows in sight";
+    EXPECT_GT(widths.front(), 0);
+    EXPECT_LT(widths.front(), 256);
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend())) << "narrowing";
+    EXPECT_FALSE(IsDorranReloadCardSelected());
+}
+
+// Under its effect 37 each card the side plays draws a new effect, which
+// starts with the count its definition gives.
+TEST_F(DorranSide, ARandomlyDrawnEffectStartsWithItsDefinedCount) {
+    Fight();
+    for (int play = 0; play < 3; play++) {
+        SCOPED_TRACE(play);
+        gDorranBtlWork->ucEffect = 37;
+        gCardBattleState->dorranUcEffect = 37;
+        gDorranBtlWork->ucEffectCount = 99;
+        RequestDorranCardUse();
+        battle.Step();
+        s32 drawn = gDorranBtlWork->ucEffect;
+        EXPECT_EQ(gCardBattleState->dorranUcEffect, drawn);
+        ASSERT_TRUE(drawn > 0 && drawn < UC_EFFECT_DEF_COUNT && drawn != 37) << drawn;
+        EXPECT_EQ(gDorranBtlWork->ucEffectCount, gUcEffectDefs[drawn].count - (drawn == 50 ? 1 : 0))
+            << "effect " << drawn << " (50 also counts the play)";
+        gBtlWork->flags &= ~BTL_FLAG_CARD_ACTIVE;  // let the next card enter play unopposed
+        battle.Step(12);
+    }
+}
+
+// An enemy card of the second side flies to its show place; there its effect
+// takes the count of its definition and the effect's name banner comes up on
+// the second side's half.
+TEST_F(DorranSide, ItsEnemyCardSetsTheCountAndShowsTheBannerOnItsSide) {
+    Fight();
+    RequestSwitchDorranCardList();
+    battle.Step(8);
+    ASSERT_EQ(side->listIndex, CARD_LIST_ENEMY);
+    ASSERT_NE(sDorranSelectedCard, nullptr);
+    CardDisplayWork* card = sDorranSelectedCard;
+    card->cardDef = MakeCardDef({47, CARD_CATEGORY_ENEMY, 0, 451, 12, 0});  // grants effect 12
+    gDorranBtlWork->ucEffectCount = 99;
+    RequestDorranCardUse();
+    battle.Step();
+    EXPECT_EQ(gDorranBtlWork->ucEffect, 12);
+    EXPECT_EQ(card->command, CARD_DISP_COMMAND_UMBRALS);
+    const UcEffectNameWork* banner = nullptr;
+    for (int i = 0; i < 20 && !banner; i++) {
+        battle.Step();
+        const TaskPool* pool = &gCardBattleState->tasks;
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
+            if (t->desc.get() == &gTaskDescUCEffectName) banner = static_cast<UcEffectNameWork*>(t->work.get());
+    }
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->side, CARD_SIDE_DORRAN);
+    EXPECT_EQ(banner->effect, 12);
+    EXPECT_EQ(gDorranBtlWork->ucEffectCount, gUcEffectDefs[12].count);
 }
 
 // A humanoid opponent's battle with its own card side, run by the program.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "card/card_battle_neighbours.h"
 #include "card/card_play.h"
 #include "card/card_request.h"
+#include "card/card_battle_dorran.h"
 #include "card_rules.h"
 #include "game_state.h"
+#include "player_progression.h"
 
 namespace {
 
@@ -230,3 +233,60 @@ TEST_F(CardStock, AStockIsNamedByItsSleight) {
 }
 
 }  // namespace
+
+// A stock named sleight 52 (three attack cards summing 27, learned 3) that
+// breaks the play takes the broken cards that were played from a slot out of
+// the battle; the player side only in humanoid and versus battles.
+namespace sleight52 {
+
+CardSlot sSlots[3];       // the broken cards' slots (program data, below 4 GiB)
+CardBattleWork sSide;     // the breaking side's stock
+
+TEST(CardStockBreak, ASleight52StockTakesTheBrokenCardsOutOfTheBattle) {
+    struct Case {
+        std::string name;
+        bool dorran;     // the second side breaks
+        u64 battle;      // battle-kind flags
+        u8 value;        // each stocked card's value
+        bool taken;
+    };
+    const Case cases[] = {
+        {"player, humanoid battle", false, BTL_FLAG_HUM_BATTLE, 9, true},
+        {"player, ordinary battle", false, 0, 9, false},
+        {"second side, ordinary battle", true, 0, 9, true},
+        {"second side, another sleight (sum 24)", true, 0, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameStateBuilder().Apply();
+        LearnStock(3);
+        LearnStock(4);
+        StandaloneCardBattle b(true);
+        b.work.flags = c.battle;
+        b.work.keldanOwnsPlay = c.dorran ? 1 : 0;
+        memset(sSlots, 0, sizeof sSlots);
+        std::vector<CardDisplayWork*> broken;
+        for (int i = 0; i < 3; i++) {
+            CardDisplayWork* d = MakeCardDisplay(Weapon(3, 2));
+            d->args.slot = &sSlots[i];
+            broken.push_back(d);
+        }
+        sSlots[0].used = sSlots[1].used = 1;  // the third was never marked used
+        broken[2]->args.slot = nullptr;       // nor has the third a slot here
+        b.SetActive(broken);
+        memset(&sSide, 0, sizeof sSide);
+        for (int i = 0; i < 3; i++) sSide.stock[i] = MakeCardDisplay(Weapon(i < 2 ? 1 : 2, c.value));
+        sSide.stockCount = 3;
+        sSide.stockValue = u8(3 * c.value);
+        if (c.dorran) TryDorranStockBreak(&sSide);
+        else TryKeldanStockBreak(&sSide);
+        ASSERT_TRUE(broken[0]->flags & CARD_DISP_FLAG_BROKEN) << "the stock broke the play";
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(bool(sSlots[i].removed), c.taken) << i;
+            EXPECT_EQ(bool(broken[i]->flags & (1u << 31)), c.taken) << i;
+        }
+        EXPECT_FALSE(sSlots[2].removed) << "a slot that was not used stays";
+    }
+}
+
+}  // namespace sleight52
