@@ -54,33 +54,8 @@ extern const TaskDesc gTaskDescFrdQuillan, gTaskDescFrdTumbrel, gTaskDescFrdRash
 extern const TaskDesc gTaskDescSmnFawnlet, gTaskDescSmnFiz, gTaskDescSmnEmberlin, gTaskDescSmnMahrex,
     gTaskDescSmnDjarro, gTaskDescSmnFlapwing, gTaskDescSmnRavik, gTaskDescSmnKing;
 
-// Bosses and humanoid opponents.
-extern const TaskDesc gTaskDescBosGa;
-extern const TaskDesc gTaskDescBosZq;
-extern const TaskDesc gTaskDescBosJg;
-extern const TaskDesc gTaskDescBosNethra;
-extern const TaskDesc gTaskDescBosPc;
-extern const TaskDesc gTaskDescBosGh;
-extern const TaskDesc gTaskDescBosGcs;
-extern const TaskDesc gTaskDescBosGrubwell;
-extern const TaskDesc gTaskDescBosLst;
-extern const TaskDesc gTaskDescPcAcddmg;
-extern const TaskDesc gTaskDescHumArdwyn;
-extern const TaskDesc gTaskDescHumSkarrow;
-extern const TaskDesc gTaskDescHumRavik;
-extern const TaskDesc gTaskDescHumMorvath;
-extern const TaskDesc gTaskDescHumDorran;
-extern const TaskDesc gTaskDescHumBrannoch;
-extern const TaskDesc gTaskDescHumYsolde;
-extern const TaskDesc gTaskDescHumCalder;
-extern const TaskDesc gTaskDescHumTessaly;
-extern const TaskDesc gTaskDescHumVeyrad;
-extern const TaskDesc gTaskDescHumGrummond;
-extern const TaskDesc gTaskDescHumRobe;
-u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
-// The humanoid opponents' card keys.
-void HandleDorranAiCardInput();
-void HandleDorranTutorialCardInput();
+// Bosses and humanoid opponents, their card keys and arena clamp.
+#include "bos/bos.h"
 
 // Card collection: the level-up screen task (lowers the battle's pending level-ups).
 #include "card/level_up.h"

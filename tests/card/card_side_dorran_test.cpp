@@ -59,6 +59,9 @@ struct DorranSide : testing::Test {
     void Fight(u32 battleId = 157) {
         battle.withFades = true;
         battle.Begin(battleId);
+        // The opponent's body stays a bystander: these tests post the side's requests themselves.
+        if (gDorranBtlWork) gDorranBtlWork->actor = nullptr;
+        gBtlWork->actor3 = nullptr;
         SetEquippedDeck(kDeck);
         for (int i = 0; i < 200 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
         ASSERT_EQ(gBtlWork->phase, BTL_PHASE_IDLE);

@@ -1,0 +1,253 @@
+// The generic boss body: every boss and humanoid task runs it with its own
+// record. It spawns at the arena's far side, closes in on the target point,
+// plays a card when the target is in reach (enemy cards for monster bosses,
+// its own card side for humanoids), swings once in its card action, reacts to
+// hits like an enemy and, at 0 hit points, runs the boss defeat and drops its
+// experience.
+#include "bos/bos.h"
+#include "bos/bos_body.h"
+#include "bos_defs.h"
+
+#include <cstdint>
+
+#include "btl/btl_effect.h"
+#include "btl/btl_phase.h"
+#include "btl/btl_prize.h"
+#include "btl/emy_kind.h"
+#include "engine_math.h"
+#include "main.h"
+#include "port/harness.h"
+#include "port/port.h"
+
+namespace {
+
+constexpr s32 kPx = EMY_PX;
+constexpr s16 kDefeatFrames = 60;  // the defeat holds at least this long before the prizes
+constexpr s16 kAnswerDelay = 11;   // frames from the player's practice play to the tutor's answer
+constexpr s16 kSwingDelay = 16, kSwingFrames = 12, kSwingRecovery = 24, kSwingReach = 40;
+
+bool Tracing() { return PortHarnessTraceBattle(); }
+
+void Trace(const BosWork* w, const char* what) {
+    if (Tracing())
+        PortLog("trace: frame %u boss kind %d %s, hp %d", unsigned(gFrameCounter), int(w->e.actor.kind), what,
+                int(w->e.actor.hp));
+}
+
+// Far side of the arena from the player's start, in the middle of its depth.
+void SpawnPoint(EmyObj* obj) {
+    const BtlWork* b = gBtlWork;
+    s32 x = b->xMax - 80;
+    if (x < b->xMin) x = b->xMax;
+    *obj = EmyObj{x * kPx, ((b->yMin + b->yMax) / 2) * kPx, 0, 0, 0};
+}
+
+void Init(BosWork* w, const BosDef* def, BosRole role) {
+    BtlWork* b = gBtlWork;
+    EmyObj obj;
+    SpawnPoint(&obj);
+    EmyInit(&w->e, &def->emy, &obj);
+    b->pendingEnemies++;  // not one of a formation's announced enemies
+    w->def = def;
+    w->e.idleState = BOS_STATE_APPROACH;
+    w->cardTimer = s16(def->emy.cardInterval);
+    w->keyTimer = 0;
+    w->role = role;
+    w->answers = 0;
+    w->answered = 0;
+    BtlObj* body = &w->e.actor;
+    if (role != BOS_ROLE_BOSS) {
+        // Its card side's plays start its card actions.
+        if (BtlWork* d = gDorranBtlWork) {
+            d->actor = body;
+            body->btl = d;
+        }
+        b->actor3 = body;
+    }
+    if (role == BOS_ROLE_TUTOR) body->flags |= BTLOBJ_FLAG_NO_DAMAGE;
+    Trace(w, "enters");
+}
+
+bool InReach(const BosWork* w, s32 tx, s32 ty) {
+    const BtlObj* body = &w->e.actor;
+    const EmyDef& d = w->def->emy;
+    s32 dx = body->x - tx, dy = body->y - ty;
+    if (dx < 0) dx = -dx;
+    if (dy < 0) dy = -dy;
+    return dx <= s32(d.attackOffset + d.attackRangeX) * kPx && dy <= s32(d.attackRangeY) * kPx;
+}
+
+void Approach(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    const BtlWork* b = gBtlWork;
+    s32 tx, ty;
+    EmyTarget(e, &tx, &ty);
+    EmyFaceTarget(e, tx);
+    if (!(b->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) || w->role == BOS_ROLE_TUTOR) {
+        EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
+        return;
+    }
+    // Stand in front of the target at the swing's reach.
+    s32 reach = s32(w->def->emy.attackOffset) * kPx;
+    s32 sx = body->x > tx ? tx + reach : tx - reach, sy = ty;
+    s32 dx = sx - body->x, dy = sy - body->y;
+    if (dx > 4 * kPx || dx < -4 * kPx || dy > 4 * kPx || dy < -4 * kPx) {
+        EmyCommonAnim(e, 2, ANIM_FLAG_LOOP);
+        EmyStepAlong(e, GetAngle(body->x, body->y, sx, sy), e->speed);
+    } else {
+        EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
+    }
+    if (w->role != BOS_ROLE_BOSS) return;
+    if (w->cardTimer > 0) {
+        w->cardTimer--;
+    } else if (InReach(w, tx, ty)) {
+        RequestEnemyCardUse(body);
+        w->cardTimer = s16(body->cardInterval);
+    }
+}
+
+void Swing(BosWork* w) {
+    EmyWork* e = &w->e;
+    const BosDef* def = w->def;
+    if (e->stateTimer == 0) Trace(w, "card action");
+    EmyOwnAnim(e, def->emy.animDef, 3, 0);
+    EmyLungeAttack(e, kSwingDelay, kSwingFrames, kSwingRecovery, def->attack, kSwingReach, def->hitSound, 24, -16,
+                   24);
+}
+
+// The tutor of the card-break lesson answers each practice play of the
+// player with a card of its own.
+void TutorAnswer(BosWork* w) {
+    BtlWork* b = gBtlWork;
+    constexpr u64 kPractice = BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_BONUS_CONDITION;
+    if ((b->flags & kPractice) != kPractice) {
+        w->keyTimer = 0;
+        w->answered = 0;
+        return;
+    }
+    if (w->answered || ++w->keyTimer < kAnswerDelay) return;
+    b->dorranKeys |= DORRAN_KEY_USE;
+    w->answered = 1;
+}
+
+// Returns 0 when the body has gone.
+u8 Defeat(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    s16& t = e->stateTimer;
+    if (t == 0) {
+        ClearBtlObjActionFlags(body);
+        SetBtlObjUnhittable(body, 1);
+        body->flags |= BTLOBJ_FLAG_INTANGIBLE;
+        body->vx = body->vy = 0;
+        EmyCommonAnim(e, 1, 0);
+        BeginBossDefeat(body);
+        Trace(w, "defeated");
+    } else if (t == 1) {
+        if (BgFxIsActive()) return 1;  // the burst waits for the slot
+        if (w->role == BOS_ROLE_BOSS)
+            BgFxStartBossDeath(body->x, body->y);
+        else
+            BgFxStartHumDefeat(body->x, body->y);
+    } else if (t >= kDefeatFrames) {
+        if (BgFxIsActive()) return 1;
+        DropBossPrizes(body);
+        EndBossDefeat();
+        Trace(w, "gone");
+        return 0;
+    }
+    t++;
+    return 1;
+}
+
+u8 Update(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    BtlWork* b = gBtlWork;
+    if (e->state != BOS_STATE_DEFEAT) {
+        if (EmyUpdateReaction(e)) EmyTo(e, BOS_STATE_ATTACK);
+        // The enemies' own end (with their prizes) never runs for a boss.
+        if (e->state == EMY_STATE_DEFEATED || e->state == EMY_STATE_WARPED) EmyTo(e, BOS_STATE_DEFEAT);
+    }
+    switch (e->state) {
+        case BOS_STATE_APPROACH: Approach(w); break;
+        case BOS_STATE_ATTACK: Swing(w); break;
+        case BOS_STATE_DEFEAT:
+            if (!Defeat(w)) return 0;
+            break;
+        default: break;
+    }
+    if (w->role == BOS_ROLE_HUMANOID && e->state != BOS_STATE_DEFEAT && (b->flags & BTL_FLAG_ENEMY_MOVE_ENABLED))
+        BosChooseDorranKeys(body, &w->keyTimer, w->def->emy.cardInterval);
+    if (w->role == BOS_ROLE_TUTOR && w->answers) TutorAnswer(w);
+    if (b->flags & BTL_FLAG_BOSS_BATTLE) {
+        b->bossX = body->x;
+        b->bossY = body->y;
+        b->bossZ = body->z;
+    }
+    return u8(EmyUpdateCommonStates(e));
+}
+
+void Destroy(BosWork* w) {
+    BtlObj* body = &w->e.actor;
+    if (gBtlWork) {
+        if (gBtlWork->actor3.get() == body) gBtlWork->actor3 = nullptr;
+        if (gDorranBtlWork && gDorranBtlWork->actor.get() == body) gDorranBtlWork->actor = nullptr;
+    }
+    EmyReleaseResources(&w->e);
+}
+
+BosRole HumanoidRole() {
+    return gBtlWork && (gBtlWork->flags & BTL_FLAG_TUTORIAL) ? BOS_ROLE_TUTOR : BOS_ROLE_HUMANOID;
+}
+
+}  // namespace
+
+// One task per record; the body is the same for all.
+#define BOS_TASK(desc, name, def, role)                                                                       \
+    static void desc##_0(void* work, const void*) {                                                            \
+        Init(static_cast<BosWork*>(work), &gBosDefs[def], role);                                              \
+    }                                                                                                          \
+    static u8 desc##_1(void* work, Task*) { return Update(static_cast<BosWork*>(work)); }                     \
+    static void desc##_2(void* work) { EmyDraw(&static_cast<BosWork*>(work)->e); }                            \
+    static void desc##_3(void* work) { Destroy(static_cast<BosWork*>(work)); }                                \
+    extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
+
+BOS_TASK(gTaskDescBosGa, "task_bos_ga", BOS_DEF_GA, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosJg, "task_bos_jg", BOS_DEF_JG, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosGh, "task_bos_gh", BOS_DEF_GH, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosGcs, "task_bos_gcs", BOS_DEF_GCS, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST, BOS_ROLE_BOSS)
+BOS_TASK(gTaskDescHumSkarrow, "task_hum_skarrow", BOS_DEF_SKARROW, HumanoidRole())
+BOS_TASK(gTaskDescHumRavik, "task_hum_ravik", BOS_DEF_RAVIK, HumanoidRole())
+BOS_TASK(gTaskDescHumMorvath, "task_hum_morvath", BOS_DEF_MORVATH, HumanoidRole())
+BOS_TASK(gTaskDescHumDorran, "task_hum_dorran", BOS_DEF_DORRAN, HumanoidRole())
+BOS_TASK(gTaskDescHumBrannoch, "task_hum_brannoch", BOS_DEF_BRANNOCH, HumanoidRole())
+BOS_TASK(gTaskDescHumYsolde, "task_hum_ysolde", BOS_DEF_YSOLDE, HumanoidRole())
+BOS_TASK(gTaskDescHumCalder, "task_hum_calder", BOS_DEF_CALDER, HumanoidRole())
+BOS_TASK(gTaskDescHumTessaly, "task_hum_tessaly", BOS_DEF_TESSALY, HumanoidRole())
+BOS_TASK(gTaskDescHumVeyrad, "task_hum_veyrad", BOS_DEF_VEYRAD, HumanoidRole())
+BOS_TASK(gTaskDescHumGrummond, "task_hum_grummond", BOS_DEF_GRUMMOND, HumanoidRole())
+BOS_TASK(gTaskDescHumRobe, "task_hum_robe", BOS_DEF_ROBE, HumanoidRole())
+#undef BOS_TASK
+
+// Ardwyn is also the tutor of the card-break lesson, who answers the player's plays.
+static void gTaskDescHumArdwyn_0(void* work, const void*) {
+    BosWork* w = static_cast<BosWork*>(work);
+    Init(w, &gBosDefs[BOS_DEF_ARDWYN], HumanoidRole());
+    w->answers = w->role == BOS_ROLE_TUTOR;
+}
+static u8 gTaskDescHumArdwyn_1(void* work, Task*) { return Update(static_cast<BosWork*>(work)); }
+static void gTaskDescHumArdwyn_2(void* work) { EmyDraw(&static_cast<BosWork*>(work)->e); }
+static void gTaskDescHumArdwyn_3(void* work) { Destroy(static_cast<BosWork*>(work)); }
+extern const TaskDesc gTaskDescHumArdwyn = {"task_hum_ardwyn", gTaskDescHumArdwyn_0, gTaskDescHumArdwyn_1,
+                                            gTaskDescHumArdwyn_2, gTaskDescHumArdwyn_3, sizeof(BosWork)};
+
+// The cage boss's acid on the player is not built: the task ends at once.
+static u8 PcAcddmgUpdate(void*, Task*) { return 0; }
+extern const TaskDesc gTaskDescPcAcddmg = {"task_pc_acddmg", nullptr, PcAcddmgUpdate, nullptr, nullptr, 0};
