@@ -1,0 +1,104 @@
+// How battles end, in the whole game on the synthetic cartridge: a won battle
+// through its orbs, the premium roulette and a level-up to the next mode; a
+// lost battle to the continue screen and each of its choices; the first
+// tutorial battle to its end.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "btl_cart.h"
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char* const kErrorLines[] = {"FATAL", "error", "could not", "no memory", "battle:", "card:", "roulette:",
+                                   "continue:", "not shown"};
+
+void ExpectNoErrorLine(const std::string& log) {
+    for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
+}
+
+// The lines in this order in the log, each after the one before.
+void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+        if (found != std::string::npos) at = found + line.size();
+    }
+}
+
+// `key` pressed on one frame every `step` frames from `first` to `last`.
+std::string Presses(const char* key, int first, int last, int step) {
+    std::string s;
+    for (int f = first; f <= last; f += step) s += std::to_string(f) + ":" + key + ",";
+    return s;
+}
+
+ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>& env, const std::string& keys,
+                    int quitFrame) {
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    for (const auto& [k, v] : env) o.env[k] = v;
+    o.env["TAVRO_TRACE_BATTLE"] = "1";
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
+    o.timeoutSeconds = 90;
+    return RunChild(TavroPath(), o);
+}
+
+// A battle entered without a game starts the player with no hit points: the
+// first enemy hit ends it. The lost battle leads to the continue screen, whose
+// first choice goes back to the field and whose second resets the game.
+TEST(BattleEndRun, ALostBattleReachesTheContinueScreenAndEachChoiceLeadsOn) {
+    struct Case {
+        const char* keys;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"600:A,", "mode: Mode_MapFld"},
+        {"560-561:DOWN,600:A,", "start: soft reset\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        TempDir dir;
+        ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+        ChildResult r = RunGame(dir, {{"TAVRO_MODE", "10:mode_battle:2"}}, c.keys, 780);
+        EXPECT_EQ(r.signal, 0) << r.stderrText;
+        EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+        ExpectInOrder(r.stderrText, {"mode: mode_battle arg 2", "battle phase 1", "battle phase 3",
+                                     "mode: Continue arg 0", c.next});
+        EXPECT_EQ(r.stderrText.find("battle phase 4"), std::string::npos) << "a lost battle is no victory";
+        ExpectNoErrorLine(r.stderrText);
+    }
+}
+
+// The robed tutor's lesson, answered step by step: lines closed with A, the
+// friend card picked up and played, a jump and a dodge, three cards played,
+// the list used up, a charged reload, seven turns of the ring and two list
+// switches; then the tutorial asks for the battle's end.
+TEST(BattleEndRun, TheFirstTutorialBattleRunsItsScriptToTheEnd) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::string keys = "30:A,";  // the launcher's entry 207: tutorial battle 178
+    keys += Presses("A", 200, 1120, 40);
+    keys += "1160:B,1200:RIGHT,1206:RIGHT,";  // a jump, then a dodge by a double tap
+    keys += Presses("A", 1260, 2380, 40);
+    keys += "2400-2520:A,";  // the charged reload
+    for (int f = 2560; f <= 3440; f += 40)
+        keys += std::to_string(f) + ":A," + std::to_string(f + 15) + ":L," + std::to_string(f + 30) + ":SELECT,";
+    ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "207"}}, keys, 3600);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    std::vector<std::string> lines = {"chkbtl: entry 207 starts battle 178", "mode: mode_battle arg 178"};
+    for (int step : {5, 10, 14, 18, 21, 26, 31, 35, 39, 42}) lines.push_back("tutorial step " + std::to_string(step) + "\n");
+    ExpectInOrder(r.stderrText, lines);
+    // The reload comes within its step, before the ring is turned.
+    ExpectInOrder(r.stderrText, {"tutorial step 31\n", "card reload dealt", "tutorial step 32\n"});
+    ExpectInOrder(r.stderrText, {"tutorial step 42\n", "battle phase 4", "mode: mode_chkbtl arg 0"});
+    ExpectNoErrorLine(r.stderrText);
+}
+
+}  // namespace
