@@ -188,6 +188,42 @@ TEST_F(CaptureTest, SpriteGlyphsAreLeftToTheTextLayerExceptSmallOnesWhichLoseThe
     EXPECT_EQ(Glyphs(&g, 0), 0);
 }
 
+// A dialogue glyph over an opaque background is listed when the GBA would
+// show it: its priority at most the background's (a tie goes to the sprite)
+// and no earlier sprite over it.
+TEST_F(CaptureTest, ASpriteGlyphOverABackgroundIsListedWhenItWouldShow) {
+    struct Case {
+        int bgPriority, glyphPriority;
+        bool spriteInFront;
+        bool listed;
+    };
+    const Case cases[] = {
+        {0, 0, false, true}, {1, 0, false, true}, {0, 1, false, false},
+        {2, 2, false, true}, {0, 0, true, false},
+    };
+    gPortConfig.hdText = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bg " << c.bgPriority << " glyph " << c.glyphPriority << " front "
+                                        << c.spriteInFront);
+        SolidTile4(kChar, 1, 1);
+        uint16_t* map = GBA_PTR(uint16_t, VRAM_START + kMap * 0x800);
+        for (int i = 0; i < 32 * 32; i++) map[i] = 1;
+        Pal(1, 0x0010);
+        Pal(256 + 1, 0x7C00);
+        Reg(REG_OFFSET_BG0CNT, uint16_t(1 << 2 | kMap << 8 | c.bgPriority));
+        Reg(REG_OFFSET_DISPCNT, 0x1100);
+        for (int i = 0; i < 128; i++) Obj(i, 0x200, 0, 0);
+        SolidSprite(5, 80, 40, c.glyphPriority, 2, 1);
+        PortOamSetText(5, 'y', 0);
+        if (c.spriteInFront) SolidSprite(1, 80, 40, 0, 3, 2);
+        PortPpuRenderFrame();
+        std::vector<PortTextGlyph> g;
+        EXPECT_EQ(Glyphs(&g, 0), c.listed ? 1 : 0);
+        EXPECT_NE(C15(Px(84, 44)), 0x7C00) << "the glyph sprite itself is left out";
+        PortOamSetText(5, 0, 0);
+    }
+}
+
 struct HudCaptureTest : CaptureTest {
     // A wide 480x270 canvas (origin 120, 55) and a 320x200 HUD layer at scale 2.
     void Wide() {

@@ -255,11 +255,12 @@ bool BgVisible(const Layer& l, int x, int y, int p, int b) {
     return ob >= p && (ob != p || l.occBgLayer[i] >= b) && l.occObj[i] >= (p + 1) * 128;
 }
 
-// A sprite glyph's test at one point: nothing of the picture in front.
+// A sprite glyph's test at one point: nothing of the picture in front. A
+// sprite wins a priority tie with a background, so a priority-0 glyph on a
+// priority-0 background shows; the glyph itself left no sprite entry there.
 bool ObjVisible(const Layer& l, int x, int y, int p, int slot) {
     size_t i = size_t(y) * l.w + x;
     int ob = l.occBg[i], oo = l.occObj[i];
-    if (ob == 0) return oo != 0xFFFF && p == 0 && p * 128 + slot <= oo;
     return p <= ob && p * 128 + slot <= oo;
 }
 

@@ -1,0 +1,146 @@
+#include "file_screen_cart.h"
+
+#include <vector>
+
+#include "overlay_cart.h"
+
+namespace {
+
+// The screens' own cartridge addresses.
+constexpr uint32_t kNewTiles = 0x0996B190u, kNewPalette = 0x09997D30u;
+constexpr uint32_t kNewBackdropMap = 0x09992F30u, kNewPanelMap = 0x09995730u;  // slot maps follow the backdrop
+constexpr uint32_t kLoadTiles = 0x0994B3F0u, kLoadPalette = 0x099979B0u;
+constexpr uint32_t kLoadBackdropMap = 0x0998CF30u, kLoadCharWindowMap = 0x0998D730u;
+constexpr uint32_t kLoadSlotMaps[2] = {0x0998DF30u, 0x0998E730u};
+constexpr uint32_t kWhiteTextPalette = 0x09547604u;
+constexpr uint32_t kWorldNamePalettes[2] = {0x09997BF0u, 0x09997C30u};
+
+// Art tiles sit above the characters the slot summaries overwrite.
+enum : uint16_t { TILE_CHECK_A = 128, TILE_CHECK_B, TILE_FILL, TILE_EDGE_TOP, TILE_EDGE_LEFT, TILE_CORNER };
+// Colour indices inside a tile; banks recolour fill and border.
+enum { INK_CHECK_A = 1, INK_CHECK_B = 2, INK_FILL = 3, INK_BORDER = 5 };
+// Banks of the palette picture; each screen loads it from its layer's first
+// bank on (new game: layer 3, bank 12; load: layer 1, bank 4).
+enum { BANK_BOX = 0, BANK_PANEL = 1, BANK_SELECTED = 2 };
+constexpr int kNewFirstBank = 12, kLoadFirstBank = 4;
+constexpr uint16_t kHFlip = 0x400, kVFlip = 0x800;
+
+constexpr uint16_t Rgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
+
+using Map = std::vector<uint16_t>;  // 32 x 32 entries
+
+std::vector<uint8_t> ArtTiles(size_t bytes) {
+    std::vector<uint8_t> tiles(bytes, 0);
+    auto pixel = [&](int tile, int x, int y, int v) {
+        uint8_t& b = tiles[size_t(tile) * 32 + y * 4 + x / 2];
+        b |= uint8_t((x & 1) ? v << 4 : v);
+    };
+    for (int y = 0; y < 8; y++) {
+        for (int x = 0; x < 8; x++) {
+            pixel(TILE_CHECK_A, x, y, INK_CHECK_A);
+            pixel(TILE_CHECK_B, x, y, INK_CHECK_B);
+            pixel(TILE_FILL, x, y, INK_FILL);
+            pixel(TILE_EDGE_TOP, x, y, y < 2 ? INK_BORDER : INK_FILL);
+            pixel(TILE_EDGE_LEFT, x, y, x < 2 ? INK_BORDER : INK_FILL);
+            pixel(TILE_CORNER, x, y, x < 2 || y < 2 ? INK_BORDER : INK_FILL);
+        }
+    }
+    return tiles;
+}
+
+std::vector<uint8_t> ArtPalette() {
+    std::vector<uint16_t> colours(256);
+    for (int bank = 0; bank < 16; bank++) {
+        uint16_t* c = &colours[size_t(bank) * 16];
+        c[0] = Rgb(16, 24, 56);
+        c[INK_CHECK_A] = Rgb(40, 56, 104);
+        c[INK_CHECK_B] = Rgb(48, 68, 124);
+        c[INK_FILL] = bank == BANK_PANEL ? Rgb(16, 16, 40) : bank == BANK_SELECTED ? Rgb(104, 72, 152) : Rgb(56, 40, 88);
+        c[INK_BORDER] = bank == BANK_PANEL ? Rgb(160, 176, 208) : Rgb(232, 216, 160);
+    }
+    std::vector<uint8_t> bytes(512);
+    for (int i = 0; i < 256; i++) {
+        bytes[2 * i] = uint8_t(colours[i]);
+        bytes[2 * i + 1] = uint8_t(colours[i] >> 8);
+    }
+    return bytes;
+}
+
+// Blocks of 2 x 2 tiles in two shades.
+Map Backdrop(int firstBank) {
+    Map m(1024);
+    for (int ty = 0; ty < 32; ty++)
+        for (int tx = 0; tx < 32; tx++)
+            m[ty * 32 + tx] = uint16_t(((tx / 2 + ty / 2) % 2 ? TILE_CHECK_B : TILE_CHECK_A) | firstBank << 12);
+    return m;
+}
+
+// A bordered box over tile columns x0..x1 and rows y0..y1.
+void Box(Map& m, int x0, int y0, int x1, int y1, int bank) {
+    const uint16_t b = uint16_t(bank << 12);
+    for (int ty = y0; ty <= y1; ty++) {
+        for (int tx = x0; tx <= x1; tx++) {
+            bool left = tx == x0, right = tx == x1, top = ty == y0, bottom = ty == y1;
+            uint16_t flips = uint16_t((right ? kHFlip : 0) | (bottom ? kVFlip : 0));
+            uint16_t tile = (left || right) && (top || bottom) ? TILE_CORNER
+                            : left || right                    ? TILE_EDGE_LEFT
+                            : top || bottom                    ? TILE_EDGE_TOP
+                                                               : TILE_FILL;
+            m[ty * 32 + tx] = uint16_t(tile | flips | b);
+        }
+    }
+}
+
+// Two slot boxes starting at tile row `top`, 6 rows apart; `selected` lit.
+Map SlotRows(int firstBank, int top, int selected) {
+    Map m(1024, 0);
+    for (int row = 0; row < 2; row++)
+        Box(m, 11, top + 6 * row, 28, top + 6 * row + 4, firstBank + (row == selected ? BANK_SELECTED : BANK_BOX));
+    return m;
+}
+
+void PutMap(SyntheticCart& cart, uint32_t address, const Map& m) { cart.PutBytes(address, m.data(), 2 * m.size()); }
+
+// Face at index 1 and shadow at index 2, as glyph sprites use them.
+void PutTextPalette(SyntheticCart& cart, uint32_t address, uint16_t face, uint16_t shadow) {
+    cart.Put16(address + 2, face);
+    cart.Put16(address + 4, shadow);
+}
+
+}  // namespace
+
+void PutFileScreenArt(SyntheticCart& cart) {
+    PutOverlayFont(cart);
+    PutTextPalette(cart, kWhiteTextPalette, Rgb(248, 248, 248), Rgb(64, 64, 72));
+    for (uint32_t p : kWorldNamePalettes) PutTextPalette(cart, p, Rgb(248, 224, 120), Rgb(72, 48, 16));
+    std::vector<uint8_t> palette = ArtPalette();
+
+    // New game: the backdrop, the slot maps of both stories by selected row
+    // (layer 1 scrolls 9 or 6 pixels down), and the prompt's panel (4 down).
+    std::vector<uint8_t> tiles = ArtTiles(8096);
+    cart.PutBytes(kNewTiles, tiles.data(), tiles.size());
+    cart.PutBytes(kNewPalette, palette.data(), palette.size());
+    PutMap(cart, kNewBackdropMap, Backdrop(kNewFirstBank));
+    for (int story = 0; story < 2; story++)
+        for (int row = 0; row < 2; row++)
+            PutMap(cart, kNewBackdropMap + 2048u * (1 + 2 * story + row), SlotRows(kNewFirstBank, 3, row));
+    Map panel(1024, 0);
+    Box(panel, 1, 15, 28, 18, kNewFirstBank + BANK_PANEL);
+    PutMap(cart, kNewPanelMap, panel);
+
+    // Load: the backdrop, the character window and the two-slot maps.
+    tiles = ArtTiles(32768);
+    cart.PutBytes(kLoadTiles, tiles.data(), tiles.size());
+    cart.PutBytes(kLoadPalette, palette.data(), palette.size());
+    PutMap(cart, kLoadBackdropMap, Backdrop(kLoadFirstBank));
+    Map window(1024, 0);
+    Box(window, 1, 3, 9, 16, kLoadFirstBank + BANK_PANEL);
+    PutMap(cart, kLoadCharWindowMap, window);
+    for (int row = 0; row < 2; row++) PutMap(cart, kLoadSlotMaps[row], SlotRows(kLoadFirstBank, 5, row));
+}
+
+SyntheticCart MakeFileScreenCart() {
+    SyntheticCart cart;
+    PutFileScreenArt(cart);
+    return cart;
+}
