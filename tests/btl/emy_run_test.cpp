@@ -40,7 +40,7 @@ size_t CountOf(const std::string& text, const std::string& what) {
 
 // Battle 2's list is one group of kinds 0, 1 and 9 (tasks emy_00, emy_01 and
 // emy_14). The player holds A five frames out of six: each new press plays the
-// selected card (a weapon swing at the nearest enemy) and, once the deck is
+// selected card (a swing at the locked-on enemy) and, once the deck is
 // spent, the held A charges the reload.
 TEST(EnemyRun, AScriptedPlayerWinsAFormationOfSeveralKinds) {
     TempDir dir;
