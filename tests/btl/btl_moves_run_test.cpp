@@ -72,7 +72,8 @@ EffectStart FindEffect(const std::string& log, std::initializer_list<const char*
     return e;
 }
 
-// Pixels of the effect art's colour (yellow on the moves cartridge) within 48
+// Pixels with full red and green (the effect art's yellow on the moves
+// cartridge, white where the layer adds it to the stage's blue) within 48
 // pixels of (cx, cy) in a written screenshot; -1 when it cannot be read.
 long EffectPixelsNear(const std::string& path, int cx, int cy) {
     SDL_Surface* s = SDL_LoadBMP(path.c_str());
@@ -85,8 +86,8 @@ long EffectPixelsNear(const std::string& path, int cx, int cy) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
         for (int x = 0; x < rgb->w; x++) {
             if (abs(x - cx) > 48 || abs(y - cy) > 48) continue;
-            const uint32_t r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-            n += r >= 0xF0 && g >= 0xF0 && b < 0x40;
+            const uint32_t r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF;
+            n += r >= 0xF0 && g >= 0xF0;
         }
     }
     SDL_FreeSurface(rgb);
