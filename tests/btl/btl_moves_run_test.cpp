@@ -1,7 +1,7 @@
 // Cards and effects in the game program on the synthetic cartridge. With the
 // launcher's mixed deck equipped, a key script casts a spell, plays a sleight,
-// calls a summon and a friend; in a formation battle the fight shows a hit spark, a
-// defeat burst and a spell effect on the effect layer. No error line.
+// calls a summon and a friend; in a formation battle the fight shows a hit
+// spark, a defeat burst and a spell effect on the effect layer. No error line.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -99,8 +99,8 @@ long EffectPixelsNear(const std::string& path, int cx, int cy) {
 const char kEquipMixedDeck[] = "30:SELECT,150:DOWN,165:DOWN,180:SELECT,240:A,280:B,360:A";
 
 // The mixed deck's ring: weapons at 0-9, fire 10-12, blizzard 13-15, ... the
-// duck-mage friend at 34-36, the first summon (the lion) at 37. Entry 144's stand-in enemy never strikes, so
-// the script's timing is the player's own.
+// duck-mage friend at 34-36, the first summon (the lion) at 37. Entry 144's
+// stand-in enemy never strikes, so the script's timing is the player's own.
 TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend) {
     TempDir dir;
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
