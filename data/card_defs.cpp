@@ -13,9 +13,10 @@
 #define C(kind, flags, value, move, catalogNumber, category, cpCost) \
     {0, 0, 0, 0, 0, 0, 0, kind, flags, value, move, catalogNumber, category, cpCost, {}}
 
-// The move a card of `kind` performs: the weapon index, the second
-// character's weapon, the spells, summons, items, friends and gimmicks in
-// move-id order; -1 for the kinds whose move is not fixed by the kind.
+// The move a card of `kind` performs: the second character's weapon, the
+// spells, summons, items, friends and gimmicks in move-id order; -1 for the
+// kinds whose move is not fixed by the kind. Which weapon index each weapon
+// kind swings is not known: each takes its own number (placeholder).
 static constexpr s32 CardMoveOfKind(u16 kind) {
     if (kind <= 16) return kind;             // weapons 0-16
     if (kind == 17) return 18;               // the second character's weapon

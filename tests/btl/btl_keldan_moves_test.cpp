@@ -12,6 +12,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"
 #include "btl_keldan_trace.h"
+#include "card/card_def.h"
 #include "card/card_request.h"
 
 namespace {
@@ -265,6 +266,33 @@ TEST(KeldanMoves, AHitBeforeTheItemEffectEndsCancelsTheItem) {
     const KeldanTrace t = TraceKeldanMove(b, kNoMove, 80);
     EXPECT_EQ(t.Find('R', CARD_REQUEST_POTION), nullptr) << t.Describe();
     EXPECT_EQ(b.k->state, BTL_KELDAN_STATE_IDLE);
+    b.End();
+}
+
+// The catalog's moves as the actor plays them: every card of a spell, friend
+// or summon group starts what the pair sleight of its catalog number starts
+// (the same state and ally), and every item card uses an item.
+TEST(KeldanMoves, EachCatalogCardStartsWhatItsPairStarts) {
+    KeldanBattle b;
+    b.Fight();
+    auto start = [&](s32 move) {
+        EnterBtlKeldanState(b.k, BTL_KELDAN_STATE_IDLE);
+        b.k->summonDesc = nullptr;
+        b.Play(move);
+        return std::make_pair(b.k->state, b.k->summonDesc.get());
+    };
+    for (u16 i = 170; i < 450; i++) {
+        const CardDef& d = gCardDefs[i];
+        SCOPED_TRACE(testing::Message() << "card " << i << " move " << d.move);
+        if (d.flags & CARD_DEF_FLAG_ITEM) {
+            EXPECT_EQ(start(s32(d.move)).first, u32(BTL_KELDAN_STATE_ITEM));
+            continue;
+        }
+        const auto single = start(s32(d.move));
+        EXPECT_NE(single.first, u32(BTL_KELDAN_STATE_IDLE));
+        EXPECT_EQ(single, start(Pair(d.catalogNumber)));
+        EXPECT_EQ(single.second != nullptr, (d.flags & (CARD_DEF_FLAG_SUMMON | CARD_DEF_FLAG_FRIEND)) != 0);
+    }
     b.End();
 }
 

@@ -1,7 +1,7 @@
 // Cards and effects in the game program on the synthetic cartridge. With the
-// launcher's mixed deck equipped, a key script casts a spell, plays a sleight
-// and calls a summon; in a formation battle the fight shows a hit spark, a
-// defeat burst and a spell effect on the effect layer. No error line.
+// launcher's mixed deck equipped, a key script casts a spell, plays a sleight,
+// calls a summon and a friend; in a formation battle the fight shows a hit
+// spark, a defeat burst and a spell effect on the effect layer. No error line.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -72,7 +72,8 @@ EffectStart FindEffect(const std::string& log, std::initializer_list<const char*
     return e;
 }
 
-// Pixels of the effect art's colour (yellow on the moves cartridge) within 48
+// Pixels with full red and green (the effect art's yellow on the moves
+// cartridge, white where the layer adds it to the stage's blue) within 48
 // pixels of (cx, cy) in a written screenshot; -1 when it cannot be read.
 long EffectPixelsNear(const std::string& path, int cx, int cy) {
     SDL_Surface* s = SDL_LoadBMP(path.c_str());
@@ -85,8 +86,8 @@ long EffectPixelsNear(const std::string& path, int cx, int cy) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
         for (int x = 0; x < rgb->w; x++) {
             if (abs(x - cx) > 48 || abs(y - cy) > 48) continue;
-            const uint32_t r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-            n += r >= 0xF0 && g >= 0xF0 && b < 0x40;
+            const uint32_t r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF;
+            n += r >= 0xF0 && g >= 0xF0;
         }
     }
     SDL_FreeSurface(rgb);
@@ -98,9 +99,9 @@ long EffectPixelsNear(const std::string& path, int cx, int cy) {
 const char kEquipMixedDeck[] = "30:SELECT,150:DOWN,165:DOWN,180:SELECT,240:A,280:B,360:A";
 
 // The mixed deck's ring: weapons at 0-9, fire 10-12, blizzard 13-15, ... the
-// first summon (the lion) at 37. Entry 144's stand-in enemy never strikes, so
-// the script's timing is the player's own.
-TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightAndCallsASummon) {
+// duck-mage friend at 34-36, the first summon (the lion) at 37. Entry 144's
+// stand-in enemy never strikes, so the script's timing is the player's own.
+TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend) {
     TempDir dir;
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
     std::string keys = kEquipMixedDeck;
@@ -108,7 +109,8 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightAndCallsASummon) {
     keys += Presses(580, 2, 10, "L");              // on to the blizzards
     keys += Presses(700, 4, 12, "L+R");            // stock three blizzards, play the stock
     keys += Presses(760, 21, 10, "L") + ",1000:A";  // turn to the lion summon and call it
-    ChildResult r = RunBattle(dir, "144", keys, 1200);
+    keys += ",1190:R,1200:A";                        // back to the last duck-mage card, call it
+    ChildResult r = RunBattle(dir, "144", keys, 1300);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string blizzardTriple = std::to_string(s32(SLEIGHT_KEY(3, 181, 181, 181)));
@@ -122,7 +124,10 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightAndCallsASummon) {
                                  "effect gBgAnimDefBlizzard03", "enemy stand-in hp",
                                  // the lion takes the screen and comes back
                                  "keldan card action move 29 ", "keldan state 23", "effect gBgAnimDefSummon",
-                                 "keldan state 27", "keldan state 1"});
+                                 "keldan state 27", "keldan state 1",
+                                 // the duck-mage stays beside the player and casts its fire
+                                 "keldan card action move 28 ", "keldan state 17", "battle phase 1",
+                                 "effect gBgAnimDefFire00"});
     ExpectNoErrorLine(r.stderrText);
 }
 
