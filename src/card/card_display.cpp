@@ -399,7 +399,7 @@ static u8 KeldanCardWaitPlayEnd(void* w, Task* task) {
             s->activeValue = 0;
         }
         b->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE | BTL_FLAG_PLAYER_CARD_BUSY);
-        if (b->ucEffect == 2 && d->cardDef && d->cardDef->category == CARD_CATEGORY_ATTACK) b->ucEffectCount--;
+        if (b->ucEffect == 2 && d->cardDef && d->cardDef->category == CARD_CATEGORY_ATTACK) CountDownUcEffect(b);
         return Go(task, KeldanCardShrinkAway);
     }
     if (d->flags & CARD_DISP_FLAG_BROKEN) {
@@ -618,7 +618,7 @@ u8 KeldanStockWaitPlayEnd(void* w, Task* task) {
         s->activeValue = 0;
         if (s->activeCardCount == 0) {
             b->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE);
-            if (b->ucEffect == 15 || b->ucEffect == 28 || b->ucEffect == 47) b->ucEffectCount--;
+            if (b->ucEffect == 15 || b->ucEffect == 28 || b->ucEffect == 47) CountDownUcEffect(b);
         }
         s->keldanStockActive = 0;
     }

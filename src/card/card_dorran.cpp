@@ -317,7 +317,7 @@ u8 DorranCardWaitPlayEnd(void* w, Task* task) {
         }
         bw->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE | BTL_FLAG_OPPONENT_CARD_BUSY);
         if (OwnEffect() == UC_EFFECT_GUARD_ATTACK && d->cardDef && d->cardDef->category == CARD_CATEGORY_ATTACK)
-            gDorranBtlWork->ucEffectCount--;
+            CountDownUcEffect(gDorranBtlWork);
         SetTaskUpdate(task, DorranCardShrinkAway);
     } else if (d->flags & CARD_DISP_FLAG_BROKEN) {
         ThrowDorranCard(d);
@@ -506,7 +506,7 @@ u8 DorranStockWaitPlayEnd(void* w, Task* task) {
                 bw->flags &= ~(BTL_FLAG_CARD_PLAY_ENDED | BTL_FLAG_CARD_ACTIVE);
                 s32 e = OwnEffect();
                 if (e == UC_EFFECT_STOCK_COUNTS || e == UC_EFFECT_HIDE_STOCK || e == UC_EFFECT_RELOADS_AT_TWO)
-                    gDorranBtlWork->ucEffectCount--;
+                    CountDownUcEffect(gDorranBtlWork);
             }
             s->dorranStockActive = 0;
         }

@@ -31,11 +31,11 @@ bool IsHumOrVsBattle() { return gBtlWork->flags & (BTL_FLAG_HUM_BATTLE | BTL_FLA
 
 s32 OpponentUcEffect() { return gDorranBtlWork ? gDorranBtlWork->ucEffect : 0; }
 
-static void CountDown(BtlWork* w) {
+void CountDownUcEffect(BtlWork* w) {
     if (w && w->ucEffectCount > 0) w->ucEffectCount--;  // 0 is the owner's to handle, never wrapped
 }
 
-void CountDownOpponentUcEffect() { CountDown(gDorranBtlWork); }
+void CountDownOpponentUcEffect() { CountDownUcEffect(gDorranBtlWork); }
 
 s32 GetRandomUcEffect() { return gRandomUcEffects[GetRandom() % UC_RANDOM_EFFECT_COUNT]; }
 
@@ -57,11 +57,11 @@ static bool CountsDownOnReload(s32 e) {
 }
 
 void TickKeldanUcEffectOnReload() {
-    if (CountsDownOnReload(gBtlWork->ucEffect)) CountDown(gBtlWork);
+    if (CountsDownOnReload(gBtlWork->ucEffect)) CountDownUcEffect(gBtlWork);
 }
 
 void TickKeldanUcEffectOnCardUse() {
-    if (gBtlWork->ucEffect == UC_EFFECT_COUNT_PER_PLAY) CountDown(gBtlWork);
+    if (gBtlWork->ucEffect == UC_EFFECT_COUNT_PER_PLAY) CountDownUcEffect(gBtlWork);
 }
 
 void SyncKeldanUcEffect() {

@@ -5,6 +5,8 @@
 #include "card/card_battle.h"
 #include "gba/types.h"
 
+struct BtlWork;
+
 // Enemy-card effects the card rules read (UcEffectId, 0-54).
 enum UcEffectId : s32 {
     UC_EFFECT_NONE = 0,
@@ -77,6 +79,8 @@ bool IsHumOrVsBattle();
 // The battle trace's line for what a card rule did.
 void TraceCardRule(const char* what, s32 value);
 s32 OpponentUcEffect();
+// One use of a side's effect in force; the count stops at 0.
+void CountDownUcEffect(BtlWork* w);
 void CountDownOpponentUcEffect();
 
 // Stocking.

@@ -80,12 +80,12 @@ static bool CountsOnReload(s32 e) {
 
 void TickDorranUcEffectOnReload() {
     if (BtlWork* own = Own())
-        if (CountsOnReload(own->ucEffect)) own->ucEffectCount--;
+        if (CountsOnReload(own->ucEffect)) CountDownUcEffect(own);
 }
 
 void TickDorranUcEffectOnCardUse() {
     if (BtlWork* own = Own())
-        if (own->ucEffect == UC_EFFECT_COUNT_ON_PLAY) own->ucEffectCount--;
+        if (own->ucEffect == UC_EFFECT_COUNT_ON_PLAY) CountDownUcEffect(own);
 }
 
 void ApplyDorranReloadCountRule(CardBattleWork* work) {
@@ -167,7 +167,7 @@ static s8 BreakDifference(s32 v, s32 a) {
 static void LowerByPlayerBreaker(CardDisplayWork* card, s32 a) {
     if (PlayerEffect() != UC_EFFECT_LOWER_BREAKER) return;
     if (card->value != 0) card->value = u8(card->value - a < 0 ? 0 : card->value - a);
-    gBtlWork->ucEffectCount--;
+    CountDownUcEffect(gBtlWork);
 }
 
 void TryDorranCardBreak(CardBattleWork*) {
@@ -315,7 +315,7 @@ static void ClearStockedSlots(CardBattleWork* work) {
 // Effect 48 of the player: each stocked card in turn absorbs what is left of a.
 static void LowerStock(CardBattleWork* work, s32 a) {
     if (PlayerEffect() != UC_EFFECT_LOWER_BREAKER) return;
-    gBtlWork->ucEffectCount--;
+    CountDownUcEffect(gBtlWork);
     if (work->stockValue == 0 || work->stockCount == 0) return;
     for (u8 i = 0; i < work->stockCount && a > 0; i++) {
         CardDisplayWork* c = work->stock[i];

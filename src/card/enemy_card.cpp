@@ -166,7 +166,7 @@ static void BreakPlay(CardDisplayWork* d, s32 e) {
         } else {
             s->activeValue = 0;
         }
-        w->ucEffectCount--;
+        CountDownUcEffect(w);
     } else {
         s->activeValue = s16(e);
     }

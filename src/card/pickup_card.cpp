@@ -9,6 +9,7 @@
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "card/deck_menu.h"
+#include "card/enemy_card.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "lib/m4a.h"
@@ -35,13 +36,8 @@
 #define BACK_TILE_BYTES 640
 #define DIGIT_TILE_BYTES 480
 #define SHADOW_TILE_BYTES 256
-#define ENEMY_KIND_COUNT 54
 
 constexpr u16 gFriendCardBaseIds[FRIEND_CARD_KINDS] = {250, 240, 330, 340, 350, 360, 370, 670};
-
-// The enemy card lists by enemy kind belong to the enemy cards; until they
-// land no kind has a list and no enemy card drops.
-__attribute__((weak)) extern const s32* const gEnemyCardIds[ENEMY_KIND_COUNT] = {};
 
 static s32 Sin(u8 a) { return gSineTable[a]; }
 static s32 Cos(u8 a) { return gSineTable[a + 64]; }
@@ -407,7 +403,7 @@ void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index) {
 }
 
 void CreateUmbralsCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 enemyKind) {
-    const s32* ids = enemyKind < ENEMY_KIND_COUNT ? gEnemyCardIds[enemyKind] : nullptr;
+    const s32* ids = enemyKind < ENEMY_KIND_CARD_LISTS ? gEnemyCardIds[enemyKind] : nullptr;
     if (!ids) return;
     CreatePickup(pool, &gTaskDescUmbralsCard, x, y, z, ids[0]);
 }

@@ -3,6 +3,7 @@
 // battle trace shows the requests, the rules' outcomes and the phases.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,20 +101,24 @@ TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
     ExpectNoErrorLine(r.stderrText);
 }
 
-// Entry 0's formation plays enemy cards: the first, a 3, comes in near frame
-// 150 and stays in play while its owner attacks; the deck's first card, a 5,
-// played over it breaks it and becomes the play.
+// Entry 0's formation plays enemy cards: the first (a 3 today) comes in near
+// frame 150 and stays in play while its owner attacks; the deck's first card,
+// a 5, played over it breaks it and becomes the play.
 TEST(BattleCardRun, APlayersHigherCardBreaksTheEnemysCard) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildResult r = RunBattle(dir, "30:A,160:A,0", 260);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"battle phase 1", "card enemy card value 3", "battle phase 2",
-                                 "card request 3 list 0", "card break 2", "keldan card action move",
-                                 "battle phase 1"});
-    EXPECT_EQ(r.stderrText.find("card enemy card break"), std::string::npos) << "the enemy's card lost";
-    ExpectNoErrorLine(r.stderrText);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"battle phase 1", "card enemy card value ", "battle phase 2", "card request 3 list 0",
+                        "card break ", "keldan card action move", "battle phase 1"});
+    size_t at = log.find("card break ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_GT(atoi(log.c_str() + at + 11), 0) << "the player's card was the higher";
+    for (const char* other : {"card tie", "card enemy card break", "card enemy card tie"})
+        EXPECT_EQ(log.find(other), std::string::npos) << other << "\n" << log;
+    ExpectNoErrorLine(log);
 }
 
 }  // namespace

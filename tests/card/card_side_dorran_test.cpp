@@ -461,6 +461,22 @@ TEST_F(DorranSide, ARandomlyDrawnEffectStartsWithItsDefinedCount) {
     }
 }
 
+// Effect 50 counts each card the side plays; a count already at 0 stays there
+// (a wrapped count would keep the effect in force for good).
+TEST_F(DorranSide, EffectFiftyCountsPlaysDownToZeroAndNoFurther) {
+    for (u16 before : {2, 0}) {
+        SCOPED_TRACE(before);
+        Fight();
+        if (HasFatalFailure()) return;
+        gDorranBtlWork->ucEffect = 50;
+        gDorranBtlWork->ucEffectCount = before;
+        RequestDorranCardUse();
+        battle.Step();
+        EXPECT_EQ(gDorranBtlWork->ucEffectCount, before ? before - 1 : 0);
+        battle.End();
+    }
+}
+
 // An enemy card of the second side flies to its show place; there its effect
 // takes the count of its definition and the effect's name banner comes up on
 // the second side's half.
