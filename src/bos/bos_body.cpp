@@ -135,6 +135,7 @@ void TutorAnswer(BosWork* w) {
 u8 Defeat(BosWork* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
+    BtlWork* b = gBtlWork;
     s16& t = e->stateTimer;
     if (t == 0) {
         ClearBtlObjActionFlags(body);
@@ -145,13 +146,18 @@ u8 Defeat(BosWork* w) {
         BeginBossDefeat(body);
         Trace(w, "defeated");
     } else if (t == 1) {
-        if (BgFxIsActive()) return 1;  // the burst waits for the slot
+        // The burst takes the slot from whatever still runs there.
+        if (BgFxIsActive()) {
+            b->flags |= BTL_FLAG_STOP_BGFX;
+            return 1;
+        }
         if (w->role == BOS_ROLE_BOSS)
             BgFxStartBossDeath(body->x, body->y);
         else
             BgFxStartHumDefeat(body->x, body->y);
-    } else if (t >= kDefeatFrames) {
-        if (BgFxIsActive()) return 1;
+    } else if (t == kDefeatFrames) {
+        b->flags |= BTL_FLAG_STOP_BGFX;  // the burst loops until it is stopped
+    } else if (t > kDefeatFrames && (!BgFxIsActive() || t > kDefeatFrames + kDefeatFrames)) {
         DropBossPrizes(body);
         EndBossDefeat();
         Trace(w, "gone");
