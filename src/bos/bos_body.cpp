@@ -34,18 +34,20 @@ void Trace(const BosWork* w, const char* what) {
                 int(w->e.actor.hp));
 }
 
-// Far side of the arena from the player's start, in the middle of its depth.
-void SpawnPoint(EmyObj* obj) {
+// Far side of the arena from the player's start, in the middle of its depth;
+// a tutor stands at the back corner, clear of the lesson's dropped card.
+void SpawnPoint(EmyObj* obj, BosRole role) {
     const BtlWork* b = gBtlWork;
-    s32 x = b->xMax - 80;
+    s32 x = b->xMax - (role == BOS_ROLE_TUTOR ? 32 : 80);
     if (x < b->xMin) x = b->xMax;
-    *obj = EmyObj{x * kPx, ((b->yMin + b->yMax) / 2) * kPx, 0, 0, 0};
+    s32 y = role == BOS_ROLE_TUTOR ? b->yMin + 8 : (b->yMin + b->yMax) / 2;
+    *obj = EmyObj{x * kPx, y * kPx, 0, 0, 0};
 }
 
 void Init(BosWork* w, const BosDef* def, BosRole role) {
     BtlWork* b = gBtlWork;
     EmyObj obj;
-    SpawnPoint(&obj);
+    SpawnPoint(&obj, role);
     EmyInit(&w->e, &def->emy, &obj);
     b->pendingEnemies++;  // not one of a formation's announced enemies
     w->def = def;
@@ -84,6 +86,10 @@ void Approach(BosWork* w) {
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     EmyFaceTarget(e, tx);
+    if (w->answers && (b->flags & BTL_FLAG_TUTORIAL_CARD_USED)) {
+        EmyOwnAnim(e, w->def->emy.animDef, 3, 0);  // weapon raised while the practice runs
+        return;
+    }
     if (!(b->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) || w->role == BOS_ROLE_TUTOR) {
         EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
         return;
