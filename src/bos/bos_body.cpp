@@ -26,10 +26,8 @@ constexpr s16 kDefeatFrames = 60;  // the defeat holds at least this long before
 constexpr s16 kAnswerDelay = 11;   // frames from the player's practice play to the tutor's answer
 constexpr s16 kSwingDelay = 16, kSwingFrames = 12, kSwingRecovery = 24, kSwingReach = 40;
 
-bool Tracing() { return PortHarnessTraceBattle(); }
-
 void Trace(const BosWork* w, const char* what) {
-    if (Tracing())
+    if (PortHarnessTraceBattle())
         PortLog("trace: frame %u boss kind %d %s, hp %d", unsigned(gFrameCounter), int(w->e.actor.kind), what,
                 int(w->e.actor.hp));
 }

@@ -116,22 +116,49 @@ TEST_F(BossBattle, TheHumanoidPlaysFromItsOwnCardSide) {
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE) << "the play ends";
 }
 
-TEST_F(BossBattle, TheHumanoidChargesItsReloadCardWhenItIsUp) {
+TEST_F(BossBattle, TheHumanoidsCardChoice) {
     Fight(162);
     BtlObj* opponent = Boss();
     ASSERT_NE(opponent, nullptr);
-    s16 timer = 0;
-    // Every card of list 0 played: only the reload card is left to show.
-    CardBattleWork* side = gCardBattleState->dorranWork;
-    ASSERT_NE(side, nullptr);
-    for (int f = 0; f < 200 && !IsDorranReloadCardSelected(); f++) {
+    ASSERT_FALSE(IsDorranReloadCardSelected());
+    ASSERT_FALSE(IsDorranSelectionEmpty());
+    struct Case {
+        s32 targetDx;  // px from the body
+        s16 timer;
+        u8 keys;
+        s16 timerAfter;
+    };
+    const Case cases[] = {
+        {40, 0, DORRAN_KEY_USE, 120},  // in reach: play, then pause
+        {40, 5, 0, 4},                 // still pausing
+        {-60, 0, DORRAN_KEY_USE, 120}, // reach counts on both sides
+        {200, 0, 0, 0},                // out of reach: wait
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetDx);
+        gBtlWork->targetX = opponent->x + c.targetDx * 256;
+        gBtlWork->targetY = opponent->y;
         gBtlWork->dorranKeys = 0;
-        if (!IsDorranReloadCardSelected()) RequestDorranNextCard();
+        s16 timer = c.timer;
+        BosChooseDorranKeys(opponent, &timer, 120);
+        EXPECT_EQ(gBtlWork->dorranKeys, c.keys);
+        EXPECT_EQ(timer, c.timerAfter);
+    }
+    // Turned to the reload card, it holds the reload key whatever the pause.
+    for (int f = 0; f < 200 && !IsDorranReloadCardSelected(); f++) {
+        RequestDorranNextCard();
         battle.Step(6);
     }
     ASSERT_TRUE(IsDorranReloadCardSelected());
+    gBtlWork->dorranKeys = 0;
+    s16 timer = 50;
     BosChooseDorranKeys(opponent, &timer, 120);
     EXPECT_EQ(gBtlWork->dorranKeys, DORRAN_KEY_RELOAD);
+    // A body that is not its side's plays nothing.
+    gBtlWork->dorranKeys = 0;
+    BtlObj stranger{};
+    BosChooseDorranKeys(&stranger, &timer, 120);
+    EXPECT_EQ(gBtlWork->dorranKeys, 0);
 }
 
 TEST_F(BossBattle, TheCardKeysTurnIntoRequestsOfTheSecondSide) {
