@@ -121,8 +121,6 @@ enum AssetId : uint16_t {
     ASSET_EMY83_SPRAY_TILES,
     ASSET_EMY83_SPRAY_FRAME,
     ASSET_EMY83_SPRAY_SHADOW_FRAME,
-    // Battle: bosses and humanoid opponents
-    ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
 
     // Battle HUD (records of several words are described where they are read)
     ASSET_CARD_PREMIUM_ANIMS,
@@ -246,6 +244,8 @@ enum AssetId : uint16_t {
     ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE,
     ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE,
     ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE,
+    // Battle: bosses and humanoid opponents
+    ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
 
     ASSET_COUNT
 };
@@ -375,8 +375,6 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_EMY83_SPRAY_TILES, "gEmy83SprayTiles", 0x08B4916Au, false},
     {ASSET_EMY83_SPRAY_FRAME, "gEmy83SprayFrame", 0x08B4914Cu, false},
     {ASSET_EMY83_SPRAY_SHADOW_FRAME, "gEmy83SprayShadowFrame", 0x08B49156u, false},
-    // Battle: bosses and humanoid opponents (they share the enemies' animation set)
-    {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
     // Battle HUD: placeholders 8 KiB apart from 0x09D40000.
     {ASSET_CARD_PREMIUM_ANIMS, "gCardPremiumAnims", HUD_ASSET_ADDR(0), true},
     {ASSET_CARD_PREMIUM_SMALL_ANIMS, "gCardPremiumSmallAnims", HUD_ASSET_ADDR(1), true},
@@ -502,6 +500,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE, "gLevelUpHeaderSpritesByLanguage", PRIZE_ASSET_ADDR(32), true},
     {ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE, "gLevelUpOptionTilesByLanguage", PRIZE_ASSET_ADDR(33), true},
     {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
+    // Battle: bosses and humanoid opponents (they share the enemies' animation set)
+    {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

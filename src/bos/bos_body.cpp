@@ -26,26 +26,26 @@ constexpr s16 kDefeatFrames = 60;  // the defeat holds at least this long before
 constexpr s16 kAnswerDelay = 11;   // frames from the player's practice play to the tutor's answer
 constexpr s16 kSwingDelay = 16, kSwingFrames = 12, kSwingRecovery = 24, kSwingReach = 40;
 
-bool Tracing() { return PortHarnessTraceBattle(); }
-
 void Trace(const BosWork* w, const char* what) {
-    if (Tracing())
+    if (PortHarnessTraceBattle())
         PortLog("trace: frame %u boss kind %d %s, hp %d", unsigned(gFrameCounter), int(w->e.actor.kind), what,
                 int(w->e.actor.hp));
 }
 
-// Far side of the arena from the player's start, in the middle of its depth.
-void SpawnPoint(EmyObj* obj) {
+// Far side of the arena from the player's start, in the middle of its depth;
+// a tutor stands at the back corner, clear of the lesson's dropped card.
+void SpawnPoint(EmyObj* obj, BosRole role) {
     const BtlWork* b = gBtlWork;
-    s32 x = b->xMax - 80;
+    s32 x = b->xMax - (role == BOS_ROLE_TUTOR ? 32 : 80);
     if (x < b->xMin) x = b->xMax;
-    *obj = EmyObj{x * kPx, ((b->yMin + b->yMax) / 2) * kPx, 0, 0, 0};
+    s32 y = role == BOS_ROLE_TUTOR ? b->yMin + 8 : (b->yMin + b->yMax) / 2;
+    *obj = EmyObj{x * kPx, y * kPx, 0, 0, 0};
 }
 
 void Init(BosWork* w, const BosDef* def, BosRole role) {
     BtlWork* b = gBtlWork;
     EmyObj obj;
-    SpawnPoint(&obj);
+    SpawnPoint(&obj, role);
     EmyInit(&w->e, &def->emy, &obj);
     b->pendingEnemies++;  // not one of a formation's announced enemies
     w->def = def;
@@ -84,6 +84,10 @@ void Approach(BosWork* w) {
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     EmyFaceTarget(e, tx);
+    if (w->answers && (b->flags & BTL_FLAG_TUTORIAL_CARD_USED)) {
+        EmyOwnAnim(e, w->def->emy.animDef, 3, 0);  // weapon raised while the practice runs
+        return;
+    }
     if (!(b->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) || w->role == BOS_ROLE_TUTOR) {
         EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
         return;
@@ -135,6 +139,7 @@ void TutorAnswer(BosWork* w) {
 u8 Defeat(BosWork* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
+    BtlWork* b = gBtlWork;
     s16& t = e->stateTimer;
     if (t == 0) {
         ClearBtlObjActionFlags(body);
@@ -145,13 +150,18 @@ u8 Defeat(BosWork* w) {
         BeginBossDefeat(body);
         Trace(w, "defeated");
     } else if (t == 1) {
-        if (BgFxIsActive()) return 1;  // the burst waits for the slot
+        // The burst takes the slot from whatever still runs there.
+        if (BgFxIsActive()) {
+            b->flags |= BTL_FLAG_STOP_BGFX;
+            return 1;
+        }
         if (w->role == BOS_ROLE_BOSS)
             BgFxStartBossDeath(body->x, body->y);
         else
             BgFxStartHumDefeat(body->x, body->y);
-    } else if (t >= kDefeatFrames) {
-        if (BgFxIsActive()) return 1;
+    } else if (t == kDefeatFrames) {
+        b->flags |= BTL_FLAG_STOP_BGFX;  // the burst loops until it is stopped
+    } else if (t > kDefeatFrames && (!BgFxIsActive() || t > kDefeatFrames + kDefeatFrames)) {
         DropBossPrizes(body);
         EndBossDefeat();
         Trace(w, "gone");

@@ -1,4 +1,5 @@
 #include "btl_cart.h"
+#include "bos_cart.h"
 #include "emy_cart.h"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ SyntheticCart MakeBattleCart() {
     PutBattleStages(cart);
     PutTutorialDeck(cart, {0, 1, 2, 1}, kBattleCartTutorialIds, 4);
     PutEnemyAnims(cart);
+    PutBosArt(cart);
     PutBattleEdgeArt(cart);  // before the actors, whose own palettes win
     PutKeldanAnims(cart);
     PutSummonArt(cart);

@@ -1,0 +1,262 @@
+// Bosses and humanoid opponents in a running battle: they fall at 0 hit points
+// through the boss defeat, the humanoid plays from its own card side, the
+// tutorial keys honour only the use key, and battle 149's clamp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bos/bos.h"
+#include "bos/bos_body.h"
+#include "btl/btl_attack.h"
+#include "btl/btl_work.h"
+#include "btl_cards.h"
+#include "btl_fixture.h"
+#include "card/card_battle.h"
+#include "card/card_request.h"
+
+namespace {
+
+const std::vector<u16> kDeck = {0x0003, 0x000C, 0x0015, 0x00B4};
+
+struct BossBattle : testing::Test {
+    BattleStepper battle;
+
+    void Fight(u32 battleId) {
+        battle.withFades = true;
+        battle.Begin(battleId);
+        SetEquippedDeck(kDeck);
+        SeedBattleRandom(7);
+        for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
+        ASSERT_EQ(gBtlWork->phase, BTL_PHASE_IDLE);
+    }
+    bool HasTask(const char* name) const {
+        std::vector<std::string> names = battle.TaskNames(BTL_POOL_ACTORS);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // The boss body: the first body of the enemy list.
+    static BtlObj* Boss() { return static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); }
+    void TearDown() override {
+        if (gBtlWork) battle.End();
+    }
+};
+
+TEST_F(BossBattle, FallsAtZeroHitPointsAndTheBattleEnds) {
+    struct Case {
+        u32 battleId;
+        const char* task;
+        bool humanoid;
+    };
+    const Case cases[] = {
+        {148, "task_bos_ga", false},
+        {151, "task_bos_nethra", false},  // the open 512 x 512 arena
+        {162, "task_hum_brannoch", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battleId);
+        Fight(c.battleId);
+        ASSERT_TRUE(HasTask(c.task));
+        BtlObj* boss = Boss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_GT(boss->hp, 1);
+        if (c.humanoid) {
+            EXPECT_EQ(gDorranBtlWork->actor.get(), boss) << "the body plays for its card side";
+        } else {
+            EXPECT_TRUE(boss->flags & BTLOBJ_FLAG_BOSS);
+        }
+        const s16 xMin = gBtlWork->xMin, xMax = gBtlWork->xMax;
+        EXPECT_GE(boss->x >> 8, xMin);
+        EXPECT_LE(boss->x >> 8, xMax);
+
+        // One hit short of the end changes nothing.
+        boss->hp = 10;
+        boss->damage = 9;
+        boss->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+        battle.Step(30);
+        EXPECT_EQ(boss->hp, 1);
+        EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_END_REQUESTED);
+
+        boss->damage = 5;
+        boss->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+        battle.Step(2);
+        EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_BOSS_DEFEATING);
+        EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_END_REQUESTED);
+        EXPECT_EQ(gBtlWork->phase, BTL_PHASE_END);
+        int f = 0;
+        while (f < 400 && HasTask(c.task)) battle.Step(), f++;
+        EXPECT_FALSE(HasTask(c.task)) << "the defeat ends the task";
+        EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_BOSS_DEFEATING) << "the victory may go on";
+        EXPECT_GT(gBtlWork->prizeCount, 0) << "its experience lies on the floor";
+        EXPECT_EQ(gBtlWork->enemyCount, 0);
+        if (c.humanoid) {
+            EXPECT_EQ(gDorranBtlWork->actor.get(), nullptr);
+        }
+        battle.End();
+    }
+}
+
+TEST_F(BossBattle, TheHumanoidPlaysFromItsOwnCardSide) {
+    Fight(162);
+    BtlObj* player = gBtlWork->actor;
+    BtlObj* opponent = Boss();
+    ASSERT_NE(opponent, nullptr);
+    const s16 left = GetDorranCardsLeft();
+    bool played = false, swung = false;
+    for (int f = 0; f < 600 && !(played && swung); f++) {
+        player->x = 200 << 8;  // the player waits where the opponent comes to
+        battle.Step();
+        played |= (gBtlWork->flags & BTL_FLAG_OPPONENT_CARD_ACTION) != 0;
+        swung |= (opponent->flags & BTLOBJ_FLAG_IN_CARD_ACTION) != 0;
+    }
+    EXPECT_TRUE(played) << "the opponent's card play";
+    EXPECT_TRUE(swung) << "the opponent's body carries it out";
+    EXPECT_LT(GetDorranCardsLeft(), left);
+    for (int f = 0; f < 200 && gBtlWork->phase != BTL_PHASE_IDLE; f++) battle.Step();
+    EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE) << "the play ends";
+}
+
+TEST_F(BossBattle, TheHumanoidsCardChoice) {
+    Fight(162);
+    BtlObj* opponent = Boss();
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_FALSE(IsDorranReloadCardSelected());
+    ASSERT_FALSE(IsDorranSelectionEmpty());
+    struct Case {
+        s32 targetDx;  // px from the body
+        s16 timer;
+        u8 keys;
+        s16 timerAfter;
+    };
+    const Case cases[] = {
+        {40, 0, DORRAN_KEY_USE, 120},  // in reach: play, then pause
+        {40, 5, 0, 4},                 // still pausing
+        {-60, 0, DORRAN_KEY_USE, 120}, // reach counts on both sides
+        {200, 0, 0, 0},                // out of reach: wait
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetDx);
+        gBtlWork->targetX = opponent->x + c.targetDx * 256;
+        gBtlWork->targetY = opponent->y;
+        gBtlWork->dorranKeys = 0;
+        s16 timer = c.timer;
+        BosChooseDorranKeys(opponent, &timer, 120);
+        EXPECT_EQ(gBtlWork->dorranKeys, c.keys);
+        EXPECT_EQ(timer, c.timerAfter);
+    }
+    // Turned to the reload card, it holds the reload key whatever the pause.
+    for (int f = 0; f < 200 && !IsDorranReloadCardSelected(); f++) {
+        RequestDorranNextCard();
+        battle.Step(6);
+    }
+    ASSERT_TRUE(IsDorranReloadCardSelected());
+    gBtlWork->dorranKeys = 0;
+    s16 timer = 50;
+    BosChooseDorranKeys(opponent, &timer, 120);
+    EXPECT_EQ(gBtlWork->dorranKeys, DORRAN_KEY_RELOAD);
+    // A body that is not its side's plays nothing.
+    gBtlWork->dorranKeys = 0;
+    BtlObj stranger{};
+    BosChooseDorranKeys(&stranger, &timer, 120);
+    EXPECT_EQ(gBtlWork->dorranKeys, 0);
+}
+
+TEST_F(BossBattle, TheCardKeysTurnIntoRequestsOfTheSecondSide) {
+    struct Case {
+        void (*handler)();
+        u8 keys;
+        u32 request;
+    };
+    const Case cases[] = {
+        {HandleDorranAiCardInput, DORRAN_KEY_USE, CARD_REQUEST_USE_CARD},
+        {HandleDorranAiCardInput, DORRAN_KEY_NEXT, CARD_REQUEST_NEXT_CARD},
+        {HandleDorranAiCardInput, DORRAN_KEY_PREV, CARD_REQUEST_PREV_CARD},
+        {HandleDorranAiCardInput, 0, CARD_REQUEST_NONE},
+        {HandleDorranTutorialCardInput, DORRAN_KEY_USE, CARD_REQUEST_USE_CARD},
+        {HandleDorranTutorialCardInput, DORRAN_KEY_NEXT, CARD_REQUEST_NONE},
+        {HandleDorranTutorialCardInput, DORRAN_KEY_PREV, CARD_REQUEST_NONE},
+        {HandleDorranTutorialCardInput, u8(~DORRAN_KEY_USE), CARD_REQUEST_NONE},
+    };
+    battle.Begin(179);
+    BtlObj* tutor = gDorranBtlWork->actor;
+    ASSERT_NE(tutor, nullptr);
+    tutor->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;  // spawned
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << int(c.keys) << (c.handler == HandleDorranAiCardInput ? " ai" : " tutorial"));
+        sDorranCardRequest = CARD_REQUEST_NONE;
+        gBtlWork->dorranKeys = c.keys;
+        c.handler();
+        EXPECT_EQ(sDorranCardRequest, c.request);
+        EXPECT_EQ(gBtlWork->dorranKeys, 0) << "the keys last one frame";
+    }
+    // A busy opponent side plays nothing.
+    sDorranCardRequest = CARD_REQUEST_NONE;
+    gBtlWork->flags |= BTL_FLAG_OPPONENT_CARD_BUSY;
+    gBtlWork->dorranKeys = DORRAN_KEY_USE;
+    HandleDorranTutorialCardInput();
+    EXPECT_EQ(sDorranCardRequest, CARD_REQUEST_NONE);
+    sDorranCardRequest = CARD_REQUEST_NONE;
+}
+
+TEST_F(BossBattle, TheTutorAnswersAPracticePlayElevenFramesLater) {
+    battle.Begin(179);
+    gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION | BTL_FLAG_PLAYER_CARD_ACTION;
+    int pressedAt = -1;
+    for (int f = 1; f <= 30 && pressedAt < 0; f++) {
+        gBtlWork->hitStop = 0;
+        battle.Step();
+        if (gBtlWork->dorranKeys & DORRAN_KEY_USE) pressedAt = f;
+    }
+    EXPECT_EQ(pressedAt, 11);
+    gBtlWork->dorranKeys = 0;
+    battle.Step(20);
+    EXPECT_EQ(gBtlWork->dorranKeys, 0) << "one answer a play";
+}
+
+TEST_F(BossBattle, TutorsTakeNoDamage) {
+    for (u32 id : {178u, 179u}) {
+        SCOPED_TRACE(id);
+        battle.Begin(id);
+        BtlObj* tutor = Boss();
+        ASSERT_NE(tutor, nullptr);
+        for (int f = 0; f < 40; f++) {
+            gBtlWork->hitStop = 0;  // the lesson's lines hold the actors
+            battle.Step();
+        }
+        const s16 hp = tutor->hp;
+        gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
+        EXPECT_EQ(ApplyAttackBox(12, tutor->x, tutor->y, tutor->z, 40, 40, 40), 1) << "the blow lands";
+        gBtlWork->flags &= ~BTL_FLAG_PLAYER_CARD_ACTION;
+        gBtlWork->hitStop = 0;
+        battle.Step(2);
+        EXPECT_EQ(tutor->hp, hp);
+        EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_BOSS_DEFEATING);
+        battle.End();
+    }
+}
+
+TEST(BosClamp, KeepsABodyInsideTheArena) {
+    BattleStepper battle;
+    battle.Begin(149);  // x 420-612, y 328-384
+    ASSERT_EQ(gBtlWork->boundsCallback.get(), &ClampBosZqBounds);
+    struct Case {
+        s32 x, y, wantX, wantY;
+        u8 moved;
+    };
+    const Case cases[] = {
+        {500, 350, 500, 350, 0}, {400, 350, 420, 350, 1}, {700, 350, 612, 350, 1},
+        {500, 300, 500, 328, 1}, {500, 390, 500, 384, 1}, {0, 0, 420, 328, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        s32 x = c.x << 8, y = c.y << 8, z = -5 << 8, floorZ = 77;
+        EXPECT_EQ(ClampBosZqBounds(&x, &y, &z, &floorZ), c.moved);
+        EXPECT_EQ(x, c.wantX << 8);
+        EXPECT_EQ(y, c.wantY << 8);
+        EXPECT_EQ(z, -5 << 8) << "height is left alone";
+        EXPECT_EQ(floorZ, 0);
+    }
+    battle.End();
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+// The bosses' records on a synthetic cartridge: the one placeholder palette
+// every boss body draws with (they share the enemies' animation set).
+#include "synthetic_cart.h"
+
+void PutBosArt(SyntheticCart& cart);
