@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -90,7 +90,8 @@ SyntheticCart DeckCart() {
 
 // The new-game screen's prompt "CHOOSE A FILE" (glyph sprites, centred at
 // y 134); the load screen's world name "WORLD" beside the first file (x 100,
-// y 65); the deck editor's counters (registered background cells).
+// y 65); the deck editor's category and card counts (registered background
+// cells) and its deck names (glyph sprites).
 const Screen kScreens[] = {
     {"file_new", MakeFileScreenCart, {}, {{"TAVRO_KEYS", PulseA(850)}}, 940, "flowing=11 subtitles=0 small=0",
      {{84, 132, 160, 148}}, 0xFFFFFF},
