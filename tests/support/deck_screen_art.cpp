@@ -1,0 +1,140 @@
+#include "deck_screen_art.h"
+
+#include <vector>
+
+#include "asset_addresses.h"
+#include "deck_records.h"
+
+namespace {
+
+constexpr uint16_t Rgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
+
+// Digits 0-9, four columns by six rows, bit 3 the left column.
+constexpr uint8_t kDigits[10][6] = {
+    {0x6, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x2, 0x6, 0x2, 0x2, 0x2, 0x7}, {0x6, 0x9, 0x1, 0x2, 0x4, 0xF},
+    {0xE, 0x1, 0x6, 0x1, 0x1, 0xE}, {0x2, 0x6, 0xA, 0xF, 0x2, 0x2}, {0xF, 0x8, 0xE, 0x1, 0x1, 0xE},
+    {0x6, 0x8, 0xE, 0x9, 0x9, 0x6}, {0xF, 0x1, 0x2, 0x4, 0x4, 0x4}, {0x6, 0x9, 0x6, 0x9, 0x9, 0x6},
+    {0x6, 0x9, 0x9, 0x7, 0x1, 0x6},
+};
+
+// A digit cell: the panel index everywhere, the face from column 1 and row 1,
+// its shadow one pixel right and down.
+std::vector<uint8_t> DigitTile(int digit, int panel, int face, int shadow) {
+    int px[8][8];
+    for (auto& row : px)
+        for (int& p : row) p = panel;
+    auto ink = [&](int x, int y) { return y >= 0 && y < 6 && x >= 0 && x < 4 && (kDigits[digit][y] >> (3 - x) & 1); };
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            if (ink(x - 1, y - 1)) px[y][x] = face;
+            else if (ink(x - 2, y - 2)) px[y][x] = shadow;
+        }
+    std::vector<uint8_t> t(32);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) t[y * 4 + x / 2] |= uint8_t(px[y][x] << ((x & 1) * 4));
+    return t;
+}
+
+// Menu tiles: 0 clear, then solid fills and a bordered box piece set.
+enum : uint16_t { TILE_BACK_A = 200, TILE_BACK_B, TILE_FILL, TILE_EDGE_TOP, TILE_EDGE_LEFT, TILE_CORNER };
+// Colour indices shared by the menu and panel banks; 12, 13 and 15 are
+// the category digits' face, shadow and zero face, 3 the zero's shadow.
+enum { INK_FILL = 1, INK_BACK_A = 5, INK_BACK_B = 6, INK_BORDER = 4, INK_FACE = 2, INK_SHADOW = 3 };
+enum { BANK_MENU = 0, BANK_PANEL = 8 };  // panels: banks 8-10, one a deck
+constexpr uint16_t kHFlip = 0x400, kVFlip = 0x800;
+
+std::vector<uint8_t> MenuTiles() {
+    std::vector<uint8_t> tiles(0x3800, 0);
+    auto pixel = [&](int tile, int x, int y, int v) { tiles[size_t(tile) * 32 + y * 4 + x / 2] |= uint8_t((x & 1) ? v << 4 : v); };
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            pixel(TILE_BACK_A, x, y, INK_BACK_A);
+            pixel(TILE_BACK_B, x, y, INK_BACK_B);
+            pixel(TILE_FILL, x, y, INK_FILL);
+            pixel(TILE_EDGE_TOP, x, y, y < 2 ? INK_BORDER : INK_FILL);
+            pixel(TILE_EDGE_LEFT, x, y, x < 2 ? INK_BORDER : INK_FILL);
+            pixel(TILE_CORNER, x, y, x < 2 || y < 2 ? INK_BORDER : INK_FILL);
+        }
+    return tiles;
+}
+
+void Box(std::vector<uint16_t>& m, int x0, int y0, int x1, int y1, int bank) {
+    for (int ty = y0; ty <= y1; ty++)
+        for (int tx = x0; tx <= x1; tx++) {
+            bool side = tx == x0 || tx == x1, edge = ty == y0 || ty == y1;
+            uint16_t tile = side && edge ? TILE_CORNER : side ? TILE_EDGE_LEFT : edge ? TILE_EDGE_TOP : TILE_FILL;
+            uint16_t flips = uint16_t((tx == x1 ? kHFlip : 0) | (ty == y1 ? kVFlip : 0));
+            m[size_t(ty) * 32 + tx] = uint16_t(tile | flips | bank << 12);
+        }
+}
+
+// A counter's cells: `digits` character cells from tile `first`.
+void Cells(std::vector<uint16_t>& m, int x, int y, int first, int digits, int bank) {
+    for (int i = 0; i < digits; i++) m[size_t(y) * 32 + x + i] = uint16_t((first + i) | bank << 12);
+}
+
+void PutMap(SyntheticCart& cart, uint32_t address, const std::vector<uint16_t>& m) {
+    cart.PutBytes(address, m.data(), 2 * m.size());
+}
+
+}  // namespace
+
+void PutDeckScreenArt(SyntheticCart& cart) {
+    AddDeckRecords(cart);
+    cart.PutBytes(AssetAddr(ASSET_DECK_MENU_TILES), MenuTiles().data(), 0x3800);
+
+    // Palettes: the menu in bank 0, a deck panel per bank 8-10, and the shown
+    // deck's brighter panel.
+    std::vector<uint16_t> pal(15 * 16, 0);
+    for (int bank : {int(BANK_MENU), BANK_PANEL + 0, BANK_PANEL + 1, BANK_PANEL + 2}) {
+        uint16_t* c = &pal[size_t(bank) * 16];
+        c[INK_FILL] = bank == BANK_MENU ? Rgb(32, 48, 64) : Rgb(24, 32, 80);
+        c[INK_FACE] = Rgb(248, 248, 248);
+        c[INK_SHADOW] = Rgb(16, 16, 24);
+        c[INK_BORDER] = Rgb(168, 184, 216);
+        c[INK_BACK_A] = Rgb(56, 88, 96);
+        c[INK_BACK_B] = Rgb(64, 100, 108);
+        c[12] = Rgb(248, 240, 176);
+        c[13] = Rgb(40, 32, 16);
+        c[15] = Rgb(144, 144, 152);
+    }
+    cart.PutBytes(AssetAddr(ASSET_DECK_MENU_PALETTES), pal.data(), 2 * pal.size());
+    uint16_t shown[16] = {};
+    shown[INK_FILL] = Rgb(48, 72, 152);
+    shown[INK_FACE] = Rgb(248, 248, 248);
+    shown[INK_SHADOW] = Rgb(16, 16, 24);
+    shown[INK_BORDER] = Rgb(240, 208, 112);
+    cart.PutBytes(AssetAddr(ASSET_DECK_TAB_HIGHLIGHT_PALETTE), shown, sizeof shown);
+
+    // Number strips as digits: count digits analysed (panel most, then face,
+    // then shadow), category digits and their zero in their styles' indices.
+    for (int d = 0; d < 10; d++) {
+        std::vector<uint8_t> count = DigitTile(d, INK_FILL, INK_FACE, INK_SHADOW);
+        cart.PutBytes(AssetAddr(ASSET_DECK_COUNT_DIGIT_TILES) + 32 * (d + 1), count.data(), 32);
+        std::vector<uint8_t> category = DigitTile(d, INK_FILL, 12, 13);
+        cart.PutBytes(AssetAddr(ASSET_DECK_CATEGORY_DIGIT_TILES) + 32 * (d + 1), category.data(), 32);
+    }
+    std::vector<uint8_t> zero = DigitTile(0, INK_FILL, 15, INK_SHADOW);
+    cart.PutBytes(AssetAddr(ASSET_DECK_CATEGORY_ZERO_TILES), zero.data(), 32);
+
+    // The menu and the deck list: a checked backdrop and a box of the four
+    // category counts (cells 27-34) on the left.
+    std::vector<uint16_t> menu(1024);
+    for (int ty = 0; ty < 32; ty++)
+        for (int tx = 0; tx < 32; tx++) menu[size_t(ty) * 32 + tx] = (tx / 2 + ty / 2) % 2 ? TILE_BACK_B : TILE_BACK_A;
+    Box(menu, 1, 2, 9, 15, BANK_MENU);
+    for (int c = 0; c < 4; c++) Cells(menu, 6, 4 + 3 * c, 27 + 2 * c, 2, BANK_MENU);
+    PutMap(cart, AssetAddr(ASSET_DECK_MENU_MAP), menu);
+    PutMap(cart, AssetAddr(ASSET_DECK_REVIEW_GRID_MAP), menu);  // the deck list's backdrop
+
+    // Deck panels, six rows each, plain then shown: a box with the card count
+    // (cells 352 + 27 d) on row 2, right of the deck's name.
+    const AssetId panels[3] = {ASSET_DECK1_PANEL_MAP, ASSET_DECK2_PANEL_MAP, ASSET_DECK3_PANEL_MAP};
+    for (int d = 0; d < 3; d++) {
+        std::vector<uint16_t> m(192, 0);
+        Box(m, 0, 0, 18, 5, BANK_PANEL + d);
+        Cells(m, 14, 2, 352 + 27 * d, 2, BANK_PANEL + d);
+        PutMap(cart, AssetAddr(panels[d]), m);
+        PutMap(cart, AssetAddr(panels[d]) + 384, m);
+    }
+}
