@@ -4,6 +4,7 @@
 // tutorial battle to its end.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace {
 
 const char* const kErrorLines[] = {"FATAL", "error", "could not", "no memory", "battle:", "card:", "roulette:",
-                                   "continue:", "not shown"};
+                                   "continue:", "not shown", "skipped", "missing or malformed"};
 
 void ExpectNoErrorLine(const std::string& log) {
     for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
@@ -47,6 +48,78 @@ ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>
     o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
     o.timeoutSeconds = 90;
     return RunChild(TavroPath(), o);
+}
+
+// The battle launcher's keys for entry 2 (one burrower) six floors up, started
+// at frame `start`, then a fight that keeps to one spot: a card every 40
+// frames with a turn between, and a charged reload after every twenty. The
+// same presses stop the roulette, choose the level-up row and close both.
+std::string WonBattleKeys(int start, int last) {
+    std::string k = "30:DOWN,34:DOWN,";
+    for (int i = 0; i < 6; i++) k += std::to_string(38 + 4 * i) + ":RIGHT,";
+    k += std::to_string(start) + ":A,";
+    int n = 0;
+    for (int t = start + 140; t < last; n++) {
+        if (n % 21 == 20) {
+            k += std::to_string(t) + "-" + std::to_string(t + 80) + ":A,";
+            t += 100;
+        } else {
+            k += std::to_string(t) + ":A," + std::to_string(t + 20) + (n % 2 ? ":LEFT," : ":RIGHT,");
+            t += 40;
+        }
+    }
+    return k;
+}
+
+// The first battle's part of a launcher run: from its start to the return.
+std::string FirstBattle(const std::string& log) {
+    size_t from = log.find("mode: mode_battle");
+    if (from == std::string::npos) return {};
+    size_t to = log.find("mode: mode_chkbtl", from);
+    return log.substr(from, to == std::string::npos ? std::string::npos : to + 24 - from);
+}
+
+bool HasPremiumRoulette(const std::string& battle) {
+    return battle.find("roulette turns premium") != std::string::npos &&
+           battle.find("level up row") != std::string::npos && battle.find("mode: mode_chkbtl") != std::string::npos;
+}
+
+// In the premium room one defeat in ten drops the premium card. The launcher
+// seeds the battle's random numbers with the frame of its start, so the start
+// frame picks the draws: the listed ones drop it with today's draws; should
+// the draws change, later frames are tried until one does.
+TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::vector<int> starts = {73, 86, 128};
+    for (int s = 140; s < 180; s++) starts.push_back(s);
+    std::string log, battle;
+    int used = -1;
+    for (int start : starts) {
+        ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}}, WonBattleKeys(start, start + 2600),
+                                start + 2600);
+        ASSERT_EQ(r.signal, 0) << r.stderrText;
+        ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
+        ExpectNoErrorLine(r.stderrText);
+        log = r.stderrText;
+        battle = FirstBattle(log);
+        if (HasPremiumRoulette(battle)) {
+            used = start;
+            break;
+        }
+    }
+    ASSERT_GE(used, 0) << "no start frame led to a premium drop\n" << log;
+    if (used != starts[0]) std::cerr << "the premium drop came with start frame " << used << "\n";
+    ExpectInOrder(battle, {"mode: mode_battle arg 2", "enemy kind 0 defeated", "battle phase 4"});
+    // The floor's burrower leaves one orb of 30, enough for the next level;
+    // the orb and the premium card are picked up in either order.
+    const size_t end = battle.find("battle phase 4");
+    for (const char* pickup : {"orb collected exp 30", "premium card collected"})
+        EXPECT_NE(battle.find(pickup, end), std::string::npos) << pickup << "\n" << battle;
+    ExpectInOrder(battle, {"premium card dropped", "premium card collected", "roulette opens with cards 20",
+                           "roulette stopped", "roulette turns premium deck card", "level up row 2 level 2",
+                           "mode: mode_chkbtl arg 0"});
+    EXPECT_LT(battle.find("orb collected"), battle.find("roulette opens")) << battle;
 }
 
 // A battle entered without a game starts the player with no hit points: the
