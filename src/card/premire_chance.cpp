@@ -12,7 +12,6 @@
 #include "card/card_display.h"
 #include "card/card_name_display.h"
 #include "card/deck.h"
-#include "card/deck_menu.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "engine_regs.h"
@@ -99,6 +98,7 @@ static void ReleaseP(GbaPtr<ObjPalette>& p) {
     }
     p = nullptr;
 }
+
 static void Trace(const char* what, s32 value) {
     if (PortHarnessTraceBattle()) PortLog("trace: frame %u roulette %s %d", unsigned(gFrameCounter), what, int(value));
 }
