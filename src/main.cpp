@@ -63,6 +63,8 @@ static void ApplyStartOptions() {
             SetupDorranNewGame();
         else
             SetupKeldanNewGame();
+        // The field would take it from the room.
+        if (gPortBattleRoom >= 0) gGameState.roomEffect = u32(gPortBattleRoom);
         if (gChkBtlWork) {
             gChkBtlWork->enemy = s16(value & 0xFF);
             gChkBtlWork->bg = s8((value >> 8) & 0xFF);

@@ -15,6 +15,7 @@
 #include "game_state.h"
 #include "gba/divide.h"
 #include "lib/m4a.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
 #include "sprite.h"
@@ -174,6 +175,7 @@ void TryDropPremireCard(const BtlObj* enemy) {
     if (w->flags & (BTL_FLAG_PREMIUM_DROPPED | BTL_FLAG_NO_ENEMY_PRIZES)) return;
     if (GetDeckCardCount(GetActiveDeckIndex()) < PREMIRE_MIN_DECK) return;
     w->flags |= BTL_FLAG_PREMIUM_DROPPED;
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u premium card dropped", unsigned(gFrameCounter));
     BtlPrizeSrc src = SourceAt(enemy, 0);
     CreatePrizeTask(&gTaskDescBtlPremire, &src);
 }
@@ -353,6 +355,8 @@ static void CollectOrb(BtlPrizeWork* w, BtlObj* body) {
     s32 hp = body->hp + w->healAmount;
     body->hp = s16(hp > body->maxHp ? body->maxHp : hp);
     if (!(gBtlWork->flags & BTL_FLAG_VS_BATTLE)) AddExp(w->exp);
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u orb collected exp %d hp %d", unsigned(gFrameCounter), int(w->exp), int(w->healAmount));
     w->actor = body;
     StartSpiral(reinterpret_cast<PickupMotion*>(w), body, &w->angle);
 }
@@ -436,6 +440,8 @@ static u8 PremireUpdate(void* work, Task*) {
                         magnet ? PREMIRE_MAGNET_Y : PREMIRE_REACH_Y)) {
                 m4aSongNumStart(SONG_PRIZE_COLLECTED);
                 gBtlWork->flags |= BTL_FLAG_PREMIUM_CHANCE;
+                if (PortHarnessTraceBattle())
+                    PortLog("trace: frame %u premium card collected", unsigned(gFrameCounter));
                 w->actor = bodies[i];
                 StartSpiral(m, bodies[i], &w->angle);
                 return 1;

@@ -88,6 +88,13 @@ void UpdateReloadCardGauge(CardDisplayWork* work, u8 side);
 // Cartridge art of the cards: a catalog address, or the placeholder art when
 // the catalog row has none; the card backs by colour.
 const void* CardBattleArt(u32 addr);
+// A card back in the cartridge: frame, full back, a third frame, and their tiles.
+struct CardBackRecord {
+    u32 gfx, gfx2, gfx3;
+    u32 tiles, tiles2, tiles3;
+};
+static_assert(sizeof(CardBackRecord) == 24);
+
 struct CardBackArt {
     const u16* gfx;   // frame
     const u16* gfx2;  // full back

@@ -29,12 +29,6 @@
 #define CARD_DIGIT_TILES 320
 #define CARD_BACK_TILES 640
 
-// A card back in the cartridge: frame, full back, a third frame, and their tiles.
-struct CardBackRecord {
-    u32 gfx, gfx2, gfx3;
-    u32 tiles, tiles2, tiles3;
-};
-static_assert(sizeof(CardBackRecord) == 24);
 #define CARD_BACK_COUNT 5
 
 const void* CardBattleArt(u32 addr) {

@@ -19,6 +19,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "port/wideview.h"
 #include "sprite.h"
@@ -400,6 +401,9 @@ static void ApplyChoice(LevelUpWork* w) {
         break;
     default: w->messageActive = 0; break;  // nothing was available
     }
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u level up row %d level %d", unsigned(gFrameCounter), int(w->cursor),
+                int(Progress()->level));
     RefreshDigits(w);
 }
 

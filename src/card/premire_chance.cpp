@@ -9,9 +9,9 @@
 #include "card/card_battle_neighbours.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
+#include "card/card_display.h"
 #include "card/card_name_display.h"
 #include "card/deck.h"
-#include "card/deck_menu.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "engine_regs.h"
@@ -21,6 +21,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "player_progression.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "sprite.h"
 
@@ -97,14 +98,20 @@ static void ReleaseP(GbaPtr<ObjPalette>& p) {
     }
     p = nullptr;
 }
+
+static void Trace(const char* what, s32 value) {
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u roulette %s %d", unsigned(gFrameCounter), what, int(value));
+}
+
 static ObjPalette* LoadExcludedPalette(const void* src) {
     ObjPalette* p = LoadObjPalette(src, 32);
     if (p) FadeSetPaletteExcluded(p->index + 16, 1);
     return p;
 }
 
-static const CardBack* BackOf(const CardDef* def) {
-    const CardBack* backs = static_cast<const CardBack*>(PrizeAsset(ASSET_CARD_BACKS));
+// The back's frame and tiles frame the face as on the card ring.
+static const CardBackRecord* BackOf(const CardDef* def) {
+    const CardBackRecord* backs = static_cast<const CardBackRecord*>(PrizeAsset(ASSET_CARD_BACKS));
     if (!backs || !def) return nullptr;
     const bool companion = def->flags & (CARD_DEF_FLAG_SUMMON | CARD_DEF_FLAG_FRIEND);
     return &backs[companion ? 1 : def->category & 3];
@@ -113,7 +120,7 @@ static const CardBack* BackOf(const CardDef* def) {
 static void LoadPremireChanceCardGfx(PremireChanceCardWork* w) {
     if (w->gfxLoaded) return;
     const CardDef* def = static_cast<const CardDef*>(static_cast<const void*>(w->cardDef));
-    const CardBack* back = static_cast<const CardBack*>(static_cast<const void*>(w->cardBack));
+    const CardBackRecord* back = static_cast<const CardBackRecord*>(static_cast<const void*>(w->cardBack));
     w->tiles2 = back ? LoadObjTiles(PrizeRom(back->tiles), 640) : nullptr;
     w->palette3 = LoadExcludedPalette(PrizeAsset(ASSET_CARD00_PALETTE));
     w->tiles = def ? LoadObjTiles(PrizeRom(def->tiles), 512) : nullptr;
@@ -264,11 +271,11 @@ static void PremireChanceCard_2(void* work) {
     if (w->state == PREMIRE_CARD_CANCELLED || !w->gfxLoaded) return;
     const u16 p = w->position >= 0 && w->position < VISIBLE_POSITIONS ? sPremireChanceCardPriorities[w->position] : 12;
     const CardDef* def = static_cast<const CardDef*>(static_cast<const void*>(w->cardDef));
-    const CardBack* back = static_cast<const CardBack*>(static_cast<const void*>(w->cardBack));
+    const CardBackRecord* back = static_cast<const CardBackRecord*>(static_cast<const void*>(w->cardBack));
     ObjAffine* affine = AllocObjAffine(0, w->scaleX, w->scaleY, 1);
     if (def) DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(def->gfx)), w->tiles, w->palette2, affine, 0x400,
                         u16(p + 70));
-    if (back) DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(back->frame)), w->tiles2, w->palette3, affine,
+    if (back) DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(back->gfx)), w->tiles2, w->palette3, affine,
                          0x400, u16(p + 69));
     const u8 value = def ? def->value % 10 : 0;
     if (w->premium)
@@ -346,6 +353,7 @@ static void Premire_Chance_0(void* work, const void*) {
         PortLog("roulette: no memory for the wheel; it closes at once");
     } else {
         w->cardCount = CollectPremireChanceSlots(slots);
+        Trace("opens with cards", w->cardCount);
         TaskPoolInit(&w->tasks, w->cardCount + 1);
         ListPoolInit(&gCardListWork->cards);
         gCardListWork->selectedCard = nullptr;
@@ -410,6 +418,7 @@ static void JudgeCards(PremireChanceWork* w) {
         if (c == marked) {
             c->state = PREMIRE_CARD_WON;
             ConvertActiveDeckCardToPremium(c->deckIndex);
+            Trace("turns premium deck card", c->deckIndex);
         } else {
             c->state = PREMIRE_CARD_LOST;
         }
@@ -449,9 +458,11 @@ static u8 UpdatePremireChanceSpin(void* work, Task* task) {
         if ((pressed & A_BUTTON) && !w->stopped && w->cardCount > 0) {
             w->stopped = 1;
             m4aSongNumStart(SONG_STOP);
+            Trace("stopped at delay", w->spinDelay);
         }
         if ((pressed & B_BUTTON) && w->stopped != 1) {
             m4aSongNumStart(SONG_CANCEL);
+            Trace("cancelled with cards", w->cardCount);
             for (PremireChanceCardWork* c = FirstCard(); c; c = NextCard(c)) c->state = PREMIRE_CARD_CANCELLED;
             w->resultPending = 0;
             UpdatePools(w);

@@ -4,6 +4,7 @@
 // tutorial battle to its end.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@
 
 namespace {
 
-const char* const kErrorLines[] = {"FATAL", "error", "could not", "no memory", "battle:", "card:", "roulette:",
-                                   "continue:", "not shown"};
+const char* const kErrorLines[] = {"FATAL",    "error",     "could not",  "no memory",          "battle:",
+                                   "card:",    "roulette:", "continue:",  "not shown",          "skipped",
+                                   "missing or malformed"};
 
 void ExpectNoErrorLine(const std::string& log) {
     for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
@@ -31,13 +33,20 @@ void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines
     }
 }
 
-// `key` pressed on one frame every `step` frames from `first` to `last`.
-std::string Presses(const char* key, int first, int last, int step) {
-    std::string s;
-    for (int f = first; f <= last; f += step) s += std::to_string(f) + ":" + key + ",";
-    return s;
+// The first battle's part of a launcher run: from its start to the return to
+// the launcher, or to the end of the log.
+std::string FirstBattle(const std::string& log) {
+    size_t from = log.find("mode: mode_battle");
+    if (from == std::string::npos) return {};
+    const std::string back = "mode: mode_chkbtl arg 0";
+    size_t to = log.find(back, from);
+    return log.substr(from, to == std::string::npos ? std::string::npos : to + back.size() - from);
 }
 
+bool BackInLauncher(const std::string& log) { return FirstBattle(log).find("mode: mode_chkbtl") != std::string::npos; }
+
+// Runs the game with the battle trace on; a launcher run ends once its first
+// battle has handed back to the launcher.
 ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>& env, const std::string& keys,
                     int quitFrame) {
     ChildOptions o = HeadlessGameOptions(dir.path);
@@ -45,8 +54,73 @@ ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>
     o.env["TAVRO_TRACE_BATTLE"] = "1";
     o.env["TAVRO_KEYS"] = keys + "0";
     o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
-    o.timeoutSeconds = 90;
+    if (env.count("TAVRO_BATTLE")) o.terminateWhenLog = BackInLauncher;
+    o.timeoutSeconds = 120;
     return RunChild(TavroPath(), o);
+}
+
+// The battle launcher's keys for entry 2 (one burrower) six floors up, started
+// at frame `start`, then a fight that keeps to one spot: a card every 40
+// frames with a turn between, and a charged reload after every twenty. The
+// same presses stop the roulette, choose the level-up row and close both.
+std::string WonBattleKeys(int start, int last) {
+    std::string k = "30:DOWN,34:DOWN,";
+    for (int i = 0; i < 6; i++) k += std::to_string(38 + 4 * i) + ":RIGHT,";
+    k += std::to_string(start) + ":A,";
+    int n = 0;
+    for (int t = start + 140; t < last; n++) {
+        if (n % 21 == 20) {
+            k += std::to_string(t) + "-" + std::to_string(t + 80) + ":A,";
+            t += 100;
+        } else {
+            k += std::to_string(t) + ":A," + std::to_string(t + 20) + (n % 2 ? ":LEFT," : ":RIGHT,");
+            t += 40;
+        }
+    }
+    return k;
+}
+
+bool HasPremiumRoulette(const std::string& battle) {
+    return battle.find("roulette turns premium") != std::string::npos &&
+           battle.find("level up row") != std::string::npos && battle.find("mode: mode_chkbtl") != std::string::npos;
+}
+
+// In the premium room one defeat in ten drops the premium card. The launcher
+// seeds the battle's random numbers with the frame of its start, so the start
+// frame picks the draws: the listed ones drop it with today's draws; should
+// the draws change, later frames are tried until one does.
+TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::vector<int> starts = {73, 86, 128};
+    for (int s = 140; s < 200; s++) starts.push_back(s);
+    std::string log, battle;
+    int used = -1;
+    for (int start : starts) {
+        ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}}, WonBattleKeys(start, start + 4000),
+                                start + 4000);
+        ASSERT_EQ(r.signal, 0) << r.stderrText;
+        ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
+        ExpectNoErrorLine(r.stderrText);
+        log = r.stderrText;
+        battle = FirstBattle(log);
+        if (HasPremiumRoulette(battle)) {
+            used = start;
+            break;
+        }
+    }
+    ASSERT_GE(used, 0) << "no start frame led to a premium drop\n" << log;
+    if (used != starts[0]) std::cerr << "the premium drop came with start frame " << used << "\n";
+    ExpectInOrder(battle, {"mode: mode_battle arg 2", "enemy kind 0 defeated", "battle phase 4"});
+    // The floor's burrower leaves one orb of 30, enough for the next level;
+    // the orb and the premium card are picked up in either order.
+    const size_t end = battle.find("battle phase 4");
+    for (const char* pickup : {"orb collected exp 30", "premium card collected"})
+        EXPECT_NE(battle.find(pickup, end), std::string::npos) << pickup << "\n" << battle;
+    EXPECT_LT(battle.find("orb collected"), battle.find("roulette opens")) << battle;
+    ExpectInOrder(battle, {"premium card dropped", "premium card collected", "roulette opens with cards 20",
+                           "roulette stopped", "roulette turns premium deck card", "level up row 2 level 2",
+                           "mode: mode_chkbtl arg 0"});
 }
 
 // A battle entered without a game starts the player with no hit points: the
@@ -75,29 +149,33 @@ TEST(BattleEndRun, ALostBattleReachesTheContinueScreenAndEachChoiceLeadsOn) {
     }
 }
 
-// The robed tutor's lesson, answered step by step: lines closed with A, the
-// friend card picked up and played, a jump and a dodge, three cards played,
-// the list used up, a charged reload, seven turns of the ring and two list
-// switches; then the tutorial asks for the battle's end.
+// The robed tutor's lesson, answered by one round of keys over and over, so
+// that a step that comes later still finds its keys: A held (lines, card
+// plays, the charged reload), three ring turns, a list switch, a dodge by a
+// double tap, then a jump. The tutorial asks for the battle's end, and the
+// launcher comes back.
 TEST(BattleEndRun, TheFirstTutorialBattleRunsItsScriptToTheEnd) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     std::string keys = "30:A,";  // the launcher's entry 207: tutorial battle 178
-    keys += Presses("A", 200, 1120, 40);
-    keys += "1160:B,1200:RIGHT,1206:RIGHT,";  // a jump, then a dodge by a double tap
-    keys += Presses("A", 1260, 2380, 40);
-    keys += "2400-2520:A,";  // the charged reload
-    for (int f = 2560; f <= 3440; f += 40)
-        keys += std::to_string(f) + ":A," + std::to_string(f + 15) + ":L," + std::to_string(f + 30) + ":SELECT,";
-    ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "207"}}, keys, 3600);
+    for (int f = 200, n = 0; f < 9000; f += 130, n++) {
+        const std::string side = n % 2 ? "LEFT," : "RIGHT,", at = std::to_string(f);
+        keys += at + "-" + std::to_string(f + 36) + ":A,";
+        for (int d : {40, 62, 76}) keys += std::to_string(f + d) + ":L,";
+        keys += std::to_string(f + 44) + ":SELECT,";
+        keys += std::to_string(f + 50) + ":" + side + std::to_string(f + 54) + ":" + side;
+        keys += std::to_string(f + 98) + ":B,";
+    }
+    ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "207"}}, keys, 9000);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     std::vector<std::string> lines = {"chkbtl: entry 207 starts battle 178", "mode: mode_battle arg 178"};
     for (int step : {5, 10, 14, 18, 21, 26, 31, 35, 39, 42}) lines.push_back("tutorial step " + std::to_string(step) + "\n");
+    lines.push_back("battle phase 4");
+    lines.push_back("mode: mode_chkbtl arg 0");
     ExpectInOrder(r.stderrText, lines);
     // The reload comes within its step, before the ring is turned.
     ExpectInOrder(r.stderrText, {"tutorial step 31\n", "card reload dealt", "tutorial step 32\n"});
-    ExpectInOrder(r.stderrText, {"tutorial step 42\n", "battle phase 4", "mode: mode_chkbtl arg 0"});
     ExpectNoErrorLine(r.stderrText);
 }
 

@@ -7,11 +7,14 @@
 #include "btl_cards.h"
 #include "btl_cart.h"
 #include "card/card_collection.h"
+#include "asset_addresses.h"
 #include "card/card_def.h"
+#include "card/card_display.h"
 #include "card/deck.h"
 #include "card/premire_chance.h"
 #include "engine_reset.h"
 #include "gba/io_reg.h"
+#include "gba/memory.h"
 #include "mode.h"
 #include "player_progression.h"
 #include "synthetic_cart.h"
@@ -91,6 +94,28 @@ TEST_F(Roulette, AStopsTheWheelAndTheMarkedCardTurnsPremium) {
     EXPECT_FALSE(Running()) << "A on the result closes the roulette";
     EXPECT_FALSE(gCardListWork);
     EXPECT_TRUE(IsPipwickFlagSet(245));
+}
+
+// The backs table holds six-word records; a card takes its category's, and its
+// back tiles are that record's tiles.
+TEST_F(Roulette, EachCardTakesTheBackRecordOfItsCategory) {
+    Start(kShortDeck);
+    ASSERT_GE(StepUntilSpinning(), 0);
+    const u32 backs = AssetAddr(ASSET_CARD_BACKS);
+    int checked = 0;
+    for (auto* c = static_cast<PremireChanceCardWork*>(ListPoolFirst(&gCardListWork->cards)); c;
+         c = static_cast<PremireChanceCardWork*>(ListPoolNext(&c->node))) {
+        const CardDef* def = static_cast<const CardDef*>(static_cast<const void*>(c->cardDef));
+        ASSERT_TRUE(def);
+        const u32 entry = backs + 24 * (def->category & 3);
+        EXPECT_EQ(GbaAddr(c->cardBack.get()), entry) << "category " << int(def->category);
+        if (c->gfxLoaded && c->tiles2) {
+            const auto* record = static_cast<const CardBackRecord*>(GBA_PTR(const void, entry));
+            EXPECT_EQ(GbaAddr(c->tiles2->src.get()), record->tiles);
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(Roulette, AIsHeardOnlyAtTheSlowestAndTheFullSpeed) {

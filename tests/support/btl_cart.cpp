@@ -12,6 +12,7 @@
 #include "btl_keldan_cart.h"
 #include "btl_hud_cart.h"
 #include "btl_edges_cart.h"
+#include "btl_end_cart.h"
 #include "btl_stages.h"
 #include "gba_compress.h"
 #include "smn_cart.h"
@@ -129,5 +130,6 @@ SyntheticCart MakeBattleCart() {
     PutSummonArt(cart);
     PutBattleHudArt(cart);
     PutDorranAnims(cart);
+    PutBattleEndArt(cart);
     return cart;
 }

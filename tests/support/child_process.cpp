@@ -98,8 +98,8 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         ssize_t n = read(pipeFd[0], buf, sizeof buf);
         if (n <= 0) break;
         r.stderrText.append(buf, size_t(n));
-        if (!terminated && !o.terminateWhenSeen.empty() &&
-            r.stderrText.find(o.terminateWhenSeen) != std::string::npos) {
+        if (!terminated && ((!o.terminateWhenSeen.empty() && r.stderrText.find(o.terminateWhenSeen) != std::string::npos) ||
+                            (o.terminateWhenLog && o.terminateWhenLog(r.stderrText)))) {
             kill(pid, SIGTERM);
             terminated = true;
         }

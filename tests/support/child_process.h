@@ -20,6 +20,8 @@ struct ChildOptions {
     double timeoutSeconds = 30;                    // then SIGKILL
     // When set, SIGTERM is sent once stderr holds this text.
     std::string terminateWhenSeen;
+    // When set, SIGTERM is sent once it returns true for stderr so far.
+    std::function<bool(const std::string&)> terminateWhenLog;
     // When set, polled while the child runs; once true the child is killed.
     std::function<bool()> doneWhen;
     bool noCoreDump = false;

@@ -25,6 +25,7 @@ extern int gPortIntroRequested;
 extern int gPortStartupLanguage;
 extern int gPortMovieTest;
 extern int gPortBattleTest;
+extern int gPortBattleRoom;  // room effect for gPortBattleTest, -1 when not given
 extern int gPortEventTest;
 extern const char* gPortRomPath;
 

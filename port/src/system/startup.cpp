@@ -27,6 +27,7 @@ int gPortIntroRequested;
 int gPortStartupLanguage = -1;
 int gPortMovieTest = -1;
 int gPortBattleTest = -1;
+int gPortBattleRoom = -1;
 int gPortEventTest = -1;
 
 static SDL_Window* sWindow;
@@ -85,6 +86,7 @@ void PortReadStartSwitches() {
         }
         gPortBattleTest = value;
     }
+    if ((s = getenv("TAVRO_ROOM")) && ReadInt(s, &a, &end) && a >= 0 && a <= 255) gPortBattleRoom = int(a);
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
 }
