@@ -128,6 +128,11 @@ void ExtBeginFrame() {
 }
 
 int ExtWideWanted() { return sWide; }
+int ExtWorldCallback() {
+    for (int b = 0; b < 4; b++)
+        if (sBgWorldLatched[b].valid) return 1;
+    return 0;
+}
 int ExtBgShift(int bg) { return sBgShiftLatched[bg]; }
 int ExtBgClipped(int bg) { return sBgClip[bg]; }
 int ExtSpotlight() { return sSpotlight; }
@@ -135,7 +140,8 @@ uint32_t ExtScreenBgMask() { return sScreenBgMask; }
 
 // Margin pixels of text background bg: canvas columns [x0, x1) on line gy,
 // all of whose picture positions lie outside the GBA picture.
-int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
+PPU_HOT int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
+    PpuLine& L = PpuLineState();
     const BgLatch& latch = sBgLatch[bg];
     const BgWorld& world = sBgWorldLatched[bg];
     if (x0 >= x1) return 0;
@@ -172,11 +178,11 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
                 for (int i = 0; i < n; i++) out[x + i] = padding;
             } else if (n == 8) {
                 TextTileRow(vram, cnt, uint16_t(e), wy, out + x);
-                memset(sInWorld + x, 1, 8);
+                memset(L.inWorld + x, 1, 8);
             } else {
                 TextTileRow(vram, cnt, uint16_t(e), wy, px);
                 for (int i = 0; i < n; i++) out[x + i] = px[(wx & 7) + i];
-                memset(sInWorld + x, 1, size_t(n));
+                memset(L.inWorld + x, 1, size_t(n));
             }
             x += n;
         }
@@ -197,7 +203,7 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
             out[x] = PPU_CLEAR;
         } else {
             out[x] = px[wx & 7];
-            sInWorld[x] = 1;
+            L.inWorld[x] = 1;
         }
     }
     return 1;

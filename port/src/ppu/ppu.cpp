@@ -38,8 +38,14 @@ void RefreshPalettes() {
 }
 
 uint32_t sAffLatchX[2], sAffLatchY[2];
-int32_t sAffX[2], sAffY[2];
-int32_t sMosAffX[2], sMosAffY[2];
+
+thread_local PpuLine* tPpuLine;
+
+PpuLine* PpuLineAlloc() {
+    tPpuLine = static_cast<PpuLine*>(calloc(1, sizeof(PpuLine)));
+    if (!tPpuLine) PortFatal("Out of memory for the picture buffers");
+    return tPpuLine;
+}
 
 int gPpuForceWide = -1;
 void (*gPpuHBlankHook)(int line);
@@ -115,26 +121,28 @@ static void PortPpuBeginFrame() {
 }
 
 static void LatchAffine(int force) {
+    PpuLine& L = PpuLineState();
     for (int a = 0; a < 2; a++) {
         uint32_t x = REG32(a ? REG_OFFSET_BG3X : REG_OFFSET_BG2X);
         uint32_t y = REG32(a ? REG_OFFSET_BG3Y : REG_OFFSET_BG2Y);
         // A write (by the game or HBlank DMA) restarts the point; otherwise it keeps stepping.
         if (force || x != sAffLatchX[a]) {
             sAffLatchX[a] = x;
-            sAffX[a] = Sext28(x);
+            L.affX[a] = Sext28(x);
         }
         if (force || y != sAffLatchY[a]) {
             sAffLatchY[a] = y;
-            sAffY[a] = Sext28(y);
+            L.affY[a] = Sext28(y);
         }
     }
 }
 
 static void StepAffine() {
-    sAffX[0] += int16_t(REG16(REG_OFFSET_BG2PB));
-    sAffY[0] += int16_t(REG16(REG_OFFSET_BG2PD));
-    sAffX[1] += int16_t(REG16(REG_OFFSET_BG3PB));
-    sAffY[1] += int16_t(REG16(REG_OFFSET_BG3PD));
+    PpuLine& L = PpuLineState();
+    L.affX[0] += int16_t(REG16(REG_OFFSET_BG2PB));
+    L.affY[0] += int16_t(REG16(REG_OFFSET_BG2PD));
+    L.affX[1] += int16_t(REG16(REG_OFFSET_BG3PB));
+    L.affY[1] += int16_t(REG16(REG_OFFSET_BG3PD));
 }
 
 static void FillRow(uint32_t* buf, int y, uint32_t c) {
@@ -143,6 +151,7 @@ static void FillRow(uint32_t* buf, int y, uint32_t c) {
 }
 
 static void RenderLine(int y, int gy) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     uint16_t dispcnt = REG_DISPCNT;
     if (dispcnt & 0x80) {
@@ -156,10 +165,10 @@ static void RenderLine(int y, int gy) {
     }
     RefreshPalettes();
     if (!gPortScreen.wide) {
-        memset(sInWorld, 1, width);
+        memset(L.inWorld, 1, width);
     } else {
-        memset(sInWorld, 0, width);
-        if (gy >= 0 && gy < 160) memset(sInWorld + ox, 1, 240);
+        memset(L.inWorld, 0, width);
+        if (gy >= 0 && gy < 160) memset(L.inWorld + ox, 1, 240);
     }
 
     int mode = dispcnt & 7;
@@ -181,10 +190,10 @@ static void RenderLine(int y, int gy) {
             DrawTextBg(b, gy, dispcnt);
         if (overlay && (panelBgs >> b & 1)) {
             ExtSplitLine(b, gy);
-            sBgSpan[b][0] = 0;
-            sBgSpan[b][1] = width;
+            L.bgSpan[b][0] = 0;
+            L.bgSpan[b][1] = width;
         } else if (ExtBgClipped(b)) {
-            uint16_t* line = sBgLine[b];
+            uint16_t* line = L.bgLine[b];
             for (int x = 0; x < width; x++) {
                 int gx = x - ox;
                 if (gx < 0 || gx >= 240) line[x] = PPU_CLEAR;
@@ -221,29 +230,71 @@ static void HBlank(int line, bool dma) {
     REG_DISPSTAT &= ~DISPSTAT_HBLANK;
 }
 
+// Rows outside the GBA picture, [y0, y1): each row's affine points follow
+// from the point of picture line `from` and the step registers alone, so
+// bands of these rows render alike on any thread.
+struct MarginRows {
+    int from;
+    int32_t x[2], y[2];
+    bool clearMenu;  // rows beyond the view blank the menu background too
+};
+
+static void RenderMarginRows(void* ctx, int y0, int y1) {
+    PpuLine& L = PpuLineState();
+    const MarginRows& m = *static_cast<const MarginRows*>(ctx);
+    const int oy = gPortScreen.originY;
+    const int32_t pb[2] = {int16_t(REG16(REG_OFFSET_BG2PB)), int16_t(REG16(REG_OFFSET_BG3PB))};
+    const int32_t pd[2] = {int16_t(REG16(REG_OFFSET_BG2PD)), int16_t(REG16(REG_OFFSET_BG3PD))};
+    // The calling thread's points carry on into the picture lines.
+    const int32_t keepX[2] = {L.affX[0], L.affX[1]}, keepY[2] = {L.affY[0], L.affY[1]};
+    for (int y = y0; y < y1; y++) {
+        const int gy = y - oy;
+        if (gy < sTop || gy >= sBottom) {
+            FillRow(gPortFrame, y, 0);
+            if (m.clearMenu) FillRow(gPortMenuBackground, y, 0);
+            continue;
+        }
+        for (int a = 0; a < 2; a++) {
+            L.affX[a] = m.x[a] + (gy - m.from) * pb[a];
+            L.affY[a] = m.y[a] + (gy - m.from) * pd[a];
+        }
+        RenderLine(y, gy);
+    }
+    for (int a = 0; a < 2; a++) {
+        L.affX[a] = keepX[a];
+        L.affY[a] = keepY[a];
+    }
+}
+
+// The margin rows [y0, y1) in bands where that is safe: world callbacks are
+// game code and the mosaic of an affine layer carries its point from line to
+// line, so those frames stay on this thread.
+static void RenderMargins(int y0, int y1, MarginRows* m) {
+    int bands = gPortScreen.wide ? PpuBandCount(y1 - y0, gPortScreen.width) : 1;
+    if (bands > 1) {
+        const uint16_t dispcnt = REG_DISPCNT;
+        const int mode = dispcnt & 7;
+        for (int b = 2; b < 4; b++)
+            if ((dispcnt >> (8 + b) & 1) && mode >= 1 && (REG_BGCNT(b) & 0x40) && (REG_MOSAIC & 0xF0)) bands = 1;
+        if (ExtWorldCallback() || (dispcnt & 0x80)) bands = 1;
+    }
+    if (bands > 1) {
+        RefreshPalettes();
+        ObjSlotsPrepare();
+        ExtHeaderPrepare();
+    }
+    PpuRunBands(y0, y1, bands, RenderMarginRows, m);
+}
+
 void PortPpuRenderFrame() {
+    PpuLine& L = PpuLineState();
     if (!gPortFrame) return;
     PortPpuBeginFrame();
     LatchAffine(1);
     const int oy = gPortScreen.originY, height = gPortScreen.height;
-    for (int y = 0; y < oy; y++) {
-        int gy = y - oy;
-        if (gy < sTop) {
-            FillRow(gPortFrame, y, 0);
-            continue;
-        }
-        // Above the picture: the reference point extrapolated backwards.
-        int32_t ax[2] = {sAffX[0], sAffX[1]}, ay[2] = {sAffY[0], sAffY[1]};
-        sAffX[0] += gy * int16_t(REG16(REG_OFFSET_BG2PB));
-        sAffY[0] += gy * int16_t(REG16(REG_OFFSET_BG2PD));
-        sAffX[1] += gy * int16_t(REG16(REG_OFFSET_BG3PB));
-        sAffY[1] += gy * int16_t(REG16(REG_OFFSET_BG3PD));
-        RenderLine(y, gy);
-        for (int a = 0; a < 2; a++) {
-            sAffX[a] = ax[a];
-            sAffY[a] = ay[a];
-        }
-    }
+    // Above the picture: the reference points extrapolated backwards.
+    MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
+    RenderMargins(0, oy, &above);
     for (int line = 0; line < 160; line++) {
         LineStart(line);
         LatchAffine(0);
@@ -251,16 +302,8 @@ void PortPpuRenderFrame() {
         StepAffine();
         HBlank(line, true);
     }
-    for (int y = oy + 160; y < height; y++) {
-        int gy = y - oy;
-        if (gy < sBottom) {
-            RenderLine(y, gy);
-            StepAffine();
-        } else {
-            FillRow(gPortFrame, y, 0);
-            FillRow(gPortMenuBackground, y, 0);
-        }
-    }
+    MarginRows below = {160, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, true};
+    RenderMargins(oy + 160, height, &below);
 }
 
 void PortPpuVBlankLines() {

@@ -17,6 +17,9 @@ enum {
 };
 
 #define PPU_LINE_W PORT_CANVAS_MAX_W
+// The line loops, also built for AVX2 and picked at load time by the CPU.
+#define PPU_HOT __attribute__((target_clones("avx2", "default")))
+#define PPU_INLINE inline __attribute__((always_inline))
 // A background or sprite line pixel with this bit set is transparent.
 #define PPU_CLEAR 0x8000
 
@@ -33,30 +36,45 @@ extern int sLutMode;
 extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 void RefreshPalettes();
 
-// Backgrounds (ppu_bg.cpp).
-extern uint16_t sBgLine[4][PPU_LINE_W];
-// Canvas columns [0] .. [1]-1 of each background line that may be opaque;
-// the line is transparent elsewhere.
-extern int sBgSpan[4][2];
-extern uint8_t sInWorld[PPU_LINE_W];
+// Affine reference points as last written to the registers.
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
-extern int32_t sAffX[2], sAffY[2];
-extern int32_t sMosAffX[2], sMosAffY[2];
 
 // Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
 // colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
 // in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
-// is one unsigned comparison. sScrPix is the same for the screen panel.
+// is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
-extern uint32_t sObjPix[PPU_LINE_W];
-// Columns of sObjPix written on this line (empty when [0] >= [1]).
-extern int sObjSpan[2];
-extern uint8_t sObjWin[PPU_LINE_W];
-extern uint32_t sScrPix[PPU_LINE_W];
+
+// The state of the line being rendered, one record per rendering thread
+// (rows outside the GBA picture may render in bands on workers). Functions
+// take a local reference, so that the line loops see plain arrays.
+struct PpuLine {
+    // Backgrounds (ppu_bg.cpp): the layer lines, and canvas columns
+    // [0] .. [1]-1 of each that may be opaque (transparent elsewhere).
+    uint16_t bgLine[4][PPU_LINE_W];
+    int bgSpan[4][2];
+    uint8_t inWorld[PPU_LINE_W];
+    int32_t affX[2], affY[2];
+    int32_t mosAffX[2], mosAffY[2];
+    // Sprites (ppu_obj.cpp): the front pixel words, the columns written on
+    // this line (empty when [0] >= [1]), the sprite window, the panel's pixels.
+    uint32_t objPix[PPU_LINE_W];
+    int objSpan[2];
+    bool objPixReady;
+    uint8_t objWin[PPU_LINE_W];
+    uint32_t scrPix[PPU_LINE_W];
+    // Windows and composition (ppu_compose.cpp).
+    uint8_t winMask[PPU_LINE_W];
+    uint32_t pixTop[PPU_LINE_W], pixSecond[PPU_LINE_W];
+    uint16_t colour[PPU_LINE_W];
+};
+extern thread_local PpuLine* tPpuLine;
+PpuLine* PpuLineAlloc();
+static inline PpuLine& PpuLineState() { return tPpuLine ? *tPpuLine : *PpuLineAlloc(); }
 
 // Full sprite positions from the game's OAM builder (wideview_state.cpp); used while
 // their low bits agree with OAM.
@@ -91,9 +109,6 @@ static inline ObjAffineMatrix ObjAffineParams(const uint16_t* oam, uint16_t a0, 
     return {int16_t(oam[(4 * g) * 4 + 3]), int16_t(oam[(4 * g + 1) * 4 + 3]), int16_t(oam[(4 * g + 2) * 4 + 3]),
             int16_t(oam[(4 * g + 3) * 4 + 3])};
 }
-
-// Windows (ppu_compose.cpp).
-extern uint8_t sWinMask[PPU_LINE_W];
 
 static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
 // v rounded down to a multiple of n (n > 0), also for negative v.
@@ -211,6 +226,25 @@ uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);
+
+// Row bands (ppu_bands.cpp): fn(ctx, a, b) renders canvas rows [a, b).
+typedef void (*PpuRowsFn)(void* ctx, int a, int b);
+// Bands for `rows` canvas rows of `width` pixels: gPpuThreads when set, else
+// up to 4 by the processor's cores where the rows are many.
+int PpuBandCount(int rows, int width);
+// Runs rows [y0, y1) in `bands` bands, the first on the calling thread;
+// returns when all are done.
+void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx);
+// Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
+// bands the last margin rows were split into.
+extern int gPpuThreads, gPpuLastBands;
+// Read-only state for the bands, prepared on the calling thread: the sprite
+// slots and the menu header's pick.
+void ObjSlotsPrepare();
+void ExtHeaderPrepare();
+// Whether a background takes its margins from a world-tile callback this
+// frame (game code: such frames render on the calling thread alone).
+int ExtWorldCallback();
 
 // Test seam: forces the wide decision (−1 = leave it to the extensions).
 extern int gPpuForceWide;
