@@ -23,9 +23,14 @@ uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 static uint16_t sPalSeen[512];
 static bool sPalValid;
 
+uint32_t sBgPair4[16][256];
+
 void RefreshPalettes() {
     const uint16_t* pal = PlttBase();
     if (sPalValid && memcmp(pal, sPalSeen, sizeof sPalSeen) == 0) return;
+    uint32_t changed = 0;
+    for (int b = 0; b < 16; b++)
+        if (!sPalValid || memcmp(pal + 16 * b, sPalSeen + 16 * b, 32) != 0) changed |= 1u << b;
     memcpy(sPalSeen, pal, sizeof sPalSeen);
     sPalValid = true;
     for (int i = 0; i < 256; i++) {
@@ -34,6 +39,11 @@ void RefreshPalettes() {
         sObjPal8[i] = i ? obj : PPU_CLEAR;
         sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
         sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
+    }
+    for (int b = 0; b < 16; b++) {
+        if (!(changed >> b & 1)) continue;
+        const uint16_t* bank = sBgPal4 + 16 * b;
+        for (int v = 0; v < 256; v++) sBgPair4[b][v] = bank[v & 15] | uint32_t(bank[v >> 4]) << 16;
     }
 }
 

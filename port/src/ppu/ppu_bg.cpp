@@ -106,13 +106,10 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
             uint32_t row = o >= limit ? 0 : Load32(chr + o);
             uint16_t* dst = n == 8 ? out + x : px;
-            const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
             if (!row) {
                 for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
-            } else if (entry & 0x400) {
-                for (int i = 0; i < 8; i++) dst[7 - i] = bank[(row >> (i * 4)) & 15];
             } else {
-                for (int i = 0; i < 8; i++) dst[i] = bank[(row >> (i * 4)) & 15];
+                Tile4Row(row, sBgPair4[entry >> 12], entry & 0x400, dst);
             }
             if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)

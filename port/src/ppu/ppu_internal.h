@@ -34,7 +34,24 @@ extern int sLutMode;
 // transparent index 0 of each 16-colour bank (Pal4) or of the 256 (Pal8).
 // Refreshed at the start of each line when palette RAM changed.
 extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+// Per 16-colour bank, the two pixels of a character byte (low nibble first)
+// as they lie in the line: sBgPal4 of each nibble, low half first.
+extern uint32_t sBgPair4[16][256];
 void RefreshPalettes();
+
+// The 8 pixels of a 16-colour tile row (4 bytes, left pixel in the low
+// nibble) into out8, mirrored when hflip, two pixels per table read.
+static inline void Tile4Row(uint32_t row, const uint32_t* pair, int hflip, uint16_t* out8) {
+    for (int k = 0; k < 4; k++) {
+        uint32_t v = pair[(row >> (8 * k)) & 255];
+        if (hflip) {
+            v = v >> 16 | v << 16;
+            memcpy(out8 + 6 - 2 * k, &v, 4);
+        } else {
+            memcpy(out8 + 2 * k, &v, 4);
+        }
+    }
+}
 
 // Affine reference points as last written to the registers.
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
@@ -138,12 +155,7 @@ inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int m
             for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
             return;
         }
-        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
-        if (entry & 0x400) {
-            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
-        } else {
-            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
-        }
+        Tile4Row(row, sBgPair4[entry >> 12], entry & 0x400, out8);
     } else {
         uint32_t o = tile * 64 + cy * 8;
         if (o >= 0x10000 - charBase) {
