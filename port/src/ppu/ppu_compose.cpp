@@ -331,7 +331,7 @@ static PPU_INLINE void ResolveRow(const ComposeState& st, uint32_t* row, int xl,
         // chosen without branches so that the loop vectorises.
         const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
         const uint32_t alpha = st.effect == 1;
-        for (int x = xl; x < xr; x++) {
+        auto pixel = [&](int x) {
             uint32_t t = L.pixTop[x], s2 = L.pixSecond[x];
             uint32_t first = (t >> 25) & alpha & (uint32_t(L.winMask[x]) >> 5);
             uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);
@@ -340,8 +340,14 @@ static PPU_INLINE void ResolveRow(const ComposeState& st, uint32_t* row, int xl,
             uint32_t sum = (pa * ea + pb * eb) >> 4;
             uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
             uint32_t sel = 0u - (blend & 1);
-            L.colour[x] = uint16_t((((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF);
+            return (((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF;
+        };
+        // Without colour correction straight to the canvas, in the same pass.
+        if (sLutMode == 0) {
+            for (int x = xl; x < xr; x++) row[x] = Expand(pixel(x));
+            return;
         }
+        for (int x = xl; x < xr; x++) L.colour[x] = uint16_t(pixel(x));
     } else {
         for (int x = xl; x < xr; x++) L.colour[x] = uint16_t(L.pixTop[x] & 0x7FFF);
         for (int x = xl; x < xr; x++)

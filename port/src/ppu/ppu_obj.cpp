@@ -142,7 +142,9 @@ PPU_HOT static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         if (x >= sRight || x + bw <= sLeft) return;
         int line = gy - y;
         if (line < 0 || line >= bh) return;
-        if (ExtObjSkip(i)) return;
+        // Without the HD layers' capture no sprite is skipped or a small glyph.
+        const bool capture = sHdText || sHudLayer;
+        if (capture && ExtObjSkip(i)) return;
         int mosaicOn = (a0 & 0x1000) != 0;
         if (mv > 1 && mosaicOn) line -= line % mv;
         if (bitmap && (a2 & 0x3FF) < 512) return;
@@ -155,7 +157,7 @@ PPU_HOT static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int semi = objMode == 1;
         int panel = overlay && ExtObjPanel(i);
         int header = ExtObjHeader(i);
-        int smallText = ExtObjSmallText(i);
+        int smallText = capture && ExtObjSmallText(i);
         uint32_t* target = panel ? L.scrPix : L.objPix;
         if (!panel && objMode != 2 && s0 < s1) {
             if (x + s0 + ox < L.objSpan[0]) L.objSpan[0] = x + s0 + ox;
