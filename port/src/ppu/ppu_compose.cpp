@@ -170,13 +170,33 @@ static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, u
     }
 }
 
+// 15-bit colour to the canvas pixel: the colour table's entry, computed
+// directly (so that it vectorises) while the table has no colour correction.
+static inline uint32_t Expand(uint32_t c) {
+    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
+    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
+}
+
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
 // All n backgrounds in one pass, back to front (no windows): each background
 // line outside its span is transparent, so reading it whole is exact.
+// With `direct`, a plain row: the front colours go straight to the canvas.
 template <int N>
 static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop,
-                                  uint32_t bdTag, int xl, int xr) {
+                                  uint32_t bdTag, int xl, int xr, uint32_t* direct) {
     PpuLine& L = PpuLineState();
+    if (direct) {
+        for (int x = xl; x < xr; x++) {
+            uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag;
+            for (int i = N - 1; i >= 0; i--) {
+                uint32_t c = lines[i][x];
+                uint32_t on = 0u - ((c >> 15) ^ 1);
+                t = ((c | tags[i]) & on) | (t & ~on);
+            }
+            direct[x] = Expand(t & 0x7FFF);
+        }
+        return;
+    }
     for (int x = xl; x < xr; x++) {
         uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag, s2 = t;
         for (int i = N - 1; i >= 0; i--) {
@@ -190,7 +210,9 @@ static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* 
     }
 }
 
-static PPU_INLINE void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
+// Returns whether the row went straight to `direct` (only in the one pass).
+static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows,
+                                        uint32_t* direct) {
     PpuLine& L = PpuLineState();
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     // One pass over all backgrounds, unless their spans are narrower than
@@ -206,11 +228,12 @@ static PPU_INLINE void PaintBackgrounds(const ComposeState& st, const int* bgPri
             tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
         }
         switch (st.n) {
-        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
         }
+        return direct != nullptr;
     }
     for (int x = xl; x < xr; x++) {
         uint32_t bd = (L.inWorld[x] ? st.backdrop : 0) | bdTag;
@@ -238,6 +261,7 @@ static PPU_INLINE void PaintBackgrounds(const ComposeState& st, const int* bgPri
             }
         }
     }
+    return false;
 }
 
 // Inserts the sprite pixels by priority (a sprite wins ties with a background);
@@ -289,13 +313,6 @@ static void RecordOcclusion(int y, const int* bgOn, int x0, int x1) {
         const uint32_t w = L.objPix[x];
         oo[x] = (ObjPixColour(w) & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(w) * 128 + ObjPixIndex(w));
     }
-}
-
-// 15-bit colour to the canvas pixel: the colour table's entry, computed
-// directly (so that it vectorises) while the table has no colour correction.
-static inline uint32_t Expand(uint32_t c) {
-    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
-    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
 }
 
 static PPU_INLINE void ConvertRow(uint32_t* row, int xl, int xr) {
@@ -413,7 +430,10 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
         FillBackdrop(st, row, mrow, u1, xr);
         if (u0 >= u1) return;
     }
-    PaintBackgrounds(st, bgPrio, u0, u1, windows);
+    // A row without sprites, effect targets or capture is plain: straight to the canvas.
+    const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
+    uint32_t* direct = !mrow && !sCaptureOcc && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
+    if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
     if (objects && sCaptureOcc) RecordOcclusion(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);
     if (!objects) {
