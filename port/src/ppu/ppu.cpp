@@ -288,11 +288,10 @@ static void RenderMargins(int y0, int y1, MarginRows* m) {
             if ((dispcnt >> (8 + b) & 1) && mode >= 1 && (REG_BGCNT(b) & 0x40) && (REG_MOSAIC & 0xF0)) bands = 1;
         if (ExtWorldCallback() || (dispcnt & 0x80)) bands = 1;
     }
-    if (bands > 1) {
-        RefreshPalettes();
-        ObjSlotsPrepare();
-        ExtHeaderPrepare();
-    }
+    // Nothing changes the shared caches during these rows: prepared once here.
+    RefreshPalettes();
+    ObjSlotsPrepare();
+    if (bands > 1) ExtHeaderPrepare();
     PpuRunBands(y0, y1, bands, RenderMarginRows, m);
 }
 

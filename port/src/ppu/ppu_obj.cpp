@@ -106,7 +106,8 @@ void DrawObjs(int gy, uint16_t dispcnt) {
     const int overlay = ExtOverlayActive();
     ObjLineReset(gPortScreen.width, overlay);
     if (!(dispcnt & 0x1000)) return;
-    ObjSlotsPrepare();
+    // Rows outside the picture run after RenderMargins prepared the slots.
+    if (gy >= 0 && gy < 160) ObjSlotsPrepare();
     // Slots in increasing order: a later slot replaces only a higher priority value.
     if (gy >= 0 && gy < 160) {
         for (int w = 0; w < 2; w++)
