@@ -1,5 +1,6 @@
 // Rows outside the GBA picture rendered in bands on worker threads: the same
 // picture, byte for byte, as the calling thread renders alone.
+#include <string>
 #include <vector>
 
 #include "bg.h"
@@ -77,15 +78,17 @@ TEST_F(PpuBandsTest, TextAndAffineLayersWithSpritesAndEffects) {
         {"two wrapping affine layers, darken", 0x1C02, 0x3FFF, 0x2000},
         {"large affine map beside the picture", 0x1402, 0x3F50, 0x8000},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BusyWide(640, 400, c.dispcnt);
-        Reg(REG_OFFSET_BLDCNT, c.bldcnt);
-        Reg(REG_OFFSET_BLDY, 6);
-        Reg(REG_OFFSET_BG2CNT, uint16_t((REG16(REG_OFFSET_BG2CNT) & 0x1FFF & ~0x40) | c.bg2cnt));
-        gPpuHBlankHook = ScrollEachLine;
-        ExpectSameOnEveryCount();
-    }
+    // Without line work the margins render alongside the picture lines.
+    for (const Case& c : cases)
+        for (bool lineWork : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (lineWork ? ", line work" : ""));
+            BusyWide(640, 400, c.dispcnt);
+            Reg(REG_OFFSET_BLDCNT, c.bldcnt);
+            Reg(REG_OFFSET_BLDY, 6);
+            Reg(REG_OFFSET_BG2CNT, uint16_t((REG16(REG_OFFSET_BG2CNT) & 0x1FFF & ~0x40) | c.bg2cnt));
+            gPpuHBlankHook = lineWork ? ScrollEachLine : nullptr;
+            ExpectSameOnEveryCount();
+        }
 }
 
 TEST_F(PpuBandsTest, WindowsAndTheSpriteWindowInTheMargins) {

@@ -8,6 +8,7 @@
 #include "port/irq.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "machine/dma.h"
 #include "ppu/ppu_internal.h"
 
 PortScreen gPortScreen = {240, 160, 0, 0, 0};
@@ -276,11 +277,11 @@ static void RenderMarginRows(void* ctx, int y0, int y1) {
     }
 }
 
-// The margin rows [y0, y1) in bands where that is safe: world callbacks are
-// game code and the mosaic of an affine layer carries its point from line to
-// line, so those frames stay on this thread.
-static void RenderMargins(int y0, int y1, MarginRows* m) {
-    int bands = gPortScreen.wide ? PpuBandCount(y1 - y0, gPortScreen.width) : 1;
+// Threads for `rows` margin rows: several where that is safe. World
+// callbacks are game code, and the mosaic of an affine layer carries its
+// point from line to line, so those frames stay on this thread.
+static int MarginBands(int rows) {
+    int bands = gPortScreen.wide ? PpuBandCount(rows, gPortScreen.width) : 1;
     if (bands > 1) {
         const uint16_t dispcnt = REG_DISPCNT;
         const int mode = dispcnt & 7;
@@ -292,7 +293,47 @@ static void RenderMargins(int y0, int y1, MarginRows* m) {
     RefreshPalettes();
     ObjSlotsPrepare();
     if (bands > 1) ExtHeaderPrepare();
-    PpuRunBands(y0, y1, bands, RenderMarginRows, m);
+    return bands;
+}
+
+static void RenderMargins(int y0, int y1, MarginRows* m) {
+    PpuRunBands(y0, y1, MarginBands(y1 - y0), RenderMarginRows, m, nullptr, nullptr);
+}
+
+// Whether the picture lines leave all that the margin rows read as it is: no
+// HBlank DMA, no line interrupts (game code), no test hook.
+static bool PictureLinesQuiet() {
+    if (gPpuHBlankHook || (REG_DISPSTAT & (DISPSTAT_HBLANK_INTR | DISPSTAT_VCOUNT_INTR))) return false;
+    for (int ch = 0; ch < 4; ch++) {
+        const uint32_t cnt = REG_DMA_CNT(ch);
+        if ((cnt & DMA_ENABLE) && (cnt & DMA_START_MASK) == DMA_START_HBLANK) return false;
+    }
+    return true;
+}
+
+static void PictureLines(void*) {
+    const int oy = gPortScreen.originY;
+    for (int line = 0; line < 160; line++) {
+        LineStart(line);
+        LatchAffine(0);
+        RenderLine(oy + line, line);
+        StepAffine();
+        HBlank(line, true);
+    }
+}
+
+// All margin rows as one run: [0, above) the rows above the picture, then
+// those below it.
+struct AllMargins {
+    MarginRows above, below;
+    int aboveRows;
+};
+
+static void RenderAllMargins(void* ctx, int a, int b) {
+    AllMargins& m = *static_cast<AllMargins*>(ctx);
+    const int n = m.aboveRows, below = gPortScreen.originY + 160;
+    if (a < n) RenderMarginRows(&m.above, a, b < n ? b : n);
+    if (b > n) RenderMarginRows(&m.below, below + (a > n ? a - n : 0), below + b - n);
 }
 
 void PortPpuRenderFrame() {
@@ -303,14 +344,28 @@ void PortPpuRenderFrame() {
     const int oy = gPortScreen.originY, height = gPortScreen.height;
     // Above the picture: the reference points extrapolated backwards.
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
-    RenderMargins(0, oy, &above);
-    for (int line = 0; line < 160; line++) {
-        LineStart(line);
-        LatchAffine(0);
-        RenderLine(oy + line, line);
-        StepAffine();
-        HBlank(line, true);
+    const int marginRows = height - 160;
+    if (marginRows > 0 && PictureLinesQuiet()) {
+        const int bands = MarginBands(marginRows);
+        if (bands > 1) {
+            // Nothing the picture lines do reaches the margins: all rows at
+            // once, the picture lines beside them on this thread. Below the
+            // picture the points have stepped 160 lines.
+            AllMargins all = {above, above, oy};
+            all.below.from = 160;
+            all.below.clearMenu = true;
+            const int32_t pb[2] = {int16_t(REG16(REG_OFFSET_BG2PB)), int16_t(REG16(REG_OFFSET_BG3PB))};
+            const int32_t pd[2] = {int16_t(REG16(REG_OFFSET_BG2PD)), int16_t(REG16(REG_OFFSET_BG3PD))};
+            for (int a = 0; a < 2; a++) {
+                all.below.x[a] += 160 * pb[a];
+                all.below.y[a] += 160 * pd[a];
+            }
+            PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
+            return;
+        }
     }
+    RenderMargins(0, oy, &above);
+    PictureLines(nullptr);
     MarginRows below = {160, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, true};
     RenderMargins(oy + 160, height, &below);
 }

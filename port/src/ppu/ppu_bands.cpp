@@ -1,6 +1,7 @@
-// Picture renderer: rows in bands across a small pool of worker threads. The
-// calling thread takes the first band; the others wait on the pool until
-// every band is done. Workers start on first use and live for the process.
+// Picture renderer: rows shared out to a small pool of worker threads, a few
+// rows at a time, the calling thread taking rows too. Workers start on first
+// use and live for the process.
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -14,41 +15,44 @@ int gPpuThreads, gPpuLastBands;
 namespace {
 
 constexpr int kMaxBands = 4;
+constexpr int kChunkRows = 8;
 
 struct BandPool {
     std::mutex lock;
     std::condition_variable start, done;
-    int workers;       // started threads (bands 1..workers)
-    unsigned serial;   // job number, bumped for each job
-    int bands;         // bands of the current job
-    int pending;       // bands 1.. not finished yet
+    int workers;      // started threads, numbered 1..workers
+    unsigned serial;  // job number, bumped for each job
+    int helpers;      // workers taking part in the current job
+    int pending;      // of those, the ones not finished yet
     int y0, y1;
+    std::atomic<int> next;  // the first row nobody has taken
     PpuRowsFn fn;
     void* ctx;
 };
 
 BandPool* sPool;
 
-void BandRows(const BandPool& p, int band, int* a, int* b) {
-    const int n = p.y1 - p.y0;
-    *a = p.y0 + n * band / p.bands;
-    *b = p.y0 + n * (band + 1) / p.bands;
+// Takes chunks of rows until none is left.
+void TakeRows(BandPool& p, PpuRowsFn fn, void* ctx) {
+    for (;;) {
+        const int a = p.next.fetch_add(kChunkRows, std::memory_order_relaxed);
+        if (a >= p.y1) return;
+        fn(ctx, a, a + kChunkRows < p.y1 ? a + kChunkRows : p.y1);
+    }
 }
 
-void Worker(BandPool* p, int band, PpuLine* line) {
+void Worker(BandPool* p, int number, PpuLine* line) {
     tPpuLine = line;
     unsigned seen = 0;
     for (;;) {
         std::unique_lock<std::mutex> hold(p->lock);
         p->start.wait(hold, [&] { return p->serial != seen; });
         seen = p->serial;
-        if (band >= p->bands) continue;
-        int a, b;
-        BandRows(*p, band, &a, &b);
+        if (number > p->helpers) continue;
         PpuRowsFn fn = p->fn;
         void* ctx = p->ctx;
         hold.unlock();
-        fn(ctx, a, b);
+        TakeRows(*p, fn, ctx);
         hold.lock();
         if (--p->pending == 0) p->done.notify_one();
     }
@@ -85,11 +89,11 @@ int PpuBandCount(int rows, int width) {
     return cores < 2 ? 1 : cores < kMaxBands ? cores : kMaxBands;
 }
 
-void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx) {
-    if (bands > y1 - y0) bands = y1 - y0;
+void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*first)(void*), void* firstCtx) {
     if (bands > 1) bands = PoolReady(bands);
     gPpuLastBands = bands;
     if (bands <= 1) {
+        if (first) first(firstCtx);
         if (y0 < y1) fn(ctx, y0, y1);
         return;
     }
@@ -97,17 +101,17 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx) {
     {
         std::lock_guard<std::mutex> hold(p.lock);
         p.serial++;
-        p.bands = bands;
+        p.helpers = bands - 1;
         p.pending = bands - 1;
         p.y0 = y0;
         p.y1 = y1;
+        p.next.store(y0, std::memory_order_relaxed);
         p.fn = fn;
         p.ctx = ctx;
     }
     p.start.notify_all();
-    int a, b;
-    BandRows(p, 0, &a, &b);
-    fn(ctx, a, b);
+    if (first) first(firstCtx);
+    TakeRows(p, fn, ctx);
     std::unique_lock<std::mutex> hold(p.lock);
     p.done.wait(hold, [&] { return p.pending == 0; });
 }

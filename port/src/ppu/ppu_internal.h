@@ -244,9 +244,10 @@ typedef void (*PpuRowsFn)(void* ctx, int a, int b);
 // Bands for `rows` canvas rows of `width` pixels: gPpuThreads when set, else
 // up to 4 by the processor's cores where the rows are many.
 int PpuBandCount(int rows, int width);
-// Runs rows [y0, y1) in `bands` bands, the first on the calling thread;
-// returns when all are done.
-void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx);
+// Runs rows [y0, y1) on `bands` threads, a few rows at a time, the calling
+// thread among them after it ran first(firstCtx) (when not null); returns
+// when all are done.
+void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*first)(void*), void* firstCtx);
 // Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
 // bands the last margin rows were split into.
 extern int gPpuThreads, gPpuLastBands;
