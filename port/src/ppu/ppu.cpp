@@ -337,8 +337,8 @@ static void RenderAllMargins(void* ctx, int a, int b) {
 }
 
 void PortPpuRenderFrame() {
-    PpuLine& L = PpuLineState();
     if (!gPortFrame) return;
+    PpuLine& L = PpuLineState();
     PortPpuBeginFrame();
     LatchAffine(1);
     const int oy = gPortScreen.originY, height = gPortScreen.height;
