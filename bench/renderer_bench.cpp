@@ -58,6 +58,7 @@ BENCHMARK(BM_BusySceneReference)->Unit(benchmark::kMicrosecond);
 
 // A wide frame: the busy scene's layers with 32 sprites spread over the canvas.
 void WideFrame(benchmark::State& state, uint16_t dispcnt) {
+    gPpuThreads = 1;
     gPortConfig.colorCorrection = 0;
     PortPpuSetResolution(1920, 1080);
     PortCanvasAlloc();
@@ -79,6 +80,7 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt) {
     state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     gPpuForceWide = -1;
+    gPpuThreads = 0;
     for (int i = 0; i < 32; i++) PortOamSetPosition(i, 0, 0);
 }
 
@@ -91,8 +93,10 @@ BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Unit(benchmark::kMillisecond);
 // A wide frame as the field shows one: BG1-BG3 continue into the margins
 // from latched block tables (each block the layer's own 256x256 map, so VRAM
 // agrees), BG0 is a full-screen menu panel split at column 120 into the
-// overlay, and 32 sprites.
+// overlay, and 32 sprites. The argument is the renderer's thread count; the
+// time is wall-clock time.
 void BM_Wide1080WorldAndPanel(benchmark::State& state) {
+    gPpuThreads = int(state.range(0));
     gPortConfig.colorCorrection = 0;
     PortPpuSetResolution(1920, 1080);
     PortCanvasAlloc();
@@ -126,8 +130,9 @@ void BM_Wide1080WorldAndPanel(benchmark::State& state) {
     PortScreenBg(0, 0);
     PortBgSplit(0, 0);
     PortLatchBgMaps(nullptr);
+    gPpuThreads = 0;
 }
-BENCHMARK(BM_Wide1080WorldAndPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wide1080WorldAndPanel)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

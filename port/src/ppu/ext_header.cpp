@@ -157,6 +157,7 @@ static uint32_t HeaderPixelRaw(int y, int phase) {
 }
 
 int ExtObjHeader(int slot) { return sOamTag[slot].header; }
+void ExtHeaderPrepare() { HeaderPick(); }
 
 // On a frame that is not wide, whether the header really is on screen: its
 // slice must match the picture's first column on most of its top 16 rows.

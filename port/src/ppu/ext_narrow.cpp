@@ -24,6 +24,7 @@ void NarrowUpdate(uint16_t dispcnt) {
 int ExtSceneNarrow() { return sSceneNarrow; }
 
 void ExtNarrowStrips(int y, int gy) {
+    PpuLine& L = PpuLineState();
     (void)y;
     const uint16_t dispcnt = REG_DISPCNT, bldcnt = REG_BLDCNT;
     const int mode = dispcnt & 7;
@@ -57,16 +58,16 @@ void ExtNarrowStrips(int y, int gy) {
         uint16_t band[4];
         bool deep[4] = {};
         for (int b = 0; b < 4; b++) {
-            band[b] = sBgLine[b][x0];
+            band[b] = L.bgLine[b][x0];
             if (!bgOn[b] || b == scenery || (band[b] & PPU_CLEAR)) continue;
             int run = 1;
-            while (run < 48 && sBgLine[b][x0 + run * step] == band[b]) run++;
+            while (run < 48 && L.bgLine[b][x0 + run * step] == band[b]) run++;
             deep[b] = run >= 24;
         }
         bool flat = false;
-        if (scenery >= 0 && !(sBgLine[scenery][x0] & PPU_CLEAR)) {
+        if (scenery >= 0 && !(L.bgLine[scenery][x0] & PPU_CLEAR)) {
             flat = true;
-            for (int k = 1; k < 16 && flat; k++) flat = sBgLine[scenery][x0 + k * step] == sBgLine[scenery][x0];
+            for (int k = 1; k < 16 && flat; k++) flat = L.bgLine[scenery][x0 + k * step] == L.bgLine[scenery][x0];
         }
         uint8_t kind = 0;
         for (int i = 0; i < n && order[i] != scenery; i++) {
@@ -83,7 +84,7 @@ void ExtNarrowStrips(int y, int gy) {
             for (int i = 0; i < n && colour < 0; i++) {
                 const int b = order[i];
                 if (b == scenery) {
-                    uint16_t c = sBgLine[b][flat ? x0 : x0 + k * step];
+                    uint16_t c = L.bgLine[b][flat ? x0 : x0 + k * step];
                     if (!(c & PPU_CLEAR)) colour = c;
                 } else if (deep[b]) {
                     colour = band[b];

@@ -52,12 +52,13 @@ int ExtObjPanel(int slot) { return sOamTag[slot].screen; }
 // the split on moves right by m; the gap between stays clear, except that the
 // top and bottom eight lines may repeat the last eight GBA columns across it.
 void ExtSplitLine(int bg, int gy) {
+    PpuLine& L = PpuLineState();
     const int s = sBgSplit[bg];
     // Only the overlay's 160 lines read a panel background.
     if (!s || gy < 0 || gy >= 160) return;
     static uint16_t src[PPU_LINE_W];
     const int width = gPortScreen.width, ox = gPortScreen.originX, m = PortScreenMarginX();
-    uint16_t* line = sBgLine[bg];
+    uint16_t* line = L.bgLine[bg];
     memcpy(src, line, size_t(width) * sizeof *line);
     const bool bands = sBgSplitBands[bg] && (gy < 8 || gy >= 152);
     // Canvas columns [a, b) from the source shifted by `by`; transparent where
@@ -78,6 +79,7 @@ void ExtSplitLine(int bg, int gy) {
 // priorities and effects. A first target with nothing below it in the panel
 // stays translucent, to blend with the picture under the overlay.
 void ExtOverlayLine(int y, int gy) {
+    PpuLine& L = PpuLineState();
     (void)y;
     const uint16_t dispcnt = REG_DISPCNT, bldcnt = REG_BLDCNT, alpha = REG_BLDALPHA;
     const int mode = dispcnt & 7;
@@ -108,13 +110,13 @@ void ExtOverlayLine(int y, int gy) {
         row[o] = 0;
         const int gx = o - m, cx = gx + ox;
         if (cx < 0 || cx >= width || gx < sLeft || gx >= sRight) continue;
-        const int mask = sWinMask[cx];
-        const uint32_t spr = sScrPix[cx];
+        const int mask = L.winMask[cx];
+        const uint32_t spr = L.scrPix[cx];
         if (sHdText && (mask & 0x10)) {
             // The first visible panel background and the panel sprite, for the HD text.
             int fb = 4, fp = 4;
             for (int i = 0; i < n; i++)
-                if ((mask >> order[i] & 1) && !(sBgLine[order[i]][cx] & PPU_CLEAR)) {
+                if ((mask >> order[i] & 1) && !(L.bgLine[order[i]][cx] & PPU_CLEAR)) {
                     fb = order[i];
                     fp = prio[i];
                     break;
@@ -130,7 +132,7 @@ void ExtOverlayLine(int y, int gy) {
         uint16_t colour[2];
         for (int i = 0; i < n && found < 2; i++) {
             const int b = order[i];
-            const uint16_t c = sBgLine[b][cx];
+            const uint16_t c = L.bgLine[b][cx];
             if (!(mask >> b & 1) || (c & PPU_CLEAR)) continue;
             if (sprite && int(ObjPixPrio(spr)) <= prio[i]) {
                 layer[found] = 4;

@@ -128,6 +128,11 @@ void ExtBeginFrame() {
 }
 
 int ExtWideWanted() { return sWide; }
+int ExtWorldCallback() {
+    for (int b = 0; b < 4; b++)
+        if (sBgWorldLatched[b].valid) return 1;
+    return 0;
+}
 int ExtBgShift(int bg) { return sBgShiftLatched[bg]; }
 int ExtBgClipped(int bg) { return sBgClip[bg]; }
 int ExtSpotlight() { return sSpotlight; }
@@ -135,7 +140,8 @@ uint32_t ExtScreenBgMask() { return sScreenBgMask; }
 
 // Margin pixels of text background bg: canvas columns [x0, x1) on line gy,
 // all of whose picture positions lie outside the GBA picture.
-int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
+PPU_HOT int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
+    PpuLine& L = PpuLineState();
     const BgLatch& latch = sBgLatch[bg];
     const BgWorld& world = sBgWorldLatched[bg];
     if (x0 >= x1) return 0;
@@ -154,11 +160,33 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
     const int wy = latch.valid ? latch.y + r + REG_BGVOFS(bg) - latch.vofs : world.y + r + REG_BGVOFS(bg) - world.vofs;
     const int hofs = REG_BGHOFS(bg) + lx;
     const uint16_t padding = sWorldPadding[bg];
+    // A latch's entries (as WorldEntry) come from the map row of this line,
+    // one block at a time; a line outside its world is all padding.
+    const int W = latch.width * 256;
+    const bool wrap = sBattleView && latch.width > 0, rowIn = wy >= 0 && wy < latch.height * 256;
+    if (latch.valid && !rowIn) {
+        for (int x = x0; x < x1; x++) out[x] = padding;
+        return 1;
+    }
+    int lastBlock = INT32_MIN;
+    const uint8_t* blockRow = nullptr;
     // The entry of the world tile at wx; -1 gives padding, -2 transparent.
     auto entryAt = [&](int wx) -> int {
-        if (latch.valid) return WorldEntry(latch, wx, wy);
-        int e = world.fn(bg, wx >> 3, wy >> 3);
-        return e < 0 ? -2 : e & 0xFFFF;
+        if (!latch.valid) {
+            int e = world.fn(bg, wx >> 3, wy >> 3);
+            return e < 0 ? -2 : e & 0xFFFF;
+        }
+        if (wrap && (wx < 0 || wx >= W)) wx = ((wx % W) + W) % W;
+        if (wx < 0 || wx >= W) return -1;
+        if ((wx >> 8) != lastBlock) {
+            lastBlock = wx >> 8;
+            const uint32_t block = latch.map[(wy >> 8) * latch.width + lastBlock];
+            blockRow = GbaData(block) ? GBA_PTR(const uint8_t, block + (wy & 0xF8) * 8) : nullptr;
+        }
+        if (!blockRow) return -1;
+        uint16_t e;
+        memcpy(&e, blockRow + ((wx >> 3) & 31) * 2, 2);
+        return e;
     };
     uint16_t px[8];
     if (h == 1) {
@@ -167,16 +195,18 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
             int n = 8 - (wx & 7);
             if (n > x1 - x) n = x1 - x;
             const int e = entryAt(wx);
-            if (e < 0) {
+            if (e < 0 && n == 8) {
                 // No block (latch) or no tile (callback): the padding colour.
+                for (int i = 0; i < 8; i++) out[x + i] = padding;
+            } else if (e < 0) {
                 for (int i = 0; i < n; i++) out[x + i] = padding;
             } else if (n == 8) {
                 TextTileRow(vram, cnt, uint16_t(e), wy, out + x);
-                memset(sInWorld + x, 1, 8);
+                memset(L.inWorld + x, 1, 8);
             } else {
                 TextTileRow(vram, cnt, uint16_t(e), wy, px);
                 for (int i = 0; i < n; i++) out[x + i] = px[(wx & 7) + i];
-                memset(sInWorld + x, 1, size_t(n));
+                memset(L.inWorld + x, 1, size_t(n));
             }
             x += n;
         }
@@ -197,7 +227,7 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out) {
             out[x] = PPU_CLEAR;
         } else {
             out[x] = px[wx & 7];
-            sInWorld[x] = 1;
+            L.inWorld[x] = 1;
         }
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "port/irq.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "machine/dma.h"
 #include "ppu/ppu_internal.h"
 
 PortScreen gPortScreen = {240, 160, 0, 0, 0};
@@ -23,9 +24,14 @@ uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 static uint16_t sPalSeen[512];
 static bool sPalValid;
 
+uint32_t sBgPair4[16][256];
+
 void RefreshPalettes() {
     const uint16_t* pal = PlttBase();
     if (sPalValid && memcmp(pal, sPalSeen, sizeof sPalSeen) == 0) return;
+    uint32_t changed = 0;
+    for (int b = 0; b < 16; b++)
+        if (!sPalValid || memcmp(pal + 16 * b, sPalSeen + 16 * b, 32) != 0) changed |= 1u << b;
     memcpy(sPalSeen, pal, sizeof sPalSeen);
     sPalValid = true;
     for (int i = 0; i < 256; i++) {
@@ -35,11 +41,22 @@ void RefreshPalettes() {
         sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
         sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
     }
+    for (int b = 0; b < 16; b++) {
+        if (!(changed >> b & 1)) continue;
+        const uint16_t* bank = sBgPal4 + 16 * b;
+        for (int v = 0; v < 256; v++) sBgPair4[b][v] = bank[v & 15] | uint32_t(bank[v >> 4]) << 16;
+    }
 }
 
 uint32_t sAffLatchX[2], sAffLatchY[2];
-int32_t sAffX[2], sAffY[2];
-int32_t sMosAffX[2], sMosAffY[2];
+
+thread_local PpuLine* tPpuLine;
+
+PpuLine* PpuLineAlloc() {
+    tPpuLine = static_cast<PpuLine*>(calloc(1, sizeof(PpuLine)));
+    if (!tPpuLine) PortFatal("Out of memory for the picture buffers");
+    return tPpuLine;
+}
 
 int gPpuForceWide = -1;
 void (*gPpuHBlankHook)(int line);
@@ -115,26 +132,28 @@ static void PortPpuBeginFrame() {
 }
 
 static void LatchAffine(int force) {
+    PpuLine& L = PpuLineState();
     for (int a = 0; a < 2; a++) {
         uint32_t x = REG32(a ? REG_OFFSET_BG3X : REG_OFFSET_BG2X);
         uint32_t y = REG32(a ? REG_OFFSET_BG3Y : REG_OFFSET_BG2Y);
         // A write (by the game or HBlank DMA) restarts the point; otherwise it keeps stepping.
         if (force || x != sAffLatchX[a]) {
             sAffLatchX[a] = x;
-            sAffX[a] = Sext28(x);
+            L.affX[a] = Sext28(x);
         }
         if (force || y != sAffLatchY[a]) {
             sAffLatchY[a] = y;
-            sAffY[a] = Sext28(y);
+            L.affY[a] = Sext28(y);
         }
     }
 }
 
 static void StepAffine() {
-    sAffX[0] += int16_t(REG16(REG_OFFSET_BG2PB));
-    sAffY[0] += int16_t(REG16(REG_OFFSET_BG2PD));
-    sAffX[1] += int16_t(REG16(REG_OFFSET_BG3PB));
-    sAffY[1] += int16_t(REG16(REG_OFFSET_BG3PD));
+    PpuLine& L = PpuLineState();
+    L.affX[0] += int16_t(REG16(REG_OFFSET_BG2PB));
+    L.affY[0] += int16_t(REG16(REG_OFFSET_BG2PD));
+    L.affX[1] += int16_t(REG16(REG_OFFSET_BG3PB));
+    L.affY[1] += int16_t(REG16(REG_OFFSET_BG3PD));
 }
 
 static void FillRow(uint32_t* buf, int y, uint32_t c) {
@@ -143,6 +162,7 @@ static void FillRow(uint32_t* buf, int y, uint32_t c) {
 }
 
 static void RenderLine(int y, int gy) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     uint16_t dispcnt = REG_DISPCNT;
     if (dispcnt & 0x80) {
@@ -156,10 +176,10 @@ static void RenderLine(int y, int gy) {
     }
     RefreshPalettes();
     if (!gPortScreen.wide) {
-        memset(sInWorld, 1, width);
+        memset(L.inWorld, 1, width);
     } else {
-        memset(sInWorld, 0, width);
-        if (gy >= 0 && gy < 160) memset(sInWorld + ox, 1, 240);
+        memset(L.inWorld, 0, width);
+        if (gy >= 0 && gy < 160) memset(L.inWorld + ox, 1, 240);
     }
 
     int mode = dispcnt & 7;
@@ -181,10 +201,10 @@ static void RenderLine(int y, int gy) {
             DrawTextBg(b, gy, dispcnt);
         if (overlay && (panelBgs >> b & 1)) {
             ExtSplitLine(b, gy);
-            sBgSpan[b][0] = 0;
-            sBgSpan[b][1] = width;
+            L.bgSpan[b][0] = 0;
+            L.bgSpan[b][1] = width;
         } else if (ExtBgClipped(b)) {
-            uint16_t* line = sBgLine[b];
+            uint16_t* line = L.bgLine[b];
             for (int x = 0; x < width; x++) {
                 int gx = x - ox;
                 if (gx < 0 || gx >= 240) line[x] = PPU_CLEAR;
@@ -221,29 +241,78 @@ static void HBlank(int line, bool dma) {
     REG_DISPSTAT &= ~DISPSTAT_HBLANK;
 }
 
-void PortPpuRenderFrame() {
-    if (!gPortFrame) return;
-    PortPpuBeginFrame();
-    LatchAffine(1);
-    const int oy = gPortScreen.originY, height = gPortScreen.height;
-    for (int y = 0; y < oy; y++) {
-        int gy = y - oy;
-        if (gy < sTop) {
+// Rows outside the GBA picture, [y0, y1): each row's affine points follow
+// from the point of picture line `from` and the step registers alone, so
+// bands of these rows render alike on any thread.
+struct MarginRows {
+    int from;
+    int32_t x[2], y[2];
+    bool clearMenu;  // rows beyond the view blank the menu background too
+};
+
+static void RenderMarginRows(void* ctx, int y0, int y1) {
+    PpuLine& L = PpuLineState();
+    const MarginRows& m = *static_cast<const MarginRows*>(ctx);
+    const int oy = gPortScreen.originY;
+    const int32_t pb[2] = {int16_t(REG16(REG_OFFSET_BG2PB)), int16_t(REG16(REG_OFFSET_BG3PB))};
+    const int32_t pd[2] = {int16_t(REG16(REG_OFFSET_BG2PD)), int16_t(REG16(REG_OFFSET_BG3PD))};
+    // The calling thread's points carry on into the picture lines.
+    const int32_t keepX[2] = {L.affX[0], L.affX[1]}, keepY[2] = {L.affY[0], L.affY[1]};
+    for (int y = y0; y < y1; y++) {
+        const int gy = y - oy;
+        if (gy < sTop || gy >= sBottom) {
             FillRow(gPortFrame, y, 0);
+            if (m.clearMenu) FillRow(gPortMenuBackground, y, 0);
             continue;
         }
-        // Above the picture: the reference point extrapolated backwards.
-        int32_t ax[2] = {sAffX[0], sAffX[1]}, ay[2] = {sAffY[0], sAffY[1]};
-        sAffX[0] += gy * int16_t(REG16(REG_OFFSET_BG2PB));
-        sAffY[0] += gy * int16_t(REG16(REG_OFFSET_BG2PD));
-        sAffX[1] += gy * int16_t(REG16(REG_OFFSET_BG3PB));
-        sAffY[1] += gy * int16_t(REG16(REG_OFFSET_BG3PD));
-        RenderLine(y, gy);
         for (int a = 0; a < 2; a++) {
-            sAffX[a] = ax[a];
-            sAffY[a] = ay[a];
+            L.affX[a] = m.x[a] + (gy - m.from) * pb[a];
+            L.affY[a] = m.y[a] + (gy - m.from) * pd[a];
         }
+        RenderLine(y, gy);
     }
+    for (int a = 0; a < 2; a++) {
+        L.affX[a] = keepX[a];
+        L.affY[a] = keepY[a];
+    }
+}
+
+// Threads for `rows` margin rows: several where that is safe. World
+// callbacks are game code, and the mosaic of an affine layer carries its
+// point from line to line, so those frames stay on this thread.
+static int MarginBands(int rows) {
+    int bands = gPortScreen.wide ? PpuBandCount(rows, gPortScreen.width) : 1;
+    if (bands > 1) {
+        const uint16_t dispcnt = REG_DISPCNT;
+        const int mode = dispcnt & 7;
+        for (int b = 2; b < 4; b++)
+            if ((dispcnt >> (8 + b) & 1) && mode >= 1 && (REG_BGCNT(b) & 0x40) && (REG_MOSAIC & 0xF0)) bands = 1;
+        if (ExtWorldCallback() || (dispcnt & 0x80)) bands = 1;
+    }
+    // Nothing changes the shared caches during these rows: prepared once here.
+    RefreshPalettes();
+    ObjSlotsPrepare();
+    if (bands > 1) ExtHeaderPrepare();
+    return bands;
+}
+
+static void RenderMargins(int y0, int y1, MarginRows* m) {
+    PpuRunBands(y0, y1, MarginBands(y1 - y0), RenderMarginRows, m, nullptr, nullptr);
+}
+
+// Whether the picture lines leave all that the margin rows read as it is: no
+// HBlank DMA, no line interrupts (game code), no test hook.
+static bool PictureLinesQuiet() {
+    if (gPpuHBlankHook || (REG_DISPSTAT & (DISPSTAT_HBLANK_INTR | DISPSTAT_VCOUNT_INTR))) return false;
+    for (int ch = 0; ch < 4; ch++) {
+        const uint32_t cnt = REG_DMA_CNT(ch);
+        if ((cnt & DMA_ENABLE) && (cnt & DMA_START_MASK) == DMA_START_HBLANK) return false;
+    }
+    return true;
+}
+
+static void PictureLines(void*) {
+    const int oy = gPortScreen.originY;
     for (int line = 0; line < 160; line++) {
         LineStart(line);
         LatchAffine(0);
@@ -251,16 +320,54 @@ void PortPpuRenderFrame() {
         StepAffine();
         HBlank(line, true);
     }
-    for (int y = oy + 160; y < height; y++) {
-        int gy = y - oy;
-        if (gy < sBottom) {
-            RenderLine(y, gy);
-            StepAffine();
-        } else {
-            FillRow(gPortFrame, y, 0);
-            FillRow(gPortMenuBackground, y, 0);
+}
+
+// All margin rows as one run: [0, above) the rows above the picture, then
+// those below it.
+struct AllMargins {
+    MarginRows above, below;
+    int aboveRows;
+};
+
+static void RenderAllMargins(void* ctx, int a, int b) {
+    AllMargins& m = *static_cast<AllMargins*>(ctx);
+    const int n = m.aboveRows, below = gPortScreen.originY + 160;
+    if (a < n) RenderMarginRows(&m.above, a, b < n ? b : n);
+    if (b > n) RenderMarginRows(&m.below, below + (a > n ? a - n : 0), below + b - n);
+}
+
+void PortPpuRenderFrame() {
+    if (!gPortFrame) return;
+    PpuLine& L = PpuLineState();
+    PortPpuBeginFrame();
+    LatchAffine(1);
+    const int oy = gPortScreen.originY, height = gPortScreen.height;
+    // Above the picture: the reference points extrapolated backwards.
+    MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
+    const int marginRows = height - 160;
+    if (marginRows > 0 && PictureLinesQuiet()) {
+        const int bands = MarginBands(marginRows);
+        if (bands > 1) {
+            // Nothing the picture lines do reaches the margins: all rows at
+            // once, the picture lines beside them on this thread. Below the
+            // picture the points have stepped 160 lines.
+            AllMargins all = {above, above, oy};
+            all.below.from = 160;
+            all.below.clearMenu = true;
+            const int32_t pb[2] = {int16_t(REG16(REG_OFFSET_BG2PB)), int16_t(REG16(REG_OFFSET_BG3PB))};
+            const int32_t pd[2] = {int16_t(REG16(REG_OFFSET_BG2PD)), int16_t(REG16(REG_OFFSET_BG3PD))};
+            for (int a = 0; a < 2; a++) {
+                all.below.x[a] += 160 * pb[a];
+                all.below.y[a] += 160 * pd[a];
+            }
+            PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
+            return;
         }
     }
+    RenderMargins(0, oy, &above);
+    PictureLines(nullptr);
+    MarginRows below = {160, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, true};
+    RenderMargins(oy + 160, height, &below);
 }
 
 void PortPpuVBlankLines() {

@@ -1,12 +1,8 @@
-// Picture renderer: text, affine and bitmap backgrounds into sBgLine.
+// Picture renderer: text, affine and bitmap backgrounds into the line state.
 #include <cstring>
 
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
-
-uint16_t sBgLine[4][PPU_LINE_W];
-int sBgSpan[4][2];
-uint8_t sInWorld[PPU_LINE_W];
 
 static inline uint16_t Load16(const uint8_t* p) {
     uint16_t v;
@@ -23,11 +19,12 @@ static void FillClear(uint16_t* out, int x0, int x1) {
     for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
 }
 
-void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
+PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
+    PpuLine& L = PpuLineState();
     (void)dispcnt;
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    uint16_t* out = sBgLine[bg];
+    uint16_t* out = L.bgLine[bg];
     uint16_t cnt = REG_BGCNT(bg);
     int hofs = REG_BGHOFS(bg) & 0x1FF, vofs = REG_BGVOFS(bg) & 0x1FF;
     uint16_t mosaic = REG_MOSAIC;
@@ -42,8 +39,8 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
-    sBgSpan[bg][0] = xl;
-    sBgSpan[bg][1] = xr;
+    L.bgSpan[bg][0] = xl;
+    L.bgSpan[bg][1] = xr;
     if (xl >= xr) return;
 
     if (spot) {
@@ -67,13 +64,13 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
     if (ia < xl) ia = xl;
     if (ib > xr) ib = xr;
     if (r < 0 || r >= 160 || ia >= ib) {
-        if (!ExtWorldRun(bg, gy, xl, xr, out)) sBgSpan[bg][1] = xl;
+        if (!ExtWorldRun(bg, gy, xl, xr, out)) L.bgSpan[bg][1] = xl;
         return;
     }
     int margins = ExtWorldRun(bg, gy, xl, ia, out) | ExtWorldRun(bg, gy, ib, xr, out);
     if (!margins) {
-        sBgSpan[bg][0] = ia;
-        sBgSpan[bg][1] = ib;
+        L.bgSpan[bg][0] = ia;
+        L.bgSpan[bg][1] = ib;
     }
 
     int my = r + vofs;
@@ -109,13 +106,10 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
             uint32_t row = o >= limit ? 0 : Load32(chr + o);
             uint16_t* dst = n == 8 ? out + x : px;
-            const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
             if (!row) {
                 for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
-            } else if (entry & 0x400) {
-                for (int i = 0; i < 8; i++) dst[7 - i] = bank[(row >> (i * 4)) & 15];
             } else {
-                for (int i = 0; i < 8; i++) dst[i] = bank[(row >> (i * 4)) & 15];
+                Tile4Row(row, sBgPair4[entry >> 12], entry & 0x400, dst);
             }
             if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)
@@ -143,24 +137,26 @@ void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
 // The reference point of affine background a (0 = BG2) for line gy, with
 // vertical mosaic holding the point of the mosaic block's first line.
 static void AffineRef(int a, int gy, uint16_t cnt, int32_t* refX, int32_t* refY) {
-    *refX = sAffX[a];
-    *refY = sAffY[a];
+    PpuLine& L = PpuLineState();
+    *refX = L.affX[a];
+    *refY = L.affY[a];
     int v = (REG_MOSAIC >> 4) & 0xF;
     if (!(cnt & 0x40) || v == 0) return;
     if (((gy % (v + 1)) + v + 1) % (v + 1) == 0) {
-        sMosAffX[a] = *refX;
-        sMosAffY[a] = *refY;
+        L.mosAffX[a] = *refX;
+        L.mosAffY[a] = *refY;
     } else {
-        *refX = sMosAffX[a];
-        *refY = sMosAffY[a];
+        *refX = L.mosAffX[a];
+        *refY = L.mosAffY[a];
     }
 }
 
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
+    PpuLine& L = PpuLineState();
     (void)dispcnt;
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    uint16_t* out = sBgLine[bg];
+    uint16_t* out = L.bgLine[bg];
     const int a = bg - 2;
     uint16_t cnt = REG_BGCNT(bg);
     const int size = 128 << (cnt >> 14);
@@ -179,8 +175,8 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
-    sBgSpan[bg][0] = xl;
-    sBgSpan[bg][1] = xr;
+    L.bgSpan[bg][0] = xl;
+    L.bgSpan[bg][1] = xr;
     if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
         const uint8_t* map = vram + mapBase;
@@ -192,7 +188,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
             uint32_t tile = map[((py >> 3) << shift) + (px >> 3)];
             out[x] = sBgPal8[chr[tile * 64 + (py & 7) * 8 + (px & 7)]];
         }
-        memset(sInWorld + xl, 1, size_t(xr - xl));
+        memset(L.inWorld + xl, 1, size_t(xr - xl));
         return;
     }
     for (int x = xl; x < xr; x++) {
@@ -212,7 +208,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
                 continue;
             }
         }
-        sInWorld[x] = 1;
+        L.inWorld[x] = 1;
         uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
         uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
         out[x] = sBgPal8[idx];
@@ -220,9 +216,10 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
 }
 
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint8_t* vram = VramBase();
-    uint16_t* out = sBgLine[2];
+    uint16_t* out = L.bgLine[2];
     const int bw = mode == 5 ? 160 : 240, bh = mode == 5 ? 128 : 160;
     const uint8_t* page = vram + (((dispcnt & 0x10) && mode != 3) ? 0xA000 : 0);
     uint16_t cnt = REG_BGCNT(2);
@@ -236,8 +233,8 @@ void DrawBitmapBg(int mode, int gy, uint16_t dispcnt) {
     if (xr > width) xr = width;
     FillClear(out, 0, xl);
     FillClear(out, xr, width);
-    sBgSpan[2][0] = xl;
-    sBgSpan[2][1] = xr;
+    L.bgSpan[2][0] = xl;
+    L.bgSpan[2][1] = xr;
     for (int x = xl; x < xr; x++) {
         int gx = x - ox;
         int gq = h > 1 ? FloorMultiple(gx, h) : gx;

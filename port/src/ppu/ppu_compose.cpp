@@ -5,8 +5,6 @@
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 
-uint8_t sWinMask[PPU_LINE_W];
-
 uint16_t Blend(uint16_t a, uint16_t b, int ea, int eb) {
     // The three channels side by side in one word (red 0-4, blue 10-14, green
     // 21-25), so one multiply serves all three; none can carry into the next.
@@ -60,6 +58,7 @@ static bool InWin(int v, WinSpanT sp, int limit, int lo, int hi) {
 
 // Sets the mask over GBA columns [a, b), clipped to the view and the canvas.
 static void FillWin(int a, int b, uint8_t m) {
+    PpuLine& L = PpuLineState();
     const int ox = gPortScreen.originX;
     if (a < sLeft) a = sLeft;
     if (b > sRight) b = sRight;
@@ -67,21 +66,22 @@ static void FillWin(int a, int b, uint8_t m) {
     b += ox;
     if (a < 0) a = 0;
     if (b > gPortScreen.width) b = gPortScreen.width;
-    if (a < b) memset(sWinMask + a, m, b - a);
+    if (a < b) memset(L.winMask + a, m, b - a);
 }
 
 void BuildWindows(int gy, uint16_t dispcnt) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width;
     if (!(dispcnt & 0xE000)) {
-        memset(sWinMask, 0x3F, width);
+        memset(L.winMask, 0x3F, width);
         return;
     }
     uint16_t winin = REG_WININ, winout = REG_WINOUT;
-    memset(sWinMask, winout & 0x3F, width);
+    memset(L.winMask, winout & 0x3F, width);
     if (dispcnt & 0x8000) {
         uint8_t m = (winout >> 8) & 0x3F;
         for (int x = 0; x < width; x++)
-            if (sObjWin[x]) sWinMask[x] = m;
+            if (L.objWin[x]) L.winMask[x] = m;
     }
     // Window 1 first so that window 0 wins where they overlap.
     for (int w = 1; w >= 0; w--) {
@@ -108,8 +108,6 @@ void BuildWindows(int gy, uint16_t dispcnt) {
 #define PIX_SEMI (1u << 24)
 #define PIX_FIRST (1u << 25)
 #define PIX_SECOND (1u << 26)
-
-static uint32_t sPixTop[PPU_LINE_W], sPixSecond[PPU_LINE_W];
 
 struct ComposeState {
     int order[4];
@@ -172,91 +170,118 @@ static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, u
     }
 }
 
+// 15-bit colour to the canvas pixel: the colour table's entry, computed
+// directly (so that it vectorises) while the table has no colour correction.
+static inline uint32_t Expand(uint32_t c) {
+    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
+    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
+}
+
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
 // All n backgrounds in one pass, back to front (no windows): each background
 // line outside its span is transparent, so reading it whole is exact.
+// With `direct`, a plain row: the front colours go straight to the canvas.
 template <int N>
-static void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop, uint32_t bdTag, int xl,
-                       int xr) {
+static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop,
+                                  uint32_t bdTag, int xl, int xr, uint32_t* direct) {
+    PpuLine& L = PpuLineState();
+    if (direct) {
+        for (int x = xl; x < xr; x++) {
+            uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag;
+            for (int i = N - 1; i >= 0; i--) {
+                uint32_t c = lines[i][x];
+                uint32_t on = 0u - ((c >> 15) ^ 1);
+                t = ((c | tags[i]) & on) | (t & ~on);
+            }
+            direct[x] = Expand(t & 0x7FFF);
+        }
+        return;
+    }
     for (int x = xl; x < xr; x++) {
-        uint32_t t = (sInWorld[x] ? backdrop : 0) | bdTag, s2 = t;
+        uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag, s2 = t;
         for (int i = N - 1; i >= 0; i--) {
             uint32_t c = lines[i][x];
             uint32_t on = 0u - ((c >> 15) ^ 1);
             s2 = (t & on) | (s2 & ~on);
             t = ((c | tags[i]) & on) | (t & ~on);
         }
-        sPixTop[x] = t;
-        sPixSecond[x] = s2;
+        L.pixTop[x] = t;
+        L.pixSecond[x] = s2;
     }
 }
 
-static void PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows) {
+// Returns whether the row went straight to `direct` (only in the one pass).
+static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows,
+                                        uint32_t* direct) {
+    PpuLine& L = PpuLineState();
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     // One pass over all backgrounds, unless their spans are narrower than
     // the stretch (wide frames), where a pass per background reads less.
     bool fused = !windows && st.n > 0;
-    for (int i = 0; i < st.n && fused; i++) fused = sBgSpan[st.order[i]][0] <= xl && sBgSpan[st.order[i]][1] >= xr;
+    for (int i = 0; i < st.n && fused; i++) fused = L.bgSpan[st.order[i]][0] <= xl && L.bgSpan[st.order[i]][1] >= xr;
     if (fused) {
         const uint16_t* lines[4];
         uint32_t tags[4];
         for (int i = 0; i < st.n; i++) {
             int b = st.order[i];
-            lines[i] = sBgLine[b];
+            lines[i] = L.bgLine[b];
             tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
         }
         switch (st.n) {
-        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr); return;
-        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr); return;
+        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
         }
+        return direct != nullptr;
     }
     for (int x = xl; x < xr; x++) {
-        uint32_t bd = (sInWorld[x] ? st.backdrop : 0) | bdTag;
-        sPixTop[x] = sPixSecond[x] = bd;
+        uint32_t bd = (L.inWorld[x] ? st.backdrop : 0) | bdTag;
+        L.pixTop[x] = L.pixSecond[x] = bd;
     }
     for (int i = st.n - 1; i >= 0; i--) {
         const int b = st.order[i];
-        const uint16_t* line = sBgLine[b];
+        const uint16_t* line = L.bgLine[b];
         const uint32_t tag = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
-        int x0 = sBgSpan[b][0] > xl ? sBgSpan[b][0] : xl, x1 = sBgSpan[b][1] < xr ? sBgSpan[b][1] : xr;
+        int x0 = L.bgSpan[b][0] > xl ? L.bgSpan[b][0] : xl, x1 = L.bgSpan[b][1] < xr ? L.bgSpan[b][1] : xr;
         // Written without branches so that the loops vectorise.
         if (!windows) {
             for (int x = x0; x < x1; x++) {
-                uint32_t c = line[x], t = sPixTop[x];
+                uint32_t c = line[x], t = L.pixTop[x];
                 bool on = !(c & PPU_CLEAR);
-                sPixSecond[x] = on ? t : sPixSecond[x];
-                sPixTop[x] = on ? (c | tag) : t;
+                L.pixSecond[x] = on ? t : L.pixSecond[x];
+                L.pixTop[x] = on ? (c | tag) : t;
             }
         } else {
             for (int x = x0; x < x1; x++) {
-                uint32_t c = line[x], t = sPixTop[x];
-                uint32_t on = 0u - (((c >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> b) & 1);
-                sPixSecond[x] = (t & on) | (sPixSecond[x] & ~on);
-                sPixTop[x] = ((c | tag) & on) | (t & ~on);
+                uint32_t c = line[x], t = L.pixTop[x];
+                uint32_t on = 0u - (((c >> 15) ^ 1) & (uint32_t(L.winMask[x]) >> b) & 1);
+                L.pixSecond[x] = (t & on) | (L.pixSecond[x] & ~on);
+                L.pixTop[x] = ((c | tag) & on) | (t & ~on);
             }
         }
     }
+    return false;
 }
 
 // Inserts the sprite pixels by priority (a sprite wins ties with a background);
 // marks the columns where the sprite became one of the two front layers.
-static bool PaintObjects(const ComposeState& st, int xl, int xr) {
+static PPU_INLINE bool PaintObjects(const ComposeState& st, int xl, int xr) {
+    PpuLine& L = PpuLineState();
     const uint32_t objTag = uint32_t(LAYER_OBJ) << 16 | TargetBits(st, LAYER_OBJ);
     uint32_t any = 0;
     for (int x = xl; x < xr; x++) {
-        uint32_t w = sObjPix[x];
+        uint32_t w = L.objPix[x];
         uint32_t oc = ObjPixColour(w), op = ObjPixPrio(w);
-        uint32_t t = sPixTop[x], s2 = sPixSecond[x];
+        uint32_t t = L.pixTop[x], s2 = L.pixSecond[x];
         uint32_t v = oc | objTag | op << 20 | ObjPixSemi(w) << 24;
         // Bit masks rather than branches, so that the loop vectorises.
-        uint32_t present = ((oc >> 15) ^ 1) & (uint32_t(sWinMask[x]) >> 4) & 1;
+        uint32_t present = ((oc >> 15) ^ 1) & (uint32_t(L.winMask[x]) >> 4) & 1;
         uint32_t front = present & uint32_t(op <= PIX_PRIO(t));
         uint32_t middle = present & (front ^ 1) & uint32_t(op <= PIX_PRIO(s2));
         uint32_t mf = 0u - front, mm = 0u - middle;
-        sPixSecond[x] = (t & mf) | (v & mm) | (s2 & ~(mf | mm));
-        sPixTop[x] = (v & mf) | (t & ~mf);
+        L.pixSecond[x] = (t & mf) | (v & mm) | (s2 & ~(mf | mm));
+        L.pixTop[x] = (v & mf) | (t & ~mf);
         any |= front | middle;
     }
     return any != 0;
@@ -265,62 +290,56 @@ static bool PaintObjects(const ComposeState& st, int xl, int xr) {
 // What the HD layers need to know of row y: the front background and
 // sprite of each column, and where a docked message window shows.
 static void RecordOcclusion(int y, const int* bgOn, int x0, int x1) {
+    PpuLine& L = PpuLineState();
     const size_t at = size_t(y) * gPortScreen.width;
     uint8_t *ob = sOccBg + at, *obl = sOccBgLayer + at, *msg = sMsgMask + at;
     uint16_t* oo = sOccObj + at;
     int docked[4], anyDocked = 0;
     for (int b = 0; b < 4; b++) anyDocked |= docked[b] = bgOn[b] && sBgDockedLatched[b];
     for (int x = x0; x < x1; x++) {
-        const int mask = sWinMask[x];
+        const int mask = L.winMask[x];
         int d = 0;
-        for (int b = 0; anyDocked && b < 4 && !d; b++) d = docked[b] && (mask >> b & 1) && !(sBgLine[b][x] & PPU_CLEAR);
+        for (int b = 0; anyDocked && b < 4 && !d; b++) d = docked[b] && (mask >> b & 1) && !(L.bgLine[b][x] & PPU_CLEAR);
         msg[x] = uint8_t(d);
         if (!(mask & 0x10) || (d && sHudLayer)) {
             ob[x] = obl[x] = 0;
             oo[x] = 0;
             continue;
         }
-        const uint32_t t = sPixTop[x];
+        const uint32_t t = L.pixTop[x];
         const bool bg = PIX_LAYER(t) < 4;
         ob[x] = uint8_t(bg ? PIX_PRIO(t) : 4);
         obl[x] = uint8_t(bg ? PIX_LAYER(t) : 4);
-        const uint32_t w = sObjPix[x];
+        const uint32_t w = L.objPix[x];
         oo[x] = (ObjPixColour(w) & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(w) * 128 + ObjPixIndex(w));
     }
 }
 
-static uint16_t sColour[PPU_LINE_W];
-
-// 15-bit colour to the canvas pixel: the colour table's entry, computed
-// directly (so that it vectorises) while the table has no colour correction.
-static inline uint32_t Expand(uint32_t c) {
-    uint32_t v = (c & 31) << 19 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 3;
-    return 0xFF000000u | v | ((v >> 5) & 0x070707u);
-}
-
-static void ConvertRow(uint32_t* row, int xl, int xr) {
+static PPU_INLINE void ConvertRow(uint32_t* row, int xl, int xr) {
+    PpuLine& L = PpuLineState();
     if (sLutMode == 0) {
-        for (int x = xl; x < xr; x++) row[x] = Expand(sColour[x]);
+        for (int x = xl; x < xr; x++) row[x] = Expand(L.colour[x]);
     } else {
-        for (int x = xl; x < xr; x++) row[x] = sColorLut[sColour[x]];
+        for (int x = xl; x < xr; x++) row[x] = sColorLut[L.colour[x]];
     }
 }
 
 static inline uint32_t ConvertPixel(uint16_t c) { return sLutMode == 0 ? Expand(c) : sColorLut[c]; }
 
-static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bool objects) {
+static PPU_INLINE void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bool objects) {
+    PpuLine& L = PpuLineState();
     // Nothing to blend or brighten: the front colours as they are.
     bool plain = !objects && !st.anyFirst;
     if (!plain) {
         uint32_t any = 0;
-        for (int x = xl; x < xr; x++) any |= sPixTop[x];
+        for (int x = xl; x < xr; x++) any |= L.pixTop[x];
         plain = !(any & (PIX_SEMI | PIX_FIRST));
     }
     if (plain) {
         if (sLutMode == 0) {
-            for (int x = xl; x < xr; x++) row[x] = Expand(sPixTop[x] & 0x7FFF);
+            for (int x = xl; x < xr; x++) row[x] = Expand(L.pixTop[x] & 0x7FFF);
         } else {
-            for (int x = xl; x < xr; x++) row[x] = sColorLut[sPixTop[x] & 0x7FFF];
+            for (int x = xl; x < xr; x++) row[x] = sColorLut[L.pixTop[x] & 0x7FFF];
         }
         return;
     }
@@ -329,38 +348,47 @@ static void ResolveRow(const ComposeState& st, uint32_t* row, int xl, int xr, bo
         // chosen without branches so that the loop vectorises.
         const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
         const uint32_t alpha = st.effect == 1;
-        for (int x = xl; x < xr; x++) {
-            uint32_t t = sPixTop[x], s2 = sPixSecond[x];
-            uint32_t first = (t >> 25) & alpha & (uint32_t(sWinMask[x]) >> 5);
+        auto pixel = [&](int x) {
+            uint32_t t = L.pixTop[x], s2 = L.pixSecond[x];
+            uint32_t first = (t >> 25) & alpha & (uint32_t(L.winMask[x]) >> 5);
             uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);
             uint32_t ct = t & 0x7FFF, cs = s2 & 0x7FFF;
             uint32_t pa = (ct | ct << 16) & 0x03E07C1Fu, pb = (cs | cs << 16) & 0x03E07C1Fu;
             uint32_t sum = (pa * ea + pb * eb) >> 4;
             uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
             uint32_t sel = 0u - (blend & 1);
-            sColour[x] = uint16_t((((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF);
+            return (((v | v >> 16) & sel) | (ct & ~sel)) & 0x7FFF;
+        };
+        // Without colour correction straight to the canvas, in the same pass.
+        if (sLutMode == 0) {
+            for (int x = xl; x < xr; x++) row[x] = Expand(pixel(x));
+            return;
         }
+        for (int x = xl; x < xr; x++) L.colour[x] = uint16_t(pixel(x));
     } else {
-        for (int x = xl; x < xr; x++) sColour[x] = uint16_t(sPixTop[x] & 0x7FFF);
+        for (int x = xl; x < xr; x++) L.colour[x] = uint16_t(L.pixTop[x] & 0x7FFF);
         for (int x = xl; x < xr; x++)
-            if (sPixTop[x] & (PIX_SEMI | PIX_FIRST)) sColour[x] = Resolve(st, sWinMask[x], sPixTop[x], sPixSecond[x]);
+            if (L.pixTop[x] & (PIX_SEMI | PIX_FIRST))
+                L.colour[x] = Resolve(st, L.winMask[x], L.pixTop[x], L.pixSecond[x]);
     }
     ConvertRow(row, xl, xr);
 }
 
 // Fills columns [x0, x1) where only the backdrop shows and no window varies
 // the effects: the world's backdrop or, outside the world, black.
-static void FillBackdrop(const ComposeState& st, uint32_t* row, uint32_t* mrow, int x0, int x1) {
+static PPU_INLINE void FillBackdrop(const ComposeState& st, uint32_t* row, uint32_t* mrow, int x0, int x1) {
+    PpuLine& L = PpuLineState();
     if (x0 >= x1) return;
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     uint32_t in = ConvertPixel(Resolve(st, 0x3F, st.backdrop | bdTag, st.backdrop | bdTag));
     uint32_t out = ConvertPixel(Resolve(st, 0x3F, bdTag, bdTag));
-    for (int x = x0; x < x1; x++) row[x] = sInWorld[x] ? in : out;
+    for (int x = x0; x < x1; x++) row[x] = L.inWorld[x] ? in : out;
     if (mrow) memcpy(mrow + x0, row + x0, size_t(x1 - x0) * sizeof *row);
 }
 
 // Writes row y of frame (and of menu when not null, composed without sprites).
-static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
+PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     ComposeState st;
     ComposeSetup(&st, bgOn, bgPrio);
@@ -385,15 +413,15 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         u0 = xr;
         u1 = xl;
         for (int i = 0; i < st.n; i++) {
-            const int* span = sBgSpan[st.order[i]];
+            const int* span = L.bgSpan[st.order[i]];
             if (span[0] < span[1]) {
                 if (span[0] < u0) u0 = span[0];
                 if (span[1] > u1) u1 = span[1];
             }
         }
-        if (objects && sObjSpan[0] < sObjSpan[1]) {
-            if (sObjSpan[0] < u0) u0 = sObjSpan[0];
-            if (sObjSpan[1] > u1) u1 = sObjSpan[1];
+        if (objects && L.objSpan[0] < L.objSpan[1]) {
+            if (L.objSpan[0] < u0) u0 = L.objSpan[0];
+            if (L.objSpan[1] > u1) u1 = L.objSpan[1];
         }
         if (u0 < xl) u0 = xl;
         if (u1 > xr) u1 = xr;
@@ -402,14 +430,17 @@ static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* fram
         FillBackdrop(st, row, mrow, u1, xr);
         if (u0 >= u1) return;
     }
-    PaintBackgrounds(st, bgPrio, u0, u1, windows);
+    // A row without sprites, effect targets or capture is plain: straight to the canvas.
+    const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
+    uint32_t* direct = !mrow && !sCaptureOcc && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
+    if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
     if (objects && sCaptureOcc) RecordOcclusion(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);
     if (!objects) {
         if (!mrow) ResolveRow(st, row, u0, u1, false);
         return;
     }
-    int o0 = sObjSpan[0] > u0 ? sObjSpan[0] : u0, o1 = sObjSpan[1] < u1 ? sObjSpan[1] : u1;
+    int o0 = L.objSpan[0] > u0 ? L.objSpan[0] : u0, o1 = L.objSpan[1] < u1 ? L.objSpan[1] : u1;
     bool any = o0 < o1 && PaintObjects(st, o0, o1);
     if (!mrow) {
         ResolveRow(st, row, u0, u1, true);

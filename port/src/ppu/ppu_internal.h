@@ -17,6 +17,9 @@ enum {
 };
 
 #define PPU_LINE_W PORT_CANVAS_MAX_W
+// The line loops, also built for AVX2 and picked at load time by the CPU.
+#define PPU_HOT __attribute__((target_clones("avx2", "default")))
+#define PPU_INLINE inline __attribute__((always_inline))
 // A background or sprite line pixel with this bit set is transparent.
 #define PPU_CLEAR 0x8000
 
@@ -31,32 +34,64 @@ extern int sLutMode;
 // transparent index 0 of each 16-colour bank (Pal4) or of the 256 (Pal8).
 // Refreshed at the start of each line when palette RAM changed.
 extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
+// Per 16-colour bank, the two pixels of a character byte (low nibble first)
+// as they lie in the line: sBgPal4 of each nibble, low half first.
+extern uint32_t sBgPair4[16][256];
 void RefreshPalettes();
 
-// Backgrounds (ppu_bg.cpp).
-extern uint16_t sBgLine[4][PPU_LINE_W];
-// Canvas columns [0] .. [1]-1 of each background line that may be opaque;
-// the line is transparent elsewhere.
-extern int sBgSpan[4][2];
-extern uint8_t sInWorld[PPU_LINE_W];
+// The 8 pixels of a 16-colour tile row (4 bytes, left pixel in the low
+// nibble) into out8, mirrored when hflip, two pixels per table read.
+static inline void Tile4Row(uint32_t row, const uint32_t* pair, int hflip, uint16_t* out8) {
+    for (int k = 0; k < 4; k++) {
+        uint32_t v = pair[(row >> (8 * k)) & 255];
+        if (hflip) {
+            v = v >> 16 | v << 16;
+            memcpy(out8 + 6 - 2 * k, &v, 4);
+        } else {
+            memcpy(out8 + 2 * k, &v, 4);
+        }
+    }
+}
+
+// Affine reference points as last written to the registers.
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
-extern int32_t sAffX[2], sAffY[2];
-extern int32_t sMosAffX[2], sMosAffY[2];
 
 // Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
 // colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
 // in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
-// is one unsigned comparison. sScrPix is the same for the screen panel.
+// is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
-extern uint32_t sObjPix[PPU_LINE_W];
-// Columns of sObjPix written on this line (empty when [0] >= [1]).
-extern int sObjSpan[2];
-extern uint8_t sObjWin[PPU_LINE_W];
-extern uint32_t sScrPix[PPU_LINE_W];
+
+// The state of the line being rendered, one record per rendering thread
+// (rows outside the GBA picture may render in bands on workers). Functions
+// take a local reference, so that the line loops see plain arrays.
+struct PpuLine {
+    // Backgrounds (ppu_bg.cpp): the layer lines, and canvas columns
+    // [0] .. [1]-1 of each that may be opaque (transparent elsewhere).
+    uint16_t bgLine[4][PPU_LINE_W];
+    int bgSpan[4][2];
+    uint8_t inWorld[PPU_LINE_W];
+    int32_t affX[2], affY[2];
+    int32_t mosAffX[2], mosAffY[2];
+    // Sprites (ppu_obj.cpp): the front pixel words, the columns written on
+    // this line (empty when [0] >= [1]), the sprite window, the panel's pixels.
+    uint32_t objPix[PPU_LINE_W];
+    int objSpan[2];
+    bool objPixReady;
+    uint8_t objWin[PPU_LINE_W];
+    uint32_t scrPix[PPU_LINE_W];
+    // Windows and composition (ppu_compose.cpp).
+    uint8_t winMask[PPU_LINE_W];
+    uint32_t pixTop[PPU_LINE_W], pixSecond[PPU_LINE_W];
+    uint16_t colour[PPU_LINE_W];
+};
+extern thread_local PpuLine* tPpuLine;
+PpuLine* PpuLineAlloc();
+static inline PpuLine& PpuLineState() { return tPpuLine ? *tPpuLine : *PpuLineAlloc(); }
 
 // Full sprite positions from the game's OAM builder (wideview_state.cpp); used while
 // their low bits agree with OAM.
@@ -92,9 +127,6 @@ static inline ObjAffineMatrix ObjAffineParams(const uint16_t* oam, uint16_t a0, 
             int16_t(oam[(4 * g + 3) * 4 + 3])};
 }
 
-// Windows (ppu_compose.cpp).
-extern uint8_t sWinMask[PPU_LINE_W];
-
 static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
 // v rounded down to a multiple of n (n > 0), also for negative v.
 static inline int FloorMultiple(int v, int n) { return v - (((v % n) + n) % n); }
@@ -123,12 +155,7 @@ inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int m
             for (int i = 0; i < 8; i++) out8[i] = PPU_CLEAR;
             return;
         }
-        const uint16_t* bank = sBgPal4 + (entry >> 12) * 16;
-        if (entry & 0x400) {
-            for (int i = 0; i < 8; i++) out8[7 - i] = bank[(row >> (i * 4)) & 15];
-        } else {
-            for (int i = 0; i < 8; i++) out8[i] = bank[(row >> (i * 4)) & 15];
-        }
+        Tile4Row(row, sBgPair4[entry >> 12], entry & 0x400, out8);
     } else {
         uint32_t o = tile * 64 + cy * 8;
         if (o >= 0x10000 - charBase) {
@@ -211,6 +238,26 @@ uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
 void ExtNarrowStrips(int y, int gy);
 void ExtOverlayLine(int y, int gy);
+
+// Row bands (ppu_bands.cpp): fn(ctx, a, b) renders canvas rows [a, b).
+typedef void (*PpuRowsFn)(void* ctx, int a, int b);
+// Bands for `rows` canvas rows of `width` pixels: gPpuThreads when set, else
+// up to 4 by the processor's cores where the rows are many.
+int PpuBandCount(int rows, int width);
+// Runs rows [y0, y1) on `bands` threads, a few rows at a time, the calling
+// thread among them after it ran first(firstCtx) (when not null); returns
+// when all are done.
+void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*first)(void*), void* firstCtx);
+// Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
+// bands the last margin rows were split into.
+extern int gPpuThreads, gPpuLastBands;
+// Read-only state for the bands, prepared on the calling thread: the sprite
+// slots and the menu header's pick.
+void ObjSlotsPrepare();
+void ExtHeaderPrepare();
+// Whether a background takes its margins from a world-tile callback this
+// frame (game code: such frames render on the calling thread alone).
+int ExtWorldCallback();
 
 // Test seam: forces the wide decision (−1 = leave it to the extensions).
 extern int gPpuForceWide;

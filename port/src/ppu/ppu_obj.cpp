@@ -4,12 +4,6 @@
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 
-uint32_t sObjPix[PPU_LINE_W];
-int sObjSpan[2];
-static bool sObjPixReady;
-uint8_t sObjWin[PPU_LINE_W];
-uint32_t sScrPix[PPU_LINE_W];
-
 static inline uint32_t Load32(const uint8_t* p) {
     uint32_t v;
     memcpy(&v, p, 4);
@@ -52,18 +46,19 @@ int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
 }
 
 static void ObjLineReset(int width, int overlay) {
+    PpuLine& L = PpuLineState();
     // Only the columns the last line wrote need clearing.
-    if (!sObjPixReady) {
-        for (int x = 0; x < PPU_LINE_W; x++) sObjPix[x] = OBJ_PIX_NONE;
-        sObjPixReady = true;
+    if (!L.objPixReady) {
+        for (int x = 0; x < PPU_LINE_W; x++) L.objPix[x] = OBJ_PIX_NONE;
+        L.objPixReady = true;
     } else {
-        for (int x = sObjSpan[0]; x < sObjSpan[1]; x++) sObjPix[x] = OBJ_PIX_NONE;
+        for (int x = L.objSpan[0]; x < L.objSpan[1]; x++) L.objPix[x] = OBJ_PIX_NONE;
     }
-    sObjSpan[0] = PPU_LINE_W;
-    sObjSpan[1] = 0;
-    for (int x = 0; x < width; x++) sObjWin[x] = 0;
+    L.objSpan[0] = PPU_LINE_W;
+    L.objSpan[1] = 0;
+    for (int x = 0; x < width; x++) L.objWin[x] = 0;
     if (overlay)
-        for (int x = 0; x < width; x++) sScrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
+        for (int x = 0; x < width; x++) L.scrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
 }
 
 // The slots each GBA line can show, so that a line visits only its own
@@ -100,14 +95,19 @@ static void BuildSlots(const uint16_t* oam) {
 
 static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay);
 
-void DrawObjs(int gy, uint16_t dispcnt) {
-    const int overlay = ExtOverlayActive();
-    ObjLineReset(gPortScreen.width, overlay);
-    if (!(dispcnt & 0x1000)) return;
+void ObjSlotsPrepare() {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     if (!sSlots.valid || sSlots.right != sRight || sSlots.bottom != sBottom ||
         memcmp(sSlots.oam, oam, sizeof sSlots.oam) != 0 || memcmp(sSlots.ext, sOamExt, sizeof sSlots.ext) != 0)
         BuildSlots(oam);
+}
+
+void DrawObjs(int gy, uint16_t dispcnt) {
+    const int overlay = ExtOverlayActive();
+    ObjLineReset(gPortScreen.width, overlay);
+    if (!(dispcnt & 0x1000)) return;
+    // Rows outside the picture run after RenderMargins prepared the slots.
+    if (gy >= 0 && gy < 160) ObjSlotsPrepare();
     // Slots in increasing order: a later slot replaces only a higher priority value.
     if (gy >= 0 && gy < 160) {
         for (int w = 0; w < 2; w++)
@@ -118,7 +118,8 @@ void DrawObjs(int gy, uint16_t dispcnt) {
     }
 }
 
-static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
+PPU_HOT static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
+    PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     const uint8_t* objVram = VramBase() + 0x10000;
@@ -142,7 +143,9 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         if (x >= sRight || x + bw <= sLeft) return;
         int line = gy - y;
         if (line < 0 || line >= bh) return;
-        if (ExtObjSkip(i)) return;
+        // Without the HD layers' capture no sprite is skipped or a small glyph.
+        const bool capture = sHdText || sHudLayer;
+        if (capture && ExtObjSkip(i)) return;
         int mosaicOn = (a0 & 0x1000) != 0;
         if (mv > 1 && mosaicOn) line -= line % mv;
         if (bitmap && (a2 & 0x3FF) < 512) return;
@@ -155,11 +158,11 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int semi = objMode == 1;
         int panel = overlay && ExtObjPanel(i);
         int header = ExtObjHeader(i);
-        int smallText = ExtObjSmallText(i);
-        uint32_t* target = panel ? sScrPix : sObjPix;
+        int smallText = capture && ExtObjSmallText(i);
+        uint32_t* target = panel ? L.scrPix : L.objPix;
         if (!panel && objMode != 2 && s0 < s1) {
-            if (x + s0 + ox < sObjSpan[0]) sObjSpan[0] = x + s0 + ox;
-            if (x + s1 + ox > sObjSpan[1]) sObjSpan[1] = x + s1 + ox;
+            if (x + s0 + ox < L.objSpan[0]) L.objSpan[0] = x + s0 + ox;
+            if (x + s1 + ox > L.objSpan[1]) L.objSpan[1] = x + s1 + ox;
         }
         const uint32_t tag = uint32_t(prio) << 29 | uint32_t(semi) << 28 | uint32_t(i) << 20;
         int hmos = mh > 1 && mosaicOn;
@@ -217,7 +220,7 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
                 }
                 uint32_t* t = target + x + 8 * j + ox;
                 if (objMode == 2) {
-                    uint8_t* win = sObjWin + x + 8 * j + ox;
+                    uint8_t* win = L.objWin + x + 8 * j + ox;
                     for (int k = k0; k < k1; k++)
                         if (w[k] != 0xFFFFFFFFu) win[k] = 1;
                 } else if (k0 == 0 && k1 == 8) {
@@ -255,7 +258,7 @@ static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
             if (smallText && !(a0 & 0x2000) && idx >= 14) c = bank[13] & 0x7FFF;
             int cx = xs + ox;
             if (objMode == 2) {
-                sObjWin[cx] = 1;
+                L.objWin[cx] = 1;
                 continue;
             }
             if (tag < (target[cx] & 0xE0000000u)) target[cx] = tag | uint32_t(c);
