@@ -13,3 +13,10 @@ function(vl_link_program target)
     -Wl,-T,${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
 endfunction()
+
+# Test programs: GoogleTest's header precompiled once per program, and line
+# tables only in the default build's debug info (the libraries keep full -g).
+function(vl_test_flags target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
