@@ -14,9 +14,12 @@ function(vl_link_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
 endfunction()
 
-# Test programs: GoogleTest's header precompiled once per program, and line
-# tables only in the default build's debug info (the libraries keep full -g).
+# Test code: line tables only in the default build's debug info (the game and
+# platform libraries keep full -g), and GoogleTest's header precompiled once per
+# program (NO_PCH for targets whose sources seldom include it).
 function(vl_test_flags target)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(NOT "NO_PCH" IN_LIST ARGN)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  endif()
 endfunction()

@@ -3,6 +3,7 @@
 
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 static inline uint32_t Load32(const uint8_t* p) {
     uint32_t v;
@@ -93,7 +94,7 @@ static void BuildSlots(const uint16_t* oam) {
     }
 }
 
-static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay);
+static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay);
 
 void ObjSlotsPrepare() {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
@@ -102,7 +103,7 @@ void ObjSlotsPrepare() {
         BuildSlots(oam);
 }
 
-void DrawObjs(int gy, uint16_t dispcnt) {
+PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     const int overlay = ExtOverlayActive();
     ObjLineReset(gPortScreen.width, overlay);
     if (!(dispcnt & 0x1000)) return;
@@ -118,7 +119,7 @@ void DrawObjs(int gy, uint16_t dispcnt) {
     }
 }
 
-PPU_HOT static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
+static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
     PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
@@ -157,7 +158,7 @@ PPU_HOT static void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
         int prio = (a2 >> 10) & 3;
         int semi = objMode == 1;
         int panel = overlay && ExtObjPanel(i);
-        int header = ExtObjHeader(i);
+        int header = sOamTag[i].header;  // as ExtObjHeader, read here
         int smallText = capture && ExtObjSmallText(i);
         uint32_t* target = panel ? L.scrPix : L.objPix;
         if (!panel && objMode != 2 && s0 < s1) {
