@@ -167,6 +167,22 @@ std::string Resealed(std::string file) {
     return file;
 }
 
+// Pairs of changed bytes that a plain word-wise FNV-1a misses: changes in
+// the high bytes of two words cancel, as the multiply carries only upwards.
+TEST(StateDigest, PairsOfHighByteChangesAreSeen) {
+    struct Case { size_t a, b; u8 flip; };
+    const Case cases[] = {{7, 15, 0x80}, {7, 63, 0x80}, {6, 14, 0x80}, {5, 13, 0x01}, {0, 8, 0x01}};
+    std::vector<u8> body(64);
+    for (size_t i = 0; i < body.size(); i++) body[i] = u8(i * 37 + 11);
+    const u64 good = PortStateDigest(body.data(), body.size());
+    for (const Case& c : cases) {
+        std::vector<u8> changed = body;
+        changed[c.a] ^= c.flip;
+        changed[c.b] ^= c.flip;
+        EXPECT_NE(PortStateDigest(changed.data(), changed.size()), good) << c.a << " " << c.b;
+    }
+}
+
 TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     Save("good.vlst");
     const std::string good = dir.Read("good.vlst");

@@ -147,6 +147,8 @@ static size_t DeviceSize() {
 
 // FNV-1a over the body's 64-bit little-endian words (and its last bytes one
 // by one), so that a changed byte anywhere is seen without slowing a load.
+// A multiply carries changes only upwards, so each step also folds the high
+// half down: otherwise changes in the high bytes of two words can cancel.
 u64 PortStateDigest(const void* data, size_t size) {
     const u64 kPrime = 0x100000001B3ull;
     u64 h = 0xCBF29CE484222325ull;
@@ -156,9 +158,10 @@ u64 PortStateDigest(const void* data, size_t size) {
         u64 word;
         memcpy(&word, p + i, 8);
         h = (h ^ word) * kPrime;
+        h ^= h >> 32;
     }
     for (; i < size; i++) h = (h ^ p[i]) * kPrime;
-    return h;
+    return h ^ (h >> 32);
 }
 
 static void PutLe(u8* out, u64 value, int bytes) {
