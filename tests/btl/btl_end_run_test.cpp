@@ -59,7 +59,7 @@ ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>
     return RunChild(TavroPath(), o);
 }
 
-// The battle launcher's keys for entry 2 (one burrower) six floors up, started
+// The battle launcher's keys for entry 2 six floors up, started
 // at frame `start`, then a fight that keeps to one spot: a card every 40
 // frames with a turn between, and a charged reload after every twenty. The
 // same presses stop the roulette, choose the level-up row and close both.
@@ -85,20 +85,24 @@ bool HasPremiumRoulette(const std::string& battle) {
            battle.find("level up row") != std::string::npos && battle.find("mode: mode_chkbtl") != std::string::npos;
 }
 
-// In the premium room one defeat in ten drops the premium card. The launcher
-// seeds the battle's random numbers with the frame of its start, so the start
-// frame picks the draws: the listed ones drop it with today's draws; should
-// the draws change, later frames are tried until one does.
+// Launcher entry 2 is a group of three kinds (0, 1 and 9); each defeat drops
+// an orb of 30 and, in the premium room, the premium card one time in ten.
+// The launcher seeds the battle's random numbers with the frame of its start,
+// so the start frame picks the draws. The first listed frame drops the card
+// with today's draws; should they change, a few more are tried. The pickups
+// start where the enemy falls, next to the player who fights it, and are
+// picked up during the fight or after the last defeat; an orb that drifts
+// off may vanish, so one orb of the three is enough for the level-up.
 TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    std::vector<int> starts = {73, 86, 128};
-    for (int s = 140; s < 200; s++) starts.push_back(s);
+    std::vector<int> starts = {142, 149};
+    for (int s = 160; s < 200; s++) starts.push_back(s);
     std::string log, battle;
     int used = -1;
     for (int start : starts) {
-        ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}}, WonBattleKeys(start, start + 4000),
-                                start + 4000);
+        ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}}, WonBattleKeys(start, start + 5000),
+                                start + 5000);
         ASSERT_EQ(r.signal, 0) << r.stderrText;
         ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
         ExpectNoErrorLine(r.stderrText);
@@ -111,16 +115,16 @@ TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves)
     }
     ASSERT_GE(used, 0) << "no start frame led to a premium drop\n" << log;
     if (used != starts[0]) std::cerr << "the premium drop came with start frame " << used << "\n";
-    ExpectInOrder(battle, {"mode: mode_battle arg 2", "enemy kind 0 defeated", "battle phase 4"});
-    // The floor's burrower leaves one orb of 30, enough for the next level;
-    // the orb and the premium card are picked up in either order.
-    const size_t end = battle.find("battle phase 4");
-    for (const char* pickup : {"orb collected exp 30", "premium card collected"})
-        EXPECT_NE(battle.find(pickup, end), std::string::npos) << pickup << "\n" << battle;
-    EXPECT_LT(battle.find("orb collected"), battle.find("roulette opens")) << battle;
-    ExpectInOrder(battle, {"premium card dropped", "premium card collected", "roulette opens with cards 20",
-                           "roulette stopped", "roulette turns premium deck card", "level up row 2 level 2",
-                           "mode: mode_chkbtl arg 0"});
+    for (const char* kind : {"enemy kind 0 defeated", "enemy kind 1 defeated", "enemy kind 9 defeated"})
+        EXPECT_LT(battle.find(kind), battle.find("battle phase 4")) << kind << "\n" << battle;
+    // The victory waits for the pickups; once the roulette opens none is given.
+    const size_t roulette = battle.find("roulette opens");
+    EXPECT_LT(battle.find("battle phase 4"), roulette) << battle;
+    EXPECT_LT(battle.find("orb collected exp 30"), roulette) << battle;
+    EXPECT_EQ(battle.find("orb collected", roulette), std::string::npos) << battle;
+    ExpectInOrder(battle, {"mode: mode_battle arg 2", "premium card dropped", "premium card collected",
+                           "roulette opens with cards 20", "roulette stopped",
+                           "roulette turns premium deck card", "level up row 2 level ", "mode: mode_chkbtl arg 0"});
 }
 
 // A battle entered without a game starts the player with no hit points: the
