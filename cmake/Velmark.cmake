@@ -15,11 +15,7 @@ function(vl_link_program target)
 endfunction()
 
 # Test code: line tables only in the default build's debug info (the game and
-# platform libraries keep full -g), and GoogleTest's header precompiled once per
-# program (NO_PCH for targets whose sources seldom include it).
+# platform libraries keep full -g).
 function(vl_test_flags target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  if(NOT "NO_PCH" IN_LIST ARGN)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  endif()
 endfunction()
