@@ -16,6 +16,7 @@
 #include "video/window.h"
 #include "reference_renderer.h"
 #include "video_state.h"
+#include "wide_scene.h"
 
 namespace {
 
@@ -102,27 +103,7 @@ void BM_Wide1080WorldAndPanel(benchmark::State& state) {
     PortCanvasAlloc();
     gPpuForceWide = -1;
     VideoState s = BusyScene();
-    s.io[0] = 0x1F00;
-    for (int b = 0; b < 4; b++) s.io[(0x08 + 2 * b) / 2] &= 0x3FFF;  // 256x256 maps
-    for (int i = 32; i < 128; i++) s.oam[i * 4] = 0x0200;
-    LoadVideoState(s);
-    static BgEntry entries[4];
-    for (int b = 1; b < 4; b++) {
-        uint32_t table = 0x02030000 + b * 0x100;
-        uint32_t block = 0x06000000 + ((s.io[(0x08 + 2 * b) / 2] >> 8) & 31) * 0x800;
-        for (int i = 0; i < 48; i++) reinterpret_cast<uint32_t*>(uintptr_t(table))[i] = block;
-        entries[b].map = reinterpret_cast<const BgMapBlock*>(uintptr_t(table));
-        entries[b].width = 8;
-        entries[b].height = 6;
-        entries[b].x = uint16_t(1024 + (s.io[(0x10 + 4 * b) / 2] & 255));
-        entries[b].y = uint16_t(768 + (s.io[(0x12 + 4 * b) / 2] & 255));
-    }
-    PortLatchBgMaps(entries);
-    gPortOverlayW = 286;
-    gPortScreenLayer = 1;
-    PortScreenBg(0, 1);
-    PortBgSplit(0, 120);
-    PortBgSplitBands(0, 1);
+    LoadWorldUnderPanel(s, 8, 6, 1024, 768);
     PortPpuRenderFrame();
     if (!gPortScreen.wide || !PortPpuOverlayActive()) state.SkipWithError("the frame is not wide with a panel");
     for (auto _ : state) PortPpuRenderFrame();

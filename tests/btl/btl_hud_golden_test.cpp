@@ -4,8 +4,6 @@
 // itself, whose screenshot shows the ring, both gauges and a pop.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,10 +12,10 @@
 #include "btl/btl_work.h"
 #include "btl_cart.h"
 #include "btl_fixture.h"
+#include "btl_run.h"
 #include "card/card_battle.h"
 #include "card/card_battle_neighbours.h"
 #include "card/card_display.h"
-#include "child_process.h"
 #include "golden_image.h"
 #include "heap.h"
 #include "mode.h"
@@ -89,23 +87,6 @@ TEST(BtlHudGolden, TheWholeHudOverTheStage) {
     battle.End();
 }
 
-// The screenshot as 32-bit XRGB pixels.
-std::vector<uint32_t> LoadShot(const std::string& path, int* w, int* h) {
-    std::vector<uint32_t> px;
-    SDL_Surface* s = SDL_LoadBMP(path.c_str());
-    if (!s) return px;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_XRGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return px;
-    *w = rgb->w;
-    *h = rgb->h;
-    px.resize(size_t(rgb->w) * rgb->h);
-    for (int y = 0; y < rgb->h; y++)
-        memcpy(&px[size_t(y) * rgb->w], static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch, 4 * rgb->w);
-    SDL_FreeSurface(rgb);
-    return px;
-}
-
 // The player holds A five frames out of six from frame 300: each press plays a
 // card. At frame 649 a played card breaks the flying enemy's card, whose CARD
 // BREAK pop rises for 50 frames; the swing at frame 676 hits. The shot at 680
@@ -114,21 +95,14 @@ std::vector<uint32_t> LoadShot(const std::string& path, int* w, int* h) {
 TEST(BtlHudGolden, AScriptedBattleShowsTheRingTheGaugesAndAPop) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = HeadlessGameOptions(dir.path);
     // The launcher's first entry (A at frame 30 starts it) sets up a new game:
     // the player's hit points come from it.
-    o.env["TAVRO_BATTLE"] = "0";
-    o.env["TAVRO_TRACE_BATTLE"] = "1";
-    std::string keys = "30:A";
-    for (int f = 300; f < 680; f += 6) keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":A";
-    o.env["TAVRO_KEYS"] = keys + ",0";
+    ChildOptions o = BattleRunOptions(dir.path, "0", "30:A" + KeyPresses(300, 679, 6, "A", 4), 682);
     o.env["TAVRO_SHOTS"] = "680";
-    o.env["TAVRO_QUIT"] = "682";
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-    for (const char* bad : {"FATAL", "error", "missing", "could not", "no memory"})
-        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    ExpectNoErrorLine(r.stderrText, {"missing"});
     const size_t pop = r.stderrText.find("trace: frame 649 card break ");
     EXPECT_NE(pop, std::string::npos) << "the card break whose pop shows\n" << r.stderrText;
     EXPECT_NE(r.stderrText.find("trace: frame 676 keldan swing 0 attack 12 result 1", pop), std::string::npos)

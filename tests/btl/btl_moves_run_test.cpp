@@ -4,56 +4,25 @@
 // spark, a defeat burst and a spell effect on the effect layer. No error line.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "btl_moves_cart.h"
+#include "btl_run.h"
 #include "card/card_sleight.h"
-#include "child_process.h"
 #include "temp_dir.h"
 
 namespace {
 
-const char* const kErrorLines[] = {"FATAL", "error", "could not", "no memory", "missing", "card:", "battle:", "bg_anim:"};
-
-void ExpectNoErrorLine(const std::string& log) {
-    for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
-}
-
-// `count` presses of `key`, `step` frames apart from `first`; L+R is held two frames.
-std::string Presses(int first, int count, int step, const std::string& key) {
-    std::string s;
-    for (int i = 0; i < count; i++) {
-        const int f = first + i * step;
-        s += "," + std::to_string(f) + (key == "L+R" ? "-" + std::to_string(f + 1) : "") + ":" + key;
-    }
-    return s;
-}
+constexpr std::initializer_list<const char*> kMoreErrorLines = {"missing", "card:", "battle:", "bg_anim:"};
 
 ChildResult RunBattle(const TempDir& dir, const char* entry, const std::string& keys, int quitFrame,
                       const std::string& shots = "") {
-    ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_BATTLE"] = entry;
-    o.env["TAVRO_TRACE_BATTLE"] = "1";
-    o.env["TAVRO_KEYS"] = keys + ",0";
-    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
+    ChildOptions o = BattleRunOptions(dir.path, entry, keys, quitFrame);
     if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
-    o.timeoutSeconds = 90;
     return RunChild(TavroPath(), o);
-}
-
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = log.find(line, at);
-        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
-        if (found != std::string::npos) at = found + line.size();
-    }
 }
 
 // Frame and screen position of the first "effect" trace line of one of `names`.
@@ -76,22 +45,8 @@ EffectStart FindEffect(const std::string& log, std::initializer_list<const char*
 // cartridge, white where the layer adds it to the stage's blue) within 48
 // pixels of (cx, cy) in a written screenshot; -1 when it cannot be read.
 long EffectPixelsNear(const std::string& path, int cx, int cy) {
-    SDL_Surface* s = SDL_LoadBMP(path.c_str());
-    if (!s) return -1;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_XRGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return -1;
-    long n = 0;
-    for (int y = 0; y < rgb->h; y++) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
-        for (int x = 0; x < rgb->w; x++) {
-            if (abs(x - cx) > 48 || abs(y - cy) > 48) continue;
-            const uint32_t r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF;
-            n += r >= 0xF0 && g >= 0xF0;
-        }
-    }
-    SDL_FreeSurface(rgb);
-    return n;
+    return CountShotPixels(path, [](uint32_t r, uint32_t g, uint32_t) { return r >= 0xF0 && g >= 0xF0; },
+                           ShotRegion{cx, cy, 48});
 }
 
 // The launcher's deck menu: show deck 2 (the mixed deck), equip it, close the
@@ -105,14 +60,13 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
     TempDir dir;
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
     std::string keys = kEquipMixedDeck;
-    keys += Presses(460, 10, 10, "L") + ",560:A";  // turn to the first fire card and cast it
-    keys += Presses(580, 2, 10, "L");              // on to the blizzards
-    keys += Presses(700, 4, 12, "L+R");            // stock three blizzards, play the stock
-    keys += Presses(760, 21, 10, "L") + ",1000:A";  // turn to the lion summon and call it
-    keys += ",1190:R,1200:A";                        // back to the last duck-mage card, call it
+    keys += KeyPresses(460, 550, 10, "L") + ",560:A";   // turn to the first fire card and cast it
+    keys += KeyPresses(580, 590, 10, "L");               // on to the blizzards
+    keys += KeyPresses(700, 736, 12, "L+R", 1);          // stock three blizzards, play the stock
+    keys += KeyPresses(760, 960, 10, "L") + ",1000:A";  // turn to the lion summon and call it
+    keys += ",1190:R,1200:A";                            // back to the last duck-mage card, call it
     ChildResult r = RunBattle(dir, "144", keys, 1300);
-    EXPECT_EQ(r.signal, 0) << r.stderrText;
-    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectCleanExit(r);
     const std::string blizzardTriple = std::to_string(s32(SLEIGHT_KEY(3, 181, 181, 181)));
     ExpectInOrder(r.stderrText, {"equipped deck 2", "mode: mode_battle arg 185", "battle phase 1",
                                  // the fire spell: its state and its fireball
@@ -128,7 +82,7 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
                                  // the duck-mage stays beside the player and casts its fire
                                  "keldan card action move 28 ", "keldan state 17", "battle phase 1",
                                  "effect gBgAnimDefFire00"});
-    ExpectNoErrorLine(r.stderrText);
+    ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }
 
 // Formation 0 with the launcher's first deck: three swings defeat the first
@@ -137,10 +91,10 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
 TEST(BattleMovesRun, AFightShowsAHitSparkADefeatBurstAndASpellOnTheEffectLayer) {
     TempDir dir;
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
-    const std::string keys = "30:A,130:A,160:A,190:A" + Presses(215, 5, 10, "R") + ",300:A";
+    const std::string keys = "30:A,130:A,160:A,190:A" + KeyPresses(215, 255, 10, "R") + ",300:A";
     ChildResult first = RunBattle(dir, "0", keys, 360);
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
-    ExpectNoErrorLine(first.stderrText);
+    ExpectNoErrorLine(first.stderrText, kMoreErrorLines);
     const EffectStart spark = FindEffect(first.stderrText, {"gBgAnimDefKeldanHit"});
     const EffectStart burst = FindEffect(first.stderrText, {"gBgAnimDefEnemyDeath", "gBgAnimDefDarkDeath"});
     const EffectStart spell = FindEffect(first.stderrText, {"gBgAnimDefBlizzard00"});

@@ -10,7 +10,7 @@
 #include "btl/btl_smn.h"
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
-#include "child_process.h"
+#include "btl_run.h"
 #include "game_state.h"
 
 namespace {
@@ -68,10 +68,8 @@ TEST(SmnRun, EveryAllyRunsToItsEndWithoutAnErrorLine) {
     o.discardStderr = false;
     o.timeoutSeconds = 120;
     ChildResult r = RunChild("/proc/self/exe", o);
-    EXPECT_EQ(r.signal, 0) << r.stderrText;
-    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectCleanExit(r);
     for (const Call& c : kCalls)
         EXPECT_NE(r.stderrText.find(std::string("called ") + c.desc->name), std::string::npos) << c.desc->name;
-    for (const char* bad : {"FATAL", "error", "battle:", "anim:", "task:", "sprite:", "could not", "no memory"})
-        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    ExpectNoErrorLine(r.stderrText, {"battle:", "anim:", "task:", "sprite:"});
 }

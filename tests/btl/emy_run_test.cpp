@@ -4,32 +4,30 @@
 // through the real attack path, with the battle's trace.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "btl/btl_attack.h"
 #include "btl_cart.h"
 #include "btl_fixture.h"
-#include "child_process.h"
+#include "btl_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-const char* const kBad[] = {"FATAL", "error", "battle:", "could not", "no memory", "missing", "malformed"};
+constexpr std::initializer_list<const char*> kMoreErrorLines = {"battle:", "missing", "malformed"};
 
 // Battle 0's list has kinds 0 and 21 (tasks emy_00 and emy_29).
 TEST(EnemyRun, TheGameSpawnsAFormationOfSeveralKinds) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = HeadlessGameOptions(dir.path);
+    ChildOptions o = BattleRunOptions(dir.path, "", "", 900);
     o.env["TAVRO_MODE"] = "10:mode_battle:0";
-    o.env["TAVRO_TRACE_BATTLE"] = "1";
-    o.env["TAVRO_QUIT"] = "900";
-    o.timeoutSeconds = 90;
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_NE(r.stderrText.find(" enemy kind 0 spawned"), std::string::npos) << r.stderrText;
     EXPECT_NE(r.stderrText.find(" enemy task_emy_29 spawned"), std::string::npos) << r.stderrText;
-    for (const char* bad : kBad) EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }
 
 size_t CountOf(const std::string& text, const std::string& what) {
@@ -45,18 +43,12 @@ size_t CountOf(const std::string& text, const std::string& what) {
 TEST(EnemyRun, AScriptedPlayerWinsAFormationOfSeveralKinds) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = HeadlessGameOptions(dir.path);
-    o.env["TAVRO_BATTLE"] = "2";
-    o.env["TAVRO_TRACE_BATTLE"] = "1";
-    std::string keys = "30:A";
-    for (int f = 300; f < 3000; f += 6) keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":A";
-    o.env["TAVRO_KEYS"] = keys + ",0";
-    o.env["TAVRO_QUIT"] = "3000";  // the win comes near frame 1425; the rest is slack
+    // The win comes near frame 1425; the rest is slack.
+    ChildOptions o = BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 2999, 6, "A", 4), 3000);
     o.terminateWhenSeen = " battle phase 4\n";
     o.timeoutSeconds = 120;
     ChildResult r = RunChild(TavroPath(), o);
-    EXPECT_EQ(r.signal, 0) << r.stderrText;
-    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectCleanExit(r);
     // Up to the END phase: the launcher may start the battle again before the quit lands.
     const size_t end = r.stderrText.find(" battle phase 4\n");
     ASSERT_NE(end, std::string::npos) << "the END phase\n" << r.stderrText;
@@ -74,8 +66,7 @@ TEST(EnemyRun, AScriptedPlayerWinsAFormationOfSeveralKinds) {
     EXPECT_GE(CountOf(t, " result 1\n"), 3u) << t;
     EXPECT_EQ(CountOf(t, " defeated"), 3u) << t;
     EXPECT_NE(t.find(" gone, 0 left, 0 due\n"), std::string::npos) << "the last enemy ends the battle\n" << t;
-    for (const char* bad : kBad)
-        EXPECT_EQ(r.stderrText.find(bad), std::string::npos) << bad << "\n" << r.stderrText;
+    ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }
 
 // The player's side hits whatever enemy can be hit, as a weapon swing would
@@ -119,7 +110,7 @@ TEST(EnemyRun, AFormationOfSeveralKindsIsWonThroughTheRealHitPath) {
     EXPECT_EQ(defeats, 7u) << t;
     EXPECT_NE(t.find("enemy kind 21 defeated"), std::string::npos) << t;
     EXPECT_NE(t.find("battle phase 4"), std::string::npos) << "the END phase\n" << t;
-    for (const char* bad : kBad) EXPECT_EQ(t.find(bad), std::string::npos) << bad << "\n" << t;
+    ExpectNoErrorLine(t, kMoreErrorLines);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "renderer_fixture.h"
 #include "video/window.h"
 #include "video_state.h"
+#include "wide_scene.h"
 
 namespace {
 
@@ -111,28 +112,7 @@ TEST_F(PpuBandsTest, WorldMarginsUnderAPanel) {
     Canvas(800, 480, -1);
     VideoState s;
     MakeVideoState(&s, 7, VF_BUSY);
-    s.io[0] = 0x1F00;
-    for (int b = 0; b < 4; b++) s.io[(0x08 + 2 * b) / 2] &= 0x3FFF;
-    for (int i = 32; i < 128; i++) s.oam[i * 4] = 0x0200;
-    LoadVideoState(s);
-    static BgEntry entries[4];
-    for (int b = 1; b < 4; b++) {
-        uint32_t table = 0x02030000 + b * 0x100;
-        uint32_t block = 0x06000000 + ((s.io[(0x08 + 2 * b) / 2] >> 8) & 31) * 0x800;
-        for (int i = 0; i < 16; i++) GBA_PTR(uint32_t, table)[i] = block;
-        entries[b] = {};
-        entries[b].map = GBA_PTR(const BgMapBlock, table);
-        entries[b].width = 4;
-        entries[b].height = 4;
-        entries[b].x = uint16_t(512 + (s.io[(0x10 + 4 * b) / 2] & 255));
-        entries[b].y = uint16_t(512 + (s.io[(0x12 + 4 * b) / 2] & 255));
-    }
-    PortLatchBgMaps(entries);
-    gPortOverlayW = 286;
-    gPortScreenLayer = 1;
-    PortScreenBg(0, 1);
-    PortBgSplit(0, 120);
-    PortBgSplitBands(0, 1);
+    LoadWorldUnderPanel(s, 4, 4, 512, 512);
     PortPpuRenderFrame();
     ASSERT_EQ(gPortScreen.wide, 1);
     ASSERT_TRUE(PortPpuOverlayActive());

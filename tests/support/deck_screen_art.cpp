@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "box_art.h"
 #include "deck_records.h"
 
 namespace {
@@ -35,38 +36,20 @@ std::vector<uint8_t> DigitTile(int digit, int panel, int face, int shadow) {
     return t;
 }
 
-// Menu tiles: 0 clear, then solid fills and a bordered box piece set.
-enum : uint16_t { TILE_BACK_A = 200, TILE_BACK_B, TILE_FILL, TILE_EDGE_TOP, TILE_EDGE_LEFT, TILE_CORNER };
+// Menu tiles: 0 clear, then the backdrop shades and a bordered box piece set.
+enum : uint16_t { TILE_BACK_A = 200, TILE_BACK_B };
 // Colour indices shared by the menu and panel banks; 12, 13 and 15 are
 // the category digits' face, shadow and zero face, 3 the zero's shadow.
 enum { INK_FILL = 1, INK_BACK_A = 5, INK_BACK_B = 6, INK_BORDER = 4, INK_FACE = 2, INK_SHADOW = 3 };
 enum { BANK_MENU = 0, BANK_PANEL = 8 };  // panels: banks 8-10, one a deck
-constexpr uint16_t kHFlip = 0x400, kVFlip = 0x800;
 
 std::vector<uint8_t> MenuTiles() {
     std::vector<uint8_t> tiles(0x3800, 0);
-    auto pixel = [&](int tile, int x, int y, int v) { tiles[size_t(tile) * 32 + y * 4 + x / 2] |= uint8_t((x & 1) ? v << 4 : v); };
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++) {
-            pixel(TILE_BACK_A, x, y, INK_BACK_A);
-            pixel(TILE_BACK_B, x, y, INK_BACK_B);
-            pixel(TILE_FILL, x, y, INK_FILL);
-            pixel(TILE_EDGE_TOP, x, y, y < 2 ? INK_BORDER : INK_FILL);
-            pixel(TILE_EDGE_LEFT, x, y, x < 2 ? INK_BORDER : INK_FILL);
-            pixel(TILE_CORNER, x, y, x < 2 || y < 2 ? INK_BORDER : INK_FILL);
-        }
+    PaintBoxTiles(tiles, TILE_BACK_A, {INK_BACK_A, INK_BACK_B, INK_FILL, INK_BORDER});
     return tiles;
 }
 
-void Box(std::vector<uint16_t>& m, int x0, int y0, int x1, int y1, int bank) {
-    for (int ty = y0; ty <= y1; ty++)
-        for (int tx = x0; tx <= x1; tx++) {
-            bool side = tx == x0 || tx == x1, edge = ty == y0 || ty == y1;
-            uint16_t tile = side && edge ? TILE_CORNER : side ? TILE_EDGE_LEFT : edge ? TILE_EDGE_TOP : TILE_FILL;
-            uint16_t flips = uint16_t((tx == x1 ? kHFlip : 0) | (ty == y1 ? kVFlip : 0));
-            m[size_t(ty) * 32 + tx] = uint16_t(tile | flips | bank << 12);
-        }
-}
+void Box(std::vector<uint16_t>& m, int x0, int y0, int x1, int y1, int bank) { DrawBox(m, TILE_BACK_A, x0, y0, x1, y1, bank); }
 
 // A counter's cells: `digits` character cells from tile `first`.
 void Cells(std::vector<uint16_t>& m, int x, int y, int first, int digits, int bank) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "box_art.h"
 #include "overlay_cart.h"
 
 namespace {
@@ -16,14 +17,13 @@ constexpr uint32_t kWhiteTextPalette = 0x09547604u;
 constexpr uint32_t kWorldNamePalettes[2] = {0x09997BF0u, 0x09997C30u};
 
 // Art tiles sit above the characters the slot summaries overwrite.
-enum : uint16_t { TILE_CHECK_A = 128, TILE_CHECK_B, TILE_FILL, TILE_EDGE_TOP, TILE_EDGE_LEFT, TILE_CORNER };
+enum : uint16_t { TILE_CHECK_A = 128, TILE_CHECK_B };  // then the box pieces
 // Colour indices inside a tile; banks recolour fill and border.
 enum { INK_CHECK_A = 1, INK_CHECK_B = 2, INK_FILL = 3, INK_BORDER = 5 };
 // Banks of the palette picture; each screen loads it from its layer's first
 // bank on (new game: layer 3, bank 12; load: layer 1, bank 4).
 enum { BANK_BOX = 0, BANK_PANEL = 1, BANK_SELECTED = 2 };
 constexpr int kNewFirstBank = 12, kLoadFirstBank = 4;
-constexpr uint16_t kHFlip = 0x400, kVFlip = 0x800;
 
 constexpr uint16_t Rgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
 
@@ -31,20 +31,7 @@ using Map = std::vector<uint16_t>;  // 32 x 32 entries
 
 std::vector<uint8_t> ArtTiles(size_t bytes) {
     std::vector<uint8_t> tiles(bytes, 0);
-    auto pixel = [&](int tile, int x, int y, int v) {
-        uint8_t& b = tiles[size_t(tile) * 32 + y * 4 + x / 2];
-        b |= uint8_t((x & 1) ? v << 4 : v);
-    };
-    for (int y = 0; y < 8; y++) {
-        for (int x = 0; x < 8; x++) {
-            pixel(TILE_CHECK_A, x, y, INK_CHECK_A);
-            pixel(TILE_CHECK_B, x, y, INK_CHECK_B);
-            pixel(TILE_FILL, x, y, INK_FILL);
-            pixel(TILE_EDGE_TOP, x, y, y < 2 ? INK_BORDER : INK_FILL);
-            pixel(TILE_EDGE_LEFT, x, y, x < 2 ? INK_BORDER : INK_FILL);
-            pixel(TILE_CORNER, x, y, x < 2 || y < 2 ? INK_BORDER : INK_FILL);
-        }
-    }
+    PaintBoxTiles(tiles, TILE_CHECK_A, {INK_CHECK_A, INK_CHECK_B, INK_FILL, INK_BORDER});
     return tiles;
 }
 
@@ -76,20 +63,7 @@ Map Backdrop(int firstBank) {
 }
 
 // A bordered box over tile columns x0..x1 and rows y0..y1.
-void Box(Map& m, int x0, int y0, int x1, int y1, int bank) {
-    const uint16_t b = uint16_t(bank << 12);
-    for (int ty = y0; ty <= y1; ty++) {
-        for (int tx = x0; tx <= x1; tx++) {
-            bool left = tx == x0, right = tx == x1, top = ty == y0, bottom = ty == y1;
-            uint16_t flips = uint16_t((right ? kHFlip : 0) | (bottom ? kVFlip : 0));
-            uint16_t tile = (left || right) && (top || bottom) ? TILE_CORNER
-                            : left || right                    ? TILE_EDGE_LEFT
-                            : top || bottom                    ? TILE_EDGE_TOP
-                                                               : TILE_FILL;
-            m[ty * 32 + tx] = uint16_t(tile | flips | b);
-        }
-    }
-}
+void Box(Map& m, int x0, int y0, int x1, int y1, int bank) { DrawBox(m, TILE_CHECK_A, x0, y0, x1, y1, bank); }
 
 // Two slot boxes starting at tile row `top`, 6 rows apart; `selected` lit.
 Map SlotRows(int firstBank, int top, int selected) {
