@@ -10,27 +10,15 @@
 #include <vector>
 
 #include "btl_cart.h"
+#include "btl_run.h"
 #include "child_process.h"
 #include "temp_dir.h"
 
 namespace {
 
-const char* const kErrorLines[] = {"FATAL",    "error",     "could not",  "no memory",          "battle:",
-                                   "card:",    "roulette:", "continue:",  "not shown",          "skipped",
-                                   "missing or malformed"};
-
-void ExpectNoErrorLine(const std::string& log) {
-    for (const char* bad : kErrorLines) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
-}
-
-// The lines in this order in the log, each after the one before.
-void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        size_t found = log.find(line, at);
-        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
-        if (found != std::string::npos) at = found + line.size();
-    }
+// The end screens' own complaints, besides the common error words.
+void ExpectNoEndErrorLine(const std::string& log) {
+    ExpectNoErrorLine(log, {"battle:", "card:", "roulette:", "continue:", "not shown", "skipped", "missing or malformed"});
 }
 
 // The first battle's part of a launcher run: from its start to the return to
@@ -49,11 +37,8 @@ bool BackInLauncher(const std::string& log) { return FirstBattle(log).find("mode
 // battle has handed back to the launcher.
 ChildResult RunGame(const TempDir& dir, const std::map<std::string, std::string>& env, const std::string& keys,
                     int quitFrame) {
-    ChildOptions o = HeadlessGameOptions(dir.path);
+    ChildOptions o = BattleRunOptions(dir.path, "", keys, quitFrame);
     for (const auto& [k, v] : env) o.env[k] = v;
-    o.env["TAVRO_TRACE_BATTLE"] = "1";
-    o.env["TAVRO_KEYS"] = keys + "0";
-    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
     if (env.count("TAVRO_BATTLE")) o.terminateWhenLog = BackInLauncher;
     o.timeoutSeconds = 120;
     return RunChild(TavroPath(), o);
@@ -105,7 +90,7 @@ TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves)
                                 start + 5000);
         ASSERT_EQ(r.signal, 0) << r.stderrText;
         ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-        ExpectNoErrorLine(r.stderrText);
+        ExpectNoEndErrorLine(r.stderrText);
         log = r.stderrText;
         battle = FirstBattle(log);
         if (HasPremiumRoulette(battle)) {
@@ -149,7 +134,7 @@ TEST(BattleEndRun, ALostBattleReachesTheContinueScreenAndEachChoiceLeadsOn) {
         ExpectInOrder(r.stderrText, {"mode: mode_battle arg 2", "battle phase 1", "battle phase 3",
                                      "mode: Continue arg 0", c.next});
         EXPECT_EQ(r.stderrText.find("battle phase 4"), std::string::npos) << "a lost battle is no victory";
-        ExpectNoErrorLine(r.stderrText);
+        ExpectNoEndErrorLine(r.stderrText);
     }
 }
 
@@ -180,7 +165,7 @@ TEST(BattleEndRun, TheFirstTutorialBattleRunsItsScriptToTheEnd) {
     ExpectInOrder(r.stderrText, lines);
     // The reload comes within its step, before the ring is turned.
     ExpectInOrder(r.stderrText, {"tutorial step 31\n", "card reload dealt", "tutorial step 32\n"});
-    ExpectNoErrorLine(r.stderrText);
+    ExpectNoEndErrorLine(r.stderrText);
 }
 
 }  // namespace
