@@ -1,6 +1,7 @@
 // Completion of stray accesses and divisions by zero, instruction by
 // instruction, and in C code built with the game's flags.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
 #include <string>
@@ -19,13 +20,31 @@ protected:
     TempDir dir;
     std::string savedDataPath;
 
+    // The mirror addresses the cases use above the program must fault, but the
+    // process heap starts at a random place and may lie there: hold them as
+    // inaccessible pages for the test, or skip when they are taken.
+    static constexpr uintptr_t kStrayPages[] = {0x18000000, 0x22000000};
+    bool guarded[2] = {};
+    bool installed = false;
+
     void SetUp() override {
+        for (size_t i = 0; i < 2; i++) {
+            void* p = mmap(reinterpret_cast<void*>(kStrayPages[i]), 0x1000, PROT_NONE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+            guarded[i] = p == reinterpret_cast<void*>(kStrayPages[i]);
+            if (p != MAP_FAILED && !guarded[i]) munmap(p, 0x1000);
+            if (!guarded[i]) GTEST_SKIP() << "the process heap lies at a stray test address";
+        }
         savedDataPath = PortConfigPath("");
         PortConfigSetDataPath(dir.path.c_str());
         PortBiosAreaRefresh();
         PortBiosFaultInstall();
+        installed = true;
     }
     void TearDown() override {
+        for (size_t i = 0; i < 2; i++)
+            if (guarded[i]) munmap(reinterpret_cast<void*>(kStrayPages[i]), 0x1000);
+        if (!installed) return;
         PortBiosFaultRemove();
         PortBiosAreaRefresh();
         if (!savedDataPath.empty() && savedDataPath.back() == '/') savedDataPath.pop_back();
