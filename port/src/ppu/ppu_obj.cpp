@@ -16,6 +16,11 @@ static inline uint64_t Load64(const uint8_t* p) {
     return v;
 }
 
+typedef uint32_t V8u __attribute__((vector_size(32)));
+// The nibble of each of a tile row's 8 pixels, in screen order.
+static constexpr V8u kShift = {0, 4, 8, 12, 16, 20, 24, 28};
+static constexpr V8u kShiftFlip = {28, 24, 20, 16, 12, 8, 4, 0};
+
 // Width and height by shape (square, wide, tall) and size.
 const uint8_t sObjSize[3][4][2] = {
     {{8, 8}, {16, 16}, {32, 32}, {64, 64}},
@@ -183,9 +188,12 @@ static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
             const int tilesWide = ow >> 3;
             // The sprite-line word of each 16-colour index (index 0: ~0).
             uint32_t word4[16];
+            V8u word4lo{}, word4hi{};
             if (!c256) {
                 word4[0] = 0xFFFFFFFFu;
                 for (int k = 1; k < 16; k++) word4[k] = tag | pal[k];
+                memcpy(&word4lo, word4, sizeof word4lo);
+                memcpy(&word4hi, word4 + 8, sizeof word4hi);
             }
             // Screen tile j covers sprite columns 8j..8j+7.
             for (int j = s0 >> 3; j <= (s1 - 1) >> 3; j++) {
@@ -205,6 +213,18 @@ static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
                 int k0 = s0 - 8 * j, k1 = s1 - 8 * j;
                 if (k0 < 0) k0 = 0;
                 if (k1 > 8) k1 = 8;
+                if (!c256 && objMode != 2 && k0 == 0 && k1 == 8) {
+                    // A whole 16-colour tile row as one vector: the indices
+                    // pick from the 16 words, lower priority values win.
+                    const V8u idx = (V8u{} + uint32_t(bits)) >> (hflip ? kShiftFlip : kShift) & 15u;
+                    const V8u w = __builtin_shuffle(word4lo, word4hi, idx);
+                    uint32_t* t = target + x + 8 * j + ox;
+                    V8u tv;
+                    memcpy(&tv, t, sizeof tv);
+                    tv = w < (tv & 0xE0000000u) ? w : tv;
+                    memcpy(t, &tv, sizeof tv);
+                    continue;
+                }
                 // The tile's 8 pixels in screen order; transparent ones as ~0,
                 // which never passes the priority comparison below.
                 uint32_t w[8];
