@@ -12,6 +12,7 @@
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
 #include "btl_recorders.h"
+#include "frame_wait.h"
 #include "gba/memory.h"
 #include "main.h"
 #include "mode.h"
@@ -281,8 +282,8 @@ TEST_F(BtlHud, PopsShowTheirWordRiseAndEndAfterFiftyFrames) {
         BtlPopWork p;
         gTaskDescBtlPop.init(&p, &args);
         EXPECT_EQ(static_cast<const void*>(p.tiles->src.get()), wordTiles(c.word, c.artLanguage)) << c.kind;
-        int updates = 1;
-        while (gTaskDescBtlPop.update(&p, nullptr)) updates++;
+        const int updates =
+            1 + RunFramesWhile([&] { return gTaskDescBtlPop.update(&p, nullptr) != 0; }, [] {}, 100, "a pop rising");
         EXPECT_EQ(updates, 51);
         EXPECT_EQ(p.z, -51 * 192);
         gTaskDescBtlPop.destroy(&p);

@@ -10,6 +10,7 @@
 #include "btl/btl_raid.h"
 #include "btl_effect_trace.h"
 #include "btl_keldan_fixture.h"
+#include "frame_wait.h"
 #include "random.h"
 
 namespace {
@@ -50,7 +51,9 @@ TEST(KeldanSleight, TheCentreBlastFailsWhenTheLeapLandsOffCentre) {
         b.Play(104);
         ASSERT_GE(b.Until(BTL_KELDAN_STATE_CENTRE_BLAST_LEAP, 200), 0);
         b.Frame();
-        while (b.k->state == BTL_KELDAN_STATE_CENTRE_BLAST_LEAP && (b.k->steps != 0 || BtlKeldanInAir(b.k))) b.Frame();
+        RunFramesWhile(
+            [&] { return b.k->state == BTL_KELDAN_STATE_CENTRE_BLAST_LEAP && (b.k->steps != 0 || BtlKeldanInAir(b.k)); },
+            [&] { b.Frame(); }, 300, "in the centre blast's leap");
         if (pushed) b.k->actor.x += 4 * PX;
         b.Frame();
         if (pushed) {
@@ -128,10 +131,10 @@ TEST(KeldanSleight, ABladeBouncesOffTheSideEdgeWithItsFlightTimeMirrored) {
     BtlRaidWork* w = nullptr;
     for (int i = 0; i < 60 && !w; i++) b.Frame(), w = Blade(b.k);
     ASSERT_NE(w, nullptr);
-    while (w->state == BTL_RAID_STATE_THROW) b.Frame();
+    RunFramesWhile([&] { return w->state == BTL_RAID_STATE_THROW; }, [&] { b.Frame(); }, 300, "in the blade's throw");
     ASSERT_EQ(w->state, BTL_RAID_STATE_BOUNCE);
     const s16 timer = w->timer;
-    while (w->state == BTL_RAID_STATE_BOUNCE) b.Frame();
+    RunFramesWhile([&] { return w->state == BTL_RAID_STATE_BOUNCE; }, [&] { b.Frame(); }, 300, "in the blade's bounce");
     EXPECT_EQ(w->state, BTL_RAID_STATE_THROW);
     EXPECT_EQ(w->timer, 100 - timer);
     EXPECT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 300), 0) << "caught, then the raid ends";
@@ -146,7 +149,8 @@ TEST(KeldanSleight, AReflectBladeRicochetsUntilItsFirstWallAfterFrame180) {
     for (int i = 0; i < 80 && !w; i++) b.Frame(), w = Blade(b.k);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->state, BTL_RAID_STATE_RICOCHET);
-    while (w->state == BTL_RAID_STATE_RICOCHET && w->timer < 400) b.Frame();
+    RunFramesWhile([&] { return w->state == BTL_RAID_STATE_RICOCHET && w->timer < 400; }, [&] { b.Frame(); }, 500,
+                   "in the blade's ricochet");
     EXPECT_EQ(w->state, BTL_RAID_STATE_RETURN);
     EXPECT_GT(w->timer, 180);
     EXPECT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 100), 0);

@@ -13,6 +13,7 @@
 #include "btl_keldan_anims.h"
 #include "btl_keldan_fixture.h"
 #include "btl_recorders.h"
+#include "frame_wait.h"
 #include "card/card_request.h"
 #include "game_state.h"
 
@@ -186,7 +187,8 @@ TEST_F(Keldan, ThreeWeaponCardsSwingAComboThatHitsAnEnemy) {
     SetEquippedDeck({0x0003, 0x0004, 0x0005, 0x0006, 0x0007});
     b.k = FindBtlKeldan();
     ASSERT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 300), 0);
-    while (gBtlWork->phase != BTL_PHASE_IDLE) b.Frame();
+    RunFramesWhile([] { return gBtlWork->phase != BTL_PHASE_IDLE; }, [&] { b.Frame(); }, 600,
+                   "short of the battle's idle phase");
     b.Frames(4);
     BtlObj* enemy = b.battle.AddBody(b.k->actor.x + 36 * PX, b.k->actor.y);
     const s16 hp = enemy->hp;
@@ -280,7 +282,8 @@ TEST_F(Keldan, AComboStartedInTheAirHopsThenGoesOnWithGroundSwings) {
     b.Frame();
     EXPECT_EQ(AnimEntry(b.k), 27) << "AirSwing1Hop";
     EXPECT_LT(b.k->vz, 0);
-    while (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) b.Frame();
+    RunFramesWhile([] { return (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) != 0; }, [&] { b.Frame(); }, 200,
+                   "airborne");
     b.Play(1);
     b.Frame();
     EXPECT_EQ(AnimEntry(b.k), 2) << "on the ground AirSwing1 becomes Swing1";

@@ -8,6 +8,7 @@
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "fade.h"
+#include "frame_wait.h"
 #include "gba/io_reg.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST_F(Pause, StartTogglesThePauseOnlyAfterTheIntro) {
         Frame(i % 2 ? START_BUTTON : 0);
         EXPECT_FALSE(gBtlWork->paused) << "frame " << i << " of the intro";
     }
-    while (gBtlWork->phase == BTL_PHASE_START) Frame(0);
+    RunFramesWhile([] { return gBtlWork->phase == BTL_PHASE_START; }, [&] { Frame(0); }, 600,
+                   "in the battle's start phase");
 
     FadeStartOut(FADE_MODE_BLACK, 40);
     Frame(0);

@@ -15,6 +15,7 @@
 #include "btl_cart.h"
 #include "btl_fixture.h"
 #include "child_process.h"
+#include "frame_wait.h"
 #include "card/card_battle.h"
 #include "card/card_request.h"
 #include "gba/io_reg.h"
@@ -185,18 +186,20 @@ TEST_F(Tutorial, WaitsAndMessageDelaysLastTheirFrames) {
     ASSERT_TRUE(w);
     // The opening wait of 120 keeps state 0 for 122 frames, counting the
     // frame of the battle's first step.
-    int waited = 1;
-    while (w->state == TUTORIAL_STATE_WAIT) Frame(0), waited++;
+    const int waited =
+        1 + RunFramesWhile([&] { return w->state == TUTORIAL_STATE_WAIT; }, [&] { Frame(0); }, 300, "in the opening wait");
     EXPECT_EQ(waited, 122);
     EXPECT_EQ(w->state, TUTORIAL_STATE_SAY_FRIENDS_ARE_CARDS);
     Frame(0);
     EXPECT_EQ(w->state, TUTORIAL_STATE_MESSAGE_DELAY);
     EXPECT_EQ(w->message, CARD_MSG_ROBE_TUTORIAL_00);
-    int delayed = 0;
-    while (w->state == TUTORIAL_STATE_MESSAGE_DELAY) {
-        Frame(0), delayed++;
-        EXPECT_EQ(gBtlWork->hitStop, 7) << "set to 8 before the actors' turn, which it skips";
-    }
+    const int delayed = RunFramesWhile(
+        [&] { return w->state == TUTORIAL_STATE_MESSAGE_DELAY; },
+        [&] {
+            Frame(0);
+            EXPECT_EQ(gBtlWork->hitStop, 7) << "set to 8 before the actors' turn, which it skips";
+        },
+        100, "in the message delay");
     EXPECT_EQ(delayed, 22);
     EXPECT_EQ(w->state, TUTORIAL_STATE_MESSAGE);
 }
@@ -204,7 +207,7 @@ TEST_F(Tutorial, WaitsAndMessageDelaysLastTheirFrames) {
 TEST_F(Tutorial, ALineWaitsForTheBackgroundEffectToEnd) {
     Begin(178);
     TutorialWork* w = Work();
-    while (w->state != TUTORIAL_STATE_MESSAGE) Frame(0);
+    RunFramesWhile([&] { return w->state != TUTORIAL_STATE_MESSAGE; }, [&] { Frame(0); }, 400, "short of the first line");
     BgFxStartExplosion(256 << 8, 380 << 8, 0);
     ASSERT_TRUE(BgFxIsActive());
     int frames = 0;

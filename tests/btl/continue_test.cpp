@@ -13,6 +13,7 @@
 #include "btl_recorders.h"
 #include "child_process.h"
 #include "engine_reset.h"
+#include "frame_wait.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
@@ -51,7 +52,7 @@ TEST_F(Continue, KeysWaitForTheFadeInThenUpAndDownMoveBetweenTheRows) {
     Frame(DPAD_DOWN);
     EXPECT_EQ(W()->state, CONTINUE_STATE_FADE_IN) << "the white fade-in ignores keys";
     EXPECT_EQ(W()->cursor, CONTINUE_CURSOR_CONTINUE);
-    while (W()->state == CONTINUE_STATE_FADE_IN) Frame(0);
+    RunFramesWhile([&] { return W()->state == CONTINUE_STATE_FADE_IN; }, [&] { Frame(0); }, 200, "in the fade-in");
     struct Step {
         u16 keys;
         s32 cursor;
@@ -76,7 +77,8 @@ TEST_F(Continue, KeysWaitForTheFadeInThenUpAndDownMoveBetweenTheRows) {
 }
 
 TEST_F(Continue, AHeldChoosesAndContinueLeadsToTheField) {
-    while (W()->state == CONTINUE_STATE_FADE_IN) Frame(A_BUTTON);
+    RunFramesWhile([&] { return W()->state == CONTINUE_STATE_FADE_IN; }, [&] { Frame(A_BUTTON); }, 200,
+                   "in the fade-in");
     EXPECT_EQ(W()->state, CONTINUE_STATE_CHOOSE);
     SoundRecorder sounds;
     Frame(A_BUTTON);  // still held from the fade-in: read as held
@@ -84,8 +86,7 @@ TEST_F(Continue, AHeldChoosesAndContinueLeadsToTheField) {
     EXPECT_EQ(sounds.songs, std::vector<u16>{102});
     Frame(DPAD_DOWN);
     EXPECT_EQ(W()->cursor, CONTINUE_CURSOR_CONTINUE) << "no keys while fading out";
-    int frames = 0;
-    while (!gPendingMode && frames++ < 200) Frame(0);
+    const int frames = RunFramesWhile([] { return !gPendingMode; }, [&] { Frame(0); }, 200, "in the fade-out");
     EXPECT_EQ(W()->state, CONTINUE_STATE_DONE);
     EXPECT_EQ(gPendingMode, &gModeMapFld);
     EXPECT_GE(frames, 95) << "after the 96-frame fade";

@@ -2,6 +2,7 @@
 // order, adding by value until a kind is used up, the full deck, removing the
 // last attack card, and deleting with the last-attack-card rule.
 #include "deck_fixture.h"
+#include "frame_wait.h"
 
 namespace {
 
@@ -10,7 +11,9 @@ struct DeckModesTest : DeckFixture {
         if (!Open()) return false;
         Press(R_BUTTON);
         if (!RunUntil(UpdateDeckMenuAddGrid) && !RunUntil(UpdateDeckMenuCollectionFilter)) return false;
-        while (In(UpdateDeckMenuAddGrid) && W()->step > 0) Frame();  // the grid's first frames ignore input
+        // The grid's first frames ignore input.
+        RunFramesWhile([&] { return In(UpdateDeckMenuAddGrid) && W()->step > 0; }, [&] { Frame(); }, 60,
+                       "in the add grid's first frames");
         return true;
     }
     bool OpenDelete() {
@@ -50,7 +53,7 @@ TEST_F(DeckModesTest, AddGridIgnoresInputForItsFirstFrames) {
     Collect({ATTACK_V1, ATTACK_G1_V1});
     ASSERT_TRUE(Open());
     Press(R_BUTTON, 0);
-    while (!In(UpdateDeckMenuAddGrid)) Frame();
+    RunFramesWhile([&] { return !In(UpdateDeckMenuAddGrid); }, [&] { Frame(); }, 400, "short of the add grid");
     int ignored = 0;
     while (W()->cursorCol == 0 && ignored < 20) {
         Frame(DPAD_RIGHT);
