@@ -37,7 +37,7 @@ const Call kCalls[] = {
 }  // namespace
 
 // The child: one battle, every call in turn; the longest are dismissed.
-TEST(SmnRunChild, DISABLED_EveryAllyInABattle) {
+CHILD_BODY(SmnRunChild, EveryAllyInABattle) {
     BattleStepper battle;
     battle.withFades = true;
     battle.Begin(BATTLE_NONE);
@@ -64,7 +64,7 @@ TEST(SmnRunChild, DISABLED_EveryAllyInABattle) {
 }
 
 TEST(SmnRun, EveryAllyRunsToItsEndWithoutAnErrorLine) {
-    ChildOptions o = SelfTestOptions("SmnRunChild.DISABLED_EveryAllyInABattle");
+    ChildOptions o = SelfTestOptions("SmnRunChild.EveryAllyInABattle");
     o.discardStderr = false;
     o.timeoutSeconds = 120;
     ChildResult r = RunChild("/proc/self/exe", o);

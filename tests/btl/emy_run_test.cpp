@@ -71,7 +71,7 @@ TEST(EnemyRun, AScriptedPlayerWinsAFormationOfSeveralKinds) {
 
 // The player's side hits whatever enemy can be hit, as a weapon swing would
 // during its card action, until the battle reaches its end.
-TEST(EnemyRunChild, DISABLED_WinBattleZero) {
+CHILD_BODY(EnemyRunChild, WinBattleZero) {
     BattleStepper battle;
     battle.withFades = true;
     battle.Begin(0, GameStateBuilder().MaxHp(999).Attack(40));
@@ -96,7 +96,7 @@ TEST(EnemyRunChild, DISABLED_WinBattleZero) {
 }
 
 TEST(EnemyRun, AFormationOfSeveralKindsIsWonThroughTheRealHitPath) {
-    ChildOptions o = SelfTestOptions("EnemyRunChild.DISABLED_WinBattleZero");
+    ChildOptions o = SelfTestOptions("EnemyRunChild.WinBattleZero");
     o.discardStderr = false;  // the trace
     o.env = {{"TAVRO_TRACE_BATTLE", "1"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
     o.timeoutSeconds = 120;

@@ -36,7 +36,7 @@ void StartAsTheProgram() {
 }
 
 ChildResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
-    return RunSelf(std::string("CrashChild.DISABLED_") + body,
+    return RunSelf(std::string("CrashChild.") + body,
                    {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
 }
 
@@ -58,7 +58,7 @@ void* sReturnInto1;
     asm volatile("");
 }
 
-TEST(CrashChild, DISABLED_Chain) {
+CHILD_BODY(CrashChild, Chain) {
     StartAsTheProgram();
     CrashLevel1();
 }
@@ -104,7 +104,7 @@ const DeclinedCase kDeclined[] = {
      SIGFPE},
 };
 
-TEST(CrashChild, DISABLED_Declined) {
+CHILD_BODY(CrashChild, Declined) {
     StartAsTheProgram();
     const DeclinedCase& c = kDeclined[atoi(getenv("VL_CHILD_CASE"))];
     Regs regs = c.in;
@@ -139,14 +139,14 @@ volatile int sRecurseLimit = INT_MAX;
     return Recurse(depth + 1) + pad[0];
 }
 
-TEST(CrashChild, DISABLED_StackOverflow) {
+CHILD_BODY(CrashChild, StackOverflow) {
     StartAsTheProgram();
     Recurse(0);
 }
 
 // The game's own stack lies below 4 GiB, where a stray GBA pointer could
 // also point: its overflow must still be reported, not completed.
-TEST(CrashChild, DISABLED_GameStackOverflow) {
+CHILD_BODY(CrashChild, GameStackOverflow) {
     StartAsTheProgram();
     PortRunOnGameStack([] { Recurse(0); });
 }

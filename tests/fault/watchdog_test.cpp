@@ -35,7 +35,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // forever; waits until the log holds `samples` samples and the child has
 // logged `afterLast` after the last one.
 ChildResult WatchChild(const TempDir& dir, const char* body, int samples, const char* afterLast) {
-    ChildOptions o = SelfTestOptions(std::string("WatchdogChild.DISABLED_") + body);
+    ChildOptions o = SelfTestOptions(std::string("WatchdogChild.") + body);
     o.env = {{"VL_CHILD_DIR", dir.path}, {"TAVRO_WATCHDOG", "1"}};
     o.timeoutSeconds = 60;
     // The busy child writes megabytes a second: read only what is new.
@@ -71,7 +71,7 @@ void StartWatchdog() {
     PortWatchdogStart();
 }
 
-TEST(WatchdogChild, DISABLED_LogForever) {
+CHILD_BODY(WatchdogChild, LogForever) {
     StartWatchdog();
     for (unsigned i = 0;; i++) PortLog("busy %u", i);
 }
@@ -95,7 +95,7 @@ volatile bool sSpin = true;
     asm volatile("");
 }
 
-TEST(WatchdogChild, DISABLED_DeepChain) {
+CHILD_BODY(WatchdogChild, DeepChain) {
     StartWatchdog();
     Nest(40);
 }

@@ -2,13 +2,14 @@
 // VL_CHILD_DIR and writes it back, as the launcher does around a game.
 #include <cstdlib>
 
+#include "../support/child_body.h"
 #include "launcher.h"
 #include "olvane_fixture.h"
 #include "settings.h"
 
 namespace {
 
-TEST(OlvaneSettingsChild, DISABLED_LoadAndSave) {
+CHILD_BODY(OlvaneSettingsChild, LoadAndSave) {
   const char* dir = getenv("VL_CHILD_DIR");
   ASSERT_NE(dir, nullptr);
   ResetLauncher(dir);

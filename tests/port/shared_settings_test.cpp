@@ -29,7 +29,7 @@ struct SharedSettings : testing::Test {
     std::string TavroFile() { return dir.Read(PORT_CONFIG_FILE); }
     // Olvane loads the folder's settings and saves them again.
     void OlvaneRoundTrip() {
-        ChildOptions o = SelfTestOptions("OlvaneSettingsChild.DISABLED_LoadAndSave");
+        ChildOptions o = SelfTestOptions("OlvaneSettingsChild.LoadAndSave");
         o.env = {{"VL_CHILD_DIR", dir.path}};
         ChildResult r = RunChild(VL_OLVANE_TESTS, o);
         ASSERT_EQ(r.exitStatus, 0) << "Olvane could not read and write " << dir.path;

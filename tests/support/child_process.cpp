@@ -78,6 +78,7 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         }
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(127);
         for (auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
+        if (!o.childBody.empty()) setenv("VL_CHILD_BODY", o.childBody.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -119,7 +120,8 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
 
 ChildOptions SelfTestOptions(const std::string& name) {
     ChildOptions o;
-    o.args = {"--gtest_filter=" + name, "--gtest_also_run_disabled_tests"};
+    o.args = {"--gtest_filter=" + name};
+    o.childBody = name;
     o.noCoreDump = true;
     o.discardStderr = true;
     return o;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "child_body.h"
+
 struct ChildResult {
     int exitStatus = -1;  // exit status, or -1 when ended by a signal
     int signal = 0;       // the signal that ended it, or 0
@@ -26,6 +28,8 @@ struct ChildOptions {
     std::function<bool()> doneWhen;
     bool noCoreDump = false;
     bool discardStderr = false;  // to /dev/null instead of stderrText
+    // When set, the child test program runs this child body (child_body.h).
+    std::string childBody;
 };
 
 ChildResult RunChild(const std::string& program, const ChildOptions& options);
@@ -35,9 +39,9 @@ ChildResult RunChild(const std::string& program, const ChildOptions& options);
 // "tavro.ini" saying so is written unless the folder already has one).
 ChildOptions HeadlessGameOptions(const std::string& dataDir);
 
-// Runs only test `name` of this test program (DISABLED_ bodies included) in a
-// fresh process without a core dump, for behaviour that ends or takes over
-// the process.
+// Runs only the child body `name` ("Suite.Name", child_body.h) of this test
+// program in a fresh process without a core dump, for behaviour that ends or
+// takes over the process.
 ChildOptions SelfTestOptions(const std::string& name);
 ChildResult RunSelf(const std::string& name, const std::map<std::string, std::string>& env,
                     double timeoutSeconds = 60);
