@@ -12,7 +12,7 @@
 GameState gGameState;
 
 void ResetGameState() {
-    SeedRandom(gFrameCounter);
+    SeedRandomFromFrame();
     memset(&gGameState, 0, sizeof gGameState);
     if (gDebugFlags & DEBUG_FLAG_DORRAN_START) gGameState.flags |= GAME_FLAG_DORRAN | GAME_FLAG_KELDAN_CLEAR;
     gGameState.world = 4;

@@ -2,6 +2,9 @@
 // the arithmetic is exact 32-bit wrap-around.
 #include "random.h"
 
+#include "main.h"
+#include "port/port.h"
+
 static u32 sRandomState[4];
 static u32 sRandSeed;
 
@@ -15,6 +18,8 @@ void SeedRandom(u32 seed) {
     }
     sRandSeed = sRandomState[3];
 }
+
+void SeedRandomFromFrame() { SeedRandom(gPortRandomSeed >= 0 ? u32(gPortRandomSeed) : gFrameCounter); }
 
 u16 GetRandom() {
     u32* s = sRandomState;

@@ -3,6 +3,9 @@
 #include "gba/types.h"
 
 void SeedRandom(u32 seed);
+// Seeds from the frame counter, or from the developer seed ("TAVRO_SEED") when
+// one was given at start-up.
+void SeedRandomFromFrame();
 // The next value, 0 to 0x7FFF.
 u16 GetRandom();
 void SeedRand(u32 seed);

@@ -430,7 +430,7 @@ static void Tutorial_3(void* work) {
     TutorialWork* w = static_cast<TutorialWork*>(work);
     ReleaseObjTiles(w->tiles);
     ReleaseObjPalette(w->palette);
-    SeedRandom(gFrameCounter);
+    SeedRandomFromFrame();
 }
 
 const TaskDesc gTaskDescTutorial = {"task_tutorial", Tutorial_0, Tutorial_1, Tutorial_2, Tutorial_3,

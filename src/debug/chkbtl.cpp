@@ -159,7 +159,7 @@ static void mode_chkbtl_0(s32 arg) {
 static void StartBattle() {
     ChkBtlWork* w = gChkBtlWork;
     const ChkBtlEntry& e = gChkBtlEntries[w->enemy];
-    SeedRandom(gFrameCounter);
+    SeedRandomFromFrame();
     gGameState.battleStage = gChkBtlWorlds[w->bg].world;
     gGameState.floor = w->floor;
     gGameState.hp = w->hp;

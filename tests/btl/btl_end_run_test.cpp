@@ -4,7 +4,6 @@
 // tutorial battle to its end.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,34 +71,22 @@ bool HasPremiumRoulette(const std::string& battle) {
 
 // Launcher entry 2 is a group of three kinds (0, 1 and 9); each defeat drops
 // an orb of 30 and, in the premium room, the premium card one time in ten.
-// The launcher seeds the battle's random numbers with the frame of its start,
-// so the start frame picks the draws. The first listed frame drops the card
-// with today's draws; should they change, a few more are tried. The pickups
-// start where the enemy falls, next to the player who fights it, and are
-// picked up during the fight or after the last defeat; an orb that drifts
+// The launcher seeds the battle's random numbers with the frame of its start;
+// the developer seed takes that frame's place, and with seed 6 the first
+// defeat drops the card (should the draws change, pick another seed). The
+// pickups start where the enemy falls, next to the player who fights it, and
+// are picked up during the fight or after the last defeat; an orb that drifts
 // off may vanish, so one orb of the three is enough for the level-up.
 TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    std::vector<int> starts = {142, 149};
-    for (int s = 160; s < 200; s++) starts.push_back(s);
-    std::string log, battle;
-    int used = -1;
-    for (int start : starts) {
-        ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}}, WonBattleKeys(start, start + 5000),
-                                start + 5000);
-        ASSERT_EQ(r.signal, 0) << r.stderrText;
-        ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-        ExpectNoEndErrorLine(r.stderrText);
-        log = r.stderrText;
-        battle = FirstBattle(log);
-        if (HasPremiumRoulette(battle)) {
-            used = start;
-            break;
-        }
-    }
-    ASSERT_GE(used, 0) << "no start frame led to a premium drop\n" << log;
-    if (used != starts[0]) std::cerr << "the premium drop came with start frame " << used << "\n";
+    ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}, {"TAVRO_SEED", "6"}},
+                            WonBattleKeys(142, 142 + 5000), 142 + 5000);
+    ASSERT_EQ(r.signal, 0) << r.stderrText;
+    ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
+    ExpectNoEndErrorLine(r.stderrText);
+    const std::string battle = FirstBattle(r.stderrText);
+    ASSERT_TRUE(HasPremiumRoulette(battle)) << "no premium drop with seed 6\n" << r.stderrText;
     for (const char* kind : {"enemy kind 0 defeated", "enemy kind 1 defeated", "enemy kind 9 defeated"})
         EXPECT_LT(battle.find(kind), battle.find("battle phase 4")) << kind << "\n" << battle;
     // The victory waits for the pickups; once the roulette opens none is given.

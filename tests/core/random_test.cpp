@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "main.h"
+#include "port/port.h"
 #include "random.h"
 
 namespace {
@@ -50,6 +52,21 @@ TEST(Random, SimpleGenerator) {
     EXPECT_EQ(v, (std::vector<u32>{11552, 9945, 22686, 3967, 31564}));
     SeedRand(0);
     EXPECT_EQ(Rand(), 12345u);
+}
+
+// The frame counter seeds, unless a developer seed was given at start-up.
+TEST(Random, TheDeveloperSeedReplacesTheFrameCounter) {
+    const u32 frame = gFrameCounter;
+    gFrameCounter = 500;
+    for (int developer : {-1, 0, 6}) {
+        gPortRandomSeed = developer;
+        SeedRandomFromFrame();
+        const std::vector<u16> drawn = Draw(4);
+        SeedRandom(developer >= 0 ? u32(developer) : 500u);
+        EXPECT_EQ(drawn, Draw(4)) << developer;
+    }
+    gPortRandomSeed = -1;
+    gFrameCounter = frame;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 void ResetSwitches() {
     gPortIntroRequested = 0;
     gPortStartupLanguage = -1;
-    gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
+    gPortMovieTest = gPortBattleTest = gPortEventTest = gPortRandomSeed = -1;
     gPortRomPath = nullptr;
 }
 
@@ -77,6 +77,10 @@ TEST(StartSwitches, DecodeStartPoints) {
         {"TAVRO_EVENT", "2:300", &gPortEventTest, 0x22C},
         {"TAVRO_EVENT", "2", &gPortEventTest, -1},
         {"TAVRO_MOVIE", "3", &gPortMovieTest, 3},
+        {"TAVRO_SEED", "0", &gPortRandomSeed, 0},
+        {"TAVRO_SEED", "2147483647", &gPortRandomSeed, 0x7FFFFFFF},
+        {"TAVRO_SEED", "-1", &gPortRandomSeed, -1},
+        {"TAVRO_SEED", "x", &gPortRandomSeed, -1},
     };
     for (const Case& c : cases) {
         ResetSwitches();

@@ -29,6 +29,7 @@ int gPortMovieTest = -1;
 int gPortBattleTest = -1;
 int gPortBattleRoom = -1;
 int gPortEventTest = -1;
+int gPortRandomSeed = -1;
 
 static SDL_Window* sWindow;
 static SDL_Renderer* sRenderer;
@@ -89,6 +90,7 @@ void PortReadStartSwitches() {
     if ((s = getenv("TAVRO_ROOM")) && ReadInt(s, &a, &end) && a >= 0 && a <= 255) gPortBattleRoom = int(a);
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
+    if ((s = getenv("TAVRO_SEED")) && ReadInt(s, &a, &end) && a >= 0 && a <= 0x7FFFFFFF) gPortRandomSeed = int(a);
 }
 
 int PortParseWindowSwitch(const char* value, int* w, int* h) {
