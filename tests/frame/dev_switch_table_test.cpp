@@ -1,0 +1,70 @@
+// README's table of developer switches lists exactly the TAVRO_ switches the
+// game and the platform read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = fs::path(VL_TEST_SOURCE_DIR).parent_path();
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each switch read with getenv("TAVRO_...") under port/ and src/, with the
+// first file that reads it.
+std::map<std::string, std::string> SwitchesRead() {
+    static const std::regex kRead(R"re(getenv\("(TAVRO_[A-Z0-9_]+)"\))re");
+    std::map<std::string, std::string> read;
+    for (const char* folder : {"port", "src"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c")) continue;
+            const std::string text = ReadFile(entry.path());
+            for (std::sregex_iterator m(text.begin(), text.end(), kRead), end; m != end; ++m)
+                read.emplace((*m)[1].str(), fs::relative(entry.path(), kRoot).string());
+        }
+    }
+    return read;
+}
+
+// The names of the rows of README's "Developer switches" table, each counted.
+std::map<std::string, int> TableRows() {
+    static const std::regex kRow(R"re(^\| `(TAVRO_[A-Z0-9_]+)` \|)re");
+    std::map<std::string, int> rows;
+    std::istringstream in(ReadFile(kRoot / "README.md"));
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("#", 0) == 0) inSection = line == "### Developer switches";
+        std::smatch m;
+        if (inSection && std::regex_search(line, m, kRow)) rows[m[1].str()]++;
+    }
+    return rows;
+}
+
+TEST(DevSwitchTable, ListsEverySwitchTheProgramReadsAndNoOther) {
+    const std::map<std::string, std::string> read = SwitchesRead();
+    const std::map<std::string, int> rows = TableRows();
+    ASSERT_FALSE(read.empty()) << "no switch found under " << kRoot;
+    ASSERT_FALSE(rows.empty()) << "no \"### Developer switches\" table in README.md";
+    for (const auto& [name, file] : read)
+        EXPECT_TRUE(rows.count(name)) << name << " (read in " << file << ") has no row in README's switch table";
+    for (const auto& [name, count] : rows) {
+        EXPECT_TRUE(read.count(name)) << name << " has a row in README's switch table but nothing reads it";
+        EXPECT_EQ(count, 1) << name << " has " << count << " rows";
+    }
+}
+
+}  // namespace
