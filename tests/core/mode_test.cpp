@@ -16,6 +16,7 @@
 #include "mode_table.h"
 #include "port/port.h"
 #include "debug/chkbtl.h"
+#include "frame_wait.h"
 #include "neighbours_standin.h"
 
 namespace {
@@ -53,7 +54,7 @@ struct GameTest : testing::Test {
         gFrameCounter++;
     }
     void RunUntil(u32 frame) {
-        while (gFrameCounter <= frame) Frame();
+        RunFramesWhile([&] { return gFrameCounter <= frame; }, [&] { Frame(); }, 1000, "short of the frame");
     }
 };
 

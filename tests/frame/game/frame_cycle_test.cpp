@@ -14,6 +14,7 @@
 #include "port/irq.h"
 #include "port/sram.h"
 #include "temp_dir.h"
+#include "frame_wait.h"
 #include "test_game.h"
 
 namespace {
@@ -193,9 +194,9 @@ TEST_F(FrameCycle, BatterySaveWrittenOnEverySixtiethFrame) {
     TempDir dir;
     PortConfigSetDataPath(dir.path.c_str());
     PortSramLoad();
-    while (PortFrameCount() % 60 != 1) PortMovieFrame();
+    RunFramesWhile([] { return PortFrameCount() % 60 != 1; }, PortMovieFrame, 60, "short of frame 1 modulo 60");
     SramBase()[0] = 0x42;  // written at frame 61 (modulo 60)
-    while (PortFrameCount() % 60 != 59) PortMovieFrame();
+    RunFramesWhile([] { return PortFrameCount() % 60 != 59; }, PortMovieFrame, 60, "short of frame 59 modulo 60");
     EXPECT_FALSE(dir.Exists("tavro.sav"));
     PortMovieFrame();
     ASSERT_TRUE(dir.Exists("tavro.sav"));
