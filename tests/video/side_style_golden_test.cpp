@@ -86,7 +86,7 @@ protected:
         PortPresent();
         std::vector<uint32_t> px(1920 * 1080);
         ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
-        std::string path = std::string(VL_TEST_SOURCE_DIR) + "/present/golden/side_style_" + std::to_string(style) + ".png";
+        std::string path = std::string(VL_TEST_SOURCE_DIR) + "/video/golden/side_style_" + std::to_string(style) + ".png";
         EXPECT_EQ(CompareWithGolden(path, px.data(), 1920, 1080), 0) << "style " << style;
         sOut = px;
     }
