@@ -33,7 +33,7 @@ typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
 extern int gPortSpriteShiftX;
 extern int gPortSpriteShiftY;
 extern int gPortTextChar;
-extern int gPortTextStyle;
+extern int gPortTextStyle;  // a PortTextStyle (port/ppu.h)
 extern int gPortHeaderDraw;
 extern int gPortHdHudPart;
 extern int gPortHudDigit;

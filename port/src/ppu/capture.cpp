@@ -140,9 +140,9 @@ void CaptureBeginFrame() {
 int ExtHudLayer() { return sHudLayer; }
 int ExtObjSkip(int slot) {
     if (sHudLayer && sOamTag[slot].hud) return 1;
-    return HdTextGlyph(slot) && sOamTag[slot].style != 2;
+    return HdTextGlyph(slot) && sOamTag[slot].style != PORT_TEXT_SMALL;
 }
-int ExtObjSmallText(int slot) { return HdTextGlyph(slot) && sOamTag[slot].style == 2; }
+int ExtObjSmallText(int slot) { return HdTextGlyph(slot) && sOamTag[slot].style == PORT_TEXT_SMALL; }
 
 void PortClearBgTextTiles() { memset(sBgTextTiles, 0, sizeof sBgTextTiles); }
 
@@ -375,8 +375,8 @@ int ListObjGlyphs(PortTextGlyph* out, int max, int hud, int n) {
         g.style = tag.style;
         g.semi = mode == 1 ? uint8_t(eva >= 1 && eva <= 16 ? eva * 255 / 16 : 160) : 0;
         int bank = (a2 >> 12) * 16;
-        SetGlyphColours(&g, objPal[bank + (tag.style == 2 ? 15 : 1)] & 0x7FFF,
-                        objPal[bank + (tag.style == 2 ? 14 : 2)] & 0x7FFF, bldcnt & 0x10, effect, evy);
+        SetGlyphColours(&g, objPal[bank + (tag.style == PORT_TEXT_SMALL ? 15 : 1)] & 0x7FFF,
+                        objPal[bank + (tag.style == PORT_TEXT_SMALL ? 14 : 2)] & 0x7FFF, bldcnt & 0x10, effect, evy);
         out[n++] = g;
     }
     return n;
@@ -436,12 +436,12 @@ void PortPpuRenderHud(uint32_t* buf) {
         uint16_t a0 = oam[slot * 4], a1 = oam[slot * 4 + 1], a2 = oam[slot * 4 + 2];
         const int mode = (a0 >> 10) & 3, shape = a0 >> 14;
         if (!tag.hud || ((a0 >> 8) & 3) == 2 || mode > 1 || shape == 3) continue;
-        if (HdTextGlyph(slot) && tag.style != 2) continue;
+        if (HdTextGlyph(slot) && tag.style != PORT_TEXT_SMALL) continue;
         const int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
         const int affine = (a0 & 0x100) != 0, dbl = ((a0 >> 8) & 3) == 3;
         const int bw = ow << dbl, bh = oh << dbl;
         const int part = tag.hdHudPart, prio = (a2 >> 10) & 3;
-        const int smallText = HdTextGlyph(slot) && tag.style == 2;
+        const int smallText = HdTextGlyph(slot) && tag.style == PORT_TEXT_SMALL;
 
         PortHudDigit* digit = nullptr;
         int db[4];
