@@ -10,7 +10,6 @@
 
 #include "machine/fault.h"
 #include "frame/frame.h"
-#include "machine/game_globals.h"
 #include "machine/game_stack.h"
 #include "machine/raw_copy.h"
 #include "gba/io_reg.h"

@@ -203,64 +203,75 @@ static PPU_INLINE void MergeObjWords(uint32_t* t, const uint32_t* w, int k0, int
     }
 }
 
+// The sprite-line word of each colour index of a 16-colour bank (index 0:
+// ~0), also as two vectors for whole tile rows.
+struct ObjBankWords {
+    uint32_t w[16];
+    V8u lo, hi;
+};
+static PPU_INLINE void BankWords(const uint16_t* pal, uint32_t tag, ObjBankWords* b) {
+    b->w[0] = 0xFFFFFFFFu;
+    for (int k = 1; k < 16; k++) b->w[k] = tag | pal[k];
+    memcpy(&b->lo, b->w, sizeof b->lo);
+    memcpy(&b->hi, b->w + 8, sizeof b->hi);
+}
+
+// A whole 16-colour tile row into the line at t as one vector: the indices
+// pick from the bank's words, lower priority values win.
+static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip, const ObjBankWords& b) {
+    const V8u idx = (V8u{} + bits) >> (hflip ? kShiftFlip : kShift) & 15u;
+    const V8u w = __builtin_shuffle(b.lo, b.hi, idx);
+    V8u tv;
+    memcpy(&tv, t, sizeof tv);
+    tv = w < (tv & 0xE0000000u) ? w : tv;
+    memcpy(t, &tv, sizeof tv);
+}
+
+// A tile row's 8 words in screen order; transparent pixels as ~0.
+static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, const uint16_t* pal8,
+                                    uint32_t tag, uint32_t* w) {
+    if (!c256) {
+        if (hflip)
+            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (28 - 4 * k)) & 15];
+        else
+            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (4 * k)) & 15];
+        return;
+    }
+    for (int k = 0; k < 8; k++) {
+        const uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * 8)) & 0xFF;
+        w[k] = idx ? tag | pal8[idx] : 0xFFFFFFFFu;
+    }
+}
+
 // A plain sprite (not affine, no horizontal mosaic, no header or small-glyph
 // colours): its row read tile by tile.
 static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d) {
     const uint8_t* objVram = VramBase() + 0x10000;
-    const uint16_t a0 = r.a0, a1 = r.a1, a2 = r.a2;
     const int ow = r.box.ow, oh = r.box.oh;
-    const int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
+    const int hflip = (r.a1 & 0x1000) != 0, vflip = (r.a1 & 0x2000) != 0;
     const int ty = vflip ? oh - 1 - r.line : r.line;
-    const bool c256 = (a0 & 0x2000) != 0;
-    uint32_t base = a2 & 0x3FF;
+    const bool c256 = (r.a0 & 0x2000) != 0;
+    uint32_t base = r.a2 & 0x3FF;
     if (c256 && !mapping1d) base &= ~1u;
     const uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
-    const uint16_t* pal = c256 ? sObjPal8 : sObjPal4 + (a2 >> 12) * 16;
     const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
-    const int tilesWide = ow >> 3;
-    const uint32_t tag = r.tag;
-    // The sprite-line word of each 16-colour index (index 0: ~0).
-    uint32_t word4[16];
-    V8u word4lo{}, word4hi{};
-    if (!c256) {
-        word4[0] = 0xFFFFFFFFu;
-        for (int k = 1; k < 16; k++) word4[k] = tag | pal[k];
-        memcpy(&word4lo, word4, sizeof word4lo);
-        memcpy(&word4hi, word4 + 8, sizeof word4hi);
-    }
+    ObjBankWords bank{};
+    if (!c256) BankWords(sObjPal4 + (r.a2 >> 12) * 16, r.tag, &bank);
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
     // Screen tile j covers box columns 8j..8j+7.
     for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {
-        const int tc = hflip ? tilesWide - 1 - j : j;
+        const int tc = hflip ? (ow >> 3) - 1 - j : j;
         const uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
         const uint64_t bits = ObjTileRowBits(objVram, at, c256);
         if (!bits) continue;
         const int k0 = r.s0 - 8 * j > 0 ? r.s0 - 8 * j : 0, k1 = r.s1 - 8 * j < 8 ? r.s1 - 8 * j : 8;
         uint32_t* t = r.target + column0 + 8 * j;
         if (!c256 && r.mode != 2 && k0 == 0 && k1 == 8) {
-            // A whole 16-colour tile row as one vector: the indices pick
-            // from the 16 words, lower priority values win.
-            const V8u idx = (V8u{} + uint32_t(bits)) >> (hflip ? kShiftFlip : kShift) & 15u;
-            const V8u w = __builtin_shuffle(word4lo, word4hi, idx);
-            V8u tv;
-            memcpy(&tv, t, sizeof tv);
-            tv = w < (tv & 0xE0000000u) ? w : tv;
-            memcpy(t, &tv, sizeof tv);
+            MergeTileRowVector(t, uint32_t(bits), hflip, bank);
             continue;
         }
-        // The tile's 8 pixels in screen order; transparent ones as ~0.
         uint32_t w[8];
-        if (!c256) {
-            if (hflip)
-                for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (28 - 4 * k)) & 15];
-            else
-                for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (4 * k)) & 15];
-        } else {
-            for (int k = 0; k < 8; k++) {
-                const uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * 8)) & 0xFF;
-                w[k] = idx ? tag | pal[idx] : 0xFFFFFFFFu;
-            }
-        }
+        TileRowWords(bits, c256, hflip, bank, sObjPal8, r.tag, w);
         if (r.mode == 2) {
             uint8_t* win = L.objWin + column0 + 8 * j;
             for (int k = k0; k < k1; k++)
