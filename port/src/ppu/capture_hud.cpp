@@ -14,6 +14,7 @@
 #include "port/wideview.h"
 #include "ppu/capture_internal.h"
 
+HudBuffers sHudBuf;
 HudCapture sHud;
 
 namespace {
@@ -63,22 +64,7 @@ struct HudSprite {
 // to draw (buf is cleared all the same).
 bool BeginHud(uint32_t* buf, HudFrame* f) {
     const int W = gPortHudW, H = gPortHudH;
-    uint8_t* owners = sHud.owners;
-    size_t ownersSize = sHud.ownersSize;
-    uint8_t* playerBarMask = sHud.playerBarMask;
-    size_t playerBarMaskSize = sHud.playerBarMaskSize;
-    uint8_t* enemyBarMask = sHud.enemyBarMask;
-    size_t enemyBarMaskSize = sHud.enemyBarMaskSize;
-    PortHudDigit* digits = sHud.digits;
     sHud = HudCapture{};
-    sHud.owners = owners;
-    sHud.ownersSize = ownersSize;
-    sHud.playerBarMask = playerBarMask;
-    sHud.playerBarMaskSize = playerBarMaskSize;
-    sHud.enemyBarMask = enemyBarMask;
-    sHud.enemyBarMaskSize = enemyBarMaskSize;
-    sHud.digits = digits;
-    sHud.playerBarSlot = sHud.enemyBarSlot = -1;
     sHud.w = W;
     sHud.h = H;
     PortHdHudSpriteBegin();
@@ -90,10 +76,10 @@ bool BeginHud(uint32_t* buf, HudFrame* f) {
     f->hdHud = gPortConfig.hdHud != 0;
     bool owned = false;
     if (f->hdHud && W > 0 && H > 0) {
-        owned = Ensure(&sHud.owners, &sHud.ownersSize, size_t(W) * H);
-        f->barP = Ensure(&sHud.playerBarMask, &sHud.playerBarMaskSize, size_t(W) * 32);
-        f->barE = Ensure(&sHud.enemyBarMask, &sHud.enemyBarMaskSize, size_t(W) * H);
-        if (!sHud.digits) sHud.digits = static_cast<PortHudDigit*>(calloc(kMaxHudDigits, sizeof(PortHudDigit)));
+        owned = Ensure(&sHudBuf.owners, &sHudBuf.ownersSize, size_t(W) * H);
+        f->barP = Ensure(&sHudBuf.playerBarMask, &sHudBuf.playerBarMaskSize, size_t(W) * 32);
+        f->barE = Ensure(&sHudBuf.enemyBarMask, &sHudBuf.enemyBarMaskSize, size_t(W) * H);
+        if (!sHudBuf.digits) sHudBuf.digits = static_cast<PortHudDigit*>(calloc(kMaxHudDigits, sizeof(PortHudDigit)));
     }
     sHud.ownersReady = owned;
     if (buf && W > 0 && H > 0) memset(buf, 0, size_t(W) * H * sizeof(uint32_t));
@@ -132,9 +118,9 @@ bool HudSpriteOf(const HudFrame& f, int slot, HudSprite* s) {
     s->part = tag.hdHudPart;
     s->prio = (a2 >> 10) & 3;
     s->smallText = SmallGlyph(slot);
-    if (f.hdHud && sHud.ownersReady && sHud.digits && tag.digit >= 1 && tag.digit <= 10 &&
+    if (f.hdHud && sHud.ownersReady && sHudBuf.digits && tag.digit >= 1 && tag.digit <= 10 &&
         sHud.digitCount < kMaxHudDigits) {
-        s->digit = &sHud.digits[sHud.digitCount];
+        s->digit = &sHudBuf.digits[sHud.digitCount];
         *s->digit = {0, 0, 0, 0, '0' + tag.digit - 1, slot, 0};
     }
     HudSpot(tag, s->box.x, s->box.y, s->box.bw, f.w, f.h, f.raise, &s->hx, &s->hy);
@@ -185,7 +171,7 @@ void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t c
     const bool colourful = hi - lo > 3, grey = !colourful && hi > 0;
     const size_t hp = size_t(py) * f.w + px;
     const int part = s->part;
-    if (sHud.ownersReady) sHud.owners[hp] = uint8_t(s->slot + 1);
+    if (sHud.ownersReady) sHudBuf.owners[hp] = uint8_t(s->slot + 1);
     if (s->replaced) return;
     if (part == PORT_HUD_PART_PLAYER_FRAME && f.playerFrameReady && px > 30 && grey) {
         sHud.playerFrame.Grow(px, py);
@@ -208,12 +194,12 @@ void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t c
                      part == PORT_HUD_PART_PLAYER_FILL_FULL;
     if (f.hdHud && py < 32 && colourful && bar) {
         if (part == PORT_HUD_PART_ENEMY_FILL) {
-            if (f.barE) sHud.enemyBarMask[hp] = 1;
+            if (f.barE) sHudBuf.enemyBarMask[hp] = 1;
             sHud.enemyBar.Grow(px, py);
             sHud.enemyBarRows[py] = argb;
             sHud.enemyBarSlot = s->slot;
         } else {
-            if (f.barP) sHud.playerBarMask[size_t(py) * f.w + px] = 1;
+            if (f.barP) sHudBuf.playerBarMask[size_t(py) * f.w + px] = 1;
             sHud.playerBar.Grow(px, py);
             sHud.playerBarRows[py] = argb;
             sHud.playerBarSlot = s->slot;

@@ -8,8 +8,8 @@
 
 int PortPpuHudDigits(PortHudDigit* out, int max) {
     const int n = std::min(sHud.digitCount, max);
-    if (n <= 0 || !out || !sHud.digits) return 0;
-    memcpy(out, sHud.digits, size_t(n) * sizeof *out);
+    if (n <= 0 || !out || !sHudBuf.digits) return 0;
+    memcpy(out, sHudBuf.digits, size_t(n) * sizeof *out);
     return n;
 }
 
@@ -19,8 +19,8 @@ namespace {
 // has none there.
 int Owner(int x, int y) {
     if (!sHud.ownersReady || x < 0 || y < 0 || x >= sHud.w || y >= sHud.h) return -1;
-    if (size_t(sHud.w) * sHud.h > sHud.ownersSize) return -1;
-    return sHud.owners[size_t(y) * sHud.w + x];
+    if (size_t(sHud.w) * sHud.h > sHudBuf.ownersSize) return -1;
+    return sHudBuf.owners[size_t(y) * sHud.w + x];
 }
 
 int CopyRect(const HudRect& r, const uint32_t* rows, int* rect, uint32_t* outRows) {
@@ -40,7 +40,7 @@ int CopyRect(const HudRect& r, const uint32_t* rows, int* rect, uint32_t* outRow
 int PortPpuHudDigitVisible(int digit, int x, int y) {
     if (digit < 0 || digit >= sHud.digitCount) return 0;
     const int o = Owner(x, y);
-    return o == 0 || (o > 0 && sHud.digits[digit].slot < o);
+    return o == 0 || (o > 0 && sHudBuf.digits[digit].slot < o);
 }
 
 int PortPpuHudSpriteVisible(int slot, int x, int y) {
@@ -50,14 +50,14 @@ int PortPpuHudSpriteVisible(int slot, int x, int y) {
 
 int PortPpuPlayerHudBarVisible(int x, int y) {
     const int o = Owner(x, y);
-    if (o < 0 || y >= 32 || !sHud.playerBarMask || size_t(sHud.w) * 32 > sHud.playerBarMaskSize) return 0;
-    return sHud.playerBarMask[size_t(y) * sHud.w + x] && (o == 0 || sHud.playerBarSlot < o);
+    if (o < 0 || y >= 32 || !sHudBuf.playerBarMask || size_t(sHud.w) * 32 > sHudBuf.playerBarMaskSize) return 0;
+    return sHudBuf.playerBarMask[size_t(y) * sHud.w + x] && (o == 0 || sHud.playerBarSlot < o);
 }
 
 int PortPpuEnemyHudBarVisible(int x, int y) {
     const int o = Owner(x, y);
-    if (o < 0 || !sHud.enemyBarMask || size_t(sHud.w) * sHud.h > sHud.enemyBarMaskSize) return 0;
-    return sHud.enemyBarMask[size_t(y) * sHud.w + x] && (o == 0 || sHud.enemyBarSlot < o);
+    if (o < 0 || !sHudBuf.enemyBarMask || size_t(sHud.w) * sHud.h > sHudBuf.enemyBarMaskSize) return 0;
+    return sHudBuf.enemyBarMask[size_t(y) * sHud.w + x] && (o == 0 || sHud.enemyBarSlot < o);
 }
 
 int PortPpuPlayerHudBar(int* rect, uint32_t* rows) { return CopyRect(sHud.playerBar, sHud.playerBarRows, rect, rows); }

@@ -98,24 +98,30 @@ struct HudRect {
 
 constexpr int kMaxHudDigits = 128;
 
-// What the last HUD layer captured for the redrawn HUD (capture_hud.cpp
-// fills it, capture_hud_query.cpp answers from it).
-struct HudCapture {
-    PortHudDigit* digits;  // kMaxHudDigits, allocated with the first redrawn HUD
-    int digitCount;
-    // The front HUD sprite per HUD pixel (slot + 1, 0 none) and the bars'
-    // pixels: the player's in the top 32 rows, the enemy's anywhere.
+// The HUD capture's buffers, allocated when the redrawn HUD first needs them
+// and kept: the digits (kMaxHudDigits), the front HUD sprite per HUD pixel
+// (slot + 1, 0 none) and the bars' pixels (the player's in the top 32 rows,
+// the enemy's anywhere).
+struct HudBuffers {
+    PortHudDigit* digits;
     uint8_t* owners;
     size_t ownersSize;
     uint8_t* playerBarMask;
     size_t playerBarMaskSize;
     uint8_t* enemyBarMask;
     size_t enemyBarMaskSize;
+};
+extern HudBuffers sHudBuf;
+
+// What the last HUD layer captured for the redrawn HUD (capture_hud.cpp
+// fills it, capture_hud_query.cpp answers from it).
+struct HudCapture {
+    int digitCount;
     HudRect playerBar, enemyBar, playerFrame, enemyHud, enemyLabel;
     uint32_t playerBarRows[32], enemyBarRows[32];  // a bar's colour per row
-    int playerBarSlot, enemyBarSlot, playerFullHp;
+    int playerBarSlot = -1, enemyBarSlot = -1, playerFullHp;
     uint32_t enemyLabelColor;
     int w, h;  // the HUD layer size it was built for
-    bool ownersReady;
+    bool ownersReady;  // the owners buffer holds this layer's
 };
 extern HudCapture sHud;
