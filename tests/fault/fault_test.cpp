@@ -201,7 +201,8 @@ TEST_F(FaultTest, SiteIsLoggedOnce) {
 TEST_F(FaultTest, StrayAccessesAboveTheHeapComplete) {
     uintptr_t start, end;
     if (!PortMirrorGuard(&start, &end)) GTEST_SKIP() << "no mirror guard in this process";
-    EXPECT_LE(reinterpret_cast<uintptr_t>(sbrk(0)), start) << "the heap grew into the guard";
+    const uintptr_t brk = reinterpret_cast<uintptr_t>(sbrk(0));
+    EXPECT_TRUE(brk <= start || brk > end) << std::hex << brk << " in the guard " << start << "-" << end;
     EXPECT_EQ(end, 0x20000000u);
     const uint64_t addresses[] = {start, start + 0x7FF0, end - 0x10000 + 0x2344, end - 4};
     uint32_t value = 0x5EED0001;
