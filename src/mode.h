@@ -3,7 +3,6 @@
 // functions. A requested switch runs at the next frame's update; the display
 // stays blanked for two frames while the new mode builds its screen.
 #include "gba/types.h"
-#include "port/game.h"  // PortMenuBackgroundOnly
 
 struct Mode {
     const char* name;
@@ -37,7 +36,13 @@ extern ModeFunc gModeVBlankCallback;
 extern u16 gDebugModeIndex;
 
 void ModeInit(u8 softReset);
+void ModeRequest(const Mode* mode, s32 arg);
 void ModeRequestHeapReset(const Mode* mode, s32 arg);
+// The current mode's name, or null before the first.
+const char* GetModeName();
+// 1 while the current screen shows its menu background only (the status,
+// map-inspect and deck screens), for the platform's side bars.
+int PortMenuBackgroundOnly();
 void ModeUpdate();
 void ModeStart(const Mode* mode, s32 arg);
 void ModeFlushDisplay();

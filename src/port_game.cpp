@@ -1,11 +1,60 @@
 // What the platform calls of this game, handed to it by the program's main.
+#include "intr.h"
+#include "lib/m4a.h"
 #include "main.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "msg/engine_calls.h"
 #include "port/font.h"
 #include "port/game.h"
 #include "port/memory.h"
 #include "port/sound_glue.h"
 
-const PortGame gPortGame = {
-    AgbMain,  gPortRomRelocs,       m4aPcmRing,         m4aTimingRead, m4aPsgVoiceIsBgm,
-    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource,
+static_assert(INTR_COUNT == PORT_INTR_SLOTS);
+
+// The modes a harness command may start by name, in lookup order.
+static constexpr PortModeName kHarnessModes[] = {
+    {&gModeDeck, "Mode_Deck"},
+    {&gModeStatus, "mode_status"},
+    {&gModePipwick, "mode_pipwick"},
+    {&gModeAllmap, "mode_allmap"},
+    {&gModeMapinspect, "mode_mapinspect"},
+    {&gModeWorldinspect, "mode_worldinspect"},
+    {&gModeWorldselect, "mode_worldselect"},
+    {&gModeRouletteTest, "WORLDSELECT"},
+    {&gModeWorldwarp, "mode_worldwarp"},
+    {&gModeMsTop, "mode_ms_top"},
+    {&gModePremire, "Mode_Premire"},
+    {&gModeSioBtlOption, "mode_sio_btl_option"},
+    {&gModeDebug, "mode_debug"},
+    {&gModeBramble, "mode_bramble"},
+    {&gModeBattle, "mode_battle"},
+};
+
+static int MessageWindowMap(const void* blocks) {
+    for (const BgMapBlock* t : gMsgwinMapBlocks)
+        if (t && t == blocks) return 1;
+    return 0;
+}
+
+constinit const PortGame gPortGame = {
+    .agbMain = AgbMain,
+    .romRelocs = gPortRomRelocs,
+    .pcmRing = m4aPcmRing,
+    .timingRead = m4aTimingRead,
+    .psgVoiceIsBgm = m4aPsgVoiceIsBgm,
+    .language = &gLanguage,
+    .latinGlyphWidths = PortLatinGlyphWidths,
+    .menuArt = &gPortMenuArtSource,
+    .intrTable = &gIntrTable,
+    .softResetMarker = &gSoftResetMarker,
+    .frameCounter = &gFrameCounter,
+    .vblankCounter = &gVBlankCounter,
+    .modeRequest = ModeRequest,
+    .modeName = GetModeName,
+    .harnessModes = kHarnessModes,
+    .harnessModeCount = int(sizeof kHarnessModes / sizeof kHarnessModes[0]),
+    .songStart = m4aSongNumStart,
+    .messageWindowMap = MessageWindowMap,
+    .menuBackgroundOnly = PortMenuBackgroundOnly,
 };

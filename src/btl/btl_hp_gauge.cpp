@@ -112,25 +112,26 @@ u8 task_btl_hpenm_1(void* w, Task*) {
 void task_btl_hpenm_2(void* w) {
     BtlHpenmWork* g = static_cast<BtlHpenmWork*>(w);
     PortHudBegin(1, -1);
-    gPortHdHudPart = PortHdHudEnemy(g->visible, g->hpRatio, s32(g->gaugeLayer)) ? 1 : 0;
+    const bool hdGauge = PortHdHudEnemy(g->visible, g->hpRatio, s32(g->gaugeLayer));
+    gPortHdHudPart = hdGauge ? PORT_HUD_PART_ENEMY_FRAME : PORT_HUD_PART_NONE;
     if (g->visible) {
         const u16 frame = GetBtlHpenmFrame(g->gaugeLayer, g->gaugeSize, gLanguage);
         DrawSprite(HPENM_X, HPENM_Y, HudAssetFrame(ASSET_BTL_HPENM_FRAMES, frame), g->tiles, g->palette, nullptr,
                    0x410, 3);
-        if (gPortHdHudPart) gPortHdHudPart = 2;
+        if (gPortHdHudPart) gPortHdHudPart = PORT_HUD_PART_ENEMY_CAP;
         DrawSprite(HPENM_X, HPENM_Y, HudAssetFrame(ASSET_BTL_HPENM_FRAMES, HPENM_CAP_FRAME), g->tiles3, g->palette,
                    nullptr, 0x410, 1);
         if (g->displayHp > 0) {
             s32 sx = 2 * GetBtlHpenmFillLength(g->hpRatio, g->gaugeSize);
             if (sx < 10) sx = 10;
             ObjAffine* affine = AllocObjAffine(0, sx, 256, sx > 256);
-            if (gPortHdHudPart) gPortHdHudPart = 3;
+            if (gPortHdHudPart) gPortHdHudPart = PORT_HUD_PART_ENEMY_FILL;
             DrawSprite(HPENM_FILL_X, HPENM_FILL_Y,
                        HudAssetFrame(ASSET_BTL_HPENM_FRAMES, kHpenmFillFrames[g->gaugeLayer & 3]), g->tiles2,
                        g->palette, affine, 0x410, 2);
         }
     }
-    gPortHdHudPart = 0;
+    gPortHdHudPart = PORT_HUD_PART_NONE;
     PortHudEnd();
 }
 
@@ -303,7 +304,7 @@ void task_btl_hpply_2(void* w) {
     BtlHpplyWork* g = static_cast<BtlHpplyWork*>(w);
     PortHudBegin(-1, -1);
     DrawSprite(4, 2, g->gfx, g->tiles, g->palette, nullptr, 0x410, 1);
-    gPortHdHudPart = PortHdHudPlayerFrameReady() ? 5 : 0;
+    gPortHdHudPart = PortHdHudPlayerFrameReady() ? PORT_HUD_PART_PLAYER_FRAME : PORT_HUD_PART_NONE;
     switch (g->gaugeMode) {
         case BTL_HPPLY_GAUGE_MODE_SINGLE: DrawSprite(4, 2, g->gfx2, g->tiles2, g->palette2, nullptr, 0x410, 4); break;
         case BTL_HPPLY_GAUGE_MODE_MAIN_BAR:
@@ -316,13 +317,15 @@ void task_btl_hpply_2(void* w) {
             DrawSprite(4, 2, g->gfx3, g->tiles3, g->palette2, nullptr, 0x410, 3);
             break;
     }
-    gPortHdHudPart = 0;
+    gPortHdHudPart = PORT_HUD_PART_NONE;
     if (g->displayHp > 0) {
         const BtlObj* body = gBtlWork->actor;
-        if (PortHdHudEnemy(1, 0, 0)) gPortHdHudPart = body && g->displayHp < body->maxHp ? 4 : 6;
+        if (PortHdHudEnemy(1, 0, 0))
+            gPortHdHudPart =
+                body && g->displayHp < body->maxHp ? PORT_HUD_PART_PLAYER_FILL : PORT_HUD_PART_PLAYER_FILL_FULL;
         if (g->gaugeMode == BTL_HPPLY_GAUGE_MODE_EXTRA_BAR) DrawFill(g, 31, 9, HPPLY_EXTRA_FILL_FRAME, 0x410);
         else DrawFill(g, 31, 6, HPPLY_FILL_FRAME, 0x410);
-        gPortHdHudPart = 0;
+        gPortHdHudPart = PORT_HUD_PART_NONE;
     }
     PortHudEnd();
 }

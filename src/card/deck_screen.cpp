@@ -19,11 +19,13 @@
 #define TILE_BYTES 32
 #define PANEL_MAP_BYTES 384
 #define BG_MAP_BYTES 2048
-#define STYLE_COUNT_DIGIT 2
-#define STYLE_CATEGORY_ZERO 0x13F02
-#define STYLE_CATEGORY_DIGIT 0x1DC02
-#define STYLE_VALUE_ZERO 0x13402
-#define STYLE_VALUE_DIGIT 0x13202
+// The counters' digits in the small text style, with their face, shadow and
+// panel indices where the tile's pixels would not tell them apart.
+#define STYLE_COUNT_DIGIT PORT_TEXT_SMALL
+#define STYLE_CATEGORY_ZERO PortTextTileStyle(PORT_TEXT_SMALL, 15, 3, 1)
+#define STYLE_CATEGORY_DIGIT PortTextTileStyle(PORT_TEXT_SMALL, 12, 13, 1)
+#define STYLE_VALUE_ZERO PortTextTileStyle(PORT_TEXT_SMALL, 4, 3, 1)
+#define STYLE_VALUE_DIGIT PortTextTileStyle(PORT_TEXT_SMALL, 2, 3, 1)
 
 // ---- Assets ----
 

@@ -123,7 +123,7 @@ TEST_F(CaptureTest, StyleWordChoosesTheIndicesAndAnalysisFindsThem) {
     std::vector<uint8_t> tile = GlyphTile();
     // Face 2 and shadow 3 told by the style word: the roles swap, the panel
     // index 1 is taken from bits 16-19.
-    PortRegisterBgTextTile(GBA_PTR(void, VRAM_START + kChar + 32), 0x8250, 1 | 2 << 8 | 3 << 12 | 1 << 16, tile.data());
+    PortRegisterBgTextTile(GBA_PTR(void, VRAM_START + kChar + 32), 0x8250, PortTextTileStyle(PORT_TEXT_SUBTITLE, 2, 3, 1), tile.data());
     PortPpuRenderFrame();
     std::vector<PortTextGlyph> g;
     ASSERT_EQ(Glyphs(&g, 0), 1);
@@ -164,8 +164,8 @@ TEST_F(CaptureTest, SpriteGlyphsAreLeftToTheTextLayerExceptSmallOnesWhichLoseThe
     for (int i = 1; i < 16; i++) Pal(256 + i, uint16_t(i * 0x21));
     SolidSprite(0, 40, 40, 0, 1, 14);
     SolidSprite(1, 80, 40, 0, 2, 1);
-    PortOamSetText(0, 'x', 2);  // small glyph
-    PortOamSetText(1, 'y', 0);  // dialogue glyph
+    PortOamSetText(0, 'x', PORT_TEXT_SMALL);
+    PortOamSetText(1, 'y', PORT_TEXT_FLOWING);
     PortPpuRenderFrame();
     EXPECT_EQ(C15(Px(42, 42)), 13 * 0x21) << "outline shade takes the body colour";
     EXPECT_EQ(C15(Px(82, 42)), 0) << "left to the text layer";

@@ -21,7 +21,7 @@ namespace {
 constexpr int W = 640, H = 360;
 constexpr uint32_t RED = 0xFF0000, BLUE = 0x0000FF;
 
-PortTextGlyph Rec(int x, int y, int code, int style = HD_STYLE_FLOWING, uint32_t face = RED, uint32_t shadow = BLUE) {
+PortTextGlyph Rec(int x, int y, int code, int style = PORT_TEXT_FLOWING, uint32_t face = RED, uint32_t shadow = BLUE) {
     PortTextGlyph g = {};
     g.x = x;
     g.y = y;
@@ -34,11 +34,11 @@ PortTextGlyph Rec(int x, int y, int code, int style = HD_STYLE_FLOWING, uint32_t
 
 // Records for a word as the game lays it out: each glyph at the previous
 // one's x plus its game advance; a blank leaves a gap and no record.
-void Word(std::vector<PortTextGlyph>* out, int* x, int y, const char* text, int style = HD_STYLE_FLOWING) {
+void Word(std::vector<PortTextGlyph>* out, int* x, int y, const char* text, int style = PORT_TEXT_FLOWING) {
     for (const char* c = text; *c; c++) {
         if (*c != ' ') out->push_back(Rec(*x, y, uint8_t(*c), style));
         int code = uint8_t(*c);
-        *x += HdGameAdvance(style == HD_STYLE_SUBTITLE && code == 151 ? 25 : code);  // the dash is glyph 25
+        *x += HdGameAdvance(style == PORT_TEXT_SUBTITLE && code == 151 ? 25 : code);  // the dash is glyph 25
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(HdTextDraw, ShadowSitsHalfAScaleRightAndDown) {
 
 TEST_F(HdTextFont, CapitalHIsSevenGamePixelsPerScale) {
     for (float scale : {2.0f, 3.0f, 4.0f, 6.0f}) {
-        HdFont* f = HdFontForScale(scale, HD_STYLE_FLOWING);
+        HdFont* f = HdFontForScale(scale, PORT_TEXT_FLOWING);
         ASSERT_NE(f, nullptr);
         HdBitmap b;
         ASSERT_TRUE(HdRenderLatin(f, 'H', &b));
@@ -192,10 +192,10 @@ TEST_F(HdTextDraw, SubtitleLineIsCentredOnTheGameLine) {
     for (const char* text : {"Hi", "Wide words here", "a\x97z"}) {  // 0x97: the dash stored as 151
         std::vector<PortTextGlyph> list;
         int x = 60;
-        Word(&list, &x, 100, text, HD_STYLE_SUBTITLE);
+        Word(&list, &x, 100, text, PORT_TEXT_SUBTITLE);
         Draw(list, ox, 0, scale);
         ASSERT_EQ(placedCount, int(list.size())) << text;
-        HdFont* f = HdFontForScale(scale, HD_STYLE_SUBTITLE);
+        HdFont* f = HdFontForScale(scale, PORT_TEXT_SUBTITLE);
         const HdGlyph* first = HdGlyphLatin(r, f, list.front().code);
         const HdGlyph* last = HdGlyphLatin(r, f, list.back().code);
         float left = float(placed[0].dst.x - first->left);
@@ -206,11 +206,11 @@ TEST_F(HdTextDraw, SubtitleLineIsCentredOnTheGameLine) {
 
 TEST_F(HdTextDraw, SmallTextIsCentredInItsCellAndClipped) {
     const float scale = 4;
-    PortTextGlyph g = Rec(40, 40, 'M', HD_STYLE_SMALL);
+    PortTextGlyph g = Rec(40, 40, 'M', PORT_TEXT_SMALL);
     Draw({g}, 0, 0, scale);
     ASSERT_EQ(placedCount, 1);
     SDL_Rect whole = Ink(RED);
-    const HdGlyph* m = HdGlyphLatin(r, HdFontForScale(5 / 7.0f * scale, HD_STYLE_SMALL), 'M');
+    const HdGlyph* m = HdGlyphLatin(r, HdFontForScale(5 / 7.0f * scale, PORT_TEXT_SMALL), 'M');
     EXPECT_EQ(placed[0].dst.x - m->left, int(std::floor(40 * scale + (8 * scale - m->advance) / 2 + 0.5f)));
     EXPECT_EQ(placed[0].dst.y + m->top, int((40 + 7) * scale));
 
@@ -229,7 +229,7 @@ TEST_F(HdTextDraw, SmallTextIsCentredInItsCellAndClipped) {
 TEST_F(HdTextFont, MissingLettersAreComposedFromBaseAndAccent) {
     static const uint32_t kHidden[] = {0xEE, 0x131, 0xC7, 0xE9};
     HdTextHideFromMain(kHidden, 4);
-    HdFont* f = HdFontForScale(3, HD_STYLE_FLOWING);
+    HdFont* f = HdFontForScale(3, PORT_TEXT_FLOWING);
     ASSERT_NE(f, nullptr);
     const int g = 3;  // one game pixel
     struct Case {
@@ -269,7 +269,7 @@ TEST_F(HdTextFont, MissingLettersAreComposedFromBaseAndAccent) {
 TEST_F(HdTextFont, InvertedMarksAreTurnedWhenTheFontLacksThem) {
     static const uint32_t kHidden[] = {0xBF, 0xA1};
     HdTextHideFromMain(kHidden, 2);
-    HdFont* f = HdFontForScale(3, HD_STYLE_FLOWING);
+    HdFont* f = HdFontForScale(3, PORT_TEXT_FLOWING);
     ASSERT_NE(f, nullptr);
     for (auto [inverted, upright] : {std::pair{0xBF, '?'}, std::pair{0xA1, '!'}}) {
         HdBitmap turned, plain;
@@ -302,7 +302,7 @@ TEST(HdTextSjis, CodePointsMapToTwoByteCodes) {
 }
 
 TEST_F(HdTextFont, JapaneseTableHoldsAThousandCodes) {
-    HdFont* f = HdFontForScale(2, HD_STYLE_FLOWING);
+    HdFont* f = HdFontForScale(2, PORT_TEXT_FLOWING);
     ASSERT_NE(f, nullptr);
     std::vector<const HdGlyph*> first;
     for (int i = 0; i < 1024; i++) {
@@ -354,7 +354,7 @@ TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
             ASSERT_EQ(truncate(dir.File("assets/fonts/VLMenu.otf").c_str(), c.size), 0);
         }
         testing::internal::CaptureStderr();
-        HdFont* f = HdFontForScale(3, HD_STYLE_FLOWING);
+        HdFont* f = HdFontForScale(3, PORT_TEXT_FLOWING);
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(f, nullptr) << c.what << ": the fallback face serves";
         std::string expected = "HD text: unable to load " + dir.File("assets/fonts/VLMenu.otf") + "; using fallback\n";
@@ -366,7 +366,7 @@ TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
     PortHdTextReset();
     dir.Write("assets/fonts/VLMenu.otf", good);
     testing::internal::CaptureStderr();
-    EXPECT_NE(HdFontForScale(3, HD_STYLE_FLOWING), nullptr);
+    EXPECT_NE(HdFontForScale(3, PORT_TEXT_FLOWING), nullptr);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("HD text: font " + dir.File("assets/fonts/VLMenu.otf")), std::string::npos) << log;
 }

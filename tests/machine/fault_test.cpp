@@ -2,6 +2,7 @@
 // instruction, and in C code built with the game's flags.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -22,7 +23,8 @@ protected:
 
     // The mirror addresses the cases use above the program must fault, but the
     // process heap starts at a random place and may lie there: hold them as
-    // inaccessible pages for the test, or skip when they are taken.
+    // inaccessible pages for the test (unless the platform's mirror guard
+    // holds them already), or skip when they are taken.
     static constexpr uintptr_t kStrayPages[] = {0x18000000, 0x22000000};
     bool guarded[2] = {};
     bool installed = false;
@@ -33,7 +35,9 @@ protected:
                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
             guarded[i] = p == reinterpret_cast<void*>(kStrayPages[i]);
             if (p != MAP_FAILED && !guarded[i]) munmap(p, 0x1000);
-            if (!guarded[i]) GTEST_SKIP() << "the process heap lies at a stray test address";
+            uintptr_t start, end;
+            const bool held = PortMirrorGuard(&start, &end) && kStrayPages[i] >= start && kStrayPages[i] < end;
+            if (!guarded[i] && !held) GTEST_SKIP() << "the process heap lies at a stray test address";
         }
         savedDataPath = PortConfigPath("");
         PortConfigSetDataPath(dir.path.c_str());
@@ -190,6 +194,27 @@ TEST_F(FaultTest, SiteIsLoggedOnce) {
     EXPECT_EQ(Count(log, "bios: read 00000000 at eip " + Hex8(FormLoadByte_site) + "\n"), 1u) << log;
     EXPECT_EQ(Count(log, "bios: write 22000010 at eip " + Hex8(FormStore32_site) + "\n"), 1u) << log;
     EXPECT_EQ(Count(log, "bios: "), 2u) << log;
+}
+
+// Above the program's heap room the top-nibble-1 mirrors are held
+// inaccessible: stray reads there complete at their GBA address.
+TEST_F(FaultTest, StrayAccessesAboveTheHeapComplete) {
+    uintptr_t start, end;
+    if (!PortMirrorGuard(&start, &end)) GTEST_SKIP() << "no mirror guard in this process";
+    const uintptr_t brk = reinterpret_cast<uintptr_t>(sbrk(0));
+    EXPECT_TRUE(brk <= start || brk > end) << std::hex << brk << " in the guard " << start << "-" << end;
+    EXPECT_EQ(end, 0x20000000u);
+    const uint64_t addresses[] = {start, start + 0x7FF0, end - 0x10000 + 0x2344, end - 4};
+    uint32_t value = 0x5EED0001;
+    for (uint64_t a : addresses) {
+        const uintptr_t target = PortFaultTarget(a, false);
+        if (target == reinterpret_cast<uintptr_t>(gPortBiosArea) + (a & 0xFFFF)) continue;  // BIOS area mirror
+        Put(target, ++value, 4);
+        Regs r = {.rdi = a};
+        FormLoad32(&r);
+        EXPECT_EQ(r.rax, value) << std::hex << a;
+        EXPECT_EQ(r.rdi, a) << std::hex << a;
+    }
 }
 
 TEST_F(FaultTest, CartridgeWritesAreAbsorbed) {

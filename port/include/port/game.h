@@ -1,7 +1,6 @@
 #pragma once
-// Entry points of the game that the platform calls. The platform also reads
-// the game's interrupt table gIntrTable (14 handlers, one slot per interrupt
-// source), gSoftResetMarker and gFrameCounter (port/src/machine/game_globals.h).
+// Entry points and globals of the game that the platform uses, all reached
+// through the game's PortGame record.
 
 #include <cstdint>
 
@@ -9,38 +8,57 @@ struct PortRomReloc;
 struct M4aTiming;
 struct GlyphWidthTable;
 struct PortMenuArtSource;
+struct Mode;
 
 // The game's main loop; never returns.
 void AgbMain();
 
+typedef void (*IntrFunc)();
+// One interrupt-table slot per interrupt source (serial in slot 0).
+#define PORT_INTR_SLOTS 14
+
+// A mode that a harness command may start by its name.
+struct PortModeName {
+    const Mode* mode;
+    const char* name;
+};
+
 // What the platform calls of the game, handed over by the program's main
 // (PortMain) or a test's set-up, so the platform library needs nothing of a
-// game library at link time. Any field may be null: that part is left out.
+// game library at link time. Any field may be left out (null): that part is
+// then skipped.
 struct PortGame {
-    void (*agbMain)();                            // the main loop
-    const PortRomReloc* romRelocs;                // the cartridge relocation table
-    int (*pcmRing)(uint32_t* start, uint32_t* end);  // sound glue (port/sound_glue.h)
-    void (*timingRead)(M4aTiming* out);
-    int (*psgVoiceIsBgm)(int voice);
+    void (*agbMain)() = nullptr;                               // the main loop
+    const PortRomReloc* romRelocs = nullptr;                   // the cartridge relocation table
+    int (*pcmRing)(uint32_t* start, uint32_t* end) = nullptr;  // sound glue (port/sound_glue.h)
+    void (*timingRead)(M4aTiming* out) = nullptr;
+    int (*psgVoiceIsBgm)(int voice) = nullptr;
     // The options overlay (port/font.h): the game's language, its Latin
     // font's advances and the menu picture's cartridge addresses.
-    const uint32_t* language;
-    const GlyphWidthTable* (*latinGlyphWidths)();
-    const PortMenuArtSource* menuArt;
+    const uint32_t* language = nullptr;
+    const GlyphWidthTable* (*latinGlyphWidths)() = nullptr;
+    const PortMenuArtSource* menuArt = nullptr;
+    // Interrupts are delivered through the table; a soft reset keeps the
+    // marker; pacing and the frame report read the two counters.
+    IntrFunc (*intrTable)[PORT_INTR_SLOTS] = nullptr;
+    uint32_t* softResetMarker = nullptr;
+    const uint32_t* frameCounter = nullptr;
+    const uint32_t* vblankCounter = nullptr;
+    // The test harness: start a mode, the current mode's name (null before
+    // the first), the modes it starts by name (in lookup order), a song.
+    void (*modeRequest)(const Mode* mode, int32_t arg) = nullptr;
+    const char* (*modeName)() = nullptr;
+    const PortModeName* harnessModes = nullptr;
+    int harnessModeCount = 0;
+    void (*songStart)(uint16_t song) = nullptr;
+    // The wide view: whether a block table is a message window's (never a
+    // world), and whether the screen shows its menu background only (the
+    // side bars' sliding menu header).
+    int (*messageWindowMap)(const void* blocks) = nullptr;
+    int (*menuBackgroundOnly)() = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;
 // The record in use; set by PortMain and PortSetGame.
 extern const PortGame* gPortGameCalls;
 void PortSetGame(const PortGame* game);
-
-// Modes, for the test harness: the game's mode records are opaque here.
-struct Mode;
-void ModeRequest(const Mode* mode, int32_t arg);
-// The current mode's name, or null before the first.
-const char* GetModeName();
-
-// 1 while the current screen shows its menu background only (the status,
-// map-inspect and deck screens). For the side bars' sliding menu header;
-// not asked until the header sources are presented.
-int PortMenuBackgroundOnly();

@@ -12,8 +12,13 @@ extern uint8_t gPortBiosArea[65536];
 extern const PortRomReloc gPortRomRelocs[48];
 
 // Maps the region 0x02000000-0x0E010000 (once) and checks that it covers the
-// GBA range; stops through PortFatal otherwise. Returns 1.
+// GBA range; stops through PortFatal otherwise. Also holds the mirror range
+// above the program's heap room inaccessible (PortMirrorGuard). Returns 1.
 int PortMemoryInit();
+// The inaccessible part [*start, *end) of the top-nibble-1 mirrors
+// (0x10000000-0x1FFFFFFF), where the program image and its brk heap room are
+// not; 0 when none could be held.
+int PortMirrorGuard(uintptr_t* start, uintptr_t* end);
 // Loads and relocates the cartridge dump; stops through PortFatal when none
 // is acceptable.
 int PortRomLoad();

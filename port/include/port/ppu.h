@@ -42,10 +42,26 @@ extern uint32_t* gPortOverlay;
 // "nothing to show". ----
 
 // HD-layer capture.
+// The look a text glyph is redrawn in: a sprite's text tag (gPortTextStyle,
+// PortOamSetText), a registered background tile and a listed glyph carry it.
+enum PortTextStyle {
+    PORT_TEXT_FLOWING = 0,   // dialogue and labels
+    PORT_TEXT_SUBTITLE = 1,  // movie subtitles
+    // Small glyphs and counters: a glyph sprite stays in the picture with its
+    // two outline shades (indices 14, 15) painted in the body colour (13).
+    PORT_TEXT_SMALL = 2,
+    PORT_TEXT_STYLE_COUNT = 3,
+};
+// A registered tile's style word: the style, and the palette indices of the
+// glyph's face, shadow and panel (bits 8-19; when face and shadow are both 0
+// the three are found from the tile's pixels).
+constexpr int PortTextTileStyle(PortTextStyle style, int face, int shadow, int panel) {
+    return int(style) | (face & 15) << 8 | (shadow & 15) << 12 | (panel & 15) << 16;
+}
 struct PortTextGlyph {
     int x, y;
     uint16_t code;
-    uint8_t semi, style, cap, base, clip0, clip1;
+    uint8_t semi, style, cap, base, clip0, clip1;  // style: a PortTextStyle
     uint32_t face, shadow;
 };
 struct PortHudDigit {

@@ -29,13 +29,24 @@ enum : uint32_t {
 // Returns the 16-bit map entry of world tile (tx, ty), or a negative value for none.
 typedef int (*PortWorldTileFunc)(int bg, int tx, int ty);
 
+// The gauge piece a HUD sprite draws, for the redrawn HUD (gPortHdHudPart).
+enum PortHudPart {
+    PORT_HUD_PART_NONE = 0,
+    PORT_HUD_PART_ENEMY_FRAME = 1,  // the enemy gauge's frame and label
+    PORT_HUD_PART_ENEMY_CAP = 2,
+    PORT_HUD_PART_ENEMY_FILL = 3,
+    PORT_HUD_PART_PLAYER_FILL = 4,
+    PORT_HUD_PART_PLAYER_FRAME = 5,
+    PORT_HUD_PART_PLAYER_FILL_FULL = 6,  // the player's fill at full vitality
+};
+
 // Globals the game sets around its drawing.
 extern int gPortSpriteShiftX;
 extern int gPortSpriteShiftY;
 extern int gPortTextChar;
-extern int gPortTextStyle;
+extern int gPortTextStyle;  // a PortTextStyle (port/ppu.h)
 extern int gPortHeaderDraw;
-extern int gPortHdHudPart;
+extern int gPortHdHudPart;  // a PortHudPart
 extern int gPortHudDigit;
 
 // Background placement (bg 0..3; other indices are ignored).

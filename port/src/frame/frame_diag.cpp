@@ -30,9 +30,6 @@ void PortDiagBeforePace() {
     if (getenv("TAVRO_FRAMELOG")) sWorkEnd = SDL_GetPerformanceCounter();
 }
 
-// Weak, like game_globals.h: a test program with its own game has neither.
-extern u32 gVBlankCounter __attribute__((weak));
-
 // "TAVRO_TIMING": the music player, the sound engine and the sound DMA every
 // 300 frames, and from the second report on the rate since the last one.
 static void TimingReport(uint32_t frameCount) {
@@ -48,8 +45,8 @@ static void TimingReport(uint32_t frameCount) {
     if (sLastReport) {
         double seconds = Ms(now - sLastReport) / 1000.0;
         PortLog("timing: 300 frames in %.3f s (%.2f Hz), vblanks %u, game updates %u", seconds,
-                seconds > 0 ? 300.0 / seconds : 0.0, &gVBlankCounter ? gVBlankCounter : 0,
-                &gFrameCounter ? gFrameCounter : 0);
+                seconds > 0 ? 300.0 / seconds : 0.0, PortGameVBlankCounter(),
+                PortGameFrameCounter());
     }
     sLastReport = now;
 }
@@ -67,7 +64,7 @@ void PortDiagCycleEnd(uint32_t frameCount) {
         }
         fprintf(sFrameLog, "frame,interval_ms,render_work_ms,logic,screen\n");
     } else {
-        uint32_t logic = &gFrameCounter ? gFrameCounter : 0;
+        uint32_t logic = PortGameFrameCounter();
         fprintf(sFrameLog, "%u,%.6f,%.6f,%u,%d\n", frameCount, Ms(now - sPrevEnd), Ms(sWorkEnd - sCycleStart),
                 logic, 0);
         fflush(sFrameLog);

@@ -19,7 +19,7 @@ static uint32_t sLogicLast;
 static float sFps, sLogicFps;
 static int sFast, sFpsLog;
 
-static uint32_t GameFrameCounter() { return &gFrameCounter ? gFrameCounter : 0; }
+static uint32_t GameFrameCounter() { return PortGameFrameCounter(); }
 
 void PortPaceInit() {
     sPerfFreq = SDL_GetPerformanceFrequency();

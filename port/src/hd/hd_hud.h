@@ -20,6 +20,7 @@ int PortHdHudLettersReady();
 // A 4,096-pixel scratch buffer for a sprite's pixels, or null.
 uint32_t* PortHdHudExportBuffer();
 void PortHdHudExportSprite(int w, int h, int part, int ax, int ay);
+// Frees the HUD pictures and their textures (before the renderer goes).
 void PortHdHudShutdown();
 
 // Test seams: the picture of a sprite hash, and the queued draws.

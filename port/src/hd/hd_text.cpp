@@ -26,8 +26,8 @@ constexpr int SUBTITLE_DASH = 151;  // subtitles store the game's glyph 25 as th
 constexpr int GAME_DASH = 25;
 
 PortTextGlyph sRecords[MAX_GLYPHS];
-const PortTextGlyph* sLists[HD_STYLE_COUNT][MAX_GLYPHS];
-int sListCount[HD_STYLE_COUNT];
+const PortTextGlyph* sLists[PORT_TEXT_STYLE_COUNT][MAX_GLYPHS];
+int sListCount[PORT_TEXT_STYLE_COUNT];
 
 // Glyphs laid out but not drawn yet; drawn before another font is asked
 // for, since that may replace the font these come from.
@@ -108,11 +108,11 @@ int Blanks(int gap, int space) { return std::max(1, (gap + space / 2) / space); 
 float JpPen(const Layout& L, float cellX, const HdGlyph* g) { return cellX + (JP_CELL * L.scale - g->advance) / 2; }
 
 void DrawFlowing(const Layout& L, int run0) {
-    int n = sListCount[HD_STYLE_FLOWING];
+    int n = sListCount[PORT_TEXT_FLOWING];
     if (n == 0) return;
-    HdFont* font = HdFontForScale(L.scale, HD_STYLE_FLOWING);
+    HdFont* font = HdFontForScale(L.scale, PORT_TEXT_FLOWING);
     if (!font) return;
-    const PortTextGlyph* const* list = sLists[HD_STYLE_FLOWING];
+    const PortTextGlyph* const* list = sLists[PORT_TEXT_FLOWING];
     int spaceAdvance = HdGlyphLatin(L.r, font, ' ')->advance;
     int run = run0;
     bool havePrev = false;
@@ -159,7 +159,7 @@ void DrawFlowing(const Layout& L, int run0) {
 // outline width.
 float SubtitleLine(const Layout& L, HdFont* font, int spaceAdvance, int from, int to, float pen, bool draw,
                    int* run) {
-    const PortTextGlyph* const* list = sLists[HD_STYLE_SUBTITLE];
+    const PortTextGlyph* const* list = sLists[PORT_TEXT_SUBTITLE];
     float x = pen;
     for (int k = from; k < to; k++) {
         const PortTextGlyph& rec = *list[k];
@@ -182,11 +182,11 @@ float SubtitleLine(const Layout& L, HdFont* font, int spaceAdvance, int from, in
 }
 
 void DrawSubtitles(const Layout& L, int run0) {
-    int n = sListCount[HD_STYLE_SUBTITLE];
+    int n = sListCount[PORT_TEXT_SUBTITLE];
     if (n == 0) return;
-    HdFont* font = HdFontForScale(L.scale, HD_STYLE_SUBTITLE);
+    HdFont* font = HdFontForScale(L.scale, PORT_TEXT_SUBTITLE);
     if (!font) return;
-    const PortTextGlyph* const* list = sLists[HD_STYLE_SUBTITLE];
+    const PortTextGlyph* const* list = sLists[PORT_TEXT_SUBTITLE];
     int spaceAdvance = HdGlyphLatin(L.r, font, ' ')->advance;
     int run = run0;
     for (int i = 0; i < n;) {
@@ -202,12 +202,12 @@ void DrawSubtitles(const Layout& L, int run0) {
 }
 
 void DrawSmall(const Layout& L, int run0) {
-    int n = sListCount[HD_STYLE_SMALL];
-    const PortTextGlyph* const* list = sLists[HD_STYLE_SMALL];
+    int n = sListCount[PORT_TEXT_SMALL];
+    const PortTextGlyph* const* list = sLists[PORT_TEXT_SMALL];
     for (int i = 0; i < n; i++) {
         const PortTextGlyph& rec = *list[i];
         float capScale = (rec.cap ? rec.cap : 5) / 7.0f * L.scale;
-        HdFont* font = HdFontForScale(capScale, HD_STYLE_SMALL);
+        HdFont* font = HdFontForScale(capScale, PORT_TEXT_SMALL);
         if (!font) return;  // the rest of the small text is skipped
         HdGlyph* g = IsJp(rec) ? HdGlyphJp(L.r, font, rec.code) : HdGlyphLatin(L.r, font, rec.code);
         float x = rec.x * L.scale + L.originX + (8 * L.scale - g->advance) / 2;
@@ -237,7 +237,7 @@ void HdTextDrawList(SDL_Renderer* r, int layer, const PortTextGlyph* glyphs, int
     std::sort(sRecords, sRecords + n, Before);
     for (int& c : sListCount) c = 0;
     for (int i = 0; i < n; i++) {
-        int style = sRecords[i].style < HD_STYLE_COUNT ? int(sRecords[i].style) : int(HD_STYLE_FLOWING);
+        int style = sRecords[i].style < PORT_TEXT_STYLE_COUNT ? int(sRecords[i].style) : int(PORT_TEXT_FLOWING);
         sLists[style][sListCount[style]++] = &sRecords[i];
     }
     if (PortFrameListed(getenv("TAVRO_HD_TEXT_TRACE"), PortFrameCount()))
@@ -271,7 +271,7 @@ void PortHdTextHudDigits(SDL_Renderer* r, float originX, float originY, float sc
     int n = PortPpuHudDigits(digits, MAX_DIGITS);
     if (n <= 0) return;
     // One large glyph, sampled down into each HUD pixel.
-    HdFont* font = HdFontForScale(8, HD_STYLE_SMALL);
+    HdFont* font = HdFontForScale(8, PORT_TEXT_SMALL);
     if (!font) return;
     SDL_RendererInfo info;
     bool software = SDL_GetRendererInfo(r, &info) == 0 && info.name && strcmp(info.name, "software") == 0;

@@ -50,7 +50,7 @@ namespace {
 
 FT_Library sLib;
 bool sLibFailed;
-HdFont sFonts[HD_STYLE_COUNT][HD_FONT_SLOTS];
+HdFont sFonts[PORT_TEXT_STYLE_COUNT][HD_FONT_SLOTS];
 uint64_t sUseClock;
 int sFontBuilds;
 SDL_Renderer* sRenderer;  // the renderer the cached textures belong to
@@ -428,7 +428,7 @@ HdGlyph sNone;
 
 // FontForScale.
 HdFont* HdFontForScale(float scale, int style) {
-    if (style < 0 || style >= HD_STYLE_COUNT || !(scale > 0) || !LibReady()) return nullptr;
+    if (style < 0 || style >= PORT_TEXT_STYLE_COUNT || !(scale > 0) || !LibReady()) return nullptr;
     int key = Round(scale * 16);
     HdFont* slots = sFonts[style];
     for (int i = 0; i < HD_FONT_SLOTS; i++)
@@ -444,7 +444,7 @@ HdFont* HdFontForScale(float scale, int style) {
     f->key = key;
     f->cap = 7 * scale;
     f->lastUse = ++sUseClock;
-    const char* face = sFace[style == HD_STYLE_SUBTITLE ? 1 : 0];
+    const char* face = sFace[style == PORT_TEXT_SUBTITLE ? 1 : 0];
     bool isFallback = strcmp(face, FALLBACK_FACE) == 0;
     f->font = FontWithCap(face, f->cap, scale, isFallback ? 600 : 400);
     if (!f->font) {
@@ -456,7 +456,7 @@ HdFont* HdFontForScale(float scale, int style) {
     PortLog("HD text: selected style=%d face=%s", style, f->font->family_name ? f->font->family_name : "?");
     if (isFallback)
         f->fallback = f->font;
-    else if (style == HD_STYLE_FLOWING)
+    else if (style == PORT_TEXT_FLOWING)
         f->fallback = FontWithCap(FALLBACK_FACE, f->cap, scale, 600);
     else
         f->fallback = FontWithCap("Comic Sans MS", f->cap, scale, 400);

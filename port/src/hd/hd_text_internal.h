@@ -8,8 +8,6 @@
 
 #include "port/ppu.h"
 
-enum HdTextStyle { HD_STYLE_FLOWING = 0, HD_STYLE_SUBTITLE = 1, HD_STYLE_SMALL = 2, HD_STYLE_COUNT = 3 };
-
 // One cached glyph. left/top place the bitmap from the pen; top counts
 // upwards from the baseline. Besides the white texture it keeps its coverage
 // and copies already in the two colours last drawn: SDL's software renderer

@@ -1,12 +1,20 @@
 #pragma once
-// Game globals the platform layer reads and writes. The game defines them;
-// the references are weak so that the platform links before it does.
-#include "gba/types.h"
+// The game's globals the platform reads, through the game's record (zero or
+// none while the record leaves them out).
+#include "port/game.h"
 
-typedef void (*IntrFunc)();
+inline uint32_t PortGameFrameCounter() {
+    const PortGame* g = gPortGameCalls;
+    return g && g->frameCounter ? *g->frameCounter : 0;
+}
 
-#define PORT_INTR_SLOTS 14
+inline uint32_t PortGameVBlankCounter() {
+    const PortGame* g = gPortGameCalls;
+    return g && g->vblankCounter ? *g->vblankCounter : 0;
+}
 
-extern IntrFunc gIntrTable[PORT_INTR_SLOTS] __attribute__((weak));
-extern u32 gSoftResetMarker __attribute__((weak));
-extern u32 gFrameCounter __attribute__((weak));
+// The game's handler in interrupt-table slot `slot`, or null.
+inline IntrFunc PortGameIntrHandler(int slot) {
+    const PortGame* g = gPortGameCalls;
+    return g && g->intrTable ? (*g->intrTable)[slot] : nullptr;
+}

@@ -15,8 +15,7 @@ void PortRaiseIrq(int flag) {
     REG_IF |= u16(flag);
     if (!(REG_IME & 1) || !(REG_IE & flag) || sInIrq) return;
     if (flag <= 0 || (flag & (flag - 1)) != 0 || flag > INTR_FLAG_GAMEPAK) return;
-    if (!gIntrTable) return;
-    IntrFunc handler = gIntrTable[kSlotOfBit[__builtin_ctz(unsigned(flag))]];
+    IntrFunc handler = PortGameIntrHandler(kSlotOfBit[__builtin_ctz(unsigned(flag))]);
     if (!handler) return;
 
     // The BIOS dispatcher's view: IE and IME come back as they were, whatever

@@ -10,7 +10,6 @@
 
 #include "machine/fault.h"
 #include "frame/frame.h"
-#include "machine/game_globals.h"
 #include "machine/game_stack.h"
 #include "machine/raw_copy.h"
 #include "gba/io_reg.h"
@@ -60,10 +59,12 @@ int PortIsMainLoopFrame(const void* callerFrame) {
 
 void PortSoftReset() {
     if (!sResetJmpSet) PortFatal("Soft reset before the game started");
-    u32 marker = &gSoftResetMarker ? gSoftResetMarker : 0;
+    // The marker tells the restarted game why it restarts.
+    u32* markerAt = gPortGameCalls ? gPortGameCalls->softResetMarker : nullptr;
+    u32 marker = markerAt ? *markerAt : 0;
     if (sDataSnapshot) RawCopy(sGameData, sDataSnapshot, sDataSize);
     if (sGameBss) RawZero(sGameBss, sGameBssSize);
-    if (&gSoftResetMarker) gSoftResetMarker = marker;
+    if (markerAt) *markerAt = marker;
     memset(GbaMem(IO_START), 0, IO_SIZE);
     // A reset from inside a handler or a wait must not leave those marked.
     PortIrqReset();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "port/game.h"
 #include "port/port.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
@@ -39,16 +40,10 @@ static bool WorldMode(int bg, uint16_t dispcnt) {
     return (dispcnt >> (8 + bg) & 1) && (mode == 0 || (mode == 1 && bg != 2));
 }
 
-// The message windows' block tables (the game's gMsgwinMapBlocks, native
-// pointers), when the game is linked: a weak reference keeps the renderer
-// free of the game library in its own tests.
-extern const void* const gMsgwinMapBlocks[4] __attribute__((weak));
-
+// A message window's block table is never a world (the game says which).
 static bool MessageWindowMap(const uint32_t* map) {
-    if (!gMsgwinMapBlocks) return false;
-    for (const void* t : gMsgwinMapBlocks)
-        if (t && t == map) return true;
-    return false;
+    const PortGame* g = gPortGameCalls;
+    return g && g->messageWindowMap && g->messageWindowMap(map);
 }
 
 // At least 7 of the 9 sample points agree with VRAM at the current scroll.

@@ -89,7 +89,7 @@ struct PpuLine {
     uint32_t pixTop[PPU_LINE_W], pixSecond[PPU_LINE_W];
     uint16_t colour[PPU_LINE_W];
 };
-extern thread_local PpuLine* tPpuLine;
+extern constinit thread_local PpuLine* tPpuLine;
 PpuLine* PpuLineAlloc();
 static inline PpuLine& PpuLineState() { return tPpuLine ? *tPpuLine : *PpuLineAlloc(); }
 
@@ -125,6 +125,45 @@ static inline ObjAffineMatrix ObjAffineParams(const uint16_t* oam, uint16_t a0, 
     const int g = (a1 >> 9) & 31;
     return {int16_t(oam[(4 * g) * 4 + 3]), int16_t(oam[(4 * g + 1) * 4 + 3]), int16_t(oam[(4 * g + 2) * 4 + 3]),
             int16_t(oam[(4 * g + 3) * 4 + 3])};
+}
+
+// Sprite width and height by shape (square, wide, tall) and size.
+extern const uint8_t sObjSize[3][4][2];
+
+// A sprite's geometry: its size, the box it is drawn in (twice the size for a
+// double-size affine sprite) and the box's top-left corner on the GBA screen.
+struct ObjBox {
+    int ow, oh;
+    int bw, bh;
+    int x, y;
+    bool affine;
+};
+// The box of a shown slot (shape 0-2, not hidden).
+static inline ObjBox ObjBoxOf(int slot, uint16_t a0, uint16_t a1) {
+    ObjBox b;
+    b.ow = sObjSize[a0 >> 14][a1 >> 14][0];
+    b.oh = sObjSize[a0 >> 14][a1 >> 14][1];
+    const int dbl = ((a0 >> 8) & 3) == 3;
+    b.bw = b.ow << dbl;
+    b.bh = b.oh << dbl;
+    b.affine = (a0 & 0x100) != 0;
+    ObjPosition(slot, a0, a1, &b.x, &b.y);
+    return b;
+}
+// The sprite pixel (tx, ty) that box pixel (c, r) shows; false where it shows
+// none (outside an affine sprite's source, past a plain sprite's width).
+// Flips apply to plain sprites only (an affine one's a1 bits pick its group).
+static inline bool ObjTexel(const ObjBox& b, const ObjAffineMatrix& m, uint16_t a1, int c, int r, int* tx, int* ty) {
+    if (b.affine) {
+        const int cx = c - b.bw / 2, cy = r - b.bh / 2;
+        *tx = ((cx * m.pa + cy * m.pb) >> 8) + b.ow / 2;
+        *ty = ((cx * m.pc + cy * m.pd) >> 8) + b.oh / 2;
+        return unsigned(*tx) < unsigned(b.ow) && unsigned(*ty) < unsigned(b.oh);
+    }
+    if (unsigned(c) >= unsigned(b.ow)) return false;
+    *tx = (a1 & 0x1000) ? b.ow - 1 - c : c;
+    *ty = (a1 & 0x2000) ? b.oh - 1 - r : r;
+    return true;
 }
 
 static inline int32_t Sext28(uint32_t v) { return int32_t(v << 4) >> 4; }
@@ -174,8 +213,6 @@ inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int m
 void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
-// Sprite width and height by shape (square, wide, tall) and size.
-extern const uint8_t sObjSize[3][4][2];
 void DrawObjs(int gy, uint16_t dispcnt);
 // The 15-bit colour of one object pixel, -1 transparent (the menu header sources).
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);

@@ -90,12 +90,10 @@ static void BuildSlots(const uint16_t* oam) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1];
         sSlots.h[i] = 0;
         if (((a0 >> 8) & 3) == 2 || (a0 >> 14) == 3 || ((a0 >> 10) & 3) == 3) continue;
-        int x, y;
-        ObjPosition(i, a0, a1, &x, &y);
-        int bh = sObjSize[a0 >> 14][a1 >> 14][1] << (((a0 >> 8) & 3) == 3);
-        sSlots.y[i] = int16_t(y);
-        sSlots.h[i] = int16_t(bh);
-        for (int l = y < 0 ? 0 : y; l < y + bh && l < 160; l++) sSlots.lines[l][i >> 6] |= 1ull << (i & 63);
+        const ObjBox b = ObjBoxOf(i, a0, a1);
+        sSlots.y[i] = int16_t(b.y);
+        sSlots.h[i] = int16_t(b.bh);
+        for (int l = b.y < 0 ? 0 : b.y; l < b.y + b.bh && l < 160; l++) sSlots.lines[l][i >> 6] |= 1ull << (i & 63);
     }
 }
 
@@ -124,165 +122,207 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     }
 }
 
-static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
-    PpuLine& L = PpuLineState();
-    const int width = gPortScreen.width, ox = gPortScreen.originX;
-    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
-    const uint8_t* objVram = VramBase() + 0x10000;
-    const uint16_t* objPal = PlttBase() + 256;
-    const uint16_t mosaic = REG_MOSAIC;
-    const int mh = ((mosaic >> 8) & 0xF) + 1, mv = (mosaic >> 12) + 1;
-    const int mapping1d = (dispcnt & 0x40) != 0;
-    const int bitmap = (dispcnt & 7) >= 3;
-    // Visible screen columns: the view bounds and the canvas.
-    int vl = sLeft > -ox ? sLeft : -ox;
-    int vr = sRight < width - ox ? sRight : width - ox;
+// What one sprite draws on one line.
+struct ObjRow {
+    uint16_t a0, a1, a2;
+    ObjBox box;
+    int line;        // the sprite row shown (vertical mosaic applied)
+    int s0, s1;      // the visible box columns [s0, s1)
+    int mode;        // 0 normal, 1 semi-transparent, 2 sprite window
+    bool hmos;       // horizontal mosaic
+    bool header;     // the menu header's band colours replace its left margin
+    bool smallText;  // a small glyph: the outline shades take the body colour
+    uint32_t tag;    // priority, semi-transparency and index bits of its words
+    uint32_t* target;  // the sprite line or the panel's, at canvas column 0
+};
 
-    {
-        uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
-        int objMode = (a0 >> 10) & 3, shape = a0 >> 14;
-        int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
-        int affine = (a0 & 0x100) != 0, dbl = ((a0 >> 8) & 3) == 3;
-        int bw = ow << dbl, bh = oh << dbl;
-        int x, y;
-        ObjPosition(i, a0, a1, &x, &y);
-        if (x >= sRight || x + bw <= sLeft) return;
-        int line = gy - y;
-        if (line < 0 || line >= bh) return;
-        // Without the HD layers' capture no sprite is skipped or a small glyph.
-        const bool capture = sHdText || sHudLayer;
-        if (capture && ExtObjSkip(i)) return;
-        int mosaicOn = (a0 & 0x1000) != 0;
-        if (mv > 1 && mosaicOn) line -= line % mv;
-        if (bitmap && (a2 & 0x3FF) < 512) return;
-        const ObjAffineMatrix aff = ObjAffineParams(oam, a0, a1);
-        const int pa = aff.pa, pb = aff.pb, pc = aff.pc, pd = aff.pd;
-        int s0 = vl - x, s1 = vr - x;
-        if (s0 < 0) s0 = 0;
-        if (s1 > bw) s1 = bw;
-        int prio = (a2 >> 10) & 3;
-        int semi = objMode == 1;
-        int panel = overlay && ExtObjPanel(i);
-        int header = sOamTag[i].header;  // as ExtObjHeader, read here
-        int smallText = capture && ExtObjSmallText(i);
-        uint32_t* target = panel ? L.scrPix : L.objPix;
-        if (!panel && objMode != 2 && s0 < s1) {
-            if (x + s0 + ox < L.objSpan[0]) L.objSpan[0] = x + s0 + ox;
-            if (x + s1 + ox > L.objSpan[1]) L.objSpan[1] = x + s1 + ox;
+// Slot i's row on line gy; false when it draws nothing there.
+static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int overlay, ObjRow* r) {
+    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
+    const uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+    const ObjBox b = ObjBoxOf(i, a0, a1);
+    if (b.x >= sRight || b.x + b.bw <= sLeft) return false;
+    int line = gy - b.y;
+    if (line < 0 || line >= b.bh) return false;
+    // Without the HD layers' capture no sprite is skipped or a small glyph.
+    const bool capture = sHdText || sHudLayer;
+    if (capture && ExtObjSkip(i)) return false;
+    const bool mosaic = (a0 & 0x1000) != 0;
+    const uint16_t mosaicReg = REG_MOSAIC;
+    const int mh = ((mosaicReg >> 8) & 0xF) + 1, mv = (mosaicReg >> 12) + 1;
+    if (mv > 1 && mosaic) line -= line % mv;
+    // In the bitmap modes the lower half of the sprite tiles is the bitmap.
+    if ((dispcnt & 7) >= 3 && (a2 & 0x3FF) < 512) return false;
+    // Visible columns: the view bounds and the canvas.
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    const int vl = sLeft > -ox ? sLeft : -ox;
+    const int vr = sRight < width - ox ? sRight : width - ox;
+    r->a0 = a0;
+    r->a1 = a1;
+    r->a2 = a2;
+    r->box = b;
+    r->line = line;
+    r->s0 = vl - b.x > 0 ? vl - b.x : 0;
+    r->s1 = vr - b.x < b.bw ? vr - b.x : b.bw;
+    r->mode = (a0 >> 10) & 3;
+    r->hmos = mh > 1 && mosaic;
+    r->header = sOamTag[i].header;  // as ExtObjHeader, read here
+    r->smallText = capture && ExtObjSmallText(i);
+    const int panel = overlay && ExtObjPanel(i);
+    r->target = panel ? L.scrPix : L.objPix;
+    const uint32_t prio = (a2 >> 10) & 3, semi = r->mode == 1;
+    r->tag = prio << 29 | semi << 28 | uint32_t(i) << 20;
+    return true;
+}
+
+// The sprite line's written columns grow by the row's (the panel's are not tracked).
+static PPU_INLINE void ObjSpanGrow(PpuLine& L, const ObjRow& r) {
+    if (r.target != L.objPix || r.mode == 2 || r.s0 >= r.s1) return;
+    const int c0 = r.box.x + r.s0 + gPortScreen.originX, c1 = r.box.x + r.s1 + gPortScreen.originX;
+    if (c0 < L.objSpan[0]) L.objSpan[0] = c0;
+    if (c1 > L.objSpan[1]) L.objSpan[1] = c1;
+}
+
+// A tile row's pixels: 8 nibbles (16 colours) or 8 bytes (256) at `at`.
+static PPU_INLINE uint64_t ObjTileRowBits(const uint8_t* objVram, uint32_t at, bool c256) {
+    if (!c256) return Load32(objVram + at);
+    if (at <= 0x8000 - 8) return Load64(objVram + at);
+    // The row wraps past the end of object VRAM.
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; k++) bits |= uint64_t(objVram[(at + k) & 0x7FFF]) << (8 * k);
+    return bits;
+}
+
+// Words w[k0..k1) into the line at t, each only over a higher priority value;
+// a transparent word (~0) never passes.
+static PPU_INLINE void MergeObjWords(uint32_t* t, const uint32_t* w, int k0, int k1) {
+    if (k0 == 0 && k1 == 8) {
+        for (int k = 0; k < 8; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+    } else {
+        for (int k = k0; k < k1; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+    }
+}
+
+// The sprite-line word of each colour index of a 16-colour bank (index 0:
+// ~0), also as two vectors for whole tile rows.
+struct ObjBankWords {
+    uint32_t w[16];
+    V8u lo, hi;
+};
+static PPU_INLINE void BankWords(const uint16_t* pal, uint32_t tag, ObjBankWords* b) {
+    b->w[0] = 0xFFFFFFFFu;
+    for (int k = 1; k < 16; k++) b->w[k] = tag | pal[k];
+    memcpy(&b->lo, b->w, sizeof b->lo);
+    memcpy(&b->hi, b->w + 8, sizeof b->hi);
+}
+
+// A whole 16-colour tile row into the line at t as one vector: the indices
+// pick from the bank's words, lower priority values win.
+static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip, const ObjBankWords& b) {
+    const V8u idx = (V8u{} + bits) >> (hflip ? kShiftFlip : kShift) & 15u;
+    const V8u w = __builtin_shuffle(b.lo, b.hi, idx);
+    V8u tv;
+    memcpy(&tv, t, sizeof tv);
+    tv = w < (tv & 0xE0000000u) ? w : tv;
+    memcpy(t, &tv, sizeof tv);
+}
+
+// A tile row's 8 words in screen order; transparent pixels as ~0.
+static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, const uint16_t* pal8,
+                                    uint32_t tag, uint32_t* w) {
+    if (!c256) {
+        if (hflip)
+            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (28 - 4 * k)) & 15];
+        else
+            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (4 * k)) & 15];
+        return;
+    }
+    for (int k = 0; k < 8; k++) {
+        const uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * 8)) & 0xFF;
+        w[k] = idx ? tag | pal8[idx] : 0xFFFFFFFFu;
+    }
+}
+
+// A plain sprite (not affine, no horizontal mosaic, no header or small-glyph
+// colours): its row read tile by tile.
+static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d) {
+    const uint8_t* objVram = VramBase() + 0x10000;
+    const int ow = r.box.ow, oh = r.box.oh;
+    const int hflip = (r.a1 & 0x1000) != 0, vflip = (r.a1 & 0x2000) != 0;
+    const int ty = vflip ? oh - 1 - r.line : r.line;
+    const bool c256 = (r.a0 & 0x2000) != 0;
+    uint32_t base = r.a2 & 0x3FF;
+    if (c256 && !mapping1d) base &= ~1u;
+    const uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
+    const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
+    ObjBankWords bank{};
+    if (!c256) BankWords(sObjPal4 + (r.a2 >> 12) * 16, r.tag, &bank);
+    const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
+    // Screen tile j covers box columns 8j..8j+7.
+    for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {
+        const int tc = hflip ? (ow >> 3) - 1 - j : j;
+        const uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
+        const uint64_t bits = ObjTileRowBits(objVram, at, c256);
+        if (!bits) continue;
+        const int k0 = r.s0 - 8 * j > 0 ? r.s0 - 8 * j : 0, k1 = r.s1 - 8 * j < 8 ? r.s1 - 8 * j : 8;
+        uint32_t* t = r.target + column0 + 8 * j;
+        if (!c256 && r.mode != 2 && k0 == 0 && k1 == 8) {
+            MergeTileRowVector(t, uint32_t(bits), hflip, bank);
+            continue;
         }
-        const uint32_t tag = uint32_t(prio) << 29 | uint32_t(semi) << 28 | uint32_t(i) << 20;
-        int hmos = mh > 1 && mosaicOn;
-        int hflip = (a1 & 0x1000) != 0, vflip = (a1 & 0x2000) != 0;
-        int cy = line - bh / 2;
-        if (!affine && !hmos && !header && !smallText) {
-            // Plain sprite: one tile row, read tile by tile.
-            int ty = vflip ? oh - 1 - line : line;
-            const bool c256 = (a0 & 0x2000) != 0;
-            uint32_t base = a2 & 0x3FF;
-            if (c256 && !mapping1d) base &= ~1u;
-            uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
-            const uint16_t* pal = c256 ? sObjPal8 : sObjPal4 + (a2 >> 12) * 16;
-            const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
-            const int bpp = c256 ? 8 : 4;
-            const uint32_t m = c256 ? 0xFF : 0xF;
-            const int tilesWide = ow >> 3;
-            // The sprite-line word of each 16-colour index (index 0: ~0).
-            uint32_t word4[16];
-            V8u word4lo{}, word4hi{};
-            if (!c256) {
-                word4[0] = 0xFFFFFFFFu;
-                for (int k = 1; k < 16; k++) word4[k] = tag | pal[k];
-                memcpy(&word4lo, word4, sizeof word4lo);
-                memcpy(&word4hi, word4 + 8, sizeof word4hi);
-            }
-            // Screen tile j covers sprite columns 8j..8j+7.
-            for (int j = s0 >> 3; j <= (s1 - 1) >> 3; j++) {
-                int tc = hflip ? tilesWide - 1 - j : j;
-                uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
-                uint64_t bits;
-                if (!c256) {
-                    bits = Load32(objVram + at);
-                } else if (at <= 0x8000 - 8) {
-                    bits = Load64(objVram + at);
-                } else {
-                    // The row wraps past the end of object VRAM.
-                    bits = 0;
-                    for (int k = 0; k < 8; k++) bits |= uint64_t(objVram[(at + k) & 0x7FFF]) << (8 * k);
-                }
-                if (!bits) continue;
-                int k0 = s0 - 8 * j, k1 = s1 - 8 * j;
-                if (k0 < 0) k0 = 0;
-                if (k1 > 8) k1 = 8;
-                if (!c256 && objMode != 2 && k0 == 0 && k1 == 8) {
-                    // A whole 16-colour tile row as one vector: the indices
-                    // pick from the 16 words, lower priority values win.
-                    const V8u idx = (V8u{} + uint32_t(bits)) >> (hflip ? kShiftFlip : kShift) & 15u;
-                    const V8u w = __builtin_shuffle(word4lo, word4hi, idx);
-                    uint32_t* t = target + x + 8 * j + ox;
-                    V8u tv;
-                    memcpy(&tv, t, sizeof tv);
-                    tv = w < (tv & 0xE0000000u) ? w : tv;
-                    memcpy(t, &tv, sizeof tv);
-                    continue;
-                }
-                // The tile's 8 pixels in screen order; transparent ones as ~0,
-                // which never passes the priority comparison below.
-                uint32_t w[8];
-                if (!c256) {
-                    if (hflip)
-                        for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (28 - 4 * k)) & 15];
-                    else
-                        for (int k = 0; k < 8; k++) w[k] = word4[(bits >> (4 * k)) & 15];
-                } else {
-                    for (int k = 0; k < 8; k++) {
-                        uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * bpp)) & m;
-                        w[k] = idx ? tag | pal[idx] : 0xFFFFFFFFu;
-                    }
-                }
-                uint32_t* t = target + x + 8 * j + ox;
-                if (objMode == 2) {
-                    uint8_t* win = L.objWin + x + 8 * j + ox;
-                    for (int k = k0; k < k1; k++)
-                        if (w[k] != 0xFFFFFFFFu) win[k] = 1;
-                } else if (k0 == 0 && k1 == 8) {
-                    // Written only over a sprite of a higher priority value.
-                    for (int k = 0; k < 8; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
-                } else {
-                    for (int k = k0; k < k1; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
-                }
-            }
-            return;
-        }
-        for (int sx = s0; sx < s1; sx++) {
-            int xs = x + sx;
-            int fx = hmos ? FloorMultiple(xs, mh) - x : sx;
-            int tx, ty;
-            if (affine) {
-                int cx = fx - bw / 2;
-                tx = ((cx * pa + cy * pb) >> 8) + ow / 2;
-                ty = ((cx * pc + cy * pd) >> 8) + oh / 2;
-                if (unsigned(tx) >= unsigned(ow) || unsigned(ty) >= unsigned(oh)) continue;
-            } else {
-                if (unsigned(fx) >= unsigned(ow)) continue;
-                tx = hflip ? ow - 1 - fx : fx;
-                ty = vflip ? oh - 1 - line : line;
-            }
-            uint32_t idx = ObjIndexAt(objVram, a0, a2, tx, ty, ow, mapping1d);
-            if (!idx) continue;
-            const uint16_t* bank = (a0 & 0x2000) ? objPal : objPal + (a2 >> 12) * 16;
-            int c = bank[idx] & 0x7FFF;
-            if (header && xs < 0) {
-                int hc = HeaderBandColor(gy, xs);
-                if (hc >= 0) c = hc;
-            }
-            // Small glyphs: the two outline shades take the body colour.
-            if (smallText && !(a0 & 0x2000) && idx >= 14) c = bank[13] & 0x7FFF;
-            int cx = xs + ox;
-            if (objMode == 2) {
-                L.objWin[cx] = 1;
-                continue;
-            }
-            if (tag < (target[cx] & 0xE0000000u)) target[cx] = tag | uint32_t(c);
+        uint32_t w[8];
+        TileRowWords(bits, c256, hflip, bank, sObjPal8, r.tag, w);
+        if (r.mode == 2) {
+            uint8_t* win = L.objWin + column0 + 8 * j;
+            for (int k = k0; k < k1; k++)
+                if (w[k] != 0xFFFFFFFFu) win[k] = 1;
+        } else {
+            MergeObjWords(t, w, k0, k1);
         }
     }
+}
+
+// Any other sprite, pixel by pixel: affine, horizontal mosaic, the header's
+// band colours, small glyphs.
+static PPU_INLINE void DrawObjPixels(PpuLine& L, const ObjRow& r, int gy, int mapping1d) {
+    const uint8_t* objVram = VramBase() + 0x10000;
+    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
+    const uint16_t a0 = r.a0, a2 = r.a2;
+    const ObjBox& b = r.box;
+    const ObjAffineMatrix aff = ObjAffineParams(oam, a0, r.a1);
+    const uint16_t* bank = PlttBase() + 256 + ((a0 & 0x2000) ? 0 : (a2 >> 12) * 16);
+    const int mh = ((REG_MOSAIC >> 8) & 0xF) + 1, ox = gPortScreen.originX;
+    for (int sx = r.s0; sx < r.s1; sx++) {
+        const int xs = b.x + sx;
+        const int fx = r.hmos ? FloorMultiple(xs, mh) - b.x : sx;
+        int tx, ty;
+        if (!ObjTexel(b, aff, r.a1, fx, r.line, &tx, &ty)) continue;
+        const uint32_t idx = ObjIndexAt(objVram, a0, a2, tx, ty, b.ow, mapping1d);
+        if (!idx) continue;
+        int c = bank[idx] & 0x7FFF;
+        if (r.header && xs < 0) {
+            const int hc = HeaderBandColor(gy, xs);
+            if (hc >= 0) c = hc;
+        }
+        // Small glyphs: the two outline shades take the body colour.
+        if (r.smallText && !(a0 & 0x2000) && idx >= 14) c = bank[13] & 0x7FFF;
+        const int cx = xs + ox;
+        if (r.mode == 2) {
+            L.objWin[cx] = 1;
+            continue;
+        }
+        if (r.tag < (r.target[cx] & 0xE0000000u)) r.target[cx] = r.tag | uint32_t(c);
+    }
+}
+
+static PPU_INLINE void DrawObj(int i, int gy, uint16_t dispcnt, int overlay) {
+    PpuLine& L = PpuLineState();
+    ObjRow r;
+    if (!ObjRowOn(L, i, gy, dispcnt, overlay, &r)) return;
+    ObjSpanGrow(L, r);
+    const int mapping1d = (dispcnt & 0x40) != 0;
+    if (!r.box.affine && !r.hmos && !r.header && !r.smallText)
+        DrawObjTileRow(L, r, mapping1d);
+    else
+        DrawObjPixels(L, r, gy, mapping1d);
 }

@@ -221,7 +221,7 @@ void PortOamSetText(int oamIndex, int code, int style) {
     if (!SlotIndex(oamIndex)) return;
     SpriteTag& t = sOamTag[oamIndex];
     t = SpriteTag{};
-    t.text = uint16_t(code == 0x19 && style == 1 ? 0x97 : code);
+    t.text = uint16_t(code == 0x19 && style == PORT_TEXT_SUBTITLE ? 0x97 : code);
     t.style = uint8_t(style);
 }
 

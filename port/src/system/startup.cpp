@@ -17,6 +17,7 @@
 #include "port/ppu.h"
 #include "port/sram.h"
 #include "frame/state.h"
+#include "hd/hd_hud.h"
 #include "machine/soft_reset.h"
 #include "system/data_folder.h"
 #include "system/startup.h"

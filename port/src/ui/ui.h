@@ -12,7 +12,6 @@ void PortUiInit();
 int PortUiActive();
 // Shows a short notice ("State 3 saved", "Slot 4"), localised, for 120 frames.
 void PortUiNotice(const char* text);
-void PortHdHudShutdown();
 // Offers an event to the overlay; 1 when it took it.
 int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay, its fades, the title hint and the skip prompt into the

@@ -7,6 +7,7 @@
 
 #include "port/config.h"
 #include "port/frame.h"
+#include "port/game.h"
 #include "port/ppu.h"
 #include "port/present_hooks.h"
 #include "port/wideview.h"
@@ -56,9 +57,11 @@ static SDL_Texture* sFadeSideTex[2];
 static int sFadeSideW[2];
 static uint32_t sColumnBuf[2560 * 160];
 
-// Whether the screen draws its menu background only; the game answers it
-// (a weak reference, so the presenter's own tests need no game).
-int PortMenuBackgroundOnly() __attribute__((weak));
+// Whether the screen draws its menu background only; the game answers it.
+static bool MenuBackgroundOnly() {
+    const PortGame* g = gPortGameCalls;
+    return g && g->menuBackgroundOnly && g->menuBackgroundOnly();
+}
 
 // A streaming texture of w x 160 for one side, re-created when w changes.
 static SDL_Texture* SideTexture(SDL_Renderer* r, SDL_Texture** tex, int* width, int w) {
@@ -91,7 +94,7 @@ static bool MenuBar(SDL_Renderer* r, const uint32_t* canvas, int stride, int ox,
     int k = side < 0 ? 0 : 1;
     if (!SideTexture(r, &sMenuSideTex[k], &sMenuSideW[k], fw)) return false;
     PortMenuStripSource src = {gPortMenuBackground, gPortFrame, canvas, stride, ox, oy};
-    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding() && !(PortMenuBackgroundOnly && PortMenuBackgroundOnly());
+    bool sliding = sSideStyle == SIDE_STYLE_MENU && PortMenuSliding() && !MenuBackgroundOnly();
     PortMenuColumns(src, side, fw, sSideStyle, sMenuPanelSide, sliding, sColumnBuf);
     const bool tabs = sSideStyle == SIDE_STYLE_MENU && side == sMenuPanelSide;
     for (int i = 0; i < fw; i++) {

@@ -9,8 +9,10 @@
 
 #include "frame/frame.h"
 #include "harness.h"
+#include "port/game.h"
 #include "port/memory.h"
 #include "port/ppu.h"
+#include "test_game.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], FRAME_GAME_FLAG) == 0) return FrameGameMain(argc - 1, argv + 1);
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     PortMemoryInit();
     PortCanvasAlloc();
     PortPaceInit();
+    PortSetGame(&gTestGame);
     SDL_Init(SDL_INIT_EVENTS);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -9,6 +9,13 @@ IntrFunc gIntrTable[14];
 u32 gSoftResetMarker;
 u32 gFrameCounter;
 
+constinit const PortGame gTestGame = {
+    .agbMain = AgbMain,
+    .intrTable = &gIntrTable,
+    .softResetMarker = &gSoftResetMarker,
+    .frameCounter = &gFrameCounter,
+};
+
 u32 gTestInitWord = TEST_INIT_WORD;
 u16 gTestInitTable[4] = TEST_INIT_TABLE;
 u32 gTestBssWord;

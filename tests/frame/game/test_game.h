@@ -35,6 +35,11 @@ struct TestGameHooks {
 // Defined by the harness, so it survives soft resets.
 extern TestGameHooks gTestHooks;
 
+// The test game's record for the platform: its main loop, interrupt table
+// and counters.
+struct PortGame;
+extern const PortGame gTestGame;
+
 // Puts the game's handlers into the interrupt table.
 void TestGameInstallHandlers();
 // A wait for VBlank from a function other than the main loop.

@@ -1,0 +1,255 @@
+// Picture renderer: the HUD layer. On wide frames the HUD-tagged sprites are
+// drawn at HUD scale into a layer of their own, only where nothing of the
+// picture is in front; for the redrawn HUD the pieces it replaces (digits,
+// gauges, bars, frames, the enemy label) are captured instead of drawn.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/dev_switches.h"
+#include "hd/hd_hud.h"
+#include "port/config.h"
+#include "port/frame.h"
+#include "port/port.h"
+#include "port/wideview.h"
+#include "ppu/capture_internal.h"
+
+HudBuffers sHudBuf;
+HudCapture sHud;
+
+namespace {
+
+
+// Grows buf to at least n bytes (cleared); false when memory runs out.
+bool Ensure(uint8_t** buf, size_t* size, size_t n) {
+    if (*size < n) {
+        free(*buf);
+        *buf = static_cast<uint8_t*>(calloc(n, 1));
+        *size = *buf ? n : 0;
+        return *buf != nullptr;
+    }
+    memset(*buf, 0, n);
+    return true;
+}
+
+// What stays the same for every sprite of the frame.
+struct HudFrame {
+    uint32_t* buf;
+    int w, h;
+    int mapping1d;
+    int raise;  // the card HUD's rise in battle
+    uint16_t bldcnt;
+    int effect, evy;
+    bool hdHud, barP, barE;
+    bool logLayout, playerFrameReady, lettersReady;
+    uint32_t* exportBuf;  // the redrawn HUD's scratch picture, or null
+};
+
+// One HUD sprite as it is drawn this frame.
+struct HudSprite {
+    int slot;
+    uint16_t a0, a1, a2;
+    ObjBox box;
+    ObjAffineMatrix aff;
+    int mode, part, prio;
+    bool smallText;
+    int hx, hy;     // the box corner on the HUD layer
+    bool replaced;  // the redrawn HUD draws its own picture instead
+    PortHudDigit* digit;  // a digit's capture, or null
+    HudRect digitRect;
+    uint32_t digitColour;
+};
+
+// Clears the last capture and sizes its buffers; false when there is nothing
+// to draw (buf is cleared all the same).
+bool BeginHud(uint32_t* buf, HudFrame* f) {
+    const int W = gPortHudW, H = gPortHudH;
+    sHud = HudCapture{};
+    sHud.w = W;
+    sHud.h = H;
+    PortHdHudSpriteBegin();
+
+    *f = HudFrame{};
+    f->buf = buf;
+    f->w = W;
+    f->h = H;
+    f->hdHud = gPortConfig.hdHud != 0;
+    bool owned = false;
+    if (f->hdHud && W > 0 && H > 0) {
+        owned = Ensure(&sHudBuf.owners, &sHudBuf.ownersSize, size_t(W) * H);
+        f->barP = Ensure(&sHudBuf.playerBarMask, &sHudBuf.playerBarMaskSize, size_t(W) * 32);
+        f->barE = Ensure(&sHudBuf.enemyBarMask, &sHudBuf.enemyBarMaskSize, size_t(W) * H);
+        if (!sHudBuf.digits) sHudBuf.digits = static_cast<PortHudDigit*>(calloc(kMaxHudDigits, sizeof(PortHudDigit)));
+    }
+    sHud.ownersReady = owned;
+    if (buf && W > 0 && H > 0) memset(buf, 0, size_t(W) * H * sizeof(uint32_t));
+    const uint16_t dispcnt = REG_DISPCNT;
+    if (!buf || !(dispcnt & 0x1000) || (dispcnt & 0x80) || !sHudLayer) return false;
+
+    f->mapping1d = (dispcnt & 0x40) != 0;
+    f->raise = sBattleView ? std::clamp(gPortConfig.cardHudRaise, 0, 16) : 0;
+    f->bldcnt = REG_BLDCNT;
+    f->effect = (f->bldcnt >> 6) & 3;
+    f->evy = std::min(REG_BLDY & 31, 16);
+    f->logLayout = PortFrameListed(getenv("TAVRO_HUD_LAYOUT"), PortFrameCount());
+    f->exportBuf = PortHdHudExportBuffer();
+    f->playerFrameReady = PortHdHudPlayerFrameReady() != 0;
+    f->lettersReady = PortHdHudLettersReady() != 0;
+    return true;
+}
+
+// Slot `slot` as a HUD sprite; false when it is none or is not drawn here
+// (hidden, a window, prohibited shape, a glyph the redrawn text takes).
+bool HudSpriteOf(const HudFrame& f, int slot, HudSprite* s) {
+    const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
+    const SpriteTag& tag = sOamTag[slot];
+    const uint16_t a0 = oam[slot * 4], a1 = oam[slot * 4 + 1], a2 = oam[slot * 4 + 2];
+    const int mode = (a0 >> 10) & 3;
+    if (!tag.hud || ((a0 >> 8) & 3) == 2 || mode > 1 || (a0 >> 14) == 3) return false;
+    if (HdTextGlyph(slot) && !SmallGlyph(slot)) return false;
+    *s = HudSprite{};
+    s->slot = slot;
+    s->a0 = a0;
+    s->a1 = a1;
+    s->a2 = a2;
+    s->box = ObjBoxOf(slot, a0, a1);
+    s->aff = ObjAffineParams(oam, a0, a1);
+    s->mode = mode;
+    s->part = tag.hdHudPart;
+    s->prio = (a2 >> 10) & 3;
+    s->smallText = SmallGlyph(slot);
+    if (f.hdHud && sHud.ownersReady && sHudBuf.digits && tag.digit >= 1 && tag.digit <= 10 &&
+        sHud.digitCount < kMaxHudDigits) {
+        s->digit = &sHudBuf.digits[sHud.digitCount];
+        *s->digit = {0, 0, 0, 0, '0' + tag.digit - 1, slot, 0};
+    }
+    HudSpot(tag, s->box.x, s->box.y, s->box.bw, f.w, f.h, f.raise, &s->hx, &s->hy);
+    return true;
+}
+
+// Hands the sprite's picture to the redrawn HUD, which may replace it.
+void OfferHudSprite(const HudFrame& f, HudSprite* s) {
+    const SpriteTag& tag = sOamTag[s->slot];
+    const int ow = s->box.ow, oh = s->box.oh;
+    if (!f.exportBuf || ow * oh > 4096) return;
+    for (int r = 0; r < oh; r++)
+        for (int c = 0; c < ow; c++) {
+            const int v = ObjColor(s->a0, s->a2, c, r, ow, f.mapping1d);
+            f.exportBuf[r * ow + c] = v < 0 ? 0 : sColorLut[v];
+        }
+    PortHdHudExportSprite(ow, oh, s->part, tag.ax, tag.ay);
+    if (sHud.ownersReady && !s->box.affine && !s->part && !s->digit) {
+        const int flip = (s->a1 >> 12) & 3;
+        s->replaced = PortHdHudSpriteRegister(f.exportBuf, ow, oh, s->slot, s->hx, s->hy, flip,
+                                              s->mode == 1 ? 0xA0 : 0xFF) != 0;
+    }
+}
+
+// The 15-bit colour box pixel (c, r) shows on the HUD layer, or -1: outside
+// the sprite, transparent, or behind something of the main picture.
+int HudPixelColour(const HudFrame& f, const HudSprite& s, int c, int r) {
+    int tx, ty;
+    if (!ObjTexel(s.box, s.aff, s.a1, c, r, &tx, &ty)) return -1;
+    const int v = ObjColor(s.a0, s.a2, tx, ty, s.box.ow, f.mapping1d);
+    if (v < 0) return -1;
+    uint16_t col = uint16_t(v);
+    // Small glyphs: the two outline shades take the body colour.
+    const uint16_t* bank = PlttBase() + 256 + (s.a2 >> 12) * 16;
+    if (s.smallText && (col == (bank[14] & 0x7FFF) || col == (bank[15] & 0x7FFF))) col = bank[13] & 0x7FFF;
+    const int cw = gPortScreen.width, ch = gPortScreen.height;
+    const int cx = gPortScreen.originX + s.box.x + c, cy = gPortScreen.originY + s.box.y + r;
+    if (cx >= 0 && cy >= 0 && cx < cw && cy < ch && sOccBg && !ObjVisible(CanvasOcc(), cx, cy, s.prio, s.slot))
+        return -1;
+    return col;
+}
+
+// One shown pixel at HUD (px, py): its owner is recorded, then it is either
+// captured as part of a piece the redrawn HUD draws, or drawn.
+void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t col) {
+    const int R = col & 31, G = (col >> 5) & 31, B = (col >> 10) & 31;
+    const int hi = std::max({R, G, B}), lo = std::min({R, G, B});
+    const bool colourful = hi - lo > 3, grey = !colourful && hi > 0;
+    const size_t hp = size_t(py) * f.w + px;
+    const int part = s->part;
+    if (sHud.ownersReady) sHudBuf.owners[hp] = uint8_t(s->slot + 1);
+    if (s->replaced) return;
+    if (part == PORT_HUD_PART_PLAYER_FRAME && f.playerFrameReady && px > 30 && grey) {
+        sHud.playerFrame.Grow(px, py);
+        return;
+    }
+    if ((part == PORT_HUD_PART_ENEMY_FRAME || part == PORT_HUD_PART_ENEMY_CAP) && f.hdHud) {
+        sHud.enemyHud.Grow(px, py);
+        // The label's coloured letters at the right edge; the gauge keeps
+        // only its black and coloured pixels.
+        if (part == PORT_HUD_PART_ENEMY_FRAME && px >= f.w - 20 && colourful && f.lettersReady) {
+            sHud.enemyLabel.Grow(px, py);
+            sHud.enemyLabelColor = std::max(sHud.enemyLabelColor, Convert(col));
+            return;
+        }
+        if (!(hi == 0 || colourful)) return;
+    }
+    if (f.bldcnt & 0x10) col = Fade(col, f.effect, f.evy);
+    const uint32_t argb = Convert(col);
+    const bool bar = part == PORT_HUD_PART_ENEMY_FILL || part == PORT_HUD_PART_PLAYER_FILL ||
+                     part == PORT_HUD_PART_PLAYER_FILL_FULL;
+    if (f.hdHud && py < 32 && colourful && bar) {
+        if (part == PORT_HUD_PART_ENEMY_FILL) {
+            if (f.barE) sHudBuf.enemyBarMask[hp] = 1;
+            sHud.enemyBar.Grow(px, py);
+            sHud.enemyBarRows[py] = argb;
+            sHud.enemyBarSlot = s->slot;
+        } else {
+            if (f.barP) sHudBuf.playerBarMask[size_t(py) * f.w + px] = 1;
+            sHud.playerBar.Grow(px, py);
+            sHud.playerBarRows[py] = argb;
+            sHud.playerBarSlot = s->slot;
+            sHud.playerFullHp = part == PORT_HUD_PART_PLAYER_FILL_FULL;
+        }
+        return;
+    }
+    // A digit's bright pixels are its glyph.
+    if (s->digit && std::max({R & ~1, G & ~1, B & ~1}) >= 22) {
+        s->digitRect.Grow(px, py);
+        s->digitColour = std::max(s->digitColour, argb);
+        return;
+    }
+    f.buf[hp] = s->mode == 1 ? (argb & 0xFFFFFF) | 0xA0000000u : argb;
+}
+
+void DrawHudSprite(const HudFrame& f, HudSprite* s) {
+    for (int r = 0; r < s->box.bh; r++) {
+        const int py = s->hy + r;
+        if (py < 0 || py >= f.h) continue;
+        for (int c = 0; c < s->box.bw; c++) {
+            const int px = s->hx + c;
+            if (px < 0 || px >= f.w) continue;
+            const int col = HudPixelColour(f, *s, c, r);
+            if (col >= 0) CaptureHudPixel(f, s, px, py, uint16_t(col));
+        }
+    }
+    const HudRect& d = s->digitRect;
+    if (s->digit && !d.Empty()) {
+        *s->digit = {d.x0, d.y0, d.x1 - d.x0 + 1, d.y1 - d.y0 + 1, s->digit->code, s->slot, s->digitColour};
+        sHud.digitCount++;
+    }
+}
+
+}  // namespace
+
+void PortPpuRenderHud(uint32_t* buf) {
+    HudFrame f;
+    if (!BeginHud(buf, &f)) return;
+    // Back to front: lower slots are drawn over higher ones.
+    for (int slot = 127; slot >= 0; slot--) {
+        HudSprite s;
+        if (!HudSpriteOf(f, slot, &s)) continue;
+        OfferHudSprite(f, &s);
+        if (f.logLayout)
+            PortLog("hud-layout: frame=%u slot=%d x=%d y=%d w=%d h=%d tile=%d palette=%d part=%d affine=%d",
+                    PortFrameCount(), slot, s.hx, s.hy, s.box.bw, s.box.bh, s.a2 & 0x3FF, s.a2 >> 12, s.part,
+                    int(s.box.affine));
+        DrawHudSprite(f, &s);
+    }
+}
+
+int PortPpuHudActive() { return sHudLayer; }
