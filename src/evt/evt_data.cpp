@@ -27,6 +27,10 @@ const EventBackgroundDef* GetEventBackground(u32 eventId) {
     u32 addr = gEventBackgroundTable[eventId];
     if (!addr) return nullptr;
     if (!IsEventRomRange(addr, sizeof(EventBackgroundDef)) || (addr & 3)) {
+        // Each reader asks again: one line per bad record.
+        static u32 sLoggedAddr;
+        if (sLoggedAddr == addr) return nullptr;
+        sLoggedAddr = addr;
         PortLog("event: background of event %u at 0x%08X is outside the cartridge", unsigned(eventId), unsigned(addr));
         return nullptr;
     }

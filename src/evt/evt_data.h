@@ -39,13 +39,13 @@ enum EventExitCode : u16 {
     EVENT_EXIT_NONE = 0xFFFF,
 };
 
-enum EventCharaMotion : u32 {
-    CHARA_MOTION_SET_POSITION = 2,
-    CHARA_MOTION_MOVE_TO = 3,
-    CHARA_MOTION_WALK = 4,
-    CHARA_MOTION_STAND = 5,
-    CHARA_MOTION_MASK = 0xF,
-};
+// Bits 0-3 of a keyframe's flags (plain constants: they combine with the flags).
+typedef u32 EventCharaMotion;
+constexpr u32 CHARA_MOTION_SET_POSITION = 2;
+constexpr u32 CHARA_MOTION_MOVE_TO = 3;
+constexpr u32 CHARA_MOTION_WALK = 4;
+constexpr u32 CHARA_MOTION_STAND = 5;
+constexpr u32 CHARA_MOTION_MASK = 0xF;
 
 enum EventCharaKeyframeFlag : u32 {
     CHARA_KEYFRAME_FLAG_PRIORITY_1 = 0x10,
@@ -66,11 +66,10 @@ enum EventCharaKeyframeFlag : u32 {
     CHARA_KEYFRAME_FLAG_TRANSLUCENT = 0x100000,
 };
 
-enum EventCameraMode : u32 {
-    CAMERA_MODE_FOLLOW = 0,
-    CAMERA_MODE_APPROACH = 1,
-    CAMERA_MODE_KEEP = 2,
-};
+typedef u32 EventCameraMode;
+constexpr u32 CAMERA_MODE_FOLLOW = 0;
+constexpr u32 CAMERA_MODE_APPROACH = 1;
+constexpr u32 CAMERA_MODE_KEEP = 2;
 
 enum EventCameraKeyframeFlag : u32 {
     CAMERA_KEYFRAME_FLAG_FLASH = 0x10,

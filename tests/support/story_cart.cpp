@@ -115,7 +115,7 @@ void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& s
     cart.Put32(addr + 16, s.maps2 ? table : 0);
     cart.Put32(addr + 20, s.maps3 ? table : 0);
     cart.Put16(addr + 24, s.tilesSizeOverride ? s.tilesSizeOverride : uint16_t(kTilesSize));
-    cart.Put16(addr + 26, uint16_t(kTilesSize));
+    cart.Put16(addr + 26, s.tilesSizeOverride ? s.tilesSizeOverride : uint16_t(kTilesSize));
     cart.Put16(addr + 28, s.affine ? 512 : 32);
     cart.Put8(addr + 30, s.width);
     cart.Put8(addr + 31, s.height);

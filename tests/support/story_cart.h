@@ -23,7 +23,7 @@ struct StoryBgSpec {
     uint8_t width = 1, height = 1;  // map blocks
     // Bad input for the checks: a pointer outside the cartridge, a size too large.
     uint32_t tilesOverride = 0;
-    uint16_t tilesSizeOverride = 0;
+    uint16_t tilesSizeOverride = 0;  // both tile sets
 };
 
 // Writes one 48-byte background record at `addr` over the shared pictures.
