@@ -342,10 +342,6 @@ u8 AdvanceEventCharaKeyframe(EventCharaWork* w) {
 void UpdateEventCharaMotion(EventCharaWork* w) {
     const EventCharaKeyframe& k = Current(w);
     EvtObj* o = &w->obj;
-    if (k.anim == EVENT_CHARA_ANIM_BOSS_HIT && gBtlWork) {
-        if (BtlObj* first = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)))
-            first->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
-    }
     switch (Motion(k)) {
         case CHARA_MOTION_WALK: {
             u32 chara = EventCharaChara(w);
@@ -385,6 +381,12 @@ u8 event_chara_1(void* work, Task* task) {
     EventCharaWork* w = Work(work);
     if (w->finished || !w->keyframes) return 0;
     u8 entered = AdvanceEventCharaKeyframe(w);
+    // Boss tracks have no object of their own: the hit is theirs, so it is
+    // applied whether or not the track draws an object.
+    if (Current(w).anim == EVENT_CHARA_ANIM_BOSS_HIT && gBtlWork) {
+        if (BtlObj* first = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)))
+            first->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+    }
     if (w->hasObj) UpdateEventCharaMotion(w);
     PlayEventCharaAnimSounds(w);
     const EventCharaKeyframe& k = Current(w);
