@@ -27,6 +27,7 @@ extern int gPortMovieTest;
 extern int gPortBattleTest;
 extern int gPortBattleRoom;  // room effect for gPortBattleTest, -1 when not given
 extern int gPortEventTest;
+extern int gPortStoryTest;  // event id of TAVRO_STORY, -1 when not given
 extern const char* gPortRomPath;
 
 // Command line and switches (start-up steps 1-2); exposed for tests.
