@@ -18,8 +18,10 @@ constexpr EventCharaKeyframe kWalkKeyframes[] = {
     {1, 120, XY(152, 112), 0, 0, CHARA_MOTION_MOVE_TO, nullptr, nullptr},
     {0, 0xFFFF, XY(152, 112), 0, 0, u32(CHARA_MOTION_STAND) | CHARA_KEYFRAME_FLAG_END, nullptr, nullptr},
 };
+// The cage boss stands, then gets its cut-scene signal (animation 943).
 constexpr EventCharaKeyframe kBossKeyframes[] = {
-    {0, 0xFFFF, XY(256, 340), 0, 0, u32(CHARA_MOTION_STAND) | CHARA_KEYFRAME_FLAG_END, nullptr, nullptr},
+    {0, 90, XY(256, 340), 0, 0, CHARA_MOTION_STAND, nullptr, nullptr},
+    {943, 0xFFFF, XY(256, 340), 0, 0, u32(CHARA_MOTION_STAND) | CHARA_KEYFRAME_FLAG_END, nullptr, nullptr},
 };
 constexpr EventCharaTrack kTracks[] = {{kWalkKeyframes, 0}};
 constexpr EventCharaTrack kBossTracks[] = {{kWalkKeyframes, 0}, {kBossKeyframes, 96}};

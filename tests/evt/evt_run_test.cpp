@@ -67,13 +67,13 @@ TEST(StoryRun, EventOneChainsEventTwoIntoTheTutorialBattle) {
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }
 
-// Event 77 shows a boss body from its boss track and enters battle 152.
+// Event 77 shows a boss body from its boss track, signals it, and enters battle 152.
 TEST(StoryRun, BossEventShowsItsBodyAndEntersItsBattle) {
     TempDir dir;
     ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 77, "", 400));
     ExpectCleanExit(r);
     ExpectInOrder(r.stderrText, {"story: event 77 start background none tracks 2", "story: event 77 boss chara 96 body task_bos_pc",
-                                 "story: event 77 ends at frame 180", "story: event 77 requests mode_battle 152",
+                                 "story: boss signal 943 (stand-in)", "story: event 77 ends at frame 180", "story: event 77 requests mode_battle 152",
                                  "mode: mode_battle arg 152"});
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }

@@ -9,6 +9,7 @@
 #include "fade.h"
 #include "gba/io_reg.h"
 #include "heap.h"
+#include "lib/m4a.h"
 #include "mode.h"
 #include "story_cart.h"
 #include "story_fixture.h"
@@ -102,6 +103,34 @@ TEST(EvtSeq, StartHeldPast64FramesSkipsExceptInTheQuestionEvents) {
             EXPECT_EQ(gEventState->running, 0) << "ends once the fade-out is done";
             EXPECT_LT(gEventState->frame, 200);
         }
+        st.End();
+    }
+}
+
+// The music player of the background music, as if a song played.
+struct PlayingMusic {
+    MusicPlayerInfo saved = gMPlayInfo_BGM;
+    PlayingMusic() {
+        gMPlayInfo_BGM.ident = ID_NUMBER;
+        gMPlayInfo_BGM.status = 1;
+        gMPlayInfo_BGM.trackCount = 0;
+    }
+    ~PlayingMusic() { gMPlayInfo_BGM = saved; }
+    bool Stopped() const { return (gMPlayInfo_BGM.status & MUSICPLAYER_STATUS_PAUSE) != 0; }
+};
+
+TEST(EvtSeq, ASkipStopsTheMusicANormalEndDoesNot) {
+    StoryTables tables;
+    tables.SetSequence(kEvent, Plain(100));
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "ended");
+        PlayingMusic music;
+        StoryStepper st;
+        st.Begin(kEvent);
+        st.Step(2);
+        st.Step(skip ? 65 : 0, START_BUTTON);
+        st.RunToRequest(400);
+        EXPECT_EQ(music.Stopped(), skip);
         st.End();
     }
 }
