@@ -19,7 +19,8 @@ void BM_EventFrame(benchmark::State& state) {
     StoryTables tables;
     StorySequenceBuilder b;
     for (u8 t = 0; t < 16; t++)
-        b.Track(t, {Kf(0xFFFF, CHARA_MOTION_WALK | CHARA_KEYFRAME_FLAG_END, 40 + 12 * t, 60 + 6 * t, 0, t % 4, u16(16 * t))});
+        b.Track(t, {Kf(0xFFFF, CHARA_MOTION_WALK | CHARA_KEYFRAME_FLAG_END, 40 + 12 * t, 60 + 6 * t, 0, t % 4,
+                       u16(16 * t))});
     tables.SetSequence(kEvent, b.EndFrame(0xFFFF).Build());
     SyntheticCart cart = StoryCart();
     std::vector<StoryMapObject> objects;

@@ -5,20 +5,22 @@
 #include "bg.h"
 #include "engine_regs.h"
 #include "fade.h"
-#include "port/port.h"
 #include "gba/memory.h"
+#include "port/port.h"
 #include "vtrans.h"
 
 #define EFFECT_MAP_BYTES 2048
 #define EFFECT_PALETTE_BYTES 32
 #define MSGWIN_TILE_BYTES 1280
 
-const TaskDesc gTaskDescEVBGEFFECT = {"EV_BG_EFFECT", EV_BG_EFFECT_0, EV_BG_EFFECT_1, EV_BG_EFFECT_2, EV_BG_EFFECT_3,
-                                      sizeof(EventBgEffectWork)};
+const TaskDesc gTaskDescEVBGEFFECT = {"EV_BG_EFFECT", EV_BG_EFFECT_0, EV_BG_EFFECT_1,
+                                      EV_BG_EFFECT_2, EV_BG_EFFECT_3, sizeof(EventBgEffectWork)};
 
 static EventBgEffectWork* Work(void* w) { return static_cast<EventBgEffectWork*>(w); }
 
-static const void* Rom(u32 addr, u32 size) { return IsEventRomRange(addr, size) ? GbaPtrFrom<const void>(addr) : nullptr; }
+static const void* Rom(u32 addr, u32 size) {
+    return IsEventRomRange(addr, size) ? GbaPtrFrom<const void>(addr) : nullptr;
+}
 
 static const EventBgEffectDef* EffectDef(const EventBgEffectWork* w) {
     return w->effect < EVENT_BG_EFFECT_COUNT ? gEventBgEffectDefs[w->effect] : nullptr;
@@ -31,7 +33,9 @@ static void ScrollToEntry(const EventBgEffectEntry* e) {
 
 static u16 FadeFrames(const EventBgEffectEntry* e) { return e->x <= 0 ? EVENT_BG_EFFECT_FADE_FRAMES : u16(e->x); }
 
-Task* CreateEVBGEFFECTTask(TaskPool* pool, const u16* eventId) { return TaskCreate(pool, &gTaskDescEVBGEFFECT, eventId); }
+Task* CreateEVBGEFFECTTask(TaskPool* pool, const u16* eventId) {
+    return TaskCreate(pool, &gTaskDescEVBGEFFECT, eventId);
+}
 
 void EV_BG_EFFECT_0(void* work, const void* arg) {
     EventBgEffectWork* w = Work(work);
@@ -137,7 +141,8 @@ u8 StepEventBgEffectAnim(EventBgEffectWork* w) {
     }
     w->frame = next;
     const EventBgEffectFrame& f = d->frames[next];
-    if (const void* src = Rom(d->tiles + f.tilesOffset, d->tilesSize)) RequestDma3Copy(src, GetBgCharBase(0), d->tilesSize);
+    if (const void* src = Rom(d->tiles + f.tilesOffset, d->tilesSize))
+        RequestDma3Copy(src, GetBgCharBase(0), d->tilesSize);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 // Event characters and the boss actors of cut-scenes.
 #include "evt/evt_chara.h"
 
+#include <initializer_list>
+
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
@@ -8,9 +10,9 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "engine_regs.h"
-#include "gba/memory.h"
 #include "evt/evt_standin.h"
 #include "evt/evt_trace.h"
+#include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
 #include "pallet.h"
@@ -21,9 +23,10 @@
 #define BOSS_POOL_SIZE 32
 #define BOSS_POOL2_SIZE 1
 #define STANDARD_VIEW_Y 0x5400
+#define EVENT_CHARA_FAIRY 37
 
-const TaskDesc sTaskDescEventChara = {"event_chara", event_chara_0, event_chara_1, event_chara_2, event_chara_3,
-                                      sizeof(EventCharaWork)};
+const TaskDesc sTaskDescEventChara = {"event_chara", event_chara_0, event_chara_1,
+                                      event_chara_2, event_chara_3, sizeof(EventCharaWork)};
 
 static EventCharaWork* Work(void* w) { return static_cast<EventCharaWork*>(w); }
 static const EventCharaKeyframe& Current(const EventCharaWork* w) { return w->keyframes[w->keyframe]; }
@@ -51,12 +54,14 @@ const EventBossTrack* GetEventBossTrack(u32 chara) {
 // ---- Object, palette, shadow -----------------------------------------------------
 
 static void RegisterObj(EventCharaWork* w) {
-    if (gEventState && EventCharaTrackIndex(w) < EVENT_TRACK_MAX) gEventState->charaObjs[EventCharaTrackIndex(w)] = &w->obj;
+    if (gEventState && EventCharaTrackIndex(w) < EVENT_TRACK_MAX)
+        gEventState->charaObjs[EventCharaTrackIndex(w)] = &w->obj;
 }
 
 static bool CreateObj(EventCharaWork* w, const EventCharaKeyframe& k) {
     if (!CreateEvtObjTask(&w->tasks, &w->obj, EventCharaChara(w), k.anim, k.x, k.y, k.z)) {
-        PortLog("event: chara %u of event %u has no sprite", unsigned(EventCharaChara(w)), unsigned(EventCharaEventId(w)));
+        PortLog("event: chara %u of event %u has no sprite", unsigned(EventCharaChara(w)),
+                unsigned(EventCharaEventId(w)));
         return false;
     }
     w->hasObj = 1;
@@ -66,18 +71,19 @@ static bool CreateObj(EventCharaWork* w, const EventCharaKeyframe& k) {
     return true;
 }
 
+static bool CharaIn(u32 chara, std::initializer_list<u8> list) {
+    for (u8 c : list)
+        if (c == chara) return true;
+    return false;
+}
+
 void SetupEventCharaShadow(EventCharaWork* w) {
-    switch (EventCharaChara(w)) {
-        case 6: case 16: case 20: case 21: case 22: case 32: w->obj.flags |= EVTOBJ_FLAG_SHADOW_WIDE; break;
-        case 37:
-            // The fairy sparkles.
-            CreateFizzleTask(w);
-            w->obj.flags |= EVTOBJ_FLAG_SHADOW_SMALL;
-            break;
-        case 8: case 10: case 33: case 38: case 39: case 70: case 71: case 72: case 73: case 74:
-            w->obj.flags |= EVTOBJ_FLAG_SHADOW_SMALL;
-            break;
-        default: break;
+    u32 chara = EventCharaChara(w);
+    if (CharaIn(chara, {6, 16, 20, 21, 22, 32})) w->obj.flags |= EVTOBJ_FLAG_SHADOW_WIDE;
+    if (CharaIn(chara, {8, 10, 33, 38, 39, 70, 71, 72, 73, 74})) w->obj.flags |= EVTOBJ_FLAG_SHADOW_SMALL;
+    if (chara == EVENT_CHARA_FAIRY) {
+        CreateFizzleTask(w);  // the fairy's sparkles
+        w->obj.flags |= EVTOBJ_FLAG_SHADOW_SMALL;
     }
 }
 
@@ -96,7 +102,8 @@ void SetEventCharaEndAnim(EventCharaWork* w) { EvtObjSetAnim(&w->obj, Current(w)
 
 static void LoadObjPaletteFrom(EventCharaWork* w, u32 addr) {
     if (!IsEventRomRange(addr, SILHOUETTE_PALETTE_BYTES)) return;
-    LoadPalette(GbaPtrFrom<const void>(addr), GbaPtrFrom(OBJ_PLTT + 32u * w->obj.paletteIndex), SILHOUETTE_PALETTE_BYTES);
+    LoadPalette(GbaPtrFrom<const void>(addr), GbaPtrFrom(OBJ_PLTT + 32u * w->obj.paletteIndex),
+                SILHOUETTE_PALETTE_BYTES);
 }
 
 // ---- Boss tracks ------------------------------------------------------------------------
@@ -125,7 +132,8 @@ static void SetupBossLayers(u8 layers) {
             SetBgPriority(1, 1);
             SetBgPriority(2, 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -157,7 +165,9 @@ static void SetupBossView(EventCharaWork* w, const EventBossTrack& t) {
             b->zoomSteps = 15;
             EvtObjSetPos(&w->obj, k0.x, k0.y, k0.z);
             break;
-        case BOSS_VIEW_FADE: b->fadeAmount = 5; break;
+        case BOSS_VIEW_FADE:
+            b->fadeAmount = 5;
+            break;
         case BOSS_VIEW_ZQ:
             SetBtlView(b, 0x26600, 0x12800);
             EvtObjSetPos(&w->obj, 0x2A200, 0x15E00, -0x3800);
@@ -173,16 +183,21 @@ static void SetupBossView(EventCharaWork* w, const EventBossTrack& t) {
             s->shakeX = s->shakeY = 0;
             EvtObjSetPos(&w->obj, k0.x, k0.y, k0.z);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 static const void* BossArg(EventCharaWork* w, u8 arg) {
     switch (arg) {
-        case BOSS_ARG_OBJ: return &w->obj;
-        case BOSS_ARG_POOL: return &w->tasks;
-        case BOSS_ARG_ONE: return reinterpret_cast<const void*>(uintptr_t(1));
-        default: return nullptr;
+        case BOSS_ARG_OBJ:
+            return &w->obj;
+        case BOSS_ARG_POOL:
+            return &w->tasks;
+        case BOSS_ARG_ONE:
+            return reinterpret_cast<const void*>(uintptr_t(1));
+        default:
+            return nullptr;
     }
 }
 
@@ -263,7 +278,8 @@ static void SyncBoss(EventCharaWork* w) {
             s->x = b->viewX;
             s->y = b->viewY;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -367,8 +383,11 @@ void UpdateEventCharaMotion(EventCharaWork* w) {
                 if (w->steps == 0 && !(k.flags & CHARA_KEYFRAME_FLAG_KEEP_ANIM)) SetEventCharaEndAnim(w);
             }
             break;
-        case CHARA_MOTION_SET_POSITION: EvtObjSetPos(o, k.x, k.y, k.z); break;
-        default: break;
+        case CHARA_MOTION_SET_POSITION:
+            EvtObjSetPos(o, k.x, k.y, k.z);
+            break;
+        default:
+            break;
     }
     if (k.flags & (CHARA_KEYFRAME_FLAG_BOB | CHARA_KEYFRAME_FLAG_BOB_LARGE))
         w->bobPhase = u8(w->bobPhase + 4);
@@ -446,7 +465,8 @@ void event_chara_2(void* work) {
 
 void event_chara_3(void* work) {
     EventCharaWork* w = Work(work);
-    if (gEventState && EventCharaTrackIndex(w) < EVENT_TRACK_MAX && gEventState->charaObjs[EventCharaTrackIndex(w)].get() == &w->obj)
+    if (gEventState && EventCharaTrackIndex(w) < EVENT_TRACK_MAX &&
+        gEventState->charaObjs[EventCharaTrackIndex(w)].get() == &w->obj)
         gEventState->charaObjs[EventCharaTrackIndex(w)] = nullptr;
     if (w->tasks.tasks) TaskPoolDestroy(&w->tasks);
     FreeBossWork(w);

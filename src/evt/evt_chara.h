@@ -10,9 +10,9 @@
 #include "taskpool.h"
 
 #define EVENT_CHARA_POOL_SIZE 8
-#define EVENT_CHARA_ANIM_BOSS_HIT 935     // the first battle body takes its pending hit
-#define EVENT_CHARA_ANIM_LST_SIGNAL 939   // BosLstAdvanceEventStep
-#define EVENT_CHARA_ANIM_PC_SIGNAL 943    // BosPcStartEventAnim
+#define EVENT_CHARA_ANIM_BOSS_HIT 935    // the first battle body takes its pending hit
+#define EVENT_CHARA_ANIM_LST_SIGNAL 939  // BosLstAdvanceEventStep
+#define EVENT_CHARA_ANIM_PC_SIGNAL 943   // BosPcStartEventAnim
 
 enum EventCharaMoveMode : u8 {
     EVENT_CHARA_MOVE_MODE_WALK = 1,
@@ -74,6 +74,19 @@ struct EventBossTrack {
     s16 arena[4];  // x min, x max, y min, y max
 };
 enum EventBossArg : u8 { BOSS_ARG_ZERO, BOSS_ARG_OBJ, BOSS_ARG_POOL, BOSS_ARG_ONE };
-enum EventBossLayers : u8 { BOSS_LAYERS_UNCHANGED, BOSS_LAYERS_PC, BOSS_LAYERS_GRUBWELL, BOSS_LAYERS_LST, BOSS_LAYERS_ZQ };
-enum EventBossView : u8 { BOSS_VIEW_STANDARD, BOSS_VIEW_PC_CAMERA, BOSS_VIEW_JG, BOSS_VIEW_FADE, BOSS_VIEW_ZQ, BOSS_VIEW_GCS };
+enum EventBossLayers : u8 {
+    BOSS_LAYERS_UNCHANGED,
+    BOSS_LAYERS_PC,
+    BOSS_LAYERS_GRUBWELL,
+    BOSS_LAYERS_LST,
+    BOSS_LAYERS_ZQ
+};
+enum EventBossView : u8 {
+    BOSS_VIEW_STANDARD,
+    BOSS_VIEW_PC_CAMERA,
+    BOSS_VIEW_JG,
+    BOSS_VIEW_FADE,
+    BOSS_VIEW_ZQ,
+    BOSS_VIEW_GCS
+};
 const EventBossTrack* GetEventBossTrack(u32 chara);

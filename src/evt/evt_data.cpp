@@ -10,9 +10,7 @@ const u32* gEventBackgroundTable = gEventBackgroundDefs;
 #define ROM_START 0x08000000u
 #define ROM_END 0x0A000000u
 
-bool IsEventRomRange(u32 addr, u32 size) {
-    return addr >= ROM_START && addr < ROM_END && size <= ROM_END - addr;
-}
+bool IsEventRomRange(u32 addr, u32 size) { return addr >= ROM_START && addr < ROM_END && size <= ROM_END - addr; }
 
 const EventSequenceDef* GetEventSequence(u32 eventId) {
     if (eventId >= EVENT_COUNT || !gEventSequenceTable[eventId]) {

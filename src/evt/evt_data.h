@@ -136,7 +136,7 @@ struct EvtObj;
 
 // Program data: native pointers.
 struct EventCharaKeyframe {
-    u32 anim;  // gEvtObjAnims index; on boss tracks also the signals below
+    u32 anim;   // gEvtObjAnims index; on boss tracks also the signals below
     u16 frame;  // the clock value at which the track moves on
     s32 x, y, z;
     u16 motionArg;
@@ -189,8 +189,8 @@ struct EventSequenceDef {
     const EventCharaTrack* charaTracks;
     const EventCameraKeyframe* keyframes;
     const MessageScriptEntry* script;
-    const EvSoundCue* soundCues;           // null: no cues
-    const EventBgEffectEntry* bgEffects;   // null: no effects
+    const EvSoundCue* soundCues;          // null: no cues
+    const EventBgEffectEntry* bgEffects;  // null: no effects
     u16 endFrame;
     u8 toMap, startsBattle, toTitle, toCopyright, toMapFld;
     u16 battleId;

@@ -5,8 +5,8 @@
 #include "fade.h"
 #include "port/port.h"
 
-const TaskDesc gTaskDescEvMapObj = {"Ev_mapObj", Ev_mapObj_0, Ev_mapObj_1, Ev_mapObj_2, Ev_mapObj_3,
-                                    sizeof(EventMapObjectWork)};
+const TaskDesc gTaskDescEvMapObj = {"Ev_mapObj", Ev_mapObj_0, Ev_mapObj_1,
+                                    Ev_mapObj_2, Ev_mapObj_3, sizeof(EventMapObjectWork)};
 
 u16 EventMapObjectSortKey(s32 y) { return u16(-4100 - 4 * y); }
 

@@ -75,7 +75,9 @@ static constexpr EventLayerSetup kEventLayers[3] = {
 };
 
 static void SetupEventLayers(const EventBackgroundDef* bg) {
-    const EventLayerSetup& s = kEventLayers[!bg ? EVENT_LAYERS_NONE : bg->isAffine ? EVENT_LAYERS_AFFINE : EVENT_LAYERS_TEXT];
+    EventLayerKind kind = EVENT_LAYERS_NONE;
+    if (bg) kind = bg->isAffine ? EVENT_LAYERS_AFFINE : EVENT_LAYERS_TEXT;
+    const EventLayerSetup& s = kEventLayers[kind];
     if (s.mode)
         SetBgMode1();
     else
@@ -170,8 +172,8 @@ void RouteAfterEvent() {
         return;
     }
     if (seq->nextEvent != EVENT_ID_NONE) {
-        if (InList(seq->nextEvent, {12, 14, 17, 20, 23, 28, 32, 35, 38, 42, 47, 50, 53, 58, 68, 155, 163, 166, 167,
-                                    173, 182, 189})) {
+        if (InList(seq->nextEvent,
+                   {12, 14, 17, 20, 23, 28, 32, 35, 38, 42, 47, 50, 53, 58, 68, 155, 163, 166, 167, 173, 182, 189})) {
             RequestMap(true);
         } else if (seq->nextEvent == 61) {
             AdvanceToExitHall();
@@ -209,18 +211,26 @@ void RouteAfterEvent() {
                 gGameState.availableWorlds = 0x200;
                 Request(&gModeWorldselect, 0);
                 break;
-            case EVENT_EXIT_BATTLE_TUTORIAL_0: Request(&gModeBattle, 178); break;
+            case EVENT_EXIT_BATTLE_TUTORIAL_0:
+                Request(&gModeBattle, 178);
+                break;
             case EVENT_EXIT_MAP_1F:
             case EVENT_EXIT_MAP_4F:
-            case EVENT_EXIT_MAP_6F: RequestMap(true); break;
-            case EVENT_EXIT_BATTLE_TUTORIAL_1: Request(&gModeBattle, 179); break;
+            case EVENT_EXIT_MAP_6F:
+                RequestMap(true);
+                break;
+            case EVENT_EXIT_BATTLE_TUTORIAL_1:
+                Request(&gModeBattle, 179);
+                break;
             case EVENT_EXIT_MOVIE_6F_GOAL:
             case EVENT_EXIT_MOVIE_12F_E2:
             case EVENT_EXIT_MOVIE_ENDING:
             case EVENT_EXIT_MOVIE_DORRAN_ENDING:
                 RequestHeapReset(&gModeMovie, s32(seq->exitCode) - EVENT_EXIT_MOVIE_6F_GOAL + 2);
                 break;
-            default: Request(&gModeDummy, seq->exitCode); break;
+            default:
+                Request(&gModeDummy, seq->exitCode);
+                break;
         }
         return;
     }
@@ -276,9 +286,21 @@ u16 GetEventEndMessage(u32 id) {
         {174, {27, 154, 164}},
         {165, {141, 142}},
         {166, {143, 144, 145, 146}},
-        {175, {5}},   {133, {34}},  {163, {57}},  {164, {60}},  {138, {61}},  {134, {88}},
-        {161, {114}}, {172, {119}}, {162, {126}}, {139, {134}}, {160, {135}}, {159, {137}},
-        {136, {138}}, {137, {139}}, {135, {140}},
+        {175, {5}},
+        {133, {34}},
+        {163, {57}},
+        {164, {60}},
+        {138, {61}},
+        {134, {88}},
+        {161, {114}},
+        {172, {119}},
+        {162, {126}},
+        {139, {134}},
+        {160, {135}},
+        {159, {137}},
+        {136, {138}},
+        {137, {139}},
+        {135, {140}},
     };
     for (const EventNotice& n : kNotices)
         if (InList(id, n.events)) return n.message;
@@ -391,10 +413,9 @@ void UnlockCardKindsAfterEvent() {
         u8 kind;
     };
     static constexpr Unlock kUnlocks[] = {
-        {2, 0, 0},    {59, 0, 13},   {67, 0, 15},   {67, 0, 16},   {74, 0, 5},    {87, 0, 3},
-        {94, 0, 10},  {101, 0, 2},   {108, 0, 1},   {115, 0, 4},   {120, 0, 8},   {127, 0, 11},
-        {34, 1, 38},  {61, 1, 8},    {88, 1, 42},   {134, 1, 41},  {138, 1, 40},  {139, 1, 50},
-        {140, 1, 43},
+        {2, 0, 0},   {59, 0, 13},  {67, 0, 15},  {67, 0, 16},  {74, 0, 5},   {87, 0, 3},  {94, 0, 10},
+        {101, 0, 2}, {108, 0, 1},  {115, 0, 4},  {120, 0, 8},  {127, 0, 11}, {34, 1, 38}, {61, 1, 8},
+        {88, 1, 42}, {134, 1, 41}, {138, 1, 40}, {139, 1, 50}, {140, 1, 43},
     };
     u32 id = EventId();
     for (const Unlock& u : kUnlocks) {

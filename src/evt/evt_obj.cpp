@@ -8,12 +8,14 @@
 #define SHADOW_SORT_KEY 0xFFF0
 #define SHADOW_MIN_SCALE 25
 
-const TaskDesc sTaskDescEvtObj = {"task_evt_obj", task_evt_obj_0, task_evt_obj_1, task_evt_obj_2, task_evt_obj_3,
-                                  sizeof(EvtObjWork)};
-const TaskDesc gTaskDescEvtShadow = {"task_evt_shadow", task_evt_shadow_0, task_evt_shadow_1, task_evt_shadow_2,
-                                     task_evt_shadow_3, sizeof(EvtShadowWork)};
+const TaskDesc sTaskDescEvtObj = {"task_evt_obj", task_evt_obj_0, task_evt_obj_1,
+                                  task_evt_obj_2, task_evt_obj_3, sizeof(EvtObjWork)};
+const TaskDesc gTaskDescEvtShadow = {"task_evt_shadow", task_evt_shadow_0, task_evt_shadow_1,
+                                     task_evt_shadow_2, task_evt_shadow_3, sizeof(EvtShadowWork)};
 
-static const void* Rom(u32 addr, u32 size) { return IsEventRomRange(addr, size) ? GbaPtrFrom<const void>(addr) : nullptr; }
+static const void* Rom(u32 addr, u32 size) {
+    return IsEventRomRange(addr, size) ? GbaPtrFrom<const void>(addr) : nullptr;
+}
 
 static s32 ViewX() { return gEventState ? gEventState->x : 0; }
 static s32 ViewY() { return gEventState ? gEventState->y : 0; }

@@ -26,9 +26,9 @@ enum EvtObjFlag : u16 {
 struct EvtObj {
     GbaPtr<const EvtObjAnim> animEntry;
     s32 x, y, z;
-    s32 groundZ;  // the shadow is drawn at this height
-    u16 flags;      // EvtObjFlag
-    u16 drawFlags;  // sprite attributes: mirror, semi-transparent, priority
+    s32 groundZ;             // the shadow is drawn at this height
+    u16 flags;               // EvtObjFlag
+    u16 drawFlags;           // sprite attributes: mirror, semi-transparent, priority
     GbaPtr<AnimState> anim;  // the task's, once it runs
     u16 paletteIndex;
     s32 scaleX, scaleY;  // 256 = 1

@@ -22,8 +22,8 @@
 #define EVENT_BLDCNT_KEPT 0x1D42
 #define EVENT_BLDALPHA_BLEND 0x050E
 
-const TaskDesc gTaskDescEventSeq = {"event_seq", event_seq_0, event_seq_1, event_seq_2, event_seq_3,
-                                    sizeof(EventSeqWork)};
+const TaskDesc gTaskDescEventSeq = {"event_seq", event_seq_0, event_seq_1,
+                                    event_seq_2, event_seq_3, sizeof(EventSeqWork)};
 
 static EventSeqWork* Work(void* w) { return static_cast<EventSeqWork*>(w); }
 

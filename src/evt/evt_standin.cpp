@@ -1,8 +1,9 @@
 // Stand-ins for the event tasks of the story's later pieces (camera, message
 // window, sound cues, effects, character sounds and routines) and of the
 // mini-game's map animation. Weak: each owner's definition replaces its own.
-#include "evt/evt_chara.h"
 #include "evt/evt_standin.h"
+
+#include "evt/evt_chara.h"
 
 #define WEAK __attribute__((weak))
 

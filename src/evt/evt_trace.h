@@ -3,7 +3,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 
-#define EVT_TRACE(...)                                   \
-    do {                                                 \
+#define EVT_TRACE(...)                                     \
+    do {                                                   \
         if (PortHarnessTraceStory()) PortLog(__VA_ARGS__); \
     } while (0)

@@ -1,5 +1,7 @@
 // Event characters: keyframe stepping, motions, drawing flags, shadows, and
 // the boss tracks' battle work.
+#include "evt/evt_chara.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "engine_regs.h"
-#include "evt/evt_chara.h"
 #include "fade.h"
 #include "heap.h"
 #include "main.h"
@@ -122,8 +123,9 @@ TEST(EvtChara, GlideLandsOnItsFrameAndNonPositiveStepsNeverEnd) {
     // Entered after its own frame: steps <= 0, no glide, no end animation.
     b.Track(1, {Kf(10, CHARA_MOTION_SET_POSITION), Kf(5, CHARA_MOTION_MOVE_TO, 100, 50, 0, 0, 3),
                 Kf(0xFFFF, kStand | kEnd)});
-    b.Track(2, {Kf(10, CHARA_MOTION_SET_POSITION), Kf(30, CHARA_MOTION_MOVE_TO | CHARA_KEYFRAME_FLAG_KEEP_ANIM, 100, 50, 0, 0, 3),
-                Kf(0xFFFF, kStand | kEnd)});
+    b.Track(
+        2, {Kf(10, CHARA_MOTION_SET_POSITION),
+            Kf(30, CHARA_MOTION_MOVE_TO | CHARA_KEYFRAME_FLAG_KEEP_ANIM, 100, 50, 0, 0, 3), Kf(0xFFFF, kStand | kEnd)});
     CharaRun r(b);
     r.To(29);
     EventCharaWork* w = Chara(0);
@@ -145,15 +147,19 @@ TEST(EvtChara, WalkByAngleAndUpDown) {
         u32 flags;
         s32 dx, dy, dz;  // per frame, 1/256 px
     } const kCases[] = {
-        {"angle 0: up the screen", 0, 0, 0, -256, 0},     {"angle 64: right", 64, 0, 256, 0, 0},
-        {"angle 128: down", 128, 0, 0, 256, 0},           {"angle 192: left", 192, 0, -256, 0, 0},
+        {"angle 0: up the screen", 0, 0, 0, -256, 0},
+        {"angle 64: right", 64, 0, 256, 0, 0},
+        {"angle 128: down", 128, 0, 0, 256, 0},
+        {"angle 192: left", 192, 0, -256, 0, 0},
         {"fast, angle 64", 64, CHARA_KEYFRAME_FLAG_FAST, 384, 0, 0},
-        {"1 rises", 1, 0, 0, 0, -256},                    {"2 sinks", 2, 0, 0, 0, 256},
+        {"1 rises", 1, 0, 0, 0, -256},
+        {"2 sinks", 2, 0, 0, 0, 256},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         StorySequenceBuilder b;
-        b.Track(0, {Kf(2, CHARA_MOTION_SET_POSITION, 100, 100), Kf(0xFFFF, CHARA_MOTION_WALK | kEnd | c.flags, 0, 0, 0, 0, c.arg)});
+        b.Track(0, {Kf(2, CHARA_MOTION_SET_POSITION, 100, 100),
+                    Kf(0xFFFF, CHARA_MOTION_WALK | kEnd | c.flags, 0, 0, 0, 0, c.arg)});
         CharaRun r(b);
         r.To(3);
         EventCharaWork* w = Chara(0);
@@ -201,8 +207,12 @@ TEST(EvtChara, ShadowsByChara) {
     struct Case {
         u8 chara;
         u16 flags;
-    } const kCases[] = {{0, 0},   {6, EVTOBJ_FLAG_SHADOW_WIDE}, {32, EVTOBJ_FLAG_SHADOW_WIDE},
-                        {8, EVTOBJ_FLAG_SHADOW_SMALL}, {74, EVTOBJ_FLAG_SHADOW_SMALL}, {37, EVTOBJ_FLAG_SHADOW_SMALL}};
+    } const kCases[] = {{0, 0},
+                        {6, EVTOBJ_FLAG_SHADOW_WIDE},
+                        {32, EVTOBJ_FLAG_SHADOW_WIDE},
+                        {8, EVTOBJ_FLAG_SHADOW_SMALL},
+                        {74, EVTOBJ_FLAG_SHADOW_SMALL},
+                        {37, EVTOBJ_FLAG_SHADOW_SMALL}};
     for (const Case& c : kCases) {
         StorySequenceBuilder b;
         b.Track(c.chara, {Kf(0xFFFF, kStand | kEnd | CHARA_KEYFRAME_FLAG_NO_SHADOW)});
@@ -239,10 +249,8 @@ TEST(EvtChara, BossTracksSetUpTheirBattleWork) {
     for (const Case& c : kCases) {
         SCOPED_TRACE("chara " + std::to_string(c.chara));
         StoryTables tables;
-        tables.SetSequence(8, StorySequenceBuilder()
-                                  .Track(c.chara, {Kf(0xFFFF, kStand | kEnd, 200, 340)})
-                                  .EndFrame(2000)
-                                  .Build());
+        tables.SetSequence(
+            8, StorySequenceBuilder().Track(c.chara, {Kf(0xFFFF, kStand | kEnd, 200, 340)}).EndFrame(2000).Build());
         StoryStepper st;
         st.Begin(8);  // no background: the layers are the boss's
         st.Step();

@@ -1,5 +1,7 @@
 // The event mode: its layers, the routing after an event (grants, saves and
 // the mode requested), the closing notice, the developer variant and refused ids.
+#include "evt/evt_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "card/card_collection.h"
 #include "card/map_card.h"
 #include "engine_regs.h"
-#include "evt/evt_mode.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
@@ -69,13 +70,18 @@ Outcome Play(StoryStepper& st, u16 id, Answer answer = {}, const GameStateBuilde
         gMessageWindowAnswerYes = answer.notice;
     }
     st.RunToRequest(50);
-    Outcome o{gPendingMode, gPendingModeArg, (gModeFlags & MODE_FLAG_HEAP_RESET) != 0, worldsBefore,
+    Outcome o{gPendingMode,
+              gPendingModeArg,
+              (gModeFlags & MODE_FLAG_HEAP_RESET) != 0,
+              worldsBefore,
               {before[0], before[1], before[2]}};
     st.End();
     return o;
 }
 
-bool FileSaved(u32 file) { return memcmp(GbaPtrFrom<const char>(kSaveLargeFile0 + kSaveLargeFileStride * file), "TAVRO", 5) == 0; }
+bool FileSaved(u32 file) {
+    return memcmp(GbaPtrFrom<const char>(kSaveLargeFile0 + kSaveLargeFileStride * file), "TAVRO", 5) == 0;
+}
 
 struct RouteCase {
     const char* name;
@@ -150,12 +156,12 @@ TEST(EvtMode, AnUnknownExitCodeGoesToThePlaceholderMode) {
 struct GrantCase {
     const char* name;
     u16 event;
-    u16 worlds;        // 0: unchanged
-    u16 friends;       // 0xFFFF: unchanged
+    u16 worlds;   // 0: unchanged
+    u16 friends;  // 0xFFFF: unchanged
     std::vector<u8> stocks;
-    u16 mapCard;       // 0: none
-    u16 card;          // 0: none
-    s32 cardKind;      // -1: none
+    u16 mapCard;   // 0: none
+    u16 card;      // 0: none
+    s32 cardKind;  // -1: none
 };
 
 TEST(EvtMode, GrantsWhatEachEventGives) {
@@ -226,8 +232,8 @@ TEST(EvtMode, NoticesByEvent) {
     struct Case {
         u16 event;
         u16 message;
-    } const kCases[] = {{3, 168}, {54, 169}, {6, 170}, {41, 173}, {27, 174}, {141, 165}, {143, 166},
-                        {5, 175}, {34, 133}, {140, 135}, {0, 0},     {148, 0},  {194, 0}};
+    } const kCases[] = {{3, 168}, {54, 169}, {6, 170},   {41, 173}, {27, 174}, {141, 165}, {143, 166},
+                        {5, 175}, {34, 133}, {140, 135}, {0, 0},    {148, 0},  {194, 0}};
     for (const Case& c : kCases) {
         EXPECT_EQ(GetEventEndMessage(c.event), c.message) << c.event;
     }
@@ -249,7 +255,9 @@ TEST(EvtMode, LayersByBackgroundKindAndWhiteStart) {
     affine.affine = true;
     PutStoryBackground(cart, 0x09B0F000u, affine);
     tables.SetBackground(7, 0x09B0F000u);
-    tables.SetSequence(9, StorySequenceBuilder().Camera({CamKf(0xFFFF, CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE | CAMERA_KEYFRAME_FLAG_END)}).Build());
+    tables.SetSequence(9, StorySequenceBuilder()
+                              .Camera({CamKf(0xFFFF, CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE | CAMERA_KEYFRAME_FLAG_END)})
+                              .Build());
     const Case kCases[] = {
         {"none: mode 0, BG0 (0, 22) priority 3", 8, false, true, 0, u16(0 << 2 | 22 << 8 | 3), 0},
         {"text: mode 0, BG0 (3, 31) priority 0", 0, false, false, 0, u16(3 << 2 | 31 << 8 | 0), 0},
@@ -288,7 +296,7 @@ TEST(EvtMode, DebugVariantReturnsToTheListGrantingNothing) {
     EXPECT_EQ(gGameState.progression.friendFlags, 0);
 }
 
-TEST(EvtMode, RefusedIdsAndMissingStateRouteAsEnded) {
+TEST(EvtMode, RefusedIdsAndMissingStateOrPoolsRouteAsEnded) {
     gPendingMode = nullptr;
     RequestEventMode(195);
     EXPECT_EQ(gPendingMode, nullptr) << "an id out of range is refused";
@@ -308,6 +316,17 @@ TEST(EvtMode, RefusedIdsAndMissingStateRouteAsEnded) {
     EXPECT_EQ(gPendingModeArg, 2);
     gModeEvent.exit();
     EwramFree(hog);
+    // Its task pools cannot be allocated: not played either, and routed.
+    gPendingMode = nullptr;
+    gModeEvent.init(1);
+    ASSERT_NE(gEventState, nullptr);
+    hog = EwramAlloc(EwramGetFreeTotal() - 64);
+    st.RunToRequest(5);
+    EXPECT_EQ(gPendingMode, &gModeEvent);
+    EXPECT_EQ(gPendingModeArg, 2);
+    gModeEvent.exit();
+    EwramFree(hog);
+    EXPECT_EQ(EwramGetFreeTotal(), st.ewramBaseline);
 }
 
 }  // namespace

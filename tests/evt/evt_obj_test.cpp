@@ -1,5 +1,7 @@
 // Event objects (drawing, animation changes, shadows) and the background
 // effect (its entries, fades and animations), each run on its own pool.
+#include "evt/evt_obj.h"
+
 #include <gtest/gtest.h>
 
 #include "bg.h"
@@ -7,7 +9,6 @@
 #include "engine_reset.h"
 #include "evt/evt_bgeffect.h"
 #include "evt/evt_mapobj.h"
-#include "evt/evt_obj.h"
 #include "fade.h"
 #include "heap.h"
 #include "sprite.h"
@@ -177,15 +178,17 @@ TEST(EvtBgEffect, EntriesApplyTheirFlags) {
         const char* name;
         u16 flags;
         s32 x;
-        bool active;      // overlay up afterwards
-        int fadeFrames;   // -1: no fade
-        u32 fadeAmount;   // amount when the fade is done
+        bool active;     // overlay up afterwards
+        int fadeFrames;  // -1: no fade
+        u32 fadeAmount;  // amount when the fade is done
     } const kCases[] = {
         {"LOAD shows the overlay", F::EVENT_BG_EFFECT_FLAG_LOAD, 0, true, -1, 0},
         {"FADE_OUT, x 0: half dark over 16", F::EVENT_BG_EFFECT_FLAG_FADE_OUT, 0, false, 16, 16},
         {"FADE_OUT, x -3: 16 frames", F::EVENT_BG_EFFECT_FLAG_FADE_OUT, -3, false, 16, 16},
-        {"FADE_OUT FULL_FADE, x 30: black over 30", F::EVENT_BG_EFFECT_FLAG_FADE_OUT | F::EVENT_BG_EFFECT_FLAG_FULL_FADE, 30, false, 30, 31},
-        {"FADE_IN FULL_FADE: from black over 16", F::EVENT_BG_EFFECT_FLAG_FADE_IN | F::EVENT_BG_EFFECT_FLAG_FULL_FADE, 0, false, 16, 0},
+        {"FADE_OUT FULL_FADE, x 30: black over 30",
+         F::EVENT_BG_EFFECT_FLAG_FADE_OUT | F::EVENT_BG_EFFECT_FLAG_FULL_FADE, 30, false, 30, 31},
+        {"FADE_IN FULL_FADE: from black over 16", F::EVENT_BG_EFFECT_FLAG_FADE_IN | F::EVENT_BG_EFFECT_FLAG_FULL_FADE,
+         0, false, 16, 0},
         {"LOAD then CLEAR", F::EVENT_BG_EFFECT_FLAG_LOAD | F::EVENT_BG_EFFECT_FLAG_CLEAR, 0, false, -1, 0},
     };
     for (const Case& c : kCases) {
@@ -209,8 +212,9 @@ TEST(EvtBgEffect, EntriesApplyTheirFlags) {
 }
 
 TEST(EvtBgEffect, FadeInAndClearInOneEntry) {
-    EffectRun r({FxEntry(1, 0, 0), FxEntry(3, 2, EVENT_BG_EFFECT_FLAG_LOAD),
-                 FxEntry(0xFFFF, 0, EVENT_BG_EFFECT_FLAG_FADE_IN | EVENT_BG_EFFECT_FLAG_CLEAR | EVENT_BG_EFFECT_FLAG_END)});
+    EffectRun r(
+        {FxEntry(1, 0, 0), FxEntry(3, 2, EVENT_BG_EFFECT_FLAG_LOAD),
+         FxEntry(0xFFFF, 0, EVENT_BG_EFFECT_FLAG_FADE_IN | EVENT_BG_EFFECT_FLAG_CLEAR | EVENT_BG_EFFECT_FLAG_END)});
     r.Frame();
     ASSERT_EQ(gEventState->bgEffectActive, 1);
     while (r.W()->animating) r.Frame();

@@ -39,7 +39,8 @@ TEST(StoryRun, StartHeldSixtyFiveFramesSkips) {
     struct Case {
         const char* keys;
         const char* line;
-    } const kCases[] = {{"20-83:START", "story: event 0 ends at frame 180"}, {"20-84:START", "story: event 0 skipped at frame"}};
+    } const kCases[] = {{"20-83:START", "story: event 0 ends at frame 180"},
+                        {"20-84:START", "story: event 0 skipped at frame"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.keys);
         TempDir dir;
@@ -72,9 +73,10 @@ TEST(StoryRun, BossEventShowsItsBodyAndEntersItsBattle) {
     TempDir dir;
     ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 77, "", 400));
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"story: event 77 start background none tracks 2", "story: event 77 boss chara 96 body task_bos_pc",
-                                 "story: boss signal 943 (stand-in)", "story: event 77 ends at frame 180", "story: event 77 requests mode_battle 152",
-                                 "mode: mode_battle arg 152"});
+    ExpectInOrder(r.stderrText,
+                  {"story: event 77 start background none tracks 2", "story: event 77 boss chara 96 body task_bos_pc",
+                   "story: boss signal 943 (stand-in)", "story: event 77 ends at frame 180",
+                   "story: event 77 requests mode_battle 152", "mode: mode_battle arg 152"});
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }
 

@@ -1,11 +1,12 @@
 // The sequence driver: the clock, the fades in and out, the skip, every kind
 // of background, and what an event leaves behind.
+#include "evt/evt_seq.h"
+
 #include <gtest/gtest.h>
 
 #include "bg.h"
 #include "btl/btl_work.h"
 #include "engine_regs.h"
-#include "evt/evt_seq.h"
 #include "fade.h"
 #include "gba/io_reg.h"
 #include "heap.h"
@@ -82,10 +83,8 @@ TEST(EvtSeq, StartHeldPast64FramesSkipsExceptInTheQuestionEvents) {
         int held;
         bool skipped;
     } const kCases[] = {
-        {"64 frames do not skip", kEvent, 64, false},
-        {"the 65th frame skips", kEvent, 65, true},
-        {"event 68 cannot be skipped", 68, 200, false},
-        {"event 83 cannot be skipped", 83, 200, false},
+        {"64 frames do not skip", kEvent, 64, false},   {"the 65th frame skips", kEvent, 65, true},
+        {"event 68 cannot be skipped", 68, 200, false}, {"event 83 cannot be skipped", 83, 200, false},
         {"event 84 cannot be skipped", 84, 200, false},
     };
     StoryTables tables;
@@ -176,11 +175,19 @@ TEST(EvtSeq, EveryBackgroundKindLoads) {
     };
     const Case kCases[] = {
         {"text, raw", spec([](StoryBgSpec&) {}), false, false, true, 0, 0, 0},
-        {"text, LZ77 tiles and maps", spec([](StoryBgSpec& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false, true, 0, 0, 0},
-        {"three streamed layers", spec([](StoryBgSpec& s) { s.tiles2 = s.maps2 = s.maps3 = true; s.width = 2; }), true, true, true, 0, 0, 0},
-        {"three LZ77 layers", spec([](StoryBgSpec& s) { s.tiles2 = s.maps2 = s.maps3 = s.lz77Maps = true; }), true, true, true, 0, 0, 0},
-        {"alpha blended", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.alphaBlend = true; }), true, false, true, 0x1844, 0x050E, 0x1D42},
-        {"mini-game map", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0, 0, 0},
+        {"text, LZ77 tiles and maps", spec([](StoryBgSpec& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false, true,
+         0, 0, 0},
+        {"three streamed layers", spec([](StoryBgSpec& s) {
+             s.tiles2 = s.maps2 = s.maps3 = true;
+             s.width = 2;
+         }),
+         true, true, true, 0, 0, 0},
+        {"three LZ77 layers", spec([](StoryBgSpec& s) { s.tiles2 = s.maps2 = s.maps3 = s.lz77Maps = true; }), true,
+         true, true, 0, 0, 0},
+        {"alpha blended", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.alphaBlend = true; }), true, false, true,
+         0x1844, 0x050E, 0x1D42},
+        {"mini-game map", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0, 0,
+         0},
         {"affine", spec([](StoryBgSpec& s) { s.affine = true; }), false, true, false, 0, 0, 0},
     };
     StoryTables tables;

@@ -38,14 +38,20 @@ TEST(EvtTables, EverySequenceKeepsTheRules) {
                 EXPECT_TRUE(anim < EVT_OBJ_ANIM_COUNT || bossSignal) << "track " << t << " anim " << anim;
             }
         }
-        EXPECT_GT(ListLength(s->keyframes, [](const EventCameraKeyframe& k) { return (k.flags & CAMERA_KEYFRAME_FLAG_END) != 0; }), 0u);
-        EXPECT_GT(ListLength(s->script, [](const MessageScriptEntry& e) { return (e.flags & MSG_SCRIPT_FLAG_END) != 0; }), 0u);
+        EXPECT_GT(ListLength(s->keyframes,
+                             [](const EventCameraKeyframe& k) { return (k.flags & CAMERA_KEYFRAME_FLAG_END) != 0; }),
+                  0u);
+        EXPECT_GT(
+            ListLength(s->script, [](const MessageScriptEntry& e) { return (e.flags & MSG_SCRIPT_FLAG_END) != 0; }),
+            0u);
         EXPECT_EQ(s->soundCues == nullptr, id == 194) << "only event 194 has no cues";
         if (s->soundCues) {
-            EXPECT_GT(ListLength(s->soundCues, [](const EvSoundCue& c) { return (c.flags & EV_SOUND_FLAG_END) != 0; }), 0u);
+            EXPECT_GT(ListLength(s->soundCues, [](const EvSoundCue& c) { return (c.flags & EV_SOUND_FLAG_END) != 0; }),
+                      0u);
         }
         if (s->bgEffects) {
-            size_t n = ListLength(s->bgEffects, [](const EventBgEffectEntry& e) { return (e.flags & EVENT_BG_EFFECT_FLAG_END) != 0; });
+            size_t n = ListLength(
+                s->bgEffects, [](const EventBgEffectEntry& e) { return (e.flags & EVENT_BG_EFFECT_FLAG_END) != 0; });
             ASSERT_GT(n, 0u);
             for (size_t e = 0; e < n; e++) EXPECT_LT(s->bgEffects[e].effect, 7u);
         }

@@ -11,8 +11,8 @@ namespace {
 // Shared pictures, 0x09B10000-0x09B1FFFF.
 constexpr uint32_t kTiles = 0x09B10000u;  // 64 4-bit tiles (or 32 8-bit ones)
 constexpr uint32_t kTilesSize = 0x800;
-constexpr uint32_t kPalette = 0x09B10800u;  // 256 colours
-constexpr uint32_t kBlock = 0x09B11000u;    // one 32x32 map block, 2048 bytes
+constexpr uint32_t kPalette = 0x09B10800u;     // 256 colours
+constexpr uint32_t kBlock = 0x09B11000u;       // one 32x32 map block, 2048 bytes
 constexpr uint32_t kBlockTable = 0x09B11800u;  // up to 16 entries, all kBlock
 constexpr uint32_t kTilesLz = 0x09B12000u;
 constexpr uint32_t kBlockLz = 0x09B13000u;
@@ -73,7 +73,8 @@ void PutTilePattern(SyntheticCart& cart, uint32_t at, uint32_t bytes, uint8_t se
 // The characters' animation set: 4 animations of 2 frames, 16x16 sprites.
 void PutCharaAnims(SyntheticCart& cart) {
     PutTilePattern(cart, EVT_ANIM_TILES_ADDR, 4 * 32, 3);
-    for (uint32_t f = 0; f < 8; f++) cart.Put32(EVT_ANIM_GFX_ADDR + 4 * f, PutFrame(cart, EVT_ANIM_GFX_ADDR + 0x100 + 8 * f));
+    for (uint32_t f = 0; f < 8; f++)
+        cart.Put32(EVT_ANIM_GFX_ADDR + 4 * f, PutFrame(cart, EVT_ANIM_GFX_ADDR + 0x100 + 8 * f));
     for (uint32_t a = 0; a < EVT_ANIM_COUNT; a++) {
         uint32_t h = EVT_ANIM_TABLE_ADDR + 0x100 + 0x20 * a;
         cart.Put16(h, 8);
@@ -123,7 +124,8 @@ void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& s
     cart.Put8(addr + 36, s.affine ? 1 : 0);
     cart.Put32(addr + 40, s.mapObjects);
     cart.Put8(addr + 44, 0);
-    cart.Put8(addr + 45, uint8_t((s.bramble ? EVENT_BG_FLAG_BRAMBLE_MAP : 0) | (s.alphaBlend ? EVENT_BG_FLAG_ALPHA_BLEND : 0)));
+    cart.Put8(addr + 45,
+              uint8_t((s.bramble ? EVENT_BG_FLAG_BRAMBLE_MAP : 0) | (s.alphaBlend ? EVENT_BG_FLAG_ALPHA_BLEND : 0)));
     cart.Put8(addr + 46, uint8_t((s.lz77Tiles ? 1 : 0) | (s.lz77Maps ? 2 : 0)));
 }
 

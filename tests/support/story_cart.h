@@ -19,7 +19,7 @@ struct StoryBgSpec {
     bool alphaBlend = false;
     bool bramble = false;
     int32_t mapAnim = 5;
-    uint32_t mapObjects = 0;  // address of a map-object record (PutStoryMapObjects), 0 none
+    uint32_t mapObjects = 0;        // address of a map-object record (PutStoryMapObjects), 0 none
     uint8_t width = 1, height = 1;  // map blocks
     // Bad input for the checks: a pointer outside the cartridge, a size too large.
     uint32_t tilesOverride = 0;

@@ -43,8 +43,8 @@ EventCharaKeyframe Kf(u16 frame, u32 flags, s32 xPx, s32 yPx, s32 zPx, u32 anim,
 }
 
 EventCameraKeyframe CamKf(u16 frame, u32 flags, s32 xPx, s32 yPx, u16 duration) {
-    return EventCameraKeyframe{s32(0xFFFF0000u | frame), xPx << 8, yPx << 8, 0, EVENT_CHARA_NONE, flags, duration,
-                               nullptr};
+    return EventCameraKeyframe{s32(0xFFFF0000u | frame), xPx << 8, yPx << 8, 0,
+                               EVENT_CHARA_NONE,         flags,    duration, nullptr};
 }
 
 EventBgEffectEntry FxEntry(u16 frame, u16 effect, u16 flags, s32 x, s32 y) {
@@ -111,7 +111,8 @@ const EventSequenceDef* StorySequenceBuilder::Build() {
     if (noCues_) {
         d.soundCues = nullptr;
     } else {
-        std::vector<EvSoundCue> cues = cues_.empty() ? std::vector<EvSoundCue>{{0, 0xFFFF, EV_SOUND_FLAG_END, 0}} : cues_;
+        std::vector<EvSoundCue> cues =
+            cues_.empty() ? std::vector<EvSoundCue>{{0, 0xFFFF, EV_SOUND_FLAG_END, 0}} : cues_;
         d.soundCues = ArenaCopy(cues);
     }
     d.bgEffects = effects_.empty() ? nullptr : ArenaCopy(effects_);
