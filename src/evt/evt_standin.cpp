@@ -20,9 +20,10 @@ WEAK void* gEventSoundMix = nullptr;
 WEAK Task* CreateFizzleTask(EventCharaWork*) { return nullptr; }
 WEAK void PlayEventCharaAnimSounds(EventCharaWork*) {}
 
-// Player control hands the character back at once, so that the clock runs on.
-WEAK u8 UpdateEventCharaPlayerControl(void* work, Task* task) {
+// Without player control the character stands where it is and the clock runs
+// on, so that the event still reaches its end.
+WEAK u8 UpdateEventCharaPlayerControl(void* work, Task*) {
     if (gEventState) gEventState->flags &= ~u32(EVENT_FLAG_PAUSED | EVENT_FLAG_PLAYER_CONTROL);
-    SetTaskUpdate(task, event_chara_1);
-    return event_chara_1(work, task);
+    TaskPoolUpdate(&static_cast<EventCharaWork*>(work)->tasks);
+    return 1;
 }
