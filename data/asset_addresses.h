@@ -247,6 +247,15 @@ enum AssetId : uint16_t {
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
 
+    // Story
+    ASSET_BTL_SHADOW_LARGE_TILES,
+    ASSET_BTL_SHADOW_LARGE_FRAMES,
+    ASSET_BTL_SHADOW_SMALL_TILES,
+    ASSET_BTL_SHADOW_SMALL_FRAMES,
+    ASSET_EVT_SILHOUETTE_PALETTE,
+    ASSET_MSGWIN_TILES,
+    ASSET_MSGWIN_PALETTE,
+
     ASSET_COUNT
 };
 
@@ -502,6 +511,14 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
+    // Story: placeholders 1 KiB apart from 0x09B80000.
+    {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
+    {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},
+    {ASSET_BTL_SHADOW_SMALL_TILES, "gBtlShadowSmallTiles", 0x09B80800u, true},
+    {ASSET_BTL_SHADOW_SMALL_FRAMES, "gBtlShadowSmallFrames", 0x09B80C00u, true},
+    {ASSET_EVT_SILHOUETTE_PALETTE, "gEvtSilhouettePalette", 0x09B81000u, true},
+    {ASSET_MSGWIN_TILES, "gMsgwinTiles", 0x09B81400u, true},
+    {ASSET_MSGWIN_PALETTE, "gMsgwinPalette", 0x09B81A00u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -75,6 +75,17 @@ static void ApplyStartOptions() {
         ModeRequestHeapReset(&gModeChkbtl, 0);
         gPortBattleTest = -1;
     }
+    if (gPortStoryTest >= 0) {
+        // A new game of the event's story: the second for its events 147-194.
+        s32 id = gPortStoryTest;
+        ResetGameState();
+        if (id >= 147)
+            SetupDorranNewGame();
+        else
+            SetupKeldanNewGame();
+        ModeRequestHeapReset(&gModeEvent, id);
+        gPortStoryTest = -1;
+    }
     if (gPortEventTest >= 0) {
         s32 value = gPortEventTest;
         ResetGameState();

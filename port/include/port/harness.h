@@ -11,3 +11,6 @@ void PortHarnessSong(int song);
 // 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
 // card requests its player side handles.
 int PortHarnessTraceBattle();
+// 1 when TAVRO_TRACE_STORY is set: the story events log their start, spawns,
+// despawns, boss bodies, end, notice, grants and the mode they request.
+int PortHarnessTraceStory();

@@ -161,6 +161,16 @@ uint16_t PortScriptKeys(unsigned frame) {
     return keys;
 }
 
+int PortParseStorySwitch(const char* value) {
+    char* end;
+    long id = strtol(value, &end, 10);
+    if (end == value || *end || id < 0 || id > 194) {
+        PortLog("start: TAVRO_STORY=%s is not an event id (0-194)", value);
+        return -1;
+    }
+    return int(id);
+}
+
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, stride * 4,
                                                         SDL_PIXELFORMAT_XRGB8888);

@@ -35,3 +35,8 @@ int PortHarnessTraceBattle() {
     static const int sOn = getenv("TAVRO_TRACE_BATTLE") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceStory() {
+    static const int sOn = getenv("TAVRO_TRACE_STORY") != nullptr;
+    return sOn;
+}

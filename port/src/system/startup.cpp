@@ -8,6 +8,7 @@
 
 #include "audio/audio_out.h"
 #include "machine/fault.h"
+#include "frame/dev_switches.h"
 #include "frame/frame.h"
 #include "input/input.h"
 #include "port/game.h"
@@ -31,6 +32,7 @@ int gPortBattleTest = -1;
 int gPortBattleRoom = -1;
 int gPortEventTest = -1;
 int gPortRandomSeed = -1;
+int gPortStoryTest = -1;
 
 static SDL_Window* sWindow;
 static SDL_Renderer* sRenderer;
@@ -92,6 +94,7 @@ void PortReadStartSwitches() {
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
     if ((s = getenv("TAVRO_SEED")) && ReadInt(s, &a, &end) && a >= 0 && a <= 0x7FFFFFFF) gPortRandomSeed = int(a);
+    if ((s = getenv("TAVRO_STORY"))) gPortStoryTest = PortParseStorySwitch(s);
 }
 
 int PortParseWindowSwitch(const char* value, int* w, int* h) {

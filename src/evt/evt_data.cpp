@@ -1,0 +1,48 @@
+#include "evt/evt_data.h"
+
+#include "port/port.h"
+
+EventState* gEventState = nullptr;
+
+const EventSequenceDef* const* gEventSequenceTable = gEventSequenceDefs;
+const u32* gEventBackgroundTable = gEventBackgroundDefs;
+
+#define ROM_START 0x08000000u
+#define ROM_END 0x0A000000u
+
+bool IsEventRomRange(u32 addr, u32 size) { return addr >= ROM_START && addr < ROM_END && size <= ROM_END - addr; }
+
+const EventSequenceDef* GetEventSequence(u32 eventId) {
+    if (eventId >= EVENT_COUNT || !gEventSequenceTable[eventId]) {
+        PortLog("event: no event %u", unsigned(eventId));
+        return nullptr;
+    }
+    return gEventSequenceTable[eventId];
+}
+
+const EventBackgroundDef* GetEventBackground(u32 eventId) {
+    if (eventId >= EVENT_COUNT) return nullptr;
+    u32 addr = gEventBackgroundTable[eventId];
+    if (!addr) return nullptr;
+    if (!IsEventRomRange(addr, sizeof(EventBackgroundDef)) || (addr & 3)) {
+        // Each reader asks again: one line per bad record.
+        static u32 sLoggedAddr;
+        if (sLoggedAddr == addr) return nullptr;
+        sLoggedAddr = addr;
+        PortLog("event: background of event %u at 0x%08X is outside the cartridge", unsigned(eventId), unsigned(addr));
+        return nullptr;
+    }
+    return GbaPtrFrom<const EventBackgroundDef>(addr);
+}
+
+const EvtObjAnim* GetEvtObjAnim(u32 anim) {
+    if (anim >= EVT_OBJ_ANIM_COUNT) {
+        PortLog("event: no object animation %u", unsigned(anim));
+        return nullptr;
+    }
+    return &gEvtObjAnims[anim];
+}
+
+bool IsEventCharaObject(u32 chara) { return chara < EVENT_CHARA_OBJ_COUNT; }
+
+bool IsEventCharaBoss(u32 chara) { return (chara >= 95 && chara <= 101) || chara == 103 || chara == 104; }

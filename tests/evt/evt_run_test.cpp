@@ -1,0 +1,91 @@
+// Story events in the whole program: the game started headless on the story
+// cartridge at an event plays it, logs it and goes where the story leads.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frame/dev_switches.h"
+#include "story_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+size_t ColoursIn(const std::string& path) {
+    int w = 0, h = 0;
+    std::set<uint32_t> colours;
+    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
+    return colours.size();
+}
+
+// Event 0 plays to its end frame, grants the first event's friends, sleights
+// and worlds, and requests world select; a picture mid-event shows it.
+TEST(StoryRun, EventZeroPlaysGrantsAndGoesToWorldSelect) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, 0, "", 320);
+    o.env["TAVRO_SHOTS"] = "120";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"story: event 0 start background text tracks 1", "harness: frame 2 mode Event",
+                                 "story: event 0 spawn chara 0 track 0", "story: event 0 ends at frame 180",
+                                 "story: event 0 friends 0x3", "story: event 0 stock 57", "story: event 0 stock 59",
+                                 "story: event 0 stock 60", "story: event 0 worlds 0x200",
+                                 "story: event 0 requests mode_worldselect 0", "mode: mode_worldselect"});
+    ExpectNoErrorLine(r.stderrText, {"event:"});
+    EXPECT_GT(ColoursIn(dir.File("shot_00120.bmp")), 4u) << "the event's picture";
+}
+
+// Start held 64 frames does not skip; 65 frames do.
+TEST(StoryRun, StartHeldSixtyFiveFramesSkips) {
+    struct Case {
+        const char* keys;
+        const char* line;
+    } const kCases[] = {{"20-83:START", "story: event 0 ends at frame 180"},
+                        {"20-84:START", "story: event 0 skipped at frame"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.keys);
+        TempDir dir;
+        ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 0, c.keys, 300));
+        ExpectCleanExit(r);
+        EXPECT_NE(r.stderrText.find(c.line), std::string::npos) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("story: event 0 requests mode_worldselect 0"), std::string::npos);
+        ExpectNoErrorLine(r.stderrText, {"event:"});
+    }
+}
+
+// Event 1 chains event 2, whose exit starts the first tutorial battle, which runs.
+TEST(StoryRun, EventOneChainsEventTwoIntoTheTutorialBattle) {
+    TempDir dir;
+    ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 1, "", 900));
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"story: event 1 requests Event 2", "story: event 2 start background text",
+                                 "story: event 2 card kind 0", "story: event 2 requests mode_battle 178",
+                                 "mode: mode_battle arg 178"});
+    int battle = ModeEntryFrame(r.stderrText, "mode_battle");
+    ASSERT_GT(battle, 0);
+    EXPECT_LE(battle + 300, 900) << "the battle runs 300 frames";
+    EXPECT_EQ(r.stderrText.find(" mode ", r.stderrText.find("mode mode_battle") + 16), std::string::npos)
+        << "and stays in battle";
+    ExpectNoErrorLine(r.stderrText, {"event:"});
+}
+
+// Event 77 shows a boss body from its boss track, signals it, and enters battle 152.
+TEST(StoryRun, BossEventShowsItsBodyAndEntersItsBattle) {
+    TempDir dir;
+    ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 77, "", 400));
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText,
+                  {"story: event 77 start background none tracks 2", "story: event 77 boss chara 96 body task_bos_pc",
+                   "story: boss signal 943 (stand-in)", "story: event 77 ends at frame 180",
+                   "story: event 77 requests mode_battle 152", "mode: mode_battle arg 152"});
+    ExpectNoErrorLine(r.stderrText, {"event:"});
+}
+
+TEST(StoryRun, StorySwitchTakesOnlyEventIds) {
+    struct Case {
+        const char* value;
+        int id;
+    } const kCases[] = {{"0", 0}, {"194", 194}, {"195", -1}, {"-1", -1}, {"12x", -1}, {"", -1}};
+    for (const Case& c : kCases) EXPECT_EQ(PortParseStorySwitch(c.value), c.id) << c.value;
+}
+
+}  // namespace

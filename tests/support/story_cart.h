@@ -1,0 +1,48 @@
+#pragma once
+// The story's records on a synthetic cartridge: a background record for every
+// event that has one (a plain text picture by default, or any kind a test asks
+// for: affine, raw or LZ77 tiles and maps, second layers, blending, map
+// objects), the event characters' palette and animation set, the shadows, the
+// silhouette palette, the message window's layer and the background effects.
+#include <cstdint>
+#include <vector>
+
+#include "synthetic_cart.h"
+
+struct StoryBgSpec {
+    bool affine = false;
+    bool lz77Tiles = false;
+    bool lz77Maps = false;
+    bool tiles2 = false;  // a second tile set (for BG1, or BG2 on the mini-game map)
+    bool maps2 = false;   // BG2 map
+    bool maps3 = false;   // BG1 map
+    bool alphaBlend = false;
+    bool bramble = false;
+    int32_t mapAnim = 5;
+    uint32_t mapObjects = 0;        // address of a map-object record (PutStoryMapObjects), 0 none
+    uint8_t width = 1, height = 1;  // map blocks
+    // Bad input for the checks: a pointer outside the cartridge, a size too large.
+    uint32_t tilesOverride = 0;
+    uint16_t tilesSizeOverride = 0;  // both tile sets
+};
+
+// Writes one 48-byte background record at `addr` over the shared pictures.
+void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& spec);
+
+struct StoryMapObject {
+    int32_t x, y;
+    uint8_t sprite;
+};
+// A map-object record at `addr` (its lists follow it) with one 16x16 sprite
+// per index 0-9 and the given placements.
+void PutStoryMapObjects(SyntheticCart& cart, uint32_t addr, const std::vector<StoryMapObject>& placements);
+#define STORY_MAP_OBJECTS_ADDR 0x09B03000u
+
+// The characters' assets, shadows, silhouette, message layer and effects.
+void PutStoryAssets(SyntheticCart& cart);
+
+// Every background record of the event table (the plain text picture), on top
+// of the battle cartridge so that events can lead into battles.
+SyntheticCart MakeStoryCart();
+// The same, built once per process.
+const SyntheticCart& StoryCart();
