@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "anim.h"
+#include "btl/btl_actor_common.h"
 #include "btl/btl_keldan.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
@@ -81,15 +82,16 @@ enum BtlDorranState : u32 {
     BTL_DORRAN_STATE_DARK_STUNNED = 62,
 };
 
+// The shared bits are the humanoid actors' (BtlActorFlag).
 enum BtlDorranFlag : u16 {
-    BTL_DORRAN_FLAG_SWING_HIT = 0x2,
-    BTL_DORRAN_FLAG_HIDDEN = 0x4,
-    BTL_DORRAN_FLAG_OVER_PLATFORM = 0x10,
-    BTL_DORRAN_FLAG_ON_PLATFORM = 0x20,
-    BTL_DORRAN_FLAG_COMBO_EXTENDED = 0x40,
-    BTL_DORRAN_FLAG_PASS_THROUGH = 0x80,
-    BTL_DORRAN_FLAG_HIT_FLASH = 0x100,
-    BTL_DORRAN_FLAG_AT_SIDE_EDGE = 0x200,
+    BTL_DORRAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
+    BTL_DORRAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
+    BTL_DORRAN_FLAG_OVER_PLATFORM = BTL_ACTOR_FLAG_OVER_PLATFORM,
+    BTL_DORRAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
+    BTL_DORRAN_FLAG_COMBO_EXTENDED = BTL_ACTOR_FLAG_COMBO_EXTENDED,
+    BTL_DORRAN_FLAG_PASS_THROUGH = BTL_ACTOR_FLAG_PASS_THROUGH,
+    BTL_DORRAN_FLAG_HIT_FLASH = BTL_ACTOR_FLAG_HIT_FLASH,
+    BTL_DORRAN_FLAG_AT_SIDE_EDGE = BTL_ACTOR_FLAG_AT_SIDE_EDGE,
     BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
     BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
     BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
@@ -124,8 +126,8 @@ struct BtlDrawInfo {
 #define BTL_DORRAN_DRAW_INFO_COUNT 9
 
 struct BtlDorranWork {
-    GbaPtr<ObjTiles> tiles2;  // the battle's shared player slot, not owned
-    GbaPtr<ObjTiles> tiles;   // own slot for the afterimages
+    GbaPtr<ObjTiles> tiles;            // the battle's shared player slot, not owned
+    GbaPtr<ObjTiles> afterimageTiles;  // own slot for the afterimages
     GbaPtr<ObjPalette> palette;
     GbaPtr<const u16> gfx;
     AnimState anim;
@@ -163,6 +165,7 @@ static_assert(sizeof(BtlDrawInfo) == 48);
 static_assert(offsetof(BtlDorranWork, actor) % 4 == 0);
 
 extern const TaskDesc gTaskDescBtlDorran;
+extern const BtlActorSpec gBtlDorranSpec;
 
 // Shared by the actor's files.
 void SetBtlDorranState(BtlDorranWork* work, u32 state);  // also clears the action flags
@@ -213,3 +216,11 @@ void StartBtlDorranDarkSlash(BtlDorranWork* work);
 u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys);  // 1 when the state is a dark one
 void SaveBtlDorranAfterimage(BtlDorranWork* work, BtlDrawInfo* out);
 void DrawBtlDorranAfterimage(BtlDorranWork* work, const BtlDrawInfo* info);
+
+// What the shared actor frame calls.
+inline void EnterBtlActorState(BtlDorranWork* w, u32 state) { EnterBtlDorranState(w, state); }
+inline void SetBtlActorState(BtlDorranWork* w, u32 state) { SetBtlDorranState(w, state); }
+inline void SetBtlActorAnimation(BtlDorranWork* w, u16 index, u16 flags) { SetBtlDorranAnimation(w, index, flags); }
+inline void SetBtlActorDirAnimation(BtlDorranWork* w, u16 row, u16 flags) { SetBtlDorranDirAnimation(w, row, flags); }
+inline void LoadBtlActorPalette(BtlDorranWork* w) { LoadBtlDorranPalette(w); }
+inline void ReleaseBtlActorPalette(BtlDorranWork* w) { ReleaseBtlDorranPalette(w); }

@@ -15,7 +15,8 @@
 
 static void PlaySong(u16 song) { m4aSongNumStart(song); }
 static u16 Idle(bool dark) { return dark ? BTL_DORRAN_STATE_DARK_IDLE : BTL_DORRAN_STATE_IDLE; }
-static void HurtVoice() { PlaySong(u16(263 + GetRandom() % 3)); }
+static u16 HurtSong() { return u16(263 + GetRandom() % 3); }
+static void HurtVoice() { PlaySong(HurtSong()); }
 
 // ---------------------------------------------------------------------------
 // The weapon chain.
@@ -174,53 +175,9 @@ static void StateCombo(BtlDorranWork* work) {
 // ---------------------------------------------------------------------------
 // Moving.
 
-// The direction the held keys steer to, or -1; turns the actor toward left or right.
-static s32 SteerAngle(BtlDorranWork* work, u16 held, s32* vx, s32* vy) {
-    static const struct {
-        u16 keys;
-        u8 angle;
-        s8 vx, vy;
-    } kDirections[8] = {
-        {KELDAN_KEY_UP | KELDAN_KEY_RIGHT, 32, 25, -12},  {KELDAN_KEY_DOWN | KELDAN_KEY_RIGHT, 96, 25, 12},
-        {KELDAN_KEY_DOWN | KELDAN_KEY_LEFT, 160, -25, 12}, {KELDAN_KEY_UP | KELDAN_KEY_LEFT, 224, -25, -12},
-        {KELDAN_KEY_UP, 0, 0, -12},                        {KELDAN_KEY_RIGHT, 64, 25, 0},
-        {KELDAN_KEY_DOWN, 128, 0, 12},                     {KELDAN_KEY_LEFT, 192, -25, 0},
-    };
-    for (const auto& d : kDirections) {
-        if ((held & d.keys) != d.keys) continue;
-        if (d.keys & KELDAN_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        if (d.keys & KELDAN_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        if (vx) *vx = d.vx;
-        if (vy) *vy = d.vy;
-        return d.angle;
-    }
-    return -1;
-}
+static const BtlActorGait kGait = {0, -1, 512, 768, true};
 
-static s32 Clamp(s32 v, s32 limit) { return v > limit ? limit : v < -limit ? -limit : v; }
-
-void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held) {
-    BtlObj* a = &work->actor;
-    s32 vx = 0, vy = 0;
-    const s32 angle = SteerAngle(work, held, &vx, &vy);
-    if (angle < 0) {
-        SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-        work->speed = work->speed > 128 ? work->speed - 128 : 0;
-        return;
-    }
-    a->vx = Clamp(a->vx + vx, 512);
-    a->vy = Clamp(a->vy + vy, 256);
-    work->angle = u8(angle);
-    SetBtlDorranDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    if (BtlDorranAnimNewFrame(work)) {
-        if (BtlDorranAnimFrame(work) == 3) PlaySong(work->groundSongs[0]);
-        if (BtlDorranAnimFrame(work) == 7) PlaySong(work->groundSongs[1]);
-    }
-    if (BtlDorranSide(work)->ucEffect == 50)
-        work->speed = work->speed + 256 < 768 ? work->speed + 256 : 768;
-    else
-        work->speed = work->speed + 128 < 512 ? work->speed + 128 : 512;
-}
+void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held) { UpdateBtlActorWalk(work, held, kGait); }
 
 // A double tap left or right (the second press while the first one's window runs).
 static bool TryDodge(BtlDorranWork* work, const KeldanKeys* keys) {
@@ -273,45 +230,21 @@ static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
 
 static void StateJump(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
-    if (work->stateTimer == 0) {
-        SetBtlDorranDirAnimation(work, 1, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
-        work->speed /= 2;
-    }
-    if (work->stateTimer >= 4) {
-        work->vz = -1664;
-        BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-        work->speed *= 2;
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_AIRBORNE);
-    }
+    RunBtlActorJump(work, keys, -1664, BTL_DORRAN_STATE_AIRBORNE);
 }
 
 // Air control shared by the normal and dark airborne states.
-void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) {
-    const s32 angle = SteerAngle(work, keys->held, nullptr, nullptr);
-    if (angle < 0) {
-        work->speed = work->speed > 38 ? work->speed - 38 : 0;
-        return;
-    }
-    if (angle != work->angle) work->speed = 0;  // up alone turns to angle 0 this way too
-    work->angle = u8(angle);
-    work->speed = work->speed + 17 < 512 ? work->speed + 17 : 512;
-}
+void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) { SteerBtlActorInAir(work, keys->held, 512); }
 
 static void StateAirborne(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
-    BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-    SetBtlDorranDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, 0);
-    if (work->vz < 0 && !(keys->held & KELDAN_KEY_B)) work->vz += 64;
-    SteerBtlDorranInAir(work, keys);
+    RunBtlActorAirborne(work, keys, 0, 512);
 }
 
 static void StateLand(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        PlaySong(work->groundSongs[3]);
-        work->speed = 0;
-        SetBtlDorranDirAnimation(work, 5, 0);
+        BeginBtlActorLanding(work);
         return;
     }
     if (keys->pressed & KELDAN_KEY_B) {
@@ -447,18 +380,7 @@ static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, 
 }
 
 static void StateHazard(BtlDorranWork* work, u16 anim, u32 next) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        FadeFromAmount(3, 4, 10);
-        SetBtlDorranAnimation(work, anim, 0);
-        a->flags |= BTLOBJ_FLAG_HURT;
-        work->speed = 0;
-        if (a->hp > 1) a->hp--;
-        HurtVoice();
-    }
-    if (work->stateTimer < 25) return;
-    a->flags &= ~BTLOBJ_FLAG_HURT;
-    EnterBtlDorranState(work, next);
+    RunBtlActorHazard(work, anim, false, HurtSong, next);
 }
 
 static void StateStopped(BtlDorranWork* work) {
@@ -499,30 +421,16 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
     gBtlWork->hitStop = 3;
     if (work->vz > 0) work->vz = 0;
     if (!revive || !BtlDorranAnimEnded(work)) return;
-    BtlWork* side = BtlDorranSide(work);
-    FadeStartIn(2, 30);
-    side->ucEffectCount--;
-    a->invincibleTimer = 60;
-    a->hp = s16(a->maxHp / 4);
-    a->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-    ClearBtlObjActionFlags(a);
-    CreateBtlPopTask(a, BTL_POP_RECOVER);
+    ReviveBtlActor(work);
     EnterBtlDorranState(work, gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0 ? BTL_DORRAN_STATE_IDLE
                                                                                         : BTL_DORRAN_STATE_END_BATTLE);
 }
 
-static void StateEscape(BtlDorranWork* work) {
-    SetBtlDorranDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    work->speed = 0;
-    work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
-    work->actor.x += BtlDorranForward(work, 512);
-}
+static void StateEscape(BtlDorranWork* work) { RunBtlActorEscape(work, 512); }
 
 static void StateEndBattle(BtlDorranWork* work) {
     if (work->stateTimer == 0) SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-    if (work->stateTimer < 61) return;
-    gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
-    EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
+    RunBtlActorEndBattle(work);
 }
 
 // ---------------------------------------------------------------------------
@@ -533,8 +441,6 @@ struct SummonTaskArgs {
     u8 mainSide;
 };
 static_assert(sizeof(SummonTaskArgs) == 4);
-
-static s32 ExitX(const BtlDorranWork* work) { return work->actor.originX < 0x10000 ? -8192 : 0x22000; }
 
 static void StateSummonTakeoff(BtlDorranWork* work, bool dark) {
     if (WaitBtlDorranLanding(work)) return;
@@ -570,30 +476,19 @@ static void StateSummonExit(BtlDorranWork* work, bool dark) {
         else
             SetBtlDorranDirAnimation(work, 3, 0);
     }
-    ApproachValue(&a->x, ExitX(work), work->steps);
+    ApproachValue(&a->x, BtlActorExitX(work), work->steps);
     if (--work->steps <= 0) EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void StateSummonOffscreen(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlDorranSide(work);
     if (work->stateTimer == 0) {
-        work->flags |= BTL_DORRAN_FLAG_HIDDEN;
-        ReleaseBtlDorranPalette(work);
-        const SummonTaskArgs args = {work->variant[0], work->mainSide};
-        const TaskDesc* desc = work->summonDesc;
-        if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) PortLog("battle: could not create the king");
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = -0x10000;
+        LeaveBtlActorForSummon(work, [work] {
+            const SummonTaskArgs args = {work->variant[0], work->mainSide};
+            const TaskDesc* desc = work->summonDesc;
+            if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) PortLog("battle: could not create the king");
+        });
     }
-    work->vz = 0;
-    if (work->stateTimer == 0 || (side->flags & BTL_FLAG_SUMMON_ACTIVE)) return;
-    work->flags &= u16(~BTL_DORRAN_FLAG_HIDDEN);
-    LoadBtlDorranPalette(work);
-    a->x = ExitX(work);
-    a->z = a->originZ - 12800;
-    side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    if (!ReturnBtlActorFromSummon(work)) return;
     SetBtlDorranAnimation(work, dark ? 12 : 0, ANIM_FLAG_LOOP);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN);
 }
@@ -654,15 +549,7 @@ void EnterBtlDorranFrozen(BtlDorranWork* work) {
 static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
-        if (keys->pressed & KELDAN_KEY_DPAD) {
-            a->vx = s32(GetRandom() % 257) - 128;
-            a->vy = s32(GetRandom() % 257) - 128;
-            work->stateTimer += 2;
-        }
-        if ((keys->pressed & KELDAN_KEY_B) && a->z >= a->groundZ) {
-            work->vz = -256;
-            work->stateTimer += 2;
-        }
+        ShakeBtlActorIce(work, keys, a->z >= a->groundZ);
         if (work->stateTimer % 8 == 0 && a->hp > 1) a->hp--;
     } else {
         gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
@@ -670,9 +557,7 @@ static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
     work->stateTimer++;
     HoldBtlDorranStateTimer();  // counted here
     if (work->stateTimer <= 300) return;
-    a->flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    work->flags &= u16(~BTL_DORRAN_FLAG_HIDDEN);
-    EnterBtlDorranState(work, Idle(BtlDorranIsDark()));
+    ThawBtlActor(work, Idle(BtlDorranIsDark()));
 }
 
 // ---------------------------------------------------------------------------

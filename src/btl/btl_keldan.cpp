@@ -26,10 +26,6 @@
 #include "sprite.h"
 
 #define KELDAN_PALETTE_BYTES 32
-// An animation longer than this, or with a frame shown longer than this, is
-// not one of the actor's: the state machine waits on animation ends.
-#define KELDAN_ANIM_MAX_FRAMES 64
-#define KELDAN_ANIM_MAX_DURATION 240
 
 static const u16 sBtlKeldanGroundSongs[4][4] = {
     {532, 533, 534, 535},
@@ -38,82 +34,48 @@ static const u16 sBtlKeldanGroundSongs[4][4] = {
     {122, 123, 124, 125},
 };
 
-// Columns of the directional table by octant: 0 front, 1 back, 2 front-oblique, 3 side, 4 back-oblique.
-static const u8 sOctantColumns[8] = {1, 4, 3, 2, 0, 2, 3, 4};
-
-// Set when a state is entered during the state's frame: its counters then
-// start at 0 on its next frame instead of counting this one.
-static u8 sStateEntered;
 static u8 sLoggedBadAnim;
 
+extern const BtlActorSpec gBtlKeldanSpec = {
+    "keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20,
+    true,   // poison spares stopped opponents
+    true,   // regeneration pauses while stopped
+    false,  // knock-back rounds down
+    true,   // arena edges reflect
+    true,   // the versus camera leans toward the actor
+};
+
 void TraceBtlKeldan(const char* format, ...) {
-    if (!PortHarnessTraceBattle()) return;
-    char line[160];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
+    TraceBtlActorV(gBtlKeldanSpec.traceName, format, args);
     va_end(args);
-    PortLog("trace: frame %u keldan %s", unsigned(gFrameCounter), line);
 }
 
 // ---------------------------------------------------------------------------
 // Small helpers shared by the actor's files.
 
-BtlWork* BtlKeldanSide(const BtlKeldanWork* work) { return work->mainSide ? gBtlWork : gDorranBtlWork; }
-u8 BtlKeldanFacingLeft(const BtlKeldanWork* work) { return (work->actor.flags & BTLOBJ_FLAG_FACING_LEFT) ? 1 : 0; }
-s32 BtlKeldanFacing(const BtlKeldanWork* work, s32 d) { return BtlKeldanFacingLeft(work) ? -d : d; }
-u8 BtlKeldanIsLinkBattle() { return (gBtlWork->flags & BTL_FLAG_VS_BATTLE) ? 1 : 0; }
-
-u8 BtlKeldanInAir(const BtlKeldanWork* work) {
-    const BtlWork* side = BtlKeldanSide(work);
-    return ((side && (side->flags & BTL_FLAG_PLAYER_AIRBORNE)) || work->actor.z < work->actor.groundZ) ? 1 : 0;
-}
-
-void EnterBtlKeldanState(BtlKeldanWork* work, u32 state) {
-    work->state = state;
-    work->stateTimer = 0;
-    work->steps = 0;
-    sStateEntered = 1;
-}
+BtlWork* BtlKeldanSide(const BtlKeldanWork* work) { return BtlActorSide(work->mainSide); }
+u8 BtlKeldanFacingLeft(const BtlKeldanWork* work) { return BtlActorFacingLeft(work); }
+s32 BtlKeldanFacing(const BtlKeldanWork* work, s32 d) { return BtlActorForward(work, d); }
+u8 BtlKeldanIsLinkBattle() { return BtlActorIsVersus(); }
+u8 BtlKeldanInAir(const BtlKeldanWork* work) { return BtlActorInAir(work); }
+void EnterBtlKeldanState(BtlKeldanWork* work, u32 state) { EnterBtlActorStateOf(work, state); }
+void HoldBtlKeldanStateTimer() { HoldBtlActorStateTimer<BtlKeldanWork>(); }
 
 void SetBtlKeldanState(BtlKeldanWork* work, u32 state) {
     EnterBtlKeldanState(work, state);
     ClearBtlObjActionFlags(&work->actor);
 }
 
-void HoldBtlKeldanStateTimer() { sStateEntered = 1; }
-
 void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state) {
     work->state = state;
     ClearBtlObjActionFlags(&work->actor);
 }
 
-// Refuses (logged once) an animation whose header is not a sane actor
-// animation, so that nothing waits forever on its end.
-void RefuseBadBtlActorAnimation(AnimState* a, u8* logged, const char* who) {
-    if (!a->frames) return;
-    bool bad = a->frameCount > KELDAN_ANIM_MAX_FRAMES;
-    for (u16 i = 0; !bad && i < a->frameCount; i++) bad = a->frames[i].duration > KELDAN_ANIM_MAX_DURATION;
-    if (!bad) return;
-    if (!*logged) {
-        *logged = 1;
-        PortLog("battle: %s animation %u of table %08X refused (%u frames)", who, a->animId, GbaAddr(a->anims.get()),
-                a->frameCount);
-    }
-    a->frames = nullptr;
-    a->frameCount = 0;
-}
-
-static void CheckAnimation(BtlKeldanWork* work) { RefuseBadBtlActorAnimation(&work->anim, &sLoggedBadAnim, "player"); }
-
 static void ChangeAnimation(BtlKeldanWork* work, const KeldanAnimSet& set, u8 animId, u16 flags) {
-    const AnimDef def = {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(set.frames)),
-                         reinterpret_cast<const AnimTableEntry*>(uintptr_t(set.anims)),
-                         reinterpret_cast<const void*>(uintptr_t(set.tiles)), animId};
-    const u16 before = work->anim.animId;
-    const AnimTableEntry* anims = work->anim.anims;
-    AnimChangeWithDef(&def, &work->anim, 0, flags, work->tiles);
-    if (before != work->anim.animId || anims != work->anim.anims.get()) CheckAnimation(work);
+    ChangeBtlActorAnimation(&work->anim, work->tiles, set.frames, set.anims, set.tiles, animId, flags, &sLoggedBadAnim,
+                            gBtlKeldanSpec.logName);
 }
 
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags) {
@@ -124,75 +86,22 @@ void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags) {
 
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags) {
     if (row >= KELDAN_DIR_ROWS) return;
-    const u8 column = sOctantColumns[((work->angle + 16) >> 5) & 7];
-    if (row == 0)
-        ChangeAnimation(work, gKeldanDirSets[column], 0, flags);
-    else
-        ChangeAnimation(work, gKeldanDirSets[KELDAN_DIR_COLUMNS + column], u8(row - 1), flags);
+    const u8 column = BtlActorDirColumn(work->angle);
+    const KeldanAnimSet& set = gKeldanDirSets[row == 0 ? column : KELDAN_DIR_COLUMNS + column];
+    ChangeAnimation(work, set, row == 0 ? 0 : u8(row - 1), flags);
 }
 
-u8 BtlKeldanAnimEnded(const BtlKeldanWork* work) { return !work->anim.frames || AnimIsFinished(&work->anim); }
-u16 BtlKeldanAnimFrame(const BtlKeldanWork* work) { return work->anim.frames ? work->anim.frame : 0; }
-// The animation shows a frame for the first time this frame.
-u8 BtlKeldanAnimNewFrame(const BtlKeldanWork* work) { return work->anim.frames && work->anim.timer == 0; }
-
-void StartBtlKeldanKnockback(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    work->vz = a->knockbackLift * -3;
-    a->vx = (a->knockbackSpeed * gSineTable[a->angle] * 2) >> 8;
-    a->vy = (a->knockbackSpeed * gSineTable[a->angle + 64] * -2) >> 8;
-}
-
-BtlObj* PickBtlPlayableTarget(u8 mainSide) {
-    BtlWork* side = mainSide ? gBtlWork : gDorranBtlWork;
-    if (side && side->actor2) return side->actor2;
-    if (BtlKeldanIsLinkBattle()) {
-        BtlWork* other = mainSide ? gDorranBtlWork : gBtlWork;
-        BtlObj* o = other ? other->actor.get() : nullptr;
-        return o && o->hp > 0 ? o : nullptr;
-    }
-    BtlObj* found[10];
-    u32 count = 0;
-    for (BtlObj* e = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); e && count < 10;
-         e = static_cast<BtlObj*>(ListPoolNext(&e->node)))
-        found[count++] = e;
-    return count ? found[GetRandom() % count] : nullptr;
-}
-
+u8 BtlKeldanAnimEnded(const BtlKeldanWork* work) { return BtlActorAnimEnded(work); }
+u16 BtlKeldanAnimFrame(const BtlKeldanWork* work) { return BtlActorAnimFrame(work); }
+u8 BtlKeldanAnimNewFrame(const BtlKeldanWork* work) { return BtlActorAnimNewFrame(work); }
+void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanSpec); }
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) { return PickBtlPlayableTarget(work->mainSide); }
-
-BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) {
-    const u64 f = gBtlWork->flags;
-    if (BtlKeldanIsLinkBattle()) {
-        if (work->mainSide) return (f & BTL_FLAG_OPPONENT_CARD_ACTION) && gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr;
-        return (f & BTL_FLAG_PLAYER_CARD_ACTION) ? gBtlWork->actor.get() : nullptr;
-    }
-    return (f & BTL_FLAG_OPPONENT_CARD_ACTION) ? gBtlWork->actor3.get() : nullptr;
-}
-
-u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB) {
-    const u16 a = keys & bitA, b = keys & bitB;
-    keys &= u16(~(bitA | bitB));
-    if (a) keys |= bitB;
-    if (b) keys |= bitA;
-    return keys;
-}
-
-void FocusBtlKeldanCamera(BtlKeldanWork* work) {
-    if (work->mainSide) BtlMapFollowPosition(work->actor.x, work->actor.y, work->actor.z);
-}
+BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
+u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB) { return SwapBtlKeyBits(keys, bitA, bitB); }
+void FocusBtlKeldanCamera(BtlKeldanWork* work) { FocusBtlActorCamera(&work->actor, work->mainSide); }
 
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work) {
-    if (!work->mainSide) return;
-    const BtlObj* a = &work->actor;
-    const BtlObj* t = gBtlWork->actor2;
-    if (!t) {
-        BtlMapFollowPosition(a->x, a->y, a->z);
-    } else if (BtlKeldanIsLinkBattle()) {
-        BtlMapFollowPosition((3 * a->x + t->x) / 4, a->y, a->z > -12800 ? a->z : -12800);
-    } else {
-        BtlMapFollowPosition((a->x + t->x) / 2, (a->y + t->y) / 2, (a->z + t->z) / 2);
-    }
+    FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlKeldanSpec);
 }
 
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work) {
@@ -216,15 +125,8 @@ void ReleaseBtlKeldanPalette(BtlKeldanWork* work) {
     work->palette = nullptr;
 }
 
-void EnableBtlKeldanPassThrough(BtlKeldanWork* work) {
-    work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
-    work->actor.collider.flags |= COLLIDER_FLAG_PASS_THROUGH;
-}
-
-void DisableBtlKeldanPassThrough(BtlKeldanWork* work) {
-    work->flags &= u16(~BTL_KELDAN_FLAG_PASS_THROUGH);
-    work->actor.collider.flags &= u16(~COLLIDER_FLAG_PASS_THROUGH);
-}
+void EnableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, true); }
+void DisableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, false); }
 
 // The looping song of the water-spray, heal-all, holy and tornado states.
 void StopBtlKeldanLoopingSong(BtlKeldanWork* work) {
@@ -284,16 +186,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
     }
     BtlWork* side = BtlKeldanSide(work);
     if (!side) side = gBtlWork;  // a partner without its card side still stands somewhere
-    a->btl = side;
-    a->self = a;
-    a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_IMMUNE_TERROR | BTLOBJ_FLAG_HEAVY;
-    a->y = (gBtlWork->flags & BTL_FLAG_BOSS_BATTLE) ? 0x16000 : 0x18100;
-    a->height = 32;
-    a->radiusX = 12;
-    a->radiusY = 6;
-    a->centerHeight = 12;
-    a->kind = BTL_KIND_PLAYABLE;
-    ColliderInit(&a->collider, work->mainSide ? COLLIDER_TYPE_PLAYER : COLLIDER_TYPE_OPPONENT, 12, 32);
+    SetUpBtlActorBody(a, side, work->mainSide, 32, BTLOBJ_FLAG_IMMUNE_TERROR);
     side->targetX = a->x;
     side->targetY = a->y;
     side->targetZ = a->z;
@@ -305,11 +198,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
     work->breakAnim = 2;
     work->scaleX = work->scaleY = 256;
     work->groundSongs = sBtlKeldanGroundSongs[GroundSongRow()];
-    TaskPoolInit(&work->tasks, 7);
-    if (!TaskCreate(&work->tasks, &gTaskDescBtlShadow, a)) PortLog("battle: could not create the player's shadow");
-    if (!TaskCreate(&work->tasks, &gTaskDescBtlBadstatus, a))
-        PortLog("battle: could not create the player's status icon");
-    ColliderSetPosition(&a->collider, a->x, a->y, a->z);
+    StartBtlActorTasks(&work->tasks, a, "player's");
 }
 
 // ---------------------------------------------------------------------------
@@ -319,9 +208,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
 static void BreakOffAtBattleEnd(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (work->state >= BTL_KELDAN_STATE_SUMMON_TAKEOFF && work->state <= BTL_KELDAN_STATE_SUMMON_RETURN) {
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = a->originZ;
+        ReturnBtlActorToOrigin(work);
         if (work->flags & BTL_KELDAN_FLAG_HIDDEN) {
             work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
             LoadBtlKeldanPalette(work);
@@ -340,132 +227,34 @@ static void BreakOffAtBattleEnd(BtlKeldanWork* work) {
     BtlKeldanSide(work)->flags |= BTL_FLAG_DISMISS_SUMMONS;
 }
 
-static void PoisonOpponent(BtlObj* o) {
-    if (o && o->hp >= 2 && o->badStatus != BAD_STATUS_STOP) o->hp--;
-}
-
-// The weaknesses and resistances the side's enemy card gives; those of the
-// last call are taken back first when `applied` says it set any.
-u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied) {
-    if (applied) a->flags &= (u64(0xFC403FFFu) << 32) | 0xE38F7FFFu;
-    u64 set = 0;
-    switch (ucEffect) {
-        case 8: set = BTLOBJ_FLAG_WEAK_BLIZZARD | BTLOBJ_FLAG_RESIST_FIRE; break;
-        case 15:
-        case 28: set = BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_THUNDER; break;
-        case 18: set = BTLOBJ_FLAG_WEAK_BLIZZARD | BTLOBJ_FLAG_IMMUNE_FIRE; break;
-        case 26: set = BTLOBJ_FLAG_WEAK_FIRE | BTLOBJ_FLAG_RESIST_THUNDER; break;
-        case 27: set = BTLOBJ_FLAG_WEAK_FIRE | BTLOBJ_FLAG_IMMUNE_BLIZZARD; break;
-        case 47:
-            set = BTLOBJ_FLAG_WEAK_PHYSICAL | BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD |
-                  BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_NEUTRAL;
-            break;
-        case 49: set = BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_WEAK_NEUTRAL | BTLOBJ_FLAG_IMMUNE_BLIZZARD; break;
-        case 50: set = BTLOBJ_FLAG_WEAK_NEUTRAL | BTLOBJ_FLAG_IMMUNE_THUNDER; break;
-        default: break;
-    }
-    a->flags |= set;
-    return set ? 1 : 0;
-}
-
-static void UpdateEnemyCardStatuses(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    if (ApplyBtlUcResistances(a, side->ucEffect, work->flags & BTL_KELDAN_FLAG_UC_STATUS))
-        work->flags |= BTL_KELDAN_FLAG_UC_STATUS;
-    else
-        work->flags &= u16(~BTL_KELDAN_FLAG_UC_STATUS);
-    a->flags &= ~BTLOBJ_FLAG_GUARD_PHYSICAL;
-    switch (side->ucEffect) {
-        case 23:
-            if (work->frameCount % 120 == 0 && a->hp > 0 && a->hp < a->maxHp) {
-                if (a->badStatus != BAD_STATUS_STOP) {
-                    s32 heal = (a->maxHp - a->hp) >> 3;
-                    s32 hp = a->hp + (heal > 1 ? heal : 1);
-                    a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
-                }
-                side->ucEffectCount--;
-            }
-            break;
-        case 24:
-            if (work->frameCount % 20 != 0) break;
-            if (BtlKeldanIsLinkBattle()) {
-                BtlWork* other = work->mainSide ? gDorranBtlWork : gBtlWork;
-                if (other) PoisonOpponent(other->actor);
-            } else {
-                for (BtlObj* e = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); e;
-                     e = static_cast<BtlObj*>(ListPoolNext(&e->node)))
-                    PoisonOpponent(e);
-            }
-            break;
-        case 51:
-            if (BtlObj* o = GetBtlKeldanActiveOpponent(work)) {
-                if (BtlKeldanFacingLeft(work) ? o->x < a->x : o->x > a->x) a->flags |= BTLOBJ_FLAG_GUARD_PHYSICAL;
-            }
-            break;
-        default: break;
-    }
-}
-
 static KeldanKeys ReadKeys(BtlKeldanWork* work) {
-    KeldanKeys k;
+    KeldanKeys k = ReadBtlActorKeys(&work->actor, work->sioKeysA, work->tapTimers);
+    // The tutorial's locks (alike for both directions, so the confusion swap does not change them).
     const BtlWork* w = gBtlWork;
-    if (w->flags & BTL_FLAG_VS_BATTLE) {
-        k.held = work->sioKeysA ? SioKeyGetHeldA() : SioKeyGetHeldB();
-        k.pressed = work->sioKeysA ? SioKeyGetPressedA() : SioKeyGetPressedB();
-    } else {
-        k.held = GetKeysHeld();
-        k.pressed = GetKeysPressed();
-        const int d = PortTakeDodge(k.held, BtlKeldanFacingLeft(work));
-        if (d == KELDAN_KEY_LEFT || d == KELDAN_KEY_RIGHT) {
-            work->tapTimers[d == KELDAN_KEY_LEFT ? 0 : 1] = 13;
-            k.pressed |= u16(d);
-        }
+    if (!(w->flags & BTL_FLAG_TUTORIAL)) return k;
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_ACTOR) {
+        k.pressed = 0;
+        k.held &= u16(~(KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD));
     }
-    if (w->flags & BTL_FLAG_TUTORIAL) {
-        if (w->flags & BTL_FLAG_TUTORIAL_LOCK_ACTOR) {
-            k.pressed = 0;
-            k.held &= u16(~(KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD));
-        }
-        if (w->flags & BTL_FLAG_TUTORIAL_LOCK_JUMP) k.pressed &= u16(~KELDAN_KEY_B);
-        if (w->flags & BTL_FLAG_TUTORIAL_LOCK_DODGE) k.pressed &= u16(~(KELDAN_KEY_LEFT | KELDAN_KEY_RIGHT));
-        if (w->flags & BTL_FLAG_TUTORIAL_LOCK_USE) {
-            k.pressed &= u16(~KELDAN_KEY_A);
-            k.held &= u16(~KELDAN_KEY_A);
-        }
-    }
-    if (work->actor.badStatus == BAD_STATUS_CONFUSE) {
-        k.held = SwapBtlKeldanKeyBits(SwapBtlKeldanKeyBits(k.held, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT), KELDAN_KEY_UP,
-                                      KELDAN_KEY_DOWN);
-        k.pressed = SwapBtlKeldanKeyBits(SwapBtlKeldanKeyBits(k.pressed, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT),
-                                         KELDAN_KEY_UP, KELDAN_KEY_DOWN);
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_JUMP) k.pressed &= u16(~KELDAN_KEY_B);
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_DODGE) k.pressed &= u16(~(KELDAN_KEY_LEFT | KELDAN_KEY_RIGHT));
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_USE) {
+        k.pressed &= u16(~KELDAN_KEY_A);
+        k.held &= u16(~KELDAN_KEY_A);
     }
     return k;
-}
-
-// Everything a card break, a hazard or the battle's end calls back.
-static void ResetAfterInterruption(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    work->scaleX = work->scaleY = 256;
-    ColliderSetDisabled(&a->collider, 0);
-    DisableBtlKeldanPassThrough(work);
-    a->flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_HIDE_SHADOW_2 | BTLOBJ_FLAG_NO_BREAK_POP);
-    BtlKeldanSide(work)->flags |= BTL_FLAG_DISMISS_SUMMONS;
-    work->speed = 0;
 }
 
 static void HandleCardBroken(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (work->state >= BTL_KELDAN_STATE_SUMMON_TAKEOFF && work->state <= BTL_KELDAN_STATE_SUMMON_RETURN) {
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = a->originZ;
+        ReturnBtlActorToOrigin(work);
         a->flags &= ~BTLOBJ_FLAG_NO_BREAK_POP;
         CreateBtlPopTask(a, BTL_POP_CARD_BREAK);
     }
     StopBtlKeldanLoopingSong(work);
     BtlKeldanSide(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
-    ResetAfterInterruption(work);
+    ResetBtlActorAfterInterruption(work);
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_CARD_BROKEN);
 }
 
@@ -473,7 +262,7 @@ static void HandleHazard(BtlKeldanWork* work) {
     StopBtlKeldanLoopingSong(work);
     if (!(gBtlWork->flags & BTL_FLAG_OPPONENT_CARD_ACTION)) gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
     SetBattleZoom(12, 256, gBtlWork->x2, gBtlWork->y2);
-    ResetAfterInterruption(work);
+    ResetBtlActorAfterInterruption(work);
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_HAZARD);
 }
 
@@ -508,13 +297,7 @@ static void HandleReaction(BtlKeldanWork* work, s32 r) {
             EnterBtlKeldanState(work, BTL_KELDAN_STATE_GRAVITY_SQUASH);
             break;
         case BTL_REACTION_HAZARD: HandleHazard(work); break;
-        case BTL_REACTION_STOPPED:
-            if (work->state == BTL_KELDAN_STATE_STOPPED) break;
-            work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
-            work->speed = 0;
-            a->vx = a->vy = 0;
-            EnterBtlKeldanState(work, BTL_KELDAN_STATE_STOPPED);
-            break;
+        case BTL_REACTION_STOPPED: StopBtlActor(work, BTL_KELDAN_STATE_STOPPED); break;
         case BTL_REACTION_WARPED:
             FadeStartIn(2, 20);
             gBtlWork->hitStop = 15;
@@ -669,52 +452,29 @@ static u8 StartBtlKeldanMove(BtlKeldanWork* work, s32 move) {
     return 0;
 }
 
-static s32 ResolveMove(BtlKeldanWork* work) {
-    s32 out[MOVE_SLOTS] = {-1, -1, -1, -1, -1, -1};
-    s32 move = BtlKeldanIsLinkBattle() ? ResolveLinkActiveCardsMove(out, work->mainSide ? LINK_SIDE_SELF : LINK_SIDE_PARTNER)
-                                       : ResolveActiveCardsMove(out);
-    if (move != MOVE_STOCK_SEQUENCE) return move;
-    BtlWork* side = BtlKeldanSide(work);
-    if (!(side->flags & BTL_FLAG_STOCK_SEQUENCE)) {
-        side->flags |= BTL_FLAG_STOCK_SEQUENCE;
-        side->stockMove = 0;
-    }
-    // The slots end at six: a sequence that runs past them carries no move.
-    const s32 index = side->stockMove;
-    side->stockMove++;
-    return index >= 0 && index < MOVE_SLOTS ? out[index] : -1;
-}
-
 void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move) {
     BtlObj* a = &work->actor;
     work->breakAnim = 2;
     TraceBtlKeldan("card action move %d at %d, %d px", move, a->x >> 8, a->y >> 8);
     if (move == MOVE_STOCK_SEQUENCE || !StartBtlKeldanMove(work, move)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
-    if (const BtlObj* t = BtlKeldanSide(work)->actor2) {
-        if (t->x < a->x) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
-        if (t->x > a->x) a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-    }
-    AnimReset(&work->anim);
-    work->speed = 0;
-    a->vx = a->vy = 0;
+    EndBtlActorMoveStart(work);
 }
 
 static void StartCardAction(BtlKeldanWork* work) {
     BtlKeldanSide(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
     work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
-    StartBtlKeldanCardMove(work, ResolveMove(work));
+    StartBtlKeldanCardMove(work, ResolveBtlActorMove(work->mainSide));
 }
 
 // ---------------------------------------------------------------------------
 
 static void RunState(BtlKeldanWork* work, const KeldanKeys* keys) {
-    sStateEntered = 0;
-    const u32 state = work->state;
-    if (state == BTL_KELDAN_STATE_COMBO)
-        UpdateBtlKeldanCombo(work);
-    else if (!RunBtlKeldanMagicState(work, keys) && !RunBtlKeldanSleightState(work, keys))
-        RunBtlKeldanState(work, keys);
-    if (!sStateEntered) work->stateTimer++;
+    RunBtlActorStateFrame(work, [&] {
+        if (work->state == BTL_KELDAN_STATE_COMBO)
+            UpdateBtlKeldanCombo(work);
+        else if (!RunBtlKeldanMagicState(work, keys) && !RunBtlKeldanSleightState(work, keys))
+            RunBtlKeldanState(work, keys);
+    });
 }
 
 static u8 task_btl_keldan_1(void* p, Task*) {
@@ -726,7 +486,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
 
     if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) BreakOffAtBattleEnd(work);
     if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &work->tasks);
-    UpdateEnemyCardStatuses(work);
+    UpdateBtlActorCardStatuses(a, work->mainSide, &work->flags, work->frameCount, gBtlKeldanSpec);
     const KeldanKeys keys = ReadKeys(work);
 
     if ((side->flags & BTL_FLAG_ESCAPED) && work->state != BTL_KELDAN_STATE_ESCAPE) {
@@ -761,14 +521,9 @@ static u8 task_btl_keldan_1(void* p, Task*) {
         work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
         LoadBtlKeldanPalette(work);
         SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = a->originZ;
+        ReturnBtlActorToOrigin(work);
     }
-    if (a->badStatus != BAD_STATUS_STOP) work->gfx = AnimUpdate(&work->anim);
-    ColliderSetPosition(&a->collider, a->x, a->y, a->z);
-    work->frameCount++;
-    if (work->state != stateBefore) TraceBtlKeldan("state %u", unsigned(work->state));
+    EndBtlActorFrame(work, stateBefore, gBtlKeldanSpec);
     return 1;
 }
 
@@ -780,49 +535,12 @@ static void task_btl_keldan_2(void* p) {
     BtlObj* a = &work->actor;
     const BtlWork* side = BtlKeldanSide(work);
     if (!side || (work->flags & BTL_KELDAN_FLAG_HIDDEN)) return;
-    const bool left = BtlKeldanFacingLeft(work);
-    const s32 zoom = gBtlWork->scale;
     u16 flags = 0;
-    ObjAffine* affine = nullptr;
-    if (work->scaleX == 256 && work->scaleY == 256) {
-        if (left) {
-            if (zoom != 256) affine = AllocObjAffine(0, zoom, zoom, zoom >= 256);
-        } else if (zoom == 256) {
-            flags |= SPRITE_FLAG_HFLIP;
-        } else {
-            affine = AllocObjAffine(0, -zoom, zoom, zoom >= 256);
-        }
-    } else {
-        const s32 sx = (work->scaleX * zoom) >> 8, sy = (zoom * work->scaleY) >> 8;
-        if (sx != 256 || sy != 256 || !left) affine = AllocObjAffine(0, left ? sx : -sx, sy, sy >= 256);
-    }
-    u16 priority;
-    if (work->flags & BTL_KELDAN_FLAG_OVER_PLATFORM) {
-        priority = work->platformPriority;
-        if (a->collider.penetration > a->collider.radius)
-            a->shadowPriority = u16(work->platformPriority | 2);
-        else
-            a->shadowPriority = a->groundZ != 0 ? 0 : 0xEFFF;
-    } else {
-        a->shadowPriority = 0xEFFF;
-        priority = u16(-((a->y >> 6) & 0xFFFC) - 4100);
-    }
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, a->x, a->y, a->z);
-    if (StepHitFlash(a)) {
-        if (work->palette)
-            LoadObjPaletteBank(work->palette->index, reinterpret_cast<const void*>(uintptr_t(KELDAN_HIT_FLASH_PALETTE_ADDR)));
-        work->flags |= BTL_KELDAN_FLAG_HIT_FLASH;
-    } else if (work->flags & BTL_KELDAN_FLAG_HIT_FLASH) {
-        work->flags &= u16(~BTL_KELDAN_FLAG_HIT_FLASH);
-        if (work->palette) LoadObjPaletteBank(work->palette->index, work->palette->src);
-    }
-    bool visible = true;
-    if (side->ucEffect == 19) visible = work->mainSide ? (gFrameCounter & 1) == 0 : gFrameCounter % 120 >= 60;
-    if (!visible) return;  // the blink skips the sprite and its pool
-    if (work->gfx && work->tiles && work->palette)
-        DrawSprite(sx, sy, work->gfx, work->tiles, work->palette, affine, u16(flags | GetBattleSpritePriorityFlags(a->y)),
-                   u16(priority | 1));
+    ObjAffine* affine = GetBtlActorSpriteAffine(BtlKeldanFacingLeft(work), work->scaleX, work->scaleY, &flags);
+    const u16 priority = GetBtlActorSpritePriority(work);
+    StepBtlActorHitFlash(a, work->palette, &work->flags, work->palette ? work->palette->src.get() : nullptr);
+    if (BtlActorBlinkedOut(side, work->mainSide)) return;  // the blink skips the sprite and its pool
+    DrawBtlActorSprite(a, work->gfx, work->tiles, work->palette, affine, flags, priority);
     TaskPoolDraw(&work->tasks);
 }
 
@@ -832,11 +550,7 @@ static void task_btl_keldan_3(void* p) {
     m4aSongNumStop(590);
     if (gBtlWork && !(gBtlWork->flags & BTL_FLAG_VS_BATTLE))
         gGameState.hp = gBtlWork->phase == BTL_PHASE_GAME_OVER ? gGameState.progression.maxHp : a->hp;
-    ColliderUnregister(&a->collider);
-    ReleaseBtlKeldanPalette(work);
-    TaskPoolDestroy(&work->tasks);
-    BtlWork* side = gBtlWork ? BtlKeldanSide(work) : nullptr;
-    if (side && side->actor.get() == a) side->actor = nullptr;
+    ReleaseBtlActorBody(work);
 }
 
 extern const TaskDesc gTaskDescBtlKeldan = {"task_btl_keldan", task_btl_keldan_0, task_btl_keldan_1,

@@ -195,8 +195,6 @@ static void UpdateSummon(BtlKeldanWork* work) {
     SetBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_IDLE);
 }
 
-// Off the nearer side of the arena.
-static s32 ExitX(const BtlKeldanWork* work) { return work->actor.originX < 0x10000 ? -8192 : 0x22000; }
 
 static void UpdateTakeoff(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
@@ -223,28 +221,13 @@ static void UpdateExit(BtlKeldanWork* work) {
         m4aSongNumStart(171);
     }
     SetBtlKeldanDirAnimation(work, work->stateTimer < 10 ? 2 : 3, 0);
-    ApproachValue(&a->x, ExitX(work), work->steps);
+    ApproachValue(&a->x, BtlActorExitX(work), work->steps);
     if (--work->steps <= 0) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void UpdateOffscreen(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    if (work->stateTimer == 0) {
-        work->flags |= BTL_KELDAN_FLAG_HIDDEN;
-        ReleaseBtlKeldanPalette(work);
-        CreateSummonTask(work);
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = -0x10000;  // far above while the summon has the stage
-    }
-    work->vz = 0;
-    if (work->stateTimer == 0 || (side->flags & BTL_FLAG_SUMMON_ACTIVE)) return;
-    work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
-    LoadBtlKeldanPalette(work);
-    a->x = ExitX(work);
-    a->z = a->originZ - 12800;
-    side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    if (work->stateTimer == 0) LeaveBtlActorForSummon(work, [work] { CreateSummonTask(work); });
+    if (!ReturnBtlActorFromSummon(work)) return;
     SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN);
 }
