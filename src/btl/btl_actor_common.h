@@ -138,6 +138,10 @@ void SetUpBtlActorBody(BtlObj* a, BtlWork* side, u8 mainSide, u16 height, u64 fl
 // Templates over the work block.
 
 template <typename W>
+inline BtlWork* BtlActorSideOf(const W* w) {
+    return BtlActorSide(w->mainSide);
+}
+template <typename W>
 inline u8 BtlActorFacingLeft(const W* w) {
     return (w->actor.flags & BTLOBJ_FLAG_FACING_LEFT) ? 1 : 0;
 }

@@ -63,17 +63,13 @@ static void TraceBtlDorran(const char* format, ...) {
 // ---------------------------------------------------------------------------
 // Small helpers shared by the actor's files.
 
-BtlWork* BtlDorranSide(const BtlDorranWork* work) { return BtlActorSide(work->mainSide); }
-u8 BtlDorranFacingLeft(const BtlDorranWork* work) { return BtlActorFacingLeft(work); }
-s32 BtlDorranForward(const BtlDorranWork* work, s32 d) { return BtlActorForward(work, d); }
 u8 BtlDorranIsDark() { return (gBtlWork->flags & BTL_FLAG_DARK_MODE) ? 1 : 0; }
-u8 BtlDorranInAir(const BtlDorranWork* work) { return BtlActorInAir(work); }
 void EnterBtlDorranState(BtlDorranWork* work, u32 state) { EnterBtlActorStateOf(work, state); }
 void HoldBtlDorranStateTimer() { HoldBtlActorStateTimer<BtlDorranWork>(); }
 
 u8 WaitBtlDorranLanding(BtlDorranWork* work) {
     FocusBtlDorranCameraOnTarget(work);
-    if (!BtlDorranInAir(work)) return 0;
+    if (!BtlActorInAir(work)) return 0;
     HoldBtlDorranStateTimer();  // the state counts from the landing
     return 1;
 }
@@ -101,12 +97,8 @@ void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags) {
     ChangeAnimation(work, set, row == 0 ? 0 : u8(row - 1), flags);
 }
 
-u8 BtlDorranAnimEnded(const BtlDorranWork* work) { return BtlActorAnimEnded(work); }
-u16 BtlDorranAnimFrame(const BtlDorranWork* work) { return BtlActorAnimFrame(work); }
-u8 BtlDorranAnimNewFrame(const BtlDorranWork* work) { return BtlActorAnimNewFrame(work); }
 void StartBtlDorranKnockback(BtlDorranWork* work) { StartBtlActorKnockbackOf(work, gBtlDorranSpec); }
 BtlObj* GetBtlDorranActiveOpponent(BtlDorranWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
-u16 SwapBtlDorranKeyBits(u16 keys, u16 bitA, u16 bitB) { return SwapBtlKeyBits(keys, bitA, bitB); }
 void FocusBtlDorranCamera(BtlDorranWork* work) { FocusBtlActorCamera(&work->actor, work->mainSide); }
 
 void FocusBtlDorranCameraOnTarget(BtlDorranWork* work) {
@@ -126,7 +118,7 @@ static const void* PaletteSource(const BtlDorranWork* work) {
 }
 
 void LoadBtlDorranPalette(BtlDorranWork* work) {
-    const BtlWork* side = BtlDorranSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     work->tiles = side ? side->tiles.get() : nullptr;
     work->palette = LoadObjPalette(PaletteSource(work), DORRAN_PALETTE_BYTES);
     if (!work->palette) PortLog("battle: no sprite palette for the second actor");
@@ -146,7 +138,7 @@ void EnableBtlDorranPassThrough(BtlDorranWork* work) { SetBtlActorPassThrough(wo
 void DisableBtlDorranPassThrough(BtlDorranWork* work) { SetBtlActorPassThrough(work, false); }
 
 void LoseBtlDorranEffectCounts(BtlDorranWork* work) {
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     switch (side->ucEffect) {
         case 8: case 34: case 43: case 44: case 49: side->ucEffectCount--; break;
         default: break;
@@ -191,7 +183,7 @@ static void task_btl_dorran_0(void* p, const void* argp) {
         a->maxHp = gGameState.progression.maxHp;
         a->hp = gGameState.hp < a->maxHp ? gGameState.hp : a->maxHp;
     }
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!side) side = gBtlWork;  // a partner without its card side still stands somewhere
     SetUpBtlActorBody(a, side, work->mainSide, 40, BTLOBJ_FLAG_IMMUNE_GRAVITY | BTLOBJ_FLAG_IMMUNE_WARP);
     gBtlWork->targetX = a->x;
@@ -286,7 +278,7 @@ static void HandleReaction(BtlDorranWork* work, s32 r) {
         case BTL_REACTION_GRAVITY_DEFEATED:
             EndDorranDarkMode(work);
             work->speed = 0;
-            EnterBtlDorranState(work, BtlDorranSide(work)->ucEffect == 27 ? BTL_DORRAN_STATE_REVIVE
+            EnterBtlDorranState(work, BtlActorSideOf(work)->ucEffect == 27 ? BTL_DORRAN_STATE_REVIVE
                                                                          : BTL_DORRAN_STATE_DEFEATED);
             break;
         case BTL_REACTION_CARD_BROKEN: HandleCardBroken(work); break;
@@ -347,7 +339,7 @@ void StartBtlDorranCardMove(BtlDorranWork* work, s32 move) {
 static void StartCardAction(BtlDorranWork* work) {
     work->actor.collider.flags &= u16(~COLLIDER_FLAG_PASS_THROUGH);
     work->stateTimer = 0;
-    BtlDorranSide(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
+    BtlActorSideOf(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
     work->flags |= BTL_DORRAN_FLAG_PASS_THROUGH;
     StartBtlDorranCardMove(work, ResolveBtlActorMove(work->mainSide));
 }
@@ -404,7 +396,7 @@ static void FollowPlatformOrFall(BtlDorranWork* work, BtlWork* side, bool overPl
 
 static void UpdatePhysics(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
     if (a->badStatus != BAD_STATUS_BIND) MoveBtlActorByAngle(work);
     TouchColliders(work);
@@ -426,7 +418,7 @@ static void RunState(BtlDorranWork* work, const KeldanKeys* keys) {
 static u8 task_btl_dorran_1(void* p, Task*) {
     BtlDorranWork* work = static_cast<BtlDorranWork*>(p);
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
     const u32 stateBefore = work->state;
     const s16 pointsBefore = gBtlWork->darkPoints;
@@ -482,7 +474,7 @@ void SaveBtlDorranAfterimage(BtlDorranWork* work, BtlDrawInfo* out) {
     out->x = a->x;
     out->y = a->y;
     out->z = a->z;
-    out->flags = BtlDorranFacingLeft(work) ? BTL_DRAW_INFO_FLAG_FACING_LEFT : 0;
+    out->flags = BtlActorFacingLeft(work) ? BTL_DRAW_INFO_FLAG_FACING_LEFT : 0;
     out->anim = work->anim;
     out->tileSrc = work->tiles ? work->tiles->src.get() : nullptr;
     out->scale = gBtlWork->scale;
@@ -517,11 +509,11 @@ void DrawBtlDorranAfterimage(BtlDorranWork* work, const BtlDrawInfo* info) {
 static void task_btl_dorran_2(void* p) {
     BtlDorranWork* work = static_cast<BtlDorranWork*>(p);
     BtlObj* a = &work->actor;
-    const BtlWork* side = BtlDorranSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     if (!side || (work->flags & BTL_DORRAN_FLAG_HIDDEN)) return;
     if (BtlActorBlinkedOut(side, work->mainSide)) return;
     u16 flags = 0;
-    ObjAffine* affine = GetBtlActorSpriteAffine(BtlDorranFacingLeft(work), work->scaleX, work->scaleY, &flags);
+    ObjAffine* affine = GetBtlActorSpriteAffine(BtlActorFacingLeft(work), work->scaleX, work->scaleY, &flags);
     const u16 priority = GetBtlActorSpritePriority(work);
     StepBtlActorHitFlash(a, work->palette, &work->flags, PaletteSource(work));
     DrawBtlActorSprite(a, work->gfx, work->tiles, work->palette, affine, flags, priority);

@@ -176,13 +176,6 @@ void HoldBtlDorranStateTimer();
 u8 WaitBtlDorranLanding(BtlDorranWork* work);
 void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags);
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags);
-u8 BtlDorranAnimEnded(const BtlDorranWork* work);
-u16 BtlDorranAnimFrame(const BtlDorranWork* work);
-u8 BtlDorranAnimNewFrame(const BtlDorranWork* work);
-BtlWork* BtlDorranSide(const BtlDorranWork* work);
-u8 BtlDorranFacingLeft(const BtlDorranWork* work);
-s32 BtlDorranForward(const BtlDorranWork* work, s32 d);  // +d facing right, -d facing left
-u8 BtlDorranInAir(const BtlDorranWork* work);
 u8 BtlDorranIsDark();
 void LoadBtlDorranPalette(BtlDorranWork* work);
 void ReleaseBtlDorranPalette(BtlDorranWork* work);
@@ -194,7 +187,6 @@ void FocusBtlDorranCameraOnTarget(BtlDorranWork* work);
 void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work);
 void StartBtlDorranKnockback(BtlDorranWork* work);
 BtlObj* GetBtlDorranActiveOpponent(BtlDorranWork* work);
-u16 SwapBtlDorranKeyBits(u16 keys, u16 bitA, u16 bitB);
 void LoseBtlDorranEffectCounts(BtlDorranWork* work);  // per-attack enemy-card effects
 
 // Movement, combo, hit and status states.

@@ -46,7 +46,7 @@ static const DorranAttackDef* const sChains[5][3] = {
 };
 
 u16 GetBtlDorranComboType(BtlDorranWork* work) {
-    const BtlWork* side = BtlDorranSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
     const BtlObj* t = side->actor2;
     const BtlObj* a = &work->actor;
@@ -73,7 +73,7 @@ void StartBtlDorranCombo(BtlDorranWork* work) {
 }
 
 static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
-    const BtlWork* side = BtlDorranSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     const DorranAttackDef* swing;
     if (side->ucEffect == 5) {
         work->comboCount = 2;
@@ -94,9 +94,9 @@ static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
 
 static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
     BtlObj* a = &work->actor;
-    const bool wide = BtlDorranSide(work)->ucEffect == 34;
+    const bool wide = BtlActorSideOf(work)->ucEffect == 34;
     s32 attack = swing->attackIds[0];
-    if (BtlDorranSide(work)->ucEffect == 49 && work->comboCount == 2) {
+    if (BtlActorSideOf(work)->ucEffect == 49 && work->comboCount == 2) {
         if (GetRandom() & 1)
             attack = 164;
         else
@@ -119,12 +119,12 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
         hx = 32;
         hy = 20;
     }
-    const s32 result = ApplyAttackBox(attack, a->x + BtlDorranForward(work, dx), a->y, a->z + dz, hx, hy, hz);
+    const s32 result = ApplyAttackBox(attack, a->x + BtlActorForward(work, dx), a->y, a->z + dz, hx, hy, hz);
     if (!wide) gBtlWork->damageScale = 0;
     if (result == 1) {
         PlaySong(swing->song);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
-            SetBattleZoom(8, 384, a->x + BtlDorranForward(work, 5120), a->y + a->z - 5120);
+            SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
         work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
         return;
     }
@@ -137,7 +137,7 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
 }
 
 static void Home(BtlDorranWork* work, const DorranAttackDef* swing) {
-    LungeBtlActor(&work->actor, &work->vz, BtlDorranSide(work), BtlDorranAnimFrame(work),
+    LungeBtlActor(&work->actor, &work->vz, BtlActorSideOf(work), BtlActorAnimFrame(work),
                   swing->flags & COMBO_FLAG_AERIAL_SWING, 4096);
 }
 
@@ -165,7 +165,7 @@ static void StateCombo(BtlDorranWork* work) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
         if (work->comboCount < 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work) && !(BtlDorranSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
         SetBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
         return;
     }
@@ -203,7 +203,7 @@ static void StateEnter(BtlDorranWork* work) {
         return;
     }
     if (work->steps == 70) {
-        if (!BtlDorranAnimEnded(work)) return;
+        if (!BtlActorAnimEnded(work)) return;
         work->steps = 71;
         SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
     }
@@ -249,7 +249,7 @@ static void StateLand(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (keys->pressed & KELDAN_KEY_B) {
         PlaySong(work->groundSongs[2]);
-        BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_JUMP);
         work->stateTimer = 1;  // the crouch's first-frame setup is skipped
         return;
@@ -268,7 +268,7 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->vz = -819;
         PlaySong(u16(256 - (GetRandom() & 1)));
-        work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
+        work->angle = BtlActorFacingLeft(work) ? 192 : 64;
     }
     SetBtlDorranDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, 0);
     if (work->stateTimer == 4) {
@@ -276,7 +276,7 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
         a->flags |= BTLOBJ_FLAG_HIT_LOCKED;
     }
     if (work->steps > 0) {
-        a->x -= BtlDorranForward(work, work->dashSpeed);
+        a->x -= BtlActorForward(work, work->dashSpeed);
         ApproachValue(&work->dashSpeed, 0, work->steps);
         work->steps--;
         if (a->z < a->groundZ) {
@@ -298,7 +298,7 @@ static void StateDodgeLand(BtlDorranWork* work) {
         SetBtlDorranDirAnimation(work, 5, 0);
         return;
     }
-    if (!BtlDorranAnimEnded(work)) return;
+    if (!BtlActorAnimEnded(work)) return;
     work->actor.flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
 }
@@ -338,7 +338,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     a->originX = a->x;
     a->originY = a->y;
     a->originZ = a->z;
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, anim, 0);
         AnimReset(&work->anim);
@@ -354,7 +354,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     const bool dark = next == BTL_DORRAN_STATE_DARK_IDLE;
     if (work->stateTimer >= work->steps && (!dark || gBtlWork->darkPoints > 0))
         a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
-    if (work->stateTimer == 0 || !BtlDorranAnimEnded(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work)) return;
     if (dark && gBtlWork->darkPoints <= 0) {
         a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
         SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_END);
@@ -372,7 +372,7 @@ static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, 
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         StartBtlDorranKnockback(work);
         work->speed = 0;
-    } else if (BtlDorranAnimEnded(work)) {
+    } else if (BtlActorAnimEnded(work)) {
         a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     }
     if ((keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) && a->badStatusTimer > 0) a->badStatusTimer--;
@@ -398,7 +398,7 @@ static void StateOnce(BtlDorranWork* work, s32 anim, u32 next) {
         AnimReset(&work->anim);
         return;
     }
-    if (BtlDorranAnimEnded(work)) SetBtlDorranState(work, next);
+    if (BtlActorAnimEnded(work)) SetBtlDorranState(work, next);
 }
 
 static void StateDefeated(BtlDorranWork* work, bool revive) {
@@ -420,7 +420,7 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
     }
     gBtlWork->hitStop = 3;
     if (work->vz > 0) work->vz = 0;
-    if (!revive || !BtlDorranAnimEnded(work)) return;
+    if (!revive || !BtlActorAnimEnded(work)) return;
     ReviveBtlActor(work);
     EnterBtlDorranState(work, gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0 ? BTL_DORRAN_STATE_IDLE
                                                                                         : BTL_DORRAN_STATE_END_BATTLE);
@@ -445,12 +445,12 @@ static_assert(sizeof(SummonTaskArgs) == 4);
 static void StateSummonTakeoff(BtlDorranWork* work, bool dark) {
     if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
-        BtlDorranSide(work)->actor2 = nullptr;
+        BtlActorSideOf(work)->actor2 = nullptr;
         if (dark)
             SetBtlDorranAnimation(work, 15, 0);
         else
             SetBtlDorranDirAnimation(work, 1, 0);
-        work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
+        work->angle = BtlActorFacingLeft(work) ? 192 : 64;
     }
     if (work->stateTimer >= 4) {
         work->vz = -1024;
@@ -500,7 +500,7 @@ static void ClearSummonFlight(BtlDorranWork* work) {
 
 static void StateSummonReturn(BtlDorranWork* work, bool dark) {
     BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlDorranSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
+    if (work->stateTimer > 0 && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN_LAND);
         return;
     }

@@ -55,10 +55,7 @@ void TraceBtlKeldan(const char* format, ...) {
 // ---------------------------------------------------------------------------
 // Small helpers shared by the actor's files.
 
-BtlWork* BtlKeldanSide(const BtlKeldanWork* work) { return BtlActorSide(work->mainSide); }
 u8 BtlKeldanFacingLeft(const BtlKeldanWork* work) { return BtlActorFacingLeft(work); }
-s32 BtlKeldanFacing(const BtlKeldanWork* work, s32 d) { return BtlActorForward(work, d); }
-u8 BtlKeldanIsLinkBattle() { return BtlActorIsVersus(); }
 u8 BtlKeldanInAir(const BtlKeldanWork* work) { return BtlActorInAir(work); }
 void EnterBtlKeldanState(BtlKeldanWork* work, u32 state) { EnterBtlActorStateOf(work, state); }
 void HoldBtlKeldanStateTimer() { HoldBtlActorStateTimer<BtlKeldanWork>(); }
@@ -91,13 +88,9 @@ void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags) {
     ChangeAnimation(work, set, row == 0 ? 0 : u8(row - 1), flags);
 }
 
-u8 BtlKeldanAnimEnded(const BtlKeldanWork* work) { return BtlActorAnimEnded(work); }
-u16 BtlKeldanAnimFrame(const BtlKeldanWork* work) { return BtlActorAnimFrame(work); }
-u8 BtlKeldanAnimNewFrame(const BtlKeldanWork* work) { return BtlActorAnimNewFrame(work); }
 void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanSpec); }
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) { return PickBtlPlayableTarget(work->mainSide); }
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
-u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB) { return SwapBtlKeyBits(keys, bitA, bitB); }
 void FocusBtlKeldanCamera(BtlKeldanWork* work) { FocusBtlActorCamera(&work->actor, work->mainSide); }
 
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work) {
@@ -113,7 +106,7 @@ void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work) {
 }
 
 void LoadBtlKeldanPalette(BtlKeldanWork* work) {
-    work->tiles = BtlKeldanSide(work) ? BtlKeldanSide(work)->tiles.get() : nullptr;
+    work->tiles = BtlActorSideOf(work) ? BtlActorSideOf(work)->tiles.get() : nullptr;
     const u32 src = work->mainSide ? KELDAN_PALETTE_ADDR : KELDAN_OTHER_SIDE_PALETTE_ADDR;
     work->palette = LoadObjPalette(reinterpret_cast<const void*>(uintptr_t(src)), KELDAN_PALETTE_BYTES);
     if (!work->palette) PortLog("battle: no sprite palette for the player actor");
@@ -184,7 +177,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
         a->attack = gGameState.progression.ap;
         a->hp = gGameState.hp < a->maxHp ? gGameState.hp : a->maxHp;
     }
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!side) side = gBtlWork;  // a partner without its card side still stands somewhere
     SetUpBtlActorBody(a, side, work->mainSide, 32, BTLOBJ_FLAG_IMMUNE_TERROR);
     side->targetX = a->x;
@@ -224,7 +217,7 @@ static void BreakOffAtBattleEnd(BtlKeldanWork* work) {
     DisableBtlKeldanPassThrough(work);
     a->flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_HIDE_SHADOW_2 | BTLOBJ_FLAG_NO_BREAK_POP);
     gBtlWork->flags |= BTL_FLAG_STOP_BGFX;
-    BtlKeldanSide(work)->flags |= BTL_FLAG_DISMISS_SUMMONS;
+    BtlActorSideOf(work)->flags |= BTL_FLAG_DISMISS_SUMMONS;
 }
 
 static KeldanKeys ReadKeys(BtlKeldanWork* work) {
@@ -253,7 +246,7 @@ static void HandleCardBroken(BtlKeldanWork* work) {
         CreateBtlPopTask(a, BTL_POP_CARD_BREAK);
     }
     StopBtlKeldanLoopingSong(work);
-    BtlKeldanSide(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
+    BtlActorSideOf(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
     ResetBtlActorAfterInterruption(work);
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_CARD_BROKEN);
 }
@@ -282,7 +275,7 @@ static void HandleReaction(BtlKeldanWork* work, s32 r) {
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED:
             work->speed = 0;
-            EnterBtlKeldanState(work, BtlKeldanSide(work)->ucEffect == 27 ? BTL_KELDAN_STATE_REVIVE
+            EnterBtlKeldanState(work, BtlActorSideOf(work)->ucEffect == 27 ? BTL_KELDAN_STATE_REVIVE
                                                                          : BTL_KELDAN_STATE_DEFEATED);
             break;
         case BTL_REACTION_CARD_BROKEN: HandleCardBroken(work); break;
@@ -461,7 +454,7 @@ void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move) {
 }
 
 static void StartCardAction(BtlKeldanWork* work) {
-    BtlKeldanSide(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
+    BtlActorSideOf(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
     work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
     StartBtlKeldanCardMove(work, ResolveBtlActorMove(work->mainSide));
 }
@@ -480,7 +473,7 @@ static void RunState(BtlKeldanWork* work, const KeldanKeys* keys) {
 static u8 task_btl_keldan_1(void* p, Task*) {
     BtlKeldanWork* work = static_cast<BtlKeldanWork*>(p);
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
     const u32 stateBefore = work->state;
 
@@ -533,7 +526,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
 static void task_btl_keldan_2(void* p) {
     BtlKeldanWork* work = static_cast<BtlKeldanWork*>(p);
     BtlObj* a = &work->actor;
-    const BtlWork* side = BtlKeldanSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     if (!side || (work->flags & BTL_KELDAN_FLAG_HIDDEN)) return;
     u16 flags = 0;
     ObjAffine* affine = GetBtlActorSpriteAffine(BtlKeldanFacingLeft(work), work->scaleX, work->scaleY, &flags);

@@ -210,21 +210,12 @@ void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state);
 void HoldBtlKeldanStateTimer();
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags);
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags);
-// The current animation has ended (a refused animation counts as ended).
-u8 BtlKeldanAnimEnded(const BtlKeldanWork* work);
-u16 BtlKeldanAnimFrame(const BtlKeldanWork* work);
-u8 BtlKeldanAnimNewFrame(const BtlKeldanWork* work);
-BtlWork* BtlKeldanSide(const BtlKeldanWork* work);
 u8 BtlKeldanFacingLeft(const BtlKeldanWork* work);
-// +d when facing right, -d when facing left.
-s32 BtlKeldanFacing(const BtlKeldanWork* work, s32 d);
 u8 BtlKeldanInAir(const BtlKeldanWork* work);
-u8 BtlKeldanIsLinkBattle();
 void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held);
 void StartBtlKeldanKnockback(BtlKeldanWork* work);
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work);
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work);
-u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB);
 void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);

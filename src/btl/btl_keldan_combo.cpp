@@ -51,7 +51,7 @@ static const KeldanAttackDef* const sCombos[5][3] = {
 };
 
 u16 GetBtlKeldanComboType(BtlKeldanWork* work) {
-    const BtlWork* side = BtlKeldanSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
     const BtlObj* t = side->actor2;
     const BtlObj* p = side->actor;
@@ -76,11 +76,11 @@ void StartBtlKeldanCombo(BtlKeldanWork* work) {
         work->comboCount = 0;
         work->flags &= u16(~BTL_KELDAN_FLAG_COMBO_EXTENDED);
     }
-    if (BtlKeldanSide(work)->ucEffect == 44) work->swingSpeed = 0;
+    if (BtlActorSideOf(work)->ucEffect == 44) work->swingSpeed = 0;
 }
 
 static const KeldanAttackDef* PickSwing(BtlKeldanWork* work) {
-    const s32 effect = BtlKeldanSide(work)->ucEffect;
+    const s32 effect = BtlActorSideOf(work)->ucEffect;
     bool first = false;
     const KeldanAttackDef* swing;
     if (effect == 5) {
@@ -98,14 +98,14 @@ static const KeldanAttackDef* PickSwing(BtlKeldanWork* work) {
     }
     // A combo started in the air goes on with ground swings after the landing.
     if (!first && swing && (swing->flags & COMBO_FLAG_AERIAL_SWING) && swing->next &&
-        !(BtlKeldanSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE))
+        !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE))
         swing = swing->next;
     return swing;
 }
 
 static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     const s32 effect = side->ucEffect;
     MakeOpponentsHittable();
     s32 attack = swing->attackIds[work->lockbrand < 18 ? work->lockbrand : 0];
@@ -129,12 +129,12 @@ static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
         hz = 44;
     }
     if (effect == 34) hx = s16(hx + 12);
-    const s32 result = ApplyAttackBox(attack, a->x + BtlKeldanFacing(work, dx), a->y, a->z - dz, hx, hy, hz);
+    const s32 result = ApplyAttackBox(attack, a->x + BtlActorForward(work, dx), a->y, a->z - dz, hx, hy, hz);
     TraceBtlKeldan("swing %u attack %d result %d", work->comboCount, attack, result);
     if (result == 1) {
         m4aSongNumStart(swing->hitSound);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
-            SetBattleZoom(8, 384, a->x + BtlKeldanFacing(work, 5120), a->y + a->z - 5120);
+            SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
         work->flags |= BTL_KELDAN_FLAG_SWING_HIT;
     } else if (result == 2) {
         work->flags &= u16(~BTL_KELDAN_FLAG_SWING_HIT);
@@ -174,14 +174,14 @@ void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s3
 }
 
 static void Lunge(BtlKeldanWork* work, const KeldanAttackDef* swing) {
-    LungeBtlActor(&work->actor, &work->vz, BtlKeldanSide(work), BtlKeldanAnimFrame(work),
+    LungeBtlActor(&work->actor, &work->vz, BtlActorSideOf(work), BtlActorAnimFrame(work),
                   swing->flags & COMBO_FLAG_AERIAL_SWING, 10240);
 }
 
 void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     const KeldanAttackDef* swing = PickSwing(work);
     if (!swing) {
         SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -207,7 +207,7 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
         if (work->comboCount <= 1 && (work->flags & BTL_KELDAN_FLAG_SWING_HIT))
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work) && !BtlKeldanInAir(work)) {
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !BtlKeldanInAir(work)) {
         SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
         return;
     }

@@ -59,39 +59,39 @@ static s32 TargetCentreZ(const BtlObj* t, s32 otherwise) { return t ? t->z - t->
 
 static void Launch(BtlKeldanWork* work, const SpellDef& s) {
     const BtlObj* a = &work->actor;
-    const BtlObj* t = BtlKeldanSide(work)->actor2;
+    const BtlObj* t = BtlActorSideOf(work)->actor2;
     const u8 tier = Tier(work), flip = BtlKeldanFacingLeft(work);
     const s32 attack = s.attack + tier;
     switch (s.state) {
         case BTL_KELDAN_STATE_FIRE:
-            BgFxStartFire(tier, a->x + BtlKeldanFacing(work, 18432), a->y, a->z - 3584,
-                          a->originX + BtlKeldanFacing(work, 51200), a->originY, TargetCentreZ(t, a->z - 3584), flip,
+            BgFxStartFire(tier, a->x + BtlActorForward(work, 18432), a->y, a->z - 3584,
+                          a->originX + BtlActorForward(work, 51200), a->originY, TargetCentreZ(t, a->z - 3584), flip,
                           attack);
             break;
         case BTL_KELDAN_STATE_BLIZZARD:
-            BgFxStartBlizzard(tier, a->x + BtlKeldanFacing(work, 18432), a->y, a->z - 4096,
-                              a->originX + BtlKeldanFacing(work, 23040), a->originY, a->z - 4096, flip, attack);
+            BgFxStartBlizzard(tier, a->x + BtlActorForward(work, 18432), a->y, a->z - 4096,
+                              a->originX + BtlActorForward(work, 23040), a->originY, a->z - 4096, flip, attack);
             break;
         case BTL_KELDAN_STATE_THUNDER:
             if (tier == 0)
-                BgFxStartThunder(0, a->x, a->y, a->z - 16384, t ? t->x : a->x + BtlKeldanFacing(work, 20480),
+                BgFxStartThunder(0, a->x, a->y, a->z - 16384, t ? t->x : a->x + BtlActorForward(work, 20480),
                                  t ? t->y : a->y, 0, attack);
             else
                 BgFxStartWideThunder(tier, a->x, a->y, a->z - 16384, a->groundZ, attack);
             break;
         case BTL_KELDAN_STATE_GRAVITY:
             if (t)
-                BgFxStartGravity(tier, a->x + BtlKeldanFacing(work, 8192), a->y, a->z - 3584, t->x, t->y, 0, flip,
+                BgFxStartGravity(tier, a->x + BtlActorForward(work, 8192), a->y, a->z - 3584, t->x, t->y, 0, flip,
                                  attack);
             else
-                BgFxStartGravity(tier, a->x + BtlKeldanFacing(work, 8192), a->y, a->z - 3584,
-                                 a->originX + BtlKeldanFacing(work, 15360), a->originY, a->z, flip, attack);
+                BgFxStartGravity(tier, a->x + BtlActorForward(work, 8192), a->y, a->z - 3584,
+                                 a->originX + BtlActorForward(work, 15360), a->originY, a->z, flip, attack);
             break;
         case BTL_KELDAN_STATE_STOP:
             if (t)
                 BgFxStartStop(tier, t->x, t->y, TargetCentreZ(t, 0), attack);
             else
-                BgFxStartStop(tier, a->x + BtlKeldanFacing(work, 12800), a->y, a->z - 4096, attack);
+                BgFxStartStop(tier, a->x + BtlActorForward(work, 12800), a->y, a->z - 4096, attack);
             break;
         case BTL_KELDAN_STATE_AERO:
             BgFxStartAero(tier, a->x, a->y, a->z, attack);
@@ -110,7 +110,7 @@ static void UpdateSpell(BtlKeldanWork* work, const SpellDef& s) {
         if (s.state == BTL_KELDAN_STATE_GRAVITY) FadeToAmount(2, 13, 60);
         if (s.state == BTL_KELDAN_STATE_STOP) FadeStartOut(6, 8);
     }
-    if (t > 0 && BtlKeldanAnimEnded(work)) SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
+    if (t > 0 && BtlActorAnimEnded(work)) SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
     if (t <= s.launch) FocusBtlKeldanCameraOnTarget(work);
     if (t == s.launch) Launch(work, s);
     const bool wide = s.state == BTL_KELDAN_STATE_THUNDER && Tier(work) > 0;
@@ -142,7 +142,7 @@ static void UpdateCure(BtlKeldanWork* work) {
     }
     if (t == 27) BgFxStartCure(Tier(work), a->x, a->y, a->z - 11264);
     if (t <= 27 || BgFxIsActive()) return;
-    const s32 hp = a->hp + CureAmount(BtlKeldanSide(work)->ucEffect, Tier(work));
+    const s32 hp = a->hp + CureAmount(BtlActorSideOf(work)->ucEffect, Tier(work));
     a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
     CreateBtlPopTask(a, BTL_POP_RECOVER);
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -181,7 +181,7 @@ static void UpdateSummon(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
         DisableBtlKeldanPassThrough(work);
-        if (BtlKeldanSide(work)->ucEffect == 42 && !IsSummonProper(work->summonDesc)) {
+        if (BtlActorSideOf(work)->ucEffect == 42 && !IsSummonProper(work->summonDesc)) {
             CreateBtlPopTask(a, BTL_POP_RECOVER);
             const s32 hp = a->hp + (a->maxHp >> 2);
             a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
@@ -198,7 +198,7 @@ static void UpdateSummon(BtlKeldanWork* work) {
 
 static void UpdateTakeoff(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (work->stateTimer == 0) {
         side->flags |= BTL_FLAG_ACTOR_MARK;
         side->actor2 = nullptr;
@@ -239,7 +239,7 @@ static void ClearSummonFlight(BtlKeldanWork* work) {
 
 static void UpdateReturn(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlKeldanSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
+    if (work->stateTimer > 0 && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN_LAND);
         return;
     }
@@ -258,7 +258,7 @@ static void UpdateReturnLand(BtlKeldanWork* work) {
         SetBtlKeldanDirAnimation(work, 5, 0);
     }
     if (work->stateTimer < 7) return;
-    BtlKeldanSide(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
+    BtlActorSideOf(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 

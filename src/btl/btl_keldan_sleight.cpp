@@ -33,12 +33,12 @@ static void Recover(BtlKeldanWork* work) {
     AnimReset(&work->anim);
     SetBtlKeldanState(work, BTL_KELDAN_STATE_RECOVER);
 }
-static s32 F(const BtlKeldanWork* work, s32 d) { return BtlKeldanFacing(work, d); }
+static s32 F(const BtlKeldanWork* work, s32 d) { return BtlActorForward(work, d); }
 // The animation has just switched to frame n.
 static bool OnAnimFrame(const BtlKeldanWork* work, u16 n) {
     return work->anim.frames && work->anim.frame == n && work->anim.timer == 0;
 }
-static bool Ended(const BtlKeldanWork* work) { return work->stateTimer > 0 && BtlKeldanAnimEnded(work); }
+static bool Ended(const BtlKeldanWork* work) { return work->stateTimer > 0 && BtlActorAnimEnded(work); }
 static s32 Box(const BtlKeldanWork* work, s32 attack, s32 dx, s16 hx, s16 hy, s16 hz) {
     const BtlObj* a = &work->actor;
     return ApplyAttackBox(attack, a->x + F(work, dx), a->y, a->z, hx, hy, hz);
@@ -198,7 +198,7 @@ static void CentreBlastLeap(BtlKeldanWork* work) {
     }
     if (OnAnimFrame(work, 14)) Song(628);
     if (OnAnimFrame(work, 2)) work->vz = -768;
-    if (BtlKeldanAnimFrame(work) >= 2 && work->steps > 0) {
+    if (BtlActorAnimFrame(work) >= 2 && work->steps > 0) {
         ApproachValueHalfSteps(&a->x, 0x10000, work->steps);
         ApproachValueHalfSteps(&a->y, CentreY(), work->steps);
         if (--work->steps == 0) Song(627);
@@ -362,7 +362,7 @@ static void WaterSprayFire(BtlKeldanWork* work) {
 
 static void MultiSlash(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    const BtlObj* target = BtlKeldanSide(work)->actor2;
+    const BtlObj* target = BtlActorSideOf(work)->actor2;
     const u16 t = work->stateTimer;
     FocusBtlKeldanCameraOnTarget(work);
     if (t == 0) {
@@ -399,7 +399,7 @@ static void MultiSlash(BtlKeldanWork* work) {
 
 static void MultiSlashFinish(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    const BtlObj* target = BtlKeldanSide(work)->actor2;
+    const BtlObj* target = BtlActorSideOf(work)->actor2;
     const u16 t = work->stateTimer;
     FocusBtlKeldanCameraOnTarget(work);
     if (t == 0) {
@@ -426,7 +426,7 @@ static void MultiSlashFinish(BtlKeldanWork* work) {
         }
         if (t == 39) SetBattleZoom(5, 256, gBtlWork->x2, gBtlWork->y2);
     }
-    const u16 f = BtlKeldanAnimFrame(work);
+    const u16 f = BtlActorAnimFrame(work);
     if (f >= 3 && f <= 8) work->vz = 0;  // the actor hangs
     if (!Ended(work)) return;
     DisableBtlKeldanPassThrough(work);
@@ -457,7 +457,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
         Face(work, t);
         work->moveParam -= F(work, 5120);
     }
-    const u16 f = BtlKeldanAnimFrame(work);
+    const u16 f = BtlActorAnimFrame(work);
     if (f >= 2 && f <= 5) {
         a->x += (work->moveParam - a->x) >> 3;
         a->y += (work->targetY - a->y) >> 3;
@@ -520,7 +520,7 @@ static void SlideDash(BtlKeldanWork* work) {
     }
     if (OnAnimFrame(work, 4)) a->x += F(work, 2560);
     if (OnAnimFrame(work, 5) || OnAnimFrame(work, 6)) a->x -= F(work, 1024);
-    if (BtlKeldanAnimFrame(work) >= 5) {
+    if (BtlActorAnimFrame(work) >= 5) {
         work->moveParam += 128;
         a->x += F(work, work->moveParam);
         if (Box(work, 94, 6400, 10, 12, 32) == 1) Song(503);
@@ -570,7 +570,7 @@ static void Voidsever(BtlKeldanWork* work) {
     }
     if (OnAnimFrame(work, 0)) a->x -= F(work, 768);
     if (OnAnimFrame(work, 2) || OnAnimFrame(work, 3)) a->x -= F(work, 512);
-    if (BtlKeldanAnimFrame(work) == 4) a->x += (a->originX + F(work, 0x4000) - a->x) >> 4;
+    if (BtlActorAnimFrame(work) == 4) a->x += (a->originX + F(work, 0x4000) - a->x) >> 4;
     if (Ended(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_VOIDSEVER_SLASH);
 }
 
@@ -653,7 +653,7 @@ static void HealAll(BtlKeldanWork* work) {
     }
     if (t <= 30 || BgFxIsActive()) return;
     if (BtlObj* main = gBtlWork->actor) Heal(main, 50);
-    if (BtlKeldanIsLinkBattle()) {
+    if (BtlActorIsVersus()) {
         BtlObj* partner = gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr;
         if (partner && partner->badStatus != BAD_STATUS_STOP) Heal(partner, 50);
     } else {
@@ -729,7 +729,7 @@ static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (t == 27) {
         if (s == BTL_KELDAN_STATE_SYNC) BgFxStartSync(a->x - F(work, 768), a->y, a->z - 0x4000);
         if (s == BTL_KELDAN_STATE_HOLY) {
-            if (const BtlObj* target = BtlKeldanSide(work)->actor2)
+            if (const BtlObj* target = BtlActorSideOf(work)->actor2)
                 BgFxStartHoly(target->x, target->y, target->groundZ, 112);
             else
                 BgFxStartHoly(a->x + F(work, 6144), a->y, a->groundZ, 112);
@@ -772,7 +772,7 @@ static void Shockwave(BtlKeldanWork* work) {
     if (t == 40) {
         // Whoever is on the move takes the second wave directly.
         MakeOpponentsHittable();
-        if (BtlKeldanIsLinkBattle()) {
+        if (BtlActorIsVersus()) {
             BtlWork* other = work->mainSide ? gDorranBtlWork : gBtlWork;
             BtlObj* o = other ? other->actor.get() : nullptr;
             if (o && (o->vx || o->vy)) ApplyAttackToBtlObj(108, o);

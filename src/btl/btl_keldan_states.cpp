@@ -47,7 +47,7 @@ static void StateEnter(BtlKeldanWork* work) {
         return;
     }
     if (work->steps == 30) {
-        if (!BtlKeldanAnimEnded(work)) return;
+        if (!BtlActorAnimEnded(work)) return;
         work->steps = 31;
     }
     SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
@@ -63,12 +63,12 @@ static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
         EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_AIRBORNE, BTL_KELDAN_STATE_SUMMON_AIRBORNE));
         return;
     }
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!IsTwin(work)) {
         side->flags |= BTL_FLAG_RELOAD_READY;
         if ((side->flags & BTL_FLAG_RELOAD_CHARGING) && side->ucEffect != 30) {
             SetBtlKeldanAnimation(work, 51, 0);
-            if (BtlKeldanAnimEnded(work)) AnimSetFrame(&work->anim, 3);
+            if (BtlActorAnimEnded(work)) AnimSetFrame(&work->anim, 3);
             work->speed = 0;
             return;
         }
@@ -101,7 +101,7 @@ static void StateLand(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (keys->pressed & KELDAN_KEY_B) {
         // The take-off comes sooner: the crouch of the jump's first frame is skipped.
         PlaySong(work->groundSongs[2]);
-        BtlKeldanSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         SetBtlKeldanStateNoReset(work, Pick(work, BTL_KELDAN_STATE_JUMP, BTL_KELDAN_STATE_SUMMON_JUMP));
         work->stateTimer = 1;
         work->steps = 0;
@@ -131,7 +131,7 @@ static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
     }
     if (work->stateTimer >= 5) {
         if (work->steps > 0) {
-            a->x += BtlKeldanFacing(work, work->moveParam);
+            a->x += BtlActorForward(work, work->moveParam);
             ApproachValue(&work->moveParam, 0, work->steps);
             work->steps--;
             if (BtlKeldanInAir(work)) {
@@ -143,9 +143,9 @@ static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
                 if (plain) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
             }
         }
-        if (BtlKeldanAnimNewFrame(work) && BtlKeldanAnimFrame(work) == 5) PlaySong(work->groundSongs[3]);
+        if (BtlActorAnimNewFrame(work) && BtlActorAnimFrame(work) == 5) PlaySong(work->groundSongs[3]);
     }
-    if (BtlKeldanAnimEnded(work)) {
+    if (BtlActorAnimEnded(work)) {
         if (plain) a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
         EnterBtlKeldanState(work, plain ? BTL_KELDAN_STATE_IDLE : BTL_KELDAN_STATE_SUMMON_IDLE);
         gBtlWork->flags |= BTL_FLAG_TUTORIAL_DODGED;
@@ -162,7 +162,7 @@ static void StateHurt(BtlKeldanWork* work) {
     if (work->stateTimer == 0) {
         gBtlWork->hitStop = s16(gBtlWork->pendingHitStop);
         StartBtlKeldanKnockback(work);
-        BtlWork* side = BtlKeldanSide(work);
+        BtlWork* side = BtlActorSideOf(work);
         if (side->ucEffect == 18) {
             SetBtlKeldanAnimation(work, 39, 0);
             work->steps = 0;
@@ -175,7 +175,7 @@ static void StateHurt(BtlKeldanWork* work) {
     }
     if (work->stateTimer >= work->steps) a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     if (work->stateTimer == 6) PlaySong(HurtSong());
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 // The first frame of a defeat, and of a defeat that will revive.
@@ -188,7 +188,7 @@ static void BeginDefeat(BtlKeldanWork* work, bool revive) {
     AnimReset(&work->anim);
     PlaySong(163);
     work->speed = 0;
-    if (!revive && BtlKeldanIsLinkBattle()) {
+    if (!revive && BtlActorIsVersus()) {
         FadeStartIn(2, 20);
         FadeLock();
     } else {
@@ -215,11 +215,11 @@ static void StateRevive(BtlKeldanWork* work) {
         BeginDefeat(work, true);
         return;
     }
-    if (!BtlKeldanIsLinkBattle()) gBtlWork->hitStop = 3;
+    if (!BtlActorIsVersus()) gBtlWork->hitStop = 3;
     if (work->vz > 0) work->vz = 0;
-    if (!BtlKeldanAnimEnded(work)) return;
+    if (!BtlActorAnimEnded(work)) return;
     ReviveBtlActor(work);
-    const bool fightGoesOn = BtlKeldanIsLinkBattle() || gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0;
+    const bool fightGoesOn = BtlActorIsVersus() || gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0;
     EnterBtlKeldanState(work, fightGoesOn ? BTL_KELDAN_STATE_IDLE : BTL_KELDAN_STATE_END_BATTLE);
 }
 
@@ -237,7 +237,7 @@ static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->speed = 0;
     }
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work)) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     // Mashing shortens the stun.
     if (keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) a->badStatusTimer--;
     if (a->badStatus != BAD_STATUS_STUN) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -321,9 +321,9 @@ static void StateSlipRecover(BtlKeldanWork* work) {
         SetBtlKeldanAnimation(work, 59, 0);
         work->speed = 256;
     }
-    work->actor.x += BtlKeldanFacing(work, work->speed);
+    work->actor.x += BtlActorForward(work, work->speed);
     work->speed = work->speed > 12 ? work->speed - 12 : 0;
-    if (work->stateTimer == 0 || !BtlKeldanAnimEnded(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work)) return;
     work->actor.flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     work->speed = 0;
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -338,16 +338,16 @@ static void StateBroken(BtlKeldanWork* work) {
         AnimReset(&work->anim);
         return;
     }
-    if (BtlKeldanAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (BtlActorAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 static void StateRecover(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (BtlKeldanAnimEnded(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (BtlActorAnimEnded(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys) {
-    if (IsTwin(work) && !(BtlKeldanSide(work)->flags & BTL_FLAG_SUMMON_ACTIVE)) {
+    if (IsTwin(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_SUMMON_ACTIVE)) {
         // The friend or summon is gone: the plain state goes on from here.
         SetBtlKeldanStateNoReset(work, work->state - BTL_KELDAN_STATE_SUMMON_IDLE + BTL_KELDAN_STATE_IDLE);
         if (work->state == BTL_KELDAN_STATE_IDLE + 4) work->state = BTL_KELDAN_STATE_DODGE;
@@ -460,7 +460,7 @@ static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPl
 
 void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
     if (a->badStatus == BAD_STATUS_BIND) {
         work->tapTimers[0] = work->tapTimers[1] = 0;
