@@ -9,6 +9,7 @@
 #include "btl_keldan_anims.h"
 #include "card/card_request.h"
 #include "engine_math.h"
+#include "game_state.h"
 #include "key.h"
 #include "main.h"
 #include "port/harness.h"
@@ -39,6 +40,32 @@ void TraceBtlActor(const char* who, const char* format, ...) {
     va_start(args, format);
     TraceBtlActorV(who, format, args);
     va_end(args);
+}
+
+static const u16 sGroundSongs[4][4] = {
+    {532, 533, 534, 535},
+    {536, 537, 538, 539},
+    {540, 541, 542, 543},
+    {122, 123, 124, 125},
+};
+
+const u16* GetBtlActorGroundSongs(const BtlActorSpec& spec) {
+    const BtlWork* w = gBtlWork;
+    u8 row = 0;
+    if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) {
+        const u32 id = w->battleId;
+        const bool more = spec.moreRowOneBattles && ((id >= 161 && id <= 165) || (id >= 167 && id <= 174));
+        if (id == 148 || id == 150 || id == 155 || more) row = 1;
+        if (id == 152) row = 2;
+        if (id == 158) row = 3;
+    } else {
+        switch (gGameState.battleStage) {
+            case 3: case 6: case 7: row = 1; break;
+            case 4: case 5: row = 2; break;
+            default: break;
+        }
+    }
+    return sGroundSongs[row];
 }
 
 // ---------------------------------------------------------------------------

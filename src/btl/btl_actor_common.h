@@ -15,7 +15,10 @@
 
 #include "anim.h"
 #include "btl/btl_collider.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_neighbours.h"
 #include "btl/btl_obj.h"
+#include "btl/btl_phase.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "gba/types.h"
@@ -23,6 +26,7 @@
 #include "fade.h"
 #include "lib/m4a.h"
 #include "random.h"
+#include "sprite.h"
 #include "taskpool.h"
 
 struct ObjAffine;
@@ -77,6 +81,7 @@ struct BtlActorSpec {
     bool knockbackNegatesAfterShift;  // the sideways part rounds toward zero
     bool edgeBounces;                 // an arena edge reflects half the push instead of stopping it
     bool leadCameraInVersus;          // the versus camera leans toward the actor
+    bool moreRowOneBattles;           // battles 161-165 and 167-174 also step on the second song row
 };
 
 // ---------------------------------------------------------------------------
@@ -84,6 +89,8 @@ struct BtlActorSpec {
 
 BtlWork* BtlActorSide(u8 mainSide);
 u8 BtlActorIsVersus();
+// The footstep, jump and landing songs for this battle's ground.
+const u16* GetBtlActorGroundSongs(const BtlActorSpec& spec);
 void TraceBtlActorV(const char* who, const char* format, va_list args);
 void TraceBtlActor(const char* who, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Sets the enemy card's resistances on `a` (taking back the last ones when
@@ -170,6 +177,47 @@ inline u8 BtlActorAnimNewFrame(const W* w) {
     return w->anim.frames && w->anim.timer == 0;
 }
 
+// The directional table holds one set per column for the walk row, then one
+// per column for the other rows (the row's animation is row - 1 inside it).
+template <typename Set>
+const Set& PickBtlActorDirSet(const Set* sets, u8 columns, u8 angle, u16 row, u8* animId) {
+    const u8 column = BtlActorDirColumn(angle);
+    *animId = row == 0 ? 0 : u8(row - 1);
+    return sets[row == 0 ? column : columns + column];
+}
+
+// A bad animation is logged once per actor.
+template <typename W>
+inline u8 sBtlActorLoggedBadAnim = 0;
+
+template <typename W, typename Set>
+void ChangeBtlActorAnimationOf(W* w, const Set& set, u8 animId, u16 flags, const BtlActorSpec& spec) {
+    ChangeBtlActorAnimation(&w->anim, w->tiles, set.frames, set.anims, set.tiles, animId, flags,
+                            &sBtlActorLoggedBadAnim<W>, spec.logName);
+}
+
+// Row `row` of the directional table (`rows` rows, `columns` views) for the actor's angle.
+template <typename W, typename Set>
+void SetBtlActorDirAnimationFrom(W* w, const Set* sets, u8 columns, u8 rows, u16 row, u16 flags,
+                                 const BtlActorSpec& spec) {
+    if (row >= rows) return;
+    u8 animId;
+    const Set& set = PickBtlActorDirSet(sets, columns, w->angle, row, &animId);
+    ChangeBtlActorAnimationOf(w, set, animId, flags, spec);
+}
+
+template <typename W>
+void ReleaseBtlActorPalette(W* w) {
+    if (w->palette) ReleaseObjPalette(w->palette);
+    w->tiles = nullptr;
+    w->palette = nullptr;
+}
+
+template <typename W>
+inline void FocusBtlActorCameraOf(const W* w) {
+    FocusBtlActorCamera(&w->actor, w->mainSide);
+}
+
 // Set when a state is entered (or holds its timer) during the state's frame:
 // its counters then start at 0 on its next frame instead of counting this one.
 template <typename W>
@@ -222,6 +270,13 @@ void ResetBtlActorAfterInterruption(W* w) {
     w->speed = 0;
 }
 
+// Healed: back to standing, the pending action and hurt dropped.
+template <typename W>
+void HealBtlActor(W* w) {
+    EnterBtlActorState(w, BTL_ACTOR_STATE_IDLE);
+    w->actor.flags &= ~(BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_HURT);
+}
+
 template <typename W>
 void StopBtlActor(W* w, u32 stoppedState) {
     if (w->state == stoppedState) return;
@@ -248,6 +303,18 @@ void EndBtlActorMoveStart(W* w) {
     AnimReset(&w->anim);
     w->speed = 0;
     a->vx = a->vy = 0;
+}
+
+// The frame's start: the battle's end breaks off a card action, a level-up
+// shows its spark, the enemy card's statuses apply. Returns the state before.
+template <typename W, typename BreakOff>
+u32 BeginBtlActorFrame(W* w, const BtlActorSpec& spec, BreakOff breakOff) {
+    BtlObj* a = &w->actor;
+    const u32 stateBefore = w->state;
+    if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) breakOff(w);
+    if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &w->tasks);
+    UpdateBtlActorCardStatuses(a, w->mainSide, &w->flags, w->frameCount, spec);
+    return stateBefore;
 }
 
 // The frame's end: the animation (held while stopped), the collider, the counters.
@@ -460,6 +527,12 @@ bool ReturnBtlActorFromSummon(W* w) {
 inline void PushBtlActorOut(BtlObj* a) {
     a->x += a->collider.pushX / 2;
     a->y += a->collider.pushY / 2;
+}
+
+template <typename W>
+void DecayBtlActorKnockback(W* w) {
+    DecayBtlKnockback(&w->actor.x, &w->actor.vx);
+    DecayBtlKnockback(&w->actor.y, &w->actor.vy);
 }
 
 template <typename W>

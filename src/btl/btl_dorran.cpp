@@ -34,15 +34,6 @@
 #define MOVE_KING_PAIR 0x800A7E9Fu
 #define MOVE_KING_TRIPLE 0xE9FA7E9Fu
 
-static const u16 sBtlDorranGroundSongs[4][4] = {
-    {532, 533, 534, 535},
-    {536, 537, 538, 539},
-    {540, 541, 542, 543},
-    {122, 123, 124, 125},
-};
-
-static u8 sLoggedBadAnim;
-
 extern const BtlActorSpec gBtlDorranSpec = {
     "dorran", "second actor", BTL_DORRAN_FLAG_UC_STATUS, 180,
     false,  // poison bites stopped opponents too
@@ -50,6 +41,7 @@ extern const BtlActorSpec gBtlDorranSpec = {
     true,   // knock-back rounds toward zero
     false,  // arena edges stop the push
     false,  // the versus camera centres between the two
+    false,  // only battles 148, 150 and 155 on the second ground-song row
 };
 
 static void TraceBtlDorran(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -79,27 +71,18 @@ void SetBtlDorranState(BtlDorranWork* work, u32 state) {
     ClearBtlObjActionFlags(&work->actor);
 }
 
-static void ChangeAnimation(BtlDorranWork* work, const DorranAnimSet& set, u8 animId, u16 flags) {
-    ChangeBtlActorAnimation(&work->anim, work->tiles, set.frames, set.anims, set.tiles, animId, flags, &sLoggedBadAnim,
-                            gBtlDorranSpec.logName);
-}
-
 void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags) {
     if (index >= DORRAN_ANIM_COUNT) return;
     const DorranAnimSet& set = gDorranAnims[index];
-    ChangeAnimation(work, set, set.animId, flags);
+    ChangeBtlActorAnimationOf(work, set, set.animId, flags, gBtlDorranSpec);
 }
 
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags) {
-    if (row >= DORRAN_DIR_ROWS) return;
-    const u8 column = BtlActorDirColumn(work->angle);
-    const DorranAnimSet& set = gDorranDirSets[row == 0 ? column : DORRAN_DIR_COLUMNS + column];
-    ChangeAnimation(work, set, row == 0 ? 0 : u8(row - 1), flags);
+    SetBtlActorDirAnimationFrom(work, gDorranDirSets, DORRAN_DIR_COLUMNS, DORRAN_DIR_ROWS, row, flags, gBtlDorranSpec);
 }
 
 void StartBtlDorranKnockback(BtlDorranWork* work) { StartBtlActorKnockbackOf(work, gBtlDorranSpec); }
 BtlObj* GetBtlDorranActiveOpponent(BtlDorranWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
-void FocusBtlDorranCamera(BtlDorranWork* work) { FocusBtlActorCamera(&work->actor, work->mainSide); }
 
 void FocusBtlDorranCameraOnTarget(BtlDorranWork* work) {
     FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlDorranSpec);
@@ -128,14 +111,7 @@ void ReloadBtlDorranPalette(BtlDorranWork* work) {
     if (work->palette) LoadObjPaletteBank(work->palette->index, PaletteSource(work));
 }
 
-void ReleaseBtlDorranPalette(BtlDorranWork* work) {
-    if (work->palette) ReleaseObjPalette(work->palette);
-    work->tiles = nullptr;
-    work->palette = nullptr;
-}
 
-void EnableBtlDorranPassThrough(BtlDorranWork* work) { SetBtlActorPassThrough(work, true); }
-void DisableBtlDorranPassThrough(BtlDorranWork* work) { SetBtlActorPassThrough(work, false); }
 
 void LoseBtlDorranEffectCounts(BtlDorranWork* work) {
     BtlWork* side = BtlActorSideOf(work);
@@ -147,22 +123,6 @@ void LoseBtlDorranEffectCounts(BtlDorranWork* work) {
 
 // ---------------------------------------------------------------------------
 // Creation.
-
-static u8 GroundSongRow() {
-    const BtlWork* w = gBtlWork;
-    if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) {
-        const u32 id = w->battleId;
-        if (id == 148 || id == 150 || id == 155) return 1;
-        if (id == 152) return 2;
-        if (id == 158) return 3;
-        return 0;
-    }
-    switch (gGameState.battleStage) {
-        case 3: case 6: case 7: return 1;
-        case 4: case 5: return 2;
-        default: return 0;
-    }
-}
 
 static void task_btl_dorran_0(void* p, const void* argp) {
     BtlDorranWork* work = static_cast<BtlDorranWork*>(p);
@@ -198,7 +158,7 @@ static void task_btl_dorran_0(void* p, const void* argp) {
     work->gfx = AnimUpdate(&work->anim);
     work->state = BTL_DORRAN_STATE_ENTER;
     work->scaleX = work->scaleY = 256;
-    work->groundSongs = sBtlDorranGroundSongs[GroundSongRow()];
+    work->groundSongs = GetBtlActorGroundSongs(gBtlDorranSpec);
     StartBtlActorTasks(&work->tasks, a, "second actor's");
     SaveBtlDorranAfterimage(work, &work->drawInfo[0]);
     for (int i = 1; i < BTL_DORRAN_DRAW_INFO_COUNT; i++) work->drawInfo[i] = work->drawInfo[0];
@@ -213,8 +173,8 @@ static bool InSummonFlight(const BtlDorranWork* work) {
 }
 
 static void Unhide(BtlDorranWork* work) {
-    if (!(work->flags & BTL_DORRAN_FLAG_HIDDEN)) return;
-    work->flags &= u16(~BTL_DORRAN_FLAG_HIDDEN);
+    if (!(work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
+    work->flags &= u16(~BTL_ACTOR_FLAG_HIDDEN);
     LoadBtlDorranPalette(work);
 }
 
@@ -262,7 +222,6 @@ static void HandleHazard(BtlDorranWork* work) {
 static void StartCardAction(BtlDorranWork* work);
 
 static void HandleReaction(BtlDorranWork* work, s32 r) {
-    BtlObj* a = &work->actor;
     switch (r) {
         case BTL_REACTION_HURT:
         case BTL_REACTION_GRAVITY:
@@ -270,10 +229,7 @@ static void HandleReaction(BtlDorranWork* work, s32 r) {
             AddHitDarkPoints();
             EnterBtlDorranState(work, BtlDorranIsDark() ? BTL_DORRAN_STATE_DARK_HURT : BTL_DORRAN_STATE_HURT);
             break;
-        case BTL_REACTION_HEALED:
-            EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
-            a->flags &= ~(BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_HURT);
-            break;
+        case BTL_REACTION_HEALED: HealBtlActor(work); break;
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED:
             EndDorranDarkMode(work);
@@ -340,7 +296,7 @@ static void StartCardAction(BtlDorranWork* work) {
     work->actor.collider.flags &= u16(~COLLIDER_FLAG_PASS_THROUGH);
     work->stateTimer = 0;
     BtlActorSideOf(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
-    work->flags |= BTL_DORRAN_FLAG_PASS_THROUGH;
+    work->flags |= BTL_ACTOR_FLAG_PASS_THROUGH;
     StartBtlDorranCardMove(work, ResolveBtlActorMove(work->mainSide));
 }
 
@@ -359,34 +315,34 @@ static void TouchColliders(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     Collider* c = &a->collider;
     if (!c->other || c->otherType == COLLIDER_TYPE_SLIPPERY) return;
-    if (c->otherType == COLLIDER_TYPE_PLATFORM && (work->flags & BTL_DORRAN_FLAG_ON_PLATFORM)) {
+    if (c->otherType == COLLIDER_TYPE_PLATFORM && (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM)) {
         c->standFlags |= COLLIDER_STAND_OVER_PLATFORM;
         return;
     }
-    if (work->flags & BTL_DORRAN_FLAG_PASS_THROUGH) return;
+    if (work->flags & BTL_ACTOR_FLAG_PASS_THROUGH) return;
     PushBtlActorOut(a);
 }
 
 static void FollowPlatformOrFall(BtlDorranWork* work, BtlWork* side, bool overPlatform, s32 ground) {
     BtlObj* a = &work->actor;
     Collider* c = &a->collider;
-    if ((work->flags & BTL_DORRAN_FLAG_ON_PLATFORM) && side->platform && side->platform.get() == c->other.get())
+    if ((work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) && side->platform && side->platform.get() == c->other.get())
         RideBtlActorPlatform(work);
     if (a->z < ground) {
         side->platform = nullptr;
-        if (work->flags & BTL_DORRAN_FLAG_ON_PLATFORM) {
-            work->flags &= u16(~BTL_DORRAN_FLAG_ON_PLATFORM);
+        if (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) {
+            work->flags &= u16(~BTL_ACTOR_FLAG_ON_PLATFORM);
             if (work->state == BTL_DORRAN_STATE_IDLE) EnterBtlDorranState(work, BTL_DORRAN_STATE_AIRBORNE);
             if (work->state == BTL_DORRAN_STATE_DARK_IDLE) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_AIRBORNE);
         }
         return;
     }
     if (overPlatform) {
-        if (!(work->flags & BTL_DORRAN_FLAG_ON_PLATFORM)) RememberBtlActorPlatform(work);
-        work->flags |= BTL_DORRAN_FLAG_ON_PLATFORM;
+        if (!(work->flags & BTL_ACTOR_FLAG_ON_PLATFORM)) RememberBtlActorPlatform(work);
+        work->flags |= BTL_ACTOR_FLAG_ON_PLATFORM;
         side->platform = c->other;
     } else {
-        work->flags &= u16(~BTL_DORRAN_FLAG_ON_PLATFORM);
+        work->flags &= u16(~BTL_ACTOR_FLAG_ON_PLATFORM);
         side->platform = nullptr;
     }
     LandBtlActor(work, ground);
@@ -404,8 +360,7 @@ static void UpdatePhysics(BtlDorranWork* work, const KeldanKeys* keys) {
     bool overPlatform;
     const s32 ground = FallBtlActor(work, &overPlatform);
     FollowPlatformOrFall(work, side, overPlatform, ground);
-    DecayBtlKnockback(&a->x, &a->vx);
-    DecayBtlKnockback(&a->y, &a->vy);
+    DecayBtlActorKnockback(work);
     if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlDorranSpec);
 }
 
@@ -420,12 +375,8 @@ static u8 task_btl_dorran_1(void* p, Task*) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
-    const u32 stateBefore = work->state;
     const s16 pointsBefore = gBtlWork->darkPoints;
-
-    if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) BreakOffAtBattleEnd(work);
-    if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &work->tasks);
-    UpdateBtlActorCardStatuses(a, work->mainSide, &work->flags, work->frameCount, gBtlDorranSpec);
+    const u32 stateBefore = BeginBtlActorFrame(work, gBtlDorranSpec, BreakOffAtBattleEnd);
     const KeldanKeys keys = ReadBtlActorKeys(a, work->sioKeysA, work->tapTimers);
 
     if (work->state != BTL_DORRAN_STATE_ESCAPE && (side->flags & BTL_FLAG_ESCAPED)) {
@@ -456,7 +407,7 @@ static u8 task_btl_dorran_1(void* p, Task*) {
     TaskPoolUpdate(&work->tasks);
 
     if ((work->state == BTL_DORRAN_STATE_CARD_BROKEN || work->state == BTL_DORRAN_STATE_DARK_CARD_BROKEN) &&
-        (work->flags & BTL_DORRAN_FLAG_HIDDEN)) {
+        (work->flags & BTL_ACTOR_FLAG_HIDDEN)) {
         Unhide(work);
         SetBtlDorranAnimation(work, work->state == BTL_DORRAN_STATE_CARD_BROKEN ? 9 : 14, 0);
         ReturnBtlActorToOrigin(work);
@@ -510,7 +461,7 @@ static void task_btl_dorran_2(void* p) {
     BtlDorranWork* work = static_cast<BtlDorranWork*>(p);
     BtlObj* a = &work->actor;
     const BtlWork* side = BtlActorSideOf(work);
-    if (!side || (work->flags & BTL_DORRAN_FLAG_HIDDEN)) return;
+    if (!side || (work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
     if (BtlActorBlinkedOut(side, work->mainSide)) return;
     u16 flags = 0;
     ObjAffine* affine = GetBtlActorSpriteAffine(BtlActorFacingLeft(work), work->scaleX, work->scaleY, &flags);

@@ -82,16 +82,10 @@ enum BtlDorranState : u32 {
     BTL_DORRAN_STATE_DARK_STUNNED = 62,
 };
 
-// The shared bits are the humanoid actors' (BtlActorFlag).
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
 enum BtlDorranFlag : u16 {
     BTL_DORRAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
     BTL_DORRAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
-    BTL_DORRAN_FLAG_OVER_PLATFORM = BTL_ACTOR_FLAG_OVER_PLATFORM,
-    BTL_DORRAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
-    BTL_DORRAN_FLAG_COMBO_EXTENDED = BTL_ACTOR_FLAG_COMBO_EXTENDED,
-    BTL_DORRAN_FLAG_PASS_THROUGH = BTL_ACTOR_FLAG_PASS_THROUGH,
-    BTL_DORRAN_FLAG_HIT_FLASH = BTL_ACTOR_FLAG_HIT_FLASH,
-    BTL_DORRAN_FLAG_AT_SIDE_EDGE = BTL_ACTOR_FLAG_AT_SIDE_EDGE,
     BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
     BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
     BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
@@ -178,11 +172,7 @@ void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags);
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags);
 u8 BtlDorranIsDark();
 void LoadBtlDorranPalette(BtlDorranWork* work);
-void ReleaseBtlDorranPalette(BtlDorranWork* work);
 void ReloadBtlDorranPalette(BtlDorranWork* work);  // into the slot it has
-void EnableBtlDorranPassThrough(BtlDorranWork* work);
-void DisableBtlDorranPassThrough(BtlDorranWork* work);
-void FocusBtlDorranCamera(BtlDorranWork* work);
 void FocusBtlDorranCameraOnTarget(BtlDorranWork* work);
 void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work);
 void StartBtlDorranKnockback(BtlDorranWork* work);
@@ -215,4 +205,3 @@ inline void SetBtlActorState(BtlDorranWork* w, u32 state) { SetBtlDorranState(w,
 inline void SetBtlActorAnimation(BtlDorranWork* w, u16 index, u16 flags) { SetBtlDorranAnimation(w, index, flags); }
 inline void SetBtlActorDirAnimation(BtlDorranWork* w, u16 row, u16 flags) { SetBtlDorranDirAnimation(w, row, flags); }
 inline void LoadBtlActorPalette(BtlDorranWork* w) { LoadBtlDorranPalette(w); }
-inline void ReleaseBtlActorPalette(BtlDorranWork* w) { ReleaseBtlDorranPalette(w); }

@@ -26,7 +26,7 @@ static u16 JumpAnim(const BtlDorranWork* work) { return work->vz <= -512 ? 16 : 
 static void BeginSlash(BtlDorranWork* work, u16 anim) {
     SetBtlDorranAnimation(work, anim, 0);
     AnimReset(&work->anim);
-    work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+    work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
 }
 
 static void FinishDarkMove(BtlDorranWork* work) { SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE); }
@@ -88,7 +88,7 @@ static void StateDarkModeStart(BtlDorranWork* work) {
         a->vx = a->vy = 0;
     }
     work->vz = 0;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer <= 35) return;
     ApproachValue(&work->scaleY, 5, work->steps);
     if (--work->steps <= 0) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_TRANSFORM);
@@ -215,7 +215,7 @@ static bool TryDarkDash(BtlDorranWork* work, const KeldanKeys* keys) {
 static void StateDarkIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     if (gBtlWork->darkPoints < 1) {
         a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_END);
@@ -287,7 +287,7 @@ static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vert
         PlaySong(u16(259 + (GetRandom() & 1)));
     }
     SetBtlDorranAnimation(work, JumpAnim(work), 0);
-    if (work->stateTimer == 4) EnableBtlDorranPassThrough(work);
+    if (work->stateTimer == 4) SetBtlActorPassThrough(work, true);
     Afterimage(work);
     if (work->steps > 0) {
         if (!vertical)
@@ -305,7 +305,7 @@ static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vert
         return;
     }
     if (!OnGround(work)) return;
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH_LAND);
 }
 
@@ -325,7 +325,7 @@ static void StateDarkLeap(BtlDorranWork* work) {
         BtlObj* t = PickBtlDorranTarget(work);
         work->actor2 = t;
         SetBtlDorranAnimation(work, 24, 0);
-        EnableBtlDorranPassThrough(work);
+        SetBtlActorPassThrough(work, true);
         if (t) {
             if (a->x < t->x)
                 a->flags |= BTLOBJ_FLAG_FACING_LEFT;
@@ -347,7 +347,7 @@ static void StateDarkLeap(BtlDorranWork* work) {
         Afterimage(work);
     }
     if (!BtlActorAnimEnded(work) || !OnGround(work)) return;
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
 }
 
@@ -375,7 +375,7 @@ void StartBtlDorranDarkSlash(BtlDorranWork* work) {
 // A slash that has hit lets the next weapon card chain.
 static void SlashHit(BtlDorranWork* work, u16 song) {
     PlaySong(song);
-    work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+    work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
 }
 
 // The steps of the ground slashes by graphic.
@@ -450,7 +450,7 @@ static void StateDarkLungeSlash(BtlDorranWork* work) {
     if (g == 6) {
         Afterimage(work);
         a->x += (a->originX + BtlActorForward(work, 0x5800) - a->x) >> 2;
-        if (work->anim.timer == 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT)) {
+        if (work->anim.timer == 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT)) {
             SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
         }
@@ -474,7 +474,7 @@ static void StateDarkAirSlash(BtlDorranWork* work) {
         const u16 g = GfxIndex(work);
         if (g >= 2 && g <= 10) a->x += BtlActorForward(work, kSteps[g - 2]);
         if (frame >= 2 && frame <= 8) a->x += BtlActorForward(work, 256);
-        if (frame == 10 && work->comboCount < 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT))
+        if (frame == 10 && work->comboCount < 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT))
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
     if (frame >= 1 && frame <= 9) {
@@ -560,7 +560,7 @@ static void StateDarkDiveFall(BtlDorranWork* work) {
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 23, 0);
         work->vz = 1792;
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
         MakeOpponentsHittable();
     }
     Afterimage(work);
@@ -572,7 +572,7 @@ static void StateDarkDiveFall(BtlDorranWork* work) {
     bool hit = false;
     if (BtlActorAnimFrame(work) >= 2 && ApplyAttackBox(8, a->x, a->y, a->z, 32, 16, 24) == 1) {
         PlaySong(657);
-        work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
         BgFxStartDorranDiveHit(a->x, a->y, a->z);
         hit = true;
     }
@@ -660,7 +660,7 @@ static void StateDarkFireball(BtlDorranWork* work) {
 
 static void StateDarkLimit(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 26, 0);
         AnimReset(&work->anim);
@@ -675,7 +675,7 @@ static void StateDarkLimit(BtlDorranWork* work) {
 
 static void StateDarkLimitJump(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlDorranAnimation(work, 27, 0);
     const u16 frame = BtlActorAnimFrame(work);
     if (frame >= 1 && frame <= 2) work->vz -= 179;
@@ -686,7 +686,7 @@ static void StateDarkLimitJump(BtlDorranWork* work) {
 
 static void StateDarkLimitExit(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 28, 0);
         a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS;
@@ -702,7 +702,7 @@ static void StateDarkLimitExit(BtlDorranWork* work) {
 
 static void StateDarkLimitEntry(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         const BtlObj* t = PickBtlDorranTarget(work);
         s32 ax = a->originX, ay = a->originY, az = -4096;
@@ -751,7 +751,7 @@ static void StateDarkLimitEntry(BtlDorranWork* work) {
 
 static void StateDarkLimitDash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) PlaySong(671);
     Afterimage(work);
     const u8 angle = u8(work->dashSpeed & 0xFF);
@@ -771,7 +771,7 @@ static void StateDarkLimitDash(BtlDorranWork* work) {
 
 static void StateDarkLimitFinish(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 32, 0);
         AnimReset(&work->anim);

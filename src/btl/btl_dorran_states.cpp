@@ -69,7 +69,7 @@ void StartBtlDorranCombo(BtlDorranWork* work) {
     for (int i = 0; i < 3; i++) work->attacks[i] = chain[i];
     EnterBtlDorranState(work, BTL_DORRAN_STATE_COMBO);
     work->comboCount = 0;
-    work->flags &= u16(~BTL_DORRAN_FLAG_COMBO_EXTENDED);
+    work->flags &= u16(~BTL_ACTOR_FLAG_COMBO_EXTENDED);
 }
 
 static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
@@ -78,10 +78,10 @@ static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
     if (side->ucEffect == 5) {
         work->comboCount = 2;
         swing = work->attacks[2];
-    } else if (side->ucEffect == 3 && work->comboCount == 2 && !(work->flags & BTL_DORRAN_FLAG_COMBO_EXTENDED)) {
+    } else if (side->ucEffect == 3 && work->comboCount == 2 && !(work->flags & BTL_ACTOR_FLAG_COMBO_EXTENDED)) {
         // Combo plus: one more middle swing before the finisher.
         work->comboCount = 1;
-        work->flags |= BTL_DORRAN_FLAG_COMBO_EXTENDED;
+        work->flags |= BTL_ACTOR_FLAG_COMBO_EXTENDED;
         swing = work->attacks[0];
     } else {
         swing = work->attacks[work->comboCount < 3 ? work->comboCount : 2];
@@ -125,10 +125,10 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
         PlaySong(swing->song);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
             SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
-        work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
         return;
     }
-    work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+    work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
     if (result == 2) {
         SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
         SetBtlDorranState(work, BTL_DORRAN_STATE_GUARDED);
@@ -163,7 +163,7 @@ static void StateCombo(BtlDorranWork* work) {
     }
     if (work->stateTimer == swing->hitFrame + 2) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
-        if (work->comboCount < 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
+        if (work->comboCount < 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
     if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
         SetBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
@@ -215,7 +215,7 @@ static void StateEnter(BtlDorranWork* work) {
 static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     if (a->z < a->groundZ) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_AIRBORNE);
         return;
@@ -272,7 +272,7 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     SetBtlDorranDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, 0);
     if (work->stateTimer == 4) {
-        EnableBtlDorranPassThrough(work);
+        SetBtlActorPassThrough(work, true);
         a->flags |= BTLOBJ_FLAG_HIT_LOCKED;
     }
     if (work->steps > 0) {
@@ -287,7 +287,7 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (a->z < a->groundZ) return;
     a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DODGE_LAND);
 }
 
@@ -365,7 +365,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
 
 static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, u32 next) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, anim, 0);
         AnimReset(&work->anim);
@@ -384,10 +384,10 @@ static void StateHazard(BtlDorranWork* work, u16 anim, u32 next) {
 }
 
 static void StateStopped(BtlDorranWork* work) {
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->actor.badStatus == BAD_STATUS_STOP) return;
-    work->flags &= u16(~BTL_DORRAN_FLAG_PASS_THROUGH);
+    work->flags &= u16(~BTL_ACTOR_FLAG_PASS_THROUGH);
     SetBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
 }
 
@@ -406,7 +406,7 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
     if (work->stateTimer == 0) {
         if (!revive) gBtlWork->flags |= BTL_FLAG_GAME_OVER;
         StartBtlDorranKnockback(work);
-        work->flags |= BTL_DORRAN_FLAG_PASS_THROUGH;
+        work->flags |= BTL_ACTOR_FLAG_PASS_THROUGH;
         SetBtlDorranAnimation(work, 8, 0);
         AnimReset(&work->anim);
         PlaySong(266);
@@ -542,7 +542,7 @@ static void StateSummonReturnLand(BtlDorranWork* work, bool dark) {
 void EnterBtlDorranFrozen(BtlDorranWork* work) {
     work->actor.flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     work->speed = 0;
-    work->flags |= BTL_DORRAN_FLAG_HIDDEN;
+    work->flags |= BTL_ACTOR_FLAG_HIDDEN;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_FROZEN);
 }
 
@@ -579,7 +579,7 @@ void RunBtlDorranState(BtlDorranWork* work, const KeldanKeys* keys) {
         case BTL_DORRAN_STATE_COMBO: StateCombo(work); break;
         case BTL_DORRAN_STATE_ITEM_POSE: StateOnce(work, 10, BTL_DORRAN_STATE_IDLE); break;
         case BTL_DORRAN_STATE_CARD_BROKEN:
-            if (!(work->flags & BTL_DORRAN_FLAG_HIDDEN)) StateOnce(work, 9, BTL_DORRAN_STATE_IDLE);
+            if (!(work->flags & BTL_ACTOR_FLAG_HIDDEN)) StateOnce(work, 9, BTL_DORRAN_STATE_IDLE);
             break;
         case BTL_DORRAN_STATE_DARK_CARD_BROKEN: StateOnce(work, 14, BTL_DORRAN_STATE_DARK_IDLE); break;
         case BTL_DORRAN_STATE_GUARDED: StateOnce(work, 9, BTL_DORRAN_STATE_IDLE); break;

@@ -27,15 +27,6 @@
 
 #define KELDAN_PALETTE_BYTES 32
 
-static const u16 sBtlKeldanGroundSongs[4][4] = {
-    {532, 533, 534, 535},
-    {536, 537, 538, 539},
-    {540, 541, 542, 543},
-    {122, 123, 124, 125},
-};
-
-static u8 sLoggedBadAnim;
-
 extern const BtlActorSpec gBtlKeldanSpec = {
     "keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20,
     true,   // poison spares stopped opponents
@@ -43,6 +34,7 @@ extern const BtlActorSpec gBtlKeldanSpec = {
     false,  // knock-back rounds down
     true,   // arena edges reflect
     true,   // the versus camera leans toward the actor
+    true,   // more battles on the second ground-song row
 };
 
 void TraceBtlKeldan(const char* format, ...) {
@@ -70,28 +62,19 @@ void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state) {
     ClearBtlObjActionFlags(&work->actor);
 }
 
-static void ChangeAnimation(BtlKeldanWork* work, const KeldanAnimSet& set, u8 animId, u16 flags) {
-    ChangeBtlActorAnimation(&work->anim, work->tiles, set.frames, set.anims, set.tiles, animId, flags, &sLoggedBadAnim,
-                            gBtlKeldanSpec.logName);
-}
-
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags) {
     if (index >= KELDAN_ANIM_COUNT) return;
     const KeldanAnimRef& ref = gKeldanAnims[index];
-    ChangeAnimation(work, gKeldanAnimSets[ref.set], ref.animId, flags);
+    ChangeBtlActorAnimationOf(work, gKeldanAnimSets[ref.set], ref.animId, flags, gBtlKeldanSpec);
 }
 
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags) {
-    if (row >= KELDAN_DIR_ROWS) return;
-    const u8 column = BtlActorDirColumn(work->angle);
-    const KeldanAnimSet& set = gKeldanDirSets[row == 0 ? column : KELDAN_DIR_COLUMNS + column];
-    ChangeAnimation(work, set, row == 0 ? 0 : u8(row - 1), flags);
+    SetBtlActorDirAnimationFrom(work, gKeldanDirSets, KELDAN_DIR_COLUMNS, KELDAN_DIR_ROWS, row, flags, gBtlKeldanSpec);
 }
 
 void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanSpec); }
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) { return PickBtlPlayableTarget(work->mainSide); }
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
-void FocusBtlKeldanCamera(BtlKeldanWork* work) { FocusBtlActorCamera(&work->actor, work->mainSide); }
 
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work) {
     FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlKeldanSpec);
@@ -112,11 +95,7 @@ void LoadBtlKeldanPalette(BtlKeldanWork* work) {
     if (!work->palette) PortLog("battle: no sprite palette for the player actor");
 }
 
-void ReleaseBtlKeldanPalette(BtlKeldanWork* work) {
-    if (work->palette) ReleaseObjPalette(work->palette);
-    work->tiles = nullptr;
-    work->palette = nullptr;
-}
+
 
 void EnableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, true); }
 void DisableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, false); }
@@ -134,22 +113,6 @@ void StopBtlKeldanLoopingSong(BtlKeldanWork* work) {
 
 // ---------------------------------------------------------------------------
 // Creation.
-
-static u8 GroundSongRow() {
-    const BtlWork* w = gBtlWork;
-    if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) {
-        const u32 id = w->battleId;
-        if (id == 148 || id == 150 || id == 155 || (id >= 161 && id <= 165) || (id >= 167 && id <= 174)) return 1;
-        if (id == 152) return 2;
-        if (id == 158) return 3;
-        return 0;
-    }
-    switch (gGameState.battleStage) {
-        case 3: case 6: case 7: return 1;
-        case 4: case 5: return 2;
-        default: return 0;
-    }
-}
 
 static void task_btl_keldan_0(void* p, const void* argp) {
     BtlKeldanWork* work = static_cast<BtlKeldanWork*>(p);
@@ -190,7 +153,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
     work->state = work->nextState = BTL_KELDAN_STATE_ENTER;
     work->breakAnim = 2;
     work->scaleX = work->scaleY = 256;
-    work->groundSongs = sBtlKeldanGroundSongs[GroundSongRow()];
+    work->groundSongs = GetBtlActorGroundSongs(gBtlKeldanSpec);
     StartBtlActorTasks(&work->tasks, a, "player's");
 }
 
@@ -202,8 +165,8 @@ static void BreakOffAtBattleEnd(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (work->state >= BTL_KELDAN_STATE_SUMMON_TAKEOFF && work->state <= BTL_KELDAN_STATE_SUMMON_RETURN) {
         ReturnBtlActorToOrigin(work);
-        if (work->flags & BTL_KELDAN_FLAG_HIDDEN) {
-            work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
+        if (work->flags & BTL_ACTOR_FLAG_HIDDEN) {
+            work->flags &= u16(~BTL_ACTOR_FLAG_HIDDEN);
             LoadBtlKeldanPalette(work);
         }
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_AIRBORNE);
@@ -268,10 +231,7 @@ static void HandleReaction(BtlKeldanWork* work, s32 r) {
             work->speed = 0;
             EnterBtlKeldanState(work, BTL_KELDAN_STATE_HURT);
             break;
-        case BTL_REACTION_HEALED:
-            EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
-            a->flags &= ~(BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_HURT);
-            break;
+        case BTL_REACTION_HEALED: HealBtlActor(work); break;
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED:
             work->speed = 0;
@@ -455,7 +415,7 @@ void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move) {
 
 static void StartCardAction(BtlKeldanWork* work) {
     BtlActorSideOf(work)->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_PUSHING_EDGE);
-    work->flags |= BTL_KELDAN_FLAG_PASS_THROUGH;
+    work->flags |= BTL_ACTOR_FLAG_PASS_THROUGH;
     StartBtlKeldanCardMove(work, ResolveBtlActorMove(work->mainSide));
 }
 
@@ -475,11 +435,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
-    const u32 stateBefore = work->state;
-
-    if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) BreakOffAtBattleEnd(work);
-    if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &work->tasks);
-    UpdateBtlActorCardStatuses(a, work->mainSide, &work->flags, work->frameCount, gBtlKeldanSpec);
+    const u32 stateBefore = BeginBtlActorFrame(work, gBtlKeldanSpec, BreakOffAtBattleEnd);
     const KeldanKeys keys = ReadKeys(work);
 
     if ((side->flags & BTL_FLAG_ESCAPED) && work->state != BTL_KELDAN_STATE_ESCAPE) {
@@ -500,7 +456,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
         a->flags &= ~BTLOBJ_FLAG_FREEZE_REQUEST;
         a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->speed = 0;
-        work->flags |= BTL_KELDAN_FLAG_HIDDEN;
+        work->flags |= BTL_ACTOR_FLAG_HIDDEN;
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_FROZEN);
         RunState(work, &keys);
     } else {
@@ -510,8 +466,8 @@ static u8 task_btl_keldan_1(void* p, Task*) {
     UpdateBtlKeldanPhysics(work, &keys);
     TaskPoolUpdate(&work->tasks);
 
-    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_KELDAN_FLAG_HIDDEN)) {
-        work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
+    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_ACTOR_FLAG_HIDDEN)) {
+        work->flags &= u16(~BTL_ACTOR_FLAG_HIDDEN);
         LoadBtlKeldanPalette(work);
         SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
         ReturnBtlActorToOrigin(work);
@@ -527,7 +483,7 @@ static void task_btl_keldan_2(void* p) {
     BtlKeldanWork* work = static_cast<BtlKeldanWork*>(p);
     BtlObj* a = &work->actor;
     const BtlWork* side = BtlActorSideOf(work);
-    if (!side || (work->flags & BTL_KELDAN_FLAG_HIDDEN)) return;
+    if (!side || (work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
     u16 flags = 0;
     ObjAffine* affine = GetBtlActorSpriteAffine(BtlKeldanFacingLeft(work), work->scaleX, work->scaleY, &flags);
     const u16 priority = GetBtlActorSpritePriority(work);

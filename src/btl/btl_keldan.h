@@ -110,16 +110,10 @@ enum BtlKeldanState : u32 {
     BTL_KELDAN_STATE_COUNT = 90,
 };
 
-// The shared bits are the humanoid actors' (BtlActorFlag).
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
 enum BtlKeldanFlag : u16 {
-    BTL_KELDAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
     BTL_KELDAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
-    BTL_KELDAN_FLAG_OVER_PLATFORM = BTL_ACTOR_FLAG_OVER_PLATFORM,
     BTL_KELDAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
-    BTL_KELDAN_FLAG_COMBO_EXTENDED = BTL_ACTOR_FLAG_COMBO_EXTENDED,
-    BTL_KELDAN_FLAG_PASS_THROUGH = BTL_ACTOR_FLAG_PASS_THROUGH,
-    BTL_KELDAN_FLAG_HIT_FLASH = BTL_ACTOR_FLAG_HIT_FLASH,
-    BTL_KELDAN_FLAG_AT_SIDE_EDGE = BTL_ACTOR_FLAG_AT_SIDE_EDGE,
     BTL_KELDAN_FLAG_UC_STATUS = 0x400,
 };
 
@@ -216,11 +210,9 @@ void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held);
 void StartBtlKeldanKnockback(BtlKeldanWork* work);
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work);
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work);
-void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);
 void LoadBtlKeldanPalette(BtlKeldanWork* work);
-void ReleaseBtlKeldanPalette(BtlKeldanWork* work);
 void EnableBtlKeldanPassThrough(BtlKeldanWork* work);
 void DisableBtlKeldanPassThrough(BtlKeldanWork* work);
 void StopBtlKeldanLoopingSong(BtlKeldanWork* work);
@@ -248,4 +240,3 @@ inline void SetBtlActorState(BtlKeldanWork* w, u32 state) { SetBtlKeldanState(w,
 inline void SetBtlActorAnimation(BtlKeldanWork* w, u16 index, u16 flags) { SetBtlKeldanAnimation(w, index, flags); }
 inline void SetBtlActorDirAnimation(BtlKeldanWork* w, u16 row, u16 flags) { SetBtlKeldanDirAnimation(w, row, flags); }
 inline void LoadBtlActorPalette(BtlKeldanWork* w) { LoadBtlKeldanPalette(w); }
-inline void ReleaseBtlActorPalette(BtlKeldanWork* w) { ReleaseBtlKeldanPalette(w); }

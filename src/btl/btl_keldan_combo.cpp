@@ -74,7 +74,7 @@ void StartBtlKeldanCombo(BtlKeldanWork* work) {
         for (int i = 0; i < 3; i++) work->attacks[i] = swings[i];
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_COMBO);
         work->comboCount = 0;
-        work->flags &= u16(~BTL_KELDAN_FLAG_COMBO_EXTENDED);
+        work->flags &= u16(~BTL_ACTOR_FLAG_COMBO_EXTENDED);
     }
     if (BtlActorSideOf(work)->ucEffect == 44) work->swingSpeed = 0;
 }
@@ -87,10 +87,10 @@ static const KeldanAttackDef* PickSwing(BtlKeldanWork* work) {
         // Every card is a finisher.
         work->comboCount = 2;
         swing = work->attacks[2];
-    } else if (effect == 3 && work->comboCount == 2 && !(work->flags & BTL_KELDAN_FLAG_COMBO_EXTENDED)) {
+    } else if (effect == 3 && work->comboCount == 2 && !(work->flags & BTL_ACTOR_FLAG_COMBO_EXTENDED)) {
         // The third card replays the first swing and the fourth finishes.
         work->comboCount = 1;
-        work->flags |= BTL_KELDAN_FLAG_COMBO_EXTENDED;
+        work->flags |= BTL_ACTOR_FLAG_COMBO_EXTENDED;
         swing = work->attacks[0];
     } else {
         first = work->comboCount == 0;
@@ -135,14 +135,14 @@ static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
         m4aSongNumStart(swing->hitSound);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
             SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
-        work->flags |= BTL_KELDAN_FLAG_SWING_HIT;
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
     } else if (result == 2) {
-        work->flags &= u16(~BTL_KELDAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
         SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
         SetBtlKeldanState(work, BTL_KELDAN_STATE_GUARDED);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
     } else {
-        work->flags &= u16(~BTL_KELDAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
     }
 }
 
@@ -204,7 +204,7 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     if (work->stateTimer == hitFrame + 2) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
         // A connected swing frees the card battle for the next card while it finishes.
-        if (work->comboCount <= 1 && (work->flags & BTL_KELDAN_FLAG_SWING_HIT))
+        if (work->comboCount <= 1 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT))
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
     if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !BtlKeldanInAir(work)) {

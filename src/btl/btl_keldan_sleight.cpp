@@ -176,7 +176,7 @@ static s32 CentreY() { return (s32(gBtlWork->yMin) + gBtlWork->yMax) << 7; }
 static void CentreBlast(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         Dim();
         Song(172);
@@ -191,7 +191,7 @@ static void CentreBlast(BtlKeldanWork* work) {
 
 static void CentreBlastLeap(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 61, 0);
         work->steps = 20;
@@ -219,7 +219,7 @@ static void CentreBlastLeap(BtlKeldanWork* work) {
 }
 
 static void CentreBlastCharge(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 62, 0);
@@ -235,7 +235,7 @@ static void CentreBlastCharge(BtlKeldanWork* work) {
 }
 
 static void CentreBlastFire(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 63, 0);
         BgFxStartTriadLimitBlast(0x10000, CentreY(), -0x3E00);
@@ -247,7 +247,7 @@ static void CentreBlastFire(BtlKeldanWork* work) {
 static void Warp(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) SetBtlKeldanAnimation(work, 43, 0);
     if (t == 40) {
@@ -278,13 +278,13 @@ static void Bob(BtlKeldanWork* work) {
 
 static void HoverStart(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 64, 0);
     if (Ended(work)) EnterBtlKeldanState(work, work->state + 1);
 }
 
 static void HoverJump(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;
         SetBtlKeldanDirAnimation(work, 2, 0);
@@ -299,7 +299,7 @@ static void HoverJump(BtlKeldanWork* work) {
 }
 
 static void HoverHover(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 65, 0);
     Bob(work);
@@ -309,7 +309,7 @@ static void HoverHover(BtlKeldanWork* work) {
 
 static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) {
         Dim();
@@ -332,7 +332,7 @@ static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
 
 static void HoverFire(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 67, 0);
     work->vz = 0;
     Bob(work);
@@ -344,7 +344,7 @@ static void HoverFire(BtlKeldanWork* work) {
 
 static void WaterSprayFire(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 66, 0);
@@ -483,7 +483,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
 static bool BlastWindup(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return true;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 69, 0);
         Song(158);
@@ -641,7 +641,7 @@ static void FireExplosion(BtlKeldanWork* work) {
 
 static void HealAll(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 51, 0);
@@ -720,7 +720,7 @@ static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
     const u16 t = work->stateTimer;
     const u32 s = work->state;
     if (s == BTL_KELDAN_STATE_SYNC) FocusBtlKeldanCameraOnTarget(work);
-    if (s == BTL_KELDAN_STATE_HOLY || (s == BTL_KELDAN_STATE_TORNADO && t <= 27)) FocusBtlKeldanCamera(work);
+    if (s == BTL_KELDAN_STATE_HOLY || (s == BTL_KELDAN_STATE_TORNADO && t <= 27)) FocusBtlActorCameraOf(work);
     if (t == 0) {
         SetBtlKeldanAnimation(work, 45, 0);
         if (s == BTL_KELDAN_STATE_HOLY) Song(171);
@@ -871,7 +871,7 @@ static void Blinkflux(BtlKeldanWork* work) {
 static void Terror(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 43, 0);
@@ -891,7 +891,7 @@ static void Terror(BtlKeldanWork* work) {
 static void ConfuseOrBind(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const bool bind = work->state == BTL_KELDAN_STATE_BIND;
     const u16 t = work->stateTimer;
     if (t == 0) {

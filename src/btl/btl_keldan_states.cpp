@@ -229,7 +229,7 @@ static void StateEndBattle(BtlKeldanWork* work) {
 }
 
 static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 40, 0);
@@ -332,7 +332,7 @@ static void StateSlipRecover(BtlKeldanWork* work) {
 // CARD_BROKEN and GUARDED: the weapon's break animation, then IDLE.
 static void StateBroken(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_KELDAN_FLAG_HIDDEN)) return;
+    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
         AnimReset(&work->anim);
@@ -415,7 +415,7 @@ static void TouchColliders(BtlKeldanWork* work) {
             }
             break;
         case COLLIDER_TYPE_PLATFORM:
-            if (work->flags & BTL_KELDAN_FLAG_ON_PLATFORM) {
+            if (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) {
                 c->standFlags |= COLLIDER_STAND_OVER_PLATFORM;
                 return;
             }
@@ -423,20 +423,20 @@ static void TouchColliders(BtlKeldanWork* work) {
         case COLLIDER_TYPE_PICKUP: return;
         default: break;
     }
-    if ((work->flags & BTL_KELDAN_FLAG_PASS_THROUGH) || (other && (other->flags & COLLIDER_FLAG_PASS_THROUGH))) return;
+    if ((work->flags & BTL_ACTOR_FLAG_PASS_THROUGH) || (other && (other->flags & COLLIDER_FLAG_PASS_THROUGH))) return;
     PushBtlActorOut(a);
 }
 
 static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPlatform, s32 ground) {
     BtlObj* a = &work->actor;
     Collider* c = &a->collider;
-    if (work->flags & BTL_KELDAN_FLAG_ON_PLATFORM) {
+    if (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) {
         if (side->platform && side->platform.get() == c->other.get()) {
             RideBtlActorPlatform(work);
             if (a->z >= ground) LandBtlActor(work, ground);
             return;
         }
-        work->flags &= u16(~BTL_KELDAN_FLAG_ON_PLATFORM);
+        work->flags &= u16(~BTL_ACTOR_FLAG_ON_PLATFORM);
         side->platform = nullptr;
         if (work->state == BTL_KELDAN_STATE_IDLE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_AIRBORNE);
         if (work->state == BTL_KELDAN_STATE_SUMMON_IDLE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_AIRBORNE);
@@ -448,7 +448,7 @@ static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPl
     }
     if (overPlatform) {
         RememberBtlActorPlatform(work);
-        work->flags |= BTL_KELDAN_FLAG_ON_PLATFORM;
+        work->flags |= BTL_ACTOR_FLAG_ON_PLATFORM;
         side->platform = c->other;
     } else {
         side->platform = nullptr;
