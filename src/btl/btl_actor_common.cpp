@@ -169,6 +169,17 @@ BtlObj* GetBtlActorActiveOpponent(u8 mainSide) {
     return (f & BTL_FLAG_OPPONENT_CARD_ACTION) ? gBtlWork->actor3.get() : nullptr;
 }
 
+u16 GetBtlActorComboType(const BtlWork* side, const BtlObj* body) {
+    if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
+    const BtlObj* t = side->actor2;
+    if (!t || !body) return COMBO_TYPE_NORMAL;
+    if (body->z - t->z > 8192) return COMBO_TYPE_TARGET_ABOVE;
+    const s32 dx = t->x - body->x, dy = t->y - body->y;
+    if (dx > 10240 || dx < -10240) return COMBO_TYPE_TARGET_FAR_X;
+    if (dy > 3072 || dy < -3072) return COMBO_TYPE_TARGET_FAR_Y;
+    return COMBO_TYPE_NORMAL;
+}
+
 void FaceBtlActorTarget(BtlObj* a, const BtlObj* t) {
     if (t->x < a->x) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
     if (t->x > a->x) a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;

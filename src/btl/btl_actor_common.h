@@ -44,6 +44,19 @@ enum KeldanKey : u16 {
     KELDAN_KEY_DPAD = 0xF0,
 };
 
+enum ComboFlag : u16 {
+    COMBO_FLAG_AERIAL_SWING = 1,
+    COMBO_FLAG_ZOOM_ON_HIT = 2,
+};
+
+enum ComboType : u16 {
+    COMBO_TYPE_NORMAL = 0,
+    COMBO_TYPE_TARGET_FAR_X = 1,
+    COMBO_TYPE_TARGET_ABOVE = 2,
+    COMBO_TYPE_AIRBORNE = 3,
+    COMBO_TYPE_TARGET_FAR_Y = 4,
+};
+
 // The keys the actor acts on this frame, after link, tutorial and confusion.
 struct KeldanKeys {
     u16 held, pressed;
@@ -128,6 +141,9 @@ void FocusBtlActorCamera(const BtlObj* a, u8 mainSide);
 void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorSpec& spec);
 // The card action's resolved move id (stock sequences step through their slots).
 s32 ResolveBtlActorMove(u8 mainSide);
+// Which swing chain a combo starts with: by the air, then the side's target's
+// place relative to `body`.
+u16 GetBtlActorComboType(const BtlWork* side, const BtlObj* body);
 // Turns the body toward the side's target.
 void FaceBtlActorTarget(BtlObj* a, const BtlObj* target);
 // The sprite's affine slot for facing and scales (null when none is needed); may set the flip flag.
@@ -204,6 +220,13 @@ void SetBtlActorDirAnimationFrom(W* w, const Set* sets, u8 columns, u8 rows, u16
     u8 animId;
     const Set& set = PickBtlActorDirSet(sets, columns, w->angle, row, &animId);
     ChangeBtlActorAnimationOf(w, set, animId, flags, spec);
+}
+
+// Plays numbered animation `index` once from its first frame.
+template <typename W>
+void PlayBtlActorAnimation(W* w, u16 index) {
+    SetBtlActorAnimation(w, index, 0);
+    AnimReset(&w->anim);
 }
 
 template <typename W>
@@ -485,12 +508,84 @@ void RunBtlActorHazard(W* w, u16 anim, bool resetAnim, u16 (*hurtSong)(), u32 ne
     EnterBtlActorState(w, next);
 }
 
+// Held on its first animation for `hold` frames, then played; then the stand
+// (set every frame when `standEachFrame`) until the fight begins.
+template <typename W>
+void RunBtlActorEntrance(W* w, s16 hold, u16 enterAnim, u16 standAnim, bool standEachFrame) {
+    if (w->steps < hold) {
+        PlayBtlActorAnimation(w, enterAnim);
+        w->steps++;
+        return;
+    }
+    if (w->steps == hold) {
+        if (!BtlActorAnimEnded(w)) return;
+        w->steps = s16(hold + 1);
+        if (!standEachFrame) SetBtlActorAnimation(w, standAnim, ANIM_FLAG_LOOP);
+    }
+    if (standEachFrame) SetBtlActorAnimation(w, standAnim, ANIM_FLAG_LOOP);
+    if (gBtlWork->phase == BTL_PHASE_START) return;
+    w->actor.flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
+    EnterBtlActorState(w, BTL_ACTOR_STATE_IDLE);
+}
+
 // ---------------------------------------------------------------------------
 // The summon flight: off the screen while a summon has the stage, back after.
 
+// Off the nearer side of the arena.
 template <typename W>
 s32 BtlActorExitX(const W* w) {
     return w->actor.originX < 0x10000 ? -8192 : 0x22000;
+}
+
+// The crouch before the flight: the target let go; after 4 frames the take-off.
+template <typename W>
+void TakeOffBtlActor(W* w, u32 exitState) {
+    if (w->stateTimer == 0) {
+        BtlActorSideOf(w)->actor2 = nullptr;
+        w->angle = BtlActorFacingLeft(w) ? 192 : 64;
+    }
+    if (w->stateTimer >= 4) {
+        w->vz = -1024;
+        EnterBtlActorState(w, exitState);
+    }
+}
+
+// The flight out over 20 frames, passing through everything; true when out.
+template <typename W>
+bool FlyBtlActorOut(W* w) {
+    BtlObj* a = &w->actor;
+    if (w->stateTimer == 0) {
+        w->steps = 20;
+        ColliderSetDisabled(&a->collider, 1);
+        a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP;
+        a->originZ = a->z;
+    }
+    ApproachValue(&a->x, BtlActorExitX(w), w->steps);
+    return --w->steps <= 0;
+}
+
+template <typename W>
+void EndBtlActorFlight(W* w) {
+    ColliderSetDisabled(&w->actor.collider, 0);
+    w->actor.flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP);
+}
+
+// The flight back to the origin, solid again from its frame 18; false (and
+// `landState` entered) once it has come down.
+template <typename W>
+bool FlyBtlActorBack(W* w, u32 landState) {
+    BtlObj* a = &w->actor;
+    if (w->stateTimer > 0 && !(BtlActorSideOf(w)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
+        EnterBtlActorState(w, landState);
+        return false;
+    }
+    if (w->stateTimer == 0) w->steps = 20;
+    if (w->stateTimer == 18) EndBtlActorFlight(w);
+    if (w->steps > 0) {
+        ApproachValueHalfSteps(&a->x, a->originX, w->steps);
+        w->steps--;
+    }
+    return true;
 }
 
 // The first frame away: hidden, the summon's task created, parked far above.

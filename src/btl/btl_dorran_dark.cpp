@@ -24,8 +24,7 @@ static u16 JumpAnim(const BtlDorranWork* work) { return work->vz <= -512 ? 16 : 
 
 // A slash's first frame: its animation from the start, no hit landed yet.
 static void BeginSlash(BtlDorranWork* work, u16 anim) {
-    SetBtlDorranAnimation(work, anim, 0);
-    AnimReset(&work->anim);
+    PlayBtlActorAnimation(work, anim);
     work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
 }
 
@@ -619,8 +618,7 @@ static void StateDarkFireball(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
         FocusBtlDorranCameraOnTarget(work);
-        SetBtlDorranAnimation(work, 25, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 25);
         PlaySong(262);
         work->flags &= u16(~BTL_DORRAN_FLAG_FIRE_LAUNCHED);
         work->target = PickBtlDorranTarget(work);
@@ -662,8 +660,7 @@ static void StateDarkLimit(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 26, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 26);
         PlaySong(262);
         PlaySong(625);
         FadeStartOut(9, 80);
@@ -773,8 +770,7 @@ static void StateDarkLimitFinish(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 32, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 32);
         work->steps = 40;
     }
     work->vz = 0;

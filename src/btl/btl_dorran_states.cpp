@@ -45,18 +45,7 @@ static const DorranAttackDef* const sChains[5][3] = {
     {&sBtlDorranSwing1Wide, &sBtlDorranSwing2, &sBtlDorranSwing3},
 };
 
-u16 GetBtlDorranComboType(BtlDorranWork* work) {
-    const BtlWork* side = BtlActorSideOf(work);
-    if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
-    const BtlObj* t = side->actor2;
-    const BtlObj* a = &work->actor;
-    if (!t) return COMBO_TYPE_NORMAL;
-    if (a->z - t->z > 0x2000) return COMBO_TYPE_TARGET_ABOVE;
-    const s32 dx = t->x - a->x, dy = t->y - a->y;
-    if (dx > 0x2800 || dx < -0x2800) return COMBO_TYPE_TARGET_FAR_X;
-    if (dy > 0xC00 || dy < -0xC00) return COMBO_TYPE_TARGET_FAR_Y;
-    return COMBO_TYPE_NORMAL;
-}
+u16 GetBtlDorranComboType(BtlDorranWork* work) { return GetBtlActorComboType(BtlActorSideOf(work), &work->actor); }
 
 void StartBtlDorranCombo(BtlDorranWork* work) {
     if (work->state == BTL_DORRAN_STATE_COMBO && work->comboCount < 2) {
@@ -151,8 +140,7 @@ static void StateCombo(BtlDorranWork* work) {
     }
     if (work->stateTimer == 0) {
         MakeOpponentsHittable();
-        SetBtlDorranAnimation(work, u16(swing->animId), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(swing->animId));
         PlaySong(u16(work->comboCount == 2 ? (GetRandom() & 1) + 257 : GetRandom() % 3 + 254));
         work->vz = swing->vz;
         LoseBtlDorranEffectCounts(work);
@@ -194,22 +182,8 @@ static bool TryDodge(BtlDorranWork* work, const KeldanKeys* keys) {
 
 // Held on its first frame for 70 frames, then played; then the stand until the fight begins.
 static void StateEnter(BtlDorranWork* work) {
-    BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    if (work->steps < 70) {
-        SetBtlDorranAnimation(work, 11, 0);
-        AnimReset(&work->anim);
-        work->steps++;
-        return;
-    }
-    if (work->steps == 70) {
-        if (!BtlActorAnimEnded(work)) return;
-        work->steps = 71;
-        SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-    }
-    if (gBtlWork->phase == BTL_PHASE_START) return;
-    a->flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
+    RunBtlActorEntrance(work, 70, 11, 0, false);
 }
 
 static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
@@ -340,8 +314,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     a->originZ = a->z;
     BtlWork* side = BtlActorSideOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, anim, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, anim);
         gBtlWork->hitStop = s16(gBtlWork->pendingHitStop);
         StartBtlDorranKnockback(work);
         work->steps = 15;
@@ -367,8 +340,7 @@ static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, 
     BtlObj* a = &work->actor;
     FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, anim, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, anim);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         StartBtlDorranKnockback(work);
         work->speed = 0;
@@ -394,8 +366,7 @@ static void StateStopped(BtlDorranWork* work) {
 // Plays `anim` once (or waits on the running one when anim < 0), then `next`.
 static void StateOnce(BtlDorranWork* work, s32 anim, u32 next) {
     if (work->stateTimer == 0 && anim >= 0) {
-        SetBtlDorranAnimation(work, u16(anim), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(anim));
         return;
     }
     if (BtlActorAnimEnded(work)) SetBtlDorranState(work, next);
@@ -407,8 +378,7 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
         if (!revive) gBtlWork->flags |= BTL_FLAG_GAME_OVER;
         StartBtlDorranKnockback(work);
         work->flags |= BTL_ACTOR_FLAG_PASS_THROUGH;
-        SetBtlDorranAnimation(work, 8, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 8);
         PlaySong(266);
         work->speed = 0;
         FadeFromAmount(3, 16, 60);
@@ -445,39 +415,23 @@ static_assert(sizeof(SummonTaskArgs) == 4);
 static void StateSummonTakeoff(BtlDorranWork* work, bool dark) {
     if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
-        BtlActorSideOf(work)->actor2 = nullptr;
         if (dark)
             SetBtlDorranAnimation(work, 15, 0);
         else
             SetBtlDorranDirAnimation(work, 1, 0);
-        work->angle = BtlActorFacingLeft(work) ? 192 : 64;
     }
-    if (work->stateTimer >= 4) {
-        work->vz = -1024;
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_EXIT);
-    }
+    TakeOffBtlActor(work, BTL_DORRAN_STATE_SUMMON_EXIT);
 }
 
 static void StateSummonExit(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        work->steps = 20;
-        ColliderSetDisabled(&a->collider, 1);
-        a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP;
-        a->originZ = a->z;
+    if (work->stateTimer == 0 || work->stateTimer == 10) {
+        const bool first = work->stateTimer == 0;
         if (dark)
-            SetBtlDorranAnimation(work, 16, 0);
+            SetBtlDorranAnimation(work, first ? 16 : 17, 0);
         else
-            SetBtlDorranDirAnimation(work, 2, 0);
+            SetBtlDorranDirAnimation(work, first ? 2 : 3, 0);
     }
-    if (work->stateTimer == 10) {
-        if (dark)
-            SetBtlDorranAnimation(work, 17, 0);
-        else
-            SetBtlDorranDirAnimation(work, 3, 0);
-    }
-    ApproachValue(&a->x, BtlActorExitX(work), work->steps);
-    if (--work->steps <= 0) EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_OFFSCREEN);
+    if (FlyBtlActorOut(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void StateSummonOffscreen(BtlDorranWork* work, bool dark) {
@@ -493,40 +447,20 @@ static void StateSummonOffscreen(BtlDorranWork* work, bool dark) {
     EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN);
 }
 
-static void ClearSummonFlight(BtlDorranWork* work) {
-    ColliderSetDisabled(&work->actor.collider, 0);
-    work->actor.flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP);
-}
-
 static void StateSummonReturn(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN_LAND);
-        return;
-    }
-    if (work->stateTimer == 0) {
-        work->steps = 20;
+    if (!FlyBtlActorBack(work, BTL_DORRAN_STATE_SUMMON_RETURN_LAND)) return;
+    if (work->stateTimer == 0 || work->stateTimer == 10) {
+        const bool first = work->stateTimer == 0;
         if (dark)
-            SetBtlDorranAnimation(work, 17, 0);
+            SetBtlDorranAnimation(work, first ? 17 : 18, 0);
         else
-            SetBtlDorranDirAnimation(work, 3, 0);
-    }
-    if (work->stateTimer == 10) {
-        if (dark)
-            SetBtlDorranAnimation(work, 18, 0);
-        else
-            SetBtlDorranDirAnimation(work, 4, 0);
-    }
-    if (work->stateTimer == 18) ClearSummonFlight(work);
-    if (work->steps > 0) {
-        ApproachValueHalfSteps(&a->x, a->originX, work->steps);
-        work->steps--;
+            SetBtlDorranDirAnimation(work, first ? 3 : 4, 0);
     }
 }
 
 static void StateSummonReturnLand(BtlDorranWork* work, bool dark) {
     if (work->stateTimer == 0) {
-        ClearSummonFlight(work);
+        EndBtlActorFlight(work);
         if (dark)
             SetBtlDorranAnimation(work, 19, 0);
         else

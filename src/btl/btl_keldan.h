@@ -117,19 +117,6 @@ enum BtlKeldanFlag : u16 {
     BTL_KELDAN_FLAG_UC_STATUS = 0x400,
 };
 
-enum ComboFlag : u16 {
-    COMBO_FLAG_AERIAL_SWING = 1,
-    COMBO_FLAG_ZOOM_ON_HIT = 2,
-};
-
-enum ComboType : u16 {
-    COMBO_TYPE_NORMAL = 0,
-    COMBO_TYPE_TARGET_FAR_X = 1,
-    COMBO_TYPE_TARGET_ABOVE = 2,
-    COMBO_TYPE_AIRBORNE = 3,
-    COMBO_TYPE_TARGET_FAR_Y = 4,
-};
-
 
 // One swing of a weapon combo (constant).
 struct KeldanAttackDef {

@@ -52,15 +52,7 @@ static const KeldanAttackDef* const sCombos[5][3] = {
 
 u16 GetBtlKeldanComboType(BtlKeldanWork* work) {
     const BtlWork* side = BtlActorSideOf(work);
-    if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
-    const BtlObj* t = side->actor2;
-    const BtlObj* p = side->actor;
-    if (!t || !p) return COMBO_TYPE_NORMAL;
-    if (p->z - t->z > 8192) return COMBO_TYPE_TARGET_ABOVE;
-    const s32 dx = t->x - p->x, dy = t->y - p->y;
-    if (dx > 10240 || dx < -10240) return COMBO_TYPE_TARGET_FAR_X;
-    if (dy > 3072 || dy < -3072) return COMBO_TYPE_TARGET_FAR_Y;
-    return COMBO_TYPE_NORMAL;
+    return GetBtlActorComboType(side, side->actor);
 }
 
 void StartBtlKeldanCombo(BtlKeldanWork* work) {
@@ -190,8 +182,7 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     const u8 speed = work->swingSpeed < 5 ? work->swingSpeed : 4;
     const u16 hitFrame = sBtlKeldanSwingHitFrames[speed];
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, u16(swing->animId + speed), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(swing->animId + speed));
         m4aSongNumStart(swing->swingSound);
         work->vz = swing->vz;
         const s32 e = side->ucEffect;

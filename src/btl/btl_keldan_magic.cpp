@@ -119,8 +119,7 @@ static void UpdateSpell(BtlKeldanWork* work, const SpellDef& s) {
     FocusBtlKeldanCameraOnBgFx(work);
     if (s.state == BTL_KELDAN_STATE_AERO) {
         if (t >= 28 && !BgFxIsActive()) {
-            SetBtlKeldanAnimation(work, 46, 0);
-            AnimReset(&work->anim);
+            PlayBtlActorAnimation(work, 46);
             SetBtlKeldanState(work, BTL_KELDAN_STATE_RECOVER);
         }
         return;
@@ -198,31 +197,18 @@ static void UpdateSummon(BtlKeldanWork* work) {
 
 static void UpdateTakeoff(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    BtlWork* side = BtlActorSideOf(work);
     if (work->stateTimer == 0) {
-        side->flags |= BTL_FLAG_ACTOR_MARK;
-        side->actor2 = nullptr;
-        work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_ACTOR_MARK;
+        work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;  // the crouch faces the flight
         SetBtlKeldanDirAnimation(work, 1, 0);
     }
-    if (work->stateTimer == 4) {
-        work->vz = -1024;
-        EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_EXIT);
-    }
+    TakeOffBtlActor(work, BTL_KELDAN_STATE_SUMMON_EXIT);
 }
 
 static void UpdateExit(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        work->steps = 20;
-        ColliderSetDisabled(&a->collider, 1);
-        a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP;
-        a->originZ = a->z;
-        m4aSongNumStart(171);
-    }
+    if (work->stateTimer == 0) m4aSongNumStart(171);
     SetBtlKeldanDirAnimation(work, work->stateTimer < 10 ? 2 : 3, 0);
-    ApproachValue(&a->x, BtlActorExitX(work), work->steps);
-    if (--work->steps <= 0) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_OFFSCREEN);
+    if (FlyBtlActorOut(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void UpdateOffscreen(BtlKeldanWork* work) {
@@ -232,29 +218,14 @@ static void UpdateOffscreen(BtlKeldanWork* work) {
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN);
 }
 
-static void ClearSummonFlight(BtlKeldanWork* work) {
-    ColliderSetDisabled(&work->actor.collider, 0);
-    work->actor.flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP);
-}
-
 static void UpdateReturn(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
-        EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN_LAND);
-        return;
-    }
-    if (work->stateTimer == 0) work->steps = 20;
+    if (!FlyBtlActorBack(work, BTL_KELDAN_STATE_SUMMON_RETURN_LAND)) return;
     SetBtlKeldanDirAnimation(work, work->stateTimer < 10 ? 3 : 4, 0);
-    if (work->steps > 0) {
-        ApproachValueHalfSteps(&a->x, a->originX, work->steps);
-        work->steps--;
-    }
-    if (work->stateTimer == 18) ClearSummonFlight(work);
 }
 
 static void UpdateReturnLand(BtlKeldanWork* work) {
     if (work->stateTimer == 0) {
-        ClearSummonFlight(work);
+        EndBtlActorFlight(work);
         SetBtlKeldanDirAnimation(work, 5, 0);
     }
     if (work->stateTimer < 7) return;

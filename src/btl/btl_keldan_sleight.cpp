@@ -29,8 +29,7 @@ static void Dim() { FadeToAmount(0, gBtlWork->fadeAmount, 8); }
 static void Undim() { FadeToOriginal(0, 8); }
 static void End(BtlKeldanWork* work) { SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE); }
 static void Recover(BtlKeldanWork* work) {
-    SetBtlKeldanAnimation(work, 46, 0);
-    AnimReset(&work->anim);
+    PlayBtlActorAnimation(work, 46);
     SetBtlKeldanState(work, BTL_KELDAN_STATE_RECOVER);
 }
 static s32 F(const BtlKeldanWork* work, s32 d) { return BtlActorForward(work, d); }
@@ -87,8 +86,7 @@ static void DashChain(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (t == 0) {
         EnableBtlKeldanPassThrough(work);
         AnimReset(&work->anim);
-        SetBtlKeldanAnimation(work, 37, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 37);
         if (work->comboCount == 0) Song(158);
         if (finale) {
             Song(157);
@@ -366,8 +364,7 @@ static void MultiSlash(BtlKeldanWork* work) {
     const u16 t = work->stateTimer;
     FocusBtlKeldanCameraOnTarget(work);
     if (t == 0) {
-        SetBtlKeldanAnimation(work, u16((work->comboCount % 3) * 5 + 3 + (BtlKeldanInAir(work) ? 20 : 0)), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16((work->comboCount % 3) * 5 + 3 + (BtlKeldanInAir(work) ? 20 : 0)));
         Face(work, target);
     }
     if (t == 5) Song(u16(150 + (GetRandom() & 3)));
@@ -444,8 +441,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 70, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 70);
     }
     const bool lastLeap = work->comboCount == 0;
     if (OnAnimFrame(work, 1)) {
@@ -565,8 +561,7 @@ static void Voidsever(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
         Song(182);
-        SetBtlKeldanAnimation(work, 74, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 74);
     }
     if (OnAnimFrame(work, 0)) a->x -= F(work, 768);
     if (OnAnimFrame(work, 2) || OnAnimFrame(work, 3)) a->x -= F(work, 512);
@@ -627,8 +622,7 @@ static void FireExplosion(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 21, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 21);
         Song(164);
     }
     if (OnAnimFrame(work, 3)) {

@@ -40,20 +40,7 @@ static bool TryDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
 // Held on its first frame for 30 frames, then played; then the stand until the fight begins.
 static void StateEnter(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (work->steps < 30) {
-        SetBtlKeldanAnimation(work, 0, 0);
-        AnimReset(&work->anim);
-        work->steps++;
-        return;
-    }
-    if (work->steps == 30) {
-        if (!BtlActorAnimEnded(work)) return;
-        work->steps = 31;
-    }
-    SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
-    if (gBtlWork->phase == BTL_PHASE_START) return;
-    work->actor.flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    RunBtlActorEntrance(work, 30, 0, 1, true);
 }
 
 static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
@@ -184,8 +171,7 @@ static void BeginDefeat(BtlKeldanWork* work, bool revive) {
     if (!revive) gBtlWork->flags |= BTL_FLAG_GAME_OVER;
     StartBtlKeldanKnockback(work);
     EnableBtlKeldanPassThrough(work);
-    SetBtlKeldanAnimation(work, 41, 0);
-    AnimReset(&work->anim);
+    PlayBtlActorAnimation(work, 41);
     PlaySong(163);
     work->speed = 0;
     if (!revive && BtlActorIsVersus()) {
@@ -232,8 +218,7 @@ static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
     FocusBtlActorCameraOf(work);
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 40, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 40);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->speed = 0;
     }
@@ -334,8 +319,7 @@ static void StateBroken(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(47 + work->breakAnim));
         return;
     }
     if (BtlActorAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
