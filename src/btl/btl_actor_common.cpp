@@ -342,6 +342,13 @@ void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorSpe
     }
 }
 
+void FocusBtlActorCameraOnBgFx(const BtlObj* body, u8 mainSide) {
+    if (!mainSide) return;
+    s32 x, y, z;
+    BgFxGetPosition(&x, &y, &z);
+    if (body) BtlMapFollowPosition(x, body->y, body->z);
+}
+
 // ---------------------------------------------------------------------------
 // Drawing.
 

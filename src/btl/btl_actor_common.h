@@ -139,6 +139,8 @@ s32 SteerBtlActor(BtlObj* a, u16 held, s32* vx = nullptr, s32* vy = nullptr);
 bool ArmBtlActorTapTimers(u8* timers, u16 pressed, u16 first, u16 second, u8 frames);
 void FocusBtlActorCamera(const BtlObj* a, u8 mainSide);
 void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorSpec& spec);
+// The effect's x at `body`'s depth and height.
+void FocusBtlActorCameraOnBgFx(const BtlObj* body, u8 mainSide);
 // The card action's resolved move id (stock sequences step through their slots).
 s32 ResolveBtlActorMove(u8 mainSide);
 // Which swing chain a combo starts with: by the air, then the side's target's
@@ -298,6 +300,13 @@ template <typename W>
 void HealBtlActor(W* w) {
     EnterBtlActorState(w, BTL_ACTOR_STATE_IDLE);
     w->actor.flags &= ~(BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_HURT);
+}
+
+// Down: the revival of enemy card 27, else the defeat.
+template <typename W>
+void DefeatBtlActor(W* w, u32 reviveState, u32 defeatedState) {
+    w->speed = 0;
+    EnterBtlActorState(w, BtlActorSideOf(w)->ucEffect == 27 ? reviveState : defeatedState);
 }
 
 template <typename W>

@@ -88,12 +88,7 @@ void FocusBtlDorranCameraOnTarget(BtlDorranWork* work) {
     FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlDorranSpec);
 }
 
-void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work) {
-    if (!work->mainSide) return;
-    s32 x, y, z;
-    BgFxGetPosition(&x, &y, &z);
-    BtlMapFollowPosition(x, work->actor.y, work->actor.z);
-}
+void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work) { FocusBtlActorCameraOnBgFx(&work->actor, work->mainSide); }
 
 static const void* PaletteSource(const BtlDorranWork* work) {
     const u32 src = work->mainSide ? work->paletteData : DORRAN_OTHER_SIDE_PALETTE_ADDR;
@@ -233,9 +228,7 @@ static void HandleReaction(BtlDorranWork* work, s32 r) {
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED:
             EndDorranDarkMode(work);
-            work->speed = 0;
-            EnterBtlDorranState(work, BtlActorSideOf(work)->ucEffect == 27 ? BTL_DORRAN_STATE_REVIVE
-                                                                         : BTL_DORRAN_STATE_DEFEATED);
+            DefeatBtlActor(work, BTL_DORRAN_STATE_REVIVE, BTL_DORRAN_STATE_DEFEATED);
             break;
         case BTL_REACTION_CARD_BROKEN: HandleCardBroken(work); break;
         case BTL_REACTION_CARD_ACTION: StartCardAction(work); break;

@@ -14,15 +14,13 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
-struct ObjTiles;
-struct ObjPalette;
-
+// The first five are every humanoid actor's (BtlActorState).
 enum BtlDorranState : u32 {
-    BTL_DORRAN_STATE_ENTER = 0,
-    BTL_DORRAN_STATE_IDLE = 1,
-    BTL_DORRAN_STATE_JUMP = 2,
-    BTL_DORRAN_STATE_AIRBORNE = 3,
-    BTL_DORRAN_STATE_LAND = 4,
+    BTL_DORRAN_STATE_ENTER = BTL_ACTOR_STATE_ENTER,
+    BTL_DORRAN_STATE_IDLE = BTL_ACTOR_STATE_IDLE,
+    BTL_DORRAN_STATE_JUMP = BTL_ACTOR_STATE_JUMP,
+    BTL_DORRAN_STATE_AIRBORNE = BTL_ACTOR_STATE_AIRBORNE,
+    BTL_DORRAN_STATE_LAND = BTL_ACTOR_STATE_LAND,
     BTL_DORRAN_STATE_ITEM = 5,
     BTL_DORRAN_STATE_HURT = 6,
     BTL_DORRAN_STATE_DEFEATED = 7,
@@ -82,19 +80,6 @@ enum BtlDorranState : u32 {
     BTL_DORRAN_STATE_DARK_STUNNED = 62,
 };
 
-// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
-enum BtlDorranFlag : u16 {
-    BTL_DORRAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
-    BTL_DORRAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
-    BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
-    BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
-    BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
-    BTL_DORRAN_FLAG_DASH_UP = 0x2000,
-};
-
-enum BtlDrawInfoFlag : u16 {
-    BTL_DRAW_INFO_FLAG_FACING_LEFT = 1,
-};
 
 // One swing of the weapon chain (constant).
 struct DorranAttackDef {
@@ -109,6 +94,10 @@ struct DorranAttackDef {
 };
 
 // One afterimage snapshot.
+enum BtlDrawInfoFlag : u16 {
+    BTL_DRAW_INFO_FLAG_FACING_LEFT = 1,
+};
+
 struct BtlDrawInfo {
     s32 x, y, z;
     u16 flags;  // BtlDrawInfoFlag
@@ -118,6 +107,16 @@ struct BtlDrawInfo {
 };
 
 #define BTL_DORRAN_DRAW_INFO_COUNT 9
+
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
+enum BtlDorranFlag : u16 {
+    BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
+    BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
+    BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
+    BTL_DORRAN_FLAG_DASH_UP = 0x2000,
+    BTL_DORRAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
+    BTL_DORRAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
+};
 
 struct BtlDorranWork {
     GbaPtr<ObjTiles> tiles;            // the battle's shared player slot, not owned

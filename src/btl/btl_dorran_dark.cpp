@@ -789,37 +789,53 @@ static void StateDarkLimitFinish(BtlDorranWork* work) {
 
 // ---------------------------------------------------------------------------
 
+static void StateDarkDashSideways(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, false); }
+static void StateDarkDashVertical(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, true); }
+
+// The dark form's states: one handler a row, given the keys where the state steers.
+static const struct {
+    u32 state;
+    void (*run)(BtlDorranWork*);
+    void (*steer)(BtlDorranWork*, const KeldanKeys*);
+} kDarkStates[] = {
+    {BTL_DORRAN_STATE_DARK_MODE_START, StateDarkModeStart, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_TRANSFORM, StateDarkModeTransform, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_END, StateDarkModeEnd, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_REVERT, StateDarkModeRevert, nullptr},
+    {BTL_DORRAN_STATE_DARK_IDLE, nullptr, StateDarkIdle},
+    {BTL_DORRAN_STATE_DARK_JUMP, nullptr, StateDarkJump},
+    {BTL_DORRAN_STATE_DARK_AIRBORNE, nullptr, StateDarkAirborne},
+    {BTL_DORRAN_STATE_DARK_LAND, nullptr, StateDarkLand},
+    {BTL_DORRAN_STATE_DARK_AIR_SLASH, StateDarkAirSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_VERTICAL_SLASH, StateDarkVerticalSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE, StateDarkDive, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_RISE, StateDarkDiveRise, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_FALL, StateDarkDiveFall, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_REBOUND, StateDarkDiveRebound, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_END, StateDarkDiveEnd, nullptr},
+    {BTL_DORRAN_STATE_DARK_FIREBALL, StateDarkFireball, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT, StateDarkLimit, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_JUMP, StateDarkLimitJump, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_EXIT, StateDarkLimitExit, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_ENTRY, StateDarkLimitEntry, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_DASH, StateDarkLimitDash, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_FINISH, StateDarkLimitFinish, nullptr},
+    {BTL_DORRAN_STATE_DARK_LEAP, StateDarkLeap, nullptr},
+    {BTL_DORRAN_STATE_DARK_DASH, nullptr, StateDarkDashSideways},
+    {BTL_DORRAN_STATE_DARK_DASH_VERTICAL, nullptr, StateDarkDashVertical},
+    {BTL_DORRAN_STATE_DARK_DASH_LAND, StateDarkDashLand, nullptr},
+    {BTL_DORRAN_STATE_DARK_SLASH, StateDarkSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_LUNGE_SLASH, StateDarkLungeSlash, nullptr},
+};
+
 u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys) {
-    switch (work->state) {
-        case BTL_DORRAN_STATE_DARK_MODE_START: StateDarkModeStart(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_TRANSFORM: StateDarkModeTransform(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_END: StateDarkModeEnd(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_REVERT: StateDarkModeRevert(work); break;
-        case BTL_DORRAN_STATE_DARK_IDLE: StateDarkIdle(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_JUMP: StateDarkJump(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_AIRBORNE: StateDarkAirborne(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_LAND: StateDarkLand(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_AIR_SLASH: StateDarkAirSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_VERTICAL_SLASH: StateDarkVerticalSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE: StateDarkDive(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_RISE: StateDarkDiveRise(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_FALL: StateDarkDiveFall(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_REBOUND: StateDarkDiveRebound(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_END: StateDarkDiveEnd(work); break;
-        case BTL_DORRAN_STATE_DARK_FIREBALL: StateDarkFireball(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT: StateDarkLimit(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_JUMP: StateDarkLimitJump(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_EXIT: StateDarkLimitExit(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_ENTRY: StateDarkLimitEntry(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_DASH: StateDarkLimitDash(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_FINISH: StateDarkLimitFinish(work); break;
-        case BTL_DORRAN_STATE_DARK_LEAP: StateDarkLeap(work); break;
-        case BTL_DORRAN_STATE_DARK_DASH: StateDarkDash(work, keys, false); break;
-        case BTL_DORRAN_STATE_DARK_DASH_VERTICAL: StateDarkDash(work, keys, true); break;
-        case BTL_DORRAN_STATE_DARK_DASH_LAND: StateDarkDashLand(work); break;
-        case BTL_DORRAN_STATE_DARK_SLASH: StateDarkSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_LUNGE_SLASH: StateDarkLungeSlash(work); break;
-        default: return 0;
+    for (const auto& s : kDarkStates) {
+        if (s.state != work->state) continue;
+        if (s.run)
+            s.run(work);
+        else
+            s.steer(work, keys);
+        return 1;
     }
-    return 1;
+    return 0;
 }

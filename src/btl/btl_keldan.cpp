@@ -80,13 +80,8 @@ void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work) {
     FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlKeldanSpec);
 }
 
-void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work) {
-    if (!work->mainSide) return;
-    s32 x, y, z;
-    BgFxGetPosition(&x, &y, &z);
-    const BtlObj* main = gBtlWork->actor;
-    if (main) BtlMapFollowPosition(x, main->y, main->z);
-}
+// Follows the effect at the main side's body.
+void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work) { FocusBtlActorCameraOnBgFx(gBtlWork->actor, work->mainSide); }
 
 void LoadBtlKeldanPalette(BtlKeldanWork* work) {
     work->tiles = BtlActorSideOf(work) ? BtlActorSideOf(work)->tiles.get() : nullptr;
@@ -234,9 +229,7 @@ static void HandleReaction(BtlKeldanWork* work, s32 r) {
         case BTL_REACTION_HEALED: HealBtlActor(work); break;
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED:
-            work->speed = 0;
-            EnterBtlKeldanState(work, BtlActorSideOf(work)->ucEffect == 27 ? BTL_KELDAN_STATE_REVIVE
-                                                                         : BTL_KELDAN_STATE_DEFEATED);
+            DefeatBtlActor(work, BTL_KELDAN_STATE_REVIVE, BTL_KELDAN_STATE_DEFEATED);
             break;
         case BTL_REACTION_CARD_BROKEN: HandleCardBroken(work); break;
         case BTL_REACTION_CARD_ACTION: StartCardAction(work); break;

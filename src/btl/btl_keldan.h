@@ -110,13 +110,6 @@ enum BtlKeldanState : u32 {
     BTL_KELDAN_STATE_COUNT = 90,
 };
 
-// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
-enum BtlKeldanFlag : u16 {
-    BTL_KELDAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
-    BTL_KELDAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
-    BTL_KELDAN_FLAG_UC_STATUS = 0x400,
-};
-
 
 // One swing of a weapon combo (constant).
 struct KeldanAttackDef {
@@ -133,6 +126,13 @@ struct KeldanAttackDef {
 struct BtlTaskArg {
     s32 side;
     u8 mainSide;
+};
+
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
+enum BtlKeldanFlag : u16 {
+    BTL_KELDAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
+    BTL_KELDAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
+    BTL_KELDAN_FLAG_UC_STATUS = 0x400,
 };
 
 struct BtlKeldanWork {
