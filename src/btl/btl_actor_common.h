@@ -9,8 +9,10 @@
 //
 // An actor supplies the overloads the templates call:
 //   EnterBtlActorState(W*, u32)           enter a state (counters from 0)
+//   SetBtlActorState(W*, u32)             the same, clearing the action flags
 //   SetBtlActorAnimation(W*, u16, u16)    its numbered animations
 //   SetBtlActorDirAnimation(W*, u16, u16) its directional rows
+//   LoadBtlActorPalette(W*)               its palette into the side's slot
 #include <cstdarg>
 
 #include "anim.h"
@@ -456,11 +458,10 @@ void RunBtlActorEscape(W* w, s32 speed) {
 
 // 61 frames after the last enemy fell, asks for the battle's end.
 template <typename W>
-bool RunBtlActorEndBattle(W* w) {
-    if (w->stateTimer < 61) return false;
+void RunBtlActorEndBattle(W* w) {
+    if (w->stateTimer < 61) return;
     gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
     EnterBtlActorState(w, BTL_ACTOR_STATE_IDLE);
-    return true;
 }
 
 // The frozen block: the pad shakes it and B (when `canHop`) hops it, each
