@@ -9,7 +9,6 @@
 //
 // An actor supplies the overloads the templates call:
 //   EnterBtlActorState(W*, u32)           enter a state (counters from 0)
-//   SetBtlActorState(W*, u32)             the same, clearing the action flags
 //   SetBtlActorAnimation(W*, u16, u16)    its numbered animations
 //   SetBtlActorDirAnimation(W*, u16, u16) its directional rows
 //   LoadBtlActorPalette(W*)               its palette into the side's slot

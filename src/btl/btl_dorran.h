@@ -200,7 +200,6 @@ void DrawBtlDorranAfterimage(BtlDorranWork* work, const BtlDrawInfo* info);
 
 // What the shared actor frame calls.
 inline void EnterBtlActorState(BtlDorranWork* w, u32 state) { EnterBtlDorranState(w, state); }
-inline void SetBtlActorState(BtlDorranWork* w, u32 state) { SetBtlDorranState(w, state); }
 inline void SetBtlActorAnimation(BtlDorranWork* w, u16 index, u16 flags) { SetBtlDorranAnimation(w, index, flags); }
 inline void SetBtlActorDirAnimation(BtlDorranWork* w, u16 row, u16 flags) { SetBtlDorranDirAnimation(w, row, flags); }
 inline void LoadBtlActorPalette(BtlDorranWork* w) { LoadBtlDorranPalette(w); }

@@ -223,7 +223,6 @@ void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move);
 
 // What the shared actor frame calls.
 inline void EnterBtlActorState(BtlKeldanWork* w, u32 state) { EnterBtlKeldanState(w, state); }
-inline void SetBtlActorState(BtlKeldanWork* w, u32 state) { SetBtlKeldanState(w, state); }
 inline void SetBtlActorAnimation(BtlKeldanWork* w, u16 index, u16 flags) { SetBtlKeldanAnimation(w, index, flags); }
 inline void SetBtlActorDirAnimation(BtlKeldanWork* w, u16 row, u16 flags) { SetBtlKeldanDirAnimation(w, row, flags); }
 inline void LoadBtlActorPalette(BtlKeldanWork* w) { LoadBtlKeldanPalette(w); }
