@@ -119,7 +119,7 @@ struct Emy41Work {
     u32 targetX, targetY, targetZ;
 };
 
-// emy_burrow.cpp
+// emy_burrower.cpp
 enum Emy00State : u32 { EMY00_STATE_IDLE = 18, EMY00_STATE_SINK, EMY00_STATE_SUNK_MOVE, EMY00_STATE_RISE,
                         EMY00_STATE_SPAWN, EMY00_STATE_LUNGE = 24, EMY00_STATE_JUMP_LUNGE };
 enum Emy37State : u32 { EMY37_STATE_IDLE = 18, EMY37_STATE_SINK, EMY37_STATE_SUNK_MOVE, EMY37_STATE_RISE,
@@ -131,6 +131,7 @@ struct Emy37Work {
     u32 speed;    // glide speed
     u16 angle;    // glide direction (low byte)
 };
+// emy_bonus.cpp
 enum Emy07State : u32 { EMY07_STATE_IDLE = 18, EMY07_STATE_FAILED, EMY07_STATE_SATISFIED, EMY07_STATE_REQUEST_FIRE,
                         EMY07_STATE_REQUEST_BLIZZARD, EMY07_STATE_REQUEST_THUNDER, EMY07_STATE_VANISH = 25,
                         EMY07_STATE_WRONG_HIT };
@@ -140,6 +141,7 @@ struct Emy07Work {
     u8 thunderRequested;
     u8 rewarded;
 };
+// emy_launcher.cpp
 enum Emy16State : u32 { EMY16_STATE_SHOOT = 18, EMY16_STATE_THROW_TRAP };
 struct Emy16Work {
     EmyWork e;
@@ -170,12 +172,14 @@ struct Emy16pWork {
     u8 facingLeft;
     s32 vz;
 };
+// emy_summoner.cpp
 enum Emy82State : u32 { EMY82_STATE_JUMP_ATTACK = 18, EMY82_STATE_HEAL, EMY82_STATE_SUMMON, EMY82_STATE_IDLE,
                         EMY82_STATE_HOP, EMY82_STATE_FALL_START, EMY82_STATE_FALL, EMY82_STATE_LAND };
 struct Emy82Work {
     EmyWork e;
     u16 spawnCount;
 };
+// emy_launcher.cpp
 enum Emy83State : u32 { EMY83_STATE_GROUND_STRIKE = 18, EMY83_STATE_SHOOT_WINDUP, EMY83_STATE_SHOOT,
                         EMY83_STATE_SHOOT_END, EMY83_STATE_IDLE };
 struct Emy83Work {
