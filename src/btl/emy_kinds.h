@@ -4,6 +4,74 @@
 #include "btl/emy_common.h"
 #include "btl/btl_collider.h"
 
+// The enemy kinds' two numberings side by side: the kind (formations, kind
+// records, tile counts) and the number its task, state enum and work record
+// carry (task_emy_NN, EmyNNState, EmyNNWork); then how it enters the battle.
+// Kinds 32-44 have no task of their own: the kind-0 task stands in, and kinds
+// above 47 use row 32.
+enum EmySpawnWay : u8 {
+    EMY_SPAWN_DIRECT,      // at once
+    EMY_SPAWN_BORN,        // through the spawn effect
+    EMY_SPAWN_BORN_LARGE,  // through the large spawn effect
+};
+struct EmyKindRow {
+    u8 kind;
+    const char* task;  // NN of task_emy_NN
+    const TaskDesc* desc;
+    EmySpawnWay way;
+};
+#define EMY_KIND_TABLE_COUNT 48
+inline constexpr EmyKindRow gEmyKindTable[EMY_KIND_TABLE_COUNT] = {
+    {0, "00", &gTaskDescEmy00, EMY_SPAWN_DIRECT},
+    {1, "01", &gTaskDescEmy01, EMY_SPAWN_BORN},
+    {2, "02", &gTaskDescEmy02, EMY_SPAWN_BORN},
+    {3, "03", &gTaskDescEmy03, EMY_SPAWN_BORN},
+    {4, "04", &gTaskDescEmy04, EMY_SPAWN_BORN},
+    {5, "06", &gTaskDescEmy06, EMY_SPAWN_BORN},
+    {6, "07", &gTaskDescEmy07, EMY_SPAWN_BORN},
+    {7, "08", &gTaskDescEmy08, EMY_SPAWN_BORN},
+    {8, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {9, "14", &gTaskDescEmy14, EMY_SPAWN_BORN},
+    {10, "15", &gTaskDescEmy15, EMY_SPAWN_BORN},
+    {11, "16", &gTaskDescEmy16, EMY_SPAWN_BORN},
+    {12, "18", &gTaskDescEmy18, EMY_SPAWN_BORN},
+    {13, "19", &gTaskDescEmy19, EMY_SPAWN_BORN},
+    {14, "21", &gTaskDescEmy21, EMY_SPAWN_BORN},
+    {15, "22", &gTaskDescEmy22, EMY_SPAWN_BORN},
+    {16, "23", &gTaskDescEmy23, EMY_SPAWN_BORN},
+    {17, "25", &gTaskDescEmy25, EMY_SPAWN_BORN},
+    {18, "26", &gTaskDescEmy26, EMY_SPAWN_BORN_LARGE},
+    {19, "27", &gTaskDescEmy27, EMY_SPAWN_BORN},
+    {20, "28", &gTaskDescEmy28, EMY_SPAWN_BORN_LARGE},
+    {21, "29", &gTaskDescEmy29, EMY_SPAWN_BORN_LARGE},
+    {22, "30", &gTaskDescEmy30, EMY_SPAWN_BORN_LARGE},
+    {23, "31", &gTaskDescEmy31, EMY_SPAWN_BORN_LARGE},
+    {24, "37", &gTaskDescEmy37, EMY_SPAWN_DIRECT},
+    {25, "38", &gTaskDescEmy38, EMY_SPAWN_BORN_LARGE},
+    {26, "39", &gTaskDescEmy39, EMY_SPAWN_BORN_LARGE},
+    {27, "41", &gTaskDescEmy41, EMY_SPAWN_BORN_LARGE},
+    {28, "44", &gTaskDescEmy44, EMY_SPAWN_BORN_LARGE},
+    {29, "81", &gTaskDescEmy81, EMY_SPAWN_BORN},
+    {30, "82", &gTaskDescEmy82, EMY_SPAWN_BORN},
+    {31, "83", &gTaskDescEmy83, EMY_SPAWN_BORN},
+    {32, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {33, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {34, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {35, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {36, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {37, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {38, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {39, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {40, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {41, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {42, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {43, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {44, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {45, "00", &gTaskDescEmy00, EMY_SPAWN_BORN},
+    {46, "trump_s", &gTaskDescEmyTrumpS, EMY_SPAWN_DIRECT},
+    {47, "trump_h", &gTaskDescEmyTrumpH, EMY_SPAWN_DIRECT},
+};
+
 // Kind 30's hop direction: toward a point beside its target, or the target itself near a bound.
 u8 GetEmyApproachAngle(EmyWork* work);
 
