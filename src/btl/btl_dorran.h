@@ -154,6 +154,7 @@ struct BtlDorranWork {
     BtlDrawInfo drawInfo[BTL_DORRAN_DRAW_INFO_COUNT];
     GbaPtr<BtlObj> actor2;
 };
+static_assert(sizeof(BtlDorranWork) == 880);
 static_assert(sizeof(BtlDrawInfo) == 48);
 static_assert(offsetof(BtlDorranWork, actor) % 4 == 0);
 

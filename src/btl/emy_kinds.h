@@ -92,6 +92,7 @@ struct Emy08Work {
     GbaPtr<ObjPalette> basePalette;  // ordinary
     u16 flags;                       // Emy08Flag
 };
+static_assert(sizeof(Emy08Work) == 416);
 enum Emy14State : u32 { EMY14_STATE_SHORT_LUNGE = 18, EMY14_STATE_LONG_LUNGE };
 enum Emy15State : u32 { EMY15_STATE_DASH_WINDUP = 18, EMY15_STATE_DASH, EMY15_STATE_DASH_END, EMY15_STATE_JUMP,
                         EMY15_STATE_JUMP_LUNGE };
@@ -101,12 +102,14 @@ struct Emy19Work {
     EmyWork e;
     s32 dashSpeed;
 };
+static_assert(sizeof(Emy19Work) == 408);
 enum Emy21State : u32 { EMY21_STATE_FUSE = 18, EMY21_STATE_EXPLODE, EMY21_STATE_CHARGE_WINDUP, EMY21_STATE_CHARGE,
                         EMY21_STATE_CHARGE_MISS };
 struct Emy21Work {
     EmyWork e;
     s32 dashSpeed;
 };
+static_assert(sizeof(Emy21Work) == 408);
 enum Emy25State : u32 { EMY25_STATE_SWIPE = 18, EMY25_STATE_SPIN_ATTACK };
 enum Emy27State : u32 { EMY27_STATE_LUNGE = 18, EMY27_STATE_CHASE_SLASH };
 enum Emy38State : u32 { EMY38_STATE_LUNGE = 18, EMY38_STATE_STOMP };
@@ -115,6 +118,7 @@ struct Emy39Work {
     EmyWork e;
     s32 dashSpeed;
 };
+static_assert(sizeof(Emy39Work) == 408);
 enum Emy44State : u32 { EMY44_STATE_BASH = 18, EMY44_STATE_FIRE };
 enum Emy81State : u32 { EMY81_STATE_LEAP_ATTACK = 18, EMY81_STATE_DASH_ATTACK, EMY81_STATE_TAKEOFF,
                         EMY81_STATE_FLY_OVER, EMY81_STATE_LAND };
@@ -123,6 +127,7 @@ struct Emy81Work {
     s32 speedX, speedY;
     s32 targetX, targetY;
 };
+static_assert(sizeof(Emy81Work) == 416);
 enum EmyTrumpState : u32 { EMYTRUMP_STATE_CARD_DEATH = 18, EMYTRUMP_STATE_LUNGE };
 
 // emy_flyer.cpp
@@ -131,39 +136,46 @@ struct Emy03Work {
     EmyWork e;
     u32 targetX, targetY, targetZ;
 };
+static_assert(sizeof(Emy03Work) == 416);
 enum Emy04State : u32 { EMY04_STATE_CURE = 18 };
 struct Emy04Work {
     EmyWork e;
     u8 unused;
     s16 healCount;
 };
+static_assert(sizeof(Emy04Work) == 408);
 enum Emy06State : u32 { EMY06_STATE_HOMING_CHARGE = 18, EMY06_STATE_STRAIGHT_DASH };
 struct Emy06Work {
     EmyWork e;
     s32 speed;
 };
+static_assert(sizeof(Emy06Work) == 408);
 enum Emy18State : u32 { EMY18_STATE_DIVE_LUNGE = 18, EMY18_STATE_RISING_LUNGE, EMY18_STATE_FLY_START,
                         EMY18_STATE_FLY_STOP, EMY18_STATE_FLY };
 struct Emy18Work {
     EmyWork e;
     u16 hitFrame;  // not read
 };
+static_assert(sizeof(Emy18Work) == 408);
 enum Emy28State : u32 { EMY28_STATE_RISING_LUNGE = 18, EMY28_STATE_DIVE_LUNGE, EMY28_STATE_FLY_START,
                         EMY28_STATE_FLY_STOP, EMY28_STATE_FLY };
 struct Emy28Work {
     EmyWork e;
     u16 hitFrame;  // not read
 };
+static_assert(sizeof(Emy28Work) == 408);
 enum Emy22State : u32 { EMY22_STATE_WARP_OUT = 18, EMY22_STATE_WARP_IN, EMY22_STATE_DRAIN_LUNGE, EMY22_STATE_LUNGE };
 struct Emy22Work {
     EmyWork e;
     u8 counterPending;
 };
+static_assert(sizeof(Emy22Work) == 408);
 enum Emy23State : u32 { EMY23_STATE_DIVE = 18, EMY23_STATE_STAB };
 struct Emy23Work {
     EmyWork e;
     s32 targetX;
 };
+static_assert(sizeof(Emy23Work) == 408);
 enum Emy26State : u32 { EMY26_STATE_DIVE_LUNGE = 18, EMY26_STATE_FIRE };
 enum Emy29State : u32 { EMY29_STATE_BITE = 18, EMY29_STATE_BOUNCE };
 struct Emy29Work {
@@ -171,6 +183,7 @@ struct Emy29Work {
     s16 state;  // pose of the bounce
     s16 steps;  // frames left of the pose
 };
+static_assert(sizeof(Emy29Work) == 408);
 enum Emy30State : u32 { EMY30_STATE_BITE_APPROACH = 18, EMY30_STATE_BITE, EMY30_STATE_BITE_END,
                         EMY30_STATE_CHARGE_WINDUP, EMY30_STATE_CHARGE, EMY30_STATE_CHARGE_END,
                         EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY };
@@ -181,11 +194,13 @@ struct Emy31Work {
     u32 state;  // Emy31CastPhase
     u32 targetX, targetY, targetZ;
 };
+static_assert(sizeof(Emy31Work) == 416);
 enum Emy41State : u32 { EMY41_STATE_LUNGE = 18, EMY41_STATE_THUNDER };
 struct Emy41Work {
     EmyWork e;
     u32 targetX, targetY, targetZ;
 };
+static_assert(sizeof(Emy41Work) == 416);
 
 // emy_burrower.cpp
 enum Emy00State : u32 { EMY00_STATE_IDLE = 18, EMY00_STATE_SINK, EMY00_STATE_SUNK_MOVE, EMY00_STATE_RISE,
@@ -199,6 +214,7 @@ struct Emy37Work {
     u32 speed;    // glide speed
     u16 angle;    // glide direction (low byte)
 };
+static_assert(sizeof(Emy37Work) == 416);
 // emy_bonus.cpp
 enum Emy07State : u32 { EMY07_STATE_IDLE = 18, EMY07_STATE_FAILED, EMY07_STATE_SATISFIED, EMY07_STATE_REQUEST_FIRE,
                         EMY07_STATE_REQUEST_BLIZZARD, EMY07_STATE_REQUEST_THUNDER, EMY07_STATE_VANISH = 25,
@@ -209,6 +225,7 @@ struct Emy07Work {
     u8 thunderRequested;
     u8 rewarded;
 };
+static_assert(sizeof(Emy07Work) == 408);
 // emy_launcher.cpp
 enum Emy16State : u32 { EMY16_STATE_SHOOT = 18, EMY16_STATE_THROW_TRAP };
 struct Emy16Work {
@@ -218,6 +235,7 @@ struct Emy16Work {
     TaskPool tasks;
     u8 pTaskStarted;
 };
+static_assert(sizeof(Emy16Work) == 432);
 enum Emy16bState : u32 { EMY16B_STATE_THROWN = 0, EMY16B_STATE_LANDED, EMY16B_STATE_TRIGGERED, EMY16B_STATE_FADE_OUT };
 struct Emy16bWork {
     GbaPtr<ObjTiles> tiles;
@@ -232,6 +250,7 @@ struct Emy16bWork {
     u8 visible;
     u8 bounced;
 };
+static_assert(sizeof(Emy16bWork) == 160);
 struct Emy16pWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
@@ -240,6 +259,7 @@ struct Emy16pWork {
     u8 facingLeft;
     s32 vz;
 };
+static_assert(sizeof(Emy16pWork) == 52);
 // emy_summoner.cpp
 enum Emy82State : u32 { EMY82_STATE_JUMP_ATTACK = 18, EMY82_STATE_HEAL, EMY82_STATE_SUMMON, EMY82_STATE_IDLE,
                         EMY82_STATE_HOP, EMY82_STATE_FALL_START, EMY82_STATE_FALL, EMY82_STATE_LAND };
@@ -247,6 +267,7 @@ struct Emy82Work {
     EmyWork e;
     u16 spawnCount;
 };
+static_assert(sizeof(Emy82Work) == 408);
 // emy_launcher.cpp
 enum Emy83State : u32 { EMY83_STATE_GROUND_STRIKE = 18, EMY83_STATE_SHOOT_WINDUP, EMY83_STATE_SHOOT,
                         EMY83_STATE_SHOOT_END, EMY83_STATE_IDLE };
@@ -257,6 +278,7 @@ struct Emy83Work {
     s32 targetX, targetY;
     s16 shotCount;
 };
+static_assert(sizeof(Emy83Work) == 440);
 enum Emy83bState : u32 { EMY83B_STATE_EMERGE = 0, EMY83B_STATE_STRIKE, EMY83B_STATE_RETRACT };
 struct Emy83bWork {
     GbaPtr<ObjTiles> tiles;
@@ -267,6 +289,7 @@ struct Emy83bWork {
     s16 timer;
     Collider collider;
 };
+static_assert(sizeof(Emy83bWork) == 144);
 struct Emy83sWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
@@ -275,3 +298,4 @@ struct Emy83sWork {
     u16 hitPhase;
     s16 frameCount;
 };
+static_assert(sizeof(Emy83sWork) == 36);
