@@ -240,7 +240,7 @@ void StartBtlActorKnockback(BtlObj* a, s32* vz, const BtlActorSpec& spec) {
     *vz = a->knockbackLift * -3;
     a->vx = (a->knockbackSpeed * gSineTable[a->angle] * 2) >> 8;
     const s32 back = a->knockbackSpeed * gSineTable[a->angle + 64] * 2;
-    a->vy = spec.knockbackNegatesAfterShift ? -(back >> 8) : (-back) >> 8;
+    a->vy = spec.knockbackDepthRoundsUp ? -(back >> 8) : (-back) >> 8;
 }
 
 void DecayBtlKnockback(s32* pos, s32* v) {

@@ -92,7 +92,8 @@ struct BtlActorSpec {
     u16 poisonPeriod;       // frames between the poison card's bites
     bool poisonSparesStopped;
     bool regenPausesInStop;
-    bool knockbackNegatesAfterShift;  // the sideways part rounds toward zero
+    bool knockbackDepthRoundsUp;      // the knock-back's depth speed rounds up, else down
+    bool walkDepthRoundsDown;         // the walk's depth step rounds down, else up
     bool edgeBounces;                 // an arena edge reflects half the push instead of stopping it
     bool leadCameraInVersus;          // the versus camera leans toward the actor
     bool moreRowOneBattles;           // battles 161-165 and 167-174 also step on the second song row
@@ -639,11 +640,13 @@ void DecayBtlActorKnockback(W* w) {
     DecayBtlKnockback(&w->actor.y, &w->actor.vy);
 }
 
+// One step at `speed` along `angle`, half as fast in depth.
 template <typename W>
-void MoveBtlActorByAngle(W* w) {
+void MoveBtlActorByAngle(W* w, const BtlActorSpec& spec) {
     BtlObj* a = &w->actor;
     a->x += (gSineTable[w->angle] * w->speed) >> 8;
-    a->y -= (gSineTable[w->angle + 64] * (w->speed >> 1)) >> 8;
+    const s32 depth = gSineTable[w->angle + 64] * (w->speed >> 1);
+    a->y += spec.walkDepthRoundsDown ? (-depth) >> 8 : -(depth >> 8);
 }
 
 // Gravity, then the ground under the body (the platform's top when over one).

@@ -4,26 +4,17 @@
 #include "btl/btl_dorran.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_neighbours.h"
 #include "btl/btl_space.h"
 #include "btl_dorran_anims.h"
-#include "bg.h"
 #include "btl_keldan_anims.h"
 #include "engine_regs.h"
-#include "engine_math.h"
-#include "fade.h"
 #include "game_state.h"
-#include "key.h"
 #include "lib/m4a.h"
-#include "main.h"
-#include "port/harness.h"
-#include "port/input.h"
 #include "port/port.h"
-#include "random.h"
 #include "sprite.h"
 
 #define DORRAN_PALETTE_BYTES 32
@@ -38,7 +29,8 @@ extern const BtlActorSpec gBtlDorranSpec = {
     "dorran", "second actor", BTL_DORRAN_FLAG_UC_STATUS, 180,
     false,  // poison bites stopped opponents too
     false,  // regeneration goes on while stopped
-    true,   // knock-back rounds toward zero
+    true,   // the knock-back's depth speed rounds up
+    true,   // the walk's depth step rounds down
     false,  // arena edges stop the push
     false,  // the versus camera centres between the two
     false,  // only battles 148, 150 and 155 on the second ground-song row
@@ -105,8 +97,6 @@ void LoadBtlDorranPalette(BtlDorranWork* work) {
 void ReloadBtlDorranPalette(BtlDorranWork* work) {
     if (work->palette) LoadObjPaletteBank(work->palette->index, PaletteSource(work));
 }
-
-
 
 void LoseBtlDorranEffectCounts(BtlDorranWork* work) {
     BtlWork* side = BtlActorSideOf(work);
@@ -347,7 +337,7 @@ static void UpdatePhysics(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
-    if (a->badStatus != BAD_STATUS_BIND) MoveBtlActorByAngle(work);
+    if (a->badStatus != BAD_STATUS_BIND) MoveBtlActorByAngle(work, gBtlDorranSpec);
     TouchColliders(work);
     if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ApplyBattleBounds(&a->x, &a->y, &a->z, &a->floorZ);
     bool overPlatform;

@@ -2,7 +2,6 @@
 // weapon chain, items, hit and status states, the king summon, the freeze and
 // the end of the battle.
 #include "btl/btl_attack.h"
-#include "btl/btl_collider.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_space.h"

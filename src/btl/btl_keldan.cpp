@@ -4,25 +4,16 @@
 #include "btl/btl_keldan.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_neighbours.h"
 #include "btl/btl_space.h"
 #include "btl_keldan_anims.h"
-#include "card/card_request.h"
-#include "engine_data.h"
-#include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
-#include "key.h"
 #include "lib/m4a.h"
-#include "main.h"
-#include "port/harness.h"
-#include "port/input.h"
 #include "port/port.h"
-#include "random.h"
 #include "sprite.h"
 
 #define KELDAN_PALETTE_BYTES 32
@@ -31,7 +22,8 @@ extern const BtlActorSpec gBtlKeldanSpec = {
     "keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20,
     true,   // poison spares stopped opponents
     true,   // regeneration pauses while stopped
-    false,  // knock-back rounds down
+    false,  // the knock-back's depth speed rounds down
+    false,  // the walk's depth step rounds up
     true,   // arena edges reflect
     true,   // the versus camera leans toward the actor
     true,   // more battles on the second ground-song row
@@ -89,8 +81,6 @@ void LoadBtlKeldanPalette(BtlKeldanWork* work) {
     work->palette = LoadObjPalette(reinterpret_cast<const void*>(uintptr_t(src)), KELDAN_PALETTE_BYTES);
     if (!work->palette) PortLog("battle: no sprite palette for the player actor");
 }
-
-
 
 void EnableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, true); }
 void DisableBtlKeldanPassThrough(BtlKeldanWork* work) { SetBtlActorPassThrough(work, false); }

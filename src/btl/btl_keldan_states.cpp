@@ -452,7 +452,7 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
         a->vx = a->vy = 0;
         if (work->vz < 0) work->vz = 768;
     } else {
-        MoveBtlActorByAngle(work);
+        MoveBtlActorByAngle(work, gBtlKeldanSpec);
     }
     TouchColliders(work);
     bool overPlatform;
