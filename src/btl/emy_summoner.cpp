@@ -68,6 +68,21 @@ static BtlObj* MostHurtCompanion(const BtlObj* self) {
     return best;
 }
 
+// The move's animation has ended: the fall back down, else one more frame.
+static void FallOnceDone(EmyWork* e) {
+    if (EmyAnimDone(e))
+        EmyTo(e, EMY82_STATE_FALL_START);
+    else
+        e->stateTimer++;
+}
+
+// The hop at the start of the heal and the summon: up on frame 1 with its song.
+static void HopOnFrameOne(EmyWork* e, u16 frame, bool first) {
+    if (frame != 1 || !first) return;
+    e->vz = -256;
+    m4aSongNumStart(607);
+}
+
 static void Emy82Run(Emy82Work* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
@@ -117,20 +132,14 @@ static void Emy82Run(Emy82Work* w) {
             if (frame == 4 && ApplyAttackBox(222, body->x + EmyFront(e, 20), body->y, body->z + 8 * kPx, 10, 10, 20))
                 m4aSongNumStart(529);
             if (frame == 5 && EmyBox(e, 222, 24, 35, 10, 10, 10, 0)) m4aSongNumStart(529);
-            if (EmyAnimDone(e))
-                EmyTo(e, EMY82_STATE_FALL_START);
-            else
-                e->stateTimer++;
+            FallOnceDone(e);
             break;
         case EMY82_STATE_HEAL:
             if (e->stateTimer == 0) EmyOwnAnim(e, sEmy82AnimDefs, 4, 0);
             frame = EmyAnimFrame(e);
             first = EmyFirstTick(e) && !EmyAnimDone(e);
             if (frame >= 2) e->vz = 0;
-            if (frame == 1 && first) {
-                e->vz = -256;
-                m4aSongNumStart(607);
-            }
+            HopOnFrameOne(e, frame, first);
             if (frame == 4 && first) {
                 if (BtlObj* target = MostHurtCompanion(body)) {
                     m4aSongNumStart(516);
@@ -140,20 +149,14 @@ static void Emy82Run(Emy82Work* w) {
                     CreateBtlPopTask(body, BTL_POP_MISS);
                 }
             }
-            if (EmyAnimDone(e))
-                EmyTo(e, EMY82_STATE_FALL_START);
-            else
-                e->stateTimer++;
+            FallOnceDone(e);
             break;
         case EMY82_STATE_SUMMON:
             if (e->stateTimer == 0) EmyOwnAnim(e, sEmy82AnimDefs, 5, 0);
             frame = EmyAnimFrame(e);
             first = EmyFirstTick(e) && !EmyAnimDone(e);
             if (frame >= 2 && frame <= 23) e->vz = 0;
-            if (frame == 1 && first) {
-                e->vz = -256;
-                m4aSongNumStart(607);
-            }
+            HopOnFrameOne(e, frame, first);
             if (frame == 24 && first) {
                 e->vz = -896;
                 if (b->enemyCount > 3 || w->spawnCount >= EMY82_SUMMON_MAX) {
@@ -167,10 +170,7 @@ static void Emy82Run(Emy82Work* w) {
                         CreateBtlPopTask(body, BTL_POP_MISS);
                 }
             }
-            if (EmyAnimDone(e))
-                EmyTo(e, EMY82_STATE_FALL_START);
-            else
-                e->stateTimer++;
+            FallOnceDone(e);
             break;
         case EMY82_STATE_FALL_START:
             EmyOwnAnim(e, sEmy82AnimDefs, 0, 0);
