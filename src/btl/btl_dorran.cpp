@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_neighbours.h"

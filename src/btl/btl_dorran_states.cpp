@@ -1,6 +1,7 @@
 // The second actor's states outside the dark form: moving and rolling, the
 // weapon chain, items, hit and status states, the king summon, the freeze and
 // the end of the battle.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_effect.h"

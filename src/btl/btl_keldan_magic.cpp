@@ -1,6 +1,7 @@
 // The player actor's spells, cure, items, and the friend and summon cards:
 // each casts on its launch frame and waits for its background effect, or
 // hands the stage to the friend or summon task and takes it back.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"

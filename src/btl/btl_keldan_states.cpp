@@ -1,6 +1,7 @@
 // The player actor's states that no card starts: moving (with the twins used
 // while a friend or summon is out), hit and status states, and the physics
 // tail that runs after every state's frame.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_keldan.h"
 #include "btl/btl_space.h"

@@ -2,7 +2,7 @@
 // two differ: the rounding of the knock-back's and the walk's depth parts.
 #include <gtest/gtest.h>
 
-#include "btl/btl_actor_common.h"
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_keldan.h"
 
