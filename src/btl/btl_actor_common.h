@@ -87,17 +87,17 @@ enum BtlActorState : u32 {
 
 // What differs between the actors in the shared parts.
 struct BtlActorSpec {
-    const char* traceName;  // in trace lines
-    const char* logName;    // in log lines
-    u16 ucStatusFlag;       // the work flag remembering the enemy card's resistances
-    u16 poisonPeriod;       // frames between the poison card's bites
-    bool poisonSparesStopped;
-    bool regenPausesInStop;
-    bool knockbackDepthRoundsUp;      // the knock-back's depth speed rounds up, else down
-    bool walkDepthRoundsDown;         // the walk's depth step rounds down, else up
-    bool edgeBounces;                 // an arena edge reflects half the push instead of stopping it
-    bool leadCameraInVersus;          // the versus camera leans toward the actor
-    bool moreRowOneBattles;           // battles 161-165 and 167-174 also step on the second song row
+    const char* traceName;        // in trace lines
+    const char* logName;          // in log lines
+    u16 ucStatusFlag;             // the work flag remembering the enemy card's resistances
+    u16 poisonPeriod;             // frames between the poison card's bites
+    bool poisonSparesStopped;     // the poison card leaves stopped opponents alone
+    bool regenPausesInStop;       // the regeneration card heals nothing while stopped
+    bool knockbackDepthRoundsUp;  // the knock-back's depth speed rounds up, else down
+    bool walkDepthRoundsDown;     // the walk's depth step rounds down, else up
+    bool edgeBounces;             // an arena edge reflects half the push instead of stopping it
+    bool leadCameraInVersus;      // the versus camera leans toward the actor
+    bool moreRowOneBattles;       // battles 161-165 and 167-174 also step on the second song row
 };
 
 // ---------------------------------------------------------------------------

@@ -27,14 +27,17 @@
 #define MOVE_KING_TRIPLE 0xE9FA7E9Fu
 
 extern const BtlActorSpec gBtlDorranSpec = {
-    "dorran", "second actor", BTL_DORRAN_FLAG_UC_STATUS, 180,
-    false,  // poison bites stopped opponents too
-    false,  // regeneration goes on while stopped
-    true,   // the knock-back's depth speed rounds up
-    true,   // the walk's depth step rounds down
-    false,  // arena edges stop the push
-    false,  // the versus camera centres between the two
-    false,  // only battles 148, 150 and 155 on the second ground-song row
+    .traceName = "dorran",
+    .logName = "second actor",
+    .ucStatusFlag = BTL_DORRAN_FLAG_UC_STATUS,
+    .poisonPeriod = 180,
+    .poisonSparesStopped = false,
+    .regenPausesInStop = false,
+    .knockbackDepthRoundsUp = true,
+    .walkDepthRoundsDown = true,
+    .edgeBounces = false,
+    .leadCameraInVersus = false,
+    .moreRowOneBattles = false,
 };
 
 static void TraceBtlDorran(const char* format, ...) __attribute__((format(printf, 1, 2)));

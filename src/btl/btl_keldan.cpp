@@ -19,14 +19,17 @@
 #define KELDAN_PALETTE_BYTES 32
 
 extern const BtlActorSpec gBtlKeldanSpec = {
-    "keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20,
-    true,   // poison spares stopped opponents
-    true,   // regeneration pauses while stopped
-    false,  // the knock-back's depth speed rounds down
-    false,  // the walk's depth step rounds up
-    true,   // arena edges reflect
-    true,   // the versus camera leans toward the actor
-    true,   // more battles on the second ground-song row
+    .traceName = "keldan",
+    .logName = "player",
+    .ucStatusFlag = BTL_KELDAN_FLAG_UC_STATUS,
+    .poisonPeriod = 20,
+    .poisonSparesStopped = true,
+    .regenPausesInStop = true,
+    .knockbackDepthRoundsUp = false,
+    .walkDepthRoundsDown = false,
+    .edgeBounces = true,
+    .leadCameraInVersus = true,
+    .moreRowOneBattles = true,
 };
 
 void TraceBtlKeldan(const char* format, ...) {
