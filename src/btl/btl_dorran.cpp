@@ -26,20 +26,6 @@
 #define MOVE_KING_PAIR 0x800A7E9Fu
 #define MOVE_KING_TRIPLE 0xE9FA7E9Fu
 
-extern const BtlActorSpec gBtlDorranSpec = {
-    .traceName = "dorran",
-    .logName = "second actor",
-    .ucStatusFlag = BTL_DORRAN_FLAG_UC_STATUS,
-    .poisonPeriod = 180,
-    .poisonSparesStopped = false,
-    .regenPausesInStop = false,
-    .knockbackDepthRoundsUp = true,
-    .walkDepthRoundsDown = true,
-    .edgeBounces = false,
-    .leadCameraInVersus = false,
-    .moreRowOneBattles = false,
-};
-
 static void TraceBtlDorran(const char* format, ...) __attribute__((format(printf, 1, 2)));
 static void TraceBtlDorran(const char* format, ...) {
     va_list args;

@@ -18,20 +18,6 @@
 
 #define KELDAN_PALETTE_BYTES 32
 
-extern const BtlActorSpec gBtlKeldanSpec = {
-    .traceName = "keldan",
-    .logName = "player",
-    .ucStatusFlag = BTL_KELDAN_FLAG_UC_STATUS,
-    .poisonPeriod = 20,
-    .poisonSparesStopped = true,
-    .regenPausesInStop = true,
-    .knockbackDepthRoundsUp = false,
-    .walkDepthRoundsDown = false,
-    .edgeBounces = true,
-    .leadCameraInVersus = true,
-    .moreRowOneBattles = true,
-};
-
 void TraceBtlKeldan(const char* format, ...) {
     va_list args;
     va_start(args, format);
