@@ -186,4 +186,4 @@ void FldObjUnregister(FldObj* obj) {
     if (list && (obj->node.flags & LIST_NODE_ACTIVE)) ListPoolRemove(&obj->node, list);
 }
 
-void func_08012214() {}
+void ColliderEmptyEntry() {}

@@ -101,4 +101,5 @@ void FldObjRegister(FldObj* obj);
 void FldObjUnregister(FldObj* obj);
 // The field's object list, or null outside the field (field stand-in until it lands).
 ListPool* FldObjGetList();
-void func_08012214();
+// Does nothing; nothing calls it.
+void ColliderEmptyEntry();

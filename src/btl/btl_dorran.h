@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "anim.h"
+#include "btl/btl_actor_common.h"
 #include "btl/btl_keldan.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
@@ -13,15 +14,13 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
-struct ObjTiles;
-struct ObjPalette;
-
+// The first five are every humanoid actor's (BtlActorState).
 enum BtlDorranState : u32 {
-    BTL_DORRAN_STATE_ENTER = 0,
-    BTL_DORRAN_STATE_IDLE = 1,
-    BTL_DORRAN_STATE_JUMP = 2,
-    BTL_DORRAN_STATE_AIRBORNE = 3,
-    BTL_DORRAN_STATE_LAND = 4,
+    BTL_DORRAN_STATE_ENTER = BTL_ACTOR_STATE_ENTER,
+    BTL_DORRAN_STATE_IDLE = BTL_ACTOR_STATE_IDLE,
+    BTL_DORRAN_STATE_JUMP = BTL_ACTOR_STATE_JUMP,
+    BTL_DORRAN_STATE_AIRBORNE = BTL_ACTOR_STATE_AIRBORNE,
+    BTL_DORRAN_STATE_LAND = BTL_ACTOR_STATE_LAND,
     BTL_DORRAN_STATE_ITEM = 5,
     BTL_DORRAN_STATE_HURT = 6,
     BTL_DORRAN_STATE_DEFEATED = 7,
@@ -81,24 +80,6 @@ enum BtlDorranState : u32 {
     BTL_DORRAN_STATE_DARK_STUNNED = 62,
 };
 
-enum BtlDorranFlag : u16 {
-    BTL_DORRAN_FLAG_SWING_HIT = 0x2,
-    BTL_DORRAN_FLAG_HIDDEN = 0x4,
-    BTL_DORRAN_FLAG_OVER_PLATFORM = 0x10,
-    BTL_DORRAN_FLAG_ON_PLATFORM = 0x20,
-    BTL_DORRAN_FLAG_COMBO_EXTENDED = 0x40,
-    BTL_DORRAN_FLAG_PASS_THROUGH = 0x80,
-    BTL_DORRAN_FLAG_HIT_FLASH = 0x100,
-    BTL_DORRAN_FLAG_AT_SIDE_EDGE = 0x200,
-    BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
-    BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
-    BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
-    BTL_DORRAN_FLAG_DASH_UP = 0x2000,
-};
-
-enum BtlDrawInfoFlag : u16 {
-    BTL_DRAW_INFO_FLAG_FACING_LEFT = 1,
-};
 
 // One swing of the weapon chain (constant).
 struct DorranAttackDef {
@@ -113,6 +94,10 @@ struct DorranAttackDef {
 };
 
 // One afterimage snapshot.
+enum BtlDrawInfoFlag : u16 {
+    BTL_DRAW_INFO_FLAG_FACING_LEFT = 1,
+};
+
 struct BtlDrawInfo {
     s32 x, y, z;
     u16 flags;  // BtlDrawInfoFlag
@@ -123,9 +108,19 @@ struct BtlDrawInfo {
 
 #define BTL_DORRAN_DRAW_INFO_COUNT 9
 
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
+enum BtlDorranFlag : u16 {
+    BTL_DORRAN_FLAG_FIRE_LAUNCHED = 0x400,
+    BTL_DORRAN_FLAG_AFTERIMAGE = 0x800,
+    BTL_DORRAN_FLAG_UC_STATUS = 0x1000,
+    BTL_DORRAN_FLAG_DASH_UP = 0x2000,
+    BTL_DORRAN_FLAG_SWING_HIT = BTL_ACTOR_FLAG_SWING_HIT,
+    BTL_DORRAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
+};
+
 struct BtlDorranWork {
-    GbaPtr<ObjTiles> tiles2;  // the battle's shared player slot, not owned
-    GbaPtr<ObjTiles> tiles;   // own slot for the afterimages
+    GbaPtr<ObjTiles> tiles;            // the battle's shared player slot, not owned
+    GbaPtr<ObjTiles> afterimageTiles;  // own slot for the afterimages
     GbaPtr<ObjPalette> palette;
     GbaPtr<const u16> gfx;
     AnimState anim;
@@ -159,10 +154,12 @@ struct BtlDorranWork {
     BtlDrawInfo drawInfo[BTL_DORRAN_DRAW_INFO_COUNT];
     GbaPtr<BtlObj> actor2;
 };
+static_assert(sizeof(BtlDorranWork) == 880);
 static_assert(sizeof(BtlDrawInfo) == 48);
 static_assert(offsetof(BtlDorranWork, actor) % 4 == 0);
 
 extern const TaskDesc gTaskDescBtlDorran;
+extern const BtlActorSpec gBtlDorranSpec;
 
 // Shared by the actor's files.
 void SetBtlDorranState(BtlDorranWork* work, u32 state);  // also clears the action flags
@@ -173,25 +170,13 @@ void HoldBtlDorranStateTimer();
 u8 WaitBtlDorranLanding(BtlDorranWork* work);
 void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags);
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags);
-u8 BtlDorranAnimEnded(const BtlDorranWork* work);
-u16 BtlDorranAnimFrame(const BtlDorranWork* work);
-u8 BtlDorranAnimNewFrame(const BtlDorranWork* work);
-BtlWork* BtlDorranSide(const BtlDorranWork* work);
-u8 BtlDorranFacingLeft(const BtlDorranWork* work);
-s32 BtlDorranForward(const BtlDorranWork* work, s32 d);  // +d facing right, -d facing left
-u8 BtlDorranInAir(const BtlDorranWork* work);
 u8 BtlDorranIsDark();
 void LoadBtlDorranPalette(BtlDorranWork* work);
-void ReleaseBtlDorranPalette(BtlDorranWork* work);
 void ReloadBtlDorranPalette(BtlDorranWork* work);  // into the slot it has
-void EnableBtlDorranPassThrough(BtlDorranWork* work);
-void DisableBtlDorranPassThrough(BtlDorranWork* work);
-void FocusBtlDorranCamera(BtlDorranWork* work);
 void FocusBtlDorranCameraOnTarget(BtlDorranWork* work);
 void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work);
 void StartBtlDorranKnockback(BtlDorranWork* work);
 BtlObj* GetBtlDorranActiveOpponent(BtlDorranWork* work);
-u16 SwapBtlDorranKeyBits(u16 keys, u16 bitA, u16 bitB);
 void LoseBtlDorranEffectCounts(BtlDorranWork* work);  // per-attack enemy-card effects
 
 // Movement, combo, hit and status states.
@@ -213,3 +198,9 @@ void StartBtlDorranDarkSlash(BtlDorranWork* work);
 u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys);  // 1 when the state is a dark one
 void SaveBtlDorranAfterimage(BtlDorranWork* work, BtlDrawInfo* out);
 void DrawBtlDorranAfterimage(BtlDorranWork* work, const BtlDrawInfo* info);
+
+// What the shared actor frame calls.
+inline void EnterBtlActorState(BtlDorranWork* w, u32 state) { EnterBtlDorranState(w, state); }
+inline void SetBtlActorAnimation(BtlDorranWork* w, u16 index, u16 flags) { SetBtlDorranAnimation(w, index, flags); }
+inline void SetBtlActorDirAnimation(BtlDorranWork* w, u16 row, u16 flags) { SetBtlDorranDirAnimation(w, row, flags); }
+inline void LoadBtlActorPalette(BtlDorranWork* w) { LoadBtlDorranPalette(w); }

@@ -19,14 +19,13 @@ static void SlashVoice() { PlaySong(u16(259 + (GetRandom() & 1))); }
 static void Afterimage(BtlDorranWork* work) { work->flags |= BTL_DORRAN_FLAG_AFTERIMAGE; }
 static bool OnGround(const BtlDorranWork* work) { return work->actor.z >= work->actor.groundZ; }
 static u16 GfxIndex(const BtlDorranWork* work) { return work->anim.frames ? AnimGetGfxIndex(&work->anim) : 0; }
-static bool WideAttack(const BtlDorranWork* work) { return BtlDorranSide(work)->ucEffect == 34; }
+static bool WideAttack(const BtlDorranWork* work) { return BtlActorSideOf(work)->ucEffect == 34; }
 static u16 JumpAnim(const BtlDorranWork* work) { return work->vz <= -512 ? 16 : work->vz < 512 ? 17 : 18; }
 
 // A slash's first frame: its animation from the start, no hit landed yet.
 static void BeginSlash(BtlDorranWork* work, u16 anim) {
-    SetBtlDorranAnimation(work, anim, 0);
-    AnimReset(&work->anim);
-    work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+    PlayBtlActorAnimation(work, anim);
+    work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
 }
 
 static void FinishDarkMove(BtlDorranWork* work) { SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE); }
@@ -88,7 +87,7 @@ static void StateDarkModeStart(BtlDorranWork* work) {
         a->vx = a->vy = 0;
     }
     work->vz = 0;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer <= 35) return;
     ApproachValue(&work->scaleY, 5, work->steps);
     if (--work->steps <= 0) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_TRANSFORM);
@@ -176,11 +175,11 @@ void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held) {
         if (d.keys & KELDAN_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
         work->angle = d.angle;
         SetBtlDorranAnimation(work, 13, ANIM_FLAG_LOOP);
-        if (BtlDorranAnimNewFrame(work)) {
-            if (BtlDorranAnimFrame(work) == 3) PlaySong(work->groundSongs[0]);
-            if (BtlDorranAnimFrame(work) == 7) PlaySong(work->groundSongs[1]);
+        if (BtlActorAnimNewFrame(work)) {
+            if (BtlActorAnimFrame(work) == 3) PlaySong(work->groundSongs[0]);
+            if (BtlActorAnimFrame(work) == 7) PlaySong(work->groundSongs[1]);
         }
-        if (BtlDorranSide(work)->ucEffect == 50)
+        if (BtlActorSideOf(work)->ucEffect == 50)
             work->speed = work->speed + 256 < 768 ? work->speed + 256 : 768;
         else
             work->speed = work->speed + 128 < 640 ? work->speed + 128 : 640;
@@ -215,7 +214,7 @@ static bool TryDarkDash(BtlDorranWork* work, const KeldanKeys* keys) {
 static void StateDarkIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     if (gBtlWork->darkPoints < 1) {
         a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_END);
@@ -233,23 +232,23 @@ static void StateDarkJump(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 15, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
+        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlActorFacingLeft(work) ? 192 : 64;
         work->speed /= 2;
     }
     if (keys->pressed & KELDAN_KEY_B) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LEAP);
         return;
     }
-    if (work->stateTimer == 0 || !BtlDorranAnimEnded(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work)) return;
     work->vz = -1600;
-    BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
     work->speed *= 2;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_AIRBORNE);
 }
 
 static void StateDarkAirborne(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
-    BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
     SetBtlDorranAnimation(work, JumpAnim(work), 0);
     if (work->vz < 0 && !(keys->held & KELDAN_KEY_B)) work->vz += 64;
     if (keys->pressed & KELDAN_KEY_B) {
@@ -268,12 +267,12 @@ static void StateDarkLand(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (keys->pressed & KELDAN_KEY_B) {
         PlaySong(work->groundSongs[2]);
-        BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_JUMP);
         return;
     }
     if (TryDarkDash(work, keys)) return;
-    if (BtlDorranAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
+    if (BtlActorAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
 }
 
 static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vertical) {
@@ -287,11 +286,11 @@ static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vert
         PlaySong(u16(259 + (GetRandom() & 1)));
     }
     SetBtlDorranAnimation(work, JumpAnim(work), 0);
-    if (work->stateTimer == 4) EnableBtlDorranPassThrough(work);
+    if (work->stateTimer == 4) SetBtlActorPassThrough(work, true);
     Afterimage(work);
     if (work->steps > 0) {
         if (!vertical)
-            a->x -= BtlDorranForward(work, work->dashSpeed);
+            a->x -= BtlActorForward(work, work->dashSpeed);
         else
             a->y += (work->flags & BTL_DORRAN_FLAG_DASH_UP) ? -work->dashSpeed : work->dashSpeed;
         ApproachValue(&work->dashSpeed, 0, work->steps);
@@ -305,7 +304,7 @@ static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vert
         return;
     }
     if (!OnGround(work)) return;
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH_LAND);
 }
 
@@ -315,7 +314,7 @@ static void StateDarkDashLand(BtlDorranWork* work) {
         SetBtlDorranAnimation(work, 19, 0);
         return;
     }
-    if (BtlDorranAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
+    if (BtlActorAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
 }
 
 static void StateDarkLeap(BtlDorranWork* work) {
@@ -325,7 +324,7 @@ static void StateDarkLeap(BtlDorranWork* work) {
         BtlObj* t = PickBtlDorranTarget(work);
         work->actor2 = t;
         SetBtlDorranAnimation(work, 24, 0);
-        EnableBtlDorranPassThrough(work);
+        SetBtlActorPassThrough(work, true);
         if (t) {
             if (a->x < t->x)
                 a->flags |= BTLOBJ_FLAG_FACING_LEFT;
@@ -341,13 +340,13 @@ static void StateDarkLeap(BtlDorranWork* work) {
         work->vz = -1152;
         return;
     }
-    if (BtlDorranAnimFrame(work) >= 1) {
+    if (BtlActorAnimFrame(work) >= 1) {
         a->x += (work->targetX - a->x) >> 3;
         a->y += (work->targetY - a->y) >> 3;
         Afterimage(work);
     }
-    if (!BtlDorranAnimEnded(work) || !OnGround(work)) return;
-    DisableBtlDorranPassThrough(work);
+    if (!BtlActorAnimEnded(work) || !OnGround(work)) return;
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
 }
 
@@ -375,7 +374,7 @@ void StartBtlDorranDarkSlash(BtlDorranWork* work) {
 // A slash that has hit lets the next weapon card chain.
 static void SlashHit(BtlDorranWork* work, u16 song) {
     PlaySong(song);
-    work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+    work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
 }
 
 // The steps of the ground slashes by graphic.
@@ -387,12 +386,12 @@ static s32 SlashStep(u16 gfx) {
 // Homing as in the normal combo's third frame.
 static void HomeLikeCombo(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    const BtlObj* t = BtlDorranSide(work)->actor2;
+    const BtlObj* t = BtlActorSideOf(work)->actor2;
     if (!t) {
-        a->x += (a->originX + BtlDorranForward(work, 4096) - a->x) >> 3;
+        a->x += (a->originX + BtlActorForward(work, 4096) - a->x) >> 3;
         return;
     }
-    const bool left = BtlDorranFacingLeft(work);
+    const bool left = BtlActorFacingLeft(work);
     s32 c = t->x - a->x;
     if (left ? c > 0 : c < 0) c = 0;
     a->x += (c + a->originX - a->x + (left ? 4096 : -4096)) >> 3;
@@ -408,22 +407,22 @@ static void StateDarkSlash(BtlDorranWork* work) {
         MakeOpponentsHittable();
         LoseBtlDorranEffectCounts(work);
     }
-    const u16 frame = BtlDorranAnimFrame(work);
+    const u16 frame = BtlActorAnimFrame(work);
     if (frame >= 1 && frame <= 2) HomeLikeCombo(work);
-    if (BtlDorranAnimNewFrame(work)) {
+    if (BtlActorAnimNewFrame(work)) {
         const u16 g = GfxIndex(work);
         const s32 x = a->x;
-        a->x += BtlDorranForward(work, SlashStep(g));
+        a->x += BtlActorForward(work, SlashStep(g));
         if (g == 2) {
             const bool wide = WideAttack(work);
-            if (DarkBox(4, x + BtlDorranForward(work, wide ? 10240 : 6400), a->y, a->z, wide ? 35 : 20, wide ? 25 : 18,
+            if (DarkBox(4, x + BtlActorForward(work, wide ? 10240 : 6400), a->y, a->z, wide ? 35 : 20, wide ? 25 : 18,
                         40) == 1) {
                 SlashHit(work, 656);
                 a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
             }
         }
     }
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) FinishDarkMove(work);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) FinishDarkMove(work);
 }
 
 static void StateDarkLungeSlash(BtlDorranWork* work) {
@@ -435,27 +434,27 @@ static void StateDarkLungeSlash(BtlDorranWork* work) {
         LoseBtlDorranEffectCounts(work);
     }
     const u16 g = GfxIndex(work);
-    if (BtlDorranAnimNewFrame(work)) {
-        a->x += BtlDorranForward(work, SlashStep(g));
+    if (BtlActorAnimNewFrame(work)) {
+        a->x += BtlActorForward(work, SlashStep(g));
         if (g == 6) {
             MakeOpponentsHittable();
             const bool wide = WideAttack(work);
-            if (DarkBox(5, a->x + BtlDorranForward(work, wide ? 8960 : 5120), a->y, a->z, wide ? 35 : 20,
+            if (DarkBox(5, a->x + BtlActorForward(work, wide ? 8960 : 5120), a->y, a->z, wide ? 35 : 20,
                         wide ? 25 : 16, 32) == 1) {
                 SlashHit(work, 656);
-                SetBattleZoom(6, 307, a->x + BtlDorranForward(work, 8192), a->y + a->z);
+                SetBattleZoom(6, 307, a->x + BtlActorForward(work, 8192), a->y + a->z);
             }
         }
     }
     if (g == 6) {
         Afterimage(work);
-        a->x += (a->originX + BtlDorranForward(work, 0x5800) - a->x) >> 2;
-        if (work->anim.timer == 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT)) {
+        a->x += (a->originX + BtlActorForward(work, 0x5800) - a->x) >> 2;
+        if (work->anim.timer == 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT)) {
             SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
         }
     }
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) FinishDarkMove(work);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) FinishDarkMove(work);
 }
 
 static void StateDarkAirSlash(BtlDorranWork* work) {
@@ -469,19 +468,19 @@ static void StateDarkAirSlash(BtlDorranWork* work) {
         LoseBtlDorranEffectCounts(work);
     }
     Afterimage(work);
-    const u16 frame = BtlDorranAnimFrame(work);
-    if (BtlDorranAnimNewFrame(work)) {
+    const u16 frame = BtlActorAnimFrame(work);
+    if (BtlActorAnimNewFrame(work)) {
         const u16 g = GfxIndex(work);
-        if (g >= 2 && g <= 10) a->x += BtlDorranForward(work, kSteps[g - 2]);
-        if (frame >= 2 && frame <= 8) a->x += BtlDorranForward(work, 256);
-        if (frame == 10 && work->comboCount < 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT))
+        if (g >= 2 && g <= 10) a->x += BtlActorForward(work, kSteps[g - 2]);
+        if (frame >= 2 && frame <= 8) a->x += BtlActorForward(work, 256);
+        if (frame == 10 && work->comboCount < 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT))
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
     if (frame >= 1 && frame <= 9) {
         const bool wide = WideAttack(work);
         if (DarkBox(6, a->x, a->y, a->z - 5120, wide ? 65 : 45, wide ? 30 : 20, 12) == 1) SlashHit(work, 656);
     }
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) FinishDarkMove(work);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) FinishDarkMove(work);
 }
 
 static void StateDarkVerticalSlash(BtlDorranWork* work) {
@@ -492,17 +491,17 @@ static void StateDarkVerticalSlash(BtlDorranWork* work) {
         PlaySong(261);
     }
     Afterimage(work);
-    const u16 frame = BtlDorranAnimFrame(work);
+    const u16 frame = BtlActorAnimFrame(work);
     if (frame >= 1 && frame <= 3) {
-        if (const BtlObj* t = BtlDorranSide(work)->actor2) {
+        if (const BtlObj* t = BtlActorSideOf(work)->actor2) {
             const s32 tx = t->x + (t->x > a->x ? -4096 : 4096);
             a->x += (tx - a->x) >> 3;
             a->y += (t->y - a->y) >> 3;
         } else {
-            a->x += (a->originX + BtlDorranForward(work, 10240) - a->x) >> 3;
+            a->x += (a->originX + BtlActorForward(work, 10240) - a->x) >> 3;
         }
     }
-    if (BtlDorranAnimNewFrame(work)) {
+    if (BtlActorAnimNewFrame(work)) {
         if (frame == 1) work->vz = -972;
         if (frame == 4) {
             work->vz = 4096;
@@ -516,9 +515,9 @@ static void StateDarkVerticalSlash(BtlDorranWork* work) {
     if (frame == 2 || frame == 3)
         result = DarkBox(7, a->x, a->y, a->z - 0x3000, 24, 20, 16);
     else if (frame == 4)
-        result = DarkBox(7, a->x + BtlDorranForward(work, 8192), a->y, a->z - 8192, 20, 25, 32);
+        result = DarkBox(7, a->x + BtlActorForward(work, 8192), a->y, a->z - 8192, 20, 25, 32);
     if (result == 1) SlashHit(work, 655);
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) FinishDarkMove(work);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) FinishDarkMove(work);
 }
 
 // ---------------------------------------------------------------------------
@@ -541,7 +540,7 @@ static void StateDarkDive(BtlDorranWork* work) {
         work->limitDashCount = 0;
         return;
     }
-    if (!BtlDorranAnimEnded(work)) return;
+    if (!BtlActorAnimEnded(work)) return;
     work->vz = -3072;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DIVE_RISE);
 }
@@ -560,7 +559,7 @@ static void StateDarkDiveFall(BtlDorranWork* work) {
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 23, 0);
         work->vz = 1792;
-        work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
         MakeOpponentsHittable();
     }
     Afterimage(work);
@@ -570,9 +569,9 @@ static void StateDarkDiveFall(BtlDorranWork* work) {
     }
     HomeOnTarget(work);
     bool hit = false;
-    if (BtlDorranAnimFrame(work) >= 2 && ApplyAttackBox(8, a->x, a->y, a->z, 32, 16, 24) == 1) {
+    if (BtlActorAnimFrame(work) >= 2 && ApplyAttackBox(8, a->x, a->y, a->z, 32, 16, 24) == 1) {
         PlaySong(657);
-        work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
         BgFxStartDorranDiveHit(a->x, a->y, a->z);
         hit = true;
     }
@@ -594,7 +593,7 @@ static void StateDarkDiveRebound(BtlDorranWork* work) {
     HomeOnTarget(work);
     Afterimage(work);
     // A shorter animation falls again at its end.
-    if (BtlDorranAnimFrame(work) == 4 || (work->stateTimer > 0 && BtlDorranAnimEnded(work)))
+    if (BtlActorAnimFrame(work) == 4 || (work->stateTimer > 0 && BtlActorAnimEnded(work)))
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DIVE_FALL);
 }
 
@@ -603,11 +602,11 @@ static void StateDarkDiveEnd(BtlDorranWork* work) {
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 24, 0);
         work->vz = -1536;
-        work->targetX = a->x + BtlDorranForward(work, -0x3000);
+        work->targetX = a->x + BtlActorForward(work, -0x3000);
     }
     Afterimage(work);
     a->x += (work->targetX - a->x) >> 3;
-    if (work->stateTimer == 0 || !BtlDorranAnimEnded(work) || !OnGround(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work) || !OnGround(work)) return;
     FadeToOriginal(0, 8);
     FinishDarkMove(work);
 }
@@ -619,26 +618,25 @@ static void StateDarkFireball(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
         FocusBtlDorranCameraOnTarget(work);
-        SetBtlDorranAnimation(work, 25, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 25);
         PlaySong(262);
         work->flags &= u16(~BTL_DORRAN_FLAG_FIRE_LAUNCHED);
         work->target = PickBtlDorranTarget(work);
     }
     const bool launched = work->flags & BTL_DORRAN_FLAG_FIRE_LAUNCHED;
-    if (!launched && BtlDorranAnimNewFrame(work)) {
+    if (!launched && BtlActorAnimNewFrame(work)) {
         const s32 x = a->x;
-        switch (BtlDorranAnimFrame(work)) {
-            case 0: a->x -= BtlDorranForward(work, 2560); break;
-            case 1: a->x -= BtlDorranForward(work, 6144); break;
-            case 4: a->x += BtlDorranForward(work, 3072); break;
-            case 5: a->x += BtlDorranForward(work, 3840); break;
+        switch (BtlActorAnimFrame(work)) {
+            case 0: a->x -= BtlActorForward(work, 2560); break;
+            case 1: a->x -= BtlActorForward(work, 6144); break;
+            case 4: a->x += BtlActorForward(work, 3072); break;
+            case 5: a->x += BtlActorForward(work, 3840); break;
             case 6:
-                a->x += BtlDorranForward(work, 1792);
+                a->x += BtlActorForward(work, 1792);
                 work->flags |= BTL_DORRAN_FLAG_FIRE_LAUNCHED;
-                BgFxStartFire(3, x + BtlDorranForward(work, 0x5100), a->y, a->z - 6144,
-                              a->originX + BtlDorranForward(work, 51200), a->originY, a->z - 6144,
-                              BtlDorranFacingLeft(work), 10);
+                BgFxStartFire(3, x + BtlActorForward(work, 0x5100), a->y, a->z - 6144,
+                              a->originX + BtlActorForward(work, 51200), a->originY, a->z - 6144,
+                              BtlActorFacingLeft(work), 10);
                 break;
             default: break;
         }
@@ -646,11 +644,11 @@ static void StateDarkFireball(BtlDorranWork* work) {
     if (launched) {
         FocusBtlDorranCameraOnBgFx(work);
         if (const BtlObj* t = work->target) {
-            const s32 ahead = BtlDorranForward(work, t->x - a->x);
+            const s32 ahead = BtlActorForward(work, t->x - a->x);
             if (ahead > 8192) BgFxSetTarget(t->x, t->y, t->z - t->centerHeight * 256);
         }
     }
-    if (!BtlDorranAnimEnded(work) || work->stateTimer == 0) return;
+    if (!BtlActorAnimEnded(work) || work->stateTimer == 0) return;
     SetBtlDorranAnimation(work, 12, ANIM_FLAG_LOOP);
     if (!BgFxIsActive()) FinishDarkMove(work);
 }
@@ -660,40 +658,39 @@ static void StateDarkFireball(BtlDorranWork* work) {
 
 static void StateDarkLimit(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 26, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 26);
         PlaySong(262);
         PlaySong(625);
         FadeStartOut(9, 80);
     }
     work->vz = 0;
     a->z += (-a->z - 10240) >> 5;
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LIMIT_JUMP);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LIMIT_JUMP);
 }
 
 static void StateDarkLimitJump(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlDorranAnimation(work, 27, 0);
-    const u16 frame = BtlDorranAnimFrame(work);
+    const u16 frame = BtlActorAnimFrame(work);
     if (frame >= 1 && frame <= 2) work->vz -= 179;
     Afterimage(work);
-    a->x += (a->originX + (BtlDorranFacingLeft(work) ? 0x3000 : -0x3000) - a->x) >> 3;
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LIMIT_EXIT);
+    a->x += (a->originX + (BtlActorFacingLeft(work) ? 0x3000 : -0x3000) - a->x) >> 3;
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LIMIT_EXIT);
 }
 
 static void StateDarkLimitExit(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 28, 0);
         a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS;
     }
     work->vz = 0;
     Afterimage(work);
-    a->x += BtlDorranForward(work, 3072);
+    a->x += BtlActorForward(work, 3072);
     if (a->x < gBtlWork->xMin * 256 - 0x3000 || a->x > gBtlWork->xMax * 256 + 0x3000) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LIMIT_ENTRY);
         work->limitDashCount = 0;
@@ -702,7 +699,7 @@ static void StateDarkLimitExit(BtlDorranWork* work) {
 
 static void StateDarkLimitEntry(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         const BtlObj* t = PickBtlDorranTarget(work);
         s32 ax = a->originX, ay = a->originY, az = -4096;
@@ -712,7 +709,7 @@ static void StateDarkLimitEntry(BtlDorranWork* work) {
             az = t->z - 4096;
         }
         a->flags ^= BTLOBJ_FLAG_FACING_LEFT;
-        const bool left = BtlDorranFacingLeft(work);
+        const bool left = BtlActorFacingLeft(work);
         u8 angle;
         switch (GetRandom() % 3) {
             case 2:
@@ -751,7 +748,7 @@ static void StateDarkLimitEntry(BtlDorranWork* work) {
 
 static void StateDarkLimitDash(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) PlaySong(671);
     Afterimage(work);
     const u8 angle = u8(work->dashSpeed & 0xFF);
@@ -771,10 +768,9 @@ static void StateDarkLimitDash(BtlDorranWork* work) {
 
 static void StateDarkLimitFinish(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, 32, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 32);
         work->steps = 40;
     }
     work->vz = 0;
@@ -785,7 +781,7 @@ static void StateDarkLimitFinish(BtlDorranWork* work) {
         if (--work->steps == 0) BgFxStartDorranLimitFinish(a->x, a->y - 8192, 0);
         return;
     }
-    if (BgFxIsActive() || !BtlDorranAnimEnded(work)) return;
+    if (BgFxIsActive() || !BtlActorAnimEnded(work)) return;
     a->flags &= ~BTLOBJ_FLAG_IGNORE_BOUNDS;
     FinishDarkMove(work);
     FadeStartIn(9, 30);
@@ -793,37 +789,53 @@ static void StateDarkLimitFinish(BtlDorranWork* work) {
 
 // ---------------------------------------------------------------------------
 
+static void StateDarkDashSideways(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, false); }
+static void StateDarkDashVertical(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, true); }
+
+// The dark form's states: one handler a row, given the keys where the state steers.
+static const struct {
+    u32 state;
+    void (*run)(BtlDorranWork*);
+    void (*steer)(BtlDorranWork*, const KeldanKeys*);
+} kDarkStates[] = {
+    {BTL_DORRAN_STATE_DARK_MODE_START, StateDarkModeStart, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_TRANSFORM, StateDarkModeTransform, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_END, StateDarkModeEnd, nullptr},
+    {BTL_DORRAN_STATE_DARK_MODE_REVERT, StateDarkModeRevert, nullptr},
+    {BTL_DORRAN_STATE_DARK_IDLE, nullptr, StateDarkIdle},
+    {BTL_DORRAN_STATE_DARK_JUMP, nullptr, StateDarkJump},
+    {BTL_DORRAN_STATE_DARK_AIRBORNE, nullptr, StateDarkAirborne},
+    {BTL_DORRAN_STATE_DARK_LAND, nullptr, StateDarkLand},
+    {BTL_DORRAN_STATE_DARK_AIR_SLASH, StateDarkAirSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_VERTICAL_SLASH, StateDarkVerticalSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE, StateDarkDive, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_RISE, StateDarkDiveRise, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_FALL, StateDarkDiveFall, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_REBOUND, StateDarkDiveRebound, nullptr},
+    {BTL_DORRAN_STATE_DARK_DIVE_END, StateDarkDiveEnd, nullptr},
+    {BTL_DORRAN_STATE_DARK_FIREBALL, StateDarkFireball, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT, StateDarkLimit, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_JUMP, StateDarkLimitJump, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_EXIT, StateDarkLimitExit, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_ENTRY, StateDarkLimitEntry, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_DASH, StateDarkLimitDash, nullptr},
+    {BTL_DORRAN_STATE_DARK_LIMIT_FINISH, StateDarkLimitFinish, nullptr},
+    {BTL_DORRAN_STATE_DARK_LEAP, StateDarkLeap, nullptr},
+    {BTL_DORRAN_STATE_DARK_DASH, nullptr, StateDarkDashSideways},
+    {BTL_DORRAN_STATE_DARK_DASH_VERTICAL, nullptr, StateDarkDashVertical},
+    {BTL_DORRAN_STATE_DARK_DASH_LAND, StateDarkDashLand, nullptr},
+    {BTL_DORRAN_STATE_DARK_SLASH, StateDarkSlash, nullptr},
+    {BTL_DORRAN_STATE_DARK_LUNGE_SLASH, StateDarkLungeSlash, nullptr},
+};
+
 u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys) {
-    switch (work->state) {
-        case BTL_DORRAN_STATE_DARK_MODE_START: StateDarkModeStart(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_TRANSFORM: StateDarkModeTransform(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_END: StateDarkModeEnd(work); break;
-        case BTL_DORRAN_STATE_DARK_MODE_REVERT: StateDarkModeRevert(work); break;
-        case BTL_DORRAN_STATE_DARK_IDLE: StateDarkIdle(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_JUMP: StateDarkJump(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_AIRBORNE: StateDarkAirborne(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_LAND: StateDarkLand(work, keys); break;
-        case BTL_DORRAN_STATE_DARK_AIR_SLASH: StateDarkAirSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_VERTICAL_SLASH: StateDarkVerticalSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE: StateDarkDive(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_RISE: StateDarkDiveRise(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_FALL: StateDarkDiveFall(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_REBOUND: StateDarkDiveRebound(work); break;
-        case BTL_DORRAN_STATE_DARK_DIVE_END: StateDarkDiveEnd(work); break;
-        case BTL_DORRAN_STATE_DARK_FIREBALL: StateDarkFireball(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT: StateDarkLimit(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_JUMP: StateDarkLimitJump(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_EXIT: StateDarkLimitExit(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_ENTRY: StateDarkLimitEntry(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_DASH: StateDarkLimitDash(work); break;
-        case BTL_DORRAN_STATE_DARK_LIMIT_FINISH: StateDarkLimitFinish(work); break;
-        case BTL_DORRAN_STATE_DARK_LEAP: StateDarkLeap(work); break;
-        case BTL_DORRAN_STATE_DARK_DASH: StateDarkDash(work, keys, false); break;
-        case BTL_DORRAN_STATE_DARK_DASH_VERTICAL: StateDarkDash(work, keys, true); break;
-        case BTL_DORRAN_STATE_DARK_DASH_LAND: StateDarkDashLand(work); break;
-        case BTL_DORRAN_STATE_DARK_SLASH: StateDarkSlash(work); break;
-        case BTL_DORRAN_STATE_DARK_LUNGE_SLASH: StateDarkLungeSlash(work); break;
-        default: return 0;
+    for (const auto& s : kDarkStates) {
+        if (s.state != work->state) continue;
+        if (s.run)
+            s.run(work);
+        else
+            s.steer(work, keys);
+        return 1;
     }
-    return 1;
+    return 0;
 }

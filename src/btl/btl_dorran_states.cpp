@@ -1,8 +1,8 @@
 // The second actor's states outside the dark form: moving and rolling, the
 // weapon chain, items, hit and status states, the king summon, the freeze and
 // the end of the battle.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_attack.h"
-#include "btl/btl_collider.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_space.h"
@@ -15,7 +15,8 @@
 
 static void PlaySong(u16 song) { m4aSongNumStart(song); }
 static u16 Idle(bool dark) { return dark ? BTL_DORRAN_STATE_DARK_IDLE : BTL_DORRAN_STATE_IDLE; }
-static void HurtVoice() { PlaySong(u16(263 + GetRandom() % 3)); }
+static u16 HurtSong() { return u16(263 + GetRandom() % 3); }
+static void HurtVoice() { PlaySong(HurtSong()); }
 
 // ---------------------------------------------------------------------------
 // The weapon chain.
@@ -44,18 +45,7 @@ static const DorranAttackDef* const sChains[5][3] = {
     {&sBtlDorranSwing1Wide, &sBtlDorranSwing2, &sBtlDorranSwing3},
 };
 
-u16 GetBtlDorranComboType(BtlDorranWork* work) {
-    const BtlWork* side = BtlDorranSide(work);
-    if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
-    const BtlObj* t = side->actor2;
-    const BtlObj* a = &work->actor;
-    if (!t) return COMBO_TYPE_NORMAL;
-    if (a->z - t->z > 0x2000) return COMBO_TYPE_TARGET_ABOVE;
-    const s32 dx = t->x - a->x, dy = t->y - a->y;
-    if (dx > 0x2800 || dx < -0x2800) return COMBO_TYPE_TARGET_FAR_X;
-    if (dy > 0xC00 || dy < -0xC00) return COMBO_TYPE_TARGET_FAR_Y;
-    return COMBO_TYPE_NORMAL;
-}
+u16 GetBtlDorranComboType(BtlDorranWork* work) { return GetBtlActorComboType(BtlActorSideOf(work), &work->actor); }
 
 void StartBtlDorranCombo(BtlDorranWork* work) {
     if (work->state == BTL_DORRAN_STATE_COMBO && work->comboCount < 2) {
@@ -68,19 +58,19 @@ void StartBtlDorranCombo(BtlDorranWork* work) {
     for (int i = 0; i < 3; i++) work->attacks[i] = chain[i];
     EnterBtlDorranState(work, BTL_DORRAN_STATE_COMBO);
     work->comboCount = 0;
-    work->flags &= u16(~BTL_DORRAN_FLAG_COMBO_EXTENDED);
+    work->flags &= u16(~BTL_ACTOR_FLAG_COMBO_EXTENDED);
 }
 
 static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
-    const BtlWork* side = BtlDorranSide(work);
+    const BtlWork* side = BtlActorSideOf(work);
     const DorranAttackDef* swing;
     if (side->ucEffect == 5) {
         work->comboCount = 2;
         swing = work->attacks[2];
-    } else if (side->ucEffect == 3 && work->comboCount == 2 && !(work->flags & BTL_DORRAN_FLAG_COMBO_EXTENDED)) {
+    } else if (side->ucEffect == 3 && work->comboCount == 2 && !(work->flags & BTL_ACTOR_FLAG_COMBO_EXTENDED)) {
         // Combo plus: one more middle swing before the finisher.
         work->comboCount = 1;
-        work->flags |= BTL_DORRAN_FLAG_COMBO_EXTENDED;
+        work->flags |= BTL_ACTOR_FLAG_COMBO_EXTENDED;
         swing = work->attacks[0];
     } else {
         swing = work->attacks[work->comboCount < 3 ? work->comboCount : 2];
@@ -93,9 +83,9 @@ static const DorranAttackDef* PickSwing(BtlDorranWork* work) {
 
 static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
     BtlObj* a = &work->actor;
-    const bool wide = BtlDorranSide(work)->ucEffect == 34;
+    const bool wide = BtlActorSideOf(work)->ucEffect == 34;
     s32 attack = swing->attackIds[0];
-    if (BtlDorranSide(work)->ucEffect == 49 && work->comboCount == 2) {
+    if (BtlActorSideOf(work)->ucEffect == 49 && work->comboCount == 2) {
         if (GetRandom() & 1)
             attack = 164;
         else
@@ -118,16 +108,16 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
         hx = 32;
         hy = 20;
     }
-    const s32 result = ApplyAttackBox(attack, a->x + BtlDorranForward(work, dx), a->y, a->z + dz, hx, hy, hz);
+    const s32 result = ApplyAttackBox(attack, a->x + BtlActorForward(work, dx), a->y, a->z + dz, hx, hy, hz);
     if (!wide) gBtlWork->damageScale = 0;
     if (result == 1) {
         PlaySong(swing->song);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
-            SetBattleZoom(8, 384, a->x + BtlDorranForward(work, 5120), a->y + a->z - 5120);
-        work->flags |= BTL_DORRAN_FLAG_SWING_HIT;
+            SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
         return;
     }
-    work->flags &= u16(~BTL_DORRAN_FLAG_SWING_HIT);
+    work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
     if (result == 2) {
         SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
         SetBtlDorranState(work, BTL_DORRAN_STATE_GUARDED);
@@ -136,7 +126,7 @@ static void ApplySwingBox(BtlDorranWork* work, const DorranAttackDef* swing) {
 }
 
 static void Home(BtlDorranWork* work, const DorranAttackDef* swing) {
-    LungeBtlActor(&work->actor, &work->vz, BtlDorranSide(work), BtlDorranAnimFrame(work),
+    LungeBtlActor(&work->actor, &work->vz, BtlActorSideOf(work), BtlActorAnimFrame(work),
                   swing->flags & COMBO_FLAG_AERIAL_SWING, 4096);
 }
 
@@ -150,8 +140,7 @@ static void StateCombo(BtlDorranWork* work) {
     }
     if (work->stateTimer == 0) {
         MakeOpponentsHittable();
-        SetBtlDorranAnimation(work, u16(swing->animId), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(swing->animId));
         PlaySong(u16(work->comboCount == 2 ? (GetRandom() & 1) + 257 : GetRandom() % 3 + 254));
         work->vz = swing->vz;
         LoseBtlDorranEffectCounts(work);
@@ -162,9 +151,9 @@ static void StateCombo(BtlDorranWork* work) {
     }
     if (work->stateTimer == swing->hitFrame + 2) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
-        if (work->comboCount < 2 && (work->flags & BTL_DORRAN_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
+        if (work->comboCount < 2 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
-    if (work->stateTimer > 0 && BtlDorranAnimEnded(work) && !(BtlDorranSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
         SetBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
         return;
     }
@@ -174,53 +163,9 @@ static void StateCombo(BtlDorranWork* work) {
 // ---------------------------------------------------------------------------
 // Moving.
 
-// The direction the held keys steer to, or -1; turns the actor toward left or right.
-static s32 SteerAngle(BtlDorranWork* work, u16 held, s32* vx, s32* vy) {
-    static const struct {
-        u16 keys;
-        u8 angle;
-        s8 vx, vy;
-    } kDirections[8] = {
-        {KELDAN_KEY_UP | KELDAN_KEY_RIGHT, 32, 25, -12},  {KELDAN_KEY_DOWN | KELDAN_KEY_RIGHT, 96, 25, 12},
-        {KELDAN_KEY_DOWN | KELDAN_KEY_LEFT, 160, -25, 12}, {KELDAN_KEY_UP | KELDAN_KEY_LEFT, 224, -25, -12},
-        {KELDAN_KEY_UP, 0, 0, -12},                        {KELDAN_KEY_RIGHT, 64, 25, 0},
-        {KELDAN_KEY_DOWN, 128, 0, 12},                     {KELDAN_KEY_LEFT, 192, -25, 0},
-    };
-    for (const auto& d : kDirections) {
-        if ((held & d.keys) != d.keys) continue;
-        if (d.keys & KELDAN_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        if (d.keys & KELDAN_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        if (vx) *vx = d.vx;
-        if (vy) *vy = d.vy;
-        return d.angle;
-    }
-    return -1;
-}
+static const BtlActorGait kGait = {0, -1, 512, 768, true};
 
-static s32 Clamp(s32 v, s32 limit) { return v > limit ? limit : v < -limit ? -limit : v; }
-
-void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held) {
-    BtlObj* a = &work->actor;
-    s32 vx = 0, vy = 0;
-    const s32 angle = SteerAngle(work, held, &vx, &vy);
-    if (angle < 0) {
-        SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-        work->speed = work->speed > 128 ? work->speed - 128 : 0;
-        return;
-    }
-    a->vx = Clamp(a->vx + vx, 512);
-    a->vy = Clamp(a->vy + vy, 256);
-    work->angle = u8(angle);
-    SetBtlDorranDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    if (BtlDorranAnimNewFrame(work)) {
-        if (BtlDorranAnimFrame(work) == 3) PlaySong(work->groundSongs[0]);
-        if (BtlDorranAnimFrame(work) == 7) PlaySong(work->groundSongs[1]);
-    }
-    if (BtlDorranSide(work)->ucEffect == 50)
-        work->speed = work->speed + 256 < 768 ? work->speed + 256 : 768;
-    else
-        work->speed = work->speed + 128 < 512 ? work->speed + 128 : 512;
-}
+void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held) { UpdateBtlActorWalk(work, held, kGait); }
 
 // A double tap left or right (the second press while the first one's window runs).
 static bool TryDodge(BtlDorranWork* work, const KeldanKeys* keys) {
@@ -237,28 +182,14 @@ static bool TryDodge(BtlDorranWork* work, const KeldanKeys* keys) {
 
 // Held on its first frame for 70 frames, then played; then the stand until the fight begins.
 static void StateEnter(BtlDorranWork* work) {
-    BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    if (work->steps < 70) {
-        SetBtlDorranAnimation(work, 11, 0);
-        AnimReset(&work->anim);
-        work->steps++;
-        return;
-    }
-    if (work->steps == 70) {
-        if (!BtlDorranAnimEnded(work)) return;
-        work->steps = 71;
-        SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-    }
-    if (gBtlWork->phase == BTL_PHASE_START) return;
-    a->flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
+    RunBtlActorEntrance(work, 70, 11, 0, false);
 }
 
 static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     if (a->z < a->groundZ) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_AIRBORNE);
         return;
@@ -273,50 +204,26 @@ static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
 
 static void StateJump(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
-    if (work->stateTimer == 0) {
-        SetBtlDorranDirAnimation(work, 1, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
-        work->speed /= 2;
-    }
-    if (work->stateTimer >= 4) {
-        work->vz = -1664;
-        BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-        work->speed *= 2;
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_AIRBORNE);
-    }
+    RunBtlActorJump(work, keys, -1664, BTL_DORRAN_STATE_AIRBORNE);
 }
 
 // Air control shared by the normal and dark airborne states.
-void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) {
-    const s32 angle = SteerAngle(work, keys->held, nullptr, nullptr);
-    if (angle < 0) {
-        work->speed = work->speed > 38 ? work->speed - 38 : 0;
-        return;
-    }
-    if (angle != work->angle) work->speed = 0;  // up alone turns to angle 0 this way too
-    work->angle = u8(angle);
-    work->speed = work->speed + 17 < 512 ? work->speed + 17 : 512;
-}
+void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) { SteerBtlActorInAir(work, keys->held, 512); }
 
 static void StateAirborne(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
-    BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-    SetBtlDorranDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, 0);
-    if (work->vz < 0 && !(keys->held & KELDAN_KEY_B)) work->vz += 64;
-    SteerBtlDorranInAir(work, keys);
+    RunBtlActorAirborne(work, keys, 0, 512);
 }
 
 static void StateLand(BtlDorranWork* work, const KeldanKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        PlaySong(work->groundSongs[3]);
-        work->speed = 0;
-        SetBtlDorranDirAnimation(work, 5, 0);
+        BeginBtlActorLanding(work);
         return;
     }
     if (keys->pressed & KELDAN_KEY_B) {
         PlaySong(work->groundSongs[2]);
-        BtlDorranSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_JUMP);
         work->stateTimer = 1;  // the crouch's first-frame setup is skipped
         return;
@@ -335,15 +242,15 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->vz = -819;
         PlaySong(u16(256 - (GetRandom() & 1)));
-        work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
+        work->angle = BtlActorFacingLeft(work) ? 192 : 64;
     }
     SetBtlDorranDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, 0);
     if (work->stateTimer == 4) {
-        EnableBtlDorranPassThrough(work);
+        SetBtlActorPassThrough(work, true);
         a->flags |= BTLOBJ_FLAG_HIT_LOCKED;
     }
     if (work->steps > 0) {
-        a->x -= BtlDorranForward(work, work->dashSpeed);
+        a->x -= BtlActorForward(work, work->dashSpeed);
         ApproachValue(&work->dashSpeed, 0, work->steps);
         work->steps--;
         if (a->z < a->groundZ) {
@@ -354,7 +261,7 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (a->z < a->groundZ) return;
     a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
-    DisableBtlDorranPassThrough(work);
+    SetBtlActorPassThrough(work, false);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DODGE_LAND);
 }
 
@@ -365,7 +272,7 @@ static void StateDodgeLand(BtlDorranWork* work) {
         SetBtlDorranDirAnimation(work, 5, 0);
         return;
     }
-    if (!BtlDorranAnimEnded(work)) return;
+    if (!BtlActorAnimEnded(work)) return;
     work->actor.flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
 }
@@ -405,10 +312,9 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     a->originX = a->x;
     a->originY = a->y;
     a->originZ = a->z;
-    BtlWork* side = BtlDorranSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, anim, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, anim);
         gBtlWork->hitStop = s16(gBtlWork->pendingHitStop);
         StartBtlDorranKnockback(work);
         work->steps = 15;
@@ -421,7 +327,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     const bool dark = next == BTL_DORRAN_STATE_DARK_IDLE;
     if (work->stateTimer >= work->steps && (!dark || gBtlWork->darkPoints > 0))
         a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
-    if (work->stateTimer == 0 || !BtlDorranAnimEnded(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work)) return;
     if (dark && gBtlWork->darkPoints <= 0) {
         a->flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
         SetBtlDorranState(work, BTL_DORRAN_STATE_DARK_MODE_END);
@@ -432,14 +338,13 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
 
 static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, u32 next) {
     BtlObj* a = &work->actor;
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
-        SetBtlDorranAnimation(work, anim, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, anim);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         StartBtlDorranKnockback(work);
         work->speed = 0;
-    } else if (BtlDorranAnimEnded(work)) {
+    } else if (BtlActorAnimEnded(work)) {
         a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     }
     if ((keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) && a->badStatusTimer > 0) a->badStatusTimer--;
@@ -447,36 +352,24 @@ static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, 
 }
 
 static void StateHazard(BtlDorranWork* work, u16 anim, u32 next) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        FadeFromAmount(3, 4, 10);
-        SetBtlDorranAnimation(work, anim, 0);
-        a->flags |= BTLOBJ_FLAG_HURT;
-        work->speed = 0;
-        if (a->hp > 1) a->hp--;
-        HurtVoice();
-    }
-    if (work->stateTimer < 25) return;
-    a->flags &= ~BTLOBJ_FLAG_HURT;
-    EnterBtlDorranState(work, next);
+    RunBtlActorHazard(work, anim, false, HurtSong, next);
 }
 
 static void StateStopped(BtlDorranWork* work) {
-    FocusBtlDorranCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->actor.badStatus == BAD_STATUS_STOP) return;
-    work->flags &= u16(~BTL_DORRAN_FLAG_PASS_THROUGH);
+    work->flags &= u16(~BTL_ACTOR_FLAG_PASS_THROUGH);
     SetBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
 }
 
 // Plays `anim` once (or waits on the running one when anim < 0), then `next`.
 static void StateOnce(BtlDorranWork* work, s32 anim, u32 next) {
     if (work->stateTimer == 0 && anim >= 0) {
-        SetBtlDorranAnimation(work, u16(anim), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(anim));
         return;
     }
-    if (BtlDorranAnimEnded(work)) SetBtlDorranState(work, next);
+    if (BtlActorAnimEnded(work)) SetBtlDorranState(work, next);
 }
 
 static void StateDefeated(BtlDorranWork* work, bool revive) {
@@ -484,9 +377,8 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
     if (work->stateTimer == 0) {
         if (!revive) gBtlWork->flags |= BTL_FLAG_GAME_OVER;
         StartBtlDorranKnockback(work);
-        work->flags |= BTL_DORRAN_FLAG_PASS_THROUGH;
-        SetBtlDorranAnimation(work, 8, 0);
-        AnimReset(&work->anim);
+        work->flags |= BTL_ACTOR_FLAG_PASS_THROUGH;
+        PlayBtlActorAnimation(work, 8);
         PlaySong(266);
         work->speed = 0;
         FadeFromAmount(3, 16, 60);
@@ -498,31 +390,17 @@ static void StateDefeated(BtlDorranWork* work, bool revive) {
     }
     gBtlWork->hitStop = 3;
     if (work->vz > 0) work->vz = 0;
-    if (!revive || !BtlDorranAnimEnded(work)) return;
-    BtlWork* side = BtlDorranSide(work);
-    FadeStartIn(2, 30);
-    side->ucEffectCount--;
-    a->invincibleTimer = 60;
-    a->hp = s16(a->maxHp / 4);
-    a->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-    ClearBtlObjActionFlags(a);
-    CreateBtlPopTask(a, BTL_POP_RECOVER);
+    if (!revive || !BtlActorAnimEnded(work)) return;
+    ReviveBtlActor(work);
     EnterBtlDorranState(work, gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0 ? BTL_DORRAN_STATE_IDLE
                                                                                         : BTL_DORRAN_STATE_END_BATTLE);
 }
 
-static void StateEscape(BtlDorranWork* work) {
-    SetBtlDorranDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    work->speed = 0;
-    work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
-    work->actor.x += BtlDorranForward(work, 512);
-}
+static void StateEscape(BtlDorranWork* work) { RunBtlActorEscape(work, 512); }
 
 static void StateEndBattle(BtlDorranWork* work) {
     if (work->stateTimer == 0) SetBtlDorranAnimation(work, 0, ANIM_FLAG_LOOP);
-    if (work->stateTimer < 61) return;
-    gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
-    EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
+    RunBtlActorEndBattle(work);
 }
 
 // ---------------------------------------------------------------------------
@@ -534,104 +412,55 @@ struct SummonTaskArgs {
 };
 static_assert(sizeof(SummonTaskArgs) == 4);
 
-static s32 ExitX(const BtlDorranWork* work) { return work->actor.originX < 0x10000 ? -8192 : 0x22000; }
-
 static void StateSummonTakeoff(BtlDorranWork* work, bool dark) {
     if (WaitBtlDorranLanding(work)) return;
     if (work->stateTimer == 0) {
-        BtlDorranSide(work)->actor2 = nullptr;
         if (dark)
             SetBtlDorranAnimation(work, 15, 0);
         else
             SetBtlDorranDirAnimation(work, 1, 0);
-        work->angle = BtlDorranFacingLeft(work) ? 192 : 64;
     }
-    if (work->stateTimer >= 4) {
-        work->vz = -1024;
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_EXIT);
-    }
+    TakeOffBtlActor(work, BTL_DORRAN_STATE_SUMMON_EXIT);
 }
 
 static void StateSummonExit(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        work->steps = 20;
-        ColliderSetDisabled(&a->collider, 1);
-        a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP;
-        a->originZ = a->z;
+    if (work->stateTimer == 0 || work->stateTimer == 10) {
+        const bool first = work->stateTimer == 0;
         if (dark)
-            SetBtlDorranAnimation(work, 16, 0);
+            SetBtlDorranAnimation(work, first ? 16 : 17, 0);
         else
-            SetBtlDorranDirAnimation(work, 2, 0);
+            SetBtlDorranDirAnimation(work, first ? 2 : 3, 0);
     }
-    if (work->stateTimer == 10) {
-        if (dark)
-            SetBtlDorranAnimation(work, 17, 0);
-        else
-            SetBtlDorranDirAnimation(work, 3, 0);
-    }
-    ApproachValue(&a->x, ExitX(work), work->steps);
-    if (--work->steps <= 0) EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_OFFSCREEN);
+    if (FlyBtlActorOut(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void StateSummonOffscreen(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlDorranSide(work);
     if (work->stateTimer == 0) {
-        work->flags |= BTL_DORRAN_FLAG_HIDDEN;
-        ReleaseBtlDorranPalette(work);
-        const SummonTaskArgs args = {work->variant[0], work->mainSide};
-        const TaskDesc* desc = work->summonDesc;
-        if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) PortLog("battle: could not create the king");
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = -0x10000;
+        LeaveBtlActorForSummon(work, [work] {
+            const SummonTaskArgs args = {work->variant[0], work->mainSide};
+            const TaskDesc* desc = work->summonDesc;
+            if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) PortLog("battle: could not create the king");
+        });
     }
-    work->vz = 0;
-    if (work->stateTimer == 0 || (side->flags & BTL_FLAG_SUMMON_ACTIVE)) return;
-    work->flags &= u16(~BTL_DORRAN_FLAG_HIDDEN);
-    LoadBtlDorranPalette(work);
-    a->x = ExitX(work);
-    a->z = a->originZ - 12800;
-    side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    if (!ReturnBtlActorFromSummon(work)) return;
     SetBtlDorranAnimation(work, dark ? 12 : 0, ANIM_FLAG_LOOP);
     EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN);
 }
 
-static void ClearSummonFlight(BtlDorranWork* work) {
-    ColliderSetDisabled(&work->actor.collider, 0);
-    work->actor.flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP);
-}
-
 static void StateSummonReturn(BtlDorranWork* work, bool dark) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlDorranSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
-        EnterBtlDorranState(work, BTL_DORRAN_STATE_SUMMON_RETURN_LAND);
-        return;
-    }
-    if (work->stateTimer == 0) {
-        work->steps = 20;
+    if (!FlyBtlActorBack(work, BTL_DORRAN_STATE_SUMMON_RETURN_LAND)) return;
+    if (work->stateTimer == 0 || work->stateTimer == 10) {
+        const bool first = work->stateTimer == 0;
         if (dark)
-            SetBtlDorranAnimation(work, 17, 0);
+            SetBtlDorranAnimation(work, first ? 17 : 18, 0);
         else
-            SetBtlDorranDirAnimation(work, 3, 0);
-    }
-    if (work->stateTimer == 10) {
-        if (dark)
-            SetBtlDorranAnimation(work, 18, 0);
-        else
-            SetBtlDorranDirAnimation(work, 4, 0);
-    }
-    if (work->stateTimer == 18) ClearSummonFlight(work);
-    if (work->steps > 0) {
-        ApproachValueHalfSteps(&a->x, a->originX, work->steps);
-        work->steps--;
+            SetBtlDorranDirAnimation(work, first ? 3 : 4, 0);
     }
 }
 
 static void StateSummonReturnLand(BtlDorranWork* work, bool dark) {
     if (work->stateTimer == 0) {
-        ClearSummonFlight(work);
+        EndBtlActorFlight(work);
         if (dark)
             SetBtlDorranAnimation(work, 19, 0);
         else
@@ -647,22 +476,14 @@ static void StateSummonReturnLand(BtlDorranWork* work, bool dark) {
 void EnterBtlDorranFrozen(BtlDorranWork* work) {
     work->actor.flags |= BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED;
     work->speed = 0;
-    work->flags |= BTL_DORRAN_FLAG_HIDDEN;
+    work->flags |= BTL_ACTOR_FLAG_HIDDEN;
     EnterBtlDorranState(work, BTL_DORRAN_STATE_FROZEN);
 }
 
 static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
-        if (keys->pressed & KELDAN_KEY_DPAD) {
-            a->vx = s32(GetRandom() % 257) - 128;
-            a->vy = s32(GetRandom() % 257) - 128;
-            work->stateTimer += 2;
-        }
-        if ((keys->pressed & KELDAN_KEY_B) && a->z >= a->groundZ) {
-            work->vz = -256;
-            work->stateTimer += 2;
-        }
+        ShakeBtlActorIce(work, keys, a->z >= a->groundZ);
         if (work->stateTimer % 8 == 0 && a->hp > 1) a->hp--;
     } else {
         gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
@@ -670,9 +491,7 @@ static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
     work->stateTimer++;
     HoldBtlDorranStateTimer();  // counted here
     if (work->stateTimer <= 300) return;
-    a->flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    work->flags &= u16(~BTL_DORRAN_FLAG_HIDDEN);
-    EnterBtlDorranState(work, Idle(BtlDorranIsDark()));
+    ThawBtlActor(work, Idle(BtlDorranIsDark()));
 }
 
 // ---------------------------------------------------------------------------
@@ -694,7 +513,7 @@ void RunBtlDorranState(BtlDorranWork* work, const KeldanKeys* keys) {
         case BTL_DORRAN_STATE_COMBO: StateCombo(work); break;
         case BTL_DORRAN_STATE_ITEM_POSE: StateOnce(work, 10, BTL_DORRAN_STATE_IDLE); break;
         case BTL_DORRAN_STATE_CARD_BROKEN:
-            if (!(work->flags & BTL_DORRAN_FLAG_HIDDEN)) StateOnce(work, 9, BTL_DORRAN_STATE_IDLE);
+            if (!(work->flags & BTL_ACTOR_FLAG_HIDDEN)) StateOnce(work, 9, BTL_DORRAN_STATE_IDLE);
             break;
         case BTL_DORRAN_STATE_DARK_CARD_BROKEN: StateOnce(work, 14, BTL_DORRAN_STATE_DARK_IDLE); break;
         case BTL_DORRAN_STATE_GUARDED: StateOnce(work, 9, BTL_DORRAN_STATE_IDLE); break;

@@ -37,7 +37,7 @@ void BgFxStartFriendHit(s32 x, s32 y, s32 z) { StartSpark(2, &gBgAnimDefFriendHi
 void BgFxStartGuard(s32 x, s32 y, s32 z) { StartPlain(2, &gBgAnimDefGuard, x, y, z, z); }
 void BgFxStartDorranDiveHit(s32 x, s32 y, s32 z) { StartPlain(2, &gBgAnimDefDorranDiveHit, x, y, z, z); }
 
-void func_08016BCC(s32 x, s32 y) {
+void BgFxStartGiantFriendSpark(s32 x, s32 y) {
     if (!StartPlain(2, &gBgAnimDefFriendHit, x, y, 0, 0)) return;
     BgFxGet()->scaleX = BgFxGet()->scaleY = 2304;
 }
@@ -134,13 +134,13 @@ void BgFxStartFlashHit(s32 x, s32 y, s32 z) {
     BgFxGet()->update = BgFxUpdateFlashHit;
 }
 
-void func_080135EC(s32 x, s32 y, s32 z) { StartFlash(0, x, y, z - UP_16PX, z - UP_16PX, 128); }
+void BgFxStartFlashKeepGrowth(s32 x, s32 y, s32 z) { StartFlash(0, x, y, z - UP_16PX, z - UP_16PX, 128); }
 
-void func_08015C80(s32 x, s32 y, s32 z) {
+void BgFxStartSlowFlash(s32 x, s32 y, s32 z) {
     if (StartFlash(0, x, y, z, z, 76)) SetGrowth(12);
 }
 
-static void func_08014654() {
+static void UpdateTallDimFlash() {
     BgFx* fx = BgFxGet();
     fx->scaleX += 25;
     fx->scaleY += 25;
@@ -150,12 +150,12 @@ static void func_08014654() {
     fx->timer++;
 }
 
-void func_080146A8(s32 x, s32 y, s32 z) {
+void BgFxStartTallDimFlash(s32 x, s32 y, s32 z) {
     if (!StartPlain(0, &gBgAnimDefFlash, x, y, z - UP_16PX, 0)) return;
     BgFx* fx = BgFxGet();
     fx->scaleX = 512;
     fx->scaleY = 768;
-    fx->update = func_08014654;
+    fx->update = UpdateTallDimFlash;
     BgFxDim();
 }
 

@@ -98,7 +98,7 @@ void BgFxStartGcsEnergy(s32 x, s32 y, s32 z, s32 scale, s16 steps, s16 spinSpeed
     BgFxDim();
 }
 
-void func_080144D8(s32 x, s32 y, s32 z, s32 scale, u16 steps, u16 spinSpeed) {
+void BgFxStartPurpleEnergy(s32 x, s32 y, s32 z, s32 scale, u16 steps, u16 spinSpeed) {
     if (!BgFxBegin(0)) return;
     StartEnergy(&sBgAnimDefRagnarokChargePurple, x, y, z, scale, s16(steps), s16(spinSpeed));
     BgAnimSetLoopStartFrame(0);

@@ -5,6 +5,7 @@
 
 #include "btl/btl_effect.h"
 #include "btl/emy_common.h"
+#include "btl/emy_kinds.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"
@@ -17,30 +18,6 @@ namespace {
 
 constexpr s32 kPx = 256;
 
-enum SpawnWay : u8 { SPAWN_DIRECT, SPAWN_BORN, SPAWN_BORN_LARGE };
-struct SpawnRow {
-    const TaskDesc* desc;
-    SpawnWay way;
-};
-// Kinds 0-47; kinds above 47 use the bosses' row (kind-0 task through the spawn-in).
-constexpr SpawnRow kSpawnTable[48] = {
-    {&gTaskDescEmy00, SPAWN_DIRECT},     {&gTaskDescEmy01, SPAWN_BORN},       {&gTaskDescEmy02, SPAWN_BORN},
-    {&gTaskDescEmy03, SPAWN_BORN},       {&gTaskDescEmy04, SPAWN_BORN},       {&gTaskDescEmy06, SPAWN_BORN},
-    {&gTaskDescEmy07, SPAWN_BORN},       {&gTaskDescEmy08, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy14, SPAWN_BORN},       {&gTaskDescEmy15, SPAWN_BORN},       {&gTaskDescEmy16, SPAWN_BORN},
-    {&gTaskDescEmy18, SPAWN_BORN},       {&gTaskDescEmy19, SPAWN_BORN},       {&gTaskDescEmy21, SPAWN_BORN},
-    {&gTaskDescEmy22, SPAWN_BORN},       {&gTaskDescEmy23, SPAWN_BORN},       {&gTaskDescEmy25, SPAWN_BORN},
-    {&gTaskDescEmy26, SPAWN_BORN_LARGE}, {&gTaskDescEmy27, SPAWN_BORN},       {&gTaskDescEmy28, SPAWN_BORN_LARGE},
-    {&gTaskDescEmy29, SPAWN_BORN_LARGE}, {&gTaskDescEmy30, SPAWN_BORN_LARGE}, {&gTaskDescEmy31, SPAWN_BORN_LARGE},
-    {&gTaskDescEmy37, SPAWN_DIRECT},     {&gTaskDescEmy38, SPAWN_BORN_LARGE}, {&gTaskDescEmy39, SPAWN_BORN_LARGE},
-    {&gTaskDescEmy41, SPAWN_BORN_LARGE}, {&gTaskDescEmy44, SPAWN_BORN_LARGE}, {&gTaskDescEmy81, SPAWN_BORN},
-    {&gTaskDescEmy82, SPAWN_BORN},       {&gTaskDescEmy83, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmy00, SPAWN_BORN},
-    {&gTaskDescEmy00, SPAWN_BORN},       {&gTaskDescEmyTrumpS, SPAWN_DIRECT}, {&gTaskDescEmyTrumpH, SPAWN_DIRECT},
-};
 
 // An enemy that will never start still has to leave the count, or the battle
 // cannot end; when it was the last one due and none is left, the battle ends
@@ -57,10 +34,10 @@ u16 TileCount(s32 kind) { return u32(kind) < ENEMY_KIND_COUNT ? gEnemyTileCounts
 }  // namespace
 
 u8 SpawnEnemy(s32 kind, s32 x, s32 y, s32 z) {
-    const SpawnRow& row = u32(kind) < 48 ? kSpawnTable[kind] : kSpawnTable[32];
+    const EmyKindRow& row = u32(kind) < EMY_KIND_TABLE_COUNT ? gEmyKindTable[kind] : gEmyKindTable[32];
     u16 tiles = TileCount(kind);
     TaskPool* pool = BtlPool(BTL_POOL_ACTORS);
-    if (row.way == SPAWN_DIRECT) {
+    if (row.way == EMY_SPAWN_DIRECT) {
         if (CanAllocObjTiles(tiles) && CanAllocObjPalette(1)) {
             EmyObj obj = {x, y, z, 0, tiles};
             if (TaskCreate(pool, row.desc, &obj)) {
@@ -72,7 +49,7 @@ u8 SpawnEnemy(s32 kind, s32 x, s32 y, s32 z) {
         SkipPendingEnemy();
         return 0;
     }
-    BtlBornArgs args = {row.desc, {x, y, z}, u16(row.way == SPAWN_BORN_LARGE ? 1 : 0), tiles};
+    BtlBornArgs args = {row.desc, {x, y, z}, u16(row.way == EMY_SPAWN_BORN_LARGE ? 1 : 0), tiles};
     if (TaskCreate(pool, &gTaskDescBtlBorn, &args)) return 1;
     SkipPendingEnemy();
     return 0;

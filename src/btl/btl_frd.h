@@ -49,6 +49,7 @@ struct FrdQuillanWork {
     s32 vy;     // flame run
     s16 repeatsLeft;
 };
+static_assert(sizeof(FrdQuillanWork) == 368);
 
 enum FrdTumbrelState : u32 {
     FRD_TUMBREL_STATE_ENTER = 0,
@@ -66,6 +67,7 @@ struct FrdTumbrelWork {
     s32 targetX, targetY;
     u8 angle;
 };
+static_assert(sizeof(FrdTumbrelWork) == 368);
 
 enum FrdRashadelState : u32 {
     FRD_RASHADEL_STATE_ENTER = 0,
@@ -80,6 +82,7 @@ struct FrdRashadelWork {
     s32 vz;
     s32 targetX;
 };
+static_assert(sizeof(FrdRashadelWork) == 360);
 
 enum FrdLirienneState : u32 {
     FRD_LIRIENNE_STATE_ENTER = 0,
@@ -94,6 +97,7 @@ struct FrdLirienneWork {
     s32 passSpeed;
     s32 speed;
 };
+static_assert(sizeof(FrdLirienneWork) == 368);
 
 enum FrdGrimsbyState : u32 {
     FRD_GRIMSBY_STATE_ENTER = 0,
@@ -117,6 +121,7 @@ struct FrdGrimsbyWork {
     s32 rotationTarget;
     s16 repeatsLeft;
 };
+static_assert(sizeof(FrdGrimsbyWork) == 376);
 
 enum FrdLarkState : u32 {
     FRD_LARK_STATE_ENTER = 0,
@@ -136,6 +141,7 @@ struct FrdLarkWork {
     s32 vx;
     u8 flyLeft;
 };
+static_assert(sizeof(FrdLarkWork) == 368);
 
 enum FrdGrawlState : u32 {
     FRD_GRAWL_STATE_CHARGE = 1,
@@ -147,6 +153,7 @@ struct FrdGrawlWork {
     s32 vz;
     s32 attack;  // the charge's attack id
 };
+static_assert(sizeof(FrdGrawlWork) == 360);
 
 // The bear reads the creation argument under its own names.
 struct FrdBrambleArgs {
@@ -192,6 +199,7 @@ struct FrdBrambleWork {
     s32 animcounter;
     s32 scale;
 };
+static_assert(sizeof(FrdBrambleWork) == 224);
 
 extern const TaskDesc gTaskDescFrdBrambleEu;  // nothing creates it
 extern const TaskDesc gTaskDescFrdQuillan;

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "anim.h"
+#include "btl/btl_actor_common.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "gba/ptr.h"
@@ -109,46 +110,6 @@ enum BtlKeldanState : u32 {
     BTL_KELDAN_STATE_COUNT = 90,
 };
 
-enum BtlKeldanFlag : u16 {
-    BTL_KELDAN_FLAG_SWING_HIT = 0x2,
-    BTL_KELDAN_FLAG_HIDDEN = 0x4,
-    BTL_KELDAN_FLAG_OVER_PLATFORM = 0x10,
-    BTL_KELDAN_FLAG_ON_PLATFORM = 0x20,
-    BTL_KELDAN_FLAG_COMBO_EXTENDED = 0x40,
-    BTL_KELDAN_FLAG_PASS_THROUGH = 0x80,
-    BTL_KELDAN_FLAG_HIT_FLASH = 0x100,
-    BTL_KELDAN_FLAG_AT_SIDE_EDGE = 0x200,
-    BTL_KELDAN_FLAG_UC_STATUS = 0x400,
-};
-
-enum ComboFlag : u16 {
-    COMBO_FLAG_AERIAL_SWING = 1,
-    COMBO_FLAG_ZOOM_ON_HIT = 2,
-};
-
-enum ComboType : u16 {
-    COMBO_TYPE_NORMAL = 0,
-    COMBO_TYPE_TARGET_FAR_X = 1,
-    COMBO_TYPE_TARGET_ABOVE = 2,
-    COMBO_TYPE_AIRBORNE = 3,
-    COMBO_TYPE_TARGET_FAR_Y = 4,
-};
-
-enum LinkSide : s32 {
-    LINK_SIDE_SELF = 0,
-    LINK_SIDE_PARTNER = 1,
-};
-
-// GBA key bits.
-enum KeldanKey : u16 {
-    KELDAN_KEY_A = 0x1,
-    KELDAN_KEY_B = 0x2,
-    KELDAN_KEY_RIGHT = 0x10,
-    KELDAN_KEY_LEFT = 0x20,
-    KELDAN_KEY_UP = 0x40,
-    KELDAN_KEY_DOWN = 0x80,
-    KELDAN_KEY_DPAD = 0xF0,
-};
 
 // One swing of a weapon combo (constant).
 struct KeldanAttackDef {
@@ -165,6 +126,13 @@ struct KeldanAttackDef {
 struct BtlTaskArg {
     s32 side;
     u8 mainSide;
+};
+
+// Besides the humanoid actors' shared bits (BtlActorFlag, two named here too).
+enum BtlKeldanFlag : u16 {
+    BTL_KELDAN_FLAG_HIDDEN = BTL_ACTOR_FLAG_HIDDEN,
+    BTL_KELDAN_FLAG_ON_PLATFORM = BTL_ACTOR_FLAG_ON_PLATFORM,
+    BTL_KELDAN_FLAG_UC_STATUS = 0x400,
 };
 
 struct BtlKeldanWork {
@@ -211,12 +179,8 @@ static_assert(offsetof(BtlKeldanWork, attacks) == 364);
 static_assert(offsetof(BtlKeldanWork, moveParam) == 412);
 static_assert(sizeof(BtlKeldanWork) == 440);
 
-// The keys the actor acts on this frame, after link, tutorial and confusion.
-struct KeldanKeys {
-    u16 held, pressed;
-};
-
 extern const TaskDesc gTaskDescBtlKeldan;
+extern const BtlActorSpec gBtlKeldanSpec;
 
 // Shared by the actor's files.
 // Enter a state (counters from 0); Set also clears the action flags.
@@ -227,41 +191,15 @@ void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state);
 void HoldBtlKeldanStateTimer();
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags);
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags);
-// The current animation has ended (a refused animation counts as ended).
-u8 BtlKeldanAnimEnded(const BtlKeldanWork* work);
-u16 BtlKeldanAnimFrame(const BtlKeldanWork* work);
-u8 BtlKeldanAnimNewFrame(const BtlKeldanWork* work);
-BtlWork* BtlKeldanSide(const BtlKeldanWork* work);
 u8 BtlKeldanFacingLeft(const BtlKeldanWork* work);
-// +d when facing right, -d when facing left.
-s32 BtlKeldanFacing(const BtlKeldanWork* work, s32 d);
 u8 BtlKeldanInAir(const BtlKeldanWork* work);
-u8 BtlKeldanIsLinkBattle();
 void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held);
 void StartBtlKeldanKnockback(BtlKeldanWork* work);
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work);
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work);
-u16 SwapBtlKeldanKeyBits(u16 keys, u16 bitA, u16 bitB);
-// Shared by both playable actors.
-// Sets the enemy card's resistances on `a` (taking back the last ones when
-// `applied`); nonzero when it set any.
-u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied);
-// Moves `pos` by `v`, then slows `v` by 17 toward 0.
-void DecayBtlKnockback(s32* pos, s32* v);
-// The side's fighting target, else the other side's living actor in a link
-// battle, else one of the first ten enemies at random.
-BtlObj* PickBtlPlayableTarget(u8 mainSide);
-// Drops (and logs once per `logged`) an animation with too many or too long
-// frames, so that nothing waits forever on its end.
-void RefuseBadBtlActorAnimation(AnimState* a, u8* logged, const char* who);
-// A swing's lunge over the animation's frames 0-2: toward the side's target,
-// else `reach` ahead of the origin; an aerial swing also rises to the target.
-void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s32 reach);
-void FocusBtlKeldanCamera(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work);
 void FocusBtlKeldanCameraOnBgFx(BtlKeldanWork* work);
 void LoadBtlKeldanPalette(BtlKeldanWork* work);
-void ReleaseBtlKeldanPalette(BtlKeldanWork* work);
 void EnableBtlKeldanPassThrough(BtlKeldanWork* work);
 void DisableBtlKeldanPassThrough(BtlKeldanWork* work);
 void StopBtlKeldanLoopingSong(BtlKeldanWork* work);
@@ -282,3 +220,9 @@ u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const KeldanKeys* keys);
 // The card action's second half: the move table's state for a resolved move
 // id (IDLE with the action flags cleared for none), facing the target.
 void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move);
+
+// What the shared actor frame calls.
+inline void EnterBtlActorState(BtlKeldanWork* w, u32 state) { EnterBtlKeldanState(w, state); }
+inline void SetBtlActorAnimation(BtlKeldanWork* w, u16 index, u16 flags) { SetBtlKeldanAnimation(w, index, flags); }
+inline void SetBtlActorDirAnimation(BtlKeldanWork* w, u16 row, u16 flags) { SetBtlKeldanDirAnimation(w, row, flags); }
+inline void LoadBtlActorPalette(BtlKeldanWork* w) { LoadBtlKeldanPalette(w); }

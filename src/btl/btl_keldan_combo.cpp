@@ -51,16 +51,8 @@ static const KeldanAttackDef* const sCombos[5][3] = {
 };
 
 u16 GetBtlKeldanComboType(BtlKeldanWork* work) {
-    const BtlWork* side = BtlKeldanSide(work);
-    if (side->flags & BTL_FLAG_PLAYER_AIRBORNE) return COMBO_TYPE_AIRBORNE;
-    const BtlObj* t = side->actor2;
-    const BtlObj* p = side->actor;
-    if (!t || !p) return COMBO_TYPE_NORMAL;
-    if (p->z - t->z > 8192) return COMBO_TYPE_TARGET_ABOVE;
-    const s32 dx = t->x - p->x, dy = t->y - p->y;
-    if (dx > 10240 || dx < -10240) return COMBO_TYPE_TARGET_FAR_X;
-    if (dy > 3072 || dy < -3072) return COMBO_TYPE_TARGET_FAR_Y;
-    return COMBO_TYPE_NORMAL;
+    const BtlWork* side = BtlActorSideOf(work);
+    return GetBtlActorComboType(side, side->actor);
 }
 
 void StartBtlKeldanCombo(BtlKeldanWork* work) {
@@ -74,23 +66,23 @@ void StartBtlKeldanCombo(BtlKeldanWork* work) {
         for (int i = 0; i < 3; i++) work->attacks[i] = swings[i];
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_COMBO);
         work->comboCount = 0;
-        work->flags &= u16(~BTL_KELDAN_FLAG_COMBO_EXTENDED);
+        work->flags &= u16(~BTL_ACTOR_FLAG_COMBO_EXTENDED);
     }
-    if (BtlKeldanSide(work)->ucEffect == 44) work->swingSpeed = 0;
+    if (BtlActorSideOf(work)->ucEffect == 44) work->swingSpeed = 0;
 }
 
 static const KeldanAttackDef* PickSwing(BtlKeldanWork* work) {
-    const s32 effect = BtlKeldanSide(work)->ucEffect;
+    const s32 effect = BtlActorSideOf(work)->ucEffect;
     bool first = false;
     const KeldanAttackDef* swing;
     if (effect == 5) {
         // Every card is a finisher.
         work->comboCount = 2;
         swing = work->attacks[2];
-    } else if (effect == 3 && work->comboCount == 2 && !(work->flags & BTL_KELDAN_FLAG_COMBO_EXTENDED)) {
+    } else if (effect == 3 && work->comboCount == 2 && !(work->flags & BTL_ACTOR_FLAG_COMBO_EXTENDED)) {
         // The third card replays the first swing and the fourth finishes.
         work->comboCount = 1;
-        work->flags |= BTL_KELDAN_FLAG_COMBO_EXTENDED;
+        work->flags |= BTL_ACTOR_FLAG_COMBO_EXTENDED;
         swing = work->attacks[0];
     } else {
         first = work->comboCount == 0;
@@ -98,14 +90,14 @@ static const KeldanAttackDef* PickSwing(BtlKeldanWork* work) {
     }
     // A combo started in the air goes on with ground swings after the landing.
     if (!first && swing && (swing->flags & COMBO_FLAG_AERIAL_SWING) && swing->next &&
-        !(BtlKeldanSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE))
+        !(BtlActorSideOf(work)->flags & BTL_FLAG_PLAYER_AIRBORNE))
         swing = swing->next;
     return swing;
 }
 
 static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     const s32 effect = side->ucEffect;
     MakeOpponentsHittable();
     s32 attack = swing->attackIds[work->lockbrand < 18 ? work->lockbrand : 0];
@@ -129,20 +121,20 @@ static void ApplySwingBox(BtlKeldanWork* work, const KeldanAttackDef* swing) {
         hz = 44;
     }
     if (effect == 34) hx = s16(hx + 12);
-    const s32 result = ApplyAttackBox(attack, a->x + BtlKeldanFacing(work, dx), a->y, a->z - dz, hx, hy, hz);
+    const s32 result = ApplyAttackBox(attack, a->x + BtlActorForward(work, dx), a->y, a->z - dz, hx, hy, hz);
     TraceBtlKeldan("swing %u attack %d result %d", work->comboCount, attack, result);
     if (result == 1) {
         m4aSongNumStart(swing->hitSound);
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT)
-            SetBattleZoom(8, 384, a->x + BtlKeldanFacing(work, 5120), a->y + a->z - 5120);
-        work->flags |= BTL_KELDAN_FLAG_SWING_HIT;
+            SetBattleZoom(8, 384, a->x + BtlActorForward(work, 5120), a->y + a->z - 5120);
+        work->flags |= BTL_ACTOR_FLAG_SWING_HIT;
     } else if (result == 2) {
-        work->flags &= u16(~BTL_KELDAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
         SetBattleZoom(8, 256, gBtlWork->x2, gBtlWork->y2);
         SetBtlKeldanState(work, BTL_KELDAN_STATE_GUARDED);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
     } else {
-        work->flags &= u16(~BTL_KELDAN_FLAG_SWING_HIT);
+        work->flags &= u16(~BTL_ACTOR_FLAG_SWING_HIT);
     }
 }
 
@@ -174,14 +166,14 @@ void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s3
 }
 
 static void Lunge(BtlKeldanWork* work, const KeldanAttackDef* swing) {
-    LungeBtlActor(&work->actor, &work->vz, BtlKeldanSide(work), BtlKeldanAnimFrame(work),
+    LungeBtlActor(&work->actor, &work->vz, BtlActorSideOf(work), BtlActorAnimFrame(work),
                   swing->flags & COMBO_FLAG_AERIAL_SWING, 10240);
 }
 
 void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     const KeldanAttackDef* swing = PickSwing(work);
     if (!swing) {
         SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -190,8 +182,7 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     const u8 speed = work->swingSpeed < 5 ? work->swingSpeed : 4;
     const u16 hitFrame = sBtlKeldanSwingHitFrames[speed];
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, u16(swing->animId + speed), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(swing->animId + speed));
         m4aSongNumStart(swing->swingSound);
         work->vz = swing->vz;
         const s32 e = side->ucEffect;
@@ -204,10 +195,10 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     if (work->stateTimer == hitFrame + 2) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
         // A connected swing frees the card battle for the next card while it finishes.
-        if (work->comboCount <= 1 && (work->flags & BTL_KELDAN_FLAG_SWING_HIT))
+        if (work->comboCount <= 1 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT))
             a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work) && !BtlKeldanInAir(work)) {
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !BtlKeldanInAir(work)) {
         SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
         return;
     }

@@ -1,6 +1,7 @@
 // The player actor's spells, cure, items, and the friend and summon cards:
 // each casts on its launch frame and waits for its background effect, or
 // hands the stage to the friend or summon task and takes it back.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"
@@ -59,39 +60,39 @@ static s32 TargetCentreZ(const BtlObj* t, s32 otherwise) { return t ? t->z - t->
 
 static void Launch(BtlKeldanWork* work, const SpellDef& s) {
     const BtlObj* a = &work->actor;
-    const BtlObj* t = BtlKeldanSide(work)->actor2;
+    const BtlObj* t = BtlActorSideOf(work)->actor2;
     const u8 tier = Tier(work), flip = BtlKeldanFacingLeft(work);
     const s32 attack = s.attack + tier;
     switch (s.state) {
         case BTL_KELDAN_STATE_FIRE:
-            BgFxStartFire(tier, a->x + BtlKeldanFacing(work, 18432), a->y, a->z - 3584,
-                          a->originX + BtlKeldanFacing(work, 51200), a->originY, TargetCentreZ(t, a->z - 3584), flip,
+            BgFxStartFire(tier, a->x + BtlActorForward(work, 18432), a->y, a->z - 3584,
+                          a->originX + BtlActorForward(work, 51200), a->originY, TargetCentreZ(t, a->z - 3584), flip,
                           attack);
             break;
         case BTL_KELDAN_STATE_BLIZZARD:
-            BgFxStartBlizzard(tier, a->x + BtlKeldanFacing(work, 18432), a->y, a->z - 4096,
-                              a->originX + BtlKeldanFacing(work, 23040), a->originY, a->z - 4096, flip, attack);
+            BgFxStartBlizzard(tier, a->x + BtlActorForward(work, 18432), a->y, a->z - 4096,
+                              a->originX + BtlActorForward(work, 23040), a->originY, a->z - 4096, flip, attack);
             break;
         case BTL_KELDAN_STATE_THUNDER:
             if (tier == 0)
-                BgFxStartThunder(0, a->x, a->y, a->z - 16384, t ? t->x : a->x + BtlKeldanFacing(work, 20480),
+                BgFxStartThunder(0, a->x, a->y, a->z - 16384, t ? t->x : a->x + BtlActorForward(work, 20480),
                                  t ? t->y : a->y, 0, attack);
             else
                 BgFxStartWideThunder(tier, a->x, a->y, a->z - 16384, a->groundZ, attack);
             break;
         case BTL_KELDAN_STATE_GRAVITY:
             if (t)
-                BgFxStartGravity(tier, a->x + BtlKeldanFacing(work, 8192), a->y, a->z - 3584, t->x, t->y, 0, flip,
+                BgFxStartGravity(tier, a->x + BtlActorForward(work, 8192), a->y, a->z - 3584, t->x, t->y, 0, flip,
                                  attack);
             else
-                BgFxStartGravity(tier, a->x + BtlKeldanFacing(work, 8192), a->y, a->z - 3584,
-                                 a->originX + BtlKeldanFacing(work, 15360), a->originY, a->z, flip, attack);
+                BgFxStartGravity(tier, a->x + BtlActorForward(work, 8192), a->y, a->z - 3584,
+                                 a->originX + BtlActorForward(work, 15360), a->originY, a->z, flip, attack);
             break;
         case BTL_KELDAN_STATE_STOP:
             if (t)
                 BgFxStartStop(tier, t->x, t->y, TargetCentreZ(t, 0), attack);
             else
-                BgFxStartStop(tier, a->x + BtlKeldanFacing(work, 12800), a->y, a->z - 4096, attack);
+                BgFxStartStop(tier, a->x + BtlActorForward(work, 12800), a->y, a->z - 4096, attack);
             break;
         case BTL_KELDAN_STATE_AERO:
             BgFxStartAero(tier, a->x, a->y, a->z, attack);
@@ -110,7 +111,7 @@ static void UpdateSpell(BtlKeldanWork* work, const SpellDef& s) {
         if (s.state == BTL_KELDAN_STATE_GRAVITY) FadeToAmount(2, 13, 60);
         if (s.state == BTL_KELDAN_STATE_STOP) FadeStartOut(6, 8);
     }
-    if (t > 0 && BtlKeldanAnimEnded(work)) SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
+    if (t > 0 && BtlActorAnimEnded(work)) SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
     if (t <= s.launch) FocusBtlKeldanCameraOnTarget(work);
     if (t == s.launch) Launch(work, s);
     const bool wide = s.state == BTL_KELDAN_STATE_THUNDER && Tier(work) > 0;
@@ -119,8 +120,7 @@ static void UpdateSpell(BtlKeldanWork* work, const SpellDef& s) {
     FocusBtlKeldanCameraOnBgFx(work);
     if (s.state == BTL_KELDAN_STATE_AERO) {
         if (t >= 28 && !BgFxIsActive()) {
-            SetBtlKeldanAnimation(work, 46, 0);
-            AnimReset(&work->anim);
+            PlayBtlActorAnimation(work, 46);
             SetBtlKeldanState(work, BTL_KELDAN_STATE_RECOVER);
         }
         return;
@@ -142,7 +142,7 @@ static void UpdateCure(BtlKeldanWork* work) {
     }
     if (t == 27) BgFxStartCure(Tier(work), a->x, a->y, a->z - 11264);
     if (t <= 27 || BgFxIsActive()) return;
-    const s32 hp = a->hp + CureAmount(BtlKeldanSide(work)->ucEffect, Tier(work));
+    const s32 hp = a->hp + CureAmount(BtlActorSideOf(work)->ucEffect, Tier(work));
     a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
     CreateBtlPopTask(a, BTL_POP_RECOVER);
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -181,7 +181,7 @@ static void UpdateSummon(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
         DisableBtlKeldanPassThrough(work);
-        if (BtlKeldanSide(work)->ucEffect == 42 && !IsSummonProper(work->summonDesc)) {
+        if (BtlActorSideOf(work)->ucEffect == 42 && !IsSummonProper(work->summonDesc)) {
             CreateBtlPopTask(a, BTL_POP_RECOVER);
             const s32 hp = a->hp + (a->maxHp >> 2);
             a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
@@ -195,87 +195,42 @@ static void UpdateSummon(BtlKeldanWork* work) {
     SetBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_IDLE);
 }
 
-// Off the nearer side of the arena.
-static s32 ExitX(const BtlKeldanWork* work) { return work->actor.originX < 0x10000 ? -8192 : 0x22000; }
 
 static void UpdateTakeoff(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    BtlWork* side = BtlKeldanSide(work);
     if (work->stateTimer == 0) {
-        side->flags |= BTL_FLAG_ACTOR_MARK;
-        side->actor2 = nullptr;
-        work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_ACTOR_MARK;
+        work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;  // the crouch faces the flight
         SetBtlKeldanDirAnimation(work, 1, 0);
     }
-    if (work->stateTimer == 4) {
-        work->vz = -1024;
-        EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_EXIT);
-    }
+    TakeOffBtlActor(work, BTL_KELDAN_STATE_SUMMON_EXIT);
 }
 
 static void UpdateExit(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        work->steps = 20;
-        ColliderSetDisabled(&a->collider, 1);
-        a->flags |= BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP;
-        a->originZ = a->z;
-        m4aSongNumStart(171);
-    }
+    if (work->stateTimer == 0) m4aSongNumStart(171);
     SetBtlKeldanDirAnimation(work, work->stateTimer < 10 ? 2 : 3, 0);
-    ApproachValue(&a->x, ExitX(work), work->steps);
-    if (--work->steps <= 0) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_OFFSCREEN);
+    if (FlyBtlActorOut(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_OFFSCREEN);
 }
 
 static void UpdateOffscreen(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
-    if (work->stateTimer == 0) {
-        work->flags |= BTL_KELDAN_FLAG_HIDDEN;
-        ReleaseBtlKeldanPalette(work);
-        CreateSummonTask(work);
-        a->x = a->originX;
-        a->y = a->originY;
-        a->z = -0x10000;  // far above while the summon has the stage
-    }
-    work->vz = 0;
-    if (work->stateTimer == 0 || (side->flags & BTL_FLAG_SUMMON_ACTIVE)) return;
-    work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
-    LoadBtlKeldanPalette(work);
-    a->x = ExitX(work);
-    a->z = a->originZ - 12800;
-    side->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+    if (work->stateTimer == 0) LeaveBtlActorForSummon(work, [work] { CreateSummonTask(work); });
+    if (!ReturnBtlActorFromSummon(work)) return;
     SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN);
 }
 
-static void ClearSummonFlight(BtlKeldanWork* work) {
-    ColliderSetDisabled(&work->actor.collider, 0);
-    work->actor.flags &= ~(BTLOBJ_FLAG_IGNORE_BOUNDS | BTLOBJ_FLAG_NO_BREAK_POP);
-}
-
 static void UpdateReturn(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer > 0 && !(BtlKeldanSide(work)->flags & BTL_FLAG_PLAYER_AIRBORNE)) {
-        EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_RETURN_LAND);
-        return;
-    }
-    if (work->stateTimer == 0) work->steps = 20;
+    if (!FlyBtlActorBack(work, BTL_KELDAN_STATE_SUMMON_RETURN_LAND)) return;
     SetBtlKeldanDirAnimation(work, work->stateTimer < 10 ? 3 : 4, 0);
-    if (work->steps > 0) {
-        ApproachValueHalfSteps(&a->x, a->originX, work->steps);
-        work->steps--;
-    }
-    if (work->stateTimer == 18) ClearSummonFlight(work);
 }
 
 static void UpdateReturnLand(BtlKeldanWork* work) {
     if (work->stateTimer == 0) {
-        ClearSummonFlight(work);
+        EndBtlActorFlight(work);
         SetBtlKeldanDirAnimation(work, 5, 0);
     }
     if (work->stateTimer < 7) return;
-    BtlKeldanSide(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
+    BtlActorSideOf(work)->flags &= ~BTL_FLAG_ACTOR_MARK;
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 

@@ -29,16 +29,15 @@ static void Dim() { FadeToAmount(0, gBtlWork->fadeAmount, 8); }
 static void Undim() { FadeToOriginal(0, 8); }
 static void End(BtlKeldanWork* work) { SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE); }
 static void Recover(BtlKeldanWork* work) {
-    SetBtlKeldanAnimation(work, 46, 0);
-    AnimReset(&work->anim);
+    PlayBtlActorAnimation(work, 46);
     SetBtlKeldanState(work, BTL_KELDAN_STATE_RECOVER);
 }
-static s32 F(const BtlKeldanWork* work, s32 d) { return BtlKeldanFacing(work, d); }
+static s32 F(const BtlKeldanWork* work, s32 d) { return BtlActorForward(work, d); }
 // The animation has just switched to frame n.
 static bool OnAnimFrame(const BtlKeldanWork* work, u16 n) {
     return work->anim.frames && work->anim.frame == n && work->anim.timer == 0;
 }
-static bool Ended(const BtlKeldanWork* work) { return work->stateTimer > 0 && BtlKeldanAnimEnded(work); }
+static bool Ended(const BtlKeldanWork* work) { return work->stateTimer > 0 && BtlActorAnimEnded(work); }
 static s32 Box(const BtlKeldanWork* work, s32 attack, s32 dx, s16 hx, s16 hy, s16 hz) {
     const BtlObj* a = &work->actor;
     return ApplyAttackBox(attack, a->x + F(work, dx), a->y, a->z, hx, hy, hz);
@@ -87,8 +86,7 @@ static void DashChain(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (t == 0) {
         EnableBtlKeldanPassThrough(work);
         AnimReset(&work->anim);
-        SetBtlKeldanAnimation(work, 37, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 37);
         if (work->comboCount == 0) Song(158);
         if (finale) {
             Song(157);
@@ -176,7 +174,7 @@ static s32 CentreY() { return (s32(gBtlWork->yMin) + gBtlWork->yMax) << 7; }
 static void CentreBlast(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         Dim();
         Song(172);
@@ -191,14 +189,14 @@ static void CentreBlast(BtlKeldanWork* work) {
 
 static void CentreBlastLeap(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 61, 0);
         work->steps = 20;
     }
     if (OnAnimFrame(work, 14)) Song(628);
     if (OnAnimFrame(work, 2)) work->vz = -768;
-    if (BtlKeldanAnimFrame(work) >= 2 && work->steps > 0) {
+    if (BtlActorAnimFrame(work) >= 2 && work->steps > 0) {
         ApproachValueHalfSteps(&a->x, 0x10000, work->steps);
         ApproachValueHalfSteps(&a->y, CentreY(), work->steps);
         if (--work->steps == 0) Song(627);
@@ -219,7 +217,7 @@ static void CentreBlastLeap(BtlKeldanWork* work) {
 }
 
 static void CentreBlastCharge(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 62, 0);
@@ -235,7 +233,7 @@ static void CentreBlastCharge(BtlKeldanWork* work) {
 }
 
 static void CentreBlastFire(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 63, 0);
         BgFxStartTriadLimitBlast(0x10000, CentreY(), -0x3E00);
@@ -247,7 +245,7 @@ static void CentreBlastFire(BtlKeldanWork* work) {
 static void Warp(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) SetBtlKeldanAnimation(work, 43, 0);
     if (t == 40) {
@@ -278,13 +276,13 @@ static void Bob(BtlKeldanWork* work) {
 
 static void HoverStart(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 64, 0);
     if (Ended(work)) EnterBtlKeldanState(work, work->state + 1);
 }
 
 static void HoverJump(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;
         SetBtlKeldanDirAnimation(work, 2, 0);
@@ -299,7 +297,7 @@ static void HoverJump(BtlKeldanWork* work) {
 }
 
 static void HoverHover(BtlKeldanWork* work) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 65, 0);
     Bob(work);
@@ -309,7 +307,7 @@ static void HoverHover(BtlKeldanWork* work) {
 
 static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) {
         Dim();
@@ -332,7 +330,7 @@ static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
 
 static void HoverFire(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 67, 0);
     work->vz = 0;
     Bob(work);
@@ -344,7 +342,7 @@ static void HoverFire(BtlKeldanWork* work) {
 
 static void WaterSprayFire(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     work->vz = 0;
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 66, 0);
@@ -362,12 +360,11 @@ static void WaterSprayFire(BtlKeldanWork* work) {
 
 static void MultiSlash(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    const BtlObj* target = BtlKeldanSide(work)->actor2;
+    const BtlObj* target = BtlActorSideOf(work)->actor2;
     const u16 t = work->stateTimer;
     FocusBtlKeldanCameraOnTarget(work);
     if (t == 0) {
-        SetBtlKeldanAnimation(work, u16((work->comboCount % 3) * 5 + 3 + (BtlKeldanInAir(work) ? 20 : 0)), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16((work->comboCount % 3) * 5 + 3 + (BtlKeldanInAir(work) ? 20 : 0)));
         Face(work, target);
     }
     if (t == 5) Song(u16(150 + (GetRandom() & 3)));
@@ -399,7 +396,7 @@ static void MultiSlash(BtlKeldanWork* work) {
 
 static void MultiSlashFinish(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
-    const BtlObj* target = BtlKeldanSide(work)->actor2;
+    const BtlObj* target = BtlActorSideOf(work)->actor2;
     const u16 t = work->stateTimer;
     FocusBtlKeldanCameraOnTarget(work);
     if (t == 0) {
@@ -426,7 +423,7 @@ static void MultiSlashFinish(BtlKeldanWork* work) {
         }
         if (t == 39) SetBattleZoom(5, 256, gBtlWork->x2, gBtlWork->y2);
     }
-    const u16 f = BtlKeldanAnimFrame(work);
+    const u16 f = BtlActorAnimFrame(work);
     if (f >= 3 && f <= 8) work->vz = 0;  // the actor hangs
     if (!Ended(work)) return;
     DisableBtlKeldanPassThrough(work);
@@ -444,8 +441,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 70, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 70);
     }
     const bool lastLeap = work->comboCount == 0;
     if (OnAnimFrame(work, 1)) {
@@ -457,7 +453,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
         Face(work, t);
         work->moveParam -= F(work, 5120);
     }
-    const u16 f = BtlKeldanAnimFrame(work);
+    const u16 f = BtlActorAnimFrame(work);
     if (f >= 2 && f <= 5) {
         a->x += (work->moveParam - a->x) >> 3;
         a->y += (work->targetY - a->y) >> 3;
@@ -483,7 +479,7 @@ static void LeapStrikeHit(BtlKeldanWork* work) {
 static bool BlastWindup(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return true;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
         SetBtlKeldanAnimation(work, 69, 0);
         Song(158);
@@ -520,7 +516,7 @@ static void SlideDash(BtlKeldanWork* work) {
     }
     if (OnAnimFrame(work, 4)) a->x += F(work, 2560);
     if (OnAnimFrame(work, 5) || OnAnimFrame(work, 6)) a->x -= F(work, 1024);
-    if (BtlKeldanAnimFrame(work) >= 5) {
+    if (BtlActorAnimFrame(work) >= 5) {
         work->moveParam += 128;
         a->x += F(work, work->moveParam);
         if (Box(work, 94, 6400, 10, 12, 32) == 1) Song(503);
@@ -565,12 +561,11 @@ static void Voidsever(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
         Song(182);
-        SetBtlKeldanAnimation(work, 74, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 74);
     }
     if (OnAnimFrame(work, 0)) a->x -= F(work, 768);
     if (OnAnimFrame(work, 2) || OnAnimFrame(work, 3)) a->x -= F(work, 512);
-    if (BtlKeldanAnimFrame(work) == 4) a->x += (a->originX + F(work, 0x4000) - a->x) >> 4;
+    if (BtlActorAnimFrame(work) == 4) a->x += (a->originX + F(work, 0x4000) - a->x) >> 4;
     if (Ended(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_VOIDSEVER_SLASH);
 }
 
@@ -627,8 +622,7 @@ static void FireExplosion(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 21, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 21);
         Song(164);
     }
     if (OnAnimFrame(work, 3)) {
@@ -641,7 +635,7 @@ static void FireExplosion(BtlKeldanWork* work) {
 
 static void HealAll(BtlKeldanWork* work) {
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 51, 0);
@@ -653,7 +647,7 @@ static void HealAll(BtlKeldanWork* work) {
     }
     if (t <= 30 || BgFxIsActive()) return;
     if (BtlObj* main = gBtlWork->actor) Heal(main, 50);
-    if (BtlKeldanIsLinkBattle()) {
+    if (BtlActorIsVersus()) {
         BtlObj* partner = gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr;
         if (partner && partner->badStatus != BAD_STATUS_STOP) Heal(partner, 50);
     } else {
@@ -720,7 +714,7 @@ static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
     const u16 t = work->stateTimer;
     const u32 s = work->state;
     if (s == BTL_KELDAN_STATE_SYNC) FocusBtlKeldanCameraOnTarget(work);
-    if (s == BTL_KELDAN_STATE_HOLY || (s == BTL_KELDAN_STATE_TORNADO && t <= 27)) FocusBtlKeldanCamera(work);
+    if (s == BTL_KELDAN_STATE_HOLY || (s == BTL_KELDAN_STATE_TORNADO && t <= 27)) FocusBtlActorCameraOf(work);
     if (t == 0) {
         SetBtlKeldanAnimation(work, 45, 0);
         if (s == BTL_KELDAN_STATE_HOLY) Song(171);
@@ -729,7 +723,7 @@ static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (t == 27) {
         if (s == BTL_KELDAN_STATE_SYNC) BgFxStartSync(a->x - F(work, 768), a->y, a->z - 0x4000);
         if (s == BTL_KELDAN_STATE_HOLY) {
-            if (const BtlObj* target = BtlKeldanSide(work)->actor2)
+            if (const BtlObj* target = BtlActorSideOf(work)->actor2)
                 BgFxStartHoly(target->x, target->y, target->groundZ, 112);
             else
                 BgFxStartHoly(a->x + F(work, 6144), a->y, a->groundZ, 112);
@@ -772,7 +766,7 @@ static void Shockwave(BtlKeldanWork* work) {
     if (t == 40) {
         // Whoever is on the move takes the second wave directly.
         MakeOpponentsHittable();
-        if (BtlKeldanIsLinkBattle()) {
+        if (BtlActorIsVersus()) {
             BtlWork* other = work->mainSide ? gDorranBtlWork : gBtlWork;
             BtlObj* o = other ? other->actor.get() : nullptr;
             if (o && (o->vx || o->vy)) ApplyAttackToBtlObj(108, o);
@@ -871,7 +865,7 @@ static void Blinkflux(BtlKeldanWork* work) {
 static void Terror(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const u16 t = work->stateTimer;
     if (t == 0) {
         SetBtlKeldanAnimation(work, 43, 0);
@@ -891,7 +885,7 @@ static void Terror(BtlKeldanWork* work) {
 static void ConfuseOrBind(BtlKeldanWork* work) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     const bool bind = work->state == BTL_KELDAN_STATE_BIND;
     const u16 t = work->stateTimer;
     if (t == 0) {

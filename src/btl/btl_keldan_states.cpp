@@ -1,6 +1,7 @@
 // The player actor's states that no card starts: moving (with the twins used
 // while a friend or summon is out), hit and status states, and the physics
 // tail that runs after every state's frame.
+#include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_keldan.h"
 #include "btl/btl_space.h"
@@ -20,43 +21,9 @@ static bool IsTwin(const BtlKeldanWork* work) {
 // The plain state, or its twin while a friend or summon is out.
 static u32 Pick(const BtlKeldanWork* work, u32 plain, u32 twin) { return IsTwin(work) ? twin : plain; }
 
-// The direction the held keys steer to, or -1; turns the actor toward Left or Right.
-static s32 SteerAngle(BtlKeldanWork* work, u16 held) {
-    static const struct {
-        u16 keys;
-        u8 angle;
-    } kDirections[8] = {
-        {KELDAN_KEY_RIGHT | KELDAN_KEY_UP, 32}, {KELDAN_KEY_RIGHT | KELDAN_KEY_DOWN, 96},
-        {KELDAN_KEY_LEFT | KELDAN_KEY_DOWN, 160}, {KELDAN_KEY_LEFT | KELDAN_KEY_UP, 224},
-        {KELDAN_KEY_UP, 0}, {KELDAN_KEY_RIGHT, 64}, {KELDAN_KEY_DOWN, 128}, {KELDAN_KEY_LEFT, 192},
-    };
-    for (const auto& d : kDirections) {
-        if ((held & d.keys) != d.keys) continue;
-        if (d.keys & KELDAN_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        if (d.keys & KELDAN_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        return d.angle;
-    }
-    return -1;
-}
+static const BtlActorGait kGait = {1, -1, 614, 1024, false};
 
-void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held) {
-    const s32 angle = SteerAngle(work, held);
-    if (angle < 0) {
-        SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
-        work->speed = work->speed > 128 ? work->speed - 128 : 0;
-        return;
-    }
-    work->angle = u8(angle);
-    SetBtlKeldanDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    if (BtlKeldanAnimNewFrame(work)) {
-        if (BtlKeldanAnimFrame(work) == 3) PlaySong(work->groundSongs[0]);
-        if (BtlKeldanAnimFrame(work) == 7) PlaySong(work->groundSongs[1]);
-    }
-    if (BtlKeldanSide(work)->ucEffect == 50)
-        work->speed = work->speed + 256 < 1024 ? work->speed + 256 : 1024;
-    else
-        work->speed = work->speed + 128 < 614 ? work->speed + 128 : 614;
-}
+void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held) { UpdateBtlActorWalk(work, held, kGait); }
 
 // A double tap (the second press while the first one's window runs).
 static bool TryDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
@@ -74,20 +41,7 @@ static bool TryDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
 // Held on its first frame for 30 frames, then played; then the stand until the fight begins.
 static void StateEnter(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (work->steps < 30) {
-        SetBtlKeldanAnimation(work, 0, 0);
-        AnimReset(&work->anim);
-        work->steps++;
-        return;
-    }
-    if (work->steps == 30) {
-        if (!BtlKeldanAnimEnded(work)) return;
-        work->steps = 31;
-    }
-    SetBtlKeldanAnimation(work, 1, ANIM_FLAG_LOOP);
-    if (gBtlWork->phase == BTL_PHASE_START) return;
-    work->actor.flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    RunBtlActorEntrance(work, 30, 0, 1, true);
 }
 
 static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
@@ -97,12 +51,12 @@ static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
         EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_AIRBORNE, BTL_KELDAN_STATE_SUMMON_AIRBORNE));
         return;
     }
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     if (!IsTwin(work)) {
         side->flags |= BTL_FLAG_RELOAD_READY;
         if ((side->flags & BTL_FLAG_RELOAD_CHARGING) && side->ucEffect != 30) {
             SetBtlKeldanAnimation(work, 51, 0);
-            if (BtlKeldanAnimEnded(work)) AnimSetFrame(&work->anim, 3);
+            if (BtlActorAnimEnded(work)) AnimSetFrame(&work->anim, 3);
             work->speed = 0;
             return;
         }
@@ -117,50 +71,25 @@ static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
 
 static void StateJump(BtlKeldanWork* work, const KeldanKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (work->stateTimer == 0) {
-        SetBtlKeldanDirAnimation(work, 1, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlKeldanFacingLeft(work) ? 192 : 64;
-        work->speed /= 2;
-    }
-    if (work->stateTimer == 4) {
-        work->vz = -1344;
-        BtlKeldanSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-        work->speed *= 2;
-        EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_AIRBORNE, BTL_KELDAN_STATE_SUMMON_AIRBORNE));
-    }
+    RunBtlActorJump(work, keys, -1344, Pick(work, BTL_KELDAN_STATE_AIRBORNE, BTL_KELDAN_STATE_SUMMON_AIRBORNE));
 }
 
 static void StateAirborne(BtlKeldanWork* work, const KeldanKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
-    BtlKeldanSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
-    SetBtlKeldanDirAnimation(work, work->vz <= -512 ? 2 : work->vz < 512 ? 3 : 4, ANIM_FLAG_LOOP);
-    // Letting go of B early gives a lower jump.
-    if (work->vz < 0 && !(keys->held & KELDAN_KEY_B)) work->vz += 64;
-    const s32 angle = SteerAngle(work, keys->held);
-    if (angle < 0) {
-        work->speed = work->speed > 38 ? work->speed - 38 : 0;
-        return;
-    }
-    if (u8(angle) != work->angle) {
-        work->angle = u8(angle);
-        work->speed = 0;
-    }
-    work->speed = work->speed + 17 < 614 ? work->speed + 17 : 614;
+    RunBtlActorAirborne(work, keys, ANIM_FLAG_LOOP, 614);
 }
 
 static void StateLand(BtlKeldanWork* work, const KeldanKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
-        PlaySong(work->groundSongs[3]);
-        work->speed = 0;
-        SetBtlKeldanDirAnimation(work, 5, 0);
+        BeginBtlActorLanding(work);
         gBtlWork->flags |= BTL_FLAG_TUTORIAL_JUMPED;
         return;
     }
     if (keys->pressed & KELDAN_KEY_B) {
         // The take-off comes sooner: the crouch of the jump's first frame is skipped.
         PlaySong(work->groundSongs[2]);
-        BtlKeldanSide(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
+        BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         SetBtlKeldanStateNoReset(work, Pick(work, BTL_KELDAN_STATE_JUMP, BTL_KELDAN_STATE_SUMMON_JUMP));
         work->stateTimer = 1;
         work->steps = 0;
@@ -190,7 +119,7 @@ static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
     }
     if (work->stateTimer >= 5) {
         if (work->steps > 0) {
-            a->x += BtlKeldanFacing(work, work->moveParam);
+            a->x += BtlActorForward(work, work->moveParam);
             ApproachValue(&work->moveParam, 0, work->steps);
             work->steps--;
             if (BtlKeldanInAir(work)) {
@@ -202,26 +131,16 @@ static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
                 if (plain) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
             }
         }
-        if (BtlKeldanAnimNewFrame(work) && BtlKeldanAnimFrame(work) == 5) PlaySong(work->groundSongs[3]);
+        if (BtlActorAnimNewFrame(work) && BtlActorAnimFrame(work) == 5) PlaySong(work->groundSongs[3]);
     }
-    if (BtlKeldanAnimEnded(work)) {
+    if (BtlActorAnimEnded(work)) {
         if (plain) a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
         EnterBtlKeldanState(work, plain ? BTL_KELDAN_STATE_IDLE : BTL_KELDAN_STATE_SUMMON_IDLE);
         gBtlWork->flags |= BTL_FLAG_TUTORIAL_DODGED;
     }
 }
 
-static void StateEscape(BtlKeldanWork* work) {
-    SetBtlKeldanDirAnimation(work, 0, ANIM_FLAG_LOOP);
-    work->speed = 0;
-    if (BtlKeldanFacingLeft(work)) {
-        work->angle = 192;
-        work->actor.x -= 614;
-    } else {
-        work->angle = 64;
-        work->actor.x += 614;
-    }
-}
+static void StateEscape(BtlKeldanWork* work) { RunBtlActorEscape(work, 614); }
 
 static void StateHurt(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
@@ -231,7 +150,7 @@ static void StateHurt(BtlKeldanWork* work) {
     if (work->stateTimer == 0) {
         gBtlWork->hitStop = s16(gBtlWork->pendingHitStop);
         StartBtlKeldanKnockback(work);
-        BtlWork* side = BtlKeldanSide(work);
+        BtlWork* side = BtlActorSideOf(work);
         if (side->ucEffect == 18) {
             SetBtlKeldanAnimation(work, 39, 0);
             work->steps = 0;
@@ -244,7 +163,7 @@ static void StateHurt(BtlKeldanWork* work) {
     }
     if (work->stateTimer >= work->steps) a->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     if (work->stateTimer == 6) PlaySong(HurtSong());
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 // The first frame of a defeat, and of a defeat that will revive.
@@ -253,11 +172,10 @@ static void BeginDefeat(BtlKeldanWork* work, bool revive) {
     if (!revive) gBtlWork->flags |= BTL_FLAG_GAME_OVER;
     StartBtlKeldanKnockback(work);
     EnableBtlKeldanPassThrough(work);
-    SetBtlKeldanAnimation(work, 41, 0);
-    AnimReset(&work->anim);
+    PlayBtlActorAnimation(work, 41);
     PlaySong(163);
     work->speed = 0;
-    if (!revive && BtlKeldanIsLinkBattle()) {
+    if (!revive && BtlActorIsVersus()) {
         FadeStartIn(2, 20);
         FadeLock();
     } else {
@@ -280,42 +198,32 @@ static void StateDefeated(BtlKeldanWork* work) {
 }
 
 static void StateRevive(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
         BeginDefeat(work, true);
         return;
     }
-    if (!BtlKeldanIsLinkBattle()) gBtlWork->hitStop = 3;
+    if (!BtlActorIsVersus()) gBtlWork->hitStop = 3;
     if (work->vz > 0) work->vz = 0;
-    if (!BtlKeldanAnimEnded(work)) return;
-    FadeStartIn(2, 30);
-    BtlKeldanSide(work)->ucEffectCount--;
-    a->invincibleTimer = 60;
-    a->hp = s16(a->maxHp / 4);
-    a->flags &= ~BTLOBJ_FLAG_INTANGIBLE;
-    ClearBtlObjActionFlags(a);
-    CreateBtlPopTask(a, BTL_POP_RECOVER);
-    const bool fightGoesOn = BtlKeldanIsLinkBattle() || gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0;
+    if (!BtlActorAnimEnded(work)) return;
+    ReviveBtlActor(work);
+    const bool fightGoesOn = BtlActorIsVersus() || gBtlWork->enemyCount != 0 || gBtlWork->pendingEnemies > 0;
     EnterBtlKeldanState(work, fightGoesOn ? BTL_KELDAN_STATE_IDLE : BTL_KELDAN_STATE_END_BATTLE);
 }
 
 static void StateEndBattle(BtlKeldanWork* work) {
     SetBtlKeldanAnimation(work, 1, 0);
-    if (work->stateTimer < 61) return;
-    gBtlWork->flags |= BTL_FLAG_END_REQUESTED;
-    EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    RunBtlActorEndBattle(work);
 }
 
 static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
-    FocusBtlKeldanCamera(work);
+    FocusBtlActorCameraOf(work);
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, 40, 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, 40);
         a->flags |= BTLOBJ_FLAG_CARD_USE_BLOCKED;
         work->speed = 0;
     }
-    if (work->stateTimer > 0 && BtlKeldanAnimEnded(work)) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
+    if (work->stateTimer > 0 && BtlActorAnimEnded(work)) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     // Mashing shortens the stun.
     if (keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) a->badStatusTimer--;
     if (a->badStatus != BAD_STATUS_STUN) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -328,22 +236,7 @@ static void StateStopped(BtlKeldanWork* work) {
     DisableBtlKeldanPassThrough(work);
 }
 
-static void StateHazard(BtlKeldanWork* work) {
-    BtlObj* a = &work->actor;
-    if (work->stateTimer == 0) {
-        FadeFromAmount(3, 4, 10);
-        SetBtlKeldanAnimation(work, 38, 0);
-        AnimReset(&work->anim);
-        a->flags |= BTLOBJ_FLAG_HURT;
-        work->speed = 0;
-        if (a->hp > 1) a->hp--;
-        PlaySong(HurtSong());
-    }
-    if (work->stateTimer >= 25) {
-        a->flags &= ~BTLOBJ_FLAG_HURT;
-        EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
-    }
-}
+static void StateHazard(BtlKeldanWork* work) { RunBtlActorHazard(work, 38, true, HurtSong, BTL_KELDAN_STATE_IDLE); }
 
 static void HoldFirstFrame(BtlKeldanWork* work) {
     work->anim.frame = 0;
@@ -385,24 +278,13 @@ static void StateGravityRecover(BtlKeldanWork* work) {
 static void StateFrozen(BtlKeldanWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
-        if (keys->pressed & KELDAN_KEY_DPAD) {
-            // The block shakes.
-            a->vx = s32(GetRandom() % 257) - 128;
-            a->vy = s32(GetRandom() % 257) - 128;
-            work->stateTimer += 2;
-        }
-        if ((keys->pressed & KELDAN_KEY_B) && !BtlKeldanInAir(work)) {
-            work->vz = -256;
-            work->stateTimer += 2;
-        }
+        ShakeBtlActorIce(work, keys, !BtlKeldanInAir(work));
     } else {
         gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
     }
     if (work->stateTimer % 8 == 0 && a->hp > 1) a->hp--;
     if (work->stateTimer <= 300) return;
-    a->flags &= ~(BTLOBJ_FLAG_INTANGIBLE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-    work->flags &= u16(~BTL_KELDAN_FLAG_HIDDEN);
-    EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    ThawBtlActor(work, BTL_KELDAN_STATE_IDLE);
 }
 
 static void StateSlip(BtlKeldanWork* work) {
@@ -425,9 +307,9 @@ static void StateSlipRecover(BtlKeldanWork* work) {
         SetBtlKeldanAnimation(work, 59, 0);
         work->speed = 256;
     }
-    work->actor.x += BtlKeldanFacing(work, work->speed);
+    work->actor.x += BtlActorForward(work, work->speed);
     work->speed = work->speed > 12 ? work->speed - 12 : 0;
-    if (work->stateTimer == 0 || !BtlKeldanAnimEnded(work)) return;
+    if (work->stateTimer == 0 || !BtlActorAnimEnded(work)) return;
     work->actor.flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;
     work->speed = 0;
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
@@ -436,22 +318,21 @@ static void StateSlipRecover(BtlKeldanWork* work) {
 // CARD_BROKEN and GUARDED: the weapon's break animation, then IDLE.
 static void StateBroken(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_KELDAN_FLAG_HIDDEN)) return;
+    if (work->state == BTL_KELDAN_STATE_CARD_BROKEN && (work->flags & BTL_ACTOR_FLAG_HIDDEN)) return;
     if (work->stateTimer == 0) {
-        SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
-        AnimReset(&work->anim);
+        PlayBtlActorAnimation(work, u16(47 + work->breakAnim));
         return;
     }
-    if (BtlKeldanAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (BtlActorAnimEnded(work)) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 static void StateRecover(BtlKeldanWork* work) {
     FocusBtlKeldanCameraOnTarget(work);
-    if (BtlKeldanAnimEnded(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
+    if (BtlActorAnimEnded(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
 void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys) {
-    if (IsTwin(work) && !(BtlKeldanSide(work)->flags & BTL_FLAG_SUMMON_ACTIVE)) {
+    if (IsTwin(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_SUMMON_ACTIVE)) {
         // The friend or summon is gone: the plain state goes on from here.
         SetBtlKeldanStateNoReset(work, work->state - BTL_KELDAN_STATE_SUMMON_IDLE + BTL_KELDAN_STATE_IDLE);
         if (work->state == BTL_KELDAN_STATE_IDLE + 4) work->state = BTL_KELDAN_STATE_DODGE;
@@ -501,16 +382,9 @@ void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys) {
 // The physics tail.
 
 static void CountTapTimers(BtlKeldanWork* work, const KeldanKeys* keys) {
-    if (keys->pressed & KELDAN_KEY_LEFT) {
-        work->tapTimers[0] = 12;
-        work->tapTimers[1] = 0;
-    } else if (keys->pressed & KELDAN_KEY_RIGHT) {
-        work->tapTimers[0] = 0;
-        work->tapTimers[1] = 12;
-    } else {
-        if (work->tapTimers[1]) work->tapTimers[1]--;
-        if (work->tapTimers[0]) work->tapTimers[0]--;
-    }
+    if (ArmBtlActorTapTimers(work->tapTimers, keys->pressed, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT, 12)) return;
+    for (u8& t : work->tapTimers)
+        if (t) t--;
 }
 
 static void TouchColliders(BtlKeldanWork* work) {
@@ -526,7 +400,7 @@ static void TouchColliders(BtlKeldanWork* work) {
             }
             break;
         case COLLIDER_TYPE_PLATFORM:
-            if (work->flags & BTL_KELDAN_FLAG_ON_PLATFORM) {
+            if (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) {
                 c->standFlags |= COLLIDER_STAND_OVER_PLATFORM;
                 return;
             }
@@ -534,33 +408,20 @@ static void TouchColliders(BtlKeldanWork* work) {
         case COLLIDER_TYPE_PICKUP: return;
         default: break;
     }
-    if ((work->flags & BTL_KELDAN_FLAG_PASS_THROUGH) || (other && (other->flags & COLLIDER_FLAG_PASS_THROUGH))) return;
-    a->x += c->pushX / 2;
-    a->y += c->pushY / 2;
-}
-
-static void Land(BtlKeldanWork* work, s32 ground) {
-    BtlObj* a = &work->actor;
-    work->vz = 0;
-    a->z = ground;
-    BtlKeldanSide(work)->flags &= ~BTL_FLAG_PLAYER_AIRBORNE;
+    if ((work->flags & BTL_ACTOR_FLAG_PASS_THROUGH) || (other && (other->flags & COLLIDER_FLAG_PASS_THROUGH))) return;
+    PushBtlActorOut(a);
 }
 
 static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPlatform, s32 ground) {
     BtlObj* a = &work->actor;
     Collider* c = &a->collider;
-    if (work->flags & BTL_KELDAN_FLAG_ON_PLATFORM) {
+    if (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM) {
         if (side->platform && side->platform.get() == c->other.get()) {
-            a->x += c->platformX - work->platformX;
-            a->y += c->platformY - work->platformY;
-            a->z += c->platformZ - work->platformZ;
-            work->platformX = c->platformX;
-            work->platformY = c->platformY;
-            work->platformZ = c->platformZ;
-            if (a->z >= ground) Land(work, ground);
+            RideBtlActorPlatform(work);
+            if (a->z >= ground) LandBtlActor(work, ground);
             return;
         }
-        work->flags &= u16(~BTL_KELDAN_FLAG_ON_PLATFORM);
+        work->flags &= u16(~BTL_ACTOR_FLAG_ON_PLATFORM);
         side->platform = nullptr;
         if (work->state == BTL_KELDAN_STATE_IDLE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_AIRBORNE);
         if (work->state == BTL_KELDAN_STATE_SUMMON_IDLE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_AIRBORNE);
@@ -571,55 +432,20 @@ static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPl
         return;
     }
     if (overPlatform) {
-        work->platformX = c->platformX;
-        work->platformY = c->platformY;
-        work->platformZ = c->platformZ;
-        work->flags |= BTL_KELDAN_FLAG_ON_PLATFORM;
+        RememberBtlActorPlatform(work);
+        work->flags |= BTL_ACTOR_FLAG_ON_PLATFORM;
         side->platform = c->other;
     } else {
         side->platform = nullptr;
     }
-    Land(work, ground);
+    LandBtlActor(work, ground);
     if (work->state == BTL_KELDAN_STATE_AIRBORNE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_LAND);
     if (work->state == BTL_KELDAN_STATE_SUMMON_AIRBORNE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_LAND);
 }
 
-void DecayBtlKnockback(s32* pos, s32* v) {
-    *pos += *v;
-    if (*v > -17 && *v < 17)
-        *v = 0;
-    else
-        *v += *v > 0 ? -17 : 17;
-}
-
-static void ClampToArena(BtlKeldanWork* work, const KeldanKeys* keys, BtlWork* side) {
-    BtlObj* a = &work->actor;
-    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) {
-        const u8 edge = ClampBattlePosition(&a->x, &a->y, -16, 0);
-        if (edge == BATTLE_EDGE_TOP || edge == BATTLE_EDGE_BOTTOM) {
-            a->vy = -a->vy / 2;
-            side->flags &= ~BTL_FLAG_PUSHING_EDGE;
-        } else if (edge == BATTLE_EDGE_LEFT || edge == BATTLE_EDGE_RIGHT) {
-            a->vx = -a->vx / 2;
-            work->flags |= BTL_KELDAN_FLAG_AT_SIDE_EDGE;
-            const u16 toward = edge == BATTLE_EDGE_LEFT ? KELDAN_KEY_LEFT : KELDAN_KEY_RIGHT;
-            if (a->z == 0 && (keys->held & toward))
-                side->flags |= BTL_FLAG_PUSHING_EDGE;
-            else
-                side->flags &= ~BTL_FLAG_PUSHING_EDGE;
-        } else {
-            work->flags &= u16(~BTL_KELDAN_FLAG_AT_SIDE_EDGE);
-            side->flags &= ~BTL_FLAG_PUSHING_EDGE;
-        }
-        if (side->flags & BTL_FLAG_SUMMON_ACTIVE) side->flags &= ~BTL_FLAG_PUSHING_EDGE;
-        if (side->flags & BTL_FLAG_PUSHING_EDGE) FocusBtlKeldanCamera(work);
-    }
-    ApplyBattleBounds(&a->x, &a->y, &a->z, &a->floorZ);
-}
-
 void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
     BtlObj* a = &work->actor;
-    BtlWork* side = BtlKeldanSide(work);
+    BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
     if (a->badStatus == BAD_STATUS_BIND) {
         work->tapTimers[0] = work->tapTimers[1] = 0;
@@ -627,26 +453,15 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
         a->vx = a->vy = 0;
         if (work->vz < 0) work->vz = 768;
     } else {
-        a->x += (gSineTable[work->angle] * work->speed) >> 8;
-        a->y -= (gSineTable[work->angle + 64] * (work->speed >> 1)) >> 8;
+        MoveBtlActorByAngle(work, gBtlKeldanSpec);
     }
     TouchColliders(work);
-    a->z += work->vz;
-    work->vz += gBtlWork->gravity;
-
-    const Collider* c = &a->collider;
-    const bool overPlatform = c->standFlags & COLLIDER_STAND_OVER_PLATFORM;
-    s32 ground = a->floorZ;
-    if (overPlatform) {
-        ground = c->platformZ;
-        work->flags |= BTL_KELDAN_FLAG_OVER_PLATFORM;
-        work->platformPriority = u16(((c->platformY >> 8) & 0x3FFF) * -4 - 4116);
-    } else {
-        work->flags &= u16(~BTL_KELDAN_FLAG_OVER_PLATFORM);
-    }
-    a->groundZ = ground;
+    bool overPlatform;
+    const s32 ground = FallBtlActor(work, &overPlatform);
     FollowPlatformOrFall(work, side, overPlatform, ground);
     DecayBtlKnockback(&a->x, &a->vx);
     DecayBtlKnockback(&a->y, &a->vy);
-    ClampToArena(work, keys, side);
+    // Edges bounce; the floor and walls hold even a body that ignores the edges.
+    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlKeldanSpec);
+    ApplyBattleBounds(&a->x, &a->y, &a->z, &a->floorZ);
 }

@@ -67,6 +67,7 @@ struct BtlRaidWork {
     GbaPtr<ObjPalette> palette2;  // shadow
     u16 song;
 };
+static_assert(sizeof(BtlRaidWork) == 104);
 static_assert(offsetof(BtlRaidWork, anim) == 12);
 static_assert(offsetof(BtlRaidWork, x) == 36);
 static_assert(offsetof(BtlRaidWork, state) == 64);

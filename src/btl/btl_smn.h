@@ -51,6 +51,7 @@ struct SmnFawnletWork {
     s16 targetIndex;
     s32 targetX, targetY;
 };
+static_assert(sizeof(SmnFawnletWork) == 376);
 
 enum SmnRavikState : u32 {
     SMN_RAVIK_STATE_APPEAR = 0,
@@ -77,6 +78,7 @@ struct SmnRavikWork {
     s32 targetX, targetY, targetZ;
     u16 attackCount;
 };
+static_assert(sizeof(SmnRavikWork) == 392);
 
 enum SmnFlapwingState : u32 {
     SMN_FLAPWING_STATE_APPEAR = 0,
@@ -92,6 +94,7 @@ struct SmnFlapwingWork {
     s32 scale;
     u8 variant, mainSide, animating;
 };
+static_assert(sizeof(SmnFlapwingWork) == 352);
 
 enum SmnDjarroState : u32 {
     SMN_DJARRO_STATE_APPEAR = 0,
@@ -114,6 +117,7 @@ struct SmnDjarroWork {
     u8 fired;
     s32 speedX, speedY;
 };
+static_assert(sizeof(SmnDjarroWork) == 368);
 
 enum SmnKingState : u32 {
     SMN_KING_STATE_APPEAR = 0,
@@ -130,6 +134,7 @@ struct SmnKingWork {
     u32 vz;
     u8 variant, mainSide, animating;
 };
+static_assert(sizeof(SmnKingWork) == 352);
 
 enum SmnEmberlinState : u32 {
     SMN_EMBERLIN_STATE_APPEAR = 0,
@@ -145,6 +150,7 @@ struct SmnEmberlinWork {
     u8 variant, mainSide, animating;
     GbaPtr<BtlObj> actor;  // the summoner
 };
+static_assert(sizeof(SmnEmberlinWork) == 352);
 
 enum SmnMahrexState : u32 {
     SMN_MAHREX_STATE_APPEAR = 0,
@@ -158,6 +164,7 @@ struct SmnMahrexWork {
     s32 scale;
     u8 variant, mainSide, animating;
 };
+static_assert(sizeof(SmnMahrexWork) == 352);
 
 enum SmnFizState : u32 {
     SMN_FIZ_STATE_APPEAR = 0,
@@ -181,6 +188,7 @@ struct SmnFizWork {
     s32 healHp;      // 8.8 hit points
     GbaPtr<BtlObj> actor;  // the summoner
 };
+static_assert(sizeof(SmnFizWork) == 376);
 
 // The fairy's sparkle; also made by two friends.
 struct SmnFizeffWork {

@@ -23,6 +23,7 @@ static_assert(sizeof(FieldTransitionWork) == 36);
 struct BtlStartWork {
     s16 timer;
 };
+static_assert(sizeof(BtlStartWork) == 2);
 
 // The poses of the player's figure in the field hand-over.
 enum FieldTransitionPose : u16 {

@@ -36,6 +36,8 @@ static inline void EmyCountOr(EmyWork* e, bool done) {
 }
 // 1/2: the low bit of one draw, odd picks the first choice.
 static inline bool EmyCoin() { return GetRandom() & 1; }
+// True one time in n (never for n = 0).
+static inline bool EmyOneIn(u32 n) { return n != 0 && GetRandom() % n == 0; }
 static inline s32 EmyAbs(s32 v) { return v < 0 ? -v : v; }
 // |x - tx| and |y - ty| against the target point.
 static inline s32 EmyGapX(EmyWork* e) {

@@ -36,8 +36,8 @@ u16 GetBossCardValue() {
 s32 GetBossCardShownValue() { return GetBossCardValue(); }
 void SetBossCardValue(u16 value) { sBossCardValue = s16(value); }
 void ResetBossCardValue() { sBossCardValue = BOSS_CARD_NO_VALUE; }
-void func_080838F8() {}
-void func_080838FC() {}
+void BossCardEmptyEntry() {}
+void BossCardEmptyEntry2() {}
 
 static void SlideToward(BossCardWork* work, s32 target) {
     if (work->slideSteps == 0) return;

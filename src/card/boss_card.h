@@ -59,5 +59,6 @@ s32 GetBossCardShownValue();
 u16 GetBossCardValue();
 void SetBossCardValue(u16 value);
 void ResetBossCardValue();
-void func_080838F8();
-void func_080838FC();
+// Two entry points that do nothing.
+void BossCardEmptyEntry();
+void BossCardEmptyEntry2();

@@ -210,7 +210,7 @@ struct CardBattleState {
     u8 bannerBytes[2];
     u32 unusedWords[2];  // 145 at creation
     u16 stockUseScratch;
-    u8 alwaysZero;  // read by func_08081828
+    u8 alwaysZero;  // read by GetCardBattleAlwaysZero
 };
 static_assert(offsetof(CardBattleState, tasks) == 116);
 static_assert(sizeof(CardBattleState) == 228);

@@ -382,10 +382,10 @@ void ResetDorranReloadGauge() {
     s->reloadGaugeFull[1] = 0;
 }
 
-void func_08081740() {}
-void func_0807B458() {}
-void func_08076438() {}
-void func_0807B3C4(s32) {}
+void DorranCardEmptyEntry() {}
+void KeldanCardEmptyEntry() {}
+void KeldanCardEmptyEntry2() {}
+void RivalCardEmptyEntry(s32) {}
 
 static s32 DorranEffect() { return gDorranBtlWork ? gDorranBtlWork->ucEffect : 0; }
 

@@ -66,10 +66,10 @@ void ReloadDorranListNow(CardBattleWork* work, u8 list);
 void BeginDorranReloadDeal(CardBattleWork* work);
 void ResetDorranReloadGauge();
 // Empty entry points of both sides; the rival actor calls the last one.
-void func_08081740();
-void func_0807B458();
-void func_08076438();
-void func_0807B3C4(s32 unused);
+void DorranCardEmptyEntry();
+void KeldanCardEmptyEntry();
+void KeldanCardEmptyEntry2();
+void RivalCardEmptyEntry(s32 unused);
 
 // The second side's displays (card_dorran.cpp).
 extern const TaskDesc gTaskDescCardDorran;

@@ -38,7 +38,7 @@ void RequestCloseCards() {
     sKeldanCardRequest = CARD_REQUEST_CLOSE_CARDS;
     RequestCloseDorranCards();
 }
-void func_08076354() { sKeldanCardRequest = CARD_REQUEST_NOP; }
+void RequestKeldanCardNop() { sKeldanCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestKeldanAutoCycle60() { sKeldanCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }
@@ -65,7 +65,7 @@ void RequestDorranCardStock() { sDorranCardRequest = CARD_REQUEST_STOCK_CARD; }
 void RequestDorranStockUse() { sDorranCardRequest = CARD_REQUEST_USE_STOCK; }
 void RequestOpenDorranCards() { sDorranCardRequest = CARD_REQUEST_OPEN_CARDS; }
 void RequestCloseDorranCards() { sDorranCardRequest = CARD_REQUEST_CLOSE_CARDS; }
-void func_0807E230() { sDorranCardRequest = CARD_REQUEST_NOP; }
+void RequestDorranCardNop() { sDorranCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleDorranCardList() { sDorranCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchDorranCardList() { sDorranCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestDorranAutoCycle60() { sDorranCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }
@@ -135,7 +135,7 @@ static u8 CanUseSelected(const CardDisplayWork* d, const BtlWork* side) {
 u8 CanUseKeldanSelectedCard() { return CanUseSelected(sKeldanSelectedCard, gBtlWork); }
 u8 CanUseDorranSelectedCard() { return CanUseSelected(sDorranSelectedCard, gDorranBtlWork); }
 
-u8 func_08081828() { return gCardBattleState ? gCardBattleState->alwaysZero : 0; }
+u8 GetCardBattleAlwaysZero() { return gCardBattleState ? gCardBattleState->alwaysZero : 0; }
 
 // ---- The player side's update ----------------------------------------------------
 

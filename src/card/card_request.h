@@ -44,7 +44,7 @@ void RequestKeldanCardStock();
 void RequestKeldanStockUse();
 void RequestOpenCards();
 void RequestCloseCards();
-void func_08076354();
+void RequestKeldanCardNop();  // the no-op request
 void RequestCycleKeldanCardList();
 void RequestSwitchKeldanCardList();
 void RequestKeldanAutoCycle60();
@@ -72,7 +72,7 @@ void RequestDorranCardStock();
 void RequestDorranStockUse();
 void RequestOpenDorranCards();
 void RequestCloseDorranCards();
-void func_0807E230();
+void RequestDorranCardNop();  // the no-op request
 void RequestCycleDorranCardList();
 void RequestSwitchDorranCardList();
 void RequestDorranAutoCycle60();
@@ -106,4 +106,4 @@ u32 GetDorranSelectedMove();
 u32 GetDorranSelectedCardMoveRaw();
 u8 CanUseKeldanSelectedCard();
 u8 CanUseDorranSelectedCard();
-u8 func_08081828();
+u8 GetCardBattleAlwaysZero();

@@ -282,6 +282,7 @@ struct PrizeCardWork {
     u8 rotation, flipAngleY, flipAngleX, timer, steps, holdTimer, collected;
     u8 category, effectCount, effectTimer, boss, showFrames;
 };
+static_assert(sizeof(PrizeCardWork) == 228);
 
 static s32 Sin(u8 a) { return gSineTable[a]; }
 static s32 Cos(u8 a) { return gSineTable[a + 64]; }
@@ -588,6 +589,7 @@ struct CardEffectWork {
     u16 priority;
     CardEffectArgs args;
 };
+static_assert(sizeof(CardEffectWork) == 76);
 
 static void AddSparkle(PrizeCardWork* w, u8 screenSpace) {
     CardEffectArgs a = {w->posX, w->posY, w->posZ, screenSpace, &w->effectCount};

@@ -13,6 +13,7 @@
 struct DummyWork {
     BtlObj body;
 };
+static_assert(sizeof(DummyWork) == 280);
 
 static const EmyKind sDummyKind = {0x10000, 200, 48, 32, 24, 0, 0};  // a wide target
 

@@ -422,3 +422,13 @@ TEST_F(EmyKinds, ChargeAndFlightKeepToTheArena) {
 }
 
 }  // namespace
+
+// The kind table: row i is kind i, and its task carries the row's task number.
+TEST(EmyKindTable, RowsAreKindsInOrderWithTheirTasksName) {
+    for (u32 i = 0; i < EMY_KIND_TABLE_COUNT; i++) {
+        const EmyKindRow& row = gEmyKindTable[i];
+        EXPECT_EQ(row.kind, i);
+        ASSERT_NE(row.desc, nullptr) << "kind " << i;
+        EXPECT_EQ(std::string(row.desc->name), std::string("task_emy_") + row.task) << "kind " << i;
+    }
+}

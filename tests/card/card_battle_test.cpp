@@ -329,7 +329,7 @@ TEST_F(CardSide, EveryQueryAnswersItsNoStateValueAfterTheSideIsGone) {
         {"GetDorranSelectedCardMoveRaw", [] { return GetDorranSelectedCardMoveRaw(); }, 145},
         {"CanUseKeldanSelectedCard", [] { return u32(CanUseKeldanSelectedCard()); }, 1},
         {"CanUseDorranSelectedCard", [] { return u32(CanUseDorranSelectedCard()); }, 1},
-        {"func_08081828", [] { return u32(func_08081828()); }, 0},
+        {"GetCardBattleAlwaysZero", [] { return u32(GetCardBattleAlwaysZero()); }, 0},
     };
     for (const Query& q : queries) EXPECT_EQ(q.ask(), q.expected) << q.name;
     SetKeldanReloadCharging();  // no state: nothing to write
