@@ -5,17 +5,7 @@
 #include <cstddef>
 
 #include "gba/types.h"
-
-// A room form: the ranges the room generator draws from (cartridge record).
-struct MapFormDef {
-    u8 layout;
-    u8 minWidth, maxWidth;
-    u8 minHeight, maxHeight;
-    u8 minDepth, maxDepth;
-    u8 unused;
-};
-static_assert(sizeof(MapFormDef) == 8);
-#define MAP_FORM_DEFS_ADDR 0x09829BC8u
+#include "map/map_grid.h"
 
 // The head of the floor record, as far as the developer modes use it.
 struct MapFloorState {
@@ -36,10 +26,8 @@ static_assert(offsetof(MapFloorState, room) == 6);
 #define MAP_ROOM_ENTRANCE_HALL 254
 
 extern MapFloorState gMapFloorState;
-extern MapFormDef gMapForm;
 
 void AdvanceFloorStory();
-void LoadMapForm(u8 form);
 void GoToFloor(u8 floor);
 void SetFloorWorld(u8 world);
 void EnterFloorWorld();
