@@ -1,5 +1,6 @@
 // What the platform calls of this game, handed to it by the program's main.
 #include "main.h"
+#include "map/map_dev_room.h"
 #include "port/font.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -7,5 +8,5 @@
 
 const PortGame gPortGame = {
     AgbMain,  gPortRomRelocs,       m4aPcmRing,         m4aTimingRead, m4aPsgVoiceIsBgm,
-    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource,
+    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource, MapDevGenerateRoom,
 };

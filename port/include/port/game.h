@@ -3,6 +3,7 @@
 // the game's interrupt table gIntrTable (14 handlers, one slot per interrupt
 // source), gSoftResetMarker and gFrameCounter (port/src/machine/game_globals.h).
 
+#include <cstddef>
 #include <cstdint>
 
 struct PortRomReloc;
@@ -27,6 +28,11 @@ struct PortGame {
     const uint32_t* language;
     const GlyphWidthTable* (*latinGlyphWidths)();
     const PortMenuArtSource* menuArt;
+    // Developer switch TAVRO_MAPGEN: builds the room of a world, room type
+    // and seed, writes its text picture into `out` and frees it; the text's
+    // length, 0 when the room was refused.
+    int (*mapGenerate)(int world, int roomType, uint32_t seed, char* out, size_t size, uint64_t* digest,
+                       uint32_t* draws);
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;
