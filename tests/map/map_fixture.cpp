@@ -6,6 +6,14 @@
 #include "map/map_generate.h"
 #include "random.h"
 
+#include <cstring>
+
+RomPatch::RomPatch(uint32_t a, const void* data, size_t size) : address(a), saved(size) {
+    memcpy(saved.data(), GBA_PTR(u8, a), size);
+    memcpy(GBA_PTR(u8, a), data, size);
+}
+RomPatch::~RomPatch() { memcpy(GBA_PTR(u8, address), saved.data(), saved.size()); }
+
 void MapTest::SetUpTestSuite() {
     SyntheticCart cart;
     PutFieldCart(cart);

@@ -16,6 +16,14 @@
 // Room 0's links on floor 0 of the generator cartridge: all four sides lead on.
 constexpr uint8_t kMapTestLinks[4] = {1, 2, 3, 254};
 
+// Bytes of the loaded cartridge changed for one test and put back after it.
+struct RomPatch {
+    uint32_t address;
+    std::vector<uint8_t> saved;
+    RomPatch(uint32_t address, const void* data, size_t size);
+    ~RomPatch();
+};
+
 struct MapTest : testing::Test {
     MapRoomState roomState;
     static void SetUpTestSuite();
