@@ -111,25 +111,36 @@ TEST_F(MapPiecesTest, AWallOfExactlyFortyEightPixelsIsLow) {
     }
 }
 
-// Platform 1 (height 5 rows) below a left wall five rows high in column 1:
-// rim (3) at row 2, faces (8) at rows 3-6, base (4) at row 7.
+// Platform 1 below a left wall `height` rows high in column 1 (five by
+// default): rim (3) at row 7 - height, faces (8), base (4) at row 7.
 struct MapStairsTest : MapTest {
     MapPlatform* p = nullptr;
-    void Build(u16 edgeFlagsOnBase) {
+    void Build(u16 edgeFlagsOnBase, s16 height = 5) {
         MakeGrid(4, 12);
-        for (s16 y = 2; y <= 7; y++) {
+        for (s16 y = s16(7 - height); y <= 7; y++) {
             MapCell* c = MapCellAt(1, y);
-            MapCellSetType(c, y == 2 ? 3 : y == 7 ? 4 : 8, 0);
-            c->lowerZ = 5 * R;
+            MapCellSetType(c, y == 7 - height ? 3 : y == 7 ? 4 : 8, 0);
+            c->lowerZ = height * R;
         }
         MapCellAt(1, 7)->flags = edgeFlagsOnBase;
         p = GetMapPlatform(1);
         p->left = 0;
         p->right = 4;
-        p->z = 5 * R;
+        p->z = height * R;
         MapSetRowBounds(0, 11);
     }
 };
+
+// Stairs and jump spots need a wall of more than 48 pixels.
+TEST_F(MapStairsTest, AWallOfFortyEightPixelsGetsNeither) {
+    Build(0, 3);
+    RandomDrawCounter draws;
+    MapPlacePlatformStairs();
+    EXPECT_EQ(draws.Count(), 0u);
+    EXPECT_EQ(p->hasStairs, 0);
+    EXPECT_EQ(p->spotType, 11);
+    for (s16 y = 0; y < 12; y++) EXPECT_EQ(MapCellAt(1, y)->flags, 0) << "row " << y;
+}
 
 TEST_F(MapStairsTest, APlainTallWallGetsStairs) {
     Build(0);
