@@ -39,11 +39,15 @@ u16 MapGetBottomRow() { return sMapBottomRow; }
 const MapRoomDef* MapGetRoomDef() { return sMapRoomDef; }
 void* GetMapBgBuffer() { return sMapBgBuffer; }
 
-// The current world's list, also in the halls, where no room was generated.
+// The list of the room's world; in the halls, where no room is built, the
+// current world's.
 const u8* GetMapRoomEvent(u8 step) {
-    u8 world = gMapFloorState.world;
-    if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
-    const MapRoomDef* def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    const MapRoomDef* def = sMapRoomDef;
+    if (!def) {
+        u8 world = gMapFloorState.world;
+        if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
+        def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    }
     u32 list = (gGameState.flags & GAME_FLAG_DORRAN) ? def->dorranEvents : def->keldanEvents;
     u32 addr = list + 4u * step;
     if (!IsRomAddress(addr, 4)) return nullptr;
