@@ -5,6 +5,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
+#include "map/map_dev_room.h"
 #include "port/font.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -29,6 +30,7 @@ static constexpr PortModeName kHarnessModes[] = {
     {&gModeDebug, "mode_debug"},
     {&gModeBramble, "mode_bramble"},
     {&gModeBattle, "mode_battle"},
+    {&gModeMapChk, "Mode_MapChk"},
 };
 
 static int MessageWindowMap(const void* blocks) {
@@ -57,4 +59,5 @@ constinit const PortGame gPortGame = {
     .songStart = m4aSongNumStart,
     .messageWindowMap = MessageWindowMap,
     .menuBackgroundOnly = PortMenuBackgroundOnly,
+    .mapGenerate = MapDevGenerateRoom,
 };

@@ -1,9 +1,10 @@
-// Writes a synthetic 32 MiB cartridge with the battle's and the story's
-// records (no game art), so that battles and story events can be started by
-// hand without a dump:
+// Writes a synthetic 32 MiB cartridge with the battle's, the story's and the
+// field's records (no game art), so that battles, story events, floors and
+// rooms can be tried by hand without a dump:
 //   make_test_cart OUT.gba
 #include <cstdio>
 
+#include "field_cart.h"
 #include "story_cart.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s OUT.gba\n", argv[0]);
         return 2;
     }
-    if (!MakeStoryCart().WriteFile(argv[1])) {
+    SyntheticCart cart = MakeStoryCart();
+    PutFieldCart(cart);
+    if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }

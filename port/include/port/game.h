@@ -2,6 +2,7 @@
 // Entry points and globals of the game that the platform uses, all reached
 // through the game's PortGame record.
 
+#include <cstddef>
 #include <cstdint>
 
 struct PortRomReloc;
@@ -56,6 +57,11 @@ struct PortGame {
     // side bars' sliding menu header).
     int (*messageWindowMap)(const void* blocks) = nullptr;
     int (*menuBackgroundOnly)() = nullptr;
+    // Developer switch TAVRO_MAPGEN: builds the room of a world, room type
+    // and seed, writes its text picture into `out` and frees it; the text's
+    // length, 0 when the room was refused.
+    int (*mapGenerate)(int world, int roomType, uint32_t seed, char* out, size_t size, uint64_t* digest,
+                       uint32_t* draws) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "port/config.h"
+#include "port/game.h"
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/harness.h"
@@ -198,7 +199,50 @@ static void SaveShot(const char* name, const uint32_t* pixels) {
         PortLog("shot: could not write %s: %s", name, SDL_GetError());
 }
 
+void PortMapGenFrame(unsigned frame) {
+    static const char* const sList = getenv("TAVRO_MAPGEN");
+    static bool sDone;
+    if (!sList || sDone) return;
+    sDone = true;
+    (void)frame;
+    if (!gPortGameCalls || !gPortGameCalls->mapGenerate) {
+        PortLog("mapgen: this game builds no rooms");
+        return;
+    }
+    const size_t size = 256u * 1024u;
+    char* text = static_cast<char*>(malloc(size));
+    if (!text) {
+        PortLog("mapgen: no memory for the room text");
+        return;
+    }
+    for (const char* p = sList; *p;) {
+        int world, type, used = 0;
+        unsigned seed;
+        if (sscanf(p, "%d:%d:%u%n", &world, &type, &seed, &used) != 3) {
+            PortLog("mapgen: could not read \"%s\" (world:roomType:seed)", p);
+            break;
+        }
+        p += used;
+        uint64_t digest = 0;
+        uint32_t draws = 0;
+        int len = gPortGameCalls->mapGenerate(world, type, seed, text, size, &digest, &draws);
+        if (len > 0) {
+            char name[64];
+            snprintf(name, sizeof name, "mapgen_%d_%d_%u.txt", world, type, seed);
+            if (!PortFileWriteWhole(PortConfigPath(name), text, size_t(len)))
+                PortLog("mapgen: could not write %s", name);
+            PortLog("mapgen: world %d type %d seed %u digest %016llx draws %u", world, type, seed,
+                    static_cast<unsigned long long>(digest), draws);
+        } else {
+            PortLog("mapgen: world %d type %d seed %u not built", world, type, seed);
+        }
+        if (*p == ',') p++;
+    }
+    free(text);
+}
+
 void PortFrameActions(unsigned frame) {
+    PortMapGenFrame(frame);
     if (getenv("TAVRO_TRACE_MODES")) {
         static char sLastMode[96];
         const char* mode = PortHarnessModeName();

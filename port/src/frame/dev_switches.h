@@ -13,6 +13,11 @@ uint16_t PortScriptKeys(unsigned frame);
 // Runs the actions due at this frame (resize, screenshots, quit).
 void PortFrameActions(unsigned frame);
 
+// "TAVRO_MAPGEN" (world:roomType:seed, comma-separated): builds each room
+// once at the first frame, logs its digest and draw count and writes its
+// text picture to "mapgen_<world>_<type>_<seed>.txt" in the data folder.
+void PortMapGenFrame(unsigned frame);
+
 // The pieces, exposed for tests.
 uint16_t PortKeyScriptKeys(const char* script, unsigned frame);
 bool PortFrameListed(const char* list, unsigned frame);
