@@ -2,6 +2,7 @@
 // The persistent state of one play-through.
 #include "gba/types.h"
 #include "listpool.h"
+#include "map/map_floor.h"
 #include "player_progression.h"
 
 enum GameFlag : u32 {
@@ -20,20 +21,12 @@ enum GameFlag : u32 {
 // Progress over both stories; it comes from the save header.
 #define GAME_FLAG_STORY_PROGRESS (GAME_FLAG_KELDAN_CLEAR | GAME_FLAG_DORRAN_TITLE | GAME_FLAG_DORRAN_CLEAR)
 
-#define GAME_FLOOR_COUNT 13
 #define SAVE_FILE_SUMMARY_COUNT 4
 #define PLAY_TIME_MAX 359999  // 99:59:59
 
 struct FldPos {
     s32 x, y, z, ground;  // 24.8 field coordinates
 };
-
-struct GameFloor {
-    u16 flags;
-    u8 world;
-    u8 eventStep;
-};
-static_assert(sizeof(GameFloor) == 4);
 
 struct SaveFileSummary {
     u8 floor;

@@ -67,14 +67,14 @@ WEAK void InitStartFloor(u8 floor, u8 world) {
 WEAK void CopyMapProgress(MapProgress* out) {
     out->world = gGameState.world;
     out->floor = u8(gGameState.floor);
-    memcpy(out->floorState, sFloorState, MAP_FLOOR_STATE_SIZE);
+    memcpy(&out->floorState, sFloorState, MAP_FLOOR_STATE_SIZE);
     memcpy(out->floors, gGameState.floors, sizeof out->floors);
 }
 
 WEAK void RestoreMapProgress(const MapProgress* in) {
     gGameState.world = in->world;
     gGameState.floor = s8(in->floor);
-    memcpy(sFloorState, in->floorState, MAP_FLOOR_STATE_SIZE);
+    memcpy(sFloorState, &in->floorState, MAP_FLOOR_STATE_SIZE);
     memcpy(gGameState.floors, in->floors, sizeof gGameState.floors);
 }
 

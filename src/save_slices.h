@@ -7,22 +7,10 @@
 #include "card/deck.h"
 #include "card/map_card.h"
 #include "game_state.h"
+#include "map/map_floor.h"
 #include "gba/types.h"
 
-#define MAP_FLOOR_STATE_SIZE 540
 #define BRM_STATE_SIZE 68
-
-// The field's progress: the current floor's state and every floor's record.
-struct MapProgress {
-    u8 world;
-    u8 floor;
-    u8 pad_02[2];
-    u8 floorState[MAP_FLOOR_STATE_SIZE];  // gMapFloorState byte for byte
-    GameFloor floors[GAME_FLOOR_COUNT];
-};
-static_assert(offsetof(MapProgress, floorState) == 4);
-static_assert(offsetof(MapProgress, floors) == 544);
-static_assert(sizeof(MapProgress) == 596);
 
 // The card collection and decks of a first-story record.
 struct SaveLargeSlice {
@@ -78,9 +66,8 @@ void InitBrmState();
 void GetBrmState(u8* out);
 void SetBrmState(const u8* in);
 
-// The field's and the card shop's slices, filled by their owners.
-void CopyMapProgress(MapProgress* out);
-void RestoreMapProgress(const MapProgress* in);
+// The field's slice (MapProgress, map/map_floor.h) and the card shop's,
+// filled by their owners.
 void ClearPomkinShopFlags();
 void SavePomkinShopFlags(SavePomkinShop* out);
 void LoadPomkinShopFlags(const SavePomkinShop* in);

@@ -1,10 +1,11 @@
 #pragma once
-// Field calls and records of the developer modes. Until the field lands they
-// are weak defaults in field_standin.cpp; the field's own header replaces
-// this one (and its full records these heads).
+// Field calls and records of the developer modes that the field has not
+// built yet: weak defaults in field_standin.cpp until their owners land.
+// The floor record and its moves are the field's own (map/map_floor.h).
 #include <cstddef>
 
 #include "gba/types.h"
+#include "map/map_floor.h"
 
 // A room form: the ranges the room generator draws from (cartridge record).
 struct MapFormDef {
@@ -17,29 +18,8 @@ struct MapFormDef {
 static_assert(sizeof(MapFormDef) == 8);
 #define MAP_FORM_DEFS_ADDR 0x09829BC8u
 
-// The head of the floor record, as far as the developer modes use it.
-struct MapFloorState {
-    u8 progress;
-    u8 pad_01;
-    u16 flags;
-    u8 world;
-    u8 eventStep;
-    u8 room;
-    u8 entrySide;
-};
-static_assert(offsetof(MapFloorState, flags) == 2);
-static_assert(offsetof(MapFloorState, room) == 6);
-
-#define FLOOR_FLAG_LOGO_SHOWN 0x10
-#define MAP_ROOM_TUTORIAL 252
-#define MAP_ROOM_EXIT_HALL 253
-#define MAP_ROOM_ENTRANCE_HALL 254
-
-extern MapFloorState gMapFloorState;
 extern MapFormDef gMapForm;
 
 void AdvanceFloorStory();
 void LoadMapForm(u8 form);
-void GoToFloor(u8 floor);
-void SetFloorWorld(u8 world);
 void EnterFloorWorld();
