@@ -9,15 +9,16 @@
 #include "gba/memory.h"
 
 #define WEAK __attribute__((weak))
-#define MAP_FORM_COUNT 28  // forms 0-27: the room shapes' forms and the launcher's 15-27
 
 WEAK MapFloorState gMapFloorState;
 WEAK MapFormDef gMapForm;
 
 WEAK void AdvanceFloorStory() {}
 
-WEAK void LoadMapForm(u8 form) {
-    if (form < MAP_FORM_COUNT) memcpy(&gMapForm, GBA_PTR(const void, MAP_FORM_DEFS_ADDR + 8u * form), sizeof gMapForm);
+WEAK u8 LoadMapForm(u8 form) {
+    if (form >= MAP_FORM_COUNT) return 0;
+    memcpy(&gMapForm, GBA_PTR(const void, MAP_FORM_DEFS_ADDR + 8u * form), sizeof gMapForm);
+    return 1;
 }
 
 WEAK void GoToFloor(u8 floor) {
