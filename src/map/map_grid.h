@@ -9,6 +9,7 @@
 
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "map/map_floor.h"
 
 #define MAP_GRID_CELLS 3072
 #define MAP_ROOM_ROWS 64
@@ -87,21 +88,7 @@ static_assert(offsetof(MapPlatform, x) == 10);
 static_assert(offsetof(MapPlatform, spotType) == 14);
 static_assert(offsetof(MapPlatform, spotUpperZ) == 16);
 
-enum DoorFlag : u16 {
-    DOOR_FLAG_PRESENT = 0x1,
-    DOOR_FLAG_OPEN = 0x2,
-    DOOR_FLAG_SEALED = 0x8,
-    DOOR_FLAG_EVENT = 0x10,
-};
-
-enum MapDoorSide : u8 {
-    MAP_DOOR_SIDE_UP_RIGHT = 0,
-    MAP_DOOR_SIDE_DOWN_LEFT = 1,
-    MAP_DOOR_SIDE_DOWN_RIGHT = 2,
-    MAP_DOOR_SIDE_UP_LEFT = 3,
-    MAP_DOOR_SIDE_NONE = 5,
-};
-
+// DoorFlag and MapDoorSide: map/map_floor.h (the floor graph gives them).
 struct MapDoor {
     u16 flags;
     u16 cellX, cellY;  // the wall cell that holds the door
