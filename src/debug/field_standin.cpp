@@ -1,25 +1,15 @@
 // Stand-ins for the field calls of the developer modes (field_standin.h):
-// the floor record keeps what is written to it, a form loads from the
-// cartridge table, and nothing is generated until the field lands.
+// the floor record keeps what is written to it and nothing is generated
+// until the field lands.
 #include "field_standin.h"
 
-#include <cstring>
-
 #include "game_state.h"
-#include "gba/memory.h"
 
 #define WEAK __attribute__((weak))
 
 WEAK MapFloorState gMapFloorState;
-WEAK MapFormDef gMapForm;
 
 WEAK void AdvanceFloorStory() {}
-
-WEAK u8 LoadMapForm(u8 form) {
-    if (form >= MAP_FORM_COUNT) return 0;
-    memcpy(&gMapForm, GBA_PTR(const void, MAP_FORM_DEFS_ADDR + 8u * form), sizeof gMapForm);
-    return 1;
-}
 
 WEAK void GoToFloor(u8 floor) {
     gGameState.floor = s8(floor);

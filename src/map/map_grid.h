@@ -10,6 +10,7 @@
 #include "gba/ptr.h"
 #include "gba/types.h"
 #include "map/map_floor.h"
+#include "map_tables.h"  // gCellMasks, gMapRoomDefs
 
 #define MAP_GRID_CELLS 3072
 #define MAP_ROOM_ROWS 64
@@ -142,12 +143,6 @@ static_assert(offsetof(MapRoomDef, tileAnims) == 44);
 static_assert(offsetof(MapRoomDef, dorranEvents) == 52);
 static_assert(offsetof(MapRoomDef, song) == 56);
 
-// Per-pixel wall masks: rows 0-9 are 8 x 8 bit masks, rows 10-15 the mask
-// tables of the cell types (8 indices into rows 0-9).
-extern const u8 gCellMasks[16][8];
-// The cartridge address of each world's room definition (world 13 uses world 0's).
-extern const u32 gMapRoomDefs[MAP_WORLD_COUNT];
-
 extern MapFormDef gMapForm;
 
 // The grid. Null outside the grid or while none exists.
@@ -177,3 +172,17 @@ u8 MapCellMaskBitAt(const MapCell* cell, s32 x, s32 y);
 void MapCellSetType(MapCell* cell, u8 type, s32 upperZ);
 u8 MapCellIsUnbounded(s16 x, s16 y);
 u8 MapCellHasType(s16 x, s16 y, u8 type);
+
+// The generator's side: storage, the room's size and row bounds, and the
+// draw every generation step takes (counted for developer checks).
+u8 MapAllocGrid(u16 cols, u16 rows);  // cells and platforms reset; 0 when refused or out of memory
+void MapFreeGrid();
+u8 MapAllocBgBuffer();
+void MapFreeBgBuffer();
+void MapSetGridSize(u16 cols, u16 rows);
+void MapSetRowBounds(u16 top, u16 bottom);
+void MapSetRoomDef(const MapRoomDef* def);
+void MapInitCell(MapCell* cell);
+void MapInitPlatform(MapPlatform* p);
+extern u32 gMapDrawCount;
+u16 MapRandom();
