@@ -1,7 +1,8 @@
 #pragma once
 // Field calls and records of the developer modes that the field has not
 // built yet: weak defaults in field_standin.cpp until their owners land.
-// The floor record and its moves are the field's own (map/map_floor.h).
+// The floor record and its moves are the field's own (map/map_floor.h), and
+// so are the room forms (map/map_grid.h).
 #include <cstddef>
 
 #include "gba/types.h"
@@ -10,3 +11,4 @@
 
 void AdvanceFloorStory();
 void EnterFloorWorld();
+void UpdateWorldFriendFlags();
