@@ -1,16 +1,20 @@
-// Writes a synthetic 32 MiB cartridge with the battle's records (no game art),
-// so that battles can be started by hand without a dump:
+// Writes a synthetic 32 MiB cartridge with the battle's and the field's
+// records (no game art), so that battles and floors can be tried by hand
+// without a dump:
 //   make_test_cart OUT.gba
 #include <cstdio>
 
 #include "btl_cart.h"
+#include "floor_fixture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: %s OUT.gba\n", argv[0]);
         return 2;
     }
-    if (!MakeBattleCart().WriteFile(argv[1])) {
+    SyntheticCart cart = MakeBattleCart();
+    PutFloorRecords(cart);
+    if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }
