@@ -274,6 +274,14 @@ TEST_F(FloorTest, ProgressGivesTheHighestFloorReached) {
         FloorStateBuilder().Story(true).Progress(c.progress).Apply();
         EXPECT_EQ(GetProgressFloor(), c.dorran) << "second story, progress " << int(c.progress);
     }
+    // The map launcher's progress for reaching or clearing a floor gives that floor back.
+    for (bool dorran : {false, true})
+        for (u8 floor = 0; floor < (dorran ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT); floor++)
+            for (u8 cleared : {0, 1}) {
+                FloorStateBuilder().Story(dorran).Apply();
+                MapChkSetFloorProgress(floor, cleared);
+                EXPECT_EQ(GetProgressFloor(), floor) << dorran << " floor " << int(floor) << " cleared " << int(cleared);
+            }
 }
 
 // A floor state with every room record, key payment and floor record set.
