@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "field_cart.h"
+#include "floor_fixture.h"
 #include "story_cart.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SyntheticCart cart = MakeStoryCart();
+    PutFloorRecords(cart);
     PutFieldCart(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);

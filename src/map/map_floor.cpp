@@ -24,6 +24,7 @@
 #include "map_world_names.h"
 #include "msg/engine_calls.h"
 #include "msg/text.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
 
@@ -54,6 +55,14 @@ static void Report(u32 key, const char* fmt, ...) {
     vsnprintf(line, sizeof line, fmt, args);
     va_end(args);
     PortLog("floor: %s", line);
+}
+
+// Developer trace (TAVRO_TRACE_FIELD) of the floor after a move or a load.
+static void TraceFloor(const char* how) {
+    if (!PortHarnessTraceField()) return;
+    const MapFloorState& f = gMapFloorState;
+    PortLog("trace: floor %s: floor %d world %u room %u side %u step %u progress %u flags 0x%04X", how,
+            int(gGameState.floor), f.world, f.room, f.entrySide, f.eventStep, f.progress, f.flags);
 }
 
 static const u8 kNoLinks[4] = {MAP_ROOM_NONE, MAP_ROOM_NONE, MAP_ROOM_NONE, MAP_ROOM_NONE};
@@ -270,12 +279,17 @@ void CreateMapRoom(u8 room, const MapCardAttributes* card) {
     const MapRoomShape* shape = RoomShape(r->roomType);
     r->enemiesLeft = shape ? shape->enemies : 0;
     r->przCardsLeft = shape ? shape->przCards : 0;
+    if (PortHarnessTraceField())
+        PortLog("trace: floor room %u made: type %u name %u value %u enemies %u", room, r->roomType, r->nameId,
+                r->cardValue, r->enemiesLeft);
 }
 
 void LoadMapRoomState(MapRoomState* state, u8 room) {
     MapFloorRoom* r = GetMapFloorRoom(room);
     if (!r || !state) return;
     r->flags |= FLOOR_ROOM_FLAG_VISITED;
+    if (PortHarnessTraceField())
+        PortLog("trace: floor room %u loaded: type %u seed 0x%08X", room, r->roomType, unsigned(r->seed));
     SeedRandom(r->seed);
     state->nameId = r->nameId;
     state->roomType = r->roomType;
@@ -337,18 +351,21 @@ void GoToFloor(u8 floor) {
     if (!IsStoryFloor(floor, "move")) return;
     gGameState.floor = s8(floor);
     InitMapFloorState(MAP_ROOM_ENTRANCE_HALL, MAP_DOOR_SIDE_UP_RIGHT);
+    TraceFloor("go to");
 }
 
 void GoToNextFloor() {
     if (!IsStoryFloor(gGameState.floor + 1, "move up")) return;
     gGameState.floor++;
     InitMapFloorState(MAP_ROOM_ENTRANCE_HALL, MAP_DOOR_SIDE_DOWN_LEFT);
+    TraceFloor("next");
 }
 
 void GoToPreviousFloor() {
     if (!IsStoryFloor(gGameState.floor - 1, "move down")) return;
     gGameState.floor--;
     InitMapFloorState(MAP_ROOM_EXIT_HALL, MAP_DOOR_SIDE_UP_RIGHT);
+    TraceFloor("previous");
 }
 
 void WarpToFloor(u8 floor) {
@@ -358,6 +375,7 @@ void WarpToFloor(u8 floor) {
     gGameState.floor = s8(floor);
     InitMapFloorState(MAP_ROOM_ENTRANCE_HALL, MAP_DOOR_SIDE_NONE);
     gMapFloorState.flags |= FLOOR_FLAG_WARP_IN;
+    TraceFloor("warp");
     RequestMapMode();
 }
 
@@ -379,6 +397,7 @@ void InitStartFloor(u8 floor, u8 world) {
         gMapFloorState.progress = 0;
         gMapFloorState.flags &= u16(~FLOOR_FLAG_SHOW_FLOOR_NAME);
     }
+    TraceFloor("start");
 }
 
 void ResetMapFloors() {
@@ -392,6 +411,7 @@ void ResetMapFloors() {
     gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
     gMapFloorState.entrySide = MAP_DOOR_SIDE_UP_RIGHT;
     gMapFloorState.flags = FLOOR_FLAG_SHOW_FLOOR_NAME;
+    TraceFloor("reset");
 }
 
 // ---- Save slice ----
@@ -409,4 +429,5 @@ void RestoreMapProgress(const MapProgress* in) {
     memcpy(&gMapFloorState, &in->floorState, sizeof gMapFloorState);
     memcpy(gGameState.floors, in->floors, sizeof gGameState.floors);
     sLastReport = 0;
+    TraceFloor("load");
 }

@@ -14,3 +14,6 @@ int PortHarnessTraceBattle();
 // 1 when TAVRO_TRACE_STORY is set: the story events log their start, spawns,
 // despawns, boss bodies, end, notice, grants and the mode they request.
 int PortHarnessTraceStory();
+// 1 when TAVRO_TRACE_FIELD is set: the field logs its floor moves, loaded
+// floor states and the room records it makes and loads.
+int PortHarnessTraceField();

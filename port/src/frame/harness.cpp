@@ -40,3 +40,8 @@ int PortHarnessTraceStory() {
     static const int sOn = getenv("TAVRO_TRACE_STORY") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceField() {
+    static const int sOn = getenv("TAVRO_TRACE_FIELD") != nullptr;
+    return sOn;
+}
