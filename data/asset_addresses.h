@@ -247,7 +247,6 @@ enum AssetId : uint16_t {
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
     ASSET_HUM_FLASH_PALETTES,  // five 32-byte flash palettes of the humanoids' reload pose
-    ASSET_BOS_SHADOW_FRAME,    // gBtlShadowFrame0, the monster bosses' shadow sprite frame
 
     ASSET_COUNT
 };
@@ -505,7 +504,6 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
     {ASSET_HUM_FLASH_PALETTES, "gHumFlashPalettes", 0x09F42020u, true},
-    {ASSET_BOS_SHADOW_FRAME, "gBtlShadowFrame0", 0x09F420C0u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
