@@ -3,29 +3,14 @@
 // answers the player's card 11 frames after the counter rule holds. The
 // player's learned combinations are put away for the battle.
 #include "bos/bos.h"
+#include "bos/hum_tutor.h"
 #include "bos_defs.h"
 #include "btl/btl_phase.h"
 #include "game_state.h"
 
 namespace {
 
-struct ArdwynWork {
-    HumWork h;
-    u16 timer;  // only counted down, so always 0
-    u8 gunbladeRaised;
-    u8 pad;
-    u32 pad2;
-    u64 savedLearnedStocks;
-    u64 savedLearnedStocks2;
-};
-static_assert(offsetof(ArdwynWork, savedLearnedStocks) == 408);
-static_assert(sizeof(ArdwynWork) == 424);
-
 enum ArdwynAnim : u16 { ANIM_STAND, ANIM_RAISE, ANIM_LOWER, ANIM_HELD, ANIM_HURT };
-enum HumArdwynState : u32 {
-    HUM_ARDWYN_STATE_CARD_ACTION = 19,
-    HUM_ARDWYN_STATE_COUNTER = 20,
-};
 constexpr s16 kCardActionFrames = 81, kCounterDelay = 11, kHurtSkip = 8;
 
 void Anim(ArdwynWork* w, u16 index, u16 flags) { HumSetAnim(&w->h, gHumArdwynAnimDefs, index, flags); }

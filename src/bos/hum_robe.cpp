@@ -1,18 +1,11 @@
 // The hooded opponent of the first tutorial: it stands where it entered, faces
 // the player and reacts while the player's card is played.
 #include "bos/bos.h"
+#include "bos/hum_tutor.h"
 #include "bos_defs.h"
 #include "btl/btl_phase.h"
 
 namespace {
-
-struct RobeWork {
-    HumWork h;
-    u16 idleAnim;  // 1 while the looping stand animation is set
-    u16 pad;
-    u32 pad2;
-};
-static_assert(sizeof(RobeWork) == 408);
 
 enum RobeAnim : u16 { ANIM_STAND, ANIM_REACT };
 
