@@ -1,4 +1,5 @@
 // What the platform calls of this game, handed to it by the program's main.
+#include "btl/btl_bot_view.h"
 #include "main.h"
 #include "port/font.h"
 #include "port/game.h"
@@ -7,5 +8,5 @@
 
 const PortGame gPortGame = {
     AgbMain,  gPortRomRelocs,       m4aPcmRing,         m4aTimingRead, m4aPsgVoiceIsBgm,
-    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource,
+    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource, BtlGimmickUsed, BtlBotBattle, BtlBotStatus,
 };

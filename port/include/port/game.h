@@ -16,6 +16,20 @@ void AgbMain();
 // What the platform calls of the game, handed over by the program's main
 // (PortMain) or a test's set-up, so the platform library needs nothing of a
 // game library at link time. Any field may be null: that part is left out.
+// What the automatic player sees of a battle (pixels; dx, dy from the player's body).
+struct PortBotBattle {
+    int inBattle;   // a battle work exists
+    int hasActor;   // the player's body
+    int hasTarget;  // the nearest living body of the battle's list
+    int dx, dy;
+};
+// Its status line's figures.
+struct PortBotStatus {
+    int cards;
+    unsigned floor, room, story, level;
+    int hp;  // -1 without a field
+};
+
 struct PortGame {
     void (*agbMain)();                            // the main loop
     const PortRomReloc* romRelocs;                // the cartridge relocation table
@@ -27,6 +41,11 @@ struct PortGame {
     const uint32_t* language;
     const GlyphWidthTable* (*latinGlyphWidths)();
     const PortMenuArtSource* menuArt;
+    // Developer aids: the battle's gimmick `index` counts as used; the automatic
+    // player's view of the battle and its status figures.
+    void (*battleGimmickUsed)(int index);
+    void (*botBattle)(PortBotBattle* out);
+    void (*botStatus)(PortBotStatus* out);
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

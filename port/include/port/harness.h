@@ -11,3 +11,6 @@ void PortHarnessSong(int song);
 // 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
 // card requests its player side handles.
 int PortHarnessTraceBattle();
+// TAVRO_BOSS_HP: the cap on the hit points bosses and humanoid opponents
+// start with, or -1 when unset (read once).
+int PortHarnessBossHpCap();

@@ -189,6 +189,7 @@ static void SaveShot(const char* name, const uint32_t* pixels) {
 }
 
 void PortFrameActions(unsigned frame) {
+    PortBossFrameActions(frame);
     if (getenv("TAVRO_TRACE_MODES")) {
         static char sLastMode[96];
         const char* mode = PortHarnessModeName();
