@@ -41,12 +41,15 @@ const BosDef gBosDefs[BOS_DEF_COUNT] = {
     MONSTER(40),
 };
 
-// tiles, pad, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
-#define HUMANOID(kind) {128, 0, kPalette, {kind, 500, 48, 12, 24, 100, 0}}
+static const char* const kStandinStates[] = {"SWING"};
+static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
+
+// tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
+#define HUMANOID(kind) {128, 1, kPalette, {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
 
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
-    {128, 0, kPalette, {41, 99, 64, 14, 40, 0, 0}},  // the blade opponent
+    {128, 2, kPalette, {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},  // the blade opponent
     HUMANOID(42), HUMANOID(43), HUMANOID(44), HUMANOID(45), HUMANOID(48), HUMANOID(49),
     HUMANOID(50), HUMANOID(51), HUMANOID(52), HUMANOID(53),
-    {128, 0, kPalette, {51, 99, 64, 14, 32, 0, 0}},  // the hooded opponent
+    {128, 0, kPalette, {51, 99, 64, 14, 32, 0, 0}, nullptr},  // the hooded opponent
 };

@@ -345,7 +345,10 @@ s32 HumReloadFlashPalette(s16 stateTimer) {
 
 void HumSetState(HumWork* w, u32 state) {
     if (PortHarnessTraceBattle() && state != w->state) {
+        const HumDef* def = w->def;
         const char* name = state < HUM_STATE_OWN ? kStateNames[state] : nullptr;
+        if (!name && def && def->ownStateNames && state - HUM_STATE_OWN < def->ownStateCount)
+            name = def->ownStateNames[state - HUM_STATE_OWN];
         if (name)
             PortLog("trace: frame %u boss %s state %s", unsigned(gFrameCounter), TaskNameOf(w), name);
         else

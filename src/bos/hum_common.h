@@ -14,12 +14,13 @@
 #include "taskpool.h"
 
 struct HumDef {
-    u16 tileCount;  // 32-byte sprite tiles to reserve
-    u16 pad;
-    u32 palette;    // ROM address, 16 colours
+    u16 tileCount;      // 32-byte sprite tiles to reserve
+    u16 ownStateCount;  // names of the opponent's own states, for the trace
+    u32 palette;        // ROM address, 16 colours
     EmyKind kind;
+    const char* const* ownStateNames;  // from HUM_STATE_OWN on, or none
 };
-static_assert(sizeof(HumDef) == 24);
+static_assert(sizeof(HumDef) == 32);
 
 struct HumSubDef {
     u32 palette;  // ROM address

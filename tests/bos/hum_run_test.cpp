@@ -58,3 +58,35 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blade opponent's lesson (launcher entry 208, tutorial 179) under the
+// robed lesson's round of keys: the practice of card breaks, where the
+// opponent answers each card the player plays with one of its own.
+TEST(HumTutorRun, TheBladeOpponentAnswersThePracticePlays) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::string keys = "30:A";
+    for (int f = 200, n = 0; f < 2400; f += 130, n++) {
+        const std::string side = n % 2 ? "LEFT" : "RIGHT";
+        keys += "," + std::to_string(f) + "-" + std::to_string(f + 36) + ":A";
+        for (int d : {40, 62, 76}) keys += "," + std::to_string(f + d) + ":L";
+        keys += "," + std::to_string(f + 44) + ":SELECT";
+        keys += "," + std::to_string(f + 50) + ":" + side + "," + std::to_string(f + 54) + ":" + side;
+        keys += "," + std::to_string(f + 98) + ":B";
+    }
+    ChildOptions o = BattleRunOptions(dir.path, "208", keys, 2200);
+    o.env["TAVRO_SHOTS"] = "150";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"chkbtl: entry 208 starts battle 179", "boss task_hum_ardwyn state ENTER",
+                        "boss task_hum_ardwyn state IDLE", "tutorial step 45", "boss task_hum_ardwyn state COUNTER",
+                        "opponent card keys 0x20: use", "boss task_hum_ardwyn state CARD_ACTION",
+                        "tutorial step 46", "tutorial step 47"});
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:"});
+    EXPECT_GT(CountShotPixels(dir.File("shot_00150.bmp"), BossColour), 50) << "the opponent on the stage";
+}
+
+}  // namespace
