@@ -564,6 +564,7 @@ void HumDraw(HumWork* w) {
     }
     if (w->state == HUM_STATE_RELOAD) {
         s32 n = HumReloadFlashPalette(w->stateTimer);
+        if (n >= HUM_FLASH_PALETTE_COUNT) n = -1;  // past the ROM set: the own palette
         if (n >= 0) {
             LoadBodyPalette(w, RomPtr(AssetAddr(ASSET_HUM_FLASH_PALETTES) + u32(n) * 32));
             w->flags |= HUM_FLAG_FLASH_PALETTE;
@@ -618,7 +619,11 @@ s32 HumResolveCardMove(HumWork* w) {
                 d->stockMove = 0;
             }
             s32 i = d->stockMove;
-            move = i >= 0 && i < STOCK_MOVE_SLOTS ? list[i] : list[0];
+            if (i < 0 || i >= STOCK_MOVE_SLOTS) {
+                PortLog("battle: stock sequence index %d past its %d moves", int(i), STOCK_MOVE_SLOTS);
+                i = STOCK_MOVE_SLOTS - 1;
+            }
+            move = list[i];
             d->stockMove = s8(i + 1);
         }
     }

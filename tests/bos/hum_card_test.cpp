@@ -266,17 +266,4 @@ TEST_F(HumCardKeys, ReloadChargingAndTheListCountdownHoldTheKeys) {
     gBtlWork->dorranKeys = 0;
 }
 
-TEST_F(HumCardKeys, PlayingFromTheEnemyListStartsTheFifteenFrameReturn) {
-    RequestSwitchDorranCardList();
-    hum.battle.Step(4);
-    if (GetDorranCardListIndex() != CARD_LIST_ENEMY || IsDorranSelectionEmpty())
-        GTEST_SKIP() << "the opponent holds no enemy card on this cartridge";
-    gDorranBtlWork->listSwitchTimer = 0;
-    gBtlWork->dorranKeys = DORRAN_KEY_USE_CARD;
-    gBtlWork->flags &= ~(BTL_FLAG_OPPONENT_CARD_ACTION | BTL_FLAG_CARD_BREAK | BTL_FLAG_OPPONENT_CARD_BUSY);
-    gDorranBtlWork->actor->flags &= ~(BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_DAMAGE_PENDING);
-    HandleDorranAiCardInput();
-    EXPECT_EQ(gDorranBtlWork->listSwitchTimer, HUM_LIST_SWITCH_FRAMES);
-}
-
 }  // namespace

@@ -23,6 +23,7 @@ struct HumRun : testing::Test {
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_BOSS_HP"] = "40";
         o.env["TAVRO_SHOTS"] = shot;
+        o.env["TAVRO_GIMMICK"] = "200,260";
         o.env["TAVRO_TRACE_MODES"] = "1";
         o.timeoutSeconds = 120;
         return RunChild(TavroPath(), o);
@@ -52,6 +53,7 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
             EXPECT_NE(log.find("boss card action move"), std::string::npos) << "the opponent's card";
         }
         EXPECT_NE(log.find("bot: frame"), std::string::npos) << "the automatic player's status line";
+        ExpectInOrder(log, {"frame 200 gimmick 0 used", "frame 260 gimmick 0 used"});
         ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
         EXPECT_GT(CountShotPixels(dir.File("shot_00120.bmp"), BossColour), 50) << "the opponent on the stage";
     }
