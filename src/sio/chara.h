@@ -108,3 +108,30 @@ static_assert(sizeof(MaskFadeWork) == 576);
 extern const TaskDesc gTaskDescCharaMaskFade;
 // Mask bytes: pattern, step, byte of a tile; every nibble 0x0 or 0xF.
 extern const u8 (&sMaskFadeTileMasks)[MASK_FADE_PATTERNS][MASK_FADE_STEPS][32];
+
+// A card picture owned by its creator, flown away from a target and back onto
+// it through the creator's fields (no code of the game creates it yet).
+struct ChgCardObjParam {
+    s32* x;
+    s32* y;
+    s32* scaleX;
+    s32* scaleY;
+    u8* angle;
+    u8* visible;
+    s32 targetX, targetY;
+    u16 delay;
+};
+struct ChgCardObjWork {
+    s16 timer;
+    s8 state;
+    GbaPtr<s32> x, y, scaleX, scaleY;
+    GbaPtr<u8> angle, visible;
+    s32 targetX, targetY;
+    s16 delay;
+    u8 flipAngleY, flipAngleX;
+    s16 scale;
+    s32 decel, speed;
+    s32 dirX, dirY;
+    s32 distance;
+};
+extern const TaskDesc gTaskDescChgCardObj;

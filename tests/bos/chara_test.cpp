@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <bitset>
 #include <map>
 #include <vector>
@@ -253,6 +254,39 @@ TEST_F(CharaShow, RowCopiesQueueOneTransferARow) {
         }
     }
     gDma3Requests->requestCount = 0;
+}
+
+TEST_F(CharaShow, TheFlyingCardLeavesItsTargetAndLandsBackOnIt) {
+    struct Card {
+        s32 x, y, scaleX, scaleY;
+        u8 angle, visible;
+    };
+    Card* card = static_cast<Card*>(EwramAlloc(sizeof(Card)));  // the creator's fields, in game memory
+    ASSERT_NE(card, nullptr);
+    *card = {100 << 8, 80 << 8, 256, 256, 0, 1};
+    const ChgCardObjParam p = {&card->x, &card->y, &card->scaleX, &card->scaleY, &card->angle, &card->visible,
+                               140 << 8, 80 << 8, 3};
+    static TaskPool pool;
+    TaskPoolInit(&pool, 1);
+    SoundRecorder sounds;
+    TaskCreate(&pool, &gTaskDescChgCardObj, &p);
+    int frames = 0, movedAt = -1;
+    s32 farthest = 0;
+    while (ListPoolFirst(&pool.head) && frames < 600) {
+        TaskPoolUpdate(&pool);
+        frames++;
+        if (movedAt < 0 && card->x != 100 << 8) movedAt = frames;
+        farthest = std::max(farthest, (140 << 8) - card->x);
+    }
+    EXPECT_EQ(movedAt, 4) << "after its delay of 3 frames";
+    EXPECT_GT(farthest, 40 << 8) << "it first flies away from the target";
+    EXPECT_LT(frames, 600) << "and lands";
+    EXPECT_LE(std::abs(card->x - (140 << 8)), 0x7FF);
+    EXPECT_EQ(card->visible, 0);
+    EXPECT_EQ(std::count(sounds.songs.begin(), sounds.songs.end(), 106), 1);
+    EXPECT_NE(card->scaleY, 256) << "it turns as it flies";
+    TaskPoolDestroy(&pool);
+    EwramFree(card);
 }
 
 }  // namespace
