@@ -3,7 +3,7 @@
 // PLACEHOLDER DATA: the bosses' own art, sizes, speeds and attacks are content
 // the program does not carry here. Every row draws with the enemies'
 // placeholder animation set (idle, hurt, move, then animation 3 for the swing)
-// and one placeholder palette; monster bosses swing with an enemy row of the
+// and a placeholder palette of its own; monster bosses swing with an enemy row of the
 // attack table. The kinds keep the stated rule: monster bosses 32-40 in the
 // order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
 // tutorial opponents carry their stated records. Hit points come from the
@@ -16,7 +16,6 @@ namespace {
 constexpr uintptr_t kGfx = AssetAddr(ASSET_EMY_ANIM_GFX);
 constexpr uintptr_t kAnims = AssetAddr(ASSET_EMY_ANIM_TABLE);
 constexpr uintptr_t kTiles = AssetAddr(ASSET_EMY_ANIM_TILES);
-constexpr u32 kPalette = AssetAddr(ASSET_BOS_PALETTE);
 constexpr s32 kSwing = 165;       // an enemy blow
 constexpr u16 kHitSound = 578;
 }  // namespace
@@ -34,7 +33,7 @@ const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
 // attackOffset, attackRangeX, attackRangeY, cardInterval, def flags,
 // kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
 #define MONSTER(kind) \
-    {{kPalette, gBosAnimDefs, 320, 0, 0, 24, 56, 32, 24, 150, 0, {kind, 500, 64, 24, 32, 100, 4}}, kSwing, kHitSound}
+    {{BosPaletteAddr(kind - 32), gBosAnimDefs, 320, 0, 0, 24, 56, 32, 24, 150, 0, {kind, 500, 64, 24, 32, 100, 4}}, kSwing, kHitSound}
 
 const BosDef gBosDefs[BOS_DEF_COUNT] = {
     MONSTER(32), MONSTER(33), MONSTER(34), MONSTER(35), MONSTER(36), MONSTER(37), MONSTER(38), MONSTER(39),
@@ -45,11 +44,13 @@ static const char* const kStandinStates[] = {"SWING"};
 static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
 
 // tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
-#define HUMANOID(kind) {128, 1, kPalette, {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
+#define HUMANOID(def, kind) {128, 1, HumPaletteAddr(def), {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
 
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
-    {128, 2, kPalette, {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},  // the blade opponent
-    HUMANOID(42), HUMANOID(43), HUMANOID(44), HUMANOID(45), HUMANOID(48), HUMANOID(49),
-    HUMANOID(50), HUMANOID(51), HUMANOID(52), HUMANOID(53),
-    {128, 0, kPalette, {51, 99, 64, 14, 32, 0, 0}, nullptr},  // the hooded opponent
+    {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
+    HUMANOID(HUM_DEF_SKARROW, 42), HUMANOID(HUM_DEF_RAVIK, 43), HUMANOID(HUM_DEF_MORVATH, 44),
+    HUMANOID(HUM_DEF_DORRAN, 45), HUMANOID(HUM_DEF_BRANNOCH, 48), HUMANOID(HUM_DEF_YSOLDE, 49),
+    HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), HUMANOID(HUM_DEF_VEYRAD, 52),
+    HUMANOID(HUM_DEF_GRUMMOND, 53),
+    {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},
 };

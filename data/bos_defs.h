@@ -2,6 +2,7 @@
 // The monster bosses' stand-in body records and the humanoid opponents'
 // frame records, one per task.
 #include "bos/bos_body.h"
+#include "asset_addresses.h"
 #include "bos/hum_common.h"
 
 enum BosDefId : u8 {
@@ -36,6 +37,11 @@ enum HumDefId : u8 {
 };
 
 extern const HumDef gHumDefs[HUM_DEF_COUNT];
+
+// Each record's palette: the monster bosses first, then the humanoids.
+#define BOS_PALETTE_COUNT (u32(BOS_DEF_COUNT) + u32(HUM_DEF_COUNT))
+constexpr u32 BosPaletteAddr(u32 n) { return AssetAddr(ASSET_BOS_PALETTE) + 32u * n; }
+constexpr u32 HumPaletteAddr(u32 def) { return BosPaletteAddr(u32(BOS_DEF_COUNT) + def); }
 
 // The placeholder animation set every boss draws with: 0 idle, 1 hurt, 2 move, 3 swing.
 extern const AnimDef gBosAnimDefs[4];

@@ -6,14 +6,21 @@
 
 #include <string>
 
+#include "bos_cart.h"
+#include "bos_defs.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-// The boss palette's warm ramp (tests/support/bos_cart.cpp): full red, little blue.
-bool BossColour(uint32_t r, uint32_t g, uint32_t b) { return r >= 0xF0 && g >= 0x10 && g <= 0xF0 && b <= 0x80 && g > b; }
+// The fire opponent's and the blade opponent's test colours (tests/support/bos_cart.h).
+bool FireOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
+    return IsBosTestColour(int(BOS_DEF_COUNT) + int(HUM_DEF_BRANNOCH), r, g, b);
+}
+bool BladeOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
+    return IsBosTestColour(int(BOS_DEF_COUNT) + int(HUM_DEF_ARDWYN), r, g, b);
+}
 
 struct HumRun : testing::Test {
     TempDir dir;
@@ -55,7 +62,7 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
         EXPECT_NE(log.find("bot: frame"), std::string::npos) << "the automatic player's status line";
         ExpectInOrder(log, {"frame 200 gimmick 0 used", "frame 260 gimmick 0 used"});
         ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
-        EXPECT_GT(CountShotPixels(dir.File("shot_00120.bmp"), BossColour), 50) << "the opponent on the stage";
+        EXPECT_GT(CountShotPixels(dir.File("shot_00120.bmp"), FireOpponentColour), 50) << "the opponent on the stage";
     }
 }
 
@@ -88,7 +95,7 @@ TEST(HumTutorRun, TheBladeOpponentAnswersThePracticePlays) {
                         "opponent card keys 0x20: use", "boss task_hum_ardwyn state CARD_ACTION",
                         "tutorial step 46", "tutorial step 47"});
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:"});
-    EXPECT_GT(CountShotPixels(dir.File("shot_00150.bmp"), BossColour), 50) << "the opponent on the stage";
+    EXPECT_GT(CountShotPixels(dir.File("shot_00150.bmp"), BladeOpponentColour), 50) << "the opponent on the stage";
 }
 
 }  // namespace

@@ -1,14 +1,39 @@
 #include "bos_cart.h"
 
+#include <cstdlib>
+
 #include "asset_addresses.h"
+#include "bos_defs.h"
 #include "btl_cart.h"
 
+// Hues around the colour wheel, one per record; full value, so nothing else on
+// the battle cartridge has them.
+BosRgb BosTestColour(int n) {
+    const int h = (n * 6 * 32) / int(BOS_PALETTE_COUNT);  // 0 .. 6 * 32
+    const int sector = h / 32, f = h % 32;
+    int r = 0, g = 0, b = 0;
+    switch (sector) {
+        case 0: r = 31, g = f; break;
+        case 1: r = 31 - f, g = 31; break;
+        case 2: g = 31, b = f; break;
+        case 3: g = 31 - f, b = 31; break;
+        case 4: r = f, b = 31; break;
+        default: r = 31, b = 31 - f; break;
+    }
+    return {r, g, b};
+}
+
+bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b) {
+    const BosRgb c = BosTestColour(n);
+    auto near = [](int five, uint32_t eight) { return std::abs(five * 255 / 31 - int(eight)) <= 12; };
+    return near(c.r, r) && near(c.g, g) && near(c.b, b);
+}
+
 void PutBosArt(SyntheticCart& cart) {
-    // Colour 0 is transparent; the rest a warm ramp, so the body stands out from the enemies.
-    const uint32_t at = AssetAddr(ASSET_BOS_PALETTE);
-    for (uint32_t i = 1; i < 16; i++) {
-        uint16_t r = 31, g = uint16_t(2 * i), b = uint16_t(i / 2);
-        cart.Put16(at + 2 * i, uint16_t(r | g << 5 | b << 10));
+    // Colour 0 is transparent; the rest one flat colour per record.
+    for (int n = 0; n < int(BOS_PALETTE_COUNT); n++) {
+        const BosRgb c = BosTestColour(n);
+        for (uint32_t i = 1; i < 16; i++) cart.Put16(BosPaletteAddr(n) + 2 * i, uint16_t(c.r | c.g << 5 | c.b << 10));
     }
     // The reload pose's five flash palettes: whiter by step.
     const uint32_t flash = AssetAddr(ASSET_HUM_FLASH_PALETTES);
