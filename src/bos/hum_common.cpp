@@ -73,7 +73,12 @@ void StateHurt(HumWork* w) {
     HumSetState(w, HUM_STATE_HURT_RECOVER);
     bool right = w->targetX > body->x;
     bool turn = FacingLeft(w) ? right : !right;
-    if (turn && GetRandom() % 3 == 0) HumFaceTarget(w, 1);
+    if (turn && GetRandom() % 3 == 0) {
+        if (right)
+            body->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        else
+            body->flags |= BTLOBJ_FLAG_FACING_LEFT;
+    }
     HumChooseCardAction(w, 3, 64, 64, 32);
 }
 
