@@ -1,5 +1,6 @@
 // The humanoid opponents' frame: set-up and release, the reaction table, the
-// common states, physics, drawing and the movement and reach helpers.
+// common states with the defeat shows, physics and the card move (drawing in
+// hum_draw.cpp, movement and reach in hum_move.cpp).
 #include "bos/hum_common.h"
 
 #include <cstdint>
@@ -55,10 +56,6 @@ void PrizeCard(const HumWork* w) {
     CreateBossPrizeCardTask(BtlPool(BTL_POOL_ACTORS), pos);
 }
 
-// The body's sprite palette: a slot of its own so that the flashes can be loaded into it.
-void LoadBodyPalette(HumWork* w, const void* colours) {
-    if (w->palette) UpdateAllocatedObjPalette(w->palette, colours);
-}
 
 // --- common states ---------------------------------------------------------
 
@@ -333,20 +330,11 @@ void Physics(HumWork* w) {
     ColliderSetPosition(&body->collider, body->x, body->y, body->z);
 }
 
-u16 DepthKey(s32 y) { return u16((y / 64) & ~3); }
-
 // The opponent and hit points of the last hp trace line.
 const HumWork* sTraceWork;
 s16 sTraceHp;
 
 }  // namespace
-
-const u8 sHumReloadPaletteCycle[8] = {0, 1, 2, 3, 4, 3, 2, 1};
-
-s32 HumReloadFlashPalette(s16 stateTimer) {
-    if (!(stateTimer & 1)) return -1;
-    return sHumReloadPaletteCycle[(stateTimer / 4) % 8];
-}
 
 void HumSetState(HumWork* w, u32 state) {
     if (PortHarnessTraceBattle() && state != w->state) {
@@ -361,6 +349,10 @@ void HumSetState(HumWork* w, u32 state) {
     }
     w->state = state;
     w->stateTimer = 0;
+}
+
+void HumLoadPalette(HumWork* w, const void* colours) {
+    if (w->palette) UpdateAllocatedObjPalette(w->palette, colours);
 }
 
 void HumReturnToIdle(HumWork* w) {
@@ -398,7 +390,7 @@ void HumInit(HumWork* w, const HumDef* def) {
     w->palette = AllocObjPalette(32);
     if (!w->tiles || !w->palette) PortLog("battle: humanoid graphics slots not allocated");
     w->paletteData = RomPtr(def->palette);
-    LoadBodyPalette(w, w->paletteData);
+    HumLoadPalette(w, w->paletteData);
 
     body->vx = body->vy = 0;
     w->stateTimer = w->steps = 0;
@@ -552,67 +544,6 @@ u8 HumUpdate(HumWork* w) {
     return 1;
 }
 
-void HumDraw(HumWork* w) {
-    BtlObj* body = &w->actor;
-    const BtlWork* b = gBtlWork;
-    u16 flags = (w->flags & HUM_FLAG_BEHIND_BG_FX) ? 0x800 : GetBattleSpritePriorityFlags(body->y);
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, body->x, body->y, body->z);
-    ObjAffine* affine = nullptr;
-    bool left = FacingLeft(w);
-    if (w->scaleX == 256 && w->scaleY == 256 && b->scale == 256) {
-        if (!left) flags |= SPRITE_FLAG_HFLIP;
-    } else {
-        s32 ax = (w->scaleX * b->scale) / 256, ay = (w->scaleY * b->scale) / 256;
-        if (!left) ax = -ax;
-        if (!(ax == 256 && ay == 256)) affine = AllocObjAffine(0, ax, ay, ay >= 256);
-    }
-    if (w->state == HUM_STATE_RELOAD) {
-        s32 n = HumReloadFlashPalette(w->stateTimer);
-        if (n >= HUM_FLASH_PALETTE_COUNT) n = -1;  // past the ROM set: the own palette
-        if (n >= 0) {
-            LoadBodyPalette(w, RomPtr(AssetAddr(ASSET_HUM_FLASH_PALETTES) + u32(n) * 32));
-            w->flags |= HUM_FLAG_FLASH_PALETTE;
-        } else {
-            LoadBodyPalette(w, w->paletteData);
-            w->flags &= ~HUM_FLAG_FLASH_PALETTE;
-        }
-    } else if (StepHitFlash(body)) {
-        LoadBodyPalette(w, RomPtr(AssetAddr(ASSET_HIT_FLASH_PALETTE)));
-        w->flags |= HUM_FLAG_FLASH_PALETTE;
-    } else if (w->flags & HUM_FLAG_FLASH_PALETTE) {
-        LoadBodyPalette(w, w->paletteData);
-        w->flags &= ~HUM_FLAG_FLASH_PALETTE;
-    }
-    if (w->gfx) DrawSprite(sx, sy, w->gfx, w->tiles, w->palette, affine, flags, u16(0xEFFF - DepthKey(body->y)));
-    HumDrawSub(w, w->sub);
-    HumDrawSub(w, w->sub2);
-    TaskPoolDraw(&w->tasks);
-}
-
-void HumDrawSub(HumWork* w, HumSub* sub) {
-    if (!sub || (sub->flags & HUM_SUB_FLAG_HIDDEN) || !sub->gfx) return;
-    const BtlWork* b = gBtlWork;
-    u16 flags = GetBattleSpritePriorityFlags(sub->y);
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, sub->x, sub->y, sub->z);
-    ObjAffine* affine = nullptr;
-    bool left = FacingLeft(w);
-    if (b->scale == 256) {
-        if (!left) flags |= SPRITE_FLAG_HFLIP;
-    } else {
-        affine = AllocObjAffine(0, left ? b->scale : -b->scale, b->scale, b->scale > 255);
-    }
-    u16 key;
-    if (sub->flags & HUM_SUB_FLAG_OWN_DEPTH)
-        key = u16(0xEFFF - DepthKey(sub->y));
-    else if (sub->flags & HUM_SUB_FLAG_IN_FRONT)
-        key = u16(0xEFFE - DepthKey(w->actor.y));
-    else
-        key = u16(0xF000 - DepthKey(w->actor.y));
-    DrawSprite(sx, sy, sub->gfx, sub->tiles, sub->drawPalette, affine, flags, key);
-}
-
 s32 HumResolveCardMove(HumWork* w) {
     s32 list[STOCK_MOVE_SLOTS] = {};
     s32 move = ResolveActiveCardsMove(list);
@@ -638,57 +569,4 @@ s32 HumResolveCardMove(HumWork* w) {
         w->itemIndex = u16(move - HUM_ITEM_MOVE_FIRST);
     }
     return move;
-}
-
-// --- movement and reach ------------------------------------------------------
-
-void HumFaceTarget(HumWork* w, u16 interval) {
-    if (interval == 0 || GetRandom() % interval != 0) return;
-    if (w->actor.x > w->targetX)
-        w->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-    else
-        w->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-}
-
-u8 HumMoveToward(HumWork* w, s32 x, s32 y, s32 speed) {
-    BtlObj* body = &w->actor;
-    u8 a = GetAngle(body->x, body->y, x, y);
-    body->x += (speed * gSineTable[a]) >> 8;
-    body->y -= (speed * gSineTable[u8(a + 64)]) >> 8;
-    s32 dx = body->x - x, dy = body->y - y;
-    if (dx < 0) dx = -dx;
-    if (dy < 0) dy = -dy;
-    return dx <= 30 * kPx && dy <= 16 * kPx;
-}
-
-static u8 InBox(s32 fromX, s32 fromY, bool facingLeft, s32 otherX, s32 otherY, s16 offset, u16 width, u16 depth) {
-    s32 dy = fromY - otherY;
-    if (dy < 0) dy = -dy;
-    if (dy > s32(depth) * kPx) return 0;
-    s32 centre = fromX + (facingLeft ? -s32(offset) : s32(offset)) * kPx;
-    return otherX >= centre - s32(width) * kPx && otherX <= centre + s32(width) * kPx;
-}
-
-u8 HumIsTargetInReach(const HumWork* w, s16 offset, u16 width, u16 depth) {
-    return InBox(w->actor.x, w->actor.y, FacingLeft(w), w->targetX, w->targetY, offset, width, depth);
-}
-
-u8 HumIsInPlayerReach(const HumWork* w, s16 offset, u16 width, u16 depth) {
-    const BtlObj* player = gBtlWork->actor;
-    bool left = player ? (player->flags & BTLOBJ_FLAG_FACING_LEFT) != 0 : false;
-    return InBox(w->targetX, w->targetY, left, w->actor.x, w->actor.y, offset, width, depth);
-}
-
-u8 HumIsNearAreaEdge(const HumWork* w, s16 margin) {
-    const BtlWork* b = gBtlWork;
-    s32 x = w->actor.x;
-    return x < (s32(b->xMin) + margin) * kPx || x > (s32(b->xMax) - margin) * kPx;
-}
-
-void HumHover(HumWork* w, s32 hoverZ, s32 k, s32 s) {
-    BtlObj* body = &w->actor;
-    if ((body->flags & BTLOBJ_FLAG_HURT) || body->badStatus == BAD_STATUS_STOP || hoverZ == 0) return;
-    w->vz = 0;
-    s32 bob = k * gSineTable[u8((gFrameCounter % 64) * 4)];
-    body->z += (hoverZ + bob - body->z) >> s;
 }

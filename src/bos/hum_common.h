@@ -122,6 +122,8 @@ void HumDrawSub(HumWork* work, HumSub* sub);
 s32 HumResolveCardMove(HumWork* work);
 // Sets the state with its timer at 0 (and traces the change).
 void HumSetState(HumWork* work, u32 state);
+// Loads 16 colours into the body's own palette slot (the flashes and their undoing).
+void HumLoadPalette(HumWork* work, const void* colours);
 // The common return: action flags cleared, IDLE.
 void HumReturnToIdle(HumWork* work);
 // The body animation from a boss's table (no change when the entry already plays).
