@@ -546,7 +546,10 @@ u8 HumUpdate(HumWork* w) {
 
 s32 HumResolveCardMove(HumWork* w) {
     s32 list[STOCK_MOVE_SLOTS] = {};
-    s32 move = ResolveActiveCardsMove(list);
+    return HumTakeCardMove(w, ResolveActiveCardsMove(list), list);
+}
+
+s32 HumTakeCardMove(HumWork* w, s32 move, const s32* list) {
     if (move == MOVE_STOCK_SEQUENCE) {
         BtlWork* d = gDorranBtlWork;
         if (d) {

@@ -120,6 +120,8 @@ u8 HumUpdate(HumWork* work);
 void HumDraw(HumWork* work);
 void HumDrawSub(HumWork* work, HumSub* sub);
 s32 HumResolveCardMove(HumWork* work);
+// The resolved move (and the stock sequence's list of six) taken by the frame.
+s32 HumTakeCardMove(HumWork* work, s32 move, const s32* list);
 // Sets the state with its timer at 0 (and traces the change).
 void HumSetState(HumWork* work, u32 state);
 // Loads 16 colours into the body's own palette slot (the flashes and their undoing).

@@ -200,6 +200,45 @@ TEST_F(HumFrame, TheItemIsRequestedAfterItsEffect) {
     }
 }
 
+TEST_F(HumFrame, ACardMoveStartsTheItemStateOrStepsThroughTheStockSequence) {
+    struct Case {
+        s32 move;
+        s32 want;
+        u32 state;
+        u16 itemIndex;
+    };
+    const s32 none[6] = {};
+    const Case cases[] = {{36, 36, HUM_STATE_MOVE, 0}, {47, 47, HUM_STATE_USE_ITEM, 0}, {50, 50, HUM_STATE_USE_ITEM, 3},
+                          {53, 53, HUM_STATE_USE_ITEM, 6}, {54, 54, HUM_STATE_MOVE, 0}, {46, 46, HUM_STATE_MOVE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        Reset(HUM_STATE_MOVE);
+        w->stateTimer = 5;
+        EXPECT_EQ(HumTakeCardMove(w, c.move, none), c.want);
+        EXPECT_EQ(w->state, c.state);
+        EXPECT_EQ(w->stateTimer, 0);
+        if (c.state != HUM_STATE_USE_ITEM) continue;
+        EXPECT_EQ(w->itemIndex, c.itemIndex);
+    }
+    // The stock sequence plays its list one move a card action, from the start
+    // while the side's sequence flag is clear.
+    const s32 list[6] = {36, 37, 51, 38, 39, 36};
+    gDorranBtlWork->flags &= ~BTL_FLAG_STOCK_SEQUENCE;
+    gDorranBtlWork->stockMove = 4;
+    for (s32 want : {36, 37, 51, 38}) {
+        Reset(HUM_STATE_MOVE);
+        EXPECT_EQ(HumTakeCardMove(w, 145, list), want);
+    }
+    EXPECT_EQ(w->state, HUM_STATE_MOVE);
+    EXPECT_TRUE(gDorranBtlWork->flags & BTL_FLAG_STOCK_SEQUENCE);
+    gDorranBtlWork->flags &= ~BTL_FLAG_STOCK_SEQUENCE;
+    EXPECT_EQ(HumTakeCardMove(w, 145, list), 36) << "a broken card restarts the sequence";
+    // An index past the list takes its last move.
+    gDorranBtlWork->stockMove = 9;
+    EXPECT_EQ(HumTakeCardMove(w, 145, list), 36);
+    gDorranBtlWork->flags &= ~BTL_FLAG_STOCK_SEQUENCE;
+}
+
 TEST_F(HumFrame, TheDefeatShowsRunTheirFramesAndSongs) {
     struct Case {
         bool bossDeath;
