@@ -245,7 +245,8 @@ enum AssetId : uint16_t {
     ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE,
     ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE,
     // Battle: bosses and humanoid opponents
-    ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
+    ASSET_BOS_PALETTE,  // the first of the bosses' palettes, one of 16 colours per record, 32 bytes apart
+    ASSET_HUM_FLASH_PALETTES,  // five 32-byte flash palettes of the humanoids' reload pose
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -483,7 +484,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BTL_PREMIRE_TILES, "gBtlPremireCardTiles", PRIZE_ASSET_ADDR(3), true},
     {ASSET_BTL_PREMIRE_ANIMS, "gBtlPremireCardAnims", PRIZE_ASSET_ADDR(4), true},
     {ASSET_BTL_PREMIRE_GFX, "gBtlPremireCardGfx", PRIZE_ASSET_ADDR(5), true},
-    {ASSET_BTL_SHADOW_TILES, "gBtlShadowTiles", PRIZE_ASSET_ADDR(6), true},
+    {ASSET_BTL_SHADOW_TILES, "gBtlShadowTiles", 0x08B4DA9Cu, false},
     {ASSET_BTL_SHADOW_FRAMES, "gBtlShadowFrames", PRIZE_ASSET_ADDR(7), true},
     {ASSET_COMMON_OBJ_PALETTE, "gCommonObjPalette", PRIZE_ASSET_ADDR(8), true},
     {ASSET_CARD_SPARKLE_TILES, "gCardSparkleTiles", PRIZE_ASSET_ADDR(9), true},
@@ -511,6 +512,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
+    {ASSET_HUM_FLASH_PALETTES, "gHumFlashPalettes", 0x09F42400u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

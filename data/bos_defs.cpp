@@ -1,13 +1,14 @@
-// The bosses' and humanoid opponents' body records.
+// The bosses' and humanoid opponents' records.
 //
 // PLACEHOLDER DATA: the bosses' own art, sizes, speeds and attacks are content
 // the program does not carry here. Every row draws with the enemies'
 // placeholder animation set (idle, hurt, move, then animation 3 for the swing)
-// and one placeholder palette, and swings with an enemy row of the attack
-// table. The kinds keep the stated rule: monster bosses 32-40 in the order of
-// battles 148-156; humanoids 41-45 and 48-53 in task order (the robed tutor
-// borrows 41). Hit points come from the kinds' statistics (InitEnemyBtlObj:
-// floor-scaled for 32-44, fixed by battle id for 45 and 48-53).
+// and a placeholder palette of its own; monster bosses swing with an enemy row of the
+// attack table. The kinds keep the stated rule: monster bosses 32-40 in the
+// order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
+// tutorial opponents carry their stated records. Hit points come from the
+// kinds' statistics (InitEnemyBtlObj: floor-scaled for 32-44, fixed by battle
+// id for 45 and 48-53).
 #include "asset_addresses.h"
 #include "bos_defs.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr uintptr_t kGfx = AssetAddr(ASSET_EMY_ANIM_GFX);
 constexpr uintptr_t kAnims = AssetAddr(ASSET_EMY_ANIM_TABLE);
 constexpr uintptr_t kTiles = AssetAddr(ASSET_EMY_ANIM_TILES);
-constexpr u32 kPalette = AssetAddr(ASSET_BOS_PALETTE);
 constexpr s32 kSwing = 165;       // an enemy blow
 constexpr u16 kHitSound = 578;
 }  // namespace
@@ -25,20 +25,32 @@ constexpr u16 kHitSound = 578;
      reinterpret_cast<const void*>(kTiles), u8(id)}
 
 // idle, hurt, move (the common three), swing.
-static const AnimDef sBosAnimDefs[4] = {BOS_ANIM(0), BOS_ANIM(1), BOS_ANIM(2), BOS_ANIM(3)};
+const AnimDef gBosAnimDefs[4] = {BOS_ANIM(0), BOS_ANIM(1), BOS_ANIM(2), BOS_ANIM(3)};
+const AnimDef gHumArdwynAnimDefs[5] = {BOS_ANIM(0), BOS_ANIM(3), BOS_ANIM(2), BOS_ANIM(3), BOS_ANIM(1)};
+const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
 
 // palette, animations, speed, moveInterval, turnInterval, hitStunFrames,
 // attackOffset, attackRangeX, attackRangeY, cardInterval, def flags,
 // kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
 #define MONSTER(kind) \
-    {{kPalette, sBosAnimDefs, 320, 0, 0, 24, 56, 32, 24, 150, 0, {kind, 500, 64, 24, 32, 100, 4}}, kSwing, kHitSound}
-#define HUMANOID(kind) \
-    {{kPalette, sBosAnimDefs, 384, 0, 0, 16, 40, 24, 16, 120, 0, {kind, 500, 48, 12, 24, 100, 0}}, kSwing, kHitSound}
+    {{BosPaletteAddr(kind - 32), gBosAnimDefs, 320, 0, 0, 24, 56, 32, 24, 150, 0, {kind, 500, 64, 24, 32, 100, 4}}, kSwing, kHitSound}
 
 const BosDef gBosDefs[BOS_DEF_COUNT] = {
     MONSTER(32), MONSTER(33), MONSTER(34), MONSTER(35), MONSTER(36), MONSTER(37), MONSTER(38), MONSTER(39),
     MONSTER(40),
-    HUMANOID(41), HUMANOID(42), HUMANOID(43), HUMANOID(44), HUMANOID(45), HUMANOID(48), HUMANOID(49),
-    HUMANOID(50), HUMANOID(51), HUMANOID(52), HUMANOID(53),
-    HUMANOID(41),  // the robed tutor
+};
+
+static const char* const kStandinStates[] = {"SWING"};
+static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
+
+// tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
+#define HUMANOID(def, kind) {128, 1, HumPaletteAddr(def), {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
+
+const HumDef gHumDefs[HUM_DEF_COUNT] = {
+    {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
+    HUMANOID(HUM_DEF_SKARROW, 42), HUMANOID(HUM_DEF_RAVIK, 43), HUMANOID(HUM_DEF_MORVATH, 44),
+    HUMANOID(HUM_DEF_DORRAN, 45), HUMANOID(HUM_DEF_BRANNOCH, 48), HUMANOID(HUM_DEF_YSOLDE, 49),
+    HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), HUMANOID(HUM_DEF_VEYRAD, 52),
+    HUMANOID(HUM_DEF_GRUMMOND, 53),
+    {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},
 };

@@ -1,6 +1,9 @@
 #pragma once
-// The bosses' and humanoid opponents' body records, one per task.
+// The monster bosses' stand-in body records and the humanoid opponents'
+// frame records, one per task.
 #include "bos/bos_body.h"
+#include "asset_addresses.h"
+#include "bos/hum_common.h"
 
 enum BosDefId : u8 {
     BOS_DEF_GA,
@@ -12,19 +15,37 @@ enum BosDefId : u8 {
     BOS_DEF_GCS,
     BOS_DEF_GRUBWELL,
     BOS_DEF_LST,
-    BOS_DEF_ARDWYN,
-    BOS_DEF_SKARROW,
-    BOS_DEF_RAVIK,
-    BOS_DEF_MORVATH,
-    BOS_DEF_DORRAN,
-    BOS_DEF_BRANNOCH,
-    BOS_DEF_YSOLDE,
-    BOS_DEF_CALDER,
-    BOS_DEF_TESSALY,
-    BOS_DEF_VEYRAD,
-    BOS_DEF_GRUMMOND,
-    BOS_DEF_ROBE,
     BOS_DEF_COUNT
 };
 
 extern const BosDef gBosDefs[BOS_DEF_COUNT];
+
+enum HumDefId : u8 {
+    HUM_DEF_ARDWYN,
+    HUM_DEF_SKARROW,
+    HUM_DEF_RAVIK,
+    HUM_DEF_MORVATH,
+    HUM_DEF_DORRAN,
+    HUM_DEF_BRANNOCH,
+    HUM_DEF_YSOLDE,
+    HUM_DEF_CALDER,
+    HUM_DEF_TESSALY,
+    HUM_DEF_VEYRAD,
+    HUM_DEF_GRUMMOND,
+    HUM_DEF_ROBE,
+    HUM_DEF_COUNT
+};
+
+extern const HumDef gHumDefs[HUM_DEF_COUNT];
+
+// Each record's palette: the monster bosses first, then the humanoids.
+#define BOS_PALETTE_COUNT (u32(BOS_DEF_COUNT) + u32(HUM_DEF_COUNT))
+constexpr u32 BosPaletteAddr(u32 n) { return AssetAddr(ASSET_BOS_PALETTE) + 32u * n; }
+constexpr u32 HumPaletteAddr(u32 def) { return BosPaletteAddr(u32(BOS_DEF_COUNT) + def); }
+
+// The placeholder animation set every boss draws with: 0 idle, 1 hurt, 2 move, 3 swing.
+extern const AnimDef gBosAnimDefs[4];
+// The tutorial opponents' tables, in the order of their roles (blade: stand,
+// raise, lower, held, hurt; hooded: stand, react).
+extern const AnimDef gHumArdwynAnimDefs[5];
+extern const AnimDef gHumRobeAnimDefs[2];

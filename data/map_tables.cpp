@@ -28,7 +28,7 @@ const u8 gDorranRoomTypes[MAP_DORRAN_ROOM_TYPE_COUNT] = {1, 2, 4, 5, 6, 7, 8, 13
 // PLACEHOLDER DATA: the cartridge addresses of the worlds' room definitions
 // and of the room codes are not known yet; these rows are chosen in an
 // unused stretch of the cartridge. World 13 shares world 0's record.
-#define MAP_ROOM_DEF_PLACEHOLDER(w) (0x09B80000u + 0x40u * (w))
+#define MAP_ROOM_DEF_PLACEHOLDER(w) (0x09BF0000u + 0x40u * (w))
 const u32 gMapRoomDefs[14] = {
     MAP_ROOM_DEF_PLACEHOLDER(0),  MAP_ROOM_DEF_PLACEHOLDER(1),  MAP_ROOM_DEF_PLACEHOLDER(2),
     MAP_ROOM_DEF_PLACEHOLDER(3),  MAP_ROOM_DEF_PLACEHOLDER(4),  MAP_ROOM_DEF_PLACEHOLDER(5),
@@ -36,4 +36,4 @@ const u32 gMapRoomDefs[14] = {
     MAP_ROOM_DEF_PLACEHOLDER(9),  MAP_ROOM_DEF_PLACEHOLDER(10), MAP_ROOM_DEF_PLACEHOLDER(11),
     MAP_ROOM_DEF_PLACEHOLDER(12), MAP_ROOM_DEF_PLACEHOLDER(0),
 };
-const u32 gMapRoomCodesAddr = 0x09B81000u;  // placeholder
+const u32 gMapRoomCodesAddr = 0x09BF1000u;  // placeholder

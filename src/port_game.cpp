@@ -1,6 +1,7 @@
 // What the platform calls of this game, handed to it by the program's main.
 #include "intr.h"
 #include "lib/m4a.h"
+#include "btl/btl_bot_view.h"
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
@@ -60,4 +61,7 @@ constinit const PortGame gPortGame = {
     .messageWindowMap = MessageWindowMap,
     .menuBackgroundOnly = PortMenuBackgroundOnly,
     .mapGenerate = MapDevGenerateRoom,
+    .battleGimmickUsed = BtlGimmickUsed,
+    .botBattle = BtlBotBattle,
+    .botStatus = BtlBotStatus,
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Bosses and humanoid opponents as the battle sees them: the task of each
 // (created in the actor pool without argument; each runs its whole fight),
-// the humanoids' card keys and battle 149's arena clamp.
+// the humanoids' card key handlers (hum_common.h) and battle 149's arena clamp.
+#include "bos/hum_common.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "gba/types.h"
@@ -34,21 +35,3 @@ extern const TaskDesc gTaskDescHumRobe;
 // stays level (floorZ 0).
 u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
 
-// Virtual keys of the opponent's card logic in `dorranKeys` of gBtlWork: the
-// opponent's task presses them, the handlers below read and clear them once a
-// frame (the phase machine calls them in IDLE and CARD_PLAY).
-enum DorranKey : u8 {
-    DORRAN_KEY_NEXT = 0x01,    // turn to the next card
-    DORRAN_KEY_PREV = 0x02,    // turn to the previous card
-    DORRAN_KEY_RELOAD = 0x04,  // hold: charge the reload card
-    DORRAN_KEY_USE = 0x20,     // play the selected card
-};
-void HandleDorranAiCardInput();
-// The tutorial's: only DORRAN_KEY_USE is honoured.
-void HandleDorranTutorialCardInput();
-
-// The humanoid's card choice for this frame: reloads when the reload card is
-// up, turns past a card it may not play, plays when the player stands within
-// its reach. `timer` holds the pause between keys; `interval` is the pause
-// after a play. Deterministic: no random draw.
-void BosChooseDorranKeys(const BtlObj* body, s16* timer, u16 interval);

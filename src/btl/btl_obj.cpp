@@ -9,6 +9,7 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "player_progression.h"
+#include "port/harness.h"
 #include "port/reledge.h"
 #include "random.h"
 
@@ -220,6 +221,15 @@ static void SetEnemyStats(BtlObj* obj, const EmyKind* kind) {
     obj->exp = ScaleByFloor(base->exp, high ? 640 : 384, f);
 }
 
+// The developer cap on the hit points of bosses and humanoid opponents
+// (battles 148-184); their maximum is kept.
+static void CapBossHp(BtlObj* obj) {
+    const BtlWork* w = gBtlWork;
+    if (!w || w->battleId < BATTLE_BOSS_FIRST || w->battleId > BATTLE_TUTORIAL_LAST) return;
+    const int cap = PortHarnessBossHpCap();
+    if (cap >= 0 && obj->hp > cap) obj->hp = s16(cap);
+}
+
 void InitEnemyBtlObj(BtlObj* obj, const EmyKind* kind, s32 x, s32 y, s32 z) {
     BtlWork* w = gBtlWork;
     SetEnemyStats(obj, kind);
@@ -268,6 +278,7 @@ void InitEnemyBtlObj(BtlObj* obj, const EmyKind* kind, s32 x, s32 y, s32 z) {
     }
     SetEnemyKindFlags(obj);
     if (kind->flags & EMY_KIND_FLAG_LARGE_BODY) obj->flags |= BTLOBJ_FLAG_LARGE_SHADOW;
+    CapBossHp(obj);
     if (!w) return;
     ListNodeInit(&obj->node, &w->pool, obj);
     ListPoolAppend(&obj->node, &w->pool);
@@ -289,6 +300,7 @@ void SetEnemyHpFromStats(BtlObj* obj, u16 kind, s32 hpScale) {
     if (!base) return;
     s32 hp = (base->hp * hpScale) >> 8;
     obj->maxHp = obj->hp = s16(hp < 1 ? 1 : hp);
+    CapBossHp(obj);
 }
 
 struct KindFlags {

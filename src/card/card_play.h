@@ -15,10 +15,12 @@ enum UcEffectId : s32 {
     UC_EFFECT_QUICK_RELOAD = 9,
     UC_EFFECT_RELOAD_DISCOUNT = 10,
     UC_EFFECT_KEEP_FIRST_STOCKED = 15,
+    UC_EFFECT_QUICK_RECOVERY = 18,  // the hurt pose ends at once, one use a hit
     UC_EFFECT_GUARD_CURE = 20,
     UC_EFFECT_VALUE_DOWN = 21,
     UC_EFFECT_FREE_RELOAD = 25,
     UC_EFFECT_GUARD_ITEMS = 29,
+    UC_EFFECT_AUTO_LIFE = 27,  // a defeat revives once
     UC_EFFECT_HIDE_SLEIGHTS = 28,
     UC_EFFECT_RANDOM = 37,
     UC_EFFECT_NO_SUMMONS = 38,
@@ -30,6 +32,7 @@ enum UcEffectId : s32 {
     UC_EFFECT_DOUBLE_SLEIGHT = 47,
     UC_EFFECT_VALUE_BREAK = 48,
     UC_EFFECT_COUNT_PER_PLAY = 50,
+    UC_EFFECT_DASH = 50,  // faster running; the count falls with every play
     UC_EFFECT_LAST = 54,
 };
 #define UC_RANDOM_EFFECT_COUNT 47

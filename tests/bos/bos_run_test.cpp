@@ -16,12 +16,13 @@ TEST(BosRun, TheSecondCharacterFightsAHumanoidWithItsOwnCards) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     // The launcher's row of battle 162, second story.
-    const std::string keys = "30:A,140-200:RIGHT" + KeyPresses(150, 460, 6, "A");
-    ChildResult r = RunChild(TavroPath(), BattleRunOptions(dir.path, "190:0:1", keys, 480));
+    const std::string keys = "30:A,140-200:RIGHT" + KeyPresses(150, 660, 6, "A");
+    ChildResult r = RunChild(TavroPath(), BattleRunOptions(dir.path, "190:0:1", keys, 700));
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"mode: mode_battle arg 162", "boss kind 48 enters", "second side request 6",
-                        "opponent card keys 0x20: use", "second side request 3", "boss kind 48 card action",
+    ExpectInOrder(log, {"mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER", "second side request 6",
+                        "boss task_hum_brannoch state IDLE",
+                        "opponent card keys 0x20: use", "second side request 3", "boss card action move",
                         "dorran card action move"});
     EXPECT_NE(log.find("dorran state"), std::string::npos) << "the second character plays";
     EXPECT_EQ(log.find("keldan state"), std::string::npos) << "the first actor never runs";

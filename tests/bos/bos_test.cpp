@@ -1,6 +1,6 @@
 // Bosses and humanoid opponents in a running battle: they fall at 0 hit points
 // through the boss defeat, the humanoid plays from its own card side, the
-// tutorial keys honour only the use key, and battle 149's clamp.
+// tutors take no damage, and battle 149's clamp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,103 +114,6 @@ TEST_F(BossBattle, TheHumanoidPlaysFromItsOwnCardSide) {
     EXPECT_LT(GetDorranCardsLeft(), left);
     for (int f = 0; f < 200 && gBtlWork->phase != BTL_PHASE_IDLE; f++) battle.Step();
     EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE) << "the play ends";
-}
-
-TEST_F(BossBattle, TheHumanoidsCardChoice) {
-    Fight(162);
-    BtlObj* opponent = Boss();
-    ASSERT_NE(opponent, nullptr);
-    ASSERT_FALSE(IsDorranReloadCardSelected());
-    ASSERT_FALSE(IsDorranSelectionEmpty());
-    struct Case {
-        s32 targetDx;  // px from the body
-        s16 timer;
-        u8 keys;
-        s16 timerAfter;
-    };
-    const Case cases[] = {
-        {40, 0, DORRAN_KEY_USE, 120},  // in reach: play, then pause
-        {40, 5, 0, 4},                 // still pausing
-        {-60, 0, DORRAN_KEY_USE, 120}, // reach counts on both sides
-        {200, 0, 0, 0},                // out of reach: wait
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.targetDx);
-        gBtlWork->targetX = opponent->x + c.targetDx * 256;
-        gBtlWork->targetY = opponent->y;
-        gBtlWork->dorranKeys = 0;
-        s16 timer = c.timer;
-        BosChooseDorranKeys(opponent, &timer, 120);
-        EXPECT_EQ(gBtlWork->dorranKeys, c.keys);
-        EXPECT_EQ(timer, c.timerAfter);
-    }
-    // Turned to the reload card, it holds the reload key whatever the pause.
-    for (int f = 0; f < 200 && !IsDorranReloadCardSelected(); f++) {
-        RequestDorranNextCard();
-        battle.Step(6);
-    }
-    ASSERT_TRUE(IsDorranReloadCardSelected());
-    gBtlWork->dorranKeys = 0;
-    s16 timer = 50;
-    BosChooseDorranKeys(opponent, &timer, 120);
-    EXPECT_EQ(gBtlWork->dorranKeys, DORRAN_KEY_RELOAD);
-    // A body that is not its side's plays nothing.
-    gBtlWork->dorranKeys = 0;
-    BtlObj stranger{};
-    BosChooseDorranKeys(&stranger, &timer, 120);
-    EXPECT_EQ(gBtlWork->dorranKeys, 0);
-}
-
-TEST_F(BossBattle, TheCardKeysTurnIntoRequestsOfTheSecondSide) {
-    struct Case {
-        void (*handler)();
-        u8 keys;
-        u32 request;
-    };
-    const Case cases[] = {
-        {HandleDorranAiCardInput, DORRAN_KEY_USE, CARD_REQUEST_USE_CARD},
-        {HandleDorranAiCardInput, DORRAN_KEY_NEXT, CARD_REQUEST_NEXT_CARD},
-        {HandleDorranAiCardInput, DORRAN_KEY_PREV, CARD_REQUEST_PREV_CARD},
-        {HandleDorranAiCardInput, 0, CARD_REQUEST_NONE},
-        {HandleDorranTutorialCardInput, DORRAN_KEY_USE, CARD_REQUEST_USE_CARD},
-        {HandleDorranTutorialCardInput, DORRAN_KEY_NEXT, CARD_REQUEST_NONE},
-        {HandleDorranTutorialCardInput, DORRAN_KEY_PREV, CARD_REQUEST_NONE},
-        {HandleDorranTutorialCardInput, u8(~DORRAN_KEY_USE), CARD_REQUEST_NONE},
-    };
-    battle.Begin(179);
-    BtlObj* tutor = gDorranBtlWork->actor;
-    ASSERT_NE(tutor, nullptr);
-    tutor->flags &= ~BTLOBJ_FLAG_CARD_USE_BLOCKED;  // spawned
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keys " << int(c.keys) << (c.handler == HandleDorranAiCardInput ? " ai" : " tutorial"));
-        sDorranCardRequest = CARD_REQUEST_NONE;
-        gBtlWork->dorranKeys = c.keys;
-        c.handler();
-        EXPECT_EQ(sDorranCardRequest, c.request);
-        EXPECT_EQ(gBtlWork->dorranKeys, 0) << "the keys last one frame";
-    }
-    // A busy opponent side plays nothing.
-    sDorranCardRequest = CARD_REQUEST_NONE;
-    gBtlWork->flags |= BTL_FLAG_OPPONENT_CARD_BUSY;
-    gBtlWork->dorranKeys = DORRAN_KEY_USE;
-    HandleDorranTutorialCardInput();
-    EXPECT_EQ(sDorranCardRequest, CARD_REQUEST_NONE);
-    sDorranCardRequest = CARD_REQUEST_NONE;
-}
-
-TEST_F(BossBattle, TheTutorAnswersAPracticePlayElevenFramesLater) {
-    battle.Begin(179);
-    gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION | BTL_FLAG_PLAYER_CARD_ACTION;
-    int pressedAt = -1;
-    for (int f = 1; f <= 30 && pressedAt < 0; f++) {
-        gBtlWork->hitStop = 0;
-        battle.Step();
-        if (gBtlWork->dorranKeys & DORRAN_KEY_USE) pressedAt = f;
-    }
-    EXPECT_EQ(pressedAt, 11);
-    gBtlWork->dorranKeys = 0;
-    battle.Step(20);
-    EXPECT_EQ(gBtlWork->dorranKeys, 0) << "one answer a play";
 }
 
 TEST_F(BossBattle, TutorsTakeNoDamage) {

@@ -1,12 +1,56 @@
 #include "bos_cart.h"
 
+#include <cstdlib>
+
 #include "asset_addresses.h"
+#include "bos_defs.h"
+#include "btl_cart.h"
+
+// Hues around the colour wheel, one per record; full value, so nothing else on
+// the battle cartridge has them.
+BosRgb BosTestColour(int n) {
+    const int h = (n * 6 * 32) / int(BOS_PALETTE_COUNT);  // 0 .. 6 * 32
+    const int sector = h / 32, f = h % 32;
+    int r = 0, g = 0, b = 0;
+    switch (sector) {
+        case 0: r = 31, g = f; break;
+        case 1: r = 31 - f, g = 31; break;
+        case 2: g = 31, b = f; break;
+        case 3: g = 31 - f, b = 31; break;
+        case 4: r = f, b = 31; break;
+        default: r = 31, b = 31 - f; break;
+    }
+    return {r, g, b};
+}
+
+bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b) {
+    const BosRgb c = BosTestColour(n);
+    auto near = [](int five, uint32_t eight) { return std::abs(five * 255 / 31 - int(eight)) <= 12; };
+    return near(c.r, r) && near(c.g, g) && near(c.b, b);
+}
 
 void PutBosArt(SyntheticCart& cart) {
-    // Colour 0 is transparent; the rest a warm ramp, so the body stands out from the enemies.
-    const uint32_t at = AssetAddr(ASSET_BOS_PALETTE);
-    for (uint32_t i = 1; i < 16; i++) {
-        uint16_t r = 31, g = uint16_t(2 * i), b = uint16_t(i / 2);
-        cart.Put16(at + 2 * i, uint16_t(r | g << 5 | b << 10));
+    // Colour 0 is transparent; the rest one flat colour per record.
+    for (int n = 0; n < int(BOS_PALETTE_COUNT); n++) {
+        const BosRgb c = BosTestColour(n);
+        for (uint32_t i = 1; i < 16; i++) cart.Put16(BosPaletteAddr(n) + 2 * i, uint16_t(c.r | c.g << 5 | c.b << 10));
     }
+    // The reload pose's five flash palettes: whiter by step.
+    const uint32_t flash = AssetAddr(ASSET_HUM_FLASH_PALETTES);
+    for (uint32_t p = 0; p < 5; p++)
+        for (uint32_t i = 1; i < 16; i++) {
+            uint16_t v = uint16_t(16 + 3 * p);
+            cart.Put16(flash + 32 * p + 2 * i, uint16_t(31 | v << 5 | v << 10));
+        }
+    // The sparkles of a defeated boss's prize card: three one-frame animations,
+    // built in the rows after the animation table and copied to its tables.
+    const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
+    const CartAnimSet set = PutAnimSet(cart, anims + 0x100, {1, 1, 1});
+    for (uint32_t i = 0; i < 3; i++) {
+        cart.Put32(anims + 4 * i, cart.Get32(set.anims + 4 * i));
+        cart.Put32(frames + 4 * i, cart.Get32(set.gfxTable + 4 * i));
+    }
+    const uint32_t tiles = AssetAddr(ASSET_CARD_SPARKLE_TILES), palette = AssetAddr(ASSET_CARD_SPARKLE_PALETTE);
+    for (uint32_t i = 0; i < 128; i++) cart.Put8(tiles + i, 0x11);
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(palette + 2 * i, 0x7FFF);
 }

@@ -1,6 +1,17 @@
 #pragma once
-// The bosses' records on a synthetic cartridge: the one placeholder palette
-// every boss body draws with (they share the enemies' animation set).
+// The bosses' records on a synthetic cartridge: a palette of one flat colour
+// per boss record (they share the enemies' animation set), the humanoids'
+// reload flash palettes and the boss prize card's sparkles.
+#include <cstdint>
+
 #include "synthetic_cart.h"
 
 void PutBosArt(SyntheticCart& cart);
+
+// The test colour of record n (monster bosses 0-8, then the humanoids in
+// HumDefId order), 5 bits a channel, and whether a shot's 8-bit pixel shows it.
+struct BosRgb {
+    int r, g, b;
+};
+BosRgb BosTestColour(int n);
+bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b);

@@ -24,6 +24,20 @@ struct PortModeName {
     const char* name;
 };
 
+// What the automatic player sees of a battle (pixels; dx, dy from the player's body).
+struct PortBotBattle {
+    int inBattle;   // a battle work exists
+    int hasActor;   // the player's body
+    int hasTarget;  // the nearest living body of the battle's list
+    int dx, dy;
+};
+// Its status line's figures.
+struct PortBotStatus {
+    int cards;
+    unsigned floor, room, story, level;
+    int hp;  // -1 without a field
+};
+
 // What the platform calls of the game, handed over by the program's main
 // (PortMain) or a test's set-up, so the platform library needs nothing of a
 // game library at link time. Any field may be left out (null): that part is
@@ -62,6 +76,11 @@ struct PortGame {
     // length, 0 when the room was refused.
     int (*mapGenerate)(int world, int roomType, uint32_t seed, char* out, size_t size, uint64_t* digest,
                        uint32_t* draws) = nullptr;
+    // Developer aids: the battle's gimmick `index` counts as used; the automatic
+    // player's view of the battle and its status figures.
+    void (*battleGimmickUsed)(int index) = nullptr;
+    void (*botBattle)(PortBotBattle* out) = nullptr;
+    void (*botStatus)(PortBotStatus* out) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

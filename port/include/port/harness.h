@@ -17,3 +17,6 @@ int PortHarnessTraceStory();
 // 1 when TAVRO_TRACE_FIELD is set: the field logs its floor moves, loaded
 // floor states and the room records it makes and loads.
 int PortHarnessTraceField();
+// TAVRO_BOSS_HP: the cap on the hit points bosses and humanoid opponents
+// start with, or -1 when unset (read once).
+int PortHarnessBossHpCap();

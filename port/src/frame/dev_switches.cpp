@@ -243,6 +243,7 @@ void PortMapGenFrame(unsigned frame) {
 
 void PortFrameActions(unsigned frame) {
     PortMapGenFrame(frame);
+    PortBossFrameActions(frame);
     if (getenv("TAVRO_TRACE_MODES")) {
         static char sLastMode[96];
         const char* mode = PortHarnessModeName();

@@ -41,3 +41,17 @@ int PortParseStorySwitch(const char* value);
 
 // Writes 32-bit pixels as a 32-bit BMP; returns 1 on success.
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride);
+
+// The boss test switches, read once at start-up; silent when unset, a
+// malformed value is refused with one log line and counts as unset.
+struct PortBossSwitches {
+    int bossHp;                          // TAVRO_BOSS_HP=<n>, -1 when unset
+    std::vector<unsigned> gimmickFrames;  // TAVRO_GIMMICK=<frame>,...
+    int bot;                             // TAVRO_BOT=<n>, 0 when unset
+};
+const PortBossSwitches& PortBossSwitchesGet();
+// TAVRO_GIMMICK's frames: the game's battle gimmick 0 counts as used.
+void PortBossFrameActions(unsigned frame);
+// The readers, for tests: 1 when the text is accepted.
+int PortParseCount(const char* text, int* out);
+int PortParseFrameList(const char* text, std::vector<unsigned>* out);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "audio/audio_out.h"
+#include "frame/bot.h"
 #include "frame/dev_switches.h"
 #include "frame/frame_diag.h"
 #include "gba/io_reg.h"
@@ -54,7 +55,7 @@ static void OptionsLoop() {
 // KEYINPUT from the host, scripted and automatic-player keys (a 0 bit is a
 // held key).
 static void WriteKeys() {
-    uint16_t keys = uint16_t(PortInputKeys() | PortScriptKeys(sFrameCount));
+    uint16_t keys = uint16_t(PortInputKeys() | PortScriptKeys(sFrameCount) | PortBotKeys(sFrameCount));
     REG_KEYINPUT = u16(~PortInputResolve(keys) & KEYS_MASK);
 }
 

@@ -1,0 +1,74 @@
+// Bosses: one humanoid opponent's frame (the frame, its card decision and its
+// sub-tasks, no drawing), goal under 20 µs; one mask-fade step over 500 tiles,
+// goal under 40 µs.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "bos/hum_common.h"
+#include "btl_cards.h"
+#include "btl_fixture.h"
+#include "heap.h"
+#include "port/memory.h"
+#include "sio/chara.h"
+#include "taskpool.h"
+
+namespace {
+
+Task* FindTask(const char* name) {
+    const TaskPool* p = BtlPool(BTL_POOL_ACTORS);
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&p->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (std::string(GetTaskName(t)) == name) return t;
+    return nullptr;
+}
+
+void BM_HumanoidFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.withFades = true;
+    battle.Begin(162);
+    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
+    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
+    Task* t = FindTask("task_hum_brannoch");
+    if (!t) {
+        state.SkipWithError("no opponent");
+        return;
+    }
+    HumWork* w = static_cast<HumWork*>(t->work.get());
+    for (auto _ : state) {
+        if (w->state != HUM_STATE_IDLE && w->state != HUM_STATE_OWN) w->state = HUM_STATE_IDLE;
+        gBtlWork->dorranKeys = 0;
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+    }
+    battle.End();
+}
+BENCHMARK(BM_HumanoidFrame);
+
+void BM_MaskFadeStep500(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(148);
+    u8* tiles = static_cast<u8*>(EwramAlloc(500 * 32));
+    std::memset(tiles, 0x77, 500 * 32);
+    const MaskFadeArgs args = {GbaAddr(tiles), 500, 0};
+    static MaskFadeWork w;
+    gTaskDescCharaMaskFade.init(&w, &args);
+    s16 step = 1;
+    for (auto _ : state) {
+        w.step = step;
+        w.timer = 0;
+        benchmark::DoNotOptimize(gTaskDescCharaMaskFade.update(&w, nullptr));
+        step = s16(step % 8 + 1);
+    }
+    EwramFree(tiles);
+    battle.End();
+}
+BENCHMARK(BM_MaskFadeStep500);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PortMemoryInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

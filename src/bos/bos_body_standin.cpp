@@ -1,0 +1,308 @@
+// Stand-in bodies of the bosses whose own behaviour is not built.
+// Monster bosses: the generic body on the enemies' common layer. It spawns at
+// the arena's far side, closes in, asks for an enemy card in reach, swings
+// once in its card action, reacts to hits like an enemy and, at 0 hit points,
+// runs the boss defeat and drops its experience.
+// Humanoid opponents: the humanoid frame with their card decision row; they
+// walk up to the target and swing once for every card move.
+#include "bos/bos.h"
+#include "bos/bos_body.h"
+#include "bos_defs.h"
+#include "hum_card_params.h"
+
+#include <cstdint>
+
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_phase.h"
+#include "btl/btl_prize.h"
+#include "btl/emy_kind.h"
+#include "engine_math.h"
+#include "lib/m4a.h"
+#include "main.h"
+#include "port/harness.h"
+#include "port/port.h"
+
+namespace {
+
+constexpr s32 kPx = EMY_PX;
+constexpr s16 kDefeatFrames = 60;  // the defeat holds at least this long before the prizes
+constexpr s32 kSwing = 165;        // the humanoids' stand-in blow
+constexpr u16 kHitSoundHum = 578;
+constexpr s16 kSwingDelay = 16, kSwingFrames = 12, kSwingRecovery = 24, kSwingReach = 40;
+
+void Trace(const BosWork* w, const char* what) {
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u boss kind %d %s, hp %d", unsigned(gFrameCounter), int(w->e.actor.kind), what,
+                int(w->e.actor.hp));
+}
+
+// Far side of the arena from the player's start, in the middle of its depth.
+void SpawnPoint(EmyObj* obj) {
+    const BtlWork* b = gBtlWork;
+    s32 x = b->xMax - 80;
+    if (x < b->xMin) x = b->xMax;
+    s32 y = (b->yMin + b->yMax) / 2;
+    *obj = EmyObj{x * kPx, y * kPx, 0, 0, 0};
+}
+
+void Init(BosWork* w, const BosDef* def) {
+    BtlWork* b = gBtlWork;
+    EmyObj obj;
+    SpawnPoint(&obj);
+    EmyInit(&w->e, &def->emy, &obj);
+    b->pendingEnemies++;  // not one of a formation's announced enemies
+    w->def = def;
+    w->e.idleState = BOS_STATE_APPROACH;
+    w->cardTimer = s16(def->emy.cardInterval);
+    Trace(w, "enters");
+}
+
+bool InReach(const BosWork* w, s32 tx, s32 ty) {
+    const BtlObj* body = &w->e.actor;
+    const EmyDef& d = w->def->emy;
+    s32 dx = body->x - tx, dy = body->y - ty;
+    if (dx < 0) dx = -dx;
+    if (dy < 0) dy = -dy;
+    return dx <= s32(d.attackOffset + d.attackRangeX) * kPx && dy <= s32(d.attackRangeY) * kPx;
+}
+
+void Approach(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    const BtlWork* b = gBtlWork;
+    s32 tx, ty;
+    EmyTarget(e, &tx, &ty);
+    EmyFaceTarget(e, tx);
+    if (!(b->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) {
+        EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
+        return;
+    }
+    // Stand in front of the target at the swing's reach.
+    s32 reach = s32(w->def->emy.attackOffset) * kPx;
+    s32 sx = body->x > tx ? tx + reach : tx - reach, sy = ty;
+    s32 dx = sx - body->x, dy = sy - body->y;
+    if (dx > 4 * kPx || dx < -4 * kPx || dy > 4 * kPx || dy < -4 * kPx) {
+        EmyCommonAnim(e, 2, ANIM_FLAG_LOOP);
+        EmyStepAlong(e, GetAngle(body->x, body->y, sx, sy), e->speed);
+    } else {
+        EmyCommonAnim(e, 0, ANIM_FLAG_LOOP);
+    }
+    if (w->cardTimer > 0) {
+        w->cardTimer--;
+    } else if (InReach(w, tx, ty)) {
+        RequestEnemyCardUse(body);
+        w->cardTimer = s16(body->cardInterval);
+    }
+}
+
+void Swing(BosWork* w) {
+    EmyWork* e = &w->e;
+    const BosDef* def = w->def;
+    if (e->stateTimer == 0) Trace(w, "card action");
+    EmyOwnAnim(e, def->emy.animDef, 3, 0);
+    EmyLungeAttack(e, kSwingDelay, kSwingFrames, kSwingRecovery, def->attack, kSwingReach, def->hitSound, 24, -16,
+                   24);
+}
+
+// Returns 0 when the body has gone.
+u8 Defeat(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    BtlWork* b = gBtlWork;
+    s16& t = e->stateTimer;
+    if (t == 0) {
+        ClearBtlObjActionFlags(body);
+        SetBtlObjUnhittable(body, 1);
+        body->flags |= BTLOBJ_FLAG_INTANGIBLE;
+        body->vx = body->vy = 0;
+        EmyCommonAnim(e, 1, 0);
+        BeginBossDefeat(body);
+        Trace(w, "defeated");
+    } else if (t == 1) {
+        // The burst takes the slot from whatever still runs there.
+        if (BgFxIsActive()) {
+            b->flags |= BTL_FLAG_STOP_BGFX;
+            return 1;
+        }
+        BgFxStartBossDeath(body->x, body->y);
+    } else if (t == kDefeatFrames) {
+        b->flags |= BTL_FLAG_STOP_BGFX;  // the burst loops until it is stopped
+    } else if (t > kDefeatFrames && (!BgFxIsActive() || t > kDefeatFrames + kDefeatFrames)) {
+        DropBossPrizes(body);
+        EndBossDefeat();
+        Trace(w, "gone");
+        return 0;
+    }
+    t++;
+    return 1;
+}
+
+u8 Update(BosWork* w) {
+    EmyWork* e = &w->e;
+    BtlObj* body = &e->actor;
+    BtlWork* b = gBtlWork;
+    if (e->state != BOS_STATE_DEFEAT) {
+        if (EmyUpdateReaction(e)) EmyTo(e, BOS_STATE_ATTACK);
+        // The enemies' own end (with their prizes) never runs for a boss.
+        if (e->state == EMY_STATE_DEFEATED || e->state == EMY_STATE_WARPED) EmyTo(e, BOS_STATE_DEFEAT);
+    }
+    switch (e->state) {
+        case BOS_STATE_APPROACH: Approach(w); break;
+        case BOS_STATE_ATTACK: Swing(w); break;
+        case BOS_STATE_DEFEAT:
+            if (!Defeat(w)) return 0;
+            break;
+        default: break;
+    }
+    if (b->flags & BTL_FLAG_BOSS_BATTLE) {
+        b->bossX = body->x;
+        b->bossY = body->y;
+        b->bossZ = body->z;
+    }
+    return u8(EmyUpdateCommonStates(e));
+}
+
+void Destroy(BosWork* w) { EmyReleaseResources(&w->e); }
+
+}  // namespace
+
+// --- humanoid opponents on the frame ----------------------------------------
+
+struct HumStandinWork {
+    HumWork h;
+    GbaPtr<const HumCardParams> params;
+    u8 swingHit;
+    u8 pad[3];
+};
+static_assert(offsetof(HumStandinWork, params) == 400);
+
+namespace {
+
+constexpr s32 kHumSpeed = 384;
+constexpr s16 kHumSwingFrom = 16, kHumSwingTo = 28, kHumSwingEnd = 52;
+
+void UseRecipe(HumWork* h, s32 recipe) {
+    if (recipe >= 0 && recipe < HUM_RECIPE_COUNT) h->stockMoves = gHumStockRecipes[recipe];
+}
+
+void HumStandinInit(HumStandinWork* w, const HumDef* def) {
+    HumInit(&w->h, def);
+    w->params = HumGetCardParams(gBtlWork->battleId);
+    w->swingHit = 0;
+    UseRecipe(&w->h, HumPickStartRecipe(w->params));
+    HumSetAnim(&w->h, gBosAnimDefs, 0, ANIM_FLAG_LOOP);
+}
+
+// Walks to the front of the target at the card row's reach.
+void HumStandinIdle(HumStandinWork* w) {
+    HumWork* h = &w->h;
+    const HumCardParams* p = w->params;
+    s16 offset = p ? p->offset : 40;
+    HumFaceTarget(h, 1);
+    bool walk = (gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) &&
+                !HumIsTargetInReach(h, offset, p ? p->width : 40, p ? p->depth : 24);
+    if (walk) {
+        s32 gx = h->targetX + (h->actor.x > h->targetX ? offset : -offset) * kPx;
+        HumMoveToward(h, gx, h->targetY, kHumSpeed);
+    }
+    HumSetAnim(h, gBosAnimDefs, walk ? 2 : 0, ANIM_FLAG_LOOP);
+}
+
+// The one swing every card move stands for.
+void HumStandinSwing(HumStandinWork* w) {
+    HumWork* h = &w->h;
+    BtlObj* body = &h->actor;
+    if (h->stateTimer == 0) w->swingHit = 0;
+    HumSetAnim(h, gBosAnimDefs, 3, 0);
+    if (h->stateTimer >= kHumSwingFrom && h->stateTimer < kHumSwingTo && !w->swingHit) {
+        s32 front = (body->flags & BTLOBJ_FLAG_FACING_LEFT) ? -24 * kPx : 24 * kPx;
+        if (ApplyAttackBox(kSwing, body->x + front, body->y, body->z - 16 * kPx, 24, 12, 24)) {
+            m4aSongNumStart(kHitSoundHum);
+            w->swingHit = 1;
+        }
+    }
+    if (h->stateTimer >= kHumSwingEnd)
+        HumReturnToIdle(h);
+    else
+        h->stateTimer++;
+}
+
+u8 HumStandinUpdate(HumStandinWork* w) {
+    HumWork* h = &w->h;
+    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
+    if (HumUpdateReaction(h) == BTL_REACTION_CARD_ACTION) {
+        s32 move = HumResolveCardMove(h);
+        if (PortHarnessTraceBattle())
+            PortLog("trace: frame %u boss card action move %d", unsigned(gFrameCounter), int(move));
+        if (h->state != HUM_STATE_USE_ITEM) HumSetState(h, HUM_STANDIN_STATE_SWING);
+    }
+    const HumCardParams* p = w->params;
+    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
+    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
+        UseRecipe(h, HumPickNewRecipe(p));
+    switch (h->state) {
+        case HUM_STATE_IDLE: HumStandinIdle(w); break;
+        case HUM_STANDIN_STATE_SWING: HumStandinSwing(w); break;
+        case HUM_STATE_HURT:
+        case HUM_STATE_STUNNED:
+        case HUM_STATE_CARD_BROKEN:
+        case HUM_STATE_GRAVITY:
+        case HUM_STATE_DEFEATED: HumSetAnim(h, gBosAnimDefs, 1, 0); break;
+        default: HumSetAnim(h, gBosAnimDefs, 0, ANIM_FLAG_LOOP); break;
+    }
+    u8 alive = HumUpdate(h);
+    if (alive) {
+        BtlWork* b = gBtlWork;
+        b->bossX = h->actor.x;
+        b->bossY = h->actor.y;
+        b->bossZ = h->actor.z;
+    }
+    return alive;
+}
+
+}  // namespace
+
+// One task per record.
+#define BOS_TASK(desc, name, def)                                                                    \
+    static void desc##_0(void* work, const void*) { Init(static_cast<BosWork*>(work), &gBosDefs[def]); } \
+    static u8 desc##_1(void* work, Task*) { return Update(static_cast<BosWork*>(work)); }              \
+    static void desc##_2(void* work) { EmyDraw(&static_cast<BosWork*>(work)->e); }                     \
+    static void desc##_3(void* work) { Destroy(static_cast<BosWork*>(work)); }                         \
+    extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
+
+BOS_TASK(gTaskDescBosGa, "task_bos_ga", BOS_DEF_GA)
+BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
+BOS_TASK(gTaskDescBosJg, "task_bos_jg", BOS_DEF_JG)
+BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)
+BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC)
+BOS_TASK(gTaskDescBosGh, "task_bos_gh", BOS_DEF_GH)
+BOS_TASK(gTaskDescBosGcs, "task_bos_gcs", BOS_DEF_GCS)
+BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
+BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
+#undef BOS_TASK
+
+#define HUM_TASK(desc, name, def)                                                                  \
+    static void desc##_0(void* work, const void*) {                                                 \
+        HumStandinInit(static_cast<HumStandinWork*>(work), &gHumDefs[def]);                         \
+    }                                                                                               \
+    static u8 desc##_1(void* work, Task*) { return HumStandinUpdate(static_cast<HumStandinWork*>(work)); } \
+    static void desc##_2(void* work) { HumDraw(static_cast<HumWork*>(work)); }                       \
+    static void desc##_3(void* work) { HumReleaseResources(static_cast<HumWork*>(work)); }           \
+    extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
+
+HUM_TASK(gTaskDescHumSkarrow, "task_hum_skarrow", HUM_DEF_SKARROW)
+HUM_TASK(gTaskDescHumRavik, "task_hum_ravik", HUM_DEF_RAVIK)
+HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
+HUM_TASK(gTaskDescHumDorran, "task_hum_dorran", HUM_DEF_DORRAN)
+HUM_TASK(gTaskDescHumBrannoch, "task_hum_brannoch", HUM_DEF_BRANNOCH)
+HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
+HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
+HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
+HUM_TASK(gTaskDescHumVeyrad, "task_hum_veyrad", HUM_DEF_VEYRAD)
+HUM_TASK(gTaskDescHumGrummond, "task_hum_grummond", HUM_DEF_GRUMMOND)
+#undef HUM_TASK
+
+// The cage boss's acid on the player is not built: the task ends at once.
+static u8 PcAcddmgUpdate(void*, Task*) { return 0; }
+extern const TaskDesc gTaskDescPcAcddmg = {"task_pc_acddmg", nullptr, PcAcddmgUpdate, nullptr, nullptr, 0};

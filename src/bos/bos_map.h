@@ -1,0 +1,36 @@
+#pragma once
+// What the monster bosses share: the stage map task (a static arena picture on
+// background 0 and the camera kept inside the arena) and the ground shadow
+// that follows one battle body.
+#include "btl/btl_obj.h"
+#include "gba/ptr.h"
+#include "gba/types.h"
+#include "sprite.h"
+#include "taskpool.h"
+
+struct BosMapConfig {
+    u32 tiles;  // ROM addresses
+    u16 tilesSize;
+    u32 palette;
+    u16 paletteSize;
+    u32 maps[4];  // 32 x 32 screen blocks, 2 x 2
+};
+
+struct BosMapWork {
+    u32 unused;
+};
+
+struct BosShadowWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    GbaPtr<BtlObj> actor;
+};
+
+extern const TaskDesc gTaskDescBosMap;     // argument: const BosMapConfig*
+extern const TaskDesc gTaskDescBosShadow;  // argument: the BtlObj to follow
+
+// One camera step of the stage map: the ease toward the target, the arena
+// clamp of the view and the shake; returns the background scroll.
+void BosMapStepCamera(s32* scrollX, s32* scrollY);
+// The shadow's scale at a height above the ground (units), 256 more for a large shadow.
+s32 BosShadowScale(s32 height, bool large);

@@ -1,0 +1,56 @@
+// What the platform's developer aids see of a battle: the automatic player's
+// view (the player's body and the nearest living body) and its status
+// figures, and the scripted use of the battle's gimmick.
+#include "btl/btl_bot_view.h"
+
+#include "btl/btl_obj.h"
+#include "btl/btl_phase.h"
+#include "btl/btl_work.h"
+#include "card/map_card.h"
+#include "game_state.h"
+#include "main.h"
+#include "port/harness.h"
+#include "port/port.h"
+
+namespace {
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+void BtlBotBattle(PortBotBattle* out) {
+    *out = {};
+    const BtlWork* w = gBtlWork;
+    if (!w) return;
+    out->inBattle = 1;
+    const BtlObj* player = w->actor;
+    if (!player) return;
+    out->hasActor = 1;
+    const int px = player->x >> 8, py = player->y >> 8;
+    int best = 0;
+    for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
+         o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
+        if (o->hp <= 0) continue;
+        const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
+        const int d = Abs(dx) + Abs(dy);
+        if (out->hasTarget && d >= best) continue;  // the first of equals
+        out->hasTarget = 1;
+        out->dx = dx, out->dy = dy;
+        best = d;
+    }
+}
+
+void BtlBotStatus(PortBotStatus* out) {
+    *out = {};
+    out->cards = CountMapCards();
+    out->floor = unsigned(gGameState.floor);
+    out->level = gGameState.progression.level;
+    out->hp = -1;  // no field is running
+}
+
+void BtlGimmickUsed(int index) {
+    if (!gBtlWork || index < 0) return;
+    SetGimmickFlag(u8(index));
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u gimmick %d used", unsigned(gFrameCounter), index);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The battle's side of the platform's developer aids (handed over in gPortGame).
+#include "port/game.h"
+
+void BtlBotBattle(PortBotBattle* out);
+void BtlBotStatus(PortBotStatus* out);
+// The battle's gimmick `index` counts as used (TAVRO_GIMMICK).
+void BtlGimmickUsed(int index);

@@ -1,0 +1,85 @@
+// The boss test plumbing of the platform: the switches' readers and the
+// automatic player's battle rules.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/bot.h"
+#include "frame/dev_switches.h"
+
+namespace {
+
+TEST(BossSwitches, ReadersAcceptWellFormedValuesOnly) {
+    struct CountCase {
+        const char* text;
+        int ok, value;
+    };
+    const CountCase counts[] = {{"40", 1, 40}, {"0", 1, 0}, {"32767", 1, 32767}, {"32768", 0, 0}, {"-3", 0, 0},
+                                {"4x", 0, 0},  {"", 0, 0},  {" 4", 0, 0}};
+    for (const CountCase& c : counts) {
+        int v = 0;
+        EXPECT_EQ(PortParseCount(c.text, &v), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    struct ListCase {
+        const char* text;
+        int ok;
+        std::vector<unsigned> frames;
+    };
+    const ListCase lists[] = {{"300", 1, {300}},  {"300,420,9", 1, {300, 420, 9}}, {"300,", 0, {}},
+                              {",300", 0, {}},    {"3a", 0, {}},                   {"", 0, {}},
+                              {"1;2", 0, {}}};
+    for (const ListCase& c : lists) {
+        std::vector<unsigned> f;
+        EXPECT_EQ(PortParseFrameList(c.text, &f), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(f, c.frames) << c.text;
+    }
+}
+
+TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
+    enum : uint16_t { A = 1, B = 2, SELECT = 4, RIGHT = 0x10, LEFT = 0x20, UP = 0x40, DOWN = 0x80, R = 0x100, L = 0x200 };
+    const PortBotBattle none{1, 1, 0, 0, 0};
+    const PortBotBattle noActor{1, 0, 0, 0, 0};
+    auto at = [](int dx, int dy) { return PortBotBattle{1, 1, 1, dx, dy}; };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"no actor, pulse", 960 + 1, noActor, A},
+        {"no actor, between pulses", 960 + 5, noActor, 0},
+        {"no actor, even in the cycle", 233, noActor, 0},
+        {"cycle: A", 230, at(100, 0), A},
+        {"cycle: B", 263, at(100, 0), B},
+        {"cycle: RIGHT", 301, at(-100, 0), RIGHT},
+        {"cycle gap at 305: the body rules", 305, at(-100, 0), LEFT},
+        {"cycle: R", 341, at(0, 0), R},
+        {"cycle: L", 360, at(0, 0), L},
+        {"cycle: SELECT in the first of three rounds", 401, at(0, 0), SELECT},
+        {"no SELECT in the second round", 480 + 401, at(100, 0), RIGHT | A},  // (881 / 120) % 4 = 3
+        {"no body: pulse", 10, none, A},
+        {"no body: between pulses", 13, none, 0},
+        {"far: walk", 16, at(100, -30), RIGHT | UP},
+        {"far: y inside the dead zone", 16, at(100, -18), RIGHT},
+        {"far, no A in this stretch", 100, at(-60, 40), LEFT | DOWN},
+        {"far with A", 3 * 120 + 10 + 480 * 2 + 480 * 4, at(-60, 40), LEFT | DOWN | A},
+        {"near: only up and down, a swing", 8 * 2 + 1, at(40, 23), DOWN | A},
+        {"near: turn toward it", 8 * 2 + 7, at(-47, 0), LEFT},
+        {"near: turn right", 8 * 2 + 7, at(1, -20), UP | RIGHT},
+        {"near: nothing between", 8 * 2 + 4, at(0, 5), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";
+    }
+}
+
+TEST(BotBattleRules, OffWithoutTheSwitch) {
+    // The test program runs without TAVRO_BOT.
+    for (uint32_t f : {0u, 1u, 230u, 961u}) EXPECT_EQ(PortBotKeys(f), 0) << f;
+}
+
+}  // namespace

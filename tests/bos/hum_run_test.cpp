@@ -1,0 +1,101 @@
+// Humanoid opponents in the whole program: the battle checker starts battle
+// 162 on the battle cartridge, the automatic player fights it down from a low
+// hit-point cap for either playable character, and the blade opponent's lesson
+// (tutorial 179) runs to the launcher.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bos_cart.h"
+#include "bos_defs.h"
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The fire opponent's and the blade opponent's test colours (tests/support/bos_cart.h).
+bool FireOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
+    return IsBosTestColour(int(BOS_DEF_COUNT) + int(HUM_DEF_BRANNOCH), r, g, b);
+}
+bool BladeOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
+    return IsBosTestColour(int(BOS_DEF_COUNT) + int(HUM_DEF_ARDWYN), r, g, b);
+}
+
+struct HumRun : testing::Test {
+    TempDir dir;
+    void SetUp() override { ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba"))); }
+    ChildResult Fight(const std::string& entry, int quit, const std::string& shot) {
+        ChildOptions o = BattleRunOptions(dir.path, entry, "30:A", quit);
+        o.env["TAVRO_BOT"] = "1";
+        o.env["TAVRO_BOSS_HP"] = "40";
+        o.env["TAVRO_SHOTS"] = shot;
+        o.env["TAVRO_GIMMICK"] = "200,260";
+        o.env["TAVRO_TRACE_MODES"] = "1";
+        o.timeoutSeconds = 120;
+        return RunChild(TavroPath(), o);
+    }
+};
+
+TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
+    struct Case {
+        const char* entry;
+        const char* actor;  // the playable actor's trace
+        bool opponentPlays;  // the second character wins before the opponent's first card
+        int quit;            // the orbs the automatic player does not seek take it a while
+    };
+    for (const Case& c : {Case{"190", "keldan state", true, 1500}, Case{"190:0:1", "dorran state", false, 3400}}) {
+        SCOPED_TRACE(c.entry);
+        ChildResult r = Fight(c.entry, c.quit, "120");
+        ExpectCleanExit(r);
+        const std::string& log = r.stderrText;
+        ExpectInOrder(log, {"mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER",
+                            "boss task_hum_brannoch state IDLE", "second side request", "card action move",
+                            "boss task_hum_brannoch hp", "boss task_hum_brannoch state HURT",
+                            "boss task_hum_brannoch state DEFEATED", "battle phase 4",
+                            "boss task_hum_brannoch state DEFEAT_EFFECT", "boss task_hum_brannoch state DROP_PRIZES",
+                            "mode: mode_chkbtl arg 0"});
+        EXPECT_NE(log.find(c.actor), std::string::npos);
+        if (c.opponentPlays) {
+            EXPECT_NE(log.find("boss card action move"), std::string::npos) << "the opponent's card";
+        }
+        EXPECT_NE(log.find("bot: frame"), std::string::npos) << "the automatic player's status line";
+        ExpectInOrder(log, {"frame 200 gimmick 0 used", "frame 260 gimmick 0 used"});
+        ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
+        EXPECT_GT(CountShotPixels(dir.File("shot_00120.bmp"), FireOpponentColour), 50) << "the opponent on the stage";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The blade opponent's lesson (launcher entry 208, tutorial 179) under the
+// robed lesson's round of keys: the practice of card breaks, where the
+// opponent answers each card the player plays with one of its own.
+TEST(HumTutorRun, TheBladeOpponentAnswersThePracticePlays) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    std::string keys = "30:A";
+    for (int f = 200, n = 0; f < 2400; f += 130, n++) {
+        const std::string side = n % 2 ? "LEFT" : "RIGHT";
+        keys += "," + std::to_string(f) + "-" + std::to_string(f + 36) + ":A";
+        for (int d : {40, 62, 76}) keys += "," + std::to_string(f + d) + ":L";
+        keys += "," + std::to_string(f + 44) + ":SELECT";
+        keys += "," + std::to_string(f + 50) + ":" + side + "," + std::to_string(f + 54) + ":" + side;
+        keys += "," + std::to_string(f + 98) + ":B";
+    }
+    ChildOptions o = BattleRunOptions(dir.path, "208", keys, 2200);
+    o.env["TAVRO_SHOTS"] = "150";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"chkbtl: entry 208 starts battle 179", "boss task_hum_ardwyn state ENTER",
+                        "boss task_hum_ardwyn state IDLE", "tutorial step 45", "boss task_hum_ardwyn state COUNTER",
+                        "opponent card keys 0x20: use", "boss task_hum_ardwyn state CARD_ACTION",
+                        "tutorial step 46", "tutorial step 47"});
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:"});
+    EXPECT_GT(CountShotPixels(dir.File("shot_00150.bmp"), BladeOpponentColour), 50) << "the opponent on the stage";
+}
+
+}  // namespace
