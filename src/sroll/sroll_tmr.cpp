@@ -5,7 +5,7 @@
 #include "gba/memory.h"
 #include "port/irq.h"
 
-#define DMA0CNT_H (*GBA_PTR(vu16, 0x040000BAu))
+#define DMA0CNT_H REG_DMA_CNT_H(0)
 
 static DmaStream sDmaStream;
 
