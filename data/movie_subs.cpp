@@ -5,33 +5,33 @@
 #include "evt/mode_movie.h"
 
 static const MovieSub kOpeningEn[] = {
-    {20, 0, "THE OPENING LINE 1", 0, 40, 1},
-    {20, 0, "THE OPENING LINE 2", 1, 40, 1},
-    {80, 0, "THE OPENING LINE 3", 0, 40, 1},
+    {2, 0, "THE OPENING LINE 1", 0, 40, 1},
+    {2, 0, "THE OPENING LINE 2", 1, 40, 1},
+    {62, 0, "THE OPENING LINE 3", 0, 40, 1},
 };
 static const MovieSub kOpeningFr[] = {
-    {20, 0, "LE OPENING LINE 1", 0, 40, 1},
-    {20, 0, "LE OPENING LINE 2", 1, 40, 1},
-    {80, 0, "LE OPENING LINE 3", 0, 40, 1},
-    {80, 0, "LE OPENING LINE 4", 1, 40, 1},
+    {2, 0, "LE OPENING LINE 1", 0, 40, 1},
+    {2, 0, "LE OPENING LINE 2", 1, 40, 1},
+    {62, 0, "LE OPENING LINE 3", 0, 40, 1},
+    {62, 0, "LE OPENING LINE 4", 1, 40, 1},
 };
 static const MovieSub kOpeningDe[] = {
-    {20, 0, "DER OPENING LINE 1", 0, 40, 1},
-    {20, 0, "DER OPENING LINE 2", 1, 40, 1},
-    {80, 0, "DER OPENING LINE 3", 0, 40, 1},
-    {80, 0, "DER OPENING LINE 4", 1, 40, 1},
+    {2, 0, "DER OPENING LINE 1", 0, 40, 1},
+    {2, 0, "DER OPENING LINE 2", 1, 40, 1},
+    {62, 0, "DER OPENING LINE 3", 0, 40, 1},
+    {62, 0, "DER OPENING LINE 4", 1, 40, 1},
 };
 static const MovieSub kOpeningIt[] = {
-    {20, 0, "IL OPENING LINE 1", 0, 40, 1},
-    {20, 0, "IL OPENING LINE 2", 1, 40, 1},
-    {80, 0, "IL OPENING LINE 3", 0, 40, 1},
-    {80, 0, "IL OPENING LINE 4", 1, 40, 1},
+    {2, 0, "IL OPENING LINE 1", 0, 40, 1},
+    {2, 0, "IL OPENING LINE 2", 1, 40, 1},
+    {62, 0, "IL OPENING LINE 3", 0, 40, 1},
+    {62, 0, "IL OPENING LINE 4", 1, 40, 1},
 };
 static const MovieSub kOpeningEs[] = {
-    {20, 0, "EL OPENING LINE 1", 0, 40, 1},
-    {20, 0, "EL OPENING LINE 2", 1, 40, 1},
-    {80, 0, "EL OPENING LINE 3", 0, 40, 1},
-    {80, 0, "EL OPENING LINE 4", 1, 40, 1},
+    {2, 0, "EL OPENING LINE 1", 0, 40, 1},
+    {2, 0, "EL OPENING LINE 2", 1, 40, 1},
+    {62, 0, "EL OPENING LINE 3", 0, 40, 1},
+    {62, 0, "EL OPENING LINE 4", 1, 40, 1},
 };
 const MovieSubList gMovieSubsOpening[MOVIE_SUB_LANGUAGES] = {
     {kOpeningEn, 3},

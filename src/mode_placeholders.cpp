@@ -16,7 +16,6 @@ const Mode gModeAllmap = {"mode_allmap", PlaceholderInit, nullptr, nullptr};
 const Mode gModePipwick = {"mode_pipwick", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapinspect = {"mode_mapinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldinspect = {"mode_worldinspect", PlaceholderInit, nullptr, nullptr};
-const Mode gModeWorldselect = {"mode_worldselect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldwarp = {"mode_worldwarp", PlaceholderInit, nullptr, nullptr};
 const Mode gModeStatus = {"mode_status", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMsTop = {"mode_ms_top", PlaceholderInit, nullptr, nullptr};

@@ -24,6 +24,7 @@
 #include "msg/text.h"
 #include "pallet.h"
 #include "port/frame.h"
+#include "port/port.h"
 #include "port/present_hooks.h"
 #include "port/ui.h"
 #include "port/wideview.h"
@@ -105,6 +106,7 @@ static void ClearSubState() {
 }
 
 void mode_movie_0(s32 movieId) {
+    PortLog("mode: %s arg %d", gModeMovie.name, int(movieId));
     PortSideStyle(SIDE_STYLE_MOVIE);
     sMovieModeState = MOVIE_MODE_STATE_CLEAR;
     sMovieId = movieId;
