@@ -354,6 +354,7 @@ static void RunStep() {
         if (sWorldselectFirstVisit) {
             sWorldselectTutorialStep = 0;
             CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_0);
+            EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_0);
             sWorldselectStep = WORLDSELECT_STEP_TUTORIAL;
         } else {
             sWorldselectStep = WORLDSELECT_STEP_SELECT;
@@ -363,10 +364,12 @@ static void RunStep() {
         if (IsMessageWindowOpen()) break;
         if (sWorldselectTutorialStep == 0) {
             CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_1);
+            EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_1);
             sWorldselectTutorialStep++;
             break;
         }
         gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_WORLDSELECT;
+        EVT_TRACE("story: worldselect first visit done");
         WorldselectSetBgMode1();
         EnableBg(2);
         StartIdleAnim();

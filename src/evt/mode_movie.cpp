@@ -247,6 +247,7 @@ int HandleMovieFrame(int) {
     u16 held = u16(~REG_KEYINPUT) & KEYS_MASK;
     if ((held & MOVIE_ALL_KEYS) == MOVIE_ALL_KEYS) {
         sMovieFlags |= MOVIE_FLAG_SOFT_RESET;
+        EVT_TRACE("story: movie %d soft reset at frame %d", int(sMovieId), int(sMovieFrame));
         return 1;
     }
     if (sMovieId == 1) {
