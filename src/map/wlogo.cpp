@@ -1,0 +1,179 @@
+// World logo tasks: the common frame (wait, fade-in, hold, fade-out of the
+// title picture on BG0) with each world's timing, and memory town's shear.
+#include "map/wlogo.h"
+
+#include "bg.h"
+#include "engine_regs.h"
+#include "gba/io_reg.h"
+#include "gba/memory.h"
+#include "intr.h"
+#include "pallet.h"
+#include "port/port.h"
+#include "evt/evt_trace.h"
+
+#define INTR_CHECK (*GBA_PTR(vu16, INTR_CHECK_ADDR))
+#define WLOGO_MAP_SIZE 2048
+#define WLOGO_FADE_OUT_STEP 5
+#define DHB_SKEW_START (-665)
+#define DHB_SKEW_END 332
+#define DHB_SKEW_SPEED 25
+
+enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG };
+
+struct WlogoDef {
+    const char* tag;
+    u32 palette, tiles, tilesSize, map;
+    u8 wait, fadeStep;  // fade-in: b + 1 every fadeStep frames
+    u16 hold;
+    WlogoKind kind;
+};
+
+// By logo index (brm, sdm, dpm, arn, mzg, gpm, glt, skm, rsp, bsh, lnf, dhb, fdk).
+static const WlogoDef kWlogoDefs[WLOGO_COUNT] = {
+    {"brm", 0x096C838Cu, 0x0961240Cu, 2592, 0x0968518Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+    {"sdm", 0x096C830Cu, 0x0960CC6Cu, 3072, 0x0968198Cu, 30, 2, 169, WLOGO_KIND_PLAIN},
+    {"dpm", 0x096C82ACu, 0x095FDCECu, 2304, 0x0968018Cu, 30, 8, 114, WLOGO_KIND_PLAIN},
+    {"arn", 0x096C82ECu, 0x09606C0Cu, 4192, 0x0968118Cu, 10, 2, 121, WLOGO_KIND_PLAIN},
+    {"mzg", 0x096C81ACu, 0x095FA04Cu, 3072, 0x0967E18Cu, 10, 0, 230, WLOGO_KIND_MZG},
+    {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_PLAIN},
+    {"glt", 0x096C828Cu, 0x095FD0CCu, 3104, 0x0967F98Cu, 30, 5, 120, WLOGO_KIND_PLAIN},
+    {"skm", 0x096C82CCu, 0x096025ECu, 1568, 0x0968098Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+    {"rsp", 0x096C832Cu, 0x0960D86Cu, 3072, 0x0968298Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+    {"bsh", 0x096C834Cu, 0x0960E46Cu, 6048, 0x0968318Cu, 30, 3, 114, WLOGO_KIND_PLAIN},
+    {"lnf", 0x096C836Cu, 0x0960FC0Cu, 3072, 0x0968498Cu, 30, 4, 114, WLOGO_KIND_PLAIN},
+    {"dhb", 0x096C83ACu, 0x09612E2Cu, 4704, 0x0968618Cu, 30, 4, 114, WLOGO_KIND_DHB},
+    {"fdk", 0x096C85CCu, 0x0961408Cu, 3456, 0x0968698Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+};
+
+s32 gWlogoDhbSkew;
+
+static void SetBlend(WlogoWork* w, u8 b) {
+    w->blend = b;
+    SetBgBlend(0, u16(16 - b), b);
+}
+
+static void WlogoInit(u8 world, void* work) {
+    WlogoWork* w = static_cast<WlogoWork*>(work);
+    *w = WlogoWork{};
+    w->world = world;
+    const WlogoDef& d = kWlogoDefs[world];
+    LoadPalette(GBA_PTR(const void, d.palette), GbaPtrFrom(BG_PLTT + 32u * WLOGO_BG_PALETTE), 32);
+    LoadBgTiles(0, GBA_PTR(const void, d.tiles), d.tilesSize);
+    LoadBgMap(0, GBA_PTR(const void, d.map), WLOGO_MAP_SIZE);
+    SetBlend(w, 0);
+    EnableBg(0);
+    if (d.kind == WLOGO_KIND_DHB) {
+        gWlogoDhbSkew = DHB_SKEW_START;
+        WlogoEnableHBlank();
+        w->hblank = 1;
+    }
+    EVT_TRACE("story: logo %s starts", d.tag);
+}
+
+static void RemoveHBlank(WlogoWork* w) {
+    if (!w->hblank) return;
+    WlogoDisableHBlank();
+    w->hblank = 0;
+}
+
+static u8 WlogoUpdate(void* work, Task*) {
+    WlogoWork* w = static_cast<WlogoWork*>(work);
+    const WlogoDef& d = kWlogoDefs[w->world];
+    w->frameCount++;
+    w->timer++;
+    switch (w->state) {
+    case WLOGO_STATE_WAIT:
+        if (w->timer < d.wait) break;
+        w->timer = 0;
+        w->state = d.kind == WLOGO_KIND_MZG ? WLOGO_STATE_CARDS : WLOGO_STATE_FADE_IN;
+        break;
+    case WLOGO_STATE_FADE_IN:
+        if (w->timer < d.fadeStep) break;
+        w->timer = 0;
+        SetBlend(w, u8(w->blend + 1));
+        if (w->blend >= 16) w->state = d.kind == WLOGO_KIND_DHB ? WLOGO_STATE_SKEW : WLOGO_STATE_HOLD;
+        break;
+    case WLOGO_STATE_SKEW:
+        gWlogoDhbSkew += DHB_SKEW_SPEED;
+        if (gWlogoDhbSkew > DHB_SKEW_END) {
+            w->timer = 0;
+            w->state = WLOGO_STATE_HOLD;
+        }
+        break;
+    case WLOGO_STATE_CARDS:
+        if (w->timer < d.hold) break;
+        w->timer = 0;
+        SetBlend(w, 16);
+        w->state = WLOGO_STATE_FADE_OUT;
+        break;
+    case WLOGO_STATE_HOLD:
+        if (w->timer < d.hold) break;
+        w->timer = 0;
+        w->state = WLOGO_STATE_FADE_OUT;
+        break;
+    case WLOGO_STATE_FADE_OUT:
+        if (w->timer < WLOGO_FADE_OUT_STEP) break;
+        w->timer = 0;
+        SetBlend(w, u8(w->blend - 1));
+        if (w->blend > 0) break;
+        DisableBg(0);
+        RemoveHBlank(w);
+        EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
+        return 0;
+    default:
+        break;
+    }
+    return 1;
+}
+
+static void WlogoDraw(void*) {}
+
+static void WlogoDestroy(void* work) {
+    WlogoWork* w = static_cast<WlogoWork*>(work);
+    if (w->blend) DisableBg(0);
+    RemoveHBlank(w);
+}
+
+#define WLOGO_TASK(Name, index, tag)                                                                         \
+    static void WlogoInit##Name(void* work, const void*) { WlogoInit(index, work); }                        \
+    const TaskDesc gTaskDescWlogo##Name = {"task_wlogo_" tag, WlogoInit##Name, WlogoUpdate, WlogoDraw,       \
+                                           WlogoDestroy, sizeof(WlogoWork)};
+
+WLOGO_TASK(Brm, 0, "brm")
+WLOGO_TASK(Sdm, 1, "sdm")
+WLOGO_TASK(Dpm, 2, "dpm")
+WLOGO_TASK(Arn, 3, "arn")
+WLOGO_TASK(Mzg, 4, "mzg")
+WLOGO_TASK(Gpm, 5, "gpm")
+WLOGO_TASK(Glt, 6, "glt")
+WLOGO_TASK(Skm, 7, "skm")
+WLOGO_TASK(Rsp, 8, "rsp")
+WLOGO_TASK(Bsh, 9, "bsh")
+WLOGO_TASK(Lnf, 10, "lnf")
+WLOGO_TASK(Dhb, 11, "dhb")
+WLOGO_TASK(Fdk, 12, "fdk")
+
+static const TaskDesc* const kWlogoTasks[WLOGO_COUNT] = {
+    &gTaskDescWlogoBrm, &gTaskDescWlogoSdm, &gTaskDescWlogoDpm, &gTaskDescWlogoArn, &gTaskDescWlogoMzg,
+    &gTaskDescWlogoGpm, &gTaskDescWlogoGlt, &gTaskDescWlogoSkm, &gTaskDescWlogoRsp, &gTaskDescWlogoBsh,
+    &gTaskDescWlogoLnf, &gTaskDescWlogoDhb, &gTaskDescWlogoFdk,
+};
+
+const TaskDesc* GetWlogoTask(u32 index) { return index < WLOGO_COUNT ? kWlogoTasks[index] : nullptr; }
+
+// Lines below 97 keep their place; the lower part is sheared by the skew.
+void WlogoHBlankIntr() {
+    INTR_CHECK |= 2;
+    s32 line = (REG_VCOUNT + 1) % 228;
+    REG_BGHOFS(0) = u16(line > 96 ? ((line - 97) * gWlogoDhbSkew) >> 8 : 0);
+}
+
+void WlogoEnableHBlank() {
+    SetHBlankCallback(WlogoHBlankIntr);
+    EnableHBlankIntr();
+}
+
+void WlogoDisableHBlank() {
+    ResetHBlankCallback();
+    DisableHBlankIntr();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// World logos: each world's title picture faded in over the screen on BG0
+// and out again by its own task; the field's logo task runs one while it
+// pans the camera, and the viewer mode plays them from the developer menu.
+#include <cstddef>
+
+#include "gba/types.h"
+#include "taskpool.h"
+
+#define WLOGO_COUNT 13
+#define WLOGO_INDEX_DEFAULT 4  // the maze world's logo, for any index above 12
+#define WLOGO_BG_PALETTE 14
+
+extern const TaskDesc gTaskDescWlogoBrm, gTaskDescWlogoSdm, gTaskDescWlogoDpm, gTaskDescWlogoArn,
+    gTaskDescWlogoMzg, gTaskDescWlogoGpm, gTaskDescWlogoGlt, gTaskDescWlogoSkm, gTaskDescWlogoRsp,
+    gTaskDescWlogoBsh, gTaskDescWlogoLnf, gTaskDescWlogoDhb, gTaskDescWlogoFdk;
+// The logo task of a logo index 0-12; null outside.
+const TaskDesc* GetWlogoTask(u32 index);
+
+enum WlogoState : u8 {
+    WLOGO_STATE_WAIT = 0,
+    WLOGO_STATE_FADE_IN = 1,
+    WLOGO_STATE_SKEW = 2,     // memory town: the shear straightens
+    WLOGO_STATE_CARDS = 3,    // maze world: the cards' flight
+    WLOGO_STATE_HOLD = 4,
+    WLOGO_STATE_FADE_OUT = 5,
+};
+
+// The work of every logo task: the common frame and its blend weight.
+struct WlogoWork {
+    u8 world;
+    u8 state;
+    u16 timer;
+    u8 blend;  // BG0 weight b, 0-16
+    u8 hblank;  // memory town's handler installed
+    u16 frameCount;
+};
+static_assert(sizeof(WlogoWork) == 8);
+
+extern s32 gWlogoDhbSkew;
+void WlogoHBlankIntr();
+void WlogoEnableHBlank();
+void WlogoDisableHBlank();
+
+// The field's logo task: created with the logo index.
+struct WLogoTaskWork {
+    u8 worldId;
+    s32 cameraOffsetY;  // 8.8
+    s16 timer;
+};
+static_assert(sizeof(WLogoTaskWork) == 12);
+static_assert(offsetof(WLogoTaskWork, cameraOffsetY) == 4);
+extern const TaskDesc gTaskDescWLogo;  // argument: a pointer to the u32 logo index
+Task* CreateWLogoTask(TaskPool* pool, u32 index);
+#define WLOGO_CAMERA_START (-0x5A00)
+#define WLOGO_CAMERA_STEP 76
+#define WLOGO_CAMERA_FRAMES 314
+
+// Viewer mode.
+enum WLogoModeState : u8 {
+    WLOGO_MODE_STATE_SELECT = 0,
+    WLOGO_MODE_STATE_START = 1,
+    WLOGO_MODE_STATE_PLAY = 2,
+    WLOGO_MODE_STATE_RESTART = 3,
+};
+extern const u8 sWLogoWorldIds[WLOGO_COUNT];
+void mode_wLogo_0(s32 position);
+void mode_wLogo_1();
+void mode_wLogo_2();
+void WLogoStartLogo(u32 index);
+void WLogoInitWorldSelect();
+struct WLogoModeView {
+    s8 position;
+    u8 state;
+    u8 timer;
+    const Task* logoTask;
+    u8 nameLength;
+};
+WLogoModeView GetWLogoModeView();
+
+// Camera calls (owners: the field, the mini-game).
+void MapMoveCameraTarget(s32 dx, s32 dy);
+void MoveBrmCamera(s32 dx, s32 dy);

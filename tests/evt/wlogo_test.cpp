@@ -1,0 +1,156 @@
+// World logos: each logo's length from its wait, fade and hold; memory
+// town's shear per line and its handler removed at the end or when destroyed
+// early; the field's logo task and its camera; the viewer's list and exits.
+#include <gtest/gtest.h>
+
+#include "../renderer/renderer_fixture.h"
+#include "bg.h"
+#include "engine_regs.h"
+#include "intr.h"
+#include "map/wlogo.h"
+#include "mode_table.h"
+#include "story_fixture.h"
+#include "story_recorders.h"
+
+namespace {
+
+struct WlogoTest : testing::Test {
+    StoryStepper stepper;  // a fresh engine on the story cartridge
+    TaskPool pool{};
+    void SetUp() override {
+        stepper.mode = &gModeWLogo;
+        stepper.Begin(0);
+        InitIntrTable();  // as the game's start-up leaves it
+        TaskPoolInit(&pool, 2);
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&pool);
+        stepper.End();
+    }
+    // Updates until the task ends; the frames it ran.
+    int RunToEnd(Task* t, int limit = 2000) {
+        int n = 0;
+        while (IsTaskActive(t) && n < limit) {
+            TaskPoolUpdate(&pool);
+            n++;
+        }
+        return n;
+    }
+};
+
+// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames;
+// memory town's shear takes 40 frames more, the maze world shows its cards
+// 230 frames and then fades out from full weight.
+TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
+    const int kFrames[WLOGO_COUNT] = {
+        30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
+        10 + 230 + 80,          30 + 16 * 5 + 50 + 80,  30 + 16 * 5 + 120 + 80, 30 + 16 * 6 + 114 + 80,
+        30 + 16 * 6 + 114 + 80, 30 + 16 * 3 + 114 + 80, 30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
+        30 + 16 * 6 + 114 + 80};
+    for (u32 i = 0; i < WLOGO_COUNT; i++) {
+        SCOPED_TRACE(i);
+        EnableBg(0);
+        Task* t = TaskCreate(&pool, GetWlogoTask(i), nullptr);
+        EXPECT_EQ(gBldAlpha & 0x1F, 0) << "the picture starts invisible";
+        EXPECT_EQ(RunToEnd(t), kFrames[i]);
+        EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off at the end";
+    }
+    EXPECT_EQ(GetWlogoTask(13), nullptr);
+}
+
+TEST_F(WlogoTest, MemoryTownRemovesItsHandlerAtTheEndAndWhenDestroyedEarly) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
+    EXPECT_EQ(gHBlankCallback, WlogoHBlankIntr);
+    EXPECT_EQ(gWlogoDhbSkew, -665);
+    RunToEnd(t);
+    EXPECT_NE(gHBlankCallback, WlogoHBlankIntr);
+
+    TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
+    for (int i = 0; i < 100; i++) TaskPoolUpdate(&pool);
+    EXPECT_EQ(gHBlankCallback, WlogoHBlankIntr);
+    TaskPoolDestroy(&pool);
+    EXPECT_NE(gHBlankCallback, WlogoHBlankIntr);
+    EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off";
+    TaskPoolInit(&pool, 2);
+}
+
+// BG0 has a red first tile column; lines above 97 keep it at x 0, lower
+// lines move by (line - 97) * skew / 256.
+struct WlogoShear : PpuTest {};
+
+TEST_F(WlogoShear, LowerLinesShearBySkew) {
+    Pal(1, 0x001F);
+    SolidTile4(0, 1, 1);
+    u16* map = GBA_PTR(u16, VRAM_START + 0xF800);
+    for (int row = 0; row < 32; row++) map[row * 32] = 1;
+    Reg(REG_OFFSET_BG0CNT, 31 << 8);
+    Reg(REG_OFFSET_DISPCNT, 0x0100);
+    InitIntrTable();
+    gWlogoDhbSkew = -400;
+    WlogoEnableHBlank();
+    PortPpuRenderFrame();
+    WlogoDisableHBlank();
+    for (int y = 0; y < 160; y++) {
+        int shift = y > 96 ? ((y - 97) * -400) >> 8 : 0;
+        int x = (-shift) & 255;  // where the column lands
+        if (x > 232) continue;
+        ASSERT_EQ(Px(x, y), 0xFFFF0000u) << "line " << y;
+        ASSERT_NE(Px(x + 8, y), 0xFFFF0000u) << "line " << y;
+    }
+}
+
+// The field task: the camera starts 90 px off and drifts back 76/256 px a
+// frame for 314 frames; the task ends the frame after its logo; index 0 moves
+// the mini-game's camera; an index above 12 plays the maze world's logo.
+TEST_F(WlogoTest, FieldTaskPansTheCameraAndEndsAfterItsLogo) {
+    const struct {
+        u32 index;
+        bool brm;
+        int logoFrames;
+    } kCases[] = {{8, false, 320}, {0, true, 320}, {40, false, 320}};
+    for (auto c : kCases) {
+        SCOPED_TRACE(c.index);
+        CameraMoveRecorder cam;
+        Task* t = CreateWLogoTask(&pool, c.index);
+        int n = RunToEnd(t);
+        EXPECT_EQ(n, c.logoFrames + 1);
+        auto& moves = c.brm ? cam.brm : cam.field;
+        EXPECT_TRUE((c.brm ? cam.field : cam.brm).empty());
+        ASSERT_EQ(moves.size(), 1u + 314u);
+        EXPECT_EQ(moves[0], std::make_pair(0, -0x5A00));
+        s32 total = 0;
+        for (auto& m : moves) total += m.second;
+        EXPECT_EQ(total, -0x5A00 + 314 * 76);
+        EXPECT_EQ(gBldAlpha, 16) << "BG0 at full weight after the task";
+    }
+}
+
+TEST_F(WlogoTest, ViewerListWrapsAndPlaysTheMappedLogo) {
+    EXPECT_EQ(GetWLogoModeView().position, 0);
+    stepper.Step(1, DPAD_LEFT);
+    EXPECT_EQ(GetWLogoModeView().position, 12) << "wraps below 0";
+    stepper.Step(1, 0);
+    stepper.Step(1, DPAD_RIGHT);
+    EXPECT_EQ(GetWLogoModeView().position, 0) << "wraps after 12";
+    const u8 kOrder[WLOGO_COUNT] = {4, 5, 6, 2, 7, 3, 8, 9, 1, 10, 0, 11, 12};
+    for (u32 i = 0; i < WLOGO_COUNT; i++) EXPECT_EQ(sWLogoWorldIds[i], kOrder[i]);
+
+    stepper.Step(1, 0);
+    stepper.Step(1, A_BUTTON);
+    EXPECT_EQ(GetWLogoModeView().state, WLOGO_MODE_STATE_START);
+    stepper.Step(1, 0);
+    ASSERT_NE(GetWLogoModeView().logoTask, nullptr);
+    EXPECT_STREQ(GetTaskName(GetWLogoModeView().logoTask), "task_wlogo_mzg") << "position 0 plays logo 4";
+    int n = stepper.RunToRequest(1000);
+    EXPECT_EQ(gPendingMode, &gModeWLogo);
+    EXPECT_EQ(gPendingModeArg, 0);
+    EXPECT_GT(n, 320 + 10);
+}
+
+TEST_F(WlogoTest, ViewerBLeavesForTheMenu) {
+    stepper.Step(1, B_BUTTON);
+    EXPECT_EQ(gPendingMode, &gModeDebug);
+    EXPECT_EQ(GetWLogoModeView().logoTask, nullptr);
+}
+
+}  // namespace
