@@ -1,7 +1,7 @@
 // The new game's road in the whole program: power-on with a blank save, the
 // opening movie skipped once its subtitle shows, event 0, world select's first
 // visit and world 10, events 1 and 2 into battle 178; a story movie between
-// events; the soft-reset chord in a movie.
+// events; the soft-reset chord in a movie; the logo viewer.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -60,6 +60,22 @@ TEST(StoryRoad, TheFourKeyChordSoftResetsAMovie) {
     ExpectInOrder(r.stderrText, {"mode: mode_movie arg 3", "story: movie 3 plays", "story: movie 3 soft reset at frame",
                                  "start: soft reset", "mode: mode_copyright1 arg 0"});
     EXPECT_EQ(r.stderrText.find("story: movie 3 requests"), std::string::npos);
+}
+
+// The logo viewer opened by the harness plays logo 4 for list position 0 and
+// comes back to its list.
+TEST(StoryRoad, LogoViewerPlaysTheMazeLogoAndReturns) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, -1, "40-41:A", 500);
+    o.env["TAVRO_MODE"] = "10:mode_wLogo:0";
+    o.env["TAVRO_SHOTS"] = "300";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"mode: mode_wLogo arg 0", "story: logo viewer plays position 0 (logo 4)",
+                                 "story: logo mzg starts", "story: logo mzg ends at frame 320",
+                                 "mode: mode_wLogo arg 0"});
+    ExpectNoErrorLine(r.stderrText, {"wlogo:"});
+    EXPECT_GT(ColoursIn(dir.File("shot_00300.bmp")), 4u) << "the logo fading out over its background";
 }
 
 }  // namespace

@@ -242,12 +242,39 @@ void PutWorldselectArt(SyntheticCart& cart) {
     for (uint32_t n = 0; n < 30; n++) PutPalette(cart, WORLDSELECT_PALETTE_CYCLE + 32 * n, 16, uint16_t(0x0421 * n));
 }
 
+void PutWorldLogoArt(SyntheticCart& cart) {
+    auto empty = [&](uint32_t at, uint32_t size) {
+        for (uint32_t i = 0; i < size; i += 4)
+            if (cart.Get32(at + i)) return false;
+        return true;
+    };
+    // The maze world's picture: palette, tiles and a map of its first 96 tiles.
+    if (empty(0x095FA04Cu, 3072)) {
+        PutPalette(cart, 0x096C81ACu, 16, 0x1CE7);
+        PutFill(cart, 0x095FA04Cu, 3072, 4);
+        std::vector<uint8_t> map(2048, 0);
+        for (uint32_t i = 0; i < 96; i++) map[2 * (8 * 32 + 4 + (i / 24) * 32 + i % 24)] = uint8_t(i);
+        for (uint32_t i = 0; i < 1024; i++) map[2 * i + 1] |= 0xE0;  // palette 14
+        cart.PutBytes(0x0967E18Cu, map.data(), map.size());
+    }
+    // The viewer's list background.
+    if (empty(0x096769CCu, 3008)) {
+        PutFill(cart, 0x096769CCu, 3008, 6);
+        PutPalette(cart, 0x096C8F2Cu, 32, 0x2108);
+        std::vector<uint8_t> map(2048, 0);
+        for (uint32_t i = 0; i < 1024; i++) map[2 * i] = uint8_t(i % 90);
+        cart.PutBytes(0x096BD18Cu, map.data(), map.size());
+        PutPalette(cart, 0x096C91ECu, 16, 0x7FFF);
+    }
+}
+
 SyntheticCart MakeStoryCart() {
     SyntheticCart cart = MakeBattleCart();
     PutStoryAssets(cart);
     PutOverlayFont(cart);
     PutStoryMovies(cart);
     PutWorldselectArt(cart);
+    PutWorldLogoArt(cart);
     for (uint32_t id = 0; id < EVENT_COUNT; id++)
         if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgSpec{});
     return cart;

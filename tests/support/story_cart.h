@@ -49,8 +49,11 @@ void PutStoryMovies(SyntheticCart& cart);
 // the palette cycle.
 void PutWorldselectArt(SyntheticCart& cart);
 
+// The maze world's logo picture and the logo viewer's list background.
+void PutWorldLogoArt(SyntheticCart& cart);
+
 // Every background record of the event table (the plain text picture), the
-// Latin font, the movies and world select's art, on top of the battle
+// Latin font, the movies, world select's art and a logo picture, on top of the battle
 // cartridge so that events can lead into battles.
 SyntheticCart MakeStoryCart();
 // The same, built once per process.
