@@ -3,6 +3,7 @@
 #include "map/wlogo.h"
 
 #include "bg.h"
+#include "vtrans.h"
 #include "engine_regs.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
@@ -18,7 +19,7 @@
 #define DHB_SKEW_END 332
 #define DHB_SKEW_SPEED 25
 
-enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG };
+enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK };
 
 struct WlogoDef {
     const char* tag;
@@ -37,15 +38,61 @@ static const WlogoDef kWlogoDefs[WLOGO_COUNT] = {
     {"mzg", 0x096C81ACu, 0x095FA04Cu, 3072, 0x0967E18Cu, 10, 0, 230, WLOGO_KIND_MZG},
     {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_PLAIN},
     {"glt", 0x096C828Cu, 0x095FD0CCu, 3104, 0x0967F98Cu, 30, 5, 120, WLOGO_KIND_PLAIN},
-    {"skm", 0x096C82CCu, 0x096025ECu, 1568, 0x0968098Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+    {"skm", 0x096C82CCu, 0x096025ECu, 1568, 0x0968098Cu, 30, 6, 114, WLOGO_KIND_SKM},
     {"rsp", 0x096C832Cu, 0x0960D86Cu, 3072, 0x0968298Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
     {"bsh", 0x096C834Cu, 0x0960E46Cu, 6048, 0x0968318Cu, 30, 3, 114, WLOGO_KIND_PLAIN},
     {"lnf", 0x096C836Cu, 0x0960FC0Cu, 3072, 0x0968498Cu, 30, 4, 114, WLOGO_KIND_PLAIN},
     {"dhb", 0x096C83ACu, 0x09612E2Cu, 4704, 0x0968618Cu, 30, 4, 114, WLOGO_KIND_DHB},
-    {"fdk", 0x096C85CCu, 0x0961408Cu, 3456, 0x0968698Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
+    {"fdk", 0x096C85CCu, 0x0961408Cu, 3456, 0x0968698Cu, 30, 6, 114, WLOGO_KIND_FDK},
 };
 
 s32 gWlogoDhbSkew;
+
+const u8 gWlogoFdkPaletteDurations[WLOGO_FDK_PALETTE_STEPS] = {6, 6, 6, 10, 7, 7, 7, 0};
+const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS] = {1, 2, 3, 4, 3, 2, 1, 0};
+
+#define SKM_SHINE_TILES 0x09602C0Cu
+#define SKM_SHINE_BYTES 832
+#define FDK_NAME_FRAME 115
+#define FDK_FINAL_MAP 0x0968718Cu
+
+static void LoadPicturePalette(u32 addr) {
+    LoadPalette(GBA_PTR(const void, addr), GbaPtrFrom(BG_PLTT + 32u * WLOGO_BG_PALETTE), 32);
+}
+
+// Flying boy's world: the shine frames 1-5 while the frame count is 50-124,
+// back towards 0 while it is 135-209, one step every 15 frames.
+static void StepSkmShine(WlogoWork* w) {
+    u16 f = w->frameCount;
+    u8 next = w->tileFrame;
+    if (f >= 50 && f <= 124 && (f - 50) % 15 == 0 && next < 5) next++;
+    if (f >= 135 && f <= 209 && (f - 135) % 15 == 0 && next > 0) next--;
+    if (next == w->tileFrame) return;
+    w->tileFrame = next;
+    RequestDma3Copy(GBA_PTR(const void, SKM_SHINE_TILES + 1024u * next), GetBgCharBase(0), SKM_SHINE_BYTES);
+}
+
+// The castle: from its name frame, palette entries 1-6 each for its frames;
+// then palette 0 of the set and the final map. Returns 1 once done.
+static u8 StepFdkPalette(WlogoWork* w) {
+    if (w->paletteEntry == 0) {
+        if (w->frameCount < FDK_NAME_FRAME) return 0;
+        w->paletteEntry = 1;
+        w->paletteTimer = 0;
+        LoadPicturePalette(WLOGO_FDK_PALETTES + 32u * gWlogoFdkPaletteIndices[1]);
+        return 0;
+    }
+    if (w->paletteEntry >= 7) return 1;
+    if (++w->paletteTimer < gWlogoFdkPaletteDurations[w->paletteEntry]) return 0;
+    w->paletteTimer = 0;
+    if (++w->paletteEntry <= 6) {
+        LoadPicturePalette(WLOGO_FDK_PALETTES + 32u * gWlogoFdkPaletteIndices[w->paletteEntry]);
+        return 0;
+    }
+    LoadPicturePalette(WLOGO_FDK_PALETTES + 32u * gWlogoFdkPaletteIndices[7]);
+    LoadBgMap(0, GBA_PTR(const void, FDK_FINAL_MAP), WLOGO_MAP_SIZE);
+    return 1;
+}
 
 static void SetBlend(WlogoWork* w, u8 b) {
     w->blend = b;
@@ -57,7 +104,7 @@ static void WlogoInit(u8 world, void* work) {
     *w = WlogoWork{};
     w->world = world;
     const WlogoDef& d = kWlogoDefs[world];
-    LoadPalette(GBA_PTR(const void, d.palette), GbaPtrFrom(BG_PLTT + 32u * WLOGO_BG_PALETTE), 32);
+    LoadPicturePalette(d.palette);
     LoadBgTiles(0, GBA_PTR(const void, d.tiles), d.tilesSize);
     LoadBgMap(0, GBA_PTR(const void, d.map), WLOGO_MAP_SIZE);
     SetBlend(w, 0);
@@ -81,6 +128,8 @@ static u8 WlogoUpdate(void* work, Task*) {
     const WlogoDef& d = kWlogoDefs[w->world];
     w->frameCount++;
     w->timer++;
+    if (d.kind == WLOGO_KIND_SKM) StepSkmShine(w);
+    u8 nameDone = d.kind == WLOGO_KIND_FDK ? StepFdkPalette(w) : 1;
     switch (w->state) {
     case WLOGO_STATE_WAIT:
         if (w->timer < d.wait) break;
@@ -91,7 +140,15 @@ static u8 WlogoUpdate(void* work, Task*) {
         if (w->timer < d.fadeStep) break;
         w->timer = 0;
         SetBlend(w, u8(w->blend + 1));
-        if (w->blend >= 16) w->state = d.kind == WLOGO_KIND_DHB ? WLOGO_STATE_SKEW : WLOGO_STATE_HOLD;
+        if (w->blend < 16) break;
+        w->state = d.kind == WLOGO_KIND_DHB ? WLOGO_STATE_SKEW
+                   : d.kind == WLOGO_KIND_FDK ? WLOGO_STATE_NAME
+                                              : WLOGO_STATE_HOLD;
+        break;
+    case WLOGO_STATE_NAME:
+        if (!nameDone) break;
+        w->timer = 0;
+        w->state = WLOGO_STATE_HOLD;
         break;
     case WLOGO_STATE_SKEW:
         gWlogoDhbSkew += DHB_SKEW_SPEED;

@@ -24,6 +24,7 @@ enum WlogoState : u8 {
     WLOGO_STATE_CARDS = 3,    // maze world: the cards' flight
     WLOGO_STATE_HOLD = 4,
     WLOGO_STATE_FADE_OUT = 5,
+    WLOGO_STATE_NAME = 6,     // the castle: its palette steps before the hold
 };
 
 // The work of every logo task: the common frame and its blend weight.
@@ -34,8 +35,18 @@ struct WlogoWork {
     u8 blend;  // BG0 weight b, 0-16
     u8 hblank;  // memory town's handler installed
     u16 frameCount;
+    u8 tileFrame;     // flying boy's world: the shine frame copied to BG0
+    u8 paletteEntry;  // the castle: entry of its palette steps, 0 before they start
+    u16 paletteTimer;
 };
-static_assert(sizeof(WlogoWork) == 8);
+static_assert(sizeof(WlogoWork) == 12);
+
+// The castle's palette steps: frames per entry and palette index (palettes
+// 32 bytes apart from WLOGO_FDK_PALETTES).
+#define WLOGO_FDK_PALETTE_STEPS 8
+#define WLOGO_FDK_PALETTES 0x096C85ECu
+extern const u8 gWlogoFdkPaletteDurations[WLOGO_FDK_PALETTE_STEPS];
+extern const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS];
 
 extern s32 gWlogoDhbSkew;
 void WlogoHBlankIntr();

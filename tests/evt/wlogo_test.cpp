@@ -3,11 +3,14 @@
 // early; the field's logo task and its camera; the viewer's list and exits.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../renderer/renderer_fixture.h"
 #include "bg.h"
 #include "engine_regs.h"
 #include "intr.h"
 #include "map/wlogo.h"
+#include "mode.h"
 #include "mode_table.h"
 #include "story_fixture.h"
 #include "story_recorders.h"
@@ -46,7 +49,7 @@ TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
         30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
         10 + 230 + 80,          30 + 16 * 5 + 50 + 80,  30 + 16 * 5 + 120 + 80, 30 + 16 * 6 + 114 + 80,
         30 + 16 * 6 + 114 + 80, 30 + 16 * 3 + 114 + 80, 30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
-        30 + 16 * 6 + 114 + 80};
+        158 + 114 + 80};  // the castle holds once its palette steps end, at frame 158
     for (u32 i = 0; i < WLOGO_COUNT; i++) {
         SCOPED_TRACE(i);
         EnableBg(0);
@@ -56,6 +59,23 @@ TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
         EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off at the end";
     }
     EXPECT_EQ(GetWlogoTask(13), nullptr);
+}
+
+// The castle's palette steps start at entry 1: its first palette is index 2,
+// then 3, 4, 3, 2, 1, and 0 at the end.
+TEST_F(WlogoTest, CastlePaletteStepsStartAtIndexTwo) {
+    for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = u16(0x100 + k);
+    const u16* bank14 = GBA_PTR(const u16, PLTT_START + 32 * WLOGO_BG_PALETTE);
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoFdk, nullptr);
+    std::vector<u16> shown;
+    for (int f = 1; f <= 170 && IsTaskActive(t); f++) {
+        TaskPoolUpdate(&pool);
+        ModeFlushDisplay();
+        if (f >= 115 && (shown.empty() || shown.back() != bank14[1])) shown.push_back(bank14[1]);
+    }
+    const std::vector<u16> kWant = {0x102, 0x103, 0x104, 0x103, 0x102, 0x101, 0x100};
+    EXPECT_EQ(shown, kWant);
+    for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = 0;
 }
 
 TEST_F(WlogoTest, MemoryTownRemovesItsHandlerAtTheEndAndWhenDestroyedEarly) {
