@@ -9,6 +9,7 @@
 #include "gba/memory.h"
 #include "intr.h"
 #include "pallet.h"
+#include "sprite.h"
 #include "port/port.h"
 #include "evt/evt_trace.h"
 
@@ -51,6 +52,21 @@ s32 gWlogoDhbSkew;
 const u8 gWlogoFdkPaletteDurations[WLOGO_FDK_PALETTE_STEPS] = {6, 6, 6, 10, 7, 7, 7, 0};
 const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS] = {1, 2, 3, 4, 3, 2, 1, 0};
 
+const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS] = {
+    {20, 768, 256, -5, -12, 0},
+    {20, 921, -51, -46, -25, 0},
+    {20, 0, -512, -46, 23, 0},
+    {20, -921, -115, 19, -5, 1},
+};
+
+#define SKM_SPRITE_TILES 0x095DD542u
+#define SKM_SPRITE_TILES_SIZE 2048  // the largest frame the animations stream
+#define SKM_ANIMS 0x09F7E7F0u
+#define SKM_ANIM_GFX 0x09F7E7C0u
+#define SKM_SPRITE_PALETTE 0x096C82CCu
+#define SKM_MOV_HIDDEN_FRAMES 40
+#define SKM_TRAIL_EVERY 5
+#define SKM_TRAIL_TASKS 10
 #define SKM_SHINE_TILES 0x09602C0Cu
 #define SKM_SHINE_BYTES 832
 #define FDK_NAME_FRAME 115
@@ -164,6 +180,11 @@ static u8 WlogoUpdate(void* work, Task*) {
         w->state = WLOGO_STATE_FADE_OUT;
         break;
     case WLOGO_STATE_HOLD:
+        if (d.kind == WLOGO_KIND_SKM && w->timer == 1) {
+            TaskPoolInit(&w->tasks, 1);
+            w->poolActive = 1;
+            TaskCreate(&w->tasks, &gTaskDescWlogoSkmMov, nullptr);
+        }
         if (w->timer < d.hold) break;
         w->timer = 0;
         w->state = WLOGO_STATE_FADE_OUT;
@@ -180,16 +201,139 @@ static u8 WlogoUpdate(void* work, Task*) {
     default:
         break;
     }
+    if (w->poolActive) TaskPoolUpdate(&w->tasks);
     return 1;
 }
 
-static void WlogoDraw(void*) {}
+static void WlogoDraw(void* work) {
+    WlogoWork* w = static_cast<WlogoWork*>(work);
+    if (w->poolActive) TaskPoolDraw(&w->tasks);
+}
 
 static void WlogoDestroy(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
     if (w->blend) DisableBg(0);
     RemoveHBlank(w);
+    if (w->poolActive) TaskPoolDestroy(&w->tasks);
+    w->poolActive = 0;
 }
+
+// ---- The flyer and its trail.
+
+static void InitSkmSprite(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette, AnimState* anim, u16 id) {
+    *tiles = AllocSpriteFrameTiles(SKM_SPRITE_TILES_SIZE);
+    *palette = LoadObjPalette(GBA_PTR(const void, SKM_SPRITE_PALETTE), 32);
+    AnimInit(anim, GBA_PTR(const AnimTableEntry, SKM_ANIMS), GBA_PTR(const AnimGfxEntry, SKM_ANIM_GFX));
+    AnimStart(anim, id, 0);
+}
+
+static void DrawSkmSprite(ObjTiles* tiles, ObjPalette* palette, const AnimState* anim, s32 x, s32 y, u16 priority) {
+    const u16* frame = AnimGetGfx(anim);
+    if (!frame || !tiles) return;
+    UpdateSpriteFrameTiles(tiles, frame, GBA_PTR(const void, SKM_SPRITE_TILES));
+    DrawSpriteFrameTiles(s16(x >> 8), s16(y >> 8), tiles, palette, nullptr, 0, priority);
+}
+
+static void ReleaseSkmSprite(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
+    if (*tiles) ReleaseObjTiles(*tiles);
+    if (*palette) ReleaseObjPalette(*palette);
+    *tiles = nullptr;
+    *palette = nullptr;
+}
+
+static void SkmObjInit(void* work, const void* arg) {
+    WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
+    const WlogoSkmObjArgs* a = static_cast<const WlogoSkmObjArgs*>(arg);
+    *w = WlogoSkmObjWork{};
+    w->x = a->x;
+    w->y = a->y;
+    InitSkmSprite(&w->tiles, &w->palette, &w->anim, a->anim);
+}
+
+static u8 SkmObjUpdate(void* work, Task*) {
+    WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
+    AnimUpdate(&w->anim);
+    return !AnimIsFinished(&w->anim);
+}
+
+static void SkmObjDraw(void* work) {
+    WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
+    DrawSkmSprite(w->tiles, w->palette, &w->anim, w->x, w->y, 1);
+}
+
+static void SkmObjDestroy(void* work) {
+    WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
+    ReleaseSkmSprite(&w->tiles, &w->palette);
+}
+
+const TaskDesc gTaskDescWlogoSkmObj = {"task_wlogo_skm_obj", SkmObjInit, SkmObjUpdate, SkmObjDraw, SkmObjDestroy,
+                                       sizeof(WlogoSkmObjWork)};
+
+static void LoadSkmStep(WlogoSkmMovWork* w) {
+    const WlogoMotionStep& s = gWlogoSkmMovSteps[w->step];
+    w->vx = s.vx;
+    w->vy = s.vy;
+    w->ax = s.ax;
+    w->ay = s.ay;
+    w->stepTimer = 0;
+}
+
+static void SkmMovInit(void* work, const void*) {
+    WlogoSkmMovWork* w = static_cast<WlogoSkmMovWork*>(work);
+    *w = WlogoSkmMovWork{};
+    w->x = 78 * 256;
+    w->y = 93 * 256;
+    w->visible = 1;
+    LoadSkmStep(w);
+    InitSkmSprite(&w->tiles, &w->palette, &w->anim, 3);
+    TaskPoolInit(&w->tasks, SKM_TRAIL_TASKS);
+}
+
+static u8 SkmMovUpdate(void* work, Task*) {
+    WlogoSkmMovWork* w = static_cast<WlogoSkmMovWork*>(work);
+    w->frameCount++;
+    if (w->frameCount == 40 || w->frameCount == 75) AnimChange(&w->anim, 2, 0);
+    if (w->frameCount == 55) AnimChange(&w->anim, 4, 0);
+    AnimUpdate(&w->anim);
+    if (w->visible) {
+        w->x += w->vx;
+        w->y += w->vy;
+        w->vx += w->ax;
+        w->vy += w->ay;
+        if (w->frameCount % SKM_TRAIL_EVERY == 0) {
+            WlogoSkmObjArgs a = {w->x, w->y, u16(w->trailAnim ? 0 : 1)};
+            w->trailAnim ^= 1;
+            TaskCreate(&w->tasks, &gTaskDescWlogoSkmObj, &a);
+        }
+        if (++w->stepTimer >= gWlogoSkmMovSteps[w->step].duration) {
+            if (gWlogoSkmMovSteps[w->step].isLast || w->step + 1 >= WLOGO_SKM_MOV_STEPS) {
+                w->visible = 0;
+            } else {
+                w->step++;
+                LoadSkmStep(w);
+            }
+        }
+    } else if (++w->hiddenTimer >= SKM_MOV_HIDDEN_FRAMES) {
+        return 0;
+    }
+    TaskPoolUpdate(&w->tasks);
+    return 1;
+}
+
+static void SkmMovDraw(void* work) {
+    WlogoSkmMovWork* w = static_cast<WlogoSkmMovWork*>(work);
+    if (w->visible) DrawSkmSprite(w->tiles, w->palette, &w->anim, w->x, w->y, 2);
+    TaskPoolDraw(&w->tasks);
+}
+
+static void SkmMovDestroy(void* work) {
+    WlogoSkmMovWork* w = static_cast<WlogoSkmMovWork*>(work);
+    TaskPoolDestroy(&w->tasks);
+    ReleaseSkmSprite(&w->tiles, &w->palette);
+}
+
+const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit, SkmMovUpdate, SkmMovDraw, SkmMovDestroy,
+                                       sizeof(WlogoSkmMovWork)};
 
 #define WLOGO_TASK(Name, index, tag)                                                                         \
     static void WlogoInit##Name(void* work, const void*) { WlogoInit(index, work); }                        \

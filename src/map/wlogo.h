@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "gba/types.h"
+#include "anim.h"
 #include "taskpool.h"
 
 #define WLOGO_COUNT 13
@@ -38,8 +39,53 @@ struct WlogoWork {
     u8 tileFrame;     // flying boy's world: the shine frame copied to BG0
     u8 paletteEntry;  // the castle: entry of its palette steps, 0 before they start
     u16 paletteTimer;
+    u8 poolActive;
+    TaskPool tasks;  // the logo's own sprites (the flyer)
 };
-static_assert(sizeof(WlogoWork) == 12);
+static_assert(sizeof(WlogoWork) == 36);
+static_assert(offsetof(WlogoWork, tasks) == 16);
+
+// A motion step: every frame the position takes the velocity and the
+// velocity the acceleration (8.8); the last step ends the motion.
+struct WlogoMotionStep {
+    s16 duration;
+    s32 vx, vy, ax, ay;
+    u8 isLast;
+};
+#define WLOGO_SKM_MOV_STEPS 4
+extern const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS];
+
+struct ObjTiles;
+struct ObjPalette;
+// The flyer of the flying boy's world and its trail sparkles.
+struct WlogoSkmMovWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    s32 x, y, vx, vy, ax, ay;  // 8.8
+    u16 frameCount;
+    u16 stepTimer;
+    u16 hiddenTimer;
+    u8 step;
+    u8 visible;
+    u8 trailAnim;
+    TaskPool tasks;  // trail sparkles, 10
+};
+static_assert(offsetof(WlogoSkmMovWork, anim) == 8);
+static_assert(offsetof(WlogoSkmMovWork, tasks) == 68);
+static_assert(sizeof(WlogoSkmMovWork) == 88);
+struct WlogoSkmObjArgs {
+    s32 x, y;  // 8.8
+    u16 anim;
+};
+struct WlogoSkmObjWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    s32 x, y;
+};
+static_assert(sizeof(WlogoSkmObjWork) == 40);
+extern const TaskDesc gTaskDescWlogoSkmMov, gTaskDescWlogoSkmObj;
 
 // The castle's palette steps: frames per entry and palette index (palettes
 // 32 bytes apart from WLOGO_FDK_PALETTES).

@@ -78,6 +78,41 @@ TEST_F(WlogoTest, CastlePaletteStepsStartAtIndexTwo) {
     for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = 0;
 }
 
+// The flyer moves by its four steps of 20 frames, hides after the fourth
+// (reading no fifth) and ends 40 frames later; the logo starts it on its
+// first hold frame.
+TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoSkmMov, nullptr);
+    auto* w = static_cast<WlogoSkmMovWork*>(t->work.get());
+    s32 x = 78 * 256, y = 93 * 256;
+    for (int f = 1; f <= 80; f++) {
+        const WlogoMotionStep& s = gWlogoSkmMovSteps[(f - 1) / 20];
+        int k = (f - 1) % 20;  // frames already spent in the step
+        x += s.vx + k * s.ax;
+        y += s.vy + k * s.ay;
+        TaskPoolUpdate(&pool);
+        ASSERT_EQ(w->x, x) << f;
+        ASSERT_EQ(w->y, y) << f;
+        EXPECT_EQ(w->visible, f < 80 ? 1 : 0) << f;
+    }
+    EXPECT_EQ(w->step, 3);
+    for (int f = 81; f < 120; f++) {
+        TaskPoolUpdate(&pool);
+        ASSERT_TRUE(IsTaskActive(t)) << f;
+        EXPECT_EQ(w->x, x) << "hidden, it stays";
+    }
+    TaskPoolUpdate(&pool);
+    EXPECT_FALSE(IsTaskActive(t));
+
+    Task* logo = TaskCreate(&pool, &gTaskDescWlogoSkm, nullptr);
+    auto* lw = static_cast<WlogoWork*>(logo->work.get());
+    while (lw->state != WLOGO_STATE_HOLD) TaskPoolUpdate(&pool);
+    EXPECT_EQ(lw->poolActive, 0);
+    TaskPoolUpdate(&pool);
+    ASSERT_EQ(lw->poolActive, 1) << "the flyer starts on the first hold frame";
+    EXPECT_STREQ(GetTaskName(lw->tasks.tasks.get()), "task_wlogo_skm_mov");
+}
+
 TEST_F(WlogoTest, MemoryTownRemovesItsHandlerAtTheEndAndWhenDestroyedEarly) {
     Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
     EXPECT_EQ(gHBlankCallback, WlogoHBlankIntr);
