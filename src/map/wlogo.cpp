@@ -3,6 +3,7 @@
 #include "map/wlogo.h"
 
 #include "bg.h"
+#include "fade_wave.h"
 #include "vtrans.h"
 #include "engine_regs.h"
 #include "gba/io_reg.h"
@@ -20,7 +21,7 @@
 #define DHB_SKEW_END 332
 #define DHB_SKEW_SPEED 25
 
-enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK };
+enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM };
 
 struct WlogoDef {
     const char* tag;
@@ -34,7 +35,7 @@ struct WlogoDef {
 static const WlogoDef kWlogoDefs[WLOGO_COUNT] = {
     {"brm", 0x096C838Cu, 0x0961240Cu, 2592, 0x0968518Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
     {"sdm", 0x096C830Cu, 0x0960CC6Cu, 3072, 0x0968198Cu, 30, 2, 169, WLOGO_KIND_PLAIN},
-    {"dpm", 0x096C82ACu, 0x095FDCECu, 2304, 0x0968018Cu, 30, 8, 114, WLOGO_KIND_PLAIN},
+    {"dpm", 0x096C82ACu, 0x095FDCECu, 2304, 0x0968018Cu, 30, 8, 114, WLOGO_KIND_DPM},
     {"arn", 0x096C82ECu, 0x09606C0Cu, 4192, 0x0968118Cu, 10, 2, 121, WLOGO_KIND_PLAIN},
     {"mzg", 0x096C81ACu, 0x095FA04Cu, 3072, 0x0967E18Cu, 10, 0, 230, WLOGO_KIND_MZG},
     {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_PLAIN},
@@ -68,6 +69,48 @@ const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS] = {
 #define SKM_TRAIL_EVERY 5
 #define SKM_TRAIL_TASKS 10
 #define SKM_SHINE_TILES 0x09602C0Cu
+#define DPM_TILE_FRAMES 0x095FE5ECu
+#define DPM_TILE_FRAME_BYTES 864
+#define DPM_TILE_FRAME_LAST 15
+
+// The sea world's and the castle's BG0 wave.
+void WlogoDpmHBlankIntr() {
+    INTR_CHECK |= 2;
+    HBlankIntrBgWave();
+}
+
+void WlogoFdkHBlankIntr() {
+    INTR_CHECK |= 2;
+    HBlankIntrBgWave();
+}
+
+static void StartWave(WlogoWork* w, void (*handler)(), u8 frequency) {
+    StartBgWave(handler);
+    w->wave = 1;
+    w->waveAmplitude = 4;
+    w->waveTimer = 0;
+    SetBgWaveParams(0, w->waveAmplitude, frequency);
+    EnableBgWave(0);
+}
+
+static void StopWave(WlogoWork* w) {
+    if (!w->wave) return;
+    StopBgWave(0);
+    w->wave = 0;
+}
+
+// Every `every` frames the amplitude drops by one; the sea world's stops at 1,
+// the castle's wave stops there.
+static void StepWave(WlogoWork* w, u16 every, u8 frequency, bool stopAtOne) {
+    if (!w->wave || ++w->waveTimer < every) return;
+    w->waveTimer = 0;
+    if (w->waveAmplitude > 1) w->waveAmplitude--;
+    if (stopAtOne && w->waveAmplitude <= 1) {
+        StopWave(w);
+        return;
+    }
+    SetBgWaveParams(0, w->waveAmplitude, frequency);
+}
 #define SKM_SHINE_BYTES 832
 #define FDK_NAME_FRAME 115
 #define FDK_FINAL_MAP 0x0968718Cu
@@ -146,6 +189,21 @@ static u8 WlogoUpdate(void* work, Task*) {
     w->timer++;
     if (d.kind == WLOGO_KIND_SKM) StepSkmShine(w);
     u8 nameDone = d.kind == WLOGO_KIND_FDK ? StepFdkPalette(w) : 1;
+    if (d.kind == WLOGO_KIND_FDK) {
+        if (w->frameCount == d.wait + 1) StartWave(w, WlogoFdkHBlankIntr, 6);
+        if (w->paletteEntry) StopWave(w);  // the name shows: the wave stops
+        StepWave(w, 30, 6, true);
+    }
+    if (d.kind == WLOGO_KIND_DPM) {
+        if (w->frameCount == d.wait + 1) StartWave(w, WlogoDpmHBlankIntr, 4);
+        if (w->state == WLOGO_STATE_FADE_IN) StepWave(w, 40, 4, false);
+        if ((w->state == WLOGO_STATE_HOLD || w->state == WLOGO_STATE_FADE_OUT) && w->frameCount % 10 == 0 &&
+            w->tileFrame < DPM_TILE_FRAME_LAST) {
+            w->tileFrame++;
+            RequestDma3Copy(GBA_PTR(const void, DPM_TILE_FRAMES + 1024u * w->tileFrame), GetBgCharBase(0) + 32,
+                            DPM_TILE_FRAME_BYTES);
+        }
+    }
     switch (w->state) {
     case WLOGO_STATE_WAIT:
         if (w->timer < d.wait) break;
@@ -157,6 +215,7 @@ static u8 WlogoUpdate(void* work, Task*) {
         w->timer = 0;
         SetBlend(w, u8(w->blend + 1));
         if (w->blend < 16) break;
+        if (d.kind == WLOGO_KIND_DPM) StopWave(w);
         w->state = d.kind == WLOGO_KIND_DHB ? WLOGO_STATE_SKEW
                    : d.kind == WLOGO_KIND_FDK ? WLOGO_STATE_NAME
                                               : WLOGO_STATE_HOLD;
@@ -196,6 +255,7 @@ static u8 WlogoUpdate(void* work, Task*) {
         if (w->blend > 0) break;
         DisableBg(0);
         RemoveHBlank(w);
+        StopWave(w);
         EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
         return 0;
     default:
@@ -214,6 +274,7 @@ static void WlogoDestroy(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
     if (w->blend) DisableBg(0);
     RemoveHBlank(w);
+    StopWave(w);
     if (w->poolActive) TaskPoolDestroy(&w->tasks);
     w->poolActive = 0;
 }

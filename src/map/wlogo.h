@@ -41,8 +41,11 @@ struct WlogoWork {
     u16 paletteTimer;
     u8 poolActive;
     TaskPool tasks;  // the logo's own sprites (the flyer)
+    u8 wave;         // sea world and castle: the BG0 wave is installed
+    u8 waveAmplitude;
+    u16 waveTimer;
 };
-static_assert(sizeof(WlogoWork) == 36);
+static_assert(sizeof(WlogoWork) == 40);
 static_assert(offsetof(WlogoWork, tasks) == 16);
 
 // A motion step: every frame the position takes the velocity and the
@@ -96,6 +99,8 @@ extern const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS];
 
 extern s32 gWlogoDhbSkew;
 void WlogoHBlankIntr();
+void WlogoDpmHBlankIntr();
+void WlogoFdkHBlankIntr();
 void WlogoEnableHBlank();
 void WlogoDisableHBlank();
 

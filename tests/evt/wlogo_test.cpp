@@ -113,20 +113,34 @@ TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
     EXPECT_STREQ(GetTaskName(lw->tasks.tasks.get()), "task_wlogo_skm_mov");
 }
 
-TEST_F(WlogoTest, MemoryTownRemovesItsHandlerAtTheEndAndWhenDestroyedEarly) {
-    Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
-    EXPECT_EQ(gHBlankCallback, WlogoHBlankIntr);
-    EXPECT_EQ(gWlogoDhbSkew, -665);
-    RunToEnd(t);
-    EXPECT_NE(gHBlankCallback, WlogoHBlankIntr);
+// Memory town's shear and the sea world's and castle's waves: installed while
+// they play, removed by the end of the logo or when it is destroyed early.
+TEST_F(WlogoTest, ScanlineHandlersGoAtTheEndAndWhenDestroyedEarly) {
+    const struct {
+        const TaskDesc* logo;
+        IntrFunc handler;
+        int at;  // a frame the handler is installed
+    } kCases[] = {{&gTaskDescWlogoDhb, WlogoHBlankIntr, 100},
+                  {&gTaskDescWlogoDpm, WlogoDpmHBlankIntr, 60},
+                  {&gTaskDescWlogoFdk, WlogoFdkHBlankIntr, 60}};
+    for (auto c : kCases) {
+        SCOPED_TRACE(c.logo->name);
+        Task* t = TaskCreate(&pool, c.logo, nullptr);
+        for (int i = 0; i < c.at; i++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(gHBlankCallback, c.handler);
+        RunToEnd(t);
+        EXPECT_NE(gHBlankCallback, c.handler);
 
+        TaskCreate(&pool, c.logo, nullptr);
+        for (int i = 0; i < c.at; i++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(gHBlankCallback, c.handler);
+        TaskPoolDestroy(&pool);
+        EXPECT_NE(gHBlankCallback, c.handler);
+        EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off";
+        TaskPoolInit(&pool, 2);
+    }
     TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
-    for (int i = 0; i < 100; i++) TaskPoolUpdate(&pool);
-    EXPECT_EQ(gHBlankCallback, WlogoHBlankIntr);
-    TaskPoolDestroy(&pool);
-    EXPECT_NE(gHBlankCallback, WlogoHBlankIntr);
-    EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off";
-    TaskPoolInit(&pool, 2);
+    EXPECT_EQ(gWlogoDhbSkew, -665);
 }
 
 // BG0 has a red first tile column; lines above 97 keep it at x 0, lower
