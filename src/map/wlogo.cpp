@@ -21,7 +21,7 @@
 #define DHB_SKEW_END 332
 #define DHB_SKEW_SPEED 25
 
-enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM };
+enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM, WLOGO_KIND_BSH, WLOGO_KIND_GPM, WLOGO_KIND_GLT };
 
 struct WlogoDef {
     const char* tag;
@@ -38,11 +38,11 @@ static const WlogoDef kWlogoDefs[WLOGO_COUNT] = {
     {"dpm", 0x096C82ACu, 0x095FDCECu, 2304, 0x0968018Cu, 30, 8, 114, WLOGO_KIND_DPM},
     {"arn", 0x096C82ECu, 0x09606C0Cu, 4192, 0x0968118Cu, 10, 2, 121, WLOGO_KIND_PLAIN},
     {"mzg", 0x096C81ACu, 0x095FA04Cu, 3072, 0x0967E18Cu, 10, 0, 230, WLOGO_KIND_MZG},
-    {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_PLAIN},
-    {"glt", 0x096C828Cu, 0x095FD0CCu, 3104, 0x0967F98Cu, 30, 5, 120, WLOGO_KIND_PLAIN},
+    {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_GPM},
+    {"glt", 0x096C828Cu, 0x095FD0CCu, 3104, 0x0967F98Cu, 140, 5, 120, WLOGO_KIND_GLT},
     {"skm", 0x096C82CCu, 0x096025ECu, 1568, 0x0968098Cu, 30, 6, 114, WLOGO_KIND_SKM},
     {"rsp", 0x096C832Cu, 0x0960D86Cu, 3072, 0x0968298Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
-    {"bsh", 0x096C834Cu, 0x0960E46Cu, 6048, 0x0968318Cu, 30, 3, 114, WLOGO_KIND_PLAIN},
+    {"bsh", 0x096C834Cu, 0x0960E46Cu, 6048, 0x0968318Cu, 30, 3, 114, WLOGO_KIND_BSH},
     {"lnf", 0x096C836Cu, 0x0960FC0Cu, 3072, 0x0968498Cu, 30, 4, 114, WLOGO_KIND_PLAIN},
     {"dhb", 0x096C83ACu, 0x09612E2Cu, 4704, 0x0968618Cu, 30, 4, 114, WLOGO_KIND_DHB},
     {"fdk", 0x096C85CCu, 0x0961408Cu, 3456, 0x0968698Cu, 30, 6, 114, WLOGO_KIND_FDK},
@@ -69,6 +69,15 @@ const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS] = {
 #define SKM_TRAIL_EVERY 5
 #define SKM_TRAIL_TASKS 10
 #define SKM_SHINE_TILES 0x09602C0Cu
+#define BSH_NAME_MAP 0x0968398Cu
+#define BSH_FINAL_MAP 0x0968418Cu
+#define GPM_SECOND_MAP 0x0967F18Cu
+#define GPM_PALETTES_UP 0x096C81ECu
+#define GPM_PALETTES_DOWN 0x096C83CCu
+#define GPM_EYE_DELAY 30
+#define GPM_STEP_FRAMES 8
+#define GPM_LAST_STEP 20
+#define GLT_TAIL_FRAMES 30
 #define DPM_TILE_FRAMES 0x095FE5ECu
 #define DPM_TILE_FRAME_BYTES 864
 #define DPM_TILE_FRAME_LAST 15
@@ -216,10 +225,42 @@ static u8 WlogoUpdate(void* work, Task*) {
         SetBlend(w, u8(w->blend + 1));
         if (w->blend < 16) break;
         if (d.kind == WLOGO_KIND_DPM) StopWave(w);
-        w->state = d.kind == WLOGO_KIND_DHB ? WLOGO_STATE_SKEW
+        w->timer = 0;
+        if (d.kind == WLOGO_KIND_BSH) {
+            LoadBgMap(0, GBA_PTR(const void, BSH_NAME_MAP), WLOGO_MAP_SIZE);
+            SetBlend(w, 0);
+            w->state = WLOGO_STATE_FADE_IN2;
+            break;
+        }
+        w->state = d.kind == WLOGO_KIND_DHB   ? WLOGO_STATE_SKEW
                    : d.kind == WLOGO_KIND_FDK ? WLOGO_STATE_NAME
+                   : d.kind == WLOGO_KIND_GPM ? WLOGO_STATE_EYE
                                               : WLOGO_STATE_HOLD;
         break;
+    case WLOGO_STATE_FADE_IN2:
+        if (w->timer < d.fadeStep) break;
+        w->timer = 0;
+        SetBlend(w, u8(w->blend + 1));
+        if (w->blend < 16) break;
+        LoadBgMap(0, GBA_PTR(const void, BSH_FINAL_MAP), WLOGO_MAP_SIZE);
+        w->state = WLOGO_STATE_HOLD;
+        break;
+    case WLOGO_STATE_EYE:
+        // 30 frames, then a palette step every 8 frames: up through steps 0-4,
+        // down through 12-15; step 20 shows the second map and starts the hold.
+        if (w->timer < GPM_EYE_DELAY || (w->timer - GPM_EYE_DELAY) % GPM_STEP_FRAMES) break;
+        w->paletteStep = u8((w->timer - GPM_EYE_DELAY) / GPM_STEP_FRAMES);
+        if (w->paletteStep <= 4) LoadPicturePalette(GPM_PALETTES_UP + 32u * w->paletteStep);
+        if (w->paletteStep >= 12 && w->paletteStep <= 15) LoadPicturePalette(GPM_PALETTES_DOWN - 32u * w->paletteStep);
+        if (w->paletteStep < GPM_LAST_STEP) break;
+        LoadBgMap(0, GBA_PTR(const void, GPM_SECOND_MAP), WLOGO_MAP_SIZE);
+        w->timer = 0;
+        w->state = WLOGO_STATE_HOLD;
+        break;
+    case WLOGO_STATE_TAIL:
+        if (w->timer < GLT_TAIL_FRAMES) break;
+        EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
+        return 0;
     case WLOGO_STATE_NAME:
         if (!nameDone) break;
         w->timer = 0;
@@ -256,6 +297,10 @@ static u8 WlogoUpdate(void* work, Task*) {
         DisableBg(0);
         RemoveHBlank(w);
         StopWave(w);
+        if (d.kind == WLOGO_KIND_GLT) {
+            w->state = WLOGO_STATE_TAIL;
+            break;
+        }
         EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
         return 0;
     default:

@@ -26,6 +26,9 @@ enum WlogoState : u8 {
     WLOGO_STATE_HOLD = 4,
     WLOGO_STATE_FADE_OUT = 5,
     WLOGO_STATE_NAME = 6,     // the castle: its palette steps before the hold
+    WLOGO_STATE_FADE_IN2 = 7, // home islands: the name picture fades in
+    WLOGO_STATE_EYE = 8,      // whale world: the palette steps before the hold
+    WLOGO_STATE_TAIL = 9,     // spooky world: frames after the picture has gone
 };
 
 // The work of every logo task: the common frame and its blend weight.
@@ -44,8 +47,9 @@ struct WlogoWork {
     u8 wave;         // sea world and castle: the BG0 wave is installed
     u8 waveAmplitude;
     u16 waveTimer;
+    u8 paletteStep;  // whale world
 };
-static_assert(sizeof(WlogoWork) == 40);
+static_assert(sizeof(WlogoWork) == 44);
 static_assert(offsetof(WlogoWork, tasks) == 16);
 
 // A motion step: every frame the position takes the velocity and the

@@ -43,12 +43,14 @@ struct WlogoTest : testing::Test {
 
 // wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames;
 // memory town's shear takes 40 frames more, the maze world shows its cards
-// 230 frames and then fades out from full weight.
+// 230 frames and then fades out from full weight, the whale world's eye takes
+// 190 frames, the spooky world waits 140 frames and 30 more at the end, the
+// home islands fade in twice.
 TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
     const int kFrames[WLOGO_COUNT] = {
         30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
-        10 + 230 + 80,          30 + 16 * 5 + 50 + 80,  30 + 16 * 5 + 120 + 80, 30 + 16 * 6 + 114 + 80,
-        30 + 16 * 6 + 114 + 80, 30 + 16 * 3 + 114 + 80, 30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
+        10 + 230 + 80,          30 + 16 * 5 + 190 + 50 + 80,  140 + 16 * 5 + 120 + 80 + 30, 30 + 16 * 6 + 114 + 80,
+        30 + 16 * 6 + 114 + 80, 30 + 2 * 16 * 3 + 114 + 80,   30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
         158 + 114 + 80};  // the castle holds once its palette steps end, at frame 158
     for (u32 i = 0; i < WLOGO_COUNT; i++) {
         SCOPED_TRACE(i);
