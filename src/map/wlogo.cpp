@@ -3,6 +3,7 @@
 #include "map/wlogo.h"
 
 #include "bg.h"
+#include "engine_data.h"
 #include "fade_wave.h"
 #include "vtrans.h"
 #include "engine_regs.h"
@@ -69,6 +70,19 @@ const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS] = {
 #define SKM_TRAIL_EVERY 5
 #define SKM_TRAIL_TASKS 10
 #define SKM_SHINE_TILES 0x09602C0Cu
+const WlogoMzgEntry gWlogoMzgCards[WLOGO_MZG_CARDS] = {
+    {-2560, 72 * 256, -512, 85, 44, 35, 18}, {-2816, 72 * 256, -512, 70, 52, 34, 14},
+    {-3072, 72 * 256, -512, 55, 60, 33, 10}, {-3328, 72 * 256, -512, 40, 68, 32, 6},
+    {-3584, 72 * 256, -512, 25, 76, 31, 2},  {-3840, 72 * 256, -512, 10, 84, 30, 18},
+    {65024, 88 * 256, 512, 40, 68, 28, 6},   {64768, 88 * 256, 512, 55, 60, 27, 10},
+    {64512, 88 * 256, 512, 70, 52, 26, 14},  {64256, 88 * 256, 512, 85, 44, 25, 18},
+};
+const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES] = {256,  235,  204,  153,  110,  25,   -110, -153, -204, -235,
+                                                 -256, -235, -204, -153, -110, 25,   110,  153,  204,  235};
+
+#define MZG_CARD_TILES 0x095FAC4Cu
+#define MZG_CARD_TILES_SIZE 6144
+#define MZG_CARD_FRAMES 0x09F7EC18u  // ten frame pointers
 #define BSH_NAME_MAP 0x0968398Cu
 #define BSH_FINAL_MAP 0x0968418Cu
 #define GPM_SECOND_MAP 0x0967F18Cu
@@ -169,7 +183,10 @@ static void SetBlend(WlogoWork* w, u8 b) {
 
 static void WlogoInit(u8 world, void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
-    *w = WlogoWork{};
+    if (world == 4)
+        *static_cast<WlogoMzgWork*>(work) = WlogoMzgWork{};
+    else
+        *w = WlogoWork{};
     w->world = world;
     const WlogoDef& d = kWlogoDefs[world];
     LoadPicturePalette(d.palette);
@@ -177,6 +194,20 @@ static void WlogoInit(u8 world, void* work) {
     LoadBgMap(0, GBA_PTR(const void, d.map), WLOGO_MAP_SIZE);
     SetBlend(w, 0);
     EnableBg(0);
+    if (d.kind == WLOGO_KIND_MZG) {
+        WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
+        m->tiles = LoadObjTiles(GBA_PTR(const void, MZG_CARD_TILES), MZG_CARD_TILES_SIZE);
+        m->palette = LoadObjPalette(GBA_PTR(const void, d.palette), 32);
+        for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
+            const WlogoMzgEntry& e = gWlogoMzgCards[i];
+            m->x[i] = e.x;
+            m->y[i] = e.y;
+            m->scaleIndex[i] = e.scaleIndex;
+            const u32* table = GBA_PTR(const u32, MZG_CARD_FRAMES);
+            const u16* frame = IsGameDataRange(table + i, 4, 4) ? GBA_PTR(const u16, table[i]) : nullptr;
+            m->gfx[i] = frame && IsGameDataRange(frame, 8, 2) ? frame : nullptr;
+        }
+    }
     if (d.kind == WLOGO_KIND_DHB) {
         gWlogoDhbSkew = DHB_SKEW_START;
         WlogoEnableHBlank();
@@ -189,6 +220,21 @@ static void RemoveHBlank(WlogoWork* w) {
     if (!w->hblank) return;
     WlogoDisableHBlank();
     w->hblank = 0;
+}
+
+// A card waits for its delay, then flies (-speedX a frame, its flip one scale
+// step every 2 frames) for its duration, then rests.
+static void StepMzgCards(WlogoMzgWork* m) {
+    for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
+        const WlogoMzgEntry& e = gWlogoMzgCards[i];
+        u16 t = ++m->cardTimers[i];
+        if (t <= e.delay || t > e.delay + e.duration) continue;
+        m->x[i] -= e.speedX;
+        if (++m->scaleTicks[i] >= 2) {
+            m->scaleTicks[i] = 0;
+            m->scaleIndex[i] = u8((m->scaleIndex[i] + 1) % WLOGO_FLIP_SCALES);
+        }
+    }
 }
 
 static u8 WlogoUpdate(void* work, Task*) {
@@ -274,6 +320,7 @@ static u8 WlogoUpdate(void* work, Task*) {
         }
         break;
     case WLOGO_STATE_CARDS:
+        StepMzgCards(static_cast<WlogoMzgWork*>(work));
         if (w->timer < d.hold) break;
         w->timer = 0;
         SetBlend(w, 16);
@@ -312,11 +359,27 @@ static u8 WlogoUpdate(void* work, Task*) {
 
 static void WlogoDraw(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
+    if (w->state == WLOGO_STATE_CARDS) {
+        WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
+        for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
+            if (!m->gfx[i]) continue;
+            ObjAffine* affine = AllocObjAffine(0, gWlogoFlipScales[m->scaleIndex[i]], 256, 0);
+            DrawSprite(s16(m->x[i] >> 8), s16(m->y[i] >> 8), m->gfx[i], m->tiles, m->palette, affine, 0,
+                       gWlogoMzgCards[i].priority);
+        }
+    }
     if (w->poolActive) TaskPoolDraw(&w->tasks);
 }
 
 static void WlogoDestroy(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
+    if (kWlogoDefs[w->world].kind == WLOGO_KIND_MZG) {
+        WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
+        if (m->tiles) ReleaseObjTiles(m->tiles);
+        if (m->palette) ReleaseObjPalette(m->palette);
+        m->tiles = nullptr;
+        m->palette = nullptr;
+    }
     if (w->blend) DisableBg(0);
     RemoveHBlank(w);
     StopWave(w);
@@ -441,24 +504,24 @@ static void SkmMovDestroy(void* work) {
 const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit, SkmMovUpdate, SkmMovDraw, SkmMovDestroy,
                                        sizeof(WlogoSkmMovWork)};
 
-#define WLOGO_TASK(Name, index, tag)                                                                         \
+#define WLOGO_TASK(Name, index, tag, Work)                                                                   \
     static void WlogoInit##Name(void* work, const void*) { WlogoInit(index, work); }                        \
     const TaskDesc gTaskDescWlogo##Name = {"task_wlogo_" tag, WlogoInit##Name, WlogoUpdate, WlogoDraw,       \
-                                           WlogoDestroy, sizeof(WlogoWork)};
+                                           WlogoDestroy, sizeof(Work)};
 
-WLOGO_TASK(Brm, 0, "brm")
-WLOGO_TASK(Sdm, 1, "sdm")
-WLOGO_TASK(Dpm, 2, "dpm")
-WLOGO_TASK(Arn, 3, "arn")
-WLOGO_TASK(Mzg, 4, "mzg")
-WLOGO_TASK(Gpm, 5, "gpm")
-WLOGO_TASK(Glt, 6, "glt")
-WLOGO_TASK(Skm, 7, "skm")
-WLOGO_TASK(Rsp, 8, "rsp")
-WLOGO_TASK(Bsh, 9, "bsh")
-WLOGO_TASK(Lnf, 10, "lnf")
-WLOGO_TASK(Dhb, 11, "dhb")
-WLOGO_TASK(Fdk, 12, "fdk")
+WLOGO_TASK(Brm, 0, "brm", WlogoWork)
+WLOGO_TASK(Sdm, 1, "sdm", WlogoWork)
+WLOGO_TASK(Dpm, 2, "dpm", WlogoWork)
+WLOGO_TASK(Arn, 3, "arn", WlogoWork)
+WLOGO_TASK(Mzg, 4, "mzg", WlogoMzgWork)
+WLOGO_TASK(Gpm, 5, "gpm", WlogoWork)
+WLOGO_TASK(Glt, 6, "glt", WlogoWork)
+WLOGO_TASK(Skm, 7, "skm", WlogoWork)
+WLOGO_TASK(Rsp, 8, "rsp", WlogoWork)
+WLOGO_TASK(Bsh, 9, "bsh", WlogoWork)
+WLOGO_TASK(Lnf, 10, "lnf", WlogoWork)
+WLOGO_TASK(Dhb, 11, "dhb", WlogoWork)
+WLOGO_TASK(Fdk, 12, "fdk", WlogoWork)
 
 static const TaskDesc* const kWlogoTasks[WLOGO_COUNT] = {
     &gTaskDescWlogoBrm, &gTaskDescWlogoSdm, &gTaskDescWlogoDpm, &gTaskDescWlogoArn, &gTaskDescWlogoMzg,

@@ -52,6 +52,31 @@ struct WlogoWork {
 static_assert(sizeof(WlogoWork) == 44);
 static_assert(offsetof(WlogoWork, tasks) == 16);
 
+struct ObjTiles;
+struct ObjPalette;
+
+// The maze world's ten flying cards.
+#define WLOGO_MZG_CARDS 10
+#define WLOGO_FLIP_SCALES 20
+struct WlogoMzgEntry {
+    s32 x, y, speedX;  // 8.8
+    u8 delay, duration, priority, scaleIndex;
+};
+extern const WlogoMzgEntry gWlogoMzgCards[WLOGO_MZG_CARDS];
+extern const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES];
+struct WlogoMzgWork {
+    WlogoWork base;
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    s32 x[WLOGO_MZG_CARDS], y[WLOGO_MZG_CARDS];
+    GbaPtr<const u16> gfx[WLOGO_MZG_CARDS];
+    u16 cardTimers[WLOGO_MZG_CARDS];
+    u8 scaleIndex[WLOGO_MZG_CARDS];
+    u8 scaleTicks[WLOGO_MZG_CARDS];
+};
+static_assert(offsetof(WlogoMzgWork, tiles) == 44);
+static_assert(sizeof(WlogoMzgWork) == 212);
+
 // A motion step: every frame the position takes the velocity and the
 // velocity the acceleration (8.8); the last step ends the motion.
 struct WlogoMotionStep {
@@ -62,8 +87,6 @@ struct WlogoMotionStep {
 #define WLOGO_SKM_MOV_STEPS 4
 extern const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS];
 
-struct ObjTiles;
-struct ObjPalette;
 // The flyer of the flying boy's world and its trail sparkles.
 struct WlogoSkmMovWork {
     GbaPtr<ObjTiles> tiles;

@@ -7,6 +7,7 @@
 
 #include "../renderer/renderer_fixture.h"
 #include "bg.h"
+#include "btl_recorders.h"
 #include "engine_regs.h"
 #include "intr.h"
 #include "map/wlogo.h"
@@ -61,6 +62,31 @@ TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
         EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off at the end";
     }
     EXPECT_EQ(GetWlogoTask(13), nullptr);
+}
+
+// The maze world's cards wait for their delays, fly for their durations with
+// their flips, and land face-on where the table puts them.
+TEST_F(WlogoTest, MazeCardsFlyInAndLandFaceOn) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoMzg, nullptr);
+    auto* m = static_cast<WlogoMzgWork*>(t->work.get());
+    for (int i = 0; i < 10 + 11; i++) TaskPoolUpdate(&pool);
+    EXPECT_EQ(m->x[5], -3840 + 512) << "card 5 flies from its 11th frame";
+    EXPECT_EQ(m->x[0], -2560) << "card 0 still waits";
+    for (int i = 0; i < 200; i++) TaskPoolUpdate(&pool);
+    const int kLandX[WLOGO_MZG_CARDS] = {78, 93, 108, 123, 138, 153, 118, 133, 148, 163};
+    for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
+        EXPECT_EQ(m->x[i] >> 8, kLandX[i]) << i;
+        EXPECT_EQ(gWlogoFlipScales[m->scaleIndex[i]], 256) << i;
+    }
+    SpriteDrawRecorder rec;
+    TaskPoolDraw(&pool);
+    ASSERT_EQ(rec.draws.size(), size_t(WLOGO_MZG_CARDS));
+    EXPECT_EQ(rec.draws[0].priority, 35);
+    EXPECT_EQ(rec.draws[9].y, 88);
+    while (IsTaskActive(t) && m->base.state != WLOGO_STATE_FADE_OUT) TaskPoolUpdate(&pool);
+    rec.draws.clear();
+    TaskPoolDraw(&pool);
+    EXPECT_TRUE(rec.draws.empty()) << "cards are drawn only while they fly";
 }
 
 // The castle's palette steps start at entry 1: its first palette is index 2,

@@ -257,6 +257,15 @@ void PutWorldLogoArt(SyntheticCart& cart) {
         for (uint32_t i = 0; i < 1024; i++) map[2 * i + 1] |= 0xE0;  // palette 14
         cart.PutBytes(0x0967E18Cu, map.data(), map.size());
     }
+    // The maze world's ten card frames (one 32x32 piece each, at 0x09A4C000) and their tiles.
+    if (empty(0x09F7EC18u, 40)) {
+        for (uint32_t i = 0; i < 10; i++) {
+            PutCentredFrame(cart, 0x09A4C000u + 16 * i, 0, 2, 32, 32);
+            cart.Put16(0x09A4C000u + 16 * i + 6, uint16_t(16 * (i % 12)));
+            cart.Put32(0x09F7EC18u + 4 * i, 0x09A4C000u + 16 * i);
+        }
+        PutFill(cart, 0x095FAC4Cu, 6144, 8);
+    }
     // The viewer's list background.
     if (empty(0x096769CCu, 3008)) {
         PutFill(cart, 0x096769CCu, 3008, 6);

@@ -49,7 +49,8 @@ void PutStoryMovies(SyntheticCart& cart);
 // the palette cycle.
 void PutWorldselectArt(SyntheticCart& cart);
 
-// The maze world's logo picture and the logo viewer's list background.
+// The maze world's logo picture and its cards (frames at 0x09A4C000), and the
+// logo viewer's list background.
 void PutWorldLogoArt(SyntheticCart& cart);
 
 // Every background record of the event table (the plain text picture), the
