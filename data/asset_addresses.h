@@ -256,6 +256,8 @@ enum AssetId : uint16_t {
     ASSET_EVT_SILHOUETTE_PALETTE,
     ASSET_MSGWIN_TILES,
     ASSET_MSGWIN_PALETTE,
+    ASSET_MOVIE_OBJ_PALETTE,
+    ASSET_TEXT_WHITE_PALETTE,
 
     ASSET_COUNT
 };
@@ -521,6 +523,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_EVT_SILHOUETTE_PALETTE, "gEvtSilhouettePalette", 0x09B81000u, true},
     {ASSET_MSGWIN_TILES, "gMsgwinTiles", 0x09B81400u, true},
     {ASSET_MSGWIN_PALETTE, "gMsgwinPalette", 0x09B81A00u, true},
+    // Movies and world select: placeholders from 0x09A00000 (world select art in data/worldselect_art.h).
+    {ASSET_MOVIE_OBJ_PALETTE, "gMovieObjPalette", 0x09A00000u, true},
+    {ASSET_TEXT_WHITE_PALETTE, "gTextWhitePalette", 0x09A00020u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -7,6 +7,7 @@
 #include "main.h"
 #include "mode.h"
 #include "neighbours_standin.h"
+#include "sroll/sroll_tmr.h"
 
 IntrFunc gIntrTable[INTR_COUNT];
 IntrFunc* gIntrTableVBlank;

@@ -1,8 +1,6 @@
 // Stand-ins for neighbouring subsystems (see neighbours_standin.h).
 #include "neighbours_standin.h"
 
-void ScanlineDmaReset() {}
-void ScanlineDmaUpdate() {}
 void PortEventSelectPreset(int, int) {}
 
 u32 gSioStatus;

@@ -4,9 +4,7 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// Story presentation: the per-scanline DMA stream and the event list.
-void ScanlineDmaReset();
-void ScanlineDmaUpdate();
+// Story presentation: the event list.
 void PortEventSelectPreset(int list, int index);
 
 // Link play.

@@ -32,6 +32,7 @@ static constexpr PortModeName kHarnessModes[] = {
     {&gModeBramble, "mode_bramble"},
     {&gModeBattle, "mode_battle"},
     {&gModeMapChk, "Mode_MapChk"},
+    {&gModeWLogo, "mode_wLogo"},
 };
 
 static int MessageWindowMap(const void* blocks) {

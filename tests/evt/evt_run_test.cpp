@@ -29,7 +29,7 @@ TEST(StoryRun, EventZeroPlaysGrantsAndGoesToWorldSelect) {
                                  "story: event 0 spawn chara 0 track 0", "story: event 0 ends at frame 180",
                                  "story: event 0 friends 0x3", "story: event 0 stock 57", "story: event 0 stock 59",
                                  "story: event 0 stock 60", "story: event 0 worlds 0x200",
-                                 "story: event 0 requests mode_worldselect 0", "mode: mode_worldselect"});
+                                 "story: event 0 requests mode_worldselect 0", "story: worldselect 1 worlds, first visit 1"});
     ExpectNoErrorLine(r.stderrText, {"event:"});
     EXPECT_GT(ColoursIn(dir.File("shot_00120.bmp")), 4u) << "the event's picture";
 }

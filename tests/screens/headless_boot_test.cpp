@@ -49,12 +49,12 @@ struct HeadlessBoot : testing::Test {
 };
 
 TEST_F(HeadlessBoot, NewGameFromABlankSaveRequestsTheOpeningMovie) {
-    ChildResult r = Run("mode: mode_movie (placeholder) arg 1");
+    ChildResult r = Run("mode: mode_movie arg 1");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     ExpectInOrder(r.stderrText, {"mode: mode_lang arg 0\n", "mode: mode_copyright1 arg 0\n",
                                  "mode: mode_copyright1 arg 1\n", "mode: mode_copyright2 arg 1\n",
                                  "mode: mode_title arg 0\n", "title: menu layout 1 on choice 0\n",
-                                 "mode: Mode_MenuNew arg 0\n", "mode: mode_movie (placeholder) arg 1"});
+                                 "mode: Mode_MenuNew arg 0\n", "mode: mode_movie arg 1"});
 }
 
 TEST_F(HeadlessBoot, DamagedSaveShowsTheSaveLostMessageBeforeTheTitle) {

@@ -5,6 +5,10 @@
 #include "evt/evt_data.h"
 #include "evt_assets.h"
 #include "gba_compress.h"
+#include "lib/movie.h"
+#include "overlay_cart.h"
+#include "synthetic_movie.h"
+#include "worldselect_art.h"
 
 namespace {
 
@@ -167,9 +171,119 @@ void PutStoryAssets(SyntheticCart& cart) {
     PutEffects(cart);
 }
 
+namespace {
+
+// A 16x16-pixel-per-piece frame record with one piece of the given shape and
+// size, centred, at tile 0.
+void PutCentredFrame(SyntheticCart& cart, uint32_t at, int shape, int size, int w, int h) {
+    cart.Put16(at, 1);
+    cart.Put16(at + 2, uint16_t((shape << 14) | ((-h / 2) & 0xFF)));
+    cart.Put16(at + 4, uint16_t((size << 14) | ((-w / 2) & 0x1FF)));
+    cart.Put16(at + 6, 0);
+}
+
+void PutFill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t seed) {
+    std::vector<uint8_t> b(size);
+    for (uint32_t i = 0; i < size; i++) b[i] = uint8_t(0x11 * (1 + (seed + i / 32) % 15));
+    cart.PutBytes(at, b.data(), b.size());
+}
+
+void PutPalette(SyntheticCart& cart, uint32_t at, uint32_t colours, uint16_t base) {
+    for (uint32_t c = 0; c < colours; c++) cart.Put16(at + 2 * c, c ? uint16_t((base + c * 0x0843u) & 0x7FFF) : 0);
+}
+
+}  // namespace
+
+void PutStoryMovies(SyntheticCart& cart) {
+    for (int id = 1; id <= MOVIE_COUNT; id++) {
+        // The opening runs longest so that a run can skip it; movie 2 must fit before movie 3.
+        int frames = id == 1 ? 360 : id == 2 ? 40 : 90;
+        MovieFixture f = MakeMovieFixture(64, 48, frames, 0, 0, 13379, 60, uint32_t(id));
+        f.movie.Put(cart, gMovieContainers[id - 1]);
+    }
+    PutPalette(cart, AssetAddr(ASSET_MOVIE_OBJ_PALETTE), 16, 0x0421);
+    PutPalette(cart, AssetAddr(ASSET_TEXT_WHITE_PALETTE), 16, 0x7BDE);
+    cart.Put16(AssetAddr(ASSET_TEXT_WHITE_PALETTE) + 2, 0x7FFF);
+    cart.Put16(AssetAddr(ASSET_TEXT_WHITE_PALETTE) + 4, 0x2108);
+}
+
+void PutWorldselectArt(SyntheticCart& cart) {
+    for (uint32_t row = 0; row < 13; row++) {
+        PutPalette(cart, WORLDSELECT_WORLD_PALETTE(row), 16, uint16_t(0x0400 * row + 0x11));
+        PutCentredFrame(cart, WORLDSELECT_WORLD_FRAME(row), 0, 2, 32, 32);
+        PutFill(cart, WORLDSELECT_WORLD_TILES(row), WORLDSELECT_WORLD_TILES_SIZE, uint8_t(row));
+    }
+    PutPalette(cart, WORLDSELECT_ALT_PALETTE, 32, 0x1234);
+    PutCentredFrame(cart, WORLDSELECT_ALT_FRAME, 0, 2, 32, 32);
+    PutFill(cart, WORLDSELECT_ALT_TILES, WORLDSELECT_WORLD_TILES_SIZE, 7);
+    PutPalette(cart, WORLDSELECT_CARD_PALETTE, 16, 0x5294);
+    PutCentredFrame(cart, WORLDSELECT_CARD_FRAME, 2, 3, 32, 64);
+    PutFill(cart, WORLDSELECT_CARD_TILES, WORLDSELECT_CARD_TILES_SIZE, 3);
+    PutPalette(cart, WORLDSELECT_FLIP_PALETTE, 16, 0x3DEF);
+    for (uint32_t n = 0; n < 5; n++) PutCentredFrame(cart, WORLDSELECT_FLIP_FRAME(n), 2, 2, 16, 32);
+    PutFill(cart, WORLDSELECT_FLIP_TILES, WORLDSELECT_FLIP_TILES_SIZE, 5);
+    PutPalette(cart, WORLDSELECT_OVERLAY_PALETTE, 16, 0x7C1F);
+    PutCentredFrame(cart, WORLDSELECT_TOP_BAR_FRAME, 1, 3, 64, 32);
+    PutCentredFrame(cart, WORLDSELECT_BOTTOM_BAR_FRAME, 1, 3, 64, 32);
+    PutFill(cart, WORLDSELECT_BAR_TILES, WORLDSELECT_BAR_TILES_SIZE, 9);
+    for (uint32_t lang = 0; lang < 5; lang++) {
+        PutFill(cart, WORLDSELECT_TITLE_TILES(lang), kWorldselectTitleTileSizes[lang], uint8_t(lang));
+        PutCentredFrame(cart, WORLDSELECT_TITLE_FRAME(lang), 1, 2, 32, 16);
+        PutFill(cart, WORLDSELECT_NAME_TILES(lang), 24576 + 1728, uint8_t(lang + 2));
+        std::vector<uint8_t> map(WORLDSELECT_MAP_SIZE, 0);
+        for (uint32_t i = 0; i < 64; i++) map[2 * i] = uint8_t(1 + i % 8);  // two rows of bar tiles
+        cart.PutBytes(WORLDSELECT_BAR_MAP(lang), map.data(), map.size());
+    }
+    PutPalette(cart, WORLDSELECT_BG_PALETTES, 48, 0x0C63);
+    PutFill(cart, WORLDSELECT_BG_TILES, WORLDSELECT_BG_TILES_SIZE, 1);
+    std::vector<uint8_t> glow(WORLDSELECT_MAP_SIZE, 0);
+    for (uint32_t i = 0; i < 1024; i++) glow[2 * i] = uint8_t(i % 31 + 1);
+    cart.PutBytes(WORLDSELECT_GLOW_MAP, glow.data(), glow.size());
+    for (uint32_t n = 0; n < 30; n++) PutPalette(cart, WORLDSELECT_PALETTE_CYCLE + 32 * n, 16, uint16_t(0x0421 * n));
+}
+
+void PutWorldLogoArt(SyntheticCart& cart) {
+    auto empty = [&](uint32_t at, uint32_t size) {
+        for (uint32_t i = 0; i < size; i += 4)
+            if (cart.Get32(at + i)) return false;
+        return true;
+    };
+    // The maze world's picture: palette, tiles and a map of its first 96 tiles.
+    if (empty(0x095FA04Cu, 3072)) {
+        PutPalette(cart, 0x096C81ACu, 16, 0x1CE7);
+        PutFill(cart, 0x095FA04Cu, 3072, 4);
+        std::vector<uint8_t> map(2048, 0);
+        for (uint32_t i = 0; i < 96; i++) map[2 * (8 * 32 + 4 + (i / 24) * 32 + i % 24)] = uint8_t(i);
+        for (uint32_t i = 0; i < 1024; i++) map[2 * i + 1] |= 0xE0;  // palette 14
+        cart.PutBytes(0x0967E18Cu, map.data(), map.size());
+    }
+    // The maze world's ten card frames (one 32x32 piece each, at 0x09A4C000) and their tiles.
+    if (empty(0x09F7EC18u, 40)) {
+        for (uint32_t i = 0; i < 10; i++) {
+            PutCentredFrame(cart, 0x09A4C000u + 16 * i, 0, 2, 32, 32);
+            cart.Put16(0x09A4C000u + 16 * i + 6, uint16_t(16 * (i % 12)));
+            cart.Put32(0x09F7EC18u + 4 * i, 0x09A4C000u + 16 * i);
+        }
+        PutFill(cart, 0x095FAC4Cu, 6144, 8);
+    }
+    // The viewer's list background.
+    if (empty(0x096769CCu, 3008)) {
+        PutFill(cart, 0x096769CCu, 3008, 6);
+        PutPalette(cart, 0x096C8F2Cu, 32, 0x2108);
+        std::vector<uint8_t> map(2048, 0);
+        for (uint32_t i = 0; i < 1024; i++) map[2 * i] = uint8_t(i % 90);
+        cart.PutBytes(0x096BD18Cu, map.data(), map.size());
+        PutPalette(cart, 0x096C91ECu, 16, 0x7FFF);
+    }
+}
+
 SyntheticCart MakeStoryCart() {
     SyntheticCart cart = MakeBattleCart();
     PutStoryAssets(cart);
+    PutOverlayFont(cart);
+    PutStoryMovies(cart);
+    PutWorldselectArt(cart);
+    PutWorldLogoArt(cart);
     for (uint32_t id = 0; id < EVENT_COUNT; id++)
         if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgSpec{});
     return cart;

@@ -41,8 +41,21 @@ void PutStoryMapObjects(SyntheticCart& cart, uint32_t addr, const std::vector<St
 // The characters' assets, shadows, silhouette, message layer and effects.
 void PutStoryAssets(SyntheticCart& cart);
 
-// Every background record of the event table (the plain text picture), on top
-// of the battle cartridge so that events can lead into battles.
+// A short container at each movie's address (the opening 360 frames at 60 per
+// second, movie 2 40, the others 90; 64x48, no sound) and the movie palettes.
+void PutStoryMovies(SyntheticCart& cart);
+// World select's art at the data layer's addresses: a coloured 32x32 picture
+// per world, the card, its flip frames, bars, titles, name strips, maps and
+// the palette cycle.
+void PutWorldselectArt(SyntheticCart& cart);
+
+// The maze world's logo picture and its cards (frames at 0x09A4C000), and the
+// logo viewer's list background.
+void PutWorldLogoArt(SyntheticCart& cart);
+
+// Every background record of the event table (the plain text picture), the
+// Latin font, the movies, world select's art and a logo picture, on top of the battle
+// cartridge so that events can lead into battles.
 SyntheticCart MakeStoryCart();
 // The same, built once per process.
 const SyntheticCart& StoryCart();

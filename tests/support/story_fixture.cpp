@@ -143,8 +143,9 @@ void StoryStepper::BeginOn(const SyntheticCart& cart, u32 modeArg, const GameSta
     state.Apply();
     gBtlWork = nullptr;
     gEventState = nullptr;
+    if (prepare) prepare();
     ewramBaseline = EwramGetFreeTotal();
-    (debug ? gModeEventDebug : gModeEvent).init(s32(modeArg));
+    Run().init(s32(modeArg));
 }
 
 void StoryStepper::Begin(u32 modeArg, const GameStateBuilder& state) { BeginOn(StoryCart(), modeArg, state); }
@@ -153,7 +154,7 @@ void StoryStepper::Step(int frames, u16 keys) {
     for (int i = 0; i < frames; i++) {
         REG_KEYINPUT = u16(~keys & KEYS_MASK);
         UpdateKeyState();
-        (debug ? gModeEventDebug : gModeEvent).update();
+        Run().update();
         FadeUpdate();
         ModeFlushDisplay();
         gFrameCounter++;
@@ -169,4 +170,6 @@ int StoryStepper::RunToRequest(int limit, u16 keys) {
     return n;
 }
 
-void StoryStepper::End() { (debug ? gModeEventDebug : gModeEvent).exit(); }
+void StoryStepper::End() { Run().exit(); }
+
+const Mode& StoryStepper::Run() const { return mode ? *mode : debug ? gModeEventDebug : gModeEvent; }

@@ -3,12 +3,14 @@
 // literals into memory the game may point at, a table that swaps chosen
 // events' sequences and backgrounds in for a test, and a frame stepper that
 // runs the event mode on the story cartridge.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "btl_fixture.h"
 #include "evt/evt_data.h"
+#include "mode.h"
 #include "synthetic_cart.h"
 
 // Keyframe literals: position in pixels, frame, motion and flags.
@@ -49,7 +51,8 @@ struct StoryTables {
     void SetBackground(u16 id, u32 addr);
 };
 
-// The event mode run frame by frame on the story cartridge, as the main loop would.
+// A story mode (the event mode unless `mode` is set) run frame by frame on
+// the story cartridge, as the main loop would.
 struct StoryStepper {
     u32 ewramBaseline = 0;
     // Fresh display engine and heaps, the cartridge in ROM, the game state,
@@ -63,4 +66,9 @@ struct StoryStepper {
     int RunToRequest(int limit = 2000, u16 keys = 0);
     void End();
     bool debug = false;  // run the developer variant
+    const Mode* mode = nullptr;  // another story mode instead of the event mode
+    std::function<void()> prepare;  // run after the game state is applied, before the init
+
+  private:
+    const Mode& Run() const;
 };

@@ -7,7 +7,7 @@
 ChildOptions StoryRunOptions(const std::string& dataDir, int event, const std::string& keys, int quitFrame) {
     StoryCart().WriteFile(dataDir + "/baserom.gba");
     ChildOptions o = HeadlessGameOptions(dataDir);
-    o.env["TAVRO_STORY"] = std::to_string(event);
+    if (event >= 0) o.env["TAVRO_STORY"] = std::to_string(event);
     o.env["TAVRO_TRACE_STORY"] = "1";
     o.env["TAVRO_TRACE_MODES"] = "1";
     if (!keys.empty()) o.env["TAVRO_KEYS"] = keys + ",0";

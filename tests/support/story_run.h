@@ -6,7 +6,7 @@
 #include "btl_run.h"
 
 // Writes the story cartridge into `dataDir` and returns the options of a run
-// starting at `event`, with key script `keys` (none when empty) and the quit frame.
+// starting at `event` (power-on when negative), with key script `keys` (none when empty) and the quit frame.
 ChildOptions StoryRunOptions(const std::string& dataDir, int event, const std::string& keys, int quitFrame);
 
 // The frame of the first "harness: frame N mode NAME" line for the mode, -1 if none.

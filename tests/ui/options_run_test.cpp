@@ -65,7 +65,7 @@ TEST_F(OptionsRun, NewGameGoesThroughTheWizard) {
     o.env["TAVRO_QUIT"] = "4000";
     // Remake, Expert, redrawn text off again, one-button actions off, Start.
     o.env["TAVRO_WIZARD_KEYS"] = "2:1,4:3,6:1,8:3,10:2,12:1,14:2,16:1,18:3";
-    o.terminateWhenSeen = "mode: mode_movie (placeholder) arg 1";
+    o.terminateWhenSeen = "mode: mode_movie arg 1";
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
@@ -74,7 +74,7 @@ TEST_F(OptionsRun, NewGameGoesThroughTheWizard) {
                                "wizard-test: tick=8 step=1 cursor=2 key=3\n",
                                "wizard-test: tick=18 step=2 cursor=2 key=3\n",
                                "wizard: version=1 remake_mode=1 difficulty=2 hd_text=0 one_button=0\n",
-                               "mode: mode_movie (placeholder) arg 1"});
+                               "mode: mode_movie arg 1"});
     std::string ini = dir.Read("tavro.ini");
     for (const char* line : {"\nremake_mode=1\n", "\nremake_difficulty=2\n", "\nhd_text=0\n", "\ndodge_button=0\n",
                              "\nstock_button=0\n", "\nunstock_button=0\n"})

@@ -1,0 +1,172 @@
+#pragma once
+// World logos: each world's title picture faded in over the screen on BG0
+// and out again by its own task; the field's logo task runs one while it
+// pans the camera, and the viewer mode plays them from the developer menu.
+#include <cstddef>
+
+#include "gba/types.h"
+#include "anim.h"
+#include "taskpool.h"
+
+#define WLOGO_COUNT 13
+#define WLOGO_INDEX_DEFAULT 4  // the maze world's logo, for any index above 12
+#define WLOGO_BG_PALETTE 14
+
+extern const TaskDesc gTaskDescWlogoBrm, gTaskDescWlogoSdm, gTaskDescWlogoDpm, gTaskDescWlogoArn,
+    gTaskDescWlogoMzg, gTaskDescWlogoGpm, gTaskDescWlogoGlt, gTaskDescWlogoSkm, gTaskDescWlogoRsp,
+    gTaskDescWlogoBsh, gTaskDescWlogoLnf, gTaskDescWlogoDhb, gTaskDescWlogoFdk;
+// The logo task of a logo index 0-12; null outside.
+const TaskDesc* GetWlogoTask(u32 index);
+
+enum WlogoState : u8 {
+    WLOGO_STATE_WAIT = 0,
+    WLOGO_STATE_FADE_IN = 1,
+    WLOGO_STATE_SKEW = 2,     // memory town: the shear straightens
+    WLOGO_STATE_CARDS = 3,    // maze world: the cards' flight
+    WLOGO_STATE_HOLD = 4,
+    WLOGO_STATE_FADE_OUT = 5,
+    WLOGO_STATE_NAME = 6,     // the castle: its palette steps before the hold
+    WLOGO_STATE_FADE_IN2 = 7, // home islands: the name picture fades in
+    WLOGO_STATE_EYE = 8,      // whale world: the palette steps before the hold
+    WLOGO_STATE_TAIL = 9,     // spooky world: frames after the picture has gone
+};
+
+// The work of every logo task: the common frame and its blend weight.
+struct WlogoWork {
+    u8 world;
+    u8 state;
+    u16 timer;
+    u8 blend;  // BG0 weight b, 0-16
+    u8 hblank;  // memory town's handler installed
+    u16 frameCount;
+    u8 tileFrame;     // flying boy's world: the shine frame copied to BG0
+    u8 paletteEntry;  // the castle: entry of its palette steps, 0 before they start
+    u16 paletteTimer;
+    u8 poolActive;
+    TaskPool tasks;  // the logo's own sprites (the flyer)
+    u8 wave;         // sea world and castle: the BG0 wave is installed
+    u8 waveAmplitude;
+    u16 waveTimer;
+    u8 paletteStep;  // whale world
+};
+static_assert(sizeof(WlogoWork) == 44);
+static_assert(offsetof(WlogoWork, tasks) == 16);
+
+struct ObjTiles;
+struct ObjPalette;
+
+// The maze world's ten flying cards.
+#define WLOGO_MZG_CARDS 10
+#define WLOGO_FLIP_SCALES 20
+struct WlogoMzgEntry {
+    s32 x, y, speedX;  // 8.8
+    u8 delay, duration, priority, scaleIndex;
+};
+extern const WlogoMzgEntry gWlogoMzgCards[WLOGO_MZG_CARDS];
+extern const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES];
+struct WlogoMzgWork {
+    WlogoWork base;
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    s32 x[WLOGO_MZG_CARDS], y[WLOGO_MZG_CARDS];
+    GbaPtr<const u16> gfx[WLOGO_MZG_CARDS];
+    u16 cardTimers[WLOGO_MZG_CARDS];
+    u8 scaleIndex[WLOGO_MZG_CARDS];
+    u8 scaleTicks[WLOGO_MZG_CARDS];
+};
+static_assert(offsetof(WlogoMzgWork, tiles) == 44);
+static_assert(sizeof(WlogoMzgWork) == 212);
+
+// A motion step: every frame the position takes the velocity and the
+// velocity the acceleration (8.8); the last step ends the motion.
+struct WlogoMotionStep {
+    s16 duration;
+    s32 vx, vy, ax, ay;
+    u8 isLast;
+};
+#define WLOGO_SKM_MOV_STEPS 4
+extern const WlogoMotionStep gWlogoSkmMovSteps[WLOGO_SKM_MOV_STEPS];
+
+// The flyer of the flying boy's world and its trail sparkles.
+struct WlogoSkmMovWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    s32 x, y, vx, vy, ax, ay;  // 8.8
+    u16 frameCount;
+    u16 stepTimer;
+    u16 hiddenTimer;
+    u8 step;
+    u8 visible;
+    u8 trailAnim;
+    TaskPool tasks;  // trail sparkles, 10
+};
+static_assert(offsetof(WlogoSkmMovWork, anim) == 8);
+static_assert(offsetof(WlogoSkmMovWork, tasks) == 68);
+static_assert(sizeof(WlogoSkmMovWork) == 88);
+struct WlogoSkmObjArgs {
+    s32 x, y;  // 8.8
+    u16 anim;
+};
+struct WlogoSkmObjWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    s32 x, y;
+};
+static_assert(sizeof(WlogoSkmObjWork) == 40);
+extern const TaskDesc gTaskDescWlogoSkmMov, gTaskDescWlogoSkmObj;
+
+// The castle's palette steps: frames per entry and palette index (palettes
+// 32 bytes apart from WLOGO_FDK_PALETTES).
+#define WLOGO_FDK_PALETTE_STEPS 8
+#define WLOGO_FDK_PALETTES 0x096C85ECu
+extern const u8 gWlogoFdkPaletteDurations[WLOGO_FDK_PALETTE_STEPS];
+extern const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS];
+
+extern s32 gWlogoDhbSkew;
+void WlogoHBlankIntr();
+void WlogoDpmHBlankIntr();
+void WlogoFdkHBlankIntr();
+void WlogoEnableHBlank();
+void WlogoDisableHBlank();
+
+// The field's logo task: created with the logo index.
+struct WLogoTaskWork {
+    u8 worldId;
+    s32 cameraOffsetY;  // 8.8
+    s16 timer;
+};
+static_assert(sizeof(WLogoTaskWork) == 12);
+static_assert(offsetof(WLogoTaskWork, cameraOffsetY) == 4);
+extern const TaskDesc gTaskDescWLogo;  // argument: a pointer to the u32 logo index
+Task* CreateWLogoTask(TaskPool* pool, u32 index);
+#define WLOGO_CAMERA_START (-0x5A00)
+#define WLOGO_CAMERA_STEP 76
+#define WLOGO_CAMERA_FRAMES 314
+
+// Viewer mode.
+enum WLogoModeState : u8 {
+    WLOGO_MODE_STATE_SELECT = 0,
+    WLOGO_MODE_STATE_START = 1,
+    WLOGO_MODE_STATE_PLAY = 2,
+    WLOGO_MODE_STATE_RESTART = 3,
+};
+extern const u8 sWLogoWorldIds[WLOGO_COUNT];
+void mode_wLogo_0(s32 position);
+void mode_wLogo_1();
+void mode_wLogo_2();
+void WLogoStartLogo(u32 index);
+void WLogoInitWorldSelect();
+struct WLogoModeView {
+    s8 position;
+    u8 state;
+    u8 timer;
+    const Task* logoTask;
+    u8 nameLength;
+};
+WLogoModeView GetWLogoModeView();
+
+// Camera calls (owners: the field, the mini-game).
+void MapMoveCameraTarget(s32 dx, s32 dy);
+void MoveBrmCamera(s32 dx, s32 dy);

@@ -1,0 +1,81 @@
+// The new game's road in the whole program: power-on with a blank save, the
+// opening movie skipped once its subtitle shows, event 0, world select's first
+// visit and world 10, events 1 and 2 into battle 178; a story movie between
+// events; the soft-reset chord in a movie; the logo viewer.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "story_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+size_t ColoursIn(const std::string& path) {
+    int w = 0, h = 0;
+    std::set<uint32_t> colours;
+    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
+    return colours.size();
+}
+
+TEST(StoryRoad, PowerOnToTheFirstBattle) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, -1, KeyPresses(20, 2400, 8, "A", 1).substr(1), 2300);
+    o.env["TAVRO_MOVIELOG"] = "1";
+    o.env["TAVRO_SHOTS"] = "1028,1300";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText,
+                  {"mode: Mode_MenuNew arg 0", "mode: mode_movie arg 1", "story: movie 1 clear",
+                   "story: movie 1 plays", "story: movie 1 subtitle upper at frame 2",
+                   "story: movie 1 subtitle lower at frame 2", "movie: upper subtitle at movie frame 3, game frame",
+                   "story: movie 1 skipped at frame", "story: movie 1 requests Event 0",
+                   "story: event 0 requests mode_worldselect 0", "story: worldselect 1 worlds, first visit 1",
+                   "story: worldselect message 70", "story: worldselect message 71",
+                   "story: worldselect first visit done", "story: worldselect chooses world 10",
+                   "story: worldselect world 10 requests Event 1", "story: event 1 requests Event 2",
+                   "story: event 2 requests mode_battle 178", "mode: mode_battle arg 178"});
+    ExpectNoErrorLine(r.stderrText, {"event:", "movie:  refused", "worldselect: no world"});
+    EXPECT_GT(ColoursIn(dir.File("shot_01028.bmp")), 4u) << "the movie with its subtitle";
+    EXPECT_GT(ColoursIn(dir.File("shot_01300.bmp")), 4u) << "the carousel";
+}
+
+TEST(StoryRoad, EventTwentyFiveLeadsThroughMovieTwoToEventTwentySix) {
+    TempDir dir;
+    ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 25, "", 400));
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"story: event 25 requests mode_movie 2 (heap reset)", "mode: mode_movie arg 2",
+                                 "story: movie 2 plays", "story: movie 2 stops at frame",
+                                 "story: movie 2 requests Event 26", "story: event 26 start"});
+    EXPECT_EQ(r.stderrText.find("story: movie 2 subtitle"), std::string::npos) << "movie 2 has none";
+    ExpectNoErrorLine(r.stderrText, {"event:"});
+}
+
+TEST(StoryRoad, TheFourKeyChordSoftResetsAMovie) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, -1, "20-24:A+B+SELECT+START", 120);
+    o.env["TAVRO_MOVIE"] = "3";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"mode: mode_movie arg 3", "story: movie 3 plays", "story: movie 3 soft reset at frame",
+                                 "start: soft reset", "mode: mode_copyright1 arg 0"});
+    EXPECT_EQ(r.stderrText.find("story: movie 3 requests"), std::string::npos);
+}
+
+// The logo viewer opened by the harness plays logo 4 for list position 0 and
+// comes back to its list.
+TEST(StoryRoad, LogoViewerPlaysTheMazeLogoAndReturns) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, -1, "40-41:A", 500);
+    o.env["TAVRO_MODE"] = "10:mode_wLogo:0";
+    o.env["TAVRO_SHOTS"] = "300";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"mode: mode_wLogo arg 0", "story: logo viewer plays position 0 (logo 4)",
+                                 "story: logo mzg starts", "story: logo mzg ends at frame 320",
+                                 "mode: mode_wLogo arg 0"});
+    ExpectNoErrorLine(r.stderrText, {"wlogo:"});
+    EXPECT_GT(ColoursIn(dir.File("shot_00300.bmp")), 4u) << "the logo fading out over its background";
+}
+
+}  // namespace

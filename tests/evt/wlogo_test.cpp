@@ -1,0 +1,253 @@
+// World logos: each logo's length from its wait, fade and hold; memory
+// town's shear per line and its handler removed at the end or when destroyed
+// early; the field's logo task and its camera; the viewer's list and exits.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../renderer/renderer_fixture.h"
+#include "bg.h"
+#include "btl_recorders.h"
+#include "engine_regs.h"
+#include "intr.h"
+#include "map/wlogo.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "story_fixture.h"
+#include "story_recorders.h"
+
+namespace {
+
+struct WlogoTest : testing::Test {
+    StoryStepper stepper;  // a fresh engine on the story cartridge
+    TaskPool pool{};
+    void SetUp() override {
+        stepper.mode = &gModeWLogo;
+        stepper.Begin(0);
+        InitIntrTable();  // as the game's start-up leaves it
+        TaskPoolInit(&pool, 2);
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&pool);
+        stepper.End();
+    }
+    // Updates until the task ends; the frames it ran.
+    int RunToEnd(Task* t, int limit = 2000) {
+        int n = 0;
+        while (IsTaskActive(t) && n < limit) {
+            TaskPoolUpdate(&pool);
+            n++;
+        }
+        return n;
+    }
+};
+
+// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames;
+// memory town's shear takes 40 frames more, the maze world shows its cards
+// 230 frames and then fades out from full weight, the whale world's eye takes
+// 190 frames, the spooky world waits 140 frames and 30 more at the end, the
+// home islands fade in twice.
+TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
+    const int kFrames[WLOGO_COUNT] = {
+        30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
+        10 + 230 + 80,          30 + 16 * 5 + 190 + 50 + 80,  140 + 16 * 5 + 120 + 80 + 30, 30 + 16 * 6 + 114 + 80,
+        30 + 16 * 6 + 114 + 80, 30 + 2 * 16 * 3 + 114 + 80,   30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
+        158 + 114 + 80};  // the castle holds once its palette steps end, at frame 158
+    for (u32 i = 0; i < WLOGO_COUNT; i++) {
+        SCOPED_TRACE(i);
+        EnableBg(0);
+        Task* t = TaskCreate(&pool, GetWlogoTask(i), nullptr);
+        EXPECT_EQ(gBldAlpha & 0x1F, 0) << "the picture starts invisible";
+        EXPECT_EQ(RunToEnd(t), kFrames[i]);
+        EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off at the end";
+    }
+    EXPECT_EQ(GetWlogoTask(13), nullptr);
+}
+
+// The maze world's cards wait for their delays, fly for their durations with
+// their flips, and land face-on where the table puts them.
+TEST_F(WlogoTest, MazeCardsFlyInAndLandFaceOn) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoMzg, nullptr);
+    auto* m = static_cast<WlogoMzgWork*>(t->work.get());
+    for (int i = 0; i < 10 + 11; i++) TaskPoolUpdate(&pool);
+    EXPECT_EQ(m->x[5], -3840 + 512) << "card 5 flies from its 11th frame";
+    EXPECT_EQ(m->x[0], -2560) << "card 0 still waits";
+    for (int i = 0; i < 200; i++) TaskPoolUpdate(&pool);
+    const int kLandX[WLOGO_MZG_CARDS] = {78, 93, 108, 123, 138, 153, 118, 133, 148, 163};
+    for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
+        EXPECT_EQ(m->x[i] >> 8, kLandX[i]) << i;
+        EXPECT_EQ(gWlogoFlipScales[m->scaleIndex[i]], 256) << i;
+    }
+    SpriteDrawRecorder rec;
+    TaskPoolDraw(&pool);
+    ASSERT_EQ(rec.draws.size(), size_t(WLOGO_MZG_CARDS));
+    EXPECT_EQ(rec.draws[0].priority, 35);
+    EXPECT_EQ(rec.draws[9].y, 88);
+    while (IsTaskActive(t) && m->base.state != WLOGO_STATE_FADE_OUT) TaskPoolUpdate(&pool);
+    rec.draws.clear();
+    TaskPoolDraw(&pool);
+    EXPECT_TRUE(rec.draws.empty()) << "cards are drawn only while they fly";
+}
+
+// The castle's palette steps start at entry 1: its first palette is index 2,
+// then 3, 4, 3, 2, 1, and 0 at the end.
+TEST_F(WlogoTest, CastlePaletteStepsStartAtIndexTwo) {
+    for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = u16(0x100 + k);
+    const u16* bank14 = GBA_PTR(const u16, PLTT_START + 32 * WLOGO_BG_PALETTE);
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoFdk, nullptr);
+    std::vector<u16> shown;
+    for (int f = 1; f <= 170 && IsTaskActive(t); f++) {
+        TaskPoolUpdate(&pool);
+        ModeFlushDisplay();
+        if (f >= 115 && (shown.empty() || shown.back() != bank14[1])) shown.push_back(bank14[1]);
+    }
+    const std::vector<u16> kWant = {0x102, 0x103, 0x104, 0x103, 0x102, 0x101, 0x100};
+    EXPECT_EQ(shown, kWant);
+    for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = 0;
+}
+
+// The flyer moves by its four steps of 20 frames, hides after the fourth
+// (reading no fifth) and ends 40 frames later; the logo starts it on its
+// first hold frame.
+TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoSkmMov, nullptr);
+    auto* w = static_cast<WlogoSkmMovWork*>(t->work.get());
+    s32 x = 78 * 256, y = 93 * 256;
+    for (int f = 1; f <= 80; f++) {
+        const WlogoMotionStep& s = gWlogoSkmMovSteps[(f - 1) / 20];
+        int k = (f - 1) % 20;  // frames already spent in the step
+        x += s.vx + k * s.ax;
+        y += s.vy + k * s.ay;
+        TaskPoolUpdate(&pool);
+        ASSERT_EQ(w->x, x) << f;
+        ASSERT_EQ(w->y, y) << f;
+        EXPECT_EQ(w->visible, f < 80 ? 1 : 0) << f;
+    }
+    EXPECT_EQ(w->step, 3);
+    for (int f = 81; f < 120; f++) {
+        TaskPoolUpdate(&pool);
+        ASSERT_TRUE(IsTaskActive(t)) << f;
+        EXPECT_EQ(w->x, x) << "hidden, it stays";
+    }
+    TaskPoolUpdate(&pool);
+    EXPECT_FALSE(IsTaskActive(t));
+
+    Task* logo = TaskCreate(&pool, &gTaskDescWlogoSkm, nullptr);
+    auto* lw = static_cast<WlogoWork*>(logo->work.get());
+    while (lw->state != WLOGO_STATE_HOLD) TaskPoolUpdate(&pool);
+    EXPECT_EQ(lw->poolActive, 0);
+    TaskPoolUpdate(&pool);
+    ASSERT_EQ(lw->poolActive, 1) << "the flyer starts on the first hold frame";
+    EXPECT_STREQ(GetTaskName(lw->tasks.tasks.get()), "task_wlogo_skm_mov");
+}
+
+// Memory town's shear and the sea world's and castle's waves: installed while
+// they play, removed by the end of the logo or when it is destroyed early.
+TEST_F(WlogoTest, ScanlineHandlersGoAtTheEndAndWhenDestroyedEarly) {
+    const struct {
+        const TaskDesc* logo;
+        IntrFunc handler;
+        int at;  // a frame the handler is installed
+    } kCases[] = {{&gTaskDescWlogoDhb, WlogoHBlankIntr, 100},
+                  {&gTaskDescWlogoDpm, WlogoDpmHBlankIntr, 60},
+                  {&gTaskDescWlogoFdk, WlogoFdkHBlankIntr, 60}};
+    for (auto c : kCases) {
+        SCOPED_TRACE(c.logo->name);
+        Task* t = TaskCreate(&pool, c.logo, nullptr);
+        for (int i = 0; i < c.at; i++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(gHBlankCallback, c.handler);
+        RunToEnd(t);
+        EXPECT_NE(gHBlankCallback, c.handler);
+
+        TaskCreate(&pool, c.logo, nullptr);
+        for (int i = 0; i < c.at; i++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(gHBlankCallback, c.handler);
+        TaskPoolDestroy(&pool);
+        EXPECT_NE(gHBlankCallback, c.handler);
+        EXPECT_EQ(gDispCnt & 0x0100, 0) << "BG0 off";
+        TaskPoolInit(&pool, 2);
+    }
+    TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
+    EXPECT_EQ(gWlogoDhbSkew, -665);
+}
+
+// BG0 has a red first tile column; lines above 97 keep it at x 0, lower
+// lines move by (line - 97) * skew / 256.
+struct WlogoShear : PpuTest {};
+
+TEST_F(WlogoShear, LowerLinesShearBySkew) {
+    Pal(1, 0x001F);
+    SolidTile4(0, 1, 1);
+    u16* map = GBA_PTR(u16, VRAM_START + 0xF800);
+    for (int row = 0; row < 32; row++) map[row * 32] = 1;
+    Reg(REG_OFFSET_BG0CNT, 31 << 8);
+    Reg(REG_OFFSET_DISPCNT, 0x0100);
+    InitIntrTable();
+    gWlogoDhbSkew = -400;
+    WlogoEnableHBlank();
+    PortPpuRenderFrame();
+    WlogoDisableHBlank();
+    for (int y = 0; y < 160; y++) {
+        int shift = y > 96 ? ((y - 97) * -400) >> 8 : 0;
+        int x = (-shift) & 255;  // where the column lands
+        if (x > 232) continue;
+        ASSERT_EQ(Px(x, y), 0xFFFF0000u) << "line " << y;
+        ASSERT_NE(Px(x + 8, y), 0xFFFF0000u) << "line " << y;
+    }
+}
+
+// The field task: the camera starts 90 px off and drifts back 76/256 px a
+// frame for 314 frames; the task ends the frame after its logo; index 0 moves
+// the mini-game's camera; an index above 12 plays the maze world's logo.
+TEST_F(WlogoTest, FieldTaskPansTheCameraAndEndsAfterItsLogo) {
+    const struct {
+        u32 index;
+        bool brm;
+        int logoFrames;
+    } kCases[] = {{8, false, 320}, {0, true, 320}, {40, false, 320}};
+    for (auto c : kCases) {
+        SCOPED_TRACE(c.index);
+        CameraMoveRecorder cam;
+        Task* t = CreateWLogoTask(&pool, c.index);
+        int n = RunToEnd(t);
+        EXPECT_EQ(n, c.logoFrames + 1);
+        auto& moves = c.brm ? cam.brm : cam.field;
+        EXPECT_TRUE((c.brm ? cam.field : cam.brm).empty());
+        ASSERT_EQ(moves.size(), 1u + 314u);
+        EXPECT_EQ(moves[0], std::make_pair(0, -0x5A00));
+        s32 total = 0;
+        for (auto& m : moves) total += m.second;
+        EXPECT_EQ(total, -0x5A00 + 314 * 76);
+        EXPECT_EQ(gBldAlpha, 16) << "BG0 at full weight after the task";
+    }
+}
+
+TEST_F(WlogoTest, ViewerListWrapsAndPlaysTheMappedLogo) {
+    EXPECT_EQ(GetWLogoModeView().position, 0);
+    stepper.Step(1, DPAD_LEFT);
+    EXPECT_EQ(GetWLogoModeView().position, 12) << "wraps below 0";
+    stepper.Step(1, 0);
+    stepper.Step(1, DPAD_RIGHT);
+    EXPECT_EQ(GetWLogoModeView().position, 0) << "wraps after 12";
+    const u8 kOrder[WLOGO_COUNT] = {4, 5, 6, 2, 7, 3, 8, 9, 1, 10, 0, 11, 12};
+    for (u32 i = 0; i < WLOGO_COUNT; i++) EXPECT_EQ(sWLogoWorldIds[i], kOrder[i]);
+
+    stepper.Step(1, 0);
+    stepper.Step(1, A_BUTTON);
+    EXPECT_EQ(GetWLogoModeView().state, WLOGO_MODE_STATE_START);
+    stepper.Step(1, 0);
+    ASSERT_NE(GetWLogoModeView().logoTask, nullptr);
+    EXPECT_STREQ(GetTaskName(GetWLogoModeView().logoTask), "task_wlogo_mzg") << "position 0 plays logo 4";
+    int n = stepper.RunToRequest(1000);
+    EXPECT_EQ(gPendingMode, &gModeWLogo);
+    EXPECT_EQ(gPendingModeArg, 0);
+    EXPECT_GT(n, 320 + 10);
+}
+
+TEST_F(WlogoTest, ViewerBLeavesForTheMenu) {
+    stepper.Step(1, B_BUTTON);
+    EXPECT_EQ(gPendingMode, &gModeDebug);
+    EXPECT_EQ(GetWLogoModeView().logoTask, nullptr);
+}
+
+}  // namespace
