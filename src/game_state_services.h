@@ -1,7 +1,7 @@
 #pragma once
 // Services of neighbouring subsystems that the game state, the cards and the
 // save record call: the runtime core's clock, switches, language, random
-// numbers and heap, and the entry points of the field, the developer modes,
+// numbers and heap, and the entry points of the developer modes,
 // the battle core and the optional modes. Until those owners land, a weak
 // default in game_state_standin.cpp keeps the game linking.
 #include "gba/types.h"
@@ -15,9 +15,7 @@
 #define DEBUG_FLAG_DORRAN_START DEBUG_FLAG_DORRAN
 #define DEBUG_FLAG_CLEAR_ON_RESET DEBUG_FLAG_DEBUG_MENU
 
-// Field.
-void ResetMapFloors();
-void InitStartFloor(u8 floor, u8 world);
+// Field: ResetMapFloors, InitStartFloor (map/map_floor.h).
 
 // Developer battle check and battle core.
 void ChkBtlReset();

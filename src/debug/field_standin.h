@@ -11,3 +11,4 @@
 
 void AdvanceFloorStory();
 void EnterFloorWorld();
+void UpdateWorldFriendFlags();

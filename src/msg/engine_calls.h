@@ -20,7 +20,6 @@ void BackdropFadeUpdate();
 // Field, story, link and mini-game entry points.
 void RequestMapMode();
 void RequestEventMode(u16 eventId);
-const u8* GetMapWorldName(u8 world);
 void ClearSioBattleFileLoaded();
 
 // Story presentation: the talking portraits and the map blocks of the

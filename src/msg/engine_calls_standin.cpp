@@ -21,7 +21,6 @@ WEAK void RequestMapMode() {
         ModeRequest(&gModeMapFld, 0);
 }
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
-WEAK const u8* GetMapWorldName(u8) { return reinterpret_cast<const u8*>("WORLD"); }
 WEAK void ClearSioBattleFileLoaded() {}
 
 WEAK extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {};

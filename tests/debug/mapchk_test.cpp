@@ -76,8 +76,8 @@ TEST_F(MapChkTest, EachModeEntersTheFloorItsWay) {
 
 TEST_F(MapChkTest, FormAndRangesSwitchTheParametersOn) {
     Enter();
-    Press(Times(DPAD_DOWN, 4) + std::vector<u16>{DPAD_RIGHT});  // form 1: RANDOM, form record 16
-    EXPECT_EQ(gMapForm.layout, 16);
+    Press(Times(DPAD_DOWN, 4) + std::vector<u16>{DPAD_RIGHT});  // form 1: RANDOM, form 16
+    EXPECT_LT(gMapForm.layout, 15) << "form 16 draws one of forms 0-14";
     EXPECT_EQ(GetMapChkWork()->useParams, 1);
     Press(std::vector<u16>{DPAD_DOWN} + Times(DPAD_LEFT, 10));  // width stops at 8, both ends together
     EXPECT_EQ(gMapForm.minWidth, 8);

@@ -89,14 +89,14 @@ SyntheticCart DeckCart() {
 }
 
 // The new-game screen's prompt "CHOOSE A FILE" (glyph sprites, centred at
-// y 134); the load screen's world name "WORLD" beside the first file (x 100,
+// y 134); the load screen's world name "WORLD 4" beside the first file (x 100,
 // y 65); the deck editor's category and card counts (registered background
 // cells) and its deck names (glyph sprites).
 const Screen kScreens[] = {
     {"file_new", MakeFileScreenCart, {}, {{"TAVRO_KEYS", PulseA(850)}}, 940, "flowing=11 subtitles=0 small=0",
      {{84, 132, 160, 148}}, 0xFFFFFF},
     {"file_load", MakeFileScreenCart, {.largeFileWorld = {4, -1}}, {{"TAVRO_KEYS", PulseA(850)}}, 960,
-     "flowing=5 subtitles=0 small=0", {{98, 63, 140, 79}}, 0xFFE77B},
+     "flowing=6 subtitles=0 small=0", {{98, 63, 164, 79}}, 0xFFE77B},
     {"deck", DeckCart, {}, {{"TAVRO_MOVIE", "0"}, {"TAVRO_MODE", "10:Mode_Deck"}}, 150,
      "flowing=15 subtitles=0 small=14", {{44, 28, 68, 116}, {96, 20, 210, 40}, {98, 70, 222, 90}, {98, 118, 222, 138}},
      0xFFFFFF},

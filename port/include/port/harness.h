@@ -11,3 +11,6 @@ void PortHarnessSong(int song);
 // 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
 // card requests its player side handles.
 int PortHarnessTraceBattle();
+// 1 when TAVRO_TRACE_FIELD is set: the field logs its floor moves, loaded
+// floor states and the room records it makes and loads.
+int PortHarnessTraceField();
