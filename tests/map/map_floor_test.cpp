@@ -35,6 +35,7 @@ SyntheticCart& FloorCart() {
     if (!cart) {
         cart.emplace();
         PutFloorRecords(*cart);
+        PutFloorRoomShapes(*cart);
         // Story steps of the fixture's world: 0 leads through event door 0,
         // 1 has no door, 2 leads through the boss door 3.
         const u8 steps[] = {0, 40, 0, 0, 255, 41, 0, 0, 3, 42, 0, 0};

@@ -88,10 +88,6 @@ void PutFloorRecords(SyntheticCart& cart) {
         const u8 code[4] = {kind, kind < 22 ? kind : u8(ROOM_TYPE_RANDOM), 0, 0};
         cart.PutBytes(gMapRoomCodesAddr + 4u * kind, code, 4);
     }
-    for (u8 type = 0; type < MAP_ROOM_SHAPE_COUNT; type++) {
-        const MapRoomShape shape{u8(type % 15), 2, u8(type % 3 + 1), 0, 3, u8(type % 11), u8(type % 4), 0};
-        cart.PutBytes(MAP_ROOM_SHAPES_ADDR + sizeof shape * type, &shape, sizeof shape);
-    }
     u32 name = kLauncherNamesAddr;
     for (u8 row = 0; row < 13; row++) {
         std::string text = LauncherName(FloorFixtureLauncherWorld(row));
@@ -99,6 +95,13 @@ void PutFloorRecords(SyntheticCart& cart) {
         cart.Put32(AssetAddr(ASSET_MAPCHK_WORLD_NAMES) + 8u * row, FloorFixtureLauncherWorld(row));
         cart.Put32(AssetAddr(ASSET_MAPCHK_WORLD_NAMES) + 8u * row + 4, name);
         name += 16;
+    }
+}
+
+void PutFloorRoomShapes(SyntheticCart& cart) {
+    for (u8 type = 0; type < MAP_ROOM_SHAPE_COUNT; type++) {
+        const MapRoomShape shape{u8(type % 15), 2, u8(type % 3 + 1), 0, 3, u8(type % 11), u8(type % 4), 0};
+        cart.PutBytes(MAP_ROOM_SHAPES_ADDR + sizeof shape * type, &shape, sizeof shape);
     }
 }
 

@@ -13,8 +13,9 @@
 //   (walk-in event, story door: room 2 side 0)
 //
 // Room codes: map-card kind k < 22 makes name k and type k; kinds 22-25 a
-// random type with name k. Room shapes: type t has form t % 15, t % 3 + 1
-// enemies, room effect t % 11 and t % 4 prize cards.
+// random type with name k. Room shapes (PutFloorRoomShapes, for the floor's
+// own tests; the room generator's fixture writes the cartridge's): type t has
+// form t % 15, t % 3 + 1 enemies, room effect t % 11 and t % 4 prize cards.
 #include <array>
 #include <vector>
 
@@ -31,7 +32,7 @@
 #define FLOOR_FIXTURE_RANDOM_KIND 22  // a map-card kind whose room type is drawn
 
 // Where the fixture's link arrays, event-door lists and names lie.
-#define FLOOR_FIXTURE_DATA_ADDR 0x09B90000u
+#define FLOOR_FIXTURE_DATA_ADDR 0x09BE0000u
 
 struct FloorGraph {
     u8 entryRoom = FLOOR_FIXTURE_ENTRY_ROOM;
@@ -43,9 +44,11 @@ struct FloorGraph {
 // The graph every floor of a story gets.
 FloorGraph DefaultFloorGraph(bool dorran);
 
-// Both floor tables with their graphs, the room codes, the room shapes and
-// the map launcher's world table (row r: world r + 1).
+// Both floor tables with their graphs, the room codes and the map launcher's
+// world table (row r: world r + 1).
 void PutFloorRecords(SyntheticCart& cart);
+// The room shapes described above.
+void PutFloorRoomShapes(SyntheticCart& cart);
 
 // Replaces one floor's graph; `endList` false leaves the event-door list
 // without its end (MAP_EVENT_DOOR_LIMIT entries of kind 1 follow it).
