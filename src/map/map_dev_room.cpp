@@ -8,11 +8,11 @@
 #include "heap.h"
 #include "map/map_floor.h"
 #include "map/map_room_state.h"
+#include "debug/mapchk.h"
 #include "map_dump.h"
 #include "map_generate.h"
 #include "map_grid.h"
 #include "port/port.h"
-#include "random.h"
 
 int MapDevGenerateRoom(int world, int roomType, uint32_t seed, char* out, size_t size, uint64_t* digest,
                        uint32_t* draws) {
@@ -28,18 +28,21 @@ int MapDevGenerateRoom(int world, int roomType, uint32_t seed, char* out, size_t
     *state = MapRoomState{};
     MapRoomState* savedState = gMapRoomState;
     MapFloorState savedFloor = gMapFloorState;
-    u8 savedResume = gGameState.fieldResume;
+    u8 savedResume = gGameState.fieldResume, savedUseParams = gMapChkUseParams;
+    u32 savedEffect = gGameState.roomEffect;
     gMapRoomState = state;
     gMapFloorState.world = u8(world);
     gMapFloorState.room = 0;
+    gMapFloorState.rooms[0].seed = seed;
+    gMapFloorState.rooms[0].roomType = u8(roomType);
     gGameState.fieldResume = 0;
-    state->roomType = u8(roomType);
+    gMapChkUseParams = 0;
 
-    SeedRandom(seed);
+    // The room task's first steps: seed and form, then the width.
+    gMapForm = MapFormDef{};
     gMapDrawCount = 0;
-    const MapRoomShape* shape = GBA_PTR(const MapRoomShape, MAP_ROOM_SHAPES_ADDR + sizeof(MapRoomShape) * roomType);
-    u8 form = shape->form;
-    LoadMapForm(form);
+    LoadMapRoomState(state, 0);
+    u8 form = GBA_PTR(const MapRoomShape, MAP_ROOM_SHAPES_ADDR + sizeof(MapRoomShape) * roomType)->form;
     u16 cols = GetRandomMapWidth();
     u8 built = MapGenerateRoom(cols, MAP_ROOM_ROWS);
 
@@ -55,5 +58,7 @@ int MapDevGenerateRoom(int world, int roomType, uint32_t seed, char* out, size_t
     gMapRoomState = savedState;
     gMapFloorState = savedFloor;
     gGameState.fieldResume = savedResume;
+    gGameState.roomEffect = savedEffect;
+    gMapChkUseParams = savedUseParams;
     return built ? int(length) : 0;
 }

@@ -48,10 +48,22 @@ void PutSheet(Out& o, GbaPtr<const u16> entry, u32 sheet) {
         Put(o, "%5u", (entry.addr - sheet) / 2);
 }
 
+// BG2 pieces come from either sheet (face edges and some pieces from the BG3
+// one): the nearer sheet start below the entry is taken, and named.
+void PutBg2Sheet(Out& o, GbaPtr<const u16> entry, u32 map3, u32 map2) {
+    if (!entry) {
+        Put(o, "      -");
+        return;
+    }
+    bool bg3 = entry.addr >= map3 && (entry.addr < map2 || map3 > map2);
+    Put(o, "  %c%4u", bg3 ? 'a' : 'b', (entry.addr - (bg3 ? map3 : map2)) / 2);
+}
+
 enum Section { SEC_TYPE, SEC_UPPER, SEC_LOWER, SEC_FLAGS, SEC_PIECES, SEC_BG3, SEC_BG2, SEC_BG1, SEC_COUNT };
 const char* const kSectionNames[SEC_COUNT] = {
     "types (0-9, - none, . unset)", "upperZ in rows (^ nothing above)", "lowerZ in rows (v nothing below)",
-    "flags (hex)", "pieces bg3.bg2.bg1", "bg3 sheet entry", "bg2 sheet entry", "bg1 sheet entry"};
+    "flags (hex)", "pieces bg3.bg2.bg1", "bg3 sheet entry", "bg2 entry (a BG3 sheet, b BG2 sheet)",
+    "bg1 sheet entry"};
 
 void PutCell(Out& o, Section s, const MapCell* c) {
     const MapRoomDef* def = MapGetRoomDef();
@@ -62,7 +74,7 @@ void PutCell(Out& o, Section s, const MapCell* c) {
         case SEC_FLAGS: Put(o, " %03X", c->flags); break;
         case SEC_PIECES: Put(o, " %d.%02d.%02d", c->bg3Piece, c->bg2Piece, c->bg1Piece); break;
         case SEC_BG3: PutSheet(o, c->bg3Map, def ? def->map3 : 0); break;
-        case SEC_BG2: PutSheet(o, c->bg2Map, def ? def->map2 : 0); break;
+        case SEC_BG2: PutBg2Sheet(o, c->bg2Map, def ? def->map3 : 0, def ? def->map2 : 0); break;
         default: PutSheet(o, c->bg1Map, def ? def->map : 0); break;
     }
 }

@@ -8,6 +8,7 @@
 #include "gba/divide.h"
 #include "gba/memory.h"
 #include "heap.h"
+#include "map/map_floor.h"
 #include "port/port.h"
 #include "random.h"
 
@@ -46,9 +47,12 @@ u16 MapGetBottomRow() { return sMapBottomRow; }
 const MapRoomDef* MapGetRoomDef() { return sMapRoomDef; }
 void* GetMapBgBuffer() { return sMapBgBuffer; }
 
+// The current world's list, also in the halls, where no room was generated.
 const u8* GetMapRoomEvent(u8 step) {
-    if (!sMapRoomDef) return nullptr;
-    u32 list = (gGameState.flags & GAME_FLAG_DORRAN) ? sMapRoomDef->dorranEvents : sMapRoomDef->keldanEvents;
+    u8 world = gMapFloorState.world;
+    if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
+    const MapRoomDef* def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    u32 list = (gGameState.flags & GAME_FLAG_DORRAN) ? def->dorranEvents : def->keldanEvents;
     u32 addr = list + 4u * step;
     if (!IsRomAddress(addr, 4)) return nullptr;
     return GBA_PTR(const u8, addr);

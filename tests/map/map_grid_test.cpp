@@ -233,13 +233,14 @@ TEST_F(MapTest, BadWorldsSheetsAndFullHeapsBuildNoRoom) {
     }
 }
 
-TEST_F(MapTest, RoomEventsComeFromTheStorysList) {
-    EXPECT_EQ(GetMapRoomEvent(0), nullptr);
-    MakeGrid(4, 4);
-    const MapRoomDef* def = MapGetRoomDef();
+TEST_F(MapTest, RoomEventsComeFromTheCurrentWorldsStoryList) {
+    gMapFloorState.world = 3;  // no room built: the halls ask too
+    const MapRoomDef* def = GBA_PTR(const MapRoomDef, gMapRoomDefs[3]);
     EXPECT_EQ(GbaAddr(GetMapRoomEvent(3)), def->keldanEvents + 12);
     gGameState.flags |= GAME_FLAG_DORRAN;
     EXPECT_EQ(GbaAddr(GetMapRoomEvent(3)), def->dorranEvents + 12);
+    gMapFloorState.world = 14;
+    EXPECT_EQ(GetMapRoomEvent(0), nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void m4aSongNumStart(uint16_t song) __attribute__((weak));
 #define HARNESS_MODES(X)                                                                                  \
     X(gModeDeck) X(gModeStatus) X(gModePipwick) X(gModeAllmap) X(gModeMapinspect) X(gModeWorldinspect) \
         X(gModeWorldselect) X(gModeRouletteTest) X(gModeWorldwarp) X(gModeMsTop) X(gModePremire)        \
-            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble) X(gModeBattle)
+            X(gModeSioBtlOption) X(gModeDebug) X(gModeBramble) X(gModeBattle) X(gModeMapChk)
 #define WEAK_MODE(m) extern const Mode m __attribute__((weak));
 HARNESS_MODES(WEAK_MODE)
 #undef WEAK_MODE
@@ -43,6 +43,7 @@ static const HarnessModeName kHarnessModes[] = {
     {&gModeDebug, "mode_debug"},
     {&gModeBramble, "mode_bramble"},
     {&gModeBattle, "mode_battle"},
+    {&gModeMapChk, "Mode_MapChk"},
 };
 
 const char* PortHarnessModeName() {
