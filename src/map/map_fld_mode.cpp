@@ -193,7 +193,8 @@ static void ApplyDecorRules(u32 list, void (*apply)(const void*)) {
     }
 }
 
-static void Mode_MapFld_0(s32) {
+static void Mode_MapFld_0(s32 arg) {
+    PortLog("mode: %s arg %d", gModeMapFld.name, int(arg));
     sMapFldUpdate = nullptr;
     if ((gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN) && !gGameState.fieldResume) {
         if (gMapFloorState.entrySide < 4) gGameState.fieldAngle = kEntryFacing[gMapFloorState.entrySide];
