@@ -1,12 +1,13 @@
 // Writes a synthetic 32 MiB cartridge with the battle's and the field's records
-// (no game art), so that battles, floors and rooms can be tried by hand without
-// a dump:
+// (no game art; the field players are plain sprites), so that battles, floors
+// and rooms can be tried by hand without a dump:
 //   make_test_cart OUT.gba
 #include <cstdio>
 
 #include "btl_cart.h"
 #include "field_cart.h"
 #include "floor_fixture.h"
+#include "fld_player_cart.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     SyntheticCart cart = MakeBattleCart();
     PutFieldCart(cart);
     PutFloorRecords(cart);
+    PutFldPlayerAnims(cart);
+    PutFieldSprites(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

@@ -364,7 +364,9 @@ void MapFldStartBattle() {
     u8 id = gMapRoomState->battleId;
     bool tutorial = (gGameState.flags & GAME_FLAG_DORRAN) &&
                     !(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_DORRAN_BATTLE);
-    FldTrace("battle hand-over: %s %u", tutorial ? "tutorial" : "battle", id);
+    const FldPos& p = gFieldState->actor.fieldPosition;
+    FldTrace("battle hand-over: %s %u, player at (%d, %d, %d)", tutorial ? "tutorial" : "battle", id, int(p.x >> 8),
+             int(p.y >> 8), int(p.z >> 8));
     ModeRequest(tutorial ? &gModeDorranBtlTutorial : &gModeBattle, id);
     MapFldSetUpdate(MapFldHandedOver);
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "asset_addresses.h"
+#include "fld_assets.h"
 #include "fld_player_anims.h"
 
 namespace {
@@ -60,4 +62,24 @@ void PutFldPlayerAnims(SyntheticCart& cart) {
             cart.Put32(f.anims + 4 * id, header);
         }
     }
+}
+
+void PutFieldSprites(SyntheticCart& cart) {
+    // The shadow: a 32x16 block of colour 1 under the body, one frame.
+    uint32_t tiles = AssetAddr(ASSET_BTL_SHADOW_TILES);
+    for (uint32_t i = 0; i < 256; i++) cart.Put8(tiles + i, 0x11);
+    for (uint32_t i = 0; i < 16; i++) cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
+    uint32_t frame = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS) - 0x40;
+    cart.Put16(frame, 1);
+    cart.Put16(frame + 2, uint16_t((-8 & 0xFF) | (1 << 14)));   // wide
+    cart.Put16(frame + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));  // 32x16
+    cart.Put16(frame + 6, 0);
+    cart.Put32(AssetAddr(ASSET_BTL_SHADOW_FRAMES), frame);
+    uint32_t header = frame + 0x10;
+    cart.Put16(header, 16);
+    cart.Put16(header + 2, 8);
+    cart.Put16(header + 4, 1);
+    cart.Put16(header + 6, 0);
+    cart.Put16(header + 8, 8);
+    cart.Put32(FLD_SHADOW_ANIMS, header);
 }

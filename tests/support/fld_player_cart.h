@@ -10,3 +10,5 @@ constexpr uint16_t kFldPlayerCartFrames[15] = {1, 4, 8, 2, 2, 2, 2, 2, 2, 2, 2, 
 constexpr uint16_t kFldPlayerCartFrameTime = 2;
 
 void PutFldPlayerAnims(SyntheticCart& cart);
+// The field's shadow (tiles, frame, animation) and the common sprite palette.
+void PutFieldSprites(SyntheticCart& cart);

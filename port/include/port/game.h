@@ -33,6 +33,9 @@ struct PortGame {
     // length, 0 when the room was refused.
     int (*mapGenerate)(int world, int roomType, uint32_t seed, char* out, size_t size, uint64_t* digest,
                        uint32_t* draws);
+    // Test-harness commands that touch game records (port/harness.h): 1 done,
+    // 0 refused or not possible now, -1 not one of the game's commands.
+    int (*harnessCommand)(const char* name, int arg);
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

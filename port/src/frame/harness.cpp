@@ -52,7 +52,12 @@ const char* PortHarnessModeName() {
 }
 
 int PortHarnessMode(const char* name, int arg) {
-    if (!name || !ModeRequest) return 0;
+    if (!name) return 0;
+    if (gPortGameCalls && gPortGameCalls->harnessCommand) {
+        int done = gPortGameCalls->harnessCommand(name, arg);
+        if (done >= 0) return done;
+    }
+    if (!ModeRequest) return 0;
     for (const HarnessModeName& m : kHarnessModes) {
         if (m.mode && strcmp(m.name, name) == 0) {
             ModeRequest(m.mode, arg);
