@@ -147,7 +147,15 @@ static void Task_MapRnd_0(void* work, const void*) {
     gFieldState->tileCols = u16(cols * 4);
     gFieldState->tileRows = 128;
     u32 draws0 = gMapDrawCount;
-    u8 built = MapGenerateRoom(cols, MAP_ROOM_ROWS);
+    // A room number that is not a generated room was refused already: no grid.
+    u8 built = 0;
+    if (gMapFloorState.room < MAP_FLOOR_ROOM_COUNT) {
+        built = MapGenerateRoom(cols, MAP_ROOM_ROWS);
+    } else {
+        MapSetGridSize(0, 0);
+        MapSetRowBounds(0, 0);
+        MapSetRoomDef(nullptr);
+    }
     if (gGameState.fieldResume)
         FldTrace("room kept: floor %d room %u cols %u draws %u", int(gGameState.floor), gMapFloorState.room, cols,
                  unsigned(gMapDrawCount - draws0));

@@ -258,4 +258,37 @@ TEST_F(FieldModeTest, DoorExitsAndStoryDoors) {
     }
 }
 
+TEST_F(FieldModeTest, BadRoomsAndWorldsShowNothingAndDoNotCrash) {
+    const struct {
+        const char* name;
+        u8 room, side, world;
+        const char* logged;
+    } cases[] = {
+        {"room 40", 40, MAP_DOOR_SIDE_NONE, 3, "field: room 40 is not a generated room"},
+        {"side 4", 0, 4, 3, "field: entry side 4 is not a door"},
+        {"world 20", 0, MAP_DOOR_SIDE_NONE, 20, "world 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Enter(0, MAP_DOOR_SIDE_NONE, FLOOR_FLAG_LOGO_SHOWN, 3);
+        // The bad value as a broken save or switch would leave it, then a fresh start.
+        gPendingMode = nullptr;
+        ModeCallExit();
+        gCurrentMode = nullptr;
+        gMapFloorState.room = c.room;
+        gMapFloorState.entrySide = c.side;
+        gMapFloorState.world = c.world;
+        SwitchTo(&gModeMapFld);
+        Run(10);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(gCurrentMode, &gModeMapFld);
+        if (c.room >= MAP_FLOOR_ROOM_COUNT || c.world > 13) {
+            EXPECT_EQ(MapCellAt(0, 0), nullptr);
+            EXPECT_EQ(MapWorldTile(2, 0, 0), -1);
+        }
+    }
+}
+
 }  // namespace
