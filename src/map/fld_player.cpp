@@ -167,7 +167,9 @@ void FldKeldanSetAnim(FldWork* w, s32 action, u16 animFlags) {
     u16 flags = animFlags;
     if (action == w->animAction) flags |= ANIM_FLAG_KEEP_FRAME;
     w->animAction = action;
-    if (!IsRomAddress(ref.anims, 4, 4) || !IsRomAddress(ref.frames, 4, 4)) return;
+    // A cartridge without this family's art leaves the player without a sprite.
+    if (!IsRomAddress(ref.anims + 4u * ref.animId, 4, 4) || !IsRomAddress(ref.frames, 4, 4)) return;
+    if (!IsRomAddress(*GBA_PTR(const u32, ref.anims + 4u * ref.animId), 6)) return;
     AnimChangeWithTables(&w->anim, ref.animId, flags, GBA_PTR(const AnimTableEntry, ref.anims),
                          GBA_PTR(const AnimGfxEntry, ref.frames));
     SetObjTileSource(w->tiles.get(), GBA_PTR(const void, ref.tiles));

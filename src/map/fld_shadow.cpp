@@ -22,6 +22,12 @@ static ObjTiles* LoadTilesAt(u32 a, u32 size) {
     return IsRomAddress(a, size) ? LoadObjTiles(GBA_PTR(const void, a), size) : nullptr;
 }
 
+// An animation table whose first animation lies on the cartridge, else none.
+static const AnimTableEntry* AnimTableAt(u32 a) {
+    if (!IsRomAddress(a, 4, 4) || !IsRomAddress(*GBA_PTR(const u32, a), 6)) return nullptr;
+    return GBA_PTR(const AnimTableEntry, a);
+}
+
 static s16 ScreenX(s32 x) { return s16((x >> 8) - (gFieldState->x >> 8)); }
 static s16 ScreenY(s32 y, s32 z) { return s16((y >> 8) + (z >> 8) - (gFieldState->y >> 8)); }
 
@@ -49,9 +55,8 @@ static void task_fld_shadow_0(void* work, const void* arg) {
     w->y = body->fieldPosition.y;
     w->tiles = LoadTilesAt(AssetAddr(ASSET_BTL_SHADOW_TILES), SHADOW_TILE_BYTES);
     w->palette = LoadCommonPalette();
-    AnimInit(&w->anim, IsRomAddress(FLD_SHADOW_ANIMS, 4) ? GBA_PTR(const AnimTableEntry, FLD_SHADOW_ANIMS) : nullptr,
-             GBA_PTR(const AnimGfxEntry, AssetAddr(ASSET_BTL_SHADOW_FRAMES)));
-    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, AnimTableAt(FLD_SHADOW_ANIMS), GBA_PTR(const AnimGfxEntry, AssetAddr(ASSET_BTL_SHADOW_FRAMES)));
+    if (w->anim.anims) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
 }
 
 static u8 task_fld_shadow_1(void* work, Task*) {
@@ -157,9 +162,8 @@ static void Task_MapFaint_0(void* work, const void* arg) {
     w->obj = static_cast<FldObj*>(const_cast<void*>(arg));
     w->tiles = AllocObjTiles(STUN_TILE_BYTES, GBA_PTR(const void, FLD_STUN_TILES));
     w->palette = LoadCommonPalette();
-    AnimInit(&w->anim, IsRomAddress(FLD_STUN_ANIMS, 4) ? GBA_PTR(const AnimTableEntry, FLD_STUN_ANIMS) : nullptr,
-             GBA_PTR(const AnimGfxEntry, FLD_STUN_FRAMES));
-    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
+    AnimInit(&w->anim, AnimTableAt(FLD_STUN_ANIMS), GBA_PTR(const AnimGfxEntry, FLD_STUN_FRAMES));
+    if (w->anim.anims) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
 }
 
 static u8 Task_MapFaint_1(void* work, Task*) {
