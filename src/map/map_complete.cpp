@@ -154,22 +154,33 @@ void MapMarkCellEdges() {
     }
 }
 
+// The floor mark of floor at height f: 1 or 2 by the parity of the last
+// platform at that height, 0 (plain) when none is, or it is the last in use.
+static u16 FloorMark(s32 f) {
+    s32 k = MAP_PLATFORM_COUNT - 1;
+    while (k >= 0 && GetMapPlatform(u8(k))->z != f) k--;
+    if (k < 0) return 0;
+    for (s32 i = k + 1; i < MAP_PLATFORM_COUNT; i++)
+        if (GetMapPlatform(u8(i))->z != MAP_PLATFORM_UNUSED) return (k % 2 == 0) ? 1 : 2;
+    return 0;
+}
+
 void MapMarkFloorVariants() {
     s16 cols = s16(MapGetCols());
     s32 top = MapGetTopRow();
+    s32 lastF = MAP_Z_NONE_BELOW;
+    u16 lastMark = 0;  // neighbouring cells mostly share a height
     for (s32 y = MapGetBottomRow(); y >= top; y--) {
         for (s16 x = 0; x < cols; x++) {
             MapCell* c = MapCellAt(x, s16(y));
             if (!c || c->type > MAP_CELL_TYPE_RIGHT_WALL_BASE) continue;
             s32 f = IsBase(c->type) ? c->lowerZ : c->upperZ;
             if (f == MAP_Z_NONE_BELOW) continue;
-            s32 k = MAP_PLATFORM_COUNT - 1;
-            while (k >= 0 && GetMapPlatform(u8(k))->z != f) k--;
-            if (k < 0) continue;
-            bool above = false;
-            for (s32 i = k + 1; i < MAP_PLATFORM_COUNT; i++) above |= GetMapPlatform(u8(i))->z != MAP_PLATFORM_UNUSED;
-            if (!above) continue;
-            c->flags |= (k % 2 == 0) ? 1 : 2;
+            if (f != lastF) {
+                lastF = f;
+                lastMark = FloorMark(f);
+            }
+            c->flags |= lastMark;
         }
     }
 }

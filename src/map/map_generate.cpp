@@ -292,5 +292,7 @@ u8 MapGenerateRoom(u16 cols, u16 rows) {
 
 void MapFreeRoom() {
     MapFreeBgBuffer();
-    if (!gGameState.fieldResume) MapFreeGrid();
+    if (gGameState.fieldResume) return;
+    MapFreeGrid();
+    MapSetRoomDef(nullptr);
 }

@@ -15,11 +15,10 @@
 MapFormDef gMapForm;
 u32 gMapDrawCount;
 
-static MapCell* sMapCells;
+MapGridStore gMapGridStore;
 static MapPlatform* sMapPlatforms;
 static MapDoor* sMapDoors;
 static void* sMapBgBuffer;
-static u16 sMapCols, sMapRows;
 static u16 sMapTopRow, sMapBottomRow;
 static const MapRoomDef* sMapRoomDef;
 
@@ -31,27 +30,24 @@ u16 MapRandom() {
     return GetRandom();
 }
 
-MapCell* MapCellAt(s16 x, s16 y) {
-    if (!sMapCells || x < 0 || y < 0 || x >= sMapCols || y >= sMapRows) return nullptr;
-    return &sMapCells[y * sMapCols + x];
-}
-
-MapCell* MapGetCell(s16 x, s16 y) { return MapCellAt(x, y); }
-
 MapPlatform* GetMapPlatform(u8 index) { return sMapPlatforms ? &sMapPlatforms[index] : nullptr; }
 MapDoor* MapGetDoor(u8 side) { return sMapDoors ? &sMapDoors[side] : nullptr; }
-u16 MapGetCols() { return sMapCols; }
-u16 MapGetRows() { return sMapRows; }
+u16 MapGetCols() { return gMapGridStore.cols; }
+u16 MapGetRows() { return gMapGridStore.rows; }
 u16 MapGetTopRow() { return sMapTopRow; }
 u16 MapGetBottomRow() { return sMapBottomRow; }
 const MapRoomDef* MapGetRoomDef() { return sMapRoomDef; }
 void* GetMapBgBuffer() { return sMapBgBuffer; }
 
-// The current world's list, also in the halls, where no room was generated.
+// The list of the room's world; in the halls, where no room is built, the
+// current world's.
 const u8* GetMapRoomEvent(u8 step) {
-    u8 world = gMapFloorState.world;
-    if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
-    const MapRoomDef* def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    const MapRoomDef* def = sMapRoomDef;
+    if (!def) {
+        u8 world = gMapFloorState.world;
+        if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
+        def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    }
     u32 list = (gGameState.flags & GAME_FLAG_DORRAN) ? def->dorranEvents : def->keldanEvents;
     u32 addr = list + 4u * step;
     if (!IsRomAddress(addr, 4)) return nullptr;
@@ -168,10 +164,10 @@ void MapInitPlatform(MapPlatform* p) {
 }
 
 void MapFreeGrid() {
-    if (sMapCells) EwramFree(sMapCells);
+    if (gMapGridStore.cells) EwramFree(gMapGridStore.cells);
     if (sMapPlatforms) EwramFree(sMapPlatforms);
     if (sMapDoors) EwramFree(sMapDoors);
-    sMapCells = nullptr;
+    gMapGridStore.cells = nullptr;
     sMapPlatforms = nullptr;
     sMapDoors = nullptr;
 }
@@ -182,15 +178,15 @@ u8 MapAllocGrid(u16 cols, u16 rows) {
         PortLog("map: a room of %d x %d cells does not fit the grid; not built", cols, rows);
         return 0;
     }
-    sMapCells = static_cast<MapCell*>(EwramAlloc(MAP_GRID_CELLS * sizeof(MapCell)));
+    gMapGridStore.cells = static_cast<MapCell*>(EwramAlloc(MAP_GRID_CELLS * sizeof(MapCell)));
     sMapPlatforms = static_cast<MapPlatform*>(EwramAlloc(MAP_PLATFORM_COUNT * sizeof(MapPlatform)));
     sMapDoors = static_cast<MapDoor*>(EwramAlloc(MAP_DOOR_COUNT * sizeof(MapDoor)));
-    if (!sMapCells || !sMapPlatforms || !sMapDoors) {
+    if (!gMapGridStore.cells || !sMapPlatforms || !sMapDoors) {
         PortLog("map: no memory for the room grid; not built");
         MapFreeGrid();
         return 0;
     }
-    for (u32 i = 0; i < u32(cols) * rows; i++) MapInitCell(&sMapCells[i]);
+    for (u32 i = 0; i < u32(cols) * rows; i++) MapInitCell(&gMapGridStore.cells[i]);
     for (u32 i = 0; i < MAP_PLATFORM_COUNT; i++) MapInitPlatform(&sMapPlatforms[i]);
     return 1;
 }
@@ -207,8 +203,8 @@ void MapFreeBgBuffer() {
 }
 
 void MapSetGridSize(u16 cols, u16 rows) {
-    sMapCols = cols;
-    sMapRows = rows;
+    gMapGridStore.cols = cols;
+    gMapGridStore.rows = rows;
 }
 
 void MapSetRowBounds(u16 top, u16 bottom) {

@@ -145,9 +145,20 @@ static_assert(offsetof(MapRoomDef, song) == 56);
 
 extern MapFormDef gMapForm;
 
-// The grid. Null outside the grid or while none exists.
-MapCell* MapCellAt(s16 x, s16 y);
-MapCell* MapGetCell(s16 x, s16 y);
+// The grid's storage (map_grid.cpp owns it); read through the lookups.
+struct MapGridStore {
+    MapCell* cells;  // null while no grid exists
+    u16 cols, rows;
+};
+extern MapGridStore gMapGridStore;
+
+// The cell, or null outside the grid or while none exists.
+inline MapCell* MapCellAt(s16 x, s16 y) {
+    const MapGridStore& g = gMapGridStore;
+    if (!g.cells || x < 0 || y < 0 || x >= g.cols || y >= g.rows) return nullptr;
+    return &g.cells[y * g.cols + x];
+}
+inline MapCell* MapGetCell(s16 x, s16 y) { return MapCellAt(x, y); }
 MapPlatform* GetMapPlatform(u8 index);  // 0-11
 MapDoor* MapGetDoor(u8 side);           // 0-3
 u16 MapGetCols();

@@ -233,7 +233,7 @@ TEST_F(MapTest, BadWorldsSheetsAndFullHeapsBuildNoRoom) {
     }
 }
 
-TEST_F(MapTest, RoomEventsComeFromTheCurrentWorldsStoryList) {
+TEST_F(MapTest, RoomEventsComeFromTheRoomsWorldOrInHallsTheCurrentOne) {
     gMapFloorState.world = 3;  // no room built: the halls ask too
     const MapRoomDef* def = GBA_PTR(const MapRoomDef, gMapRoomDefs[3]);
     EXPECT_EQ(GbaAddr(GetMapRoomEvent(3)), def->keldanEvents + 12);
@@ -241,6 +241,14 @@ TEST_F(MapTest, RoomEventsComeFromTheCurrentWorldsStoryList) {
     EXPECT_EQ(GbaAddr(GetMapRoomEvent(3)), def->dorranEvents + 12);
     gMapFloorState.world = 14;
     EXPECT_EQ(GetMapRoomEvent(0), nullptr);
+    // A built room answers with its own world's list until it is freed.
+    gMapFloorState.world = 2;
+    gMapForm = MapFormDef{0, 10, 10, 3, 3, 3, 3, 0};
+    ASSERT_TRUE(MapGenerateRoom(10, 64));
+    gMapFloorState.world = 5;
+    EXPECT_EQ(GbaAddr(GetMapRoomEvent(1)), GBA_PTR(const MapRoomDef, gMapRoomDefs[2])->dorranEvents + 4);
+    MapFreeRoom();
+    EXPECT_EQ(GbaAddr(GetMapRoomEvent(1)), GBA_PTR(const MapRoomDef, gMapRoomDefs[5])->dorranEvents + 4);
 }
 
 }  // namespace

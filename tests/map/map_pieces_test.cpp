@@ -224,6 +224,55 @@ TEST_F(MapPiecesTest, TheSideColumnsDrawTheRoomsFrame) {
     EXPECT_EQ(Bg1(MapCellAt(2, 0)), s32(Entry(0, 3)));
 }
 
+// BG1 overhangs: a ledge over the void and the wall top seven rows above a
+// back wall rising to the top of the room, by what lies beside them.
+TEST_F(MapPiecesTest, OverhangsFollowTheirNeighbours) {
+    struct Paint {
+        s16 x, y;
+        u8 type;
+        s32 upper, lower;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Paint> cells;
+        std::vector<std::pair<std::pair<int, int>, u8>> bg1;  // inner columns 1-3
+    };
+    constexpr s32 UP = MAP_Z_NONE_ABOVE, DOWN = MAP_Z_NONE_BELOW;
+    const Case cases[] = {
+        {"straight rim over the void between floors",
+         {{2, 5, 1, 0, DOWN}},
+         {{{2, 5}, 1}, {{2, 4}, 5}, {{1, 5}, 3}, {{1, 4}, 37}, {{3, 5}, 2}, {{3, 4}, 36}}},
+        {"face over the void between two slopes",
+         {{2, 5, 7, 0, DOWN}, {1, 6, 3, 0, 0}, {3, 6, 5, 0, 0}},
+         {{{2, 5}, 1}, {{1, 5}, 3}, {{1, 6}, 17}, {{3, 5}, 2}, {{3, 6}, 16}}},
+        {"back wall to the top, bounded on the right", {{2, 8, 2, UP, 0}}, {{{2, 1}, 2}, {{2, 2}, 34}}},
+        {"back wall to the top, bounded on the left only",
+         {{2, 8, 2, UP, 0}, {3, 8, 11, UP, 0}},
+         {{{2, 1}, 3}, {{2, 2}, 35}}},
+        {"back wall to the top, alone", {{2, 8, 2, UP, 0}, {3, 8, 11, UP, 0}, {1, 8, 11, UP, 0}}, {{{2, 1}, 1}, {{2, 2}, 4}}},
+    };
+    for (const Case& c : cases) {
+        MakeGrid(5, 12);
+        for (const Paint& p : c.cells) {
+            MapCell* cell = MapCellAt(p.x, p.y);
+            MapCellSetType(cell, p.type, p.upper);
+            cell->lowerZ = p.lower;
+        }
+        RandomDrawCounter draws;
+        MapAssignBg1Pieces();
+        EXPECT_EQ(draws.Count(), 0u) << c.what;
+        for (s16 x = 1; x <= 3; x++) {
+            for (s16 y = 0; y < 12; y++) {
+                u8 expected = 0;
+                for (const auto& [at, piece] : c.bg1)
+                    if (at.first == x && at.second == y) expected = piece;
+                EXPECT_EQ(MapCellAt(x, y)->bg1Piece, expected) << c.what << ": " << x << ", " << y;
+            }
+        }
+        MapFreeGrid();
+    }
+}
+
 // A piece table row with no variants gives no tiles (one log line for the
 // room) but keeps the draw, so the rest of the room is unchanged.
 TEST_F(MapPiecesTest, APieceWithoutVariantsGetsNoTiles) {

@@ -109,8 +109,8 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.Put32(def + 24, FieldCartMap3(w));
         cart.Put32(def + 28, FieldCartMap2(w));
         cart.Put32(def + 32, FieldCartMap1(w));
-        cart.Put32(def + 48, kEvents);
-        cart.Put32(def + 52, kEvents + 0x80);
+        cart.Put32(def + 48, kEvents + 0x100u * uint32_t(w));
+        cart.Put32(def + 52, kEvents + 0x100u * uint32_t(w) + 0x80);
         cart.Put16(def + 56, uint16_t(100 + w));
     }
 }
