@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr u32 kStepsAddr = 0x09BD2000u;  // every world's first-story steps (field cart)
 constexpr u8 kOddDoorRoom = 11;           // behind the event door of an unknown kind
 
 struct FieldModeTest : DebugModesTest {
@@ -29,9 +28,9 @@ struct FieldModeTest : DebugModesTest {
         g.links[1][MAP_DOOR_SIDE_DOWN_LEFT] = kOddDoorRoom;
         g.eventDoors.push_back({0, 255, kOddDoorRoom, MAP_DOOR_SIDE_DOWN_LEFT, 1, MAP_DOOR_SIDE_DOWN_LEFT, {}});
         PutFloorGraph(cart, false, 2, g);
-        // Story steps: {event door, event id}.
+        // Every world's first-story steps: {event door, event id}.
         const u8 steps[] = {0, 81, 0, 0, 1, 0, 0, 0, 2, 60, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 255, 0, 0, 0};
-        cart.PutBytes(kStepsAddr, steps, sizeof steps);
+        for (u32 def : gMapRoomDefs) cart.PutBytes(cart.Get32(def + offsetof(MapRoomDef, keldanEvents)), steps, sizeof steps);
         cart.LoadIntoRom();
     }
 
