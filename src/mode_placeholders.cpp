@@ -6,7 +6,6 @@
 
 static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", GetModeName(), int(arg)); }
 
-const Mode gModeMapFld = {"Mode_MapFld", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapFix = {"Mode_MapFix", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapDbg = {"Mode_MapDbg", PlaceholderInit, nullptr, nullptr};
 const Mode gModeEventselect = {"mode_eventselect", PlaceholderInit, nullptr, nullptr};

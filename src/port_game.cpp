@@ -7,6 +7,7 @@
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 #include "map/map_dev_room.h"
+#include "map/map_harness.h"
 #include "port/font.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -65,4 +66,5 @@ constinit const PortGame gPortGame = {
     .battleGimmickUsed = BtlGimmickUsed,
     .botBattle = BtlBotBattle,
     .botStatus = BtlBotStatus,
+    .harnessCommand = MapHarnessCommand,
 };

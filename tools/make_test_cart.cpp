@@ -1,11 +1,12 @@
 // Writes a synthetic 32 MiB cartridge with the battle's, the story's and the
-// field's records (no game art), so that battles, story events, floors and
-// rooms can be tried by hand without a dump:
+// field's records (no game art; the field players are plain sprites), so that
+// battles, story events, floors and rooms can be tried by hand without a dump:
 //   make_test_cart OUT.gba
 #include <cstdio>
 
 #include "field_cart.h"
 #include "floor_fixture.h"
+#include "fld_player_cart.h"
 #include "story_cart.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     SyntheticCart cart = MakeStoryCart();
-    PutFloorRecords(cart);
     PutFieldCart(cart);
+    PutFloorRecords(cart);
+    PutFldPlayerAnims(cart);
+    PutFieldSprites(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

@@ -7,6 +7,5 @@
 #define WEAK __attribute__((weak))
 
 
-// Field: no floor story and no field object list yet.
+// Field: no floor story yet.
 WEAK void AdvanceFloorStory() {}
-WEAK ListPool* FldObjGetList() { return nullptr; }

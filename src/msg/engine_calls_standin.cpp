@@ -1,6 +1,6 @@
 // Weak defaults of the neighbours' calls in engine_calls.h; each owner's
 // definition replaces its default at link time. The backdrop keeps its
-// colour, the field and story modes are requested as placeholders, and no
+// colour, the story mode is requested as a placeholder, and no
 // portraits exist.
 #include "engine_calls.h"
 #include "game_state.h"
@@ -14,12 +14,6 @@ WEAK void BackdropFadeStartIn(u8, u16) {}
 WEAK void BackdropFadeStartOut(u8, u16) {}
 WEAK void BackdropFadeUpdate() {}
 
-WEAK void RequestMapMode() {
-    if (gGameState.world == 13)
-        ModeRequest(&gModeBramble, 1);
-    else
-        ModeRequest(&gModeMapFld, 0);
-}
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
 WEAK void ClearSioBattleFileLoaded() {}
 

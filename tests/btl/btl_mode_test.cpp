@@ -165,7 +165,7 @@ TEST_F(BattleMode, WithoutMemoryForTheWorkTheBattleIsLeft) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gBtlWork, nullptr);
     EXPECT_NE(log.find("no memory for the battle work"), std::string::npos) << log;
-    EXPECT_EQ(gPendingMode, &gModeMapFld);
+    EXPECT_EQ(gPendingMode, &gModeMapFix);  // the reset floor stands in the entrance hall
     gModeBattle.update();  // harmless
     gModeBattle.exit();
     for (void* p : blocks) EwramFree(p);
@@ -271,16 +271,16 @@ TEST_F(BattleMode, ExitBattleRoutesByBattleIdAndStory) {
         {148, false, BTL_FLAG_BOSS_BATTLE, &gModeEvent, 9, 0},
         {156, false, BTL_FLAG_BOSS_BATTLE, &gModeEvent, 71, GAME_FLAG_KELDAN_CLEAR},
         {165, false, BTL_FLAG_HUM_BATTLE, &gModeEvent, 67, 0},
-        {166, false, BTL_FLAG_HUM_BATTLE, &gModeMapFld, 0, 0},
-        {170, false, BTL_FLAG_HUM_BATTLE, &gModeMapFld, 0, 0},
+        {166, false, BTL_FLAG_HUM_BATTLE, &gModeMapFix, 0, 0},
+        {170, false, BTL_FLAG_HUM_BATTLE, &gModeMapFix, 0, 0},
         {179, false, BTL_FLAG_HUM_BATTLE, &gModeEvent, 5, 0},
-        {180, false, BTL_FLAG_HUM_BATTLE, &gModeMapFld, 0, 0},
-        {5, false, 0, &gModeMapFld, 0, 0},
+        {180, false, BTL_FLAG_HUM_BATTLE, &gModeMapFix, 0, 0},
+        {5, false, 0, &gModeMapFix, 0, 0},
         {154, true, BTL_FLAG_BOSS_BATTLE, &gModeEvent, 179, 0},
-        {148, true, BTL_FLAG_BOSS_BATTLE, &gModeMapFld, 0, 0},
-        {120, true, 0, &gModeMapFld, 0, 0},
+        {148, true, BTL_FLAG_BOSS_BATTLE, &gModeMapFix, 0, 0},
+        {120, true, 0, &gModeMapFix, 0, 0},
         {177, true, BTL_FLAG_HUM_BATTLE, &gModeEvent, 192, GAME_FLAG_DORRAN_CLEAR},
-        {177, false, BTL_FLAG_HUM_BATTLE, &gModeMapFld, 0, 0},
+        {177, false, BTL_FLAG_HUM_BATTLE, &gModeMapFix, 0, 0},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE("battle " + std::to_string(c.id) + (c.dorran ? " second story" : " first story"));

@@ -66,7 +66,7 @@ TEST_F(DeckEditorTest, LeavingChecksTheEquippedDeckWhicheverIsShown) {
             EXPECT_EQ(W()->popupActive, 0);
         } else {
             ASSERT_TRUE(RunUntilLeft());
-            EXPECT_EQ(gCurrentMode, &gModeMapFld);
+            EXPECT_EQ(gCurrentMode, &gModeMapFix);
         }
     }
 }

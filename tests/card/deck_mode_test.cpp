@@ -20,8 +20,8 @@ TEST_F(DeckModeTest, LeavingGoesWhereTheGameCameFrom) {
         u16 key;
         const Mode* next;
     } cases[] = {
-        {"field, start", 0, 0, START_BUTTON, &gModeMapFld},
-        {"field, b", 0, 0, B_BUTTON, &gModeMapFld},
+        {"field, start", 0, 0, START_BUTTON, &gModeMapFix},
+        {"field, b", 0, 0, B_BUTTON, &gModeMapFix},
         {"battle check", DEBUG_FLAG_CHKBTL, 0, B_BUTTON, &gModeChkbtl},
         {"link options", 0, SYSTEM_FLAG_LINK_ACTIVE, START_BUTTON, &gModeSioBtlOption},
     };

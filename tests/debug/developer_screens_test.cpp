@@ -1,6 +1,7 @@
 // The flag screen, the save-record tool and the placeholder scene screen
 // through the main loop.
 #include "debug_modes_fixture.h"
+#include "map/map_floor.h"
 
 #include "debug/debflag.h"
 #include "debug/debug_flags.h"
@@ -27,9 +28,9 @@ TEST_F(DeveloperScreensTest, FlagRowsToggleTheirBits) {
         {"third row", 0, Times(DPAD_DOWN, 2) + std::vector<u16>{DPAD_LEFT}, DEBUG_FLAG_GENTLE_ENEMY, "mode_debug"},
         {"up wraps to the last", 0, {DPAD_UP, DPAD_RIGHT}, DEBUG_FLAG_ENEMY_CARD, "mode_debug"},
         {"toggled twice", 0, {DPAD_RIGHT, DPAD_LEFT}, 0, "mode_debug"},
-        {"field list", 1, Times(DPAD_DOWN, 4) + std::vector<u16>{DPAD_RIGHT}, DEBUG_FLAG_NO_ENCOUNT, "Mode_MapFld"},
+        {"field list", 1, Times(DPAD_DOWN, 4) + std::vector<u16>{DPAD_RIGHT}, DEBUG_FLAG_NO_ENCOUNT, "Mode_MapFix"},
         {"field list wraps", 1, Times(DPAD_DOWN, 7) + std::vector<u16>{DPAD_RIGHT}, DEBUG_FLAG_INVINCIBLE,
-         "Mode_MapFld"},
+         "Mode_MapFix"},
     };
     for (const Case& c : cases) {
         Boot(&gModeDebflag, c.fromMap);
@@ -83,6 +84,7 @@ TEST_F(DeveloperScreensTest, PlaceholderSceneGoesOnAfterItsFade) {
         {12, "mode_movie", 1, true},  // out of range: entry 0
     };
     for (const Case& c : cases) {
+        gMapFloorState = MapFloorState{};  // the field entry of scene 2 shows room 0, a generated room
         Boot(&gModeDummy, c.index);
         Press({A_BUTTON});
         EXPECT_TRUE(requests.empty()) << "not while the screen fades in: " << c.index;

@@ -48,14 +48,16 @@ TEST_F(MapChkTest, EachModeEntersTheFloorItsWay) {
         bool logo;
     };
     const Case cases[] = {
-        {"debug", {}, "Mode_MapDbg", 1, 20, 2, MAP_ROOM_ENTRANCE_HALL, 0, false},
-        {"field", {DPAD_RIGHT}, "Mode_MapFld", 1, 20, 2, MAP_ROOM_ENTRANCE_HALL, 0, true},
-        {"start", Times(DPAD_RIGHT, 2), "Mode_MapFld", 1, 0, 2, MAP_ROOM_ENTRANCE_HALL, 5, false},
-        {"goal", Times(DPAD_RIGHT, 3), "Mode_MapFld", 1, 20, 3, MAP_ROOM_EXIT_HALL, 5, false},
-        {"tutorial", {DPAD_LEFT}, "Mode_MapFld", 0, 10, 0, MAP_ROOM_TUTORIAL, 5, false},
+        // Entering the world puts the player in the floor's entry room (room 0 here).
+        {"debug", {}, "Mode_MapDbg", 1, 20, 2, 0, MAP_DOOR_SIDE_NONE, false},
+        {"field", {DPAD_RIGHT}, "Mode_MapFld", 1, 20, 2, 0, MAP_DOOR_SIDE_NONE, true},
+        // The halls run in the fixed-hall mode.
+        {"start", Times(DPAD_RIGHT, 2), "Mode_MapFix", 1, 0, 2, MAP_ROOM_ENTRANCE_HALL, 5, false},
+        {"goal", Times(DPAD_RIGHT, 3), "Mode_MapFix", 1, 20, 3, MAP_ROOM_EXIT_HALL, 5, false},
+        {"tutorial", {DPAD_LEFT}, "Mode_MapFix", 0, 10, 0, MAP_ROOM_TUTORIAL, 5, false},
         {"third world, fifth floor", std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 2) +
                                          std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 3),
-         "Mode_MapDbg", 4, 22, 8, MAP_ROOM_ENTRANCE_HALL, 0, false},
+         "Mode_MapDbg", 4, 22, 8, 0, MAP_DOOR_SIDE_NONE, false},
     };
     for (const Case& c : cases) {
         Enter();

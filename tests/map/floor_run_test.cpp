@@ -10,6 +10,7 @@
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "child_process.h"
+#include "field_cart.h"
 #include "floor_fixture.h"
 #include "game_state.h"
 #include "gba/memory.h"
@@ -32,6 +33,7 @@ struct FloorRun : testing::Test {
     TempDir dir;
     void SetUp() override {
         SyntheticCart cart = MakeBattleCart();  // the cartridge make_test_cart writes
+        PutFieldCart(cart);
         PutFloorRecords(cart);
         // Room forms the launcher loads: layout 1, 12-16 columns.
         for (u8 form = 0; form < MAP_FORM_COUNT; form++) {

@@ -40,6 +40,11 @@ SyntheticCart& FloorCart() {
         // 1 has no door, 2 leads through the boss door 3.
         const u8 steps[] = {0, 40, 0, 0, 255, 41, 0, 0, 3, 42, 0, 0};
         cart->PutBytes(kStepsAddr, steps, sizeof steps);
+        // Every world's room definition reads its story steps there.
+        for (u32 def : gMapRoomDefs) {
+            cart->Put32(def + offsetof(MapRoomDef, keldanEvents), kStepsAddr);
+            cart->Put32(def + offsetof(MapRoomDef, dorranEvents), kStepsAddr);
+        }
         for (u8 form = 0; form < 16; form++) {
             const u8 def[8] = {u8(form % 8), 12, 16, 2, 4, 3, 6, form};
             cart->PutBytes(MAP_FORM_DEFS_ADDR + 8u * form, def, 8);
@@ -61,7 +66,6 @@ int FloorLogLines(F&& f, std::string* text = nullptr) {
 }
 
 struct FloorTest : testing::Test {
-    MapRoomDef roomDef{};
     void SetUp() override {
         FloorCart().LoadIntoRom();
         memset(&gGameState, 0, sizeof gGameState);
@@ -71,11 +75,8 @@ struct FloorTest : testing::Test {
         gMapChkUseParams = 0;
         gFrameCounter = 0;
         gPendingMode = nullptr;
-        roomDef.keldanEvents = roomDef.dorranEvents = kStepsAddr;
-        MapSetRoomDef(&roomDef);
     }
     void TearDown() override {
-        MapSetRoomDef(nullptr);
         gPendingMode = nullptr;
     }
 };
@@ -334,12 +335,12 @@ TEST_F(FloorTest, FloorMovesLoadTheTargetFloorAndClearTheRooms) {
         EXPECT_TRUE(RoomsAndKeysCleared()) << c.what;
         EXPECT_EQ(gGameState.mapMenuCursor, 255) << c.what;
         bool warp = c.floor == 8;
-        // Only the warp stores the floor it leaves and asks for the field.
+        // Only the warp stores the floor it leaves and asks for the field (its entrance hall).
         EXPECT_EQ(gGameState.floors[4].world, warp ? 9 : 5) << c.what;
         EXPECT_EQ(gGameState.floors[4].eventStep, warp ? 2 : 4) << c.what;
         EXPECT_EQ(gGameState.floors[4].flags, warp ? 0x41 : 0x24) << c.what;
         EXPECT_EQ(gGameState.fieldResume, warp ? 0 : 1) << c.what;
-        EXPECT_EQ(gPendingMode, warp ? &gModeMapFld : nullptr) << c.what;
+        EXPECT_EQ(gPendingMode, warp ? &gModeMapFix : nullptr) << c.what;
         gPendingMode = nullptr;
     }
 }

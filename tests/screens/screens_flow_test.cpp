@@ -264,7 +264,8 @@ TEST_F(ScreensFlowTest, ResumeUsesTheSuspendRecordOnce) {
     RunToMenu();
     ASSERT_EQ(sTitleMenuChoice, TITLE_MENU_RESUME);
     Frame(A_BUTTON);
-    ASSERT_TRUE(RunUntil(&gModeMapFld, 300));
+    // The suspended game stands in the entrance hall of a reset floor: the fixed-hall mode.
+    ASSERT_TRUE(RunUntil(&gModeMapFix, 300));
     EXPECT_EQ(SaveRepairSystem(), SAVE_STATUS_BLANK);
 }
 
@@ -277,8 +278,9 @@ TEST_F(ScreensFlowTest, LoadScreenGoesOnByTheFilesWorld) {
         u8 flags;
     } cases[] = {
         {"world 13", {.largeFileWorld = {13, -1}}, 0, &gModeBramble, 0},
-        {"field", {.largeFileWorld = {-1, 4}}, 1, &gModeMapFld, GAME_FLAG_SECOND_FILE},
-        {"second story", {.keldanClear = true, .smallFileWorld = {-1, 3}}, 3, &gModeMapFld,
+        // The files were saved in the entrance hall of a reset floor: the fixed-hall mode.
+        {"field", {.largeFileWorld = {-1, 4}}, 1, &gModeMapFix, GAME_FLAG_SECOND_FILE},
+        {"second story", {.keldanClear = true, .smallFileWorld = {-1, 3}}, 3, &gModeMapFix,
          GAME_FLAG_SECOND_FILE | GAME_FLAG_DORRAN},
     };
     for (const Case& k : cases) {

@@ -81,6 +81,9 @@ struct PortGame {
     void (*battleGimmickUsed)(int index) = nullptr;
     void (*botBattle)(PortBotBattle* out) = nullptr;
     void (*botStatus)(PortBotStatus* out) = nullptr;
+    // Test-harness commands that touch game records (port/harness.h): 1 done,
+    // 0 refused or not possible now, -1 not one of the game's commands.
+    int (*harnessCommand)(const char* name, int arg) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

@@ -15,7 +15,12 @@ const char* PortHarnessModeName() {
 
 int PortHarnessMode(const char* name, int arg) {
     const PortGame* g = gPortGameCalls;
-    if (!name || !g || !g->modeRequest || !g->harnessModes) return 0;
+    if (!name || !g) return 0;
+    if (g->harnessCommand) {
+        int done = g->harnessCommand(name, arg);
+        if (done >= 0) return done;
+    }
+    if (!g->modeRequest || !g->harnessModes) return 0;
     for (int i = 0; i < g->harnessModeCount; i++) {
         const PortModeName& m = g->harnessModes[i];
         if (m.mode && m.name && strcmp(m.name, name) == 0) {

@@ -1,0 +1,49 @@
+// The automatic player's records of field objects (the notifier calls).
+#include <cstring>
+
+#include "port/bot.h"
+#include "port/frame.h"
+
+namespace {
+struct Pos {  // the game's FldPos
+    int32_t x, y, z, ground;
+};
+PortBotRecords sBot;
+}  // namespace
+
+static const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+
+void PortBotStrikeable(const FldPos* pos) {
+    if (!pos) return;
+    uint32_t frame = PortFrameCount();
+    if (frame != sBot.strikeFrame) {
+        // A new frame: the current list becomes the previous one.
+        memcpy(sBot.strike[1], sBot.strike[0], sizeof sBot.strike[0]);
+        sBot.strikeCount[1] = sBot.strikeCount[0];
+        sBot.strikeCount[0] = 0;
+        sBot.strikeFrame = frame;
+    }
+    if (sBot.strikeCount[0] >= PORT_BOT_STRIKE_MAX) return;
+    const Pos* p = AsPos(pos);
+    sBot.strike[0][sBot.strikeCount[0]++] = {p->x >> 8, p->y >> 8, p->z >> 8};
+}
+
+void PortBotSavePoint(FldPos* pos) { sBot.savePoint = pos; }
+
+void PortBotPrize(int x, int y, int z) {
+    sBot.prizeX = x;
+    sBot.prizeY = y;
+    sBot.prizeZ = z;
+    sBot.prizeFrame = PortFrameCount();
+}
+
+void PortBotStair(int angle, FldPos* pos) {
+    if (angle == 45) sBot.stairForward = pos;
+}
+
+void PortBotDoor(int side, FldPos* pos) {
+    if (side >= 0 && side < 4) sBot.doorPos[side] = pos;
+}
+
+const PortBotRecords* PortBotGetRecords() { return &sBot; }
+void PortBotResetRecords() { sBot = PortBotRecords{}; }

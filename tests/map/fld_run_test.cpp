@@ -1,0 +1,168 @@
+// The field in the whole program, headless on make_test_cart's cartridge with
+// the field trace on: a floor fixture's room is built, the player walks,
+// jumps and attacks, the camera moves the background (also in a wide window),
+// and a battle started in the room returns to the same room, unbuilt, with
+// the player where it was and the background as before.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "child_process.h"
+#include "field_cart.h"
+#include "fld_player_cart.h"
+#include "floor_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Shot ReadShot(const std::string& dir, int frame) {
+    char name[32];
+    snprintf(name, sizeof name, "/shot_%05d.bmp", frame);
+    Shot s;
+    s.px = LoadShot(dir + name, &s.w, &s.h);
+    return s;
+}
+
+size_t DistinctColours(const Shot& s, int x0, int x1) {
+    std::set<uint32_t> c;
+    for (int y = 0; y < s.h; y++)
+        for (int x = x0; x < x1; x++) c.insert(s.at(x, y));
+    return c.size();
+}
+
+// Pixels that differ between two shots when the second is moved by (dx, dy).
+long Differences(const Shot& a, const Shot& b, int dx, int dy) {
+    long n = 0;
+    for (int y = 2; y < a.h - 2; y++)
+        for (int x = 2; x < a.w - 2; x++) n += a.at(x, y) != b.at(x + dx, y + dy);
+    return n;
+}
+
+long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b) {
+    long best = -1;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++) {
+            long n = Differences(a, b, dx, dy);
+            if (best < 0 || n < best) best = n;
+        }
+    return best;
+}
+
+std::string APresses(int first, int last) {
+    std::string s;
+    for (int f = first; f < last; f += 10) s += std::to_string(f) + ":A,";
+    return s;
+}
+
+struct FieldRun : testing::Test {
+    TempDir dir;
+    void SetUp() override {
+        SyntheticCart cart = MakeBattleCart();  // as make_test_cart writes it
+        PutFieldCart(cart);
+        PutFloorRecords(cart);
+        PutFldPlayerAnims(cart);
+        PutFieldSprites(cart);
+        ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+    }
+    ChildResult Run(const std::string& window, const std::string& modes, const std::string& keys,
+                    const std::string& shots, int quit) {
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.args.push_back("--rom");
+        o.args.push_back(dir.File("baserom.gba"));
+        o.env["TAVRO_WINDOW"] = window;
+        o.env["TAVRO_TRACE_FIELD"] = "1";
+        o.env["TAVRO_MODE"] = modes;
+        o.env["TAVRO_KEYS"] = keys + "0";
+        o.env["TAVRO_SHOTS"] = shots;
+        o.env["TAVRO_QUIT"] = std::to_string(quit);
+        o.timeoutSeconds = 120;
+        return RunChild(TavroPath(), o);
+    }
+};
+
+// The text after `prefix` up to the closing parenthesis.
+std::string After(const std::string& log, const std::string& prefix) {
+    size_t at = log.find(prefix);
+    if (at == std::string::npos) return "";
+    at += prefix.size();
+    return log.substr(at, log.find(')', at) - at);
+}
+
+TEST_F(FieldRun, ARoomPlaysAndABattleReturnsToIt) {
+    // Walk right and down, jump, attack in the air, then an enemy's touch (battle 0),
+    // won at once; A through the victory screens, then nothing more.
+    ChildResult r = Run("480x320", "10:room:10101,300:fieldbattle:0,600:battlewin",
+                        "100-160:RIGHT,170-200:DOWN,210:B,240:A," + APresses(650, 1360), "99,290,1500", 1510);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "malformed"});
+    ExpectInOrder(log, {
+                           "harness: room fixture actor=keldan mode=1 world=2 floor=1 room=0",
+                           "mode: Mode_MapFld arg 0",
+                           "trace: field room built: floor 1 room 0 world 2 seed",
+                           "trace: field player keldan at (",
+                           "trace: field state main",
+                           "trace: field player keldan state 2",
+                           "trace: field player keldan state 3",
+                           "trace: field player keldan state 12",
+                           "trace: field player keldan state 5",
+                           "trace: field player keldan state 0",
+                           "trace: field state battle",
+                           "trace: field battle hand-over: battle 0, player at (",
+                           "mode: mode_battle arg 0",
+                           "mode: Mode_MapFld arg 0",
+                           "trace: field room kept: floor 1 room 0",
+                           "(resumed)",
+                       });
+    // Built once; the return draws nothing and puts the player where it was.
+    size_t first = log.find("trace: field room built");
+    EXPECT_EQ(log.find("trace: field room built", first + 1), std::string::npos);
+    EXPECT_NE(log.find("trace: field room kept: floor 1 room 0 cols"), std::string::npos);
+    EXPECT_NE(log.find(" draws 0\n", log.find("trace: field room kept")), std::string::npos);
+    std::string before = After(log, "battle hand-over: battle 0, player at (");
+    size_t resumed = log.find("(resumed)");
+    ASSERT_NE(resumed, std::string::npos);
+    std::string again = After(log.substr(log.rfind("trace: field player keldan at (", resumed)),
+                              "trace: field player keldan at (");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before, again);
+
+    Shot start = ReadShot(dir.path, 99), moved = ReadShot(dir.path, 290), back = ReadShot(dir.path, 1500);
+    ASSERT_EQ(start.w, 240);
+    ASSERT_EQ(moved.w, 240);
+    ASSERT_EQ(back.w, 240);
+    EXPECT_GE(DistinctColours(start, 0, start.w), 3u) << "the room shows";
+    EXPECT_GT(Differences(start, moved, 0, 0), long(start.px.size() / 10)) << "the background moved with the camera";
+    // The camera settles within a fraction of a pixel before the battle and
+    // snaps onto its target after it: the same picture within one pixel.
+    EXPECT_LT(LeastDifferencesWithinAPixel(moved, back), long(moved.px.size() / 100));
+}
+
+TEST_F(FieldRun, TheRoomFillsAWideWindow) {
+    ChildResult r = Run("960x540", "10:room:10101", "100-180:RIGHT,", "99,200", 210);
+    ExpectCleanExit(r);
+    ExpectNoErrorLine(r.stderrText, {"refused", "harness: no mode"});
+    Shot a = ReadShot(dir.path, 99), b = ReadShot(dir.path, 200);
+    ASSERT_GT(a.w, 240) << "a wide picture";
+    ASSERT_EQ(a.w, b.w);
+    int margin = (a.w - 240) / 2;
+    // The margins beside the GBA picture show the room's tiles, and move with it.
+    EXPECT_GE(DistinctColours(a, 0, margin), 2u);
+    EXPECT_GE(DistinctColours(a, a.w - margin, a.w), 2u);
+    long marginDiff = 0;
+    for (int y = 0; y < a.h; y++)
+        for (int x = 0; x < margin; x++) marginDiff += a.at(x, y) != b.at(x, y);
+    EXPECT_GT(marginDiff, long(margin * a.h / 10));
+}
+
+}  // namespace
