@@ -9,6 +9,7 @@
 #include "fade_mosaic.h"
 #include "gba/io_reg.h"
 #include "heap.h"
+#include "intr.h"
 #include "key.h"
 #include "main.h"
 #include "mode.h"
@@ -135,6 +136,7 @@ void StoryTables::SetBackground(u16 id, u32 addr) { sBgs[id] = addr; }
 
 void StoryStepper::BeginOn(const SyntheticCart& cart, u32 modeArg, const GameStateBuilder& state) {
     ResetDisplayEngineForTest();
+    InitIntrTable();  // the camera's wave installs an HBlank handler
     cart.LoadIntoRom();
     gModeFlags = 0;
     gDebugFlags = 0;
