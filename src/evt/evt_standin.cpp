@@ -10,7 +10,7 @@
 static void NoInit(void*, const void*) {}
 static u8 KeepRunning(void*, Task*) { return 1; }
 
-WEAK extern const TaskDesc gTaskDescEvtMsgwin = {"msgwin", NoInit, KeepRunning, nullptr, nullptr, 0};
+
 WEAK extern const TaskDesc gTaskDescEvSound = {"evSound", NoInit, KeepRunning, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBrmMapanime = {"brm_mapanime", NoInit, KeepRunning, nullptr, nullptr, 0};
 

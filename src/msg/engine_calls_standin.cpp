@@ -1,7 +1,6 @@
 // Weak defaults of the neighbours' calls in engine_calls.h; each owner's
 // definition replaces its default at link time. The backdrop keeps its
-// colour, the field and story modes are requested as placeholders, and no
-// portraits exist.
+// colour, and the field and story modes are requested as placeholders.
 #include "engine_calls.h"
 #include "game_state.h"
 #include "mode_table.h"
@@ -23,6 +22,3 @@ WEAK void RequestMapMode() {
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
 WEAK const u8* GetMapWorldName(u8) { return reinterpret_cast<const u8*>("WORLD"); }
 WEAK void ClearSioBattleFileLoaded() {}
-
-WEAK extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {};
-WEAK extern const BgMapBlock* const gMsgwinMapBlocks[4] = {};

@@ -74,6 +74,10 @@ StorySequenceBuilder& StorySequenceBuilder::Cues(std::initializer_list<EvSoundCu
     cues_ = c;
     return *this;
 }
+StorySequenceBuilder& StorySequenceBuilder::Script(std::initializer_list<MessageScriptEntry> entries) {
+    script_ = entries;
+    return *this;
+}
 StorySequenceBuilder& StorySequenceBuilder::NoCues() {
     noCues_ = true;
     return *this;
@@ -108,7 +112,7 @@ const EventSequenceDef* StorySequenceBuilder::Build() {
     d.charaTracks = ArenaCopy(tracks);
     d.keyframes = ArenaCopy(camera_);
     static const MessageScriptEntry kScript[] = {{62, 0, 0, 1, 0, MSG_SCRIPT_FLAG_END, 0xFFFF}};
-    d.script = kScript;
+    d.script = script_.empty() ? kScript : ArenaCopy(script_);
     if (noCues_) {
         d.soundCues = nullptr;
     } else {
