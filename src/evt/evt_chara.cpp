@@ -10,6 +10,7 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "engine_regs.h"
+#include "evt/evt_sound.h"
 #include "evt/evt_standin.h"
 #include "evt/evt_trace.h"
 #include "gba/memory.h"

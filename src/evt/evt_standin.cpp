@@ -1,6 +1,5 @@
-// Stand-ins for the event tasks of the story's later pieces (camera, message
-// window, sound cues, effects, character sounds and routines) and of the
-// mini-game's map animation. Weak: each owner's definition replaces its own.
+// Stand-ins for the event tasks of the story's later pieces (effects and
+// character routines) and of the mini-game's map animation. Weak: each owner's definition replaces its own.
 #include "evt/evt_standin.h"
 
 #include "evt/evt_chara.h"
@@ -10,14 +9,9 @@
 static void NoInit(void*, const void*) {}
 static u8 KeepRunning(void*, Task*) { return 1; }
 
-
-WEAK extern const TaskDesc gTaskDescEvSound = {"evSound", NoInit, KeepRunning, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBrmMapanime = {"brm_mapanime", NoInit, KeepRunning, nullptr, nullptr, 0};
 
-WEAK void* gEventSoundMix = nullptr;
-
 WEAK Task* CreateFizzleTask(EventCharaWork*) { return nullptr; }
-WEAK void PlayEventCharaAnimSounds(EventCharaWork*) {}
 
 // Without player control the character stands where it is and the clock runs
 // on, so that the event still reaches its end.
