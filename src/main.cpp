@@ -16,6 +16,7 @@
 #include "port/port.h"
 #include "random.h"
 #include "save.h"
+#include "evt/evt_select.h"
 #include "neighbours_standin.h"
 
 #define WAITCNT_GAME 0x45B6

@@ -9,7 +9,6 @@ static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", 
 const Mode gModeMapFld = {"Mode_MapFld", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapFix = {"Mode_MapFix", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapDbg = {"Mode_MapDbg", PlaceholderInit, nullptr, nullptr};
-const Mode gModeEventselect = {"mode_eventselect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMovie = {"mode_movie", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWLogo = {"mode_wLogo", PlaceholderInit, nullptr, nullptr};
 const Mode gModeStaffRoll = {"mode_StaffRoll", PlaceholderInit, nullptr, nullptr};

@@ -3,7 +3,6 @@
 
 void ScanlineDmaReset() {}
 void ScanlineDmaUpdate() {}
-void PortEventSelectPreset(int, int) {}
 
 u32 gSioStatus;
 u32 gSioPlayerId;

@@ -4,10 +4,9 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// Story presentation: the per-scanline DMA stream and the event list.
+// Story presentation: the per-scanline DMA stream.
 void ScanlineDmaReset();
 void ScanlineDmaUpdate();
-void PortEventSelectPreset(int list, int index);
 
 // Link play.
 extern u32 gSioStatus;

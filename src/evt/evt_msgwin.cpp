@@ -125,6 +125,14 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
 
 // ---- The window ----------------------------------------------------------------
 
+// The slide: a window with map blocks streams them at the scroll.
+static void ScrollWindow(MsgWinWork* w) {
+    if (gBgWork && gBgWork->entries[w->bg].map)
+        ScrollBgMapTo(w->bg, w->scrollX, 0);
+    else
+        SetBgScroll(w->bg, w->scrollX, 0);
+}
+
 static void ExcludeWindowPalettes(MsgWinWork* w) {
     if (EventEnding()) return;
     FadeSetPaletteExcluded(16u + w->glyphPaletteIndex, 1);
@@ -143,8 +151,8 @@ void msgwin_0(void* work, const void* arg) {
     else
         w->glyphPaletteIndex = InitMsgGlyphSprites(TEXT_PALETTE_BROWN);
     w->bg = GetEventBackground(w->eventId) ? 0 : 2;
-    LoadBgTiles(w->bg, GBA_PTR(const void, ROM_MSGWIN_TILES), MSGWIN_TILES_SIZE);
-    LoadBgPalette(w->bg, GBA_PTR(const void, ROM_MSGWIN_PALETTE), 32);
+    LoadBgTiles(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_TILES)), MSGWIN_TILES_SIZE);
+    LoadBgPalette(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_PALETTE)), 32);
     SetBgPriority(w->bg, 0);
     if (gEventState) gEventState->msgWinOpen = gEventState->msgWaitActive = gEventState->msgWinCentered = 0;
     TaskPoolInit(&w->tasks, 2);
@@ -161,12 +169,11 @@ void msgwin_0(void* work, const void* arg) {
 }
 
 static void OpenPortraitWindow(MsgWinWork* w) {
-    LoadBgTiles(w->bg, GBA_PTR(const void, ROM_MSGWIN_TILES), MSGWIN_TILES_SIZE);
-    LoadBgPalette(w->bg, GBA_PTR(const void, ROM_MSGWIN_PALETTE), 32);
+    LoadBgTiles(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_TILES)), MSGWIN_TILES_SIZE);
+    LoadBgPalette(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_PALETTE)), 32);
     if (gMsgwinMapBlocks[w->position])
         SetBgMapBlocks(w->bg, GBA_PTR(const BgMapBlock, gMsgwinMapBlocks[w->position]), 2, 1);
     RedrawBgMapAt(w->bg, w->scrollX, 0);
-    SetBgScroll(w->bg, w->scrollX, 0);
     EnableBg(w->bg);
     if (w->face.command != MSGFACE_COMMAND_FLIP) RequestMsgfaceSlideIn(&w->face);  // a flip ends shown
     gEventState->msgWinOpen = 1;
@@ -176,6 +183,7 @@ static void OpenPortraitWindow(MsgWinWork* w) {
 }
 
 static void OpenNarration(MsgWinWork* w, const MessageScriptEntry* e) {
+    if (gBgWork) gBgWork->entries[w->bg].map = nullptr;  // a plain screen, not the window's blocks
     LoadBgTiles(w->bg, GBA_PTR(const void, ROM_SYS_MSG_WIN_TILES), 320);
     LoadBgMap(w->bg, GBA_PTR(const void, ROM_SYS_MSG_WIN_MAP), 2048);
     LoadPalette(GBA_PTR(const void, ROM_CARD00_PALETTE), GBA_PTR(void, MSGWIN_BG_PALETTE_BANK15), 32);
@@ -247,7 +255,7 @@ u8 MsgwinOpenUpdate(void* work, Task* task) {
     } else {
         w->scrollX = gMsgwinOpenScrollX[w->position];
     }
-    if (!w->narration) SetBgScroll(w->bg, w->scrollX, 0);
+    if (!w->narration) ScrollWindow(w);
     if (w->steps == 0) {
         const MessageScriptEntry* e = Entry(w);
         if (e && !(e->flags & 0xF)) gEventState->talking = 1;
@@ -325,7 +333,7 @@ u8 MsgwinCloseUpdate(void* work, Task* task) {
     EventState* s = gEventState;
     if (w->steps) {
         ApproachValue(&w->scrollX, gMsgwinClosedScrollX[w->position], w->steps);
-        if (!w->narration) SetBgScroll(w->bg, w->scrollX, 0);
+        if (!w->narration) ScrollWindow(w);
         w->steps--;
     }
     if (w->steps == 0) {

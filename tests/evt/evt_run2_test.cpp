@@ -34,3 +34,35 @@ TEST(StoryRun, EventEightyThreeAnsweredYesEntersItsBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t ColoursIn(const std::string& path) {
+    int w = 0, h = 0;
+    std::set<uint32_t> colours;
+    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
+    return colours.size();
+}
+
+// The developer list preset to event 0: A plays it with its cues, its
+// narration and a portrait message typed and paged, then the list returns
+// without grants.
+TEST(StoryRun, EventListPlaysEventZeroWithItsMessagesAndReturns) {
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, 0, StoryKeyTaps("A", 10, 250, 15), 520);
+    o.env.erase("TAVRO_STORY");
+    o.env["TAVRO_EVENT"] = "0:0";
+    o.env["TAVRO_SHOTS"] = "150";
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"mode: mode_eventselect", "story: event 0 start background text",
+                                 "story: event 0 cue song 5 frame 0", "story: event 0 message 0 portrait 62 position 1",
+                                 "story: event 0 cue song 302 frame 30", "story: event 0 message 1 portrait 0 position 0",
+                                 "story: event 0 message 2 portrait 0 position 4", "story: event 0 ends at frame 180",
+                                 "mode: mode_eventselect"});
+    EXPECT_EQ(r.stderrText.find("story: event 0 friends"), std::string::npos) << "no grants";
+    ExpectNoErrorLine(r.stderrText, {"event:"});
+    EXPECT_GT(ColoursIn(dir.File("shot_00150.bmp")), 4u) << "the open window";
+}
+
+}  // namespace

@@ -127,12 +127,14 @@ void PutMessageAssets(SyntheticCart& cart) {
         cart.Put16(h + 8, 8);
         cart.Put32(EVT_PORTRAIT_ANIMS_ADDR + 4 * a, h);
     }
+    // Tile 0 of the window is clear, as the blank map entries show it.
+    for (uint32_t i = 0; i < 32; i++) cart.Put8(AssetAddr(ASSET_MSGWIN_TILES) + i, 0);
     // Block 0 blank, 1 a window on the top rows, 2 on the bottom rows.
     for (uint32_t n = 1; n < 3; n++) {
         uint32_t first = n == 1 ? 0 : 13;
         for (uint32_t row = first; row < first + 7; row++)
             for (uint32_t col = 0; col < 32; col++)
-                cart.Put16(EVT_MSGWIN_BLOCK_ADDR(n) + 2 * (32 * row + col), uint16_t(1 + (row + col) % 39));
+                cart.Put16(EVT_MSGWIN_BLOCK_ADDR(n) + 2 * (32 * row + col), uint16_t(0xE000 | (1 + (row + col) % 39)));
     }
     for (uint32_t pos = 0; pos < 4; pos++) {
         uint32_t window = EVT_MSGWIN_BLOCK_ADDR(pos == 0 || pos == 2 ? 1 : 2), blank = EVT_MSGWIN_BLOCK_ADDR(0);
