@@ -107,9 +107,9 @@ void PutEffects(SyntheticCart& cart) {
     }
 }
 
-// The portraits' picture (a 64x64 sprite of 8 x 8 tiles, two animations),
-// the message window's blocks and the script texts.
-void PutMessageAssets(SyntheticCart& cart) {
+}  // namespace
+
+void PutPortraitArt(SyntheticCart& cart) {
     PutTilePattern(cart, EVT_PORTRAIT_TILES_ADDR, MSG_FACE_TILES_SIZE, 5);
     PutPalette16(cart, EVT_PORTRAIT_PALETTE_ADDR, 0x0210);
     uint32_t frame = EVT_PORTRAIT_GFX_ADDR + 0x40;
@@ -141,6 +141,14 @@ void PutMessageAssets(SyntheticCart& cart) {
         cart.Put32(EVT_MSGWIN_BLOCKS_ADDR(pos), pos < 2 ? blank : window);
         cart.Put32(EVT_MSGWIN_BLOCKS_ADDR(pos) + 4, pos < 2 ? window : blank);
     }
+}
+
+namespace {
+
+// The portraits, the narration box, the wait icon's and cursor's records and
+// the script texts.
+void PutMessageAssets(SyntheticCart& cart) {
+    PutPortraitArt(cart);
     // The narration box (unless the cartridge has one).
     if (!cart.Get32(ROM_SYS_MSG_WIN_MAP)) {
         PutTilePattern(cart, ROM_SYS_MSG_WIN_TILES, 320, 7);
