@@ -42,3 +42,13 @@
 #define EVT_SCRIPT_TEXT_ADDR(n) (0x09A48000u + 0x400u * (n))
 #define EVT_SCRIPT_STRING_ADDR(n) (EVT_SCRIPT_TEXT_ADDR(n) + 0x20u)
 extern const char* const gEventScriptPlaceholderTexts[EVT_SCRIPT_TEXT_COUNT];
+
+// Effect art, 0x09A44000-0x09A46FFF: per set 256 bytes of tiles (+0), a
+// palette (+0x100), a frame table (+0x200) and an animation table (+0x300).
+enum EvtFxArt { EVT_FX_SMOKE, EVT_FX_GLOW, EVT_FX_FEATHER, EVT_FX_PETAL, EVT_FX_FIZZLE, EVT_FX_ART_COUNT };
+#define EVT_FX_ART_ADDR(n) (0x09A44000u + 0x800u * (n))
+#define EVT_FX_TILES_ADDR(n) (EVT_FX_ART_ADDR(n))
+#define EVT_FX_PALETTE_ADDR(n) (EVT_FX_ART_ADDR(n) + 0x100u)
+#define EVT_FX_FRAMES_ADDR(n) (EVT_FX_ART_ADDR(n) + 0x200u)
+#define EVT_FX_ANIMS_ADDR(n) (EVT_FX_ART_ADDR(n) + 0x300u)
+#define EVT_FX_ANIM_COUNT 8

@@ -10,6 +10,7 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "engine_regs.h"
+#include "evt/evt_effect.h"
 #include "evt/evt_routine.h"
 #include "evt/evt_sound.h"
 #include "evt/evt_standin.h"

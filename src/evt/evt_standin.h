@@ -1,7 +1,6 @@
 #pragma once
 // The event tasks and calls that other pieces own and that are not built yet:
-// the map tile animations, the fairy's sparkles and the bosses' cut-scene
-// signals. Their stand-ins (evt_standin.cpp,
+// the map tile animations and the bosses' cut-scene signals. Their stand-ins (evt_standin.cpp,
 // evt_field_standin.cpp, evt_bos_standin.cpp) do nothing.
 #include "gba/types.h"
 #include "taskpool.h"
@@ -11,7 +10,6 @@ struct EventCharaWork;
 extern const TaskDesc gTaskDescMapAnim;
 extern const TaskDesc gTaskDescBrmMapanime;
 
-Task* CreateFizzleTask(EventCharaWork* work);
 
 void BosPcStartEventAnim(Task* bossTask);
 void BosLstAdvanceEventStep(Task* bossTask);

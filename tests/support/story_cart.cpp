@@ -161,7 +161,11 @@ void PutMessageAssets(SyntheticCart& cart) {
     uint32_t parts = EVT_MSG_PARTS_ADDR;
     for (uint32_t anims : {ROM_FEVENT_ANIMS, ROM_HAND_CURSOR_ANIMS}) {
         uint32_t frames = anims == ROM_FEVENT_ANIMS ? ROM_FEVENT_FRAMES : ROM_HAND_CURSOR_FRAMES;
-        if (cart.Get32(anims)) continue;
+        if (uint32_t first = cart.Get32(anims)) {  // the cartridge's own: up to 8 animations
+            for (uint32_t a = 1; a < 8; a++)
+                if (!cart.Get32(anims + 4 * a)) cart.Put32(anims + 4 * a, first);
+            continue;
+        }
         uint32_t h = parts, piece = parts + 0x20;
         parts += 0x40;
         cart.Put32(frames, PutFrame(cart, piece));
@@ -170,7 +174,7 @@ void PutMessageAssets(SyntheticCart& cart) {
         cart.Put16(h + 4, 1);
         cart.Put16(h + 6, 0);
         cart.Put16(h + 8, 8);
-        for (uint32_t a = 0; a < 4; a++) cart.Put32(anims + 4 * a, h);
+        for (uint32_t a = 0; a < 8; a++) cart.Put32(anims + 4 * a, h);
     }
     if (!cart.Get32(ROM_MSG_BOX_FRAMES + 4)) cart.Put32(ROM_MSG_BOX_FRAMES + 4, PutFrame(cart, parts));
     for (uint32_t t = 0; t < EVT_SCRIPT_TEXT_COUNT; t++) {
@@ -242,6 +246,22 @@ void PutStoryAssets(SyntheticCart& cart) {
     PutPalette16(cart, AssetAddr(ASSET_MSGWIN_PALETTE), 0x4000);
     PutEffects(cart);
     PutMessageAssets(cart);
+    // The effect tasks' art: per set 8 animations of two 16x16 frames.
+    for (uint32_t n = 0; n < EVT_FX_ART_COUNT; n++) {
+        PutTilePattern(cart, EVT_FX_TILES_ADDR(n), 256, uint8_t(2 + n));
+        PutPalette16(cart, EVT_FX_PALETTE_ADDR(n), uint16_t(0x0100 * n));
+        for (uint32_t f = 0; f < 2; f++)
+            cart.Put32(EVT_FX_FRAMES_ADDR(n) + 4 * f, PutFrame(cart, EVT_FX_ART_ADDR(n) + 0x600 + 8 * f));
+        uint32_t h = EVT_FX_ART_ADDR(n) + 0x400;
+        cart.Put16(h, 8);
+        cart.Put16(h + 2, 8);
+        cart.Put16(h + 4, 2);
+        for (uint32_t i = 0; i < 2; i++) {
+            cart.Put16(h + 6 + 4 * i, uint16_t(i));
+            cart.Put16(h + 8 + 4 * i, 4);
+        }
+        for (uint32_t a = 0; a < EVT_FX_ANIM_COUNT; a++) cart.Put32(EVT_FX_ANIMS_ADDR(n) + 4 * a, h);
+    }
 }
 
 SyntheticCart MakeStoryCart() {
