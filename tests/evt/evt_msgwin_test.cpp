@@ -28,13 +28,13 @@ struct MsgRun {
     StoryTables tables;
     StoryStepper st;
     explicit MsgRun(std::initializer_list<MessageScriptEntry> script, u16 event = kEvent) {
-        tables.SetSequence(event, StorySequenceBuilder()
-                                      .Track(0, {Kf(0xFFFF, CHARA_MOTION_STAND | CHARA_KEYFRAME_FLAG_END, 120, 100)})
-                                      .Script(script)
-                                      .EndFrame(400)
-                                      .ExitCode(EVENT_EXIT_MAP_1F)
-                                      .Battle(event == 68 ? 156 : 0)
-                                      .Build());
+        StorySequenceBuilder b;
+        b.Track(0, {Kf(0xFFFF, CHARA_MOTION_STAND | CHARA_KEYFRAME_FLAG_END, 120, 100)})
+            .Script(script)
+            .EndFrame(400)
+            .ExitCode(EVENT_EXIT_MAP_1F);
+        if (event == 68) b.Battle(156);
+        tables.SetSequence(event, b.Build());
         st.Begin(event);
         st.Step();
     }
@@ -250,6 +250,54 @@ TEST(EvtMsgwin, ABackgroundEffectHoldsTheNextEntry) {
     gEventState->bgEffectActive = 0;
     r.Until([&] { return r.Typing(); }, 30);
     EXPECT_TRUE(r.Typing());
+}
+
+}  // namespace
+
+#include "port/ppu.h"
+#include "msg/text.h"
+
+extern int sBgShift[4];  // the wide view's layer shifts
+
+namespace {
+
+TEST(EvtMsgwin, WideViewsMoveLeftWindowsRightAndRightWindowsLeft) {
+    struct Case {
+        u32 portrait, position;
+        int shift;
+    } const kCases[] = {{0, 0, 120}, {0, 1, 120}, {0, 2, -120}, {0, 3, -120}, {kNarration, 1, 0}};
+    PortPpuSetResolution(480, 270);  // margins of 120 px
+    gPortScreen.wide = 1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.position);
+        MsgRun r({Msg(c.portrait, 0, c.position, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_END)});
+        r.Until([&] { return r.Typing(); });
+        EXPECT_EQ(sBgShift[r.w()->bg], c.shift);
+        EXPECT_EQ(gPortSpriteShiftX, 0) << "reset after the window's sprites";
+    }
+    gPortScreen.wide = 0;
+    PortPpuSetResolution(240, 160);
+}
+
+TEST(EvtMsgwin, GlyphPalettesOfTheColouredEvents) {
+    struct Case {
+        u16 event;
+        int alternate;  // -1 none
+    } const kCases[] = {{3, TEXT_PALETTE_CYAN}, {132, TEXT_PALETTE_CYAN}, {154, TEXT_PALETTE_CYAN},
+                        {11, TEXT_PALETTE_YELLOW}, {20, -1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.event);
+        MsgRun r({Msg(0, 0, 0, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_END)}, c.event);
+        const TextGlyphSprite* g = GetMsgGlyphSprites();
+        ASSERT_NE(g, nullptr);
+        if (c.alternate < 0) {
+            EXPECT_EQ(g[0].alternatePalette.get(), nullptr);
+        } else {
+            ObjPalette* expect = LoadTextPalette(u8(c.alternate));
+            EXPECT_EQ(g[0].alternatePalette.get(), expect);
+            ReleaseObjPalette(expect);
+        }
+    }
 }
 
 }  // namespace

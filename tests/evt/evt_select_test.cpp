@@ -65,3 +65,47 @@ TEST_F(EvtSelectTest, BLeavesForTheDeveloperMenu) {
 }
 
 }  // namespace
+
+#include "btl_recorders.h"
+#include "msg/text.h"
+#include "story_cart.h"
+#include "story_fixture.h"
+
+namespace {
+
+TEST(EvtSelectClock, TheOverlayDrawsTheEventClock) {
+    StoryTables tables;
+    tables.SetSequence(20, StorySequenceBuilder().EndFrame(2000).ExitCode(3).Build());
+    // The small font's frames: every code one 8x8 piece.
+    SyntheticCart cart = StoryCart();
+    constexpr u32 kFrame = 0x09A47000u;
+    cart.Put16(kFrame, 1);
+    cart.Put16(kFrame + 2, 0);
+    cart.Put16(kFrame + 4, 0);
+    cart.Put16(kFrame + 6, 0);
+    for (u32 code = 0; code < SMALL_FONT_CODE_COUNT; code++) cart.Put32(ROM_SMALL_FONT_FRAMES + 4 * code, kFrame);
+    StoryStepper st;
+    st.BeginOn(cart, 20);
+    st.Step();
+    static TaskPool pool;  // game memory: below 4 GiB
+    TaskPoolInit(&pool, 1);
+    ASSERT_NE(TaskCreate(&pool, &gTaskDescEventDebug, nullptr), nullptr);
+    struct Case {
+        u16 frame;
+        size_t digits;
+    } const kCases[] = {{7, 1}, {42, 2}, {1234, 4}};
+    for (const Case& c : kCases) {
+        gEventState->frame = c.frame;
+        SpriteDrawRecorder draws;
+        TaskPoolDraw(&pool);
+        EXPECT_EQ(draws.draws.size(), c.digits) << c.frame;
+        if (!draws.draws.empty()) {
+            EXPECT_EQ(draws.draws[0].x, 0);
+            EXPECT_EQ(draws.draws[0].y, 0);
+        }
+    }
+    TaskPoolDestroy(&pool);
+    st.End();
+}
+
+}  // namespace
