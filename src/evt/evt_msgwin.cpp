@@ -199,6 +199,14 @@ static void OpenNarration(MsgWinWork* w, const MessageScriptEntry* e) {
     gEventState->msgWinCentered = 1;
 }
 
+static bool SpeakerHasTrack(const MsgWinWork* w, u32 chara) {
+    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    u32 n = seq ? (seq->charaCount < EVENT_TRACK_MAX ? seq->charaCount : EVENT_TRACK_MAX) : 0;
+    for (u32 i = 0; i < n; i++)
+        if (seq->charaTracks[i].chara == chara) return true;
+    return false;
+}
+
 static u8 WaitForEntry(MsgWinWork* w, Task* task, bool reloadWindow) {
     EventState* s = gEventState;
     if (!w->textLoaded && !s->bgEffectActive) MsgwinLoadEntry(w);
@@ -213,7 +221,11 @@ static u8 WaitForEntry(MsgWinWork* w, Task* task, bool reloadWindow) {
         s->flags |= EVENT_FLAG_PAUSED;
         w->started = 1;
         w->steps = MSGWIN_EVENT_STEPS;
-        if (e->flags & MSG_SCRIPT_FLAG_FOCUS_SPEAKER) {
+        if ((e->flags & MSG_SCRIPT_FLAG_FOCUS_SPEAKER) && !SpeakerHasTrack(w, e->portraitId)) {
+            PortLog("event: message %u of event %u focuses chara %u, which has no track; not focused",
+                    unsigned(w->scriptIndex), unsigned(w->eventId), unsigned(e->portraitId));
+            s->focusSpeaker = 0;
+        } else if (e->flags & MSG_SCRIPT_FLAG_FOCUS_SPEAKER) {
             s->focusSpeaker = 1;
             s->speaker = u8(e->portraitId);
             s->focusSteps = MSGWIN_FOCUS_STEPS;

@@ -301,3 +301,26 @@ TEST(EvtMsgwin, GlyphPalettesOfTheColouredEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EvtMsgwin, AFocusedSpeakerTurnsTheCameraFirstAndOneWithoutATrackIsRefused) {
+    {
+        MsgRun r({Msg(0, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_FOCUS_SPEAKER | MSG_SCRIPT_FLAG_END)});
+        r.Until([&] { return gEventState->focusSpeaker == 1; });
+        EXPECT_EQ(gEventState->speaker, 0);
+        int n = r.Until([&] { return r.Typing(); });
+        EXPECT_GE(n, MSGWIN_FOCUS_STEPS) << "the window opens once the camera has turned";
+    }
+    testing::internal::CaptureStderr();
+    {
+        MsgRun r({Msg(5, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_FOCUS_SPEAKER | MSG_SCRIPT_FLAG_END)});
+        r.Until([&] { return r.Typing(); });
+        EXPECT_EQ(gEventState->focusSpeaker, 0);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("focuses chara 5, which has no track"), std::string::npos) << err;
+}
+
+}  // namespace
