@@ -19,7 +19,8 @@ namespace {
 constexpr u16 kEvent = 20;
 
 void BM_EventSceneFrame(benchmark::State& state) {
-    static const TaskUpdateFunc kRoutines[] = {EventCharaHop, EventCharaCircleSlow, EventCharaJitter, EventCharaHopHigh};
+    static const TaskUpdateFunc kRoutines[] = {EventCharaHop, EventCharaCircleSlow, EventCharaJitter,
+                                               EventCharaHopHigh};
     StoryTables tables;
     StorySequenceBuilder b;
     for (u8 t = 0; t < 16; t++) {

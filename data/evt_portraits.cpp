@@ -18,20 +18,44 @@ constexpr MsgFaceAnim kPlaceholderFace[EVT_PORTRAIT_EXPRESSIONS] = {
      ANIM_FLAG_LOOP},
 };
 
-#define F8 kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, \
-           kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace
-#define E8 EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, \
-           EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS
+#define F8                                                                                                      \
+    kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, \
+        kPlaceholderFace, kPlaceholderFace
+#define E8                                                                                                  \
+    EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, \
+        EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS
 
 }  // namespace
 
 const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {
-    F8, F8, F8, F8, F8, F8, F8, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace, kPlaceholderFace,
-    kPlaceholderFace, kPlaceholderFace,
+    F8,
+    F8,
+    F8,
+    F8,
+    F8,
+    F8,
+    F8,
+    kPlaceholderFace,
+    kPlaceholderFace,
+    kPlaceholderFace,
+    kPlaceholderFace,
+    kPlaceholderFace,
+    kPlaceholderFace,
 };
 const u8 gMsgFaceExpressionCounts[MSG_FACE_PORTRAIT_COUNT] = {
-    E8, E8, E8, E8, E8, E8, E8, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS,
-    EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS, EVT_PORTRAIT_EXPRESSIONS,
+    E8,
+    E8,
+    E8,
+    E8,
+    E8,
+    E8,
+    E8,
+    EVT_PORTRAIT_EXPRESSIONS,
+    EVT_PORTRAIT_EXPRESSIONS,
+    EVT_PORTRAIT_EXPRESSIONS,
+    EVT_PORTRAIT_EXPRESSIONS,
+    EVT_PORTRAIT_EXPRESSIONS,
+    EVT_PORTRAIT_EXPRESSIONS,
 };
 const u32 gMsgwinMapBlocks[4] = {EVT_MSGWIN_BLOCKS_ADDR(0), EVT_MSGWIN_BLOCKS_ADDR(1), EVT_MSGWIN_BLOCKS_ADDR(2),
                                  EVT_MSGWIN_BLOCKS_ADDR(3)};
@@ -39,7 +63,9 @@ const u32 gMsgwinMapBlocks[4] = {EVT_MSGWIN_BLOCKS_ADDR(0), EVT_MSGWIN_BLOCKS_AD
 // Text bytes: 0x1F breaks a line; a page holds three lines.
 const char* const gEventScriptPlaceholderTexts[EVT_SCRIPT_TEXT_COUNT] = {
     "Long ago the cards kept the worlds apart.",
-    "This is the first line.\x1F" "This is the second line.\x1F" "This is the third line.\x1F"
+    "This is the first line.\x1F"
+    "This is the second line.\x1F"
+    "This is the third line.\x1F"
     "And this one is on the next page.",
     "The window stays open for this one.",
     "Will you go on?",

@@ -26,7 +26,7 @@ EventScanlineScroll* gEventScanlineScroll;
 
 // Speakers above a top window are looked at from below their head.
 static const s8 sSpeakerFocusYOffsets[EVENT_TRACK_MAX] = {-32, -32, -32, -48, -32, -32, -32, -48,
-                                                           -32, -32, -32, -48, -32, -32, -32, -48};
+                                                          -32, -32, -32, -48, -32, -32, -32, -48};
 
 static EventCameraWork* W(void* work) { return static_cast<EventCameraWork*>(work); }
 
@@ -292,11 +292,8 @@ static void EnterKeyframe(EventCameraWork* w) {
             w->approachMode = 1;
             w->steps = k.duration;
             break;
-        case CAMERA_MODE_FOLLOW:
-            w->approachMode = 0;
-            break;
-        default:
-            break;
+        case CAMERA_MODE_FOLLOW: w->approachMode = 0; break;
+        default: break;
     }
 }
 

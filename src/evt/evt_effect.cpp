@@ -32,7 +32,9 @@ EffectArt FxArt(u32 n, u32 palette = 0) {
 
 EffectWork* W(void* work) { return static_cast<EffectWork*>(work); }
 
-EventCharaWork* ActorOf(const void* arg) { return const_cast<EventCharaWork*>(static_cast<const EventCharaWork*>(arg)); }
+EventCharaWork* ActorOf(const void* arg) {
+    return const_cast<EventCharaWork*>(static_cast<const EventCharaWork*>(arg));
+}
 
 void LoadArt(EffectWork* w, const EffectArt& a, u32 tileBytes, u16 anim, u16 flags) {
     w->tiles = LoadObjTiles(GBA_PTR(const void, a.tiles), tileBytes);
@@ -88,8 +90,8 @@ static u8 EffectUpdateObj(void* work, Task*) {
 static void EffectDrawObj(void* work) {
     EffectWork* w = W(work);
     if (!w->gfx || !w->tiles) return;
-    DrawSprite(s16((w->x >> 8) - ViewX()), s16((w->y >> 8) + SpriteYOffset(w) - ViewY()), w->gfx, w->tiles,
-               w->palette, nullptr, ActorFlags(w, w->followFlip), EFFECT_SORT_KEY);
+    DrawSprite(s16((w->x >> 8) - ViewX()), s16((w->y >> 8) + SpriteYOffset(w) - ViewY()), w->gfx, w->tiles, w->palette,
+               nullptr, ActorFlags(w, w->followFlip), EFFECT_SORT_KEY);
 }
 
 static void EffectReleaseObj(void* work) {
@@ -137,17 +139,18 @@ static u8 GlowNose2_1(void* work, Task* task) {
     return W(work)->age < EFFECT_GLOW2_FRAMES;
 }
 
-const TaskDesc gTaskDescExclamation = {"Exclamation", Exclamation_0, Exclamation_1, EffectDrawObj, EffectReleaseObj,
-                                       sizeof(EffectWork)};
-const TaskDesc gTaskDescBalloon = {"balloon", balloon_0, EffectUpdateObj, EffectDrawObj, EffectReleaseObj,
-                                   sizeof(EffectWork)};
-const TaskDesc gTaskDescQuestion = {"Question", Question_0, Question_1, EffectDrawObj, EffectReleaseObj,
-                                    sizeof(EffectWork)};
-const TaskDesc gTaskDescSmoke = {"smoke", smoke_0, EffectUpdateObj, EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
-const TaskDesc gTaskDescGlowNose = {"GlowNose", GlowNose_0, GlowNose_1, EffectDrawObj, EffectReleaseObj,
-                                    sizeof(EffectWork)};
-const TaskDesc gTaskDescGlowNose2 = {"GlowNose", GlowNose2_0, GlowNose2_1, EffectDrawObj, EffectReleaseObj,
-                                     sizeof(EffectWork)};
+const TaskDesc gTaskDescExclamation = {"Exclamation", Exclamation_0,    Exclamation_1,
+                                       EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
+const TaskDesc gTaskDescBalloon = {"balloon",     balloon_0,        EffectUpdateObj,
+                                   EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
+const TaskDesc gTaskDescQuestion = {"Question",    Question_0,       Question_1,
+                                    EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
+const TaskDesc gTaskDescSmoke = {"smoke",       smoke_0,          EffectUpdateObj,
+                                 EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
+const TaskDesc gTaskDescGlowNose = {"GlowNose",    GlowNose_0,       GlowNose_1,
+                                    EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
+const TaskDesc gTaskDescGlowNose2 = {"GlowNose",    GlowNose2_0,      GlowNose2_1,
+                                     EffectDrawObj, EffectReleaseObj, sizeof(EffectWork)};
 
 // ---- Feathers --------------------------------------------------------------------------
 
@@ -245,8 +248,8 @@ static void Hanabira_c_2(void* work) {
                nullptr, EVTOBJ_DRAW_DEFAULT, u16(-4100 - 4 * (w->y >> 8)));
 }
 
-const TaskDesc gTaskDescHanabiraC = {"Hanabira_c", Hanabira_c_0, Hanabira_c_1, Hanabira_c_2, EffectReleaseObj,
-                                     sizeof(EffectWork)};
+const TaskDesc gTaskDescHanabiraC = {"Hanabira_c", Hanabira_c_0,     Hanabira_c_1,
+                                     Hanabira_c_2, EffectReleaseObj, sizeof(EffectWork)};
 
 static void Hanabira_0(void* work, const void* arg) {
     EffectWork* w = W(work);
@@ -308,8 +311,8 @@ static void FizzleParticleDestroy(void* work) {
     if (gEventState && gEventState->particleCount) gEventState->particleCount--;
 }
 
-const TaskDesc gTaskDescFizzleParticle = {"GlowNose", FizzleParticleInit, FizzleParticleUpdate, FizzleParticleDraw,
-                                          FizzleParticleDestroy, sizeof(EffectWork)};
+const TaskDesc gTaskDescFizzleParticle = {"GlowNose",         FizzleParticleInit,    FizzleParticleUpdate,
+                                          FizzleParticleDraw, FizzleParticleDestroy, sizeof(EffectWork)};
 
 static void Fizzle_0(void* work, const void* arg) {
     EffectWork* w = W(work);

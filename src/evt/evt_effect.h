@@ -42,9 +42,8 @@ struct EffectWork {
     TaskPool tasks;
 };
 
-extern const TaskDesc gTaskDescExclamation, gTaskDescBalloon, gTaskDescQuestion, gTaskDescSmoke,
-    gTaskDescGlowNose, gTaskDescGlowNose2, gTaskDescDown, gTaskDescHanabira, gTaskDescHanabiraC, gTaskDescFizzle,
-    gTaskDescFizzleParticle;
+extern const TaskDesc gTaskDescExclamation, gTaskDescBalloon, gTaskDescQuestion, gTaskDescSmoke, gTaskDescGlowNose,
+    gTaskDescGlowNose2, gTaskDescDown, gTaskDescHanabira, gTaskDescHanabiraC, gTaskDescFizzle, gTaskDescFizzleParticle;
 
 // Each creates its effect in the character's pool; null (one log line) when it cannot.
 Task* CreateExclamationTask(EventCharaWork* work);

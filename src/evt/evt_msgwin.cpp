@@ -232,8 +232,8 @@ static u8 WaitForEntry(MsgWinWork* w, Task* task, bool reloadWindow) {
         } else {
             s->focusSpeaker = 0;
         }
-        EVT_TRACE("story: event %u message %u portrait %u position %u", unsigned(w->eventId),
-                  unsigned(w->scriptIndex), unsigned(e->portraitId), unsigned(e->positionIndex));
+        EVT_TRACE("story: event %u message %u portrait %u position %u", unsigned(w->eventId), unsigned(w->scriptIndex),
+                  unsigned(e->portraitId), unsigned(e->positionIndex));
     }
     if (w->started && e) {
         s->msgWinPosition = u8(w->position);
@@ -536,16 +536,13 @@ static u8 MsgfaceIdleUpdate(void* work, Task* task) {
             w->steps = 8;
             SetTaskUpdate(task, MsgfaceSlideOutUpdate);
             break;
-        case MSGFACE_COMMAND_CHANGE_PORTRAIT:
-            MsgfaceChangeUpdate(work, task);
-            break;
+        case MSGFACE_COMMAND_CHANGE_PORTRAIT: MsgfaceChangeUpdate(work, task); break;
         case MSGFACE_COMMAND_FLIP:
             w->steps = 4;
             w->arrived = 0;
             SetTaskUpdate(task, MsgfaceFlipOutUpdate);
             break;
-        default:
-            break;
+        default: break;
     }
     return 1;
 }
@@ -570,8 +567,7 @@ static void msgface_3(void* work) {
     w->palette = nullptr;
 }
 
-const TaskDesc sTaskDescMsgface = {"msgface", msgface_0, MsgfaceIdleUpdate, msgface_2, msgface_3,
-                                   sizeof(MsgFaceWork)};
+const TaskDesc sTaskDescMsgface = {"msgface", msgface_0, MsgfaceIdleUpdate, msgface_2, msgface_3, sizeof(MsgFaceWork)};
 
 Task* CreateMsgfaceTask(TaskPool* pool, MsgFaceControl* c, u8 portrait, u8 expression, u32 position) {
     c->command = MSGFACE_COMMAND_NONE;
@@ -709,5 +705,5 @@ static void msgwait_yesno_2(void* work) {
     gPortSpriteShiftX = shift;
 }
 
-const TaskDesc gTaskDescMsgwaitYesno = {"msgwait_yesno", msgwait_yesno_0, msgwait_yesno_1, msgwait_yesno_2, msgwait_3,
-                                        sizeof(MsgWaitWork)};
+const TaskDesc gTaskDescMsgwaitYesno = {"msgwait_yesno", msgwait_yesno_0, msgwait_yesno_1,
+                                        msgwait_yesno_2, msgwait_3,       sizeof(MsgWaitWork)};

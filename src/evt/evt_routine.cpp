@@ -140,7 +140,7 @@ struct BlendDef {
     u8 startLevel;
     u16 startAlpha;
     s8 step;
-    u16 song;  // at entry for chara 3 without BLINK, 0 none
+    u16 song;   // at entry for chara 3 without BLINK, 0 none
     bool fade;  // clears the semi-transparent flag at the end
     TaskUpdateFunc update;
 };
@@ -156,12 +156,9 @@ static const BlendDef sBlends[] = {
 static u16 BlendAlpha(BlendKind kind, s32 level) {
     switch (kind) {
         case BLEND_FADE_OUT:
-        case BLEND_FADE_IN:
-            return u16(level | (16 - level) << 8);
-        case BLEND_TO_BLACK:
-            return u16(level);
-        default:
-            return u16(16 | level << 8);
+        case BLEND_FADE_IN: return u16(level | (16 - level) << 8);
+        case BLEND_TO_BLACK: return u16(level);
+        default: return u16(16 | level << 8);
     }
 }
 
@@ -340,32 +337,15 @@ u8 ReadEventCharaDpadAngle(EventCharaWork* w) {
     u16 held = GetKeysHeld() & DPAD_KEYS;
     u8 a = w->angle;
     switch (held) {
-        case DPAD_RIGHT:
-            a = Released(DPAD_UP, 4) ? 45 : Released(DPAD_DOWN, 4) ? 83 : 64;
-            break;
-        case DPAD_LEFT:
-            a = Released(DPAD_UP, 4) ? 211 : Released(DPAD_DOWN, 4) ? 173 : 192;
-            break;
-        case DPAD_UP:
-            a = Released(DPAD_LEFT, 4) ? 211 : Released(DPAD_RIGHT, 4) ? 45 : 0;
-            break;
-        case DPAD_DOWN:
-            a = Released(DPAD_LEFT, 4) ? 173 : Released(DPAD_RIGHT, 4) ? 83 : 128;
-            break;
-        case DPAD_RIGHT | DPAD_UP:
-            a = 45;
-            break;
-        case DPAD_LEFT | DPAD_UP:
-            a = 211;
-            break;
-        case DPAD_RIGHT | DPAD_DOWN:
-            a = 83;
-            break;
-        case DPAD_LEFT | DPAD_DOWN:
-            a = 173;
-            break;
-        default:
-            break;
+        case DPAD_RIGHT: a = Released(DPAD_UP, 4) ? 45 : Released(DPAD_DOWN, 4) ? 83 : 64; break;
+        case DPAD_LEFT: a = Released(DPAD_UP, 4) ? 211 : Released(DPAD_DOWN, 4) ? 173 : 192; break;
+        case DPAD_UP: a = Released(DPAD_LEFT, 4) ? 211 : Released(DPAD_RIGHT, 4) ? 45 : 0; break;
+        case DPAD_DOWN: a = Released(DPAD_LEFT, 4) ? 173 : Released(DPAD_RIGHT, 4) ? 83 : 128; break;
+        case DPAD_RIGHT | DPAD_UP: a = 45; break;
+        case DPAD_LEFT | DPAD_UP: a = 211; break;
+        case DPAD_RIGHT | DPAD_DOWN: a = 83; break;
+        case DPAD_LEFT | DPAD_DOWN: a = 173; break;
+        default: break;
     }
     w->angle = a;
     return a;

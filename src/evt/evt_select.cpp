@@ -49,9 +49,8 @@ constexpr char sEventSelectNoLabel[] = "\x82\x6D\x82\x8F\x81\x40\x81\x81";
 const s16 sKeldanEventIds[EVENT_SELECT_KELDAN_COUNT + 1] = {
 #define K(i) kKeldan.ids[i]
 #define K8(i) K(i), K(i + 1), K(i + 2), K(i + 3), K(i + 4), K(i + 5), K(i + 6), K(i + 7)
-    K8(0),   K8(8),   K8(16),  K8(24),  K8(32),  K8(40),  K8(48),  K8(56),  K8(64),  K8(72),
-    K8(80),  K8(88),  K8(96),  K8(104), K8(112), K8(120), K8(128), K8(136), K(144),  K(145),
-    K(146),
+    K8(0),  K8(8),  K8(16),  K8(24),  K8(32),  K8(40),  K8(48),  K8(56), K8(64), K8(72), K8(80),
+    K8(88), K8(96), K8(104), K8(112), K8(120), K8(128), K8(136), K(144), K(145), K(146),
 #undef K8
 #undef K
 };
@@ -158,5 +157,5 @@ static void Event_Debug_3(void* work) {
     FreeSmallFontResources(w->tiles, w->palette);
 }
 
-const TaskDesc gTaskDescEventDebug = {"Event_Debug", Event_Debug_0, Event_Debug_1, Event_Debug_2, Event_Debug_3,
-                                      sizeof(EventDebugWork)};
+const TaskDesc gTaskDescEventDebug = {"Event_Debug", Event_Debug_0, Event_Debug_1,
+                                      Event_Debug_2, Event_Debug_3, sizeof(EventDebugWork)};

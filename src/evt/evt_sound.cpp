@@ -135,13 +135,13 @@ static void PlayAt(EventCharaWork* w, u16 song, bool positioned) {
 
 enum AnimSoundFlag : u8 {
     ANIM_SOUND_UNPOSITIONED = 1,
-    ANIM_SOUND_EVENT_97 = 2,       // 942, 943 in event 97
-    ANIM_SOUND_EVENTS_175 = 4,     // 900, 901 in events 175 and 176
-    ANIM_SOUND_EXCEPT_156 = 8,     // silent in event 156
+    ANIM_SOUND_EVENT_97 = 2,    // 942, 943 in event 97
+    ANIM_SOUND_EVENTS_175 = 4,  // 900, 901 in events 175 and 176
+    ANIM_SOUND_EXCEPT_156 = 8,  // silent in event 156
 };
 
 struct AnimSoundRow {
-    u16 first, last;  // animations
+    u16 first, last;    // animations
     u8 frame1, frame2;  // 0xFF: one sound
     u16 song1, song2;
     u8 timer;
@@ -216,10 +216,10 @@ struct FootstepRow {
     u8 frame1, frame2;
 };
 static const FootstepRow sFootsteps[] = {
-    {5, 9, STEP_KELDAN, 1, 5},       {10, 14, STEP_KELDAN, 3, 7},     {117, 117, STEP_QUILLAN, 2, 6},
-    {119, 119, STEP_QUILLAN, 2, 6},  {648, 648, STEP_QUILLAN, 2, 6},  {652, 652, STEP_QUILLAN, 2, 6},
-    {120, 121, STEP_QUILLAN, 3, 7},  {649, 649, STEP_QUILLAN, 3, 7},  {653, 653, STEP_QUILLAN, 3, 7},
-    {149, 149, STEP_TUMBREL, 3, 7},  {151, 153, STEP_TUMBREL, 3, 7},  {613, 615, STEP_TUMBREL, 3, 7},
+    {5, 9, STEP_KELDAN, 1, 5},      {10, 14, STEP_KELDAN, 3, 7},    {117, 117, STEP_QUILLAN, 2, 6},
+    {119, 119, STEP_QUILLAN, 2, 6}, {648, 648, STEP_QUILLAN, 2, 6}, {652, 652, STEP_QUILLAN, 2, 6},
+    {120, 121, STEP_QUILLAN, 3, 7}, {649, 649, STEP_QUILLAN, 3, 7}, {653, 653, STEP_QUILLAN, 3, 7},
+    {149, 149, STEP_TUMBREL, 3, 7}, {151, 153, STEP_TUMBREL, 3, 7}, {613, 615, STEP_TUMBREL, 3, 7},
 };
 
 // First-step songs by ground 0-3 (the second step is one more).

@@ -123,15 +123,15 @@ TEST(EvtCamera, OneEffectPerKeyframeInOrderWithItsSong) {
         const char* name;
         u32 flags;
         u32 fadeMode;
-        int song;  // -1 none
+        int song;     // -1 none
         u8 fadedOut;  // 2: left as it was
     } const kCases[] = {
         {"flash", CAMERA_KEYFRAME_FLAG_FLASH | CAMERA_KEYFRAME_FLAG_FADE_OUT_BLACK, FADE_MODE_ADD_WHITE, 335, 0},
         {"flash without its sound", CAMERA_KEYFRAME_FLAG_FLASH | CAMERA_KEYFRAME_FLAG_NO_FLASH_SOUND,
          FADE_MODE_ADD_WHITE, -1, 0},
         {"white fade-out, not the last keyframe", CAMERA_KEYFRAME_FLAG_FADE_OUT_WHITE, FADE_MODE_WHITE, -1, 1},
-        {"black fade-out before white fade-in", CAMERA_KEYFRAME_FLAG_FADE_OUT_BLACK | CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE,
-         FADE_MODE_BLACK, -1, 1},
+        {"black fade-out before white fade-in",
+         CAMERA_KEYFRAME_FLAG_FADE_OUT_BLACK | CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE, FADE_MODE_BLACK, -1, 1},
         {"half flash", CAMERA_KEYFRAME_FLAG_HALF_FLASH, FADE_MODE_ADD_WHITE, 332, 2},
         {"linear white yields to a flash", CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE_LINEAR | CAMERA_KEYFRAME_FLAG_HALF_FLASH,
          FADE_MODE_ADD_WHITE, 332, 2},
@@ -157,10 +157,11 @@ TEST(EvtCamera, OneEffectPerKeyframeInOrderWithItsSong) {
 
 TEST(EvtCamera, WhiteFadeOutOnTheLastKeyframeSparesTheEndsFade) {
     SoundRecorder sounds;
-    CameraRun r(WithCamera({CamKf(10, CAMERA_MODE_FOLLOW),
-                            CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END |
-                                              CAMERA_KEYFRAME_FLAG_FADE_OUT_WHITE, 128, 112, 20)},
-                           40));
+    CameraRun r(
+        WithCamera({CamKf(10, CAMERA_MODE_FOLLOW),
+                    CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END | CAMERA_KEYFRAME_FLAG_FADE_OUT_WHITE,
+                          128, 112, 20)},
+                   40));
     int n = r.st.RunToRequest(400);
     EXPECT_LT(n, 400);
     EXPECT_EQ(gFadeWork->mode, FADE_MODE_WHITE);  // not replaced by the end's black fade
@@ -222,8 +223,9 @@ TEST(EvtCamera, SpeakerFocusLooksAboveTheSpeakerForTopWindows) {
 }
 
 TEST(EvtCamera, WaveMovesBg2AndBg3ByLineUntilStopped) {
-    CameraRun r(WithCamera({CamKf(10, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_WAVE_START),
-                            CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END | CAMERA_KEYFRAME_FLAG_WAVE_STOP)}));
+    CameraRun r(
+        WithCamera({CamKf(10, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_WAVE_START),
+                    CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END | CAMERA_KEYFRAME_FLAG_WAVE_STOP)}));
     r.st.Step(3);
     EventCameraWork* w = Camera();
     ASSERT_EQ(w->scanline.enabled, 1);

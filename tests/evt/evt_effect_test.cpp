@@ -40,14 +40,13 @@ struct FxRun {
     StoryTables tables;
     StoryStepper st;
     FxRun(void (*cb)(EventCharaWork*), u16 until, u8 chara = 0, s32 zPx = 0, u32 lastFlags = 0) {
-        tables.SetSequence(kEvent, StorySequenceBuilder()
-                                       .Track(chara, {Kf(3, kStand, 120, 100, zPx),
-                                                      WithCallback(Kf(until, kStand, 120, 100, zPx), cb),
-                                                      Kf(0xFFFF, kStand | CHARA_KEYFRAME_FLAG_END | lastFlags, 120,
-                                                         100, zPx)})
-                                       .EndFrame(2000)
-                                       .ExitCode(3)
-                                       .Build());
+        tables.SetSequence(
+            kEvent, StorySequenceBuilder()
+                        .Track(chara, {Kf(3, kStand, 120, 100, zPx), WithCallback(Kf(until, kStand, 120, 100, zPx), cb),
+                                       Kf(0xFFFF, kStand | CHARA_KEYFRAME_FLAG_END | lastFlags, 120, 100, zPx)})
+                        .EndFrame(2000)
+                        .ExitCode(3)
+                        .Build());
         st.Begin(kEvent);
         st.Step();
         while (gEventState->frame <= 3) st.Step();

@@ -13,6 +13,8 @@
 #include "port/config.h"
 #include "port/reledge.h"
 #include "story_fixture.h"
+#include "port/ppu.h"
+#include "msg/text.h"
 
 namespace {
 
@@ -180,12 +182,9 @@ TEST(EvtMsgwin, YesNoStartsOnNoAndTakesUpDownAOrStartAndB) {
         u8 yes;
         int cursorSongs;
     } const kCases[] = {
-        {"A on the preselected no", {kA}, 0, 0},
-        {"Up then A", {kUp, kA}, 1, 1},
-        {"Up then Start", {kUp, kStart}, 1, 1},
-        {"Up, Down, A", {kUp, kDown, kA}, 0, 2},
-        {"Down on no stays silent", {kDown, kA}, 0, 0},
-        {"B after Up", {kUp, kB}, 0, 1},
+        {"A on the preselected no", {kA}, 0, 0},        {"Up then A", {kUp, kA}, 1, 1},
+        {"Up then Start", {kUp, kStart}, 1, 1},         {"Up, Down, A", {kUp, kDown, kA}, 0, 2},
+        {"Down on no stays silent", {kDown, kA}, 0, 0}, {"B after Up", {kUp, kB}, 0, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -254,9 +253,6 @@ TEST(EvtMsgwin, ABackgroundEffectHoldsTheNextEntry) {
 
 }  // namespace
 
-#include "port/ppu.h"
-#include "msg/text.h"
-
 extern int sBgShift[4];  // the wide view's layer shifts
 
 namespace {
@@ -283,8 +279,11 @@ TEST(EvtMsgwin, GlyphPalettesOfTheColouredEvents) {
     struct Case {
         u16 event;
         int alternate;  // -1 none
-    } const kCases[] = {{3, TEXT_PALETTE_CYAN}, {132, TEXT_PALETTE_CYAN}, {154, TEXT_PALETTE_CYAN},
-                        {11, TEXT_PALETTE_YELLOW}, {20, -1}};
+    } const kCases[] = {{3, TEXT_PALETTE_CYAN},
+                        {132, TEXT_PALETTE_CYAN},
+                        {154, TEXT_PALETTE_CYAN},
+                        {11, TEXT_PALETTE_YELLOW},
+                        {20, -1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.event);
         MsgRun r({Msg(0, 0, 0, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_END)}, c.event);

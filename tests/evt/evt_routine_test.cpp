@@ -39,13 +39,13 @@ struct RoutineRun {
     StoryTables tables;
     StoryStepper st;
     RoutineRun(TaskUpdateFunc update, u16 until, u8 chara = 0, u32 flags = 0) {
-        tables.SetSequence(kEvent,
-                           StorySequenceBuilder()
-                               .Track(chara, {Kf(3, kStand, 120, 100), With(Kf(until, kStand | flags, 120, 100), update),
-                                              With(Kf(0xFFFF, kStand | kEnd, 120, 100), nullptr, CountCallback)})
-                               .EndFrame(2000)
-                               .ExitCode(3)
-                               .Build());
+        tables.SetSequence(
+            kEvent, StorySequenceBuilder()
+                        .Track(chara, {Kf(3, kStand, 120, 100), With(Kf(until, kStand | flags, 120, 100), update),
+                                       With(Kf(0xFFFF, kStand | kEnd, 120, 100), nullptr, CountCallback)})
+                        .EndFrame(2000)
+                        .ExitCode(3)
+                        .Build());
         st.Begin(kEvent);
         st.Step();
         // The routine's keyframe is entered when the characters see frame 3.
@@ -188,12 +188,13 @@ struct ControlRun {
     StoryTables tables;
     StoryStepper st;
     ControlRun() {
-        tables.SetSequence(kEvent, StorySequenceBuilder()
-                                       .Track(0, {Kf(3, kStand, 120, 100),
-                                                  Kf(0xFFFF, kStand | kEnd | CHARA_KEYFRAME_FLAG_PLAYER_CONTROL, 120, 100)})
-                                       .EndFrame(40)
-                                       .ExitCode(3)
-                                       .Build());
+        tables.SetSequence(kEvent,
+                           StorySequenceBuilder()
+                               .Track(0, {Kf(3, kStand, 120, 100),
+                                          Kf(0xFFFF, kStand | kEnd | CHARA_KEYFRAME_FLAG_PLAYER_CONTROL, 120, 100)})
+                               .EndFrame(40)
+                               .ExitCode(3)
+                               .Build());
         st.Begin(kEvent);
         st.Step();
         while (!(gEventState->flags & EVENT_FLAG_PLAYER_CONTROL)) st.Step();
@@ -242,8 +243,8 @@ TEST(EvtRoutine, ControlPicksWalkRunAndStandAnimationsWithTheMirror) {
         u32 anim;
         bool mirrored;
     } const kCases[] = {
-        {DPAD_RIGHT, 13, true},           {DPAD_RIGHT | A_BUTTON, 8, true},   {DPAD_DOWN, 11, false},
-        {DPAD_LEFT | DPAD_UP, 14, false}, {DPAD_RIGHT | DPAD_UP, 14, true},   {DPAD_UP | A_BUTTON, 5, false},
+        {DPAD_RIGHT, 13, true},           {DPAD_RIGHT | A_BUTTON, 8, true}, {DPAD_DOWN, 11, false},
+        {DPAD_LEFT | DPAD_UP, 14, false}, {DPAD_RIGHT | DPAD_UP, 14, true}, {DPAD_UP | A_BUTTON, 5, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.keys);

@@ -15,9 +15,9 @@ TEST(StoryRun, EventSixtyEightAnsweredNoLeavesForTheField) {
     TempDir dir;
     ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 68, "80:A,95:B", 400));
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"story: event 68 message 0 portrait 1 position 1", "story: event 68 answer no",
-                                 "story: event 68 skipped at frame 20", "story: event 68 requests the map\n",
-                                 "mode: Mode_MapFld"});
+    ExpectInOrder(r.stderrText,
+                  {"story: event 68 message 0 portrait 1 position 1", "story: event 68 answer no",
+                   "story: event 68 skipped at frame 20", "story: event 68 requests the map\n", "mode: Mode_MapFld"});
     EXPECT_EQ(r.stderrText.find("story advanced"), std::string::npos);
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }
@@ -55,11 +55,12 @@ TEST(StoryRun, EventListPlaysEventZeroWithItsMessagesAndReturns) {
     o.env["TAVRO_SHOTS"] = "150";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"mode: mode_eventselect", "story: event 0 start background text",
-                                 "story: event 0 cue song 5 frame 0", "story: event 0 message 0 portrait 62 position 1",
-                                 "story: event 0 cue song 302 frame 30", "story: event 0 message 1 portrait 0 position 0",
-                                 "story: event 0 message 2 portrait 0 position 4", "story: event 0 ends at frame 180",
-                                 "mode: mode_eventselect"});
+    ExpectInOrder(
+        r.stderrText,
+        {"mode: mode_eventselect", "story: event 0 start background text", "story: event 0 cue song 5 frame 0",
+         "story: event 0 message 0 portrait 62 position 1", "story: event 0 cue song 302 frame 30",
+         "story: event 0 message 1 portrait 0 position 0", "story: event 0 message 2 portrait 0 position 4",
+         "story: event 0 ends at frame 180", "mode: mode_eventselect"});
     EXPECT_EQ(r.stderrText.find("story: event 0 friends"), std::string::npos) << "no grants";
     ExpectNoErrorLine(r.stderrText, {"event:"});
     EXPECT_GT(ColoursIn(dir.File("shot_00150.bmp")), 4u) << "the open window";

@@ -4,6 +4,10 @@
 
 #include "../debug/debug_modes_fixture.h"
 #include "evt/evt_data.h"
+#include "btl_recorders.h"
+#include "msg/text.h"
+#include "story_cart.h"
+#include "story_fixture.h"
 
 namespace {
 
@@ -65,11 +69,6 @@ TEST_F(EvtSelectTest, BLeavesForTheDeveloperMenu) {
 }
 
 }  // namespace
-
-#include "btl_recorders.h"
-#include "msg/text.h"
-#include "story_cart.h"
-#include "story_fixture.h"
 
 namespace {
 

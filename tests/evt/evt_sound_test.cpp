@@ -102,9 +102,8 @@ TEST(EvtSound, PositionRulePansByXAndFadesByDistance) {
         s16 pan;
         u16 volume;
     } const kCases[] = {
-        {120, 40, 0, 256},  {0, 40, -120, 136},  {239, 40, 119, 137}, {120, 159, 0, 137},
-        {-40, 40, -128, 96}, {400, 40, 127, 12}, {376, 40, 127, 12},  {300, 160, 127, 12},
-        {121, 41, 1, 254},
+        {120, 40, 0, 256},  {0, 40, -120, 136}, {239, 40, 119, 137}, {120, 159, 0, 137}, {-40, 40, -128, 96},
+        {400, 40, 127, 12}, {376, 40, 127, 12}, {300, 160, 127, 12}, {121, 41, 1, 254},
     };
     SoundRun r({});
     ASSERT_NE(gEventSoundMix, nullptr);
@@ -158,20 +157,18 @@ TEST(EvtSound, AnimationSoundsByTableFrameTimerAndEvent) {
         u16 frame, timer;
         std::vector<u16> songs;
     } const kCases[] = {
-        {kEvent, 187, 0, 0, {320}},       {kEvent, 187, 0, 1, {}},          {kEvent, 187, 1, 0, {}},
-        {kEvent, 94, 3, 9, {302}},        {kEvent, 94, 3, 0, {}},           {kEvent, 184, 2, 0, {948}},
-        {kEvent, 413, 6, 0, {949}},       {kEvent, 225, 1, 0, {946}},       {97, 225, 5, 0, {943}},
-        {kEvent, 520, 3, 0, {946}},       {175, 520, 7, 0, {901}},          {176, 709, 2, 0, {900}},
-        {kEvent, 747, 2, 0, {958}},       {156, 747, 2, 0, {}},             {kEvent, 280, 0, 1, {342}},
-        {kEvent, 280, 0, 0, {}},          {kEvent, 921, 2, 0, {374}},       {kEvent, 922, 2, 0, {}},
-        {kEvent, 4, 1, 0, {}},
+        {kEvent, 187, 0, 0, {320}}, {kEvent, 187, 0, 1, {}},    {kEvent, 187, 1, 0, {}},    {kEvent, 94, 3, 9, {302}},
+        {kEvent, 94, 3, 0, {}},     {kEvent, 184, 2, 0, {948}}, {kEvent, 413, 6, 0, {949}}, {kEvent, 225, 1, 0, {946}},
+        {97, 225, 5, 0, {943}},     {kEvent, 520, 3, 0, {946}}, {175, 520, 7, 0, {901}},    {176, 709, 2, 0, {900}},
+        {kEvent, 747, 2, 0, {958}}, {156, 747, 2, 0, {}},       {kEvent, 280, 0, 1, {342}}, {kEvent, 280, 0, 0, {}},
+        {kEvent, 921, 2, 0, {374}}, {kEvent, 922, 2, 0, {}},    {kEvent, 4, 1, 0, {}},
     };
     SongTable songs;
     CartWithSongs().LoadIntoRom();
     StoryTables tables;
     for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.event) + " anim " + std::to_string(c.anim) + " frame " +
-                     std::to_string(c.frame) + " timer " + std::to_string(c.timer));
+        SCOPED_TRACE(std::to_string(c.event) + " anim " + std::to_string(c.anim) + " frame " + std::to_string(c.frame) +
+                     " timer " + std::to_string(c.timer));
         tables.SetBackground(c.event, 0);  // no footsteps
         CharaSound s(c.event, c.anim, c.frame, c.timer);
         EXPECT_EQ(s.Play(), c.songs);
@@ -207,9 +204,9 @@ TEST(EvtSound, FootstepsByGroundWithTheTwoEventExceptions) {
         {kEvent, 0, 5, 1, 0, {900}},   {kEvent, 0, 9, 5, 0, {901}},   {kEvent, 1, 10, 3, 0, {904}},
         {kEvent, 3, 14, 7, 0, {905}},  {kEvent, 2, 7, 1, 0, {908}},   {kEvent, 4, 7, 1, 0, {}},
         {kEvent, 0, 117, 2, 0, {916}}, {kEvent, 2, 121, 7, 0, {921}}, {kEvent, 1, 614, 3, 0, {914}},
-        {kEvent, 2, 152, 7, 0, {923}}, {kEvent, 0, 7, 2, 0, {}},
-        {75, 2, 5, 1, 700, {908}},     {75, 2, 5, 1, 701, {904}},     {75, 2, 117, 6, 701, {913}},
-        {54, 2, 5, 1, 79, {904}},      {54, 2, 5, 1, 80, {908}},      {54, 2, 117, 2, 10, {920}},
+        {kEvent, 2, 152, 7, 0, {923}}, {kEvent, 0, 7, 2, 0, {}},      {75, 2, 5, 1, 700, {908}},
+        {75, 2, 5, 1, 701, {904}},     {75, 2, 117, 6, 701, {913}},   {54, 2, 5, 1, 79, {904}},
+        {54, 2, 5, 1, 80, {908}},      {54, 2, 117, 2, 10, {920}},
     };
     SongTable songs;
     StoryTables tables;

@@ -27,6 +27,7 @@ int ModeEntryFrame(const std::string& log, const std::string& mode) {
 
 std::string StoryKeyTaps(const std::string& key, int first, int last, int step) {
     std::string keys;
-    for (int f = first; f <= last; f += step > 0 ? step : 1) keys += (keys.empty() ? "" : ",") + std::to_string(f) + ":" + key;
+    for (int f = first; f <= last; f += step > 0 ? step : 1)
+        keys += (keys.empty() ? "" : ",") + std::to_string(f) + ":" + key;
     return keys;
 }
