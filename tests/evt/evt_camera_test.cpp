@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "bg.h"
 #include "btl_recorders.h"
 #include "engine_math.h"
 #include "evt/evt_obj.h"
@@ -241,6 +242,37 @@ TEST(EvtCamera, WaveMovesBg2AndBg3ByLineUntilStopped) {
     }
     StepToClock(r.st, 12);
     EXPECT_EQ(w->scanline.enabled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a background the camera scrolls the boss's layers, by event.
+TEST(EvtCamera, BackgroundlessEventsScrollTheirLayersByEvent) {
+    struct Case {
+        u16 event;
+        s32 bg0x, bg0y, bg1x;  // -1: left alone
+    } const kCases[] = {
+        {77, 8 + 8, 32 + 40, 8}, {78, 8 + 8, 32 + 40, 8}, {105, 8, 32, -1}, {178, -1, -1, -1}, {8, 8, 32, 8}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.event);
+        StoryTables tables;
+        tables.SetSequence(c.event, StorySequenceBuilder()
+                                        .Camera({CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END)})
+                                        .EndFrame(600)
+                                        .ExitCode(3)
+                                        .Build());
+        StoryStepper st;
+        st.Begin(c.event);
+        SetBgScroll(0, 300, 300);
+        SetBgScroll(1, 300, 300);
+        st.Step(3);
+        EXPECT_EQ(GetBgScrollX(0) & 0xFF, u32(c.bg0x < 0 ? 300 : c.bg0x) & 0xFF);
+        EXPECT_EQ(GetBgScrollY(0) & 0xFF, u32(c.bg0y < 0 ? 300 : c.bg0y) & 0xFF);
+        EXPECT_EQ(GetBgScrollX(1) & 0xFF, u32(c.bg1x < 0 ? 300 : c.bg1x) & 0xFF);
+        st.End();
+    }
 }
 
 }  // namespace

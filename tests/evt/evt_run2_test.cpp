@@ -2,7 +2,7 @@
 // answered by scripted keys, and a picture of an open window.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 
 #include "story_run.h"
 #include "temp_dir.h"
@@ -37,13 +37,6 @@ TEST(StoryRun, EventEightyThreeAnsweredYesEntersItsBattle) {
 
 namespace {
 
-size_t ColoursIn(const std::string& path) {
-    int w = 0, h = 0;
-    std::set<uint32_t> colours;
-    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
-    return colours.size();
-}
-
 // The developer list preset to event 0: A plays it with its cues, its
 // narration and a portrait message typed and paged, then the list returns
 // without grants.
@@ -63,7 +56,16 @@ TEST(StoryRun, EventListPlaysEventZeroWithItsMessagesAndReturns) {
          "story: event 0 ends at frame 180", "mode: mode_eventselect"});
     EXPECT_EQ(r.stderrText.find("story: event 0 friends"), std::string::npos) << "no grants";
     ExpectNoErrorLine(r.stderrText, {"event:"});
-    EXPECT_GT(ColoursIn(dir.File("shot_00150.bmp")), 4u) << "the open window";
+    // The window's colours (the event's picture is grey) on the left of the top rows; the portrait is right.
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = LoadShot(dir.File("shot_00150.bmp"), &w, &h);
+    int coloured = 0;
+    for (int y = 0; y < h / 4; y++)
+        for (int x = 0; x < w / 3; x++) {
+            uint32_t p = px[size_t(y) * w + x];
+            coloured += ((p >> 16) & 0xFF) != ((p >> 8) & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF);
+        }
+    EXPECT_GT(coloured, w * h / 100) << "the open window";
 }
 
 }  // namespace
