@@ -6,6 +6,7 @@
 // data set replaces without touching the event player. Event 77 carries a
 // boss track (chara 96) so that a boss body can be seen in a cut-scene.
 #include "evt/evt_data.h"
+#include "evt_assets.h"
 
 namespace {
 
@@ -31,15 +32,28 @@ constexpr EventCameraKeyframe kCamera[] = {
      nullptr},
 };
 constexpr MessageScriptEntry kScript[] = {{62, 0, 0, 1, 0, MSG_SCRIPT_FLAG_END, 0xFFFF}};
+// Event 0: narration, a portrait text of two pages and a second entry in the
+// kept window; the question events ask yes/no once.
+constexpr MessageScriptEntry kScriptEvent0[] = {
+    {62, 0, 1, 1, EVT_SCRIPT_TEXT_ADDR(0), 0, 20},
+    {0, 0, 0, 1, EVT_SCRIPT_TEXT_ADDR(1), 0, 40},
+    {0, 1, 4, 1, EVT_SCRIPT_TEXT_ADDR(2), MSG_SCRIPT_FLAG_END, 41},
+};
+constexpr MessageScriptEntry kScriptQuestion[] = {
+    {1, 0, 1, 1, EVT_SCRIPT_TEXT_ADDR(3), MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END, 20},
+};
 constexpr EvSoundCue kCues[] = {{0, 0xFFFF, EV_SOUND_FLAG_END, 0}};
+// Event 0: its music from the start and one sound.
+constexpr EvSoundCue kCuesEvent0[] = {{5, 0, 0, 0}, {302, 30, EV_SOUND_FLAG_END, 0}};
 
 // One row: tracks, cues, toMap, startsBattle, toMapFld, battleId, nextEvent,
 // exitCode, advancesStory, world, brambleLevel (toTitle and toCopyright are never set).
-#define SEQ(tracks, cues, map, battle, mapFld, battleId, next, exit, adv, world, bramble) \
-    {u8(sizeof(tracks) / sizeof(tracks[0])), tracks, kCamera, kScript, cues, nullptr, kEndFrame, map, battle, 0, 0, \
+#define SEQS(tracks, script, cues, map, battle, mapFld, battleId, next, exit, adv, world, bramble)                \
+    {u8(sizeof(tracks) / sizeof(tracks[0])), tracks, kCamera, script, cues, nullptr, kEndFrame, map, battle, 0, 0, \
      mapFld, battleId, next, 0, {0, 0}, exit, adv, world, bramble}
+#define SEQ(tracks, cues, ...) SEQS(tracks, kScript, cues, __VA_ARGS__)
 
-constexpr EventSequenceDef kEvent0 = SEQ(kTracks, kCues, 0, 0, 0, 0, 0xFFFF, 1, 0, 255, 255);
+constexpr EventSequenceDef kEvent0 = SEQS(kTracks, kScriptEvent0, kCuesEvent0, 0, 0, 0, 0, 0xFFFF, 1, 0, 255, 255);
 constexpr EventSequenceDef kEvent1 = SEQ(kTracks, kCues, 0, 0, 0, 0, 2, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent2 = SEQ(kTracks, kCues, 0, 0, 0, 0, 0xFFFF, 2, 0, 255, 255);
 constexpr EventSequenceDef kEvent3 = SEQ(kTracks, kCues, 0, 0, 0, 0, 0xFFFF, 3, 0, 255, 255);
@@ -107,7 +121,7 @@ constexpr EventSequenceDef kEvent64 = SEQ(kTracks, kCues, 0, 1, 0, 173, 0xFFFF, 
 constexpr EventSequenceDef kEvent65 = SEQ(kTracks, kCues, 0, 0, 1, 0, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent66 = SEQ(kTracks, kCues, 0, 1, 0, 165, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent67 = SEQ(kTracks, kCues, 0, 0, 0, 0, 68, 0xFFFF, 0, 255, 255);
-constexpr EventSequenceDef kEvent68 = SEQ(kTracks, kCues, 0, 1, 0, 156, 0xFFFF, 0xFFFF, 0, 255, 255);
+constexpr EventSequenceDef kEvent68 = SEQS(kTracks, kScriptQuestion, kCues, 0, 1, 0, 156, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent69 = SEQ(kTracks, kCues, 0, 0, 0, 0, 70, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent70 = SEQ(kTracks, kCues, 0, 1, 0, 156, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent71 = SEQ(kTracks, kCues, 0, 1, 0, 0, 72, 0xFFFF, 0, 255, 255);
@@ -122,8 +136,8 @@ constexpr EventSequenceDef kEvent79 = SEQ(kTracks, kCues, 0, 0, 0, 0, 80, 0xFFFF
 constexpr EventSequenceDef kEvent80 = SEQ(kTracks, kCues, 0, 0, 1, 0, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent81 = SEQ(kTracks, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent82 = SEQ(kTracks, kCues, 0, 0, 0, 0, 86, 0xFFFF, 0, 255, 255);
-constexpr EventSequenceDef kEvent83 = SEQ(kTracks, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
-constexpr EventSequenceDef kEvent84 = SEQ(kTracks, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
+constexpr EventSequenceDef kEvent83 = SEQS(kTracks, kScriptQuestion, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
+constexpr EventSequenceDef kEvent84 = SEQS(kTracks, kScriptQuestion, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent85 = SEQ(kTracks, kCues, 0, 1, 0, 121, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent86 = SEQ(kTracks, kCues, 0, 0, 1, 0, 0xFFFF, 0xFFFF, 0, 255, 255);
 constexpr EventSequenceDef kEvent87 = SEQ(kTracks, kCues, 0, 1, 0, 122, 0xFFFF, 0xFFFF, 0, 255, 255);

@@ -16,6 +16,7 @@
 #include "port/port.h"
 #include "random.h"
 #include "save.h"
+#include "evt/evt_select.h"
 #include "neighbours_standin.h"
 #include "sroll/sroll_tmr.h"
 

@@ -1,7 +1,6 @@
 // Stand-ins for neighbouring subsystems (see neighbours_standin.h).
 #include "neighbours_standin.h"
 
-void PortEventSelectPreset(int, int) {}
 
 u32 gSioStatus;
 u32 gSioPlayerId;

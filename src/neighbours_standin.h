@@ -4,8 +4,6 @@
 // Each owner removes its section here and in the .cpp when it does.
 #include "gba/types.h"
 
-// Story presentation: the event list.
-void PortEventSelectPreset(int list, int index);
 
 // Link play.
 extern u32 gSioStatus;

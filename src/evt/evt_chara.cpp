@@ -10,6 +10,9 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "engine_regs.h"
+#include "evt/evt_effect.h"
+#include "evt/evt_routine.h"
+#include "evt/evt_sound.h"
 #include "evt/evt_standin.h"
 #include "evt/evt_trace.h"
 #include "gba/memory.h"
@@ -428,7 +431,7 @@ u8 event_chara_1(void* work, Task* task) {
     if ((k.flags & CHARA_KEYFRAME_FLAG_PLAYER_CONTROL) && gEventState) {
         gEventState->flags |= EVENT_FLAG_PAUSED | EVENT_FLAG_PLAYER_CONTROL;
         w->speed = 0;
-        SetTaskUpdate(task, UpdateEventCharaPlayerControl);
+        SetTaskUpdate(task, UpdateEventCharaControl);
     }
     TaskPoolUpdate(&w->tasks);
     SyncBoss(w);

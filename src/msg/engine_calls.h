@@ -22,16 +22,19 @@ void RequestMapMode();
 void RequestEventMode(u16 eventId);
 void ClearSioBattleFileLoaded();
 
-// Story presentation: the talking portraits and the map blocks of the
-// message window, by window position.
+// Story presentation: the talking portraits (each a list of expressions) and
+// the map blocks of the message window, by window position. Cartridge
+// addresses; the tables are data (data/evt_portraits.cpp).
 struct MsgFaceAnim {
-    const void* tiles;
-    const void* palette;
-    const AnimGfxEntry* gfxTable;
-    const AnimTableEntry* anims;
+    u32 tiles;     // 4800 bytes
+    u32 palette;   // 16 colours
+    u32 gfxTable;  // AnimGfxEntry table
+    u32 anims;     // AnimTableEntry table
     u8 animCount;  // more than 1: animation 1 is the talking one
     u8 animFlags;
 };
 #define MSG_FACE_PORTRAIT_COUNT 62
+#define MSG_FACE_TILES_SIZE 4800
 extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT];
-extern const BgMapBlock* const gMsgwinMapBlocks[4];
+extern const u8 gMsgFaceExpressionCounts[MSG_FACE_PORTRAIT_COUNT];
+extern const u32 gMsgwinMapBlocks[4];  // a table of 2 x 1 block addresses each

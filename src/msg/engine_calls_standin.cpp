@@ -1,7 +1,6 @@
 // Weak defaults of the neighbours' calls in engine_calls.h; each owner's
 // definition replaces its default at link time. The backdrop keeps its
-// colour, the story mode is requested as a placeholder, and no
-// portraits exist.
+// colour, and the story mode is requested as a placeholder.
 #include "engine_calls.h"
 #include "game_state.h"
 #include "mode_table.h"
@@ -16,6 +15,3 @@ WEAK void BackdropFadeUpdate() {}
 
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
 WEAK void ClearSioBattleFileLoaded() {}
-
-WEAK extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {};
-WEAK extern const BgMapBlock* const gMsgwinMapBlocks[4] = {};

@@ -24,6 +24,7 @@ static CardMsgWinWork* W(void* work) { return static_cast<CardMsgWinWork*>(work)
 static const MsgFaceAnim* FaceOf(const CardMsgWinWork* w) {
     const CardMessageDef* def = w->messageDef;
     if (!def || def->portraitId < 0 || def->portraitId >= PORTRAIT_NONE) return nullptr;
+    if (def->expressionId >= gMsgFaceExpressionCounts[def->portraitId]) return nullptr;
     const MsgFaceAnim* expressions = gMsgFaceAnims[def->portraitId];
     return expressions ? &expressions[def->expressionId] : nullptr;
 }
@@ -58,7 +59,8 @@ static u8 msgwin_1(void* work, Task* task) {
     u8 bg = u8(w->args.bg & 3);
     LoadBgTiles(bg, GBA_PTR(const void, ROM_MSGWIN_TILES), 1280);
     LoadBgPalette(bg, GBA_PTR(const void, ROM_MSGWIN_PALETTE), 32);
-    if (gMsgwinMapBlocks[w->position]) SetBgMapBlocks(bg, gMsgwinMapBlocks[w->position], 2, 1);
+    if (gMsgwinMapBlocks[w->position])
+        SetBgMapBlocks(bg, GBA_PTR(const BgMapBlock, gMsgwinMapBlocks[w->position]), 2, 1);
     SetBgScroll(bg, s16(w->x), 0);
     SetTaskUpdate(task, msgwin_LoadText);
     return 1;
@@ -84,9 +86,10 @@ static u8 msgwin_LoadFace(void* work, Task* task) {
     w->textVisible = 1;
     const MsgFaceAnim* face = FaceOf(w);
     if (face) {
-        w->faceTiles = AllocObjTiles(3456, face->tiles);
-        w->facePalette = LoadObjPalette(face->palette, 32);
-        AnimInit(AsAnim(w->faceAnim), face->anims, face->gfxTable);
+        w->faceTiles = AllocObjTiles(3456, GBA_PTR(const void, face->tiles));
+        w->facePalette = LoadObjPalette(GBA_PTR(const void, face->palette), 32);
+        AnimInit(AsAnim(w->faceAnim), GBA_PTR(const AnimTableEntry, face->anims),
+                 GBA_PTR(const AnimGfxEntry, face->gfxTable));
         AnimStart(AsAnim(w->faceAnim), 0, face->animFlags);
     }
     w->faceX = gMsgfaceHiddenX[w->position];

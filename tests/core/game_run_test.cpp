@@ -50,7 +50,7 @@ TEST_F(GameRun, DeveloperStartPointsRequestTheirMode) {
         const char* line;
     } cases[] = {
         {"TAVRO_BATTLE", "5:3:1", "mode: mode_chkbtl arg 0\n"},
-        {"TAVRO_EVENT", "2:7", "mode: mode_eventselect (placeholder) arg 0\n"},
+        {"TAVRO_EVENT", "2:7", "mode: mode_eventselect arg 0\n"},
         {"TAVRO_MOVIE", "3", "mode: mode_movie arg 3\n"},
     };
     for (const Case& c : cases) {

@@ -171,22 +171,6 @@ TEST(EvtChara, WalkByAngleAndUpDown) {
     }
 }
 
-// Player control pauses the clock; without its routine (a stand-in) the
-// character stands and the event still runs to its end.
-TEST(EvtChara, PlayerControlDoesNotHoldTheEventForever) {
-    StoryTables tables;
-    tables.SetSequence(kEvent, StorySequenceBuilder()
-                                   .Track(0, {Kf(5, kStand), Kf(0xFFFF, kStand | kEnd | CHARA_KEYFRAME_FLAG_PLAYER_CONTROL)})
-                                   .EndFrame(40)
-                                   .ExitCode(EVENT_EXIT_MAP_1F)
-                                   .Build());
-    StoryStepper st;
-    st.Begin(kEvent);
-    st.RunToRequest(400);
-    EXPECT_NE(gPendingMode, nullptr);
-    st.End();
-}
-
 TEST(EvtChara, DrawFlagPrecedence) {
     struct Case {
         const char* name;

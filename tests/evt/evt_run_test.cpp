@@ -17,11 +17,12 @@ size_t ColoursIn(const std::string& path) {
     return colours.size();
 }
 
-// Event 0 plays to its end frame, grants the first event's friends, sleights
-// and worlds, and requests world select; a picture mid-event shows it.
+// Event 0 plays to its end frame (A pages through its messages), grants the
+// first event's friends, sleights and worlds, and requests world select; a
+// picture mid-event shows it.
 TEST(StoryRun, EventZeroPlaysGrantsAndGoesToWorldSelect) {
     TempDir dir;
-    ChildOptions o = StoryRunOptions(dir.path, 0, "", 320);
+    ChildOptions o = StoryRunOptions(dir.path, 0, StoryKeyTaps("A", 30, 400, 15), 700);
     o.env["TAVRO_SHOTS"] = "120";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
@@ -44,7 +45,8 @@ TEST(StoryRun, StartHeldSixtyFiveFramesSkips) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.keys);
         TempDir dir;
-        ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 0, c.keys, 300));
+        std::string keys = std::string(c.keys) + "," + StoryKeyTaps("A", 90, 400, 15);
+        ChildResult r = RunChild(TavroPath(), StoryRunOptions(dir.path, 0, keys, 700));
         ExpectCleanExit(r);
         EXPECT_NE(r.stderrText.find(c.line), std::string::npos) << r.stderrText;
         EXPECT_NE(r.stderrText.find("story: event 0 requests mode_worldselect 0"), std::string::npos);

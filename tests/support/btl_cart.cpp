@@ -1,6 +1,8 @@
 #include "btl_cart.h"
+
 #include "bos_cart.h"
 #include "emy_cart.h"
+#include "story_cart.h"
 
 #include <algorithm>
 #include <set>
@@ -131,5 +133,6 @@ SyntheticCart MakeBattleCart() {
     PutBattleHudArt(cart);
     PutDorranAnims(cart);
     PutBattleEndArt(cart);
+    PutPortraitArt(cart);  // the tutorial's messages
     return cart;
 }

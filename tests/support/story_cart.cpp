@@ -1,5 +1,7 @@
 #include "story_cart.h"
 
+#include <cstring>
+
 #include "asset_addresses.h"
 #include "btl_cart.h"
 #include "evt/evt_data.h"
@@ -9,6 +11,7 @@
 #include "overlay_cart.h"
 #include "synthetic_movie.h"
 #include "worldselect_art.h"
+#include "msg/msgwin_internal.h"
 
 namespace {
 
@@ -110,6 +113,83 @@ void PutEffects(SyntheticCart& cart) {
 
 }  // namespace
 
+void PutPortraitArt(SyntheticCart& cart) {
+    PutTilePattern(cart, EVT_PORTRAIT_TILES_ADDR, MSG_FACE_TILES_SIZE, 5);
+    PutPalette16(cart, EVT_PORTRAIT_PALETTE_ADDR, 0x0210);
+    uint32_t frame = EVT_PORTRAIT_GFX_ADDR + 0x40;
+    cart.Put16(frame, 1);
+    cart.Put16(frame + 2, uint16_t((-32 & 0xFF) | (0 << 14)));     // square
+    cart.Put16(frame + 4, uint16_t((-32 & 0x1FF) | (3u << 14)));  // 64x64
+    cart.Put16(frame + 6, 0);
+    cart.Put32(EVT_PORTRAIT_GFX_ADDR, frame);
+    for (uint32_t a = 0; a < 2; a++) {
+        uint32_t h = EVT_PORTRAIT_ANIMS_ADDR + 0x40 + 0x20 * a;
+        cart.Put16(h, 32);
+        cart.Put16(h + 2, 32);
+        cart.Put16(h + 4, 1);
+        cart.Put16(h + 6, 0);
+        cart.Put16(h + 8, 8);
+        cart.Put32(EVT_PORTRAIT_ANIMS_ADDR + 4 * a, h);
+    }
+    // Tile 0 of the window is clear, as the blank map entries show it.
+    for (uint32_t i = 0; i < 32; i++) cart.Put8(AssetAddr(ASSET_MSGWIN_TILES) + i, 0);
+    // Block 0 blank, 1 a window on the top rows, 2 on the bottom rows.
+    for (uint32_t n = 1; n < 3; n++) {
+        uint32_t first = n == 1 ? 0 : 13;
+        for (uint32_t row = first; row < first + 7; row++)
+            for (uint32_t col = 0; col < 32; col++)
+                cart.Put16(EVT_MSGWIN_BLOCK_ADDR(n) + 2 * (32 * row + col), uint16_t(0xE000 | (1 + (row + col) % 39)));
+    }
+    for (uint32_t pos = 0; pos < 4; pos++) {
+        uint32_t window = EVT_MSGWIN_BLOCK_ADDR(pos == 0 || pos == 2 ? 1 : 2), blank = EVT_MSGWIN_BLOCK_ADDR(0);
+        cart.Put32(EVT_MSGWIN_BLOCKS_ADDR(pos), pos < 2 ? blank : window);
+        cart.Put32(EVT_MSGWIN_BLOCKS_ADDR(pos) + 4, pos < 2 ? window : blank);
+    }
+}
+
+namespace {
+
+// The portraits, the narration box, the wait icon's and cursor's records and
+// the script texts.
+void PutMessageAssets(SyntheticCart& cart) {
+    PutPortraitArt(cart);
+    // The narration box (unless the cartridge has one).
+    if (!cart.Get32(ROM_SYS_MSG_WIN_MAP)) {
+        PutTilePattern(cart, ROM_SYS_MSG_WIN_TILES, 320, 7);
+        for (uint32_t row = 0; row < 7; row++)
+            for (uint32_t col = 0; col < 30; col++)
+                cart.Put16(ROM_SYS_MSG_WIN_MAP + 2 * (32 * row + col), uint16_t(1 + (row + col) % 9));
+    }
+    // The wait icon's and the hand cursor's animations (four of one frame).
+    // Their records lie in the portraits' range (EVT_MSG_PARTS_ADDR).
+    uint32_t parts = EVT_MSG_PARTS_ADDR;
+    for (uint32_t anims : {ROM_FEVENT_ANIMS, ROM_HAND_CURSOR_ANIMS}) {
+        uint32_t frames = anims == ROM_FEVENT_ANIMS ? ROM_FEVENT_FRAMES : ROM_HAND_CURSOR_FRAMES;
+        if (uint32_t first = cart.Get32(anims)) {  // the cartridge's own: up to 8 animations
+            for (uint32_t a = 1; a < 8; a++)
+                if (!cart.Get32(anims + 4 * a)) cart.Put32(anims + 4 * a, first);
+            continue;
+        }
+        uint32_t h = parts, piece = parts + 0x20;
+        parts += 0x40;
+        cart.Put32(frames, PutFrame(cart, piece));
+        cart.Put16(h, 8);
+        cart.Put16(h + 2, 8);
+        cart.Put16(h + 4, 1);
+        cart.Put16(h + 6, 0);
+        cart.Put16(h + 8, 8);
+        for (uint32_t a = 0; a < 8; a++) cart.Put32(anims + 4 * a, h);
+    }
+    if (!cart.Get32(ROM_MSG_BOX_FRAMES + 4)) cart.Put32(ROM_MSG_BOX_FRAMES + 4, PutFrame(cart, parts));
+    for (uint32_t t = 0; t < EVT_SCRIPT_TEXT_COUNT; t++) {
+        const char* text = gEventScriptPlaceholderTexts[t];
+        cart.PutBytes(EVT_SCRIPT_STRING_ADDR(t), reinterpret_cast<const uint8_t*>(text), strlen(text) + 1);
+        for (uint32_t l = 0; l < 5; l++) cart.Put32(EVT_SCRIPT_TEXT_ADDR(t) + 4 * l, EVT_SCRIPT_STRING_ADDR(t));
+    }
+}
+
+}  // namespace
+
 void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& s) {
     PutSharedPictures(cart);
     uint32_t table = s.affine ? kAffineTable : s.lz77Maps ? kBlockTableLz : kBlockTable;
@@ -169,6 +249,23 @@ void PutStoryAssets(SyntheticCart& cart) {
     PutTilePattern(cart, AssetAddr(ASSET_MSGWIN_TILES), 1280, 1);
     PutPalette16(cart, AssetAddr(ASSET_MSGWIN_PALETTE), 0x4000);
     PutEffects(cart);
+    PutMessageAssets(cart);
+    // The effect tasks' art: per set 8 animations of two 16x16 frames.
+    for (uint32_t n = 0; n < EVT_FX_ART_COUNT; n++) {
+        PutTilePattern(cart, EVT_FX_TILES_ADDR(n), 256, uint8_t(2 + n));
+        PutPalette16(cart, EVT_FX_PALETTE_ADDR(n), uint16_t(0x0100 * n));
+        for (uint32_t f = 0; f < 2; f++)
+            cart.Put32(EVT_FX_FRAMES_ADDR(n) + 4 * f, PutFrame(cart, EVT_FX_ART_ADDR(n) + 0x600 + 8 * f));
+        uint32_t h = EVT_FX_ART_ADDR(n) + 0x400;
+        cart.Put16(h, 8);
+        cart.Put16(h + 2, 8);
+        cart.Put16(h + 4, 2);
+        for (uint32_t i = 0; i < 2; i++) {
+            cart.Put16(h + 6 + 4 * i, uint16_t(i));
+            cart.Put16(h + 8 + 4 * i, 4);
+        }
+        for (uint32_t a = 0; a < EVT_FX_ANIM_COUNT; a++) cart.Put32(EVT_FX_ANIMS_ADDR(n) + 4 * a, h);
+    }
 }
 
 namespace {

@@ -38,6 +38,10 @@ struct StoryMapObject {
 void PutStoryMapObjects(SyntheticCart& cart, uint32_t addr, const std::vector<StoryMapObject>& placements);
 #define STORY_MAP_OBJECTS_ADDR 0x09B03000u
 
+// The talking portraits' picture and the message window's map blocks (any
+// cartridge whose screens show a portrait window).
+void PutPortraitArt(SyntheticCart& cart);
+
 // The characters' assets, shadows, silhouette, message layer and effects.
 void PutStoryAssets(SyntheticCart& cart);
 

@@ -9,6 +9,7 @@
 #include "fade_mosaic.h"
 #include "gba/io_reg.h"
 #include "heap.h"
+#include "intr.h"
 #include "key.h"
 #include "main.h"
 #include "mode.h"
@@ -73,6 +74,10 @@ StorySequenceBuilder& StorySequenceBuilder::Cues(std::initializer_list<EvSoundCu
     cues_ = c;
     return *this;
 }
+StorySequenceBuilder& StorySequenceBuilder::Script(std::initializer_list<MessageScriptEntry> entries) {
+    script_ = entries;
+    return *this;
+}
 StorySequenceBuilder& StorySequenceBuilder::NoCues() {
     noCues_ = true;
     return *this;
@@ -107,7 +112,7 @@ const EventSequenceDef* StorySequenceBuilder::Build() {
     d.charaTracks = ArenaCopy(tracks);
     d.keyframes = ArenaCopy(camera_);
     static const MessageScriptEntry kScript[] = {{62, 0, 0, 1, 0, MSG_SCRIPT_FLAG_END, 0xFFFF}};
-    d.script = kScript;
+    d.script = script_.empty() ? kScript : ArenaCopy(script_);
     if (noCues_) {
         d.soundCues = nullptr;
     } else {
@@ -135,6 +140,7 @@ void StoryTables::SetBackground(u16 id, u32 addr) { sBgs[id] = addr; }
 
 void StoryStepper::BeginOn(const SyntheticCart& cart, u32 modeArg, const GameStateBuilder& state) {
     ResetDisplayEngineForTest();
+    InitIntrTable();  // the camera's wave installs an HBlank handler
     cart.LoadIntoRom();
     gModeFlags = 0;
     gDebugFlags = 0;

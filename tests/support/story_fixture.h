@@ -24,6 +24,7 @@ struct StorySequenceBuilder {
     StorySequenceBuilder& Track(u8 chara, std::initializer_list<EventCharaKeyframe> keyframes);
     StorySequenceBuilder& Camera(std::initializer_list<EventCameraKeyframe> keyframes);
     StorySequenceBuilder& Cues(std::initializer_list<EvSoundCue> cues);
+    StorySequenceBuilder& Script(std::initializer_list<MessageScriptEntry> entries);  // default: one entry that never shows
     StorySequenceBuilder& NoCues();
     StorySequenceBuilder& Effects(std::initializer_list<EventBgEffectEntry> entries);
     StorySequenceBuilder& EndFrame(u16 frame);
@@ -38,6 +39,7 @@ struct StorySequenceBuilder {
     std::vector<u8> charas_;
     std::vector<EventCameraKeyframe> camera_;
     std::vector<EvSoundCue> cues_;
+    std::vector<MessageScriptEntry> script_;
     std::vector<EventBgEffectEntry> effects_;
     bool noCues_ = false;
 };

@@ -24,3 +24,10 @@ int ModeEntryFrame(const std::string& log, const std::string& mode) {
     if (line == std::string::npos) return -1;
     return atoi(log.c_str() + line + 15);
 }
+
+std::string StoryKeyTaps(const std::string& key, int first, int last, int step) {
+    std::string keys;
+    for (int f = first; f <= last; f += step > 0 ? step : 1)
+        keys += (keys.empty() ? "" : ",") + std::to_string(f) + ":" + key;
+    return keys;
+}

@@ -11,3 +11,7 @@ ChildOptions StoryRunOptions(const std::string& dataDir, int event, const std::s
 
 // The frame of the first "harness: frame N mode NAME" line for the mode, -1 if none.
 int ModeEntryFrame(const std::string& log, const std::string& mode);
+
+// A key script pressing `key` for one frame every `step` frames from `first` to
+// `last` ("30:A,45:A,..."), to page through an event's messages.
+std::string StoryKeyTaps(const std::string& key, int first, int last, int step);
