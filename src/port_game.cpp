@@ -4,8 +4,9 @@
 #include "port/game.h"
 #include "port/memory.h"
 #include "port/sound_glue.h"
+#include "state_check.h"
 
 const PortGame gPortGame = {
     AgbMain,  gPortRomRelocs,       m4aPcmRing,         m4aTimingRead, m4aPsgVoiceIsBgm,
-    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource,
+    &gLanguage, PortLatinGlyphWidths, &gPortMenuArtSource, GameStateCheck,
 };

@@ -51,3 +51,9 @@ bool IsTaskActive(const Task* task);
 bool IsTaskActiveNamed(const Task* task, const char* name);
 const char* GetTaskName(const Task* task);
 void SetTaskUpdate(Task* task, TaskUpdateFunc update);
+
+// Drops the pools inside [start, end) from the record (a heap made anew).
+void TaskPoolForgetRange(u32 start, u32 end);
+// After a state load: null when every recorded pool holds together (links
+// inside its array, known descriptors and functions, live work blocks).
+const char* TaskPoolStateCheck();

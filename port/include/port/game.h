@@ -27,6 +27,9 @@ struct PortGame {
     const uint32_t* language;
     const GlyphWidthTable* (*latinGlyphWidths)();
     const PortMenuArtSource* menuArt;
+    // After a state file is put in place: null when the game's globals hold
+    // together, else what does not (the load is then undone).
+    const char* (*stateCheck)();
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;
