@@ -239,8 +239,15 @@ void PortConfigLoad() {
                 PortFileCheckText(check).c_str());
         return;
     }
+    // A line longer than the buffer is read for its head only: its tail,
+    // a long comment's included, is never taken for a line of its own.
     char line[256];
-    while (fgets(line, sizeof line, f)) ApplyLine(line);
+    bool inLine = false;
+    while (fgets(line, sizeof line, f)) {
+        const bool ends = strchr(line, '\n') != nullptr;
+        if (!inLine) ApplyLine(line);
+        inLine = !ends;
+    }
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
         sConfigUnread = 1;
