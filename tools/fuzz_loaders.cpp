@@ -99,6 +99,7 @@ struct Format {
     const char* name;
     long runs = 0;
     long findings = 0;
+    long loaded = 0;  // inputs a loader took (state files)
 };
 
 static void Finding(Format& f, const char* what) {
@@ -161,6 +162,7 @@ static void FuzzState(Format& f) {
     PortStateRequestLoad(File("m.vlst").c_str());
     ServeStates();
     bool loaded = strstr(PortUiNoticeText(), "loaded") != nullptr;
+    f.loaded += loaded;
     bool resealedDevices = file.size() == sStateSeed.size() && memcmp(file.data() + 20, sStateSeed.data() + 20,
                                                                       file.size() - 20 - 1200) == 0;
     if (loaded && !resealedDevices) Finding(f, "a damaged state file was loaded");
@@ -241,6 +243,7 @@ static void FuzzSealedState(Format& f) {
     PortStateRequestLoad(File("m.vlst").c_str());
     ServeStates();
     if (strstr(PortUiNoticeText(), "loaded")) {
+        f.loaded++;
         // The walks a frame makes through what was loaded.
         TaskPoolUpdate(sPool);
         TaskPoolDraw(sPool);
@@ -380,7 +383,9 @@ int main(int argc, char** argv) {
     stderr = out;
     long total = 0, findings = 0;
     for (const Format& f : formats) {
-        printf("%-28s %9ld inputs %5ld findings\n", f.name, f.runs, f.findings);
+        printf("%-28s %9ld inputs %5ld findings", f.name, f.runs, f.findings);
+        if (f.loaded) printf(" (%ld loaded)", f.loaded);
+        printf("\n");
         total += f.runs;
         findings += f.findings;
     }
