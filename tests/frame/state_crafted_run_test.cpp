@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "btl_cart.h"
+#include "btl_run.h"
 #include "child_process.h"
 #include "frame/state.h"
 #include "gba/memory.h"
@@ -73,6 +75,27 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
         EXPECT_NE(r.stderrText.find("state: load " + dir.File("b.vlst") + " -> 0"), std::string::npos) << c.global;
         EXPECT_EQ(r.stderrText.find("CRASH"), std::string::npos) << c.global << "\n" << r.stderrText;
     }
+}
+
+// The checks refuse nothing the game wrote: a state taken mid-battle, with
+// its task pools, enemies and callbacks, loads in the next run and plays on.
+TEST(CraftedStateRun, AStateTakenInBattleLoadsWhole) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions save = BattleRunOptions(dir.path, "", "", 500);
+    save.env["TAVRO_MODE"] = "10:mode_battle:0";
+    save.env["TAVRO_SAVESTATE"] = "400:b.vlst";
+    ChildResult first = RunChild(TavroPath(), save);
+    ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
+    ASSERT_NE(first.stderrText.find(" enemy kind 0 spawned"), std::string::npos) << first.stderrText;
+
+    ChildOptions load = BattleRunOptions(dir.path, "", "", 200);
+    load.env["TAVRO_LOADSTATE"] = "b.vlst";
+    ChildResult second = RunChild(TavroPath(), load);
+    EXPECT_EQ(second.exitStatus, 0) << second.stderrText;
+    EXPECT_NE(second.stderrText.find("state: load " + dir.File("b.vlst") + " -> 1"), std::string::npos)
+        << second.stderrText;
+    EXPECT_EQ(second.stderrText.find("refused"), std::string::npos) << second.stderrText;
 }
 
 }  // namespace
