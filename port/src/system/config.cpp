@@ -242,11 +242,19 @@ void PortConfigLoad() {
     // A line longer than the buffer is read for its head only: its tail,
     // a long comment's included, is never taken for a line of its own.
     char line[256];
-    bool inLine = false;
-    while (fgets(line, sizeof line, f)) {
-        const bool ends = strchr(line, '\n') != nullptr;
-        if (!inLine) ApplyLine(line);
-        inLine = !ends;
+    size_t n = 0;
+    for (int c; (c = getc(f)) != EOF;) {
+        if (c == '\n') {
+            line[n] = 0;
+            ApplyLine(line);
+            n = 0;
+        } else if (n + 1 < sizeof line) {
+            line[n++] = char(c);
+        }
+    }
+    if (n) {
+        line[n] = 0;
+        ApplyLine(line);
     }
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
