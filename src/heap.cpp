@@ -126,6 +126,8 @@ void HeapFree(void* ptr, Heap* heap) {
                     heap->name ? heap->name.get() : "?");
         return;
     }
+    // A pool in the freed memory is gone even if its owner never destroyed it.
+    TaskPoolForgetRange(ptr, reinterpret_cast<u8*>(block) + u32(-block->size));
     block->size = -block->size;
 
     HeapBlock* prev = block->prev;
@@ -174,7 +176,7 @@ u32 HeapGetFreeTotal(const Heap* heap) {
 void EwramHeapInit(void* addr, u32 size) {
     sEwramHeap.name = "HEAP_SYSTEM";
     HeapInit(addr, size, &sEwramHeap);
-    TaskPoolForgetRange(GbaAddr(addr), GbaAddr(addr) + size);
+    TaskPoolForgetRange(addr, static_cast<u8*>(addr) + size);
 }
 void* EwramAlloc(u32 size) { return HeapAlloc(size, &sEwramHeap); }
 void EwramFree(void* ptr) { HeapFree(ptr, &sEwramHeap); }
@@ -187,7 +189,7 @@ void SetEwramHeapAllocFlag(u8 flag) { sEwramHeap.allocFlag = flag; }
 void IwramHeapInit(void* addr, u32 size) {
     sIwramHeap.name = "HEAPCPU_SYSTEM";
     HeapInit(addr, size, &sIwramHeap);
-    TaskPoolForgetRange(GbaAddr(addr), GbaAddr(addr) + size);
+    TaskPoolForgetRange(addr, static_cast<u8*>(addr) + size);
 }
 void* IwramAlloc(u32 size) { return HeapAlloc(size, &sIwramHeap); }
 void IwramFree(void* ptr) { HeapFree(ptr, &sIwramHeap); }

@@ -47,9 +47,10 @@ static void ForgetPool(const TaskPool* pool) {
         if (p.get() == pool) p = nullptr;
 }
 
-void TaskPoolForgetRange(u32 start, u32 end) {
+void TaskPoolForgetRange(const void* start, const void* end) {
+    const uintptr_t s = reinterpret_cast<uintptr_t>(start), e = reinterpret_cast<uintptr_t>(end);
     for (GbaPtr<TaskPool>& p : sPools)
-        if (p.addr >= start && p.addr < end) p = nullptr;
+        if (p.addr >= s && p.addr < e) p = nullptr;
 }
 
 static Task* TaskOf(void* owner) { return static_cast<Task*>(owner); }
