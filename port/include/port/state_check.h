@@ -9,6 +9,10 @@ bool PortIsFunctionEntry(const void* p);
 // program whose elements are `size` bytes.
 bool PortIsObjectElement(const void* p, size_t size);
 
+// 1 when [p, p + size) lies within one global or constant record of this
+// program (never across its end).
+bool PortIsWithinObject(const void* p, size_t size);
+
 // 1 when [p, p + size) lies in one of the handheld's memory areas that game
 // records may live in (EWRAM, IWRAM, palette, VRAM, OAM, cartridge, save
 // memory) and p is a multiple of align.

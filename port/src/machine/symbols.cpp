@@ -91,3 +91,14 @@ bool PortIsObjectElement(const void* p, size_t size) {
     const uintptr_t at = a - o.start;
     return at < o.size && at % size == 0 && o.size - at >= size;
 }
+
+bool PortIsWithinObject(const void* p, size_t size) {
+    const Symbols& s = Get();
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    auto it = std::upper_bound(s.objects.begin(), s.objects.end(), a,
+                               [](uintptr_t v, const Object& o) { return v < o.start; });
+    if (it == s.objects.begin()) return false;
+    const Object& o = *(it - 1);
+    const uintptr_t at = a - o.start;
+    return at < o.size && size <= o.size - at;
+}

@@ -297,6 +297,6 @@ int FrameGameMain(int argc, char** argv) {
         Report("FAIL unknown scenario '%s'", s);
         return 2;
     }
-    static const PortGame kFrameGame = {AgbMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const PortGame kFrameGame = {AgbMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return PortMain(argc, argv, &kFrameGame);
 }
