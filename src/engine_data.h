@@ -2,8 +2,9 @@
 // Checks on pointers the engine reads from cartridge data.
 #include "gba/types.h"
 
-// 1 when [p, p + size) lies in the GBA region or in the program's own image,
-// the only places game data can live, and p is a multiple of align.
+// 1 when [p, p + size) lies in the cartridge or a handheld memory area game
+// data may live in, or whole inside one constant table of the program (never
+// across its end, never the game's globals), and p is a multiple of align.
 bool IsGameDataRange(const void* p, u32 size, u32 align = 1);
 
 // 1 when count records of T can be read at p: in game data and aligned for T.

@@ -5,6 +5,7 @@
 
 #include "gba/memory.h"
 #include "port/port.h"
+#include "taskpool.h"
 
 #define HEAP_BLOCK_ALIGN 32
 #define EWRAM_HEAP_SIZE 0x34000u
@@ -125,6 +126,8 @@ void HeapFree(void* ptr, Heap* heap) {
                     heap->name ? heap->name.get() : "?");
         return;
     }
+    // A pool in the freed memory is gone even if its owner never destroyed it.
+    TaskPoolForgetRange(ptr, reinterpret_cast<u8*>(block) + u32(-block->size));
     block->size = -block->size;
 
     HeapBlock* prev = block->prev;
@@ -173,6 +176,7 @@ u32 HeapGetFreeTotal(const Heap* heap) {
 void EwramHeapInit(void* addr, u32 size) {
     sEwramHeap.name = "HEAP_SYSTEM";
     HeapInit(addr, size, &sEwramHeap);
+    TaskPoolForgetRange(addr, static_cast<u8*>(addr) + size);
 }
 void* EwramAlloc(u32 size) { return HeapAlloc(size, &sEwramHeap); }
 void EwramFree(void* ptr) { HeapFree(ptr, &sEwramHeap); }
@@ -185,6 +189,7 @@ void SetEwramHeapAllocFlag(u8 flag) { sEwramHeap.allocFlag = flag; }
 void IwramHeapInit(void* addr, u32 size) {
     sIwramHeap.name = "HEAPCPU_SYSTEM";
     HeapInit(addr, size, &sIwramHeap);
+    TaskPoolForgetRange(addr, static_cast<u8*>(addr) + size);
 }
 void* IwramAlloc(u32 size) { return HeapAlloc(size, &sIwramHeap); }
 void IwramFree(void* ptr) { HeapFree(ptr, &sIwramHeap); }
@@ -201,3 +206,50 @@ u32 GetIwramHeapSize() { return IWRAM_HEAP_SIZE; }
 
 Heap* GetEwramHeap() { return &sEwramHeap; }
 Heap* GetIwramHeap() { return &sIwramHeap; }
+
+// ---- state checks ----
+
+// A heap restored from a state file: the block chain runs from the start
+// sentinel to the end sentinel inside [lo, hi), every block where the one
+// before it ends, linked both ways, a live block naming itself; the free list
+// holds only free blocks of that chain and ends at the end sentinel.
+static const char* CheckHeap(const Heap* heap, u32 lo, u32 hi) {
+    if (!heap->start && !heap->end) return nullptr;  // not made yet
+    const u32 s = heap->start.addr, e = heap->end.addr;
+    if (s < lo || s >= e || e > hi - HEAP_BLOCK_ALIGN || s % HEAP_BLOCK_ALIGN || e % HEAP_BLOCK_ALIGN)
+        return "heap bounds";
+    const u32 slots = (e - s) / HEAP_BLOCK_ALIGN + 1;
+    u8 isBlock[EWRAM_SIZE / HEAP_BLOCK_ALIGN / 8] = {};  // a bit per 32-byte slot
+    u32 prev = 0;
+    for (u32 b = s;;) {
+        const HeapBlock* block = GbaPtrFrom<HeapBlock>(b);
+        if (block->prev.addr != prev) return "heap block back link";
+        isBlock[(b - s) / HEAP_BLOCK_ALIGN / 8] |= u8(1 << ((b - s) / HEAP_BLOCK_ALIGN % 8));
+        if (b == e) {
+            if (block->next) return "heap end link";
+            break;
+        }
+        const s32 size = block->size;
+        const u32 len = size < 0 ? 0u - u32(size) : u32(size);
+        if (len < HEAP_BLOCK_ALIGN || len % HEAP_BLOCK_ALIGN || len > e - b) return "heap block size";
+        if (block->next.addr != b + len) return "heap block link";
+        if (size < 0 && b != s && block->self.addr != b) return "heap block self";
+        prev = b;
+        b += len;
+    }
+    u32 back = s, steps = 0;
+    for (u32 f = heap->start->nextFree.addr; f != e; f = GbaPtrFrom<HeapBlock>(f)->nextFree.addr) {
+        if (++steps > slots || f <= s || f > e || (f - s) % HEAP_BLOCK_ALIGN || !(isBlock[(f - s) / HEAP_BLOCK_ALIGN / 8] >> ((f - s) / HEAP_BLOCK_ALIGN % 8) & 1))
+            return "heap free list link";
+        const HeapBlock* block = GbaPtrFrom<HeapBlock>(f);
+        if (block->size <= 0 || block->prevFree.addr != back) return "heap free list block";
+        back = f;
+    }
+    if (heap->end->prevFree.addr != back) return "heap free list tail";
+    return nullptr;
+}
+
+const char* HeapStateCheck() {
+    if (const char* why = CheckHeap(&sEwramHeap, EWRAM_START, EWRAM_START + EWRAM_SIZE)) return why;
+    return CheckHeap(&sIwramHeap, IWRAM_START, IWRAM_START + IWRAM_SIZE);
+}

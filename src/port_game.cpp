@@ -12,6 +12,7 @@
 #include "port/game.h"
 #include "port/memory.h"
 #include "port/sound_glue.h"
+#include "state_check.h"
 
 static_assert(INTR_COUNT == PORT_INTR_SLOTS);
 
@@ -67,4 +68,5 @@ constinit const PortGame gPortGame = {
     .botBattle = BtlBotBattle,
     .botStatus = BtlBotStatus,
     .harnessCommand = MapHarnessCommand,
+    .stateCheck = GameStateCheck,
 };

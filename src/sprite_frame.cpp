@@ -1,4 +1,5 @@
 // Reading sprite frames: piece sizes, tile counts and screen tests.
+#include "engine_data.h"
 #include "gba/memory.h"
 #include "port/port.h"
 #include "port/ppu.h"
@@ -25,13 +26,19 @@ u32 GetObjTileCount(u16 attr0, u16 attr1) {
     return u32(w / 8) * u32(h / 8);
 }
 
+// Frames come from cartridge tables: a frame must lie whole in handheld
+// memory, aligned, with no more pieces than a sprite can hold.
 u32 SpritePieceCount(const u16* sprite) {
-    if (reinterpret_cast<uintptr_t>(sprite) < 0x10000) return 0;
-    const u32 n = sprite[0];
-    if (n <= SPRITE_PIECE_MAX) return n;
+    if (!sprite) return 0;
+    u32 n = 0;
+    bool ok = IsGameDataRange(sprite, 2, 2);
+    if (ok) n = sprite[0];
+    ok = ok && n <= SPRITE_PIECE_MAX && IsGameDataRange(sprite, 2 * (1 + 3 * n), 2);
+    if (ok) return n;
     if (!sLoggedBadFrame) {
         sLoggedBadFrame = 1;
-        PortLog("sprite: frame at %08X has %u pieces, skipped", GbaAddr(sprite), n);
+        PortLog("sprite: frame at %08llX is outside game data or has %u pieces, skipped",
+                (unsigned long long)reinterpret_cast<uintptr_t>(sprite), n);
     }
     return 0;
 }

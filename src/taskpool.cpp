@@ -1,8 +1,11 @@
 // Task pools.
 #include "taskpool.h"
 
+#include <initializer_list>
+
 #include "heap.h"
 #include "port/port.h"
+#include "port/state_check.h"
 
 // An update pass in progress. A task may end any task of the pool during its
 // update, itself included; the pass must then go on with the task that
@@ -17,6 +20,38 @@ struct TaskWalk {
 static TaskWalk* sWalks;
 static u8 sLoggedBadDestroy;
 static u8 sLoggedNoPool;
+static u8 sLoggedFullRecord;
+
+// Every pool made and not yet destroyed, so a state load can check them all.
+#define TASK_POOL_RECORDS 64
+static GbaPtr<TaskPool> sPools[TASK_POOL_RECORDS];
+
+static void RecordPool(TaskPool* pool) {
+    // The game's pools live in its memory; only a test's fixture lies elsewhere.
+    if (!PortIsGameMemory(pool, sizeof *pool, 4)) return;
+    GbaPtr<TaskPool>* free = nullptr;
+    for (GbaPtr<TaskPool>& p : sPools) {
+        if (p.get() == pool) return;
+        if (!p && !free) free = &p;
+    }
+    if (free) {
+        *free = pool;
+    } else if (!sLoggedFullRecord) {
+        sLoggedFullRecord = 1;
+        PortLog("task: more than %d pools; the others are not checked on a state load", TASK_POOL_RECORDS);
+    }
+}
+
+static void ForgetPool(const TaskPool* pool) {
+    for (GbaPtr<TaskPool>& p : sPools)
+        if (p.get() == pool) p = nullptr;
+}
+
+void TaskPoolForgetRange(const void* start, const void* end) {
+    const uintptr_t s = reinterpret_cast<uintptr_t>(start), e = reinterpret_cast<uintptr_t>(end);
+    for (GbaPtr<TaskPool>& p : sPools)
+        if (p.addr >= s && p.addr < e) p = nullptr;
+}
 
 static Task* TaskOf(void* owner) { return static_cast<Task*>(owner); }
 
@@ -42,6 +77,7 @@ void TaskPoolInit(TaskPool* pool, s32 count) {
     // Lists first: a pool whose array is missing has no free task.
     ListPoolInit(&pool->head);
     pool->tasks = nullptr;
+    RecordPool(pool);
     Task* tasks = nullptr;
     if (count > 0 && u32(count) <= 0x7FFFFFFFu / sizeof(Task))
         tasks = static_cast<Task*>(EwramAlloc(u32(count) * sizeof(Task)));
@@ -121,6 +157,7 @@ void TaskPoolDestroy(TaskPool* pool) {
     pool->tasks = nullptr;
     // The free list pointed into the array just freed.
     ListPoolInit(&pool->head);
+    ForgetPool(pool);
 }
 
 Task* TaskDestroy(TaskPool* pool, Task* task) {
@@ -145,3 +182,62 @@ bool IsTaskActiveNamed(const Task* task, const char* name) {
 const char* GetTaskName(const Task* task) { return task->desc ? task->desc->name : nullptr; }
 
 void SetTaskUpdate(Task* task, TaskUpdateFunc update) { task->update = update; }
+
+// ---- state checks ----
+
+static bool IsFunctionOrNull(const void* f) { return !f || PortIsFunctionEntry(f); }
+
+// A task descriptor is a constant record of the program with functions in
+// every slot it fills.
+static bool IsTaskDesc(const TaskDesc* d) {
+    return PortIsObjectElement(d, sizeof(TaskDesc)) && d->name && IsFunctionOrNull(reinterpret_cast<void*>(d->init)) &&
+           IsFunctionOrNull(reinterpret_cast<void*>(d->update)) && IsFunctionOrNull(reinterpret_cast<void*>(d->draw)) &&
+           IsFunctionOrNull(reinterpret_cast<void*>(d->destroy));
+}
+
+// A node link of a pool: null or the node of one of its tasks.
+static bool IsNodeOf(u32 link, const Task* tasks, u32 count) {
+    if (!link) return true;
+    const u32 base = GbaAddr(tasks) + offsetof(Task, node);
+    return link >= base && (link - base) % sizeof(Task) == 0 && (link - base) / sizeof(Task) < count;
+}
+
+static const char* CheckPool(const TaskPool* pool) {
+    if (!PortIsGameMemory(pool, sizeof *pool, 4)) return "task pool record";
+    const ListPool& h = pool->head;
+    const Task* tasks = pool->tasks;
+    const u32 block = tasks ? EwramGetBlockSize(tasks) : 0;
+    // Heap data starts 32 bytes into a 32-byte aligned block.
+    if (tasks && (pool->tasks.addr % 32 || block < sizeof(HeapBlock) + sizeof(Task))) return "task array";
+    const u32 count = tasks ? (block - sizeof(HeapBlock)) / sizeof(Task) : 0;
+    for (u32 link : {h.freeHead.addr, h.freeTail.addr, h.activeHead.addr, h.activeTail.addr})
+        if (!IsNodeOf(link, tasks, count)) return "task list head";
+    for (u32 i = 0; i < count; i++) {
+        const Task& t = tasks[i];
+        if (!IsNodeOf(t.node.prev.addr, tasks, count) || !IsNodeOf(t.node.next.addr, tasks, count))
+            return "task pool link";
+        if (t.node.owner.get() != &t) return "task node owner";
+        if (!(t.node.flags & LIST_NODE_ACTIVE)) continue;
+        if (t.node.self.get() != &t.node) return "task node self";
+        const TaskDesc* desc = t.desc;
+        if (!IsTaskDesc(desc)) return "task descriptor";
+        if (!IsFunctionOrNull(reinterpret_cast<void*>(t.update.get()))) return "task update function";
+        if (t.work && (t.work.addr % 32 || EwramGetBlockSize(t.work) < sizeof(HeapBlock) + u32(desc->workSize > 0 ? desc->workSize : 0)))
+            return "task work block";
+    }
+    // Walks follow next links until null: each list must end within the pool.
+    for (u32 link : {h.freeHead.addr, h.activeHead.addr}) {
+        for (u32 steps = 0; link; link = GbaPtrFrom<ListNode>(link)->next.addr)
+            if (++steps > count) return "task list loops";
+    }
+    return nullptr;
+}
+
+const char* TaskPoolStateCheck() {
+    // States are taken between frames, never inside an update pass.
+    if (sWalks) return "task walk pointer";
+    for (const GbaPtr<TaskPool>& p : sPools)
+        if (p)
+            if (const char* why = CheckPool(p)) return why;
+    return nullptr;
+}

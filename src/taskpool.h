@@ -51,3 +51,10 @@ bool IsTaskActive(const Task* task);
 bool IsTaskActiveNamed(const Task* task, const char* name);
 const char* GetTaskName(const Task* task);
 void SetTaskUpdate(Task* task, TaskUpdateFunc update);
+
+// Drops the pools inside [start, end) from the record (memory freed, a heap
+// made anew): pools whose memory is gone are never checked.
+void TaskPoolForgetRange(const void* start, const void* end);
+// After a state load: null when every recorded pool holds together (links
+// inside its array, known descriptors and functions, live work blocks).
+const char* TaskPoolStateCheck();

@@ -1,6 +1,8 @@
 // Runs the loaders of every file format on mutated inputs for a given time:
-// the settings file, the battery save, save states, the cartridge header and
-// animation tables, and the launcher's save import, settings and state file.
+// the settings file, the battery save, save states (damaged, and resealed
+// after changes where the game keeps pointers), the cartridge header,
+// animation tables and sprite frames, and the launcher's save import, settings
+// and state file.
 // Meant for the sanitizer build, where a memory or undefined-behaviour fault
 // stops the program with its report; logic faults found here are printed and
 // make the exit status 1.
@@ -23,10 +25,18 @@
 #include "frame/state.h"
 #include "ui/ui.h"
 #include "gba/memory.h"
+#include "heap.h"
+#include "intr.h"
 #include "launcher.h"
+#include "mode.h"
+#include "mode_table.h"
 #include "port/config.h"
+#include "port/game.h"
 #include "port/memory.h"
+#include "port/port.h"
 #include "port/sram.h"
+#include "sprite.h"
+#include "taskpool.h"
 #include "saves.h"
 #include "settings.h"
 
@@ -89,6 +99,7 @@ struct Format {
     const char* name;
     long runs = 0;
     long findings = 0;
+    long loaded = 0;  // inputs a loader took (state files)
 };
 
 static void Finding(Format& f, const char* what) {
@@ -151,12 +162,95 @@ static void FuzzState(Format& f) {
     PortStateRequestLoad(File("m.vlst").c_str());
     ServeStates();
     bool loaded = strstr(PortUiNoticeText(), "loaded") != nullptr;
+    f.loaded += loaded;
     bool resealedDevices = file.size() == sStateSeed.size() && memcmp(file.data() + 20, sStateSeed.data() + 20,
                                                                       file.size() - 20 - 1200) == 0;
     if (loaded && !resealedDevices) Finding(f, "a damaged state file was loaded");
     if (loaded) {
         PortStateRequestLoad(File("good.vlst").c_str());
         ServeStates();
+    }
+    f.runs++;
+}
+
+// Sealed mutations: a state of a small running game (heaps, a task pool, a
+// mode, the interrupt table) with words changed where the game keeps its
+// pointers, the digest recomputed. A load must be refused, or what it put in
+// place must bear the walks the game makes through it.
+static Bytes sSealedSeed;
+static std::vector<size_t> sHotOffsets;  // file offsets of pointer words
+static TaskPool* sPool;
+
+static u8 SealedUpdate(void*, Task*) { return 1; }
+static void SealedCallback() {}
+static const TaskDesc kSealedTask = {"SEALED", nullptr, SealedUpdate, nullptr, nullptr, 24};
+
+static size_t StateOffset(const void* p) {
+    static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
+                                      {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    size_t at = 20;
+    for (const auto& r : kRegions) {
+        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
+        at += r[1];
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    if (a >= uintptr_t(data) && a < uintptr_t(data) + dataSize) return at + (a - uintptr_t(data));
+    return at + dataSize + (a - uintptr_t(bss));
+}
+
+static void MakeSealedSeed() {
+    EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
+    IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
+    sPool = static_cast<TaskPool*>(EwramAlloc(sizeof(TaskPool)));
+    TaskPoolInit(sPool, 6);
+    for (int i = 0; i < 3; i++) TaskCreate(sPool, &kSealedTask, nullptr);
+    InitIntrTable();
+    gCurrentMode = &gModeTitle;
+    gCurrentModeUpdate = SealedCallback;
+    gModeVBlankCallback = SealedCallback;
+    PortStateRequestSave(File("sealed.vlst").c_str());
+    ServeStates();
+    sSealedSeed = Read(File("sealed.vlst"));
+    for (const void* p : {(const void*)&gCurrentMode, (const void*)&gPendingMode, (const void*)&gCurrentModeUpdate,
+                          (const void*)&gModeVBlankCallback, (const void*)&gModeTransitionCallback,
+                          (const void*)&gIntrTableVBlank, (const void*)&gVBlankCallback})
+        for (size_t b = 0; b < 8; b++) sHotOffsets.push_back(StateOffset(p) + b);
+    for (int i = 0; i < 14 * 8; i++) sHotOffsets.push_back(StateOffset(gIntrTable) + size_t(i));
+    // The pool, its array and the blocks around them: the first 1 KiB of the heap.
+    for (size_t b = 0; b < 1024; b++) sHotOffsets.push_back(StateOffset(GbaMem(EWRAM_START)) + b);
+    for (size_t b = 0; b < 64; b++) sHotOffsets.push_back(StateOffset(GbaMem(IWRAM_START)) + b);
+}
+
+static void FuzzSealedState(Format& f) {
+    Bytes file = sSealedSeed;
+    for (uint64_t n = 1 + Next(3); n--;) {
+        size_t at = Next(4) ? sHotOffsets[Next(sHotOffsets.size())] : 20 + Next(file.size() - 20);
+        switch (Next(3)) {
+        case 0: file[at] ^= char(1 << Next(8)); break;
+        case 1: file[at] = char(Next(256)); break;
+        default: {  // a whole word of a nearby address
+            u32 word = u32(Next(2) ? EWRAM_START + Next(0x400) : Next(0x100000000ull));
+            if (at + 4 <= file.size()) memcpy(&file[at & ~size_t(3)], &word, 4);
+        }
+        }
+    }
+    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
+    memcpy(&file[12], &digest, 8);
+    Write(File("m.vlst"), file);
+    PortStateRequestLoad(File("m.vlst").c_str());
+    ServeStates();
+    if (strstr(PortUiNoticeText(), "loaded")) {
+        f.loaded++;
+        // The walks a frame makes through what was loaded.
+        TaskPoolUpdate(sPool);
+        TaskPoolDraw(sPool);
+        EwramGetFreeTotal();
+        IwramGetFreeTotal();
+        EwramFree(EwramAlloc(64));
+        IwramFree(IwramAlloc(64));
     }
     f.runs++;
 }
@@ -202,6 +296,8 @@ static void FuzzAnimTables(Format& f) {
         AnimUpdate(&anim);
         AnimGetGfx(&anim);
     }
+    // A sprite frame named by a table word.
+    GetSpriteTileBytes(GbaPtrFrom<const u16>(words[Next(64)]));
     f.runs++;
 }
 
@@ -247,6 +343,7 @@ int main(int argc, char** argv) {
     sRng = argc > 2 ? strtoull(argv[2], nullptr, 0) : 0x9E3779B97F4A7C15ull;
     if (!sRng) sRng = 1;
     PortMemoryInit();
+    PortSetGame(&gPortGame);
     // In memory where possible: every save is synced to disk.
     std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-loaders-XXXXXX" : "/tmp/fuzz-loaders-XXXXXX";
     if (!mkdtemp(tmpl.data())) return 2;
@@ -267,15 +364,17 @@ int main(int argc, char** argv) {
     PortStateRequestSave(File("good.vlst").c_str());
     ServeStates();
     sStateSeed = Read(File("good.vlst"));
+    MakeSealedSeed();
     sRomHeader.assign(192, '\0');
     memcpy(&sRomHeader[0xAC], "Q4XP", 4);
     Write(File("rom.gba"), sRomHeader);
     if (truncate(File("rom.gba").c_str(), PORT_ROM_SIZE) != 0) return 2;
 
-    Format formats[] = {{"settings"}, {"battery save"}, {"state file"}, {"cartridge header"},
-                        {"animation tables"}, {"save import"}, {"launcher settings and state"}};
-    void (*const run[])(Format&) = {FuzzSettings, FuzzSave,       FuzzState,        FuzzRomHeader,
-                                    FuzzAnimTables, FuzzImport, FuzzLauncherFiles};
+    Format formats[] = {{"settings"},         {"battery save"}, {"state file"},  {"state file, sealed"},
+                        {"cartridge header"}, {"animation tables and frames"}, {"save import"},
+                        {"launcher settings and state"}};
+    void (*const run[])(Format&) = {FuzzSettings,  FuzzSave,       FuzzState,  FuzzSealedState,
+                                    FuzzRomHeader, FuzzAnimTables, FuzzImport, FuzzLauncherFiles};
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     while (elapsed() < seconds)
@@ -284,7 +383,9 @@ int main(int argc, char** argv) {
     stderr = out;
     long total = 0, findings = 0;
     for (const Format& f : formats) {
-        printf("%-28s %9ld inputs %5ld findings\n", f.name, f.runs, f.findings);
+        printf("%-28s %9ld inputs %5ld findings", f.name, f.runs, f.findings);
+        if (f.loaded) printf(" (%ld loaded)", f.loaded);
+        printf("\n");
         total += f.runs;
         findings += f.findings;
     }

@@ -173,7 +173,10 @@ int RunLauncher(const fs::path& root) {
       }
   FileBrowserSetFolder(sRoot);
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return 1;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    fprintf(stderr, "olvane: cannot start video: %s\n", SDL_GetError());
+    return 1;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -183,12 +186,14 @@ int RunLauncher(const fs::path& root) {
   SDL_Window* window = SDL_CreateWindow("ReTavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, (int)(1180 * sScale),
                                         (int)(760 * sScale), flags);
   if (!window) {
+    fprintf(stderr, "olvane: cannot open its window: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
   SDL_SetWindowMinimumSize(window, (int)(960 * sScale), (int)(640 * sScale));
   SDL_GLContext gl = SDL_GL_CreateContext(window);
   if (!gl) {
+    fprintf(stderr, "olvane: cannot make an OpenGL context for its window: %s\n", SDL_GetError());
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;

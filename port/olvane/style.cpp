@@ -1,5 +1,6 @@
 #include "style.h"
 
+#include <cstring>
 #include <vector>
 
 #include <GL/gl.h>
@@ -81,6 +82,15 @@ std::string FindFont(const char* pattern) {
   return path;
 }
 
+// Read through the checked open; the atlas owns and frees the copy.
+static ImFont* AddFont(const std::string& path, float size, const ImFontConfig* config, const ImWchar* ranges) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes) || bytes.empty()) return nullptr;
+  void* data = IM_ALLOC(bytes.size());
+  memcpy(data, bytes.data(), bytes.size());
+  return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(data, int(bytes.size()), size, config, ranges);
+}
+
 void LoadFonts() {
   static const ImWchar kRanges[] = {0x20, 0xFF, 0x2190, 0x2193, 0x25B6, 0x25C0, 0};
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
@@ -92,9 +102,9 @@ void LoadFonts() {
   ImFontConfig config;
   config.OversampleH = 2;
   if (IsFile(body)) {
-    sFontBody = atlas->AddFontFromFileTTF(body.c_str(), S(18), &config, kRanges);
-    sFontSmall = atlas->AddFontFromFileTTF(body.c_str(), S(14), &config, kRanges);
-    sFontTitle = atlas->AddFontFromFileTTF(title.c_str(), S(34), &config, kRanges);
+    sFontBody = AddFont(body, S(18), &config, kRanges);
+    sFontSmall = AddFont(body, S(14), &config, kRanges);
+    sFontTitle = AddFont(title, S(34), &config, kRanges);
   }
   if (!sFontBody || !sFontSmall || !sFontTitle) {
     atlas->Clear();

@@ -195,7 +195,7 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         std::string contents;
         const char* notice;
     } cases[] = {
-        {"bad magic", "VLSX" + good.substr(4), "State 6: other version"},
+        {"bad magic", "VLSX" + good.substr(4), "State 6: not a state file"},
         {"version 1", oldVersion, "State 6: other version"},
         {"version 3", good.substr(0, 4) + std::string("\3\0\0\0", 4) + good.substr(8), "State 6: other version"},
         {"other build", good.substr(0, 11) + char(good[11] ^ 1) + good.substr(12), "State 6: other version"},

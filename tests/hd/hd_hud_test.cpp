@@ -3,6 +3,7 @@
 // it; rejected pictures and the switch off leave the game's sprite; the
 // label follows the language.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -209,6 +210,24 @@ TEST_F(HdHudTest, AFramePictureWithAVisibleExteriorIsRefused) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("HD HUD: exterior is not transparent; original HUD retained"), std::string::npos) << log;
     EXPECT_FALSE(PortHdHudEnemy(1, 0, 0));
+}
+
+// A FIFO named as a sprite picture or a pilot picture is refused at once (an
+// open that waited for a writer would freeze the game) and the game's HUD stays.
+TEST_F(HdHudTest, FifosAsPicturesAreRefusedAtOnce) {
+    uint64_t hash = HudSprite(0);
+    std::filesystem::create_directories(dir.File("assets/hd-hud/sprites"));
+    std::filesystem::create_directories(dir.File("assets/hd-hud/pilot"));
+    for (const std::string& name : {SpriteFile(hash), std::string("assets/hd-hud/pilot/enemy-hp-frame-v2.png")})
+        ASSERT_EQ(mkfifo(dir.File(name.c_str()).c_str(), 0644), 0) << name;
+    testing::internal::CaptureStderr();
+    Frame();
+    std::string log = testing::internal::GetCapturedStderr();
+    int asset, x, y, w, h, f;
+    EXPECT_FALSE(PortHdHudQueued(0, &asset, &x, &y, &w, &h, &f));
+    EXPECT_EQ(hud[size_t(HY + 2) * 320 + HX + 2], sColorLut[0x001F]) << "the game's sprite";
+    EXPECT_FALSE(PortHdHudEnemy(1, 0, 0));
+    EXPECT_NE(log.find("HD HUD: refused " + SpriteFile(hash)), std::string::npos) << log;
 }
 
 // An 8x8 sprite of its own: pixel (n % 64) is opaque, the rest clear.

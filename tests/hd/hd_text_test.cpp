@@ -339,18 +339,23 @@ TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
     struct Case {
         const char* what;
         std::string contents;
-        off_t size;  // > 0: a sparse file of that size
+        off_t size;  // > 0: a sparse file of that size; < 0: a FIFO
     };
     const Case cases[] = {
         {"malformed", std::string(4096, 'x'), 0},
         {"truncated", good.substr(0, 2000), 0},
         {"huge", "", 64L << 20},
         {"empty", "", 0},
+        {"fifo", "", -1},  // refused at once, never waited on
     };
     for (const Case& c : cases) {
         PortHdTextReset();
+        unlink(dir.File("assets/fonts/VLMenu.otf").c_str());
         dir.Write("assets/fonts/VLMenu.otf", c.contents);
-        if (c.size) {
+        if (c.size < 0) {
+            unlink(dir.File("assets/fonts/VLMenu.otf").c_str());
+            ASSERT_EQ(mkfifo(dir.File("assets/fonts/VLMenu.otf").c_str(), 0644), 0);
+        } else if (c.size) {
             ASSERT_EQ(truncate(dir.File("assets/fonts/VLMenu.otf").c_str(), c.size), 0);
         }
         testing::internal::CaptureStderr();
@@ -364,6 +369,7 @@ TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
     }
     if (good.empty()) return;
     PortHdTextReset();
+    unlink(dir.File("assets/fonts/VLMenu.otf").c_str());
     dir.Write("assets/fonts/VLMenu.otf", good);
     testing::internal::CaptureStderr();
     EXPECT_NE(HdFontForScale(3, PORT_TEXT_FLOWING), nullptr);

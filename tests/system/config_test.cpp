@@ -83,12 +83,20 @@ TEST_F(ConfigTest, BindingsAndPads) {
     EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 0);
 }
 
-TEST_F(ConfigTest, LongLinesAreReadInPieces) {
-    // 300 characters: the tail after 255 is read as its own line.
-    std::string line(255, 'x');
-    line += "view_mode=1";
-    Load("config_version=11\n" + line + "\n");
-    EXPECT_EQ(gPortConfig.viewMode, 1);
+TEST_F(ConfigTest, LongLinesAreOneLine) {
+    // A comment of any length stays a comment: its tail is no setting.
+    struct Case {
+        size_t length;
+        const char* tail;
+        int expected;
+    } cases[] = {
+        {254, "view_mode=1", 4}, {255, "view_mode=1", 4}, {300, "view_mode=1", 4}, {5000, "view_mode=1", 4},
+        {5000, "x\nview_mode=1", 1},  // the next line is read
+    };
+    for (const Case& c : cases) {
+        Load("config_version=11\n#" + std::string(c.length, 'x') + c.tail + "\n");
+        EXPECT_EQ(gPortConfig.viewMode, c.expected) << c.length << " " << c.tail;
+    }
 }
 
 TEST_F(ConfigTest, BinaryGarbageIsHarmless) {

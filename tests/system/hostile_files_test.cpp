@@ -93,6 +93,28 @@ TEST(HostileFiles, FifosAreSkippedOrRefused) {
     for (const char* name : fifos) EXPECT_TRUE(IsFifo(dir.File(name))) << name;
 }
 
+// Temporary files a kill left beside the program's own files are removed at
+// the next start; a user's file of that shape, or a folder, is not.
+TEST(HostileFiles, StaleTemporaryFilesAreRemovedAtStart) {
+    TempDir dir;
+    ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
+    std::filesystem::create_directories(dir.File("states"));
+    const char* stale[] = {"tavro.ini.tmp", "tavro.sav.tmp", "tavro_bank3.sav.tmp", "states/slot3.vlst.tmp"};
+    for (const char* name : stale) dir.Write(name, "half written");
+    dir.Write("notes.tmp", "mine");
+    std::filesystem::create_directories(dir.File("tavro_reledge.ini.tmp"));
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.env["TAVRO_QUIT"] = "10";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    for (const char* name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+        EXPECT_NE(r.stderrText.find("Files: removed " + dir.File(name)), std::string::npos) << name;
+    }
+    EXPECT_EQ(dir.Read("notes.tmp"), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("tavro_reledge.ini.tmp")));
+}
+
 TEST(HostileFiles, RefusedDumpsSayWhichFileAndWhy) {
     struct Case {
         const char* name;

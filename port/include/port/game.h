@@ -84,6 +84,9 @@ struct PortGame {
     // Test-harness commands that touch game records (port/harness.h): 1 done,
     // 0 refused or not possible now, -1 not one of the game's commands.
     int (*harnessCommand)(const char* name, int arg) = nullptr;
+    // After a state file is put in place: null when the game's globals hold
+    // together, else what does not (the load is then undone).
+    const char* (*stateCheck)() = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

@@ -31,6 +31,8 @@ void PortPpuVBlankLines();
 void PortPpuDumpOam();
 // Hands the renderer's persistent state to a save-state visitor.
 void PortPpuVisitState(PortStateVisitor visit);
+// After a load: 1 when the renderer's restored pointers are ones it could hold.
+int PortPpuCheckState();
 
 // PortOamSetPosition and PortPpuOverlayActive: port/wideview.h.
 // The screen-panel overlay while PortPpuOverlayActive: gPortOverlayW x 160

@@ -1,6 +1,7 @@
 // Save states: the emulated machine and the game's globals written to a file
 // at the main loop's VBlank wait, and read back at a later one. A file holds
-// raw host pointers, so it only fits the build that wrote it.
+// raw host pointers, so it only fits the build that wrote it; and as files are
+// shared, every pointer the program follows is checked before the game runs.
 #include "frame/state.h"
 #include "machine/raw_copy.h"
 
@@ -16,6 +17,7 @@
 #include "frame/frame.h"
 #include "gba/memory.h"
 #include "port/config.h"
+#include "port/game.h"
 #include "port/irq.h"
 #include "port/port.h"
 #include "port/ppu.h"
@@ -139,12 +141,6 @@ static size_t BodySize() {
     return sCount;
 }
 
-static size_t DeviceSize() {
-    sCount = 0;
-    VisitDevices(VisitCount);
-    return sCount;
-}
-
 // FNV-1a over the body's 64-bit little-endian words (and its last bytes one
 // by one), so that a changed byte anywhere is seen without slowing a load.
 // A multiply carries changes only upwards, so each step also folds the high
@@ -252,12 +248,13 @@ static void ServeSave(const char* path) {
     NoticeSlot(ok ? "State %d saved" : "State %d: save failed");
 }
 
-enum LoadResult { LOAD_EMPTY, LOAD_OTHER_VERSION, LOAD_DAMAGED };
+enum LoadResult { LOAD_EMPTY, LOAD_NOT_STATE, LOAD_OTHER_VERSION, LOAD_DAMAGED };
 
 // A load refused before anything changed.
 static void RefuseLoad(const char* path, LoadResult result) {
     PortLog("state: load %s -> %d", path, result == LOAD_OTHER_VERSION ? -1 : 0);
     NoticeSlot(result == LOAD_EMPTY           ? "State %d: empty"
+               : result == LOAD_NOT_STATE     ? "State %d: not a state file"
                : result == LOAD_OTHER_VERSION ? "State %d: other version"
                                               : "State %d: damaged");
 }
@@ -284,7 +281,10 @@ static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* wh
     size_t got = fread(header, 1, sizeof header, f);
     const size_t want = STATE_HEADER_SIZE + BodySize();
     *why = LOAD_DAMAGED;
-    if (got < STATE_ID_SIZE) {
+    if (got >= 4 && memcmp(header, expected, 4) != 0) {
+        PortLog("state: %s is not a state file", path);
+        *why = LOAD_NOT_STATE;
+    } else if (got < STATE_ID_SIZE) {
         PortLog("state: %s is too short for a state (%lld bytes)", path, check.size);
     } else if (memcmp(header, expected, STATE_ID_SIZE) != 0) {
         PortLog("state: %s is from another build", path);
@@ -306,41 +306,40 @@ static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* wh
     return 0;
 }
 
-// Puts the file's device blocks in place and lets each device check them;
-// a device that refuses gets its own blocks back.
-static int ApplyDevices(std::vector<char>* body) {
-    std::vector<char> own;
-    sBody = &own;
-    VisitDevices(VisitWrite);
+// Puts every block of `body` in place: memory regions, game sections, devices.
+static void Apply(std::vector<char>* body) {
     sBody = body;
-    sAt = body->size() - DeviceSize();
-    VisitDevices(VisitRead);
-    if (PortDmaCheckState() && PortAudioCheckState()) return 1;
-    sBody = &own;
     sAt = 0;
-    VisitDevices(VisitRead);
+    VisitBlocks(VisitRead, SectionRead);
     sBody = nullptr;
-    return 0;
 }
 
+// What of the machine just put in place cannot be what this program stored:
+// the devices' own checks, then the game's (pointers into its tables and lists).
+static const char* CheckApplied() {
+    if (!PortDmaCheckState()) return "DMA state";
+    if (!PortAudioCheckState()) return "sound state";
+    if (!PortPpuCheckState()) return "renderer pointer";
+    if (gPortGameCalls && gPortGameCalls->stateCheck) return gPortGameCalls->stateCheck();
+    return nullptr;
+}
+
+// The file is put in place whole and checked there; a refused file gets the
+// machine's own blocks back, byte for byte, so the game runs on as before.
 static void ServeLoad(const char* path) {
     std::vector<char> body;
     LoadResult why;
     if (!ReadChecked(path, &body, &why)) return RefuseLoad(path, why);
-    if (!ApplyDevices(&body)) {
-        PortLog("state: %s holds device state this machine cannot take", path);
+    std::vector<char> own;
+    own.reserve(body.size());
+    sBody = &own;
+    VisitBlocks(VisitWrite, SectionWrite);
+    Apply(&body);
+    if (const char* refusal = CheckApplied()) {
+        Apply(&own);
+        PortLog("state: %s refused: bad %s", path, refusal);
         return RefuseLoad(path, LOAD_DAMAGED);
     }
-    // Everything before the devices: memory regions and the game's sections.
-    sBody = &body;
-    sAt = 0;
-    for (const StateRegion& r : kRegions) VisitRead(GbaMem(r.start), r.size);
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    PortGameSections(&data, &dataSize, &bss, &bssSize);
-    SectionRead(data, dataSize);
-    SectionRead(bss, bssSize);
-    sBody = nullptr;
     PortAudioReset();
     PortLog("state: load %s -> %d", path, 1);
     NoticeSlot("State %d loaded");

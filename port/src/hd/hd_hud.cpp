@@ -20,6 +20,7 @@
 #include "port/game.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "system/files.h"
 #include "ui/ui.h"
 #include "video/window.h"
 
@@ -82,6 +83,8 @@ uint32_t* sExportPixels;
 uint64_t* sExportHashes;
 int sExportCount;
 
+constexpr long long PNG_FILE_MAX = 64LL << 20;  // larger files are refused
+
 // An RGBA picture, 4 bytes a pixel.
 struct Picture {
     std::vector<uint8_t> px;
@@ -94,11 +97,17 @@ struct Box {
 };
 
 // Reads an RGBA PNG within the size limits; false with nothing read otherwise.
+// Read through the checked open: a FIFO or device named as a picture is
+// refused at once instead of blocking the game.
 bool LoadPng(const char* path, Picture* out) {
+    std::vector<unsigned char> file;
+    PortFileCheck check;
+    if (!PortFileReadWhole(path, &file, PNG_FILE_MAX, &check)) return false;  // the caller says why
     int w, h, comp;
-    if (!stbi_info(path, &w, &h, &comp)) return false;
+    const int size = int(file.size());
+    if (!stbi_info_from_memory(file.data(), size, &w, &h, &comp)) return false;
     if (w < 1 || h < 1 || w > 4096 || h > 4096 || int64_t(w) * h > 4194304 || comp != 4) return false;
-    uint8_t* data = stbi_load(path, &w, &h, &comp, 4);
+    uint8_t* data = stbi_load_from_memory(file.data(), size, &w, &h, &comp, 4);
     if (!data) return false;
     out->w = w;
     out->h = h;

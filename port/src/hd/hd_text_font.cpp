@@ -23,6 +23,7 @@
 #include "port/font.h"
 #include "port/game.h"
 #include "port/port.h"
+#include "system/files.h"
 
 namespace {
 
@@ -122,11 +123,21 @@ bool LibReady() {
 }
 
 // Opens a file as a scalable face, refusing anything else; null on failure.
+// The file is read through the checked open (a FIFO never blocks) and the
+// face made from memory, which the face owns.
 FT_Face OpenFile(const char* path, int index) {
-    struct stat st;
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > FONT_FILE_MAX) return nullptr;
+    auto* bytes = new std::vector<unsigned char>;
+    PortFileCheck check;
     FT_Face face;
-    if (FT_New_Face(sLib, path, index, &face) != 0) return nullptr;
+    if (!PortFileReadWhole(path, bytes, FONT_FILE_MAX, &check) ||
+        FT_New_Memory_Face(sLib, bytes->data(), FT_Long(bytes->size()), index, &face) != 0) {
+        delete bytes;
+        return nullptr;
+    }
+    face->generic.data = bytes;
+    face->generic.finalizer = [](void* object) {
+        delete static_cast<std::vector<unsigned char>*>(static_cast<FT_Face>(object)->generic.data);
+    };
     // A face must at least draw its capital H: truncated glyph data fails here.
     if (!FT_IS_SCALABLE(face) || !face->charmap || FT_Get_Char_Index(face, 'H') == 0 ||
         FT_Set_Pixel_Sizes(face, 0, 16) != 0 || FT_Load_Char(face, 'H', FT_LOAD_RENDER) != 0) {

@@ -37,6 +37,7 @@ static const char* BankFileName(int bank) {
 }
 
 const char* PortSaveName() { return BankFileName(sSramBank); }
+const char* PortSaveBankFileName(int bank) { return BankFileName(ClampBank(bank)); }
 int PortSramBank() { return sSramBank; }
 
 // A save record: the signature, two version digits, then a checksum that
@@ -97,6 +98,21 @@ void PortSramLoad() {
     sSramLoaded = 1;
 }
 
+// A copy in pieces: an unknown file may be of any size.
+static bool CopyStreamed(const char* from, const char* to) {
+    PortFileCheck check;
+    FILE* f = PortFileOpenRead(from, &check);
+    if (!f) return false;
+    PortFileWriter w;
+    bool ok = PortFileWriteBegin(&w, to);
+    char buf[65536];
+    size_t n;
+    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0) PortFileWrite(&w, buf, n);
+    ok = ok && !ferror(f) && PortFileWriteCommit(&w);
+    fclose(f);
+    return ok;
+}
+
 // Keeps the file the game did not recognise under a name that says so: a
 // second link to it where possible, else a copy. The first free name of
 // "<file>.unrecognised", "<file>.unrecognised-2", ... is taken.
@@ -106,16 +122,7 @@ static bool CopyAside(const char* path) {
         std::string aside = std::string(path) + ".unrecognised";
         if (n > 1) aside += "-" + std::to_string(n);
         if (access(aside.c_str(), F_OK) == 0) continue;
-        bool done = link(path, aside.c_str()) == 0;
-        if (!done) {
-            PortFileCheck check;
-            if (FILE* f = PortFileOpenRead(path, &check)) {
-                std::vector<uint8_t> bytes(size_t(check.size > 0 ? check.size : 0));
-                done = fread(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                       PortFileWriteWhole(aside.c_str(), bytes.data(), bytes.size());
-                fclose(f);
-            }
-        }
+        bool done = link(path, aside.c_str()) == 0 || CopyStreamed(path, aside.c_str());
         if (done) PortLog("Save: the unrecognised %s was copied to %s", path, aside.c_str());
         return done;
     }

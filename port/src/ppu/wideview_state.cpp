@@ -3,9 +3,11 @@
 #include "ppu/wideview_state.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "port/frame.h"
 #include "port/ppu.h"
+#include "port/state_check.h"
 #include "ppu/ppu_internal.h"
 #include "video/window.h"
 
@@ -310,4 +312,27 @@ void PortPpuVisitState(PortStateVisitor visit) {
     visit(&sSpotlight, sizeof sSpotlight);
     visit(&sMenuShown, sizeof sMenuShown);
     visit(&sMenuPend, sizeof sMenuPend);
+}
+
+// A loaded state's host pointers: world tile functions of this program, maps
+// and menu sprite sources in handheld memory.
+int PortPpuCheckState() {
+    for (const BgWorld* worlds : {sBgWorld, sBgWorldLatched})
+        for (int b = 0; b < 4; b++)
+            if (worlds[b].fn && !PortIsFunctionEntry(reinterpret_cast<const void*>(worlds[b].fn))) return 0;
+    for (const BgLatch& l : sBgLatch) {
+        if (!l.map) continue;
+        if (l.width < 0 || l.height < 0 || l.width > 64 || l.height > 64) return 0;
+        if (!PortIsHandheldRange(l.map, uint32_t(4 * l.width * l.height), 4)) return 0;
+    }
+    for (const MenuSources* m : {&sMenuShown, &sMenuPend}) {
+        const void* sprites[][3] = {{m->headerFrame, m->headerTiles, m->headerPalette},
+                                    {m->tabFrame, m->tabTiles, m->tabPalette},
+                                    {m->bands[0].frame, m->bands[0].tiles, m->bands[0].palette},
+                                    {m->bands[1].frame, m->bands[1].tiles, m->bands[1].palette}};
+        for (const auto& source : sprites)
+            for (const void* p : source)
+                if (p && !PortIsHandheldRange(p, 2, 2)) return 0;
+    }
+    return 1;
 }

@@ -239,8 +239,23 @@ void PortConfigLoad() {
                 PortFileCheckText(check).c_str());
         return;
     }
+    // A line longer than the buffer is read for its head only: its tail,
+    // a long comment's included, is never taken for a line of its own.
     char line[256];
-    while (fgets(line, sizeof line, f)) ApplyLine(line);
+    size_t n = 0;
+    for (int c; (c = getc(f)) != EOF;) {
+        if (c == '\n') {
+            line[n] = 0;
+            ApplyLine(line);
+            n = 0;
+        } else if (n + 1 < sizeof line) {
+            line[n++] = char(c);
+        }
+    }
+    if (n) {
+        line[n] = 0;
+        ApplyLine(line);
+    }
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
         sConfigUnread = 1;

@@ -2,13 +2,17 @@
 #include "system/data_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "port/config.h"
 #include "port/port.h"
+#include "port/reledge.h"
+#include "port/sram.h"
 
 // mkdir -p: every missing level of the folder, in order.
 static bool MakeFolders(const std::string& folder, int* error) {
@@ -44,4 +48,16 @@ void PortDataFolderPrepare() {
         return;
     }
     PortFatal("The data folder %s cannot be used: %s.", folder.c_str(), strerror(error));
+}
+
+void PortRemoveStaleTemps() {
+    std::vector<std::string> names = {PORT_CONFIG_FILE, PORT_RELEDGE_FILE};
+    for (int bank = 1; bank <= 5; bank++) names.push_back(PortSaveBankFileName(bank));
+    for (int slot = 0; slot < 10; slot++) names.push_back("states/slot" + std::to_string(slot) + ".vlst");
+    for (const std::string& name : names) {
+        std::string tmp = PortConfigPath((name + ".tmp").c_str());
+        struct stat st;
+        if (tmp.empty() || lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlink(tmp.c_str()) == 0) PortLog("Files: removed %s, left by an interrupted write", tmp.c_str());
+    }
 }

@@ -46,6 +46,27 @@ FILE* PortFileOpenRead(const char* path, PortFileCheck* check) {
     return f;
 }
 
+bool PortFileReadWhole(const char* path, std::vector<unsigned char>* out, long long maxSize, PortFileCheck* check) {
+    out->clear();
+    FILE* f = PortFileOpenRead(path, check);
+    if (!f) return false;
+    bool ok = check->size <= maxSize;
+    if (!ok) {
+        check->status = PORT_FILE_UNREADABLE;
+        check->error = EFBIG;
+    } else {
+        out->resize(size_t(check->size));
+        ok = fread(out->data(), 1, out->size(), f) == out->size();
+        if (!ok) {
+            check->status = PORT_FILE_UNREADABLE;
+            check->error = ferror(f) ? EIO : ENODATA;
+            out->clear();
+        }
+    }
+    fclose(f);
+    return ok;
+}
+
 std::string PortFileCheckText(const PortFileCheck& check) {
     switch (check.status) {
     case PORT_FILE_OK: return "readable";

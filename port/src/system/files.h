@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 enum PortFileStatus {
     PORT_FILE_OK,
@@ -21,6 +22,9 @@ struct PortFileCheck {
 
 // Opens a regular file for binary reading; null with the reason otherwise.
 FILE* PortFileOpenRead(const char* path, PortFileCheck* check);
+// Reads a regular file of at most maxSize bytes whole into out; false with
+// the reason (a larger file is PORT_FILE_UNREADABLE with EFBIG).
+bool PortFileReadWhole(const char* path, std::vector<unsigned char>* out, long long maxSize, PortFileCheck* check);
 // Words for messages: "missing", "not a regular file", "unreadable (...)".
 std::string PortFileCheckText(const PortFileCheck& check);
 

@@ -136,6 +136,7 @@ void PortVideoCreate(int ww, int wh) {
 static int StartPlatform(int argc, char** argv) {
     PortParseCommandLine(argc, argv);
     PortDataFolderPrepare();
+    PortRemoveStaleTemps();
     PortReadStartSwitches();
     PortMemoryInit();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)

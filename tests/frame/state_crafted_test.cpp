@@ -1,0 +1,213 @@
+// Crafted state files: a state the game wrote, one field set to a hostile
+// value and the digest recomputed, is refused and the machine keeps every byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/audio_out.h"
+#include "frame/frame.h"
+#include "frame/state.h"
+#include "gba/memory.h"
+#include "heap.h"
+#include "intr.h"
+#include "machine/raw_copy.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "port/config.h"
+#include "port/irq.h"
+#include "port/port.h"
+#include "port/ppu.h"
+#include "port/wideview.h"
+#include "taskpool.h"
+#include "temp_dir.h"
+#include "ui/ui.h"
+
+namespace {
+
+u8 CraftUpdate(void*, Task*) { return 1; }
+void CraftCallback() {}
+const TaskDesc kCraftTask = {"CRAFT", nullptr, CraftUpdate, nullptr, nullptr, 16};
+
+const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
+                           {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
+const size_t kHeader = 20;
+
+std::vector<char> sBytes;
+void Capture(void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    sBytes.insert(sBytes.end(), p, p + size);
+}
+const char* sRestoreAt;
+void Restore(void* data, size_t size) {
+    memcpy(data, sRestoreAt, size);
+    sRestoreAt += size;
+}
+
+void Sections(char** data, size_t* dataSize, char** bss, size_t* bssSize) {
+    PortGameSections(data, dataSize, bss, bssSize);
+}
+
+// The machine as a state body holds it: regions, game sections, devices.
+std::vector<char> Machine() {
+    sBytes.clear();
+    for (const auto& r : kRegions) Capture(GbaMem(r[0]), r[1]);
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    Sections(&data, &dataSize, &bss, &bssSize);
+    size_t at = sBytes.size();
+    sBytes.resize(at + dataSize + bssSize);
+    RawCopy(sBytes.data() + at, data, dataSize);
+    RawCopy(sBytes.data() + at + dataSize, bss, bssSize);
+    PortDmaVisitState(Capture);
+    PortPpuVisitState(Capture);
+    PortAudioVisitState(Capture);
+    return sBytes;
+}
+
+void PutMachine(const std::vector<char>& m) {
+    size_t at = 0;
+    for (const auto& r : kRegions) {
+        memcpy(GbaMem(r[0]), m.data() + at, r[1]);
+        at += r[1];
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    Sections(&data, &dataSize, &bss, &bssSize);
+    RawCopy(data, m.data() + at, dataSize);
+    RawCopy(bss, m.data() + at + dataSize, bssSize);
+    sRestoreAt = m.data() + at + dataSize + bssSize;
+    PortDmaVisitState(Restore);
+    PortPpuVisitState(Restore);
+    PortAudioVisitState(Restore);
+}
+
+// Where the bytes at `p` (handheld memory or a game global) lie in a state file.
+size_t FileOffset(const void* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    size_t at = kHeader;
+    for (const auto& r : kRegions) {
+        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
+        at += r[1];
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    Sections(&data, &dataSize, &bss, &bssSize);
+    const uintptr_t d = reinterpret_cast<uintptr_t>(data), b = reinterpret_cast<uintptr_t>(bss);
+    if (a >= d && a < d + dataSize) return at + (a - d);
+    if (a >= b && a < b + bssSize) return at + dataSize + (a - b);
+    ADD_FAILURE() << "no place in a state for " << p;
+    return 0;
+}
+
+void Serve() {
+    gPortInMainLoop = 1;
+    PortStateService();
+    gPortInMainLoop = 0;
+}
+
+std::string Resealed(std::string file) {
+    u64 digest = PortStateDigest(file.data() + kHeader, file.size() - kHeader);
+    for (int b = 0; b < 8; b++) file[12 + b] = char(digest >> (8 * b));
+    return file;
+}
+
+struct CraftedState : testing::Test {
+    TempDir dir;
+    std::vector<char> before;
+    TaskPool* pool = nullptr;
+    Task* task = nullptr;
+
+    void SetUp() override {
+        PortConfigSetDataPath(dir.path.c_str());
+        before = Machine();
+        // A small running game: both heaps, a pool with one task, a mode and
+        // its callbacks, the interrupt table, a menu sprite source.
+        EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
+        IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
+        pool = static_cast<TaskPool*>(EwramAlloc(sizeof(TaskPool)));
+        TaskPoolInit(pool, 4);
+        task = TaskCreate(pool, &kCraftTask, nullptr);
+        ASSERT_NE(task, nullptr);
+        InitIntrTable();
+        gCurrentMode = &gModeTitle;
+        gCurrentModeUpdate = CraftCallback;
+        gPendingMode = nullptr;
+        gModeVBlankCallback = CraftCallback;
+        PortMenuHeaderSource(GbaPtrFrom(ROM_START + 0x1000), GbaPtrFrom(ROM_START + 0x2000),
+                             GbaPtrFrom(ROM_START + 0x3000));
+    }
+    void TearDown() override {
+        if (pool) TaskPoolDestroy(pool);
+        PutMachine(before);
+    }
+
+    std::string Save() {
+        std::string path = dir.File("slot.vlst");
+        PortStateRequestSave(path.c_str());
+        Serve();
+        return dir.Read("slot.vlst");
+    }
+
+    void Load(const std::string& file) {
+        dir.Write("crafted.vlst", file);
+        PortStateRequestLoad(dir.File("crafted.vlst").c_str());
+        Serve();
+    }
+};
+
+template <typename T>
+void Put(std::string* file, size_t at, T value) {
+    memcpy(&(*file)[at], &value, sizeof value);
+}
+
+TEST_F(CraftedState, EachHostileFieldRefusesTheWholeFile) {
+    const std::string good = Save();
+    ASSERT_GT(good.size(), kHeader);
+    // The renderer's pointers sit in its device block: found by their value.
+    const u64 headerFrame = ROM_START + 0x1000;
+    const size_t frameAt = good.rfind(std::string(reinterpret_cast<const char*>(&headerFrame), 8));
+    ASSERT_NE(frameAt, std::string::npos);
+
+    struct Case {
+        const char* name;
+        size_t at;
+        u64 value;
+        int bytes;
+    };
+    HeapBlock* taskBlock = reinterpret_cast<HeapBlock*>(pool->tasks.get()) - 1;
+    const Case cases[] = {
+        {"VBlank callback", FileOffset(&gModeVBlankCallback), 0x41414141, 8},
+        {"mode update to data", FileOffset(&gCurrentModeUpdate), reinterpret_cast<uintptr_t>(&kCraftTask), 8},
+        {"mode record inside a record", FileOffset(&gCurrentMode), reinterpret_cast<uintptr_t>(&gModeTitle) + 8, 8},
+        {"pending mode not a mode", FileOffset(&gPendingMode), reinterpret_cast<uintptr_t>(&kCraftTask), 8},
+        {"interrupt handler", FileOffset(&gIntrTable[1]), 0x41414141, 8},
+        {"interrupt slot pointer", FileOffset(&gIntrTableVBlank), reinterpret_cast<uintptr_t>(&gIntrTable[1]) + 4, 8},
+        {"task descriptor", FileOffset(&task->desc), GbaAddr(&gModeTitle), 4},
+        {"task update", FileOffset(&task->update), 0x41414141, 4},
+        {"task work", FileOffset(&task->work), EWRAM_START + 0x100, 4},
+        {"pool link", FileOffset(&task->node.next), EWRAM_START + 0x30000, 4},
+        {"pool list head", FileOffset(&pool->head.activeHead), 0x41414141, 4},
+        {"pool array", FileOffset(&pool->tasks), GbaAddr(pool->tasks.get()) + 4, 4},
+        {"heap block link", FileOffset(&taskBlock->next), GbaAddr(taskBlock) + 64, 4},
+        {"heap block size", FileOffset(&taskBlock->size), 0x7FFFFFE0, 4},
+        {"host buffer pointer", frameAt, 0x41414141, 8},
+        {"host buffer in the program", frameAt, reinterpret_cast<uintptr_t>(&kCraftTask), 8},
+    };
+    gPortStateSlot = 3;
+    const std::vector<char> running = Machine();
+    for (const Case& c : cases) {
+        std::string file = good;
+        if (c.bytes == 4) Put(&file, c.at, u32(c.value));
+        else Put(&file, c.at, c.value);
+        Load(Resealed(file));
+        EXPECT_STREQ(PortUiNoticeText(), "State 3: damaged") << c.name;
+        EXPECT_TRUE(Machine() == running) << c.name;
+    }
+    // The file as written loads.
+    Load(good);
+    EXPECT_STREQ(PortUiNoticeText(), "State 3 loaded");
+}
+
+}  // namespace
