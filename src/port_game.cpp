@@ -38,8 +38,8 @@ static constexpr PortModeName kHarnessModes[] = {
 };
 
 static int MessageWindowMap(const void* blocks) {
-    for (const BgMapBlock* t : gMsgwinMapBlocks)
-        if (t && t == blocks) return 1;
+    for (u32 t : gMsgwinMapBlocks)
+        if (t && t == u32(reinterpret_cast<uintptr_t>(blocks))) return 1;
     return 0;
 }
 

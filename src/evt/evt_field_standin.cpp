@@ -12,9 +12,3 @@ static u8 KeepRunning(void*, Task*) { return 1; }
 WEAK extern const TaskDesc gTaskDescMapAnim = {"map_anim", NoInit, KeepRunning, nullptr, nullptr, 0};
 
 WEAK void AdvanceToExitHall() {}
-
-// Without the field there is no exit hall: the map mode stands for it.
-WEAK void EnterExitHall() {
-    EVT_TRACE("story: exit hall (stand-in) requests the map");
-    RequestMapMode();
-}

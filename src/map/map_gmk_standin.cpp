@@ -1,6 +1,7 @@
 // Stand-ins for the gimmicks, the doors' tasks and the world set-up until
 // they land: no gimmick is placed, the main pool updates plainly, no door
-// task shows a door, and a floor's world is entered at its entry room.
+// task shows a door, a floor's world is entered at its entry room and a hall
+// at its door.
 // Weak; the owner deletes this file.
 #include "map/fld_scene.h"
 #include "map/map_fld_neighbours.h"
@@ -30,5 +31,15 @@ WEAK void EnterFloorWorld() {
     gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;
 }
 
-WEAK void EnterExitHall() { PortLog("field: the exit hall is not built yet"); }
-WEAK void EnterEntranceHall() { PortLog("field: the entrance hall is not built yet"); }
+// The halls' story events come later: entering a hall puts the player at its
+// door and requests the map, so the game goes on.
+WEAK void EnterExitHall() {
+    gMapFloorState.room = MAP_ROOM_EXIT_HALL;
+    gMapFloorState.entrySide = 1;
+    RequestMapMode();
+}
+WEAK void EnterEntranceHall() {
+    gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
+    gMapFloorState.entrySide = 0;
+    RequestMapMode();
+}

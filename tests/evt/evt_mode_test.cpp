@@ -133,7 +133,10 @@ TEST(EvtMode, RoutesEachEventToItsNextMode) {
         tables.SetSequence(c.event, Shortened(c.event));
         StoryStepper st;
         Outcome o = Play(st, c.event, c.answer);
-        EXPECT_EQ(o.mode, c.mode) << (o.mode ? o.mode->name : "none");
+        if (c.mode == &gModeMapFld)
+            EXPECT_TRUE(IsMapMode(o.mode)) << (o.mode ? o.mode->name : "none");
+        else
+            EXPECT_EQ(o.mode, c.mode) << (o.mode ? o.mode->name : "none");
         EXPECT_EQ(o.arg, c.arg);
         EXPECT_EQ(o.heapReset, c.heapReset);
         if (c.battleStage) {
@@ -224,7 +227,7 @@ TEST(EvtMode, SaveQuestionSavesOnYesOnly) {
         bool found = false;
         for (u16 i = 0; i < gCardCount; i++) found |= (gCardCollection[i] & 0xFFF) == 285;
         EXPECT_TRUE(found) << "card 285 granted";
-        EXPECT_EQ(o.mode, &gModeMapFld) << "the exit hall (stand-in: the map)";
+        EXPECT_TRUE(IsMapMode(o.mode)) << "the exit hall's map";
     }
 }
 

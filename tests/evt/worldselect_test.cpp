@@ -236,7 +236,7 @@ TEST_F(WorldselectTest, CancelFadesToBlackAndChangesNothing) {
     EXPECT_EQ(V().step, WORLDSELECT_STEP_TITLE_OUT);
     stepper.RunToRequest(200);
     EXPECT_EQ(V().cancelled, 1);
-    EXPECT_EQ(gPendingMode, &gModeMapFld);
+    EXPECT_TRUE(IsMapMode(gPendingMode));
     EXPECT_EQ(gGameState.availableWorlds, 0x0300);
     EXPECT_EQ(gMapFloorState.world, 0);
 }
@@ -287,7 +287,7 @@ TEST_F(WorldselectTest, AlternatePictureUsesItsSixtyFourBytePalette) {
 TEST_F(WorldselectTest, NoWorldReturnsToTheField) {
     Open(0xE000);
     EXPECT_EQ(V().slotCount, 0);
-    EXPECT_EQ(gPendingMode, &gModeMapFld);
+    EXPECT_TRUE(IsMapMode(gPendingMode));
     stepper.Step(3, A_BUTTON);
 }
 

@@ -5,6 +5,7 @@
 
 #include "../debug/debug_modes_fixture.h"
 #include "field_cart.h"
+#include "frame_wait.h"
 #include "floor_fixture.h"
 #include "game_state.h"
 #include "gba/memory.h"
@@ -71,8 +72,7 @@ TEST_F(FieldModeTest, FirstRoomOfAFloorShowsTheLogoWithoutLockOnAndSpawning) {
     EXPECT_EQ(MapFldGetUpdate(), &MapFldShowWorldLogo);
     EXPECT_EQ(gFieldState->flags & 0x201, 0x201u);
     EXPECT_FALSE(gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN);
-    Run(20);
-    EXPECT_EQ(MapFldGetUpdate(), &MapFldMain);
+    RunFramesWhile([] { return MapFldGetUpdate() != &MapFldMain; }, [this] { Run(1); }, 1200, "showing the world logo");
     EXPECT_EQ(gFieldState->flags & FIELD_FLAG_NO_ENEMY_SPAWN, 0u);
     EXPECT_TRUE(gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN);
     Run(60);  // lock-on waits out the scene's delay

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "btl_cart.h"
 #include "btl_run.h"
 #include "child_process.h"
 #include "field_cart.h"
@@ -17,6 +16,7 @@
 #include "heap.h"
 #include "map/map_grid.h"
 #include "main.h"
+#include "story_cart.h"
 #include "save.h"
 #include "temp_dir.h"
 
@@ -32,7 +32,7 @@ std::string PulseA(int lastFrame) {
 struct FloorRun : testing::Test {
     TempDir dir;
     void SetUp() override {
-        SyntheticCart cart = MakeBattleCart();  // the cartridge make_test_cart writes
+        SyntheticCart cart = MakeStoryCart();  // the cartridge make_test_cart writes
         PutFieldCart(cart);
         PutFloorRecords(cart);
         // Room forms the launcher loads: layout 1, 12-16 columns.
@@ -54,13 +54,13 @@ struct FloorRun : testing::Test {
 };
 
 TEST_F(FloorRun, ANewGameStartsOnFloorZeroOfTheTutorialWorld) {
-    ChildResult r = Run("mode: mode_movie (placeholder) arg 1");
+    ChildResult r = Run("mode: mode_movie arg 1");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     ExpectInOrder(r.stderrText,
                   {"trace: floor reset: floor 0 world 0 room 254 side 0 step 0 progress 0 flags 0x0100\n",
                    "mode: Mode_MenuNew arg 0\n",
                    "trace: floor start: floor 0 world 10 room 254 side 0 step 0 progress 0 flags 0x0000\n",
-                   "mode: mode_movie (placeholder) arg 1"});
+                   "mode: mode_movie arg 1"});
     ExpectNoErrorLine(r.stderrText, {"floor: ", "refused"});
 }
 

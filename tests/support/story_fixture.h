@@ -11,6 +11,7 @@
 #include "btl_fixture.h"
 #include "evt/evt_data.h"
 #include "mode.h"
+#include "mode_table.h"
 #include "synthetic_cart.h"
 
 // Keyframe literals: position in pixels, frame, motion and flags.
@@ -52,6 +53,10 @@ struct StoryTables {
     void SetSequence(u16 id, const EventSequenceDef* seq);
     void SetBackground(u16 id, u32 addr);
 };
+
+// Where "back to the map" leads depends on the floor's room: the generated-room
+// field mode, or the fixed-hall mode in the halls.
+inline bool IsMapMode(const Mode* m) { return m == &gModeMapFld || m == &gModeMapFix; }
 
 // A story mode (the event mode unless `mode` is set) run frame by frame on
 // the story cartridge, as the main loop would.
