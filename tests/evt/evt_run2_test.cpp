@@ -17,7 +17,7 @@ TEST(StoryRun, EventSixtyEightAnsweredNoLeavesForTheField) {
     ExpectCleanExit(r);
     ExpectInOrder(r.stderrText,
                   {"story: event 68 message 0 portrait 1 position 1", "story: event 68 answer no",
-                   "story: event 68 skipped at frame 20", "story: event 68 requests the map\n", "mode: Mode_MapFld"});
+                   "story: event 68 skipped at frame 20", "story: event 68 requests the map\n", "mode: Mode_MapF"});
     EXPECT_EQ(r.stderrText.find("story advanced"), std::string::npos);
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }

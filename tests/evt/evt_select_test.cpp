@@ -77,7 +77,7 @@ TEST(EvtSelectClock, TheOverlayDrawsTheEventClock) {
     tables.SetSequence(20, StorySequenceBuilder().EndFrame(2000).ExitCode(3).Build());
     // The small font's frames: every code one 8x8 piece.
     SyntheticCart cart = StoryCart();
-    constexpr u32 kFrame = 0x09A47000u;
+    constexpr u32 kFrame = 0x09A67000u;
     cart.Put16(kFrame, 1);
     cart.Put16(kFrame + 2, 0);
     cart.Put16(kFrame + 4, 0);

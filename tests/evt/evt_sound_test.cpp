@@ -15,7 +15,7 @@
 namespace {
 
 constexpr u16 kEvent = 20;
-constexpr u32 kSongTable = 0x09A50000u;  // test songs: song n plays on player 16 + n % 9
+constexpr u32 kSongTable = 0x09A70000u;  // test songs: song n plays on player 16 + n % 9
 
 struct SongTable {
     u32 saved = gSongTableAddr;

@@ -15,12 +15,18 @@ static CameraMoveRecorder* sCamera;
 CameraMoveRecorder::CameraMoveRecorder() { sCamera = this; }
 CameraMoveRecorder::~CameraMoveRecorder() { sCamera = nullptr; }
 
+// While a recorder listens the moves are only recorded: the logo tests run the
+// field's task without a field scene for the real camera to move.
 void WrapFieldCamera(s32 dx, s32 dy) {
-    if (sCamera) sCamera->field.emplace_back(dx, dy);
-    RealFieldCamera(dx, dy);
+    if (sCamera)
+        sCamera->field.emplace_back(dx, dy);
+    else
+        RealFieldCamera(dx, dy);
 }
 
 void WrapBrmCamera(s32 dx, s32 dy) {
-    if (sCamera) sCamera->brm.emplace_back(dx, dy);
-    RealBrmCamera(dx, dy);
+    if (sCamera)
+        sCamera->brm.emplace_back(dx, dy);
+    else
+        RealBrmCamera(dx, dy);
 }
