@@ -50,7 +50,7 @@ void RefreshPalettes() {
 
 uint32_t sAffLatchX[2], sAffLatchY[2];
 
-thread_local PpuLine* tPpuLine;
+constinit thread_local PpuLine* tPpuLine;
 
 PpuLine* PpuLineAlloc() {
     tPpuLine = static_cast<PpuLine*>(calloc(1, sizeof(PpuLine)));
