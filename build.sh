@@ -31,6 +31,24 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The launcher compiles Dear ImGui's SDL2 and OpenGL3 back ends from the examples
+# folder of Debian's libimgui-dev; say so when they are not there.
+IMGUI_BACKENDS=/usr/share/doc/libimgui-dev/examples/backends
+check_imgui_backends() {
+    local f missing=()
+    for f in imgui_impl_sdl.cpp imgui_impl_opengl3.cpp; do
+        [ -f "$IMGUI_BACKENDS/$f" ] || missing+=("$f")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "build.sh: the launcher needs Dear ImGui's back ends ${missing[*]} in $IMGUI_BACKENDS." >&2
+    echo "  They come with Debian's libimgui-dev: apt-get install --reinstall libimgui-dev" >&2
+    echo "  (a system that drops documentation files, e.g. a dpkg path-exclude of /usr/share/doc," >&2
+    echo "  must keep /usr/share/doc/libimgui-dev/examples). Another copy of the same ImGui" >&2
+    echo "  version can be given with CMAKE_ARGS=-DOLVANE_IMGUI_BACKENDS=<folder>," >&2
+    echo "  or the launcher left out with CMAKE_ARGS=-DVL_BUILD_OLVANE=OFF." >&2
+    exit 1
+}
+
 # Configures DIR with the given CMake arguments and builds the given targets
 # (all when none): configure_and_build DIR [cmake args...] [-- targets...].
 configure_and_build() {
@@ -52,9 +70,18 @@ cmake_args() {
     CMAKE_ARG_LIST=(${CMAKE_ARGS:-})
 }
 
+wants_launcher() {
+    local a
+    for a in "${CMAKE_ARG_LIST[@]}"; do
+        case "$a" in -DVL_BUILD_OLVANE=OFF|-DVL_BUILD_OLVANE:BOOL=OFF|-DOLVANE_IMGUI_BACKENDS=*) return 1 ;; esac
+    done
+    return 0
+}
+
 build() {
     ensure_packages
     cmake_args
+    if wants_launcher; then check_imgui_backends; fi
     configure_and_build "$BUILD_DIR" "${CMAKE_ARG_LIST[@]}" -- "$@"
 }
 
