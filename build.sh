@@ -2,10 +2,14 @@
 # Sets up, builds, runs and tests the project on a fresh Debian machine.
 #   ./build.sh run [args]    build and start the launcher, Olvane
 #   ./build.sh game [args]   build and start the game directly (args go to tavro)
-#   ./build.sh test          build and run every test
+#   ./build.sh test          build and run every test, then the sanitizer part:
+#                            the tests labelled "sanitize" in a sanitizer build
 #   ./build.sh bench         build and run the benchmarks
-#   ./build.sh build         build only
+#   ./build.sh build         build only (the benchmarks are not in the default build)
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
+# The sanitizer part builds in SANITIZE_BUILD_DIR (default ${BUILD_DIR}-sanitize);
+# SANITIZE_PART=0 leaves it out, and a build that is itself a sanitizer build
+# (CMAKE_ARGS=-DVL_SANITIZE=ON) runs its whole suite instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,11 +31,78 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The launcher compiles Dear ImGui's SDL2 and OpenGL3 back ends from the examples
+# folder of Debian's libimgui-dev; say so when they are not there.
+IMGUI_BACKENDS=/usr/share/doc/libimgui-dev/examples/backends
+check_imgui_backends() {
+    local f missing=()
+    for f in imgui_impl_sdl.cpp imgui_impl_opengl3.cpp; do
+        [ -f "$IMGUI_BACKENDS/$f" ] || missing+=("$f")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "build.sh: the launcher needs Dear ImGui's back ends ${missing[*]} in $IMGUI_BACKENDS." >&2
+    echo "  They come with Debian's libimgui-dev: apt-get install --reinstall libimgui-dev" >&2
+    echo "  (a system that drops documentation files, e.g. a dpkg path-exclude of /usr/share/doc," >&2
+    echo "  must keep /usr/share/doc/libimgui-dev/examples). Another copy of the same ImGui" >&2
+    echo "  version can be given with CMAKE_ARGS=-DOLVANE_IMGUI_BACKENDS=<folder>," >&2
+    echo "  or the launcher left out with CMAKE_ARGS=-DVL_BUILD_OLVANE=OFF." >&2
+    exit 1
+}
+
+# Configures DIR with the given CMake arguments and builds the given targets
+# (all when none): configure_and_build DIR [cmake args...] [-- targets...].
+configure_and_build() {
+    local dir=$1 args=() targets=()
+    shift
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do args+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    targets=("$@")
+    cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
+    if [ ${#targets[@]} -gt 0 ]; then
+        cmake --build "$dir" --target "${targets[@]}"
+    else
+        cmake --build "$dir"
+    fi
+}
+
+cmake_args() {
+    # shellcheck disable=SC2206
+    CMAKE_ARG_LIST=(${CMAKE_ARGS:-})
+}
+
+wants_launcher() {
+    local a
+    for a in "${CMAKE_ARG_LIST[@]}"; do
+        case "$a" in -DVL_BUILD_OLVANE=OFF|-DVL_BUILD_OLVANE:BOOL=OFF|-DOLVANE_IMGUI_BACKENDS=*) return 1 ;; esac
+    done
+    return 0
+}
+
 build() {
     ensure_packages
-    # shellcheck disable=SC2086
-    cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-} >/dev/null
-    cmake --build "$BUILD_DIR"
+    cmake_args
+    if wants_launcher; then check_imgui_backends; fi
+    configure_and_build "$BUILD_DIR" "${CMAKE_ARG_LIST[@]}" -- "$@"
+}
+
+is_sanitizer_build() {
+    grep -q '^VL_SANITIZE:BOOL=ON$' "$1/CMakeCache.txt" 2>/dev/null
+}
+
+run_ctest() {
+    local dir=$1
+    shift
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@")
+}
+
+# The sanitizer part: AddressSanitizer and UBSan build of the programs whose
+# tests carry the "sanitize" label (CMake target sanitize_part; the launcher is
+# left out), and those tests run.
+sanitize_part() {
+    local dir=${SANITIZE_BUILD_DIR:-${BUILD_DIR}-sanitize}
+    echo "== Sanitizer part: ctest -L sanitize in $dir"
+    configure_and_build "$dir" "${CMAKE_ARG_LIST[@]}" -DVL_SANITIZE=ON -DVL_BUILD_OLVANE=OFF -- sanitize_part
+    run_ctest "$dir" -L sanitize "$@"
 }
 
 cmd=${1:-run}
@@ -47,11 +118,13 @@ case "$cmd" in
         ;;
     test)
         build
-        cd "$BUILD_DIR"
-        exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"
+        run_ctest "$BUILD_DIR" "$@"
+        if [ "${SANITIZE_PART:-1}" != 0 ] && ! is_sanitizer_build "$BUILD_DIR"; then
+            sanitize_part "$@"
+        fi
         ;;
     bench)
-        build
+        build bench
         for b in "$BUILD_DIR"/bench/*; do
             [ -x "$b" ] && [ -f "$b" ] && "$b" "$@"
         done

@@ -15,7 +15,70 @@ function(vl_link_program target)
 endfunction()
 
 # Test code: line tables only in the default build's debug info (the game and
-# platform libraries keep full -g).
+# platform libraries keep full -g), and GoogleTest's header precompiled once
+# per program (NO_PCH for targets whose sources seldom include it).
+#
+# The header is taken from the system include path (<gtest/gtest.h>), so
+# GoogleTest's and the standard library's code keeps its system-header status.
+# What GCC (12) does not keep in a precompiled header are the standard
+# library's `#pragma GCC diagnostic ignored` regions: char_traits.h turns off
+# -Warray-bounds, -Wstringop-overflow and -Wstringop-overread around the string
+# copies, whose known false positives then surface once inlined into a test.
+# Those three are turned off for the programs with the header, as libstdc++
+# does for its own code; every other warning stays on.
 function(vl_test_flags target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(NOT "NO_PCH" IN_LIST ARGN)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+    endif()
+  endif()
+endfunction()
+
+# Registers a test program's GoogleTest tests with ctest (discovered after each
+# link), headless: SDL's dummy video and audio drivers, and a time limit per
+# test (longer in sanitizer builds). Options: TEST_FILTER <gtest filter> to
+# register only some of the program's tests, LABELS <labels>.
+#
+# The environment is set by a ctest script of the folder rather than through
+# gtest_discover_tests' PROPERTIES, which (CMake 3.25) splits a list value such
+# as "A=1;B=2" into separate arguments and so mangles every property after it.
+function(vl_discover_tests target)
+  cmake_parse_arguments(ARG "" "TEST_FILTER" "LABELS" ${ARGN})
+  if(VL_SANITIZE)
+    set(timeout 360)
+  else()
+    set(timeout 120)
+  endif()
+  set(props TIMEOUT ${timeout})
+  if(ARG_LABELS)
+    list(APPEND props LABELS ${ARG_LABELS})
+  endif()
+  get_property(n DIRECTORY PROPERTY VL_DISCOVERED_LISTS)
+  list(LENGTH n count)
+  set(list_var "VL_DISCOVERED_${target}_${count}")
+  set(filter)
+  if(DEFINED ARG_TEST_FILTER)
+    set(filter TEST_FILTER "${ARG_TEST_FILTER}")
+  endif()
+  gtest_discover_tests(${target} ${filter}
+    DISCOVERY_TIMEOUT 120
+    TEST_LIST ${list_var}
+    PROPERTIES ${props})
+  set_property(DIRECTORY APPEND PROPERTY VL_DISCOVERED_LISTS ${list_var})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/vl_headless_tests.cmake")
+  set(content "# Written by vl_discover_tests (cmake/Velmark.cmake).\n")
+  foreach(var ${n} ${list_var})
+    string(APPEND content "if(${var})\n"
+      "  set_tests_properties(\${${var}} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n"
+      "endif()\n")
+  endforeach()
+  file(WRITE ${script} "${content}")
+  # Included after the discovered tests' own files, which are added before it.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(REMOVE_ITEM includes ${script})
+  list(APPEND includes ${script})
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
 endfunction()

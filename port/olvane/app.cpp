@@ -24,55 +24,55 @@
 namespace fs = std::filesystem;
 
 bool CaptureHandleEvent(const SDL_Event& e) {
-  if (sCapture.empty()) return false;
-  if (e.type == SDL_KEYDOWN) {
-    if (e.key.repeat) return false;
-    SDL_Keycode key = e.key.keysym.sym;
-    if (key == SDLK_ESCAPE) {
-      sCapture.clear();
-      return true;
+    if (sCapture.empty()) return false;
+    if (e.type == SDL_KEYDOWN) {
+        if (e.key.repeat) return false;
+        SDL_Keycode key = e.key.keysym.sym;
+        if (key == SDLK_ESCAPE) {
+            sCapture.clear();
+            return true;
+        }
+        if (key == SDLK_DELETE) {
+            Ini(sCapture) = sCapturePad ? -1 : 0;
+        } else {
+            if (sCapturePad) return true;
+            Ini(sCapture) = (int)key;
+        }
+        sCapture.clear();
+        SaveIni();
+        return true;
     }
-    if (key == SDLK_DELETE) {
-      Ini(sCapture) = sCapturePad ? -1 : 0;
-    } else {
-      if (sCapturePad) return true;
-      Ini(sCapture) = (int)key;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN && sCapturePad) {
+        Ini(sCapture) = e.cbutton.button;
+        sCapture.clear();
+        SaveIni();
+        return true;
     }
-    sCapture.clear();
-    SaveIni();
-    return true;
-  }
-  if (e.type == SDL_CONTROLLERBUTTONDOWN && sCapturePad) {
-    Ini(sCapture) = e.cbutton.button;
-    sCapture.clear();
-    SaveIni();
-    return true;
-  }
-  return false;
+    return false;
 }
 
 // The display's scale against 96 dpi, in quarter steps, at least 1.
 static float ContentScale() {
-  float ddpi, hdpi, vdpi;
-  if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) return 1.0f;
-  float scale = std::round(hdpi / 96.0f * 4.0f) / 4.0f;
-  return std::clamp(scale, 1.0f, 4.0f);
+    float ddpi, hdpi, vdpi;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) return 1.0f;
+    float scale = std::round(hdpi / 96.0f * 4.0f) / 4.0f;
+    return std::clamp(scale, 1.0f, 4.0f);
 }
 
 static void DrawFrame(SDL_Window* window) {
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
-  ImGui::PushFont(sFontBody);
-  Frame(window);
-  ImGui::PopFont();
-  ImGui::Render();
-  int w, h;
-  SDL_GL_GetDrawableSize(window, &w, &h);
-  glViewport(0, 0, w, h);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::PushFont(sFontBody);
+    Frame(window);
+    ImGui::PopFont();
+    ImGui::Render();
+    int w, h;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 using GenFn = void (*)(GLsizei, GLuint*);
@@ -85,144 +85,145 @@ constexpr GLenum kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kRgba8 = 0x8058,
 // Draws every page off screen and writes olvane_<page>.bmp into folder. False when the
 // framebuffer entry points are missing (the caller runs the ordinary loop then).
 static bool Screenshots(SDL_Window* window, const char* folder) {
-  auto genFramebuffers = (GenFn)SDL_GL_GetProcAddress("glGenFramebuffers");
-  auto bindFramebuffer = (BindFn)SDL_GL_GetProcAddress("glBindFramebuffer");
-  auto genRenderbuffers = (GenFn)SDL_GL_GetProcAddress("glGenRenderbuffers");
-  auto bindRenderbuffer = (BindFn)SDL_GL_GetProcAddress("glBindRenderbuffer");
-  auto renderbufferStorage = (StorageFn)SDL_GL_GetProcAddress("glRenderbufferStorage");
-  auto framebufferRenderbuffer = (AttachFn)SDL_GL_GetProcAddress("glFramebufferRenderbuffer");
-  if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer || !renderbufferStorage ||
-      !framebufferRenderbuffer)
-    return false;
-  int w, h;
-  SDL_GL_GetDrawableSize(window, &w, &h);
-  GLuint fbo = 0, rbo = 0;
-  genFramebuffers(1, &fbo);
-  bindFramebuffer(kFramebuffer, fbo);
-  genRenderbuffers(1, &rbo);
-  bindRenderbuffer(kRenderbuffer, rbo);
-  renderbufferStorage(kRenderbuffer, kRgba8, w, h);
-  framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, rbo);
-  std::vector<unsigned char> pixels((size_t)w * h * 4);
-  for (int page = 0; page < 5; ++page) {
-    sPage = page;
-    for (int i = 0; i < 3; ++i) DrawFrame(window);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) continue;
-    for (int y = 0; y < h; ++y) {
-      unsigned char* row = (unsigned char*)surface->pixels + (size_t)y * surface->pitch;
-      const unsigned char* src = pixels.data() + (size_t)(h - 1 - y) * w * 4;
-      for (int x = 0; x < w; ++x) {
-        row[4 * x + 0] = src[4 * x + 0];
-        row[4 * x + 1] = src[4 * x + 1];
-        row[4 * x + 2] = src[4 * x + 2];
-        row[4 * x + 3] = 255;  // the window is opaque; blending leaves the read-back alpha below 1
-      }
+    auto genFramebuffers = (GenFn)SDL_GL_GetProcAddress("glGenFramebuffers");
+    auto bindFramebuffer = (BindFn)SDL_GL_GetProcAddress("glBindFramebuffer");
+    auto genRenderbuffers = (GenFn)SDL_GL_GetProcAddress("glGenRenderbuffers");
+    auto bindRenderbuffer = (BindFn)SDL_GL_GetProcAddress("glBindRenderbuffer");
+    auto renderbufferStorage = (StorageFn)SDL_GL_GetProcAddress("glRenderbufferStorage");
+    auto framebufferRenderbuffer = (AttachFn)SDL_GL_GetProcAddress("glFramebufferRenderbuffer");
+    if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer || !renderbufferStorage ||
+        !framebufferRenderbuffer)
+        return false;
+    int w, h;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    GLuint fbo = 0, rbo = 0;
+    genFramebuffers(1, &fbo);
+    bindFramebuffer(kFramebuffer, fbo);
+    genRenderbuffers(1, &rbo);
+    bindRenderbuffer(kRenderbuffer, rbo);
+    renderbufferStorage(kRenderbuffer, kRgba8, w, h);
+    framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, rbo);
+    std::vector<unsigned char> pixels((size_t)w * h * 4);
+    for (int page = 0; page < 5; ++page) {
+        sPage = page;
+        for (int i = 0; i < 3; ++i) DrawFrame(window);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!surface) continue;
+        for (int y = 0; y < h; ++y) {
+            unsigned char* row = (unsigned char*)surface->pixels + (size_t)y * surface->pitch;
+            const unsigned char* src = pixels.data() + (size_t)(h - 1 - y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                row[4 * x + 0] = src[4 * x + 0];
+                row[4 * x + 1] = src[4 * x + 1];
+                row[4 * x + 2] = src[4 * x + 2];
+                row[4 * x + 3] = 255;  // the window is opaque; blending leaves the read-back alpha below 1
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "olvane_%d.bmp", page);
+        SDL_SaveBMP(surface, (fs::path(folder) / name).c_str());
+        SDL_FreeSurface(surface);
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "olvane_%d.bmp", page);
-    SDL_SaveBMP(surface, (fs::path(folder) / name).c_str());
-    SDL_FreeSurface(surface);
-  }
-  bindFramebuffer(kFramebuffer, 0);
-  return true;
+    bindFramebuffer(kFramebuffer, 0);
+    return true;
 }
 
 static void FrameLoop(SDL_Window* window) {
-  for (bool quit = false; !quit;) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (CaptureHandleEvent(e)) continue;
-      if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
-      ImGui_ImplSDL2_ProcessEvent(&e);
-      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) quit = true;
-      if (e.type == SDL_DROPFILE) {
-        if (e.drop.file) InstallRom(e.drop.file);
-        SDL_free(e.drop.file);
-      }
+    for (bool quit = false; !quit;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (CaptureHandleEvent(e)) continue;
+            if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                quit = true;
+            if (e.type == SDL_DROPFILE) {
+                if (e.drop.file) InstallRom(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+        }
+        ReapHelpers();
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+            SDL_Delay(50);
+            continue;
+        }
+        DrawFrame(window);
+        SDL_GL_SwapWindow(window);
+        if (sLaunch) {
+            sLaunch = false;
+            StartGame(window);
+        }
     }
-    ReapHelpers();
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
-      SDL_Delay(50);
-      continue;
-    }
-    DrawFrame(window);
-    SDL_GL_SwapWindow(window);
-    if (sLaunch) {
-      sLaunch = false;
-      StartGame(window);
-    }
-  }
 }
 
 int RunLauncher(const fs::path& root) {
-  sRoot = root;
-  ResolveUiLanguage();
-  ScanInstall();
-  LoadIni();
-  LoadLauncherState();
-  ResolveUiLanguage();
-  SaveLauncherState();
-  if (!sState[sSelected].verified)
-    for (int i = 0; i < kVersionCount; ++i)
-      if (sState[i].verified) {
-        sSelected = i;
-        break;
-      }
-  FileBrowserSetFolder(sRoot);
+    sRoot = root;
+    ResolveUiLanguage();
+    ScanInstall();
+    LoadIni();
+    LoadLauncherState();
+    ResolveUiLanguage();
+    SaveLauncherState();
+    if (!sState[sSelected].verified)
+        for (int i = 0; i < kVersionCount; ++i)
+            if (sState[i].verified) {
+                sSelected = i;
+                break;
+            }
+    FileBrowserSetFolder(sRoot);
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-    fprintf(stderr, "olvane: cannot start video: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  sScale = ContentScale();
-  const char* shot = std::getenv("OLVANE_SHOT");
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (shot ? SDL_WINDOW_HIDDEN : 0);
-  SDL_Window* window = SDL_CreateWindow("ReTavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, (int)(1180 * sScale),
-                                        (int)(760 * sScale), flags);
-  if (!window) {
-    fprintf(stderr, "olvane: cannot open its window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
-  SDL_SetWindowMinimumSize(window, (int)(960 * sScale), (int)(640 * sScale));
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
-    fprintf(stderr, "olvane: cannot make an OpenGL context for its window: %s\n", SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "olvane: cannot start video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sScale = ContentScale();
+    const char* shot = std::getenv("OLVANE_SHOT");
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (shot ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Window* window = SDL_CreateWindow("ReTavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          (int)(1180 * sScale), (int)(760 * sScale), flags);
+    if (!window) {
+        fprintf(stderr, "olvane: cannot open its window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, (int)(960 * sScale), (int)(640 * sScale));
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        fprintf(stderr, "olvane: cannot make an OpenGL context for its window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    SDL_GL_SetSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+    ApplyStyle();
+    LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(window, gl);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    LoadArt();
+    if (const char* install = std::getenv("OLVANE_INSTALL")) InstallRom(install);
+
+    if (!shot || !Screenshots(window, shot)) {
+        if (shot) SDL_ShowWindow(window);
+        FrameLoop(window);
+    }
+
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 1;
-  }
-  SDL_GL_MakeCurrent(window, gl);
-  SDL_GL_SetSwapInterval(1);
-
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
-  ApplyStyle();
-  LoadFonts();
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
-  ImGui_ImplOpenGL3_Init("#version 130");
-  LoadArt();
-  if (const char* install = std::getenv("OLVANE_INSTALL")) InstallRom(install);
-
-  if (!shot || !Screenshots(window, shot)) {
-    if (shot) SDL_ShowWindow(window);
-    FrameLoop(window);
-  }
-
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  SDL_GL_DeleteContext(gl);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return 0;
+    return 0;
 }

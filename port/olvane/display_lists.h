@@ -6,9 +6,9 @@
 #include <vector>
 
 struct DisplaySize {
-  int w = 0;
-  int h = 0;
-  bool operator==(const DisplaySize&) const = default;
+    int w = 0;
+    int h = 0;
+    bool operator==(const DisplaySize&) const = default;
 };
 
 // The size the game's picture fills: the fullscreen mode, the desktop, or the view preset
@@ -17,9 +17,9 @@ DisplaySize TargetSize(int fullscreen, int fullscreenW, int fullscreenH, Display
                        int windowScale);
 
 struct ZoomList {
-  int zmin = 1;
-  int zmax = 1;
-  std::vector<std::string> labels;  // entry i is scale zmax - i
+    int zmin = 1;
+    int zmax = 1;
+    std::vector<std::string> labels;  // entry i is scale zmax - i
 };
 
 ZoomList BuildZoomList(DisplaySize target, bool spanish);

@@ -14,67 +14,68 @@
 extern char** environ;
 
 std::vector<std::string> GameArguments() {
-  std::vector<std::string> argv = {sState[sSelected].exePath.string(), "--data-dir", sRoot.string(), "--rom",
-                                   RomPath(sSelected).string()};
-  if (sSelected == 0 && sGameLanguage > 0 && sGameLanguage < kGameLanguageCount) {
-    argv.push_back("--language");
-    argv.push_back(kGameLanguageIds[sGameLanguage]);
-  }
-  return argv;
+    std::vector<std::string> argv = {sState[sSelected].exePath.string(), "--data-dir", sRoot.string(), "--rom",
+                                     RomPath(sSelected).string()};
+    if (sSelected == 0 && sGameLanguage > 0 && sGameLanguage < kGameLanguageCount) {
+        argv.push_back("--language");
+        argv.push_back(kGameLanguageIds[sGameLanguage]);
+    }
+    return argv;
 }
 
 pid_t SpawnGame(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  pid_t pid = -1;
-  if (posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0 ||
-      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    pid_t pid = -1;
+    if (posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0 ||
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 bool WaitGame(pid_t pid, void (*between)()) {
-  for (;;) {
-    int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (r < 0 && errno != EINTR) return false;
-    if (r == 0) {
-      timespec step{0, 100 * 1000 * 1000};
-      nanosleep(&step, nullptr);
-      if (between) between();
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (r < 0 && errno != EINTR) return false;
+        if (r == 0) {
+            timespec step{0, 100 * 1000 * 1000};
+            nanosleep(&step, nullptr);
+            if (between) between();
+        }
     }
-  }
 }
 
 // The hidden window must not pile up events; nothing that happens meanwhile is acted on.
 static void DiscardEvents() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void StartGame(SDL_Window* window) {
-  std::vector<std::string> argv = GameArguments();
-  SaveIni();
-  SaveLauncherState();
-  pid_t pid = SpawnGame(argv, sState[sSelected].exePath.parent_path());
-  if (pid < 0) {
-    PostNotice(Tr("Could not start the game.", "No se pudo iniciar el juego."), true);
-    return;
-  }
-  if (window) SDL_HideWindow(window);
-  bool ok = WaitGame(pid, DiscardEvents);
-  if (window) {
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-  }
-  LoadIni();
-  if (!ok)
-    PostNotice(Tr("The game closed with an error; see tavro.log.", "El juego se cerr\xC3\xB3 con un error; revisa tavro.log."),
-               true);
+    std::vector<std::string> argv = GameArguments();
+    SaveIni();
+    SaveLauncherState();
+    pid_t pid = SpawnGame(argv, sState[sSelected].exePath.parent_path());
+    if (pid < 0) {
+        PostNotice(Tr("Could not start the game.", "No se pudo iniciar el juego."), true);
+        return;
+    }
+    if (window) SDL_HideWindow(window);
+    bool ok = WaitGame(pid, DiscardEvents);
+    if (window) {
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    }
+    LoadIni();
+    if (!ok)
+        PostNotice(Tr("The game closed with an error; see tavro.log.",
+                      "El juego se cerr\xC3\xB3 con un error; revisa tavro.log."),
+                   true);
 }

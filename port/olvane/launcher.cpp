@@ -22,18 +22,18 @@ bool sNoticeError = false;
 double sNoticeTime = 0.0;
 
 double UiTime() {
-  if (ImGui::GetCurrentContext()) return ImGui::GetTime();
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+    if (ImGui::GetCurrentContext()) return ImGui::GetTime();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 void PostNotice(const std::string& text, bool error) {
-  sNotice = text;
-  sNoticeError = error;
-  sNoticeTime = UiTime();
+    sNotice = text;
+    sNoticeError = error;
+    sNoticeTime = UiTime();
 }
 
 void ResolveUiLanguage() {
-  if (sUiLanguage != 1 && sUiLanguage != 2) sUiLanguage = DesktopLanguageIsSpanish() ? 1 : 2;
-  sSpanish = sUiLanguage == 1;
+    if (sUiLanguage != 1 && sUiLanguage != 2) sUiLanguage = DesktopLanguageIsSpanish() ? 1 : 2;
+    sSpanish = sUiLanguage == 1;
 }

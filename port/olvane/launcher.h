@@ -5,26 +5,26 @@
 #include <string>
 
 struct VersionState {
-  bool verified = false;               // the installed dump exists and passed its checks
-  std::filesystem::path exePath;       // Tavro's program for that version (may not exist)
+    bool verified = false;          // the installed dump exists and passed its checks
+    std::filesystem::path exePath;  // Tavro's program for that version (may not exist)
 };
 
 constexpr int kVersionCount = 3;
 
-extern std::filesystem::path sRoot;    // the launcher's folder: Tavro's data folder
-extern float sScale;                   // user-interface scale, at least 1
+extern std::filesystem::path sRoot;  // the launcher's folder: Tavro's data folder
+extern float sScale;                 // user-interface scale, at least 1
 extern VersionState sState[kVersionCount];
-extern int sSelected;                  // index into kVersions
-extern int sGameLanguage;              // index into kGameLanguageIds; 0 = choose at start
-extern int sUiLanguage;                // 0 not chosen, 1 Spanish, 2 English
-extern bool sSpanish;                  // sUiLanguage == 1
-extern int sPage;                      // 0 Home, 1 Graphics, 2 Sound, 3 Enhancements, 4 Controls
-extern bool sLaunch;                   // PLAY was pressed this frame
-extern std::string sCapture;           // settings key whose binding is being captured
-extern bool sCapturePad;               // that binding is a gamepad button
-extern std::string sNotice;            // the one notice line (UTF-8)
+extern int sSelected;         // index into kVersions
+extern int sGameLanguage;     // index into kGameLanguageIds; 0 = choose at start
+extern int sUiLanguage;       // 0 not chosen, 1 Spanish, 2 English
+extern bool sSpanish;         // sUiLanguage == 1
+extern int sPage;             // 0 Home, 1 Graphics, 2 Sound, 3 Enhancements, 4 Controls
+extern bool sLaunch;          // PLAY was pressed this frame
+extern std::string sCapture;  // settings key whose binding is being captured
+extern bool sCapturePad;      // that binding is a gamepad button
+extern std::string sNotice;   // the one notice line (UTF-8)
 extern bool sNoticeError;
-extern double sNoticeTime;             // user-interface clock when the notice was posted
+extern double sNoticeTime;  // user-interface clock when the notice was posted
 
 constexpr double kNoticeSeconds = 8.0;
 

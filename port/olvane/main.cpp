@@ -5,7 +5,7 @@
 #include "platform.h"
 
 int main() {
-  std::filesystem::path root = ExecutableFolder();
-  if (root.empty()) root = std::filesystem::current_path();
-  return RunLauncher(root);
+    std::filesystem::path root = ExecutableFolder();
+    if (root.empty()) root = std::filesystem::current_path();
+    return RunLauncher(root);
 }

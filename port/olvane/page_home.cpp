@@ -18,197 +18,212 @@
 static bool FocusedByKeyboard() { return ImGui::IsItemFocused() && !GImGui->NavDisableHighlight; }
 
 static void CoverArt(float w) {
-  float h = w * 1.25f;
-  ImVec2 p = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(w, h));
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  if (sBoxArt && sBoxW > 0 && sBoxH > 0) {
-    float k = std::min(w / sBoxW, h / sBoxH);
-    float iw = sBoxW * k, ih = sBoxH * k;
-    ImVec2 a(p.x + (w - iw) * 0.5f, p.y + (h - ih) * 0.5f);
-    draw->AddImage((ImTextureID)(intptr_t)sBoxArt, a, ImVec2(a.x + iw, a.y + ih));
-    return;
-  }
-  ImVec2 b(p.x + w, p.y + h);
-  ImU32 top = ImGui::GetColorU32(ImVec4(0.16f, 0.13f, 0.36f, 1));
-  ImU32 bottom = ImGui::GetColorU32(ImVec4(0.05f, 0.04f, 0.11f, 1));
-  draw->AddRectFilledMultiColor(p, b, top, top, bottom, bottom);
-  draw->AddRect(p, b, Col(kBorder), S(10), 0, 1.0f);
-  float inset = S(14);
-  draw->AddRect(ImVec2(p.x + inset, p.y + inset), ImVec2(b.x - inset, b.y - inset), Col(kAccent), 0.0f, 0, S(2));
+    float h = w * 1.25f;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(w, h));
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    if (sBoxArt && sBoxW > 0 && sBoxH > 0) {
+        float k = std::min(w / sBoxW, h / sBoxH);
+        float iw = sBoxW * k, ih = sBoxH * k;
+        ImVec2 a(p.x + (w - iw) * 0.5f, p.y + (h - ih) * 0.5f);
+        draw->AddImage((ImTextureID)(intptr_t)sBoxArt, a, ImVec2(a.x + iw, a.y + ih));
+        return;
+    }
+    ImVec2 b(p.x + w, p.y + h);
+    ImU32 top = ImGui::GetColorU32(ImVec4(0.16f, 0.13f, 0.36f, 1));
+    ImU32 bottom = ImGui::GetColorU32(ImVec4(0.05f, 0.04f, 0.11f, 1));
+    draw->AddRectFilledMultiColor(p, b, top, top, bottom, bottom);
+    draw->AddRect(p, b, Col(kBorder), S(10), 0, 1.0f);
+    float inset = S(14);
+    draw->AddRect(ImVec2(p.x + inset, p.y + inset), ImVec2(b.x - inset, b.y - inset), Col(kAccent), 0.0f, 0, S(2));
 
-  const char* title = "VELMARK LUMENS";
-  float room = w - 2 * inset - S(24);
-  float size = sFontTitle->FontSize;
-  float tw = sFontTitle->CalcTextSizeA(size, FLT_MAX, 0.0f, title).x;
-  if (tw > room) {
-    size *= room / tw;
-    tw = room;
-  }
-  const char* sub = "Ledger of Echoes";
-  ImVec2 sw = sFontBody->CalcTextSizeA(sFontBody->FontSize, FLT_MAX, 0.0f, sub);
-  float total = size + S(8) + sw.y;
-  float y = p.y + (h - total) * 0.5f;
-  draw->AddText(sFontTitle, size, ImVec2(p.x + (w - tw) * 0.5f, y), Col(kInk), title);
-  draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(p.x + (w - sw.x) * 0.5f, y + size + S(8)), Col(kMuted), sub);
+    const char* title = "VELMARK LUMENS";
+    float room = w - 2 * inset - S(24);
+    float size = sFontTitle->FontSize;
+    float tw = sFontTitle->CalcTextSizeA(size, FLT_MAX, 0.0f, title).x;
+    if (tw > room) {
+        size *= room / tw;
+        tw = room;
+    }
+    const char* sub = "Ledger of Echoes";
+    ImVec2 sw = sFontBody->CalcTextSizeA(sFontBody->FontSize, FLT_MAX, 0.0f, sub);
+    float total = size + S(8) + sw.y;
+    float y = p.y + (h - total) * 0.5f;
+    draw->AddText(sFontTitle, size, ImVec2(p.x + (w - tw) * 0.5f, y), Col(kInk), title);
+    draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(p.x + (w - sw.x) * 0.5f, y + size + S(8)), Col(kMuted), sub);
 }
 
 static void StatusText(ImDrawList* draw, ImVec2 rowMax, float rowMidY, const char* text, const ImVec4& colour) {
-  ImGui::PushFont(sFontSmall);
-  ImVec2 ts = ImGui::CalcTextSize(text);
-  float x = rowMax.x - S(18) - ts.x;
-  draw->AddText(ImVec2(x, rowMidY - ts.y * 0.5f), Col(colour), text);
-  draw->AddCircleFilled(ImVec2(x - S(8) - S(4.5f), rowMidY), S(4.5f), Col(colour));
-  ImGui::PopFont();
+    ImGui::PushFont(sFontSmall);
+    ImVec2 ts = ImGui::CalcTextSize(text);
+    float x = rowMax.x - S(18) - ts.x;
+    draw->AddText(ImVec2(x, rowMidY - ts.y * 0.5f), Col(colour), text);
+    draw->AddCircleFilled(ImVec2(x - S(8) - S(4.5f), rowMidY), S(4.5f), Col(colour));
+    ImGui::PopFont();
 }
 
 static void VersionRows() {
-  float w = ImGui::GetContentRegionAvail().x;
-  for (int i = 0; i < kVersionCount; ++i) {
-    const VersionInfo& v = kVersions[i];
-    ImGui::PushID(i);
-    ImVec2 a = ImGui::GetCursorScreenPos();
-    if (ImGui::InvisibleButton("##row", ImVec2(w, S(64))) && sState[i].verified) {
-      sSelected = i;
-      SaveLauncherState();
+    float w = ImGui::GetContentRegionAvail().x;
+    for (int i = 0; i < kVersionCount; ++i) {
+        const VersionInfo& v = kVersions[i];
+        ImGui::PushID(i);
+        ImVec2 a = ImGui::GetCursorScreenPos();
+        if (ImGui::InvisibleButton("##row", ImVec2(w, S(64))) && sState[i].verified) {
+            sSelected = i;
+            SaveLauncherState();
+        }
+        ProbeItem("version/" + std::to_string(i));
+        bool selected = sSelected == i;
+        bool hovered = ImGui::IsItemHovered();
+        bool focused = FocusedByKeyboard();
+        ImVec2 b = ImGui::GetItemRectMax();
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->AddRectFilled(a, b, Col(selected ? kPanelHover : hovered ? kControl : kPanel));
+        draw->AddRectFilled(ImVec2(a.x, b.y - S(3)), b, Col(selected ? kText : kBorder));
+        if (focused) draw->AddRect(a, b, Col(kFocus), 0.0f, 0, S(2));
+        float midY = (a.y + b.y) * 0.5f;
+        GameSquare(draw, ImVec2(a.x + S(22), midY), S(16), selected);
+        draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(a.x + S(44), a.y + S(10)), Col(kText),
+                      sSpanish ? v.nameEs : v.nameEn);
+        char line[64];
+        std::snprintf(line, sizeof line, "%s   %s", v.gameCode, v.languages);
+        draw->AddText(sFontSmall, sFontSmall->FontSize, ImVec2(a.x + S(44), a.y + S(36)), Col(kMuted), line);
+        if (!sState[i].verified)
+            StatusText(draw, b, midY, Tr("No ROM", "Sin ROM"), kMuted);
+        else if (IsFile(sState[i].exePath))
+            StatusText(draw, b, midY, Tr("Verified", "Verificada"), kGood);
+        else
+            StatusText(draw, b, midY, Tr("Executable missing", "Falta el ejecutable"), kWarn);
+        ImGui::PopID();
     }
-    ProbeItem("version/" + std::to_string(i));
-    bool selected = sSelected == i;
-    bool hovered = ImGui::IsItemHovered();
-    bool focused = FocusedByKeyboard();
-    ImVec2 b = ImGui::GetItemRectMax();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(a, b, Col(selected ? kPanelHover : hovered ? kControl : kPanel));
-    draw->AddRectFilled(ImVec2(a.x, b.y - S(3)), b, Col(selected ? kText : kBorder));
-    if (focused) draw->AddRect(a, b, Col(kFocus), 0.0f, 0, S(2));
-    float midY = (a.y + b.y) * 0.5f;
-    GameSquare(draw, ImVec2(a.x + S(22), midY), S(16), selected);
-    draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(a.x + S(44), a.y + S(10)), Col(kText),
-                  sSpanish ? v.nameEs : v.nameEn);
-    char line[64];
-    std::snprintf(line, sizeof line, "%s   %s", v.gameCode, v.languages);
-    draw->AddText(sFontSmall, sFontSmall->FontSize, ImVec2(a.x + S(44), a.y + S(36)), Col(kMuted), line);
-    if (!sState[i].verified) StatusText(draw, b, midY, Tr("No ROM", "Sin ROM"), kMuted);
-    else if (IsFile(sState[i].exePath)) StatusText(draw, b, midY, Tr("Verified", "Verificada"), kGood);
-    else StatusText(draw, b, midY, Tr("Executable missing", "Falta el ejecutable"), kWarn);
-    ImGui::PopID();
-  }
 }
 
 static void PlayButton() {
-  int v = sSelected;
-  bool verified = v >= 0 && v < kVersionCount && sState[v].verified;
-  bool enabled = verified && IsFile(sState[v].exePath);
-  float w = ImGui::GetContentRegionAvail().x - S(4);
-  ImVec2 a = ImGui::GetCursorScreenPos();
-  ImGui::BeginDisabled(!enabled);
-  bool pressed = ImGui::InvisibleButton("##play", ImVec2(w, S(72)));
-  ImGui::EndDisabled();
-  ProbeItem("play");
-  if (pressed && enabled) sLaunch = true;
-  ImVec2 b = ImGui::GetItemRectMax();
-  float alpha = enabled ? 1.0f : 0.35f;
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(ImVec2(a.x + S(4), a.y + S(4)), ImVec2(b.x + S(4), b.y + S(4)), Col(kBorder, alpha));
-  ImVec4 body = enabled && ImGui::IsItemHovered() ? ImVec4(0.18f, 0.17f, 0.17f, 1) : ImVec4(0.031f, 0.031f, 0.031f, 1);
-  draw->AddRectFilled(a, b, Col(body, alpha));
-  if (enabled && FocusedByKeyboard())
-    draw->AddRect(ImVec2(a.x - S(3), a.y - S(3)), ImVec2(b.x + S(3), b.y + S(3)), Col(kAccent), 0.0f, 0, S(2.5f));
-  const char* caption = Tr("PLAY", "JUGAR");
-  ImVec2 ts = sFontTitle->CalcTextSizeA(sFontTitle->FontSize, FLT_MAX, 0.0f, caption);
-  float box = S(22);
-  float total = box + S(16) + ts.x;
-  float x = (a.x + b.x - total) * 0.5f;
-  float midY = (a.y + b.y) * 0.5f;
-  draw->AddRectFilled(ImVec2(x, midY - box * 0.5f), ImVec2(x + box, midY + box * 0.5f), Col(kInk, alpha));
-  ImVec2 centre(x + box * 0.5f, midY);
-  if (enabled) GameSquare(draw, centre, 0.8f * box, true);
-  else draw->AddRectFilled(ImVec2(centre.x - 0.4f * box, midY - 0.4f * box), ImVec2(centre.x + 0.4f * box, midY + 0.4f * box),
-                           Col(kBorder, alpha));
-  draw->AddText(sFontTitle, sFontTitle->FontSize, ImVec2(x + box + S(16), midY - ts.y * 0.5f), Col(kInk, alpha), caption);
-  ImGui::Dummy(ImVec2(0, S(4)));
-  if (!enabled)
-    MutedWrapped(verified ? Tr("This version's executable is missing.", "Falta el ejecutable de esta versi\xC3\xB3n.")
-                          : Tr("Install this version's ROM to play.", "Instala la ROM de esta versi\xC3\xB3n para jugar."));
+    int v = sSelected;
+    bool verified = v >= 0 && v < kVersionCount && sState[v].verified;
+    bool enabled = verified && IsFile(sState[v].exePath);
+    float w = ImGui::GetContentRegionAvail().x - S(4);
+    ImVec2 a = ImGui::GetCursorScreenPos();
+    ImGui::BeginDisabled(!enabled);
+    bool pressed = ImGui::InvisibleButton("##play", ImVec2(w, S(72)));
+    ImGui::EndDisabled();
+    ProbeItem("play");
+    if (pressed && enabled) sLaunch = true;
+    ImVec2 b = ImGui::GetItemRectMax();
+    float alpha = enabled ? 1.0f : 0.35f;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(ImVec2(a.x + S(4), a.y + S(4)), ImVec2(b.x + S(4), b.y + S(4)), Col(kBorder, alpha));
+    ImVec4 body = enabled && ImGui::IsItemHovered() ? ImVec4(0.18f, 0.17f, 0.17f, 1)
+                                                    : ImVec4(0.031f, 0.031f, 0.031f, 1);
+    draw->AddRectFilled(a, b, Col(body, alpha));
+    if (enabled && FocusedByKeyboard())
+        draw->AddRect(ImVec2(a.x - S(3), a.y - S(3)), ImVec2(b.x + S(3), b.y + S(3)), Col(kAccent), 0.0f, 0, S(2.5f));
+    const char* caption = Tr("PLAY", "JUGAR");
+    ImVec2 ts = sFontTitle->CalcTextSizeA(sFontTitle->FontSize, FLT_MAX, 0.0f, caption);
+    float box = S(22);
+    float total = box + S(16) + ts.x;
+    float x = (a.x + b.x - total) * 0.5f;
+    float midY = (a.y + b.y) * 0.5f;
+    draw->AddRectFilled(ImVec2(x, midY - box * 0.5f), ImVec2(x + box, midY + box * 0.5f), Col(kInk, alpha));
+    ImVec2 centre(x + box * 0.5f, midY);
+    if (enabled)
+        GameSquare(draw, centre, 0.8f * box, true);
+    else
+        draw->AddRectFilled(ImVec2(centre.x - 0.4f * box, midY - 0.4f * box),
+                            ImVec2(centre.x + 0.4f * box, midY + 0.4f * box), Col(kBorder, alpha));
+    draw->AddText(sFontTitle, sFontTitle->FontSize, ImVec2(x + box + S(16), midY - ts.y * 0.5f), Col(kInk, alpha),
+                  caption);
+    ImGui::Dummy(ImVec2(0, S(4)));
+    if (!enabled)
+        MutedWrapped(
+            verified ? Tr("This version's executable is missing.", "Falta el ejecutable de esta versi\xC3\xB3n.")
+                     : Tr("Install this version's ROM to play.", "Instala la ROM de esta versi\xC3\xB3n para jugar."));
 }
 
 std::string SaveLine(bool& exists) {
-  std::filesystem::path save = SavePath(sSelected);
-  exists = IsFile(save);
-  if (!exists) return Tr("No save for this version yet.", "Sin partida guardada para esta versi\xC3\xB3n.");
-  std::string name = save.filename().string();
-  const char* label = Tr("Save:", "Partida:");
-  char text[512];
-  std::time_t t;
-  std::tm tm{};
-  if (FileModifiedTime(save, t) && LocalTime(t, tm))
-    std::snprintf(text, sizeof text, "%s %s  -  %02d/%02d/%04d %02d:%02d", label, name.c_str(), tm.tm_mday,
-                  tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
-  else
-    std::snprintf(text, sizeof text, "%s %s", label, name.c_str());
-  return text;
+    std::filesystem::path save = SavePath(sSelected);
+    exists = IsFile(save);
+    if (!exists) return Tr("No save for this version yet.", "Sin partida guardada para esta versi\xC3\xB3n.");
+    std::string name = save.filename().string();
+    const char* label = Tr("Save:", "Partida:");
+    char text[512];
+    std::time_t t;
+    std::tm tm{};
+    if (FileModifiedTime(save, t) && LocalTime(t, tm))
+        std::snprintf(text, sizeof text, "%s %s  -  %02d/%02d/%04d %02d:%02d", label, name.c_str(), tm.tm_mday,
+                      tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+    else
+        std::snprintf(text, sizeof text, "%s %s", label, name.c_str());
+    return text;
 }
 
 static void SaveCard() {
-  BeginCard("save");
-  Eyebrow(Tr("SAVE", "PARTIDA"));
-  if (sSelected == 0) {
-    const char* names[kGameLanguageCount] = {Tr("Choose at start", "Elegir al empezar"), "English", "Fran\xC3\xA7" "ais",
-                                             "Deutsch", "Italiano", "Espa\xC3\xB1ol"};
-    if (CycleRow(Tr("Game language", "Idioma del juego"), nullptr, sGameLanguage, kGameLanguageCount, names))
-      SaveLauncherState();
-  }
-  bool exists;
-  std::string line = SaveLine(exists);
-  ImGui::PushFont(sFontSmall);
-  ImGui::PushStyleColor(ImGuiCol_Text, exists ? kText : kMuted);
-  ImGui::TextWrapped("%s", line.c_str());
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
-  float half = (ImGui::GetContentRegionAvail().x - S(8)) * 0.5f;
-  if (ImGui::Button(Tr("Open folder", "Abrir carpeta"), ImVec2(half, 0)) && !OpenFolder(sRoot))
-    PostNotice(Tr("Could not open the folder.", "No se pudo abrir la carpeta."), true);
-  ProbeItem("open-folder");
-  ImGui::SameLine(0, S(8));
-  ImGui::BeginDisabled(!exists);
-  if (ImGui::Button(Tr("Back up save", "Copia de seguridad"), ImVec2(half, 0))) BackupSave(sSelected);
-  ImGui::EndDisabled();
-  ProbeItem("backup");
-  if (ImGui::Button(Tr("Import GBA save... (experimental)", "Importar partida de GBA... (experimental)"),
-                    ImVec2(-FLT_MIN, 0)))
-    FileBrowserOpen(BrowsePurpose::kImportSave);
-  ProbeItem("import");
-  if (ImGui::IsItemHovered())
-    ImGui::SetTooltip("%s", Tr("A save from an emulator (mGBA, VBA, NO$GBA...) or GameShark / Action Replay. It is "
-                               "converted to this version if it comes from another region; the current one is backed "
-                               "up first.",
-                               "Una partida de un emulador (mGBA, VBA, NO$GBA...) o de GameShark / Action Replay. Se "
-                               "convierte a esta versi\xC3\xB3n si viene de otra regi\xC3\xB3n; antes se hace una copia "
-                               "de la actual."));
-  EndCard();
+    BeginCard("save");
+    Eyebrow(Tr("SAVE", "PARTIDA"));
+    if (sSelected == 0) {
+        const char* names[kGameLanguageCount] = {Tr("Choose at start", "Elegir al empezar"),
+                                                 "English",
+                                                 "Fran\xC3\xA7"
+                                                 "ais",
+                                                 "Deutsch",
+                                                 "Italiano",
+                                                 "Espa\xC3\xB1ol"};
+        if (CycleRow(Tr("Game language", "Idioma del juego"), nullptr, sGameLanguage, kGameLanguageCount, names))
+            SaveLauncherState();
+    }
+    bool exists;
+    std::string line = SaveLine(exists);
+    ImGui::PushFont(sFontSmall);
+    ImGui::PushStyleColor(ImGuiCol_Text, exists ? kText : kMuted);
+    ImGui::TextWrapped("%s", line.c_str());
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    float half = (ImGui::GetContentRegionAvail().x - S(8)) * 0.5f;
+    if (ImGui::Button(Tr("Open folder", "Abrir carpeta"), ImVec2(half, 0)) && !OpenFolder(sRoot))
+        PostNotice(Tr("Could not open the folder.", "No se pudo abrir la carpeta."), true);
+    ProbeItem("open-folder");
+    ImGui::SameLine(0, S(8));
+    ImGui::BeginDisabled(!exists);
+    if (ImGui::Button(Tr("Back up save", "Copia de seguridad"), ImVec2(half, 0))) BackupSave(sSelected);
+    ImGui::EndDisabled();
+    ProbeItem("backup");
+    if (ImGui::Button(Tr("Import GBA save... (experimental)", "Importar partida de GBA... (experimental)"),
+                      ImVec2(-FLT_MIN, 0)))
+        FileBrowserOpen(BrowsePurpose::kImportSave);
+    ProbeItem("import");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s",
+                          Tr("A save from an emulator (mGBA, VBA, NO$GBA...) or GameShark / Action Replay. It is "
+                             "converted to this version if it comes from another region; the current one is backed "
+                             "up first.",
+                             "Una partida de un emulador (mGBA, VBA, NO$GBA...) o de GameShark / Action Replay. Se "
+                             "convierte a esta versi\xC3\xB3n si viene de otra regi\xC3\xB3n; antes se hace una copia "
+                             "de la actual."));
+    EndCard();
 }
 
 void PageHome() {
-  float avail = ImGui::GetContentRegionAvail().x;
-  float coverW = std::clamp(0.34f * avail, S(240), S(360));
-  BeginCard("cover", coverW + S(48));
-  Eyebrow(Tr("GAME", "JUEGO"));
-  CoverArt(coverW);
-  EndCard();
-  ImGui::SameLine(0, S(20));
-  ImGui::BeginGroup();
-  BeginCard("versions");
-  Eyebrow(Tr("VERSIONS", "VERSIONES"));
-  VersionRows();
-  EndCard();
-  if (ImGui::Button(Tr("Install ROM...", "Instalar ROM..."), ImVec2(-FLT_MIN, 0)))
-    FileBrowserOpen(BrowsePurpose::kInstallRom);
-  ProbeItem("install");
-  MutedWrapped(Tr("Choose your cartridge dump (or drop it on this window). Its SHA-1 is checked and it is copied into "
-                  "the roms folder. No ROM is included.",
-                  "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueba su SHA-1 y se copia "
-                  "en la carpeta roms. No se incluye ninguna ROM."));
-  PlayButton();
-  SaveCard();
-  ImGui::EndGroup();
+    float avail = ImGui::GetContentRegionAvail().x;
+    float coverW = std::clamp(0.34f * avail, S(240), S(360));
+    BeginCard("cover", coverW + S(48));
+    Eyebrow(Tr("GAME", "JUEGO"));
+    CoverArt(coverW);
+    EndCard();
+    ImGui::SameLine(0, S(20));
+    ImGui::BeginGroup();
+    BeginCard("versions");
+    Eyebrow(Tr("VERSIONS", "VERSIONES"));
+    VersionRows();
+    EndCard();
+    if (ImGui::Button(Tr("Install ROM...", "Instalar ROM..."), ImVec2(-FLT_MIN, 0)))
+        FileBrowserOpen(BrowsePurpose::kInstallRom);
+    ProbeItem("install");
+    MutedWrapped(
+        Tr("Choose your cartridge dump (or drop it on this window). Its SHA-1 is checked and it is copied into "
+           "the roms folder. No ROM is included.",
+           "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueba su SHA-1 y se copia "
+           "en la carpeta roms. No se incluye ninguna ROM."));
+    PlayButton();
+    SaveCard();
+    ImGui::EndGroup();
 }

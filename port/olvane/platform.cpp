@@ -17,98 +17,100 @@ namespace fs = std::filesystem;
 static std::vector<pid_t> sHelpers;
 
 fs::path ExecutableFolder() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path();
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
 }
 
 bool DesktopLanguageIsSpanish() {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(name);
-    if (!v || !*v) continue;
-    return v[0] == 'e' && v[1] == 's' && (v[2] == 0 || v[2] == '_' || v[2] == '.' || v[2] == ':' || v[2] == '@');
-  }
-  return false;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        return v[0] == 'e' && v[1] == 's' && (v[2] == 0 || v[2] == '_' || v[2] == '.' || v[2] == ':' || v[2] == '@');
+    }
+    return false;
 }
 
 FILE* OpenRegularFile(const fs::path& path, bool* exists) {
-  if (exists) *exists = false;
-  // O_NONBLOCK: a FIFO without a writer would otherwise block the launcher.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (exists) *exists = errno != ENOENT && errno != ENOTDIR;
-    return nullptr;
-  }
-  if (exists) *exists = true;
-  struct stat st;
-  FILE* f = nullptr;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    f = fdopen(fd, "rb");
-  }
-  if (!f) close(fd);
-  return f;
+    if (exists) *exists = false;
+    // O_NONBLOCK: a FIFO without a writer would otherwise block the launcher.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (exists) *exists = errno != ENOENT && errno != ENOTDIR;
+        return nullptr;
+    }
+    if (exists) *exists = true;
+    struct stat st;
+    FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        f = fdopen(fd, "rb");
+    }
+    if (!f) close(fd);
+    return f;
 }
 
 WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  WriteResult result = WriteResult::kOk;
-  // A stale temporary file (even a FIFO or a link) is replaced, never written through.
-  unlink(tmp.c_str());
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (!f) {
-    if (fd >= 0) close(fd);
-    result = WriteResult::kWriteFailed;
-  } else {
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ok && fsync(fileno(f)) == 0;  // on disk before it replaces the old file
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) result = WriteResult::kWriteFailed;
-    else if (std::rename(tmp.c_str(), path.c_str()) != 0) result = WriteResult::kRenameFailed;
-  }
-  if (result != WriteResult::kOk) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
-  }
-  return result;
+    fs::path tmp = path;
+    tmp += ".tmp";
+    WriteResult result = WriteResult::kOk;
+    // A stale temporary file (even a FIFO or a link) is replaced, never written through.
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        result = WriteResult::kWriteFailed;
+    } else {
+        bool ok = std::fwrite(data, 1, size, f) == size;
+        ok = std::fflush(f) == 0 && ok;
+        ok = ok && fsync(fileno(f)) == 0;  // on disk before it replaces the old file
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok)
+            result = WriteResult::kWriteFailed;
+        else if (std::rename(tmp.c_str(), path.c_str()) != 0)
+            result = WriteResult::kRenameFailed;
+    }
+    if (result != WriteResult::kOk) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+    }
+    return result;
 }
 
 bool LocalTime(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }
 
 bool FileModifiedTime(const fs::path& path, std::time_t& out) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  out = st.st_mtime;
-  return true;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    out = st.st_mtime;
+    return true;
 }
 
 bool IsFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
 }
 
 bool OpenFolder(const fs::path& folder) {
-  std::string arg = folder.string();
-  char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  sHelpers.push_back(pid);
-  return true;
+    std::string arg = folder.string();
+    char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    sHelpers.push_back(pid);
+    return true;
 }
 
 void ReapHelpers() {
-  for (size_t i = 0; i < sHelpers.size();) {
-    int status;
-    pid_t r = waitpid(sHelpers[i], &status, WNOHANG);
-    if (r == 0) {
-      ++i;
-      continue;
+    for (size_t i = 0; i < sHelpers.size();) {
+        int status;
+        pid_t r = waitpid(sHelpers[i], &status, WNOHANG);
+        if (r == 0) {
+            ++i;
+            continue;
+        }
+        sHelpers[i] = sHelpers.back();
+        sHelpers.pop_back();
     }
-    sHelpers[i] = sHelpers.back();
-    sHelpers.pop_back();
-  }
 }

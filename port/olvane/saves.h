@@ -9,8 +9,8 @@
 
 constexpr size_t kSaveImageSize = 65536;
 constexpr size_t kSaveImportCap = 4u << 20;
-constexpr size_t kSaveFirstRecord = 16;     // where save memory keeps its first record
-constexpr size_t kSaveSignatureSize = 24;   // "TAVRO_BACKUP_VER000000" and two version digits
+constexpr size_t kSaveFirstRecord = 16;    // where save memory keeps its first record
+constexpr size_t kSaveSignatureSize = 24;  // "TAVRO_BACKUP_VER000000" and two version digits
 constexpr char kSavePrefix[] = "TAVRO_BACKUP_VER000000";
 constexpr size_t kSavePrefixSize = sizeof(kSavePrefix) - 1;
 // Record sizes, smallest first: the checksum is a ones'-complement sum, so a span made of
@@ -30,9 +30,9 @@ bool SaveRecordIntact(const uint8_t* record, size_t size);
 void SaveRecordSeal(uint8_t* record, size_t size);
 
 struct SaveConversion {
-  std::vector<uint8_t> image;   // the 64 KiB save-memory image to write
-  int blocks = 0;               // records found intact and converted
-  bool sourceEuropean = false;  // the first record carried the European version digits
+    std::vector<uint8_t> image;   // the 64 KiB save-memory image to write
+    int blocks = 0;               // records found intact and converted
+    bool sourceEuropean = false;  // the first record carried the European version digits
 };
 
 // Realigns a save found in an emulator or cheat-device file to save memory and converts its

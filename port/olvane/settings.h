@@ -7,12 +7,12 @@
 #include <string_view>
 
 struct SettingDefault {
-  const char* key;
-  int value;
+    const char* key;
+    int value;
 };
 
 constexpr int kSettingCount = 71;
-extern const SettingDefault kSettings[kSettingCount];   // in the order SaveIni writes them
+extern const SettingDefault kSettings[kSettingCount];  // in the order SaveIni writes them
 
 constexpr int kGameLanguageCount = 6;
 extern const char* const kGameLanguageIds[kGameLanguageCount];  // "" = choose at start

@@ -31,121 +31,123 @@ std::array<std::string, kVersionCount> sDigest = {kVersions[0].sha1, kVersions[1
 static const char* const kDevDirs[kVersionCount] = {"pc", "pc-us", "pc-jp"};
 
 std::string ProgramName(int version) {
-  return version == 0 ? std::string("tavro") : std::string("tavro_") + kVersions[version].key;
+    return version == 0 ? std::string("tavro") : std::string("tavro_") + kVersions[version].key;
 }
 
-fs::path RomPath(int version) {
-  return sRoot / "roms" / (std::string(kVersions[version].gameCode) + ".gba");
-}
+fs::path RomPath(int version) { return sRoot / "roms" / (std::string(kVersions[version].gameCode) + ".gba"); }
 
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& out, size_t cap) {
-  FILE* f = OpenRegularFile(path);
-  if (!f) return false;
-  bool ok = false;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0 && (unsigned long)size <= cap && std::fseek(f, 0, SEEK_SET) == 0) {
-      out.resize((size_t)size);
-      ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    FILE* f = OpenRegularFile(path);
+    if (!f) return false;
+    bool ok = false;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0 && (unsigned long)size <= cap && std::fseek(f, 0, SEEK_SET) == 0) {
+            out.resize((size_t)size);
+            ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+        }
     }
-  }
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+    std::fclose(f);
+    if (!ok) out.clear();
+    return ok;
 }
 
 std::string Sha1Hex(const std::vector<uint8_t>& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  if (!ctx) return {};
-  bool ok = EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1 &&
-            EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) == 1 &&
-            EVP_DigestFinal_ex(ctx, digest, &length) == 1 && length == 20;
-  EVP_MD_CTX_free(ctx);
-  if (!ok) return {};
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) return {};
+    bool ok = EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1 &&
+              EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) == 1 && EVP_DigestFinal_ex(ctx, digest, &length) == 1 &&
+              length == 20;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
 }
 
 int VersionOfDump(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kRomCodeOffset + 4) return -1;
-  for (int i = 0; i < kVersionCount; ++i)
-    if (std::memcmp(bytes.data() + kRomCodeOffset, kVersions[i].gameCode, 4) == 0) return i;
-  return -1;
+    if (bytes.size() < kRomCodeOffset + 4) return -1;
+    for (int i = 0; i < kVersionCount; ++i)
+        if (std::memcmp(bytes.data() + kRomCodeOffset, kVersions[i].gameCode, 4) == 0) return i;
+    return -1;
 }
 
 // A dump passes when it is 32 MiB with the version's code and, where a digest is known,
 // that digest.
 static bool DumpIntact(const std::vector<uint8_t>& bytes, int version) {
-  if (bytes.size() != kRomSize || VersionOfDump(bytes) != version) return false;
-  return sDigest[version].empty() || Sha1Hex(bytes) == sDigest[version];
+    if (bytes.size() != kRomSize || VersionOfDump(bytes) != version) return false;
+    return sDigest[version].empty() || Sha1Hex(bytes) == sDigest[version];
 }
 
 void ScanInstall() {
-  for (int i = 0; i < kVersionCount; ++i) {
-    std::vector<uint8_t> bytes;
-    sState[i].verified = ReadFile(RomPath(i), bytes) && DumpIntact(bytes, i);
-    std::string name = ProgramName(i);
-    fs::path path = sRoot / "bin" / name;
-    if (!IsFile(path)) path = sRoot / name;
-    if (!IsFile(path)) {
-      fs::path dev = sRoot.parent_path() / kDevDirs[i] / "tavro";
-      if (IsFile(dev)) path = dev;
+    for (int i = 0; i < kVersionCount; ++i) {
+        std::vector<uint8_t> bytes;
+        sState[i].verified = ReadFile(RomPath(i), bytes) && DumpIntact(bytes, i);
+        std::string name = ProgramName(i);
+        fs::path path = sRoot / "bin" / name;
+        if (!IsFile(path)) path = sRoot / name;
+        if (!IsFile(path)) {
+            fs::path dev = sRoot.parent_path() / kDevDirs[i] / "tavro";
+            if (IsFile(dev)) path = dev;
+        }
+        sState[i].exePath = path;
     }
-    sState[i].exePath = path;
-  }
 }
 
 bool InstallRom(const fs::path& file) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(file, bytes) || bytes.size() != kRomSize) {
-    PostNotice(Tr("That file is not a 32 MiB cartridge dump.",
-                  "Ese archivo no es un volcado de cartucho de 32 MiB."), true);
-    return false;
-  }
-  int v = VersionOfDump(bytes);
-  if (v < 0) {
-    PostNotice(Tr("This is not a Velmark Lumens: Ledger of Echoes ROM.",
-                  "No es una ROM de Velmark Lumens: Ledger of Echoes."), true);
-    return false;
-  }
-  const VersionInfo& info = kVersions[v];
-  bool checked = !sDigest[v].empty();
-  if (checked && Sha1Hex(bytes) != sDigest[v]) {
-    PostNotice(sSpanish ? std::string("La ROM ") + info.nameEs + " no coincide con el volcado original (SHA-1 distinto)."
-                        : std::string("The ") + info.nameEn + " ROM does not match the original dump (different SHA-1).",
-               true);
-    return false;
-  }
-  fs::path dest = RomPath(v);
-  std::error_code ec;
-  fs::create_directories(dest.parent_path(), ec);
-  WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size());
-  if (written == WriteResult::kWriteFailed) {
-    PostNotice(Tr("Could not write to the roms folder.", "No se pudo escribir en la carpeta roms."), true);
-    return false;
-  }
-  if (written == WriteResult::kRenameFailed) {
-    PostNotice(Tr("Could not install the ROM.", "No se pudo instalar la ROM."), true);
-    return false;
-  }
-  sState[v].verified = true;
-  sSelected = v;
-  if (checked)
-    PostNotice(sSpanish ? std::string("ROM instalada y verificada: ") + info.nameEs
-                        : std::string("ROM installed and verified: ") + info.nameEn,
-               false);
-  else
-    PostNotice(sSpanish ? std::string("ROM instalada: ") + info.nameEs +
-                              " (no hab\xC3\xAD" "a un SHA-1 con el que verificarla)."
-                        : std::string("ROM installed: ") + info.nameEn +
-                              " (no SHA-1 digest was available to verify it against).",
-               false);
-  return true;
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(file, bytes) || bytes.size() != kRomSize) {
+        PostNotice(
+            Tr("That file is not a 32 MiB cartridge dump.", "Ese archivo no es un volcado de cartucho de 32 MiB."),
+            true);
+        return false;
+    }
+    int v = VersionOfDump(bytes);
+    if (v < 0) {
+        PostNotice(Tr("This is not a Velmark Lumens: Ledger of Echoes ROM.",
+                      "No es una ROM de Velmark Lumens: Ledger of Echoes."),
+                   true);
+        return false;
+    }
+    const VersionInfo& info = kVersions[v];
+    bool checked = !sDigest[v].empty();
+    if (checked && Sha1Hex(bytes) != sDigest[v]) {
+        PostNotice(sSpanish
+                       ? std::string("La ROM ") + info.nameEs + " no coincide con el volcado original (SHA-1 distinto)."
+                       : std::string("The ") + info.nameEn + " ROM does not match the original dump (different SHA-1).",
+                   true);
+        return false;
+    }
+    fs::path dest = RomPath(v);
+    std::error_code ec;
+    fs::create_directories(dest.parent_path(), ec);
+    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size());
+    if (written == WriteResult::kWriteFailed) {
+        PostNotice(Tr("Could not write to the roms folder.", "No se pudo escribir en la carpeta roms."), true);
+        return false;
+    }
+    if (written == WriteResult::kRenameFailed) {
+        PostNotice(Tr("Could not install the ROM.", "No se pudo instalar la ROM."), true);
+        return false;
+    }
+    sState[v].verified = true;
+    sSelected = v;
+    if (checked)
+        PostNotice(sSpanish ? std::string("ROM instalada y verificada: ") + info.nameEs
+                            : std::string("ROM installed and verified: ") + info.nameEn,
+                   false);
+    else
+        PostNotice(sSpanish ? std::string("ROM instalada: ") + info.nameEs +
+                                  " (no hab\xC3\xAD"
+                                  "a un SHA-1 con el que verificarla)."
+                            : std::string("ROM installed: ") + info.nameEn +
+                                  " (no SHA-1 digest was available to verify it against).",
+                   false);
+    return true;
 }

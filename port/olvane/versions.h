@@ -12,12 +12,12 @@
 #include "launcher.h"
 
 struct VersionInfo {
-  const char* key;        // names the version in olvane.ini and in program names
-  const char* gameCode;   // cartridge header code at 0xAC; names the installed dump
-  const char* sha1;       // digest of the one correct dump, filled at build time ("" = none)
-  const char* nameEs;
-  const char* nameEn;
-  const char* languages;  // shown on the version rows
+    const char* key;       // names the version in olvane.ini and in program names
+    const char* gameCode;  // cartridge header code at 0xAC; names the installed dump
+    const char* sha1;      // digest of the one correct dump, filled at build time ("" = none)
+    const char* nameEs;
+    const char* nameEn;
+    const char* languages;  // shown on the version rows
 };
 
 extern const VersionInfo kVersions[kVersionCount];

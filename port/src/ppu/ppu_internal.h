@@ -89,6 +89,10 @@ struct PpuLine {
     uint32_t pixTop[PPU_LINE_W], pixSecond[PPU_LINE_W];
     uint16_t colour[PPU_LINE_W];
 };
+// constinit: the pointer starts null without a dynamic initialiser, so an access is
+// one %fs load with no TLS wrapper call. (Without it, GCC 12's sanitizer build
+// null-checks the wrapper's address with the flags of an add that the linker
+// rewrites into a lea, and reports a null load on every frame.)
 extern constinit thread_local PpuLine* tPpuLine;
 PpuLine* PpuLineAlloc();
 static inline PpuLine& PpuLineState() { return tPpuLine ? *tPpuLine : *PpuLineAlloc(); }
