@@ -166,6 +166,8 @@ enum AssetId : uint16_t {
     ASSET_BTL_POP_NUMBER_SETS,
     ASSET_BTL_SHADOW_SETS,
     ASSET_BTL_BADSTATUS_SETS,
+    ASSET_STOCK_VALUE_TILES,       // 27 images of 128 bytes: stock values 1 to 27
+    ASSET_STOCK_VALUE_FRAMES,      // 27 frame addresses, one per image
     ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
     // Battle edges: HUD tasks, field hand-over, continue screen, tutorial, acid gauge, card names
     ASSET_BTL_LOCKON_TILES,
@@ -419,6 +421,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BTL_POP_NUMBER_SETS, "gBtlPopNumberSets", HUD_ASSET_ADDR(40), true},
     {ASSET_BTL_SHADOW_SETS, "gBtlShadowSets", HUD_ASSET_ADDR(41), true},
     {ASSET_BTL_BADSTATUS_SETS, "gBtlBadstatusSets", HUD_ASSET_ADDR(42), true},
+    {ASSET_STOCK_VALUE_TILES, "gStockValueTiles", HUD_ASSET_ADDR(43), true},
+    {ASSET_STOCK_VALUE_FRAMES, "gStockValueFrames", HUD_ASSET_ADDR(44), true},
     {ASSET_ENEMY_CARD_BACKS, "gEnemyCardBacks", 0x08E00400u, true},
     // Battle edges: placeholders 8 KiB apart from 0x09E80000 (tables "ByLanguage" and
     // "Frames" are words: five languages and a fallback; sprite frames by index);
