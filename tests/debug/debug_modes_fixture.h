@@ -38,6 +38,7 @@ struct DebugModesTest : testing::Test {
         gPortStartupLanguage = -1;
         gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
         InitSystem();
+        ResetKeyState();  // keys an earlier test left held would swallow the first press
         EnableVBlankIntr();
         if (mode) SwitchTo(mode, arg);
     }

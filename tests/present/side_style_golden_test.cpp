@@ -40,6 +40,7 @@ protected:
         PortPpuSetResolution(240, 160);
     }
 
+    void SetUp() override { PortConfigReset(); }  // the settings an earlier test left
     PortConfig saved = gPortConfig;
 
     // A menu: a striped scenery on BG1 (priority 3), a header bar on lines
