@@ -29,6 +29,14 @@ struct DebugModesTest : testing::Test {
     // A cold start with no developer switch, then `mode` requested.
     void Boot(const Mode* mode, s32 arg = 0) {
         LeaveMode();
+        // A mode another test left running is forgotten, not left: the heaps
+        // it holds are set up again below.
+        gCurrentMode = nullptr;
+        gCurrentModeUpdate = nullptr;
+        gPendingMode = nullptr;
+        gModeTransitionCallback = nullptr;
+        gModeVBlankCallback = nullptr;
+        gModeFlags = 0;
         started = true;
         gSoftResetMarker = 0;
         gFrameCounter = 0;

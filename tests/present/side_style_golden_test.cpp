@@ -13,6 +13,7 @@
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/ppu.h"
+#include "port/wideview.h"
 #include "port/present_hooks.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
@@ -40,7 +41,27 @@ protected:
         PortPpuSetResolution(240, 160);
     }
 
-    void SetUp() override { PortConfigReset(); }  // the settings an earlier test left
+    // The settings and wide-view calls an earlier test may have left.
+    void SetUp() override {
+        PortConfigReset();
+        gPpuForceWide = -1;
+        for (int b = 0; b < 4; b++) {
+            PortSetBgShiftX(b, 0);
+            PortBgSplit(b, 0);
+            PortBgSplitBands(b, 0);
+            PortSetBgWorld(b, nullptr, 0, 0);
+            PortScreenBg(b, 0);
+        }
+        PortLatchBgMaps(nullptr);
+        PortSetBattleView(0);
+        PortSetSpotlight(0);
+        while (sScreenDepth > 0) PortScreenEnd();
+        PortTakeScreenMark();
+        gPortScreenLayer = 0;
+        while (sHudDepth > 0) PortHudEnd();
+        PortMenuHeaderSource(nullptr, nullptr, nullptr);
+        PortOamTagsReset();
+    }
     PortConfig saved = gPortConfig;
 
     // A menu: a striped scenery on BG1 (priority 3), a header bar on lines
