@@ -213,6 +213,8 @@ enum AssetId : uint16_t {
     ASSET_SPOT_LIGHT_TILES,
     ASSET_SPOT_LIGHT_PALETTE,
     ASSET_SPOT_LIGHT_MAP,
+    ASSET_BTL_AREA_TILES,   // the developer attack-area marker: one 16x16 point
+    ASSET_BTL_AREA_FRAMES,
     // Prizes, pickups, the roulette and the level-up screen
     ASSET_BTL_PRIZE_TILES,
     ASSET_BTL_PRIZE_FRAMES,
@@ -470,6 +472,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_SPOT_LIGHT_TILES, "gSpotLightTiles", BTL_EDGE_ASSET_ADDR(34), true},
     {ASSET_SPOT_LIGHT_PALETTE, "gSpotLightPalette", BTL_EDGE_ASSET_ADDR(35), true},
     {ASSET_SPOT_LIGHT_MAP, "gSpotLightMap", BTL_EDGE_ASSET_ADDR(36), true},
+    {ASSET_BTL_AREA_TILES, "gBtlAreaTiles", BTL_EDGE_ASSET_ADDR(37), true},
+    {ASSET_BTL_AREA_FRAMES, "gBtlAreaFrames", BTL_EDGE_ASSET_ADDR(38), true},
     // Prizes, pickups, the roulette and the level-up screen: placeholders 4 KiB
     // apart from 0x09D00000 (frame and language tables are tables of addresses).
     {ASSET_BTL_PRIZE_TILES, "gBPuraizuTiles", PRIZE_ASSET_ADDR(0), true},
