@@ -187,4 +187,36 @@ TEST_F(DebugTextTest, AlignedDrawPutsTenPixelGlyphsInTwoTilesFromTile64) {
     EXPECT_EQ(Entry(4, 2), 0) << "nothing past the line";
 }
 
+TEST_F(DebugTextTest, TheOperationsNothingCalls) {
+    // "x" and two digits, full width; the font-2 queueing alone.
+    DebugTextPrintXNumber(0, 0, DEBUG_TEXT_FONT_FULL_WIDTH, 7);
+    DebugTextPrintFont2(0, 16, "\x82\x60");
+    ASSERT_EQ(GetDebugTextLineCount(), 2);
+    const DebugTextLine* x = GetDebugTextLine(0);
+    ASSERT_EQ(x->length, 3);
+    EXPECT_EQ(x->glyphs[0], 0x458);
+    EXPECT_EQ(x->glyphs[1], 0x40F);
+    EXPECT_EQ(x->glyphs[2], 0x416);
+    EXPECT_EQ(GetDebugTextLine(1)->font, u32(DEBUG_TEXT_FONT_FULL_WIDTH));
+    EXPECT_EQ(GetDebugTextLine(1)->glyphs[0], GLYPH_A);
+    DebugTextClearLines();
+    EXPECT_EQ(GetDebugTextLine(1)->glyphs[0], 0) << "glyphs emptied";
+    EXPECT_EQ(GetDebugTextLineCount(), 2) << "the count stays";
+    DebugTextClear();
+
+    // With the first glyph merged, an unaligned line ORs into the old pixels.
+    for (int r = 0; r < 8; r++) memset(GetBgCharBase(0) + 32 * 1 + 4 * r, 0x0F, 4);
+    DebugTextSetMergeFirstGlyph(1);
+    DebugTextPrint(3, 0, DEBUG_TEXT_FONT_FULL_WIDTH, "\x82\x60");
+    DebugTextDraw(0);
+    DebugTextSetMergeFirstGlyph(0);
+    for (int r = 0; r < 8; r++) EXPECT_EQ(TileRow(0, 0, r), 0x0F0F0F0Fu | RowA(r) << 12) << r;
+
+    for (u32 px : {0u, 1u, 7u, 8u, 13u}) EXPECT_EQ(DebugTextGetPixelShift(px), (px * 4) & 0x1C) << px;
+    DebugTextClearBg();
+    DebugTextClearScreen();
+    for (u32 i = 0; i < DEBUG_TEXT_CHAR_BYTES; i++) ASSERT_EQ(GetBgCharBase(0)[i], 0) << i;
+    for (u32 i = 0; i < DEBUG_TEXT_SCREEN_BYTES / 2; i++) ASSERT_EQ(GetBgScreenBase(0)[i], 0) << i;
+}
+
 }  // namespace
