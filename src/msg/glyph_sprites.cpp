@@ -94,6 +94,11 @@ u16 InitCardMsgGlyphSprites(u8 mode, u8 useCyan) {
     return InitPool(&sCardMsgGlyphSprites, mode, useCyan ? TEXT_PALETTE_CYAN : TEXT_PALETTE_YELLOW);
 }
 
+void ForgetMsgGlyphSprites() {
+    sMsgGlyphSprites = nullptr;
+    sCardMsgGlyphSprites = nullptr;
+}
+
 void FreeMsgGlyphSprites() { FreePool(&sMsgGlyphSprites); }
 void FreeCardMsgGlyphSprites() { FreePool(&sCardMsgGlyphSprites); }
 
