@@ -5,6 +5,7 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "port/port.h"
+#include "msgwin_internal.h"
 #include "text.h"
 
 static TextGlyphSprite* sMsgGlyphSprites;
@@ -97,6 +98,7 @@ u16 InitCardMsgGlyphSprites(u8 mode, u8 useCyan) {
 void ForgetMsgGlyphSprites() {
     sMsgGlyphSprites = nullptr;
     sCardMsgGlyphSprites = nullptr;
+    sActiveSysmsgwin = nullptr;  // the system message window lived there too
 }
 
 void FreeMsgGlyphSprites() { FreePool(&sMsgGlyphSprites); }

@@ -96,7 +96,8 @@ void DrawCardMsgGlyphs(u8 n);
 void HideMsgGlyphs();
 void FreeMsgGlyphSprites();
 void FreeCardMsgGlyphSprites();
-// Drops both pools without freeing them: their heap has been set up anew.
+// Drops both pools and the system message window without freeing them:
+// their heap has been set up anew.
 void ForgetMsgGlyphSprites();
 // The pools and their codes, for the windows and for tests.
 TextGlyphSprite* GetMsgGlyphSprites();
