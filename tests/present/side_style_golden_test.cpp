@@ -18,6 +18,7 @@
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 #include "system/startup.h"
+#include "ui/ui.h"
 #include "video/present.h"
 #include "video/window.h"
 
@@ -44,6 +45,10 @@ protected:
     // The settings and wide-view calls an earlier test may have left.
     void SetUp() override {
         PortConfigReset();
+        PortUiForceClose();
+        static uint32_t notice[256 * 14];
+        while (PortUiDrawNotice(notice, 256, 14) > 0) {
+        }
         gPpuForceWide = -1;
         for (int b = 0; b < 4; b++) {
             PortSetBgShiftX(b, 0);
