@@ -88,7 +88,7 @@ static void ApplyStartOptions() {
 void InitEngine() {
     IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
     EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
-    ForgetMsgGlyphSprites();  // nothing allocated before the heaps were set up survives
+    ForgetMsgHeapState();  // nothing allocated before the heaps were set up survives
     VTransInit();
     SpriteInit();
     BgInit();

@@ -95,10 +95,11 @@ u16 InitCardMsgGlyphSprites(u8 mode, u8 useCyan) {
     return InitPool(&sCardMsgGlyphSprites, mode, useCyan ? TEXT_PALETTE_CYAN : TEXT_PALETTE_YELLOW);
 }
 
-void ForgetMsgGlyphSprites() {
+void ForgetMsgHeapState() {
     sMsgGlyphSprites = nullptr;
     sCardMsgGlyphSprites = nullptr;
-    sActiveSysmsgwin = nullptr;  // the system message window lived there too
+    sActiveSysmsgwin = nullptr;  // the windows lived there too
+    ResetMessageWindowFlags();
 }
 
 void FreeMsgGlyphSprites() { FreePool(&sMsgGlyphSprites); }
