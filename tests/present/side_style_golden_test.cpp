@@ -66,6 +66,10 @@ protected:
         while (sHudDepth > 0) PortHudEnd();
         PortMenuHeaderSource(nullptr, nullptr, nullptr);
         PortOamTagsReset();
+        // One frame presented first replaces whatever an earlier test left in the window.
+        Scene();
+        PortPpuRenderFrame();
+        PortPresent();
     }
     PortConfig saved = gPortConfig;
 
