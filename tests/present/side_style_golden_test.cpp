@@ -66,10 +66,15 @@ protected:
         while (sHudDepth > 0) PortHudEnd();
         PortMenuHeaderSource(nullptr, nullptr, nullptr);
         PortOamTagsReset();
-        // One frame presented first replaces whatever an earlier test left in the window.
+        // A frame presented first in every style replaces whatever an earlier
+        // test left in the window and in the styles' cached strips.
         Scene();
         PortPpuRenderFrame();
-        PortPresent();
+        for (int style = 0; style <= 11; style++) {
+            PortSideStyle(style);
+            PortPresent();
+        }
+        PortSideStyle(0);
     }
     PortConfig saved = gPortConfig;
 
