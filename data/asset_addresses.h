@@ -166,6 +166,8 @@ enum AssetId : uint16_t {
     ASSET_BTL_POP_NUMBER_SETS,
     ASSET_BTL_SHADOW_SETS,
     ASSET_BTL_BADSTATUS_SETS,
+    ASSET_STOCK_VALUE_TILES,       // 27 images of 128 bytes: stock values 1 to 27
+    ASSET_STOCK_VALUE_FRAMES,      // 27 frame addresses, one per image
     ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
     // Battle edges: HUD tasks, field hand-over, continue screen, tutorial, acid gauge, card names
     ASSET_BTL_LOCKON_TILES,
@@ -211,6 +213,8 @@ enum AssetId : uint16_t {
     ASSET_SPOT_LIGHT_TILES,
     ASSET_SPOT_LIGHT_PALETTE,
     ASSET_SPOT_LIGHT_MAP,
+    ASSET_BTL_AREA_TILES,   // the developer attack-area marker: one 16x16 point
+    ASSET_BTL_AREA_FRAMES,
     // Prizes, pickups, the roulette and the level-up screen
     ASSET_BTL_PRIZE_TILES,
     ASSET_BTL_PRIZE_FRAMES,
@@ -431,6 +435,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BTL_POP_NUMBER_SETS, "gBtlPopNumberSets", HUD_ASSET_ADDR(40), true},
     {ASSET_BTL_SHADOW_SETS, "gBtlShadowSets", HUD_ASSET_ADDR(41), true},
     {ASSET_BTL_BADSTATUS_SETS, "gBtlBadstatusSets", HUD_ASSET_ADDR(42), true},
+    {ASSET_STOCK_VALUE_TILES, "gStockValueTiles", HUD_ASSET_ADDR(43), true},
+    {ASSET_STOCK_VALUE_FRAMES, "gStockValueFrames", HUD_ASSET_ADDR(44), true},
     {ASSET_ENEMY_CARD_BACKS, "gEnemyCardBacks", 0x08E00400u, true},
     // Battle edges: placeholders 8 KiB apart from 0x09E80000 (tables "ByLanguage" and
     // "Frames" are words: five languages and a fallback; sprite frames by index);
@@ -478,6 +484,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_SPOT_LIGHT_TILES, "gSpotLightTiles", BTL_EDGE_ASSET_ADDR(34), true},
     {ASSET_SPOT_LIGHT_PALETTE, "gSpotLightPalette", BTL_EDGE_ASSET_ADDR(35), true},
     {ASSET_SPOT_LIGHT_MAP, "gSpotLightMap", BTL_EDGE_ASSET_ADDR(36), true},
+    {ASSET_BTL_AREA_TILES, "gBtlAreaTiles", BTL_EDGE_ASSET_ADDR(37), true},
+    {ASSET_BTL_AREA_FRAMES, "gBtlAreaFrames", BTL_EDGE_ASSET_ADDR(38), true},
     // Prizes, pickups, the roulette and the level-up screen: placeholders 4 KiB
     // apart from 0x09D00000 (frame and language tables are tables of addresses).
     {ASSET_BTL_PRIZE_TILES, "gBPuraizuTiles", PRIZE_ASSET_ADDR(0), true},

@@ -12,6 +12,7 @@
 #include "lib/m4a.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "msg/text.h"
 #include "port/game.h"
 #include "port/port.h"
 #include "random.h"
@@ -100,6 +101,7 @@ static void ApplyStartOptions() {
 void InitEngine() {
     IwramHeapInit(GetIwramHeapStart(), GetIwramHeapSize());
     EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+    ForgetMsgHeapState();  // nothing allocated before the heaps were set up survives
     VTransInit();
     SpriteInit();
     BgInit();

@@ -74,6 +74,12 @@ struct BtlPauseWork {
 };
 static_assert(sizeof(BtlPauseWork) == 36);
 
+// The developer attack-area marker, which no part of the game creates: for
+// BTL_AREA_FRAMES frames after each recorded attack box it marks the box's four
+// floor corners, centre, top and bottom, and the hit boxes (four corners,
+// centre, top) of the enemies while the player owns the play, else of the
+// playable body.
+#define BTL_AREA_FRAMES 20
 struct BtlAreaWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;

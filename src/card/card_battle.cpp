@@ -16,6 +16,7 @@
 #include "game_state.h"
 #include "heap.h"
 #include "port/port.h"
+#include "port/wideview.h"
 
 CardBattleState* gCardBattleState;
 
@@ -326,7 +327,11 @@ void cardbattle_2(void* w) {
     CardBattleState* s = gCardBattleState;
     if (!s) return;
     StepCardBattleStateGfx(s);
-    if (s->cardsOpen && work->stockCount > 0 && work->stockValue != 0) DrawStockValue(work);
+    if (s->cardsOpen && work->stockCount > 0 && work->stockValue != 0) {
+        PortHudBegin(-1, -1);
+        DrawStockValue(work);
+        PortHudEnd();
+    }
     TaskPoolDraw(&work->tasks);
     TaskPoolDraw(&s->tasks);
 }

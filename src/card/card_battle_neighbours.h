@@ -2,8 +2,6 @@
 // What the card sides call of the card battle's parts that are built later:
 // the card displays and their graphics, the counters and banners, the boss
 // card, playing, stocking and reloading, enemy cards, sleights and prizes.
-// Until an owner lands its entries have weak stand-ins in
-// card_battle_standin.cpp; the owner's header then takes over its section.
 #include "card/boss_card.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
@@ -20,7 +18,12 @@ void FreeCardBattleStateGfx(CardBattleState* state);
 void StepCardBattleStateGfx(CardBattleState* state);
 void LoadCardSideGfx(CardBattleWork* work);
 void FreeCardSideGfx(CardBattleWork* work);
+// The stock-value digit (card_stock_value.cpp): image `stockValue` - 1 of
+// the digit art, values clamped to 1..STOCK_VALUE_IMAGES; drawn at (x, 4).
+#define STOCK_VALUE_IMAGES 27
 void DrawStockValue(CardBattleWork* work);
+void ShowDorranStockValue(CardBattleWork* work);
+u8 GetStockValueImage(s32 value);
 
 // Card displays (argument: CardDisplayArgs). A display moves to its ring
 // target over `timer` frames, sets SETTLED on arrival and acts on `command`.

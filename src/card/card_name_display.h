@@ -62,3 +62,16 @@ extern const TaskDesc gTaskDescSpotLight;
 Task* CreateCardNameDisplay(TaskPool* pool, const void* name);
 // The card the premium roulette stopped on (the roulette's selected card), or null.
 const CardDef* GetPremireSelectedCardDef();
+
+// The version display: the build text in the small font at (0, 152). No
+// part of the game creates it.
+#define VERSION_TEXT "E041220b"
+struct VersionDisplayWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    u8 codes[12];
+    u8 count;
+};
+static_assert(sizeof(VersionDisplayWork) == 24);
+extern const TaskDesc gTaskDescVersionDisplay;
+Task* CreateVersionDisplay(TaskPool* pool);

@@ -268,7 +268,10 @@ void UseDorranUmbralsCard(CardBattleWork* work) {
     e->priority = PLAY_PRIORITY;
     e->command = CARD_DISP_COMMAND_UMBRALS;
     e->flags &= ~CARD_DISP_FLAG_SETTLED;
-    if (work->stockValue > 1) work->xSteps = 8;
+    if (work->stockValue > 1) {
+        ShowDorranStockValue(work);
+        work->xSteps = 8;
+    }
     work->cardsLeft[li]--;
     if (CardDisplayWork* next = ShowNextDorranCard(work, li, s16(e->args.index))) {
         next->timer = 0;
@@ -300,7 +303,10 @@ void StockDorranCard(CardBattleWork* work) {
     work->stockValue = u8(work->stockValue + c->value);
     work->stockCount++;
     s->dorranStockedCount++;
-    if (work->stockValue != 0) work->xSteps = 8;
+    if (work->stockValue != 0) {
+        ShowDorranStockValue(work);
+        work->xSteps = 8;
+    }
     work->cardsLeft[li]--;
     if (c->cardDef && (c->cardDef->flags & CARD_DEF_FLAG_FRIEND) && c->args.slot) c->args.slot->removed = 1;
     DrawRandomEffect(work);

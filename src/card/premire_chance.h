@@ -85,3 +85,33 @@ extern const TaskDesc gTaskDescPremireChanceCard;
 // Fills `slots` with the deck's eligible cards (ten at least when any is
 // eligible, a short deck repeating in deck order); returns the count.
 u8 CollectPremireChanceSlots(CardSlot* slots);
+
+// The roulette's sparkles, which no part of the game creates. Each counts
+// itself in `effectCount` of gCardListWork while it lives and draws a 128-byte
+// sparkle with one of three animations picked at random. Argument: centre and
+// radius in 24.8 pixels, the starting angle (256 a turn).
+struct PremireEffectArgs {
+    s32 x, y;
+    s32 radius;
+    u8 angle;
+};
+struct PremireEffectWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    GbaPtr<const u16> gfx;
+    s32 centerX, centerY;  // 24.8
+    s32 x, y;              // 24.8
+    s32 radius;
+    s32 speed;  // along the angle (falling, converging)
+    s32 vy;     // falling speed
+    u8 angle;
+};
+// The spiral circles the centre, angle +8 and radius -1.5 px a frame, until the radius is gone.
+extern const TaskDesc gTaskDescPremireEffectSpiral;
+// The falling sparkle flies along its angle at 1 to 2.5 px a frame while it falls, until y passes 180 px.
+extern const TaskDesc gTaskDescPremireEffectFall;
+// The converging sparkle starts on the circle and moves to the centre, slowing, until within 8 px.
+extern const TaskDesc gTaskDescPremireEffectConverge;
+void PremireEffectInit(void* work, const void* arg);
+void PremireEffectConvergeInit(void* work, const void* arg);

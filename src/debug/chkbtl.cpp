@@ -12,6 +12,7 @@
 #include "key.h"
 #include "main.h"
 #include "mode_table.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
 
@@ -235,7 +236,10 @@ static_assert(sizeof(ChkBtlSpawn) == 16);
 
 void ChkBtlSpawnEnemy() {
     const ChkBtlWork* w = gChkBtlWork;
-    if (w->enemy < 0 || w->enemy >= CHKBTL_ENTRY_COUNT) return;
+    if (w->enemy < 0 || w->enemy >= CHKBTL_ENTRY_COUNT) {
+        PortLog("chkbtl: entry %d is out of range, nothing spawned", int(w->enemy));
+        return;
+    }
     const ChkBtlEntry& e = gChkBtlEntries[w->enemy];
     if (e.battleId != CHKBTL_ENEMY_TEST_BATTLE) return;
     TaskPool* pool = ChkBtlActorPool();
@@ -244,5 +248,10 @@ void ChkBtlSpawnEnemy() {
         return;
     }
     ChkBtlSpawn spawn = {CHKBTL_SPAWN_X, CHKBTL_SPAWN_Y, 0, 0, 0};
-    if (!TaskCreate(pool, e.taskDesc, &spawn)) PortLog("chkbtl: the test enemy could not be created");
+    if (!TaskCreate(pool, e.taskDesc, &spawn)) {
+        PortLog("chkbtl: the test enemy could not be created");
+        return;
+    }
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u chkbtl spawn %s", unsigned(gFrameCounter), e.taskDesc->name);
 }

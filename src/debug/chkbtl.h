@@ -43,8 +43,6 @@ struct ChkBtlWorld {
 #define CHKBTL_FLOOR_MAX_DORRAN 11
 #define CHKBTL_ENEMY_TEST_BATTLE 185
 
-// The first test spawn's enemy until the enemy kinds land (chkbtl_dummy_standin.cpp).
-extern const TaskDesc gTaskDescChkBtlDummy;
 
 // Data layer: the launcher's entries and stage worlds.
 extern const ChkBtlEntry gChkBtlEntries[CHKBTL_ENTRY_COUNT];

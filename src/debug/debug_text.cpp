@@ -230,6 +230,51 @@ void DebugTextClearScreen() {
     if (u16* screen = GetBgScreenBase(0)) memset(screen, 0, DEBUG_TEXT_SCREEN_BYTES);
 }
 
+void DebugTextScrollUp(u8 bg, u8 x, u8 y, u8 width, u8 height) {
+    u8* chars = GetBgCharBase(bg);
+    if (!chars || !IsGbaRamRange(chars, DEBUG_TEXT_CHAR_BYTES)) return;
+    for (s32 cx = x; cx < x + width; cx++) {
+        if (!CellOnScreen(cx, 0)) continue;
+        // The column's pixel rows as one strip: each row takes the one below it.
+        for (s32 cy = y; cy < y + height; cy++) {
+            if (!CellOnScreen(cx, cy)) break;
+            for (u32 r = 0; r < 8; r++) {
+                const bool last = r == 7 && (cy + 1 >= y + height || !CellOnScreen(cx, cy + 1));
+                *TileRow(chars, cx, cy, r) = last ? 0 : r < 7 ? *TileRow(chars, cx, cy, r + 1) : *TileRow(chars, cx, cy + 1, 0);
+            }
+        }
+    }
+}
+
+void DebugTextDrawAligned(u8 bg) {
+    if (!sDebugTextLines) return;
+    u8* chars = GetBgCharBase(bg);
+    u16* screen = GetBgScreenBase(bg);
+    if (!chars || !screen || !IsGbaRamRange(chars, DEBUG_TEXT_CHAR_BYTES) ||
+        !IsGbaRamRange(screen, DEBUG_TEXT_SCREEN_BYTES))
+        return;
+    u32 tile = DEBUG_TEXT_ALIGNED_FIRST_TILE;
+    for (u32 n = 0; n < sDebugTextLineCount && n < DEBUG_TEXT_LINE_MAX; n++) {
+        const DebugTextLine* line = &sDebugTextLines[n];
+        for (u32 i = 0; i < line->length && i < DEBUG_TEXT_GLYPH_MAX; i++) {
+            const s32 cx = line->x / 8 + s32(i), cy = line->y / 8;
+            if (tile + 2 > DEBUG_TEXT_CHAR_BYTES / GLYPH_BYTES) return;  // the block is full
+            if (!CellOnScreen(cx, cy)) continue;
+            // Two tiles a glyph: rows 0-7 of the font sheet, then the sheet's next tile row.
+            for (u32 half = 0; half < 2; half++) {
+                u32* dst = reinterpret_cast<u32*>(chars + (tile + half) * GLYPH_BYTES);
+                for (u32 r = 0; r < 8; r++) {
+                    const u32* src = GlyphRows(DEBUG_TEXT_FONT_10PX, line->glyphs[i], 8 * half + r);
+                    dst[r] = src ? *src : 0;
+                }
+                if (CellOnScreen(cx, cy + s32(half)))
+                    screen[cx + DEBUG_TEXT_COLUMNS * (cy + s32(half))] = u16((tile + half) | DEBUG_TEXT_ALIGNED_PALETTE << 12);
+            }
+            tile += 2;
+        }
+    }
+}
+
 u8 GetDebugTextLineCount() { return sDebugTextLineCount; }
 const DebugTextLine* GetDebugTextLine(u8 index) {
     return sDebugTextLines && index < sDebugTextLineCount ? &sDebugTextLines[index] : nullptr;

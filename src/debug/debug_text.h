@@ -13,6 +13,8 @@
 #define DEBUG_TEXT_ROWS 20       // cell rows of the 160-pixel screen
 #define DEBUG_TEXT_CHAR_BYTES 0x5400
 #define DEBUG_TEXT_SCREEN_BYTES 1280
+#define DEBUG_TEXT_ALIGNED_FIRST_TILE 64  // 2048 bytes into the character block
+#define DEBUG_TEXT_ALIGNED_PALETTE 1
 
 enum DebugTextFont : u32 {
     DEBUG_TEXT_FONT_8PX = 0,
@@ -47,6 +49,12 @@ void DebugTextSetMergeFirstGlyph(s32 on);
 u32 DebugTextGetPixelShift(u32 x);
 void DebugTextClearBg();
 void DebugTextClearScreen();
+// Moves the pixel rows of a rectangle of cells up by one row (the bottom row
+// of the rectangle becomes empty).
+void DebugTextScrollUp(u8 bg, u8 x, u8 y, u8 width, u8 height);
+// Draws the queued lines on the 8-pixel grid with the 10-pixel font, each
+// glyph in two fresh tiles from DEBUG_TEXT_ALIGNED_FIRST_TILE, palette 1.
+void DebugTextDrawAligned(u8 bg);
 
 // The glyph a font shows for one Shift-JIS character.
 u16 DebugTextGlyph(u32 font, u16 code);

@@ -5,6 +5,7 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "port/port.h"
+#include "msgwin_internal.h"
 #include "text.h"
 
 static TextGlyphSprite* sMsgGlyphSprites;
@@ -92,6 +93,13 @@ u16 InitMsgGlyphSpritesAltPalette5(u8 mode) { return InitPool(&sMsgGlyphSprites,
 u16 InitMsgGlyphSpritesAltPalette3(u8 mode) { return InitPool(&sMsgGlyphSprites, mode, TEXT_PALETTE_YELLOW); }
 u16 InitCardMsgGlyphSprites(u8 mode, u8 useCyan) {
     return InitPool(&sCardMsgGlyphSprites, mode, useCyan ? TEXT_PALETTE_CYAN : TEXT_PALETTE_YELLOW);
+}
+
+void ForgetMsgHeapState() {
+    sMsgGlyphSprites = nullptr;
+    sCardMsgGlyphSprites = nullptr;
+    sActiveSysmsgwin = nullptr;  // the windows lived there too
+    ResetMessageWindowFlags();
 }
 
 void FreeMsgGlyphSprites() { FreePool(&sMsgGlyphSprites); }

@@ -96,6 +96,9 @@ void DrawCardMsgGlyphs(u8 n);
 void HideMsgGlyphs();
 void FreeMsgGlyphSprites();
 void FreeCardMsgGlyphSprites();
+// Drops both glyph pools and the message windows (their flags too) without
+// freeing them: their heap has been set up anew.
+void ForgetMsgHeapState();
 // The pools and their codes, for the windows and for tests.
 TextGlyphSprite* GetMsgGlyphSprites();
 TextGlyphSprite* GetCardMsgGlyphSprites();

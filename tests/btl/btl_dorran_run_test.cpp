@@ -1,6 +1,6 @@
 // The second actor in the whole program: the battle checker started for the
 // second story on the battle cartridge, a key script that jumps, rolls, walks
-// to the stand-in enemy and plays cards; the battle trace shows each step.
+// to the test enemy and plays cards; the battle trace shows each step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,7 @@ TEST(DorranRun, TheSecondStoryFightsWithTheSecondActor) {
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     const std::string keys = "30:A,150-152:B,200:LEFT,204:LEFT,250-280:RIGHT+UP,281-295:UP,296-312:RIGHT" +
                              KeyPresses(330, 430, 4, "A");
-    // The stand-in enemy's battle, second story.
+    // The test enemy's battle, second story.
     ChildResult r = RunChild(TavroPath(), BattleRunOptions(dir.path, "144:0:1", keys, 480));
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;

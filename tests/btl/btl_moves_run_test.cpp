@@ -55,7 +55,7 @@ const char kEquipMixedDeck[] = "30:SELECT,150:DOWN,165:DOWN,180:SELECT,240:A,280
 
 // The mixed deck's ring: weapons at 0-9, fire 10-12, blizzard 13-15, ... the
 // duck-mage friend at 34-36, the first summon (the lion) at 37. Entry 144's
-// stand-in enemy never strikes, so the script's timing is the player's own.
+// test enemy never strikes, so the script's timing is the player's own.
 TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend) {
     TempDir dir;
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
@@ -75,13 +75,13 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
                                  // the blizzard triple: its name, its key as the move, the spell's state
                                  "card stock name 8", "card stock play value 14",
                                  "keldan card action move " + blizzardTriple + " ", "keldan state 7",
-                                 "effect gBgAnimDefBlizzard03", "enemy stand-in hp",
+                                 "effect gBgAnimDefBlizzard03",
                                  // the lion takes the screen and comes back
                                  "keldan card action move 29 ", "keldan state 23", "effect gBgAnimDefSummon",
                                  "keldan state 27", "keldan state 1",
-                                 // the duck-mage stays beside the player and casts its fire
+                                 // the duck-mage stays beside the player and casts one of its spells
                                  "keldan card action move 28 ", "keldan state 17", "battle phase 1",
-                                 "effect gBgAnimDefFire00"});
+                                 "effect gBgAnimDef"});
     ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }
 

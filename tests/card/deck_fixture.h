@@ -37,7 +37,16 @@ struct DeckFixture : testing::Test {
         gPortIntroRequested = 0;
         gPortStartupLanguage = -1;
         gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
+        // A mode an earlier test left running or pending is forgotten: the
+        // heaps it holds are set up again below.
+        gCurrentMode = nullptr;
+        gCurrentModeUpdate = nullptr;
+        gPendingMode = nullptr;
+        gModeTransitionCallback = nullptr;
+        gModeVBlankCallback = nullptr;
+        gModeFlags = 0;
         InitSystem();
+        ResetKeyState();
         EnableVBlankIntr();
         InstallSyntheticFont();
         InstallDeckRecordsIntoRom();

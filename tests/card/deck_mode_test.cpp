@@ -46,6 +46,9 @@ TEST_F(DeckModeTest, LeavingGoesWhereTheGameCameFrom) {
 }
 
 TEST_F(DeckModeTest, SecondStoryDeckTutorialShowsItsMessageOnce) {
+    // The start-up screen goes first: with a save an earlier test left in the
+    // battery memory it moves on by itself, which must not replace the request.
+    for (int i = 0; i < 10; i++) Frame();
     gGameState.flags |= GAME_FLAG_DORRAN;
     InitDorranDeckForWorld(1);
     ModeRequest(&gModeDorranDeckTutorial, 0);

@@ -174,7 +174,7 @@ TEST_F(ChkBtlTest, ResetAndTestSpawnRefusals) {
     EXPECT_EQ(gVsBattleMaxY, 418);
 
     // A formation spawns nothing; a test entry without an enemy task or a
-    // battle says so once; an entry out of range is ignored.
+    // battle says so once; an entry out of range is refused with one line.
     testing::internal::CaptureStderr();
     gChkBtlWork->enemy = 10;
     ChkBtlSpawnEnemy();
@@ -182,7 +182,8 @@ TEST_F(ChkBtlTest, ResetAndTestSpawnRefusals) {
     ChkBtlSpawnEnemy();
     gChkBtlWork->enemy = 999;
     ChkBtlSpawnEnemy();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "chkbtl: entry 150 has no enemy to spawn\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "chkbtl: entry 150 has no enemy to spawn\nchkbtl: entry 999 is out of range, nothing spawned\n");
 }
 
 TEST(ChkBtlEntries, KindsAndIdsFollowTheRows) {

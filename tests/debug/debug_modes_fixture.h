@@ -29,6 +29,14 @@ struct DebugModesTest : testing::Test {
     // A cold start with no developer switch, then `mode` requested.
     void Boot(const Mode* mode, s32 arg = 0) {
         LeaveMode();
+        // A mode another test left running is forgotten, not left: the heaps
+        // it holds are set up again below.
+        gCurrentMode = nullptr;
+        gCurrentModeUpdate = nullptr;
+        gPendingMode = nullptr;
+        gModeTransitionCallback = nullptr;
+        gModeVBlankCallback = nullptr;
+        gModeFlags = 0;
         started = true;
         gSoftResetMarker = 0;
         gFrameCounter = 0;
@@ -38,6 +46,7 @@ struct DebugModesTest : testing::Test {
         gPortStartupLanguage = -1;
         gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
         InitSystem();
+        ResetKeyState();  // keys an earlier test left held would swallow the first press
         EnableVBlankIntr();
         if (mode) SwitchTo(mode, arg);
     }

@@ -153,4 +153,70 @@ TEST(DebugTextFullWidth, AsciiBecomesTwoByteCodes) {
     EXPECT_EQ(std::string(t.c_str()), std::string("\x82\x60\x82\x50\x81\x40\x81\x46\x81\x84"));
 }
 
+TEST_F(DebugTextTest, ScrollUpMovesARectanglesRowsUpByOne) {
+    DebugTextPrint(0, 0, DEBUG_TEXT_FONT_FULL_WIDTH, "\x82\x60\x82\x61");
+    DebugTextPrint(0, 8, DEBUG_TEXT_FONT_FULL_WIDTH, "\x82\x61");
+    DebugTextDraw(0);
+    DebugTextScrollUp(0, 0, 0, 1, 2);  // column 0, cell rows 0-1
+    for (int r = 0; r < 7; r++) {
+        EXPECT_EQ(TileRow(0, 0, r), RowA(r + 1)) << r;
+        EXPECT_EQ(TileRow(0, 1, r), RowB(r + 1)) << r;
+    }
+    EXPECT_EQ(TileRow(0, 0, 7), RowB(0)) << "the row below the cell moves up into it";
+    EXPECT_EQ(TileRow(0, 1, 7), 0u) << "the rectangle's bottom row empties";
+    for (int r = 0; r < 8; r++) EXPECT_EQ(TileRow(1, 0, r), RowB(r)) << "outside the rectangle";
+}
+
+TEST_F(DebugTextTest, AlignedDrawPutsTenPixelGlyphsInTwoTilesFromTile64) {
+    DebugTextPrint(20, 17, DEBUG_TEXT_FONT_10PX, "\x82\x60\x82\x60");  // cells (2, 2) and (3, 2)
+    DebugTextDrawAligned(0);
+    auto tileRow = [](int tile, int row) {
+        u32 v;
+        memcpy(&v, GetBgCharBase(0) + 32 * tile + 4 * row, 4);
+        return v;
+    };
+    for (int glyph = 0; glyph < 2; glyph++) {
+        const int top = DEBUG_TEXT_ALIGNED_FIRST_TILE + 2 * glyph;
+        for (int r = 0; r < 8; r++) EXPECT_EQ(tileRow(top, r), RowA(r)) << glyph << ":" << r;
+        EXPECT_EQ(tileRow(top + 1, 0), 0xAAAAAAAAu);
+        EXPECT_EQ(tileRow(top + 1, 1), 0xBBBBBBBBu);
+        EXPECT_EQ(tileRow(top + 1, 2), 0u);
+        EXPECT_EQ(Entry(2 + glyph, 2), 0x1000 | top);
+        EXPECT_EQ(Entry(2 + glyph, 3), 0x1000 | (top + 1));
+    }
+    EXPECT_EQ(Entry(4, 2), 0) << "nothing past the line";
+}
+
+TEST_F(DebugTextTest, TheOperationsNothingCalls) {
+    // "x" and two digits, full width; the font-2 queueing alone.
+    DebugTextPrintXNumber(0, 0, DEBUG_TEXT_FONT_FULL_WIDTH, 7);
+    DebugTextPrintFont2(0, 16, "\x82\x60");
+    ASSERT_EQ(GetDebugTextLineCount(), 2);
+    const DebugTextLine* x = GetDebugTextLine(0);
+    ASSERT_EQ(x->length, 3);
+    EXPECT_EQ(x->glyphs[0], 0x458);
+    EXPECT_EQ(x->glyphs[1], 0x40F);
+    EXPECT_EQ(x->glyphs[2], 0x416);
+    EXPECT_EQ(GetDebugTextLine(1)->font, u32(DEBUG_TEXT_FONT_FULL_WIDTH));
+    EXPECT_EQ(GetDebugTextLine(1)->glyphs[0], GLYPH_A);
+    DebugTextClearLines();
+    EXPECT_EQ(GetDebugTextLine(1)->glyphs[0], 0) << "glyphs emptied";
+    EXPECT_EQ(GetDebugTextLineCount(), 2) << "the count stays";
+    DebugTextClear();
+
+    // With the first glyph merged, an unaligned line ORs into the old pixels.
+    for (int r = 0; r < 8; r++) memset(GetBgCharBase(0) + 32 * 1 + 4 * r, 0x0F, 4);
+    DebugTextSetMergeFirstGlyph(1);
+    DebugTextPrint(3, 0, DEBUG_TEXT_FONT_FULL_WIDTH, "\x82\x60");
+    DebugTextDraw(0);
+    DebugTextSetMergeFirstGlyph(0);
+    for (int r = 0; r < 8; r++) EXPECT_EQ(TileRow(0, 0, r), 0x0F0F0F0Fu | RowA(r) << 12) << r;
+
+    for (u32 px : {0u, 1u, 7u, 8u, 13u}) EXPECT_EQ(DebugTextGetPixelShift(px), (px * 4) & 0x1C) << px;
+    DebugTextClearBg();
+    DebugTextClearScreen();
+    for (u32 i = 0; i < DEBUG_TEXT_CHAR_BYTES; i++) ASSERT_EQ(GetBgCharBase(0)[i], 0) << i;
+    for (u32 i = 0; i < DEBUG_TEXT_SCREEN_BYTES / 2; i++) ASSERT_EQ(GetBgScreenBase(0)[i], 0) << i;
+}
+
 }  // namespace

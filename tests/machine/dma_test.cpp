@@ -107,6 +107,7 @@ u32 Word(u32 base, u32 index) { return *GbaPtrFrom<u32>(base + 4 * index); }
 
 TEST_F(DmaTest, HBlankRepeatFeedsOneUnitPerLineAndRestartsEachFrame) {
     const u32 scroll = REG_ADDR(REG_OFFSET_BG0HOFS);
+    REG32(REG_OFFSET_BG0HOFS) = 0;  // an earlier test may have scrolled BG0
     PortDmaSet(0, Addr(kSrc), Addr(scroll), kScrollCnt);
     EXPECT_EQ(REG32(REG_OFFSET_BG0HOFS), 0u);  // waits for its timing
     for (int frame = 0; frame < 2; frame++) {

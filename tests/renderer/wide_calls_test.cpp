@@ -8,6 +8,10 @@ namespace {
 using WideCallsTest = PpuTest;
 
 TEST_F(WideCallsTest, HdCaptureQueriesShowNothing) {
+    // The queries answer for the last frame drawn: draw a blank narrow one, so
+    // a wide frame of an earlier test does not answer here.
+    Reg(REG_OFFSET_DISPCNT, 0x0080);
+    PortPpuRenderFrame();
     PortTextGlyph glyphs[4];
     PortHudDigit digits[4];
     int rect[4];

@@ -118,6 +118,7 @@ TEST_F(Stream, RateChangesAreFollowed) {
 
 TEST(StreamWithoutDevice, FramesAreNotQueued) {
     PortStreamSetSink(nullptr);
+    PortStreamReset();  // whatever an earlier test left primed
     std::vector<float> frame(2 * 896, 0.25f);
     PortStreamFrame(frame.data(), 896, 53516);
     EXPECT_FALSE(PortStreamGetState()->primed);

@@ -88,7 +88,8 @@ void PutBattleEdgeArt(SyntheticCart& cart) {
     PutPalette(cart, AssetAddr(ASSET_CONTINUE_LINE_PALETTE), 16);
     for (AssetId tiles : {ASSET_BTL_LOCKON_TILES, ASSET_BTL_EXP_DIGIT_TILES, ASSET_FIELD_TRANSITION_TILES,
                           ASSET_CONTINUE_CURSOR_TILES, ASSET_CONTINUE_LINE_TILES, ASSET_CONTINUE_KELDAN_TILES,
-                          ASSET_CONTINUE_DORRAN_TILES, ASSET_TUTORIAL_ARROW_TILES, ASSET_GULPGAGE_TILES})
+                          ASSET_CONTINUE_DORRAN_TILES, ASSET_TUTORIAL_ARROW_TILES, ASSET_GULPGAGE_TILES,
+                          ASSET_BTL_AREA_TILES})
         PutPattern(cart, AssetAddr(tiles), 4096, uint8_t(tiles));
     PutLanguageTiles(cart, ASSET_BTL_ESCAPE_TILES_BY_LANGUAGE, 576);
     PutLanguageTiles(cart, ASSET_BTL_EXP_LABEL_TILES_BY_LANGUAGE, 384);
@@ -98,6 +99,7 @@ void PutBattleEdgeArt(SyntheticCart& cart) {
     PutFrameTable(cart, ASSET_BTL_EXP_DIGIT_FRAMES, 11);
     PutFrameTable(cart, ASSET_BTL_EXP_LABEL_FRAMES, 3);
     PutFrameTable(cart, ASSET_BTL_PAUSE_FRAMES, 2);
+    PutFrameTable(cart, ASSET_BTL_AREA_FRAMES, 1);
     PutFrameTable(cart, ASSET_GULPGAGE_FRAMES, 5);
     PutAnims(cart, ASSET_BTL_LOCKON_ANIMS, ASSET_BTL_LOCKON_FRAMES, {2});
     PutAnims(cart, ASSET_FIELD_TRANSITION_ANIMS, ASSET_FIELD_TRANSITION_FRAMES, {2, 2, 2, 2, 2});

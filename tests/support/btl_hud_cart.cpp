@@ -148,6 +148,9 @@ void PutBattleHudArt(SyntheticCart& cart) {
     }
     w.Palette(AssetAddr(ASSET_CARD00_PALETTE), 4);
     w.Palette(AssetAddr(ASSET_BSTATES_PALETTE), 20);
+    // The stock-value digit: 27 images of four tiles, image i at tile 4i.
+    w.TilesAt(AssetAddr(ASSET_STOCK_VALUE_TILES), 4 * 27, 5);
+    w.FrameTable(ASSET_STOCK_VALUE_FRAMES, 27, small, 4 * 27);
 
     // The reload card: counter digits 0-18, the green card, the red strip.
     w.TilesAt(AssetAddr(ASSET_RELOAD_COUNTER_TILES), 4, 3);

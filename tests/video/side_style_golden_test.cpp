@@ -13,10 +13,12 @@
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/ppu.h"
+#include "port/wideview.h"
 #include "port/present_hooks.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 #include "system/startup.h"
+#include "ui/ui.h"
 #include "video/present.h"
 #include "video/window.h"
 
@@ -40,6 +42,40 @@ protected:
         PortPpuSetResolution(240, 160);
     }
 
+    // The settings and wide-view calls an earlier test may have left.
+    void SetUp() override {
+        PortConfigReset();
+        PortUiForceClose();
+        static uint32_t notice[256 * 14];
+        while (PortUiDrawNotice(notice, 256, 14) > 0) {
+        }
+        gPpuForceWide = -1;
+        for (int b = 0; b < 4; b++) {
+            PortSetBgShiftX(b, 0);
+            PortBgSplit(b, 0);
+            PortBgSplitBands(b, 0);
+            PortSetBgWorld(b, nullptr, 0, 0);
+            PortScreenBg(b, 0);
+        }
+        PortLatchBgMaps(nullptr);
+        PortSetBattleView(0);
+        PortSetSpotlight(0);
+        while (sScreenDepth > 0) PortScreenEnd();
+        PortTakeScreenMark();
+        gPortScreenLayer = 0;
+        while (sHudDepth > 0) PortHudEnd();
+        PortMenuHeaderSource(nullptr, nullptr, nullptr);
+        PortOamTagsReset();
+        // A frame presented first in every style replaces whatever an earlier
+        // test left in the window and in the styles' cached strips.
+        Scene();
+        PortPpuRenderFrame();
+        for (int style = 0; style <= 11; style++) {
+            PortSideStyle(style);
+            PortPresent();
+        }
+        PortSideStyle(0);
+    }
     PortConfig saved = gPortConfig;
 
     // A menu: a striped scenery on BG1 (priority 3), a header bar on lines
