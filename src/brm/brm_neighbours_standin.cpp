@@ -1,0 +1,13 @@
+// Weak stand-ins for what the picture-book world asks of parts not built yet:
+// the wagon stands at its rest place (lower once sunk), and the field's
+// camera mirror keeps nothing.
+#include "brm/brm_map.h"
+
+#define WEAK __attribute__((weak))
+
+WEAK void GetBrmWagonPos(s32* x, s32* y) {
+    *x = 0x2AE00;
+    *y = IsBrmEventDone(BRM_EVENT_WAGON) ? 0x18300 : 0x17700;
+}
+
+WEAK void SetBrmFieldCamera(s32, s32) {}
