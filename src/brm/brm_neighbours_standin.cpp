@@ -11,3 +11,14 @@ WEAK void GetBrmWagonPos(s32* x, s32* y) {
 }
 
 WEAK void SetBrmFieldCamera(s32, s32) {}
+
+// The bear's task: the action is only recorded; going idle drops a pending
+// request, as his action change does.
+#include "brm/brm_bramble.h"
+
+WEAK void SetBrambleAction(BrambleWork* work, s32 action) {
+    work->action = action;
+    if (action == BRAMBLE_ACTION_IDLE) gBrambleRequest = BRAMBLE_REQUEST_NONE;
+}
+WEAK void SetBramblePalette(BrambleWork*, s32) {}
+WEAK void CreateBrambleBalloon(BrambleWork*) {}
