@@ -246,6 +246,11 @@ enum AssetId : uint16_t {
     ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE,
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // 16 colours every boss body draws with
+    // Picture-book world
+    ASSET_BRM_BG3_TILES,    // 0x8000 bytes
+    ASSET_BRM_BG2_TILES,    // 16032 bytes
+    ASSET_BRM_BG3_PALETTE,  // 16 banks
+    ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
 
     ASSET_COUNT
 };
@@ -502,6 +507,11 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
+    // Picture-book world: placeholders from 0x09A00000
+    {ASSET_BRM_BG3_TILES, "gBrmBg3Tiles", 0x09A00000u, true},
+    {ASSET_BRM_BG2_TILES, "gBrmBg2Tiles", 0x09A08000u, true},
+    {ASSET_BRM_BG3_PALETTE, "gBrmBg3Palette", 0x09A0C000u, true},
+    {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09A10000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

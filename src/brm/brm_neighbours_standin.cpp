@@ -22,3 +22,11 @@ WEAK void SetBrambleAction(BrambleWork* work, s32 action) {
 }
 WEAK void SetBramblePalette(BrambleWork*, s32) {}
 WEAK void CreateBrambleBalloon(BrambleWork*) {}
+
+// The field's entrance hall and the friends' talk registry.
+#include "brm/brm_mode.h"
+#include "mode_table.h"
+
+WEAK void EnterEntranceHall() { ModeRequest(&gModeMapFix, 0); }
+WEAK void InitBrambleInteractions() {}
+WEAK void FreeBrambleInteractions() {}

@@ -11,3 +11,6 @@ void PortHarnessSong(int song);
 // 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
 // card requests its player side handles.
 int PortHarnessTraceBattle();
+// 1 when TAVRO_TRACE_BRAMBLE is set: the picture-book world logs its entry,
+// logo, player states, exits and events.
+int PortHarnessTraceBramble();
