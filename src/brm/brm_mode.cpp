@@ -221,6 +221,8 @@ bool ExitBrambleMode(u32 event) {
     return true;
 }
 
+TaskPool* GetBrambleModeTasks() { return &sModeBrambleTasks; }
+
 bool IsBrambleModeExiting() { return sModeBrambleExiting != 0; }
 
 void OpenBrambleModeMessage(u16 message) {

@@ -2,6 +2,7 @@
 // The picture-book world's mode and the services it gives its objects.
 #include "btl/btl_collider.h"
 #include "gba/types.h"
+#include "taskpool.h"
 
 #define BRM_EVENT_ENTRANCE_HALL 195  // an exit to the hall instead of an event
 #define BRM_EVENT_LEAVE_ALONE 146
@@ -32,6 +33,8 @@ void SetBrmAttackPoint(s32 x, s32 y, s32 z);
 bool BrmAttackHitsCollider(const Collider* collider);
 void SetBrmMapBeeVisible(u8 v);
 bool IsBrmMapBeeVisible();
+// The main pool, in update order.
+TaskPool* GetBrambleModeTasks();
 // 1 when the world's trace lines are on.
 bool BrmTraceOn();
 
