@@ -30,3 +30,31 @@ struct BrmKeldanWork {
 
 extern BrmActor gBrmActor;
 extern BrmKeldanWork* gBrmKeldanWork;  // the live work, null outside the world
+
+#define BRM_KELDAN_WALK_SPEED_MAX 614
+#define BRM_KELDAN_AIR_SPEED_MAX 512
+#define BRM_KELDAN_JUMP_VZ (-1331)
+#define BRM_KELDAN_GRAVITY 66
+#define BRM_KELDAN_SHORT_JUMP_GRAVITY 64  // more, while rising with B let go
+#define BRM_KELDAN_CALL_FRAMES 30
+#define BRM_LUNGE_END 4  // the step after the swipe's row
+
+// Steering from the direction keys; the turn penalty on top.
+void SetBrmActorAngleFromDpad(BrmActor* actor);
+void UpdateBrmActorAngle(BrmActor* actor);
+// The speed's ramp on the ground and in the air.
+void StepBrmKeldanWalkSpeed(BrmActor* actor, bool steering);
+void StepBrmKeldanAirSpeed(BrmActor* actor, bool steering);
+void MoveBrmActor(BrmActor* actor);
+// One frame of rising: z moves, gravity (more with B let go).
+void StepBrmKeldanRise(BrmActor* actor, BrmKeldanWork* work, bool jumpHeld);
+// The swipe's lunge for an angle and a row frame (0-3, or BRM_LUNGE_END), pixels.
+bool GetBrmKeldanLunge(u8 angle, u32 frame, s32* dx, s32* dy);
+void SetBrmKeldanAttackPoint(const BrmActor* actor);
+// One call frame; true when the call is over (R let go at a call's end).
+bool StepBrmKeldanCall(BrmKeldanWork* work, bool callHeld);
+u32 CheckBrmKeldanExit(const BrmPos* pos);
+u8 GetBrmAngleToBramble(const BrmPos* pos);
+// The deck cannot be walked onto from the ground: back to the old place.
+bool RefuseBrmWagonDeck(BrmActor* actor, s32 ox, s32 oy);
+bool IsBrmKeldanCalling();
