@@ -117,6 +117,7 @@ static void CreateLogo() {
 }
 
 static void mode_bramble_0(s32 arg) {
+    PortLog("mode: mode_bramble arg %d", int(arg));
     if (BrmTraceOn()) PortLog("trace: bramble enter %d", int(arg));
     gGameState.world = BRM_WORLD;
     ApplyEntryArgument(arg);
