@@ -262,6 +262,11 @@ enum AssetId : uint16_t {
     ASSET_MSGWIN_PALETTE,
     ASSET_MOVIE_OBJ_PALETTE,
     ASSET_TEXT_WHITE_PALETTE,
+    // Picture-book world
+    ASSET_BRM_BG3_TILES,    // 0x8000 bytes
+    ASSET_BRM_BG2_TILES,    // 16032 bytes
+    ASSET_BRM_BG3_PALETTE,  // 16 banks
+    ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
 
     ASSET_COUNT
 };
@@ -534,6 +539,11 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Movies and world select: placeholders from 0x09A00000 (world select art in data/worldselect_art.h).
     {ASSET_MOVIE_OBJ_PALETTE, "gMovieObjPalette", 0x09A00000u, true},
     {ASSET_TEXT_WHITE_PALETTE, "gTextWhitePalette", 0x09A00020u, true},
+    // Picture-book world: placeholders from 0x09200000
+    {ASSET_BRM_BG3_TILES, "gBrmBg3Tiles", 0x09200000u, true},
+    {ASSET_BRM_BG2_TILES, "gBrmBg2Tiles", 0x09208000u, true},
+    {ASSET_BRM_BG3_PALETTE, "gBrmBg3Palette", 0x0920C000u, true},
+    {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09210000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -1,7 +1,7 @@
-// Weak defaults of services that the card shop, the picture-book mini-game,
-// the battle core and the optional modes provide. Each owner's
-// own definition replaces its default at link time; until then these keep
-// the saved slices in their stored layout and the new-game path complete.
+// Weak defaults of services that the card shop, the battle core and the
+// optional modes provide. Each owner's own definition replaces its default at
+// link time; until then these keep the saved slices in their stored layout and
+// the new-game path complete.
 #include <cstring>
 
 #include "card/deck.h"
@@ -17,12 +17,6 @@ static SavePomkinShop sPomkinShop;
 WEAK void ClearPomkinShopFlags() { memset(&sPomkinShop, 0, sizeof sPomkinShop); }
 WEAK void SavePomkinShopFlags(SavePomkinShop* out) { *out = sPomkinShop; }
 WEAK void LoadPomkinShopFlags(const SavePomkinShop* in) { sPomkinShop = *in; }
-
-// The picture-book mini-game's state.
-static u8 sBrmState[BRM_STATE_SIZE];
-WEAK void InitBrmState() { memset(sBrmState, 0, sizeof sBrmState); }
-WEAK void GetBrmState(u8* out) { memcpy(out, sBrmState, sizeof sBrmState); }
-WEAK void SetBrmState(const u8* in) { memcpy(sBrmState, in, sizeof sBrmState); }
 
 // Battle core.
 WEAK u32 gUnk_02039DC0;

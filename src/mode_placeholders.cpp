@@ -23,7 +23,6 @@ const Mode gModeMovieDebugEu = {"mode_chkmov", PlaceholderInit, nullptr, nullptr
 const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChksnd = {"mode_chksnd", PlaceholderInit, nullptr, nullptr};
 const Mode gModeTextCheck = {"Mode_textcheck", PlaceholderInit, nullptr, nullptr};
-const Mode gModeBramble = {"mode_bramble", PlaceholderInit, nullptr, nullptr};
 const Mode gModeSioBattle = {"mode_sio_battle", PlaceholderInit, nullptr, nullptr};
 const Mode gModeSioBtlConnect = {"mode_sio_btl_connect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeSioBtlOption = {"mode_sio_btl_option", PlaceholderInit, nullptr, nullptr};

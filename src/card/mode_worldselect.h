@@ -88,4 +88,3 @@ WorldselectView GetWorldselectView();
 void SetFloorWorld(u8 world);
 void EnterFloorWorld();
 void RequestMapMode();
-u8 IsBrmAltImageActive();

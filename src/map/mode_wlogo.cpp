@@ -1,5 +1,6 @@
 // The field's world logo task (the camera pans while the logo plays) and the
 // developer viewer that lists the worlds and plays the chosen logo.
+#include "brm/brm_map.h"
 #include <cstring>
 
 #include "bg.h"

@@ -169,4 +169,3 @@ WLogoModeView GetWLogoModeView();
 
 // Camera calls (owners: the field, the mini-game).
 void MapMoveCameraTarget(s32 dx, s32 dy);
-void MoveBrmCamera(s32 dx, s32 dy);

@@ -1,21 +1,16 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
 // screens use, the options overlay's calls, and the neighbouring subsystems'
-// calls that have no owner's code yet (backdrop fade, field, story, link):
+// calls that have no owner's code yet (field, story, link):
 // those have weak defaults in engine_calls_standin.cpp until their owners
 // land; each owner's header then replaces its section here.
 #include "anim.h"
+#include "brm/backdrop_fade.h"
 #include "engine.h"
 #include "gba/types.h"
 #include "port/ui.h"
 #include "port/wideview.h"
 
-// Backdrop colour fade beside the screen fade.
-void BackdropFadeReset();
-void BackdropFadeSetColor(u8 r, u8 g, u8 b);
-void BackdropFadeStartIn(u8 mode, u16 frames);
-void BackdropFadeStartOut(u8 mode, u16 frames);
-void BackdropFadeUpdate();
 
 // Field, story, link and mini-game entry points.
 void RequestMapMode();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "brm/brm_state.h"
 #include "btl_recorders.h"
 #include "card/map_card.h"
 #include "card/mode_worldselect.h"
@@ -19,7 +20,6 @@
 #include "story_fixture.h"
 #include "worldselect_art.h"
 
-extern u8 gBrmAltImageStandin;
 
 namespace {
 
@@ -28,7 +28,7 @@ struct WorldselectTest : testing::Test {
     void SetUp() override { stepper.mode = &gModeWorldselect; }
     void TearDown() override {
         stepper.End();
-        gBrmAltImageStandin = 0;
+        ClearBrmFlag(BRM_FLAG_LEFT_FINISHED);
     }
     // Opens the screen with these worlds, on a visit after the first unless asked.
     void Open(u16 worlds, bool firstVisit = false, bool dorran = false) {
@@ -274,7 +274,10 @@ TEST_F(WorldselectTest, ConfirmSetsTheWorldAndStartsItsEventOrTheFloor) {
 
 TEST_F(WorldselectTest, AlternatePictureUsesItsSixtyFourBytePalette) {
     for (u8 alt : {0, 1}) {
-        gBrmAltImageStandin = alt;
+        if (alt)
+            SetBrmFlag(BRM_FLAG_LEFT_FINISHED);
+        else
+            ClearBrmFlag(BRM_FLAG_LEFT_FINISHED);
         Open(0x0400);
         const WorldselectSlot& s = V().slots[0];
         ASSERT_NE(s.palette, nullptr);

@@ -71,10 +71,10 @@ TEST_F(HeadlessBoot, DamagedSaveShowsTheSaveLostMessageBeforeTheTitle) {
 
 TEST_F(HeadlessBoot, LoadingAWorld13FileEntersThePictureBook) {
     WriteSave({.largeFileWorld = {13, -1}});
-    ChildResult r = Run("mode: mode_bramble (placeholder) arg 2");
+    ChildResult r = Run("mode: mode_bramble arg 2");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     ExpectInOrder(r.stderrText, {"mode: mode_title arg 0\n", "title: menu layout 0 on choice 1\n",
-                                 "mode: Mode_MenuLoad arg 0\n", "mode: mode_bramble (placeholder) arg 2"});
+                                 "mode: Mode_MenuLoad arg 0\n", "mode: mode_bramble arg 2"});
 }
 
 }  // namespace

@@ -20,3 +20,6 @@ int PortHarnessTraceField();
 // TAVRO_BOSS_HP: the cap on the hit points bosses and humanoid opponents
 // start with, or -1 when unset (read once).
 int PortHarnessBossHpCap();
+// 1 when TAVRO_TRACE_BRAMBLE is set: the picture-book world logs its entry,
+// logo, player states, exits and events.
+int PortHarnessTraceBramble();

@@ -50,3 +50,8 @@ int PortHarnessTraceField() {
     static const int sOn = getenv("TAVRO_TRACE_FIELD") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceBramble() {
+    static const int sOn = getenv("TAVRO_TRACE_BRAMBLE") != nullptr;
+    return sOn;
+}
