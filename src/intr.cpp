@@ -7,6 +7,7 @@
 #include "main.h"
 #include "mode.h"
 #include "neighbours_standin.h"
+#include "sio/sio_link.h"
 
 IntrFunc gIntrTable[INTR_COUNT];
 IntrFunc* gIntrTableVBlank;

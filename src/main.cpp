@@ -17,6 +17,7 @@
 #include "random.h"
 #include "save.h"
 #include "neighbours_standin.h"
+#include "sio/sio_link.h"
 
 #define WAITCNT_GAME 0x45B6
 #define START_SEED 1234567

@@ -12,6 +12,7 @@
 #include "mode_table.h"
 #include "port/present_hooks.h"
 #include "neighbours_standin.h"
+#include "sio/sio_link.h"
 
 // DISPCNT bits 8-12: the four backgrounds and sprites.
 #define DISPCNT_LAYERS_MASK 0x1F00

@@ -5,9 +5,3 @@ void ScanlineDmaReset() {}
 void ScanlineDmaUpdate() {}
 void PortEventSelectPreset(int, int) {}
 
-u32 gSioStatus;
-u32 gSioPlayerId;
-u32 SioLinkUpdate() { return gSioStatus; }
-void SioVBlankUpdate() {}
-void SioLinkClose() {}
-

@@ -9,10 +9,3 @@ void ScanlineDmaReset();
 void ScanlineDmaUpdate();
 void PortEventSelectPreset(int list, int index);
 
-// Link play.
-extern u32 gSioStatus;
-extern u32 gSioPlayerId;
-u32 SioLinkUpdate();
-void SioVBlankUpdate();
-void SioLinkClose();
-
