@@ -151,16 +151,16 @@ static void ConnectRequestStep(bool arrived, bool checkId, u16 keys) {
         std::memset(gSioSendFrame, 0, sizeof gSioSendFrame);
     }
     gSioSendFrame[1] = gSioConnectId;
-    u16 own = gSioSendFrame[0];
     if (!arrived) return;
     bool request = gSioRecvFrame[0][0] == SIO_CMD_CONNECT_REQUEST || gSioRecvFrame[0][1] == SIO_CMD_CONNECT_REQUEST;
     bool idsMatch = !checkId || (gSioRecvFrame[1][0] == gSioConnectId && gSioRecvFrame[1][1] == gSioConnectId);
     if (request && idsMatch) {
         gSioConnectAccepted = 1;
     } else if (gSioRecvFrame[0][0] == SIO_CMD_CONNECT_CANCEL || gSioRecvFrame[0][1] == SIO_CMD_CONNECT_CANCEL) {
-        SioShutdown();
         // A cancel by the partner only restarts the handshake.
-        if (own == SIO_CMD_CONNECT_CANCEL && gSioCancelCallback) gSioCancelCallback();
+        bool own = gSioRecvFrame[0][OwnColumn()] == SIO_CMD_CONNECT_CANCEL;
+        SioShutdown();
+        if (own && gSioCancelCallback) gSioCancelCallback();
     }
 }
 
