@@ -22,7 +22,6 @@ WEAK void RequestMapMode() {
 }
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
 WEAK const u8* GetMapWorldName(u8) { return reinterpret_cast<const u8*>("WORLD"); }
-WEAK void ClearSioBattleFileLoaded() {}
 
 WEAK extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT] = {};
 WEAK extern const BgMapBlock* const gMsgwinMapBlocks[4] = {};

@@ -11,3 +11,5 @@ void PortHarnessSong(int song);
 // 1 when TAVRO_TRACE_BATTLE is set: the battle logs its phase changes and the
 // card requests its player side handles.
 int PortHarnessTraceBattle();
+// TAVRO_TRACE_LINK: the link screens and driver log their steps.
+int PortHarnessTraceLink();

@@ -69,3 +69,8 @@ int PortHarnessTraceBattle() {
     static const int sOn = getenv("TAVRO_TRACE_BATTLE") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceLink() {
+    static const int sOn = getenv("TAVRO_TRACE_LINK") != nullptr;
+    return sOn;
+}
