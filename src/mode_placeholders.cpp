@@ -31,5 +31,4 @@ const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChksnd = {"mode_chksnd", PlaceholderInit, nullptr, nullptr};
 const Mode gModeTextCheck = {"Mode_textcheck", PlaceholderInit, nullptr, nullptr};
 const Mode gModeBramble = {"mode_bramble", PlaceholderInit, nullptr, nullptr};
-const Mode gModeSioBtlOption = {"mode_sio_btl_option", PlaceholderInit, nullptr, nullptr};
 const Mode gModeVsbattle = {"mode_vsbattle", PlaceholderInit, nullptr, nullptr};

@@ -1,5 +1,5 @@
-// Stand-ins for the field and link calls of the deck modes, until the field
-// and link play land with their own definitions.
+// Stand-in for the field call of the deck modes, until the field lands with
+// its own definition.
 #include "card/deck_modes.h"
 #include "msg/engine_calls.h"
 #include "port/port.h"
@@ -12,5 +12,3 @@ WEAK void ReturnToMap(s32 reopenMenu) {
     PortLog("deck: back to the field (pause menu %s)", reopenMenu ? "reopened" : "closed");
     RequestMapMode();
 }
-
-WEAK void SioBtlOptionRecvSettings() {}

@@ -128,8 +128,9 @@ static void CardgetStep(SioBtlCardgetWork* w) {
         w->state = SIO_BTL_CARDGET_STATE_EXCHANGE;
         break;
     case SIO_BTL_CARDGET_STATE_EXCHANGE:
-        if (gSioDebugMode || gSioLinkResult == SIO_LINK_RESULT_EXCHANGE_DONE)
-            w->state = SIO_BTL_CARDGET_STATE_RESUME_COMMANDS;
+        if (!gSioDebugMode && gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
+        if (!gSioDebugMode) SioCheckPartnerSummary(&gCharaLinkRecv);
+        w->state = SIO_BTL_CARDGET_STATE_RESUME_COMMANDS;
         break;
     case SIO_BTL_CARDGET_STATE_RESUME_COMMANDS:
         if (!AfterDelay(w)) break;

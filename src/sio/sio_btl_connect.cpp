@@ -94,6 +94,7 @@ static void ConnectStep(SioBtlConnectWork* w) {
         break;
     case SIO_BTL_CONNECT_STATE_EXCHANGE:
         if (gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
+        SioCheckPartnerSummary(&gCharaLinkRecv);
         w->timer = 0;
         SioInitWorldList();
         w->state = SIO_BTL_CONNECT_STATE_START_OPTIONS;

@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "card/card_def.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
 #include "mode_table.h"
 #include "port/game.h"
+#include "port/port.h"
 #include "random.h"
 
 u16 gSioSendFrame[SIO_FRAME_WORDS];
@@ -546,3 +548,48 @@ void SioLinkClose() {
 }
 
 bool SioHasError() { return (gSioStatus & SIO_STATUS_ERRORS) != 0; }
+
+#define SIO_LEVEL_MAX 99
+#define SIO_MAX_HP_MAX 999
+#define SIO_AP_MAX 99
+#define SIO_RESULT_COUNT_MAX 9999
+#define SIO_WORLD_FLAGS_MASK 0x1FFE
+
+static u16 Clamp(u16 v, u16 lo, u16 hi, bool* refused) {
+    if (v >= lo && v <= hi) return v;
+    *refused = true;
+    return v < lo ? lo : hi;
+}
+
+void SioCheckPartnerSummary(CharaLinkData* d) {
+    bool refused = false;
+    d->level = Clamp(d->level, 1, SIO_LEVEL_MAX, &refused);
+    d->maxHp = Clamp(d->maxHp, 1, SIO_MAX_HP_MAX, &refused);
+    d->hp = Clamp(d->hp, 0, d->maxHp, &refused);
+    d->ap = Clamp(d->ap, 0, SIO_AP_MAX, &refused);
+    d->winCount = Clamp(d->winCount, 0, SIO_RESULT_COUNT_MAX, &refused);
+    d->loseCount = Clamp(d->loseCount, 0, SIO_RESULT_COUNT_MAX, &refused);
+    if (d->worldFlags & ~SIO_WORLD_FLAGS_MASK) {
+        d->worldFlags &= SIO_WORLD_FLAGS_MASK;
+        refused = true;
+    }
+    if (refused) PortLog("sio: the partner's summary held values out of range; clamped");
+}
+
+void SioCheckPartnerDeck(Deck* d) {
+    if (!d) return;
+    u32 unknown = 0;
+    u16 count = 0;
+    for (u16& card : d->cards) {
+        if (card == DECK_SLOT_HOLE) continue;
+        if (!GetCardDef(card)) {
+            card = DECK_SLOT_HOLE;
+            unknown++;
+            continue;
+        }
+        count++;
+    }
+    d->cardCount = count;
+    d->name[DECK_NAME_SIZE - 1] = 0;
+    if (unknown) PortLog("sio: %u unknown card ids in the partner's deck left empty", unsigned(unknown));
+}

@@ -143,6 +143,11 @@ void SioArmExchange(void* send, void* recv, u16 words, u16 end);
 void SioExchangeLoopback();
 void SioSyncInit(SioVoidCallback callback);
 void SioLinkClose();
+// The partner's summary and deck are checked before any table is read with
+// them: values are clamped and unknown card ids become empty slots, with one
+// log line for a refused value.
+void SioCheckPartnerSummary(CharaLinkData* d);
+void SioCheckPartnerDeck(Deck* d);
 void FreeLinkDecks();
 bool SioHasError();
 

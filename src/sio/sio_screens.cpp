@@ -47,3 +47,12 @@ void SioTrace(const char* fmt, ...) {
     va_end(ap);
     PortLog("trace: frame %u link %s", unsigned(gFrameCounter), line);
 }
+
+#define SIO_BLOCK(g) {&g, sizeof g}
+const SioStateBlock gSioScreenStateBlocks[] = {
+    SIO_BLOCK(gSioWorldCursor),     SIO_BLOCK(gSioPrevWorldCursor), SIO_BLOCK(gSioWorldList),
+    SIO_BLOCK(gSioWorldCount),      SIO_BLOCK(gSioHandicaps),       SIO_BLOCK(gSioDeckNameChunk),
+    SIO_BLOCK(gSioDeckNameRecvBuf), SIO_BLOCK(gSioDeckNameRecv),    SIO_BLOCK(gSioDeckNames),
+    SIO_BLOCK(gSioDebugReady),      SIO_BLOCK(gSioSavedWorld),
+};
+const size_t gSioScreenStateBlockCount = sizeof gSioScreenStateBlocks / sizeof gSioScreenStateBlocks[0];

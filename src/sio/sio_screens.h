@@ -60,3 +60,89 @@ extern const LocalizedText gSioErrorTextByLanguage;
 
 // One "trace: link ..." line when TAVRO_TRACE_LINK is set.
 void SioTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The option screen's work, exposed so tests can run two units' screens.
+enum SioBtlOptionMenu : s8 {
+    SIO_BTL_OPTION_MENU_OK = 0,
+    SIO_BTL_OPTION_MENU_REVIEW_DECKS = 1,
+    SIO_BTL_OPTION_MENU_HANDICAP = 2,
+};
+enum SioBtlOptionState : s8 {
+    SIO_BTL_OPTION_STATE_LOAD_BG = 0,
+    SIO_BTL_OPTION_STATE_INIT_OBJS = 1,
+    SIO_BTL_OPTION_STATE_LOAD_WORLD = 2,
+    SIO_BTL_OPTION_STATE_FADE_IN = 3,
+    SIO_BTL_OPTION_STATE_WAIT_START = 4,
+    SIO_BTL_OPTION_STATE_IDLE = 5,
+    SIO_BTL_OPTION_STATE_MENU = 6,
+    SIO_BTL_OPTION_STATE_SET_HANDICAP = 7,
+    SIO_BTL_OPTION_STATE_CHANGE_WORLD = 8,
+    SIO_BTL_OPTION_STATE_WAIT_READY = 9,
+    SIO_BTL_OPTION_STATE_CONFIRM = 10,
+    SIO_BTL_OPTION_STATE_START_DECK_EXCHANGE = 11,
+    SIO_BTL_OPTION_STATE_WAIT_DECK_EXCHANGE = 12,
+    SIO_BTL_OPTION_STATE_RESUME_COMMANDS = 13,
+    SIO_BTL_OPTION_STATE_WAIT_BEFORE_SYNC = 14,
+    SIO_BTL_OPTION_STATE_SYNC_START = 15,
+    SIO_BTL_OPTION_STATE_START_BATTLE = 16,
+};
+enum SioWorldChangeState : s8 {
+    SIO_WORLD_CHANGE_STATE_FADE_OUT = 0,
+    SIO_WORLD_CHANGE_STATE_LOAD_MAP = 1,
+    SIO_WORLD_CHANGE_STATE_LOAD_TILES = 2,
+    SIO_WORLD_CHANGE_STATE_FADE_IN = 3,
+    SIO_WORLD_CHANGE_STATE_DONE = 4,
+};
+
+#define SIO_OPTION_TEXT_SLOTS 120
+#define SIO_OPTION_NAME_SLOTS 20
+
+struct SioBtlOptionWork {
+    s8 cursor;
+    u8 returnState;
+    s8 state;
+    s16 fadeLevel;
+    s16 timer;
+    s8 menuOpen;
+    s32 cursorY;
+    s8 cursorVisible;
+    s8 handicapMarkerVisible;
+    u16 frameCount;
+    s8 handicaps[2];
+    s8 handicap;
+    s8 player1Ready, player2Ready;
+    u16 modeArg;
+    s8 messageVisible;
+    s8 worldChangeState;
+    s8 leaveDelay;
+    s8 worldEntry;
+    s8 sendReady;  // OK was chosen: this unit's READY word goes out every frame
+    u8 messageSlotCount;
+    u8 nameSlotCount[2];
+    TextSlot messageSlots[SIO_OPTION_TEXT_SLOTS];
+    TextSlot nameSlots[2][SIO_OPTION_NAME_SLOTS];
+    ObjPalette* palette;
+};
+
+struct SioWorldEntry {
+    u8 world;
+    u16 textX;
+};
+extern const SioWorldEntry gSioWorldEntries[13];
+extern const u16 gSioWorldSongs[13];
+extern const s16 gSioHandicapAp[12];
+extern const s8 gSioHandicapMarkerX[12];
+extern const LocalizedText gSioBtlWaitingTextByLanguage;
+extern const LocalizedText gSioBtlReadyTextByLanguage;
+extern const LocalizedText gSioBtlSendingDeckTextByLanguage;
+
+void SioBtlOptionInit(SioBtlOptionWork* w, s32 arg);
+void SioBtlOptionStep(SioBtlOptionWork* w);
+void SioBtlOptionRecvSettings();
+void SioApplyBattleSettings(const SioBtlOptionWork* w);
+// The highlighted gauge entries of a handicap: negative on the lower side.
+s32 SioHandicapGauge(s32 handicap);
+
+// Where the screens' match state lives, for tests that hold two units.
+extern const struct SioStateBlock gSioScreenStateBlocks[];
+extern const size_t gSioScreenStateBlockCount;

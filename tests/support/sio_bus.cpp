@@ -6,6 +6,7 @@
 #include "intr.h"
 #include "key.h"
 #include "sio/sio_link.h"
+#include "sio/sio_screens.h"
 
 namespace {
 
@@ -20,27 +21,34 @@ constexpr u16 kSiocntIrq = 0x4000;
 constexpr u16 kTimerStart = 0x80;
 constexpr int kMaxTransfersPerDelivery = 64;
 
+// The link's and the link screens' globals, one unit's worth.
+template <typename F>
+void ForEachBlock(F f) {
+    for (size_t i = 0; i < gSioLinkStateBlockCount; i++) f(gSioLinkStateBlocks[i]);
+    for (size_t i = 0; i < gSioScreenStateBlockCount; i++) f(gSioScreenStateBlocks[i]);
+}
+
 size_t StateSize() {
     size_t n = 0;
-    for (size_t i = 0; i < gSioLinkStateBlockCount; i++) n += gSioLinkStateBlocks[i].size;
+    ForEachBlock([&](const SioStateBlock& b) { n += b.size; });
     return n;
 }
 
 void SaveState(std::vector<u8>& out) {
     out.resize(StateSize());
     size_t at = 0;
-    for (size_t i = 0; i < gSioLinkStateBlockCount; i++) {
-        std::memcpy(out.data() + at, gSioLinkStateBlocks[i].data, gSioLinkStateBlocks[i].size);
-        at += gSioLinkStateBlocks[i].size;
-    }
+    ForEachBlock([&](const SioStateBlock& b) {
+        std::memcpy(out.data() + at, b.data, b.size);
+        at += b.size;
+    });
 }
 
 void LoadState(const std::vector<u8>& in) {
     size_t at = 0;
-    for (size_t i = 0; i < gSioLinkStateBlockCount; i++) {
-        std::memcpy(gSioLinkStateBlocks[i].data, in.data() + at, gSioLinkStateBlocks[i].size);
-        at += gSioLinkStateBlocks[i].size;
-    }
+    ForEachBlock([&](const SioStateBlock& b) {
+        std::memcpy(b.data, in.data() + at, b.size);
+        at += b.size;
+    });
 }
 
 uintptr_t Slot(IntrFunc f) { return reinterpret_cast<uintptr_t>(f); }
@@ -68,6 +76,11 @@ SioBus::SioBus() {
 
 SioBus::~SioBus() {
     LoadState(mHost.state);
+    size_t at = StateSize();
+    for (auto& [data, size] : mExtra) {
+        std::memcpy(data, mHost.state.data() + at, size);
+        at += size;
+    }
     for (int r = 0; r < SIO_BUS_REG_COUNT; r++) REG16(kRegOffsets[r]) = mHost.regs[r];
     *gIntrTableSerial = Func(mHost.serialSlot);
     *gIntrTableTimer3 = Func(mHost.timerSlot);
@@ -75,9 +88,21 @@ SioBus::~SioBus() {
     gVBlankCallback = Func(mHost.vblankCallback);
 }
 
+void SioBus::AddBlock(void* data, size_t size) {
+    mExtra.push_back({data, size});
+    std::vector<u8> bytes(static_cast<u8*>(data), static_cast<u8*>(data) + size);
+    mHost.state.insert(mHost.state.end(), bytes.begin(), bytes.end());
+    for (Unit& u : mUnits) u.state.insert(u.state.end(), bytes.begin(), bytes.end());
+}
+
 void SioBus::Enter(int unit) {
     Unit& u = mUnits[unit];
     LoadState(u.state);
+    size_t at = StateSize();
+    for (auto& [data, size] : mExtra) {
+        std::memcpy(data, u.state.data() + at, size);
+        at += size;
+    }
     for (int r = 0; r < SIO_BUS_REG_COUNT; r++) REG16(kRegOffsets[r]) = u.regs[r];
     REG16(REG_OFFSET_SIOCNT) = u16((u.regs[SIO_BUS_SIOCNT] & ~kSiocntLines) | u.lineBits);
     *gIntrTableSerial = Func(u.serialSlot);
@@ -89,6 +114,10 @@ void SioBus::Enter(int unit) {
 void SioBus::Leave(int unit) {
     Unit& u = mUnits[unit];
     SaveState(u.state);
+    for (auto& [data, size] : mExtra) {
+        const u8* bytes = static_cast<const u8*>(data);
+        u.state.insert(u.state.end(), bytes, bytes + size);
+    }
     for (int r = 0; r < SIO_BUS_REG_COUNT; r++) u.regs[r] = REG16(kRegOffsets[r]);
     // The line and id bits are the hardware's, whatever the program wrote.
     u.regs[SIO_BUS_SIOCNT] = u16((u.regs[SIO_BUS_SIOCNT] & ~kSiocntLines) | u.lineBits);

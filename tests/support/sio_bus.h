@@ -8,6 +8,7 @@
 // starting transfers. Hooks drop or corrupt words and unplug the child.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "gba/types.h"
@@ -47,6 +48,9 @@ public:
     // The transfers pending now (normally called by VBlank).
     void Deliver();
 
+    // More of each unit's globals to swap (before the first step).
+    void AddBlock(void* data, size_t size);
+
     // A register of a unit as it is while swapped out.
     u16& Reg(int unit, SioBusReg r) { return mUnits[unit].regs[r]; }
     // A copy of the unit's bytes of a link global (read with Run for more).
@@ -70,6 +74,7 @@ private:
     void Leave(int unit);
     void Transfer();
 
+    std::vector<std::pair<void*, size_t>> mExtra;
     Unit mUnits[2];
     Unit mHost;
     u32 mTransfers = 0;
