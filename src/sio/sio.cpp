@@ -8,6 +8,7 @@
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "sio/sio_link.h"
+#include "sio/sio_screens.h"
 
 SioDriver gSioDriver;
 SioWork& gSioWork = gSioDriver.work;
@@ -132,6 +133,8 @@ void SioStopTimer() {
     REG_TM3CNT_L = SIO_TIMER3_RELOAD;
 }
 
+static u32 RunStateMachineStep(u8* request, u16* sendFrame, u16 (*recvFrame)[SIO_PLAYERS]);
+
 u32 SioStatusWord() {
     const SioWork& w = W();
     u32 s = (w.playerId & 3u) | (u32(w.playerCount & 7) << SIO_STATUS_PLAYER_COUNT_SHIFT);
@@ -191,6 +194,13 @@ void SioReadRecvFrame(u16 (*frame)[SIO_PLAYERS]) {
 }
 
 u32 SioRunStateMachine(u8* request, u16* sendFrame, u16 (*recvFrame)[SIO_PLAYERS]) {
+    u8 before = W().state;
+    u32 status = RunStateMachineStep(request, sendFrame, recvFrame);
+    if (W().state != before) SioTrace("driver state %u", unsigned(W().state));
+    return status;
+}
+
+static u32 RunStateMachineStep(u8* request, u16* sendFrame, u16 (*recvFrame)[SIO_PLAYERS]) {
     SioWork& w = W();
     switch (w.state) {
     case SIO_STATE_STOP:

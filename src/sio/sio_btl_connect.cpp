@@ -78,7 +78,6 @@ static void StartOptions() {
 }
 
 static void ConnectStep(SioBtlConnectWork* w) {
-    u32 before = gSioStatus;
     switch (w->state) {
     case SIO_BTL_CONNECT_STATE_CONNECT:
         SioConnectUpdate();
@@ -107,7 +106,6 @@ static void ConnectStep(SioBtlConnectWork* w) {
         StartOptions();
         break;
     }
-    if (gSioStatus != before) SioTrace("status %06x state %d", unsigned(gSioStatus), int(gSioWork.state));
 }
 
 static void LoopbackStep() {

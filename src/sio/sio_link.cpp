@@ -13,6 +13,7 @@
 #include "port/game.h"
 #include "port/port.h"
 #include "random.h"
+#include "sio/sio_screens.h"
 
 u16 gSioSendFrame[SIO_FRAME_WORDS];
 u16 gSioRecvFrame[SIO_FRAME_WORDS][SIO_PLAYERS];
@@ -79,6 +80,7 @@ const SioStateBlock gSioLinkStateBlocks[] = {
 };
 const size_t gSioLinkStateBlockCount = sizeof gSioLinkStateBlocks / sizeof gSioLinkStateBlocks[0];
 
+static u16 sSioTracedCommand;  // word 1 of the last command traced
 static const u16 kRandomPartnerDirections[8] = {0x10, 0x20, 0x40, 0x80, 0x50, 0x90, 0x60, 0xA0};
 
 void SioLinkClearGlobals() {
@@ -99,6 +101,7 @@ static u32 OwnColumn() { return gSioPlayerId & 1; }
 static u32 PartnerColumn() { return OwnColumn() ^ 1; }
 
 static void SplitStatus(u32 status) {
+    if (status != gSioStatus) SioTrace("status %06x", unsigned(status));
     gSioStatus = status;
     gSioPlayerId = status & SIO_STATUS_PLAYER_ID;
     gSioPlayerCount = (status >> SIO_STATUS_PLAYER_COUNT_SHIFT) & 7;
@@ -333,6 +336,8 @@ void SioCommandClearSend() { std::memset(gSioCommandSend, 0, sizeof gSioCommandS
 void SioCommandClearRecv() { std::memset(gSioCommandRecv, 0, sizeof gSioCommandRecv); }
 
 s32 SioCommandSend() {
+    if (gSioCommandSend[1] != sSioTracedCommand) SioTrace("command %04x", gSioCommandSend[1]);
+    sSioTracedCommand = gSioCommandSend[1];
     gSioCommandSend[0] = gSioSendFrame[0] = SIO_DATA_TAG;
     for (int i = 1; i < SIO_FRAME_WORDS; i++) gSioSendFrame[i] = gSioCommandSend[i];
     SioCommandClearSend();
