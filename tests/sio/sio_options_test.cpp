@@ -8,6 +8,7 @@
 #include <string>
 
 #include "card/deck.h"
+#include "debug/sio_dbg_flg.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
@@ -27,6 +28,7 @@ struct SioOptionsTest : testing::Test {
         gSoftResetMarker = 0;
         REG_KEYINPUT = KEYS_MASK;
         InitSystem();
+        gSioDebugMode = 0;
         bus.AddBlock(&gLinkSendDeck, sizeof gLinkSendDeck);
         bus.AddBlock(&gLinkPartnerDeck, sizeof gLinkPartnerDeck);
         for (int u = 0; u < 2; u++)
