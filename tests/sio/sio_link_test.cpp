@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "card/card_def.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
@@ -315,6 +316,42 @@ TEST_F(SioLinkTest, MoreThan180ErrorFramesEndTheLink) {
             EXPECT_NE(gSioErrorStatus & SIO_STATUS_ERRORS, 0u);
         });
     EXPECT_GE(frames, 181);
+}
+
+TEST_F(SioLinkTest, ThePartnersSummaryAndDeckAreCheckedBeforeUse) {
+    struct Case {
+        CharaLinkData in;
+        u16 level, maxHp, hp, ap, wins, worldFlags;
+    } cases[] = {
+        {{50, 80, 10, 3, 4, 7, 0, 0, 0x1FFE, 0}, 10, 80, 50, 7, 3, 0x1FFE},     // kept as it is
+        {{900, 80, 0, 3, 4, 7, 0, 0, 0xFFFF, 0}, 1, 80, 80, 7, 3, 0x1FFE},      // hp above max, level 0
+        {{5, 0xFFFF, 500, 0xFFFF, 4, 0xFFFF, 0, 0, 1, 0}, 99, 999, 5, 99, 9999, 0},
+    };
+    for (const Case& c : cases) {
+        CharaLinkData d = c.in;
+        SioCheckPartnerSummary(&d);
+        EXPECT_EQ(d.level, c.level);
+        EXPECT_EQ(d.maxHp, c.maxHp);
+        EXPECT_EQ(d.hp, c.hp);
+        EXPECT_EQ(d.ap, c.ap);
+        EXPECT_EQ(d.winCount, c.wins);
+        EXPECT_EQ(d.worldFlags, c.worldFlags);
+    }
+    Deck deck;
+    std::memset(&deck, 0xFF, sizeof deck);
+    deck.cards[0] = 5;
+    deck.cards[1] = 0x0FFE;  // past the catalogue
+    deck.cards[2] = u16(5 | CARD_FLAG_PREMIUM);
+    deck.cards[3] = 0x7FFF;
+    deck.cardCount = 99;
+    SioCheckPartnerDeck(&deck);
+    EXPECT_EQ(deck.cards[0], 5);
+    EXPECT_EQ(deck.cards[1], DECK_SLOT_HOLE);
+    EXPECT_EQ(deck.cards[2], u16(5 | CARD_FLAG_PREMIUM));
+    EXPECT_EQ(deck.cards[3], DECK_SLOT_HOLE);
+    EXPECT_EQ(deck.cardCount, 2);
+    EXPECT_EQ(deck.name[DECK_NAME_SIZE - 1], 0);
+    SioCheckPartnerDeck(nullptr);
 }
 
 TEST_F(SioLinkTest, TheRandomPartnersKeysFollowTheSeed) {

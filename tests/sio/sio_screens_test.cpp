@@ -122,6 +122,29 @@ TEST_F(SioScreensTest, LoopbackConnectGoesToTheOptionsWithTheDefaults) {
     EXPECT_EQ(gSioWorldList[12], 12);
 }
 
+TEST_F(SioScreensTest, LoopbackOptionsReachTheVersusBattle) {
+    Boot(nullptr);
+    gSioDebugMode = 1;
+    SioApplyOptionDefaults();
+    SioInitWorldList();
+    SwitchTo(&gModeSioBtlOption, 0);
+    Run(30);
+    Press({R_BUTTON});  // the world changes at once in loopback
+    Run(30);
+    EXPECT_EQ(gSioWorldCursor, 2);
+    Press({A_BUTTON, A_BUTTON});  // the menu, then OK: player 1 ready
+    Press({A_BUTTON});            // player 2 ready
+    Press({A_BUTTON});            // confirm
+    Run(10 + 60 + 2);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().name, "mode_vsbattle");
+    EXPECT_EQ(requests.back().arg, 0);
+    EXPECT_NE(gSystemFlags & SYSTEM_FLAG_LINK_ACTIVE, 0);
+    EXPECT_EQ(gSioLinkRecvCallback, SioRandomPartnerRecv);
+    EXPECT_EQ(gGameState.battleStage, gSioWorldEntries[2].world);
+    EXPECT_EQ(gRandomPartnerATimer, 120);
+}
+
 TEST_F(SioScreensTest, ResultCountsStopAt9999AndBothUnitsShowTheSameWinner) {
     struct Case {
         u32 playerId;
