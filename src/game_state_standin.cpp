@@ -8,7 +8,6 @@
 #include "game_state.h"
 #include "game_state_services.h"
 #include "save_slices.h"
-#include "neighbours_standin.h"
 
 #define WEAK __attribute__((weak))
 

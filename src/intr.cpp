@@ -6,8 +6,8 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "mode.h"
-#include "neighbours_standin.h"
 #include "sroll/sroll_tmr.h"
+#include "sio/sio_link.h"
 
 IntrFunc gIntrTable[INTR_COUNT];
 IntrFunc* gIntrTableVBlank;

@@ -18,8 +18,8 @@
 #include "random.h"
 #include "save.h"
 #include "evt/evt_select.h"
-#include "neighbours_standin.h"
 #include "sroll/sroll_tmr.h"
+#include "sio/sio_link.h"
 
 #define WAITCNT_GAME 0x45B6
 #define START_SEED 1234567

@@ -11,8 +11,8 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/present_hooks.h"
-#include "neighbours_standin.h"
 #include "sroll/sroll_tmr.h"
+#include "sio/sio_link.h"
 
 // DISPCNT bits 8-12: the four backgrounds and sprites.
 #define DISPCNT_LAYERS_MASK 0x1F00

@@ -12,7 +12,6 @@
 #include "fade.h"
 #include "lib/m4a.h"
 #include "mode_table.h"
-#include "neighbours_standin.h"
 #include "port/port.h"
 #include "sprite.h"
 

@@ -9,7 +9,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "mode_table.h"
-#include "sio_standin.h"
+#include "sio/sio_link.h"
 
 #define SIO_DBG_LABEL_X 20
 #define SIO_DBG_VALUE_X 120

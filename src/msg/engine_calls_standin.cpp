@@ -8,4 +8,3 @@
 #define WEAK __attribute__((weak))
 
 WEAK void RequestEventMode(u16 eventId) { ModeRequest(&gModeEvent, eventId); }
-WEAK void ClearSioBattleFileLoaded() {}

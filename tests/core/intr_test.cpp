@@ -7,7 +7,7 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
-#include "neighbours_standin.h"
+#include "sio/sio_link.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ struct IntrTest : testing::Test {
         gVBlankHandlerOverride = nullptr;
         gSystemFlags = 0;
         gSioStatus = 0;
+        gSioWork.recvEmpty = 0;
     }
 };
 
@@ -113,12 +114,12 @@ TEST_F(IntrTest, LoopWaitsForTheLinkPartner) {
     gModeFlags = MODE_FLAG_STARTED;  // display released: the next update switches
     ModeRequest(&gModeTitle, 0);
     gSystemFlags |= SYSTEM_FLAG_LINK_ACTIVE;
-    gSioStatus = SIO_STATUS_NO_RECV;
+    gSioWork.recvEmpty = 1;  // the driver found no frame from the partner
     gFrameSyncFlags = 0;
     MainLoopFrame();
     EXPECT_EQ(gCurrentMode, &gModeLang);  // no mode update this frame
     EXPECT_EQ(gFrameSyncFlags, 0);
-    gSioStatus = 0;
+    gSioWork.recvEmpty = 0;
     gFrameSyncFlags = FRAME_SYNC_FRAME_READY;  // the last frame was not flushed
     MainLoopFrame();
     EXPECT_EQ(gCurrentMode, &gModeLang);

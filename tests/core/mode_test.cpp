@@ -17,7 +17,6 @@
 #include "port/port.h"
 #include "debug/chkbtl.h"
 #include "frame_wait.h"
-#include "neighbours_standin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "bg.h"
 #include "debug/sio_dbg_flg.h"
-#include "debug/sio_standin.h"
+#include "sio/sio_link.h"
 #include "game_state.h"
 
 namespace {

@@ -23,3 +23,5 @@ int PortHarnessBossHpCap();
 // 1 when TAVRO_TRACE_BRAMBLE is set: the picture-book world logs its entry,
 // logo, player states, exits and events.
 int PortHarnessTraceBramble();
+// TAVRO_TRACE_LINK: the link screens and driver log their steps.
+int PortHarnessTraceLink();

@@ -55,3 +55,8 @@ int PortHarnessTraceBramble() {
     static const int sOn = getenv("TAVRO_TRACE_BRAMBLE") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceLink() {
+    static const int sOn = getenv("TAVRO_TRACE_LINK") != nullptr;
+    return sOn;
+}

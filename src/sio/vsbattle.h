@@ -1,0 +1,29 @@
+#pragma once
+// The versus battle's lock-step input: each side's L and R timing read from
+// the keys both units apply in the same frame, and the stage's song.
+#include "gba/types.h"
+
+#define VS_SIDES 2
+#define VS_CHORD_R 0x100
+#define VS_CHORD_L 0x200
+#define VS_CHORD_LR 0x300
+#define VS_HOLD_EVENT_FRAME 5
+#define VS_HOLD_CYCLE_END 33   // the hold count runs 29-32 after its first 32 frames
+#define VS_HOLD_CYCLE_START 29
+#define VS_CHORD_RELEASE_FRAMES 2
+#define VS_AUTO_SCROLL_FRAME 33
+
+struct VsKeyCounters {
+    u16 holdL[VS_SIDES], releaseL[VS_SIDES];
+    u16 holdR[VS_SIDES], releaseR[VS_SIDES];
+    u16 chordLatch[VS_SIDES];
+};
+extern VsKeyCounters gVsKeyCounters;
+
+void VsKeyCountersReset();
+// One side's L/R event this frame: 0, VS_CHORD_R, VS_CHORD_L or VS_CHORD_LR.
+u16 ReadVsKeyChord(u16 held, u16 pressed, u32 side);
+// The counter half of ReadVsKeyChord, without events.
+void UpdateVsKeyHoldTimes(u16 held, u32 side);
+// The battle song of a stage (1-13); any other stage plays song 3.
+u16 VsBattleSong(u32 stage);
