@@ -9,6 +9,7 @@
 #include "gba/io_reg.h"
 #include "heap.h"
 #include "port/port.h"
+#include "port/state_check.h"
 #include "port/wideview.h"
 #include "vtrans.h"
 
@@ -39,9 +40,11 @@ const u16* GetBgMapBlock(const BgEntry* entry, s32 x, s32 y) {
     return nullptr;
 }
 
-// The block table is read for every window copy: it must lie in game data.
+// The block table is read for every window copy: it must lie in game data, or
+// be one of the game's own tables that it fills at run time.
 static bool BlockTableValid(const BgMapBlock* blocks, u8 w, u8 h) {
-    if (IsGameRecord(blocks, u32(w) * h)) return true;
+    const u32 size = u32(w) * h * u32(sizeof *blocks);
+    if (IsGameRecord(blocks, u32(w) * h) || PortIsGameMemory(blocks, size, alignof(BgMapBlock))) return true;
     if (!sLoggedBadBlock) {
         sLoggedBadBlock = 1;
         PortLog("bg: map block table at %08X is outside game data", GbaAddr(blocks));

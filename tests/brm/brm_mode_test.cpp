@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_wait.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_state.h"
@@ -144,11 +145,10 @@ TEST_F(BrmModeTest, LogoOnceAndItFreezesTheMap) {
     size_t all = Tasks().size();
     PassFadeIn();
     // The fade-in's frames update nothing; the frame after it runs the logo
-    // (which ends at once here) while the map stands.
+    // while the map stands; when it ends the other (stand-in) tasks run and end.
     Frame();
     EXPECT_EQ(Tasks().size(), all);
-    Frame();
-    EXPECT_EQ(Tasks(), Names{"task_brm_map"});
+    RunFramesWhile([&] { return Tasks() != Names{"task_brm_map"}; }, [&] { Frame(); }, 1200, "showing the world logo");
 
     gModeBramble.exit();
     gModeBramble.init(1);  // flag 2 kept: no logo, the map runs at once

@@ -31,9 +31,11 @@ struct WorldselectTest : testing::Test {
         ClearBrmFlag(BRM_FLAG_LEFT_FINISHED);
     }
     // Opens the screen with these worlds, on a visit after the first unless asked.
-    void Open(u16 worlds, bool firstVisit = false, bool dorran = false) {
+    void Open(u16 worlds, bool firstVisit = false, bool dorran = false, bool altPicture = false) {
         stepper.prepare = [=] {
             gGameState.availableWorlds = worlds;
+            // The mini-game's alternate picture shows once its left end is finished.
+            if (altPicture) SetBrmFlag(BRM_FLAG_LEFT_FINISHED);
             if (!firstVisit) gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_WORLDSELECT;
             gMapFloorState.world = 0;
         };
@@ -274,11 +276,7 @@ TEST_F(WorldselectTest, ConfirmSetsTheWorldAndStartsItsEventOrTheFloor) {
 
 TEST_F(WorldselectTest, AlternatePictureUsesItsSixtyFourBytePalette) {
     for (u8 alt : {0, 1}) {
-        if (alt)
-            SetBrmFlag(BRM_FLAG_LEFT_FINISHED);
-        else
-            ClearBrmFlag(BRM_FLAG_LEFT_FINISHED);
-        Open(0x0400);
+        Open(0x0400, false, false, alt);
         const WorldselectSlot& s = V().slots[0];
         ASSERT_NE(s.palette, nullptr);
         EXPECT_EQ(s.palette->count, alt ? 2 : 1);
