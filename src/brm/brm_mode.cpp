@@ -106,7 +106,7 @@ static void CreateMainTasks() {
 
 // The logo plays once a save; its mark is set only when the task exists.
 static void CreateLogo() {
-    static const u8 kLogoIndex = BRM_LOGO_INDEX;
+    static const u32 kLogoIndex = BRM_LOGO_INDEX;  // the logo task reads a u32 index
     TaskPoolInit(&sModeBrambleWLogoTasks, 1);
     sWLogoTask = nullptr;
     if (IsBrmFlagSet(BRM_FLAG_LOGO_SHOWN)) return;
