@@ -24,3 +24,9 @@
 #define FLD_SPARK_TILES 0x09E64200u
 #define FLD_SPARK_TILE_BYTES 512u
 #define FLD_SPARK_ANIM_COUNT 4
+// PLACEHOLDER addresses: the name banner's tiles, map and card palette.
+#define FLD_BANNER_TILES 0x09E64400u
+#define FLD_BANNER_TILE_BYTES 320u
+#define FLD_BANNER_PALETTE 0x09E64580u
+#define FLD_BANNER_MAP 0x09E65000u
+#define FLD_BANNER_MAP_BYTES 2048u

@@ -12,7 +12,7 @@
 #define MAP_ENM_ASSET_BASE 0x09E60000u
 #define MAP_ENM_ASSET_STRIDE 0x800u
 #define MAP_ENM_ASSET_ADDR(kind) (MAP_ENM_ASSET_BASE + MAP_ENM_ASSET_STRIDE * (kind))
-#define MAP_ENM_ASSET_SCRATCH MAP_ENM_ASSET_ADDR(9)  // free space after the slots (test cartridges)
+#define MAP_ENM_ASSET_SCRATCH MAP_ENM_ASSET_ADDR(11)  // free space after the slots (test cartridges)
 
 extern const AnimDef sMapEnm00AnimDefs[5][2];
 extern const AnimDef sMapEnm01AnimDefs[3][2];

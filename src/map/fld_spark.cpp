@@ -1,7 +1,11 @@
-// The hit spark and the talk bubble: one sprite family, a tile block each.
+// The name banner, the hit spark and the talk bubble (the last two share one
+// sprite family, a tile block each).
 #include "map/fld_spark.h"
 
 #include "asset_addresses.h"
+#include "bg.h"
+#include "fade.h"
+#include "pallet.h"
 #include "fld_assets.h"
 #include "game_state.h"
 #include "gba/memory.h"
@@ -95,3 +99,61 @@ static void Task_MapTalk_2(void* work) {
 
 const TaskDesc gTaskDescMapTalk = {"Task_MapTalk", Task_MapTalk_0, Task_MapTalk_1, Task_MapTalk_2, ReleaseSprite,
                                    sizeof(MapTalkWork)};
+
+// ---- Name banner ----
+
+#define BANNER_SCROLL_Y 0xFFD2  // 46 pixels up
+#define BANNER_TEXT_Y 120
+#define BANNER_TEXT_PRIORITY 50
+#define BANNER_PALETTE_BANK 15
+
+static void MapMsgInit(void* work, const void* arg) {
+    MapMsgWork* w = static_cast<MapMsgWork*>(work);
+    if (IsRomAddress(FLD_BANNER_TILES, FLD_BANNER_TILE_BYTES))
+        LoadBgTiles(0, GBA_PTR(const void, FLD_BANNER_TILES), FLD_BANNER_TILE_BYTES);
+    if (IsRomAddress(FLD_BANNER_MAP, FLD_BANNER_MAP_BYTES))
+        LoadBgMap(0, GBA_PTR(const void, FLD_BANNER_MAP), FLD_BANNER_MAP_BYTES);
+    EnableBg(0);
+    SetBgScroll(0, 0, BANNER_SCROLL_Y);
+    if (IsRomAddress(FLD_BANNER_PALETTE, 32))
+        LoadPalette(GBA_PTR(const void, FLD_BANNER_PALETTE), GbaPtrFrom(BG_PLTT + 32u * BANNER_PALETTE_BANK), 32);
+    InitTextSlots(w->textSlots, MAP_MSG_SLOTS);
+    // At most one byte a slot, so a long text cannot run past the slots.
+    const u8* text = CheckText(static_cast<const u8*>(arg));
+    u8 line[MAP_MSG_SLOTS + 1];
+    u32 n = 0;
+    while (text && n < MAP_MSG_SLOTS && text[n]) line[n] = text[n], n++;
+    line[n] = 0;
+    w->textSlotCount = LoadTextSlots(line, w->textSlots);
+    w->palette = LoadTextPalette(1);
+    if (w->palette) FadeSetPaletteExcluded(w->palette->index + 16u, 1);
+    w->textX = s16((240 - GetTextSlotsWidth(w->textSlots, w->textSlotCount)) / 2);
+    w->timer = 0;
+}
+
+static u8 Task_MapMsg_1(void*, Task*) { return 1; }
+
+static u8 Task_MapMsg2_1(void* work, Task*) {
+    MapMsgWork* w = static_cast<MapMsgWork*>(work);
+    return ++w->timer < MAP_MSG2_FRAMES;
+}
+
+static void MapMsgDraw(void* work) {
+    MapMsgWork* w = static_cast<MapMsgWork*>(work);
+    DrawTextSlots(w->textX, BANNER_TEXT_Y, w->textSlots, w->palette, BANNER_TEXT_PRIORITY, w->textSlotCount);
+}
+
+static void MapMsgDestroy(void* work) {
+    MapMsgWork* w = static_cast<MapMsgWork*>(work);
+    // Room creation goes on using BG0.
+    if (!(gFieldState && (gFieldState->flags & FIELD_FLAG_ROOM_CREATE))) DisableBg(0);
+    if (w->palette) {
+        FadeSetPaletteExcluded(w->palette->index + 16u, 0);
+        ReleaseObjPalette(w->palette);
+    }
+    FreeTextSlots(w->textSlots, MAP_MSG_SLOTS);
+}
+
+const TaskDesc gTaskDescMapMsg = {"Task_MapMsg", MapMsgInit, Task_MapMsg_1, MapMsgDraw, MapMsgDestroy, sizeof(MapMsgWork)};
+const TaskDesc gTaskDescMapMsg2 = {"Task_MapMsg2", MapMsgInit, Task_MapMsg2_1, MapMsgDraw, MapMsgDestroy,
+                                   sizeof(MapMsgWork)};
