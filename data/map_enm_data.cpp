@@ -3,12 +3,11 @@
 #include "map/map_enm.h"
 
 // Placeholder rows (see the header): slot `k`, animation 2i (back) and 2i + 1 (front).
-#define MAP_ENM_ANIM(k, id)                                                                             \
-    AnimDef {                                                                                           \
-        reinterpret_cast<const AnimGfxEntry*>(uintptr_t(MAP_ENM_ASSET_ADDR(k))),                        \
-            reinterpret_cast<const AnimTableEntry*>(uintptr_t(MAP_ENM_ASSET_ADDR(k) + 0x100u)),         \
-            reinterpret_cast<const void*>(uintptr_t(MAP_ENM_ASSET_ADDR(k) + 0x200u)), u8(id)            \
-    }
+// Constant addresses: these fold into the read-only table (no constructor).
+#define MAP_ENM_ANIM(k, id)                                                                  \
+    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(MAP_ENM_ASSET_ADDR(k))),                \
+     reinterpret_cast<const AnimTableEntry*>(uintptr_t(MAP_ENM_ASSET_ADDR(k) + 0x100u)),     \
+     reinterpret_cast<const void*>(uintptr_t(MAP_ENM_ASSET_ADDR(k) + 0x200u)), u8(id)}
 #define MAP_ENM_PAIR(k, i) {MAP_ENM_ANIM(k, 2 * (i)), MAP_ENM_ANIM(k, 2 * (i) + 1)}
 
 const AnimDef sMapEnm00AnimDefs[5][2] = {
