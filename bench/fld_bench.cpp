@@ -1,5 +1,7 @@
 // The field scene: one frame of the scene (update and draw of the pools, the
 // player walking, the camera streaming a column and a row), goal under 30 us;
+// one field frame with eight enemies, their shadows and the spawner besides
+// the player, goal under 50 us;
 // and the wide-view tile source MapWorldTile, goal under 10 ns a call (a
 // 1920 x 1080 view asks about 95,000 margin tiles a frame).
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include "key.h"
 #include "map/fld_player.h"
 #include "map/fld_scene.h"
+#include "map/map_enm.h"
 #include "map/map_floor.h"
 #include "map/map_generate.h"
 #include "map/map_grid.h"
@@ -84,6 +87,49 @@ void BM_FieldFrame(benchmark::State& state) {
     state.counters["strips"] = benchmark::Counter(double(strips), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
+
+// Eight hovering flyers (each with its shadow) around a standing player; a
+// battle a touch would start is called off so the enemies keep running.
+void BM_FieldFrameEightEnemies(benchmark::State& state) {
+    SetUpRoom();
+    ColliderPoolsInit();
+    gMapFloorState.room = 0;
+    gMapFloorState.rooms[0].enemiesLeft = 8;
+    sRoom.roomType = 1;
+    MapEnmInitRoom();
+    const FldPos& p = sField.actor.fieldPosition;
+    auto refill = [&] {
+        for (int i = MapEnmGetCount(); i < 8; i++) {
+            FldPos at{p.x + (i - 4) * 6144, p.y - 4096 + (i % 3) * 4096, p.z - 8192, p.ground};
+            MapEnmArgs args{gMapEnmDefs[1], nullptr, at, 0, 0};
+            TaskCreate(&sField.tasks4, args.def->desc, &args);
+        }
+    };
+    refill();
+    for (auto _ : state) {
+        if (MapEnmGetCount() < 8) {
+            state.PauseTiming();
+            refill();
+            state.ResumeTiming();
+        }
+        REG_KEYINPUT = KEYS_MASK;
+        UpdateKeyState();
+        UpdateMapField();
+        DrawMapField();
+        ColliderUpdateAll();
+        MapEnmUpdateSpawner();
+        sRoom.flags &= ~u32(ROOM_FLAG_START_BATTLE | ROOM_FLAG_ENEMY_STRUCK | ROOM_FLAG_ATTACK_HIT);
+        sField.flags &= ~u32(FIELD_FLAG_FREEZE_ENEMIES);
+        MapUpdateCamera(p.x, p.y + p.z);
+        SortSprites();
+        UpdateSpriteOam();
+        FlushDma3Queue();
+    }
+    state.counters["enemies"] = MapEnmGetCount();
+    TaskPoolDestroy(&sField.tasks4);
+    TaskPoolInit(&sField.tasks4, MAP_ENM_POOL_SIZE);
+}
+BENCHMARK(BM_FieldFrameEightEnemies)->Unit(benchmark::kMicrosecond);
 
 void BM_MapWorldTile(benchmark::State& state) {
     SetUpRoom();

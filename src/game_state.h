@@ -1,5 +1,8 @@
 #pragma once
 // The persistent state of one play-through.
+#include <cstddef>
+
+#include "gba/ptr.h"
 #include "gba/types.h"
 #include "listpool.h"
 #include "map/map_floor.h"
@@ -37,9 +40,24 @@ struct SaveFileSummary {
 };
 static_assert(sizeof(SaveFileSummary) == 8);
 
-// The field's enemy cache (3 records of 56 bytes) belongs to the field; it is
-// kept here as storage of its size until the field's record lands.
+// A field enemy kept over a battle, a menu screen or a cancelled room
+// creation (map/map_enm.h owns its meaning).
+struct MapEnmDef;
+struct MapEnmWork;
+struct MapEnmCache {
+    FldPos pos;
+    u8 angle;
+    s32 speed;
+    u8 spare[4];
+    ListNode node;
+    GbaPtr<const MapEnmDef> def;
+    GbaPtr<void(MapEnmWork*)> update;
+};
 #define MAP_ENM_CACHE_SIZE 56
+static_assert(offsetof(MapEnmCache, speed) == 20);
+static_assert(offsetof(MapEnmCache, node) == 28);
+static_assert(offsetof(MapEnmCache, def) == 48);
+static_assert(sizeof(MapEnmCache) == MAP_ENM_CACHE_SIZE);
 
 struct GameState {
     u8 fieldResume;
@@ -56,7 +74,7 @@ struct GameState {
     u16 fieldState;
     s16 hp;
     s32 fieldTargetX, fieldTargetY, fieldTargetZ;
-    alignas(4) u8 enemyCache[3][MAP_ENM_CACHE_SIZE];
+    MapEnmCache enemyCache[3];
     ListPool enemyCachePool;
     PlayerProgression progression;
     u16 availableWorlds;

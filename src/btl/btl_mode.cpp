@@ -18,6 +18,7 @@
 #include "main.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
+#include "port/harness.h"
 #include "port/port.h"
 #include "port/wideview.h"
 
@@ -198,6 +199,9 @@ void mode_battle_0(s32 arg) {
     u32 id = u32(arg);
     BattleClass kind = GetBattleClass(id);
     PortLog("mode: %s arg %d", gModeBattle.name, int(arg));
+    if (PortHarnessTraceBattle())
+        PortLog("trace: battle starts with id %u%s", unsigned(id),
+                (gGameState.flags & GAME_FLAG_FIRST_STRIKE) ? " (first strike)" : "");
     if (kind == BATTLE_CLASS_INVALID) PortLog("battle: id %u is not a battle; no enemies", unsigned(id));
     PortSetBattleView(1);
     gDorranBtlWork = nullptr;

@@ -1,6 +1,8 @@
 // The field player controller, shared by both characters.
 #include "map/fld_player.h"
 
+#include <initializer_list>
+
 #include "fld_player_anims.h"
 #include "engine_math.h"
 #include "fade.h"
@@ -9,6 +11,7 @@
 #include "gba/memory.h"
 #include "key.h"
 #include "lib/m4a.h"
+#include "card/world_select.h"
 #include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
 #include "random.h"
@@ -26,7 +29,7 @@
 #define PROBE_DY 1536
 #define GROUND_UNKNOWN 0x100000
 
-enum SoundColumn : u8 { SOUND_STEP_A, SOUND_STEP_B, SOUND_TAKEOFF, SOUND_LAND };
+enum SoundColumn : u8 { SOUND_STEP_A, SOUND_STEP_B, SOUND_TAKEOFF, SOUND_LAND, SOUND_CLIMB_A, SOUND_CLIMB_B, SOUND_CLIMB_OVER };
 
 const u16 gFldPlayerSounds[8][8] = {
     {122, 123, 124, 125, 122, 123, 135, 0}, {122, 123, 124, 125, 122, 123, 135, 0},
@@ -238,6 +241,53 @@ static void WallSlide(FldActor& body) {
 
 static void StartJumpFlag() { gFieldState->flags |= FIELD_FLAG_PLAYER_JUMPING; }
 
+u8 FldKeldanCheckClimb(FldPos* pos, FldWork* w) {
+    for (s32 dy : {-PROBE_DY, PROBE_DY}) {
+        FldPos probe = *pos;
+        probe.y += dy;
+        u8 dir = GetFldPosClimbDir(&probe);
+        if (dir != FLD_CLIMB_DIR_NONE) {
+            w->targetX = probe.x;
+            w->targetY = probe.y;
+            return dir;
+        }
+    }
+    return FLD_CLIMB_DIR_NONE;
+}
+
+// A move into a stair wall starts the climb.
+static bool EnterClimb(FldWork* w, Task* task) {
+    u8 dir = FldKeldanCheckClimb(&Pos(), w);
+    if (dir != FLD_CLIMB_DIR_UP_RIGHT && dir != FLD_CLIMB_DIR_UP_LEFT) return false;
+    Body().angle = dir == FLD_CLIMB_DIR_UP_RIGHT ? FLD_ANGLE_UP_RIGHT : FLD_ANGLE_UP_LEFT;
+    w->timer = 0;
+    SetState(w, FLD_STATE_CLIMB);
+    Install(task, FldPlayerClimb);
+    return true;
+}
+
+static FldPos Raised(const FldPos& p, s32 dy, s32 z) {
+    FldPos q = p;
+    q.y += dy;
+    q.z = z;
+    s32 g = GetFldPosGround(&q);
+    if (g > q.ground) q.ground = g;
+    return q;
+}
+
+// Falling into a wall whose top edge lies 45 to 48 pixels above the body.
+static void CheckLedge(FldWork* w, Task* task) {
+    const FldPos& b = Pos();
+    FldPos probe = b;
+    probe.y -= 1024;
+    probe.z = b.z - 11520;
+    FldPos q1 = Raised(b, -2560, b.z - 12288), q2 = Raised(b, 512, b.z - 12288);
+    if (IsFldPosBlocked(&q1) || IsFldPosBlocked(&q2) || !FldKeldanCheckBlocked(&probe)) return;
+    w->timer = 0;
+    SetState(w, FLD_STATE_LEDGE_CATCH);
+    Install(task, FldPlayerHangLedge);
+}
+
 // ---- Ground ----
 
 u8 FldPlayerGround(void* work, Task* task) {
@@ -255,14 +305,30 @@ u8 FldPlayerGround(void* work, Task* task) {
                 Install(task, FldPlayerJump);
                 break;
             case FLD_STATE_LAND: Install(task, FldPlayerJump); break;
+            case FLD_STATE_CLIMB:
+            case FLD_STATE_CLIMB_OVER:
+                w->timer = 1;
+                Install(task, FldPlayerClimb);
+                break;
+            case FLD_STATE_LEDGE_CATCH:
+            case FLD_STATE_LEDGE_HANG:
+            case FLD_STATE_LEDGE_CLIMB: Install(task, FldPlayerHangLedge); break;
             case FLD_STATE_AIR_ATTACK:
                 SetState(w, FLD_STATE_JUMP_RISE);
                 StartJumpFlag();
                 Install(task, FldPlayerJump);
                 break;
-            default: SetState(w, FLD_STATE_GROUND); break;  // climb, ledge, pad and walk-out come back on the ground
+            default: SetState(w, FLD_STATE_GROUND); break;
         }
         FrameTail(w);
+        return 1;
+    }
+    if (u8 mode = GetMapWalkOutMode()) {
+        w->timer = 0;
+        Install(task, FldPlayerWalkOut);
+        TaskPoolUpdate(&w->tasks);
+        SetState(w, FLD_STATE_WALK_OUT);
+        if (mode == 1) w->flags |= FLD_FLAG_TO_WORLD_SELECT;
         return 1;
     }
     if (EnterRoomWait(w, task)) {
@@ -311,15 +377,17 @@ u8 FldPlayerGround(void* work, Task* task) {
     if (FldKeldanCheckBlocked(&p)) {
         p.x = oldX;
         p.y = oldY;
-        // Stair walls climb with a later part; until then every wall is plain.
-        if (FldKeldanCheckDoorAhead(&body)) {
+        if (EnterClimb(w, task)) {
+            // The climb takes over from the next frame.
+        } else if (FldKeldanCheckDoorAhead(&body)) {
             if (w->palette) FadeSetPaletteExcluded(w->palette->index + 16, 1);
             gFieldState->flags |= FIELD_FLAG_EXIT_ROOM;
             FldTrace("player walks into the door to room %u side %u", gMapRoomState->doorRoom,
                      gMapRoomState->doorSide);
             return 1;
+        } else {
+            WallSlide(body);
         }
-        WallSlide(body);
     }
     s32 g = FldKeldanGetGround(w);
     if (p.ground == GROUND_UNKNOWN) {
@@ -379,8 +447,15 @@ u8 FldPlayerJump(void* work, Task* task) {
             if (w->timer < 4) {
                 w->timer++;
             } else {
-                // Jump pads come with a later part: every take-off is a plain jump.
                 w->targetZ = gMapRoomState->jumpGmkHeight;
+                if (w->targetZ != 0) {
+                    body.angle = gMapRoomState->jumpGmkAngle;
+                    w->targetZ = p.z - gMapRoomState->jumpGmkHeight;
+                    SetState(w, FLD_STATE_GMK_JUMP_START);
+                    Install(task, FldPlayerGmkJump);
+                    w->timer = 0;
+                    break;
+                }
                 m4aSongNumStart(u16(w->def->voice + 1 - (GetRandom() & 1)));
                 SetState(w, FLD_STATE_JUMP_RISE);
                 w->vz = w->def->takeoffVz;
@@ -475,8 +550,12 @@ u8 FldPlayerJump(void* work, Task* task) {
     if (FldKeldanCheckBlocked(&p)) {
         p.x = oldX;
         p.y = oldY;
-        // Ledges come with a later part: a fall far above the floor only stops.
-        if (!(w->state == FLD_STATE_FALL && p.ground - p.z >= 4096)) body.speed = (body.speed * PUSH_DAMPING) >> 8;
+        if (!EnterClimb(w, task)) {
+            if (w->state == FLD_STATE_FALL && p.ground - p.z >= 4096)
+                CheckLedge(w, task);
+            else
+                body.speed = (body.speed * PUSH_DAMPING) >> 8;
+        }
     }
     FrameTail(w);
     EnterRoomWait(w, task);
@@ -688,3 +767,336 @@ const TaskDesc gTaskDescFldKeldan = {"task_fld_keldan", task_fld_keldan_0, FldPl
                                      FldPlayerDestroy, sizeof(FldWork)};
 const TaskDesc gTaskDescFldDorran = {"task_fld_dorran", task_fld_dorran_0, FldPlayerGround, FldPlayerDraw,
                                      FldPlayerDestroy, sizeof(FldWork)};
+
+// ---- Climbing, ledges, jump pads and the walk-out ----
+
+#define SONG_JUMP_PAD 139
+#define SONG_LEDGE_CATCH 141
+#define SONG_LEDGE_CLIMB 142
+#define CLIMB_DEAD_ZONE 24
+#define CLIMB_STEP 384
+#define CLIMB_ROW 0x1000
+#define LEDGE_INPUT_DELAY 16
+
+static void MoveFromWall(FldPos& p, u8 angle) {
+    p.x += Sin(angle) * 10;
+    p.y -= Cos(angle) * 10;
+}
+
+// Collider, camera and sub-tasks; the animation is each state's own.
+static void TraverseTail(FldWork* w) {
+    FldPos& p = Pos();
+    ColliderSetPosition(&w->collider, p.x, p.y, p.z);
+    MapSetCameraTarget(p.x, p.z + p.y);
+    TaskPoolUpdate(&w->tasks);
+}
+
+static void StartFall(FldWork* w, Task* task) {
+    w->timer = 0;
+    SetState(w, FLD_STATE_FALL);
+    Install(task, FldPlayerJump);
+}
+
+// The climb pose follows the height; climb steps sound on frames 8 and 24.
+static void ClimbPose(FldWork* w) {
+    FldKeldanSetAnim(w, FLD_ACTION_CLIMB, ANIM_FLAG_LOOP);
+    u16 count = w->anim.frameCount;
+    if (!count) return;
+    u16 prev = w->anim.frame;
+    u16 frame = u16((((Pos().z >> 8) + 4) & 31) % count);
+    w->anim.frame = frame;
+    w->anim.timer = 0;
+    if (frame != prev && frame == 8) PlayColumn(w, SOUND_CLIMB_A);
+    if (frame != prev && frame == 24) PlayColumn(w, SOUND_CLIMB_B);
+    w->gfx = AnimGetGfx(&w->anim);
+}
+
+u8 FldPlayerClimb(void* work, Task* task) {
+    FldWork* w = static_cast<FldWork*>(work);
+    FldActor& body = Body();
+    FldPos& p = body.fieldPosition;
+    s32 limit = FldKeldanGetGround(w);
+    s32 oldX = p.x, oldY = p.y;
+    gFieldState->lockonTarget = nullptr;
+    if (w->state == FLD_STATE_CLIMB_OVER) {
+        FldKeldanSetAnim(w, FLD_ACTION_LEDGE_CLIMB, 0);
+        MoveAlong(p, body.angle, body.speed);
+        w->vz += GRAVITY;
+        p.z += w->vz;
+        if (w->vz > 0)
+            StartFall(w, task);
+        else
+            w->timer++;
+        w->gfx = AnimUpdate(&w->anim);
+    } else {
+        if (w->timer == 0) {
+            w->targetZ = p.z & ~(CLIMB_ROW - 1);
+            w->timer = 1;
+            p.x = (w->targetX & ~(FLD_CELL_W - 1)) + FLD_CELL_W / 2;
+            p.y = (w->targetY & ~(FLD_CELL_H - 1)) + FLD_CELL_H / 2;
+            oldX = p.x, oldY = p.y;
+            PlayColumn(w, SOUND_CLIMB_B);
+            p.ground = GetFldPosGround(&p);
+        }
+        ClimbPose(w);
+        s32 goal = w->targetZ & ~(CLIMB_ROW - 1);
+        s32 d = (goal - p.z) >> 1;
+        s32 step = (d >= -CLIMB_DEAD_ZONE && d <= CLIMB_DEAD_ZONE) ? 0
+                   : d > CLIMB_STEP                               ? CLIMB_STEP
+                                                                  : (d > -CLIMB_STEP ? d : -CLIMB_STEP);
+        p.z += step;
+        if (d < 0 && step != 0) {
+            p.x += Sin(body.angle);
+            p.y -= Cos(body.angle);
+            FldPos r1 = Raised(p, -PROBE_DY, w->targetZ - 10240), r2 = Raised(p, PROBE_DY, w->targetZ - 10240);
+            if (!IsFldPosBlocked(&r1) && !IsFldPosBlocked(&r2)) {
+                body.speed = 204;
+                w->vz = -1408;
+                w->flags |= FLD_FLAG_NO_AIR_TURN;
+                SetState(w, FLD_STATE_CLIMB_OVER);
+                w->timer = 0;
+                PlayColumn(w, SOUND_CLIMB_OVER);
+            }
+        } else if (step > 0) {
+            if (p.z >= limit) {
+                p.z = limit;
+                body.angle ^= 128;
+                MoveFromWall(p, body.angle);
+                FldKeldanSetAnim(w, FLD_ACTION_STAND, ANIM_FLAG_LOOP);
+                SetState(w, FLD_STATE_GROUND);
+                w->timer = 0;
+                Install(task, FldPlayerGround);
+            }
+        } else if (step == 0) {
+            u16 held = GetKeysHeld();
+            u8 a = body.angle;
+            if ((held & DPAD_UP) || ((held & DPAD_LEFT) && a == FLD_ANGLE_UP_LEFT) ||
+                ((held & DPAD_RIGHT) && a == FLD_ANGLE_UP_RIGHT))
+                w->targetZ = goal - CLIMB_ROW;
+            else if ((held & DPAD_DOWN) || ((held & DPAD_RIGHT) && a == FLD_ANGLE_UP_LEFT) ||
+                     ((held & DPAD_LEFT) && a == FLD_ANGLE_UP_RIGHT))
+                w->targetZ = goal + CLIMB_ROW;
+        }
+        if (GetKeysPressed() & B_BUTTON) {
+            w->vz = 0;
+            w->timer = 0;
+            body.angle ^= 128;
+            body.speed = 128;
+            w->flags |= FLD_FLAG_NO_AIR_TURN;
+            MoveFromWall(p, body.angle);
+            FldKeldanSetAnim(w, FLD_ACTION_FALL_FAST, 0);
+            SetState(w, FLD_STATE_FALL);
+            Install(task, FldPlayerJump);
+        }
+    }
+    if (FldKeldanCheckBlocked(&p)) {
+        p.x = oldX;
+        p.y = oldY;
+    }
+    TraverseTail(w);
+    return 1;
+}
+
+u8 FldKeldanLedgeInput(FldWork* w, Task* task) {
+    FldActor& body = Body();
+    u16 pressed = GetKeysPressed(), held = GetKeysHeld();
+    u8 a = body.angle;
+    if ((pressed & (B_BUTTON | DPAD_DOWN)) || ((pressed & DPAD_RIGHT) && a == FLD_ANGLE_UP_LEFT) ||
+        ((pressed & DPAD_LEFT) && a == FLD_ANGLE_UP_RIGHT)) {
+        w->vz = 0;
+        body.angle = u8(body.angle - 128);
+        StartFall(w, task);
+        return 1;
+    }
+    if ((held & DPAD_UP) || ((held & DPAD_LEFT) && a == FLD_ANGLE_UP_LEFT) ||
+        ((held & DPAD_RIGHT) && a == FLD_ANGLE_UP_RIGHT)) {
+        w->timer = 0;
+        SetState(w, FLD_STATE_LEDGE_CLIMB);
+        body.speed = 307;
+        w->vz = -1472;
+        w->flags |= FLD_FLAG_NO_AIR_TURN;
+        m4aSongNumStart(SONG_LEDGE_CLIMB);
+        gFieldState->lockonTarget = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+u8 FldPlayerHangLedge(void* work, Task* task) {
+    FldWork* w = static_cast<FldWork*>(work);
+    FldActor& body = Body();
+    FldPos& p = body.fieldPosition;
+    s32 oldX = p.x, oldY = p.y;
+    gFieldState->lockonTarget = nullptr;
+    switch (w->state) {
+        case FLD_STATE_LEDGE_CATCH: {
+            if (w->timer == 0) {
+                FldPos above = p;
+                above.y -= 2560;
+                p.z = GetFldPosGround(&above) + 11008;
+                m4aSongNumStart(SONG_LEDGE_CATCH);
+                body.angle = u8(GetLedgeAngleAt(p.x, p.y, p.z));
+                FldKeldanSetAnim(w, FLD_ACTION_LEDGE_CATCH, 0);
+            }
+            bool acted = w->timer >= LEDGE_INPUT_DELAY && FldKeldanLedgeInput(w, task);
+            p.x += Sin(body.angle);
+            p.y -= Cos(body.angle);
+            if (!acted) {
+                if (AnimIsFinished(&w->anim) || !w->anim.frames)
+                    SetState(w, FLD_STATE_LEDGE_HANG);
+                else
+                    w->timer++;
+            }
+            break;
+        }
+        case FLD_STATE_LEDGE_HANG:
+            FldKeldanSetAnim(w, FLD_ACTION_LEDGE_HANG, ANIM_FLAG_LOOP);
+            FldKeldanLedgeInput(w, task);
+            break;
+        default:  // pull up
+            FldKeldanSetAnim(w, FLD_ACTION_LEDGE_CLIMB, 0);
+            MoveAlong(p, body.angle, body.speed);
+            p.z += w->vz;
+            w->vz += GRAVITY;
+            if (w->vz > 0)
+                StartFall(w, task);
+            else
+                w->timer++;
+            break;
+    }
+    w->gfx = AnimUpdate(&w->anim);
+    if (FldKeldanCheckBlocked(&p)) {
+        p.x = oldX;
+        p.y = oldY;
+    }
+    TraverseTail(w);
+    return 1;
+}
+
+u8 FldPlayerGmkJump(void* work, Task* task) {
+    FldWork* w = static_cast<FldWork*>(work);
+    FldActor& body = Body();
+    FldPos& p = body.fieldPosition;
+    s32 oldX = p.x, oldY = p.y;
+    gFieldState->lockonTarget = nullptr;
+    if (w->state == FLD_STATE_GMK_JUMP_START) {
+        m4aSongNumStart(SONG_JUMP_PAD);
+        SetState(w, FLD_STATE_GMK_JUMP);
+        w->vz = -2048;
+        w->timer = 0;
+        body.speed = 0;
+        w->targetX = w->collider.platformX;
+        w->targetY = w->collider.platformY;
+    }
+    if (w->vz < -767) {
+        FldKeldanSetAnim(w, FLD_ACTION_RISE, 0);
+        p.x += (w->targetX - p.x) >> 3;
+        p.y += (w->targetY - p.y) >> 3;
+    } else {
+        FldKeldanSetAnim(w, FLD_ACTION_LEDGE_CLIMB, 0);
+        body.speed = 384;
+        MoveAlong(p, body.angle, 384);
+    }
+    w->vz = (w->targetZ - p.z - 3840) >> 3;
+    p.z += w->vz;
+    w->vz += GRAVITY;
+    if (w->vz < 0) {
+        w->timer++;
+    } else {
+        w->flags |= FLD_FLAG_NO_AIR_TURN;
+        StartFall(w, task);
+    }
+    if (FldKeldanCheckBlocked(&p)) {
+        p.x = oldX;
+        p.y = oldY;
+    }
+    FrameTail(w);
+    return 1;
+}
+
+static void WalkOutSteps(FldWork* w) {
+    if (w->anim.timer != 0) return;
+    u16 frame = AnimGetFrame(&w->anim);
+    if (frame == 7) PlayColumn(w, SOUND_STEP_B);
+    else if (frame == 3) PlayColumn(w, SOUND_STEP_A);
+}
+
+// Moves toward the target by 1/steps of the rest; answers whether steps ran out.
+static bool Approach(FldWork* w, bool withZ) {
+    FldPos& p = Pos();
+    if (w->steps > 0) {
+        ApproachValue(&p.x, w->targetX, w->steps);
+        ApproachValue(&p.y, w->targetY, w->steps);
+        if (withZ) {
+            ApproachValue(&p.z, w->targetZ, w->steps);
+            p.ground = p.z;
+        }
+        w->steps--;
+    }
+    WalkOutSteps(w);
+    return w->steps == 0;
+}
+
+u8 FldPlayerWalkOut(void* work, Task*) {
+    FldWork* w = static_cast<FldWork*>(work);
+    FldActor& body = Body();
+    FldPos& p = body.fieldPosition;
+    switch (w->state) {
+        case FLD_STATE_WALK_OUT:
+            if (w->timer == 0) {
+                w->flags |= FLD_FLAG_WALK_OUT;
+                body.angle = FLD_ANGLE_UP_RIGHT;
+                FldKeldanSetAnim(w, FLD_ACTION_WALK, ANIM_FLAG_LOOP);
+                bool first = w->def == &gFldKeldanDef;
+                p.x = first && gGameState.floor == 0 ? 0x32000 : 0x22000;
+                p.y = 0xF000;
+                p.z = p.ground = 0;
+                w->steps = 30;
+                w->targetX = p.x + 8192;
+                w->targetY = p.y - 4096;
+                w->targetZ = -10240;
+                FldTrace("player %s walks out from (%d, %d)", w->def->name, int(p.x >> 8), int(p.y >> 8));
+            }
+            w->timer++;
+            if (Approach(w, true)) {
+                w->timer = 0;
+                SetState(w, (w->flags & FLD_FLAG_TO_WORLD_SELECT) ? FLD_STATE_WALK_OUT_TO_WORLD_SELECT
+                                                                   : FLD_STATE_WALK_OUT_TO_EXIT);
+            }
+            break;
+        case FLD_STATE_WALK_OUT_TO_WORLD_SELECT:
+        case FLD_STATE_WALK_OUT_TO_EXIT:
+            if (w->timer == 0) {
+                w->steps = 25;
+                w->targetX = p.x + 8192;
+                w->targetY = p.y - 4096;
+            }
+            if (Approach(w, false)) {
+                w->timer = 0;
+                SetState(w, w->state == FLD_STATE_WALK_OUT_TO_WORLD_SELECT ? FLD_STATE_WORLD_SELECT_POSE
+                                                                           : FLD_STATE_WALK_OUT_END);
+            } else {
+                w->timer++;
+            }
+            break;
+        case FLD_STATE_WORLD_SELECT_POSE:
+            if (w->timer == 0) {
+                FldKeldanSetAnim(w, FLD_ACTION_CARD_POSE, 0);
+                if (w->palette) FadeSetPaletteExcluded(w->palette->index + 16u, 1);
+            }
+            if (w->timer == 40) {
+                CreateWorldSelBeforeTask(&w->tasks, p.x, p.y, p.z);
+                FldTrace("player %s world-select effect", w->def->name);
+            }
+            if (w->timer > 140) {
+                w->timer = 0;
+                SetState(w, FLD_STATE_WALK_OUT_END);
+            } else {
+                w->timer++;
+            }
+            break;
+        default: EndMapWalkOut(); break;
+    }
+    FrameTail(w);
+    return 1;
+}

@@ -66,6 +66,10 @@ enum FldAnimAction : u8 {
     FLD_ACTION_APEX = 5,
     FLD_ACTION_FALL_FAST = 6,
     FLD_ACTION_LAND = 7,
+    FLD_ACTION_CLIMB = 8,
+    FLD_ACTION_LEDGE_CATCH = 9,
+    FLD_ACTION_LEDGE_HANG = 10,
+    FLD_ACTION_LEDGE_CLIMB = 11,  // also the climb-over and the jump-pad glide
     FLD_ACTION_CARD_POSE = 12,
     FLD_ACTION_ATTACK = 13,
     FLD_ACTION_AIR_ATTACK = 14,
@@ -130,6 +134,15 @@ u8 FldPlayerGround(void* work, Task* task);
 u8 FldPlayerJump(void* work, Task* task);
 u8 FldPlayerAttack(void* work, Task* task);
 u8 FldPlayerWaitRoomCreate(void* work, Task* task);
+// Climbing stair walls, ledges, jump-pad flights and the halls' walk-out.
+u8 FldPlayerClimb(void* work, Task* task);
+u8 FldPlayerHangLedge(void* work, Task* task);
+u8 FldKeldanLedgeInput(FldWork* w, Task* task);
+u8 FldPlayerGmkJump(void* work, Task* task);
+u8 FldPlayerWalkOut(void* work, Task* task);
+// The climb direction of the wall 6 pixels above or below pos; the probe
+// that found one is stored as the climb's target.
+u8 FldKeldanCheckClimb(FldPos* pos, FldWork* w);
 
 // The field shadow, attack-area marker and stun stars.
 extern const TaskDesc gTaskDescFldShadow;

@@ -7,11 +7,6 @@
 
 struct MapCell;
 
-// Enemies: placement, spawner and the cache kept across a battle.
-void MapEnmInitRoom();
-void MapEnmUpdateSpawner();
-void MapEnmRestoreFromCache();
-
 // Gimmicks and world set-up: placements, their tasks, the main pool's update,
 // the world of the floor, the halls.
 void MapGmkInitRoom();

@@ -1,7 +1,7 @@
 // Test-harness commands of the field, handed to the platform through the
 // game record: a floor fixture ("room", "roomdorran"), the progress line, a
 // battle won at once ("battlewin") and a field battle started as an enemy's
-// touch starts one ("fieldbattle").
+// touch starts one ("fieldbattle"), and the enemies frozen ("fieldfreeze").
 #include "map/map_harness.h"
 
 #include <cstring>
@@ -84,6 +84,14 @@ static int FieldBattle(int arg) {
     return 1;
 }
 
+// Enemies stand still and no more appear in the current scene.
+static int FieldFreeze() {
+    if (!gFieldState) return 0;
+    gFieldState->flags |= FIELD_FLAG_FREEZE_ENEMIES | FIELD_FLAG_NO_ENEMY_SPAWN;
+    PortLog("harness: fieldfreeze applied");
+    return 1;
+}
+
 int MapHarnessCommand(const char* name, int arg) {
     if (!name) return -1;
     if (strcmp(name, "room") == 0) return RoomFixture(false, arg);
@@ -96,5 +104,6 @@ int MapHarnessCommand(const char* name, int arg) {
     }
     if (strcmp(name, "battlewin") == 0) return BattleWin();
     if (strcmp(name, "fieldbattle") == 0) return FieldBattle(arg);
+    if (strcmp(name, "fieldfreeze") == 0) return FieldFreeze();
     return -1;
 }

@@ -5,104 +5,20 @@
 // the player where it was and the background as before.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <set>
 #include <string>
 
-#include "btl_cart.h"
 #include "btl_run.h"
-#include "child_process.h"
-#include "field_cart.h"
-#include "fld_player_cart.h"
-#include "floor_fixture.h"
-#include "temp_dir.h"
+#include "field_run.h"
 
 namespace {
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-};
-
-Shot ReadShot(const std::string& dir, int frame) {
-    char name[32];
-    snprintf(name, sizeof name, "/shot_%05d.bmp", frame);
-    Shot s;
-    s.px = LoadShot(dir + name, &s.w, &s.h);
-    return s;
-}
-
-size_t DistinctColours(const Shot& s, int x0, int x1) {
-    std::set<uint32_t> c;
-    for (int y = 0; y < s.h; y++)
-        for (int x = x0; x < x1; x++) c.insert(s.at(x, y));
-    return c.size();
-}
-
-// Pixels that differ between two shots when the second is moved by (dx, dy).
-long Differences(const Shot& a, const Shot& b, int dx, int dy) {
-    long n = 0;
-    for (int y = 2; y < a.h - 2; y++)
-        for (int x = 2; x < a.w - 2; x++) n += a.at(x, y) != b.at(x + dx, y + dy);
-    return n;
-}
-
-long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b) {
-    long best = -1;
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++) {
-            long n = Differences(a, b, dx, dy);
-            if (best < 0 || n < best) best = n;
-        }
-    return best;
-}
-
-std::string APresses(int first, int last) {
-    std::string s;
-    for (int f = first; f < last; f += 10) s += std::to_string(f) + ":A,";
-    return s;
-}
-
-struct FieldRun : testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        SyntheticCart cart = MakeBattleCart();  // as make_test_cart writes it
-        PutFieldCart(cart);
-        PutFloorRecords(cart);
-        PutFldPlayerAnims(cart);
-        PutFieldSprites(cart);
-        ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
-    }
-    ChildResult Run(const std::string& window, const std::string& modes, const std::string& keys,
-                    const std::string& shots, int quit) {
-        ChildOptions o = HeadlessGameOptions(dir.path);
-        o.args.push_back("--rom");
-        o.args.push_back(dir.File("baserom.gba"));
-        o.env["TAVRO_WINDOW"] = window;
-        o.env["TAVRO_TRACE_FIELD"] = "1";
-        o.env["TAVRO_MODE"] = modes;
-        o.env["TAVRO_KEYS"] = keys + "0";
-        o.env["TAVRO_SHOTS"] = shots;
-        o.env["TAVRO_QUIT"] = std::to_string(quit);
-        o.timeoutSeconds = 120;
-        return RunChild(TavroPath(), o);
-    }
-};
-
-// The text after `prefix` up to the closing parenthesis.
-std::string After(const std::string& log, const std::string& prefix) {
-    size_t at = log.find(prefix);
-    if (at == std::string::npos) return "";
-    at += prefix.size();
-    return log.substr(at, log.find(')', at) - at);
-}
 
 TEST_F(FieldRun, ARoomPlaysAndABattleReturnsToIt) {
     // Walk right and down, jump, attack in the air, then an enemy's touch (battle 0),
     // won at once; A through the victory screens, then nothing more.
-    ChildResult r = Run("480x320", "10:room:10101,300:fieldbattle:0,600:battlewin",
-                        "100-160:RIGHT,170-200:DOWN,210:B,240:A," + APresses(650, 1360), "99,290,1500", 1510);
+    // Enemies are frozen before any appears; the return is found from the mode trace.
+    ChildResult r = Run("480x320", "10:room:10101,20:fieldfreeze,300:fieldbattle:0,600:battlewin",
+                        "100-160:RIGHT,170-200:DOWN,210:B,240:A," + APresses(650, 1360),
+                        "99,290," + ShotFrames(1200, 1500, 5), 1510, {{"TAVRO_TRACE_MODES", "1"}});
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "malformed"});
@@ -137,7 +53,12 @@ TEST_F(FieldRun, ARoomPlaysAndABattleReturnsToIt) {
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(before, again);
 
-    Shot start = ReadShot(dir.path, 99), moved = ReadShot(dir.path, 290), back = ReadShot(dir.path, 1500);
+    // A picture soon after the return, before the spawner's first wait ends.
+    int returned = ModeFrame(log, "Mode_MapFld", 1);
+    ASSERT_GE(returned, 1200);
+    ASSERT_LE(returned, 1460);
+    int backFrame = (returned + 34) / 5 * 5;  // the fade-in over, the spawner still waiting
+    Shot start = ReadShot(dir.path, 99), moved = ReadShot(dir.path, 290), back = ReadShot(dir.path, backFrame);
     ASSERT_EQ(start.w, 240);
     ASSERT_EQ(moved.w, 240);
     ASSERT_EQ(back.w, 240);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "map_enm_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
 #include "map/map_dump.h"
@@ -113,6 +114,7 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.Put32(def + 52, kEvents + 0x100u * uint32_t(w) + 0x80);
         cart.Put16(def + 56, uint16_t(100 + w));
     }
+    PutMapEnmAnims(cart);
 }
 
 uint32_t FieldCartFloorLinks() { return kFloorLinks; }

@@ -1,0 +1,100 @@
+#include "field_run.h"
+
+#include <cstdio>
+#include <set>
+
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "field_cart.h"
+#include "fld_player_cart.h"
+#include "floor_fixture.h"
+
+Shot ReadShot(const std::string& dir, int frame) {
+    char name[32];
+    snprintf(name, sizeof name, "/shot_%05d.bmp", frame);
+    Shot s;
+    s.px = LoadShot(dir + name, &s.w, &s.h);
+    return s;
+}
+
+size_t DistinctColours(const Shot& s, int x0, int x1) {
+    std::set<uint32_t> c;
+    for (int y = 0; y < s.h; y++)
+        for (int x = x0; x < x1; x++) c.insert(s.at(x, y));
+    return c.size();
+}
+
+// Pixels that differ between two shots when the second is moved by (dx, dy).
+long Differences(const Shot& a, const Shot& b, int dx, int dy) {
+    long n = 0;
+    for (int y = 2; y < a.h - 2; y++)
+        for (int x = 2; x < a.w - 2; x++) n += a.at(x, y) != b.at(x + dx, y + dy);
+    return n;
+}
+
+long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b) {
+    long best = -1;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++) {
+            long n = Differences(a, b, dx, dy);
+            if (best < 0 || n < best) best = n;
+        }
+    return best;
+}
+
+std::string APresses(int first, int last) {
+    std::string s;
+    for (int f = first; f < last; f += 10) s += std::to_string(f) + ":A,";
+    return s;
+}
+
+void FieldRun::SetUp() {
+    SyntheticCart cart = MakeBattleCart();  // as make_test_cart writes it
+    PutFieldCart(cart);
+    PutFloorRecords(cart);
+    PutFldPlayerAnims(cart);
+    PutFieldSprites(cart);
+    ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+}
+
+ChildResult FieldRun::Run(const std::string& window, const std::string& modes, const std::string& keys,
+                          const std::string& shots, int quit, const std::map<std::string, std::string>& env) {
+    ChildOptions o = HeadlessGameOptions(dir.path);
+    o.args.push_back("--rom");
+    o.args.push_back(dir.File("baserom.gba"));
+    o.env["TAVRO_WINDOW"] = window;
+    o.env["TAVRO_TRACE_FIELD"] = "1";
+    o.env["TAVRO_MODE"] = modes;
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_QUIT"] = std::to_string(quit);
+    for (const auto& [k, v] : env) o.env[k] = v;
+    o.timeoutSeconds = 120;
+    return RunChild(TavroPath(), o);
+}
+
+std::string After(const std::string& log, const std::string& prefix) {
+    size_t at = log.find(prefix);
+    if (at == std::string::npos) return "";
+    at += prefix.size();
+    return log.substr(at, log.find(')', at) - at);
+}
+
+int ModeFrame(const std::string& log, const std::string& mode, int n) {
+    size_t at = 0;
+    for (;; at++) {
+        at = log.find(" mode " + mode + "\n", at);
+        if (at == std::string::npos) return -1;
+        size_t line = log.rfind('\n', at);
+        line = line == std::string::npos ? 0 : line + 1;
+        unsigned frame = 0;
+        if (sscanf(log.c_str() + line, "harness: frame %u", &frame) != 1) continue;
+        if (n-- == 0) return int(frame);
+    }
+}
+
+std::string ShotFrames(int first, int last, int step) {
+    std::string s;
+    for (int f = first; f <= last; f += step) s += std::to_string(f) + ",";
+    return s;
+}

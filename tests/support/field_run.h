@@ -1,0 +1,41 @@
+#pragma once
+// Whole-program runs of the field: the synthetic cartridge with the field's
+// records written to a temporary folder, the game started headless with the
+// field trace, and helpers over its log and TAVRO_SHOTS pictures.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+Shot ReadShot(const std::string& dir, int frame);
+size_t DistinctColours(const Shot& s, int x0, int x1);
+// Pixels that differ between two shots when the second is moved by (dx, dy).
+long Differences(const Shot& a, const Shot& b, int dx, int dy);
+long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b);
+// "f:A," every 10 frames from `first` up to `last`.
+std::string APresses(int first, int last);
+// The text after `prefix` up to the closing parenthesis.
+std::string After(const std::string& log, const std::string& prefix);
+
+// The frame of the n-th (from 0) "harness: frame N mode <mode>" line
+// (TAVRO_TRACE_MODES), or -1.
+int ModeFrame(const std::string& log, const std::string& mode, int n = 0);
+// "a,a+step,...," up to `last`.
+std::string ShotFrames(int first, int last, int step);
+
+struct FieldRun : testing::Test {
+    TempDir dir;
+    void SetUp() override;
+    ChildResult Run(const std::string& window, const std::string& modes, const std::string& keys,
+                    const std::string& shots, int quit, const std::map<std::string, std::string>& env = {});
+};
