@@ -10,7 +10,6 @@
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "heap.h"
-#include "port/memory.h"
 #include "sio/chara.h"
 #include "taskpool.h"
 
@@ -65,10 +64,3 @@ void BM_MaskFadeStep500(benchmark::State& state) {
 BENCHMARK(BM_MaskFadeStep500);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

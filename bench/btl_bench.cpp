@@ -8,7 +8,6 @@
 #include "btl_fixture.h"
 #include "heap.h"
 #include "mode_table.h"
-#include "port/memory.h"
 
 namespace {
 
@@ -50,10 +49,3 @@ void BM_BattleFrameWithAttacks(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameWithAttacks);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "btl/btl_obj.h"
 #include "btl_fixture.h"
 #include "mode_table.h"
-#include "port/memory.h"
 
 namespace {
 
@@ -51,10 +50,3 @@ void BM_EffectFrame(benchmark::State& state) {
 BENCHMARK(BM_EffectFrame);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
 #include "mode_table.h"
-#include "port/memory.h"
 
 namespace {
 
@@ -32,10 +31,3 @@ void BM_Battle121Busiest(benchmark::State& state) {
 BENCHMARK(BM_Battle121Busiest);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -13,7 +13,6 @@
 #include "card/card_display.h"
 #include "heap.h"
 #include "mode.h"
-#include "port/memory.h"
 #include "sprite.h"
 
 namespace {
@@ -84,10 +83,3 @@ void BM_BattleHudDraw(benchmark::State& state) {
 BENCHMARK(BM_BattleHudDraw);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -5,7 +5,6 @@
 
 #include "gba/memory.h"
 #include "heap.h"
-#include "port/memory.h"
 #include "taskpool.h"
 
 namespace {
@@ -66,10 +65,3 @@ void BM_TaskPoolUpdate(benchmark::State& state) {
 BENCHMARK(BM_TaskPoolUpdate)->Arg(10)->Arg(500);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

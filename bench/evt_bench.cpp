@@ -5,7 +5,6 @@
 
 #include "bg.h"
 #include "mode_table.h"
-#include "port/memory.h"
 #include "sprite.h"
 #include "story_cart.h"
 #include "story_fixture.h"
@@ -51,10 +50,3 @@ void BM_EventFrame(benchmark::State& state) {
 BENCHMARK(BM_EventFrame);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

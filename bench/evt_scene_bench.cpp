@@ -9,7 +9,6 @@
 #include "evt_assets.h"
 #include "intr.h"
 #include "mode_table.h"
-#include "port/memory.h"
 #include "sprite.h"
 #include "story_fixture.h"
 #include "vtrans.h"
@@ -51,10 +50,3 @@ void BM_EventSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_EventSceneFrame);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -20,7 +20,6 @@
 #include "map/map_floor.h"
 #include "map/map_generate.h"
 #include "map/map_grid.h"
-#include "port/memory.h"
 #include "random.h"
 #include "sprite.h"
 #include "vtrans.h"
@@ -147,10 +146,3 @@ void BM_MapWorldTile(benchmark::State& state) {
 BENCHMARK(BM_MapWorldTile)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

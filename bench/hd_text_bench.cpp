@@ -9,7 +9,6 @@
 #include "hd/hd_text.h"
 #include "hd/hd_text_internal.h"
 #include "port/game.h"
-#include "port/memory.h"
 
 static const bool sGameSet = (PortSetGame(&gPortGame), true);
 
@@ -57,10 +56,3 @@ static void BM_HdTextDialoguePage(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_HdTextDialoguePage)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "map/map_generate.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
-#include "port/memory.h"
 #include "random.h"
 
 namespace {
@@ -42,10 +41,3 @@ void BM_MapGenerateRoom48x64(benchmark::State& state) {
 BENCHMARK(BM_MapGenerateRoom48x64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

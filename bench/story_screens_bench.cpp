@@ -9,7 +9,6 @@
 #include "key.h"
 #include "mode_table.h"
 #include "port/config.h"
-#include "port/memory.h"
 #include "port/ppu.h"
 #include "ppu/ppu_internal.h"
 #include "sprite.h"
@@ -78,10 +77,3 @@ BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderBusyFrameWithBg0HOfsStream)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    PortMemoryInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -82,6 +82,21 @@ s32 Sqrt8(s32 v) {
     return s32(r);
 }
 
+u32 IsqrtU64(u64 v) {
+    u64 r = 0, bit = u64(1) << 62;
+    while (bit > v) bit >>= 2;
+    while (bit) {
+        if (v >= r + bit) {
+            v -= r + bit;
+            r = (r >> 1) + bit;
+        } else {
+            r >>= 1;
+        }
+        bit >>= 2;
+    }
+    return u32(r);
+}
+
 // About 32 * s / l for 0 <= s <= l, l > 0: the reciprocal first, truncated.
 static u32 AngleStep(u32 s, u32 l) { return ((2097152u / l) * s) >> 16; }
 

@@ -17,6 +17,8 @@ void ApproachValueHalf(s32* value, s32 target);
 s32 Lerp8(s32 from, s32 to, s32 weight);
 // Square root in 8.8 fixed point: floor(sqrt(256 * v)), 0 for v <= 0.
 s32 Sqrt8(s32 v);
+// floor(sqrt(v)), bit by bit.
+u32 IsqrtU64(u64 v);
 
 // Direction from (x0, y0) to (x1, y1) in screen coordinates: 0 up, 64 right,
 // 128 down, 192 left.

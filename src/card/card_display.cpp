@@ -667,20 +667,7 @@ static void GimmickOffset(const CardDisplayWork* d, s32* dx, s32* dy) {
 }
 
 static s32 Length(s32 dx, s32 dy) {
-    const u64 sq = u64(s64(dx) * dx) + u64(s64(dy) * dy);
-    u64 r = 0, bit = u64(1) << 62;
-    u64 v = sq;
-    while (bit > v) bit >>= 2;
-    while (bit) {
-        if (v >= r + bit) {
-            v -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return s32(r);
+    return s32(IsqrtU64(u64(s64(dx) * dx) + u64(s64(dy) * dy)));
 }
 
 // Direction away from the gimmick, 8.8 unit vector, in the ring centre fields.

@@ -124,6 +124,50 @@ u8 UpdateFallback() {
     return 1;
 }
 
+// The white flash after the dissolve, three states from its start.
+void StepFlash(CharaObj* o, int step) {
+    switch (step) {
+        case 0:
+            o->fadeLevel = 0;
+            o->fadeTick = 0;
+            m4aSongNumStart(kSongFlash);
+            FadeStartOut(FADE_MODE_ADD_WHITE, 20);
+            FadeLock();
+            o->state++;
+            break;
+        case 1:
+            FadeTick(o);
+            Wait(o, 38);
+            break;
+        default: Wait(o, 21); break;
+    }
+}
+
+// The effects drift aside, then rise and stop, four states; the last one sets
+// the level the fade-out starts from.
+void StepDrift(CharaObj* o, int step, s16 endFade) {
+    switch (step) {
+        case 0:
+            BgFxAddPosition(kDriftX, 0, o->bgFxVz);
+            Wait(o, 80);
+            break;
+        case 1:
+            o->bgFxVz = 0;
+            o->state++;
+            break;
+        case 2:
+            BgFxAddPosition(0, 0, o->bgFxVz);
+            o->bgFxVz -= kRiseAccel;
+            Wait(o, 40);
+            break;
+        default:
+            BgAnimStop();
+            o->fadeLevel = endFade;
+            o->state++;
+            break;
+    }
+}
+
 // Returns false when the show has finished (record freed).
 bool StepFull(CharaObj* o) {
     s32 ex, ey;
@@ -168,18 +212,8 @@ bool StepFull(CharaObj* o) {
             if (Wait(o, 40)) m4aSongNumStop(kSongDissolve);
             break;
         case 8:
-            o->fadeLevel = 0;
-            o->fadeTick = 0;
-            m4aSongNumStart(kSongFlash);
-            FadeStartOut(FADE_MODE_ADD_WHITE, 20);
-            FadeLock();
-            o->state++;
-            break;
         case 9:
-            FadeTick(o);
-            Wait(o, 38);
-            break;
-        case 10: Wait(o, 21); break;
+        case 10: StepFlash(o, o->state - 8); break;
         case 11:
             o->fadeTick = 0;
             if (o->callback) o->callback.get()();
@@ -207,23 +241,9 @@ bool StepFull(CharaObj* o) {
             }
             break;
         case 15:
-            BgFxAddPosition(kDriftX, 0, o->bgFxVz);
-            Wait(o, 80);
-            break;
         case 16:
-            o->bgFxVz = 0;
-            o->state++;
-            break;
         case 17:
-            BgFxAddPosition(0, 0, o->bgFxVz);
-            o->bgFxVz -= kRiseAccel;
-            Wait(o, 40);
-            break;
-        case 18:
-            BgAnimStop();
-            o->fadeLevel = 12;
-            o->state++;
-            break;
+        case 18: StepDrift(o, o->state - 15, 12); break;
         case 19:
             o->fadeLevel--;
             FadeAllPalettesToBlack(o->savedPalette, u16(o->fadeLevel > 0 ? o->fadeLevel : 0));
@@ -274,18 +294,8 @@ bool StepShort(CharaObj* o) {
             if (Wait(o, 40)) m4aSongNumStop(kSongDissolve);
             break;
         case 7:
-            o->fadeLevel = 0;
-            o->fadeTick = 0;
-            m4aSongNumStart(kSongFlash);
-            FadeStartOut(FADE_MODE_ADD_WHITE, 20);
-            FadeLock();
-            o->state++;
-            break;
         case 8:
-            FadeTick(o);
-            Wait(o, 38);
-            break;
-        case 9: Wait(o, 21); break;
+        case 9: StepFlash(o, o->state - 7); break;
         case 10:
             o->fadeTick = 0;
             if (o->callback) o->callback.get()();
@@ -302,23 +312,9 @@ bool StepShort(CharaObj* o) {
             o->state++;
             break;
         case 13:
-            BgFxAddPosition(kDriftX, 0, o->bgFxVz);
-            Wait(o, 80);
-            break;
         case 14:
-            o->bgFxVz = 0;
-            o->state++;
-            break;
         case 15:
-            BgFxAddPosition(0, 0, o->bgFxVz);
-            o->bgFxVz -= kRiseAccel;
-            Wait(o, 40);
-            break;
-        case 16:
-            BgAnimStop();
-            o->fadeLevel = 11;
-            o->state++;
-            break;
+        case 16: StepDrift(o, o->state - 13, 11); break;
         case 17:
             o->fadeLevel--;
             FadePaletteToBlack(o->savedPalette, bgBanks, 320, u16(o->fadeLevel > 0 ? o->fadeLevel : 0));

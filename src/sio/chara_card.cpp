@@ -9,24 +9,9 @@ namespace {
 constexpr u16 kSongLanded = 106;
 constexpr s32 kLandDistance = 0x7FF;
 
-u32 Isqrt(u64 v) {
-    u64 r = 0, bit = u64(1) << 62;
-    while (bit > v) bit >>= 2;
-    while (bit) {
-        if (v >= r + bit) {
-            v -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
-    }
-    return u32(r);
-}
-
 s32 DistanceToTarget(const ChgCardObjWork* w) {
     const s64 dx = s64(w->targetX) - *w->x, dy = s64(w->targetY) - *w->y;
-    return s32(Isqrt(u64(dx * dx + dy * dy)));
+    return s32(IsqrtU64(u64(dx * dx + dy * dy)));
 }
 
 // (dirX, dirY) = minus the 8.8 unit vector toward the target.

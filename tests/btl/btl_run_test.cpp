@@ -2,7 +2,6 @@
 // the battle mode, shows the stage and runs 600 frames cleanly.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "btl_cart.h"
@@ -10,14 +9,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-// Distinct colours of a written screenshot; 0 when it cannot be read.
-size_t ColoursIn(const std::string& path) {
-    int w = 0, h = 0;
-    std::set<uint32_t> colours;
-    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
-    return colours.size();
-}
 
 TEST(BattleRun, SixHundredFramesOfABattleOnTheSyntheticCartridge) {
     TempDir dir;

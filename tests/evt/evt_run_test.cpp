@@ -2,20 +2,11 @@
 // cartridge at an event plays it, logs it and goes where the story leads.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "frame/dev_switches.h"
 #include "story_run.h"
 #include "temp_dir.h"
 
 namespace {
-
-size_t ColoursIn(const std::string& path) {
-    int w = 0, h = 0;
-    std::set<uint32_t> colours;
-    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
-    return colours.size();
-}
 
 // Event 0 plays to its end frame (A pages through its messages), grants the
 // first event's friends, sleights and worlds, and requests world select; a

@@ -4,19 +4,10 @@
 // events; the soft-reset chord in a movie; the logo viewer.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "story_run.h"
 #include "temp_dir.h"
 
 namespace {
-
-size_t ColoursIn(const std::string& path) {
-    int w = 0, h = 0;
-    std::set<uint32_t> colours;
-    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
-    return colours.size();
-}
 
 TEST(StoryRoad, PowerOnToTheFirstBattle) {
     TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 ChildOptions BattleRunOptions(const std::string& dataDir, const std::string& entry, const std::string& keys,
                               int quitFrame) {
@@ -59,6 +60,13 @@ std::vector<uint32_t> LoadShot(const std::string& path, int* w, int* h) {
         memcpy(&px[size_t(y) * rgb->w], static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch, 4 * size_t(rgb->w));
     SDL_FreeSurface(rgb);
     return px;
+}
+
+size_t ColoursIn(const std::string& path) {
+    int w = 0, h = 0;
+    std::set<uint32_t> colours;
+    for (uint32_t p : LoadShot(path, &w, &h)) colours.insert(p & 0xFFFFFF);
+    return colours.size();
 }
 
 long CountShotPixels(const std::string& path, const std::function<bool(uint32_t r, uint32_t g, uint32_t b)>& match,

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-program battle runs: options for a headless game run with the battle
 // trace, key scripts, checks on the log and on written screenshots.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -33,6 +34,9 @@ void ExpectNoErrorLine(const std::string& log, std::initializer_list<const char*
 
 // A written screenshot as 32-bit XRGB pixels; empty when it cannot be read.
 std::vector<uint32_t> LoadShot(const std::string& path, int* w, int* h);
+
+// Distinct colours of a written screenshot; 0 when it cannot be read.
+size_t ColoursIn(const std::string& path);
 
 // The square of pixels within `radius` of a point, both axes.
 struct ShotRegion {
