@@ -247,6 +247,9 @@ enum AssetId : uint16_t {
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // the first of the bosses' palettes, one of 16 colours per record, 32 bytes apart
     ASSET_HUM_FLASH_PALETTES,  // five 32-byte flash palettes of the humanoids' reload pose
+    ASSET_HUM_DORRAN_ANIMS,      // the rival's animation table (21 entries)
+    ASSET_HUM_DORRAN_ANIM_GFX,   // its graphics table
+    ASSET_HUM_DORRAN_ANIM_TILES, // its tile source
 
     ASSET_COUNT
 };
@@ -504,6 +507,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
     {ASSET_HUM_FLASH_PALETTES, "gHumFlashPalettes", 0x09F42400u, true},
+    {ASSET_HUM_DORRAN_ANIMS, "gHumDorranAnims", 0x09F43000u, true},
+    {ASSET_HUM_DORRAN_ANIM_GFX, "gHumDorranAnimGfx", 0x09F43100u, true},
+    {ASSET_HUM_DORRAN_ANIM_TILES, "gHumDorranAnimTiles", 0x09F43800u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -29,6 +29,18 @@ const AnimDef gBosAnimDefs[4] = {BOS_ANIM(0), BOS_ANIM(1), BOS_ANIM(2), BOS_ANIM
 const AnimDef gHumArdwynAnimDefs[5] = {BOS_ANIM(0), BOS_ANIM(3), BOS_ANIM(2), BOS_ANIM(3), BOS_ANIM(1)};
 const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
 
+// The rival's set: one entry per role, in the order of HumDorranAnim.
+#define DORRAN_ANIM(id)                                                                           \
+    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_GFX))),     \
+     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIMS))),      \
+     reinterpret_cast<const void*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_TILES))), u8(id)}
+const AnimDef gHumDorranAnimDefs[HUM_DORRAN_ANIM_COUNT] = {
+    DORRAN_ANIM(0),  DORRAN_ANIM(1),  DORRAN_ANIM(2),  DORRAN_ANIM(3),  DORRAN_ANIM(4),  DORRAN_ANIM(5),
+    DORRAN_ANIM(6),  DORRAN_ANIM(7),  DORRAN_ANIM(8),  DORRAN_ANIM(9),  DORRAN_ANIM(10), DORRAN_ANIM(11),
+    DORRAN_ANIM(12), DORRAN_ANIM(13), DORRAN_ANIM(14), DORRAN_ANIM(15), DORRAN_ANIM(16), DORRAN_ANIM(17),
+    DORRAN_ANIM(18), DORRAN_ANIM(19), DORRAN_ANIM(20),
+};
+
 // palette, animations, speed, moveInterval, turnInterval, hitStunFrames,
 // attackOffset, attackRangeX, attackRangeY, cardInterval, def flags,
 // kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
@@ -42,6 +54,11 @@ const BosDef gBosDefs[BOS_DEF_COUNT] = {
 
 static const char* const kStandinStates[] = {"SWING"};
 static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
+static const char* const kDorranStates[] = {
+    "JUMP_CROUCH", "JUMP_AIR",      "JUMP_LAND",  "DASH_SLASH",     "SWEEP",           "VERTICAL_SLASH",
+    "DIVE_CROUCH", "DIVE_RISE",     "DIVE",       "DIVE_RECOIL",    "DARK_FLAMEPEAK",  "DARK_AURA_START",
+    "DARK_AURA_LEAP", "DARK_AURA_EXIT", "DARK_AURA_AIM", "DARK_AURA_DASH", "DARK_AURA_END",
+};
 
 // tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
 #define HUMANOID(def, kind) {128, 1, HumPaletteAddr(def), {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
@@ -49,7 +66,7 @@ static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
     HUMANOID(HUM_DEF_SKARROW, 42), HUMANOID(HUM_DEF_RAVIK, 43), HUMANOID(HUM_DEF_MORVATH, 44),
-    HUMANOID(HUM_DEF_DORRAN, 45), HUMANOID(HUM_DEF_BRANNOCH, 48), HUMANOID(HUM_DEF_YSOLDE, 49),
+    {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates}, HUMANOID(HUM_DEF_BRANNOCH, 48), HUMANOID(HUM_DEF_YSOLDE, 49),
     HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), HUMANOID(HUM_DEF_VEYRAD, 52),
     HUMANOID(HUM_DEF_GRUMMOND, 53),
     {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},

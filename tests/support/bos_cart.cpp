@@ -1,10 +1,15 @@
 #include "bos_cart.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "asset_addresses.h"
 #include "bos_defs.h"
 #include "btl_cart.h"
+
+namespace {
+constexpr uint32_t kDorranScratch = 0x09F44000;  // the rival's animation set before its copy
+}
 
 // Hues around the colour wheel, one per record; full value, so nothing else on
 // the battle cartridge has them.
@@ -29,6 +34,25 @@ bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b) {
     return near(c.r, r) && near(c.g, g) && near(c.b, b);
 }
 
+// The rival's 21 animations, built in scratch rows and copied to the table
+// addresses the game reads: crouch and landing short, the air poses two
+// frames, every attack 12 frames (its frame-timed steps reach frame 10).
+void PutDorranAnims(SyntheticCart& cart) {
+    std::vector<uint16_t> lengths(HUM_DORRAN_ANIM_COUNT, 12);
+    lengths[DORRAN_ANIM_STAND] = 6;
+    lengths[DORRAN_ANIM_CROUCH] = lengths[DORRAN_ANIM_LANDING] = 3;
+    lengths[DORRAN_ANIM_RISING] = lengths[DORRAN_ANIM_APEX] = lengths[DORRAN_ANIM_FALLING] = 2;
+    const CartAnimSet set = PutAnimSet(cart, kDorranScratch, lengths);
+    uint32_t frames = 0;
+    for (uint16_t n : lengths) frames += n;
+    for (uint32_t i = 0; i < HUM_DORRAN_ANIM_COUNT; i++)
+        cart.Put32(AssetAddr(ASSET_HUM_DORRAN_ANIMS) + 4 * i, cart.Get32(set.anims + 4 * i));
+    for (uint32_t i = 0; i < frames; i++)
+        cart.Put32(AssetAddr(ASSET_HUM_DORRAN_ANIM_GFX) + 4 * i, cart.Get32(set.gfxTable + 4 * i));
+    for (uint32_t i = 0; i < set.tileBytes; i += 4)
+        cart.Put32(AssetAddr(ASSET_HUM_DORRAN_ANIM_TILES) + i, cart.Get32(set.tiles + i));
+}
+
 void PutBosArt(SyntheticCart& cart) {
     // Colour 0 is transparent; the rest one flat colour per record.
     for (int n = 0; n < int(BOS_PALETTE_COUNT); n++) {
@@ -42,6 +66,7 @@ void PutBosArt(SyntheticCart& cart) {
             uint16_t v = uint16_t(16 + 3 * p);
             cart.Put16(flash + 32 * p + 2 * i, uint16_t(31 | v << 5 | v << 10));
         }
+    PutDorranAnims(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);

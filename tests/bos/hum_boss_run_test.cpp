@@ -1,0 +1,109 @@
+// The humanoid bosses with moves of their own in the whole program: each
+// launcher entry starts its battle on the battle cartridge, the automatic
+// player fights the boss down from a hit-point cap that leaves room for a few
+// of its attacks, and a shot taken while one of them runs shows the boss.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bos_cart.h"
+#include "bos_defs.h"
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kShotStep = 10, kShotsUntil = 3000;  // the boss attacks well before
+
+struct BossRun {
+    const char* entry;
+    int battle;
+    const char* task;
+    HumDefId def;
+    int hp, quit;
+    std::vector<std::string> ownStates;  // at least two of them appear
+    std::vector<std::string> attackStates;  // a shot inside one shows the boss
+};
+
+// The frame of each "boss <task> state <NAME>" line, with the state that follows it.
+struct StateSpan {
+    std::string name;
+    int from, to;
+};
+std::vector<StateSpan> StateSpans(const std::string& log, const std::string& task) {
+    std::vector<StateSpan> spans;
+    const std::string key = "boss " + task + " state ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        size_t line = log.rfind('\n', at);
+        line = line == std::string::npos ? 0 : line + 1;
+        size_t f = log.find("frame ", line);
+        if (f == std::string::npos || f > at) continue;
+        int frame = std::atoi(log.c_str() + f + 6);
+        size_t end = log.find('\n', at);
+        std::string name = log.substr(at + key.size(), end - at - key.size());
+        if (!spans.empty()) spans.back().to = frame;
+        spans.push_back({name, frame, frame});
+    }
+    return spans;
+}
+
+class HumBossRun : public testing::TestWithParam<BossRun> {};
+
+TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
+    const BossRun& c = GetParam();
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A", c.quit);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
+    std::string shots;
+    for (int f = kShotStep; f < kShotsUntil; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.timeoutSeconds = 150;
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    const std::string boss = std::string("boss ") + c.task;
+    ExpectInOrder(log, {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
+                        boss + " state IDLE", boss + " hp", boss + " state DEFEATED", "battle phase 4",
+                        boss + " state DEFEAT_EFFECT", boss + " state DROP_PRIZES", "mode: mode_chkbtl arg 0"});
+    int own = 0;
+    for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
+    EXPECT_GE(own, 2) << "the boss's own states";
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
+    // A shot inside one of its attacks shows the boss's colour.
+    long best = -1;
+    for (const StateSpan& s : StateSpans(log, c.task)) {
+        bool attack = false;
+        for (const std::string& a : c.attackStates) attack |= s.name == a;
+        if (!attack) continue;
+        for (int f = (s.from / kShotStep + 1) * kShotStep; f < s.to; f += kShotStep) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
+            long n = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+                return IsBosTestColour(int(BOS_DEF_COUNT) + int(c.def), r, g, b);
+            });
+            if (n > best) best = n;
+        }
+    }
+    EXPECT_GT(best, 50) << "the boss on a shot during an attack";
+}
+
+const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR", "JUMP_LAND", "DASH_SLASH",
+                                               "SWEEP", "VERTICAL_SLASH", "DIVE_CROUCH", "DIVE"};
+const std::vector<std::string> kRivalAttacks = {"DASH_SLASH", "SWEEP", "VERTICAL_SLASH", "DIVE_RISE", "DIVE",
+                                                "DIVE_RECOIL"};
+
+INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
+                         testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
+                                                 kRivalAttacks},
+                                         BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates,
+                                                 kRivalAttacks}),
+                         [](const testing::TestParamInfo<BossRun>& i) { return std::string("Entry") + i.param.entry; });
+
+}  // namespace
