@@ -250,6 +250,17 @@ enum AssetId : uint16_t {
     ASSET_HUM_DORRAN_ANIMS,      // the rival's animation table (21 entries)
     ASSET_HUM_DORRAN_ANIM_GFX,   // its graphics table
     ASSET_HUM_DORRAN_ANIM_TILES, // its tile source
+    ASSET_HUM_BRANNOCH_ANIMS,       // the fire opponent's body animations (14 entries)
+    ASSET_HUM_BRANNOCH_ANIM_GFX,
+    ASSET_HUM_BRANNOCH_ANIM_TILES,
+    ASSET_HUM_BRANNOCH_WEAPON_ANIMS,  // its ring weapons' animations (10 entries)
+    ASSET_HUM_BRANNOCH_WEAPON_GFX,
+    ASSET_HUM_BRANNOCH_WEAPON_TILES,
+    ASSET_HUM_BRANNOCH_PTC_ANIMS,   // the sparks' three animations
+    ASSET_HUM_BRANNOCH_PTC_GFX,
+    ASSET_HUM_BRANNOCH_PTC_TILES,   // 768 bytes
+    ASSET_HUM_BRANNOCH_SHADOW_TILES,   // the weapons' shadow, 256 bytes
+    ASSET_HUM_BRANNOCH_SHADOW_PALETTE, // its palette, the sparks' too
 
     ASSET_COUNT
 };
@@ -510,6 +521,17 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_DORRAN_ANIMS, "gHumDorranAnims", 0x09F43000u, true},
     {ASSET_HUM_DORRAN_ANIM_GFX, "gHumDorranAnimGfx", 0x09F43100u, true},
     {ASSET_HUM_DORRAN_ANIM_TILES, "gHumDorranAnimTiles", 0x09F43800u, true},
+    {ASSET_HUM_BRANNOCH_ANIMS, "gHumBrannochAnims", 0x09F46000u, true},
+    {ASSET_HUM_BRANNOCH_ANIM_GFX, "gHumBrannochAnimGfx", 0x09F46100u, true},
+    {ASSET_HUM_BRANNOCH_ANIM_TILES, "gHumBrannochAnimTiles", 0x09F46800u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_ANIMS, "gHumBrannochWeaponAnims", 0x09F47000u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_GFX, "gHumBrannochWeaponGfx", 0x09F47100u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_TILES, "gHumBrannochWeaponTiles", 0x09F47800u, true},
+    {ASSET_HUM_BRANNOCH_PTC_ANIMS, "gHumBrannochPtcAnims", 0x09F48000u, true},
+    {ASSET_HUM_BRANNOCH_PTC_GFX, "gHumBrannochPtcGfx", 0x09F48100u, true},
+    {ASSET_HUM_BRANNOCH_PTC_TILES, "gHumBrannochPtcTiles", 0x09F48400u, true},
+    {ASSET_HUM_BRANNOCH_SHADOW_TILES, "gHumBrannochShadowTiles", 0x09F48800u, true},
+    {ASSET_HUM_BRANNOCH_SHADOW_PALETTE, "gHumBrannochShadowPalette", 0x09F48900u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

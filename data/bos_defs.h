@@ -58,3 +58,19 @@ enum HumDorranAnim : u8 {
     DORRAN_ANIM_DASH_DOWN, DORRAN_ANIM_FINAL_POSE, HUM_DORRAN_ANIM_COUNT
 };
 extern const AnimDef gHumDorranAnimDefs[HUM_DORRAN_ANIM_COUNT];
+// The fire opponent's body and weapon tables and its sparks' set (placeholder art).
+enum HumBrannochAnim : u8 {
+    BRANNOCH_ANIM_FLOAT, BRANNOCH_ANIM_WALK, BRANNOCH_ANIM_HURT, BRANNOCH_ANIM_SLASH, BRANNOCH_ANIM_FOLLOWUP,
+    BRANNOCH_ANIM_THROW_WINDUP, BRANNOCH_ANIM_THROW, BRANNOCH_ANIM_CATCH, BRANNOCH_ANIM_IGNITE,
+    BRANNOCH_ANIM_WEAPONS_OUT, BRANNOCH_ANIM_WEAPONS_BACK, BRANNOCH_ANIM_FIRE_WALL_WINDUP,
+    BRANNOCH_ANIM_FIRE_WALL, BRANNOCH_ANIM_FIRE_WALL_END, HUM_BRANNOCH_ANIM_COUNT
+};
+#define HUM_BRANNOCH_WEAPON_ANIM_COUNT 10
+#define HUM_BRANNOCH_PTC_ANIM_COUNT 3
+extern const AnimDef gHumBrannochAnimDefs[HUM_BRANNOCH_ANIM_COUNT];
+extern const AnimDef gHumBrannochWeaponAnimDefs[HUM_BRANNOCH_WEAPON_ANIM_COUNT];
+// A rival-style table entry over three cartridge tables.
+#define OWN_ANIM(anims, gfx, tiles, id)                                                   \
+    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \
+     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(anims))),               \
+     reinterpret_cast<const void*>(uintptr_t(AssetAddr(tiles))), u8(id)}

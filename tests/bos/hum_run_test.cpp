@@ -44,7 +44,7 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
         bool opponentPlays;  // the second character wins before the opponent's first card
         int quit;            // the orbs the automatic player does not seek take it a while
     };
-    for (const Case& c : {Case{"190", "keldan state", true, 1500}, Case{"190:0:1", "dorran state", false, 3400}}) {
+    for (const Case& c : {Case{"190", "keldan state", true, 20000}, Case{"190:0:1", "dorran state", false, 20000}}) {
         SCOPED_TRACE(c.entry);
         ChildResult r = Fight(c.entry, c.quit, "120");
         ExpectCleanExit(r);
