@@ -11,6 +11,7 @@
 
 #include "bos_cart.h"
 #include "bos_defs.h"
+#include "bos_fixture.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kShotStep = 10, kShotsUntil = 3000;  // the boss attacks well before
+constexpr int kSweepFrom = 1200;
 
 struct BossRun {
     const char* entry;
@@ -57,7 +59,7 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     const BossRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A", c.quit);
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(kSweepFrom, c.quit), c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
     std::string shots;
@@ -99,11 +101,24 @@ const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR", "JUMP_
 const std::vector<std::string> kRivalAttacks = {"DASH_SLASH", "SWEEP", "VERTICAL_SLASH", "DIVE_RISE", "DIVE",
                                                 "DIVE_RECOIL"};
 
+const std::vector<std::string> kFireStates = {"WARP", "SLASH", "SLASH_FOLLOWUP", "THROW_APPROACH", "THROW_WINDUP",
+                                              "THROW", "CATCH", "CHAKRAM_IGNITE", "FIRE_WALL"};
+const std::vector<std::string> kFireAttacks = {"SLASH", "SLASH_FOLLOWUP", "THROW_WINDUP", "THROW", "CATCH"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks},
                                          BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates,
-                                                 kRivalAttacks}),
-                         [](const testing::TestParamInfo<BossRun>& i) { return std::string("Entry") + i.param.entry; });
+                                                 kRivalAttacks},
+                                         BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
+                                                 kFireStates, kFireAttacks},
+                                         BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
+                                                 kFireStates, kFireAttacks}),
+                         [](const testing::TestParamInfo<BossRun>& i) {
+                             std::string name = std::string("Entry") + i.param.entry;
+                             for (char& ch : name)
+                                 if (ch == ':') ch = '_';
+                             return name;
+                         });
 
 }  // namespace
