@@ -261,6 +261,12 @@ enum AssetId : uint16_t {
     ASSET_HUM_BRANNOCH_PTC_TILES,   // 768 bytes
     ASSET_HUM_BRANNOCH_SHADOW_TILES,   // the weapons' shadow, 256 bytes
     ASSET_HUM_BRANNOCH_SHADOW_PALETTE, // its palette, the sparks' too
+    ASSET_HUM_VEYRAD_ANIMS,         // the darkness opponent's body animations (7 entries)
+    ASSET_HUM_VEYRAD_ANIM_GFX,
+    ASSET_HUM_VEYRAD_ANIM_TILES,
+    ASSET_HUM_VEYRAD_BACK_ANIMS,    // its guardian's animations (10 entries)
+    ASSET_HUM_VEYRAD_BACK_GFX,
+    ASSET_HUM_VEYRAD_BACK_TILES,
 
     ASSET_COUNT
 };
@@ -532,6 +538,12 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_BRANNOCH_PTC_TILES, "gHumBrannochPtcTiles", 0x09F48400u, true},
     {ASSET_HUM_BRANNOCH_SHADOW_TILES, "gHumBrannochShadowTiles", 0x09F48800u, true},
     {ASSET_HUM_BRANNOCH_SHADOW_PALETTE, "gHumBrannochShadowPalette", 0x09F48900u, true},
+    {ASSET_HUM_VEYRAD_ANIMS, "gHumVeyradAnims", 0x09F49000u, true},
+    {ASSET_HUM_VEYRAD_ANIM_GFX, "gHumVeyradAnimGfx", 0x09F49100u, true},
+    {ASSET_HUM_VEYRAD_ANIM_TILES, "gHumVeyradAnimTiles", 0x09F49800u, true},
+    {ASSET_HUM_VEYRAD_BACK_ANIMS, "gHumVeyradBackAnims", 0x09F4A000u, true},
+    {ASSET_HUM_VEYRAD_BACK_GFX, "gHumVeyradBackGfx", 0x09F4A100u, true},
+    {ASSET_HUM_VEYRAD_BACK_TILES, "gHumVeyradBackTiles", 0x09F4A800u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -69,6 +69,18 @@ enum HumBrannochAnim : u8 {
 #define HUM_BRANNOCH_PTC_ANIM_COUNT 3
 extern const AnimDef gHumBrannochAnimDefs[HUM_BRANNOCH_ANIM_COUNT];
 extern const AnimDef gHumBrannochWeaponAnimDefs[HUM_BRANNOCH_WEAPON_ANIM_COUNT];
+// The darkness opponent's body and guardian tables (placeholder art).
+enum HumVeyradAnim : u8 {
+    VEYRAD_ANIM_FLOAT, VEYRAD_ANIM_HURT, VEYRAD_ANIM_SUMMON, VEYRAD_ANIM_WAVE, VEYRAD_ANIM_RUSH_START,
+    VEYRAD_ANIM_RUSH, VEYRAD_ANIM_RUSH_END, HUM_VEYRAD_ANIM_COUNT
+};
+enum HumVeyradBackAnim : u8 {
+    VEYRAD_BACK_IDLE, VEYRAD_BACK_HURT, VEYRAD_BACK_STRIKE, VEYRAD_BACK_SUMMON, VEYRAD_BACK_ERUPT,
+    VEYRAD_BACK_ASCEND, VEYRAD_BACK_WAVE, VEYRAD_BACK_GUARD, VEYRAD_BACK_RUSH, VEYRAD_BACK_RUSH_END,
+    HUM_VEYRAD_BACK_ANIM_COUNT
+};
+extern const AnimDef gHumVeyradAnimDefs[HUM_VEYRAD_ANIM_COUNT];
+extern const AnimDef gHumVeyradBackAnimDefs[HUM_VEYRAD_BACK_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

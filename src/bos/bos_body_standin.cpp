@@ -297,7 +297,6 @@ HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
 HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
 HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
-HUM_TASK(gTaskDescHumVeyrad, "task_hum_veyrad", HUM_DEF_VEYRAD)
 HUM_TASK(gTaskDescHumGrummond, "task_hum_grummond", HUM_DEF_GRUMMOND)
 #undef HUM_TASK
 

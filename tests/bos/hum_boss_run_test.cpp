@@ -105,6 +105,10 @@ const std::vector<std::string> kFireStates = {"WARP", "SLASH", "SLASH_FOLLOWUP",
                                               "THROW", "CATCH", "CHAKRAM_IGNITE", "FIRE_WALL"};
 const std::vector<std::string> kFireAttacks = {"SLASH", "SLASH_FOLLOWUP", "THROW_WINDUP", "THROW", "CATCH"};
 
+const std::vector<std::string> kDarknessStates = {"GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ERUPT", "WAVE",
+                                                  "RUSH_START", "RUSH", "GUARD"};
+const std::vector<std::string> kDarknessAttacks = {"GUARDIAN_STRIKE", "GUARDIAN_ERUPT", "WAVE", "RUSH"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks},
@@ -113,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
                                                  kFireStates, kFireAttacks},
                                          BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
-                                                 kFireStates, kFireAttacks}),
+                                                 kFireStates, kFireAttacks},
+                                         BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
+                                                 kDarknessStates, kDarknessAttacks},
+                                         BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
+                                                 kDarknessStates, kDarknessAttacks}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

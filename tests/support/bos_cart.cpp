@@ -51,6 +51,13 @@ void PutOwnAnims(SyntheticCart& cart, uint32_t scratch, AssetId anims, AssetId g
 // attack 12 frames (its frame-timed steps reach frame 10). The fire
 // opponent likewise (its ignition cues reach frame 7), its weapons and its
 // sparks; the weapons' shadow and the sparks' palette.
+// The guardian's eruption holds its rising frame 6 to the end.
+std::vector<uint16_t> VeyradBackLengths() {
+    std::vector<uint16_t> v(HUM_VEYRAD_BACK_ANIM_COUNT, 10);
+    v[VEYRAD_BACK_ERUPT] = 7;
+    return v;
+}
+
 void PutOwnBossAnims(SyntheticCart& cart) {
     std::vector<uint16_t> rival(HUM_DORRAN_ANIM_COUNT, 12);
     rival[DORRAN_ANIM_STAND] = 6;
@@ -65,6 +72,10 @@ void PutOwnBossAnims(SyntheticCart& cart) {
                 ASSET_HUM_BRANNOCH_WEAPON_TILES, std::vector<uint16_t>(HUM_BRANNOCH_WEAPON_ANIM_COUNT, 4));
     PutOwnAnims(cart, kScratch + 0x6000, ASSET_HUM_BRANNOCH_PTC_ANIMS, ASSET_HUM_BRANNOCH_PTC_GFX,
                 ASSET_HUM_BRANNOCH_PTC_TILES, std::vector<uint16_t>(HUM_BRANNOCH_PTC_ANIM_COUNT, 3), 768);
+    PutOwnAnims(cart, kScratch + 0x8000, ASSET_HUM_VEYRAD_ANIMS, ASSET_HUM_VEYRAD_ANIM_GFX, ASSET_HUM_VEYRAD_ANIM_TILES,
+                std::vector<uint16_t>(HUM_VEYRAD_ANIM_COUNT, 10));
+    PutOwnAnims(cart, kScratch + 0xA000, ASSET_HUM_VEYRAD_BACK_ANIMS, ASSET_HUM_VEYRAD_BACK_GFX,
+                ASSET_HUM_VEYRAD_BACK_TILES, VeyradBackLengths());
     for (uint32_t i = 0; i < 256; i++) cart.Put8(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_TILES) + i, 0x11);
     for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_PALETTE) + 2 * i, 0x1CE7);
 }
