@@ -267,6 +267,9 @@ enum AssetId : uint16_t {
     ASSET_HUM_VEYRAD_BACK_ANIMS,    // its guardian's animations (10 entries)
     ASSET_HUM_VEYRAD_BACK_GFX,
     ASSET_HUM_VEYRAD_BACK_TILES,
+    ASSET_HUM_RAVIK_ANIMS,          // the swordsman's animations (20 entries)
+    ASSET_HUM_RAVIK_ANIM_GFX,
+    ASSET_HUM_RAVIK_ANIM_TILES,
 
     ASSET_COUNT
 };
@@ -544,6 +547,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_VEYRAD_BACK_ANIMS, "gHumVeyradBackAnims", 0x09F4A000u, true},
     {ASSET_HUM_VEYRAD_BACK_GFX, "gHumVeyradBackGfx", 0x09F4A100u, true},
     {ASSET_HUM_VEYRAD_BACK_TILES, "gHumVeyradBackTiles", 0x09F4A800u, true},
+    {ASSET_HUM_RAVIK_ANIMS, "gHumRavikAnims", 0x09F4B000u, true},
+    {ASSET_HUM_RAVIK_ANIM_GFX, "gHumRavikAnimGfx", 0x09F4B100u, true},
+    {ASSET_HUM_RAVIK_ANIM_TILES, "gHumRavikAnimTiles", 0x09F4B800u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -76,6 +76,18 @@ const AnimDef gHumVeyradBackAnimDefs[HUM_VEYRAD_BACK_ANIM_COUNT] = {
     VEYRAD_BACK(5), VEYRAD_BACK(6), VEYRAD_BACK(7), VEYRAD_BACK(8), VEYRAD_BACK(9),
 };
 
+#define RAVIK_ANIM(id) OWN_ANIM(ASSET_HUM_RAVIK_ANIMS, ASSET_HUM_RAVIK_ANIM_GFX, ASSET_HUM_RAVIK_ANIM_TILES, id)
+const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT] = {
+    RAVIK_ANIM(0),  RAVIK_ANIM(1),  RAVIK_ANIM(2),  RAVIK_ANIM(3),  RAVIK_ANIM(4),  RAVIK_ANIM(5),  RAVIK_ANIM(6),
+    RAVIK_ANIM(7),  RAVIK_ANIM(8),  RAVIK_ANIM(9),  RAVIK_ANIM(10), RAVIK_ANIM(11), RAVIK_ANIM(12), RAVIK_ANIM(13),
+    RAVIK_ANIM(14), RAVIK_ANIM(15), RAVIK_ANIM(16), RAVIK_ANIM(17), RAVIK_ANIM(18), RAVIK_ANIM(19),
+};
+static const char* const kRavikStates[] = {
+    "SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE", "LANDING_SLASH", "JUMP_CROUCH", "JUMP_AIR",
+    "JUMP_LAND", "HUNDREDCUT_RISE", "HUNDREDCUT_FLY", "HUNDREDCUT_STRIKE", "CROSS_SLASH_START", "CROSS_SLASH",
+    "LEAP_RISE", "LEAP_FLY",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -98,7 +110,9 @@ static const char* const kDorranStates[] = {
 
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
-    HUMANOID(HUM_DEF_SKARROW, 42), HUMANOID(HUM_DEF_RAVIK, 43), HUMANOID(HUM_DEF_MORVATH, 44),
+    HUMANOID(HUM_DEF_SKARROW, 42), 
+    {128, 16, HumPaletteAddr(HUM_DEF_RAVIK), {43, 99, 38, 14, 24, 100, 0}, kRavikStates},
+    HUMANOID(HUM_DEF_MORVATH, 44),
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
     {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
     HUMANOID(HUM_DEF_YSOLDE, 49),

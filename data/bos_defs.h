@@ -81,6 +81,14 @@ enum HumVeyradBackAnim : u8 {
 };
 extern const AnimDef gHumVeyradAnimDefs[HUM_VEYRAD_ANIM_COUNT];
 extern const AnimDef gHumVeyradBackAnimDefs[HUM_VEYRAD_BACK_ANIM_COUNT];
+// The swordsman's table (placeholder art).
+enum HumRavikAnim : u8 {
+    RAVIK_ANIM_STAND, RAVIK_ANIM_WALK, RAVIK_ANIM_HURT, RAVIK_ANIM_CROUCH, RAVIK_ANIM_RISING, RAVIK_ANIM_APEX,
+    RAVIK_ANIM_FALLING, RAVIK_ANIM_LANDING, RAVIK_ANIM_SLASH_LONG, RAVIK_ANIM_SLASH_SHORT, RAVIK_ANIM_AIR_FOLLOW,
+    RAVIK_ANIM_AIR_HANG, RAVIK_ANIM_DIVE, RAVIK_ANIM_LANDING_SLASH, RAVIK_ANIM_FLIGHT, RAVIK_ANIM_STRIKE_1,
+    RAVIK_ANIM_STRIKE_2, RAVIK_ANIM_STRIKE_3, RAVIK_ANIM_OPENER, RAVIK_ANIM_FINISHER, HUM_RAVIK_ANIM_COUNT
+};
+extern const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

@@ -93,7 +93,7 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
             if (n > best) best = n;
         }
     }
-    EXPECT_GT(best, 50) << "the boss on a shot during an attack";
+    EXPECT_GT(best, 50) << "the boss on a shot during an attack\n" << log;
 }
 
 const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR", "JUMP_LAND", "DASH_SLASH",
@@ -109,6 +109,11 @@ const std::vector<std::string> kDarknessStates = {"GUARDIAN_STRIKE", "GUARDIAN_S
                                                   "RUSH_START", "RUSH", "GUARD"};
 const std::vector<std::string> kDarknessAttacks = {"GUARDIAN_STRIKE", "GUARDIAN_ERUPT", "WAVE", "RUSH"};
 
+const std::vector<std::string> kSwordStates = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "JUMP_CROUCH", "JUMP_AIR",
+                                               "HUNDREDCUT_RISE", "CROSS_SLASH", "LEAP_RISE", "LEAP_FLY"};
+const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE",
+                                                "LANDING_SLASH"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks},
@@ -121,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
                                                  kDarknessStates, kDarknessAttacks},
                                          BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
-                                                 kDarknessStates, kDarknessAttacks}),
+                                                 kDarknessStates, kDarknessAttacks},
+                                         BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
+                                                 kSwordStates, kSwordAttacks}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

@@ -76,6 +76,12 @@ void PutOwnBossAnims(SyntheticCart& cart) {
                 std::vector<uint16_t>(HUM_VEYRAD_ANIM_COUNT, 10));
     PutOwnAnims(cart, kScratch + 0xA000, ASSET_HUM_VEYRAD_BACK_ANIMS, ASSET_HUM_VEYRAD_BACK_GFX,
                 ASSET_HUM_VEYRAD_BACK_TILES, VeyradBackLengths());
+    std::vector<uint16_t> sword(HUM_RAVIK_ANIM_COUNT, 10);
+    sword[RAVIK_ANIM_STAND] = 6;
+    sword[RAVIK_ANIM_CROUCH] = sword[RAVIK_ANIM_LANDING] = 3;
+    sword[RAVIK_ANIM_RISING] = sword[RAVIK_ANIM_APEX] = sword[RAVIK_ANIM_FALLING] = 2;
+    PutOwnAnims(cart, kScratch + 0xC000, ASSET_HUM_RAVIK_ANIMS, ASSET_HUM_RAVIK_ANIM_GFX, ASSET_HUM_RAVIK_ANIM_TILES,
+                sword);
     for (uint32_t i = 0; i < 256; i++) cart.Put8(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_TILES) + i, 0x11);
     for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_PALETTE) + 2 * i, 0x1CE7);
 }
