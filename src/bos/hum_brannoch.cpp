@@ -525,6 +525,7 @@ u8 Update(void* work, Task*) {
     HumWork* h = &w->h;
     BtlObj* b = &h->actor;
     GetEnemyTargetPosition(b, &h->targetX, &h->targetY, &h->targetZ);
+    const bool weaponOut = !(w->weapon.flags & HUM_SUB_FLAG_HIDDEN);
     s32 r = HumUpdateReaction(h);
     if (r == BTL_REACTION_CARD_BROKEN) {
         h->flags &= ~HUM_FLAG_BEHIND_BG_FX;
@@ -580,6 +581,7 @@ u8 Update(void* work, Task*) {
         w->scaleSteps--;
     }
     TaskPoolUpdate(&w->particles);
+    if (weaponOut == bool(w->weapon.flags & HUM_SUB_FLAG_HIDDEN)) HumTraceSub(h, "weapon", weaponOut ? "HIDDEN" : "SHOWN");
     u8 alive = HumUpdate(h);
     if (alive) {
         BtlWork* bw = gBtlWork;

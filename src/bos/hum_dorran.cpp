@@ -471,6 +471,7 @@ u8 Update(void* work, Task*) {
     HumWork* h = &w->h;
     BtlObj* body = &h->actor;
     GetEnemyTargetPosition(body, &h->targetX, &h->targetY, &h->targetZ);
+    const bool trailing = w->dorranFlags & DORRAN_FLAG_AFTERIMAGE;
     w->dorranFlags &= ~DORRAN_FLAG_AFTERIMAGE;
     s32 r = HumUpdateReaction(h);
     if (r == BTL_REACTION_CARD_BROKEN) {
@@ -517,6 +518,8 @@ u8 Update(void* work, Task*) {
         case HUM_DORRAN_STATE_DARK_AURA_END: DarkAura(w); break;
         default: break;
     }
+    if (trailing != bool(w->dorranFlags & DORRAN_FLAG_AFTERIMAGE))
+        HumTraceSub(h, "afterimage", trailing ? "OFF" : "ON");
     u8 alive = HumUpdate(h);
     if (alive) {
         BtlWork* b = gBtlWork;

@@ -48,6 +48,9 @@ void Anims(VeyradWork* w, u16 body, u16 back, u16 flags, bool restart) {
                 unsigned(HUM_VEYRAD_ANIM_COUNT));
     }
     if (back < HUM_VEYRAD_BACK_ANIM_COUNT) {
+        static const char* const kBackNames[HUM_VEYRAD_BACK_ANIM_COUNT] = {
+            "IDLE", "HURT", "STRIKE", "SUMMON", "ERUPT", "ASCEND", "WAVE", "GUARD", "RUSH", "RUSH_END"};
+        if (w->guardian.anim.animId != back) HumTraceSub(h, "guardian", kBackNames[back]);
         AnimChangeWithDef(gHumVeyradBackAnimDefs, &w->guardian.anim, back, flags, w->guardian.tiles);
         if (restart) AnimReset(&w->guardian.anim);
     } else {

@@ -29,6 +29,7 @@ struct BossRun {
     int hp, quit;
     std::vector<std::string> ownStates;  // at least two of them appear
     std::vector<std::string> attackStates;  // a shot inside one shows the boss
+    const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -77,6 +78,9 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     int own = 0;
     for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
     EXPECT_GE(own, 2) << "the boss's own states";
+    if (c.subObject) {
+        EXPECT_NE(log.find(boss + " " + c.subObject), std::string::npos) << c.subObject;
+    }
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
     // A shot inside one of its attacks shows the boss's colour.
     long best = -1;
@@ -116,19 +120,19 @@ const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AI
 
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
-                                                 kRivalAttacks},
+                                                 kRivalAttacks, "afterimage state ON"},
                                          BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates,
-                                                 kRivalAttacks},
+                                                 kRivalAttacks, "afterimage state ON"},
                                          BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
-                                                 kFireStates, kFireAttacks},
+                                                 kFireStates, kFireAttacks, nullptr},
                                          BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
-                                                 kFireStates, kFireAttacks},
+                                                 kFireStates, kFireAttacks, nullptr},
                                          BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
-                                                 kDarknessStates, kDarknessAttacks},
+                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
                                          BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
-                                                 kDarknessStates, kDarknessAttacks},
+                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
                                          BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
-                                                 kSwordStates, kSwordAttacks}),
+                                                 kSwordStates, kSwordAttacks, nullptr}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)
