@@ -4,7 +4,8 @@
 // the program does not carry here. Every row draws with the enemies'
 // placeholder animation set (idle, hurt, move, then animation 3 for the swing)
 // and a placeholder palette of its own; monster bosses swing with an enemy row of the
-// attack table. The kinds keep the stated rule: monster bosses 32-40 in the
+// attack table. The rival, fire, darkness and swordsman opponents have tables
+// of their own roles over placeholder cartridge rows. The kinds keep the stated rule: monster bosses 32-40 in the
 // order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
 // tutorial opponents carry their stated records. Hit points come from the
 // kinds' statistics (InitEnemyBtlObj: floor-scaled for 32-44, fixed by battle
