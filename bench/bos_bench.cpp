@@ -1,12 +1,15 @@
 // Bosses: one humanoid opponent's frame (the frame, its card decision and its
 // sub-tasks, no drawing), goal under 20 µs; one mask-fade step over 500 tiles,
-// goal under 40 µs.
+// goal under 40 µs; one frame of the darkness opponent's rush with its
+// effect (no drawing), goal under 10 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "bos/hum_common.h"
+#include "bos/hum_veyrad.h"
+#include "btl/btl_effect.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "heap.h"
@@ -42,6 +45,31 @@ void BM_HumanoidFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_HumanoidFrame);
+
+void BM_DarknessRushFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.withFades = true;
+    battle.Begin(166);
+    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
+    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
+    Task* t = FindTask("task_hum_veyrad");
+    if (!t) {
+        state.SkipWithError("no opponent");
+        return;
+    }
+    VeyradWork* w = static_cast<VeyradWork*>(t->work.get());
+    HumSetState(&w->h, HUM_VEYRAD_STATE_RUSH);
+    w->repeatCount = 0;
+    for (auto _ : state) {
+        // Passes run on without end: every 40th frame starts a new one and its effect.
+        if (w->h.state != HUM_VEYRAD_STATE_RUSH) HumSetState(&w->h, HUM_VEYRAD_STATE_RUSH);
+        w->repeatCount = 0;
+        VeyradRushFrame(w);
+        BgFxUpdate();
+    }
+    battle.End();
+}
+BENCHMARK(BM_DarknessRushFrame);
 
 void BM_MaskFadeStep500(benchmark::State& state) {
     BattleStepper battle;

@@ -251,6 +251,29 @@ enum AssetId : uint16_t {
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // the first of the bosses' palettes, one of 16 colours per record, 32 bytes apart
     ASSET_HUM_FLASH_PALETTES,  // five 32-byte flash palettes of the humanoids' reload pose
+    ASSET_HUM_DORRAN_ANIMS,      // the rival's animation table (21 entries)
+    ASSET_HUM_DORRAN_ANIM_GFX,   // its graphics table
+    ASSET_HUM_DORRAN_ANIM_TILES, // its tile source
+    ASSET_HUM_BRANNOCH_ANIMS,       // the fire opponent's body animations (14 entries)
+    ASSET_HUM_BRANNOCH_ANIM_GFX,
+    ASSET_HUM_BRANNOCH_ANIM_TILES,
+    ASSET_HUM_BRANNOCH_WEAPON_ANIMS,  // its ring weapons' animations (10 entries)
+    ASSET_HUM_BRANNOCH_WEAPON_GFX,
+    ASSET_HUM_BRANNOCH_WEAPON_TILES,
+    ASSET_HUM_BRANNOCH_PTC_ANIMS,   // the sparks' three animations
+    ASSET_HUM_BRANNOCH_PTC_GFX,
+    ASSET_HUM_BRANNOCH_PTC_TILES,   // 768 bytes
+    ASSET_HUM_BRANNOCH_SHADOW_TILES,   // the weapons' shadow, 256 bytes
+    ASSET_HUM_BRANNOCH_SHADOW_PALETTE, // its palette, the sparks' too
+    ASSET_HUM_VEYRAD_ANIMS,         // the darkness opponent's body animations (7 entries)
+    ASSET_HUM_VEYRAD_ANIM_GFX,
+    ASSET_HUM_VEYRAD_ANIM_TILES,
+    ASSET_HUM_VEYRAD_BACK_ANIMS,    // its guardian's animations (10 entries)
+    ASSET_HUM_VEYRAD_BACK_GFX,
+    ASSET_HUM_VEYRAD_BACK_TILES,
+    ASSET_HUM_RAVIK_ANIMS,          // the swordsman's animations (20 entries)
+    ASSET_HUM_RAVIK_ANIM_GFX,
+    ASSET_HUM_RAVIK_ANIM_TILES,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -528,6 +551,29 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
     {ASSET_HUM_FLASH_PALETTES, "gHumFlashPalettes", 0x09F42400u, true},
+    {ASSET_HUM_DORRAN_ANIMS, "gHumDorranAnims", 0x09F43000u, true},
+    {ASSET_HUM_DORRAN_ANIM_GFX, "gHumDorranAnimGfx", 0x09F43100u, true},
+    {ASSET_HUM_DORRAN_ANIM_TILES, "gHumDorranAnimTiles", 0x09F43800u, true},
+    {ASSET_HUM_BRANNOCH_ANIMS, "gHumBrannochAnims", 0x09F46000u, true},
+    {ASSET_HUM_BRANNOCH_ANIM_GFX, "gHumBrannochAnimGfx", 0x09F46100u, true},
+    {ASSET_HUM_BRANNOCH_ANIM_TILES, "gHumBrannochAnimTiles", 0x09F46800u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_ANIMS, "gHumBrannochWeaponAnims", 0x09F47000u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_GFX, "gHumBrannochWeaponGfx", 0x09F47100u, true},
+    {ASSET_HUM_BRANNOCH_WEAPON_TILES, "gHumBrannochWeaponTiles", 0x09F47800u, true},
+    {ASSET_HUM_BRANNOCH_PTC_ANIMS, "gHumBrannochPtcAnims", 0x09F48000u, true},
+    {ASSET_HUM_BRANNOCH_PTC_GFX, "gHumBrannochPtcGfx", 0x09F48100u, true},
+    {ASSET_HUM_BRANNOCH_PTC_TILES, "gHumBrannochPtcTiles", 0x09F48400u, true},
+    {ASSET_HUM_BRANNOCH_SHADOW_TILES, "gHumBrannochShadowTiles", 0x09F48800u, true},
+    {ASSET_HUM_BRANNOCH_SHADOW_PALETTE, "gHumBrannochShadowPalette", 0x09F48900u, true},
+    {ASSET_HUM_VEYRAD_ANIMS, "gHumVeyradAnims", 0x09F49000u, true},
+    {ASSET_HUM_VEYRAD_ANIM_GFX, "gHumVeyradAnimGfx", 0x09F49100u, true},
+    {ASSET_HUM_VEYRAD_ANIM_TILES, "gHumVeyradAnimTiles", 0x09F49800u, true},
+    {ASSET_HUM_VEYRAD_BACK_ANIMS, "gHumVeyradBackAnims", 0x09F4A000u, true},
+    {ASSET_HUM_VEYRAD_BACK_GFX, "gHumVeyradBackGfx", 0x09F4A100u, true},
+    {ASSET_HUM_VEYRAD_BACK_TILES, "gHumVeyradBackTiles", 0x09F4A800u, true},
+    {ASSET_HUM_RAVIK_ANIMS, "gHumRavikAnims", 0x09F4B000u, true},
+    {ASSET_HUM_RAVIK_ANIM_GFX, "gHumRavikAnimGfx", 0x09F4B100u, true},
+    {ASSET_HUM_RAVIK_ANIM_TILES, "gHumRavikAnimTiles", 0x09F4B800u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

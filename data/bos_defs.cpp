@@ -4,7 +4,8 @@
 // the program does not carry here. Every row draws with the enemies'
 // placeholder animation set (idle, hurt, move, then animation 3 for the swing)
 // and a placeholder palette of its own; monster bosses swing with an enemy row of the
-// attack table. The kinds keep the stated rule: monster bosses 32-40 in the
+// attack table. The rival, fire, darkness and swordsman opponents have tables
+// of their own roles over placeholder cartridge rows. The kinds keep the stated rule: monster bosses 32-40 in the
 // order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
 // tutorial opponents carry their stated records. Hit points come from the
 // kinds' statistics (InitEnemyBtlObj: floor-scaled for 32-44, fixed by battle
@@ -29,6 +30,18 @@ const AnimDef gBosAnimDefs[4] = {BOS_ANIM(0), BOS_ANIM(1), BOS_ANIM(2), BOS_ANIM
 const AnimDef gHumArdwynAnimDefs[5] = {BOS_ANIM(0), BOS_ANIM(3), BOS_ANIM(2), BOS_ANIM(3), BOS_ANIM(1)};
 const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
 
+// The rival's set: one entry per role, in the order of HumDorranAnim.
+#define DORRAN_ANIM(id)                                                                           \
+    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_GFX))),     \
+     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIMS))),      \
+     reinterpret_cast<const void*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_TILES))), u8(id)}
+const AnimDef gHumDorranAnimDefs[HUM_DORRAN_ANIM_COUNT] = {
+    DORRAN_ANIM(0),  DORRAN_ANIM(1),  DORRAN_ANIM(2),  DORRAN_ANIM(3),  DORRAN_ANIM(4),  DORRAN_ANIM(5),
+    DORRAN_ANIM(6),  DORRAN_ANIM(7),  DORRAN_ANIM(8),  DORRAN_ANIM(9),  DORRAN_ANIM(10), DORRAN_ANIM(11),
+    DORRAN_ANIM(12), DORRAN_ANIM(13), DORRAN_ANIM(14), DORRAN_ANIM(15), DORRAN_ANIM(16), DORRAN_ANIM(17),
+    DORRAN_ANIM(18), DORRAN_ANIM(19), DORRAN_ANIM(20),
+};
+
 // palette, animations, speed, moveInterval, turnInterval, hitStunFrames,
 // attackOffset, attackRangeX, attackRangeY, cardInterval, def flags,
 // kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
@@ -41,16 +54,71 @@ const BosDef gBosDefs[BOS_DEF_COUNT] = {
 };
 
 static const char* const kStandinStates[] = {"SWING"};
+#define BRANNOCH_ANIM(id) OWN_ANIM(ASSET_HUM_BRANNOCH_ANIMS, ASSET_HUM_BRANNOCH_ANIM_GFX, ASSET_HUM_BRANNOCH_ANIM_TILES, id)
+#define BRANNOCH_WEAPON(id) \
+    OWN_ANIM(ASSET_HUM_BRANNOCH_WEAPON_ANIMS, ASSET_HUM_BRANNOCH_WEAPON_GFX, ASSET_HUM_BRANNOCH_WEAPON_TILES, id)
+const AnimDef gHumBrannochAnimDefs[HUM_BRANNOCH_ANIM_COUNT] = {
+    BRANNOCH_ANIM(0), BRANNOCH_ANIM(1), BRANNOCH_ANIM(2),  BRANNOCH_ANIM(3),  BRANNOCH_ANIM(4),
+    BRANNOCH_ANIM(5), BRANNOCH_ANIM(6), BRANNOCH_ANIM(7),  BRANNOCH_ANIM(8),  BRANNOCH_ANIM(9),
+    BRANNOCH_ANIM(10), BRANNOCH_ANIM(11), BRANNOCH_ANIM(12), BRANNOCH_ANIM(13),
+};
+const AnimDef gHumBrannochWeaponAnimDefs[HUM_BRANNOCH_WEAPON_ANIM_COUNT] = {
+    BRANNOCH_WEAPON(0), BRANNOCH_WEAPON(1), BRANNOCH_WEAPON(2), BRANNOCH_WEAPON(3), BRANNOCH_WEAPON(4),
+    BRANNOCH_WEAPON(5), BRANNOCH_WEAPON(6), BRANNOCH_WEAPON(7), BRANNOCH_WEAPON(8), BRANNOCH_WEAPON(9),
+};
+
+#define VEYRAD_ANIM(id) OWN_ANIM(ASSET_HUM_VEYRAD_ANIMS, ASSET_HUM_VEYRAD_ANIM_GFX, ASSET_HUM_VEYRAD_ANIM_TILES, id)
+#define VEYRAD_BACK(id) OWN_ANIM(ASSET_HUM_VEYRAD_BACK_ANIMS, ASSET_HUM_VEYRAD_BACK_GFX, ASSET_HUM_VEYRAD_BACK_TILES, id)
+const AnimDef gHumVeyradAnimDefs[HUM_VEYRAD_ANIM_COUNT] = {
+    VEYRAD_ANIM(0), VEYRAD_ANIM(1), VEYRAD_ANIM(2), VEYRAD_ANIM(3), VEYRAD_ANIM(4), VEYRAD_ANIM(5), VEYRAD_ANIM(6),
+};
+const AnimDef gHumVeyradBackAnimDefs[HUM_VEYRAD_BACK_ANIM_COUNT] = {
+    VEYRAD_BACK(0), VEYRAD_BACK(1), VEYRAD_BACK(2), VEYRAD_BACK(3), VEYRAD_BACK(4),
+    VEYRAD_BACK(5), VEYRAD_BACK(6), VEYRAD_BACK(7), VEYRAD_BACK(8), VEYRAD_BACK(9),
+};
+
+#define RAVIK_ANIM(id) OWN_ANIM(ASSET_HUM_RAVIK_ANIMS, ASSET_HUM_RAVIK_ANIM_GFX, ASSET_HUM_RAVIK_ANIM_TILES, id)
+const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT] = {
+    RAVIK_ANIM(0),  RAVIK_ANIM(1),  RAVIK_ANIM(2),  RAVIK_ANIM(3),  RAVIK_ANIM(4),  RAVIK_ANIM(5),  RAVIK_ANIM(6),
+    RAVIK_ANIM(7),  RAVIK_ANIM(8),  RAVIK_ANIM(9),  RAVIK_ANIM(10), RAVIK_ANIM(11), RAVIK_ANIM(12), RAVIK_ANIM(13),
+    RAVIK_ANIM(14), RAVIK_ANIM(15), RAVIK_ANIM(16), RAVIK_ANIM(17), RAVIK_ANIM(18), RAVIK_ANIM(19),
+};
+static const char* const kRavikStates[] = {
+    "SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE", "LANDING_SLASH", "JUMP_CROUCH", "JUMP_AIR",
+    "JUMP_LAND", "HUNDREDCUT_RISE", "HUNDREDCUT_FLY", "HUNDREDCUT_STRIKE", "CROSS_SLASH_START", "CROSS_SLASH",
+    "LEAP_RISE", "LEAP_FLY",
+};
+
+// State 19 is not one of the darkness opponent's.
+static const char* const kVeyradStates[] = {
+    "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
+    "WAVE", "RUSH_START", "RUSH", "RUSH_END", "GUARD",
+};
+static const char* const kBrannochStates[] = {
+    "WARP", "SLASH", "SLASH_FOLLOWUP", "THROW_APPROACH", "THROW_WINDUP", "THROW", "CATCH", "CHAKRAM_IGNITE",
+    "CHAKRAM_SWEEP", "CHAKRAM_END", "CHAKRAM_ORBIT", "CHAKRAM_EXIT", "CHAKRAM_BOUNCE", "FIRE_WALL_WINDUP",
+    "FIRE_WALL", "FIRE_WALL_END",
+};
 static const char* const kArdwynStates[] = {"CARD_ACTION", "COUNTER"};
+static const char* const kDorranStates[] = {
+    "JUMP_CROUCH", "JUMP_AIR",      "JUMP_LAND",  "DASH_SLASH",     "SWEEP",           "VERTICAL_SLASH",
+    "DIVE_CROUCH", "DIVE_RISE",     "DIVE",       "DIVE_RECOIL",    "DARK_FLAMEPEAK",  "DARK_AURA_START",
+    "DARK_AURA_LEAP", "DARK_AURA_EXIT", "DARK_AURA_AIM", "DARK_AURA_DASH", "DARK_AURA_END",
+};
 
 // tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
 #define HUMANOID(def, kind) {128, 1, HumPaletteAddr(def), {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
 
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
-    HUMANOID(HUM_DEF_SKARROW, 42), HUMANOID(HUM_DEF_RAVIK, 43), HUMANOID(HUM_DEF_MORVATH, 44),
-    HUMANOID(HUM_DEF_DORRAN, 45), HUMANOID(HUM_DEF_BRANNOCH, 48), HUMANOID(HUM_DEF_YSOLDE, 49),
-    HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), HUMANOID(HUM_DEF_VEYRAD, 52),
+    HUMANOID(HUM_DEF_SKARROW, 42), 
+    {128, 16, HumPaletteAddr(HUM_DEF_RAVIK), {43, 99, 38, 14, 24, 100, 0}, kRavikStates},
+    HUMANOID(HUM_DEF_MORVATH, 44),
+    {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
+    {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
+    HUMANOID(HUM_DEF_YSOLDE, 49),
+    HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), 
+    {80, 11, HumPaletteAddr(HUM_DEF_VEYRAD), {52, 99, 65, 14, 42, 100, 0}, kVeyradStates},
     HUMANOID(HUM_DEF_GRUMMOND, 53),
     {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},
 };

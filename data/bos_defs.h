@@ -49,3 +49,48 @@ extern const AnimDef gBosAnimDefs[4];
 // raise, lower, held, hurt; hooded: stand, react).
 extern const AnimDef gHumArdwynAnimDefs[5];
 extern const AnimDef gHumRobeAnimDefs[2];
+// The rival's table (placeholder art of the stated 21 roles).
+enum HumDorranAnim : u8 {
+    DORRAN_ANIM_STAND, DORRAN_ANIM_WALK, DORRAN_ANIM_HURT, DORRAN_ANIM_CROUCH, DORRAN_ANIM_RISING,
+    DORRAN_ANIM_APEX, DORRAN_ANIM_FALLING, DORRAN_ANIM_LANDING, DORRAN_ANIM_DASH_SLASH, DORRAN_ANIM_SWEEP,
+    DORRAN_ANIM_VERTICAL_SLASH, DORRAN_ANIM_DIVE, DORRAN_ANIM_DIVE_RECOIL, DORRAN_ANIM_DARK_FIRE,
+    DORRAN_ANIM_GATHER, DORRAN_ANIM_LEAP, DORRAN_ANIM_EXIT_RUN, DORRAN_ANIM_DASH_LEVEL, DORRAN_ANIM_DASH_UP,
+    DORRAN_ANIM_DASH_DOWN, DORRAN_ANIM_FINAL_POSE, HUM_DORRAN_ANIM_COUNT
+};
+extern const AnimDef gHumDorranAnimDefs[HUM_DORRAN_ANIM_COUNT];
+// The fire opponent's body and weapon tables and its sparks' set (placeholder art).
+enum HumBrannochAnim : u8 {
+    BRANNOCH_ANIM_FLOAT, BRANNOCH_ANIM_WALK, BRANNOCH_ANIM_HURT, BRANNOCH_ANIM_SLASH, BRANNOCH_ANIM_FOLLOWUP,
+    BRANNOCH_ANIM_THROW_WINDUP, BRANNOCH_ANIM_THROW, BRANNOCH_ANIM_CATCH, BRANNOCH_ANIM_IGNITE,
+    BRANNOCH_ANIM_WEAPONS_OUT, BRANNOCH_ANIM_WEAPONS_BACK, BRANNOCH_ANIM_FIRE_WALL_WINDUP,
+    BRANNOCH_ANIM_FIRE_WALL, BRANNOCH_ANIM_FIRE_WALL_END, HUM_BRANNOCH_ANIM_COUNT
+};
+#define HUM_BRANNOCH_WEAPON_ANIM_COUNT 10
+#define HUM_BRANNOCH_PTC_ANIM_COUNT 3
+extern const AnimDef gHumBrannochAnimDefs[HUM_BRANNOCH_ANIM_COUNT];
+extern const AnimDef gHumBrannochWeaponAnimDefs[HUM_BRANNOCH_WEAPON_ANIM_COUNT];
+// The darkness opponent's body and guardian tables (placeholder art).
+enum HumVeyradAnim : u8 {
+    VEYRAD_ANIM_FLOAT, VEYRAD_ANIM_HURT, VEYRAD_ANIM_SUMMON, VEYRAD_ANIM_WAVE, VEYRAD_ANIM_RUSH_START,
+    VEYRAD_ANIM_RUSH, VEYRAD_ANIM_RUSH_END, HUM_VEYRAD_ANIM_COUNT
+};
+enum HumVeyradBackAnim : u8 {
+    VEYRAD_BACK_IDLE, VEYRAD_BACK_HURT, VEYRAD_BACK_STRIKE, VEYRAD_BACK_SUMMON, VEYRAD_BACK_ERUPT,
+    VEYRAD_BACK_ASCEND, VEYRAD_BACK_WAVE, VEYRAD_BACK_GUARD, VEYRAD_BACK_RUSH, VEYRAD_BACK_RUSH_END,
+    HUM_VEYRAD_BACK_ANIM_COUNT
+};
+extern const AnimDef gHumVeyradAnimDefs[HUM_VEYRAD_ANIM_COUNT];
+extern const AnimDef gHumVeyradBackAnimDefs[HUM_VEYRAD_BACK_ANIM_COUNT];
+// The swordsman's table (placeholder art).
+enum HumRavikAnim : u8 {
+    RAVIK_ANIM_STAND, RAVIK_ANIM_WALK, RAVIK_ANIM_HURT, RAVIK_ANIM_CROUCH, RAVIK_ANIM_RISING, RAVIK_ANIM_APEX,
+    RAVIK_ANIM_FALLING, RAVIK_ANIM_LANDING, RAVIK_ANIM_SLASH_LONG, RAVIK_ANIM_SLASH_SHORT, RAVIK_ANIM_AIR_FOLLOW,
+    RAVIK_ANIM_AIR_HANG, RAVIK_ANIM_DIVE, RAVIK_ANIM_LANDING_SLASH, RAVIK_ANIM_FLIGHT, RAVIK_ANIM_STRIKE_1,
+    RAVIK_ANIM_STRIKE_2, RAVIK_ANIM_STRIKE_3, RAVIK_ANIM_OPENER, RAVIK_ANIM_FINISHER, HUM_RAVIK_ANIM_COUNT
+};
+extern const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT];
+// A rival-style table entry over three cartridge tables.
+#define OWN_ANIM(anims, gfx, tiles, id)                                                   \
+    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \
+     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(anims))),               \
+     reinterpret_cast<const void*>(uintptr_t(AssetAddr(tiles))), u8(id)}

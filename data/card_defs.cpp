@@ -6,8 +6,9 @@
 // and one shared cpCost; the category, flags and kind ranges of each index
 // range). Known facts kept: group 0 costs 10. The moves follow the kind
 // (CardMoveOfKind, checked below); the enemy cards' effect ids and the moves
-// of kinds 103-141 are not known and stay 0. Replace the rows, not the code
-// that reads them.
+// of kinds 103-141 are not known and stay 0, but for kind 106, a humanoid
+// boss's attack cards, which take the bosses' moves 36-39 by value. Replace
+// the rows, not the code that reads them.
 #include "card/card_def.h"
 
 #define C(kind, flags, value, move, catalogNumber, category, cpCost) \
@@ -722,7 +723,7 @@ constexpr CardDef gCardDefs[CARD_DEF_COUNT] = {
     C(46, CARD_DEF_FLAG_FRIEND, 7, 45, 671, CARD_CATEGORY_ITEM, 0),
     C(46, CARD_DEF_FLAG_FRIEND, 8, 45, 671, CARD_CATEGORY_ITEM, 0),
     C(46, CARD_DEF_FLAG_FRIEND, 9, 45, 671, CARD_CATEGORY_ITEM, 0),
-    // 680-: further attack and magic cards (kinds 105-141)
+    // 680-: the humanoid bosses' cards (kinds 105-141)
     C(105, 0, 0, 0, 681, CARD_CATEGORY_MAGIC, 40),
     C(105, 0, 1, 0, 682, CARD_CATEGORY_MAGIC, 40),
     C(105, 0, 2, 0, 683, CARD_CATEGORY_MAGIC, 40),
@@ -731,13 +732,13 @@ constexpr CardDef gCardDefs[CARD_DEF_COUNT] = {
     C(105, 0, 5, 0, 686, CARD_CATEGORY_MAGIC, 40),
     C(105, 0, 6, 0, 687, CARD_CATEGORY_MAGIC, 40),
     C(105, 0, 7, 0, 688, CARD_CATEGORY_MAGIC, 40),
-    C(106, 0, 8, 0, 689, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 9, 0, 690, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 0, 0, 691, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 1, 0, 692, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 2, 0, 693, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 3, 0, 694, CARD_CATEGORY_ATTACK, 45),
-    C(106, 0, 4, 0, 695, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 8, 36, 689, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 9, 37, 690, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 0, 36, 691, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 1, 37, 692, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 2, 38, 693, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 3, 39, 694, CARD_CATEGORY_ATTACK, 45),
+    C(106, 0, 4, 36, 695, CARD_CATEGORY_ATTACK, 45),
     C(107, 0, 5, 0, 696, CARD_CATEGORY_MAGIC, 50),
     C(107, 0, 6, 0, 697, CARD_CATEGORY_MAGIC, 50),
     C(107, 0, 7, 0, 698, CARD_CATEGORY_MAGIC, 50),

@@ -2,17 +2,22 @@
 //
 // PLACEHOLDER DATA: the real decks are not known here. Each placeholder deck
 // fills the entries its battles read with the second character's attack
-// cards (660-669) and, every sixth entry, an enemy card of 541-564, leaving
-// every eleventh entry a hole as the real decks do. Replace the rows, not the
-// code that reads them.
+// cards (660-669), every third entry one of the humanoid bosses' attack cards
+// (688-694, their moves 36-39) and, every sixth entry, an enemy card of
+// 541-564, leaving every eleventh entry a hole as the real decks do. Replace
+// the rows, not the code that reads them.
 #include "card/card_battle_dorran.h"
+
+static constexpr u16 kBossAttackCards[6] = {691, 692, 693, 694, 688, 689};
 
 static constexpr Deck PlaceholderDeck(u16 entries, u16 seed) {
     Deck d{};
     for (u16& card : d.cards) card = DECK_SLOT_HOLE;
     for (u16 j = 0; j < entries && j < DECK_CARD_CAPACITY; j++) {
         if (j % 11 == 10) continue;
-        d.cards[j] = j % 6 == 5 ? u16(541 + (j + seed) % 24) : u16(660 + (j + seed) % 10);
+        d.cards[j] = j % 6 == 5   ? u16(541 + (j + seed) % 24)
+                     : j % 3 == 1 ? kBossAttackCards[(j + seed) % 6]
+                                  : u16(660 + (j + seed) % 10);
         d.cardCount++;
     }
     return d;

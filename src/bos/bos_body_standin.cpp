@@ -292,14 +292,10 @@ BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
 
 HUM_TASK(gTaskDescHumSkarrow, "task_hum_skarrow", HUM_DEF_SKARROW)
-HUM_TASK(gTaskDescHumRavik, "task_hum_ravik", HUM_DEF_RAVIK)
 HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
-HUM_TASK(gTaskDescHumDorran, "task_hum_dorran", HUM_DEF_DORRAN)
-HUM_TASK(gTaskDescHumBrannoch, "task_hum_brannoch", HUM_DEF_BRANNOCH)
 HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
 HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
-HUM_TASK(gTaskDescHumVeyrad, "task_hum_veyrad", HUM_DEF_VEYRAD)
 HUM_TASK(gTaskDescHumGrummond, "task_hum_grummond", HUM_DEF_GRUMMOND)
 #undef HUM_TASK
 

@@ -372,6 +372,11 @@ void HumTraceHp(HumWork* w) {
     PortLog("trace: frame %u boss %s hp %d", unsigned(gFrameCounter), TaskNameOf(w), int(w->actor.hp));
 }
 
+void HumTraceSub(const HumWork* w, const char* sub, const char* name) {
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u boss %s %s state %s", unsigned(gFrameCounter), TaskNameOf(w), sub, name);
+}
+
 void HumInit(HumWork* w, const HumDef* def) {
     BtlWork* b = gBtlWork;
     BtlObj* body = &w->actor;

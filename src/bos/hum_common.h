@@ -132,6 +132,8 @@ void HumReturnToIdle(HumWork* work);
 void HumSetAnim(HumWork* work, const AnimDef* defs, u16 index, u16 flags);
 // The hit-point trace line when hp changed since the last call.
 void HumTraceHp(HumWork* work);
+// A sub-object's trace line: "boss <task> <sub> state <NAME>".
+void HumTraceSub(const HumWork* work, const char* sub, const char* name);
 
 // Movement and reach (distances in px).
 void HumFaceTarget(HumWork* work, u16 interval);

@@ -8,6 +8,7 @@
 
 #include "bos_cart.h"
 #include "bos_defs.h"
+#include "bos_fixture.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -26,7 +27,7 @@ struct HumRun : testing::Test {
     TempDir dir;
     void SetUp() override { ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba"))); }
     ChildResult Fight(const std::string& entry, int quit, const std::string& shot) {
-        ChildOptions o = BattleRunOptions(dir.path, entry, "30:A", quit);
+        ChildOptions o = BattleRunOptions(dir.path, entry, "30:A" + BosPrizeSweepKeys(1200, quit), quit);
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_BOSS_HP"] = "40";
         o.env["TAVRO_SHOTS"] = shot;
@@ -44,7 +45,7 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
         bool opponentPlays;  // the second character wins before the opponent's first card
         int quit;            // the orbs the automatic player does not seek take it a while
     };
-    for (const Case& c : {Case{"190", "keldan state", true, 1500}, Case{"190:0:1", "dorran state", false, 3400}}) {
+    for (const Case& c : {Case{"190", "keldan state", true, 9000}, Case{"190:0:1", "dorran state", false, 9000}}) {
         SCOPED_TRACE(c.entry);
         ChildResult r = Fight(c.entry, c.quit, "120");
         ExpectCleanExit(r);

@@ -1,10 +1,15 @@
 #include "bos_cart.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "asset_addresses.h"
 #include "bos_defs.h"
 #include "btl_cart.h"
+
+namespace {
+constexpr uint32_t kScratch = 0x09F50000;  // the opponents' own animation sets before their copy
+}
 
 // Hues around the colour wheel, one per record; full value, so nothing else on
 // the battle cartridge has them.
@@ -29,6 +34,58 @@ bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b) {
     return near(c.r, r) && near(c.g, g) && near(c.b, b);
 }
 
+// An opponent's own animation set, built in scratch rows and copied to the
+// table addresses the game reads.
+void PutOwnAnims(SyntheticCart& cart, uint32_t scratch, AssetId anims, AssetId gfx, AssetId tiles,
+                 const std::vector<uint16_t>& lengths, uint32_t tileBytes = 4 * 32) {
+    const CartAnimSet set = PutAnimSet(cart, scratch, lengths);
+    uint32_t frames = 0;
+    for (uint16_t n : lengths) frames += n;
+    for (uint32_t i = 0; i < lengths.size(); i++) cart.Put32(AssetAddr(anims) + 4 * i, cart.Get32(set.anims + 4 * i));
+    for (uint32_t i = 0; i < frames; i++) cart.Put32(AssetAddr(gfx) + 4 * i, cart.Get32(set.gfxTable + 4 * i));
+    for (uint32_t i = 0; i < tileBytes; i += 4)
+        cart.Put32(AssetAddr(tiles) + i, i < set.tileBytes ? cart.Get32(set.tiles + i) : 0x11111111u);
+}
+
+// The rival: crouch and landing short, the air poses two frames, every
+// attack 12 frames (its frame-timed steps reach frame 10). The fire
+// opponent likewise (its ignition cues reach frame 7), its weapons and its
+// sparks; the weapons' shadow and the sparks' palette.
+// The guardian's eruption holds its rising frame 6 to the end.
+std::vector<uint16_t> VeyradBackLengths() {
+    std::vector<uint16_t> v(HUM_VEYRAD_BACK_ANIM_COUNT, 10);
+    v[VEYRAD_BACK_ERUPT] = 7;
+    return v;
+}
+
+void PutOwnBossAnims(SyntheticCart& cart) {
+    std::vector<uint16_t> rival(HUM_DORRAN_ANIM_COUNT, 12);
+    rival[DORRAN_ANIM_STAND] = 6;
+    rival[DORRAN_ANIM_CROUCH] = rival[DORRAN_ANIM_LANDING] = 3;
+    rival[DORRAN_ANIM_RISING] = rival[DORRAN_ANIM_APEX] = rival[DORRAN_ANIM_FALLING] = 2;
+    PutOwnAnims(cart, kScratch, ASSET_HUM_DORRAN_ANIMS, ASSET_HUM_DORRAN_ANIM_GFX, ASSET_HUM_DORRAN_ANIM_TILES, rival);
+    std::vector<uint16_t> fire(HUM_BRANNOCH_ANIM_COUNT, 10);
+    fire[BRANNOCH_ANIM_FLOAT] = 6;
+    PutOwnAnims(cart, kScratch + 0x2000, ASSET_HUM_BRANNOCH_ANIMS, ASSET_HUM_BRANNOCH_ANIM_GFX,
+                ASSET_HUM_BRANNOCH_ANIM_TILES, fire);
+    PutOwnAnims(cart, kScratch + 0x4000, ASSET_HUM_BRANNOCH_WEAPON_ANIMS, ASSET_HUM_BRANNOCH_WEAPON_GFX,
+                ASSET_HUM_BRANNOCH_WEAPON_TILES, std::vector<uint16_t>(HUM_BRANNOCH_WEAPON_ANIM_COUNT, 4));
+    PutOwnAnims(cart, kScratch + 0x6000, ASSET_HUM_BRANNOCH_PTC_ANIMS, ASSET_HUM_BRANNOCH_PTC_GFX,
+                ASSET_HUM_BRANNOCH_PTC_TILES, std::vector<uint16_t>(HUM_BRANNOCH_PTC_ANIM_COUNT, 3), 768);
+    PutOwnAnims(cart, kScratch + 0x8000, ASSET_HUM_VEYRAD_ANIMS, ASSET_HUM_VEYRAD_ANIM_GFX, ASSET_HUM_VEYRAD_ANIM_TILES,
+                std::vector<uint16_t>(HUM_VEYRAD_ANIM_COUNT, 10));
+    PutOwnAnims(cart, kScratch + 0xA000, ASSET_HUM_VEYRAD_BACK_ANIMS, ASSET_HUM_VEYRAD_BACK_GFX,
+                ASSET_HUM_VEYRAD_BACK_TILES, VeyradBackLengths());
+    std::vector<uint16_t> sword(HUM_RAVIK_ANIM_COUNT, 10);
+    sword[RAVIK_ANIM_STAND] = 6;
+    sword[RAVIK_ANIM_CROUCH] = sword[RAVIK_ANIM_LANDING] = 3;
+    sword[RAVIK_ANIM_RISING] = sword[RAVIK_ANIM_APEX] = sword[RAVIK_ANIM_FALLING] = 2;
+    PutOwnAnims(cart, kScratch + 0xC000, ASSET_HUM_RAVIK_ANIMS, ASSET_HUM_RAVIK_ANIM_GFX, ASSET_HUM_RAVIK_ANIM_TILES,
+                sword);
+    for (uint32_t i = 0; i < 256; i++) cart.Put8(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_TILES) + i, 0x11);
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_PALETTE) + 2 * i, 0x1CE7);
+}
+
 void PutBosArt(SyntheticCart& cart) {
     // Colour 0 is transparent; the rest one flat colour per record.
     for (int n = 0; n < int(BOS_PALETTE_COUNT); n++) {
@@ -42,6 +99,7 @@ void PutBosArt(SyntheticCart& cart) {
             uint16_t v = uint16_t(16 + 3 * p);
             cart.Put16(flash + 32 * p + 2 * i, uint16_t(31 | v << 5 | v << 10));
         }
+    PutOwnBossAnims(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);

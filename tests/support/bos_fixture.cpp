@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "btl_cards.h"
+#include "btl_run.h"
 #include "random.h"
 #include "taskpool.h"
 
@@ -51,3 +52,9 @@ void* HumBattle::TaskWork(const char* name) const {
 }
 
 bool HumBattle::HasTask(const char* name) const { return TaskWork(name) != nullptr; }
+
+std::string BosPrizeSweepKeys(int first, int last) {
+    constexpr int kRound = 400;
+    return KeyPresses(first, last, kRound, "LEFT", 150) + KeyPresses(first + 160, last, kRound, "UP", 30) +
+           KeyPresses(first + 200, last, kRound, "RIGHT", 150) + KeyPresses(first + 360, last, kRound, "DOWN", 30);
+}

@@ -26,3 +26,8 @@ struct HumBattle {
     void* TaskWork(const char* name) const;
     bool HasTask(const char* name) const;
 };
+
+// Key presses from `first` to `last` that walk the player round the arena
+// (left, up, right, down), so that it reaches the defeated boss's prizes,
+// which the automatic player does not seek and which never time out.
+std::string BosPrizeSweepKeys(int first, int last);

@@ -1,0 +1,143 @@
+// The humanoid bosses with moves of their own in the whole program: each
+// launcher entry starts its battle on the battle cartridge, the automatic
+// player fights the boss down from a hit-point cap that leaves room for a few
+// of its attacks, and a shot taken while one of them runs shows the boss.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bos_cart.h"
+#include "bos_defs.h"
+#include "bos_fixture.h"
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kShotStep = 10, kShotsUntil = 3000;  // the boss attacks well before
+constexpr int kSweepFrom = 1200;
+
+struct BossRun {
+    const char* entry;
+    int battle;
+    const char* task;
+    HumDefId def;
+    int hp, quit;
+    std::vector<std::string> ownStates;  // at least two of them appear
+    std::vector<std::string> attackStates;  // a shot inside one shows the boss
+    const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
+};
+
+// The frame of each "boss <task> state <NAME>" line, with the state that follows it.
+struct StateSpan {
+    std::string name;
+    int from, to;
+};
+std::vector<StateSpan> StateSpans(const std::string& log, const std::string& task) {
+    std::vector<StateSpan> spans;
+    const std::string key = "boss " + task + " state ";
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        size_t line = log.rfind('\n', at);
+        line = line == std::string::npos ? 0 : line + 1;
+        size_t f = log.find("frame ", line);
+        if (f == std::string::npos || f > at) continue;
+        int frame = std::atoi(log.c_str() + f + 6);
+        size_t end = log.find('\n', at);
+        std::string name = log.substr(at + key.size(), end - at - key.size());
+        if (!spans.empty()) spans.back().to = frame;
+        spans.push_back({name, frame, frame});
+    }
+    return spans;
+}
+
+class HumBossRun : public testing::TestWithParam<BossRun> {};
+
+TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
+    const BossRun& c = GetParam();
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(kSweepFrom, c.quit), c.quit);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
+    std::string shots;
+    for (int f = kShotStep; f < kShotsUntil; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.timeoutSeconds = 150;
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    const std::string boss = std::string("boss ") + c.task;
+    ExpectInOrder(log, {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
+                        boss + " state IDLE", boss + " hp", boss + " state DEFEATED", "battle phase 4",
+                        boss + " state DEFEAT_EFFECT", boss + " state DROP_PRIZES", "mode: mode_chkbtl arg 0"});
+    int own = 0;
+    for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
+    EXPECT_GE(own, 2) << "the boss's own states";
+    if (c.subObject) {
+        EXPECT_NE(log.find(boss + " " + c.subObject), std::string::npos) << c.subObject;
+    }
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
+    // A shot inside one of its attacks shows the boss's colour.
+    long best = -1;
+    for (const StateSpan& s : StateSpans(log, c.task)) {
+        bool attack = false;
+        for (const std::string& a : c.attackStates) attack |= s.name == a;
+        if (!attack) continue;
+        for (int f = (s.from / kShotStep + 1) * kShotStep; f < s.to; f += kShotStep) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
+            long n = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+                return IsBosTestColour(int(BOS_DEF_COUNT) + int(c.def), r, g, b);
+            });
+            if (n > best) best = n;
+        }
+    }
+    EXPECT_GT(best, 50) << "the boss on a shot during an attack\n" << log;
+}
+
+const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR", "JUMP_LAND", "DASH_SLASH",
+                                               "SWEEP", "VERTICAL_SLASH", "DIVE_CROUCH", "DIVE"};
+const std::vector<std::string> kRivalAttacks = {"DASH_SLASH", "SWEEP", "VERTICAL_SLASH", "DIVE_RISE", "DIVE",
+                                                "DIVE_RECOIL"};
+
+const std::vector<std::string> kFireStates = {"WARP", "SLASH", "SLASH_FOLLOWUP", "THROW_APPROACH", "THROW_WINDUP",
+                                              "THROW", "CATCH", "CHAKRAM_IGNITE", "FIRE_WALL"};
+const std::vector<std::string> kFireAttacks = {"SLASH", "SLASH_FOLLOWUP", "THROW_WINDUP", "THROW", "CATCH"};
+
+const std::vector<std::string> kDarknessStates = {"GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ERUPT", "WAVE",
+                                                  "RUSH_START", "RUSH", "GUARD"};
+const std::vector<std::string> kDarknessAttacks = {"GUARDIAN_STRIKE", "GUARDIAN_ERUPT", "WAVE", "RUSH"};
+
+const std::vector<std::string> kSwordStates = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "JUMP_CROUCH", "JUMP_AIR",
+                                               "HUNDREDCUT_RISE", "CROSS_SLASH", "LEAP_RISE", "LEAP_FLY"};
+const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE",
+                                                "LANDING_SLASH"};
+
+INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
+                         testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
+                                                 kRivalAttacks, "afterimage state ON"},
+                                         BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates,
+                                                 kRivalAttacks, "afterimage state ON"},
+                                         BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
+                                                 kFireStates, kFireAttacks, nullptr},
+                                         BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
+                                                 kFireStates, kFireAttacks, nullptr},
+                                         BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
+                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
+                                         BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
+                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
+                                         BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
+                                                 kSwordStates, kSwordAttacks, nullptr}),
+                         [](const testing::TestParamInfo<BossRun>& i) {
+                             std::string name = std::string("Entry") + i.param.entry;
+                             for (char& ch : name)
+                                 if (ch == ':') ch = '_';
+                             return name;
+                         });
+
+}  // namespace
