@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bos_cart.h"
 #include "bos_defs.h"
@@ -71,30 +72,48 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
 
 namespace {
 
-// The blade opponent's lesson (launcher entry 208, tutorial 179) under the
-// robed lesson's round of keys: the practice of card breaks, where the
-// opponent answers each card the player plays with one of its own.
-TEST(HumTutorRun, TheBladeOpponentAnswersThePracticePlays) {
+// The blade opponent's lesson (launcher entry 208, tutorial 179) on a deck
+// that lasts it, under one round of keys over and over: A held (lines, card
+// plays), L presses, a list switch, a turn, B, then the L+R chord that stocks
+// a card and, once three are stocked, plays the stock. The opponent answers
+// each practice play with a card of its own, and the lesson ends in the
+// launcher.
+TEST(HumTutorRun, TheBladeOpponentsLessonRunsToItsEnd) {
     TempDir dir;
-    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    SyntheticCart cart = MakeBattleCart();
+    PutLessonTutorialDeck(cart);
+    ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     std::string keys = "30:A";
-    for (int f = 200, n = 0; f < 2400; f += 130, n++) {
+    for (int f = 200, n = 0; f < 5000; f += 130, n++) {
         const std::string side = n % 2 ? "LEFT" : "RIGHT";
         keys += "," + std::to_string(f) + "-" + std::to_string(f + 36) + ":A";
         for (int d : {40, 62, 76}) keys += "," + std::to_string(f + d) + ":L";
         keys += "," + std::to_string(f + 44) + ":SELECT";
         keys += "," + std::to_string(f + 50) + ":" + side + "," + std::to_string(f + 54) + ":" + side;
         keys += "," + std::to_string(f + 98) + ":B";
+        keys += "," + std::to_string(f + 110) + "-" + std::to_string(f + 111) + ":L+R";
     }
-    ChildOptions o = BattleRunOptions(dir.path, "208", keys, 2200);
+    ChildOptions o = BattleRunOptions(dir.path, "208", keys, 5000);
     o.env["TAVRO_SHOTS"] = "150";
+    o.timeoutSeconds = 120;
+    // Stop once the lesson has handed back to the launcher.
+    o.terminateWhenLog = [](const std::string& log) {
+        size_t battle = log.find("mode: mode_battle arg 179");
+        return battle != std::string::npos && log.find("mode: mode_chkbtl", battle) != std::string::npos;
+    };
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"chkbtl: entry 208 starts battle 179", "boss task_hum_ardwyn state ENTER",
-                        "boss task_hum_ardwyn state IDLE", "tutorial step 45", "boss task_hum_ardwyn state COUNTER",
-                        "opponent card keys 0x20: use", "boss task_hum_ardwyn state CARD_ACTION",
-                        "tutorial step 46", "tutorial step 47"});
+    std::vector<std::string> lines = {"chkbtl: entry 208 starts battle 179", "boss task_hum_ardwyn state ENTER",
+                                      "boss task_hum_ardwyn state IDLE", "tutorial step 45\n",
+                                      "boss task_hum_ardwyn state COUNTER", "opponent card keys 0x20: use",
+                                      "boss task_hum_ardwyn state CARD_ACTION", "tutorial step 46\n",
+                                      "tutorial step 47\n", "tutorial step 57\n"};
+    for (int i = 0; i < 3; i++) lines.push_back("card stock value");
+    for (const char* line : {"tutorial step 58\n", "tutorial step 60\n", "card stock play value", "tutorial step 61\n",
+                             "tutorial step 64\n", "battle phase 4", "mode: mode_chkbtl arg 0"})
+        lines.push_back(line);
+    ExpectInOrder(log, lines);
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:"});
     EXPECT_GT(CountShotPixels(dir.File("shot_00150.bmp"), BladeOpponentColour), 50) << "the opponent on the stage";
 }

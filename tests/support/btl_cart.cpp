@@ -121,6 +121,12 @@ void PutTutorialDeck(SyntheticCart& cart, const std::vector<uint16_t>& entries, 
     for (size_t i = 0; i < ids.size(); i++) cart.Put16(table + uint32_t(2 * i), ids[i]);
 }
 
+void PutLessonTutorialDeck(SyntheticCart& cart) {
+    std::vector<uint16_t> entries;
+    for (uint16_t i = 0; i < 15; i++) entries.push_back(i % 3);
+    PutTutorialDeck(cart, entries, kBattleCartTutorialIds, uint16_t(entries.size()));
+}
+
 SyntheticCart MakeBattleCart() {
     SyntheticCart cart;
     PutBattleStages(cart);

@@ -29,6 +29,10 @@ void PutTutorialDeck(SyntheticCart& cart, const std::vector<uint16_t>& entries, 
                      uint16_t count);
 // The battle cartridge's tutorial deck: entries {0, 1, 2, 1} of these ids.
 extern const std::vector<uint16_t> kBattleCartTutorialIds;
+// A tutorial deck of 15 cards (entries 0, 1, 2 in turn) for the blade lesson:
+// seven practice plays, the cards the opponent's answers break, and three
+// left to stock without a reload.
+void PutLessonTutorialDeck(SyntheticCart& cart);
 
 // A cartridge with the battle's records, ready to load or write.
 SyntheticCart MakeBattleCart();
