@@ -231,13 +231,18 @@ TEST_F(EnemyCard, AKindWithoutCardsPlaysNothing) {
 
 namespace {
 
+// Game memory (below 4 GiB), as the tasks keep 32-bit pointers to them.
+TaskPool pool;
+ListPool list;
+CardSlot slot;
+
 struct EnemyCardRing : EnemyCard {
-    TaskPool pool{};
-    ListPool list{};
-    CardSlot slot{};
 
     void SetUp() override {
         Fight();
+        pool = TaskPool{};
+        list = ListPool{};
+        slot = CardSlot{};
         TaskPoolInit(&pool, 4);
         ListPoolInit(&list);
         slot.cardId = u32(gEnemyCardIds[0][0]);

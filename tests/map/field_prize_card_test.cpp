@@ -14,9 +14,11 @@
 
 namespace {
 
+// Game memory (below 4 GiB), as the tasks and colliders keep 32-bit pointers.
+TaskPool pool;
+Collider player;
+
 struct FieldPrizeCard : FieldTest {
-    TaskPool pool{};
-    Collider player{};
 
     void SetUp() override {
         FieldTest::SetUp();
@@ -24,6 +26,8 @@ struct FieldPrizeCard : FieldTest {
         for (s16 y = 0; y < 6; y++)
             for (s16 x = 0; x < 6; x++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
         ColliderPoolsInit();
+        pool = TaskPool{};
+        player = Collider{};
         TaskPoolInit(&pool, 2);
         // The player's collider is off until a test moves it onto the card.
         ColliderInit(&player, COLLIDER_TYPE_PLAYER, 4, 32);
