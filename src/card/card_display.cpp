@@ -473,7 +473,7 @@ static u8 KeldanCardFlyOff(void* w, Task*) {
 
 // ---- Stocked cards --------------------------------------------------------------------------
 
-static u8 StartStockPlay(CardDisplayWork* d, Task* task) {
+u8 KeldanStockStartPlay(CardDisplayWork* d, Task* task) {
     d->timer = CARD_STOCK_PLAY_TIMER;
     d->ringRadiusTarget = 0x800;
     d->ringRadius = 0;
@@ -529,7 +529,7 @@ u8 KeldanStockMoveToSlot(void* w, Task* task) {
         }
     }
     if (d->flags & CARD_DISP_FLAG_VANISH) return Go(task, KeldanStockVanish);
-    if (d->command == CARD_DISP_COMMAND_PLAY) return StartStockPlay(d, task);
+    if (d->command == CARD_DISP_COMMAND_PLAY) return KeldanStockStartPlay(d, task);
     d->bobAngle = u8(d->bobAngle + RING_TICK_BOB);
     return 1;
 }
@@ -541,7 +541,7 @@ u8 KeldanStockHold(void* w, Task* task) {
     if (d->flags & CARD_DISP_FLAG_VANISH) return Go(task, KeldanStockVanish);
     if (d->command == CARD_DISP_COMMAND_PLAY) {
         if (!(d->flags & CARD_DISP_FLAG_UNOPPOSED)) d->priority = u8(d->priority + 3 * d->stockIndex);
-        return StartStockPlay(d, task);
+        return KeldanStockStartPlay(d, task);
     }
     if (Timer(d) > 0) {
         d->timer--;

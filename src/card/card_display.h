@@ -71,6 +71,8 @@ void SyncCardDisplayGfx(CardDisplayWork* work);
 bool IsCardDisplayOffScreen(const CardDisplayWork* work);
 void UpdateCardDisplayFlip(CardDisplayWork* work);
 void KeldanStockStartUnopposedPlay(CardDisplayWork* work, Task* task);
+// A stocked card goes into play (or waits for the play's end when unopposed).
+u8 KeldanStockStartPlay(CardDisplayWork* work, Task* task);
 u8 KeldanStockMoveToPlay(void* work, Task* task);
 u8 KeldanStockWaitPlayEnd(void* work, Task* task);
 void UpdateKeldanCardRingPosition(CardDisplayWork* work);

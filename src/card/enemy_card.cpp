@@ -12,6 +12,7 @@
 #include "game_state.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
+#include "listpool.h"
 #include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
@@ -266,7 +267,7 @@ void UseRandomEnemyCard(u16 kind, u16 count) {
 
 // ---- The display's states -------------------------------------------------------
 
-static void ThrowEnemyCard(CardDisplayWork* d) {
+void ThrowEnemyCard(CardDisplayWork* d) {
     CardMotionThrow(d, s32(GetRandom() % 33) - 16, u8(s32(GetRandom() % 5) - 2));
 }
 
@@ -345,6 +346,8 @@ void EnemyCardDestroy(void* w) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
     ObjPalette* palette2 = d->palette2;
     ReleaseCardDisplayGfx(d);
+    // A ring card still in its slot list leaves it.
+    if (d->args.pool && (d->node.flags & LIST_NODE_ACTIVE)) ListPoolRemove(&d->node, d->args.pool);
     if (palette2) ReleaseObjPalette(palette2);
 }
 

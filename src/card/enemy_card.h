@@ -33,3 +33,25 @@ u8 EnemyCardBreakFall(void* work, Task* task);
 u8 EnemyCardFlyOff(void* work, Task* task);
 void EnemyCardDraw(void* work);
 void EnemyCardDestroy(void* work);
+// Thrown out of play with a random angle and spin.
+void ThrowEnemyCard(CardDisplayWork* work);
+
+// The enemy's card ring (argument: CardDisplayArgs of a slot list): dealt at
+// (220, 132) onto a ring round (272, 188), closed toward (260, 184). Nothing in
+// the game creates it.
+#define ENEMY_CARD_RING_CENTER_X (272 << 8)
+#define ENEMY_CARD_RING_CENTER_Y (188 << 8)
+#define ENEMY_CARD_CLOSED_X (260 << 8)
+#define ENEMY_CARD_CLOSED_Y (184 << 8)
+extern const TaskDesc gTaskDescCardEnemy;
+const CardDef* LookupEnemyCardDef(const CardSlot* slot);
+void LinkEnemyCardDisplay(CardDisplayWork* work);
+void card_enemy_0(void* work, const void* arg);
+u8 card_enemy_1(void* work, Task* task);
+void UpdateEnemyCardRingPosition(CardDisplayWork* work);
+u8 DispatchEnemyCardCommand(CardDisplayWork* work, Task* task);
+u8 EnemyCardDeal(void* work, Task* task);
+u8 EnemyCardClosed(void* work, Task* task);
+u8 EnemyStockMoveToSlot(void* work, Task* task);
+u8 EnemyCardSlideOut(void* work, Task* task);
+u8 EnemyCardSlideBack(void* work, Task* task);

@@ -19,6 +19,7 @@
 #include "game_state.h"
 #include "gba/divide.h"
 #include "lib/m4a.h"
+#include "map/fld_scene.h"
 #include "port/port.h"
 #include "random.h"
 #include "sprite.h"
@@ -259,30 +260,6 @@ void CreateBossPrizeCardTask(TaskPool* pool, const void* src) {
 
 // ---- The prize card on the floor and in flight ---------------------------------------
 
-// The map-card and boss prizes share this record; the boss prize uses the
-// catalog entry and the sparkle counters.
-struct PrizeCardWork {
-    GbaPtr<ObjTiles> tiles;  // face
-    GbaPtr<ObjPalette> palette;
-    GbaPtr<ObjTiles> tiles2;  // back
-    GbaPtr<ObjPalette> palette2;
-    GbaPtr<ObjTiles> tiles4;  // value digits
-    GbaPtr<ObjTiles> tiles5;  // shadow
-    GbaPtr<ObjPalette> palette3;
-    GbaPtr<const u16> faceFrame, backFrame2, digitFrame;
-    TaskPool tasks;
-    u16 kind, value;
-    Collider collider;
-    s32 posX, posY, posZ, groundZ;
-    s32 cardId, vz, speed, dirX, dirY, distance;
-    s16 scaleX, scaleY;
-    u16 priority;
-    s16 x, y, shadowX, shadowY, scale;
-    u16 moveAngle;
-    u8 rotation, flipAngleY, flipAngleX, timer, steps, holdTimer, collected;
-    u8 category, effectCount, effectTimer, boss, showFrames;
-};
-static_assert(sizeof(PrizeCardWork) == 228);
 
 static s32 Sin(u8 a) { return gSineTable[a]; }
 static s32 Cos(u8 a) { return gSineTable[a + 64]; }
@@ -310,7 +287,7 @@ static void StartPrizeCard(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     ColliderSetDisabled(&w->collider, 1);
     w->tiles4 = LoadObjTiles(PrizeAsset(ASSET_CARD_VALUE_DIGIT_TILES), 480);
     w->tiles5 = LoadObjTiles(PrizeAsset(ASSET_BTL_SHADOW_TILES), 256);
-    gBtlWork->prizeCount++;
+    if (gBtlWork) gBtlWork->prizeCount++;
 }
 
 static void PrizeCard_0(void* work, const void* arg) {
@@ -339,12 +316,8 @@ static void PrizeCard_0(void* work, const void* arg) {
     TaskPoolInit(&w->tasks, 1);
 }
 
-static void PrizeBoss_0(void* work, const void* arg) {
-    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
-    const PrizeCardTaskArgs* a = static_cast<const PrizeCardTaskArgs*>(arg);
-    w->boss = 1;
-    w->posZ = a->z;
-    StartPrizeCard(w, a);
+// The battle card's face, the back of its category, its digit and palettes.
+static void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     const CardDef* def = GetCardDef(u16(a->cardId));
     w->category = def ? def->category & 3 : 0;
     w->value = def ? def->value : 0;
@@ -357,18 +330,33 @@ static void PrizeBoss_0(void* work, const void* arg) {
     w->palette2 = LoadObjPalette(PrizeAsset(ASSET_CARD00_PALETTE), 32);
     w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
     w->digitFrame = PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, w->value % 10);
+    w->showFrames = u32(a->cardId) <= 450 ? SHOW_FRAMES : SHOW_FRAMES_LONG;
+}
+
+static void PrizeBoss_0(void* work, const void* arg) {
+    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    const PrizeCardTaskArgs* a = static_cast<const PrizeCardTaskArgs*>(arg);
+    w->boss = 1;
+    w->posZ = a->z;
+    StartPrizeCard(w, a);
+    LoadBattleCardPrize(w, a);
     w->vz = 0;
     w->speed = 0;
     w->moveAngle = 0;
-    w->showFrames = u32(a->cardId) <= 450 ? SHOW_FRAMES : SHOW_FRAMES_LONG;
     m4aSongNumStart(SONG_BOSS_PRIZE);
     TaskPoolInit(&w->tasks, 10);
 }
+
+static void SetPrizePriorityAndScale(PrizeCardWork* w);
 
 static void PlaceOnFloor(PrizeCardWork* w) {
     ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
     WorldToScreen(&w->x, &w->y, w->posX, w->posY, w->posZ);
     WorldToScreen(&w->shadowX, &w->shadowY, w->posX, w->posY, w->groundZ);
+    SetPrizePriorityAndScale(w);
+}
+
+static void SetPrizePriorityAndScale(PrizeCardWork* w) {
     w->priority = u16(-s32((u32(w->posY) >> 6) & 0xFFFC) - 4100);
     w->scaleX = CardFlipScale(w->flipAngleX, w->scale);
     w->scaleY = CardFlipScale(w->flipAngleY, w->scale);
@@ -570,6 +558,106 @@ extern const TaskDesc gTaskDescPrizeMapCard = {"PrizeCard", PrizeCard_0, PrizeCa
                                                sizeof(PrizeCardWork)};
 extern const TaskDesc gTaskDescPrizeBoss = {"PrizeBoss", PrizeBoss_0, PrizeBoss_1, PrizeCard_2, PrizeCard_3,
                                             sizeof(PrizeCardWork)};
+
+// ---- The field prize card ----------------------------------------------------------------
+
+#define FIELD_PRIZE_RADIUS 30
+#define FIELD_PRIZE_HEIGHT 10
+#define FIELD_PRIZE_LANDING (8 << 8)
+#define FIELD_PRIZE_BOUNCE_MIN 512
+#define FIELD_PRIZE_OBTAINABLE_MAX 449
+
+static void FieldPrizeCard_0(void* work, const void* arg) {
+    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    const PrizeCardTaskArgs* a = static_cast<const PrizeCardTaskArgs*>(arg);
+    w->boss = 1;  // a battle card: face and back of its category, its own name
+    w->posZ = a->z;
+    StartPrizeCard(w, a);
+    ColliderSetRadius(&w->collider, FIELD_PRIZE_RADIUS);
+    ColliderSetHeight(&w->collider, FIELD_PRIZE_HEIGHT);
+    LoadBattleCardPrize(w, a);
+    FldPos p = {w->posX, w->posY, w->posZ, 0};
+    FldPosInitGround(&p);
+    w->groundZ = p.ground;
+    w->vz = -s32(GetRandom() % 129 + 768);
+    w->speed = s32(GetRandom() % 129 + 128);
+    w->moveAngle = u16(GetRandom() & 0xFF);
+    TaskPoolInit(&w->tasks, 1);
+}
+
+static void PlaceOnField(PrizeCardWork* w) {
+    ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
+    const s32 vx = gFieldState ? gFieldState->x >> 8 : 0, vy = gFieldState ? gFieldState->y >> 8 : 0;
+    w->x = s16((w->posX >> 8) - vx);
+    w->y = s16(((w->posY + w->posZ) >> 8) - vy);
+    w->shadowX = w->x;
+    w->shadowY = s16(((w->posY + w->groundZ) >> 8) - vy);
+    SetPrizePriorityAndScale(w);
+}
+
+static void PickUpFromField(PrizeCardWork* w, Task* task) {
+    w->collected = 1;
+    m4aSongNumStart(SONG_CARD_PICKED);
+    if (u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
+    w->posX = s32(w->x) << 8;
+    w->posY = s32(w->y) << 8;
+    ColliderSetDisabled(&w->collider, 1);
+    w->steps = 0;
+    w->priority = 50;
+    AimCardAway(w->posX, w->posY, SCREEN_CENTER_X << 8, SCREEN_CENTER_Y << 8, &w->dirX, &w->dirY, &w->distance);
+    w->speed = 768;
+    w->vz = 2;
+    SetTaskUpdate(task, UpdatePrizeFlight);
+}
+
+static u8 FieldPrizeCard_1(void* work, Task* task) {
+    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    w->vz += PRIZE_GRAVITY;
+    w->posZ += w->vz;
+    const s32 oldX = w->posX, oldY = w->posY;
+    const u8 a = u8(w->moveAngle);
+    FldPos p = {w->posX + ((w->speed * Sin(a)) >> 8), w->posY - ((w->speed * Cos(a)) >> 8), w->posZ, w->groundZ};
+    if (IsFldPosBlocked(&p)) {
+        w->moveAngle = u16(w->moveAngle + 112 + GetRandom() % 33);
+        p.x = oldX;
+        p.y = oldY;
+    }
+    w->posX = p.x;
+    w->posY = p.y;
+    w->groundZ = GetFldPosGround(&p);
+    if (w->posZ - FIELD_PRIZE_LANDING > w->groundZ) {
+        w->posZ = w->groundZ - FIELD_PRIZE_LANDING;
+        w->vz = -((w->vz * 217) >> 8);
+        if (w->vz > -FIELD_PRIZE_BOUNCE_MIN) w->vz = -FIELD_PRIZE_BOUNCE_MIN;
+    }
+    if (w->timer == MAP_PRIZE_ENABLE_FRAME) ColliderSetDisabled(&w->collider, 0);
+    if (w->timer < PRIZE_TIMER_MAX) w->timer++;
+    PlaceOnField(w);
+    if (ColliderIsColliding(&w->collider)) PickUpFromField(w, task);
+    return 1;
+}
+
+extern const TaskDesc gTaskDescFieldPrizeCard = {"PrizeCard", FieldPrizeCard_0, FieldPrizeCard_1, PrizeCard_2,
+                                                 PrizeCard_3, sizeof(PrizeCardWork)};
+
+Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args) {
+    return TaskCreate(pool, &gTaskDescFieldPrizeCard, args);
+}
+
+Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId) {
+    PrizeCardTaskArgs a = {};
+    a.x = x;
+    a.y = y;
+    a.z = z;
+    a.cardId = cardId;
+    return CreateFieldPrizeCardTask(pool, &a);
+}
+
+Task* SpawnRandomFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z) {
+    const u16 id = PickPrizeMapCardForWorld(gGameState.world);
+    if (id == PRIZE_MAP_CARD_NONE) return nullptr;
+    return SpawnFieldPrizeCard(pool, x, y, z, id);
+}
 
 // ---- Sparkles --------------------------------------------------------------------------
 

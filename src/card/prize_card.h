@@ -58,6 +58,31 @@ struct PrizeCardInitWork {
 };
 static_assert(sizeof(PrizeCardInitWork) == 56);
 
+// The map-card and boss prizes share this record; the boss prize uses the
+// catalog entry and the sparkle counters.
+struct PrizeCardWork {
+    GbaPtr<ObjTiles> tiles;  // face
+    GbaPtr<ObjPalette> palette;
+    GbaPtr<ObjTiles> tiles2;  // back
+    GbaPtr<ObjPalette> palette2;
+    GbaPtr<ObjTiles> tiles4;  // value digits
+    GbaPtr<ObjTiles> tiles5;  // shadow
+    GbaPtr<ObjPalette> palette3;
+    GbaPtr<const u16> faceFrame, backFrame2, digitFrame;
+    TaskPool tasks;
+    u16 kind, value;
+    Collider collider;
+    s32 posX, posY, posZ, groundZ;
+    s32 cardId, vz, speed, dirX, dirY, distance;
+    s16 scaleX, scaleY;
+    u16 priority;
+    s16 x, y, shadowX, shadowY, scale;
+    u16 moveAngle;
+    u8 rotation, flipAngleY, flipAngleX, timer, steps, holdTimer, collected;
+    u8 category, effectCount, effectTimer, boss, showFrames;
+};
+static_assert(sizeof(PrizeCardWork) == 228);
+
 // The card a boss battle gives, or 0xFFFF.
 u16 GetBossPrizeCardId(u32 battleId);
 u16 PickPrizeMapCardForWorld(u16 world);
@@ -66,6 +91,15 @@ u16 DecidePrizeMapCard();
 
 void CreatePrizeCardTask(TaskPool* pool, const void* src);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
+
+// A thrown battle card on the field (position x, y, z in 24.8 field units);
+// touched, it is obtained (ids up to 449) and flies to the screen centre.
+// Nothing in the game creates it yet. The random form picks a map card of the
+// current world and spawns nothing when none is left to give.
+extern const TaskDesc gTaskDescFieldPrizeCard;
+Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args);
+Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId);
+Task* SpawnRandomFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z);
 
 extern const TaskDesc gTaskDescPrizeCardInit;
 extern const TaskDesc gTaskDescPrizeCardInitBoss;

@@ -226,3 +226,154 @@ TEST_F(EnemyCard, AKindWithoutCardsPlaysNothing) {
 }
 
 }  // namespace
+
+// ---- The enemy's card ring ------------------------------------------------------
+
+namespace {
+
+// Game memory (below 4 GiB), as the tasks keep 32-bit pointers to them.
+TaskPool pool;
+ListPool list;
+CardSlot slot;
+
+struct EnemyCardRing : EnemyCard {
+
+    void SetUp() override {
+        Fight();
+        pool = TaskPool{};
+        list = ListPool{};
+        slot = CardSlot{};
+        TaskPoolInit(&pool, 4);
+        ListPoolInit(&list);
+        slot.cardId = u32(gEnemyCardIds[0][0]);
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&pool);
+        EnemyCard::TearDown();
+    }
+    Task* Create(u8 stockIndex = 0) {
+        CardDisplayArgs args = {&list, &slot, 0, 0, CARD_LIST_MAIN, 0};
+        Task* t = TaskCreate(&pool, &gTaskDescCardEnemy, &args);
+        EXPECT_NE(t, nullptr);
+        Work(t)->stockIndex = stockIndex;
+        return t;
+    }
+    static CardDisplayWork* Work(Task* t) { return static_cast<CardDisplayWork*>(t->work.get()); }
+    static bool In(Task* t, TaskUpdateFunc state) { return t->update.get() == state; }
+    void Frames(int n) {
+        for (int i = 0; i < n; i++) TaskPoolUpdate(&pool);
+    }
+};
+double Px(s32 v) { return v / 256.0; }
+
+TEST_F(EnemyCardRing, IsDealtFromItsPlaceOntoItsRingAndClosesTowardTheDeckCorner) {
+    Task* t = Create();
+    CardDisplayWork* d = Work(t);
+    EXPECT_EQ(d->x, 220 << 8);
+    EXPECT_EQ(d->y, 132 << 8);
+    EXPECT_EQ(d->priority, 80);
+    EXPECT_EQ(d->ringCenterX, 272 << 8);
+    EXPECT_EQ(d->ringCenterY, 188 << 8);
+    EXPECT_EQ(d->cardDef.get(), GetCardDef(u16(slot.cardId)));
+    EXPECT_EQ(d->value, d->cardDef->value);
+    EXPECT_EQ(ListPoolFirst(&list), d);
+
+    // Dealt over 8 frames after the frame that starts the deal.
+    d->flags |= CARD_DISP_FLAG_DEALING;
+    Frames(1);
+    EXPECT_TRUE(In(t, EnemyCardDeal));
+    Frames(7);
+    EXPECT_TRUE(In(t, EnemyCardDeal));
+    Frames(1);
+    EXPECT_TRUE(In(t, card_enemy_1));
+    EXPECT_FALSE(d->flags & CARD_DISP_FLAG_DEALING);
+
+    // On the ring: up and left of its centre (angle offset 224), about 36 px out.
+    Frames(4);
+    EXPECT_TRUE(d->flags & CARD_DISP_FLAG_SETTLED);
+    EXPECT_NEAR(Px(d->x), 272 - 36 * 0.7071, 1.5);
+    EXPECT_NEAR(Px(d->y), 188 - 36 * 0.7071, 1.5);
+
+    // Closed: halves its way to (260, 184) each frame; opened again, back on the ring.
+    d->flags &= ~CARD_DISP_FLAG_OPEN;
+    Frames(12);
+    EXPECT_TRUE(In(t, EnemyCardClosed));
+    EXPECT_NEAR(Px(d->x), 260, 0.1);
+    EXPECT_NEAR(Px(d->y), 184, 0.1);
+    d->flags |= CARD_DISP_FLAG_OPEN;
+    Frames(1);
+    EXPECT_TRUE(In(t, card_enemy_1));
+    Frames(6);
+    EXPECT_NEAR(Px(d->x), 272 - 36 * 0.7071, 1.5);
+
+    // Hidden while loaded: its graphics go and it turns face down.
+    d->flags |= CARD_DISP_FLAG_GFX_LOADED;
+    d->flags &= ~CARD_DISP_FLAG_VISIBLE;
+    Frames(1);
+    EXPECT_FALSE(d->flags & CARD_DISP_FLAG_GFX_LOADED);
+    EXPECT_TRUE(d->flags & CARD_DISP_FLAG_FACE_DOWN);
+}
+
+TEST_F(EnemyCardRing, CommandsLeaveTheRing) {
+    struct Case {
+        u8 command;
+        TaskUpdateFunc state;
+        u16 timer;
+        bool linked;
+    };
+    const Case cases[] = {
+        {CARD_DISP_COMMAND_PLAY, EnemyUsecard_1, 16, false},
+        {CARD_DISP_COMMAND_STOCK, EnemyStockMoveToSlot, 8, false},
+        {CARD_DISP_COMMAND_FLY_OFF, EnemyCardFlyOff, 256, false},
+        {CARD_DISP_COMMAND_REMOVE, EnemyCardFlyOff, 256, false},
+        {CARD_DISP_COMMAND_SLIDE_OUT, EnemyCardSlideOut, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.command));
+        Task* t = Create();
+        Work(t)->command = c.command;
+        CardDisplayWork* d = Work(t);
+        DispatchEnemyCardCommand(d, t);
+        EXPECT_TRUE(In(t, c.state));
+        EXPECT_EQ(d->timer, c.timer);
+        EXPECT_EQ(d->node.flags & LIST_NODE_ACTIVE ? true : false, c.linked);
+        TaskDestroy(&pool, t);
+        EXPECT_EQ(ListPoolFirst(&list), nullptr);  // a destroyed ring card leaves its list
+    }
+}
+
+TEST_F(EnemyCardRing, AStockedCardMovesToItsSlot) {
+    const s32 slotY[] = {48, 68, 88};
+    for (u8 i = 0; i < 3; i++) {
+        SCOPED_TRACE(int(i));
+        Task* t = Create(i);
+        CardDisplayWork* d = Work(t);
+        d->command = CARD_DISP_COMMAND_STOCK;
+        Frames(1);
+        ASSERT_TRUE(In(t, EnemyStockMoveToSlot));
+        d->command = CARD_DISP_COMMAND_NONE;
+        Frames(9);
+        EXPECT_EQ(d->x, 220 << 8);
+        EXPECT_EQ(d->y, slotY[i] << 8);
+        EXPECT_TRUE(d->flags & CARD_DISP_FLAG_SETTLED);
+        TaskDestroy(&pool, t);
+    }
+}
+
+TEST_F(EnemyCardRing, SlidesOutSidewaysAndBack) {
+    Task* t = Create();
+    CardDisplayWork* d = Work(t);
+    d->timer = 0;
+    d->command = CARD_DISP_COMMAND_SLIDE_OUT;
+    Frames(1);
+    const s32 x0 = d->x;
+    Frames(16);  // half a sine turn at 3 px: about 3 * 16 * 2 / pi px out
+    EXPECT_TRUE(In(t, EnemyCardSlideBack));
+    EXPECT_NEAR(Px(d->x - x0), 30.5, 1.0);
+    Frames(16);
+    EXPECT_EQ(d->x, x0);
+    EXPECT_TRUE(In(t, card_enemy_1));
+    EXPECT_EQ(d->command, CARD_DISP_COMMAND_NONE);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The prize card thrown onto the field: its throw, its bounces on the field's
+// ground and walls, the pickup after 20 frames and the card it gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "btl/btl_collider.h"
+#include "card/card_collection.h"
+#include "card/prize_card.h"
+#include "fld_fixture.h"
+#include "gamestate_fixture.h"
+#include "player_progression.h"
+#include "random.h"
+
+namespace {
+
+// Game memory (below 4 GiB), as the tasks and colliders keep 32-bit pointers.
+TaskPool pool;
+Collider player;
+
+struct FieldPrizeCard : FieldTest {
+
+    void SetUp() override {
+        FieldTest::SetUp();
+        MakeGrid(6, 6);
+        for (s16 y = 0; y < 6; y++)
+            for (s16 x = 0; x < 6; x++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
+        ColliderPoolsInit();
+        pool = TaskPool{};
+        player = Collider{};
+        TaskPoolInit(&pool, 2);
+        // The player's collider is off until a test moves it onto the card.
+        ColliderInit(&player, COLLIDER_TYPE_PLAYER, 4, 32);
+        ColliderSetDisabled(&player, 1);
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&pool);
+        ColliderUnregister(&player);
+        FieldTest::TearDown();
+    }
+    static PrizeCardWork* Work(Task* t) { return static_cast<PrizeCardWork*>(t->work.get()); }
+    void Frame() {
+        TaskPoolUpdate(&pool);
+        ColliderUpdateAll();
+    }
+};
+
+constexpr s32 kX = 96 << 8, kY = 48 << 8;
+
+TEST_F(FieldPrizeCard, IsThrownAndBouncesOnTheGround) {
+    for (u32 seed = 1; seed <= 8; seed++) {
+        SCOPED_TRACE(seed);
+        SeedRandom(seed);
+        Task* t = SpawnFieldPrizeCard(&pool, kX, kY, -(16 << 8), 12);
+        ASSERT_NE(t, nullptr);
+        PrizeCardWork* w = Work(t);
+        EXPECT_GE(w->vz, -896);
+        EXPECT_LE(w->vz, -768);
+        EXPECT_GE(w->speed, 128);
+        EXPECT_LE(w->speed, 256);
+        EXPECT_EQ(w->scale, 128);
+        EXPECT_EQ(w->collider.radius, 30 << 8);
+        EXPECT_EQ(w->groundZ, 0);
+        s32 lowest = w->posZ;
+        bool bounced = false;
+        for (int f = 0; f < 120; f++) {
+            const s32 vz = w->vz;
+            Frame();
+            lowest = std::max(lowest, w->posZ);
+            if (vz > 0 && w->vz < 0) {
+                bounced = true;
+                EXPECT_LE(w->vz, -512);  // at least 512 upward
+                EXPECT_EQ(w->posZ, -(8 << 8));
+            }
+        }
+        EXPECT_TRUE(bounced);
+        EXPECT_LE(lowest, 8 << 8);  // never more than 8 px below the ground
+        EXPECT_FALSE(w->collected);
+        TaskDestroy(&pool, t);
+    }
+}
+
+TEST_F(FieldPrizeCard, TheRoomsEdgeTurnsItBack) {
+    // A row of high walls above the card: it never crosses into them.
+    for (s16 x = 0; x < 6; x++) SetCell(x, 0, MAP_CELL_TYPE_BACK_WALL_FACE, -(64 << 8), 0);
+    SeedRandom(3);
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    w->moveAngle = 0;  // straight up the screen, toward the wall
+    w->speed = 256;
+    for (int f = 0; f < 60; f++) {
+        Frame();
+        EXPECT_GE(w->posY, 16 << 8) << f;
+    }
+    EXPECT_NE(w->moveAngle, 0);
+}
+
+TEST_F(FieldPrizeCard, IsPickedUpAfter20FramesAndGivesItsCard) {
+    struct Case {
+        u16 cardId;
+        bool obtained;
+    };
+    for (const Case& c : {Case{12, true}, Case{449, true}, Case{450, false}}) {
+        SCOPED_TRACE(c.cardId);
+        InitPlayerProgression();
+        EmptyCardsAndDecks();
+        Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, c.cardId);
+        PrizeCardWork* w = Work(t);
+        w->speed = 0;
+        ColliderSetPosition(&player, kX, kY, 0);
+        ColliderSetDisabled(&player, 0);
+        for (int f = 0; f < 20; f++) Frame();
+        EXPECT_FALSE(w->collected) << "pickable before 20 frames";
+        for (int f = 0; f < 3 && !w->collected; f++) Frame();
+        ASSERT_TRUE(w->collected);
+        EXPECT_EQ(bool(CollectionHasCard(c.cardId)), c.obtained);
+        // Then it flies to the screen's centre and shows there.
+        for (int f = 0; f < 200 && w->holdTimer == 0; f++) Frame();
+        EXPECT_NEAR(w->posX >> 8, 120, 8);
+        EXPECT_NEAR(w->posY >> 8, 80, 8);
+        ColliderSetDisabled(&player, 1);
+        TaskDestroy(&pool, t);
+    }
+}
+
+TEST_F(FieldPrizeCard, TheRandomFormGivesAMapCardOfTheWorld) {
+    gGameState.world = 1;
+    SeedRandom(7);
+    const u16 expected = PickPrizeMapCardForWorld(1);
+    SeedRandom(7);
+    Task* t = SpawnRandomFieldPrizeCard(&pool, kX, kY, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Work(t)->cardId, expected);
+}
+
+}  // namespace
