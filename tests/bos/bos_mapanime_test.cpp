@@ -11,13 +11,28 @@
 
 namespace {
 
+// Static, below 4 GiB: the definition and the queued copies keep 32-bit
+// pointers to these records.
+struct MapanimeRecords {
+    u8 source[4 * 64];
+    BosMapanimeFrame steps[2];
+    BosMapanimeFrame one;
+    BosMapanimeDef def;
+    BosMapanimeState state;
+};
+MapanimeRecords gRecords;
+
 struct Mapanime : testing::Test {
-    u8 source[4 * 64] = {};
-    BosMapanimeFrame steps[2] = {{5, 1}, {5, 3}};
-    BosMapanimeFrame one = {0, 2};
-    BosMapanimeDef def{};
-    BosMapanimeState state{};
+    u8 (&source)[4 * 64] = gRecords.source;
+    BosMapanimeFrame (&steps)[2] = gRecords.steps;
+    BosMapanimeFrame& one = gRecords.one;
+    BosMapanimeDef& def = gRecords.def;
+    BosMapanimeState& state = gRecords.state;
     void SetUp() override {
+        gRecords = MapanimeRecords{};
+        steps[0] = {5, 1};
+        steps[1] = {5, 3};
+        one = {0, 2};
         ResetDisplayEngineForTest();
         def.frames = steps;
         def.frameCount = 2;

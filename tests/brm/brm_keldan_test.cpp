@@ -218,9 +218,13 @@ TEST_F(BrmKeldanTest, CallRepeatsEvery31Frames) {
 }
 
 // Exits need the mode (questions, fades) and a map with exit tiles.
+// Static, below 4 GiB: the map block table keeps 32-bit pointers.
+u16 gExitBlock[32 * 32];
+BrmPos gExitBramble;
+
 struct BrmKeldanExitTest : ::testing::Test {
-    u16 exitBlock[32 * 32];
-    BrmPos bramble{};
+    u16 (&exitBlock)[32 * 32] = gExitBlock;
+    BrmPos& bramble = gExitBramble;
     void SetUp() override {
         InitScreenEngine();
         InstallSyntheticFont();

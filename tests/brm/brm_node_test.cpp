@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "brm/brm_bramble.h"
 #include "brm/brm_keldan.h"
@@ -13,20 +12,29 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
+// Static, below 4 GiB: nodes link to each other and to their places by
+// 32-bit pointers, and the bear keeps his target node so.
+BrambleWork gBear;
+BrmKeldanWork gKeldan;
+BrmPos gSpots[8];
+BrmNode gNodes[8];
+
 struct BrmNodeTest : ::testing::Test {
-    std::unique_ptr<BrambleWork> bear = std::make_unique<BrambleWork>();
-    std::unique_ptr<BrmKeldanWork> keldan = std::make_unique<BrmKeldanWork>();
-    BrmPos spots[8] = {};
-    BrmNode nodes[8] = {};
+    BrambleWork* const bear = &gBear;
+    BrmKeldanWork* const keldan = &gKeldan;
+    BrmPos (&spots)[8] = gSpots;
+    BrmNode (&nodes)[8] = gNodes;
 
     void SetUp() override {
         InitBrmNodes();
-        memset(bear.get(), 0, sizeof *bear);
-        memset(keldan.get(), 0, sizeof *keldan);
+        memset(bear, 0, sizeof *bear);
+        memset(keldan, 0, sizeof *keldan);
+        memset(spots, 0, sizeof spots);
+        memset(nodes, 0, sizeof nodes);
         memset(&gBrmState, 0, sizeof gBrmState);
         bear->pos = {PX(1000), PX(1000), 0, 0};
         bear->action = BRAMBLE_ACTION_IDLE;
-        gBrmKeldanWork = keldan.get();
+        gBrmKeldanWork = keldan;
         keldan->state = BRM_KELDAN_STATE_WALK;
         gBrmActor = {};
         gBrmActor.pos = {PX(1010), PX(1000), 0, 0};
@@ -97,7 +105,7 @@ TEST_F(BrmNodeTest, BestScoreWinsAndTheFirstOfEquals) {
 
 TEST_F(BrmNodeTest, NoNodeSitsDownWhereHeStands) {
     bear->targetX = 5;
-    ChooseBrambleTarget(bear.get(), nullptr);
+    ChooseBrambleTarget(bear, nullptr);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_SIT_DOWN);
     EXPECT_EQ(bear->targetX, bear->pos.x);
     EXPECT_EQ(bear->targetY, bear->pos.y);
@@ -106,20 +114,20 @@ TEST_F(BrmNodeTest, NoNodeSitsDownWhereHeStands) {
 TEST_F(BrmNodeTest, LooksAtANewNodeBeforeWalkingToIt) {
     BrmNode* n = Node(0, 50, 0, 3600);
     bear->angle = 45;
-    ChooseBrambleTarget(bear.get(), n);
+    ChooseBrambleTarget(bear, n);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_LOOK);
     EXPECT_EQ(bear->lookTarget, 64);  // to his right
     EXPECT_EQ(bear->lookAngle, 45);
     EXPECT_EQ(bear->targetX, bear->pos.x);
 
     bear->lookTimer = 60;
-    ChooseBrambleTarget(bear.get(), n);
+    ChooseBrambleTarget(bear, n);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_WALK);
     EXPECT_EQ(bear->targetNode, n);
     EXPECT_EQ(bear->lookTimer, 0);
     EXPECT_EQ(bear->targetX, spots[0].x);
 
-    ChooseBrambleTarget(bear.get(), n);  // the same node: walk on at once
+    ChooseBrambleTarget(bear, n);  // the same node: walk on at once
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_WALK);
 }
 
@@ -129,18 +137,18 @@ TEST_F(BrmNodeTest, CallsDrawHimAndTheEleventhRepeatStopsHim) {
     bear->targetNode = honey;
 
     StartCall();
-    ChooseBrambleTarget(bear.get(), honey);
+    ChooseBrambleTarget(bear, honey);
     EXPECT_EQ(bear->callTimer, 89);  // started at 90, counted this frame
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_LOOK);  // first looks at the player
     EXPECT_EQ(bear->callCount, 0);
 
     for (int call = 1; call <= 10; call++) {
         s32 before = bear->action;
-        ChooseBrambleTarget(bear.get(), honey);
+        ChooseBrambleTarget(bear, honey);
         EXPECT_EQ(bear->callCount, call);
         EXPECT_EQ(bear->action, before) << "call " << call;
     }
-    ChooseBrambleTarget(bear.get(), honey);
+    ChooseBrambleTarget(bear, honey);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_THINK_START);
     EXPECT_EQ(bear->callCount, 0);
     EXPECT_EQ(bear->callTimer, 0);
@@ -149,7 +157,7 @@ TEST_F(BrmNodeTest, CallsDrawHimAndTheEleventhRepeatStopsHim) {
     keldan->state = BRM_KELDAN_STATE_WALK;
     bear->callTimer = 5;
     bear->targetNode = &keldan->node;
-    ChooseBrambleTarget(bear.get(), honey);
+    ChooseBrambleTarget(bear, honey);
     EXPECT_EQ(bear->callTimer, 4);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_WALK);
     EXPECT_EQ(bear->targetX, gBrmActor.pos.x);
@@ -181,7 +189,7 @@ TEST_F(BrmNodeTest, RequestsSetTheirActions) {
     for (const Case& c : cases) {
         bear->action = kUnchanged;
         PostBrambleRequest(c.request, PX(1100), PX(900));
-        EXPECT_EQ(HandleBrambleRequest(bear.get()), c.result) << "request " << c.request;
+        EXPECT_EQ(HandleBrambleRequest(bear), c.result) << "request " << c.request;
         EXPECT_EQ(bear->action, c.action) << "request " << c.request;
         EXPECT_EQ(gBrambleRequest, u32(BRAMBLE_REQUEST_NONE)) << "request " << c.request;
     }
@@ -189,20 +197,20 @@ TEST_F(BrmNodeTest, RequestsSetTheirActions) {
 
 TEST_F(BrmNodeTest, RequestsWithAPlace) {
     PostBrambleRequest(BRAMBLE_REQUEST_TRAP, PX(1100), PX(900));
-    HandleBrambleRequest(bear.get());
+    HandleBrambleRequest(bear);
     EXPECT_EQ(bear->pos.x, PX(1100));
     EXPECT_EQ(bear->pos.y, PX(900));
 
     bear->balloonTimer = 40;
     PostBrambleRequest(BRAMBLE_REQUEST_TRAP_BALLOON, PX(1200), PX(950));
-    HandleBrambleRequest(bear.get());
+    HandleBrambleRequest(bear);
     EXPECT_EQ(bear->pos.x, PX(1200));
     EXPECT_EQ(bear->balloonTimer, 0);
     EXPECT_EQ(bear->angle, 83);
 
     bear->leavingWagon = 1;
     PostBrambleRequest(BRAMBLE_REQUEST_WAGON, PX(1200), PX(1000));  // straight down
-    HandleBrambleRequest(bear.get());
+    HandleBrambleRequest(bear);
     EXPECT_EQ(bear->angle, 128);
     EXPECT_EQ(bear->pos.y, PX(950));
     EXPECT_EQ(bear->leavingWagon, 0);
@@ -211,23 +219,23 @@ TEST_F(BrmNodeTest, RequestsWithAPlace) {
 TEST_F(BrmNodeTest, ThePlayerBlocksUnlessOnTheDeck) {
     bear->collider.touchedTypes = 1u << COLLIDER_TYPE_PLAYER;
     PostBrambleRequest(BRAMBLE_REQUEST_HONEY, 0, 0);
-    EXPECT_EQ(CheckBrambleInterrupts(bear.get()), 1u);
+    EXPECT_EQ(CheckBrambleInterrupts(bear), 1u);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_BLOCKED);
     EXPECT_EQ(gBrambleRequest, u32(BRAMBLE_REQUEST_HONEY));  // still pending
 
     s32 wx, wy;
     GetBrmWagonPos(&wx, &wy);
     gBrmActor.pos = {wx, wy, -8192, 0};  // 32 px up over the deck
-    EXPECT_EQ(CheckBrambleInterrupts(bear.get()), 1u);
+    EXPECT_EQ(CheckBrambleInterrupts(bear), 1u);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_SIT_FOR_HONEY);
 
     gBrmActor.pos.z = -8193;
-    EXPECT_EQ(CheckBrambleInterrupts(bear.get()), 1u);
+    EXPECT_EQ(CheckBrambleInterrupts(bear), 1u);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_BLOCKED);
 
     bear->collider.touchedTypes = 0;
     bear->action = BRAMBLE_ACTION_WALK;
-    EXPECT_EQ(CheckBrambleInterrupts(bear.get()), 0u);
+    EXPECT_EQ(CheckBrambleInterrupts(bear), 0u);
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_WALK);
 }
 

@@ -110,7 +110,7 @@ TEST_F(ScanlineDmaTest, ResetStopsDmaZeroAndLeavesTheRegister) {
 struct ScanlineDmaFrame : PpuTest {};
 
 TEST_F(ScanlineDmaFrame, EveryLineTakesItsOwnEntryLineZeroIncluded) {
-    static u16 table[160];
+    static u16 table[161];  // line 159's HBlank loads one entry past the last line
     for (int y = 0; y < 160; y++) table[y] = u16(24 + (y * 37) % 220);
     Pal(1, 0x001F);
     SolidTile4(0, 1, 1);

@@ -1,10 +1,13 @@
-// The instruction forms of fault_forms.h.
+// The instruction forms of fault_forms.h. They go in .text.hot, which the
+// linker places ahead of the ordinary code, so that a fixed RIP-relative
+// displacement reaches just below the program in builds of any size (the
+// sanitizer build's code runs past 16 MiB).
 #include "fault_forms.h"
 
 asm(R"(
 .intel_syntax noprefix
 .macro FORM name, insn:vararg
-.text
+.section .text.hot, "ax", @progbits
 .globl \name
 .globl \name\()_site
 .type \name, @function

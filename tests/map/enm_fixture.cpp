@@ -5,6 +5,11 @@
 #include "engine_reset.h"
 #include "synthetic_cart.h"
 
+Collider& EnemyTest::PlayerCollider() {
+    static Collider collider;
+    return collider;
+}
+
 void EnemyTest::SetUpTestSuite() { MapTest::SetUpTestSuite(); }
 
 void EnemyTest::SetUp() {
@@ -19,6 +24,7 @@ void EnemyTest::SetUp() {
     roomState.bottomRow = 13;
     gMapFloorState.room = kRoom;
     SetRoomType(1, 3);
+    player = Collider{};
     ColliderInit(&player, COLLIDER_TYPE_PLAYER, 8, 24);
     PlacePlayer(320, 112);
 }

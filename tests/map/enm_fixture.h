@@ -9,7 +9,8 @@
 
 struct EnemyTest : FieldTest {
     static constexpr u8 kRoom = 4;
-    Collider player{};
+    Collider& player = PlayerCollider();  // static: registered colliders link by 32-bit pointers
+    static Collider& PlayerCollider();
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;

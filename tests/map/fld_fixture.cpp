@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+FieldState& FieldTestState() {
+    static FieldState state;
+    return state;
+}
+
 void FieldTest::SetUp() {
     MapTest::SetUp();
     fieldState = FieldState{};

@@ -4,8 +4,12 @@
 #include "map/fld_scene.h"
 #include "map_fixture.h"
 
+// The scene record lives in static storage, below 4 GiB, as records that the
+// game links by 32-bit pointers (the player's shadow, colliders) point into it.
+FieldState& FieldTestState();
+
 struct FieldTest : MapTest {
-    FieldState fieldState;
+    FieldState& fieldState = FieldTestState();
     void SetUp() override;
     void TearDown() override;
     // The cell at (x, y) of the grid made by MakeGrid: type, heights, flags.

@@ -7,11 +7,15 @@
 
 namespace {
 
+// Static, below 4 GiB: the effects keep a 32-bit pointer to their object.
+FldObj gObj;
+
 struct FieldEffectTest : EnemyTest {
     TaskPool pool{};
-    FldObj obj{};
+    FldObj& obj = gObj;
     void SetUp() override {
         EnemyTest::SetUp();
+        obj = FldObj{};
         TaskPoolInit(&pool, 2);
         fieldState.x = 16 * 256;
         fieldState.y = 8 * 256;

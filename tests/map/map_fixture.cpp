@@ -21,6 +21,11 @@ void MapTest::SetUpTestSuite() {
     cart.LoadIntoRom();
 }
 
+MapRoomState& MapTestRoomState() {
+    static MapRoomState state;
+    return state;
+}
+
 void MapTest::SetUp() {
     EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
     gGameState = GameState{};

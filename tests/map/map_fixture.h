@@ -24,8 +24,12 @@ struct RomPatch {
     ~RomPatch();
 };
 
+// The room record lives in static storage, below 4 GiB, where 32-bit
+// pointer fields can reach it.
+MapRoomState& MapTestRoomState();
+
 struct MapTest : testing::Test {
-    MapRoomState roomState;
+    MapRoomState& roomState = MapTestRoomState();
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
