@@ -1,6 +1,7 @@
 // Effect tasks on event characters: lifetimes, the feathers' ellipse, the
 // petals' landing, the fairy's particle cap, release with the character and
 // effects that cannot be created.
+#include "frame_wait.h"
 #include "evt/evt_effect.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ struct FxRun {
                         .Build());
         st.Begin(kEvent);
         st.Step();
-        while (gEventState->frame <= 3) st.Step();
+        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100, "waiting for the event's frame 3");
     }
     ~FxRun() { st.End(); }
     // Frames the effect lives from now.
@@ -145,7 +146,7 @@ TEST(EvtEffect, AtMostFourFairyParticlesAllFreedWithTheFairy) {
         ASSERT_LE(gEventState->particleCount, EFFECT_FIZZLE_MAX);
     }
     EXPECT_EQ(most, EFFECT_FIZZLE_MAX);
-    while (gEventState->frame <= 301) st.Step();
+    RunFramesWhile([] { return gEventState && gEventState->frame <= 301; }, [&] { st.Step(); }, 600, "waiting for the event's frame 301");
     st.Step();
     EXPECT_EQ(gEventState->particleCount, 0) << "freed with their character";
     st.End();

@@ -1,5 +1,6 @@
 // Keyframe routines (hops, blends, circles, trembling, alternating
 // animations) and the player-control update.
+#include "frame_wait.h"
 #include "evt/evt_routine.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ struct RoutineRun {
         st.Begin(kEvent);
         st.Step();
         // The routine's keyframe is entered when the characters see frame 3.
-        while (gEventState->frame <= 3) st.Step();
+        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100, "waiting for the event's frame 3");
     }
     ~RoutineRun() { st.End(); }
     EventCharaWork* w() { return Chara(0); }
@@ -197,7 +198,8 @@ struct ControlRun {
                                .Build());
         st.Begin(kEvent);
         st.Step();
-        while (!(gEventState->flags & EVENT_FLAG_PLAYER_CONTROL)) st.Step();
+        RunFramesWhile([] { return gEventState && !(gEventState->flags & EVENT_FLAG_PLAYER_CONTROL); }, [this] { st.Step(); },
+                       600, "waiting for player control");
     }
     ~ControlRun() { st.End(); }
     EventCharaWork* w() { return Chara(0); }
