@@ -483,17 +483,10 @@ void Warp(BrannochWork* w) {
 
 void TakeCardMove(BrannochWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = BrannochStateForMove(u32(move));
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    if (!HumEnterMoveState(h, BrannochStateForMove(move))) return;
     w->rounds = 0;
-    HumSetState(h, u32(state));
     ResetScales(w);
 }
 
@@ -582,14 +575,7 @@ u8 Update(void* work, Task*) {
     }
     TaskPoolUpdate(&w->particles);
     if (weaponOut == bool(w->weapon.flags & HUM_SUB_FLAG_HIDDEN)) HumTraceSub(h, "weapon", weaponOut ? "HIDDEN" : "SHOWN");
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) {

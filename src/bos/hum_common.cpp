@@ -549,9 +549,36 @@ u8 HumUpdate(HumWork* w) {
     return 1;
 }
 
+u8 HumUpdateAndPublish(HumWork* w) {
+    u8 alive = HumUpdate(w);
+    if (alive) {
+        BtlWork* bw = gBtlWork;
+        bw->bossX = w->actor.x;
+        bw->bossY = w->actor.y;
+        bw->bossZ = w->actor.z;
+    }
+    return alive;
+}
+
 s32 HumResolveCardMove(HumWork* w) {
     s32 list[STOCK_MOVE_SLOTS] = {};
     return HumTakeCardMove(w, ResolveActiveCardsMove(list), list);
+}
+
+bool HumResolveTracedCardMove(HumWork* w, u32* move) {
+    *move = u32(HumResolveCardMove(w));
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(*move));
+    return w->state != HUM_STATE_USE_ITEM;
+}
+
+bool HumEnterMoveState(HumWork* w, s32 state) {
+    if (state < 0) {
+        ClearBtlObjActionFlags(&w->actor);
+        return false;
+    }
+    HumSetState(w, u32(state));
+    return true;
 }
 
 s32 HumTakeCardMove(HumWork* w, s32 move, const s32* list) {

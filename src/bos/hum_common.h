@@ -117,9 +117,15 @@ s32 HumUpdateReaction(HumWork* work);
 void HumApplyReaction(HumWork* work, s32 reaction);
 void HumSubUpdateAnimation(HumSub* sub);
 u8 HumUpdate(HumWork* work);
+// HumUpdate, then the body's position published as the battle's boss position while alive.
+u8 HumUpdateAndPublish(HumWork* work);
 void HumDraw(HumWork* work);
 void HumDrawSub(HumWork* work, HumSub* sub);
 s32 HumResolveCardMove(HumWork* work);
+// Resolves and traces the card move; false when the item state takes the frame.
+bool HumResolveTracedCardMove(HumWork* work, u32* move);
+// Enters `state`, or ends the card action at once when the move has none (state < 0).
+bool HumEnterMoveState(HumWork* work, s32 state);
 // The resolved move (and the stock sequence's list of six) taken by the frame.
 s32 HumTakeCardMove(HumWork* work, s32 move, const s32* list);
 // Sets the state with its timer at 0 (and traces the change).

@@ -455,15 +455,9 @@ void Jump(DorranWork* w) {
 
 void TakeCardMove(DorranWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = DorranStateForMove(u32(move));
-    if (state >= 0)
-        HumSetState(h, u32(state));
-    else
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    HumEnterMoveState(h, DorranStateForMove(move));
 }
 
 u8 Update(void* work, Task*) {
@@ -520,14 +514,7 @@ u8 Update(void* work, Task*) {
     }
     if (trailing != bool(w->dorranFlags & DORRAN_FLAG_AFTERIMAGE))
         HumTraceSub(h, "afterimage", trailing ? "OFF" : "ON");
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* b = gBtlWork;
-        b->bossX = body->x;
-        b->bossY = body->y;
-        b->bossZ = body->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) {

@@ -307,16 +307,9 @@ void Reload(RavikWork* w) {
 
 void TakeCardMove(RavikWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = RavikStateForMove(u32(move), h->actor.z < 0);
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
-    HumSetState(h, u32(state));
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    HumEnterMoveState(h, RavikStateForMove(move, h->actor.z < 0));
 }
 
 void Init(void* work, const void*) {
@@ -383,14 +376,7 @@ u8 Update(void* work, Task*) {
     }
     // The own states count their frames here; the frame's states count their own.
     if (h->state == state && state >= HUM_STATE_OWN) h->stateTimer++;
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) { HumDraw(static_cast<HumWork*>(work)); }

@@ -270,17 +270,9 @@ void Move(VeyradWork* w) {
 
 void TakeCardMove(VeyradWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = VeyradStateForMove(u32(move));
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
-    w->repeatCount = 0;
-    HumSetState(h, u32(state));
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    if (HumEnterMoveState(h, VeyradStateForMove(move))) w->repeatCount = 0;
 }
 
 void Init(void* work, const void*) {
@@ -361,14 +353,7 @@ u8 Update(void* work, Task*) {
         case HUM_VEYRAD_STATE_GUARD: break;
         default: VeyradPlaceSub(w); break;
     }
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) { HumDraw(static_cast<HumWork*>(work)); }
