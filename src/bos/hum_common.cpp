@@ -565,6 +565,21 @@ s32 HumResolveCardMove(HumWork* w) {
     return HumTakeCardMove(w, ResolveActiveCardsMove(list), list);
 }
 
+HumJumpAway HumChooseJumpAway(HumWork* h, u32 odds, s32 jumpSpeed) {
+    if (GetRandom() % odds != 0) return {HUM_JUMP_AWAY_NONE, 0, 0};
+    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
+    HumFaceTarget(h, 1);
+    if (!HumIsInPlayerReach(h, 256, 256, 256)) return {HUM_JUMP_AWAY_NONE, 0, 0};
+    const BtlObj* player = gBtlWork->actor;
+    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) return {HUM_JUMP_AWAY_OFFSET, 99, 640};
+    if (GetRandom() & 1) {
+        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
+        s32 px = player ? player->x : h->targetX;
+        return {HUM_JUMP_AWAY_TO, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY};
+    }
+    return {HUM_JUMP_AWAY_OFFSET, 80, jumpSpeed};
+}
+
 bool HumResolveTracedCardMove(HumWork* w, u32* move) {
     *move = u32(HumResolveCardMove(w));
     if (PortHarnessTraceBattle())

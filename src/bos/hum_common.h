@@ -147,6 +147,14 @@ u8 HumMoveToward(HumWork* work, s32 x, s32 y, s32 speed);
 u8 HumIsTargetInReach(const HumWork* work, s16 offset, u16 width, u16 depth);
 u8 HumIsInPlayerReach(const HumWork* work, s16 offset, u16 width, u16 depth);
 u8 HumIsNearAreaEdge(const HumWork* work, s16 margin);
+// The evasive jump when the player acts within reach, one chance in `odds` a frame: an
+// offset jump (distance, speed) back from the player, or a jump to a point (x, y) beside it.
+enum HumJumpAwayKind : u8 { HUM_JUMP_AWAY_NONE, HUM_JUMP_AWAY_OFFSET, HUM_JUMP_AWAY_TO };
+struct HumJumpAway {
+    HumJumpAwayKind kind;
+    s32 a, b;
+};
+HumJumpAway HumChooseJumpAway(HumWork* work, u32 odds, s32 jumpSpeed);
 // The floating opponents' bob around `hoverZ` (k and s by opponent).
 void HumHover(HumWork* work, s32 hoverZ, s32 k, s32 s);
 

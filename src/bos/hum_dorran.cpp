@@ -555,22 +555,12 @@ void DorranJumpTo(DorranWork* w, s32 x, s32 y) {
 }
 
 bool DorranTryJumpAway(DorranWork* w) {
-    HumWork* h = &w->h;
-    if (GetRandom() % 30 != 0) return false;
-    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
-    HumFaceTarget(h, 1);
-    if (!HumIsInPlayerReach(h, 256, 256, 256)) return false;
-    const BtlObj* player = gBtlWork->actor;
-    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) {
-        DorranJumpOffset(w, 99, 640);
-    } else if (GetRandom() & 1) {
-        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
-        s32 px = player ? player->x : h->targetX;
-        DorranJumpTo(w, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY);
-    } else {
-        DorranJumpOffset(w, 80, kJumpSpeed);
-    }
-    return true;
+    HumJumpAway j = HumChooseJumpAway(&w->h, 30, kJumpSpeed);
+    if (j.kind == HUM_JUMP_AWAY_OFFSET)
+        DorranJumpOffset(w, j.a, j.b);
+    else if (j.kind == HUM_JUMP_AWAY_TO)
+        DorranJumpTo(w, j.a, j.b);
+    return j.kind != HUM_JUMP_AWAY_NONE;
 }
 
 extern const TaskDesc gTaskDescHumDorran = {"task_hum_dorran", Init, Update, Draw, Destroy, sizeof(DorranWork)};

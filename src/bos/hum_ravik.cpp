@@ -420,22 +420,12 @@ void RavikLeapTo(RavikWork* w, s32 x, s32 y) {
 }
 
 bool RavikTryJumpAway(RavikWork* w) {
-    HumWork* h = &w->h;
-    if (GetRandom() % 60 != 0) return false;
-    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
-    HumFaceTarget(h, 1);
-    if (!HumIsInPlayerReach(h, 256, 256, 256)) return false;
-    const BtlObj* player = gBtlWork->actor;
-    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) {
-        RavikJumpOffset(w, 99, 640);
-    } else if (GetRandom() & 1) {
-        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
-        s32 px = player ? player->x : h->targetX;
-        RavikJumpTo(w, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY);
-    } else {
-        RavikJumpOffset(w, 80, kJumpSpeed);
-    }
-    return true;
+    HumJumpAway j = HumChooseJumpAway(&w->h, 60, kJumpSpeed);
+    if (j.kind == HUM_JUMP_AWAY_OFFSET)
+        RavikJumpOffset(w, j.a, j.b);
+    else if (j.kind == HUM_JUMP_AWAY_TO)
+        RavikJumpTo(w, j.a, j.b);
+    return j.kind != HUM_JUMP_AWAY_NONE;
 }
 
 extern const TaskDesc gTaskDescHumRavik = {"task_hum_ravik", Init, Update, Draw, Destroy, sizeof(RavikWork)};
