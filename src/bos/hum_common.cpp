@@ -580,6 +580,11 @@ HumJumpAway HumChooseJumpAway(HumWork* h, u32 odds, s32 jumpSpeed) {
     return {HUM_JUMP_AWAY_OFFSET, 80, jumpSpeed};
 }
 
+bool HumDecidesNewRecipe(HumWork* h, const HumCardParams* p) {
+    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
+    return p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth);
+}
+
 bool HumResolveTracedCardMove(HumWork* w, u32* move) {
     *move = u32(HumResolveCardMove(w));
     if (PortHarnessTraceBattle())

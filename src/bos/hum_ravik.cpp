@@ -339,9 +339,7 @@ u8 Update(void* work, Task*) {
         TakeCardMove(w);
     }
     const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(w, HumPickNewRecipe(p));
+    if (HumDecidesNewRecipe(h, p)) UseRecipe(w, HumPickNewRecipe(p));
     u32 state = h->state;
     switch (state) {
         case HUM_STATE_IDLE: Idle(w); break;
