@@ -106,6 +106,10 @@ static_assert(offsetof(HumWork, stateTimer) == 344);
 static_assert(offsetof(HumWork, state) == 376);
 static_assert(sizeof(HumWork) == 400);
 
+inline bool HumFacingLeft(const HumWork* work) { return work->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
+// d px toward the facing side, in position units.
+inline s32 HumFwd(const HumWork* work, s32 d) { return HumFacingLeft(work) ? -d * 256 : d * 256; }
+
 // The frame.
 void HumInit(HumWork* work, const HumDef* def);
 void HumSubInit(HumWork* work, HumSub* sub, const HumSubDef* subDef);

@@ -26,8 +26,6 @@ const u32 sHumRavikStockMoves[2][3] = {
     {MOVE_BOSS_B, MOVE_BOSS_A, MOVE_BOSS_B},
 };
 
-bool FacingLeft(const HumWork* h) { return h->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
-s32 Fwd(const HumWork* h, s32 d) { return FacingLeft(h) ? -d * kPx : d * kPx; }
 bool PlayerCardAction() { return gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION; }
 s32 Abs(s32 v) { return v < 0 ? -v : v; }
 s32 MidY() { return (s32(gBtlWork->yMin) + s32(gBtlWork->yMax)) / 2 * kPx; }
@@ -58,10 +56,10 @@ void UseRecipe(RavikWork* w, s32 recipe) {
 // A blow 40 px ahead; a hit flashes and zooms to `scale` (0: no zoom).
 bool Strike(HumWork* h, s32 attack, u16 song, u16 flash, s32 scale) {
     BtlObj* b = &h->actor;
-    if (!ApplyAttackBox(attack, b->x + Fwd(h, 40), b->y, b->z, 24, 24, 48)) return false;
+    if (!ApplyAttackBox(attack, b->x + HumFwd(h, 40), b->y, b->z, 24, 24, 48)) return false;
     m4aSongNumStart(song);
     FadeStartIn(FADE_MODE_ADD_WHITE, flash);
-    if (scale) SetBattleZoom(6, scale, b->x + Fwd(h, 32), b->y + b->z - 24 * kPx);
+    if (scale) SetBattleZoom(6, scale, b->x + HumFwd(h, 32), b->y + b->z - 24 * kPx);
     return true;
 }
 void ZoomBack() { SetBattleZoom(6, 256, gBtlWork->x, gBtlWork->y); }
@@ -75,7 +73,7 @@ void Slash(RavikWork* w, bool longSlash) {
         MakeOpponentsHittable();
     }
     if (AnimGetFrame(&h->anim) == 6 &&
-        ApplyAttackBox(282, b->x + Fwd(h, longSlash ? 36 : 32), b->y, b->z, longSlash ? 24 : 22, 16, 50))
+        ApplyAttackBox(282, b->x + HumFwd(h, longSlash ? 36 : 32), b->y, b->z, longSlash ? 24 : 22, 16, 50))
         m4aSongNumStart(longSlash ? 523 : 524);
     if (AnimIsFinished(&h->anim)) HumReturnToIdle(h);
 }
@@ -108,7 +106,7 @@ void Air(RavikWork* w) {
             break;
         case HUM_RAVIK_STATE_LANDING_SLASH:
             Anim(w, RAVIK_ANIM_LANDING_SLASH, 0, h->stateTimer == 0);
-            if (ApplyAttackBox(282, b->x + Fwd(h, 32), b->y, b->z, 22, 16, 30)) m4aSongNumStart(525);
+            if (ApplyAttackBox(282, b->x + HumFwd(h, 32), b->y, b->z, 22, 16, 30)) m4aSongNumStart(525);
             if (AnimIsFinished(&h->anim)) HumReturnToIdle(h);
             break;
         default: break;
@@ -167,7 +165,7 @@ void HundredCut(RavikWork* w) {
             if (h->stateTimer == 0) {
                 Anim(w, RAVIK_ANIM_FLIGHT, ANIM_FLAG_LOOP, true);
                 w->speed = 0;
-                w->goalX = FacingLeft(h) ? (s32(bw->xMin) + 50) * kPx : (s32(bw->xMax) - 50) * kPx;
+                w->goalX = HumFacingLeft(h) ? (s32(bw->xMin) + 50) * kPx : (s32(bw->xMax) - 50) * kPx;
                 w->goalY = b->y;
                 w->goalZ = -200 * kPx;
             }
@@ -396,7 +394,7 @@ s32 RavikStateForMove(u32 move, bool airborne) {
 
 void RavikJumpOffset(RavikWork* w, s32 distance, s32 speed) {
     HumWork* h = &w->h;
-    w->goalX = h->actor.x - Fwd(h, distance);
+    w->goalX = h->actor.x - HumFwd(h, distance);
     w->goalY = h->actor.y;
     w->speed = -speed;
     w->strikeCount = 0;
