@@ -34,8 +34,6 @@ const u32 sHumBrannochStockMoves[2][3] = {
 };
 
 const void* RomPtr(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
-bool FacingLeft(const HumWork* h) { return h->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
-s32 Fwd(const HumWork* h, s32 d) { return FacingLeft(h) ? -d * kPx : d * kPx; }
 u16 DepthKey(s32 y) { return u16((y / 64) & ~3); }
 
 void Anim(BrannochWork* w, u16 role, u16 flags) {
@@ -156,8 +154,8 @@ void WeaponsOut(BrannochWork* w) {
     WeaponAnim(&w->weapon2, 1, ANIM_FLAG_LOOP);
     w->weapon.flags = HUM_SUB_FLAG_OWN_DEPTH;
     w->weapon2.flags = HUM_SUB_FLAG_OWN_DEPTH;
-    w->weapon.x = b->x + Fwd(h, 55), w->weapon.y = b->y + 10 * kPx, w->weapon.z = b->z - 30 * kPx;
-    w->weapon2.x = b->x + Fwd(h, 87), w->weapon2.y = b->y - 10 * kPx, w->weapon2.z = b->z - 20 * kPx;
+    w->weapon.x = b->x + HumFwd(h, 55), w->weapon.y = b->y + 10 * kPx, w->weapon.z = b->z - 30 * kPx;
+    w->weapon2.x = b->x + HumFwd(h, 87), w->weapon2.y = b->y - 10 * kPx, w->weapon2.z = b->z - 20 * kPx;
     w->hoverZ = b->z;
 }
 
@@ -177,11 +175,11 @@ void Slash(BrannochWork* w) {
     }
     h->stateTimer++;
     u16 f = AnimGetFrame(&h->anim);
-    if (!followup && f >= 1 && f <= 3) b->x += (b->originX + Fwd(h, 48) - b->x) >> 3;
-    if (followup && f == 1) b->x += (b->originX + Fwd(h, 40) - b->x) >> 3;
+    if (!followup && f >= 1 && f <= 3) b->x += (b->originX + HumFwd(h, 48) - b->x) >> 3;
+    if (followup && f == 1) b->x += (b->originX + HumFwd(h, 40) - b->x) >> 3;
     if (FirstTick(h, 2)) {
         if (!followup) MakeOpponentsHittable();
-        if (ApplyAttackBox(followup ? 301 : 300, b->x + Fwd(h, 32), b->y, b->z, followup ? 24 : 20, 24, 50)) {
+        if (ApplyAttackBox(followup ? 301 : 300, b->x + HumFwd(h, 32), b->y, b->z, followup ? 24 : 20, 24, 50)) {
             m4aSongNumStart(558);
             w->brannochFlags |= BRANNOCH_FLAG_ATTACK_HIT;
         }
@@ -228,7 +226,7 @@ void Throw(BrannochWork* w) {
                 s->drawPalette = h->palette;
                 WeaponAnim(s, 0, ANIM_FLAG_LOOP);
                 m4aSongNumStart(649);
-                s->x = b->x + Fwd(h, 32), s->y = b->y, s->z = b->z - 32 * kPx;
+                s->x = b->x + HumFwd(h, 32), s->y = b->y, s->z = b->z - 32 * kPx;
                 h->steps = 30;
             }
             if (h->steps > 0) {
@@ -286,7 +284,7 @@ void Ignite(BrannochWork* w) {
     u16 f = AnimGetFrame(&h->anim);
     if (f >= 3 && f <= 5) b->z += (b->originZ - 16 * kPx - b->z) >> 4;
     if (f == 6) {
-        b->x += (b->originX - Fwd(h, 8) - b->x) >> 3;
+        b->x += (b->originX - HumFwd(h, 8) - b->x) >> 3;
         b->z += (b->originZ - 20 * kPx - b->z) >> 3;
     }
     b->y += ((s32(bw->yMin) + s32(bw->yMax)) / 2 * kPx + 16 * kPx - b->y) >> 3;
@@ -307,7 +305,7 @@ void Chakram(BrannochWork* w) {
     h->stateTimer++;
     switch (h->state) {
         case HUM_BRANNOCH_STATE_CHAKRAM_SWEEP: {
-            s32 gx = b->x + Fwd(h, 90 + 2 * t);
+            s32 gx = b->x + HumFwd(h, 90 + 2 * t);
             s32 wave = 55 * gSineTable[u8((t % 64) * 4)];  // 55 px at full sine
             s1->x += (gx - s1->x) >> 3;
             s2->x += (gx - s2->x) >> 3;
@@ -368,7 +366,7 @@ void Chakram(BrannochWork* w) {
         case HUM_BRANNOCH_STATE_CHAKRAM_EXIT: {
             if (first) h->steps = 20;
             const BtlWork* bw = gBtlWork;
-            s32 gx = FacingLeft(h) ? (s32(bw->xMin) - 32) * kPx : (s32(bw->xMax) + 32) * kPx;
+            s32 gx = HumFacingLeft(h) ? (s32(bw->xMin) - 32) * kPx : (s32(bw->xMax) + 32) * kPx;
             if (h->steps > 0) {
                 for (HumSub* s : {s1, s2}) {
                     ApproachValue(&s->x, gx, h->steps);
@@ -410,13 +408,13 @@ void FireWall(BrannochWork* w) {
             if (first) {
                 FadeToAmount(FADE_MODE_BLACK, bw->fadeAmount, 8);
                 Restart(w, BRANNOCH_ANIM_FIRE_WALL, ANIM_FLAG_LOOP);
-                BgFxStartBrannochFireWall(b->x, FacingLeft(h), 303);
+                BgFxStartBrannochFireWall(b->x, HumFacingLeft(h), 303);
                 h->flags |= HUM_FLAG_BEHIND_BG_FX;
                 b->flags |= BTLOBJ_FLAG_HIDE_SHADOW;
                 m4aSongNumStart(kSongFireWall);
             }
             BgFx* fx = BgFxIsActive() ? BgFxGet() : nullptr;
-            if (fx) fx->x += FacingLeft(h) ? -76 : 76;
+            if (fx) fx->x += HumFacingLeft(h) ? -76 : 76;
             if (fx && !OutsideArena(fx->x, 64)) break;
             m4aSongNumStop(kSongFireWall);
             bw->flags |= BTL_FLAG_STOP_BGFX;
@@ -483,17 +481,10 @@ void Warp(BrannochWork* w) {
 
 void TakeCardMove(BrannochWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = BrannochStateForMove(u32(move));
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    if (!HumEnterMoveState(h, BrannochStateForMove(move))) return;
     w->rounds = 0;
-    HumSetState(h, u32(state));
     ResetScales(w);
 }
 
@@ -538,9 +529,7 @@ u8 Update(void* work, Task*) {
         TakeCardMove(w);
     }
     const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(w, HumPickNewRecipe(p));
+    if (HumDecidesNewRecipe(h, p)) UseRecipe(w, HumPickNewRecipe(p));
     switch (h->state) {
         case HUM_STATE_IDLE: Idle(w); break;
         case HUM_STATE_HURT:
@@ -582,14 +571,7 @@ u8 Update(void* work, Task*) {
     }
     TaskPoolUpdate(&w->particles);
     if (weaponOut == bool(w->weapon.flags & HUM_SUB_FLAG_HIDDEN)) HumTraceSub(h, "weapon", weaponOut ? "HIDDEN" : "SHOWN");
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) {

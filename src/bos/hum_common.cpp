@@ -549,9 +549,56 @@ u8 HumUpdate(HumWork* w) {
     return 1;
 }
 
+u8 HumUpdateAndPublish(HumWork* w) {
+    u8 alive = HumUpdate(w);
+    if (alive) {
+        BtlWork* bw = gBtlWork;
+        bw->bossX = w->actor.x;
+        bw->bossY = w->actor.y;
+        bw->bossZ = w->actor.z;
+    }
+    return alive;
+}
+
 s32 HumResolveCardMove(HumWork* w) {
     s32 list[STOCK_MOVE_SLOTS] = {};
     return HumTakeCardMove(w, ResolveActiveCardsMove(list), list);
+}
+
+HumJumpAway HumChooseJumpAway(HumWork* h, u32 odds, s32 jumpSpeed) {
+    if (GetRandom() % odds != 0) return {HUM_JUMP_AWAY_NONE, 0, 0};
+    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
+    HumFaceTarget(h, 1);
+    if (!HumIsInPlayerReach(h, 256, 256, 256)) return {HUM_JUMP_AWAY_NONE, 0, 0};
+    const BtlObj* player = gBtlWork->actor;
+    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) return {HUM_JUMP_AWAY_OFFSET, 99, 640};
+    if (GetRandom() & 1) {
+        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
+        s32 px = player ? player->x : h->targetX;
+        return {HUM_JUMP_AWAY_TO, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY};
+    }
+    return {HUM_JUMP_AWAY_OFFSET, 80, jumpSpeed};
+}
+
+bool HumDecidesNewRecipe(HumWork* h, const HumCardParams* p) {
+    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
+    return p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth);
+}
+
+bool HumResolveTracedCardMove(HumWork* w, u32* move) {
+    *move = u32(HumResolveCardMove(w));
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(*move));
+    return w->state != HUM_STATE_USE_ITEM;
+}
+
+bool HumEnterMoveState(HumWork* w, s32 state) {
+    if (state < 0) {
+        ClearBtlObjActionFlags(&w->actor);
+        return false;
+    }
+    HumSetState(w, u32(state));
+    return true;
 }
 
 s32 HumTakeCardMove(HumWork* w, s32 move, const s32* list) {

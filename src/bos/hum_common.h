@@ -106,6 +106,10 @@ static_assert(offsetof(HumWork, stateTimer) == 344);
 static_assert(offsetof(HumWork, state) == 376);
 static_assert(sizeof(HumWork) == 400);
 
+inline bool HumFacingLeft(const HumWork* work) { return work->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
+// d px toward the facing side, in position units.
+inline s32 HumFwd(const HumWork* work, s32 d) { return HumFacingLeft(work) ? -d * 256 : d * 256; }
+
 // The frame.
 void HumInit(HumWork* work, const HumDef* def);
 void HumSubInit(HumWork* work, HumSub* sub, const HumSubDef* subDef);
@@ -117,9 +121,15 @@ s32 HumUpdateReaction(HumWork* work);
 void HumApplyReaction(HumWork* work, s32 reaction);
 void HumSubUpdateAnimation(HumSub* sub);
 u8 HumUpdate(HumWork* work);
+// HumUpdate, then the body's position published as the battle's boss position while alive.
+u8 HumUpdateAndPublish(HumWork* work);
 void HumDraw(HumWork* work);
 void HumDrawSub(HumWork* work, HumSub* sub);
 s32 HumResolveCardMove(HumWork* work);
+// Resolves and traces the card move; false when the item state takes the frame.
+bool HumResolveTracedCardMove(HumWork* work, u32* move);
+// Enters `state`, or ends the card action at once when the move has none (state < 0).
+bool HumEnterMoveState(HumWork* work, s32 state);
 // The resolved move (and the stock sequence's list of six) taken by the frame.
 s32 HumTakeCardMove(HumWork* work, s32 move, const s32* list);
 // Sets the state with its timer at 0 (and traces the change).
@@ -141,6 +151,14 @@ u8 HumMoveToward(HumWork* work, s32 x, s32 y, s32 speed);
 u8 HumIsTargetInReach(const HumWork* work, s16 offset, u16 width, u16 depth);
 u8 HumIsInPlayerReach(const HumWork* work, s16 offset, u16 width, u16 depth);
 u8 HumIsNearAreaEdge(const HumWork* work, s16 margin);
+// The evasive jump when the player acts within reach, one chance in `odds` a frame: an
+// offset jump (distance, speed) back from the player, or a jump to a point (x, y) beside it.
+enum HumJumpAwayKind : u8 { HUM_JUMP_AWAY_NONE, HUM_JUMP_AWAY_OFFSET, HUM_JUMP_AWAY_TO };
+struct HumJumpAway {
+    HumJumpAwayKind kind;
+    s32 a, b;
+};
+HumJumpAway HumChooseJumpAway(HumWork* work, u32 odds, s32 jumpSpeed);
 // The floating opponents' bob around `hoverZ` (k and s by opponent).
 void HumHover(HumWork* work, s32 hoverZ, s32 k, s32 s);
 
@@ -201,3 +219,5 @@ const HumCardParams* HumGetCardParams(u32 battleId);
 // The recipe a choice that returned true leads to (an index 0-3 of A-D), or -1 to keep.
 s32 HumPickNewRecipe(const HumCardParams* params);
 s32 HumPickStartRecipe(const HumCardParams* params);
+// Whether the card decision (none without `params`) acts this frame, never while defeated or dying.
+bool HumDecidesNewRecipe(HumWork* work, const HumCardParams* params);

@@ -31,9 +31,6 @@ const u32 sHumDorranStockMoves[2][3] = {
     {MOVE_BOSS_B, MOVE_BOSS_B, MOVE_BOSS_D},
 };
 
-bool FacingLeft(const HumWork* h) { return h->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
-// d px toward the facing side, in position units.
-s32 Fwd(const HumWork* h, s32 d) { return FacingLeft(h) ? -d * kPx : d * kPx; }
 
 void Anim(DorranWork* w, u16 role, u16 flags) {
     if (role >= HUM_DORRAN_ANIM_COUNT) {
@@ -85,7 +82,7 @@ void Init(void* work, const void*) {
 bool Strike(HumWork* h, s32 attack, s32 front, s16 hx, s16 hy, s16 hz, u16 song) {
     BtlObj* body = &h->actor;
     MakeOpponentsHittable();
-    if (!ApplyAttackBox(attack, body->x + Fwd(h, front), body->y, body->z, hx, hy, hz)) return false;
+    if (!ApplyAttackBox(attack, body->x + HumFwd(h, front), body->y, body->z, hx, hy, hz)) return false;
     m4aSongNumStart(song);
     return true;
 }
@@ -117,15 +114,15 @@ void DashSlash(DorranWork* w) {
     }
     if (AnimGetFrame(&h->anim) == 6) {
         w->dorranFlags |= DORRAN_FLAG_AFTERIMAGE;
-        body->x += (body->originX + Fwd(h, 88) - body->x) / 4;
+        body->x += (body->originX + HumFwd(h, 88) - body->x) / 4;
         if (h->anim.timer == 2) SetBattleZoom(8, 256, gBtlWork->x, gBtlWork->y);
     }
     for (const FrameStep& s : kSteps) {
         if (!FirstTick(h, s.frame)) continue;
-        body->x += Fwd(h, s.px);
+        body->x += HumFwd(h, s.px);
         if (s.attack && Strike(h, s.attack, 20, 20, 8, 16, kSongHit) && s.attack == 291) {
             FadeStartIn(FADE_MODE_ADD_WHITE, 45);
-            SetBattleZoom(6, 332, body->x + Fwd(h, 32), body->y + body->z - 24 * kPx);
+            SetBattleZoom(6, 332, body->x + HumFwd(h, 32), body->y + body->z - 24 * kPx);
         }
     }
     AttackTail(h);
@@ -141,10 +138,10 @@ void Sweep(DorranWork* w) {
         m4aSongNumStart(u16(kSongSlash + (GetRandom() & 1)));
     }
     u16 f = AnimGetFrame(&h->anim);
-    if (f >= 2 && f <= 8) body->x += Fwd(h, 1);
+    if (f >= 2 && f <= 8) body->x += HumFwd(h, 1);
     for (const FrameStep& s : kSteps) {
         if (!FirstTick(h, s.frame)) continue;
-        body->x += Fwd(h, s.px);
+        body->x += HumFwd(h, s.px);
         if (s.attack) Strike(h, s.attack, 20, 30, 16, 16, kSongHit);
     }
     AttackTail(h);
@@ -158,7 +155,7 @@ void VerticalSlash(DorranWork* w) {
         m4aSongNumStart(kSongVertical);
     }
     u16 f = AnimGetFrame(&h->anim);
-    if (f >= 1 && f <= 3) body->x += (body->originX + Fwd(h, 50) - body->x) >> 3;
+    if (f >= 1 && f <= 3) body->x += (body->originX + HumFwd(h, 50) - body->x) >> 3;
     if (FirstTick(h, 1)) h->vz = -972;
     if (FirstTick(h, 4)) {
         h->vz = 4096;
@@ -211,7 +208,7 @@ void Dive(DorranWork* w) {
             if (h->stateTimer == 0) {
                 Restart(w, DORRAN_ANIM_DIVE_RECOIL, 0);
                 h->vz = -1024;
-                w->goalX = body->x - Fwd(h, 48);
+                w->goalX = body->x - HumFwd(h, 48);
             }
             h->stateTimer++;
             body->x += (w->goalX - body->x) >> 3;
@@ -234,16 +231,16 @@ void DarkFire(DorranWork* w) {
     h->stateTimer++;
     const BtlObj* player = gBtlWork->actor;
     if (w->dorranFlags & DORRAN_FLAG_FIRE_LAUNCHED) {
-        if (player && Fwd(h, 1) * (player->x - body->x) > 32 * kPx)
+        if (player && HumFwd(h, 1) * (player->x - body->x) > 32 * kPx)
             BgFxSetTarget(player->x, player->y, player->z - s32(player->centerHeight) * kPx);
     } else {
         for (const FrameStep& s : kSteps) {
             if (!FirstTick(h, s.frame)) continue;
-            body->x += Fwd(h, s.px);
+            body->x += HumFwd(h, s.px);
             if (s.attack) {
                 w->dorranFlags |= DORRAN_FLAG_FIRE_LAUNCHED;
-                BgFxStartFire(3, body->x + Fwd(h, 81), body->y, body->z - 24 * kPx, body->originX + Fwd(h, 200),
-                              body->originY, body->originZ - 24 * kPx, FacingLeft(h), 296);
+                BgFxStartFire(3, body->x + HumFwd(h, 81), body->y, body->z - 24 * kPx, body->originX + HumFwd(h, 200),
+                              body->originY, body->originZ - 24 * kPx, HumFacingLeft(h), 296);
             }
         }
     }
@@ -279,7 +276,7 @@ void DarkAura(DorranWork* w) {
             u16 f = AnimGetFrame(&h->anim);
             if (f == 1 || f == 2) h->vz -= 179;
             w->dorranFlags |= DORRAN_FLAG_AFTERIMAGE;
-            body->x += (body->originX - Fwd(h, 48) - body->x) >> 3;
+            body->x += (body->originX - HumFwd(h, 48) - body->x) >> 3;
             h->stateTimer++;
             if (AnimIsFinished(&h->anim)) HumSetState(h, HUM_DORRAN_STATE_DARK_AURA_EXIT);
             break;
@@ -291,7 +288,7 @@ void DarkAura(DorranWork* w) {
             }
             h->vz = 0;
             w->dorranFlags |= DORRAN_FLAG_AFTERIMAGE;
-            body->x += Fwd(h, 12);
+            body->x += HumFwd(h, 12);
             h->stateTimer++;
             if (body->x < (s32(b->xMin) - 48) * kPx || body->x > (s32(b->xMax) + 48) * kPx) {
                 HumSetState(h, HUM_DORRAN_STATE_DARK_AURA_AIM);
@@ -301,7 +298,7 @@ void DarkAura(DorranWork* w) {
         case HUM_DORRAN_STATE_DARK_AURA_AIM:
             if (t == 0) {
                 body->flags ^= BTLOBJ_FLAG_FACING_LEFT;
-                bool left = FacingLeft(h);
+                bool left = HumFacingLeft(h);
                 u16 pose;
                 s32 angle;
                 switch (GetRandom() % 3) {
@@ -455,15 +452,9 @@ void Jump(DorranWork* w) {
 
 void TakeCardMove(DorranWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = DorranStateForMove(u32(move));
-    if (state >= 0)
-        HumSetState(h, u32(state));
-    else
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    HumEnterMoveState(h, DorranStateForMove(move));
 }
 
 u8 Update(void* work, Task*) {
@@ -482,9 +473,7 @@ u8 Update(void* work, Task*) {
         TakeCardMove(w);
     }
     const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(w, HumPickNewRecipe(p));
+    if (HumDecidesNewRecipe(h, p)) UseRecipe(w, HumPickNewRecipe(p));
     switch (h->state) {
         case HUM_STATE_IDLE: Idle(w); break;
         case HUM_STATE_HURT:
@@ -520,14 +509,7 @@ u8 Update(void* work, Task*) {
     }
     if (trailing != bool(w->dorranFlags & DORRAN_FLAG_AFTERIMAGE))
         HumTraceSub(h, "afterimage", trailing ? "OFF" : "ON");
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* b = gBtlWork;
-        b->bossX = body->x;
-        b->bossY = body->y;
-        b->bossZ = body->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) {
@@ -554,7 +536,7 @@ s32 DorranStateForMove(u32 move) {
 
 void DorranJumpOffset(DorranWork* w, s32 distance, s32 speed) {
     HumWork* h = &w->h;
-    w->goalX = h->actor.x - Fwd(h, distance);
+    w->goalX = h->actor.x - HumFwd(h, distance);
     w->goalY = h->actor.y;
     w->jumpSpeed = -speed;
     HumSetState(h, HUM_DORRAN_STATE_JUMP_CROUCH);
@@ -568,22 +550,12 @@ void DorranJumpTo(DorranWork* w, s32 x, s32 y) {
 }
 
 bool DorranTryJumpAway(DorranWork* w) {
-    HumWork* h = &w->h;
-    if (GetRandom() % 30 != 0) return false;
-    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
-    HumFaceTarget(h, 1);
-    if (!HumIsInPlayerReach(h, 256, 256, 256)) return false;
-    const BtlObj* player = gBtlWork->actor;
-    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) {
-        DorranJumpOffset(w, 99, 640);
-    } else if (GetRandom() & 1) {
-        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
-        s32 px = player ? player->x : h->targetX;
-        DorranJumpTo(w, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY);
-    } else {
-        DorranJumpOffset(w, 80, kJumpSpeed);
-    }
-    return true;
+    HumJumpAway j = HumChooseJumpAway(&w->h, 30, kJumpSpeed);
+    if (j.kind == HUM_JUMP_AWAY_OFFSET)
+        DorranJumpOffset(w, j.a, j.b);
+    else if (j.kind == HUM_JUMP_AWAY_TO)
+        DorranJumpTo(w, j.a, j.b);
+    return j.kind != HUM_JUMP_AWAY_NONE;
 }
 
 extern const TaskDesc gTaskDescHumDorran = {"task_hum_dorran", Init, Update, Draw, Destroy, sizeof(DorranWork)};

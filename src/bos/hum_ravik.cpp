@@ -26,8 +26,6 @@ const u32 sHumRavikStockMoves[2][3] = {
     {MOVE_BOSS_B, MOVE_BOSS_A, MOVE_BOSS_B},
 };
 
-bool FacingLeft(const HumWork* h) { return h->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
-s32 Fwd(const HumWork* h, s32 d) { return FacingLeft(h) ? -d * kPx : d * kPx; }
 bool PlayerCardAction() { return gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION; }
 s32 Abs(s32 v) { return v < 0 ? -v : v; }
 s32 MidY() { return (s32(gBtlWork->yMin) + s32(gBtlWork->yMax)) / 2 * kPx; }
@@ -58,10 +56,10 @@ void UseRecipe(RavikWork* w, s32 recipe) {
 // A blow 40 px ahead; a hit flashes and zooms to `scale` (0: no zoom).
 bool Strike(HumWork* h, s32 attack, u16 song, u16 flash, s32 scale) {
     BtlObj* b = &h->actor;
-    if (!ApplyAttackBox(attack, b->x + Fwd(h, 40), b->y, b->z, 24, 24, 48)) return false;
+    if (!ApplyAttackBox(attack, b->x + HumFwd(h, 40), b->y, b->z, 24, 24, 48)) return false;
     m4aSongNumStart(song);
     FadeStartIn(FADE_MODE_ADD_WHITE, flash);
-    if (scale) SetBattleZoom(6, scale, b->x + Fwd(h, 32), b->y + b->z - 24 * kPx);
+    if (scale) SetBattleZoom(6, scale, b->x + HumFwd(h, 32), b->y + b->z - 24 * kPx);
     return true;
 }
 void ZoomBack() { SetBattleZoom(6, 256, gBtlWork->x, gBtlWork->y); }
@@ -75,7 +73,7 @@ void Slash(RavikWork* w, bool longSlash) {
         MakeOpponentsHittable();
     }
     if (AnimGetFrame(&h->anim) == 6 &&
-        ApplyAttackBox(282, b->x + Fwd(h, longSlash ? 36 : 32), b->y, b->z, longSlash ? 24 : 22, 16, 50))
+        ApplyAttackBox(282, b->x + HumFwd(h, longSlash ? 36 : 32), b->y, b->z, longSlash ? 24 : 22, 16, 50))
         m4aSongNumStart(longSlash ? 523 : 524);
     if (AnimIsFinished(&h->anim)) HumReturnToIdle(h);
 }
@@ -108,7 +106,7 @@ void Air(RavikWork* w) {
             break;
         case HUM_RAVIK_STATE_LANDING_SLASH:
             Anim(w, RAVIK_ANIM_LANDING_SLASH, 0, h->stateTimer == 0);
-            if (ApplyAttackBox(282, b->x + Fwd(h, 32), b->y, b->z, 22, 16, 30)) m4aSongNumStart(525);
+            if (ApplyAttackBox(282, b->x + HumFwd(h, 32), b->y, b->z, 22, 16, 30)) m4aSongNumStart(525);
             if (AnimIsFinished(&h->anim)) HumReturnToIdle(h);
             break;
         default: break;
@@ -167,7 +165,7 @@ void HundredCut(RavikWork* w) {
             if (h->stateTimer == 0) {
                 Anim(w, RAVIK_ANIM_FLIGHT, ANIM_FLAG_LOOP, true);
                 w->speed = 0;
-                w->goalX = FacingLeft(h) ? (s32(bw->xMin) + 50) * kPx : (s32(bw->xMax) - 50) * kPx;
+                w->goalX = HumFacingLeft(h) ? (s32(bw->xMin) + 50) * kPx : (s32(bw->xMax) - 50) * kPx;
                 w->goalY = b->y;
                 w->goalZ = -200 * kPx;
             }
@@ -307,16 +305,9 @@ void Reload(RavikWork* w) {
 
 void TakeCardMove(RavikWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = RavikStateForMove(u32(move), h->actor.z < 0);
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
-    HumSetState(h, u32(state));
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    HumEnterMoveState(h, RavikStateForMove(move, h->actor.z < 0));
 }
 
 void Init(void* work, const void*) {
@@ -346,9 +337,7 @@ u8 Update(void* work, Task*) {
         TakeCardMove(w);
     }
     const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(w, HumPickNewRecipe(p));
+    if (HumDecidesNewRecipe(h, p)) UseRecipe(w, HumPickNewRecipe(p));
     u32 state = h->state;
     switch (state) {
         case HUM_STATE_IDLE: Idle(w); break;
@@ -383,14 +372,7 @@ u8 Update(void* work, Task*) {
     }
     // The own states count their frames here; the frame's states count their own.
     if (h->state == state && state >= HUM_STATE_OWN) h->stateTimer++;
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) { HumDraw(static_cast<HumWork*>(work)); }
@@ -412,7 +394,7 @@ s32 RavikStateForMove(u32 move, bool airborne) {
 
 void RavikJumpOffset(RavikWork* w, s32 distance, s32 speed) {
     HumWork* h = &w->h;
-    w->goalX = h->actor.x - Fwd(h, distance);
+    w->goalX = h->actor.x - HumFwd(h, distance);
     w->goalY = h->actor.y;
     w->speed = -speed;
     w->strikeCount = 0;
@@ -434,22 +416,12 @@ void RavikLeapTo(RavikWork* w, s32 x, s32 y) {
 }
 
 bool RavikTryJumpAway(RavikWork* w) {
-    HumWork* h = &w->h;
-    if (GetRandom() % 60 != 0) return false;
-    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
-    HumFaceTarget(h, 1);
-    if (!HumIsInPlayerReach(h, 256, 256, 256)) return false;
-    const BtlObj* player = gBtlWork->actor;
-    if (gBtlWork->flags & BTL_FLAG_PLAYER_AIRBORNE) {
-        RavikJumpOffset(w, 99, 640);
-    } else if (GetRandom() & 1) {
-        bool playerLeft = player && (player->flags & BTLOBJ_FLAG_FACING_LEFT);
-        s32 px = player ? player->x : h->targetX;
-        RavikJumpTo(w, px + (playerLeft ? 40 * kPx : -40 * kPx), h->targetY);
-    } else {
-        RavikJumpOffset(w, 80, kJumpSpeed);
-    }
-    return true;
+    HumJumpAway j = HumChooseJumpAway(&w->h, 60, kJumpSpeed);
+    if (j.kind == HUM_JUMP_AWAY_OFFSET)
+        RavikJumpOffset(w, j.a, j.b);
+    else if (j.kind == HUM_JUMP_AWAY_TO)
+        RavikJumpTo(w, j.a, j.b);
+    return j.kind != HUM_JUMP_AWAY_NONE;
 }
 
 extern const TaskDesc gTaskDescHumRavik = {"task_hum_ravik", Init, Update, Draw, Destroy, sizeof(RavikWork)};

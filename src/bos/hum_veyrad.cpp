@@ -32,8 +32,6 @@ const u32 sHumVeyradStockMoves[2][3] = {
     {MOVE_BOSS_A, MOVE_BOSS_B, MOVE_BOSS_A},
 };
 
-bool FacingLeft(const HumWork* h) { return h->actor.flags & BTLOBJ_FLAG_FACING_LEFT; }
-s32 Fwd(const HumWork* h, s32 d) { return FacingLeft(h) ? -d * kPx : d * kPx; }
 bool PlayerCardAction() { return gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION; }
 bool GuardBattle() { return gBtlWork->battleId == kGuardBattle; }
 
@@ -77,7 +75,7 @@ void Guard(VeyradWork* w) {
     HumFaceTarget(h, 1);
     if (BackFrame(w) >= 1) {
         b->flags |= kGuardFlags;
-        b->x += (w->originX - Fwd(h, 16) - b->x) >> 2;
+        b->x += (w->originX - HumFwd(h, 16) - b->x) >> 2;
         w->subOffsetX -= w->subOffsetX >> 2;
         w->subOffsetZ -= w->subOffsetZ >> 2;
         g->x = b->x + w->subOffsetX, g->y = b->y, g->z = b->z + w->subOffsetZ;
@@ -100,13 +98,13 @@ void Strike(VeyradWork* w) {
         w->hoverZ = -8 * kPx;
         m4aSongNumStart(270);
     }
-    b->x += (h->targetX - Fwd(h, 40) - b->x) >> 4;
+    b->x += (h->targetX - HumFwd(h, 40) - b->x) >> 4;
     b->y += (h->targetY - b->y) >> 4;
     u16 f = BackFrame(w);
-    if (f < 4) b->x += Fwd(h, 1);
+    if (f < 4) b->x += HumFwd(h, 1);
     if (f == 4) {
         w->guardian.flags |= HUM_SUB_FLAG_IN_FRONT;
-        if (ApplyAttackBox(320, b->x + Fwd(h, 32), b->y, b->z, 20, 12, 24)) m4aSongNumStart(609);
+        if (ApplyAttackBox(320, b->x + HumFwd(h, 32), b->y, b->z, 20, 12, 24)) m4aSongNumStart(609);
     }
     if (AnimIsFinished(&w->guardian.anim)) {
         w->guardian.flags &= ~HUM_SUB_FLAG_IN_FRONT;
@@ -201,7 +199,7 @@ void Wave(VeyradWork* w) {
         FadeToAmount(FADE_MODE_BLACK, gBtlWork->fadeAmount, 8);
         w->hoverZ = kHoverZ;
     }
-    if (h->stateTimer == 20) BgFxStartVeyradWave(b->x, b->y, 0, FacingLeft(h), 322);
+    if (h->stateTimer == 20) BgFxStartVeyradWave(b->x, b->y, 0, HumFacingLeft(h), 322);
     h->stateTimer++;
     u16 f = BackFrame(w);
     if (f < 5) {
@@ -270,17 +268,9 @@ void Move(VeyradWork* w) {
 
 void TakeCardMove(VeyradWork* w) {
     HumWork* h = &w->h;
-    s32 move = HumResolveCardMove(h);
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss card action move %u", unsigned(gFrameCounter), unsigned(u32(move)));
-    if (h->state == HUM_STATE_USE_ITEM) return;
-    s32 state = VeyradStateForMove(u32(move));
-    if (state < 0) {
-        ClearBtlObjActionFlags(&h->actor);  // a move it has no state for ends the card action at once
-        return;
-    }
-    w->repeatCount = 0;
-    HumSetState(h, u32(state));
+    u32 move;
+    if (!HumResolveTracedCardMove(h, &move)) return;
+    if (HumEnterMoveState(h, VeyradStateForMove(move))) w->repeatCount = 0;
 }
 
 void Init(void* work, const void*) {
@@ -316,9 +306,7 @@ u8 Update(void* work, Task*) {
         TakeCardMove(w);
     }
     const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(w, HumPickNewRecipe(p));
+    if (HumDecidesNewRecipe(h, p)) UseRecipe(w, HumPickNewRecipe(p));
     switch (h->state) {
         case HUM_STATE_IDLE: Idle(w); break;
         case HUM_STATE_HURT:
@@ -361,14 +349,7 @@ u8 Update(void* work, Task*) {
         case HUM_VEYRAD_STATE_GUARD: break;
         default: VeyradPlaceSub(w); break;
     }
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* bw = gBtlWork;
-        bw->bossX = b->x;
-        bw->bossY = b->y;
-        bw->bossZ = b->z;
-    }
-    return alive;
+    return HumUpdateAndPublish(h);
 }
 
 void Draw(void* work) { HumDraw(static_cast<HumWork*>(work)); }
@@ -391,7 +372,7 @@ s32 VeyradStateForMove(u32 move) {
 void VeyradPlaceSub(VeyradWork* w) {
     HumWork* h = &w->h;
     const BtlObj* b = &h->actor;
-    w->subOffsetX += ((FacingLeft(h) ? 24 : -24) * kPx - w->subOffsetX) >> 3;
+    w->subOffsetX += ((HumFacingLeft(h) ? 24 : -24) * kPx - w->subOffsetX) >> 3;
     w->subOffsetZ += (-18 * kPx - w->subOffsetZ) >> 3;
     w->guardian.x = b->x + w->subOffsetX;
     w->guardian.y = b->y;
@@ -414,7 +395,7 @@ void VeyradRushFrame(VeyradWork* w) {
         w->goalY = h->targetY;
         Anims(w, VEYRAD_ANIM_RUSH, VEYRAD_BACK_RUSH, ANIM_FLAG_LOOP, true);
         w->passSteps = 40;
-        BgFxStartVeyradRush(g->x, g->y, g->z - 33 * kPx, u8(!FacingLeft(h)));
+        BgFxStartVeyradRush(g->x, g->y, g->z - 33 * kPx, u8(!HumFacingLeft(h)));
     }
     if (w->passSteps > 0) {
         ApproachValue(&b->x, w->goalX, w->passSteps);
@@ -422,11 +403,11 @@ void VeyradRushFrame(VeyradWork* w) {
         w->passSteps--;
     }
     if (h->stateTimer < 6) {
-        w->subOffsetX += (-Fwd(h, 24) - w->subOffsetX) >> 3;
+        w->subOffsetX += (-HumFwd(h, 24) - w->subOffsetX) >> 3;
         w->subOffsetZ += (-18 * kPx - w->subOffsetZ) >> 3;
     } else {
         g->flags |= HUM_SUB_FLAG_IN_FRONT;
-        w->subOffsetX += (Fwd(h, 34) - w->subOffsetX) >> 3;
+        w->subOffsetX += (HumFwd(h, 34) - w->subOffsetX) >> 3;
         w->subOffsetZ += (0 - w->subOffsetZ) >> 3;
     }
     s32 gx = b->x + w->subOffsetX, gy = b->y, gz = b->z + w->subOffsetZ;

@@ -11,42 +11,27 @@
 #include "card/card_play.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
+#include "hum_boss_fixture.h"
 
 namespace {
 
 constexpr s32 kPx = 256;
 
-struct HumBrannoch : testing::Test {
-    HumBattle hum;
-    BrannochWork* w = nullptr;
-    HumWork* h = nullptr;
-    void SetUp() override {
-        hum.Begin(173);
-        w = static_cast<BrannochWork*>(hum.TaskWork("task_hum_brannoch"));
-        ASSERT_NE(w, nullptr);
-        h = &w->h;
-    }
-    void TearDown() override {
-        sDorranCardRequest = sDorranCardReloadRequest = CARD_REQUEST_NONE;
-        hum.End();
-    }
+struct HumBrannoch : HumBossTest<BrannochWork> {
+    void SetUp() override { Begin(173, "task_hum_brannoch"); }
     // The player at (px, 390 px), the opponent at (x, 390 px) facing the player, in `state`.
     void Place(u32 state, s32 x, s32 px) {
-        BtlObj* p = gBtlWork->actor;
-        p->x = p->prevX = px * kPx;
-        p->y = p->prevY = 390 * kPx;
-        p->z = 0;
-        gBtlWork->targetX = p->x, gBtlWork->targetY = p->y, gBtlWork->targetZ = 0;
+        PlaceBoth(x, px);
+        gBtlWork->actor->z = 0;
         BtlObj* b = &h->actor;
-        b->x = b->prevX = b->originX = x * kPx;
-        b->y = b->prevY = b->originY = 390 * kPx;
-        b->z = b->originZ = 0;
+        b->originX = b->x;
+        b->originY = b->y;
+        b->originZ = 0;
         b->vx = b->vy = 0;
         if (px < x)
             b->flags |= BTLOBJ_FLAG_FACING_LEFT;
         else
             b->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        h->vz = 0;
         h->flags = 0;
         HumSetState(h, state);
     }

@@ -13,25 +13,14 @@
 #include "btl_recorders.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
+#include "hum_boss_fixture.h"
 
 namespace {
 
 constexpr s32 kPx = 256;
 
-struct HumDorran : testing::Test {
-    HumBattle hum;
-    DorranWork* w = nullptr;
-    HumWork* h = nullptr;
-    void Begin(u32 battle) {
-        hum.Begin(battle);
-        w = static_cast<DorranWork*>(hum.TaskWork("task_hum_dorran"));
-        ASSERT_NE(w, nullptr);
-        h = &w->h;
-    }
-    void TearDown() override {
-        sDorranCardRequest = sDorranCardReloadRequest = CARD_REQUEST_NONE;
-        hum.End();
-    }
+struct HumDorran : HumBossTest<DorranWork> {
+    void Begin(u32 battle) { HumBossTest::Begin(battle, "task_hum_dorran"); }
     // The player far up the arena, the rival at rest at (x, 410 px) facing left, in `state`.
     void Place(u32 state, s32 x, bool left = true) {
         BtlObj* p = gBtlWork->actor;

@@ -12,35 +12,16 @@
 #include "btl_recorders.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
+#include "hum_boss_fixture.h"
 
 namespace {
 
 constexpr s32 kPx = 256;
 
-struct HumRavik : testing::Test {
-    HumBattle hum;
-    RavikWork* w = nullptr;
-    HumWork* h = nullptr;
-    void SetUp() override {
-        hum.Begin(159);
-        w = static_cast<RavikWork*>(hum.TaskWork("task_hum_ravik"));
-        ASSERT_NE(w, nullptr);
-        h = &w->h;
-    }
-    void TearDown() override {
-        sDorranCardRequest = sDorranCardReloadRequest = CARD_REQUEST_NONE;
-        hum.End();
-    }
+struct HumRavik : HumBossTest<RavikWork> {
+    void SetUp() override { Begin(159, "task_hum_ravik"); }
     void Place(u32 state, s32 x, s32 px) {
-        BtlObj* p = gBtlWork->actor;
-        p->x = p->prevX = px * kPx;
-        p->y = p->prevY = 390 * kPx;
-        gBtlWork->targetX = p->x, gBtlWork->targetY = p->y, gBtlWork->targetZ = 0;
-        BtlObj* b = &h->actor;
-        b->x = b->prevX = x * kPx;
-        b->y = b->prevY = 390 * kPx;
-        b->z = 0;
-        h->vz = 0;
+        PlaceBoth(x, px);
         w->params = nullptr;  // no card decision in these frames
         HumSetState(h, state);
         gBtlWork->flags &= ~(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE);

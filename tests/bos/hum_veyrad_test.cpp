@@ -11,36 +11,17 @@
 #include "bos_fixture.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
+#include "hum_boss_fixture.h"
 
 namespace {
 
 constexpr s32 kPx = 256;
 
-struct HumVeyrad : testing::Test {
-    HumBattle hum;
-    VeyradWork* w = nullptr;
-    HumWork* h = nullptr;
-    void Begin(u32 battle) {
-        hum.Begin(battle);
-        w = static_cast<VeyradWork*>(hum.TaskWork("task_hum_veyrad"));
-        ASSERT_NE(w, nullptr);
-        h = &w->h;
-    }
-    void TearDown() override {
-        sDorranCardRequest = sDorranCardReloadRequest = CARD_REQUEST_NONE;
-        hum.End();
-    }
+struct HumVeyrad : HumBossTest<VeyradWork> {
+    void Begin(u32 battle) { HumBossTest::Begin(battle, "task_hum_veyrad"); }
     void Place(u32 state, s32 x, s32 px) {
-        BtlObj* p = gBtlWork->actor;
-        p->x = p->prevX = px * kPx;
-        p->y = p->prevY = 390 * kPx;
-        gBtlWork->targetX = p->x, gBtlWork->targetY = p->y, gBtlWork->targetZ = 0;
-        BtlObj* b = &h->actor;
-        b->x = b->prevX = x * kPx;
-        b->y = b->prevY = 390 * kPx;
-        b->z = 0;
-        b->flags &= ~(BTLOBJ_FLAG_GUARD_PHYSICAL | BTLOBJ_FLAG_NO_DAMAGE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-        h->vz = 0;
+        PlaceBoth(x, px);
+        h->actor.flags &= ~(BTLOBJ_FLAG_GUARD_PHYSICAL | BTLOBJ_FLAG_NO_DAMAGE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
         HumSetState(h, state);
         gBtlWork->flags &= ~BTL_FLAG_PLAYER_CARD_ACTION;
     }

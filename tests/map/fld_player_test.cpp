@@ -1,62 +1,15 @@
 // The field player under scripted keys on hand-made rooms, for both characters.
 #include "engine_math.h"
-#include "engine_reset.h"
-#include "fld_fixture.h"
-#include "fld_player_cart.h"
-#include "gba/io_reg.h"
-#include "key.h"
-#include "map/fld_player.h"
+#include "fld_player_fixture.h"
 #include "random.h"
-#include "synthetic_cart.h"
 
 namespace {
 
-struct FieldPlayerTest : FieldTest {
-    FldWork* w = nullptr;
-    Task* task = nullptr;
-
-    static void SetUpTestSuite() {
-        SyntheticCart cart;
-        PutFieldCart(cart);
-        PutGeneratorFloor(cart, kMapTestLinks);
-        PutFldPlayerAnims(cart);
-        cart.LoadIntoRom();
-    }
+struct FieldPlayerTest : FieldPlayerFixture {
     void SetUp() override {
-        FieldTest::SetUp();
-        ResetDisplayEngineForTest();
-        ResetKeyState();
-        gGameState.progression.tutorialFlags = TUTORIAL_FLAG_ROOM_CREATE;
-        // A 10 x 10 room of floor at height 0.
-        MakeGrid(10, 10);
-        for (s16 y = 0; y < 10; y++)
-            for (s16 x = 0; x < 10; x++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
-        memset(MapGetDoor(0), 0, sizeof(MapDoor) * MAP_DOOR_COUNT);
+        FieldPlayerFixture::SetUp();
+        MakeFloorRoom(10, 10);
     }
-    void TearDown() override {
-        TaskPoolDestroy(&fieldState.tasks2);
-        FieldTest::TearDown();
-    }
-    // The player at scene point (x, y) in pixels on the floor, facing `angle`.
-    void Spawn(s32 x, s32 y, u8 angle = 0, bool dorran = false) {
-        fieldState.spawnX = x * 256;
-        fieldState.spawnY = y * 256;
-        fieldState.spawnAngle = angle;
-        task = TaskCreate(&fieldState.tasks2, dorran ? &gTaskDescFldDorran : &gTaskDescFldKeldan, nullptr);
-        ASSERT_NE(task, nullptr);
-        w = static_cast<FldWork*>(task->work.get());
-        Frame(0);  // the first update resumes the stored (ground) state
-    }
-    void Frame(u16 keys) {
-        REG_KEYINPUT = u16(~keys & KEYS_MASK);
-        UpdateKeyState();
-        UpdateMapField();
-    }
-    void Frames(u16 keys, int n) {
-        for (int i = 0; i < n; i++) Frame(keys);
-    }
-    FldActor& body() { return fieldState.actor; }
-    FldPos& pos() { return fieldState.actor.fieldPosition; }
 };
 
 // ---- Direction keys ----

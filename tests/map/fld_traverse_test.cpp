@@ -1,53 +1,16 @@
 // The field player's climbing, ledges, jump-pad flights and walk-out under
 // scripted keys, entered the way the ground and jump updates enter them.
 #include "engine_math.h"
-#include "engine_reset.h"
-#include "fld_fixture.h"
-#include "fld_player_cart.h"
-#include "gba/io_reg.h"
-#include "key.h"
-#include "map/fld_player.h"
+#include "fld_player_fixture.h"
 #include "map/map_floor.h"
-#include "synthetic_cart.h"
-
-#include <cstring>
 
 namespace {
 
-struct TraverseTest : FieldTest {
-    FldWork* w = nullptr;
-    Task* task = nullptr;
-
-    static void SetUpTestSuite() {
-        SyntheticCart cart;
-        PutFieldCart(cart);
-        PutGeneratorFloor(cart, kMapTestLinks);
-        PutFldPlayerAnims(cart);
-        cart.LoadIntoRom();
-    }
+struct TraverseTest : FieldPlayerFixture {
     void SetUp() override {
-        FieldTest::SetUp();
-        ResetDisplayEngineForTest();
-        ResetKeyState();
+        FieldPlayerFixture::SetUp();
         ColliderPoolsInit();
-        gGameState.progression.tutorialFlags = TUTORIAL_FLAG_ROOM_CREATE;
-        MakeGrid(40, 24);
-        for (s16 y = 0; y < 24; y++)
-            for (s16 x = 0; x < 40; x++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
-        memset(MapGetDoor(0), 0, sizeof(MapDoor) * MAP_DOOR_COUNT);
-    }
-    void TearDown() override {
-        TaskPoolDestroy(&fieldState.tasks2);
-        FieldTest::TearDown();
-    }
-    void Spawn(s32 x, s32 y, u8 angle, bool dorran = false) {
-        fieldState.spawnX = x * 256;
-        fieldState.spawnY = y * 256;
-        fieldState.spawnAngle = angle;
-        task = TaskCreate(&fieldState.tasks2, dorran ? &gTaskDescFldDorran : &gTaskDescFldKeldan, nullptr);
-        ASSERT_NE(task, nullptr);
-        w = static_cast<FldWork*>(task->work.get());
-        Frame(0);
+        MakeFloorRoom(40, 24);
     }
     // Puts the player into `state` under `update`, as the entering update does.
     void Enter(u32 state, TaskUpdateFunc update) {
@@ -55,16 +18,6 @@ struct TraverseTest : FieldTest {
         w->timer = 0;
         SetTaskUpdate(task, update);
     }
-    void Frame(u16 keys) {
-        REG_KEYINPUT = u16(~keys & KEYS_MASK);
-        UpdateKeyState();
-        UpdateMapField();
-    }
-    void Frames(u16 keys, int n) {
-        for (int i = 0; i < n; i++) Frame(keys);
-    }
-    FldActor& body() { return fieldState.actor; }
-    FldPos& pos() { return fieldState.actor.fieldPosition; }
     TaskUpdateFunc update() const { return reinterpret_cast<TaskUpdateFunc>(task->update.get()); }
 };
 
