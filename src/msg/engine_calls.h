@@ -1,9 +1,7 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
 // screens use, the options overlay's calls, and the neighbouring subsystems'
-// calls that have no owner's code yet (field, story, link):
-// those have weak defaults in engine_calls_standin.cpp until their owners
-// land; each owner's header then replaces its section here.
+// calls they make (field, story, link), defined by their owners.
 #include "anim.h"
 #include "brm/backdrop_fade.h"
 #include "engine.h"
