@@ -4,6 +4,7 @@
 #include "bg.h"
 #include "gba/memory.h"
 #include "map/fld_scene.h"
+#include "map/map_fld_neighbours.h"
 #include "port/wideview.h"
 #include "vtrans.h"
 
@@ -159,8 +160,6 @@ void MapUpdateCamera(s32 targetX, s32 targetY) {
 }
 
 void MapFreezeBg1() { gMapRoomState->flags |= ROOM_FLAG_BG1_FROZEN; }
-
-void MapFixRestoreBg1();  // fixed halls
 
 void MapRestoreBg1() {
     if (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM) {

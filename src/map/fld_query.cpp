@@ -3,12 +3,11 @@
 #include "game_state.h"
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
+#include "map/map_fld_neighbours.h"
 #include "msg/msgwin.h"
 #include "port/bot.h"
 #include "port/port.h"
 #include "random.h"
-
-MapCell* MapFixCellAt(s16 x, s16 y);  // fixed halls
 
 static bool IsFixedRoom() { return gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM); }
 
