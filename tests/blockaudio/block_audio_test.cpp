@@ -32,6 +32,8 @@ struct BlockAudioTest : testing::Test {
     void TearDown() override {
         sBlockAudioPlaying = 0;
         ResetVBlankCallback();
+        // The FIFO streams the test fed stop with it.
+        PortDirectSoundReset();
     }
 
     // Places framed blocks one after the other from `at`, then a non-'S' end.

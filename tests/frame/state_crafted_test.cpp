@@ -13,6 +13,7 @@
 #include "heap.h"
 #include "intr.h"
 #include "machine/raw_copy.h"
+#include "machine_bytes.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/config.h"
@@ -30,64 +31,20 @@ u8 CraftUpdate(void*, Task*) { return 1; }
 void CraftCallback() {}
 const TaskDesc kCraftTask = {"CRAFT", nullptr, CraftUpdate, nullptr, nullptr, 16};
 
-const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
-                           {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
 const size_t kHeader = 20;
-
-std::vector<char> sBytes;
-void Capture(void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    sBytes.insert(sBytes.end(), p, p + size);
-}
-const char* sRestoreAt;
-void Restore(void* data, size_t size) {
-    memcpy(data, sRestoreAt, size);
-    sRestoreAt += size;
-}
 
 void Sections(char** data, size_t* dataSize, char** bss, size_t* bssSize) {
     PortGameSections(data, dataSize, bss, bssSize);
 }
 
-// The machine as a state body holds it: regions, game sections, devices.
-std::vector<char> Machine() {
-    sBytes.clear();
-    for (const auto& r : kRegions) Capture(GbaMem(r[0]), r[1]);
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    Sections(&data, &dataSize, &bss, &bssSize);
-    size_t at = sBytes.size();
-    sBytes.resize(at + dataSize + bssSize);
-    RawCopy(sBytes.data() + at, data, dataSize);
-    RawCopy(sBytes.data() + at + dataSize, bss, bssSize);
-    PortDmaVisitState(Capture);
-    PortPpuVisitState(Capture);
-    PortAudioVisitState(Capture);
-    return sBytes;
-}
-
-void PutMachine(const std::vector<char>& m) {
-    size_t at = 0;
-    for (const auto& r : kRegions) {
-        memcpy(GbaMem(r[0]), m.data() + at, r[1]);
-        at += r[1];
-    }
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    Sections(&data, &dataSize, &bss, &bssSize);
-    RawCopy(data, m.data() + at, dataSize);
-    RawCopy(bss, m.data() + at + dataSize, bssSize);
-    sRestoreAt = m.data() + at + dataSize + bssSize;
-    PortDmaVisitState(Restore);
-    PortPpuVisitState(Restore);
-    PortAudioVisitState(Restore);
-}
+std::vector<char> Machine() { return MachineBytes(); }
+void PutMachine(const std::vector<char>& m) { PutMachineBytes(m); }
 
 // Where the bytes at `p` (handheld memory or a game global) lie in a state file.
 size_t FileOffset(const void* p) {
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
     size_t at = kHeader;
-    for (const auto& r : kRegions) {
+    for (const auto& r : kMachineRegions) {
         if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
         at += r[1];
     }
@@ -122,6 +79,7 @@ struct CraftedState : testing::Test {
     void SetUp() override {
         PortConfigSetDataPath(dir.path.c_str());
         before = Machine();
+        PutMachine(FreshMachineBytes());
         // A small running game: both heaps, a pool with one task, a mode and
         // its callbacks, the interrupt table, a menu sprite source.
         EwramHeapInit(GbaMem(EWRAM_START), 0x34000);

@@ -18,13 +18,12 @@
 #include "port/ppu.h"
 #include "frame/state.h"
 #include "machine/raw_copy.h"
+#include "machine_bytes.h"
 #include "temp_dir.h"
 #include "ui/ui.h"
 
 namespace {
 
-const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
-                           {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
 
 std::vector<char> sCapture;
 void Capture(void* data, size_t size) {
@@ -46,27 +45,12 @@ size_t DeviceBytes() {
 }
 
 // Everything a state holds, as bytes.
-std::vector<char> Machine() {
-    sCapture.clear();
-    for (const auto& r : kRegions) Capture(GbaMem(r[0]), r[1]);
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    PortGameSections(&data, &dataSize, &bss, &bssSize);
-    std::vector<char> out = sCapture;
-    size_t at = out.size();
-    out.resize(at + dataSize + bssSize);
-    RawCopy(out.data() + at, data, dataSize);
-    RawCopy(out.data() + at + dataSize, bss, bssSize);
-    sCapture.clear();
-    VisitDevices(Capture);
-    out.insert(out.end(), sCapture.begin(), sCapture.end());
-    return out;
-}
+std::vector<char> Machine() { return MachineBytes(); }
 
 // Changes one byte at each end of every memory region and game section, and
 // every device byte.
 void Disturb() {
-    for (const auto& r : kRegions) {
+    for (const auto& r : kMachineRegions) {
         GbaMem(r[0])[0] ^= 0xA5;
         GbaMem(r[0])[r[1] - 1] ^= 0x3C;
     }
@@ -95,27 +79,13 @@ struct StateFile : testing::Test {
         PortConfigSetDataPath(dir.path.c_str());
         gPortStateSlot = 1;
         before = Machine();
+        PutMachineBytes(FreshMachineBytes());
     }
     // Leaves the process's machine as the test found it.
     void TearDown() override {
-        size_t at = 0;
-        for (const auto& r : kRegions) {
-            memcpy(GbaMem(r[0]), before.data() + at, r[1]);
-            at += r[1];
-        }
-        char *data, *bss;
-        size_t dataSize, bssSize;
-        PortGameSections(&data, &dataSize, &bss, &bssSize);
-        RawCopy(data, before.data() + at, dataSize);
-        RawCopy(bss, before.data() + at + dataSize, bssSize);
-        sRestore = before.data() + at + dataSize + bssSize;
-        VisitDevices([](void* p, size_t n) {
-            memcpy(p, sRestore, n);
-            sRestore += n;
-        });
+        PutMachineBytes(before);
         gPortStateSlot = 1;
     }
-    static const char* sRestore;
 
     std::string Save(const char* name) {
         std::string path = dir.File(name);
@@ -124,7 +94,6 @@ struct StateFile : testing::Test {
         return path;
     }
 };
-const char* StateFile::sRestore;
 
 TEST_F(StateFile, SavedStateRoundTripsMemorySectionsAndDevices) {
     GbaMem(EWRAM_START)[0x1234] = 0x77;
@@ -237,7 +206,7 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
 // True when the live machine holds exactly the bytes `Machine` captured.
 bool MachineIs(const std::vector<char>& m) {
     size_t at = 0;
-    for (const auto& r : kRegions) {
+    for (const auto& r : kMachineRegions) {
         if (memcmp(GbaMem(r[0]), m.data() + at, r[1]) != 0) return false;
         at += r[1];
     }

@@ -20,6 +20,7 @@
 #include "system/startup.h"
 #include "ui/ui.h"
 #include "video/present.h"
+#include "video/present_side.h"
 #include "video/window.h"
 
 namespace {
@@ -45,6 +46,9 @@ protected:
     // The settings and wide-view calls an earlier test may have left.
     void SetUp() override {
         PortConfigReset();
+        // A fit that an earlier test's game marked is taken by one resolution
+        // update, so the first picture here is sized like every later one.
+        PortVideoApplyConfig();
         PortUiForceClose();
         static uint32_t notice[256 * 14];
         while (PortUiDrawNotice(notice, 256, 14) > 0) {
@@ -67,7 +71,9 @@ protected:
         PortMenuHeaderSource(nullptr, nullptr, nullptr);
         PortOamTagsReset();
         // A frame presented first in every style replaces whatever an earlier
-        // test left in the window and in the styles' cached strips.
+        // test left in the window and in the styles' cached strips; the edge
+        // bands start without history, as in a fresh process.
+        PortEdgeBandsForget();
         Scene();
         PortPpuRenderFrame();
         for (int style = 0; style <= 11; style++) {

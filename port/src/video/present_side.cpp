@@ -21,6 +21,7 @@ static PortEdgeBands sBands;
 static uint8_t* sBandMask;  // sprite coverage of the canvas
 
 void PortSideStyle(int style) { sSideStyle = style; }
+void PortEdgeBandsForget() { sBands = {}; }
 void PortMenuPanelSide(int side) { sMenuPanelSide = side; }
 void PortCoverIntro() { sCoverFrom = PortFrameCount(); }
 

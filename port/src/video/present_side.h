@@ -13,6 +13,8 @@
 void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour);
 
 int PortSideStyleMark();
+// Drops the edge bands' frame-to-frame history (a test's fresh start).
+void PortEdgeBandsForget();
 int PortMenuPanelSideMark();
 // 1 while the picture covers the window after the last cover intro.
 bool PortCoverActive(uint32_t frame);
