@@ -47,8 +47,9 @@ protected:
     void SetUp() override {
         PortConfigReset();
         // A fit that an earlier test's game marked is taken by one resolution
-        // update, so the first picture here is sized like every later one.
+        // update; the canvas then starts at the handheld's size, as at start-up.
         PortVideoApplyConfig();
+        PortPpuSetResolution(240, 160);
         PortUiForceClose();
         static uint32_t notice[256 * 14];
         while (PortUiDrawNotice(notice, 256, 14) > 0) {
