@@ -80,7 +80,7 @@ TEST_F(ConfigTest, BindingsAndPads) {
     EXPECT_EQ(gPortConfig.keys[PORT_ACTION_A][1], 0);
     EXPECT_EQ(gPortConfig.pad[PORT_ACTION_A], -1);
     EXPECT_EQ(gPortConfig.pad[PORT_ACTION_UNSTOCK], 25);
-    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 0);
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 122);  // refused: its default, not "no key"
 }
 
 TEST_F(ConfigTest, LongLinesAreOneLine) {
