@@ -91,7 +91,8 @@ TEST(Startup, FailedStartsSayWhy) {
             EXPECT_EQ(FirstLine(r.stderrText), "The log " + dir.File("tavro.log") +
                                                    " cannot be written (Permission denied); logging to standard "
                                                    "error only.");
-            EXPECT_EQ(r.stderrText.find("cannot be written", 30), std::string::npos) << "said once";
+            EXPECT_EQ(r.stderrText.find("cannot be written", FirstLine(r.stderrText).size()), std::string::npos)
+                << "said once";
         }
     }
 }
