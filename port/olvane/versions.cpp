@@ -128,13 +128,17 @@ bool InstallRom(const fs::path& file) {
     fs::path dest = RomPath(v);
     std::error_code ec;
     fs::create_directories(dest.parent_path(), ec);
-    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size());
+    int error = 0;
+    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size(), &error);
     if (written == WriteResult::kWriteFailed) {
-        PostNotice(Tr("Could not write to the roms folder.", "No se pudo escribir en la carpeta roms."), true);
+        PostNotice(std::string(Tr("Could not write to the roms folder", "No se pudo escribir en la carpeta roms")) +
+                       ReasonSuffix(error) + ".",
+                   true);
         return false;
     }
     if (written == WriteResult::kRenameFailed) {
-        PostNotice(Tr("Could not install the ROM.", "No se pudo instalar la ROM."), true);
+        PostNotice(std::string(Tr("Could not install the ROM", "No se pudo instalar la ROM")) + ReasonSuffix(error) + ".",
+                   true);
         return false;
     }
     sState[v].verified = true;

@@ -155,7 +155,7 @@ TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
   WriteText(root / "roms", "a file where the folder should be");
   WriteBytes(root / "in.gba", MakeDump("Q4XP"));
   EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not write to the roms folder.");
+  EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
   EXPECT_FALSE(sState[0].verified);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Versions, FailedRenameReportsAndCleansUp) {
   fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
   WriteBytes(root / "in.gba", MakeDump("Q4XP"));
   EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not install the ROM.");
+  EXPECT_EQ(sNotice, "Could not install the ROM (Is a directory).");
   EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
 }
 
