@@ -66,6 +66,7 @@ TEST(Startup, FailedStartsSayWhy) {
              ASSERT_TRUE(SyntheticCart().WriteFile(d.File("baserom.gba")));
              chmod(d.path.c_str(), 0555);
              o.dropRoot = true;
+             o.env["TAVRO_SAVESTATE"] = "10:s.vlst";
          },
          0, "", "Settings: could not write @/tavro.ini (Permission denied)"},
     };
@@ -93,6 +94,9 @@ TEST(Startup, FailedStartsSayWhy) {
                                                    "error only.");
             EXPECT_EQ(r.stderrText.find("cannot be written", FirstLine(r.stderrText).size()), std::string::npos)
                 << "said once";
+            EXPECT_NE(r.stderrText.find("state: could not write " + dir.File("s.vlst") + " (Permission denied)"),
+                      std::string::npos)
+                << r.stderrText;
         }
     }
 }
