@@ -130,20 +130,45 @@ static bool Screenshots(SDL_Window* window, const char* folder) {
     return true;
 }
 
+// One event of the loop; true when it asks to quit.
+static bool HandleEvent(SDL_Event& e) {
+    if (CaptureHandleEvent(e)) return false;
+    if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    bool quit = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (e.type == SDL_DROPFILE) {
+        if (e.drop.file) InstallRom(e.drop.file);
+        SDL_free(e.drop.file);
+    }
+    return quit;
+}
+
+int IdleWaitMs(int quietFrames) {
+    // The library settles hover and focus over a few frames after the last event.
+    if (quietFrames < kSettleFrames || sLaunch) return 0;
+    int wait = kIdleWakeMs;  // files the pages look at may change meanwhile
+    if (!sNotice.empty() && !sNoticeSticky) {
+        double left = kNoticeSeconds - (UiTime() - sNoticeTime);
+        if (left > 0) wait = std::min(wait, (int)std::ceil(left * 1000.0) + 1);
+    }
+    return wait;
+}
+
 static void FrameLoop(SDL_Window* window) {
+    int quietFrames = 0;
     for (bool quit = false; !quit;) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (CaptureHandleEvent(e)) continue;
-            if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-                quit = true;
-            if (e.type == SDL_DROPFILE) {
-                if (e.drop.file) InstallRom(e.drop.file);
-                SDL_free(e.drop.file);
-            }
+        bool any = false;
+        // At rest the loop sleeps in the event queue instead of drawing.
+        if (int wait = IdleWaitMs(quietFrames); wait > 0 && SDL_WaitEventTimeout(&e, wait)) {
+            any = true;
+            quit = HandleEvent(e) || quit;
         }
+        while (SDL_PollEvent(&e)) {
+            any = true;
+            quit = HandleEvent(e) || quit;
+        }
+        quietFrames = any ? 0 : quietFrames + 1;
         ReapHelpers();
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
             SDL_Delay(50);
@@ -153,6 +178,7 @@ static void FrameLoop(SDL_Window* window) {
         SDL_GL_SwapWindow(window);
         if (sLaunch) {
             sLaunch = false;
+            quietFrames = 0;
             StartGame(window);
         }
     }
@@ -174,6 +200,17 @@ int RunLauncher(const fs::path& root) {
             }
     FileBrowserSetFolder(sRoot);
 
+    // Without a display SDL would fall back to drivers that show nothing; a driver the
+    // user chose is left to SDL.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland)) {
+        fprintf(stderr,
+                "olvane: no display to open its window on: neither DISPLAY (X11) nor WAYLAND_DISPLAY is set. "
+                "Start it from a desktop session.\n");
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         fprintf(stderr, "olvane: cannot start video: %s\n", SDL_GetError());
         return 1;

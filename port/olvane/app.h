@@ -10,3 +10,10 @@ int RunLauncher(const std::filesystem::path& root);
 
 // The binding-capture rules: true when the event was consumed by a capture in progress.
 bool CaptureHandleEvent(const SDL_Event& event);
+
+// At rest: after kSettleFrames frames without an event the loop waits for one, waking at
+// least every kIdleWakeMs and when the notice is due to go.
+constexpr int kSettleFrames = 3;
+constexpr int kIdleWakeMs = 2000;
+// How long the loop may wait for an event after quietFrames frames without one (0: draw now).
+int IdleWaitMs(int quietFrames);

@@ -67,14 +67,30 @@ static void PageButtons() {
     }
 }
 
+bool NoticeShown() { return !sNotice.empty() && (sNoticeSticky || UiTime() - sNoticeTime < kNoticeSeconds); }
+
+// A sticky notice (a failed game) may take a few lines and has its own button to go.
+static float NoticeHeight() { return sNoticeSticky && NoticeShown() ? S(88) : S(28); }
+
 static void Notice() {
-    if (sNotice.empty() || UiTime() - sNoticeTime >= kNoticeSeconds) return;
+    if (!NoticeShown()) return;
     ImGui::PushFont(sFontSmall);
     ImGui::PushStyleColor(ImGuiCol_Text, sNoticeError ? kBad : kGood);
-    ImGui::TextUnformatted(sNotice.c_str());
+    if (sNoticeSticky) {
+        ImGui::PushTextWrapPos(ImGui::GetContentRegionMax().x - S(110));
+        ImGui::TextUnformatted(sNotice.c_str());
+        ImGui::PopTextWrapPos();
+    } else {
+        ImGui::TextUnformatted(sNotice.c_str());
+    }
     ImGui::PopStyleColor();
     ImGui::PopFont();
     ProbeItem("notice");
+    if (sNoticeSticky) {
+        ImGui::SameLine(ImGui::GetContentRegionMax().x - S(100));
+        if (ImGui::Button(Tr("Dismiss", "Cerrar"), ImVec2(S(100), 0))) sNotice.clear();
+        ProbeItem("notice/dismiss");
+    }
 }
 
 void Frame(SDL_Window*) {
@@ -93,7 +109,7 @@ void Frame(SDL_Window*) {
     ImGui::Spacing();
     ImGui::Spacing();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
-    ImGui::BeginChild("page", ImVec2(0, ImGui::GetContentRegionAvail().y - S(28)), false);
+    ImGui::BeginChild("page", ImVec2(0, ImGui::GetContentRegionAvail().y - NoticeHeight()), false);
     ImGui::PopStyleColor();
     switch (sPage) {
         case 0: PageHome(); break;

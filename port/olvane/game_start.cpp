@@ -58,6 +58,35 @@ static void DiscardEvents() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+std::string LastErrorLine(const std::filesystem::path& log) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(log, bytes, 16u << 20)) return {};
+    std::string text(bytes.begin(), bytes.end());
+    std::string last, fatal;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.rfind("FATAL: ", 0) == 0) fatal = line.substr(7);
+        if (!line.empty()) last = line;
+        start = end + 1;
+    }
+    std::string line = fatal.empty() ? last : fatal;
+    if (line.size() > 200) line = line.substr(0, 197) + "...";
+    return line;
+}
+
+std::string GameFailedNotice() {
+    std::filesystem::path log = sRoot / "tavro.log";
+    std::string line = LastErrorLine(log);
+    std::string text = sSpanish ? "El juego se cerr\xC3\xB3 con un error; revisa " + log.string() + "."
+                                : "The game closed with an error; see " + log.string() + ".";
+    if (!line.empty()) text += "\n" + line;
+    return text;
+}
+
 void StartGame(SDL_Window* window) {
     std::vector<std::string> argv = GameArguments();
     SaveIni();
@@ -74,8 +103,6 @@ void StartGame(SDL_Window* window) {
         SDL_RaiseWindow(window);
     }
     LoadIni();
-    if (!ok)
-        PostNotice(Tr("The game closed with an error; see tavro.log.",
-                      "El juego se cerr\xC3\xB3 con un error; revisa tavro.log."),
-                   true);
+    sState[sSelected].lastRunFailed = !ok;
+    if (!ok) PostNotice(GameFailedNotice(), true, true);
 }

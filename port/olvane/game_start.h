@@ -23,3 +23,9 @@ bool WaitGame(pid_t pid, void (*between)());
 // PLAY: saves both files, starts the game, hides the window while it runs, then reloads the
 // settings and reports a failure through the notice.
 void StartGame(SDL_Window* window);
+
+// The line of a log that tells why the game stopped: its last "FATAL: " message (without
+// the prefix), else its last non-empty line; "" when the log cannot be read.
+std::string LastErrorLine(const std::filesystem::path& log);
+// The notice after a failed game: the log's path and, when there is one, its error line.
+std::string GameFailedNotice();

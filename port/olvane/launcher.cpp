@@ -20,6 +20,7 @@ bool sCapturePad = false;
 std::string sNotice;
 bool sNoticeError = false;
 double sNoticeTime = 0.0;
+bool sNoticeSticky = false;
 
 double UiTime() {
     if (ImGui::GetCurrentContext()) return ImGui::GetTime();
@@ -27,9 +28,10 @@ double UiTime() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void PostNotice(const std::string& text, bool error) {
+void PostNotice(const std::string& text, bool error, bool sticky) {
     sNotice = text;
     sNoticeError = error;
+    sNoticeSticky = sticky;
     sNoticeTime = UiTime();
 }
 

@@ -6,6 +6,8 @@
 
 struct VersionState {
     bool verified = false;          // the installed dump exists and passed its checks
+    bool digestChecked = false;     // those checks included its SHA-1 (a digest is built in)
+    bool lastRunFailed = false;     // the game's last start from here ended with an error
     std::filesystem::path exePath;  // Tavro's program for that version (may not exist)
 };
 
@@ -25,6 +27,7 @@ extern bool sCapturePad;      // that binding is a gamepad button
 extern std::string sNotice;   // the one notice line (UTF-8)
 extern bool sNoticeError;
 extern double sNoticeTime;  // user-interface clock when the notice was posted
+extern bool sNoticeSticky;  // shown until dismissed instead of for kNoticeSeconds
 
 constexpr double kNoticeSeconds = 8.0;
 
@@ -34,8 +37,8 @@ inline const char* Tr(const char* en, const char* es) { return sSpanish ? es : e
 // The user-interface clock: the library's time while it runs, else a monotonic clock.
 double UiTime();
 
-// Replaces the notice line and restarts its 8 seconds.
-void PostNotice(const std::string& text, bool error);
+// Replaces the notice line and restarts its 8 seconds; a sticky one stays until dismissed.
+void PostNotice(const std::string& text, bool error, bool sticky = false);
 
 // Sets sSpanish from sUiLanguage, first filling sUiLanguage from the desktop's language
 // when it is neither 1 nor 2.

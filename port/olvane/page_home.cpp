@@ -53,7 +53,7 @@ static void CoverArt(float w) {
     draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(p.x + (w - sw.x) * 0.5f, y + size + S(8)), Col(kMuted), sub);
 }
 
-static void StatusText(ImDrawList* draw, ImVec2 rowMax, float rowMidY, const char* text, const ImVec4& colour) {
+static void DrawStatus(ImDrawList* draw, ImVec2 rowMax, float rowMidY, const char* text, const ImVec4& colour) {
     ImGui::PushFont(sFontSmall);
     ImVec2 ts = ImGui::CalcTextSize(text);
     float x = rowMax.x - S(18) - ts.x;
@@ -88,12 +88,13 @@ static void VersionRows() {
         char line[64];
         std::snprintf(line, sizeof line, "%s   %s", v.gameCode, v.languages);
         draw->AddText(sFontSmall, sFontSmall->FontSize, ImVec2(a.x + S(44), a.y + S(36)), Col(kMuted), line);
-        if (!sState[i].verified)
-            StatusText(draw, b, midY, Tr("No ROM", "Sin ROM"), kMuted);
-        else if (IsFile(sState[i].exePath))
-            StatusText(draw, b, midY, Tr("Verified", "Verificada"), kGood);
-        else
-            StatusText(draw, b, midY, Tr("Executable missing", "Falta el ejecutable"), kWarn);
+        VersionStatus status = StatusOf(i);
+        const ImVec4& colour = status == VersionStatus::kNoRom           ? kMuted
+                               : status == VersionStatus::kNotPlayable   ? kWarn
+                               : status == VersionStatus::kLastRunFailed ? kBad
+                                                                         : kGood;
+        DrawStatus(draw, b, midY, StatusText(status), colour);
+        ProbeItem("version/" + std::to_string(i) + "/status=" + StatusText(status));
         ImGui::PopID();
     }
 }
@@ -101,7 +102,7 @@ static void VersionRows() {
 static void PlayButton() {
     int v = sSelected;
     bool verified = v >= 0 && v < kVersionCount && sState[v].verified;
-    bool enabled = verified && IsFile(sState[v].exePath);
+    bool enabled = PlayOffered(v);
     float w = ImGui::GetContentRegionAvail().x - S(4);
     ImVec2 a = ImGui::GetCursorScreenPos();
     ImGui::BeginDisabled(!enabled);
@@ -136,7 +137,8 @@ static void PlayButton() {
     ImGui::Dummy(ImVec2(0, S(4)));
     if (!enabled)
         MutedWrapped(
-            verified ? Tr("This version's executable is missing.", "Falta el ejecutable de esta versi\xC3\xB3n.")
+            verified ? Tr("This build has no game program for this version, so it cannot be played here.",
+                          "Esta compilaci\xC3\xB3n no tiene el programa de esta versi\xC3\xB3n, as\xC3\xAD que no se puede jugar aqu\xC3\xAD.")
                      : Tr("Install this version's ROM to play.", "Instala la ROM de esta versi\xC3\xB3n para jugar."));
 }
 
@@ -218,11 +220,18 @@ void PageHome() {
     if (ImGui::Button(Tr("Install ROM...", "Instalar ROM..."), ImVec2(-FLT_MIN, 0)))
         FileBrowserOpen(BrowsePurpose::kInstallRom);
     ProbeItem("install");
-    MutedWrapped(
-        Tr("Choose your cartridge dump (or drop it on this window). Its SHA-1 is checked and it is copied into "
-           "the roms folder. No ROM is included.",
-           "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueba su SHA-1 y se copia "
-           "en la carpeta roms. No se incluye ninguna ROM."));
+    if (!sDigest[0].empty())
+        MutedWrapped(
+            Tr("Choose your cartridge dump (or drop it on this window). Its SHA-1 is checked and it is copied into "
+               "the roms folder. No ROM is included.",
+               "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueba su SHA-1 y se copia "
+               "en la carpeta roms. No se incluye ninguna ROM."));
+    else
+        MutedWrapped(
+            Tr("Choose your cartridge dump (or drop it on this window). Its size and game code are checked and it is "
+               "copied into the roms folder. No ROM is included.",
+               "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueban su tama\xC3\xB1o y "
+               "su c\xC3\xB3" "digo de juego y se copia en la carpeta roms. No se incluye ninguna ROM."));
     PlayButton();
     SaveCard();
     ImGui::EndGroup();

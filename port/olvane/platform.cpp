@@ -51,27 +51,37 @@ FILE* OpenRegularFile(const fs::path& path, bool* exists) {
     return f;
 }
 
-WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+std::string ReasonSuffix(int error) { return error ? std::string(" (") + std::strerror(error) + ")" : std::string(); }
+
+WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size, int* error) {
     fs::path tmp = path;
     tmp += ".tmp";
     WriteResult result = WriteResult::kOk;
+    int failure = 0;
     // A stale temporary file (even a FIFO or a link) is replaced, never written through.
     unlink(tmp.c_str());
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
     FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
+        failure = errno;
         if (fd >= 0) close(fd);
         result = WriteResult::kWriteFailed;
     } else {
         bool ok = std::fwrite(data, 1, size, f) == size;
+        if (!ok && !failure) failure = errno;
         ok = std::fflush(f) == 0 && ok;
         ok = ok && fsync(fileno(f)) == 0;  // on disk before it replaces the old file
+        if (!ok && !failure) failure = errno;
         ok = std::fclose(f) == 0 && ok;
-        if (!ok)
+        if (!ok && !failure) failure = errno;
+        if (!ok) {
             result = WriteResult::kWriteFailed;
-        else if (std::rename(tmp.c_str(), path.c_str()) != 0)
+        } else if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+            failure = errno;
             result = WriteResult::kRenameFailed;
+        }
     }
+    if (error) *error = result == WriteResult::kOk ? 0 : failure;
     if (result != WriteResult::kOk) {
         std::error_code ec;
         fs::remove(tmp, ec);

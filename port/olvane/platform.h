@@ -21,7 +21,10 @@ FILE* OpenRegularFile(const std::filesystem::path& path, bool* exists = nullptr)
 // Writes bytes to a temporary file (path + ".tmp") and renames it over path, so a failed
 // write never leaves a half-written file; on failure the temporary is removed.
 enum class WriteResult { kOk, kWriteFailed, kRenameFailed };
-WriteResult WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size);
+// error, when given, receives the errno of a failure (0 on success).
+WriteResult WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size, int* error = nullptr);
+// " (reason)" for an errno, "" for 0: the tail of a notice about a failed write.
+std::string ReasonSuffix(int error);
 
 // Local time of a moment, false when it cannot be converted.
 bool LocalTime(std::time_t t, std::tm& out);

@@ -233,10 +233,12 @@ bool SaveIni() {
         return false;
     }
     std::string text = IniText();
-    if (WriteFileAtomic(sRoot / "tavro.ini", text.data(), text.size()) == WriteResult::kOk) return true;
-    PostNotice(
-        Tr("Could not write the settings file tavro.ini.", "No se pudo escribir el archivo de ajustes tavro.ini."),
-        true);
+    int error = 0;
+    if (WriteFileAtomic(sRoot / "tavro.ini", text.data(), text.size(), &error) == WriteResult::kOk) return true;
+    PostNotice(std::string(Tr("Could not write the settings file tavro.ini",
+                              "No se pudo escribir el archivo de ajustes tavro.ini")) +
+                   ReasonSuffix(error) + ".",
+               true);
     return false;
 }
 

@@ -89,6 +89,7 @@ void ScanInstall() {
     for (int i = 0; i < kVersionCount; ++i) {
         std::vector<uint8_t> bytes;
         sState[i].verified = ReadFile(RomPath(i), bytes) && DumpIntact(bytes, i);
+        sState[i].digestChecked = !sDigest[i].empty();
         std::string name = ProgramName(i);
         fs::path path = sRoot / "bin" / name;
         if (!IsFile(path)) path = sRoot / name;
@@ -127,27 +128,59 @@ bool InstallRom(const fs::path& file) {
     fs::path dest = RomPath(v);
     std::error_code ec;
     fs::create_directories(dest.parent_path(), ec);
-    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size());
+    int error = 0;
+    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size(), &error);
     if (written == WriteResult::kWriteFailed) {
-        PostNotice(Tr("Could not write to the roms folder.", "No se pudo escribir en la carpeta roms."), true);
+        PostNotice(std::string(Tr("Could not write to the roms folder", "No se pudo escribir en la carpeta roms")) +
+                       ReasonSuffix(error) + ".",
+                   true);
         return false;
     }
     if (written == WriteResult::kRenameFailed) {
-        PostNotice(Tr("Could not install the ROM.", "No se pudo instalar la ROM."), true);
+        PostNotice(std::string(Tr("Could not install the ROM", "No se pudo instalar la ROM")) + ReasonSuffix(error) + ".",
+                   true);
         return false;
     }
     sState[v].verified = true;
+    sState[v].digestChecked = checked;
+    sState[v].lastRunFailed = false;
     sSelected = v;
-    if (checked)
-        PostNotice(sSpanish ? std::string("ROM instalada y verificada: ") + info.nameEs
-                            : std::string("ROM installed and verified: ") + info.nameEn,
-                   false);
+    std::string name = sSpanish ? info.nameEs : info.nameEn;
+    if (!IsFile(sState[v].exePath))
+        PostNotice(sSpanish ? "ROM instalada: " + name + ", pero esta compilaci\xC3\xB3n no puede jugar esa versi\xC3\xB3n (no tiene su programa)."
+                            : "ROM installed: " + name + ", but this build cannot play that version (it has no game program for it).",
+                   true);
+    else if (checked)
+        PostNotice(sSpanish ? "ROM instalada y verificada: " + name : "ROM installed and verified: " + name, false);
     else
-        PostNotice(sSpanish ? std::string("ROM instalada: ") + info.nameEs +
-                                  " (no hab\xC3\xAD"
-                                  "a un SHA-1 con el que verificarla)."
-                            : std::string("ROM installed: ") + info.nameEn +
-                                  " (no SHA-1 digest was available to verify it against).",
+        PostNotice(sSpanish ? "ROM instalada: " + name +
+                                  " (tama\xC3\xB1o y c\xC3\xB3" "digo de juego comprobados; esta compilaci\xC3\xB3n no tiene SHA-1 con el que verificarla)."
+                            : "ROM installed: " + name +
+                                  " (size and game code checked; this build has no SHA-1 digest to verify it against).",
                    false);
     return true;
+}
+
+VersionStatus StatusOf(int version) {
+    const VersionState& s = sState[version];
+    if (!s.verified) return VersionStatus::kNoRom;
+    if (!IsFile(s.exePath)) return VersionStatus::kNotPlayable;
+    if (s.lastRunFailed) return VersionStatus::kLastRunFailed;
+    return s.digestChecked ? VersionStatus::kVerified : VersionStatus::kChecked;
+}
+
+const char* StatusText(VersionStatus status) {
+    switch (status) {
+        case VersionStatus::kNoRom: return Tr("No ROM", "Sin ROM");
+        case VersionStatus::kVerified: return Tr("Verified", "Verificada");
+        case VersionStatus::kChecked: return Tr("Size and game code checked", "Tama\xC3\xB1o y c\xC3\xB3" "digo comprobados");
+        case VersionStatus::kNotPlayable:
+            return Tr("Cannot be played with this build", "No se puede jugar con esta compilaci\xC3\xB3n");
+        case VersionStatus::kLastRunFailed: return Tr("Closed with an error", "Se cerr\xC3\xB3 con un error");
+    }
+    return "";
+}
+
+bool PlayOffered(int version) {
+    return version >= 0 && version < kVersionCount && sState[version].verified && IsFile(sState[version].exePath);
 }

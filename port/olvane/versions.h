@@ -42,6 +42,20 @@ void ScanInstall();
 // on success selects that version. Returns true on success.
 bool InstallRom(const std::filesystem::path& file);
 
+// What a version's row says about it.
+enum class VersionStatus {
+    kNoRom,          // nothing installed, or the installed dump failed its checks
+    kVerified,       // its digest matched and its program is here
+    kChecked,        // size and game code checked (no digest in this build); its program is here
+    kNotPlayable,    // installed, but this build has no game program for that version
+    kLastRunFailed,  // the game's last start from here ended with an error
+};
+VersionStatus StatusOf(int version);
+// The row's words for a status, in the current language.
+const char* StatusText(VersionStatus status);
+// PLAY is offered for the version: its dump passed and its program exists.
+bool PlayOffered(int version);
+
 // Reads a whole file. False when it cannot be opened, is empty, is larger than cap (checked
 // before reading) or cannot be read completely.
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t cap = kReadFileCap);

@@ -292,14 +292,14 @@ TEST_F(StateFile, FailedSaveKeepsTheOldSlot) {
     Serve();
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
-    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed");
+    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed (File too large)");  // the reason is given
     EXPECT_TRUE(dir.Read("slot.vlst") == old);
     EXPECT_FALSE(dir.Exists("slot.vlst.tmp"));
 
     // A slot that is a folder cannot be replaced either; nothing is left behind.
     mkdir(dir.File("folder.vlst").c_str(), 0755);
     Save("folder.vlst");
-    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed");
+    EXPECT_STREQ(PortUiNoticeText(), "State 1: save failed (Is a directory)");
     EXPECT_FALSE(dir.Exists("folder.vlst.tmp"));
 }
 
@@ -338,7 +338,7 @@ TEST_F(StateFile, SaveCreatesOneFolderLevelOnly) {
     EXPECT_STREQ(PortUiNoticeText(), "State 2 saved");
     EXPECT_TRUE(dir.Exists("own/s.vlst"));
     Save("two/levels/s.vlst");
-    EXPECT_STREQ(PortUiNoticeText(), "State 2: save failed");
+    EXPECT_STREQ(PortUiNoticeText(), "State 2: save failed (No such file or directory)");
     EXPECT_FALSE(dir.Exists("two"));
 }
 

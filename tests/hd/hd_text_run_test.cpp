@@ -109,7 +109,7 @@ struct ScreenRun {
     Shot shot;
 };
 
-ScreenRun RunScreen(const Screen& s, int hdText) {
+ScreenRun RunScreen(const Screen& s, int hdText, const std::map<std::string, std::string>& extraEnv = {}) {
     TempDir dir;
     ScreenRun run;
     EXPECT_TRUE(s.cart().WriteFile(dir.File("baserom.gba")));
@@ -118,6 +118,8 @@ ScreenRun RunScreen(const Screen& s, int hdText) {
     dir.Write("tavro.ini", "config_version=11\nvsync=0\nhd_text=" + std::to_string(hdText) + "\n");
     ChildOptions o = HeadlessGameOptions(dir.path);
     for (const auto& [k, v] : s.env) o.env[k] = v;
+    for (const auto& [k, v] : extraEnv) o.env[k] = v == "@" ? dir.File("fonts.conf") : v;
+    dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
     const std::string frame = std::to_string(s.shot);
     o.env["TAVRO_OUTPUT_SHOT"] = frame;
     o.env["TAVRO_HD_TEXT_TRACE"] = frame;
@@ -181,6 +183,25 @@ TEST_P(HdTextRun, TheTextIsRedrawnInItsOwnAreaAndNowhereElse) {
     int differing = CompareWithGolden(golden + "_hd1.png", on.shot.px.data(), on.shot.w, on.shot.h);
     EXPECT_GE(differing, 0);
     EXPECT_LE(differing, area / 10);
+}
+
+// With no font to be found the text stays the game's own, as with hd_text
+// off, and the log says so once.
+TEST(HdTextRunNoFont, TheGamesOwnTextIsDrawn) {
+    const Screen& s = kScreens[0];
+    ScreenRun run = RunScreen(s, 1, {{"FONTCONFIG_FILE", "@"}});
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.stderrText;
+    const std::string& log = run.result.stderrText;
+    size_t at = log.find("HD text: no usable font (bundled fonts not found (assets/fonts/VLMenu.otf, "
+                         "assets/fonts/ComicLumens.otf); no system font matches); the game's own text is drawn "
+                         "instead\n");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("HD text:", at + 1), std::string::npos) << "one line\n" << log;
+    EXPECT_EQ(log.find("hd-text:"), std::string::npos) << "nothing redrawn";
+    ASSERT_EQ(run.shot.w, 240 * kScale);
+    EXPECT_GT(CountColour(s, run.shot, s.face), 0) << "ink in the text area";
+    const std::string golden = std::string(VL_TEST_SOURCE_DIR) + "/hd/golden/" + s.name;
+    EXPECT_EQ(CompareWithGolden(golden + "_hd0.png", run.shot.px.data(), run.shot.w, run.shot.h), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HdTextRun, testing::ValuesIn(kScreens),

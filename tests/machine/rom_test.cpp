@@ -57,7 +57,7 @@ TEST(Rom, SearchOrder) {
     // Tags: --rom 1, baserom.gba 2, roms/Q4XP.gba 3, ../../roms/Q4XP.gba 4, other.gba 5.
     const Case cases[] = {
         {"all", true, true, true, true, true, 1},
-        {"no --rom file", false, true, true, true, true, 2},
+        {"no --rom", false, true, true, true, true, 2},
         {"roms folder", false, false, true, true, true, 3},
         {"two up", false, false, false, true, true, 4},
         {"any *.gba", false, false, false, false, true, 5},
@@ -74,7 +74,7 @@ TEST(Rom, SearchOrder) {
         if (c.extra) Tagged(5).WriteFile(data + "/other.gba");
         PortConfigSetDataPath(data.c_str());
         std::string given = top.File("given.bin");
-        gPortRomPath = given.c_str();
+        gPortRomPath = c.rom ? given.c_str() : nullptr;
         ASSERT_EQ(PortRomLoad(), 1) << c.name;
         EXPECT_EQ(RomRead32(0x08000100), c.expected) << c.name;
         gPortRomPath = nullptr;

@@ -23,6 +23,7 @@ pwd -P > "$out/cwd"
 cp "$2/tavro.ini" "$out/ini_at_start" 2>/dev/null
 case "$STUB_MODE" in
   fail) exit 1 ;;
+  fatal) printf 'Tavro PC - SDL 2\nFATAL: The cartridge dump given with --rom was not found.\n\n/x.gba: not found.\n' > "$2/tavro.log"; exit 1 ;;
   kill) kill -9 $$ ;;
   settings) printf 'config_version=11\nmaster_volume=37\n' > "$2/tavro.ini" ;;
 esac
@@ -119,13 +120,47 @@ TEST_F(GameStart, SettingsAreWrittenFirstAndReadAfter) {
 
 TEST_F(GameStart, FailuresPostTheErrorNotice) {
   Install(0, root);
-  for (const char* mode : {"fail", "kill"}) {
-    setenv("STUB_MODE", mode, 1);
+  const std::string see = "The game closed with an error; see " + (root / "tavro.log").string() + ".";
+  struct Case {
+    const char* mode;
+    std::string notice;
+  } cases[] = {
+      {"fail", see},
+      {"kill", see},
+      {"fatal", see + "\nThe cartridge dump given with --rom was not found."},
+  };
+  for (const Case& c : cases) {
+    setenv("STUB_MODE", c.mode, 1);
     sNotice.clear();
     StartGame(nullptr);
-    EXPECT_EQ(sNotice, "The game closed with an error; see tavro.log.") << mode;
-    EXPECT_TRUE(sNoticeError) << mode;
+    EXPECT_EQ(sNotice, c.notice) << c.mode;
+    EXPECT_TRUE(sNoticeError) << c.mode;
+    EXPECT_TRUE(sNoticeSticky) << c.mode << ": stays until dismissed";
+    EXPECT_EQ(StatusOf(0), VersionStatus::kLastRunFailed) << c.mode;
+    EXPECT_TRUE(PlayOffered(0)) << c.mode;
   }
+  setenv("STUB_MODE", "ok", 1);
+  StartGame(nullptr);
+  EXPECT_NE(StatusOf(0), VersionStatus::kLastRunFailed);
+}
+
+TEST_F(GameStart, LastErrorLineOfALog) {
+  struct Case {
+    const char* log;
+    const char* line;
+  } cases[] = {
+      {"a\nFATAL: first\n\ndetail\nb\n", "first"},
+      {"a\nFATAL: one\nFATAL: two\r\n", "two"},
+      {"Tavro PC\nSave: could not write x\n\n", "Save: could not write x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    WriteText(root / "tavro.log", c.log);
+    EXPECT_EQ(LastErrorLine(root / "tavro.log"), c.line) << c.log;
+  }
+  EXPECT_EQ(LastErrorLine(root / "none.log"), "");
+  WriteText(root / "tavro.log", "FATAL: " + std::string(500, 'x') + "\n");
+  EXPECT_EQ(LastErrorLine(root / "tavro.log").size(), 200u);
 }
 
 TEST_F(GameStart, MissingProgramCannotStart) {

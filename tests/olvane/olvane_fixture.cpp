@@ -37,8 +37,16 @@ void ResetLauncher(const fs::path& root) {
   sNotice.clear();
   sNoticeError = false;
   sNoticeTime = 0.0;
+  sNoticeSticky = false;
   for (std::string& d : sDigest) d.clear();
   LoadIni();
+}
+
+void PutProgram(int version) {
+  fs::create_directories(sRoot / "bin");
+  fs::path exe = sRoot / "bin" / ProgramName(version);
+  WriteText(exe, "");
+  sState[version].exePath = exe;
 }
 
 void OlvaneTest::SetUp() {

@@ -20,6 +20,9 @@ class OlvaneTest : public ::testing::Test {
 // Resets every launcher global to its start-up value with root as the data folder.
 void ResetLauncher(const std::filesystem::path& root);
 
+// An (empty) program file where the scan finds the version's game, and that path in sState.
+void PutProgram(int version);
+
 // A folder of its own under the system's temporary folder, canonical (no symbolic links).
 std::filesystem::path MakeTempFolder(const std::string& tag);
 

@@ -188,7 +188,7 @@ TEST_F(Saves, FailedWriteReportsAndKeepsTheSave) {
   fs::create_directories(root / "tavro.sav" / "x");  // cannot be replaced by a file
   WriteBytes(root / "in.sav", MakeSaveImage('3'));
   EXPECT_FALSE(ImportSave(0, root / "in.sav"));
-  EXPECT_EQ(sNotice, "Could not write the save.");
+  EXPECT_EQ(sNotice, "Could not write the save (Is a directory).");
   EXPECT_FALSE(fs::exists(root / "tavro.sav.tmp"));
 }
 

@@ -108,7 +108,7 @@ TEST_F(Settings, FailedWritePostsNoticeAndKeepsTheOldFile) {
   sRoot = root / "missing-folder";
   EXPECT_FALSE(SaveIni());
   EXPECT_TRUE(sNoticeError);
-  EXPECT_EQ(sNotice, "Could not write the settings file tavro.ini.");
+  EXPECT_EQ(sNotice, "Could not write the settings file tavro.ini (No such file or directory).");
   EXPECT_EQ(ReadText(root / "tavro.ini"), "config_version=11\nzoom=12\n");
 }
 

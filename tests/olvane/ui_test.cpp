@@ -42,7 +42,9 @@ TEST_F(Ui, NoOverlapsOrClippedValues) {
       for (auto& [name, rect] : items) {
         EXPECT_GE(rect.min.x, 0.0f) << where << " " << name;
         EXPECT_LE(rect.max.x, 1180.0f) << where << " " << name;
-        if (name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos) continue;
+        if (name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
+            name.find("/status=") != std::string::npos)  // drawn inside its row
+          continue;
         leaves.push_back({name, rect});
       }
       for (size_t i = 0; i < leaves.size(); ++i)
@@ -250,6 +252,35 @@ TEST_F(Ui, NoticeShowsForEightSeconds) {
   EXPECT_TRUE(Has("notice"));
 }
 
+TEST_F(Ui, StickyNoticeStaysUntilDismissed) {
+  PutProgram(0);
+  sState[0].verified = true;
+  sState[0].lastRunFailed = true;
+  Draw();
+  PostNotice("The game closed with an error; see /x/tavro.log.\nThe cartridge dump given with --rom was not found.",
+             true, true);
+  ImGui::GetIO().DeltaTime = 1.0f;
+  Draw(20);
+  EXPECT_TRUE(Has("notice"));
+  EXPECT_TRUE(Has("version/0/status=Closed with an error"));
+  Click("notice/dismiss");
+  Draw();
+  EXPECT_FALSE(Has("notice"));
+}
+
+TEST_F(Ui, RowStatusSaysWhatWasChecked) {
+  PutProgram(0);
+  sState[0].verified = true;
+  sState[1].verified = true;  // no program for it here
+  Draw(2);
+  EXPECT_TRUE(Has("version/0/status=Size and game code checked"));
+  EXPECT_TRUE(Has("version/1/status=Cannot be played with this build"));
+  EXPECT_TRUE(Has("version/2/status=No ROM"));
+  sState[0].digestChecked = true;
+  Draw();
+  EXPECT_TRUE(Has("version/0/status=Verified"));
+}
+
 TEST_F(Ui, SaveLineAndBackupButton) {
   ImGui::GetIO().DisplaySize = ImVec2(1180, 1600);
   Draw(2);
@@ -284,7 +315,7 @@ TEST_F(Ui, FileBrowserInstallsTheChosenDump) {
   Click("browser/entry/game.gba");
   Click("browser/open");
   EXPECT_FALSE(FileBrowserIsOpen());
-  EXPECT_EQ(sNotice, "ROM installed: USA (no SHA-1 digest was available to verify it against).");
+  EXPECT_EQ(sNotice, "ROM installed: USA, but this build cannot play that version (it has no game program for it).");
   EXPECT_TRUE(fs::exists(root / "roms" / "Q4XE.gba"));
   EXPECT_EQ(sSelected, 1);
 }

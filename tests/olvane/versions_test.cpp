@@ -17,6 +17,7 @@ TEST_F(Versions, Sha1OfKnownInputs) {
 }
 
 TEST_F(Versions, InstallPutsTheDumpAtRomsQ4XP) {
+  PutProgram(0);
   std::vector<uint8_t> dump = MakeDump("Q4XP");
   WriteBytes(root / "in.gba", dump);
   sDigest[0] = Sha1Hex(dump);
@@ -28,12 +29,50 @@ TEST_F(Versions, InstallPutsTheDumpAtRomsQ4XP) {
   EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
 }
 
-TEST_F(Versions, InstallWithoutDigestSaysSo) {
-  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-  ASSERT_TRUE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "ROM installed: Europe (no SHA-1 digest was available to verify it against).");
-  EXPECT_FALSE(sNoticeError);
-  EXPECT_TRUE(fs::exists(root / "roms" / "Q4XP.gba"));
+// What an install says, what the row then says, and whether PLAY is offered. Only the
+// European program exists in this build.
+TEST_F(Versions, InstallStatusAndPlay) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* digest;  // "" none built in, "match", or a wrong one
+    const char* notice;
+    bool noticeError;
+    VersionStatus status;
+    const char* statusText;
+    bool play;
+  };
+  const Case cases[] = {
+      {"no digest compiled in", "Q4XP", "",
+       "ROM installed: Europe (size and game code checked; this build has no SHA-1 digest to verify it against).",
+       false, VersionStatus::kChecked, "Size and game code checked", true},
+      {"matching digest", "Q4XP", "match", "ROM installed and verified: Europe", false, VersionStatus::kVerified,
+       "Verified", true},
+      {"wrong digest", "Q4XP", "0000000000000000000000000000000000000000",
+       "The Europe ROM does not match the original dump (different SHA-1).", true, VersionStatus::kNoRom, "No ROM",
+       false},
+      {"American dump", "Q4XE", "",
+       "ROM installed: USA, but this build cannot play that version (it has no game program for it).", true,
+       VersionStatus::kNotPlayable, "Cannot be played with this build", false},
+  };
+  for (const Case& c : cases) {
+    ResetLauncher(root);
+    fs::remove_all(root / "roms");
+    PutProgram(0);
+    std::vector<uint8_t> dump = MakeDump(c.code);
+    WriteBytes(root / "in.gba", dump);
+    int v = VersionOfDump(dump);
+    sDigest[v] = std::string(c.digest) == "match" ? Sha1Hex(dump) : c.digest;
+    InstallRom(root / "in.gba");
+    EXPECT_EQ(sNotice, c.notice) << c.name;
+    EXPECT_EQ(sNoticeError, c.noticeError) << c.name;
+    EXPECT_EQ(StatusOf(v), c.status) << c.name;
+    EXPECT_STREQ(StatusText(StatusOf(v)), c.statusText) << c.name;
+    EXPECT_EQ(PlayOffered(v), c.play) << c.name;
+    // A fresh start sees the same.
+    ScanInstall();
+    EXPECT_EQ(StatusOf(v), c.status) << c.name << " after a scan";
+  }
 }
 
 struct RefusedCase {
@@ -116,7 +155,7 @@ TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
   WriteText(root / "roms", "a file where the folder should be");
   WriteBytes(root / "in.gba", MakeDump("Q4XP"));
   EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not write to the roms folder.");
+  EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
   EXPECT_FALSE(sState[0].verified);
 }
 
@@ -124,7 +163,7 @@ TEST_F(Versions, FailedRenameReportsAndCleansUp) {
   fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
   WriteBytes(root / "in.gba", MakeDump("Q4XP"));
   EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not install the ROM.");
+  EXPECT_EQ(sNotice, "Could not install the ROM (Is a directory).");
   EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
 }
 

@@ -50,6 +50,8 @@ TEST(Window, ScreenshotsOfEveryPage) {
   fs::path shots = root / "shots";
   fs::create_directories(shots);
   WriteBytes(root / "dump.gba", MakeDump("Q4XP"));
+  fs::create_directories(root / "bin");
+  WriteText(root / "bin" / "tavro", "");  // the European program is here: a playable install
   WriteText(root / "olvane.ini", "version=jp\ngame_language=fr\nui_language=2\n");
   setenv("OLVANE_SHOT", shots.c_str(), 1);
   setenv("OLVANE_INSTALL", (root / "dump.gba").c_str(), 1);

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -70,7 +71,7 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         close(pipeFd[1]);
         if (devnull >= 0) {
             dup2(devnull, 0);
-            dup2(devnull, 1);
+            dup2(o.stdoutToo && !o.discardStderr ? 2 : devnull, 1);
         }
         if (o.noCoreDump) {
             rlimit none = {0, 0};
@@ -78,6 +79,9 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         }
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(127);
         for (auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
+        for (auto& k : o.unsetEnv) unsetenv(k.c_str());
+        if (o.dropRoot && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
         if (!o.childBody.empty()) setenv("VL_CHILD_BODY", o.childBody.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));

@@ -18,6 +18,7 @@ struct ChildResult {
 struct ChildOptions {
     std::vector<std::string> args;                 // after the program name
     std::map<std::string, std::string> env;        // added to the environment
+    std::vector<std::string> unsetEnv;             // removed from the environment
     std::string cwd;                               // empty: inherit
     double timeoutSeconds = 30;                    // then SIGKILL
     // When set, SIGTERM is sent once stderr holds this text.
@@ -28,6 +29,10 @@ struct ChildOptions {
     std::function<bool()> doneWhen;
     bool noCoreDump = false;
     bool discardStderr = false;  // to /dev/null instead of stderrText
+    bool stdoutToo = false;      // standard output joins stderrText
+    // Run as "nobody" when the tests run as root, so that file permissions
+    // (a read-only folder) apply to the child.
+    bool dropRoot = false;
     // When set, the child test program runs this child body (child_body.h).
     std::string childBody;
 };

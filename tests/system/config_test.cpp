@@ -80,7 +80,48 @@ TEST_F(ConfigTest, BindingsAndPads) {
     EXPECT_EQ(gPortConfig.keys[PORT_ACTION_A][1], 0);
     EXPECT_EQ(gPortConfig.pad[PORT_ACTION_A], -1);
     EXPECT_EQ(gPortConfig.pad[PORT_ACTION_UNSTOCK], 25);
-    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 0);
+    EXPECT_EQ(gPortConfig.keys[PORT_ACTION_B][0], 122);  // refused: its default, not "no key"
+}
+
+// Values the game does not take as written: what is used, and one log line
+// naming the key, the value and what was used.
+TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
+    struct Case {
+        const char* text;
+        int* field;
+        int expected;
+        const char* line;  // "" when nothing is to be said
+    };
+    PortConfig& c = gPortConfig;
+    const Case cases[] = {
+        {"kb_a=notakey\n", &c.keys[PORT_ACTION_A][0], 120,
+         "Settings: kb_a=notakey is not a whole number; using its default 120"},
+        {"kb_b=-3\nkb_b_2=0\n", &c.keys[PORT_ACTION_B][0], 122,
+         "Settings: kb_b=-3 is out of range; using its default 122"},
+        {"pad_a=x\n", &c.pad[PORT_ACTION_A], 0, "Settings: pad_a=x is not a whole number; using its default 0"},
+        {"master_volume=-20\n", &c.masterVolume, 0, "Settings: master_volume=-20 is out of range (0-100); using 0"},
+        {"window_scale=abc\n", &c.windowScale, 1,
+         "Settings: window_scale=abc is not a whole number (1-8); using 1"},
+        {"master_volume=50\nmaster_volume=70\n", &c.masterVolume, 70,
+         "Settings: master_volume is given more than once; the last value counts"},
+        {"volume=5\n", &c.masterVolume, 100, "Settings: unknown key \"volume\" ignored"},
+        {"master_volume= 40 \n", &c.masterVolume, 40, ""},
+    };
+    for (const Case& k : cases) {
+        testing::internal::CaptureStderr();
+        Load(std::string("config_version=11\n") + k.text);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(*k.field, k.expected) << k.text;
+        if (k.line[0]) {
+            EXPECT_EQ(log, std::string(k.line) + "\n") << k.text;
+        } else {
+            EXPECT_EQ(log, "") << k.text;
+        }
+    }
+    // No game button is left without a keyboard key by a refused binding.
+    Load("config_version=11\nkb_a=none\nkb_a_2=0\nkb_start=-1\nkb_start_2=0\n");
+    for (int action = 0; action < PORT_ACTION_COUNT; action++)
+        EXPECT_TRUE(gPortConfig.keys[action][0] || gPortConfig.keys[action][1]) << action;
 }
 
 TEST_F(ConfigTest, LongLinesAreOneLine) {

@@ -71,18 +71,15 @@ TEST(HostileFiles, FifosAreSkippedOrRefused) {
     TempDir dir;
     ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("z.gba")));
     std::filesystem::create_directories(dir.File("states"));
-    const char* fifos[] = {"baserom.gba", "tavro.ini", "tavro.sav", "tavro.log", "states/f.vlst", "given.gba"};
+    const char* fifos[] = {"baserom.gba", "tavro.ini", "tavro.sav", "tavro.log", "states/f.vlst"};
     for (const char* name : fifos) ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0644), 0) << name;
     ChildOptions o = HeadlessGameOptions(dir.path);
-    o.args.push_back("--rom");
-    o.args.push_back(dir.File("given.gba"));
     o.env["TAVRO_LOADSTATE"] = "states/f.vlst";
     o.env["TAVRO_QUIT"] = "30";
     o.timeoutSeconds = 20;
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const char* expected[] = {
-        "given.gba (given with --rom) refused: not a regular file",
         "baserom.gba refused: not a regular file",
         "tavro.ini (not a regular file); using the defaults and keeping the file",
         "tavro.sav is not a regular file; it is not used",
@@ -124,7 +121,7 @@ TEST(HostileFiles, RefusedDumpsSayWhichFileAndWhy) {
         {"wrong size", [](const TempDir& d) { d.Write("baserom.gba", std::string(100, 'x')); },
          "baserom.gba: 100 bytes, not 32 MiB."},
         {"wrong code", [](const TempDir& d) { SyntheticCart("Q4XE").WriteFile(d.File("baserom.gba")); },
-         "baserom.gba: game code \"Q4XE\", not Q4XP."},
+         "baserom.gba: game code \"Q4XE\" (the American version); only the European version (Q4XP) runs."},
         {"folder", [](const TempDir& d) { std::filesystem::create_directories(d.File("baserom.gba")); },
          "baserom.gba: not a regular file."},
         {"any *.gba", [](const TempDir& d) { d.Write("mine.gba", "x"); }, "mine.gba: 1 bytes, not 32 MiB."},
@@ -133,15 +130,12 @@ TEST(HostileFiles, RefusedDumpsSayWhichFileAndWhy) {
         TempDir dir;
         c.make(dir);
         ChildOptions o = HeadlessGameOptions(dir.path);
-        o.args.push_back("--rom");
-        o.args.push_back(dir.File("given.gba"));
         ChildResult r = RunChild(TavroPath(), o);
         EXPECT_EQ(r.exitStatus, 1) << c.name;
         const std::string lines[] = {
-            "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n",
-            dir.File("given.gba") + " (given with --rom): missing.\n",
+            "FATAL: No usable Velmark Lumens: Ledger of Echoes (Europe) ROM was found.\n\n",
             dir.File(c.message),
-            "Looked for baserom.gba, roms/Q4XP.gba, ../../roms/Q4XP.gba and *.gba in " + dir.path + "/.\n",
+            "Looked for baserom.gba, roms/Q4XP.gba and *.gba in " + dir.path + "/.\n",
             "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".",
         };
         for (const std::string& line : lines)

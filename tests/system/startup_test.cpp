@@ -1,5 +1,8 @@
 // Start-up and quit of the whole program, run as a child process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "child_process.h"
 #include "synthetic_cart.h"
@@ -9,21 +12,143 @@ namespace {
 
 ChildOptions Headless(const TempDir& dir) { return HeadlessGameOptions(dir.path); }
 
-TEST(Startup, NoDumpIsFatal) {
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// Each way a start can go wrong: the exit status, the line the message starts
+// with (in standard error and in the log), a detail, and no other dump used.
+TEST(Startup, FailedStartsSayWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&, ChildOptions&)> setUp;
+        int status;
+        std::string firstLine;  // of the message, "" when the game runs
+        std::string detail;     // somewhere in standard error, with the folder for "@"
+    };
+    auto givenRom = [](const char* file) {
+        return [file](const TempDir& d, ChildOptions& o) {
+            // A good dump beside it must not be taken instead.
+            ASSERT_TRUE(SyntheticCart().WriteFile(d.File("baserom.gba")));
+            o.args.push_back("--rom");
+            o.args.push_back(d.File(file));
+        };
+    };
+    const Case cases[] = {
+        {"no dump", [](const TempDir&, ChildOptions&) {}, 1,
+         "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.",
+         "Looked for baserom.gba, roms/Q4XP.gba and *.gba in @/.\n"
+         "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\"."},
+        {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The cartridge dump given with --rom was not found.",
+         "@/missing.gba: not found."},
+        {"wrong size",
+         [&](const TempDir& d, ChildOptions& o) {
+             d.Write("small.gba", std::string(1000, 'x'));
+             givenRom("small.gba")(d, o);
+         },
+         1, "FATAL: The file given with --rom is not a 32 MiB cartridge dump.", "@/small.gba: 1000 bytes, not 32 MiB."},
+        {"American dump",
+         [&](const TempDir& d, ChildOptions& o) {
+             ASSERT_TRUE(SyntheticCart("Q4XE").WriteFile(d.File("usa.gba")));
+             givenRom("usa.gba")(d, o);
+         },
+         1, "FATAL: The cartridge dump given with --rom is not the European version.",
+         "@/usa.gba: game code \"Q4XE\" (the American version); only the European version (Q4XP) runs."},
+        {"zero-filled dump with the right code",
+         [](const TempDir& d, ChildOptions& o) {
+             std::string zeros(32u << 20, '\0');
+             zeros.replace(0xAC, 4, "Q4XP");
+             d.Write("zero.gba", zeros);
+             o.args.push_back("--rom");
+             o.args.push_back(d.File("zero.gba"));
+         },
+         0, "", "ROM: @/zero.gba"},
+        {"read-only data folder",
+         [](const TempDir& d, ChildOptions& o) {
+             ASSERT_TRUE(SyntheticCart().WriteFile(d.File("baserom.gba")));
+             chmod(d.path.c_str(), 0555);
+             o.dropRoot = true;
+             o.env["TAVRO_SAVESTATE"] = "10:s.vlst";
+         },
+         0, "", "Settings: could not write @/tavro.ini (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildOptions o = Headless(dir);
+        o.env["TAVRO_QUIT"] = "30";
+        c.setUp(dir, o);
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, c.status) << c.name << "\n" << r.stderrText;
+        std::string detail = c.detail;
+        for (size_t at; (at = detail.find('@')) != std::string::npos;) detail.replace(at, 1, dir.path);
+        EXPECT_NE(r.stderrText.find(detail), std::string::npos) << c.name << ": " << detail << "\n" << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("../../roms"), std::string::npos) << c.name;
+        if (!c.firstLine.empty()) {
+            EXPECT_NE(r.stderrText.find(c.firstLine + "\n"), std::string::npos) << c.name << "\n" << r.stderrText;
+            EXPECT_NE(dir.Read("tavro.log").find(c.firstLine + "\n"), std::string::npos) << c.name;
+            EXPECT_EQ(r.stderrText.find("ROM: "), std::string::npos) << c.name << ": no other dump is loaded";
+            EXPECT_EQ(dir.Read("tavro.ini"), "config_version=11\nvsync=0\n") << c.name << ": not rewritten";
+        }
+        if (std::string(c.name) == "read-only data folder") {
+            chmod(dir.path.c_str(), 0755);
+            EXPECT_EQ(FirstLine(r.stderrText), "The log " + dir.File("tavro.log") +
+                                                   " cannot be written (Permission denied); logging to standard "
+                                                   "error only.");
+            EXPECT_EQ(r.stderrText.find("cannot be written", FirstLine(r.stderrText).size()), std::string::npos)
+                << "said once";
+            EXPECT_NE(r.stderrText.find("state: could not write " + dir.File("s.vlst") + " (Permission denied)"),
+                      std::string::npos)
+                << r.stderrText;
+        }
+    }
+}
+
+// The previous run's log is kept once: a second start does not wipe it.
+TEST(Startup, PreviousLogIsKept) {
     TempDir dir;
+    for (const char* name : {"first.gba", "second.gba", "third.gba"}) {
+        ChildOptions o = Headless(dir);
+        o.args.push_back("--rom");
+        o.args.push_back(dir.File(name));
+        EXPECT_EQ(RunChild(TavroPath(), o).exitStatus, 1);
+    }
+    EXPECT_NE(dir.Read("tavro.log").find("third.gba"), std::string::npos);
+    EXPECT_NE(dir.Read("tavro.log.1").find("second.gba"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("tavro.log.2"));
+}
+
+TEST(Startup, HelpVersionAndUnknownOptions) {
+    struct Case {
+        const char* arg;
+        int status;
+        const char* text;
+    } cases[] = {
+        {"--help", 0, "Usage: tavro [options]\n  --data-dir FOLDER"},
+        {"--version", 0, "tavro 0."},
+        {"--bogus", 2, "tavro: unknown option '--bogus'\nUsage: tavro [options]\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ChildOptions o = Headless(dir);
+        o.args.push_back(c.arg);
+        o.stdoutToo = true;
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, c.status) << c.arg;
+        EXPECT_EQ(r.stderrText.rfind(c.text, 0), 0u) << c.arg << "\n" << r.stderrText;
+        EXPECT_FALSE(dir.Exists("tavro.log")) << c.arg << ": nothing started";
+    }
+}
+
+TEST(Startup, NoDisplayIsSaidAndEndsTheRun) {
+    TempDir dir;
+    ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = Headless(dir);
-    o.args.push_back("--rom");
-    o.args.push_back(dir.File("missing.gba"));
+    o.unsetEnv = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    o.timeoutSeconds = 5;
     ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitStatus, 1);
-    const std::string first = "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n" +
-                              dir.File("missing.gba") + " (given with --rom): missing.\n";
-    const char* last = "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".\n";
-    EXPECT_NE(r.stderrText.find(first), std::string::npos) << r.stderrText;
-    EXPECT_NE(r.stderrText.find(last), std::string::npos) << r.stderrText;
-    std::string log = dir.Read("tavro.log");
-    EXPECT_NE(log.find(first), std::string::npos) << log;
-    EXPECT_EQ(dir.Read("tavro.ini"), "config_version=11\nvsync=0\n");  // not rewritten
+    EXPECT_NE(r.stderrText.find("FATAL: No display to open the game's window on.\n"), std::string::npos)
+        << r.stderrText;
+    EXPECT_NE(dir.Read("tavro.log").find("FATAL: No display"), std::string::npos);
 }
 
 TEST(Startup, RunsWithASyntheticDumpUntilQuit) {

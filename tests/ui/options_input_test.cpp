@@ -198,17 +198,22 @@ TEST_F(OptionsInput, WizardKeysAndButtons) {
     EXPECT_EQ(PortUiActive(), 1);
 }
 
+// The automatic player and the scripted runs that count frames skip the wizard.
 TEST_F(OptionsInput, TheAutomaticPlayerSkipsTheWizard) {
-    setenv("TAVRO_BOT", "1", 1);
-    PortReledgeSetActive(1);
-    PortUiOpenNewGame();
-    EXPECT_EQ(PortUiActive(), 0);
-    EXPECT_EQ(PortReledgeActive(), 0) << "the original rules";
-    setenv("TAVRO_WIZARD_KEYS", "1:3", 1);
-    PortUiOpenNewGame();
-    EXPECT_EQ(PortUiActive(), 1) << "a scripted wizard still opens";
-    unsetenv("TAVRO_WIZARD_KEYS");
-    unsetenv("TAVRO_BOT");
+    for (const char* name : {"TAVRO_BOT", "TAVRO_QUIT", "TAVRO_SHOTS", "TAVRO_KEYS"}) {
+        PortUiForceClose();
+        setenv(name, "1", 1);
+        PortReledgeSetActive(1);
+        PortUiOpenNewGame();
+        EXPECT_EQ(PortUiActive(), 0) << name;
+        EXPECT_EQ(PortReledgeActive(), 0) << name << ": the original rules";
+        setenv("TAVRO_WIZARD_KEYS", "1:3", 1);
+        PortUiOpenNewGame();
+        EXPECT_EQ(PortUiActive(), 1) << name << ": a scripted wizard still opens";
+        unsetenv("TAVRO_WIZARD_KEYS");
+        unsetenv(name);
+    }
+    PortUiForceClose();
 }
 
 TEST_F(OptionsInput, NoticesAreLocalised) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #define PORT_GAME_TITLE "Velmark Lumens: Ledger of Echoes"
+#define PORT_VERSION "0.1.0"
 
 #if defined(__GNUC__)
 #define PORT_PRINTF(f, a) __attribute__((format(printf, f, a)))
@@ -32,7 +33,11 @@ extern int gPortStoryTest;  // event id of TAVRO_STORY, -1 when not given
 extern const char* gPortRomPath;
 
 // Command line and switches (start-up steps 1-2); exposed for tests.
-void PortParseCommandLine(int argc, char** argv);
+// Returns -1 to go on, or the exit status after --help, --version (0) or an
+// unknown option (2), whose text it has printed.
+int PortParseCommandLine(int argc, char** argv);
+// The usage text of --help.
+const char* PortUsage();
 void PortReadStartSwitches();
 // Window size from "TAVRO_WINDOW": 1 and the size when it holds a valid one.
 int PortParseWindowSwitch(const char* value, int* w, int* h);

@@ -245,7 +245,13 @@ static void ServeSave(const char* path) {
     ok = ok && PortFileWriteCommit(&w);
     if (!ok) PortLog("state: could not write %s (%s); the slot keeps its old state", path, strerror(w.error));
     PortLog("state: save %s -> %s", path, ok ? "ok" : "failed");
-    NoticeSlot(ok ? "State %d saved" : "State %d: save failed");
+    if (ok || !w.error) {
+        NoticeSlot(ok ? "State %d saved" : "State %d: save failed");
+    } else {
+        char text[96];
+        snprintf(text, sizeof text, "State %d: save failed (%s)", gPortStateSlot, strerror(w.error));
+        Notice(text);
+    }
 }
 
 enum LoadResult { LOAD_EMPTY, LOAD_NOT_STATE, LOAD_OTHER_VERSION, LOAD_DAMAGED };

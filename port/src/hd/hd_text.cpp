@@ -259,7 +259,7 @@ void HdTextRecord(HdPlacement* out, int max, int* count) {
 }
 
 void PortHdTextDraw(SDL_Renderer* r, int layer, float originX, float originY, float scale) {
-    if (!(scale > 0) || !gPortConfig.hdText) return;
+    if (!(scale > 0) || !gPortConfig.hdText || !PortHdTextUsable()) return;
     static PortTextGlyph glyphs[MAX_GLYPHS];
     int n = PortPpuTextGlyphs(glyphs, MAX_GLYPHS, layer);
     if (n > 0) HdTextDrawList(r, layer, glyphs, n, originX, originY, scale);

@@ -16,5 +16,8 @@ void PortHdTextDraw(SDL_Renderer* r, int layer, float originX, float originY, fl
 void PortHdTextHudDigits(SDL_Renderer* r, float originX, float originY, float scale);
 // The two-byte Shift-JIS code (lead byte high) of a code point, or 0.
 uint16_t PortCodepointToSjis(uint32_t cp);
+// 1 when a font for the redrawn text opens; else the game's own glyphs stay in
+// the picture as with `hd_text` off. Decided and logged once.
+int PortHdTextUsable();
 // Drops every cached font and glyph texture; call before the renderer goes.
 void PortHdTextReset();

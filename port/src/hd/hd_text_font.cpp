@@ -60,6 +60,9 @@ constexpr const char* FALLBACK_FACE = "Segoe UI";
 const char* sFace[2] = {FALLBACK_FACE, FALLBACK_FACE};
 std::string sFacePath[2];  // the bundled file behind a face, once loaded
 bool sCustomTried;
+std::string sFontsMissing;  // the bundled fonts found nowhere, for the one line about them
+int sUsable = -1;           // some face opens: 1, none: 0, not yet known: -1
+bool sNoFontLogged[PORT_TEXT_STYLE_COUNT];
 
 const uint32_t* sHidden;
 int sHiddenCount;
@@ -180,10 +183,12 @@ FT_Face OpenFace(const char* family, int weight, const char* lang = nullptr) {
 }
 
 // The two bundled fonts, from the data folder or else the program's folder.
+// Fonts that are absent are told once by FontsUsable, a broken one here.
 void LoadCustomFonts() {
     static const char* const kPaths[2] = {"assets/fonts/VLMenu.otf", "assets/fonts/ComicLumens.otf"};
     static const char* const kNames[2] = {"VLMenu", "Comic Lumens"};
     sCustomTried = true;
+    sFontsMissing.clear();
     for (int i = 0; i < 2; i++) {
         std::string path = PortConfigPath(kPaths[i]);
         struct stat st;
@@ -191,6 +196,10 @@ void LoadCustomFonts() {
             char* base = SDL_GetBasePath();
             path = std::string(base ? base : "") + kPaths[i];
             SDL_free(base);
+            if (stat(path.c_str(), &st) != 0) {
+                sFontsMissing += std::string(sFontsMissing.empty() ? "" : ", ") + kPaths[i];
+                continue;
+            }
         }
         FT_Face face = OpenFile(path.c_str(), 0);
         if (!face) {
@@ -437,9 +446,31 @@ HdGlyph sNone;
 
 }  // namespace
 
+// Whether any face opens for the redrawn text: the bundled one or a system
+// font. Decided once (and logged in one line) until PortHdTextReset.
+bool FontsUsable() {
+    if (sUsable >= 0) return sUsable != 0;
+    if (!LibReady()) {
+        sUsable = 0;
+        return false;
+    }
+    if (!sCustomTried) LoadCustomFonts();
+    FT_Face face = OpenFace(sFace[0], 400);
+    if (!face) face = OpenFace(sFace[1], 400);
+    sUsable = face != nullptr;
+    if (face) FT_Done_Face(face);
+    std::string missing = sFontsMissing.empty() ? "" : "bundled fonts not found (" + sFontsMissing + ")";
+    if (!sUsable)
+        PortLog("HD text: no usable font (%s%sno system font matches); the game's own text is drawn instead",
+                missing.c_str(), missing.empty() ? "" : "; ");
+    else if (!missing.empty())
+        PortLog("HD text: %s; using system fonts", missing.c_str());
+    return sUsable != 0;
+}
+
 // FontForScale.
 HdFont* HdFontForScale(float scale, int style) {
-    if (style < 0 || style >= PORT_TEXT_STYLE_COUNT || !(scale > 0) || !LibReady()) return nullptr;
+    if (style < 0 || style >= PORT_TEXT_STYLE_COUNT || !(scale > 0) || !FontsUsable()) return nullptr;
     int key = Round(scale * 16);
     HdFont* slots = sFonts[style];
     for (int i = 0; i < HD_FONT_SLOTS; i++)
@@ -459,7 +490,8 @@ HdFont* HdFontForScale(float scale, int style) {
     bool isFallback = strcmp(face, FALLBACK_FACE) == 0;
     f->font = FontWithCap(face, f->cap, scale, isFallback ? 600 : 400);
     if (!f->font) {
-        PortLog("HD text: no font for style=%d", style);
+        if (!sNoFontLogged[style]) PortLog("HD text: no font for style=%d", style);
+        sNoFontLogged[style] = true;
         ClearFont(f, false);
         return nullptr;
     }
@@ -550,10 +582,14 @@ uint16_t PortCodepointToSjis(uint32_t cp) {
     return uint16_t(out[0] << 8 | out[1]);
 }
 
+int PortHdTextUsable() { return FontsUsable(); }
+
 void PortHdTextReset() {
     ClearAll(true);
     sRenderer = nullptr;
     sCustomTried = false;
+    sUsable = -1;
+    for (bool& logged : sNoFontLogged) logged = false;
     for (int i = 0; i < 2; i++) {
         sFace[i] = FALLBACK_FACE;
         sFacePath[i].clear();

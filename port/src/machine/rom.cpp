@@ -28,40 +28,54 @@ static std::string GameCodeText(const unsigned char* code) {
     return text;
 }
 
-int TryRomWhy(const char* path, char* why, size_t whySize) {
+// What a refused candidate lacked, for the headline of the message.
+enum RomRefusal { ROM_OK, ROM_MISSING, ROM_UNREADABLE, ROM_WRONG_SIZE, ROM_WRONG_CODE };
+
+// The version a known game code belongs to, for the message.
+static const char* VersionOfCode(const unsigned char* code) {
+    if (memcmp(code, "Q4XE", 4) == 0) return " (the American version)";
+    if (memcmp(code, "Q4XJ", 4) == 0) return " (the Japanese version)";
+    return "";
+}
+
+static RomRefusal TryRomKind(const char* path, char* why, size_t whySize) {
     SetWhy(why, whySize, "");
     PortFileCheck check;
     FILE* f = PortFileOpenRead(path, &check);
     if (!f) {
-        SetWhy(why, whySize, PortFileCheckText(check));
-        return 0;
+        SetWhy(why, whySize, check.status == PORT_FILE_MISSING ? "not found" : PortFileCheckText(check));
+        return check.status == PORT_FILE_MISSING ? ROM_MISSING : ROM_UNREADABLE;
     }
     if (check.size != (long long)PORT_ROM_SIZE) {
         fclose(f);
         SetWhy(why, whySize, std::to_string(check.size) + " bytes, not 32 MiB");
-        return 0;
+        return ROM_WRONG_SIZE;
     }
     unsigned char header[192];
     if (fread(header, 1, sizeof header, f) != sizeof header) {
         fclose(f);
         SetWhy(why, whySize, "could not be read");
-        return 0;
+        return ROM_UNREADABLE;
     }
     if (memcmp(header + 0xAC, PORT_ROM_GAME_CODE, 4) != 0) {
         fclose(f);
-        SetWhy(why, whySize, "game code \"" + GameCodeText(header + 0xAC) + "\", not " PORT_ROM_GAME_CODE);
-        return 0;
+        SetWhy(why, whySize,
+               "game code \"" + GameCodeText(header + 0xAC) + "\"" + VersionOfCode(header + 0xAC) +
+                   "; only the European version (" PORT_ROM_GAME_CODE ") runs");
+        return ROM_WRONG_CODE;
     }
     rewind(f);
     size_t got = fread(RomBase(), 1, PORT_ROM_SIZE, f);
     fclose(f);
     if (got != PORT_ROM_SIZE) {
         SetWhy(why, whySize, "could not be read whole");
-        return 0;
+        return ROM_UNREADABLE;
     }
     PortLog("ROM: %s", path);
-    return 1;
+    return ROM_OK;
 }
+
+int TryRomWhy(const char* path, char* why, size_t whySize) { return TryRomKind(path, why, whySize) == ROM_OK; }
 
 int TryRom(const char* path) { return TryRomWhy(path, nullptr, 0); }
 
@@ -91,39 +105,59 @@ struct RomSearch {
     std::string refused;
     int count = 0;
 
-    bool Try(const char* path, const char* note) {
-        char why[160];
-        if (TryRomWhy(path, why, sizeof why)) return true;
-        bool missing = strcmp(why, "missing") == 0;
-        if (!missing || note[0]) PortLog("ROM: %s%s refused: %s", path, note, why);
-        if ((!missing || note[0]) && count++ < 4) refused += std::string(path) + note + ": " + why + ".\n";
+    bool Try(const char* path) {
+        char why[200];
+        RomRefusal kind = TryRomKind(path, why, sizeof why);
+        if (kind == ROM_OK) return true;
+        if (kind == ROM_MISSING) return false;
+        PortLog("ROM: %s refused: %s", path, why);
+        if (count++ < 4) refused += std::string(path) + ": " + why + ".\n";
         return false;
     }
 };
 
+// A dump named with --rom is the user's choice: when it cannot be used the
+// game says why and does not go looking for another.
+[[noreturn]] static void GivenRomRefused(const char* path, RomRefusal kind, const char* why) {
+    const char* headline = kind == ROM_MISSING      ? "The cartridge dump given with --rom was not found."
+                           : kind == ROM_WRONG_SIZE ? "The file given with --rom is not a 32 MiB cartridge dump."
+                           : kind == ROM_WRONG_CODE ? "The cartridge dump given with --rom is not the European version."
+                                                    : "The cartridge dump given with --rom cannot be read.";
+    PortFatal("%s\n\n%s: %s.", headline, path, why);
+}
+
 int PortRomLoad() {
-    RomSearch search;
-    bool ok = gPortRomPath && search.Try(gPortRomPath, " (given with --rom)");
-    static const char* const kNames[] = {"baserom.gba", "roms/Q4XP.gba", "../../roms/Q4XP.gba"};
-    for (const char* name : kNames) {
-        if (ok) break;
-        ok = search.Try(PortConfigPath(name), "");
-    }
-    if (!ok) {
-        for (const std::string& name : ListGbaFiles()) {
-            if ((ok = search.Try(PortConfigPath(name.c_str()), ""))) break;
+    if (gPortRomPath) {
+        char why[200];
+        RomRefusal kind = TryRomKind(gPortRomPath, why, sizeof why);
+        if (kind != ROM_OK) GivenRomRefused(gPortRomPath, kind, why);
+    } else {
+        RomSearch search;
+        // The last name is the development tree's layout; it is searched but not shown to users.
+        static const char* const kNames[] = {"baserom.gba", "roms/Q4XP.gba", "../../roms/Q4XP.gba"};
+        bool ok = false;
+        for (const char* name : kNames) {
+            if ((ok = search.Try(PortConfigPath(name)))) break;
         }
-    }
-    if (!ok) {
-        const char* folder = PortConfigPath("");
-        std::string text = "Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n" + search.refused +
-                           "Looked for baserom.gba, roms/Q4XP.gba, ../../roms/Q4XP.gba and *.gba in " +
-                           (folder[0] ? folder : "the current folder") + ".\n";
-        if (PortConfigDataPathKind() == PORT_DATA_PATH_DEFAULT)
-            text += "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".";
-        else
-            text += "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".";
-        PortFatal("%s", text.c_str());
+        if (!ok) {
+            for (const std::string& name : ListGbaFiles()) {
+                if ((ok = search.Try(PortConfigPath(name.c_str())))) break;
+            }
+        }
+        if (!ok) {
+            const char* folder = PortConfigPath("");
+            std::string text = search.refused.empty()
+                                   ? "Velmark Lumens: Ledger of Echoes (Europe) ROM not found.\n\n"
+                                   : "No usable Velmark Lumens: Ledger of Echoes (Europe) ROM was found.\n\n" +
+                                         search.refused;
+            text += std::string("Looked for baserom.gba, roms/Q4XP.gba and *.gba in ") +
+                    (folder[0] ? folder : "the current folder") + ".\n";
+            if (PortConfigDataPathKind() == PORT_DATA_PATH_DEFAULT)
+                text += "Place your cartridge dump (Q4XP, 32 MiB) next to the executable as \"baserom.gba\".";
+            else
+                text += "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\".";
+            PortFatal("%s", text.c_str());
+        }
     }
     if (gPortGameCalls && gPortGameCalls->romRelocs) PortRomApplyRelocs(gPortGameCalls->romRelocs);
     return 1;

@@ -131,19 +131,28 @@ static bool CopyAside(const char* path) {
 
 // Writes the bank's file through "<file>.tmp" and a rename, so the file on
 // disk is always a whole image. Returns 1 when memory and file agree.
+static int sSramError;  // errno of the last failed write
+
 static int SramSync() {
+    sSramError = 0;
     if (!sSramLoaded) return 1;
     if (memcmp(SramBase(), sSramShadow, SRAM_SIZE) == 0) return 1;
     if (sSramKeepFile) return 0;
     const char* path = PortConfigPath(PortSaveName());
     PortFileWriter w;
-    if (!PortFileWriteBegin(&w, path)) return 0;
+    if (!PortFileWriteBegin(&w, path)) {
+        sSramError = w.error;
+        return 0;
+    }
     PortFileWrite(&w, SramBase(), SRAM_SIZE);
     if (sSramCopyAside) {
         if (!CopyAside(path)) return 0;
         sSramCopyAside = 0;
     }
-    if (!PortFileWriteCommit(&w)) return 0;
+    if (!PortFileWriteCommit(&w)) {
+        sSramError = w.error;
+        return 0;
+    }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
     return 1;
 }
@@ -152,7 +161,8 @@ void PortSramSyncIfDirty() {
         sSramWriteFailed = 0;
     } else if (!sSramWriteFailed) {
         sSramWriteFailed = 1;
-        PortLog("Save: could not write %s; retrying", PortSaveName());
+        PortLog("Save: could not write %s (%s); retrying", PortSaveName(),
+                sSramError ? strerror(sSramError) : "the file is kept as it was");
     }
 }
 
@@ -161,7 +171,8 @@ void PortSramSwitchBank() {
     if (bank == sSramBank) return;
     // Loading the new bank would overwrite unsaved progress of the old one.
     if (!SramSync()) {
-        PortLog("Save: could not write %s; staying on bank %d", PortSaveName(), sSramBank);
+        PortLog("Save: could not write %s (%s); staying on bank %d", PortSaveName(),
+                sSramError ? strerror(sSramError) : "the file is kept as it was", sSramBank);
         gPortConfig.saveBank = sSramBank;
         return;
     }

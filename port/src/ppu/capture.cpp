@@ -9,6 +9,7 @@
 #include "port/config.h"
 #include "port/diorama.h"
 #include "port/port.h"
+#include "hd/hd_text.h"
 #include "ppu/capture_internal.h"
 #include "video/window.h"
 
@@ -31,7 +32,7 @@ void CaptureAlloc() {
 }
 
 void CaptureBeginFrame() {
-    sHdText = gPortConfig.hdText != 0;
+    sHdText = gPortConfig.hdText != 0 && PortHdTextUsable();
     sHudLayer = gPortScreen.wide && gPortHudScale > 0 && gPortHudW >= 240;
     ClearBgGlyphs();
     sCaptureOcc = sHdText || sHudLayer || PortDioramaActive();

@@ -207,6 +207,43 @@ static long long ParseValue(const char* s) {
     return neg ? -v : v;
 }
 
+// The default of a key: the same field of kDefaults (config_version: 0).
+static int DefaultOf(const Key& k) {
+    const char* base = reinterpret_cast<const char*>(&gPortConfig);
+    const char* at = reinterpret_cast<const char*>(k.value);
+    if (at < base || at >= base + sizeof gPortConfig) return 0;
+    return *reinterpret_cast<const int*>(reinterpret_cast<const char*>(&kDefaults) + (at - base));
+}
+
+// A refused keyboard binding, or a gamepad binding that is no number, takes
+// its default: clamping or reading 0 would leave the button without its key.
+static bool RefusalTakesDefault(const Key& k, bool number) {
+    return strncmp(k.name, "kb_", 3) == 0 || (!number && strncmp(k.name, "pad_", 4) == 0);
+}
+
+// Keys seen in the file being read, for the "given twice" line.
+static bool sKeySeen[PORT_CONFIG_KEY_COUNT];
+
+// The value text without surrounding white space, for the log.
+static std::string Trimmed(const char* s) {
+    while (isspace((unsigned char)*s)) s++;
+    std::string t = s;
+    while (!t.empty() && isspace((unsigned char)t.back())) t.pop_back();
+    return t;
+}
+
+// A whole decimal integer with an optional sign and nothing else.
+static bool IsWholeNumber(const std::string& t) {
+    size_t i = t.size() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); i++)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// Values the game does not take as written are changed as the format says
+// (clamped; no number reads as 0), or bindings to their default, and each
+// change is logged once.
 static void ApplyLine(char* line) {
     if (line[0] == '#' || line[0] == ';') return;
     char* eq = strchr(line, '=');
@@ -216,15 +253,33 @@ static void ApplyLine(char* line) {
     while (keyStart < keyEnd && isspace((unsigned char)*keyStart)) keyStart++;
     while (keyEnd > keyStart && isspace((unsigned char)keyEnd[-1])) keyEnd--;
     size_t keyLen = size_t(keyEnd - keyStart);
-    for (const Key& k : sKeys) {
+    std::string text = Trimmed(eq + 1);
+    for (size_t i = 0; i < PORT_CONFIG_KEY_COUNT; i++) {
+        const Key& k = sKeys[i];
         if (strlen(k.name) == keyLen && memcmp(k.name, keyStart, keyLen) == 0) {
+            if (sKeySeen[i]) PortLog("Settings: %s is given more than once; the last value counts", k.name);
+            sKeySeen[i] = true;
             long long v = ParseValue(eq + 1);
+            bool number = IsWholeNumber(text);
+            bool inRange = v >= k.min && v <= k.max;
+            if (number && inRange) {
+                *k.value = int(v);
+                return;
+            }
+            const char* why = !number ? "is not a whole number" : "is out of range";
+            if (RefusalTakesDefault(k, number)) {
+                *k.value = DefaultOf(k);
+                PortLog("Settings: %s=%.40s %s; using its default %d", k.name, text.c_str(), why, *k.value);
+                return;
+            }
             if (v < k.min) v = k.min;
             if (v > k.max) v = k.max;
             *k.value = int(v);
+            PortLog("Settings: %s=%.40s %s (%d-%d); using %d", k.name, text.c_str(), why, k.min, k.max, *k.value);
             return;
         }
     }
+    PortLog("Settings: unknown key \"%.*s\" ignored", int(keyLen > 40 ? 40 : keyLen), keyStart);
 }
 
 void PortConfigLoad() {
@@ -232,6 +287,7 @@ void PortConfigLoad() {
     PortFileCheck check;
     FILE* f = PortFileOpenRead(path, &check);
     sConfigUnread = 0;
+    for (bool& seen : sKeySeen) seen = false;
     if (!f) {
         if (check.status == PORT_FILE_MISSING) return;
         sConfigUnread = 1;

@@ -1,11 +1,15 @@
 // Logging to standard error and "tavro.log", fatal errors, ticks.
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "gba/ptr.h"
 #include "port/config.h"
@@ -14,11 +18,33 @@
 
 static FILE* sLog;
 
+// The previous run's log is kept as "tavro.log.1" (one generation), once per
+// process and only when it is a plain file.
+static void KeepPreviousLog(const char* path) {
+    struct stat st;
+    if (!path[0] || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    std::string kept = std::string(path) + ".1";
+    rename(path, kept.c_str());
+}
+
 // Opened without blocking: a FIFO named like the log without a reader is
 // not waited for.
 static FILE* OpenLog() {
-    int fd = open(PortConfigPath("tavro.log"), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) return nullptr;
+    static bool sRotated, sToldStderr;
+    const char* path = PortConfigPath("tavro.log");
+    if (!sRotated) {
+        sRotated = true;
+        KeepPreviousLog(path);
+    }
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        if (!sToldStderr) {
+            sToldStderr = true;
+            fprintf(stderr, "The log %s cannot be written (%s); logging to standard error only.\n",
+                    path[0] ? path : "tavro.log", strerror(errno));
+        }
+        return nullptr;
+    }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* f = fdopen(fd, "w");
     if (!f) close(fd);
@@ -26,8 +52,8 @@ static FILE* OpenLog() {
 }
 
 static void LogWrite(const char* text) {
+    if (!sLog) sLog = OpenLog();  // first, so that a failure to open is told before the text
     fprintf(stderr, "%s\n", text);
-    if (!sLog) sLog = OpenLog();
     if (sLog) {
         fprintf(sLog, "%s\n", text);
         fflush(sLog);

@@ -49,24 +49,48 @@ uint32_t* PortHudBuffer() {
     return sHudBuf;
 }
 
-void PortParseCommandLine(int argc, char** argv) {
+const char* PortUsage() {
+    return "Usage: tavro [options]\n"
+           "  --data-dir FOLDER   settings, saves and the log live there (default: the program's folder)\n"
+           "  --rom FILE          the cartridge dump to play (European version, Q4XP, 32 MiB)\n"
+           "  --language CODE     en, fr, de, it or es\n"
+           "  --intro             play the introduction\n"
+           "  --help              print this text\n"
+           "  --version           print the version\n";
+}
+
+int PortParseCommandLine(int argc, char** argv) {
     static const char* const kLanguages[] = {"en", "fr", "de", "it", "es"};
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         bool hasValue = i + 1 < argc;
+        bool needsValue = strcmp(a, "--data-dir") == 0 || strcmp(a, "--rom") == 0 || strcmp(a, "--language") == 0;
         if (strcmp(a, "--intro") == 0) {
             gPortIntroRequested = 1;
-        } else if (strcmp(a, "--data-dir") == 0 && hasValue) {
+        } else if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
+            fputs(PortUsage(), stdout);
+            return 0;
+        } else if (strcmp(a, "--version") == 0) {
+            printf("tavro %s (%s, PC), SDL %d.%d.%d\n", PORT_VERSION, PORT_GAME_TITLE, SDL_MAJOR_VERSION,
+                   SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+            return 0;
+        } else if (needsValue && !hasValue) {
+            // An option that needs a value but stands last is ignored.
+        } else if (strcmp(a, "--data-dir") == 0) {
             PortConfigSetDataPath(argv[++i]);
-        } else if (strcmp(a, "--rom") == 0 && hasValue) {
+        } else if (strcmp(a, "--rom") == 0) {
             gPortRomPath = argv[++i];
-        } else if (strcmp(a, "--language") == 0 && hasValue) {
+        } else if (strcmp(a, "--language") == 0) {
             const char* code = argv[++i];
             for (int l = 0; l < 5; l++) {
                 if (strcmp(code, kLanguages[l]) == 0) gPortStartupLanguage = l;
             }
+        } else if (a[0] == '-') {
+            fprintf(stderr, "tavro: unknown option '%s'\n%s", a, PortUsage());
+            return 2;
         }
     }
+    return -1;
 }
 
 // Reads a decimal integer and reports where it stopped; 0 when there is none.
@@ -132,13 +156,28 @@ void PortVideoCreate(int ww, int wh) {
     ApplyWindowMode();
 }
 
+// Without a display SDL would fall back to drivers that open no visible
+// window; a video driver the user chose is left to SDL.
+static void RequireDisplay() {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (driver && driver[0]) return;
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((x11 && x11[0]) || (wayland && wayland[0])) return;
+    PortFatal("No display to open the game's window on.\n\n"
+              "Neither DISPLAY (X11) nor WAYLAND_DISPLAY is set. Start the game from a desktop session, "
+              "or choose a video driver with SDL_VIDEODRIVER.");
+}
+
 // Everything up to the game's first frame that runs once per process.
 static int StartPlatform(int argc, char** argv) {
-    PortParseCommandLine(argc, argv);
+    int exitNow = PortParseCommandLine(argc, argv);
+    if (exitNow >= 0) exit(exitNow);
     PortDataFolderPrepare();
     PortRemoveStaleTemps();
     PortReadStartSwitches();
     PortMemoryInit();
+    RequireDisplay();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         PortFatal("SDL_Init failed: %s", SDL_GetError());
     PortConfigLoad();

@@ -385,8 +385,12 @@ void PortUiOpenOptions() {
     gUi.modeCount = PortVideoListModes(gUi.modeW, gUi.modeH, MODE_MAX);
 }
 
+// Runs that end by a frame count or press scripted keys cannot answer the
+// wizard, which holds the frame count: they skip it as the automatic player does.
+static bool ScriptedRun() { return getenv("TAVRO_QUIT") || getenv("TAVRO_SHOTS") || getenv("TAVRO_KEYS"); }
+
 void PortUiOpenNewGame() {
-    if ((getenv("TAVRO_FAST") || getenv("TAVRO_BOT")) && !getenv("TAVRO_OPTIONS_ACTIONS") &&
+    if ((getenv("TAVRO_FAST") || getenv("TAVRO_BOT") || ScriptedRun()) && !getenv("TAVRO_OPTIONS_ACTIONS") &&
         !getenv("TAVRO_WIZARD_KEYS")) {
         PortReledgeSetActive(0);
         return;
