@@ -12,6 +12,9 @@
 uint16_t PortBotKeys(uint32_t frame);
 // The battle rules alone, for a battle view.
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& view);
+// PortBotStrikeable as reported in platform frame `frame` (tests).
+struct FldPos;
+void PortBotStrikeableAt(uint32_t frame, const FldPos* pos);
 // Back to the start values, TAVRO_BOT to be read again (tests).
 void PortBotReset();
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "port/bot.h"
+#include "frame/bot.h"
 #include "port/frame.h"
 
 namespace {
@@ -13,9 +14,10 @@ PortBotRecords sBot;
 
 static const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
 
-void PortBotStrikeable(const FldPos* pos) {
+void PortBotStrikeable(const FldPos* pos) { PortBotStrikeableAt(PortFrameCount(), pos); }
+
+void PortBotStrikeableAt(uint32_t frame, const FldPos* pos) {
     if (!pos) return;
-    uint32_t frame = PortFrameCount();
     if (frame != sBot.strikeFrame) {
         // A new frame: the current list becomes the previous one.
         memcpy(sBot.strike[1], sBot.strike[0], sizeof sBot.strike[0]);
