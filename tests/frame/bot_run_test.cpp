@@ -31,6 +31,7 @@ struct BotRun : testing::Test {
         o.args.push_back(dir.File("baserom.gba"));
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_TRACE_MODES"] = "1";
+        o.env["TAVRO_TRACE_FIELD"] = "1";
         if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
         if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
         o.env["TAVRO_QUIT"] = std::to_string(quit);
