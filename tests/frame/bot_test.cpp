@@ -595,6 +595,24 @@ TEST_F(BotTest, StatusAndTraceLines) {
     EXPECT_NE(log.find("bot: field room 0 goal 2 door side 2 target 240,24 player "), std::string::npos) << log;
     EXPECT_EQ(count("bot: field room 0 goal 2"), 3) << "frames 0, 300 and 600";
     EXPECT_EQ(count("bot: path cell "), 2) << "frames 150 and 450";
+
+    // Hunting: its two lines every 300 frames, the walk line on frames 77 of 300.
+    gPortBot.needCards = 1;
+    sGame.field.roomEnemiesLeft = 2, sGame.field.roomPrizesLeft = 1, sGame.field.roomFlags = 3;
+    sGame.field.enemyTasks = 3;
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {200, 24, -2};
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 601; f <= 900; f++) PortBotKeys(f);
+    const std::string hunt = testing::internal::GetCapturedStderr();
+    EXPECT_NE(hunt.find("bot: hunt room enemiesLeft 2 przLeft 1 flags 3\n"
+                        "bot: hunt tasks4 3 best 200,24 z -2 player 16,24 z 0\n"),
+              std::string::npos)
+        << hunt;
+    EXPECT_NE(hunt.find("bot: walk from cell 0,1 (floor 1 z 0) to 6,1 (floor 1 z 0 flags 0) path 1 next 1,1 jump 0\n"),
+              std::string::npos)
+        << hunt;
+    EXPECT_EQ(hunt.find("bot: walk from cell", hunt.find("bot: walk from cell") + 1), std::string::npos);
 }
 
 }  // namespace
