@@ -1,13 +1,14 @@
 // What the platform calls of this game, handed to it by the program's main.
+#include "harness_commands.h"
 #include "intr.h"
 #include "lib/m4a.h"
 #include "btl/btl_bot_view.h"
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "port_bot_query.h"
 #include "msg/engine_calls.h"
 #include "map/map_dev_room.h"
-#include "map/map_harness.h"
 #include "port/font.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -66,7 +67,10 @@ constinit const PortGame gPortGame = {
     .mapGenerate = MapDevGenerateRoom,
     .battleGimmickUsed = BtlGimmickUsed,
     .botBattle = BtlBotBattle,
-    .botStatus = BtlBotStatus,
-    .harnessCommand = MapHarnessCommand,
+    .botStatus = BotStatus,
+    .harnessCommand = HarnessCommand,
     .stateCheck = GameStateCheck,
+    .botField = BotField,
+    .botFloor = BotFloor,
+    .botGrid = BotGrid,
 };

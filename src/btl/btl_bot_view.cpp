@@ -1,6 +1,6 @@
 // What the platform's developer aids see of a battle: the automatic player's
-// view (the player's body and the nearest living body) and its status
-// figures, and the scripted use of the battle's gimmick.
+// view (the player's body and the nearest living body), and the scripted use
+// of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
 #include "btl/btl_obj.h"
@@ -38,14 +38,6 @@ void BtlBotBattle(PortBotBattle* out) {
         out->dx = dx, out->dy = dy;
         best = d;
     }
-}
-
-void BtlBotStatus(PortBotStatus* out) {
-    *out = {};
-    out->cards = CountMapCards();
-    out->floor = unsigned(gGameState.floor);
-    out->level = gGameState.progression.level;
-    out->hp = -1;  // no field is running
 }
 
 void BtlGimmickUsed(int index) {

@@ -3,6 +3,5 @@
 #include "port/game.h"
 
 void BtlBotBattle(PortBotBattle* out);
-void BtlBotStatus(PortBotStatus* out);
 // The battle's gimmick `index` counts as used (TAVRO_GIMMICK).
 void BtlGimmickUsed(int index);

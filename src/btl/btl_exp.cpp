@@ -42,6 +42,8 @@ void BtlExpSetNumber(BtlExpWork* w, u32 value) {
     w->gfx2[BTL_EXP_PLACES] = BtlAssetFrame(ASSET_BTL_EXP_DIGIT_FRAMES, EXP_SUFFIX_FRAME);
 }
 
+const u16* BtlExpNextLevelFrame() { return BtlAssetFrame(ASSET_BTL_EXP_LABEL_FRAMES, EXP_LABEL_NEXT_LEVEL); }
+
 static void Show(BtlExpWork* w, ExpLabel label, u32 value, BtlExpState state) {
     w->gfx = BtlAssetFrame(ASSET_BTL_EXP_LABEL_FRAMES, label);
     BtlExpSetNumber(w, value);

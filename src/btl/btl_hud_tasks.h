@@ -100,5 +100,7 @@ extern const TaskDesc gTaskDescBtlArea;
 void SelectLockonTarget();
 // Lays out `value` (0-99999) in the digit sprites.
 void BtlExpSetNumber(BtlExpWork* w, u32 value);
+// The counter's next-level label.
+const u16* BtlExpNextLevelFrame();
 // The frame of `digit`, or null for a 0 that is still leading.
 const u16* GetExpDigitGfx(u8 digit, u8 leading);

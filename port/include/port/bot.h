@@ -19,12 +19,17 @@ struct PortBotPoint {
 struct PortBotRecords {
     PortBotPoint strike[2][PORT_BOT_STRIKE_MAX];  // this platform frame, the previous one
     int strikeCount[2];
-    uint32_t strikeFrame;
+    uint32_t strikeFrame;      // frame of the current list
+    uint32_t strikeFramePrev;  // frame of the previous one
     FldPos* savePoint;
     int prizeX, prizeY, prizeZ;
     uint32_t prizeFrame;
+    int prizeSeen;  // a prize card has reported at all
     FldPos* stairForward;  // the stair whose angle is 45
     FldPos* doorPos[4];
 };
 const PortBotRecords* PortBotGetRecords();
+// The strike list of the platform frame before `frame`; empty when no object
+// reported in that frame.
+const PortBotPoint* PortBotStrikeList(uint32_t frame, int* count);
 void PortBotResetRecords();

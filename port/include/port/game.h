@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "port/bot_query.h"
+
 struct PortRomReloc;
 struct M4aTiming;
 struct GlyphWidthTable;
@@ -87,6 +89,11 @@ struct PortGame {
     // After a state file is put in place: null when the game's globals hold
     // together, else what does not (the load is then undone).
     const char* (*stateCheck)() = nullptr;
+    // The automatic player's queries (port/bot_query.h): the running field,
+    // the floor's graph and the room's cells; each clears what it cannot fill.
+    void (*botField)(PortBotField* out) = nullptr;
+    void (*botFloor)(PortBotFloor* out) = nullptr;
+    void (*botGrid)(PortBotGrid* out) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

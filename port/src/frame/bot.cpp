@@ -1,21 +1,40 @@
-// The automatic player's battle rules: a fixed cycle of card keys every 480
-// frames, and otherwise a walk toward the nearest living body with swings
-// when near.
+// The automatic player's rules: a fixed card-key cycle and a walk at the
+// nearest body in battle; in the fixed halls the forward stair, things to
+// strike or a wander; in generated rooms menus and messages first, then the
+// save point, a prize card, hunting when it has no card to open a door, and
+// otherwise a door sought over the floor's rooms. What it reads of the game
+// comes through the PortGame record's queries.
 #include "frame/bot.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/dev_switches.h"
+#include "port/bot.h"
 #include "port/harness.h"
 #include "port/port.h"
 
 namespace {
 
 enum : uint16_t {
-    KEY_A = 0x0001, KEY_B = 0x0002, KEY_SELECT = 0x0004, KEY_RIGHT = 0x0010, KEY_LEFT = 0x0020,
-    KEY_UP = 0x0040, KEY_DOWN = 0x0080, KEY_R = 0x0100, KEY_L = 0x0200,
+    KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT,
+    KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
+    KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
 };
+
+constexpr int kFarAway = 0x40000000;
+
+// Keys that walk out through a door, by side.
+constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
+constexpr uint16_t kWander[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
+
+struct Pos {  // the game's FldPos
+    int32_t x, y, z, ground;
+};
+const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+
+int Abs(int v) { return v < 0 ? -v : v; }
+int TargetHash(int x, int y) { return (x * 31 + y) & 63; }
+bool Every300(uint32_t frame) { return frame % 300 == 0; }
 
 uint16_t DirectionKeys(int dx, int dy, int deadZone) {
     uint16_t k = 0;
@@ -26,7 +45,7 @@ uint16_t DirectionKeys(int dx, int dy, int deadZone) {
     return k;
 }
 
-// The card keys of the fixed cycle, or 0.
+// The card keys of the battle's fixed cycle, or 0.
 uint16_t CycleKeys(uint32_t frame) {
     const uint32_t t = frame % 480;
     if (t >= 200 && t < 260) return KEY_A;
@@ -38,21 +57,332 @@ uint16_t CycleKeys(uint32_t frame) {
     return 0;
 }
 
-int Abs(int v) { return v < 0 ? -v : v; }
+// TAVRO_BOT's leading decimal number, as the switch is read: 1 when non-zero.
+int ReadSwitch() {
+    const char* v = getenv("TAVRO_BOT");
+    return v && strtol(v, nullptr, 10) != 0 ? 1 : 0;
+}
 
 void StatusLine(uint32_t frame, const char* mode) {
-    static uint32_t sLastLog;
-    static bool sLogged;
-    if (sLogged && frame - sLastLog < 300) return;
-    sLogged = true;
-    sLastLog = frame;
     PortBotStatus s{0, 0, 0, 0, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
 }
 
+// One frame of the field rules: the field as the game shows it, the player in
+// pixels and cells, the room's cells fetched when a search first needs them.
+struct Frame {
+    uint32_t frame;
+    PortBotField field;
+    int px, py, pz;
+    int cellX, cellY;
+    bool gridLoaded;
+};
+
+PortBotGrid sGrid;
+PortBotFloor sFloor;
+
+const PortBotGrid& Grid(Frame& f) {
+    if (!f.gridLoaded) {
+        f.gridLoaded = true;
+        sGrid.cols = sGrid.rows = 0;
+        if (gPortGameCalls && gPortGameCalls->botGrid) gPortGameCalls->botGrid(&sGrid);
+    }
+    return sGrid;
+}
+
+const PortBotFloor& Floor() {
+    sFloor.valid = 0;
+    if (gPortGameCalls && gPortGameCalls->botFloor) gPortGameCalls->botFloor(&sFloor);
+    return sFloor;
+}
+
+uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
+    const PortBotGrid& g = Grid(f);
+    const int gx = tx >> 5, gy = (ty + tz) >> 4;
+    int nx = -1, ny = -1, jump = 0;
+    const int path = PortBot::NextCell(g, f.cellX, f.cellY, gx, gy, &nx, &ny, &jump);
+    if (f.frame % 300 == 77) {
+        int sz = 0, sf = 0, tzc = 0, tf = 0;
+        const int sWalk = PortBot::CellFloor(g, f.cellX, f.cellY, &sz, &sf);
+        const int tWalk = PortBot::CellFloor(g, gx, gy, &tzc, &tf);
+        PortLog("bot: walk from cell %d,%d (floor %d z %d) to %d,%d (floor %d z %d flags %x) path %d next %d,%d jump %d",
+                f.cellX, f.cellY, sWalk, sz, gx, gy, tWalk, tzc, unsigned(tf), path, nx, ny, jump);
+    }
+    if (path && (nx != f.cellX || ny != f.cellY)) {
+        int z = 0, flags = 0;
+        PortBot::CellFloor(g, nx, ny, &z, &flags);
+        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
+        if (jump && f.frame % 30 < 3) keys |= KEY_B;
+        return keys;
+    }
+    uint16_t keys = DirectionKeys(tx - f.px, ty - f.py, 2);
+    if ((f.frame / 240) % 3 == 2 && f.frame % 60 < 3) keys |= KEY_B;
+    return keys;
+}
+
+// ---- Halls ----
+
+uint16_t HallKeys(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    st.needCards = 0;
+    st.needFrames = 0;
+    if (f.field.messageOpen || f.field.menuOpen) {
+        const uint32_t m = frame % 40;
+        if (m < 2) return KEY_A;
+        if (m == 20 || m == 21) {
+            if (st.menuFrames++ >= 200) return KEY_RIGHT;  // a menu the A presses do not leave
+        }
+        return 0;
+    }
+    st.menuFrames = 0;
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0) {
+        const int sx = AsPos(rec->stairForward)->x >> 8, sy = AsPos(rec->stairForward)->y >> 8;
+        if (Every300(frame)) PortLog("bot: hall stair %d,%d player %d,%d", sx, sy, f.px, f.py);
+        uint16_t keys = DirectionKeys(sx - f.px, sy - f.py, 1);
+        if ((frame / 200) % 4 == 3 && frame % 40 < 3) keys |= KEY_B;
+        return keys;
+    }
+    int n = 0;
+    const PortBotPoint* list = PortBotStrikeList(frame, &n);
+    const PortBotPoint* best = nullptr;
+    int bestDist = 0;
+    for (int i = 0; i < n; i++) {
+        const int d = Abs(list[i].x - f.px) + Abs(list[i].y - f.py);
+        if (!best || d < bestDist) best = &list[i], bestDist = d;
+    }
+    if (best) {
+        if (Every300(frame)) PortLog("bot: fixed room target %d,%d player %d,%d", best->x, best->y, f.px, f.py);
+        const int dx = best->x - f.px, dy = best->y - f.py;
+        uint16_t keys = DirectionKeys(dx, dy, 1);
+        if (Abs(dx) <= 19 && Abs(dy) <= 13 && (frame & 14) == 0) keys |= KEY_A;
+        return keys;
+    }
+    uint16_t keys = (frame / 120) % 2 ? KEY_UP : KEY_RIGHT;
+    if (frame % 30 < 2) keys |= KEY_A;
+    return keys;
+}
+
+// ---- Generated rooms ----
+
+uint16_t Hunt(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    const PortBotField& fl = f.field;
+    int best = -1, bestDist = 0;
+    const int enemies = fl.enemyCount < 0 ? 0 : fl.enemyCount > PORT_BOT_ENEMIES ? PORT_BOT_ENEMIES : fl.enemyCount;
+    for (int i = 0; i < enemies; i++) {
+        const int d = Abs(fl.enemies[i].x - f.px) + Abs(fl.enemies[i].y - f.py);
+        if (best < 0 || d < bestDist) best = i, bestDist = d;
+    }
+    if (Every300(frame)) {
+        PortLog("bot: hunt room enemiesLeft %d przLeft %d flags %x", fl.roomEnemiesLeft, fl.roomPrizesLeft,
+                unsigned(fl.roomFlags));
+        PortLog("bot: hunt tasks4 %d best %d,%d z %d player %d,%d z %d", fl.enemyTasks,
+                best < 0 ? -1 : fl.enemies[best].x, best < 0 ? -1 : fl.enemies[best].y,
+                best < 0 ? -1 : fl.enemies[best].z, f.px, f.py, f.pz);
+    }
+    if (best >= 0) {
+        const int dx = fl.enemies[best].x - f.px, dy = fl.enemies[best].y - f.py;
+        if (Abs(dx) <= 19 && Abs(dy) <= 13) return frame % 10 < 2 ? uint16_t(KEY_A) : DirectionKeys(dx, dy, 2);
+        return WalkTo(f, fl.enemies[best].x, fl.enemies[best].y, fl.enemies[best].z);
+    }
+    // No enemy: strike what the room offers (not the doors), each thing a few times.
+    const PortBotRecords* rec = PortBotGetRecords();
+    int n = 0;
+    const PortBotPoint* list = PortBotStrikeList(frame, &n);
+    const PortBotPoint* target = nullptr;
+    int targetDist = 0;
+    for (int i = 0; i < n; i++) {
+        const PortBotPoint& p = list[i];
+        bool door = false;
+        for (int s = 0; s < 4; s++)
+            if (rec->doorPos[s] && (AsPos(rec->doorPos[s])->x >> 8) == p.x && (AsPos(rec->doorPos[s])->y >> 8) == p.y)
+                door = true;
+        if (door || st.struck[TargetHash(p.x, p.y)] > 5) continue;
+        const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
+        if (!target || d < targetDist) target = &p, targetDist = d;
+    }
+    if (!target) {
+        if (frame % 3000 == 0) memset(st.struck, 0, sizeof st.struck);
+        return kWander[(frame / 90) % 4];
+    }
+    const int h = TargetHash(target->x, target->y);
+    if (Every300(frame))
+        PortLog("bot: strike target %d,%d (%d objects) player %d,%d", target->x, target->y, n, f.px, f.py);
+    const int dx = target->x - f.px, dy = target->y - f.py;
+    if (Abs(dx) <= 15 && Abs(dy) <= 11) {
+        const uint32_t r = frame % 10;
+        if (r == 0) {
+            if (st.struck[h] < 255) st.struck[h]++;
+            return DirectionKeys(dx, dy, 0);
+        }
+        if (r == 1 && fl.attackActive)
+            PortLog("bot: swing px %d py %d angle %x at %d,%d z %d target %d,%d z %d player z %d", f.px, f.py,
+                    unsigned(fl.angle), fl.attackX, fl.attackY, fl.attackZ, target->x, target->y, target->z, f.pz);
+        if (r <= 5) return DirectionKeys(dx, dy, 0);
+        return r <= 8 ? KEY_A : 0;
+    }
+    if (++st.reach[h] >= 601) {  // too long on the way: give the target up
+        st.reach[h] = 0;
+        st.struck[h] = 6;
+    }
+    return WalkTo(f, target->x, target->y, target->z);
+}
+
+// A door given up: its side counts a failure, and after three the story
+// doors behind it too.
+void GiveUpDoor(int room, int side) {
+    PortBotState& st = gPortBot;
+    st.noProgress = st.detour = 0;
+    st.targetSide = -1;
+    if (room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
+    if (st.triedSide[room][side] < 3) return;
+    const PortBotFloor& floor = Floor();
+    if (!floor.valid) return;
+    const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
+    for (int i = 0; i < count; i++)
+        if (floor.eventDoors[i].room == room && floor.eventDoors[i].side == side && st.eventTried[i] < 255)
+            st.eventTried[i]++;
+}
+
+uint16_t Detour(Frame& f, int side, int dx, int dy, int dist) {
+    PortBotState& st = gPortBot;
+    int order[8];
+    PortBot::DetourOrder(dx, dy, order);
+    if (dist < st.bestDist - 2) {
+        st.bestDist = dist;
+        st.noProgress = 0;
+        if (st.detour > 0) st.detour--;
+        return PortBot::DetourKeys(order[st.detour]);
+    }
+    const int before = st.noProgress++;
+    if (st.noProgress % 24 == 0) {
+        st.detour = (st.detour + 1) % 8;
+        st.bestDist = dist;
+    }
+    if (before > 899) {
+        GiveUpDoor(f.field.room, side);
+        return 0;
+    }
+    uint16_t keys = PortBot::DetourKeys(order[st.detour]);
+    if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
+    return keys;
+}
+
+uint16_t SeekDoor(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    const PortBotField& fl = f.field;
+    if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
+        st.targetSide = PortBot::ChooseDoor(Floor(), fl, fl.room);
+        st.bestDist = kFarAway;
+        st.noProgress = 0;
+        st.detour = 0;
+        if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
+    }
+    const int side = st.targetSide;
+    const PortBotDoorInfo& door = fl.doors[side];
+    const FldPos* obj = PortBotGetRecords()->doorPos[side];
+    const int tx = obj ? AsPos(obj)->x >> 8 : door.cellX * 32 + 16;
+    const int ty = obj ? AsPos(obj)->y >> 8 : door.cellY * 16 + 8;
+    if (Every300(frame))
+        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
+                ty, f.px, f.py, f.pz);
+    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(dy);
+    if (Abs(dx) <= 13 && Abs(dy) <= 11) {
+        st.noProgress = 0;
+        if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
+        if (frame % 12 < 2) return KEY_A;
+        return DirectionKeys(dx, dy, 2);
+    }
+    const PortBotGrid& g = Grid(f);
+    int nx = -1, ny = -1, jump = 0;
+    const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump);
+    if (frame % 300 == 150)
+        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d", f.cellX, f.cellY, nx, ny, door.cellX, door.cellY,
+                jump);
+    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < 600) {
+        if (dist < st.bestDist - 2) {
+            st.bestDist = dist;
+            st.noProgress = 0;
+        } else {
+            st.noProgress++;
+        }
+        int z = 0, flags = 0;
+        PortBot::CellFloor(g, nx, ny, &z, &flags);
+        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - z - f.py, 2);
+        if (jump && frame % 30 < 3) keys |= KEY_B;
+        return keys;
+    }
+    return Detour(f, side, dx, dy, dist);
+}
+
+// The first side whose present door leads to a hall and whose object is known.
+int HallSide(const PortBotField& fl) {
+    for (int s = 0; s < 4; s++)
+        if ((fl.doors[s].flags & PORT_BOT_DOOR_PRESENT) && fl.doors[s].room >= PORT_BOT_ROOMS &&
+            PortBotGetRecords()->doorPos[s])
+            return s;
+    return -1;
+}
+
+uint16_t RoomKeys(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    const PortBotField& fl = f.field;
+    if (fl.room != st.lastRoom) {
+        st.lastRoom = fl.room;
+        st.targetSide = -1;
+    }
+    if (fl.menuOpen) {  // a door's card menu, or the field menu
+        if (st.menuFrames++ >= 700) {
+            st.needCards = 1;  // no card opens it: go hunting for more
+            return frame % 30 < 2 ? KEY_B : 0;
+        }
+        const uint32_t m = frame % 40;
+        if (m < 2) return KEY_A;
+        return m == 20 || m == 21 ? KEY_RIGHT : 0;
+    }
+    st.menuFrames = 0;
+    if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
+    if (fl.saveMenuOpen) return frame % 30 < 2 ? KEY_B : 0;
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (rec->savePoint && !fl.savePointTaught) {
+        const Pos* p = AsPos(rec->savePoint);
+        if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
+        return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+    }
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2) {
+        if (Every300(frame))
+            PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
+        return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
+    }
+    if (st.needCards) {
+        if (st.needFrames++ < 2400) return Hunt(f);
+        const int side = HallSide(fl);
+        if (side < 0) return Hunt(f);
+        if (Every300(frame)) PortLog("bot: back to the hall by side %d", side);
+        const Pos* d = AsPos(rec->doorPos[side]);
+        const int dx = (d->x >> 8) - f.px, dy = (d->y >> 8) - f.py;
+        if (Abs(dx) <= 17 && Abs(dy) <= 13) return kDoorOut[side];
+        return WalkTo(f, d->x >> 8, d->y >> 8, d->z >> 8);
+    }
+    return SeekDoor(f);
+}
+
 }  // namespace
+
+constinit PortBotState gPortBot;
+
+void PortBotReset() {
+    gPortBot = PortBotState{};
+    PortBotResetRecords();
+}
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
@@ -70,12 +400,32 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
 }
 
 uint16_t PortBotKeys(uint32_t frame) {
-    if (PortBossSwitchesGet().bot == 0) return 0;
+    PortBotState& st = gPortBot;
+    if (st.enabled < 0) st.enabled = ReadSwitch();
+    if (!st.enabled) return 0;
     const char* mode = PortHarnessModeName();
-    StatusLine(frame, mode);
-    PortBotBattle view{};
-    if (strcmp(mode, "mode_battle") == 0 && gPortGameCalls && gPortGameCalls->botBattle) gPortGameCalls->botBattle(&view);
-    if (view.inBattle) return PortBotBattleKeys(frame, view);
-    // The hall and room rules are not built: the default pulses.
+    if (frame - st.lastLog >= 300) {
+        st.lastLog = frame;
+        StatusLine(frame, mode);
+    }
+    const PortGame* g = gPortGameCalls;
+    if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
+        PortBotBattle view{};
+        g->botBattle(&view);
+        if (view.inBattle) {
+            st.needCards = 0;
+            return PortBotBattleKeys(frame, view);
+        }
+    }
+    Frame f{};
+    f.frame = frame;
+    if (g && g->botField) g->botField(&f.field);
+    if (f.field.present) {
+        f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
+        f.cellX = f.field.x >> 13;
+        f.cellY = (f.field.y + f.field.z) >> 12;
+        if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
+        if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
+    }
     return frame % 20 < 2 ? KEY_A : 0;
 }

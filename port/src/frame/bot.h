@@ -1,12 +1,75 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
-// rules while TAVRO_BOT holds a non-zero number. Built so far: the battle
-// rules and the status line; elsewhere it presses A now and then.
+// rules while TAVRO_BOT holds a non-zero number. Battle, hall and room rules
+// in bot.cpp, the cell path search in bot_path.cpp, the choice of a door over
+// the floor's rooms in bot_doors.cpp.
 #include <cstdint>
 
+#include "port/bot_query.h"
 #include "port/game.h"
 
 // The key word of this frame (0 when the player is off).
 uint16_t PortBotKeys(uint32_t frame);
 // The battle rules alone, for a battle view.
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& view);
+// PortBotStrikeable as reported in platform frame `frame` (tests).
+struct FldPos;
+void PortBotStrikeableAt(uint32_t frame, const FldPos* pos);
+// Back to the start values, TAVRO_BOT to be read again (tests).
+void PortBotReset();
+
+enum : uint16_t {
+    PORT_BOT_KEY_A = 0x0001,
+    PORT_BOT_KEY_B = 0x0002,
+    PORT_BOT_KEY_SELECT = 0x0004,
+    PORT_BOT_KEY_RIGHT = 0x0010,
+    PORT_BOT_KEY_LEFT = 0x0020,
+    PORT_BOT_KEY_UP = 0x0040,
+    PORT_BOT_KEY_DOWN = 0x0080,
+    PORT_BOT_KEY_R = 0x0100,
+    PORT_BOT_KEY_L = 0x0200,
+};
+
+// The player's memory; process-wide.
+struct PortBotState {
+    int enabled = -1;  // until the first frame reads TAVRO_BOT
+    int lastRoom = -1;
+    int targetSide = -1;
+    int bestDist = 0x40000000;
+    uint32_t lastLog = 0;
+    uint8_t needCards = 0;
+    int needFrames = 0;
+    int menuFrames = 0;
+    uint8_t struck[64] = {};  // strike attempts by target hash
+    uint16_t reach[64] = {};  // frames spent approaching by target hash
+    int noProgress = 0;
+    int detour = 0;
+    int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
+    uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
+    uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
+};
+extern PortBotState gPortBot;
+
+namespace PortBot {
+
+enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
+
+// Walkable: stores the cell's elevation and flags and returns 1.
+int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
+// Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
+// cell and whether it needs a jump, 0 when there is no path.
+int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump);
+// The eight detour directions (0 RIGHT, then clockwise) best first for an
+// offset; their keys.
+void DetourOrder(int dx, int dy, int order[8]);
+uint16_t DetourKeys(int direction);
+
+int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side);
+// The side to leave `from` by toward the nearest room that passes the goal
+// over visited rooms, or -1.
+int PathStep(const PortBotFloor& floor, int from, Goal goal);
+// The door to walk to in `room` (goalKind set), or -1; logs the floor's
+// event doors and the room's sides.
+int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
+
+}  // namespace PortBot

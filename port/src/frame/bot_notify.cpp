@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "port/bot.h"
+#include "frame/bot.h"
 #include "port/frame.h"
 
 namespace {
@@ -13,19 +14,34 @@ PortBotRecords sBot;
 
 static const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
 
-void PortBotStrikeable(const FldPos* pos) {
+void PortBotStrikeable(const FldPos* pos) { PortBotStrikeableAt(PortFrameCount(), pos); }
+
+void PortBotStrikeableAt(uint32_t frame, const FldPos* pos) {
     if (!pos) return;
-    uint32_t frame = PortFrameCount();
     if (frame != sBot.strikeFrame) {
         // A new frame: the current list becomes the previous one.
         memcpy(sBot.strike[1], sBot.strike[0], sizeof sBot.strike[0]);
         sBot.strikeCount[1] = sBot.strikeCount[0];
         sBot.strikeCount[0] = 0;
+        sBot.strikeFramePrev = sBot.strikeFrame;
         sBot.strikeFrame = frame;
     }
-    if (sBot.strikeCount[0] >= PORT_BOT_STRIKE_MAX) return;
     const Pos* p = AsPos(pos);
-    sBot.strike[0][sBot.strikeCount[0]++] = {p->x >> 8, p->y >> 8, p->z >> 8};
+    const PortBotPoint pt = {p->x >> 8, p->y >> 8, p->z >> 8};
+    for (int i = 0; i < sBot.strikeCount[0]; i++)
+        if (sBot.strike[0][i].x == pt.x && sBot.strike[0][i].y == pt.y) return;  // one entry a place
+    if (sBot.strikeCount[0] >= PORT_BOT_STRIKE_MAX) return;
+    sBot.strike[0][sBot.strikeCount[0]++] = pt;
+}
+
+const PortBotPoint* PortBotStrikeList(uint32_t frame, int* count) {
+    *count = 0;
+    if (sBot.strikeFrame == frame - 1) {
+        *count = sBot.strikeCount[0];
+        return sBot.strike[0];
+    }
+    if (sBot.strikeFrame == frame && sBot.strikeFramePrev == frame - 1) *count = sBot.strikeCount[1];
+    return sBot.strike[1];
 }
 
 void PortBotSavePoint(FldPos* pos) { sBot.savePoint = pos; }
@@ -35,6 +51,7 @@ void PortBotPrize(int x, int y, int z) {
     sBot.prizeY = y;
     sBot.prizeZ = z;
     sBot.prizeFrame = PortFrameCount();
+    sBot.prizeSeen = 1;
 }
 
 void PortBotStair(int angle, FldPos* pos) {

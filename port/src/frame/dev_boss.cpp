@@ -1,5 +1,5 @@
 // The boss test switches: a cap on the bosses' hit points, frames at which the
-// battle's gimmick counts as used, and the automatic player's switch.
+// battle's gimmick counts as used.
 #include <cctype>
 #include <cstdlib>
 
@@ -36,7 +36,7 @@ int PortParseFrameList(const char* text, std::vector<unsigned>* out) {
 }
 
 static PortBossSwitches ReadBossSwitches() {
-    PortBossSwitches s{-1, {}, 0};
+    PortBossSwitches s{-1, {}};
     if (const char* v = getenv("TAVRO_BOSS_HP"))
         if (!PortParseCount(v, &s.bossHp)) {
             PortLog("switch: TAVRO_BOSS_HP=%s is not a hit-point count; ignored", v);
@@ -45,11 +45,6 @@ static PortBossSwitches ReadBossSwitches() {
     if (const char* v = getenv("TAVRO_GIMMICK"))
         if (!PortParseFrameList(v, &s.gimmickFrames))
             PortLog("switch: TAVRO_GIMMICK=%s is not a list of frames; ignored", v);
-    if (const char* v = getenv("TAVRO_BOT"))
-        if (!PortParseCount(v, &s.bot)) {
-            PortLog("switch: TAVRO_BOT=%s is not a number; ignored", v);
-            s.bot = 0;
-        }
     return s;
 }
 

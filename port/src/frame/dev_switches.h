@@ -47,7 +47,6 @@ int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int str
 struct PortBossSwitches {
     int bossHp;                          // TAVRO_BOSS_HP=<n>, -1 when unset
     std::vector<unsigned> gimmickFrames;  // TAVRO_GIMMICK=<frame>,...
-    int bot;                             // TAVRO_BOT=<n>, 0 when unset
 };
 const PortBossSwitches& PortBossSwitchesGet();
 // TAVRO_GIMMICK's frames: the game's battle gimmick 0 counts as used.

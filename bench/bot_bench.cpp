@@ -1,0 +1,76 @@
+// The automatic player's worst frames in the largest generated room (48 x 64
+// cells): a door sought across the whole room (the room's cells fetched and one
+// full search), and two full searches back to back, the most a frame makes.
+// Goal: under 100 µs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "frame/bot.h"
+#include "port/game.h"
+
+namespace {
+
+PortBotGrid sGrid;
+PortBotField sField;
+PortBotFloor sFloor;
+
+// Open floor with walls that leave a gap at alternate ends every fourth row,
+// so the search winds through every cell; the far corner is walled off.
+void MakeWindingRoom(PortBotGrid* g) {
+    g->cols = 48;
+    g->rows = 64;
+    for (int y = 0; y < g->rows; y++)
+        for (int x = 0; x < g->cols; x++) {
+            bool wall = y % 4 == 3 && (y / 4 % 2 ? x != 0 : x != g->cols - 1);
+            if (y >= 62 && x >= 46) wall = true;
+            g->cells[y * g->cols + x] = {0, 0, uint8_t(!wall)};
+        }
+    g->cells[63 * 48 + 47].walkable = 1;  // the goal: floor, but shut in
+}
+
+const PortGame kBenchGame = {
+    .modeName = [] { return "Mode_MapFld"; },
+    .botField = [](PortBotField* out) { *out = sField; },
+    .botFloor = [](PortBotFloor* out) { *out = sFloor; },
+    .botGrid = [](PortBotGrid* out) {
+        out->cols = sGrid.cols;
+        out->rows = sGrid.rows;
+        for (int i = 0; i < sGrid.cols * sGrid.rows; i++) out->cells[i] = sGrid.cells[i];
+    },
+};
+
+void BM_BotKeysSeekingAcrossTheRoom(benchmark::State& state) {
+    setenv("TAVRO_BOT", "1", 1);
+    PortBotReset();
+    PortSetGame(&kBenchGame);
+    MakeWindingRoom(&sGrid);
+    sFloor = {};
+    sField = {};
+    sField.present = 1;
+    sField.room = 0;
+    sField.savePointTaught = 1;
+    sField.x = 16 << 8, sField.y = 8 << 8;
+    sField.doors[0] = {PORT_BOT_DOOR_PRESENT, 47, 63, 1};
+    PortBotKeys(1);  // the door is chosen (and logged) once
+    uint32_t frame = 2;
+    for (auto _ : state) {
+        if (frame % 150 == 0) frame++;  // not the log frames
+        benchmark::DoNotOptimize(PortBotKeys(frame++));
+        gPortBot.noProgress = 0;  // never give the door up
+    }
+    PortSetGame(nullptr);
+}
+BENCHMARK(BM_BotKeysSeekingAcrossTheRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoFullSearches(benchmark::State& state) {
+    MakeWindingRoom(&sGrid);
+    int nx, ny, jump;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump));
+        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump));
+    }
+}
+BENCHMARK(BM_TwoFullSearches)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// What the automatic player reads of the field and the floor, filled by the
+// game through its PortGame record (botField, botFloor, botGrid). Positions
+// are whole pixels; flags keep the game's values (the enums below name the
+// bits the player tests; the game checks they match its own).
+#include <cstdint>
+
+#define PORT_BOT_ROOMS 32        // generated rooms 0-31 of a floor
+#define PORT_BOT_EVENT_DOORS 32  // an event-door list stops here without its end
+#define PORT_BOT_GRID_CELLS 6144
+#define PORT_BOT_ENEMIES 8
+
+enum PortBotDoorFlag : uint16_t {
+    PORT_BOT_DOOR_PRESENT = 0x1,
+    PORT_BOT_DOOR_OPEN = 0x2,
+    PORT_BOT_DOOR_SEALED = 0x8,
+    PORT_BOT_DOOR_EVENT = 0x10,
+};
+enum PortBotRoomFlag : uint16_t {
+    PORT_BOT_ROOM_VISITED = 0x2,
+    PORT_BOT_ROOM_EVENT_DONE = 0x8,
+};
+enum PortBotCellFlag : uint16_t {
+    PORT_BOT_CELL_STAIRS = 0x20,
+    PORT_BOT_CELL_JUMP_PAD = 0x40,
+};
+#define PORT_BOT_EVENT_DOOR_END 5
+
+struct PortBotDoorInfo {
+    uint16_t flags;  // PortBotDoorFlag
+    uint16_t cellX, cellY;
+    uint8_t room;  // the room behind, 255 none
+};
+
+// The running field (present 0: no field; nothing else is set).
+struct PortBotField {
+    int present;
+    int room;             // the floor state's room: 0-31, 252-254 halls
+    int32_t x, y, z;      // the player, 8.8 fixed point
+    int angle;
+    int menuOpen;         // the field menu or a door's card menu (room creation)
+    int messageOpen;      // a message window
+    int saveMenuOpen;     // the room's save menu
+    int savePointTaught;  // the save point's tutorial flag
+    int attackActive;
+    int attackX, attackY, attackZ;  // pixels
+    PortBotDoorInfo doors[4];       // the generated room's doors by side
+    int roomEnemiesLeft, roomPrizesLeft, roomFlags;  // the floor's record of the room, -1 outside 0-31
+    int enemyTasks;                                  // tasks in the enemies' pool
+    int enemyCount;                                  // living field enemies below
+    struct { int x, y, z; } enemies[PORT_BOT_ENEMIES];
+};
+
+struct PortBotEventDoor {
+    uint8_t kind, keyList, room, side, returnRoom, returnSide;
+};
+
+// The current floor's graph (valid 0: no floor graph).
+struct PortBotFloor {
+    int valid;
+    uint8_t links[PORT_BOT_ROOMS][4];  // the room behind each side: 0-31, halls, 255 none
+    uint16_t roomFlags[PORT_BOT_ROOMS];
+    int exitRoom;
+    int eventDoorCount;  // entries before the end mark
+    PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
+};
+
+// The generated room's cells, row-major (cols x rows; cells are filled only
+// when cols x rows fits).
+struct PortBotCell {
+    int32_t z;  // the floor's elevation, pixels
+    uint16_t flags;
+    uint8_t walkable;
+};
+struct PortBotGrid {
+    int cols, rows;
+    PortBotCell cells[PORT_BOT_GRID_CELLS];
+};

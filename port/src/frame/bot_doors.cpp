@@ -1,0 +1,123 @@
+// The automatic player's choice of a door: a story door not yet done, else a
+// room not yet visited, else the floor's exit, each sought over the rooms
+// already visited; else any usable door. Sides that failed three times are
+// left out.
+#include "frame/bot.h"
+#include "port/port.h"
+
+namespace PortBot {
+
+namespace {
+
+constexpr int kNoRoom = 255;
+constexpr int kTriesAllowed = 2;  // a side or story door is skipped once tried more often
+
+int Link(const PortBotFloor& f, int room, int side) {
+    if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return kNoRoom;
+    return f.links[room][side];
+}
+
+int EventDoorCount(const PortBotFloor& f) {
+    if (!f.valid) return 0;
+    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
+}
+
+int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
+    for (int i = 0; i < EventDoorCount(f); i++) {
+        const PortBotEventDoor& e = f.eventDoors[i];
+        if (e.room != room || e.side > 3 || e.keyList == 255 || gPortBot.eventTried[i] > kTriesAllowed) continue;
+        const int behind = Link(f, room, e.side);
+        if (behind >= PORT_BOT_ROOMS || !(f.roomFlags[behind] & PORT_BOT_ROOM_EVENT_DONE)) {
+            *side = e.side;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
+    for (int s = 0; s < 4; s++) {
+        const int behind = Link(f, room, s);
+        if (behind < PORT_BOT_ROOMS && !(f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) &&
+            gPortBot.triedSide[room][s] <= kTriesAllowed) {
+            *side = s;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int GoalExit(const PortBotFloor& f, int room, int* side) {
+    if (f.exitRoom < 0 || f.exitRoom >= PORT_BOT_ROOMS) return 0;  // no generated exit room to seek
+    for (int s = 0; s < 4; s++)
+        if (Link(f, room, s) == f.exitRoom) {
+            *side = s;
+            return 1;
+        }
+    return 0;
+}
+
+}  // namespace
+
+int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
+    switch (goal) {
+    case GOAL_EVENT_DOOR: return GoalEventDoor(floor, room, side);
+    case GOAL_UNEXPLORED: return GoalUnexplored(floor, room, side);
+    case GOAL_EXIT: return GoalExit(floor, room, side);
+    }
+    return 0;
+}
+
+int PathStep(const PortBotFloor& f, int from, Goal goal) {
+    if (from < 0 || from >= PORT_BOT_ROOMS) return -1;
+    int queue[PORT_BOT_ROOMS], firstSide[PORT_BOT_ROOMS];
+    bool seen[PORT_BOT_ROOMS] = {};
+    int head = 0, tail = 0;
+    queue[tail++] = from;
+    seen[from] = true;
+    firstSide[from] = -1;
+    while (head < tail) {
+        const int room = queue[head++];
+        int side;
+        if (GoalTest(goal, f, room, &side)) return room == from ? side : firstSide[room];
+        for (int s = 0; s < 4; s++) {
+            const int next = Link(f, room, s);
+            if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED)) continue;
+            seen[next] = true;
+            firstSide[next] = room == from ? s : firstSide[room];
+            queue[tail++] = next;
+        }
+    }
+    return -1;
+}
+
+int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
+    for (int i = 0; i < EventDoorCount(f); i++) {
+        const PortBotEventDoor& e = f.eventDoors[i];
+        PortLog("bot: eventdoor %d kind %d keys %d room %d side %d return %d/%d", i, e.kind, e.keyList, e.room, e.side,
+                e.returnRoom, e.returnSide);
+    }
+    for (int s = 0; s < 4; s++)
+        PortLog("bot: room %d side %d link %d door flags %x to %d", room, s, Link(f, room, s),
+                unsigned(field.doors[s].flags), field.doors[s].room);
+    static constexpr Goal kGoals[3] = {GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT};
+    for (int g = 0; g < 3; g++) {
+        const int side = PathStep(f, room, kGoals[g]);
+        if (side >= 0) {
+            gPortBot.goalKind = g + 1;
+            return side;
+        }
+    }
+    gPortBot.goalKind = 0;
+    if (room < 0 || room >= PORT_BOT_ROOMS) return -1;
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = field.doors[s];
+        if ((d.flags & PORT_BOT_DOOR_PRESENT) && !(d.flags & PORT_BOT_DOOR_SEALED) &&
+            gPortBot.triedSide[room][s] <= kTriesAllowed && d.room < PORT_BOT_ROOMS)
+            return s;
+    }
+    return -1;
+}
+
+}  // namespace PortBot

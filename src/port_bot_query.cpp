@@ -1,0 +1,118 @@
+// What the automatic player reads of the game (port/bot_query.h): its status
+// figures, the running field, the floor's graph and the room's cells. A
+// record that does not exist (no field, no room, no graph) answers "none".
+#include "port_bot_query.h"
+
+#include <cstring>
+
+#include "card/map_card.h"
+#include "game_state.h"
+#include "map/fld_scene.h"
+#include "map/map_enm.h"
+#include "map/map_floor.h"
+#include "map/map_grid.h"
+#include "map/map_room_state.h"
+#include "msg/msgwin.h"
+
+// The player's flag values are the game's own.
+static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DOOR_OPEN) == DOOR_FLAG_OPEN &&
+              int(PORT_BOT_DOOR_SEALED) == DOOR_FLAG_SEALED && int(PORT_BOT_DOOR_EVENT) == DOOR_FLAG_EVENT);
+static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
+              int(PORT_BOT_ROOM_EVENT_DONE) == FLOOR_ROOM_FLAG_EVENT_DONE);
+static_assert(int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD);
+static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
+static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT);
+
+// The save point's tutorial bit of the progression's tutorial flags.
+static constexpr u16 kTutorialSavePoint = 0x10;
+// Heights that mark a cell without a floor.
+static constexpr s32 kNoFloorBelow = 0x00100000, kNoFloorAbove = s32(0xFFF00000u);
+
+void BotStatus(PortBotStatus* out) {
+    *out = {};
+    out->cards = CountMapCards();
+    out->floor = unsigned(u8(gGameState.floor));
+    out->room = gMapFloorState.room;
+    out->story = gMapFloorState.progress;
+    out->level = gGameState.progression.level;
+    out->hp = gFieldState ? gGameState.hp : -1;
+}
+
+static void FillEnemies(const FieldState& fs, PortBotField* out) {
+    for (const Task* t = static_cast<const Task*>(ListPoolFirst(&fs.tasks4.head)); t;
+         t = static_cast<const Task*>(ListPoolNext(&t->node))) {
+        out->enemyTasks++;
+        const TaskDesc* desc = t->desc.get();
+        const MapEnmWork* w = static_cast<const MapEnmWork*>(t->work.get());
+        if (!desc || !w || desc->workSize < s32(sizeof(MapEnmWork))) continue;
+        if (!w->def.get() || w->obj.kind != 1 || out->enemyCount >= PORT_BOT_ENEMIES) continue;
+        const FldPos& p = w->obj.fieldPosition;
+        out->enemies[out->enemyCount++] = {p.x >> 8, p.y >> 8, p.z >> 8};
+    }
+}
+
+void BotField(PortBotField* out) {
+    *out = {};
+    const FieldState* fs = gFieldState;
+    if (!fs) return;
+    out->present = 1;
+    out->room = gMapFloorState.room;
+    const FldPos& p = fs->actor.fieldPosition;
+    out->x = p.x, out->y = p.y, out->z = p.z;
+    out->angle = fs->actor.angle;
+    out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
+    out->messageOpen = IsMessageWindowOpen() != 0;
+    out->savePointTaught = (gGameState.progression.tutorialFlags & kTutorialSavePoint) != 0;
+    if (const MapRoomState* rs = gMapRoomState) {
+        out->saveMenuOpen = (rs->flags & ROOM_FLAG_SAVE_MENU_OPEN) != 0;
+        out->attackActive = rs->attackActive;
+        out->attackX = rs->attackX >> 8, out->attackY = rs->attackY >> 8, out->attackZ = rs->attackZ >> 8;
+    }
+    for (u8 s = 0; s < 4; s++) {
+        const MapDoor* d = GetMapDoor(s);
+        out->doors[s] = d ? PortBotDoorInfo{d->flags, d->cellX, d->cellY, d->room}
+                          : PortBotDoorInfo{0, 0, 0, MAP_ROOM_NONE};
+    }
+    out->roomEnemiesLeft = out->roomPrizesLeft = out->roomFlags = -1;
+    if (const MapFloorRoom* r = out->room < MAP_FLOOR_ROOM_COUNT ? GetMapFloorRoom(u8(out->room)) : nullptr) {
+        out->roomEnemiesLeft = r->enemiesLeft;
+        out->roomPrizesLeft = r->przCardsLeft;
+        out->roomFlags = r->flags;
+    }
+    FillEnemies(*fs, out);
+}
+
+void BotFloor(PortBotFloor* out) {
+    memset(out, 0, sizeof *out);
+    memset(out->links, MAP_ROOM_NONE, sizeof out->links);
+    const MapFloorDef* def = GetMapFloorDef(u8(gGameState.floor));
+    if (!def) return;
+    out->valid = 1;
+    out->exitRoom = def->exitRoom;
+    for (u8 r = 0; r < MAP_FLOOR_ROOM_COUNT; r++) {
+        for (u8 s = 0; s < 4; s++) out->links[r][s] = GetMapRoomLink(r, s);
+        out->roomFlags[r] = gMapFloorState.rooms[r].flags;
+    }
+    for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
+        const MapEventDoor* e = GetMapEventDoor(i);
+        if (!e || e->kind == EVENT_DOOR_END) break;
+        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide};
+    }
+}
+
+void BotGrid(PortBotGrid* out) {
+    out->cols = out->rows = 0;
+    if (!gFieldState) return;
+    const MapGridStore& g = gMapGridStore;
+    if (!g.cells) return;
+    out->cols = g.cols;
+    out->rows = g.rows;
+    if (int(g.cols) * int(g.rows) > PORT_BOT_GRID_CELLS) return;  // refused by the search
+    for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
+        const MapCell& c = g.cells[i];
+        PortBotCell& o = out->cells[i];
+        o.walkable = c.type == MAP_CELL_TYPE_FLOOR && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
+        o.z = c.upperZ >> 8;
+        o.flags = c.flags;
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The automatic player's queries of the game (handed over in PortGame).
+#include "port/bot_query.h"
+#include "port/game.h"
+
+void BotStatus(PortBotStatus* out);
+void BotField(PortBotField* out);
+void BotFloor(PortBotFloor* out);
+void BotGrid(PortBotGrid* out);

@@ -1,0 +1,618 @@
+// The automatic player over a stand-in game: its rules as tables of frames
+// and states, the cell search on ASCII rooms, the door choice on small floor
+// graphs, the give-ups, the strike lists and its log lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/bot.h"
+#include "port/bot.h"
+#include "port/frame.h"
+#include "port/game.h"
+
+namespace {
+
+using namespace PortBot;
+
+enum : uint16_t {
+    A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT,
+    UP = PORT_BOT_KEY_UP, DOWN = PORT_BOT_KEY_DOWN,
+};
+
+struct GameFldPos {  // the game's FldPos (8.8)
+    int32_t x, y, z, ground;
+};
+FldPos* AsFld(GameFldPos* p) { return reinterpret_cast<FldPos*>(p); }
+
+// ---- The stand-in game ----
+
+struct StandIn {
+    const char* mode = "none";
+    PortBotBattle battle{};
+    PortBotField field{};
+    PortBotFloor floor{};
+    PortBotStatus status{3, 1, 0, 2, 5, 80};
+};
+StandIn sGame;
+PortBotGrid sGrid;
+
+const PortGame kStandInGame = {
+    .modeName = [] { return sGame.mode; },
+    .botBattle = [](PortBotBattle* out) { *out = sGame.battle; },
+    .botStatus = [](PortBotStatus* out) { *out = sGame.status; },
+    .botField = [](PortBotField* out) { *out = sGame.field; },
+    .botFloor = [](PortBotFloor* out) { *out = sGame.floor; },
+    .botGrid = [](PortBotGrid* out) { *out = sGrid; },
+};
+
+// An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
+// 'S' stairs raised 8, 'J' a jump pad at 0.
+void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
+    g->rows = int(rows.size());
+    g->cols = int(rows[0].size());
+    for (int y = 0; y < g->rows; y++)
+        for (int x = 0; x < g->cols; x++) {
+            PortBotCell& c = g->cells[y * g->cols + x];
+            const char ch = rows[size_t(y)][size_t(x)];
+            c = {0, 0, uint8_t(ch != '#')};
+            if (ch == '1' || ch == 'S') c.z = -8;
+            if (ch == '2') c.z = -16;
+            if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
+            if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
+        }
+}
+
+// The player standing at the centre of cell (cx, cy) on the floor.
+void PlaceAtCell(int cx, int cy) {
+    sGame.field.x = (cx * 32 + 16) << 8;
+    sGame.field.y = (cy * 16 + 8) << 8;
+    sGame.field.z = 0;
+}
+
+// A floor with every link absent, all rooms unvisited.
+PortBotFloor EmptyFloor() {
+    PortBotFloor f{};
+    f.valid = 1;
+    memset(f.links, 255, sizeof f.links);
+    f.exitRoom = 255;
+    return f;
+}
+void Link(PortBotFloor* f, int room, int side, int to) { f->links[room][side] = uint8_t(to); }
+
+struct BotTest : testing::Test {
+    void SetUp() override {
+        sGame = StandIn{};
+        sGrid.cols = sGrid.rows = 0;
+        setenv("TAVRO_BOT", "1", 1);
+        PortBotReset();
+        PortSetGame(&kStandInGame);
+    }
+    void TearDown() override {
+        unsetenv("TAVRO_BOT");
+        PortBotReset();
+        PortSetGame(&gPortGame);
+    }
+    // A generated room with the player in it.
+    void InRoom(int room = 0) {
+        sGame.mode = "Mode_MapFld";
+        sGame.field.present = 1;
+        sGame.field.room = room;
+        sGame.field.savePointTaught = 1;
+        for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+        sGame.floor = EmptyFloor();
+    }
+};
+
+// ---- Switch and defaults ----
+
+TEST_F(BotTest, OffUnlessTheSwitchHoldsANonZeroNumberReadOnce) {
+    sGame.mode = "mode_title";
+    struct Case {
+        const char* value;  // null: unset
+        bool on;
+    } cases[] = {{nullptr, false}, {"0", false}, {"00", false}, {"1", true}, {"2x", true}, {"x", false}};
+    for (const Case& c : cases) {
+        PortBotReset();
+        if (c.value) setenv("TAVRO_BOT", c.value, 1);
+        else unsetenv("TAVRO_BOT");
+        EXPECT_EQ(PortBotKeys(0), c.on ? A : 0) << (c.value ? c.value : "unset");
+        // Changed later, the switch keeps its first reading.
+        setenv("TAVRO_BOT", c.on ? "0" : "1", 1);
+        EXPECT_EQ(PortBotKeys(20), c.on ? A : 0) << (c.value ? c.value : "unset");
+    }
+}
+
+TEST_F(BotTest, ModesPickTheirRules) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        int battle, field, room;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"a menu: A on frames 0-1 of 20", "mode_title", 0, 0, 0, 0, A},
+        {"a menu, frame 1", "mode_title", 0, 0, 0, 41, A},
+        {"a menu, frame 2", "mode_title", 0, 0, 0, 42, 0},
+        {"battle mode without its work", "mode_battle", 0, 0, 0, 230, 0},
+        {"battle: the card cycle", "mode_battle", 1, 0, 0, 230, A},
+        {"battle: 305 falls to the body rules", "mode_battle", 1, 0, 0, 305, RIGHT | DOWN},
+        {"the hall mode in a hall: wander", "Mode_MapFix", 0, 1, 254, 5, RIGHT},
+        {"the hall mode without a field", "Mode_MapFix", 0, 0, 254, 5, 0},
+        {"the hall mode in a generated room", "Mode_MapFix", 0, 1, 3, 5, 0},
+        {"the room mode: no door, A pulses of 30", "Mode_MapFld", 0, 1, 3, 30, A},
+        {"the room mode without a field", "Mode_MapFld", 0, 0, 3, 40, A},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = c.mode;
+        sGame.battle = {c.battle, 1, 1, 100, 40};
+        sGame.field = {};
+        sGame.field.present = c.field;
+        sGame.field.room = c.room;
+        sGame.floor = EmptyFloor();
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+}
+
+// ---- Halls ----
+
+TEST_F(BotTest, HallRules) {
+    GameFldPos stair{(200 << 8), (100 << 8), 0, 0};
+    GameFldPos crate{(60 << 8), (108 << 8), 0, 0};
+    struct Case {
+        const char* name;
+        int message, menu, stair, strike;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"message: A on frames 0-1 of 40", 1, 0, 1, 0, 1, A},
+        {"menu: nothing between", 0, 1, 1, 0, 10, 0},
+        {"menu: frame 20 only counts", 0, 1, 1, 0, 20, 0},
+        {"stair: toward it", 0, 0, 1, 0, 5, RIGHT | UP},
+        {"stair: B in the fourth 200 frames", 0, 0, 1, 0, 601, RIGHT | UP | B},
+        {"strike target beside: A on frame & 14 == 0", 0, 0, 0, 1, 17, LEFT | DOWN | A},
+        {"strike target beside: no A otherwise", 0, 0, 0, 1, 19, LEFT | DOWN},
+        {"nothing: right, A on 0-1 of 30", 0, 0, 0, 0, 31, RIGHT | A},
+        {"nothing: up in odd 120s", 0, 0, 0, 0, 125, UP},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = "Mode_MapFix";
+        sGame.field = {};
+        sGame.field.present = 1;
+        sGame.field.room = 254;
+        sGame.field.x = 70 << 8, sGame.field.y = 104 << 8;
+        sGame.field.messageOpen = c.message;
+        sGame.field.menuOpen = c.menu;
+        PortBotStair(45, c.stair ? AsFld(&stair) : nullptr);
+        if (c.strike) PortBotStrikeableAt(c.frame - 1, AsFld(&crate));
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+    // A menu that A does not close: RIGHT once 200 counting frames have passed.
+    PortBotReset();
+    sGame.field.menuOpen = 1;
+    int rights = 0;
+    uint32_t first = 0;
+    for (uint32_t f = 0; f < 40 * 205; f++)
+        if (PortBotKeys(f) == RIGHT && !rights++) first = f;
+    EXPECT_EQ(first, 40u * 100 + 20) << "the 201st count on frame 20 of a 40-frame period";
+    PortBotStair(45, nullptr);
+}
+
+// ---- Generated rooms ----
+
+TEST_F(BotTest, RoomRulesInTheirOrder) {
+    GameFldPos savePoint{(120 << 8), (56 << 8), 0, 0};
+    enum Prize { NONE, FRESH, STALE };  // reported 2 or 3 platform frames before the rules run
+    struct Case {
+        const char* name;
+        int menu, message, saveMenu, savePoint, taught;
+        Prize prize;
+        uint32_t frame;  // with a prize: frames after its report
+        uint16_t keys;
+    } cases[] = {
+        {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, NONE, 1000, A},
+        {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, NONE, 1021, RIGHT},
+        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, NONE, 1008, A},
+        {"message: nothing else", 0, 1, 1, 1, 0, NONE, 1002, 0},
+        {"save menu: B on 0-1 of 30", 0, 0, 1, 1, 0, NONE, 1020, B},
+        {"save point before its tutorial", 0, 0, 0, 1, 0, FRESH, 2, RIGHT},
+        {"save point taught: the prize", 0, 0, 0, 1, 1, FRESH, 2, LEFT},
+        {"prize 3 frames old: the door", 0, 0, 0, 0, 0, STALE, 3, DOWN},
+    };
+    for (const Case& c : cases) {
+        InRoom(3);
+        PortBotReset();
+        PlaceAtCell(2, 3);  // (80, 56)
+        sGame.field.menuOpen = c.menu;
+        sGame.field.messageOpen = c.message;
+        sGame.field.saveMenuOpen = c.saveMenu;
+        sGame.field.savePointTaught = c.taught;
+        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+        MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+        PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
+        uint32_t frame = c.frame;
+        if (c.prize != NONE) {
+            PortBotPrize(20, 60, 4);  // walked to at (20, 56) on ground 4
+            frame += PortFrameCount();
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PortBotKeys(frame), c.keys) << c.name;
+        testing::internal::GetCapturedStderr();
+    }
+    PortBotSavePoint(nullptr);
+}
+
+TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.menuOpen = 1;
+    for (uint32_t f = 0; f < 700; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.needCards, 0);
+    EXPECT_EQ(PortBotKeys(720), B) << "past 700 menu frames: B on 0-1 of 30";
+    EXPECT_EQ(gPortBot.needCards, 1);
+    // Out of the menu, an enemy is hunted instead of a door being sought.
+    sGame.field.menuOpen = 0;
+    sGame.field.enemyCount = 2;
+    sGame.field.enemies[0] = {200, 56, 0};
+    sGame.field.enemies[1] = {90, 60, 0};  // the nearer
+    EXPECT_EQ(PortBotKeys(730), A) << "beside it: A on 0-1 of 10";
+    EXPECT_EQ(PortBotKeys(725), RIGHT | DOWN);
+    sGame.field.enemies[1] = {150, 56, 0};
+    EXPECT_EQ(PortBotKeys(726), RIGHT) << "farther: walked to along the cells";
+    // Battle clears the need.
+    sGame.mode = "mode_battle";
+    sGame.battle = {1, 0, 0, 0, 0};
+    PortBotKeys(727);
+    EXPECT_EQ(gPortBot.needCards, 0);
+}
+
+TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
+    InRoom(3);
+    PlaceAtCell(2, 3);  // (80, 56)
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    gPortBot.needCards = 1;
+    GameFldPos pot{(90 << 8), (60 << 8), 0, 0};
+    GameFldPos door{(84 << 8), (58 << 8), 0, 0};  // nearer, but a door is never struck
+    PortBotDoor(0, AsFld(&door));
+    struct Case {
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {{1000, RIGHT | DOWN}, {1003, RIGHT | DOWN}, {1006, A}, {1008, A}, {1009, 0}};
+    for (const Case& c : cases) {
+        PortBotStrikeableAt(c.frame - 1, AsFld(&door));
+        PortBotStrikeableAt(c.frame - 1, AsFld(&pot));
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame;
+    }
+    // Each frame ending in 0 is one strike; the sixth leaves the pot alone.
+    for (uint32_t f = 1010; f <= 1060; f += 10) {
+        PortBotStrikeableAt(f - 1, AsFld(&pot));
+        PortBotKeys(f);
+    }
+    PortBotStrikeableAt(1069, AsFld(&pot));
+    EXPECT_EQ(PortBotKeys(1070), UP) << "given up: the wander key of (frame / 90) mod 4 = 3";
+    EXPECT_EQ(PortBotKeys(1170), DOWN) << "nothing reported: wander";
+    PortBotDoor(0, nullptr);
+}
+
+// ---- The cell search ----
+
+TEST(BotNextCell, AsciiRooms) {
+    static PortBotGrid g;
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int sx, sy, gx, gy;
+        int path, nx, ny, jump;
+    } cases[] = {
+        {"a straight floor", {"......"}, 0, 0, 5, 0, 1, 1, 0, 0},
+        {"the first path found in move order", {"....", "....", "...."}, 0, 0, 3, 2, 1, 1, 0, 0},
+        {"no corner cutting past a wall", {".#..", "....", "...."}, 0, 0, 3, 2, 1, 0, 1, 0},
+        {"around a wall", {"..#..", "..#..", "....."}, 0, 0, 4, 0, 1, 0, 1, 0},
+        {"corners are not cut", {"..#..", "..#..", "....."}, 1, 1, 4, 1, 1, 1, 2, 0},
+        {"walled off", {"..#..", "..#..", "..#.."}, 0, 0, 4, 0, 0, -1, -1, 0},
+        {"no climb of 16 without stairs", {"..22"}, 0, 0, 3, 0, 0, -1, -1, 0},
+        {"a climb of 8 is too much too", {"..11"}, 0, 0, 3, 0, 0, -1, -1, 0},
+        {"down from a ledge is a walk", {"22.."}, 0, 0, 3, 0, 1, 1, 0, 0},
+        {"up by stairs, no jump", {".S11"}, 0, 0, 3, 0, 1, 1, 0, 0},
+        {"up from a jump pad: jump", {"J222"}, 0, 0, 3, 0, 1, 1, 0, 1},
+        {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
+        {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
+        {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},
+        {"start off the floor, none near", {"###.", "###.", "###."}, 0, 1, 3, 1, 0, -1, -1, 0},
+        {"start outside the grid", {"...", "..."}, 5, 0, 0, 0, 0, -1, -1, 0},
+        {"start just outside, floor beside", {"...", "..."}, 3, 0, 0, 0, 1, 1, 0, 0},
+        {"goal outside the grid", {"...", "..."}, 0, 0, 9, 9, 0, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        MakeGrid(&g, c.rows);
+        int nx = -1, ny = -1, jump = 0;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), c.path) << c.name;
+        if (!c.path) continue;
+        EXPECT_EQ(nx, c.nx) << c.name;
+        EXPECT_EQ(ny, c.ny) << c.name;
+        EXPECT_EQ(jump, c.jump) << c.name;
+    }
+}
+
+TEST(BotNextCell, RoomSizes) {
+    static PortBotGrid g;
+    int nx, ny, jump;
+    g.cols = 0, g.rows = 64;
+    EXPECT_EQ(NextCell(g, 0, 0, 1, 0, &nx, &ny, &jump), 0) << "no columns";
+    // The largest room searched (96 x 64 = 6144 cells), a corridor along its top row.
+    g.cols = 96, g.rows = 64;
+    for (int i = 0; i < g.cols * g.rows; i++) g.cells[i] = {0, 0, uint8_t(i < g.cols)};
+    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump), 1);
+    EXPECT_EQ(nx, 1);
+    g.cols = 97;  // 6208 cells
+    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump), 0) << "too many cells";
+}
+
+TEST(BotDetour, ExchangeSortOrder) {
+    struct Case {
+        int dx, dy;
+        int order[8];
+    } cases[] = {
+        // Ties keep the order the exchanges leave, not the numbering.
+        {100, 0, {0, 1, 7, 6, 2, 3, 5, 4}},
+        {0, 50, {2, 1, 3, 0, 4, 5, 7, 6}},
+        {-30, -30, {5, 6, 4, 7, 3, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        int order[8];
+        DetourOrder(c.dx, c.dy, order);
+        for (int i = 0; i < 8; i++) EXPECT_EQ(order[i], c.order[i]) << c.dx << "," << c.dy << " place " << i;
+    }
+    EXPECT_EQ(DetourKeys(1), RIGHT | DOWN);
+    EXPECT_EQ(DetourKeys(5), LEFT | UP);
+}
+
+// ---- Doors over the floor ----
+
+// Room 0: side 0 to room 1 (visited), side 2 to room 2 (unvisited), side 1
+// to the entrance hall; room 1: side 2 to room 3 (unvisited), side 3 to room
+// 4 (the exit room); room 4 holds a story door on side 1.
+PortBotFloor SmallFloor() {
+    PortBotFloor f = EmptyFloor();
+    Link(&f, 0, 0, 1), Link(&f, 1, 1, 0);
+    Link(&f, 0, 2, 2), Link(&f, 2, 3, 0);
+    Link(&f, 0, 1, 254);
+    Link(&f, 1, 2, 3), Link(&f, 3, 1, 1);
+    Link(&f, 1, 3, 4), Link(&f, 4, 0, 1);
+    Link(&f, 4, 1, 5);
+    f.roomFlags[0] = f.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+    f.exitRoom = 4;
+    return f;
+}
+
+TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
+    struct Case {
+        const char* name;
+        void (*edit)(PortBotFloor*);
+        int from;
+        Goal goal;
+        int side;
+    } cases[] = {
+        {"unexplored beside the start", [](PortBotFloor*) {}, 0, GOAL_UNEXPLORED, 2},
+        {"unexplored through a visited room", [](PortBotFloor* f) { f->roomFlags[2] = PORT_BOT_ROOM_VISITED; }, 0,
+         GOAL_UNEXPLORED, 0},
+        {"the exit: leave by the way to it", [](PortBotFloor*) {}, 0, GOAL_EXIT, 0},
+        {"the exit from its neighbour", [](PortBotFloor*) {}, 1, GOAL_EXIT, 3},
+        {"not through unvisited rooms", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, 0, GOAL_EXIT, -1},
+        {"a story door with keys behind visited rooms",
+         [](PortBotFloor* f) {
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->eventDoors[0] = {1, 2, 4, 1, 0, 0};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, 0},
+        {"a story door without keys is no goal",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {1, 255, 0, 2, 0, 0};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, -1},
+        {"a story door whose room is done",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {1, 3, 0, 2, 0, 0};
+             f->eventDoorCount = 1;
+             f->roomFlags[2] = PORT_BOT_ROOM_EVENT_DONE;
+         },
+         0, GOAL_EVENT_DOOR, -1},
+        {"a story door to a hall counts though done",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {1, 3, 0, 1, 0, 0};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, 1},
+        {"a room above 31", [](PortBotFloor*) {}, 40, GOAL_UNEXPLORED, -1},
+        {"no floor graph", [](PortBotFloor* f) { f->valid = 0; }, 0, GOAL_UNEXPLORED, -1},
+    };
+    for (const Case& c : cases) {
+        PortBotFloor f = SmallFloor();
+        c.edit(&f);
+        EXPECT_EQ(PathStep(f, c.from, c.goal), c.side) << c.name;
+    }
+}
+
+TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
+    PortBotField field{};
+    for (int s = 0; s < 4; s++) field.doors[s] = {PORT_BOT_DOOR_PRESENT, 0, 0, uint8_t(s == 1 ? 254 : s + 1)};
+    struct Case {
+        const char* name;
+        void (*edit)(PortBotFloor*, PortBotField*);
+        int side, goalKind;
+    } cases[] = {
+        {"unexplored", [](PortBotFloor*, PortBotField*) {}, 2, 2},
+        {"a story door first",
+         [](PortBotFloor* f, PortBotField*) {
+             f->eventDoors[0] = {1, 2, 0, 0, 0, 0};
+             f->eventDoorCount = 1;
+         },
+         0, 1},
+        {"the exit when all is seen",
+         [](PortBotFloor* f, PortBotField*) {
+             for (uint16_t& r : f->roomFlags) r = PORT_BOT_ROOM_VISITED;
+         },
+         0, 3},
+        {"fallback: the first usable door",
+         [](PortBotFloor* f, PortBotField*) {
+             for (uint16_t& r : f->roomFlags) r = PORT_BOT_ROOM_VISITED;
+             f->exitRoom = 9;
+         },
+         0, 0},
+        {"fallback skips sealed doors and halls",
+         [](PortBotFloor* f, PortBotField* d) {
+             f->valid = 0;
+             d->doors[0].flags |= PORT_BOT_DOOR_SEALED;
+         },
+         2, 0},
+        {"no usable door",
+         [](PortBotFloor* f, PortBotField* d) {
+             f->valid = 0;
+             for (int s = 0; s < 4; s++) d->doors[s].flags = 0;
+         },
+         -1, 0},
+    };
+    for (const Case& c : cases) {
+        PortBotFloor f = SmallFloor();
+        PortBotField d = field;
+        c.edit(&f, &d);
+        gPortBot.goalKind = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ChooseDoor(f, d, 0), c.side) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gPortBot.goalKind, c.goalKind) << c.name;
+        EXPECT_NE(log.find("bot: room 0 side 1 link " + std::string(f.valid ? "254" : "255") + " door flags "),
+                  std::string::npos)
+            << c.name << "\n" << log;
+    }
+    // The story doors are listed first.
+    PortBotFloor f = SmallFloor();
+    f.eventDoors[0] = {4, 255, 10, 1, 5, 1};
+    f.eventDoorCount = 1;
+    testing::internal::CaptureStderr();
+    ChooseDoor(f, field, 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("bot: eventdoor 0 kind 4 keys 255 room 10 side 1 return 5/1\n"
+                       "bot: room 0 side 0 link 1 door flags 1 to 1\n"),
+              log.find("bot: eventdoor 0"))
+        << log;
+}
+
+// A door that cannot be reached is given up after 900 frames without getting
+// nearer. Three give-ups of a side count against the story doors behind it
+// (skipped after three such counts) and keep the unexplored and fallback
+// choices off it.
+TEST_F(BotTest, DoorsAreGivenUp) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    sGame.floor.eventDoors[0] = {1, 2, 0, 2, 0, 0};  // a story door on side 2
+    sGame.floor.eventDoorCount = 1;
+    sGame.floor.roomFlags[1] = 0;
+    // The player is boxed in at the left; the doors are on the right.
+    MakeGrid(&sGrid, {".#......", "##......", "........"});
+    PlaceAtCell(0, 0);
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 7, 0, 1};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 2, 2};
+    testing::internal::CaptureStderr();
+    std::vector<uint32_t> giveUps;
+    std::vector<int> sides;
+    for (uint32_t frame = 1; frame < 9000; frame++) {
+        const int side = gPortBot.targetSide;
+        if (PortBotKeys(frame) == 0 && gPortBot.targetSide == -1 && side >= 0) {
+            giveUps.push_back(frame);
+            sides.push_back(side);
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    // Chosen and nearest on frame 1, 900 frames counted, given up on the next.
+    ASSERT_FALSE(giveUps.empty());
+    EXPECT_EQ(giveUps[0], 902u);
+    for (size_t i = 1; i < giveUps.size(); i++) EXPECT_EQ(giveUps[i] - giveUps[i - 1], 902u) << i;
+    EXPECT_EQ(sides, (std::vector<int>{2, 2, 2, 2, 2, 0, 0, 0}));
+    EXPECT_EQ(gPortBot.triedSide[0][2], 5);
+    EXPECT_EQ(gPortBot.triedSide[0][0], 3);
+    EXPECT_EQ(gPortBot.eventTried[0], 3);
+    EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
+}
+
+// ---- The notifier lists ----
+
+TEST_F(BotTest, StrikeListsRollOverEachFrame) {
+    std::vector<GameFldPos> objs;
+    for (int i = 0; i < 26; i++) objs.push_back({(i * 10) << 8, 50 << 8, 3 << 8, 0});
+    for (GameFldPos& o : objs) PortBotStrikeableAt(100, AsFld(&o));
+    PortBotStrikeableAt(100, AsFld(&objs[0]));  // again: kept once
+    int n = 0;
+    const PortBotPoint* list = PortBotStrikeList(101, &n);
+    EXPECT_EQ(n, 24) << "the 25th and 26th are dropped";
+    EXPECT_EQ(list[23].x, 230);
+    EXPECT_EQ(list[0].z, 3);
+    PortBotStrikeList(100, &n);
+    EXPECT_EQ(n, 0) << "the current frame's list is not read";
+    GameFldPos late{7 << 8, 8 << 8, 0, 0};
+    PortBotStrikeableAt(101, AsFld(&late));
+    list = PortBotStrikeList(101, &n);
+    EXPECT_EQ(n, 24) << "reports of this frame leave the previous list";
+    list = PortBotStrikeList(102, &n);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(list[0].x, 7);
+    PortBotStrikeList(103, &n);
+    EXPECT_EQ(n, 0) << "a frame without reports";
+    PortBotStair(44, AsFld(&late));
+    EXPECT_EQ(PortBotGetRecords()->stairForward, nullptr) << "only the stair at angle 45";
+    PortBotDoor(4, AsFld(&late));
+    for (FldPos* d : PortBotGetRecords()->doorPos) EXPECT_EQ(d, nullptr) << "sides above 3 are ignored";
+}
+
+// ---- Log lines ----
+
+TEST_F(BotTest, StatusAndTraceLines) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    PlaceAtCell(0, 1);
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 0; f <= 600; f++) PortBotKeys(f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (size_t at = log.find(s); at != std::string::npos; at = log.find(s, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("bot: frame "), 2) << "frames 300 and 600";
+    EXPECT_NE(log.find("bot: frame 300 mode Mode_MapFld cards 3 floor 1 room 0 story 2 level 5 hp 80\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(count("bot: room 0 side "), 4) << "the door is chosen once";
+    EXPECT_NE(log.find("bot: field room 0 goal 2 door side 2 target 240,24 player "), std::string::npos) << log;
+    EXPECT_EQ(count("bot: field room 0 goal 2"), 3) << "frames 0, 300 and 600";
+    EXPECT_EQ(count("bot: path cell "), 2) << "frames 150 and 450";
+
+    // Hunting: its two lines every 300 frames, the walk line on frames 77 of 300.
+    gPortBot.needCards = 1;
+    sGame.field.roomEnemiesLeft = 2, sGame.field.roomPrizesLeft = 1, sGame.field.roomFlags = 3;
+    sGame.field.enemyTasks = 3;
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {200, 24, -2};
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 601; f <= 900; f++) PortBotKeys(f);
+    const std::string hunt = testing::internal::GetCapturedStderr();
+    EXPECT_NE(hunt.find("bot: hunt room enemiesLeft 2 przLeft 1 flags 3\n"
+                        "bot: hunt tasks4 3 best 200,24 z -2 player 16,24 z 0\n"),
+              std::string::npos)
+        << hunt;
+    EXPECT_NE(hunt.find("bot: walk from cell 0,1 (floor 1 z 0) to 6,1 (floor 1 z 0 flags 0) path 1 next 1,1 jump 0\n"),
+              std::string::npos)
+        << hunt;
+    EXPECT_EQ(hunt.find("bot: walk from cell", hunt.find("bot: walk from cell") + 1), std::string::npos);
+}
+
+}  // namespace

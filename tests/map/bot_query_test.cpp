@@ -1,0 +1,138 @@
+// What the automatic player is told of the game: the field, the room's cells
+// and the floor, and "none" for records that do not exist.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fld_fixture.h"
+#include "game_state.h"
+#include "map/map_enm.h"
+#include "port_bot_query.h"
+
+namespace {
+
+struct BotQueryTest : FieldTest {};
+
+TEST_F(BotQueryTest, NoFieldMeansNone) {
+    gFieldState = nullptr;
+    PortBotField f;
+    memset(&f, 0x55, sizeof f);
+    BotField(&f);
+    EXPECT_EQ(f.present, 0);
+    EXPECT_EQ(f.enemyCount, 0);
+    static PortBotGrid g;
+    g.cols = g.rows = 9;
+    BotGrid(&g);
+    EXPECT_EQ(g.cols * g.rows, 0);
+    PortBotStatus s;
+    BotStatus(&s);
+    EXPECT_EQ(s.hp, -1);
+    static PortBotFloor floor;
+    gGameState.floor = 99;  // no such floor: no graph
+    testing::internal::CaptureStderr();
+    BotFloor(&floor);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(floor.valid, 0);
+    EXPECT_EQ(floor.links[0][0], 255);
+    EXPECT_EQ(floor.eventDoorCount, 0);
+}
+
+TEST_F(BotQueryTest, CellsAreWalkableOnlyOnAFloorWithAHeight) {
+    MakeGrid(5, 2);
+    SetCell(0, 0, MAP_CELL_TYPE_FLOOR, -0x800, 0, MAP_CELL_FLAG_STAIRS);
+    SetCell(1, 0, MAP_CELL_TYPE_FLOOR, 0x00100000, 0);
+    SetCell(2, 0, MAP_CELL_TYPE_FLOOR, s32(0xFFF00000u), 0);
+    SetCell(3, 0, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0);
+    SetCell(4, 0, MAP_CELL_TYPE_FLOOR, 0, 0, MAP_CELL_FLAG_JUMP_PAD);
+    static PortBotGrid g;
+    BotGrid(&g);
+    ASSERT_EQ(g.cols, 5);
+    ASSERT_EQ(g.rows, 2);
+    const struct {
+        int walkable, z, flags;
+    } want[5] = {{1, -8, MAP_CELL_FLAG_STAIRS}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, MAP_CELL_FLAG_JUMP_PAD}};
+    for (int x = 0; x < 5; x++) {
+        EXPECT_EQ(g.cells[x].walkable, want[x].walkable) << x;
+        if (!want[x].walkable) continue;
+        EXPECT_EQ(g.cells[x].z, want[x].z) << x;
+        EXPECT_EQ(g.cells[x].flags, want[x].flags) << x;
+    }
+}
+
+// A field enemy's task for the query: its record with a kind and a def.
+struct EnemyArg {
+    FldPos pos;
+    u16 kind;
+    bool def;
+};
+void InitEnemy(void* work, const void* arg) {
+    const EnemyArg* a = static_cast<const EnemyArg*>(arg);
+    MapEnmWork* w = static_cast<MapEnmWork*>(work);
+    memset(w, 0, sizeof *w);
+    w->obj.fieldPosition = a->pos;
+    w->obj.kind = a->kind;
+    if (a->def) w->def = &gMapEnm00Def;
+}
+u8 Keep(void*, Task*) { return 1; }
+const TaskDesc kEnemyDesc = {"test_enemy", InitEnemy, Keep, nullptr, nullptr, s32(sizeof(MapEnmWork))};
+const TaskDesc kSmallDesc = {"test_small", nullptr, Keep, nullptr, nullptr, 8};
+
+TEST_F(BotQueryTest, TheFieldAsThePlayerSeesIt) {
+    MakeGrid(4, 4);
+    gMapFloorState.room = 3;
+    gMapFloorState.rooms[3].enemiesLeft = 2;
+    gMapFloorState.rooms[3].przCardsLeft = 1;
+    gMapFloorState.rooms[3].flags = FLOOR_ROOM_FLAG_VISITED;
+    fieldState.actor.fieldPosition = {0x1234, 0x5600, -0x200, 0};
+    fieldState.flags = FIELD_FLAG_ROOM_CREATE;
+    roomState.flags = ROOM_FLAG_SAVE_MENU_OPEN;
+    roomState.attackActive = 1;
+    roomState.attackX = 40 << 8, roomState.attackY = 50 << 8, roomState.attackZ = -(2 << 8);
+    gGameState.progression.tutorialFlags = 0x10;
+    GetMapDoor(2)->flags = DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN;
+    GetMapDoor(2)->cellX = 3, GetMapDoor(2)->cellY = 1, GetMapDoor(2)->room = 7;
+    const EnemyArg living{{10 << 8, 20 << 8, -(1 << 8), 0}, 1, true};
+    const EnemyArg asleep{{30 << 8, 20 << 8, 0, 0}, 2, true};
+    const EnemyArg gone{{50 << 8, 20 << 8, 0, 0}, 1, false};
+    for (const EnemyArg* a : {&living, &asleep, &gone}) ASSERT_TRUE(TaskCreate(&fieldState.tasks4, &kEnemyDesc, a));
+    ASSERT_TRUE(TaskCreate(&fieldState.tasks4, &kSmallDesc, nullptr));
+
+    PortBotField f;
+    BotField(&f);
+    EXPECT_EQ(f.present, 1);
+    EXPECT_EQ(f.room, 3);
+    EXPECT_EQ(f.x, 0x1234);
+    EXPECT_EQ(f.y, 0x5600);
+    EXPECT_EQ(f.z, -0x200);
+    EXPECT_EQ(f.menuOpen, 1);
+    EXPECT_EQ(f.saveMenuOpen, 1);
+    EXPECT_EQ(f.savePointTaught, 1);
+    EXPECT_EQ(f.attackActive, 1);
+    EXPECT_EQ(f.attackX, 40);
+    EXPECT_EQ(f.attackZ, -2);
+    EXPECT_EQ(f.doors[2].flags, DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN);
+    EXPECT_EQ(f.doors[2].cellX, 3);
+    EXPECT_EQ(f.doors[2].room, 7);
+    EXPECT_EQ(f.roomEnemiesLeft, 2);
+    EXPECT_EQ(f.roomPrizesLeft, 1);
+    EXPECT_EQ(f.roomFlags, FLOOR_ROOM_FLAG_VISITED);
+    EXPECT_EQ(f.enemyTasks, 4);
+    ASSERT_EQ(f.enemyCount, 1) << "only a living enemy of kind 1 in a full record";
+    EXPECT_EQ(f.enemies[0].x, 10);
+    EXPECT_EQ(f.enemies[0].z, -1);
+
+    // Without the room record and in a hall: no save menu, no floor record.
+    gMapRoomState = nullptr;
+    gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
+    BotField(&f);
+    EXPECT_EQ(f.saveMenuOpen, 0);
+    EXPECT_EQ(f.roomFlags, -1);
+    gMapRoomState = &roomState;
+    PortBotStatus s;
+    gGameState.hp = 42;
+    BotStatus(&s);
+    EXPECT_EQ(s.hp, 42);
+    EXPECT_EQ(s.room, unsigned(MAP_ROOM_ENTRANCE_HALL));
+}
+
+}  // namespace
