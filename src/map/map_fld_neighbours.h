@@ -7,16 +7,11 @@
 
 struct MapCell;
 
-// Gimmicks and world set-up: placements, their tasks, the main pool's update,
-// the world of the floor, the halls.
+// Gimmicks: placements, their tasks, the main pool's update.
 void MapGmkInitRoom();
 void MapGmkCreateTasks();
 void MapGmkFreePlacements();
 void PortMapUpdateFieldTasks();
-void UpdateGameWorld();
-void EnterFloorWorld();
-void EnterExitHall();
-void EnterEntranceHall();
 Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 
 // Fixed halls: their cell table and front layer.

@@ -11,7 +11,7 @@
 #include "btl/btl_work.h"
 #include "card/map_card.h"
 #include "debug/mapchk.h"
-#include "debug/field_standin.h"
+#include "map/map_story.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "map/fld_scene.h"
