@@ -14,6 +14,9 @@ void MapGmkFreePlacements();
 void PortMapUpdateFieldTasks();
 Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 
+// Prizes: a random prize card at a point; 1 when one was made.
+u8 TryCreateRandomPrzCard(u8 worldPrize, s32 x, s32 y, s32 z);
+
 // Fixed halls: their cell table and front layer.
 MapCell* MapFixCellAt(s16 x, s16 y);
 void MapFixRestoreBg1();
