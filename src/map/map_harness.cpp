@@ -51,6 +51,8 @@ static int RoomFixture(bool dorran, int arg) {
         SetFloorWorld(world);
         gMapFloorState.flags |= FLOOR_FLAG_LOGO_SHOWN;
         EnterFloorWorld();
+        // The fixture starts at the room's spawn point, not walking in from the hall.
+        gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;
     } else {
         gMapFloorState.room = mode == 2 ? MAP_ROOM_ENTRANCE_HALL : MAP_ROOM_EXIT_HALL;
         gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;
