@@ -4,7 +4,7 @@
 #include "bg.h"
 #include "debug_screen.h"
 #include "fade.h"
-#include "field_standin.h"
+#include "map/map_story.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"

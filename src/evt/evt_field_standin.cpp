@@ -10,5 +10,3 @@ static void NoInit(void*, const void*) {}
 static u8 KeepRunning(void*, Task*) { return 1; }
 
 WEAK extern const TaskDesc gTaskDescMapAnim = {"map_anim", NoInit, KeepRunning, nullptr, nullptr, 0};
-
-WEAK void AdvanceToExitHall() {}

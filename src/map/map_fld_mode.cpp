@@ -22,6 +22,7 @@
 #include "map/wlogo.h"
 #include "map/map_floor.h"
 #include "map/map_generate.h"
+#include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 #include "port/harness.h"

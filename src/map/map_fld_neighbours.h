@@ -7,17 +7,15 @@
 
 struct MapCell;
 
-// Gimmicks and world set-up: placements, their tasks, the main pool's update,
-// the world of the floor, the halls.
+// Gimmicks: placements, their tasks, the main pool's update.
 void MapGmkInitRoom();
 void MapGmkCreateTasks();
 void MapGmkFreePlacements();
 void PortMapUpdateFieldTasks();
-void UpdateGameWorld();
-void EnterFloorWorld();
-void EnterExitHall();
-void EnterEntranceHall();
 Task* CreateMapDoorTask(TaskPool* pool, u8 side);
+
+// Prizes: a random prize card at a point; 1 when one was made.
+u8 TryCreateRandomPrzCard(u8 worldPrize, s32 x, s32 y, s32 z);
 
 // Fixed halls: their cell table and front layer.
 MapCell* MapFixCellAt(s16 x, s16 y);

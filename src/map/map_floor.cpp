@@ -13,7 +13,7 @@
 
 #include "card/deck.h"
 #include "card/map_card.h"
-#include "debug/field_standin.h"
+#include "map/map_story.h"
 #include "debug/mapchk.h"
 #include "game_state.h"
 #include "gba/memory.h"

@@ -11,7 +11,7 @@
 #include "btl/btl_work.h"
 #include "card/map_card.h"
 #include "debug/mapchk.h"
-#include "debug/field_standin.h"
+#include "map/map_story.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "map/fld_scene.h"
@@ -51,6 +51,8 @@ static int RoomFixture(bool dorran, int arg) {
         SetFloorWorld(world);
         gMapFloorState.flags |= FLOOR_FLAG_LOGO_SHOWN;
         EnterFloorWorld();
+        // The fixture starts at the room's spawn point, not walking in from the hall.
+        gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;
     } else {
         gMapFloorState.room = mode == 2 ? MAP_ROOM_ENTRANCE_HALL : MAP_ROOM_EXIT_HALL;
         gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;

@@ -18,6 +18,7 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
+#include "map/map_floor.h"
 #include "mode.h"
 #include "mode_table.h"
 
@@ -285,6 +286,8 @@ TEST_F(BattleMode, ExitBattleRoutesByBattleIdAndStory) {
     for (const ExitCase& c : cases) {
         SCOPED_TRACE("battle " + std::to_string(c.id) + (c.dorran ? " second story" : " first story"));
         GameStateBuilder().Dorran(c.dorran).World(3).Apply();
+        // From the exit hall an advance of the story leads to the next hall.
+        gMapFloorState.room = MAP_ROOM_EXIT_HALL;
         BtlWork w{};
         w.battleId = c.id;
         w.flags = c.flags;

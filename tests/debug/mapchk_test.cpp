@@ -4,7 +4,8 @@
 #include "debug_modes_fixture.h"
 
 #include "asset_addresses.h"
-#include "debug/field_standin.h"
+#include "map/map_grid.h"
+#include "map/map_story.h"
 #include "debug/mapchk.h"
 #include "game_state.h"
 #include "synthetic_cart.h"
@@ -48,16 +49,17 @@ TEST_F(MapChkTest, EachModeEntersTheFloorItsWay) {
         bool logo;
     };
     const Case cases[] = {
-        // Entering the world puts the player in the floor's entry room (room 0 here).
-        {"debug", {}, "Mode_MapDbg", 1, 20, 2, 0, MAP_DOOR_SIDE_NONE, false},
-        {"field", {DPAD_RIGHT}, "Mode_MapFld", 1, 20, 2, 0, MAP_DOOR_SIDE_NONE, true},
+        // Entering the world puts the player in the floor's entry room (room 0
+        // here), at its door from the entrance hall.
+        {"debug", {}, "Mode_MapDbg", 1, 20, 2, 0, MAP_DOOR_SIDE_DOWN_LEFT, false},
+        {"field", {DPAD_RIGHT}, "Mode_MapFld", 1, 20, 2, 0, MAP_DOOR_SIDE_DOWN_LEFT, true},
         // The halls run in the fixed-hall mode.
         {"start", Times(DPAD_RIGHT, 2), "Mode_MapFix", 1, 0, 2, MAP_ROOM_ENTRANCE_HALL, 5, false},
         {"goal", Times(DPAD_RIGHT, 3), "Mode_MapFix", 1, 20, 3, MAP_ROOM_EXIT_HALL, 5, false},
         {"tutorial", {DPAD_LEFT}, "Mode_MapFix", 0, 10, 0, MAP_ROOM_TUTORIAL, 5, false},
         {"third world, fifth floor", std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 2) +
                                          std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 3),
-         "Mode_MapDbg", 4, 22, 8, 0, MAP_DOOR_SIDE_NONE, false},
+         "Mode_MapDbg", 4, 22, 8, 0, MAP_DOOR_SIDE_DOWN_LEFT, false},
     };
     for (const Case& c : cases) {
         Enter();

@@ -15,6 +15,7 @@
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "heap.h"
+#include "map/map_floor.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
@@ -188,7 +189,10 @@ TEST(EvtMode, GrantsWhatEachEventGives) {
         if (c.worlds) {
             EXPECT_EQ(gGameState.availableWorlds, c.worlds);
         }
-        EXPECT_EQ(gGameState.progression.friendFlags, c.friends == 0xFFFF ? u16(0x7F0) : c.friends);
+        // Friends of worlds held aside while the player is in a hall count as granted.
+        u16 friends = gGameState.progression.friendFlags;
+        if (gGameState.flags & GAME_FLAG_FRIENDS_SAVED) friends |= gGameState.progression.savedFriendFlags;
+        EXPECT_EQ(friends, c.friends == 0xFFFF ? u16(0x7F0) : c.friends);
         for (u8 s : c.stocks) {
             EXPECT_TRUE(IsStockLearned(s)) << "stock " << unsigned(s);
         }
@@ -219,6 +223,8 @@ TEST(EvtMode, SaveQuestionSavesOnYesOnly) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         StoryStepper st;
+        // The exit hall's own event already played.
+        st.prepare = [] { gMapFloorState.flags |= FLOOR_FLAG_EXIT_EVENT_DONE; };
         GameStateBuilder gs;
         gs.Flags(c.secondFile ? u32(GAME_FLAG_SECOND_FILE) : 0u);
         Outcome o = Play(st, 141, {c.yes, false, false}, gs);

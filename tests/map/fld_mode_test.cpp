@@ -231,7 +231,7 @@ TEST_F(FieldModeTest, DoorExitsAndStoryDoors) {
         {"kind 4: the world's boss", 3, B, MAP_DOOR_SIDE_DOWN_LEFT, 0, 3, "mode_battle", 160, 0},
         {"kind 4 in a world without a boss", 3, B, MAP_DOOR_SIDE_DOWN_LEFT, 0, 9, "Mode_MapFld", 0, B},
         {"unknown kind", 4, kOddDoorRoom, MAP_DOOR_SIDE_DOWN_LEFT, 0, 3, "Mode_MapFld", 0, kOddDoorRoom},
-        {"exit hall", 5, MAP_ROOM_EXIT_HALL, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Mode_MapFix", 0, 0},
+        {"exit hall: the floor's exit event first", 5, MAP_ROOM_EXIT_HALL, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Event", 16, 0},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);

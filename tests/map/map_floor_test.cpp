@@ -9,7 +9,7 @@
 #include <string>
 
 #include "card/map_card.h"
-#include "debug/field_standin.h"
+#include "map/map_story.h"
 #include "debug/mapchk.h"
 #include "floor_fixture.h"
 #include "game_state.h"

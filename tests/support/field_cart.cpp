@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "hall_art_cart.h"
 #include "map_enm_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
@@ -115,6 +116,7 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.Put16(def + 56, uint16_t(100 + w));
     }
     PutMapEnmAnims(cart);
+    PutHallArt(cart);
 }
 
 uint32_t FieldCartFloorLinks() { return kFloorLinks; }
