@@ -1,6 +1,5 @@
-// Stand-ins for the field pause menu, the room decor, the background tile
-// animation and the field tutorial until they land. The menu closes at once;
-// the others do nothing. Weak; the owner deletes this file.
+// Stand-ins for the field pause menu and the field tutorial until they land.
+// The menu closes at once; the tutorial does nothing. Weak; the owner deletes this file.
 #include "map/fld_scene.h"
 #include "map/map_fld_neighbours.h"
 
@@ -13,7 +12,4 @@ static u8 MenuStandinUpdate(void*, Task*) {
 static u8 IdleUpdate(void*, Task*) { return 1; }
 
 WEAK extern const TaskDesc gTaskDescMapMenu = {"Task_MapMenu", nullptr, MenuStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapAnm = {"Task_MapAnm", nullptr, IdleUpdate, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescMapTutorial = {"Task_MapTutorial", nullptr, IdleUpdate, nullptr, nullptr, 0};
-WEAK void MapApplyLayer1DecorRule(const void*) {}
-WEAK void MapApplyLayer2DecorRule(const void*) {}
