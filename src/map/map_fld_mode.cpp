@@ -21,6 +21,7 @@
 #include "map/map_decor.h"
 #include "map/map_enm.h"
 #include "map/map_fld_neighbours.h"
+#include "map/map_menu.h"
 #include "map/wlogo.h"
 #include "map/map_floor.h"
 #include "map/map_generate.h"

@@ -26,8 +26,7 @@ void MapFixRestoreBg1();
 // Lock-on.
 extern const TaskDesc gTaskDescLockon;
 
-// Menu, tutorial.
-extern const TaskDesc gTaskDescMapMenu;
+// Tutorial.
 extern const TaskDesc gTaskDescMapTutorial;
 
 // Story presentation and field screens: the world logo (ends by itself after
