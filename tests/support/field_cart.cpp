@@ -5,6 +5,7 @@
 
 #include "asset_addresses.h"
 #include "map_enm_cart.h"
+#include "map_menu_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
 #include "map/map_dump.h"
@@ -115,6 +116,7 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.Put16(def + 56, uint16_t(100 + w));
     }
     PutMapEnmAnims(cart);
+    PutMapMenuArt(cart);
 }
 
 uint32_t FieldCartFloorLinks() { return kFloorLinks; }
