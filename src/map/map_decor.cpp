@@ -71,7 +71,10 @@ static const MapDecorChoice* ChooseDecor(u32 pieces) {
         const MapDecorChoice* c = GBA_PTR(const MapDecorChoice, at);
         if (c->threshold > percent) return c;
     }
-    LogOnce(&sLoggedChoices, "choice list", pieces);
+    if (!sLoggedChoices)
+        PortLog("map: decor choice list at 0x%08X has no choice above %u percent; the anchor is skipped",
+                unsigned(pieces), unsigned(percent));
+    sLoggedChoices = 1;
     return nullptr;
 }
 
