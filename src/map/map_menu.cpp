@@ -156,10 +156,15 @@ void MapMenuSetCharaPalettesExcluded(u8 excluded) {
     if (p && p->palette) FadeSetPaletteExcluded(16u + p->palette->index, excluded);
 }
 
+// Excluded palettes are loaded again: the bars' colours were darkened with the
+// room before the panels arrived.
 void MapMenuSetPanelPalettesExcluded(MapMenuWork* w, u8 excluded) {
     const ObjPalette* pals[] = {w->palette, w->highlight, w->textPalette};
-    for (const ObjPalette* p : pals)
-        if (p) FadeSetPaletteExcluded(16u + p->index, excluded);
+    for (const ObjPalette* p : pals) {
+        if (!p) continue;
+        FadeSetPaletteExcluded(16u + p->index, excluded);
+        if (excluded) LoadObjPaletteBank(p->index, p->src);
+    }
 }
 
 // ---- Screens ----

@@ -110,8 +110,8 @@ void PutMapMenuArt(SyntheticCart& cart) {
     PutBgDialog(cart, ASSET_MAP_SAVE_DIALOG_TILES, ASSET_MAP_SAVE_DIALOG_PALETTE, 0x5294);
     for (uint32_t y = 7; y < 15; y++)
         for (uint32_t x = 4; x < 28; x++) {
-            cart.Put16(AssetAddr(ASSET_MAP_MENU_CONFIRM_MAP) + 2 * (y * 32 + x), 1);
-            cart.Put16(kDialogMap + 2 * (y * 32 + x), 1);
+            cart.Put16(AssetAddr(ASSET_MAP_MENU_CONFIRM_MAP) + 2 * (y * 32 + x), 0xF001);  // palette 15
+            cart.Put16(kDialogMap + 2 * (y * 32 + x), 0xB001);  // palette 11
         }
     for (uint32_t s = 0; s < 4; s++) cart.Put32(AssetAddr(ASSET_MAP_SAVE_DIALOG_MAPS) + 4 * s, kDialogMap);
 }
