@@ -105,9 +105,11 @@ TEST_F(MenuRun, SavePointMenuWritesFileSlotZeroAndTheHarnessPlacesASavePoint) {
 }
 
 TEST_F(MenuRun, DebugModeFromTheMapLauncherMovesAFreeCamera) {
-    // Developer menu: the map launcher (third row); its first mode is the debug mode.
+    // Developer menu: the map launcher (third row); its first mode is the debug
+    // mode. Start with L and R held does nothing; alone it frees the camera.
     ChildResult r = Run("480x320", "10:mode_debug:0",
-                        "30:DOWN,40:DOWN,50:A,100:A,200:START,210-260:RIGHT,270-290:DOWN,300:START,320:SELECT,",
+                        "30:DOWN,40:DOWN,50:A,100:A,150-156:L+R,153:START,200:START,210-260:RIGHT,270-290:DOWN,"
+                        "300:START,320:SELECT,",
                         "205,295", 360);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -116,6 +118,8 @@ TEST_F(MenuRun, DebugModeFromTheMapLauncherMovesAFreeCamera) {
                         "trace: field debug state main", "trace: field debug state freecamera",
                         "trace: field debug state main", "mode: Mode_MapChk arg 0"});
     EXPECT_EQ(log.find("menu opened"), std::string::npos);
+    const size_t free = log.find("debug state freecamera");
+    EXPECT_EQ(log.find("debug state freecamera", free + 1), std::string::npos) << "L and R block Start";
     Shot a = ReadShot(dir.path, 205), b = ReadShot(dir.path, 295);
     ASSERT_EQ(a.w, b.w);
     EXPECT_GT(Differences(a, b, 0, 0), long(a.px.size() / 10)) << "the free camera moved the room";
