@@ -69,7 +69,9 @@ TEST_F(DbgTest, FreeCameraMovesAndToggles) {
 }
 
 TEST_F(DbgTest, LRSelectOpensTheFlagScreenWithTheResumeMark) {
-    u8 editing = 7;
+    // The task keeps a 32-bit pointer to the flag: static storage, below 4 GiB.
+    static u8 editing;
+    editing = 7;
     alignas(4) static u8 work[sizeof(MapDbgWork)];
     gTaskDescMapDbg.init(work, &editing);
     EXPECT_EQ(editing, 0);
