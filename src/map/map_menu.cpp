@@ -132,11 +132,10 @@ FldWork* MapMenuPlayerWork() {
     return t ? static_cast<FldWork*>(t->work.get()) : nullptr;
 }
 
-void MapMenuDrawPlayerCopy(s32 x, s32 y, u8 shadow) {
+void MapMenuDrawPlayerCopy(s32 x, s32 y) {
     FldWork* p = MapMenuPlayerWork();
     if (!p || !p->gfx || !p->tiles) return;
     DrawSprite(s16(x), s16(y), p->gfx, p->tiles, p->palette, nullptr, 0x400, 80);
-    (void)shadow;  // the copy stands in the menu's window: no ground under it
 }
 
 void MapMenuDrawBars(const u16* top, const u16* bottom, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2) {
@@ -426,7 +425,7 @@ static void Task_MapMenu_2(void* work) {
     MapMenuDrawBars(MapMenuFrame(AssetAddr(ASSET_MAP_MENU_BARS_FRAMES), 0),
                     MapMenuFrame(AssetAddr(ASSET_MAP_MENU_BARS_FRAMES), 1), w->tiles, w->palette, w->barY, w->barY2);
     if ((gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) && w->confirmCursor == MAP_CONFIRM_CURSOR_NONE)
-        MapMenuDrawPlayerCopy((w->playerX >> 8) + m, w->playerY >> 8, 1);
+        MapMenuDrawPlayerCopy((w->playerX >> 8) + m, w->playerY >> 8);
     if (w->panelsVisible) {
         u32 status = AssetAddr(IsDorran() ? ASSET_MAP_MENU_DORRAN_STATUS_FRAMES : ASSET_MAP_MENU_KELDAN_STATUS_FRAMES);
         u32 s0 = lang * STATUS_FRAMES_PER_LANGUAGE;

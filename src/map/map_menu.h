@@ -156,6 +156,7 @@ u8 MapSaveSlideOutY(MapSaveWork* w);
 // Shared by both menus: the field player's sprite and the panel art.
 struct FldWork;
 FldWork* MapMenuPlayerWork();
-void MapMenuDrawPlayerCopy(s32 x, s32 y, u8 shadow);
+// The field player's current frame at a screen point (the menus hide the player).
+void MapMenuDrawPlayerCopy(s32 x, s32 y);
 void MapMenuDrawBars(const u16* top, const u16* bottom, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2);
 const u16* MapMenuFrame(u32 table, u32 index);

@@ -238,7 +238,7 @@ static void Task_MapSave_2(void* work) {
     MapMenuDrawBars(MapMenuFrame(set, 1), MapMenuFrame(set, 2), w->tiles, w->palette, w->barY, w->barY2);
     if (const u16* f = MapMenuFrame(set, 0))
         DrawSprite(s16((w->titleX >> 8) - m), 0, f, w->tiles, w->palette, nullptr, 0x400, 80);
-    if (gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) MapMenuDrawPlayerCopy((w->playerX >> 8) - m, w->playerY >> 8, 0);
+    if (gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) MapMenuDrawPlayerCopy((w->playerX >> 8) - m, w->playerY >> 8);
     if (w->dialogVisible) {
         if (!IsDorran()) {
             const FileScreenSprite* c = &gFileScreenCharacters[FILE_CHAR_COMPANION_1];
