@@ -37,6 +37,7 @@
 #define CONFIRM_BG_PALETTE 15
 #define SHEET_BYTES 4096
 #define STATUS_DIGIT_TILES 14
+#define SHADOW_TILE_BYTES 256
 #define TILE_BYTES 32
 #define CURSOR_ROW_STEP 4864
 #define CURSOR_ROW_BASE 4096
@@ -225,6 +226,9 @@ u8 MapMenuOpen(MapMenuWork* w) {
     w->palette = LoadMenuPalette(0);
     w->highlight = LoadMenuPalette(1);
     w->textPalette = LoadTextPalette(8);
+    w->shadowTiles = LoadMenuTiles(ASSET_BTL_SHADOW_TILES, SHADOW_TILE_BYTES);
+    u32 shadowPalette = AssetAddr(ASSET_COMMON_OBJ_PALETTE);
+    if (IsRomAddress(shadowPalette, 32)) w->shadowPalette = LoadObjPalette(GBA_PTR(const void, shadowPalette), 32);
     const FldPos& p = gFieldState->actor.fieldPosition;
     w->playerStartX = w->playerX = p.x - gFieldState->x;
     w->playerStartY = w->playerY = p.y + p.z - gFieldState->y;
@@ -424,8 +428,12 @@ static void Task_MapMenu_2(void* work) {
     PortScreenBegin();
     MapMenuDrawBars(MapMenuFrame(AssetAddr(ASSET_MAP_MENU_BARS_FRAMES), 0),
                     MapMenuFrame(AssetAddr(ASSET_MAP_MENU_BARS_FRAMES), 1), w->tiles, w->palette, w->barY, w->barY2);
-    if ((gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) && w->confirmCursor == MAP_CONFIRM_CURSOR_NONE)
-        MapMenuDrawPlayerCopy((w->playerX >> 8) + m, w->playerY >> 8);
+    if ((gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) && w->confirmCursor == MAP_CONFIRM_CURSOR_NONE) {
+        s16 x = s16((w->playerX >> 8) + m), y = s16(w->playerY >> 8);
+        MapMenuDrawPlayerCopy(x, y);
+        if (const u16* f = MapMenuFrame(AssetAddr(ASSET_BTL_SHADOW_FRAMES), 0))
+            DrawSprite(x, y, f, w->shadowTiles, w->shadowPalette, nullptr, 0x400, 81);
+    }
     if (w->panelsVisible) {
         u32 status = AssetAddr(IsDorran() ? ASSET_MAP_MENU_DORRAN_STATUS_FRAMES : ASSET_MAP_MENU_KELDAN_STATUS_FRAMES);
         u32 s0 = lang * STATUS_FRAMES_PER_LANGUAGE;
@@ -477,6 +485,8 @@ static void Task_MapMenu_3(void* work) {
     ReleaseObjPalette(w->palette);
     ReleaseObjPalette(w->highlight);
     ReleaseObjPalette(w->textPalette);
+    ReleaseObjTiles(w->shadowTiles);
+    ReleaseObjPalette(w->shadowPalette);
     if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_ATTACK_HIT);
     if (gFieldState)
         gFieldState->flags &= ~u32(FIELD_FLAG_FREEZE_ENEMIES | FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_MENU_OPEN);

@@ -59,6 +59,8 @@ struct MapMenuWork {
     GbaPtr<ObjPalette> palette;    // panels
     GbaPtr<ObjPalette> highlight;  // the marked entry
     GbaPtr<ObjPalette> textPalette;
+    GbaPtr<ObjTiles> shadowTiles;  // the field shadow under the player's copy
+    GbaPtr<ObjPalette> shadowPalette;
     s32 playerStartX, playerStartY;  // the player on screen, 8.8
     s32 playerX, playerY;
     s32 barY, barY2;
