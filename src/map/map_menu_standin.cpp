@@ -1,4 +1,5 @@
-// Stand-in for the field tutorial until it lands: it does nothing. Weak; the owner deletes this file.
+// Stand-in for the field tutorial until it lands: it does nothing.
+// Weak; the owner deletes this file.
 #include "map/fld_scene.h"
 #include "map/map_fld_neighbours.h"
 
