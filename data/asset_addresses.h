@@ -291,6 +291,28 @@ enum AssetId : uint16_t {
     ASSET_BRM_BG3_PALETTE,  // 16 banks
     ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
 
+    // Field menus: placeholders from 0x09FA0000
+    ASSET_MAP_MENU_SPRITE_TILES,  // sprite tiles of every menu panel, 4 KiB
+    ASSET_MAP_MENU_PALETTES,  // panel palette, then the highlight palette
+    ASSET_MAP_MENU_BARS_FRAMES,  // frame tables: 2 bars
+    ASSET_MAP_MENU_TITLE_FRAMES,  // 1 by language
+    ASSET_MAP_MENU_CHARA_WIN_FRAMES,  // 1
+    ASSET_MAP_MENU_KELDAN_STATUS_FRAMES,  // 4 by language
+    ASSET_MAP_MENU_DORRAN_STATUS_FRAMES,  // 4 by language
+    ASSET_MAP_MENU_COMMANDS_FRAMES,  // 8 by language
+    ASSET_MAP_MENU_COMMAND_HIGHLIGHT_FRAMES,  // 7
+    ASSET_MAP_MENU_CURSOR_FRAMES,  // 2, shown in turn
+    ASSET_MAP_MENU_DIGIT_TILES,  // 10 tiles, 0-9
+    ASSET_MAP_MENU_STATUS_DIGIT_TILES,  // 14 blank tiles the numbers are written into
+    ASSET_MAP_MENU_CONFIRM_TILES,  // BG0 tiles of the quick-save dialog, 1 KiB
+    ASSET_MAP_MENU_CONFIRM_MAP,  // 32 x 32 entries
+    ASSET_MAP_MENU_CONFIRM_PALETTE,  // palette 15
+    ASSET_MAP_SAVE_TITLE_FRAMES,  // 3 by language: title, two bars
+    ASSET_SAVE_SLOT_CHARA_WIN_FRAME0,  // a frame
+    ASSET_MAP_SAVE_DIALOG_TILES,  // BG0 tiles of the save dialog, 1 KiB
+    ASSET_MAP_SAVE_DIALOG_MAPS,  // 4 map addresses, one by file slot
+    ASSET_MAP_SAVE_DIALOG_PALETTE,  // palette 11
+
     ASSET_COUNT
 };
 
@@ -591,6 +613,27 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_BG2_TILES, "gBrmBg2Tiles", 0x09208000u, true},
     {ASSET_BRM_BG3_PALETTE, "gBrmBg3Palette", 0x0920C000u, true},
     {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09210000u, true},
+    // Field menus: placeholders from 0x09FA0000.
+    {ASSET_MAP_MENU_SPRITE_TILES, "gMapMenuSpriteTiles", 0x09FA0000u, true},
+    {ASSET_MAP_MENU_PALETTES, "gMapMenuPalettes", 0x09FA1000u, true},
+    {ASSET_MAP_MENU_BARS_FRAMES, "gMapMenuBarsFrames", 0x09FA1100u, true},
+    {ASSET_MAP_MENU_TITLE_FRAMES, "gMapMenuTitleFrames", 0x09FA1140u, true},
+    {ASSET_MAP_MENU_CHARA_WIN_FRAMES, "gMapMenuCharaWinFrames", 0x09FA1180u, true},
+    {ASSET_MAP_MENU_KELDAN_STATUS_FRAMES, "gMapMenuKeldanStatusFrames", 0x09FA1200u, true},
+    {ASSET_MAP_MENU_DORRAN_STATUS_FRAMES, "gMapMenuDorranStatusFrames", 0x09FA1280u, true},
+    {ASSET_MAP_MENU_COMMANDS_FRAMES, "gMapMenuCommandsFrames", 0x09FA1300u, true},
+    {ASSET_MAP_MENU_COMMAND_HIGHLIGHT_FRAMES, "gMapMenuCommandHighlightFrames", 0x09FA1400u, true},
+    {ASSET_MAP_MENU_CURSOR_FRAMES, "gMapMenuCursorFrames", 0x09FA1440u, true},
+    {ASSET_MAP_MENU_DIGIT_TILES, "gMapMenuDigitTiles", 0x09FA1480u, true},
+    {ASSET_MAP_MENU_STATUS_DIGIT_TILES, "gMapMenuStatusDigitTiles", 0x09FA15C0u, true},
+    {ASSET_MAP_MENU_CONFIRM_TILES, "gMapMenuConfirmTiles", 0x09FA1800u, true},
+    {ASSET_MAP_MENU_CONFIRM_MAP, "gMapMenuConfirmMap", 0x09FA1C00u, true},
+    {ASSET_MAP_MENU_CONFIRM_PALETTE, "gMapMenuConfirmPalette", 0x09FA2400u, true},
+    {ASSET_MAP_SAVE_TITLE_FRAMES, "gMapSaveTitleFrames", 0x09FA2500u, true},
+    {ASSET_SAVE_SLOT_CHARA_WIN_FRAME0, "gSaveSlotCharaWinFrame0", 0x09FA2580u, true},
+    {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
+    {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
+    {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -16,6 +16,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
+#include "map/map_anm.h"
 #include "vtrans.h"
 
 #define EVENT_EXTRA_TASKS 8

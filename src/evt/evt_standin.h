@@ -1,13 +1,12 @@
 #pragma once
 // The event tasks and calls that other pieces own and that are not built yet:
-// the map tile animations and the bosses' cut-scene signals. Their stand-ins (evt_standin.cpp,
+// the mini-game's map animation and the bosses' cut-scene signals. Their stand-ins (evt_standin.cpp,
 // evt_field_standin.cpp, evt_bos_standin.cpp) do nothing.
 #include "gba/types.h"
 #include "taskpool.h"
 
 struct EventCharaWork;
 
-extern const TaskDesc gTaskDescMapAnim;
 extern const TaskDesc gTaskDescBrmMapanime;
 
 

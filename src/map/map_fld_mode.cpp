@@ -17,8 +17,11 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "map/fld_scene.h"
+#include "map/map_anm.h"
+#include "map/map_decor.h"
 #include "map/map_enm.h"
 #include "map/map_fld_neighbours.h"
+#include "map/map_menu.h"
 #include "map/wlogo.h"
 #include "map/map_floor.h"
 #include "map/map_generate.h"
@@ -32,8 +35,6 @@
 #define SONG_ALLMAP_OPEN 103
 #define EVENT_GULPGAGE 81
 #define EVENT_GULPGAGE_AFTER 85
-#define DECOR_RULE_SIZE 16
-#define DECOR_RULE_LIMIT 64  // a list without its end stops here
 
 static ModeFunc sMapFldUpdate;
 static Task* sMapFldWorldLogoTask;
@@ -194,15 +195,6 @@ const TaskDesc gTaskDescMapRnd = {"Task_MapRnd", Task_MapRnd_0, Task_MapRnd_1, T
 
 static const u8 kEntryFacing[4] = {173, 45, 211, 83};
 
-static void ApplyDecorRules(u32 list, void (*apply)(const void*)) {
-    for (u32 i = 0; i < DECOR_RULE_LIMIT; i++) {
-        u32 at = list + i * DECOR_RULE_SIZE;
-        if (!list || !IsRomAddress(at, DECOR_RULE_SIZE, 4)) return;
-        if (*GBA_PTR(const u32, at) == 0) return;
-        apply(GBA_PTR(const void, at));
-    }
-}
-
 static void Mode_MapFld_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFld.name, int(arg));
     sMapFldUpdate = nullptr;
@@ -234,13 +226,7 @@ static void Mode_MapFld_0(s32 arg) {
     CreateMapRndTask();
     MapGmkInitRoom();
     MapEnmInitRoom();
-    if (!gGameState.fieldResume) {
-        const MapRoomDef* def = MapGetRoomDef();
-        if (def) {
-            ApplyDecorRules(def->layer1DecorRules, MapApplyLayer1DecorRule);
-            ApplyDecorRules(def->layer2DecorRules, MapApplyLayer2DecorRule);
-        }
-    }
+    MapApplyRoomDecor();
     SpawnMapPlayer();
 
     FieldState* f = gFieldState;

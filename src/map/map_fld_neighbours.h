@@ -24,12 +24,8 @@ void MapFixRestoreBg1();
 // Lock-on.
 extern const TaskDesc gTaskDescLockon;
 
-// Menu, decor, tile animation, tutorial.
-extern const TaskDesc gTaskDescMapMenu;
-extern const TaskDesc gTaskDescMapAnm;
+// Tutorial.
 extern const TaskDesc gTaskDescMapTutorial;
-void MapApplyLayer1DecorRule(const void* rule);
-void MapApplyLayer2DecorRule(const void* rule);
 
 // Story presentation and field screens: the world logo (ends by itself after
 // a few frames) and the all-map overlay of the room.

@@ -1,7 +1,9 @@
 // Test-harness commands of the field, handed to the platform through the
 // game record: a floor fixture ("room", "roomdorran"), the progress line, a
 // battle won at once ("battlewin") and a field battle started as an enemy's
-// touch starts one ("fieldbattle"), and the enemies frozen ("fieldfreeze").
+// touch starts one ("fieldbattle"), the enemies frozen ("fieldfreeze"), a
+// save point beside the player ("crystal") and the save points counted
+// ("gmkcount", "crystalview"), and the save-point menu opened ("mapsave").
 #include "map/map_harness.h"
 
 #include <cstring>
@@ -17,6 +19,8 @@
 #include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
+#include "map/map_gmk04_standin.h"
+#include "map/map_menu.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/port.h"
@@ -94,6 +98,44 @@ static int FieldFreeze() {
     return 1;
 }
 
+static MapGmkPlacement sHarnessCrystal;
+
+// A save point `arg` pixels (40 without one) right of the player.
+static int Crystal(int arg) {
+    if (!gFieldState) return 0;
+    sHarnessCrystal.pos = gFieldState->actor.fieldPosition;
+    sHarnessCrystal.pos.x += (arg != 0 ? arg : 40) * 256;
+    sHarnessCrystal.def = &gMapGmk04Def;
+    PortMapKeepGmkDesc(&gTaskDescMapGmk04);
+    return TaskCreate(&gFieldState->tasks, &gTaskDescMapGmk04, &sHarnessCrystal) ? 1 : 0;
+}
+
+// The save points of the field's pool; with `view` the player stands below
+// each in turn, the camera with it.
+static int CountCrystals(bool view) {
+    if (!gFieldState) return 0;
+    int n = 0;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&gFieldState->tasks.head)); t;
+         t = static_cast<Task*>(ListPoolNext(&t->node))) {
+        if (t->desc.get() != &gTaskDescMapGmk04) continue;
+        n++;
+        const MapGmkPlacement* p = *static_cast<const GbaPtr<MapGmkPlacement>*>(t->work.get());
+        if (!view || !p) continue;
+        FldPos& pos = gFieldState->actor.fieldPosition;
+        pos.x = p->pos.x - 0x1200;
+        pos.y = p->pos.y + 0x1C00;
+        MapSetCameraTarget(pos.x, pos.y);
+    }
+    PortLog("harness: save crystals %d", n);
+    return 1;
+}
+
+static int MapSave() {
+    if (!gFieldState) return 0;
+    gFieldState->flags |= FIELD_FLAG_FREEZE_PLAYER;
+    return TaskCreate(&gFieldState->tasks, &gTaskDescMapSave, nullptr) ? 1 : 0;
+}
+
 int MapHarnessCommand(const char* name, int arg) {
     if (!name) return -1;
     if (strcmp(name, "room") == 0) return RoomFixture(false, arg);
@@ -107,5 +149,9 @@ int MapHarnessCommand(const char* name, int arg) {
     if (strcmp(name, "battlewin") == 0) return BattleWin();
     if (strcmp(name, "fieldbattle") == 0) return FieldBattle(arg);
     if (strcmp(name, "fieldfreeze") == 0) return FieldFreeze();
+    if (strcmp(name, "gmkcount") == 0) return CountCrystals(false);
+    if (strcmp(name, "crystalview") == 0) return CountCrystals(true);
+    if (strcmp(name, "crystal") == 0) return Crystal(arg);
+    if (strcmp(name, "mapsave") == 0) return MapSave();
     return -1;
 }

@@ -6,6 +6,7 @@
 #include "asset_addresses.h"
 #include "hall_art_cart.h"
 #include "map_enm_cart.h"
+#include "map_menu_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
 #include "map/map_dump.h"
@@ -117,6 +118,7 @@ void PutFieldCart(SyntheticCart& cart) {
     }
     PutMapEnmAnims(cart);
     PutHallArt(cart);
+    PutMapMenuArt(cart);
 }
 
 uint32_t FieldCartFloorLinks() { return kFloorLinks; }

@@ -1,0 +1,298 @@
+// The field debug mode and its flag-screen task. The room is built and runs
+// as in the field mode; contact with an enemy never starts a battle, and
+// Start switches to a free camera that leaves the player and enemies still.
+#include "map/map_dbg.h"
+
+#include "bg.h"
+#include "btl/btl_collider.h"
+#include "engine_regs.h"
+#include "fade.h"
+#include "game_state.h"
+#include "gba/io_reg.h"
+#include "heap.h"
+#include "key.h"
+#include "lib/m4a.h"
+#include "main.h"
+#include "map/fld_player.h"
+#include "map/fld_scene.h"
+#include "map/map_anm.h"
+#include "map/map_decor.h"
+#include "map/map_enm.h"
+#include "map/map_fld_mode.h"
+#include "map/map_fld_neighbours.h"
+#include "map/map_floor.h"
+#include "mode_table.h"
+#include "port/port.h"
+#include "random.h"
+
+#define DISPCNT_BG1 0x200
+#define DISPCNT_OBJ 0x1000
+
+static void (*sMapDbgUpdate)();
+static Task* sMapDbgAllmapRoomTask;
+static u8 sMapDbgEditing;
+static TaskPool sMapDbgTasks;
+
+// ---- Flag-screen task ----
+
+void MapDbgWaitInput(MapDbgWork* w) {
+    if ((GetKeysHeld() & (L_BUTTON | R_BUTTON)) != (L_BUTTON | R_BUTTON) || !(GetKeysPressed() & SELECT_BUTTON)) return;
+    if (w->editing) *w->editing = 1;
+    FldTrace("debug: flag screen");
+    RequestFieldResume();
+    ModeRequest(&gModeDebflag, 1);
+}
+
+static void Task_MapDbg_0(void* work, const void* arg) {
+    MapDbgWork* w = static_cast<MapDbgWork*>(work);
+    *w = MapDbgWork{};
+    w->editing = static_cast<u8*>(const_cast<void*>(arg));
+    if (w->editing) *w->editing = 0;
+    w->update = MapDbgWaitInput;
+}
+
+static u8 Task_MapDbg_1(void* work, Task*) {
+    MapDbgWork* w = static_cast<MapDbgWork*>(work);
+    if (w->update) w->update(w);
+    return 1;
+}
+
+static void Task_MapDbg_2(void*) {}
+static void Task_MapDbg_3(void*) {}
+
+const TaskDesc gTaskDescMapDbg = {"Task_MapDbg", Task_MapDbg_0, Task_MapDbg_1, Task_MapDbg_2, Task_MapDbg_3,
+                                  sizeof(MapDbgWork)};
+
+u32 GetMapRoomDebugCode(const MapFloorRoom* room) {
+    const MapFloorState& f = gMapFloorState;
+    u32 code = (f.world & 0xFu) | (f.eventStep & 0xFu) << 4 | u32(f.room) << 8;
+    if (room) code |= (room->cardValue & 0xFu) << 16 | u32(room->roomType) << 20;
+    return code | (u32(gGameState.floor) & 0xFu) << 28;
+}
+
+// ---- Sub-states ----
+
+struct SubStateEntry {
+    void (*f)();
+    const char* name;
+};
+static const SubStateEntry kSubStates[] = {
+    {MapDbgMain, "main"},       {MapDbgExitRoom, "exit"},   {MapDbgFreeCameraMode, "freecamera"},
+    {MapDbgWaitEdit, "edit"},   {MapDbgWaitMenu, "menu"},   {MapDbgWaitRoomCreate, "roomcreate"},
+};
+
+void MapDbgSetUpdate(void (*f)()) {
+    if (f != sMapDbgUpdate)
+        for (const SubStateEntry& s : kSubStates)
+            if (s.f == f) FldTrace("debug state %s", s.name);
+    sMapDbgUpdate = f;
+}
+
+void MapDbgSetUpdateAndRun(void (*f)()) {
+    MapDbgSetUpdate(f);
+    f();
+}
+
+static void CreateAllmapRoom() {
+    if (!sMapDbgAllmapRoomTask) sMapDbgAllmapRoomTask = CreateAllmapRoomTask(&gFieldState->tasks);
+}
+
+static void KillAllmapRoom() {
+    if (sMapDbgAllmapRoomTask) TaskKill(&gFieldState->tasks, sMapDbgAllmapRoomTask);
+    sMapDbgAllmapRoomTask = nullptr;
+}
+
+static bool LAndRHeld() { return (GetKeysHeld() & (L_BUTTON | R_BUTTON)) == (L_BUTTON | R_BUTTON); }
+
+static void LeaveRoom() {
+    FadeStartOut(FADE_MODE_BLACK, 16);
+    MapDbgSetUpdateAndRun(MapDbgExitRoom);
+}
+
+void MapDbgMain() {
+    FieldState* f = gFieldState;
+    MapRoomState* r = gMapRoomState;
+    if (r->flags & ROOM_FLAG_START_BATTLE) {
+        FldTrace("debug: battle %u not started", r->battleId);
+        r->flags &= ~u32(ROOM_FLAG_START_BATTLE | ROOM_FLAG_ENEMY_STRUCK | ROOM_FLAG_ATTACK_HIT);
+    }
+    if (f->flags & FIELD_FLAG_EXIT_ROOM) return LeaveRoom();
+    if (r->flags & ROOM_FLAG_SAVE_MENU_OPEN) {
+        KillAllmapRoom();
+        return MapDbgSetUpdateAndRun(MapDbgWaitMenu);
+    }
+    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
+        KillAllmapRoom();
+        return MapDbgSetUpdateAndRun(MapDbgWaitRoomCreate);
+    }
+    if (sMapDbgEditing) return MapDbgSetUpdateAndRun(MapDbgWaitEdit);
+    UpdateMapField();
+    DrawMapField();
+    ColliderUpdateAll();
+    MapEnmUpdateSpawner();
+    if (LAndRHeld()) return;
+    u16 trg = GetKeysPressed();
+    if (trg & START_BUTTON)
+        MapDbgSetUpdate(MapDbgFreeCameraMode);
+    else if (trg & SELECT_BUTTON)
+        ModeRequest(&gModeMapChk, 0);
+}
+
+void MapDbgExitRoom() {
+    DrawMapField();
+    if (FadeIsActive()) return;
+    MapRoomState* r = gMapRoomState;
+    u8 room = r->doorRoom;
+    MapDbgSetUpdate(nullptr);
+    SetCurrentMapRoom(room, r->doorSide);
+    FldTrace("debug: exit to room %u", room);
+    if (room == MAP_ROOM_EXIT_HALL || room == MAP_ROOM_ENTRANCE_HALL)
+        RequestMapMode();
+    else
+        ModeRequest(&gModeMapDbg, 0);
+}
+
+void MapDbgFreeCameraInput() {
+    u16 held = GetKeysHeld(), trg = GetKeysPressed();
+    s32 dx = 0, dy = 0;
+    if (held & DPAD_RIGHT) dx = MAPDBG_CAMERA_STEP;
+    else if (held & DPAD_LEFT) dx = -MAPDBG_CAMERA_STEP;
+    if (held & DPAD_DOWN) dy = MAPDBG_CAMERA_STEP;
+    else if (held & DPAD_UP) dy = -MAPDBG_CAMERA_STEP;
+    if (dx || dy) MapMoveCameraTarget(dx, dy);
+    if (trg & A_BUTTON) gDispCnt ^= DISPCNT_BG1;
+    if (trg & B_BUTTON) gDispCnt ^= DISPCNT_OBJ;
+}
+
+void MapDbgFreeCameraMode() {
+    if (sMapDbgEditing) return MapDbgSetUpdateAndRun(MapDbgWaitEdit);
+    MapDbgFreeCameraInput();
+    TaskPoolUpdate(&gFieldState->tasks);
+    DrawMapField();
+    if (LAndRHeld()) return;
+    u16 trg = GetKeysPressed();
+    if (trg & START_BUTTON)
+        MapDbgSetUpdate(MapDbgMain);
+    else if (trg & SELECT_BUTTON)
+        ModeRequest(&gModeMapChk, 0);
+}
+
+void MapDbgWaitEdit() {
+    DrawMapField();
+    if (sMapDbgEditing) return;
+    MapDbgSetUpdate(nullptr);
+    ModeRequest(&gModeMapDbg, 0);
+}
+
+void MapDbgWaitMenu() {
+    if ((gFieldState->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
+        UpdateMapField();
+        DrawMapField();
+        return;
+    }
+    CreateAllmapRoom();
+    MapGmkCreateTasks();
+    MapDbgSetUpdateAndRun(MapDbgMain);
+}
+
+void MapDbgWaitRoomCreate() {
+    FieldState* f = gFieldState;
+    if (f->flags & FIELD_FLAG_EXIT_ROOM) return LeaveRoom();
+    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
+        UpdateMapField();
+        DrawMapField();
+        return;
+    }
+    gBldCnt = 0;
+    SetBgPriority(0, 0);
+    MapGmkCreateTasks();
+    MapEnmRestoreFromCache();
+    CreateAllmapRoom();
+    MapDbgSetUpdateAndRun(MapDbgMain);
+}
+
+// ---- Mode ----
+
+static void Mode_MapDbg_0(s32 arg) {
+    PortLog("mode: %s arg %d", gModeMapDbg.name, int(arg));
+    sMapDbgUpdate = nullptr;
+    sMapDbgAllmapRoomTask = nullptr;
+    gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));
+    gMapRoomState = static_cast<MapRoomState*>(EwramAlloc(sizeof(MapRoomState)));
+    if (!gFieldState || !gMapRoomState) {
+        PortLog("field: no memory for the debug room; back to the map launcher");
+        if (gFieldState) EwramFree(gFieldState);
+        if (gMapRoomState) EwramFree(gMapRoomState);
+        gFieldState = nullptr;
+        gMapRoomState = nullptr;
+        ModeRequest(&gModeMapChk, 0);
+        return;
+    }
+    *gFieldState = FieldState{};
+    *gMapRoomState = MapRoomState{};
+    UpdateGameWorld();
+
+    SetBgMode0();
+    SetupBg(3, 0, FLD_BG3_SCREEN, 0);
+    SetupBg(2, 0, FLD_BG2_SCREEN, 0);
+    SetupBg(1, 2, FLD_BG1_SCREEN, 0);
+    SetupBg(0, 3, 31, 14);
+    SetBgPriority(3, 3);
+    SetBgPriority(2, 3);
+    SetBgPriority(1, 1);
+    SetBgPriority(0, 0);
+    SetBackdropColor(6, 31, 31);
+    SetBlendAlpha(6, 10);
+
+    InitFieldState();
+    ColliderPoolsInit();
+    CreateMapRndTask();
+    MapGmkInitRoom();
+    MapEnmInitRoom();
+    MapApplyRoomDecor();
+    SpawnMapPlayer();
+
+    FieldState* f = gFieldState;
+    TaskCreate(&f->tasks, &gTaskDescLockon, nullptr);
+    const MapRoomDef* def = MapGetRoomDef();
+    TaskCreate(&f->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
+    CreateAllmapRoom();
+    if (gGameState.fieldResume) {
+        const FldPos& p = gGameState.fieldPosition;
+        MapSetCameraTarget(p.x, p.y + p.z);
+    } else {
+        MapSetCameraTarget(f->spawnX, f->spawnY);
+    }
+    MapDbgSetUpdate(MapDbgMain);
+    MapSnapCamera();
+    ClearFieldResume();
+    SeedRandom(gFrameCounter);
+    if (def) m4aSongNumStartOrContinue(def->song);
+    TaskPoolInit(&sMapDbgTasks, 1);
+    TaskCreate(&sMapDbgTasks, &gTaskDescMapDbg, &sMapDbgEditing);
+    TaskCreate(&f->tasks, &gTaskDescMapDmg, nullptr);
+    FadeStartIn(FADE_MODE_BLACK, 16);
+}
+
+static void Mode_MapDbg_1() {
+    TaskPoolUpdate(&sMapDbgTasks);
+    TaskPoolDraw(&sMapDbgTasks);
+    if (sMapDbgUpdate) sMapDbgUpdate();
+    UpdatePlayTime();
+}
+
+static void Mode_MapDbg_2() {
+    if (gFieldState) {
+        DestroyMapField();
+        if (!gGameState.fieldResume) MapGmkFreePlacements();
+        EwramFree(gFieldState);
+        EwramFree(gMapRoomState);
+    }
+    gFieldState = nullptr;
+    gMapRoomState = nullptr;
+    sMapDbgUpdate = nullptr;
+    sMapDbgAllmapRoomTask = nullptr;
+    TaskPoolDestroy(&sMapDbgTasks);
+}
+
+const Mode gModeMapDbg = {"Mode_MapDbg", Mode_MapDbg_0, Mode_MapDbg_1, Mode_MapDbg_2};

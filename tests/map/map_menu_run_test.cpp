@@ -1,0 +1,128 @@
+// The field's menus and debug mode in the whole program, headless on
+// make_test_cart's cartridge with the field trace: the pause menu over the
+// darkened room in a wide view and its quick save, the save-point menu that
+// writes file slot 0 and the harness's save point, and the map launcher's
+// debug mode with its free camera.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "btl_run.h"
+#include "field_run.h"
+#include "save.h"
+
+namespace {
+
+constexpr size_t kSystemAt = SAVE_SYSTEM_ADDR - SRAM_START;
+
+std::string SystemRecord(const std::string& sav) {
+    return sav.size() >= kSystemAt + sizeof(SaveBlockLarge) ? sav.substr(kSystemAt, sizeof(SaveBlockLarge)) : "";
+}
+
+bool AllZero(const std::string& s) { return s.find_first_not_of('\0') == std::string::npos; }
+
+struct MenuRun : FieldRun {
+    // The wide view draws the menu into the picture itself (the automatic
+    // view would give it a layer of its own, outside TAVRO_SHOTS).
+    void WideView() { dir.Write("tavro.ini", "config_version=11\nvsync=0\nview_mode=1\n"); }
+};
+
+// Start at 100; the menu rests by frame 140. Up wraps to the quick save; the
+// dialog opens on no; B cancels; again, Left to yes and A saves.
+const char* kQuickSaveKeys = "100:START,160:UP,170:A,180:B,190:A,200:LEFT,210:A,";
+
+TEST_F(MenuRun, PauseMenuOverTheDarkenedRoomAndTheQuickSave) {
+    WideView();
+    ChildResult r = Run("960x540", "10:room:10101", kQuickSaveKeys, "99,150", 260, {{"TAVRO_TRACE_MODES", "1"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode"});
+    ExpectInOrder(log, {"trace: field menu opened at entry 0", "trace: field state menu",
+                        "trace: field menu state slideiny", "trace: field menu state slideinx",
+                        "trace: field menu state input", "trace: field menu entry 6 chosen",
+                        "trace: field menu state confirm", "trace: field menu state input",
+                        "trace: field menu entry 6 chosen", "trace: field save written: system",
+                        "trace: field menu opens Mode_MenuMsg arg 1", "mode: Mode_MenuMsg arg 1"});
+    EXPECT_EQ(log.find("trace: field save written", log.find("menu state confirm")),
+              log.find("trace: field save written: system"))
+        << "nothing written on cancel";
+    EXPECT_FALSE(AllZero(SystemRecord(dir.Read("tavro.sav")))) << "the system record was written";
+
+    // The lower bar crosses the picture and the right margin (the deck panel
+    // covers it right of the middle); the room beside the panels is darker.
+    Shot before = ReadShot(dir.path, 99), menu = ReadShot(dir.path, 150);
+    ASSERT_GT(menu.w, 240);
+    ASSERT_EQ(menu.w, before.w);
+    const int y = menu.h - 3;
+    const int m = (menu.w - 240) / 2;
+    const uint32_t bar = menu.at(100, y);
+    for (int x : {m + 2, 100, menu.w - 40, menu.w - m + 2}) EXPECT_EQ(menu.at(x, y), bar) << "lower bar at x " << x;
+    EXPECT_NE(before.at(100, y), bar);
+    auto luma = [](uint32_t c) { return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF); };
+    long darker = 0, total = 0;
+    for (int y = 130; y < 145; y++)
+        for (int x = 60; x < 100; x++, total++) darker += luma(menu.at(x, y)) < luma(before.at(x, y));
+    EXPECT_GT(darker, total / 2) << "the room is darkened";
+    EXPECT_GE(DistinctColours(menu, 0, menu.w), 6u) << "panels over the room";
+}
+
+TEST_F(MenuRun, CancelledQuickSaveWritesNothing) {
+    ChildResult r = Run("480x320", "10:room:10101", "100:START,160:UP,170:A,180:B,190:B,", "", 240);
+    ExpectCleanExit(r);
+    ExpectInOrder(r.stderrText, {"trace: field menu state confirm", "trace: field menu state input",
+                                 "trace: field menu state slideoutx", "trace: field menu closed",
+                                 "trace: field state main"});
+    EXPECT_EQ(r.stderrText.find("save written"), std::string::npos);
+    std::string sav = dir.Exists("tavro.sav") ? dir.Read("tavro.sav") : "";
+    EXPECT_TRUE(AllZero(SystemRecord(sav)));
+}
+
+TEST_F(MenuRun, SavePointMenuWritesFileSlotZeroAndTheHarnessPlacesASavePoint) {
+    ChildResult r = Run("480x320", "10:room:10101,150:mapsave,300:crystal,310:gmkcount",
+                        "220:LEFT,230:A,260:A,", "", 330);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode"});
+    ExpectInOrder(log, {"trace: field save menu opened: hp ", "trace: field save menu state slideiny",
+                        "trace: field state menu", "trace: field save menu state slideinx",
+                        "trace: field save menu slot 0: no file", "trace: field save menu state input",
+                        "trace: field save written: file slot 0 floor 1 world ", "trace: field save menu state waitclose",
+                        "trace: field save menu closed", "trace: field state main", "harness: save crystals 1"});
+    unsigned world = 0;
+    size_t at = log.find("save written: file slot 0 floor 1 world ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(sscanf(log.c_str() + at, "save written: file slot 0 floor 1 world %u", &world), 1);
+    const std::string sav = dir.Read("tavro.sav");
+    const size_t header = SAVE_HEADER_ADDR - SRAM_START + offsetof(SaveHeader, data.files);
+    ASSERT_GT(sav.size(), header + sizeof(SaveFileSummary));
+    SaveFileSummary s;
+    memcpy(&s, sav.data() + header, sizeof s);
+    EXPECT_EQ(s.floor, 1);
+    EXPECT_EQ(s.world, world);
+    EXPECT_NE(s.level, 0);
+    EXPECT_FALSE(AllZero(sav.substr(SAVE_FILE_LARGE_ADDR - SRAM_START, sizeof(SaveBlockLarge))));
+}
+
+TEST_F(MenuRun, DebugModeFromTheMapLauncherMovesAFreeCamera) {
+    // Developer menu: the map launcher (third row); its first mode is the debug
+    // mode. Start with L and R held does nothing; alone it frees the camera.
+    ChildResult r = Run("480x320", "10:mode_debug:0",
+                        "30:DOWN,40:DOWN,50:A,100:A,150-156:L+R,153:START,200:START,210-260:RIGHT,270-290:DOWN,"
+                        "300:START,320:SELECT,",
+                        "205,295", 360);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "mapchk: "});
+    ExpectInOrder(log, {"mode: Mode_MapChk arg 0", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
+                        "trace: field debug state main", "trace: field debug state freecamera",
+                        "trace: field debug state main", "mode: Mode_MapChk arg 0"});
+    EXPECT_EQ(log.find("menu opened"), std::string::npos);
+    const size_t free = log.find("debug state freecamera");
+    EXPECT_EQ(log.find("debug state freecamera", free + 1), std::string::npos) << "L and R block Start";
+    Shot a = ReadShot(dir.path, 205), b = ReadShot(dir.path, 295);
+    ASSERT_EQ(a.w, b.w);
+    EXPECT_GT(Differences(a, b, 0, 0), long(a.px.size() / 10)) << "the free camera moved the room";
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The field's pause menu and save-point menu driven frame by frame with
+// scripted keys: opening and reopening, the cursor, the screens the entries
+// open, the refused map, the quick save, and the save point's refill, slot,
+// summary and write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "btl_recorders.h"
+#include "engine_reset.h"
+#include "field_cart.h"
+#include "gamestate_fixture.h"
+#include "gba/io_reg.h"
+#include "gba/memory.h"
+#include "heap.h"
+#include "key.h"
+#include "lib/agb_sram.h"
+#include "map/fld_scene.h"
+#include "map/map_floor.h"
+#include "map/map_menu.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "save.h"
+#include "sprite.h"
+#include "vtrans.h"
+#include "video/window.h"
+
+namespace {
+
+constexpr u32 kDigitStrip = 0x0996B050u;  // the file screens' digit tiles
+constexpr u32 kFloorStrip = 0x099563D0u;  // first story, first language
+
+FieldState& Field() {
+    static FieldState f;
+    return f;
+}
+MapRoomState& Room() {
+    static MapRoomState r;
+    return r;
+}
+
+struct MenuTest : GameStateTest {
+    static void SetUpTestSuite() {
+        SyntheticCart cart;
+        PutFieldCart(cart);
+        for (u32 d = 0; d < 10; d++)
+            for (u32 b = 0; b < 32; b++) cart.Put8(kDigitStrip + 32 * d + b, u8(0xA0 + d));
+        for (u32 b = 0; b < 320; b++) cart.Put8(kFloorStrip + 320 * 3 + b, 0x33);
+        cart.LoadIntoRom();
+    }
+    void SetUp() override {
+        GameStateTest::SetUp();
+        ResetDisplayEngineForTest();
+        memset(SramBase(), 0xFF, SRAM_SIZE);
+        SetSramFastFunc();
+        gPortOverlayW = 240;
+        Field() = FieldState{};
+        Room() = MapRoomState{};
+        gFieldState = &Field();
+        gMapRoomState = &Room();
+        TaskPoolInit(&Field().tasks, 4);
+        TaskPoolInit(&Field().tasks2, 1);
+        gMapFloorState = MapFloorState{};
+        gMapFloorState.room = 3;
+        gGameState.mapMenuCursor = MAP_MENU_CLOSED;
+        gPendingMode = nullptr;
+        ResetKeyState();
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&Field().tasks);
+        TaskPoolDestroy(&Field().tasks2);
+        gFieldState = nullptr;
+        gMapRoomState = nullptr;
+        gPendingMode = nullptr;
+        GameStateTest::TearDown();
+    }
+    void Frame(u16 keys = 0) {
+        REG_KEYINPUT = u16(~keys & KEYS_MASK);
+        UpdateKeyState();
+        TaskPoolUpdate(&Field().tasks);
+        TaskPoolDraw(&Field().tasks);
+        gSpriteWork->entryCount = 0;
+    }
+    void Press(u16 key) {
+        Frame(key);
+        Frame();
+    }
+    template <typename W>
+    W* Open(const TaskDesc& desc, Task** task = nullptr) {
+        Task* t = TaskCreate(&Field().tasks, &desc, nullptr);
+        if (task) *task = t;
+        return t ? static_cast<W*>(t->work.get()) : nullptr;
+    }
+    // Frames until the menu takes input (at most 60), or -1.
+    int FramesToInput(MapMenuWork* w) {
+        for (int n = 1; n <= 60; n++) {
+            Frame();
+            if (w->update.get() == MapMenuKeldanInput || w->update.get() == MapMenuDorranInput) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(MenuTest, AFreshOpeningSlidesInAndAReopeningKeepsTheEntry) {
+    SoundRecorder sounds;
+    MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Field().flags & 0x3080u, 0x3080u) << "player and enemies frozen, menu open";
+    EXPECT_EQ(gGameState.mapMenuCursor, 0);
+    EXPECT_EQ(sounds.songs, std::vector<u16>{MAP_MENU_SE_OPEN});
+    EXPECT_EQ(FramesToInput(w), 33) << "open, 16 steps down, 16 steps in";
+    EXPECT_TRUE(Room().flags & ROOM_FLAG_HIDE_PLAYER);
+    Press(DPAD_DOWN);
+    Press(DPAD_DOWN);
+    Press(A_BUTTON);  // map cards: the screen with the resume mark
+    EXPECT_EQ(gPendingMode, &gModeMapinspect);
+    EXPECT_EQ(gGameState.mapMenuCursor, MAP_MENU_ITEM_MAP_CARDS);
+    EXPECT_TRUE(gGameState.fieldResume);
+
+    // Back from the screen: the field makes the menu again.
+    TaskPoolDestroy(&Field().tasks);
+    TaskPoolInit(&Field().tasks, 4);
+    gPendingMode = nullptr;
+    sounds.songs.clear();
+    w = Open<MapMenuWork>(gTaskDescMapMenu);
+    EXPECT_TRUE(w->reopened);
+    EXPECT_TRUE(sounds.songs.empty()) << "no opening sound";
+    EXPECT_EQ(FramesToInput(w), 3) << "no slide";
+    EXPECT_EQ(w->cursor, MAP_MENU_ITEM_MAP_CARDS);
+    EXPECT_FALSE(w->reopened);
+}
+
+TEST_F(MenuTest, CursorWrapsAndClosingRestoresTheField) {
+    SoundRecorder sounds;
+    Task* task;
+    MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu, &task);
+    ASSERT_EQ(FramesToInput(w), 33);
+    Press(DPAD_UP);
+    EXPECT_EQ(w->cursor, MAP_MENU_ITEM_QUICK_SAVE);
+    Press(DPAD_DOWN);
+    EXPECT_EQ(w->cursor, MAP_MENU_ITEM_DECK);
+    EXPECT_EQ(sounds.songs, (std::vector<u16>{MAP_MENU_SE_OPEN, MAP_MENU_SE_CURSOR, MAP_MENU_SE_CURSOR}));
+    Press(B_BUTTON);
+    for (int i = 0; i < 40 && IsTaskActive(task); i++) Frame();
+    EXPECT_FALSE(IsTaskActive(task));
+    EXPECT_EQ(gGameState.mapMenuCursor, MAP_MENU_CLOSED);
+    EXPECT_EQ(Field().flags & 0x3180u, 0u);
+    EXPECT_EQ(Room().flags & ROOM_FLAG_HIDE_PLAYER, 0u);
+    EXPECT_EQ(gPendingMode, nullptr);
+}
+
+TEST_F(MenuTest, EntriesOpenTheirScreens) {
+    struct Case {
+        u8 item;
+        bool secondStory, deckTutorialDone;
+        const Mode* mode;
+        s32 arg;
+    };
+    const Case cases[] = {
+        {MAP_MENU_ITEM_DECK, false, false, &gModeDeck, 0},
+        {MAP_MENU_ITEM_DECK, true, false, &gModeDorranDeckTutorial, 0},
+        {MAP_MENU_ITEM_DECK, true, true, &gModeDeck, 0},
+        {MAP_MENU_ITEM_MAP, false, false, &gModeAllmap, 0},
+        {MAP_MENU_ITEM_MAP_CARDS, false, false, &gModeMapinspect, 0},
+        {MAP_MENU_ITEM_WORLDS, false, false, &gModeWorldinspect, 0},
+        {MAP_MENU_ITEM_STATUS, false, false, &gModeStatus, 0},
+        {MAP_MENU_ITEM_JOURNAL, false, false, &gModePipwick, 0},
+        {MAP_MENU_ITEM_QUICK_SAVE, false, false, &gModeMenuMsg, 1},
+    };
+    for (const Case& c : cases) {
+        gGameState.flags = c.secondStory ? u32(GAME_FLAG_DORRAN) : 0u;
+        gGameState.progression.tutorialFlags = c.deckTutorialDone ? 0x800 : 0;
+        s32 arg = -1;
+        EXPECT_EQ(MapMenuSubMode(c.item, &arg), c.mode) << "item " << int(c.item) << " second " << c.secondStory;
+        EXPECT_EQ(arg, c.arg) << "item " << int(c.item);
+    }
+}
+
+TEST_F(MenuTest, TheMapIsRefusedInTheHallsAndTheFirstFixedRoom) {
+    struct Case {
+        u8 room;
+        bool refused;
+    };
+    for (const Case& c : {Case{252, true}, Case{253, true}, Case{254, true}, Case{3, false}}) {
+        gMapFloorState.room = c.room;
+        gGameState.mapMenuCursor = MAP_MENU_CLOSED;
+        gGameState.fieldResume = 0;
+        gPendingMode = nullptr;
+        MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu);
+        ASSERT_EQ(FramesToInput(w), 33);
+        SoundRecorder sounds;
+        Press(DPAD_DOWN);
+        Press(A_BUTTON);
+        EXPECT_EQ(sounds.songs.back(), u16(c.refused ? MAP_MENU_SE_REFUSED : MAP_MENU_SE_CONFIRM)) << "room " << int(c.room);
+        EXPECT_EQ(gPendingMode, c.refused ? nullptr : &gModeAllmap) << "room " << int(c.room);
+        EXPECT_EQ(gGameState.fieldResume, c.refused ? 0 : 1) << "room " << int(c.room);
+        TaskPoolDestroy(&Field().tasks);
+        TaskPoolInit(&Field().tasks, 4);
+    }
+}
+
+TEST_F(MenuTest, QuickSaveWritesTheSystemSaveOnlyOnYes) {
+    const u32 system = SaveSystemCopyAddr(0);
+    MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu);
+    ASSERT_EQ(FramesToInput(w), 33);
+    Press(DPAD_UP);
+    Press(A_BUTTON);
+    EXPECT_EQ(w->update.get(), MapMenuConfirmInput);
+    EXPECT_EQ(w->confirmCursor, MAP_CONFIRM_CURSOR_NO);
+    Press(A_BUTTON);  // on no
+    EXPECT_EQ(w->update.get(), MapMenuKeldanInput);
+    EXPECT_EQ(SaveCheckSystemSlot(0), SAVE_STATUS_BLANK) << "cancel writes nothing";
+    EXPECT_EQ(*GbaMem(system), 0xFF);
+    Press(A_BUTTON);
+    Press(DPAD_LEFT);
+    EXPECT_EQ(w->confirmCursor, MAP_CONFIRM_CURSOR_YES);
+    EXPECT_EQ(gPendingMode, nullptr);
+    Press(A_BUTTON);
+    EXPECT_EQ(SaveCheckSystemSlot(0), SAVE_STATUS_VALID);
+    EXPECT_EQ(gPendingMode, &gModeMenuMsg);
+    EXPECT_EQ(gPendingModeArg, 1);
+    EXPECT_EQ(gGameState.mapMenuCursor, MAP_MENU_ITEM_QUICK_SAVE);
+}
+
+TEST_F(MenuTest, SavePointSlotFollowsTheStoryAndTheSecondFileFlag) {
+    struct Case {
+        u32 flags;
+        u8 slot;
+    };
+    for (const Case& c : {Case{0, 0}, Case{GAME_FLAG_SECOND_FILE, 1}, Case{GAME_FLAG_DORRAN, 2},
+                          Case{GAME_FLAG_DORRAN | GAME_FLAG_SECOND_FILE, 3}}) {
+        gGameState.flags = c.flags;
+        EXPECT_EQ(MapSaveGetSlot(), c.slot) << "flags " << c.flags;
+    }
+}
+
+// The save menu's dialog appears after 1 + 16 + 16 frames.
+TEST_F(MenuTest, SavePointRefillsAndCancelWritesNothing) {
+    gGameState.hp = 5;
+    gGameState.progression.maxHp = 60;
+    Task* task;
+    MapSaveWork* w = Open<MapSaveWork>(gTaskDescMapSave, &task);
+    EXPECT_EQ(gGameState.hp, 60) << "refilled at once";
+    EXPECT_TRUE(Room().flags & ROOM_FLAG_SAVE_MENU_OPEN);
+    for (int i = 0; i < 32; i++) Frame();
+    EXPECT_EQ(w->update.get(), MapSaveInput);
+    EXPECT_EQ(w->worldNameLength, 0) << "an empty slot shows no summary";
+    Press(B_BUTTON);
+    for (int i = 0; i < 40 && IsTaskActive(task); i++) Frame();
+    EXPECT_FALSE(IsTaskActive(task));
+    EXPECT_EQ(gGameState.hp, 60);
+    EXPECT_EQ(SaveCheckFileLargeSlot(0, 0), SAVE_STATUS_BLANK);
+    EXPECT_EQ(Room().flags & (ROOM_FLAG_SAVE_MENU_OPEN | ROOM_FLAG_HIDE_PLAYER), 0u);
+    EXPECT_EQ(Field().flags & (FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_FREEZE_ENEMIES), 0u);
+}
+
+TEST_F(MenuTest, SavePointYesWritesItsSlotAndShowsTheSummary) {
+    gGameState.flags = GAME_FLAG_SECOND_FILE;
+    gGameState.floor = 3;
+    gGameState.world = 2;
+    gGameState.progression.level = 12;
+    gGameState.playTime = 359999;  // 99:59:59
+    MapSaveWork* w = Open<MapSaveWork>(gTaskDescMapSave);
+    for (int i = 0; i < 32; i++) Frame();
+    ASSERT_EQ(w->update.get(), MapSaveInput);
+    EXPECT_EQ(SaveCheckFileLargeSlot(1, 0), SAVE_STATUS_BLANK);
+    Press(DPAD_LEFT);
+    Press(A_BUTTON);
+    EXPECT_EQ(w->update.get(), MapSaveWaitClose);
+    EXPECT_EQ(SaveCheckFileLargeSlot(1, 0), SAVE_STATUS_VALID);
+    EXPECT_EQ(SaveCheckFileLargeSlot(0, 0), SAVE_STATUS_BLANK);
+    const SaveFileSummary& s = gGameState.fileSummaries[1];
+    EXPECT_EQ(s.floor, 3);
+    EXPECT_EQ(s.world, 2);
+    EXPECT_EQ(s.level, 12);
+    FlushDma3Queue();
+    const u8* tiles = GetBgCharBase(0);
+    const u8 digits[8] = {1, 2, 9, 9, 5, 9, 5, 9};  // level, then hh mm ss
+    for (u32 i = 0; i < 8; i++) EXPECT_EQ(tiles[64 + 32 * i], 0xA0 + digits[i]) << "digit " << i;
+    EXPECT_EQ(tiles[320], 0x33) << "the floor's label";
+}
+
+TEST_F(MenuTest, StatusDigitsKeepTheLastDigits) {
+    u8* tiles = GBA_PTR(u8, OBJ_VRAM0 + 0x2000);
+    struct Case {
+        u32 value;
+        bool five;
+        const char* digits;
+    };
+    for (const Case& c : {Case{7, false, "007"}, Case{999, false, "999"}, Case{1234, false, "234"},
+                          Case{40321, true, "40321"}, Case{123456, true, "23456"}}) {
+        memset(tiles, 0, 5 * 32);
+        if (c.five)
+            MapMenuWriteDigits5(tiles, 0, c.value);
+        else
+            MapMenuWriteDigits3(tiles, 0, c.value);
+        FlushDma3Queue();
+        for (u32 i = 0; c.digits[i]; i++) {
+            u32 d = u32(c.digits[i] - '0');
+            EXPECT_EQ(tiles[32 * i], u8(0x11 * (d % 8 + 1))) << c.value << " digit " << i;
+        }
+    }
+}
+
+}  // namespace
