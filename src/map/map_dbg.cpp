@@ -21,6 +21,7 @@
 #include "map/map_fld_mode.h"
 #include "map/map_fld_neighbours.h"
 #include "map/map_floor.h"
+#include "map/map_story.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "random.h"
