@@ -39,6 +39,23 @@ static bool GmkLog() {
 
 static u16 DefTiles(const MapGmkDef* def) { return u16(def->tilesSize / 32); }
 
+void MapGmkChargeBudget(u16 tiles, u8 palettes) {
+    sMapGmkTileCount = u16(sMapGmkTileCount + tiles);
+    sMapGmkPaletteCount = u8(sMapGmkPaletteCount + palettes);
+}
+
+u8 MapGmkBeginPlacements() {
+    if (!gMapGmkPlacements)
+        gMapGmkPlacements =
+            static_cast<MapGmkPlacement*>(EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));
+    sMapGmkCount = 0;
+    sMapGmkPaletteCount = 0;
+    sMapGmkTileCount = 0;
+    if (gMapGmkPlacements) return 1;
+    PortLog("gmk: no memory for the placements; the room has no gimmicks");
+    return 0;
+}
+
 MapGmkPlacement* MapGmkAddPlacement(const MapGmkDef* def, u16 flags, const FldPos* pos) {
     if (!gMapGmkPlacements || !def) return nullptr;
     if (sMapGmkCount >= MAP_GMK_PLACEMENT_COUNT) {
@@ -329,8 +346,7 @@ static bool HasJumpSpot(const MapPlatform* p) { return p && !p->hasStairs && p->
 void MapGmkReserveJump() {
     for (u8 i = 0; i < MAP_PLATFORM_COUNT; i++)
         if (HasJumpSpot(GetMapPlatform(i))) {
-            sMapGmkTileCount = u16(sMapGmkTileCount + MAP_GMK_JUMP_TILES);
-            sMapGmkPaletteCount++;
+            MapGmkChargeBudget(MAP_GMK_JUMP_TILES, 1);
             return;
         }
 }
@@ -359,8 +375,7 @@ static MapGmkPlacement* PlaceFixture(const MapGmkDef* def, u16 flags, const char
     FldPos pos{};
     if (!MapGmkFindSpot(&pos, def->spotFinder)) PlaceOnBaseCentre(&pos, what);
     MapGmkPlacement* p = MapGmkAddPlacement(def, flags, &pos);
-    sMapGmkTileCount = u16(sMapGmkTileCount + DefTiles(def));
-    sMapGmkPaletteCount++;
+    MapGmkChargeBudget(DefTiles(def), 1);
     return p;
 }
 
@@ -427,8 +442,7 @@ void MapGmkPlaceRandomGimmicks() {
         FldPos pos{};
         if (!MapGmkFindSpot(&pos, def->spotFinder)) continue;
         if (!MapGmkAddPlacement(def, 0, &pos)) return;
-        if (needTiles) sMapGmkTileCount = u16(sMapGmkTileCount + DefTiles(def));
-        if (newPalette) sMapGmkPaletteCount++;
+        MapGmkChargeBudget(needTiles ? DefTiles(def) : 0, newPalette ? 1 : 0);
     }
 }
 
@@ -456,8 +470,7 @@ void MapGmkPlaceWorldGimmicks() {
         FldPos pos{};
         if (!MapGmkFindSpot(&pos, def->spotFinder)) return;
         if (!MapGmkAddPlacement(def, 0, &pos)) return;
-        sMapGmkTileCount = u16(sMapGmkTileCount + DefTiles(def));
-        if (newPalette) sMapGmkPaletteCount++;
+        MapGmkChargeBudget(DefTiles(def), newPalette ? 1 : 0);
     }
 }
 
@@ -482,16 +495,7 @@ void MapGmkInitRoom() {
         MapGmkCreateTasks();
         return;
     }
-    if (!gMapGmkPlacements)
-        gMapGmkPlacements =
-            static_cast<MapGmkPlacement*>(EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));
-    sMapGmkCount = 0;
-    sMapGmkPaletteCount = 0;
-    sMapGmkTileCount = 0;
-    if (!gMapGmkPlacements) {
-        PortLog("gmk: no memory for the placements; the room has no gimmicks");
-        return;
-    }
+    if (!MapGmkBeginPlacements()) return;
     // No grid (a refused room): nothing to furnish.
     if (!gMapRoomState || !MapGetCols()) return;
     u32 draws0 = gMapDrawCount;

@@ -78,8 +78,12 @@ extern MapGmkPlacement* gMapGmkPlacements;
 u8 MapGmkGetCount();
 u16 MapGmkGetTileCount();
 u8 MapGmkGetPaletteCount();
+// Takes the array (once) and empties the list and the budgets; 0 without memory.
+u8 MapGmkBeginPlacements();
 // Appends a placement; null once 16 are in use (logged).
 MapGmkPlacement* MapGmkAddPlacement(const MapGmkDef* def, u16 flags, const FldPos* pos);
+// Sprite tiles and palettes promised to gimmicks.
+void MapGmkChargeBudget(u16 tiles, u8 palettes);
 
 // Field modes.
 void MapGmkInitRoom();
