@@ -37,6 +37,8 @@ static bool GmkLog() {
     return sGmkLog == 1;
 }
 
+void MapGmkSetLog(u8 on) { sGmkLog = on ? 1 : 0; }
+
 static u16 DefTiles(const MapGmkDef* def) { return u16(def->tilesSize / 32); }
 
 void MapGmkChargeBudget(u16 tiles, u8 palettes) {

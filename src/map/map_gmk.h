@@ -118,6 +118,9 @@ u8 MapGmkIsAreaSparse(s16 column, s16 row);
 u8 MapGmkIsPaletteUnused(u32 palette);
 u8 MapGmkNeedsTiles(u8 ownTiles, u32 tiles);
 
+// "gmk: replace" lines: TAVRO_GMKLOG, read on first use; tests switch it here.
+void MapGmkSetLog(u8 on);
+
 // The platform layer's hooks.
 const TaskDesc* PortMapKeepGmkDesc(const TaskDesc* desc);
 void PortMapUpdateFieldTasks();
