@@ -3,14 +3,19 @@
 // gets, and the tasks made from the list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fld_fixture.h"
+#include "gmk_rooms.h"
 #include "heap.h"
 #include "map/map_generate.h"
 #include "map/map_gmk.h"
 #include "map/map_room_state.h"
+#include "map_golden.h"
 #include "random.h"
 #include "random_draws.h"
 
@@ -292,6 +297,43 @@ TEST_F(GmkTest, TheArrayNeverTakesASeventeenthRecord) {
     MapGmkPlaceRandomGimmicks();
     MapGmkPlaceWorldGimmicks();
     EXPECT_EQ(MapGmkGetCount(), MAP_GMK_PLACEMENT_COUNT);
+}
+
+}  // namespace
+
+namespace {
+
+std::string GoldenGimmicks() {
+    std::ifstream f(std::string(VL_TEST_SOURCE_DIR) + "/map/golden/gimmicks.txt", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+using GmkRoomTest = MapTest;
+
+// The golden rooms furnished: kinds, flags, positions and the draws they took.
+TEST_F(GmkRoomTest, GoldenRoomsGetTheirGoldenGimmicks) {
+    std::string text;
+    for (const MapGoldenRoom& r : kMapGoldenRooms) {
+        text += "room " + MapGoldenName(r) + "\n";
+        text += FurnishRoomText(r.world, r.roomType, r.seed);
+    }
+    if (getenv("VL_UPDATE_GOLDEN")) {
+        std::ofstream(std::string(VL_TEST_SOURCE_DIR) + "/map/golden/gimmicks.txt", std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, GoldenGimmicks()) << "VL_UPDATE_GOLDEN=1 rewrites it";
+}
+
+TEST_F(GmkRoomTest, TheSameSeedFurnishesTheSameWay) {
+    for (int world : {1, 6, 8}) {
+        SCOPED_TRACE(world);
+        const std::string a = FurnishRoomText(world, 3, 4242);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(FurnishRoomText(world, 3, 4242), a);
+        EXPECT_NE(FurnishRoomText(world, 3, 4243), a);
+    }
 }
 
 }  // namespace
