@@ -131,5 +131,8 @@ extern const TaskDesc gTaskDescMapGmkGP00, gTaskDescMapGmkGP01, gTaskDescMapGmkG
     gTaskDescMapGmkGP04, gTaskDescMapGmkGP05, gTaskDescMapGmkGP06, gTaskDescMapGmkGP07, gTaskDescMapGmkGP08,
     gTaskDescMapGmkGP09, gTaskDescMapGmk00, gTaskDescMapGmk01, gTaskDescMapGmkBarrel, gTaskDescMapGmk04,
     gTaskDescMapGmk05, gTaskDescMapGmk06, gTaskDescMapGmkJump, gTaskDescMapGmkDmy;
-// The save-point menu (its owner's task).
+// The tutorial room's door (made by the fixed-hall mode, no argument).
+extern const TaskDesc gTaskDescMapGmkTutorial;
+// Neighbours' tasks: the save-point menu and the room creation at a door.
 extern const TaskDesc gTaskDescMapSave;
+extern const TaskDesc gTaskDescRoomcreate;

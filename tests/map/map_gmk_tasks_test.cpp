@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "card/card_collection.h"
+#include "card/map_card.h"
 #include "enm_fixture.h"
 #include "field_cart.h"
 #include "fld_player_cart.h"
@@ -377,6 +378,39 @@ TEST_F(GmkTaskTest, TheShopKeepersFirstVisitIsMarked) {
         EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmk05), 0u);
         gGameState.fieldResume = 0;
     }
+}
+
+TEST_F(GmkTaskTest, TheTutorialDoorOpensOnAMapCardAndEntersTheWorld) {
+    static const MapCardAttributes card{};  // below 4 GiB, as the choice keeps it
+    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescMapGmkTutorial, nullptr);
+    ASSERT_NE(t, nullptr);
+    FldObj* door = static_cast<FldObj*>(t->work.get());  // the work starts with its object
+    EXPECT_EQ(door->fieldPosition.x, 400 * 256);
+    // Struck, a choice without a card: the door can be struck again.
+    Strike(*door);
+    Run(1);
+    EXPECT_TRUE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
+    EXPECT_EQ(fieldState.lockonTarget.get(), door);
+    EXPECT_EQ(roomState.door.get(), door);
+    Run(1);
+    EXPECT_FALSE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
+    // Struck again; a card is chosen while the room creation runs.
+    Strike(*door);
+    Run(1);
+    fieldState.flags |= FIELD_FLAG_ROOM_CREATE;
+    SetSelectedMapCard(&card);
+    Run(1);
+    u8 entry = *GBA_PTR(const u8, MAP_FLOOR_DEFS_ADDR);
+    EXPECT_TRUE(gMapFloorState.rooms[entry].flags & FLOOR_ROOM_FLAG_CREATED);
+    fieldState.flags = FIELD_FLAG_DOOR_OPENED;
+    ResetSelectedMapCard();
+    Collider* c = reinterpret_cast<Collider*>(reinterpret_cast<u8*>(t->work.get()) + sizeof(FldObj));
+    c->standFlags = COLLIDER_STAND_STOOD_ON;
+    c->otherType = COLLIDER_TYPE_PLAYER;
+    Run(1);
+    EXPECT_FALSE(roomState.flags & ROOM_FLAG_ENTER_WORLD) << "not before it shows open";
+    Run(1);
+    EXPECT_TRUE(roomState.flags & ROOM_FLAG_ENTER_WORLD);
 }
 
 }  // namespace
