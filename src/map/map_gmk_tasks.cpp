@@ -406,7 +406,9 @@ static void Gp08Init(void* work, const void* arg) {
 
 static void Gp09Wait(MapGmkWork* w);
 static void Gp09WaitOff(MapGmkWork* w) {
-    if (!ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) SetState(w, Gp09Wait);
+    if (ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) return;
+    StartAnim(&w->anim2, &w->gfx2, 0, ANIM_FLAG_LOOP);
+    SetState(w, Gp09Wait);
 }
 static void Gp09Overlay(MapGmkWork* w) {
     Advance(&w->anim2, &w->gfx2);

@@ -56,6 +56,26 @@ struct GmkTest : FieldTest {
 
 bool Reserved(s16 x, s16 y) { return MapCellAt(x, y)->flags & MAP_CELL_FLAG_GMK_RESERVED; }
 
+// A grid of `cols` x 16 cells of no type with the given columns painted from row 0.
+std::vector<std::string> Columns(int cols, std::initializer_list<std::pair<int, std::string>> painted) {
+    std::vector<std::string> rows(16, std::string(size_t(cols), '-'));
+    for (const auto& [x, col] : painted)
+        for (size_t y = 0; y < col.size(); y++) rows[y][size_t(x)] = col[y];
+    return rows;
+}
+
+// Right wall: faces from row 1 down to a base that falls a row per column.
+std::vector<std::string> RightWall(int baseRow) {
+    std::vector<std::string> rows(16, std::string(8, '-'));
+    for (int c = 2; c <= 4; c++) {
+        int base = baseRow + (c - 2);
+        for (int r = 1; r < base; r++) rows[r][c] = '9';
+        rows[base][c] = '6';
+        for (int r = base + 1; r < 16; r++) rows[r][c] = '0';
+    }
+    return rows;
+}
+
 // Left wall: faces from row 1 down to a base that rises a row per column.
 std::vector<std::string> LeftWall(int baseRow) {
     std::vector<std::string> rows(16, std::string(8, '-'));
@@ -94,6 +114,21 @@ TEST_F(GmkTest, FindersFindTheirShapeAndReserveTheFootprint) {
         {"left wall base 1x4", 10, back1x4, {0, 0}, true, 3, 2, 1, 4, 0},
         {"left wall face: G = R = 11", 4, LeftWall(14), {2, 1}, true, 2, 1, 3, 3, 11},
         {"left wall face: G = R = 8 is too low", 4, LeftWall(11), {2, 1}, false, 0, 0, 0, 0, 0},
+        {"right wall base 2x3", 2, Columns(10, {{5, "---600"}, {6, "---960"}}), {5, 3}, true, 5, 3, 2, 3, 0},
+        {"back wall base 2x3", 3, Columns(10, {{1, "-200"}, {2, "-200"}}), {1, 1}, true, 1, 1, 2, 3, 0},
+        {"right wall face: G = R = 11", 5, RightWall(12), {2, 1}, true, 2, 1, 3, 3, 11},
+        {"left wall top 2x2: G = R = 10", 6,
+         Columns(10, {{2, "-03888888888400"}, {3, "-38888888884000"}}), {2, 1}, true, 2, 1, 2, 2, 10},
+        {"back wall top 1x2: G = 10", 7, Columns(10, {{3, "-17777777772000"}}), {3, 1}, true, 3, 1, 1, 2, 10},
+        {"back wall top 1x2: G = 8 is too low", 7, Columns(10, {{3, "-17777777200000"}}), {3, 1}, false, 0, 0, 0,
+         0, 0},
+        {"right wall top 2x2: G = R = 10", 8,
+         Columns(10, {{2, "-59999999996000"}, {3, "-05999999999600"}}), {2, 1}, true, 2, 1, 2, 2, 10},
+        {"floor 4x4", 11, Columns(10, {{3, "--0000"}, {4, "--0000"}, {5, "--0000"}, {6, "--0000"}}), {3, 2}, true, 3,
+         2, 4, 4, 0},
+        {"floor 5x5 wants five columns", 12,
+         Columns(10, {{3, "--00000"}, {4, "--00000"}, {5, "--00000"}, {6, "--00000"}}), {3, 2}, false, 0, 0, 0, 0,
+         0},
         {"a room as wide as the footprint", 0, {"00", "00", "00", "00"}, {0, 0}, false, 0, 0, 0, 0, 0},
         {"a room as high as the footprint", 9, {"0000", "0000", "0000", "0000"}, {0, 0}, false, 0, 0, 0, 0, 0},
     };
@@ -117,6 +152,23 @@ TEST_F(GmkTest, FindersFindTheirShapeAndReserveTheFootprint) {
         MapGmkFreePlacements();
         MapFreeRoom();
     }
+}
+
+TEST_F(GmkTest, TheBaseFloorFinderKeepsToPlatformZeroAndIgnoresCrowding) {
+    Room(std::vector<std::string>(16, std::string(10, '0')));
+    MapPlatform* p0 = GetMapPlatform(0);
+    p0->left = 2;
+    p0->right = 8;
+    p0->z = 0;
+    for (s16 y = 0; y < 6; y++)
+        for (s16 x = 0; x < 10; x++) MapCellAt(x, y)->lowerZ = 0x1000;  // another platform's floor
+    FldPos near = At(3, 7, 1, 1);
+    for (int i = 0; i < 3; i++) MapGmkAddPlacement(&gMapGmkDefs[0], 0, &near);
+    RandomScript script({0, 0});
+    FldPos pos{};
+    ASSERT_EQ(MapGmkFindSpot(&pos, MAP_GMK_FIND_BASE_FLOOR_2X2), 1);
+    EXPECT_EQ(pos.x, At(2, 6, 2, 2).x) << "rows onward from the start, from the platform's left column";
+    EXPECT_EQ(pos.y, At(2, 6, 2, 2).y);
 }
 
 TEST_F(GmkTest, AReservedCellEndsTheWalkToTheWallBase) {
