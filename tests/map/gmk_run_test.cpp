@@ -42,7 +42,7 @@ uint32_t Expand(uint16_t c) {
 }
 
 TEST_F(FieldRun, TheRoomsGimmicksAreItsSeedsAndShow) {
-    ChildResult r = Run("240x160", "10:room:10101,20:fieldfreeze", "", "60,90", 100, {{"TAVRO_GMKLOG", "1"}});
+    ChildResult r = Run("240x160", "10:room:10101,20:fieldfreeze", "", "60,90", 100);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "malformed"});
