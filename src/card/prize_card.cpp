@@ -617,7 +617,8 @@ static void PlaceOnField(PrizeCardWork* w) {
 static void PickUpFromField(PrizeCardWork* w, Task* task) {
     w->collected = 1;
     m4aSongNumStart(SONG_CARD_PICKED);
-    if (u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
+    // A world prize may be a boss card (the last world's kinds): it is obtained too.
+    if (w->worldPrize || u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
     MapFloorRoom* room = w->worldPrize ? nullptr : GetMapFloorRoom(gMapFloorState.room);
     if (room && room->przCardsLeft > 0) room->przCardsLeft--;
     w->posX = s32(w->x) << 8;

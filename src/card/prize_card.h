@@ -95,8 +95,8 @@ void CreatePrizeCardTask(TaskPool* pool, const void* src);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 
 // A thrown battle card on the field (position x, y, z in 24.8 field units);
-// touched, it is obtained (ids up to 449) and flies to the screen centre.
-// While it is out the room's prize-card flag is set; a field interruption
+// touched, it is obtained (ids up to 449, or any world prize) and flies to the
+// screen centre. While it is out the room's prize-card flag is set; a field interruption
 // ends it; a world prize is collectable at once and does not count against
 // the room's prize cards. The random form picks a map card of the current
 // world and spawns nothing when none is left to give.

@@ -229,6 +229,13 @@ TEST_F(PrizeTest, WorldTwelveGivesItsThreeKindsAfterTheSecondStory) {
         EXPECT_TRUE(IsCardKindObtained(kind)) << int(kind);
     }
     EXPECT_EQ(AreWorldPrizesCollected(), 0);
+    // Card 564, a boss card, reaches the collection when touched.
+    PrizeCardWork* card = Card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->cardId, 564);
+    card->collider.colliding = 1;
+    TaskPoolUpdate(&fieldState.tasks5);
+    EXPECT_TRUE(CollectionHasCard(564));
 }
 
 TEST_F(PrizeTest, AreWorldPrizesCollectedAsksForEveryChamberPrize) {
