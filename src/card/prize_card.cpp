@@ -20,6 +20,8 @@
 #include "gba/divide.h"
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
+#include "map/map_floor.h"
+#include "port/bot.h"
 #include "port/port.h"
 #include "random.h"
 #include "sprite.h"
@@ -282,6 +284,7 @@ static void StartPrizeCard(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     w->flipAngleX = w->flipAngleY = 0;
     w->timer = w->holdTimer = w->collected = w->steps = 0;
     w->effectCount = w->effectTimer = 0;
+    w->worldPrize = w->onField = 0;
     ColliderInit(&w->collider, COLLIDER_TYPE_PICKUP, 8, 10);
     ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
     ColliderSetDisabled(&w->collider, 1);
@@ -440,8 +443,14 @@ static u8 PrizeBoss_1(void* work, Task* task) {
     return 1;
 }
 
+// The field card ends with the field's menus and room creation.
+static bool FieldCardInterrupted(const PrizeCardWork* w) {
+    return w->onField && gFieldState && gMapRoomState && IsMapInterrupted();
+}
+
 static u8 UpdatePrizeShrink(void* work, Task*) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    if (FieldCardInterrupted(w)) return 0;
     if (w->scaleX < 21) return 0;
     w->rotation = u8(w->rotation + 32);
     s32 px, py;
@@ -463,6 +472,7 @@ static void Approach(s32* v, s32 target, u8 steps) {
 
 static u8 UpdatePrizeShow(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    if (FieldCardInterrupted(w)) return 0;
     s32 flip = w->flipAngleY, rot = w->rotation;
     if (rot > 128) rot -= 256;
     Approach(&flip, 0, w->steps);
@@ -482,6 +492,7 @@ static u8 UpdatePrizeShow(void* work, Task* task) {
 
 static u8 UpdatePrizeFlight(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    if (FieldCardInterrupted(w)) return 0;
     if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance,
                           SCREEN_CENTER_X << 8, SCREEN_CENTER_Y << 8)) {
         if (!w->boss) w->steps = 0;
@@ -551,7 +562,11 @@ static void PrizeCard_3(void* work) {
     ReleaseP(w->palette2);
     ReleaseP(w->palette3);
     TaskPoolDestroy(&w->tasks);
-    if (gBtlWork) gBtlWork->prizeCount--;
+    if (w->onField) {
+        if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_PRIZE_CARD_ACTIVE);
+    } else if (gBtlWork) {
+        gBtlWork->prizeCount--;
+    }
 }
 
 extern const TaskDesc gTaskDescPrizeMapCard = {"PrizeCard", PrizeCard_0, PrizeCard_1, PrizeCard_2, PrizeCard_3,
@@ -583,6 +598,10 @@ static void FieldPrizeCard_0(void* work, const void* arg) {
     w->speed = s32(GetRandom() % 129 + 128);
     w->moveAngle = u16(GetRandom() & 0xFF);
     TaskPoolInit(&w->tasks, 1);
+    w->onField = 1;
+    w->worldPrize = a->worldPrize ? 1 : 0;
+    if (w->worldPrize) ColliderSetDisabled(&w->collider, 0);
+    if (gMapRoomState) gMapRoomState->flags |= ROOM_FLAG_PRIZE_CARD_ACTIVE;
 }
 
 static void PlaceOnField(PrizeCardWork* w) {
@@ -598,7 +617,10 @@ static void PlaceOnField(PrizeCardWork* w) {
 static void PickUpFromField(PrizeCardWork* w, Task* task) {
     w->collected = 1;
     m4aSongNumStart(SONG_CARD_PICKED);
-    if (u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
+    // A world prize may be a boss card (the last world's kinds): it is obtained too.
+    if (w->worldPrize || u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
+    MapFloorRoom* room = w->worldPrize ? nullptr : GetMapFloorRoom(gMapFloorState.room);
+    if (room && room->przCardsLeft > 0) room->przCardsLeft--;
     w->posX = s32(w->x) << 8;
     w->posY = s32(w->y) << 8;
     ColliderSetDisabled(&w->collider, 1);
@@ -612,6 +634,8 @@ static void PickUpFromField(PrizeCardWork* w, Task* task) {
 
 static u8 FieldPrizeCard_1(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    if (FieldCardInterrupted(w)) return 0;
+    PortBotPrize(w->posX, w->posY, w->posZ);
     w->vz += PRIZE_GRAVITY;
     w->posZ += w->vz;
     const s32 oldX = w->posX, oldY = w->posY;

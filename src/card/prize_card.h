@@ -46,7 +46,8 @@ static_assert(sizeof(PrizeCardInitArgs) == 32);
 
 struct PrizeCardTaskArgs {
     s32 x, y, z;
-    u8 carried[20];
+    u8 worldPrize;  // the field card: a world prize (collectable at once, not counted)
+    u8 carried[19];
     s32 cardId;
 };
 static_assert(sizeof(PrizeCardTaskArgs) == 36);
@@ -80,6 +81,7 @@ struct PrizeCardWork {
     u16 moveAngle;
     u8 rotation, flipAngleY, flipAngleX, timer, steps, holdTimer, collected;
     u8 category, effectCount, effectTimer, boss, showFrames;
+    u8 worldPrize, onField;  // the field card's
 };
 static_assert(sizeof(PrizeCardWork) == 228);
 
@@ -93,9 +95,11 @@ void CreatePrizeCardTask(TaskPool* pool, const void* src);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 
 // A thrown battle card on the field (position x, y, z in 24.8 field units);
-// touched, it is obtained (ids up to 449) and flies to the screen centre.
-// Nothing in the game creates it yet. The random form picks a map card of the
-// current world and spawns nothing when none is left to give.
+// touched, it is obtained (ids up to 449, or any world prize) and flies to the
+// screen centre. While it is out the room's prize-card flag is set; a field interruption
+// ends it; a world prize is collectable at once and does not count against
+// the room's prize cards. The random form picks a map card of the current
+// world and spawns nothing when none is left to give.
 extern const TaskDesc gTaskDescFieldPrizeCard;
 Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args);
 Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId);

@@ -1,10 +1,8 @@
 // Stand-ins for what the prizes, pickups, roulette and level-up screen call of
-// parts built later: the field's world prizes and the
-// status screens' sleight help window. Weak; each owner deletes its entry.
+// parts built later: the status screens' sleight help window. Weak; each owner deletes its entry.
 #include "card/card_battle_neighbours.h"
 
 #define WEAK __attribute__((weak))
 
 
-WEAK u8 AreWorldPrizesCollected() { return 0; }
 WEAK Task* CreateStockMesDispTask(TaskPool*, u16, u16, s16, s16) { return nullptr; }

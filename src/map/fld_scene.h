@@ -34,6 +34,7 @@ enum FieldFlag : u32 {
 enum TutorialFlag : u16 {
     TUTORIAL_FLAG_SAVE_POINT = 0x10,
     TUTORIAL_FLAG_MAP = 0x20,
+    TUTORIAL_FLAG_WARP_POINT = 0x100,
     TUTORIAL_FLAG_ROOM_CREATE = 0x200,
     TUTORIAL_FLAG_DORRAN_BATTLE = 0x1000,
     TUTORIAL_FLAG_MAP_BARREL = 0x2000,  // the field tutorial's barrel lesson is done

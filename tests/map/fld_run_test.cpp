@@ -64,9 +64,10 @@ TEST_F(FieldRun, ARoomPlaysAndABattleReturnsToIt) {
     ASSERT_EQ(back.w, 240);
     EXPECT_GE(DistinctColours(start, 0, start.w), 3u) << "the room shows";
     EXPECT_GT(Differences(start, moved, 0, 0), long(start.px.size() / 10)) << "the background moved with the camera";
-    // The camera settles within a fraction of a pixel before the battle and
-    // snaps onto its target after it: the same picture within one pixel.
-    EXPECT_LT(LeastDifferencesWithinAPixel(moved, back), long(moved.px.size() / 100));
+    // The camera's dead zone leaves it up to 1.6 pixels short of its target
+    // before the battle, and it snaps onto the target after it: the same
+    // picture within two pixels.
+    EXPECT_LT(LeastDifferencesWithin(moved, back, 2), long(moved.px.size() / 100));
 }
 
 TEST_F(FieldRun, TheRoomFillsAWideWindow) {

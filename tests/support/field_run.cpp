@@ -32,10 +32,12 @@ long Differences(const Shot& a, const Shot& b, int dx, int dy) {
     return n;
 }
 
-long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b) {
+long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b) { return LeastDifferencesWithin(a, b, 1); }
+
+long LeastDifferencesWithin(const Shot& a, const Shot& b, int pixels) {
     long best = -1;
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++) {
+    for (int dx = -pixels; dx <= pixels; dx++)
+        for (int dy = -pixels; dy <= pixels; dy++) {
             long n = Differences(a, b, dx, dy);
             if (best < 0 || n < best) best = n;
         }

@@ -22,6 +22,8 @@ size_t DistinctColours(const Shot& s, int x0, int x1);
 // Pixels that differ between two shots when the second is moved by (dx, dy).
 long Differences(const Shot& a, const Shot& b, int dx, int dy);
 long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b);
+// The same with the second moved by up to `pixels` (at most 2) each way.
+long LeastDifferencesWithin(const Shot& a, const Shot& b, int pixels);
 // "f:A," every 10 frames from `first` up to `last`.
 std::string APresses(int first, int last);
 // The text after `prefix` up to the closing parenthesis.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "gmk_cart.h"
 #include "fld_assets.h"
 #include "fld_player_anims.h"
 
@@ -82,4 +83,5 @@ void PutFieldSprites(SyntheticCart& cart) {
     cart.Put16(header + 6, 0);
     cart.Put16(header + 8, 8);
     cart.Put32(FLD_SHADOW_ANIMS, header);
+    PutGmkArt(cart);
 }

@@ -10,5 +10,6 @@ constexpr uint16_t kFldPlayerCartFrames[15] = {1, 4, 8, 2, 2, 2, 2, 2, 2, 2, 2, 
 constexpr uint16_t kFldPlayerCartFrameTime = 2;
 
 void PutFldPlayerAnims(SyntheticCart& cart);
-// The field's shadow (tiles, frame, animation) and the common sprite palette.
+// The field's shadow (tiles, frame, animation), the common sprite palette and
+// the gimmicks' art (gmk_cart.h).
 void PutFieldSprites(SyntheticCart& cart);

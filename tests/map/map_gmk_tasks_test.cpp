@@ -1,0 +1,416 @@
+// The gimmick tasks: each family's trigger, prize and lasting flags, the
+// chest, the barrel, the save point, the shop keeper and the jump pad; the
+// tasks made again from the placements after an interruption, and the field
+// pass that leaves them alone while the save menu is open.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "card/card_collection.h"
+#include "card/map_card.h"
+#include "enm_fixture.h"
+#include "field_cart.h"
+#include "fld_player_cart.h"
+#include "gmk_cart.h"
+#include "gba/io_reg.h"
+#include "fade.h"
+#include "key.h"
+#include "msg/msgwin.h"
+#include "map/map_gmk.h"
+#include "map/map_gmk_tasks.h"
+#include "map/map_prize.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "random_draws.h"
+
+namespace {
+
+// A decoration's prize: the first roll gives orbs, the second two small HP orbs.
+const std::vector<u16> kOrbPrize = {2000, 0};
+
+struct GmkTaskTest : EnemyTest {
+    static void SetUpTestSuite() {
+        SyntheticCart cart;
+        PutFieldCart(cart);
+        PutGeneratorFloor(cart, kMapTestLinks);
+        PutFieldSprites(cart);
+        cart.LoadIntoRom();
+    }
+    void SetUp() override {
+        EnemyTest::SetUp();
+        gMapGmkPlacements = nullptr;
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        InitCardCollection();
+        gGameState.progression.maxHp = 100;
+        gGameState.hp = 50;
+        REG_KEYINPUT = KEYS_MASK;
+        UpdateKeyState();
+    }
+    void TearDown() override {
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks3);
+        TaskPoolDestroy(&fieldState.tasks5);
+        MapGmkFreePlacements();
+        EnemyTest::TearDown();
+    }
+    MapGmkPlacement* Place(const MapGmkDef* def, u16 flags = 0, s16 col = 6, s16 row = 6) {
+        FldPos p{};
+        FldPosPlaceAtCell(&p, col, row, 2, 2);
+        return MapGmkAddPlacement(def, flags, &p);
+    }
+    MapGmkWork* Create(MapGmkPlacement* p) {
+        Task* t = TaskCreate(&fieldState.tasks, p->def->desc, p);
+        return t ? static_cast<MapGmkWork*>(t->work.get()) : nullptr;
+    }
+    u32 Count(TaskPool& pool, const TaskDesc* desc = nullptr) {
+        u32 n = 0;
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+            n += !desc || t->desc.get() == desc;
+        return n;
+    }
+    void Strike(const FldObj& o) {
+        roomState.attackActive = 1;
+        roomState.attackX = o.fieldPosition.x;
+        roomState.attackY = o.fieldPosition.y;
+        roomState.attackZ = o.fieldPosition.z;
+    }
+    static void Stand(Collider& c, bool on) {
+        c.touchedTypes = on ? 1u << COLLIDER_TYPE_PLAYER : 0;
+        c.standFlags = on ? COLLIDER_STAND_STOOD_ON : 0;
+    }
+    // Field frames of the main pool; the attack box lasts one frame.
+    void Run(int frames) {
+        for (int i = 0; i < frames; i++) {
+            PortMapUpdateFieldTasks();
+            roomState.attackActive = 0;
+        }
+    }
+    u32 Orbs() { return Count(fieldState.tasks3, &gTaskDescMapPrize); }
+};
+
+enum Trigger { STRIKE, STAND };
+
+TEST_F(GmkTaskTest, FamiliesReactGiveTheirPrizeOnceAndKeepTheirFlags) {
+    struct Case {
+        const char* name;
+        const MapGmkDef* def;
+        Trigger trigger;
+        u16 flagsBefore;
+        int triggers;  // times triggered, 40 frames apart
+        bool prize;
+        u16 flagsAfter;
+        bool hitFlagLeft;  // ROOM_FLAG_ATTACK_HIT still set at the end
+    };
+    const Case cases[] = {
+        {"GP00", &gMapGmkDefs[4], STRIKE, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP00 used", &gMapGmkDefs[4], STRIKE, GMK_FLAG_USED, 1, false, GMK_FLAG_USED, false},
+        {"GP01 breaks, prize without the used test", &gWorldMapGmkDefs[0], STRIKE, GMK_FLAG_USED, 1, true,
+         GMK_FLAG_USED | GMK_FLAG_DESTROYED, false},
+        {"GP02 struck twice", &gMapGmkDefs[6], STRIKE, 0, 2, true, GMK_FLAG_USED, false},
+        {"GP03", &gMapGmkDefs[45], STRIKE, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP04 used ignores strikes", &gMapGmkDefs[24], STRIKE, GMK_FLAG_USED, 1, false, GMK_FLAG_USED, false},
+        {"GP04", &gMapGmkDefs[24], STRIKE, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP05", &gMapGmkDefs[52], STRIKE, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP06 struck three times", &gMapGmkDefs[57], STRIKE, 0, 3, true, GMK_FLAG_USED | GMK_FLAG_TOGGLED, false},
+        {"GP07", &gMapGmkDefs[14], STAND, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP07 not struck", &gMapGmkDefs[14], STRIKE, 0, 1, false, 0, false},
+        {"GP08", &gMapGmkDefs[22], STRIKE, 0, 1, true, GMK_FLAG_USED, false},
+        {"GP09", &gMapGmkDefs[1], STAND, 0, 1, true, GMK_FLAG_USED, false},
+        {"Task_MapGmk00 stood on twice", &gMapGmkDefs[0], STAND, 0, 2, true, GMK_FLAG_USED, false},
+        {"Task_MapGmk00 used", &gMapGmkDefs[0], STAND, GMK_FLAG_USED, 1, false, GMK_FLAG_USED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        MapGmkPlacement* p = Place(c.def, c.flagsBefore);
+        MapGmkWork* w = Create(p);
+        ASSERT_NE(w, nullptr);
+        Run(2);
+        RandomScript script(kOrbPrize);
+        for (int i = 0; i < c.triggers; i++) {
+            if (c.trigger == STRIKE) Strike(w->obj);
+            if (c.trigger == STAND) Stand(w->collider, true);
+            Run(1);
+            Stand(w->collider, false);
+            Run(40);
+        }
+        EXPECT_EQ(Orbs(), c.prize ? 2u : 0u);
+        EXPECT_EQ(p->flags, c.flagsAfter);
+        EXPECT_EQ((roomState.flags & ROOM_FLAG_ATTACK_HIT) != 0, c.hitFlagLeft);
+        EXPECT_EQ(Count(fieldState.tasks, c.def->desc), 1u) << "the task lives on";
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks3);
+        TaskPoolInit(&fieldState.tasks, 50);
+        TaskPoolInit(&fieldState.tasks3, 25);
+        roomState.flags = 0;
+    }
+}
+
+TEST_F(GmkTaskTest, GimmicksEndOnAnInterruptionAndComeBackFromTheirPlacements) {
+    MapGmkPlacement* sw = Place(&gMapGmkDefs[57], GMK_FLAG_TOGGLED | GMK_FLAG_USED, 4, 4);
+    Place(&gWorldMapGmkDefs[0], GMK_FLAG_DESTROYED, 10, 4);  // a broken GP01: never made again
+    Place(&gMapGmkDefs[6], 0, 4, 9);
+    MapGmkCreateTasks();
+    EXPECT_EQ(Count(fieldState.tasks), 3u) << "switch, GP02, tile holder";
+    for (u32 flag : {u32(FIELD_FLAG_MENU_OPEN), u32(FIELD_FLAG_ROOM_CREATE)}) {
+        fieldState.flags |= flag;
+        Run(1);
+        EXPECT_EQ(Count(fieldState.tasks), 0u);
+        fieldState.flags &= ~flag;
+        MapGmkCreateTasks();
+        EXPECT_EQ(Count(fieldState.tasks), 3u);
+    }
+    MapGmkCreateTasks();
+    EXPECT_EQ(Count(fieldState.tasks), 3u) << "made again without doubles";
+    const MapGmkWork* w = nullptr;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&fieldState.tasks.head)); t;
+         t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescMapGmkGP06) w = static_cast<MapGmkWork*>(t->work.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->placement.get(), sw);
+    EXPECT_EQ(AnimGetId(&w->anim), 1) << "the switch comes back toggled";
+}
+
+TEST_F(GmkTaskTest, TheSaveMenuLeavesGimmicksAloneAndItsCloseReplacesThem) {
+    MapGmkSetLog(1);
+    Place(&gMapGmkDefs[6], 0, 4, 4);
+    MapGmkPlacement* sw = Place(&gMapGmkDefs[57], 0, 10, 4);
+    MapGmkCreateTasks();
+    MapGmkWork* w = nullptr;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&fieldState.tasks.head)); t;
+         t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescMapGmkGP06) w = static_cast<MapGmkWork*>(t->work.get());
+    ASSERT_NE(w, nullptr);
+    roomState.flags |= ROOM_FLAG_SAVE_MENU_OPEN;
+    Strike(w->obj);
+    Run(5);
+    EXPECT_EQ(Count(fieldState.tasks), 3u) << "passed over, not ended";
+    EXPECT_EQ(sw->flags, 0) << "nor updated";
+    roomState.flags &= ~u32(ROOM_FLAG_SAVE_MENU_OPEN);
+    testing::internal::CaptureStderr();
+    MapGmkCreateTasks();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("gmk: replace Task_MapGmk_GP02"), std::string::npos);
+    EXPECT_NE(log.find("gmk: replace Task_MapGmk_GP06"), std::string::npos);
+    EXPECT_NE(log.find("gmk: replace Task_MapGmkDmy"), std::string::npos);
+    EXPECT_EQ(Count(fieldState.tasks), 3u);
+    MapGmkSetLog(0);
+}
+
+TEST_F(GmkTaskTest, OneJumpPadTaskPerSpotAndTheTileHolderCompletesTheBudget) {
+    for (u8 i : {u8(2), u8(5)}) {
+        MapPlatform* p = GetMapPlatform(i);
+        p->hasStairs = 0;
+        p->x = u16(3 * i);
+        p->y = 5;
+        p->spotType = MAP_CELL_TYPE_LEFT_WALL_TOP;
+        p->spotUpperZ = -0x4000;
+        p->spotLowerZ = 0;
+    }
+    MapGmkReserveJump();
+    EXPECT_EQ(MapGmkGetTileCount(), MAP_GMK_JUMP_TILES) << "budgeted once";
+    EXPECT_EQ(MapGmkGetPaletteCount(), 1);
+    Place(&gMapGmkDefs[6]);
+    MapGmkChargeBudget(64, 1);
+    MapGmkCreateTasks();
+    EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmkJump), 2u);
+    u32 tiles = 0;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&fieldState.tasks.head)); t;
+         t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescMapGmkDmy) tiles = static_cast<MapGmkDmyWork*>(t->work.get())->tiles->count;
+    EXPECT_EQ(tiles, 512u - MAP_GMK_JUMP_TILES - 64u);
+}
+
+TEST_F(GmkTaskTest, AJumpPadIdlesWhenWalkedOffAndLaunchesWhenJumpedFrom) {
+    MapPlatform* p = GetMapPlatform(1);
+    p->x = 4;
+    p->y = 6;
+    p->spotType = MAP_CELL_TYPE_RIGHT_WALL_TOP;
+    p->spotUpperZ = -0x3000;
+    p->spotLowerZ = 0x1000;
+    for (bool jumped : {false, true}) {
+        SCOPED_TRACE(jumped ? "jumped" : "walked off");
+        Task* t = TaskCreate(&fieldState.tasks, &gTaskDescMapGmkJump, p);
+        MapGmkJumpWork* w = static_cast<MapGmkJumpWork*>(t->work.get());
+        Stand(w->collider, true);
+        Run(1);
+        EXPECT_EQ(w->state, MAP_GMK_JUMP_STATE_WAIT_JUMP);
+        roomState.jumpGmkHeight = 0;
+        Run(1);
+        EXPECT_EQ(roomState.jumpGmkHeight, 0x4000) << "written while touched";
+        EXPECT_EQ(roomState.jumpGmkAngle, 45);
+        Stand(w->collider, false);
+        fieldState.actor.fieldPosition.z = jumped ? -0x800 : fieldState.actor.fieldPosition.ground;
+        Run(1);
+        EXPECT_EQ(w->state, jumped ? MAP_GMK_JUMP_STATE_LAUNCH : MAP_GMK_JUMP_STATE_WAIT_STEP);
+        Run(2 * kGmkCartFrameTime + 1);
+        EXPECT_EQ(w->state, MAP_GMK_JUMP_STATE_WAIT_STEP) << "the launch plays once";
+        TaskDestroy(&fieldState.tasks, t);
+        fieldState.actor.fieldPosition.z = fieldState.actor.fieldPosition.ground;
+    }
+}
+
+TEST_F(GmkTaskTest, AChestGivesTheWorldPrizeOrReleasesAnEnemyWhoseBattleStarts) {
+    gGameState.world = 1;
+    gMapFloorState.world = 1;
+    for (bool trapped : {false, true}) {
+        SCOPED_TRACE(trapped ? "trapped" : "ordinary");
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        roomState.flags = 0;
+        room().flags = 0;
+        MapGmkPlacement* p = Place(&gMapGmk01Def, trapped ? GMK_FLAG_HAS_ENEMY : 0);
+        MapGmkWork* w = Create(p);
+        EXPECT_TRUE(roomState.flags & ROOM_FLAG_NO_RANDOM_PRIZE);
+        Strike(w->obj);
+        Run(1);
+        Run(1);
+        EXPECT_TRUE(p->flags & GMK_FLAG_USED);
+        if (trapped) {
+            EXPECT_TRUE(roomState.flags & ROOM_FLAG_ENEMY_STRUCK);
+            EXPECT_FALSE(room().flags & FLOOR_ROOM_FLAG_CHEST_OPENED);
+            Run(10);
+            EXPECT_TRUE(roomState.flags & ROOM_FLAG_START_BATTLE);
+            u8 base = gKeldanWorldBattleBase[1];
+            EXPECT_GE(roomState.battleId, base) << "an ordinary battle of the room type's range";
+        } else {
+            EXPECT_FALSE(roomState.flags & ROOM_FLAG_NO_RANDOM_PRIZE);
+            EXPECT_TRUE(room().flags & FLOOR_ROOM_FLAG_CHEST_OPENED);
+            EXPECT_TRUE(IsCardKindObtained(21)) << "world 1's first prize: card kind 21";
+            EXPECT_EQ(Count(fieldState.tasks5), 1u);
+            Run(25);
+            EXPECT_FALSE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
+        }
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks5);
+        TaskPoolInit(&fieldState.tasks, 50);
+        TaskPoolInit(&fieldState.tasks5, 1);
+    }
+}
+
+TEST_F(GmkTaskTest, ABarrelRollsForItsEnemyACardOrOrbs) {
+    struct Case {
+        u16 roll;
+        u8 cardsLeft;
+        bool spider, card;
+        u32 orbs;
+    };
+    const Case cases[] = {
+        {1499, 1, true, false, 0},  {1500, 1, false, true, 0}, {1500, 0, false, false, 5},
+        {5999, 1, false, true, 0}, {6000, 1, false, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.roll << " cards left " << int(c.cardsLeft));
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        roomState.flags = 0;
+        room().przCardsLeft = c.cardsLeft;
+        MapGmkPlacement* p = Place(&gMapGmkBarrelDef);
+        MapGmkWork* w = Create(p);
+        RandomScript script({c.roll, 0, 0});
+        Strike(w->obj);
+        Run(1);
+        EXPECT_TRUE(p->flags & GMK_FLAG_DESTROYED);
+        EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmkBarrel), c.spider ? 0u : 1u) << "the barrel ends at once";
+        EXPECT_EQ(Count(fieldState.tasks5), c.card ? 1u : 0u);
+        Run(20);
+        EXPECT_EQ((roomState.flags & ROOM_FLAG_START_BATTLE) != 0, c.spider);
+        if (c.spider) {
+            EXPECT_GE(roomState.battleId, 125);
+            EXPECT_LE(roomState.battleId, 127);
+        }
+        EXPECT_EQ(Orbs(), c.orbs);
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks3);
+        TaskPoolDestroy(&fieldState.tasks5);
+        TaskPoolInit(&fieldState.tasks, 50);
+        TaskPoolInit(&fieldState.tasks3, 25);
+        TaskPoolInit(&fieldState.tasks5, 1);
+    }
+}
+
+TEST_F(GmkTaskTest, TheSavePointsFirstTalkOpensTheMenuWithoutA) {
+    MapGmkPlacement* p = Place(&gMapGmk04Def);
+    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescMapGmk04, p);
+    MapGmkNpcWork* w = static_cast<MapGmkNpcWork*>(t->work.get());
+    Run(2);
+    EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapSave), 0u);
+    fieldState.lockonTarget = &w->obj;
+    Run(1);
+    EXPECT_TRUE(roomState.flags & ROOM_FLAG_TUTORIAL_ACTIVE);
+    EXPECT_TRUE(fieldState.flags & FIELD_FLAG_FREEZE_PLAYER);
+    Run(20);
+    EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmk04), 1u) << "message 103 is open";
+    ResetMessageWindowFlags();  // the player closes it
+    Run(1);
+    EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmk04), 0u) << "handed over to the save menu";
+    EXPECT_FALSE(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_SAVE_POINT);
+    // Made again after the menu: the second talk sets the tutorial flag.
+    MapGmkCreateTasks();
+    Run(1);
+    EXPECT_FALSE(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_SAVE_POINT) << "message 105 is open";
+    ResetMessageWindowFlags();
+    Run(1);
+    EXPECT_TRUE(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_SAVE_POINT);
+    EXPECT_FALSE(roomState.flags & ROOM_FLAG_TUTORIAL_ACTIVE);
+}
+
+TEST_F(GmkTaskTest, TheShopKeepersFirstVisitIsMarked) {
+    for (bool visited : {false, true}) {
+        SCOPED_TRACE(visited);
+        room().flags = visited ? FLOOR_ROOM_FLAG_SHOP_VISITED : 0;
+        MapGmkPlacement* p = Place(&gMapGmk05Def);
+        Task* t = TaskCreate(&fieldState.tasks, &gTaskDescMapGmk05, p);
+        MapGmkNpcWork* w = static_cast<MapGmkNpcWork*>(t->work.get());
+        fieldState.lockonTarget = &w->obj;
+        fieldState.flags = 0;
+        REG_KEYINPUT = u16(~A_BUTTON & KEYS_MASK);
+        UpdateKeyState();
+        Run(1);
+        REG_KEYINPUT = KEYS_MASK;
+        UpdateKeyState();
+        EXPECT_TRUE(gGameState.fieldResume);
+        for (int i = 0; i < 40; i++) {  // the fade
+            FadeUpdate();
+            Run(1);
+        }
+        EXPECT_TRUE(room().flags & FLOOR_ROOM_FLAG_SHOP_VISITED);
+        EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmk05), 0u);
+        gGameState.fieldResume = 0;
+    }
+}
+
+TEST_F(GmkTaskTest, TheTutorialDoorOpensOnAMapCardAndEntersTheWorld) {
+    static const MapCardAttributes card{};  // below 4 GiB, as the choice keeps it
+    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescMapGmkTutorial, nullptr);
+    ASSERT_NE(t, nullptr);
+    FldObj* door = static_cast<FldObj*>(t->work.get());  // the work starts with its object
+    EXPECT_EQ(door->fieldPosition.x, 400 * 256);
+    // Struck, a choice without a card: the door can be struck again.
+    Strike(*door);
+    Run(1);
+    EXPECT_TRUE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
+    EXPECT_EQ(fieldState.lockonTarget.get(), door);
+    EXPECT_EQ(roomState.door.get(), door);
+    Run(1);
+    EXPECT_FALSE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
+    // Struck again; a card is chosen while the room creation runs.
+    Strike(*door);
+    Run(1);
+    fieldState.flags |= FIELD_FLAG_ROOM_CREATE;
+    SetSelectedMapCard(&card);
+    Run(1);
+    u8 entry = *GBA_PTR(const u8, MAP_FLOOR_DEFS_ADDR);
+    EXPECT_TRUE(gMapFloorState.rooms[entry].flags & FLOOR_ROOM_FLAG_CREATED);
+    fieldState.flags = FIELD_FLAG_DOOR_OPENED;
+    ResetSelectedMapCard();
+    Collider* c = reinterpret_cast<Collider*>(reinterpret_cast<u8*>(t->work.get()) + sizeof(FldObj));
+    c->standFlags = COLLIDER_STAND_STOOD_ON;
+    c->otherType = COLLIDER_TYPE_PLAYER;
+    Run(1);
+    EXPECT_FALSE(roomState.flags & ROOM_FLAG_ENTER_WORLD) << "not before it shows open";
+    Run(1);
+    EXPECT_TRUE(roomState.flags & ROOM_FLAG_ENTER_WORLD);
+}
+
+}  // namespace
