@@ -17,6 +17,7 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "map/fld_scene.h"
+#include "map/map_door.h"
 #include "map/map_enm.h"
 #include "map/map_fld_neighbours.h"
 #include "map/wlogo.h"

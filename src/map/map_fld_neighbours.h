@@ -17,11 +17,13 @@ void UpdateGameWorld();
 void EnterFloorWorld();
 void EnterExitHall();
 void EnterEntranceHall();
-Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 
-// Fixed halls: their cell table and front layer.
+// Fixed halls: their cell table and front layer, the hall mode's sub-state
+// setter and its way out of the entrance hall into the world.
 MapCell* MapFixCellAt(s16 x, s16 y);
 void MapFixRestoreBg1();
+void MapFixSetUpdate(void (*f)());
+void MapFixLeaveEntranceHall();
 
 // Lock-on.
 extern const TaskDesc gTaskDescLockon;

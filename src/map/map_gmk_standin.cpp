@@ -1,7 +1,6 @@
-// Stand-ins for the gimmicks, the doors' tasks and the world set-up until
-// they land: no gimmick is placed, the main pool updates plainly, no door
-// task shows a door, a floor's world is entered at its entry room and a hall
-// at its door.
+// Stand-ins for the gimmicks and the world set-up until they land: no
+// gimmick is placed, the main pool updates plainly, a floor's world is
+// entered at its entry room and a hall at its door.
 // Weak; the owner deletes this file.
 #include "map/fld_scene.h"
 #include "map/map_fld_neighbours.h"
@@ -15,7 +14,6 @@ WEAK void MapGmkCreateTasks() {}
 WEAK void MapGmkFreePlacements() {}
 WEAK void PortMapUpdateFieldTasks() { TaskPoolUpdate(&gFieldState->tasks); }
 WEAK void UpdateGameWorld() {}
-WEAK Task* CreateMapDoorTask(TaskPool*, u8) { return nullptr; }
 
 // Enters the floor's entry room without a door and creates its record.
 WEAK void EnterFloorWorld() {
