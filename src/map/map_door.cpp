@@ -135,7 +135,8 @@ static u8 MapDoorWaitHit(MapDoorWork* w) {
     r->doorRoom = d->room;
     r->doorSide = d->side;
     ExcludePalettes(w, 1);
-    FldTrace("door struck: side %u room %u flags 0x%X", d->side, d->room, d->flags);
+    FldTrace("door struck: side %u room %u flags 0x%X, player at (%d, %d, %d)", d->side, d->room, d->flags,
+             int(p.x >> 8), int(p.y >> 8), int(p.z >> 8));
     TaskCreate(&w->tasks, &gTaskDescRoomcreate, nullptr);
     w->update = MAP_DOOR_STATE_WAIT_CARD;
     return 1;
@@ -304,6 +305,7 @@ static void SelectCard(RoomCreateWork* w) {
     }
     if (w->timer == 0) {
         m4aMPlayVolumeControl(&gMPlayInfo_BGM, 255, BGM_VOLUME_LOW);
+        FldTrace("roomcreate selection opens after %u frames", w->stateFrames - 1);
         CreateMapCardSelection(&w->tasks, &w->mapSelectStatus);
         SetBgPriority(1, 1);
         w->timer = -1;  // opened once
@@ -330,7 +332,9 @@ static bool WalkBack(RoomCreateWork* w) {
         f->flags &= ~u32(FIELD_FLAG_ROOM_CREATE | FIELD_FLAG_HOLD_LOCKON | FIELD_FLAG_AUTO_WALK);
         DisableBg(0);
         SetBgPriority(1, 1);
-        FldTrace("roomcreate walked back after %u frames", w->stateFrames);
+        const FldPos& p = PlayerPos();
+        FldTrace("roomcreate walked back after %u frames, player at (%d, %d, %d)", w->stateFrames, int(p.x >> 8),
+                 int(p.y >> 8), int(p.z >> 8));
         return false;
     }
     MovePlayerToward(w->x, w->y, w->z, APPROACH_FRAMES - w->timer);
