@@ -7,7 +7,7 @@
 // of eight frames; a complete data set gives each its own address.
 #include <cstdint>
 
-#define MAP_DOOR_GFX_ADDR 0x09EE0000u  // gWorldMapDoorGfx: 14 x MapDoorGfx
+#define MAP_DOOR_GFX_ADDR 0x09EE0000u                                  // gWorldMapDoorGfx: 14 x MapDoorGfx
 #define MAP_DOOR_SIDE_FRAME_ADDR(side) (0x09EE0200u + 0x10u * (side))  // gMapDoorSide0Frame0..
 #define MAP_DOOR_EMBLEM_SIDE01_FRAME 0x09EE0240u
 #define MAP_DOOR_EMBLEM_SIDE23_FRAME 0x09EE0250u
@@ -35,4 +35,4 @@
 #define ROMCRI_EFF_DOWN_RIGHT_MAP4 (ROMCRI_MAP_FRAMES + 4u * ROMCRI_MAP_BYTES)
 #define ROMCRI_EFF_DOWN_LEFT_MAP0 ROMCRI_MAP_FRAMES
 #define ROMCRI_EFF_DOWN_LEFT_MAP4 (ROMCRI_MAP_FRAMES + 4u * ROMCRI_MAP_BYTES)
-#define ROMCRI_EFF2_MAP(k) (ROMCRI_MAP_FRAMES + (k) * ROMCRI_MAP_BYTES)  // gRomcriEff2Map0..3
+#define ROMCRI_EFF2_MAP(k) (ROMCRI_MAP_FRAMES + (k)*ROMCRI_MAP_BYTES)  // gRomcriEff2Map0..3

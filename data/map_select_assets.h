@@ -5,19 +5,19 @@
 
 #define MAP_SELECT_TILES 0x09529A04u  // 0x2020 bytes, kind view
 #define MAP_SELECT_TILE_BYTES 0x2020u
-#define MAP_SELECT_MAP 0x09543324u  // 0x800
+#define MAP_SELECT_MAP 0x09543324u           // 0x800
 #define MAP_SELECT_VALUES_TILES 0x0952BA24u  // 0x23C0 bytes
 #define MAP_SELECT_VALUES_TILE_BYTES 0x23C0u
 #define MAP_SELECT_VALUES_MAP 0x09543B24u
 #define MAP_SELECT_MAP_BYTES 0x800u
 #define MAP_SELECT_DEFAULT_BG_MAP 0x08124944u
-#define MAP_SELECT_BG_PALETTES 0x0954BB44u  // 32 bytes: BG palette 12
+#define MAP_SELECT_BG_PALETTES 0x0954BB44u   // 32 bytes: BG palette 12
 #define MAP_SELECT_BG_PALETTES2 0x0954BB84u  // 64 bytes: BG palettes 14-15
 #define MAP_SELECT_GRID_PALETTES 0x0954BF84u
 #define MAP_SELECT_COUNT_DIGIT_TILES 0x095298C4u  // one 32-byte tile per digit
 #define MAP_SELECT_REQUIREMENT_TILES 0x0952E1E4u  // 128-byte blocks: digits, >=, <=, =
 #define MAP_SELECT_KEY_VALUE_FRAMES 0x09F7C37Cu   // four frames
-#define CARD_OUTLINE_WHITE_TILES 0x090EB1DAu     // 768 bytes
+#define CARD_OUTLINE_WHITE_TILES 0x090EB1DAu      // 768 bytes
 #define CARD_OUTLINE_WHITE_FRAME 0x090EB170u
 #define DOOR_CARD_PALETTE 0x0954BC24u
 #define CARD_SELECT_BOX_TILES 0x094C3E6Cu  // 960 bytes
@@ -39,12 +39,10 @@
 #define MAP_SELECT_TITLE_TILE_BYTES 1024u
 // By language: English, French, German, Italian, Spanish.
 inline constexpr uint32_t kMapSelectTitleTiles[5] = {0x094C67FAu, 0x094C6C22u, 0x094C789Au, 0x094C7472u, 0x094C704Au};
-inline constexpr uint32_t kMapSelectTitleSprites[5] = {0x09F7C40Cu, 0x09F7C414u, 0x09F7C42Cu, 0x09F7C424u,
-                                                       0x09F7C41Cu};
+inline constexpr uint32_t kMapSelectTitleSprites[5] = {0x09F7C40Cu, 0x09F7C414u, 0x09F7C42Cu, 0x09F7C424u, 0x09F7C41Cu};
 inline constexpr uint32_t kMapSelectLanguagePatch[5] = {0, 0x0952DDE4u, 0x0952E0E4u, 0x0952DFE4u, 0x0952DEE4u};
 inline constexpr uint32_t kMapCardUiSprites[5] = {0x09F7C3DCu, 0x09F7C454u, 0x09F7C3DCu, 0x09F7C454u, 0x09F7C47Cu};
-inline constexpr uint32_t kMapCardUiExtraTiles[5] = {0x094C5DBCu, 0x094C9860u, 0x094C5DBCu, 0x094C9860u,
-                                                     0x094C9C20u};
+inline constexpr uint32_t kMapCardUiExtraTiles[5] = {0x094C5DBCu, 0x094C9860u, 0x094C5DBCu, 0x094C9860u, 0x094C9C20u};
 #define MAP_CARD_UI_EXTRA_TILE_BYTES 864u
 // The key row's title.
 #define SELMAP_EVKEY_TITLE_TILE_BYTES 2048u

@@ -31,7 +31,7 @@
 #define SONG_CANCEL 103
 #define SONG_GRID_CLOSED 104
 
-#define PX(v) ((v) * 256)
+#define PX(v) ((v)*256)
 #define CARD_Y_LOWERED PX(261)
 #define CARD_Y_RAISED PX(121)
 #define KEY_MASK (A_BUTTON | B_BUTTON | SELECT_BUTTON | START_BUTTON | R_BUTTON | L_BUTTON)
@@ -68,8 +68,9 @@ static ObjPalette* RomPalette(u32 src) {
     return IsRomAddress(src, 32) ? LoadObjPalette(GBA_PTR(const void, src), 32) : nullptr;
 }
 static void InitRomAnim(AnimState* a, u32 anims, u32 frames) {
-    bool ok = IsRomAddress(anims, 4, 4) && IsRomAddress(frames, 4, 4);
-    AnimInit(a, ok ? GBA_PTR(const AnimTableEntry, anims) : nullptr, ok ? GBA_PTR(const AnimGfxEntry, frames) : nullptr);
+    bool ok = IsRomAddress(anims, 4, 4) && IsRomAddress(frames, 4, 4) && IsRomAddress(*GBA_PTR(const u32, anims), 6, 2);
+    AnimInit(a, ok ? GBA_PTR(const AnimTableEntry, anims) : nullptr,
+             ok ? GBA_PTR(const AnimGfxEntry, frames) : nullptr);
     if (ok) AnimStart(a, 0, ANIM_FLAG_LOOP);
 }
 
@@ -208,13 +209,16 @@ static void ChooseCard(MapSelectWork* w, MapcardWork* c, u8 value) {
     w->eventKeyArgs.closeMode = SELMAP_EVENT_KEY_CLOSE_ACCEPTED;
     w->state = MAP_SELECT_STATE_CLOSE;
     const MapCardAttributes* a = Attributes(u16(c->args.baseCardId + value));
-    if (a) FldTrace("map card chosen: id %u kind %u value %u color %u", c->args.baseCardId + value, a->kind, a->value, a->color);
+    if (a)
+        FldTrace("map card chosen: id %u kind %u value %u color %u", c->args.baseCardId + value, a->kind, a->value,
+                 a->color);
 }
 
 // A payment at a story door; true when the last key was paid.
 static bool PayKey(MapSelectWork* w, const MapCardAttributes* a) {
     s32 paid = PayEventKey(a);
-    FldTrace("map card paid: kind %u value %u color %u%s", a->kind, a->value, a->color, paid ? "" : " (part of a total)");
+    FldTrace("map card paid: kind %u value %u color %u%s", a->kind, a->value, a->color,
+             paid ? "" : " (part of a total)");
     if (!paid) return false;
     w->remainingKeys = CountRemainingEventKeys();
     if (SelmapEventKeyWork* k = w->eventKey.get()) {
@@ -241,7 +245,8 @@ static void MapSelect_0(void* work, const void* arg) {
     }
     w->palette = RomPalette(DOOR_CARD_PALETTE);
     w->tiles2 = RomTiles(CARD_OUTLINE_WHITE_TILES, 768);
-    w->outlineSprite = IsRomAddress(CARD_OUTLINE_WHITE_FRAME, 2, 2) ? GBA_PTR(const u16, CARD_OUTLINE_WHITE_FRAME) : nullptr;
+    w->outlineSprite = IsRomAddress(CARD_OUTLINE_WHITE_FRAME, 2, 2) ? GBA_PTR(const u16, CARD_OUTLINE_WHITE_FRAME)
+                                                                    : nullptr;
     w->tiles3 = RomTiles(kMapSelectTitleTiles[Lang()], MAP_SELECT_TITLE_TILE_BYTES);
     w->tiles = RomTiles(CARD_SELECT_BOX_TILES, 960);
     w->palette2 = RomPalette(CARD_SELECT_BOX_PALETTE);
@@ -316,8 +321,10 @@ static void UpdateMapSelectSetup(MapSelectWork* w) {
 
 static void MapSelect_1(MapSelectWork* w) {
     PortScreenBg(1, 1);
-    if (IsRomAddress(MAP_SELECT_BG_PALETTES, 32)) LoadBgPaletteBank(12, GBA_PTR(const void, MAP_SELECT_BG_PALETTES), 32);
-    if (IsRomAddress(MAP_SELECT_BG_PALETTES2, 64)) LoadBgPaletteBank(14, GBA_PTR(const void, MAP_SELECT_BG_PALETTES2), 64);
+    if (IsRomAddress(MAP_SELECT_BG_PALETTES, 32))
+        LoadBgPaletteBank(12, GBA_PTR(const void, MAP_SELECT_BG_PALETTES), 32);
+    if (IsRomAddress(MAP_SELECT_BG_PALETTES2, 64))
+        LoadBgPaletteBank(14, GBA_PTR(const void, MAP_SELECT_BG_PALETTES2), 64);
     for (u32 bank : {12u, 14u, 15u}) FadeSetPaletteExcluded(bank, 1);
     DisableBg(1);
     UpdateMapSelectSetup(w);
@@ -326,7 +333,8 @@ static void MapSelect_1(MapSelectWork* w) {
 
 static void EnterKindView(MapSelectWork* w) {
     RaiseAll(w, nullptr, true);
-    w->lastPage = w->kindCount > MAP_SELECT_SLOTS ? u8((w->kindCount + MAP_SELECT_SLOTS - 1) / MAP_SELECT_SLOTS - 1) : 0;
+    w->lastPage = w->kindCount > MAP_SELECT_SLOTS ? u8((w->kindCount + MAP_SELECT_SLOTS - 1) / MAP_SELECT_SLOTS - 1)
+                                                  : 0;
     w->handY = PX(100);
     w->y = PX(122);
     w->nameY = PX(145);
@@ -810,11 +818,13 @@ static void MapSelect_2(void* work) {
             DrawSprite(s16((w->x >> 8) - 23), s16((w->y >> 8) - 27), box, w->tiles, w->palette2, nullptr, 0, 41);
         const u16* hand = AnimGetGfx(&w->anim2);
         if (hand && w->tiles5 && w->palette3)
-            DrawSprite(s16((w->handX >> 8) - 16), s16((w->handY >> 8) - 12), hand, w->tiles5, w->palette3, nullptr, 0, 40);
+            DrawSprite(s16((w->handX >> 8) - 16), s16((w->handY >> 8) - 12), hand, w->tiles5, w->palette3, nullptr, 0,
+                       40);
     }
     if (w->scrollBarVisible && w->lastPage > 0 && w->tiles6 && w->palette3) {
         const u16* thumb = FirstFrame(DECK_SCROLL_THUMB_FRAMES);
-        if (thumb) DrawSprite(224, s16(108 + w->page * (18 / w->lastPage)), thumb, w->tiles6, w->palette3, nullptr, 0, 40);
+        if (thumb)
+            DrawSprite(224, s16(108 + w->page * (18 / w->lastPage)), thumb, w->tiles6, w->palette3, nullptr, 0, 40);
     }
     if (!w->isEventDoor && w->mosaicX < MOSAIC_MAX && w->mosaicY < MOSAIC_MAX) {
         if (w->tiles4 && w->plateSprite && w->palette)
@@ -860,8 +870,8 @@ static void MapSelect_3(void* work) {
 
 static void MapSelect_0Init(void* work, const void* arg) { MapSelect_0(work, arg); }
 
-const TaskDesc gTaskDescMapSelect = {"MapSelect", MapSelect_0Init, MapSelectUpdate, MapSelect_2, MapSelect_3,
-                                     sizeof(MapSelectWork)};
+const TaskDesc gTaskDescMapSelect = {"MapSelect", MapSelect_0Init, MapSelectUpdate,
+                                     MapSelect_2, MapSelect_3,     sizeof(MapSelectWork)};
 
 void CreateMapCardSelection(TaskPool* pool, u8* status) { TaskCreate(pool, &gTaskDescMapSelect, status); }
 

@@ -19,8 +19,8 @@ struct MapCardDef;
 struct MapCardBackDef;
 struct MapSelectWork;
 
-#define MAP_SELECT_KINDS 27        // blocks of ten map-card ids
-#define MAP_SELECT_SLOTS 6         // cards on a page
+#define MAP_SELECT_KINDS 27  // blocks of ten map-card ids
+#define MAP_SELECT_SLOTS 6   // cards on a page
 #define MAP_SELECT_NAME_SLOTS 48
 #define MAP_SELECT_OFF_PAGE_X (-100 * 256)
 #define MAP_SELECT_KEY_KIND_BASE 220  // ids from here are key cards
@@ -81,7 +81,7 @@ struct MapcardArgs {
 };
 
 struct MapcardWork {
-    GbaPtr<ObjTiles> tiles;  // shared value digits
+    GbaPtr<ObjTiles> tiles;   // shared value digits
     GbaPtr<ObjTiles> tiles2;  // face
     GbaPtr<ObjPalette> palette;
     GbaPtr<ObjTiles> tiles3;  // border
@@ -194,7 +194,7 @@ struct MapSelectWork {
     u8 remainingKeys;
     GbaPtr<EventKey> nextEventKey;
     MapSelectKindEntry kindEntries[MAP_SELECT_KINDS];
-    u8 state;  // MapSelectState
+    u8 state;     // MapSelectState
     u8 valueBox;  // the box shows the value box's frames
     GbaPtr<const u16> plateSprite;
     GbaPtr<const u16> outlineSprite;

@@ -27,12 +27,17 @@ static const u16* FirstFrame(u32 list) {
     return IsRomAddress(f, 2, 2) ? GBA_PTR(const u16, f) : nullptr;
 }
 
-static const u16* KeyValueFrame(u8 index) { return IsRomAddress(MAP_SELECT_KEY_VALUE_FRAMES, 16, 4) ? FirstFrame(MAP_SELECT_KEY_VALUE_FRAMES + 4u * index) : nullptr; }
+static const u16* KeyValueFrame(u8 index) {
+    return IsRomAddress(MAP_SELECT_KEY_VALUE_FRAMES, 16, 4) ? FirstFrame(MAP_SELECT_KEY_VALUE_FRAMES + 4u * index)
+                                                            : nullptr;
+}
 
 static ObjTiles* LoadRomTiles(u32 src, u32 size) {
     return IsRomAddress(src, size) ? LoadObjTiles(GBA_PTR(const void, src), size) : nullptr;
 }
-static ObjPalette* LoadRomPalette(u32 src) { return IsRomAddress(src, 32) ? LoadObjPalette(GBA_PTR(const void, src), 32) : nullptr; }
+static ObjPalette* LoadRomPalette(u32 src) {
+    return IsRomAddress(src, 32) ? LoadObjPalette(GBA_PTR(const void, src), 32) : nullptr;
+}
 
 // Plates are composed in a buffer that the allocated tiles stream from.
 static u8 sKeyValuePlate[2 * PLATE_BLOCK_BYTES];
@@ -198,7 +203,9 @@ static void SELMAP_EVKEY_0(void* work, const void* arg) {
     u32 lang = LanguageIndex();
     w->tiles = LoadRomTiles(kSelmapEventKeyTitleTiles[lang], SELMAP_EVKEY_TITLE_TILE_BYTES);
     w->palette = w->args ? w->args->palette.get() : nullptr;
-    bool anims = IsRomAddress(kSelmapEventKeyTitleAnims[lang], 4, 4) && IsRomAddress(kSelmapEventKeyTitleFrames[lang], 4, 4);
+    bool anims = IsRomAddress(kSelmapEventKeyTitleAnims[lang], 4, 4) &&
+                 IsRomAddress(*GBA_PTR(const u32, kSelmapEventKeyTitleAnims[lang]), 6, 2) &&
+                 IsRomAddress(kSelmapEventKeyTitleFrames[lang], 4, 4);
     AnimInit(&w->anim, anims ? GBA_PTR(const AnimTableEntry, kSelmapEventKeyTitleAnims[lang]) : nullptr,
              anims ? GBA_PTR(const AnimGfxEntry, kSelmapEventKeyTitleFrames[lang]) : nullptr);
     if (anims) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
@@ -266,5 +273,5 @@ static void SELMAP_EVKEY_3(void* work) {
     if (w->tiles) ReleaseObjTiles(w->tiles);
 }
 
-const TaskDesc gTaskDescSELMAPEVKEY = {"SELMAP_EVKEY", SELMAP_EVKEY_0, SELMAP_EVKEY_1, SELMAP_EVKEY_2, SELMAP_EVKEY_3,
-                                       sizeof(SelmapEventKeyWork)};
+const TaskDesc gTaskDescSELMAPEVKEY = {"SELMAP_EVKEY", SELMAP_EVKEY_0, SELMAP_EVKEY_1,
+                                       SELMAP_EVKEY_2, SELMAP_EVKEY_3, sizeof(SelmapEventKeyWork)};

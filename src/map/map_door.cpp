@@ -31,7 +31,7 @@
 #define EFFECT_PALETTE_BANK 12
 
 static const char* const kRoomCreateStateNames[] = {"approach", "select", "walkback", "cardpose",
-                                                     "opendoor", "wait",   "enter",    "idle"};
+                                                    "opendoor", "wait",   "enter",    "idle"};
 
 // ---- Placement ----
 
@@ -64,7 +64,13 @@ static void MapDoorShow(MapDoorWork* w, bool open) {
 static void MapDoorShowOpen(MapDoorWork* w) { MapDoorShow(w, true); }
 static void MapDoorShowClosed(MapDoorWork* w) { MapDoorShow(w, false); }
 
-static const u16* RomFrame(u32 addr) { return IsRomAddress(addr, 2, 2) ? GBA_PTR(const u16, addr) : nullptr; }
+// A frame of the cartridge, or null when there is none there (a door without
+// art draws nothing).
+static const u16* RomFrame(u32 addr) {
+    if (!IsRomAddress(addr, 2, 2)) return nullptr;
+    const u16* f = GBA_PTR(const u16, addr);
+    return (*f > 0 && *f <= SPRITE_PIECE_MAX && IsRomAddress(addr, 2u + 6u * *f, 2)) ? f : nullptr;
+}
 
 // ---- Door task ----
 
@@ -217,8 +223,8 @@ static void Task_MapDoor_3(void* work) {
     if (w->palette2) ReleaseObjPalette(w->palette2);
 }
 
-const TaskDesc gTaskDescMapDoor = {"Task_MapDoor", Task_MapDoor_0, Task_MapDoor_1, Task_MapDoor_2, Task_MapDoor_3,
-                                   sizeof(MapDoorWork)};
+const TaskDesc gTaskDescMapDoor = {"Task_MapDoor", Task_MapDoor_0, Task_MapDoor_1,
+                                   Task_MapDoor_2, Task_MapDoor_3, sizeof(MapDoorWork)};
 
 Task* CreateMapDoorTask(TaskPool* pool, u8 side) {
     MapDoor* d = GetMapDoor(side);
@@ -420,8 +426,8 @@ static void task_roomcreate_3(void* work) {
     TaskPoolDestroy(&static_cast<RoomCreateWork*>(work)->tasks);
 }
 
-const TaskDesc gTaskDescRoomcreate = {"task_roomcreate", task_roomcreate_0, task_roomcreate_1, task_roomcreate_2,
-                                      task_roomcreate_3, sizeof(RoomCreateWork)};
+const TaskDesc gTaskDescRoomcreate = {"task_roomcreate", task_roomcreate_0, task_roomcreate_1,
+                                      task_roomcreate_2, task_roomcreate_3, sizeof(RoomCreateWork)};
 
 // ---- Door effects ----
 
@@ -452,10 +458,22 @@ static void task_romcri_eff_0(void* work, const void* arg) {
     *w = RomcriEffWork{0, ArgAngle(arg)};
     SetUpEffectBg(ROMCRI_EFF_PALETTE);
     switch (w->angle) {
-        case 45: LoadEffectTiles(ROMCRI_EFF_UP_TILES, ROMCRI_EFF_UP_TILE_BYTES); SetBgScroll(1, 183, 5); break;
-        case 211: LoadEffectTiles(ROMCRI_EFF_UP_TILES, ROMCRI_EFF_UP_TILE_BYTES); SetBgScroll(1, 217, 2); break;
-        case 83: LoadEffectTiles(ROMCRI_EFF_DOWN_TILES, ROMCRI_EFF_DOWN_TILE_BYTES); SetBgScroll(1, 179, 233); break;
-        default: LoadEffectTiles(ROMCRI_EFF_DOWN_TILES, ROMCRI_EFF_DOWN_TILE_BYTES); SetBgScroll(1, 221, 233); break;
+        case 45:
+            LoadEffectTiles(ROMCRI_EFF_UP_TILES, ROMCRI_EFF_UP_TILE_BYTES);
+            SetBgScroll(1, 183, 5);
+            break;
+        case 211:
+            LoadEffectTiles(ROMCRI_EFF_UP_TILES, ROMCRI_EFF_UP_TILE_BYTES);
+            SetBgScroll(1, 217, 2);
+            break;
+        case 83:
+            LoadEffectTiles(ROMCRI_EFF_DOWN_TILES, ROMCRI_EFF_DOWN_TILE_BYTES);
+            SetBgScroll(1, 179, 233);
+            break;
+        default:
+            LoadEffectTiles(ROMCRI_EFF_DOWN_TILES, ROMCRI_EFF_DOWN_TILE_BYTES);
+            SetBgScroll(1, 221, 233);
+            break;
     }
 }
 
@@ -487,8 +505,8 @@ static u8 task_romcri_eff_1(void* work, Task*) {
 
 static void task_romcri_eff_3(void*) { DisableBg(1); }
 
-const TaskDesc gTaskDescRomcriEff = {"task_romcri_eff", task_romcri_eff_0, task_romcri_eff_1, nullptr,
-                                     task_romcri_eff_3, sizeof(RomcriEffWork)};
+const TaskDesc gTaskDescRomcriEff = {"task_romcri_eff", task_romcri_eff_0, task_romcri_eff_1,
+                                     nullptr,           task_romcri_eff_3, sizeof(RomcriEffWork)};
 
 static void task_romcri_eff2_0(void* work, const void* arg) {
     RomcriEff2Work* w = static_cast<RomcriEff2Work*>(work);
@@ -523,5 +541,5 @@ static u8 task_romcri_eff2_1(void* work, Task*) {
 
 static void task_romcri_eff2_3(void*) { DisableBg(1); }
 
-const TaskDesc gTaskDescRomcriEff2 = {"task_romcri_eff2", task_romcri_eff2_0, task_romcri_eff2_1, nullptr,
+const TaskDesc gTaskDescRomcriEff2 = {"task_romcri_eff2", task_romcri_eff2_0,    task_romcri_eff2_1, nullptr,
                                       task_romcri_eff2_3, sizeof(RomcriEff2Work)};

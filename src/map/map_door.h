@@ -101,4 +101,3 @@ Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 // Where a door of `side` in cell (cellX, cellY) stands before its ground is
 // applied (8.8), and the way it faces.
 void MapDoorPlace(u8 side, u16 cellX, u16 cellY, FldPos* pos, u8* angle);
-

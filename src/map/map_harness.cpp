@@ -177,7 +177,7 @@ static int RoomGraph(bool go, int arg) {
             u8 to = GetMapRoomLink(room, side);
             if (to >= MAP_FLOOR_ROOM_COUNT || reached[to]) continue;
             reached[to] = true;
-            from[to] = GetOppositeDoorSide(side);
+            from[to] = side;  // the door of the room it was reached from
             queue[tail++] = to;
         }
         PortLog("harness: roomgraph floor=%u world=%u room=%d", unsigned(floor), gMapFloorState.world, room);

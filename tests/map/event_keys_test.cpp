@@ -31,13 +31,14 @@ SyntheticCart& KeyCart() {
         cart.emplace();
         PutFloorRecords(*cart);
         PutDoorCart(*cart);
-        PutEventKeyList(*cart, 2, {{EVENT_KEY_KIND_ANY, 0, EVENT_KEY_RULE_AT_MOST, 3},
-                                   {EVENT_KEY_KIND_ANY, 0, EVENT_KEY_RULE_EXACT, 4}});
+        PutEventKeyList(
+            *cart, 2,
+            {{EVENT_KEY_KIND_ANY, 0, EVENT_KEY_RULE_AT_MOST, 3}, {EVENT_KEY_KIND_ANY, 0, EVENT_KEY_RULE_EXACT, 4}});
         PutEventKeyList(*cart, 3, {{EVENT_KEY_KIND_ANY, 0, 0, 0}, {EVENT_KEY_KIND_ANY, 0, 0, 0}});
         FloorGraph g = DefaultFloorGraph(false);
         g.eventDoors = {
-            {EVENT_DOOR_EVENT_ROOM, 0, 4, 2, 1, 2, {}},    {EVENT_DOOR_HIDDEN_CHAMBER, 1, 7, 2, 6, 2, {}},
-            {EVENT_DOOR_WALK_IN, 2, 9, 0, 2, 0, {}},       {EVENT_DOOR_BOSS_ROOM, 200, 10, 1, 5, 1, {}},
+            {EVENT_DOOR_EVENT_ROOM, 0, 4, 2, 1, 2, {}},   {EVENT_DOOR_HIDDEN_CHAMBER, 1, 7, 2, 6, 2, {}},
+            {EVENT_DOOR_WALK_IN, 2, 9, 0, 2, 0, {}},      {EVENT_DOOR_BOSS_ROOM, 200, 10, 1, 5, 1, {}},
             {EVENT_DOOR_EVENT_ROOM, 0, 12, 3, 11, 3, {}},
         };
         PutFloorGraph(*cart, false, kFloor, g);

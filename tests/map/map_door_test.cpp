@@ -42,7 +42,8 @@ TEST_F(MapDoorTest, EachSideStandsAtItsPlaceAndReportsIt) {
         u8 side, angle;
         s32 y;  // pixels, before the ground
     };
-    for (Case c : {Case{0, 173, 8 * 16 + 10}, Case{1, 45, 8 * 16 + 6}, Case{2, 211, 8 * 16 + 6}, Case{3, 83, 8 * 16 + 10}}) {
+    for (Case c :
+         {Case{0, 173, 8 * 16 + 10}, Case{1, 45, 8 * 16 + 6}, Case{2, 211, 8 * 16 + 6}, Case{3, 83, 8 * 16 + 10}}) {
         Task* t = CreateMapDoorTask(&pool, (Door(c.side, DOOR_FLAG_PRESENT, 1), c.side));
         ASSERT_TRUE(t);
         const FldObj& o = Work(t)->obj;

@@ -104,16 +104,20 @@ void PutSelection(SyntheticCart& cart) {
     for (uint32_t tiles : {MAP_SELECT_TILES, MAP_SELECT_VALUES_TILES}) Fill(cart, tiles + 32, 64, 0x34);
     for (uint32_t map : {MAP_SELECT_MAP, MAP_SELECT_VALUES_MAP})
         for (uint32_t i = 0; i < 1024; i++)
-            cart.Put16(map + 2 * i, uint16_t(i / 32 >= 4 && i / 32 < 18 ? (12 << 12) | (map == MAP_SELECT_MAP ? 1 : 2) : 0));
+            cart.Put16(map + 2 * i,
+                       uint16_t(i / 32 >= 4 && i / 32 < 18 ? (12 << 12) | (map == MAP_SELECT_MAP ? 1 : 2) : 0));
     PutPalette(cart, MAP_SELECT_BG_PALETTES, 16, 3);
     PutPalette(cart, MAP_SELECT_BG_PALETTES2, 32, 5);
     PutPalette(cart, MAP_SELECT_GRID_PALETTES, 96, 9);
-    for (uint32_t d = 0; d < 10; d++) Fill(cart, MAP_SELECT_COUNT_DIGIT_TILES + 32 * d, 32, uint8_t(0x11 * (d % 15 + 1)));
-    for (uint32_t b = 0; b < 13; b++) Fill(cart, MAP_SELECT_REQUIREMENT_TILES + 128 * b, 128, uint8_t(0x11 * (b % 15 + 1)));
+    for (uint32_t d = 0; d < 10; d++)
+        Fill(cart, MAP_SELECT_COUNT_DIGIT_TILES + 32 * d, 32, uint8_t(0x11 * (d % 15 + 1)));
+    for (uint32_t b = 0; b < 13; b++)
+        Fill(cart, MAP_SELECT_REQUIREMENT_TILES + 128 * b, 128, uint8_t(0x11 * (b % 15 + 1)));
     uint32_t one = PutFrame(cart, {{0, 1, -8, -8, 0}});
     uint32_t two = PutFrame(cart, {{0, 1, -16, -8, 0}, {0, 1, 0, -8, 4}});
     uint32_t three = PutFrame(cart, {{0, 1, -24, -8, 0}, {0, 1, -8, -8, 4}, {0, 1, 8, -8, 8}});
-    for (uint32_t f : {0u, 1u, 2u, 3u}) PutFrameList(cart, MAP_SELECT_KEY_VALUE_FRAMES + 4 * f, f == 0 ? one : f == 3 ? three : two);
+    for (uint32_t f : {0u, 1u, 2u, 3u})
+        PutFrameList(cart, MAP_SELECT_KEY_VALUE_FRAMES + 4 * f, f == 0 ? one : f == 3 ? three : two);
     uint32_t card = PutFrame(cart, {{0, 2, -16, -16, 0}});  // 32x32
     Fill(cart, CARD_OUTLINE_WHITE_TILES, 768, 0x66);
     cart.PutBytes(CARD_OUTLINE_WHITE_FRAME, &cart.bytes[card - 0x08000000u], 8);
