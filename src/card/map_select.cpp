@@ -383,6 +383,7 @@ static bool RunTutorial(MapSelectWork* w, u8 last) {
     if (w->tutorialMessage > last) return true;
     if (++w->messageTimer < TUTORIAL_MESSAGE_FRAMES) return false;
     w->messageTimer = 0;
+    FldTrace("map select tutorial message %u (frame %u)", w->tutorialMessage, unsigned(gFrameCounter));
     CreateSysmsgwinTask(&w->tasks, w->tutorialMessage++);
     return false;
 }
@@ -500,6 +501,7 @@ static void UpdateMapSelectKindInput(MapSelectWork* w) {
     if (pressed == B_BUTTON) {
         if (w->inTutorial) {
             m4aSongNumStart(SONG_REFUSED);
+            FldTrace("map select: B keeps the panel in the tutorial");
         } else {
             StartClosingCancelled(w);
             return;
@@ -784,7 +786,6 @@ static u8 MapSelectUpdate(void* work, Task*) {
         case MAP_SELECT_STATE_VALUE_TUTORIAL:
             if (RunTutorial(w, TUTORIAL_VALUE_LAST)) {
                 gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_MAP_SELECT;
-                w->inTutorial = 0;
                 w->state = MAP_SELECT_STATE_VALUES;
             }
             break;

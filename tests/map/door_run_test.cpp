@@ -101,6 +101,24 @@ TEST_F(DoorRun, BOnThePanelWalksThePlayerBack) {
     EXPECT_EQ(log.find("door struck", log.find("walked back")), std::string::npos);
 }
 
+TEST_F(DoorRun, TheFirstChoiceTeachesAndRefusesB) {
+    ChildResult r = Run("240x160", "10:room:10101,20:fieldfreeze,60:doorpose:0,65:doortutorial",
+                        "80:A,200:A,230:A,260:A,290:A,335:B,", "", 360);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "unavailable"});
+    ExpectInOrder(log, {
+                           "trace: field map select opened",
+                           "trace: field map select tutorial message 95",
+                           "trace: field map select tutorial message 96",
+                           "trace: field map select tutorial message 97",
+                           "trace: field map select tutorial message 98",
+                           "trace: field map select: B keeps the panel in the tutorial",
+                       });
+    EXPECT_EQ(log.find("tutorial message 99"), std::string::npos) << "the grid's come with the grid";
+    EXPECT_EQ(log.find("map select cancelled"), std::string::npos) << "B is refused after the tutorial";
+}
+
 TEST_F(DoorRun, AStoryDoorMakesItsRoomWithoutTheCard) {
     // Room 1's side 2 leads to the floor's event room (4).
     ChildResult r = Run("240x160", "10:room:10101,20:fieldfreeze,30:roomgoto:1,100:fieldfreeze,110:doorpose:1",
