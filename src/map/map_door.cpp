@@ -369,10 +369,13 @@ static void CardPose(RoomCreateWork* w) {
 }
 
 static void OpenDoor(RoomCreateWork* w) {
-    if (w->timer == 16) TaskCreate(&w->tasks, &gTaskDescRomcriEff, &w->angle);
+    if (w->timer == 16) {
+        TaskCreate(&w->tasks, &gTaskDescRomcriEff, &w->angle);
+        FldTrace("roomcreate door effect at %d", w->timer);
+    }
     if (w->timer == 40) {
         gFieldState->flags |= FIELD_FLAG_DOOR_OPENED;
-        FldTrace("roomcreate door opened");
+        FldTrace("roomcreate door opened at %d", w->timer);
     }
     if (w->timer >= 61) {
         w->timer = 0;

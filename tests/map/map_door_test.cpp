@@ -2,6 +2,7 @@
 // a strike starts the room creation at, and the doors hidden meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine_regs.h"
 #include "engine_reset.h"
 #include "fld_fixture.h"
 #include "map/map_door.h"
@@ -111,6 +112,31 @@ TEST_F(MapDoorTest, OtherDoorsHideWhileTheRoomIsMade) {
     EXPECT_EQ(Work(other)->visible, 1);
     EXPECT_EQ(Work(struck)->update, MAP_DOOR_STATE_WAIT_HIT) << "no card: the door waits again";
     EXPECT_EQ(roomState.flags & ROOM_FLAG_ATTACK_HIT, 0u);
+}
+
+// The door effects on BG1: the opening plays eight map frames, one every
+// four updates, and ends at the 33rd; the card light shows its six frames
+// until past 30 updates and back at the first, then hides BG1.
+TEST_F(MapDoorTest, DoorEffectsRunTheirFramesAndEnd) {
+    struct Case {
+        const TaskDesc* desc;
+        u8 angle;
+        int updates;
+    };
+    for (Case c : {Case{&gTaskDescRomcriEff, 83, 33}, Case{&gTaskDescRomcriEff, 45, 33},
+                   Case{&gTaskDescRomcriEff2, 173, 45}}) {
+        static u8 angle;
+        angle = c.angle;
+        Task* t = TaskCreate(&pool, c.desc, &angle);
+        ASSERT_TRUE(t);
+        int n = 0;
+        while (IsTaskActive(t) && n < 100) {
+            TaskPoolUpdate(&pool);
+            n++;
+        }
+        EXPECT_EQ(n, c.updates) << c.desc->name << " " << int(c.angle);
+        EXPECT_EQ(gDispCnt & (DISPCNT_BG0_ON << 1), 0) << "BG1 hidden at the end";
+    }
 }
 
 }  // namespace
