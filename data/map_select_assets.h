@@ -36,6 +36,9 @@
 #define MAP_SELECT_SCROLL_BAR_TILES 0x094C52C8u  // 32 bytes
 #define DECK_SCROLL_THUMB_FRAMES 0x09F77120u
 #define CARD_VALUE_DIGIT_TILES 0x090EB908u  // 480 bytes
+#define MAP_CARD_GLOW_TILES 0x09161488u     // 640 bytes, behind gold cards
+#define MAP_CARD_GLOW_ANIMS 0x09F75F7Cu
+#define MAP_CARD_GLOW_FRAMES 0x09F75F60u
 #define MAP_SELECT_TITLE_TILE_BYTES 1024u
 // By language: English, French, German, Italian, Spanish.
 inline constexpr uint32_t kMapSelectTitleTiles[5] = {0x094C67FAu, 0x094C6C22u, 0x094C789Au, 0x094C7472u, 0x094C704Au};

@@ -257,6 +257,12 @@ static void MapSelect_0(void* work, const void* arg) {
     w->tiles6 = RomTiles(MAP_SELECT_SCROLL_BAR_TILES, 32);
     w->tiles7 = RomTiles(MAP_SELECT_BAR_TILES, 192);
     w->palette4 = LoadTextPalette(1);
+    if (w->isEventDoor) {
+        w->tiles8 = RomTiles(kMapCardUiExtraTiles[Lang()], MAP_CARD_UI_EXTRA_TILE_BYTES);
+        w->eventKeyArgs.extra = w->tiles8.get();
+    }
+    w->tiles9 = RomTiles(MAP_CARD_GLOW_TILES, 640);
+    InitRomAnim(&w->anim3, MAP_CARD_GLOW_ANIMS, MAP_CARD_GLOW_FRAMES);
     for (ObjPalette* p : {w->palette.get(), w->palette2.get(), w->palette3.get(), w->palette4.get()})
         if (p) FadeSetPaletteExcluded(16 + p->index, 1);
     FadeSetPaletteExcluded(15, 1);
@@ -798,6 +804,7 @@ static u8 MapSelectUpdate(void* work, Task*) {
     }
     AnimUpdate(&w->anim);
     AnimUpdate(&w->anim2);
+    AnimUpdate(&w->anim3);
     if (!keep) return 0;
     TaskPoolUpdate(&w->tasks);
     return 1;
@@ -813,6 +820,16 @@ static void MapSelect_2(void* work) {
     if (const u16* title = FirstFrame(kMapSelectTitleSprites[lang]); title && w->tiles3 && w->palette3)
         DrawSprite(s16((w->titleX >> 8) - PortScreenMarginX()), s16(w->titleY >> 8), title, w->tiles3, w->palette3,
                    nullptr, 0, 80);
+    MapcardWork* cur = w->card.get();
+    if (w->isEventDoor && cur && w->tiles8 && w->palette3) {
+        static const u8 kMarkFrames[4] = {0, 5, 3, 7};  // by back index 1-3
+        u16 base = cur->args.baseCardId;
+        u8 back = base < MAP_CARD_DEF_COUNT ? gMapCardDefs[base].backIndex : 0;
+        const u16* mark = back >= 1 && back <= 3 ? FirstFrame(kMapCardUiSprites[lang] + 4u * kMarkFrames[back])
+                                                 : nullptr;
+        if (mark)
+            DrawSprite(s16((cur->x >> 8) + 4), s16((cur->y >> 8) - 32), mark, w->tiles8, w->palette3, nullptr, 0, 20);
+    }
     if (!window) {
         const u16* box = AnimGetGfx(&w->anim);
         if (box && w->tiles && w->palette2)
@@ -860,7 +877,8 @@ static void MapSelect_3(void* work) {
     for (ObjPalette* p : {w->palette.get(), w->palette2.get(), w->palette3.get(), w->palette4.get()})
         if (p) FadeSetPaletteExcluded(16 + p->index, 0);
     for (u32 bank : {12u, 14u, 15u}) FadeSetPaletteExcluded(bank, 0);
-    for (GbaPtr<ObjTiles>* t : {&w->tiles, &w->tiles2, &w->tiles3, &w->tiles4, &w->tiles5, &w->tiles6, &w->tiles7})
+    for (GbaPtr<ObjTiles>* t :
+         {&w->tiles, &w->tiles2, &w->tiles3, &w->tiles4, &w->tiles5, &w->tiles6, &w->tiles7, &w->tiles8, &w->tiles9})
         if (*t) ReleaseObjTiles(*t), *t = nullptr;
     for (GbaPtr<ObjPalette>* p : {&w->palette, &w->palette2, &w->palette3, &w->palette4})
         if (*p) ReleaseObjPalette(*p), *p = nullptr;
@@ -1062,6 +1080,11 @@ static void Mapcard_2(void* work) {
     ObjAffine* affine = (c->flags & MAPCARD_FLAG_CHOSEN) ? AllocObjAffine(c->angle, c->scale, c->scale, 0) : nullptr;
     const MapCardDef* def = c->cardDef.get();
     const MapCardBackDef* back = c->cardBack.get();
+    MapSelectWork* parent = c->args.parent.get();
+    if (def && def->backIndex == MAP_CARD_COLOR_GOLD && parent && parent->tiles9) {
+        const u16* glow = AnimGetGfx(&parent->anim3);
+        if (glow) DrawSprite(s16(px), y, glow, parent->tiles9, c->palette2, affine, 0, u16(c->priority - 2));
+    }
     if (back && c->tiles3) {
         const u16* f = FirstFrame(back->sprites);
         if (f) DrawSprite(s16(px), y, f, c->tiles3, c->palette2, affine, 0, c->priority);

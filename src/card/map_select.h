@@ -194,8 +194,11 @@ struct MapSelectWork {
     u8 remainingKeys;
     GbaPtr<EventKey> nextEventKey;
     MapSelectKindEntry kindEntries[MAP_SELECT_KINDS];
-    u8 state;     // MapSelectState
-    u8 valueBox;  // the box shows the value box's frames
+    u8 state;                 // MapSelectState
+    u8 valueBox;              // the box shows the value box's frames
+    GbaPtr<ObjTiles> tiles8;  // colour marks of the story-door view
+    GbaPtr<ObjTiles> tiles9;  // glow behind gold cards
+    AnimState anim3;          // the glow
     GbaPtr<const u16> plateSprite;
     GbaPtr<const u16> outlineSprite;
     BgMapBlock mapBlocks[2];

@@ -256,6 +256,14 @@ static void SELMAP_EVKEY_2(void* work) {
             if (i == w->paidCount) {
                 s16 scale = s16(256 + ((gSineTable[w->pulseAngle % 256] >> 5) & ~7));
                 DrawLayeredCardSpriteScaled(&c.sprite, 0x808, 0, scale);
+                static const u8 kMarkFrames[4] = {0, 6, 4, 8};  // by colour 1-3
+                ObjTiles* marks = w->args ? static_cast<ObjTiles*>(w->args->extra.get()) : nullptr;
+                const u16* mark = c.color >= 1 && c.color <= 3 && marks
+                                      ? FirstFrame(kMapCardUiSprites[LanguageIndex()] + 4u * kMarkFrames[c.color])
+                                      : nullptr;
+                if (mark && w->palette)
+                    DrawSprite(s16(c.sprite.x >> 8), s16((c.sprite.y >> 8) + 8), mark, marks, w->palette, nullptr,
+                               0x808, 20);
             } else {
                 DrawLayeredCardSprite(&c.sprite, 0x808);
             }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "asset_addresses.h"
+#include "btl_recorders.h"
 #include "card/map_card.h"
 #include "card/map_select.h"
 #include "door_cart.h"
@@ -242,6 +243,21 @@ TEST_F(MapSelect, AStoryDoorTakesItsKeysOneAfterAnother) {
     UntilState(MAP_SELECT_STATE_KINDS);
     ASSERT_TRUE(W()->eventKey);
     EXPECT_EQ(W()->remainingKeys, 2);
+    {
+        // The red card's colour mark over its corner, and no ordinary-door plate.
+        Frames(20);
+        SpriteDrawRecorder draws;
+        TaskPoolDraw(&pool);
+        MapcardWork* c = W()->card.get();
+        bool mark = false, plate = false;
+        for (const SpriteDraw& d : draws.draws) {
+            mark |= d.priority == 20 && d.x == (c->x >> 8) + 4 && d.y == (c->y >> 8) - 32;
+            plate |= d.priority == 60;
+        }
+        EXPECT_TRUE(mark);
+        EXPECT_FALSE(plate);
+        UpdateSpriteOam();
+    }
     Press(A_BUTTON);
     UntilState(MAP_SELECT_STATE_VALUES);
     Press(A_BUTTON);  // 3 of 7

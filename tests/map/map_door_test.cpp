@@ -123,8 +123,8 @@ TEST_F(MapDoorTest, DoorEffectsRunTheirFramesAndEnd) {
         u8 angle;
         int updates;
     };
-    for (Case c : {Case{&gTaskDescRomcriEff, 83, 33}, Case{&gTaskDescRomcriEff, 45, 33},
-                   Case{&gTaskDescRomcriEff2, 173, 45}}) {
+    for (Case c :
+         {Case{&gTaskDescRomcriEff, 83, 33}, Case{&gTaskDescRomcriEff, 45, 33}, Case{&gTaskDescRomcriEff2, 173, 45}}) {
         static u8 angle;
         angle = c.angle;
         Task* t = TaskCreate(&pool, c.desc, &angle);

@@ -141,6 +141,12 @@ void PutSelection(SyntheticCart& cart) {
     Fill(cart, CARD_VALUE_DIGIT_TILES, 480, 0xCC);
     Fill(cart, kSelmapEventKeyTitleTiles[0], SELMAP_EVKEY_TITLE_TILE_BYTES, 0xDD);
     PutAnim(cart, kSelmapEventKeyTitleAnims[0], kSelmapEventKeyTitleFrames[0], PutFrame(cart, {{1, 3, -32, -16, 0}}));
+    // The glow behind gold cards and the colour marks of the story-door view.
+    Fill(cart, MAP_CARD_GLOW_TILES, 640, 0x12);
+    PutAnim(cart, MAP_CARD_GLOW_ANIMS, MAP_CARD_GLOW_FRAMES, PutFrame(cart, {{0, 2, -16, -16, 0}}));
+    Fill(cart, kMapCardUiExtraTiles[0], MAP_CARD_UI_EXTRA_TILE_BYTES, 0x23);
+    uint32_t mark = PutFrame(cart, {{0, 0, 0, 0, 0}});
+    for (uint32_t f = 3; f <= 8; f++) PutFrameList(cart, kMapCardUiSprites[0] + 4 * f, mark);
     // The catalog's faces and borders: 32x32 blocks, a colour per group.
     for (uint32_t id = 0; id < MAP_CARD_DEF_COUNT; id += 10) {
         const MapCardDef& d = gMapCardDefs[id];
