@@ -4,6 +4,7 @@
 //   make_test_cart OUT.gba
 #include <cstdio>
 
+#include "door_cart.h"
 #include "field_cart.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     PutFloorRecords(cart);
     PutFldPlayerAnims(cart);
     PutFieldSprites(cart);
+    PutDoorCart(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

@@ -159,7 +159,11 @@ void MapUpdateCamera(s32 targetX, s32 targetY) {
     ScrollAndInstall(s16(f->x >> 8), s16(f->y >> 8));
 }
 
-void MapFreezeBg1() { gMapRoomState->flags |= ROOM_FLAG_BG1_FROZEN; }
+// Frozen, BG1 belongs to whoever draws on it: the room's tiles stop reaching it.
+void MapFreezeBg1() {
+    gMapRoomState->flags |= ROOM_FLAG_BG1_FROZEN;
+    PortSetBgWorld(1, nullptr, 0, 0);
+}
 
 void MapRestoreBg1() {
     if (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM) {

@@ -19,6 +19,7 @@
 #include "map/fld_scene.h"
 #include "map/map_anm.h"
 #include "map/map_decor.h"
+#include "map/map_door.h"
 #include "map/map_enm.h"
 #include "map/map_fld_neighbours.h"
 #include "map/map_menu.h"

@@ -12,14 +12,16 @@ void MapGmkInitRoom();
 void MapGmkCreateTasks();
 void MapGmkFreePlacements();
 void PortMapUpdateFieldTasks();
-Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 
 // Prizes: a random prize card at a point; 1 when one was made.
 u8 TryCreateRandomPrzCard(u8 worldPrize, s32 x, s32 y, s32 z);
 
-// Fixed halls: their cell table and front layer.
+// Fixed halls: their cell table and front layer, the hall mode's sub-state
+// setter and its way out of the entrance hall into the world.
 MapCell* MapFixCellAt(s16 x, s16 y);
 void MapFixRestoreBg1();
+void MapFixSetUpdate(void (*f)());
+void MapFixLeaveEntranceHall();
 
 // Lock-on.
 extern const TaskDesc gTaskDescLockon;

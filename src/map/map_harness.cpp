@@ -3,7 +3,11 @@
 // battle won at once ("battlewin") and a field battle started as an enemy's
 // touch starts one ("fieldbattle"), the enemies frozen ("fieldfreeze"), a
 // save point beside the player ("crystal") and the save points counted
-// ("gmkcount", "crystalview"), and the save-point menu opened ("mapsave").
+// ("gmkcount", "crystalview"), the save-point menu opened ("mapsave"), the
+// floor graph's walk ("roomgraph", "roomgoto"), the way from the entrance hall
+// into the world ("roomtransition"), and the doors: the player posed before
+// one ("doorpose"), the selection's tutorials again ("doortutorial"), the
+// selection opened in place ("doorselect") and the spotlight ("spotlight").
 #include "map/map_harness.h"
 
 #include <cstring>
@@ -11,16 +15,23 @@
 #include "asset_addresses.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
+#include "bg.h"
+#include "card/card_name_display.h"
 #include "card/map_card.h"
+#include "card/map_select.h"
 #include "debug/mapchk.h"
 #include "map/map_story.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
+#include "fade.h"
+#include "map/map_door.h"
 #include "map/map_floor.h"
 #include "map/map_gmk04_standin.h"
 #include "map/map_menu.h"
+#include "map/map_fld_neighbours.h"
+#include "port/bot.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/port.h"
@@ -134,6 +145,101 @@ static int MapSave() {
     if (!gFieldState) return 0;
     gFieldState->flags |= FIELD_FLAG_FREEZE_PLAYER;
     return TaskCreate(&gFieldState->tasks, &gTaskDescMapSave, nullptr) ? 1 : 0;
+// ---- Doors ----
+
+static const s8 kDoorPoseDx[4] = {-14, 14, -14, 14};
+static const s8 kDoorPoseDy[4] = {8, -8, -8, 8};
+static const u8 kDoorPoseAngle[4] = {45, 173, 83, 211};
+
+int PortHarnessDoorPose(int eventDoor) {
+    const PortBotRecords* bot = PortBotGetRecords();
+    for (int side = 0; side < 4 && gFieldState; side++) {
+        const MapDoor* d = GetMapDoor(u8(side));
+        const FldPos* pos = bot->doorPos[side];
+        if (!d || !pos) continue;
+        if (!(d->flags & DOOR_FLAG_PRESENT) || (d->flags & DOOR_FLAG_OPEN)) continue;
+        if (((d->flags & DOOR_FLAG_EVENT) != 0) != (eventDoor != 0)) continue;
+        FldPos& p = gFieldState->actor.fieldPosition;
+        p = *pos;
+        p.x += kDoorPoseDx[side] * 256;
+        p.y += kDoorPoseDy[side] * 256;
+        gFieldState->actor.angle = kDoorPoseAngle[side];
+        MapSetCameraTarget(p.x, p.y);
+        for (u16 i = 0; i < 27; i++) AddMapCard(u16(i * 10));
+        PortLog("harness: door pose side=%d event=%d room=%d", side, eventDoor, d->room);
+        return 1;
+    }
+    PortLog("harness: door pose unavailable event=%d", eventDoor);
+    return 0;
+}
+
+static u8 sHarnessSelectStatus;
+
+static int DoorSelect() {
+    if (!gFieldState || !gMapRoomState) return 0;
+    gFieldState->flags |= FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_ROOM_CREATE;
+    MapFreezeBg1();
+    CreateMapCardSelection(&gFieldState->tasks, &sHarnessSelectStatus);
+    SetBgPriority(1, 1);
+    return 1;
+}
+
+static int Spotlight() {
+    if (!gFieldState) return 0;
+    SetBgPriority(0, 2);
+    SetBgPriority(1, 2);
+    return TaskCreate(&gFieldState->tasks, &gTaskDescSpotLight, nullptr) ? 1 : 0;
+}
+
+// ---- Floor graph ----
+
+static int RoomGraph(bool go, int arg) {
+    if (!gFieldState) return 0;
+    bool dorran = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
+    int floor = u8(gGameState.floor);
+    if (floor >= (dorran ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT)) return 0;
+    const MapFloorDef* def = GetMapFloorDef(u8(floor));
+    if (!def || def->entryRoom >= MAP_FLOOR_ROOM_COUNT) return 0;
+    u8 from[MAP_FLOOR_ROOM_COUNT];
+    bool reached[MAP_FLOOR_ROOM_COUNT] = {};
+    u8 queue[MAP_FLOOR_ROOM_COUNT * 4 + 2];
+    int head = 0, tail = 0;
+    queue[tail++] = def->entryRoom;
+    reached[def->entryRoom] = true;
+    from[def->entryRoom] = 0;
+    if (def->exitRoom < MAP_FLOOR_ROOM_COUNT && def->exitRoom != def->entryRoom) {
+        queue[tail++] = def->exitRoom;
+        reached[def->exitRoom] = true;
+        from[def->exitRoom] = 0;
+    }
+    // Rooms are queued once each (the walk records the first way in).
+    while (head < tail) {
+        u8 room = queue[head++];
+        for (u8 side = 0; side < 4; side++) {
+            u8 to = GetMapRoomLink(room, side);
+            if (to >= MAP_FLOOR_ROOM_COUNT || reached[to]) continue;
+            reached[to] = true;
+            from[to] = side;  // the door of the room it was reached from
+            queue[tail++] = to;
+        }
+        PortLog("harness: roomgraph floor=%u world=%u room=%d", unsigned(floor), gMapFloorState.world, room);
+    }
+    if (!go) return 1;
+    if (arg < 0 || arg >= MAP_FLOOR_ROOM_COUNT || !reached[arg]) return 0;
+    CreateMapRoom(u8(arg), nullptr);
+    SetCurrentMapRoom(u8(arg), from[arg]);
+    RequestMapMode();
+    return 1;
+}
+
+static int RoomTransition() {
+    if (!gFieldState || !gMapRoomState) return 0;
+    gMapRoomState->flags |= ROOM_FLAG_ENTER_WORLD;
+    gMapFloorState.flags |= FLOOR_FLAG_ENTRY_EVENT_DONE;
+    gMapFloorState.world = 10;
+    MapFixSetUpdate(MapFixLeaveEntranceHall);
+    FadeStartOut(FADE_MODE_WHITE, 16);
+    return 1;
 }
 
 int MapHarnessCommand(const char* name, int arg) {
@@ -153,5 +259,15 @@ int MapHarnessCommand(const char* name, int arg) {
     if (strcmp(name, "crystalview") == 0) return CountCrystals(true);
     if (strcmp(name, "crystal") == 0) return Crystal(arg);
     if (strcmp(name, "mapsave") == 0) return MapSave();
+    if (strcmp(name, "doorpose") == 0) return gFieldState ? PortHarnessDoorPose(arg) : 0;
+    if (strcmp(name, "doortutorial") == 0) {
+        gGameState.progression.tutorialFlags &= u16(~(TUTORIAL_FLAG_MAP_SELECT | TUTORIAL_FLAG_MAP_SELECT_EVENT_DOOR));
+        return 1;
+    }
+    if (strcmp(name, "doorselect") == 0) return DoorSelect();
+    if (strcmp(name, "spotlight") == 0) return Spotlight();
+    if (strcmp(name, "roomgraph") == 0) return RoomGraph(false, arg);
+    if (strcmp(name, "roomgoto") == 0) return RoomGraph(true, arg);
+    if (strcmp(name, "roomtransition") == 0) return RoomTransition();
     return -1;
 }

@@ -3,6 +3,7 @@
 #include "engine_reset.h"
 #include "fld_fixture.h"
 #include "map/map_generate.h"
+#include "ppu/wideview_state.h"
 #include "random.h"
 #include "vtrans.h"
 
@@ -138,15 +139,21 @@ TEST_F(FieldCameraTest, FrozenFrontLayerIsNotStreamed) {
     MapSetCameraTarget(FLD_VIEW_OFFSET_X, 40 * 4096);
     MapSnapCamera();
     FlushDma3Queue();
+    EXPECT_EQ(sBgWorld[1].fn, MapWorldTile);
     MapFreezeBg1();
+    // Frozen, BG1 belongs to its user: the wide view no longer asks the room's tiles.
+    EXPECT_EQ(sBgWorld[1].fn, nullptr);
     for (int i = 0; i < 30; i++) {
         MapUpdateCamera(FLD_VIEW_OFFSET_X + 200000, 40 * 4096);
         EXPECT_LE(gDma3Requests->fillCount, 2);
         FlushDma3Queue();
     }
+    EXPECT_EQ(sBgWorld[1].fn, nullptr);
+    EXPECT_EQ(sBgWorld[2].fn, MapWorldTile);
     MapRestoreBg1();
     FlushDma3Queue();
     EXPECT_FALSE(roomState.flags & ROOM_FLAG_BG1_FROZEN);
+    EXPECT_EQ(sBgWorld[1].fn, MapWorldTile);
     ExpectViewMatchesRoom();
 }
 

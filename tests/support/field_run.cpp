@@ -5,6 +5,7 @@
 
 #include "btl_cart.h"
 #include "btl_run.h"
+#include "door_cart.h"
 #include "field_cart.h"
 #include "fld_player_cart.h"
 #include "floor_fixture.h"
@@ -56,6 +57,7 @@ void FieldRun::SetUp() {
     PutFloorRecords(cart);
     PutFldPlayerAnims(cart);
     PutFieldSprites(cart);
+    PutDoorCart(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 

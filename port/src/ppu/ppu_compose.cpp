@@ -140,8 +140,9 @@ static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
     for (int i = 0; i < st->n; i++) layers |= 1u << st->order[i];
     st->anyFirst = st->effect != 0 && (st->bldcnt & layers);
     st->backdrop = PlttBase()[0] & 0x7FFF;
-    // With the spotlight on over a panel, the main picture is black.
-    st->blackout = ExtSpotlight() && (ExtScreenBgMask() & 2);
+    // With the spotlight on over a panel drawn in the overlay, the main
+    // picture is black (without the overlay the panel is the main picture).
+    st->blackout = ExtSpotlight() && (ExtScreenBgMask() & 2) && ExtOverlayActive();
 }
 
 // Target bits of a layer's pixels for this line.

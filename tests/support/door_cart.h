@@ -1,0 +1,19 @@
+#pragma once
+// The doors' records on a synthetic cartridge: the story doors' key lists,
+// the door and door-effect art (placeholder addresses) and the map-card
+// selection's art at its addresses, all plain blocks of colour.
+#include <cstdint>
+#include <vector>
+
+#include "map/map_event_keys.h"
+#include "synthetic_cart.h"
+
+// Where PutDoorCart puts the key lists' keys and the frames it makes.
+#define DOOR_CART_KEYS_ADDR 0x09EEF000u
+#define DOOR_CART_FRAMES_ADDR 0x09EEE000u
+
+// Key lists of the synthetic cartridge: list 0 a total of 7 then a key card
+// of kind 22; list 1 a red card of at least 5.
+void PutDoorCart(SyntheticCart& cart);
+// Replaces key list `index` with `keys` (placed at DOOR_CART_KEYS_ADDR + 0x100 * index).
+void PutEventKeyList(SyntheticCart& cart, uint8_t index, const std::vector<EventKey>& keys);
