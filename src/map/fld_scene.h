@@ -34,6 +34,7 @@ enum FieldFlag : u32 {
 enum TutorialFlag : u16 {
     TUTORIAL_FLAG_MAP = 0x20,
     TUTORIAL_FLAG_ROOM_CREATE = 0x200,
+    TUTORIAL_FLAG_MAP_STAIR = 0x400,  // the exit hall's stair message was shown
     TUTORIAL_FLAG_DORRAN_BATTLE = 0x1000,
 };
 

@@ -14,17 +14,26 @@ void MapGmkCreateTasks();
 void MapGmkFreePlacements();
 void PortMapUpdateFieldTasks();
 void UpdateGameWorld();
+void SetFloorPipwickFlags();
 void EnterFloorWorld();
 void EnterExitHall();
 void EnterEntranceHall();
 Task* CreateMapDoorTask(TaskPool* pool, u8 side);
 
-// Fixed halls: their cell table and front layer.
+// Fixed halls: their cell table and front layer (map/map_fix.h).
 MapCell* MapFixCellAt(s16 x, s16 y);
 void MapFixRestoreBg1();
 
-// Lock-on.
+// Lock-on (map/fld_lockon.h).
 extern const TaskDesc gTaskDescLockon;
+
+// Hall characters and the floor banner.
+extern const TaskDesc gTaskDescMapFloor;
+extern const TaskDesc gTaskDescMapCorvin;
+extern const TaskDesc gTaskDescMapQuillan;
+extern const TaskDesc gTaskDescMapTumbrel;
+extern const TaskDesc gTaskDescMapElowen;
+extern const TaskDesc gTaskDescMapMirdorran;
 
 // Menu, decor, tile animation, tutorial.
 extern const TaskDesc gTaskDescMapMenu;
