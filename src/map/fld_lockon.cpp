@@ -107,8 +107,11 @@ static void Task_Lockon_0(void* work, const void*) {
     w->tiles = AllocObjTiles(LOCKON_CURSOR_TILE_BYTES, nullptr);
     if (w->tiles && IsRomAddress(LOCKON_CURSOR_TILES, LOCKON_CURSOR_TILE_BYTES))
         SetObjTileSource(w->tiles, GBA_PTR(const void, LOCKON_CURSOR_TILES));
-    w->palette = IsRomAddress(ROM_COMMON_OBJ_PALETTE, 32) ? LoadObjPalette(GBA_PTR(const void, ROM_COMMON_OBJ_PALETTE), 32) : nullptr;
-    bool art = IsRomAddress(LOCKON_CURSOR_ANIMS, 4, 4) && IsRomAddress(LOCKON_CURSOR_FRAMES, 4, 4);
+    if (IsRomAddress(ROM_COMMON_OBJ_PALETTE, 32))
+        w->palette = LoadObjPalette(GBA_PTR(const void, ROM_COMMON_OBJ_PALETTE), 32);
+    // A cartridge without the cursor's animation draws no cursor.
+    bool art = IsRomAddress(LOCKON_CURSOR_ANIMS, 4, 4) && IsRomAddress(LOCKON_CURSOR_FRAMES, 4, 4) &&
+               IsRomAddress(*GBA_PTR(const u32, LOCKON_CURSOR_ANIMS), 6, 2);
     AnimInit(&w->anim, art ? GBA_PTR(const AnimTableEntry, LOCKON_CURSOR_ANIMS) : nullptr,
              art ? GBA_PTR(const AnimGfxEntry, LOCKON_CURSOR_FRAMES) : nullptr);
     if (art) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);

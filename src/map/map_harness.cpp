@@ -1,7 +1,8 @@
 // Test-harness commands of the field, handed to the platform through the
 // game record: a floor fixture ("room", "roomdorran"), the progress line, a
 // battle won at once ("battlewin") and a field battle started as an enemy's
-// touch starts one ("fieldbattle"), and the enemies frozen ("fieldfreeze").
+// touch starts one ("fieldbattle"), the enemies frozen ("fieldfreeze") and a
+// new game's entrance hall ("castle").
 #include "map/map_harness.h"
 
 #include <cstring>
@@ -92,6 +93,15 @@ static int FieldFreeze() {
     return 1;
 }
 
+// A new game of the first story in floor 0's entrance hall, on fresh heaps.
+static int Castle() {
+    ResetGameState();
+    SetupKeldanNewGame();
+    gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
+    ModeRequestHeapReset(&gModeMapFix, 0);
+    return 1;
+}
+
 int MapHarnessCommand(const char* name, int arg) {
     if (!name) return -1;
     if (strcmp(name, "room") == 0) return RoomFixture(false, arg);
@@ -105,5 +115,6 @@ int MapHarnessCommand(const char* name, int arg) {
     if (strcmp(name, "battlewin") == 0) return BattleWin();
     if (strcmp(name, "fieldbattle") == 0) return FieldBattle(arg);
     if (strcmp(name, "fieldfreeze") == 0) return FieldFreeze();
+    if (strcmp(name, "castle") == 0) return Castle();
     return -1;
 }

@@ -8,6 +8,7 @@
 #include "field_cart.h"
 #include "fld_player_cart.h"
 #include "floor_fixture.h"
+#include "hall_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -54,6 +55,7 @@ void FieldRun::SetUp() {
     PutFloorRecords(cart);
     PutFldPlayerAnims(cart);
     PutFieldSprites(cart);
+    PutHallRecords(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 
