@@ -401,7 +401,6 @@ static void Mode_MapFix_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFix.name, int(arg));
     sMapFixUpdate = nullptr;
     sMapFixEventDelay = 0;
-    FreePlacements();
     gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));
     gMapRoomState = static_cast<MapRoomState*>(EwramAlloc(sizeof(MapRoomState)));
     gMapGmkPlacements = static_cast<MapGmkPlacement*>(EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));

@@ -115,7 +115,7 @@ void PutHallRecords(SyntheticCart& cart) {
         cart.Put8(r + 36, kHallWidth);
         cart.Put8(r + 37, kHallHeight);
         cart.Put32(r + 40, kCellTypes);
-        cart.Put32(r + 44, hall == 0 ? kGimmicks : 0);
+        cart.Put32(r + 44, hall == 0 ? kGimmicks : kGimmicks + 24);  // the others: an empty list
         cart.Put32(r + 48, hall == 0 ? kColliders : 0);
         cart.Put16(r + 52, kHallSong);
         cart.Put32(r + 56, uint32_t(kHallStairX));
