@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../debug/debug_modes_fixture.h"
+#include "bg.h"
 #include "field_cart.h"
 #include "floor_fixture.h"
 #include "game_state.h"
@@ -301,6 +302,20 @@ TEST_F(HallTest, CameraFollowsClampedAfterAnUnclampedSnap) {
     gFieldState->tileCols = 0;
     gTaskDescMapFix.update(RoomWork(), nullptr);
     EXPECT_EQ(gFieldState->x, 0);
+}
+
+TEST_F(HallTest, TheTutorialRoomsFrontLayerComesBackAfterTheDoorEffects) {
+    Enter({.room = MAP_ROOM_TUTORIAL, .floor = 0});
+    EXPECT_EQ(TasksOf(&gTaskDescMapGmkTutorial, &gFieldState->tasks), 1);
+    ASSERT_EQ(RoomWork()->bg1MapLoaded, 1);
+    MapFreezeBg1();
+    FreeBgDecompressedMap(1);  // the door effects took the layer
+    ASSERT_EQ(gBgWork->entries[1].map.get(), nullptr);
+    MapRestoreBg1();
+    EXPECT_NE(gBgWork->entries[1].map.get(), nullptr);
+    EXPECT_FALSE(gMapRoomState->flags & ROOM_FLAG_BG1_FROZEN);
+    Run(5);
+    EXPECT_EQ(MapFixGetUpdate(), &MapFixMain);
 }
 
 TEST_F(HallTest, LeavingFreesWhatTheHallHeld) {
