@@ -190,8 +190,8 @@ void MapFixCreateGimmicks(const MapFixedGmk* list) {
             PortLog("field: hall gimmicks beyond %d cut", MAP_FIX_GMK_LIMIT);
             break;
         }
-        if (g->defIndex >= MAP_GMK_DEF_COUNT) {
-            PortLog("field: hall gimmick kind %u refused; kinds are 0-%d", g->defIndex, MAP_GMK_DEF_COUNT - 1);
+        if (g->defIndex >= MAP_GMK_KIND_COUNT) {
+            PortLog("field: hall gimmick kind %u refused; kinds are 0-%d", g->defIndex, MAP_GMK_KIND_COUNT - 1);
             continue;
         }
         MapGmkPlacement* p = NextPlacement(&used);

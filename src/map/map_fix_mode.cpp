@@ -624,21 +624,21 @@ void MapFixLeaveExitHall() {
         ModeRequest(&gModeMapFld, 0);
         return;
     }
+    bool cleared = (gMapFloorState.flags & FLOOR_FLAG_CLEARED) != 0;
+    u8 e = GetFloorEventId();
+    if (!cleared && e != MAP_FIX_NO_EVENT) {
+        FldTrace("floor-leaving event %u", e);
+        MapFixSetUpdate(MapFixHandedOver);
+        RequestEventMode(e);  // its end clears the floor
+        return;
+    }
     int to = gGameState.floor + 1;
-    if (!(gMapFloorState.flags & FLOOR_FLAG_CLEARED)) {
-        u8 e = GetFloorEventId();
-        if (e != MAP_FIX_NO_EVENT) {
-            FldTrace("floor-leaving event %u", e);
-            MapFixSetUpdate(MapFixHandedOver);
-            RequestEventMode(e);
-            return;
-        }
-        if (!FloorExists(to)) return RefuseFloorMove(to);
+    if (!FloorExists(to)) return RefuseFloorMove(to);
+    if (!cleared) {
         gMapFloorState.flags |= FLOOR_FLAG_CLEARED;
         SetFloorPipwickFlags();
         gMapFloorState.progress++;
     }
-    if (!FloorExists(to)) return RefuseFloorMove(to);
     FldTrace("stair to the next floor %d", to);
     MapFixSetUpdate(MapFixHandedOver);
     StoreMapFloorState();

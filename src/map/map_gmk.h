@@ -9,7 +9,7 @@
 #include "taskpool.h"
 
 #define MAP_GMK_PLACEMENT_COUNT 16
-#define MAP_GMK_DEF_COUNT 67
+#define MAP_GMK_KIND_COUNT 67
 
 enum GmkFlag : u16 {
     GMK_FLAG_DESTROYED = 1,
@@ -43,7 +43,7 @@ static_assert(sizeof(MapGmkPlacement) == 24);
 
 // The room's placements (EWRAM, 16 records), null while no room holds any.
 extern MapGmkPlacement* gMapGmkPlacements;
-extern const MapGmkDef gMapGmkDefs[MAP_GMK_DEF_COUNT];
+extern const MapGmkDef gMapGmkDefs[MAP_GMK_KIND_COUNT];
 extern const MapGmkDef gMapGmk04Def;  // the save point
 extern const MapGmkDef gMapGmk06Def;  // the world warp
 

@@ -1,12 +1,11 @@
 // Stand-ins for the gimmicks, the doors' tasks and the world set-up until
-// they land: no gimmick is placed (the hall kinds idle), the main pool updates plainly, no door
+// they land: no gimmick is placed, the main pool updates plainly, no door
 // task shows a door, a floor's world is entered at its entry room and a hall
 // at its door.
 // Weak; the owner deletes this file.
 #include "map/fld_scene.h"
 #include "map/map_fld_neighbours.h"
 #include "map/map_floor.h"
-#include "map/map_gmk.h"
 #include "port/port.h"
 
 #define WEAK __attribute__((weak))
@@ -16,7 +15,6 @@ WEAK void MapGmkCreateTasks() {}
 WEAK void MapGmkFreePlacements() {}
 WEAK void PortMapUpdateFieldTasks() { TaskPoolUpdate(&gFieldState->tasks); }
 WEAK void UpdateGameWorld() {}
-WEAK void SetFloorPipwickFlags() {}
 WEAK Task* CreateMapDoorTask(TaskPool*, u8) { return nullptr; }
 
 // Enters the floor's entry room without a door and creates its record.
@@ -44,26 +42,4 @@ WEAK void EnterEntranceHall() {
     gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
     gMapFloorState.entrySide = 0;
     RequestMapMode();
-}
-
-// Gimmick records and tasks the halls place: empty kinds whose tasks idle;
-// the replacement step ends the hall kinds' tasks as the owner will.
-static u8 GmkStandinUpdate(void*, Task*) { return 1; }
-WEAK MapGmkPlacement* gMapGmkPlacements;
-WEAK extern const TaskDesc gTaskDescMapGmk00 = {"Task_MapGmk00", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapGmk04 = {"Task_MapGmk04", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapGmk06 = {"Task_MapGmk06", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapGmkTutorial = {"Task_MapGmkTutorial", nullptr, GmkStandinUpdate, nullptr,
-                                                      nullptr, 0};
-WEAK extern const MapGmkDef gMapGmkDefs[MAP_GMK_DEF_COUNT] = {};
-WEAK extern const MapGmkDef gMapGmk04Def = {};
-WEAK extern const MapGmkDef gMapGmk06Def = {};
-WEAK void PortMapReplaceFixedGimmicks() {
-    if (!gFieldState) return;
-    TaskPool* pool = &gFieldState->tasks;
-    for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;) {
-        const TaskDesc* d = t->desc;
-        bool hall = d == &gTaskDescMapGmk00 || d == &gTaskDescMapGmk04 || d == &gTaskDescMapGmk06;
-        t = hall ? TaskDestroy(pool, t) : static_cast<Task*>(ListPoolNext(&t->node));
-    }
 }
