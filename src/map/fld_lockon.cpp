@@ -162,5 +162,5 @@ static void Task_Lockon_3(void* work) {
     gLockonDoorPosition = nullptr;
 }
 
-const TaskDesc gTaskDescLockon = {"Task_Lockon", Task_Lockon_0, Task_Lockon_1, Task_Lockon_2, Task_Lockon_3,
-                                  sizeof(LockonWork)};
+const TaskDesc gTaskDescLockon = {"Task_Lockon", Task_Lockon_0, Task_Lockon_1,
+                                  Task_Lockon_2, Task_Lockon_3, sizeof(LockonWork)};

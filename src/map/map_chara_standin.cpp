@@ -12,5 +12,5 @@ WEAK extern const TaskDesc gTaskDescMapCorvin = {"Task_MapCorvin", nullptr, Char
 WEAK extern const TaskDesc gTaskDescMapQuillan = {"Task_MapQuillan", nullptr, CharaStandinUpdate, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescMapTumbrel = {"Task_MapTumbrel", nullptr, CharaStandinUpdate, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescMapElowen = {"Task_MapElowen", nullptr, CharaStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapMirdorran = {"Task_MapMirdorran", nullptr, CharaStandinUpdate, nullptr,
-                                                    nullptr, 0};
+WEAK extern const TaskDesc gTaskDescMapMirdorran = {
+    "Task_MapMirdorran", nullptr, CharaStandinUpdate, nullptr, nullptr, 0};

@@ -36,10 +36,8 @@ u8 GetMapFixedDefIndex() {
         case MAP_ROOM_ENTRANCE_HALL:
             if (gGameState.floor == 0) return dorran ? 5 : 0;
             return 1;
-        case MAP_ROOM_EXIT_HALL:
-            return (!dorran && gGameState.floor == 12) ? 3 : 2;
-        default:
-            return 4;
+        case MAP_ROOM_EXIT_HALL: return (!dorran && gGameState.floor == 12) ? 3 : 2;
+        default: return 4;
     }
 }
 
@@ -153,11 +151,13 @@ void MapFixRestoreBg1() {
     const MapFixedDef* def = GetMapFixedDefAt(4);
     if (!def || !def->map) return;
     if (def->rawTiles) {
-        if (IsRomAddress(def->tiles2, def->tilesSize2)) LoadBgTiles(1, GBA_PTR(const void, def->tiles2), def->tilesSize2);
+        if (IsRomAddress(def->tiles2, def->tilesSize2))
+            LoadBgTiles(1, GBA_PTR(const void, def->tiles2), def->tilesSize2);
     } else if (IsRomAddress(def->tiles2, 4, 4)) {
         LoadBgTilesLz77(1, GBA_PTR(const void, def->tiles2));
     }
-    if (IsRomAddress(def->palette, def->paletteSize)) LoadBgPalette(1, GBA_PTR(const void, def->palette), def->paletteSize);
+    if (IsRomAddress(def->palette, def->paletteSize))
+        LoadBgPalette(1, GBA_PTR(const void, def->palette), def->paletteSize);
     FreeBgDecompressedMap(1);
     if (MapFixLoadLayer(1, def->map, def->mapWidth, def->mapHeight) && gFieldState)
         RedrawBgMapAt(1, gFieldState->x >> 8, gFieldState->y >> 8);

@@ -16,19 +16,20 @@
 struct MapCell;
 
 #define MAP_FIXED_DEF_COUNT 6
-#define MAP_FIX_CELL_LIMIT 3072    // the grid's room
+#define MAP_FIX_CELL_LIMIT 3072  // the grid's room
 #define MAP_FIX_COLLIDER_LIMIT 5
-#define MAP_FIX_GMK_LIMIT 14       // placements left beside the save point and the warp
-#define MAP_FIX_STAIR_ANGLE 45     // the first stair
-#define MAP_FIX_STAIR2_ANGLE 173   // the second stair
-#define MAP_FIX_SPAWN_DX 3072      // spawn beside a stair: 12 pixels across,
-#define MAP_FIX_SPAWN_DY 2048      // 8 pixels down (up from the second)
+#define MAP_FIX_GMK_LIMIT 14      // placements left beside the save point and the warp
+#define MAP_FIX_STAIR_ANGLE 45    // the first stair
+#define MAP_FIX_STAIR2_ANGLE 173  // the second stair
+#define MAP_FIX_SPAWN_DX 3072     // spawn beside a stair: 12 pixels across,
+#define MAP_FIX_SPAWN_DY 2048     // 8 pixels down (up from the second)
 #define MAP_FIX_EVENT_DELAY 59
 #define MAP_FIX_NO_EVENT 255
 #define MAP_FIX_STAIR_MESSAGE 167
 
 // Cartridge addresses of the six hall records.
-#define MAP_FIXED_DEF_ADDRS {0x09833664u, 0x0983370Cu, 0x098337C0u, 0x09833868u, 0x098338F8u, 0x0983394Cu}
+#define MAP_FIXED_DEF_ADDRS \
+    { 0x09833664u, 0x0983370Cu, 0x098337C0u, 0x09833868u, 0x098338F8u, 0x0983394Cu }
 
 // A hall record (cartridge, 84 bytes). Addresses are GBA addresses, 0 = none.
 struct MapFixedDef {
@@ -41,9 +42,9 @@ struct MapFixedDef {
     u32 tiles2;  // BG1
     u16 tilesSize2;
     u16 pad_16;
-    u32 map3;  // block table of LZ77 blocks, always present
-    u32 map2;  // 0: BG2 off
-    u32 map;   // 0: BG1 off
+    u32 map3;                // block table of LZ77 blocks, always present
+    u32 map2;                // 0: BG2 off
+    u32 map;                 // 0: BG1 off
     u8 mapWidth, mapHeight;  // in 256-pixel blocks
     u16 pad_26;
     u32 cellTypes;  // one MapCellType byte per cell, row-major

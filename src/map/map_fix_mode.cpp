@@ -243,9 +243,9 @@ static void Task_MapFix_0(void* work, const void* arg) {
     CreateStair(w, d->stairX, d->stairY, MAP_FIX_STAIR_ANGLE);
     if (d->stair2X != 0 || d->stair2Y != 0) CreateStair(w, d->stair2X, d->stair2Y, MAP_FIX_STAIR2_ANGLE);
     AddColliders(w, d->colliders);
-    FldTrace("hall built: floor %d room %u record %u side %u spawn (%d, %d) cols %u rows %u",
-             int(gGameState.floor), gMapFloorState.room, GetMapFixedDefIndex(), gMapFloorState.entrySide,
-             int(f->spawnX >> 8), int(f->spawnY >> 8), gMapRoomState->cols, gMapRoomState->rows);
+    FldTrace("hall built: floor %d room %u record %u side %u spawn (%d, %d) cols %u rows %u", int(gGameState.floor),
+             gMapFloorState.room, GetMapFixedDefIndex(), gMapFloorState.entrySide, int(f->spawnX >> 8),
+             int(f->spawnY >> 8), gMapRoomState->cols, gMapRoomState->rows);
 }
 
 // The upper bound first: a hall smaller than the view keeps the camera at 0.
@@ -285,8 +285,8 @@ static void Task_MapFix_3(void* work) {
     MapFixFreeCells();
 }
 
-const TaskDesc gTaskDescMapFix = {"Task_MapFix", Task_MapFix_0, Task_MapFix_1, Task_MapFix_2, Task_MapFix_3,
-                                  sizeof(MapFixWork)};
+const TaskDesc gTaskDescMapFix = {"Task_MapFix", Task_MapFix_0, Task_MapFix_1,
+                                  Task_MapFix_2, Task_MapFix_3, sizeof(MapFixWork)};
 
 // ---- Stairs ----
 
@@ -387,8 +387,8 @@ static void Task_MapStair_3(void* work) {
     TaskPoolDestroy(&w->tasks);
 }
 
-const TaskDesc gTaskDescMapStair = {"Task_MapStair", Task_MapStair_0, Task_MapStair_1, Task_MapStair_2,
-                                    Task_MapStair_3, sizeof(MapStairWork)};
+const TaskDesc gTaskDescMapStair = {"Task_MapStair", Task_MapStair_0, Task_MapStair_1,
+                                    Task_MapStair_2, Task_MapStair_3, sizeof(MapStairWork)};
 
 // ---- Mode ----
 
@@ -552,7 +552,9 @@ static void RefuseFloorMove(int floor) {
     RequestMapMode();
 }
 
-static bool FloorExists(int floor) { return floor >= 0 && floor < (IsDorran() ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT); }
+static bool FloorExists(int floor) {
+    return floor >= 0 && floor < (IsDorran() ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT);
+}
 
 void MapFixLeaveEntranceHall() {
     DrawMapField();

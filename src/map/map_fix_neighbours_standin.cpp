@@ -15,8 +15,8 @@ WEAK MapGmkPlacement* gMapGmkPlacements;
 WEAK extern const TaskDesc gTaskDescMapGmk00 = {"Task_MapGmk00", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescMapGmk04 = {"Task_MapGmk04", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescMapGmk06 = {"Task_MapGmk06", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
-WEAK extern const TaskDesc gTaskDescMapGmkTutorial = {"Task_MapGmkTutorial", nullptr, GmkStandinUpdate, nullptr,
-                                                      nullptr, 0};
+WEAK extern const TaskDesc gTaskDescMapGmkTutorial = {
+    "Task_MapGmkTutorial", nullptr, GmkStandinUpdate, nullptr, nullptr, 0};
 WEAK extern const MapGmkDef gMapGmkDefs[MAP_GMK_KIND_COUNT] = {};
 WEAK extern const MapGmkDef gMapGmk04Def = {};
 WEAK extern const MapGmkDef gMapGmk06Def = {};

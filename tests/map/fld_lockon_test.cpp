@@ -97,7 +97,7 @@ TEST_F(LockonTest, NearestInFrontWinsAndTiesGoToTheLowerSlot) {
 
 TEST_F(LockonTest, OnlySevenCandidatesAreConsidered) {
     for (int i = 0; i < 7; i++) Put(i, 20 + i, 180);  // all behind
-    Put(7, 10, 0);                                      // the eighth, right ahead
+    Put(7, 10, 0);                                    // the eighth, right ahead
     EXPECT_EQ(Update(), nullptr);
     EXPECT_EQ(sWork.targetCount, 7);
 }

@@ -67,7 +67,8 @@ struct HallTest : DebugModesTest {
     }
     static int TasksOf(const TaskDesc* d, TaskPool* pool) {
         int n = 0;
-        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
             n += t->desc.get() == d;
         return n;
     }
@@ -119,7 +120,7 @@ TEST_F(HallTest, RecordsByRoomStoryAndFloor) {
         u8 index;
     };
     const Case cases[] = {
-        {254, false, 0, 0}, {254, false, 4, 1}, {254, true, 0, 5}, {254, true, 4, 1}, {253, false, 12, 3},
+        {254, false, 0, 0},  {254, false, 4, 1}, {254, true, 0, 5},  {254, true, 4, 1}, {253, false, 12, 3},
         {253, false, 11, 2}, {253, true, 11, 2}, {252, false, 0, 4}, {252, true, 0, 4},
     };
     for (const Case& c : cases) {
@@ -176,23 +177,78 @@ struct StairCase {
 
 TEST_F(HallTest, StairsLeadByHallAndFloor) {
     const StairCase cases[] = {
-        {"entrance, second stair: previous floor's exit hall", {.room = 254, .floor = 3}, true, "Mode_MapFix", 0, 2,
-         MAP_ROOM_EXIT_HALL, 0, 5},
-        {"entrance of floor 0, second stair: refused, the hall again", {.room = 254, .floor = 0}, true, "Mode_MapFix", 0,
-         0, MAP_ROOM_ENTRANCE_HALL, MAP_DOOR_SIDE_NONE, 5},
-        {"exit, upward, floor event due", {.room = 253, .floor = 2}, false, "Event", 17, 2, MAP_ROOM_EXIT_HALL,
-         MAP_DOOR_SIDE_NONE, 5},
-        {"exit, upward, event played", {.room = 253, .floor = 2, .floorFlags = FLOOR_FLAG_CLEARED}, false,
-         "Mode_MapFix", 0, 3, MAP_ROOM_ENTRANCE_HALL, 1, 5},
-        {"exit of floor 11, upward: no event, cleared here", {.room = 253, .floor = 11}, false, "Mode_MapFix", 0, 12,
-         MAP_ROOM_ENTRANCE_HALL, 1, 6},
+        {"entrance, second stair: previous floor's exit hall",
+         {.room = 254, .floor = 3},
+         true,
+         "Mode_MapFix",
+         0,
+         2,
+         MAP_ROOM_EXIT_HALL,
+         0,
+         5},
+        {"entrance of floor 0, second stair: refused, the hall again",
+         {.room = 254, .floor = 0},
+         true,
+         "Mode_MapFix",
+         0,
+         0,
+         MAP_ROOM_ENTRANCE_HALL,
+         MAP_DOOR_SIDE_NONE,
+         5},
+        {"exit, upward, floor event due",
+         {.room = 253, .floor = 2},
+         false,
+         "Event",
+         17,
+         2,
+         MAP_ROOM_EXIT_HALL,
+         MAP_DOOR_SIDE_NONE,
+         5},
+        {"exit, upward, event played",
+         {.room = 253, .floor = 2, .floorFlags = FLOOR_FLAG_CLEARED},
+         false,
+         "Mode_MapFix",
+         0,
+         3,
+         MAP_ROOM_ENTRANCE_HALL,
+         1,
+         5},
+        {"exit of floor 11, upward: no event, cleared here",
+         {.room = 253, .floor = 11},
+         false,
+         "Mode_MapFix",
+         0,
+         12,
+         MAP_ROOM_ENTRANCE_HALL,
+         1,
+         6},
         {"exit of floor 12, cleared: refused, the hall again",
-         {.room = 253, .floor = 12, .floorFlags = FLOOR_FLAG_CLEARED}, false, "Mode_MapFix", 0, 12, MAP_ROOM_EXIT_HALL,
-         MAP_DOOR_SIDE_NONE, 5},
-        {"second story exit of floor 2: no event", {.room = 253, .floor = 2, .dorran = true}, false, "Mode_MapFix", 0, 3,
-         MAP_ROOM_ENTRANCE_HALL, 1, 6},
-        {"exit, downward, world 13: the mini-game", {.room = 253, .world = 13}, true, "mode_bramble", 2, 2,
-         MAP_ROOM_EXIT_HALL, 1, 5},
+         {.room = 253, .floor = 12, .floorFlags = FLOOR_FLAG_CLEARED},
+         false,
+         "Mode_MapFix",
+         0,
+         12,
+         MAP_ROOM_EXIT_HALL,
+         MAP_DOOR_SIDE_NONE,
+         5},
+        {"second story exit of floor 2: no event",
+         {.room = 253, .floor = 2, .dorran = true},
+         false,
+         "Mode_MapFix",
+         0,
+         3,
+         MAP_ROOM_ENTRANCE_HALL,
+         1,
+         6},
+        {"exit, downward, world 13: the mini-game",
+         {.room = 253, .world = 13},
+         true,
+         "mode_bramble",
+         2,
+         2,
+         MAP_ROOM_EXIT_HALL,
+         1,
+         5},
         {"exit, downward: the world", {.room = 253, .world = 3}, true, "Mode_MapFld", 0, 2, 0, MAP_DOOR_SIDE_NONE, 5},
     };
     for (const StairCase& c : cases) {
@@ -355,7 +411,8 @@ TEST_F(HallTest, BadRecordsAreCutOrSkipped) {
     for (int i = 0; i < 7; i++) colliders[size_t(i) * 12] = 8;
     const u32 words[3] = {kScratch, kScratch + 0x200, kScratch + 0x400};
     RomPatch t(kScratch, table.data(), table.size()), b(bad, rle, sizeof rle);
-    RomPatch g(kScratch + 0x200, gimmicks.data(), gimmicks.size()), c(kScratch + 0x400, colliders.data(), colliders.size());
+    RomPatch g(kScratch + 0x200, gimmicks.data(), gimmicks.size()),
+        c(kScratch + 0x400, colliders.data(), colliders.size());
     RomPatch map2(r + 28, &words[0], 4), gl(r + 44, &words[1], 4), cl(r + 48, &words[2], 4);
     Enter({.floor = 3, .progress = 9});
     ASSERT_EQ(gCurrentMode, &gModeMapFix);
@@ -405,9 +462,9 @@ TEST_F(HallGridTest, HeightsByTypeAndARimOverTheVoid) {
     struct Heights {
         s32 upperZ, lowerZ;
     };
-    const Heights expected[10] = {{0, 0},          {0, 0x100000},       {-0x100000, 0},        {0, 0x100000},
-                                  {-0x100000, 0},  {0, 0x100000},       {-0x100000, 0},        {-0x100000, 0x100000},
-                                  {-0x100000, 0x100000}, {-0x100000, 0x100000}};
+    const Heights expected[10] = {
+        {0, 0},        {0, 0x100000},  {-0x100000, 0},        {0, 0x100000},         {-0x100000, 0},
+        {0, 0x100000}, {-0x100000, 0}, {-0x100000, 0x100000}, {-0x100000, 0x100000}, {-0x100000, 0x100000}};
     for (u8 t = 0; t < 10; t++) {
         const MapCell* c = MapFixCellAt(t, 0);
         ASSERT_NE(c, nullptr);
