@@ -8,6 +8,7 @@
 #include "field_cart.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
+#include "hall_cart.h"
 #include "story_cart.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     PutFldPlayerAnims(cart);
     PutFieldSprites(cart);
     PutDoorCart(cart);
+    PutHallRecords(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

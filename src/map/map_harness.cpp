@@ -7,7 +7,8 @@
 // floor graph's walk ("roomgraph", "roomgoto"), the way from the entrance hall
 // into the world ("roomtransition"), and the doors: the player posed before
 // one ("doorpose"), the selection's tutorials again ("doortutorial"), the
-// selection opened in place ("doorselect") and the spotlight ("spotlight").
+// selection opened in place ("doorselect"), the spotlight ("spotlight") and a
+// new game's entrance hall ("castle").
 #include "map/map_harness.h"
 
 #include <cstring>
@@ -239,6 +240,12 @@ static int RoomTransition() {
     gMapFloorState.world = 10;
     MapFixSetUpdate(MapFixLeaveEntranceHall);
     FadeStartOut(FADE_MODE_WHITE, 16);
+// A new game of the first story in floor 0's entrance hall, on fresh heaps.
+static int Castle() {
+    ResetGameState();
+    SetupKeldanNewGame();
+    gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;
+    ModeRequestHeapReset(&gModeMapFix, 0);
     return 1;
 }
 
@@ -269,5 +276,6 @@ int MapHarnessCommand(const char* name, int arg) {
     if (strcmp(name, "roomgraph") == 0) return RoomGraph(false, arg);
     if (strcmp(name, "roomgoto") == 0) return RoomGraph(true, arg);
     if (strcmp(name, "roomtransition") == 0) return RoomTransition();
+    if (strcmp(name, "castle") == 0) return Castle();
     return -1;
 }

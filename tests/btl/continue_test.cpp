@@ -100,7 +100,7 @@ TEST(ContinueRun, QuitGoesBackToTheFirstScreensAndContinueToTheField) {
         const char* next;
     } cases[] = {
         {"30:UP,40:A,90:DOWN,100-101:A,0", "start: soft reset"},
-        {"30:UP,40:A,100-101:A,0", "mode: Mode_MapFix (placeholder)"},
+        {"30:UP,40:A,100-101:A,0", "mode: Mode_MapFix arg 0"},
     };
     for (const Case& c : cases) {
         TempDir dir;

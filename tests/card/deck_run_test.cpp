@@ -29,7 +29,7 @@ TEST(DeckRun, ModeSwitchOpensTheEditorAndScriptedKeysBuildADeck) {
     const std::string& log = r.stderrText;
     size_t deck = log.find("mode: Mode_Deck arg 0\n");
     size_t left = log.find("deck: left with result 7; equipped deck 1; decks hold 15, 1, 0 cards\n");
-    size_t field = log.find("mode: Mode_MapFix (placeholder) arg 0\n");
+    size_t field = log.find("mode: Mode_MapFix arg 0\n");
     ASSERT_NE(deck, std::string::npos) << log;
     ASSERT_NE(left, std::string::npos) << log;
     ASSERT_NE(field, std::string::npos) << log;

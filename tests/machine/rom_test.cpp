@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "gba/memory.h"
-#include "map/map_fixed_tables.h"
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/port.h"
@@ -95,12 +94,10 @@ TEST(Rom, RelocationsPointAtNativeTargets) {
     PortRomApplyRelocs(gPortRomRelocs);
     EXPECT_EQ(RomRead32(0x09AB2A00), GbaAddr(reinterpret_cast<const void*>(SrollBlit1bppWidth0)));
     EXPECT_EQ(RomRead32(0x09AB2A44), GbaAddr(reinterpret_cast<const void*>(SrollBlit2bppWidth8)));
-    EXPECT_EQ(RomRead32(0x09833964), GbaAddr(gMapFixed1Bg3Blocks));
-    EXPECT_EQ(RomRead32(0x0983368C), GbaAddr(gMapFixed0CellTypes));
     int rows = 0;
     while (gPortRomRelocs[rows].romAddress) rows++;
-    EXPECT_EQ(rows, 47);
-    EXPECT_EQ(gPortRomRelocs[47].target, nullptr);
+    EXPECT_EQ(rows, 27);
+    EXPECT_EQ(gPortRomRelocs[27].target, nullptr);
 }
 
 TEST(BiosArea, RefreshRestoresTheRepeatingWord) {

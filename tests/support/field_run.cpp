@@ -9,6 +9,7 @@
 #include "field_cart.h"
 #include "fld_player_cart.h"
 #include "floor_fixture.h"
+#include "hall_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -58,6 +59,7 @@ void FieldRun::SetUp() {
     PutFldPlayerAnims(cart);
     PutFieldSprites(cart);
     PutDoorCart(cart);
+    PutHallRecords(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 

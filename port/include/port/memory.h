@@ -9,7 +9,7 @@ struct PortRomReloc {
 };
 
 extern uint8_t gPortBiosArea[65536];
-extern const PortRomReloc gPortRomRelocs[48];
+extern const PortRomReloc gPortRomRelocs[28];
 
 // Maps the region 0x02000000-0x0E010000 (once) and checks that it covers the
 // GBA range; stops through PortFatal otherwise. Also holds the mirror range

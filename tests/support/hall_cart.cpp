@@ -1,0 +1,129 @@
+#include "hall_cart.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gba_compress.h"
+
+namespace {
+
+constexpr uint32_t kRecords[6] = {0x09833664u, 0x0983370Cu, 0x098337C0u, 0x09833868u, 0x098338F8u, 0x0983394Cu};
+constexpr uint32_t kPalette = 0x09EF0000u;
+constexpr uint32_t kRawTiles = 0x09EF0100u;
+constexpr uint32_t kLzTiles = 0x09EF0200u;
+constexpr uint32_t kCellTypes = 0x09EF1000u;
+constexpr uint32_t kGimmicks = 0x09EF1400u;
+constexpr uint32_t kColliders = 0x09EF1500u;
+constexpr uint32_t kBlockTables = 0x09EF1800u;  // 24 bytes per layer kind
+constexpr uint32_t kBlocks = 0x09EF2000u;
+constexpr uint32_t kEnd = 0x09EF8000u;
+constexpr uint32_t kCursorFrame = 0x09EF8000u;  // the lock-on cursor's sprite frame and animation
+constexpr uint32_t kCursorAnim = 0x09EF8010u;
+constexpr int kBlockCount = kHallWidth * kHallHeight;
+
+// Four 4-bit tiles: empty, then one solid colour each.
+std::vector<uint8_t> Tiles() {
+    std::vector<uint8_t> t(128, 0);
+    for (int tile = 1; tile < 4; tile++) memset(&t[size_t(tile) * 32], 0x11 * tile, 32);
+    return t;
+}
+
+// One 32 x 32 block of a layer: BG3 a checker of tiles 1 and 2 by block, BG2
+// a band of tile 3 on row 4, BG1 a band of tile 3 on row 28.
+std::vector<uint8_t> Block(int layer, int index) {
+    std::vector<uint8_t> b(2048, 0);
+    for (int row = 0; row < 32; row++)
+        for (int col = 0; col < 32; col++) {
+            uint16_t e = 0;
+            if (layer == 3) e = uint16_t(((row / 8 + col / 8 + index) & 1) ? 1 : 2);
+            if (layer == 2 && row == 4) e = 3;
+            if (layer == 1 && row == 28) e = 3;
+            b[size_t(row * 32 + col) * 2] = uint8_t(e);
+        }
+    return b;
+}
+
+}  // namespace
+
+uint32_t HallRecordAddr(int hall) { return kRecords[hall]; }
+
+// One 16 x 16 frame of colour 2, looping.
+static void PutLockonCursor(SyntheticCart& cart) {
+    for (uint32_t i = 0; i < 128; i++) cart.Put8(0x091A730Cu + i, 0x22);
+    cart.Put16(kCursorFrame, 1);
+    cart.Put16(kCursorFrame + 2, uint16_t(-8 & 0xFF));
+    cart.Put16(kCursorFrame + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
+    cart.Put16(kCursorFrame + 6, 0);
+    cart.Put32(0x09F77844u, kCursorFrame);
+    const uint16_t header[5] = {8, 8, 1, 0, 8};
+    cart.PutBytes(kCursorAnim, header, sizeof header);
+    cart.Put32(0x09F77850u, kCursorAnim);
+}
+
+void PutHallRecords(SyntheticCart& cart) {
+    PutLockonCursor(cart);
+    for (int i = 0; i < 16; i++) cart.Put16(kPalette + 2 * uint32_t(i), uint16_t(i ? 0x1084 * i : 0));
+    std::vector<uint8_t> tiles = Tiles();
+    cart.PutBytes(kRawTiles, tiles.data(), tiles.size());
+    std::vector<uint8_t> lz = EncodeLz77(tiles);
+    cart.PutBytes(kLzTiles, lz.data(), lz.size());
+
+    std::vector<uint8_t> cells(size_t(kHallWidth) * 8 * kHallHeight * 16, 0);
+    memset(cells.data(), 7, size_t(kHallWidth) * 8 * 2);  // the back wall
+    cart.PutBytes(kCellTypes, cells.data(), cells.size());
+
+    for (int i = 0; i < 2; i++) {
+        uint32_t at = kGimmicks + 12u * uint32_t(i);
+        cart.Put8(at, kHallGimmickKinds[i]);
+        cart.Put32(at + 4, uint32_t(0x8000 + 0x4000 * i));
+        cart.Put32(at + 8, 0xC000);
+    }
+    cart.Put8(kGimmicks + 24, 255);
+    cart.Put16(kColliders, 16);
+    cart.Put32(kColliders + 4, 0x20000);
+    cart.Put32(kColliders + 8, 0x10000);
+    cart.Put16(kColliders + 12, 0);
+
+    // Block tables of the three layer kinds; hall 5's BG2 gets its own.
+    uint32_t next = kBlocks;
+    uint32_t tables[4];
+    const int layers[4] = {3, 2, 1, 2};
+    for (int k = 0; k < 4; k++) {
+        tables[k] = kBlockTables + 0x20u * uint32_t(k);
+        for (int i = 0; i < kBlockCount; i++) {
+            std::vector<uint8_t> packed = EncodeLz77(Block(layers[k], i + k));
+            cart.PutBytes(next, packed.data(), packed.size());
+            cart.Put32(tables[k] + 4u * uint32_t(i), next);
+            next = (next + uint32_t(packed.size()) + 3) & ~3u;
+        }
+    }
+    if (next > kEnd) abort();
+
+    for (int hall = 0; hall < 6; hall++) {
+        uint32_t r = kRecords[hall];
+        bool lzTiles = hall == 2;
+        cart.Put32(r + 0, kPalette);
+        cart.Put16(r + 4, 32);
+        cart.Put32(r + 8, lzTiles ? kLzTiles : kRawTiles);
+        cart.Put16(r + 12, 128);
+        cart.Put32(r + 16, lzTiles ? kLzTiles : kRawTiles);
+        cart.Put16(r + 20, 128);
+        cart.Put32(r + 24, tables[0]);
+        cart.Put32(r + 28, hall == 5 ? tables[3] : tables[1]);
+        cart.Put32(r + 32, (hall == 0 || hall == 4) ? tables[2] : 0);
+        cart.Put8(r + 36, kHallWidth);
+        cart.Put8(r + 37, kHallHeight);
+        cart.Put32(r + 40, kCellTypes);
+        cart.Put32(r + 44, hall == 0 ? kGimmicks : kGimmicks + 24);  // the others: an empty list
+        cart.Put32(r + 48, hall == 0 ? kColliders : 0);
+        cart.Put16(r + 52, kHallSong);
+        cart.Put32(r + 56, uint32_t(kHallStairX));
+        cart.Put32(r + 60, uint32_t(kHallStairY));
+        cart.Put32(r + 64, hall == 4 ? 0 : uint32_t(kHallStair2X));
+        cart.Put32(r + 68, hall == 4 ? 0 : uint32_t(kHallStair2Y));
+        cart.Put32(r + 72, uint32_t(kHallSpawnX));
+        cart.Put32(r + 76, uint32_t(kHallSpawnY));
+        cart.Put8(r + 80, lzTiles ? 0 : 1);
+    }
+}
