@@ -25,6 +25,8 @@
 #include "map/map_fld_neighbours.h"
 #include "map/map_floor.h"
 #include "map/map_gmk.h"
+#include "map/map_menu.h"
+#include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "msg/text.h"

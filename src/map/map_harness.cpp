@@ -29,7 +29,7 @@
 #include "fade.h"
 #include "map/map_door.h"
 #include "map/map_floor.h"
-#include "map/map_gmk04_standin.h"
+#include "map/map_gmk.h"
 #include "map/map_menu.h"
 #include "map/map_fld_neighbours.h"
 #include "port/bot.h"
@@ -146,6 +146,8 @@ static int MapSave() {
     if (!gFieldState) return 0;
     gFieldState->flags |= FIELD_FLAG_FREEZE_PLAYER;
     return TaskCreate(&gFieldState->tasks, &gTaskDescMapSave, nullptr) ? 1 : 0;
+}
+
 // ---- Doors ----
 
 static const s8 kDoorPoseDx[4] = {-14, 14, -14, 14};
@@ -240,6 +242,9 @@ static int RoomTransition() {
     gMapFloorState.world = 10;
     MapFixSetUpdate(MapFixLeaveEntranceHall);
     FadeStartOut(FADE_MODE_WHITE, 16);
+    return 1;
+}
+
 // A new game of the first story in floor 0's entrance hall, on fresh heaps.
 static int Castle() {
     ResetGameState();
