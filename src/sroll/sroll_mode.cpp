@@ -501,6 +501,7 @@ u8 StaffRollShowEndScreen(StaffRollWork* w) {
         if (w->endTimer++ == 0) {
             FadeStartIn(FADE_MODE_BLACK, 120);
         } else if (!FadeIsActive()) {
+            EVT_TRACE("story: staff roll end screen waits for a key at music frame %d", int(w->musicFrames));
             w->endState = WAIT_KEY;
             w->endTimer = 0;
         }
@@ -559,8 +560,8 @@ void mode_StaffRoll_1() {
     switch (w->phase) {
     case STAFF_ROLL_PHASE_WAIT_START:
         if (StaffRollWaitStart(w)) break;
-        EnterPhase(w, STAFF_ROLL_PHASE_SCENES);
         w->musicFrames = 0;
+        EnterPhase(w, STAFF_ROLL_PHASE_SCENES);
         BlockAudioStart();
         [[fallthrough]];
     case STAFF_ROLL_PHASE_SCENES:
