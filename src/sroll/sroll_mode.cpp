@@ -508,7 +508,7 @@ u8 StaffRollShowEndScreen(StaffRollWork* w) {
         break;
     case WAIT_KEY:
         if (GetKeysPressed() & (A_BUTTON | START_BUTTON)) {
-            EVT_TRACE("story: staff roll end screen closed");
+            EVT_TRACE("story: staff roll end screen closed at music frame %d", int(w->musicFrames));
             return 0;
         }
         break;

@@ -254,7 +254,11 @@ void PutCredits(SyntheticCart& cart) {
         cart.PutBytes(sStaffRollLines.rows[row], line.c_str(), line.size() + 1);
     }
     cart.PutBytes(STAFF_ROLL_SPACE_TEXT_ADDR, " ", 2);
-    Palette(cart, STAFF_ROLL_TEXT_PALETTE_ADDR, 32, 0x0421);
+    // Text colours no picture uses: 15 red, 13 green, 14 blue; accents 7, 5, 6.
+    static const uint16_t kText[16] = {0, 0x0842, 0x0842, 0x0842, 0x0842, 0x7FE0, 0x7C1F, 0x03FF,
+                                       0x0842, 0x0842, 0x0842, 0x0842, 0x0842, 0x03E0, 0x7C00, 0x001F};
+    if (Free(cart, STAFF_ROLL_TEXT_PALETTE_ADDR, 32))
+        for (uint32_t i = 0; i < 16; i++) cart.Put16(STAFF_ROLL_TEXT_PALETTE_ADDR + 2 * i, kText[i]);
 }
 
 // A chain of eight blocks, then the end.

@@ -29,5 +29,10 @@ uint32_t SrollCartPixel(uint32_t font, uint8_t byte, uint32_t r, uint32_t c);
 
 // Fonts, character map, masks and shifts; the blitter words are left to the relocation.
 void PutSrollText(SyntheticCart& cart);
+// The credits' text colours on this cartridge (RGB555): 15 red, 13 green, 14 blue.
+#define SROLL_CART_TEXT_FG 0x001Fu
+#define SROLL_CART_TEXT_SHADOW 0x03E0u
+#define SROLL_CART_TEXT_EDGE 0x7C00u
+
 // Everything the staff roll reads.
 void PutStaffRollArt(SyntheticCart& cart);
