@@ -269,10 +269,6 @@ EvtObj* StaffRollGetScriptObj(StaffRollWork* w) {
     return &w->objs[slot];
 }
 
-static Task** CharSlot(StaffRollWork* w, s32 slot) {
-    return reinterpret_cast<Task**>(&w->subTasks[3 + slot]);
-}
-
 static void KillChar(StaffRollWork* w, s32 slot) {
     Task* task = w->subTasks[3 + slot];
     if (IsTaskActiveNamed(task, gTaskDescSrollBChar.name)) TaskKill(&w->tasks2, task);
@@ -313,8 +309,8 @@ static bool RunRecord(StaffRollWork* w, const s32* rec) {
     case STAFF_ROLL_SCRIPT_OP_SPAWN_CHAR:
         if (!obj || !w->tasks2.tasks) break;
         KillChar(w, slot);
-        *CharSlot(w, slot) = CreateEvtObjTaskWithDesc(&w->tasks2, &gTaskDescSrollBChar, obj, u32(rec[4]),
-                                                      u32(rec[5]), 0x2800, 0xF000, 0);
+        w->subTasks[3 + slot] = CreateEvtObjTaskWithDesc(&w->tasks2, &gTaskDescSrollBChar, obj, u32(rec[4]),
+                                                         u32(rec[5]), 0x2800, 0xF000, 0);
         break;
     case STAFF_ROLL_SCRIPT_OP_KILL_CHAR:
         if (obj) KillChar(w, slot);

@@ -499,3 +499,42 @@ TEST_F(StaffRoll, RestartAndBadRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bad cartridge records: each is refused with one log line and nothing is drawn from it.
+TEST_F(StaffRoll, BadRecordsAreRefused) {
+    SyntheticCart cart = StoryCart();
+    std::string unterminated(300, 'D');
+    cart.PutBytes(sStaffRollLines.rows[40], unterminated.data(), unterminated.size());
+    cart.Put16(SROLL_FONTS_ADDR + 24, 3);  // font 1: three bits per pixel
+    cart.LoadIntoRom();
+    PortRomApplyRelocs(gPortRomRelocs);
+    StartCredits(0);
+    testing::internal::CaptureStderr();
+    w->lastRow = 39;
+    w->scrollY = 40 * 2048 - 1;
+    w->scrollSpeed = 1;
+    memset(GbaPtrFrom<void>(MAP_ADDR), 0, 2048);
+    StaffRollRunCredits(w);
+    SrollTextSelectFont(&w->text, 1);
+    StaffRollSecnArg heading = {30, 120 * 256, 0, &w->scrollY, &w->scrollSpeed};
+    TaskCreate(&w->tasks2, &gTaskDescSrollBSecn, &heading);
+    SrollANameArg name = {1, 0, 25, 0, 0, 0, 0};
+    TaskCreate(&w->tasks, &gTaskDescSrollAName, &name);
+    TaskPoolDraw(&w->tasks);
+    TaskPoolDraw(&w->tasks2);
+    std::string log = testing::internal::GetCapturedStderr();
+    StoryCart().LoadIntoRom();
+    EXPECT_EQ(w->lastRow, 40);
+    EXPECT_EQ(TextColumns(28).first, -1) << "the line is refused, its row cleared";
+    EXPECT_EQ(w->text.glyphBpp, 2) << "the bad font is refused, the old one kept";
+    for (const char* line : {"sroll: credit line 40", "sroll: font 1 refused", "sroll: heading 30 refused",
+                             "sroll: name block 25 refused"}) {
+        size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "one line: " << line;
+    }
+}
+
+}  // namespace
