@@ -341,7 +341,8 @@ TEST_F(StaffRoll, LineCodes) {
         {"=DD", (240 - 10) / 2, 15, nullptr, 1},  {"+DD", 230, 15, nullptr, 1},
         {"-DD", 0, 15, nullptr, 1},               {"@-DD", 0, 7, nullptr, 1},
         {"#1-DD", 0, 15, nullptr, 2},             {"DD", 115, 15, nullptr, 1},
-        {"*D", -1, 15, "task_sroll_b_logo", 1},  {"*J", -1, 15, "task_sroll_b_logo", 1},
+        {"*D", -1, 15, "task_sroll_b_logo", 1},  {"*S", -1, 15, "task_sroll_b_logo", 1},
+        {"*J", -1, 15, "task_sroll_b_logo", 1},
         {"*X", -1, 15, nullptr, 1},               {"<", -1, 15, "task_sroll_b_secn", 1},
         {"[", -1, 15, "task_sroll_b_secn", 1},   {"~DD~DDD", (240 - 28 + 3 - 12) / 2, 15, nullptr, 1},
     };
@@ -374,6 +375,11 @@ TEST_F(StaffRoll, LineCodes) {
         if (c.task) {
             ASSERT_NE(t, nullptr) << c.line;
             EXPECT_STREQ(GetTaskName(t), c.task);
+            if (c.line[0] == '*') {
+                EXPECT_EQ(static_cast<SrollBLogoWork*>(t->work.get())->anim.animId,
+                          std::string("DSJ").find(c.line[1]))
+                    << c.line;
+            }
         } else {
             EXPECT_EQ(t, nullptr) << c.line;
         }
@@ -469,6 +475,28 @@ TEST_F(StaffRoll, ScriptOperations) {
     for (int i = 0; i < 5; i++) StaffRollRunScript(w);  // END never fires
     EXPECT_EQ(w->scriptPos, pos);
     EXPECT_EQ(w->scriptFrame, 18);
+}
+
+const s32 kOutScript[] = {
+    6, 6, 0, 0, 1, 0,   //
+    12, 5, 1, 0, 20,    // alpha out
+    10, 5, 2, 0, 6,     // fade out
+    0, 3, -1,
+};
+
+TEST_F(StaffRoll, AlphaOutAndFadeOut) {
+    w->script = kOutScript;
+    StaffRollRunScript(w);
+    StaffRollRunScript(w);
+    EXPECT_EQ(w->blendMode, STAFF_ROLL_BLEND_MODE_ALPHA_OUT);
+    EXPECT_EQ(gBldCnt, 0x2040);
+    EXPECT_EQ(gBldAlpha, 16);
+    EXPECT_EQ(w->objs[0].drawFlags & 4, 4);
+    EXPECT_FALSE(FadeIsActive());
+    StaffRollRunScript(w);
+    EXPECT_TRUE(FadeIsActive());
+    for (int i = 0; i < 10; i++) FadeUpdate();
+    EXPECT_EQ(FadeGetAmount(), 31u) << "faded out to black";
 }
 
 const s32 kRestartScript[] = {
