@@ -118,41 +118,24 @@ static void CreateHeading(StaffRollWork* w, s32 index, s32 x) {
 static void DrawLine(StaffRollWork* w, const char* p, u32 row) {
     for (;;) {
         switch (*p) {
-        case '!':
-            return;
-        case '#':
-            if (!p[1]) return;
-            SrollTextSelectFont(&w->text, u32(p[1] - '0'));
-            p += 2;
-            continue;
-        case '@':
-            SetAccentColors(w);
-            p++;
-            continue;
-        case '+':
-            DrawAt(w, CREDITS_WIDTH - Width(w, p + 1), row, p + 1);
-            return;
-        case '-':
-            DrawAt(w, 0, row, p + 1);
-            return;
-        case '=':
-            DrawAt(w, (CREDITS_WIDTH - Width(w, p + 1)) / 2, row, p + 1);
-            return;
-        case '*':
-            CreateLogo(w, p[1]);
-            return;
-        case '<':
-            CreateHeading(w, w->secnCount++, 376 * 256);
-            return;
-        case '[':
-            CreateHeading(w, SROLL_SECN_CLOSING, 120 * 256);
-            return;
-        case '~':
-            DrawTwoPart(w, p + 1, row);
-            return;
-        default:
-            DrawAt(w, (CREDITS_WIDTH - Width(w, p)) / 2, row, p);
-            return;
+            case '!': return;
+            case '#':
+                if (!p[1]) return;
+                SrollTextSelectFont(&w->text, u32(p[1] - '0'));
+                p += 2;
+                continue;
+            case '@':
+                SetAccentColors(w);
+                p++;
+                continue;
+            case '+': DrawAt(w, CREDITS_WIDTH - Width(w, p + 1), row, p + 1); return;
+            case '-': DrawAt(w, 0, row, p + 1); return;
+            case '=': DrawAt(w, (CREDITS_WIDTH - Width(w, p + 1)) / 2, row, p + 1); return;
+            case '*': CreateLogo(w, p[1]); return;
+            case '<': CreateHeading(w, w->secnCount++, 376 * 256); return;
+            case '[': CreateHeading(w, SROLL_SECN_CLOSING, 120 * 256); return;
+            case '~': DrawTwoPart(w, p + 1, row); return;
+            default: DrawAt(w, (CREDITS_WIDTH - Width(w, p)) / 2, row, p); return;
         }
     }
 }
@@ -192,59 +175,58 @@ static void StartScript(StaffRollWork* w) {
 u8 StaffRollRunCredits(StaffRollWork* w) {
     u8 result = 1;
     switch (w->creditsState) {
-    case STAFF_ROLL_CREDITS_STATE_SETUP: {
-        StaffRollBlendReset(w);
-        SetBgMode1();
-        for (s32 bg = 0; bg < 4; bg++) {
-            SetupBg(bg, 0, u8(28 + bg), bg == 2 ? 11 : 0);
-            SetBgPriority(bg, 0);
-            SetBgSize(bg, bg >= 2 ? 0x4000 : 0);
-            SetBgScroll(bg, 0, 0);
-            DisableBg(bg);
+        case STAFF_ROLL_CREDITS_STATE_SETUP: {
+            StaffRollBlendReset(w);
+            SetBgMode1();
+            for (s32 bg = 0; bg < 4; bg++) {
+                SetupBg(bg, 0, u8(28 + bg), bg == 2 ? 11 : 0);
+                SetBgPriority(bg, 0);
+                SetBgSize(bg, bg >= 2 ? 0x4000 : 0);
+                SetBgScroll(bg, 0, 0);
+                DisableBg(bg);
+            }
+            for (u32 slot = 0; slot < FADE_SLOT_COUNT; slot++) FadeSetPaletteExcluded(slot, 1);
+            SrollInit init = StaffRollTextInit();
+            SrollTextInit(&w->text, &init);
+            LoadBgPalette(0, GbaPtrFrom<const void>(STAFF_ROLL_TEXT_PALETTE_ADDR), 32);
+            EnableBg(0);
+            gWinIn = 0x1F;
+            gWinOut = 0x1E;
+            gWin0H = 0x10E0;
+            gWin0V = 0x0898;
+            EVT_TRACE("story: staff roll credits start at music frame %d", int(w->musicFrames));
         }
-        for (u32 slot = 0; slot < FADE_SLOT_COUNT; slot++) FadeSetPaletteExcluded(slot, 1);
-        SrollInit init = StaffRollTextInit();
-        SrollTextInit(&w->text, &init);
-        LoadBgPalette(0, GbaPtrFrom<const void>(STAFF_ROLL_TEXT_PALETTE_ADDR), 32);
-        EnableBg(0);
-        gWinIn = 0x1F;
-        gWinOut = 0x1E;
-        gWin0H = 0x10E0;
-        gWin0V = 0x0898;
-        EVT_TRACE("story: staff roll credits start at music frame %d", int(w->musicFrames));
-    }
-        [[fallthrough]];
-    case STAFF_ROLL_CREDITS_STATE_SET_SPEED:
-        w->scrollSpeed = StaffRollScrollSpeed(w->musicFrames);
-        w->creditsState = STAFF_ROLL_CREDITS_STATE_SCROLL;
-        w->creditsTimer = 0;
-        break;
-    case STAFF_ROLL_CREDITS_STATE_SCROLL: {
-        w->scrollY += w->scrollSpeed;
-        s32 row = w->scrollY >> 11;
-        if (row > CREDITS_LAST_ROW) row = CREDITS_LAST_ROW;
-        // Every row passed since the last one, also when the roll moves faster than a row a frame.
-        for (s32 r = w->lastRow + 1; r <= row && !w->creditsEnded; r++) HandleRow(w, r);
-        StartScript(w);
-        w->creditsTimer++;
-        SetBgScroll(0, 0, w->scrollY >> 8);
-        if (w->musicFrames >= STAFF_ROLL_MUSIC_END) {
-            w->creditsState = STAFF_ROLL_CREDITS_STATE_WAIT;
+            [[fallthrough]];
+        case STAFF_ROLL_CREDITS_STATE_SET_SPEED:
+            w->scrollSpeed = StaffRollScrollSpeed(w->musicFrames);
+            w->creditsState = STAFF_ROLL_CREDITS_STATE_SCROLL;
             w->creditsTimer = 0;
+            break;
+        case STAFF_ROLL_CREDITS_STATE_SCROLL: {
+            w->scrollY += w->scrollSpeed;
+            s32 row = w->scrollY >> 11;
+            if (row > CREDITS_LAST_ROW) row = CREDITS_LAST_ROW;
+            // Every row passed since the last one, also when the roll moves faster than a row a frame.
+            for (s32 r = w->lastRow + 1; r <= row && !w->creditsEnded; r++) HandleRow(w, r);
+            StartScript(w);
+            w->creditsTimer++;
+            SetBgScroll(0, 0, w->scrollY >> 8);
+            if (w->musicFrames >= STAFF_ROLL_MUSIC_END) {
+                w->creditsState = STAFF_ROLL_CREDITS_STATE_WAIT;
+                w->creditsTimer = 0;
+            }
+            break;
         }
-        break;
-    }
-    case STAFF_ROLL_CREDITS_STATE_WAIT:
-        if (++w->creditsTimer >= 120) w->creditsState = STAFF_ROLL_CREDITS_STATE_END;
-        break;
-    case STAFF_ROLL_CREDITS_STATE_END:
-        for (u32 slot = 0; slot < FADE_SLOT_COUNT; slot++) FadeSetPaletteExcluded(slot, 0);
-        gDispCnt &= u16(~0x2000);
-        gWinIn = gWinOut = gWin0H = gWin0V = 0;
-        result = 0;
-        break;
-    default:
-        break;
+        case STAFF_ROLL_CREDITS_STATE_WAIT:
+            if (++w->creditsTimer >= 120) w->creditsState = STAFF_ROLL_CREDITS_STATE_END;
+            break;
+        case STAFF_ROLL_CREDITS_STATE_END:
+            for (u32 slot = 0; slot < FADE_SLOT_COUNT; slot++) FadeSetPaletteExcluded(slot, 0);
+            gDispCnt &= u16(~0x2000);
+            gWinIn = gWinOut = gWin0H = gWin0V = 0;
+            result = 0;
+            break;
+        default: break;
     }
     StaffRollRunScript(w);
     if (w->tasks2.tasks) {
@@ -287,69 +269,64 @@ static bool RunRecord(StaffRollWork* w, const s32* rec) {
     EvtObj* obj = op >= 2 && op <= 16 && op != 8 && op != 9 && op != 10 ? StaffRollGetScriptObj(w) : nullptr;
     s32 slot = rec[3];
     switch (op) {
-    case STAFF_ROLL_SCRIPT_OP_SET_ANIM:
-        if (obj) EvtObjSetAnim(obj, u32(rec[4]));
-        break;
-    case STAFF_ROLL_SCRIPT_OP_SET_DRAW_FLAGS:
-        if (obj) EvtObjSetDrawFlags(obj, u16(rec[4] | 0x400));
-        break;
-    case STAFF_ROLL_SCRIPT_OP_SET_POS:
-        if (obj) EvtObjSetPos(obj, rec[4] * 256, rec[5] * 256, 0);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_MOVE:
-        if (!obj) break;
-        w->activeOp = STAFF_ROLL_SCRIPT_OP_MOVE;
-        w->moveObj = slot;
-        w->moveStartX = obj->x;
-        w->moveStartY = obj->y;
-        w->moveEndX = rec[4] * 256;
-        w->moveEndY = rec[5] * 256;
-        w->opDuration = rec[6];
-        break;
-    case STAFF_ROLL_SCRIPT_OP_SPAWN_CHAR:
-        if (!obj || !w->tasks2.tasks) break;
-        KillChar(w, slot);
-        w->subTasks[3 + slot] = CreateEvtObjTaskWithDesc(&w->tasks2, &gTaskDescSrollBChar, obj, u32(rec[4]),
-                                                         u32(rec[5]), 0x2800, 0xF000, 0);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_KILL_CHAR:
-        if (obj) KillChar(w, slot);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_WAIT:
-        w->activeOp = STAFF_ROLL_SCRIPT_OP_WAIT;
-        w->opDuration = rec[4];
-        break;
-    case STAFF_ROLL_SCRIPT_OP_FADE_IN:
-        FadeStartIn(FADE_MODE_BLACK, u16(rec[4]));
-        break;
-    case STAFF_ROLL_SCRIPT_OP_FADE_OUT:
-        FadeStartOut(FADE_MODE_BLACK, u16(rec[4]));
-        break;
-    case STAFF_ROLL_SCRIPT_OP_ALPHA_IN:
-        if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
-        StaffRollBlendAlphaIn(w, 0x2000, rec[4]);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_ALPHA_OUT:
-        if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
-        StaffRollBlendAlphaOut(w, 0x2000, rec[4]);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_BLEND_ON:
-        if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
-        break;
-    case STAFF_ROLL_SCRIPT_OP_BLEND_OFF:
-        if (obj) obj->drawFlags &= u16(~EVTOBJ_DRAW_BLEND);
-        break;
-    case STAFF_ROLL_SCRIPT_OP_SPAWN_EFFECT:
-        if (obj && w->tasks2.tasks) {
-            SrollBCrtnArg a = {u16(rec[4]), obj->x, obj->y};
-            TaskCreate(&w->tasks2, &gTaskDescSrollBCrtn, &a);
-        }
-        break;
-    case STAFF_ROLL_SCRIPT_OP_SET_MOTION:
-        if (obj) SrollBCharSetMotion(w->subTasks[3 + slot], rec[4]);
-        break;
-    default:
-        break;
+        case STAFF_ROLL_SCRIPT_OP_SET_ANIM:
+            if (obj) EvtObjSetAnim(obj, u32(rec[4]));
+            break;
+        case STAFF_ROLL_SCRIPT_OP_SET_DRAW_FLAGS:
+            if (obj) EvtObjSetDrawFlags(obj, u16(rec[4] | 0x400));
+            break;
+        case STAFF_ROLL_SCRIPT_OP_SET_POS:
+            if (obj) EvtObjSetPos(obj, rec[4] * 256, rec[5] * 256, 0);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_MOVE:
+            if (!obj) break;
+            w->activeOp = STAFF_ROLL_SCRIPT_OP_MOVE;
+            w->moveObj = slot;
+            w->moveStartX = obj->x;
+            w->moveStartY = obj->y;
+            w->moveEndX = rec[4] * 256;
+            w->moveEndY = rec[5] * 256;
+            w->opDuration = rec[6];
+            break;
+        case STAFF_ROLL_SCRIPT_OP_SPAWN_CHAR:
+            if (!obj || !w->tasks2.tasks) break;
+            KillChar(w, slot);
+            w->subTasks[3 + slot] = CreateEvtObjTaskWithDesc(&w->tasks2, &gTaskDescSrollBChar, obj, u32(rec[4]),
+                                                             u32(rec[5]), 0x2800, 0xF000, 0);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_KILL_CHAR:
+            if (obj) KillChar(w, slot);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_WAIT:
+            w->activeOp = STAFF_ROLL_SCRIPT_OP_WAIT;
+            w->opDuration = rec[4];
+            break;
+        case STAFF_ROLL_SCRIPT_OP_FADE_IN: FadeStartIn(FADE_MODE_BLACK, u16(rec[4])); break;
+        case STAFF_ROLL_SCRIPT_OP_FADE_OUT: FadeStartOut(FADE_MODE_BLACK, u16(rec[4])); break;
+        case STAFF_ROLL_SCRIPT_OP_ALPHA_IN:
+            if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
+            StaffRollBlendAlphaIn(w, 0x2000, rec[4]);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_ALPHA_OUT:
+            if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
+            StaffRollBlendAlphaOut(w, 0x2000, rec[4]);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_BLEND_ON:
+            if (obj) obj->drawFlags |= EVTOBJ_DRAW_BLEND;
+            break;
+        case STAFF_ROLL_SCRIPT_OP_BLEND_OFF:
+            if (obj) obj->drawFlags &= u16(~EVTOBJ_DRAW_BLEND);
+            break;
+        case STAFF_ROLL_SCRIPT_OP_SPAWN_EFFECT:
+            if (obj && w->tasks2.tasks) {
+                SrollBCrtnArg a = {u16(rec[4]), obj->x, obj->y};
+                TaskCreate(&w->tasks2, &gTaskDescSrollBCrtn, &a);
+            }
+            break;
+        case STAFF_ROLL_SCRIPT_OP_SET_MOTION:
+            if (obj) SrollBCharSetMotion(w->subTasks[3 + slot], rec[4]);
+            break;
+        default: break;
     }
     w->scriptPos += rec[1];
     return true;

@@ -19,10 +19,11 @@
 #include "port/port.h"
 #include "sroll/sroll_task.h"
 
-#define PX(v) ((v) * 256)
-#define CAPTION(map, xx, yy) {0, 1, 1, 120, PX(xx), PX(yy), 0x09D41AA0, 5120, map, 2048, 0x09DD9520, 32, PX(120), PX(200), 0, 0}
+#define PX(v) ((v)*256)
+#define CAPTION(map, xx, yy) \
+    { 0, 1, 1, 120, PX(xx), PX(yy), 0x09D41AA0, 5120, map, 2048, 0x09DD9520, 32, PX(120), PX(200), 0, 0 }
 #define SCENE(fi, fo, hold, xx, yy, tiles, map, pal, tx, ty, anim, name) \
-    {1, fi, fo, hold, PX(xx), PX(yy), tiles, 11200, map, 2048, pal, 512, PX(tx), PX(ty), anim, name}
+    { 1, fi, fo, hold, PX(xx), PX(yy), tiles, 11200, map, 2048, pal, 512, PX(tx), PX(ty), anim, name }
 
 const StaffRollScene sStaffRollKeldanScenes[STAFF_ROLL_SCENE_COUNT] = {
     CAPTION(0x09DC59A0, 0, -8),
@@ -137,22 +138,13 @@ u8 StaffRollBlendUpdate(StaffRollWork* w) {
         level = 16;
     }
     switch (w->blendMode) {
-    case STAFF_ROLL_BLEND_MODE_FADE_IN:
-    case STAFF_ROLL_BLEND_MODE_FADE_IN_WHITE:
-        gBldY = u16(16 - level);
-        break;
-    case STAFF_ROLL_BLEND_MODE_FADE_OUT:
-    case STAFF_ROLL_BLEND_MODE_FADE_OUT_WHITE:
-        gBldY = u16(level);
-        break;
-    case STAFF_ROLL_BLEND_MODE_ALPHA_IN:
-        gBldAlpha = u16(level);
-        break;
-    case STAFF_ROLL_BLEND_MODE_ALPHA_OUT:
-        gBldAlpha = u16(16 - level);
-        break;
-    default:
-        break;
+        case STAFF_ROLL_BLEND_MODE_FADE_IN:
+        case STAFF_ROLL_BLEND_MODE_FADE_IN_WHITE: gBldY = u16(16 - level); break;
+        case STAFF_ROLL_BLEND_MODE_FADE_OUT:
+        case STAFF_ROLL_BLEND_MODE_FADE_OUT_WHITE: gBldY = u16(level); break;
+        case STAFF_ROLL_BLEND_MODE_ALPHA_IN: gBldAlpha = u16(level); break;
+        case STAFF_ROLL_BLEND_MODE_ALPHA_OUT: gBldAlpha = u16(16 - level); break;
+        default: break;
     }
     return done ? 1 : 0;
 }
@@ -210,88 +202,87 @@ u8 StaffRollRunScenes(StaffRollWork* w) {
     const StaffRollScene* table = IsDorran() ? sStaffRollDorranScenes : sStaffRollKeldanScenes;
     w->scene = table;
     const StaffRollScene* s = w->sceneIndex >= 0 && w->sceneIndex < STAFF_ROLL_SCENE_COUNT ? &table[w->sceneIndex]
-                                                                                             : nullptr;
+                                                                                           : nullptr;
     switch (w->sceneState) {
-    case STAFF_ROLL_SCENE_STATE_LOAD:
-        SetupLayers();
-        if (w->nextScene != w->sceneIndex && w->nextScene >= 0 && w->nextScene < STAFF_ROLL_SCENE_COUNT) {
-            w->sceneIndex = w->nextScene;
-            s = &table[w->sceneIndex];
-            EVT_TRACE("story: staff roll scene %d at music frame %d", int(w->sceneIndex), int(w->musicFrames));
-            SetBgColorMode(0, s->color256 ? 0x80 : 0);
-            LoadBgTiles(0, Rom(s->tiles), s->tilesSize);
-            LoadBgMap(0, Rom(s->map), s->mapSize);
-            LoadBgPalette(0, Rom(s->palette), s->paletteSize);
-            SetBgScroll(0, -(s->x >> 8), -(s->y >> 8));
-        }
-        w->sceneState = STAFF_ROLL_SCENE_STATE_FADE_IN;
-        w->sceneStep = 0;
-        break;
-    case STAFF_ROLL_SCENE_STATE_FADE_IN:
-        if (!s) break;
-        if (!w->sceneStep) {
-            StaffRollBlendFadeIn(w, s->fadeInBg ? 0x11 : 0x10, 30);
-            gBldCnt = u16(0xF0 | (s->fadeInBg ? 1 : 0));
-            w->blendTimer = 1;
-            w->sceneStep = 1;
-        }
-        if (StaffRollBlendUpdate(w)) {
-            gBldCnt &= u16(~0xC0);
-            CreateLabels(w, s);
-            w->sceneState = STAFF_ROLL_SCENE_STATE_HOLD;
-            w->sceneTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_SCENE_STATE_HOLD:
-        if (!s) break;
-        if (++w->sceneTimer >= s->duration) {
-            w->sceneState = STAFF_ROLL_SCENE_STATE_FADE_OUT;
-            w->sceneStep = 0;
-            w->sceneTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_SCENE_STATE_FADE_OUT:
-        if (!s) break;
-        if (!w->sceneStep) {
-            StaffRollBlendFadeOut(w, 0, 30);
-            gBldCnt = u16(0xF0 | (s->fadeOutBg ? 1 : 0));
-            w->sceneStep = 1;
-        }
-        if (StaffRollBlendUpdate(w)) {
-            gBldCnt &= u16(~0xC0);
-            if (s->fadeOutBg) DisableBg(0);
-            KillLabels(w);
-            w->nextScene = w->sceneIndex + 1;
-            w->sceneState =
-                w->sceneIndex >= STAFF_ROLL_SCENE_COUNT - 1 ? STAFF_ROLL_SCENE_STATE_SCROLL : STAFF_ROLL_SCENE_STATE_LOAD;
-        }
-        break;
-    case STAFF_ROLL_SCENE_STATE_SCROLL:
-        if (!s) break;
-        w->sceneScroll += 64;
-        if (w->sceneScroll < 0x1C00) {
-            SetBgScroll(0, -(s->x >> 8), w->sceneScroll / 256 - (s->y >> 8));
-        } else {
-            SetBgScroll(0, -(s->x >> 8), 28 - (s->y >> 8));
-            if (w->sceneScroll > 0x4000) {
-                w->sceneState = STAFF_ROLL_SCENE_STATE_FINAL_FADE_OUT;
-                w->sceneStep = 0;
+        case STAFF_ROLL_SCENE_STATE_LOAD:
+            SetupLayers();
+            if (w->nextScene != w->sceneIndex && w->nextScene >= 0 && w->nextScene < STAFF_ROLL_SCENE_COUNT) {
+                w->sceneIndex = w->nextScene;
+                s = &table[w->sceneIndex];
+                EVT_TRACE("story: staff roll scene %d at music frame %d", int(w->sceneIndex), int(w->musicFrames));
+                SetBgColorMode(0, s->color256 ? 0x80 : 0);
+                LoadBgTiles(0, Rom(s->tiles), s->tilesSize);
+                LoadBgMap(0, Rom(s->map), s->mapSize);
+                LoadBgPalette(0, Rom(s->palette), s->paletteSize);
+                SetBgScroll(0, -(s->x >> 8), -(s->y >> 8));
             }
-        }
-        break;
-    case STAFF_ROLL_SCENE_STATE_FINAL_FADE_OUT:
-        if (!w->sceneStep) {
-            StaffRollBlendFadeOut(w, 0, 120);
-            gBldCnt = 0xF1;
-            w->sceneStep = 1;
-        }
-        if (StaffRollBlendUpdate(w)) {
-            gBldCnt &= u16(~0xC0);
-            return 0;
-        }
-        break;
-    default:
-        break;
+            w->sceneState = STAFF_ROLL_SCENE_STATE_FADE_IN;
+            w->sceneStep = 0;
+            break;
+        case STAFF_ROLL_SCENE_STATE_FADE_IN:
+            if (!s) break;
+            if (!w->sceneStep) {
+                StaffRollBlendFadeIn(w, s->fadeInBg ? 0x11 : 0x10, 30);
+                gBldCnt = u16(0xF0 | (s->fadeInBg ? 1 : 0));
+                w->blendTimer = 1;
+                w->sceneStep = 1;
+            }
+            if (StaffRollBlendUpdate(w)) {
+                gBldCnt &= u16(~0xC0);
+                CreateLabels(w, s);
+                w->sceneState = STAFF_ROLL_SCENE_STATE_HOLD;
+                w->sceneTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_SCENE_STATE_HOLD:
+            if (!s) break;
+            if (++w->sceneTimer >= s->duration) {
+                w->sceneState = STAFF_ROLL_SCENE_STATE_FADE_OUT;
+                w->sceneStep = 0;
+                w->sceneTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_SCENE_STATE_FADE_OUT:
+            if (!s) break;
+            if (!w->sceneStep) {
+                StaffRollBlendFadeOut(w, 0, 30);
+                gBldCnt = u16(0xF0 | (s->fadeOutBg ? 1 : 0));
+                w->sceneStep = 1;
+            }
+            if (StaffRollBlendUpdate(w)) {
+                gBldCnt &= u16(~0xC0);
+                if (s->fadeOutBg) DisableBg(0);
+                KillLabels(w);
+                w->nextScene = w->sceneIndex + 1;
+                w->sceneState = w->sceneIndex >= STAFF_ROLL_SCENE_COUNT - 1 ? STAFF_ROLL_SCENE_STATE_SCROLL
+                                                                            : STAFF_ROLL_SCENE_STATE_LOAD;
+            }
+            break;
+        case STAFF_ROLL_SCENE_STATE_SCROLL:
+            if (!s) break;
+            w->sceneScroll += 64;
+            if (w->sceneScroll < 0x1C00) {
+                SetBgScroll(0, -(s->x >> 8), w->sceneScroll / 256 - (s->y >> 8));
+            } else {
+                SetBgScroll(0, -(s->x >> 8), 28 - (s->y >> 8));
+                if (w->sceneScroll > 0x4000) {
+                    w->sceneState = STAFF_ROLL_SCENE_STATE_FINAL_FADE_OUT;
+                    w->sceneStep = 0;
+                }
+            }
+            break;
+        case STAFF_ROLL_SCENE_STATE_FINAL_FADE_OUT:
+            if (!w->sceneStep) {
+                StaffRollBlendFadeOut(w, 0, 120);
+                gBldCnt = 0xF1;
+                w->sceneStep = 1;
+            }
+            if (StaffRollBlendUpdate(w)) {
+                gBldCnt &= u16(~0xC0);
+                return 0;
+            }
+            break;
+        default: break;
     }
     return 1;
 }
@@ -300,57 +291,56 @@ u8 StaffRollRunScenes(StaffRollWork* w) {
 
 u8 StaffRollShowTitleBg(StaffRollWork* w) {
     switch (w->creditsState) {
-    case 0:
-        if (w->tasks2.tasks) TaskPoolDestroy(&w->tasks2);
-        for (int i = 3; i < 6; i++) w->subTasks[i] = nullptr;
-        for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
-        LoadBgTiles(2, Rom(0x097ADE00), 0x3F00);
-        LoadBgMap(2, Rom(0x09814A40), 1024);
-        LoadBgPalette(2, Rom(0x0981ECC0), 160);
-        SetBgAffine(2, 0, 256, 256, 120 * 256, 92 * 256);
-        EnableBg(2);
-        w->creditsState = 1;
-        w->creditsTimer = 0;
-        break;
-    case 1:
-        if (w->creditsTimer++ == 0) {
-            FadeStartIn(FADE_MODE_BLACK, 1);
-        } else if (!FadeIsActive()) {
-            w->creditsState = 2;
+        case 0:
+            if (w->tasks2.tasks) TaskPoolDestroy(&w->tasks2);
+            for (int i = 3; i < 6; i++) w->subTasks[i] = nullptr;
+            for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
+            LoadBgTiles(2, Rom(0x097ADE00), 0x3F00);
+            LoadBgMap(2, Rom(0x09814A40), 1024);
+            LoadBgPalette(2, Rom(0x0981ECC0), 160);
+            SetBgAffine(2, 0, 256, 256, 120 * 256, 92 * 256);
+            EnableBg(2);
+            w->creditsState = 1;
             w->creditsTimer = 0;
-        }
-        break;
-    case 2:
-        if (++w->creditsTimer >= 180) {
-            w->creditsState = 3;
-            w->creditsTimer = 0;
-        }
-        break;
-    case 3:
-        if (w->creditsTimer++ == 0) {
-            FadeStartOut(FADE_MODE_BLACK, 120);
-        } else if (!FadeIsActive()) {
-            w->creditsState = 4;
-            w->creditsTimer = 0;
-        }
-        break;
-    case 4:
-        if (++w->creditsTimer >= 120) {
-            BlockAudioStop();
-            return 0;
-        }
-        break;
-    default:
-        break;
+            break;
+        case 1:
+            if (w->creditsTimer++ == 0) {
+                FadeStartIn(FADE_MODE_BLACK, 1);
+            } else if (!FadeIsActive()) {
+                w->creditsState = 2;
+                w->creditsTimer = 0;
+            }
+            break;
+        case 2:
+            if (++w->creditsTimer >= 180) {
+                w->creditsState = 3;
+                w->creditsTimer = 0;
+            }
+            break;
+        case 3:
+            if (w->creditsTimer++ == 0) {
+                FadeStartOut(FADE_MODE_BLACK, 120);
+            } else if (!FadeIsActive()) {
+                w->creditsState = 4;
+                w->creditsTimer = 0;
+            }
+            break;
+        case 4:
+            if (++w->creditsTimer >= 120) {
+                BlockAudioStop();
+                return 0;
+            }
+            break;
+        default: break;
     }
     return 1;
 }
 
 struct StaffRollPicture {
     u32 tiles, tilesSize, map, mapSize, palette;
-    u8 wait;          // 120 frames before the set-up
-    u8 scroll;        // a 256 x 512 map that slides
-    u8 fadeInMode;    // FadeMode
+    u8 wait;        // 120 frames before the set-up
+    u8 scroll;      // a 256 x 512 map that slides
+    u8 fadeInMode;  // FadeMode
     u8 fadeOutMode;
     u16 fadeOutFrames;
     u8 blackAfterFadeIn;
@@ -371,54 +361,53 @@ static u8 ShowPicture(StaffRollWork* w, const StaffRollPicture& p) {
     s32 state = w->imageState;
     if (!p.scroll && state >= SCROLL) state++;  // the states without SCROLL
     switch (state) {
-    case SETUP:
-        if (p.wait && w->imageTimer++ < 120) break;
-        SetBgMode0();
-        SetupBg(0, 0, 28, 0);
-        SetBgColorMode(0, 0x80);
-        SetBgSize(0, p.scroll ? 0x8000 : 0);
-        for (s32 bg = 1; bg < 4; bg++) DisableBg(bg);
-        LoadBgTiles(0, Rom(p.tiles), p.tilesSize);
-        LoadBgMap(0, Rom(p.map), p.mapSize);
-        LoadBgPalette(0, Rom(p.palette), 512);
-        SetBgScroll(0, 0, p.scroll ? 160 : 0);
-        EnableBg(0);
-        w->imageState++;
-        w->imageTimer = 0;
-        break;
-    case FADE_IN:
-        if (w->imageTimer++ == 0) {
-            FadeStartIn(p.fadeInMode, 120);
-        } else if (!FadeIsActive()) {
-            if (p.blackAfterFadeIn) SetBackdropColor(0, 0, 0);
+        case SETUP:
+            if (p.wait && w->imageTimer++ < 120) break;
+            SetBgMode0();
+            SetupBg(0, 0, 28, 0);
+            SetBgColorMode(0, 0x80);
+            SetBgSize(0, p.scroll ? 0x8000 : 0);
+            for (s32 bg = 1; bg < 4; bg++) DisableBg(bg);
+            LoadBgTiles(0, Rom(p.tiles), p.tilesSize);
+            LoadBgMap(0, Rom(p.map), p.mapSize);
+            LoadBgPalette(0, Rom(p.palette), 512);
+            SetBgScroll(0, 0, p.scroll ? 160 : 0);
+            EnableBg(0);
             w->imageState++;
             w->imageTimer = 0;
-        }
-        break;
-    case SCROLL:
-        SetBgScroll(0, 0, 160 - w->imageTimer / 2);
-        if (++w->imageTimer > 255) {
-            w->imageState++;
-            w->imageTimer = 0;
-        }
-        break;
-    case HOLD:
-        if (++w->imageTimer >= 180) {
-            w->imageState++;
-            w->imageTimer = 0;
-        }
-        break;
-    case FADE_OUT:
-        if (w->imageTimer++ == 0) {
-            if (p.whiteBeforeFadeOut) SetBackdropColor(31, 31, 31);
-            FadeStartOut(p.fadeOutMode, p.fadeOutFrames);
-        } else if (!FadeIsActive()) {
-            if (p.scroll) SetBgScroll(0, 0, 0);
-            return 0;
-        }
-        break;
-    default:
-        break;
+            break;
+        case FADE_IN:
+            if (w->imageTimer++ == 0) {
+                FadeStartIn(p.fadeInMode, 120);
+            } else if (!FadeIsActive()) {
+                if (p.blackAfterFadeIn) SetBackdropColor(0, 0, 0);
+                w->imageState++;
+                w->imageTimer = 0;
+            }
+            break;
+        case SCROLL:
+            SetBgScroll(0, 0, 160 - w->imageTimer / 2);
+            if (++w->imageTimer > 255) {
+                w->imageState++;
+                w->imageTimer = 0;
+            }
+            break;
+        case HOLD:
+            if (++w->imageTimer >= 180) {
+                w->imageState++;
+                w->imageTimer = 0;
+            }
+            break;
+        case FADE_OUT:
+            if (w->imageTimer++ == 0) {
+                if (p.whiteBeforeFadeOut) SetBackdropColor(31, 31, 31);
+                FadeStartOut(p.fadeOutMode, p.fadeOutFrames);
+            } else if (!FadeIsActive()) {
+                if (p.scroll) SetBgScroll(0, 0, 0);
+                return 0;
+            }
+            break;
+        default: break;
     }
     return 1;
 }
@@ -432,35 +421,34 @@ u8 StaffRollShowDorranImage3(StaffRollWork* w) { return ShowPicture(w, kPictures
 u8 StaffRollShowCharacter(StaffRollWork* w) {
     enum { SETUP, FADE_IN, HOLD, FADE_OUT };
     switch (w->imageState) {
-    case SETUP:
-        for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
-        w->imageState = FADE_IN;
-        w->imageTimer = 0;
-        break;
-    case FADE_IN:
-        if (w->imageTimer++ == 0) {
-            FadeStartIn(FADE_MODE_BLACK, 60);
-        } else if (!FadeIsActive()) {
-            static const s32 kStory[2] = {0, 1};
-            w->subTasks[0] = TaskCreate(&w->tasks, &gTaskDescSrollCChar, &kStory[IsDorran() ? 1 : 0]);
-            w->imageState = HOLD;
+        case SETUP:
+            for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
+            w->imageState = FADE_IN;
             w->imageTimer = 0;
-        }
-        break;
-    case HOLD:
-        if (++w->imageTimer >= 900) {
-            w->imageState = FADE_OUT;
-            w->imageTimer = 0;
-        }
-        break;
-    case FADE_OUT:
-        if (w->imageTimer++ == 0)
-            FadeStartOut(FADE_MODE_BLACK, 120);
-        else if (!FadeIsActive())
-            return 0;
-        break;
-    default:
-        break;
+            break;
+        case FADE_IN:
+            if (w->imageTimer++ == 0) {
+                FadeStartIn(FADE_MODE_BLACK, 60);
+            } else if (!FadeIsActive()) {
+                static const s32 kStory[2] = {0, 1};
+                w->subTasks[0] = TaskCreate(&w->tasks, &gTaskDescSrollCChar, &kStory[IsDorran() ? 1 : 0]);
+                w->imageState = HOLD;
+                w->imageTimer = 0;
+            }
+            break;
+        case HOLD:
+            if (++w->imageTimer >= 900) {
+                w->imageState = FADE_OUT;
+                w->imageTimer = 0;
+            }
+            break;
+        case FADE_OUT:
+            if (w->imageTimer++ == 0)
+                FadeStartOut(FADE_MODE_BLACK, 120);
+            else if (!FadeIsActive())
+                return 0;
+            break;
+        default: break;
     }
     return 1;
 }
@@ -475,45 +463,44 @@ u32 StaffRollEndScreenMap(u32 language, bool dorran) {
 u8 StaffRollShowEndScreen(StaffRollWork* w) {
     enum { LOAD, DELAY, FADE_IN, WAIT_KEY };
     switch (w->endState) {
-    case LOAD: {
-        bool dorran = IsDorran();
-        for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
-        SetupBg(1, 0, 29, 0);
-        SetBgScroll(1, 0, 0);
-        SetBgColorMode(1, 0x80);
-        LoadBgMap(1, Rom(StaffRollEndScreenMap(gLanguage, dorran)), 2048);
-        LoadBgTiles(1, Rom(dorran ? 0x09D9ABE0 : 0x09D95AA0), dorran ? 0x45C0 : 0x5140);
-        LoadBgPalette(1, Rom(dorran ? 0x09DDCAA0 : 0x09DDC8A0), 512);
-        EnableBg(1);
-        m4aSongNumStart(6);
-        EVT_TRACE("story: staff roll end screen at music frame %d", int(w->musicFrames));
-        w->endState = DELAY;
-        w->endTimer = 0;
-        break;
-    }
-    case DELAY:
-        if (++w->endTimer >= 60) {
-            w->endState = FADE_IN;
+        case LOAD: {
+            bool dorran = IsDorran();
+            for (s32 bg = 0; bg < 4; bg++) DisableBg(bg);
+            SetupBg(1, 0, 29, 0);
+            SetBgScroll(1, 0, 0);
+            SetBgColorMode(1, 0x80);
+            LoadBgMap(1, Rom(StaffRollEndScreenMap(gLanguage, dorran)), 2048);
+            LoadBgTiles(1, Rom(dorran ? 0x09D9ABE0 : 0x09D95AA0), dorran ? 0x45C0 : 0x5140);
+            LoadBgPalette(1, Rom(dorran ? 0x09DDCAA0 : 0x09DDC8A0), 512);
+            EnableBg(1);
+            m4aSongNumStart(6);
+            EVT_TRACE("story: staff roll end screen at music frame %d", int(w->musicFrames));
+            w->endState = DELAY;
             w->endTimer = 0;
+            break;
         }
-        break;
-    case FADE_IN:
-        if (w->endTimer++ == 0) {
-            FadeStartIn(FADE_MODE_BLACK, 120);
-        } else if (!FadeIsActive()) {
-            EVT_TRACE("story: staff roll end screen waits for a key at music frame %d", int(w->musicFrames));
-            w->endState = WAIT_KEY;
-            w->endTimer = 0;
-        }
-        break;
-    case WAIT_KEY:
-        if (GetKeysPressed() & (A_BUTTON | START_BUTTON)) {
-            EVT_TRACE("story: staff roll end screen closed at music frame %d", int(w->musicFrames));
-            return 0;
-        }
-        break;
-    default:
-        break;
+        case DELAY:
+            if (++w->endTimer >= 60) {
+                w->endState = FADE_IN;
+                w->endTimer = 0;
+            }
+            break;
+        case FADE_IN:
+            if (w->endTimer++ == 0) {
+                FadeStartIn(FADE_MODE_BLACK, 120);
+            } else if (!FadeIsActive()) {
+                EVT_TRACE("story: staff roll end screen waits for a key at music frame %d", int(w->musicFrames));
+                w->endState = WAIT_KEY;
+                w->endTimer = 0;
+            }
+            break;
+        case WAIT_KEY:
+            if (GetKeysPressed() & (A_BUTTON | START_BUTTON)) {
+                EVT_TRACE("story: staff roll end screen closed at music frame %d", int(w->musicFrames));
+                return 0;
+            }
+            break;
+        default: break;
     }
     return 1;
 }
@@ -558,72 +545,71 @@ void mode_StaffRoll_1() {
     StaffRollWork* w = sStaffRollWork;
     if (!w) return;
     switch (w->phase) {
-    case STAFF_ROLL_PHASE_WAIT_START:
-        if (StaffRollWaitStart(w)) break;
-        w->musicFrames = 0;
-        EnterPhase(w, STAFF_ROLL_PHASE_SCENES);
-        BlockAudioStart();
-        [[fallthrough]];
-    case STAFF_ROLL_PHASE_SCENES:
-        if (!StaffRollRunScenes(w)) {
-            EnterPhase(w, STAFF_ROLL_PHASE_CREDITS);
-            StaffRollClearScreen(1);
-            w->creditsState = 0;
-            w->creditsTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_PHASE_CREDITS:
-        if (!StaffRollRunCredits(w)) {
-            EVT_TRACE("story: staff roll credits ended after %d rows", int(w->lastRow + 1));
-            EnterPhase(w, STAFF_ROLL_PHASE_TITLE_BG);
-            StaffRollClearScreen(1);
-            w->creditsState = 0;
-            w->creditsTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_PHASE_TITLE_BG:
-        if (!StaffRollShowTitleBg(w)) {
-            StaffRollClearScreen(1);
-            EnterPhase(w, IsDorran() ? STAFF_ROLL_PHASE_DORRAN_IMAGE1 : STAFF_ROLL_PHASE_KELDAN_IMAGE1);
-            w->imageState = 0;
-            w->imageTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_PHASE_KELDAN_IMAGE1:
-        if (!StaffRollShowKeldanImage1(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_KELDAN_IMAGE2);
-        break;
-    case STAFF_ROLL_PHASE_KELDAN_IMAGE2:
-        if (!StaffRollShowKeldanImage2(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_CHARACTER);
-        break;
-    case STAFF_ROLL_PHASE_DORRAN_IMAGE1:
-        if (!StaffRollShowDorranImage1(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_DORRAN_IMAGE2);
-        break;
-    case STAFF_ROLL_PHASE_DORRAN_IMAGE2:
-        if (!StaffRollShowDorranImage2(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_DORRAN_IMAGE3);
-        break;
-    case STAFF_ROLL_PHASE_DORRAN_IMAGE3:
-        if (!StaffRollShowDorranImage3(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_CHARACTER);
-        break;
-    case STAFF_ROLL_PHASE_CHARACTER:
-        if (!StaffRollShowCharacter(w)) {
-            EnterPhase(w, STAFF_ROLL_PHASE_END_SCREEN);
-            StaffRollClearScreen(0);
-            w->endState = 0;
-            w->endTimer = 0;
-        }
-        break;
-    case STAFF_ROLL_PHASE_END_SCREEN:
-        if (!StaffRollShowEndScreen(w)) EnterPhase(w, STAFF_ROLL_PHASE_RESET);
-        break;
-    case STAFF_ROLL_PHASE_RESET:
-        if (w->phaseTimer == 0) FadeStartOut(FADE_MODE_BLACK, 120);
-        if (++w->phaseTimer > 120) {
-            EVT_TRACE("story: staff roll soft reset");
-            DoSoftReset();
-        }
-        break;
-    default:
-        break;
+        case STAFF_ROLL_PHASE_WAIT_START:
+            if (StaffRollWaitStart(w)) break;
+            w->musicFrames = 0;
+            EnterPhase(w, STAFF_ROLL_PHASE_SCENES);
+            BlockAudioStart();
+            [[fallthrough]];
+        case STAFF_ROLL_PHASE_SCENES:
+            if (!StaffRollRunScenes(w)) {
+                EnterPhase(w, STAFF_ROLL_PHASE_CREDITS);
+                StaffRollClearScreen(1);
+                w->creditsState = 0;
+                w->creditsTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_PHASE_CREDITS:
+            if (!StaffRollRunCredits(w)) {
+                EVT_TRACE("story: staff roll credits ended after %d rows", int(w->lastRow + 1));
+                EnterPhase(w, STAFF_ROLL_PHASE_TITLE_BG);
+                StaffRollClearScreen(1);
+                w->creditsState = 0;
+                w->creditsTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_PHASE_TITLE_BG:
+            if (!StaffRollShowTitleBg(w)) {
+                StaffRollClearScreen(1);
+                EnterPhase(w, IsDorran() ? STAFF_ROLL_PHASE_DORRAN_IMAGE1 : STAFF_ROLL_PHASE_KELDAN_IMAGE1);
+                w->imageState = 0;
+                w->imageTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_PHASE_KELDAN_IMAGE1:
+            if (!StaffRollShowKeldanImage1(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_KELDAN_IMAGE2);
+            break;
+        case STAFF_ROLL_PHASE_KELDAN_IMAGE2:
+            if (!StaffRollShowKeldanImage2(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_CHARACTER);
+            break;
+        case STAFF_ROLL_PHASE_DORRAN_IMAGE1:
+            if (!StaffRollShowDorranImage1(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_DORRAN_IMAGE2);
+            break;
+        case STAFF_ROLL_PHASE_DORRAN_IMAGE2:
+            if (!StaffRollShowDorranImage2(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_DORRAN_IMAGE3);
+            break;
+        case STAFF_ROLL_PHASE_DORRAN_IMAGE3:
+            if (!StaffRollShowDorranImage3(w)) NextPicturePhase(w, STAFF_ROLL_PHASE_CHARACTER);
+            break;
+        case STAFF_ROLL_PHASE_CHARACTER:
+            if (!StaffRollShowCharacter(w)) {
+                EnterPhase(w, STAFF_ROLL_PHASE_END_SCREEN);
+                StaffRollClearScreen(0);
+                w->endState = 0;
+                w->endTimer = 0;
+            }
+            break;
+        case STAFF_ROLL_PHASE_END_SCREEN:
+            if (!StaffRollShowEndScreen(w)) EnterPhase(w, STAFF_ROLL_PHASE_RESET);
+            break;
+        case STAFF_ROLL_PHASE_RESET:
+            if (w->phaseTimer == 0) FadeStartOut(FADE_MODE_BLACK, 120);
+            if (++w->phaseTimer > 120) {
+                EVT_TRACE("story: staff roll soft reset");
+                DoSoftReset();
+            }
+            break;
+        default: break;
     }
     if (w->tasks.tasks) {
         TaskPoolUpdate(&w->tasks);

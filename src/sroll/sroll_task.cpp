@@ -48,8 +48,8 @@ const TaskDesc gTaskDescSrollBSecn = {"task_sroll_b_secn", task_sroll_b_secn_0, 
                                       task_sroll_b_secn_2, task_sroll_b_secn_3, 76};
 const TaskDesc gTaskDescSrollCChar = {"task_sroll_c_char", task_sroll_c_char_0, task_sroll_c_char_1,
                                       task_sroll_c_char_2, task_sroll_c_char_3, 152};
-const TaskDesc gTaskDescSrollTmr = {"task_sroll_tmr", task_sroll_tmr_0, task_sroll_tmr_1, task_sroll_tmr_2,
-                                    task_sroll_tmr_3, 16};
+const TaskDesc gTaskDescSrollTmr = {"task_sroll_tmr", task_sroll_tmr_0, task_sroll_tmr_1,
+                                    task_sroll_tmr_2, task_sroll_tmr_3, 16};
 
 static const void* Rom(u32 addr) { return GbaPtrFrom<const void>(addr); }
 
@@ -207,32 +207,31 @@ u8 task_sroll_b_char_1(void* work, Task*) {
     AnimUpdate(&w->anim);
     if (w->tasks.tasks) TaskPoolUpdate(&w->tasks);
     switch (w->motion) {
-    case SROLL_B_CHAR_MOTION_SLIDE_DOWN_LEFT:
-        obj->x -= 128;
-        obj->y += 128;
-        break;
-    case SROLL_B_CHAR_MOTION_SLIDE_UP_RIGHT:
-        obj->x += 128;
-        obj->y -= 128;
-        break;
-    case SROLL_B_CHAR_MOTION_HOP:
-        obj->z = SrollBCharOffset(gSrollBCharHopOffsets, w->motionTimer) * 256;
-        w->motionTimer++;
-        break;
-    case SROLL_B_CHAR_MOTION_BOB_SPARKLE:
-        if (w->motionTimer % 4 == 0 && w->tasks.tasks) {
-            SrollBCrtnArg a = {2, obj->x, obj->y};
-            TaskCreate(&w->tasks, &gTaskDescSrollBCrtn, &a);
-        }
-        obj->z = SrollBCharOffset(gSrollBCharHopOffsets, w->motionTimer) * 64;
-        w->motionTimer++;
-        break;
-    case SROLL_B_CHAR_MOTION_SWAY:
-        obj->x += SrollBCharOffset(gSrollBCharSwayOffsets, w->motionTimer) * 64;
-        w->motionTimer++;
-        break;
-    default:
-        break;
+        case SROLL_B_CHAR_MOTION_SLIDE_DOWN_LEFT:
+            obj->x -= 128;
+            obj->y += 128;
+            break;
+        case SROLL_B_CHAR_MOTION_SLIDE_UP_RIGHT:
+            obj->x += 128;
+            obj->y -= 128;
+            break;
+        case SROLL_B_CHAR_MOTION_HOP:
+            obj->z = SrollBCharOffset(gSrollBCharHopOffsets, w->motionTimer) * 256;
+            w->motionTimer++;
+            break;
+        case SROLL_B_CHAR_MOTION_BOB_SPARKLE:
+            if (w->motionTimer % 4 == 0 && w->tasks.tasks) {
+                SrollBCrtnArg a = {2, obj->x, obj->y};
+                TaskCreate(&w->tasks, &gTaskDescSrollBCrtn, &a);
+            }
+            obj->z = SrollBCharOffset(gSrollBCharHopOffsets, w->motionTimer) * 64;
+            w->motionTimer++;
+            break;
+        case SROLL_B_CHAR_MOTION_SWAY:
+            obj->x += SrollBCharOffset(gSrollBCharSwayOffsets, w->motionTimer) * 64;
+            w->motionTimer++;
+            break;
+        default: break;
     }
     return 1;
 }
@@ -260,16 +259,12 @@ void task_sroll_b_char_3(void* work) {
 // Life in frames by kind; 0 for a kind that does not exist.
 static s32 EffectLife(u32 kind) {
     switch (kind) {
-    case 0:
-    case 3:
-    case 5:
-        return 50;
-    case 1:
-        return 120;
-    case 2:
-        return 20;
-    default:
-        return 0;
+        case 0:
+        case 3:
+        case 5: return 50;
+        case 1: return 120;
+        case 2: return 20;
+        default: return 0;
     }
 }
 

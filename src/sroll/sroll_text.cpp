@@ -282,23 +282,12 @@ u8 SrollTextProcessNextChar(SrollWork* w) {
         u16 digitCode = SrollTextDequeueChar(w);  // 0 when none is queued
         s32 digit = ParseLowercaseHexDigit(digitCode);
         switch (command) {
-        case SROLL_ESC_FONT:
-            SrollTextSelectFont(w, u32(digit));
-            break;
-        case SROLL_ESC_BG:
-            w->bgColor = u16(digit);
-            break;
-        case SROLL_ESC_EDGE:
-            w->edgeColor = u16(digit);
-            break;
-        case SROLL_ESC_FG:
-            w->fgColor = u16(digit);
-            break;
-        case SROLL_ESC_SHADOW:
-            w->shadowColor = u16(digit);
-            break;
-        default:
-            break;
+            case SROLL_ESC_FONT: SrollTextSelectFont(w, u32(digit)); break;
+            case SROLL_ESC_BG: w->bgColor = u16(digit); break;
+            case SROLL_ESC_EDGE: w->edgeColor = u16(digit); break;
+            case SROLL_ESC_FG: w->fgColor = u16(digit); break;
+            case SROLL_ESC_SHADOW: w->shadowColor = u16(digit); break;
+            default: break;
         }
     }
     return 0;
@@ -438,18 +427,10 @@ void SrollTextDrawFrameTailRight(SrollWork* w) {
 
 void SrollTextResetWindow(SrollWork* w, u32 flush) {
     switch (w->frameStyle) {
-    case 1:
-        SrollTextDrawFrame(w);
-        break;
-    case 2:
-        SrollTextDrawFrameTailLeft(w);
-        break;
-    case 3:
-        SrollTextDrawFrameTailRight(w);
-        break;
-    default:
-        SrollTextClearTextArea(w);
-        break;
+        case 1: SrollTextDrawFrame(w); break;
+        case 2: SrollTextDrawFrameTailLeft(w); break;
+        case 3: SrollTextDrawFrameTailRight(w); break;
+        default: SrollTextClearTextArea(w); break;
     }
     w->x = w->y = 0;
     AfterCells(w, flush);

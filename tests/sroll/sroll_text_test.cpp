@@ -92,11 +92,16 @@ TEST_F(SrollText, StringAtPixelHundredClearsAroundItsText) {
     for (u32 py = 0; py < 8; py++)
         for (u32 px = 96; px < 120; px++) {
             u32 want;
-            if (px < 100) want = 0;
-            else if (px < 100 + SrollCartWidth('H')) want = Colour(SrollCartPixel(0, 'H', py, px - 100));
-            else if (px < end) want = Colour(SrollCartPixel(0, 'i', py, px - 100 - SrollCartWidth('H')));
-            else if (px < 112) want = 0;  // the rest of the last tile
-            else want = 7;
+            if (px < 100)
+                want = 0;
+            else if (px < 100 + SrollCartWidth('H'))
+                want = Colour(SrollCartPixel(0, 'H', py, px - 100));
+            else if (px < end)
+                want = Colour(SrollCartPixel(0, 'i', py, px - 100 - SrollCartWidth('H')));
+            else if (px < 112)
+                want = 0;  // the rest of the last tile
+            else
+                want = 7;
             ASSERT_EQ(Pixel(px, 3, py), want) << px << "," << py;
         }
     EXPECT_EQ(Cell(12, 3), 64 + 3 * 30 + 12);
@@ -124,7 +129,7 @@ TEST_F(SrollText, LookupsFallBackToGlyphZeroAndWidthEight) {
     const u8* widths = w->fontWidths;
     u32 count = w->fontGlyphCount;
     EXPECT_EQ(SrollTextGetGlyphIndex(SrollCartCode('A'), pages), SrollCartGlyph('A'));
-    EXPECT_EQ(SrollTextGetGlyphIndex(0x0541, pages), 0u);            // empty page
+    EXPECT_EQ(SrollTextGetGlyphIndex(0x0541, pages), 0u);              // empty page
     EXPECT_EQ(SrollTextGetGlyphIndex(SrollCartCode('|'), pages), 0u);  // no glyph
     EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('D'), pages, widths, count), 5u);
     EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('^'), pages, widths, count), 8u);  // zero width
@@ -146,8 +151,8 @@ TEST_F(SrollText, EscapesSetFontAndColours) {
         u16 SrollWork::*field;
         u16 want;
     } cases[] = {
-        {SROLL_ESC_FG, 'a', &SrollWork::fgColor, 10},    {SROLL_ESC_SHADOW, '3', &SrollWork::shadowColor, 3},
-        {SROLL_ESC_BG, 'f', &SrollWork::bgColor, 15},    {SROLL_ESC_EDGE, '9', &SrollWork::edgeColor, 9},
+        {SROLL_ESC_FG, 'a', &SrollWork::fgColor, 10},      {SROLL_ESC_SHADOW, '3', &SrollWork::shadowColor, 3},
+        {SROLL_ESC_BG, 'f', &SrollWork::bgColor, 15},      {SROLL_ESC_EDGE, '9', &SrollWork::edgeColor, 9},
         {SROLL_ESC_FONT, '1', &SrollWork::glyphHeight, 2}, {SROLL_ESC_FONT, '5', &SrollWork::glyphHeight, 1},
     };
     for (const Case& c : cases) {
@@ -235,11 +240,12 @@ TEST_F(SrollText, FrameStyles) {
         for (u32 r = 0; r < c.height; r++)
             for (u32 col = 0; col < 5; col++) {
                 char ch = c.rows[r][col];
-                u16 want = ch == '.' ? 0xFFFF
+                u16 want = ch == '.'   ? 0xFFFF
                            : ch == 'L' ? u16(0x20 + 11) | 0x400
                            : ch == 'R' ? u16(0x20 + 12) | 0x400
                                        : u16(0x20 + std::stoi(std::string(1, ch), nullptr, 16));
-                EXPECT_EQ(Cell(2 + col, 1 + r), want) << "style " << c.style << " h " << c.height << " " << r << "," << col;
+                EXPECT_EQ(Cell(2 + col, 1 + r), want)
+                    << "style " << c.style << " h " << c.height << " " << r << "," << col;
             }
     }
 }
@@ -283,8 +289,10 @@ TEST_F(SrollText, WithoutBufferAFlushOnlyClearsTheFlag) {
 
 TEST_F(SrollText, BlittersAreReachedThroughTheRelocatedWords) {
     Init();
-    EXPECT_EQ(*GbaPtrFrom<u32>(SROLL_BLIT_1BPP_ADDR + 4 * 5), GbaAddr(reinterpret_cast<const void*>(SrollBlit1bppWidth5)));
-    EXPECT_EQ(*GbaPtrFrom<u32>(SROLL_BLIT_2BPP_ADDR + 4 * 8), GbaAddr(reinterpret_cast<const void*>(SrollBlit2bppWidth8)));
+    EXPECT_EQ(*GbaPtrFrom<u32>(SROLL_BLIT_1BPP_ADDR + 4 * 5),
+              GbaAddr(reinterpret_cast<const void*>(SrollBlit1bppWidth5)));
+    EXPECT_EQ(*GbaPtrFrom<u32>(SROLL_BLIT_2BPP_ADDR + 4 * 8),
+              GbaAddr(reinterpret_cast<const void*>(SrollBlit2bppWidth8)));
     // A bad word (not one of the 18 routines) falls back to the program's own.
     static const u8 row[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     static const u32 colors[4] = {0, 15, 13, 14};

@@ -54,7 +54,8 @@ TEST_P(StaffRollRun, PlaysEveryPhaseAndSoftResetsOnA) {
     o.timeoutSeconds = 240;
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    std::vector<std::string> lines = {run.movie, run.story,
+    std::vector<std::string> lines = {run.movie,
+                                      run.story,
                                       "story: staff roll phase 1 at music frame 0",
                                       "story: staff roll scene 0 at music frame 0",
                                       "story: staff roll scene 21 at music frame",
@@ -64,10 +65,10 @@ TEST_P(StaffRollRun, PlaysEveryPhaseAndSoftResetsOnA) {
                                       "story: staff roll credits ended after",
                                       "story: staff roll phase 3 at music frame"};
     for (const char* p : run.phases) lines.push_back(p);
-    for (const char* l : {"story: staff roll phase 4 at", "story: staff roll phase 10 at", "story: staff roll end screen at",
-                          "story: staff roll end screen waits for a key", "story: staff roll end screen closed",
-                          "story: staff roll phase 11 at", "story: staff roll soft reset", "start: soft reset",
-                          "mode: mode_copyright1 arg 0"})
+    for (const char* l : {"story: staff roll phase 4 at", "story: staff roll phase 10 at",
+                          "story: staff roll end screen at", "story: staff roll end screen waits for a key",
+                          "story: staff roll end screen closed", "story: staff roll phase 11 at",
+                          "story: staff roll soft reset", "start: soft reset", "mode: mode_copyright1 arg 0"})
         lines.push_back(l);
     ExpectInOrder(r.stderrText, lines);
     EXPECT_EQ(r.stderrText.find("story: staff roll script 17"), std::string::npos);
@@ -81,20 +82,28 @@ TEST_P(StaffRollRun, PlaysEveryPhaseAndSoftResetsOnA) {
     std::string credits = dir.File("shot_07100.bmp");
     EXPECT_GT(PixelsOf(credits, SROLL_CART_TEXT_FG), 50u) << "text in the foreground colour";
     EXPECT_GT(PixelsOf(credits, SROLL_CART_TEXT_SHADOW), 20u) << "text in the shadow colour";
-    EXPECT_GT(ColoursIn(dir.File("shot_" + std::string(run.endShot < 10000 ? "0" : "") + std::to_string(run.endShot) + ".bmp")),
+    EXPECT_GT(ColoursIn(dir.File("shot_" + std::string(run.endShot < 10000 ? "0" : "") + std::to_string(run.endShot) +
+                                 ".bmp")),
               4u)
         << "the end screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stories, StaffRollRun,
-    ::testing::Values(RollRun{73, "story: movie 4 requests mode_StaffRoll 0", "story: staff roll starts (first story)",
-                              {"story: staff roll phase 5 at", "story: staff roll phase 6 at"},
-                              "20450:A,20550:A,20700:A", 20650},
-                      RollRun{193, "story: movie 5 requests mode_StaffRoll 0", "story: staff roll starts (second story)",
-                              {"story: staff roll phase 7 at", "story: staff roll phase 8 at",
-                               "story: staff roll phase 9 at"},
-                              "20600:A,20700:A,20850:A", 20800}),
-    [](const ::testing::TestParamInfo<RollRun>& i) { return i.param.event == 73 ? "FirstStory" : "SecondStory"; });
+INSTANTIATE_TEST_SUITE_P(Stories, StaffRollRun,
+                         ::testing::Values(RollRun{73,
+                                                   "story: movie 4 requests mode_StaffRoll 0",
+                                                   "story: staff roll starts (first story)",
+                                                   {"story: staff roll phase 5 at", "story: staff roll phase 6 at"},
+                                                   "20450:A,20550:A,20700:A",
+                                                   20650},
+                                           RollRun{193,
+                                                   "story: movie 5 requests mode_StaffRoll 0",
+                                                   "story: staff roll starts (second story)",
+                                                   {"story: staff roll phase 7 at", "story: staff roll phase 8 at",
+                                                    "story: staff roll phase 9 at"},
+                                                   "20600:A,20700:A,20850:A",
+                                                   20800}),
+                         [](const ::testing::TestParamInfo<RollRun>& i) {
+                             return i.param.event == 73 ? "FirstStory" : "SecondStory";
+                         });
 
 }  // namespace

@@ -332,19 +332,25 @@ TEST_F(StaffRoll, ScriptsStartEvery635FramesUpTo10220) {
 TEST_F(StaffRoll, LineCodes) {
     struct Case {
         const char* line;
-        int x;            // first text pixel; -1 none drawn
-        u16 fg;           // colour the window holds afterwards
+        int x;             // first text pixel; -1 none drawn
+        u16 fg;            // colour the window holds afterwards
         const char* task;  // created sprite task or null
         u16 glyphHeight;
     } cases[] = {
         // "D" is 5 pixels wide, "~" 3 and a space 4.
-        {"=DD", (240 - 10) / 2, 15, nullptr, 1},  {"+DD", 230, 15, nullptr, 1},
-        {"-DD", 0, 15, nullptr, 1},               {"@-DD", 0, 7, nullptr, 1},
-        {"#1-DD", 0, 15, nullptr, 2},             {"DD", 115, 15, nullptr, 1},
-        {"*D", -1, 15, "task_sroll_b_logo", 1},  {"*S", -1, 15, "task_sroll_b_logo", 1},
+        {"=DD", (240 - 10) / 2, 15, nullptr, 1},
+        {"+DD", 230, 15, nullptr, 1},
+        {"-DD", 0, 15, nullptr, 1},
+        {"@-DD", 0, 7, nullptr, 1},
+        {"#1-DD", 0, 15, nullptr, 2},
+        {"DD", 115, 15, nullptr, 1},
+        {"*D", -1, 15, "task_sroll_b_logo", 1},
+        {"*S", -1, 15, "task_sroll_b_logo", 1},
         {"*J", -1, 15, "task_sroll_b_logo", 1},
-        {"*X", -1, 15, nullptr, 1},               {"<", -1, 15, "task_sroll_b_secn", 1},
-        {"[", -1, 15, "task_sroll_b_secn", 1},   {"~DD~DDD", (240 - 28 + 3 - 12) / 2, 15, nullptr, 1},
+        {"*X", -1, 15, nullptr, 1},
+        {"<", -1, 15, "task_sroll_b_secn", 1},
+        {"[", -1, 15, "task_sroll_b_secn", 1},
+        {"~DD~DDD", (240 - 28 + 3 - 12) / 2, 15, nullptr, 1},
     };
     SyntheticCart cart = StoryCart();
     for (const Case& c : cases) {
@@ -376,8 +382,7 @@ TEST_F(StaffRoll, LineCodes) {
             ASSERT_NE(t, nullptr) << c.line;
             EXPECT_STREQ(GetTaskName(t), c.task);
             if (c.line[0] == '*') {
-                EXPECT_EQ(static_cast<SrollBLogoWork*>(t->work.get())->anim.animId,
-                          std::string("DSJ").find(c.line[1]))
+                EXPECT_EQ(static_cast<SrollBLogoWork*>(t->work.get())->anim.animId, std::string("DSJ").find(c.line[1]))
                     << c.line;
             }
         } else {
@@ -418,20 +423,20 @@ TEST_F(StaffRoll, HeadingsCountUpAndLogosSitBelowTheScreen) {
 // ---- Object scripts ---------------------------------------------------------------------------
 
 const s32 kMoveScript[] = {
-    6, 6, 0, 1, 1, 0,         // spawn slot 1
-    4, 6, 0, 1, 10, 20,       // at (10, 20)
-    5, 7, 0, 1, 50, 60, 4,    // move to (50, 60) in 4 frames
-    8, 5, 6, 0, 3,            // wait 3
-    3, 5, 7, 1, 0x801,        // draw flags
-    13, 4, 8, 1,              // semi-transparent
-    14, 4, 9, 1,              // opaque
-    16, 5, 9, 1, 3,           // bob and sparkle
-    15, 5, 10, 1, 3,          // effect
-    11, 5, 10, 1, 12,         // alpha in
-    2, 5, 11, 1, 1,           // animation 1
-    9, 5, 11, 0, 4,           // fade in
-    7, 4, 12, 1,              // kill
-    0, 3, -1,
+    6,  6, 0,  1, 1,     0,      // spawn slot 1
+    4,  6, 0,  1, 10,    20,     // at (10, 20)
+    5,  7, 0,  1, 50,    60, 4,  // move to (50, 60) in 4 frames
+    8,  5, 6,  0, 3,             // wait 3
+    3,  5, 7,  1, 0x801,         // draw flags
+    13, 4, 8,  1,                // semi-transparent
+    14, 4, 9,  1,                // opaque
+    16, 5, 9,  1, 3,             // bob and sparkle
+    15, 5, 10, 1, 3,             // effect
+    11, 5, 10, 1, 12,            // alpha in
+    2,  5, 11, 1, 1,             // animation 1
+    9,  5, 11, 0, 4,             // fade in
+    7,  4, 12, 1,                // kill
+    0,  3, -1,
 };
 
 TEST_F(StaffRoll, ScriptOperations) {
@@ -478,10 +483,10 @@ TEST_F(StaffRoll, ScriptOperations) {
 }
 
 const s32 kOutScript[] = {
-    6, 6, 0, 0, 1, 0,   //
-    12, 5, 1, 0, 20,    // alpha out
-    10, 5, 2, 0, 6,     // fade out
-    0, 3, -1,
+    6,  6, 0,  0, 1,  0,  //
+    12, 5, 1,  0, 20,     // alpha out
+    10, 5, 2,  0, 6,      // fade out
+    0,  3, -1,
 };
 
 TEST_F(StaffRoll, AlphaOutAndFadeOut) {
@@ -500,9 +505,9 @@ TEST_F(StaffRoll, AlphaOutAndFadeOut) {
 }
 
 const s32 kRestartScript[] = {
-    4, 6, 0, 0, 1, 2,  //
-    4, 6, 2, 0, 3, 4,  //
-    1, 3, 3,           // back to the start
+    4, 6, 0,  0, 1, 2,  //
+    4, 6, 2,  0, 3, 4,  //
+    1, 3, 3,            // back to the start
     0, 3, -1,
 };
 const s32 kBadSlotScript[] = {4, 6, 0, 7, 1, 2, 4, 6, 0, 0, 5, 6, 0, 3, -1};

@@ -121,7 +121,8 @@ void Fill256(SyntheticCart& cart, uint32_t addr, uint32_t size, uint8_t seed) {
 
 void Palette(SyntheticCart& cart, uint32_t addr, uint32_t bytes, uint16_t base) {
     if (!Free(cart, addr, bytes)) return;
-    for (uint32_t i = 0; i < bytes / 2; i++) cart.Put16(addr + 2 * i, uint16_t(i % 16 == 0 ? 0 : base + 0x421 * (i % 16)));
+    for (uint32_t i = 0; i < bytes / 2; i++)
+        cart.Put16(addr + 2 * i, uint16_t(i % 16 == 0 ? 0 : base + 0x421 * (i % 16)));
 }
 
 void Map(SyntheticCart& cart, uint32_t addr, uint32_t bytes, uint32_t tiles) {
@@ -242,8 +243,8 @@ std::string CreditLine(uint32_t row) {
     if (row == 670) return "[";
     if (row % 64 == 40) return std::string("*") + "DSJ"[row / 64 % 3];
     static const char* const kLines[] = {
-        "=Staff", "", "+Right side", "-Left side", "@Accent name", "#1=Tall", "~Role~Name", "!", "Plain name",
-        "#0@+Both",
+        "=Staff",  "",           "+Right side", "-Left side", "@Accent name",
+        "#1=Tall", "~Role~Name", "!",           "Plain name", "#0@+Both",
     };
     return kLines[row % 10];
 }
@@ -255,7 +256,7 @@ void PutCredits(SyntheticCart& cart) {
     }
     cart.PutBytes(STAFF_ROLL_SPACE_TEXT_ADDR, " ", 2);
     // Text colours no picture uses: 15 red, 13 green, 14 blue; accents 7, 5, 6.
-    static const uint16_t kText[16] = {0, 0x0842, 0x0842, 0x0842, 0x0842, 0x7FE0, 0x7C1F, 0x03FF,
+    static const uint16_t kText[16] = {0,      0x0842, 0x0842, 0x0842, 0x0842, 0x7FE0, 0x7C1F, 0x03FF,
                                        0x0842, 0x0842, 0x0842, 0x0842, 0x0842, 0x03E0, 0x7C00, 0x001F};
     if (Free(cart, STAFF_ROLL_TEXT_PALETTE_ADDR, 32))
         for (uint32_t i = 0; i < 16; i++) cart.Put16(STAFF_ROLL_TEXT_PALETTE_ADDR + 2 * i, kText[i]);
