@@ -1,5 +1,7 @@
 #include "story_cart.h"
 
+#include "sroll_cart.h"
+
 #include <cstring>
 
 #include "asset_addresses.h"
@@ -381,6 +383,7 @@ SyntheticCart MakeStoryCart() {
     PutStoryMovies(cart);
     PutWorldselectArt(cart);
     PutWorldLogoArt(cart);
+    PutStaffRollArt(cart);
     for (uint32_t id = 0; id < EVENT_COUNT; id++)
         if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgSpec{});
     return cart;
