@@ -290,6 +290,8 @@ enum AssetId : uint16_t {
     ASSET_BRM_BG2_TILES,    // 16032 bytes
     ASSET_BRM_BG3_PALETTE,  // 16 banks
     ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
+    ASSET_BRM_KELDAN_PALETTE,  // 16 colours
+    ASSET_BRM_KELDAN_ANIMS,    // the player's animation families (data/brm_keldan_anims.h)
 
     ASSET_COUNT
 };
@@ -590,6 +592,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_BG2_TILES, "gBrmBg2Tiles", 0x09208000u, true},
     {ASSET_BRM_BG3_PALETTE, "gBrmBg3Palette", 0x0920C000u, true},
     {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09210000u, true},
+    {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
+    {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
