@@ -76,17 +76,18 @@ struct BrmKeldanTaskTest : ::testing::Test {
 };
 
 TEST_F(BrmKeldanTaskTest, StartsAtTheSavedPlaceAndLeavesItsPlaceBehind) {
-    Spawn(700, 400);
-    EXPECT_EQ(pos().x, PX(700));
-    EXPECT_EQ(pos().y, PX(400));
+    Spawn(1200, 800);
+    EXPECT_EQ(pos().x, PX(1200));
+    EXPECT_EQ(pos().y, PX(800));
     EXPECT_EQ(gBrmActor.angle, 173);
     EXPECT_EQ(gBrmKeldanWork, w);
     ASSERT_NE(GetBrmKeldanNode(), nullptr);
     EXPECT_EQ(GetBrmNodeWeight(GetBrmKeldanNode()), BRM_NODE_WEIGHT_PLAYER);
     ASSERT_NE(gFieldState, nullptr);
-    for (int i = 0; i < 20; i++) Frame(DPAD_RIGHT);
-    EXPECT_GT(pos().x, PX(730));
     EXPECT_EQ(gFieldState->x, PX(s16(gBrmScrollX))) << "the scroll is mirrored for the shadow";
+    EXPECT_EQ(gFieldState->y, PX(s16(gBrmScrollY)));
+    for (int i = 0; i < 20; i++) Frame(DPAD_RIGHT);
+    EXPECT_GT(pos().x, PX(1230));
     BrmPos last = pos();
     TaskPoolDestroy(&pool);
     EXPECT_EQ(memcmp(&gBrmState.pos2, &last, sizeof last), 0);
@@ -99,9 +100,10 @@ TEST_F(BrmKeldanTaskTest, JumpRisesFallsAndLands) {
     struct Case {
         const char* name;
         bool held;
-        s32 peakMin, peakMax;  // pixels
+        s32 peak;  // pixels
     };
-    const Case cases[] = {{"held", true, 52, 54}, {"let go at once", false, 25, 27}};
+    // Held: vz from -1331 under 66 a frame; let go: 130 a frame, about half.
+    const Case cases[] = {{"held", true, 55}, {"let go at once", false, 29}};
     for (const Case& c : cases) {
         SetUp();
         Spawn(600, 500);
@@ -122,8 +124,7 @@ TEST_F(BrmKeldanTaskTest, JumpRisesFallsAndLands) {
             << c.name;
         EXPECT_EQ(std::count(states.begin(), states.end(), BRM_KELDAN_STATE_JUMP_START), 5) << c.name;
         EXPECT_EQ(std::count(states.begin(), states.end(), BRM_KELDAN_STATE_JUMP_LAND), 8) << c.name;
-        EXPECT_GE(peak >> 8, c.peakMin) << c.name;
-        EXPECT_LE(peak >> 8, c.peakMax) << c.name;
+        EXPECT_EQ(peak >> 8, c.peak) << c.name;
         EXPECT_EQ(pos().z, 0) << c.name;
         TearDown();
     }
@@ -196,7 +197,7 @@ TEST_F(BrmKeldanTaskTest, SwipeLungesForItsAngleAndReachesLate) {
         EXPECT_EQ(w->state, BRM_KELDAN_STATE_STAND);
         EXPECT_EQ(pos().x - x, PX(c.dx)) << int(c.angle);
         EXPECT_EQ(pos().y - y, PX(c.dy)) << int(c.angle);
-        EXPECT_EQ(firstReach, 15) << "the 16th frame of the swipe";
+        EXPECT_EQ(firstReach, 16) << "the 16th frame of the swipe";
         TearDown();
     }
 }
