@@ -290,6 +290,8 @@ enum AssetId : uint16_t {
     ASSET_BRM_BG2_TILES,    // 16032 bytes
     ASSET_BRM_BG3_PALETTE,  // 16 banks
     ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
+    ASSET_BRM_KELDAN_PALETTE,  // 16 colours
+    ASSET_BRM_KELDAN_ANIMS,    // the player's animation families (data/brm_keldan_anims.h)
 
     // Field menus: placeholders from 0x09FA0000
     ASSET_MAP_MENU_SPRITE_TILES,  // sprite tiles of every menu panel, 4 KiB
@@ -634,6 +636,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
     {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
     {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
+    {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
+    {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -1,10 +1,13 @@
-// Writes a synthetic 32 MiB cartridge with the battle's, the story's and the
-// field's records (no game art; the field players are plain sprites), so that
-// battles, story events, floors and rooms can be tried by hand without a dump:
+// Writes a synthetic 32 MiB cartridge with the battle's, the story's, the
+// field's and the picture-book world's records (no game art; the players are
+// plain sprites, the picture-book map a plain field with its exits), so that
+// battles, story events, floors, rooms and world 13 can be tried by hand
+// without a dump:
 //   make_test_cart OUT.gba
 #include <cstdio>
 
 #include "door_cart.h"
+#include "brm_cart.h"
 #include "field_cart.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     PutFieldSprites(cart);
     PutDoorCart(cart);
     PutHallRecords(cart);
+    PutBrmCart(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

@@ -1,10 +1,14 @@
 #pragma once
 // The player in the picture-book world: his motion record, his work and the
 // questions Bramble asks of him.
+#include "anim.h"
 #include "brm/brm_map.h"
 #include "brm/brm_node.h"
+#include "btl/btl_collider.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "sprite.h"
+#include "taskpool.h"
 
 enum BrmKeldanState : u32 {
     BRM_KELDAN_STATE_STAND = 0,
@@ -18,18 +22,53 @@ enum BrmKeldanState : u32 {
     BRM_KELDAN_STATE_CALL = 8,
 };
 
+enum BrmKeldanRow : s32 {
+    BRM_KELDAN_ROW_STAND = 0,
+    BRM_KELDAN_ROW_WALK = 2,
+    BRM_KELDAN_ROW_JUMP_START = 3,
+    BRM_KELDAN_ROW_RISE = 4,
+    BRM_KELDAN_ROW_TOP = 5,  // the top of the jump and the fall
+    BRM_KELDAN_ROW_FAST_FALL = 6,
+    BRM_KELDAN_ROW_LAND = 7,
+    BRM_KELDAN_ROW_CALL = 8,
+    BRM_KELDAN_ROW_SWIPE = 9,
+    BRM_KELDAN_ROW_AIR_SWIPE = 10,
+    BRM_KELDAN_ROW_NONE = 12,
+};
+
+#define BRM_KELDAN_FLAG_FLIP_X 2
+
 struct BrmKeldanWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    AnimState anim;
+    GbaPtr<const u16> gfx;
+    TaskPool tasks;  // the ground shadow
+    Collider collider;
     u32 state;  // BrmKeldanState
     s16 timer;
-    s32 vz;
-    u16 flags;
-    s32 animAction;
+    s32 vz;     // 8.8 per frame, negative upward
+    u16 flags;  // BRM_KELDAN_FLAG_*
+    s32 animAction;  // BrmKeldanRow shown
+    GbaPtr<const u16> sounds;
     u8 onCollider;
     BrmNode node;
 };
 
 extern BrmActor gBrmActor;
 extern BrmKeldanWork* gBrmKeldanWork;  // the live work, null outside the world
+extern Collider* gBrmKeldanCollider;
+extern const u16 gBrmKeldanSounds[8];
+// The player's task and its updates, swapped in as his state changes.
+extern const TaskDesc gTaskDescBrmKeldan;
+u8 task_brm_keldan_1(void* work, Task* task);  // walk and stand
+u8 BrmKeldanUpdateJump(void* work, Task* task);
+u8 BrmKeldanUpdateAttack(void* work, Task* task);
+u8 BrmKeldanUpdateCall(void* work, Task* task);
+void SetBrmKeldanAnimation(BrmKeldanWork* work, s32 row, u16 flags);
+s32 GetBrmKeldanGroundZ(BrmKeldanWork* work);
+bool ApplyBrmKeldanPushOut(BrmKeldanWork* work, BrmPos* pos);
+u16 GetBrmKeldanPriority();
 
 #define BRM_KELDAN_WALK_SPEED_MAX 614
 #define BRM_KELDAN_AIR_SPEED_MAX 512

@@ -2,7 +2,10 @@
 // The picture-book world's map rules: walkable tiles and exits, the camera
 // that frames the player and Bramble, wall sliding, the screen box every
 // walking actor keeps to, and the wagon deck's geometry.
+#include <cstddef>
+
 #include "brm/brm_state.h"
+#include "btl/btl_collider.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
 
@@ -19,18 +22,24 @@ enum BrmExit : u32 {
     BRM_EXIT_LOWER = 2,
 };
 
-// A walking actor's motion record; the field's shadow task reads it too.
+// A walking actor's motion record; laid out as a field object, so the
+// field's shadow task reads it as one.
 struct BrmActor {
     BrmPos pos;
     s32 speed;  // 8.8 per frame
     u8 angle;
     u16 height;
-    GbaPtr<void> listPrev;  // the field services' list node
-    GbaPtr<void> listNext;
+    ListNode node;  // the field services' list node
     u16 kind;
     u16 shadowPriority;
     s32 shadowZ;
 };
+static_assert(sizeof(BrmActor) == sizeof(FldObj));
+static_assert(offsetof(BrmActor, height) == offsetof(FldObj, height));
+static_assert(offsetof(BrmActor, node) == offsetof(FldObj, node));
+static_assert(offsetof(BrmActor, shadowPriority) == offsetof(FldObj, shadowPriority));
+static_assert(offsetof(BrmActor, shadowZ) == offsetof(FldObj, shadowZ));
+inline FldObj* BrmActorObj(BrmActor* a) { return reinterpret_cast<FldObj*>(a); }
 
 extern s32 gBrmCameraX;
 extern s32 gBrmCameraY;

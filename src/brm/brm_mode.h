@@ -42,3 +42,5 @@ bool BrmTraceOn();
 void EnterEntranceHall();
 void InitBrambleInteractions();
 void FreeBrambleInteractions();
+// The talk registry's answer for the current attack point (179: nobody).
+u16 FindBrambleInteractionMessage();

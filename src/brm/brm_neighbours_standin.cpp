@@ -1,6 +1,5 @@
 // Weak stand-ins for what the picture-book world asks of parts not built yet:
-// the wagon stands at its rest place (lower once sunk), and the field's
-// camera mirror keeps nothing.
+// the wagon stands at its rest place (lower once sunk).
 #include "brm/brm_map.h"
 
 #define WEAK __attribute__((weak))
@@ -10,7 +9,6 @@ WEAK void GetBrmWagonPos(s32* x, s32* y) {
     *y = IsBrmEventDone(BRM_EVENT_WAGON) ? 0x18300 : 0x17700;
 }
 
-WEAK void SetBrmFieldCamera(s32, s32) {}
 
 // The bear's task: the action is only recorded; going idle drops a pending
 // request, as his action change does.
@@ -29,3 +27,5 @@ WEAK void CreateBrambleBalloon(BrambleWork*) {}
 
 WEAK void InitBrambleInteractions() {}
 WEAK void FreeBrambleInteractions() {}
+// Nobody to talk to: every swipe is a swipe.
+WEAK u16 FindBrambleInteractionMessage() { return BRM_MESSAGE_NONE; }

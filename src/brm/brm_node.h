@@ -57,7 +57,7 @@ u32 HandleBrambleRequest(BrambleWork* work);
 u32 CheckBrambleInterrupts(BrambleWork* work);
 void PostBrambleRequest(u32 request, s32 x, s32 y);
 
-// The player's side (stand-ins until the player lands): his node, whether his
+// The player's side (null and false outside the world): his node, whether his
 // call starts this frame, and his motion record for the deck test.
 BrmNode* GetBrmKeldanNode();
 bool IsBrmKeldanCallStarting();

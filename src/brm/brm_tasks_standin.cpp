@@ -6,7 +6,6 @@
 
 static u8 EndAtOnce(void*, Task*) { return 0; }
 
-WEAK extern const TaskDesc gTaskDescBrmKeldan = {"task_brm_keldan", nullptr, EndAtOnce, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBrmNubbin = {"task_brm_nubbin", nullptr, EndAtOnce, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBrmBeeAfterEvent = {"task_brm_beeafterevent", nullptr, EndAtOnce, nullptr, nullptr, 0};
 WEAK extern const TaskDesc gTaskDescBrmGrizzletail = {"task_brm_grizzletail", nullptr, EndAtOnce, nullptr, nullptr, 0};

@@ -146,15 +146,16 @@ TEST_F(BrmModeTest, LogoOnceAndItFreezesTheMap) {
     PassFadeIn();
     // The fade-in's frames update nothing; the frame after it runs the logo
     // while the map stands; when it ends the other (stand-in) tasks run and end.
+    const Names running = {"task_brm_keldan", "task_brm_map"};
     Frame();
     EXPECT_EQ(Tasks().size(), all);
-    RunFramesWhile([&] { return Tasks() != Names{"task_brm_map"}; }, [&] { Frame(); }, 1200, "showing the world logo");
+    RunFramesWhile([&] { return Tasks() != running; }, [&] { Frame(); }, 1200, "showing the world logo");
 
     gModeBramble.exit();
     gModeBramble.init(1);  // flag 2 kept: no logo, the map runs at once
     PassFadeIn();
     Frame();
-    EXPECT_EQ(Tasks(), Names{"task_brm_map"});
+    EXPECT_EQ(Tasks(), running);
 }
 
 TEST_F(BrmModeTest, ExitFadesThenRequestsItsEventOrTheHall) {

@@ -1,33 +1,103 @@
 // The picture-book world in the whole game, headless on the synthetic
-// cartridge: entered by the developer mode switch, traced.
+// cartridge's plain map: entered by the developer mode switch and played with
+// scripted keys out by the upper exit, and resumed from the title.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "brm/brm_state.h"
+#include "brm_cart.h"
+#include "btl_run.h"
 #include "child_process.h"
+#include "fld_player_cart.h"
+#include "game_state.h"
+#include "gba/memory.h"
+#include "main.h"
+#include "map/map_floor.h"
+#include "save.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
 
 namespace {
 
-TEST(BrmRun, EntersWithTheLogoAndRunsWithoutErrors) {
+struct BrmRun : testing::Test {
     TempDir dir;
-    ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = HeadlessGameOptions(dir.path);
+    void SetUp() override {
+        SyntheticCart cart;
+        PutBrmCart(cart);
+        PutFieldSprites(cart);
+        ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+    }
+    ChildOptions Options() {
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.env["TAVRO_TRACE_BRAMBLE"] = "1";
+        o.timeoutSeconds = 60;
+        return o;
+    }
+    // The world's own error lines (other screens' art is not on this cartridge).
+    static void ExpectNoErrorLine(const std::string& log) {
+        for (const char* error : {"bramble: ", "table 0920", "CRASH"})
+            EXPECT_EQ(log.find(error), std::string::npos) << error << "\n" << log;
+    }
+};
+
+// The logo ends before frame 520 (the mode starts at frame 97).
+TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
+    ChildOptions o = Options();
     o.env["TAVRO_MOVIE"] = "0";
     o.env["TAVRO_MODE"] = "30:mode_bramble:0";
-    o.env["TAVRO_TRACE_BRAMBLE"] = "1";
-    o.env["TAVRO_QUIT"] = "200";
-    o.timeoutSeconds = 60;
+    o.env["TAVRO_KEYS"] = "520-535:RIGHT,560-580:B,620:A,660-700:R,720-800:UP,880:LEFT,890:A,0";
+    o.env["TAVRO_SHOTS"] = "528,760";
+    o.env["TAVRO_QUIT"] = "1100";
+    o.terminateWhenSeen = "trace: bramble entrance hall";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    const std::string& log = r.stderrText;
-    size_t enter = log.find("trace: bramble enter 0\n");
-    size_t logo = log.find("trace: bramble logo\n");
-    ASSERT_NE(enter, std::string::npos) << log;
-    ASSERT_NE(logo, std::string::npos) << log;
-    EXPECT_LT(enter, logo);
-    EXPECT_EQ(log.find("bramble: ", enter), std::string::npos) << "no error line\n" << log;
+    ExpectInOrder(r.stderrText,
+                  {"trace: bramble enter 0\n", "trace: bramble player at (304, 232)\n", "trace: bramble logo\n",
+                   "trace: bramble player walk\n", "trace: bramble player stand\n",
+                   "trace: bramble player jump start\n", "trace: bramble player jump rise\n",
+                   "trace: bramble player jump fall\n", "trace: bramble player jump land\n",
+                   "trace: bramble player swipe\n", "trace: bramble player call\n", "trace: bramble player walk\n",
+                   "trace: bramble exit 195\n", "trace: bramble entrance hall\n"});
+    ExpectNoErrorLine(r.stderrText);
+    // The field, the blocked patch and the player with his shadow.
+    EXPECT_GT(ColoursIn(dir.File("shot_00528.bmp")), 4u);
+    EXPECT_GT(ColoursIn(dir.File("shot_00760.bmp")), 4u);
+}
+
+// A suspend record in world 13, in a room: the title offers RESUME only.
+void WriteWorld13Suspend(TempDir& dir) {
+    memset(GBA_PTR(u8, SRAM_START), 0xFF, SRAM_SIZE);
+    ResetGameState();
+    gLanguage = 0;
+    SaveWriteHeader(-1);
+    gGameState.world = 13;
+    gMapFloorState.world = 13;
+    gMapFloorState.room = 3;
+    memset(&gBrmState, 0, sizeof gBrmState);
+    gBrmState.pos2 = {1200 * 256, 800 * 256, 0, 0};
+    gBrmState.pos = {1180 * 256, 820 * 256, 0, 0};
+    SetBrmFlag(BRM_FLAG_LOGO_SHOWN);
+    SaveWriteSystem();
+    ResetGameState();
+    dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+}
+
+TEST_F(BrmRun, ResumedFromTheTitleStartsAtTheSavedPlaceWithoutTheLogo) {
+    WriteWorld13Suspend(dir);
+    ChildOptions o = Options();
+    std::string keys;  // A for two frames in every eight: through the screens to RESUME, then swipes
+    for (int f = 20; f < 3000; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_QUIT"] = "3000";
+    o.terminateWhenSeen = "trace: bramble player swipe";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"mode: mode_title arg 0\n", "mode: mode_bramble arg 1\n", "trace: bramble enter 1\n",
+                                 "trace: bramble player at (1200, 800)\n", "trace: bramble player swipe"});
+    EXPECT_EQ(r.stderrText.find("trace: bramble logo"), std::string::npos) << r.stderrText;
+    ExpectNoErrorLine(r.stderrText);
 }
 
 }  // namespace

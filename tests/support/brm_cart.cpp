@@ -1,0 +1,83 @@
+#include "brm_cart.h"
+
+#include <vector>
+
+#include "asset_addresses.h"
+#include "brm_keldan_anims.h"
+
+namespace {
+
+constexpr int kBlocksW = 16, kBlocksH = 9;
+constexpr uint32_t kBlockBytes = 32 * 32 * 2;
+
+bool Inside(const BrmCartArea& a, int32_t x, int32_t y) { return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1; }
+
+// One 8x8 tile in 4-bit colour: `a` with a frame of `b`, so scrolling shows.
+void PutTile(SyntheticCart& cart, uint32_t addr, uint8_t a, uint8_t b) {
+    for (uint32_t row = 0; row < 8; row++)
+        for (uint32_t col = 0; col < 8; col += 2) {
+            uint8_t left = (row == 0 || col == 0) ? b : a;
+            cart.Put8(addr + row * 4 + col / 2, uint8_t(left | (a << 4)));
+        }
+}
+
+void PutMap(SyntheticCart& cart) {
+    uint32_t tiles = AssetAddr(ASSET_BRM_BG3_TILES);
+    PutTile(cart, tiles + 32 * kBrmCartWalkTile, 1, 2);
+    PutTile(cart, tiles + 32 * kBrmCartBlockedTile, 3, 4);
+    PutTile(cart, tiles + 32 * kBrmCartExitTile, 5, 6);
+    const uint16_t colours[7] = {0, 0x1B6A, 0x1249, 0x2D4A, 0x1CE7, 0x7FE0, 0x6F60};
+    for (uint32_t i = 0; i < 7; i++) cart.Put16(AssetAddr(ASSET_BRM_BG3_PALETTE) + 2 * i, colours[i]);
+    // BG3's blocks; BG1's and BG2's stay blank (tile 0).
+    uint32_t blocks = AssetAddr(ASSET_BRM_MAP_BLOCKS);
+    for (int by = 0; by < kBlocksH; by++)
+        for (int bx = 0; bx < kBlocksW; bx++) {
+            uint32_t block = blocks + kBlockBytes * uint32_t(by * kBlocksW + bx);
+            for (int ty = 0; ty < 32; ty++)
+                for (int tx = 0; tx < 32; tx++) {
+                    int32_t x = bx * 256 + tx * 8, y = by * 256 + ty * 8;
+                    uint16_t tile = kBrmCartWalkTile;
+                    if (Inside(kBrmCartBlocked, x, y)) tile = kBrmCartBlockedTile;
+                    if (Inside(kBrmCartUpperExit, x, y) || Inside(kBrmCartLowerExit, x, y)) tile = kBrmCartExitTile;
+                    cart.Put16(block + 2 * uint32_t(ty * 32 + tx), tile);
+                }
+        }
+}
+
+// Each column's family: one 16x32 sprite frame, the rows as animation ids.
+void PutPlayer(SyntheticCart& cart) {
+    uint32_t palette = AssetAddr(ASSET_BRM_KELDAN_PALETTE);
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(palette + 2 * i, uint16_t(0x001F | (i << 5) | (i << 10)));
+    for (int column = 0; column < BRM_KELDAN_ANIM_COLUMNS; column++) {
+        const BrmAnimDesc& d = gBrmKeldanAnimDescs[0][column];
+        for (uint32_t i = 0; i < 256; i++) cart.Put8(d.tiles + i, uint8_t(0x77 + 0x11 * (i / 64)));
+        uint32_t cursor = d.tiles + 0x200;  // the family's records
+        uint32_t frame = cursor;
+        cart.Put16(frame, 1);
+        cart.Put16(frame + 2, uint16_t((-32 & 0xFF) | (2 << 14)));  // tall
+        cart.Put16(frame + 4, uint16_t((-8 & 0x1FF) | (2 << 14)));  // 16x32
+        cart.Put16(frame + 6, 0);
+        cart.Put32(d.frames, frame);
+        cursor += 8;
+        for (int row = 0; row < BRM_KELDAN_ANIM_ROWS; row++) {
+            const BrmAnimDesc& r = gBrmKeldanAnimDescs[row][column];
+            uint16_t n = kBrmKeldanCartFrames[row];
+            cart.Put16(cursor, 8);
+            cart.Put16(cursor + 2, 32);
+            cart.Put16(cursor + 4, n);
+            for (uint16_t i = 0; i < n; i++) {
+                cart.Put16(cursor + 6 + 4 * i, 0);
+                cart.Put16(cursor + 8 + 4 * i, kBrmKeldanCartFrameTime);
+            }
+            cart.Put32(r.anims + 4 * r.animId, cursor);
+            cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+        }
+    }
+}
+
+}  // namespace
+
+void PutBrmCart(SyntheticCart& cart) {
+    PutMap(cart);
+    PutPlayer(cart);
+}

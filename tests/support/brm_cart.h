@@ -1,0 +1,27 @@
+#pragma once
+// The picture-book world on a synthetic cartridge: a plain map (a walkable
+// field with a patch of blocked ground, the upper and the lower exit), its
+// tiles and palette, and the player's palette and animation families with
+// known frame counts.
+#include <cstdint>
+
+#include "synthetic_cart.h"
+
+// Map tiles of the BG3 layer the rules read.
+constexpr uint16_t kBrmCartWalkTile = 1;
+constexpr uint16_t kBrmCartBlockedTile = 100;
+constexpr uint16_t kBrmCartExitTile = 960;
+
+// Areas in pixels, [x0, x1) x [y0, y1).
+struct BrmCartArea {
+    int32_t x0, y0, x1, y1;
+};
+constexpr BrmCartArea kBrmCartBlocked = {160, 192, 224, 288};
+constexpr BrmCartArea kBrmCartUpperExit = {256, 96, 384, 128};
+constexpr BrmCartArea kBrmCartLowerExit = {2944, 1600, 3072, 1664};
+
+// Frames of each row of the player (every frame lasts kBrmKeldanCartFrameTime).
+constexpr uint16_t kBrmKeldanCartFrames[11] = {1, 1, 8, 2, 2, 2, 2, 2, 2, 6, 6};
+constexpr uint16_t kBrmKeldanCartFrameTime = 3;
+
+void PutBrmCart(SyntheticCart& cart);
