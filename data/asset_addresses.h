@@ -615,6 +615,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_BG2_TILES, "gBrmBg2Tiles", 0x09208000u, true},
     {ASSET_BRM_BG3_PALETTE, "gBrmBg3Palette", 0x0920C000u, true},
     {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09210000u, true},
+    {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
+    {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
     // Field menus: placeholders from 0x09FA0000.
     {ASSET_MAP_MENU_SPRITE_TILES, "gMapMenuSpriteTiles", 0x09FA0000u, true},
     {ASSET_MAP_MENU_PALETTES, "gMapMenuPalettes", 0x09FA1000u, true},
@@ -636,8 +638,6 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
     {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
     {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
-    {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
-    {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
