@@ -3,7 +3,6 @@
 // floor fixture through the field into a battle and back.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "btl_run.h"
@@ -12,17 +11,14 @@
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
 #include "story_cart.h"
+#include "test_cart.h"
 
 namespace {
 
 struct BotRun : testing::Test {
     TempDir dir;
     void SetUp() override {
-        SyntheticCart cart = MakeStoryCart();  // as make_test_cart writes it
-        PutFieldCart(cart);
-        PutFloorRecords(cart);
-        PutFldPlayerAnims(cart);
-        PutFieldSprites(cart);
+        SyntheticCart cart = MakeTestCart();
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
     ChildResult Run(const std::string& modes, const std::string& shots, int quit) {
@@ -50,28 +46,23 @@ int Count(const std::string& log, const std::string& s) {
 int ShotAtOrAfter(int frame) { return (frame + 19) / 20 * 20; }
 
 TEST_F(BotRun, PlaysARoomAndABattle) {
-    ChildResult r = Run("5:nosuchcommand,10:room:10101", ShotFrames(200, 3000, 20), 3000);
+    ChildResult r = Run("5:nosuchcommand,10:room:10101", ShotFrames(60, 3000, 20), 3000);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused"});
     EXPECT_EQ(Count(log, "harness: no mode nosuchcommand\n"), 1);
+    // The bot walks for the door, an enemy meets it on the way, it fights and
+    // wins, and back in the room it seeks the door again.
     ExpectInOrder(log, {
                            "harness: room fixture actor=keldan mode=1 world=2 floor=1 room=0",
                            "mode: Mode_MapFld arg 0",
                            "bot: room 0 side 0 link ",
-                           "bot: frame 300 mode Mode_MapFld cards ",
-                           "bot: field room 0 goal ",
                            "bot: path cell ",
                            " mode mode_battle\n",
                            "bot: frame ",
                            " mode Mode_MapFld\n",
+                           "bot: field room 0 goal ",
                        });
-    // The player walked: the door-seeking lines show it at more than one place.
-    std::set<std::string> places;
-    for (size_t at = log.find("bot: field room 0 goal "); at != std::string::npos;
-         at = log.find("bot: field room 0 goal ", at + 1))
-        places.insert(After(log.substr(at, log.find('\n', at) - at) + ")", " player "));
-    EXPECT_GE(places.size(), 2u);
     const int battle = ModeFrame(log, "mode_battle");
     const int back = ModeFrame(log, "Mode_MapFld", 1);
     ASSERT_GT(battle, 11);

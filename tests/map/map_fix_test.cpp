@@ -249,7 +249,8 @@ TEST_F(HallTest, StairsLeadByHallAndFloor) {
          MAP_ROOM_EXIT_HALL,
          1,
          5},
-        {"exit, downward: the world", {.room = 253, .world = 3}, true, "Mode_MapFld", 0, 2, 0, MAP_DOOR_SIDE_NONE, 5},
+        // The floor's exit room, entered by its upper-right door.
+        {"exit, downward: the world", {.room = 253, .world = 3}, true, "Mode_MapFld", 0, 2, 3, MAP_DOOR_SIDE_UP_RIGHT, 5},
     };
     for (const StairCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,8 +331,10 @@ TEST_F(HallTest, ListedGimmicksAreNotDoubledWhenTheMenuCloses) {
     EXPECT_EQ(gMapGmkPlacements[1].flags, GMK_FLAG_USED);
     EXPECT_EQ(gMapGmkPlacements[1].pos.x, 0xC000);
     Run(20);
-    Frame(START_BUTTON);  // the pause menu opens and closes
-    Run(3);
+    Frame(START_BUTTON);  // the pause menu opens, takes input after its slide and closes
+    Run(40);
+    Frame(B_BUTTON);
+    Run(45);
     EXPECT_EQ(MapFixGetUpdate(), &MapFixMain);
     EXPECT_EQ(TasksOf(&gTaskDescMapGmk00, &gFieldState->tasks), 2);
     EXPECT_EQ(TasksOf(&gTaskDescMapGmk04, &gFieldState->tasks), 1);

@@ -345,6 +345,10 @@ TEST_F(GmkTaskTest, TheSavePointsFirstTalkOpensTheMenuWithoutA) {
     Run(1);
     EXPECT_EQ(Count(fieldState.tasks, &gTaskDescMapGmk04), 0u) << "handed over to the save menu";
     EXPECT_FALSE(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_SAVE_POINT);
+    // The menu is left.
+    for (Task* m = static_cast<Task*>(ListPoolFirst(&fieldState.tasks.head)); m;)
+        m = m->desc.get() == &gTaskDescMapSave ? TaskDestroy(&fieldState.tasks, m)
+                                               : static_cast<Task*>(ListPoolNext(&m->node));
     // Made again after the menu: the second talk sets the tutorial flag.
     MapGmkCreateTasks();
     Run(1);
@@ -392,6 +396,8 @@ TEST_F(GmkTaskTest, TheTutorialDoorOpensOnAMapCardAndEntersTheWorld) {
     EXPECT_TRUE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
     EXPECT_EQ(fieldState.lockonTarget.get(), door);
     EXPECT_EQ(roomState.door.get(), door);
+    EXPECT_TRUE(fieldState.flags & FIELD_FLAG_ROOM_CREATE) << "the door's room creation runs";
+    fieldState.flags &= ~u32(FIELD_FLAG_ROOM_CREATE);  // and ends without a card
     Run(1);
     EXPECT_FALSE(roomState.flags & ROOM_FLAG_ATTACK_HIT);
     // Struck again; a card is chosen while the room creation runs.

@@ -1,0 +1,21 @@
+#include "test_cart.h"
+
+#include "brm_cart.h"
+#include "door_cart.h"
+#include "field_cart.h"
+#include "floor_fixture.h"
+#include "fld_player_cart.h"
+#include "hall_cart.h"
+#include "story_cart.h"
+
+SyntheticCart MakeTestCart() {
+    SyntheticCart cart = MakeStoryCart();
+    PutFieldCart(cart);
+    PutFloorRecords(cart);
+    PutFldPlayerAnims(cart);
+    PutFieldSprites(cart);
+    PutDoorCart(cart);
+    PutHallRecords(cart);
+    PutBrmCart(cart);
+    return cart;
+}
