@@ -278,8 +278,12 @@ u8 Update(void* work, Task*) {
     HumWork* h = &w->h;
     BtlObj* b = &h->actor;
     GetEnemyTargetPosition(b, &h->targetX, &h->targetY, &h->targetZ);
+    const u32 before = h->state;
     s32 r = HumUpdateReaction(h);
-    if (r == BTL_REACTION_CARD_BROKEN) {
+    // A card break puts his fire out; so does any reaction that ends an attack
+    // (a hit, the defeat), or the layer and the columns would hang where they were.
+    const bool attackCut = before >= HUM_STATE_OWN && h->state < HUM_STATE_OWN;
+    if (r == BTL_REACTION_CARD_BROKEN || (attackCut && r != BTL_REACTION_CARD_ACTION)) {
         HideLayer(w);
         if (w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE) HumTraceSub(h, "flames", "OFF");
         w->morvathFlags &= ~MORVATH_FLAG_FLAMES_ACTIVE;

@@ -225,18 +225,32 @@ TEST_F(HumMorvath, TheSpreadGrowsToFullSizeStrikesWithBothColumnsAndEndsFromTime
     EXPECT_FALSE(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE);
 }
 
-TEST_F(HumMorvath, ACardBreakHidesTheLayerAndStopsTheColumnsButKeepsHisRage) {
-    Place(HUM_MORVATH_STATE_FLAME_SPREAD, 300, 200);
-    w->morvathFlags = MORVATH_FLAG_ANGRY;
-    for (int i = 0; i < 3; i++) Step();
-    ASSERT_TRUE(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE);
-    w->flameLayer.flags &= ~HUM_SUB_FLAG_HIDDEN;
-    h->actor.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
-    Step();
-    EXPECT_EQ(h->state, u32(HUM_STATE_CARD_BROKEN));
-    EXPECT_TRUE(w->flameLayer.flags & HUM_SUB_FLAG_HIDDEN);
-    EXPECT_FALSE(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE);
-    EXPECT_TRUE(w->morvathFlags & MORVATH_FLAG_ANGRY);
+TEST_F(HumMorvath, ACardBreakOrAHitHidesTheLayerAndStopsTheColumnsButKeepsHisRage) {
+    struct Case {
+        const char* name;
+        bool cardBreak;
+        u32 state;
+    } cases[] = {{"card break", true, HUM_STATE_CARD_BROKEN}, {"hit", false, HUM_STATE_HURT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(HUM_MORVATH_STATE_FLAME_SPREAD, 300, 200);
+        w->morvathFlags = MORVATH_FLAG_ANGRY;
+        for (int i = 0; i < 3; i++) Step();
+        ASSERT_TRUE(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE);
+        w->flameLayer.flags &= ~HUM_SUB_FLAG_HIDDEN;
+        if (c.cardBreak) {
+            h->actor.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
+            Step();
+        } else {
+            h->actor.damage = 1;
+            h->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+            Step();
+        }
+        EXPECT_EQ(h->state, c.state);
+        EXPECT_TRUE(w->flameLayer.flags & HUM_SUB_FLAG_HIDDEN);
+        EXPECT_FALSE(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE);
+        EXPECT_TRUE(w->morvathFlags & MORVATH_FLAG_ANGRY);
+    }
 }
 
 }  // namespace
