@@ -154,7 +154,8 @@ u8 Reload_Gage_1(void* w, Task*) {
     CardDisplayWork* d = Gage(w);
     ReloadGauge* g = d->reloadGauge;
     BtlWork* b = SideWork(d);
-    if (!g || !b) return 1;
+    if (!g) return 0;  // no gauge record: nothing to charge
+    if (!b) return 1;
     StepReloadGageSine(d);
     if (d->flags & CARD_DISP_FLAG_OPEN)
         UpdateReloadGageRingPosition(d);
