@@ -1,13 +1,15 @@
 // Bosses: one humanoid opponent's frame (the frame, its card decision and its
 // sub-tasks, no drawing), goal under 20 µs; one mask-fade step over 500 tiles,
 // goal under 40 µs; one frame of the darkness opponent's rush with its
-// effect (no drawing), goal under 10 µs.
+// effect (no drawing), goal under 10 µs; one frame of the arena villain's
+// flame spread with both columns striking (no drawing), goal under 10 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "bos/hum_common.h"
+#include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
 #include "btl/btl_effect.h"
 #include "btl_cards.h"
@@ -70,6 +72,34 @@ void BM_DarknessRushFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_DarknessRushFrame);
+
+void BM_VillainFlameSpreadFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.withFades = true;
+    battle.Begin(160);
+    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
+    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
+    Task* t = FindTask("task_hum_morvath");
+    if (!t) {
+        state.SkipWithError("no opponent");
+        return;
+    }
+    MorvathWork* w = static_cast<MorvathWork*>(t->work.get());
+    w->morvathFlags = MORVATH_FLAG_ANGRY;
+    HumSetState(&w->h, HUM_MORVATH_STATE_FLAME_SPREAD);
+    for (int i = 0; i < 10; i++) MorvathSpreadFrame(w);  // grown to full size: both columns strike
+    if (!(w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE) || w->scale != 256) {
+        state.SkipWithError("no flame columns");
+        return;
+    }
+    for (auto _ : state) {
+        // Held before the end at timer 180, so every frame moves and strikes with both columns.
+        if (w->h.stateTimer >= 170) w->h.stateTimer = 20;
+        MorvathSpreadFrame(w);
+    }
+    battle.End();
+}
+BENCHMARK(BM_VillainFlameSpreadFrame);
 
 void BM_MaskFadeStep500(benchmark::State& state) {
     BattleStepper battle;

@@ -274,6 +274,17 @@ enum AssetId : uint16_t {
     ASSET_HUM_RAVIK_ANIMS,          // the swordsman's animations (20 entries)
     ASSET_HUM_RAVIK_ANIM_GFX,
     ASSET_HUM_RAVIK_ANIM_TILES,
+    ASSET_HUM_MORVATH_PALETTES,     // the arena villain's calm palette, the enraged one 32 bytes after it
+    ASSET_HUM_MORVATH_ANIMS,        // his body animations (10 entries)
+    ASSET_HUM_MORVATH_ANIM_GFX,
+    ASSET_HUM_MORVATH_ANIM_TILES,
+    ASSET_HUM_MORVATH_SUB_ANIMS,    // his flame layer's animations (5 entries)
+    ASSET_HUM_MORVATH_SUB_GFX,
+    ASSET_HUM_MORVATH_SUB_TILES,
+    ASSET_HUM_MORVATH_FLAME_ANIMS,  // the flame columns' sprites (3 entries)
+    ASSET_HUM_MORVATH_FLAME_GFX,
+    ASSET_HUM_MORVATH_FLAME_TILES,  // the one flame graphic, 928 bytes
+    ASSET_HUM_MORVATH_FLAME_PALETTE,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -599,6 +610,17 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_RAVIK_ANIMS, "gHumRavikAnims", 0x09F4B000u, true},
     {ASSET_HUM_RAVIK_ANIM_GFX, "gHumRavikAnimGfx", 0x09F4B100u, true},
     {ASSET_HUM_RAVIK_ANIM_TILES, "gHumRavikAnimTiles", 0x09F4B800u, true},
+    {ASSET_HUM_MORVATH_PALETTES, "gHumMorvathPalettes", 0x09F4CC00u, true},
+    {ASSET_HUM_MORVATH_ANIMS, "gHumMorvathAnims", 0x09F4C000u, true},
+    {ASSET_HUM_MORVATH_ANIM_GFX, "gHumMorvathAnimGfx", 0x09F4C100u, true},
+    {ASSET_HUM_MORVATH_ANIM_TILES, "gHumMorvathAnimTiles", 0x09F4C800u, true},
+    {ASSET_HUM_MORVATH_SUB_ANIMS, "gHumMorvathSubAnims", 0x09F4D000u, true},
+    {ASSET_HUM_MORVATH_SUB_GFX, "gHumMorvathSubGfx", 0x09F4D100u, true},
+    {ASSET_HUM_MORVATH_SUB_TILES, "gHumMorvathSubTiles", 0x09F4D800u, true},
+    {ASSET_HUM_MORVATH_FLAME_ANIMS, "gHumMorvathFlameAnims", 0x09F4E000u, true},
+    {ASSET_HUM_MORVATH_FLAME_GFX, "gHumMorvathFlameGfx", 0x09F4E100u, true},
+    {ASSET_HUM_MORVATH_FLAME_TILES, "gHumMorvathFlameTiles", 0x09F4E800u, true},
+    {ASSET_HUM_MORVATH_FLAME_PALETTE, "gHumMorvathFlamePalette", 0x09F4EC00u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

@@ -4,8 +4,8 @@
 // the program does not carry here. Every row draws with the enemies'
 // placeholder animation set (idle, hurt, move, then animation 3 for the swing)
 // and a placeholder palette of its own; monster bosses swing with an enemy row of the
-// attack table. The rival, fire, darkness and swordsman opponents have tables
-// of their own roles over placeholder cartridge rows. The kinds keep the stated rule: monster bosses 32-40 in the
+// attack table. The rival, fire, darkness, swordsman and arena villain opponents
+// have tables of their own roles over placeholder cartridge rows. The kinds keep the stated rule: monster bosses 32-40 in the
 // order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
 // tutorial opponents carry their stated records. Hit points come from the
 // kinds' statistics (InitEnemyBtlObj: floor-scaled for 32-44, fixed by battle
@@ -89,6 +89,23 @@ static const char* const kRavikStates[] = {
     "LEAP_RISE", "LEAP_FLY",
 };
 
+#define MORVATH_ANIM(id) OWN_ANIM(ASSET_HUM_MORVATH_ANIMS, ASSET_HUM_MORVATH_ANIM_GFX, ASSET_HUM_MORVATH_ANIM_TILES, id)
+#define MORVATH_FX(id) OWN_ANIM(ASSET_HUM_MORVATH_SUB_ANIMS, ASSET_HUM_MORVATH_SUB_GFX, ASSET_HUM_MORVATH_SUB_TILES, id)
+#define MORVATH_FLAME(id) \
+    OWN_ANIM(ASSET_HUM_MORVATH_FLAME_ANIMS, ASSET_HUM_MORVATH_FLAME_GFX, ASSET_HUM_MORVATH_FLAME_TILES, id)
+const AnimDef gHumMorvathAnimDefs[HUM_MORVATH_ANIM_COUNT] = {
+    MORVATH_ANIM(0), MORVATH_ANIM(1), MORVATH_ANIM(2), MORVATH_ANIM(3), MORVATH_ANIM(4),
+    MORVATH_ANIM(5), MORVATH_ANIM(6), MORVATH_ANIM(7), MORVATH_ANIM(8), MORVATH_ANIM(9),
+};
+const AnimDef gHumMorvathEffectAnimDefs[HUM_MORVATH_EFFECT_ANIM_COUNT] = {
+    MORVATH_FX(0), MORVATH_FX(1), MORVATH_FX(2), MORVATH_FX(3), MORVATH_FX(4),
+};
+const AnimDef gHumMorvathFlameAnimDefs[HUM_MORVATH_FLAME_ANIM_COUNT] = {MORVATH_FLAME(0), MORVATH_FLAME(1), MORVATH_FLAME(2)};
+static const char* const kMorvathStates[] = {
+    "ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START", "FLAMEPEAK_BALL", "FLAME_SPREAD_START",
+    "FLAME_SPREAD", "FLAME_SPREAD_END",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -113,7 +130,7 @@ const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
     HUMANOID(HUM_DEF_SKARROW, 42), 
     {128, 16, HumPaletteAddr(HUM_DEF_RAVIK), {43, 99, 38, 14, 24, 100, 0}, kRavikStates},
-    HUMANOID(HUM_DEF_MORVATH, 44),
+    {100, 8, AssetAddr(ASSET_HUM_MORVATH_PALETTES), {44, 99, 90, 14, 52, 100, 4}, kMorvathStates},
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
     {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
     HUMANOID(HUM_DEF_YSOLDE, 49),

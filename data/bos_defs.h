@@ -89,6 +89,20 @@ enum HumRavikAnim : u8 {
     RAVIK_ANIM_STRIKE_2, RAVIK_ANIM_STRIKE_3, RAVIK_ANIM_OPENER, RAVIK_ANIM_FINISHER, HUM_RAVIK_ANIM_COUNT
 };
 extern const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT];
+// The arena villain's body, flame-layer and flame-column tables (placeholder art).
+enum HumMorvathAnim : u8 {
+    MORVATH_ANIM_DRIFT, MORVATH_ANIM_DRIFT_BACK, MORVATH_ANIM_HURT, MORVATH_ANIM_SHOT, MORVATH_ANIM_BALL_CAST,
+    MORVATH_ANIM_NAIL, MORVATH_ANIM_ENRAGE, MORVATH_ANIM_SPREAD_START, MORVATH_ANIM_SPREAD, MORVATH_ANIM_SPREAD_END,
+    HUM_MORVATH_ANIM_COUNT
+};
+enum HumMorvathEffectAnim : u8 {
+    MORVATH_FX_ENRAGE, MORVATH_FX_NAIL, MORVATH_FX_BALL_CAST, MORVATH_FX_BALL, MORVATH_FX_SHOT,
+    HUM_MORVATH_EFFECT_ANIM_COUNT
+};
+#define HUM_MORVATH_FLAME_ANIM_COUNT 3
+extern const AnimDef gHumMorvathAnimDefs[HUM_MORVATH_ANIM_COUNT];
+extern const AnimDef gHumMorvathEffectAnimDefs[HUM_MORVATH_EFFECT_ANIM_COUNT];
+extern const AnimDef gHumMorvathFlameAnimDefs[HUM_MORVATH_FLAME_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

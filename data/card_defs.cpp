@@ -7,7 +7,10 @@
 // range). Known facts kept: group 0 costs 10. The moves follow the kind
 // (CardMoveOfKind, checked below); the enemy cards' effect ids and the moves
 // of kinds 103-141 are not known and stay 0, but for kind 106, a humanoid
-// boss's attack cards, which take the bosses' moves 36-39 by value. Replace
+// boss's attack cards, which take the bosses' moves 36-39 by value, and kinds
+// 113 and 114, the arena villain's cards (catalog 741 and 751 make his
+// combinations), which take moves 36 and 37; those two carry a value, as a
+// humanoid boss stocks no card of value 0. Replace
 // the rows, not the code that reads them.
 #include "card/card_def.h"
 
@@ -783,20 +786,20 @@ constexpr CardDef gCardDefs[CARD_DEF_COUNT] = {
     C(112, 0, 6, 0, 737, CARD_CATEGORY_ATTACK, 45),
     C(112, 0, 7, 0, 738, CARD_CATEGORY_ATTACK, 45),
     C(112, 0, 8, 0, 739, CARD_CATEGORY_ATTACK, 45),
-    C(113, 0, 9, 0, 740, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 0, 0, 741, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 1, 0, 742, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 2, 0, 743, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 3, 0, 744, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 4, 0, 745, CARD_CATEGORY_MAGIC, 50),
-    C(113, 0, 5, 0, 746, CARD_CATEGORY_MAGIC, 50),
-    C(114, 0, 6, 0, 747, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 7, 0, 748, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 8, 0, 749, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 9, 0, 750, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 0, 0, 751, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 1, 0, 752, CARD_CATEGORY_ATTACK, 25),
-    C(114, 0, 2, 0, 753, CARD_CATEGORY_ATTACK, 25),
+    C(113, 0, 9, 36, 740, CARD_CATEGORY_MAGIC, 50),
+    C(113, 0, 6, 36, 741, CARD_CATEGORY_MAGIC, 50),  // valued, so that he stocks it
+    C(113, 0, 1, 36, 742, CARD_CATEGORY_MAGIC, 50),
+    C(113, 0, 2, 36, 743, CARD_CATEGORY_MAGIC, 50),
+    C(113, 0, 3, 36, 744, CARD_CATEGORY_MAGIC, 50),
+    C(113, 0, 4, 36, 745, CARD_CATEGORY_MAGIC, 50),
+    C(113, 0, 5, 36, 746, CARD_CATEGORY_MAGIC, 50),
+    C(114, 0, 6, 37, 747, CARD_CATEGORY_ATTACK, 25),
+    C(114, 0, 7, 37, 748, CARD_CATEGORY_ATTACK, 25),
+    C(114, 0, 8, 37, 749, CARD_CATEGORY_ATTACK, 25),
+    C(114, 0, 9, 37, 750, CARD_CATEGORY_ATTACK, 25),
+    C(114, 0, 6, 37, 751, CARD_CATEGORY_ATTACK, 25),  // valued, so that he stocks it
+    C(114, 0, 1, 37, 752, CARD_CATEGORY_ATTACK, 25),
+    C(114, 0, 2, 37, 753, CARD_CATEGORY_ATTACK, 25),
     C(115, 0, 3, 0, 754, CARD_CATEGORY_MAGIC, 30),
     C(115, 0, 4, 0, 755, CARD_CATEGORY_MAGIC, 30),
     C(115, 0, 5, 0, 756, CARD_CATEGORY_MAGIC, 30),

@@ -3,20 +3,22 @@
 // PLACEHOLDER DATA: the real decks are not known here. Each placeholder deck
 // fills the entries its battles read with the second character's attack
 // cards (660-669), every third entry one of the humanoid bosses' attack cards
-// (688-694, their moves 36-39) and, every sixth entry, an enemy card of
-// 541-564, leaving every eleventh entry a hole as the real decks do. Replace
+// (688-694, their moves 36-39; for the arena villain 740 and 750) and, every
+// sixth entry, an enemy card of 541-564, leaving every eleventh entry a hole as the real decks do. Replace
 // the rows, not the code that reads them.
 #include "card/card_battle_dorran.h"
 
 static constexpr u16 kBossAttackCards[6] = {691, 692, 693, 694, 688, 689};
+// The arena villain's: catalog 741 (move 36) and 751 (move 37), his combinations' cards.
+static constexpr u16 kVillainAttackCards[6] = {740, 740, 750, 750, 740, 750};
 
-static constexpr Deck PlaceholderDeck(u16 entries, u16 seed) {
+static constexpr Deck PlaceholderDeck(u16 entries, u16 seed, const u16* attackCards = kBossAttackCards) {
     Deck d{};
     for (u16& card : d.cards) card = DECK_SLOT_HOLE;
     for (u16 j = 0; j < entries && j < DECK_CARD_CAPACITY; j++) {
         if (j % 11 == 10) continue;
         d.cards[j] = j % 6 == 5   ? u16(541 + (j + seed) % 24)
-                     : j % 3 == 1 ? kBossAttackCards[(j + seed) % 6]
+                     : j % 3 == 1 ? attackCards[(j + seed) % 6]
                                   : u16(660 + (j + seed) % 10);
         d.cardCount++;
     }
@@ -26,7 +28,7 @@ static constexpr Deck PlaceholderDeck(u16 entries, u16 seed) {
 const Deck sDorranDecks[DORRAN_DECK_COUNT] = {
     PlaceholderDeck(14, 0),   // 0: battle 162
     PlaceholderDeck(25, 1),   // 1: battle 159
-    PlaceholderDeck(30, 2),   // 2: battle 160
+    PlaceholderDeck(30, 2, kVillainAttackCards),  // 2: battle 160
     PlaceholderDeck(33, 3),   // 3: battle 163
     PlaceholderDeck(43, 4),   // 4: battle 158
     PlaceholderDeck(36, 5),   // 5: battle 161

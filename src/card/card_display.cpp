@@ -146,6 +146,11 @@ void UpdateCardDisplayFlip(CardDisplayWork* d) {
 // ---- Placement and the shown value --------------------------------------------------------
 
 void UpdateKeldanCardRingPosition(CardDisplayWork* d) {
+    UpdateCardRingPosition(d, CARD_RING_PIVOT_X, CARD_RING_PIVOT_Y,
+                           gCardBattleState ? &gCardBattleState->keldanReloadCharging : nullptr);
+}
+
+void UpdateCardRingPosition(CardDisplayWork* d, s32 pivotX, s32 pivotY, u8* charging) {
     ApproachValue(&d->swingAngle, d->swingAngleTarget, d->swingSteps);
     if (d->swingSteps > 0) d->swingSteps--;
     d->ringRadius += (d->ringRadiusTarget - d->ringRadius) >> 1;
@@ -153,13 +158,13 @@ void UpdateKeldanCardRingPosition(CardDisplayWork* d) {
         ApproachValue(&d->ringAngle, d->ringAngleTarget, Timer(d));
         d->timer--;
         d->flags &= ~CARD_DISP_FLAG_SETTLED;
-        if (gCardBattleState) gCardBattleState->keldanReloadCharging = 0;
+        if (charging) *charging = 0;  // no charge while the card moves
     } else {
         d->flags |= CARD_DISP_FLAG_SETTLED;
     }
     const u8 s = u8(d->swingAngle >> 8);
-    d->ringCenterX = Sin(s) * 80 - 0x3A00;
-    d->ringCenterY = 0xD400 - Cos(s) * 80;
+    d->ringCenterX = Sin(s) * 80 + pivotX;
+    d->ringCenterY = pivotY - Cos(s) * 80;
     const u8 a = u8((d->ringAngle >> 8) + 32);
     const s32 r = d->ringRadius >> 8;
     d->x = d->ringCenterX + Sin(a) * r;

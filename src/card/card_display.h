@@ -76,6 +76,9 @@ u8 KeldanStockStartPlay(CardDisplayWork* work, Task* task);
 u8 KeldanStockMoveToPlay(void* work, Task* task);
 u8 KeldanStockWaitPlayEnd(void* work, Task* task);
 void UpdateKeldanCardRingPosition(CardDisplayWork* work);
+// The ring placement around a pivot (24.8) swung by the swing angle; `charging`
+// (the side's reload-charging byte, or null) is cleared while the card moves.
+void UpdateCardRingPosition(CardDisplayWork* work, s32 pivotX, s32 pivotY, u8* charging);
 void UpdateKeldanCardValue(CardDisplayWork* work);
 void UpdateKeldanPlayedCardPosition(CardDisplayWork* work);
 void RefreshKeldanCardDisplayGfx(CardDisplayWork* work);
@@ -86,6 +89,14 @@ void UpdateKeldanReloadGauge(CardDisplayWork* work);
 // (CARD_SIDE_KELDAN or CARD_SIDE_DORRAN); the second side's makes no sounds.
 void LoadReloadCardGfx(CardDisplayWork* work, u8 side);
 void UpdateReloadCardGauge(CardDisplayWork* work, u8 side);
+struct BtlWork;
+// Shared with the stand-alone reload gauge: the counter digit (none outside
+// 0-18), a gauge-strip frame, the charge's start (sound 200 once and
+// BTL_FLAG_RELOAD_CHARGING) and the completion flash when no fade runs.
+const u16* ReloadCounterDigit(ReloadGauge* gauge, s16 count);
+const u16* ReloadGaugeFrame(s32 index);
+void StartReloadCharge(BtlWork* battle, bool sounds);
+void FlashReloadDone();
 
 // Cartridge art of the cards: a catalog address, or the placeholder art when
 // the catalog row has none; the card backs by colour.

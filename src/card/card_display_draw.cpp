@@ -169,13 +169,13 @@ void card_not_have_2(void* w) {
 
 // ---- The reload card ---------------------------------------------------------------------------
 
-static const u16* CounterDigit(ReloadGauge* g, s16 count) {
+const u16* ReloadCounterDigit(ReloadGauge* g, s16 count) {
     if (count < 0 || count > RELOAD_COUNTER_MAX) return nullptr;
     AnimStart(&g->anim, u16(count), ANIM_FLAG_LOOP);
     return AnimGetGfx(&g->anim);
 }
 
-static const u16* GaugeFrame(s32 index) {
+const u16* ReloadGaugeFrame(s32 index) {
     return index >= 0 ? HudAssetFrame(ASSET_RELOAD_GAUGE_FRAMES, u32(index)) : nullptr;
 }
 
@@ -209,7 +209,7 @@ void LoadReloadCardGfx(CardDisplayWork* d, u8 side) {
     HudAnimInit(&g->anim, HudAsset(ASSET_RELOAD_COUNTER_ANIMS), HudAsset(ASSET_RELOAD_COUNTER_FRAMES), 0,
                 ANIM_FLAG_LOOP);
     const s16 counter = s16(*r.counter);
-    g->gfx3 = CounterDigit(g, counter > 0 ? counter : 0);
+    g->gfx3 = ReloadCounterDigit(g, counter > 0 ? counter : 0);
     d->tiles2 = LoadObjTiles(HudAsset(ASSET_RELOAD_CARD_TILES), 640);
     const void* strip = HudAsset(ASSET_RELOAD_GAUGE_TILES);
     d->tiles3 = AllocObjTiles(512, strip);
@@ -217,9 +217,9 @@ void LoadReloadCardGfx(CardDisplayWork* d, u8 side) {
     const void* anims = HudAsset(ASSET_RELOAD_GAUGE_ANIMS);
     const void* frames = HudAsset(ASSET_RELOAD_GAUGE_FRAMES);
     HudAnimInit(&g->anim2, anims, frames, 1, ANIM_FLAG_LOOP);
-    g->gfx = GaugeFrame(RELOAD_STRIP_FRAME);
+    g->gfx = ReloadGaugeFrame(RELOAD_STRIP_FRAME);
     HudAnimInit(&g->anim3, anims, frames, u16(*r.gaugeAnim), ANIM_FLAG_LOOP);
-    g->gfx2 = GaugeFrame(*r.fullFrame + 2);
+    g->gfx2 = ReloadGaugeFrame(*r.fullFrame + 2);
 }
 
 void LoadKeldanReloadCardGfx(CardDisplayWork* d) { LoadReloadCardGfx(d, CARD_SIDE_KELDAN); }
@@ -234,16 +234,23 @@ static void CompleteReload(CardDisplayWork* d, const ReloadSide& r) {
         if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_DONE);
     }
     // Flashes again on every frame no fade runs while the counter stays below 0.
-    if (!FadeIsActive()) FadeFromAmount(2, 16, 20);
+    FlashReloadDone();
     r.work->flags &= ~BTL_FLAG_RELOAD_CHARGING;
+}
+
+void FlashReloadDone() {
+    if (!FadeIsActive()) FadeFromAmount(2, 16, 20);
+}
+
+void StartReloadCharge(BtlWork* b, bool sounds) {
+    if (b->flags & BTL_FLAG_RELOAD_CHARGING) return;
+    if (sounds) m4aSongNumStart(CARD_SOUND_RELOAD_CHARGE);
+    b->flags |= BTL_FLAG_RELOAD_CHARGING;
 }
 
 static void ChargeTick(CardDisplayWork* d, const ReloadSide& r, ReloadGauge* g) {
     BtlWork* b = r.work;
-    if (!(b->flags & BTL_FLAG_RELOAD_CHARGING)) {
-        if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_CHARGE);
-        b->flags |= BTL_FLAG_RELOAD_CHARGING;
-    }
+    StartReloadCharge(b, r.sounds);
     if (!*r.full) {
         *r.gauge += b->ucEffect == UC_EFFECT_SLOW_RELOAD ? 12 : 25;
         if (*r.gauge > RELOAD_GAUGE_FULL) {
@@ -264,7 +271,7 @@ static void ChargeTick(CardDisplayWork* d, const ReloadSide& r, ReloadGauge* g) 
     *r.gaugeAnim = RELOAD_GAUGE_ANIM_START;
     AnimStart(&g->anim3, RELOAD_GAUGE_ANIM_START, ANIM_FLAG_LOOP);
     if (r.sounds) m4aSongNumStart(CARD_SOUND_RELOAD_STEP);
-    g->gfx3 = CounterDigit(g, s16(*r.counter));
+    g->gfx3 = ReloadCounterDigit(g, s16(*r.counter));
 }
 
 void UpdateReloadCardGauge(CardDisplayWork* d, u8 side) {
@@ -280,8 +287,8 @@ void UpdateReloadCardGauge(CardDisplayWork* d, u8 side) {
     if ((d->flags & both) != both) {
         b->flags &= ~BTL_FLAG_RELOAD_CHARGING;
     } else if (!charging) {
-        g->gfx = GaugeFrame(RELOAD_STRIP_FRAME);
-        g->gfx2 = GaugeFrame(*r.fullFrame + 2);
+        g->gfx = ReloadGaugeFrame(RELOAD_STRIP_FRAME);
+        g->gfx2 = ReloadGaugeFrame(*r.fullFrame + 2);
         g->chargeTick = 0;
         m4aSongNumStop(CARD_SOUND_RELOAD_CHARGE);
         b->flags &= ~BTL_FLAG_RELOAD_CHARGING;

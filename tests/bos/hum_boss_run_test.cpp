@@ -30,6 +30,9 @@ struct BossRun {
     std::vector<std::string> ownStates;  // at least two of them appear
     std::vector<std::string> attackStates;  // a shot inside one shows the boss
     const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
+    // The defeat after DEFEATED: the short show, or the long death of some bosses.
+    std::vector<std::string> defeatStates = {"DEFEAT_EFFECT", "DROP_PRIZES"};
+    bool rageColour = false;  // a shot may show the enraged palette instead
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -72,9 +75,12 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     const std::string boss = std::string("boss ") + c.task;
-    ExpectInOrder(log, {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
-                        boss + " state IDLE", boss + " hp", boss + " state DEFEATED", "battle phase 4",
-                        boss + " state DEFEAT_EFFECT", boss + " state DROP_PRIZES", "mode: mode_chkbtl arg 0"});
+    std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
+                                      boss + " state IDLE", boss + " hp", boss + " state DEFEATED",
+                                      "battle phase 4"};
+    for (const std::string& s : c.defeatStates) order.push_back(boss + " state " + s);
+    order.push_back("mode: mode_chkbtl arg 0");
+    ExpectInOrder(log, order);
     int own = 0;
     for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
     EXPECT_GE(own, 2) << "the boss's own states";
@@ -92,7 +98,8 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
             char name[32];
             std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
             long n = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
-                return IsBosTestColour(int(BOS_DEF_COUNT) + int(c.def), r, g, b);
+                return IsBosTestColour(int(BOS_DEF_COUNT) + int(c.def), r, g, b) ||
+                       (c.rageColour && IsMorvathRageColour(r, g, b));
             });
             if (n > best) best = n;
         }
@@ -118,6 +125,11 @@ const std::vector<std::string> kSwordStates = {"SLASH_LONG", "SLASH_SHORT", "AIR
 const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE",
                                                 "LANDING_SLASH"};
 
+const std::vector<std::string> kVillainStates = {"ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
+                                                 "FLAMEPEAK_BALL", "FLAME_SPREAD_START", "FLAME_SPREAD"};
+const std::vector<std::string> kVillainAttacks = {"ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
+                                                  "FLAME_SPREAD_START", "FLAME_SPREAD", "FLAME_SPREAD_END"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -132,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
                                                  kDarknessStates, kDarknessAttacks, "guardian state "},
                                          BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
-                                                 kSwordStates, kSwordAttacks, nullptr}),
+                                                 kSwordStates, kSwordAttacks, nullptr},
+                                         BossRun{"188", 160, "task_hum_morvath", HUM_DEF_MORVATH, 300, 16000,
+                                                 kVillainStates, kVillainAttacks, "flames state ON",
+                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}, true}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

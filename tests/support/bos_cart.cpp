@@ -58,7 +58,43 @@ std::vector<uint16_t> VeyradBackLengths() {
     return v;
 }
 
+BosRgb MorvathRageColour() { return {20, 4, 0}; }
+
+bool IsMorvathRageColour(uint32_t r, uint32_t g, uint32_t b) {
+    const BosRgb c = MorvathRageColour();
+    auto near = [](int five, uint32_t eight) { return std::abs(five * 255 / 31 - int(eight)) <= 12; };
+    return near(c.r, r) && near(c.g, g) && near(c.b, b);
+}
+
+// The arena villain: his calm palette (his record's colour) with the enraged
+// one after it, his body (the enrage reaches frame 5, the spread start frame
+// 4, the spread every graphics frame of its hand table and one past it), his
+// flame layer (its attacks reach frame 4) and the three flame sprites over
+// one 928-byte graphic, in his own scratch rows.
+void PutMorvathArt(SyntheticCart& cart) {
+    constexpr uint32_t kOwnScratch = 0x09F9C000;
+    const BosRgb calm = BosTestColour(int(BOS_DEF_COUNT) + HUM_DEF_MORVATH), rage = MorvathRageColour();
+    const uint32_t palettes = AssetAddr(ASSET_HUM_MORVATH_PALETTES);
+    for (uint32_t i = 1; i < 16; i++) {
+        cart.Put16(palettes + 2 * i, uint16_t(calm.r | calm.g << 5 | calm.b << 10));
+        cart.Put16(palettes + 32 + 2 * i, uint16_t(rage.r | rage.g << 5 | rage.b << 10));
+        cart.Put16(AssetAddr(ASSET_HUM_MORVATH_FLAME_PALETTE) + 2 * i, 0x03FF);
+    }
+    std::vector<uint16_t> body(HUM_MORVATH_ANIM_COUNT, 10);
+    body[MORVATH_ANIM_DRIFT] = body[MORVATH_ANIM_DRIFT_BACK] = 6;
+    body[MORVATH_ANIM_HURT] = 4;
+    PutOwnAnims(cart, kOwnScratch, ASSET_HUM_MORVATH_ANIMS, ASSET_HUM_MORVATH_ANIM_GFX, ASSET_HUM_MORVATH_ANIM_TILES,
+                body);
+    std::vector<uint16_t> layer(HUM_MORVATH_EFFECT_ANIM_COUNT, 8);
+    layer[MORVATH_FX_BALL] = 4;
+    PutOwnAnims(cart, kOwnScratch + 0x1000, ASSET_HUM_MORVATH_SUB_ANIMS, ASSET_HUM_MORVATH_SUB_GFX,
+                ASSET_HUM_MORVATH_SUB_TILES, layer);
+    PutOwnAnims(cart, kOwnScratch + 0x2000, ASSET_HUM_MORVATH_FLAME_ANIMS, ASSET_HUM_MORVATH_FLAME_GFX,
+                ASSET_HUM_MORVATH_FLAME_TILES, std::vector<uint16_t>(HUM_MORVATH_FLAME_ANIM_COUNT, 4), 928);
+}
+
 void PutOwnBossAnims(SyntheticCart& cart) {
+    PutMorvathArt(cart);
     std::vector<uint16_t> rival(HUM_DORRAN_ANIM_COUNT, 12);
     rival[DORRAN_ANIM_STAND] = 6;
     rival[DORRAN_ANIM_CROUCH] = rival[DORRAN_ANIM_LANDING] = 3;

@@ -15,3 +15,8 @@ struct BosRgb {
 };
 BosRgb BosTestColour(int n);
 bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b);
+
+// The arena villain's enraged palette: one flat colour of half value, which no
+// other record has.
+BosRgb MorvathRageColour();
+bool IsMorvathRageColour(uint32_t r, uint32_t g, uint32_t b);
