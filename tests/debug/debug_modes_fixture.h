@@ -3,6 +3,8 @@
 // keys, recording every mode request (name and argument) as it is made.
 #include <gtest/gtest.h>
 
+#include "machine_bytes.h"
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct DebugModesTest : testing::Test {
     // A cold start with no developer switch, then `mode` requested.
     void Boot(const Mode* mode, s32 arg = 0) {
         LeaveMode();
+        // The game's globals as at power-on: pointers an earlier test left
+        // into its heaps are gone.
+        PutFreshGameSections();
         // A mode another test left running is forgotten, not left: the heaps
         // it holds are set up again below.
         gCurrentMode = nullptr;

@@ -34,6 +34,7 @@ TEST_F(DeveloperScreensTest, FlagRowsToggleTheirBits) {
     };
     for (const Case& c : cases) {
         Boot(&gModeDebflag, c.fromMap);
+        gMapFloorState.room = MAP_ROOM_ENTRANCE_HALL;  // the map it returns to is a hall
         Press(c.keys);
         EXPECT_EQ(gDebugFlags, c.flags) << c.what;
         EXPECT_EQ(gDebflagReturnToMap, c.fromMap) << c.what;

@@ -69,3 +69,14 @@ void PutMachineBytes(const std::vector<char>& bytes) {
 
 void CaptureFreshMachine() { sFresh = MachineBytes(); }
 const std::vector<char>& FreshMachineBytes() { return sFresh; }
+
+void PutFreshGameSections() {
+    size_t at = 0;
+    for (const auto& r : kMachineRegions) at += r[1];
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    if (sFresh.size() < at + dataSize + bssSize) return;
+    RawCopy(data, sFresh.data() + at, dataSize);
+    RawCopy(bss, sFresh.data() + at + dataSize, bssSize);
+}

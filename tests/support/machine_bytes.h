@@ -14,3 +14,6 @@ void PutMachineBytes(const std::vector<char>& bytes);
 // that saves and loads states starts from it, whatever earlier tests left.
 void CaptureFreshMachine();
 const std::vector<char>& FreshMachineBytes();
+// The game library's data and bss as the test program found them: what a
+// power-on gives the game (a soft reset does the same).
+void PutFreshGameSections();
