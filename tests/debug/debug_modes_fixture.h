@@ -31,9 +31,6 @@ struct DebugModesTest : testing::Test {
     // A cold start with no developer switch, then `mode` requested.
     void Boot(const Mode* mode, s32 arg = 0) {
         LeaveMode();
-        // The game's globals as at power-on: pointers an earlier test left
-        // into its heaps are gone.
-        PutFreshGameSections();
         // A mode another test left running is forgotten, not left: the heaps
         // it holds are set up again below.
         gCurrentMode = nullptr;
@@ -93,6 +90,9 @@ struct DebugModesTest : testing::Test {
         gCurrentMode = nullptr;
         DebugTextDestroy();
     }
+    // The game's globals as at power-on: pointers an earlier test left into
+    // its heaps are gone. A fixture that sets up more calls this first.
+    void SetUp() override { PutFreshGameSections(); }
     void TearDown() override { LeaveMode(); }
 };
 

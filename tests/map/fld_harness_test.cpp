@@ -20,6 +20,7 @@ struct FieldHarnessTest : DebugModesTest {
         cart.LoadIntoRom();
     }
     void SetUp() override {
+        DebugModesTest::SetUp();
         Boot(nullptr);
         PortSetGame(&gPortGame);
     }
