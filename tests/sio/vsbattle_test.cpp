@@ -19,6 +19,7 @@
 #include "fade.h"
 #include "fade_mosaic.h"
 #include "game_state.h"
+#include "heap.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
@@ -309,6 +310,22 @@ TEST_F(VsBattleModeTest, ACardPlayOfEitherSideEndsBackInIdle) {
         EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE) << int(keldan);
         EXPECT_FALSE(gBtlWork->flags & (BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_OPPONENT_CARD_ACTION));
     }
+}
+
+TEST_F(VsBattleModeTest, WithoutItsWorkRecordsTheBattleEndsOnTheErrorScreen) {
+    ResetDisplayEngineForTest();
+    gBtlWork = gDorranBtlWork = nullptr;
+    gPendingMode = nullptr;
+    void* hog = EwramAlloc(EwramGetFreeTotal() - 600);  // room for one record, not two
+    ASSERT_NE(hog, nullptr);
+    const u32 freeBefore = EwramGetFreeTotal();
+    gModeVsbattle.init(0);
+    EXPECT_EQ(gPendingMode, &gModeSioError);
+    EXPECT_EQ(gBtlWork, nullptr);
+    EXPECT_EQ(gDorranBtlWork, nullptr);
+    EXPECT_EQ(EwramGetFreeTotal(), freeBefore);
+    gModeVsbattle.update();  // a frame before the error screen is harmless
+    EwramFree(hog);
 }
 
 }  // namespace
