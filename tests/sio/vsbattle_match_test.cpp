@@ -60,12 +60,11 @@ std::string ModeName(SioUnits& units, int unit) {
     return name;
 }
 
-// A key stream of one player in the battle: walking, jumps and the card
-// selection keys, different for each player. (No card is played: the second
-// card side does not yet play the cards its player asks for.)
+// A key stream of one player in the battle: walking, jumps, card use and
+// the shoulder keys, different for each player.
 u16 BattleKeys(int player, int frame) {
-    static const u16 kParent[] = {DPAD_RIGHT, DPAD_RIGHT | B_BUTTON, B_BUTTON, DPAD_UP, L_BUTTON, DPAD_DOWN | DPAD_RIGHT, 0, DPAD_LEFT};
-    static const u16 kChild[] = {DPAD_LEFT, R_BUTTON, DPAD_DOWN | B_BUTTON, R_BUTTON, 0, DPAD_RIGHT, L_BUTTON, DPAD_UP | DPAD_LEFT};
+    static const u16 kParent[] = {DPAD_RIGHT, DPAD_RIGHT | A_BUTTON, B_BUTTON, DPAD_UP, L_BUTTON, A_BUTTON, 0, DPAD_LEFT};
+    static const u16 kChild[] = {DPAD_LEFT, A_BUTTON, DPAD_DOWN | B_BUTTON, R_BUTTON, 0, DPAD_RIGHT, L_BUTTON | R_BUTTON, A_BUTTON};
     const int step = (frame / (player ? 7 : 5)) % 8;
     return player ? kChild[step] : kParent[step];
 }

@@ -254,6 +254,9 @@ TEST_F(VsBattleModeTest, StartsBothSidesAndTheHudInTheParentsOrder) {
         ASSERT_EQ(cards.size(), 2u) << player;
         // The parent's character's card battle first: Keldan's on the parent, Dorran's on a child.
         EXPECT_EQ(cards[0] == gTaskDescCardBattleKeldan.name, player == 0) << cards[0];
+        // Whichever side comes first, both share one card battle state.
+        ASSERT_NE(gCardBattleState, nullptr);
+        EXPECT_NE(gCardBattleState->dorranWork.get(), nullptr) << player;
         TearDown();
     }
 }
