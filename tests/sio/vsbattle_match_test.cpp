@@ -18,6 +18,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "sio/sio_link.h"
+#include "sio/sio_screens.h"
 #include "sio_units.h"
 
 namespace {
@@ -96,6 +97,7 @@ TEST(VsBattleMatchTest, TwoWholeUnitsPlayOneMatchAndAgreeOnEveryBattleFrame) {
         for (int i = 0; i < 20; i++) units.Frame(0, 0);
     };
     press(R_BUTTON, 0);
+    for (int u = 0; u < 2; u++) units.Run(u, [] { EXPECT_EQ(gSioWorldCursor, 2); });
     press(A_BUTTON, 0);         // the parent's menu
     press(0, A_BUTTON);         // the child's menu
     press(A_BUTTON, A_BUTTON);  // OK: both ready
@@ -136,6 +138,9 @@ TEST(VsBattleMatchTest, TwoWholeUnitsPlayOneMatchAndAgreeOnEveryBattleFrame) {
     EXPECT_TRUE(Requested(units, 0, cardget[0])) << units.requests[0].back();
     EXPECT_TRUE(Requested(units, 1, cardget[1])) << units.requests[1].back();
     ASSERT_GT(digests[0].size(), kBlowFrame);
+    // Each unit runs its player's summary (hp 150 and 90) on the right character.
+    EXPECT_EQ(digests[0][0].hp[0], 150);
+    EXPECT_EQ(digests[0][0].hp[1], 90);
     const size_t n = std::min(digests[0].size(), digests[1].size());
     EXPECT_LE(std::max(digests[0].size(), digests[1].size()) - n, 2u);
     for (size_t f = 0; f < n; f++) ASSERT_TRUE(digests[0][f] == digests[1][f]) << "battle frame " << f;
