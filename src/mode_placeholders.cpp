@@ -20,4 +20,3 @@ const Mode gModeMovieDebugEu = {"mode_chkmov", PlaceholderInit, nullptr, nullptr
 const Mode gModeChkobj = {"mode_chkobj", PlaceholderInit, nullptr, nullptr};
 const Mode gModeChksnd = {"mode_chksnd", PlaceholderInit, nullptr, nullptr};
 const Mode gModeTextCheck = {"Mode_textcheck", PlaceholderInit, nullptr, nullptr};
-const Mode gModeVsbattle = {"mode_vsbattle", PlaceholderInit, nullptr, nullptr};

@@ -307,7 +307,8 @@ void cardbattle_0(void* w, const void*) {
     }
     for (u8 l = CARD_LIST_MAGIC; l <= CARD_LIST_ITEM; l++) work->cursors[l] = -1;
     work->reloadCounts[0] = work->reloadCounts[1] = work->reloadCounts[2] = 0;
-    CreateCardBattleState();
+    // A versus child creates the second side first; it made the shared state.
+    if (!gCardBattleState) CreateCardBattleState();
     sKeldanSelectedCard = nullptr;
     if (!gCardBattleState) return;  // the update ends the side
     CreateREVCOUNTTask(&work->tasks, &work->listIndex, &work->cardsLeft[CARD_LIST_MAIN],

@@ -329,6 +329,8 @@ void CloseDorranCards(CardBattleWork* work) {
 void cardbattleDorran_0(void* w, const void*) {
     CardBattleWork* work = static_cast<CardBattleWork*>(w);
     memset(work, 0, sizeof *work);
+    // A versus child creates this side before the first one.
+    if (!gCardBattleState && (gBtlWork->flags & BTL_FLAG_VS_BATTLE)) CreateCardBattleState();
     CardBattleState* s = gCardBattleState;
     if (!s) return;  // the update ends the side
     s->dorranWork = work;

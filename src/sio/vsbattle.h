@@ -17,6 +17,7 @@ struct VsKeyCounters {
     u16 holdL[VS_SIDES], releaseL[VS_SIDES];
     u16 holdR[VS_SIDES], releaseR[VS_SIDES];
     u16 chordLatch[VS_SIDES];
+    u16 reloadTimer[VS_SIDES];  // 5 while the side charges its reload, then counts down
 };
 extern VsKeyCounters gVsKeyCounters;
 
@@ -27,3 +28,13 @@ u16 ReadVsKeyChord(u16 held, u16 pressed, u32 side);
 void UpdateVsKeyHoldTimes(u16 held, u32 side);
 // The battle song of a stage (1-13); any other stage plays song 3.
 u16 VsBattleSong(u32 stage);
+void PlayVsBattleBgm();
+
+// The mode's pieces (gModeVsbattle): both work records cleared for a versus
+// battle, one side's card keys, the referee of one frame, and whether the
+// local player lost (a double fall counts against the parent on both units).
+void VsBtlWorkInit();
+void HandleVsKeldanCardInput();
+void HandleVsDorranCardInput();
+void VsBattleUpdate();
+bool VsBattleLocalLost();

@@ -128,9 +128,11 @@ void SioBus::Leave(int unit) {
 }
 
 void SioBus::Run(int unit, const std::function<void()>& f) {
+    if (beforeEnter) beforeEnter(unit);
     Enter(unit);
     f();
     Leave(unit);
+    if (afterLeave) afterLeave(unit);
 }
 
 void SioBus::RunWithKeys(int unit, u16 keys, const std::function<void()>& f) {

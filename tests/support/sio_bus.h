@@ -61,6 +61,8 @@ public:
     std::function<void(u32 index, u16 words[2])> corrupt;     // change the words on the wire
     bool childUnplugged = false;                              // the child's slot reads 0xFFFF
     bool parentUnplugged = false;                             // the parent never shows up
+    // Run around each unit's step in Run (whole units swap the rest of their memory).
+    std::function<void(int unit)> beforeEnter, afterLeave;
 
 private:
     struct Unit {
