@@ -1,6 +1,7 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus into a new game, and from a
-// floor fixture through the field into a battle and back.
+// floor fixture through the field into a battle and back, then through a
+// door opened with a map card into a new room.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
