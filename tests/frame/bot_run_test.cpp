@@ -1,8 +1,10 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus into a new game, and from a
-// floor fixture through the field into a battle and back.
+// floor fixture through the field into a battle and back, then through a
+// door opened with a map card into a new room.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "btl_run.h"
@@ -45,14 +47,24 @@ int Count(const std::string& log, const std::string& s) {
 // The nearest shot frame (every 20 frames) at or after `frame`.
 int ShotAtOrAfter(int frame) { return (frame + 19) / 20 * 20; }
 
+// The frame of the first status line whose tail (after the mode) holds `part`, or -1.
+int StatusFrame(const std::string& log, const std::string& part) {
+    for (size_t at = log.find("bot: frame "); at != std::string::npos; at = log.find("bot: frame ", at + 1)) {
+        const size_t end = log.find('\n', at);
+        if (log.substr(at, end - at).find(part) != std::string::npos) return atoi(log.c_str() + at + 11);
+    }
+    return -1;
+}
+
 TEST_F(BotRun, PlaysARoomAndABattle) {
-    ChildResult r = Run("5:nosuchcommand,10:room:10101", ShotFrames(60, 3000, 20), 3000);
+    ChildResult r = Run("5:nosuchcommand,10:room:10101", ShotFrames(60, 3100, 20), 3100);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused"});
     EXPECT_EQ(Count(log, "harness: no mode nosuchcommand\n"), 1);
     // The bot walks for the door, an enemy meets it on the way, it fights and
-    // wins, and back in the room it seeks the door again.
+    // wins; back in the room it strikes the door, pays a map card and walks
+    // into the room made behind it.
     ExpectInOrder(log, {
                            "harness: room fixture actor=keldan mode=1 world=2 floor=1 room=0",
                            "mode: Mode_MapFld arg 0",
@@ -61,7 +73,12 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
                            " mode mode_battle\n",
                            "bot: frame ",
                            " mode Mode_MapFld\n",
-                           "bot: field room 0 goal ",
+                           "trace: field door struck: side 0 room 1 ",
+                           "trace: field map card chosen: ",
+                           "trace: field roomcreate entered the door ",
+                           "trace: field exit through side 0 to room 1\n",
+                           "trace: field room built: floor 1 room 1 ",
+                           "bot: room 1 side 0 link ",
                        });
     const int battle = ModeFrame(log, "mode_battle");
     const int back = ModeFrame(log, "Mode_MapFld", 1);
@@ -71,13 +88,19 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_NE(log.find("mode Mode_MapFld cards ", log.find("harness: frame " + std::to_string(back))),
               std::string::npos)
         << "the field again";
-    // Pictures in the room (before the fade to the battle) and in the battle.
+    const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 1 floor 1 room 1 ");
+    ASSERT_GT(inRoom1, back) << "the card paid, the new room in the status line";
+    // Pictures in the room (before the fade to the battle), in the battle and
+    // in the new room.
     Shot room = ReadShot(dir.path, ShotAtOrAfter(battle - 80) - 20);
     Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
+    Shot room1 = ReadShot(dir.path, inRoom1);
     ASSERT_GT(room.w, 0);
     ASSERT_GT(fight.w, 0);
+    ASSERT_GT(room1.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+    EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {

@@ -271,6 +271,34 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     EXPECT_EQ(gPortBot.needCards, 0);
 }
 
+// At a closed door the strike frames carry the aim too, so the swing faces
+// the door however long the attack lasts; an open door is walked through.
+TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
+    InRoom(0);
+    PlaceAtCell(2, 3);  // (80, 56)
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    GameFldPos door{(83 << 8), (53 << 8), 0, 0};  // 3 right, 3 up
+    PortBotDoor(0, AsFld(&door));
+    struct Case {
+        uint8_t flags;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {PORT_BOT_DOOR_PRESENT, 1200, A | UP | RIGHT},
+        {PORT_BOT_DOOR_PRESENT, 1201, A | UP | RIGHT},
+        {PORT_BOT_DOOR_PRESENT, 1202, UP | RIGHT},
+        {PORT_BOT_DOOR_PRESENT, 1211, UP | RIGHT},
+        {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 1200, UP | RIGHT},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        sGame.field.doors[0] = {c.flags, 2, 3, 1};
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame << " flags " << int(c.flags);
+    }
+    testing::internal::GetCapturedStderr();
+    PortBotDoor(0, nullptr);
+}
+
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)

@@ -12,3 +12,8 @@ constexpr uint16_t kHallArtFrameTime = 4;
 constexpr uint16_t kHallArtAnims = 3;
 
 void PutHallArt(SyntheticCart& cart);
+
+// The colours (BGR555) of a family's block (its slot of map_hall_art.h) and of
+// the banner's bar.
+uint16_t HallArtBlockColour(uint32_t slot);
+uint16_t HallArtBannerColour();

@@ -297,8 +297,11 @@ uint16_t SeekDoor(Frame& f) {
     if (Abs(dx) <= 13 && Abs(dy) <= 11) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
-        if (frame % 12 < 2) return KEY_A;
-        return DirectionKeys(dx, dy, 2);
+        // The aim goes with the strike: an attack as long as the 12-frame
+        // period would otherwise hand every ground frame to A alone.
+        const uint16_t aim = DirectionKeys(dx, dy, 2);
+        if (frame % 12 < 2) return KEY_A | aim;
+        return aim;
     }
     const PortBotGrid& g = Grid(f);
     int nx = -1, ny = -1, jump = 0;
