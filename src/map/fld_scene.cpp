@@ -3,6 +3,7 @@
 // of the field mode for the current room.
 #include "map/fld_scene.h"
 
+#include "bg.h"
 #include "card/world_select.h"
 #include "lib/m4a.h"
 #include "map/fld_player.h"
@@ -15,6 +16,18 @@
 #include "random.h"
 
 FieldState* gFieldState;
+
+void SetupFieldBgs(u8 bg1CharBase) {
+    SetBgMode0();
+    SetupBg(3, 0, FLD_BG3_SCREEN, 0);
+    SetupBg(2, 0, FLD_BG2_SCREEN, 0);
+    SetupBg(1, bg1CharBase, FLD_BG1_SCREEN, 0);
+    SetupBg(0, 3, 31, 14);
+    SetBgPriority(3, 3);
+    SetBgPriority(2, 3);
+    SetBgPriority(1, 1);
+    SetBgPriority(0, 0);
+}
 
 void InitFieldState() {
     FieldState* f = gFieldState;

@@ -106,6 +106,9 @@ extern FieldState* gFieldState;
 #define FLD_BG1_SCREEN 30
 
 // Scene lifecycle.
+// The field's display: mode 0, the three room layers (BG1's characters at
+// `bg1CharBase`) behind the text layer BG0.
+void SetupFieldBgs(u8 bg1CharBase);
 void InitFieldState();
 void CreateMapRndTask();
 void SpawnMapPlayer();

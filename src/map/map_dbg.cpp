@@ -233,15 +233,7 @@ static void Mode_MapDbg_0(s32 arg) {
     *gMapRoomState = MapRoomState{};
     UpdateGameWorld();
 
-    SetBgMode0();
-    SetupBg(3, 0, FLD_BG3_SCREEN, 0);
-    SetupBg(2, 0, FLD_BG2_SCREEN, 0);
-    SetupBg(1, 2, FLD_BG1_SCREEN, 0);
-    SetupBg(0, 3, 31, 14);
-    SetBgPriority(3, 3);
-    SetBgPriority(2, 3);
-    SetBgPriority(1, 1);
-    SetBgPriority(0, 0);
+    SetupFieldBgs(2);
     SetBackdropColor(6, 31, 31);
     SetBlendAlpha(6, 10);
 

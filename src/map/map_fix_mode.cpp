@@ -416,15 +416,7 @@ static void Mode_MapFix_0(s32 arg) {
     UpdateGameWorld();
 
     u8 room = gMapFloorState.room;
-    SetBgMode0();
-    SetupBg(3, 0, FLD_BG3_SCREEN, 0);
-    SetupBg(2, 0, FLD_BG2_SCREEN, 0);
-    SetupBg(1, room == MAP_ROOM_ENTRANCE_HALL ? 0 : 2, FLD_BG1_SCREEN, 0);
-    SetupBg(0, 3, 31, 14);
-    SetBgPriority(3, 3);
-    SetBgPriority(2, 3);
-    SetBgPriority(1, 1);
-    SetBgPriority(0, 0);
+    SetupFieldBgs(room == MAP_ROOM_ENTRANCE_HALL ? 0 : 2);
     SetBackdropColor(0, 0, 0);
 
     InitFieldState();
