@@ -23,6 +23,7 @@
 #include "port/ppu.h"
 #include "port/wideview.h"
 #include "video/present_layout.h"
+#include "video/present_scale.h"
 #include "video/present_side.h"
 #include "video/present_side_rules.h"
 #include "video/record.h"
@@ -77,6 +78,34 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     return true;
 }
 
+// The sharp scale on SDL's software renderer in one pass of our own instead of
+// a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
+// the viewport, where SDL neither rounds nor clips the stretch.
+static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
+                         const SDL_FRect& dst) {
+    static SDL_Texture* tex;
+    static int texW, texH;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(r, &vp);
+    const SDL_Rect d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
+        d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
+        return false;
+    if (!tex || texW != d.w || texH != d.h) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+        texW = d.w;
+        texH = d.h;
+    }
+    void* out;
+    int pitch;
+    if (!tex || SDL_LockTexture(tex, nullptr, &out, &pitch) != 0) return false;
+    PortSharpScale(pixels, stride, srcW, srcH, k, static_cast<uint32_t*>(out), pitch / 4, d.w, d.h);
+    SDL_UnlockTexture(tex);
+    SDL_RenderCopy(r, tex, nullptr, &d);
+    return true;
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -88,6 +117,10 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
     if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
         DrawWholeFactor(r, pixels, stride, srcW, srcH, k, dst))
+        return;
+    // (SDL's plain linear stretch, k = 1, is the quicker one.)
+    if (filter == FILTER_PIXEL_ART && k >= 1 && !whole && IsSoftwareRenderer(r) &&
+        DrawOwnScale(r, pixels, stride, srcW, srcH, k, dst))
         return;
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
