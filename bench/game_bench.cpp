@@ -61,6 +61,7 @@ void BM_GameBattle(benchmark::State& state) {
     o.env.erase("TAVRO_TRACE_BATTLE");
     o.env["TAVRO_PROFILE"] = "1";
     o.env["SDL_RENDER_DRIVER"] = "software";
+    o.timeoutSeconds = 300;  // a slow present on a busy machine
     if (*win.size)
         o.env["TAVRO_WINDOW"] = win.size;
     else
