@@ -57,9 +57,10 @@ void BM_BusySceneReference(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySceneReference)->Unit(benchmark::kMicrosecond);
 
-// A wide frame: the busy scene's layers with 32 sprites spread over the canvas.
-void WideFrame(benchmark::State& state, uint16_t dispcnt) {
-    gPpuThreads = 1;
+// A wide frame: the busy scene's layers with 32 sprites spread over the canvas,
+// drawn by `threads` threads (0: as many as the game uses).
+void WideFrame(benchmark::State& state, uint16_t dispcnt, int threads = 1) {
+    gPpuThreads = threads;
     gPortConfig.colorCorrection = 0;
     PortPpuSetResolution(1920, 1080);
     PortCanvasAlloc();
@@ -80,6 +81,7 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt) {
     for (auto _ : state) PortPpuRenderFrame();
     state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["threads"] = gPpuLastBands;
     gPpuForceWide = -1;
     gPpuThreads = 0;
     for (int i = 0; i < 32; i++) PortOamSetPosition(i, 0, 0);
@@ -88,8 +90,9 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt) {
 void BM_Wide1080FourTextBackgrounds(benchmark::State& state) { WideFrame(state, 0x1F00); }
 BENCHMARK(BM_Wide1080FourTextBackgrounds)->Unit(benchmark::kMillisecond);
 
-void BM_Wide1080TwoAffineBackgrounds(benchmark::State& state) { WideFrame(state, 0x1C02); }
-BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Unit(benchmark::kMillisecond);
+// One thread, then the game's own thread count (wall-clock time).
+void BM_Wide1080TwoAffineBackgrounds(benchmark::State& state) { WideFrame(state, 0x1C02, int(state.range(0))); }
+BENCHMARK(BM_Wide1080TwoAffineBackgrounds)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A wide frame as the field shows one: BG1-BG3 continue into the margins
 // from latched block tables (each block the layer's own 256x256 map, so VRAM

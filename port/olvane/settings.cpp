@@ -287,6 +287,7 @@ std::string LauncherStateText() {
 }
 
 bool SaveLauncherState() {
-    std::string text = LauncherStateText();
+    std::string text = LauncherStateText(), saved;
+    if (ReadText(sRoot / "olvane.ini", saved) && saved == text) return true;  // nothing changed
     return WriteFileAtomic(sRoot / "olvane.ini", text.data(), text.size()) == WriteResult::kOk;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "launcher.h"
@@ -8,6 +10,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Settings = OlvaneTest;
 
 struct Pair {
@@ -156,6 +159,22 @@ TEST_F(Settings, LauncherStateRoundTrip) {
   sGameLanguage = 0;
   sUiLanguage = 2;
   SaveLauncherState();
+  EXPECT_EQ(ReadText(root / "olvane.ini"), "version=us\ngame_language=\nui_language=2\n");
+}
+
+// Saving unchanged settings leaves the file untouched; a change is written.
+TEST_F(Settings, LauncherStateIsWrittenOnlyWhenChanged) {
+  sSelected = 1;
+  sGameLanguage = 0;
+  sUiLanguage = 1;
+  ASSERT_TRUE(SaveLauncherState());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(root / "olvane.ini", old);
+  EXPECT_TRUE(SaveLauncherState());
+  EXPECT_EQ(fs::last_write_time(root / "olvane.ini"), old);
+  sUiLanguage = 2;
+  EXPECT_TRUE(SaveLauncherState());
+  EXPECT_NE(fs::last_write_time(root / "olvane.ini"), old);
   EXPECT_EQ(ReadText(root / "olvane.ini"), "version=us\ngame_language=\nui_language=2\n");
 }
 

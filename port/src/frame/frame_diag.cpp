@@ -86,9 +86,18 @@ void PortDiagRender() { Timed(PortPpuRenderFrame, &sPpuMs); }
 void PortDiagPresent() { Timed(PortPresent, &sPresentMs); }
 
 void PortDiagProfileFrame() {
-    if (!getenv("TAVRO_PROFILE") || ++sProfileFrames < 240) return;
-    PortLog("profile: canvas %dx%d ppu %.2f ms present %.2f ms", gPortScreen.width, gPortScreen.height,
-            sPpuMs / sProfileFrames, sPresentMs / sProfileFrames);
+    static uint64_t sWindowStart;
+    if (!getenv("TAVRO_PROFILE")) return;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (!sWindowStart) {  // the first window starts after this frame
+        sWindowStart = now;
+        sPpuMs = sPresentMs = 0;
+        return;
+    }
+    if (++sProfileFrames < 240) return;
+    PortLog("profile: canvas %dx%d ppu %.2f ms present %.2f ms frame %.3f ms", gPortScreen.width, gPortScreen.height,
+            sPpuMs / sProfileFrames, sPresentMs / sProfileFrames, Ms(now - sWindowStart) / sProfileFrames);
     sPpuMs = sPresentMs = 0;
     sProfileFrames = 0;
+    sWindowStart = now;
 }

@@ -23,6 +23,7 @@
 #include "port/ppu.h"
 #include "port/wideview.h"
 #include "video/present_layout.h"
+#include "video/present_scale.h"
 #include "video/present_side.h"
 #include "video/present_side_rules.h"
 #include "video/record.h"
@@ -77,6 +78,34 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     return true;
 }
 
+// The sharp scale on SDL's software renderer in one pass of our own instead of
+// a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
+// the viewport, where SDL neither rounds nor clips the stretch.
+static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
+                         const SDL_FRect& dst) {
+    static SDL_Texture* tex;
+    static int texW, texH;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(r, &vp);
+    const SDL_Rect d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
+        d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
+        return false;
+    if (!tex || texW != d.w || texH != d.h) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+        texW = d.w;
+        texH = d.h;
+    }
+    void* out;
+    int pitch;
+    if (!tex || SDL_LockTexture(tex, nullptr, &out, &pitch) != 0) return false;
+    PortSharpScale(pixels, stride, srcW, srcH, k, static_cast<uint32_t*>(out), pitch / 4, d.w, d.h);
+    SDL_UnlockTexture(tex);
+    SDL_RenderCopy(r, tex, nullptr, &d);
+    return true;
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -88,6 +117,10 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
     if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
         DrawWholeFactor(r, pixels, stride, srcW, srcH, k, dst))
+        return;
+    // (SDL's plain linear stretch, k = 1, is the quicker one.)
+    if (filter == FILTER_PIXEL_ART && k >= 1 && !whole && IsSoftwareRenderer(r) &&
+        DrawOwnScale(r, pixels, stride, srcW, srcH, k, dst))
         return;
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -196,6 +229,48 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
     PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
 }
 
+// The HUD texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
+// software renderer blends a scaled copy pixel by pixel, so there only the
+// occupied spans of each band of rows are drawn; a clear pixel leaves the
+// window as it was, and a span maps its pixels exactly as the whole copy does
+// while nothing is clipped.
+static void DrawHudPixels(SDL_Renderer* r, SDL_Texture* tex, const uint32_t* buf, int hw, int hh, int s,
+                          const SDL_Rect& d, int W, int H) {
+    if (!IsSoftwareRenderer(r) || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H) {
+        SDL_RenderCopy(r, tex, nullptr, &d);
+        return;
+    }
+    constexpr int kBand = 8, kGap = 16;
+    static std::vector<uint32_t> cols;
+    cols.resize(size_t(hw));
+    for (int y0 = 0; y0 < hh; y0 += kBand) {
+        const int bh = std::min(kBand, hh - y0);
+        std::fill(cols.begin(), cols.end(), 0u);
+        for (int y = y0; y < y0 + bh; y++) {
+            const uint32_t* row = buf + size_t(y) * hw;
+            for (int x = 0; x < hw; x++) cols[size_t(x)] |= row[x];
+        }
+        int x = 0;
+        while (x < hw) {
+            while (x < hw && !(cols[size_t(x)] >> 24)) x++;
+            if (x == hw) break;
+            int start = x, end = x, gap = 0;
+            for (; x < hw && gap < kGap; x++) {
+                if (cols[size_t(x)] >> 24) {
+                    end = x + 1;
+                    gap = 0;
+                } else {
+                    gap++;
+                }
+            }
+            SDL_Rect src = {start, y0, end - start, bh};
+            SDL_Rect dst = {d.x + start * s, d.y + y0 * s, (end - start) * s, bh * s};
+            SDL_RenderCopy(r, tex, &src, &dst);
+            x = end;
+        }
+    }
+}
+
 // The HUD layer at its whole-number scale, centred, with the redrawn HUD's
 // pictures and the redrawn digits and text around it.
 static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
@@ -218,7 +293,7 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     const int dw = hw * s, dh = hh * s;
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
-    SDL_RenderCopy(r, tex, nullptr, &d);
+    DrawHudPixels(r, tex, buf, hw, hh, s, d, W, H);
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "port/config.h"
 #include "port/ppu.h"
@@ -101,7 +102,9 @@ void ApplyWindowMode() {
     } else {
         SDL_SetWindowFullscreen(w, gPortConfig.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    if (PortRenderer()) SDL_RenderSetVSync(PortRenderer(), gPortConfig.vsync ? 1 : 0);
+    // An unpaced run ("TAVRO_FAST") is not held to the display either.
+    const bool vsync = gPortConfig.vsync && !getenv("TAVRO_FAST");
+    if (PortRenderer()) SDL_RenderSetVSync(PortRenderer(), vsync ? 1 : 0);
 }
 
 void PortVideoApplyConfig() {
