@@ -313,6 +313,13 @@ enum AssetId : uint16_t {
     ASSET_MAP_SAVE_DIALOG_MAPS,  // 4 map addresses, one by file slot
     ASSET_MAP_SAVE_DIALOG_PALETTE,  // palette 11
 
+    // Field menus II: placeholders from 0x09AA0000
+    ASSET_STOCK_HELP_NAME_SPRITES,  // StockNameSpriteDef by help index and language (85 x 5)
+    ASSET_STOCK_HELP_NAME_PALETTE,
+    ASSET_STOCK_HELP_ARROW_TILES,  // 256 bytes
+    ASSET_STOCK_HELP_ARROW_PALETTE,
+    ASSET_STOCK_HELP_ARROW_FRAMES,  // 2: left, right
+
     ASSET_COUNT
 };
 
@@ -634,6 +641,12 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
     {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
     {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
+    // Field menus II: placeholders from 0x09AA0000.
+    {ASSET_STOCK_HELP_NAME_SPRITES, "gStockNameSprites", 0x09AA0000u, true},
+    {ASSET_STOCK_HELP_NAME_PALETTE, "gStockNamePalette", 0x09AA1400u, true},
+    {ASSET_STOCK_HELP_ARROW_TILES, "gStockHelpArrowTiles", 0x09AA1420u, true},
+    {ASSET_STOCK_HELP_ARROW_PALETTE, "gStockHelpArrowPalette", 0x09AA1520u, true},
+    {ASSET_STOCK_HELP_ARROW_FRAMES, "gStockHelpArrowFrames", 0x09AA1540u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
