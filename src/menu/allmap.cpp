@@ -585,7 +585,8 @@ static void AllmapHandleInput() {
 static void UpdateAllmap() {
     AllmapState* s = State();
     if (!s) return;
-    if (gAllmapModeState == ALLMAP_MODE_STATE_ACTIVE && !FadeIsActive()) AllmapHandleInput();
+    // Directions wait while a panel is open: moving would kill the panel with its prompt.
+    if (gAllmapModeState == ALLMAP_MODE_STATE_ACTIVE && !FadeIsActive() && !IsAllmapDoorinfoOpen()) AllmapHandleInput();
     AllmapUpdateCamera();
     AllmapScrollLayers(false);
     TaskPoolUpdate(&s->tasks);
