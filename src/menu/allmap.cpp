@@ -280,9 +280,8 @@ static const TaskDesc sTaskDescAllmapRoom = {"task_allmap_room", task_allmap_roo
                                              task_allmap_room_2, task_allmap_room_3, sizeof(AllmapRoomWork)};
 
 Task* CreateAllmapRoomTask(TaskPool* pool) {
-    const u8 room = gMapFloorState.room;
-    if (room >= ALLMAP_ROOMS) return nullptr;  // a hall has no icon
-    const AllmapRoomArg arg = {ICON_X, ICON_Y, room, 0, 1};
+    // In a hall (rooms 252-254) the task lives but shows nothing: the room tables hold rooms 0-31.
+    const AllmapRoomArg arg = {ICON_X, ICON_Y, gMapFloorState.room, 0, 1};
     return TaskCreate(pool, &sTaskDescAllmapRoom, &arg);
 }
 
