@@ -326,6 +326,42 @@ enum AssetId : uint16_t {
     ASSET_MAP_SAVE_DIALOG_MAPS,  // 4 map addresses, one by file slot
     ASSET_MAP_SAVE_DIALOG_PALETTE,  // palette 11
 
+    // Field menus II: placeholders from 0x09AA0000
+    ASSET_STOCK_HELP_NAME_SPRITES,  // StockNameSpriteDef by help index and language (85 x 5)
+    ASSET_STOCK_HELP_NAME_PALETTE,
+    ASSET_STOCK_HELP_ARROW_TILES,  // 256 bytes
+    ASSET_STOCK_HELP_ARROW_PALETTE,
+    ASSET_STOCK_HELP_ARROW_FRAMES,  // 2: left, right
+    ASSET_ALLMAP_ROOM_TILES,  // 18 shapes of 16 tiles, 9216 bytes
+    ASSET_ALLMAP_ROOM_PALETTES,  // 7 palettes; 2 onwards: the highlight cycle
+    ASSET_ALLMAP_ROOM_FRAMES,  // 18 frames, by shape
+    ASSET_ALLMAP_BACKDROP_TILES,  // 6720 bytes
+    ASSET_ALLMAP_BACKDROP_MAP,  // 1280 bytes
+    ASSET_ALLMAP_BG_PALETTES,  // 256 bytes
+    ASSET_ALLMAP_WORLD_BGS,  // 14 x {map, tiles, palette}
+    ASSET_ALLMAP_FLOOR_TILES_BY_LANGUAGE,  // 5: 320 bytes a floor
+    ASSET_ALLMAP_DORRAN_FLOOR_TILES_BY_LANGUAGE,  // 5
+    ASSET_ALLMAP_FLOOR_TITLE_MAP,  // 2 rows of 10 bytes, 64 apart
+    ASSET_ALLMAP_HALL_DOOR_TILES,  // 1280 bytes
+    ASSET_ALLMAP_HALL_DOOR_FRAMES,  // frames; animations 64 bytes on
+    ASSET_ALLMAP_CLOSED_DOOR_TILES,  // 1280 bytes
+    ASSET_ALLMAP_CLOSED_DOOR_FRAMES,  // frames; animations 64 bytes on
+    ASSET_ALLMAP_CURSOR_TILES,  // 192 bytes
+    ASSET_ALLMAP_CURSOR_FRAMES,  // frames; animations 64 bytes on
+    ASSET_ALLMAP_OBJ_PALETTE,
+    ASSET_ALLMAP_BAR_TITLE_TILES,  // 3520 bytes
+    ASSET_ALLMAP_BAR_BAND_TILES,  // 192 bytes
+    ASSET_ALLMAP_BAR_BAND_FRAMES,  // 2
+    ASSET_ALLMAP_BAR_BG_MAPS_BY_LANGUAGE,  // 5 maps of 1280 bytes
+    ASSET_ALLMAP_BAR_SPRITES,  // 5 title frames by language
+    ASSET_ALLMAP_ROOMNAME_PALETTES,  // 128 bytes
+    ASSET_ALLMAP_ROOMNAME_BG_PALETTES,  // 128 bytes
+    ASSET_ALLMAP_ROOMNAME_FRAME_MAP,  // 3 rows of 32 bytes, 64 apart, read from up to 30 bytes before
+    ASSET_ALLMAP_PUSHA_TILES,  // 128 bytes
+    ASSET_ALLMAP_PUSHA_FRAMES,  // 1
+    ASSET_ALLMAP_DOORINFO_ARROW_TILES,  // 128 bytes
+    ASSET_ALLMAP_DOORINFO_ARROW_FRAMES,  // 4, by direction
+
     ASSET_COUNT
 };
 
@@ -660,6 +696,41 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
     {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
     {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
+    // Field menus II: placeholders from 0x09AA0000.
+    {ASSET_STOCK_HELP_NAME_SPRITES, "gStockNameSprites", 0x09AA0000u, true},
+    {ASSET_STOCK_HELP_NAME_PALETTE, "gStockNamePalette", 0x09AA1400u, true},
+    {ASSET_STOCK_HELP_ARROW_TILES, "gStockHelpArrowTiles", 0x09AA1420u, true},
+    {ASSET_STOCK_HELP_ARROW_PALETTE, "gStockHelpArrowPalette", 0x09AA1520u, true},
+    {ASSET_STOCK_HELP_ARROW_FRAMES, "gStockHelpArrowFrames", 0x09AA1540u, true},
+    {ASSET_ALLMAP_ROOM_TILES, "gAllmapRoomTiles", 0x09AA2000u, true},
+    {ASSET_ALLMAP_ROOM_PALETTES, "gAllmapRoomPalettes", 0x09AA4400u, true},
+    {ASSET_ALLMAP_ROOM_FRAMES, "gAllmapRoomFrames", 0x09AA4500u, true},
+    {ASSET_ALLMAP_BACKDROP_TILES, "gAllmapBackdropTiles", 0x09AA4600u, true},
+    {ASSET_ALLMAP_BACKDROP_MAP, "gAllmapBackdropMap", 0x09AA6100u, true},
+    {ASSET_ALLMAP_BG_PALETTES, "gAllmapBgPalettes", 0x09AA6600u, true},
+    {ASSET_ALLMAP_WORLD_BGS, "gAllmapWorldBgs", 0x09AA6700u, true},
+    {ASSET_ALLMAP_FLOOR_TILES_BY_LANGUAGE, "gAllmapFloorTilesByLanguage", 0x09AA67C0u, true},
+    {ASSET_ALLMAP_DORRAN_FLOOR_TILES_BY_LANGUAGE, "gAllmapDorranFloorTilesByLanguage", 0x09AA67E0u, true},
+    {ASSET_ALLMAP_FLOOR_TITLE_MAP, "gAllmapFloorTitleMap", 0x09AA6800u, true},
+    {ASSET_ALLMAP_HALL_DOOR_TILES, "gAllmapHallDoorTiles", 0x09AA6900u, true},
+    {ASSET_ALLMAP_HALL_DOOR_FRAMES, "gAllmapHallDoorFrames", 0x09AA6E00u, true},
+    {ASSET_ALLMAP_CLOSED_DOOR_TILES, "gAllmapClosedDoorTiles", 0x09AA6F00u, true},
+    {ASSET_ALLMAP_CLOSED_DOOR_FRAMES, "gAllmapClosedDoorFrames", 0x09AA7400u, true},
+    {ASSET_ALLMAP_CURSOR_TILES, "gAllmapCursorTiles", 0x09AA7500u, true},
+    {ASSET_ALLMAP_CURSOR_FRAMES, "gAllmapCursorFrames", 0x09AA7600u, true},
+    {ASSET_ALLMAP_OBJ_PALETTE, "gAllmapObjPalette", 0x09AA7700u, true},
+    {ASSET_ALLMAP_BAR_TITLE_TILES, "gAllmapBarTitleTiles", 0x09AA7800u, true},
+    {ASSET_ALLMAP_BAR_BAND_TILES, "gAllmapBarBandTiles", 0x09AA8600u, true},
+    {ASSET_ALLMAP_BAR_BAND_FRAMES, "gAllmapBarBandFrames", 0x09AA8700u, true},
+    {ASSET_ALLMAP_BAR_BG_MAPS_BY_LANGUAGE, "sAllmapBarBgMapsByLanguage", 0x09AA8720u, true},
+    {ASSET_ALLMAP_BAR_SPRITES, "sAllmapBarSprites", 0x09AA8740u, true},
+    {ASSET_ALLMAP_ROOMNAME_PALETTES, "gAllmapRoomnamePalettes", 0x09AA8780u, true},
+    {ASSET_ALLMAP_ROOMNAME_BG_PALETTES, "gAllmapRoomnameBgPalettes", 0x09AA8800u, true},
+    {ASSET_ALLMAP_ROOMNAME_FRAME_MAP, "gAllmapRoomnameFrameMap", 0x09AA88A0u, true},
+    {ASSET_ALLMAP_PUSHA_TILES, "gAllmapPushaTiles", 0x09AA8980u, true},
+    {ASSET_ALLMAP_PUSHA_FRAMES, "gAllmapPushaFrames", 0x09AA8A00u, true},
+    {ASSET_ALLMAP_DOORINFO_ARROW_TILES, "gAllmapDoorinfoArrowTiles", 0x09AA8A20u, true},
+    {ASSET_ALLMAP_DOORINFO_ARROW_FRAMES, "gAllmapDoorinfoArrowFrames", 0x09AA8AA0u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

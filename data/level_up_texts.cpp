@@ -13,11 +13,17 @@ const LocalizedText gLvupMsgApTextByLanguage = {{"AP", "PA", "AP", "PA", "PA"}};
 const LocalizedText gLvupMsgIncreasedTextByLanguage = {{"UP BY", "PLUS", "MEHR", "PIU", "SUBE"}};
 const LocalizedText gLvupMsgHpIncreasedTextByLanguage = {{"UP BY", "PLUS", "MEHR", "PIU", "SUBEN"}};
 
-static const LocalizedText sHelpLine = {{"SLEIGHT HELP", "SLEIGHT HELP", "SLEIGHT HELP", "SLEIGHT HELP",
-                                         "SLEIGHT HELP"}};
-static const LocalizedText* const sHelpLines[] = {&sHelpLine};
-static const CardHelpDef sHelpTopic = {sHelpLines, 1};
+// Topics of one, two and three pages in turn, so that the help window's
+// paging has every shape to show.
+static const LocalizedText sHelpPage1 = {{"SLEIGHT HELP", "SLEIGHT HELP", "SLEIGHT HELP", "SLEIGHT HELP",
+                                          "SLEIGHT HELP"}};
+static const LocalizedText sHelpPage2 = {{"PAGE TWO", "PAGE TWO", "PAGE TWO", "PAGE TWO", "PAGE TWO"}};
+static const LocalizedText sHelpPage3 = {{"PAGE THREE", "PAGE THREE", "PAGE THREE", "PAGE THREE", "PAGE THREE"}};
+static const LocalizedText* const sHelpLines[] = {&sHelpPage1, &sHelpPage2, &sHelpPage3};
+static const CardHelpDef sHelpTopic1 = {sHelpLines, 1};
+static const CardHelpDef sHelpTopic2 = {sHelpLines, 2};
+static const CardHelpDef sHelpTopic3 = {sHelpLines, 3};
 
-#define T &sHelpTopic
-#define T10 T, T, T, T, T, T, T, T, T, T
-const CardHelpDef* const gCardHelpDefs[CARD_HELP_TOPICS] = {T10, T10, T10, T10, T10, T10, T10, T10, T, T, T, T, T};
+#define T3 &sHelpTopic1, &sHelpTopic2, &sHelpTopic3
+#define T15 T3, T3, T3, T3, T3
+const CardHelpDef* const gCardHelpDefs[CARD_HELP_TOPICS] = {T15, T15, T15, T15, T15, T3, T3, T3, &sHelpTopic1};

@@ -1,4 +1,4 @@
-// Weak defaults of services that the card shop, the battle core and the
+// Weak defaults of services that the battle core and the
 // optional modes provide. Each owner's own definition replaces its default at
 // link time; until then these keep the saved slices in their stored layout and
 // the new-game path complete.
@@ -10,12 +10,6 @@
 #include "save_slices.h"
 
 #define WEAK __attribute__((weak))
-
-// The card shop's purchase state.
-static SavePomkinShop sPomkinShop;
-WEAK void ClearPomkinShopFlags() { memset(&sPomkinShop, 0, sizeof sPomkinShop); }
-WEAK void SavePomkinShopFlags(SavePomkinShop* out) { *out = sPomkinShop; }
-WEAK void LoadPomkinShopFlags(const SavePomkinShop* in) { sPomkinShop = *in; }
 
 // Battle core.
 WEAK u32 gUnk_02039DC0;

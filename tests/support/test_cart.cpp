@@ -6,6 +6,7 @@
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
 #include "hall_cart.h"
+#include "menu_cart.h"
 #include "story_cart.h"
 
 SyntheticCart MakeTestCart() {
@@ -17,5 +18,6 @@ SyntheticCart MakeTestCart() {
     PutDoorCart(cart);
     PutHallRecords(cart);
     PutBrmCart(cart);
+    PutFieldMenuScreensArt(cart);
     return cart;
 }

@@ -25,3 +25,5 @@ int PortHarnessBossHpCap();
 int PortHarnessTraceBramble();
 // TAVRO_TRACE_LINK: the link screens and driver log their steps.
 int PortHarnessTraceLink();
+// TAVRO_TRACE_MENUS: the field menu screens log their states, sounds and choices.
+int PortHarnessTraceMenus();

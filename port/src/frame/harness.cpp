@@ -60,3 +60,8 @@ int PortHarnessTraceLink() {
     static const int sOn = getenv("TAVRO_TRACE_LINK") != nullptr;
     return sOn;
 }
+
+int PortHarnessTraceMenus() {
+    static const int sOn = getenv("TAVRO_TRACE_MENUS") != nullptr;
+    return sOn;
+}

@@ -1,0 +1,141 @@
+// The all-map in the whole program, headless on make_test_cart's cartridge:
+// opened over a room of floor 1, the cursor steps onto the next room (two
+// directions at once do nothing), A opens its door panel with the card of the
+// visited room beside it, B closes the panel, B again slides the map out and
+// reopens the pause menu; START instead fades straight back to the field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "door_cart.h"
+#include "field_cart.h"
+#include "field_run.h"
+#include "floor_fixture.h"
+#include "fld_player_cart.h"
+#include "gba/memory.h"
+#include "hall_cart.h"
+#include "heap.h"
+#include "main.h"
+#include "menu_cart.h"
+#include "save.h"
+
+namespace {
+
+struct AllmapRun : FieldRun {
+    ChildResult RunMap(const std::string& keys, const std::string& shots, int quit) {
+        return Run("480x320", "10:room:10101,100:mode_allmap:0", keys, shots, quit,
+                   {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
+    }
+};
+
+TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
+    ChildResult r = RunMap("195:UP+LEFT,200:UP,215:A,240:B,260:B,", "150,230", 330);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "allmap: "});
+    ExpectInOrder(log, {"trace: menus: allmap rooms 0x000006FF cursor 0", "trace: menus: allmap open arg 0",
+                        "trace: menus: allmap state barslide", "trace: menus: allmap state intro",
+                        "trace: menus: allmap state active", "trace: menus: allmap cursor room 0\n",
+                        "trace: menus: allmap sound 101", "trace: menus: allmap cursor room 1\n",
+                        "trace: menus: allmap prompt", "trace: menus: allmap sound 102",
+                        "trace: menus: allmap panel open room 1 doors",
+                        "trace: menus: allmap panel card dir 0 room 0 face 1", "trace: menus: allmap sound 104",
+                        "trace: menus: allmap panel closed", "trace: menus: allmap sound 104",
+                        "trace: menus: allmap bar titleout", "trace: menus: allmap bar barsout",
+                        "trace: menus: allmap state fade", "trace: menus: allmap ReturnToMap 1",
+                        "mode: Mode_MapFld arg 0"});
+    EXPECT_EQ(log.find("allmap sound 101"), log.rfind("allmap sound 101")) << "one move only";
+    // The highlight cycle: 40, 8, 8, 8, 15, 8, 8, 8 frames.
+    EXPECT_NE(log.find("allmap highlight step 4"), std::string::npos);
+    for (int frame : {150, 230}) {
+        const Shot s = ReadShot(dir.path, frame);
+        ASSERT_GT(s.w, 0) << frame;
+        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
+    }
+}
+
+TEST_F(AllmapRun, StartFadesStraightBackToTheField) {
+    ChildResult r = RunMap("200:START,", "", 280);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "allmap: "});
+    ExpectInOrder(log, {"trace: menus: allmap state active", "trace: menus: allmap sound 104",
+                        "trace: menus: allmap state fade", "trace: menus: allmap ReturnToMap 0",
+                        "mode: Mode_MapFld arg 0"});
+    EXPECT_EQ(log.find("allmap bar titleout"), std::string::npos) << "no slide-out";
+}
+
+// A game suspended on floor 2 by the game's own save code, resumed through
+// the title's RESUME: in room 1, beside the event room 4 whose story door
+// still asks for key list 0's two keys; rooms 0, 1 and 2 visited.
+struct AllmapResumeRun : FieldRun {
+    void SetUp() override {
+        SyntheticCart cart = MakeBattleCart();
+        PutFieldCart(cart);
+        PutFloorRecords(cart);
+        PutFldPlayerAnims(cart);
+        PutFieldSprites(cart);
+        PutDoorCart(cart);
+        PutHallRecords(cart);
+        PutFieldMenuScreensArt(cart);
+        // 254 - 0 - 1 = 4 (event room, key list 0) - 6 = 7 (hidden chamber)
+        //         \- 2 - 3 (exit room) - 253
+        FloorGraph g;
+        for (auto& room : g.links) room.fill(MAP_ROOM_NONE);
+        auto connect = [&](u8 a, u8 side, u8 b) { g.links[a][side] = b, g.links[b][side ^ 1] = a; };
+        g.links[0][MAP_DOOR_SIDE_DOWN_LEFT] = MAP_ROOM_ENTRANCE_HALL;
+        connect(0, MAP_DOOR_SIDE_UP_RIGHT, 1);
+        connect(1, MAP_DOOR_SIDE_DOWN_RIGHT, 4);
+        connect(4, MAP_DOOR_SIDE_UP_RIGHT, 6);
+        connect(6, MAP_DOOR_SIDE_DOWN_RIGHT, 7);
+        connect(0, MAP_DOOR_SIDE_DOWN_RIGHT, 2);
+        connect(2, MAP_DOOR_SIDE_DOWN_RIGHT, 3);
+        g.links[3][MAP_DOOR_SIDE_UP_RIGHT] = MAP_ROOM_EXIT_HALL;
+        g.eventDoors = {{EVENT_DOOR_EVENT_ROOM, 0, 4, MAP_DOOR_SIDE_DOWN_RIGHT, 1, MAP_DOOR_SIDE_DOWN_RIGHT, {}},
+                        {EVENT_DOOR_HIDDEN_CHAMBER, 255, 7, MAP_DOOR_SIDE_DOWN_RIGHT, 6, MAP_DOOR_SIDE_DOWN_RIGHT, {}}};
+        PutFloorGraph(cart, false, 2, g);
+        ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+
+        EwramHeapInit(GetEwramHeapStart(), GetEwramHeapSize());
+        gFrameCounter = 0;
+        memset(GBA_PTR(u8, SRAM_START), 0xFF, SRAM_SIZE);
+        ResetGameState();
+        gLanguage = 0;
+        FloorStateBuilder floor;
+        for (u8 room : {0, 1, 2}) floor.Created(room, FLOOR_ROOM_FLAG_VISITED);
+        floor.state.rooms[1].nameId = 3;
+        floor.state.rooms[1].cardValue = 4;
+        floor.Floor(2).World(3).At(1, MAP_DOOR_SIDE_UP_RIGHT).Apply();
+        SaveWriteSystem();
+        dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+        ResetGameState();
+    }
+};
+
+TEST_F(AllmapResumeRun, TheKeyPanelOfAnEventRoomInAResumedGame) {
+    // A pulses through the title's RESUME; the map opens over the room at frame 1000.
+    std::string keys;
+    for (int f = 20; f < 900; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    keys += "1100:RIGHT,1120:A,1145:B,1165:B,";
+    ChildResult r = Run("480x320", "1000:mode_allmap:0", keys, "1140", 1240,
+                        {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "allmap: ", "save: "});
+    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
+                        "trace: menus: allmap open arg 0", "trace: menus: allmap state active",
+                        "trace: menus: allmap cursor room 1\n", "trace: menus: allmap name 3",
+                        "trace: menus: allmap sound 101", "trace: menus: allmap cursor room 4\n",
+                        "trace: menus: allmap prompt", "trace: menus: allmap sound 102",
+                        "trace: menus: allmap panel open room 4 keys",
+                        "trace: menus: allmap panel keys 2 through side 2 of room 1",
+                        "trace: menus: allmap sound 104", "trace: menus: allmap panel closed",
+                        "trace: menus: allmap bar titleout", "trace: menus: allmap ReturnToMap 1"});
+    const Shot s = ReadShot(dir.path, 1140);
+    ASSERT_GT(s.w, 0);
+    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// Plain art of the field menu screens on a synthetic cartridge (placeholder
+// addresses 0x09AA0000-0x09AAFFFF): the sleight help window's name banner and
+// arrows as single-colour sprites.
+#include "synthetic_cart.h"
+
+void PutFieldMenuScreensArt(SyntheticCart& cart);
+// Colour indices the banner and the arrows are filled with.
+constexpr int kMenuBannerInk = 3;
+constexpr int kMenuArrowInk = 5;
