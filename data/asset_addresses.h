@@ -313,6 +313,21 @@ enum AssetId : uint16_t {
     ASSET_MAP_SAVE_DIALOG_MAPS,  // 4 map addresses, one by file slot
     ASSET_MAP_SAVE_DIALOG_PALETTE,  // palette 11
 
+    // Status screen: placeholders from 0x09AC0000
+    ASSET_STATUS_DIGIT_TILES,  // 10 tiles, 0-9
+    ASSET_STATUS_BG3_TILES,  // 8288 bytes
+    ASSET_STATUS_BG3_LANGUAGE_TILES,  // 3072 bytes each: French, German, Italian, Spanish
+    ASSET_STATUS_BG_PALETTE,  // 160 bytes
+    ASSET_STATUS_PLAIN_MAP,  // BG3, 32 x 32 entries
+    ASSET_STATUS_TITLE_MAP,  // BG3 with the title area
+    ASSET_STATUS_KELDAN_MAP,  // BG2, first story
+    ASSET_STATUS_DORRAN_MAP,  // BG2, second story
+    ASSET_STATUS_HELP_FRAME_MAP,  // BG0, the help window's frame
+    ASSET_STATUS_SPRITE_TILES,  // one 4 KiB sheet for every part
+    ASSET_STATUS_SPRITE_PALETTE,
+    ASSET_STATUS_FRAMES,  // frame table: cursor, row bar, thumb, new mark, 2 bars, 5 titles, 4 tabs, tab, 2 characters
+    ASSET_STOCK_NAME_SPRITES,  // {frame, tiles, bytes} by help index (85) x language (5)
+
     ASSET_COUNT
 };
 
@@ -634,6 +649,20 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_SAVE_DIALOG_TILES, "gMapSaveDialogTiles", 0x09FA2600u, true},
     {ASSET_MAP_SAVE_DIALOG_MAPS, "gMapSaveDialogMaps", 0x09FA2A00u, true},
     {ASSET_MAP_SAVE_DIALOG_PALETTE, "gMapSaveDialogPalette", 0x09FA2A20u, true},
+    // Status screen: placeholders from 0x09AC0000.
+    {ASSET_STATUS_DIGIT_TILES, "gStatusDigitTiles", 0x09AC0000u, true},
+    {ASSET_STATUS_BG3_TILES, "gStatusBg3Tiles", 0x09AC0200u, true},
+    {ASSET_STATUS_BG3_LANGUAGE_TILES, "gStatusBg3LanguageTiles", 0x09AC2400u, true},
+    {ASSET_STATUS_BG_PALETTE, "gStatusBgPalette", 0x09AC5400u, true},
+    {ASSET_STATUS_PLAIN_MAP, "gStatusPlainMap", 0x09AC5500u, true},
+    {ASSET_STATUS_TITLE_MAP, "gStatusTitleMap", 0x09AC5D00u, true},
+    {ASSET_STATUS_KELDAN_MAP, "gStatusKeldanMap", 0x09AC6500u, true},
+    {ASSET_STATUS_DORRAN_MAP, "gStatusDorranMap", 0x09AC6D00u, true},
+    {ASSET_STATUS_HELP_FRAME_MAP, "gStatusHelpFrameMap", 0x09AC7500u, true},
+    {ASSET_STATUS_SPRITE_TILES, "gStatusSpriteTiles", 0x09AC8000u, true},
+    {ASSET_STATUS_SPRITE_PALETTE, "gStatusSpritePalette", 0x09AC9000u, true},
+    {ASSET_STATUS_FRAMES, "gStatusFrames", 0x09AC9100u, true},
+    {ASSET_STOCK_NAME_SPRITES, "gStockNameSprites", 0x09ACA000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
