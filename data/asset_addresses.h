@@ -327,6 +327,9 @@ enum AssetId : uint16_t {
     ASSET_STATUS_SPRITE_PALETTE,
     ASSET_STATUS_FRAMES,  // frame table: cursor, row bar, thumb, new mark, 2 bars, 5 titles, 4 tabs, tab, 2 characters
     ASSET_STOCK_NAME_SPRITES,  // {frame, tiles, bytes} by help index (85) x language (5)
+    ASSET_CHKEFF_BACKDROP_TILES,  // the effect viewer's checker, 2 KiB
+    ASSET_CHKEFF_BACKDROP_MAP,  // 32 x 32 entries
+    ASSET_CHKEFF_BACKDROP_PALETTE,
 
     ASSET_COUNT
 };
@@ -663,6 +666,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_STATUS_SPRITE_PALETTE, "gStatusSpritePalette", 0x09AC9000u, true},
     {ASSET_STATUS_FRAMES, "gStatusFrames", 0x09AC9100u, true},
     {ASSET_STOCK_NAME_SPRITES, "gStockNameSprites", 0x09ACA000u, true},
+    {ASSET_CHKEFF_BACKDROP_TILES, "gChkEffBackdropTiles", 0x09ACC000u, true},
+    {ASSET_CHKEFF_BACKDROP_MAP, "gChkEffBackdropMap", 0x09ACC800u, true},
+    {ASSET_CHKEFF_BACKDROP_PALETTE, "gChkEffBackdropPalette", 0x09ACD000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");
