@@ -330,6 +330,28 @@ enum AssetId : uint16_t {
     ASSET_CHKEFF_BACKDROP_TILES,  // the effect viewer's checker, 2 KiB
     ASSET_CHKEFF_BACKDROP_MAP,  // 32 x 32 entries
     ASSET_CHKEFF_BACKDROP_PALETTE,
+    // Card-pack shop and pack opening
+    ASSET_MS_SHOP_BG_PALETTE,  // 416 bytes
+    ASSET_MS_SHOP_BG_TILES,  // 26720 bytes
+    ASSET_MS_SHOP_MAP,  // BG0, 32 x 32 entries
+    ASSET_MS_SHOP_LABEL_MAP,  // row labels: 6 x 3 blocks, current row on top
+    ASSET_MS_SHOP_ATTACK_PACK_MAP,  // pack pictures of attack and magic
+    ASSET_MS_SHOP_ITEM_PACK_MAP,  // pack pictures of item and mixed
+    ASSET_MS_SHOP_SELECTION_MAPS,  // 4 maps, one per grid entry
+    ASSET_MS_SHOP_INFO_MAP,  // BG3 info panel
+    ASSET_MS_SHOP_POINT_DIGIT_TILES,  // 10 glyphs of 32 bytes
+    ASSET_MS_SHOP_PRICE_DIGIT_TILES,  // 10 glyphs of 64 bytes
+    ASSET_MS_SHOP_SPRITE_TILES,  // cursor (448 bytes), then the tier packs (800, 608, 608, 896)
+    ASSET_MS_SHOP_SPRITE_PALETTE,
+    ASSET_MS_SHOP_FRAMES,  // frame table: cursor, tier 0-3 packs
+    ASSET_MS_PACK_SPIN_TILES,  // 7552 bytes
+    ASSET_MS_PACK_SPIN_PALETTES,  // one by catalog category
+    ASSET_MS_PACK_SPIN_ANIMS,  // animation table: 1 spin
+    ASSET_MS_PACK_SPIN_GFX,  // graphics table of the spin
+    ASSET_MS_PACK_HOSI_TILES,  // sparkle, 480 bytes
+    ASSET_MS_PACK_HOSI_FRAMES,  // frame table: 6 sparkle frames
+    ASSET_MS_PACK_INFO_TILES,  // 5120 bytes
+    ASSET_MS_PACK_INFO_PALETTES,  // one by catalog category
 
     ASSET_COUNT
 };
@@ -669,6 +691,28 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_CHKEFF_BACKDROP_TILES, "gChkEffBackdropTiles", 0x09ACC000u, true},
     {ASSET_CHKEFF_BACKDROP_MAP, "gChkEffBackdropMap", 0x09ACC800u, true},
     {ASSET_CHKEFF_BACKDROP_PALETTE, "gChkEffBackdropPalette", 0x09ACD000u, true},
+    // Card-pack shop and pack opening: placeholders from 0x09AD0000.
+    {ASSET_MS_SHOP_BG_PALETTE, "gMsShopBgPalette", 0x09AD0000u, true},
+    {ASSET_MS_SHOP_BG_TILES, "gMsShopBgTiles", 0x09AD0200u, true},
+    {ASSET_MS_SHOP_MAP, "gMsShopMap", 0x09AD6C00u, true},
+    {ASSET_MS_SHOP_LABEL_MAP, "gMsShopLabelMap", 0x09AD7400u, true},
+    {ASSET_MS_SHOP_ATTACK_PACK_MAP, "gMsShopAttackPackMap", 0x09AD7C00u, true},
+    {ASSET_MS_SHOP_ITEM_PACK_MAP, "gMsShopItemPackMap", 0x09AD8400u, true},
+    {ASSET_MS_SHOP_SELECTION_MAPS, "gMsShopSelectionMaps", 0x09AD8C00u, true},
+    {ASSET_MS_SHOP_INFO_MAP, "gMsShopInfoMap", 0x09ADAC00u, true},
+    {ASSET_MS_SHOP_POINT_DIGIT_TILES, "gMsShopPointDigitTiles", 0x09ADB400u, true},
+    {ASSET_MS_SHOP_PRICE_DIGIT_TILES, "gMsShopPriceDigitTiles", 0x09ADB600u, true},
+    {ASSET_MS_SHOP_SPRITE_TILES, "gMsShopSpriteTiles", 0x09ADBA00u, true},
+    {ASSET_MS_SHOP_SPRITE_PALETTE, "gMsShopSpritePalette", 0x09ADC800u, true},
+    {ASSET_MS_SHOP_FRAMES, "gMsShopFrames", 0x09ADC900u, true},
+    {ASSET_MS_PACK_SPIN_TILES, "gMsPackSpinTiles", 0x09ADD000u, true},
+    {ASSET_MS_PACK_SPIN_PALETTES, "gMsPackSpinPalettes", 0x09ADEE00u, true},
+    {ASSET_MS_PACK_SPIN_ANIMS, "gMsPackSpinAnims", 0x09ADEF00u, true},
+    {ASSET_MS_PACK_SPIN_GFX, "gMsPackSpinGfx", 0x09ADF000u, true},
+    {ASSET_MS_PACK_HOSI_TILES, "gMsPackHosiTiles", 0x09ADF100u, true},
+    {ASSET_MS_PACK_HOSI_FRAMES, "gMsPackHosiFrames", 0x09ADF300u, true},
+    {ASSET_MS_PACK_INFO_TILES, "gMsPackInfoTiles", 0x09AE0000u, true},
+    {ASSET_MS_PACK_INFO_PALETTES, "gMsPackInfoPalettes", 0x09AE1400u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -12,6 +12,5 @@ const Mode gModeMapinspect = {"mode_mapinspect", PlaceholderInit, nullptr, nullp
 const Mode gModeWorldinspect = {"mode_worldinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldwarp = {"mode_worldwarp", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMsTop = {"mode_ms_top", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMsShop = {"mode_ms_shop", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMsCharge = {"mode_ms_charge", PlaceholderInit, nullptr, nullptr};
 const Mode gModeVsbattle = {"mode_vsbattle", PlaceholderInit, nullptr, nullptr};
