@@ -352,6 +352,16 @@ enum AssetId : uint16_t {
     ASSET_MS_PACK_HOSI_FRAMES,  // frame table: 6 sparkle frames
     ASSET_MS_PACK_INFO_TILES,  // 5120 bytes
     ASSET_MS_PACK_INFO_PALETTES,  // one by catalog category
+    // Shop top menu
+    ASSET_MS_TOP_BG_PALETTE,  // 96 bytes
+    ASSET_MS_TOP_BG_TILES,  // 9408 bytes
+    ASSET_MS_TOP_ROOM_MAP,  // 1280 bytes
+    ASSET_MS_TOP_SPOT_MAP,  // the spotlight, 1280 bytes
+    ASSET_MS_TOP_PLAIN_MAPS,  // BG2 by language, 2048 bytes each
+    ASSET_MS_TOP_BAR_MAPS,  // BG2 with the bars, by language
+    ASSET_MS_TOP_SPRITE_TILES,  // one 8 KiB sheet
+    ASSET_MS_TOP_SPRITE_PALETTES,  // lit, then dim
+    ASSET_MS_TOP_FRAMES,  // frame table: 5 titles, 2 bars, 2 arrows, player, shadow, shopkeeper, packs, seller
 
     ASSET_COUNT
 };
@@ -713,6 +723,16 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_PACK_HOSI_FRAMES, "gMsPackHosiFrames", 0x09ADF300u, true},
     {ASSET_MS_PACK_INFO_TILES, "gMsPackInfoTiles", 0x09AE0000u, true},
     {ASSET_MS_PACK_INFO_PALETTES, "gMsPackInfoPalettes", 0x09AE1400u, true},
+    // Shop top menu: placeholders from 0x09AE2000.
+    {ASSET_MS_TOP_BG_PALETTE, "gMsTopBgPalette", 0x09AE2000u, true},
+    {ASSET_MS_TOP_BG_TILES, "gMsTopBgTiles", 0x09AE2100u, true},
+    {ASSET_MS_TOP_ROOM_MAP, "gMsTopRoomMap", 0x09AE4800u, true},
+    {ASSET_MS_TOP_SPOT_MAP, "gMsTopSpotMap", 0x09AE4E00u, true},
+    {ASSET_MS_TOP_PLAIN_MAPS, "gMsTopPlainMaps", 0x09AE5400u, true},
+    {ASSET_MS_TOP_BAR_MAPS, "gMsTopBarMaps", 0x09AE7C00u, true},
+    {ASSET_MS_TOP_SPRITE_TILES, "gMsTopSpriteTiles", 0x09AEA400u, true},
+    {ASSET_MS_TOP_SPRITE_PALETTES, "gMsTopSpritePalettes", 0x09AEC400u, true},
+    {ASSET_MS_TOP_FRAMES, "gMsTopFrames", 0x09AEC500u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -11,6 +11,5 @@ const Mode gModePipwick = {"mode_pipwick", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMapinspect = {"mode_mapinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldinspect = {"mode_worldinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldwarp = {"mode_worldwarp", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMsTop = {"mode_ms_top", PlaceholderInit, nullptr, nullptr};
 const Mode gModeMsCharge = {"mode_ms_charge", PlaceholderInit, nullptr, nullptr};
 const Mode gModeVsbattle = {"mode_vsbattle", PlaceholderInit, nullptr, nullptr};
