@@ -9,6 +9,7 @@
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
 #include "hall_cart.h"
+#include "menus2_cart.h"
 #include "story_cart.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     PutFieldSprites(cart);
     PutDoorCart(cart);
     PutHallRecords(cart);
+    PutMenus2Art(cart);
     if (!cart.WriteFile(argv[1])) {
         fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

@@ -18,6 +18,7 @@
 #define CHKEFF_BACKDROP_MAP_BYTES 2048
 #define CHKEFF_LABEL_COLUMN 6
 #define CHKEFF_FIRST_LABEL_ROW 14
+#define CHKEFF_BACKDROP_PALETTE_BANK 4
 
 ChkEffWork* gChkEffWork;
 
@@ -43,7 +44,8 @@ static void mode_chkeff_0(s32 arg) {
         return;
     }
     SetBgMode1();
-    SetupBg(1, 1, 29, 0);
+    // Banks 0-3 are the print layer's.
+    SetupBg(1, 1, 29, CHKEFF_BACKDROP_PALETTE_BANK);
     SetBgPriority(1, 2);
     if (const void* t = Asset(ASSET_CHKEFF_BACKDROP_TILES, CHKEFF_BACKDROP_TILE_BYTES))
         LoadBgTiles(1, t, CHKEFF_BACKDROP_TILE_BYTES);

@@ -10,6 +10,7 @@
 #include "fld_player_cart.h"
 #include "floor_fixture.h"
 #include "hall_cart.h"
+#include "menus2_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -60,6 +61,7 @@ void FieldRun::SetUp() {
     PutFieldSprites(cart);
     PutDoorCart(cart);
     PutHallRecords(cart);
+    PutMenus2Art(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 
