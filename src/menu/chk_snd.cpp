@@ -17,7 +17,10 @@ static void mode_chksnd_0(s32 arg) {
     SetBgMode0();
     TaskPoolInit(&sChkSndTasks, 1);
     TaskCreate(&sChkSndTasks, &gTaskDescPrint, nullptr);
-    if (sChkSndIndex < 0 || sChkSndIndex >= CHKSND_ENTRY_COUNT) sChkSndIndex = 0;
+    if (sChkSndIndex < 0 || sChkSndIndex >= CHKSND_ENTRY_COUNT) {
+        PortLog("chksnd: song row %d is out of range (0-%d); row 0 instead", int(sChkSndIndex), CHKSND_ENTRY_COUNT - 1);
+        sChkSndIndex = 0;
+    }
 }
 
 static void mode_chksnd_1() {

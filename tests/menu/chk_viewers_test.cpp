@@ -94,6 +94,9 @@ TEST_F(ChkViewersTest, SoundTestWrapsAndPlays) {
     EXPECT_EQ(sounds.songs, (std::vector<u16>{632, 0}));
     Press({B_BUTTON});
     EXPECT_EQ(LastRequest(), "mode_debug");
+    sChkSndIndex = 700;  // a row past the table is refused
+    Boot(&gModeChksnd);
+    EXPECT_EQ(sChkSndIndex, 0);
 }
 
 TEST_F(ChkViewersTest, MovieViewerRequestsTheEntrysMovie) {
