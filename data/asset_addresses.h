@@ -361,6 +361,54 @@ enum AssetId : uint16_t {
     ASSET_ALLMAP_PUSHA_FRAMES,  // 1
     ASSET_ALLMAP_DOORINFO_ARROW_TILES,  // 128 bytes
     ASSET_ALLMAP_DOORINFO_ARROW_FRAMES,  // 4, by direction
+    // Status screen: placeholders from 0x09AC0000
+    ASSET_STATUS_DIGIT_TILES,  // 10 tiles, 0-9
+    ASSET_STATUS_BG3_TILES,  // 8288 bytes
+    ASSET_STATUS_BG3_LANGUAGE_TILES,  // 3072 bytes each: French, German, Italian, Spanish
+    ASSET_STATUS_BG_PALETTE,  // 160 bytes
+    ASSET_STATUS_PLAIN_MAP,  // BG3, 32 x 32 entries
+    ASSET_STATUS_TITLE_MAP,  // BG3 with the title area
+    ASSET_STATUS_KELDAN_MAP,  // BG2, first story
+    ASSET_STATUS_DORRAN_MAP,  // BG2, second story
+    ASSET_STATUS_HELP_FRAME_MAP,  // BG0, the help window's frame
+    ASSET_STATUS_SPRITE_TILES,  // one 4 KiB sheet for every part
+    ASSET_STATUS_SPRITE_PALETTE,
+    ASSET_STATUS_FRAMES,  // frame table: cursor, row bar, thumb, new mark, 2 bars, 5 titles, 4 tabs, tab, 2 characters
+    ASSET_CHKEFF_BACKDROP_TILES,  // the effect viewer's checker, 2 KiB
+    ASSET_CHKEFF_BACKDROP_MAP,  // 32 x 32 entries
+    ASSET_CHKEFF_BACKDROP_PALETTE,
+    // Card-pack shop and pack opening
+    ASSET_MS_SHOP_BG_PALETTE,  // 416 bytes
+    ASSET_MS_SHOP_BG_TILES,  // 26720 bytes
+    ASSET_MS_SHOP_MAP,  // BG0, 32 x 32 entries
+    ASSET_MS_SHOP_LABEL_MAP,  // row labels: 6 x 3 blocks, current row on top
+    ASSET_MS_SHOP_ATTACK_PACK_MAP,  // pack pictures of attack and magic
+    ASSET_MS_SHOP_ITEM_PACK_MAP,  // pack pictures of item and mixed
+    ASSET_MS_SHOP_SELECTION_MAPS,  // 4 maps, one per grid entry
+    ASSET_MS_SHOP_INFO_MAP,  // BG3 info panel
+    ASSET_MS_SHOP_POINT_DIGIT_TILES,  // 10 glyphs of 32 bytes
+    ASSET_MS_SHOP_PRICE_DIGIT_TILES,  // 10 glyphs of 64 bytes
+    ASSET_MS_SHOP_SPRITE_TILES,  // cursor (448 bytes), then the tier packs (800, 608, 608, 896)
+    ASSET_MS_SHOP_SPRITE_PALETTE,
+    ASSET_MS_SHOP_FRAMES,  // frame table: cursor, tier 0-3 packs
+    ASSET_MS_PACK_SPIN_TILES,  // 7552 bytes
+    ASSET_MS_PACK_SPIN_PALETTES,  // one by catalog category
+    ASSET_MS_PACK_SPIN_ANIMS,  // animation table: 1 spin
+    ASSET_MS_PACK_SPIN_GFX,  // graphics table of the spin
+    ASSET_MS_PACK_HOSI_TILES,  // sparkle, 480 bytes
+    ASSET_MS_PACK_HOSI_FRAMES,  // frame table: 6 sparkle frames
+    ASSET_MS_PACK_INFO_TILES,  // 5120 bytes
+    ASSET_MS_PACK_INFO_PALETTES,  // one by catalog category
+    // Shop top menu
+    ASSET_MS_TOP_BG_PALETTE,  // 96 bytes
+    ASSET_MS_TOP_BG_TILES,  // 9408 bytes
+    ASSET_MS_TOP_ROOM_MAP,  // 1280 bytes
+    ASSET_MS_TOP_SPOT_MAP,  // the spotlight, 1280 bytes
+    ASSET_MS_TOP_PLAIN_MAPS,  // BG2 by language, 2048 bytes each
+    ASSET_MS_TOP_BAR_MAPS,  // BG2 with the bars, by language
+    ASSET_MS_TOP_SPRITE_TILES,  // one 8 KiB sheet
+    ASSET_MS_TOP_SPRITE_PALETTES,  // lit, then dim
+    ASSET_MS_TOP_FRAMES,  // frame table: 5 titles, 2 bars, 2 arrows, player, shadow, shopkeeper, packs, seller
 
     ASSET_COUNT
 };
@@ -731,6 +779,54 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_ALLMAP_PUSHA_FRAMES, "gAllmapPushaFrames", 0x09AA8A00u, true},
     {ASSET_ALLMAP_DOORINFO_ARROW_TILES, "gAllmapDoorinfoArrowTiles", 0x09AA8A20u, true},
     {ASSET_ALLMAP_DOORINFO_ARROW_FRAMES, "gAllmapDoorinfoArrowFrames", 0x09AA8AA0u, true},
+    // Status screen: placeholders from 0x09AC0000.
+    {ASSET_STATUS_DIGIT_TILES, "gStatusDigitTiles", 0x09AC0000u, true},
+    {ASSET_STATUS_BG3_TILES, "gStatusBg3Tiles", 0x09AC0200u, true},
+    {ASSET_STATUS_BG3_LANGUAGE_TILES, "gStatusBg3LanguageTiles", 0x09AC2400u, true},
+    {ASSET_STATUS_BG_PALETTE, "gStatusBgPalette", 0x09AC5400u, true},
+    {ASSET_STATUS_PLAIN_MAP, "gStatusPlainMap", 0x09AC5500u, true},
+    {ASSET_STATUS_TITLE_MAP, "gStatusTitleMap", 0x09AC5D00u, true},
+    {ASSET_STATUS_KELDAN_MAP, "gStatusKeldanMap", 0x09AC6500u, true},
+    {ASSET_STATUS_DORRAN_MAP, "gStatusDorranMap", 0x09AC6D00u, true},
+    {ASSET_STATUS_HELP_FRAME_MAP, "gStatusHelpFrameMap", 0x09AC7500u, true},
+    {ASSET_STATUS_SPRITE_TILES, "gStatusSpriteTiles", 0x09AC8000u, true},
+    {ASSET_STATUS_SPRITE_PALETTE, "gStatusSpritePalette", 0x09AC9000u, true},
+    {ASSET_STATUS_FRAMES, "gStatusFrames", 0x09AC9100u, true},
+    {ASSET_CHKEFF_BACKDROP_TILES, "gChkEffBackdropTiles", 0x09ACC000u, true},
+    {ASSET_CHKEFF_BACKDROP_MAP, "gChkEffBackdropMap", 0x09ACC800u, true},
+    {ASSET_CHKEFF_BACKDROP_PALETTE, "gChkEffBackdropPalette", 0x09ACD000u, true},
+    // Card-pack shop and pack opening: placeholders from 0x09AD0000.
+    {ASSET_MS_SHOP_BG_PALETTE, "gMsShopBgPalette", 0x09AD0000u, true},
+    {ASSET_MS_SHOP_BG_TILES, "gMsShopBgTiles", 0x09AD0200u, true},
+    {ASSET_MS_SHOP_MAP, "gMsShopMap", 0x09AD6C00u, true},
+    {ASSET_MS_SHOP_LABEL_MAP, "gMsShopLabelMap", 0x09AD7400u, true},
+    {ASSET_MS_SHOP_ATTACK_PACK_MAP, "gMsShopAttackPackMap", 0x09AD7C00u, true},
+    {ASSET_MS_SHOP_ITEM_PACK_MAP, "gMsShopItemPackMap", 0x09AD8400u, true},
+    {ASSET_MS_SHOP_SELECTION_MAPS, "gMsShopSelectionMaps", 0x09AD8C00u, true},
+    {ASSET_MS_SHOP_INFO_MAP, "gMsShopInfoMap", 0x09ADAC00u, true},
+    {ASSET_MS_SHOP_POINT_DIGIT_TILES, "gMsShopPointDigitTiles", 0x09ADB400u, true},
+    {ASSET_MS_SHOP_PRICE_DIGIT_TILES, "gMsShopPriceDigitTiles", 0x09ADB600u, true},
+    {ASSET_MS_SHOP_SPRITE_TILES, "gMsShopSpriteTiles", 0x09ADBA00u, true},
+    {ASSET_MS_SHOP_SPRITE_PALETTE, "gMsShopSpritePalette", 0x09ADC800u, true},
+    {ASSET_MS_SHOP_FRAMES, "gMsShopFrames", 0x09ADC900u, true},
+    {ASSET_MS_PACK_SPIN_TILES, "gMsPackSpinTiles", 0x09ADD000u, true},
+    {ASSET_MS_PACK_SPIN_PALETTES, "gMsPackSpinPalettes", 0x09ADEE00u, true},
+    {ASSET_MS_PACK_SPIN_ANIMS, "gMsPackSpinAnims", 0x09ADEF00u, true},
+    {ASSET_MS_PACK_SPIN_GFX, "gMsPackSpinGfx", 0x09ADF000u, true},
+    {ASSET_MS_PACK_HOSI_TILES, "gMsPackHosiTiles", 0x09ADF100u, true},
+    {ASSET_MS_PACK_HOSI_FRAMES, "gMsPackHosiFrames", 0x09ADF300u, true},
+    {ASSET_MS_PACK_INFO_TILES, "gMsPackInfoTiles", 0x09AE0000u, true},
+    {ASSET_MS_PACK_INFO_PALETTES, "gMsPackInfoPalettes", 0x09AE1400u, true},
+    // Shop top menu: placeholders from 0x09AE2000.
+    {ASSET_MS_TOP_BG_PALETTE, "gMsTopBgPalette", 0x09AE2000u, true},
+    {ASSET_MS_TOP_BG_TILES, "gMsTopBgTiles", 0x09AE2100u, true},
+    {ASSET_MS_TOP_ROOM_MAP, "gMsTopRoomMap", 0x09AE4800u, true},
+    {ASSET_MS_TOP_SPOT_MAP, "gMsTopSpotMap", 0x09AE4E00u, true},
+    {ASSET_MS_TOP_PLAIN_MAPS, "gMsTopPlainMaps", 0x09AE5400u, true},
+    {ASSET_MS_TOP_BAR_MAPS, "gMsTopBarMaps", 0x09AE7C00u, true},
+    {ASSET_MS_TOP_SPRITE_TILES, "gMsTopSpriteTiles", 0x09AEA400u, true},
+    {ASSET_MS_TOP_SPRITE_PALETTES, "gMsTopSpritePalettes", 0x09AEC400u, true},
+    {ASSET_MS_TOP_FRAMES, "gMsTopFrames", 0x09AEC500u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -9,6 +9,7 @@
 #include "btl/btl_harness.h"
 #include "fade_mosaic.h"
 #include "map/map_harness.h"
+#include "menu/menu_harness.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ int Mosaic(const char*, int) {
     MosaicStartIn(16, 15);
     return 1;
 }
+int StatusNew(const char*, int arg) { return MenuHarnessStatusNew(arg); }
 int LevelUp(const char*, int) { return BtlHarnessEnd(1); }
 int BattleEnd(const char*, int) { return BtlHarnessEnd(0); }
 // The field's commands (map_harness.cpp), those of its rows built so far.
@@ -35,7 +37,7 @@ constexpr HarnessRow kHarnessRows[] = {
     {"hudhp", HudHp},
     {"textdigits", ExpText},
     {"textlevel", ExpText},
-    {"statusnew", nullptr},
+    {"statusnew", StatusNew},
     {"progress", Field},
     {"roomgraph", Field},
     {"roomgoto", Field},

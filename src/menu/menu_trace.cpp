@@ -6,6 +6,8 @@
 #include "port/harness.h"
 #include "port/port.h"
 
+bool MenuTraceOn() { return PortHarnessTraceMenus() != 0; }
+
 void MenuTrace(const char* fmt, ...) {
     if (!PortHarnessTraceMenus()) return;
     char line[192];

@@ -184,16 +184,6 @@ u8 GetStockMesDispTextIndex() { return gStockMesDispWork ? gStockMesDispWork->te
 
 // ---- Status screen's help task ----------------------------------------------------------------
 
-static constexpr u16 sStatusItemStockIndex[STATUS_ITEM_COUNT] = {
-    50, 46, 51, 52, 6,  5,  47, 48, 49, 0,  7,  1,  8,  2,  9,  3,  10, 11, 12, 4,  13, 44, 45, 61, 62,
-    63, 64, 58, 59, 60, 75, 71, 70, 76, 65, 72, 79, 80, 54, 53, 78, 56, 55, 77, 69, 81, 66, 18, 24, 22,
-    73, 28, 20, 26, 31, 30, 74, 16, 67, 15, 14, 32, 36, 34, 38, 40, 82, 83, 84, 42, 57, 68, 0xFFFF};
-
-u16 GetStatusItemStockIndex(s32 item) {
-    if (item < 0) return 0xFFFF;
-    return item < STATUS_ITEM_COUNT ? sStatusItemStockIndex[item] : STATUS_ITEM_FALLBACK_HELP;
-}
-
 static void StatusMeswindow_0(void* work, const void* arg) {
     StatusMeswindowWork* w = static_cast<StatusMeswindowWork*>(work);
     memset(w, 0, sizeof *w);

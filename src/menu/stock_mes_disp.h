@@ -85,4 +85,4 @@ Task* CreateStatusMessageTask(TaskPool* pool, s16 x, s16 y, const u8* text);
 u16 GetStatusItemStockIndex(s32 item);
 // The status list (status screen): the selected row's index and the item at an index.
 s16 GetStatusSelectedIndex();
-s32 GetStatusListItem(s16 index);
+s32 GetStatusListItem(s32 index);

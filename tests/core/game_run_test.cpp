@@ -76,7 +76,7 @@ TEST_F(GameRun, HarnessSwitchesActAtTheirFrames) {
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
     EXPECT_NE(log.find("harness: frame 0 mode mode_lang\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("mode: mode_status (placeholder) arg 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("mode: mode_status arg 3\n"), std::string::npos) << log;
     EXPECT_NE(log.find("harness: frame 31 mode mode_status\n"), std::string::npos) << log;
     size_t noMode = log.find("harness: no mode nosuch\n");
     EXPECT_NE(noMode, std::string::npos) << log;

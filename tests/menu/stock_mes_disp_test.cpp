@@ -16,13 +16,8 @@
 #include "menu/stock_mes_disp.h"
 #include "menu_cart.h"
 #include "player_progression.h"
+#include "status_list_override.h"
 
-// The status list as the help task reads it; the status screen's own
-// definitions replace the stand-in's in the game, these in this program.
-static s16 sSelectedIndex = -1;
-static s32 sListItem = STATUS_ITEM_NONE;
-s16 GetStatusSelectedIndex() { return sSelectedIndex; }
-s32 GetStatusListItem(s16) { return sListItem; }
 
 namespace {
 
@@ -31,14 +26,13 @@ u8 sHelpOpen;
 
 struct StockHelpTest : testing::Test {
     SyntheticCart cart;
+    StatusListOverride list{-1, STATUS_ITEM_NONE};  // the status list the help task reads
     void SetUp() override {
         ResetDisplayEngineForTest();
         ResetGameState();
         PutFieldMenuScreensArt(cart);
         cart.LoadIntoRom();
         TaskPoolInit(&sPool, 4);
-        sSelectedIndex = -1;
-        sListItem = STATUS_ITEM_NONE;
         sHelpOpen = 0;
     }
     void TearDown() override {
@@ -124,8 +118,7 @@ TEST_F(StockHelpTest, StatusHelpFollowsTheSelectionKeepingThePage) {
     ASSERT_TRUE(IsStockNew(1));
     ASSERT_NE(TaskCreate(&sPool, &gTaskDescStatusMeswindow, &sHelpOpen), nullptr);
 
-    sSelectedIndex = 0;
-    sListItem = 0;
+    list.Set(0, 0);
     TaskPoolUpdate(&sPool);
     EXPECT_EQ(gStockMesDispWork, nullptr) << "closed help: no window";
     EXPECT_TRUE(IsStockNew(0));
@@ -148,7 +141,7 @@ TEST_F(StockHelpTest, StatusHelpFollowsTheSelectionKeepingThePage) {
     };
     const Step steps[] = {{1, 46, 1}, {0, 50, 1}, {4, 6, 0}, {0, 50, 0}};
     for (const Step& s : steps) {
-        sListItem = s.item;
+        list.Set(0, s.item);
         TaskPoolUpdate(&sPool);
         ASSERT_NE(gStockMesDispWork, nullptr) << s.item;
         EXPECT_EQ(gStockMesDispWork->helpIndex, s.help) << s.item;

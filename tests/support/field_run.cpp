@@ -11,6 +11,7 @@
 #include "floor_fixture.h"
 #include "hall_cart.h"
 #include "menu_cart.h"
+#include "menus2_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -62,6 +63,7 @@ void FieldRun::SetUp() {
     PutDoorCart(cart);
     PutHallRecords(cart);
     PutFieldMenuScreensArt(cart);
+    PutMenus2Art(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 

@@ -7,6 +7,7 @@
 #include "fld_player_cart.h"
 #include "hall_cart.h"
 #include "menu_cart.h"
+#include "menus2_cart.h"
 #include "story_cart.h"
 
 SyntheticCart MakeTestCart() {
@@ -19,5 +20,6 @@ SyntheticCart MakeTestCart() {
     PutHallRecords(cart);
     PutBrmCart(cart);
     PutFieldMenuScreensArt(cart);
+    PutMenus2Art(cart);
     return cart;
 }

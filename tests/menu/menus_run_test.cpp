@@ -1,0 +1,102 @@
+// The field menus in the whole program, headless on make_test_cart's
+// cartridge with the menu trace: the status screen after "statusnew", the
+// shop top menu's first visit through the free pack into the shop and out,
+// and the four viewers from the developer menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "btl_run.h"
+#include "field_run.h"
+
+namespace {
+
+struct MenusRun : FieldRun {
+    ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
+        return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
+    }
+    void ExpectPicture(int frame) {
+        Shot s = ReadShot(dir.path, frame);
+        ASSERT_GT(s.w, 0) << "shot " << frame;
+        EXPECT_GE(DistinctColours(s, 0, s.w), 3u) << "shot " << frame << " is blank";
+    }
+};
+
+TEST_F(MenusRun, StatusScreenAfterStatusNew) {
+    // Down, help open, down (the help follows), tab 1, R, B closes the help, B leaves.
+    ChildResult r = Go("10:room:10101,100:statusnew:1,110:mode_status",
+                       "170:DOWN,180:A,190:DOWN,200:RIGHT,210:R,220:B,230:B,", "200", 300);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"harness: no mode"});
+    ExpectInOrder(log, {"harness: statusnew 1", "mode: mode_status arg 0", "trace: menus: status bar barsin",
+                        "trace: menus: status list 66 9 38 19", "trace: menus: status bar idle",
+                        "trace: menus: status help open item 1", "trace: menus: status help item 1 index 46 page 0",
+                        "trace: menus: status help item 2 index 51 page 0", "trace: menus: status tab 1",
+                        "trace: menus: status help item 0 index 50 page 0", "trace: menus: status help close",
+                        "trace: menus: status bar titleout", "trace: menus: status leave return 1",
+                        "mode: Mode_MapFld arg 0"});
+    ExpectPicture(200);
+}
+
+TEST_F(MenusRun, ShopTopFirstVisitFreePackShopAndOut) {
+    // A every 10 frames through the introduction, the free pack and into the
+    // shop; there Right, A (too few points), B back to the top; B leaves.
+    std::string keys;
+    for (int f = 160; f <= 570; f += 10) keys += std::to_string(f) + ":A,";
+    ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys + "620:RIGHT,630:A,640:B,720:B,", "400,610,700", 820);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"harness: no mode"});
+    ExpectInOrder(log, {"mode: mode_ms_top arg 1", "trace: menus: top clear room 0 flags",
+                        "trace: menus: top open arg 1 room 0 floor 1 points 0 cursor 0", "trace: menus: top state intro",
+                        "trace: menus: top message 129", "trace: menus: top message 130", "trace: menus: top message 131",
+                        "trace: menus: top intro done: journal flag 27, tutorial flag set",
+                        "trace: menus: top message 66", "trace: menus: top free pack floor 1 tier 0",
+                        "trace: menus: shop pack category 0 tier 0: cards", "trace: menus: pack card 0 browse",
+                        "trace: menus: pack released", "trace: menus: top free pack flag room 0",
+                        "trace: menus: top open mode_ms_shop", "mode: mode_ms_shop arg 0",
+                        "trace: menus: shop open floor 1 room 0 points 0 rows 4", "trace: menus: shop state selectpack",
+                        "trace: menus: shop refused category 0 tier 0 price 100 points 0",
+                        "trace: menus: shop leave to top points 0", "mode: mode_ms_top arg 2",
+                        "trace: menus: top open arg 2", "trace: menus: top state titleout",
+                        "trace: menus: top leave to field points 0", "mode: Mode_MapFld arg 0"});
+    EXPECT_EQ(log.find("top state intro", log.find("mode: mode_ms_top arg 2")), std::string::npos) << "intro once";
+    for (int f : {400, 610, 700}) ExpectPicture(f);
+}
+
+TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
+    // Only the effect viewer draws more than the print layer's text.
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<std::string> lines;
+        int shot;
+    } cases[] = {
+        {"object", "100:DOWN,110:A,160:L,170:RIGHT,180:B,",
+         {"mode: mode_chkobj arg 0", "trace: menus: chkobj category 9 def 0 anim 0",
+          "trace: menus: chkobj category 9 def 1 anim 0", "mode: mode_debug"},
+         0},
+        {"effect", "100:DOWN,105:DOWN,110:DOWN,120:A,160:LEFT,170:B,",
+         {"mode: mode_chkeff arg 0", "trace: menus: chkeff effect 0", "trace: menus: chkeff effect 82",
+          "mode: mode_debug"},
+         150},
+        {"sound", "100:UP,105:UP,110:UP,115:UP,120:UP,125:UP,130:UP,135:UP,140:UP,145:UP,150:UP,155:UP,160:UP,"
+                  "165:UP,170:UP,180:A,220:LEFT,230:A,240:B,",
+         {"mode: mode_chksnd arg 0", "trace: menus: chksnd song 632", "mode: mode_debug"},
+         0},
+        {"movie", "100:LEFT,110:UP,120:UP,130:UP,140:UP,150:UP,160:A,200:RIGHT,210:A,",
+         {"mode: mode_chkmov arg 0", "trace: menus: chkmov movie 2", "mode: mode_movie arg 2"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildResult r = Go("10:mode_debug", c.keys, c.shot ? std::to_string(c.shot) : "", 260);
+        ExpectCleanExit(r);
+        ExpectNoErrorLine(r.stderrText, {"harness: no mode"});
+        ExpectInOrder(r.stderrText, c.lines);
+        if (c.shot) ExpectPicture(c.shot);
+    }
+}
+
+}  // namespace

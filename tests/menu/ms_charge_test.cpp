@@ -1,0 +1,162 @@
+// The selling list: which cards are listed and in which order, the sale of a
+// card and its refusals, the removal of a line and the shopkeeper's pose.
+#include <vector>
+
+#include "../debug/debug_modes_fixture.h"
+#include "card/card_collection.h"
+#include "card/card_def.h"
+#include "game_state.h"
+#include "menu/ms_charge.h"
+
+namespace {
+
+constexpr u16 P = CARD_FLAG_PREMIUM;
+
+struct MsChargeTest : DebugModesTest {
+    MsCard cards[MS_CARD_LINES];
+    MsChargeList list{};
+    void SetUp() override {
+        Boot(nullptr);
+        ResetGameState();
+        list.cards = cards;
+    }
+    void Collection(std::vector<u16> ids) {
+        for (u16& s : gCardCollection) s = CARD_ID_EMPTY_SLOT;
+        for (size_t i = 0; i < ids.size(); i++) gCardCollection[i] = ids[i];
+        gCardCount = u16(ids.size());
+        MsChargeBuildCardList(&list);
+    }
+    // Kind, premium and the count of each value of the listed lines.
+    struct Line {
+        u16 kind;
+        u8 premium;
+        std::vector<std::pair<int, int>> values;  // {value, count}
+        bool operator==(const Line& o) const { return kind == o.kind && premium == o.premium && values == o.values; }
+    };
+    std::vector<Line> Lines() {
+        std::vector<Line> out;
+        for (const MsCard& c : cards) {
+            if (MsCardIsEmpty(&c)) break;
+            Line l{c.kind, c.premium, {}};
+            for (int v = 0; v < 10; v++)
+                if (c.values[v][0]) l.values.push_back({v, c.values[v][0]});
+            out.push_back(l);
+        }
+        return out;
+    }
+};
+
+// 25, 27: kind 2 (attack); 5, 3: kind 0; 205: kind 21 (magic); 385: kind 32
+// (item); 455: kind 48 (enemy); 541 is past the listed range.
+const std::vector<u16> kMixed = {25,  205 | P, 5, 385, 205, 25 | CARD_FLAG_IN_DECK_1, 541, CARD_ID_EMPTY_SLOT,
+                                 27, 455,     3 | P, 540};
+
+TEST_F(MsChargeTest, ListSkipsDeckAndOutOfRangeCardsInItsOrder) {
+    Collection(kMixed);
+    const u16 k540 = GetCardDef(540)->kind;
+    const std::vector<Line> expected = {
+        {0, 0, {{5, 1}}},  {2, 0, {{5, 1}, {7, 1}}}, {0, 1, {{3, 1}}},
+        {21, 0, {{5, 1}}}, {21, 1, {{5, 1}}},        {32, 0, {{5, 1}}},
+        {48, 0, {{5, 1}}}, {k540, 0, {{GetCardDef(540)->value, 1}}},
+    };
+    EXPECT_TRUE(Lines() == expected);
+    EXPECT_EQ(list.cardTotal, 9);
+    EXPECT_EQ(list.categoryCardCount[0], 4);
+    EXPECT_EQ(list.categoryEntryCount[0], 3);
+    EXPECT_EQ(list.categoryStart[1], 3);
+    EXPECT_EQ(list.categoryStart[2], 5);
+    EXPECT_EQ(list.categoryStart[3], 6);
+    EXPECT_EQ(list.deckCardCount, 1);
+    EXPECT_EQ(list.collectionCount, 11);
+    EXPECT_EQ(cards[1].cardId, 21) << "the catalogue number";
+    EXPECT_EQ(cards[1].values[7][1], 27) << "the last card met of the value";
+    EXPECT_EQ(FindMsCard(&list, 21, 1, 8), 4);
+    EXPECT_EQ(FindMsCard(&list, 21, 1, 4), -1);
+}
+
+TEST_F(MsChargeTest, EmptyCollectionListsNothing) {
+    Collection({});
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(list.cardTotal, 0);
+    EXPECT_EQ(cards[0].cardId, MS_CARD_ID_EMPTY);
+}
+
+TEST_F(MsChargeTest, SaleAddsPointsAndClearsTheSlot) {
+    Collection(kMixed);
+    gGameState.progression.pomkinPoints = 100;
+    u16 worth = GetCardPomkinPointValue(25);
+    ASSERT_GT(worth, 0);
+    EXPECT_EQ(GetMsChargeCardPoints(&list, 1, 5), worth);
+    EXPECT_EQ(MsChargeSellCard(&list, 1, 5), 1);
+    EXPECT_EQ(gGameState.progression.pomkinPoints, 100u + worth);
+    EXPECT_EQ(gCardCollection[0], CARD_ID_EMPTY_SLOT);
+    EXPECT_EQ(gCardCollection[5], 25 | CARD_FLAG_IN_DECK_1) << "the deck's copy stays";
+    EXPECT_EQ(cards[1].values[5][0], 0);
+    EXPECT_EQ(list.cardTotal, 8);
+    EXPECT_EQ(list.categoryCardCount[0], 3);
+    EXPECT_EQ(list.collectionCount, 10);
+    EXPECT_EQ(MsChargeSellCard(&list, 1, 5), 0) << "no card of that value left";
+    // Premium lines sell the premium card.
+    EXPECT_EQ(MsChargeSellCard(&list, 2, 3), 1);
+    EXPECT_EQ(gCardCollection[10], CARD_ID_EMPTY_SLOT);
+    // A card gone from the collection leaves the line as it is.
+    gCardCollection[8] = CARD_ID_EMPTY_SLOT;
+    u32 points = gGameState.progression.pomkinPoints;
+    EXPECT_EQ(MsChargeSellCard(&list, 1, 7), 0);
+    EXPECT_EQ(cards[1].values[7][0], 1);
+    EXPECT_EQ(gGameState.progression.pomkinPoints, points);
+}
+
+TEST_F(MsChargeTest, SaleOutcomes) {
+    ASSERT_EQ(GetCardPomkinPointValue(31), 10) << "fixture: a 10-point card";
+    struct Case {
+        const char* what;
+        std::vector<u16> ids;
+        u32 points;
+        MsChargeSaleOutcome outcome;
+    } cases[] = {
+        {"99990 and 10 points reach 100000", {31, 5}, 99990, MS_CHARGE_SALE_REFUSED},
+        {"99989 and 10 points stay below", {31, 5}, 99989, MS_CHARGE_SALE_QUESTION},
+        {"the collection's last card", {31}, 0, MS_CHARGE_SALE_NOTICE},
+        {"the last card outside the decks, one in a deck", {31, 5 | CARD_FLAG_IN_DECK_2}, 0, MS_CHARGE_SALE_QUESTION},
+    };
+    for (const Case& c : cases) {
+        Collection(c.ids);
+        gGameState.progression.pomkinPoints = c.points;
+        s32 line = FindMsCard(&list, GetCardDef(31)->kind, 0, MS_CARD_LINES);
+        EXPECT_EQ(GetMsChargeSaleOutcome(&list, line, 1), c.outcome) << c.what;
+    }
+}
+
+TEST_F(MsChargeTest, RemovingALineMovesTheRestUp) {
+    Collection(kMixed);
+    MsChargeRemoveCard(&list, 1);
+    EXPECT_EQ(cards[1].kind, 0);
+    EXPECT_EQ(cards[1].premium, 1);
+    EXPECT_EQ(list.categoryEntryCount[0], 2);
+    EXPECT_EQ(list.categoryStart[1], 2);
+    EXPECT_EQ(list.categoryStart[3], 5);
+    EXPECT_TRUE(MsCardIsEmpty(&cards[MS_CARD_LINES - 1]));
+    EXPECT_EQ(Lines().size(), 7u);
+}
+
+TEST(MsChargePomkin, SalePoseThenThePendingOne) {
+    struct Case {
+        const char* what;
+        s16 askedDuringSale;  // -1: none
+        s16 after;
+    } cases[] = {{"back to the pose it had", -1, 1}, {"the pose asked meanwhile", 0, 0}};
+    for (const Case& c : cases) {
+        MsChargePomkin p = {1, -1, 0};
+        MsChargeStartSale(&p);
+        std::vector<s16> started;
+        for (int f = 1; f <= 200; f++) {
+            if (f == 50 && c.askedDuringSale >= 0) MsChargeSetPomkinPose(&p, c.askedDuringSale);
+            s16 s = MsChargeStepPomkin(&p);
+            if (s >= 0) started.push_back(s16(f * 10 + s));
+        }
+        EXPECT_EQ(started, (std::vector<s16>{10 + MS_CHARGE_SALE_ANIM, s16(1800 + c.after)})) << c.what;
+    }
+}
+
+}  // namespace

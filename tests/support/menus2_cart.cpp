@@ -1,0 +1,144 @@
+#include "menus2_cart.h"
+
+#include <initializer_list>
+
+#include "asset_addresses.h"
+
+namespace {
+
+constexpr uint32_t kFrames = 0x09AF0000u;  // frame records, 0x10 apart
+constexpr uint32_t kSpinAnim = 0x09AF8000u;
+uint32_t sNext;
+
+// A frame of one 32x32 piece at (-16, -16) showing tile `tile` on.
+uint32_t Frame(SyntheticCart& cart, int tile) {
+    uint32_t at = sNext;
+    sNext += 0x10;
+    cart.Put16(at, 1);
+    cart.Put16(at + 2, uint16_t((-16 & 0xFF) | 0 << 14));
+    cart.Put16(at + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
+    cart.Put16(at + 6, uint16_t(tile));
+    return at;
+}
+
+void Table(SyntheticCart& cart, AssetId id, uint32_t count, uint32_t frame) {
+    for (uint32_t i = 0; i < count; i++) cart.Put32(AssetAddr(id) + 4 * i, frame);
+}
+
+void Fill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t byte) {
+    for (uint32_t i = 0; i < size; i++) cart.Put8(at + i, byte);
+}
+
+// Colours 1-15 of a palette bank, each distinct.
+void Palette(SyntheticCart& cart, uint32_t at, uint32_t banks, uint16_t base) {
+    for (uint32_t b = 0; b < banks; b++)
+        for (uint32_t c = 1; c < 16; c++) cart.Put16(at + 32 * b + 2 * c, uint16_t(base + 0x0421 * c + 0x1000 * b));
+}
+
+// Tiles 1-8 filled with colours 1-8 (tile 0 stays clear).
+void Tiles(SyntheticCart& cart, AssetId id, uint32_t size) {
+    for (uint32_t t = 1; t < 9 && t * 32 + 32 <= size; t++) Fill(cart, AssetAddr(id) + t * 32, 32, uint8_t(0x11 * t));
+}
+
+// A map of bands: rows [y0, y1) of tile `tile`.
+void Map(SyntheticCart& cart, uint32_t at, uint32_t y0, uint32_t y1, uint16_t tile) {
+    for (uint32_t y = y0; y < y1; y++)
+        for (uint32_t x = 0; x < 32; x++) cart.Put16(at + 2 * (y * 32 + x), tile);
+}
+
+void Digits(SyntheticCart& cart, AssetId id, uint32_t stride) {
+    for (uint32_t d = 0; d < 10; d++) Fill(cart, AssetAddr(id) + d * stride, stride, uint8_t(0x11 * (d % 7 + 1)));
+}
+
+void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
+    for (uint32_t b = 0; b < size; b++) cart.Put8(AssetAddr(id) + b, uint8_t(0x11 * ((b / 512) % 7 + 1)));
+}
+
+void Status(SyntheticCart& cart) {
+    Digits(cart, ASSET_STATUS_DIGIT_TILES, 32);
+    Tiles(cart, ASSET_STATUS_BG3_TILES, 8288);
+    Palette(cart, AssetAddr(ASSET_STATUS_BG_PALETTE), 5, 0x0842);
+    Map(cart, AssetAddr(ASSET_STATUS_PLAIN_MAP), 0, 20, 1);
+    Map(cart, AssetAddr(ASSET_STATUS_TITLE_MAP), 0, 2, 2);
+    Map(cart, AssetAddr(ASSET_STATUS_TITLE_MAP), 2, 20, 1);
+    Map(cart, AssetAddr(ASSET_STATUS_KELDAN_MAP), 4, 8, 2 | 0x1000);
+    Map(cart, AssetAddr(ASSET_STATUS_DORRAN_MAP), 4, 8, 3 | 0x1000);
+    Map(cart, AssetAddr(ASSET_STATUS_HELP_FRAME_MAP), 12, 20, 4);
+    Sheet(cart, ASSET_STATUS_SPRITE_TILES, 4096);
+    Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), 1, 0x2000);
+    for (uint32_t i = 0; i < 18; i++) cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    // Name sprites: one frame over 512 bytes of the status sheet.
+    uint32_t name = Frame(cart, 0);
+    for (uint32_t i = 0; i < 85 * 5; i++) {
+        uint32_t at = AssetAddr(ASSET_STOCK_HELP_NAME_SPRITES) + 12 * i;
+        cart.Put32(at, name);
+        cart.Put32(at + 4, AssetAddr(ASSET_STATUS_SPRITE_TILES) + 512 * (i % 8));
+        cart.Put32(at + 8, 512);
+    }
+}
+
+void Shop(SyntheticCart& cart) {
+    Palette(cart, AssetAddr(ASSET_MS_SHOP_BG_PALETTE), 13, 0x0C63);
+    Tiles(cart, ASSET_MS_SHOP_BG_TILES, 26720);
+    Map(cart, AssetAddr(ASSET_MS_SHOP_MAP), 0, 20, 1);
+    Map(cart, AssetAddr(ASSET_MS_SHOP_LABEL_MAP), 0, 6, 3);
+    Map(cart, AssetAddr(ASSET_MS_SHOP_ATTACK_PACK_MAP), 0, 32, 4);
+    Map(cart, AssetAddr(ASSET_MS_SHOP_ITEM_PACK_MAP), 0, 32, 5);
+    for (uint32_t k = 0; k < 4; k++) Map(cart, AssetAddr(ASSET_MS_SHOP_SELECTION_MAPS) + 2048 * k, 3 + 8 * (k / 2), 11 + 8 * (k / 2), 6);
+    Map(cart, AssetAddr(ASSET_MS_SHOP_INFO_MAP), 12, 20, 7);
+    Digits(cart, ASSET_MS_SHOP_POINT_DIGIT_TILES, 32);
+    Digits(cart, ASSET_MS_SHOP_PRICE_DIGIT_TILES, 64);
+    Sheet(cart, ASSET_MS_SHOP_SPRITE_TILES, 3360);
+    Palette(cart, AssetAddr(ASSET_MS_SHOP_SPRITE_PALETTE), 1, 0x3000);
+    for (uint32_t i = 0; i < 5; i++) cart.Put32(AssetAddr(ASSET_MS_SHOP_FRAMES) + 4 * i, Frame(cart, int(16 * i)));
+    Sheet(cart, ASSET_MS_PACK_SPIN_TILES, 7552);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_SPIN_PALETTES), 4, 0x1400);
+    // The spin: nine frames of 2 display frames, so that it passes frames 3 and 8.
+    uint32_t spin = Frame(cart, 0);
+    cart.Put32(AssetAddr(ASSET_MS_PACK_SPIN_GFX), spin);
+    cart.Put32(AssetAddr(ASSET_MS_PACK_SPIN_ANIMS), kSpinAnim);
+    cart.Put16(kSpinAnim, 0);
+    cart.Put16(kSpinAnim + 2, 0);
+    cart.Put16(kSpinAnim + 4, 9);
+    for (uint32_t f = 0; f < 9; f++) {
+        cart.Put16(kSpinAnim + 6 + 4 * f, 0);
+        cart.Put16(kSpinAnim + 8 + 4 * f, 2);
+    }
+    Fill(cart, AssetAddr(ASSET_MS_PACK_HOSI_TILES), 480, 0x77);
+    Table(cart, ASSET_MS_PACK_HOSI_FRAMES, 6, Frame(cart, 0));
+    Tiles(cart, ASSET_MS_PACK_INFO_TILES, 5120);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_INFO_PALETTES), 4, 0x2108);
+}
+
+void Top(SyntheticCart& cart) {
+    Palette(cart, AssetAddr(ASSET_MS_TOP_BG_PALETTE), 3, 0x1CE7);
+    Tiles(cart, ASSET_MS_TOP_BG_TILES, 9408);
+    Map(cart, AssetAddr(ASSET_MS_TOP_ROOM_MAP), 0, 20, 1);
+    Map(cart, AssetAddr(ASSET_MS_TOP_SPOT_MAP), 4, 16, 2);
+    for (uint32_t lang = 0; lang < 5; lang++) {
+        Map(cart, AssetAddr(ASSET_MS_TOP_PLAIN_MAPS) + 2048 * lang, 0, 1, 3);
+        Map(cart, AssetAddr(ASSET_MS_TOP_BAR_MAPS) + 2048 * lang, 0, 2, 3);
+        Map(cart, AssetAddr(ASSET_MS_TOP_BAR_MAPS) + 2048 * lang, 18, 20, 3);
+    }
+    Sheet(cart, ASSET_MS_TOP_SPRITE_TILES, 8192);
+    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES), 1, 0x3DEF);
+    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES) + 32, 1, 0x0421);
+    for (uint32_t i = 0; i < 14; i++) cart.Put32(AssetAddr(ASSET_MS_TOP_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 16))));
+}
+
+void Viewers(SyntheticCart& cart) {
+    Tiles(cart, ASSET_CHKEFF_BACKDROP_TILES, 2048);
+    for (uint32_t y = 0; y < 32; y++)
+        for (uint32_t x = 0; x < 32; x++) cart.Put16(AssetAddr(ASSET_CHKEFF_BACKDROP_MAP) + 2 * (y * 32 + x), uint16_t(0x4000 | (1 + (x + y) % 2)));  // palette 4
+    Palette(cart, AssetAddr(ASSET_CHKEFF_BACKDROP_PALETTE), 1, 0x2529);
+}
+
+}  // namespace
+
+void PutMenus2Art(SyntheticCart& cart) {
+    sNext = kFrames;
+    Status(cart);
+    Shop(cart);
+    Top(cart);
+    Viewers(cart);
+}
