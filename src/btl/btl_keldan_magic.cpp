@@ -192,7 +192,9 @@ static void UpdateSummon(BtlKeldanWork* work) {
     a->originY = a->y;
     a->originZ = a->z;
     CreateSummonTask(work);
-    SetBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_IDLE);
+    // The card action runs on while the friend is out: the actor stays out of
+    // reach and the friend's blows hit the enemy side.
+    EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_IDLE);
 }
 
 

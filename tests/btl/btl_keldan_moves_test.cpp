@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"
 #include "btl_keldan_trace.h"
@@ -253,6 +254,36 @@ TEST(KeldanMoves, ASummonLeavesByTheNearerSide) {
         EXPECT_EQ(b.k->actor.x, c.exitX) << "it comes back from where it left";
         b.End();
     }
+}
+
+// While a friend is out the card action runs on: the actor stays out of
+// reach and the friend's blows land on the enemy side; its leaving ends the play.
+TEST(KeldanMoves, AFriendsCardActionLastsUntilItLeaves) {
+    KeldanBattle b;
+    b.Fight();
+    b.Play(28);
+    ASSERT_GE(b.Until(BTL_KELDAN_STATE_SUMMON_IDLE, 10), 0);
+    b.Frames(30);
+    ASSERT_EQ(b.k->state, u32(BTL_KELDAN_STATE_SUMMON_IDLE));
+    ASSERT_TRUE(gBtlWork->flags & BTL_FLAG_SUMMON_ACTIVE);
+    BtlObj& a = b.k->actor;
+    EXPECT_TRUE(a.flags & BTLOBJ_FLAG_IN_CARD_ACTION);
+    EXPECT_TRUE(a.flags & BTLOBJ_FLAG_HIT_LOCKED);
+    EXPECT_TRUE(gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION);
+    EXPECT_EQ(gBtlWork->phase, BTL_PHASE_CARD_PLAY);
+    BtlObj* enemy = b.battle.AddBody(a.x, a.y);
+    EXPECT_EQ(ApplyAttackBox(116, a.x, a.y, a.z - 16 * PX, 16, 16, 16), 1) << "a friend's blow where both stand";
+    EXPECT_TRUE(enemy->flags & BTLOBJ_FLAG_DAMAGE_PENDING);
+    EXPECT_FALSE(a.flags & BTLOBJ_FLAG_DAMAGE_PENDING);
+
+    gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
+    ASSERT_GE(b.Until(BTL_KELDAN_STATE_IDLE, 60), 0) << "the plain state once the friend is gone (after the hit stop)";
+    b.Frame();
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_SUMMON_ACTIVE);
+    EXPECT_FALSE(a.flags & (BTLOBJ_FLAG_IN_CARD_ACTION | BTLOBJ_FLAG_HIT_LOCKED));
+    EXPECT_FALSE(gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION);
+    EXPECT_EQ(gBtlWork->phase, BTL_PHASE_IDLE);
+    b.End();
 }
 
 // A hit during the item's effect cancels the restore.

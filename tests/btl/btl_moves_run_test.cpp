@@ -80,7 +80,8 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
                                  "keldan card action move 29 ", "keldan state 23", "effect gBgAnimDefSummon",
                                  "keldan state 27", "keldan state 1",
                                  // the duck-mage stays beside the player and casts one of its spells
-                                 "keldan card action move 28 ", "keldan state 17", "battle phase 1",
+                                 // while the play lasts
+                                 "keldan card action move 28 ", "keldan state 17", "keldan state 18",
                                  "effect gBgAnimDef"});
     ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }

@@ -1,5 +1,6 @@
 // The automatic player in the whole program, headless on make_test_cart's
-// cartridge: from power-on through the menus into a new game, and from a
+// cartridge: from power-on through the menus, a new game's story and its
+// lesson battle into the first room of the field, and from a
 // floor fixture through the field into a battle and back, then through a
 // door opened with a map card into a new room.
 #include <gtest/gtest.h>
@@ -23,13 +24,14 @@ struct BotRun : testing::Test {
         SyntheticCart cart = MakeTestCart();
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
-    ChildResult Run(const std::string& modes, const std::string& shots, int quit) {
+    ChildResult Run(const std::string& modes, const std::string& shots, int quit, bool battleTrace = false) {
         ChildOptions o = HeadlessGameOptions(dir.path);
         o.args.push_back("--rom");
         o.args.push_back(dir.File("baserom.gba"));
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_TRACE_MODES"] = "1";
         o.env["TAVRO_TRACE_FIELD"] = "1";
+        if (battleTrace) o.env["TAVRO_TRACE_BATTLE"] = "1";
         if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
         if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
         o.env["TAVRO_QUIT"] = std::to_string(quit);
@@ -103,8 +105,12 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 
+// From power-on through the menus, the opening movie, the first events and
+// world select into the first story's lesson battle; the friend called in the
+// lesson fights for the player, the lesson is won, and after the story's
+// event the hall's stair leads into the first room of the floor's world.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", "", 2600);
+    ChildResult r = Run("", ShotFrames(11000, 11400, 20), 11400, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -116,9 +122,29 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "mode: Mode_MenuNew arg 0",
                            "mode: mode_movie arg 1",  // a new game's first mode
                            "mode: mode_worldselect arg 0",
-                           "mode: mode_battle arg 178",  // as far as the game goes today
+                           "mode: mode_battle arg 178",
+                           " tutorial step 14\n",  // the friend card
+                           " keldan state 18\n",
+                           " effect gBgAnimDefFire01 ",
+                           " keldan state 1\n",  // the friend gone, the player unhurt
+                           " tutorial step 42\n",
+                           " battle phase 4\n",  // won
+                           " mode Event\n",
+                           "mode: Mode_MapFix arg 0",
+                           "trace: field into the floor's world from room 252",
+                           "mode: Mode_MapFld arg 0",
+                           "trace: field room built: floor 0 room 0 world 10 ",
+                           "bot: room 0 side 0 link ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
+    EXPECT_EQ(Count(log, "mode: mode_battle arg"), 1) << "one battle, no continue";
+    const int field = ModeFrame(log, "Mode_MapFld");
+    ASSERT_GT(field, 0);
+    ASSERT_LE(field, 11300) << "the room's picture is among the shots";
+    Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
+    ASSERT_GT(room.w, 0);
+    EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
 }
 
 }  // namespace
