@@ -339,3 +339,29 @@ TEST_F(BosLst, AGravityDefeatIsADefeat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BosLst, TheSceneEntryWaitsThenApproachesOnTheSignal) {
+    TaskPool* pool = &gBtlWork->taskPools[BTL_POOL_HUD];
+    Task* t = TaskCreate(pool, &gTaskDescBosLst, pool);
+    ASSERT_NE(t, nullptr);
+    BosLstWork* e = static_cast<BosLstWork*>(t->work.get());
+    EXPECT_EQ(e->state, BOS_LST_STATE_EVENT);
+    EXPECT_EQ(e->x, 0x1D000);
+    EXPECT_EQ(e->z, -0x14400);
+    LstFldWork* fld = static_cast<LstFldWork*>(e->task->work.get());
+    gTaskDescBosLst.update(e, t);
+    EXPECT_EQ(fld->nextBgMode, BOS_LST_FLD_BLANK);
+    EXPECT_EQ(e->offsetZ, -256 - 6144) << "the bob, 6144 higher";
+    BosLstAdvanceEventStep(t);
+    BosLstAdvanceEventStep(nullptr);
+    EXPECT_EQ(e->eventStep, BOS_LST_EVENT_APPROACH);
+    for (int i = 0; i < 300; i++) gTaskDescBosLst.update(e, t);
+    EXPECT_EQ(e->x, 0x15500);
+    EXPECT_EQ(e->z, -0x8400);
+    EXPECT_EQ(fld->nextBgMode, BOS_LST_FLD_HORIZON);
+    TaskKill(pool, t);
+}
+
+}  // namespace
