@@ -222,6 +222,18 @@ void InterruptBits(BosLstWork* w) {
 }
 s32 DefeatedSubs(const BosLstWork* w) { return w->sub[0].defeated + w->sub[1].defeated; }
 
+// Keeps a created drone or projectile; a full table refuses it (and it ends).
+bool KeepLstTask(BosLstWork* w, Task* t) {
+    if (!t) return false;
+    if (w->lstTaskCount < 0 || w->lstTaskCount >= BOS_LST_TASKS) {
+        PortLog("battle: final boss task table full (%d)", int(w->lstTaskCount));
+        if (w->lstPool) TaskKill(w->lstPool, t);
+        return false;
+    }
+    w->lstTasks[w->lstTaskCount++] = t;
+    return true;
+}
+
 // Three drones of a kind from the body, spaced by `dx`, `dy` and `dz`.
 void CreateBits(BosLstWork* w, s32 kind, s32 zStart, s32 dx, s32 dy, s32 dz) {
     BosLstDestroyTasks(w);
@@ -229,11 +241,8 @@ void CreateBits(BosLstWork* w, s32 kind, s32 zStart, s32 dx, s32 dy, s32 dz) {
         LstBitArg a = {kind, i, &w->facing, &w->falCount, w->x, w->y - 4352, w->z + zStart,
                        w->x + i * dx, w->y + dy, w->z + zStart + i * dz};
         Task* t = w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstBit, &a) : nullptr;
-        if (!t) {
-            PortLog("battle: final boss could not create drone %d", int(i));
-            continue;
-        }
-        w->lstTasks[w->lstTaskCount++] = t;
+        if (!t) PortLog("battle: final boss could not create drone %d", int(i));
+        KeepLstTask(w, t);
     }
     Trace(kind == BOS_LST_BIT_BITS ? "drones enter" : "platform drones enter", w->lstTaskCount);
 }
@@ -697,10 +706,9 @@ AttackEnd AttackCtr(BosLstWork* w) {
     if (t == 32) {
         BosLstDestroyTasks(w);
         w->ctrCount = BosLstCtrCount(w);
-        for (s32 i = 0; i < w->ctrCount && i < BOS_LST_TASKS; i++) {
+        for (s32 i = 0; i < w->ctrCount; i++) {
             LstCtrArg a = {u16(w->ctrCount), u16(i), BosLstCtrDelay(w->hpRatio, i), w->x, w->y + 2048, w->z - 4096};
-            Task* task = w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstCtr, &a) : nullptr;
-            if (task) w->lstTasks[w->lstTaskCount++] = task;
+            KeepLstTask(w, w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstCtr, &a) : nullptr);
         }
         Trace("projectiles", w->lstTaskCount);
     }
