@@ -2,6 +2,7 @@
 // move modes (hover, ground, scythe, dash, drones, platform) whose attacks
 // start on card uses, the card break, and its own defeat show.
 #include <cstdint>
+#include <initializer_list>
 
 #include "asset_addresses.h"
 #include "bg.h"
@@ -1212,7 +1213,9 @@ void Init(void* work, const void* arg) {
     IdleAnim(w);
     TaskPoolInit(&w->tasks, 96);
     if (b) {
-        for (u8 slot = 0; slot < 3; slot++) SetBtlPaletteFadeExcluded(slot, 1);
+        // The boss's sprite palettes stay out of the battle's fades (sprite slots from 16).
+        for (ObjPalette* pal : {w->palette.get(), w->subPalette.get()})
+            if (pal) SetBtlPaletteFadeExcluded(u8(16 + pal->index), 1);
         if (BtlObj* p = b->actor) p->x = 0xCC00, p->y = 0x1F000, p->z = 0;
         b->bossX = w->x, b->bossY = w->y, b->bossZ = w->z;
         b->bossPriorityOffset = -16;

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bos_cart.h"
 #include "bos_defs.h"
@@ -73,6 +74,13 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     ASSERT_GE(hp.size(), 2u);
     EXPECT_EQ(hp.front().second, "12");
     EXPECT_EQ(hp.back().second, "0");
+    // The defeat's flashes and their fades back, and one end.
+    std::vector<std::string> flashes, backs;
+    for (auto& [f, t] : Lines(log, boss + "flash ")) flashes.push_back(t);
+    for (auto& [f, t] : Lines(log, boss + "fade back ")) backs.push_back(t);
+    EXPECT_EQ(flashes, (std::vector<std::string>{"40", "120", "170", "190"}));
+    EXPECT_EQ(backs, (std::vector<std::string>{"44", "122", "172", "192", "200"}));
+    EXPECT_EQ(Lines(log, boss + "gone").size(), 1u);
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
     // A shot in each of two background modes, taken while the boss shows: the
     // pictures differ in their space colours and both show the boss's colour.

@@ -365,3 +365,18 @@ TEST_F(BosLst, TheSceneEntryWaitsThenApproachesOnTheSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BosLstFrames, LowerBodyFrameByGraphicWithinItsTable) {
+    struct Case {
+        u16 gfx;
+        u8 turned;
+        u16 frame;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{27, 0, 0}, Case{28, 0, 0}, Case{35, 0, 7}, Case{36, 0, 9},
+                          Case{41, 0, 14}, Case{42, 0, 0}, Case{0xFFFF, 0, 0}, Case{30, 1, 8}})
+        EXPECT_EQ(BosLstLowerFrame(c.gfx, c.turned), c.frame) << c.gfx << " turned " << int(c.turned);
+}
+
+}  // namespace
