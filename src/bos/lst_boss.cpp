@@ -1427,9 +1427,11 @@ void BosLstSetMode(BosLstWork* w, s16 moveMode, s16 attackKind) {
 void BosLstTickCardDelay(BosLstWork* w) { Countdown(w); }
 
 void BosLstDestroyTasks(BosLstWork* w) {
+    // A destroyed pool (the battle ends its second pool before the actors) has ended them already.
+    const bool poolAlive = w->lstPool && w->lstPool->tasks;
     for (s32 i = 0; i < BOS_LST_TASKS; i++) {
         Task* t = w->lstTasks[i];
-        if (t && w->lstPool && IsTaskActive(t)) TaskKill(w->lstPool, t);
+        if (t && poolAlive && IsTaskActive(t)) TaskKill(w->lstPool, t);
         w->lstTasks[i] = nullptr;
     }
     w->lstTaskCount = 0;
