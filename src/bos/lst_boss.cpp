@@ -1220,7 +1220,7 @@ void Init(void* work, const void* arg) {
         b->bossX = w->x, b->bossY = w->y, b->bossZ = w->z;
         b->bossPriorityOffset = -16;
     }
-    LoadBgMap(1, Rom(AssetAddr(ASSET_BOS_LST_BLANK_MAP)), 2048);
+    LoadBgMap(1, Rom(AssetAddr(ASSET_BOS_LST_BLANK_MAP)), 4096);
     LoadBgMap(1, Rom(AssetAddr(ASSET_BOS_LST_LOWER_MAPS)), 2048);
     LoadBgMap(0, Rom(AssetAddr(ASSET_BOS_LST_BG_MAP)), 2048);
     Trace(w->inEvent ? "enters its scene" : "enters");
