@@ -83,10 +83,12 @@ void TraceMode(const BosLstWork* w) {
                 BosLstAttackName(w->attackKind));
 }
 
+// The last hit points traced, plus one (0: none yet).
+s32 sTracedHp;
+
 void TraceHp(BosLstWork* w) {
-    static s16 sLastHp = -1;
-    if (PortHarnessTraceBattle() && w->body.hp != sLastHp) {
-        sLastHp = w->body.hp;
+    if (PortHarnessTraceBattle() && w->body.hp + 1 != sTracedHp) {
+        sTracedHp = w->body.hp + 1;
         Trace("hp", w->body.hp);
     }
 }
