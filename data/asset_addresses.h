@@ -285,6 +285,28 @@ enum AssetId : uint16_t {
     ASSET_HUM_MORVATH_FLAME_GFX,
     ASSET_HUM_MORVATH_FLAME_TILES,  // the one flame graphic, 928 bytes
     ASSET_HUM_MORVATH_FLAME_PALETTE,
+    ASSET_BOS_LST_ANIMS,           // the final boss's upper body: 8 animations over 98 frames
+    ASSET_BOS_LST_ANIM_GFX,
+    ASSET_BOS_LST_ANIM_TILES,
+    ASSET_BOS_LST_SUB_ANIMS,       // its scythes: 2 frame sets x 7 animations x 2 facings
+    ASSET_BOS_LST_SUB_ANIM_GFX,
+    ASSET_BOS_LST_SUB_ANIM_TILES,
+    ASSET_BOS_LST_OBJ_ANIMS,       // its drones, lasers, projectiles, particles (8 animations)
+    ASSET_BOS_LST_OBJ_ANIM_GFX,
+    ASSET_BOS_LST_OBJ_ANIM_TILES,
+    ASSET_BOS_LST_PALETTES,        // three sprite palettes, 96 bytes
+    ASSET_BOS_LST_FLASH_PALETTE,   // the hit flash, 96 bytes
+    ASSET_BOS_LST_BG_PALETTES,     // background colours 0-159
+    ASSET_BOS_LST_FLD_TILES,       // the space pictures' tiles, 4096 bytes
+    ASSET_BOS_LST_BG_MAP,          // the horizon map, 2048 bytes
+    ASSET_BOS_LST_FLD_MODE1_MAP,   // tunnel
+    ASSET_BOS_LST_FLD_MODE2_MAP,   // star drift and stream
+    ASSET_BOS_LST_FLD_MODE2_REVERSE_MAP,
+    ASSET_BOS_LST_FLD_MODE4_MAP,   // blank
+    ASSET_BOS_LST_BLANK_MAP,       // 4096 bytes
+    ASSET_BOS_LST_LOWER_MAPS,      // the lower body's maps, 8 x 2048 bytes
+    ASSET_BOS_LST_LOWER_PATCHES,   // 18 frames x 2 facings: 10 rows and a 14-entry row, 672 bytes apart
+    ASSET_BOS_LST_LOWER_TILES,     // 18 frames x 2 facings of 3072 bytes
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -705,6 +727,29 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_MORVATH_FLAME_GFX, "gHumMorvathFlameGfx", 0x09F4E100u, true},
     {ASSET_HUM_MORVATH_FLAME_TILES, "gHumMorvathFlameTiles", 0x09F4E800u, true},
     {ASSET_HUM_MORVATH_FLAME_PALETTE, "gHumMorvathFlamePalette", 0x09F4EC00u, true},
+    // The final boss: placeholders from 0x09300000.
+    {ASSET_BOS_LST_ANIMS, "gBosLstAnims", 0x09300000u, true},
+    {ASSET_BOS_LST_ANIM_GFX, "gBosLstAnimGfx", 0x09300100u, true},
+    {ASSET_BOS_LST_ANIM_TILES, "gBosLstAnimTiles", 0x09300400u, true},
+    {ASSET_BOS_LST_SUB_ANIMS, "gBosLstSubAnims", 0x09301000u, true},
+    {ASSET_BOS_LST_SUB_ANIM_GFX, "gBosLstSubAnimGfx", 0x09301100u, true},
+    {ASSET_BOS_LST_SUB_ANIM_TILES, "gBosLstSubAnimTiles", 0x09301400u, true},
+    {ASSET_BOS_LST_OBJ_ANIMS, "gBosLstObjAnims", 0x09302000u, true},
+    {ASSET_BOS_LST_OBJ_ANIM_GFX, "gBosLstObjAnimGfx", 0x09302100u, true},
+    {ASSET_BOS_LST_OBJ_ANIM_TILES, "gBosLstObjAnimTiles", 0x09302400u, true},
+    {ASSET_BOS_LST_PALETTES, "gBosLstPalettes", 0x09303000u, true},
+    {ASSET_BOS_LST_FLASH_PALETTE, "gBosLstFlashPalette", 0x09303100u, true},
+    {ASSET_BOS_LST_BG_PALETTES, "gBosLstBgPalettes", 0x09303200u, true},
+    {ASSET_BOS_LST_FLD_TILES, "gBosLstFldTiles", 0x09304000u, true},
+    {ASSET_BOS_LST_BG_MAP, "gBosLstBgMap", 0x09305000u, true},
+    {ASSET_BOS_LST_FLD_MODE1_MAP, "gBosLstFldMode1Map", 0x09305800u, true},
+    {ASSET_BOS_LST_FLD_MODE2_MAP, "gBosLstFldMode2Map", 0x09306000u, true},
+    {ASSET_BOS_LST_FLD_MODE2_REVERSE_MAP, "gBosLstFldMode2ReverseMap", 0x09306800u, true},
+    {ASSET_BOS_LST_FLD_MODE4_MAP, "gBosLstFldMode4Map", 0x09307000u, true},
+    {ASSET_BOS_LST_BLANK_MAP, "gBosLstBlankMap", 0x09307800u, true},
+    {ASSET_BOS_LST_LOWER_MAPS, "gBosLstLowerMaps", 0x09309000u, true},
+    {ASSET_BOS_LST_LOWER_PATCHES, "gBosLstLowerPatches", 0x0930D000u, true},
+    {ASSET_BOS_LST_LOWER_TILES, "gBosLstLowerTiles", 0x09313000u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

@@ -279,7 +279,6 @@ BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC)
 BOS_TASK(gTaskDescBosGh, "task_bos_gh", BOS_DEF_GH)
 BOS_TASK(gTaskDescBosGcs, "task_bos_gcs", BOS_DEF_GCS)
 BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
-BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
 #undef BOS_TASK
 
 #define HUM_TASK(desc, name, def)                                                                  \

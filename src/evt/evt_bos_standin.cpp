@@ -1,8 +1,7 @@
-// Stand-ins for the bosses' cut-scene signals. Weak: the bosses' own replace them.
+// Stand-in for the cage boss's cut-scene signal. Weak: the boss's own replaces it.
 #include "evt/evt_standin.h"
 #include "evt/evt_trace.h"
 
 #define WEAK __attribute__((weak))
 
 WEAK void BosPcStartEventAnim(Task*) { EVT_TRACE("story: boss signal 943 (stand-in)"); }
-WEAK void BosLstAdvanceEventStep(Task*) { EVT_TRACE("story: boss signal 939 (stand-in)"); }

@@ -65,7 +65,7 @@ TEST_F(BattleMode, EachClassOfBattleIdBuildsItsBattle) {
         {149, false, 1, BOSS, 2, 0, {41}, 420, 612, 328, 384, {"task_btl_keldan", "task_bos_zq"}, {}, kPause},
         {152, false, 1, BOSS, 2, 0, {3}, 128, 424, 294, 384, {"task_btl_keldan", "task_bos_pc", "task_pc_acddmg"}, {},
          kPause},
-        {156, false, 1, BOSS, 2, 0, {42}, 128, 368, 480, 512, {"task_btl_keldan", "task_bos_lst"}, {}, kPause},
+        {156, false, 1, BOSS, 2, 0, {42}, 128, 368, 480, 512, {"task_btl_keldan", "task_bos_lst"}, {"task_bos_lst_fld"}, kPause},
         {157, false, 1, HUM, 2, 3, {4}, 80, 432, 352, 418, {"task_btl_keldan", "task_hum_ardwyn"}, {"task_btl_map"},
          kPause},
         {158, false, 1, HUM, 2, 3, {41}, 104, 408, 352, 418, {"task_btl_keldan", "task_hum_skarrow"},
