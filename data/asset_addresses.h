@@ -274,6 +274,16 @@ enum AssetId : uint16_t {
     ASSET_HUM_RAVIK_ANIMS,          // the swordsman's animations (20 entries)
     ASSET_HUM_RAVIK_ANIM_GFX,
     ASSET_HUM_RAVIK_ANIM_TILES,
+    ASSET_HUM_SKARROW_ANIMS,        // the pirate's animations (15 entries)
+    ASSET_HUM_SKARROW_ANIM_GFX,
+    ASSET_HUM_SKARROW_ANIM_TILES,
+    ASSET_HUM_SKARROW_BOMB_ANIMS,   // its bomb's two animations
+    ASSET_HUM_SKARROW_BOMB_GFX,
+    ASSET_HUM_SKARROW_BOMB_TILES,   // 640 bytes
+    ASSET_HUM_SKARROW_BOMB_PALETTE, // the bomb's and its shadow's
+    ASSET_HUM_SKARROW_BOMB_SHADOW_TILES,  // 512 bytes
+    ASSET_HUM_SKARROW_MOON_TILES,   // the moon backdrop, 3072 bytes
+    ASSET_HUM_SKARROW_MOON_PALETTE,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -597,6 +607,17 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_RAVIK_ANIMS, "gHumRavikAnims", 0x09F4B000u, true},
     {ASSET_HUM_RAVIK_ANIM_GFX, "gHumRavikAnimGfx", 0x09F4B100u, true},
     {ASSET_HUM_RAVIK_ANIM_TILES, "gHumRavikAnimTiles", 0x09F4B800u, true},
+    // The pirate's own rows: placeholders from 0x09340000.
+    {ASSET_HUM_SKARROW_ANIMS, "gHumSkarrowAnims", 0x09340000u, true},
+    {ASSET_HUM_SKARROW_ANIM_GFX, "gHumSkarrowAnimGfx", 0x09340100u, true},
+    {ASSET_HUM_SKARROW_ANIM_TILES, "gHumSkarrowAnimTiles", 0x09340800u, true},
+    {ASSET_HUM_SKARROW_BOMB_ANIMS, "gHumSkarrowBombAnims", 0x09341000u, true},
+    {ASSET_HUM_SKARROW_BOMB_GFX, "gHumSkarrowBombGfx", 0x09341100u, true},
+    {ASSET_HUM_SKARROW_BOMB_TILES, "gHumSkarrowBombTiles", 0x09341400u, true},
+    {ASSET_HUM_SKARROW_BOMB_PALETTE, "gHumSkarrowBombPalette", 0x09341800u, true},
+    {ASSET_HUM_SKARROW_BOMB_SHADOW_TILES, "gHumSkarrowBombShadowTiles", 0x09341C00u, true},
+    {ASSET_HUM_SKARROW_MOON_TILES, "gHumSkarrowMoonTiles", 0x09342000u, true},
+    {ASSET_HUM_SKARROW_MOON_PALETTE, "gHumSkarrowMoonPalette", 0x09342C00u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

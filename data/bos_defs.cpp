@@ -89,6 +89,17 @@ static const char* const kRavikStates[] = {
     "LEAP_RISE", "LEAP_FLY",
 };
 
+#define SKARROW_ANIM(id) OWN_ANIM(ASSET_HUM_SKARROW_ANIMS, ASSET_HUM_SKARROW_ANIM_GFX, ASSET_HUM_SKARROW_ANIM_TILES, id)
+const AnimDef gHumSkarrowAnimDefs[HUM_SKARROW_ANIM_COUNT] = {
+    SKARROW_ANIM(0), SKARROW_ANIM(1), SKARROW_ANIM(2),  SKARROW_ANIM(3),  SKARROW_ANIM(4),
+    SKARROW_ANIM(5), SKARROW_ANIM(6), SKARROW_ANIM(7),  SKARROW_ANIM(8),  SKARROW_ANIM(9),
+    SKARROW_ANIM(10), SKARROW_ANIM(11), SKARROW_ANIM(12), SKARROW_ANIM(13), SKARROW_ANIM(14),
+};
+static const char* const kSkarrowStates[] = {
+    "LUNGE", "SLASH", "DASH_SLASH", "JUMP_CROUCH", "JUMP_AIR", "JUMP_LAND", "BOMB_THROW", "FLURRY",
+    "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -111,7 +122,7 @@ static const char* const kDorranStates[] = {
 
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
-    HUMANOID(HUM_DEF_SKARROW, 42), 
+    {128, 11, HumPaletteAddr(HUM_DEF_SKARROW), {42, 99, 38, 14, 24, 100, 0}, kSkarrowStates},
     {128, 16, HumPaletteAddr(HUM_DEF_RAVIK), {43, 99, 38, 14, 24, 100, 0}, kRavikStates},
     HUMANOID(HUM_DEF_MORVATH, 44),
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},

@@ -89,6 +89,15 @@ enum HumRavikAnim : u8 {
     RAVIK_ANIM_STRIKE_2, RAVIK_ANIM_STRIKE_3, RAVIK_ANIM_OPENER, RAVIK_ANIM_FINISHER, HUM_RAVIK_ANIM_COUNT
 };
 extern const AnimDef gHumRavikAnimDefs[HUM_RAVIK_ANIM_COUNT];
+// The pirate's table (placeholder art).
+enum HumSkarrowAnim : u8 {
+    SKARROW_ANIM_STAND, SKARROW_ANIM_WALK, SKARROW_ANIM_HURT, SKARROW_ANIM_CROUCH, SKARROW_ANIM_RISING,
+    SKARROW_ANIM_APEX, SKARROW_ANIM_FALLING, SKARROW_ANIM_LANDING, SKARROW_ANIM_LUNGE, SKARROW_ANIM_SLASH,
+    SKARROW_ANIM_DASH_SLASH, SKARROW_ANIM_FLURRY, SKARROW_ANIM_THROW, SKARROW_ANIM_AFTER_THROW,
+    SKARROW_ANIM_AFTER_THROW_LOOP, HUM_SKARROW_ANIM_COUNT
+};
+#define HUM_SKARROW_BOMB_ANIM_COUNT 2
+extern const AnimDef gHumSkarrowAnimDefs[HUM_SKARROW_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

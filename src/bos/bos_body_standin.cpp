@@ -291,7 +291,6 @@ BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
     static void desc##_3(void* work) { HumReleaseResources(static_cast<HumWork*>(work)); }           \
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
 
-HUM_TASK(gTaskDescHumSkarrow, "task_hum_skarrow", HUM_DEF_SKARROW)
 HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
 HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)

@@ -30,6 +30,7 @@ struct BossRun {
     std::vector<std::string> ownStates;  // at least two of them appear
     std::vector<std::string> attackStates;  // a shot inside one shows the boss
     const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
+    bool bossDeath = false;  // its defeat is the boss death and its flash
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -72,9 +73,11 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     const std::string boss = std::string("boss ") + c.task;
+    const std::string show1 = c.bossDeath ? "BOSS_DEATH" : "DEFEAT_EFFECT";
+    const std::string show2 = c.bossDeath ? "BOSS_DEATH_FLASH" : "DROP_PRIZES";
     ExpectInOrder(log, {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
                         boss + " state IDLE", boss + " hp", boss + " state DEFEATED", "battle phase 4",
-                        boss + " state DEFEAT_EFFECT", boss + " state DROP_PRIZES", "mode: mode_chkbtl arg 0"});
+                        boss + " state " + show1, boss + " state " + show2, "mode: mode_chkbtl arg 0"});
     int own = 0;
     for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
     EXPECT_GE(own, 2) << "the boss's own states";
@@ -118,6 +121,11 @@ const std::vector<std::string> kSwordStates = {"SLASH_LONG", "SLASH_SHORT", "AIR
 const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE",
                                                 "LANDING_SLASH"};
 
+const std::vector<std::string> kPirateStates = {"LUNGE", "SLASH", "DASH_SLASH", "JUMP_CROUCH", "JUMP_AIR",
+                                                "BOMB_THROW", "FLURRY", "BOMB_SCATTER", "BOMB_BARRAGE"};
+const std::vector<std::string> kPirateAttacks = {"LUNGE", "SLASH", "DASH_SLASH", "BOMB_THROW", "FLURRY",
+                                                 "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -132,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
                                                  kDarknessStates, kDarknessAttacks, "guardian state "},
                                          BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
-                                                 kSwordStates, kSwordAttacks, nullptr}),
+                                                 kSwordStates, kSwordAttacks, nullptr},
+                                         BossRun{"186", 158, "task_hum_skarrow", HUM_DEF_SKARROW, 60, 16000,
+                                                 kPirateStates, kPirateAttacks, "bomb state ", true}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

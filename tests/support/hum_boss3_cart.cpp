@@ -1,0 +1,36 @@
+// The pirate's, lightning, rock, scythe and ice opponents' own rows on a
+// synthetic cartridge: their body animation sets and their sub-objects'
+// graphics of the stated sizes.
+#include <vector>
+
+#include "asset_addresses.h"
+#include "bos_cart.h"
+#include "bos_defs.h"
+
+namespace {
+constexpr uint32_t kScratch = 0x09350000;  // the sets before their copy
+
+void Fill(SyntheticCart& cart, AssetId id, uint32_t bytes, uint8_t value) {
+    for (uint32_t i = 0; i < bytes; i++) cart.Put8(AssetAddr(id) + i, value);
+}
+void Palette(SyntheticCart& cart, AssetId id, uint16_t colour) {
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(id) + 2 * i, colour);
+}
+}  // namespace
+
+// The pirate: crouch and landing short, the air poses two frames, the throw
+// long enough for its frame 6.
+void PutHumBoss3Art(SyntheticCart& cart) {
+    std::vector<uint16_t> pirate(HUM_SKARROW_ANIM_COUNT, 10);
+    pirate[SKARROW_ANIM_STAND] = 6;
+    pirate[SKARROW_ANIM_CROUCH] = pirate[SKARROW_ANIM_LANDING] = 3;
+    pirate[SKARROW_ANIM_RISING] = pirate[SKARROW_ANIM_APEX] = pirate[SKARROW_ANIM_FALLING] = 2;
+    PutOwnAnims(cart, kScratch, ASSET_HUM_SKARROW_ANIMS, ASSET_HUM_SKARROW_ANIM_GFX, ASSET_HUM_SKARROW_ANIM_TILES,
+                pirate);
+    PutOwnAnims(cart, kScratch + 0x2000, ASSET_HUM_SKARROW_BOMB_ANIMS, ASSET_HUM_SKARROW_BOMB_GFX,
+                ASSET_HUM_SKARROW_BOMB_TILES, std::vector<uint16_t>(HUM_SKARROW_BOMB_ANIM_COUNT, 2), 640);
+    Palette(cart, ASSET_HUM_SKARROW_BOMB_PALETTE, 0x1CE7);
+    Fill(cart, ASSET_HUM_SKARROW_BOMB_SHADOW_TILES, 512, 0x11);
+    Fill(cart, ASSET_HUM_SKARROW_MOON_TILES, 3072, 0x11);
+    Palette(cart, ASSET_HUM_SKARROW_MOON_PALETTE, 0x3BFF);
+}
