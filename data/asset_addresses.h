@@ -284,6 +284,12 @@ enum AssetId : uint16_t {
     ASSET_HUM_SKARROW_BOMB_SHADOW_TILES,  // 512 bytes
     ASSET_HUM_SKARROW_MOON_TILES,   // the moon backdrop, 3072 bytes
     ASSET_HUM_SKARROW_MOON_PALETTE,
+    ASSET_HUM_YSOLDE_ANIMS,         // the lightning boss's animations (15 entries)
+    ASSET_HUM_YSOLDE_ANIM_GFX,
+    ASSET_HUM_YSOLDE_ANIM_TILES,
+    ASSET_HUM_YSOLDE_KNIFE_ANIMS,   // her knife's two animations
+    ASSET_HUM_YSOLDE_KNIFE_GFX,
+    ASSET_HUM_YSOLDE_KNIFE_TILES,   // 704 bytes
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -618,6 +624,12 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_SKARROW_BOMB_SHADOW_TILES, "gHumSkarrowBombShadowTiles", 0x09341C00u, true},
     {ASSET_HUM_SKARROW_MOON_TILES, "gHumSkarrowMoonTiles", 0x09342000u, true},
     {ASSET_HUM_SKARROW_MOON_PALETTE, "gHumSkarrowMoonPalette", 0x09342C00u, true},
+    {ASSET_HUM_YSOLDE_ANIMS, "gHumYsoldeAnims", 0x09343000u, true},
+    {ASSET_HUM_YSOLDE_ANIM_GFX, "gHumYsoldeAnimGfx", 0x09343100u, true},
+    {ASSET_HUM_YSOLDE_ANIM_TILES, "gHumYsoldeAnimTiles", 0x09343800u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_ANIMS, "gHumYsoldeKnifeAnims", 0x09344000u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_GFX, "gHumYsoldeKnifeGfx", 0x09344100u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_TILES, "gHumYsoldeKnifeTiles", 0x09344400u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

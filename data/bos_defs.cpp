@@ -100,6 +100,18 @@ static const char* const kSkarrowStates[] = {
     "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE",
 };
 
+#define YSOLDE_ANIM(id) OWN_ANIM(ASSET_HUM_YSOLDE_ANIMS, ASSET_HUM_YSOLDE_ANIM_GFX, ASSET_HUM_YSOLDE_ANIM_TILES, id)
+const AnimDef gHumYsoldeAnimDefs[HUM_YSOLDE_ANIM_COUNT] = {
+    YSOLDE_ANIM(0), YSOLDE_ANIM(1), YSOLDE_ANIM(2),  YSOLDE_ANIM(3),  YSOLDE_ANIM(4),
+    YSOLDE_ANIM(5), YSOLDE_ANIM(6), YSOLDE_ANIM(7),  YSOLDE_ANIM(8),  YSOLDE_ANIM(9),
+    YSOLDE_ANIM(10), YSOLDE_ANIM(11), YSOLDE_ANIM(12), YSOLDE_ANIM(13), YSOLDE_ANIM(14),
+};
+// States 19 and 20 are not the lightning boss's.
+static const char* const kYsoldeStates[] = {
+    "OWN_19", "OWN_20", "COMBO", "THUNDER_WINDUP", "THUNDER", "THUNDER_END", "BEAM_WINDUP", "BEAM_CHARGE",
+    "BEAM_AIM", "BEAM", "BEAM_END", "KNIFE_THROW", "THUNDER_COMBO", "WARP_SLASH", "WARP_THROW",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -127,7 +139,7 @@ const HumDef gHumDefs[HUM_DEF_COUNT] = {
     HUMANOID(HUM_DEF_MORVATH, 44),
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
     {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
-    HUMANOID(HUM_DEF_YSOLDE, 49),
+    {128, 15, HumPaletteAddr(HUM_DEF_YSOLDE), {49, 99, 60, 14, 46, 100, 0}, kYsoldeStates},
     HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), 
     {80, 11, HumPaletteAddr(HUM_DEF_VEYRAD), {52, 99, 65, 14, 42, 100, 0}, kVeyradStates},
     HUMANOID(HUM_DEF_GRUMMOND, 53),

@@ -98,6 +98,15 @@ enum HumSkarrowAnim : u8 {
 };
 #define HUM_SKARROW_BOMB_ANIM_COUNT 2
 extern const AnimDef gHumSkarrowAnimDefs[HUM_SKARROW_ANIM_COUNT];
+// The lightning boss's table (placeholder art).
+enum HumYsoldeAnim : u8 {
+    YSOLDE_ANIM_FLOAT, YSOLDE_ANIM_GLIDE_START, YSOLDE_ANIM_GLIDE, YSOLDE_ANIM_HURT, YSOLDE_ANIM_SWING_1,
+    YSOLDE_ANIM_SWING_2, YSOLDE_ANIM_CAST_WINDUP, YSOLDE_ANIM_CAST, YSOLDE_ANIM_CAST_END, YSOLDE_ANIM_BEAM_AIM,
+    YSOLDE_ANIM_BEAM, YSOLDE_ANIM_BEAM_END, YSOLDE_ANIM_KNIFE_THROW, YSOLDE_ANIM_CHAIN_1, YSOLDE_ANIM_CHAIN_2,
+    HUM_YSOLDE_ANIM_COUNT
+};
+#define HUM_YSOLDE_KNIFE_ANIM_COUNT 2
+extern const AnimDef gHumYsoldeAnimDefs[HUM_YSOLDE_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

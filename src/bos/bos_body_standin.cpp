@@ -292,7 +292,6 @@ BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
 
 HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
-HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
 HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
 HUM_TASK(gTaskDescHumGrummond, "task_hum_grummond", HUM_DEF_GRUMMOND)

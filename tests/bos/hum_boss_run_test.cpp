@@ -31,6 +31,7 @@ struct BossRun {
     std::vector<std::string> attackStates;  // a shot inside one shows the boss
     const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
     bool bossDeath = false;  // its defeat is the boss death and its flash
+    int sweepFrom = kSweepFrom;  // the prize sweep's first frame, once the boss is down
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -61,7 +62,7 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     const BossRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(kSweepFrom, c.quit), c.quit);
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
     std::string shots;
@@ -126,6 +127,11 @@ const std::vector<std::string> kPirateStates = {"LUNGE", "SLASH", "DASH_SLASH", 
 const std::vector<std::string> kPirateAttacks = {"LUNGE", "SLASH", "DASH_SLASH", "BOMB_THROW", "FLURRY",
                                                  "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE"};
 
+const std::vector<std::string> kLightningStates = {"COMBO", "THUNDER_WINDUP", "THUNDER", "THUNDER_END", "KNIFE_THROW",
+                                                   "THUNDER_COMBO", "BEAM_WINDUP", "BEAM", "WARP_SLASH", "WARP_THROW"};
+const std::vector<std::string> kLightningAttacks = {"COMBO", "THUNDER_WINDUP", "THUNDER", "KNIFE_THROW",
+                                                    "THUNDER_COMBO", "BEAM", "WARP_SLASH", "WARP_THROW"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -142,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
                                                  kSwordStates, kSwordAttacks, nullptr},
                                          BossRun{"186", 158, "task_hum_skarrow", HUM_DEF_SKARROW, 60, 16000,
-                                                 kPirateStates, kPirateAttacks, "bomb state ", true}),
+                                                 kPirateStates, kPirateAttacks, "bomb state ", true},
+                                         BossRun{"191", 163, "task_hum_ysolde", HUM_DEF_YSOLDE, 60, 16000,
+                                                 kLightningStates, kLightningAttacks, nullptr},
+                                         BossRun{"202", 174, "task_hum_ysolde", HUM_DEF_YSOLDE, 70, 16000,
+                                                 kLightningStates, kLightningAttacks, "knife state ", false, 2600}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

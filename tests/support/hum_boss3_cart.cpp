@@ -33,4 +33,12 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     Fill(cart, ASSET_HUM_SKARROW_BOMB_SHADOW_TILES, 512, 0x11);
     Fill(cart, ASSET_HUM_SKARROW_MOON_TILES, 3072, 0x11);
     Palette(cart, ASSET_HUM_SKARROW_MOON_PALETTE, 0x3BFF);
+    // The lightning boss: her swings reach graphics frame 10.
+    std::vector<uint16_t> lightning(HUM_YSOLDE_ANIM_COUNT, 12);
+    lightning[YSOLDE_ANIM_FLOAT] = 6;
+    lightning[YSOLDE_ANIM_GLIDE_START] = lightning[YSOLDE_ANIM_CAST_WINDUP] = 4;
+    PutOwnAnims(cart, kScratch + 0x4000, ASSET_HUM_YSOLDE_ANIMS, ASSET_HUM_YSOLDE_ANIM_GFX,
+                ASSET_HUM_YSOLDE_ANIM_TILES, lightning);
+    PutOwnAnims(cart, kScratch + 0x6000, ASSET_HUM_YSOLDE_KNIFE_ANIMS, ASSET_HUM_YSOLDE_KNIFE_GFX,
+                ASSET_HUM_YSOLDE_KNIFE_TILES, std::vector<uint16_t>(HUM_YSOLDE_KNIFE_ANIM_COUNT, 2), 704);
 }
