@@ -290,6 +290,17 @@ enum AssetId : uint16_t {
     ASSET_HUM_YSOLDE_KNIFE_ANIMS,   // her knife's two animations
     ASSET_HUM_YSOLDE_KNIFE_GFX,
     ASSET_HUM_YSOLDE_KNIFE_TILES,   // 704 bytes
+    ASSET_HUM_GRUMMOND_ANIMS,       // the rock boss's animations (10 entries)
+    ASSET_HUM_GRUMMOND_ANIM_GFX,
+    ASSET_HUM_GRUMMOND_ANIM_TILES,
+    ASSET_HUM_GRUMMOND_SUB_ANIMS,   // his weapon's, boulder's and pieces' animations (10 entries)
+    ASSET_HUM_GRUMMOND_SUB_GFX,
+    ASSET_HUM_GRUMMOND_WEAPON_TILES,  // 1024 bytes
+    ASSET_HUM_GRUMMOND_SHADOW_TILES,  // 256 bytes
+    ASSET_HUM_GRUMMOND_SHADOW_PALETTE,
+    ASSET_HUM_GRUMMOND_ROCK_TILES,    // 3520 bytes
+    ASSET_HUM_GRUMMOND_ROCK_PALETTE,  // the emerging and the lifted boulder's, 32 bytes apart
+    ASSET_HUM_GRUMMOND_PIECE_TILES,   // 192 bytes
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -630,6 +641,17 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_YSOLDE_KNIFE_ANIMS, "gHumYsoldeKnifeAnims", 0x09344000u, true},
     {ASSET_HUM_YSOLDE_KNIFE_GFX, "gHumYsoldeKnifeGfx", 0x09344100u, true},
     {ASSET_HUM_YSOLDE_KNIFE_TILES, "gHumYsoldeKnifeTiles", 0x09344400u, true},
+    {ASSET_HUM_GRUMMOND_ANIMS, "gHumGrummondAnims", 0x09345000u, true},
+    {ASSET_HUM_GRUMMOND_ANIM_GFX, "gHumGrummondAnimGfx", 0x09345100u, true},
+    {ASSET_HUM_GRUMMOND_ANIM_TILES, "gHumGrummondAnimTiles", 0x09345800u, true},
+    {ASSET_HUM_GRUMMOND_SUB_ANIMS, "gHumGrummondSubAnims", 0x09346000u, true},
+    {ASSET_HUM_GRUMMOND_SUB_GFX, "gHumGrummondSubGfx", 0x09346100u, true},
+    {ASSET_HUM_GRUMMOND_WEAPON_TILES, "gHumGrummondWeaponTiles", 0x09346800u, true},
+    {ASSET_HUM_GRUMMOND_SHADOW_TILES, "gHumGrummondShadowTiles", 0x09346C00u, true},
+    {ASSET_HUM_GRUMMOND_SHADOW_PALETTE, "gHumGrummondShadowPalette", 0x09346D00u, true},
+    {ASSET_HUM_GRUMMOND_ROCK_TILES, "gHumGrummondRockTiles", 0x09347000u, true},
+    {ASSET_HUM_GRUMMOND_ROCK_PALETTE, "gHumGrummondRockPalette", 0x09347E00u, true},
+    {ASSET_HUM_GRUMMOND_PIECE_TILES, "gHumGrummondPieceTiles", 0x09347F00u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

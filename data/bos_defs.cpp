@@ -112,6 +112,17 @@ static const char* const kYsoldeStates[] = {
     "BEAM_AIM", "BEAM", "BEAM_END", "KNIFE_THROW", "THUNDER_COMBO", "WARP_SLASH", "WARP_THROW",
 };
 
+#define GRUMMOND_ANIM(id) \
+    OWN_ANIM(ASSET_HUM_GRUMMOND_ANIMS, ASSET_HUM_GRUMMOND_ANIM_GFX, ASSET_HUM_GRUMMOND_ANIM_TILES, id)
+const AnimDef gHumGrummondAnimDefs[HUM_GRUMMOND_ANIM_COUNT] = {
+    GRUMMOND_ANIM(0), GRUMMOND_ANIM(1), GRUMMOND_ANIM(2), GRUMMOND_ANIM(3), GRUMMOND_ANIM(4),
+    GRUMMOND_ANIM(5), GRUMMOND_ANIM(6), GRUMMOND_ANIM(7), GRUMMOND_ANIM(8), GRUMMOND_ANIM(9),
+};
+// States 19 and 20 are not the rock boss's.
+static const char* const kGrummondStates[] = {
+    "OWN_19", "OWN_20", "COMBO", "COMBO_FINISH", "AXE_THROW", "AXE_RECALL", "ROCK_RAISE", "ROCK_SMASH", "QUAKE",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -142,6 +153,6 @@ const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 15, HumPaletteAddr(HUM_DEF_YSOLDE), {49, 99, 60, 14, 46, 100, 0}, kYsoldeStates},
     HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), 
     {80, 11, HumPaletteAddr(HUM_DEF_VEYRAD), {52, 99, 65, 14, 42, 100, 0}, kVeyradStates},
-    HUMANOID(HUM_DEF_GRUMMOND, 53),
+    {128, 9, HumPaletteAddr(HUM_DEF_GRUMMOND), {53, 99, 70, 24, 52, 100, 4}, kGrummondStates},
     {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},
 };

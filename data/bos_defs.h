@@ -107,6 +107,15 @@ enum HumYsoldeAnim : u8 {
 };
 #define HUM_YSOLDE_KNIFE_ANIM_COUNT 2
 extern const AnimDef gHumYsoldeAnimDefs[HUM_YSOLDE_ANIM_COUNT];
+// The rock boss's table and his sub-objects' one set (weapon 0-2, boulder 3-4,
+// pieces 5-9; placeholder art).
+enum HumGrummondAnim : u8 {
+    GRUMMOND_ANIM_STAND, GRUMMOND_ANIM_WALK, GRUMMOND_ANIM_HURT, GRUMMOND_ANIM_COMBO, GRUMMOND_ANIM_COMBO_FINISH,
+    GRUMMOND_ANIM_THROW, GRUMMOND_ANIM_RECALL, GRUMMOND_ANIM_RAISE, GRUMMOND_ANIM_SMASH, GRUMMOND_ANIM_QUAKE,
+    HUM_GRUMMOND_ANIM_COUNT
+};
+#define HUM_GRUMMOND_SUB_ANIM_COUNT 10
+extern const AnimDef gHumGrummondAnimDefs[HUM_GRUMMOND_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

@@ -132,6 +132,10 @@ const std::vector<std::string> kLightningStates = {"COMBO", "THUNDER_WINDUP", "T
 const std::vector<std::string> kLightningAttacks = {"COMBO", "THUNDER_WINDUP", "THUNDER", "KNIFE_THROW",
                                                     "THUNDER_COMBO", "BEAM", "WARP_SLASH", "WARP_THROW"};
 
+const std::vector<std::string> kRockStates = {"COMBO", "COMBO_FINISH", "AXE_THROW", "AXE_RECALL", "ROCK_RAISE",
+                                              "ROCK_SMASH", "QUAKE"};
+const std::vector<std::string> kRockAttacks = {"COMBO", "COMBO_FINISH", "AXE_THROW", "QUAKE", "ROCK_SMASH"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -152,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"191", 163, "task_hum_ysolde", HUM_DEF_YSOLDE, 60, 16000,
                                                  kLightningStates, kLightningAttacks, nullptr},
                                          BossRun{"202", 174, "task_hum_ysolde", HUM_DEF_YSOLDE, 70, 16000,
-                                                 kLightningStates, kLightningAttacks, "knife state ", false, 2600}),
+                                                 kLightningStates, kLightningAttacks, "knife state ", false, 2600},
+                                         BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000,
+                                                 kRockStates, kRockAttacks, "weapon state "}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

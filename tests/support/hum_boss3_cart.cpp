@@ -41,4 +41,17 @@ void PutHumBoss3Art(SyntheticCart& cart) {
                 ASSET_HUM_YSOLDE_ANIM_TILES, lightning);
     PutOwnAnims(cart, kScratch + 0x6000, ASSET_HUM_YSOLDE_KNIFE_ANIMS, ASSET_HUM_YSOLDE_KNIFE_GFX,
                 ASSET_HUM_YSOLDE_KNIFE_TILES, std::vector<uint16_t>(HUM_YSOLDE_KNIFE_ANIM_COUNT, 2), 704);
+    // The rock boss: the combo reaches frame 7; his sub-objects' graphics.
+    std::vector<uint16_t> rock(HUM_GRUMMOND_ANIM_COUNT, 10);
+    rock[GRUMMOND_ANIM_STAND] = 6;
+    PutOwnAnims(cart, kScratch + 0x8000, ASSET_HUM_GRUMMOND_ANIMS, ASSET_HUM_GRUMMOND_ANIM_GFX,
+                ASSET_HUM_GRUMMOND_ANIM_TILES, rock);
+    PutOwnAnims(cart, kScratch + 0xA000, ASSET_HUM_GRUMMOND_SUB_ANIMS, ASSET_HUM_GRUMMOND_SUB_GFX,
+                ASSET_HUM_GRUMMOND_WEAPON_TILES, std::vector<uint16_t>(HUM_GRUMMOND_SUB_ANIM_COUNT, 3), 1024);
+    Fill(cart, ASSET_HUM_GRUMMOND_SHADOW_TILES, 256, 0x11);
+    Palette(cart, ASSET_HUM_GRUMMOND_SHADOW_PALETTE, 0x1CE7);
+    Fill(cart, ASSET_HUM_GRUMMOND_ROCK_TILES, 3520, 0x11);
+    Palette(cart, ASSET_HUM_GRUMMOND_ROCK_PALETTE, 0x2529);
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_GRUMMOND_ROCK_PALETTE) + 32 + 2 * i, 0x294A);
+    Fill(cart, ASSET_HUM_GRUMMOND_PIECE_TILES, 192, 0x11);
 }
