@@ -301,6 +301,16 @@ enum AssetId : uint16_t {
     ASSET_HUM_GRUMMOND_ROCK_TILES,    // 3520 bytes
     ASSET_HUM_GRUMMOND_ROCK_PALETTE,  // the emerging and the lifted boulder's, 32 bytes apart
     ASSET_HUM_GRUMMOND_PIECE_TILES,   // 192 bytes
+    ASSET_HUM_TESSALY_ANIMS,        // the scythe boss's animations (13 entries)
+    ASSET_HUM_TESSALY_ANIM_GFX,
+    ASSET_HUM_TESSALY_ANIM_TILES,
+    ASSET_HUM_TESSALY_WAVE_ANIMS,   // her scythe wave's animation
+    ASSET_HUM_TESSALY_WAVE_GFX,
+    ASSET_HUM_TESSALY_WAVE_TILES,
+    ASSET_HUM_TESSALY_PETAL_ANIMS,  // the petal's two animations
+    ASSET_HUM_TESSALY_PETAL_GFX,
+    ASSET_HUM_TESSALY_PETAL_TILES,  // 256 bytes
+    ASSET_HUM_TESSALY_PETAL_PALETTE,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -652,6 +662,16 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_GRUMMOND_ROCK_TILES, "gHumGrummondRockTiles", 0x09347000u, true},
     {ASSET_HUM_GRUMMOND_ROCK_PALETTE, "gHumGrummondRockPalette", 0x09347E00u, true},
     {ASSET_HUM_GRUMMOND_PIECE_TILES, "gHumGrummondPieceTiles", 0x09347F00u, true},
+    {ASSET_HUM_TESSALY_ANIMS, "gHumTessalyAnims", 0x09348000u, true},
+    {ASSET_HUM_TESSALY_ANIM_GFX, "gHumTessalyAnimGfx", 0x09348100u, true},
+    {ASSET_HUM_TESSALY_ANIM_TILES, "gHumTessalyAnimTiles", 0x09348800u, true},
+    {ASSET_HUM_TESSALY_WAVE_ANIMS, "gHumTessalyWaveAnims", 0x09349000u, true},
+    {ASSET_HUM_TESSALY_WAVE_GFX, "gHumTessalyWaveGfx", 0x09349100u, true},
+    {ASSET_HUM_TESSALY_WAVE_TILES, "gHumTessalyWaveTiles", 0x09349800u, true},
+    {ASSET_HUM_TESSALY_PETAL_ANIMS, "gHumTessalyPetalAnims", 0x0934A000u, true},
+    {ASSET_HUM_TESSALY_PETAL_GFX, "gHumTessalyPetalGfx", 0x0934A100u, true},
+    {ASSET_HUM_TESSALY_PETAL_TILES, "gHumTessalyPetalTiles", 0x0934A400u, true},
+    {ASSET_HUM_TESSALY_PETAL_PALETTE, "gHumTessalyPetalPalette", 0x0934A800u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

@@ -123,6 +123,20 @@ static const char* const kGrummondStates[] = {
     "OWN_19", "OWN_20", "COMBO", "COMBO_FINISH", "AXE_THROW", "AXE_RECALL", "ROCK_RAISE", "ROCK_SMASH", "QUAKE",
 };
 
+#define TESSALY_ANIM(id) OWN_ANIM(ASSET_HUM_TESSALY_ANIMS, ASSET_HUM_TESSALY_ANIM_GFX, ASSET_HUM_TESSALY_ANIM_TILES, id)
+const AnimDef gHumTessalyAnimDefs[HUM_TESSALY_ANIM_COUNT] = {
+    TESSALY_ANIM(0), TESSALY_ANIM(1), TESSALY_ANIM(2),  TESSALY_ANIM(3),  TESSALY_ANIM(4),  TESSALY_ANIM(5),
+    TESSALY_ANIM(6), TESSALY_ANIM(7), TESSALY_ANIM(8),  TESSALY_ANIM(9),  TESSALY_ANIM(10), TESSALY_ANIM(11),
+    TESSALY_ANIM(12),
+};
+const AnimDef gHumTessalyWaveAnimDefs[1] = {
+    OWN_ANIM(ASSET_HUM_TESSALY_WAVE_ANIMS, ASSET_HUM_TESSALY_WAVE_GFX, ASSET_HUM_TESSALY_WAVE_TILES, 0),
+};
+static const char* const kTessalyStates[] = {
+    "SWING", "RETREAT", "SCYTHE_WAVE", "KAMA_WINDUP", "KAMA_CHARGE", "KAMA_RELEASE", "KAMA_SLASH", "PETAL_STORM",
+    "STAMP", "DASH_WINDUP", "DASH_SLASH", "DASH_END",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -151,7 +165,8 @@ const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
     {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
     {128, 15, HumPaletteAddr(HUM_DEF_YSOLDE), {49, 99, 60, 14, 46, 100, 0}, kYsoldeStates},
-    HUMANOID(HUM_DEF_CALDER, 50), HUMANOID(HUM_DEF_TESSALY, 51), 
+    HUMANOID(HUM_DEF_CALDER, 50),
+    {90, 12, HumPaletteAddr(HUM_DEF_TESSALY), {51, 99, 60, 14, 40, 100, 0}, kTessalyStates},
     {80, 11, HumPaletteAddr(HUM_DEF_VEYRAD), {52, 99, 65, 14, 42, 100, 0}, kVeyradStates},
     {128, 9, HumPaletteAddr(HUM_DEF_GRUMMOND), {53, 99, 70, 24, 52, 100, 4}, kGrummondStates},
     {128, 0, HumPaletteAddr(HUM_DEF_ROBE), {51, 99, 64, 14, 32, 0, 0}, nullptr},

@@ -116,6 +116,15 @@ enum HumGrummondAnim : u8 {
 };
 #define HUM_GRUMMOND_SUB_ANIM_COUNT 10
 extern const AnimDef gHumGrummondAnimDefs[HUM_GRUMMOND_ANIM_COUNT];
+// The scythe boss's table and her wave's (placeholder art).
+enum HumTessalyAnim : u8 {
+    TESSALY_ANIM_FLOAT, TESSALY_ANIM_GLIDE, TESSALY_ANIM_HURT, TESSALY_ANIM_WAVE_SWING, TESSALY_ANIM_CHARGE_START,
+    TESSALY_ANIM_CHARGE, TESSALY_ANIM_RELEASE, TESSALY_ANIM_SWEEP, TESSALY_ANIM_PETAL_STORM, TESSALY_ANIM_STAMP,
+    TESSALY_ANIM_DASH_WINDUP, TESSALY_ANIM_DASH, TESSALY_ANIM_DASH_END, HUM_TESSALY_ANIM_COUNT
+};
+#define HUM_TESSALY_PETAL_ANIM_COUNT 2
+extern const AnimDef gHumTessalyAnimDefs[HUM_TESSALY_ANIM_COUNT];
+extern const AnimDef gHumTessalyWaveAnimDefs[1];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

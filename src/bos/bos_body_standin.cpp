@@ -293,7 +293,6 @@ BOS_TASK(gTaskDescBosLst, "task_bos_lst", BOS_DEF_LST)
 
 HUM_TASK(gTaskDescHumMorvath, "task_hum_morvath", HUM_DEF_MORVATH)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
-HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
 #undef HUM_TASK
 
 // The cage boss's acid on the player is not built: the task ends at once.

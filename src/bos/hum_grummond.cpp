@@ -72,7 +72,7 @@ void DrawAt(const AnimState* a, ObjTiles* tiles, ObjPalette* palette, s32 x, s32
     s16 sx, sy;
     WorldToScreen(&sx, &sy, x, y, z);
     u16 flags = GetBattleSpritePriorityFlags(y);
-    if (!facingLeft && !affine) flags |= 1;
+    if (!facingLeft && !affine) flags |= SPRITE_FLAG_HFLIP;
     DrawSprite(sx, sy, gfx, tiles, palette, affine, flags, u16(base - 4 * (y >> 8)));
 }
 

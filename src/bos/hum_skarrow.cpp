@@ -177,7 +177,7 @@ void BombDraw(void* work) {
     s16 sx, sy;
     WorldToScreen(&sx, &sy, b->x, b->y, b->z);
     u16 flags = GetBattleSpritePriorityFlags(b->y);
-    if (!b->facingLeft) flags |= 0x1000;  // mirrored
+    if (!b->facingLeft) flags |= SPRITE_FLAG_HFLIP;
     DrawSprite(sx, sy, b->gfx, b->tiles, b->palette, nullptr, flags, u16(0xEFDC - 4 * (b->y >> 8)));
     if (b->shadowTiles) {
         WorldToScreen(&sx, &sy, b->x, b->y, 0);

@@ -138,7 +138,7 @@ void KnfDraw(void* work) {
     }
     if (!k->gfx || !k->tiles) return;
     u16 flags = GetBattleSpritePriorityFlags(k->y);
-    if (!k->facingLeft) flags |= 1;  // mirrored
+    if (!k->facingLeft) flags |= SPRITE_FLAG_HFLIP;
     DrawSprite(sx, sy, k->gfx, k->tiles, k->palette, nullptr, flags, u16(0xEFFC - 4 * (k->y >> 8)));
 }
 

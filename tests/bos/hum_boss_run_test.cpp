@@ -136,6 +136,11 @@ const std::vector<std::string> kRockStates = {"COMBO", "COMBO_FINISH", "AXE_THRO
                                               "ROCK_SMASH", "QUAKE"};
 const std::vector<std::string> kRockAttacks = {"COMBO", "COMBO_FINISH", "AXE_THROW", "QUAKE", "ROCK_SMASH"};
 
+const std::vector<std::string> kScytheStates = {"SWING", "RETREAT", "SCYTHE_WAVE", "KAMA_WINDUP", "KAMA_SLASH",
+                                                "PETAL_STORM", "STAMP", "DASH_WINDUP", "DASH_SLASH"};
+const std::vector<std::string> kScytheAttacks = {"SCYTHE_WAVE", "KAMA_SLASH", "PETAL_STORM", "STAMP", "DASH_WINDUP",
+                                                 "DASH_SLASH", "DASH_END"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -158,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"202", 174, "task_hum_ysolde", HUM_DEF_YSOLDE, 70, 16000,
                                                  kLightningStates, kLightningAttacks, "knife state ", false, 2600},
                                          BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000,
-                                                 kRockStates, kRockAttacks, "weapon state "}),
+                                                 kRockStates, kRockAttacks, "weapon state "},
+                                         BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 60, 16000,
+                                                 kScytheStates, kScytheAttacks, nullptr}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

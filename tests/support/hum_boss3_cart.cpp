@@ -54,4 +54,14 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     Palette(cart, ASSET_HUM_GRUMMOND_ROCK_PALETTE, 0x2529);
     for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_GRUMMOND_ROCK_PALETTE) + 32 + 2 * i, 0x294A);
     Fill(cart, ASSET_HUM_GRUMMOND_PIECE_TILES, 192, 0x11);
+    // The scythe boss, her wave (its late hit box from frame 5) and her petals.
+    std::vector<uint16_t> scythe(HUM_TESSALY_ANIM_COUNT, 10);
+    scythe[TESSALY_ANIM_FLOAT] = 6;
+    PutOwnAnims(cart, kScratch + 0xC000, ASSET_HUM_TESSALY_ANIMS, ASSET_HUM_TESSALY_ANIM_GFX,
+                ASSET_HUM_TESSALY_ANIM_TILES, scythe);
+    PutOwnAnims(cart, kScratch + 0xE000, ASSET_HUM_TESSALY_WAVE_ANIMS, ASSET_HUM_TESSALY_WAVE_GFX,
+                ASSET_HUM_TESSALY_WAVE_TILES, {8});
+    PutOwnAnims(cart, kScratch + 0x10000, ASSET_HUM_TESSALY_PETAL_ANIMS, ASSET_HUM_TESSALY_PETAL_GFX,
+                ASSET_HUM_TESSALY_PETAL_TILES, std::vector<uint16_t>(HUM_TESSALY_PETAL_ANIM_COUNT, 2), 256);
+    Palette(cart, ASSET_HUM_TESSALY_PETAL_PALETTE, 0x5EBF);
 }
