@@ -307,6 +307,43 @@ enum AssetId : uint16_t {
     ASSET_BOS_LST_LOWER_MAPS,      // the lower body's maps, 8 x 2048 bytes
     ASSET_BOS_LST_LOWER_PATCHES,   // 18 frames x 2 facings: 10 rows and a 14-entry row, 672 bytes apart
     ASSET_BOS_LST_LOWER_TILES,     // 18 frames x 2 facings of 3072 bytes
+    ASSET_HUM_SKARROW_ANIMS,        // the pirate's animations (15 entries)
+    ASSET_HUM_SKARROW_ANIM_GFX,
+    ASSET_HUM_SKARROW_ANIM_TILES,
+    ASSET_HUM_SKARROW_BOMB_ANIMS,   // its bomb's two animations
+    ASSET_HUM_SKARROW_BOMB_GFX,
+    ASSET_HUM_SKARROW_BOMB_TILES,   // 640 bytes
+    ASSET_HUM_SKARROW_BOMB_PALETTE, // the bomb's and its shadow's
+    ASSET_HUM_SKARROW_BOMB_SHADOW_TILES,  // 512 bytes
+    ASSET_HUM_SKARROW_MOON_TILES,   // the moon backdrop, 3072 bytes
+    ASSET_HUM_SKARROW_MOON_PALETTE,
+    ASSET_HUM_YSOLDE_ANIMS,         // the lightning boss's animations (15 entries)
+    ASSET_HUM_YSOLDE_ANIM_GFX,
+    ASSET_HUM_YSOLDE_ANIM_TILES,
+    ASSET_HUM_YSOLDE_KNIFE_ANIMS,   // her knife's two animations
+    ASSET_HUM_YSOLDE_KNIFE_GFX,
+    ASSET_HUM_YSOLDE_KNIFE_TILES,   // 704 bytes
+    ASSET_HUM_GRUMMOND_ANIMS,       // the rock boss's animations (10 entries)
+    ASSET_HUM_GRUMMOND_ANIM_GFX,
+    ASSET_HUM_GRUMMOND_ANIM_TILES,
+    ASSET_HUM_GRUMMOND_SUB_ANIMS,   // his weapon's, boulder's and pieces' animations (10 entries)
+    ASSET_HUM_GRUMMOND_SUB_GFX,
+    ASSET_HUM_GRUMMOND_WEAPON_TILES,  // 1024 bytes
+    ASSET_HUM_GRUMMOND_SHADOW_TILES,  // 256 bytes
+    ASSET_HUM_GRUMMOND_SHADOW_PALETTE,
+    ASSET_HUM_GRUMMOND_ROCK_TILES,    // 3520 bytes
+    ASSET_HUM_GRUMMOND_ROCK_PALETTE,  // the emerging and the lifted boulder's, 32 bytes apart
+    ASSET_HUM_GRUMMOND_PIECE_TILES,   // 192 bytes
+    ASSET_HUM_TESSALY_ANIMS,        // the scythe boss's animations (13 entries)
+    ASSET_HUM_TESSALY_ANIM_GFX,
+    ASSET_HUM_TESSALY_ANIM_TILES,
+    ASSET_HUM_TESSALY_WAVE_ANIMS,   // her scythe wave's animation
+    ASSET_HUM_TESSALY_WAVE_GFX,
+    ASSET_HUM_TESSALY_WAVE_TILES,
+    ASSET_HUM_TESSALY_PETAL_ANIMS,  // the petal's two animations
+    ASSET_HUM_TESSALY_PETAL_GFX,
+    ASSET_HUM_TESSALY_PETAL_TILES,  // 256 bytes
+    ASSET_HUM_TESSALY_PETAL_PALETTE,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -750,6 +787,44 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BOS_LST_LOWER_MAPS, "gBosLstLowerMaps", 0x09309000u, true},
     {ASSET_BOS_LST_LOWER_PATCHES, "gBosLstLowerPatches", 0x0930D000u, true},
     {ASSET_BOS_LST_LOWER_TILES, "gBosLstLowerTiles", 0x09313000u, true},
+    // The pirate's own rows: placeholders from 0x09340000.
+    {ASSET_HUM_SKARROW_ANIMS, "gHumSkarrowAnims", 0x09340000u, true},
+    {ASSET_HUM_SKARROW_ANIM_GFX, "gHumSkarrowAnimGfx", 0x09340100u, true},
+    {ASSET_HUM_SKARROW_ANIM_TILES, "gHumSkarrowAnimTiles", 0x09340800u, true},
+    {ASSET_HUM_SKARROW_BOMB_ANIMS, "gHumSkarrowBombAnims", 0x09341000u, true},
+    {ASSET_HUM_SKARROW_BOMB_GFX, "gHumSkarrowBombGfx", 0x09341100u, true},
+    {ASSET_HUM_SKARROW_BOMB_TILES, "gHumSkarrowBombTiles", 0x09341400u, true},
+    {ASSET_HUM_SKARROW_BOMB_PALETTE, "gHumSkarrowBombPalette", 0x09341800u, true},
+    {ASSET_HUM_SKARROW_BOMB_SHADOW_TILES, "gHumSkarrowBombShadowTiles", 0x09341C00u, true},
+    {ASSET_HUM_SKARROW_MOON_TILES, "gHumSkarrowMoonTiles", 0x09342000u, true},
+    {ASSET_HUM_SKARROW_MOON_PALETTE, "gHumSkarrowMoonPalette", 0x09342C00u, true},
+    {ASSET_HUM_YSOLDE_ANIMS, "gHumYsoldeAnims", 0x09343000u, true},
+    {ASSET_HUM_YSOLDE_ANIM_GFX, "gHumYsoldeAnimGfx", 0x09343100u, true},
+    {ASSET_HUM_YSOLDE_ANIM_TILES, "gHumYsoldeAnimTiles", 0x09343800u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_ANIMS, "gHumYsoldeKnifeAnims", 0x09344000u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_GFX, "gHumYsoldeKnifeGfx", 0x09344100u, true},
+    {ASSET_HUM_YSOLDE_KNIFE_TILES, "gHumYsoldeKnifeTiles", 0x09344400u, true},
+    {ASSET_HUM_GRUMMOND_ANIMS, "gHumGrummondAnims", 0x09345000u, true},
+    {ASSET_HUM_GRUMMOND_ANIM_GFX, "gHumGrummondAnimGfx", 0x09345100u, true},
+    {ASSET_HUM_GRUMMOND_ANIM_TILES, "gHumGrummondAnimTiles", 0x09345800u, true},
+    {ASSET_HUM_GRUMMOND_SUB_ANIMS, "gHumGrummondSubAnims", 0x09346000u, true},
+    {ASSET_HUM_GRUMMOND_SUB_GFX, "gHumGrummondSubGfx", 0x09346100u, true},
+    {ASSET_HUM_GRUMMOND_WEAPON_TILES, "gHumGrummondWeaponTiles", 0x09346800u, true},
+    {ASSET_HUM_GRUMMOND_SHADOW_TILES, "gHumGrummondShadowTiles", 0x09346C00u, true},
+    {ASSET_HUM_GRUMMOND_SHADOW_PALETTE, "gHumGrummondShadowPalette", 0x09346D00u, true},
+    {ASSET_HUM_GRUMMOND_ROCK_TILES, "gHumGrummondRockTiles", 0x09347000u, true},
+    {ASSET_HUM_GRUMMOND_ROCK_PALETTE, "gHumGrummondRockPalette", 0x09347E00u, true},
+    {ASSET_HUM_GRUMMOND_PIECE_TILES, "gHumGrummondPieceTiles", 0x09347F00u, true},
+    {ASSET_HUM_TESSALY_ANIMS, "gHumTessalyAnims", 0x09348000u, true},
+    {ASSET_HUM_TESSALY_ANIM_GFX, "gHumTessalyAnimGfx", 0x09348100u, true},
+    {ASSET_HUM_TESSALY_ANIM_TILES, "gHumTessalyAnimTiles", 0x09348800u, true},
+    {ASSET_HUM_TESSALY_WAVE_ANIMS, "gHumTessalyWaveAnims", 0x09349000u, true},
+    {ASSET_HUM_TESSALY_WAVE_GFX, "gHumTessalyWaveGfx", 0x09349100u, true},
+    {ASSET_HUM_TESSALY_WAVE_TILES, "gHumTessalyWaveTiles", 0x09349800u, true},
+    {ASSET_HUM_TESSALY_PETAL_ANIMS, "gHumTessalyPetalAnims", 0x0934A000u, true},
+    {ASSET_HUM_TESSALY_PETAL_GFX, "gHumTessalyPetalGfx", 0x0934A100u, true},
+    {ASSET_HUM_TESSALY_PETAL_TILES, "gHumTessalyPetalTiles", 0x0934A400u, true},
+    {ASSET_HUM_TESSALY_PETAL_PALETTE, "gHumTessalyPetalPalette", 0x0934A800u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

@@ -103,6 +103,42 @@ enum HumMorvathEffectAnim : u8 {
 extern const AnimDef gHumMorvathAnimDefs[HUM_MORVATH_ANIM_COUNT];
 extern const AnimDef gHumMorvathEffectAnimDefs[HUM_MORVATH_EFFECT_ANIM_COUNT];
 extern const AnimDef gHumMorvathFlameAnimDefs[HUM_MORVATH_FLAME_ANIM_COUNT];
+// The pirate's table (placeholder art).
+enum HumSkarrowAnim : u8 {
+    SKARROW_ANIM_STAND, SKARROW_ANIM_WALK, SKARROW_ANIM_HURT, SKARROW_ANIM_CROUCH, SKARROW_ANIM_RISING,
+    SKARROW_ANIM_APEX, SKARROW_ANIM_FALLING, SKARROW_ANIM_LANDING, SKARROW_ANIM_LUNGE, SKARROW_ANIM_SLASH,
+    SKARROW_ANIM_DASH_SLASH, SKARROW_ANIM_FLURRY, SKARROW_ANIM_THROW, SKARROW_ANIM_AFTER_THROW,
+    SKARROW_ANIM_AFTER_THROW_LOOP, HUM_SKARROW_ANIM_COUNT
+};
+#define HUM_SKARROW_BOMB_ANIM_COUNT 2
+extern const AnimDef gHumSkarrowAnimDefs[HUM_SKARROW_ANIM_COUNT];
+// The lightning boss's table (placeholder art).
+enum HumYsoldeAnim : u8 {
+    YSOLDE_ANIM_FLOAT, YSOLDE_ANIM_GLIDE_START, YSOLDE_ANIM_GLIDE, YSOLDE_ANIM_HURT, YSOLDE_ANIM_SWING_1,
+    YSOLDE_ANIM_SWING_2, YSOLDE_ANIM_CAST_WINDUP, YSOLDE_ANIM_CAST, YSOLDE_ANIM_CAST_END, YSOLDE_ANIM_BEAM_AIM,
+    YSOLDE_ANIM_BEAM, YSOLDE_ANIM_BEAM_END, YSOLDE_ANIM_KNIFE_THROW, YSOLDE_ANIM_CHAIN_1, YSOLDE_ANIM_CHAIN_2,
+    HUM_YSOLDE_ANIM_COUNT
+};
+#define HUM_YSOLDE_KNIFE_ANIM_COUNT 2
+extern const AnimDef gHumYsoldeAnimDefs[HUM_YSOLDE_ANIM_COUNT];
+// The rock boss's table and his sub-objects' one set (weapon 0-2, boulder 3-4,
+// pieces 5-9; placeholder art).
+enum HumGrummondAnim : u8 {
+    GRUMMOND_ANIM_STAND, GRUMMOND_ANIM_WALK, GRUMMOND_ANIM_HURT, GRUMMOND_ANIM_COMBO, GRUMMOND_ANIM_COMBO_FINISH,
+    GRUMMOND_ANIM_THROW, GRUMMOND_ANIM_RECALL, GRUMMOND_ANIM_RAISE, GRUMMOND_ANIM_SMASH, GRUMMOND_ANIM_QUAKE,
+    HUM_GRUMMOND_ANIM_COUNT
+};
+#define HUM_GRUMMOND_SUB_ANIM_COUNT 10
+extern const AnimDef gHumGrummondAnimDefs[HUM_GRUMMOND_ANIM_COUNT];
+// The scythe boss's table and her wave's (placeholder art).
+enum HumTessalyAnim : u8 {
+    TESSALY_ANIM_FLOAT, TESSALY_ANIM_GLIDE, TESSALY_ANIM_HURT, TESSALY_ANIM_WAVE_SWING, TESSALY_ANIM_CHARGE_START,
+    TESSALY_ANIM_CHARGE, TESSALY_ANIM_RELEASE, TESSALY_ANIM_SWEEP, TESSALY_ANIM_PETAL_STORM, TESSALY_ANIM_STAMP,
+    TESSALY_ANIM_DASH_WINDUP, TESSALY_ANIM_DASH, TESSALY_ANIM_DASH_END, HUM_TESSALY_ANIM_COUNT
+};
+#define HUM_TESSALY_PETAL_ANIM_COUNT 2
+extern const AnimDef gHumTessalyAnimDefs[HUM_TESSALY_ANIM_COUNT];
+extern const AnimDef gHumTessalyWaveAnimDefs[1];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

@@ -290,11 +290,7 @@ BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
     static void desc##_3(void* work) { HumReleaseResources(static_cast<HumWork*>(work)); }           \
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
 
-HUM_TASK(gTaskDescHumSkarrow, "task_hum_skarrow", HUM_DEF_SKARROW)
-HUM_TASK(gTaskDescHumYsolde, "task_hum_ysolde", HUM_DEF_YSOLDE)
 HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
-HUM_TASK(gTaskDescHumTessaly, "task_hum_tessaly", HUM_DEF_TESSALY)
-HUM_TASK(gTaskDescHumGrummond, "task_hum_grummond", HUM_DEF_GRUMMOND)
 #undef HUM_TASK
 
 // The cage boss's acid on the player is not built: the task ends at once.

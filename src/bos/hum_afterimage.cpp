@@ -26,6 +26,10 @@ void DorranSaveAfterimage(HumWork* h, DorranSpawn* s) {
 }
 
 void DorranDrawAfterimage(HumWork* h, HumSub* layer, const DorranSpawn* s) {
+    DorranDrawAfterimageBlend(h, layer, s, 12, 6);
+}
+
+void DorranDrawAfterimageBlend(HumWork* h, HumSub* layer, const DorranSpawn* s, u8 first, u8 second) {
     if (!s->recorded || !layer || !layer->tiles || !s->tileSource) return;
     const u16* gfx = AnimGetGfx(&s->anim);
     if (!gfx) return;
@@ -34,7 +38,7 @@ void DorranDrawAfterimage(HumWork* h, HumSub* layer, const DorranSpawn* s) {
         flags = GetBattleSpritePriorityFlags(h->actor.y);
     } else {
         gBldCnt = kBlendControl;
-        SetBlendAlpha(12, 6);
+        SetBlendAlpha(first, second);
         flags = kBlendFlags;
     }
     bool left = s->spawnFlags & DORRAN_SPAWN_FLAG_FACING_LEFT;

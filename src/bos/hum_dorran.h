@@ -82,5 +82,7 @@ void DorranJumpTo(DorranWork* w, s32 x, s32 y);
 // The afterimage history: one entry recorded from the body, or drawn with its layer's slot.
 void DorranSaveAfterimage(HumWork* h, DorranSpawn* spawn);
 void DorranDrawAfterimage(HumWork* h, HumSub* layer, const DorranSpawn* spawn);
+// The same with blend weights of its own (the rival's are 12 and 6).
+void DorranDrawAfterimageBlend(HumWork* h, HumSub* layer, const DorranSpawn* spawn, u8 first, u8 second);
 // Draw's tail: one afterimage when the flag is set, then the history shifted and entry 0 recorded.
 void DorranStepAfterimages(DorranWork* w);

@@ -33,6 +33,7 @@ struct BossRun {
     // The defeat after DEFEATED: the short show, or the long death of some bosses.
     std::vector<std::string> defeatStates = {"DEFEAT_EFFECT", "DROP_PRIZES"};
     bool rageColour = false;  // a shot may show the enraged palette instead
+    int sweepFrom = kSweepFrom;  // the prize sweep's first frame, once the boss is down
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -63,7 +64,7 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     const BossRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(kSweepFrom, c.quit), c.quit);
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
     std::string shots;
@@ -130,6 +131,25 @@ const std::vector<std::string> kVillainStates = {"ENRAGE", "FLAMERISE_SHOT", "NA
 const std::vector<std::string> kVillainAttacks = {"ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
                                                   "FLAME_SPREAD_START", "FLAME_SPREAD", "FLAME_SPREAD_END"};
 
+const std::vector<std::string> kPirateStates = {"LUNGE", "SLASH", "DASH_SLASH", "JUMP_CROUCH", "JUMP_AIR",
+                                                "BOMB_THROW", "FLURRY", "BOMB_SCATTER", "BOMB_BARRAGE"};
+const std::vector<std::string> kPirateAttacks = {"LUNGE", "SLASH", "DASH_SLASH", "BOMB_THROW", "FLURRY",
+                                                 "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE"};
+
+const std::vector<std::string> kLightningStates = {"COMBO", "THUNDER_WINDUP", "THUNDER", "THUNDER_END", "KNIFE_THROW",
+                                                   "THUNDER_COMBO", "BEAM_WINDUP", "BEAM", "WARP_SLASH", "WARP_THROW"};
+const std::vector<std::string> kLightningAttacks = {"COMBO", "THUNDER_WINDUP", "THUNDER", "KNIFE_THROW",
+                                                    "THUNDER_COMBO", "BEAM", "WARP_SLASH", "WARP_THROW"};
+
+const std::vector<std::string> kRockStates = {"COMBO", "COMBO_FINISH", "AXE_THROW", "AXE_RECALL", "ROCK_RAISE",
+                                              "ROCK_SMASH", "QUAKE"};
+const std::vector<std::string> kRockAttacks = {"COMBO", "COMBO_FINISH", "AXE_THROW", "QUAKE", "ROCK_SMASH"};
+
+const std::vector<std::string> kScytheStates = {"SWING", "RETREAT", "SCYTHE_WAVE", "KAMA_WINDUP", "KAMA_SLASH",
+                                                "PETAL_STORM", "STAMP", "DASH_WINDUP", "DASH_SLASH"};
+const std::vector<std::string> kScytheAttacks = {"SCYTHE_WAVE", "KAMA_SLASH", "PETAL_STORM", "STAMP", "DASH_WINDUP",
+                                                 "DASH_SLASH", "DASH_END"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -147,7 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                                  kSwordStates, kSwordAttacks, nullptr},
                                          BossRun{"188", 160, "task_hum_morvath", HUM_DEF_MORVATH, 300, 16000,
                                                  kVillainStates, kVillainAttacks, "flames state ON",
-                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}, true}),
+                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}, true},
+                                         BossRun{"186", 158, "task_hum_skarrow", HUM_DEF_SKARROW, 60, 16000,
+                                                 kPirateStates, kPirateAttacks, "bomb state ",
+                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}},
+                                         BossRun{"191", 163, "task_hum_ysolde", HUM_DEF_YSOLDE, 60, 16000,
+                                                 kLightningStates, kLightningAttacks, nullptr},
+                                         BossRun{"202", 174, "task_hum_ysolde", HUM_DEF_YSOLDE, 70, 16000,
+                                                 kLightningStates, kLightningAttacks, "knife state ",
+                                                 {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, 2600},
+                                         BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000,
+                                                 kRockStates, kRockAttacks, "weapon state "},
+                                         BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 60, 16000,
+                                                 kScytheStates, kScytheAttacks, nullptr}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

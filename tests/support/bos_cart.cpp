@@ -38,7 +38,7 @@ bool IsBosTestColour(int n, uint32_t r, uint32_t g, uint32_t b) {
 // An opponent's own animation set, built in scratch rows and copied to the
 // table addresses the game reads.
 void PutOwnAnims(SyntheticCart& cart, uint32_t scratch, AssetId anims, AssetId gfx, AssetId tiles,
-                 const std::vector<uint16_t>& lengths, uint32_t tileBytes = 4 * 32) {
+                 const std::vector<uint16_t>& lengths, uint32_t tileBytes) {
     const CartAnimSet set = PutAnimSet(cart, scratch, lengths);
     uint32_t frames = 0;
     for (uint16_t n : lengths) frames += n;
@@ -138,6 +138,7 @@ void PutBosArt(SyntheticCart& cart) {
         }
     PutOwnBossAnims(cart);
     PutBosLstArt(cart);
+    PutHumBoss3Art(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
