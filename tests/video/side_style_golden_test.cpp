@@ -75,6 +75,8 @@ protected:
         // test left in the window and in the styles' cached strips; the edge
         // bands start without history, as in a fresh process.
         PortEdgeBandsForget();
+        // A battle start covers the window with the picture for a while.
+        PortCoverForget();
         Scene();
         PortPpuRenderFrame();
         for (int style = 0; style <= 11; style++) {
