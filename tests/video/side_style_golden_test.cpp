@@ -15,6 +15,7 @@
 #include "port/ppu.h"
 #include "port/wideview.h"
 #include "port/present_hooks.h"
+#include "port/ui.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 #include "system/startup.h"
@@ -51,6 +52,7 @@ protected:
         PortVideoApplyConfig();
         PortPpuSetResolution(240, 160);
         PortUiForceClose();
+        PortUiSkipPrompt(0);
         static uint32_t notice[256 * 14];
         while (PortUiDrawNotice(notice, 256, 14) > 0) {
         }
