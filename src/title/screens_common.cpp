@@ -15,8 +15,6 @@ const u16* RomTableEntry(u32 table, u32 index) {
 void ScreenLogStart(const char* name, s32 arg) { PortLog("mode: %s arg %d", name, int(arg)); }
 
 void FadeOutSong(u16 song, u16 speed) {
-    if (song >= NUM_SONGS) return;
-    u16 player = gSongTable[song].ms;
-    if (player >= NUM_MUSIC_PLAYERS) return;  // a bad song table entry in the cartridge
-    m4aMPlayFadeOut(gMPlayTable[player].info, speed);
+    // Null for a bad song table entry in the cartridge or a player without its block.
+    if (MusicPlayerInfo* mp = m4aSongPlayer(song)) m4aMPlayFadeOut(mp, speed);
 }

@@ -17,6 +17,7 @@
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "player_progression.h"
+#include "port/ppu.h"
 #include "../screens/text_fixture.h"
 
 namespace {
@@ -238,6 +239,7 @@ struct BrmKeldanExitTest : ::testing::Test {
         gBrmBg3MapBlocks[0] = exitBlock;        // upper, 0-255 px
         gBrmBg3MapBlocks[3 * 16] = exitBlock;   // lower, y 768-1023 px
         gBramblePos = &bramble;
+        PortPpuSetResolution(240, 160);  // "off the screen" is the handheld's screen
         gBrmScrollX = 0;
         gBrmScrollY = 760;
         bramble = {PX(100), PX(860), 0, 0};

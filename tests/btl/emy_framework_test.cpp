@@ -18,11 +18,15 @@ constexpr s32 kPx = 256;
 struct EmyFramework : testing::Test {
     EnemyBattle b;
     void TearDown() override { b.End(); }
-    // A plain damaging hit as the hit resolution leaves it.
+    // A plain damaging hit as the hit resolution leaves it, knock-back included
+    // (none): a fresh enemy's body keeps whatever its memory last held there.
     static void Hit(EmyWork* e, s16 damage, u32 hitFlags = 0) {
         e->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
         e->actor.damage = damage;
         e->actor.hitFlags = s32(hitFlags);
+        e->actor.knockbackSpeed = 0;
+        e->actor.knockbackLift = 0;
+        e->actor.angle = 0;
     }
 };
 

@@ -19,7 +19,7 @@ struct ChkBtlTest : DebugModesTest {
         Boot(nullptr);
         ResetGameState();
         *gChkBtlWork = ChkBtlWork{0, bg, enemy, floor, hp};
-        Boot(&gModeChkbtl);
+        SwitchTo(&gModeChkbtl);  // Boot would put the globals back to power-on
     }
     s32 StartedBattle() {
         for (const ModeRequestSeen& r : requests)
@@ -80,7 +80,7 @@ TEST_F(ChkBtlTest, SecondStoryFloorStopsAt11) {
     ResetGameState();
     SetupDorranNewGame();
     *gChkBtlWork = ChkBtlWork{2, 0, 0, 10, 100};
-    Boot(&gModeChkbtl);
+    SwitchTo(&gModeChkbtl);
     Press(Times(DPAD_RIGHT, 3));
     EXPECT_EQ(gChkBtlWork->floor, 11);
 }

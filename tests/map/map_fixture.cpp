@@ -1,5 +1,6 @@
 #include "map_fixture.h"
 
+#include "debug/mapchk.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
@@ -31,6 +32,7 @@ void MapTest::SetUp() {
     gGameState = GameState{};
     gMapFloorState = MapFloorState{};
     gMapFloorState.world = 1;
+    gMapChkUseParams = 0;  // the rooms take their forms from the cartridge
     roomState = MapRoomState{};
     gMapRoomState = &roomState;
     SeedRandom(1);

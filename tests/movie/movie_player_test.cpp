@@ -189,6 +189,12 @@ TEST_F(MoviePlayback, CloseFreesEverything) {
 
 // A decoder's rejection ends the program with the frame or block named.
 struct MovieFatal : MoviePlayerTest {
+    // The child runs the test again in a fresh process: a fork would inherit
+    // the window an earlier test opened without the renderer's threads.
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        MoviePlayerTest::SetUp();
+    }
     void Expect(const SyntheticMovie& movie, const char* message) {
         movie.Put(cart, MovieContainerAddr(1));
         cart.LoadIntoRom();

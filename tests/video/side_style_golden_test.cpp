@@ -15,6 +15,7 @@
 #include "port/ppu.h"
 #include "port/wideview.h"
 #include "port/present_hooks.h"
+#include "port/ui.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 #include "system/startup.h"
@@ -51,6 +52,7 @@ protected:
         PortVideoApplyConfig();
         PortPpuSetResolution(240, 160);
         PortUiForceClose();
+        PortUiSkipPrompt(0);
         static uint32_t notice[256 * 14];
         while (PortUiDrawNotice(notice, 256, 14) > 0) {
         }
@@ -75,6 +77,8 @@ protected:
         // test left in the window and in the styles' cached strips; the edge
         // bands start without history, as in a fresh process.
         PortEdgeBandsForget();
+        // A battle start covers the window with the picture for a while.
+        PortCoverForget();
         Scene();
         PortPpuRenderFrame();
         for (int style = 0; style <= 11; style++) {

@@ -28,6 +28,7 @@ void PortCoverIntro() { sCoverFrom = PortFrameCount(); }
 int PortSideStyleMark() { return sSideStyle; }
 int PortMenuPanelSideMark() { return sMenuPanelSide; }
 bool PortCoverActive(uint32_t frame) { return PortCoverWindow(frame, sCoverFrom); }
+void PortCoverForget() { sCoverFrom = PortFrameCount() - 180u; }
 
 void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
     if (w <= 0 || h <= 0) return;

@@ -18,6 +18,8 @@ void PortEdgeBandsForget();
 int PortMenuPanelSideMark();
 // 1 while the picture covers the window after the last cover intro.
 bool PortCoverActive(uint32_t frame);
+// Ends a cover intro at once (a test's fresh start).
+void PortCoverForget();
 
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
                            int outH);
