@@ -479,8 +479,8 @@ struct AssetAddress {
     bool placeholder;
 };
 
-// The deck block holds 64 slots; later deck rows continue at 0x09A80000.
-#define DECK_ASSET_ADDR(n) ((n) < 64 ? 0x09C00000u + 0x4000u * (n) : 0x09A80000u + 0x4000u * ((n) - 64))
+// The deck block holds 64 slots; later deck rows continue at 0x09100000.
+#define DECK_ASSET_ADDR(n) ((n) < 64 ? 0x09C00000u + 0x4000u * (n) : 0x09100000u + 0x4000u * ((n) - 64))
 #define HUD_ASSET_ADDR(n) (0x09D40000u + 0x2000u * (n))
 #define BTL_EDGE_ASSET_ADDR(n) (0x09E80000u + 0x2000u * (n))
 #define PRIZE_ASSET_ADDR(n) (0x09D00000u + 0x1000u * (n))
@@ -489,7 +489,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // Sound
     {ASSET_SONG_TABLE, "gSongTable", 0x08F00000u, true},
 
-    // Cards and decks: placeholders 16 KiB apart from 0x09C00000 (from the 65th at 0x09A80000).
+    // Cards and decks: placeholders 16 KiB apart from 0x09C00000 (from the 65th at 0x09100000).
     {ASSET_DECK_MENU_TILES, "gDeckMenuTiles", DECK_ASSET_ADDR(0), true},
     {ASSET_DECK_MENU_PALETTES, "gDeckMenuPalettes", DECK_ASSET_ADDR(1), true},
     {ASSET_DECK_MENU_TEXT_TILES, "gDeckMenuTextTiles", DECK_ASSET_ADDR(2), true},

@@ -1,5 +1,7 @@
 #include "sio_units.h"
 
+#include "machine_bytes.h"
+
 #include <cstring>
 
 #include "gba/io_reg.h"
@@ -53,6 +55,7 @@ SioUnits::SioUnits(const std::function<void(int unit)>& setUp) {
     for (int u = 0; u < 2; u++) {
         Load(mHost);
         bus.Run(u, [&] {
+            PutFreshGameSections();  // each unit powers on
             gCurrentMode = nullptr;
             gCurrentModeUpdate = nullptr;
             gPendingMode = nullptr;

@@ -30,6 +30,12 @@ struct OptionsDraw : OptionsFixture {
         int w, h, scale;
         PortConfigAutoView(1920, 1080, &w, &h, &scale);  // the zoom texts of a 1080p output
         DecodeMenuArt();
+        // Prompts and notices an earlier test left on screen.
+        PortUiSkipPrompt(0);
+        PortUiSkipOwnLayer(0);
+        static uint32_t notice[256 * 14];
+        while (PortUiDrawNotice(notice, 256, 14) > 0) {
+        }
     }
     void TearDown() override {
         gPortScreen = savedScreen;
