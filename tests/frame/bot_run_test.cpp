@@ -111,7 +111,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // event the hall's stair leads into the first room of the floor's world,
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(12300, 12400, 20), 12400, true);
+    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -156,6 +156,13 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
     ASSERT_GT(room.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
+    // The panel under its tutorial message is in the shot (in the wide view
+    // it has a layer of its own above the darkened room).
+    const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
+    ASSERT_GT(message, 11660);
+    Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
+    ASSERT_GT(panel.w, 0);
+    EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
     Shot next = ReadShot(dir.path, 12300);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
