@@ -221,7 +221,8 @@ u8 MapFindOpenDoor(const FldPos* pos) {
 
 u8 IsAtTargetDoor(const FldPos* pos) {
     if (IsFixedRoom()) return (gMapRoomState->flags & ROOM_FLAG_ENTER_WORLD) ? 1 : 0;
-    if (!(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_ROOM_CREATE)) return 0;
+    // No tutorial gate here: the first door a new game opens is the one that
+    // finishes the room-creation tutorial, so it must be walked through.
     if (pos->z != pos->ground) return 0;
     s32 cx = (pos->x / 256) / 32;
     s32 cy = ((pos->y + pos->z) / 256) / 16;

@@ -108,9 +108,10 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // From power-on through the menus, the opening movie, the first events and
 // world select into the first story's lesson battle; the friend called in the
 // lesson fights for the player, the lesson is won, and after the story's
-// event the hall's stair leads into the first room of the floor's world.
+// event the hall's stair leads into the first room of the floor's world,
+// where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(11000, 11400, 20), 11400, true);
+    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -135,6 +136,16 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "mode: Mode_MapFld arg 0",
                            "trace: field room built: floor 0 room 0 world 10 ",
                            "bot: room 0 side 0 link ",
+                           // The first door: its tutorial, a map card, and through it.
+                           "trace: field map select opened: 2 kinds, required value 1",
+                           "trace: field map select tutorial message 98 ",
+                           "trace: field map select tutorial message 99 ",
+                           "trace: field map card chosen: ",
+                           "trace: field map select closed: card delivered",
+                           "trace: field roomcreate entered the door",
+                           "trace: field exit through side 0 to room 1",
+                           "trace: field room built: floor 0 room 1 ",
+                           "bot: frame 12300 mode Mode_MapFld cards 1 floor 0 room 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
@@ -145,6 +156,16 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
     ASSERT_GT(room.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
+    // The panel under its tutorial message is in the shot (in the wide view
+    // it has a layer of its own above the darkened room).
+    const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
+    ASSERT_GT(message, 11660);
+    Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
+    ASSERT_GT(panel.w, 0);
+    EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
+    Shot next = ReadShot(dir.path, 12300);
+    ASSERT_GT(next.w, 0);
+    EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
 }
 
 }  // namespace

@@ -216,6 +216,10 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
     } cases[] = {
         {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, NONE, 1000, A},
         {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, NONE, 1021, RIGHT},
+        {"card menu: six periods right", 1, 0, 0, 0, 0, NONE, 40 * 17 + 20, RIGHT},
+        {"card menu: then six left", 1, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
+        {"card menu: left to period 23", 1, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
+        {"card menu: right again", 1, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
         {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, NONE, 1008, A},
         {"message: nothing else", 0, 1, 1, 1, 0, NONE, 1002, 0},
         {"save menu: B on 0-1 of 30", 0, 0, 1, 1, 0, NONE, 1020, B},

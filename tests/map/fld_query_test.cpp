@@ -162,6 +162,13 @@ TEST_F(FieldTest, OpenDoorUnderThePlayer) {
     roomState.doorRoom = 8;
     EXPECT_EQ(IsAtTargetDoor(&p), 0);
     EXPECT_EQ(roomState.doorRoom, 8);  // nothing stored
+    // The first door ever opened ends the room-creation tutorial by being
+    // walked through, so the target door counts before that tutorial's flag.
+    roomState.doorRoom = 7;
+    gGameState.progression.tutorialFlags = 0;
+    EXPECT_EQ(IsAtTargetDoor(&p), 1);
+    EXPECT_EQ(MapFindOpenDoor(&p), 0) << "other open doors wait for the tutorial";
+    gGameState.progression.tutorialFlags = TUTORIAL_FLAG_ROOM_CREATE;
     // In a fixed room the world-entry flag decides.
     roomState.flags = ROOM_FLAG_FIXED_ROOM;
     EXPECT_EQ(IsAtTargetDoor(&p), 0);

@@ -347,9 +347,13 @@ uint16_t RoomKeys(Frame& f) {
             st.needCards = 1;  // no card opens it: go hunting for more
             return frame % 30 < 2 ? KEY_B : 0;
         }
+        // The cursor sweeps right over a page of six kinds, then back left,
+        // so a kind that A does not open (a key kind at a plain door) never
+        // holds it at the end of the row.
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
-        return m == 20 || m == 21 ? KEY_RIGHT : 0;
+        if (m != 20 && m != 21) return 0;
+        return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = 0;
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;

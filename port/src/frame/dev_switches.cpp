@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "port/config.h"
 #include "port/game.h"
@@ -199,6 +200,32 @@ static void SaveShot(const char* name, const uint32_t* pixels) {
         PortLog("shot: could not write %s: %s", name, SDL_GetError());
 }
 
+// The canvas with the screen panel's own layer over it, centred at 1:1 as
+// the window shows it, so a shot holds the panel the player sees.
+static const uint32_t* WithPanelOverlay(const uint32_t* canvas) {
+    static std::vector<uint32_t> out;
+    if (!PortPpuOverlayActive() || !gPortOverlay) return canvas;
+    const int w = gPortScreen.width, h = gPortScreen.height, ow = gPortOverlayW;
+    out.assign(canvas, canvas + size_t(w) * h);
+    const int x0 = (w - ow) / 2, y0 = (h - 160) / 2;
+    for (int y = 0; y < 160; y++) {
+        if (y + y0 < 0 || y + y0 >= h) continue;
+        for (int x = 0; x < ow; x++) {
+            if (x + x0 < 0 || x + x0 >= w) continue;
+            const uint32_t o = gPortOverlay[size_t(y) * ow + x], a = o >> 24;
+            if (!a) continue;
+            uint32_t& c = out[size_t(y + y0) * w + x + x0];
+            uint32_t mixed = 0xFF000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
+                const uint32_t v = (((o >> sh) & 0xFF) * a + ((c >> sh) & 0xFF) * (255 - a)) / 255;
+                mixed |= v << sh;
+            }
+            c = mixed;
+        }
+    }
+    return out.data();
+}
+
 void PortMapGenFrame(unsigned frame) {
     static const char* const sList = getenv("TAVRO_MAPGEN");
     static bool sDone;
@@ -296,7 +323,7 @@ void PortFrameActions(unsigned frame) {
     if (PortFrameListed(getenv("TAVRO_SHOTS"), frame) && gPortFrame) {
         char name[32];
         snprintf(name, sizeof name, "shot_%05u.bmp", frame);
-        SaveShot(name, gPortFrame);
+        SaveShot(name, WithPanelOverlay(gPortFrame));
     }
     if (const char* quit = getenv("TAVRO_QUIT")) {
         char* end;
