@@ -5,6 +5,7 @@
 
 #include "asset_addresses.h"
 #include "bos_defs.h"
+#include "bos_ga_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -136,6 +137,7 @@ void PutBosArt(SyntheticCart& cart) {
             cart.Put16(flash + 32 * p + 2 * i, uint16_t(31 | v << 5 | v << 10));
         }
     PutOwnBossAnims(cart);
+    PutBosGaArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
