@@ -230,4 +230,26 @@ TEST_F(BosGa, TheAssemblySettlesAfterTheFivePartsHaveGlidedHome) {
     EXPECT_EQ(w->state, BOS_GA_STATE_ASSEMBLE) << "it waits assembled";
 }
 
+TEST_F(BosGa, APartWithABadAnimationTableIsLeftUndrawnAndStillFights) {
+    struct Case {
+        u32 address, value;  // a word of the torso's tables
+    };
+    gBtlWork->phase = BTL_PHASE_START;  // it stays idle
+    // A frame table entry outside game data; a header whose frame names a sprite past the table.
+    for (const Case& c : {Case{0x09F85100, 0x00000010}, Case{0x09F85120, 0x09F85100 - 2}}) {
+        SCOPED_TRACE(c.address);
+        u32* word = reinterpret_cast<u32*>(uintptr_t(c.address));
+        const u32 saved = *word;
+        *word = c.value;
+        gTaskDescBosGa.destroy(w);
+        gTaskDescBosGa.init(w, nullptr);
+        *word = saved;
+        EXPECT_EQ(Part(BOS_GA_PART_TORSO)->gfx.get(), nullptr);
+        EXPECT_NE(Part(BOS_GA_PART_HEAD)->gfx.get(), nullptr);
+        Step(30);
+        gTaskDescBosGa.draw(w);
+        EXPECT_EQ(w->state, BOS_GA_STATE_IDLE);
+    }
+}
+
 }  // namespace
