@@ -2,12 +2,15 @@
 // sub-tasks, no drawing), goal under 20 µs; one mask-fade step over 500 tiles,
 // goal under 40 µs; one frame of the darkness opponent's rush with its
 // effect (no drawing), goal under 10 µs; one frame of the arena villain's
-// flame spread with both columns striking (no drawing), goal under 10 µs.
+// flame spread with both columns striking (no drawing), goal under 10 µs;
+// one frame of the armour boss (six parts and their shadows, orbiting), no
+// drawing, goal under 15 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
+#include "bos/bos_ga.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
@@ -47,6 +50,25 @@ void BM_HumanoidFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_HumanoidFrame);
+
+void BM_ArmourFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(148);
+    Task* t = FindTask("task_bos_ga");
+    if (!t) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    GaWork* w = static_cast<GaWork*>(t->work.get());
+    gBtlWork->phase = BTL_PHASE_START;  // no cards or walks
+    for (auto _ : state) {
+        if (w->state != BOS_GA_STATE_ORBIT && !(w->flags & GA_FLAG_STATE_REQUESTED))
+            BosGaRequestState(w, BOS_GA_STATE_ORBIT);
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+    }
+    battle.End();
+}
+BENCHMARK(BM_ArmourFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -271,7 +271,6 @@ u8 HumStandinUpdate(HumStandinWork* w) {
     static void desc##_3(void* work) { Destroy(static_cast<BosWork*>(work)); }                         \
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
 
-BOS_TASK(gTaskDescBosGa, "task_bos_ga", BOS_DEF_GA)
 BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
 BOS_TASK(gTaskDescBosJg, "task_bos_jg", BOS_DEF_JG)
 BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)

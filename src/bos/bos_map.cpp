@@ -37,13 +37,14 @@ void MapInit(void* work, const void* arg) {
     b->zoomSteps = 15;
     b->rotation = 0;
     BtlMapResetShake();
-    SetBgScroll(0, b->viewX / 256, b->viewY / 256);
+    // The arena is a map of blocks: scrolling it streams the window.
+    ScrollBgMapTo(0, b->viewX / 256, b->viewY / 256);
 }
 
 u8 MapUpdate(void*, Task*) {
     s32 sx, sy;
     BosMapStepCamera(&sx, &sy);
-    SetBgScroll(0, sx, sy);
+    ScrollBgMapTo(0, sx, sy);
     return 1;
 }
 

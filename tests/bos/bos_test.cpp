@@ -49,7 +49,6 @@ TEST_F(BossBattle, FallsAtZeroHitPointsAndTheBattleEnds) {
         bool humanoid;
     };
     const Case cases[] = {
-        {148, "task_bos_ga", false},
         {151, "task_bos_nethra", false},  // the open 512 x 512 arena
         {162, "task_hum_brannoch", true},
     };

@@ -1,0 +1,91 @@
+// The monster bosses with bodies of their own in the whole program: each
+// launcher entry starts its battle on the battle cartridge, the automatic
+// player fights the boss down from a low hit-point cap, the battle's gimmick
+// is used once, and a shot shows the stage and the boss's colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bos_fixture.h"
+#include "bos_ga_cart.h"
+#include "btl_cart.h"
+#include "btl_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kShotStep = 30;
+
+struct MonsterRun {
+    const char* entry;
+    int battle;
+    const char* task;
+    int hp, sweepFrom, quit, gimmickFrame;
+    std::vector<std::string> attackStates;  // two or more of them appear
+    const char* gimmick;                    // the gimmick's trace
+    std::vector<std::string> defeatSteps;
+    uint16_t bossColour, stageColour;       // 5 bits a channel
+};
+
+bool Near(uint16_t c, uint32_t r, uint32_t g, uint32_t b) {
+    auto near = [](int five, uint32_t eight) { return std::abs(five * 255 / 31 - int(eight)) <= 12; };
+    return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b);
+}
+
+class BosMonsterRun : public testing::TestWithParam<MonsterRun> {};
+
+TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
+    const MonsterRun& c = GetParam();
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
+    o.env["TAVRO_GIMMICK"] = std::to_string(c.gimmickFrame);
+    std::string shots;
+    for (int f = 300; f < 2000; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.timeoutSeconds = 150;
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    const std::string boss = std::string("boss ") + c.task;
+    std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state IDLE",
+                                      boss + " hp", boss + " state DEFEATED", "battle phase 4"};
+    for (const std::string& s : c.defeatSteps) order.push_back(boss + " state " + s);
+    order.push_back("mode: mode_chkbtl arg 0");
+    ExpectInOrder(log, order);
+    int attacks = 0;
+    for (const std::string& s : c.attackStates) attacks += log.find(boss + " state " + s + "\n") != std::string::npos;
+    EXPECT_GE(attacks, 2) << log;
+    EXPECT_NE(log.find(boss + " " + c.gimmick), std::string::npos) << c.gimmick;
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:", "sprite:"});
+    // Some shot shows both the stage and the boss.
+    long best = 0;
+    for (int f = 300; f < 2000; f += kShotStep) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
+        long stage = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+            return Near(c.stageColour, r, g, b);
+        });
+        long body = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+            return Near(c.bossColour, r, g, b);
+        });
+        if (stage > 1000 && body > best) best = body;
+    }
+    EXPECT_GT(best, 50) << "the boss on the stage in a shot";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, BosMonsterRun,
+    testing::Values(MonsterRun{"177", 148, "task_bos_ga", 20, 1700, 4000, 700,
+                               {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
+                               "state GIMMICK",
+                               {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
+                               kBosGaColour, kBosGaStageColour}),
+    [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
+
+}  // namespace
