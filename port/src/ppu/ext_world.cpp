@@ -30,7 +30,8 @@ static int WorldEntry(const BgLatch& l, int wx, int wy) {
     if (sBattleView && l.width > 0 && (wx < 0 || wx >= W)) wx = ((wx % W) + W) % W;
     if (!l.map || wx < 0 || wy < 0 || wx >= W || wy >= H) return -1;
     uint32_t block = l.map[(wy >> 8) * l.width + (wx >> 8)];
-    if (!GbaData(block)) return -1;
+    // A block must be game data of whole entries; anything else shows nothing.
+    if (!GbaData(block) || (block & 1)) return -1;
     return *GBA_PTR(const uint16_t, block + (wy & 0xF8) * 8 + ((wx >> 3) & 31) * 2);
 }
 
