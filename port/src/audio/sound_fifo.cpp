@@ -72,8 +72,13 @@ static void ReadFifo(Fifo& f, uint32_t sad, float* out, int count, float vol, do
         f.pos = sad;
         f.frac = 0;
     }
+    // A stream in the engine's PCM ring that the engine did not restart this
+    // frame ends at the ring's end: past it lies the rest of the engine's state.
+    uint32_t ring = 0, end = 0;
+    auto pcmRing = gPortGameCalls ? gPortGameCalls->pcmRing : nullptr;
+    const bool inRing = pcmRing && pcmRing(&ring, &end) && f.lastSad >= ring && f.lastSad < end;
     for (int i = 0; i < count; i++) {
-        if (!InGameData(f.pos)) {
+        if (!InGameData(f.pos) || (inRing && f.pos >= end)) {
             out[i] = 0;
             continue;
         }
