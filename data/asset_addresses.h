@@ -469,6 +469,22 @@ enum AssetId : uint16_t {
     ASSET_MS_TOP_SPRITE_PALETTES,  // lit, then dim
     ASSET_MS_TOP_FRAMES,  // frame table: 5 titles, 2 bars, 2 arrows, player, shadow, shopkeeper, packs, seller
 
+    // World inspect and world warp
+    ASSET_WORLD_TOWER_BG_PALETTE,  // 512 bytes
+    ASSET_WORLD_TOWER_BG_TILES,  // 27584 bytes
+    ASSET_WORLD_TOWER_LANGUAGE_TILES,  // 2048 bytes each: French, German, Italian, Spanish
+    ASSET_WORLD_TOWER_PLAIN_MAP,  // BG0, 32 x 32 entries
+    ASSET_WORLD_TOWER_TITLE_MAPS,  // BG0 with the title area, by language
+    ASSET_WORLD_TOWER_BASE_MAP,  // BG1, 1280 bytes
+    ASSET_WORLD_TOWER_BOX_MAP,  // 32 columns: the 7 x 4 box at (0, 0), connectors at their source rectangles
+    ASSET_WORLD_TOWER_LABEL_MAP,  // 2 stories x 13 floors x 4 map entries
+    ASSET_WORLD_TOWER_FLOOR_GLYPHS,  // 8 sets (language set x story) of 14 x 256 bytes
+    ASSET_WORLD_INSPECT_PANEL_MAPS,  // BG2 and BG3 of the detail panel, 2048 bytes each
+    ASSET_WORLD_ICON_ART,  // 14 worlds, 0x400 apart: palette, frame at +0x20, tiles (768 bytes) at +0x100
+    ASSET_WORLD_TOWER_SPRITE_TILES,  // one 8 KiB sheet
+    ASSET_WORLD_TOWER_SPRITE_PALETTE,
+    ASSET_WORLD_TOWER_FRAMES,  // frame table: highlight, arrow, marker, 2 bars, 5 inspect titles, 5 warp titles
+
     ASSET_COUNT
 };
 
@@ -947,6 +963,21 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_TOP_SPRITE_TILES, "gMsTopSpriteTiles", 0x09AEA400u, true},
     {ASSET_MS_TOP_SPRITE_PALETTES, "gMsTopSpritePalettes", 0x09AEC400u, true},
     {ASSET_MS_TOP_FRAMES, "gMsTopFrames", 0x09AEC500u, true},
+    // World inspect and world warp: placeholders from 0x09550000.
+    {ASSET_WORLD_TOWER_BG_PALETTE, "gWorldTowerBgPalette", 0x09550000u, true},
+    {ASSET_WORLD_TOWER_BG_TILES, "gWorldTowerBgTiles", 0x09550200u, true},
+    {ASSET_WORLD_TOWER_LANGUAGE_TILES, "gWorldTowerLanguageTiles", 0x09557000u, true},
+    {ASSET_WORLD_TOWER_PLAIN_MAP, "gWorldTowerPlainMap", 0x09559000u, true},
+    {ASSET_WORLD_TOWER_TITLE_MAPS, "gWorldTowerTitleMaps", 0x09559800u, true},
+    {ASSET_WORLD_TOWER_BASE_MAP, "gWorldTowerBaseMap", 0x0955C000u, true},
+    {ASSET_WORLD_TOWER_BOX_MAP, "gWorldTowerBoxMap", 0x0955C800u, true},
+    {ASSET_WORLD_TOWER_LABEL_MAP, "gWorldTowerLabelMap", 0x0955D000u, true},
+    {ASSET_WORLD_TOWER_FLOOR_GLYPHS, "gWorldTowerFloorGlyphs", 0x0955E000u, true},
+    {ASSET_WORLD_INSPECT_PANEL_MAPS, "gWorldInspectPanelMaps", 0x09565000u, true},
+    {ASSET_WORLD_ICON_ART, "gWorldIconArt", 0x09566000u, true},
+    {ASSET_WORLD_TOWER_SPRITE_TILES, "gWorldTowerSpriteTiles", 0x0956A000u, true},
+    {ASSET_WORLD_TOWER_SPRITE_PALETTE, "gWorldTowerSpritePalette", 0x0956C000u, true},
+    {ASSET_WORLD_TOWER_FRAMES, "gWorldTowerFrames", 0x0956C100u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -23,6 +23,7 @@ int Mosaic(const char*, int) {
     return 1;
 }
 int StatusNew(const char*, int arg) { return MenuHarnessStatusNew(arg); }
+int WorldFloors(const char*, int arg) { return MenuHarnessWorldFloors(arg); }
 int LevelUp(const char*, int) { return BtlHarnessEnd(1); }
 int BattleEnd(const char*, int) { return BtlHarnessEnd(0); }
 // The field's commands (map_harness.cpp), those of its rows built so far.
@@ -38,6 +39,7 @@ constexpr HarnessRow kHarnessRows[] = {
     {"textdigits", ExpText},
     {"textlevel", ExpText},
     {"statusnew", StatusNew},
+    {"worldfloors", WorldFloors},
     {"progress", Field},
     {"roomgraph", Field},
     {"roomgoto", Field},

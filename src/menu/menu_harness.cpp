@@ -1,6 +1,7 @@
 #include "menu/menu_harness.h"
 
 #include "game_state.h"
+#include "map/map_floor.h"
 #include "menu/menu_trace.h"
 #include "port/port.h"
 
@@ -12,5 +13,17 @@ int MenuHarnessStatusNew(int arg) {
     p.newStocks = marks;
     p.newStocks2 = marks;
     PortLog("harness: statusnew %d", arg);
+    return 1;
+}
+
+int MenuHarnessWorldFloors(int arg) {
+    if (arg < 0 || arg > GAME_FLOOR_COUNT) {
+        PortLog("harness: worldfloors %d refused: floors 0-%d", arg, GAME_FLOOR_COUNT);
+        return 0;
+    }
+    for (int i = 0; i < arg; i++)
+        if (!gGameState.floors[i].world) gGameState.floors[i].world = u8(i % 10 + 1);
+    gGameState.availableWorlds |= 0x800 | 0x1000 | 0x400;
+    PortLog("harness: worldfloors %d", arg);
     return 1;
 }

@@ -1,7 +1,8 @@
 // The field menus in the whole program, headless on make_test_cart's
 // cartridge with the menu trace: the status screen after "statusnew", the
 // shop top menu's first visit through the free pack into the shop and out,
-// and the four viewers from the developer menu.
+// the four viewers from the developer menu, and world inspect and world warp
+// over floor 3 whose lower floors hold worlds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,50 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
         ExpectInOrder(r.stderrText, c.lines);
         if (c.shot) ExpectPicture(c.shot);
     }
+}
+
+TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
+    // Right to floor 2, A opens its panel, B closes it, up to world 12, B leaves; START from a second run.
+    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect",
+                       "170:RIGHT,180:A,210:B,220:UP,230:B,", "200", 320);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldinspect: "});
+    ExpectInOrder(log, {"harness: worldfloors 3", "mode: mode_worldinspect arg 0",
+                        "trace: menus: worldinspect state barsin", "trace: menus: worldinspect open floors 4 cursor 3 worlds 1,2,3,",
+                        "trace: menus: worldinspect state titlein", "trace: menus: worldinspect state select",
+                        "trace: menus: worldinspect sound 101", "trace: menus: worldinspect cursor 2 world 3",
+                        "trace: menus: worldinspect sound 102", "trace: menus: worldinspect panel open world 3 desc 6 alt 0 freed 10 11",
+                        "trace: menus: worldinspect sound 104", "trace: menus: worldinspect panel closed",
+                        "trace: menus: worldinspect cursor 5 world 12", "trace: menus: worldinspect sound 104",
+                        "trace: menus: worldinspect state titleout", "trace: menus: worldinspect state barsout",
+                        "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 1",
+                        "mode: Mode_MapFld arg 0"});
+    ExpectPicture(200);
+
+    ChildResult s = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:START,", "", 240);
+    ExpectCleanExit(s);
+    ExpectInOrder(s.stderrText, {"trace: menus: worldinspect state select", "trace: menus: worldinspect sound 104",
+                                 "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 0",
+                                 "mode: Mode_MapFld arg 0"});
+    EXPECT_EQ(s.stderrText.find("worldinspect state titleout"), std::string::npos) << "no slide-out";
+}
+
+TEST_F(MenusRun, WorldWarpToALowerFloor) {
+    // Floors 0-3 reached on floor 3: right twice to floor 1, A warps there.
+    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldwarp", "170:RIGHT,180:RIGHT,200:A,", "190", 300);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldwarp: "});
+    ExpectInOrder(log, {"mode: mode_worldwarp arg 0", "trace: menus: worldwarp state barsin",
+                        "trace: menus: worldwarp open floor 3 worlds 1,2,3,", "trace: menus: worldwarp state select",
+                        "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 2 world 3",
+                        "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 1 world 2",
+                        "trace: menus: worldwarp sound 206", "trace: menus: worldwarp target 1",
+                        "trace: menus: worldwarp state titleout", "trace: menus: worldwarp state exit",
+                        "trace: menus: worldwarp WarpToFloor 1", "mode: "});
+    EXPECT_NE(log.find("-1,-1,-1,-1,-1,-1,-1,-1,-1"), std::string::npos) << "floors 4-12 not reached";
+    ExpectPicture(190);
 }
 
 }  // namespace

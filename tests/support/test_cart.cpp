@@ -9,6 +9,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "story_cart.h"
+#include "world_cart.h"
 
 SyntheticCart MakeTestCart() {
     SyntheticCart cart = MakeStoryCart();
@@ -21,5 +22,6 @@ SyntheticCart MakeTestCart() {
     PutBrmCart(cart);
     PutFieldMenuScreensArt(cart);
     PutMenus2Art(cart);
+    PutWorldTowerArt(cart);
     return cart;
 }

@@ -1,0 +1,18 @@
+// The worlds' descriptions by id (rows) and language (English, French,
+// German, Italian, Spanish).
+//
+// PLACEHOLDER DATA: the real texts are not known yet; every language shows
+// the English line with the description id.
+#include "world_descriptions.h"
+
+#define WORLD_DESCRIPTION_ROW(text) {{text, text, text, text, text}}
+
+const LocalizedText gWorldDescriptions[WORLD_DESCRIPTION_COUNT] = {
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 0"),  WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 1"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 2"),  WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 3"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 4"),  WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 5"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 6"),  WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 7"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 8"),  WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 9"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 10"), WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 11"),
+    WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 12"), WORLD_DESCRIPTION_ROW("A WORLD TO VISIT.\nSTORY 13"),
+};
