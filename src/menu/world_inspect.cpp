@@ -25,6 +25,7 @@
 #include "port/present_hooks.h"
 #include "sprite.h"
 #include "title/file_screens.h"
+#include "vtrans.h"
 #include "world_descriptions.h"
 #include "worldselect_art.h"
 
@@ -113,7 +114,8 @@ void WorldInspectLoadFloorTiles(s16 position) {
     if (!set || position < 0 || position >= WORLD_INSPECT_POSITIONS) return;
     // Worlds not on a floor yet show the 14th entry.
     const u32 entry = position < sWorldInspectFloorCount ? u32(position) : 13;
-    memcpy(GetBgCharBase(0) + 32, set + 256 * entry, 256);
+    // Queued behind the tile load of the mode's start.
+    RequestDma3Copy(set + 256 * entry, GetBgCharBase(0) + 32, 256);
 }
 
 // ---- The list ----

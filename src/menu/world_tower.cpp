@@ -11,6 +11,7 @@
 #include "menu/menu_assets.h"
 #include "pallet.h"
 #include "sprite.h"
+#include "vtrans.h"
 
 #define STEPS 16
 #define BG_PALETTE_BYTES 512
@@ -136,7 +137,7 @@ void WorldTowerLoadBackgrounds() {
     if (lang >= 1) {
         const void* t = Asset(ASSET_WORLD_TOWER_LANGUAGE_TILES, (lang - 1) * LANGUAGE_TILE_BYTES, LANGUAGE_TILE_BYTES);
         const u32 at = WorldTowerSecondStory() ? 25600 : 2048;
-        if (t) memcpy(GetBgCharBase(0) + at, t, LANGUAGE_TILE_BYTES);
+        if (t) RequestDma3Copy(t, GetBgCharBase(0) + at, LANGUAGE_TILE_BYTES);
     }
     if (const void* m = Asset(ASSET_WORLD_TOWER_PLAIN_MAP, 0, PLAIN_MAP_BYTES)) LoadBgMap(0, m, PLAIN_MAP_BYTES);
 }

@@ -22,6 +22,7 @@
 #include "port/port.h"
 #include "sprite.h"
 #include "title/file_screens.h"
+#include "vtrans.h"
 
 #define SONG_MOVE 101
 #define SONG_BACK 104
@@ -85,7 +86,7 @@ void WorldWarpLoadSelectedName(s16 world) { LoadName(sWorldWarpSelectedName, &sW
 
 void WorldWarpLoadFloorTiles(s16 floor, const u8* glyphSet, u8* destination) {
     if (!glyphSet || !destination || floor < 0 || floor >= WORLD_WARP_FLOORS) return;
-    memcpy(destination, glyphSet + 256 * floor, 256);
+    RequestDma3Copy(glyphSet + 256 * floor, destination, 256);
 }
 
 // ---- Input ----

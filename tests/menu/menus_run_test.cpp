@@ -101,19 +101,19 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
 }
 
 TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
-    // Right to floor 2, A opens its panel, B closes it, up to world 12, B leaves; START from a second run.
+    // Right to floor 2, A opens its panel, B closes it, up to the box of world 2, B leaves; START from a second run.
     ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect",
                        "170:RIGHT,180:A,210:B,220:UP,230:B,", "200", 320);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldinspect: "});
     ExpectInOrder(log, {"harness: worldfloors 3", "mode: mode_worldinspect arg 0",
-                        "trace: menus: worldinspect state barsin", "trace: menus: worldinspect open floors 4 cursor 3 worlds 1,2,3,",
+                        "trace: menus: worldinspect state barsin", "trace: menus: worldinspect open floors 4 cursor 3 worlds 10,2,3,2,1,2,3,4,5,6,7,8",
                         "trace: menus: worldinspect state titlein", "trace: menus: worldinspect state select",
                         "trace: menus: worldinspect sound 101", "trace: menus: worldinspect cursor 2 world 3",
                         "trace: menus: worldinspect sound 102", "trace: menus: worldinspect panel open world 3 desc 6 alt 0 freed 10 11",
                         "trace: menus: worldinspect sound 104", "trace: menus: worldinspect panel closed",
-                        "trace: menus: worldinspect cursor 5 world 12", "trace: menus: worldinspect sound 104",
+                        "trace: menus: worldinspect cursor 5 world 2", "trace: menus: worldinspect sound 104",
                         "trace: menus: worldinspect state titleout", "trace: menus: worldinspect state barsout",
                         "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 1",
                         "mode: Mode_MapFld arg 0"});
@@ -134,7 +134,7 @@ TEST_F(MenusRun, WorldWarpToALowerFloor) {
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldwarp: "});
     ExpectInOrder(log, {"mode: mode_worldwarp arg 0", "trace: menus: worldwarp state barsin",
-                        "trace: menus: worldwarp open floor 3 worlds 1,2,3,", "trace: menus: worldwarp state select",
+                        "trace: menus: worldwarp open floor 3 worlds 10,2,3,2,-1", "trace: menus: worldwarp state select",
                         "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 2 world 3",
                         "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 1 world 2",
                         "trace: menus: worldwarp sound 206", "trace: menus: worldwarp target 1",

@@ -11,6 +11,7 @@
 #include "game_state.h"
 #include "map/map_floor.h"
 #include "menu/world_tower.h"
+#include "box_art.h"
 #include "world_cart.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(WorldTowerWalk, StartTimesDirectionToEnd) {
         {"skips two empty boxes", false, {0, 2}, 0, L, 2},
         {"no other box on the way: back at the start", false, {0, 5}, 0, U, 0},
         {"alone", false, {4}, 4, R, 4},
-        {"first four floors, the first picked", false, {0, 1, 2, 3}, 3, D, 0},
+        {"first four floors: down leads up the tower and back", false, {0, 1, 2, 3}, 3, D, 3},
         {"warp: floor 11 up to 12", true, all13, 11, U, 12},
         {"warp: 12 links to itself sideways", true, all13, 12, L, 12},
         {"warp: 12 down to 11", true, all13, 12, D, 11},
@@ -116,6 +117,7 @@ struct WorldScreenTest : DebugModesTest {
     void Floors(std::initializer_list<u8> worlds) {
         u32 i = 0;
         for (u8 w : worlds) gGameState.floors[i++].world = w;
+        gGameState.availableWorlds = 0;
     }
     u16 MapAt(const u16* map, s32 x, s32 y) { return map[y * 32 + x]; }
     u8 GlyphByte(u32 offset) { return GetBgCharBase(0)[offset]; }
@@ -145,7 +147,7 @@ TEST_F(WorldInspectTest, FirstFloorWithThreeWorldsStillToChoose) {
     // The floor box in the current floor's bank; the other three keep the plain one, unconnected.
     EXPECT_EQ(MapAt(map, 22 + 3, 14 + 1) >> 12, 3);
     for (s16 p : {1, 2, 3}) EXPECT_EQ(MapAt(map, sWorldinspectNavs[p].x + 3, sWorldinspectNavs[p].y + 1) >> 12, 1) << p;
-    EXPECT_EQ(MapAt(map, 21, 16), 0) << "no connector";
+    EXPECT_EQ(MapAt(map, 21, 16) & 0x3FF, int(WORLD_TILE_BOX) + BOX_EDGE_LEFT) << "box 1's edge, no connector";
     EXPECT_EQ(MapAt(map, 22 + 1, 14) & 0x3FF, WORLD_TILE_LABEL) << "floor label";
     EXPECT_NE(MapAt(map, 15 + 1, 14) & 0x3FF, WORLD_TILE_LABEL) << "no label on a box off the floors";
     EXPECT_EQ(GlyphByte(32), GlyphInk(0));
@@ -168,8 +170,8 @@ TEST_F(WorldInspectTest, TowerOfFloorsAndTheBadWorldRefused) {
     EXPECT_NE(log.find("worldinspect: floor 5 world 20 refused"), std::string::npos) << log;
     EXPECT_EQ(V().floorCount, 4);
     const u16* map = V().tilemap;
-    EXPECT_EQ(MapAt(map, 21, 16) >> 12, 1) << "connector 0-1";
-    EXPECT_EQ(MapAt(map, 7, 16) >> 12, 1) << "connector 2-3";
+    EXPECT_EQ(MapAt(map, 21, 16) & 0x3FF, int(WORLD_TILE_BOX) + BOX_FILL) << "connector 0-1";
+    EXPECT_EQ(MapAt(map, 7, 16) & 0x3FF, int(WORLD_TILE_BOX) + BOX_FILL) << "connector 2-3";
     EXPECT_EQ(MapAt(map, 0, 12), 0) << "no connector past the last floor";
     EXPECT_EQ(MapAt(map, 8 + 3, 14 + 1) >> 12, 3) << "current floor";
     for (s16 p : {0, 1, 3}) EXPECT_EQ(MapAt(map, sWorldinspectNavs[p].x + 3, sWorldinspectNavs[p].y + 1) >> 12, 2) << p;
@@ -231,6 +233,7 @@ TEST_F(WorldInspectTest, WaysOut) {
         SCOPED_TRACE(c.what);
         ResetGameState();
         Floors({3});
+        gGameState.mapMenuCursor = 3;
         Open();
         Press(c.keys);
         EXPECT_FALSE(V().detailOpen);

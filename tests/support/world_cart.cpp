@@ -60,7 +60,7 @@ void PutWorldTowerArt(SyntheticCart& cart) {
     } rects[] = {{2, 1, 20, 2}, {2, 5, 0, 13}, {2, 5, 3, 13}, {4, 6, 6, 13}};
     for (const Rect& r : rects)
         for (int y = r.y; y < r.y + r.h; y++)
-            for (int x = r.x; x < r.x + r.w; x++) boxes[size_t(y) * 32 + x] = uint16_t((WORLD_TILE_BOX + BOX_FILL) | 1 << 12);
+            for (int x = r.x; x < r.x + r.w; x++) boxes[size_t(y) * 32 + x] = uint16_t((int(WORLD_TILE_BOX) + int(BOX_FILL)) | 1 << 12);
     PutMap(cart, ASSET_WORLD_TOWER_BOX_MAP, 0, boxes);
     for (uint32_t i = 0; i < 2 * 13 * 4; i++) cart.Put16(AssetAddr(ASSET_WORLD_TOWER_LABEL_MAP) + 2 * i, WORLD_TILE_LABEL | 1 << 12);
 
