@@ -305,6 +305,16 @@ TEST_F(WorldWarpTest, FourFloorsReachedWarpToTheFirst) {
 }
 
 TEST_F(WorldWarpTest, FloorTwelveOnlyOnceReached) {
+    Reach(11);
+    Floors({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    gGameState.floor = 11;
+    Open();
+    EXPECT_EQ(FloorWorlds()[12], -1);
+    Press({DPAD_UP});
+    EXPECT_EQ(V().cursor, 3) << "up from 11 passes the unreached floor 12";
+    Press({B_BUTTON});
+    Run(70);
+    ResetGameState();
     Reach(12);
     Floors({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     gGameState.floor = 11;
