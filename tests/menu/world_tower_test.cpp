@@ -9,6 +9,7 @@
 #include "btl_recorders.h"
 #include "engine_regs.h"
 #include "game_state.h"
+#include "heap.h"
 #include "map/map_floor.h"
 #include "menu/world_tower.h"
 #include "box_art.h"
@@ -242,6 +243,25 @@ TEST_F(WorldInspectTest, WaysOut) {
         EXPECT_EQ(V().returnToMenu, c.returnToMenu);
         EXPECT_EQ(gGameState.mapMenuCursor == 255, c.returnToMenu == 0);
         EXPECT_NE(LastRequest(), "none");
+    }
+}
+
+TEST_F(WorldScreenTest, NoMemoryForTheTowerGoesBackToTheField) {
+    Floors({3});
+    for (const Mode* mode : {&gModeWorldinspect, &gModeWorldwarp}) {
+        SCOPED_TRACE(mode->name);
+        std::vector<void*> held;
+        for (u32 size = 0x10000; size >= 16; size /= 2)
+            while (void* p = EwramAlloc(size)) held.push_back(p);
+        testing::internal::CaptureStderr();
+        requests.clear();
+        ModeRequest(mode, 0);
+        Run(10);
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (void* p : held) EwramFree(p);
+        EXPECT_NE(log.find("out of memory for the tower; back to the field"), std::string::npos) << log;
+        EXPECT_TRUE(gPendingMode || gCurrentMode != mode) << "the field asked for";
+        EXPECT_EQ(log.find("out of memory", log.find("out of memory") + 1), std::string::npos) << "logged once";
     }
 }
 
