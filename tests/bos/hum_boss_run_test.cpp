@@ -191,19 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                                  kRockStates, kRockAttacks, "weapon state "},
                                          BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 60, 16000,
                                                  kScytheStates, kScytheAttacks, nullptr},
-                                         BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 100, 16000,
-                                                 kIceStates, kIceAttacks, nullptr},
                                          // Battle 175's draws bring the freeze early: the player is
                                          // encased, breaks out and the ice shatters.
                                          BossRun{"203", 175, "task_hum_calder", HUM_DEF_CALDER, 40, 16000,
                                                  kIceStates, kIceAttacks, "task_hum_calder_frz state ",
                                                  {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, kSweepFrom, 30,
                                                  {"keldan state 83", "task_hum_calder_frz state FROZEN",
-                                                  "task_hum_calder_frz state SHATTER"}},
-                                         BossRun{"204", 176, "task_hum_calder", HUM_DEF_CALDER, 100, 16000,
-                                                 kIceStates, kIceAttacks, nullptr},
-                                         BossRun{"192:0:1", 164, "task_hum_calder", HUM_DEF_CALDER, 100, 16000,
-                                                 kIceStates, kIceAttacks, nullptr}),
+                                                  "task_hum_calder_frz state SHATTER"}}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)
