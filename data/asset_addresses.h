@@ -344,6 +344,21 @@ enum AssetId : uint16_t {
     ASSET_HUM_TESSALY_PETAL_GFX,
     ASSET_HUM_TESSALY_PETAL_TILES,  // 256 bytes
     ASSET_HUM_TESSALY_PETAL_PALETTE,
+    ASSET_HUM_CALDER_ANIMS,  // the ice boss's animations (15 entries)
+    ASSET_HUM_CALDER_ANIM_GFX,
+    ASSET_HUM_CALDER_ANIM_TILES,
+    ASSET_HUM_CALDER_FRZ_ANIMS,  // the freeze's animations (13 entries)
+    ASSET_HUM_CALDER_FRZ_GFX,
+    ASSET_HUM_CALDER_FRZ_TILES,
+    ASSET_HUM_CALDER_NDL_ANIMS,  // the needle's animation
+    ASSET_HUM_CALDER_NDL_GFX,
+    ASSET_HUM_CALDER_NDL_TILES,  // 2016 bytes
+    ASSET_HUM_CALDER_ICE_ANIMS,  // the patch's two animations
+    ASSET_HUM_CALDER_ICE_GFX,
+    ASSET_HUM_CALDER_ICE_TILES,  // 2048 bytes
+    ASSET_HUM_CALDER_FRG_TILES,  // 1216 bytes
+    ASSET_HUM_CALDER_FRG_FRAMES,  // six one-piece sprite frames, 8 bytes each
+    ASSET_HUM_CALDER_ICE_PALETTE,
 
     // Story
     ASSET_BTL_SHADOW_LARGE_TILES,
@@ -841,6 +856,22 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_HUM_TESSALY_PETAL_GFX, "gHumTessalyPetalGfx", 0x0934A100u, true},
     {ASSET_HUM_TESSALY_PETAL_TILES, "gHumTessalyPetalTiles", 0x0934A400u, true},
     {ASSET_HUM_TESSALY_PETAL_PALETTE, "gHumTessalyPetalPalette", 0x0934A800u, true},
+    // The ice boss: placeholders from 0x09590000.
+    {ASSET_HUM_CALDER_ANIMS, "gHumCalderAnims", 0x09590000u, true},
+    {ASSET_HUM_CALDER_ANIM_GFX, "gHumCalderAnimGfx", 0x09590100u, true},
+    {ASSET_HUM_CALDER_ANIM_TILES, "gHumCalderAnimTiles", 0x09590800u, true},
+    {ASSET_HUM_CALDER_FRZ_ANIMS, "gHumCalderFrzAnims", 0x09591000u, true},
+    {ASSET_HUM_CALDER_FRZ_GFX, "gHumCalderFrzGfx", 0x09591100u, true},
+    {ASSET_HUM_CALDER_FRZ_TILES, "gHumCalderFrzTiles", 0x09591800u, true},
+    {ASSET_HUM_CALDER_NDL_ANIMS, "gHumCalderNdlAnims", 0x09592000u, true},
+    {ASSET_HUM_CALDER_NDL_GFX, "gHumCalderNdlGfx", 0x09592100u, true},
+    {ASSET_HUM_CALDER_NDL_TILES, "gHumCalderNdlTiles", 0x09592800u, true},
+    {ASSET_HUM_CALDER_ICE_ANIMS, "gHumCalderIceAnims", 0x09593000u, true},
+    {ASSET_HUM_CALDER_ICE_GFX, "gHumCalderIceGfx", 0x09593100u, true},
+    {ASSET_HUM_CALDER_ICE_TILES, "gHumCalderIceTiles", 0x09593800u, true},
+    {ASSET_HUM_CALDER_FRG_TILES, "gHumCalderFrgTiles", 0x09594000u, true},
+    {ASSET_HUM_CALDER_FRG_FRAMES, "gHumCalderFrgFrames", 0x09594800u, true},
+    {ASSET_HUM_CALDER_ICE_PALETTE, "gHumCalderIcePalette", 0x09594900u, true},
     // Story: placeholders 1 KiB apart from 0x09B80000.
     {ASSET_BTL_SHADOW_LARGE_TILES, "gBtlShadowLargeTiles", 0x09B80000u, true},
     {ASSET_BTL_SHADOW_LARGE_FRAMES, "gBtlShadowLargeFrames", 0x09B80400u, true},

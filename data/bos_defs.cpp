@@ -53,7 +53,6 @@ const BosDef gBosDefs[BOS_DEF_COUNT] = {
     MONSTER(40),
 };
 
-static const char* const kStandinStates[] = {"SWING"};
 #define BRANNOCH_ANIM(id) OWN_ANIM(ASSET_HUM_BRANNOCH_ANIMS, ASSET_HUM_BRANNOCH_ANIM_GFX, ASSET_HUM_BRANNOCH_ANIM_TILES, id)
 #define BRANNOCH_WEAPON(id) \
     OWN_ANIM(ASSET_HUM_BRANNOCH_WEAPON_ANIMS, ASSET_HUM_BRANNOCH_WEAPON_GFX, ASSET_HUM_BRANNOCH_WEAPON_TILES, id)
@@ -154,6 +153,25 @@ static const char* const kTessalyStates[] = {
     "STAMP", "DASH_WINDUP", "DASH_SLASH", "DASH_END",
 };
 
+#define CALDER_ANIM(id) OWN_ANIM(ASSET_HUM_CALDER_ANIMS, ASSET_HUM_CALDER_ANIM_GFX, ASSET_HUM_CALDER_ANIM_TILES, id)
+const AnimDef gHumCalderAnimDefs[HUM_CALDER_ANIM_COUNT] = {
+    CALDER_ANIM(0), CALDER_ANIM(1), CALDER_ANIM(2),  CALDER_ANIM(3),  CALDER_ANIM(4),  CALDER_ANIM(5),  CALDER_ANIM(6),
+    CALDER_ANIM(7), CALDER_ANIM(8), CALDER_ANIM(9), CALDER_ANIM(10), CALDER_ANIM(11), CALDER_ANIM(12), CALDER_ANIM(13),
+    CALDER_ANIM(14),
+};
+#define CALDER_FRZ_ANIM(id) OWN_ANIM(ASSET_HUM_CALDER_FRZ_ANIMS, ASSET_HUM_CALDER_FRZ_GFX, ASSET_HUM_CALDER_FRZ_TILES, id)
+const AnimDef gHumCalderFrzAnimDefs[HUM_CALDER_FRZ_ANIM_COUNT] = {
+    CALDER_FRZ_ANIM(0), CALDER_FRZ_ANIM(1), CALDER_FRZ_ANIM(2), CALDER_FRZ_ANIM(3),  CALDER_FRZ_ANIM(4),
+    CALDER_FRZ_ANIM(5), CALDER_FRZ_ANIM(6), CALDER_FRZ_ANIM(7), CALDER_FRZ_ANIM(8),  CALDER_FRZ_ANIM(9),
+    CALDER_FRZ_ANIM(10), CALDER_FRZ_ANIM(11), CALDER_FRZ_ANIM(12),
+};
+// States 19 and 20 are not the ice boss's.
+static const char* const kCalderStates[] = {
+    "OWN_19", "OWN_20", "LUNGE", "BLIZZARD", "NEEDLE_WINDUP", "NEEDLE_CHARGE", "NEEDLE_RELEASE", "NEEDLE_TRAIL",
+    "NEEDLE_END", "ICE_FALL", "GROUND_ICE_WINDUP", "GROUND_ICE_CHARGE", "GROUND_ICE_RELEASE", "GROUND_ICE",
+    "FREEZE_WINDUP", "FREEZE_CHARGE", "FREEZE_RELEASE", "FREEZE", "REVIVE",
+};
+
 // State 19 is not one of the darkness opponent's.
 static const char* const kVeyradStates[] = {
     "OWN_19", "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ASCEND", "GUARDIAN_ERUPT", "GUARDIAN_RETURN",
@@ -172,8 +190,6 @@ static const char* const kDorranStates[] = {
 };
 
 // tiles, own state count, palette, kind {id, maxHp, height, radius, centerHeight, spare, kind flags}, own states
-#define HUMANOID(def, kind) {128, 1, HumPaletteAddr(def), {kind, 500, 48, 12, 24, 100, 0}, kStandinStates}
-
 const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {128, 2, HumPaletteAddr(HUM_DEF_ARDWYN), {41, 99, 64, 14, 40, 0, 0}, kArdwynStates},
     {128, 11, HumPaletteAddr(HUM_DEF_SKARROW), {42, 99, 38, 14, 24, 100, 0}, kSkarrowStates},
@@ -182,7 +198,7 @@ const HumDef gHumDefs[HUM_DEF_COUNT] = {
     {64, 17, HumPaletteAddr(HUM_DEF_DORRAN), {45, 99, 38, 14, 24, 100, 0}, kDorranStates},
     {102, 16, HumPaletteAddr(HUM_DEF_BRANNOCH), {48, 99, 60, 14, 32, 100, 0}, kBrannochStates},
     {128, 15, HumPaletteAddr(HUM_DEF_YSOLDE), {49, 99, 60, 14, 46, 100, 0}, kYsoldeStates},
-    HUMANOID(HUM_DEF_CALDER, 50),
+    {83, 19, HumPaletteAddr(HUM_DEF_CALDER), {50, 99, 80, 14, 48, 100, 0}, kCalderStates},
     {90, 12, HumPaletteAddr(HUM_DEF_TESSALY), {51, 99, 60, 14, 40, 100, 0}, kTessalyStates},
     {80, 11, HumPaletteAddr(HUM_DEF_VEYRAD), {52, 99, 65, 14, 42, 100, 0}, kVeyradStates},
     {128, 9, HumPaletteAddr(HUM_DEF_GRUMMOND), {53, 99, 70, 24, 52, 100, 4}, kGrummondStates},

@@ -139,6 +139,19 @@ enum HumTessalyAnim : u8 {
 #define HUM_TESSALY_PETAL_ANIM_COUNT 2
 extern const AnimDef gHumTessalyAnimDefs[HUM_TESSALY_ANIM_COUNT];
 extern const AnimDef gHumTessalyWaveAnimDefs[1];
+// The ice boss's table and his freeze's (placeholder art).
+enum HumCalderAnim : u8 {
+    CALDER_ANIM_FLOAT, CALDER_ANIM_SLIDE, CALDER_ANIM_HURT, CALDER_ANIM_LUNGE, CALDER_ANIM_CAST,
+    CALDER_ANIM_NEEDLE_WINDUP, CALDER_ANIM_NEEDLE_CHARGE, CALDER_ANIM_NEEDLE_RELEASE, CALDER_ANIM_ICE_FALL,
+    CALDER_ANIM_GROUND_WINDUP, CALDER_ANIM_GROUND_CHARGE, CALDER_ANIM_GROUND_RELEASE, CALDER_ANIM_FREEZE_WINDUP,
+    CALDER_ANIM_FREEZE_CHARGE, CALDER_ANIM_FREEZE_RELEASE, HUM_CALDER_ANIM_COUNT
+};
+#define HUM_CALDER_FRZ_ANIM_COUNT 13
+#define HUM_CALDER_NDL_ANIM_COUNT 1
+#define HUM_CALDER_ICE_ANIM_COUNT 2
+#define HUM_CALDER_FRG_FRAME_COUNT 6
+extern const AnimDef gHumCalderAnimDefs[HUM_CALDER_ANIM_COUNT];
+extern const AnimDef gHumCalderFrzAnimDefs[HUM_CALDER_FRZ_ANIM_COUNT];
 // A rival-style table entry over three cartridge tables.
 #define OWN_ANIM(anims, gfx, tiles, id)                                                   \
     {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \

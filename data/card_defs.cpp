@@ -9,8 +9,9 @@
 // of kinds 103-141 are not known and stay 0, but for kind 106, a humanoid
 // boss's attack cards, which take the bosses' moves 36-39 by value, and kinds
 // 113 and 114, the arena villain's cards (catalog 741 and 751 make his
-// combinations), which take moves 36 and 37; those two carry a value, as a
-// humanoid boss stocks no card of value 0. Replace
+// combinations), and kinds 128 and 129, the ice boss's (catalog 851 and 861),
+// which take moves 36 and 37; those four carry a value, as a humanoid boss
+// stocks no card of value 0. Replace
 // the rows, not the code that reads them.
 #include "card/card_def.h"
 
@@ -895,21 +896,21 @@ constexpr CardDef gCardDefs[CARD_DEF_COUNT] = {
     C(127, 0, 5, 0, 846, CARD_CATEGORY_MAGIC, 30),
     C(127, 0, 6, 0, 847, CARD_CATEGORY_MAGIC, 30),
     C(127, 0, 7, 0, 848, CARD_CATEGORY_MAGIC, 30),
-    C(128, 0, 8, 0, 849, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 9, 0, 850, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 0, 0, 851, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 1, 0, 852, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 2, 0, 853, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 3, 0, 854, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 4, 0, 855, CARD_CATEGORY_ATTACK, 35),
-    C(128, 0, 5, 0, 856, CARD_CATEGORY_ATTACK, 35),
-    C(129, 0, 6, 0, 857, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 7, 0, 858, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 8, 0, 859, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 9, 0, 860, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 0, 0, 861, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 1, 0, 862, CARD_CATEGORY_MAGIC, 40),
-    C(129, 0, 2, 0, 863, CARD_CATEGORY_MAGIC, 40),
+    C(128, 0, 8, 36, 849, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 9, 36, 850, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 6, 36, 851, CARD_CATEGORY_ATTACK, 35),  // valued, so that he stocks it
+    C(128, 0, 1, 36, 852, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 2, 36, 853, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 3, 36, 854, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 4, 36, 855, CARD_CATEGORY_ATTACK, 35),
+    C(128, 0, 5, 36, 856, CARD_CATEGORY_ATTACK, 35),
+    C(129, 0, 6, 37, 857, CARD_CATEGORY_MAGIC, 40),
+    C(129, 0, 7, 37, 858, CARD_CATEGORY_MAGIC, 40),
+    C(129, 0, 8, 37, 859, CARD_CATEGORY_MAGIC, 40),
+    C(129, 0, 9, 37, 860, CARD_CATEGORY_MAGIC, 40),
+    C(129, 0, 6, 37, 861, CARD_CATEGORY_MAGIC, 40),  // valued, so that he stocks it
+    C(129, 0, 1, 37, 862, CARD_CATEGORY_MAGIC, 40),
+    C(129, 0, 2, 37, 863, CARD_CATEGORY_MAGIC, 40),
     C(130, 0, 3, 0, 864, CARD_CATEGORY_ATTACK, 45),
     C(130, 0, 4, 0, 865, CARD_CATEGORY_ATTACK, 45),
     C(130, 0, 5, 0, 866, CARD_CATEGORY_ATTACK, 45),

@@ -3,7 +3,8 @@
 // PLACEHOLDER DATA: the real decks are not known here. Each placeholder deck
 // fills the entries its battles read with the second character's attack
 // cards (660-669), every third entry one of the humanoid bosses' attack cards
-// (688-694, their moves 36-39; for the arena villain 740 and 750) and, every
+// (688-694, their moves 36-39; for the arena villain 740 and 750, for the ice boss 850
+// and 860) and, every
 // sixth entry, an enemy card of 541-564, leaving every eleventh entry a hole as the real decks do. Replace
 // the rows, not the code that reads them.
 #include "card/card_battle_dorran.h"
@@ -11,6 +12,8 @@
 static constexpr u16 kBossAttackCards[6] = {691, 692, 693, 694, 688, 689};
 // The arena villain's: catalog 741 (move 36) and 751 (move 37), his combinations' cards.
 static constexpr u16 kVillainAttackCards[6] = {740, 740, 750, 750, 740, 750};
+// The ice boss's: catalog 851 (move 36) and 861 (move 37), his combinations' cards.
+static constexpr u16 kIceAttackCards[6] = {850, 850, 860, 860, 850, 860};
 
 static constexpr Deck PlaceholderDeck(u16 entries, u16 seed, const u16* attackCards = kBossAttackCards) {
     Deck d{};
@@ -33,15 +36,15 @@ const Deck sDorranDecks[DORRAN_DECK_COUNT] = {
     PlaceholderDeck(43, 4),   // 4: battle 158
     PlaceholderDeck(36, 5),   // 5: battle 161
     PlaceholderDeck(45, 6),   // 6: battle 168
-    PlaceholderDeck(37, 7),   // 7: battle 164
-    PlaceholderDeck(47, 8),   // 8: battle 175
+    PlaceholderDeck(37, 7, kIceAttackCards),   // 7: battle 164
+    PlaceholderDeck(47, 8, kIceAttackCards),   // 8: battle 175
     PlaceholderDeck(53, 9),   // 9: battle 169
     PlaceholderDeck(66, 10),  // 10: battle 170
     PlaceholderDeck(54, 11),  // 11: battle 174
     PlaceholderDeck(57, 12),  // 12: battle 173
     PlaceholderDeck(63, 13),  // 13: battle 165
     PlaceholderDeck(21, 14),  // 14: battle 166
-    PlaceholderDeck(33, 15),  // 15: battle 176
+    PlaceholderDeck(33, 15, kIceAttackCards),  // 15: battle 176
     PlaceholderDeck(45, 16),  // 16: battle 171
     PlaceholderDeck(49, 17),  // 17: battle 167
     PlaceholderDeck(66, 18),  // 18: battle 172

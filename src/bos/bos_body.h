@@ -27,5 +27,3 @@ struct BosWork {
 static_assert(offsetof(BosWork, def) == 400);
 static_assert(sizeof(BosWork) == 408);
 
-// The humanoid stand-in's own state: one swing for every card move.
-#define HUM_STANDIN_STATE_SWING HUM_STATE_OWN

@@ -3,12 +3,9 @@
 // the arena's far side, closes in, asks for an enemy card in reach, swings
 // once in its card action, reacts to hits like an enemy and, at 0 hit points,
 // runs the boss defeat and drops its experience.
-// Humanoid opponents: the humanoid frame with their card decision row; they
-// walk up to the target and swing once for every card move.
 #include "bos/bos.h"
 #include "bos/bos_body.h"
 #include "bos_defs.h"
-#include "hum_card_params.h"
 
 #include <cstdint>
 
@@ -167,102 +164,6 @@ void Destroy(BosWork* w) { EmyReleaseResources(&w->e); }
 
 }  // namespace
 
-// --- humanoid opponents on the frame ----------------------------------------
-
-struct HumStandinWork {
-    HumWork h;
-    GbaPtr<const HumCardParams> params;
-    u8 swingHit;
-    u8 pad[3];
-};
-static_assert(offsetof(HumStandinWork, params) == 400);
-
-namespace {
-
-constexpr s32 kHumSpeed = 384;
-constexpr s16 kHumSwingFrom = 16, kHumSwingTo = 28, kHumSwingEnd = 52;
-
-void UseRecipe(HumWork* h, s32 recipe) {
-    if (recipe >= 0 && recipe < HUM_RECIPE_COUNT) h->stockMoves = gHumStockRecipes[recipe];
-}
-
-void HumStandinInit(HumStandinWork* w, const HumDef* def) {
-    HumInit(&w->h, def);
-    w->params = HumGetCardParams(gBtlWork->battleId);
-    w->swingHit = 0;
-    UseRecipe(&w->h, HumPickStartRecipe(w->params));
-    HumSetAnim(&w->h, gBosAnimDefs, 0, ANIM_FLAG_LOOP);
-}
-
-// Walks to the front of the target at the card row's reach.
-void HumStandinIdle(HumStandinWork* w) {
-    HumWork* h = &w->h;
-    const HumCardParams* p = w->params;
-    s16 offset = p ? p->offset : 40;
-    HumFaceTarget(h, 1);
-    bool walk = (gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) &&
-                !HumIsTargetInReach(h, offset, p ? p->width : 40, p ? p->depth : 24);
-    if (walk) {
-        s32 gx = h->targetX + (h->actor.x > h->targetX ? offset : -offset) * kPx;
-        HumMoveToward(h, gx, h->targetY, kHumSpeed);
-    }
-    HumSetAnim(h, gBosAnimDefs, walk ? 2 : 0, ANIM_FLAG_LOOP);
-}
-
-// The one swing every card move stands for.
-void HumStandinSwing(HumStandinWork* w) {
-    HumWork* h = &w->h;
-    BtlObj* body = &h->actor;
-    if (h->stateTimer == 0) w->swingHit = 0;
-    HumSetAnim(h, gBosAnimDefs, 3, 0);
-    if (h->stateTimer >= kHumSwingFrom && h->stateTimer < kHumSwingTo && !w->swingHit) {
-        s32 front = (body->flags & BTLOBJ_FLAG_FACING_LEFT) ? -24 * kPx : 24 * kPx;
-        if (ApplyAttackBox(kSwing, body->x + front, body->y, body->z - 16 * kPx, 24, 12, 24)) {
-            m4aSongNumStart(kHitSoundHum);
-            w->swingHit = 1;
-        }
-    }
-    if (h->stateTimer >= kHumSwingEnd)
-        HumReturnToIdle(h);
-    else
-        h->stateTimer++;
-}
-
-u8 HumStandinUpdate(HumStandinWork* w) {
-    HumWork* h = &w->h;
-    GetEnemyTargetPosition(&h->actor, &h->targetX, &h->targetY, &h->targetZ);
-    if (HumUpdateReaction(h) == BTL_REACTION_CARD_ACTION) {
-        s32 move = HumResolveCardMove(h);
-        if (PortHarnessTraceBattle())
-            PortLog("trace: frame %u boss card action move %d", unsigned(gFrameCounter), int(move));
-        if (h->state != HUM_STATE_USE_ITEM) HumSetState(h, HUM_STANDIN_STATE_SWING);
-    }
-    const HumCardParams* p = w->params;
-    bool fighting = h->state < HUM_STATE_DEFEATED || h->state > HUM_STATE_BOSS_DEATH_FLASH;
-    if (p && fighting && HumChooseCardAction(h, p->interval, p->offset, p->width, p->depth))
-        UseRecipe(h, HumPickNewRecipe(p));
-    switch (h->state) {
-        case HUM_STATE_IDLE: HumStandinIdle(w); break;
-        case HUM_STANDIN_STATE_SWING: HumStandinSwing(w); break;
-        case HUM_STATE_HURT:
-        case HUM_STATE_STUNNED:
-        case HUM_STATE_CARD_BROKEN:
-        case HUM_STATE_GRAVITY:
-        case HUM_STATE_DEFEATED: HumSetAnim(h, gBosAnimDefs, 1, 0); break;
-        default: HumSetAnim(h, gBosAnimDefs, 0, ANIM_FLAG_LOOP); break;
-    }
-    u8 alive = HumUpdate(h);
-    if (alive) {
-        BtlWork* b = gBtlWork;
-        b->bossX = h->actor.x;
-        b->bossY = h->actor.y;
-        b->bossZ = h->actor.z;
-    }
-    return alive;
-}
-
-}  // namespace
-
 // One task per record.
 #define BOS_TASK(desc, name, def)                                                                    \
     static void desc##_0(void* work, const void*) { Init(static_cast<BosWork*>(work), &gBosDefs[def]); } \
@@ -279,18 +180,6 @@ BOS_TASK(gTaskDescBosGh, "task_bos_gh", BOS_DEF_GH)
 BOS_TASK(gTaskDescBosGcs, "task_bos_gcs", BOS_DEF_GCS)
 BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
 #undef BOS_TASK
-
-#define HUM_TASK(desc, name, def)                                                                  \
-    static void desc##_0(void* work, const void*) {                                                 \
-        HumStandinInit(static_cast<HumStandinWork*>(work), &gHumDefs[def]);                         \
-    }                                                                                               \
-    static u8 desc##_1(void* work, Task*) { return HumStandinUpdate(static_cast<HumStandinWork*>(work)); } \
-    static void desc##_2(void* work) { HumDraw(static_cast<HumWork*>(work)); }                       \
-    static void desc##_3(void* work) { HumReleaseResources(static_cast<HumWork*>(work)); }           \
-    extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(HumStandinWork)};
-
-HUM_TASK(gTaskDescHumCalder, "task_hum_calder", HUM_DEF_CALDER)
-#undef HUM_TASK
 
 // The cage boss's acid on the player is not built: the task ends at once.
 static u8 PcAcddmgUpdate(void*, Task*) { return 0; }

@@ -9,6 +9,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_space.h"
+#include "card/card_play.h"
 #include "card/card_sleight.h"
 #include "engine_math.h"
 #include "hum_card_params.h"
@@ -29,6 +30,15 @@ const s32 sComboStepY[5] = {0, 0, 6, 0, -6};
 const s32 sQuakeShake[4] = {64, 48, 32, 16};
 
 const void* RomPtr(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
+bool WarpBreakOn() {
+    const BtlWork* d = gDorranBtlWork;
+    return d && d->ucEffect == UC_EFFECT_WARP_BREAK;
+}
+// The warp-break effect: one use for each part of the combo.
+void SpendWarpBreak() {
+    BtlWork* d = gDorranBtlWork;
+    if (WarpBreakOn() && d->ucEffectCount > 0) d->ucEffectCount--;
+}
 bool CardActionOn() { return gBtlWork->flags & BTL_FLAG_OPPONENT_CARD_ACTION; }
 
 void Anim(GrummondWork* w, u16 role, u16 flags, bool restart = false) {
@@ -375,6 +385,7 @@ void Combo(GrummondWork* w) {
     if (h->stateTimer == 0) {
         Anim(w, GRUMMOND_ANIM_COMBO, 0, true);
         w->flags &= u16(~(GRUMMOND_FLAG_ATTACK_HIT | GRUMMOND_FLAG_COMBO_FOLLOWUP));
+        SpendWarpBreak();
     }
     const u16 f = AnimGetFrame(&h->anim);
     if (h->anim.timer == 0 && f >= 3 && f <= 7) {
@@ -404,10 +415,12 @@ void ComboFinish(GrummondWork* w) {
     if (h->stateTimer == 0) {
         Anim(w, GRUMMOND_ANIM_COMBO_FINISH, 0, true);
         w->flags &= u16(~GRUMMOND_FLAG_ATTACK_HIT);
+        SpendWarpBreak();
     }
     if (FirstTick(h, 1)) {
         MakeOpponentsHittable();
-        if (ApplyAttackBox(325, b->x + HumFwd(h, 40), b->y, b->z, 24, 20, 55)) m4aSongNumStart(688);
+        if (ApplyAttackBox(WarpBreakOn() ? 329 : 325, b->x + HumFwd(h, 40), b->y, b->z, 24, 20, 55))
+            m4aSongNumStart(688);
     }
     if (h->stateTimer > 0 && AnimIsFinished(&h->anim)) {
         b->x += HumFwd(h, 25);

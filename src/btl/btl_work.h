@@ -62,7 +62,8 @@ enum BtlFlag : u64 {
     BTL_FLAG_BOSS_DEFEATING = 1ull << 19,
     // 0x100000. Users: the hundred-foes bonus and the won-bonus event (btl_phase, btl_exit,
     // btl_gulpgage), the tutorial's card lock (btl_tutorial, hum_ardwyn), the players' frozen
-    // state past count 285 (btl_keldan_states, btl_dorran_states), the rock boss's smash that
+    // state past count 285 (btl_keldan_states, btl_dorran_states) that the ice boss's freeze
+    // waits for and clears when it encases the player (hum_calder), the rock boss's smash that
     // its held boulder waits for (hum_grummond).
     BTL_FLAG_BONUS_CONDITION = 1ull << 20,
     BTL_FLAG_SUMMON_ACTIVE = 1ull << 21,

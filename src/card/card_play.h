@@ -22,6 +22,7 @@ enum UcEffectId : s32 {
     UC_EFFECT_GUARD_ITEMS = 29,
     UC_EFFECT_AUTO_LIFE = 27,  // a defeat revives once
     UC_EFFECT_HIDE_SLEIGHTS = 28,
+    UC_EFFECT_WARP_BREAK = 32,  // PLACEHOLDER id: the rock boss's finisher warps; one use a combo
     UC_EFFECT_RANDOM = 37,
     UC_EFFECT_NO_SUMMONS = 38,
     UC_EFFECT_NO_PLAIN_MAGIC = 39,

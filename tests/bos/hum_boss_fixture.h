@@ -12,8 +12,8 @@ struct HumBossTest : testing::Test {
     Work* w = nullptr;
     HumWork* h = nullptr;
     // Battle `battleId` with the work block of the task named `task` at hand.
-    void Begin(u32 battleId, const char* task) {
-        hum.Begin(battleId);
+    void Begin(u32 battleId, const char* task, const GameStateBuilder& state = {}) {
+        hum.Begin(battleId, state);
         w = static_cast<Work*>(hum.TaskWork(task));
         ASSERT_NE(w, nullptr);
         h = &w->h;

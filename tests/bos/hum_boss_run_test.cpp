@@ -34,6 +34,8 @@ struct BossRun {
     std::vector<std::string> defeatStates = {"DEFEAT_EFFECT", "DROP_PRIZES"};
     bool rageColour = false;  // a shot may show the enraged palette instead
     int sweepFrom = kSweepFrom;  // the prize sweep's first frame, once the boss is down
+    int startFrame = 30;         // the launcher's A: where the battle's draws start from
+    std::vector<std::string> alsoInOrder = {};  // more lines the run shows, in this order
 };
 
 // The frame of each "boss <task> state <NAME>" line, with the state that follows it.
@@ -64,7 +66,9 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     const BossRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit);
+    ChildOptions o = BattleRunOptions(dir.path, c.entry,
+                                      std::to_string(c.startFrame) + ":A" + BosPrizeSweepKeys(c.sweepFrom, c.quit),
+                                      c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
     std::string shots;
@@ -82,6 +86,7 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     for (const std::string& s : c.defeatStates) order.push_back(boss + " state " + s);
     order.push_back("mode: mode_chkbtl arg 0");
     ExpectInOrder(log, order);
+    ExpectInOrder(log, c.alsoInOrder);
     int own = 0;
     for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
     EXPECT_GE(own, 2) << "the boss's own states";
@@ -150,6 +155,12 @@ const std::vector<std::string> kScytheStates = {"SWING", "RETREAT", "SCYTHE_WAVE
 const std::vector<std::string> kScytheAttacks = {"SCYTHE_WAVE", "KAMA_SLASH", "PETAL_STORM", "STAMP", "DASH_WINDUP",
                                                  "DASH_SLASH", "DASH_END"};
 
+const std::vector<std::string> kIceStates = {"LUNGE", "BLIZZARD", "NEEDLE_WINDUP", "NEEDLE_TRAIL", "ICE_FALL",
+                                             "GROUND_ICE_WINDUP", "GROUND_ICE", "FREEZE_WINDUP", "FREEZE_CHARGE",
+                                             "FREEZE"};
+const std::vector<std::string> kIceAttacks = {"LUNGE", "BLIZZARD", "NEEDLE_TRAIL", "ICE_FALL", "GROUND_ICE",
+                                              "FREEZE_WINDUP", "FREEZE_CHARGE", "FREEZE_RELEASE", "FREEZE"};
+
 INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                          testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
                                                  kRivalAttacks, "afterimage state ON"},
@@ -179,7 +190,14 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                          BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000,
                                                  kRockStates, kRockAttacks, "weapon state "},
                                          BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 60, 16000,
-                                                 kScytheStates, kScytheAttacks, nullptr}),
+                                                 kScytheStates, kScytheAttacks, nullptr},
+                                         // Battle 175's draws bring the freeze early: the player is
+                                         // encased, breaks out and the ice shatters.
+                                         BossRun{"203", 175, "task_hum_calder", HUM_DEF_CALDER, 40, 16000,
+                                                 kIceStates, kIceAttacks, "task_hum_calder_frz state ",
+                                                 {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, kSweepFrom, 30,
+                                                 {"keldan state 83", "task_hum_calder_frz state FROZEN",
+                                                  "task_hum_calder_frz state SHATTER"}}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)

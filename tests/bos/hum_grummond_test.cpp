@@ -12,6 +12,7 @@
 #include "bos_fixture.h"
 #include "btl/btl_effect.h"
 #include "btl_effect_trace.h"
+#include "card/card_play.h"
 #include "card/card_sleight.h"
 #include "hum_boss_fixture.h"
 
@@ -146,6 +147,34 @@ TEST_F(HumGrummond, TheBoulderHoldsUntilTheSmashAndEachPieceHitsAtMostOnce) {
     EXPECT_EQ(pieceHits, GRU_ROCK_PIECES);  // answered hit once each, then never asked again
     for (int i = 0; i < 100 && h->state != HUM_STATE_IDLE; i++) Step();
     EXPECT_EQ(h->state, u32(HUM_STATE_IDLE));
+}
+
+TEST_F(HumGrummond, UnderWarpBreakTheFinisherWarpsAndEachPartSpendsAUse) {
+    struct Case {
+        s32 effect;
+        s32 attack;
+        u16 countLeft;
+    };
+    ASSERT_NE(gDorranBtlWork, nullptr);
+    for (const Case& c : {Case{UC_EFFECT_WARP_BREAK, 329, 1}, Case{0, 325, 3}}) {
+        SCOPED_TRACE(c.effect);
+        gDorranBtlWork->ucEffect = c.effect;
+        gDorranBtlWork->ucEffectCount = 3;
+        Place(HUM_GRUMMOND_STATE_COMBO, 300, 240);
+        EffectBoxRecorder boxes;
+        Step();
+        w->flags |= GRUMMOND_FLAG_ATTACK_HIT;  // the combo's blow landed
+        AnimSetFrame(&h->anim, 6);
+        h->anim.timer = 19;
+        for (int i = 0; i < 400 && h->state != HUM_STATE_IDLE; i++) Step();
+        EXPECT_EQ(h->state, u32(HUM_STATE_IDLE));
+        s32 finisher = -1;
+        for (const EffectBoxCall& call : boxes.calls)
+            if (call.attack == 325 || call.attack == 329) finisher = call.attack;
+        EXPECT_EQ(finisher, c.attack);
+        EXPECT_EQ(gDorranBtlWork->ucEffectCount, c.countLeft);
+    }
+    gDorranBtlWork->ucEffect = 0;
 }
 
 TEST_F(HumGrummond, HisWeaponsAndTheBoulderGoWithTheCardAction) {

@@ -32,9 +32,9 @@ void ScriptDraws(const std::vector<std::function<bool(u16)>>& draws) {
     for (u32 i = 0; i < s.skip; i++) GetRandom();
 }
 
-void HumBattle::Begin(u32 battleId) {
+void HumBattle::Begin(u32 battleId, const GameStateBuilder& state) {
     battle.withFades = true;
-    battle.Begin(battleId);
+    battle.Begin(battleId, state);
     SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
     SeedBattleRandom(7);
     for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();

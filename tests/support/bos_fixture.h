@@ -21,7 +21,7 @@ void ScriptDraws(const std::vector<std::function<bool(u16)>>& draws);
 // stepped into its idle phase; `Opponent` is the work block of the named task.
 struct HumBattle {
     BattleStepper battle;
-    void Begin(u32 battleId);
+    void Begin(u32 battleId, const GameStateBuilder& state = {});
     void End();
     void* TaskWork(const char* name) const;
     bool HasTask(const char* name) const;

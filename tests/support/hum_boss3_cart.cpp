@@ -64,4 +64,25 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     PutOwnAnims(cart, kScratch + 0x10000, ASSET_HUM_TESSALY_PETAL_ANIMS, ASSET_HUM_TESSALY_PETAL_GFX,
                 ASSET_HUM_TESSALY_PETAL_TILES, std::vector<uint16_t>(HUM_TESSALY_PETAL_ANIM_COUNT, 2), 256);
     Palette(cart, ASSET_HUM_TESSALY_PETAL_PALETTE, 0x5EBF);
+    // The ice boss: his casts reach frame 3, his freeze, needle and patch sets, his
+    // fragments' six one-piece frames and the ice palette, in his own scratch rows.
+    constexpr uint32_t kIce = 0x095A0000;
+    std::vector<uint16_t> ice(HUM_CALDER_ANIM_COUNT, 8);
+    ice[CALDER_ANIM_FLOAT] = 6;
+    PutOwnAnims(cart, kIce, ASSET_HUM_CALDER_ANIMS, ASSET_HUM_CALDER_ANIM_GFX, ASSET_HUM_CALDER_ANIM_TILES, ice);
+    PutOwnAnims(cart, kIce + 0x2000, ASSET_HUM_CALDER_FRZ_ANIMS, ASSET_HUM_CALDER_FRZ_GFX, ASSET_HUM_CALDER_FRZ_TILES,
+                std::vector<uint16_t>(HUM_CALDER_FRZ_ANIM_COUNT, 4), 2016);
+    PutOwnAnims(cart, kIce + 0x4000, ASSET_HUM_CALDER_NDL_ANIMS, ASSET_HUM_CALDER_NDL_GFX, ASSET_HUM_CALDER_NDL_TILES,
+                {4}, 2016);
+    PutOwnAnims(cart, kIce + 0x6000, ASSET_HUM_CALDER_ICE_ANIMS, ASSET_HUM_CALDER_ICE_GFX, ASSET_HUM_CALDER_ICE_TILES,
+                {4, 3}, 2048);
+    Fill(cart, ASSET_HUM_CALDER_FRG_TILES, 1216, 0x11);
+    for (uint32_t f = 0; f < HUM_CALDER_FRG_FRAME_COUNT; f++) {
+        const uint32_t at = AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES) + 8 * f;
+        cart.Put16(at, 1);
+        cart.Put16(at + 2, uint16_t(-4 & 0xFF));
+        cart.Put16(at + 4, uint16_t(-4 & 0x1FF));
+        cart.Put16(at + 6, uint16_t(f));
+    }
+    Palette(cart, ASSET_HUM_CALDER_ICE_PALETTE, 0x7F94);
 }
