@@ -6,11 +6,12 @@ namespace {
 
 constexpr uint32_t kScratch = 0x096D0000;  // sprite frames and headers the tables point at
 
-// A one-piece 32x32 sprite frame at tile 0 of its tiles.
-void PutFrame(SyntheticCart& cart, uint32_t at) {
+// A one-piece square sprite frame (size 1: 16x16, 2: 32x32) at tile 0 of its tiles.
+void PutFrame(SyntheticCart& cart, uint32_t at, uint16_t size = 2) {
+    const int half = size == 2 ? 16 : 8;
     cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-16 & 0xFF));
-    cart.Put16(at + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));
+    cart.Put16(at + 2, uint16_t(-half & 0xFF));
+    cart.Put16(at + 4, uint16_t((-half & 0x1FF) | (size << 14)));
     cart.Put16(at + 6, 0);
 }
 
@@ -37,8 +38,9 @@ void Fill(SyntheticCart& cart, uint32_t at, uint32_t bytes, uint8_t v) {
 }  // namespace
 
 void PutBosJgArt(SyntheticCart& cart) {
-    const uint32_t frame = kScratch;
+    const uint32_t frame = kScratch, headFrame = kScratch + 0x10;
     PutFrame(cart, frame);
+    PutFrame(cart, headFrame, 1);  // the club heads' slot holds 10 tiles
     PutFrame(cart, 0x095F8728);  // hand
     PutFrame(cart, 0x095F87C0);  // club handle
     // Body, hips, upper legs (standing, walking), joints and club heads.
@@ -48,7 +50,7 @@ void PutBosJgArt(SyntheticCart& cart) {
     PutTable(cart, 0x09F7EC70, 9, frame);
     PutTable(cart, 0x09F7EC94, 5, frame);
     PutTable(cart, 0x09F7ECD0, 7, frame);
-    PutTable(cart, 0x09F7ECEC, 8, frame);
+    PutTable(cart, 0x09F7ECEC, 8, headFrame);
     PutTable(cart, 0x09F7ED10, 10, frame);
     PutAnim(cart, 0x09F7ECA8, kBosJgJointHeader, 6, 5);
     PutAnim(cart, 0x09F7ED0C, kBosJgJointHeader + 0x40, 4, 8);
