@@ -15,6 +15,7 @@
 #include "bos_fixture.h"
 #include "bos_jg_cart.h"
 #include "btl/btl_phase.h"
+#include "engine_math.h"
 #include "evt/evt_obj.h"
 #include "main.h"
 
@@ -335,9 +336,13 @@ TEST_F(BosJg, AStateChangeResetsBothArmTimersAndTheIdleJuggleSwapsClubs) {
 }
 
 TEST(BosJgClub, AThrownClubIsCaughtAtItsTipWhenFallingPastIt) {
-    JgArmPos tip{0x1000, 0x2000, -0x3000, 64};
-    JgClbArg arg{};
-    JgClbWork c{};
+    // Records that hold pointers live in the game's memory, as in a task.
+    static JgArmPos tip;
+    static JgClbArg arg;
+    static JgClbWork c;
+    tip = JgArmPos{0x1000, 0x2000, -0x3000, 64};
+    arg = JgClbArg{};
+    c = JgClbWork{};
     arg.src = &tip;
     c.arg = &arg;
     c.x = 0x800, c.y = tip.y, c.z = tip.z;
@@ -353,7 +358,7 @@ TEST(BosJgClub, AThrownClubIsCaughtAtItsTipWhenFallingPastIt) {
     EXPECT_EQ(arg.spinMode, u32(BOS_JG_CLB_SPIN_MODE_ALIGN));
     EXPECT_EQ(c.z, tip.z);
     EXPECT_LT(top, tip.z - 20 * kPx) << "it flew up first";
-    EXPECT_EQ(frames, 36);
+    EXPECT_EQ(frames, 37) << "up and down again at 51 a frame";
     // Held: the mode picks the offset from the tip.
     struct Case {
         u32 hold;
