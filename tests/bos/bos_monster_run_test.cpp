@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
                                kBosGaColour, kBosGaStageColour},
-                    MonsterRun{"179", 150, "task_bos_jg", 150, 2500, 4600, 200,
+                    MonsterRun{"179", 150, "task_bos_jg", 60, 2500, 4600, 100,
                                {"FIRE", "FIRE_TWICE", "SLAM_TABLE", "SLAM_GROUND", "SLAM_GROUND_SLOW", "SPIN",
                                 "WALK_LEFT", "WALK_RIGHT"},
                                "table RISING",
