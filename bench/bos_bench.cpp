@@ -4,13 +4,15 @@
 // effect (no drawing), goal under 10 µs; one frame of the arena villain's
 // flame spread with both columns striking (no drawing), goal under 10 µs;
 // one frame of the armour boss (six parts and their shadows, orbiting), no
-// drawing, goal under 15 µs.
+// drawing, goal under 15 µs; one frame of the jointed boss (eight joints, two
+// clubs, spinning), no drawing, goal under 15 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "bos/bos_ga.h"
+#include "bos/bos_jg.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
@@ -18,6 +20,7 @@
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "heap.h"
+#include "main.h"
 #include "sio/chara.h"
 #include "taskpool.h"
 
@@ -69,6 +72,28 @@ void BM_ArmourFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_ArmourFrame);
+
+void BM_JointedFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(150);
+    Task* t = FindTask("task_bos_jg");
+    if (!t) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    JgWork* w = static_cast<JgWork*>(t->work.get());
+    gBtlWork->phase = BTL_PHASE_START;  // no cards
+    for (auto _ : state) {
+        if (w->state != BOS_JG_STATE_SPIN) {
+            w->state = BOS_JG_STATE_SPIN;
+            w->step = w->stepTimer = w->stateTimer = 0;
+        }
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+        gFrameCounter++;
+    }
+    battle.End();
+}
+BENCHMARK(BM_JointedFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

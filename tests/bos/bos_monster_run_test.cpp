@@ -10,6 +10,7 @@
 
 #include "bos_fixture.h"
 #include "bos_ga_cart.h"
+#include "bos_jg_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -85,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                                {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
-                               kBosGaColour, kBosGaStageColour}),
+                               kBosGaColour, kBosGaStageColour},
+                    MonsterRun{"179", 150, "task_bos_jg", 60, 2500, 4600, 100,
+                               {"FIRE", "FIRE_TWICE", "SLAM_TABLE", "SLAM_GROUND", "SLAM_GROUND_SLOW", "SPIN",
+                                "WALK_LEFT", "WALK_RIGHT"},
+                               "table RISING",
+                               {"SHOW", "PARTS_GONE", "GONE"},
+                               kBosJgColour, kBosJgStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace
