@@ -12,6 +12,7 @@
 #include "hall_cart.h"
 #include "menu_cart.h"
 #include "menus2_cart.h"
+#include "pipwick_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -64,6 +65,7 @@ void FieldRun::SetUp() {
     PutHallRecords(cart);
     PutFieldMenuScreensArt(cart);
     PutMenus2Art(cart);
+    PutPipwickArt(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 

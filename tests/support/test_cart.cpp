@@ -8,6 +8,7 @@
 #include "hall_cart.h"
 #include "menu_cart.h"
 #include "menus2_cart.h"
+#include "pipwick_cart.h"
 #include "story_cart.h"
 
 SyntheticCart MakeTestCart() {
@@ -21,5 +22,6 @@ SyntheticCart MakeTestCart() {
     PutBrmCart(cart);
     PutFieldMenuScreensArt(cart);
     PutMenus2Art(cart);
+    PutPipwickArt(cart);
     return cart;
 }
