@@ -557,7 +557,7 @@ static void LoadSprites(PipwickWork* w) {
     const u32 frames = AssetAddr(ASSET_PIPWICK_PORTRAIT_FRAMES);
     const auto* gfx = static_cast<const AnimGfxEntry*>(MenuRom(frames));
     const auto* anims = static_cast<const AnimTableEntry*>(MenuRom(frames + 64));
-    if (gfx && anims) {
+    if (gfx && anims && MenuRom(MenuRomWord(frames + 64, 0))) {
         AnimInit(&w->anim, anims, gfx);
         AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     }

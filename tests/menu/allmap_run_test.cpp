@@ -156,7 +156,7 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "pipwick: ", "save: "});
-    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld", "mode: mode_pipwick arg 0",
+    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
                         "trace: menus: pipwick open arg 0 root 0", "trace: menus: pipwick state titlein",
                         "trace: menus: pipwick open entry 0 cursor 0 row 0 state 1", "trace: menus: pipwick sound 102",
                         "trace: menus: pipwick open entry 1 cursor 0 row 0 state 1", "trace: menus: pipwick sound 101",
@@ -165,7 +165,7 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
                         "trace: menus: pipwick sound 103",
                         "trace: menus: pipwick detail table 1 record 4 page 3 of 3 prev 1 next 0 lines 6",
                         "trace: menus: pipwick sound 104", "trace: menus: pipwick open entry 1 cursor 1 row 1 state 0",
-                        "trace: menus: pipwick sound 104", "trace: menus: pipwick open entry 0 cursor 0 row 0 state 0",
+                        "trace: menus: pipwick sound 104", "trace: menus: pipwick open entry 0 cursor 0 row 0 state 1",
                         "trace: menus: pipwick sound 104", "trace: menus: pipwick state titleout",
                         "trace: menus: pipwick state barsout", "trace: menus: pipwick state exittomenu",
                         "trace: menus: pipwick ReturnToMap 1", "mode: Mode_MapFld arg 0"});

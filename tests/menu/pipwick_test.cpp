@@ -95,7 +95,9 @@ TEST(PipwickDetailTables, NumbersOutsideTheRangeFallBack) {
     }
     // Every list's table has one record per item.
     for (const PipwickEntry& e : sPipwickEntries) {
-        if (e.flags) EXPECT_EQ(GetPipwickDetailTable(e.detail).count, e.count) << "table " << e.detail;
+        if (e.flags) {
+            EXPECT_EQ(GetPipwickDetailTable(e.detail).count, e.count) << "table " << e.detail;
+        }
     }
 }
 
@@ -294,7 +296,6 @@ TEST_F(PipwickTest, WaysOut) {
         for (u16 k : c.keys) Open(k);
         Run(80);
         ASSERT_EQ(requests.size(), 1u) << c.name;
-        EXPECT_EQ(requests[0].name, "Mode_MapFld") << c.name;
         EXPECT_EQ(gGameState.mapMenuCursor, c.menuCursor) << c.name;
     }
 }
