@@ -500,6 +500,43 @@ enum AssetId : uint16_t {
     ASSET_WORLD_TOWER_SPRITE_PALETTE,
     ASSET_WORLD_TOWER_FRAMES,  // frame table: highlight, arrow, marker, 2 bars, 5 inspect titles, 5 warp titles
 
+    // Journal: placeholders from 0x09440000
+    ASSET_PIPWICK_BG_TILES,  // 12128 bytes
+    ASSET_PIPWICK_BG_LANGUAGE_TILES,  // 4096 bytes each: French, German, Italian, Spanish
+    ASSET_PIPWICK_BG_PALETTE,  // 512 bytes
+    ASSET_PIPWICK_COVER_MAP,  // BG maps: 2048 bytes each
+    ASSET_PIPWICK_MESSAGE_MAP,
+    ASSET_PIPWICK_DORRAN_ROOT_MAP,
+    ASSET_PIPWICK_DETAIL_OVERLAY_MAP,
+    ASSET_PIPWICK_CHARACTER_DETAIL_OVERLAY_MAP,
+    ASSET_PIPWICK_STORY_DETAIL_MAP,
+    ASSET_PIPWICK_CARD_DETAIL_MAP,
+    ASSET_PIPWICK_CHARACTER_DETAIL_MAP,
+    ASSET_PIPWICK_ENTRY_MAPS,  // 21 maps of 2048 bytes, by tree entry
+    ASSET_PIPWICK_NAME_PLATE_MAP,  // 16 plates of 3 rows: 0-9 at 192 n, 10-15 at 32 + 192 (n - 10)
+    ASSET_PIPWICK_CHARACTER_NAME_PLATE_MAP,
+    ASSET_PIPWICK_DIGIT_TILES,  // 10 tiles, 0-9
+    ASSET_PIPWICK_TITLE_TILES,  // 2176 bytes
+    ASSET_PIPWICK_TITLE_LOCALIZED_TILES,  // 6016 bytes
+    ASSET_PIPWICK_TITLE_PALETTE,
+    ASSET_PIPWICK_SPRITE_TILES,  // one 4 KiB sheet: ring, arrows, row marks, hand cursor
+    ASSET_PIPWICK_SPRITE_PALETTE,
+    ASSET_PIPWICK_ROOT_LIST_PALETTE,
+    ASSET_PIPWICK_LIST_PALETTE,
+    ASSET_PIPWICK_FRAMES,  // frame table, PipwickFrame order
+    ASSET_PIPWICK_KELDAN_PORTRAIT_TILES,  // 2048 bytes
+    ASSET_PIPWICK_DORRAN_PORTRAIT_TILES,  // 2048 bytes
+    ASSET_PIPWICK_PORTRAIT_PALETTE,
+    ASSET_PIPWICK_PORTRAIT_FRAMES,  // frames; animations 64 bytes on: 0 still, 1 talking
+    ASSET_PIPWICK_PICTURE_FRAME,  // detail pictures shared by the placeholder records
+    ASSET_PIPWICK_PICTURE_PALETTE,  // two banks
+    ASSET_PIPWICK_PICTURE_TILES,  // 8192 bytes
+    ASSET_PIPWICK_LAYER_FRAME,
+    ASSET_PIPWICK_LAYER_PALETTE,
+    ASSET_PIPWICK_LAYER_TILES,  // 2048 bytes
+    ASSET_PIPWICK_BACKDROP_MAP,  // BG3 picture: map, 64-byte palette, 1024 bytes of tiles
+    ASSET_PIPWICK_BACKDROP_PALETTE,
+    ASSET_PIPWICK_BACKDROP_TILES,
     ASSET_COUNT
 };
 
@@ -1009,6 +1046,43 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_WORLD_TOWER_SPRITE_TILES, "gWorldTowerSpriteTiles", 0x0956A000u, true},
     {ASSET_WORLD_TOWER_SPRITE_PALETTE, "gWorldTowerSpritePalette", 0x0956C000u, true},
     {ASSET_WORLD_TOWER_FRAMES, "gWorldTowerFrames", 0x0956C100u, true},
+    // Journal: placeholders from 0x09440000.
+    {ASSET_PIPWICK_BG_TILES, "gPipwickBgTiles", 0x09440000u, true},
+    {ASSET_PIPWICK_BG_LANGUAGE_TILES, "gPipwickBgLanguageTiles", 0x09443000u, true},
+    {ASSET_PIPWICK_BG_PALETTE, "gPipwickBgPalette", 0x09447000u, true},
+    {ASSET_PIPWICK_COVER_MAP, "gPipwickCoverMap", 0x09447200u, true},
+    {ASSET_PIPWICK_MESSAGE_MAP, "gPipwickMessageMap", 0x09447A00u, true},
+    {ASSET_PIPWICK_DORRAN_ROOT_MAP, "gPipwickDorranRootMap", 0x09448200u, true},
+    {ASSET_PIPWICK_DETAIL_OVERLAY_MAP, "gPipwickDetailOverlayMap", 0x09448A00u, true},
+    {ASSET_PIPWICK_CHARACTER_DETAIL_OVERLAY_MAP, "gPipwickCharacterDetailOverlayMap", 0x09449200u, true},
+    {ASSET_PIPWICK_STORY_DETAIL_MAP, "gPipwickStoryDetailMap", 0x09449A00u, true},
+    {ASSET_PIPWICK_CARD_DETAIL_MAP, "gPipwickCardDetailMap", 0x0944A200u, true},
+    {ASSET_PIPWICK_CHARACTER_DETAIL_MAP, "gPipwickCharacterDetailMap", 0x0944AA00u, true},
+    {ASSET_PIPWICK_ENTRY_MAPS, "gPipwickEntryMaps", 0x0944B200u, true},
+    {ASSET_PIPWICK_NAME_PLATE_MAP, "gPipwickNamePlateMap", 0x09456000u, true},
+    {ASSET_PIPWICK_CHARACTER_NAME_PLATE_MAP, "gPipwickCharacterNamePlateMap", 0x09456800u, true},
+    {ASSET_PIPWICK_DIGIT_TILES, "gPipwickDigitTiles", 0x09457000u, true},
+    {ASSET_PIPWICK_TITLE_TILES, "gPipwickTitleTiles", 0x09457200u, true},
+    {ASSET_PIPWICK_TITLE_LOCALIZED_TILES, "gPipwickTitleLocalizedTiles", 0x09457C00u, true},
+    {ASSET_PIPWICK_TITLE_PALETTE, "gPipwickTitlePalette", 0x09459400u, true},
+    {ASSET_PIPWICK_SPRITE_TILES, "gPipwickSpriteTiles", 0x09459800u, true},
+    {ASSET_PIPWICK_SPRITE_PALETTE, "gPipwickSpritePalette", 0x0945A800u, true},
+    {ASSET_PIPWICK_ROOT_LIST_PALETTE, "gPipwickRootListPalette", 0x0945A900u, true},
+    {ASSET_PIPWICK_LIST_PALETTE, "gPipwickListPalette", 0x0945AA00u, true},
+    {ASSET_PIPWICK_FRAMES, "gPipwickFrames", 0x0945AB00u, true},
+    {ASSET_PIPWICK_KELDAN_PORTRAIT_TILES, "gTalk0600Tiles", 0x0945B000u, true},
+    {ASSET_PIPWICK_DORRAN_PORTRAIT_TILES, "gTalk2700Tiles", 0x0945B800u, true},
+    {ASSET_PIPWICK_PORTRAIT_PALETTE, "gPipwickPortraitPalette", 0x0945C000u, true},
+    {ASSET_PIPWICK_PORTRAIT_FRAMES, "gPipwickPortraitFrames", 0x0945C100u, true},
+    {ASSET_PIPWICK_PICTURE_FRAME, "gPipwickPictureFrame", 0x0945C400u, true},
+    {ASSET_PIPWICK_PICTURE_PALETTE, "gPipwickPicturePalette", 0x0945C500u, true},
+    {ASSET_PIPWICK_PICTURE_TILES, "gPipwickPictureTiles", 0x0945C600u, true},
+    {ASSET_PIPWICK_LAYER_FRAME, "gPipwickLayerFrame", 0x0945E600u, true},
+    {ASSET_PIPWICK_LAYER_PALETTE, "gPipwickLayerPalette", 0x0945E700u, true},
+    {ASSET_PIPWICK_LAYER_TILES, "gPipwickLayerTiles", 0x0945E800u, true},
+    {ASSET_PIPWICK_BACKDROP_MAP, "gPipwickBackdropMap", 0x0945F000u, true},
+    {ASSET_PIPWICK_BACKDROP_PALETTE, "gPipwickBackdropPalette", 0x0945F800u, true},
+    {ASSET_PIPWICK_BACKDROP_TILES, "gPipwickBackdropTiles", 0x0945F900u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -3,6 +3,7 @@
 // directions at once do nothing), A opens its door panel with the card of the
 // visited room beside it, B closes the panel, B again slides the map out and
 // reopens the pause menu; START instead fades straight back to the field.
+// The journal is browsed in the same resumed game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "heap.h"
 #include "main.h"
 #include "menu_cart.h"
+#include "pipwick_cart.h"
+#include "player_progression.h"
 #include "save.h"
 
 namespace {
@@ -69,7 +72,8 @@ TEST_F(AllmapRun, StartFadesStraightBackToTheField) {
 
 // A game suspended on floor 2 by the game's own save code, resumed through
 // the title's RESUME: in room 1, beside the event room 4 whose story door
-// still asks for key list 0's two keys; rooms 0, 1 and 2 visited.
+// still asks for key list 0's two keys; rooms 0, 1 and 2 visited. The journal
+// holds chapters 1, 2 and 5, the last two marked new.
 struct AllmapResumeRun : FieldRun {
     void SetUp() override {
         SyntheticCart cart = MakeBattleCart();
@@ -80,6 +84,7 @@ struct AllmapResumeRun : FieldRun {
         PutDoorCart(cart);
         PutHallRecords(cart);
         PutFieldMenuScreensArt(cart);
+        PutPipwickArt(cart);
         // 254 - 0 - 1 = 4 (event room, key list 0) - 6 = 7 (hidden chamber)
         //         \- 2 - 3 (exit room) - 253
         FloorGraph g;
@@ -108,6 +113,8 @@ struct AllmapResumeRun : FieldRun {
         floor.state.rooms[1].nameId = 3;
         floor.state.rooms[1].cardValue = 4;
         floor.Floor(2).World(3).At(1, MAP_DOOR_SIDE_UP_RIGHT).Apply();
+        for (u32 chapter : {0u, 1u, 4u}) SetPipwickFlag(chapter);
+        ClearPipwickFlagNew(0);
         SaveWriteSystem();
         dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
         ResetGameState();
@@ -136,6 +143,37 @@ TEST_F(AllmapResumeRun, TheKeyPanelOfAnEventRoomInAResumedGame) {
     const Shot s = ReadShot(dir.path, 1140);
     ASSERT_GT(s.w, 0);
     EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+}
+
+TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
+    // The story list, chapter 2's page, R to chapter 5, B to the list, B to
+    // the root, B out to the pause menu.
+    std::string keys;
+    for (int f = 20; f < 900; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    keys += "1060:A,1075:DOWN,1085:A,1105:R,1125:B,1140:B,1155:B,";
+    ChildResult r = Run("480x320", "1000:mode_pipwick:0", keys, "1070,1100,1120", 1240,
+                        {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "pipwick: ", "save: "});
+    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
+                        "trace: menus: pipwick open arg 0 root 0", "trace: menus: pipwick state titlein",
+                        "trace: menus: pipwick open entry 0 cursor 0 row 0 state 1", "trace: menus: pipwick sound 102",
+                        "trace: menus: pipwick open entry 1 cursor 0 row 0 state 1", "trace: menus: pipwick sound 101",
+                        "trace: menus: pipwick sound 102", "trace: menus: pipwick state opendetail",
+                        "trace: menus: pipwick detail table 1 record 1 page 2 of 3 prev 0 next 4 lines 3",
+                        "trace: menus: pipwick sound 103",
+                        "trace: menus: pipwick detail table 1 record 4 page 3 of 3 prev 1 next 0 lines 6",
+                        "trace: menus: pipwick sound 104", "trace: menus: pipwick open entry 1 cursor 1 row 1 state 0",
+                        "trace: menus: pipwick sound 104", "trace: menus: pipwick open entry 0 cursor 0 row 0 state 1",
+                        "trace: menus: pipwick sound 104", "trace: menus: pipwick state titleout",
+                        "trace: menus: pipwick state barsout", "trace: menus: pipwick state exittomenu",
+                        "trace: menus: pipwick ReturnToMap 1", "mode: Mode_MapFld arg 0"});
+    for (int frame : {1070, 1100, 1120}) {
+        const Shot s = ReadShot(dir.path, frame);
+        ASSERT_GT(s.w, 0) << frame;
+        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
+    }
 }
 
 }  // namespace

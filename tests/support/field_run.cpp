@@ -13,6 +13,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "world_cart.h"
+#include "pipwick_cart.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -66,6 +67,7 @@ void FieldRun::SetUp() {
     PutFieldMenuScreensArt(cart);
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
+    PutPipwickArt(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
 }
 

@@ -8,6 +8,7 @@
 #include "hall_cart.h"
 #include "menu_cart.h"
 #include "menus2_cart.h"
+#include "pipwick_cart.h"
 #include "story_cart.h"
 #include "world_cart.h"
 
@@ -23,5 +24,6 @@ SyntheticCart MakeTestCart() {
     PutFieldMenuScreensArt(cart);
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
+    PutPipwickArt(cart);
     return cart;
 }
