@@ -526,7 +526,9 @@ Task* LaunchBall(GcsMainWork* m, GcsWork* w) {
     if (!t) PortLog("battle: three-body energy ball not created");
     return t;
 }
-bool Gone(const GbaPtr<Task>& t) { return !t.get() || !IsTaskActiveNamed(t.get(), "task_bos_gcs_energy1"); }
+// A slot may be reused: the task is ours only while it runs our description.
+bool Runs(const Task* t, const TaskDesc* desc) { return t && IsTaskActive(t) && t->desc.get() == desc; }
+bool Gone(const GbaPtr<Task>& t) { return !Runs(t.get(), &gTaskDescBosGcsEnergy1); }
 
 void StepHoming(GcsMainWork* m, GcsWork* w) {
     if (w->stateStep >= 2) LoopFrames(w, 36, 4, 0);
@@ -596,7 +598,7 @@ void StepRain(GcsMainWork* m, GcsWork* w) {
             Next(w);
             break;
         case 3:
-            if (!m->energy2Task.get() || !IsTaskActiveNamed(m->energy2Task.get(), "task_bos_gcs_energy2")) Next(w);
+            if (!Runs(m->energy2Task.get(), &gTaskDescBosGcsEnergy2)) Next(w);
             break;
         default:
             ClearBtlObjActionFlags(Head(w));
@@ -1245,7 +1247,7 @@ u8 ItaUpdate(void* work, Task*) {
             } else if (++p->offTimer >= 50) {
                 ItaSetState(p, BOS_GCS_ITA_FALL);
             }
-            if (p->state == BOS_GCS_ITA_CARRY) ItaUpdateLifetime(p);
+            ItaUpdateLifetime(p);
             break;
         case BOS_GCS_ITA_FALL:
             if (riding) {
@@ -1256,7 +1258,7 @@ u8 ItaUpdate(void* work, Task*) {
                 p->vz += p->gravity;
                 if (p->z > 0) p->z = 0;
             }
-            if (p->state == BOS_GCS_ITA_FALL) ItaUpdateLifetime(p);
+            ItaUpdateLifetime(p);
             break;
         case BOS_GCS_ITA_LEAVE:
             if (ItaMoveToward(p, -0x5000, -0x1400)) ItaSetState(p, BOS_GCS_ITA_END);

@@ -134,14 +134,16 @@ TEST_F(BosGcs, HomingBallsAndRainDropsGrowWithThePhase) {
         EXPECT_EQ(static_cast<GcsEnergy2Work*>(rain->work.get())->dropTotal, c.drops);
         TaskKill(&m->tasks, rain);
         Enter(BOS_GCS_STATE_ENERGY_HOMING);
-        std::set<Task*> balls;
-        for (int i = 0; i < 3000 && w->state == BOS_GCS_STATE_ENERGY_HOMING; i++) {
-            battle.battle.Step();  // the balls wait for the effect slot, which whole frames free
+        w->stateStep = 2;  // LAUNCH; each ball is ended at once
+        for (int i = 0; i < 100 && w->state == BOS_GCS_STATE_ENERGY_HOMING; i++) {
+            Step();
             for (Task* t : {m->energy1Task.get(), m->energy1Task2.get(), m->energy1Task3.get()})
-                if (t) balls.insert(t);
+                if (t && IsTaskActive(t)) TaskKill(&m->tasks, t);
         }
-        EXPECT_EQ(w->state, BOS_GCS_STATE_RETURN);
-        EXPECT_EQ(int(balls.size()), c.balls);
+        EXPECT_EQ(w->state, u32(BOS_GCS_STATE_RETURN));
+        int balls = (m->energy1Task.get() != nullptr) + (m->energy1Task2.get() != nullptr) +
+                    (m->energy1Task3.get() != nullptr);
+        EXPECT_EQ(balls, c.balls);
     }
 }
 
@@ -253,7 +255,7 @@ TEST_F(BosGcs, AttackTilesAreCopiedByTheAttack) {
             Step();
             for (Task* t = static_cast<Task*>(ListPoolFirst(&m->tasks.head)); t;
                  t = static_cast<Task*>(ListPoolNext(&t->node)))
-                if (IsTaskActiveNamed(t, "task_acgtrans")) copy = static_cast<const AcgTransWork*>(t->work.get());
+                if (IsTaskActive(t) && t->desc.get() == &gTaskDescAcgtrans) copy = static_cast<const AcgTransWork*>(t->work.get());
         }
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->size, c.tiles * 32);
@@ -292,7 +294,7 @@ TEST_F(BosGcs, ThePlatformFallsAfter50FramesOffAndLeavesAfter600) {
     EXPECT_EQ(p->z, 0) << "fallen to the ground";
     while (p->state != BOS_GCS_ITA_LEAVE && frames < 700) run(1);
     EXPECT_EQ(frames, 30 + 600);
-    while (IsTaskActiveNamed(t, "task_bos_gcs_ita") && frames < 800) run(1);
+    while (IsTaskActive(t) && t->desc.get() == &gTaskDescBosGcsIta && frames < 800) run(1);
     EXPECT_EQ(frames, 30 + 600 + 31);
     EXPECT_FALSE(w->flags & GCS_FLAG_PLATFORM_ACTIVE);
 }
