@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
                                kBosGaColour, kBosGaStageColour},
-                    MonsterRun{"183", 154, "task_bos_gcs", 20, 1700, 4000, 700,
+                    MonsterRun{"183", 154, "task_bos_gcs", 10, 2000, 5500, 700,
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
