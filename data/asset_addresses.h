@@ -483,6 +483,32 @@ enum AssetId : uint16_t {
     ASSET_MS_TOP_SPRITE_TILES,  // one 8 KiB sheet
     ASSET_MS_TOP_SPRITE_PALETTES,  // lit, then dim
     ASSET_MS_TOP_FRAMES,  // frame table: 5 titles, 2 bars, 2 arrows, player, shadow, shopkeeper, packs, seller
+    // Three-body boss
+    ASSET_BOS_GCS_FRAME_MAPS,  // 47 body frames x 4 screen-block addresses (2 x 2 map)
+    ASSET_BOS_GCS_FRAME_TILES,  // 47 body frames: the address of each frame's tiles
+    ASSET_BOS_GCS_TRANSFER_TILES,  // tile sets copied in steps: the pose reset (288 tiles), shockwave and summon (712), homing (640), rain (512)
+    ASSET_BOS_GCS_MAP_BLOCKS,  // the stage picture's 4 screen blocks (addresses)
+    ASSET_BOS_GCS_BODY_PALETTE,  // background palette 0 of the body, 32 bytes
+    ASSET_BOS_GCS_OVERLAY_PALETTE,  // the overlay sprites' palette, 32 bytes
+    ASSET_BOS_GCS_FLASH_PALETTE,  // the hurt flash of body and overlay, 32 bytes
+    ASSET_BOS_GCS_OVERLAY_ANIMS,  // first overlay sprite: animation table
+    ASSET_BOS_GCS_OVERLAY_GFX,  // its graphics table
+    ASSET_BOS_GCS_OVERLAY_TILES,  // its tiles, 1024 bytes
+    ASSET_BOS_GCS_OVERLAY2_ANIMS,  // second overlay sprite: animation table
+    ASSET_BOS_GCS_OVERLAY2_GFX,  // its graphics table
+    ASSET_BOS_GCS_OVERLAY2_TILES,  // its tiles, 1024 bytes
+    ASSET_BOS_GCS_CIRCLE_TILES,  // summon circle, 1024 bytes
+    ASSET_BOS_GCS_CIRCLE_FRAMES,  // frame table: 7 circle frames
+    ASSET_BOS_GCS_CIRCLE_PALETTES,  // 8 palettes of 32 bytes, cycled
+    ASSET_BOS_GCS_ITA_TILES,  // platform plate, its shadow and 3 rocks, 1024 bytes
+    ASSET_BOS_GCS_ITA_FRAMES,  // frame table: plate, shadow, rocks 0-2
+    ASSET_BOS_GCS_ITA_PALETTE,  // plate and rocks, 32 bytes
+    ASSET_BOS_GCS_ITA_SHADOW_PALETTE,  // the plate's shadow, 32 bytes
+    ASSET_BOS_GCS_MARKER_TILES,  // ground marker of the energy balls, 256 bytes
+    ASSET_BOS_GCS_MARKER_FRAMES,  // frame table: 1 frame
+    ASSET_BOS_GCS_MARKER_PALETTE,  // 32 bytes
+    ASSET_BOS_GCS_STAGE_PALETTE,  // background 0 palettes, 288 bytes
+    ASSET_BOS_GCS_STAGE_TILES,  // background 0 tiles, 0x8000 bytes
 
     // World inspect and world warp
     ASSET_WORLD_TOWER_BG_PALETTE,  // 512 bytes
@@ -1083,6 +1109,32 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_PIPWICK_BACKDROP_MAP, "gPipwickBackdropMap", 0x0945F000u, true},
     {ASSET_PIPWICK_BACKDROP_PALETTE, "gPipwickBackdropPalette", 0x0945F800u, true},
     {ASSET_PIPWICK_BACKDROP_TILES, "gPipwickBackdropTiles", 0x0945F900u, true},
+    // Three-body boss: placeholders from 0x09760000.
+    {ASSET_BOS_GCS_FRAME_MAPS, "gBosGcsFrameMaps", 0x09760000u, true},
+    {ASSET_BOS_GCS_FRAME_TILES, "gBosGcsFrameTiles", 0x09760400u, true},
+    {ASSET_BOS_GCS_TRANSFER_TILES, "gBosGcsTransferTiles", 0x09760500u, true},
+    {ASSET_BOS_GCS_MAP_BLOCKS, "gBosGcsMapBlocks", 0x09760520u, true},
+    {ASSET_BOS_GCS_BODY_PALETTE, "gBosGcsBodyPalette", 0x09760540u, true},
+    {ASSET_BOS_GCS_OVERLAY_PALETTE, "gBosGcsOverlayPalette", 0x09760560u, true},
+    {ASSET_BOS_GCS_FLASH_PALETTE, "gBosGcsFlashPalette", 0x09760580u, true},
+    {ASSET_BOS_GCS_OVERLAY_ANIMS, "gBosGcsOverlayAnims", 0x09760600u, true},
+    {ASSET_BOS_GCS_OVERLAY_GFX, "gBosGcsOverlayGfx", 0x09760700u, true},
+    {ASSET_BOS_GCS_OVERLAY_TILES, "gBosGcsOverlayTiles", 0x09760800u, true},
+    {ASSET_BOS_GCS_OVERLAY2_ANIMS, "gBosGcsOverlay2Anims", 0x09760C00u, true},
+    {ASSET_BOS_GCS_OVERLAY2_GFX, "gBosGcsOverlay2Gfx", 0x09760D00u, true},
+    {ASSET_BOS_GCS_OVERLAY2_TILES, "gBosGcsOverlay2Tiles", 0x09760E00u, true},
+    {ASSET_BOS_GCS_CIRCLE_TILES, "gBosGcsCircleTiles", 0x09761200u, true},
+    {ASSET_BOS_GCS_CIRCLE_FRAMES, "gBosGcsCircleFrames", 0x09761600u, true},
+    {ASSET_BOS_GCS_CIRCLE_PALETTES, "gBosGcsCirclePalettes", 0x09761700u, true},
+    {ASSET_BOS_GCS_ITA_TILES, "gBosGcsItaTiles", 0x09761800u, true},
+    {ASSET_BOS_GCS_ITA_FRAMES, "gBosGcsItaFrames", 0x09761C00u, true},
+    {ASSET_BOS_GCS_ITA_PALETTE, "gBosGcsItaPalette", 0x09761D00u, true},
+    {ASSET_BOS_GCS_ITA_SHADOW_PALETTE, "gBosGcsItaShadowPalette", 0x09761D20u, true},
+    {ASSET_BOS_GCS_MARKER_TILES, "gBosGcsMarkerTiles", 0x09761E00u, true},
+    {ASSET_BOS_GCS_MARKER_FRAMES, "gBosGcsMarkerFrames", 0x09761F00u, true},
+    {ASSET_BOS_GCS_MARKER_PALETTE, "gBosGcsMarkerPalette", 0x09761F20u, true},
+    {ASSET_BOS_GCS_STAGE_PALETTE, "gBosGcsStagePalette", 0x09762000u, true},
+    {ASSET_BOS_GCS_STAGE_TILES, "gBosGcsStageTiles", 0x09764000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

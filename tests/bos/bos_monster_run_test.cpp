@@ -11,6 +11,7 @@
 #include "bos_fixture.h"
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
+#include "bos_gcs_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -92,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "WALK_LEFT", "WALK_RIGHT"},
                                "table RISING",
                                {"SHOW", "PARTS_GONE", "GONE"},
-                               kBosJgColour, kBosJgStageColour}),
+                               kBosJgColour, kBosJgStageColour},
+                    MonsterRun{"183", 154, "task_bos_gcs", 10, 2000, 5500, 700,
+                               {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
+                               "platform ENTER",
+                               {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
+                               kBosGcsColour, kBosGcsStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bos_lst_cart.h"
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
+#include "bos_gcs_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -143,6 +144,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutHumBoss3Art(cart);
     PutBosGaArt(cart);
     PutBosJgArt(cart);
+    PutBosGcsArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
