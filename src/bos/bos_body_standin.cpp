@@ -275,7 +275,6 @@ BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
 BOS_TASK(gTaskDescBosJg, "task_bos_jg", BOS_DEF_JG)
 BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)
 BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC)
-BOS_TASK(gTaskDescBosGh, "task_bos_gh", BOS_DEF_GH)
 BOS_TASK(gTaskDescBosGcs, "task_bos_gcs", BOS_DEF_GCS)
 BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
 #undef BOS_TASK

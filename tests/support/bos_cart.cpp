@@ -7,6 +7,7 @@
 #include "bos_defs.h"
 #include "bos_lst_cart.h"
 #include "bos_ga_cart.h"
+#include "bos_gh_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -141,6 +142,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosLstArt(cart);
     PutHumBoss3Art(cart);
     PutBosGaArt(cart);
+    PutBosGhArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
