@@ -32,6 +32,7 @@ constexpr s32 kBossX = 0x11000, kBossY = 0x15000;
 constexpr s32 kNear = 0x3800, kFar = 0xA800;  // player x bands: far from the dragon, close to it
 constexpr u64 kBossObjFlag = 0x400;
 constexpr u16 kBg = 1;
+constexpr u16 kMaxPieces = 128;  // one frame never needs more than the OAM holds
 
 constexpr BosMapConfig kMapData = {0x099BA900, 32768, 0x09A9A380, 192,
                                    {0x09A724A0, 0x09A72CA0, 0x09A734A0, 0x09A73CA0}};
@@ -56,7 +57,7 @@ s32 PlayerX() {
 // A sprite frame whose piece count fits the data it is read from.
 bool SpriteFrameValid(u32 address) {
     const u16* f = static_cast<const u16*>(Rom(address));
-    return IsGameDataRange(f, 2, 2) && IsGameDataRange(f, 2u + 6u * f[0], 2);
+    return IsGameDataRange(f, 2, 2) && f[0] <= kMaxPieces && IsGameDataRange(f, 2u + 6u * f[0], 2);
 }
 
 // --- poses ------------------------------------------------------------------

@@ -27,6 +27,7 @@ constexpr u32 kFallFrame = 0x099A00C8, kFallFrame2 = 0x099A00D8;
 constexpr u32 kStackFrames = 0x09F851C0, kDebrisFrames = 0x09F851BC;
 constexpr s32 kFloorTop = 0x13000;  // 304 px: the arena's far edge
 constexpr s32 kPx = 256;
+constexpr u16 kMaxPieces = 128;  // one frame never needs more than the OAM holds
 
 struct GhFirePoint {
     s16 x, y;
@@ -60,12 +61,12 @@ const u16* TableFrame(u32 table, u32 index) {
     const GbaPtr<const u16>* entry = static_cast<const GbaPtr<const u16>*>(Rom(table + 4 * index));
     if (!IsGameRecord(entry)) return nullptr;
     const u16* f = entry->get();
-    if (!IsGameDataRange(f, 2, 2) || !IsGameDataRange(f, 2u + 6u * f[0], 2)) return nullptr;
+    if (!IsGameDataRange(f, 2, 2) || f[0] > kMaxPieces || !IsGameDataRange(f, 2u + 6u * f[0], 2)) return nullptr;
     return f;
 }
 const u16* DirectFrame(u32 address) {
     const u16* f = static_cast<const u16*>(Rom(address));
-    if (!IsGameDataRange(f, 2, 2) || !IsGameDataRange(f, 2u + 6u * f[0], 2)) return nullptr;
+    if (!IsGameDataRange(f, 2, 2) || f[0] > kMaxPieces || !IsGameDataRange(f, 2u + 6u * f[0], 2)) return nullptr;
     return f;
 }
 

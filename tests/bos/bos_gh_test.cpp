@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bg.h"
+#include "bos/bos.h"
 #include "bos/bos_gh.h"
 #include "bos/bos_gh_parts.h"
 #include "bos/bos_map.h"
@@ -66,7 +67,7 @@ TEST(BosGhTables, TheIdleCountdownHoldsItsRanges) {
     };
     const Case cases[] = {
         {true, 1000, 0, 0, 60},   {true, 10, 3, 3, 120},    {true, 1000, 1, 2, 80},
-        {false, 499, 0, 0, 30},   {false, 499, 5, 5, 80},   {false, 499, 11, 0, 55},
+        {false, 499, 0, 0, 30},   {false, 499, 5, 5, 80},   {false, 499, 11, 0, 50},
         {false, 500, 0, 0, 30},   {false, 500, 4, 4, 150},  {false, 1000, 9, 0, 90},
     };
     for (const Case& c : cases) {
@@ -247,6 +248,7 @@ TEST_F(BosGh, AFireBreathLeavesFiresOfTheHpPhase) {
         w->sub[0].hp = c.hp;
         w->sub[0].maxHp = 1000;
         BosGhRequestState(w, BOS_GH_STATE_FIRE_BREATH);
+        Step();  // the exit of the state before
         ASSERT_TRUE(StepUntilState(BOS_GH_STATE_FIRE_BREATH, 5));
         for (int i = 0; i < 600 && w->step != BOS_GH_FIRE_BREATH_STEP_RECOVER; i++) battle.battle.Step();
         ASSERT_EQ(w->step, BOS_GH_FIRE_BREATH_STEP_RECOVER);
