@@ -235,6 +235,30 @@ TEST_F(BosGh, FirePatternsLeaveOnTheirDelaysOrStayPut) {
     EXPECT_TRUE(Fires().empty());
 }
 
+TEST_F(BosGh, ADefeatedFireDropsTheGimmickCardOnlyWithoutAStack) {
+    PlacePlayer(10);
+    for (bool stack : {true, false}) {
+        SCOPED_TRACE(stack);
+        if (stack)
+            gBtlWork->flags |= BOS_GH_STACK_FLAG;
+        else
+            gBtlWork->flags &= ~BOS_GH_STACK_FLAG;
+        TaskPoolDestroy(&w->tasks);
+        TaskPoolInit(&w->tasks, 6);
+        const GhFireArg arg = {&w->tasks, BOS_GH_FIRE_PATTERN_POINTS_1, 0, &w->signals};
+        ASSERT_NE(TaskCreate(&w->tasks, &sTaskDescBosGhFire, &arg), nullptr);
+        for (int i = 0; i < 31; i++) TaskPoolUpdate(&w->tasks);
+        GhFireWork* f = Fires()[0];
+        ASSERT_EQ(f->state, u32(BOS_GH_FIRE_STATE_ACTIVE));
+        f->sub.damage = f->sub.hp;
+        f->sub.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+        ScriptDraws({[](u16 r) { return r % 100 < 50; }});
+        TaskPoolUpdate(&w->tasks);
+        EXPECT_EQ(f->state, u32(BOS_GH_FIRE_STATE_VANISH));
+        EXPECT_EQ(battle.HasTask("Gimmick_card"), !stack);
+    }
+}
+
 TEST_F(BosGh, AFireBreathLeavesFiresOfTheHpPhase) {
     gBtlWork->phase = BTL_PHASE_IDLE;  // whole battle frames below
     struct Case {
