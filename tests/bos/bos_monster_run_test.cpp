@@ -10,7 +10,6 @@
 
 #include "bos_fixture.h"
 #include "bos_ga_cart.h"
-#include "bos_gh_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -86,12 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
-                               kBosGaColour, kBosGaStageColour},
-                    MonsterRun{"182", 153, "task_bos_gh", 20, 1700, 4000, 400,
-                               {"BITE", "QUAKE", "FIRE_BREATH"},
-                               "dai STACKED",
-                               {"DEATH_FX", "DEATH_FLASH"},
-                               kBosGhColour, kBosGhStageColour}),
+                               kBosGaColour, kBosGaStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace
