@@ -80,7 +80,7 @@ void ShadowDestroy(void* work) {
 
 }  // namespace
 
-void BosMapStepCamera(s32* scrollX, s32* scrollY) {
+void BosMapStepCamera(s32* scrollX, s32* scrollY, s32 rightSlack) {
     BtlWork* b = gBtlWork;
     BtlMapUpdateShake();
     s32 dx = (b->x2 - b->x) >> 3;
@@ -92,8 +92,8 @@ void BosMapStepCamera(s32* scrollX, s32* scrollY) {
     // In an arena narrower than the screen the left test wins.
     if (b->viewX - kHalfScreenX < s32(b->xMin) * 256)
         b->viewX = s32(b->xMin) * 256 + kHalfScreenX;
-    else if (b->viewX + kHalfScreenX > s32(b->xMax) * 256)
-        b->viewX = s32(b->xMax) * 256 - kHalfScreenX;
+    else if (b->viewX + kHalfScreenX > s32(b->xMax) * 256 + rightSlack)
+        b->viewX = s32(b->xMax) * 256 + rightSlack - kHalfScreenX;
     if (b->viewY + kHalfScreenY < s32(b->yMin) * 256)
         b->viewY = s32(b->yMin) * 256 - kHalfScreenY;
     else if (b->viewY + kHalfScreenY > s32(b->yMax) * 256)

@@ -30,7 +30,8 @@ extern const TaskDesc gTaskDescBosMap;     // argument: const BosMapConfig*
 extern const TaskDesc gTaskDescBosShadow;  // argument: the BtlObj to follow
 
 // One camera step of the stage map: the ease toward the target, the arena
-// clamp of the view and the shake; returns the background scroll.
-void BosMapStepCamera(s32* scrollX, s32* scrollY);
+// clamp of the view and the shake; returns the background scroll. The view may
+// pass the arena's right edge by `rightSlack` (8.8).
+void BosMapStepCamera(s32* scrollX, s32* scrollY, s32 rightSlack = 0);
 // The shadow's scale at a height above the ground (units), 256 more for a large shadow.
 s32 BosShadowScale(s32 height, bool large);

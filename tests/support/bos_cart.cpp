@@ -9,6 +9,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_gh_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -145,6 +146,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosGaArt(cart);
     PutBosJgArt(cart);
     PutBosGcsArt(cart);
+    PutBosGhArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
