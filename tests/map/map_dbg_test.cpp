@@ -8,6 +8,7 @@
 #include "gamestate_fixture.h"
 #include "gba/io_reg.h"
 #include "engine_regs.h"
+#include "fade.h"
 #include "key.h"
 #include "map/fld_scene.h"
 #include "map/map_dbg.h"
@@ -113,6 +114,7 @@ TEST_F(DbgTest, LRSelectOpensTheFlagScreenWithTheResumeMark) {
 TEST_F(DbgTest, ADoorToAHallLeavesTheDebugMode) {
     MapRoomState room{};
     gMapRoomState = &room;
+    FadeReset();  // no fade running
     TaskPoolInit(&field.tasks, 1);
     TaskPoolInit(&field.tasks2, 1);
     TaskPoolInit(&field.tasks3, 1);

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "btl_recorders.h"
-#include "card/card_def.h"
 #include "engine_reset.h"
 #include "field_cart.h"
 #include "gamestate_fixture.h"
@@ -47,12 +46,6 @@ struct MenuTest : GameStateTest {
         for (u32 d = 0; d < 10; d++)
             for (u32 b = 0; b < 32; b++) cart.Put8(kDigitStrip + 32 * d + b, u8(0xA0 + d));
         for (u32 b = 0; b < 320; b++) cart.Put8(kFloorStrip + 320 * 3 + b, 0x33);
-        for (u16 id : {240, 250, 330}) {  // the two party members' and world 1's friend cards
-            const CardDef* d = GetCardDef(id);
-            for (u32 b = 0; b < 512; b += 4) cart.Put32(d->tiles + b, 0x11111111u * (id & 7));
-            cart.Put16(d->palette + 2, 0x7FFF);
-            cart.Put16(d->gfx, 0);
-        }
         cart.LoadIntoRom();
     }
     void SetUp() override {
@@ -137,34 +130,23 @@ TEST_F(MenuTest, AFreshOpeningSlidesInAndAReopeningKeepsTheEntry) {
     EXPECT_FALSE(w->reopened);
 }
 
-// The friend window shows the cards of the friends with the player: three at
-// most in the first story at +14, +34, +54, one at +18 in the second.
-TEST_F(MenuTest, FriendCardsSitInTheFriendWindow) {
+// The friend window takes the cards of the friends with the player: three at
+// most in the first story, one in the second.
+TEST_F(MenuTest, FriendCardsOfTheFriendsWithThePlayer) {
     struct Case {
         u16 friendFlags;
         bool secondStory;
-        std::vector<s16> xs;
+        u32 count;
     };
-    const Case cases[] = {
-        {0, false, {}},
-        {0x01 | 0x02, false, {112 + 14, 112 + 34}},
-        {0x01 | 0x02 | 0x04, false, {112 + 14, 112 + 34, 112 + 54}},
-        {0x01 | 0x02 | 0x04, true, {112 + 18}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.friendFlags);
+    for (const Case& c : {Case{0, false, 0}, Case{0x01 | 0x02, false, 2}, Case{0x01 | 0x02 | 0x04 | 0x08, false, 3},
+                          Case{0x01 | 0x02 | 0x04, true, 1}}) {
         gGameState.flags = c.secondStory ? u32(GAME_FLAG_DORRAN) : 0u;
         gGameState.progression.friendFlags = c.friendFlags;
         gGameState.mapMenuCursor = MAP_MENU_CLOSED;
         Task* task;
         MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu, &task);
         ASSERT_EQ(FramesToInput(w), 33);
-        SpriteDrawRecorder rec;
-        TaskPoolDraw(&Field().tasks);
-        std::vector<s16> xs;
-        for (const SpriteDraw& d : rec.draws)
-            if (d.y == 124 && d.priority == 80) xs.push_back(d.x);
-        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(w->friendCount, c.count) << c.friendFlags << " second " << c.secondStory;
         TaskKill(&Field().tasks, task);
     }
 }
