@@ -13,6 +13,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "msg/text.h"
 #include "map/fld_player.h"
 #include "map/fld_scene.h"
 #include "map/map_anm.h"
@@ -34,14 +35,94 @@ static Task* sMapDbgAllmapRoomTask;
 static u8 sMapDbgEditing;
 static TaskPool sMapDbgTasks;
 
-// ---- Flag-screen task ----
+// ---- Flag-screen and editor task ----
+
+static bool LAndRHeld() { return (GetKeysHeld() & (L_BUTTON | R_BUTTON)) == (L_BUTTON | R_BUTTON); }
+
+static MapFloorRoom* CurrentRoom() {
+    return gMapFloorState.room < MAP_FLOOR_ROOM_COUNT ? GetMapFloorRoom(gMapFloorState.room) : nullptr;
+}
+
+static void FormatSeed(MapDbgWork* w) {
+    const MapFloorRoom* r = CurrentRoom();
+    w->seedTextLength = FormatSmallFontHex(r ? r->seed : 0, w->seedText);
+    w->cursorTextLength = EncodeSmallFontString("-", &w->cursorText);
+}
+
+static void FormatCode(MapDbgWork* w) { w->codeTextLength = FormatSmallFontHex(GetMapRoomDebugCode(CurrentRoom()), w->codeText); }
+
+static void StartEditing(MapDbgWork* w) {
+    if (w->editing) *w->editing = 1;
+    if (!w->tiles) w->tiles = LoadSmallFontTiles();
+    if (!w->palette) w->palette = LoadSmallFontPalette();
+    w->visible = 1;
+    FormatSeed(w);
+    FormatCode(w);
+    FldTrace("debug: edit seed %08x world %u", unsigned(CurrentRoom() ? CurrentRoom()->seed : 0),
+             unsigned(gMapFloorState.world));
+    w->update = MapDbgEditSeed;
+}
+
+// A, B or Start end the editing; the mode then rebuilds the room.
+static bool EndEditing(MapDbgWork* w) {
+    if (!(GetKeysPressed() & (A_BUTTON | B_BUTTON | START_BUTTON))) return false;
+    if (w->editing) *w->editing = 0;
+    w->visible = 0;
+    FreeSmallFontResources(w->tiles, w->palette);
+    w->tiles = nullptr;
+    w->palette = nullptr;
+    FldTrace("debug: edit done: seed %08x world %u code %08x", unsigned(CurrentRoom() ? CurrentRoom()->seed : 0),
+             unsigned(gMapFloorState.world), unsigned(GetMapRoomDebugCode(CurrentRoom())));
+    w->update = MapDbgWaitInput;
+    return true;
+}
 
 void MapDbgWaitInput(MapDbgWork* w) {
-    if ((GetKeysHeld() & (L_BUTTON | R_BUTTON)) != (L_BUTTON | R_BUTTON) || !(GetKeysPressed() & SELECT_BUTTON)) return;
+    if (!LAndRHeld()) return;
+    u16 trg = GetKeysPressed();
+    if (trg & START_BUTTON) return StartEditing(w);
+    if (!(trg & SELECT_BUTTON)) return;
     if (w->editing) *w->editing = 1;
     FldTrace("debug: flag screen");
     RequestFieldResume();
     ModeRequest(&gModeDebflag, 1);
+}
+
+void MapDbgEditSeed(MapDbgWork* w) {
+    u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
+    if (w->seedCursor > 7) w->seedCursor = 0;
+    u32 step = 1u << (4 * w->seedCursor);
+    if (MapFloorRoom* r = CurrentRoom()) {
+        if (rep & DPAD_UP) r->seed += step;
+        else if (rep & DPAD_DOWN) r->seed -= step;
+    }
+    if (trg & DPAD_LEFT) w->seedCursor = u8((w->seedCursor + 1) & 7);
+    else if (trg & DPAD_RIGHT) w->seedCursor = u8((w->seedCursor + 7) & 7);
+    FormatSeed(w);
+    if (trg & SELECT_BUTTON) {
+        gMapFloorState.world = u8(gMapFloorState.world >= MAPDBG_WORLD_MAX ? 0 : gMapFloorState.world + 1);
+        FormatCode(w);
+    }
+    if (trg & (L_BUTTON | R_BUTTON)) {
+        w->update = MapDbgEditWorld;
+        return;
+    }
+    EndEditing(w);
+}
+
+void MapDbgEditWorld(MapDbgWork* w) {
+    u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
+    if (w->codeCursor == 0) {
+        u8& world = gMapFloorState.world;
+        if (rep & DPAD_UP) world = u8(world >= MAPDBG_WORLD_MAX ? 0 : world + 1);
+        else if (rep & DPAD_DOWN) world = u8(world == 0 || world > MAPDBG_WORLD_MAX ? MAPDBG_WORLD_MAX : world - 1);
+    }
+    FormatCode(w);
+    if (trg & (L_BUTTON | R_BUTTON)) {
+        w->update = MapDbgEditSeed;
+        return;
+    }
+    EndEditing(w);
 }
 
 static void Task_MapDbg_0(void* work, const void* arg) {
@@ -58,8 +139,23 @@ static u8 Task_MapDbg_1(void* work, Task*) {
     return 1;
 }
 
-static void Task_MapDbg_2(void*) {}
-static void Task_MapDbg_3(void*) {}
+// The seed with a mark under the digit being edited, and the room's code.
+static void Task_MapDbg_2(void* work) {
+    MapDbgWork* w = static_cast<MapDbgWork*>(work);
+    if (!w->visible || !w->tiles) return;
+    DrawSmallFontString(8, 8, w->seedText, w->tiles, w->palette, 0, w->seedTextLength);
+    if (w->update.get() == MapDbgEditSeed)
+        DrawSmallFontString(s16(8 + 8 * (9 - w->seedCursor)), 16, &w->cursorText, w->tiles, w->palette, 0,
+                            w->cursorTextLength);
+    DrawSmallFontString(8, 24, w->codeText, w->tiles, w->palette, 0, w->codeTextLength);
+}
+
+static void Task_MapDbg_3(void* work) {
+    MapDbgWork* w = static_cast<MapDbgWork*>(work);
+    FreeSmallFontResources(w->tiles, w->palette);
+    w->tiles = nullptr;
+    w->palette = nullptr;
+}
 
 const TaskDesc gTaskDescMapDbg = {"Task_MapDbg", Task_MapDbg_0, Task_MapDbg_1, Task_MapDbg_2, Task_MapDbg_3,
                                   sizeof(MapDbgWork)};
@@ -102,8 +198,6 @@ static void KillAllmapRoom() {
     if (sMapDbgAllmapRoomTask) TaskKill(&gFieldState->tasks, sMapDbgAllmapRoomTask);
     sMapDbgAllmapRoomTask = nullptr;
 }
-
-static bool LAndRHeld() { return (GetKeysHeld() & (L_BUTTON | R_BUTTON)) == (L_BUTTON | R_BUTTON); }
 
 static void LeaveRoom() {
     FadeStartOut(FADE_MODE_BLACK, 16);

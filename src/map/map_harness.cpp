@@ -92,7 +92,7 @@ static int BattleWin() {
 
 // An enemy's touch: the room's battle flag with the given battle id.
 static int FieldBattle(int arg) {
-    if (!gMapRoomState || !gFieldState || gCurrentMode != &gModeMapFld) return 0;
+    if (!gMapRoomState || !gFieldState || (gCurrentMode != &gModeMapFld && gCurrentMode != &gModeMapDbg)) return 0;
     if (arg < 0 || arg > 255) {
         PortLog("harness: fieldbattle %d refused: battle ids are 0-255", arg);
         return 0;

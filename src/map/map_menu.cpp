@@ -19,6 +19,7 @@
 #include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
+#include "menu/status.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "save.h"
@@ -159,12 +160,36 @@ void MapMenuSetCharaPalettesExcluded(u8 excluded) {
 // Excluded palettes are loaded again: the bars' colours were darkened with the
 // room before the panels arrived.
 void MapMenuSetPanelPalettesExcluded(MapMenuWork* w, u8 excluded) {
-    const ObjPalette* pals[] = {w->palette, w->highlight, w->textPalette};
+    const ObjPalette* pals[] = {w->palette, w->highlight, w->textPalette, w->friendPalettes[0], w->friendPalettes[1],
+                                w->friendPalettes[2]};
     for (const ObjPalette* p : pals) {
         if (!p) continue;
         FadeSetPaletteExcluded(16u + p->index, excluded);
         if (excluded) LoadObjPaletteBank(p->index, p->src);
     }
+}
+
+static void LoadFriendCards(MapMenuWork* w) {
+    static_assert(MAP_MENU_FRIEND_MAX == STATUS_FRIEND_MAX);
+    ObjTiles* t[MAP_MENU_FRIEND_MAX] = {};
+    ObjPalette* p[MAP_MENU_FRIEND_MAX] = {};
+    const u16* g[MAP_MENU_FRIEND_MAX] = {};
+    w->friendCount = LoadFriendCardSprites(t, p, g);
+    for (u32 i = 0; i < w->friendCount; i++) {
+        w->friendTiles[i] = t[i];
+        w->friendPalettes[i] = p[i];
+        w->friendGfx[i] = g[i];
+    }
+}
+
+static void ReleaseFriendCards(MapMenuWork* w) {
+    for (u32 i = 0; i < w->friendCount; i++) {
+        ReleaseObjTiles(w->friendTiles[i]);
+        ReleaseObjPalette(w->friendPalettes[i]);
+        w->friendTiles[i] = nullptr;
+        w->friendPalettes[i] = nullptr;
+    }
+    w->friendCount = 0;
 }
 
 // ---- Screens ----
@@ -250,6 +275,7 @@ u8 MapMenuSlideInY(MapMenuWork* w) {
     gFieldState->flags |= FIELD_FLAG_HIDE_ENEMIES;
     w->digitTiles = LoadMenuTiles(ASSET_MAP_MENU_STATUS_DIGIT_TILES, STATUS_DIGIT_TILES * TILE_BYTES);
     WriteStatusDigits(w);
+    LoadFriendCards(w);
     if (!IsDorran()) {
         const u8* name = GetDeckName(GetActiveDeckIndex());
         w->deckNameLength = name ? LoadFileTextSlots(name, w->deckName, 24) : 0;
@@ -442,6 +468,11 @@ static void Task_MapMenu_2(void* work) {
         DrawPanel(w, MAP_MENU_PANEL_STATUS, MapMenuFrame(status, s0), 80);
         DrawPanel(w, MAP_MENU_PANEL_STATUS, MapMenuFrame(status, s0 + 1), 81, w->digitTiles);
         DrawPanel(w, MAP_MENU_PANEL_FRIENDS, MapMenuFrame(status, s0 + 2), 81);
+        // Cards 0-2 in the first story; the second story's one card sits further in.
+        for (u32 i = 0; i < w->friendCount; i++)
+            if (w->friendGfx[i] && w->friendTiles[i])
+                DrawSprite(s16(PanelX(w, MAP_MENU_PANEL_FRIENDS) + (IsDorran() ? 18 : 14 + 20 * s32(i))), 124,
+                           w->friendGfx[i], w->friendTiles[i], w->friendPalettes[i], nullptr, 0x400, 80);
         if (!IsDorran()) {
             DrawPanel(w, MAP_MENU_PANEL_DECK, MapMenuFrame(status, s0 + 3), 81);
             DrawTextSlots(s16(PanelX(w, MAP_MENU_PANEL_DECK) + 16), 145, w->deckName, w->textPalette, 50,
@@ -480,6 +511,7 @@ static void Task_MapMenu_3(void* work) {
     MapMenuSetCharaPalettesExcluded(0);
     if (w->confirmCursor != MAP_CONFIRM_CURSOR_NONE) MapMenuFreeConfirm(w);
     FreeTextSlots(w->deckName, w->deckNameLength);
+    ReleaseFriendCards(w);
     ReleaseObjTiles(w->tiles);
     ReleaseObjTiles(w->digitTiles);
     ReleaseObjPalette(w->palette);

@@ -50,6 +50,8 @@ enum MapMenuPanel : u8 {
     MAP_MENU_PANEL_COUNT,
 };
 
+#define MAP_MENU_FRIEND_MAX 3  // friend cards beside the status panel
+
 struct MapMenuWork;
 typedef u8 (*MapMenuState)(MapMenuWork* w);
 
@@ -61,6 +63,10 @@ struct MapMenuWork {
     GbaPtr<ObjPalette> textPalette;
     GbaPtr<ObjTiles> shadowTiles;  // the field shadow under the player's copy
     GbaPtr<ObjPalette> shadowPalette;
+    GbaPtr<ObjTiles> friendTiles[MAP_MENU_FRIEND_MAX];
+    GbaPtr<ObjPalette> friendPalettes[MAP_MENU_FRIEND_MAX];
+    GbaPtr<const u16> friendGfx[MAP_MENU_FRIEND_MAX];
+    u32 friendCount;
     s32 playerStartX, playerStartY;  // the player on screen, 8.8
     s32 playerX, playerY;
     s32 barY, barY2;

@@ -13,6 +13,7 @@
 #include "map/wlogo.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "sprite.h"
 #include "story_fixture.h"
 #include "story_recorders.h"
 
@@ -204,11 +205,13 @@ TEST_F(WlogoTest, FieldTaskPansTheCameraAndEndsAfterItsLogo) {
         u32 index;
         bool brm;
         int logoFrames;
-    } kCases[] = {{8, false, 320}, {0, true, 320}, {40, false, 320}};
+        u8 logo;
+    } kCases[] = {{8, false, 320, 8}, {0, true, 320, 0}, {40, false, 320, 4}};
     for (auto c : kCases) {
         SCOPED_TRACE(c.index);
         CameraMoveRecorder cam;
         Task* t = CreateWLogoTask(&pool, c.index);
+        EXPECT_EQ(static_cast<WLogoTaskWork*>(t->work.get())->worldId, c.logo);
         int n = RunToEnd(t);
         EXPECT_EQ(n, c.logoFrames + 1);
         auto& moves = c.brm ? cam.brm : cam.field;
@@ -238,16 +241,38 @@ TEST_F(WlogoTest, ViewerListWrapsAndPlaysTheMappedLogo) {
     stepper.Step(1, 0);
     ASSERT_NE(GetWLogoModeView().logoTask, nullptr);
     EXPECT_STREQ(GetTaskName(GetWLogoModeView().logoTask), "task_wlogo_mzg") << "position 0 plays logo 4";
-    int n = stepper.RunToRequest(1000);
+    int played = 0;
+    while (GetWLogoModeView().state != WLOGO_MODE_STATE_RESTART && played < 1000) {
+        stepper.Step(1, 0);
+        played++;
+    }
+    EXPECT_EQ(played, 320 + 1) << "the logo, then the frame that sees it ended";
+    EXPECT_EQ(gPendingMode, nullptr);
+    EXPECT_EQ(stepper.RunToRequest(100), 10) << "restarts after 10 frames";
     EXPECT_EQ(gPendingMode, &gModeWLogo);
     EXPECT_EQ(gPendingModeArg, 0);
-    EXPECT_GT(n, 320 + 10);
 }
 
-TEST_F(WlogoTest, ViewerBLeavesForTheMenu) {
+// Sprite tile and palette slots in use.
+int LiveSpriteSlots() {
+    int n = 0;
+    for (const ObjTiles& t : gSpriteWork->tiles) n += t.self.get() == &t;
+    for (const ObjPalette& p : gSpriteWork->palettes) n += p.self.get() == &p;
+    return n;
+}
+
+TEST_F(WlogoTest, ViewerBLeavesForTheMenuFreeingTheName) {
+    mode_wLogo_2();
+    const int before = LiveSpriteSlots();
+    mode_wLogo_0(3);
+    ASSERT_GT(GetWLogoModeView().nameLength, 0);
+    EXPECT_GT(LiveSpriteSlots(), before + 1) << "the name's glyphs and palette";
     stepper.Step(1, B_BUTTON);
     EXPECT_EQ(gPendingMode, &gModeDebug);
+    EXPECT_EQ(gPendingModeArg, 0);
     EXPECT_EQ(GetWLogoModeView().logoTask, nullptr);
+    mode_wLogo_2();
+    EXPECT_EQ(LiveSpriteSlots(), before) << "the text and its palette are freed";
 }
 
 }  // namespace

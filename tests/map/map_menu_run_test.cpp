@@ -2,9 +2,10 @@
 // make_test_cart's cartridge with the field trace: the pause menu over the
 // darkened room in a wide view and its quick save, the save-point menu that
 // writes file slot 0 and the harness's save point, and the map launcher's
-// debug mode with its free camera.
+// debug mode with its seed editor and free camera.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -104,23 +105,39 @@ TEST_F(MenuRun, SavePointMenuWritesFileSlotZeroAndTheHarnessPlacesASavePoint) {
     EXPECT_FALSE(AllZero(sav.substr(SAVE_FILE_LARGE_ADDR - SRAM_START, sizeof(SaveBlockLarge))));
 }
 
-TEST_F(MenuRun, DebugModeFromTheMapLauncherMovesAFreeCamera) {
+unsigned BuiltSeed(const std::string& log, size_t from) {
+    size_t at = log.find("room built: ", from);
+    if (at == std::string::npos || (at = log.find(" seed 0x", at)) == std::string::npos) return 0;
+    return unsigned(strtoul(log.c_str() + at + 8, nullptr, 16));
+}
+
+TEST_F(MenuRun, DebugModeFromTheMapLauncherEditsTheSeedAndMovesAFreeCamera) {
     // Developer menu: the map launcher (third row); its first mode is the debug
-    // mode. Start with L and R held does nothing; alone it frees the camera.
-    ChildResult r = Run("480x320", "10:mode_debug:0",
-                        "30:DOWN,40:DOWN,50:A,100:A,150-156:L+R,153:START,200:START,210-260:RIGHT,270-290:DOWN,"
-                        "300:START,320:SELECT,",
-                        "205,295", 360);
+    // mode. An enemy's touch starts no battle. L+R+Start opens the seed editor
+    // (not the free camera): Up raises the seed, A rebuilds the room with it.
+    // Start alone then frees the camera.
+    ChildResult r = Run("480x320", "10:mode_debug:0,140:fieldbattle:10",
+                        "30:DOWN,40:DOWN,50:A,100:A,150-156:L+R,153:START,165:UP,175:A,220:START,230-270:RIGHT,"
+                        "280-300:DOWN,310:START,330:SELECT,",
+                        "225,305", 360);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "mapchk: "});
     ExpectInOrder(log, {"mode: Mode_MapChk arg 0", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
-                        "trace: field debug state main", "trace: field debug state freecamera",
-                        "trace: field debug state main", "mode: Mode_MapChk arg 0"});
+                        "trace: field debug state main", "trace: field debug: battle 10 not started",
+                        "trace: field debug: edit seed", "trace: field debug state edit",
+                        "trace: field debug: edit done", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
+                        "trace: field debug state freecamera", "trace: field debug state main",
+                        "mode: Mode_MapChk arg 0"});
     EXPECT_EQ(log.find("menu opened"), std::string::npos);
+    EXPECT_EQ(log.find("mode: Mode_Battle"), std::string::npos);
+    const size_t first = log.find("room built: "), second = log.find("room built: ", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(BuiltSeed(log, second), BuiltSeed(log, first) + 1) << "the room is rebuilt from the edited seed";
     const size_t free = log.find("debug state freecamera");
-    EXPECT_EQ(log.find("debug state freecamera", free + 1), std::string::npos) << "L and R block Start";
-    Shot a = ReadShot(dir.path, 205), b = ReadShot(dir.path, 295);
+    EXPECT_EQ(log.find("debug state freecamera", free + 1), std::string::npos);
+    EXPECT_GT(free, log.find("debug: edit done")) << "L and R block Start";
+    Shot a = ReadShot(dir.path, 225), b = ReadShot(dir.path, 305);
     ASSERT_EQ(a.w, b.w);
     EXPECT_GT(Differences(a, b, 0, 0), long(a.px.size() / 10)) << "the free camera moved the room";
 }

@@ -130,6 +130,27 @@ TEST_F(MenuTest, AFreshOpeningSlidesInAndAReopeningKeepsTheEntry) {
     EXPECT_FALSE(w->reopened);
 }
 
+// The friend window takes the cards of the friends with the player: three at
+// most in the first story, one in the second.
+TEST_F(MenuTest, FriendCardsOfTheFriendsWithThePlayer) {
+    struct Case {
+        u16 friendFlags;
+        bool secondStory;
+        u32 count;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{0x01 | 0x02, false, 2}, Case{0x01 | 0x02 | 0x04 | 0x08, false, 3},
+                          Case{0x01 | 0x02 | 0x04, true, 1}}) {
+        gGameState.flags = c.secondStory ? u32(GAME_FLAG_DORRAN) : 0u;
+        gGameState.progression.friendFlags = c.friendFlags;
+        gGameState.mapMenuCursor = MAP_MENU_CLOSED;
+        Task* task;
+        MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu, &task);
+        ASSERT_EQ(FramesToInput(w), 33);
+        EXPECT_EQ(w->friendCount, c.count) << c.friendFlags << " second " << c.secondStory;
+        TaskKill(&Field().tasks, task);
+    }
+}
+
 TEST_F(MenuTest, CursorWrapsAndClosingRestoresTheField) {
     SoundRecorder sounds;
     Task* task;
