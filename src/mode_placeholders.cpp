@@ -7,7 +7,5 @@
 static void PlaceholderInit(s32 arg) { PortLog("mode: %s (placeholder) arg %d", GetModeName(), int(arg)); }
 
 const Mode gModePipwick = {"mode_pipwick", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMapinspect = {"mode_mapinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldinspect = {"mode_worldinspect", PlaceholderInit, nullptr, nullptr};
 const Mode gModeWorldwarp = {"mode_worldwarp", PlaceholderInit, nullptr, nullptr};
-const Mode gModeMsCharge = {"mode_ms_charge", PlaceholderInit, nullptr, nullptr};
