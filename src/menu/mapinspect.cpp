@@ -513,6 +513,7 @@ static void CursorOnValue() {
 
 static void ThrowAway() {
     const s32 index = CardGridSelectedIndex(&sMapInspectGrid);
+    if (index < 0 || index >= MAP_INSPECT_ENTRIES) return;
     MapInspectDeleteCard(&sMapInspectInventory, index, CardGridSelectedValue(&sMapInspectGrid));
     Sound(SONG_THROWN);
     MapInspectDrawCardTotal();

@@ -412,6 +412,7 @@ static void Sell() {
     DisableBg(2);
     MsChargeStartSale(&sMsChargePomkin);
     const s32 index = SelectedIndex();
+    if (index < 0 || index >= MS_CARD_LINES) return;
     MsChargeSellCard(&sMsChargeList, index, CardGridSelectedValue(&sMsChargeGrid));
     Sound(SONG_SOLD);
     if (!LineHasCards(&sMsCards[index])) {
