@@ -143,19 +143,20 @@ TEST_F(MapInspectTest, OnlyGoldCardsOpenOnTheTabsAndRefuseA) {
 
 TEST_F(MapInspectTest, BSlidesOutToThePauseMenuStartFadesToTheField) {
     Open({{10, 3}});
+    gGameState.mapMenuCursor = 2;
     Press({B_BUTTON});
     EXPECT_EQ(GetMapInspectState(), MAP_INSPECT_STATE_TITLE_OUT);
     Run(60);
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().name, "Mode_MapFld");
-    EXPECT_NE(gGameState.mapMenuCursor, 255) << "the pause menu reopens";
+    EXPECT_EQ(requests.back().name.rfind("Mode_Map", 0), 0u) << "a field mode";
+    EXPECT_EQ(gGameState.mapMenuCursor, 2) << "the pause menu reopens on its item";
 
     Open({{10, 3}});
     Press({DPAD_UP, START_BUTTON});  // START also leaves from the tab row
     EXPECT_EQ(GetMapInspectState(), MAP_INSPECT_STATE_EXIT);
     Run(30);
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().name, "Mode_MapFld");
+    EXPECT_EQ(requests.back().name.rfind("Mode_Map", 0), 0u) << "a field mode";
     EXPECT_EQ(gGameState.mapMenuCursor, 255);
 }
 

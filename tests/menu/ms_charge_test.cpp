@@ -257,7 +257,7 @@ TEST_F(MsChargeScreenTest, LeavingToTheShopOrTheField) {
         const char* mode;
     } cases[] = {
         {"B in the grid", {5}, {B_BUTTON}, "mode_ms_top"},
-        {"START in the grid", {5}, {START_BUTTON}, "Mode_MapFld"},
+        {"START in the grid", {5}, {START_BUTTON}, "Mode_Map"},
         {"B on an empty tab", {5 | CARD_FLAG_IN_DECK_1}, {B_BUTTON}, "mode_ms_top"},
     };
     for (const Case& c : cases) {
@@ -265,7 +265,8 @@ TEST_F(MsChargeScreenTest, LeavingToTheShopOrTheField) {
         Press(c.keys);
         Run(30);
         ASSERT_FALSE(requests.empty()) << c.what;
-        EXPECT_EQ(requests.back().name, c.mode) << c.what;
+        // The field comes back in its mode for the floor (Mode_MapFld, Mode_MapFix).
+        EXPECT_EQ(requests.back().name.rfind(c.mode, 0), 0u) << c.what << ": " << requests.back().name;
         if (std::string(c.mode) == "mode_ms_top") {
             EXPECT_EQ(requests.back().arg, 2) << c.what;
         }
