@@ -563,6 +563,39 @@ enum AssetId : uint16_t {
     ASSET_PIPWICK_BACKDROP_MAP,  // BG3 picture: map, 64-byte palette, 1024 bytes of tiles
     ASSET_PIPWICK_BACKDROP_PALETTE,
     ASSET_PIPWICK_BACKDROP_TILES,
+    // Map-card inspect screen
+    ASSET_MAP_INSPECT_TILES,  // BG0, 0x2C00 bytes
+    ASSET_MAP_INSPECT_PALETTES,  // 352 bytes
+    ASSET_MAP_INSPECT_BG_MAP,  // BG0 without the header
+    ASSET_MAP_INSPECT_BG_HEADER_MAP,  // BG0 with the header
+    ASSET_MAP_INSPECT_TABS_MAP,  // 5 strips of 11 x 2 entries, 2 rows apart
+    ASSET_MAP_INSPECT_VALUES_MAP,  // BG1: ten value counts
+    ASSET_MAP_INSPECT_PREMIUM_VALUES_MAP,  // BG1: one count
+    ASSET_MAP_INSPECT_DIGIT_TILES,  // 10 glyphs of 32 bytes
+    ASSET_MAP_INSPECT_ZERO_TILES,  // the zero glyph, 32 bytes
+    ASSET_MAP_INSPECT_CATEGORY_BG_PALETTES,  // 6 colours per category, 32 bytes apart
+    ASSET_MAP_INSPECT_VALUE_COLOURS,  // held, then zero
+    ASSET_MAP_INSPECT_SPRITE_TILES,  // one 4 KiB sheet
+    ASSET_MAP_INSPECT_SPRITE_PALETTE,
+    ASSET_MAP_INSPECT_CATEGORY_PALETTES,  // text palette per category
+    ASSET_MAP_INSPECT_FRAMES,  // frame table: 5 titles, 2 bars, scroll marker, cursor, highlight, gold mark
+    ASSET_MAP_CARD_DESCRIPTIONS,  // 5 languages x 26 kinds of text addresses
+    // Card selling screen
+    ASSET_MS_CHARGE_BG_PALETTE,  // 416 bytes
+    ASSET_MS_CHARGE_BG_TILES,  // 25024 bytes
+    ASSET_MS_CHARGE_BG_MAPS,  // BG0 by language, 2048 bytes each
+    ASSET_MS_CHARGE_VALUE_MAPS,  // BG1 by language
+    ASSET_MS_CHARGE_ENEMY_VALUE_MAPS,  // BG1 of enemy lines by language
+    ASSET_MS_CHARGE_WINDOW_MAP,  // BG2
+    ASSET_MS_CHARGE_TAB_MAPS,  // by language: 5 images of 10 x 2, 3 to a row
+    ASSET_MS_CHARGE_DIGIT_TILES,  // 10 glyphs of 32 bytes
+    ASSET_MS_CHARGE_CATEGORY_BG_PALETTES,  // 6 colours per category
+    ASSET_MS_CHARGE_VALUE_COLOURS,  // owned, then empty
+    ASSET_MS_CHARGE_SPRITE_TILES,  // one 4 KiB sheet
+    ASSET_MS_CHARGE_SPRITE_PALETTE,
+    ASSET_MS_CHARGE_CATEGORY_PALETTES,  // text palette per category
+    ASSET_MS_CHARGE_FRAMES,  // frame table: 3 shopkeeper poses, cursor, highlight, arrow, scroll bar, yes/no cursor
+
     ASSET_COUNT
 };
 
@@ -1057,6 +1090,32 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_TOP_SPRITE_TILES, "gMsTopSpriteTiles", 0x09AEA400u, true},
     {ASSET_MS_TOP_SPRITE_PALETTES, "gMsTopSpritePalettes", 0x09AEC400u, true},
     {ASSET_MS_TOP_FRAMES, "gMsTopFrames", 0x09AEC500u, true},
+    // Three-body boss: placeholders from 0x09760000.
+    {ASSET_BOS_GCS_FRAME_MAPS, "gBosGcsFrameMaps", 0x09760000u, true},
+    {ASSET_BOS_GCS_FRAME_TILES, "gBosGcsFrameTiles", 0x09760400u, true},
+    {ASSET_BOS_GCS_TRANSFER_TILES, "gBosGcsTransferTiles", 0x09760500u, true},
+    {ASSET_BOS_GCS_MAP_BLOCKS, "gBosGcsMapBlocks", 0x09760520u, true},
+    {ASSET_BOS_GCS_BODY_PALETTE, "gBosGcsBodyPalette", 0x09760540u, true},
+    {ASSET_BOS_GCS_OVERLAY_PALETTE, "gBosGcsOverlayPalette", 0x09760560u, true},
+    {ASSET_BOS_GCS_FLASH_PALETTE, "gBosGcsFlashPalette", 0x09760580u, true},
+    {ASSET_BOS_GCS_OVERLAY_ANIMS, "gBosGcsOverlayAnims", 0x09760600u, true},
+    {ASSET_BOS_GCS_OVERLAY_GFX, "gBosGcsOverlayGfx", 0x09760700u, true},
+    {ASSET_BOS_GCS_OVERLAY_TILES, "gBosGcsOverlayTiles", 0x09760800u, true},
+    {ASSET_BOS_GCS_OVERLAY2_ANIMS, "gBosGcsOverlay2Anims", 0x09760C00u, true},
+    {ASSET_BOS_GCS_OVERLAY2_GFX, "gBosGcsOverlay2Gfx", 0x09760D00u, true},
+    {ASSET_BOS_GCS_OVERLAY2_TILES, "gBosGcsOverlay2Tiles", 0x09760E00u, true},
+    {ASSET_BOS_GCS_CIRCLE_TILES, "gBosGcsCircleTiles", 0x09761200u, true},
+    {ASSET_BOS_GCS_CIRCLE_FRAMES, "gBosGcsCircleFrames", 0x09761600u, true},
+    {ASSET_BOS_GCS_CIRCLE_PALETTES, "gBosGcsCirclePalettes", 0x09761700u, true},
+    {ASSET_BOS_GCS_ITA_TILES, "gBosGcsItaTiles", 0x09761800u, true},
+    {ASSET_BOS_GCS_ITA_FRAMES, "gBosGcsItaFrames", 0x09761C00u, true},
+    {ASSET_BOS_GCS_ITA_PALETTE, "gBosGcsItaPalette", 0x09761D00u, true},
+    {ASSET_BOS_GCS_ITA_SHADOW_PALETTE, "gBosGcsItaShadowPalette", 0x09761D20u, true},
+    {ASSET_BOS_GCS_MARKER_TILES, "gBosGcsMarkerTiles", 0x09761E00u, true},
+    {ASSET_BOS_GCS_MARKER_FRAMES, "gBosGcsMarkerFrames", 0x09761F00u, true},
+    {ASSET_BOS_GCS_MARKER_PALETTE, "gBosGcsMarkerPalette", 0x09761F20u, true},
+    {ASSET_BOS_GCS_STAGE_PALETTE, "gBosGcsStagePalette", 0x09762000u, true},
+    {ASSET_BOS_GCS_STAGE_TILES, "gBosGcsStageTiles", 0x09764000u, true},
     // World inspect and world warp: placeholders from 0x09550000.
     {ASSET_WORLD_TOWER_BG_PALETTE, "gWorldTowerBgPalette", 0x09550000u, true},
     {ASSET_WORLD_TOWER_BG_TILES, "gWorldTowerBgTiles", 0x09550200u, true},
@@ -1109,32 +1168,38 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_PIPWICK_BACKDROP_MAP, "gPipwickBackdropMap", 0x0945F000u, true},
     {ASSET_PIPWICK_BACKDROP_PALETTE, "gPipwickBackdropPalette", 0x0945F800u, true},
     {ASSET_PIPWICK_BACKDROP_TILES, "gPipwickBackdropTiles", 0x0945F900u, true},
-    // Three-body boss: placeholders from 0x09760000.
-    {ASSET_BOS_GCS_FRAME_MAPS, "gBosGcsFrameMaps", 0x09760000u, true},
-    {ASSET_BOS_GCS_FRAME_TILES, "gBosGcsFrameTiles", 0x09760400u, true},
-    {ASSET_BOS_GCS_TRANSFER_TILES, "gBosGcsTransferTiles", 0x09760500u, true},
-    {ASSET_BOS_GCS_MAP_BLOCKS, "gBosGcsMapBlocks", 0x09760520u, true},
-    {ASSET_BOS_GCS_BODY_PALETTE, "gBosGcsBodyPalette", 0x09760540u, true},
-    {ASSET_BOS_GCS_OVERLAY_PALETTE, "gBosGcsOverlayPalette", 0x09760560u, true},
-    {ASSET_BOS_GCS_FLASH_PALETTE, "gBosGcsFlashPalette", 0x09760580u, true},
-    {ASSET_BOS_GCS_OVERLAY_ANIMS, "gBosGcsOverlayAnims", 0x09760600u, true},
-    {ASSET_BOS_GCS_OVERLAY_GFX, "gBosGcsOverlayGfx", 0x09760700u, true},
-    {ASSET_BOS_GCS_OVERLAY_TILES, "gBosGcsOverlayTiles", 0x09760800u, true},
-    {ASSET_BOS_GCS_OVERLAY2_ANIMS, "gBosGcsOverlay2Anims", 0x09760C00u, true},
-    {ASSET_BOS_GCS_OVERLAY2_GFX, "gBosGcsOverlay2Gfx", 0x09760D00u, true},
-    {ASSET_BOS_GCS_OVERLAY2_TILES, "gBosGcsOverlay2Tiles", 0x09760E00u, true},
-    {ASSET_BOS_GCS_CIRCLE_TILES, "gBosGcsCircleTiles", 0x09761200u, true},
-    {ASSET_BOS_GCS_CIRCLE_FRAMES, "gBosGcsCircleFrames", 0x09761600u, true},
-    {ASSET_BOS_GCS_CIRCLE_PALETTES, "gBosGcsCirclePalettes", 0x09761700u, true},
-    {ASSET_BOS_GCS_ITA_TILES, "gBosGcsItaTiles", 0x09761800u, true},
-    {ASSET_BOS_GCS_ITA_FRAMES, "gBosGcsItaFrames", 0x09761C00u, true},
-    {ASSET_BOS_GCS_ITA_PALETTE, "gBosGcsItaPalette", 0x09761D00u, true},
-    {ASSET_BOS_GCS_ITA_SHADOW_PALETTE, "gBosGcsItaShadowPalette", 0x09761D20u, true},
-    {ASSET_BOS_GCS_MARKER_TILES, "gBosGcsMarkerTiles", 0x09761E00u, true},
-    {ASSET_BOS_GCS_MARKER_FRAMES, "gBosGcsMarkerFrames", 0x09761F00u, true},
-    {ASSET_BOS_GCS_MARKER_PALETTE, "gBosGcsMarkerPalette", 0x09761F20u, true},
-    {ASSET_BOS_GCS_STAGE_PALETTE, "gBosGcsStagePalette", 0x09762000u, true},
-    {ASSET_BOS_GCS_STAGE_TILES, "gBosGcsStageTiles", 0x09764000u, true},
+    // Map-card inspect screen: placeholders from 0x09400000.
+    {ASSET_MAP_INSPECT_TILES, "gMapInspectTiles", 0x09400000u, true},
+    {ASSET_MAP_INSPECT_PALETTES, "gMapInspectPalettes", 0x09403000u, true},
+    {ASSET_MAP_INSPECT_BG_MAP, "gMapInspectBgMap", 0x09403200u, true},
+    {ASSET_MAP_INSPECT_BG_HEADER_MAP, "gMapInspectBgHeaderMap", 0x09403A00u, true},
+    {ASSET_MAP_INSPECT_TABS_MAP, "gMapInspectTabsMap", 0x09404200u, true},
+    {ASSET_MAP_INSPECT_VALUES_MAP, "gMapInspectValuesMap", 0x09404A00u, true},
+    {ASSET_MAP_INSPECT_PREMIUM_VALUES_MAP, "gMapInspectPremiumValuesMap", 0x09405200u, true},
+    {ASSET_MAP_INSPECT_DIGIT_TILES, "gMapInspectDigitTiles", 0x09405A00u, true},
+    {ASSET_MAP_INSPECT_ZERO_TILES, "gMapInspectZeroTiles", 0x09405C00u, true},
+    {ASSET_MAP_INSPECT_CATEGORY_BG_PALETTES, "gMapInspectCategoryBgPalettes", 0x09405D00u, true},
+    {ASSET_MAP_INSPECT_VALUE_COLOURS, "gMapInspectValueColours", 0x09405E00u, true},
+    {ASSET_MAP_INSPECT_SPRITE_TILES, "gMapInspectSpriteTiles", 0x09406000u, true},
+    {ASSET_MAP_INSPECT_SPRITE_PALETTE, "gMapInspectSpritePalette", 0x09407000u, true},
+    {ASSET_MAP_INSPECT_CATEGORY_PALETTES, "gMapInspectCategoryPalettes", 0x09407100u, true},
+    {ASSET_MAP_INSPECT_FRAMES, "gMapInspectFrames", 0x09407200u, true},
+    {ASSET_MAP_CARD_DESCRIPTIONS, "gMapCardDescriptions", 0x09407400u, true},
+    // Card selling screen: placeholders from 0x09410000.
+    {ASSET_MS_CHARGE_BG_PALETTE, "gMsChargeBgPalette", 0x09410000u, true},
+    {ASSET_MS_CHARGE_BG_TILES, "gMsChargeBgTiles", 0x09410200u, true},
+    {ASSET_MS_CHARGE_BG_MAPS, "sMsChargeBgMapsByLanguage", 0x09416400u, true},
+    {ASSET_MS_CHARGE_VALUE_MAPS, "sMsChargeValueCountBgMapsByLanguage", 0x09418C00u, true},
+    {ASSET_MS_CHARGE_ENEMY_VALUE_MAPS, "sMsChargeEnemyCountBgMapsByLanguage", 0x0941B400u, true},
+    {ASSET_MS_CHARGE_WINDOW_MAP, "gMsChargeWindowMap", 0x0941DC00u, true},
+    {ASSET_MS_CHARGE_TAB_MAPS, "sMsChargeTabTilemapsByLanguage", 0x0941E400u, true},
+    {ASSET_MS_CHARGE_DIGIT_TILES, "gMsChargeDigitTiles", 0x09420C00u, true},
+    {ASSET_MS_CHARGE_CATEGORY_BG_PALETTES, "gMsChargeCategoryBgPalettes", 0x09420E00u, true},
+    {ASSET_MS_CHARGE_VALUE_COLOURS, "gMsChargeValueColours", 0x09420F00u, true},
+    {ASSET_MS_CHARGE_SPRITE_TILES, "gMsChargeSpriteTiles", 0x09421000u, true},
+    {ASSET_MS_CHARGE_SPRITE_PALETTE, "gMsChargeSpritePalette", 0x09422000u, true},
+    {ASSET_MS_CHARGE_CATEGORY_PALETTES, "gMsChargeCategoryPalettes", 0x09422100u, true},
+    {ASSET_MS_CHARGE_FRAMES, "gMsChargeFrames", 0x09422200u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -61,3 +61,25 @@ void MsChargeSetPomkinPose(MsChargePomkin* p, s16 pose);
 void MsChargeStartSale(MsChargePomkin* p);
 // One frame: the animation to start this frame, or -1.
 s16 MsChargeStepPomkin(MsChargePomkin* p);
+
+// The screen.
+struct CardGrid;
+struct LocalizedText;
+extern const LocalizedText gMsChargeConfirmTextByLanguage;
+extern const LocalizedText gMsChargeNoticeTextByLanguage;
+// The notice in the current language; English where that text is empty.
+const u8* GetMsChargeNoticeText();
+
+enum MsChargeState : u8 { MS_CHARGE_STATE_FADE_IN, MS_CHARGE_STATE_MENU, MS_CHARGE_STATE_EXIT };
+enum MsChargeMenuState : u8 {
+    MS_CHARGE_MENU_STATE_GRID,
+    MS_CHARGE_MENU_STATE_TAB,
+    MS_CHARGE_MENU_STATE_VALUE,
+    MS_CHARGE_MENU_STATE_CONFIRM,
+    MS_CHARGE_MENU_STATE_NOTICE,
+};
+MsChargeState GetMsChargeState();
+MsChargeMenuState GetMsChargeMenuState();
+const CardGrid* GetMsChargeGrid();
+const MsChargeList* GetMsChargeList();
+const MsChargePomkin* GetMsChargePomkin();

@@ -1,4 +1,4 @@
-// The all-map in the whole program, headless on make_test_cart's cartridge:
+// The all-map and the map-card inspect screen in the whole program, headless on make_test_cart's cartridge:
 // opened over a room of floor 1, the cursor steps onto the next room (two
 // directions at once do nothing), A opens its door panel with the card of the
 // visited room beside it, B closes the panel, B again slides the map out and
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "btl_cart.h"
+#include "card/map_card.h"
 #include "btl_run.h"
 #include "door_cart.h"
 #include "field_cart.h"
@@ -115,6 +116,9 @@ struct AllmapResumeRun : FieldRun {
         floor.Floor(2).World(3).At(1, MAP_DOOR_SIDE_UP_RIGHT).Apply();
         for (u32 chapter : {0u, 1u, 4u}) SetPipwickFlag(chapter);
         ClearPipwickFlagNew(0);
+        // 21 map cards besides the gold ones: red (ids 3, 5), green, blue, gold.
+        ClearMapCardInventory();
+        for (auto [id, n] : {std::pair<u16, u8>{3, 1}, {5, 9}, {94, 9}, {163, 2}, {221, 1}}) gMapCardCounts[id] = n;
         SaveWriteSystem();
         dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
         ResetGameState();
@@ -174,6 +178,36 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
         ASSERT_GT(s.w, 0) << frame;
         EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
     }
+TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
+    // The screen opens over the room at frame 1000; A on the first cell,
+    // A asks, LEFT and A throw a card away; A again is refused at 20 cards,
+    // B closes the notice, B the values, RIGHT, B slides out to the pause menu.
+    std::string keys;
+    for (int f = 20; f < 900; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    keys += "1060:A,1070:A,1080:LEFT,1090:A,1100:A,1110:B,1120:B,1130:RIGHT,1140:B,";
+    ChildResult r = Run("480x320", "1000:mode_mapinspect:0", keys, "1085", 1240,
+                        {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"refused", "harness: no mode", "mapinspect: ", "save: "});
+    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
+                        "mode: mode_mapinspect arg 0",
+                        "trace: menus: mapinspect open arg 0 total 21 entries 1 1 1 1 menu grid",
+                        "trace: menus: mapinspect state titlein", "trace: menus: mapinspect state menu",
+                        "trace: menus: mapinspect menu value", "trace: menus: mapinspect sound 102",
+                        "trace: menus: mapinspect sound 103", "trace: menus: mapinspect menu confirm",
+                        "trace: menus: mapinspect sound 101", "trace: menus: mapinspect removed card 3 total 20",
+                        "trace: menus: mapinspect sound 138", "trace: menus: mapinspect menu value",
+                        "trace: menus: mapinspect sound 105", "trace: menus: mapinspect menu notice",
+                        "trace: menus: mapinspect sound 104", "trace: menus: mapinspect menu value",
+                        "trace: menus: mapinspect sound 104", "trace: menus: mapinspect menu grid",
+                        "trace: menus: mapinspect cursor entry 1", "trace: menus: mapinspect sound 121",
+                        "trace: menus: mapinspect sound 104", "trace: menus: mapinspect state titleout",
+                        "trace: menus: mapinspect state barsout", "trace: menus: mapinspect state exit",
+                        "trace: menus: mapinspect ReturnToMap 1", "mode: Mode_MapFld"});
+    const Shot s = ReadShot(dir.path, 1085);
+    ASSERT_GT(s.w, 0);
+    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
 }
 
 }  // namespace

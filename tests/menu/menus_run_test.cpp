@@ -1,8 +1,8 @@
 // The field menus in the whole program, headless on make_test_cart's
 // cartridge with the menu trace: the status screen after "statusnew", the
-// shop top menu's first visit through the free pack into the shop and out,
-// the four viewers from the developer menu, and world inspect and world warp
-// over floor 3 whose lower floors hold worlds.
+// shop top menu's first visit through the free pack into the shop, back, into
+// the card selling screen and out, the four viewers from the developer menu,
+// and world inspect and world warp over floor 3 whose lower floors hold worlds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,12 +40,15 @@ TEST_F(MenusRun, StatusScreenAfterStatusNew) {
     ExpectPicture(200);
 }
 
-TEST_F(MenusRun, ShopTopFirstVisitFreePackShopAndOut) {
+TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
     // A every 10 frames through the introduction, the free pack and into the
-    // shop; there Right, A (too few points), B back to the top; B leaves.
+    // shop; there Right, A (too few points), B back to the top. Right, A opens
+    // the selling screen: A, A asks, A trades the first card of the free pack
+    // in; B, B back to the top; B leaves.
     std::string keys;
     for (int f = 160; f <= 570; f += 10) keys += std::to_string(f) + ":A,";
-    ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys + "620:RIGHT,630:A,640:B,720:B,", "400,610,700", 820);
+    keys += "620:RIGHT,630:A,640:B,720:RIGHT,760:A,820:A,830:A,840:A,860:B,880:B,980:B,";
+    ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "400,610,700,835", 1080);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode"});
@@ -60,10 +63,19 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopAndOut) {
                         "trace: menus: shop open floor 1 room 0 points 0 rows 4", "trace: menus: shop state selectpack",
                         "trace: menus: shop refused category 0 tier 0 price 100 points 0",
                         "trace: menus: shop leave to top points 0", "mode: mode_ms_top arg 2",
-                        "trace: menus: top open arg 2", "trace: menus: top state titleout",
-                        "trace: menus: top leave to field points 0", "mode: Mode_MapFld arg 0"});
+                        "trace: menus: top open arg 2", "trace: menus: top cursor 1",
+                        "trace: menus: top open mode_ms_charge", "mode: mode_ms_charge arg 0",
+                        "trace: menus: charge open arg 0 points 0 lines 2 0 0 0 cards 5 menu grid",
+                        "trace: menus: charge menu value", "trace: menus: charge pomkin anim 1",
+                        "trace: menus: charge sound 103", "trace: menus: charge menu confirm",
+                        "trace: menus: charge sold card 3 slot 18 points 0 -> 4", "trace: menus: charge sound 210",
+                        "trace: menus: charge menu value", "trace: menus: charge pomkin anim 2",
+                        "trace: menus: charge menu grid", "trace: menus: charge leave to top points 4",
+                        "mode: mode_ms_top arg 2", "trace: menus: top open arg 2 room 0 floor 1 points 4 cursor 1",
+                        "trace: menus: top state titleout", "trace: menus: top leave to field points 4",
+                        "mode: Mode_MapFld arg 0"});
     EXPECT_EQ(log.find("top state intro", log.find("mode: mode_ms_top arg 2")), std::string::npos) << "intro once";
-    for (int f : {400, 610, 700}) ExpectPicture(f);
+    for (int f : {400, 610, 700, 835}) ExpectPicture(f);
 }
 
 TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {

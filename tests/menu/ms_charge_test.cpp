@@ -6,7 +6,10 @@
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "game_state.h"
+#include "btl_recorders.h"
+#include "menu/card_grid.h"
 #include "menu/ms_charge.h"
+#include "msg/text.h"
 
 namespace {
 
@@ -157,6 +160,121 @@ TEST(MsChargePomkin, SalePoseThenThePendingOne) {
         }
         EXPECT_EQ(started, (std::vector<s16>{10 + MS_CHARGE_SALE_ANIM, s16(1800 + c.after)})) << c.what;
     }
+}
+
+TEST(MsChargeNotice, EmptyLanguagesFallBackToEnglish) {
+    const u8 saved = gLanguage;
+    const std::string english = gMsChargeNoticeTextByLanguage.strings[0];
+    ASSERT_FALSE(english.empty());
+    for (u8 lang = 0; lang < 5; lang++) {
+        gLanguage = lang;
+        EXPECT_EQ(reinterpret_cast<const char*>(GetMsChargeNoticeText()), english) << "language " << int(lang);
+    }
+    gLanguage = saved;
+}
+
+// The screen through the main loop.
+struct MsChargeScreenTest : DebugModesTest {
+    SoundRecorder sounds;
+    void Open(std::vector<u16> ids, u32 points) {
+        Boot(nullptr);
+        ResetGameState();
+        for (u16& s : gCardCollection) s = CARD_ID_EMPTY_SLOT;
+        for (size_t i = 0; i < ids.size(); i++) gCardCollection[i] = ids[i];
+        gCardCount = u16(ids.size());
+        gGameState.progression.pomkinPoints = points;
+        SwitchTo(&gModeMsCharge);
+        Run(20);
+        ASSERT_EQ(GetMsChargeState(), MS_CHARGE_STATE_MENU);
+        sounds.songs.clear();
+    }
+    s32 Index() { return CardGridSelectedIndex(GetMsChargeGrid()); }
+    // The cursor onto line `line` of the all tab (the first grid row).
+    void To(s32 line) {
+        for (s32 i = 0; i < line; i++) Press({DPAD_RIGHT});
+        ASSERT_EQ(Index(), line);
+    }
+};
+
+TEST_F(MsChargeScreenTest, SellingTheLastCardOfALine) {
+    // Lines: kind 0 (5), then 31's kind; 31 is worth 10 points.
+    Open({5, 31, 5}, 100);
+    const MsChargeList& list = *GetMsChargeList();
+    const s32 line = FindMsCard(&list, GetCardDef(31)->kind, 0, MS_CARD_LINES);
+    ASSERT_EQ(line, 1);
+    To(line);
+    Press({A_BUTTON});
+    ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_VALUE);
+    EXPECT_EQ(GetMsChargePomkin()->anim, 1) << "the shopkeeper turns to the card";
+    Press({A_BUTTON});
+    ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_CONFIRM);
+    sounds.songs.clear();
+    Press({A_BUTTON});  // yes
+    EXPECT_EQ(gGameState.progression.pomkinPoints, 110u);
+    EXPECT_EQ(gCardCollection[1], CARD_ID_EMPTY_SLOT);
+    EXPECT_EQ(sounds.songs.front(), 210);
+    EXPECT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_GRID) << "the line is gone";
+    EXPECT_EQ(Index(), 0) << "the cursor steps back";
+    EXPECT_EQ(list.categoryEntryCount[0] + list.categoryEntryCount[1] + list.categoryEntryCount[2] +
+                  list.categoryEntryCount[3], 1);
+    // The sale pose lasts 180 frames, then the pose asked for (0) comes back.
+    EXPECT_EQ(GetMsChargePomkin()->anim, MS_CHARGE_SALE_ANIM);
+    Run(170);
+    EXPECT_EQ(GetMsChargePomkin()->anim, MS_CHARGE_SALE_ANIM);
+    Run(12);
+    EXPECT_EQ(GetMsChargePomkin()->anim, 0);
+}
+
+TEST_F(MsChargeScreenTest, RefusalsAndTheNotice) {
+    struct Case {
+        const char* what;
+        std::vector<u16> ids;
+        u32 points;
+        MsChargeMenuState after;
+        u16 song;
+    } cases[] = {
+        {"99990 points and a 10-point card", {31, 5}, 99990, MS_CHARGE_MENU_STATE_VALUE, 105},
+        {"the collection's last card", {31}, 0, MS_CHARGE_MENU_STATE_NOTICE, 103},
+    };
+    for (const Case& c : cases) {
+        Open(c.ids, c.points);
+        To(FindMsCard(GetMsChargeList(), GetCardDef(31)->kind, 0, MS_CARD_LINES));
+        Press({A_BUTTON});
+        sounds.songs.clear();
+        Press({A_BUTTON});
+        EXPECT_EQ(GetMsChargeMenuState(), c.after) << c.what;
+        EXPECT_EQ(sounds.songs, std::vector<u16>{c.song}) << c.what;
+        EXPECT_EQ(gGameState.progression.pomkinPoints, c.points) << c.what;
+        EXPECT_EQ(gCardCollection[0], 31) << c.what;
+    }
+}
+
+TEST_F(MsChargeScreenTest, LeavingToTheShopOrTheField) {
+    struct Case {
+        const char* what;
+        std::vector<u16> ids;
+        std::vector<u16> keys;
+        const char* mode;
+    } cases[] = {
+        {"B in the grid", {5}, {B_BUTTON}, "mode_ms_top"},
+        {"START in the grid", {5}, {START_BUTTON}, "Mode_Map"},
+        {"B on an empty tab", {5 | CARD_FLAG_IN_DECK_1}, {B_BUTTON}, "mode_ms_top"},
+    };
+    for (const Case& c : cases) {
+        Open(c.ids, 0);
+        Press(c.keys);
+        Run(30);
+        ASSERT_FALSE(requests.empty()) << c.what;
+        // The field comes back in its mode for the floor (Mode_MapFld, Mode_MapFix).
+        EXPECT_EQ(requests.back().name.rfind(c.mode, 0), 0u) << c.what << ": " << requests.back().name;
+        if (std::string(c.mode) == "mode_ms_top") {
+            EXPECT_EQ(requests.back().arg, 2) << c.what;
+        }
+    }
+    Open({5 | CARD_FLAG_IN_DECK_1}, 0);
+    EXPECT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_TAB) << "nothing to sell";
+    Press({DPAD_DOWN});
+    EXPECT_EQ(sounds.songs, std::vector<u16>{105});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "menus2_cart.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "asset_addresses.h"
@@ -133,6 +134,56 @@ void Viewers(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_CHKEFF_BACKDROP_PALETTE), 1, 0x2529);
 }
 
+void Text(SyntheticCart& cart, uint32_t at, const char* text) {
+    for (uint32_t i = 0; text[i]; i++) cart.Put8(at + i, uint8_t(text[i]));
+    cart.Put8(at + uint32_t(strlen(text)), 0);
+}
+
+void MapInspect(SyntheticCart& cart) {
+    Tiles(cart, ASSET_MAP_INSPECT_TILES, 0x2C00);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_PALETTES), 11, 0x0C21);
+    Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_MAP), 0, 20, 1);
+    Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 0, 2, 3);
+    Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 2, 20, 1);
+    for (uint32_t tab = 0; tab < 5; tab++) Map(cart, AssetAddr(ASSET_MAP_INSPECT_TABS_MAP), 2 * tab, 2 * tab + 2, uint16_t(4 + tab % 3));
+    Map(cart, AssetAddr(ASSET_MAP_INSPECT_VALUES_MAP), 2, 7, 2);
+    Map(cart, AssetAddr(ASSET_MAP_INSPECT_PREMIUM_VALUES_MAP), 2, 3, 2);
+    Digits(cart, ASSET_MAP_INSPECT_DIGIT_TILES, 32);
+    Fill(cart, AssetAddr(ASSET_MAP_INSPECT_ZERO_TILES), 32, 0x11);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_BG_PALETTES), 4, 0x1084);
+    cart.Put16(AssetAddr(ASSET_MAP_INSPECT_VALUE_COLOURS), 0x7FFF);
+    cart.Put16(AssetAddr(ASSET_MAP_INSPECT_VALUE_COLOURS) + 2, 0x294A);
+    Sheet(cart, ASSET_MAP_INSPECT_SPRITE_TILES, 4096);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_SPRITE_PALETTE), 1, 0x2400);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), 4, 0x3800);
+    for (uint32_t i = 0; i < 11; i++) cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    // One description for every kind in every language.
+    const uint32_t table = AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), kinds = table + 0x20, text = kinds + 4 * 26;
+    Text(cart, text, "A ROOM OF THE FLOOR.");
+    for (uint32_t lang = 0; lang < 5; lang++) cart.Put32(table + 4 * lang, kinds);
+    for (uint32_t k = 0; k < 26; k++) cart.Put32(kinds + 4 * k, text);
+}
+
+void Charge(SyntheticCart& cart) {
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_BG_PALETTE), 13, 0x1CA5);
+    Tiles(cart, ASSET_MS_CHARGE_BG_TILES, 25024);
+    for (uint32_t lang = 0; lang < 5; lang++) {
+        Map(cart, AssetAddr(ASSET_MS_CHARGE_BG_MAPS) + 2048 * lang, 0, 20, 1);
+        Map(cart, AssetAddr(ASSET_MS_CHARGE_VALUE_MAPS) + 2048 * lang, 8, 13, 2);
+        Map(cart, AssetAddr(ASSET_MS_CHARGE_ENEMY_VALUE_MAPS) + 2048 * lang, 8, 9, 2);
+        Map(cart, AssetAddr(ASSET_MS_CHARGE_TAB_MAPS) + 2048 * lang, 0, 4, 3);
+    }
+    Map(cart, AssetAddr(ASSET_MS_CHARGE_WINDOW_MAP), 8, 13, 4);
+    Digits(cart, ASSET_MS_CHARGE_DIGIT_TILES, 32);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_BG_PALETTES), 4, 0x1084);
+    cart.Put16(AssetAddr(ASSET_MS_CHARGE_VALUE_COLOURS), 0x7FFF);
+    cart.Put16(AssetAddr(ASSET_MS_CHARGE_VALUE_COLOURS) + 2, 0x294A);
+    Sheet(cart, ASSET_MS_CHARGE_SPRITE_TILES, 4096);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_SPRITE_PALETTE), 1, 0x2C00);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), 4, 0x3C00);
+    for (uint32_t i = 0; i < 8; i++) cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+}
+
 }  // namespace
 
 void PutMenus2Art(SyntheticCart& cart) {
@@ -141,4 +192,6 @@ void PutMenus2Art(SyntheticCart& cart) {
     Shop(cart);
     Top(cart);
     Viewers(cart);
+    MapInspect(cart);
+    Charge(cart);
 }

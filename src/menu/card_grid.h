@@ -1,0 +1,60 @@
+#pragma once
+// Browsing rules shared by the map-card inspect and card selling screens: a
+// grid of 4 visible rows of 3 cells over the entries of a tab, the tab ring,
+// the value cursor of two columns of five values, and the yes/no cursor.
+#include "gba/types.h"
+
+#define CARD_GRID_COLS 3
+#define CARD_GRID_ROWS 4
+#define CARD_GRID_TAB_ALL 4
+#define CARD_GRID_TABS 5
+#define CARD_GRID_CATEGORIES 4
+#define CARD_GRID_VALUES 10
+#define CARD_GRID_MARKER_TOP 40
+#define CARD_GRID_MARKER_RANGE 84
+
+// Cursor state; the category starts and entry counts belong to the list.
+struct CardGrid {
+    s16 tab;
+    s16 scroll, row, col;
+    s16 valueCol, valueRow;
+    const s16* categoryStart;       // CARD_GRID_CATEGORIES
+    const s16* categoryEntryCount;  // CARD_GRID_CATEGORIES
+};
+
+// Left and right neighbour of each tab, -1 for none.
+typedef s8 CardGridTabRing[CARD_GRID_TABS][2];
+
+struct CardGridKeys {
+    u16 trg;  // A, B, SELECT, START newly pressed
+    u16 rep;  // directions and shoulders, repeating
+};
+CardGridKeys CardGridReadKeys();
+
+s32 CardGridTabStart(const CardGrid* g, s32 tab);
+s32 CardGridTabCount(const CardGrid* g, s32 tab);
+s32 CardGridSelectedIndex(const CardGrid* g);
+void CardGridHome(CardGrid* g);
+
+// Results of a grid key.
+enum : u8 { CARD_GRID_MOVED = 1, CARD_GRID_SCROLLED = 2, CARD_GRID_TO_TAB = 4 };
+u8 CardGridHandleDirection(CardGrid* g, u16 rep);
+// After the selected entry was removed: one cell back when the cursor is past
+// the tab's last entry.
+void CardGridStepBack(CardGrid* g);
+// 1 when the tab changed.
+u8 CardGridStepTab(CardGrid* g, const CardGridTabRing ring, u16 rep);
+s32 CardGridScrollMarkerY(s32 count, s32 scroll);
+
+// The value cursor over an entry's ten counts (null: an empty entry).
+s32 CardGridValueIndex(s32 col, s32 row);
+s32 CardGridSelectedValue(const CardGrid* g);
+void CardGridSelectFirstValue(CardGrid* g, const s16* counts);
+void CardGridSelectNextValue(CardGrid* g, const s16* counts);
+// 1 when the value changed.
+u8 CardGridSelectValueInColumn(CardGrid* g, const s16* counts, s32 col);
+u8 CardGridStepValueRow(CardGrid* g, const s16* counts, s32 dir);
+u8 CardGridHandleValueDirection(CardGrid* g, const s16* counts, u16 rep);
+
+// Yes (0) or no (1) by LEFT or RIGHT; 1 when it changed.
+u8 CardGridConfirmStep(s16* cursor, u16 rep);

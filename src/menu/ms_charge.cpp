@@ -1,0 +1,646 @@
+// The card selling screen: the cards outside the decks in a grid by category,
+// the selected kind's value counts and worth, and the trade of single cards
+// for shop points while the shopkeeper reacts.
+#include "menu/ms_charge.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "asset_addresses.h"
+#include "bg.h"
+#include "card/card_def.h"
+#include "engine_math.h"
+#include "fade.h"
+#include "game_state.h"
+#include "gba/io_reg.h"
+#include "gba/memory.h"
+#include "heap.h"
+#include "key.h"
+#include "lib/m4a.h"
+#include "map/fld_scene.h"
+#include "menu/card_grid.h"
+#include "menu/menu_assets.h"
+#include "menu/menu_trace.h"
+#include "menu/ms_shop.h"
+#include "menu/ms_top.h"
+#include "menu/pomkin_shop.h"
+#include "mode_table.h"
+#include "msg/msgwin.h"
+#include "msg/text.h"
+#include "port/port.h"
+#include "sprite.h"
+#include "vtrans.h"
+
+u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
+
+#define FIXED(px) ((px) * 256)
+#define STEPS 16
+#define GLYPH_BYTES 32
+#define BG_PALETTE_BYTES 416
+#define BG_TILE_BYTES 25024
+#define MAP_BYTES 2048
+#define SHEET_BYTES 4096
+#define NAME_SLOTS 36
+#define DESC_SLOTS 90
+#define SHORT_TEXT_SLOTS 32
+#define GRID_CELLS (CARD_GRID_ROWS * CARD_GRID_COLS)
+#define GRID_TILE_BYTES 256
+#define CARD_TILE_BYTES 512
+#define VALUE_PALETTE_BANK 7
+#define SONG_TAB 101
+#define SONG_OPEN 102
+#define SONG_ASK 103
+#define SONG_CLOSE 104
+#define SONG_REFUSED 105
+#define SONG_MOVE 121
+#define SONG_SOLD 210
+
+// Frames of the screen's frame table; the shopkeeper's poses come first.
+enum { FRAME_POMKIN, FRAME_CURSOR = 3, FRAME_HIGHLIGHT, FRAME_ARROW, FRAME_SCROLL_BAR, FRAME_YES_NO };
+
+// Tabs step by one: attack, magic, item, enemy, all.
+static const CardGridTabRing kTabs = {{-1, 1}, {0, 2}, {1, 3}, {2, 4}, {3, -1}};
+
+const u8* GetMsChargeNoticeText() {
+    const u8* s = GetLocalizedString(&gMsChargeNoticeTextByLanguage);
+    if (!s || !*s) s = reinterpret_cast<const u8*>(gMsChargeNoticeTextByLanguage.strings[0]);
+    return s;
+}
+
+static MsChargeState sMsChargeState;
+static MsChargeMenuState sMsChargeMenuState;
+static CardGrid sMsChargeGrid;
+static MsChargeList sMsChargeList;
+static GbaPtr<MsCard> sMsCards;
+static MsChargePomkin sMsChargePomkin;
+static s16 sMsChargeConfirmCursor;
+static u8 sMsChargeBackToTop, sMsChargeLeft;
+static u8 sMsChargeBobPhase;
+static u8 sMsChargeHighlightAnim;
+static s32 sMsChargeCursorX, sMsChargeCursorY, sMsChargeConfirmCursorX;
+static GbaPtr<ObjTiles> sMsChargeSheet;
+static GbaPtr<ObjPalette> sMsChargePalette, sMsChargeTextPalette;
+static GbaPtr<ObjTiles> sMsChargeGridTiles[GRID_CELLS];
+static GbaPtr<ObjPalette> sMsChargeGridPalettes[GRID_CELLS];
+static GbaPtr<const u16> sMsChargeGridSprites[GRID_CELLS];
+static GbaPtr<ObjTiles> sMsChargeCardTiles;
+static GbaPtr<ObjPalette> sMsChargeCardPalette;
+static GbaPtr<const u16> sMsChargeCardSprite;
+struct Text {
+    GbaPtr<TextSlot> slots;
+    u8 size, count;
+};
+static Text sMsChargeNameText, sMsChargeDescText, sMsChargeConfirmText, sMsChargeYesText, sMsChargeNoText,
+    sMsChargeNoticeText;
+
+MsChargeState GetMsChargeState() { return sMsChargeState; }
+MsChargeMenuState GetMsChargeMenuState() { return sMsChargeMenuState; }
+const CardGrid* GetMsChargeGrid() { return &sMsChargeGrid; }
+const MsChargeList* GetMsChargeList() { return &sMsChargeList; }
+const MsChargePomkin* GetMsChargePomkin() { return &sMsChargePomkin; }
+
+static const char* const kMenuNames[] = {"grid", "tab", "value", "confirm", "notice"};
+
+static void SetMenu(MsChargeMenuState s) {
+    sMsChargeMenuState = s;
+    MenuTrace("charge menu %s", kMenuNames[s]);
+}
+
+static void Sound(u16 song) {
+    m4aSongNumStart(song);
+    MenuTrace("charge sound %u", song);
+}
+
+static void Pose(s16 pose) { MsChargeSetPomkinPose(&sMsChargePomkin, pose); }
+
+static s32 TabCount() { return CardGridTabCount(&sMsChargeGrid, sMsChargeGrid.tab); }
+
+static s32 SelectedIndex() { return CardGridSelectedIndex(&sMsChargeGrid); }
+
+static MsCard* Selected() {
+    const s32 i = SelectedIndex();
+    return sMsCards && i >= 0 && i < MS_CARD_LINES ? &sMsCards[i] : nullptr;
+}
+
+// A line's counts by value, copied out of its {count, index} pairs.
+struct Counts {
+    s16 v[CARD_GRID_VALUES];
+    bool any;
+};
+static Counts SelectedCounts() {
+    Counts c{};
+    const MsCard* line = Selected();
+    if (!line || MsCardIsEmpty(line)) return c;
+    c.any = true;
+    for (s32 v = 0; v < CARD_GRID_VALUES; v++) c.v[v] = line->values[v][0];
+    return c;
+}
+
+static bool EnemyLine() {
+    const MsCard* line = Selected();
+    return line && !MsCardIsEmpty(line) && line->category == CARD_CATEGORY_ENEMY;
+}
+
+static void SelectFirstValue() {
+    Counts c = SelectedCounts();
+    CardGridSelectFirstValue(&sMsChargeGrid, c.any ? c.v : nullptr);
+}
+
+// ---- Art ----
+
+static const u16* Frame(u32 index) { return MenuFrame(ASSET_MS_CHARGE_FRAMES, index); }
+
+static void DrawFrame(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
+    const u16* f = Frame(frame);
+    if (f && sMsChargeSheet) DrawSpriteSharedTiles(x, y, f, sMsChargeSheet, sMsChargePalette, nullptr, flags, priority);
+}
+
+static const void* Rom(u32 addr, u32 size) { return IsRomAddress(addr, size) ? GBA_PTR(const void, addr) : nullptr; }
+
+static void Release(GbaPtr<ObjTiles>& p) {
+    if (p) ReleaseObjTiles(p);
+    p = nullptr;
+}
+static void Release(GbaPtr<ObjPalette>& p) {
+    if (p) ReleaseObjPalette(p);
+    p = nullptr;
+}
+
+static void LoadText(Text* t, const u8* text) {
+    if (!t->slots) return;
+    FreeTextSlots(t->slots, t->size);
+    t->count = text ? LoadTextSlotsBounded(text, t->slots, t->size) : 0;
+}
+
+static void AllocText(Text* t, u8 size) {
+    t->size = size;
+    t->count = 0;
+    t->slots = static_cast<TextSlot*>(EwramAlloc(size * sizeof(TextSlot)));
+    if (t->slots)
+        InitTextSlots(t->slots, size);
+    else
+        PortLog("charge: no memory for a text; it is not shown");
+}
+
+static void FreeText(Text* t) {
+    if (!t->slots) return;
+    FreeTextSlots(t->slots, t->size);
+    EwramFree(t->slots);
+    t->slots = nullptr;
+    t->count = 0;
+}
+
+// ---- Numbers in BG0 ----
+
+static void Digits(u32 value, u32 offset, u32 count) {
+    LoadDecimalDigitTiles(value, MenuAsset(ASSET_MS_CHARGE_DIGIT_TILES), GetBgCharBase(0) + offset, GLYPH_BYTES, count);
+}
+
+static void MsChargeDrawPoints() {
+    Digits(GetPomkinPoints(), 32, 5);
+    const bool worth = sMsChargeMenuState == MS_CHARGE_MENU_STATE_VALUE || sMsChargeMenuState == MS_CHARGE_MENU_STATE_CONFIRM;
+    Digits(worth ? GetMsChargeCardPoints(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsChargeGrid)) : 0,
+           384, 2);
+}
+
+static void MsChargeDrawCardCounts() {
+    Digits(u32(sMsChargeList.deckCardCount), 192, 3);
+    Digits(sMsChargeList.collectionCount, 288, 3);
+}
+
+static void MsChargeDrawCategoryCounts() {
+    for (u32 c = 0; c < 4; c++) Digits(u32(sMsChargeList.categoryCardCount[c]), 448 + 96 * c, 3);
+}
+
+static void MsChargeDrawValueCounts() {
+    const MsCard* line = Selected();
+    const bool filled = line && !MsCardIsEmpty(line);
+    const u32 category = filled ? line->category & 3 : 0;
+    if (const u8* p = static_cast<const u8*>(MenuAsset(ASSET_MS_CHARGE_CATEGORY_BG_PALETTES)))
+        LoadPalette(p + 32 * category, GBA_PTR(void, BG_PLTT + 32 * VALUE_PALETTE_BANK), 12);
+    const bool enemy = category == CARD_CATEGORY_ENEMY;
+    const u32 maps = AssetAddr(enemy ? ASSET_MS_CHARGE_ENEMY_VALUE_MAPS : ASSET_MS_CHARGE_VALUE_MAPS);
+    if (const void* m = Rom(maps + MAP_BYTES * MenuLanguage(), MAP_BYTES)) LoadBgMap(1, m, MAP_BYTES);
+    const bool zeros = sMsChargeMenuState == MS_CHARGE_MENU_STATE_TAB || !filled;
+    const u16* colours = static_cast<const u16*>(MenuAsset(ASSET_MS_CHARGE_VALUE_COLOURS));
+    s32 first = 0;
+    for (s32 v = 0; filled && v < 10 && !first; v++) first = line->values[v][0];
+    for (u32 v = 0; v < 10; v++) {
+        s32 n = zeros ? 0 : enemy ? (v == 0 ? first : 0) : line->values[v][0];
+        Digits(u32(n), 832 + 64 * v, 2);
+        if (colours) GBA_PTR(u16, BG_PLTT + 32 * VALUE_PALETTE_BANK)[6 + v] = colours[n > 0 ? 0 : 1];
+    }
+}
+
+static void MsChargeDrawTab() {
+    const u32 image = u32(CARD_GRID_TAB_ALL - (sMsChargeGrid.tab % CARD_GRID_TABS));
+    const u32 src = AssetAddr(ASSET_MS_CHARGE_TAB_MAPS) + MAP_BYTES * MenuLanguage();
+    if (const void* m = Rom(src, MAP_BYTES))
+        RequestTilemapRectCopy(m, GetBgScreenBase(0), u8(image % 3 * 10), u8(image / 3 * 2), 20, 2, 10, 2);
+}
+
+static void RedrawNumbers() {
+    MsChargeDrawPoints();
+    MsChargeDrawValueCounts();
+    MsChargeDrawCardCounts();
+    MsChargeDrawCategoryCounts();
+}
+
+// ---- Card sprites ----
+
+static void MsChargeLoadGrid() {
+    for (s32 i = 0; i < GRID_CELLS; i++) {
+        Release(sMsChargeGridTiles[i]);
+        Release(sMsChargeGridPalettes[i]);
+        sMsChargeGridSprites[i] = nullptr;
+    }
+    const s32 start = CardGridTabStart(&sMsChargeGrid, sMsChargeGrid.tab), count = TabCount();
+    for (s32 i = 0; i < GRID_CELLS && sMsCards; i++) {
+        const s32 cell = sMsChargeGrid.scroll * CARD_GRID_COLS + i;
+        if (cell >= count || start + cell >= MS_CARD_LINES) break;
+        const CardDef* d = GetCardDef(sMsCards[start + cell].cardId);
+        if (!d) continue;
+        if (const void* t = Rom(d->tiles2, GRID_TILE_BYTES)) sMsChargeGridTiles[i] = LoadObjTiles(t, GRID_TILE_BYTES);
+        if (const void* p = Rom(d->palette2, 32)) sMsChargeGridPalettes[i] = LoadObjPalette(p, 32);
+        sMsChargeGridSprites[i] = static_cast<const u16*>(Rom(d->gfx2, 2));
+    }
+}
+
+static void MsChargeLoadSelectedCard() {
+    Release(sMsChargeCardTiles);
+    Release(sMsChargeCardPalette);
+    Release(sMsChargeTextPalette);
+    sMsChargeCardSprite = nullptr;
+    const MsCard* line = Selected();
+    const CardDef* d = line && !MsCardIsEmpty(line) && TabCount() > 0 ? GetCardDef(line->cardId) : nullptr;
+    if (!d) {
+        LoadText(&sMsChargeNameText, nullptr);
+        LoadText(&sMsChargeDescText, nullptr);
+        return;
+    }
+    if (const void* t = Rom(d->tiles, CARD_TILE_BYTES)) sMsChargeCardTiles = LoadObjTiles(t, CARD_TILE_BYTES);
+    if (const void* p = Rom(d->palette, 32)) sMsChargeCardPalette = LoadObjPalette(p, 32);
+    sMsChargeCardSprite = static_cast<const u16*>(Rom(d->gfx, 2));
+    if (const u8* p = static_cast<const u8*>(MenuAsset(ASSET_MS_CHARGE_CATEGORY_PALETTES)))
+        sMsChargeTextPalette = LoadObjPalette(p + 32 * (line->category & 3), 32);
+    LoadText(&sMsChargeNameText, static_cast<const u8*>(Rom(d->name, 1)));
+    const u32 lang = MenuRomWord(AssetAddr(ASSET_CARD_KIND_DESCRIPTIONS), MenuLanguage());
+    LoadText(&sMsChargeDescText, static_cast<const u8*>(Rom(lang ? MenuRomWord(lang, d->kind) : 0, 1)));
+    MenuTrace("charge card %u kind %u premium %u", unsigned(line->cardId), unsigned(line->kind), unsigned(line->premium));
+}
+
+// ---- Input ----
+
+static void Leave(u8 backToTop) {
+    Sound(SONG_CLOSE);
+    sMsChargeBackToTop = backToTop;
+    FadeStartOut(FADE_MODE_BLACK, STEPS);
+    sMsChargeState = MS_CHARGE_STATE_EXIT;
+    MenuTrace("charge leave");
+}
+
+static void ToTab() {
+    Pose(0);
+    SetMenu(MS_CHARGE_MENU_STATE_TAB);
+    RedrawNumbers();
+}
+
+static void MsChargeHandleGridInput(const CardGridKeys& k) {
+    if (k.trg & A_BUTTON) {
+        if (!Selected() || MsCardIsEmpty(Selected())) return;
+        SelectFirstValue();
+        Sound(SONG_OPEN);
+        sMsChargeHighlightAnim = 0;
+        Pose(1);
+        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
+        MsChargeDrawPoints();
+        return;
+    }
+    if (k.trg & (B_BUTTON | START_BUTTON)) return Leave((k.trg & B_BUTTON) ? 1 : 0);
+    if (k.trg & SELECT_BUTTON) {
+        CardGridHome(&sMsChargeGrid);
+        Sound(SONG_MOVE);
+        return ToTab();
+    }
+    const u8 r = CardGridHandleDirection(&sMsChargeGrid, k.rep);
+    if (r & CARD_GRID_TO_TAB) {
+        Sound(SONG_MOVE);
+        return ToTab();
+    }
+    if (!(r & CARD_GRID_MOVED)) return;
+    SelectFirstValue();
+    MsChargeDrawValueCounts();
+    if (r & CARD_GRID_SCROLLED) MsChargeLoadGrid();
+    MsChargeLoadSelectedCard();
+    Sound(SONG_MOVE);
+}
+
+static void MsChargeHandleTabInput(const CardGridKeys& k) {
+    if (k.trg & START_BUTTON) return Leave(0);
+    if ((k.trg & B_BUTTON) || (k.rep & DPAD_DOWN)) {
+        if (TabCount() > 0) {
+            CardGridHome(&sMsChargeGrid);
+            SelectFirstValue();
+            sMsChargeHighlightAnim = 2;
+            Pose(0);
+            SetMenu(MS_CHARGE_MENU_STATE_GRID);
+            RedrawNumbers();
+            MsChargeLoadSelectedCard();
+            Sound(SONG_MOVE);
+        } else if (k.trg & B_BUTTON) {
+            Leave(1);
+        } else {
+            Sound(SONG_REFUSED);
+        }
+        return;
+    }
+    if (CardGridStepTab(&sMsChargeGrid, kTabs, k.rep)) {
+        MsChargeDrawTab();
+        MsChargeLoadGrid();
+        MenuTrace("charge tab %d lines %d", int(sMsChargeGrid.tab), int(TabCount()));
+        Sound(SONG_TAB);
+    }
+}
+
+static void MsChargeHandleValueInput(const CardGridKeys& k) {
+    if (k.trg & A_BUTTON) {
+        switch (GetMsChargeSaleOutcome(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsChargeGrid))) {
+            case MS_CHARGE_SALE_REFUSED:
+                MenuTrace("charge refused points %u", unsigned(GetPomkinPoints()));
+                Sound(SONG_REFUSED);
+                return;
+            case MS_CHARGE_SALE_QUESTION:
+                EnableBg(2);
+                Sound(SONG_ASK);
+                sMsChargeConfirmCursor = 0;
+                sMsChargeConfirmCursorX = FIXED(72);
+                SetMenu(MS_CHARGE_MENU_STATE_CONFIRM);
+                return;
+            case MS_CHARGE_SALE_NOTICE:
+                EnableBg(2);
+                Sound(SONG_ASK);
+                SetMenu(MS_CHARGE_MENU_STATE_NOTICE);
+                return;
+        }
+        return;
+    }
+    if (k.trg & B_BUTTON) {
+        sMsChargeHighlightAnim = 2;
+        Pose(0);
+        Sound(SONG_CLOSE);
+        SetMenu(MS_CHARGE_MENU_STATE_GRID);
+        MsChargeDrawPoints();
+        return;
+    }
+    if (k.trg & START_BUTTON) return Leave(0);
+    if (EnemyLine()) return;
+    Counts c = SelectedCounts();
+    if (CardGridHandleValueDirection(&sMsChargeGrid, c.any ? c.v : nullptr, k.rep)) {
+        Sound(SONG_TAB);
+        MsChargeDrawPoints();
+    }
+}
+
+static bool LineHasCards(const MsCard* line) {
+    if (MsCardIsEmpty(line)) return false;
+    for (const auto& v : line->values)
+        if (v[0] > 0) return true;
+    return false;
+}
+
+static void Sell() {
+    DisableBg(2);
+    MsChargeStartSale(&sMsChargePomkin);
+    const s32 index = SelectedIndex();
+    if (index < 0 || index >= MS_CARD_LINES) return;
+    MsChargeSellCard(&sMsChargeList, index, CardGridSelectedValue(&sMsChargeGrid));
+    Sound(SONG_SOLD);
+    if (!LineHasCards(&sMsCards[index])) {
+        MsChargeRemoveCard(&sMsChargeList, index);
+        MenuTrace("charge removed line %d", int(index));
+        CardGridStepBack(&sMsChargeGrid);
+        MsChargeLoadGrid();
+        MsChargeLoadSelectedCard();
+        if (TabCount() > 0) {
+            sMsChargeHighlightAnim = 2;
+            SetMenu(MS_CHARGE_MENU_STATE_GRID);
+        } else {
+            SetMenu(MS_CHARGE_MENU_STATE_TAB);
+        }
+        Pose(0);
+    } else {
+        Counts c = SelectedCounts();
+        CardGridSelectNextValue(&sMsChargeGrid, c.v);
+        sMsChargeHighlightAnim = 0;
+        Pose(1);
+        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
+    }
+    RedrawNumbers();
+}
+
+static void MsChargeHandleConfirmInput(const CardGridKeys& k) {
+    if ((k.trg & A_BUTTON) && sMsChargeConfirmCursor == 0) return Sell();
+    if (k.trg & (A_BUTTON | B_BUTTON)) {
+        DisableBg(2);
+        Sound(SONG_CLOSE);
+        sMsChargeHighlightAnim = 0;
+        Pose(1);
+        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
+        return;
+    }
+    if (k.trg & START_BUTTON) return Leave(0);
+    if (CardGridConfirmStep(&sMsChargeConfirmCursor, k.rep)) Sound(SONG_TAB);
+}
+
+static void MsChargeHandleNoticeInput(const CardGridKeys& k) {
+    if (k.trg & START_BUTTON) return Leave(0);
+    if (k.trg & (A_BUTTON | B_BUTTON)) {
+        DisableBg(2);
+        Sound(SONG_CLOSE);
+        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
+    }
+}
+
+// ---- Frame drawing ----
+
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
+    ObjPalette* p = sMsChargeTextPalette ? sMsChargeTextPalette.get() : sMsChargePalette.get();
+    if (t.slots && t.count) DrawTextSlots(x, y, t.slots, p, priority, t.count);
+}
+
+static void DrawCentred(const Text& t, s16 cx, s16 y) {
+    if (t.slots && t.count) DrawText(t, s16(cx - GetTextSlotsMaxLineWidth(t.slots, t.count) / 2), y, 0);
+}
+
+static void StepPomkin() {
+    const s16 start = MsChargeStepPomkin(&sMsChargePomkin);
+    if (start >= 0) MenuTrace("charge pomkin anim %d", int(start));
+}
+
+static void MsChargeDraw() {
+    const CardGrid& g = sMsChargeGrid;
+    const s16 bob = s16(gSineTable[sMsChargeBobPhase] >> 6);
+    if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_TAB) DrawFrame(16, 60, FRAME_ARROW, 0, 2000);
+    const bool enemy = EnemyLine();
+    switch (sMsChargeMenuState) {
+        case MS_CHARGE_MENU_STATE_GRID:
+            ApproachValueHalf(&sMsChargeCursorX, FIXED(g.col * 23 + 181));
+            ApproachValueHalf(&sMsChargeCursorY, FIXED(g.row * 26 + 40));
+            DrawFrame(s16(g.col * 23 + 165), s16(g.row * 26 + 27), FRAME_HIGHLIGHT, 0, 2010);
+            break;
+        case MS_CHARGE_MENU_STATE_TAB:
+            sMsChargeCursorX = FIXED(g.tab * 14 + 172);
+            sMsChargeCursorY = FIXED(16);
+            break;
+        case MS_CHARGE_MENU_STATE_VALUE:
+        case MS_CHARGE_MENU_STATE_NOTICE:
+            ApproachValueHalf(&sMsChargeCursorX, FIXED(enemy ? 64 : g.valueCol * 48 + 64));
+            ApproachValueHalf(&sMsChargeCursorY, FIXED(enemy ? 64 : g.valueRow * 8 + 64));
+            DrawFrame(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67), FRAME_HIGHLIGHT, 0, 2010);
+            break;
+        case MS_CHARGE_MENU_STATE_CONFIRM:
+            ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsChargeConfirmCursor));
+            DrawFrame(s16(sMsChargeConfirmCursorX >> 8), 98, FRAME_YES_NO, 1, 0);
+            DrawCentred(sMsChargeConfirmText, 120, 60);
+            DrawText(sMsChargeYesText, 80, 88, 0);
+            DrawText(sMsChargeNoText, 144, 88, 0);
+            break;
+    }
+    if (sMsChargeMenuState == MS_CHARGE_MENU_STATE_NOTICE) DrawCentred(sMsChargeNoticeText, 120, 74);
+    if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_CONFIRM)
+        DrawFrame(s16(sMsChargeCursorX >> 8), s16((sMsChargeCursorY >> 8) + bob), FRAME_CURSOR, 0, 2000);
+    DrawFrame(160, s16(CardGridScrollMarkerY(TabCount(), g.scroll)), FRAME_SCROLL_BAR, 0, 2200);
+    DrawFrame(24, 58, FRAME_POMKIN + u32(sMsChargePomkin.anim > 2 ? 0 : sMsChargePomkin.anim), 0x801, 2100);
+    static constexpr s16 kCellX[CARD_GRID_COLS] = {181, 204, 227};
+    for (s32 i = 0; i < GRID_CELLS; i++)
+        if (sMsChargeGridSprites[i] && sMsChargeGridTiles[i])
+            DrawSprite(kCellX[i % CARD_GRID_COLS], s16(47 + 26 * (i / CARD_GRID_COLS)), sMsChargeGridSprites[i],
+                       sMsChargeGridTiles[i], sMsChargeGridPalettes[i], nullptr, 0, 2110);
+    if (sMsChargeCardSprite && sMsChargeCardTiles)
+        DrawSprite(24, 92, sMsChargeCardSprite, sMsChargeCardTiles, sMsChargeCardPalette, nullptr, 0, 2120);
+    DrawText(sMsChargeNameText, 12, 115, 2000);
+    DrawText(sMsChargeDescText, 6, 131, 2000);
+}
+
+// ---- Mode ----
+
+static void mode_ms_charge_0(s32 arg) {
+    PortLog("mode: mode_ms_charge arg %d", int(arg));
+    sMsCards = static_cast<MsCard*>(EwramAlloc(MS_CARD_LINES * sizeof(MsCard)));
+    SpriteReset();
+    FadeStartIn(FADE_MODE_BLACK, STEPS);
+    SetBgMode0();
+    for (s32 bg = 0; bg < 4; bg++) {
+        SetupBg(bg, 0, u8(28 + bg), 0);
+        SetBgPriority(bg, u16(3 - bg));
+    }
+    sMsChargeState = MS_CHARGE_STATE_FADE_IN;
+    sMsChargeLeft = 0;
+    sMsChargeBackToTop = 1;
+    sMsChargeList = MsChargeList{};
+    sMsChargeGrid = CardGrid{};
+    sMsChargeGrid.tab = CARD_GRID_TAB_ALL;
+    sMsChargeGrid.categoryStart = sMsChargeList.categoryStart;
+    sMsChargeGrid.categoryEntryCount = sMsChargeList.categoryEntryCount;
+    sMsChargePomkin = MsChargePomkin{0, -1, 0};
+    sMsChargeBobPhase = 0;
+    if (!sMsCards) {
+        PortLog("charge: no memory for the list; back to the shop");
+        FadeStartOut(FADE_MODE_BLACK, STEPS);
+        sMsChargeState = MS_CHARGE_STATE_EXIT;
+        return;
+    }
+    sMsChargeList.cards = sMsCards;
+    MsChargeBuildCardList(&sMsChargeList);
+    SelectFirstValue();
+    if (sMsChargeList.cardTotal > 0) {
+        sMsChargeMenuState = MS_CHARGE_MENU_STATE_GRID;
+        sMsChargeCursorX = FIXED(181);
+        sMsChargeCursorY = FIXED(40);
+    } else {
+        sMsChargeMenuState = MS_CHARGE_MENU_STATE_TAB;
+    }
+    sMsChargeHighlightAnim = 2;
+    if (const void* p = MenuAsset(ASSET_MS_CHARGE_BG_PALETTE)) LoadBgPalette(0, p, BG_PALETTE_BYTES);
+    if (const void* t = MenuAsset(ASSET_MS_CHARGE_BG_TILES)) LoadBgTiles(0, t, BG_TILE_BYTES);
+    if (const void* m = Rom(AssetAddr(ASSET_MS_CHARGE_BG_MAPS) + MAP_BYTES * MenuLanguage(), MAP_BYTES))
+        LoadBgMap(0, m, MAP_BYTES);
+    if (const void* m = MenuAsset(ASSET_MS_CHARGE_WINDOW_MAP)) LoadBgMap(2, m, MAP_BYTES);
+    MsChargeDrawTab();
+    RedrawNumbers();
+    if (const void* t = MenuAsset(ASSET_MS_CHARGE_SPRITE_TILES)) sMsChargeSheet = LoadObjTiles(t, SHEET_BYTES);
+    if (const void* p = MenuAsset(ASSET_MS_CHARGE_SPRITE_PALETTE)) sMsChargePalette = LoadObjPalette(p, 32);
+    AllocText(&sMsChargeNameText, NAME_SLOTS);
+    AllocText(&sMsChargeDescText, DESC_SLOTS);
+    AllocText(&sMsChargeConfirmText, SHORT_TEXT_SLOTS);
+    AllocText(&sMsChargeYesText, SHORT_TEXT_SLOTS);
+    AllocText(&sMsChargeNoText, SHORT_TEXT_SLOTS);
+    AllocText(&sMsChargeNoticeText, SHORT_TEXT_SLOTS * 2);
+    LoadText(&sMsChargeConfirmText, GetLocalizedString(&gMsChargeConfirmTextByLanguage));
+    LoadText(&sMsChargeYesText, GetLocalizedString(&gYesChoiceTextByLanguage));
+    LoadText(&sMsChargeNoText, GetLocalizedString(&gNoChoiceTextByLanguage));
+    LoadText(&sMsChargeNoticeText, GetMsChargeNoticeText());
+    MsChargeLoadGrid();
+    MsChargeLoadSelectedCard();
+    EnableBg(0);
+    EnableBg(1);
+    DisableBg(2);
+    DisableBg(3);
+    MenuTrace("charge open arg %d points %u lines %d %d %d %d cards %d menu %s", int(arg), unsigned(GetPomkinPoints()),
+              int(sMsChargeList.categoryEntryCount[0]), int(sMsChargeList.categoryEntryCount[1]),
+              int(sMsChargeList.categoryEntryCount[2]), int(sMsChargeList.categoryEntryCount[3]),
+              int(sMsChargeList.cardTotal), kMenuNames[sMsChargeMenuState]);
+}
+
+static void mode_ms_charge_1() {
+    UpdatePlayTime();
+    sMsChargeBobPhase = u8(sMsChargeBobPhase + 2);
+    const CardGridKeys k = CardGridReadKeys();
+    switch (sMsChargeState) {
+        case MS_CHARGE_STATE_FADE_IN:
+            if (!FadeIsActive()) sMsChargeState = MS_CHARGE_STATE_MENU;
+            break;
+        case MS_CHARGE_STATE_MENU:
+            switch (sMsChargeMenuState) {
+                case MS_CHARGE_MENU_STATE_GRID: MsChargeHandleGridInput(k); break;
+                case MS_CHARGE_MENU_STATE_TAB: MsChargeHandleTabInput(k); break;
+                case MS_CHARGE_MENU_STATE_VALUE: MsChargeHandleValueInput(k); break;
+                case MS_CHARGE_MENU_STATE_CONFIRM: MsChargeHandleConfirmInput(k); break;
+                case MS_CHARGE_MENU_STATE_NOTICE: MsChargeHandleNoticeInput(k); break;
+            }
+            break;
+        case MS_CHARGE_STATE_EXIT:
+            if (FadeIsActive() || sMsChargeLeft) break;
+            sMsChargeLeft = 1;
+            MenuTrace("charge leave to %s points %u", sMsChargeBackToTop ? "top" : "field", unsigned(GetPomkinPoints()));
+            if (sMsChargeBackToTop)
+                ModeRequest(&gModeMsTop, 2);
+            else
+                RequestMapMode();
+            break;
+    }
+    StepPomkin();
+    MsChargeDraw();
+}
+
+static void mode_ms_charge_2() {
+    for (s32 i = 0; i < GRID_CELLS; i++) {
+        Release(sMsChargeGridTiles[i]);
+        Release(sMsChargeGridPalettes[i]);
+        sMsChargeGridSprites[i] = nullptr;
+    }
+    Release(sMsChargeCardTiles);
+    Release(sMsChargeCardPalette);
+    Release(sMsChargeTextPalette);
+    Release(sMsChargeSheet);
+    Release(sMsChargePalette);
+    sMsChargeCardSprite = nullptr;
+    for (Text* t : {&sMsChargeNameText, &sMsChargeDescText, &sMsChargeConfirmText, &sMsChargeYesText, &sMsChargeNoText,
+                    &sMsChargeNoticeText})
+        FreeText(t);
+    if (sMsCards) EwramFree(sMsCards);
+    sMsCards = nullptr;
+    sMsChargeList.cards = nullptr;
+}
+
+const Mode gModeMsCharge = {"mode_ms_charge", mode_ms_charge_0, mode_ms_charge_1, mode_ms_charge_2};
