@@ -178,6 +178,8 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
         ASSERT_GT(s.w, 0) << frame;
         EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
     }
+}
+
 TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
     // The screen opens over the room at frame 1000; A on the first cell,
     // A asks, LEFT and A throw a card away; A again is refused at 20 cards,
