@@ -79,7 +79,7 @@ struct TutorialTest : EnemyTest {
 };
 
 TEST_F(TutorialTest, WaitsForTheSavePointLessonTheLockOnAndTheMenus) {
-    FldObj target{};
+    static FldObj target{};  // the lock-on field is a 32-bit pointer
     struct Case {
         const char* what;
         u16 tutorialFlags;
