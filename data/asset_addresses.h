@@ -168,7 +168,7 @@ enum AssetId : uint16_t {
     ASSET_BTL_BADSTATUS_SETS,
     ASSET_STOCK_VALUE_TILES,       // 27 images of 128 bytes: stock values 1 to 27
     ASSET_STOCK_VALUE_FRAMES,      // 27 frame addresses, one per image
-    ASSET_ENEMY_CARD_BACKS,        // CardBack records of the enemy card frames
+    ASSET_ENEMY_CARD_BACKS,        // CardBackRecord records of the enemy card frames
     // Battle edges: HUD tasks, field hand-over, continue screen, tutorial, acid gauge, card names
     ASSET_BTL_LOCKON_TILES,
     ASSET_BTL_LOCKON_ANIMS,

@@ -83,7 +83,7 @@ void Bosscard_0(void* w, const void* arg) {
     u8 count = kind < ENEMY_KIND_CARD_LISTS ? gEnemyCardCounts[kind] : 0;
     work->cardIds = ids;
     work->cardDef = ids && count ? GetCardDef(u16(ids[0])) : nullptr;
-    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));
+    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));
     const CardDef* def = work->cardDef;
     work->cardBack = backs && def ? &backs[def->kind >> 12] : nullptr;
     if (gCardBattleState && count) gCardBattleState->nextEnemyCardIndex = u8(GetRandom() % count);

@@ -9,7 +9,7 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
-struct CardBack;
+struct CardBackRecord;
 
 enum BossCardRequest : u8 {
     BOSS_CARD_REQUEST_NONE = 0,
@@ -21,7 +21,7 @@ enum BossCardRequest : u8 {
 
 struct BossCardWork {
     GbaPtr<const CardDef> cardDef;  // first card of the boss's list
-    GbaPtr<const CardBack> cardBack;
+    GbaPtr<const CardBackRecord> cardBack;
     GbaPtr<const s32> cardIds;
     s32 enemyKind;
     s16 x;  // px

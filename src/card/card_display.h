@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "anim.h"
+#include "card/card_back.h"
 #include "card/card_battle.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
@@ -101,12 +102,6 @@ void FlashReloadDone();
 // Cartridge art of the cards: a catalog address, or the placeholder art when
 // the catalog row has none; the card backs by colour.
 const void* CardBattleArt(u32 addr);
-// A card back in the cartridge: frame, full back, a third frame, and their tiles.
-struct CardBackRecord {
-    u32 gfx, gfx2, gfx3;
-    u32 tiles, tiles2, tiles3;
-};
-static_assert(sizeof(CardBackRecord) == 24);
 
 struct CardBackArt {
     const u16* gfx;   // frame

@@ -599,9 +599,9 @@ void DorranCardDraw(void* w) {
         if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, s16(x - 3), s16(y - 4), nullptr, u16(d->priority - 10));
     } else {
         ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY, (d->flags & CARD_DISP_FLAG_DOUBLE_SIZE) ? 1 : 0);
-        const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_CARD_BACKS));
+        const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
         if (backs)
-            if (const u16* frame = RomFrame(backs[def->category & 3].frame))
+            if (const u16* frame = RomFrame(backs[def->category & 3].gfx))
                 DrawSprite(x, y, frame, s->tiles[def->category & 3], s->palette, affine, 0x410, u16(d->priority - 1));
         if (const u16* face = RomFrame(def->gfx)) DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
         if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, x, y, affine, u16(d->priority - 2));
@@ -613,8 +613,8 @@ void NO_Card_2(void* w) {
     CardDisplayWork* d = Card(w);
     constexpr u32 kShown = CARD_DISP_FLAG_OPEN | CARD_DISP_FLAG_GFX_LOADED;
     if ((d->flags & kShown) != kShown || d->scaleX == 0 || OwnEffect() == UC_EFFECT_HIDE_SHOWN) return;
-    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_CARD_BACKS));
-    const u16* frame = backs ? RomFrame(backs[0].frame) : nullptr;
+    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
+    const u16* frame = backs ? RomFrame(backs[0].gfx2) : nullptr;
     if (!frame) return;
     PortHudBegin(-1, 1);
     DrawSprite(s16(d->x >> 8), s16(d->y >> 8), frame, d->tiles2, nullptr, nullptr, 0x410, u16(d->priority - 1));

@@ -51,7 +51,7 @@ static void DeckCard2_0(void* work, const void* arg) {
         const CardDef* def = GetCardDef(w->args.cardId);
         w->cardDef = def;
         if (def) {
-            const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_CARD_BACKS));
+            const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
             u8 back = (def->flags & (CARD_DEF_FLAG_SUMMON | CARD_DEF_FLAG_FRIEND)) ? CARD_BACK_ITEM_ENTRY
                                                                                    : def->category & 3;
             w->cardBack = backs ? &backs[back] : nullptr;

@@ -6,6 +6,7 @@
 
 #include "anim.h"
 #include "asset_addresses.h"
+#include "card/card_back.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "card/deck.h"
@@ -25,12 +26,6 @@ enum DeckCard2Panel : u8 {
 
 #define DECK_CARD2_FLAG_GFX_LOADED 1
 
-// A card back in the cartridge: its tiles and its sprite frame.
-struct CardBack {
-    u32 tiles;
-    u32 frame;
-};
-
 struct DeckCard2Args {
     GbaPtr<ListPool> pool;
     u16 cardId;  // deck bits cleared; 0xFFFF for an empty deck slot
@@ -48,7 +43,7 @@ struct DeckCard2Work {
     GbaPtr<ObjPalette> palette;
     GbaPtr<ObjTiles> tiles2;
     GbaPtr<const CardDef> cardDef;
-    GbaPtr<const CardBack> cardBack;
+    GbaPtr<const CardBackRecord> cardBack;
     DeckCard2Args args;
     ListNode node;
     s32 x, y;  // 8.8

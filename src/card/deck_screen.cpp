@@ -369,11 +369,11 @@ void LoadCardPreview(DeckMenuWork* w, u16 cardId, bool valueDigit, u8 descriptio
         w->gfx3 = DeckAssetFrame(ASSET_CARD_PREMIUM_FRAMES, 0);
         w->previewPremium = 1;
     }
-    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_CARD_BACKS));
+    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
     if (backs) {
-        const CardBack* back = &backs[def->category & 3];
+        const CardBackRecord* back = &backs[def->category & 3];
         w->tiles7 = LoadObjTiles(CardArt(back->tiles), 768);
-        w->gfx4 = static_cast<const u16*>(CardArt(back->frame));
+        w->gfx4 = static_cast<const u16*>(CardArt(back->gfx));
     }
     w->tiles8 = LoadObjTiles(CardArt(def->tiles), 512);
     w->palette6 = LoadObjPalette(CardArt(def->palette), 32);

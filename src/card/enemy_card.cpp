@@ -327,10 +327,10 @@ void EnemyCardDraw(void* w) {
     ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY, doubleSize);
     s16 x = s16(d->x >> 8);
     s16 y = s16((d->y >> 8) + (gSineTable[d->bobAngle] >> 8));
-    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));
+    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));
     u8 category = d->cardDef->category & 3;
     if (backs)
-        if (const u16* frame = RomFrame(backs[0].frame))
+        if (const u16* frame = RomFrame(backs[0].gfx))
             DrawSprite(x, y, frame, s->tiles[category], s->palette, affine, 0x410, u16(d->priority - 1));
     if (const u16* face = RomFrame(d->cardDef->gfx))
         DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);

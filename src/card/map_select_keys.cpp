@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "asset_addresses.h"
-#include "card/deck_menu.h"  // CardBack
+#include "card/deck_menu.h"  // CardBackRecord
 #include "card/map_card.h"
 #include "card/map_select.h"
 #include "engine_math.h"
@@ -137,11 +137,11 @@ void InitEventKeyCard(EventKeyCard* card, const EventKey* key) {
     BuildPlate(card, key->rule, key->value);
     if (key->rule == EVENT_KEY_RULE_TOTAL) card->total = card->drawnTotal = key->value;
     if (key->color == 0) {
-        u32 at = AssetAddr(ASSET_CARD_BACKS) + sizeof(CardBack) * WHITE_BACK_INDEX;
-        if (IsRomAddress(at, sizeof(CardBack), 4)) {
-            const CardBack* back = GBA_PTR(const CardBack, at);
+        u32 at = AssetAddr(ASSET_CARD_BACKS) + sizeof(CardBackRecord) * WHITE_BACK_INDEX;
+        if (IsRomAddress(at, sizeof(CardBackRecord), 4)) {
+            const CardBackRecord* back = GBA_PTR(const CardBackRecord, at);
             s.tiles2 = LoadRomTiles(back->tiles, WHITE_BACK_TILE_BYTES);
-            s.gfx2 = IsRomAddress(back->frame, 2, 2) ? GBA_PTR(const u16, back->frame) : nullptr;
+            s.gfx2 = IsRomAddress(back->gfx, 2, 2) ? GBA_PTR(const u16, back->gfx) : nullptr;
         }
         s.palette2 = LoadRomPalette(DOOR_CARD_PALETTE);
     }

@@ -136,7 +136,7 @@ static void PickupInit(PickupCardWork* w, const GimmickCardArgs* a, PickupKind k
     w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
     w->tiles = nullptr;
     if (kind == PICKUP_UMBRALS) {
-        const CardBack* backs = static_cast<const CardBack*>(PrizeAsset(ASSET_CARD_BACKS));
+        const CardBackRecord* backs = static_cast<const CardBackRecord*>(PrizeAsset(ASSET_CARD_BACKS));
         w->tiles = backs ? LoadObjTiles(PrizeRom(backs[w->backCategory].tiles), BACK_TILE_BYTES) : nullptr;
     }
     ColliderInit(&w->collider, COLLIDER_TYPE_PICKUP, 8, 10);
@@ -353,8 +353,8 @@ static void DrawPickup(PickupCardWork* w, bool digit) {
     }
     ObjAffine* affine = AllocObjAffine(w->angle, w->scaleX, w->scaleY, 1);
     const CardDef* def = w->cardDef;
-    const CardBack* backs = static_cast<const CardBack*>(PrizeAsset(ASSET_CARD_BACKS));
-    const u16* backFrame = backs ? static_cast<const u16*>(PrizeRom(backs[w->backCategory].frame)) : nullptr;
+    const CardBackRecord* backs = static_cast<const CardBackRecord*>(PrizeAsset(ASSET_CARD_BACKS));
+    const u16* backFrame = backs ? static_cast<const u16*>(PrizeRom(backs[w->backCategory].gfx)) : nullptr;
     ObjTiles* backTiles = w->tiles;
     if (!backTiles && gCardBattleState) backTiles = gCardBattleState->tiles[w->backCategory];
     sy = s16(sy - 8);

@@ -327,9 +327,9 @@ static void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     w->tiles = def ? LoadObjTiles(PrizeRom(def->tiles), 768) : nullptr;
     w->palette = def ? LoadObjPalette(PrizeRom(def->palette), 32) : nullptr;
     w->faceFrame = def ? static_cast<const u16*>(PrizeRom(def->gfx)) : nullptr;
-    const CardBack* backs = static_cast<const CardBack*>(PrizeAsset(ASSET_CARD_BACKS));
+    const CardBackRecord* backs = static_cast<const CardBackRecord*>(PrizeAsset(ASSET_CARD_BACKS));
     w->tiles2 = backs ? LoadObjTiles(PrizeRom(backs[w->category].tiles), 640) : nullptr;
-    w->backFrame2 = backs ? static_cast<const u16*>(PrizeRom(backs[w->category].frame)) : nullptr;
+    w->backFrame2 = backs ? static_cast<const u16*>(PrizeRom(backs[w->category].gfx)) : nullptr;
     w->palette2 = LoadObjPalette(PrizeAsset(ASSET_CARD00_PALETTE), 32);
     w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
     w->digitFrame = PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, w->value % 10);

@@ -347,11 +347,11 @@ static void Spin(u32 j, u16 next) {
     ReleaseBright(c.palette2);
     ReleaseTiles(c.tiles2);
     c.palette2 = nullptr;
-    const auto* backs = static_cast<const CardBack*>(DeckAsset(ASSET_CARD_BACKS));
+    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
     if (backs) {
-        const CardBack& b = backs[Category(sPomkinPackCardIds[j])];
+        const CardBackRecord& b = backs[Category(sPomkinPackCardIds[j])];
         c.tiles2 = Tiles(Rom(b.tiles, BACK_TILE_BYTES), BACK_TILE_BYTES);
-        c.backSprite = static_cast<const u16*>(Rom(b.frame, 2));
+        c.backSprite = static_cast<const u16*>(Rom(b.gfx, 2));
     }
     c.flipAngle = 64;
     c.revealed = 1;

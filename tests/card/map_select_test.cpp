@@ -9,6 +9,8 @@
 
 #include "asset_addresses.h"
 #include "btl_recorders.h"
+#include "card/card_back.h"
+#include "card_back_cart.h"
 #include "card/map_card.h"
 #include "card/map_select.h"
 #include "door_cart.h"
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr u8 kFloor = 2;
-constexpr u32 kWhiteBackTiles = 0x09EEF400u;  // the test's white card back
 
 SyntheticCart& SelectCart() {
     static std::optional<SyntheticCart> cart;
@@ -34,9 +35,7 @@ SyntheticCart& SelectCart() {
         cart.emplace();
         PutFloorRecords(*cart);
         PutDoorCart(*cart);
-        for (u32 i = 0; i < 768; i++) cart->Put8(kWhiteBackTiles + i, 0x44);
-        cart->Put32(AssetAddr(ASSET_CARD_BACKS) + 8 * 4, kWhiteBackTiles);
-        cart->Put32(AssetAddr(ASSET_CARD_BACKS) + 8 * 4 + 4, cart->Get32(0x09F7C3BCu));
+        PutCardBacks(*cart);
     }
     return *cart;
 }
@@ -343,7 +342,9 @@ TEST_F(MapSelect, KeyCardsShowTheirRequirement) {
     EXPECT_FALSE(card.sprite.tiles);
     EXPECT_FALSE(card.sprite.tiles3);
     ASSERT_TRUE(card.sprite.tiles2);
-    EXPECT_EQ(card.sprite.tiles2->src.addr, kWhiteBackTiles);
+    const auto* white = GBA_PTR(const CardBackRecord, AssetAddr(ASSET_CARD_BACKS) + 24 * 4);
+    EXPECT_EQ(card.sprite.tiles2->src.addr, white->tiles);
+    EXPECT_EQ(GbaAddr(card.sprite.gfx2.get()), white->gfx) << "the white back's frame";
     ReleaseLayeredCardSprite(&card.sprite);
     // A kind's key: that kind's value-0 face and its border, no plate.
     EventKey kind{3, 0, EVENT_KEY_RULE_AT_LEAST, 5};

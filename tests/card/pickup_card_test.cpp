@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "btl/btl_work.h"
+#include "btl_recorders.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "card/card_battle.h"
+#include "card/card_back.h"
 #include "card/card_collection.h"
+#include "card/deck_menu.h"
 #include "card/pickup_card.h"
 
 namespace {
@@ -124,6 +129,39 @@ TEST_F(Pickups, OneGimmickCardUntilItTimesOut) {
     gCardBattleState->gimmickCardCount = 1;
     CreateGimmickCardTask(BtlPool(BTL_POOL_ACTORS), 256, 380, 0, 655);
     EXPECT_TRUE(Cards(&gTaskDescGimmickCard).empty());
+}
+
+// The battle's dropped card and the deck screen's preview read the same
+// six-word back record: the category's frame is drawn, never its tiles.
+TEST_F(Pickups, ADroppedCardAndTheDeckPreviewDrawTheSameBackRecord) {
+    Fight();
+    PlayerAway();
+    CreateGimmickCardTask(BtlPool(BTL_POOL_ACTORS), 256, 380, 0, 656);
+    auto cards = Cards(&gTaskDescGimmickCard);
+    ASSERT_EQ(cards.size(), 1u);
+    const u8 category = cards[0]->backCategory;
+    const auto* back = GBA_PTR(const CardBackRecord, AssetAddr(ASSET_CARD_BACKS) + 24 * category);
+    testing::internal::CaptureStderr();
+    SpriteDrawRecorder draws;
+    StepAway(4);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("sprite: frame at"), std::string::npos) << log;
+    auto drawn = [&](u32 addr) {
+        return std::any_of(draws.draws.begin(), draws.draws.end(),
+                           [&](const SpriteDraw& d) { return GbaAddr(d.frame) == addr; });
+    };
+    EXPECT_TRUE(drawn(back->gfx)) << "the back's frame";
+    EXPECT_FALSE(drawn(back->tiles)) << "tiles drawn as a frame";
+
+    const u8 shown = GetCardDef(cards[0]->cardId)->category & 3;
+    const auto* shownBack = GBA_PTR(const CardBackRecord, AssetAddr(ASSET_CARD_BACKS) + 24 * shown);
+    static DeckMenuWork preview;
+    memset(&preview, 0, sizeof preview);
+    LoadCardPreview(&preview, cards[0]->cardId, false, 0);
+    EXPECT_EQ(GbaAddr(preview.gfx4.get()), shownBack->gfx);
+    ASSERT_TRUE(preview.tiles7);
+    EXPECT_EQ(preview.tiles7->src.addr, shownBack->tiles);
+    ReleaseCardPreview(&preview);
 }
 
 TEST_F(Pickups, APickedCardFliesToTheDeckCornerAndIsHandedOver) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "card_back_cart.h"
 
 namespace {
 
@@ -121,15 +122,8 @@ void PutBattleHudArt(SyntheticCart& cart) {
     const uint32_t art = AssetAddr(ASSET_CARD_ART_PLACEHOLDER);
     w.TilesAt(art, 32, 1);
     w.FrameAt(art, card, 0);
-    std::vector<uint32_t> backs;
-    for (uint32_t c = 0; c < 5; c++) {
-        const uint32_t frame = w.Take(8), full = w.Take(8);
-        w.FrameAt(frame, card, 0);
-        w.FrameAt(full, card, 0);
-        const uint32_t tiles = w.Tiles(20, uint8_t(4 + c)), tiles2 = w.Tiles(20, uint8_t(9 + c));
-        for (uint32_t v : {frame, full, frame, tiles, tiles2, tiles}) backs.push_back(v);
-    }
-    w.TableAt(AssetAddr(ASSET_CARD_BACKS), backs);
+    PutCardBacks(cart);  // the backs' art opens the scratch area
+    w.next = CardBackArtEnd();
     for (auto [tiles, frames, colour] : {std::tuple{ASSET_CARD_VALUE_DIGIT_TILES, ASSET_CARD_VALUE_DIGIT_FRAMES, 2},
                                          std::tuple{ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES,
                                                     ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, 6},

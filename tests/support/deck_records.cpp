@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "card_back_cart.h"
 #include "gba/memory.h"
 
 namespace {
@@ -57,10 +58,7 @@ void Write(const Writer& w) {
     // The placeholder card art is both a frame and its tiles.
     uint32_t art = AssetAddr(ASSET_CARD_ART_PLACEHOLDER);
     Frame(w, art);
-    for (uint32_t i = 0; i < 4; i++) {
-        w.W32(AssetAddr(ASSET_CARD_BACKS) + 8 * i, art);
-        w.W32(AssetAddr(ASSET_CARD_BACKS) + 8 * i + 4, art);
-    }
+    PutCardBacks([&w](uint32_t at, const void* bytes, size_t n) { w.Bytes(at, bytes, n); });
     for (AssetId id : {ASSET_HAND_CURSOR_FRAMES, ASSET_DECK_CARD_CURSOR_FRAMES, ASSET_DECK_ROW_CURSOR_FRAMES,
                        ASSET_CARD_VALUE_DIGIT_FRAMES, ASSET_CARD_PREMIUM_FRAMES, ASSET_CARD_PREMIUM_SMALL_FRAMES,
                        ASSET_DIALOG_BOX_FRAMES})
