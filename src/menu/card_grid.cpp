@@ -3,7 +3,10 @@
 #include <initializer_list>
 
 #include "gba/io_reg.h"
+#include "card/deck_menu.h"
+#include "heap.h"
 #include "key.h"
+#include "port/port.h"
 
 CardGridKeys CardGridReadKeys() {
     return {u16(GetKeysPressed() & (A_BUTTON | B_BUTTON | SELECT_BUTTON | START_BUTTON)),
@@ -181,4 +184,28 @@ u8 CardGridConfirmStep(s16* cursor, u16 rep) {
     if (next == *cursor) return 0;
     *cursor = next;
     return 1;
+}
+
+void CardGridTextLoad(CardGridText* t, const u8* text) {
+    if (!t->slots) return;
+    FreeTextSlots(t->slots, t->size);
+    t->count = text ? LoadTextSlotsBounded(text, t->slots, t->size) : 0;
+}
+
+void CardGridTextAlloc(CardGridText* t, u8 size, const char* who) {
+    t->size = size;
+    t->count = 0;
+    t->slots = static_cast<TextSlot*>(EwramAlloc(size * sizeof(TextSlot)));
+    if (t->slots)
+        InitTextSlots(t->slots, size);
+    else
+        PortLog("%s: no memory for a text; it is not shown", who);
+}
+
+void CardGridTextFree(CardGridText* t) {
+    if (!t->slots) return;
+    FreeTextSlots(t->slots, t->size);
+    EwramFree(t->slots);
+    t->slots = nullptr;
+    t->count = 0;
 }

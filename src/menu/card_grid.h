@@ -3,6 +3,8 @@
 // grid of 4 visible rows of 3 cells over the entries of a tab, the tab ring,
 // the value cursor of two columns of five values, and the yes/no cursor.
 #include "gba/types.h"
+#include "msg/text.h"
+#include "gba/ptr.h"
 
 #define CARD_GRID_COLS 3
 #define CARD_GRID_ROWS 4
@@ -58,3 +60,13 @@ u8 CardGridHandleValueDirection(CardGrid* g, const s16* counts, u16 rep);
 
 // Yes (0) or no (1) by LEFT or RIGHT; 1 when it changed.
 u8 CardGridConfirmStep(s16* cursor, u16 rep);
+
+// A text both screens load into sprite text slots; `slots` is null when the
+// allocation failed, and the text is then not shown.
+struct CardGridText {
+    GbaPtr<TextSlot> slots;
+    u8 size, count;
+};
+void CardGridTextAlloc(CardGridText* t, u8 size, const char* who);
+void CardGridTextLoad(CardGridText* t, const u8* text);
+void CardGridTextFree(CardGridText* t);

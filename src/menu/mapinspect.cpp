@@ -161,10 +161,7 @@ static GbaPtr<ObjTiles> sMapInspectCardTiles, sMapInspectBackTiles;
 static GbaPtr<ObjPalette> sMapInspectCardPalette, sMapInspectBackPalette;
 static GbaPtr<const u16> sMapInspectCardSprite, sMapInspectBackSprite;
 static u8 sMapInspectCardPremium, sMapInspectCardShown;
-struct Text {
-    GbaPtr<TextSlot> slots;
-    u8 size, count;
-};
+using Text = CardGridText;
 static Text sMapInspectNameText, sMapInspectDescText, sMapInspectConfirmText, sMapInspectYesText, sMapInspectNoText,
     sMapInspectNoticeText;
 
@@ -239,29 +236,9 @@ void Release(GbaPtr<ObjPalette>& p) {
     p = nullptr;
 }
 
-static void LoadText(Text* t, const u8* text) {
-    if (!t->slots) return;
-    FreeTextSlots(t->slots, t->size);
-    t->count = text ? LoadTextSlotsBounded(text, t->slots, t->size) : 0;
-}
-
-static void AllocText(Text* t, u8 size) {
-    t->size = size;
-    t->count = 0;
-    t->slots = static_cast<TextSlot*>(EwramAlloc(size * sizeof(TextSlot)));
-    if (t->slots)
-        InitTextSlots(t->slots, size);
-    else
-        PortLog("mapinspect: no memory for a text; it is not shown");
-}
-
-static void FreeText(Text* t) {
-    if (!t->slots) return;
-    FreeTextSlots(t->slots, t->size);
-    EwramFree(t->slots);
-    t->slots = nullptr;
-    t->count = 0;
-}
+static void LoadText(Text* t, const u8* text) { CardGridTextLoad(t, text); }
+static void AllocText(Text* t, u8 size) { CardGridTextAlloc(t, size, "mapinspect"); }
+static void FreeText(Text* t) { CardGridTextFree(t); }
 
 // ---- Drawing in the backgrounds ----
 

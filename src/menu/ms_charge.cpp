@@ -86,10 +86,7 @@ static GbaPtr<const u16> sMsChargeGridSprites[GRID_CELLS];
 static GbaPtr<ObjTiles> sMsChargeCardTiles;
 static GbaPtr<ObjPalette> sMsChargeCardPalette;
 static GbaPtr<const u16> sMsChargeCardSprite;
-struct Text {
-    GbaPtr<TextSlot> slots;
-    u8 size, count;
-};
+using Text = CardGridText;
 static Text sMsChargeNameText, sMsChargeDescText, sMsChargeConfirmText, sMsChargeYesText, sMsChargeNoText,
     sMsChargeNoticeText;
 
@@ -166,29 +163,9 @@ static void Release(GbaPtr<ObjPalette>& p) {
     p = nullptr;
 }
 
-static void LoadText(Text* t, const u8* text) {
-    if (!t->slots) return;
-    FreeTextSlots(t->slots, t->size);
-    t->count = text ? LoadTextSlotsBounded(text, t->slots, t->size) : 0;
-}
-
-static void AllocText(Text* t, u8 size) {
-    t->size = size;
-    t->count = 0;
-    t->slots = static_cast<TextSlot*>(EwramAlloc(size * sizeof(TextSlot)));
-    if (t->slots)
-        InitTextSlots(t->slots, size);
-    else
-        PortLog("charge: no memory for a text; it is not shown");
-}
-
-static void FreeText(Text* t) {
-    if (!t->slots) return;
-    FreeTextSlots(t->slots, t->size);
-    EwramFree(t->slots);
-    t->slots = nullptr;
-    t->count = 0;
-}
+static void LoadText(Text* t, const u8* text) { CardGridTextLoad(t, text); }
+static void AllocText(Text* t, u8 size) { CardGridTextAlloc(t, size, "charge"); }
+static void FreeText(Text* t) { CardGridTextFree(t); }
 
 // ---- Numbers in BG0 ----
 
