@@ -28,14 +28,14 @@ constexpr s32 kSwing = 165;        // the humanoids' stand-in blow
 constexpr u16 kHitSoundHum = 578;
 constexpr s16 kSwingDelay = 16, kSwingFrames = 12, kSwingRecovery = 24, kSwingReach = 40;
 
-void Trace(const BosWork* w, const char* what) {
+void BodyTrace(const BosWork* w, const char* what) {
     if (PortHarnessTraceBattle())
         PortLog("trace: frame %u boss kind %d %s, hp %d", unsigned(gFrameCounter), int(w->e.actor.kind), what,
                 int(w->e.actor.hp));
 }
 
 // Far side of the arena from the player's start, in the middle of its depth.
-void SpawnPoint(EmyObj* obj) {
+void BodySpawnPoint(EmyObj* obj) {
     const BtlWork* b = gBtlWork;
     s32 x = b->xMax - 80;
     if (x < b->xMin) x = b->xMax;
@@ -43,19 +43,19 @@ void SpawnPoint(EmyObj* obj) {
     *obj = EmyObj{x * kPx, y * kPx, 0, 0, 0};
 }
 
-void Init(BosWork* w, const BosDef* def) {
+void BodyInit(BosWork* w, const BosDef* def) {
     BtlWork* b = gBtlWork;
     EmyObj obj;
-    SpawnPoint(&obj);
+    BodySpawnPoint(&obj);
     EmyInit(&w->e, &def->emy, &obj);
     b->pendingEnemies++;  // not one of a formation's announced enemies
     w->def = def;
     w->e.idleState = BOS_STATE_APPROACH;
     w->cardTimer = s16(def->emy.cardInterval);
-    Trace(w, "enters");
+    BodyTrace(w, "enters");
 }
 
-bool InReach(const BosWork* w, s32 tx, s32 ty) {
+bool BodyInReach(const BosWork* w, s32 tx, s32 ty) {
     const BtlObj* body = &w->e.actor;
     const EmyDef& d = w->def->emy;
     s32 dx = body->x - tx, dy = body->y - ty;
@@ -64,7 +64,7 @@ bool InReach(const BosWork* w, s32 tx, s32 ty) {
     return dx <= s32(d.attackOffset + d.attackRangeX) * kPx && dy <= s32(d.attackRangeY) * kPx;
 }
 
-void Approach(BosWork* w) {
+void BodyApproach(BosWork* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
     const BtlWork* b = gBtlWork;
@@ -87,23 +87,23 @@ void Approach(BosWork* w) {
     }
     if (w->cardTimer > 0) {
         w->cardTimer--;
-    } else if (InReach(w, tx, ty)) {
+    } else if (BodyInReach(w, tx, ty)) {
         RequestEnemyCardUse(body);
         w->cardTimer = s16(body->cardInterval);
     }
 }
 
-void Swing(BosWork* w) {
+void BodySwing(BosWork* w) {
     EmyWork* e = &w->e;
     const BosDef* def = w->def;
-    if (e->stateTimer == 0) Trace(w, "card action");
+    if (e->stateTimer == 0) BodyTrace(w, "card action");
     EmyOwnAnim(e, def->emy.animDef, 3, 0);
     EmyLungeAttack(e, kSwingDelay, kSwingFrames, kSwingRecovery, def->attack, kSwingReach, def->hitSound, 24, -16,
                    24);
 }
 
 // Returns 0 when the body has gone.
-u8 Defeat(BosWork* w) {
+u8 BodyDefeat(BosWork* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
     BtlWork* b = gBtlWork;
@@ -115,7 +115,7 @@ u8 Defeat(BosWork* w) {
         body->vx = body->vy = 0;
         EmyCommonAnim(e, 1, 0);
         BeginBossDefeat(body);
-        Trace(w, "defeated");
+        BodyTrace(w, "defeated");
     } else if (t == 1) {
         // The burst takes the slot from whatever still runs there.
         if (BgFxIsActive()) {
@@ -128,14 +128,14 @@ u8 Defeat(BosWork* w) {
     } else if (t > kDefeatFrames && (!BgFxIsActive() || t > kDefeatFrames + kDefeatFrames)) {
         DropBossPrizes(body);
         EndBossDefeat();
-        Trace(w, "gone");
+        BodyTrace(w, "gone");
         return 0;
     }
     t++;
     return 1;
 }
 
-u8 Update(BosWork* w) {
+u8 BodyUpdate(BosWork* w) {
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
     BtlWork* b = gBtlWork;
@@ -145,10 +145,10 @@ u8 Update(BosWork* w) {
         if (e->state == EMY_STATE_DEFEATED || e->state == EMY_STATE_WARPED) EmyTo(e, BOS_STATE_DEFEAT);
     }
     switch (e->state) {
-        case BOS_STATE_APPROACH: Approach(w); break;
-        case BOS_STATE_ATTACK: Swing(w); break;
+        case BOS_STATE_APPROACH: BodyApproach(w); break;
+        case BOS_STATE_ATTACK: BodySwing(w); break;
         case BOS_STATE_DEFEAT:
-            if (!Defeat(w)) return 0;
+            if (!BodyDefeat(w)) return 0;
             break;
         default: break;
     }
@@ -160,16 +160,16 @@ u8 Update(BosWork* w) {
     return u8(EmyUpdateCommonStates(e));
 }
 
-void Destroy(BosWork* w) { EmyReleaseResources(&w->e); }
+void BodyDestroy(BosWork* w) { EmyReleaseResources(&w->e); }
 
 }  // namespace
 
 // One task per record.
 #define BOS_TASK(desc, name, def)                                                                    \
-    static void desc##_0(void* work, const void*) { Init(static_cast<BosWork*>(work), &gBosDefs[def]); } \
-    static u8 desc##_1(void* work, Task*) { return Update(static_cast<BosWork*>(work)); }              \
+    static void desc##_0(void* work, const void*) { BodyInit(static_cast<BosWork*>(work), &gBosDefs[def]); } \
+    static u8 desc##_1(void* work, Task*) { return BodyUpdate(static_cast<BosWork*>(work)); }              \
     static void desc##_2(void* work) { EmyDraw(&static_cast<BosWork*>(work)->e); }                     \
-    static void desc##_3(void* work) { Destroy(static_cast<BosWork*>(work)); }                         \
+    static void desc##_3(void* work) { BodyDestroy(static_cast<BosWork*>(work)); }                         \
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
 
 BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
