@@ -19,6 +19,7 @@
 #include "btl/btl_effect.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
+#include "support/boss_start.h"
 #include "heap.h"
 #include "main.h"
 #include "sio/chara.h"
@@ -26,20 +27,9 @@
 
 namespace {
 
-Task* FindTask(const char* name) {
-    const TaskPool* p = BtlPool(BTL_POOL_ACTORS);
-    for (Task* t = static_cast<Task*>(ListPoolFirst(&p->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
-        if (std::string(GetTaskName(t)) == name) return t;
-    return nullptr;
-}
-
 void BM_HumanoidFrame(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(162);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* t = FindTask("task_hum_brannoch");
+    Task* t = BeginBossBattle(battle, 162, "task_hum_brannoch");
     if (!t) {
         state.SkipWithError("no opponent");
         return;
@@ -57,7 +47,7 @@ BENCHMARK(BM_HumanoidFrame);
 void BM_ArmourFrame(benchmark::State& state) {
     BattleStepper battle;
     battle.Begin(148);
-    Task* t = FindTask("task_bos_ga");
+    Task* t = FindActorTask("task_bos_ga");
     if (!t) {
         state.SkipWithError("no boss");
         return;
@@ -76,7 +66,7 @@ BENCHMARK(BM_ArmourFrame);
 void BM_JointedFrame(benchmark::State& state) {
     BattleStepper battle;
     battle.Begin(150);
-    Task* t = FindTask("task_bos_jg");
+    Task* t = FindActorTask("task_bos_jg");
     if (!t) {
         state.SkipWithError("no boss");
         return;
@@ -97,11 +87,7 @@ BENCHMARK(BM_JointedFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(166);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* t = FindTask("task_hum_veyrad");
+    Task* t = BeginBossBattle(battle, 166, "task_hum_veyrad");
     if (!t) {
         state.SkipWithError("no opponent");
         return;
@@ -122,11 +108,7 @@ BENCHMARK(BM_DarknessRushFrame);
 
 void BM_VillainFlameSpreadFrame(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(160);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* t = FindTask("task_hum_morvath");
+    Task* t = BeginBossBattle(battle, 160, "task_hum_morvath");
     if (!t) {
         state.SkipWithError("no opponent");
         return;

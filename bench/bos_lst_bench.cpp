@@ -9,24 +9,14 @@
 #include "bos/lst.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
+#include "support/boss_start.h"
 #include "taskpool.h"
 
 namespace {
 
-Task* FindTask(const char* name) {
-    const TaskPool* p = BtlPool(BTL_POOL_ACTORS);
-    for (Task* t = static_cast<Task*>(ListPoolFirst(&p->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
-        if (std::string(GetTaskName(t)) == name) return t;
-    return nullptr;
-}
-
 void BM_FinalBossFrame(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(156);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* boss = FindTask("task_bos_lst");
+    Task* boss = BeginBossBattle(battle, 156, "task_bos_lst");
     if (!boss) {
         state.SkipWithError("no boss");
         return;

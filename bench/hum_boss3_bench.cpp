@@ -10,25 +10,15 @@
 #include "btl/btl_effect.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
+#include "support/boss_start.h"
 #include "main.h"
 #include "taskpool.h"
 
 namespace {
 
-Task* FindTask(const char* name) {
-    const TaskPool* p = BtlPool(BTL_POOL_ACTORS);
-    for (Task* t = static_cast<Task*>(ListPoolFirst(&p->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
-        if (std::string(GetTaskName(t)) == name) return t;
-    return nullptr;
-}
-
 void BM_ScytheFrame22Petals(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(165);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* t = FindTask("task_hum_tessaly");
+    Task* t = BeginBossBattle(battle, 165, "task_hum_tessaly");
     if (!t) {
         state.SkipWithError("no opponent");
         return;
@@ -52,11 +42,7 @@ BENCHMARK(BM_ScytheFrame22Petals);
 
 void BM_IceFrameThreePatchesNeedlesFreeze(benchmark::State& state) {
     BattleStepper battle;
-    battle.withFades = true;
-    battle.Begin(164);
-    SetEquippedDeck({0x0003, 0x000C, 0x0015, 0x00B4});
-    for (int i = 0; i < 300 && gBtlWork->phase != BTL_PHASE_IDLE; i++) battle.Step();
-    Task* t = FindTask("task_hum_calder");
+    Task* t = BeginBossBattle(battle, 164, "task_hum_calder");
     if (!t) {
         state.SkipWithError("no opponent");
         return;

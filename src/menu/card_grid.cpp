@@ -209,3 +209,12 @@ void CardGridTextFree(CardGridText* t) {
     t->slots = nullptr;
     t->count = 0;
 }
+
+void CardGridTextDraw(const CardGridText& t, s16 x, s16 y, ObjPalette* palette, u16 priority) {
+    if (t.slots && t.count) DrawTextSlots(x, y, t.slots, palette, priority, t.count);
+}
+
+void CardGridTextDrawCentred(const CardGridText& t, s16 cx, s16 y, ObjPalette* palette) {
+    if (t.slots && t.count)
+        CardGridTextDraw(t, s16(cx - GetTextSlotsMaxLineWidth(t.slots, t.count) / 2), y, palette, 0);
+}

@@ -4,6 +4,8 @@
 // the value cursor of two columns of five values, and the yes/no cursor.
 #include "gba/types.h"
 #include "msg/text.h"
+
+struct ObjPalette;
 #include "gba/ptr.h"
 
 #define CARD_GRID_COLS 3
@@ -70,3 +72,7 @@ struct CardGridText {
 void CardGridTextAlloc(CardGridText* t, u8 size, const char* who);
 void CardGridTextLoad(CardGridText* t, const u8* text);
 void CardGridTextFree(CardGridText* t);
+// Draws the text's slots at (x, y); the centred form puts the widest line's
+// middle at cx. Nothing when the text is empty or was never allocated.
+void CardGridTextDraw(const CardGridText& t, s16 x, s16 y, ObjPalette* palette, u16 priority);
+void CardGridTextDrawCentred(const CardGridText& t, s16 cx, s16 y, ObjPalette* palette);

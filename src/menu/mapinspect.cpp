@@ -538,14 +538,11 @@ static void MapInspectHandleNoticeInput(const CardGridKeys& k) {
 
 // ---- Frame drawing ----
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
-    if (t.slots && t.count) DrawTextSlots(x, y, t.slots, sMapInspectTextPalette ? sMapInspectTextPalette.get() : sMapInspectPalette.get(), priority, t.count);
-}
+static ObjPalette* TextPalette() { return sMapInspectTextPalette ? sMapInspectTextPalette.get() : sMapInspectPalette.get(); }
 
-static void DrawCentred(const Text& t, s16 cx, s16 y) {
-    if (!t.slots || !t.count) return;
-    DrawText(t, s16(cx - GetTextSlotsMaxLineWidth(t.slots, t.count) / 2), y, 0);
-}
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridTextDraw(t, x, y, TextPalette(), priority); }
+
+static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridTextDrawCentred(t, cx, y, TextPalette()); }
 
 static void MapInspectDraw() {
     const CardGrid& g = sMapInspectGrid;

@@ -440,14 +440,11 @@ static void MsChargeHandleNoticeInput(const CardGridKeys& k) {
 
 // ---- Frame drawing ----
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
-    ObjPalette* p = sMsChargeTextPalette ? sMsChargeTextPalette.get() : sMsChargePalette.get();
-    if (t.slots && t.count) DrawTextSlots(x, y, t.slots, p, priority, t.count);
-}
+static ObjPalette* TextPalette() { return sMsChargeTextPalette ? sMsChargeTextPalette.get() : sMsChargePalette.get(); }
 
-static void DrawCentred(const Text& t, s16 cx, s16 y) {
-    if (t.slots && t.count) DrawText(t, s16(cx - GetTextSlotsMaxLineWidth(t.slots, t.count) / 2), y, 0);
-}
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridTextDraw(t, x, y, TextPalette(), priority); }
+
+static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridTextDrawCentred(t, cx, y, TextPalette()); }
 
 static void StepPomkin() {
     const s16 start = MsChargeStepPomkin(&sMsChargePomkin);
