@@ -2,12 +2,12 @@
 
 #include "machine_bytes.h"
 
-#include <cstring>
 
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "intr.h"
 #include "key.h"
+#include "machine/raw_copy.h"
 #include "main.h"
 #include "mode.h"
 #include "port/port.h"
@@ -38,14 +38,21 @@ std::vector<Region> Regions() {
 }  // namespace
 
 void SioUnits::Save(Image& image) {
-    image.bytes.clear();
-    for (const Region& r : Regions()) image.bytes.insert(image.bytes.end(), r.data, r.data + r.size);
+    // The game sections span many globals; the raw copy reads across their gaps.
+    size_t total = 0;
+    for (const Region& r : Regions()) total += r.size;
+    image.bytes.resize(total);
+    size_t at = 0;
+    for (const Region& r : Regions()) {
+        RawCopy(image.bytes.data() + at, r.data, r.size);
+        at += r.size;
+    }
 }
 
 void SioUnits::Load(const Image& image) {
     size_t at = 0;
     for (const Region& r : Regions()) {
-        std::memcpy(r.data, image.bytes.data() + at, r.size);
+        RawCopy(r.data, image.bytes.data() + at, r.size);
         at += r.size;
     }
 }
