@@ -16,7 +16,9 @@ endfunction()
 
 # Test code: line tables only in the default build's debug info (the game and
 # platform libraries keep full -g), and GoogleTest's header precompiled once
-# per program (NO_PCH for targets whose sources seldom include it).
+# per program (NO_PCH for targets whose sources seldom include it). The test
+# programs' own files are optimised at -O1 in the default build: they are most
+# of the compile time and little of the run time, which goes to the game code.
 #
 # The header is taken from the system include path (<gtest/gtest.h>), so
 # GoogleTest's and the standard library's code keeps its system-header status.
@@ -29,6 +31,7 @@ endfunction()
 function(vl_test_flags target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(NOT "NO_PCH" IN_LIST ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE
