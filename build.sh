@@ -2,14 +2,16 @@
 # Sets up, builds, runs and tests the project on a fresh Debian machine.
 #   ./build.sh run [args]    build and start the launcher, Olvane
 #   ./build.sh game [args]   build and start the game directly (args go to tavro)
-#   ./build.sh test          build and run every test, then the sanitizer part:
-#                            the tests labelled "sanitize" in a sanitizer build
+#   ./build.sh test          build and run every test: those labelled "sanitize"
+#                            in the sanitizer part (a sanitizer build), the rest
+#                            in the plain build
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh build         build only (the benchmarks are not in the default build)
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
 # The sanitizer part builds in SANITIZE_BUILD_DIR (default ${BUILD_DIR}-sanitize);
-# SANITIZE_PART=0 leaves it out, and a build that is itself a sanitizer build
-# (CMAKE_ARGS=-DVL_SANITIZE=ON) runs its whole suite instead.
+# SANITIZE_PART=0 leaves it out (the plain build then runs every test), and a
+# build that is itself a sanitizer build (CMAKE_ARGS=-DVL_SANITIZE=ON) runs its
+# whole suite instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -118,9 +120,12 @@ case "$cmd" in
         ;;
     test)
         build
-        run_ctest "$BUILD_DIR" "$@"
         if [ "${SANITIZE_PART:-1}" != 0 ] && ! is_sanitizer_build "$BUILD_DIR"; then
+            # The labelled tests run once, in the sanitizer part.
+            run_ctest "$BUILD_DIR" -LE sanitize "$@"
             sanitize_part "$@"
+        else
+            run_ctest "$BUILD_DIR" "$@"
         fi
         ;;
     bench)
