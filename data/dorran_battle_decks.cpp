@@ -2,7 +2,8 @@
 //
 // PLACEHOLDER DATA: the real decks are not known here. Each placeholder deck
 // fills the entries its battles read with the second character's attack
-// cards (660-669), every third entry one of the humanoid bosses' attack cards
+// cards (660-669), every third entry (every second in battle 164's, whose boss
+// decides seldom) one of the humanoid bosses' attack cards
 // (688-694, their moves 36-39; for the arena villain 740 and 750, for the ice boss 850
 // and 860) and, every
 // sixth entry, an enemy card of 541-564, leaving every eleventh entry a hole as the real decks do. Replace
@@ -14,14 +15,17 @@ static constexpr u16 kBossAttackCards[6] = {691, 692, 693, 694, 688, 689};
 static constexpr u16 kVillainAttackCards[6] = {740, 740, 750, 750, 740, 750};
 // The ice boss's: catalog 851 (move 36) and 861 (move 37), his combinations' cards.
 static constexpr u16 kIceAttackCards[6] = {850, 850, 860, 860, 850, 860};
+// Battle 176's deck reads entries 1 and 4 of the six: one of each.
+static constexpr u16 kIceAttackCards176[6] = {850, 850, 860, 860, 860, 850};
 
-static constexpr Deck PlaceholderDeck(u16 entries, u16 seed, const u16* attackCards = kBossAttackCards) {
+static constexpr Deck PlaceholderDeck(u16 entries, u16 seed, const u16* attackCards = kBossAttackCards,
+                                      u16 attackEvery = 3) {
     Deck d{};
     for (u16& card : d.cards) card = DECK_SLOT_HOLE;
     for (u16 j = 0; j < entries && j < DECK_CARD_CAPACITY; j++) {
         if (j % 11 == 10) continue;
         d.cards[j] = j % 6 == 5   ? u16(541 + (j + seed) % 24)
-                     : j % 3 == 1 ? attackCards[(j + seed) % 6]
+                     : j % attackEvery == 1 ? attackCards[(j + seed) % 6]
                                   : u16(660 + (j + seed) % 10);
         d.cardCount++;
     }
@@ -36,7 +40,7 @@ const Deck sDorranDecks[DORRAN_DECK_COUNT] = {
     PlaceholderDeck(43, 4),   // 4: battle 158
     PlaceholderDeck(36, 5),   // 5: battle 161
     PlaceholderDeck(45, 6),   // 6: battle 168
-    PlaceholderDeck(37, 7, kIceAttackCards),   // 7: battle 164
+    PlaceholderDeck(37, 7, kIceAttackCards, 2),  // 7: battle 164
     PlaceholderDeck(47, 8, kIceAttackCards),   // 8: battle 175
     PlaceholderDeck(53, 9),   // 9: battle 169
     PlaceholderDeck(66, 10),  // 10: battle 170
@@ -44,7 +48,7 @@ const Deck sDorranDecks[DORRAN_DECK_COUNT] = {
     PlaceholderDeck(57, 12),  // 12: battle 173
     PlaceholderDeck(63, 13),  // 13: battle 165
     PlaceholderDeck(21, 14),  // 14: battle 166
-    PlaceholderDeck(33, 15, kIceAttackCards),  // 15: battle 176
+    PlaceholderDeck(33, 15, kIceAttackCards176),  // 15: battle 176
     PlaceholderDeck(45, 16),  // 16: battle 171
     PlaceholderDeck(49, 17),  // 17: battle 167
     PlaceholderDeck(66, 18),  // 18: battle 172

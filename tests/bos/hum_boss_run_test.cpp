@@ -197,7 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                                  kIceStates, kIceAttacks, "task_hum_calder_frz state ",
                                                  {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, kSweepFrom, 30,
                                                  {"keldan state 83", "task_hum_calder_frz state FROZEN",
-                                                  "task_hum_calder_frz state SHATTER"}}),
+                                                  "task_hum_calder_frz state SHATTER"}},
+                                         // Battle 164's boss decides every 30th frame at most: the
+                                         // cap leaves him time for a few card moves.
+                                         BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 150, 16000,
+                                                 kIceStates, kIceAttacks, nullptr},
+                                         BossRun{"204", 176, "task_hum_calder", HUM_DEF_CALDER, 60, 16000,
+                                                 kIceStates, kIceAttacks, nullptr},
+                                         // The second character lands few blows on him, and the
+                                         // prizes bring several level-ups: a longer run.
+                                         BossRun{"192:0:1", 164, "task_hum_calder", HUM_DEF_CALDER, 60, 22000,
+                                                 kIceStates, kIceAttacks, nullptr}),
                          [](const testing::TestParamInfo<BossRun>& i) {
                              std::string name = std::string("Entry") + i.param.entry;
                              for (char& ch : name)
