@@ -25,11 +25,13 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
-BrmPos sBramble;  // static: tasks keep 32-bit pointers to it
+// Static: tasks and colliders keep 32-bit pointers to them.
+BrmPos sBramble;
+Collider sBrambleBody;  // Bramble's body, placed by hand
+Collider sTalkers[7];
 
 struct BrmFriendsTest : ::testing::Test {
     TaskPool pool{};
-    Collider bramble{};  // Bramble's body, placed by hand
     bool entered = false;
 
     static void SetUpTestSuite() {
@@ -41,10 +43,11 @@ struct BrmFriendsTest : ::testing::Test {
     static void TearDownTestSuite() { SyntheticCart().LoadIntoRom(); }
     void SetUp() override {
         ResetDisplayEngineForTest();
+        ResetGameState();  // the journal flags
         memset(&gBrmState, 0, sizeof gBrmState);
         gBrmState.flags = 1u << BRM_FLAG_LOGO_SHOWN;
         gPendingMode = nullptr;
-        bramble = Collider{};
+        sBrambleBody = Collider{};
     }
     void TearDown() override {
         TaskPoolDestroy(&pool);
@@ -69,8 +72,8 @@ struct BrmFriendsTest : ::testing::Test {
     }
     void PlaceBramble(s32 x, s32 y) {
         sBramble.x = x, sBramble.y = y;
-        if (bramble.self.get() != &bramble) ColliderInit(&bramble, COLLIDER_TYPE_BRAMBLE, 6, 16);
-        ColliderSetPosition(&bramble, x, y, 0);
+        if (sBrambleBody.self.get() != &sBrambleBody) ColliderInit(&sBrambleBody, COLLIDER_TYPE_BRAMBLE, 6, 16);
+        ColliderSetPosition(&sBrambleBody, x, y, 0);
     }
     // One frame of the local pool as the mode runs it.
     void Frame() {
@@ -95,7 +98,7 @@ struct BrmFriendsTest : ::testing::Test {
 TEST_F(BrmFriendsTest, RegistryFindsTheFirstEnabledTalkAndRefusesASeventh) {
     InitBrambleInteractions();
     ColliderPoolsInit();
-    Collider c[7] = {};
+    Collider* c = sTalkers;
     const u16 messages[7] = {54, 59, 56, 57, 58, 60, 61};
     for (u32 i = 0; i < 7; i++) {
         ColliderInit(&c[i], COLLIDER_TYPE_BRAMBLE_OBJECT, 16, 16);
