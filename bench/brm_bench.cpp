@@ -83,4 +83,31 @@ void BM_BrmFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BrmFrame)->Unit(benchmark::kMicrosecond);
 
+// The cabbage game's frame without drawing: the same world and map pool with
+// 32 bouncing cabbages besides. Goal under 200 us.
+Task* sCabbages[32];
+TaskPool sCabbagePool;
+
+void BM_BrmCabbageFrame(benchmark::State& state) {
+    SetUpWorld();
+    SetBrmEventDone(BRM_EVENT_WAGON);
+    TaskPoolInit(&sCabbagePool, 32);
+    for (Task*& t : sCabbages) t = TaskCreate(&sCabbagePool, &gTaskDescBrmCabbage, nullptr);
+    for (auto _ : state) {
+        REG_KEYINPUT = u16(~DPAD_RIGHT & KEYS_MASK);
+        UpdateKeyState();
+        TaskPoolUpdate(&sPool);
+        TaskPoolUpdate(&sCabbagePool);
+        ColliderUpdateAll();
+        for (Task*& t : sCabbages)
+            if (t == nullptr || !IsTaskActive(t)) t = TaskCreate(&sCabbagePool, &gTaskDescBrmCabbage, nullptr);
+    }
+    u32 alive = 0;
+    for (Task* t : sCabbages) alive += t != nullptr && IsTaskActive(t);
+    state.counters["cabbages"] = double(alive);
+    TaskPoolDestroy(&sCabbagePool);
+    TaskPoolDestroy(&sPool);
+}
+BENCHMARK(BM_BrmCabbageFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -40,6 +40,8 @@ struct BrambleWork {
     u16 callTimer;
     u16 callCount;
     u8 leavingWagon;
+    s32 stumpIndex;  // the ring stump he stands on, 4 for none
+    u16 stumpCount;  // successive ring advances
 };
 
 // The bear's own calls (stand-ins until his task lands).

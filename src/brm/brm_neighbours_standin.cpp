@@ -1,13 +1,7 @@
-// Weak stand-ins for what the picture-book world asks of parts not built yet:
-// the wagon stands at its rest place (lower once sunk).
+// Weak stand-ins for what the picture-book world asks of parts not built yet.
 #include "brm/brm_map.h"
 
 #define WEAK __attribute__((weak))
-
-WEAK void GetBrmWagonPos(s32* x, s32* y) {
-    *x = 0x2AE00;
-    *y = IsBrmEventDone(BRM_EVENT_WAGON) ? 0x18300 : 0x17700;
-}
 
 
 // The bear's task: the action is only recorded; going idle drops a pending
@@ -25,7 +19,18 @@ WEAK void CreateBrambleBalloon(BrambleWork*) {}
 #include "brm/brm_mode.h"
 #include "mode_table.h"
 
-WEAK void InitBrambleInteractions() {}
-WEAK void FreeBrambleInteractions() {}
-// Nobody to talk to: every swipe is a swipe.
-WEAK u16 FindBrambleInteractionMessage() { return BRM_MESSAGE_NONE; }
+
+// The bear's questions: he is never in the action asked about; off screen by
+// his place.
+#include "brm/brm_friends_common.h"
+WEAK bool IsBrambleWalkingToTarget() { return false; }
+WEAK bool IsBrambleWaitingOnWagon() { return false; }
+WEAK bool IsBrambleBeeChaseOver() { return false; }
+WEAK bool IsBrambleLookingAtHoneycomb() { return false; }
+WEAK bool IsBrambleDescendingWithStrix() { return false; }
+WEAK bool IsBrambleOnStrixBalloon() { return false; }
+WEAK bool IsBrambleOffScreen() {
+    return gBramblePos == nullptr || IsBrmPointOutOfView(gBramblePos->x, gBramblePos->y + gBramblePos->z, 16, 0, 6, 6);
+}
+// Shadows: none.
+WEAK Task* CreateBrmShadowscaleTask(TaskPool*, BrmPos*, s32) { return nullptr; }

@@ -67,7 +67,8 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
 }
 
 // A suspend record in world 13, in a room: the title offers RESUME only.
-void WriteWorld13Suspend(TempDir& dir) {
+void WriteWorld13Suspend(TempDir& dir, BrmPos player = {1200 * 256, 800 * 256, 0, 0},
+                         BrmPos bramble = {1180 * 256, 820 * 256, 0, 0}, u16 eventsDone = 0) {
     memset(GBA_PTR(u8, SRAM_START), 0xFF, SRAM_SIZE);
     ResetGameState();
     gLanguage = 0;
@@ -76,8 +77,9 @@ void WriteWorld13Suspend(TempDir& dir) {
     gMapFloorState.world = 13;
     gMapFloorState.room = 3;
     memset(&gBrmState, 0, sizeof gBrmState);
-    gBrmState.pos2 = {1200 * 256, 800 * 256, 0, 0};
-    gBrmState.pos = {1180 * 256, 820 * 256, 0, 0};
+    gBrmState.pos2 = player;
+    gBrmState.pos = bramble;
+    gBrmState.eventsDone = eventsDone;
     SetBrmFlag(BRM_FLAG_LOGO_SHOWN);
     SaveWriteSystem();
     ResetGameState();
@@ -98,6 +100,25 @@ TEST_F(BrmRun, ResumedFromTheTitleStartsAtTheSavedPlaceWithoutTheLogo) {
                                  "trace: bramble player at (1200, 800)\n", "trace: bramble player swipe"});
     EXPECT_EQ(r.stderrText.find("trace: bramble logo"), std::string::npos) << r.stderrText;
     ExpectNoErrorLine(r.stderrText);
+}
+
+// After the wagon sank, in the cabbage field: the friends, the props and the
+// cabbages run and draw beside the player's swipes without an error line.
+TEST_F(BrmRun, ResumedInTheCabbageFieldRunsTheFriendsWithoutAnError) {
+    WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0},
+                        1u << BRM_EVENT_WAGON);
+    ChildOptions o = Options();
+    std::string keys;
+    for (int f = 20; f < 3000; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_SHOTS"] = "2900";
+    o.env["TAVRO_QUIT"] = "3000";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"mode: mode_bramble arg 1\n", "trace: bramble enter 1\n",
+                                 "trace: bramble player at (2740, 1420)\n", "trace: bramble player swipe"});
+    ExpectNoErrorLine(r.stderrText);
+    EXPECT_GT(ColoursIn(dir.File("shot_02900.bmp")), 4u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
+#include "brm/brm_sprite.h"
 #include "brm_keldan_anims.h"
 
 namespace {
@@ -75,9 +76,40 @@ void PutPlayer(SyntheticCart& cart) {
     }
 }
 
+void PutFriendFamilies(SyntheticCart& cart) {
+    for (uint32_t family = 0; family < BRM_FAMILY_COUNT; family++) {
+        uint32_t base = BRM_FAMILY_ADDR(family);
+        for (uint32_t i = 1; i < 16; i++) cart.Put16(base + BRM_FAMILY_PALETTE_OFFSET + 2 * i, uint16_t(0x03E0 | i));
+        for (uint32_t i = 0; i < 128; i++) cart.Put8(base + BRM_FAMILY_TILES_OFFSET + i, uint8_t(0x11 * (1 + family % 15)));
+        uint32_t cursor = base + 0x2000;  // past the largest tiles
+        for (uint32_t g = 0; g < 4; g++) {
+            cart.Put16(cursor, 1);
+            cart.Put16(cursor + 2, uint16_t(-16 & 0xFF));
+            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));  // 16x16
+            cart.Put16(cursor + 6, 0);
+            cart.Put32(base + 4 * g, cursor);
+            cursor += 8;
+        }
+        bool hopper = family == BRM_FAMILY_BOUNDER || family == BRM_FAMILY_KIP;
+        for (uint32_t row = 0; row < BRM_FAMILY_ROWS; row++) {
+            uint16_t n = hopper && (row == 2 || row == 3) ? kBrmHopCartFrames : kBrmFriendCartFrames;
+            cart.Put16(cursor, 8);
+            cart.Put16(cursor + 2, 16);
+            cart.Put16(cursor + 4, n);
+            for (uint16_t i = 0; i < n; i++) {
+                cart.Put16(cursor + 6 + 4 * i, uint16_t(i % 4));
+                cart.Put16(cursor + 8 + 4 * i, kBrmFriendCartFrameTime);
+            }
+            cart.Put32(base + 0x100 + 4 * row, cursor);
+            cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+        }
+    }
+}
+
 }  // namespace
 
 void PutBrmCart(SyntheticCart& cart) {
     PutMap(cart);
     PutPlayer(cart);
+    PutFriendFamilies(cart);
 }
