@@ -12,6 +12,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_grubwell_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -98,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
-                               kBosGcsColour, kBosGcsStageColour}),
+                               kBosGcsColour, kBosGcsStageColour},
+                    MonsterRun{"184", 155, "task_bos_grubwell", 10, 2000, 5500, 700,
+                               {"DICE_THROW", "DICE_FACE", "WAIT_TASK", "SUMMON", "ATTACK_HIT"},
+                               "fence OPEN",
+                               {"DEATH_FX", "FLASH"},
+                               kBosGrubwellColour, kBosGrubwellStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace
