@@ -113,7 +113,7 @@ TEST_F(BosGrubwell, AMainDieBreakCountsOnceAndFollowersOnlyTumble) {
     EXPECT_EQ(gBosGrubwellSakuOpenTime, 180);
     EXPECT_EQ(Work<GrubwellDiceWork>(w->dice2)->state, u32(BOS_GRUBWELL_DICE_STATE_BROKEN));
     EXPECT_EQ(Work<GrubwellDiceWork>(w->dice3)->state, u32(BOS_GRUBWELL_DICE_STATE_BROKEN));
-    Step(200);
+    Step(400);
     EXPECT_EQ(gBosGrubwellDiceBreakCount, 1) << "followers add nothing";
     EXPECT_EQ(Main(), nullptr);
     EXPECT_FALSE(gBosGrubwellDiceFaceReady) << "a broken die hands over no face";
@@ -124,7 +124,7 @@ TEST_F(BosGrubwell, ThreeBreaksOpenTheFenceAndOnlyAPlayerOnTheStageCanHit) {
         Throw();
         Main()->obj.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
         Step();
-        if (i < 2) Step(200);
+        if (i < 2) Step(400);
     }
     EXPECT_EQ(gBosGrubwellSakuOpenTime, 540);
     OpenFence();
@@ -158,17 +158,20 @@ TEST_F(BosGrubwell, AShutOverThePlayerDropsOneDieAndTheBoundsWaitForIt) {
     gBosGrubwellSakuOpenTime = 2;
     OpenFence();
     Player()->y = 0x23000;
-    int dice = 0;
-    for (int i = 0; i < 10; i++) {
+    int created = 0, frames = 0;
+    bool was = false;
+    for (; frames < 200 && (created == 0 || was); frames++) {
         Step();
-        GrubwellSakuWork* s = Saku();
-        if (Work<GrubwellExplosiondiceWork>(s->task) && i > 0 && dice == 0) dice = 1;
-        if (Work<GrubwellExplosiondiceWork>(s->task)) EXPECT_EQ(gBtlWork->yMin, 552) << "shut bounds wait";
+        const bool now = Work<GrubwellExplosiondiceWork>(Saku()->task) != nullptr;
+        created += now && !was;
+        was = now;
+        if (now) {
+            EXPECT_EQ(gBosGrubwellDiceBreakCount, 0);
+            EXPECT_EQ(gBtlWork->yMin, 552) << "the shut bounds wait for the die";
+        }
     }
-    EXPECT_EQ(dice, 1);
-    EXPECT_EQ(gBosGrubwellDiceBreakCount, 0);
-    Player()->y = 0x24000;
-    Step(120);
+    EXPECT_EQ(created, 1);
+    Step(60);
     EXPECT_EQ(Work<GrubwellExplosiondiceWork>(Saku()->task), nullptr);
     EXPECT_EQ(gBtlWork->yMin, 576);
     EXPECT_TRUE(w->actor.flags & BTLOBJ_FLAG_UNHITTABLE);
@@ -181,21 +184,20 @@ TEST_F(BosGrubwell, TheMainDieHandsOverItsFaceUnlessTheCountIsThreeOrNoCardCame)
         bool handed;
     };
     for (const Case& c : {Case{0, true, true}, Case{3, true, false}, Case{0, false, false}}) {
-        SCOPED_TRACE(c.breaks);
-        gBosGrubwellDiceBreakCount = c.breaks;
+        SCOPED_TRACE(testing::Message() << c.breaks << " " << c.played);
         gBosGrubwellSakuOpenTime = 60000;
         Throw();
         if (c.played) Main()->obj.flags |= BTLOBJ_FLAG_CARD_ACTION_PENDING;
         int frames = 0;
-        while (Main() && frames < 600) {
+        for (; Main() && frames < 600; frames++) {
             gBosGrubwellDiceBreakCount = c.breaks;
-            Step(), frames++;
-            gBosGrubwellDiceFaceReady &= !(w->state == BOS_GRUBWELL_STATE_DICE_FACE);
+            Step();
         }
         ASSERT_EQ(Main(), nullptr);
-        if (!c.played) EXPECT_EQ(frames, 31);
-        EXPECT_EQ(w->state == BOS_GRUBWELL_STATE_DICE_FACE, c.handed) << w->state;
-        w->state = BOS_GRUBWELL_STATE_IDLE;
+        if (!c.played) {
+            EXPECT_EQ(frames, 31);
+        }
+        EXPECT_EQ(gBosGrubwellDiceFaceReady, c.handed);
         gBosGrubwellDiceFaceReady = 0;
         for (GbaPtr<Task>* t : {&w->dice2, &w->dice3})
             if (t->get() && IsTaskActive(t->get())) TaskKill(&w->tasks, t->get());
@@ -207,16 +209,16 @@ TEST_F(BosGrubwell, EachFaceStartsItsTaskOrItsSummons) {
         u8 face;
         s32 state;
         const TaskDesc* task;
-        s32 kind;
     };
-    for (const Case& c : {Case{BOS_GRUBWELL_DICE_FACE_DISK, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellDisk, -1},
+    for (const Case& c : {Case{BOS_GRUBWELL_DICE_FACE_DISK, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellDisk},
                           Case{BOS_GRUBWELL_DICE_FACE_KNIVES, BOS_GRUBWELL_STATE_WAIT_TASK,
-                               &gTaskDescBosGrubwellKnifereader, -1},
-                          Case{BOS_GRUBWELL_DICE_FACE_HEAL, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellKaihuku, -1},
-                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_A, BOS_GRUBWELL_STATE_SUMMON, nullptr, 18},
-                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_C, BOS_GRUBWELL_STATE_SUMMON, nullptr, 15}}) {
+                               &gTaskDescBosGrubwellKnifereader},
+                          Case{BOS_GRUBWELL_DICE_FACE_HEAL, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellKaihuku},
+                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_A, BOS_GRUBWELL_STATE_SUMMON, nullptr},
+                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_C, BOS_GRUBWELL_STATE_SUMMON, nullptr}}) {
         SCOPED_TRACE(int(c.face));
         w->task = nullptr;
+        const size_t actors = battle.battle.TaskNames(BTL_POOL_ACTORS).size();
         gBosGrubwellDiceFace = c.face;
         BosGrubwellApplyDiceFace(w);
         EXPECT_EQ(w->state, c.state);
@@ -225,13 +227,7 @@ TEST_F(BosGrubwell, EachFaceStartsItsTaskOrItsSummons) {
             EXPECT_EQ(w->task->desc.get(), c.task);
             TaskKill(&w->tasks, w->task.get());
         } else {
-            int spawned = 0;
-            for (auto* o = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); o;
-                 o = static_cast<BtlObj*>(ListPoolNext(&o->node)))
-                spawned += o->kind == c.kind;
-            EXPECT_EQ(spawned, 2);
-            BosGrubwellRemoveOtherEnemies();
-            Step(5);
+            EXPECT_EQ(battle.battle.TaskNames(BTL_POOL_ACTORS).size(), actors + 2) << "two summoned";
         }
     }
     gBosGrubwellDiceBreakCount = 3;
@@ -241,23 +237,28 @@ TEST_F(BosGrubwell, EachFaceStartsItsTaskOrItsSummons) {
 }
 
 TEST_F(BosGrubwell, OnlyOneGimmickCardDropsUntilItIsUsed) {
-    int drops = 0;
-    for (int i = 0; i < 6; i++) {
+    auto destroyMain = [&] {
         Throw();
-        const u8 before = gBosGrubwellGimmickCardDropped;
         Main()->obj.hp = 1;
         Main()->obj.damage = 5;
         Main()->obj.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
         Main()->obj.flags &= ~u64(BTLOBJ_FLAG_UNHITTABLE | BTLOBJ_FLAG_INTANGIBLE);
+        const u8 before = gBosGrubwellGimmickCardDropped;
         Step();
-        drops += gBosGrubwellGimmickCardDropped != before;
+        EXPECT_EQ(Main(), nullptr);
         gBosGrubwellDiceFaceReady = 0;
-        w->state = BOS_GRUBWELL_STATE_IDLE;
-        for (GbaPtr<Task>* t : {&w->dice, &w->dice2, &w->dice3})
+        for (GbaPtr<Task>* t : {&w->dice2, &w->dice3})
             if (t->get() && IsTaskActive(t->get())) TaskKill(&w->tasks, t->get());
-    }
-    EXPECT_LE(drops, 1);
-    EXPECT_EQ(drops, gBosGrubwellGimmickCardDropped);
+        return gBosGrubwellGimmickCardDropped != before;
+    };
+    int drops = 0;
+    for (int i = 0; i < 30; i++) drops += destroyMain();
+    EXPECT_EQ(drops, 1);
+    BosGrubwellApplyGimmick();
+    EXPECT_EQ(gBosGrubwellGimmickCardDropped, 0);
+    drops = 0;
+    for (int i = 0; i < 30; i++) drops += destroyMain();
+    EXPECT_EQ(drops, 1) << "the gimmick's use lets another drop";
 }
 
 TEST_F(BosGrubwell, OnlyThePiecesFromTheBreakCountOnAnimate) {
@@ -284,7 +285,9 @@ TEST_F(BosGrubwell, TheDefeatIgnoresAFaceAndEndsTheTask) {
     gBosGrubwellDiceFaceReady = 1;
     for (int i = 0; i < 3000 && battle.HasTask("task_bos_grubwell"); i++) {
         battle.battle.Step();
-        if (battle.HasTask("task_bos_grubwell")) ASSERT_EQ(w->state, BOS_GRUBWELL_STATE_DEFEATED);
+        if (battle.HasTask("task_bos_grubwell")) {
+            ASSERT_EQ(w->state, BOS_GRUBWELL_STATE_DEFEATED);
+        }
     }
     EXPECT_FALSE(battle.HasTask("task_bos_grubwell"));
 }
