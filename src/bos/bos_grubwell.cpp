@@ -112,8 +112,10 @@ void SetGrubwellAnimation(GrubwellWork* w, s32 index, u16 flags) {
     const GrubwellSpriteSet& s = kGrubwellSprites[GRUBWELL_SPRITE_BOSS];
     if (!GrubwellSpriteValid(GRUBWELL_SPRITE_BOSS)) return;
     const AnimTableEntry* table = static_cast<const AnimTableEntry*>(Rom(AssetAddr(s.anims))) + kAnimBase[index];
-    AnimChangeWithTables(&w->anim, kAnimId[index], flags, table,
-                         static_cast<const AnimGfxEntry*>(Rom(AssetAddr(s.gfx))));
+    // Started even on the same tables and id: a new index always plays from its first frame.
+    w->anim.anims = table;
+    w->anim.gfxTable = static_cast<const AnimGfxEntry*>(Rom(AssetAddr(s.gfx)));
+    AnimStart(&w->anim, kAnimId[index], flags);
     SetObjTileSource(w->tiles, Rom(AssetAddr(s.tiles)));
 }
 

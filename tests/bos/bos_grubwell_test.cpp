@@ -105,6 +105,21 @@ struct BosGrubwell : testing::Test {
     }
 };
 
+TEST_F(BosGrubwell, TheBossWalksTheStageBetweenItsEnds) {
+    gBtlWork->enemyTileCount = 1;  // no card asked for
+    bool walked = false, left = false, right = false;
+    for (int i = 0; i < 3000; i++) {
+        Step();
+        walked |= w->state == BOS_GRUBWELL_STATE_WALK;
+        left |= w->actor.x == 0xA000;
+        right |= w->actor.x == 0x15000 && walked;
+        ASSERT_GE(w->actor.x, 0xA000);
+        ASSERT_LE(w->actor.x, 0x15000);
+        ASSERT_EQ(w->actor.y, 0x22800);
+    }
+    EXPECT_TRUE(walked && left && right) << walked << left << right;
+}
+
 TEST_F(BosGrubwell, AMainDieBreakCountsOnceAndFollowersOnlyTumble) {
     Throw();
     Main()->obj.flags |= BTLOBJ_FLAG_CARD_BREAK_PENDING;
