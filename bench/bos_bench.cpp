@@ -5,13 +5,16 @@
 // flame spread with both columns striking (no drawing), goal under 10 µs;
 // one frame of the armour boss (six parts and their shadows, orbiting), no
 // drawing, goal under 15 µs; one frame of the jointed boss (eight joints, two
-// clubs, spinning), no drawing, goal under 15 µs.
+// clubs, spinning), no drawing, goal under 15 µs; one frame of the dice boss
+// (three dice tumbling, a row of five knives hopping), no drawing, goal under
+// 15 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
 #include "bos/bos_ga.h"
+#include "bos/bos_grubwell.h"
 #include "bos/bos_jg.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
@@ -84,6 +87,50 @@ void BM_JointedFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_JointedFrame);
+
+void BM_DiceBossFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(155);
+    Task* t = FindActorTask("task_bos_grubwell");
+    if (!t) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    GrubwellWork* w = static_cast<GrubwellWork*>(t->work.get());
+    gBtlWork->phase = BTL_PHASE_START;  // no cards
+    w->diceFollower = 0;
+    w->dice = TaskCreate(&w->tasks, &gTaskDescBosGrubwellDice, w);
+    w->diceFollower = 1;
+    w->dice2 = TaskCreate(&w->tasks, &gTaskDescBosGrubwellDice, w);
+    w->dice3 = TaskCreate(&w->tasks, &gTaskDescBosGrubwellDice, w);
+    w->task = TaskCreate(&w->tasks, &gTaskDescBosGrubwellKnifereader, nullptr);
+    if (!w->dice3.get() || !w->task.get()) {
+        state.SkipWithError("no dice");
+        return;
+    }
+    auto* reader = static_cast<GrubwellKnifereaderWork*>(w->task->work.get());
+    reader->state = BOS_GRUBWELL_KNIFEREADER_STATE_ATTACK;
+    BosGrubwellSpawnKnives(reader);
+    for (auto _ : state) {
+        for (Task* d : {w->dice.get(), w->dice2.get(), w->dice3.get()}) {
+            auto* dw = static_cast<GrubwellDiceWork*>(d->work.get());
+            dw->state = BOS_GRUBWELL_DICE_STATE_TUMBLE;
+            dw->timer = 0;
+            dw->scaleX = dw->scaleY = 256;
+        }
+        for (const GbaPtr<Task>& k : reader->knives) {
+            auto* kw = static_cast<GrubwellKnifeWork*>(k->work.get());
+            kw->state = BOS_GRUBWELL_KNIFE_STATE_HOP;
+            kw->timer = 0;
+            kw->obj.x = 0xF800;
+        }
+        w->state = BOS_GRUBWELL_STATE_WAIT_TASK;
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+        gFrameCounter++;
+    }
+    battle.End();
+}
+BENCHMARK(BM_DiceBossFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -596,6 +596,29 @@ enum AssetId : uint16_t {
     ASSET_MS_CHARGE_SPRITE_PALETTE,
     ASSET_MS_CHARGE_CATEGORY_PALETTES,  // text palette per category
     ASSET_MS_CHARGE_FRAMES,  // frame table: 3 shopkeeper poses, cursor, highlight, arrow, scroll bar, yes/no cursor
+    ASSET_BOS_GRUBWELL_ANIMS,  // boss: 10 animations (idle, walk, throw x2, hurt x3, attack hit, face x2)
+    ASSET_BOS_GRUBWELL_GFX,  // its frame table
+    ASSET_BOS_GRUBWELL_TILES,  // its tiles
+    ASSET_BOS_GRUBWELL_PALETTE,  // 32 bytes
+    ASSET_BOS_GRUBWELL_SAKU_ANIMS,  // fence: standing, one break, two breaks, shutting
+    ASSET_BOS_GRUBWELL_SAKU_GFX,  // its frame table
+    ASSET_BOS_GRUBWELL_SAKU_TILES,  // 736 bytes
+    ASSET_BOS_GRUBWELL_SAKU_PALETTE,  // 32 bytes
+    ASSET_BOS_GRUBWELL_DICE_ANIMS,  // die: tumbling, then one per face
+    ASSET_BOS_GRUBWELL_DICE_GFX,  // its frame table
+    ASSET_BOS_GRUBWELL_DICE_TILES,  // its tiles
+    ASSET_BOS_GRUBWELL_DICE_PALETTE,  // 32 bytes
+    ASSET_BOS_GRUBWELL_ITEM_ANIMS,  // disk, knife, healing orb, explosion die
+    ASSET_BOS_GRUBWELL_ITEM_GFX,  // its frame table
+    ASSET_BOS_GRUBWELL_ITEM_TILES,  // 3136 bytes
+    ASSET_BOS_GRUBWELL_ITEM_PALETTE,  // 32 bytes
+    ASSET_BOS_GRUBWELL_BG_PALETTE,  // 0x140 bytes
+    ASSET_BOS_GRUBWELL_BG_MAP2,  // the stage's second screen block
+    ASSET_BOS_GRUBWELL_BG_MAPS,  // its fourth screen block
+    ASSET_BOS_GRUBWELL_MAPANIME0_TILES,  // 5 frames 0x300 apart
+    ASSET_BOS_GRUBWELL_MAPANIME1_TILES,  // 5 frames 0x300 apart
+    ASSET_BOS_GRUBWELL_MAPANIME2_TILES,  // 5 frames 0x300 apart
+    ASSET_BOS_GRUBWELL_BG_TILES,  // 0x7F00 bytes
 
     ASSET_COUNT
 };
@@ -1202,6 +1225,30 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_CHARGE_SPRITE_PALETTE, "gMsChargeSpritePalette", 0x09422000u, true},
     {ASSET_MS_CHARGE_CATEGORY_PALETTES, "gMsChargeCategoryPalettes", 0x09422100u, true},
     {ASSET_MS_CHARGE_FRAMES, "gMsChargeFrames", 0x09422200u, true},
+    // Dice boss: placeholders from 0x098D0000.
+    {ASSET_BOS_GRUBWELL_ANIMS, "gBosGrubwellAnims", 0x098D0000u, true},
+    {ASSET_BOS_GRUBWELL_GFX, "gBosGrubwellGfx", 0x098D0100u, true},
+    {ASSET_BOS_GRUBWELL_TILES, "gBosGrubwellTiles", 0x098D0400u, true},
+    {ASSET_BOS_GRUBWELL_PALETTE, "gBosGrubwellPalette", 0x098D1000u, true},
+    {ASSET_BOS_GRUBWELL_SAKU_ANIMS, "gBosGrubwellSakuAnims", 0x098D1100u, true},
+    {ASSET_BOS_GRUBWELL_SAKU_GFX, "gBosGrubwellSakuGfx", 0x098D1200u, true},
+    {ASSET_BOS_GRUBWELL_SAKU_TILES, "gBosGrubwellSakuTiles", 0x098D1400u, true},
+    {ASSET_BOS_GRUBWELL_SAKU_PALETTE, "gBosGrubwellSakuPalette", 0x098D1800u, true},
+    {ASSET_BOS_GRUBWELL_DICE_ANIMS, "gBosGrubwellDiceAnims", 0x098D1900u, true},
+    {ASSET_BOS_GRUBWELL_DICE_GFX, "gBosGrubwellDiceGfx", 0x098D1A00u, true},
+    {ASSET_BOS_GRUBWELL_DICE_TILES, "gBosGrubwellDiceTiles", 0x098D1C00u, true},
+    {ASSET_BOS_GRUBWELL_DICE_PALETTE, "gBosGrubwellDicePalette", 0x098D2000u, true},
+    {ASSET_BOS_GRUBWELL_ITEM_ANIMS, "gBosGrubwellItemAnims", 0x098D2100u, true},
+    {ASSET_BOS_GRUBWELL_ITEM_GFX, "gBosGrubwellItemGfx", 0x098D2200u, true},
+    {ASSET_BOS_GRUBWELL_ITEM_TILES, "gBosGrubwellItemTiles", 0x098D2400u, true},
+    {ASSET_BOS_GRUBWELL_ITEM_PALETTE, "gBosGrubwellItemPalette", 0x098D3400u, true},
+    {ASSET_BOS_GRUBWELL_BG_PALETTE, "gBosGrubwellBgPalette", 0x098D3500u, true},
+    {ASSET_BOS_GRUBWELL_BG_MAP2, "gBosGrubwellBgMap2", 0x098D4000u, true},
+    {ASSET_BOS_GRUBWELL_BG_MAPS, "gBosGrubwellBgMaps", 0x098D4800u, true},
+    {ASSET_BOS_GRUBWELL_MAPANIME0_TILES, "gBosGrubwellMapanime0Tiles", 0x098D5000u, true},
+    {ASSET_BOS_GRUBWELL_MAPANIME1_TILES, "gBosGrubwellMapanime1Tiles", 0x098D6000u, true},
+    {ASSET_BOS_GRUBWELL_MAPANIME2_TILES, "gBosGrubwellMapanime2Tiles", 0x098D7000u, true},
+    {ASSET_BOS_GRUBWELL_BG_TILES, "gBosGrubwellBgTiles", 0x098D8000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -12,6 +12,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_grubwell_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -36,21 +37,45 @@ bool Near(uint16_t c, uint32_t r, uint32_t g, uint32_t b) {
     return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b);
 }
 
+// The most boss-coloured pixels in a shot that also shows the stage.
+long BestBossShot(const TempDir& dir, uint16_t bossColour, uint16_t stageColour) {
+    long best = 0;
+    for (int f = 300; f < 2000; f += kShotStep) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
+        long stage = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+            return Near(stageColour, r, g, b);
+        });
+        long body = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+            return Near(bossColour, r, g, b);
+        });
+        if (stage > 1000 && body > best) best = body;
+    }
+    return best;
+}
+
+ChildOptions MonsterRunOptions(const TempDir& dir, const char* entry, const std::string& keys, int quit, int hp,
+                               int gimmickFrame) {
+    ChildOptions o = BattleRunOptions(dir.path, entry, keys, quit);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_BOSS_HP"] = std::to_string(hp);
+    o.env["TAVRO_GIMMICK"] = std::to_string(gimmickFrame);
+    std::string shots;
+    for (int f = 300; f < 2000; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.timeoutSeconds = 150;
+    return o;
+}
+
 class BosMonsterRun : public testing::TestWithParam<MonsterRun> {};
 
 TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     const MonsterRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit);
-    o.env["TAVRO_BOT"] = "1";
-    o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
-    o.env["TAVRO_GIMMICK"] = std::to_string(c.gimmickFrame);
-    std::string shots;
-    for (int f = 300; f < 2000; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
-    o.env["TAVRO_SHOTS"] = shots;
-    o.env["TAVRO_TRACE_MODES"] = "1";
-    o.timeoutSeconds = 150;
+    ChildOptions o = MonsterRunOptions(dir, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit, c.hp,
+                                       c.gimmickFrame);
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -65,20 +90,7 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     EXPECT_GE(attacks, 2) << log;
     EXPECT_NE(log.find(boss + " " + c.gimmick), std::string::npos) << c.gimmick;
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:", "sprite:"});
-    // Some shot shows both the stage and the boss.
-    long best = 0;
-    for (int f = 300; f < 2000; f += kShotStep) {
-        char name[32];
-        std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
-        long stage = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
-            return Near(c.stageColour, r, g, b);
-        });
-        long body = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
-            return Near(c.bossColour, r, g, b);
-        });
-        if (stage > 1000 && body > best) best = body;
-    }
-    EXPECT_GT(best, 50) << "the boss on the stage in a shot";
+    EXPECT_GT(BestBossShot(dir, c.bossColour, c.stageColour), 50) << "the boss on the stage in a shot";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,5 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
                                kBosGcsColour, kBosGcsStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
+
+// The dice boss can only be hit from its stage, which the automatic player
+// does not climb: the run shows the throws, the faces' attacks and the fence
+// opening on the gimmick; the defeat is covered by the boss's unit tests.
+TEST(BosDiceRun, TheDiceBossThrowsAndItsFacesAttackWhileTheGimmickOpensTheFence) {
+    TempDir dir;
+    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
+    // Up and jumps at the open fence, then the prize sweep, as the monster runs walk.
+    const std::string keys =
+        "30:A" + KeyPresses(740, 1200, 20, "UP", 18) + KeyPresses(745, 1200, 20, "B", 2) + BosPrizeSweepKeys(2000, 5500);
+    ChildResult r = RunChild(TavroPath(), MonsterRunOptions(dir, "184", keys, 5500, 10, 700));
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    const std::string boss = "boss task_bos_grubwell";
+    ExpectInOrder(log, {"mode: mode_battle arg 155", boss + " state IDLE", boss + " hp 10", boss + " state DICE_THROW",
+                        "gimmick 0 used", boss + " fence OPEN"});
+    int attacks = 0;
+    for (const char* s : {"state DICE_FACE\n", "state WAIT_TASK\n", "state SUMMON\n", "state ATTACK_HIT\n"})
+        attacks += log.find(boss + " " + s) != std::string::npos;
+    EXPECT_GE(attacks, 2) << log;
+    ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "switch:", "sprite:"});
+    EXPECT_GT(BestBossShot(dir, kBosGrubwellColour, kBosGrubwellStageColour), 50) << "the boss on its stage in a shot";
+}
 
 }  // namespace
