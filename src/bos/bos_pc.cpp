@@ -16,6 +16,7 @@
 #include "card/prize_card.h"
 #include "engine_data.h"
 #include "evt/evt_data.h"
+#include "evt/evt_trace.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
@@ -537,6 +538,7 @@ bool BosPcIsAnimDone(const PcWork* w) {
 void BosPcStartEventAnim(Task* task) {
     if (!task || !IsTaskActiveNamed(task, "task_bos_pc")) return;
     PcWork* w = static_cast<PcWork*>(task->work.get());
+    EVT_TRACE("story: boss signal 943");
     BosPcSetAnim(w, BOS_PC_ANIM_EVENT);
     BosPcUpdateAnim(w);
 }
