@@ -7,7 +7,9 @@
 // drawing, goal under 15 µs; one frame of the jointed boss (eight joints, two
 // clubs, spinning), no drawing, goal under 15 µs; one frame of the dice boss
 // (three dice tumbling, a row of five knives hopping), no drawing, goal under
-// 15 µs.
+// 15 µs; the pit-lurker's draw of
+// a full command list (50 commands into 24 layers, sprites sorted and
+// written), goal under 10 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -16,12 +18,15 @@
 #include "bos/bos_ga.h"
 #include "bos/bos_grubwell.h"
 #include "bos/bos_jg.h"
+#include "bos/bos_pc.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
 #include "btl/btl_effect.h"
 #include "btl_cards.h"
+#include "asset_addresses.h"
 #include "btl_fixture.h"
+#include "gba/memory.h"
 #include "support/boss_start.h"
 #include "heap.h"
 #include "main.h"
@@ -92,6 +97,10 @@ void BM_DiceBossFrame(benchmark::State& state) {
     BattleStepper battle;
     battle.Begin(155);
     Task* t = FindActorTask("task_bos_grubwell");
+void BM_PitLurkerDraw(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(152);
+    Task* t = FindActorTask("task_bos_pc");
     if (!t) {
         state.SkipWithError("no boss");
         return;
@@ -131,6 +140,29 @@ void BM_DiceBossFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_DiceBossFrame);
+    PcWork* w = static_cast<PcWork*>(t->work.get());
+    // A full list in free cartridge rows: two standalone sprites and 48
+    // pieces over all 24 layers, every list pointing at it.
+    constexpr u32 kList = 0x0993E000;
+    PcSpriteCmd* c = GBA_PTR(PcSpriteCmd, kList);
+    c[0] = PcSpriteCmd{PC_SPRITE_CMD_STANDALONE, 0, 16, -48, -40, 0, 0};
+    c[1] = PcSpriteCmd{PC_SPRITE_CMD_STANDALONE, 1, 16, -32, -40, 0, 0};
+    for (int i = 2; i < BOS_PC_MAX_CMDS; i++)
+        c[i] = PcSpriteCmd{u8(i == 2 ? 4 : i == 3 ? 8 : 0), u8(i % 40), s16(i % 24), s16(-64 + 8 * (i % 16)),
+                           s16(-60 + 10 * (i % 6)), 8, 0};
+    c[BOS_PC_MAX_CMDS] = PcSpriteCmd{0xFF, 0xFF, 0, 0, 0, 0, 0};
+    u32* lists = GBA_PTR(u32, AssetAddr(ASSET_BOS_PC_SPRITE_CMD_LISTS));
+    for (int i = 0; i < BOS_PC_CMD_LIST_COUNT; i++) lists[i] = kList;
+    BosPcDraw(w);  // the picture is loaded once
+    for (auto _ : state) {
+        BosPcDraw(w);
+        SortSprites();
+        UpdateSpriteOam();
+        benchmark::ClobberMemory();
+    }
+    battle.End();
+}
+BENCHMARK(BM_PitLurkerDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -620,6 +620,31 @@ enum AssetId : uint16_t {
     ASSET_BOS_GRUBWELL_MAPANIME2_TILES,  // 5 frames 0x300 apart
     ASSET_BOS_GRUBWELL_BG_TILES,  // 0x7F00 bytes
 
+    // The pit-lurker boss and its arena
+    ASSET_BOS_PC_ANIMS,  // 14 step-list addresses
+    ASSET_BOS_PC_SPRITE_CMD_LISTS,  // 96 command-list addresses
+    ASSET_BOS_PC_GFX_SETS,  // 43 pictures: tiles, size, map, size (16 bytes each)
+    ASSET_BOS_PC_LAYER_FRAMES,  // 40 one-piece sprite addresses
+    ASSET_BOS_PC_STANDALONE_FRAMES,  // 19 sprite-frame addresses
+    ASSET_BOS_PC_LAYER_TILES,  // 2720 bytes
+    ASSET_BOS_PC_STANDALONE_TILES,  // two slots of 1024 bytes
+    ASSET_BOS_PC_OBJ_PALETTE,  // three banks, 96 bytes
+    ASSET_BOS_PC_BG_PALETTES,  // 256 bytes
+    ASSET_BOS_PC_CYCLE_PALETTES,  // three banks of 32 bytes
+    ASSET_BOS_PC_BG_TILES,  // the arena, 0x3340 bytes
+    ASSET_BOS_PC_BG_LEFT_MAP,  // 2048 bytes
+    ASSET_BOS_PC_BG_RIGHT_MAP,  // 2048 bytes
+    ASSET_BOS_PC_BG_FILL_MAP,  // 2048 bytes
+    ASSET_BOS_PC_FLD_TILES,  // the floor object, 512 bytes
+    ASSET_BOS_PC_FLD_PALETTE,  // 32 bytes
+    ASSET_BOS_PC_FLD_FRAMES,  // frame table, 1 frame
+    ASSET_BOS_PC_FLT_TILES,  // platform, 3520 bytes
+    ASSET_BOS_PC_FLT_ANIMS,  // 21 animations
+    ASSET_BOS_PC_FLT_FRAMES,  // 12 frames
+    ASSET_BOS_PC_ACD_TILES,  // splash, 768 bytes
+    ASSET_BOS_PC_ACD_ANIMS,  // 2 animations
+    ASSET_BOS_PC_ACD_FRAMES,  // splash frame table
+
     ASSET_COUNT
 };
 
@@ -1249,6 +1274,33 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BOS_GRUBWELL_MAPANIME1_TILES, "gBosGrubwellMapanime1Tiles", 0x098D6000u, true},
     {ASSET_BOS_GRUBWELL_MAPANIME2_TILES, "gBosGrubwellMapanime2Tiles", 0x098D7000u, true},
     {ASSET_BOS_GRUBWELL_BG_TILES, "gBosGrubwellBgTiles", 0x098D8000u, true},
+
+    // The pit-lurker boss and its arena: placeholders 4 KiB apart from 0x09900000, the
+    // arena tiles at 0x09930000; the test cartridge puts the records they point at
+    // from 0x09918000.
+    {ASSET_BOS_PC_ANIMS, "sBosPcAnims", 0x09900000u, true},
+    {ASSET_BOS_PC_SPRITE_CMD_LISTS, "sBosPcSpriteCmdLists", 0x09901000u, true},
+    {ASSET_BOS_PC_GFX_SETS, "sPcGfxSets", 0x09902000u, true},
+    {ASSET_BOS_PC_LAYER_FRAMES, "gBosPcLayerFrames", 0x09903000u, true},
+    {ASSET_BOS_PC_STANDALONE_FRAMES, "gBosPcStandaloneFrames", 0x09904000u, true},
+    {ASSET_BOS_PC_LAYER_TILES, "gBosPcLayerTiles", 0x09905000u, true},
+    {ASSET_BOS_PC_STANDALONE_TILES, "gBosPcStandaloneTiles", 0x09906000u, true},
+    {ASSET_BOS_PC_OBJ_PALETTE, "gBosPcObjPalette", 0x09907000u, true},
+    {ASSET_BOS_PC_BG_PALETTES, "gBosPcBgPalettes", 0x09908000u, true},
+    {ASSET_BOS_PC_CYCLE_PALETTES, "gBosPcCyclePalettes", 0x09909000u, true},
+    {ASSET_BOS_PC_BG_TILES, "gBosPcBgTiles", 0x09930000u, true},
+    {ASSET_BOS_PC_BG_LEFT_MAP, "gBosPcBgLeftMap", 0x0990B000u, true},
+    {ASSET_BOS_PC_BG_RIGHT_MAP, "gBosPcBgRightMap", 0x0990C000u, true},
+    {ASSET_BOS_PC_BG_FILL_MAP, "gBosPcBgFillMap", 0x0990D000u, true},
+    {ASSET_BOS_PC_FLD_TILES, "gBosPcFldTiles", 0x0990E000u, true},
+    {ASSET_BOS_PC_FLD_PALETTE, "gBosPcFldPalette", 0x0990F000u, true},
+    {ASSET_BOS_PC_FLD_FRAMES, "gBosPcFldFrames", 0x09910000u, true},
+    {ASSET_BOS_PC_FLT_TILES, "gBosPcFltTiles", 0x09911000u, true},
+    {ASSET_BOS_PC_FLT_ANIMS, "gBosPcFltAnims", 0x09912000u, true},
+    {ASSET_BOS_PC_FLT_FRAMES, "gBosPcFltFrames", 0x09913000u, true},
+    {ASSET_BOS_PC_ACD_TILES, "gBosPcAcdTiles", 0x09914000u, true},
+    {ASSET_BOS_PC_ACD_ANIMS, "gBosPcAcdAnims", 0x09915000u, true},
+    {ASSET_BOS_PC_ACD_FRAMES, "gBosPcAcdFrames", 0x09916000u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

@@ -174,9 +174,4 @@ void BodyDestroy(BosWork* w) { EmyReleaseResources(&w->e); }
 
 BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
 BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)
-BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC)
 #undef BOS_TASK
-
-// The cage boss's acid on the player is not built: the task ends at once.
-static u8 PcAcddmgUpdate(void*, Task*) { return 0; }
-extern const TaskDesc gTaskDescPcAcddmg = {"task_pc_acddmg", nullptr, PcAcddmgUpdate, nullptr, nullptr, 0};

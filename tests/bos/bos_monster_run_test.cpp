@@ -13,6 +13,7 @@
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
 #include "bos_grubwell_cart.h"
+#include "bos_pc_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -30,6 +31,7 @@ struct MonsterRun {
     const char* gimmick;                    // the gimmick's trace
     std::vector<std::string> defeatSteps;
     uint16_t bossColour, stageColour;       // 5 bits a channel
+    const char* attackWord = "state";       // the trace word before an attack's name
 };
 
 bool Near(uint16_t c, uint32_t r, uint32_t g, uint32_t b) {
@@ -86,7 +88,7 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     order.push_back("mode: mode_chkbtl arg 0");
     ExpectInOrder(log, order);
     int attacks = 0;
-    for (const std::string& s : c.attackStates) attacks += log.find(boss + " state " + s + "\n") != std::string::npos;
+    for (const std::string& s : c.attackStates) attacks += log.find(boss + " " + c.attackWord + " " + s + "\n") != std::string::npos;
     EXPECT_GE(attacks, 2) << log;
     EXPECT_NE(log.find(boss + " " + c.gimmick), std::string::npos) << c.gimmick;
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:", "sprite:"});
@@ -110,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
-                               kBosGcsColour, kBosGcsStageColour}),
+                               kBosGcsColour, kBosGcsStageColour},
+                    MonsterRun{"181", 152, "task_bos_pc", 45, 2700, 5500, 700,
+                               {"SLAM_BACK", "SLAM_MID", "SLAM_FRONT", "GIMMICK_SLAM", "BEAM", "TACKLE"},
+                               "platform GIMMICK",
+                               {"SET_DEFEATED", "END"},
+                               kBosPcColour, kBosPcStageColour, "attack"}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 // The dice boss can only be hit from its stage, which the automatic player

@@ -239,8 +239,8 @@ TEST(EvtChara, BossTracksSetUpTheirBattleWork) {
         u16 bg0Priority;
     } const kCases[] = {
         {95, "task_bos_jg", 0, false, -1, 10, 0, 0, false, 3},
-        {96, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x5400, 10, 128, 384, true, 2},
-        {97, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x5400, 10, 128, 384, true, 2},
+        {96, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x15300, 10, 128, 384, true, 2},  // its arena's camera
+        {97, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x15300, 10, 128, 384, true, 2},  // its arena's camera
         {98, "task_bos_grubwell", BTL_FLAG_BOSS_BATTLE, true, -1, 5, 0, 0, false, 3},
         {99, "task_bos_nethra", BTL_FLAG_BOSS_BATTLE, true, -1, 5, 0, 0, false, 3},
         {100, "task_bos_lst", BTL_FLAG_BOSS_BATTLE, true, 0x1F000, 10, 128, 512, true, 2},  // its battlefield's camera

@@ -68,7 +68,7 @@ TEST(StoryRun, BossEventShowsItsBodyAndEntersItsBattle) {
     ExpectCleanExit(r);
     ExpectInOrder(r.stderrText,
                   {"story: event 77 start background none tracks 2", "story: event 77 boss chara 96 body task_bos_pc",
-                   "story: boss signal 943 (stand-in)", "story: event 77 ends at frame 180",
+                   "story: boss signal 943", "story: event 77 ends at frame 180",
                    "story: event 77 requests mode_battle 152", "mode: mode_battle arg 152"});
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }

@@ -11,6 +11,7 @@
 #include "bos_gcs_cart.h"
 #include "bos_grubwell_cart.h"
 #include "bos_gh_cart.h"
+#include "bos_pc_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -149,6 +150,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosGcsArt(cart);
     PutBosGrubwellArt(cart);
     PutBosGhArt(cart);
+    PutBosPcArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
