@@ -596,6 +596,21 @@ enum AssetId : uint16_t {
     ASSET_MS_CHARGE_CATEGORY_PALETTES,  // text palette per category
     ASSET_MS_CHARGE_FRAMES,  // frame table: 3 shopkeeper poses, cursor, highlight, arrow, scroll bar, yes/no cursor
 
+    // Sorcerer boss
+    ASSET_BOS_ZQ_BG_TILES,  // stage tiles, 0x8000 bytes
+    ASSET_BOS_ZQ_BG_PALETTE,  // stage palettes, 0x80 bytes
+    ASSET_BOS_ZQ_BG_CYCLE_PALETTES,  // 8 palettes of 32 bytes cycled into bank 1
+    ASSET_BOS_ZQ_BG_MAPS,  // the stage's 4 screen blocks (addresses); block 2 holds the pillars
+    ASSET_BOS_ZQ_PILLAR_MAPS,  // [2][15] screen-block addresses: side pillars, middle pillar, by level
+    ASSET_BOS_ZQ_OBJ_TILES,  // lamp, bird, head, rock and smoke sprites, 10240 bytes
+    ASSET_BOS_ZQ_OBJ_FRAMES,  // frame table: 56 frames
+    ASSET_BOS_ZQ_OBJ_ANIMS,  // animation table: 29 animations
+    ASSET_BOS_ZQ_OBJ_PALETTE,  // 96 bytes
+    ASSET_BOS_ZQ_BIRD_TILES,  // 6 bird frames of 512 bytes
+    ASSET_BOS_ZQ_MAJIN_PALETTE,  // the giant's background palette, 32 bytes
+    ASSET_BOS_ZQ_MAJIN_FRAME_MAPS,  // 49 picture screen-block addresses
+    ASSET_BOS_ZQ_MAJIN_FRAME_TILES,  // 49 picture tile addresses
+    ASSET_BOS_ZQ_ROCK_PALETTES,  // 9 palettes of 32 bytes
     ASSET_COUNT
 };
 
@@ -1200,6 +1215,21 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_CHARGE_SPRITE_PALETTE, "gMsChargeSpritePalette", 0x09422000u, true},
     {ASSET_MS_CHARGE_CATEGORY_PALETTES, "gMsChargeCategoryPalettes", 0x09422100u, true},
     {ASSET_MS_CHARGE_FRAMES, "gMsChargeFrames", 0x09422200u, true},
+    // Sorcerer boss: placeholders from 0x09BA0000.
+    {ASSET_BOS_ZQ_BG_TILES, "gBosZqBgTiles", 0x09BA0000u, true},
+    {ASSET_BOS_ZQ_BG_PALETTE, "gBosZqBgPalette", 0x09BA8000u, true},
+    {ASSET_BOS_ZQ_BG_CYCLE_PALETTES, "gBosZqBgCyclePalettes", 0x09BA8100u, true},
+    {ASSET_BOS_ZQ_BG_MAPS, "gBosZqBgMaps", 0x09BA8200u, true},
+    {ASSET_BOS_ZQ_PILLAR_MAPS, "gBosZqPillarMaps", 0x09BA8300u, true},
+    {ASSET_BOS_ZQ_OBJ_TILES, "gBosZqObjTiles", 0x09BA8400u, true},
+    {ASSET_BOS_ZQ_OBJ_FRAMES, "gBosZqObjFrames", 0x09BAAC00u, true},
+    {ASSET_BOS_ZQ_OBJ_ANIMS, "gBosZqObjAnims", 0x09BAAD00u, true},
+    {ASSET_BOS_ZQ_OBJ_PALETTE, "gBosZqObjPalette", 0x09BAAE00u, true},
+    {ASSET_BOS_ZQ_BIRD_TILES, "gBosZqBirdTiles", 0x09BAAF00u, true},
+    {ASSET_BOS_ZQ_MAJIN_PALETTE, "gBosZqMajinPalette", 0x09BABB00u, true},
+    {ASSET_BOS_ZQ_MAJIN_FRAME_MAPS, "gBosZqMajinFrameMaps", 0x09BABC00u, true},
+    {ASSET_BOS_ZQ_MAJIN_FRAME_TILES, "gBosZqMajinFrameTiles", 0x09BABD00u, true},
+    {ASSET_BOS_ZQ_ROCK_PALETTES, "gBosZqRockPalettes", 0x09BABE00u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

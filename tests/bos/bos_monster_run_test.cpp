@@ -12,6 +12,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_zq_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -98,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
-                               kBosGcsColour, kBosGcsStageColour}),
+                               kBosGcsColour, kBosGcsStageColour},
+                    MonsterRun{"178", 149, "task_bos_zq", 20, 2500, 5000, 400,
+                               {"SWITCH_SIDE", "ROCK_THROW", "SLAM", "BEAM", "SWEEP_BEAM"},
+                               "pillars GIMMICK",
+                               {"DEATH_FX", "DEATH_FLASH", "PRIZES", "END"},
+                               kBosZqColour, kBosZqStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_zq_cart.h"
 #include "bos_gh_cart.h"
 #include "btl_cart.h"
 
@@ -146,6 +147,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosGaArt(cart);
     PutBosJgArt(cart);
     PutBosGcsArt(cart);
+    PutBosZqArt(cart);
     PutBosGhArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
