@@ -53,8 +53,9 @@ TEST(BosZqPillars, TheShapeFollowsTheThreeLevels) {
     struct Case {
         s16 l, m, r, shape;
     };
-    for (const Case& c : {Case{7, 0, 0, BOS_ZQ_PILLAR_SHAPE_DESCENDING}, Case{14, 7, 0, BOS_ZQ_PILLAR_SHAPE_DESCENDING},
-                          Case{7, 0, 7, BOS_ZQ_PILLAR_SHAPE_VALLEY}, Case{7, 0, 0, BOS_ZQ_PILLAR_SHAPE_DESCENDING},
+    // The start levels (7, 0, 0) have equal middle and right pillars.
+    for (const Case& c : {Case{7, 0, 0, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH}, Case{14, 7, 0, BOS_ZQ_PILLAR_SHAPE_DESCENDING},
+                          Case{7, 0, 7, BOS_ZQ_PILLAR_SHAPE_VALLEY},
                           Case{14, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH}, Case{0, 7, 0, BOS_ZQ_PILLAR_SHAPE_PEAK},
                           Case{0, 7, 14, BOS_ZQ_PILLAR_SHAPE_ASCENDING}, Case{0, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_LOW},
                           Case{7, 7, 0, BOS_ZQ_PILLAR_SHAPE_RIGHT_LOW}, Case{0, 0, 7, BOS_ZQ_PILLAR_SHAPE_RIGHT_HIGH},
@@ -76,12 +77,15 @@ TEST_F(BosZq, TheBoundsGiveThePillarTopAsFloorAndWallOffTheHigherPillars) {
     };
     const s32 t0 = BosZqPillarTop(0), t7 = BosZqPillarTop(7), t14 = BosZqPillarTop(14);
     const Case cases[] = {
-        // Descending: walking left on the middle pillar meets the left one's wall.
+        // The start levels: walking left on the middle pillar meets the left one's wall.
         {7, 0, 0, 0x1F000, -0x1000, 1, 0x1F600, t0, false},
         {7, 0, 0, 0x1F600, t7, 0, 0x1F600, t7, true},  // on top, within 16 px of its drop-off
         {7, 0, 0, 0x1E000, t7, 0, 0x1E000, t7, false},
         {7, 0, 0, 0x1F601, -0x1000, 0, 0x1F601, t0, false},
         {7, 0, 0, 0x23000, 0, 0, 0x23000, t0, false},
+        // Descending: below the middle top the right pillar's floor ends at its wall.
+        {14, 7, 0, 0x22000, -0x1000, 1, 0x22E00, t0, false},
+        {14, 7, 0, 0x22000, t7, 0, 0x22000, t7, true},
         // Peak: below the middle top the player is pushed out on their side of 0x20600.
         {0, 7, 0, 0x205FF, 0, 1, 0x1DA00, t0, false},
         {0, 7, 0, 0x20600, 0, 1, 0x22E00, t0, false},
@@ -191,6 +195,7 @@ TEST_F(BosZq, TheLampFliesToTargetsByShapeAndFacing) {
         gBosZqPillarShape = c.shape;
         EXPECT_EQ(BosZqLampChooseTargetX(&lamp), c.x) << c.left << " " << c.shape;
     }
+    FaceLeft(false);
     gBosZqPillarShape = BOS_ZQ_PILLAR_SHAPE_FLAT;
     std::set<s32> seen;
     for (int i = 0; i < 60; i++) seen.insert(BosZqLampChooseTargetX(&lamp));
@@ -206,7 +211,7 @@ TEST_F(BosZq, TheRockBurstsOnAPillarTopWithinItsSpan) {
     const s32 t7 = BosZqPillarTop(7);
     for (const Case& c : {Case{0x1A000, t7 - 0x1C00, BOS_ZQ_ROCK_HIT_PILLAR}, Case{0x1A000, t7 - 0x1C01, BOS_ZQ_ROCK_HIT_NONE},
                           Case{0x19600, 0, BOS_ZQ_ROCK_HIT_NONE}, Case{0x22000, -0x2400, BOS_ZQ_ROCK_HIT_PILLAR},
-                          Case{0x26000, -0x9000, BOS_ZQ_ROCK_HIT_NONE}, Case{0x12500, -0x9000, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS},
+                          Case{0x26000, -0x9800, BOS_ZQ_ROCK_HIT_NONE}, Case{0x26000, -0x9400, BOS_ZQ_ROCK_HIT_PILLAR}, Case{0x12500, -0x9000, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS},
                           Case{0x17000, 0x1C01, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS}}) {
         EXPECT_EQ(BosZqRockTestPillars(c.x, 0, c.z), c.hit) << std::hex << c.x << " " << c.z;
     }
@@ -286,7 +291,9 @@ TEST_F(BosZq, TheGimmickRaisesEveryPillarCarriesThePlayerAndOpensAWindow) {
     while (w->state != BOS_ZQ_STATE_IDLE && frames < 400) {
         Step();
         frames++;
-        if (w->pillarPhase == BOS_ZQ_PILLAR_PHASE_GIMMICK) EXPECT_EQ(p->z, BosZqPillarTop(gBosZqMiddlePillarLevel));
+        if (w->pillarPhase == BOS_ZQ_PILLAR_PHASE_GIMMICK) {
+            EXPECT_EQ(p->z, BosZqPillarTop(gBosZqMiddlePillarLevel));
+        }
     }
     EXPECT_EQ(gBosZqLeftPillarLevel, 14);
     EXPECT_EQ(gBosZqMiddlePillarLevel, 14);
@@ -361,21 +368,26 @@ TEST_F(BosZq, TheSweepBeamTurnsOutward26StepsAndRestsAfter81Frames) {
         EXPECT_EQ(m->beamLength, 26);
         EXPECT_EQ(m->beamAngle, c.endAngle);
         EXPECT_EQ(m->beamScale, 563u);
-        EXPECT_EQ(sweepFrames, 80) << "the sustain step's frames before the 81st";
+        EXPECT_EQ(sweepFrames, 81) << "from the firing frame to the 81st of the sustain";
         w->gimmickTimer = 1;  // skip the shift
         Step();
     }
 }
 
-TEST_F(BosZq, TheDefeatEndsTheBossAfterItsPrizes) {
-    Lamp()->hp = 0;
-    Enter(BOS_ZQ_STATE_DEFEATED);
+TEST_F(BosZq, TheDefeatLowersThePillarsAndEndsTheBoss) {
+    Lamp()->damage = Lamp()->hp;
+    Lamp()->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
     int frames = 0;
-    while (!(w->flags & ZQ_FLAG_DEFEAT_DONE) && frames < 1000) Step(), frames++;
-    EXPECT_TRUE(w->flags & ZQ_FLAG_DEFEAT_DONE);
+    while (battle.HasTask("task_bos_zq") && frames < 1500) {
+        battle.battle.Step();
+        frames++;
+        if (battle.HasTask("task_bos_zq")) {
+            EXPECT_NE(w->state, u32(BOS_ZQ_STATE_IDLE)) << frames;
+        }
+    }
+    EXPECT_FALSE(battle.HasTask("task_bos_zq"));
     EXPECT_GE(frames, 122);
     EXPECT_EQ(gBosZqLeftPillarLevel + gBosZqMiddlePillarLevel + gBosZqRightPillarLevel, 0);
-    EXPECT_EQ(gTaskDescBosZq.update(w, nullptr), 0);
 }
 
 }  // namespace
