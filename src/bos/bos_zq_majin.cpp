@@ -822,8 +822,10 @@ void MajinInit(void* work, const void* arg) {
     m->task = nullptr;
     if (!sBuffer) sBuffer = static_cast<u16*>(EwramAlloc(kBlockBytes));
     if (!sBuffer) PortLog("battle: no memory for the sorcerer's picture");
-    SetBgPriority(1, 1);
-    SetBgPriority(0, 3);
+    if (!(w->flags & ZQ_FLAG_IN_EVENT)) {  // a cut-scene sets its own layers
+        SetBgPriority(1, 1);
+        SetBgPriority(0, 3);
+    }
     BosZqMajinSetBgFrame(8, TileCount(8), m);
     BosZqLoadMajinPalette();
     m->tiles = ObjSheet();
