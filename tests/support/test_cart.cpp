@@ -1,6 +1,5 @@
 #include "test_cart.h"
 
-#include "bos_zq_cart.h"
 #include "brm_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
@@ -26,6 +25,5 @@ SyntheticCart MakeTestCart() {
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
-    PutBosZqArt(cart);  // battle 149 is a story battle
     return cart;
 }
