@@ -9,7 +9,9 @@
 // (three dice tumbling, a row of five knives hopping), no drawing, goal under
 // 15 µs; the pit-lurker's draw of
 // a full command list (50 commands into 24 layers, sprites sorted and
-// written), goal under 10 µs.
+// written), goal under 10 µs; one frame of the sorcerer's sweep beam (giant
+// picture clipped and re-sent, lamp, smoke line), no drawing, goal under
+// 15 µs; the sorcerer's pillar redraw (69 row copies queued), goal under 10 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "bos/bos_grubwell.h"
 #include "bos/bos_jg.h"
 #include "bos/bos_pc.h"
+#include "bos/bos_zq.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
@@ -32,6 +35,7 @@
 #include "main.h"
 #include "sio/chara.h"
 #include "taskpool.h"
+#include "vtrans.h"
 
 namespace {
 
@@ -163,6 +167,51 @@ BENCHMARK(BM_DiceBossFrame);
     battle.End();
 }
 BENCHMARK(BM_PitLurkerDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SorcererSweepFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(149);
+    Task* t = FindActorTask("task_bos_zq");
+    if (!t) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    ZqWork* w = static_cast<ZqWork*>(t->work.get());
+    ZqMajinWork* m = BosZqMajinWork(w);
+    gBtlWork->phase = BTL_PHASE_START;  // no cards
+    for (auto _ : state) {
+        // Held in the sweep: the beam turns and its hit box moves every frame.
+        if (w->state != BOS_ZQ_STATE_SWEEP_BEAM || m->step > 4) {
+            w->state = BOS_ZQ_STATE_SWEEP_BEAM;
+            w->stateStep = 1;
+            m->step = 4;
+            m->stepTimer = 12;
+            m->beamLength = 0;
+        }
+        if (m->stepTimer > 48) m->stepTimer = 12, m->beamLength = 0;
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+        VTransReset();
+        gFrameCounter++;
+    }
+    battle.End();
+}
+BENCHMARK(BM_SorcererSweepFrame);
+
+void BM_SorcererPillarRedraw(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(149);
+    if (!FindActorTask("task_bos_zq")) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    BosZqSetPillarLevels(14, 7, 0);
+    for (auto _ : state) {
+        BosZqDrawPillars();
+        VTransReset();
+    }
+    battle.End();
+}
+BENCHMARK(BM_SorcererPillarRedraw);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -645,6 +645,21 @@ enum AssetId : uint16_t {
     ASSET_BOS_PC_ACD_ANIMS,  // 2 animations
     ASSET_BOS_PC_ACD_FRAMES,  // splash frame table
 
+    // Sorcerer boss
+    ASSET_BOS_ZQ_BG_TILES,  // stage tiles, 0x8000 bytes
+    ASSET_BOS_ZQ_BG_PALETTE,  // stage palettes, 0x80 bytes
+    ASSET_BOS_ZQ_BG_CYCLE_PALETTES,  // 8 palettes of 32 bytes cycled into bank 1
+    ASSET_BOS_ZQ_BG_MAPS,  // the stage's 4 screen blocks (addresses); block 2 holds the pillars
+    ASSET_BOS_ZQ_PILLAR_MAPS,  // [2][15] screen-block addresses: side pillars, middle pillar, by level
+    ASSET_BOS_ZQ_OBJ_TILES,  // lamp, bird, head, rock and smoke sprites, 10240 bytes
+    ASSET_BOS_ZQ_OBJ_FRAMES,  // frame table: 56 frames
+    ASSET_BOS_ZQ_OBJ_ANIMS,  // animation table: 29 animations
+    ASSET_BOS_ZQ_OBJ_PALETTE,  // 96 bytes
+    ASSET_BOS_ZQ_BIRD_TILES,  // 6 bird frames of 512 bytes
+    ASSET_BOS_ZQ_MAJIN_PALETTE,  // the giant's background palette, 32 bytes
+    ASSET_BOS_ZQ_MAJIN_FRAME_MAPS,  // 49 picture screen-block addresses
+    ASSET_BOS_ZQ_MAJIN_FRAME_TILES,  // 49 picture tile addresses
+    ASSET_BOS_ZQ_ROCK_PALETTES,  // 9 palettes of 32 bytes
     ASSET_COUNT
 };
 
@@ -1301,6 +1316,21 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BOS_PC_ACD_TILES, "gBosPcAcdTiles", 0x09914000u, true},
     {ASSET_BOS_PC_ACD_ANIMS, "gBosPcAcdAnims", 0x09915000u, true},
     {ASSET_BOS_PC_ACD_FRAMES, "gBosPcAcdFrames", 0x09916000u, true},
+    // Sorcerer boss: placeholders from 0x09370000.
+    {ASSET_BOS_ZQ_BG_TILES, "gBosZqBgTiles", 0x09370000u, true},
+    {ASSET_BOS_ZQ_BG_PALETTE, "gBosZqBgPalette", 0x09378000u, true},
+    {ASSET_BOS_ZQ_BG_CYCLE_PALETTES, "gBosZqBgCyclePalettes", 0x09378100u, true},
+    {ASSET_BOS_ZQ_BG_MAPS, "gBosZqBgMaps", 0x09378200u, true},
+    {ASSET_BOS_ZQ_PILLAR_MAPS, "gBosZqPillarMaps", 0x09378300u, true},
+    {ASSET_BOS_ZQ_OBJ_TILES, "gBosZqObjTiles", 0x09378400u, true},
+    {ASSET_BOS_ZQ_OBJ_FRAMES, "gBosZqObjFrames", 0x0937AC00u, true},
+    {ASSET_BOS_ZQ_OBJ_ANIMS, "gBosZqObjAnims", 0x0937AD00u, true},
+    {ASSET_BOS_ZQ_OBJ_PALETTE, "gBosZqObjPalette", 0x0937AE00u, true},
+    {ASSET_BOS_ZQ_BIRD_TILES, "gBosZqBirdTiles", 0x0937AF00u, true},
+    {ASSET_BOS_ZQ_MAJIN_PALETTE, "gBosZqMajinPalette", 0x0937BB00u, true},
+    {ASSET_BOS_ZQ_MAJIN_FRAME_MAPS, "gBosZqMajinFrameMaps", 0x0937BC00u, true},
+    {ASSET_BOS_ZQ_MAJIN_FRAME_TILES, "gBosZqMajinFrameTiles", 0x0937BD00u, true},
+    {ASSET_BOS_ZQ_ROCK_PALETTES, "gBosZqRockPalettes", 0x0937BE00u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

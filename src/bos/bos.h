@@ -1,7 +1,7 @@
 #pragma once
 // Bosses and humanoid opponents as the battle sees them: the task of each
 // (created in the actor pool without argument; each runs its whole fight),
-// the humanoids' card key handlers (hum_common.h) and battle 149's arena clamp.
+// the humanoids' card key handlers (hum_common.h) and battle 149's bounds.
 #include "bos/hum_common.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
@@ -31,7 +31,7 @@ extern const TaskDesc gTaskDescHumVeyrad;
 extern const TaskDesc gTaskDescHumGrummond;
 extern const TaskDesc gTaskDescHumRobe;
 
-// Clamps a position into the battle's arena; nonzero when it moved. The floor
-// stays level (floorZ 0).
+// Battle 149's bounds: the pillar tops as the floor under x, walls where a
+// body below a higher pillar's top meets it; nonzero when x was pushed.
 u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
 

@@ -172,6 +172,5 @@ void BodyDestroy(BosWork* w) { EmyReleaseResources(&w->e); }
     static void desc##_3(void* work) { BodyDestroy(static_cast<BosWork*>(work)); }                         \
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
 
-BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
 BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)
 #undef BOS_TASK

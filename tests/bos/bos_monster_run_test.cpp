@@ -14,6 +14,7 @@
 #include "bos_gcs_cart.h"
 #include "bos_grubwell_cart.h"
 #include "bos_pc_cart.h"
+#include "bos_zq_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -118,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "platform GIMMICK",
                                {"SET_DEFEATED", "END"},
                                kBosPcColour, kBosPcStageColour, "attack"}),
+                    MonsterRun{"178", 149, "task_bos_zq", 20, 2500, 5000, 400,
+                               {"SWITCH_SIDE", "ROCK_THROW", "SLAM", "BEAM", "SWEEP_BEAM"},
+                               "pillars GIMMICK",
+                               {"DEATH_FX", "DEATH_FLASH", "PRIZES", "END"},
+                               kBosZqColour, kBosZqStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 // The dice boss can only be hit from its stage, which the automatic player

@@ -137,27 +137,19 @@ TEST_F(BossBattle, TutorsTakeNoDamage) {
     }
 }
 
-TEST(BosClamp, KeepsABodyInsideTheArena) {
+TEST(BosClamp, Battle149TakesItsFloorFromThePillars) {
     BattleStepper battle;
-    battle.Begin(149);  // x 420-612, y 328-384
+    battle.Begin(149);
     ASSERT_EQ(gBtlWork->boundsCallback.get(), &ClampBosZqBounds);
-    struct Case {
-        s32 x, y, wantX, wantY;
-        u8 moved;
-    };
-    const Case cases[] = {
-        {500, 350, 500, 350, 0}, {400, 350, 420, 350, 1}, {700, 350, 612, 350, 1},
-        {500, 300, 500, 328, 1}, {500, 390, 500, 384, 1}, {0, 0, 420, 328, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        s32 x = c.x << 8, y = c.y << 8, z = -5 << 8, floorZ = 77;
-        EXPECT_EQ(ClampBosZqBounds(&x, &y, &z, &floorZ), c.moved);
-        EXPECT_EQ(x, c.wantX << 8);
-        EXPECT_EQ(y, c.wantY << 8);
-        EXPECT_EQ(z, -5 << 8) << "height is left alone";
-        EXPECT_EQ(floorZ, 0);
-    }
+    // The start layout: the left pillar (level 7) walls off a player low on the middle one.
+    s32 x = 0x1F000, y = 0x16800, z = -0x1000, floorZ = 77;
+    EXPECT_EQ(ClampBosZqBounds(&x, &y, &z, &floorZ), 1);
+    EXPECT_EQ(x, 0x1F600);
+    EXPECT_EQ(floorZ, -0x800);
+    EXPECT_EQ(z, -0x1000) << "height is left alone";
+    x = 0x1E000, z = -0x4000;
+    EXPECT_EQ(ClampBosZqBounds(&x, &y, &z, &floorZ), 0);
+    EXPECT_EQ(floorZ, -0x4000) << "on the left pillar's top";
     battle.End();
 }
 

@@ -10,6 +10,7 @@
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
 #include "bos_grubwell_cart.h"
+#include "bos_zq_cart.h"
 #include "bos_gh_cart.h"
 #include "bos_pc_cart.h"
 #include "btl_cart.h"
@@ -149,6 +150,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosJgArt(cart);
     PutBosGcsArt(cart);
     PutBosGrubwellArt(cart);
+    PutBosZqArt(cart);
     PutBosGhArt(cart);
     PutBosPcArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
