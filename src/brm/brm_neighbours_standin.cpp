@@ -29,3 +29,5 @@ WEAK void InitBrambleInteractions() {}
 WEAK void FreeBrambleInteractions() {}
 // Nobody to talk to: every swipe is a swipe.
 WEAK u16 FindBrambleInteractionMessage() { return BRM_MESSAGE_NONE; }
+WEAK bool IsBrmBeeAfterEventVisible() { return false; }
+WEAK void SetBrmBurrowTalkBlocked(u8) {}

@@ -24,4 +24,12 @@ constexpr BrmCartArea kBrmCartLowerExit = {2944, 1600, 3072, 1664};
 constexpr uint16_t kBrmKeldanCartFrames[11] = {1, 1, 8, 2, 2, 2, 2, 2, 2, 6, 6};
 constexpr uint16_t kBrmKeldanCartFrameTime = 3;
 
+// The small sprites' families: every row has kBrmArtCartRowFrames frames of
+// kBrmArtCartFrameTime, frame i showing graphic i; a still frame table of
+// kBrmArtCartStills 16x16 frames.
+constexpr uint16_t kBrmArtCartRows = 9;
+constexpr uint16_t kBrmArtCartRowFrames = 4;
+constexpr uint16_t kBrmArtCartFrameTime = 3;
+constexpr uint16_t kBrmArtCartStills = 8;
+
 void PutBrmCart(SyntheticCart& cart);
