@@ -146,7 +146,7 @@ TEST_F(BrmModeTest, LogoOnceAndItFreezesTheMap) {
     PassFadeIn();
     // The fade-in's frames update nothing; the frame after it runs the logo
     // while the map stands; when it ends the other (stand-in) tasks run and end.
-    const Names running = {"task_brm_keldan", "task_brm_map"};
+    const Names running = {"task_brm_keldan", "task_brm_map", "task_brm_gauge"};
     Frame();
     EXPECT_EQ(Tasks().size(), all);
     RunFramesWhile([&] { return Tasks() != running; }, [&] { Frame(); }, 1200, "showing the world logo");
@@ -237,7 +237,7 @@ TEST_F(BrmModeTest, PrizesFillFreeSlotsOnly) {
     EXPECT_EQ(SpawnBrmPrizes(0, 1, 0, 0, 0), 0u);
     EXPECT_EQ(CountBrmPrizes(), 12u);
     PassFadeIn();
-    Frame();  // the stand-in prizes end on their first update
+    Frame(481);  // untaken prizes are gone after 480 frames
     EXPECT_EQ(CountBrmPrizes(), 0u);
     EXPECT_EQ(SpawnBrmPrizes(0, 256 + 2, 0, 0, 0), 2u);  // the count is 8 bits
 }
