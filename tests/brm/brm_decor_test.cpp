@@ -297,6 +297,16 @@ TEST_F(BrmDecorTest, GaugeFrameAndWarningFollowTheGaugeAndTimer) {
     }
 }
 
+TEST_F(BrmDecorTest, SparkPlaysItsRowOnceAndEnds) {
+    static const BrmPos at = {PX(100), PX(60), 0, 0};
+    ASSERT_NE(TaskCreate(&pool, &gTaskDescBrmSpark, &at), nullptr);
+    const int rowFrames = kBrmArtCartRowFrames * kBrmArtCartFrameTime;
+    Frame(rowFrames);
+    EXPECT_EQ(PoolCount(), 1u);
+    Frame();
+    EXPECT_EQ(PoolCount(), 0u);
+}
+
 TEST_F(BrmDecorTest, ShadowsShrinkAsTheirOwnerRises) {
     struct Case {
         s32 z, floor;
