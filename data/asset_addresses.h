@@ -987,7 +987,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_MAP_BLOCKS, "gBrmMapBlocks", 0x09210000u, true},
     {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
     {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
-    {ASSET_BRM_DECOR_ART, "gBrmDecorArt", 0x09E50000u, true},
+    {ASSET_BRM_DECOR_ART, "gBrmDecorArt", 0x09640000u, true},
     // Field menus: placeholders from 0x09FA0000.
     {ASSET_MAP_MENU_SPRITE_TILES, "gMapMenuSpriteTiles", 0x09FA0000u, true},
     {ASSET_MAP_MENU_PALETTES, "gMapMenuPalettes", 0x09FA1000u, true},

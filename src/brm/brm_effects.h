@@ -37,7 +37,7 @@ struct BrmShadowArgs {
 };
 
 // A family sprite: its tiles, palette and animation.
-struct BrmSprite {
+struct BrmArtSprite {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
     AnimState anim;
@@ -65,13 +65,13 @@ u32 GetBrmGaugeFrame(u32 timer);
 bool IsBrmGaugeWarning();
 
 // Family sprites; a family missing from the cartridge leaves no sprite.
-bool BrmSpriteLoad(BrmSprite* s, u32 art);
-void BrmSpriteSetRow(BrmSprite* s, u16 row, u16 flags);
-void BrmSpriteSetFrame(BrmSprite* s, u16 index);  // a still frame of the family
-void BrmSpriteStep(BrmSprite* s);
-bool BrmSpriteRowEnded(const BrmSprite* s);
-void BrmSpriteDraw(const BrmSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags, u16 key);
-void BrmSpriteRelease(BrmSprite* s);
+bool BrmArtSpriteLoad(BrmArtSprite* s, u32 art);
+void BrmArtSpriteSetRow(BrmArtSprite* s, u16 row, u16 flags);
+void BrmArtSpriteSetFrame(BrmArtSprite* s, u16 index);  // a still frame of the family
+void BrmArtSpriteStep(BrmArtSprite* s);
+bool BrmArtSpriteRowEnded(const BrmArtSprite* s);
+void BrmArtSpriteDraw(const BrmArtSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags, u16 key);
+void BrmArtSpriteRelease(BrmArtSprite* s);
 // Map point (8.8) to screen pixels.
 s32 BrmScreenX(s32 x);
 s32 BrmScreenY(s32 y);
@@ -81,7 +81,7 @@ u16 BrmDepthKey(s32 y);
 
 // One butterfly flying to and fro between A and B.
 struct BrmBflyPart {
-    BrmSprite sprite;
+    BrmArtSprite sprite;
     s32 x, y, z;
     s32 pointAX, pointAY, pointBX, pointBY;
     s32 targetX, targetY;
@@ -123,7 +123,7 @@ enum BrmPrizeKind : u32 {
 struct BrmPrizeWork {
     s32 x, y, z, ground;
     Collider collider;
-    BrmSprite sprite;
+    BrmArtSprite sprite;
     GbaPtr<const u16> gfx2;  // the ground shadow frame
     u16 kind;
     u16 timer;

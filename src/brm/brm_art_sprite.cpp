@@ -12,8 +12,8 @@ static bool IsRowOnCart(const BrmArt& a, u16 row) {
     return IsRomAddress(*GBA_PTR(const u32, a.anims + 4u * row), 6);
 }
 
-bool BrmSpriteLoad(BrmSprite* s, u32 art) {
-    *s = BrmSprite{};
+bool BrmArtSpriteLoad(BrmArtSprite* s, u32 art) {
+    *s = BrmArtSprite{};
     s->art = art;
     AnimInit(&s->anim, nullptr, nullptr);
     if (art >= BRM_ART_COUNT) return false;
@@ -25,7 +25,7 @@ bool BrmSpriteLoad(BrmSprite* s, u32 art) {
     return s->tiles != nullptr;
 }
 
-void BrmSpriteSetRow(BrmSprite* s, u16 row, u16 flags) {
+void BrmArtSpriteSetRow(BrmArtSprite* s, u16 row, u16 flags) {
     if (s->art >= BRM_ART_COUNT) return;
     BrmArt a = BrmArtAt(s->art);
     if (!IsRowOnCart(a, row)) return;
@@ -36,7 +36,7 @@ void BrmSpriteSetRow(BrmSprite* s, u16 row, u16 flags) {
     s->gfx = AnimGetGfx(&s->anim);
 }
 
-void BrmSpriteSetFrame(BrmSprite* s, u16 index) {
+void BrmArtSpriteSetFrame(BrmArtSprite* s, u16 index) {
     s->gfx = nullptr;
     if (s->art >= BRM_ART_COUNT) return;
     u32 entry = BrmArtAt(s->art).frames + 4u * index;
@@ -45,23 +45,23 @@ void BrmSpriteSetFrame(BrmSprite* s, u16 index) {
     if (IsRomAddress(frame, 2, 2)) s->gfx = GBA_PTR(const u16, frame);
 }
 
-void BrmSpriteStep(BrmSprite* s) {
+void BrmArtSpriteStep(BrmArtSprite* s) {
     if (s->anim.frames) s->gfx = AnimUpdate(&s->anim);
 }
 
 // A row missing from the cartridge counts as ended, so nothing waits on it.
-bool BrmSpriteRowEnded(const BrmSprite* s) { return !s->anim.frames || AnimIsFinished(&s->anim); }
+bool BrmArtSpriteRowEnded(const BrmArtSprite* s) { return !s->anim.frames || AnimIsFinished(&s->anim); }
 
 s32 BrmScreenX(s32 x) { return (x >> 8) - s16(gBrmScrollX); }
 s32 BrmScreenY(s32 y) { return (y >> 8) - s16(gBrmScrollY); }
 u16 BrmDepthKey(s32 y) { return u16(-4 * (y >> 8) - BRM_DEPTH_BASE); }
 
-void BrmSpriteDraw(const BrmSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags, u16 key) {
+void BrmArtSpriteDraw(const BrmArtSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags, u16 key) {
     if (s->gfx == nullptr || s->tiles == nullptr) return;
     DrawSprite(s16(x), s16(y), s->gfx, s->tiles, s->palette, affine, flags, key);
 }
 
-void BrmSpriteRelease(BrmSprite* s) {
+void BrmArtSpriteRelease(BrmArtSprite* s) {
     if (s->tiles) ReleaseObjTiles(s->tiles);
     if (s->palette) ReleaseObjPalette(s->palette);
     s->tiles = nullptr;
