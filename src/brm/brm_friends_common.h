@@ -1,5 +1,6 @@
 #pragma once
 // Small steps the friends' tasks share.
+#include "brm/brm_effects.h"
 #include "brm/brm_friends.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
@@ -27,5 +28,3 @@ inline bool IsTouchedByBramble(const Collider* c, u8 active) {
     return active && ColliderIsTouchingType(c, COLLIDER_TYPE_BRAMBLE);
 }
 
-// A shadow under an owner's position (stand-in until the decorations land).
-Task* CreateBrmShadowscaleTask(TaskPool* pool, BrmPos* pos, s32 scale);

@@ -32,5 +32,3 @@ WEAK bool IsBrambleOnStrixBalloon() { return false; }
 WEAK bool IsBrambleOffScreen() {
     return gBramblePos == nullptr || IsBrmPointOutOfView(gBramblePos->x, gBramblePos->y + gBramblePos->z, 16, 0, 6, 6);
 }
-// Shadows: none.
-WEAK Task* CreateBrmShadowscaleTask(TaskPool*, BrmPos*, s32) { return nullptr; }

@@ -243,7 +243,7 @@ TEST_F(BrmModeTest, PrizesFillFreeSlotsOnly) {
     EXPECT_EQ(SpawnBrmPrizes(0, 1, 0, 0, 0), 0u);
     EXPECT_EQ(CountBrmPrizes(), 12u);
     PassFadeIn();
-    Frame();  // the stand-in prizes end on their first update
+    Frame(481);  // untaken prizes are gone after 480 frames
     EXPECT_EQ(CountBrmPrizes(), 0u);
     EXPECT_EQ(SpawnBrmPrizes(0, 256 + 2, 0, 0, 0), 2u);  // the count is 8 bits
 }

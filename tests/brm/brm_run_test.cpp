@@ -42,12 +42,14 @@ struct BrmRun : testing::Test {
     }
 };
 
-// The logo ends before frame 520 (the mode starts at frame 97).
+// The logo ends before frame 520 (the mode starts at frame 97). The swipe at
+// 745 knocks the scenery by the upper exit, which drops its prizes (where
+// they bounce to is random: taking one is left to the fixture tests).
 TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
     ChildOptions o = Options();
     o.env["TAVRO_MOVIE"] = "0";
     o.env["TAVRO_MODE"] = "30:mode_bramble:0";
-    o.env["TAVRO_KEYS"] = "520-535:RIGHT,560-580:B,620:A,660-700:R,720-800:UP,880:LEFT,890:A,0";
+    o.env["TAVRO_KEYS"] = "520-535:RIGHT,560-580:B,620:A,660-700:R,720-735:UP,745:A,760-860:UP,880:LEFT,890:A,0";
     o.env["TAVRO_SHOTS"] = "528,760";
     o.env["TAVRO_QUIT"] = "1100";
     o.terminateWhenSeen = "trace: bramble entrance hall";
@@ -59,7 +61,9 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
                    "trace: bramble player jump start\n", "trace: bramble player jump rise\n",
                    "trace: bramble player jump fall\n", "trace: bramble player jump land\n",
                    "trace: bramble player swipe\n", "trace: bramble player call\n", "trace: bramble player walk\n",
-                   "trace: bramble exit 195\n", "trace: bramble entrance hall\n"});
+                   "trace: bramble player swipe\n", "trace: bramble prize dropped kind 2 at (344, 200)\n",
+                   "trace: bramble exit 195\n",
+                   "trace: bramble entrance hall\n"});
     ExpectNoErrorLine(r.stderrText);
     // The field, the blocked patch and the player with his shadow.
     EXPECT_GT(ColoursIn(dir.File("shot_00528.bmp")), 4u);

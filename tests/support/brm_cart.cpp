@@ -4,6 +4,7 @@
 
 #include "asset_addresses.h"
 #include "brm/brm_sprite.h"
+#include "brm_decor_art.h"
 #include "brm_keldan_anims.h"
 
 namespace {
@@ -102,6 +103,34 @@ void PutFriendFamilies(SyntheticCart& cart) {
             }
             cart.Put32(base + 0x100 + 4 * row, cursor);
             cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+// Each family: two palettes (normal, warning), 16x16 frames over one block
+// of tiles and rows of still frames in turn.
+void PutDecorArt(SyntheticCart& cart) {
+    for (uint32_t id = 0; id < BRM_ART_COUNT; id++) {
+        BrmArt a = BrmArtAt(id);
+        for (uint32_t i = 1; i < 16; i++) {
+            cart.Put16(a.palettes + 2 * i, uint16_t((i << 1) | ((31 - i) << 10)));
+            cart.Put16(a.palettes + BRM_ART_PALETTE_BYTES + 2 * i, 0x001F);
+        }
+        for (uint32_t i = 0; i < 128; i++) cart.Put8(a.tiles + i, uint8_t(0x11 * (1 + (id + i / 32) % 15)));
+        uint32_t cursor = a.tiles + 0x800;  // the family's records
+        for (uint32_t f = 0; f < kBrmArtCartStills; f++, cursor += 8) {
+            cart.Put16(cursor, 1);
+            cart.Put16(cursor + 2, uint16_t(-16 & 0xFF));          // square
+            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));  // 16x16
+            cart.Put16(cursor + 6, 0);
+            cart.Put32(a.frames + 4 * f, cursor);
+        }
+        for (uint32_t row = 0; row < kBrmArtCartRows; row++) {
+            cart.Put16(cursor, 8);
+            cart.Put16(cursor + 2, 16);
+            cart.Put16(cursor + 4, kBrmArtCartRowFrames);
+            for (uint16_t i = 0; i < kBrmArtCartRowFrames; i++) {
+                cart.Put16(cursor + 6 + 4 * i, i);
+                cart.Put16(cursor + 8 + 4 * i, kBrmArtCartFrameTime);
+            }
+            cart.Put32(a.anims + 4 * row, cursor);
+            cursor = (cursor + 6 + 4 * kBrmArtCartRowFrames + 3) & ~3u;
         }
     }
 }
@@ -112,4 +141,5 @@ void PutBrmCart(SyntheticCart& cart) {
     PutMap(cart);
     PutPlayer(cart);
     PutFriendFamilies(cart);
+    PutDecorArt(cart);
 }

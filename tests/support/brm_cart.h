@@ -30,5 +30,12 @@ constexpr uint16_t kBrmKeldanCartFrameTime = 3;
 constexpr uint16_t kBrmFriendCartFrames = 2;
 constexpr uint16_t kBrmFriendCartFrameTime = 4;
 constexpr uint16_t kBrmHopCartFrames = 8;
+// The small sprites' families: every row has kBrmArtCartRowFrames frames of
+// kBrmArtCartFrameTime, frame i showing graphic i; a still frame table of
+// kBrmArtCartStills 16x16 frames.
+constexpr uint16_t kBrmArtCartRows = 9;
+constexpr uint16_t kBrmArtCartRowFrames = 4;
+constexpr uint16_t kBrmArtCartFrameTime = 3;
+constexpr uint16_t kBrmArtCartStills = 8;
 
 void PutBrmCart(SyntheticCart& cart);
