@@ -10,17 +10,6 @@ WEAK void GetBrmWagonPos(s32* x, s32* y) {
 }
 
 
-// The bear's task: the action is only recorded; going idle drops a pending
-// request, as his action change does.
-#include "brm/brm_bramble.h"
-
-WEAK void SetBrambleAction(BrambleWork* work, s32 action) {
-    work->action = action;
-    if (action == BRAMBLE_ACTION_IDLE) gBrambleRequest = BRAMBLE_REQUEST_NONE;
-}
-WEAK void SetBramblePalette(BrambleWork*, s32) {}
-WEAK void CreateBrambleBalloon(BrambleWork*) {}
-
 // The field's entrance hall and the friends' talk registry.
 #include "brm/brm_mode.h"
 #include "mode_table.h"
@@ -29,3 +18,11 @@ WEAK void InitBrambleInteractions() {}
 WEAK void FreeBrambleInteractions() {}
 // Nobody to talk to: every swipe is a swipe.
 WEAK u16 FindBrambleInteractionMessage() { return BRM_MESSAGE_NONE; }
+
+// The friends' stump ring, the bee swarm and the wagon's depth keys.
+#include "brm/brm_bramble.h"
+WEAK void UpdateBrambleStumpCircle(BrambleWork*) {}
+WEAK void ResetBrambleStumpCount(BrambleWork*) {}
+WEAK bool AreAllBrmBeesOut() { return false; }
+WEAK u16 GetBrmWagonPriority() { s32 x, y; GetBrmWagonPos(&x, &y); return u16(-4 * ((y >> 8) + 3) - 4100); }
+WEAK u16 GetBrmWagonPriority2() { return u16(GetBrmWagonPriority() - 5); }

@@ -65,3 +65,22 @@ struct BrmPrizeArgs {
     BrmPos pos;
     u32 kind;
 };
+// Shadows: the owner writes its shadow's key (0: none) and floor each frame.
+struct BrmShadowInfo {
+    u16 priority;
+    s32 z;
+};
+struct BrmShadowArgs {
+    BrmPos* pos;
+    BrmShadowInfo* shadowInfo;
+    s32 scale;  // 256: full size
+};
+extern const TaskDesc gTaskDescBrmShadow;
+extern const TaskDesc gTaskDescBrmShadowdodai;
+extern const TaskDesc gTaskDescBrmShadowscale;
+extern const TaskDesc gTaskDescBrmZzz;
+extern const TaskDesc gTaskDescBrmSpark;
+Task* CreateBrmShadowscaleTask(TaskPool* pool, BrmPos* pos, s32 scale);
+// The luring objects and Bramble's balloons.
+extern const TaskDesc gTaskDescBrmBalloon;
+extern const TaskDesc gTaskDescBrmFreeballoon;

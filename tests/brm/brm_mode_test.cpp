@@ -146,7 +146,7 @@ TEST_F(BrmModeTest, LogoOnceAndItFreezesTheMap) {
     PassFadeIn();
     // The fade-in's frames update nothing; the frame after it runs the logo
     // while the map stands; when it ends the other (stand-in) tasks run and end.
-    const Names running = {"task_brm_keldan", "task_brm_map"};
+    const Names running = {"task_brm_keldan", "task_brm_vegetable", "task_brm_map", "task_brm_bramble"};
     Frame();
     EXPECT_EQ(Tasks().size(), all);
     RunFramesWhile([&] { return Tasks() != running; }, [&] { Frame(); }, 1200, "showing the world logo");

@@ -24,4 +24,15 @@ constexpr BrmCartArea kBrmCartLowerExit = {2944, 1600, 3072, 1664};
 constexpr uint16_t kBrmKeldanCartFrames[11] = {1, 1, 8, 2, 2, 2, 2, 2, 2, 6, 6};
 constexpr uint16_t kBrmKeldanCartFrameTime = 3;
 
+// Bramble's rows: frames per action (graphic i on frame i), each lasting
+// kBrmBrambleCartFrameTime; walk rows show graphics 0-9. Head rows: 1 frame.
+extern const uint16_t kBrmBrambleCartFrames[40];
+constexpr uint16_t kBrmBrambleCartFrameTime = 2;
+// The objects' rows: honey eating rows 0-2 show graphics 1-13, one frame each;
+// pile rows: 1 frame for the standing heights, 3 for the hits.
+constexpr uint16_t kBrmLureCartFrameTime = 2;
+constexpr uint16_t kBrmPileCartHitFrames = 3;
+
 void PutBrmCart(SyntheticCart& cart);
+// Bramble and the luring objects only (part of PutBrmCart).
+void PutBrmBrambleCart(SyntheticCart& cart);
