@@ -201,7 +201,7 @@ static void Pop(BrmBalloonWork* w) {
 
 static u8 task_brm_trapballoon_1(void* work, Task*) {
     auto* w = static_cast<BrmBalloonWork*>(work);
-    if (w->art.palette && !FreeBalloonLives(w)) {
+    if (w->colliderActive && !FreeBalloonLives(w)) {
         if (w->popped) return 0;  // its free balloon has flown off
         bool touching = TouchesBramble(&w->collider, w->colliderActive);
         bool walking = IsBrambleWalkingToTarget();
@@ -229,7 +229,7 @@ static void task_brm_trapballoon_2(void* work) {
             Unregister(&w->collider, &w->colliderActive);
             RemoveBrmNode(&w->node);
         } else {
-            if (!w->art.palette) {
+            if (!w->colliderActive) {
                 LoadArt(&w->art, BRM_LURE_ART_TRAP_BALLOON, 512);
                 Register(&w->collider, &w->colliderActive, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16, w->pos);
                 AddBrmNode(&w->node, 1024, &w->pos);
