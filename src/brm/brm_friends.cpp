@@ -378,7 +378,7 @@ static void task_brm_strix_0(void* work, const void*) {
 static u8 task_brm_strix_1(void* work, Task*) {
     auto* w = static_cast<BrmStrixWork*>(work);
     const BrmPos* b = gBramblePos;
-    if (b != nullptr && IsBrambleOnStrixBalloon()) {
+    if (b != nullptr && IsBrambleRidingStrixBalloon()) {
         SetBrmCameraFocus(b->x, b->y + b->z);
         if (b->z < CAMERA_FREEZE_Z) FreezeBrmCamera();
         if (IsBrambleOffScreen()) {

@@ -83,7 +83,7 @@ bool IsBrambleWaitingOnWagon();
 bool IsBrambleBeeChaseOver();
 bool IsBrambleLookingAtHoneycomb();
 bool IsBrambleDescendingWithStrix();
-bool IsBrambleOnStrixBalloon();
+bool IsBrambleRidingStrixBalloon();
 bool IsBrambleOffScreen();
 // Shadows (stand-ins until the decorations land).
 void SetBrmMapBeeVisible(u8 v);

@@ -149,7 +149,7 @@ bool StepBrmKeldanCall(BrmKeldanWork* work, bool callHeld) {
 
 // ---- Exits ----
 
-static bool IsBrambleOffScreen() {
+bool IsBrambleOffScreen() {
     if (gBramblePos == nullptr) return true;
     s32 sx = (gBramblePos->x >> 8) - s16(gBrmScrollX);
     s32 sy = ((gBramblePos->y + gBramblePos->z) >> 8) - s16(gBrmScrollY);

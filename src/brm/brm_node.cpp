@@ -4,6 +4,7 @@
 
 #include "brm/brm_bramble.h"
 #include "brm/brm_map.h"
+#include "brm/brm_mode.h"
 #include "engine_math.h"
 #include "port/port.h"
 
@@ -145,6 +146,7 @@ static void BoardBalloon(BrambleWork* work, s32 action) {
 u32 HandleBrambleRequest(BrambleWork* work) {
     u32 request = gBrambleRequest;
     gBrambleRequest = BRAMBLE_REQUEST_NONE;
+    if (request != BRAMBLE_REQUEST_NONE && BrmTraceOn()) PortLog("trace: bramble request %u", unsigned(request));
     switch (request) {
     case BRAMBLE_REQUEST_NONE: return 1;
     case BRAMBLE_REQUEST_TRAP:

@@ -1,5 +1,6 @@
 #pragma once
 // The task families of the picture-book world, by descriptor.
+#include "brm/brm_effects.h"
 #include "brm/brm_state.h"
 #include "taskpool.h"
 
@@ -68,3 +69,7 @@ struct BrmPrizeArgs {
     BrmPos pos;
     u32 kind;
 };
+// Shadows, sleep marks and sparks: brm/brm_effects.h.
+// The luring objects and Bramble's balloons.
+extern const TaskDesc gTaskDescBrmBalloon;
+extern const TaskDesc gTaskDescBrmFreeballoon;

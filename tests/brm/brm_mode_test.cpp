@@ -20,6 +20,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "msg/msgwin.h"
+#include "player_progression.h"
 #include "../screens/text_fixture.h"
 
 namespace {
@@ -192,6 +193,38 @@ TEST_F(BrmModeTest, ExitFadesThenRequestsItsEventOrTheHall) {
     SetUp();
     Enter(1);
     EXPECT_FALSE(ExitBrambleMode(196));
+}
+
+// Strix sets Bramble down 16 px above the ground: the first time event 135
+// with its marks, afterwards 136; he is stored idle 32 px lower.
+TEST_F(BrmModeTest, StrixDescentLeavesForItsEvent) {
+    struct Case {
+        bool done;
+        s32 event;
+    };
+    for (const Case& c : {Case{false, 135}, Case{true, 136}}) {
+        SetUp();
+        gBrmState.flags = 1u << BRM_FLAG_LOGO_SHOWN;
+        if (c.done) SetBrmEventDone(BRM_EVENT_STRIX);
+        gBrmState.pos = {PX(600), PX(500), -PX(17), 0};
+        gBrmState.pos2 = {PX(660), PX(500), 0, 0};
+        gBrmState.brambleAction = 22;  // descending with Strix
+        gBrmState.gauge = 3;
+        Enter(1);
+        PassFadeIn();
+        for (int frames = 0; gPendingMode == nullptr && frames < 60; frames++) Frame();
+        EXPECT_EQ(gPendingMode, &gModeEvent) << c.event;
+        EXPECT_EQ(gPendingModeArg, c.event);
+        EXPECT_TRUE(IsBrmEventDone(BRM_EVENT_STRIX));
+        if (!c.done) {
+            EXPECT_TRUE(IsPipwickFlagSet(79));
+        }
+        gModeBramble.exit();
+        entered = false;
+        EXPECT_EQ(gBrmState.brambleAction, 0);
+        EXPECT_EQ(gBrmState.pos.y, PX(500) + PX(32));
+        EXPECT_EQ(gBrmState.pos.z, 0);
+    }
 }
 
 TEST_F(BrmModeTest, LeaveQuestionsResolveInOneFrame) {

@@ -64,6 +64,8 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
                    "trace: bramble player swipe\n", "trace: bramble prize dropped kind 2 at (344, 200)\n",
                    "trace: bramble exit 195\n",
                    "trace: bramble entrance hall\n"});
+    // The bear leaves idle: he looks at what draws him, then walks to it.
+    ExpectInOrder(r.stderrText, {"trace: bramble bear at (", "trace: bramble bear look\n", "trace: bramble bear walk\n"});
     ExpectNoErrorLine(r.stderrText);
     // The field, the blocked patch and the player with his shadow.
     EXPECT_GT(ColoursIn(dir.File("shot_00528.bmp")), 4u);

@@ -5,6 +5,7 @@
 #include "asset_addresses.h"
 #include "brm/brm_sprite.h"
 #include "brm_decor_art.h"
+#include "brm_bramble_art.h"
 #include "brm_keldan_anims.h"
 
 namespace {
@@ -132,14 +133,93 @@ void PutDecorArt(SyntheticCart& cart) {
             cart.Put32(a.anims + 4 * row, cursor);
             cursor = (cursor + 6 + 4 * kBrmArtCartRowFrames + 3) & ~3u;
         }
+// A family: a 32x32 sprite frame for every graphic, rows of the given
+// graphics, tiles with a pattern so pictures show.
+struct CartRow {
+    uint16_t id;
+    std::vector<uint16_t> gfx;
+    uint16_t frameTime;
+};
+
+void PutFamily(SyntheticCart& cart, const BrmArtFamily& f, uint32_t tileBytes, const std::vector<CartRow>& rows,
+               uint32_t records) {
+    for (uint32_t i = 0; i < tileBytes; i++) cart.Put8(f.tiles + i, uint8_t(0x12 + 0x11 * ((i / 32) % 14)));
+    uint32_t frame = records;
+    cart.Put16(frame, 1);
+    cart.Put16(frame + 2, uint16_t(-32 & 0xFF));          // square
+    cart.Put16(frame + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));  // 32x32
+    cart.Put16(frame + 6, 0);
+    for (uint32_t g = 0; g < 16; g++) cart.Put32(f.gfx + 4 * g, frame);
+    uint32_t cursor = records + 8;
+    for (const CartRow& r : rows) {
+        uint16_t n = uint16_t(r.gfx.size());
+        cart.Put16(cursor, 16);
+        cart.Put16(cursor + 2, 32);
+        cart.Put16(cursor + 4, n);
+        for (uint16_t i = 0; i < n; i++) {
+            cart.Put16(cursor + 6 + 4 * i, r.gfx[i]);
+            cart.Put16(cursor + 8 + 4 * i, r.frameTime);
+        }
+        cart.Put32(f.anims + 4 * r.id, cursor);
+        cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+    }
+}
+
+std::vector<uint16_t> Frames(uint16_t n, uint16_t first = 0) {
+    std::vector<uint16_t> g;
+    for (uint16_t i = 0; i < n; i++) g.push_back(uint16_t(first + i));
+    return g;
+}
+
+void PutBramble(SyntheticCart& cart) {
+    std::vector<CartRow> rows;
+    for (uint16_t action = 0; action < 40; action++)
+        for (uint16_t column = 0; column < 8; column++)
+            rows.push_back({BRM_BRAMBLE_ROW(action, column), Frames(kBrmBrambleCartFrames[action]),
+                            kBrmBrambleCartFrameTime});
+    for (uint16_t body = 0; body < 5; body++)
+        for (uint16_t head = 0; head < 5; head++)
+            rows.push_back({BRM_BRAMBLE_HEAD_ROW(body, head), {0}, kBrmBrambleCartFrameTime});
+    BrmArtFamily f = BrmBrambleArt();
+    PutFamily(cart, f, BRM_BRAMBLE_TILE_BYTES, rows, AssetAddr(ASSET_BRM_BRAMBLE_ANIMS) + 0x1000);
+    for (uint32_t p = 0; p < BRM_BRAMBLE_PALETTE_COUNT; p++)
+        for (uint32_t i = 1; i < 16; i++)
+            cart.Put16(f.palette + 32 * p + 2 * i, uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF));
+}
+
+void PutLures(SyntheticCart& cart) {
+    for (uint32_t kind = 0; kind < BRM_LURE_ART_COUNT; kind++) {
+        BrmArtFamily f = BrmLureArt(kind);
+        std::vector<CartRow> rows;
+        if (kind == BRM_LURE_ART_HONEY) {
+            for (uint16_t r = 0; r < 3; r++) rows.push_back({r, Frames(13, 1), kBrmLureCartFrameTime});
+            rows.push_back({3, {0}, kBrmLureCartFrameTime});
+        } else if (kind == BRM_LURE_ART_PILE) {
+            for (uint16_t stage = 0; stage < 8; stage++)
+                rows.push_back({stage, Frames(stage & 1 ? kBrmPileCartHitFrames : 1), kBrmLureCartFrameTime});
+        } else {
+            rows.push_back({0, Frames(2), kBrmLureCartFrameTime});
+        }
+        PutFamily(cart, f, 1024, rows, f.gfx + 0x800);
+        for (uint32_t i = 1; i < 16; i++) cart.Put16(f.palette + 2 * i, uint16_t((0x1F * kind + 0x421 * i) & 0x7FFF));
     }
 }
 
 }  // namespace
+
+// Walk rows show graphics 0-9 (steps on 3 and 9, the trip roll on 8).
+const uint16_t kBrmBrambleCartFrames[40] = {1, 4, 1, 10, 10, 4, 4, 10, 1, 1, 1, 1, 1, 1, 1, 1, 6, 11, 16, 8,
+                                            6, 6, 2,  3, 1,  3, 2, 3, 3, 2, 3, 2, 3, 6, 6, 6, 4, 4, 2, 2};
+
+void PutBrmBrambleCart(SyntheticCart& cart) {
+    PutBramble(cart);
+    PutLures(cart);
+}
 
 void PutBrmCart(SyntheticCart& cart) {
     PutMap(cart);
     PutPlayer(cart);
     PutFriendFamilies(cart);
     PutDecorArt(cart);
+    PutBrmBrambleCart(cart);
 }

@@ -37,5 +37,15 @@ constexpr uint16_t kBrmArtCartRows = 9;
 constexpr uint16_t kBrmArtCartRowFrames = 4;
 constexpr uint16_t kBrmArtCartFrameTime = 3;
 constexpr uint16_t kBrmArtCartStills = 8;
+// Bramble's rows: frames per action (graphic i on frame i), each lasting
+// kBrmBrambleCartFrameTime; walk rows show graphics 0-9. Head rows: 1 frame.
+extern const uint16_t kBrmBrambleCartFrames[40];
+constexpr uint16_t kBrmBrambleCartFrameTime = 2;
+// The objects' rows: honey eating rows 0-2 show graphics 1-13, one frame each;
+// pile rows: 1 frame for the standing heights, 3 for the hits.
+constexpr uint16_t kBrmLureCartFrameTime = 2;
+constexpr uint16_t kBrmPileCartHitFrames = 3;
 
 void PutBrmCart(SyntheticCart& cart);
+// Bramble and the luring objects only (part of PutBrmCart).
+void PutBrmBrambleCart(SyntheticCart& cart);
