@@ -5,7 +5,9 @@
 // flame spread with both columns striking (no drawing), goal under 10 µs;
 // one frame of the armour boss (six parts and their shadows, orbiting), no
 // drawing, goal under 15 µs; one frame of the jointed boss (eight joints, two
-// clubs, spinning), no drawing, goal under 15 µs.
+// clubs, spinning), no drawing, goal under 15 µs; one frame of the sea-witch
+// (four tentacles and a volley of ten homing bubbles), no drawing, goal under
+// 15 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +15,7 @@
 
 #include "bos/bos_ga.h"
 #include "bos/bos_jg.h"
+#include "bos/bos_nethra.h"
 #include "bos/hum_common.h"
 #include "bos/hum_morvath.h"
 #include "bos/hum_veyrad.h"
@@ -84,6 +87,27 @@ void BM_JointedFrame(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_JointedFrame);
+
+void BM_SeaWitchFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(151);
+    Task* t = FindActorTask("task_bos_nethra");
+    NethraMapanimeWork* body = BosNethraMapanimeWork();
+    if (!t || !body) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    NethraWork* w = static_cast<NethraWork*>(t->work.get());
+    gBtlWork->phase = BTL_PHASE_START;  // no cards
+    w->obj.hp = 1;                      // the last third: ten bubbles a volley
+    for (auto _ : state) {
+        if (!BosNethraBubbleWork()) body->task = TaskCreate(&body->tasks, &gTaskDescBosNethraBubble, nullptr);
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+        gFrameCounter++;
+    }
+    battle.End();
+}
+BENCHMARK(BM_SeaWitchFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -173,7 +173,6 @@ void BodyDestroy(BosWork* w) { EmyReleaseResources(&w->e); }
     extern const TaskDesc desc = {name, desc##_0, desc##_1, desc##_2, desc##_3, sizeof(BosWork)};
 
 BOS_TASK(gTaskDescBosZq, "task_bos_zq", BOS_DEF_ZQ)
-BOS_TASK(gTaskDescBosNethra, "task_bos_nethra", BOS_DEF_NETHRA)
 BOS_TASK(gTaskDescBosPc, "task_bos_pc", BOS_DEF_PC)
 BOS_TASK(gTaskDescBosGrubwell, "task_bos_grubwell", BOS_DEF_GRUBWELL)
 #undef BOS_TASK

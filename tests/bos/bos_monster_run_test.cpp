@@ -12,6 +12,7 @@
 #include "bos_ga_cart.h"
 #include "bos_jg_cart.h"
 #include "bos_gcs_cart.h"
+#include "bos_nethra_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -98,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
-                               kBosGcsColour, kBosGcsStageColour}),
+                               kBosGcsColour, kBosGcsStageColour},
+                    MonsterRun{"180", 151, "task_bos_nethra", 30, 2200, 5000, 700,
+                               {"THUNDER", "BUBBLE", "CHARGE", "WINDUP"},
+                               "gimmick SINK",
+                               {"DEATH_BURST", "FLASH", "GONE"},
+                               kBosNethraColour, kBosNethraStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace
