@@ -271,7 +271,7 @@ void BosNethraStartAttack(u32 attack) {
     if (!m) return;
     if (AttackTaskActive(m)) {
         Task* t = m->task;
-        if (IsTaskActiveNamed(t, "task_bos_nethra_bubble"))
+        if (t->desc.get() == &gTaskDescBosNethraBubble)
             BosNethraPopBubbles(static_cast<NethraBubbleWork*>(t->work.get()));
         else
             TaskKill(&m->tasks, t);

@@ -3,7 +3,9 @@
 // the sink, the tentacles' cycle and recovery, the bubbles and the thunder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bos/bos.h"
@@ -12,6 +14,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
+#include "engine_regs.h"
 #include "random.h"
 
 namespace {
@@ -207,6 +210,82 @@ TEST_F(BosNethra, DefeatedDuringTheGimmickSheStaysSunk) {
     }
     EXPECT_EQ(gBosNethraBaseZ, -0x5000 + 0x3800);
     EXPECT_TRUE(BosNethraIsGimmickActive());
+}
+
+TEST_F(BosNethra, AfterTheDefeatTheSeaSeesNoBossAndHidesItsWindow) {
+    SetGimmickFlag(0);
+    Step();
+    Hurt(&w->obj, w->obj.hp);
+    for (int i = 0; i < 3000 && battle.HasTask("task_bos_nethra"); i++) battle.battle.Step();
+    ASSERT_FALSE(battle.HasTask("task_bos_nethra"));
+    EXPECT_EQ(BosNethraWork(), nullptr);
+    EXPECT_FALSE(BosNethraIsGimmickActive());
+    EXPECT_FALSE(BosNethraIsGimmickStarting());
+    EXPECT_EQ(gBosNethraActive, 0);
+    battle.battle.Step(3);
+    EXPECT_FALSE(gDispCnt & 0x2000) << "the water window is off";
+    const std::vector<std::string> hud = battle.battle.TaskNames(BTL_POOL_HUD);
+    EXPECT_NE(std::find(hud.begin(), hud.end(), "task_bos_nethra_map"), hud.end()) << "the sea stays";
+}
+
+TEST_F(BosNethra, AVolleyOfTenPopsTogetherAndABubbleLeavingTheArenaJustEnds) {
+    w->obj.hp = 1;  // the last third
+    Player()->flags |= BTLOBJ_FLAG_UNHITTABLE;
+    w->obj.flags |= BTLOBJ_FLAG_FACING_LEFT;
+    Task* volley = TaskCreate(&Body()->tasks, &gTaskDescBosNethraBubble, nullptr);
+    ASSERT_NE(volley, nullptr);
+    NethraBubbleWork* v = BosNethraBubbleWork();
+    ASSERT_EQ(v->bubbleCount, 10);
+    auto bubble = [&](int i) { return static_cast<NethraBubbleSingleWork*>(v->bubbles[i]->work.get()); };
+    const u8* angles = BosNethraBubbleAngles(10);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(bubble(i)->angle, u8(256 - angles[i])) << "mirrored: she faces left";
+    // Bubble 1 leaves the arena at once, without a pop.
+    bubble(1)->obj.x = 0x20900;
+    bubble(1)->state = BOS_NETHRA_BUBBLE_SINGLE_STATE_HOMING;
+    bubble(1)->timer = 100;
+    Step();
+    EXPECT_FALSE(IsTaskActive(v->bubbles[1]));
+    EXPECT_EQ(BosNethraBubbleAnimGetId(), 0);
+    auto live = [&] {
+        int n = 0;
+        for (int i = 0; i < 10; i++) n += IsTaskActive(v->bubbles[i]);
+        return n;
+    };
+    int f = 0;
+    while (BosNethraBubbleAnimGetId() == 0 && f < 400) Step(), f++;
+    ASSERT_EQ(BosNethraBubbleAnimGetId(), 1) << "the first homing run ran out";
+    const int before = live();
+    EXPECT_GE(before, 2);
+    int last = before;
+    for (f = 0; f < 60 && BosNethraBubbleWork(); f++) {
+        Step();
+        int now = BosNethraBubbleWork() ? live() : 0;
+        EXPECT_TRUE(now == last || now == 0) << "all end on one frame";
+        last = now;
+    }
+    EXPECT_EQ(BosNethraBubbleWork(), nullptr) << "the volley ended with its bubbles";
+}
+
+TEST_F(BosNethra, TheThunderFallsWhereThePlayerStoodAtItsStart) {
+    Player()->x = 0x9000;
+    Player()->y = 0x1A000;
+    Player()->z = -0x1000;
+    BosNethraStartAttack(BOS_NETHRA_ATTACK_THUNDER);
+    Task* t = Body()->task;
+    ASSERT_TRUE(IsTaskActive(t));
+    ASSERT_EQ(t->desc.get(), &gTaskDescBosNethraThunder);
+    const NethraThunderWork* th = static_cast<const NethraThunderWork*>(t->work.get());
+    Player()->x = 0x15000;
+    Player()->y = 0x1B000;
+    for (int f = 0; f < 600 && IsTaskActive(t); f++) {
+        Step();
+        BgFxUpdate();
+    }
+    EXPECT_FALSE(IsTaskActive(t));
+    EXPECT_EQ(th->strikeStarted, 1);
+    EXPECT_EQ(th->x, 0x9000);
+    EXPECT_EQ(th->y, 0x1A000);
+    EXPECT_EQ(th->z, -0x7000);
 }
 
 TEST_F(BosNethra, AKnockedDownTentacleLiesSubmergesAndReturnsWithFewerHitPoints) {
