@@ -92,17 +92,20 @@ BosMapanimeDef BodyAnim(const BosMapanimeFrame (&steps)[N], u32 tiles, u16 copy,
     return d;
 }
 
-// Static: the running state keeps 32-bit pointers to these.
-const BosMapanimeDef sBosNethraMapanimeIdle =
-    BodyAnim(kIdleSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_IDLE_TILES), 0x300, 0x400);
-const BosMapanimeDef sBosNethraMapanimeWindup =
-    BodyAnim(kWindupSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_WINDUP_TILES), 0x860, 0xC00);
-const BosMapanimeDef sBosNethraMapanimeBubble =
-    BodyAnim(kBubbleSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_BUBBLE_TILES), 0x860, 0xC00);
-const BosMapanimeDef sBosNethraMapanimeCharge =
-    BodyAnim(kChargeSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_CHARGE_TILES), 0x860, 0xC00);
-const BosMapanimeDef sBosNethraMapanimeRecover =
-    BodyAnim(kRecoverSteps, AssetAddr(ASSET_BOS_NETHRA_BG_TILES) + kTileOffset, 0x860, 0xC00);
+struct BodyAnims {
+    BosMapanimeDef idle, windup, bubble, charge, recover;
+};
+// Built on first use (no global constructor); the running state keeps 32-bit pointers to these.
+const BodyAnims& Anims() {
+    static const BodyAnims a = {
+        BodyAnim(kIdleSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_IDLE_TILES), 0x300, 0x400),
+        BodyAnim(kWindupSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_WINDUP_TILES), 0x860, 0xC00),
+        BodyAnim(kBubbleSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_BUBBLE_TILES), 0x860, 0xC00),
+        BodyAnim(kChargeSteps, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_CHARGE_TILES), 0x860, 0xC00),
+        BodyAnim(kRecoverSteps, AssetAddr(ASSET_BOS_NETHRA_BG_TILES) + kTileOffset, 0x860, 0xC00),
+    };
+    return a;
+}
 
 // The four poses: a 4 x 3 grid of screen blocks with the pose at column 1, row 1.
 enum Pose : u32 { POSE_LEFT = 0, POSE_RIGHT = 1, POSE_HURT_LEFT = 2, POSE_HURT_RIGHT = 3 };
@@ -192,12 +195,12 @@ bool BosNethraIsGuarded(NethraWork* w) {
 }
 bool BosNethraIsAttacking() {
     const NethraMapanimeWork* m = sNethraMapanimeWork;
-    return AnimIs(m, &sBosNethraMapanimeWindup) || AnimIs(m, &sBosNethraMapanimeBubble) ||
-           AnimIs(m, &sBosNethraMapanimeCharge) || AttackTaskActive(m);
+    return AnimIs(m, &Anims().windup) || AnimIs(m, &Anims().bubble) ||
+           AnimIs(m, &Anims().charge) || AttackTaskActive(m);
 }
 bool BosNethraIsCharging() {
     const NethraMapanimeWork* m = sNethraMapanimeWork;
-    return AnimIs(m, &sBosNethraMapanimeCharge) && BosMapanimeGetFrameIndex(&m->anim) == 2;
+    return AnimIs(m, &Anims().charge) && BosMapanimeGetFrameIndex(&m->anim) == 2;
 }
 
 // --- tentacle rules ----------------------------------------------------------------
@@ -285,12 +288,12 @@ void BosNethraStartAttack(u32 attack) {
     if (attack == m->attack) return;
     m->attack = attack;
     if (attack == BOS_NETHRA_ATTACK_BUBBLE || attack == BOS_NETHRA_ATTACK_CHARGE) {
-        BosMapanimeInit(&m->anim, &sBosNethraMapanimeWindup);
+        BosMapanimeInit(&m->anim, &Anims().windup);
         m->attackSpawned = 0;
         m4aSongNumStart(kWindupSound);
         Trace("state", "WINDUP");
     } else if (attack == BOS_NETHRA_ATTACK_NONE) {
-        BosMapanimeInit(&m->anim, &sBosNethraMapanimeRecover);
+        BosMapanimeInit(&m->anim, &Anims().recover);
         m->attackSpawned = 1;
     }
 }
@@ -654,21 +657,21 @@ u8 MapanimeUpdate(NethraMapanimeWork* m) {
     BosMapanimeUpdate(&m->anim, m->anim.def, 0);
     if (BosMapanimeIsAtEnd(&m->anim)) {
         const BosMapanimeDef* d = m->anim.def;
-        if (d == &sBosNethraMapanimeWindup) {
+        if (d == &Anims().windup) {
             bool charge = m->attack == BOS_NETHRA_ATTACK_CHARGE;
-            BosMapanimeInit(&m->anim, charge ? &sBosNethraMapanimeCharge : &sBosNethraMapanimeBubble);
+            BosMapanimeInit(&m->anim, charge ? &Anims().charge : &Anims().bubble);
             m->attack = BOS_NETHRA_ATTACK_BUSY;
-        } else if (d == &sBosNethraMapanimeBubble || d == &sBosNethraMapanimeCharge) {
-            BosMapanimeInit(&m->anim, &sBosNethraMapanimeRecover);
+        } else if (d == &Anims().bubble || d == &Anims().charge) {
+            BosMapanimeInit(&m->anim, &Anims().recover);
             m->attack = BOS_NETHRA_ATTACK_BUSY;
-        } else if (d == &sBosNethraMapanimeRecover) {
-            BosMapanimeInit(&m->anim, &sBosNethraMapanimeIdle);
+        } else if (d == &Anims().recover) {
+            BosMapanimeInit(&m->anim, &Anims().idle);
             m->attack = BOS_NETHRA_ATTACK_NONE;
         }
     }
     const BtlWork* b = gBtlWork;
     u16 step = BosMapanimeGetFrameIndex(&m->anim);
-    if (m->anim.def.get() == &sBosNethraMapanimeCharge && step == 2) {
+    if (m->anim.def.get() == &Anims().charge && step == 2) {
         bool left = BosNethraIsFacingLeft();
         if (!m->attackSpawned) {
             BgFxStartNethraBeam(b->bossX, b->bossY + 0xC00, b->bossZ, left ? 1 : 0, 614, 120);
@@ -678,7 +681,7 @@ u8 MapanimeUpdate(NethraMapanimeWork* m) {
         }
         ApplyAttackBox(kBeamAttack, left ? b->bossX - 0x5000 : b->bossX + 0x5000, 0x1C400, 0, 24, 56, 80);
     }
-    if (m->anim.def.get() == &sBosNethraMapanimeBubble && step == 2 && !m->attackSpawned) {
+    if (m->anim.def.get() == &Anims().bubble && step == 2 && !m->attackSpawned) {
         if (Task* t = TaskCreate(&m->tasks, &gTaskDescBosNethraBubble, nullptr)) m->task = t;
         m->attackSpawned = 1;
     }
