@@ -109,7 +109,7 @@ const BodyAnims& Anims() {
 
 // The four poses: a 4 x 3 grid of screen blocks with the pose at column 1, row 1.
 enum Pose : u32 { POSE_LEFT = 0, POSE_RIGHT = 1, POSE_HURT_LEFT = 2, POSE_HURT_RIGHT = 3 };
-BgMapBlock sPoseBlocks[4][12];
+BgMapBlock sPoseBlocks[4][12] = {};
 const AssetId kPoseMaps[4] = {ASSET_BOS_NETHRA_LEFT_MAP, ASSET_BOS_NETHRA_RIGHT_MAP, ASSET_BOS_NETHRA_HURT_LEFT_MAP,
                               ASSET_BOS_NETHRA_HURT_RIGHT_MAP};
 bool sPosesValid = false;
@@ -697,7 +697,7 @@ void MapanimeDestroy(NethraMapanimeWork* m) {
 
 // --- sea background ----------------------------------------------------------------
 
-BgMapBlock sSeaBlocks[4];
+BgMapBlock sSeaBlocks[4] = {};
 
 void MapInit(NethraMapWork* w) {
     BtlWork* b = gBtlWork;
