@@ -11,7 +11,9 @@
 // a full command list (50 commands into 24 layers, sprites sorted and
 // written), goal under 10 µs; one frame of the sorcerer's sweep beam (giant
 // picture clipped and re-sent, lamp, smoke line), no drawing, goal under
-// 15 µs; the sorcerer's pillar redraw (69 row copies queued), goal under 10 µs.
+// 15 µs; the sorcerer's pillar redraw (69 row copies queued), goal under 10 µs;
+// one frame of the sea-witch (four tentacles and a volley of ten homing
+// bubbles), no drawing, goal under 15 µs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "bos/bos_ga.h"
 #include "bos/bos_grubwell.h"
 #include "bos/bos_jg.h"
+#include "bos/bos_nethra.h"
 #include "bos/bos_pc.h"
 #include "bos/bos_zq.h"
 #include "bos/hum_common.h"
@@ -212,6 +215,27 @@ void BM_SorcererPillarRedraw(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_SorcererPillarRedraw);
+
+void BM_SeaWitchFrame(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(151);
+    Task* t = FindActorTask("task_bos_nethra");
+    NethraMapanimeWork* body = BosNethraMapanimeWork();
+    if (!t || !body) {
+        state.SkipWithError("no boss");
+        return;
+    }
+    NethraWork* w = static_cast<NethraWork*>(t->work.get());
+    gBtlWork->phase = BTL_PHASE_START;  // no cards
+    w->obj.hp = 1;                      // the last third: ten bubbles a volley
+    for (auto _ : state) {
+        if (!BosNethraBubbleWork()) body->task = TaskCreate(&body->tasks, &gTaskDescBosNethraBubble, nullptr);
+        benchmark::DoNotOptimize(t->desc->update(w, t));
+        gFrameCounter++;
+    }
+    battle.End();
+}
+BENCHMARK(BM_SeaWitchFrame);
 
 void BM_DarknessRushFrame(benchmark::State& state) {
     BattleStepper battle;

@@ -664,6 +664,31 @@ enum AssetId : uint16_t {
     ASSET_BOS_ZQ_MAJIN_FRAME_MAPS,  // 49 picture screen-block addresses
     ASSET_BOS_ZQ_MAJIN_FRAME_TILES,  // 49 picture tile addresses
     ASSET_BOS_ZQ_ROCK_PALETTES,  // 9 palettes of 32 bytes
+    ASSET_BOS_NETHRA_BG_TILES,  // sea and neutral body tiles, 0x7000 bytes
+    ASSET_BOS_NETHRA_BG_PALETTES,  // 7 banks, 0xE0 bytes
+    ASSET_BOS_NETHRA_BG_MAP0,  // sea screen blocks, 2 x 2
+    ASSET_BOS_NETHRA_BG_MAP1,
+    ASSET_BOS_NETHRA_BG_MAP2,
+    ASSET_BOS_NETHRA_BG_MAP3,
+    ASSET_BOS_NETHRA_LEFT_MAP,  // body poses, one screen block each
+    ASSET_BOS_NETHRA_RIGHT_MAP,
+    ASSET_BOS_NETHRA_HURT_LEFT_MAP,
+    ASSET_BOS_NETHRA_HURT_RIGHT_MAP,
+    ASSET_BOS_NETHRA_MAPANIME_IDLE_TILES,  // 3 frames 0x400 apart
+    ASSET_BOS_NETHRA_MAPANIME_WINDUP_TILES,  // 4 frames 0xC00 apart
+    ASSET_BOS_NETHRA_MAPANIME_BUBBLE_TILES,  // 5 frames 0xC00 apart
+    ASSET_BOS_NETHRA_MAPANIME_CHARGE_TILES,  // 5 frames 0xC00 apart
+    ASSET_BOS_NETHRA_BORDER_TILES,  // 0x800 bytes
+    ASSET_BOS_NETHRA_BORDER_PALETTE,
+    ASSET_BOS_NETHRA_BORDER_FRAMES,  // frame table: the two border frames
+    ASSET_BOS_NETHRA_TAKO_PALETTE,
+    ASSET_BOS_NETHRA_TAKO_ANIMS,  // 8 animations: left 0-3, right 4-7
+    ASSET_BOS_NETHRA_TAKO_FRAMES,  // frame table
+    ASSET_BOS_NETHRA_TAKO_TILES,
+    ASSET_BOS_NETHRA_BUBBLE_ANIMS,  // 2 animations: floating, pop
+    ASSET_BOS_NETHRA_BUBBLE_FRAMES,  // 6 frames
+    ASSET_BOS_NETHRA_BUBBLE_TILES,
+
     ASSET_COUNT
 };
 
@@ -1339,6 +1364,30 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BOS_ZQ_MAJIN_FRAME_MAPS, "gBosZqMajinFrameMaps", 0x0937BC00u, true},
     {ASSET_BOS_ZQ_MAJIN_FRAME_TILES, "gBosZqMajinFrameTiles", 0x0937BD00u, true},
     {ASSET_BOS_ZQ_ROCK_PALETTES, "gBosZqRockPalettes", 0x0937BE00u, true},
+    {ASSET_BOS_NETHRA_BG_TILES, "gBosNethraBgTiles", 0x092C0000u, true},
+    {ASSET_BOS_NETHRA_BG_PALETTES, "gBosNethraBgPalettes", 0x092C7000u, true},
+    {ASSET_BOS_NETHRA_BG_MAP0, "gBosNethraBgMap0", 0x092C7800u, true},
+    {ASSET_BOS_NETHRA_BG_MAP1, "gBosNethraBgMap1", 0x092C8000u, true},
+    {ASSET_BOS_NETHRA_BG_MAP2, "gBosNethraBgMap2", 0x092C8800u, true},
+    {ASSET_BOS_NETHRA_BG_MAP3, "gBosNethraBgMap3", 0x092C9000u, true},
+    {ASSET_BOS_NETHRA_LEFT_MAP, "gBosNethraLeftMap", 0x092C9800u, true},
+    {ASSET_BOS_NETHRA_RIGHT_MAP, "gBosNethraRightMap", 0x092CA000u, true},
+    {ASSET_BOS_NETHRA_HURT_LEFT_MAP, "gBosNethraHurtLeftMap", 0x092CA800u, true},
+    {ASSET_BOS_NETHRA_HURT_RIGHT_MAP, "gBosNethraHurtRightMap", 0x092CB000u, true},
+    {ASSET_BOS_NETHRA_MAPANIME_IDLE_TILES, "gBosNethraMapanimeIdleTiles", 0x092CB800u, true},
+    {ASSET_BOS_NETHRA_MAPANIME_WINDUP_TILES, "gBosNethraMapanimeWindupTiles", 0x092CC400u, true},
+    {ASSET_BOS_NETHRA_MAPANIME_BUBBLE_TILES, "gBosNethraMapanimeBubbleTiles", 0x092CF400u, true},
+    {ASSET_BOS_NETHRA_MAPANIME_CHARGE_TILES, "gBosNethraMapanimeChargeTiles", 0x092D3000u, true},
+    {ASSET_BOS_NETHRA_BORDER_TILES, "gBosNethraBorderTiles", 0x092D6C00u, true},
+    {ASSET_BOS_NETHRA_BORDER_PALETTE, "gBosNethraBorderPalette", 0x092D7400u, true},
+    {ASSET_BOS_NETHRA_BORDER_FRAMES, "gBosNethraBorderFrame0", 0x092D7420u, true},
+    {ASSET_BOS_NETHRA_TAKO_PALETTE, "gBosNethraTakoPalette", 0x092D7440u, true},
+    {ASSET_BOS_NETHRA_TAKO_ANIMS, "gBosNethraTakoAnims", 0x092D7500u, true},
+    {ASSET_BOS_NETHRA_TAKO_FRAMES, "gBosNethraTakoFrames", 0x092D7600u, true},
+    {ASSET_BOS_NETHRA_TAKO_TILES, "gBosNethraTakoTiles", 0x092D7800u, true},
+    {ASSET_BOS_NETHRA_BUBBLE_ANIMS, "gBosNethraBubbleAnims", 0x092D8800u, true},
+    {ASSET_BOS_NETHRA_BUBBLE_FRAMES, "gBosNethraBubbleFrames", 0x092D8900u, true},
+    {ASSET_BOS_NETHRA_BUBBLE_TILES, "gBosNethraBubbleTiles", 0x092D8A00u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

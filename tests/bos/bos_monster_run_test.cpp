@@ -15,6 +15,7 @@
 #include "bos_grubwell_cart.h"
 #include "bos_pc_cart.h"
 #include "bos_zq_cart.h"
+#include "bos_nethra_cart.h"
 #include "btl_cart.h"
 #include "btl_run.h"
 #include "temp_dir.h"
@@ -118,12 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SLAM_BACK", "SLAM_MID", "SLAM_FRONT", "GIMMICK_SLAM", "BEAM", "TACKLE"},
                                "platform GIMMICK",
                                {"SET_DEFEATED", "END"},
-                               kBosPcColour, kBosPcStageColour, "attack"}),
+                               kBosPcColour, kBosPcStageColour, "attack"},
                     MonsterRun{"178", 149, "task_bos_zq", 20, 2500, 5000, 400,
                                {"SWITCH_SIDE", "ROCK_THROW", "SLAM", "BEAM", "SWEEP_BEAM"},
                                "pillars GIMMICK",
                                {"DEATH_FX", "DEATH_FLASH", "PRIZES", "END"},
-                               kBosZqColour, kBosZqStageColour}),
+                               kBosZqColour, kBosZqStageColour},
+                    MonsterRun{"180", 151, "task_bos_nethra", 30, 2200, 5000, 700,
+                               {"THUNDER", "BUBBLE", "CHARGE", "WINDUP"},
+                               "gimmick SINK",
+                               {"DEATH_BURST", "FLASH", "GONE"},
+                               kBosNethraColour, kBosNethraStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 // The dice boss can only be hit from its stage, which the automatic player

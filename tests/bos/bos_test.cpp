@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bos/bos.h"
-#include "bos/bos_body.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_work.h"
 #include "btl_cards.h"

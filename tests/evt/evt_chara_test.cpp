@@ -242,7 +242,7 @@ TEST(EvtChara, BossTracksSetUpTheirBattleWork) {
         {96, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x15300, 10, 128, 384, true, 2},  // its arena's camera
         {97, "task_bos_pc", BTL_FLAG_BOSS_BATTLE, true, 0x15300, 10, 128, 384, true, 2},  // its arena's camera
         {98, "task_bos_grubwell", BTL_FLAG_BOSS_BATTLE, true, -1, 5, 0, 0, false, 3},
-        {99, "task_bos_nethra", BTL_FLAG_BOSS_BATTLE, true, -1, 5, 0, 0, false, 3},
+        {99, "task_bos_nethra", BTL_FLAG_BOSS_BATTLE, true, -1, 5, 0, 0, false, 2},  // her body's layer over her sea
         {100, "task_bos_lst", BTL_FLAG_BOSS_BATTLE, true, 0x1F000, 10, 128, 512, true, 2},  // its battlefield's camera
         {101, "task_bos_zq", BTL_FLAG_BOSS_BATTLE, true, 0x12800, 10, 420, 384, false, 2},
         {103, "task_bos_gcs", 0, false, -1, 10, 0, 424, false, 3},  // its stage task keeps its own camera

@@ -13,6 +13,7 @@
 #include "bos_zq_cart.h"
 #include "bos_gh_cart.h"
 #include "bos_pc_cart.h"
+#include "bos_nethra_cart.h"
 #include "btl_cart.h"
 
 namespace {
@@ -153,6 +154,7 @@ void PutBosArt(SyntheticCart& cart) {
     PutBosZqArt(cart);
     PutBosGhArt(cart);
     PutBosPcArt(cart);
+    PutBosNethraArt(cart);
     // The sparkles of a defeated boss's prize card: three one-frame animations,
     // built in the rows after the animation table and copied to its tables.
     const uint32_t anims = AssetAddr(ASSET_CARD_SPARKLE_ANIMS), frames = AssetAddr(ASSET_CARD_SPARKLE_FRAMES);
