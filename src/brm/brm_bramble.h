@@ -96,11 +96,9 @@ struct BrambleWork {
     BrmShadowInfo shadowInfo;
     u8 onCollider;
     s32 groundZ;
-    s32 stumpIndex;
-    u16 stumpCount;
-    u8 leavingWagon;
     s32 stumpIndex;  // the ring stump he stands on, 4 for none
     u16 stumpCount;  // successive ring advances
+    u8 leavingWagon;
     u16 callCount;
     u8 hideShadow;
     u8 hopAngle;

@@ -160,10 +160,10 @@ static void ResolveQuestion(u32 yesEvent) {
         sModeBrambleMessage = BRM_MESSAGE_NONE;
 }
 
-static bool IsLogoShowing() { return sWLogoTask != nullptr && IsTaskActive(sWLogoTask); }
+bool IsBrmLogoShowing() { return sWLogoTask != nullptr && IsTaskActive(sWLogoTask); }
 
 static void UpdateOnePool() {
-    if (IsLogoShowing())
+    if (IsBrmLogoShowing())
         TaskPoolUpdate(&sModeBrambleWLogoTasks);
     else if (IsMessageWindowOpen())
         TaskPoolUpdate(&sModeBrambleMessageTasks);

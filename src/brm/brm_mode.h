@@ -44,3 +44,5 @@ void InitBrambleInteractions();
 void FreeBrambleInteractions();
 // The talk registry's answer for the current attack point (179: nobody).
 u16 FindBrambleInteractionMessage();
+// The world logo is playing (the map's tasks stand still meanwhile).
+bool IsBrmLogoShowing();

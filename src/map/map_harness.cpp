@@ -84,7 +84,13 @@ static int BattleWin() {
     gBtlWork->pendingEnemies = 0;
     for (BtlObj* e = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); e;
          e = static_cast<BtlObj*>(ListPoolNext(&e->node))) {
-        e->flags |= BTLOBJ_FLAG_WARP_PENDING;
+        if (e->flags & BTLOBJ_FLAG_BOSS) {
+            // Bosses do not warp: they take a blow of all their hit points.
+            e->damage = e->hp;
+            e->flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
+        } else {
+            e->flags |= BTLOBJ_FLAG_WARP_PENDING;
+        }
         e->hitFlags = 0;
     }
     return 1;

@@ -310,7 +310,9 @@ TEST_F(BosPc, AnImpactShakesTheFloorOnlyWhenItIsAtRest) {
         Step();  // the impact step
         EXPECT_EQ(BosPcFldGetShake(), before) << "no restart to 0";
         gTaskDescBosPcFld.update(fld->work.get(), fld);
-        if (!running) EXPECT_NE(BosPcFldGetShake(), 0) << "the impact started the small pattern";
+        if (!running) {
+            EXPECT_NE(BosPcFldGetShake(), 0) << "the impact started the small pattern";
+        }
     }
 }
 
@@ -387,7 +389,9 @@ TEST_F(BosPc, TheDrawGathersPiecesByLayerAndCullsRowsOffScreen) {
     int pieces = 0;
     for (int i = 0; i < BOS_PC_LAYER_COUNT; i++) {
         pieces += w->oam[i].count;
-        if (i != 8 && i != 12 && i != 16 && i != 22 && i != 23) EXPECT_EQ(w->oam[i].count, 0) << i;
+        if (i != 8 && i != 12 && i != 16 && i != 22 && i != 23) {
+            EXPECT_EQ(w->oam[i].count, 0) << i;
+        }
     }
     EXPECT_EQ(pieces, 14);
     // Far below the screen every piece is culled.

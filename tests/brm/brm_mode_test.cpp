@@ -144,18 +144,19 @@ TEST_F(BrmModeTest, TaskOrderFollowsTheEventsDone) {
 TEST_F(BrmModeTest, LogoOnceAndItFreezesTheMap) {
     Enter(0);
     EXPECT_TRUE(IsBrmFlagSet(BRM_FLAG_LOGO_SHOWN));
-    size_t all = Tasks().size();
+    const Names frozen = Tasks();
     PassFadeIn();
     // The fade-in's frames update nothing; the frame after it runs the logo
-    // while the map stands; when it ends the other tasks run and the stand-ins end.
+    // while the map stands; when it ends the other tasks run.
     auto running = [&] {
         Names t = Tasks();
         bool keldan = std::find(t.begin(), t.end(), "task_brm_keldan") != t.end();
         bool map = std::find(t.begin(), t.end(), "task_brm_map") != t.end();
-        return keldan && map && t.size() < all;
+        return keldan && map && !IsBrmLogoShowing();
     };
     Frame();
-    EXPECT_EQ(Tasks().size(), all);
+    EXPECT_TRUE(IsBrmLogoShowing());
+    EXPECT_EQ(Tasks(), frozen);
     RunFramesWhile([&] { return !running(); }, [&] { Frame(); }, 1200, "showing the world logo");
 
     gModeBramble.exit();

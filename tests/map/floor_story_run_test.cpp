@@ -53,12 +53,9 @@ struct FloorStoryRun : testing::Test {
 TEST_F(FloorStoryRun, AStoryBattleWonReturnsToTheStepsReturnRoom) {
     // A boss battle of the second story moves the story on when it is left
     // (field enemies frozen first).
-    // Won at once; the player then walks over the boss's orbs (they never
-    // vanish), and A runs through the level-up rows.
-    const std::string sweep =
-        "720-760:RIGHT,760-840:LEFT,840-880:RIGHT,880-900:UP,900-940:RIGHT,940-1020:LEFT,1020-1100:DOWN,"
-        "1100-1180:RIGHT,1180-1260:LEFT,";
-    ChildResult r = Run("10:roomdorran:10101,20:fieldfreeze,300:mode_battle:149,600:battlewin", sweep + APresses(1300, 2400), 2500);
+    // Ended at once, its prizes taken (the boss's own defeat show and orbs
+    // are its own tests'), and A runs through the result screens.
+    ChildResult r = Run("10:roomdorran:10101,20:fieldfreeze,300:mode_battle:149,600:battleend", APresses(700, 2400), 2500);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "story: "});

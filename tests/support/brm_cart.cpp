@@ -104,6 +104,10 @@ void PutFriendFamilies(SyntheticCart& cart) {
             }
             cart.Put32(base + 0x100 + 4 * row, cursor);
             cursor = (cursor + 6 + 4 * n + 3) & ~3u;
+        }
+    }
+}
+
 // Each family: two palettes (normal, warning), 16x16 frames over one block
 // of tiles and rows of still frames in turn.
 void PutDecorArt(SyntheticCart& cart) {
@@ -133,6 +137,9 @@ void PutDecorArt(SyntheticCart& cart) {
             cart.Put32(a.anims + 4 * row, cursor);
             cursor = (cursor + 6 + 4 * kBrmArtCartRowFrames + 3) & ~3u;
         }
+    }
+}
+
 // A family: a 32x32 sprite frame for every graphic, rows of the given
 // graphics, tiles with a pattern so pictures show.
 struct CartRow {
