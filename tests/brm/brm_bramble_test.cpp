@@ -10,6 +10,7 @@
 #include "brm/brm_map_task.h"
 #include "brm/brm_mode.h"
 #include "brm_cart.h"
+#include "brm_world_fixture.h"
 #include "engine_reset.h"
 #include "fld_player_cart.h"
 #include "gba/io_reg.h"
@@ -20,24 +21,12 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
-struct BrmBrambleTest : ::testing::Test {
+struct BrmBrambleTest : BrmWorldTest {
     TaskPool pool{};
     BrambleWork* w = nullptr;
 
-    static void SetUpTestSuite() {
-        SyntheticCart cart;
-        PutBrmCart(cart);
-        PutFieldSprites(cart);
-        cart.LoadIntoRom();
-    }
-    static void TearDownTestSuite() { SyntheticCart().LoadIntoRom(); }
     void SetUp() override {
-        ResetDisplayEngineForTest();
-        ResetKeyState();
-        ColliderPoolsInit();
-        InitBrmNodes();
-        LoadBrmMapBlockTables();
-        memset(&gBrmState, 0, sizeof gBrmState);
+        ResetBrmWorld();
         gBrmState.gauge = 3;
         gBrmState.gaugeTimer = BRM_GAUGE_TIMER_FULL;
         TaskPoolInit(&pool, 3);

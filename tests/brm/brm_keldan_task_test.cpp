@@ -12,6 +12,7 @@
 #include "brm/brm_map_task.h"
 #include "brm/brm_mode.h"
 #include "brm_cart.h"
+#include "brm_world_fixture.h"
 #include "btl_recorders.h"
 #include "engine_reset.h"
 #include "fld_player_cart.h"
@@ -26,25 +27,13 @@ constexpr s32 PX(s32 v) { return v * 256; }
 // Bramble's place, static: the player's call reads it through a 32-bit pointer.
 BrmPos sBramble;
 
-struct BrmKeldanTaskTest : ::testing::Test {
+struct BrmKeldanTaskTest : BrmWorldTest {
     TaskPool pool{};
     Task* task = nullptr;
     BrmKeldanWork* w = nullptr;
 
-    static void SetUpTestSuite() {
-        SyntheticCart cart;
-        PutBrmCart(cart);
-        PutFieldSprites(cart);
-        cart.LoadIntoRom();
-    }
-    static void TearDownTestSuite() { SyntheticCart().LoadIntoRom(); }
     void SetUp() override {
-        ResetDisplayEngineForTest();
-        ResetKeyState();
-        ColliderPoolsInit();
-        InitBrmNodes();
-        LoadBrmMapBlockTables();
-        memset(&gBrmState, 0, sizeof gBrmState);
+        ResetBrmWorld();
         sBramble = {PX(600), PX(300), 0, 0};
         gBramblePos = &sBramble;
         TaskPoolInit(&pool, 2);

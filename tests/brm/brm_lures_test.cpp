@@ -11,6 +11,7 @@
 #include "brm/brm_map_task.h"
 #include "brm/brm_mode.h"
 #include "brm_cart.h"
+#include "brm_world_fixture.h"
 #include "engine_reset.h"
 #include "fld_player_cart.h"
 #include "gba/io_reg.h"
@@ -21,26 +22,14 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
-struct BrmLuresTest : ::testing::Test {
+struct BrmLuresTest : BrmWorldTest {
     TaskPool pool{};
     BrambleWork* w = nullptr;
     BrmPos attack{};
     bool attacking = false;
 
-    static void SetUpTestSuite() {
-        SyntheticCart cart;
-        PutBrmCart(cart);
-        PutFieldSprites(cart);
-        cart.LoadIntoRom();
-    }
-    static void TearDownTestSuite() { SyntheticCart().LoadIntoRom(); }
     void SetUp() override {
-        ResetDisplayEngineForTest();
-        ResetKeyState();
-        ColliderPoolsInit();
-        InitBrmNodes();
-        LoadBrmMapBlockTables();
-        memset(&gBrmState, 0, sizeof gBrmState);
+        ResetBrmWorld();
         gBrmState.gauge = 1;
         gBrmState.gaugeTimer = 100;
         gBrambleRequest = BRAMBLE_REQUEST_NONE;
