@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,41 @@ TEST(Rom, AcceptanceRules) {
     }
     EXPECT_EQ(TryRom(dir.File("missing.gba").c_str()), 0);
     EXPECT_EQ(TryRom(dir.path.c_str()), 0);  // a folder is not a dump
+}
+
+// Mapped or read in, the cartridge holds the dump's bytes; words written
+// over it (the relocations) stay in memory and never reach the file.
+TEST(Rom, MappedAndReadDumpsMatchAndStayPrivate) {
+    TempDir dir;
+    SyntheticCart cart = Tagged(0xC0DE);
+    cart.Put32(0x08FFFFF0, 0x1234);
+    cart.Put32(0x09FFFFFC, 0xBEEF);
+    ASSERT_TRUE(cart.WriteFile(dir.File("x.gba")));
+    for (int noMap : {0, 1}) {
+        gPortRomNoMap = noMap;
+        memset(RomBase(), 0x77, 0x200);
+        EXPECT_EQ(TryRom(dir.File("x.gba").c_str()), 1) << noMap;
+        EXPECT_EQ(RomRead32(0x08000100), 0xC0DEu) << noMap;
+        EXPECT_EQ(RomRead32(0x08000000), 0u) << noMap;
+        EXPECT_EQ(RomRead32(0x08FFFFF0), 0x1234u) << noMap;
+        EXPECT_EQ(RomRead32(0x09FFFFFC), 0xBEEFu) << noMap;
+        RomWrite32(0x08000100, 0xFACE);
+        EXPECT_EQ(RomRead32(0x08000100), 0xFACEu) << noMap;
+    }
+    gPortRomNoMap = 0;
+    FILE* f = fopen(dir.File("x.gba").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    uint32_t word = 0;
+    fseek(f, 0x100, SEEK_SET);
+    EXPECT_EQ(fread(&word, 4, 1, f), 1u);
+    fclose(f);
+    EXPECT_EQ(word, 0xC0DEu);
+    // A FIFO is refused at once, never waited on or mapped.
+    ASSERT_EQ(mkfifo(dir.File("fifo.gba").c_str(), 0644), 0);
+    char why[200];
+    EXPECT_EQ(TryRomWhy(dir.File("fifo.gba").c_str(), why, sizeof why), 0);
+    EXPECT_STRNE(why, "");
+    EXPECT_EQ(RomRead32(0x09FFFFFC), 0xBEEFu);  // the last dump stays
 }
 
 TEST(Rom, SearchOrder) {

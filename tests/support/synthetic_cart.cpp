@@ -49,8 +49,11 @@ void SyntheticCart::LoadIntoRom() const {
 }
 
 // Blocks of zeros become holes: a 32 MiB image takes only what it holds.
+// Written beside and renamed over: a dump the game has mapped keeps its
+// contents when a test writes another cartridge at the same path.
 bool SyntheticCart::WriteFile(const std::string& path) const {
-    FILE* f = fopen(path.c_str(), "wb");
+    const std::string temp = path + ".part";
+    FILE* f = fopen(temp.c_str(), "wb");
     if (!f) return false;
     const size_t block = 64 * 1024;
     static const char zeros[block] = {};
@@ -63,5 +66,7 @@ bool SyntheticCart::WriteFile(const std::string& path) const {
             ok = fwrite(bytes.data() + at, 1, n, f) == n;
     }
     ok = ok && fflush(f) == 0 && ftruncate(fileno(f), off_t(bytes.size())) == 0;
-    return fclose(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) remove(temp.c_str());
+    return ok;
 }

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #include "hd/diorama_internal.h"
 #include "port/config.h"
@@ -54,18 +57,77 @@ bool sLoggedOutOfMemory;
 constexpr int COLUMN_BLOCK = 16;
 constexpr int MAX_WORKERS = 4;
 
-// Splits [0, count) into bands, one per worker; the calling thread takes the
-// first. Each band's work touches only its own rows (and its own sums).
+// Helper threads started on first use and kept for the process. A job is
+// split into fixed bands, band i to thread i; the calling thread takes band 0.
+struct BandPool {
+    std::mutex lock;
+    std::condition_variable start, done;
+    int threads = 0;      // started helpers, numbered 1..threads
+    unsigned serial = 0;  // bumped for each job
+    int bands = 0, count = 0, pending = 0;
+    void (*fn)(void*, int, int, int) = nullptr;
+    void* ctx = nullptr;
+};
+BandPool* sPool;  // never destroyed: helpers wait on it until the process ends
+
+void RunBand(const BandPool& p, int band) { p.fn(p.ctx, p.count * band / p.bands, p.count * (band + 1) / p.bands, band); }
+
+void PoolHelper(int number) {
+    BandPool& p = *sPool;
+    unsigned seen = 0;
+    std::unique_lock<std::mutex> hold(p.lock);
+    for (;;) {
+        p.start.wait(hold, [&] { return p.serial != seen; });
+        seen = p.serial;
+        if (number >= p.bands) continue;
+        hold.unlock();
+        RunBand(p, number);
+        hold.lock();
+        if (--p.pending == 0) p.done.notify_one();
+    }
+}
+
+// The bands that can be had, starting helpers as needed.
+int PoolReady(int bands) {
+    if (!sPool) sPool = new (std::nothrow) BandPool();
+    if (!sPool) return 1;
+    std::lock_guard<std::mutex> hold(sPool->lock);
+    while (sPool->threads < bands - 1) {
+        try {
+            std::thread(PoolHelper, sPool->threads + 1).detach();
+        } catch (...) {
+            break;
+        }
+        sPool->threads++;
+    }
+    return std::min(bands, sPool->threads + 1);
+}
+
+// Splits [0, count) into bands, one per worker. Each band's work touches
+// only its own rows (and its own sums).
 template <typename F>
 void ForBands(int count, int minPerBand, F&& work) {
     int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, MAX_WORKERS);
     workers = std::clamp(count / minPerBand, 1, workers);
-    std::thread extra[MAX_WORKERS - 1];
-    for (int i = 1; i < workers; i++)
-        extra[i - 1] = std::thread(work, count * i / workers, count * (i + 1) / workers, i);
-    work(0, count / workers, 0);
-    for (int i = 1; i < workers; i++)
-        extra[i - 1].join();
+    if (workers > 1) workers = PoolReady(workers);
+    if (workers <= 1) {
+        work(0, count, 0);
+        return;
+    }
+    BandPool& p = *sPool;
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        p.serial++;
+        p.bands = workers;
+        p.count = count;
+        p.pending = workers - 1;
+        p.fn = [](void* ctx, int a, int b, int band) { (*static_cast<std::remove_reference_t<F>*>(ctx))(a, b, band); };
+        p.ctx = &work;
+    }
+    p.start.notify_all();
+    RunBand(p, 0);
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.done.wait(hold, [&] { return p.pending == 0; });
 }
 
 // floor(sum / n) for sums of at most 17 pixels (below 2^13) as a multiply:
@@ -347,8 +409,10 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
     rows(out, tmp);
     columns(tmp, out);
     if (mask) {
-        for (size_t i = 0, n = size_t(W) * H; i < n; i++)
-            if (maskBig[i]) out[i] = big[i];
+        ForBands(H, 64, [&](int y0, int y1, int) {
+            for (size_t i = size_t(y0) * W, n = size_t(y1) * W; i < n; i++)
+                if (maskBig[i]) out[i] = big[i];
+        });
     }
 
     int brightness = DioramaBrightness(src, w, h);

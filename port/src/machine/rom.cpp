@@ -1,5 +1,6 @@
 // Cartridge dump search, acceptance and relocation.
 #include <dirent.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,23 @@
 #include "system/files.h"
 
 const char* gPortRomPath;
+int gPortRomNoMap;
+
+// Puts the dump in the cartridge region. Mapped where the file allows it:
+// private, so relocations written later stay ours, and pages are read when
+// first touched. Otherwise the region is anonymous memory again and the file
+// is read into it. False when the dump could not be had whole.
+static bool LoadRom(FILE* f) {
+    void* want = RomBase();
+    if (!gPortRomNoMap &&
+        mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fileno(f), 0) == want)
+        return true;
+    if (mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
+             -1, 0) != want)
+        return false;
+    rewind(f);
+    return fread(want, 1, PORT_ROM_SIZE, f) == PORT_ROM_SIZE;
+}
 
 static void SetWhy(char* why, size_t size, const std::string& text) {
     if (why && size) snprintf(why, size, "%s", text.c_str());
@@ -64,10 +82,9 @@ static RomRefusal TryRomKind(const char* path, char* why, size_t whySize) {
                    "; only the European version (" PORT_ROM_GAME_CODE ") runs");
         return ROM_WRONG_CODE;
     }
-    rewind(f);
-    size_t got = fread(RomBase(), 1, PORT_ROM_SIZE, f);
+    bool loaded = LoadRom(f);
     fclose(f);
-    if (got != PORT_ROM_SIZE) {
+    if (!loaded) {
         SetWhy(why, whySize, "could not be read whole");
         return ROM_UNREADABLE;
     }
