@@ -49,9 +49,8 @@ void PutBosZqArt(SyntheticCart& cart) {
     }
     PutPalette(cart, AssetAddr(ASSET_BOS_ZQ_MAJIN_PALETTE), kBosZqColour);
     // Sprites: 29 animations over 56 frames, their tables and first tiles copied to the rows.
-    std::vector<uint16_t> lengths(27, 2);
-    lengths.push_back(1);
-    lengths.push_back(1);
+    std::vector<uint16_t> lengths(29, 2);
+    lengths[27] = lengths[28] = 1;
     const CartAnimSet set = PutAnimSet(cart, kSprites, lengths, 6);
     for (uint32_t i = 0; i < 56; i++)
         cart.Put32(AssetAddr(ASSET_BOS_ZQ_OBJ_FRAMES) + 4 * i, cart.Get32(set.gfxTable + 4 * i));
