@@ -132,7 +132,7 @@ void InitSystem() {
 
     InitIntrTable();
 
-    m4aLocateSongTable();
+    m4aDeferSongTableSearch();  // the first frame needs no song
     m4aSoundInit();
     m4aSoundVSyncOff();
     InitEngine();

@@ -22,10 +22,11 @@
 #define NUM_SONGS 962
 #define NUM_MPLAY_TRACKS 51
 
-// Where the song table lies in the cartridge: found at start-up, else the
-// data layer's address (songs whose rows fail the checks are skipped).
+// Where the song table lies in the cartridge: found when first needed, else
+// the data layer's address (songs whose rows fail the checks are skipped).
 extern u32 gSongTableAddr;
-#define M4A_SONG_TABLE_ADDR (gSongTableAddr ? gSongTableAddr : AssetAddr(ASSET_SONG_TABLE))
+u32 m4aSongTableAddr();
+#define M4A_SONG_TABLE_ADDR (m4aSongTableAddr())
 
 // Channel status bits.
 #define SOUND_CHANNEL_SF_START 0x80
@@ -337,6 +338,9 @@ struct SongTableSearch {
 SongTableSearch m4aSearchSongTable(const u8* bytes, u32 base, u32 size);
 // Searches the loaded cartridge, sets gSongTableAddr and logs the outcome.
 void m4aLocateSongTable();
+// Leaves the search to the first use of the song table; an address already
+// set is kept.
+void m4aDeferSongTableSearch();
 
 void m4aSoundInit();
 void m4aSoundMain();

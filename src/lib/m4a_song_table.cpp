@@ -8,6 +8,7 @@
 #include "port/port.h"
 
 u32 gSongTableAddr;
+static bool sSearchPending;
 
 namespace {
 
@@ -78,6 +79,7 @@ SongTableSearch m4aSearchSongTable(const u8* bytes, u32 base, u32 size) {
 }
 
 void m4aLocateSongTable() {
+    sSearchPending = false;
     SongTableSearch found = m4aSearchSongTable(GBA_PTR(const u8, ROM_START), ROM_START, ROM_SIZE);
     gSongTableAddr = found.addr;
     if (found.addr)
@@ -85,4 +87,14 @@ void m4aLocateSongTable() {
     else
         PortLog("Sound: song table not found in the cartridge (%u candidates); using 0x%08X", found.candidates,
                 AssetAddr(ASSET_SONG_TABLE));
+}
+
+void m4aDeferSongTableSearch() { sSearchPending = true; }
+
+u32 m4aSongTableAddr() {
+    if (sSearchPending) {
+        sSearchPending = false;
+        if (!gSongTableAddr) m4aLocateSongTable();
+    }
+    return gSongTableAddr ? gSongTableAddr : AssetAddr(ASSET_SONG_TABLE);
 }

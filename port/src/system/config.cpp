@@ -355,6 +355,12 @@ void PortConfigSave() {
         snprintf(line, sizeof line, "%s=%d\n", k.name, *k.value);
         text += line;
     }
+    // A file already holding these bytes is left alone: no write, no sync.
+    std::vector<unsigned char> now;
+    PortFileCheck check;
+    if (PortFileReadWhole(path, &now, (long long)text.size(), &check) && now.size() == text.size() &&
+        memcmp(now.data(), text.data(), text.size()) == 0)
+        return;
     int error = 0;
     if (!PortFileWriteWhole(path, text.data(), text.size(), &error))
         PortLog("Settings: could not write %s (%s)", path, strerror(error));
