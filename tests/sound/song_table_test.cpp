@@ -115,7 +115,32 @@ TEST_F(SongTableSearchTest, TheFoundTableIsTheOneThatPlays) {
     EXPECT_GT(ChannelsOn(), 0);
 }
 
-// The whole program finds the table at start-up and plays a song from it.
+// Start-up leaves the search to the first use of the table, which searches
+// once; an address set before that use is kept.
+TEST_F(SongTableSearchTest, TheSearchWaitsForTheFirstUse) {
+    song.Table(0x08C00008u, header, 0, 0);
+    cart.LoadIntoRom();
+    testing::internal::CaptureStderr();
+    m4aDeferSongTableSearch();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(gSongTableAddr, 0u);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(M4A_SONG_TABLE_ADDR, 0x08C00008u);
+    EXPECT_EQ(M4A_SONG_TABLE_ADDR, 0x08C00008u);
+    std::string log = testing::internal::GetCapturedStderr();
+    size_t at = log.find("Sound: song table at 0x08C00008");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("Sound:", at + 1), std::string::npos) << "one search: " << log;
+
+    gSongTableAddr = 0x08D00000u;
+    m4aDeferSongTableSearch();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(M4A_SONG_TABLE_ADDR, 0x08D00000u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The whole program finds the table once the game runs and plays a song from it.
 TEST_F(SongTableSearchTest, WholeProgramPlaysFromTheFoundTable) {
     song.Table(0x08C00008u, header, 0, 0);
     TempDir dir;
@@ -127,6 +152,7 @@ TEST_F(SongTableSearchTest, WholeProgramPlaysFromTheFoundTable) {
     ChildResult r = RunChild(TavroPath(), o);
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_NE(r.stderrText.find("Sound: song table at 0x08C00008"), std::string::npos) << r.stderrText;
+    EXPECT_LT(r.stderrText.find("mode: "), r.stderrText.find("Sound: song table at")) << "after the first frame";
     std::string raw = dir.Read("out.raw");
     ASSERT_GT(raw.size(), 100u * 896 * 2 * sizeof(float));
     const float* samples = reinterpret_cast<const float*>(raw.data());

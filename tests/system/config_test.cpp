@@ -211,6 +211,30 @@ TEST_F(ConfigTest, SavedFileIsExact) {
     EXPECT_EQ(memcmp(&before, &gPortConfig, sizeof before), 0);
 }
 
+// Quitting saves the settings; a file already holding them is not replaced.
+TEST_F(ConfigTest, UnchangedSettingsAreNotWrittenAgain) {
+    auto inode = [&] {
+        struct stat st = {};
+        stat((dir.path + "/" + PORT_CONFIG_FILE).c_str(), &st);
+        return st.st_ino;
+    };
+    PortConfigSave();
+    std::string first = dir.Read(PORT_CONFIG_FILE);
+    ino_t written = inode();
+    PortConfigSave();
+    EXPECT_EQ(inode(), written) << "the same bytes are left in place";
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), first);
+
+    // A changed value, or a file holding more than the settings, is written.
+    gPortConfig.integerZoom = !gPortConfig.integerZoom;
+    PortConfigSave();
+    std::string changed = dir.Read(PORT_CONFIG_FILE);
+    EXPECT_NE(changed, first);
+    dir.Write(PORT_CONFIG_FILE, changed + "extra=1\n");
+    PortConfigSave();
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), changed);
+}
+
 TEST_F(ConfigTest, UnwritableFolderKeepsOldFile) {
     dir.Write(PORT_CONFIG_FILE, "config_version=11\nview_mode=1\n");
     PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
