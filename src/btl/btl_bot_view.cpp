@@ -1,5 +1,6 @@
 // What the platform's developer aids see of a battle: the automatic player's
-// view (the player's body and the nearest living body), and the scripted use
+// view (the player's body and the nearest living body, with how high that
+// body's floor stands over the player's), and the scripted use
 // of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
@@ -13,6 +14,8 @@
 #include "port/port.h"
 
 namespace {
+
+constexpr s32 kStandSlack = 2 << 8;  // a body this close above its floor stands on it
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -36,6 +39,7 @@ void BtlBotBattle(PortBotBattle* out) {
         if (out->hasTarget && d >= best) continue;  // the first of equals
         out->hasTarget = 1;
         out->dx = dx, out->dy = dy;
+        out->rise = o->z >= o->groundZ - kStandSlack ? (player->groundZ - o->groundZ) >> 8 : 0;
         best = d;
     }
 }

@@ -129,30 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {"THUNDER", "BUBBLE", "CHARGE", "WINDUP"},
                                "gimmick SINK",
                                {"DEATH_BURST", "FLASH", "GONE"},
-                               kBosNethraColour, kBosNethraStageColour}),
+                               kBosNethraColour, kBosNethraStageColour},
+                    // The player jumps onto the stage once the gimmick opens the
+                    // fence; the faces play out before it.
+                    MonsterRun{"184", 155, "task_bos_grubwell", 10, 2200, 4000, 1800,
+                               {"DICE_THROW", "DICE_FACE", "WAIT_TASK", "SUMMON", "ATTACK_HIT"},
+                               "fence OPEN",
+                               {"DEATH_FX", "FLASH"},
+                               kBosGrubwellColour, kBosGrubwellStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
-
-// The dice boss can only be hit from its stage, which the automatic player
-// does not climb: the run shows the throws, the faces' attacks and the fence
-// opening on the gimmick; the defeat is covered by the boss's unit tests.
-TEST(BosDiceRun, TheDiceBossThrowsAndItsFacesAttackWhileTheGimmickOpensTheFence) {
-    TempDir dir;
-    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    // Up and jumps at the open fence, then the prize sweep, as the monster runs walk.
-    const std::string keys =
-        "30:A" + KeyPresses(740, 1200, 20, "UP", 18) + KeyPresses(745, 1200, 20, "B", 2) + BosPrizeSweepKeys(2000, 5500);
-    ChildResult r = RunChild(TavroPath(), MonsterRunOptions(dir, "184", keys, 5500, 10, 700));
-    ExpectCleanExit(r);
-    const std::string& log = r.stderrText;
-    const std::string boss = "boss task_bos_grubwell";
-    ExpectInOrder(log, {"mode: mode_battle arg 155", boss + " state IDLE", boss + " hp 10", boss + " state DICE_THROW",
-                        "gimmick 0 used", boss + " fence OPEN"});
-    int attacks = 0;
-    for (const char* s : {"state DICE_FACE\n", "state WAIT_TASK\n", "state SUMMON\n", "state ATTACK_HIT\n"})
-        attacks += log.find(boss + " " + s) != std::string::npos;
-    EXPECT_GE(attacks, 2) << log;
-    ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "switch:", "sprite:"});
-    EXPECT_GT(BestBossShot(dir, kBosGrubwellColour, kBosGrubwellStageColour), 50) << "the boss on its stage in a shot";
-}
 
 }  // namespace

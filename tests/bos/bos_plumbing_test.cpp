@@ -40,9 +40,9 @@ TEST(BossSwitches, ReadersAcceptWellFormedValuesOnly) {
 
 TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
     enum : uint16_t { A = 1, B = 2, SELECT = 4, RIGHT = 0x10, LEFT = 0x20, UP = 0x40, DOWN = 0x80, R = 0x100, L = 0x200 };
-    const PortBotBattle none{1, 1, 0, 0, 0};
-    const PortBotBattle noActor{1, 0, 0, 0, 0};
-    auto at = [](int dx, int dy) { return PortBotBattle{1, 1, 1, dx, dy}; };
+    const PortBotBattle none{1, 1, 0, 0, 0, 0};
+    const PortBotBattle noActor{1, 0, 0, 0, 0, 0};
+    auto at = [](int dx, int dy, int rise = 0) { return PortBotBattle{1, 1, 1, dx, dy, rise}; };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -71,6 +71,12 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"near: turn toward it", 8 * 2 + 7, at(-47, 0), LEFT},
         {"near: turn right", 8 * 2 + 7, at(1, -20), UP | RIGHT},
         {"near: nothing between", 8 * 2 + 4, at(0, 5), 0},
+        {"raised floor: walk at it with B held", 16, at(0, -24, 32), UP | B},
+        {"raised floor: B held through the rise", 480 + 23, at(-60, -30, 32), LEFT | UP | B},
+        {"raised floor: B let go to press it again", 24, at(-60, -30, 32), LEFT | UP},
+        {"raised floor: no swing though near", 8 * 2 + 1 + 40 * 10, at(10, -20, 32), UP | B},
+        {"raised floor: the cycle still first", 230, at(0, -24, 32), A},
+        {"a low step is walked at", 16, at(0, -24, 15), UP},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";

@@ -148,7 +148,7 @@ TEST_F(BotTest, ModesPickTheirRules) {
     for (const Case& c : cases) {
         PortBotReset();
         sGame.mode = c.mode;
-        sGame.battle = {c.battle, 1, 1, 100, 40};
+        sGame.battle = {c.battle, 1, 1, 100, 40, 0};
         sGame.field = {};
         sGame.field.present = c.field;
         sGame.field.room = c.room;
@@ -270,7 +270,7 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     EXPECT_EQ(PortBotKeys(726), RIGHT) << "farther: walked to along the cells";
     // Battle clears the need.
     sGame.mode = "mode_battle";
-    sGame.battle = {1, 0, 0, 0, 0};
+    sGame.battle = {1, 0, 0, 0, 0, 0};
     PortBotKeys(727);
     EXPECT_EQ(gPortBot.needCards, 0);
 }

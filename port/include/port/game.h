@@ -32,6 +32,7 @@ struct PortBotBattle {
     int hasActor;   // the player's body
     int hasTarget;  // the nearest living body of the battle's list
     int dx, dy;
+    int rise;  // how far the target's floor stands above the player's (0 while the target is off its floor)
 };
 // Its status line's figures.
 struct PortBotStatus {

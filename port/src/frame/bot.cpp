@@ -1,9 +1,10 @@
 // The automatic player's rules: a fixed card-key cycle and a walk at the
-// nearest body in battle; in the fixed halls the forward stair, things to
-// strike or a wander; in generated rooms menus and messages first, then the
-// save point, a prize card, hunting when it has no card to open a door, and
-// otherwise a door sought over the floor's rooms. What it reads of the game
-// comes through the PortGame record's queries.
+// nearest body in battle, jumping when it stands on a raised floor; in the
+// fixed halls the forward stair, things to strike or a wander; in generated
+// rooms menus and messages first, then the save point, a prize card, hunting
+// when it has no card to open a door, and otherwise a door sought over the
+// floor's rooms. What it reads of the game comes through the PortGame
+// record's queries.
 #include "frame/bot.h"
 
 #include <cstdlib>
@@ -22,6 +23,11 @@ enum : uint16_t {
 };
 
 constexpr int kFarAway = 0x40000000;
+
+// Battle jumps: a floor this many pixels higher is jumped at; B is pressed
+// once a cycle and held long enough for a full jump.
+constexpr int kRaisedFloor = 16;
+constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 
 // Keys that walk out through a door, by side.
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
@@ -396,6 +402,11 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (uint16_t k = CycleKeys(frame)) return k;
     if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
     uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
+    if (v.rise >= kRaisedFloor) {
+        // A body on a raised floor: walk at it and jump, B held through the rise.
+        if (frame % kJumpCycle < kJumpHold) keys |= KEY_B;
+        return keys;
+    }
     if (Abs(v.dx) <= 47 && Abs(v.dy) <= 23) {
         keys &= KEY_UP | KEY_DOWN;
         if ((frame & 7) < 3) keys |= KEY_A;
