@@ -321,8 +321,11 @@ void BloomRowVector(const int32_t* in, int32_t* out, int w, int32_t* pad) {
 
 // The column pass runs down the rows with one running sum per column, so
 // each band of columns reads whole row pieces.
-void BloomColumns(const int32_t* in, int32_t* out, int w, int h, int x0, int x1, bool vector) {
+// The column pass over columns [x0, x1), sBloomTmp back into sBright.
+void BloomColumns(int w, int h, int x0, int x1, bool vector) {
     (void)vector;
+    const int32_t* in = sBloomTmp.data.get();
+    int32_t* out = sBright.data.get();
     int32_t* s = sBloomSum.data.get();
     const size_t row = size_t(w) * 3;
     const int c0 = 3 * x0, c1 = 3 * x1;
@@ -353,23 +356,20 @@ void BloomColumns(const int32_t* in, int32_t* out, int w, int h, int x0, int x1,
     }
 }
 
-void BloomBlur(int w, int h, bool vector) {
-    int32_t* bright = sBright.data.get();
-    int32_t* tmp = sBloomTmp.data.get();
-    ForBands(h, 16, [&](int y0, int y1, [[maybe_unused]] int worker) {
-        for (int y = y0; y < y1; y++) {
-            const int32_t* in = bright + size_t(y) * w * 3;
-            int32_t* out = tmp + size_t(y) * w * 3;
+// The row pass of the bloom over rows [y0, y1), sBright into sBloomTmp.
+void BloomRows(int w, int y0, int y1, [[maybe_unused]] int worker, bool vector) {
+    for (int y = y0; y < y1; y++) {
+        const int32_t* in = sBright.data.get() + size_t(y) * w * 3;
+        int32_t* out = sBloomTmp.data.get() + size_t(y) * w * 3;
 #ifdef __SSE2__
-            if (vector) {
-                BloomRowVector(in, out, w, sBloomRow.data.get() + size_t(w + 8) * 3 * worker);
-                continue;
-            }
-#endif
-            BloomPass(in, out, w, 3);
+        if (vector) {
+            BloomRowVector(in, out, w, sBloomRow.data.get() + size_t(w + 8) * 3 * worker);
+            continue;
         }
-    });
-    ForBands(w, 32, [&](int x0, int x1, int) { BloomColumns(tmp, bright, w, h, x0, x1, vector); });
+#endif
+        (void)vector;
+        BloomPass(in, out, w, 3);
+    }
 }
 
 void BrightPass(const uint32_t* src, size_t i0, size_t i1, int gain) {
@@ -711,10 +711,31 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
     if (!sCurveBuilt) BuildCurve();
     if (W != sVigW || H != sVigH) BuildVignette(W, H);
 
+#ifdef __SSE2__
+    const bool vector = !sScalar;
+    const size_t sums16 = Sums16PerWorker(w, h);
+#else
+    const bool vector = false;
+#endif
+    // The bloom at input size rides along with the passes at output size:
+    // each band takes the same share of the bloom's rows or columns, so the
+    // helpers are woken once per pass. share() maps a band's bounds in
+    // [0, count) onto [0, n).
+    auto share = [](int a, int count, int n) { return int(int64_t(a) * n / count); };
+    int brightness = DioramaBrightness(src, w, h);
+    const int gain = DioramaBloomGain(brightness);
+    auto bloomRows = [&](int a, int b, int count, int worker) {
+        BloomRows(w, share(a, count, h), share(b, count, h), worker, vector);
+    };
+    auto bloomColumns = [&](int a, int b, int count, int) {
+        BloomColumns(w, h, share(a, count, w), share(b, count, w), vector);
+    };
+    auto noBloom = [](int, int, int, int) {};
+
     uint32_t* big = sBig.data.get();
     uint8_t* maskBig = sMaskBig.data.get();
     // Each output row comes from its input row once; the next two copy it.
-    ForBands(H, 64, [&](int y0, int y1, int) {
+    ForBands(H, 64, [&](int y0, int y1, int worker) {
         for (int y = y0; y < y1; y++) {
             uint32_t* out = big + size_t(y) * W;
             uint8_t* m = maskBig + size_t(y) * W;
@@ -734,6 +755,9 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
                 memset(m, 0, size_t(W));
             }
         }
+        int r0 = share(y0, H, h), r1 = share(y1, H, h);
+        BrightPass(src, size_t(r0) * w, size_t(r1) * w, gain);
+        BloomRows(w, r0, r1, worker, vector);
     });
 
     for (int y = 0; y < H; y++)
@@ -741,16 +765,11 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
     uint32_t* tmp = sTmp.data.get();
     uint32_t* out = sOut.data.get();
     const size_t sums = SumsPerWorker(w, h);
-#ifdef __SSE2__
-    const bool vector = !sScalar;
-    const size_t sums16 = Sums16PerWorker(w, h);
-#else
-    const bool vector = false;
-#endif
     // In the second round the rows in focus already hold the upscaled picture
     // in both buffers.
-    auto rows = [&](const uint32_t* from, uint32_t* to, [[maybe_unused]] bool copyFocus) {
+    auto rows = [&](const uint32_t* from, uint32_t* to, [[maybe_unused]] bool copyFocus, auto&& bloom) {
         ForBands(H, 64, [&](int y0, int y1, int worker) {
+            bloom(y0, y1, H, worker);
 #ifdef __SSE2__
             if (vector) return BlurRowsVector(from, to, W, y0, y1, sSum16.data.get() + sums16 * worker, copyFocus);
 #endif
@@ -758,9 +777,10 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
         });
     };
     // Column bands start on block boundaries.
-    auto columns = [&](const uint32_t* from, uint32_t* to, [[maybe_unused]] bool copyFocus) {
+    auto columns = [&](const uint32_t* from, uint32_t* to, [[maybe_unused]] bool copyFocus, auto&& bloom) {
         int blocks = (W + COLUMN_BLOCK - 1) / COLUMN_BLOCK;
         ForBands(blocks, 4, [&](int b0, int b1, int worker) {
+            bloom(b0, b1, blocks, worker);
             int x0 = b0 * COLUMN_BLOCK, x1 = std::min(b1 * COLUMN_BLOCK, W);
 #ifdef __SSE2__
             if (vector)
@@ -769,10 +789,11 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
             BlurColumns(from, to, W, H, x0, x1, sSum.data.get() + sums * worker);
         });
     };
-    rows(big, tmp, true);
-    columns(tmp, out, true);
-    rows(out, tmp, false);
-    columns(tmp, out, false);
+    // Two box blurs, and the bloom's two 9-tap blurs beside them.
+    rows(big, tmp, true, bloomColumns);
+    columns(tmp, out, true, bloomRows);
+    rows(out, tmp, false, bloomColumns);
+    columns(tmp, out, false, noBloom);
     // Sprites kept sharp: the vector grading takes them from big itself.
     if (mask && !vector) {
         ForBands(H, 64, [&](int y0, int y1, int) {
@@ -780,12 +801,6 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
                 if (maskBig[i]) out[i] = big[i];
         });
     }
-
-    int brightness = DioramaBrightness(src, w, h);
-    const int gain = DioramaBloomGain(brightness);
-    ForBands(h, 16, [&](int y0, int y1, int) { BrightPass(src, size_t(y0) * w, size_t(y1) * w, gain); });
-    BloomBlur(w, h, vector);
-    BloomBlur(w, h, vector);
     int f = DioramaTintStrength(brightness);
 
     const int32_t* bright = sBright.data.get();
