@@ -2,7 +2,9 @@
 // band in focus, a bloom of bright areas computed at input size, a tone
 // curve with stronger saturation and split toning, a warm tint over the top
 // and a vignette. Sprites the renderer marks stay sharp (1) or exact (2).
-// Everything is integer work on buffers made on first use and kept.
+// Everything is integer work on buffers made on first use and kept. With
+// SSE2 the heavy loops run on vectors; the plain ones stay as their reference
+// (DioramaUseVectors) and give the same picture bit for bit.
 #include "port/diorama.h"
 
 #include <algorithm>
@@ -263,8 +265,8 @@ void BlurColumns(const uint32_t* src, uint32_t* dst, int W, int H, int x0, int x
     }
 }
 
-// One 9-tap box pass (offsets -4..+4, edges repeated) over sBright, along
-// rows into sBloomTmp and then down columns back, as sliding sums.
+// One 9-tap box pass (offsets -4..+4, edges repeated) along a row, as a
+// sliding sum.
 void BloomPass(const int32_t* in, int32_t* out, int n, size_t step) {
     int32_t s[3] = {0, 0, 0};
     for (int k = -4; k <= 4; k++) {
@@ -319,9 +321,8 @@ void BloomRowVector(const int32_t* in, int32_t* out, int w, int32_t* pad) {
 }
 #endif
 
-// The column pass runs down the rows with one running sum per column, so
-// each band of columns reads whole row pieces.
-// The column pass over columns [x0, x1), sBloomTmp back into sBright.
+// The column pass over columns [x0, x1), sBloomTmp back into sBright. It runs
+// down the rows with one running sum per column, so reads stay along rows.
 void BloomColumns(int w, int h, int x0, int x1, bool vector) {
     (void)vector;
     const int32_t* in = sBloomTmp.data.get();
