@@ -11,6 +11,7 @@ namespace {
 struct Diorama : ::testing::Test {
     void TearDown() override {
         DioramaFailAllocations(false);
+        DioramaUseVectors(true);
         DioramaRelease();
     }
     static std::vector<uint32_t> Flat(int w, int h, uint32_t colour) { return std::vector<uint32_t>(size_t(w) * h, colour); }
@@ -18,6 +19,30 @@ struct Diorama : ::testing::Test {
 
 inline int R(uint32_t p) { return int(p >> 16 & 0xFF); }
 inline int B(uint32_t p) { return int(p & 0xFF); }
+
+// A noisy picture scaled into [lo, lo + span) per channel, with a sparse mask
+// of sharp (1) and exact (2) pixels; alpha is noise too.
+struct Noise {
+    std::vector<uint32_t> src;
+    std::vector<uint8_t> mask;
+};
+Noise MakeNoise(int w, int h, uint32_t seed, int lo, int span) {
+    Noise n{std::vector<uint32_t>(size_t(w) * h), std::vector<uint8_t>(size_t(w) * h)};
+    for (size_t i = 0; i < n.src.size(); i++) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t p = seed >> 24 << 24;
+        for (int c = 0; c < 3; c++) p |= uint32_t(lo + int(seed >> (8 * c) & 0xFF) * span / 256) << (8 * c);
+        n.src[i] = p;
+        n.mask[i] = seed >> 4 & 15 ? 0 : uint8_t(1 + (seed >> 8 & 1));
+    }
+    return n;
+}
+
+uint64_t Fnv(const uint32_t* p, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
 
 TEST_F(Diorama, OutputIsThreeTimesTheInput) {
     const int sizes[][2] = {{240, 160}, {480, 270}, {7, 5}};
@@ -143,6 +168,45 @@ TEST_F(Diorama, RefusedInputComesBackUnchanged) {
     EXPECT_EQ(log.find("diorama: out of memory", first + 1), std::string::npos) << "logged once";
     DioramaFailAllocations(false);
     EXPECT_NE(PortDioramaProcess(src.data(), nullptr, 8, 8, &W, &H), src.data()) << "tried again";
+}
+
+// The vector loops against the plain ones: widths off the vector steps and the
+// column blocks, pictures narrower or shorter than the blur, every brightness.
+TEST_F(Diorama, VectorLoopsMatchThePlainOnes) {
+    struct Case { int w, h; uint32_t seed; int lo, span; } cases[] = {
+        {480, 270, 11, 0, 256}, {241, 97, 12, 0, 256}, {37, 61, 13, 200, 56}, {5, 40, 14, 0, 60},
+        {2, 3, 15, 0, 256},     {1, 9, 16, 100, 156},  {90, 2, 17, 0, 256},   {11, 13, 18, 255, 1},
+    };
+    for (auto& c : cases) {
+        Noise n = MakeNoise(c.w, c.h, c.seed, c.lo, c.span);
+        for (const uint8_t* mask : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(n.mask.data())}) {
+            int W, H;
+            DioramaUseVectors(false);
+            const uint32_t* out = PortDioramaProcess(n.src.data(), mask, c.w, c.h, &W, &H);
+            std::vector<uint32_t> plain(out, out + size_t(W) * H);
+            DioramaUseVectors(true);
+            out = PortDioramaProcess(n.src.data(), mask, c.w, c.h, &W, &H);
+            ASSERT_EQ(std::vector<uint32_t>(out, out + size_t(W) * H), plain)
+                << c.w << "x" << c.h << (mask ? " masked" : "");
+        }
+    }
+}
+
+// Pinned results: any change to the picture, however small, shows here.
+TEST_F(Diorama, PicturesKeepTheirChecksums) {
+    struct Case { int w, h; uint32_t seed; int lo, span; bool masked; uint64_t sum; } cases[] = {
+        {480, 270, 1, 0, 256, true, 0x8d6dd0e7670df9f8ull},     // noise, mid brightness
+        {240, 160, 2, 180, 76, false, 0x22eed087594565ccull},   // bright: weak bloom, no tint
+        {240, 160, 3, 0, 90, true, 0xb23cd6ca5cd801eeull},      // dark: strong bloom and tint
+        {7, 5, 4, 0, 256, true, 0x8bf6c4f028ab2b8eull},         // blur wider than the picture
+        {1, 1, 5, 0, 256, false, 0x2400bda2e7a223aaull},
+    };
+    for (auto& c : cases) {
+        Noise n = MakeNoise(c.w, c.h, c.seed, c.lo, c.span);
+        int W, H;
+        const uint32_t* out = PortDioramaProcess(n.src.data(), c.masked ? n.mask.data() : nullptr, c.w, c.h, &W, &H);
+        EXPECT_EQ(Fnv(out, size_t(W) * H), c.sum) << c.w << "x" << c.h << " seed " << c.seed;
+    }
 }
 
 }  // namespace

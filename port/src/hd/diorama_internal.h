@@ -16,5 +16,7 @@ int DioramaTintStrength(int brightness);
 int DioramaVignetteBuilds();
 // Makes the next buffer allocations fail while set (tests only).
 void DioramaFailAllocations(bool fail);
+// Runs the plain loops instead of the vector ones while off (tests only).
+void DioramaUseVectors(bool on);
 // Releases the buffers (tests and the benchmark).
 void DioramaRelease();
