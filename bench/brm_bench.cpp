@@ -4,9 +4,14 @@
 // player's, the collision pass and the draw. Goal under 30 us.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "bg.h"
+#include "brm/brm_bramble.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
+#include "brm/brm_map_task.h"
 #include "brm/brm_node.h"
 #include "brm/brm_tasks.h"
 #include "brm_cart.h"
@@ -83,31 +88,54 @@ void BM_BrmFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BrmFrame)->Unit(benchmark::kMicrosecond);
 
-// The cabbage game's frame without drawing: the same world and map pool with
-// 32 bouncing cabbages besides. Goal under 200 us.
+// The busiest frame, without drawing: the cabbage game with 32 bouncing
+// cabbages, the bear walking between the attraction nodes (bear_walking: his
+// share of frames), the player walking back and forth and the
+// map's whole pool of placed objects. Goal under 200 us.
 Task* sCabbages[32];
 TaskPool sCabbagePool;
 
-void BM_BrmCabbageFrame(benchmark::State& state) {
+u32 CountTasks(TaskPool* pool) {
+    u32 n = 0;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        n++;
+    return n;
+}
+
+void BM_BrmBusiestFrame(benchmark::State& state) {
     SetUpWorld();
     SetBrmEventDone(BRM_EVENT_WAGON);
+    Task* map = nullptr;
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&sPool.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescBrmMap) map = t;
+    TaskCreate(&sPool, &gTaskDescBrmBramble, nullptr);
     TaskPoolInit(&sCabbagePool, 32);
     for (Task*& t : sCabbages) t = TaskCreate(&sCabbagePool, &gTaskDescBrmCabbage, nullptr);
+    u32 frames = 0, walking = 0;
     for (auto _ : state) {
-        REG_KEYINPUT = u16(~DPAD_RIGHT & KEYS_MASK);
+        u16 keys = (frames / 60) & 1 ? DPAD_LEFT : DPAD_RIGHT;
+        REG_KEYINPUT = u16(~keys & KEYS_MASK);
         UpdateKeyState();
+        gBrambleGauge = BRM_GAUGE_FULL;  // he never tires
         TaskPoolUpdate(&sPool);
         TaskPoolUpdate(&sCabbagePool);
         ColliderUpdateAll();
         for (Task*& t : sCabbages)
             if (t == nullptr || !IsTaskActive(t)) t = TaskCreate(&sCabbagePool, &gTaskDescBrmCabbage, nullptr);
+        frames++;
+        walking += GetBrambleAction() == BRAMBLE_ACTION_WALK;
     }
     u32 alive = 0;
     for (Task* t : sCabbages) alive += t != nullptr && IsTaskActive(t);
     state.counters["cabbages"] = double(alive);
+    state.counters["map_tasks"] =
+        map ? double(CountTasks(&static_cast<BrmMapWork*>(map->work.get())->tasks)) : 0.0;
+    state.counters["bear_walking"] = frames ? double(walking) / frames : 0.0;
     TaskPoolDestroy(&sCabbagePool);
     TaskPoolDestroy(&sPool);
 }
-BENCHMARK(BM_BrmCabbageFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrmBusiestFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace

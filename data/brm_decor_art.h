@@ -26,7 +26,9 @@ enum BrmArtId : uint32_t {
 };
 
 #define BRM_ART_STRIDE 0x1000u
-#define BRM_ART_TILE_BYTES 0x800u
+// Sprite memory a loaded sprite reserves: one 32x32 frame. Every actor's
+// shadow is one, so a larger share leaves later actors without tiles.
+#define BRM_ART_TILE_BYTES 0x200u
 #define BRM_ART_PALETTE_BYTES 32u
 
 struct BrmArt {

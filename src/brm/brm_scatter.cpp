@@ -57,12 +57,22 @@ static void InitPlant(BrmPlantWork* w, const void* arg, bool tanpopo) {
     w->y = a->pos.y;
     w->z = a->pos.z;
     w->prizeId = u16(a->prizeId);
-    BrmArtSpriteLoad(&w->sprite, KindOf(w).art);
-    if (tanpopo) BrmArtSpriteLoad(&w->seeds, BRM_ART_TANPOPO);
 }
 
 static void task_brm_leaf_0(void* work, const void* arg) { InitPlant(static_cast<BrmPlantWork*>(work), arg, false); }
 static void task_brm_tanpopo_0(void* work, const void* arg) { InitPlant(static_cast<BrmPlantWork*>(work), arg, true); }
+
+// The sprites hold sprite memory only while the plant plays: the map places
+// far more plants than the memory has room for.
+static void LoadPlant(BrmPlantWork* w) {
+    BrmArtSpriteLoad(&w->sprite, KindOf(w).art);
+    if (w->tanpopo) BrmArtSpriteLoad(&w->seeds, BRM_ART_TANPOPO);
+}
+
+static void ReleasePlant(BrmPlantWork* w) {
+    BrmArtSpriteRelease(&w->sprite);
+    BrmArtSpriteRelease(&w->seeds);
+}
 
 // The zone is held only in view.
 static void HoldZone(BrmPlantWork* w) {
@@ -85,6 +95,7 @@ static u8 UpdatePlant(void* work, Task*) {
     bool stoodOn = w->colliderActive && (w->collider.standFlags & COLLIDER_STAND_STOOD_ON);
     if (stoodOn && !w->playing) {
         w->playing = 1;
+        LoadPlant(w);
         BrmArtSpriteSetRow(&w->sprite, 0, 0);
         if (w->tanpopo) BrmArtSpriteSetRow(&w->seeds, 1, 0);
         if (k.rustles) m4aSongNumStart(SOUND_RUSTLE);
@@ -92,7 +103,10 @@ static u8 UpdatePlant(void* work, Task*) {
     } else if (w->playing) {
         BrmArtSpriteStep(&w->sprite);
         if (w->tanpopo) BrmArtSpriteStep(&w->seeds);
-        if (BrmArtSpriteRowEnded(&w->sprite) && !stoodOn) w->playing = 0;
+        if (BrmArtSpriteRowEnded(&w->sprite) && !stoodOn) {
+            w->playing = 0;
+            ReleasePlant(w);
+        }
     }
     return 1;
 }
@@ -111,8 +125,7 @@ static void DestroyPlant(void* work) {
     auto* w = static_cast<BrmPlantWork*>(work);
     if (w->colliderActive) ColliderUnregister(&w->collider);
     w->colliderActive = 0;
-    BrmArtSpriteRelease(&w->sprite);
-    BrmArtSpriteRelease(&w->seeds);
+    ReleasePlant(w);
 }
 
 extern const TaskDesc gTaskDescBrmLeaf = {"task_brm_leaf", task_brm_leaf_0, UpdatePlant,

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "brm/brm_mode.h"
+#include "port/port.h"
 #include "save_slices.h"
 
 static_assert(sizeof(BrmState) == BRM_STATE_SIZE);
@@ -67,7 +69,9 @@ void SetBrmStateWheelPos(u16 x, u16 y) {
 
 bool IsBrmEventDone(u32 id) { return id < 16 && (gBrmState.eventsDone >> id & 1); }
 void SetBrmEventDone(u32 id) {
-    if (id < 16) gBrmState.eventsDone |= u16(1u << id);
+    if (id >= 16) return;
+    gBrmState.eventsDone |= u16(1u << id);
+    if (BrmTraceOn()) PortLog("trace: bramble event bit %u", unsigned(id));
 }
 
 bool AreAllBrmEventsDone() {

@@ -59,7 +59,6 @@ bool ExitBrambleModeForEvent(u32 event, u32 eventBit, u32 journalFlag) {
     if (!ExitBrambleMode(event)) return false;
     SetBrmEventDone(eventBit);
     SetPipwickFlag(journalFlag);
-    if (BrmTraceOn()) PortLog("trace: bramble event bit %u", unsigned(eventBit));
     return true;
 }
 

@@ -71,7 +71,6 @@ static u8 task_brm_wagon_1(void* work, Task*) {
             w->timer = 0;
             SetBrmEventDone(BRM_EVENT_WAGON);
             m4aSongNumStart(SONG_SINK);
-            if (BrmTraceOn()) PortLog("trace: bramble event bit %u", unsigned(BRM_EVENT_WAGON));
         }
     } else {
         w->timer = 0;

@@ -12,10 +12,8 @@
 #include "child_process.h"
 #include "fld_player_cart.h"
 #include "game_state.h"
-#include "gba/memory.h"
-#include "main.h"
 #include "map/map_floor.h"
-#include "save.h"
+#include "resume_save.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
 
@@ -73,12 +71,10 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
 }
 
 // A suspend record in world 13, in a room: the title offers RESUME only.
-void WriteWorld13Suspend(TempDir& dir, BrmPos player = {1200 * 256, 800 * 256, 0, 0},
+// The bear starts idle with a full gauge.
+void WriteWorld13Suspend(const TempDir& dir, BrmPos player = {1200 * 256, 800 * 256, 0, 0},
                          BrmPos bramble = {1180 * 256, 820 * 256, 0, 0}, u16 eventsDone = 0) {
-    memset(GBA_PTR(u8, SRAM_START), 0xFF, SRAM_SIZE);
-    ResetGameState();
-    gLanguage = 0;
-    SaveWriteHeader(-1);
+    BeginResumeSave();
     gGameState.world = 13;
     gMapFloorState.world = 13;
     gMapFloorState.room = 3;
@@ -86,18 +82,16 @@ void WriteWorld13Suspend(TempDir& dir, BrmPos player = {1200 * 256, 800 * 256, 0
     gBrmState.pos2 = player;
     gBrmState.pos = bramble;
     gBrmState.eventsDone = eventsDone;
+    gBrmState.gauge = BRM_GAUGE_FULL;
+    gBrmState.gaugeTimer = BRM_GAUGE_TIMER_FULL;
     SetBrmFlag(BRM_FLAG_LOGO_SHOWN);
-    SaveWriteSystem();
-    ResetGameState();
-    dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+    WriteResumeSave(dir);
 }
 
 TEST_F(BrmRun, ResumedFromTheTitleStartsAtTheSavedPlaceWithoutTheLogo) {
     WriteWorld13Suspend(dir);
     ChildOptions o = Options();
-    std::string keys;  // A for two frames in every eight: through the screens to RESUME, then swipes
-    for (int f = 20; f < 3000; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
-    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";  // through the screens to RESUME, then swipes
     o.env["TAVRO_QUIT"] = "3000";
     o.terminateWhenSeen = "trace: bramble player swipe";
     ChildResult r = RunChild(TavroPath(), o);
@@ -108,15 +102,36 @@ TEST_F(BrmRun, ResumedFromTheTitleStartsAtTheSavedPlaceWithoutTheLogo) {
     ExpectNoErrorLine(r.stderrText);
 }
 
+// Beside Nubbin, the bear on his far side: called, the bear walks into him,
+// which leaves for Nubbin's event. The mode starts at frame 889.
+TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
+    WriteWorld13Suspend(dir, {712 * 256, 529 * 256, 0, 0}, {640 * 256, 529 * 256, 0, 0});
+    ChildOptions o = Options();
+    o.env["TAVRO_TRACE_STORY"] = "1";
+    o.env["TAVRO_KEYS"] = PulseKeys(20, 880) + PulseKeys(904, 2000, "R") + "0";
+    o.env["TAVRO_SHOTS"] = "940";
+    o.env["TAVRO_QUIT"] = "2000";
+    o.terminateWhenSeen = "story: event 134 start";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"mode: mode_bramble arg 1\n", "trace: bramble bear at (640, 529)\n",
+                                 "trace: bramble player call\n", "trace: bramble bear walk\n",
+                                 "trace: bramble exit 134\n", "trace: bramble event bit 0\n",
+                                 "trace: bramble request 4\n", "trace: bramble event 134\n",
+                                 "story: event 134 start"});
+    ExpectNoErrorLine(r.stderrText);
+    // The field, the player, Nubbin, the bear and the butterflies; with the
+    // sprite memory used up the bear and the small sprites are missing (8).
+    EXPECT_GT(ColoursIn(dir.File("shot_00940.bmp")), 16u);
+}
+
 // After the wagon sank, in the cabbage field: the friends, the props and the
 // cabbages run and draw beside the player's swipes without an error line.
 TEST_F(BrmRun, ResumedInTheCabbageFieldRunsTheFriendsWithoutAnError) {
     WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0},
                         1u << BRM_EVENT_WAGON);
     ChildOptions o = Options();
-    std::string keys;
-    for (int f = 20; f < 3000; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
-    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";
     o.env["TAVRO_SHOTS"] = "2900";
     o.env["TAVRO_QUIT"] = "3000";
     ChildResult r = RunChild(TavroPath(), o);

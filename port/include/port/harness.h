@@ -21,7 +21,8 @@ int PortHarnessTraceField();
 // start with, or -1 when unset (read once).
 int PortHarnessBossHpCap();
 // 1 when TAVRO_TRACE_BRAMBLE is set: the picture-book world logs its entry,
-// logo, player states, exits and events.
+// logo, player states, the bear's actions and requests, prizes, exits, event
+// bits and events.
 int PortHarnessTraceBramble();
 // TAVRO_TRACE_LINK: the link screens and driver log their steps.
 int PortHarnessTraceLink();
