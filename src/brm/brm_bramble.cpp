@@ -2,6 +2,7 @@
 // actions with their side effects, the energy gauge and the walk.
 #include "brm/brm_bramble.h"
 
+#include "brm/brm_friends.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
@@ -621,6 +622,9 @@ void UpdateBrambleAction(BrambleWork* w, BrmNode* node) {
         if (!RowEnded(w)) break;
         SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WAIT);
         ResetBrambleStumpCount(w);
+        // His collider has only touched the stump's side so far: the stump
+        // climbed is the one that asked for the climb.
+        if (w->stumpIndex == BRM_STUMP_OTHER) w->stumpIndex = GetBrmRingStumpAt(gBrambleRequestX, gBrambleRequestY);
         p.z -= 3584;
         w->lookAngle = w->angle;
         p.x += w->flipped ? 2304 : -2304;

@@ -43,13 +43,14 @@ static void StepShake() {
     sBtlMapShakeOffset += ((sBtlMapShakePattern[sBtlMapShakeStep] * 4096) - sBtlMapShakeOffset) >> 3;
     if (++sBtlMapShakeStep >= SHAKE_STEPS) {
         BtlMapResetShake();
-        gBtlWork->rotation = 0;
+        if (gBtlWork) gBtlWork->rotation = 0;
     }
 }
 
-// The screen tilts with the shake while it runs.
+// The screen tilts with the shake while it runs; outside a battle (the
+// picture-book world shakes too) there is no screen to tilt.
 static void ShakeRotation() {
-    if (sBtlMapShakeActive) gBtlWork->rotation = u8((sBtlMapShakeOffset >> 8) / 3);
+    if (sBtlMapShakeActive && gBtlWork) gBtlWork->rotation = u8((sBtlMapShakeOffset >> 8) / 3);
 }
 
 void BtlMapUpdateShake() {

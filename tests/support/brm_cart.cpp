@@ -183,7 +183,7 @@ void PutBramble(SyntheticCart& cart) {
     for (uint16_t action = 0; action < 40; action++)
         for (uint16_t column = 0; column < 8; column++)
             rows.push_back({BRM_BRAMBLE_ROW(action, column), Frames(kBrmBrambleCartFrames[action]),
-                            kBrmBrambleCartFrameTime});
+                            action == 19 /* stump jump */ ? kBrmBrambleCartStumpJumpFrameTime : kBrmBrambleCartFrameTime});
     for (uint16_t body = 0; body < 5; body++)
         for (uint16_t head = 0; head < 5; head++)
             rows.push_back({BRM_BRAMBLE_HEAD_ROW(body, head), {0}, kBrmBrambleCartFrameTime});

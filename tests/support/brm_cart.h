@@ -41,6 +41,9 @@ constexpr uint16_t kBrmArtCartStills = 8;
 // kBrmBrambleCartFrameTime; walk rows show graphics 0-9. Head rows: 1 frame.
 extern const uint16_t kBrmBrambleCartFrames[40];
 constexpr uint16_t kBrmBrambleCartFrameTime = 2;
+// The stump jump's frames last longer: the row outlasts his arc from one ring
+// stump to the next, so he lands before it ends.
+constexpr uint16_t kBrmBrambleCartStumpJumpFrameTime = 8;
 // The objects' rows: honey eating rows 0-2 show graphics 1-13, one frame each;
 // pile rows: 1 frame for the standing heights, 3 for the hits.
 constexpr uint16_t kBrmLureCartFrameTime = 2;
