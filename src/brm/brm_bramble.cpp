@@ -2,6 +2,7 @@
 // actions with their side effects, the energy gauge and the walk.
 #include "brm/brm_bramble.h"
 
+#include "brm/brm_friends.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"

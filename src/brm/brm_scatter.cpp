@@ -4,7 +4,6 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"
-#include "brm_decor_art.h"
 #include "lib/m4a.h"
 #include "port/port.h"
 
@@ -37,8 +36,8 @@ static const PlantKind kLeaf = {BRM_ART_LEAF, 28, 16, 28, 32, 56, 3, 28, 32, tru
 static const PlantKind kTanpopo = {BRM_ART_TANPOPO, 24, 16, 24, 32, 48, 1, 24, 32, false};
 
 struct BrmPlantWork {
-    BrmArtSprite sprite;
-    BrmArtSprite seeds;  // the dandelion's second sprite
+    BrmSprite sprite;
+    BrmSprite seeds;  // the dandelion's second sprite
     s32 x, y, z;
     Collider collider;
     u8 colliderActive;
@@ -57,8 +56,8 @@ static void InitPlant(BrmPlantWork* w, const void* arg, bool tanpopo) {
     w->y = a->pos.y;
     w->z = a->pos.z;
     w->prizeId = u16(a->prizeId);
-    BrmArtSpriteLoad(&w->sprite, KindOf(w).art);
-    if (tanpopo) BrmArtSpriteLoad(&w->seeds, BRM_ART_TANPOPO);
+    BrmSpriteLoadFamily(&w->sprite, KindOf(w).art, BRM_ART_TILE_BYTES);
+    if (tanpopo) BrmSpriteLoadFamily(&w->seeds, BRM_ART_TANPOPO, BRM_ART_TILE_BYTES);
 }
 
 static void task_brm_leaf_0(void* work, const void* arg) { InitPlant(static_cast<BrmPlantWork*>(work), arg, false); }
@@ -85,14 +84,14 @@ static u8 UpdatePlant(void* work, Task*) {
     bool stoodOn = w->colliderActive && (w->collider.standFlags & COLLIDER_STAND_STOOD_ON);
     if (stoodOn && !w->playing) {
         w->playing = 1;
-        BrmArtSpriteSetRow(&w->sprite, 0, 0);
-        if (w->tanpopo) BrmArtSpriteSetRow(&w->seeds, 1, 0);
+        BrmSpriteRestartRow(&w->sprite, 0, 0);
+        if (w->tanpopo) BrmSpriteRestartRow(&w->seeds, 1, 0);
         if (k.rustles) m4aSongNumStart(SOUND_RUSTLE);
         DropPrizes(w->prizeId, k.prizes, w->x + PX(k.prizeX), w->y + PX(k.prizeY));
     } else if (w->playing) {
-        BrmArtSpriteStep(&w->sprite);
-        if (w->tanpopo) BrmArtSpriteStep(&w->seeds);
-        if (BrmArtSpriteRowEnded(&w->sprite) && !stoodOn) w->playing = 0;
+        BrmSpriteAnimate(&w->sprite);
+        if (w->tanpopo) BrmSpriteAnimate(&w->seeds);
+        if (BrmSpriteRowEnded(&w->sprite) && !stoodOn) w->playing = 0;
     }
     return 1;
 }
@@ -102,17 +101,17 @@ static void DrawPlant(void* work) {
     auto* w = static_cast<BrmPlantWork*>(work);
     if (!w->playing) return;
     s32 x = BrmScreenX(w->x), y = BrmScreenY(w->y + w->z);
-    BrmArtSpriteDraw(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
-    if (w->tanpopo && !BrmArtSpriteRowEnded(&w->seeds))
-        BrmArtSpriteDraw(&w->seeds, x, y, nullptr, BRM_DRAW_MAP, TANPOPO_SEEDS_KEY);
+    BrmSpriteDrawAt(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
+    if (w->tanpopo && !BrmSpriteRowEnded(&w->seeds))
+        BrmSpriteDrawAt(&w->seeds, x, y, nullptr, BRM_DRAW_MAP, TANPOPO_SEEDS_KEY);
 }
 
 static void DestroyPlant(void* work) {
     auto* w = static_cast<BrmPlantWork*>(work);
     if (w->colliderActive) ColliderUnregister(&w->collider);
     w->colliderActive = 0;
-    BrmArtSpriteRelease(&w->sprite);
-    BrmArtSpriteRelease(&w->seeds);
+    BrmSpriteRelease(&w->sprite);
+    BrmSpriteRelease(&w->seeds);
 }
 
 extern const TaskDesc gTaskDescBrmLeaf = {"task_brm_leaf", task_brm_leaf_0, UpdatePlant,
@@ -123,7 +122,7 @@ extern const TaskDesc gTaskDescBrmTanpopo = {"task_brm_tanpopo", task_brm_tanpop
 // ---- Swiped scenery ----
 
 struct BrmMapObjHitWork {
-    BrmArtSprite sprite;  // loaded only while shown
+    BrmSprite sprite;  // loaded only while shown
     s32 x, y, z;
     Collider collider;  // never registered: tested against the attack point only
     u8 playing;
@@ -150,14 +149,14 @@ static void task_brm_mapobjhit_0(void* work, const void* arg) {
 
 static void ShowHit(BrmMapObjHitWork* w) {
     if (!w->loaded) {
-        BrmArtSpriteLoad(&w->sprite, BRM_ART_MAPOBJHIT + u32(w->kind));
+        BrmSpriteLoadFamily(&w->sprite, BRM_ART_MAPOBJHIT + u32(w->kind), BRM_ART_TILE_BYTES);
         w->loaded = 1;
     }
 }
 
 static void HideHit(BrmMapObjHitWork* w) {
     if (!w->loaded) return;
-    BrmArtSpriteRelease(&w->sprite);
+    BrmSpriteRelease(&w->sprite);
     w->loaded = 0;
 }
 
@@ -171,12 +170,12 @@ static u8 task_brm_mapobjhit_1(void* work, Task*) {
     if (gBrmAttackActive && !w->playing && BrmAttackHitsCollider(&w->collider)) {
         w->playing = 1;
         ShowHit(w);
-        BrmArtSpriteSetRow(&w->sprite, 0, 0);
+        BrmSpriteRestartRow(&w->sprite, 0, 0);
         m4aSongNumStart(w->kind == KNOCK_KIND ? SOUND_KNOCK : SOUND_RUSTLE);
         DropPrizes(w->prizeId, 1, w->x + PX(16), w->y + PX(24));
     } else if (w->playing) {
-        BrmArtSpriteStep(&w->sprite);
-        if (BrmArtSpriteRowEnded(&w->sprite)) w->playing = 0;
+        BrmSpriteAnimate(&w->sprite);
+        if (BrmSpriteRowEnded(&w->sprite)) w->playing = 0;
     }
     return 1;
 }
@@ -189,7 +188,7 @@ static void task_brm_mapobjhit_2(void* work) {
         return;
     }
     ShowHit(w);
-    BrmArtSpriteDraw(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
+    BrmSpriteDrawAt(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
     SetBrmBurrowTalkBlocked(1);
 }
 
