@@ -377,11 +377,10 @@ enum AssetId : uint16_t {
     ASSET_BRM_MAP_BLOCKS,   // 3 layers x 144 blocks of 32 x 32 entries, BG3 first, then BG1, BG2
     ASSET_BRM_KELDAN_PALETTE,  // 16 colours
     ASSET_BRM_KELDAN_ANIMS,    // the player's animation families (data/brm_keldan_anims.h)
-    ASSET_BRM_FRIEND_FAMILIES,  // the friends' and props' sprite families (src/brm/brm_sprite.h)
-    ASSET_BRM_DECOR_ART,       // the small sprites' families (data/brm_decor_art.h)
-    ASSET_BRM_BRAMBLE_ANIMS,     // Bramble's animation family (data/brm_bramble_art.h)
-    ASSET_BRM_BRAMBLE_PALETTES,  // normal, trap fall, trapped, balloon: 16 colours each
-    ASSET_BRM_LURE_ART,          // the luring objects' families (data/brm_bramble_art.h)
+    ASSET_BRM_FRIEND_FAMILIES,  // the friends' and props' sprite families (data/brm_art.h)
+    ASSET_BRM_DECOR_ART,       // the small sprites' families (data/brm_art.h)
+    ASSET_BRM_BRAMBLE_ANIMS,     // Bramble's sprite family (data/brm_art.h)
+    ASSET_BRM_LURE_ART,          // the luring objects' families (data/brm_art.h)
 
     // Field menus: placeholders from 0x09FA0000
     ASSET_MAP_MENU_SPRITE_TILES,  // sprite tiles of every menu panel, 4 KiB
@@ -1080,9 +1079,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_KELDAN_PALETTE, "gBrmKeldanPalette", 0x0920C200u, true},
     {ASSET_BRM_KELDAN_ANIMS, "gBrmKeldanAnims", 0x0920C400u, true},
     {ASSET_BRM_FRIEND_FAMILIES, "gBrmFriendFamilies", 0x09890000u, true},
-    {ASSET_BRM_DECOR_ART, "gBrmDecorArt", 0x09640000u, true},
+    {ASSET_BRM_DECOR_ART, "gBrmDecorArt", 0x09260000u, true},
     {ASSET_BRM_BRAMBLE_ANIMS, "gBrmBrambleAnims", 0x09840000u, true},
-    {ASSET_BRM_BRAMBLE_PALETTES, "gBrmBramblePalettes", 0x09848000u, true},
     {ASSET_BRM_LURE_ART, "gBrmLureArt", 0x09850000u, true},
     // Field menus: placeholders from 0x09FA0000.
     {ASSET_MAP_MENU_SPRITE_TILES, "gMapMenuSpriteTiles", 0x09FA0000u, true},

@@ -155,10 +155,3 @@ bool IsBrambleWorkOnWagon(const BrambleWork* work);
 void LoadBramblePaletteColours(BrambleWork* work);
 s32 GetBrambleAction();
 u8 GetBrambleHoneyAnim();
-
-// Neighbours (weak stand-ins until their owners land).
-void UpdateBrambleStumpCircle(BrambleWork* work);
-void ResetBrambleStumpCount(BrambleWork* work);
-bool AreAllBrmBeesOut();
-u16 GetBrmWagonPriority();
-u16 GetBrmWagonPriority2();

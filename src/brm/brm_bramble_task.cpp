@@ -2,10 +2,11 @@
 // action, gauge, row, step sounds), his depth key and shadow, and the record
 // he leaves behind.
 #include "brm/brm_bramble.h"
+#include "brm/brm_friends.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
-#include "brm_bramble_art.h"
+#include "brm/brm_sprite.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
 #include "port/port.h"
@@ -78,20 +79,16 @@ void SetBrambleAnimation(BrambleWork* w, s32 action) {
     if (HidesShadow(action)) w->hideShadow = 1;
     bool loop;
     u16 id = RowFor(w, action, &loop);
-    BrmArtFamily art = BrmBrambleArt();
     if (w->animAction != BRAMBLE_NO_ROW && w->anim.animId == id) return;
     u16 flags = loop ? ANIM_FLAG_LOOP : 0;
     if (w->animAction == action) flags |= ANIM_FLAG_KEEP_FRAME;
     w->animAction = u16(action);
-    if (!IsRomAddress(art.anims, 4 * BRM_BRAMBLE_ROW_COUNT, 4)) return;  // no rows on the cartridge
-    AnimChangeWithTables(&w->anim, id, flags, GBA_PTR(const AnimTableEntry, art.anims),
-                         GBA_PTR(const AnimGfxEntry, art.gfx));
+    StartBrmFamilyRow(&w->anim, BRM_FAMILY_BRAMBLE, id, flags);
 }
 
 void LoadBramblePaletteColours(BrambleWork* w) {
-    u32 src = BrmBrambleArt().palette + BRM_BRAMBLE_PALETTE_BYTES * w->paletteId;
-    if (w->palette && IsRomAddress(src, BRM_BRAMBLE_PALETTE_BYTES))
-        UpdateAllocatedObjPalette(w->palette, GBA_PTR(const void, src));
+    u32 src = GetBrmFamilyPaletteSource(BRM_FAMILY_BRAMBLE, w->paletteId);
+    if (w->palette && src) UpdateAllocatedObjPalette(w->palette, GBA_PTR(const void, src));
 }
 
 // ---- Task ----
@@ -120,11 +117,8 @@ static void task_brm_bramble_0(void* work, const void*) {
     w->targetX = w->pos.x;
     w->targetY = w->pos.y;
     gBramblePos = &w->pos;
-    w->tiles = AllocObjTiles(BRM_BRAMBLE_TILE_BYTES, nullptr);
-    BrmArtFamily art = BrmBrambleArt();
-    if (w->tiles && IsRomAddress(art.tiles, BRM_BRAMBLE_TILE_BYTES))
-        SetObjTileSource(w->tiles, GBA_PTR(const void, art.tiles));
-    w->palette = AllocObjPalette(BRM_BRAMBLE_PALETTE_BYTES);
+    w->tiles = LoadBrmFamilyTiles(BRM_FAMILY_BRAMBLE, BRM_BRAMBLE_TILE_BYTES);
+    w->palette = AllocObjPalette(BRM_FAMILY_PALETTE_BYTES);
     w->paletteId = BRAMBLE_PALETTE_NORMAL;
     LoadBramblePaletteColours(w);
     AnimInit(&w->anim, nullptr, nullptr);

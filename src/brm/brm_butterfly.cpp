@@ -4,7 +4,6 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"
-#include "brm_decor_art.h"
 #include "engine_math.h"
 #include "lib/m4a.h"
 
@@ -43,11 +42,11 @@ void BrmBflyPartSetDir(BrmBflyPart* p) {
 void BrmBflyPartSetAnimation(BrmBflyPart* p) {
     u8 row = gTrap01AnimDefs[kBflyColumns[p->dirIndex].column];
     if (p->sprite.anim.frames && AnimGetId(&p->sprite.anim) == row) return;
-    BrmArtSpriteSetRow(&p->sprite, row, ANIM_FLAG_LOOP);
+    BrmSpriteRestartRow(&p->sprite, row, ANIM_FLAG_LOOP);
 }
 
 void BrmBflyPartInit(BrmBflyPart* p, s32 x, s32 y, s32 z, s32 ax, s32 ay, s32 bx, s32 by, u8 angle) {
-    BrmArtSpriteLoad(&p->sprite, BRM_ART_BUTTERFLY);
+    BrmSpriteLoadFamily(&p->sprite, BRM_ART_BUTTERFLY, BRM_ART_TILE_BYTES);
     p->x = x;
     p->y = y;
     p->z = z;
@@ -74,18 +73,18 @@ void BrmBflyPartUpdate(BrmBflyPart* p) {
         BrmBflyPartSetDir(p);
         BrmBflyPartSetAnimation(p);
     }
-    BrmArtSpriteStep(&p->sprite);
+    BrmSpriteAnimate(&p->sprite);
 }
 
 void BrmBflyPartDraw(const BrmBflyPart* p, ObjPalette* palette) {
     s32 x = BrmScreenX(p->x), y = BrmScreenY(p->y + p->z);
     if (x < BFLY_LEFT || x > BFLY_RIGHT || y < BFLY_TOP || y > BFLY_BOTTOM) return;
-    BrmArtSprite s = p->sprite;
+    BrmSprite s = p->sprite;
     if (palette != nullptr) s.palette = palette;
-    BrmArtSpriteDraw(&s, x, y, nullptr, u16(BRM_DRAW_MAP | (p->flipped ? 1 : 0)), BrmDepthKey(p->y));
+    BrmSpriteDrawAt(&s, x, y, nullptr, u16(BRM_DRAW_MAP | (p->flipped ? 1 : 0)), BrmDepthKey(p->y));
 }
 
-void BrmBflyPartRelease(BrmBflyPart* p) { BrmArtSpriteRelease(&p->sprite); }
+void BrmBflyPartRelease(BrmBflyPart* p) { BrmSpriteRelease(&p->sprite); }
 
 // ---- The pair ----
 
@@ -147,7 +146,7 @@ extern const TaskDesc gTaskDescBrmButterflyLeft = {
 // ---- Creatures that rise ----
 
 struct BrmMapCreatureWork {
-    BrmArtSprite sprite;
+    BrmSprite sprite;
     s32 x, y, z;
     u8 onScreen;
     u8 gone;  // left the view: ends at the next update
@@ -175,26 +174,27 @@ static bool KeepInView(BrmMapCreatureWork* w) {
 
 static void DrawCreature(void* work) {
     auto* w = static_cast<BrmMapCreatureWork*>(work);
-    if (w->onScreen) BrmArtSpriteDraw(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y + w->z), nullptr, BRM_DRAW_MAP,
-                                   BrmDepthKey(w->y));
+    if (w->onScreen)
+        BrmSpriteDrawAt(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y + w->z), nullptr, BRM_DRAW_MAP,
+                        BrmDepthKey(w->y));
 }
 
 static void task_brm_mapbee_0(void* work, const void* arg) {
     auto* w = static_cast<BrmMapCreatureWork*>(work);
     InitCreature(w, arg);
     m4aSongNumStart(SONG_BUZZ);
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_MAP_BEE);
-    BrmArtSpriteSetRow(&w->sprite, 0, 0);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_MAP_BEE, BRM_ART_TILE_BYTES);
+    BrmSpriteRestartRow(&w->sprite, 0, 0);
 }
 
 static u8 task_brm_mapbee_1(void* work, Task*) {
     auto* w = static_cast<BrmMapCreatureWork*>(work);
-    if (w->state == BRM_MAP_BEE_STATE_APPEAR && BrmArtSpriteRowEnded(&w->sprite)) {
+    if (w->state == BRM_MAP_BEE_STATE_APPEAR && BrmSpriteRowEnded(&w->sprite)) {
         w->state = BRM_MAP_BEE_STATE_FLY_AWAY;
-        BrmArtSpriteSetRow(&w->sprite, 1, ANIM_FLAG_LOOP);
+        BrmSpriteRestartRow(&w->sprite, 1, ANIM_FLAG_LOOP);
     }
     if (w->state == BRM_MAP_BEE_STATE_FLY_AWAY) w->z -= MAP_BEE_RISE;
-    BrmArtSpriteStep(&w->sprite);
+    BrmSpriteAnimate(&w->sprite);
     if (!KeepInView(w)) return 0;
     if (w->onScreen) SetBrmMapBeeVisible(1);
     return 1;
@@ -202,7 +202,7 @@ static u8 task_brm_mapbee_1(void* work, Task*) {
 
 // The calm bees by the honeycomb keep the buzzing going while they show.
 static void task_brm_mapbee_3(void* work) {
-    BrmArtSpriteRelease(&static_cast<BrmMapCreatureWork*>(work)->sprite);
+    BrmSpriteRelease(&static_cast<BrmMapCreatureWork*>(work)->sprite);
     if (!IsBrmBeeAfterEventVisible()) m4aSongNumStop(SONG_BUZZ);
 }
 
@@ -212,18 +212,18 @@ extern const TaskDesc gTaskDescBrmMapbee = {"task_brm_mapbee", task_brm_mapbee_0
 static void task_brm_mapbutterfly_0(void* work, const void* arg) {
     auto* w = static_cast<BrmMapCreatureWork*>(work);
     InitCreature(w, arg);
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_MAP_BUTTERFLY);
-    BrmArtSpriteSetRow(&w->sprite, 0, ANIM_FLAG_LOOP);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_MAP_BUTTERFLY, BRM_ART_TILE_BYTES);
+    BrmSpriteRestartRow(&w->sprite, 0, ANIM_FLAG_LOOP);
 }
 
 static u8 task_brm_mapbutterfly_1(void* work, Task*) {
     auto* w = static_cast<BrmMapCreatureWork*>(work);
     w->z -= MAP_BUTTERFLY_RISE;
-    BrmArtSpriteStep(&w->sprite);
+    BrmSpriteAnimate(&w->sprite);
     return KeepInView(w) ? 1 : 0;
 }
 
-static void task_brm_mapbutterfly_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmMapCreatureWork*>(work)->sprite); }
+static void task_brm_mapbutterfly_3(void* work) { BrmSpriteRelease(&static_cast<BrmMapCreatureWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmMapbutterfly = {"task_brm_mapbutterfly",   task_brm_mapbutterfly_0,
                                                   task_brm_mapbutterfly_1, DrawCreature,

@@ -102,24 +102,16 @@ static u8 task_brm_burrow_1(void* work, Task*) {
 static void task_brm_burrow_2(void* work) {
     auto* w = static_cast<BrmBurrowWork*>(work);
     bool inView = InView(w->pos, 48, 8, 16, 16);
-    SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 4, 48);
     SetBrambleInteractionEnabled(w->interactionId, inView);
-    if (!inView) {
-        BrmSpriteRelease(&w->sprite);
+    if (!PlaceBrmFriendInView(&w->sprite, &w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 4, 48,
+                              w->pos.x, w->pos.y, 0))
         return;
-    }
-    ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, 0);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, u16(0x800 | w->flipped), BRM_KEY(w->pos.y >> 8, 4100));
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, u16(0x800 | w->flipped), BRM_KEY(w->pos.y >> 8, 4100), &w->tasks);
 }
 
 static void task_brm_burrow_3(void* work) {
     auto* w = static_cast<BrmBurrowWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmBurrow = {"task_brm_burrow",   task_brm_burrow_0, task_brm_burrow_1,
@@ -155,22 +147,16 @@ static u8 task_brm_burrowafterevent_1(void* work, Task*) {
 static void task_brm_burrowafterevent_2(void* work) {
     auto* w = static_cast<BrmBurrowAfterEventWork*>(work);
     bool inView = InView(w->pos, 48, 8, 16, 16);
-    SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 4, 48);
     SetBrambleInteractionEnabled(w->interactionId, inView);
-    if (!inView) {
-        BrmSpriteRelease(&w->sprite);
+    if (!PlaceBrmFriendInView(&w->sprite, &w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 4, 48,
+                              w->pos.x, w->pos.y, 0))
         return;
-    }
-    ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, 0);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, 0x801, BRM_KEY(w->pos.y >> 8, 4100));
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, 0x801, BRM_KEY(w->pos.y >> 8, 4100));
 }
 
 static void task_brm_burrowafterevent_3(void* work) {
     auto* w = static_cast<BrmBurrowAfterEventWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive);
 }
 
 extern const TaskDesc gTaskDescBrmBurrowAfterEvent = {
@@ -336,23 +322,18 @@ static void task_brm_cabbage_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
     bool placed = w->state == BRM_CABBAGE_STATE_STACKED || w->state == BRM_CABBAGE_STATE_FLY_TO_STACK;
     u16 key = placed && w->stackIndex >= 9 && w->stackIndex <= 13
                   ? u16(-gBrmCabbageStackPriorities[w->stackIndex - 9] - 9672)
                   : BRM_KEY(w->pos.y >> 8, 4100);
     bool subPool = w->state != BRM_CABBAGE_STATE_STACKED && w->state != BRM_CABBAGE_STATE_LAND;
     if (subPool) TaskPoolUpdate(&w->tasks);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y + w->pos.z, 0x800, key);
-    if (subPool) TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y + w->pos.z, 0x800, key, subPool ? &w->tasks : nullptr);
 }
 
 static void task_brm_cabbage_3(void* work) {
     auto* w = static_cast<BrmCabbageWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmCabbage = {"task_brm_cabbage",   task_brm_cabbage_0, task_brm_cabbage_1,
@@ -410,12 +391,10 @@ static void task_brm_cabbageafterevent_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, 4100));
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, 4100));
 }
 static void task_brm_cabbageafterevent_3(void* work) {
-    BrmSpriteRelease(&static_cast<BrmCabbageAfterEventWork*>(work)->sprite);
+    DestroyBrmFriend(&static_cast<BrmCabbageAfterEventWork*>(work)->sprite, nullptr, 0);
 }
 
 extern const TaskDesc gTaskDescBrmCabbageAfterEvent = {

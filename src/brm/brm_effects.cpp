@@ -2,7 +2,6 @@
 #include "brm/brm_effects.h"
 
 #include "brm/brm_map.h"
-#include "brm_decor_art.h"
 #include "gba/memory.h"
 
 #define GAUGE_X 220
@@ -20,7 +19,7 @@
 // ---- Gauge ----
 
 struct BrmGaugeWork {
-    BrmArtSprite sprite;
+    BrmSprite sprite;
     u32 paletteSrc;  // the cartridge palette in the bank, 0 before the first load
     u8 warning;
     u16 blinkTimer;
@@ -40,17 +39,17 @@ bool IsBrmGaugeWarning() { return gBrambleGaugeTimer < GAUGE_WARN_TIMER && LiveG
 static void task_brm_gauge_0(void* work, const void*) {
     auto* w = static_cast<BrmGaugeWork*>(work);
     *w = BrmGaugeWork{};
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_GAUGE);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_GAUGE, BRM_ART_TILE_BYTES);
 }
 
 static u8 task_brm_gauge_1(void* work, Task*) {
     auto* w = static_cast<BrmGaugeWork*>(work);
     w->blinkTimer++;
     w->warning = IsBrmGaugeWarning();
-    BrmArtSpriteSetFrame(&w->sprite, u16(GetBrmGaugeFrame(w->blinkTimer)));
+    BrmSpriteSetGfx(&w->sprite, u16(GetBrmGaugeFrame(w->blinkTimer)));
     const ObjPalette* palette = w->sprite.palette;
-    u32 src = BrmArtAt(BRM_ART_GAUGE).palettes + (w->warning ? BRM_ART_PALETTE_BYTES : 0);
-    if (palette != nullptr && src != w->paletteSrc && IsRomAddress(src, BRM_ART_PALETTE_BYTES)) {
+    u32 src = GetBrmFamilyPaletteSource(BRM_ART_GAUGE, w->warning ? 1 : 0);
+    if (palette != nullptr && src != 0 && src != w->paletteSrc) {
         LoadObjPaletteBank(palette->index, GBA_PTR(const void, src));
         w->paletteSrc = src;
     }
@@ -58,10 +57,10 @@ static u8 task_brm_gauge_1(void* work, Task*) {
 }
 
 static void task_brm_gauge_2(void* work) {
-    BrmArtSpriteDraw(&static_cast<BrmGaugeWork*>(work)->sprite, GAUGE_X, GAUGE_Y, nullptr, BRM_DRAW_OVER_SCENERY, 0);
+    BrmSpriteDrawAt(&static_cast<BrmGaugeWork*>(work)->sprite, GAUGE_X, GAUGE_Y, nullptr, BRM_DRAW_OVER_SCENERY, 0);
 }
 
-static void task_brm_gauge_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmGaugeWork*>(work)->sprite); }
+static void task_brm_gauge_3(void* work) { BrmSpriteRelease(&static_cast<BrmGaugeWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmGauge = {"task_brm_gauge",   task_brm_gauge_0, task_brm_gauge_1,
                                            task_brm_gauge_2, task_brm_gauge_3, s32(sizeof(BrmGaugeWork))};
@@ -69,18 +68,18 @@ extern const TaskDesc gTaskDescBrmGauge = {"task_brm_gauge",   task_brm_gauge_0,
 // ---- Sleep marks ----
 
 struct BrmZzzWork {
-    BrmArtSprite sprite;
+    BrmSprite sprite;
 };
 
 static void task_brm_zzz_0(void* work, const void* arg) {
     auto* w = static_cast<BrmZzzWork*>(work);
     bool mirrored = arg != nullptr && *static_cast<const u8*>(arg) != 0;
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_ZZZ);
-    BrmArtSpriteSetRow(&w->sprite, mirrored ? ZZZ_ROW_MIRRORED : ZZZ_ROW, ANIM_FLAG_LOOP);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_ZZZ, BRM_ART_TILE_BYTES);
+    BrmSpriteRestartRow(&w->sprite, mirrored ? ZZZ_ROW_MIRRORED : ZZZ_ROW, ANIM_FLAG_LOOP);
 }
 
 static u8 task_brm_zzz_1(void* work, Task*) {
-    BrmArtSpriteStep(&static_cast<BrmZzzWork*>(work)->sprite);
+    BrmSpriteAnimate(&static_cast<BrmZzzWork*>(work)->sprite);
     return 1;
 }
 
@@ -89,10 +88,10 @@ static void task_brm_zzz_2(void* work) {
     if (p == nullptr) return;
     s32 x = BrmScreenX(p->x), y = BrmScreenY(p->y + p->z);
     if (x + ZZZ_MARGIN < 0 || x + ZZZ_MARGIN > ZZZ_RIGHT || y + ZZZ_MARGIN < 0 || y + ZZZ_MARGIN > ZZZ_BOTTOM) return;
-    BrmArtSpriteDraw(&static_cast<BrmZzzWork*>(work)->sprite, x, y, nullptr, BRM_DRAW_OVER_SCENERY, ZZZ_KEY);
+    BrmSpriteDrawAt(&static_cast<BrmZzzWork*>(work)->sprite, x, y, nullptr, BRM_DRAW_OVER_SCENERY, ZZZ_KEY);
 }
 
-static void task_brm_zzz_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmZzzWork*>(work)->sprite); }
+static void task_brm_zzz_3(void* work) { BrmSpriteRelease(&static_cast<BrmZzzWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmZzz = {"task_brm_zzz",   task_brm_zzz_0, task_brm_zzz_1,
                                          task_brm_zzz_2, task_brm_zzz_3, s32(sizeof(BrmZzzWork))};
@@ -101,31 +100,31 @@ extern const TaskDesc gTaskDescBrmZzz = {"task_brm_zzz",   task_brm_zzz_0, task_
 
 struct BrmSparkWork {
     BrmPos pos;
-    BrmArtSprite sprite;
+    BrmSprite sprite;
 };
 
 static void task_brm_spark_0(void* work, const void* arg) {
     auto* w = static_cast<BrmSparkWork*>(work);
     w->pos = *static_cast<const BrmPos*>(arg);
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_SPARK);
-    BrmArtSpriteSetRow(&w->sprite, 0, 0);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_SPARK, BRM_ART_TILE_BYTES);
+    BrmSpriteRestartRow(&w->sprite, 0, 0);
 }
 
 // A spark without its row on the cartridge ends at once.
 static u8 task_brm_spark_1(void* work, Task*) {
     auto* w = static_cast<BrmSparkWork*>(work);
-    if (BrmArtSpriteRowEnded(&w->sprite)) return 0;
-    BrmArtSpriteStep(&w->sprite);
+    if (BrmSpriteRowEnded(&w->sprite)) return 0;
+    BrmSpriteAnimate(&w->sprite);
     return 1;
 }
 
 static void task_brm_spark_2(void* work) {
     auto* w = static_cast<BrmSparkWork*>(work);
-    BrmArtSpriteDraw(&w->sprite, BrmScreenX(w->pos.x), BrmScreenY(w->pos.y + w->pos.z), nullptr, BRM_DRAW_OVER_SCENERY,
-                  SPARK_KEY);
+    BrmSpriteDrawAt(&w->sprite, BrmScreenX(w->pos.x), BrmScreenY(w->pos.y + w->pos.z), nullptr, BRM_DRAW_OVER_SCENERY,
+                    SPARK_KEY);
 }
 
-static void task_brm_spark_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmSparkWork*>(work)->sprite); }
+static void task_brm_spark_3(void* work) { BrmSpriteRelease(&static_cast<BrmSparkWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmSpark = {"task_brm_spark",   task_brm_spark_0, task_brm_spark_1,
                                            task_brm_spark_2, task_brm_spark_3, s32(sizeof(BrmSparkWork))};

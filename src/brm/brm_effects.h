@@ -3,6 +3,7 @@
 // sparks, butterflies, the bee and butterfly sources, leaves, dandelions, the
 // scenery that wobbles when swiped, and the prizes they drop.
 #include "anim.h"
+#include "brm/brm_sprite.h"
 #include "brm/brm_state.h"
 #include "btl/btl_collider.h"
 #include "gba/ptr.h"
@@ -36,15 +37,6 @@ struct BrmShadowArgs {
     s32 scale;  // 256: full size
 };
 
-// A family sprite: its tiles, palette and animation.
-struct BrmArtSprite {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    AnimState anim;
-    GbaPtr<const u16> gfx;
-    u32 art;  // BrmArtId
-};
-
 extern const TaskDesc gTaskDescBrmShadow;
 extern const TaskDesc gTaskDescBrmShadowdodai;
 extern const TaskDesc gTaskDescBrmShadowscale;
@@ -64,24 +56,11 @@ u32 GetBrmGaugeFrame(u32 timer);
 // True while the gauge shows its warning palette.
 bool IsBrmGaugeWarning();
 
-// Family sprites; a family missing from the cartridge leaves no sprite.
-bool BrmArtSpriteLoad(BrmArtSprite* s, u32 art);
-void BrmArtSpriteSetRow(BrmArtSprite* s, u16 row, u16 flags);
-void BrmArtSpriteSetFrame(BrmArtSprite* s, u16 index);  // a still frame of the family
-void BrmArtSpriteStep(BrmArtSprite* s);
-bool BrmArtSpriteRowEnded(const BrmArtSprite* s);
-void BrmArtSpriteDraw(const BrmArtSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags, u16 key);
-void BrmArtSpriteRelease(BrmArtSprite* s);
-// Map point (8.8) to screen pixels.
-s32 BrmScreenX(s32 x);
-s32 BrmScreenY(s32 y);
-u16 BrmDepthKey(s32 y);
-
 // ---- Butterflies ----
 
 // One butterfly flying to and fro between A and B.
 struct BrmBflyPart {
-    BrmArtSprite sprite;
+    BrmSprite sprite;
     s32 x, y, z;
     s32 pointAX, pointAY, pointBX, pointBY;
     s32 targetX, targetY;
@@ -123,7 +102,7 @@ enum BrmPrizeKind : u32 {
 struct BrmPrizeWork {
     s32 x, y, z, ground;
     Collider collider;
-    BrmArtSprite sprite;
+    BrmSprite sprite;
     GbaPtr<const u16> gfx2;  // the ground shadow frame
     u16 kind;
     u16 timer;

@@ -97,16 +97,12 @@ static void task_brm_nubbin_2(void* work) {
     }
     ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
     TaskPoolUpdate(&w->tasks);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, u16(0x800 | w->flipped), BRM_KEY(w->pos.y >> 8, 4100));
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, u16(0x800 | w->flipped), BRM_KEY(w->pos.y >> 8, 4100), &w->tasks);
 }
 
 static void task_brm_nubbin_3(void* work) {
     auto* w = static_cast<BrmNubbinWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmNubbin = {"task_brm_nubbin", task_brm_nubbin_0, task_brm_nubbin_1,
@@ -221,8 +217,6 @@ static void task_brm_bounderkip_2(void* work) {
         if (!w->isBounder) BrmSpriteReleaseTiles(&w->sprite);
         return;
     }
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteLoadTiles(&w->sprite);
     ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
     w->onCollider = (w->collider.standFlags & COLLIDER_STAND_OVER_PLATFORM) != 0;
     u16 key;
@@ -233,15 +227,12 @@ static void task_brm_bounderkip_2(void* work) {
         key = BRM_KEY(w->pos.y >> 8, 4100);
     }
     TaskPoolUpdate(&w->tasks);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y + w->pos.z, u16(0x800 | w->flipped), key);
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y + w->pos.z, u16(0x800 | w->flipped), key, &w->tasks);
 }
 
 static void task_brm_bounderkip_3(void* work) {
     auto* w = static_cast<BrmBounderWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmBounder = {"task_brm_bounder",      task_brm_bounder_0,   task_brm_bounderkip_1,
@@ -320,9 +311,7 @@ static void DrawStump(BrmStumpWork* w, StumpKind kind) {
         return;
     }
     ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, 0);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, base));
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, base));
 }
 
 static void task_brm_bounderstump_2(void* work) { DrawStump(static_cast<BrmStumpWork*>(work), STUMP_BOUNDER); }
@@ -331,8 +320,7 @@ static void task_brm_bounder_board_2(void* work) { DrawStump(static_cast<BrmStum
 
 static void task_brm_stump_3(void* work) {
     auto* w = static_cast<BrmStumpWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive);
 }
 
 extern const TaskDesc gTaskDescBrmBounderstump = {"task_brm_bounderstump",   task_brm_bounderstump_0,
@@ -422,15 +410,12 @@ static void task_brm_strix_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, y, 0x800, BRM_KEY(y >> 8, 4100));
+    DrawBrmFriend(&w->sprite, w->pos.x, y, 0x800, BRM_KEY(y >> 8, 4100));
 }
 
 static void task_brm_strix_3(void* work) {
     auto* w = static_cast<BrmStrixWork*>(work);
-    TaskPoolDestroy(&w->tasks);
-    BrmSpriteRelease(&w->sprite);
+    DestroyBrmFriend(&w->sprite, nullptr, 0, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmStrix = {"task_brm_strix",   task_brm_strix_0, task_brm_strix_1,
@@ -474,25 +459,17 @@ static u8 task_brm_strixballoon_1(void* work, Task*) {
 static void task_brm_strixballoon_2(void* work) {
     auto* w = static_cast<BrmStrixBalloonWork*>(work);
     bool inView = !IsBrmPointOutOfView(w->pos.x, w->pos.y, 64, 8, 24, 24);
-    SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16);
-    if (!inView) {
-        BrmSpriteRelease(&w->sprite);
+    if (!PlaceBrmFriendInView(&w->sprite, &w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16,
+                              w->pos.x, w->pos.y, 0))
         return;
-    }
-    ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, 0);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
     TaskPoolUpdate(&w->tasks);
-    BrmSpriteDraw(&w->sprite, w->pos.x - PX(8), w->pos.y + PX(16), 0x800, BRM_KEY(w->pos.y >> 8, 4099));
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x - PX(8), w->pos.y + PX(16), 0x800, BRM_KEY(w->pos.y >> 8, 4099), &w->tasks);
 }
 
 static void task_brm_strixballoon_3(void* work) {
     auto* w = static_cast<BrmStrixBalloonWork*>(work);
     RemoveBrmNode(&w->node);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    BrmSpriteRelease(&w->sprite);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmStrixballoon = {"task_brm_strixballoon",   task_brm_strixballoon_0,
@@ -598,9 +575,7 @@ static void task_brm_kip_2(void* work) {
 
 static void task_brm_kip_3(void* work) {
     auto* w = static_cast<BrmKipWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, 1, &w->tasks);
     if (sBrmKipWork == w) sBrmKipWork = nullptr;
 }
 
@@ -641,9 +616,7 @@ static void task_brm_kip_footmark_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, 0x800, 0xFFF1);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, 0x800, 0xFFF1);
 }
 
 static void task_brm_kip_footmark_3(void* work) {

@@ -76,14 +76,3 @@ extern const u16 gBrmCabbageStackPriorities[5];
 // The wagon.
 u16 GetBrmWagonPriority();
 u16 GetBrmWagonPriority2();
-
-// The bear's queries (stand-ins until his task lands).
-bool IsBrambleWalkingToTarget();
-bool IsBrambleWaitingOnWagon();
-bool IsBrambleBeeChaseOver();
-bool IsBrambleLookingAtHoneycomb();
-bool IsBrambleDescendingWithStrix();
-bool IsBrambleRidingStrixBalloon();
-bool IsBrambleOffScreen();
-// Shadows (stand-ins until the decorations land).
-void SetBrmMapBeeVisible(u8 v);

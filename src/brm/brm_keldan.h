@@ -94,6 +94,7 @@ void SetBrmKeldanAttackPoint(const BrmActor* actor);
 bool StepBrmKeldanCall(BrmKeldanWork* work, bool callHeld);
 u32 CheckBrmKeldanExit(const BrmPos* pos);
 u8 GetBrmAngleToBramble(const BrmPos* pos);
+bool IsBrambleOffScreen();
 // The deck cannot be walked onto from the ground: back to the old place.
 bool RefuseBrmWagonDeck(BrmActor* actor, s32 ox, s32 oy);
 bool IsBrmKeldanCalling();

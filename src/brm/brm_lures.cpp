@@ -6,8 +6,8 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_node.h"
+#include "brm/brm_sprite.h"
 #include "brm/brm_tasks.h"
-#include "brm_bramble_art.h"
 #include "engine_math.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
@@ -15,55 +15,12 @@
 #include "random.h"
 
 #define PX(v) ((v) << 8)
-#define PALETTE_BYTES 32
-#define DEPTH_BASE 4100
 #define SONG_PILE_HIT 326
 #define SONG_POP 327
 
-// ---- Shared art, view and collider steps ----
+// ---- Shared view and collider steps ----
 
-struct LureArt {
-    GbaPtr<ObjTiles> tiles;
-    GbaPtr<ObjPalette> palette;
-    AnimState anim;
-    GbaPtr<const u16> gfx;
-};
-
-static void StartRow(LureArt* a, u32 kind, u16 row, u16 flags) {
-    BrmArtFamily f = BrmLureArt(kind);
-    if (!IsRomAddress(f.anims, 4u * (row + 1), 4)) return;
-    AnimChangeWithTables(&a->anim, row, flags, GBA_PTR(const AnimTableEntry, f.anims),
-                         GBA_PTR(const AnimGfxEntry, f.gfx));
-    a->anim.animId = row;
-    a->gfx = AnimGetGfx(&a->anim);
-}
-
-static bool RowDone(const LureArt* a) { return AnimIsFinished(&a->anim) || !a->anim.frames; }
-
-static void LoadArt(LureArt* a, u32 kind, u32 tileBytes) {
-    BrmArtFamily f = BrmLureArt(kind);
-    if (!a->tiles) {
-        a->tiles = AllocObjTiles(tileBytes, nullptr);
-        if (a->tiles && IsRomAddress(f.tiles, tileBytes)) SetObjTileSource(a->tiles, GBA_PTR(const void, f.tiles));
-    }
-    if (!a->palette && IsRomAddress(f.palette, PALETTE_BYTES))
-        a->palette = LoadObjPalette(GBA_PTR(const void, f.palette), PALETTE_BYTES);
-}
-
-static void ReleaseArt(LureArt* a) {
-    if (a->tiles) ReleaseObjTiles(a->tiles);
-    if (a->palette) ReleaseObjPalette(a->palette);
-    a->tiles = nullptr;
-    a->palette = nullptr;
-}
-
-static void DrawArt(const LureArt* a, s32 sx, s32 sy, s32 key) {
-    if (a->gfx) DrawSprite(s16(sx), s16(sy), a->gfx, a->tiles, a->palette, nullptr, 0x800, u16(key));
-}
-
-static s32 ScreenX(s32 x) { return (x >> 8) - s16(gBrmScrollX); }
-static s32 ScreenY(s32 y) { return (y >> 8) - s16(gBrmScrollY); }
-static s32 DepthKey(s32 y) { return -4 * (y >> 8) - DEPTH_BASE; }
+static void DrawArt(const BrmSprite* s, s32 sx, s32 sy, u16 key) { BrmSpriteDrawAt(s, sx, sy, nullptr, 0x800, key); }
 
 static void Register(Collider* c, u8* active, s32 type, u16 radius, u16 height, const BrmPos& p) {
     if (*active) return;
@@ -82,14 +39,14 @@ static bool TouchesBramble(const Collider* c, u8 active) {
 }
 
 bool IsBrmNearScreen(s32 x, s32 y) {
-    s32 sx = ScreenX(x) + 64, sy = ScreenY(y) + 64;
+    s32 sx = BrmScreenX(x) + 64, sy = BrmScreenY(y) + 64;
     return sx >= 0 && sx <= 368 && sy >= 0 && sy <= 288;
 }
 
 // ---- Trap and pit ----
 
 struct BrmTrapWork {
-    LureArt art;
+    BrmSprite art;
     BrmPos pos;
     Collider collider;
     TaskPool tasks;  // the pit's butterflies
@@ -104,8 +61,8 @@ static void InitTrap(BrmTrapWork* w, const void* arg, bool pit) {
     w->pos.z = 0;
     w->isPit = pit;
     u32 kind = pit ? BRM_LURE_ART_PIT : BRM_LURE_ART_TRAP;
-    LoadArt(&w->art, kind, 256);
-    StartRow(&w->art, kind, 0, 0);
+    BrmSpriteLoadFamily(&w->art, kind, 256);
+    BrmSpriteSetRow(&w->art, 0, 0);
     TaskPoolInit(&w->tasks, 1);
     if (pit) {
         BrmSpawnArgs place = {w->pos, 0};
@@ -129,7 +86,7 @@ static u8 task_brm_trap_1(void* work, Task*) {
 
 static void task_brm_trap_2(void* work) {
     auto* w = static_cast<BrmTrapWork*>(work);
-    s32 sx = ScreenX(w->pos.x), sy = ScreenY(w->pos.y);
+    s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y);
     if (sx < -16 || sx > 256 || sy < -16 || sy > 176) {
         Unregister(&w->collider, &w->colliderActive);
         return;
@@ -142,7 +99,7 @@ static void task_brm_trap_2(void* work) {
 static void task_brm_trap_3(void* work) {
     auto* w = static_cast<BrmTrapWork*>(work);
     Unregister(&w->collider, &w->colliderActive);
-    ReleaseArt(&w->art);
+    BrmSpriteRelease(&w->art);
     TaskPoolDestroy(&w->tasks);
     RemoveBrmNode(&w->node);
 }
@@ -155,7 +112,7 @@ extern const TaskDesc gTaskDescBrmPitAndButterfly = {"task_brm_pitAndButterfly",
 // ---- Trap balloon ----
 
 struct BrmBalloonWork {
-    LureArt art;
+    BrmSprite art;
     BrmPos pos;
     Collider collider;
     BrmNode node;
@@ -176,7 +133,8 @@ static void task_brm_trapballoon_0(void* work, const void* arg) {
     *w = BrmBalloonWork{};
     w->pos = static_cast<const BrmSpawnArgs*>(arg)->pos;
     w->pos.z = 0;
-    StartRow(&w->art, BRM_LURE_ART_TRAP_BALLOON, 0, ANIM_FLAG_LOOP);
+    BrmSpriteInit(&w->art, BRM_LURE_ART_TRAP_BALLOON, 512);
+    BrmSpriteSetRow(&w->art, 0, ANIM_FLAG_LOOP);
     TaskPoolInit(&w->tasks, 3);
     BrmShadowArgs shadow = {&w->pos, nullptr, 166};
     w->task = TaskCreate(&w->tasks, &gTaskDescBrmShadow, &shadow);
@@ -220,21 +178,21 @@ static u8 task_brm_trapballoon_1(void* work, Task*) {
 static void task_brm_trapballoon_2(void* work) {
     auto* w = static_cast<BrmBalloonWork*>(work);
     if (!FreeBalloonLives(w) && !w->popped) {
-        w->art.gfx = AnimUpdate(&w->art.anim);
+        BrmSpriteAnimate(&w->art);
         w->angle = u8(w->angle + 2);
-        s32 sx = ScreenX(w->pos.x) - 8;
-        s32 sy = ScreenY(w->pos.y) + 18 + 2 * gSineTable[w->angle] / 256 + (w->pos.z >> 8);
+        s32 sx = BrmScreenX(w->pos.x) - 8;
+        s32 sy = BrmScreenY(w->pos.y) + 18 + 2 * gSineTable[w->angle] / 256 + (w->pos.z >> 8);
         if (IsRectOutsideScreen(sx, sy, 64, 8, 24, 24)) {
-            ReleaseArt(&w->art);
+            BrmSpriteRelease(&w->art);
             Unregister(&w->collider, &w->colliderActive);
             RemoveBrmNode(&w->node);
         } else {
             if (!w->colliderActive) {
-                LoadArt(&w->art, BRM_LURE_ART_TRAP_BALLOON, 512);
+                BrmSpriteLoad(&w->art);
                 Register(&w->collider, &w->colliderActive, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16, w->pos);
                 AddBrmNode(&w->node, 1024, &w->pos);
             }
-            DrawArt(&w->art, sx, sy, DepthKey(w->pos.y));
+            DrawArt(&w->art, sx, sy, BrmDepthKey(w->pos.y));
         }
     }
     TaskPoolDraw(&w->tasks);
@@ -242,7 +200,7 @@ static void task_brm_trapballoon_2(void* work) {
 
 static void task_brm_trapballoon_3(void* work) {
     auto* w = static_cast<BrmBalloonWork*>(work);
-    ReleaseArt(&w->art);
+    BrmSpriteRelease(&w->art);
     Unregister(&w->collider, &w->colliderActive);
     RemoveBrmNode(&w->node);
     TaskPoolDestroy(&w->tasks);
@@ -255,7 +213,7 @@ extern const TaskDesc gTaskDescBrmTrapballoon = {"task_brm_trapballoon",   task_
 // ---- Honey pot ----
 
 struct BrmHoneyWork {
-    LureArt art;
+    BrmSprite art;
     BrmPos pos;   // the pot
     BrmPos pos2;  // where Bramble must stand
     BrmPos pos3;  // the pot's anchor while eaten
@@ -275,7 +233,8 @@ static void task_brm_honey_0(void* work, const void* arg) {
     *w = BrmHoneyWork{};
     w->pos = static_cast<const BrmSpawnArgs*>(arg)->pos;
     w->pos.z = 0;
-    StartRow(&w->art, BRM_LURE_ART_HONEY, HONEY_EAT_ROW, 0);
+    BrmSpriteInit(&w->art, BRM_LURE_ART_HONEY, 512);
+    BrmSpriteSetRow(&w->art, HONEY_EAT_ROW, 0);
     w->pos2 = w->pos;
     w->pos2.x += 2816;
     w->pos2.y -= 2560;
@@ -339,14 +298,14 @@ static u8 task_brm_honey_1(void* work, Task*) {
     case BRM_HONEY_STATE_WAIT_EAT: {
         u8 row = GetBrambleHoneyAnim();
         if (row > 2) break;
-        StartRow(&w->art, BRM_LURE_ART_HONEY, row, 0);
-        w->art.gfx = AnimUpdate(&w->art.anim);
+        BrmSpriteSetRow(&w->art, row, 0);
+        BrmSpriteAnimate(&w->art);
         w->state = BRM_HONEY_STATE_EATEN;
         break;
     }
     default:
-        w->art.gfx = AnimUpdate(&w->art.anim);
-        if (RowDone(&w->art)) return 0;
+        BrmSpriteAnimate(&w->art);
+        if (BrmSpriteRowEnded(&w->art)) return 0;
         FollowEating(w);
         break;
     }
@@ -356,26 +315,26 @@ static u8 task_brm_honey_1(void* work, Task*) {
 
 static void task_brm_honey_2(void* work) {
     auto* w = static_cast<BrmHoneyWork*>(work);
-    s32 sx = ScreenX(w->pos.x), sy = ScreenY(w->pos.y + w->pos.z);
+    s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y + w->pos.z);
     if (IsRectOutsideScreen(sx, sy, 24, 8, 16, 16)) {
-        ReleaseArt(&w->art);
+        BrmSpriteRelease(&w->art);
         Unregister(&w->collider, &w->colliderActive);
         RemoveBrmNode(&w->node);
     } else {
         if (!w->colliderActive) {
-            LoadArt(&w->art, BRM_LURE_ART_HONEY, 512);
+            BrmSpriteLoad(&w->art);
             Register(&w->collider, &w->colliderActive, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16, w->pos);
             if (w->state == BRM_HONEY_STATE_WAIT_BRAMBLE) AddBrmNode(&w->node, 8100, &w->pos2);
         }
         ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
-        if (!(w->timer > 29 && (w->timer & 1))) DrawArt(&w->art, sx, sy, DepthKey(w->pos.y));
+        if (!(w->timer > 29 && (w->timer & 1))) DrawArt(&w->art, sx, sy, BrmDepthKey(w->pos.y));
     }
     TaskPoolDraw(&w->tasks);
 }
 
 static void task_brm_honey_3(void* work) {
     auto* w = static_cast<BrmHoneyWork*>(work);
-    ReleaseArt(&w->art);
+    BrmSpriteRelease(&w->art);
     Unregister(&w->collider, &w->colliderActive);
     RemoveBrmNode(&w->node);
     TaskPoolDestroy(&w->tasks);
@@ -406,7 +365,7 @@ s32 GetBrmPileHeight(u16 stage) {
 }
 
 struct BrmPileWork {
-    LureArt art;
+    BrmSprite art;
     BrmPos pos;
     Collider collider;
     BrmNode node;
@@ -428,7 +387,8 @@ static void task_brm_pile_0(void* work, const void* arg) {
         stage = BRM_PILE_STAGE_RANDOM;
     }
     w->stage = stage == BRM_PILE_STAGE_RANDOM ? GetRandomBrmPileStage() : u16(stage);
-    StartRow(&w->art, BRM_LURE_ART_PILE, w->stage, 0);
+    BrmSpriteInit(&w->art, BRM_LURE_ART_PILE, 768);
+    BrmSpriteSetRow(&w->art, w->stage, 0);
     TaskPoolInit(&w->tasks, 1);
 }
 
@@ -438,7 +398,7 @@ static void HitPile(BrmPileWork* w) {
     top.z -= PX(GetBrmPileHeight(w->stage));
     w->task = TaskCreate(&w->tasks, &gTaskDescBrmSpark, &top);
     w->stage = NextBrmPileStage(w->stage);
-    StartRow(&w->art, BRM_LURE_ART_PILE, w->stage, 0);
+    BrmSpriteSetRow(&w->art, w->stage, 0);
     m4aSongNumStart(SONG_PILE_HIT);
     if (BrmTraceOn()) PortLog("trace: bramble pile stage %u", unsigned(w->stage));
     if (w->stage == BRM_PILE_STAGE_FLAT) {
@@ -454,7 +414,7 @@ static u8 task_brm_pile_1(void* work, Task*) {
     if (w->stage != BRM_PILE_STAGE_FLAT && w->colliderActive) {
         if (ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_BRAMBLE))
             PostBrambleRequest(BRAMBLE_REQUEST_BLOCKED, w->pos.x, w->pos.y);
-        if (gBrmAttackActive && BrmAttackHitsCollider(&w->collider) && RowDone(&w->art)) HitPile(w);
+        if (gBrmAttackActive && BrmAttackHitsCollider(&w->collider) && BrmSpriteRowEnded(&w->art)) HitPile(w);
     }
     TaskPoolUpdate(&w->tasks);
     return 1;
@@ -462,21 +422,21 @@ static u8 task_brm_pile_1(void* work, Task*) {
 
 static void task_brm_pile_2(void* work) {
     auto* w = static_cast<BrmPileWork*>(work);
-    s32 sx = ScreenX(w->pos.x), sy = ScreenY(w->pos.y);
+    s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y);
     if (sx < -16 || sx > 256 || sy < -36 || sy > 196) {
-        ReleaseArt(&w->art);
+        BrmSpriteRelease(&w->art);
         Unregister(&w->collider, &w->colliderActive);
         RemoveBrmNode(&w->node);
     } else {
-        w->art.gfx = AnimUpdate(&w->art.anim);
-        LoadArt(&w->art, BRM_LURE_ART_PILE, 768);
+        BrmSpriteAnimate(&w->art);
+        BrmSpriteLoad(&w->art);
         if (w->stage != BRM_PILE_STAGE_FLAT) {
             if (!w->colliderActive) {
                 Register(&w->collider, &w->colliderActive, COLLIDER_TYPE_PLATFORM, 4, u16(GetBrmPileHeight(w->stage)),
                          w->pos);
                 AddBrmNode(&w->node, 576, &w->pos);
             }
-            DrawArt(&w->art, sx, sy, DepthKey(w->pos.y));
+            DrawArt(&w->art, sx, sy, BrmDepthKey(w->pos.y));
         } else {
             DrawArt(&w->art, sx, sy, 0xFFF1);
         }
@@ -486,7 +446,7 @@ static void task_brm_pile_2(void* work) {
 
 static void task_brm_pile_3(void* work) {
     auto* w = static_cast<BrmPileWork*>(work);
-    ReleaseArt(&w->art);
+    BrmSpriteRelease(&w->art);
     Unregister(&w->collider, &w->colliderActive);
     RemoveBrmNode(&w->node);
     TaskPoolDestroy(&w->tasks);
@@ -498,7 +458,7 @@ extern const TaskDesc gTaskDescBrmPile = {"task_brm_pile", task_brm_pile_0, task
 // ---- Vegetable patch ----
 
 struct BrmVegetableWork {
-    LureArt art;
+    BrmSprite art;
     BrmPos pos;
     Collider collider;
     u8 colliderActive;
@@ -508,7 +468,8 @@ static void task_brm_vegetable_0(void* work, const void*) {
     auto* w = static_cast<BrmVegetableWork*>(work);
     *w = BrmVegetableWork{};
     w->pos = {BRM_VEGETABLE_X, BRM_VEGETABLE_Y, 0, 0};
-    StartRow(&w->art, BRM_LURE_ART_VEGETABLE, 0, ANIM_FLAG_LOOP);
+    BrmSpriteInit(&w->art, BRM_LURE_ART_VEGETABLE, 1024);
+    BrmSpriteSetRow(&w->art, 0, ANIM_FLAG_LOOP);
 }
 
 static u8 task_brm_vegetable_1(void* work, Task*) {
@@ -520,20 +481,20 @@ static u8 task_brm_vegetable_1(void* work, Task*) {
 
 static void task_brm_vegetable_2(void* work) {
     auto* w = static_cast<BrmVegetableWork*>(work);
-    s32 sx = ScreenX(w->pos.x), sy = ScreenY(w->pos.y);
+    s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y);
     if (IsRectOutsideScreen(sx, sy, 32, 40, 48, 48)) {
-        ReleaseArt(&w->art);
+        BrmSpriteRelease(&w->art);
         Unregister(&w->collider, &w->colliderActive);
         return;
     }
-    LoadArt(&w->art, BRM_LURE_ART_VEGETABLE, 1024);
+    BrmSpriteLoad(&w->art);
     Register(&w->collider, &w->colliderActive, COLLIDER_TYPE_PLATFORM, 38, 12, w->pos);
-    DrawArt(&w->art, sx, sy, DepthKey(w->pos.y));
+    DrawArt(&w->art, sx, sy, BrmDepthKey(w->pos.y));
 }
 
 static void task_brm_vegetable_3(void* work) {
     auto* w = static_cast<BrmVegetableWork*>(work);
-    ReleaseArt(&w->art);
+    BrmSpriteRelease(&w->art);
     Unregister(&w->collider, &w->colliderActive);
 }
 
@@ -544,7 +505,7 @@ extern const TaskDesc gTaskDescBrmVegetable = {"task_brm_vegetable",   task_brm_
 // ---- Bramble's balloon ----
 
 struct BrmBalloonObjWork {
-    LureArt art;
+    BrmSprite art;
     GbaPtr<BrmPos> pos;  // followed
 };
 
@@ -555,25 +516,25 @@ static void task_brm_balloon_0(void* work, const void* arg) {
     w->pos = pos;
     bool strix = pos->x == BRM_STRIX_BALLOON_X && pos->y == BRM_STRIX_BALLOON_Y;
     u32 kind = strix ? BRM_LURE_ART_STRIX_BALLOON : BRM_LURE_ART_BALLOON;
-    LoadArt(&w->art, kind, 512);
-    StartRow(&w->art, kind, 0, ANIM_FLAG_LOOP);
+    BrmSpriteLoadFamily(&w->art, kind, 512);
+    BrmSpriteSetRow(&w->art, 0, ANIM_FLAG_LOOP);
 }
 
 static u8 task_brm_balloon_1(void* work, Task*) {
     auto* w = static_cast<BrmBalloonObjWork*>(work);
-    w->art.gfx = AnimUpdate(&w->art.anim);
+    BrmSpriteAnimate(&w->art);
     return 1;
 }
 
 static void task_brm_balloon_2(void* work) {
     auto* w = static_cast<BrmBalloonObjWork*>(work);
     const BrmPos* p = w->pos;
-    s32 sx = ScreenX(p->x), sy = ScreenY(p->y + p->z);
+    s32 sx = BrmScreenX(p->x), sy = BrmScreenY(p->y + p->z);
     if (sx + 16 < 0 || sx + 16 > 272 || sy + 16 < 0 || sy + 16 > 192) return;
-    DrawArt(&w->art, sx, sy, DepthKey(p->y));
+    DrawArt(&w->art, sx, sy, BrmDepthKey(p->y));
 }
 
-static void task_brm_balloon_3(void* work) { ReleaseArt(&static_cast<BrmBalloonObjWork*>(work)->art); }
+static void task_brm_balloon_3(void* work) { BrmSpriteRelease(&static_cast<BrmBalloonObjWork*>(work)->art); }
 
 extern const TaskDesc gTaskDescBrmBalloon = {"task_brm_balloon",   task_brm_balloon_0, task_brm_balloon_1,
                                              task_brm_balloon_2, task_brm_balloon_3, s32(sizeof(BrmBalloonObjWork))};
@@ -581,7 +542,7 @@ extern const TaskDesc gTaskDescBrmBalloon = {"task_brm_balloon",   task_brm_ball
 // ---- Free balloon ----
 
 struct BrmFreeSprite {
-    LureArt art;
+    BrmSprite art;
     s32 x, y;  // 8.8, height folded into y
     s32 sx, sy;
     u8 visible;
@@ -600,18 +561,18 @@ static void task_brm_freeballoon_0(void* work, const void* arg) {
     w->pos3 = w->pos5 = *src;
     for (u32 i = 0; i < 2; i++) {
         u32 kind = BRM_LURE_ART_FREE_BALLOON_1 + i;
-        LoadArt(&w->sprites[i].art, kind, 512);
-        StartRow(&w->sprites[i].art, kind, 0, ANIM_FLAG_LOOP);
+        BrmSpriteLoadFamily(&w->sprites[i].art, kind, 512);
+        BrmSpriteSetRow(&w->sprites[i].art, 0, ANIM_FLAG_LOOP);
     }
 }
 
 static void PlaceFree(BrmFreeSprite* s, const BrmPos& start, s32 t, s32 dir) {
     s->x = start.x + dir * PX(t);
     s->y = start.y + start.z - t * t * 8;
-    s->sx = ScreenX(s->x);
-    s->sy = ScreenY(s->y);
+    s->sx = BrmScreenX(s->x);
+    s->sy = BrmScreenY(s->y);
     s->visible = s->sx >= -64 && s->sx <= 304 && s->sy >= -64 && s->sy <= 224;
-    if (s->visible) s->art.gfx = AnimUpdate(&s->art.anim);
+    if (s->visible) BrmSpriteAnimate(&s->art);
 }
 
 static u8 task_brm_freeballoon_1(void* work, Task*) {
@@ -625,12 +586,12 @@ static u8 task_brm_freeballoon_1(void* work, Task*) {
 static void task_brm_freeballoon_2(void* work) {
     auto* w = static_cast<BrmFreeBalloonWork*>(work);
     for (const BrmFreeSprite& s : w->sprites)
-        if (s.visible) DrawArt(&s.art, s.sx, s.sy, DepthKey(s.y));
+        if (s.visible) DrawArt(&s.art, s.sx, s.sy, BrmDepthKey(s.y));
 }
 
 static void task_brm_freeballoon_3(void* work) {
     auto* w = static_cast<BrmFreeBalloonWork*>(work);
-    for (BrmFreeSprite& s : w->sprites) ReleaseArt(&s.art);
+    for (BrmFreeSprite& s : w->sprites) BrmSpriteRelease(&s.art);
 }
 
 extern const TaskDesc gTaskDescBrmFreeballoon = {"task_brm_freeballoon",   task_brm_freeballoon_0,

@@ -5,7 +5,6 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"
-#include "brm_decor_art.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
@@ -63,10 +62,10 @@ static void task_brm_prize_0(void* work, const void* arg) {
     w->angle = u8(GetRandom());
     w->amount = GetBrmPrizeAmount(w->kind);
     w->scale = 256;
-    BrmArtSpriteLoad(&w->sprite, BRM_ART_PRIZE);
-    BrmArtSpriteSetFrame(&w->sprite, PRIZE_SHADOW_FRAME);
+    BrmSpriteLoadFamily(&w->sprite, BRM_ART_PRIZE, BRM_ART_TILE_BYTES);
+    BrmSpriteSetGfx(&w->sprite, PRIZE_SHADOW_FRAME);
     w->gfx2 = w->sprite.gfx;
-    BrmArtSpriteSetFrame(&w->sprite, u16(w->kind < PRIZE_SHADOW_FRAME ? w->kind : 0));
+    BrmSpriteSetGfx(&w->sprite, u16(w->kind < PRIZE_SHADOW_FRAME ? w->kind : 0));
     ColliderInit(&w->collider, COLLIDER_TYPE_PICKUP, PRIZE_RADIUS, PRIZE_HEIGHT);
     ColliderSetPosition(&w->collider, w->x, w->y, w->z);
     ColliderSetDisabled(&w->collider, 1);
@@ -139,17 +138,17 @@ static void task_brm_prize_2(void* work) {
     s32 x = BrmScreenX(w->x), y = BrmScreenY(w->y + w->z);
     if (IsRectOutsideScreen(x, y, PRIZE_EXTENT, PRIZE_EXTENT, PRIZE_EXTENT, PRIZE_EXTENT)) return;
     ObjAffine* affine = w->scale != 256 ? AllocObjAffine(0, w->scale, w->scale, 0) : nullptr;
-    BrmArtSpriteDraw(&w->sprite, x, y, affine, BRM_DRAW_MAP, BrmDepthKey(w->y));
+    BrmSpriteDrawAt(&w->sprite, x, y, affine, BRM_DRAW_MAP, BrmDepthKey(w->y));
     if (w->collected || w->gfx2 == nullptr) return;
-    BrmArtSprite shadow = w->sprite;
+    BrmSprite shadow = w->sprite;
     shadow.gfx = w->gfx2;
-    BrmArtSpriteDraw(&shadow, x, BrmScreenY(w->y + w->ground), nullptr, BRM_DRAW_MAP, BRM_KEY_SHADOW);
+    BrmSpriteDrawAt(&shadow, x, BrmScreenY(w->y + w->ground), nullptr, BRM_DRAW_MAP, BRM_KEY_SHADOW);
 }
 
 static void task_brm_prize_3(void* work) {
     auto* w = static_cast<BrmPrizeWork*>(work);
     ColliderUnregister(&w->collider);
-    BrmArtSpriteRelease(&w->sprite);
+    BrmSpriteRelease(&w->sprite);
 }
 
 extern const TaskDesc gTaskDescBrmPrize = {"task_brm_prize",   task_brm_prize_0, BrmPrizeUpdateBounce,

@@ -4,7 +4,6 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"
-#include "brm_decor_art.h"
 #include "lib/m4a.h"
 #include "port/port.h"
 
@@ -37,8 +36,8 @@ static const PlantKind kLeaf = {BRM_ART_LEAF, 28, 16, 28, 32, 56, 3, 28, 32, tru
 static const PlantKind kTanpopo = {BRM_ART_TANPOPO, 24, 16, 24, 32, 48, 1, 24, 32, false};
 
 struct BrmPlantWork {
-    BrmArtSprite sprite;
-    BrmArtSprite seeds;  // the dandelion's second sprite
+    BrmSprite sprite;
+    BrmSprite seeds;  // the dandelion's second sprite
     s32 x, y, z;
     Collider collider;
     u8 colliderActive;
@@ -65,13 +64,13 @@ static void task_brm_tanpopo_0(void* work, const void* arg) { InitPlant(static_c
 // The sprites hold sprite memory only while the plant plays: the map places
 // far more plants than the memory has room for.
 static void LoadPlant(BrmPlantWork* w) {
-    BrmArtSpriteLoad(&w->sprite, KindOf(w).art);
-    if (w->tanpopo) BrmArtSpriteLoad(&w->seeds, BRM_ART_TANPOPO);
+    BrmSpriteLoadFamily(&w->sprite, KindOf(w).art, BRM_ART_TILE_BYTES);
+    if (w->tanpopo) BrmSpriteLoadFamily(&w->seeds, BRM_ART_TANPOPO, BRM_ART_TILE_BYTES);
 }
 
 static void ReleasePlant(BrmPlantWork* w) {
-    BrmArtSpriteRelease(&w->sprite);
-    BrmArtSpriteRelease(&w->seeds);
+    BrmSpriteRelease(&w->sprite);
+    BrmSpriteRelease(&w->seeds);
 }
 
 // The zone is held only in view.
@@ -96,14 +95,14 @@ static u8 UpdatePlant(void* work, Task*) {
     if (stoodOn && !w->playing) {
         w->playing = 1;
         LoadPlant(w);
-        BrmArtSpriteSetRow(&w->sprite, 0, 0);
-        if (w->tanpopo) BrmArtSpriteSetRow(&w->seeds, 1, 0);
+        BrmSpriteRestartRow(&w->sprite, 0, 0);
+        if (w->tanpopo) BrmSpriteRestartRow(&w->seeds, 1, 0);
         if (k.rustles) m4aSongNumStart(SOUND_RUSTLE);
         DropPrizes(w->prizeId, k.prizes, w->x + PX(k.prizeX), w->y + PX(k.prizeY));
     } else if (w->playing) {
-        BrmArtSpriteStep(&w->sprite);
-        if (w->tanpopo) BrmArtSpriteStep(&w->seeds);
-        if (BrmArtSpriteRowEnded(&w->sprite) && !stoodOn) {
+        BrmSpriteAnimate(&w->sprite);
+        if (w->tanpopo) BrmSpriteAnimate(&w->seeds);
+        if (BrmSpriteRowEnded(&w->sprite) && !stoodOn) {
             w->playing = 0;
             ReleasePlant(w);
         }
@@ -116,9 +115,9 @@ static void DrawPlant(void* work) {
     auto* w = static_cast<BrmPlantWork*>(work);
     if (!w->playing) return;
     s32 x = BrmScreenX(w->x), y = BrmScreenY(w->y + w->z);
-    BrmArtSpriteDraw(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
-    if (w->tanpopo && !BrmArtSpriteRowEnded(&w->seeds))
-        BrmArtSpriteDraw(&w->seeds, x, y, nullptr, BRM_DRAW_MAP, TANPOPO_SEEDS_KEY);
+    BrmSpriteDrawAt(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
+    if (w->tanpopo && !BrmSpriteRowEnded(&w->seeds))
+        BrmSpriteDrawAt(&w->seeds, x, y, nullptr, BRM_DRAW_MAP, TANPOPO_SEEDS_KEY);
 }
 
 static void DestroyPlant(void* work) {
@@ -136,7 +135,7 @@ extern const TaskDesc gTaskDescBrmTanpopo = {"task_brm_tanpopo", task_brm_tanpop
 // ---- Swiped scenery ----
 
 struct BrmMapObjHitWork {
-    BrmArtSprite sprite;  // loaded only while shown
+    BrmSprite sprite;  // loaded only while shown
     s32 x, y, z;
     Collider collider;  // never registered: tested against the attack point only
     u8 playing;
@@ -163,14 +162,14 @@ static void task_brm_mapobjhit_0(void* work, const void* arg) {
 
 static void ShowHit(BrmMapObjHitWork* w) {
     if (!w->loaded) {
-        BrmArtSpriteLoad(&w->sprite, BRM_ART_MAPOBJHIT + u32(w->kind));
+        BrmSpriteLoadFamily(&w->sprite, BRM_ART_MAPOBJHIT + u32(w->kind), BRM_ART_TILE_BYTES);
         w->loaded = 1;
     }
 }
 
 static void HideHit(BrmMapObjHitWork* w) {
     if (!w->loaded) return;
-    BrmArtSpriteRelease(&w->sprite);
+    BrmSpriteRelease(&w->sprite);
     w->loaded = 0;
 }
 
@@ -184,12 +183,12 @@ static u8 task_brm_mapobjhit_1(void* work, Task*) {
     if (gBrmAttackActive && !w->playing && BrmAttackHitsCollider(&w->collider)) {
         w->playing = 1;
         ShowHit(w);
-        BrmArtSpriteSetRow(&w->sprite, 0, 0);
+        BrmSpriteRestartRow(&w->sprite, 0, 0);
         m4aSongNumStart(w->kind == KNOCK_KIND ? SOUND_KNOCK : SOUND_RUSTLE);
         DropPrizes(w->prizeId, 1, w->x + PX(16), w->y + PX(24));
     } else if (w->playing) {
-        BrmArtSpriteStep(&w->sprite);
-        if (BrmArtSpriteRowEnded(&w->sprite)) w->playing = 0;
+        BrmSpriteAnimate(&w->sprite);
+        if (BrmSpriteRowEnded(&w->sprite)) w->playing = 0;
     }
     return 1;
 }
@@ -202,7 +201,7 @@ static void task_brm_mapobjhit_2(void* work) {
         return;
     }
     ShowHit(w);
-    BrmArtSpriteDraw(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
+    BrmSpriteDrawAt(&w->sprite, x, y, nullptr, BRM_DRAW_MAP, BRM_KEY_SCENERY);
     SetBrmBurrowTalkBlocked(1);
 }
 

@@ -67,24 +67,16 @@ static u8 task_brm_grizzle_1(void* work, Task*) {
 static void task_brm_grizzle_2(void* work) {
     auto* w = static_cast<BrmGrizzleWork*>(work);
     bool inView = InView(w->pos, 48, 8, 24, 24);
-    SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 16, 16);
     SetBrambleInteractionEnabled(w->interactionId, inView);
-    if (!inView) {
-        BrmSpriteRelease(&w->sprite);
+    if (!PlaceBrmFriendInView(&w->sprite, &w->collider, &w->colliderActive, inView, COLLIDER_TYPE_BRAMBLE_OBJECT, 16,
+                              16, w->pos.x, w->pos.y, w->pos.z))
         return;
-    }
-    ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, 4100));
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y, 0x800, BRM_KEY(w->pos.y >> 8, 4100), &w->tasks);
 }
 
 static void task_brm_grizzle_3(void* work) {
     auto* w = static_cast<BrmGrizzleWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmGrizzle = {"task_brm_grizzle",   task_brm_grizzle_0, task_brm_grizzle_1,
@@ -133,17 +125,13 @@ static void task_brm_grizzletail_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
     bool falling = sBrmGrizzleTailTimer > 0 && sBrmGrizzleTailTimer < TAIL_FALL_FRAMES;
-    BrmSpriteDraw(&w->sprite, w->pos.x, w->pos.y + w->pos.z, falling ? 0x400 : 0x800, falling ? 10 : 0xFFEF);
-    TaskPoolDraw(&w->tasks);
+    DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y + w->pos.z, falling ? 0x400 : 0x800, falling ? 10 : 0xFFEF, &w->tasks);
 }
 
 static void task_brm_grizzletail_3(void* work) {
     auto* w = static_cast<BrmGrizzleTailWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->sprite, nullptr, 0, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmGrizzletail = {"task_brm_grizzletail",   task_brm_grizzletail_0,
@@ -214,21 +202,15 @@ static u8 task_brm_honeycomb_1(void* work, Task*) {
 static void task_brm_honeycomb_2(void* work) {
     auto* w = static_cast<BrmHoneycombWork*>(work);
     bool inView = InView(w->pos, 16, 16, 16, 16);
-    SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_SOLID, 64, 0);
-    if (!inView) {
-        BrmSpriteRelease(&w->sprite);
+    if (!PlaceBrmFriendInView(&w->sprite, &w->collider, &w->colliderActive, inView, COLLIDER_TYPE_SOLID, 64, 0,
+                              w->pos.x, w->pos.y, 0))
         return;
-    }
-    ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, 0);
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
-    BrmSpriteDraw(&w->sprite, w->pos.x + w->shakeX, w->pos.y + w->pos.z, 0xC00, 0xFFF0);
+    DrawBrmFriend(&w->sprite, w->pos.x + w->shakeX, w->pos.y + w->pos.z, 0xC00, 0xFFF0);
 }
 
 static void task_brm_honeycomb_3(void* work) {
     auto* w = static_cast<BrmHoneycombWork*>(work);
-    BrmSpriteRelease(&w->sprite);
-    if (w->colliderActive) ColliderUnregister(&w->collider);
+    DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive);
 }
 
 extern const TaskDesc gTaskDescBrmHoneycomb = {"task_brm_honeycomb",   task_brm_honeycomb_0,
@@ -303,11 +285,9 @@ static void task_brm_bee_2(void* work) {
         BrmSpriteRelease(&w->sprite);
         return;
     }
-    BrmSpriteLoadTiles(&w->sprite);
-    BrmSpriteLoadPalette(&w->sprite);
     u32 last = sBrmBeeCount < 3 ? sBrmBeeCount : 3;
     for (u32 i = 0; i <= last; i++)
-        BrmSpriteDraw(&w->sprite, w->sub[i].x, w->sub[i].y + w->sub[i].z, 0x800,
+        DrawBrmFriend(&w->sprite, w->sub[i].x, w->sub[i].y + w->sub[i].z, 0x800,
                       u16(BRM_KEY(w->centre.y >> 8, 4099) + i));
 }
 
@@ -358,10 +338,8 @@ static void task_brm_beeafterevent_2(void* work) {
     }
     for (u32 i = 0; i < 2; i++) {
         BrmSprite& s = w->sprite[i];
-        BrmSpriteLoadTiles(&s);
-        BrmSpriteLoadPalette(&s);
         s32 x = w->pos.x - PX(5 * s32(i)), y = w->pos.y + PX(5 * s32(i));
-        BrmSpriteDraw(&s, x, y + w->pos.z, 0x800, BRM_KEY(y >> 8, 4098 + s32(i)));
+        DrawBrmFriend(&s, x, y + w->pos.z, 0x800, BRM_KEY(y >> 8, 4098 + s32(i)));
     }
 }
 

@@ -2,7 +2,6 @@
 // rises, the plain one (a scaled one in its own pool) and the platform one
 // that lies on whatever floor its owner reports.
 #include "brm/brm_effects.h"
-#include "brm_decor_art.h"
 
 #define SHADOWDODAI_HEIGHT_MAX 140
 
@@ -10,14 +9,14 @@ struct BrmScaleWork {
     s32 x, y;
     GbaPtr<const BrmPos> pos;
     s32 scale;
-    BrmArtSprite sprite;
+    BrmSprite sprite;
 };
 
 struct BrmShadowWork {
     s32 x, y;
     GbaPtr<const BrmPos> pos;
     GbaPtr<const BrmShadowInfo> shadowInfo;
-    BrmArtSprite sprite;
+    BrmSprite sprite;
 };
 
 // The plain shadow: one scaled shadow in its own pool.
@@ -37,9 +36,9 @@ s32 GetBrmShadowdodaiScale(s32 z, s32 floor) {
     return height <= SHADOWDODAI_HEIGHT_MAX ? BRM_SHADOW_SCALE - height : BRM_SHADOW_SCALE_MIN;
 }
 
-static void LoadShadowSprite(BrmArtSprite* s) {
-    BrmArtSpriteLoad(s, BRM_ART_SHADOW);
-    BrmArtSpriteSetFrame(s, 0);
+static void LoadShadowSprite(BrmSprite* s) {
+    BrmSpriteLoadFamily(s, BRM_ART_SHADOW, BRM_ART_TILE_BYTES);
+    BrmSpriteSetGfx(s, 0);
 }
 
 // ---- Scaled ----
@@ -64,11 +63,11 @@ static u8 task_brm_shadowscale_1(void* work, Task*) {
 static void task_brm_shadowscale_2(void* work) {
     auto* w = static_cast<BrmScaleWork*>(work);
     s32 scale = GetBrmShadowScale(w->scale, w->pos->z, 0);
-    BrmArtSpriteDraw(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y), AllocObjAffine(0, scale, scale, 0), BRM_DRAW_MAP,
-                  BRM_KEY_SHADOW);
+    BrmSpriteDrawAt(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y), AllocObjAffine(0, scale, scale, 0), BRM_DRAW_MAP,
+                    BRM_KEY_SHADOW);
 }
 
-static void task_brm_shadowscale_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmScaleWork*>(work)->sprite); }
+static void task_brm_shadowscale_3(void* work) { BrmSpriteRelease(&static_cast<BrmScaleWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmShadowscale = {
     "task_brm_shadowscale",   task_brm_shadowscale_0, task_brm_shadowscale_1, task_brm_shadowscale_2,
@@ -122,11 +121,11 @@ static void task_brm_shadowdodai_2(void* work) {
     const BrmShadowInfo* info = w->shadowInfo;
     if (info == nullptr || info->priority == 0) return;
     s32 scale = GetBrmShadowdodaiScale(w->pos->z, info->z);
-    BrmArtSpriteDraw(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y + info->z), AllocObjAffine(0, scale, scale, 0),
-                  BRM_DRAW_MAP, info->priority);
+    BrmSpriteDrawAt(&w->sprite, BrmScreenX(w->x), BrmScreenY(w->y + info->z), AllocObjAffine(0, scale, scale, 0),
+                    BRM_DRAW_MAP, info->priority);
 }
 
-static void task_brm_shadowdodai_3(void* work) { BrmArtSpriteRelease(&static_cast<BrmShadowWork*>(work)->sprite); }
+static void task_brm_shadowdodai_3(void* work) { BrmSpriteRelease(&static_cast<BrmShadowWork*>(work)->sprite); }
 
 extern const TaskDesc gTaskDescBrmShadowdodai = {
     "task_brm_shadowdodai",   task_brm_shadowdodai_0, task_brm_shadowdodai_1, task_brm_shadowdodai_2,

@@ -1,22 +1,42 @@
-// Sprite families of the picture-book friends: rows, tiles, palettes, drawing.
+// Sprites of the picture-book world's families: rows, tiles, palettes, drawing.
 #include "brm/brm_sprite.h"
 
+#include "brm/brm_effects.h"
 #include "brm/brm_map.h"
 #include "gba/memory.h"
 
-#define PALETTE_BYTES 32
-
-static u32 AnimTable(u32 family) { return BRM_FAMILY_ADDR(family) + 0x100u; }
-
 static const AnimHeader* Row(u32 family, s32 row) {
     if (family >= BRM_FAMILY_COUNT || row < 0 || row >= BRM_FAMILY_ROWS) return nullptr;
-    u32 entry = AnimTable(family) + 4u * u32(row);
+    u32 entry = BrmFamilyAnims(family) + 4u * u32(row);
     if (!IsRomAddress(entry, 4, 4)) return nullptr;
     u32 addr = *GBA_PTR(const u32, entry);
     if (!IsRomAddress(addr, 6)) return nullptr;
     const AnimHeader* h = GBA_PTR(const AnimHeader, addr);
     if (!IsRomAddress(addr, 6 + 4u * h->frameCount)) return nullptr;
     return h;
+}
+
+bool StartBrmFamilyRow(AnimState* anim, u32 family, s32 row, u16 flags) {
+    if (Row(family, row) == nullptr) {
+        anim->frames = nullptr;
+        return false;
+    }
+    AnimChangeWithTables(anim, u16(row), flags, GBA_PTR(const AnimTableEntry, BrmFamilyAnims(family)),
+                         GBA_PTR(const AnimGfxEntry, BrmFamilyAddr(family)));
+    return true;
+}
+
+ObjTiles* LoadBrmFamilyTiles(u32 family, u32 tileBytes) {
+    u32 src = BrmFamilyTiles(family);
+    if (family >= BRM_FAMILY_COUNT || !IsRomAddress(src, tileBytes)) return nullptr;
+    ObjTiles* tiles = AllocObjTiles(tileBytes, nullptr);
+    SetObjTileSource(tiles, GBA_PTR(const void, src));
+    return tiles;
+}
+
+u32 GetBrmFamilyPaletteSource(u32 family, u32 bank) {
+    u32 src = BrmFamilyPalette(family, bank);
+    return family < BRM_FAMILY_COUNT && IsRomAddress(src, BRM_FAMILY_PALETTE_BYTES) ? src : 0;
 }
 
 void BrmSpriteInit(BrmSprite* s, u32 family, u32 tileBytes) {
@@ -27,16 +47,25 @@ void BrmSpriteInit(BrmSprite* s, u32 family, u32 tileBytes) {
     AnimInit(&s->anim, nullptr, nullptr);
 }
 
+bool BrmSpriteLoadFamily(BrmSprite* s, u32 family, u32 tileBytes) {
+    BrmSpriteInit(s, family, tileBytes);
+    BrmSpriteLoad(s);
+    return s->tiles != nullptr;
+}
+
 void BrmSpriteLoadTiles(BrmSprite* s) {
-    if (s->tiles) return;
-    s->tiles = AllocObjTiles(s->tileBytes, s);
-    if (s->tiles) SetObjTileSource(s->tiles, GBA_PTR(const void, BRM_FAMILY_ADDR(s->family) + BRM_FAMILY_TILES_OFFSET));
+    if (!s->tiles) s->tiles = LoadBrmFamilyTiles(s->family, s->tileBytes);
 }
 
 void BrmSpriteLoadPalette(BrmSprite* s) {
     if (s->palette) return;
-    u32 addr = BRM_FAMILY_ADDR(s->family) + BRM_FAMILY_PALETTE_OFFSET;
-    if (IsRomAddress(addr, PALETTE_BYTES)) s->palette = LoadObjPalette(GBA_PTR(const void, addr), PALETTE_BYTES);
+    u32 src = GetBrmFamilyPaletteSource(s->family, 0);
+    if (src) s->palette = LoadObjPalette(GBA_PTR(const void, src), BRM_FAMILY_PALETTE_BYTES);
+}
+
+void BrmSpriteLoad(BrmSprite* s) {
+    BrmSpriteLoadTiles(s);
+    BrmSpriteLoadPalette(s);
 }
 
 void BrmSpriteReleaseTiles(BrmSprite* s) {
@@ -57,15 +86,14 @@ void BrmSpriteRelease(BrmSprite* s) {
 bool BrmSpriteSetRow(BrmSprite* s, s32 row, u16 flags, bool force) {
     if (row == s->row && !force) return s->anim.frames != nullptr;
     s->row = s16(row);
-    if (Row(s->family, row) == nullptr) {
-        s->anim.frames = nullptr;
-        s->gfx = nullptr;
-        return false;
-    }
-    AnimChangeWithTables(&s->anim, u16(row), flags, GBA_PTR(const AnimTableEntry, AnimTable(s->family)),
-                         GBA_PTR(const AnimGfxEntry, BRM_FAMILY_ADDR(s->family)));
-    s->gfx = AnimGetGfx(&s->anim);
-    return true;
+    bool found = StartBrmFamilyRow(&s->anim, s->family, row, flags);
+    s->gfx = found ? AnimGetGfx(&s->anim) : nullptr;
+    return found;
+}
+
+bool BrmSpriteRestartRow(BrmSprite* s, s32 row, u16 flags) {
+    s->anim.animId = 0xFFFF;
+    return BrmSpriteSetRow(s, row, flags, true);
 }
 
 void BrmSpriteAnimate(BrmSprite* s) {
@@ -73,9 +101,9 @@ void BrmSpriteAnimate(BrmSprite* s) {
 }
 
 void BrmSpriteSetGfx(BrmSprite* s, u32 index) {
-    u32 entry = BRM_FAMILY_ADDR(s->family) + 4u * index;
+    u32 entry = BrmFamilyAddr(s->family) + 4u * index;
     s->gfx = nullptr;
-    if (index >= 64 || !IsRomAddress(entry, 4, 4)) return;
+    if (index >= BRM_FAMILY_GFX || !IsRomAddress(entry, 4, 4)) return;
     u32 addr = *GBA_PTR(const u32, entry);
     if (IsRomAddress(addr, 2, 2)) s->gfx = GBA_PTR(const u16, addr);
 }
@@ -103,11 +131,17 @@ u32 GetBrmFamilyFrameCount(u32 family, s32 row) {
 }
 
 void BrmSpriteDraw(const BrmSprite* s, s32 x, s32 y, u16 flags, u16 key) {
-    if (!s->gfx) return;
-    DrawSprite(s16((x >> 8) - s16(gBrmScrollX)), s16((y >> 8) - s16(gBrmScrollY)), s->gfx, s->tiles, s->palette,
-               nullptr, flags, key);
+    BrmSpriteDrawAt(s, BrmScreenX(x), BrmScreenY(y), nullptr, flags, key);
+}
+
+void BrmSpriteDrawAt(const BrmSprite* s, s32 sx, s32 sy, ObjAffine* affine, u16 flags, u16 key) {
+    if (s->gfx) DrawSprite(s16(sx), s16(sy), s->gfx, s->tiles, s->palette, affine, flags, key);
 }
 
 bool IsBrmPointOutOfView(s32 x, s32 y, s32 up, s32 down, s32 left, s32 right) {
-    return IsRectOutsideScreen((x >> 8) - s16(gBrmScrollX), (y >> 8) - s16(gBrmScrollY), up, down, left, right) != 0;
+    return IsRectOutsideScreen(BrmScreenX(x), BrmScreenY(y), up, down, left, right) != 0;
 }
+
+s32 BrmScreenX(s32 x) { return (x >> 8) - s16(gBrmScrollX); }
+s32 BrmScreenY(s32 y) { return (y >> 8) - s16(gBrmScrollY); }
+u16 BrmDepthKey(s32 y) { return u16(-4 * (y >> 8) - BRM_DEPTH_BASE); }

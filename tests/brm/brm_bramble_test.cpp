@@ -21,37 +21,18 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
-struct BrmBrambleTest : BrmWorldTest {
-    TaskPool pool{};
+struct BrmBrambleTest : BrmPoolTest {
     BrambleWork* w = nullptr;
 
     void SetUp() override {
-        ResetBrmWorld();
+        StartBrmPool(3);
         gBrmState.gauge = 3;
         gBrmState.gaugeTimer = BRM_GAUGE_TIMER_FULL;
-        TaskPoolInit(&pool, 3);
     }
-    void TearDown() override { TaskPoolDestroy(&pool); }
     // The player at (px, py), Bramble at (x, y) in the given action.
     void Spawn(s32 action, s32 x = 600, s32 y = 500, s32 px = 660, s32 py = 500) {
-        gBrmState.pos2 = {PX(px), PX(py), 0, 0};
-        gBrmState.pos = {PX(x), PX(y), 0, 0};
-        gBrmState.brambleAction = action;
-        ASSERT_NE(TaskCreate(&pool, &gTaskDescBrmKeldan, nullptr), nullptr);
-        Task* t = TaskCreate(&pool, &gTaskDescBrmBramble, nullptr);
-        ASSERT_NE(t, nullptr);
-        w = static_cast<BrambleWork*>(t->work.get());
-        CenterBrmCameraAtInit();
-    }
-    void Frame(u16 keys = 0) {
-        REG_KEYINPUT = u16(~keys & KEYS_MASK);
-        UpdateKeyState();
-        gBrmAttackActive = 0;
-        TaskPoolUpdate(&pool);
-        UpdateBrmCameraCenter();
-        ScrollBrmCamera();
-        ColliderUpdateAll();
-        TaskPoolDraw(&pool);
+        w = SpawnBrmPair(action, x, y, px, py);
+        ASSERT_NE(w, nullptr);
     }
     // Frames until the action is reached, or -1 within the limit.
     int FramesUntil(s32 action, int limit) {

@@ -27,19 +27,17 @@ constexpr s32 PX(s32 v) { return v * 256; }
 // Bramble's place, static: the player's call reads it through a 32-bit pointer.
 BrmPos sBramble;
 
-struct BrmKeldanTaskTest : BrmWorldTest {
-    TaskPool pool{};
+struct BrmKeldanTaskTest : BrmPoolTest {
     Task* task = nullptr;
     BrmKeldanWork* w = nullptr;
 
     void SetUp() override {
-        ResetBrmWorld();
+        StartBrmPool(2);
         sBramble = {PX(600), PX(300), 0, 0};
         gBramblePos = &sBramble;
-        TaskPoolInit(&pool, 2);
     }
     void TearDown() override {
-        TaskPoolDestroy(&pool);
+        BrmPoolTest::TearDown();
         gBramblePos = nullptr;
     }
     void Spawn(s32 x, s32 y, s32 z = 0) {
@@ -48,18 +46,6 @@ struct BrmKeldanTaskTest : BrmWorldTest {
         ASSERT_NE(task, nullptr);
         w = static_cast<BrmKeldanWork*>(task->work.get());
         CenterBrmCameraAtInit();
-    }
-    // One frame as the mode runs it: the attack point cleared, the player,
-    // the camera, the collisions, the draw.
-    void Frame(u16 keys = 0) {
-        REG_KEYINPUT = u16(~keys & KEYS_MASK);
-        UpdateKeyState();
-        gBrmAttackActive = 0;
-        TaskPoolUpdate(&pool);
-        UpdateBrmCameraCenter();
-        ScrollBrmCamera();
-        ColliderUpdateAll();
-        TaskPoolDraw(&pool);
     }
     BrmPos& pos() { return gBrmActor.pos; }
 };

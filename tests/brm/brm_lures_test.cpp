@@ -22,46 +22,23 @@ namespace {
 
 constexpr s32 PX(s32 v) { return v * 256; }
 
-struct BrmLuresTest : BrmWorldTest {
-    TaskPool pool{};
+struct BrmLuresTest : BrmPoolTest {
     BrambleWork* w = nullptr;
-    BrmPos attack{};
-    bool attacking = false;
 
     void SetUp() override {
-        ResetBrmWorld();
+        StartBrmPool(8);
         gBrmState.gauge = 1;
         gBrmState.gaugeTimer = 100;
         gBrambleRequest = BRAMBLE_REQUEST_NONE;
-        TaskPoolInit(&pool, 8);
-        attacking = false;
     }
-    void TearDown() override { TaskPoolDestroy(&pool); }
     // The player and Bramble (sitting still unless told otherwise).
     void Spawn(s32 bx, s32 by, s32 action = BRAMBLE_ACTION_SIT) {
-        gBrmState.pos2 = {PX(bx + 70), PX(by + 20), 0, 0};
-        gBrmState.pos = {PX(bx), PX(by), 0, 0};
-        gBrmState.brambleAction = action;
-        ASSERT_NE(TaskCreate(&pool, &gTaskDescBrmKeldan, nullptr), nullptr);
-        Task* t = TaskCreate(&pool, &gTaskDescBrmBramble, nullptr);
-        ASSERT_NE(t, nullptr);
-        w = static_cast<BrambleWork*>(t->work.get());
-        CenterBrmCameraAtInit();
+        w = SpawnBrmPair(action, bx, by, bx + 70, by + 20);
+        ASSERT_NE(w, nullptr);
     }
     Task* Object(const TaskDesc& desc, s32 x, s32 y) {
         BrmSpawnArgs args = {{PX(x), PX(y), 0, 0}, 0};
         return TaskCreate(&pool, &desc, &args);
-    }
-    void Frame() {
-        REG_KEYINPUT = KEYS_MASK;
-        UpdateKeyState();
-        gBrmAttackActive = 0;
-        if (attacking) SetBrmAttackPoint(attack.x, attack.y, attack.z);
-        TaskPoolUpdate(&pool);
-        UpdateBrmCameraCenter();
-        ScrollBrmCamera();
-        ColliderUpdateAll();
-        TaskPoolDraw(&pool);
     }
     static bool PoolEmpty(s32 type) { return ListPoolFirst(ColliderGetPool(type)) == nullptr; }
 };

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "asset_addresses.h"
-#include "brm/brm_sprite.h"
-#include "brm_decor_art.h"
-#include "brm_bramble_art.h"
+#include "brm_art.h"
 #include "brm_keldan_anims.h"
 
 namespace {
@@ -78,96 +76,35 @@ void PutPlayer(SyntheticCart& cart) {
     }
 }
 
-void PutFriendFamilies(SyntheticCart& cart) {
-    for (uint32_t family = 0; family < BRM_FAMILY_COUNT; family++) {
-        uint32_t base = BRM_FAMILY_ADDR(family);
-        for (uint32_t i = 1; i < 16; i++) cart.Put16(base + BRM_FAMILY_PALETTE_OFFSET + 2 * i, uint16_t(0x03E0 | i));
-        for (uint32_t i = 0; i < 128; i++) cart.Put8(base + BRM_FAMILY_TILES_OFFSET + i, uint8_t(0x11 * (1 + family % 15)));
-        uint32_t cursor = base + 0x2000;  // past the largest tiles
-        for (uint32_t g = 0; g < 4; g++) {
-            cart.Put16(cursor, 1);
-            cart.Put16(cursor + 2, uint16_t(-16 & 0xFF));
-            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));  // 16x16
-            cart.Put16(cursor + 6, 0);
-            cart.Put32(base + 4 * g, cursor);
-            cursor += 8;
-        }
-        bool hopper = family == BRM_FAMILY_BOUNDER || family == BRM_FAMILY_KIP;
-        for (uint32_t row = 0; row < BRM_FAMILY_ROWS; row++) {
-            uint16_t n = hopper && (row == 2 || row == 3) ? kBrmHopCartFrames : kBrmFriendCartFrames;
-            cart.Put16(cursor, 8);
-            cart.Put16(cursor + 2, 16);
-            cart.Put16(cursor + 4, n);
-            for (uint16_t i = 0; i < n; i++) {
-                cart.Put16(cursor + 6 + 4 * i, uint16_t(i % 4));
-                cart.Put16(cursor + 8 + 4 * i, kBrmFriendCartFrameTime);
-            }
-            cart.Put32(base + 0x100 + 4 * row, cursor);
-            cursor = (cursor + 6 + 4 * n + 3) & ~3u;
-        }
-    }
-}
-
-// Each family: two palettes (normal, warning), 16x16 frames over one block
-// of tiles and rows of still frames in turn.
-void PutDecorArt(SyntheticCart& cart) {
-    for (uint32_t id = 0; id < BRM_ART_COUNT; id++) {
-        BrmArt a = BrmArtAt(id);
-        for (uint32_t i = 1; i < 16; i++) {
-            cart.Put16(a.palettes + 2 * i, uint16_t((i << 1) | ((31 - i) << 10)));
-            cart.Put16(a.palettes + BRM_ART_PALETTE_BYTES + 2 * i, 0x001F);
-        }
-        for (uint32_t i = 0; i < 128; i++) cart.Put8(a.tiles + i, uint8_t(0x11 * (1 + (id + i / 32) % 15)));
-        uint32_t cursor = a.tiles + 0x800;  // the family's records
-        for (uint32_t f = 0; f < kBrmArtCartStills; f++, cursor += 8) {
-            cart.Put16(cursor, 1);
-            cart.Put16(cursor + 2, uint16_t(-16 & 0xFF));          // square
-            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));  // 16x16
-            cart.Put16(cursor + 6, 0);
-            cart.Put32(a.frames + 4 * f, cursor);
-        }
-        for (uint32_t row = 0; row < kBrmArtCartRows; row++) {
-            cart.Put16(cursor, 8);
-            cart.Put16(cursor + 2, 16);
-            cart.Put16(cursor + 4, kBrmArtCartRowFrames);
-            for (uint16_t i = 0; i < kBrmArtCartRowFrames; i++) {
-                cart.Put16(cursor + 6 + 4 * i, i);
-                cart.Put16(cursor + 8 + 4 * i, kBrmArtCartFrameTime);
-            }
-            cart.Put32(a.anims + 4 * row, cursor);
-            cursor = (cursor + 6 + 4 * kBrmArtCartRowFrames + 3) & ~3u;
-        }
-    }
-}
-
-// A family: a 32x32 sprite frame for every graphic, rows of the given
-// graphics, tiles with a pattern so pictures show.
+// A family's sprite frames and rows in the one layout (data/brm_art.h):
+// `graphics` square frames of `size` pixels, then the rows, written from
+// `records` on.
 struct CartRow {
     uint16_t id;
     std::vector<uint16_t> gfx;
     uint16_t frameTime;
 };
 
-void PutFamily(SyntheticCart& cart, const BrmArtFamily& f, uint32_t tileBytes, const std::vector<CartRow>& rows,
+void PutFamily(SyntheticCart& cart, uint32_t family, uint16_t size, uint32_t graphics, const std::vector<CartRow>& rows,
                uint32_t records) {
-    for (uint32_t i = 0; i < tileBytes; i++) cart.Put8(f.tiles + i, uint8_t(0x12 + 0x11 * ((i / 32) % 14)));
-    uint32_t frame = records;
-    cart.Put16(frame, 1);
-    cart.Put16(frame + 2, uint16_t(-32 & 0xFF));          // square
-    cart.Put16(frame + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));  // 32x32
-    cart.Put16(frame + 6, 0);
-    for (uint32_t g = 0; g < 16; g++) cart.Put32(f.gfx + 4 * g, frame);
-    uint32_t cursor = records + 8;
+    uint32_t base = BrmFamilyAddr(family), cursor = records;
+    for (uint32_t g = 0; g < graphics; g++, cursor += 8) {
+        cart.Put16(cursor, 1);
+        cart.Put16(cursor + 2, uint16_t(-size & 0xFF));                                          // square
+        cart.Put16(cursor + 4, uint16_t((-(size / 2) & 0x1FF) | ((size == 32 ? 2 : 1) << 14)));  // 16 or 32 wide
+        cart.Put16(cursor + 6, 0);
+        cart.Put32(base + 4 * g, cursor);
+    }
     for (const CartRow& r : rows) {
         uint16_t n = uint16_t(r.gfx.size());
-        cart.Put16(cursor, 16);
-        cart.Put16(cursor + 2, 32);
+        cart.Put16(cursor, uint16_t(size / 2));
+        cart.Put16(cursor + 2, size);
         cart.Put16(cursor + 4, n);
         for (uint16_t i = 0; i < n; i++) {
             cart.Put16(cursor + 6 + 4 * i, r.gfx[i]);
             cart.Put16(cursor + 8 + 4 * i, r.frameTime);
         }
-        cart.Put32(f.anims + 4 * r.id, cursor);
+        cart.Put32(BrmFamilyAnims(family) + 4 * r.id, cursor);
         cursor = (cursor + 6 + 4 * n + 3) & ~3u;
     }
 }
@@ -176,6 +113,48 @@ std::vector<uint16_t> Frames(uint16_t n, uint16_t first = 0) {
     std::vector<uint16_t> g;
     for (uint16_t i = 0; i < n; i++) g.push_back(uint16_t(first + i));
     return g;
+}
+
+// Four 16x16 graphics; rows 0-7 of graphics 0-3 in turn.
+void PutFriendFamilies(SyntheticCart& cart) {
+    for (uint32_t family = 0; family < BRM_FAMILY_BRAMBLE; family++) {
+        for (uint32_t i = 1; i < 16; i++) cart.Put16(BrmFamilyPalette(family, 0) + 2 * i, uint16_t(0x03E0 | i));
+        for (uint32_t i = 0; i < 128; i++) cart.Put8(BrmFamilyTiles(family) + i, uint8_t(0x11 * (1 + family % 15)));
+        bool hopper = family == BRM_FAMILY_BOUNDER || family == BRM_FAMILY_KIP;
+        std::vector<CartRow> rows;
+        for (uint16_t row = 0; row < 8; row++) {
+            uint16_t n = hopper && (row == 2 || row == 3) ? kBrmHopCartFrames : kBrmFriendCartFrames;
+            std::vector<uint16_t> gfx;
+            for (uint16_t i = 0; i < n; i++) gfx.push_back(uint16_t(i % 4));
+            rows.push_back({row, gfx, kBrmFriendCartFrameTime});
+        }
+        PutFamily(cart, family, 16, 4, rows, BrmFamilyTiles(family) + 0x1D80);  // past the largest tiles
+    }
+}
+
+// Each family: two palettes (normal, warning), 16x16 graphics over one block
+// of tiles and rows of the graphics in turn.
+void PutDecorArt(SyntheticCart& cart) {
+    for (uint32_t family = BRM_ART_SHADOW; family < BRM_FAMILY_COUNT; family++) {
+        uint32_t id = family - BRM_ART_SHADOW;
+        for (uint32_t i = 1; i < 16; i++) {
+            cart.Put16(BrmFamilyPalette(family, 0) + 2 * i, uint16_t((i << 1) | ((31 - i) << 10)));
+            cart.Put16(BrmFamilyPalette(family, 1) + 2 * i, 0x001F);
+        }
+        for (uint32_t i = 0; i < 128; i++)
+            cart.Put8(BrmFamilyTiles(family) + i, uint8_t(0x11 * (1 + (id + i / 32) % 15)));
+        std::vector<CartRow> rows;
+        for (uint16_t row = 0; row < kBrmArtCartRows; row++)
+            rows.push_back({row, Frames(kBrmArtCartRowFrames), kBrmArtCartFrameTime});
+        PutFamily(cart, family, 16, kBrmArtCartStills, rows, BrmFamilyTiles(family) + BRM_ART_TILE_BYTES);
+    }
+}
+
+// Patterned tiles so pictures show; sixteen 32x32 graphics.
+void PutBigFamily(SyntheticCart& cart, uint32_t family, uint32_t tileBytes, const std::vector<CartRow>& rows) {
+    for (uint32_t i = 0; i < tileBytes; i++)
+        cart.Put8(BrmFamilyTiles(family) + i, uint8_t(0x12 + 0x11 * ((i / 32) % 14)));
+    PutFamily(cart, family, 32, 16, rows, BrmFamilyTiles(family) + tileBytes);
 }
 
 void PutBramble(SyntheticCart& cart) {
@@ -187,28 +166,29 @@ void PutBramble(SyntheticCart& cart) {
     for (uint16_t body = 0; body < 5; body++)
         for (uint16_t head = 0; head < 5; head++)
             rows.push_back({BRM_BRAMBLE_HEAD_ROW(body, head), {0}, kBrmBrambleCartFrameTime});
-    BrmArtFamily f = BrmBrambleArt();
-    PutFamily(cart, f, BRM_BRAMBLE_TILE_BYTES, rows, AssetAddr(ASSET_BRM_BRAMBLE_ANIMS) + 0x1000);
+    PutBigFamily(cart, BRM_FAMILY_BRAMBLE, BRM_BRAMBLE_TILE_BYTES, rows);
     for (uint32_t p = 0; p < BRM_BRAMBLE_PALETTE_COUNT; p++)
         for (uint32_t i = 1; i < 16; i++)
-            cart.Put16(f.palette + 32 * p + 2 * i, uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF));
+            cart.Put16(BrmFamilyPalette(BRM_FAMILY_BRAMBLE, p) + 2 * i,
+                       uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF));
 }
 
 void PutLures(SyntheticCart& cart) {
-    for (uint32_t kind = 0; kind < BRM_LURE_ART_COUNT; kind++) {
-        BrmArtFamily f = BrmLureArt(kind);
+    for (uint32_t family = BRM_LURE_ART_TRAP; family < BRM_ART_SHADOW; family++) {
+        uint32_t kind = family - BRM_LURE_ART_TRAP;
         std::vector<CartRow> rows;
-        if (kind == BRM_LURE_ART_HONEY) {
+        if (family == BRM_LURE_ART_HONEY) {
             for (uint16_t r = 0; r < 3; r++) rows.push_back({r, Frames(13, 1), kBrmLureCartFrameTime});
             rows.push_back({3, {0}, kBrmLureCartFrameTime});
-        } else if (kind == BRM_LURE_ART_PILE) {
+        } else if (family == BRM_LURE_ART_PILE) {
             for (uint16_t stage = 0; stage < 8; stage++)
                 rows.push_back({stage, Frames(stage & 1 ? kBrmPileCartHitFrames : 1), kBrmLureCartFrameTime});
         } else {
             rows.push_back({0, Frames(2), kBrmLureCartFrameTime});
         }
-        PutFamily(cart, f, 1024, rows, f.gfx + 0x800);
-        for (uint32_t i = 1; i < 16; i++) cart.Put16(f.palette + 2 * i, uint16_t((0x1F * kind + 0x421 * i) & 0x7FFF));
+        PutBigFamily(cart, family, 1024, rows);
+        for (uint32_t i = 1; i < 16; i++)
+            cart.Put16(BrmFamilyPalette(family, 0) + 2 * i, uint16_t((0x1F * kind + 0x421 * i) & 0x7FFF));
     }
 }
 

@@ -24,7 +24,7 @@ constexpr BrmCartArea kBrmCartLowerExit = {2944, 1600, 3072, 1664};
 constexpr uint16_t kBrmKeldanCartFrames[11] = {1, 1, 8, 2, 2, 2, 2, 2, 2, 6, 6};
 constexpr uint16_t kBrmKeldanCartFrameTime = 3;
 
-// The friends' sprite families (src/brm/brm_sprite.h): four 16x16 graphics,
+// The friends' sprite families (data/brm_art.h): four 16x16 graphics,
 // rows of kBrmFriendCartFrames frames of kBrmFriendCartFrameTime each, except
 // the hop rows (2 and 3) of Bounder and Kip: kBrmHopCartFrames frames.
 constexpr uint16_t kBrmFriendCartFrames = 2;
