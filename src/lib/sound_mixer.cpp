@@ -1,9 +1,6 @@
 // The software mixer: envelopes, volume ramps and resampling of the sample
 // channels into the 32-bit stereo mix buffer at four times the engine rate.
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "lib/m4a_internal.h"
 #include "lib/sound_mix.h"
@@ -99,58 +96,57 @@ static bool Envelope(SoundChannel* chan, int index) {
     return true;
 }
 
-// One linearly ramped volume: from the previous frame's value to this one's.
-struct Ramp {
-    s64 acc;
-    s64 step;
-};
-
-static Ramp MakeRamp(s32 from, s32 to, int count) {
-    Ramp r;
-    r.acc = s64(from) * 65536;
-    r.step = count > 0 ? (s64(to - from) * 65536) / count : 0;
-    return r;
+// A channel's volumes this frame: ramps from the last frame's to this one's.
+static SoundMixVoice MakeVoice(s32 fromR, s32 toR, s32 fromL, s32 toL, int count) {
+    SoundMixVoice v = {};
+    v.accR = s64(fromR) * 65536;
+    v.stepR = count > 0 ? (s64(toR - fromR) * 65536) / count : 0;
+    v.accL = s64(fromL) * 65536;
+    v.stepL = count > 0 ? (s64(toL - fromL) * 65536) / count : 0;
+    return v;
 }
 
-// Where a channel is in its sample.
-struct SamplePos {
-    const s8* start;
-    const s8* loop;
-    u32 size;
-    u32 loopLen;
-    const s8* cur;
-    u32 rem;
-    u64 fw;
-};
-
 #define MIX_BLOCK 64
+// The block loops, also built for AVX2 and picked at load time by the CPU.
+#define MIX_HOT __attribute__((target_clones("avx2", "default")))
+#define MIX_INLINE inline __attribute__((always_inline))
+
+// The vector helpers below are always inlined: no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float V8f __attribute__((vector_size(32)));
+typedef s32 V8i __attribute__((vector_size(32)));
+
+static MIX_INLINE V8i LoadV8i(const s32* p) {
+    V8i v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Byte b of each word, sign-extended.
+static MIX_INLINE V8i ByteOf(V8i w, int b) { return (w << (24 - 8 * b)) >> 24; }
 
 // Catmull-Rom values of a block: s = trunc(256 (p1 + t/2 (a + t (b + t c)))),
-// t = fw / 2^23. The neighbours and their sums are small integers, exact in
-// single precision, so the four-wide path gives the same integers as the
-// scalar one.
-static void CubicBlock(const s32* q0, const s32* q1, const s32* q2, const s32* q3, const s32* fw, s32* out, int n) {
+// t = fw / 2^23, with p0..p3 the bytes of each word (p0 lowest). The lanes
+// and the tail do the same operations in the same order, so every lane gives
+// the scalar result.
+MIX_HOT static void CubicBlock(const s32* words, const s32* fw, s32* out, int n) {
     int k = 0;
-#if defined(__SSE2__)
-    const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f), four = _mm_set1_ps(4.0f);
-    const __m128 five = _mm_set1_ps(5.0f), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.0f);
-    const __m128 unit = _mm_set1_ps(1.0f / 8388608.0f);
-    for (; k + 4 <= n; k += 4) {
-        __m128 p0 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q0 + k)));
-        __m128 p1 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q1 + k)));
-        __m128 p2 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q2 + k)));
-        __m128 p3 = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q3 + k)));
-        __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fw + k))), unit);
-        __m128 a = _mm_sub_ps(p2, p0);
-        __m128 b = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(two, p0), _mm_mul_ps(five, p1)), _mm_mul_ps(four, p2)), p3);
-        __m128 c = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(three, _mm_sub_ps(p1, p2)), p3), p0);
-        __m128 poly = _mm_add_ps(a, _mm_mul_ps(t, _mm_add_ps(b, _mm_mul_ps(t, c))));
-        __m128 v = _mm_mul_ps(scale, _mm_add_ps(p1, _mm_mul_ps(_mm_mul_ps(t, half), poly)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_cvttps_epi32(v));
+    for (; k + 8 <= n; k += 8) {
+        V8i w = LoadV8i(words + k);
+        V8f p0 = __builtin_convertvector(ByteOf(w, 0), V8f);
+        V8f p1 = __builtin_convertvector(ByteOf(w, 1), V8f);
+        V8f p2 = __builtin_convertvector(ByteOf(w, 2), V8f);
+        V8f p3 = __builtin_convertvector(ByteOf(w, 3), V8f);
+        V8f t = __builtin_convertvector(LoadV8i(fw + k), V8f) * (1.0f / 8388608.0f);
+        V8f a = p2 - p0;
+        V8f b = 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3;
+        V8f c = 3.0f * (p1 - p2) + p3 - p0;
+        V8i v = __builtin_convertvector(256.0f * (p1 + (t * 0.5f) * (a + t * (b + t * c))), V8i);
+        memcpy(out + k, &v, sizeof v);
     }
-#endif
     for (; k < n; k++) {
-        float p0 = float(q0[k]), p1 = float(q1[k]), p2 = float(q2[k]), p3 = float(q3[k]);
+        s32 w = words[k];
+        float p0 = float(s8(w)), p1 = float(s8(w >> 8)), p2 = float(s8(w >> 16)), p3 = float(s8(w >> 24));
         float t = float(fw[k]) * (1.0f / 8388608.0f);
         float a = p2 - p0;
         float b = 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3;
@@ -159,74 +155,161 @@ static void CubicBlock(const s32* q0, const s32* q1, const s32* q2, const s32* q
     }
 }
 
+// Linear values of a block: p1 256 + ((p2 - p1) fw) >> 15, p1 and p2 the low
+// two bytes of each word. |p2 - p1| < 2^8 and fw < 2^23: the product fits.
+MIX_HOT static void LinearBlock(const s32* words, const s32* fw, s32* out, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V8i w = LoadV8i(words + k);
+        V8i p1 = ByteOf(w, 0), p2 = ByteOf(w, 1);
+        V8i v = p1 * 256 + (((p2 - p1) * LoadV8i(fw + k)) >> 15);
+        memcpy(out + k, &v, sizeof v);
+    }
+    for (; k < n; k++) {
+        s32 p1 = s8(words[k]), p2 = s8(words[k] >> 8);
+        out[k] = p1 * 256 + (((p2 - p1) * fw[k]) >> 15);
+    }
+}
+
+// out += (s v) >> 16 in 32-bit lanes: with v = 256 vh + vl,
+// floor((256 s vh + s vl) / 2^16) = (s vh + ((s vl) >> 8)) >> 8. Exact for
+// 0 <= v < 2^17 and |s| < 2^17, where nothing overflows.
+static MIX_INLINE V8i Scaled(V8i s, V8i v) { return (s * (v >> 8) + ((s * (v & 255)) >> 8)) >> 8; }
+static MIX_INLINE s32 Scaled(s32 s, s32 v) { return (s * (v >> 8) + ((s * (v & 255)) >> 8)) >> 8; }
+
+// Steady volumes (every frame after a note's first, when its envelope holds).
+MIX_HOT static void AddSteady(const s32* sv, s32 vr, s32 vl, s32* r, s32* l, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V8i s = LoadV8i(sv + k);
+        V8i outR = LoadV8i(r + k) + Scaled(s, V8i{} + vr);
+        V8i outL = LoadV8i(l + k) + Scaled(s, V8i{} + vl);
+        memcpy(r + k, &outR, sizeof outR);
+        memcpy(l + k, &outL, sizeof outL);
+    }
+    for (; k < n; k++) {
+        r[k] += Scaled(sv[k], vr);
+        l[k] += Scaled(sv[k], vl);
+    }
+}
+
+// Ramped volumes, one per sample.
+MIX_HOT static void AddRamped(const s32* sv, const s32* volR, const s32* volL, s32* r, s32* l, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V8i s = LoadV8i(sv + k);
+        V8i outR = LoadV8i(r + k) + Scaled(s, LoadV8i(volR + k));
+        V8i outL = LoadV8i(l + k) + Scaled(s, LoadV8i(volL + k));
+        memcpy(r + k, &outR, sizeof outR);
+        memcpy(l + k, &outL, sizeof outL);
+    }
+    for (; k < n; k++) {
+        r[k] += Scaled(sv[k], volR[k]);
+        l[k] += Scaled(sv[k], volL[k]);
+    }
+}
+
+// Values and volumes below this take the 32-bit volume loops.
+#define MIX_VOL_LIMIT (1 << 17)
+
+static MIX_INLINE s32 Pack(s32 p0, s32 p1, s32 p2, s32 p3) {
+    return s32(u32(p0 & 255) | u32(p1 & 255) << 8 | u32(p2 & 255) << 16 | u32(p3 & 255) << 24);
+}
+
 // The resampling loop, a block at a time: positions and source samples
-// first, then the interpolated values, then the volumes. Everything it
-// updates stays local until the end.
+// first, then the interpolated values, then the volumes. A block that stays
+// clear of the sample's ends takes its positions straight from the first
+// (fw + k step) and reads each sample's neighbours as one word; the others
+// step sample by sample. Everything it updates stays local until the end.
 template <bool kCubic>
-static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step) {
-    s32* right = gPortMix.right;
-    s32* left = gPortMix.left;
+static bool Resample(SoundMixVoice& p, int count, u64 step, s32* right, s32* left) {
     const s8* start = p.start;
     const s8* loop = p.loop;
     const u32 loopLen = p.loopLen;
     const s8* cur = p.cur;
     u32 rem = p.rem;
     u64 fw = p.fw;
-    s64 accR = rampR.acc, accL = rampL.acc;
-    const s64 stepR = rampR.step, stepL = rampL.step;
+    s64 accR = p.accR, accL = p.accL;
+    const s64 stepR = p.stepR, stepL = p.stepL;
     bool alive = true;
-    s32 q0[MIX_BLOCK], q1[MIX_BLOCK], q2[MIX_BLOCK], q3[MIX_BLOCK], qt[MIX_BLOCK];
-    s32 sv[MIX_BLOCK];
+    s32 words[MIX_BLOCK], qt[MIX_BLOCK], sv[MIX_BLOCK], volR[MIX_BLOCK], volL[MIX_BLOCK];
     for (int base = 0; base < count && alive; base += MIX_BLOCK) {
         int m = count - base < MIX_BLOCK ? count - base : MIX_BLOCK;
         int produced = m;
-        for (int k = 0; k < m; k++) {
-            s32 p1 = *cur;
-            s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
-            if (kCubic && rem >= 3 && cur != start) {
-                q0[k] = cur[-1];
-                q1[k] = p1;
-                q2[k] = p2;
-                q3[k] = cur[2];
-                qt[k] = s32(fw);
-            } else if (kCubic) {
-                s32 p0 = cur == start ? p1 : cur[-1];
-                s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
-                q0[k] = p0;
-                q1[k] = p1;
-                q2[k] = p2;
-                q3[k] = p3;
-                qt[k] = s32(fw);
-            } else {
-                sv[k] = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
+        const bool bounded = fw < 0x800000;
+        const u64 last = fw + u64(m) * step;
+        if (bounded && (last >> 23) + 2 < rem && (!kCubic || cur != start)) {
+            // Cubic reads cur[i - 1 .. i + 2], linear cur[i .. i + 1].
+            const s8* from = kCubic ? cur - 1 : cur;
+            for (int k = 0; k < m; k++) {
+                u64 pos = fw + u64(k) * step;
+                if (kCubic) {
+                    u32 w;
+                    memcpy(&w, from + (pos >> 23), 4);
+                    words[k] = s32(w);
+                } else {
+                    u16 w;
+                    memcpy(&w, from + (pos >> 23), 2);
+                    words[k] = w;
+                }
+                qt[k] = s32(pos & 0x7FFFFF);
             }
-            fw += step;
-            u64 advance = fw >> 23;
-            fw &= 0x7FFFFF;
-            if (advance < rem) {
-                cur += advance;
-                rem -= u32(advance);
-            } else if (loopLen == 0) {
-                alive = false;
-                produced = k + 1;
-                break;
-            } else {
-                // Wrap the overshoot into the loop, as often as it needs.
-                u64 over = advance - rem;
-                rem = loopLen - u32(over % loopLen);
-                cur = start + p.size - rem;
+            cur += last >> 23;
+            rem -= u32(last >> 23);
+            fw = last & 0x7FFFFF;
+            if (kCubic)
+                CubicBlock(words, qt, sv, m);
+            else
+                LinearBlock(words, qt, sv, m);
+        } else {
+            for (int k = 0; k < m; k++) {
+                s32 p1 = *cur;
+                s32 p2 = rem > 1 ? cur[1] : loopLen ? loop[0] : p1;
+                if (kCubic) {
+                    s32 p0 = cur == start ? p1 : cur[-1];
+                    s32 p3 = rem >= 3 ? cur[2] : loopLen ? loop[(2 - rem) % loopLen] : p2;
+                    words[k] = Pack(p0, p1, p2, p3);
+                    qt[k] = s32(fw);
+                } else {
+                    sv[k] = p1 * 256 + s32((s64(p2 - p1) * s64(fw)) >> 15);
+                }
+                fw += step;
+                u64 advance = fw >> 23;
+                fw &= 0x7FFFFF;
+                if (advance < rem) {
+                    cur += advance;
+                    rem -= u32(advance);
+                } else if (loopLen == 0) {
+                    alive = false;
+                    produced = k + 1;
+                    break;
+                } else {
+                    // Wrap the overshoot into the loop, as often as it needs.
+                    u64 over = advance - rem;
+                    rem = loopLen - u32(over % loopLen);
+                    cur = start + p.size - rem;
+                }
             }
+            if (kCubic) CubicBlock(words, qt, sv, produced);
         }
-        if (kCubic) CubicBlock(q0, q1, q2, q3, qt, sv, produced);
         s32* r = right + base;
         s32* l = left + base;
-        if (stepR == 0 && stepL == 0) {
-            // Steady volumes (every frame after a note's first).
-            const s64 vr = s32(accR >> 16), vl = s32(accL >> 16);
+        // Each volume is s32(acc >> 16) as the ramp steps; in bounds, the
+        // 32-bit loops give the same sums as the 64-bit products.
+        const s64 endR = accR + stepR * (produced - 1), endL = accL + stepL * (produced - 1);
+        const bool small = bounded && accR >= 0 && accL >= 0 && endR >= 0 && endL >= 0 &&
+                           (accR >> 16) < MIX_VOL_LIMIT && (accL >> 16) < MIX_VOL_LIMIT &&
+                           (endR >> 16) < MIX_VOL_LIMIT && (endL >> 16) < MIX_VOL_LIMIT;
+        if (small && stepR == 0 && stepL == 0) {
+            AddSteady(sv, s32(accR >> 16), s32(accL >> 16), r, l, produced);
+        } else if (small) {
             for (int k = 0; k < produced; k++) {
-                r[k] += s32((sv[k] * vr) >> 16);
-                l[k] += s32((sv[k] * vl) >> 16);
+                volR[k] = s32(accR >> 16);
+                volL[k] = s32(accL >> 16);
+                accR += stepR;
+                accL += stepL;
             }
+            AddRamped(sv, volR, volL, r, l, produced);
         } else {
             for (int k = 0; k < produced; k++) {
                 r[k] += s32((s64(sv[k]) * s32(accR >> 16)) >> 16);
@@ -239,14 +322,18 @@ static bool Resample(SamplePos& p, Ramp& rampR, Ramp& rampL, int count, u64 step
     p.cur = cur;
     p.rem = rem;
     p.fw = fw;
+    p.accR = accR;
+    p.accL = accL;
     return alive;
 }
 
+bool SoundMixResample(SoundMixVoice* voice, int count, u64 step, bool cubic, s32* right, s32* left) {
+    return cubic ? Resample<true>(*voice, count, step, right, left) : Resample<false>(*voice, count, step, right, left);
+}
+
 // Resamples one channel into the buffer; false when its sample ended.
-static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, int oversample, u32 divFreq,
-                       bool cubic) {
+static bool MixChannel(SoundChannel* chan, SoundMixVoice& p, int count, int oversample, u32 divFreq, bool cubic) {
     const WaveData* wav = chan->wav;
-    SamplePos p;
     p.start = WaveSamples(wav);
     p.size = wav->size;
     p.loopLen = 0;
@@ -264,8 +351,7 @@ static bool MixChannel(SoundChannel* chan, Ramp* rampR, Ramp* rampL, int count, 
     p.cur = chan->currentPointer;
     p.rem = chan->count;
     p.fw = chan->fw;
-    bool alive = cubic ? Resample<true>(p, *rampR, *rampL, count, step)
-                       : Resample<false>(p, *rampR, *rampL, count, step);
+    bool alive = SoundMixResample(&p, count, step, cubic, gPortMix.right, gPortMix.left);
     chan->fw = u32(p.fw);
     chan->count = p.rem;
     chan->currentPointer = p.cur;
@@ -317,11 +403,10 @@ void SoundMixChannels(SoundInfo* si) {
         chan->envelopeVolumeLeft = u8((v * chan->leftVolume) >> 8);
         s32 targetR = s32(float(chan->envelopeVolumeRight) * gain * 256.0f);
         s32 targetL = s32(float(chan->envelopeVolumeLeft) * gain * 256.0f);
-        Ramp rampR = MakeRamp(sLastVolR[i], targetR, count);
-        Ramp rampL = MakeRamp(sLastVolL[i], targetL, count);
+        SoundMixVoice voice = MakeVoice(sLastVolR[i], targetR, sLastVolL[i], targetL, count);
         sLastVolR[i] = targetR;
         sLastVolL[i] = targetL;
-        if (count > 0 && !MixChannel(chan, &rampR, &rampL, count, oversample, u32(si->divFreq), cubic))
+        if (count > 0 && !MixChannel(chan, voice, count, oversample, u32(si->divFreq), cubic))
             chan->statusFlags = 0;
     }
 

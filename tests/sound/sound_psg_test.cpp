@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "gba/io_reg.h"
@@ -169,6 +170,51 @@ TEST_F(Psg, NoiseFollowsItsShiftRegister) {
             mismatches += left[i] != expected;
         }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// The noise channel against its definition for random clocks, rates, phases
+// and registers: the same samples and the same state after them.
+TEST_F(Psg, NoiseMatchesItsDefinitionForAnyClockAndPhase) {
+    std::mt19937 rng(62);
+    static const int kRates[] = {53516, 65536, 48000, 32768, 13379, 1000};
+    static const double kPhases[] = {0.0, 0.5, 0.99999999999999989};
+    for (int round = 0; round < 400; round++) {
+        SetUp();
+        const uint8_t nr43 = uint8_t(rng() % 0xE0);
+        const int rate = kRates[rng() % 6];
+        const int n = 1 + int(rng() % 1200);
+        const uint16_t lfsr0 = uint16_t(1 + rng() % 0x7FFF);
+        const double phase0 = round % 2 ? kPhases[rng() % 3] : double(rng() % 1000000) / 1000000.0;
+        SCOPED_TRACE(testing::Message() << "NR43 " << int(nr43) << ", " << n << " at " << rate << " Hz from phase "
+                                        << phase0);
+        REG8(0x81) = 0x80;  // noise to the left only
+        REG8(0x79) = 0xF0;
+        REG8(0x7C) = nr43;
+        REG8(0x7D) = 0x80;
+        PortPsgLatch();
+        PortPsgChannels()[3].phase = phase0;
+        PortPsgChannels()[3].lfsr = lfsr0;
+        Render(n, rate);
+        int r = nr43 & 7, shift = nr43 >> 4;
+        double step = (r == 0 ? 1048576.0 : 524288.0 / r) / double(2 << shift) / rate;
+        double phase = phase0;
+        unsigned lfsr = lfsr0;
+        int mismatches = 0;
+        for (int i = 0; i < n; i++) {
+            phase += step;
+            int steps = int(phase);
+            phase -= steps;
+            for (; steps > 0; steps--) {
+                unsigned x = (lfsr ^ (lfsr >> 1)) & 1;
+                lfsr = (lfsr >> 1) | (x << 14);
+                if (nr43 & 8) lfsr = (lfsr & ~0x40u) | (x << 6);
+            }
+            mismatches += left[i] != ((lfsr & 1) ? -120.0f : 120.0f);
+        }
+        ASSERT_EQ(mismatches, 0);
+        ASSERT_EQ(PortPsgChannels()[3].phase, phase);
+        ASSERT_EQ(PortPsgChannels()[3].lfsr, lfsr);
     }
 }
 

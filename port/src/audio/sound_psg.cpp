@@ -302,11 +302,16 @@ static void RenderChannel(int ch, int from, int to, const FrameRegs& f, double r
         const double step = f.noiseStep;
         const double vol = c.volume * gain;
         const bool sevenBit = f.noise7;
+        const double lo = int(step);
         Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
-            phase += step;
-            int steps = int(phase);
-            phase -= steps;
-            lfsr = NoiseSteps(lfsr, steps, sevenBit);
+            double t = phase + step;
+            // int(t) is lo or lo + 1 while the phase is in [0, 1) (short of a
+            // rounding up to lo + 2): picked by a compare, which keeps the
+            // conversions off the phase's chain.
+            double whole = t >= lo + 1 ? lo + 1 : lo;
+            if (t < lo || t >= lo + 2) whole = int(t);
+            phase = t - whole;
+            lfsr = NoiseSteps(lfsr, int(whole), sevenBit);
             return (lfsr & 1) ? -vol : vol;
         });
         c.phase = phase;
