@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brm/brm_bramble.h"
+#include "brm/brm_friends.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
