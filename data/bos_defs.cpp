@@ -1,15 +1,14 @@
-// The bosses' and humanoid opponents' records.
+// The humanoid opponents' records.
 //
-// PLACEHOLDER DATA: the bosses' own art, sizes, speeds and attacks are content
-// the program does not carry here. Every row draws with the enemies'
-// placeholder animation set (idle, hurt, move, then animation 3 for the swing)
-// and a placeholder palette of its own; monster bosses swing with an enemy row of the
-// attack table. The rival, fire, darkness, swordsman and arena villain opponents
-// have tables of their own roles over placeholder cartridge rows. The kinds keep the stated rule: monster bosses 32-40 in the
-// order of battles 148-156; humanoids 41-45 and 48-53 in task order. The two
-// tutorial opponents carry their stated records. Hit points come from the
-// kinds' statistics (InitEnemyBtlObj: floor-scaled for 32-44, fixed by battle
-// id for 45 and 48-53).
+// PLACEHOLDER DATA: the opponents' own art, sizes and speeds are content the
+// program does not carry here. The two tutorial opponents draw with the
+// enemies' placeholder animation set; the rival, fire, darkness, swordsman and
+// arena villain opponents have tables of their own roles over placeholder
+// cartridge rows. Each row has a placeholder palette of its own, after the
+// monster bosses' rows. The kinds keep the stated rule: humanoids 41-45 and
+// 48-53 in task order. The two tutorial opponents carry their stated records.
+// Hit points come from the kinds' statistics (InitEnemyBtlObj: floor-scaled
+// for 41-44, fixed by battle id for 45 and 48-53).
 #include "asset_addresses.h"
 #include "bos_defs.h"
 
@@ -17,40 +16,23 @@ namespace {
 constexpr uintptr_t kGfx = AssetAddr(ASSET_EMY_ANIM_GFX);
 constexpr uintptr_t kAnims = AssetAddr(ASSET_EMY_ANIM_TABLE);
 constexpr uintptr_t kTiles = AssetAddr(ASSET_EMY_ANIM_TILES);
-constexpr s32 kSwing = 165;       // an enemy blow
-constexpr u16 kHitSound = 578;
 }  // namespace
 
 #define BOS_ANIM(id)                                                                                \
     {reinterpret_cast<const AnimGfxEntry*>(kGfx), reinterpret_cast<const AnimTableEntry*>(kAnims), \
      reinterpret_cast<const void*>(kTiles), u8(id)}
 
-// idle, hurt, move (the common three), swing.
-const AnimDef gBosAnimDefs[4] = {BOS_ANIM(0), BOS_ANIM(1), BOS_ANIM(2), BOS_ANIM(3)};
+// The enemies' placeholder set: 0 idle, 1 hurt, 2 move, 3 swing.
 const AnimDef gHumArdwynAnimDefs[5] = {BOS_ANIM(0), BOS_ANIM(3), BOS_ANIM(2), BOS_ANIM(3), BOS_ANIM(1)};
 const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
 
 // The rival's set: one entry per role, in the order of HumDorranAnim.
-#define DORRAN_ANIM(id)                                                                           \
-    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_GFX))),     \
-     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIMS))),      \
-     reinterpret_cast<const void*>(uintptr_t(AssetAddr(ASSET_HUM_DORRAN_ANIM_TILES))), u8(id)}
+#define DORRAN_ANIM(id) OWN_ANIM(ASSET_HUM_DORRAN_ANIMS, ASSET_HUM_DORRAN_ANIM_GFX, ASSET_HUM_DORRAN_ANIM_TILES, id)
 const AnimDef gHumDorranAnimDefs[HUM_DORRAN_ANIM_COUNT] = {
     DORRAN_ANIM(0),  DORRAN_ANIM(1),  DORRAN_ANIM(2),  DORRAN_ANIM(3),  DORRAN_ANIM(4),  DORRAN_ANIM(5),
     DORRAN_ANIM(6),  DORRAN_ANIM(7),  DORRAN_ANIM(8),  DORRAN_ANIM(9),  DORRAN_ANIM(10), DORRAN_ANIM(11),
     DORRAN_ANIM(12), DORRAN_ANIM(13), DORRAN_ANIM(14), DORRAN_ANIM(15), DORRAN_ANIM(16), DORRAN_ANIM(17),
     DORRAN_ANIM(18), DORRAN_ANIM(19), DORRAN_ANIM(20),
-};
-
-// palette, animations, speed, moveInterval, turnInterval, hitStunFrames,
-// attackOffset, attackRangeX, attackRangeY, cardInterval, def flags,
-// kind {id, maxHp, height, radius, centerHeight, spare, kind flags}
-#define MONSTER(kind) \
-    {{BosPaletteAddr(kind - 32), gBosAnimDefs, 320, 0, 0, 24, 56, 32, 24, 150, 0, {kind, 500, 64, 24, 32, 100, 4}}, kSwing, kHitSound}
-
-const BosDef gBosDefs[BOS_DEF_COUNT] = {
-    MONSTER(32), MONSTER(33), MONSTER(34), MONSTER(35), MONSTER(36), MONSTER(37), MONSTER(38), MONSTER(39),
-    MONSTER(40),
 };
 
 #define BRANNOCH_ANIM(id) OWN_ANIM(ASSET_HUM_BRANNOCH_ANIMS, ASSET_HUM_BRANNOCH_ANIM_GFX, ASSET_HUM_BRANNOCH_ANIM_TILES, id)

@@ -1,7 +1,6 @@
 #pragma once
-// The monster bosses' stand-in body records and the humanoid opponents'
-// frame records, one per task.
-#include "bos/bos_body.h"
+// The monster bosses' numbering (their palette rows and test colours) and the
+// humanoid opponents' frame records, one per task.
 #include "asset_addresses.h"
 #include "bos/hum_common.h"
 
@@ -17,8 +16,6 @@ enum BosDefId : u8 {
     BOS_DEF_LST,
     BOS_DEF_COUNT
 };
-
-extern const BosDef gBosDefs[BOS_DEF_COUNT];
 
 enum HumDefId : u8 {
     HUM_DEF_ARDWYN,
@@ -43,8 +40,6 @@ extern const HumDef gHumDefs[HUM_DEF_COUNT];
 constexpr u32 BosPaletteAddr(u32 n) { return AssetAddr(ASSET_BOS_PALETTE) + 32u * n; }
 constexpr u32 HumPaletteAddr(u32 def) { return BosPaletteAddr(u32(BOS_DEF_COUNT) + def); }
 
-// The placeholder animation set every boss draws with: 0 idle, 1 hurt, 2 move, 3 swing.
-extern const AnimDef gBosAnimDefs[4];
 // The tutorial opponents' tables, in the order of their roles (blade: stand,
 // raise, lower, held, hurt; hooded: stand, react).
 extern const AnimDef gHumArdwynAnimDefs[5];
@@ -152,8 +147,11 @@ enum HumCalderAnim : u8 {
 #define HUM_CALDER_FRG_FRAME_COUNT 6
 extern const AnimDef gHumCalderAnimDefs[HUM_CALDER_ANIM_COUNT];
 extern const AnimDef gHumCalderFrzAnimDefs[HUM_CALDER_FRZ_ANIM_COUNT];
+// An asset's address as a constant: tables built from it are filled at
+// compile time, with no constructor, at every optimisation level.
+template <AssetId id>
+inline constexpr uintptr_t kAssetAt = AssetAddr(id);
 // A rival-style table entry over three cartridge tables.
-#define OWN_ANIM(anims, gfx, tiles, id)                                                   \
-    {reinterpret_cast<const AnimGfxEntry*>(uintptr_t(AssetAddr(gfx))),                   \
-     reinterpret_cast<const AnimTableEntry*>(uintptr_t(AssetAddr(anims))),               \
-     reinterpret_cast<const void*>(uintptr_t(AssetAddr(tiles))), u8(id)}
+#define OWN_ANIM(anims, gfx, tiles, id)                                                                   \
+    {reinterpret_cast<const AnimGfxEntry*>(kAssetAt<gfx>), reinterpret_cast<const AnimTableEntry*>(kAssetAt<anims>), \
+     reinterpret_cast<const void*>(kAssetAt<tiles>), u8(id)}

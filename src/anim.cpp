@@ -110,3 +110,19 @@ void AnimReset(AnimState* anim) {
     anim->timer = 0;
     anim->flags &= u16(~ANIM_FLAG_FINISHED);
 }
+
+bool AnimHeaderValid(const AnimHeader* h, u16 sprites) {
+    if (!IsGameRecord(h) || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2)) return false;
+    for (u16 f = 0; f < h->frameCount; f++)
+        if (h->frames[f].gfxIndex >= sprites) return false;
+    return true;
+}
+
+bool AnimTablesValid(const AnimTableEntry* anims, u16 count, const AnimGfxEntry* gfx, u16 sprites) {
+    if (!IsGameRecord(anims, count) || !IsGameRecord(gfx, sprites)) return false;
+    for (u16 i = 0; i < count; i++)
+        if (!AnimHeaderValid(anims[i].get(), sprites)) return false;
+    for (u16 i = 0; i < sprites; i++)
+        if (!IsGameRecord(gfx[i].get())) return false;
+    return true;
+}

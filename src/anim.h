@@ -58,3 +58,11 @@ u8 AnimIsFinished(const AnimState* anim);
 u8 AnimIsFrameEnding(const AnimState* anim);
 void AnimSetFrame(AnimState* anim, u16 frame);
 void AnimReset(AnimState* anim);
+
+// Checks on cartridge tables before an AnimState is given them.
+// True when h is a whole header in game data whose frames all name one of
+// `sprites` graphics-table entries.
+bool AnimHeaderValid(const AnimHeader* h, u16 sprites);
+// True when `count` headers at anims and `sprites` frames at gfx are all in
+// game data and every frame of every header names one of those sprites.
+bool AnimTablesValid(const AnimTableEntry* anims, u16 count, const AnimGfxEntry* gfx, u16 sprites);

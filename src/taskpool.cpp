@@ -24,7 +24,7 @@ static u8 sLoggedFullRecord;
 
 // Every pool made and not yet destroyed, so a state load can check them all.
 #define TASK_POOL_RECORDS 64
-static GbaPtr<TaskPool> sPools[TASK_POOL_RECORDS];
+static GbaPtr<TaskPool> sPools[TASK_POOL_RECORDS] = {};
 
 static void RecordPool(TaskPool* pool) {
     // The game's pools live in its memory; only a test's fixture lies elsewhere.

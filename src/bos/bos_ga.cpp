@@ -81,23 +81,6 @@ void TraceHp(GaWork* w) {
     PortLog("trace: frame %u boss task_bos_ga hp %d", unsigned(gFrameCounter), int(hp));
 }
 
-// A header table of `count` animations and a frame table of `sprites` frames,
-// checked before the animation reads them.
-bool AnimTablesValid(u32 anims, u16 count, u32 gfx, u16 sprites) {
-    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
-    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
-    if (!IsGameRecord(a, count) || !IsGameRecord(g, sprites)) return false;
-    for (u16 i = 0; i < count; i++) {
-        const AnimHeader* h = a[i].get();
-        if (!IsGameRecord(h) || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2)) return false;
-        for (u16 f = 0; f < h->frameCount; f++)
-            if (h->frames[f].gfxIndex >= sprites) return false;
-    }
-    for (u16 i = 0; i < sprites; i++)
-        if (!IsGameRecord(g[i].get())) return false;
-    return true;
-}
-
 // The largest frame's tiles over a frame table of 32-bit entries (at most 8).
 u32 MaxTileBytes(const AnimGfxEntry* g, u16 n) {
     const u16* frames[8];
@@ -244,11 +227,12 @@ void EntryInit(GaWork* w, u32 i, bool assemble) {
     AnimInit(&e->anim, nullptr, nullptr);
     e->gfx = nullptr;
     e->tiles = nullptr;
-    if (AnimTablesValid(d.anims, kAnimCounts[i], d.gfxTable, d.spriteCount)) {
-        const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(d.gfxTable));
+    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(d.anims));
+    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(d.gfxTable));
+    if (AnimTablesValid(a, kAnimCounts[i], g, d.spriteCount)) {
         e->tiles = AllocObjTiles(MaxTileBytes(g, d.spriteCount),
                                  Rom(d.owner));
-        AnimInit(&e->anim, static_cast<const AnimTableEntry*>(Rom(d.anims)), g);
+        AnimInit(&e->anim, a, g);
         AnimStart(&e->anim, 0, 1);
         e->gfx = AnimGetGfx(&e->anim);
     } else {
@@ -258,11 +242,12 @@ void EntryInit(GaWork* w, u32 i, bool assemble) {
         AnimInit(&w->anim, nullptr, nullptr);
         w->gfx = nullptr;
         w->tiles = nullptr;
-        if (AnimTablesValid(kOverlayAnims, kOverlayAnimCount, kOverlayGfx, kOverlaySprites)) {
-            const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(kOverlayGfx));
-            w->tiles = AllocObjTiles(MaxTileBytes(g, kOverlaySprites),
+        const AnimTableEntry* oa = static_cast<const AnimTableEntry*>(Rom(kOverlayAnims));
+        const AnimGfxEntry* og = static_cast<const AnimGfxEntry*>(Rom(kOverlayGfx));
+        if (AnimTablesValid(oa, kOverlayAnimCount, og, kOverlaySprites)) {
+            w->tiles = AllocObjTiles(MaxTileBytes(og, kOverlaySprites),
                                      Rom(kOverlayOwner));
-            AnimInit(&w->anim, static_cast<const AnimTableEntry*>(Rom(kOverlayAnims)), g);
+            AnimInit(&w->anim, oa, og);
             AnimStart(&w->anim, 0, 1);
             w->gfx = AnimGetGfx(&w->anim);
         } else {

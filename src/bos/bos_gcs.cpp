@@ -126,7 +126,7 @@ void StopBgFx() { gBtlWork->flags |= BTL_FLAG_STOP_BGFX; }
 
 void ReloadBodyPalette() { LoadBgPalette(1, Rom(AssetAddr(ASSET_BOS_GCS_BODY_PALETTE)), 32); }
 
-BgMapBlock sFrameBlocks[4];
+BgMapBlock sFrameBlocks[4] = {};
 
 // The 2 x 2 map of a frame, each block checked.
 bool SetBgMap(s32 frame) {
@@ -209,11 +209,7 @@ bool OverlayTablesValid(u32 anims, u32 gfx) {
     const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
     if (!IsGameRecord(a, kOverlayAnimCount) || !IsGameRecord(g, kOverlaySprites)) return false;
-    const AnimHeader* h = a[0].get();
-    if (!IsGameRecord(h) || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2)) return false;
-    for (u16 f = 0; f < h->frameCount; f++)
-        if (h->frames[f].gfxIndex >= kOverlaySprites) return false;
-    return IsGameRecord(g[0].get());
+    return AnimHeaderValid(a[0].get(), kOverlaySprites) && IsGameRecord(g[0].get());
 }
 
 void OverlayInit(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<const u16>* gfx, AssetId anims, AssetId table,
@@ -842,7 +838,7 @@ void MainDestroy(void* work) {
 
 // --- stage map ------------------------------------------------------------------
 
-BgMapBlock sStageBlocks[4];
+BgMapBlock sStageBlocks[4] = {};
 
 void MapInit(void*, const void*) {
     BtlWork* b = gBtlWork;

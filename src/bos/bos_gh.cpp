@@ -41,7 +41,7 @@ const char* const kStateNames[] = {"IDLE", "BITE", "QUAKE", "FIRE_BREATH", "DEFE
 const char* const kDefeatSteps[] = {"WAIT_FADE", "DEATH_FX", "DEATH_FLASH"};
 
 // The picture's four blocks as the background engine keeps them.
-BgMapBlock sGhBlocks[4];
+BgMapBlock sGhBlocks[4] = {};
 
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 

@@ -74,16 +74,7 @@ const u16* DirectFrame(u32 address) {
 bool FireAnimValid() {
     const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(kFireAnims));
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(kFireGfx));
-    if (!IsGameRecord(a) || !IsGameRecord(g, kFireSprites)) return false;
-    const AnimHeader* h = a[0].get();
-    if (!IsGameRecord(h) || h->frameCount == 0 ||
-        !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2))
-        return false;
-    for (u16 f = 0; f < h->frameCount; f++)
-        if (h->frames[f].gfxIndex >= kFireSprites) return false;
-    for (u16 i = 0; i < kFireSprites; i++)
-        if (!IsGameDataRange(g[i].get(), 2, 2)) return false;
-    return true;
+    return AnimTablesValid(a, 1, g, kFireSprites) && a[0].get()->frameCount != 0;
 }
 
 // --- fires --------------------------------------------------------------------

@@ -97,15 +97,7 @@ bool FacingLeft(const JgArmWork* w) { return Jg(w)->flags & JG_FLAG_FACING_LEFT;
 bool JointAnimValid(u32 anims, u32 frames, u16 frameCount) {
     const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(frames));
-    if (!IsGameRecord(a) || !IsGameRecord(g, frameCount)) return false;
-    const AnimHeader* h = a[0].get();
-    if (!IsGameRecord(h) || h->frameCount == 0 || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2))
-        return false;
-    for (u16 f = 0; f < h->frameCount; f++)
-        if (h->frames[f].gfxIndex >= frameCount) return false;
-    for (u16 i = 0; i < frameCount; i++)
-        if (!IsGameRecord(g[i].get())) return false;
-    return true;
+    return AnimTablesValid(a, 1, g, frameCount) && a[0].get()->frameCount != 0;
 }
 
 const u16* FixedFrame(u32 address) {

@@ -17,7 +17,7 @@ constexpr s32 kCameraX = 0x10000, kCameraY = 0x14000;        // 256 and 320 px
 constexpr s32 kMinShadowScale = 0xB3;
 
 // The stage map's four screen blocks as the background engine keeps them.
-BgMapBlock sBosMapBlocks[4];
+BgMapBlock sBosMapBlocks[4] = {};
 
 const void* RomPtr(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 

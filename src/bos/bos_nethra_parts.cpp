@@ -33,21 +33,6 @@ NethraBubbleWork* sNethraBubbleWork = nullptr;
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 const void* Arg(uintptr_t v) { return reinterpret_cast<const void*>(v); }
 
-bool AnimTablesValid(u32 anims, u16 count, u32 gfx, u16 sprites) {
-    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
-    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
-    if (!IsGameRecord(a, count) || !IsGameRecord(g, sprites)) return false;
-    for (u16 i = 0; i < count; i++) {
-        const AnimHeader* h = a[i].get();
-        if (!IsGameRecord(h) || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2)) return false;
-        for (u16 f = 0; f < h->frameCount; f++)
-            if (h->frames[f].gfxIndex >= sprites) return false;
-    }
-    for (u16 i = 0; i < sprites; i++)
-        if (!IsGameRecord(g[i].get())) return false;
-    return true;
-}
-
 // The largest of the first n frames' tiles (n at most 8).
 u32 MaxTileBytes(u32 gfx, u16 n) {
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
@@ -62,12 +47,14 @@ bool TakoAnimInit(AnimState* anim, GbaPtr<ObjTiles>* tiles, u16 largestOf) {
     AnimInit(anim, nullptr, nullptr);
     *tiles = nullptr;
     const u32 anims = AssetAddr(ASSET_BOS_NETHRA_TAKO_ANIMS), gfx = AssetAddr(ASSET_BOS_NETHRA_TAKO_FRAMES);
-    if (!AnimTablesValid(anims, kTakoAnimCount, gfx, kTakoFrameCount)) {
+    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
+    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
+    if (!AnimTablesValid(a, kTakoAnimCount, g, kTakoFrameCount)) {
         PortLog("battle: sea-witch tentacle animation tables refused");
         return false;
     }
     *tiles = AllocObjTiles(MaxTileBytes(gfx, largestOf), Rom(AssetAddr(ASSET_BOS_NETHRA_TAKO_TILES)));
-    AnimInit(anim, static_cast<const AnimTableEntry*>(Rom(anims)), static_cast<const AnimGfxEntry*>(Rom(gfx)));
+    AnimInit(anim, a, g);
     return true;
 }
 
@@ -360,9 +347,10 @@ void VolleyInit(NethraBubbleWork* v) {
     v->bubbleCount = 0;
     AnimInit(&v->anim, nullptr, nullptr);
     const u32 anims = AssetAddr(ASSET_BOS_NETHRA_BUBBLE_ANIMS), gfx = AssetAddr(ASSET_BOS_NETHRA_BUBBLE_FRAMES);
-    if (AnimTablesValid(anims, kBubbleAnimCount, gfx, kBubbleFrameCount)) {
-        AnimInit(&v->anim, static_cast<const AnimTableEntry*>(Rom(anims)),
-                 static_cast<const AnimGfxEntry*>(Rom(gfx)));
+    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
+    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
+    if (AnimTablesValid(a, kBubbleAnimCount, g, kBubbleFrameCount)) {
+        AnimInit(&v->anim, a, g);
         AnimStart(&v->anim, 0, ANIM_FLAG_LOOP);
         b->tiles3 = AllocObjTiles(MaxTileBytes(gfx, kBubbleFrameCount), Rom(AssetAddr(ASSET_BOS_NETHRA_BUBBLE_TILES)));
     } else {

@@ -63,7 +63,7 @@ void StepShake() {
 
 // --- arena ---------------------------------------------------------------------
 
-BgMapBlock sFldBlocks[6];
+BgMapBlock sFldBlocks[6] = {};
 
 void FldInit(void* work, const void*) {
     PcFldWork* w = static_cast<PcFldWork*>(work);

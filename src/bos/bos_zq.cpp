@@ -52,7 +52,7 @@ const char* const kPhaseNames[] = {"START", "STAIRS", "GIMMICK", "FLAT"};
 
 ZqWork* sZq = nullptr;
 u16* sMapBuffer = nullptr;  // the screen block holding the pillars (EWRAM)
-BgMapBlock sMapBlocks[4];
+BgMapBlock sMapBlocks[4] = {};
 
 BtlObj* Player() { return gBtlWork ? gBtlWork->actor.get() : nullptr; }
 s32 TopOf(s16 level) { return BosZqPillarTop(level); }

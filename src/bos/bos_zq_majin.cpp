@@ -63,7 +63,7 @@ constexpr u8 kRockGfx2Frames[12] = {45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 
 
 ZqMajinWork* sMajin = nullptr;
 u16* sBuffer = nullptr;  // the picture's screen block (EWRAM)
-BgMapBlock sBlocks[4];
+BgMapBlock sBlocks[4] = {};
 bool sLoggedPicture = false;
 
 BtlObj* Player() { return gBtlWork->actor.get(); }
@@ -226,12 +226,8 @@ bool ObjTablesValid() {
     const AnimTableEntry* a = static_cast<const AnimTableEntry*>(BosZqRom(AssetAddr(ASSET_BOS_ZQ_OBJ_ANIMS)));
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(BosZqRom(AssetAddr(ASSET_BOS_ZQ_OBJ_FRAMES)));
     if (!IsGameRecord(a, kObjAnimCount) || !IsGameRecord(g, kObjFrameCount)) return false;
-    for (u32 i = 0; i < kObjAnimCount; i++) {
-        const AnimHeader* h = a[i].get();
-        if (!IsGameRecord(h) || !IsGameDataRange(h, sizeof(AnimHeader) + 4u * h->frameCount, 2)) return false;
-        for (u16 f = 0; f < h->frameCount; f++)
-            if (h->frames[f].gfxIndex >= kObjFrameCount) return false;
-    }
+    for (u32 i = 0; i < kObjAnimCount; i++)
+        if (!AnimHeaderValid(a[i].get(), kObjFrameCount)) return false;
     return true;
 }
 
@@ -371,35 +367,53 @@ bool Sink(ZqMajinWork* m, s32 dz, s16 frames, s16 mark) {
     return m->stepTimer >= frames;
 }
 
-void UpdateSwitchSide(ZqMajinWork* m) {
+// --- attack steps -------------------------------------------------------------------
+
+// One sub-step of a state; true when it is done and the next one starts.
+using StepFn = bool (*)(ZqMajinWork*);
+
+// Runs the current sub-step; true once the whole list is done.
+template <u32 N>
+bool RunSteps(ZqMajinWork* m, const StepFn (&steps)[N]) {
+    if (m->step >= N) return true;
+    if (steps[m->step](m)) Next(m);
+    return false;
+}
+
+bool ApproachZ(ZqMajinWork* m) { return Approach(m, false, false, true); }
+bool ApproachXZ(ZqMajinWork* m) { return Approach(m, true, false, true); }
+bool ApproachXYZ(ZqMajinWork* m) { return Approach(m, true, true, true); }
+
+bool SinkForSwitch(ZqMajinWork* m) { return Sink(m, 0x400, 41, 21); }
+bool RiseFromSwitch(ZqMajinWork* m) { return Sink(m, -0x400, 41, 22); }
+bool SinkForRock(ZqMajinWork* m) { return Sink(m, 0x400, 61, 23); }
+
+// Under the floor: over to the other end, turned round.
+bool CrossOver(ZqMajinWork* m) {
     ZqWork* w = m->zq;
     BtlObj* o = &w->body;
+    if (!Wait(m, 61)) return false;
+    if (FacingLeft(w)) {
+        o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        o->x = kRightEndX;
+    } else {
+        o->flags |= BTLOBJ_FLAG_FACING_LEFT;
+        o->x = kLeftEndX;
+    }
+    Picture(m, 3);
+    m4aSongNumStart(631);
+    return true;
+}
+
+constexpr StepFn kSwitchSideSteps[] = {SinkForSwitch, CrossOver, RiseFromSwitch};
+
+void UpdateSwitchSide(ZqMajinWork* m) {
+    ZqWork* w = m->zq;
     if (Entry(m)) {
         Picture(m, FacingLeft(w) ? 0 : 7);
         m->spriteVisible = 0;
     }
-    switch (m->step) {
-        case 0:
-            if (Sink(m, 0x400, 41, 21)) Next(m);
-            break;
-        case 1:
-            if (!Wait(m, 61)) break;
-            if (FacingLeft(w)) {
-                o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-                o->x = kRightEndX;
-            } else {
-                o->flags |= BTLOBJ_FLAG_FACING_LEFT;
-                o->x = kLeftEndX;
-            }
-            Picture(m, 3);
-            m4aSongNumStart(631);
-            Next(m);
-            break;
-        case 2:
-            if (Sink(m, -0x400, 41, 22)) Next(m);
-            break;
-        default: BosZqSetState(w, BOS_ZQ_STATE_IDLE); break;
-    }
+    if (RunSteps(m, kSwitchSideSteps)) BosZqSetState(w, BOS_ZQ_STATE_IDLE);
 }
 
 bool RockGone(const ZqMajinWork* m) {
@@ -407,54 +421,93 @@ bool RockGone(const ZqMajinWork* m) {
     return !t || !IsTaskActive(t) || t->desc.get() != &gTaskDescBosZqRock;
 }
 
+bool RaiseRock(ZqMajinWork* m) {
+    ZqWork* w = m->zq;
+    m->z = -0x2800 - OwnLevel(w) * 0x800;
+    m->task = TaskCreate(&m->tasks, &gTaskDescBosZqRock, w);
+    if (!m->task.get()) PortLog("battle: sorcerer rock not created");
+    Picture(m, m->baseFrame);
+    m->moveSteps = 120;
+    return true;
+}
+
+// Rising with the rock; hittable again for the last 30 steps.
+bool RiseWithRock(ZqMajinWork* m) {
+    const bool there = ApproachZ(m);
+    if (m->moveSteps < 31) SetBtlObjUnhittable(&m->zq->body, 0);
+    return there;
+}
+
+bool ThrowRock(ZqMajinWork* m) {
+    if (!AnimateOnce(m, m->baseFrame, m->baseFrame + 4)) return false;
+    Picture(m, IdleFrame(m->zq));
+    m->spriteVisible = 1;
+    return true;
+}
+
+bool AwaitRock(ZqMajinWork* m) {
+    if (!RockGone(m)) return false;
+    Settle(m, 10);
+    return true;
+}
+
+constexpr StepFn kRockSteps[] = {SinkForRock, RaiseRock, RiseWithRock, ThrowRock, AwaitRock, ApproachZ};
+
 void UpdateRock(ZqMajinWork* m) {
     ZqWork* w = m->zq;
-    BtlObj* o = &w->body;
     if (Entry(m)) {
         m->baseFrame = FacingLeft(w) ? 14 : 34;
         Picture(m, FacingLeft(w) ? 0 : 7);
         m->spriteVisible = 0;
     }
-    switch (m->step) {
-        case 0:
-            if (Sink(m, 0x400, 61, 23)) Next(m);
-            break;
-        case 1:
-            m->z = -0x2800 - OwnLevel(w) * 0x800;
-            m->task = TaskCreate(&m->tasks, &gTaskDescBosZqRock, w);
-            if (!m->task.get()) PortLog("battle: sorcerer rock not created");
-            Picture(m, m->baseFrame);
-            m->moveSteps = 120;
-            Next(m);
-            break;
-        case 2:
-            Approach(m, false, false, true);
-            if (m->moveSteps < 31) SetBtlObjUnhittable(o, 0);
-            if (m->moveSteps <= 0) Next(m);
-            break;
-        case 3:
-            if (!AnimateOnce(m, m->baseFrame, m->baseFrame + 4)) break;
-            Picture(m, IdleFrame(w));
-            m->spriteVisible = 1;
-            Next(m);
-            break;
-        case 4:
-            if (!RockGone(m)) break;
-            Settle(m, 10);
-            Next(m);
-            break;
-        case 5:
-            if (Approach(m, false, false, true)) Next(m);
-            break;
-        default: ToShift(m); break;
-    }
+    if (RunSteps(m, kRockSteps)) ToShift(m);
 }
+
+bool SlamReach(ZqMajinWork* m) {
+    const bool there = ApproachXZ(m);
+    if (m->zq->bgFrame < m->baseFrame + 1) AnimateOnce(m, m->baseFrame, m->baseFrame + 1);
+    return there;
+}
+
+bool SlamHold(ZqMajinWork* m) {
+    m->extraClipRows = 1;
+    return Wait(m, 21);
+}
+
+bool SlamDown(ZqMajinWork* m) {
+    ZqWork* w = m->zq;
+    w->body.z += 0xA00;
+    AnimateOnce(m, m->baseFrame, m->baseFrame + 4);
+    if (w->bgFrame < m->baseFrame + 4) return false;
+    m->extraClipRows = 0;
+    return true;
+}
+
+bool SlamImpact(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    const s32 c = FacingLeft(m->zq) ? -0x3000 : 0x3000;
+    BgFxStartGroundImpact(o->x + c, o->y + o->z + 0x1800);
+    ApplyAttackBox(232, o->x + c, o->y, o->z + 0x1800, 30, 30, 30);
+    BtlMapStartShake();
+    m4aSongNumStart(528);
+    return true;
+}
+
+bool SlamRecover(ZqMajinWork* m) {
+    ++m->stepTimer;
+    if (m->stepTimer == 10) Picture(m, m->baseFrame + 5);
+    if (m->stepTimer < 21) return false;
+    m->x = EndX(m->zq);
+    Settle(m, 10);
+    return true;
+}
+
+constexpr StepFn kSlamSteps[] = {SlamReach, SlamHold, SlamDown, SlamImpact, SlamRecover, ApproachXZ};
 
 void UpdateSlam(ZqMajinWork* m) {
     ZqWork* w = m->zq;
-    BtlObj* o = &w->body;
-    const bool left = FacingLeft(w);
     if (Entry(m)) {
+        const bool left = FacingLeft(w);
         m->baseFrame = left ? 19 : 39;
         m->x = left ? 0x27A00 : 0x19200;
         m->z = -0x5A00 - OwnLevel(w) * 0x800;
@@ -462,63 +515,20 @@ void UpdateSlam(ZqMajinWork* m) {
         m->moveSteps = 40;
         m->spriteVisible = 0;
     }
-    switch (m->step) {
-        case 0: {
-            const bool there = Approach(m, true, false, true);
-            if (w->bgFrame < m->baseFrame + 1) AnimateOnce(m, m->baseFrame, m->baseFrame + 1);
-            if (there) Next(m);
-            break;
-        }
-        case 1:
-            m->extraClipRows = 1;
-            if (Wait(m, 21)) Next(m);
-            break;
-        case 2:
-            o->z += 0xA00;
-            AnimateOnce(m, m->baseFrame, m->baseFrame + 4);
-            if (w->bgFrame >= m->baseFrame + 4) {
-                m->extraClipRows = 0;
-                Next(m);
-            }
-            break;
-        case 3: {
-            const s32 c = left ? -0x3000 : 0x3000;
-            BgFxStartGroundImpact(o->x + c, o->y + o->z + 0x1800);
-            ApplyAttackBox(232, o->x + c, o->y, o->z + 0x1800, 30, 30, 30);
-            BtlMapStartShake();
-            m4aSongNumStart(528);
-            Next(m);
-            break;
-        }
-        case 4:
-            ++m->stepTimer;
-            if (m->stepTimer == 10) Picture(m, m->baseFrame + 5);
-            if (m->stepTimer < 21) break;
-            m->x = EndX(w);
-            Settle(m, 10);
-            Next(m);
-            break;
-        case 5:
-            if (Approach(m, true, false, true)) Next(m);
-            break;
-        default: ToShift(m); break;
-    }
+    if (RunSteps(m, kSlamSteps)) ToShift(m);
 }
 
-// Steps 1-2 of both beams: the windup away from the arena and the lunge back.
-void BeamWindup(ZqMajinWork* m) {
+// Both beams: the windup away from the arena, then the lunge back.
+bool BeamWindup(ZqMajinWork* m) {
     ZqWork* w = m->zq;
-    BtlObj* o = &w->body;
-    if (m->step == 1) {
-        o->x += FacingLeft(w) ? 0x100 : -0x100;
-        if (!Wait(m, 21)) return;
-        Picture(m, m->baseFrame + 1);
-        m->moveSteps = 2;
-        Next(m);
-    } else if (Approach(m, true, false, false)) {
-        Next(m);
-    }
+    w->body.x += FacingLeft(w) ? 0x100 : -0x100;
+    if (!Wait(m, 21)) return false;
+    Picture(m, m->baseFrame + 1);
+    m->moveSteps = 2;
+    return true;
 }
+
+bool BeamLunge(ZqMajinWork* m) { return Approach(m, true, false, false); }
 
 void BeamEntry(ZqMajinWork* m) {
     ZqWork* w = m->zq;
@@ -535,95 +545,95 @@ s32 Muzzle(const ZqWork* w) { return FacingLeft(w) ? -0x1A00 : 0x1A00; }
 
 void Jitter(ZqMajinWork* m) { m->zq->body.x = m->x + ((m->stepTimer & 1) ? 0x100 : -0x100); }
 
-void UpdateBeam(ZqMajinWork* m) {
-    ZqWork* w = m->zq;
-    BtlObj* o = &w->body;
-    const bool left = FacingLeft(w);
-    if (Entry(m)) BeamEntry(m);
-    switch (m->step) {
-        case 0:
-            if (Approach(m, false, false, true)) Next(m);
-            break;
-        case 1:
-        case 2: BeamWindup(m); break;
-        case 3:
-            BgFxStartZqMajinBeam(o->x + Muzzle(w), o->y, o->z - 0x3100, 307, left ? 160 : 96, 45);
-            m4aSongNumStart(634);
-            Jitter(m);
-            Next(m);
-            break;
-        case 4: {
-            Jitter(m);
-            BgFxSetPosition(o->x + Muzzle(w), o->y, o->z - 0x3100);
-            const s16 t = ++m->stepTimer;
-            if (t >= 11 && t % 10 == 9)
-                ApplyAttackBox(233, o->x + (left ? -0x6400 : 0x6400), o->y + 0xA00, o->z + 0x2000, 20, 20, 20);
-            if (t < 81) break;
-            Settle(m, 10);
-            Picture(m, m->baseFrame + 2);
-            Next(m);
-            break;
-        }
-        case 5:
-            if (Approach(m, true, false, true)) Next(m);
-            break;
-        default: ToShift(m); break;
-    }
+// A beam frame: the body shakes and the beam follows the muzzle; the frame count.
+s16 BeamTick(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    Jitter(m);
+    BgFxSetPosition(o->x + Muzzle(m->zq), o->y, o->z - 0x3100);
+    return ++m->stepTimer;
 }
 
+// The beam's end: back to rest, the picture after firing.
+void BeamDone(ZqMajinWork* m) {
+    Settle(m, 10);
+    Picture(m, m->baseFrame + 2);
+}
+
+bool BeamFire(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    BgFxStartZqMajinBeam(o->x + Muzzle(m->zq), o->y, o->z - 0x3100, 307, FacingLeft(m->zq) ? 160 : 96, 45);
+    m4aSongNumStart(634);
+    Jitter(m);
+    return true;
+}
+
+bool BeamHold(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    const s16 t = BeamTick(m);
+    if (t >= 11 && t % 10 == 9)
+        ApplyAttackBox(233, o->x + (FacingLeft(m->zq) ? -0x6400 : 0x6400), o->y + 0xA00, o->z + 0x2000, 20, 20, 20);
+    if (t < 81) return false;
+    BeamDone(m);
+    return true;
+}
+
+constexpr StepFn kBeamSteps[] = {ApproachZ, BeamWindup, BeamLunge, BeamFire, BeamHold, ApproachXZ};
+
+void UpdateBeam(ZqMajinWork* m) {
+    if (Entry(m)) BeamEntry(m);
+    if (RunSteps(m, kBeamSteps)) ToShift(m);
+}
+
+bool SweepRise(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    Camera(o->x, o->z + o->y);
+    return Approach(m, false, true, true);
+}
+
+bool SweepFire(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    const bool left = FacingLeft(m->zq);
+    m->beamAngle = left ? 148 : 108;
+    m->beamScale = left ? 256 : 307;
+    BgFxStartZqMajinBeam(o->x + Muzzle(m->zq), o->y, o->z - 0x3100, 256, m->beamAngle, 45);
+    BgFxSetScale(307, 256);
+    m4aSongNumStart(634);
+    m->beamLength = 0;
+    Jitter(m);
+    return true;
+}
+
+// The beam swings down every other frame and lengthens as it goes.
+bool SweepHold(ZqMajinWork* m) {
+    const BtlObj* o = &m->zq->body;
+    const bool left = FacingLeft(m->zq);
+    const s16 t = BeamTick(m);
+    if ((t & 1) == 0 && m->beamLength < 26) {
+        m->beamAngle = u8(left ? m->beamAngle + 1 : m->beamAngle - 1);
+        BgFxSetAngle(m->beamAngle);
+        m->beamLength++;
+        m->beamScale = gBosZqMajinBeamScales[m->beamLength];
+        BgFxSetScale(307, s32(m->beamScale));
+    }
+    if (t >= 11 && t <= 50) {
+        const s32 reach = 0x3200 + 0x600 * m->beamLength;
+        ApplyAttackBox(234, o->x + (left ? -reach : reach), o->y + 0xA00, o->z + 0x2C00, 20, 20, 20);
+    }
+    if (t < 81) return false;
+    m->y2 = kBodyY;
+    BeamDone(m);
+    return true;
+}
+
+constexpr StepFn kSweepBeamSteps[] = {SweepRise, BeamWindup, BeamLunge, SweepFire, SweepHold, ApproachXYZ};
+
 void UpdateSweepBeam(ZqMajinWork* m) {
-    ZqWork* w = m->zq;
-    BtlObj* o = &w->body;
-    const bool left = FacingLeft(w);
     if (Entry(m)) {
         BeamEntry(m);
         const BtlObj* p = Player();
-        m->y2 = (p ? p->y : o->y) - 0x1400;
+        m->y2 = (p ? p->y : m->zq->body.y) - 0x1400;
     }
-    switch (m->step) {
-        case 0:
-            Camera(o->x, o->z + o->y);
-            if (Approach(m, false, true, true)) Next(m);
-            break;
-        case 1:
-        case 2: BeamWindup(m); break;
-        case 3:
-            m->beamAngle = left ? 148 : 108;
-            m->beamScale = left ? 256 : 307;
-            BgFxStartZqMajinBeam(o->x + Muzzle(w), o->y, o->z - 0x3100, 256, m->beamAngle, 45);
-            BgFxSetScale(307, 256);
-            m4aSongNumStart(634);
-            m->beamLength = 0;
-            Jitter(m);
-            Next(m);
-            break;
-        case 4: {
-            Jitter(m);
-            BgFxSetPosition(o->x + Muzzle(w), o->y, o->z - 0x3100);
-            const s16 t = ++m->stepTimer;
-            if ((t & 1) == 0 && m->beamLength < 26) {
-                m->beamAngle = u8(left ? m->beamAngle + 1 : m->beamAngle - 1);
-                BgFxSetAngle(m->beamAngle);
-                m->beamLength++;
-                m->beamScale = gBosZqMajinBeamScales[m->beamLength];
-                BgFxSetScale(307, s32(m->beamScale));
-            }
-            if (t >= 11 && t <= 50) {
-                const s32 reach = 0x3200 + 0x600 * m->beamLength;
-                ApplyAttackBox(234, o->x + (left ? -reach : reach), o->y + 0xA00, o->z + 0x2C00, 20, 20, 20);
-            }
-            if (t < 81) break;
-            m->y2 = kBodyY;
-            Settle(m, 10);
-            Picture(m, m->baseFrame + 2);
-            Next(m);
-            break;
-        }
-        case 5:
-            if (Approach(m, true, true, true)) Next(m);
-            break;
-        default: ToShift(m); break;
-    }
+    if (RunSteps(m, kSweepBeamSteps)) ToShift(m);
 }
 
 u8 ChoosePattern(ZqWork* w) {

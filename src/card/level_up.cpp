@@ -79,7 +79,7 @@ static constexpr u32 sPictureTiles[2][2] = {{0x0916C228u, 0x09172200u}, {0x09168
 static constexpr u32 sPictureFrames[2][2] = {{0x09F760F4u, 0x09F7626Cu}, {0x09F760D4u, 0x09F762A4u}};
 static constexpr u32 sPicturePalettes[2] = {0x09546E04u, 0x09546DA4u};
 static constexpr u32 sLabelPalettes[2] = {0x09546E84u, 0x09546EC4u};
-static BgMapBlock sLevelUpMapBlocks[2];  // the blank map, then the stats, a row's or the result map
+static BgMapBlock sLevelUpMapBlocks[2] = {};  // the blank map, then the stats, a row's or the result map
 
 static PlayerProgression* Progress() { return &gGameState.progression; }
 static bool IsDorran() { return gGameState.flags & GAME_FLAG_DORRAN; }

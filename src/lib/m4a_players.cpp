@@ -2,11 +2,11 @@
 #include "lib/m4a_internal.h"
 
 SoundInfo gSoundInfo;
-CgbChannel gCgbChans[4];
+CgbChannel gCgbChans[4] = {};
 u8 gMPlayMemAccArea[16];
 // Every player's tracks in one area, in player order (the order ties use).
-MusicPlayerTrack gMPlayTracks[NUM_MPLAY_TRACKS];
-MPlayFunc gMPlayJumpTable[M4A_JUMP_TABLE_SIZE];
+MusicPlayerTrack gMPlayTracks[NUM_MPLAY_TRACKS] = {};
+MPlayFunc gMPlayJumpTable[M4A_JUMP_TABLE_SIZE] = {};
 
 MusicPlayerInfo gMPlayInfo_BGM;
 MusicPlayerInfo gMPlayInfo1;

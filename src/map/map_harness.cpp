@@ -1,14 +1,14 @@
 // Test-harness commands of the field, handed to the platform through the
 // game record: a floor fixture ("room", "roomdorran"), the progress line, a
-// battle won at once ("battlewin") and a field battle started as an enemy's
-// touch starts one ("fieldbattle"), the enemies frozen ("fieldfreeze"), a
-// save point beside the player ("crystal") and the save points counted
-// ("gmkcount", "crystalview"), the save-point menu opened ("mapsave"), the
-// floor graph's walk ("roomgraph", "roomgoto"), the way from the entrance hall
-// into the world ("roomtransition"), and the doors: the player posed before
-// one ("doorpose"), the selection's tutorials again ("doortutorial"), the
-// selection opened in place ("doorselect"), the spotlight ("spotlight") and a
-// new game's entrance hall ("castle").
+// battle won ("battlewin": a boss is dealt his defeat) and a field battle
+// started as an enemy's touch starts one ("fieldbattle"), the enemies frozen
+// ("fieldfreeze"), a save point beside the player ("crystal") and the save
+// points counted ("gmkcount", "crystalview"), the save-point menu opened
+// ("mapsave"), the floor graph's walk ("roomgraph", "roomgoto"), the way from
+// the entrance hall into the world ("roomtransition"), and the doors: the
+// player posed before one ("doorpose"), the selection's tutorials again
+// ("doortutorial"), the selection opened in place ("doorselect"), the
+// spotlight ("spotlight") and a new game's entrance hall ("castle").
 #include "map/map_harness.h"
 
 #include <cstring>

@@ -109,7 +109,7 @@ static const WLogoBackground kWLogoBackgrounds[WLOGO_COUNT] = {
 static s8 sWLogoWorld;
 static u8 sWLogoState;
 static u8 sWLogoTimer;
-static TextSlot sWLogoNameSlots[WLOGO_NAME_SLOTS];
+static TextSlot sWLogoNameSlots[WLOGO_NAME_SLOTS] = {};
 static u8 sWLogoNameLength;
 static ObjPalette* sWLogoNamePalette;
 static TaskPool sModeWLogoTasks;

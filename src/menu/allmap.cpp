@@ -63,8 +63,8 @@ static u8 sAllmapFailed;  // a work record or map could not be made: back to the
 static u8 sAllmapReturned;
 static u16* gAllmapBg0Map;
 static u16* gAllmapBg1Map;
-static BgMapBlock gAllmapBg0MapBlocks[8];
-static BgMapBlock gAllmapBg1MapBlocks[8];
+static BgMapBlock gAllmapBg0MapBlocks[8] = {};
+static BgMapBlock gAllmapBg1MapBlocks[8] = {};
 static TaskPool gAllmapTaskPool;
 
 struct AllmapPalStep {

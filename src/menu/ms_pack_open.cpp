@@ -50,14 +50,14 @@
 #define SONG_CLOSE 104
 #define SONG_SHOWN 210
 
-PomkinPackCardWork sPomkinPackCards[POMKIN_PACK_CARDS];
+PomkinPackCardWork sPomkinPackCards[POMKIN_PACK_CARDS] = {};
 s16 sPomkinPackCardCursor;
 static s32 sPomkinPackCursorX, sPomkinPackCursorY;
 static u8 sPomkinPackCardCount;  // 0: nothing rolled, nothing to show
 static GbaPtr<TextSlot> sPomkinPackNameText;
 static GbaPtr<TextSlot> sPomkinPackDescText;
 static u8 sPomkinPackNameCount, sPomkinPackDescCount;
-static TaskPool sPomkinPackHosiTasks[POMKIN_PACK_CARDS];
+static TaskPool sPomkinPackHosiTasks[POMKIN_PACK_CARDS] = {};
 static GbaPtr<ObjPalette> sCard00Palette, sCursorPalette, sTextPalette;
 static GbaPtr<ObjTiles> sValueDigitTiles, sCursorTiles, sPremiumTiles;
 

@@ -60,7 +60,7 @@ static s32 sPomkinShopCursorX, sPomkinShopCursorY;
 static GbaPtr<u16> sPomkinShopTilemap;
 static GbaPtr<ObjTiles> sPomkinShopCursorTiles;
 static GbaPtr<ObjPalette> sPomkinShopPalette;
-static GbaPtr<ObjTiles> sPomkinShopTierTiles[POMKIN_TIER_COUNT];
+static GbaPtr<ObjTiles> sPomkinShopTierTiles[POMKIN_TIER_COUNT] = {};
 
 PomkinShopState GetPomkinShopState() { return sPomkinShopState; }
 s16 GetPomkinShopRowCursor() { return sPomkinShopRowCursor; }

@@ -86,7 +86,7 @@ static s16 sMsTopIntroIndex;
 static u8 sMsTopLeft;
 static TaskPool sMsTopTasks;
 static GbaPtr<ObjTiles> sMsTopSheet;
-static GbaPtr<ObjPalette> sMsTopPalette[2];  // lit, dim
+static GbaPtr<ObjPalette> sMsTopPalette[2] = {};  // lit, dim
 
 MsTopState GetMsTopState() { return sMsTopState; }
 u8 GetMsTopCursor() { return sMsTopCursor; }

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstring>
@@ -130,9 +131,12 @@ std::string Flip(std::string file, size_t at) {
 }
 
 // The file with its digest made to match its (changed) body.
-std::string Resealed(std::string file) {
+void Reseal(std::string& file) {
     u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
     memcpy(&file[12], &digest, 8);
+}
+std::string Resealed(std::string file) {
+    Reseal(file);
     return file;
 }
 
@@ -204,6 +208,8 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
 }
 
 // True when the live machine holds exactly the bytes `Machine` captured.
+// The sections are compared a piece at a time: a whole copy per call would be
+// fresh pages every time, which the sanitizer build pays dearly for.
 bool MachineIs(const std::vector<char>& m) {
     size_t at = 0;
     for (const auto& r : kMachineRegions) {
@@ -213,13 +219,18 @@ bool MachineIs(const std::vector<char>& m) {
     char *data, *bss;
     size_t dataSize, bssSize;
     PortGameSections(&data, &dataSize, &bss, &bssSize);
-    std::vector<char> sections(dataSize + bssSize);
-    RawCopy(sections.data(), data, dataSize);
-    RawCopy(sections.data() + dataSize, bss, bssSize);
-    if (memcmp(sections.data(), m.data() + at, sections.size()) != 0) return false;
+    char piece[1 << 16];
+    for (auto [p, n] : {std::pair{data, dataSize}, std::pair{bss, bssSize}}) {
+        for (size_t i = 0; i < n; i += sizeof piece) {
+            const size_t k = std::min(sizeof piece, n - i);
+            RawCopy(piece, p + i, k);
+            if (memcmp(piece, m.data() + at + i, k) != 0) return false;
+        }
+        at += n;
+    }
     sCapture.clear();
     VisitDevices(Capture);
-    return memcmp(sCapture.data(), m.data() + at + sections.size(), sCapture.size()) == 0;
+    return memcmp(sCapture.data(), m.data() + at, sCapture.size()) == 0;
 }
 
 // Mutated files, a few thousand of them, are all refused with the machine as
@@ -236,7 +247,9 @@ TEST_F(StateFile, MutatedFilesAreRefusedUntouched) {
         rng ^= rng << 13, rng ^= rng >> 7, rng ^= rng << 17;
         return size_t(rng % n);
     };
-    std::string file = good;
+    // The file and its cut are kept across tries, so no try maps fresh pages.
+    std::string file = good, contents;
+    contents.reserve(good.size() + 64);
     int refused = 0, loaded = 0;
     for (int i = 0; i < 2500; i++) {
         const bool devicesOnly = i % 5 == 4;
@@ -252,8 +265,8 @@ TEST_F(StateFile, MutatedFilesAreRefusedUntouched) {
                 file[at] ^= char(1 + next(255));
             }
         }
-        if (devicesOnly) file = Resealed(file);
-        std::string contents = file.substr(0, size);
+        if (devicesOnly) Reseal(file);
+        contents.assign(file, 0, size);
         if (size > good.size()) contents.append(size - good.size(), '\xFF');
         if (contents == good) continue;
         dir.Write("m.vlst", contents);
