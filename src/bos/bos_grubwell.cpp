@@ -610,7 +610,7 @@ void SakuDestroy(void* work) {
 
 constexpr s32 kCameraX = 0xF800, kCameraY = 0x21000;
 constexpr s32 kViewYMin = 0x1DC00, kViewYMax = 0x22800;
-BgMapBlock sGrubwellBlocks[4];
+BgMapBlock sGrubwellBlocks[4] = {};
 
 void MapInit(void* work, const void*) {
     static_cast<GrubwellMapWork*>(work)->unused = 0;
