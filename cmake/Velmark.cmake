@@ -48,6 +48,8 @@ endfunction()
 # The environment is set by a ctest script of the folder rather than through
 # gtest_discover_tests' PROPERTIES, which (CMake 3.25) splits a list value such
 # as "A=1;B=2" into separate arguments and so mangles every property after it.
+set(VL_SLOW_SANITIZE_TESTS StateFile.MutatedFilesAreRefusedUntouched)
+
 function(vl_discover_tests target)
   cmake_parse_arguments(ARG "" "TEST_FILTER" "LABELS" ${ARGN})
   if(VL_SANITIZE)
@@ -77,6 +79,16 @@ function(vl_discover_tests target)
     string(APPEND content "if(${var})\n"
       "  set_tests_properties(\${${var}} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n"
       "endif()\n")
+    # Tests whose big buffers make the sanitizer fault in fresh pages on every
+    # round: correct but slow, so they get a longer limit there.
+    if(VL_SANITIZE)
+      foreach(slow ${VL_SLOW_SANITIZE_TESTS})
+        string(APPEND content "list(FIND ${var} \"${slow}\" vl_at)\n"
+          "if(NOT vl_at EQUAL -1)\n"
+          "  set_tests_properties(\"${slow}\" PROPERTIES TIMEOUT 900)\n"
+          "endif()\n")
+      endforeach()
+    endif()
   endforeach()
   file(WRITE ${script} "${content}")
   # Included after the discovered tests' own files, which are added before it.
