@@ -20,7 +20,7 @@ struct Drawn {
     bool operator==(const Drawn&) const = default;
 };
 
-// Where the spec's paths put a sprite t frames on from a start (8.8), with
+// Where the balloon's paths put a sprite t frames on from a start (8.8), with
 // dir +1 right or -1 left; nothing when out of the drawing window.
 std::vector<Drawn> Expected(const BrmPos& start, s32 t, s32 dir, std::vector<Drawn> out) {
     s32 x = start.x + dir * PX(t);
