@@ -1,5 +1,5 @@
 #pragma once
-// Small steps the friends' tasks share.
+// Small steps the friends' and the luring objects' tasks share.
 #include "brm/brm_effects.h"
 #include "brm/brm_friends.h"
 #include "brm/brm_map.h"

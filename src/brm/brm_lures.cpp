@@ -3,6 +3,7 @@
 #include "brm/brm_lures.h"
 
 #include "brm/brm_bramble.h"
+#include "brm/brm_friends_common.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_node.h"
@@ -14,7 +15,6 @@
 #include "port/port.h"
 #include "random.h"
 
-#define PX(v) ((v) << 8)
 #define SONG_PILE_HIT 326
 #define SONG_POP 327
 
@@ -34,8 +34,11 @@ static void Unregister(Collider* c, u8* active) {
     *active = 0;
 }
 
-static bool TouchesBramble(const Collider* c, u8 active) {
-    return active && ColliderIsTouchingType(c, COLLIDER_TYPE_BRAMBLE);
+// Out of view an object holds no sprite memory, collider or node.
+static void LeaveView(BrmSprite* s, Collider* c, u8* active, BrmNode* n) {
+    BrmSpriteRelease(s);
+    Unregister(c, active);
+    RemoveBrmNode(n);
 }
 
 bool IsBrmNearScreen(s32 x, s32 y) {
@@ -76,7 +79,7 @@ static void task_brm_pit_0(void* work, const void* arg) { InitTrap(static_cast<B
 
 static u8 task_brm_trap_1(void* work, Task*) {
     auto* w = static_cast<BrmTrapWork*>(work);
-    if (TouchesBramble(&w->collider, w->colliderActive)) {
+    if (IsTouchedByBramble(&w->collider, w->colliderActive)) {
         PostBrambleRequest(BRAMBLE_REQUEST_TRAP, w->pos.x, w->pos.y);
         if (w->isPit) SetBrmNodeWeight(&w->node, 0);
     }
@@ -98,10 +101,8 @@ static void task_brm_trap_2(void* work) {
 
 static void task_brm_trap_3(void* work) {
     auto* w = static_cast<BrmTrapWork*>(work);
-    Unregister(&w->collider, &w->colliderActive);
-    BrmSpriteRelease(&w->art);
-    TaskPoolDestroy(&w->tasks);
     RemoveBrmNode(&w->node);
+    DestroyBrmFriend(&w->art, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmTrap = {"task_brm_trap", task_brm_trap_0, task_brm_trap_1,
@@ -161,7 +162,7 @@ static u8 task_brm_trapballoon_1(void* work, Task*) {
     auto* w = static_cast<BrmBalloonWork*>(work);
     if (w->colliderActive && !FreeBalloonLives(w)) {
         if (w->popped) return 0;  // its free balloon has flown off
-        bool touching = TouchesBramble(&w->collider, w->colliderActive);
+        bool touching = IsTouchedByBramble(&w->collider, w->colliderActive);
         bool walking = IsBrambleWalkingToTarget();
         if (touching && walking) {
             PostBrambleRequest(BRAMBLE_REQUEST_TRAP_BALLOON, w->pos.x, w->pos.y);
@@ -183,9 +184,7 @@ static void task_brm_trapballoon_2(void* work) {
         s32 sx = BrmScreenX(w->pos.x) - 8;
         s32 sy = BrmScreenY(w->pos.y) + 18 + 2 * gSineTable[w->angle] / 256 + (w->pos.z >> 8);
         if (IsRectOutsideScreen(sx, sy, 64, 8, 24, 24)) {
-            BrmSpriteRelease(&w->art);
-            Unregister(&w->collider, &w->colliderActive);
-            RemoveBrmNode(&w->node);
+            LeaveView(&w->art, &w->collider, &w->colliderActive, &w->node);
         } else {
             if (!w->colliderActive) {
                 BrmSpriteLoad(&w->art);
@@ -200,10 +199,8 @@ static void task_brm_trapballoon_2(void* work) {
 
 static void task_brm_trapballoon_3(void* work) {
     auto* w = static_cast<BrmBalloonWork*>(work);
-    BrmSpriteRelease(&w->art);
-    Unregister(&w->collider, &w->colliderActive);
     RemoveBrmNode(&w->node);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->art, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmTrapballoon = {"task_brm_trapballoon",   task_brm_trapballoon_0,
@@ -317,9 +314,7 @@ static void task_brm_honey_2(void* work) {
     auto* w = static_cast<BrmHoneyWork*>(work);
     s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y + w->pos.z);
     if (IsRectOutsideScreen(sx, sy, 24, 8, 16, 16)) {
-        BrmSpriteRelease(&w->art);
-        Unregister(&w->collider, &w->colliderActive);
-        RemoveBrmNode(&w->node);
+        LeaveView(&w->art, &w->collider, &w->colliderActive, &w->node);
     } else {
         if (!w->colliderActive) {
             BrmSpriteLoad(&w->art);
@@ -334,10 +329,8 @@ static void task_brm_honey_2(void* work) {
 
 static void task_brm_honey_3(void* work) {
     auto* w = static_cast<BrmHoneyWork*>(work);
-    BrmSpriteRelease(&w->art);
-    Unregister(&w->collider, &w->colliderActive);
     RemoveBrmNode(&w->node);
-    TaskPoolDestroy(&w->tasks);
+    DestroyBrmFriend(&w->art, &w->collider, w->colliderActive, &w->tasks);
 }
 
 extern const TaskDesc gTaskDescBrmHoney = {"task_brm_honey", task_brm_honey_0, task_brm_honey_1,
@@ -424,9 +417,7 @@ static void task_brm_pile_2(void* work) {
     auto* w = static_cast<BrmPileWork*>(work);
     s32 sx = BrmScreenX(w->pos.x), sy = BrmScreenY(w->pos.y);
     if (sx < -16 || sx > 256 || sy < -36 || sy > 196) {
-        BrmSpriteRelease(&w->art);
-        Unregister(&w->collider, &w->colliderActive);
-        RemoveBrmNode(&w->node);
+        LeaveView(&w->art, &w->collider, &w->colliderActive, &w->node);
     } else {
         BrmSpriteAnimate(&w->art);
         BrmSpriteLoad(&w->art);
@@ -474,7 +465,7 @@ static void task_brm_vegetable_0(void* work, const void*) {
 
 static u8 task_brm_vegetable_1(void* work, Task*) {
     auto* w = static_cast<BrmVegetableWork*>(work);
-    if (TouchesBramble(&w->collider, w->colliderActive))
+    if (IsTouchedByBramble(&w->collider, w->colliderActive))
         PostBrambleRequest(BRAMBLE_REQUEST_BLOCKED, w->pos.x, w->pos.y);
     return 1;
 }
