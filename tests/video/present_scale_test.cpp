@@ -1,5 +1,6 @@
 // Our picture scale against SDL's own software linear stretch of the same
-// picture repeated k times: every pixel equal.
+// picture repeated k times, and against the software renderer's linear copy
+// of part of a texture: every pixel equal.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -58,6 +59,54 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
         SDL_FreeSurface(big);
         SDL_FreeSurface(want);
     }
+}
+
+// The linear filter on the software renderer: a copy of the picture's part of
+// the canvas texture, stretched by SDL, is our scale with no repeat.
+TEST(PresentScale, MatchesTheSoftwareRenderersLinearCopyOfPartOfATexture) {
+    struct Case {
+        SDL_Rect src, dst;
+    };
+    const Case cases[] = {
+        {{120, 55, 240, 160}, {150, 0, 1620, 1080}},  // the fitted picture at 1920x1080
+        {{0, 0, 480, 270}, {0, 0, 1920, 1080}},       // the whole canvas
+        {{120, 55, 240, 160}, {3, 7, 1001, 667}},     // odd sizes, picture off the corner
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(target);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(r) << SDL_GetError();
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 480, 270);
+    ASSERT_TRUE(tex) << SDL_GetError();
+    std::vector<uint32_t> canvas(480 * 270);
+    uint32_t seed = 777;
+    for (uint32_t& p : canvas) p = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    SDL_UpdateTexture(tex, nullptr, canvas.data(), 480 * 4);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dst.w << "x" << c.dst.h << " at " << c.dst.x << "," << c.dst.y);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        const SDL_FRect dst = {float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)};
+        ASSERT_EQ(SDL_RenderCopyF(r, tex, &c.src, &dst), 0) << SDL_GetError();
+        SDL_RenderFlush(r);
+        std::vector<uint32_t> got(size_t(c.dst.w) * c.dst.h);
+        PortSharpScale(canvas.data() + c.src.y * 480 + c.src.x, 480, c.src.w, c.src.h, 1, got.data(), c.dst.w,
+                       c.dst.w, c.dst.h);
+        int wrong = 0;
+        for (int y = 0; y < c.dst.h; y++) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                          size_t(c.dst.y + y) * target->pitch) + c.dst.x;
+            for (int x = 0; x < c.dst.w; x++)
+                if ((got[size_t(y) * c.dst.w + x] & 0xFFFFFF) != (row[x] & 0xFFFFFF) && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[size_t(y) * c.dst.w + x]
+                                  << " want " << row[x];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace

@@ -91,18 +91,23 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
         d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
         return false;
+    // One column more than is drawn: SDL's unscaled copy takes its
+    // eight-bytes-at-a-time loop when both row skips are multiples of eight
+    // and the destination is not 16-byte aligned (a picture at x = 150), but
+    // the C library's copy when they are not, which is faster.
     if (!tex || texW != d.w || texH != d.h) {
         if (tex) SDL_DestroyTexture(tex);
-        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, d.w + 1, d.h);
         texW = d.w;
         texH = d.h;
     }
+    const SDL_Rect drawn = {0, 0, d.w, d.h};
     void* out;
     int pitch;
-    if (!tex || SDL_LockTexture(tex, nullptr, &out, &pitch) != 0) return false;
+    if (!tex || SDL_LockTexture(tex, &drawn, &out, &pitch) != 0) return false;
     PortSharpScale(pixels, stride, srcW, srcH, k, static_cast<uint32_t*>(out), pitch / 4, d.w, d.h);
     SDL_UnlockTexture(tex);
-    SDL_RenderCopy(r, tex, nullptr, &d);
+    SDL_RenderCopy(r, tex, &drawn, &d);
     return true;
 }
 
@@ -118,9 +123,9 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
         DrawWholeFactor(r, pixels, stride, srcW, srcH, k, dst))
         return;
-    // (SDL's plain linear stretch, k = 1, is the quicker one.)
-    if (filter == FILTER_PIXEL_ART && k >= 1 && !whole && IsSoftwareRenderer(r) &&
-        DrawOwnScale(r, pixels, stride, srcW, srcH, k, dst))
+    // The linear filter is the sharp scale with no repeat.
+    if (((filter == FILTER_PIXEL_ART && k >= 1 && !whole) || filter == FILTER_LINEAR) && IsSoftwareRenderer(r) &&
+        DrawOwnScale(r, pixels, stride, srcW, srcH, filter == FILTER_LINEAR ? 1 : k, dst))
         return;
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -1,8 +1,18 @@
 // Sharp and linear picture scaling, pixel for pixel as SDL's software stretch.
+//
+// SDL blends the two rows first, keeping the sums whole, then the two columns,
+// and shifts once at the end. The sums are exact, so the order can be turned
+// round: each source row is spread across the output width once (columns
+// blended, kept whole), and an output row is one such row shifted down, or two
+// blended and shifted. Every pixel is the same as SDL's.
 #include "video/present_scale.h"
 
 #include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -39,39 +49,127 @@ void AxisTaps(int n, int k, int dn, std::vector<Tap>* taps) {
     }
 }
 
-// (a * (128 - f) + b * f) >> 7 in each byte.
-inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t g = kOne - f;
-    const uint32_t lo = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> kPrecision) & 0x00FF00FFu;
-    const uint32_t hi = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) >> kPrecision) & 0x00FF00FFu;
-    return lo | hi << 8;
+// The column weights as 16-bit lanes, four a pixel: (128 - f) for the first
+// sample, f for the second.
+struct ColumnWeights {
+    std::vector<uint16_t> first, second;
+};
+
+void BuildWeights(const std::vector<Tap>& cols, ColumnWeights* w) {
+    w->first.resize(cols.size() * 4);
+    w->second.resize(cols.size() * 4);
+    for (size_t x = 0; x < cols.size(); x++)
+        for (size_t c = 0; c < 4; c++) {
+            w->first[x * 4 + c] = uint16_t(kOne - cols[x].frac);
+            w->second[x * 4 + c] = uint16_t(cols[x].frac);
+        }
 }
 
-// The vertical pass keeps its fraction: each byte as a 16-bit lane holding
-// a * (128 - f) + b * f.
-inline uint64_t Spread(uint32_t p) {
-    uint64_t v = p;
-    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
-    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+// A source row across the output width: each channel of each output pixel a
+// 16-bit lane holding a * (128 - f) + b * f (at most 255 * 128).
+void SpreadRow(const uint32_t* line, const Tap* cols, const ColumnWeights& w, int dw, uint16_t* out) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(line);
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 2 <= dw; x += 2) {
+        const Tap& c0 = cols[x];
+        const Tap& c1 = cols[x + 1];
+        const __m128i a = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(line[c0.a])), _mm_cvtsi32_si128(int(line[c1.a]))), zero);
+        const __m128i b = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(line[c0.b])), _mm_cvtsi32_si128(int(line[c1.b]))), zero);
+        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.first[size_t(x) * 4]));
+        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.second[size_t(x) * 4]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(x) * 4),
+                         _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)));
+    }
+#endif
+    for (; x < dw; x++) {
+        const Tap& c = cols[x];
+        for (int i = 0; i < 4; i++)
+            out[x * 4 + i] = uint16_t(bytes[c.a * 4 + i] * (kOne - c.frac) + bytes[c.b * 4 + i] * c.frac);
+    }
 }
-inline uint64_t Mix(uint32_t a, uint32_t b, uint32_t f) { return Spread(a) * (kOne - f) + Spread(b) * f; }
 
-// A lane pair of the kept vertical pass to bytes: >> 7 alone, or blended
-// across with weight f and >> 14.
-inline uint32_t Pack(uint64_t lo, uint64_t hi) {
-    return uint32_t(lo & 0xFF) | uint32_t(hi & 0xFF) << 8 | uint32_t((lo >> 32) & 0xFF) << 16 |
-           uint32_t((hi >> 32) & 0xFF) << 24;
+// An output row from one spread row: each lane >> 7.
+void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= dw; x += 4) {
+        const __m128i lo = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), kPrecision);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4 + 8)), kPrecision);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (int i = x * 4; i < dw * 4; i++) bytes[i] = uint8_t(row[i] >> kPrecision);
 }
-inline uint32_t Narrow(uint64_t v) {
-    constexpr uint64_t m = 0x0000FFFF0000FFFFull;
-    return Pack((v & m) >> kPrecision, ((v >> 16) & m) >> kPrecision);
+
+// An output row from two spread rows: (a * (128 - f) + b * f) >> 14, the
+// lanes of a and b paired and multiplied-added into 32 bits.
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define AVX2 __attribute__((target("avx2")))
+// Four pixels; unpack and pack keep each 128-bit half's order.
+AVX2 inline __m256i BlendFour(const uint16_t* a, const uint16_t* b, __m256i w) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    const __m256i lo = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(va, vb), w), 2 * kPrecision);
+    const __m256i hi = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(va, vb), w), 2 * kPrecision);
+    return _mm256_packs_epi32(lo, hi);
 }
-inline uint32_t Across(uint64_t a, uint64_t b, uint32_t f) {
-    constexpr uint64_t m = 0x0000FFFF0000FFFFull;
-    const uint64_t g = kOne - f;
-    return Pack(((a & m) * g + (b & m) * f) >> (2 * kPrecision),
-                (((a >> 16) & m) * g + ((b >> 16) & m) * f) >> (2 * kPrecision));
+
+// Returns how many pixels it did.
+AVX2 int BlendRowsAvx2(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* out) {
+    const __m256i w = _mm256_set1_epi32(int(uint32_t(kOne - f) | uint32_t(f) << 16));
+    int x = 0;
+    for (; x + 8 <= dw; x += 8) {
+        const __m256i v = _mm256_packus_epi16(BlendFour(a + x * 4, b + x * 4, w), BlendFour(a + x * 4 + 16, b + x * 4 + 16, w));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(v, 0xD8));
+    }
+    return x;
 }
+#endif
+
+void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* out) {
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    int x = 0;
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) x = BlendRowsAvx2(a, b, f, dw, out);
+    const __m128i w = _mm_set1_epi32(int(uint32_t(kOne - f) | uint32_t(f) << 16));
+    auto two = [&](int at) {  // two pixels as eight 16-bit lanes
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at * 4));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at * 4));
+        const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(va, vb), w), 2 * kPrecision);
+        const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(va, vb), w), 2 * kPrecision);
+        return _mm_packs_epi32(lo, hi);
+    };
+    for (; x + 4 <= dw; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(two(x), two(x + 2)));
+#endif
+    for (int i = x * 4; i < dw * 4; i++) bytes[i] = uint8_t((a[i] * (kOne - f) + b[i] * f) >> (2 * kPrecision));
+}
+
+// The spread rows of the two source rows an output row needs; the rows go
+// down, so each source row is spread once.
+struct SpreadCache {
+    std::vector<uint16_t> rows[2];
+    int source[2] = {-1, -1};
+
+    const uint16_t* Get(int y, int keep, const uint32_t* src, int stride, const std::vector<Tap>& cols,
+                        const ColumnWeights& w) {
+        for (int i = 0; i < 2; i++)
+            if (source[i] == y) return rows[i].data();
+        const int slot = source[0] == keep ? 1 : 0;
+        rows[slot].resize(cols.size() * 4);
+        SpreadRow(src + size_t(y) * stride, cols.data(), w, int(cols.size()), rows[slot].data());
+        source[slot] = y;
+        return rows[slot].data();
+    }
+};
 
 }  // namespace
 
@@ -79,10 +177,12 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
                     int dh) {
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> cols, rows;
-    static std::vector<uint64_t> mixed;
+    static ColumnWeights weights;
     AxisTaps(w, k, dw, &cols);
     AxisTaps(h, k, dh, &rows);
-    mixed.resize(size_t(w));
+    BuildWeights(cols, &weights);
+    static SpreadCache cache;
+    cache.source[0] = cache.source[1] = -1;  // a new picture
     const Tap* prev = nullptr;
     for (int y = 0; y < dh; y++) {
         const Tap& r = rows[size_t(y)];
@@ -92,19 +192,10 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             continue;
         }
         prev = &r;
-        const uint32_t* line = src + size_t(r.a) * stride;
-        if (!r.frac) {
-            for (int x = 0; x < dw; x++) {
-                const Tap& c = cols[size_t(x)];
-                o[x] = c.frac ? Blend(line[c.a], line[c.b], uint32_t(c.frac)) : line[c.a];
-            }
-            continue;
-        }
-        const uint32_t* below = src + size_t(r.b) * stride;
-        for (int x = 0; x < w; x++) mixed[size_t(x)] = Mix(line[x], below[x], uint32_t(r.frac));
-        for (int x = 0; x < dw; x++) {
-            const Tap& c = cols[size_t(x)];
-            o[x] = c.frac ? Across(mixed[size_t(c.a)], mixed[size_t(c.b)], uint32_t(c.frac)) : Narrow(mixed[size_t(c.a)]);
-        }
+        const uint16_t* top = cache.Get(r.a, r.frac ? r.b : -1, src, stride, cols, weights);
+        if (!r.frac)
+            NarrowRow(top, dw, o);
+        else
+            BlendRows(top, cache.Get(r.b, r.a, src, stride, cols, weights), r.frac, dw, o);
     }
 }
