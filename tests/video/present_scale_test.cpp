@@ -109,4 +109,25 @@ TEST(PresentScale, MatchesTheSoftwareRenderersLinearCopyOfPartOfATexture) {
     SDL_FreeSurface(target);
 }
 
+// The whole-factor repeat against its definition, for the factors with a
+// vector path and for others, with widths that leave a tail.
+TEST(PresentScale, RepeatScaleCopiesEachPixelIntoAKBlock) {
+    uint32_t seed = 99;
+    for (int k : {1, 2, 3, 4, 5})
+        for (int w : {1, 3, 4, 7, 480}) {
+            const int h = 3, stride = w + 2, outStride = w * k + 3;
+            std::vector<uint32_t> src(size_t(stride) * h);
+            for (uint32_t& p : src) p = (seed = seed * 1664525u + 1013904223u);
+            std::vector<uint32_t> out(size_t(outStride) * h * k, 0xDEADBEEFu);
+            PortRepeatScale(src.data(), stride, w, h, k, out.data(), outStride);
+            int wrong = 0;
+            for (int y = 0; y < h * k; y++)
+                for (int x = 0; x < outStride; x++) {
+                    const uint32_t want = x < w * k ? src[size_t(y / k) * stride + x / k] : 0xDEADBEEFu;
+                    wrong += out[size_t(y) * outStride + x] != want;
+                }
+            EXPECT_EQ(wrong, 0) << "k " << k << " w " << w;
+        }
+}
+
 }  // namespace

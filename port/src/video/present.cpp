@@ -66,13 +66,7 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     void* out;
     int pitch;
     if (!sUpscaleTex || SDL_LockTexture(sUpscaleTex, nullptr, &out, &pitch) != 0) return false;
-    for (int y = 0; y < srcH; y++) {
-        const uint32_t* in = pixels + size_t(y) * stride;
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(y) * k * pitch);
-        for (int x = 0; x < srcW; x++)
-            for (int i = 0; i < k; i++) row[x * k + i] = in[x];
-        for (int i = 1; i < k; i++) memcpy(reinterpret_cast<uint8_t*>(row) + size_t(i) * pitch, row, size_t(w) * 4);
-    }
+    PortRepeatScale(pixels, stride, srcW, srcH, k, static_cast<uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(sUpscaleTex);
     SDL_RenderCopyF(r, sUpscaleTex, nullptr, &dst);
     return true;
@@ -440,21 +434,25 @@ void PortPresent() {
 
     int outW, outH;
     if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     PortRectI v = PortAspectViewport(outW, outH, gPortConfig.aspect);
+    float fitScale = PortFitScale();
+    bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
+    PortRectF d = {};
+    if (!fit) d = PortOutputRect(v.w, v.h, cw, ch, {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode});
+    // An opaque picture over the whole window leaves nothing to clear.
+    const bool covered = !fit && fitScale <= 0 && !PortDioramaActive() && v.x == 0 && v.y == 0 && v.w == outW &&
+                         v.h == outH && d.x == 0 && d.y == 0 && d.w == float(outW) && d.h == float(outH);
+    if (!covered) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
 
-    float fitScale = PortFitScale();
-    bool fit = (fitScale > 0 || (!gPortScreen.wide && gPortConfig.narrowFit)) && !overlay && (cw > 240 || ch > 160);
-    PortRectF d;
     int shownLines = ch;
     if (fit) {
         d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, &shownLines);
     } else {
-        PortPlacement p = {fitScale, gPortWorldScale, gPortAutoScaleF, gPortConfig.scaleMode};
-        d = PortOutputRect(v.w, v.h, cw, ch, p);
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
         if (fitScale > 0 && !overlay) {
             SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};

@@ -49,44 +49,49 @@ void AxisTaps(int n, int k, int dn, std::vector<Tap>* taps) {
     }
 }
 
-// The column weights as 16-bit lanes, four a pixel: (128 - f) for the first
-// sample, f for the second.
-struct ColumnWeights {
-    std::vector<uint16_t> first, second;
+// Each output column reads the source pair (pair, pair + 1); its weights are
+// 16-bit lanes, four for the first pixel, (128 - f), and four for the second,
+// f. Only the first sample counts when both are one pixel; on the last pixel
+// the pair starts one before it so no read passes the row.
+struct Columns {
+    std::vector<int> pair;
+    std::vector<uint16_t> weight;
 };
 
-void BuildWeights(const std::vector<Tap>& cols, ColumnWeights* w) {
-    w->first.resize(cols.size() * 4);
-    w->second.resize(cols.size() * 4);
-    for (size_t x = 0; x < cols.size(); x++)
-        for (size_t c = 0; c < 4; c++) {
-            w->first[x * 4 + c] = uint16_t(kOne - cols[x].frac);
-            w->second[x * 4 + c] = uint16_t(cols[x].frac);
+void BuildColumns(const std::vector<Tap>& taps, int w, Columns* c) {
+    c->pair.resize(taps.size());
+    c->weight.resize(taps.size() * 8);
+    for (size_t x = 0; x < taps.size(); x++) {
+        const Tap& t = taps[x];
+        const bool last = t.a == w - 1 && w > 1;  // then t.b == t.a and t.frac == 0
+        c->pair[x] = last ? t.a - 1 : t.a;
+        for (size_t i = 0; i < 4; i++) {
+            c->weight[x * 8 + i] = uint16_t(last ? 0 : kOne - t.frac);
+            c->weight[x * 8 + 4 + i] = uint16_t(last ? kOne : t.frac);
         }
+    }
 }
 
 // A source row across the output width: each channel of each output pixel a
 // 16-bit lane holding a * (128 - f) + b * f (at most 255 * 128).
-void SpreadRow(const uint32_t* line, const Tap* cols, const ColumnWeights& w, int dw, uint16_t* out) {
+void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols, int dw, uint16_t* out) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(line);
     int x = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    for (; x + 2 <= dw; x += 2) {
-        const Tap& c0 = cols[x];
-        const Tap& c1 = cols[x + 1];
-        const __m128i a = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(line[c0.a])), _mm_cvtsi32_si128(int(line[c1.a]))), zero);
-        const __m128i b = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(line[c0.b])), _mm_cvtsi32_si128(int(line[c1.b]))), zero);
-        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.first[size_t(x) * 4]));
-        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.second[size_t(x) * 4]));
+    auto pair = [&](int at) {  // the pair's eight lanes times their weights
+        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)]));
+        const __m128i wt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cols.weight[size_t(at) * 8]));
+        return _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), wt);
+    };
+    for (; w > 1 && x + 2 <= dw; x += 2) {
+        const __m128i t0 = pair(x), t1 = pair(x + 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(x) * 4),
-                         _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)));
+                         _mm_add_epi16(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1)));
     }
 #endif
     for (; x < dw; x++) {
-        const Tap& c = cols[x];
+        const Tap& c = taps[x];
         for (int i = 0; i < 4; i++)
             out[x * 4 + i] = uint16_t(bytes[c.a * 4 + i] * (kOne - c.frac) + bytes[c.b * 4 + i] * c.frac);
     }
@@ -159,13 +164,13 @@ struct SpreadCache {
     std::vector<uint16_t> rows[2];
     int source[2] = {-1, -1};
 
-    const uint16_t* Get(int y, int keep, const uint32_t* src, int stride, const std::vector<Tap>& cols,
-                        const ColumnWeights& w) {
+    const uint16_t* Get(int y, int keep, const uint32_t* src, int stride, int w, const std::vector<Tap>& taps,
+                        const Columns& cols) {
         for (int i = 0; i < 2; i++)
             if (source[i] == y) return rows[i].data();
         const int slot = source[0] == keep ? 1 : 0;
-        rows[slot].resize(cols.size() * 4);
-        SpreadRow(src + size_t(y) * stride, cols.data(), w, int(cols.size()), rows[slot].data());
+        rows[slot].resize(taps.size() * 4);
+        SpreadRow(src + size_t(y) * stride, w, taps.data(), cols, int(taps.size()), rows[slot].data());
         source[slot] = y;
         return rows[slot].data();
     }
@@ -176,11 +181,11 @@ struct SpreadCache {
 void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw,
                     int dh) {
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
-    static std::vector<Tap> cols, rows;
-    static ColumnWeights weights;
-    AxisTaps(w, k, dw, &cols);
+    static std::vector<Tap> taps, rows;
+    static Columns cols;
+    AxisTaps(w, k, dw, &taps);
     AxisTaps(h, k, dh, &rows);
-    BuildWeights(cols, &weights);
+    BuildColumns(taps, w, &cols);
     static SpreadCache cache;
     cache.source[0] = cache.source[1] = -1;  // a new picture
     const Tap* prev = nullptr;
@@ -192,10 +197,41 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             continue;
         }
         prev = &r;
-        const uint16_t* top = cache.Get(r.a, r.frac ? r.b : -1, src, stride, cols, weights);
+        const uint16_t* top = cache.Get(r.a, r.frac ? r.b : -1, src, stride, w, taps, cols);
         if (!r.frac)
             NarrowRow(top, dw, o);
         else
-            BlendRows(top, cache.Get(r.b, r.a, src, stride, cols, weights), r.frac, dw, o);
+            BlendRows(top, cache.Get(r.b, r.a, src, stride, w, taps, cols), r.frac, dw, o);
+    }
+}
+
+void PortRepeatScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride) {
+    if (w < 1 || h < 1 || k < 1) return;
+    const int dw = w * k;
+    for (int y = 0; y < h; y++) {
+        const uint32_t* in = src + size_t(y) * stride;
+        uint32_t* row = out + size_t(y) * k * outStride;
+        int x = 0;
+#ifdef __SSE2__
+        // Four source pixels at a time for the usual factors.
+        if (k == 2) {
+            for (; x + 4 <= w; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 2), _mm_unpacklo_epi32(v, v));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 2 + 4), _mm_unpackhi_epi32(v, v));
+            }
+        } else if (k == 4) {
+            for (; x + 4 <= w; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), _mm_shuffle_epi32(v, 0x00));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4 + 4), _mm_shuffle_epi32(v, 0x55));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4 + 8), _mm_shuffle_epi32(v, 0xAA));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4 + 12), _mm_shuffle_epi32(v, 0xFF));
+            }
+        }
+#endif
+        for (; x < w; x++)
+            for (int i = 0; i < k; i++) row[x * k + i] = in[x];
+        for (int i = 1; i < k; i++) memcpy(row + size_t(i) * outStride, row, size_t(dw) * 4);
     }
 }
