@@ -10,6 +10,7 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
+#include "bos/bos_map.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_form.h"
@@ -854,12 +855,7 @@ void MapInit(void*, const void*) {
         SetBgMapBlocks(0, sStageBlocks, 2, 2);
     else
         PortLog("battle: three-body stage map refused");
-    b->x = b->viewX = b->x2 = b->zoomX = 0xA000;
-    b->y = b->viewY = b->y2 = b->zoomY = 0x13600;
-    b->scale = b->zoomScale = 0x100;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
+    BosMapStartCamera(0xA000, 0x13600);
     ScrollBgMapTo(0, b->viewX / 256, b->viewY / 256);
 }
 

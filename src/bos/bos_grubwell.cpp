@@ -43,6 +43,17 @@ constexpr s32 kStageY = 0x22800, kStageZ = -0x2000, kStageXMin = 0xA000, kStageX
 constexpr s32 kSakuY = 0x23F00, kPlayerOnStageY = 0x23EFF;
 constexpr s32 kFenceX[3] = {0xA800, 0xF800, 0x14800};
 constexpr u32 kSakuTileBytes = 736;
+// The stage picture on the shared stage map, with the camera starting over the stage.
+constexpr BosMapConfig sBosGrubwellBattleBackgroundDef = {
+    AssetAddr(ASSET_BOS_GRUBWELL_BG_TILES),
+    0x7F00,
+    AssetAddr(ASSET_BOS_GRUBWELL_BG_PALETTE),
+    0x140,
+    {AssetAddr(ASSET_DEFAULT_BG_MAP), AssetAddr(ASSET_BOS_GRUBWELL_BG_MAP2), AssetAddr(ASSET_DEFAULT_BG_MAP),
+     AssetAddr(ASSET_BOS_GRUBWELL_BG_MAPS)},
+    0xF800,
+    0x21000,
+};
 constexpr u8 kCardValue = 8;
 
 // Boss animations: the table offset (which animation of the set) and the id within it.
@@ -402,7 +413,8 @@ void Tail(GrubwellWork* w) {
 void Init(GrubwellWork* w) {
     BtlWork* b = gBtlWork;
     sGrubwellWork = w;
-    if (!TaskCreate(&b->taskPools[1], &gTaskDescBosGrubwellMap, nullptr)) PortLog("battle: dice boss stage not created");
+    if (!TaskCreate(&b->taskPools[1], &gTaskDescBosGrubwellMap, &sBosGrubwellBattleBackgroundDef))
+        PortLog("battle: dice boss stage not created");
     w->state = BOS_GRUBWELL_STATE_IDLE;
     w->timer = 0;
     gBosGrubwellDiceFaceReady = gBosGrubwellGimmickCardDropped = 0;
@@ -608,27 +620,11 @@ void SakuDestroy(void* work) {
 
 // --- the stage picture -------------------------------------------------------------
 
-constexpr s32 kCameraX = 0xF800, kCameraY = 0x21000;
 constexpr s32 kViewYMin = 0x1DC00, kViewYMax = 0x22800;
-BgMapBlock sGrubwellBlocks[4] = {};
 
-void MapInit(void* work, const void*) {
-    static_cast<GrubwellMapWork*>(work)->unused = 0;
-    BtlWork* b = gBtlWork;
-    LoadBgTiles(0, Rom(AssetAddr(ASSET_BOS_GRUBWELL_BG_TILES)), 0x7F00);
-    LoadBgPalette(0, Rom(AssetAddr(ASSET_BOS_GRUBWELL_BG_PALETTE)), 0x140);
-    const u32 blocks[4] = {AssetAddr(ASSET_DEFAULT_BG_MAP), AssetAddr(ASSET_BOS_GRUBWELL_BG_MAP2),
-                           AssetAddr(ASSET_DEFAULT_BG_MAP), AssetAddr(ASSET_BOS_GRUBWELL_BG_MAPS)};
-    for (int i = 0; i < 4; i++) sGrubwellBlocks[i] = static_cast<const u16*>(Rom(blocks[i]));
-    SetBgMapBlocks(0, sGrubwellBlocks, 2, 2);
-    b->scale = b->zoomScale = 0x100;
-    b->x = b->viewX = b->x2 = b->zoomX = kCameraX;
-    b->y = b->viewY = b->y2 = b->zoomY = kCameraY;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
-    ScrollBgMapTo(0, b->viewX / 256, b->viewY / 256);
-}
+// The shared stage map's start, from the config the task is created with.
+static_assert(sizeof(GrubwellMapWork) == sizeof(BosMapWork));
+void MapInit(void* work, const void* arg) { gTaskDescBosMap.init(work, arg); }
 
 u8 MapUpdate(void*, Task*) {
     BtlWork* b = gBtlWork;

@@ -206,7 +206,7 @@ extern u8 gBosGrubwellTaskKnockedDown;
 extern u8 gBosGrubwellKnivesRetract;
 extern u8 gBosGrubwellKnivesMoveRight;
 
-extern const TaskDesc gTaskDescBosGrubwellMap;        // no argument: the stage rows are fixed
+extern const TaskDesc gTaskDescBosGrubwellMap;        // argument: const BosMapConfig*
 extern const TaskDesc gTaskDescBosGrubwellMapanime;
 extern const TaskDesc gTaskDescBosGrubwellSaku;       // argument: the boss work
 extern const TaskDesc gTaskDescBosGrubwellDice;       // argument: the boss work

@@ -13,8 +13,10 @@ namespace {
 
 constexpr s32 kHalfScreenX = 0x7800, kHalfScreenY = 0x5000;  // 120 and 80 px
 constexpr s32 kMaxStepX = 0x500;                             // 5 px a frame
-constexpr s32 kCameraX = 0x10000, kCameraY = 0x14000;        // 256 and 320 px
 constexpr s32 kMinShadowScale = 0xB3;
+
+// A stage map made without a config: no picture, the default view.
+constexpr BosMapConfig kNoPicture{};
 
 // The stage map's four screen blocks as the background engine keeps them.
 BgMapBlock sBosMapBlocks[4] = {};
@@ -31,12 +33,8 @@ void MapInit(void* work, const void* arg) {
         for (int i = 0; i < 4; i++) sBosMapBlocks[i] = static_cast<const u16*>(RomPtr(c->maps[i]));
         SetBgMapBlocks(0, sBosMapBlocks, 2, 2);
     }
-    b->scale = b->zoomScale = 0x100;
-    b->x = b->viewX = b->x2 = b->zoomX = kCameraX;
-    b->y = b->viewY = b->y2 = b->zoomY = kCameraY;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
+    const BosMapConfig& view = c ? *c : kNoPicture;
+    BosMapStartCamera(view.cameraX, view.cameraY);
     // The arena is a map of blocks: scrolling it streams the window.
     ScrollBgMapTo(0, b->viewX / 256, b->viewY / 256);
 }
@@ -79,6 +77,16 @@ void ShadowDestroy(void* work) {
 }
 
 }  // namespace
+
+void BosMapStartCamera(s32 x, s32 y) {
+    BtlWork* b = gBtlWork;
+    b->scale = b->zoomScale = 0x100;
+    b->x = b->viewX = b->x2 = b->zoomX = x;
+    b->y = b->viewY = b->y2 = b->zoomY = y;
+    b->zoomSteps = 15;
+    b->rotation = 0;
+    BtlMapResetShake();
+}
 
 void BosMapStepCamera(s32* scrollX, s32* scrollY, s32 rightSlack) {
     BtlWork* b = gBtlWork;

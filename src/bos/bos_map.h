@@ -1,7 +1,7 @@
 #pragma once
 // What the monster bosses share: the stage map task (a static arena picture on
-// background 0 and the camera kept inside the arena) and the ground shadow
-// that follows one battle body.
+// background 0 and the camera kept inside the arena), the arena camera's start
+// and the ground shadow that follows one battle body.
 #include "btl/btl_obj.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
@@ -14,6 +14,7 @@ struct BosMapConfig {
     u32 palette;
     u16 paletteSize;
     u32 maps[4];  // 32 x 32 screen blocks, 2 x 2
+    s32 cameraX = 0x10000, cameraY = 0x14000;  // the view's start (8.8)
 };
 
 struct BosMapWork {
@@ -29,6 +30,9 @@ struct BosShadowWork {
 extern const TaskDesc gTaskDescBosMap;     // argument: const BosMapConfig*
 extern const TaskDesc gTaskDescBosShadow;  // argument: the BtlObj to follow
 
+// The arena camera's start: the view at (x, y) (8.8), unzoomed and unturned,
+// with no shake. The caller scrolls its background to it.
+void BosMapStartCamera(s32 x, s32 y);
 // One camera step of the stage map: the ease toward the target, the arena
 // clamp of the view and the shake; returns the background scroll. The view may
 // pass the arena's right edge by `rightSlack` (8.8).

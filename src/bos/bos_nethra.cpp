@@ -8,6 +8,7 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
+#include "bos/bos_map.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_phase.h"
@@ -722,12 +723,7 @@ void MapInit(NethraMapWork* w) {
     } else {
         PortLog("battle: sea background refused");
     }
-    b->scale = b->zoomScale = 0x100;
-    b->x = b->viewX = b->x2 = b->zoomX = 0x10000;
-    b->y = b->viewY = b->y2 = b->zoomY = 0x17100;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
+    BosMapStartCamera(0x10000, 0x17100);
     ScrollBgMapTo(1, b->viewX >> 8, b->viewY >> 8);
     gDispCnt |= 0x2000;
     gWin0H = 240;

@@ -6,6 +6,7 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
+#include "bos/bos_map.h"
 #include "bos/bos_pc.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
@@ -80,12 +81,7 @@ void FldInit(void* work, const void*) {
     } else {
         PortLog("battle: pit-lurker arena picture missing");
     }
-    b->x = b->viewX = b->x2 = b->zoomX = 0x11400;
-    b->y = b->viewY = b->y2 = b->zoomY = 0x15300;
-    b->scale = b->zoomScale = 0x100;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
+    BosMapStartCamera(0x11400, 0x15300);
     sShakeActive = 0;
     sShakePattern = sShakeStep = 0;
     sShakeOffset = 0;

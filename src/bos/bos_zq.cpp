@@ -9,6 +9,7 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
+#include "bos/bos_map.h"
 #include "bos/bos_zq_internal.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_space.h"
@@ -312,12 +313,7 @@ void MapInit(void* work, const void*) {
     BosZqDrawPillars();
     LoadBgTiles(0, BosZqRom(AssetAddr(ASSET_BOS_ZQ_BG_TILES)), 0x8000);
     LoadBgPalette(0, BosZqRom(AssetAddr(ASSET_BOS_ZQ_BG_PALETTE)), 0x80);
-    b->scale = b->zoomScale = 0x100;
-    b->x = b->viewX = b->x2 = b->zoomX = 0x23E00;
-    b->y = b->viewY = b->y2 = b->zoomY = 0x12800;
-    b->zoomSteps = 15;
-    b->rotation = 0;
-    BtlMapResetShake();
+    BosMapStartCamera(0x23E00, 0x12800);
     ScrollBgMapTo(0, b->viewX >> 8, b->viewY >> 8);
     w->paletteTimer = w->paletteFrame = 0;
     gBosZqShakeActive = 0;

@@ -5,6 +5,7 @@
 
 #include "asset_addresses.h"
 #include "bg.h"
+#include "bos/bos_map.h"
 #include "bos/lst.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
@@ -137,15 +138,7 @@ void FldInit(void* work, const void* arg) {
         LoadBgTiles(0, Rom(a->tiles), a->tilesSize);
         LoadBgPalette(0, Rom(a->palette), a->paletteSize);
     }
-    BtlWork* b = gBtlWork;
-    if (b) {
-        b->scale = b->zoomScale = 0x100;
-        b->x = b->viewX = b->x2 = b->zoomX = 0xF800;
-        b->y = b->viewY = b->y2 = b->zoomY = 0x1F000;
-        b->zoomSteps = 15;
-        b->rotation = 0;
-        BtlMapResetShake();
-    }
+    if (gBtlWork) BosMapStartCamera(0xF800, 0x1F000);
     for (s32 i = 0; i < BOS_LST_FLD_HOFS_ENTRIES; i++) w->hofsTable[i] = sBosLstFldHofsTable[i];
     for (s32 i = 0; i < BOS_LST_FLD_VOFS_ENTRIES; i++) w->vofsTable[i] = sBosLstFldVofsTable[i];
     for (s32 m = 0; m < 416; m++) w->vofsTable[m] = u16((gSineTable[(m + 64) & 0xFF] >> 1) & 0x1FF);

@@ -7,10 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "bg.h"
 #include "bos/bos.h"
 #include "bos/bos_grubwell.h"
 #include "bos_fixture.h"
 #include "btl/btl_phase.h"
+#include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "random.h"
 
@@ -287,6 +289,35 @@ TEST_F(BosGrubwell, OnlyThePiecesFromTheBreakCountOnAnimate) {
         gBosGrubwellDiceBreakCount = count;
         for (int i = 0; i < 7; i++) gTaskDescBosGrubwellMapanime.update(m, nullptr);
         for (u16 i = 0; i < 3; i++) EXPECT_EQ(m->anims[i].frameIndex != 0, i >= count) << i;
+    }
+}
+
+// The stage view keeps y in the stage's own window, not the arena's bounds.
+TEST_F(BosGrubwell, TheStageViewKeepsItsOwnVerticalWindow) {
+    BtlWork* b = gBtlWork;
+    Task* map = nullptr;
+    const TaskPool* p = &b->taskPools[BTL_POOL_HUD];
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&p->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescBosGrubwellMap) map = t;
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* name;
+        s32 y, viewY;  // 24.8
+        u32 scrollY;
+    };
+    const Case cases[] = {{"above the window", 0x10000, 0x1DC00, 212},
+                          {"inside it", 0x20000, 0x20000, 248},
+                          {"below it", 0x30000, 0x22800, 288}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->x = b->x2 = 0xF800;
+        b->y = b->y2 = c.y;
+        BtlMapResetShake();
+        map->desc->update(map->work.get(), map);
+        EXPECT_EQ(b->viewX, 0xF800);
+        EXPECT_EQ(b->viewY, c.viewY);
+        EXPECT_EQ(GetBgMapX(0), 256u);
+        EXPECT_EQ(GetBgMapY(0), c.scrollY);
     }
 }
 
