@@ -22,6 +22,7 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/wideview.h"
+#include "video/present_hud.h"
 #include "video/present_layout.h"
 #include "video/present_scale.h"
 #include "video/present_side.h"
@@ -228,48 +229,6 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
     PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
 }
 
-// The HUD texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
-// software renderer blends a scaled copy pixel by pixel, so there only the
-// occupied spans of each band of rows are drawn; a clear pixel leaves the
-// window as it was, and a span maps its pixels exactly as the whole copy does
-// while nothing is clipped.
-static void DrawHudPixels(SDL_Renderer* r, SDL_Texture* tex, const uint32_t* buf, int hw, int hh, int s,
-                          const SDL_Rect& d, int W, int H) {
-    if (!IsSoftwareRenderer(r) || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H) {
-        SDL_RenderCopy(r, tex, nullptr, &d);
-        return;
-    }
-    constexpr int kBand = 8, kGap = 16;
-    static std::vector<uint32_t> cols;
-    cols.resize(size_t(hw));
-    for (int y0 = 0; y0 < hh; y0 += kBand) {
-        const int bh = std::min(kBand, hh - y0);
-        std::fill(cols.begin(), cols.end(), 0u);
-        for (int y = y0; y < y0 + bh; y++) {
-            const uint32_t* row = buf + size_t(y) * hw;
-            for (int x = 0; x < hw; x++) cols[size_t(x)] |= row[x];
-        }
-        int x = 0;
-        while (x < hw) {
-            while (x < hw && !(cols[size_t(x)] >> 24)) x++;
-            if (x == hw) break;
-            int start = x, end = x, gap = 0;
-            for (; x < hw && gap < kGap; x++) {
-                if (cols[size_t(x)] >> 24) {
-                    end = x + 1;
-                    gap = 0;
-                } else {
-                    gap++;
-                }
-            }
-            SDL_Rect src = {start, y0, end - start, bh};
-            SDL_Rect dst = {d.x + start * s, d.y + y0 * s, (end - start) * s, bh * s};
-            SDL_RenderCopy(r, tex, &src, &dst);
-            x = end;
-        }
-    }
-}
-
 // The HUD layer at its whole-number scale, centred, with the redrawn HUD's
 // pictures and the redrawn digits and text around it.
 static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
@@ -292,7 +251,7 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     const int dw = hw * s, dh = hh * s;
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
-    DrawHudPixels(r, tex, buf, hw, hh, s, d, W, H);
+    PortDrawHudPixels(r, tex, buf, hw, hh, s, d, W, H);
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);

@@ -1,0 +1,93 @@
+// The HUD layer on SDL's software renderer without its slow scaled blend.
+#include "video/present_hud.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "video/present_scale.h"
+
+// The HUD texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
+// software renderer blends a scaled copy pixel by pixel, so there only the
+// occupied spans of each band of rows are drawn; a clear pixel leaves the
+// window as it was, and a span maps its pixels exactly as the whole copy does
+// while nothing is clipped. A span of clear and opaque pixels only is scaled
+// by our own repeat into a staging texture and copied at its size, which SDL
+// does quickly; SDL rounds a half-clear pixel differently there, so a span
+// holding one keeps the scaled copy.
+void PortDrawHudPixels(SDL_Renderer* r, SDL_Texture* tex, const uint32_t* buf, int hw, int hh, int s,
+                       const SDL_Rect& d, int W, int H) {
+    static SDL_Texture* staging;
+    static int stagingW, stagingH;
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software && (!staging || stagingW != d.w || stagingH != d.h)) {
+        if (staging) SDL_DestroyTexture(staging);
+        staging = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+        stagingW = d.w;
+        stagingH = d.h;
+        if (staging) SDL_SetTextureBlendMode(staging, SDL_BLENDMODE_BLEND);
+    }
+    void* pixels;
+    int pitch;
+    if (!software || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H || !staging ||
+        SDL_LockTexture(staging, nullptr, &pixels, &pitch) != 0) {
+        SDL_RenderCopy(r, tex, nullptr, &d);
+        return;
+    }
+    constexpr int kBand = 8, kGap = 16;
+    struct Span {
+        SDL_Rect src;
+        bool soft;  // holds a half-clear pixel
+    };
+    static std::vector<uint32_t> cols;
+    static std::vector<uint8_t> soft;
+    static std::vector<Span> spans;
+    cols.resize(size_t(hw));
+    soft.resize(size_t(hw));
+    spans.clear();
+    for (int y0 = 0; y0 < hh; y0 += kBand) {
+        const int bh = std::min(kBand, hh - y0);
+        std::fill(cols.begin(), cols.end(), 0u);
+        std::fill(soft.begin(), soft.end(), uint8_t(0));
+        for (int y = y0; y < y0 + bh; y++) {
+            const uint32_t* row = buf + size_t(y) * hw;
+            for (int x = 0; x < hw; x++) {
+                cols[size_t(x)] |= row[x];
+                soft[size_t(x)] |= uint8_t((row[x] >> 24) - 1 < 0xFE);
+            }
+        }
+        int x = 0;
+        while (x < hw) {
+            while (x < hw && !(cols[size_t(x)] >> 24)) x++;
+            if (x == hw) break;
+            int start = x, end = x, gap = 0;
+            bool half = false;
+            for (; x < hw && gap < kGap; x++) {
+                half = half || soft[size_t(x)];
+                if (cols[size_t(x)] >> 24) {
+                    end = x + 1;
+                    gap = 0;
+                } else {
+                    gap++;
+                }
+            }
+            spans.push_back({{start, y0, end - start, bh}, half});
+            if (!half)
+                PortRepeatScale(buf + size_t(y0) * hw + start, hw, end - start, bh, s,
+                                static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s,
+                                pitch / 4);
+            x = end;
+        }
+    }
+    SDL_UnlockTexture(staging);
+    for (const Span& span : spans) {
+        const SDL_Rect& src = span.src;
+        const SDL_Rect dst = {d.x + src.x * s, d.y + src.y * s, src.w * s, src.h * s};
+        if (span.soft) {
+            SDL_RenderCopy(r, tex, &src, &dst);
+        } else {
+            const SDL_Rect scaled = {src.x * s, src.y * s, src.w * s, src.h * s};
+            SDL_RenderCopy(r, staging, &scaled, &dst);
+        }
+    }
+}
