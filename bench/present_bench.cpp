@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ static void BM_PresentFrame(benchmark::State& state) {
     const char* filter = state.range(0) == 0 ? "nearest" : state.range(0) == 1 ? "sharp" : "linear";
     state.SetLabel(std::string(filter) + (state.range(1) ? ", fitted" : ", whole canvas"));
 }
-BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+static double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
 // ---- The wide battle view with its HUD layer ----
 
@@ -183,7 +186,7 @@ static void BM_PresentWideHud(benchmark::State& state) {
     gPortConfig.hudSize = 1;
     PortPpuRenderFrame();  // the HUD layer off again for other rows
 }
-BENCHMARK(BM_PresentWideHud)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWideHud)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
