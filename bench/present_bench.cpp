@@ -39,6 +39,8 @@ static void BM_PresentFrame(benchmark::State& state) {
     const char* filter = state.range(0) == 0 ? "nearest" : state.range(0) == 1 ? "sharp" : "linear";
     state.SetLabel(std::string(filter) + (state.range(1) ? ", fitted" : ", whole canvas"));
 }
+
+// The least time of the repetitions, beside their median.
 static double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
@@ -150,7 +152,7 @@ static void BM_PresentWideHud(benchmark::State& state) {
     gPortConfig.vsync = 0;
     PortVideoApplyConfig();
     gPpuForceWide = 1;
-    PortSetBattleView(1);
+    PortSetBattleView(1);  // the card row rises as in battle
     PortPpuRenderFrame();  // the view turns wide: HUD anchors shift by its margins from now on
     LoadBattleHud();
     PortPpuRenderFrame();
