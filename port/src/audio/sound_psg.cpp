@@ -311,16 +311,22 @@ static void RenderChannel(int ch, int from, int to, const FrameRegs& f, double r
         // The output bit is random: a load, not a branch.
         const double level[2] = {vol, -vol};
         const bool sevenBit = f.noise7;
-        const double lo = int(step);
+        const double lo = int(step), lo1 = lo + 1;
+        const int loSteps = int(lo);
         for (int i = from; i < to; i++) {
             double t = phase + step;
             // int(t) is lo or lo + 1 while the phase is in [0, 1) (short of a
-            // rounding up to lo + 2): picked by a compare, which keeps the
-            // conversions off the phase's chain.
-            double whole = t >= lo + 1 ? lo + 1 : lo;
-            if (t < lo || t >= lo + 2) whole = int(t);
-            phase = t - whole;
-            lfsr = NoiseSteps(lfsr, int(whole), sevenBit);
+            // rounding up to lo + 2): both differences are taken while the
+            // compare picks one, which keeps the conversions off the chain.
+            bool carry = t >= lo1;
+            double rest = carry ? t - lo1 : t - lo;
+            int whole = loSteps + carry;
+            if (t < lo || t >= lo + 2) {
+                whole = int(t);
+                rest = t - whole;
+            }
+            phase = rest;
+            lfsr = NoiseSteps(lfsr, whole, sevenBit);
             out[i] = level[lfsr & 1];
         }
         c.phase = phase;
