@@ -250,6 +250,19 @@ __attribute__((target("avx2"))) static void GatherWords(const s8* from, u64 fw, 
 }
 
 
+static MIX_INLINE s32 Clamp16(s32 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
+
+MIX_HOT void SoundMixClamp16(const s32* in, s32* out, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V8i v = LoadV8i(in + k);
+        v = v < -32768 ? V8i{} - 32768 : v;
+        v = v > 32767 ? V8i{} + 32767 : v;
+        memcpy(out + k, &v, sizeof v);
+    }
+    for (; k < n; k++) out[k] = Clamp16(in[k]);
+}
+
 // Values and volumes below this take the 32-bit volume loops.
 #define MIX_VOL_LIMIT (1 << 17)
 
@@ -450,12 +463,8 @@ void SoundMixChannels(SoundInfo* si) {
     }
 
     if (n > 0) {
-        for (int i = 0; i < count; i++) {
-            s32 r = gPortMix.right[i];
-            s32 l = gPortMix.left[i];
-            sHistR[slot][i] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
-            sHistL[slot][i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
-        }
+        SoundMixClamp16(gPortMix.right, sHistR[slot], count);
+        SoundMixClamp16(gPortMix.left, sHistL[slot], count);
     }
 }
 

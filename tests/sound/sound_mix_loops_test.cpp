@@ -3,6 +3,7 @@
 // volumes, in both interpolations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -111,6 +112,22 @@ TEST(MixLoops, MatchTheReferenceSampleForSample) {
         ASSERT_EQ(got.cur, want.cur);
         ASSERT_EQ(got.rem, want.rem);
         ASSERT_EQ(got.fw, want.fw);
+    }
+}
+
+// The frame kept for the reverb: every value clamped to 16 bits, at the
+// limits, just past them, far past them, for any length.
+TEST(MixLoops, ClampToSixteenBitsMatchesTheScalarRule) {
+    Draw d{std::mt19937(16)};
+    static const s32 kEdges[] = {-32769, -32768, -32767, -1, 0, 1, 32766, 32767, 32768, INT32_MIN, INT32_MAX};
+    for (int round = 0; round < 200; round++) {
+        const int n = d.OneIn(4) ? int(d.Below(17)) : int(d.Below(1201));
+        std::vector<s32> in(n), out(n + 1, 12345);
+        for (s32& v : in) v = d.OneIn(3) ? kEdges[d.Below(11)] : d.OneIn(2) ? s32(d.rng()) : s32(d.Below(131072)) - 65536;
+        SoundMixClamp16(in.data(), out.data(), n);
+        for (int k = 0; k < n; k++)
+            ASSERT_EQ(out[k], in[k] < -32768 ? -32768 : in[k] > 32767 ? 32767 : in[k]) << "round " << round << " at " << k;
+        ASSERT_EQ(out[n], 12345) << "nothing past the end";
     }
 }
 
