@@ -214,8 +214,8 @@ MIX_HOT static void AddRamped(const s32* sv, const s32* volR, const s32* volL, s
 // The words and fractions of a cubic block clear of the sample's ends: the
 // plain loop, and with AVX2 four positions to a vector, each word gathered
 // from its sample (the version is picked at load time by the CPU).
-__attribute__((target("default"))) static void GatherWords(const s8* from, u64 fw, u64 step, s32* words, s32* qt,
-                                                           int m) {
+__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words,
+                                                           s32* qt, int m) {
     for (int k = 0; k < m; k++) {
         u64 at = fw + u64(k) * step;
         u32 w;
@@ -225,14 +225,31 @@ __attribute__((target("default"))) static void GatherWords(const s8* from, u64 f
     }
 }
 
-__attribute__((target("avx2"))) static void GatherWords(const s8* from, u64 fw, u64 step, s32* words, s32* qt,
-                                                        int m) {
+__attribute__((target("avx2"))) static void GatherWords(const s8* from, u32 avail, u64 fw, u64 step, s32* words,
+                                                        s32* qt, int m) {
     __m256i pos = _mm256_add_epi64(_mm256_set1_epi64x(s64(fw)),
                                    _mm256_set_epi64x(s64(3 * step), s64(2 * step), s64(step), 0));
     const __m256i inc = _mm256_set1_epi64x(s64(4 * step));
     const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
     const __m128i frac = _mm_set1_epi32(0x7FFFFF);
     int k = 0;
+    // At most four samples per position: four positions' words lie within 16
+    // bytes of the first one's sample, picked out of one load by a shuffle.
+    // Each load stays inside the `avail` bytes from `from`.
+    if (step <= 0x2000000 && ((fw + u64(m) * step) >> 23) + 16 <= avail) {
+        const __m128i spread = _mm_set1_epi32(0x01010101);
+        const __m128i bytes = _mm_set1_epi32(0x03020100);
+        for (; k + 4 <= m; k += 4) {
+            __m128i index = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srli_epi64(pos, 23), lowHalves));
+            __m128i low = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pos, lowHalves));
+            __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + u32(_mm_cvtsi128_si32(index))));
+            __m128i rel = _mm_sub_epi32(index, _mm_shuffle_epi32(index, 0));
+            __m128i w = _mm_shuffle_epi8(window, _mm_add_epi32(_mm_mullo_epi32(rel, spread), bytes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(words + k), w);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(qt + k), _mm_and_si128(low, frac));
+            pos = _mm256_add_epi64(pos, inc);
+        }
+    }
     for (; k + 4 <= m; k += 4) {
         __m128i w = _mm256_i64gather_epi32(reinterpret_cast<const int*>(from), _mm256_srli_epi64(pos, 23), 1);
         __m128i low = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pos, lowHalves));
@@ -296,7 +313,7 @@ static bool Resample(SoundMixVoice& p, int count, u64 step, s32* right, s32* lef
             // Cubic reads cur[i - 1 .. i + 2], linear cur[i .. i + 1].
             const s8* from = kCubic ? cur - 1 : cur;
             if (kCubic) {
-                GatherWords(from, fw, step, words, qt, m);
+                GatherWords(from, rem + 1, fw, step, words, qt, m);
             } else {
                 for (int k = 0; k < m; k++) {
                     u64 pos = fw + u64(k) * step;
