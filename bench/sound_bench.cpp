@@ -11,6 +11,7 @@
 #include "lib/sound_mix.h"
 #include "port/config.h"
 #include "port/memory.h"
+#include "audio/sound_psg.h"
 #include "audio/sound_stream.h"
 #include "synthetic_cart.h"
 #include "synthetic_song.h"
@@ -122,6 +123,34 @@ void BM_AudioFrame(benchmark::State& state) {
     PortStreamSetSink(nullptr);
 }
 BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
+
+// The PSG voices alone over one frame's samples: one voice (0-3) or all four (4).
+void BM_PsgVoices(benchmark::State& state) {
+    SetUpSong();
+    PortConfigReset();
+    gPortMix.oversample = 4;
+    PortStreamSetSink(&kDiscard);
+    m4aSoundInit();
+    m4aSongNumStart(1);
+    for (int i = 0; i < 4; i++) {
+        m4aSoundVSync();
+        m4aSoundMain();
+        PortAudioFrame();
+    }
+    PortStreamSetSink(nullptr);
+    int only = int(state.range(0));
+    for (int v = 0; v < 4; v++)
+        if (only < 4 && v != only) PortPsgChannels()[v].on = 0;
+    static float left[1200], right[1200];
+    const float gains[4] = {1, 1, 1, 1};
+    int n = gPortMix.count, rate = gPortMix.rate;
+    for (auto _ : state) {
+        PortPsgRender(n, rate, gains, left, right);
+        benchmark::ClobberMemory();
+    }
+    state.counters["samples"] = n;
+}
+BENCHMARK(BM_PsgVoices)->ArgName("voice")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // Finding the song table in a 32 MiB cartridge busy with pointer-like words:
 // every other word points into the cartridge, as in pointer-heavy data.

@@ -8,6 +8,8 @@ struct SoundInfo;
 void SoundMixChannels(SoundInfo* si);
 // Clears the mixer's history and volume ramps (tests and a fresh start).
 void SoundMixReset();
+// out = in clamped to [-32768, 32767]: the frame as the reverb keeps it.
+void SoundMixClamp16(const s32* in, s32* out, int n);
 
 // Where a channel is in its sample, and its two volumes: each ramps from
 // acc by step per output sample, used as acc >> 16 (16.16 fixed point).

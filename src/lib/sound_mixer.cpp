@@ -1,5 +1,7 @@
 // The software mixer: envelopes, volume ramps and resampling of the sample
 // channels into the 32-bit stereo mix buffer at four times the engine rate.
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "lib/m4a_internal.h"
@@ -209,6 +211,75 @@ MIX_HOT static void AddRamped(const s32* sv, const s32* volR, const s32* volL, s
     }
 }
 
+// The words and fractions of a cubic block clear of the sample's ends: the
+// plain loop, and with AVX2 four positions to a vector, each word gathered
+// from its sample (the version is picked at load time by the CPU).
+__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words,
+                                                           s32* qt, int m) {
+    for (int k = 0; k < m; k++) {
+        u64 at = fw + u64(k) * step;
+        u32 w;
+        memcpy(&w, from + (at >> 23), 4);
+        words[k] = s32(w);
+        qt[k] = s32(at & 0x7FFFFF);
+    }
+}
+
+__attribute__((target("avx2"))) static void GatherWords(const s8* from, u32 avail, u64 fw, u64 step, s32* words,
+                                                        s32* qt, int m) {
+    __m256i pos = _mm256_add_epi64(_mm256_set1_epi64x(s64(fw)),
+                                   _mm256_set_epi64x(s64(3 * step), s64(2 * step), s64(step), 0));
+    const __m256i inc = _mm256_set1_epi64x(s64(4 * step));
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m128i frac = _mm_set1_epi32(0x7FFFFF);
+    int k = 0;
+    // At most four samples per position: four positions' words lie within 16
+    // bytes of the first one's sample, picked out of one load by a shuffle.
+    // Each load stays inside the `avail` bytes from `from`.
+    if (step <= 0x2000000 && ((fw + u64(m) * step) >> 23) + 16 <= avail) {
+        const __m128i spread = _mm_set1_epi32(0x01010101);
+        const __m128i bytes = _mm_set1_epi32(0x03020100);
+        for (; k + 4 <= m; k += 4) {
+            __m128i index = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srli_epi64(pos, 23), lowHalves));
+            __m128i low = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pos, lowHalves));
+            __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + u32(_mm_cvtsi128_si32(index))));
+            __m128i rel = _mm_sub_epi32(index, _mm_shuffle_epi32(index, 0));
+            __m128i w = _mm_shuffle_epi8(window, _mm_add_epi32(_mm_mullo_epi32(rel, spread), bytes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(words + k), w);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(qt + k), _mm_and_si128(low, frac));
+            pos = _mm256_add_epi64(pos, inc);
+        }
+    }
+    for (; k + 4 <= m; k += 4) {
+        __m128i w = _mm256_i64gather_epi32(reinterpret_cast<const int*>(from), _mm256_srli_epi64(pos, 23), 1);
+        __m128i low = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(pos, lowHalves));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + k), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(qt + k), _mm_and_si128(low, frac));
+        pos = _mm256_add_epi64(pos, inc);
+    }
+    for (; k < m; k++) {
+        u64 at = fw + u64(k) * step;
+        u32 w;
+        memcpy(&w, from + (at >> 23), 4);
+        words[k] = s32(w);
+        qt[k] = s32(at & 0x7FFFFF);
+    }
+}
+
+
+static MIX_INLINE s32 Clamp16(s32 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
+
+MIX_HOT void SoundMixClamp16(const s32* in, s32* out, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V8i v = LoadV8i(in + k);
+        v = v < -32768 ? V8i{} - 32768 : v;
+        v = v > 32767 ? V8i{} + 32767 : v;
+        memcpy(out + k, &v, sizeof v);
+    }
+    for (; k < n; k++) out[k] = Clamp16(in[k]);
+}
+
 // Values and volumes below this take the 32-bit volume loops.
 #define MIX_VOL_LIMIT (1 << 17)
 
@@ -241,18 +312,16 @@ static bool Resample(SoundMixVoice& p, int count, u64 step, s32* right, s32* lef
         if (bounded && (last >> 23) + 2 < rem && (!kCubic || cur != start)) {
             // Cubic reads cur[i - 1 .. i + 2], linear cur[i .. i + 1].
             const s8* from = kCubic ? cur - 1 : cur;
-            for (int k = 0; k < m; k++) {
-                u64 pos = fw + u64(k) * step;
-                if (kCubic) {
-                    u32 w;
-                    memcpy(&w, from + (pos >> 23), 4);
-                    words[k] = s32(w);
-                } else {
+            if (kCubic) {
+                GatherWords(from, rem + 1, fw, step, words, qt, m);
+            } else {
+                for (int k = 0; k < m; k++) {
+                    u64 pos = fw + u64(k) * step;
                     u16 w;
                     memcpy(&w, from + (pos >> 23), 2);
                     words[k] = w;
+                    qt[k] = s32(pos & 0x7FFFFF);
                 }
-                qt[k] = s32(pos & 0x7FFFFF);
             }
             cur += last >> 23;
             rem -= u32(last >> 23);
@@ -411,12 +480,8 @@ void SoundMixChannels(SoundInfo* si) {
     }
 
     if (n > 0) {
-        for (int i = 0; i < count; i++) {
-            s32 r = gPortMix.right[i];
-            s32 l = gPortMix.left[i];
-            sHistR[slot][i] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
-            sHistL[slot][i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
-        }
+        SoundMixClamp16(gPortMix.right, sHistR[slot], count);
+        SoundMixClamp16(gPortMix.left, sHistL[slot], count);
     }
 }
 

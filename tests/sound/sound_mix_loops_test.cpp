@@ -3,6 +3,10 @@
 // volumes, in both interpolations.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -112,6 +116,51 @@ TEST(MixLoops, MatchTheReferenceSampleForSample) {
         ASSERT_EQ(got.rem, want.rem);
         ASSERT_EQ(got.fw, want.fw);
     }
+}
+
+// The frame kept for the reverb: every value clamped to 16 bits, at the
+// limits, just past them, far past them, for any length.
+TEST(MixLoops, ClampToSixteenBitsMatchesTheScalarRule) {
+    Draw d{std::mt19937(16)};
+    static const s32 kEdges[] = {-32769, -32768, -32767, -1, 0, 1, 32766, 32767, 32768, INT32_MIN, INT32_MAX};
+    for (int round = 0; round < 200; round++) {
+        const int n = d.OneIn(4) ? int(d.Below(17)) : int(d.Below(1201));
+        std::vector<s32> in(n), out(n + 1, 12345);
+        for (s32& v : in) v = d.OneIn(3) ? kEdges[d.Below(11)] : d.OneIn(2) ? s32(d.rng()) : s32(d.Below(131072)) - 65536;
+        SoundMixClamp16(in.data(), out.data(), n);
+        for (int k = 0; k < n; k++)
+            ASSERT_EQ(out[k], in[k] < -32768 ? -32768 : in[k] > 32767 ? 32767 : in[k]) << "round " << round << " at " << k;
+        ASSERT_EQ(out[n], 12345) << "nothing past the end";
+    }
+}
+
+// A sample that ends where readable memory ends: the block loops read no byte
+// past its last sample (a stray read faults on the guard page).
+TEST(MixLoops, ReadNothingPastTheSamplesEnd) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    s8* end = static_cast<s8*>(map) + page;
+    ASSERT_EQ(mprotect(end, page, PROT_NONE), 0);
+    Draw d{std::mt19937(7)};
+    static const u64 kSteps[] = {0x200000, 0x7FFFFF, 0x800000, 0x1FFFFFF, 0x2000000, 0x2000001};
+    std::vector<s32> right(1200), left(1200);
+    for (int round = 0; round < 3000; round++) {
+        const u32 size = d.OneIn(3) ? 1 + d.Below(80) : 1 + d.Below(u32(page));
+        s8* start = end - size;
+        for (u32 i = 0; i < size; i++) start[i] = s8(d.rng());
+        SoundMixVoice v = {};
+        v.start = v.loop = start;
+        v.size = size;
+        const u32 at = d.OneIn(4) ? d.Below(size) : size - 1 - d.Below(size < 80 ? size : 80);
+        v.cur = start + at;
+        v.rem = size - at;
+        v.fw = d.Below(0x800000);
+        v.accR = v.accL = s64(256) << 16;
+        const int count = d.OneIn(4) ? 1 + int(d.Below(1200)) : 64 * (1 + int(d.Below(4)));
+        SoundMixResample(&v, count, kSteps[d.Below(6)], round & 1, right.data(), left.data());
+    }
+    munmap(map, 2 * page);
 }
 
 }  // namespace

@@ -241,81 +241,110 @@ static inline PSG_INLINE uint16_t NoiseSteps(uint16_t lfsr, int steps, bool seve
     return lfsr;
 }
 
-static double sSumL[1200];
-static double sSumR[1200];
-
-// Adds a channel's samples to the sides it is routed to.
-template <typename Kernel>
-static inline PSG_INLINE void Emit(int from, int to, bool toLeft, bool toRight, Kernel kernel) {
-    if (toLeft && toRight) {
-        for (int i = from; i < to; i++) {
-            double v = kernel();
-            sSumL[i] += v;
-            sSumR[i] += v;
-        }
-    } else if (toLeft || toRight) {
-        double* sum = toLeft ? sSumL : sSumR;
-        for (int i = from; i < to; i++) sum[i] += kernel();
-    } else {
-        for (int i = from; i < to; i++) kernel();  // silent, but the channel runs on
+// Each channel's samples of the frame. A channel adds nothing to a sample it
+// does not play: -0.0 there, which leaves any sum as it is.
+static double sVoice[4][1200];
+struct Silence {
+    double v[1200];
+    constexpr Silence() : v() {
+        for (double& x : v) x = -0.0;
     }
-}
+};
+static constexpr Silence kSilence;
 
-// One channel's output over samples [from, to), added to the side sums. The
-// channel's frequency and volume are constant between sequencer steps.
+// One channel's output over samples [from, to) of its buffer. The channel's
+// frequency and volume are constant between sequencer steps.
 static void RenderChannel(int ch, int from, int to, const FrameRegs& f, double rate, double gain) {
     PsgChannel& c = sPsg[ch];
-    bool toLeft = f.nr51 & (0x10 << ch);
-    bool toRight = f.nr51 & (1 << ch);
+    double* out = sVoice[ch];
     if (ch < 2) {
+        // A sample inside one duty step is that step's level; one that crosses
+        // a step's end takes the pattern's mean over its span. Between
+        // crossings only the phase moves, against the step's end.
         const PhaseStep& st = StepOf(ch, c, rate, 131072.0 * 8.0);
         const int duty = f.duty[ch];
         const int8_t* pattern = kDuty[duty];
         const double vol = c.volume;
         const double delta = st.delta, invDelta = st.invDelta;
         double phi = c.phase;
-        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+        int step = int(phi);
+        double bound = step + 1;
+        double level = vol * pattern[step] * gain;
+        for (int i = from; i < to; i++) {
             double end = phi + delta;
-            int step = int(phi);
-            double v;
-            if (end < step + 1)
-                v = vol * pattern[step] * gain;
-            else
-                v = vol * (DutyIntegral(duty, end) - DutyIntegral(duty, phi)) * invDelta * gain;
+            if (end < bound) {
+                out[i] = level;
+                phi = end;
+                continue;
+            }
+            out[i] = vol * (DutyIntegral(duty, end) - DutyIntegral(duty, phi)) * invDelta * gain;
             if (end >= 8.0) end -= 8.0 * int(end * 0.125);
             phi = end;
-            return v;
-        });
+            step = int(phi);
+            bound = step + 1;
+            level = vol * pattern[step] * gain;
+        }
         c.phase = phi;
     } else if (ch == 2) {
+        // The level changes only when the phase reaches the next wave sample.
         const double delta = StepOf(2, c, rate, 2097152.0).delta;
         double phase = c.phase;
-        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+        int index = int(phase);
+        double bound = index + 1;
+        double level = f.wave[index & 31] * gain;
+        for (int i = from; i < to; i++) {
             phase += delta;
-            if (phase >= 32.0) phase -= 32.0 * int(phase * (1.0 / 32.0));
-            return f.wave[int(phase) & 31] * gain;
-        });
+            if (phase >= bound) {
+                if (phase >= 32.0) phase -= 32.0 * int(phase * (1.0 / 32.0));
+                index = int(phase);
+                bound = index + 1;
+                level = f.wave[index & 31] * gain;
+            }
+            out[i] = level;
+        }
         c.phase = phase;
     } else {
         double phase = c.phase;
         uint16_t lfsr = c.lfsr;
         const double step = f.noiseStep;
         const double vol = c.volume * gain;
+        // The output bit is random: a load, not a branch.
+        const double level[2] = {vol, -vol};
         const bool sevenBit = f.noise7;
-        const double lo = int(step);
-        Emit(from, to, toLeft, toRight, [&]() PSG_INLINE {
+        const double lo = int(step), lo1 = lo + 1;
+        const int loSteps = int(lo);
+        for (int i = from; i < to; i++) {
             double t = phase + step;
             // int(t) is lo or lo + 1 while the phase is in [0, 1) (short of a
-            // rounding up to lo + 2): picked by a compare, which keeps the
-            // conversions off the phase's chain.
-            double whole = t >= lo + 1 ? lo + 1 : lo;
-            if (t < lo || t >= lo + 2) whole = int(t);
-            phase = t - whole;
-            lfsr = NoiseSteps(lfsr, int(whole), sevenBit);
-            return (lfsr & 1) ? -vol : vol;
-        });
+            // rounding up to lo + 2): both differences are taken while the
+            // compare picks one, which keeps the conversions off the chain.
+            bool carry = t >= lo1;
+            double rest = carry ? t - lo1 : t - lo;
+            int whole = loSteps + carry;
+            if (t < lo || t >= lo + 2) {
+                whole = int(t);
+                rest = t - whole;
+            }
+            phase = rest;
+            lfsr = NoiseSteps(lfsr, whole, sevenBit);
+            out[i] = level[lfsr & 1];
+        }
         c.phase = phase;
         c.lfsr = lfsr;
+    }
+}
+
+// One side's sum in channel order, scaled: the channels not routed to the side
+// read the silent buffer.
+static void MixSide(const double* const voices[4], double scale, double master, int n, float* side) {
+    const double *v0 = voices[0], *v1 = voices[1], *v2 = voices[2], *v3 = voices[3];
+    for (int k = 0; k < n; k++) {
+        double sum = 0.0;
+        sum += v0[k];
+        sum += v1[k];
+        sum += v2[k];
+        sum += v3[k];
+        side[k] = float(sum * scale * master);
     }
 }
 
@@ -345,17 +374,22 @@ void PortPsgRender(int n, int rate, const float gains[4], float* left, float* ri
             sSeqPhase += seqStep;
             end++;
         }
-        for (int k = i; k < end; k++) sSumL[k] = sSumR[k] = 0;
-        if (f.nr52 & 0x80) {
-            for (int ch = 0; ch < 4; ch++)
-                if (sPsg[ch].on) RenderChannel(ch, i, end, f, r, gains[ch]);
+        for (int ch = 0; ch < 4; ch++) {
+            if ((f.nr52 & 0x80) && sPsg[ch].on)
+                RenderChannel(ch, i, end, f, r, gains[ch]);
+            else
+                for (int k = i; k < end; k++) sVoice[ch][k] = -0.0;
         }
         i = end;
     }
-    for (int k = 0; k < n; k++) {
-        left[k] = float(sSumL[k] * sideL * master);
-        right[k] = float(sSumR[k] * sideR * master);
+    const double* toLeft[4];
+    const double* toRight[4];
+    for (int ch = 0; ch < 4; ch++) {
+        toLeft[ch] = (f.nr51 & (0x10 << ch)) ? sVoice[ch] : kSilence.v;
+        toRight[ch] = (f.nr51 & (1 << ch)) ? sVoice[ch] : kSilence.v;
     }
+    MixSide(toLeft, sideL, master, n, left);
+    MixSide(toRight, sideR, master, n, right);
 }
 
 void PortPsgWriteStatus() {
