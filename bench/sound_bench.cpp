@@ -59,10 +59,12 @@ void SetUpSong() {
     cart.LoadIntoRom();
 }
 
-void BM_SoundFrame(benchmark::State& state) {
+// The song playing, with cubic resampling or not, its output discarded, four
+// frames in so every channel sounds.
+void StartSong(int cubic) {
     SetUpSong();
     PortConfigReset();
-    gPortConfig.smoothAudio = int(state.range(0));
+    gPortConfig.smoothAudio = cubic;
     gPortMix.oversample = 4;
     PortStreamSetSink(&kDiscard);
     m4aSoundInit();
@@ -72,6 +74,10 @@ void BM_SoundFrame(benchmark::State& state) {
         m4aSoundMain();
         PortAudioFrame();
     }
+}
+
+void BM_SoundFrame(benchmark::State& state) {
+    StartSong(int(state.range(0)));
     int on = 0;
     for (int i = 0; i < 8; i++) on += (gSoundInfo.chans[i].statusFlags & SOUND_CHANNEL_SF_ON) != 0;
     for (int i = 0; i < 4; i++) on += (gCgbChans[i].statusFlags & SOUND_CHANNEL_SF_ON) != 0;
@@ -104,17 +110,7 @@ void BM_EngineStep(benchmark::State& state) {
 BENCHMARK(BM_EngineStep)->ArgName("cubic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AudioFrame(benchmark::State& state) {
-    SetUpSong();
-    PortConfigReset();
-    gPortMix.oversample = 4;
-    PortStreamSetSink(&kDiscard);
-    m4aSoundInit();
-    m4aSongNumStart(1);
-    for (int i = 0; i < 4; i++) {
-        m4aSoundVSync();
-        m4aSoundMain();
-        PortAudioFrame();
-    }
+    StartSong(0);
     for (auto _ : state) {
         gPortMix.ready = 1;
         PortAudioFrame();
@@ -126,17 +122,7 @@ BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
 
 // The PSG voices alone over one frame's samples: one voice (0-3) or all four (4).
 void BM_PsgVoices(benchmark::State& state) {
-    SetUpSong();
-    PortConfigReset();
-    gPortMix.oversample = 4;
-    PortStreamSetSink(&kDiscard);
-    m4aSoundInit();
-    m4aSongNumStart(1);
-    for (int i = 0; i < 4; i++) {
-        m4aSoundVSync();
-        m4aSoundMain();
-        PortAudioFrame();
-    }
+    StartSong(0);
     PortStreamSetSink(nullptr);
     int only = int(state.range(0));
     for (int v = 0; v < 4; v++)
