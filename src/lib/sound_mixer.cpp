@@ -214,15 +214,19 @@ MIX_HOT static void AddRamped(const s32* sv, const s32* volR, const s32* volL, s
 // The words and fractions of a cubic block clear of the sample's ends: the
 // plain loop, and with AVX2 four positions to a vector, each word gathered
 // from its sample (the version is picked at load time by the CPU).
-__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words,
-                                                           s32* qt, int m) {
-    for (int k = 0; k < m; k++) {
+static MIX_INLINE void GatherWordsFrom(int k, const s8* from, u64 fw, u64 step, s32* words, s32* qt, int m) {
+    for (; k < m; k++) {
         u64 at = fw + u64(k) * step;
         u32 w;
         memcpy(&w, from + (at >> 23), 4);
         words[k] = s32(w);
         qt[k] = s32(at & 0x7FFFFF);
     }
+}
+
+__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words,
+                                                           s32* qt, int m) {
+    GatherWordsFrom(0, from, fw, step, words, qt, m);
 }
 
 __attribute__((target("avx2"))) static void GatherWords(const s8* from, u32 avail, u64 fw, u64 step, s32* words,
@@ -257,15 +261,8 @@ __attribute__((target("avx2"))) static void GatherWords(const s8* from, u32 avai
         _mm_storeu_si128(reinterpret_cast<__m128i*>(qt + k), _mm_and_si128(low, frac));
         pos = _mm256_add_epi64(pos, inc);
     }
-    for (; k < m; k++) {
-        u64 at = fw + u64(k) * step;
-        u32 w;
-        memcpy(&w, from + (at >> 23), 4);
-        words[k] = s32(w);
-        qt[k] = s32(at & 0x7FFFFF);
-    }
+    GatherWordsFrom(k, from, fw, step, words, qt, m);
 }
-
 
 static MIX_INLINE s32 Clamp16(s32 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
 
