@@ -7,6 +7,7 @@
 // blended and shifted. Every pixel is the same as SDL's.
 #include "video/present_scale.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -183,9 +184,14 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> taps, rows;
     static Columns cols;
-    AxisTaps(w, k, dw, &taps);
-    AxisTaps(h, k, dh, &rows);
-    BuildColumns(taps, w, &cols);
+    static int geometry[5];  // the taps' w, h, k, dw, dh: one size a frame, usually the same
+    const int now[5] = {w, h, k, dw, dh};
+    if (!std::equal(now, now + 5, geometry)) {
+        AxisTaps(w, k, dw, &taps);
+        AxisTaps(h, k, dh, &rows);
+        BuildColumns(taps, w, &cols);
+        std::copy(now, now + 5, geometry);
+    }
     static SpreadCache cache;
     cache.source[0] = cache.source[1] = -1;  // a new picture
     const Tap* prev = nullptr;
