@@ -2,12 +2,15 @@
 # Sets up, builds, runs and tests the project on a fresh Debian machine.
 #   ./build.sh run [args]    build and start the launcher, Olvane
 #   ./build.sh game [args]   build and start the game directly (args go to tavro)
-#   ./build.sh test          build and run every test: those labelled "sanitize"
-#                            in the sanitizer part (a sanitizer build), the rest
-#                            in the plain build
+#   ./build.sh test          build everything (the benchmarks too, not run) and run
+#                            every test: those labelled "sanitize" in the sanitizer
+#                            part (a sanitizer build, made while the plain tests
+#                            run), the rest in the plain build
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh build         build only (the benchmarks are not in the default build)
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
+# VL_STEP_TIMES=<file> appends each step's wall, user and system seconds to the
+# file (tools/ci_times.sh reads it).
 # The sanitizer part builds in SANITIZE_BUILD_DIR (default ${BUILD_DIR}-sanitize);
 # SANITIZE_PART=0 leaves it out (the plain build then runs every test), and a
 # build that is itself a sanitizer build (CMAKE_ARGS=-DVL_SANITIZE=ON) runs its
@@ -18,7 +21,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           libzydis-dev libmgba-dev libimgui-dev libstb-dev libssl-dev libfreetype-dev
-          libfontconfig-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth)
+          libfontconfig-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth lld)
 
 ensure_packages() {
     local missing=()
@@ -91,6 +94,19 @@ is_sanitizer_build() {
     grep -q '^VL_SANITIZE:BOOL=ON$' "$1/CMakeCache.txt" 2>/dev/null
 }
 
+# step NAME command...: runs the command, timed into VL_STEP_TIMES when set.
+step() {
+    local name=$1
+    shift
+    if [ -z "${VL_STEP_TIMES:-}" ]; then
+        "$@"
+        return
+    fi
+    local TIMEFORMAT="$name %R %U %S" rc=0
+    { time "$@" 2>&3; } 3>&2 2>>"$VL_STEP_TIMES" || rc=$?
+    return $rc
+}
+
 run_ctest() {
     local dir=$1
     shift
@@ -100,11 +116,36 @@ run_ctest() {
 # The sanitizer part: AddressSanitizer and UBSan build of the programs whose
 # tests carry the "sanitize" label (CMake target sanitize_part; the launcher is
 # left out), and those tests run.
-sanitize_part() {
-    local dir=${SANITIZE_BUILD_DIR:-${BUILD_DIR}-sanitize}
-    echo "== Sanitizer part: ctest -L sanitize in $dir"
-    configure_and_build "$dir" "${CMAKE_ARG_LIST[@]}" -DVL_SANITIZE=ON -DVL_BUILD_OLVANE=OFF -- sanitize_part
-    run_ctest "$dir" -L sanitize "$@"
+SANITIZE_DIR=${SANITIZE_BUILD_DIR:-${BUILD_DIR}-sanitize}
+sanitize_build() {
+    configure_and_build "$SANITIZE_DIR" "${CMAKE_ARG_LIST[@]}" -DVL_SANITIZE=ON -DVL_BUILD_OLVANE=OFF -- sanitize_part
+}
+
+# The plain tests while the sanitizer build runs beside them at a lower
+# priority (it takes the CPU time the tests leave), then the sanitizer tests.
+test_both_parts() {
+    local log="$SANITIZE_DIR.build.log" pid rc=0
+    mkdir -p "$SANITIZE_DIR"
+    echo "== Sanitizer build in $SANITIZE_DIR, beside the plain tests (output: $log)"
+    (
+        renice -n 10 -p "$BASHPID" >/dev/null
+        step sanitize_build sanitize_build
+    ) >"$log" 2>&1 &
+    pid=$!
+    step plain_tests run_ctest "$BUILD_DIR" -LE sanitize "$@" || rc=$?
+    if [ $rc -ne 0 ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        exit $rc
+    fi
+    if ! wait "$pid"; then
+        cat "$log"
+        echo "build.sh: the sanitizer build failed" >&2
+        exit 1
+    fi
+    tail -n 1 "$log"
+    echo "== Sanitizer part: ctest -L sanitize in $SANITIZE_DIR"
+    step sanitize_tests run_ctest "$SANITIZE_DIR" -L sanitize "$@"
 }
 
 cmd=${1:-run}
@@ -119,13 +160,13 @@ case "$cmd" in
         exec "./$BUILD_DIR/tavro" "$@"
         ;;
     test)
-        build
+        # The benchmarks are built (not run), so that none can rot unseen.
+        step build build all bench
         if [ "${SANITIZE_PART:-1}" != 0 ] && ! is_sanitizer_build "$BUILD_DIR"; then
             # The labelled tests run once, in the sanitizer part.
-            run_ctest "$BUILD_DIR" -LE sanitize "$@"
-            sanitize_part "$@"
+            test_both_parts "$@"
         else
-            run_ctest "$BUILD_DIR" "$@"
+            step tests run_ctest "$BUILD_DIR" "$@"
         fi
         ;;
     bench)

@@ -104,10 +104,6 @@ void BM_DiceBossFrame(benchmark::State& state) {
     BattleStepper battle;
     battle.Begin(155);
     Task* t = FindActorTask("task_bos_grubwell");
-void BM_PitLurkerDraw(benchmark::State& state) {
-    BattleStepper battle;
-    battle.Begin(152);
-    Task* t = FindActorTask("task_bos_pc");
     if (!t) {
         state.SkipWithError("no boss");
         return;
@@ -147,6 +143,15 @@ void BM_PitLurkerDraw(benchmark::State& state) {
     battle.End();
 }
 BENCHMARK(BM_DiceBossFrame);
+
+void BM_PitLurkerDraw(benchmark::State& state) {
+    BattleStepper battle;
+    battle.Begin(152);
+    Task* t = FindActorTask("task_bos_pc");
+    if (!t) {
+        state.SkipWithError("no boss");
+        return;
+    }
     PcWork* w = static_cast<PcWork*>(t->work.get());
     // A full list in free cartridge rows: two standalone sprites and 48
     // pieces over all 24 layers, every list pointing at it.

@@ -9,7 +9,7 @@ function(vl_link_program target)
   target_link_libraries(${target} PRIVATE
     vlgame vlport)
   target_link_options(${target} PRIVATE
-    -Wl,-Ttext-segment=0x10000000
+    ${VL_IMAGE_BASE_OPTION}
     -Wl,-T,${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
 endfunction()

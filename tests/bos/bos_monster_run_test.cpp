@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kShotStep = 30;
+constexpr int kShotStep = 30, kShotsUntil = 2000;
 
 struct MonsterRun {
     const char* entry;
@@ -44,7 +44,7 @@ bool Near(uint16_t c, uint32_t r, uint32_t g, uint32_t b) {
 // The most boss-coloured pixels in a shot that also shows the stage.
 long BestBossShot(const TempDir& dir, uint16_t bossColour, uint16_t stageColour) {
     long best = 0;
-    for (int f = 300; f < 2000; f += kShotStep) {
+    for (int f = 300; f < kShotsUntil; f += kShotStep) {
         char name[32];
         std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
         long stage = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
@@ -65,7 +65,7 @@ ChildOptions MonsterRunOptions(const TempDir& dir, const char* entry, const std:
     o.env["TAVRO_BOSS_HP"] = std::to_string(hp);
     o.env["TAVRO_GIMMICK"] = std::to_string(gimmickFrame);
     std::string shots;
-    for (int f = 300; f < 2000; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    for (int f = 300; f < kShotsUntil; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
     o.env["TAVRO_SHOTS"] = shots;
     o.env["TAVRO_TRACE_MODES"] = "1";
     o.timeoutSeconds = 150;
@@ -80,18 +80,26 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = MonsterRunOptions(dir, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit, c.hp,
                                        c.gimmickFrame);
-    ChildResult r = RunChild(TavroPath(), o);
-    ExpectCleanExit(r);
-    const std::string& log = r.stderrText;
     const std::string boss = std::string("boss ") + c.task;
+    auto attacks = [&](const std::string& log) {
+        int n = 0;
+        for (const std::string& s : c.attackStates) n += log.find(boss + " " + c.attackWord + " " + s + "\n") != std::string::npos;
+        return n;
+    };
+    // The launcher starts its battles again: a run stops once its checks can be read.
     std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state IDLE",
                                       boss + " hp", boss + " state DEFEATED", "battle phase 4"};
     for (const std::string& s : c.defeatSteps) order.push_back(boss + " state " + s);
     order.push_back("mode: mode_chkbtl arg 0");
+    o.terminateWhenLog = UntilBackInLauncher(c.battle, [&](const std::string& log) {
+        return HasInOrder(log, order) && attacks(log) >= 2 && log.find(boss + " " + c.gimmick) != std::string::npos &&
+               LastLoggedFrame(log) >= kShotsUntil;
+    });
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
     ExpectInOrder(log, order);
-    int attacks = 0;
-    for (const std::string& s : c.attackStates) attacks += log.find(boss + " " + c.attackWord + " " + s + "\n") != std::string::npos;
-    EXPECT_GE(attacks, 2) << log;
+    EXPECT_GE(attacks(log), 2) << log;
     EXPECT_NE(log.find(boss + " " + c.gimmick), std::string::npos) << c.gimmick;
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:", "sprite:"});
     EXPECT_GT(BestBossShot(dir, c.bossColour, c.stageColour), 50) << "the boss on the stage in a shot";

@@ -76,23 +76,32 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     o.env["TAVRO_SHOTS"] = shots;
     o.env["TAVRO_TRACE_MODES"] = "1";
     o.timeoutSeconds = 150;
-    ChildResult r = RunChild(TavroPath(), o);
-    ExpectCleanExit(r);
-    const std::string& log = r.stderrText;
     const std::string boss = std::string("boss ") + c.task;
+    auto ownStates = [&](const std::string& log) {
+        int own = 0;
+        for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
+        return own;
+    };
+    auto subObject = [&](const std::string& log) {
+        return !c.subObject || log.find(boss + " " + c.subObject) != std::string::npos;
+    };
+    // The launcher starts its battles again: a run stops once its checks can be read.
     std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
                                       boss + " state IDLE", boss + " hp", boss + " state DEFEATED",
                                       "battle phase 4"};
     for (const std::string& s : c.defeatStates) order.push_back(boss + " state " + s);
     order.push_back("mode: mode_chkbtl arg 0");
+    o.terminateWhenLog = UntilBackInLauncher(c.battle, [&](const std::string& log) {
+        return HasInOrder(log, order) && HasInOrder(log, c.alsoInOrder) && ownStates(log) >= 2 && subObject(log) &&
+               LastLoggedFrame(log) >= kShotsUntil;
+    });
+    ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
     ExpectInOrder(log, order);
     ExpectInOrder(log, c.alsoInOrder);
-    int own = 0;
-    for (const std::string& s : c.ownStates) own += log.find(boss + " state " + s + "\n") != std::string::npos;
-    EXPECT_GE(own, 2) << "the boss's own states";
-    if (c.subObject) {
-        EXPECT_NE(log.find(boss + " " + c.subObject), std::string::npos) << c.subObject;
-    }
+    EXPECT_GE(ownStates(log), 2) << "the boss's own states";
+    EXPECT_TRUE(subObject(log)) << c.subObject;
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
     // A shot inside one of its attacks shows the boss's colour.
     long best = -1;

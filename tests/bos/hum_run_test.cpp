@@ -27,7 +27,8 @@ bool BladeOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
 struct HumRun : testing::Test {
     TempDir dir;
     void SetUp() override { ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba"))); }
-    ChildResult Fight(const std::string& entry, int quit, const std::string& shot) {
+    ChildResult Fight(const std::string& entry, int quit, const std::string& shot,
+                      std::function<bool(const std::string&)> ready) {
         ChildOptions o = BattleRunOptions(dir.path, entry, "30:A" + BosPrizeSweepKeys(1200, quit), quit);
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_BOSS_HP"] = "40";
@@ -35,6 +36,7 @@ struct HumRun : testing::Test {
         o.env["TAVRO_GIMMICK"] = "200,260";
         o.env["TAVRO_TRACE_MODES"] = "1";
         o.timeoutSeconds = 120;
+        o.terminateWhenLog = UntilBackInLauncher(162, ready);
         return RunChild(TavroPath(), o);
     }
 };
@@ -48,18 +50,25 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
     };
     for (const Case& c : {Case{"190", "keldan state", true, 9000}, Case{"190:0:1", "dorran state", false, 9000}}) {
         SCOPED_TRACE(c.entry);
-        ChildResult r = Fight(c.entry, c.quit, "120");
+        auto opponentPlayed = [](const std::string& log) {
+            return log.find("boss card action move") != std::string::npos;
+        };
+        const std::vector<std::string> order = {
+            "mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER", "boss task_hum_brannoch state IDLE",
+            "second side request", "card action move", "boss task_hum_brannoch hp",
+            "boss task_hum_brannoch state HURT", "boss task_hum_brannoch state DEFEATED", "battle phase 4",
+            "boss task_hum_brannoch state DEFEAT_EFFECT", "boss task_hum_brannoch state DROP_PRIZES",
+            "mode: mode_chkbtl arg 0"};
+        ChildResult r = Fight(c.entry, c.quit, "120", [&](const std::string& log) {
+            return HasInOrder(log, order) && log.find(c.actor) != std::string::npos &&
+                   (!c.opponentPlays || opponentPlayed(log));
+        });
         ExpectCleanExit(r);
         const std::string& log = r.stderrText;
-        ExpectInOrder(log, {"mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER",
-                            "boss task_hum_brannoch state IDLE", "second side request", "card action move",
-                            "boss task_hum_brannoch hp", "boss task_hum_brannoch state HURT",
-                            "boss task_hum_brannoch state DEFEATED", "battle phase 4",
-                            "boss task_hum_brannoch state DEFEAT_EFFECT", "boss task_hum_brannoch state DROP_PRIZES",
-                            "mode: mode_chkbtl arg 0"});
+        ExpectInOrder(log, order);
         EXPECT_NE(log.find(c.actor), std::string::npos);
         if (c.opponentPlays) {
-            EXPECT_NE(log.find("boss card action move"), std::string::npos) << "the opponent's card";
+            EXPECT_TRUE(opponentPlayed(log)) << "the opponent's card";
         }
         EXPECT_NE(log.find("bot: frame"), std::string::npos) << "the automatic player's status line";
         ExpectInOrder(log, {"frame 200 gimmick 0 used", "frame 260 gimmick 0 used"});
@@ -97,10 +106,7 @@ TEST(HumTutorRun, TheBladeOpponentsLessonRunsToItsEnd) {
     o.env["TAVRO_SHOTS"] = "150";
     o.timeoutSeconds = 120;
     // Stop once the lesson has handed back to the launcher.
-    o.terminateWhenLog = [](const std::string& log) {
-        size_t battle = log.find("mode: mode_battle arg 179");
-        return battle != std::string::npos && log.find("mode: mode_chkbtl", battle) != std::string::npos;
-    };
+    o.terminateWhenLog = UntilBackInLauncher(179);
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;

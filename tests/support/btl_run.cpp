@@ -19,6 +19,21 @@ ChildOptions BattleRunOptions(const std::string& dataDir, const std::string& ent
     return o;
 }
 
+std::function<bool(const std::string&)> UntilBackInLauncher(int battle,
+                                                            std::function<bool(const std::string&)> ready) {
+    const std::string start = "mode: mode_battle arg " + std::to_string(battle) + "\n";
+    return [start, ready](const std::string& log) {
+        const size_t at = log.find(start);
+        return at != std::string::npos && log.find("mode: mode_chkbtl", at) != std::string::npos &&
+               (!ready || ready(log));
+    };
+}
+
+int LastLoggedFrame(const std::string& log) {
+    const size_t at = log.rfind("frame ");
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 6);
+}
+
 std::string KeyPresses(int first, int last, int step, const std::string& key, int hold) {
     std::string s;
     for (int f = first; f <= last; f += step)
@@ -29,6 +44,16 @@ std::string KeyPresses(int first, int last, int step, const std::string& key, in
 void ExpectCleanExit(const ChildResult& r) {
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+}
+
+bool HasInOrder(const std::string& log, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = log.find(line, at);
+        if (found == std::string::npos) return false;
+        at = found + line.size();
+    }
+    return true;
 }
 
 void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {

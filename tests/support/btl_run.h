@@ -18,6 +18,15 @@
 ChildOptions BattleRunOptions(const std::string& dataDir, const std::string& entry, const std::string& keys,
                               int quitFrame);
 
+// A `terminateWhenLog` that stops the run once battle `battle` has handed
+// back to the launcher and `ready` (when given) says the log holds what the
+// test reads; the frames after that would only be more battles.
+std::function<bool(const std::string&)> UntilBackInLauncher(
+    int battle, std::function<bool(const std::string&)> ready = nullptr);
+
+// The frame of the last "frame N" in the log, or -1.
+int LastLoggedFrame(const std::string& log);
+
 // Key presses for a script: `key` at every `step` frames from `first` up to
 // `last`, each held `hold` more frames; every press starts with a comma.
 std::string KeyPresses(int first, int last, int step, const std::string& key, int hold = 0);
@@ -28,6 +37,9 @@ void ExpectCleanExit(const ChildResult& r);
 // The lines in this order in the log, each after the one before; a missing
 // line is reported and the search goes on from the last line found.
 void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines);
+
+// The lines are in the log in this order (the quiet form of ExpectInOrder).
+bool HasInOrder(const std::string& log, const std::vector<std::string>& lines);
 
 // None of "FATAL", "error", "could not", "no memory" nor any of `more` in the log.
 void ExpectNoErrorLine(const std::string& log, std::initializer_list<const char*> more = {});

@@ -47,10 +47,11 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
     SDL_UpdateTexture(back, nullptr, picture.data(), W * 4);
 
     const SDL_Rect d = {(W - hw * s) / 2, (H - hh * s) / 2, hw * s, hh * s};
+    PortLayerStaging staging;
     auto window = [&](bool spans) {
         SDL_RenderCopy(r, back, nullptr, nullptr);
         if (spans)
-            PortDrawHudPixels(r, tex, hud.data(), hw, hh, s, d, W, H);
+            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H);
         else
             SDL_RenderCopy(r, tex, nullptr, &d);
         std::vector<uint32_t> out(size_t(W) * H);
@@ -68,6 +69,7 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
     EXPECT_GT(changed, 37 * 8 * s * s);  // the layer did reach the window
     SDL_DestroyTexture(back);
     SDL_DestroyTexture(tex);
+    SDL_DestroyTexture(staging.tex);
 }
 
 }  // namespace

@@ -225,7 +225,15 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
     SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
     float w = gPortOverlayW * scale, h = 160 * scale;
     SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
-    SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
+    // At a whole scale the layer goes by its occupied spans, as the HUD does.
+    const int k = int(scale);
+    if (float(k) == scale) {
+        static PortLayerStaging staging;
+        const SDL_Rect di = {int(d.x), int(d.y), gPortOverlayW * k, 160 * k};
+        PortDrawLayerSpans(r, &staging, sOverlayTex, gPortOverlay, gPortOverlayW, 160, k, di, W, H);
+    } else {
+        SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
+    }
     PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
 }
 
@@ -251,7 +259,8 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     const int dw = hw * s, dh = hh * s;
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
-    PortDrawHudPixels(r, tex, buf, hw, hh, s, d, W, H);
+    static PortLayerStaging staging;
+    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H);
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);

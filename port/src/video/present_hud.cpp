@@ -1,4 +1,4 @@
-// The HUD layer on SDL's software renderer without its slow scaled blend.
+// Mostly clear layers on SDL's software renderer without its slow scaled blend.
 #include "video/present_hud.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "video/present_scale.h"
 
-// The HUD texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
+// The layer's texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
 // software renderer blends a scaled copy pixel by pixel, so there only the
 // occupied spans of each band of rows are drawn; a clear pixel leaves the
 // window as it was, and a span maps its pixels exactly as the whole copy does
@@ -14,19 +14,18 @@
 // by our own repeat into a staging texture and copied at its size, which SDL
 // does quickly; SDL rounds a half-clear pixel differently there, so a span
 // holding one keeps the scaled copy.
-void PortDrawHudPixels(SDL_Renderer* r, SDL_Texture* tex, const uint32_t* buf, int hw, int hh, int s,
-                       const SDL_Rect& d, int W, int H) {
-    static SDL_Texture* staging;
-    static int stagingW, stagingH;
+void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex, const uint32_t* buf, int hw, int hh,
+                        int s, const SDL_Rect& d, int W, int H) {
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software && (!staging || stagingW != d.w || stagingH != d.h)) {
-        if (staging) SDL_DestroyTexture(staging);
-        staging = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
-        stagingW = d.w;
-        stagingH = d.h;
-        if (staging) SDL_SetTextureBlendMode(staging, SDL_BLENDMODE_BLEND);
+    if (software && (!st->tex || st->w != d.w || st->h != d.h)) {
+        if (st->tex) SDL_DestroyTexture(st->tex);
+        st->tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
+        st->w = d.w;
+        st->h = d.h;
+        if (st->tex) SDL_SetTextureBlendMode(st->tex, SDL_BLENDMODE_BLEND);
     }
+    SDL_Texture* staging = st->tex;
     void* pixels;
     int pitch;
     if (!software || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H || !staging ||

@@ -1,10 +1,19 @@
 #pragma once
-// The HUD layer's pixels over the window.
+// A mostly clear layer's pixels over the window (the HUD layer, the screen
+// panel's layer).
 #include <SDL.h>
 
 #include <cstdint>
 
-// Draws `tex` (the hw x hh HUD layer whose pixels are `buf`, blended) scaled
-// by `s` to `d` in a W x H viewport: the same window pixels as one scaled copy.
-void PortDrawHudPixels(SDL_Renderer* r, SDL_Texture* tex, const uint32_t* buf, int hw, int hh, int s,
-                       const SDL_Rect& d, int W, int H);
+// The staging texture of one layer: each layer keeps its own, so that one
+// frame's copies of two layers never share it.
+struct PortLayerStaging {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+};
+
+// Draws `tex` (the lw x lh layer whose pixels are `buf`, blended) scaled by
+// the whole number `s` to `d` in a W x H viewport: the same window pixels as
+// one scaled copy.
+void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* staging, SDL_Texture* tex, const uint32_t* buf, int lw,
+                        int lh, int s, const SDL_Rect& d, int W, int H);
