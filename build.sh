@@ -161,7 +161,11 @@ case "$cmd" in
         ;;
     test)
         # The benchmarks are built (not run), so that none can rot unseen.
-        step build build all bench
+        # The programs of the sanitizer part's tests are built in the plain
+        # build only when it runs every test itself.
+        targets=(all bench)
+        [ "${SANITIZE_PART:-1}" != 0 ] || targets+=(sanitize_part)
+        step build build "${targets[@]}"
         if [ "${SANITIZE_PART:-1}" != 0 ] && ! is_sanitizer_build "$BUILD_DIR"; then
             # The labelled tests run once, in the sanitizer part.
             test_both_parts "$@"

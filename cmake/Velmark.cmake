@@ -73,12 +73,23 @@ function(vl_discover_tests target)
     TEST_LIST ${list_var}
     PROPERTIES ${props})
   set_property(DIRECTORY APPEND PROPERTY VL_DISCOVERED_LISTS ${list_var})
+  set_property(DIRECTORY PROPERTY VL_TARGET_${list_var} ${target})
+  set_property(DIRECTORY PROPERTY VL_LABELS_${list_var} "${ARG_LABELS}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/vl_headless_tests.cmake")
   set(content "# Written by vl_discover_tests (cmake/Velmark.cmake).\n")
   foreach(var ${n} ${list_var})
+    get_property(var_target DIRECTORY PROPERTY VL_TARGET_${var})
+    get_property(var_labels DIRECTORY PROPERTY VL_LABELS_${var})
     string(APPEND content "if(${var})\n"
-      "  set_tests_properties(\${${var}} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n"
-      "endif()\n")
+      "  set_tests_properties(\${${var}} PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n")
+    # A program that was not built stands for its tests with one failing
+    # placeholder; it keeps their labels, so a part that leaves them out
+    # (the plain part leaves out "sanitize") leaves it out too.
+    if(var_labels)
+      string(APPEND content "else()\n"
+        "  set_tests_properties(${var_target}_NOT_BUILT PROPERTIES LABELS \"${var_labels}\")\n")
+    endif()
+    string(APPEND content "endif()\n")
     # Tests whose big buffers make the sanitizer fault in fresh pages on every
     # round: correct but slow, so they get a longer limit there.
     if(VL_SANITIZE)

@@ -21,6 +21,18 @@
 #define PROGRESSION_AP_CAP 999
 #define PROGRESSION_LEVEL_LIMIT 98
 
+// Bits of PlayerProgression::tutorialFlags: the tutorials already shown.
+enum TutorialSeenFlag : u16 {
+    TUTORIAL_FLAG_SAVE_POINT = 0x10,
+    TUTORIAL_FLAG_MAP = 0x20,
+    TUTORIAL_FLAG_WARP_POINT = 0x100,
+    TUTORIAL_FLAG_ROOM_CREATE = 0x200,
+    TUTORIAL_FLAG_MAP_STAIR = 0x400,  // the exit hall's stair message was shown
+    TUTORIAL_FLAG_DORRAN_DECK = 0x800,
+    TUTORIAL_FLAG_DORRAN_BATTLE = 0x1000,
+    TUTORIAL_FLAG_MAP_BARREL = 0x2000,  // the field tutorial's barrel lesson is done
+};
+
 struct PlayerProgression {
     s16 maxHp;
     s16 cp;

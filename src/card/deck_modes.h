@@ -3,10 +3,9 @@
 // make (stand-ins in field_link_standin.cpp until those land).
 #include "gba/types.h"
 #include "debug/debug_flags.h"
+#include "player_progression.h"  // TUTORIAL_FLAG_DORRAN_*
 #include "taskpool.h"
 
-#define TUTORIAL_FLAG_DORRAN_DECK 0x800
-#define TUTORIAL_FLAG_DORRAN_BATTLE 0x1000
 #define CARD_MSG_DORRAN_DECK_TUTORIAL 177
 
 enum DorranDeckTutorialState : u8 {

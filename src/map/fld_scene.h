@@ -31,16 +31,6 @@ enum FieldFlag : u32 {
     FIELD_FLAG_PLAYER_JUMPING = 0x800000,
 };
 
-enum TutorialFlag : u16 {
-    TUTORIAL_FLAG_SAVE_POINT = 0x10,
-    TUTORIAL_FLAG_MAP = 0x20,
-    TUTORIAL_FLAG_WARP_POINT = 0x100,
-    TUTORIAL_FLAG_ROOM_CREATE = 0x200,
-    TUTORIAL_FLAG_MAP_STAIR = 0x400,  // the exit hall's stair message was shown
-    TUTORIAL_FLAG_DORRAN_BATTLE = 0x1000,
-    TUTORIAL_FLAG_MAP_BARREL = 0x2000,  // the field tutorial's barrel lesson is done
-};
-
 enum FldClimbDir : u8 {
     FLD_CLIMB_DIR_NONE = 0,
     FLD_CLIMB_DIR_UP_RIGHT = 1,

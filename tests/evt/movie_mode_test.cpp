@@ -10,6 +10,7 @@
 #include "evt/mode_movie.h"
 #include "gba/io_reg.h"
 #include "intr.h"
+#include "lib/m4a.h"
 #include "lib/movie.h"
 #include "main.h"
 #include "mode_table.h"
@@ -23,6 +24,9 @@ struct MovieModeTest : testing::Test {
         InstallSyntheticFont();
         gLanguage = 0;
         gDebugFlags = 0;
+        // No sound engine, as at power-on: the movie switches the sound DMA
+        // off and on only when one is set up.
+        *GBA_PTR(u32, SOUND_INFO_PTR_ADDR) = 0;
     }
     void TearDown() override { gLanguage = 0; }
     // One callback with these keys held; its result.
