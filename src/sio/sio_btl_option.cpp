@@ -645,6 +645,13 @@ static void ExchangeSteps(SioBtlOptionWork* w) {
 
 void SioBtlOptionInit(SioBtlOptionWork* w, s32 arg) {
     memset(w, 0, sizeof *w);
+    SetBgMode1();
+    // BG0 and BG1 over the world's colours; the world a 512x512 affine layer.
+    SetupBg(0, 0, 7, SIO_OPTION_BG_PALETTE_BANK);
+    SetupBg(1, 1, 15, SIO_OPTION_BG_PALETTE_BANK + 1);
+    SetupBg(2, 2, 30, 0);
+    SetBgSize(2, 0x8000);
+    SetBgAffine(2, 0, 256, 256, 120 << 8, 80 << 8);  // the map's corner at the screen's
     w->modeArg = u16(arg);
     w->worldEntry = WorldEntryOf(gSioWorldCursor);
     w->state = SIO_BTL_OPTION_STATE_LOAD_BG;
@@ -782,12 +789,6 @@ static void mode_sio_btl_option_0(s32 arg) {
         return;
     }
     SioBtlOptionInit(w, arg);
-    SetBgMode1();
-    // BG0 and BG1 over the world's colours; the world a 512x512 affine layer.
-    SetupBg(0, 0, 7, SIO_OPTION_BG_PALETTE_BANK);
-    SetupBg(1, 1, 15, SIO_OPTION_BG_PALETTE_BANK + 1);
-    SetupBg(2, 2, 30, 0);
-    SetBgSize(2, 0x8000);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
 }
 

@@ -242,7 +242,7 @@ void PutOptionArt(SyntheticCart& cart) {
     // The menu: 64x64 over its language's tiles.
     for (uint32_t lang = 0; lang < 5; lang++)
         PutTiles(cart, Row(SIO_ART_OPTION_MENU_TILES, lang), 32, [lang](int t, int, int y) {
-            return ((t / 8) * 8 + y) % 18 < 12 ? int(2 + lang % 3) : 3;
+            return ((t / 8) * 8 + y) % 18 < 12 ? (lang % 2 ? 4 : 1) : 3;
         });
     FrameTable menu(cart, Row(SIO_ART_OPTION_MENU_FRAME), 1);
     menu.Add({{0, 0, 1, 3, 0}, {0, 32, 1, 3, 0}});
@@ -283,7 +283,7 @@ void PutResultArt(SyntheticCart& cart) {
     // a frame band per language, BG2 the winner's side lit.
     const uint32_t tiles = Row(SIO_ART_CARDGET_BG_TILES);
     for (uint32_t step = 0; step < 3; step++) PutSolidTiles(cart, tiles + 0x2000 * step + 32, 1, int(1 + step));
-    for (uint16_t i = 1; i < 16; i++) cart.Put16(Row(SIO_ART_CARDGET_BG_PALETTE) + 2 * i, uint16_t(0x0842 * i / 2));
+    PutColours(cart, Row(SIO_ART_CARDGET_BG_PALETTE), {0x4210, 0x6318, 0x2108});
     cart.Put16(Row(SIO_ART_CARDGET_BG_PALETTE) + 2 * 19, 0x7C00);  // bank 1: the winner's side
     for (uint32_t row = 0; row < 6; row++)
         PutMap(cart, Row(SIO_ART_CARDGET_BG1_MAP, row), [row](int x, int y) {
@@ -304,7 +304,7 @@ void PutResultArt(SyntheticCart& cart) {
         PutSolidTiles(cart, Row(SIO_ART_CARDGET_LABEL_TILES, lang), 32, int(1 + lang % 2));
         PutSolidTiles(cart, Row(SIO_ART_CARDGET_LABEL_TILES, lang) + 32 * 32, 32, 3);
     }
-    PutColours(cart, Row(SIO_ART_CARDGET_LABEL_PALETTE), {0x03FF, 0x03E0, 0x2108});
+    PutColours(cart, Row(SIO_ART_CARDGET_LABEL_PALETTE), {0x03FF, 0x03E0, 0x6318});
     FrameTable labels(cart, Row(SIO_ART_CARDGET_LABEL_FRAMES), 2);
     labels.Add({{0, 0, 1, 3, 0}});
     labels.Add({{0, 0, 1, 3, 32}});

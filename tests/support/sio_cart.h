@@ -14,5 +14,5 @@ void PutLinkScreenText(SyntheticCart& cart);
 void PutLinkScreenArt(SyntheticCart& cart);
 
 // Colours of the art's sprite and background palettes.
-#define SIO_CART_GAUGE_BASE 0x0842u       // gauge entries 1-10
+#define SIO_CART_GAUGE_BASE 0x4210u       // gauge entries 1-10
 #define SIO_CART_GAUGE_HIGHLIGHT 0x03FFu  // their highlight
