@@ -16,10 +16,10 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "mode_table.h"
-#include "port/port.h"
-#include "pallet.h"
 #include "menu/pomkin_shop.h"
+#include "mode_table.h"
+#include "pallet.h"
+#include "port/port.h"
 #include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
@@ -60,17 +60,26 @@ static const SioWorldEntry& WorldEntry(s8 entry) { return gSioWorldEntries[entry
 
 // ---- Pictures -----------------------------------------------------------------
 
-static const void* WorldPart(u32 addr, u32 size, u32 limit) {
-    if (size == 0 || size > limit || !IsRomAddress(addr, size, 2)) {
+enum SioWorldPart : u32 { SIO_WORLD_PART_TILES, SIO_WORLD_PART_MAP, SIO_WORLD_PART_PALETTE };
+static u64 sSioWorldArtLogged;  // one bit per entry and part
+
+// A part of a world's art, or null (logged once) when it is not whole in
+// the cartridge or larger than its place.
+static const void* WorldPart(const SioWorldEntry& e, SioWorldPart part, u32 limit) {
+    const u32 addr = part == SIO_WORLD_PART_TILES ? e.tiles : part == SIO_WORLD_PART_MAP ? e.map : e.palette;
+    const u32 size = part == SIO_WORLD_PART_TILES ? e.tilesSize : part == SIO_WORLD_PART_MAP ? e.mapSize : e.paletteSize;
+    if (size && size <= limit && IsRomAddress(addr, size, 2)) return GBA_PTR(const void, addr);
+    const u64 bit = u64(1) << (3 * u32(&e - gSioWorldEntries) + part);
+    if (!(sSioWorldArtLogged & bit)) {
+        sSioWorldArtLogged |= bit;
         PortLog("sio: world art at %08X (%u bytes) is not usable, skipped", unsigned(addr), unsigned(size));
-        return nullptr;
     }
-    return GBA_PTR(const void, addr);
+    return nullptr;
 }
 
 // The world's colours at fade level 0 (as given) to 32 (black).
 static void LoadWorldPalette(const SioWorldEntry& e, s16 level) {
-    const void* src = WorldPart(e.palette, e.paletteSize, SIO_OPTION_BG_PALETTE_BANK * 32);
+    const void* src = WorldPart(e, SIO_WORLD_PART_PALETTE, SIO_OPTION_BG_PALETTE_BANK * 32);
     if (!src) return;
     void* dst = GbaPtrFrom(BG_PLTT);
     if (level <= 0)
@@ -86,19 +95,19 @@ static void LoadWorldName(SioBtlOptionWork* w, const SioWorldEntry& e) {
 
 // The map and the first 8 KiB of tiles; the rest of the tiles follow a step later.
 static void LoadWorldMap(const SioWorldEntry& e) {
-    if (const void* map = WorldPart(e.map, e.mapSize, SIO_OPTION_WORLD_MAP_MAX)) {
+    if (const void* map = WorldPart(e, SIO_WORLD_PART_MAP, SIO_OPTION_WORLD_MAP_MAX)) {
         if (Lz77GetUncompSize(map) <= SIO_OPTION_WORLD_MAP_MAX)
             LoadBgMapLz77(2, map);
         else
             PortLog("sio: world map at %08X unpacks past its screen blocks, skipped", unsigned(e.map));
     }
-    if (const void* tiles = WorldPart(e.tiles, e.tilesSize, SIO_OPTION_WORLD_TILES_MAX))
+    if (const void* tiles = WorldPart(e, SIO_WORLD_PART_TILES, SIO_OPTION_WORLD_TILES_MAX))
         LoadBgTiles(2, tiles, e.tilesSize < SIO_OPTION_WORLD_FIRST_TILES ? e.tilesSize : SIO_OPTION_WORLD_FIRST_TILES);
 }
 
 static void LoadWorldRestTiles(const SioWorldEntry& e) {
     if (e.tilesSize <= SIO_OPTION_WORLD_FIRST_TILES) return;
-    if (const u8* tiles = static_cast<const u8*>(WorldPart(e.tiles, e.tilesSize, SIO_OPTION_WORLD_TILES_MAX)))
+    if (const u8* tiles = static_cast<const u8*>(WorldPart(e, SIO_WORLD_PART_TILES, SIO_OPTION_WORLD_TILES_MAX)))
         RequestDma3Copy(tiles + SIO_OPTION_WORLD_FIRST_TILES, GetBgCharBase(2) + SIO_OPTION_WORLD_FIRST_TILES,
                         e.tilesSize - SIO_OPTION_WORLD_FIRST_TILES);
 }
@@ -142,10 +151,7 @@ static void RecolourGauges(SioBtlOptionWork* w) {
     for (u32 p = 0; p < 2; p++) {
         if (!w->gaugePalettes[p] || w->gaugeHandicaps[p] == w->handicaps[p]) continue;
         u16 colours[16];
-        memcpy(colours, base, sizeof colours);
-        u16 hl[16];
-        memcpy(hl, highlight, sizeof hl);
-        SioHandicapGaugeColors(w->handicaps[p], colours, hl, colours);
+        SioHandicapGaugeColors(w->handicaps[p], base, highlight, colours);
         UpdateAllocatedObjPalette(w->gaugePalettes[p], colours);
         w->gaugeHandicaps[p] = w->handicaps[p];
     }
