@@ -177,7 +177,8 @@ s32 SioHandicapGauge(s32 handicap);
 // A gauge's 16 colours for a handicap: `base` with the highlighted entries
 // taken from `highlight` (lower side 5 downwards, upper side 6 upwards).
 void SioHandicapGaugeColors(s32 handicap, const u16* base, const u16* highlight, u16* out);
-// Where a player's statistics panel is drawn, and its digit tiles in order.
+// Where a player's statistics panel is drawn (clear of the characters and
+// gauges; the cartridge's own layout is not known), and its digit tiles.
 #define SIO_STATS_PANEL_X(player) ((player) ? 200 : 8)
 #define SIO_STATS_PANEL_Y 40
 #define SIO_STATS_TILES 14
