@@ -4,7 +4,8 @@
 // file), connect, options, deck exchange, a versus battle until one
 // character falls, the result on both units and back to the options. Both
 // units must run the same battle: a digest of it agrees on every battle
-// frame. Shots of each screen, taken while it moves, show its pictures.
+// frame. Then the cable is pulled and the parent ends on the link error
+// screen. Shots of each screen, taken while it moves, show its pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,6 +268,20 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
         units.Frame(i % 40 == 39 ? A_BUTTON : 0, 0);
     EXPECT_TRUE(Requested(units, 0, toOptions));
     EXPECT_TRUE(Requested(units, 1, toOptions));
+
+    // The cable pulled: the parent's link fails and ends on the error screen.
+    units.bus.childUnplugged = true;
+    int errorAt = -1;
+    for (int i = 0; i < 600 && errorAt < 0; i++) {
+        units.Frame(0, 0);
+        if (ModeName(units, 0) == "mode_sioError" && units.modeRan[0]) errorAt = i;
+    }
+    ASSERT_GE(errorAt, 0);
+    const auto errorStart = units.Shot(0, "error_start");
+    wait.Frames(16);
+    const auto error = units.Shot(0, "error");
+    EXPECT_GT(Differing(errorStart, error), 5000u);
+    EXPECT_NE(Pixel(error, 120, 60), Pixel(error, 120, 150));  // the window over the backdrop
 }
 
 }  // namespace
