@@ -57,8 +57,8 @@ static SioBattleWork* sSioBattleWork;
 
 void ClearSioBattleFileLoaded() { gSioBattleFileLoaded = 0; }
 
-// Labels and the cursor come in a set per language; another language
-// takes the German set.
+// The labels and their highlights come in a set per language; another
+// language takes the German set.
 static void LoadMenuSprites(SioBattleWork* w) {
     w->language = u8(SioArtLanguage(SIO_LANGUAGE_GERMAN));
     w->barTiles = SioLoadObjTiles(SIO_ART_MENU_BAR_TILES);

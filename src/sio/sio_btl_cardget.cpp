@@ -14,8 +14,8 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
-#include "port/port.h"
 #include "pallet.h"
+#include "port/port.h"
 #include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
@@ -87,7 +87,6 @@ static void LoadResultSet(SioBtlCardgetWork* w, u32 winner) {
         w->labelFrames[p] = SioArtFrame(SIO_ART_CARDGET_LABEL_FRAMES, 0, pose);
     }
 }
-
 
 void SioBtlCardgetLoad1PWin() {
     if (sSioBtlCardgetWork) LoadResultSet(sSioBtlCardgetWork, 0);

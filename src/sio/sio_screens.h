@@ -183,6 +183,13 @@ void SioHandicapGaugeColors(s32 handicap, const u16* base, const u16* highlight,
 #define SIO_STATS_PANEL_Y 40
 #define SIO_STATS_TILES 14
 
+// The result screen's loading steps and drawing.
+void SioBtlCardgetLoadBgTiles();
+void SioBtlCardgetLoadBg();
+void SioBtlCardgetLoad1PWin();
+void SioBtlCardgetLoad2PWin();
+void SioBtlCardgetDraw();
+
 // Where the screens' match state lives, for tests that hold two units.
 extern const struct SioStateBlock gSioScreenStateBlocks[];
 extern const size_t gSioScreenStateBlockCount;
