@@ -1,6 +1,8 @@
 // Texts of the link screens, lines split by the line-break byte 0x1F.
 // English is given; the other languages are PLACEHOLDER rows (English).
+#include "map_world_names.h"
 #include "sio/sio_screens.h"
+#include "sio_assets.h"
 
 #define SIO_CONNECT_EN "Challenge your friend\x1Fto a card battle!\x1F" "A Button . . . Ready"
 #define SIO_ERROR_EN \
@@ -26,11 +28,20 @@ const LocalizedText gSioBtlSendingDeckTextByLanguage = {
     {SIO_SENDING_EN, SIO_SENDING_EN /* PLACEHOLDER */, SIO_SENDING_EN /* PLACEHOLDER */,
      SIO_SENDING_EN /* PLACEHOLDER */, SIO_SENDING_EN /* PLACEHOLDER */}};
 
-// The arena worlds of cursor 1-12 (entry 0 is never chosen). Their art
-// (tiles, LZ77 map, palette, names) is not known yet: PLACEHOLDER.
+// The arena worlds of cursor 1-12 (entry 0 is never chosen). Sizes, world
+// ids and name offsets are the game's; the art addresses are PLACEHOLDER
+// rows (data/sio_assets.h) and the names the world-name records.
+#define SIO_WORLD(e, tiles, map, palette, world, textX)                                                   \
+    {SIO_WORLD_TILES(e), tiles, SIO_WORLD_MAP(e), map, SIO_WORLD_PALETTE(e), palette, &gMapWorldNames[world], \
+     world, textX}
 const SioWorldEntry gSioWorldEntries[13] = {
-    {7, 0}, {3, 36}, {4, 32}, {6, 16}, {1, 28}, {5, 36}, {7, 18},
-    {8, 26}, {10, 20}, {9, 18}, {11, 20}, {13, 22}, {12, 22},
+    SIO_WORLD(0, 16384, 1312, 224, 7, 0),    SIO_WORLD(1, 16384, 1216, 256, 3, 36),
+    SIO_WORLD(2, 16384, 1620, 192, 4, 32),   SIO_WORLD(3, 16384, 1164, 224, 6, 16),
+    SIO_WORLD(4, 16384, 1412, 192, 1, 28),   SIO_WORLD(5, 16384, 1692, 256, 5, 36),
+    SIO_WORLD(6, 16384, 1312, 224, 7, 18),   SIO_WORLD(7, 16064, 1020, 320, 8, 26),
+    SIO_WORLD(8, 16384, 1084, 224, 10, 20),  SIO_WORLD(9, 16384, 1112, 288, 9, 18),
+    SIO_WORLD(10, 16384, 1088, 192, 11, 20), SIO_WORLD(11, 16384, 1196, 320, 13, 22),
+    SIO_WORLD(12, 16384, 868, 224, 12, 22),
 };
 const u16 gSioWorldSongs[13] = {0, 23, 17, 20, 1, 9, 16, 11, 26, 40, 12, 43, 39};
 const s16 gSioHandicapAp[12] = {0, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1};

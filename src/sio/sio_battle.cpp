@@ -13,8 +13,11 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
+#include "sprite.h"
+#include "title/file_screens.h"
 
 enum SioBattleMenu : s8 { SIO_BATTLE_MENU_VERSUS_BATTLE = 0, SIO_BATTLE_MENU_LOAD = 1 };
 enum SioBattleState : u8 {
@@ -28,6 +31,7 @@ enum SioBattleState : u8 {
 
 #define SIO_MENU_SLIDE_FRAMES 16
 #define SIO_MENU_CURSOR_ROW_Y(row) (0x3300 + (row) * 0x1C00)
+#define SIO_LANGUAGE_GERMAN 2
 
 struct SioBattleWork {
     s8 cursor;
@@ -36,14 +40,36 @@ struct SioBattleWork {
     u16 stateFrames;
     s32 x;
     s32 topBarY, bottomBarY;
+    ObjTiles* barTiles;
+    ObjPalette* barPalette;
+    ObjTiles* labelTiles;
+    ObjPalette* labelPalette;
+    ObjTiles* cursorTiles;
+    ObjPalette* cursorPalette;
+    AnimState anim;
     s32 cursorY;
     u16 modeArg;
+    u8 language;  // row of the label sets
 };
 
 u8 gSioBattleFileLoaded;
 static SioBattleWork* sSioBattleWork;
 
 void ClearSioBattleFileLoaded() { gSioBattleFileLoaded = 0; }
+
+// The labels and their highlights come in a set per language; another
+// language takes the German set.
+static void LoadMenuSprites(SioBattleWork* w) {
+    w->language = u8(SioArtLanguage(SIO_LANGUAGE_GERMAN));
+    w->barTiles = SioLoadObjTiles(SIO_ART_MENU_BAR_TILES);
+    w->barPalette = SioLoadObjPalette(SIO_ART_MENU_BAR_PALETTE);
+    w->labelTiles = SioLoadObjTiles(SIO_ART_MENU_LABEL_TILES, w->language);
+    w->labelPalette = SioLoadObjPalette(SIO_ART_MENU_LABEL_PALETTE);
+    w->cursorTiles = SioLoadObjTiles(SIO_ART_MENU_CURSOR_TILES);
+    w->cursorPalette = SioLoadObjPalette(SIO_ART_MENU_CURSOR_PALETTE);
+    if (SioArtAnimInit(&w->anim, SIO_ART_MENU_CURSOR_ANIMS, SIO_ART_MENU_CURSOR_FRAMES, 0))
+        AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
+}
 
 static void mode_sio_battle_0(s32 arg) {
     PortLog("mode: mode_sio_battle arg %d", int(arg));
@@ -57,7 +83,12 @@ static void mode_sio_battle_0(s32 arg) {
     memset(w, 0, sizeof *w);
     FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
     SetBgMode0();
+    SioLoadBgTiles(1, SIO_ART_MENU_BG_TILES);
+    SioLoadBgMap(1, SIO_ART_MENU_BG_MAP);
+    SioLoadBgPalette(1, SIO_ART_MENU_BG_PALETTE);
+    SetBgPriority(1, 3);  // behind the bars and the panel
     EnableBg(1);
+    LoadMenuSprites(w);
     w->x = -128 * 256;
     w->topBarY = -8 * 256;
     w->bottomBarY = 160 * 256;
@@ -146,9 +177,23 @@ static void UpdateState(SioBattleWork* w) {
     }
 }
 
-// The bars, labels and cursor are sprites of the cartridge whose addresses
-// are not known yet (PLACEHOLDER): only the cursor's position is kept.
-static void DrawMenu(SioBattleWork* w) { ApproachValueHalf(&w->cursorY, SIO_MENU_CURSOR_ROW_Y(w->cursor)); }
+// The panel slides in from the left between the two bars; the labels show
+// the current item with its highlight over them, and the cursor eases to
+// its row.
+static void DrawMenu(SioBattleWork* w) {
+    if (const void* bars = SioArt(SIO_ART_MENU_BAR_FRAMES))
+        DrawFileHeaderBars(GbaAddr(bars), w->barTiles, w->barPalette, w->topBarY, w->bottomBarY);
+    if (const u16* panel = SioArtFrame(SIO_ART_MENU_BAR_FRAMES, 0, 0); panel && w->barTiles)
+        DrawMenuHeader(s16(w->x / 256), 0, panel, w->barTiles, w->barPalette, nullptr, 0x0C00, 80);
+    const u32 item = u32(w->cursor) & 1;
+    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_FRAMES, w->language, item), w->labelTiles, w->labelPalette,
+               nullptr, 0x0400, 61);
+    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_SELECTED_FRAMES, w->language, item), w->labelTiles,
+               w->labelPalette, nullptr, 0x0400, 60);
+    ApproachValueHalf(&w->cursorY, SIO_MENU_CURSOR_ROW_Y(w->cursor));
+    const u16* cursor = AnimUpdate(&w->anim);
+    DrawSprite(64, s16(w->cursorY / 256), cursor, w->cursorTiles, w->cursorPalette, nullptr, 0x0400, 50);
+}
 
 static void mode_sio_battle_1() {
     SioBattleWork* w = sSioBattleWork;
@@ -160,6 +205,12 @@ static void mode_sio_battle_1() {
 static void mode_sio_battle_2() {
     SioBattleWork* w = sSioBattleWork;
     if (!w) return;
+    ReleaseObjTiles(w->barTiles);
+    ReleaseObjPalette(w->barPalette);
+    ReleaseObjTiles(w->labelTiles);
+    ReleaseObjPalette(w->labelPalette);
+    ReleaseObjTiles(w->cursorTiles);
+    ReleaseObjPalette(w->cursorPalette);
     EwramFree(w);
     sSioBattleWork = nullptr;
 }

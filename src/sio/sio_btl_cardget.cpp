@@ -14,7 +14,9 @@
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "pallet.h"
 #include "port/port.h"
+#include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 
@@ -32,14 +34,75 @@ enum SioBtlCardgetState : s8 {
     SIO_BTL_CARDGET_STATE_DONE = 10,
 };
 
+#define SIO_CARDGET_TILE_STEP 0x2000
+#define SIO_CARDGET_DEFAULT_MAP_ROW 5
+#define SIO_CARDGET_POSE_WINNER 0
+#define SIO_CARDGET_POSE_LOSER 1
+
 struct SioBtlCardgetWork {
     s8 state;
     s16 timer;
     s8 lost;
     u8 winner;  // 1: player 1 (the parent), 2: player 2
+    // Player 1's and player 2's characters and result labels.
+    ObjTiles* charaTiles[2];
+    ObjPalette* charaPalettes[2];
+    const u16* charaFrames[2];
+    ObjTiles* labelTiles;
+    ObjPalette* labelPalette;
+    const u16* labelFrames[2];
 };
 
 static SioBtlCardgetWork* sSioBtlCardgetWork;
+
+// One 8 KiB step of the backdrop's tiles into character block 0.
+static void LoadBgTileStep(u32 step) {
+    const u8* tiles = static_cast<const u8*>(SioArt(SIO_ART_CARDGET_BG_TILES));
+    if (!tiles || SIO_CARDGET_TILE_STEP * (step + 1) > SioArtSize(SIO_ART_CARDGET_BG_TILES)) return;
+    RequestDma3Copy(tiles + SIO_CARDGET_TILE_STEP * step, GetBgCharBase(1) + SIO_CARDGET_TILE_STEP * step,
+                    SIO_CARDGET_TILE_STEP);
+}
+
+void SioBtlCardgetLoadBgTiles() { LoadBgTileStep(1); }
+
+// The last tiles, the whole background palette and the language's BG1 map.
+void SioBtlCardgetLoadBg() {
+    LoadBgTileStep(2);
+    if (const void* p = SioArt(SIO_ART_CARDGET_BG_PALETTE))
+        LoadPalette(p, GbaPtrFrom(BG_PLTT), SioArtSize(SIO_ART_CARDGET_BG_PALETTE));
+    SioLoadBgMap(1, SIO_ART_CARDGET_BG1_MAP, SioArtLanguage(SIO_CARDGET_DEFAULT_MAP_ROW));
+}
+
+// The winner's BG2 map, both characters in their poses and the labels.
+static void LoadResultSet(SioBtlCardgetWork* w, u32 winner) {
+    SioLoadBgMap(2, winner == 0 ? SIO_ART_CARDGET_1P_WIN_MAP : SIO_ART_CARDGET_2P_WIN_MAP);
+    const u32 lang = SioArtLanguage(0);
+    w->labelTiles = SioLoadObjTiles(SIO_ART_CARDGET_LABEL_TILES, lang);
+    w->labelPalette = SioLoadObjPalette(SIO_ART_CARDGET_LABEL_PALETTE);
+    for (u32 p = 0; p < 2; p++) {
+        const u32 pose = p == winner ? SIO_CARDGET_POSE_WINNER : SIO_CARDGET_POSE_LOSER;
+        w->charaTiles[p] = SioLoadObjTiles(SIO_ART_CARDGET_CHARA_TILES, p);
+        w->charaPalettes[p] = SioLoadObjPalette(SIO_ART_CARDGET_CHARA_PALETTE, p);
+        w->charaFrames[p] = SioArtFrame(SIO_ART_CARDGET_CHARA_FRAMES, p, pose);
+        w->labelFrames[p] = SioArtFrame(SIO_ART_CARDGET_LABEL_FRAMES, 0, pose);
+    }
+}
+
+void SioBtlCardgetLoad1PWin() {
+    if (sSioBtlCardgetWork) LoadResultSet(sSioBtlCardgetWork, 0);
+}
+void SioBtlCardgetLoad2PWin() {
+    if (sSioBtlCardgetWork) LoadResultSet(sSioBtlCardgetWork, 1);
+}
+
+void SioBtlCardgetDraw() {
+    SioBtlCardgetWork* w = sSioBtlCardgetWork;
+    if (!w) return;
+    for (u32 p = 0; p < 2; p++) {
+        DrawSprite(p ? 180 : 60, 116, w->charaFrames[p], w->charaTiles[p], w->charaPalettes[p], nullptr, 0x0400, 60);
+        DrawSprite(p ? 135 : 13, 36, w->labelFrames[p], w->labelTiles, w->labelPalette, nullptr, 0x0400, 50);
+    }
+}
 
 static void CountResult(u16* count) {
     if (*count < SIO_COUNT_MAX) ++*count;
@@ -62,6 +125,12 @@ static void mode_sio_btl_cardget_0(s32 arg) {
     memset(w, 0, sizeof *w);
     w->lost = arg != 0;
     SetBgMode0();
+    // Both layers on character block 0 (24 KiB of tiles), BG1 in front.
+    SetupBg(1, 0, 30, 0);
+    SetBgPriority(1, 1);
+    SetupBg(2, 0, 31, 0);
+    SetBgPriority(2, 2);
+    LoadBgTileStep(0);
     w->state = SIO_BTL_CARDGET_STATE_LOAD_BG_TILES;
 }
 
@@ -85,15 +154,25 @@ static bool ContinueSeen() {
 static void CardgetStep(SioBtlCardgetWork* w) {
     switch (w->state) {
     case SIO_BTL_CARDGET_STATE_LOAD_BG_TILES:
+        SioBtlCardgetLoadBgTiles();
+        w->state++;
+        break;
     case SIO_BTL_CARDGET_STATE_LOAD_BG:
+        SioBtlCardgetLoadBg();
         w->state++;
         break;
     case SIO_BTL_CARDGET_STATE_SHOW_RESULT:
         FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
         EnableBg(1);
         EnableBg(2);
+        DisableBg(0);
+        DisableBg(3);
         CountResult(w->lost ? &gSioLoseCount : &gSioWinCount);
         w->winner = Winner(w);
+        if (w->winner == 1)
+            SioBtlCardgetLoad1PWin();
+        else
+            SioBtlCardgetLoad2PWin();
         gGameState.hp = s16(gCharaLinkSend.hp);
         gGameState.world = gSioSavedWorld;
         SioTrace("result lost %d winner %u wins %u losses %u", int(w->lost), unsigned(w->winner),
@@ -150,7 +229,11 @@ static void CardgetStep(SioBtlCardgetWork* w) {
 }
 
 static void mode_sio_btl_cardget_1() {
-    if (sSioBtlCardgetWork) CardgetStep(sSioBtlCardgetWork);
+    SioBtlCardgetWork* w = sSioBtlCardgetWork;
+    if (!w) return;
+    CardgetStep(w);
+    if (w->state >= SIO_BTL_CARDGET_STATE_START_COMMANDS && w->state <= SIO_BTL_CARDGET_STATE_RESUME_COMMANDS)
+        SioBtlCardgetDraw();
 }
 
 // The work goes with the heap reset that leaves this screen.

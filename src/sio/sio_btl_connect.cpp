@@ -13,6 +13,7 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 
@@ -62,6 +63,9 @@ static void mode_sio_btl_connect_0(s32 arg) {
     memset(w, 0, sizeof *w);
     FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
     SetBgMode0();
+    SioLoadBgTiles(1, SIO_ART_CONNECT_BG_TILES);
+    SioLoadBgMap(1, SIO_ART_CONNECT_BG_MAP);
+    SioLoadBgPalette(1, SIO_ART_CONNECT_BG_PALETTE);
     EnableBg(1);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
     InitTextSlots(w->textSlots, SIO_CONNECT_TEXT_SLOTS);

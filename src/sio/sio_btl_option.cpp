@@ -16,10 +16,14 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "menu/pomkin_shop.h"
 #include "mode_table.h"
+#include "pallet.h"
 #include "port/port.h"
+#include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
+#include "vtrans.h"
 
 #define SIO_OPTION_LEAVE_DELAY 10
 #define SIO_OPTION_IDLE_WORD 5
@@ -32,6 +36,15 @@
 #define SIO_OPTION_SYNC_WAIT 31
 #define SIO_OPTION_SYNC_DELAY 21
 #define SIO_OPTION_CURSOR_Y(item) ((42 + 18 * (item)) * 256)
+#define SIO_OPTION_WORLD_FIRST_TILES 0x2000
+#define SIO_OPTION_WORLD_TILES_MAX 0x4000  // character block 2
+#define SIO_OPTION_WORLD_MAP_MAX 0x1000    // 512x512 pixels, screen blocks 30-31
+#define SIO_OPTION_BG_PALETTE_BANK 12      // above the worlds' colours
+#define SIO_READY_LABEL_BYTES 192
+#define SIO_READY_LABEL_TILE(player) ((player) ? 24 : 1)
+#define SIO_READY_LABEL_OFFSET(player, ready) (0x400u * (player) + ((ready) ? 0xC0u : 0))
+#define SIO_CHARA_ANIM_IDLE 0
+#define SIO_CHARA_ANIM_READY 1
 
 static SioBtlOptionWork* sSioBtlOptionWork;
 
@@ -41,6 +54,168 @@ static u16 RecvWord(u32 word, u32 player) { return gSioCommandRecv[word][player]
 static void SetState(SioBtlOptionWork* w, s8 state) {
     w->state = state;
     w->timer = 0;
+}
+
+static const SioWorldEntry& WorldEntry(s8 entry) { return gSioWorldEntries[entry >= 1 && entry <= 12 ? entry : 1]; }
+
+// ---- Pictures -----------------------------------------------------------------
+
+enum SioWorldPart : u32 { SIO_WORLD_PART_TILES, SIO_WORLD_PART_MAP, SIO_WORLD_PART_PALETTE };
+static u64 sSioWorldArtLogged;  // one bit per entry and part
+
+// A part of a world's art, or null (logged once) when it is not whole in
+// the cartridge or larger than its place.
+static const void* WorldPart(const SioWorldEntry& e, SioWorldPart part, u32 limit) {
+    const u32 addr = part == SIO_WORLD_PART_TILES ? e.tiles : part == SIO_WORLD_PART_MAP ? e.map : e.palette;
+    const u32 size = part == SIO_WORLD_PART_TILES ? e.tilesSize : part == SIO_WORLD_PART_MAP ? e.mapSize : e.paletteSize;
+    if (size && size <= limit && IsRomAddress(addr, size, 2)) return GBA_PTR(const void, addr);
+    const u64 bit = u64(1) << (3 * u32(&e - gSioWorldEntries) + part);
+    if (!(sSioWorldArtLogged & bit)) {
+        sSioWorldArtLogged |= bit;
+        PortLog("sio: world art at %08X (%u bytes) is not usable, skipped", unsigned(addr), unsigned(size));
+    }
+    return nullptr;
+}
+
+// The world's colours at fade level 0 (as given) to 32 (black).
+static void LoadWorldPalette(const SioWorldEntry& e, s16 level) {
+    const void* src = WorldPart(e, SIO_WORLD_PART_PALETTE, SIO_OPTION_BG_PALETTE_BANK * 32);
+    if (!src) return;
+    void* dst = GbaPtrFrom(BG_PLTT);
+    if (level <= 0)
+        LoadPalette(src, dst, e.paletteSize);
+    else
+        FadePaletteToBlack(src, dst, e.paletteSize, u16(level > 32 ? 32 : level));
+}
+
+static void LoadWorldName(SioBtlOptionWork* w, const SioWorldEntry& e) {
+    FreeTextSlots(w->worldNameSlots, SIO_OPTION_WORLD_NAME_SLOTS);
+    w->worldNameSlotCount = e.text ? LoadTextSlots(GetLocalizedString(e.text), w->worldNameSlots) : 0;
+}
+
+// The map and the first 8 KiB of tiles; the rest of the tiles follow a step later.
+static void LoadWorldMap(const SioWorldEntry& e) {
+    if (const void* map = WorldPart(e, SIO_WORLD_PART_MAP, SIO_OPTION_WORLD_MAP_MAX)) {
+        if (Lz77GetUncompSize(map) <= SIO_OPTION_WORLD_MAP_MAX)
+            LoadBgMapLz77(2, map);
+        else
+            PortLog("sio: world map at %08X unpacks past its screen blocks, skipped", unsigned(e.map));
+    }
+    if (const void* tiles = WorldPart(e, SIO_WORLD_PART_TILES, SIO_OPTION_WORLD_TILES_MAX))
+        LoadBgTiles(2, tiles, e.tilesSize < SIO_OPTION_WORLD_FIRST_TILES ? e.tilesSize : SIO_OPTION_WORLD_FIRST_TILES);
+}
+
+static void LoadWorldRestTiles(const SioWorldEntry& e) {
+    if (e.tilesSize <= SIO_OPTION_WORLD_FIRST_TILES) return;
+    if (const u8* tiles = static_cast<const u8*>(WorldPart(e, SIO_WORLD_PART_TILES, SIO_OPTION_WORLD_TILES_MAX)))
+        RequestDma3Copy(tiles + SIO_OPTION_WORLD_FIRST_TILES, GetBgCharBase(2) + SIO_OPTION_WORLD_FIRST_TILES,
+                        e.tilesSize - SIO_OPTION_WORLD_FIRST_TILES);
+}
+
+// A player's label in background character block 0: ready or not.
+static void CopyReadyLabel(u32 player, bool ready) {
+    const u8* art = static_cast<const u8*>(SioArt(SIO_ART_OPTION_READY_TILES));
+    if (!art) return;
+    RequestDma3Copy(art + SIO_READY_LABEL_OFFSET(player, ready), GetBgCharBase(0) + 32 * SIO_READY_LABEL_TILE(player),
+                    SIO_READY_LABEL_BYTES);
+}
+
+static void SetCharaTiles(SioBtlOptionWork* w, u32 player, bool ready) {
+    ReleaseObjTiles(w->charaTiles[player]);
+    w->charaTiles[player] =
+        SioLoadObjTiles(ready ? SIO_ART_OPTION_CHARA_READY_TILES : SIO_ART_OPTION_CHARA_IDLE_TILES, player);
+}
+
+void SetSioBtlOptionAnimation(u32 player, u16 index, u16 flags) {
+    SioBtlOptionWork* w = sSioBtlOptionWork;
+    if (w && player < 2 && w->charaAnims[player].anims) AnimChange(&w->charaAnims[player], index, flags);
+}
+
+static void SetCharaReady(SioBtlOptionWork* w, u32 player, bool ready) {
+    SetCharaTiles(w, player, ready);
+    if (w->charaAnims[player].anims)
+        AnimChange(&w->charaAnims[player], ready ? SIO_CHARA_ANIM_READY : SIO_CHARA_ANIM_IDLE, ANIM_FLAG_LOOP);
+}
+
+void SioHandicapGaugeColors(s32 handicap, const u16* base, const u16* highlight, u16* out) {
+    memcpy(out, base, 32);
+    const s32 g = SioHandicapGauge(handicap);
+    for (s32 k = 0; k < -g; k++) out[5 - k] = highlight[5 - k];
+    for (s32 k = 0; k < g; k++) out[6 + k] = highlight[6 + k];
+}
+
+static void RecolourGauges(SioBtlOptionWork* w) {
+    const u16* base = static_cast<const u16*>(SioArt(SIO_ART_OPTION_GAUGE_PALETTE));
+    const u16* highlight = static_cast<const u16*>(SioArt(SIO_ART_OPTION_GAUGE_HIGHLIGHT_PALETTE));
+    if (!base || !highlight) return;
+    for (u32 p = 0; p < 2; p++) {
+        if (!w->gaugePalettes[p] || w->gaugeHandicaps[p] == w->handicaps[p]) continue;
+        u16 colours[16];
+        SioHandicapGaugeColors(w->handicaps[p], base, highlight, colours);
+        UpdateAllocatedObjPalette(w->gaugePalettes[p], colours);
+        w->gaugeHandicaps[p] = w->handicaps[p];
+    }
+}
+
+// Level (two digits), maximum HP (three), wins and losses (four each) of
+// both players as digit tiles in each panel's own sprite tiles.
+void SioBtlOptionDrawStats(SioBtlOptionWork* w) {
+    const void* digits = SioArt(SIO_ART_OPTION_DIGIT_TILES);
+    if (!digits) return;
+    for (u32 p = 0; p < 2; p++) {
+        ObjTiles* t = w->statsTiles[p];
+        if (!t) continue;
+        const bool own = gSioDebugMode ? p == 0 : p == Own();
+        const CharaLinkData& c = own ? gCharaLinkSend : gCharaLinkRecv;
+        u8* at = GbaPtrFrom<u8>(OBJ_VRAM0 + 32u * t->index);
+        LoadDecimalDigitTiles(c.level % 100u, digits, at, 32, 2);
+        LoadDecimalDigitTiles(c.maxHp % 1000u, digits, at + 2 * 32, 32, 3);
+        LoadDecimalDigitTiles(c.winCount % 10000u, digits, at + 6 * 32, 32, 4);
+        LoadDecimalDigitTiles(c.loseCount % 10000u, digits, at + 10 * 32, 32, 4);
+    }
+}
+
+static void LoadOptionSprites(SioBtlOptionWork* w) {
+    w->objTiles = SioLoadObjTiles(SIO_ART_OPTION_OBJ_TILES);
+    w->objPalette = SioLoadObjPalette(SIO_ART_OPTION_OBJ_PALETTE);
+    w->menuTiles = SioLoadObjTiles(SIO_ART_OPTION_MENU_TILES, SioArtLanguage(0));
+    for (u32 p = 0; p < 2; p++) {
+        SetCharaTiles(w, p, false);
+        w->charaPalettes[p] = SioLoadObjPalette(SIO_ART_OPTION_CHARA_PALETTE, p);
+        if (SioArtAnimInit(&w->charaAnims[p], SIO_ART_OPTION_CHARA_ANIMS, SIO_ART_OPTION_CHARA_FRAMES, p))
+            AnimStart(&w->charaAnims[p], SIO_CHARA_ANIM_IDLE, ANIM_FLAG_LOOP);
+        w->gaugePalettes[p] = AllocObjPalette(32);
+        w->gaugeHandicaps[p] = -1;
+        // The digits are written in place; no frame streams over them.
+        w->statsTiles[p] = AllocObjTiles(32 * SIO_STATS_TILES, nullptr);
+    }
+}
+
+void SioBtlOptionRelease(SioBtlOptionWork* w) {
+    ReleaseObjPalette(w->palette);
+    ReleaseObjTiles(w->objTiles);
+    ReleaseObjPalette(w->objPalette);
+    ReleaseObjTiles(w->menuTiles);
+    for (u32 p = 0; p < 2; p++) {
+        ReleaseObjTiles(w->charaTiles[p]);
+        ReleaseObjPalette(w->charaPalettes[p]);
+        ReleaseObjPalette(w->gaugePalettes[p]);
+        ReleaseObjTiles(w->statsTiles[p]);
+    }
+    FreeTextSlots(w->messageSlots, SIO_OPTION_TEXT_SLOTS);
+    FreeTextSlots(w->nameSlots[0], SIO_OPTION_NAME_SLOTS);
+    FreeTextSlots(w->nameSlots[1], SIO_OPTION_NAME_SLOTS);
+    FreeTextSlots(w->worldNameSlots, SIO_OPTION_WORLD_NAME_SLOTS);
+}
+
+// The per-language backdrops of BG0 and BG1.
+static void LoadOptionBackdrops() {
+    const u32 lang = SioArtLanguage(0);
+    SioLoadBgTiles(0, SIO_ART_OPTION_BG0_TILES);
+    SioLoadBgTiles(1, SIO_ART_OPTION_BG1_TILES);
+    SioLoadBgPalette(0, SIO_ART_OPTION_BG_PALETTE);
+    SioLoadBgMap(0, SIO_ART_OPTION_BG0_MAP, lang);
+    SioLoadBgMap(1, SIO_ART_OPTION_BG1_MAP, lang);
 }
 
 s32 SioHandicapGauge(s32 handicap) {
@@ -73,20 +248,25 @@ static s8 WorldEntryOf(s8 cursor) {
 
 // ---- The common steps ---------------------------------------------------------
 
-static void MarkReady(SioBtlOptionWork* w, s8* flag) {
+// Each frame a ready is seen its label is copied; the first time the
+// character turns to its ready animation and tiles.
+static void MarkReady(SioBtlOptionWork* w, u32 player) {
+    CopyReadyLabel(player, true);
+    s8* flag = player ? &w->player2Ready : &w->player1Ready;
     if (*flag) return;
     *flag = 1;
-    SioTrace("player %d ready", flag == &w->player1Ready ? 1 : 2);
+    SetCharaReady(w, player, true);
+    SioTrace("player %u ready", unsigned(player + 1));
 }
 
 static void CheckReady(SioBtlOptionWork* w) {
     if (gSioDebugMode) {
-        if (gSioDebugReady[0] == 1) MarkReady(w, &w->player1Ready);
-        if (gSioDebugReady[1] == 1) MarkReady(w, &w->player2Ready);
+        if (gSioDebugReady[0] == 1) MarkReady(w, 0);
+        if (gSioDebugReady[1] == 1) MarkReady(w, 1);
         return;
     }
-    if (RecvWord(1, 0) == SIO_CMD_BTL_PLAYER1_READY) MarkReady(w, &w->player1Ready);
-    if (RecvWord(1, 1) == SIO_CMD_BTL_PLAYER2_READY) MarkReady(w, &w->player2Ready);
+    if (RecvWord(1, 0) == SIO_CMD_BTL_PLAYER1_READY) MarkReady(w, 0);
+    if (RecvWord(1, 1) == SIO_CMD_BTL_PLAYER2_READY) MarkReady(w, 1);
 }
 
 // A received handicap byte outside 16-191 (handicap 1-11) is ignored.
@@ -98,6 +278,7 @@ static void SyncHandicaps(SioBtlOptionWork* w) {
         w->handicaps[p] = s8(low >> 4);
         gSioHandicaps[p] = u8(low >> 4);
     }
+    RecolourGauges(w);
 }
 
 static void StartWorldChange(SioBtlOptionWork* w, s8 cursor) {
@@ -140,11 +321,11 @@ static void SyncDeckNames(SioBtlOptionWork* w) {
 }
 
 static void CommonSteps(SioBtlOptionWork* w) {
+    CheckReady(w);
     if (gSioDebugMode) {
-        CheckReady(w);
+        RecolourGauges(w);
         return;
     }
-    CheckReady(w);
     SyncHandicaps(w);
     CheckWorldRequest(w);
     SyncDeckNames(w);
@@ -291,24 +472,35 @@ static void HandicapStep(SioBtlOptionWork* w) {
     }
 }
 
-// The world backdrop fades out, the new one loads and fades in; the art
-// itself is not known yet, so only the steps and the song remain.
+// The world backdrop fades out, the new one loads and fades in.
 static void ChangeWorldStep(SioBtlOptionWork* w) {
     switch (w->worldChangeState) {
     case SIO_WORLD_CHANGE_STATE_FADE_OUT:
-        if ((w->timer++ & 1) == 0) w->fadeLevel = s16(w->fadeLevel + SIO_OPTION_WORLD_FADE_STEP);
+        if ((w->timer++ & 1) == 0) {
+            w->fadeLevel = s16(w->fadeLevel + SIO_OPTION_WORLD_FADE_STEP);
+            LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
+        }
         if (w->fadeLevel >= SIO_OPTION_WORLD_FADE_MAX) w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_MAP;
         break;
-    case SIO_WORLD_CHANGE_STATE_LOAD_MAP:
+    case SIO_WORLD_CHANGE_STATE_LOAD_MAP: {
+        const SioWorldEntry& next = WorldEntry(WorldEntryOf(gSioWorldCursor));
+        LoadWorldPalette(next, SIO_OPTION_WORLD_FADE_MAX);
+        LoadWorldMap(next);
         w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_TILES;
         break;
+    }
     case SIO_WORLD_CHANGE_STATE_LOAD_TILES:
         w->worldEntry = WorldEntryOf(gSioWorldCursor);
+        LoadWorldRestTiles(WorldEntry(w->worldEntry));
+        LoadWorldName(w, WorldEntry(w->worldEntry));
         w->timer = 0;
         w->worldChangeState = SIO_WORLD_CHANGE_STATE_FADE_IN;
         break;
     case SIO_WORLD_CHANGE_STATE_FADE_IN:
-        if ((w->timer++ & 1) == 0) w->fadeLevel = s16(w->fadeLevel - SIO_OPTION_WORLD_FADE_STEP);
+        if ((w->timer++ & 1) == 0) {
+            w->fadeLevel = s16(w->fadeLevel - SIO_OPTION_WORLD_FADE_STEP);
+            LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
+        }
         if (w->fadeLevel <= 0) {
             w->fadeLevel = 0;
             PlayWorldBgm(w);
@@ -325,6 +517,15 @@ static void ClearReady(SioBtlOptionWork* w) {
     w->player1Ready = w->player2Ready = 0;
     w->sendReady = 0;
     gSioDebugReady[0] = gSioDebugReady[1] = 0;
+}
+
+// Both labels back to their not-ready art, both characters idle.
+void SioBtlOptionCancelReady(SioBtlOptionWork* w) {
+    for (u32 p = 0; p < 2; p++) {
+        CopyReadyLabel(p, false);
+        SetCharaReady(w, p, false);
+    }
+    ClearReady(w);
 }
 
 static void WaitReadyStep(SioBtlOptionWork* w) {
@@ -358,7 +559,7 @@ static void ConfirmStep(SioBtlOptionWork* w) {
         w->leaveDelay = SIO_OPTION_LEAVE_DELAY;
         PlaySe(SIO_SE_CANCEL);
         SetMessage(w, nullptr);
-        ClearReady(w);
+        SioBtlOptionCancelReady(w);
         SioTrace("cancelled");
         SetState(w, SIO_BTL_OPTION_STATE_IDLE);
     }
@@ -450,12 +651,20 @@ static void ExchangeSteps(SioBtlOptionWork* w) {
 
 void SioBtlOptionInit(SioBtlOptionWork* w, s32 arg) {
     memset(w, 0, sizeof *w);
+    SetBgMode1();
+    // BG0 and BG1 over the world's colours; the world a 512x512 affine layer.
+    SetupBg(0, 0, 7, SIO_OPTION_BG_PALETTE_BANK);
+    SetupBg(1, 1, 15, SIO_OPTION_BG_PALETTE_BANK + 1);
+    SetupBg(2, 2, 30, 0);
+    SetBgSize(2, 0x8000);
+    SetBgAffine(2, 0, 256, 256, 120 << 8, 80 << 8);  // the map's corner at the screen's
     w->modeArg = u16(arg);
     w->worldEntry = WorldEntryOf(gSioWorldCursor);
     w->state = SIO_BTL_OPTION_STATE_LOAD_BG;
     InitTextSlots(w->messageSlots, SIO_OPTION_TEXT_SLOTS);
     InitTextSlots(w->nameSlots[0], SIO_OPTION_NAME_SLOTS);
     InitTextSlots(w->nameSlots[1], SIO_OPTION_NAME_SLOTS);
+    InitTextSlots(w->worldNameSlots, SIO_OPTION_WORLD_NAME_SLOTS);
     static const u8 kDeckI[SIO_DECK_NAME_SIZE] = "Deck I";
     static const u8 kDeckII[SIO_DECK_NAME_SIZE] = "Deck II";
     LayoutDeckName(w, 0, gSioDebugMode ? kDeckI : gSioDeckNames[0]);
@@ -466,6 +675,7 @@ void SioBtlOptionStep(SioBtlOptionWork* w) {
     w->frameCount++;
     switch (w->state) {
     case SIO_BTL_OPTION_STATE_LOAD_BG:
+        LoadOptionBackdrops();
         SetState(w, SIO_BTL_OPTION_STATE_INIT_OBJS);
         return;
     case SIO_BTL_OPTION_STATE_INIT_OBJS:
@@ -480,13 +690,23 @@ void SioBtlOptionStep(SioBtlOptionWork* w) {
         w->handicaps[0] = s8(gSioHandicaps[0]);
         w->handicaps[1] = s8(gSioHandicaps[1]);
         w->handicap = w->handicaps[Own()];
+        LoadOptionSprites(w);
+        RecolourGauges(w);
+        SioBtlOptionDrawStats(w);
         SetState(w, SIO_BTL_OPTION_STATE_LOAD_WORLD);
         return;
     case SIO_BTL_OPTION_STATE_LOAD_WORLD:
+        LoadWorldPalette(WorldEntry(w->worldEntry), 0);
+        LoadWorldMap(WorldEntry(w->worldEntry));
+        LoadWorldName(w, WorldEntry(w->worldEntry));
         SetState(w, SIO_BTL_OPTION_STATE_FADE_IN);
         return;
     case SIO_BTL_OPTION_STATE_FADE_IN:
-        if (w->timer == 0) FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
+        if (w->timer == 0) {
+            FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
+            LoadWorldRestTiles(WorldEntry(w->worldEntry));
+            for (s32 bg = 0; bg < 3; bg++) EnableBg(bg);
+        }
         if (!After(w, SIO_FADE_FRAMES)) return;
         PlayWorldBgm(w);
         SetState(w, SIO_BTL_OPTION_STATE_WAIT_START);
@@ -523,17 +743,45 @@ void SioBtlOptionStep(SioBtlOptionWork* w) {
     if (w->leaveDelay > 0) w->leaveDelay--;
 }
 
-static void DrawOption(SioBtlOptionWork* w) {
+static void DrawObj(s16 x, s16 y, SioOptionFrame frame, ObjTiles* tiles, ObjPalette* palette, u16 priority) {
+    DrawSprite(x, y, SioArtFrame(SIO_ART_OPTION_OBJ_FRAMES, 0, frame), tiles, palette, nullptr, 0x0400, priority);
+}
+
+void SioBtlOptionDraw(SioBtlOptionWork* w) {
+    for (u32 p = 0; p < 2; p++)
+        DrawSprite(p ? 180 : 60, 88, AnimUpdate(&w->charaAnims[p]), w->charaTiles[p], w->charaPalettes[p], nullptr,
+                   0x0400, 70);
+    s32 nameWidth = GetTextSlotsMaxLineWidth(w->worldNameSlots, w->worldNameSlotCount);
+    DrawTextSlots(s16(162 - nameWidth / 2), 4, w->worldNameSlots, w->palette, 50, w->worldNameSlotCount);
     DrawTextSlots(16, 144, w->nameSlots[0], w->palette, 50, w->nameSlotCount[0]);
     DrawTextSlots(136, 144, w->nameSlots[1], w->palette, 50, w->nameSlotCount[1]);
-    if (w->menuOpen) ApproachValueHalf(&w->cursorY, SIO_OPTION_CURSOR_Y(w->cursor));
+    const s16 bob = s16((w->frameCount / 8) % 4);
+    DrawObj(s16(88 - bob), 2, SIO_OPTION_FRAME_LEFT_ARROW, w->objTiles, w->objPalette, 60);
+    DrawObj(s16(224 + bob), 2, SIO_OPTION_FRAME_RIGHT_ARROW, w->objTiles, w->objPalette, 60);
+    if (w->menuOpen) {
+        DrawSprite(72, 38, SioArtFrame(SIO_ART_OPTION_MENU_FRAME, 0, 0), w->menuTiles, w->objPalette, nullptr, 0x0400,
+                   45);
+        ApproachValueHalf(&w->cursorY, SIO_OPTION_CURSOR_Y(w->cursor));
+        if (w->cursorVisible)
+            DrawObj(64, s16(w->cursorY / 256), SIO_OPTION_FRAME_CURSOR, w->objTiles, w->objPalette, 40);
+    }
     if (w->messageVisible) {
+        DrawObj(120, 131, SIO_OPTION_FRAME_MESSAGE_WINDOW, w->objTiles, w->objPalette, 55);
         s32 width = GetTextSlotsMaxLineWidth(w->messageSlots, w->messageSlotCount);
         bool twoLines = false;
         for (u8 i = 0; i < w->messageSlotCount; i++) twoLines |= w->messageSlots[i].tiles == nullptr;
         DrawTextSlots(s16(120 - width / 2), twoLines ? 119 : 124, w->messageSlots, w->palette, 50,
                       w->messageSlotCount);
     }
+    DrawObj(32, 24, SIO_OPTION_FRAME_GAUGE, w->objTiles, w->gaugePalettes[0], 65);
+    DrawObj(132, 24, SIO_OPTION_FRAME_GAUGE, w->objTiles, w->gaugePalettes[1], 65);
+    if (w->handicapMarkerVisible) {
+        const s32 h = w->handicap >= 0 && w->handicap < 12 ? w->handicap : SIO_HANDICAP_CENTRE;
+        DrawObj(s16(101 * s32(Own()) + gSioHandicapMarkerX[h] + 44), s16(21 + ((w->frameCount >> 4) & 1)),
+                SIO_OPTION_FRAME_MARKER, w->objTiles, w->objPalette, 62);
+    }
+    for (u32 p = 0; p < 2; p++)
+        DrawObj(SIO_STATS_PANEL_X(p), SIO_STATS_PANEL_Y, SIO_OPTION_FRAME_STATS, w->statsTiles[p], w->objPalette, 65);
 }
 
 static void mode_sio_btl_option_0(s32 arg) {
@@ -547,10 +795,6 @@ static void mode_sio_btl_option_0(s32 arg) {
         return;
     }
     SioBtlOptionInit(w, arg);
-    SetBgMode1();
-    EnableBg(0);
-    EnableBg(1);
-    EnableBg(2);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
 }
 
@@ -558,16 +802,13 @@ static void mode_sio_btl_option_1() {
     SioBtlOptionWork* w = sSioBtlOptionWork;
     if (!w) return;
     SioBtlOptionStep(w);
-    DrawOption(w);
+    SioBtlOptionDraw(w);
 }
 
 static void mode_sio_btl_option_2() {
     SioBtlOptionWork* w = sSioBtlOptionWork;
     if (!w) return;
-    ReleaseObjPalette(w->palette);
-    FreeTextSlots(w->messageSlots, SIO_OPTION_TEXT_SLOTS);
-    FreeTextSlots(w->nameSlots[0], SIO_OPTION_NAME_SLOTS);
-    FreeTextSlots(w->nameSlots[1], SIO_OPTION_NAME_SLOTS);
+    SioBtlOptionRelease(w);
     EwramFree(w);
     sSioBtlOptionWork = nullptr;
 }

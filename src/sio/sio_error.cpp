@@ -9,10 +9,13 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 
 #define SIO_ERROR_TEXT_SLOTS 216
+#define SIO_LANGUAGE_FRENCH 1
+#define SIO_LANGUAGE_SPANISH 4
 
 struct SioErrorWork {
     u8 textSlotCount;
@@ -31,7 +34,17 @@ static void mode_sioError_0(s32 arg) {
     FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
     SioLinkClose();
     SetBgMode0();
+    SioLoadBgTiles(1, SIO_ART_ERROR_BG_TILES);
+    SioLoadBgMap(1, SIO_ART_ERROR_BG_MAP);
+    SioLoadBgPalette(1, SIO_ART_ERROR_BG_PALETTE);
     EnableBg(1);
+    // The message window; French and Spanish have their own, 3 lines higher.
+    const bool own = gLanguage == SIO_LANGUAGE_FRENCH || gLanguage == SIO_LANGUAGE_SPANISH;
+    SioLoadBgTiles(0, SIO_ART_ERROR_WINDOW_TILES);
+    SioLoadBgPalette(0, SIO_ART_ERROR_WINDOW_PALETTE);
+    SioLoadBgMap(0, own ? SIO_ART_ERROR_WINDOW_MAP_FR_ES : SIO_ART_ERROR_WINDOW_MAP);
+    SetBgScroll(0, -23, own ? 205 : 208);
+    EnableBg(0);
     if (!w) {
         PortLog("sio: no memory for the link error text");
         return;

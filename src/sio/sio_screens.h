@@ -1,8 +1,10 @@
 #pragma once
 // What the link screens share: their sounds, the match options both units
 // agree on, the world list and the trace of the link.
+#include "anim.h"
 #include "gba/types.h"
 #include "msg/text.h"
+#include "sprite.h"
 
 enum SioSound : u16 {
     SIO_SE_CURSOR = 101,
@@ -96,6 +98,7 @@ enum SioWorldChangeState : s8 {
 
 #define SIO_OPTION_TEXT_SLOTS 120
 #define SIO_OPTION_NAME_SLOTS 20
+#define SIO_OPTION_WORLD_NAME_SLOTS 40
 
 struct SioBtlOptionWork {
     s8 cursor;
@@ -121,10 +124,33 @@ struct SioBtlOptionWork {
     u8 nameSlotCount[2];
     TextSlot messageSlots[SIO_OPTION_TEXT_SLOTS];
     TextSlot nameSlots[2][SIO_OPTION_NAME_SLOTS];
+    u8 worldNameSlotCount;
+    TextSlot worldNameSlots[SIO_OPTION_WORLD_NAME_SLOTS];
     ObjPalette* palette;
+    // Sprites: arrows, cursor, window, gauges, marker and panels share one
+    // sheet; the menu has its language's tiles; each player has a character
+    // (idle or ready tiles), a gauge palette and a panel of digit tiles.
+    ObjTiles* objTiles;
+    ObjPalette* objPalette;
+    ObjTiles* menuTiles;
+    ObjTiles* charaTiles[2];
+    ObjPalette* charaPalettes[2];
+    AnimState charaAnims[2];
+    ObjPalette* gaugePalettes[2];
+    s8 gaugeHandicaps[2];  // the handicaps the gauges show
+    ObjTiles* statsTiles[2];
 };
 
+// An arena world: its backdrop (affine, 8-bit tiles), its name and the
+// game's world id.
 struct SioWorldEntry {
+    u32 tiles;
+    u16 tilesSize;
+    u32 map;  // LZ77
+    u16 mapSize;
+    u32 palette;
+    u16 paletteSize;
+    const LocalizedText* text;
     u8 world;
     u16 textX;
 };
@@ -140,8 +166,29 @@ void SioBtlOptionInit(SioBtlOptionWork* w, s32 arg);
 void SioBtlOptionStep(SioBtlOptionWork* w);
 void SioBtlOptionRecvSettings();
 void SioApplyBattleSettings(const SioBtlOptionWork* w);
+void SioBtlOptionDraw(SioBtlOptionWork* w);
+void SioBtlOptionDrawStats(SioBtlOptionWork* w);
+void SioBtlOptionCancelReady(SioBtlOptionWork* w);
+void SetSioBtlOptionAnimation(u32 player, u16 index, u16 flags);
+// Releases the screen's sprites and text slots (not the work).
+void SioBtlOptionRelease(SioBtlOptionWork* w);
 // The highlighted gauge entries of a handicap: negative on the lower side.
 s32 SioHandicapGauge(s32 handicap);
+// A gauge's 16 colours for a handicap: `base` with the highlighted entries
+// taken from `highlight` (lower side 5 downwards, upper side 6 upwards).
+void SioHandicapGaugeColors(s32 handicap, const u16* base, const u16* highlight, u16* out);
+// Where a player's statistics panel is drawn (clear of the characters and
+// gauges; the cartridge's own layout is not known), and its digit tiles.
+#define SIO_STATS_PANEL_X(player) ((player) ? 200 : 8)
+#define SIO_STATS_PANEL_Y 40
+#define SIO_STATS_TILES 14
+
+// The result screen's loading steps and drawing.
+void SioBtlCardgetLoadBgTiles();
+void SioBtlCardgetLoadBg();
+void SioBtlCardgetLoad1PWin();
+void SioBtlCardgetLoad2PWin();
+void SioBtlCardgetDraw();
 
 // Where the screens' match state lives, for tests that hold two units.
 extern const struct SioStateBlock gSioScreenStateBlocks[];

@@ -26,6 +26,7 @@ TEST(SioRun, TitleLinkChoiceToTheConnectScreenAndBack) {
     TempDir dir;
     SyntheticCart cart;
     PutLinkScreenText(cart);
+    PutLinkScreenArt(cart);
     ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     BuildSave({.keldanClear = true, .largeFileWorld = {4, -1}});
     dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));

@@ -2,6 +2,12 @@
 
 #include "machine_bytes.h"
 
+#include <cstdlib>
+
+#include <stb/stb_image_write.h>
+
+#include "port/config.h"
+#include "port/ppu.h"
 
 #include "gba/io_reg.h"
 #include "gba/memory.h"
@@ -119,4 +125,22 @@ void SioUnits::Frame(u16 keys0, u16 keys1, const std::function<void(int unit)>& 
     bus.afterLeave = [this](int u) { Save(mUnits[u]); };
     bus.Deliver();
     bus.beforeEnter = bus.afterLeave = nullptr;
+}
+
+std::vector<uint32_t> SioUnits::Shot(int unit, const std::string& name) {
+    std::vector<uint32_t> pixels(240 * 160);
+    Run(unit, [&] {
+        gPortConfig.colorCorrection = 0;
+        PortPpuSetResolution(240, 160);
+        PortCanvasAlloc();
+        PortPpuRenderFrame();
+        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = gPortFrame[i] & 0xFFFFFF;
+    });
+    const char* dir = getenv("VL_SHOT_DIR");
+    if (dir && !name.empty()) {
+        std::vector<uint8_t> rgb;
+        for (uint32_t p : pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        stbi_write_png((std::string(dir) + "/" + name + ".png").c_str(), 240, 160, 3, rgb.data(), 240 * 3);
+    }
+    return pixels;
 }

@@ -24,6 +24,10 @@ public:
     // before the main loop.
     void Frame(u16 keys0, u16 keys1, const std::function<void(int unit)>& before = nullptr);
 
+    // The unit's picture as the GBA shows it now: 240x160 XRGB pixels. With
+    // VL_SHOT_DIR set it is also written there as `name`.png.
+    std::vector<uint32_t> Shot(int unit, const std::string& name = "");
+
     // The name and argument of each mode a unit requested ("mode_x 1").
     std::vector<std::string> requests[2];
     // Whether the unit's last frame ran its mode (not held for the partner).
