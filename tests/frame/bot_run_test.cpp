@@ -13,6 +13,7 @@
 #include "field_run.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
+#include "rom_tables_cart.h"
 #include "story_cart.h"
 #include "test_cart.h"
 
@@ -102,6 +103,15 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     ASSERT_GT(room1.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+    // The cartridge's own catalogue was found and its art is what the ring shows.
+    EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 1 of 1 tables from the dump; placeholders: none\n"), std::string::npos) << log;
+    long moved = 0;
+    for (int f = ShotAtOrAfter(battle); f < back && moved <= 256; f += 20) {
+        moved = 0;
+        for (uint32_t px : ReadShot(dir.path, f).px) moved += (px & 0xFFFFFF) == kMovedCardRgb;
+    }
+    EXPECT_GT(moved, 256) << "a card of the moved catalogue in the ring";
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 

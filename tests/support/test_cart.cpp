@@ -9,6 +9,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
+#include "rom_tables_cart.h"
 #include "story_cart.h"
 #include "world_cart.h"
 
@@ -25,5 +26,6 @@ SyntheticCart MakeTestCart() {
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
+    PutRomTables(cart);  // last: its tables go where the records left room
     return cart;
 }

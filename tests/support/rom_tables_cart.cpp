@@ -1,0 +1,76 @@
+#include "rom_tables_cart.h"
+
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include "card/card_def.h"
+
+namespace {
+
+// Windows of the test cartridge that no record or data-layer address uses.
+constexpr std::pair<uint32_t, uint32_t> kWindows[] = {
+    {0x08140000u, 0x084A0000u},
+    {0x08540000u, 0x086C0000u},
+    {0x086E0000u, 0x088A0000u},
+};
+
+bool IsZero(const SyntheticCart& cart, uint32_t at, uint32_t size) {
+    const uint8_t* p = cart.bytes.data() + (at - 0x08000000u);
+    for (uint32_t i = 0; i < size; i++)
+        if (p[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+uint32_t CartSpace::Take(const SyntheticCart& cart, uint32_t size) {
+    const uint32_t need = (size + 3) & ~3u;
+    for (int attempt = 0; attempt < 10000; attempt++) {
+        const auto& w = kWindows[rng() % std::size(kWindows)];
+        const uint32_t at = (w.first + rng() % (w.second - w.first - need)) & ~3u;
+        bool clash = !IsZero(cart, at, need);
+        for (auto [a, b] : taken) clash = clash || (at < b && a < at + need);
+        if (clash) continue;
+        taken.push_back({at, at + need});
+        return at;
+    }
+    throw std::runtime_error("CartSpace: no free space left");
+}
+
+CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space) {
+    CardTableArt art;
+    // One centred 32x32 piece at tile 0.
+    art.frame = space.Take(cart, 8);
+    cart.Put16(art.frame, 1);
+    cart.Put16(art.frame + 2, uint16_t(-16 & 0xFF));
+    cart.Put16(art.frame + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
+    cart.Put16(art.frame + 6, 0);
+    art.tiles = space.Take(cart, 512);
+    for (uint32_t b = 0; b < 512; b++) cart.Put8(art.tiles + b, kMovedCardColourIndex * 0x11);
+    art.palette = space.Take(cart, 32);
+    cart.Put16(art.palette + 2 * kMovedCardColourIndex, kMovedCardColour);
+    art.name = space.Take(cart, 6);
+    cart.PutBytes(art.name, "MOVED", 6);
+    return art;
+}
+
+void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art) {
+    for (uint32_t i = 0; i < CARD_DEF_COUNT; i++) {
+        CardDef row = gCardDefs[i];
+        row.gfx = row.gfx2 = art.frame;
+        row.tiles = row.tiles2 = art.tiles;
+        row.palette = row.palette2 = art.palette;
+        row.name = art.name;
+        cart.PutBytes(at + i * sizeof(CardDef), &row, sizeof row);
+    }
+}
+
+RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
+    CartSpace space(seed);
+    RomTablesPlaced placed;
+    placed.cardArt = PutCardTableArt(cart, space);
+    placed.cardDefs = space.Take(cart, CARD_DEF_COUNT * sizeof(CardDef));
+    PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
+    return placed;
+}

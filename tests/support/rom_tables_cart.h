@@ -1,0 +1,41 @@
+#pragma once
+// The game's constant tables in a synthetic cartridge, in the shape the
+// cartridge holds them, at addresses of the cartridge's own choosing (not the
+// data layer's), with the assets they point at placed freely as well.
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "synthetic_cart.h"
+
+// Free space of a cartridge picked at random: never overlapping what was
+// taken before, and only where the image holds zeros.
+struct CartSpace {
+    std::mt19937 rng;
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
+
+    explicit CartSpace(uint32_t seed) : rng(seed) {}
+    uint32_t Take(const SyntheticCart& cart, uint32_t size);
+};
+
+// The moved card catalogue's art: every row shows this frame, tiles,
+// palette and name.
+struct CardTableArt {
+    uint32_t frame, tiles, palette, name;
+};
+constexpr uint16_t kMovedCardColour = 0x7C1F;  // the art's only colour, index 9
+constexpr uint8_t kMovedCardColourIndex = 9;
+constexpr uint32_t kMovedCardRgb = 0xFF00FF;  // that colour in a screenshot
+
+// The data layer's catalogue rows at `at`, every row pointing at `art`.
+void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art);
+CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space);
+
+// Where PutRomTables put each table.
+struct RomTablesPlaced {
+    uint32_t cardDefs;
+    CardTableArt cardArt;
+};
+// Every table the game looks for, at places chosen by `seed`.
+RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
