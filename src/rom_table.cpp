@@ -22,8 +22,14 @@ bool AnchorsHold(const RomTableShape& shape, const RomView& rom, u32 table) {
 
 bool PointerHolds(const RomPointerField& f, const RomView& rom, u32 addr) {
     if (addr == 0) return f.nullable;
-    return addr % f.align == 0 && rom.Holds(addr, f.size);
+    if (addr % f.align != 0 || !rom.Holds(addr, f.size) || !rom.Holds(addr, 4u * f.innerWords)) return false;
+    for (u32 i = 0; i < f.innerWords; i++)
+        if (!rom.Holds(rom.Word(addr + 4 * i), 1)) return false;
+    return true;
 }
+
+// The engine's own check of one address the table leads to.
+bool IsDataAt(u32 addr, u32 size, u32 align) { return IsGameDataRange(GBA_PTR(const u8, addr), size, align); }
 
 bool IsKnownRoutine(const RomCodeField& f, u32 addr) {
     for (u32 i = 0; i < f.knownCount; i++)
@@ -43,7 +49,7 @@ bool RowHolds(const RomTableShape& shape, const RomView& rom, u32 table, u32 ind
 bool TableHolds(const RomTableShape& shape, const RomView& rom, u32 table) {
     for (u32 index = 0; index < shape.count; index++)
         if (!RowHolds(shape, rom, table, index)) return false;
-    return true;
+    return !shape.tableOk || shape.tableOk(rom, table);
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
 bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySize) {
     for (u32 index = 0; index < shape.count; index++) {
         const u32 row = table + index * shape.stride;
-        if (!IsGameDataRange(GBA_PTR(const u8, row), shape.stride, 4)) {
+        if (!IsDataAt(row, shape.stride, 4)) {
             snprintf(why, whySize, "row %u lies outside the cartridge", index);
             return false;
         }
@@ -75,10 +81,18 @@ bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySiz
             const RomPointerField& f = shape.pointers[i];
             const u32 addr = *GBA_PTR(const u32, row + f.offset);
             if (addr == 0 && f.nullable) continue;
-            if (!IsGameDataRange(GBA_PTR(const u8, addr), f.size, f.align)) {
+            if (!IsDataAt(addr, f.size, f.align) || !IsDataAt(addr, 4u * f.innerWords, 4)) {
                 snprintf(why, whySize, "row %u's field at +%u (0x%08X) is not cartridge data", index, f.offset,
                          addr);
                 return false;
+            }
+            for (u32 w = 0; w < f.innerWords; w++) {
+                const u32 inner = *GBA_PTR(const u32, addr + 4 * w);
+                if (!IsDataAt(inner, 1, 1)) {
+                    snprintf(why, whySize, "row %u's field at +%u leads to 0x%08X, not cartridge data", index,
+                             f.offset, inner);
+                    return false;
+                }
             }
         }
         for (u32 i = 0; i < shape.codeCount; i++) {

@@ -28,11 +28,14 @@ struct RomView {
 
 // A field of every record that holds a cartridge address: aligned, with
 // `size` bytes inside the cartridge behind it; 0 allowed when `nullable`.
+// When `innerWords` is set, the data behind is that many addresses of data
+// (a text in each language), each checked as well.
 struct RomPointerField {
     u16 offset;
     u8 align;
     u8 nullable;
     u32 size;
+    u8 innerWords;
 };
 
 // A field of row 0 (or of a later row, by its offset from the table's start)
@@ -62,6 +65,8 @@ struct RomTableShape {
     u32 codeCount;
     // The rules of row `index` beyond its pointers; null when there are none.
     bool (*rowOk)(const RomView& rom, u32 table, u32 row, u32 index);
+    // Rules over the whole table (counts of rows of a kind), once every row holds; null when none.
+    bool (*tableOk)(const RomView& rom, u32 table);
 };
 
 struct RomTableFind {

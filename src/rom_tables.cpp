@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "card/card_def.h"
+#include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
 #include "rom_table.h"
@@ -14,6 +15,7 @@ static char sSummary[256];
 
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
+    &gCardMessageTableShape,
 };
 
 // A soft reset keeps what the first search found.
@@ -66,3 +68,5 @@ void RomTablesLocate() {
 }
 
 const char* RomTablesSummary() { return sSummary; }
+
+const RomTableShape& RomTableShapeOf(RomTableId id) { return *sShapes[id]; }

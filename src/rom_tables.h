@@ -6,6 +6,7 @@
 
 enum RomTableId : u8 {
     ROM_TABLE_CARD_DEFS,
+    ROM_TABLE_CARD_MESSAGES,
     ROM_TABLE_COUNT,
 };
 
@@ -26,5 +27,7 @@ static inline u32 RomTableAddr(RomTableId id) {
 }
 // "data: N of M tables from the dump; placeholders: ..." of the last search.
 const char* RomTablesSummary();
+// The shape each table is looked for by.
+const struct RomTableShape& RomTableShapeOf(RomTableId id);
 // Back to the data layer's rows, no search pending (a new cartridge).
 void RomTablesForget();

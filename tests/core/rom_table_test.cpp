@@ -6,6 +6,7 @@
 
 #include "card/card_def.h"
 #include "gba/memory.h"
+#include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
@@ -35,7 +36,48 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         RomTableFind found = Search(gCardDefTableShape, cart);
         EXPECT_EQ(found.addr, placed.cardDefs) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gCardMessageTableShape, cart);
+        EXPECT_EQ(found.addr, placed.cardMessages) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
+}
+
+TEST_F(RomTablesTest, MessageDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, offset, width, value;  // one field changed; width 0 cuts the last row instead
+    };
+    const Case cases[] = {
+        {"one record short", 178, 0, 0, 0},
+        {"a typing delay of 2", 100, 10, 1, 2},
+        {"a second choice-window row", 70, 16, 2, CARD_MSG_FLAG_CHOICE_WINDOW},
+        {"a 27th cyan row", 5, 16, 2, CARD_MSG_FLAG_ALT_HIGHLIGHT},
+        {"a 4th closing question", 6, 16, 2, CARD_MSG_FLAG_CHOICE_AT_END},
+        {"an 81st row without portrait", 7, 0, 4, PORTRAIT_NONE},
+        {"window position 2", 8, 4, 4, 2},
+        {"portrait 63", 9, 0, 4, 63},
+        {"a text table outside the cartridge", 10, 12, 4, 0x02000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(11);
+        const uint32_t at = 0x08300000u;
+        PutCardMessageTable(cart, at, space);
+        if (c.width == 0)
+            for (uint32_t b = 0; b < 20; b++) cart.Put8(at + 20 * c.row + b, 0);
+        const uint32_t field = at + 20 * c.row + c.offset;
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(cart.Get32(field) | c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gCardMessageTableShape, cart).candidates, 0u) << c.what;
+    }
+    // A language's text outside the cartridge.
+    SyntheticCart cart;
+    CartSpace space(12);
+    PutCardMessageTable(cart, 0x08300000u, space);
+    const uint32_t languages = cart.Get32(0x08300000u + 20 * 33 + 12);
+    cart.Put32(languages + 16, 0x0A000010u);
+    EXPECT_EQ(Search(gCardMessageTableShape, cart).candidates, 0u);
 }
 
 TEST_F(RomTablesTest, DecoysAreRefused) {
@@ -97,14 +139,22 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 1 of 1 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 1 of 1 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 2 of 2 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 2 of 2 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
     EXPECT_EQ(def->name, placed.cardArt.name);
     EXPECT_EQ(GetCardCpCost(0x0005), 14);  // the rows' numbers are the cartridge's
     EXPECT_EQ(GetCardDef(CARD_DEF_COUNT), nullptr);
+    // The messages' rows and texts are the cartridge's.
+    const CardMessageDef* message = GetCardMessageDef(100);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->portraitId, PORTRAIT_NONE);
+    EXPECT_EQ(message->charDelay, 3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetCardMessageText(message)), "DUMP MESSAGE 100");
+    EXPECT_EQ(GetCardMessageDef(CARD_MSG_LEAVE_PICTURE_BOOK)->flags & CARD_MSG_FLAG_CHOICE_WINDOW,
+              CARD_MSG_FLAG_CHOICE_WINDOW);
 
     struct Case {
         const char* what;
@@ -122,9 +172,10 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 1 tables from the dump; placeholders: card catalogue"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 2 tables from the dump; placeholders: card catalogue, fixed messages"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
+        EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
     }
 }
 
@@ -146,9 +197,9 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
 // and the last check refuses pointers the engine would not read.
 constexpr uint32_t kRoutines[] = {0x08001235u, 0x08004001u};
 constexpr RomCodeField kCode[] = {{4, kRoutines, 2}};
-constexpr RomPointerField kPointer[] = {{0, 4, 0, 16}};
+constexpr RomPointerField kPointer[] = {{0, 4, 0, 16, 0}};
 constexpr RomAnchor kAnchor[] = {{4, 4, 0x08001235u}};
-const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, kCode, 1, nullptr};
+const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, kCode, 1, nullptr, nullptr};
 
 TEST_F(RomTablesTest, RoutinesAreTakenOnlyFromTheMapAndPointersOnlyIntoData) {
     struct Case {

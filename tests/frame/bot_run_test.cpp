@@ -105,7 +105,8 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
     // The cartridge's own catalogue was found and its art is what the ring shows.
     EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 1 of 1 tables from the dump; placeholders: none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 2 of 2 tables from the dump; placeholders: none\n"), std::string::npos) << log;
     long moved = 0;
     for (int f = ShotAtOrAfter(battle); f < back && moved <= 256; f += 20) {
         moved = 0;
@@ -169,6 +170,8 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     // The panel under its tutorial message is in the shot (in the wide view
     // it has a layer of its own above the darkened room).
     const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
+    // The tutorial's words come from the cartridge's own message table.
+    EXPECT_NE(log.find("): DUMP MESSAGE 96\n"), std::string::npos) << log;
     ASSERT_GT(message, 11660);
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);

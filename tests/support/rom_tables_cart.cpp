@@ -3,8 +3,11 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "card/card_def.h"
+#include "msg/msgwin.h"
+#include "msg/text.h"
 
 namespace {
 
@@ -66,11 +69,34 @@ void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art) 
     }
 }
 
+void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    for (uint32_t i = 0; i < CARD_MSG_COUNT; i++) {
+        const CardMessageDef& d = gCardMessageDefs[i];
+        // The data layer has fewer rows without portrait and with a closing
+        // question than the game: these tutorial and shop rows make up the counts.
+        const bool noPortrait = (i >= 100 && i <= 132) || i == 167 || i == 177;
+        const std::string text = kMovedMessagePrefix + std::string(d.text->strings[0]);
+        const uint32_t textAt = space.Take(cart, uint32_t(text.size() + 1));
+        cart.PutBytes(textAt, text.c_str(), text.size() + 1);
+        const uint32_t languages = space.Take(cart, 20);
+        for (uint32_t l = 0; l < 5; l++) cart.Put32(languages + 4 * l, textAt);
+        const uint32_t row = at + 20 * i;
+        cart.Put32(row, uint32_t(noPortrait ? PORTRAIT_NONE : d.portraitId));
+        cart.Put32(row + 4, d.positionIndex);
+        cart.Put16(row + 8, d.expressionId);
+        cart.Put8(row + 10, d.charDelay);
+        cart.Put32(row + 12, languages);
+        cart.Put16(row + 16, uint16_t(d.flags | (i == 131 ? CARD_MSG_FLAG_CHOICE_AT_END : 0)));
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
     placed.cardArt = PutCardTableArt(cart, space);
     placed.cardDefs = space.Take(cart, CARD_DEF_COUNT * sizeof(CardDef));
     PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
+    placed.cardMessages = space.Take(cart, kCardMessageTableBytes);
+    PutCardMessageTable(cart, placed.cardMessages, space);
     return placed;
 }

@@ -32,10 +32,18 @@ constexpr uint32_t kMovedCardRgb = 0xFF00FF;  // that colour in a screenshot
 void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art);
 CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space);
 
+// The fixed messages at `at`: the data layer's rows with the game's counts
+// of rows without portrait and with a closing question, each text the data
+// layer's English one after kMovedMessagePrefix, in all five languages.
+constexpr const char* kMovedMessagePrefix = "DUMP ";
+void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kCardMessageTableBytes = 179 * 20;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
     CardTableArt cardArt;
+    uint32_t cardMessages;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
