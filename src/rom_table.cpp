@@ -2,20 +2,26 @@
 #include "rom_table.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine_data.h"
 #include "gba/memory.h"
 
 namespace {
 
-u32 FieldAt(const RomView& rom, u32 addr, u8 width) {
-    return width == 1 ? rom.Byte(addr) : width == 2 ? rom.Half(addr) : rom.Word(addr);
-}
+// An anchor as one masked word compare, the test run at every address.
+struct WordTest {
+    u32 offset, mask, value;
+};
+constexpr u32 kMaxAnchors = 8;
 
-bool AnchorsHold(const RomTableShape& shape, const RomView& rom, u32 table) {
-    for (u32 i = 0; i < shape.anchorCount; i++) {
-        const RomAnchor& a = shape.anchors[i];
-        if (FieldAt(rom, table + a.offset, a.width) != a.value) return false;
+u32 MaskOf(u8 width) { return width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
+
+bool AnchorsHold(const WordTest* tests, u32 count, const u8* table) {
+    for (u32 i = 0; i < count; i++) {
+        u32 w;
+        memcpy(&w, table + tests[i].offset, 4);
+        if ((w & tests[i].mask) != tests[i].value) return false;
     }
     return true;
 }
@@ -59,12 +65,26 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
     const u32 tableBytes = shape.stride * shape.count;
     const u32 size = rom.size & ~3u;
     if (size < tableBytes) return result;
-    const u32 last = rom.base + (size - tableBytes);
-    for (u32 at = rom.base; at <= last; at += 4) {
-        if (!AnchorsHold(shape, rom, at) || !TableHolds(shape, rom, at)) continue;
+    // Anchors are read as whole words inside the table.
+    WordTest tests[kMaxAnchors];
+    u32 testCount = 0;
+    for (u32 i = 0; i < shape.anchorCount && testCount < kMaxAnchors; i++) {
+        const RomAnchor& a = shape.anchors[i];
+        if (a.offset + 4 <= tableBytes) tests[testCount++] = {a.offset, MaskOf(a.width), a.value & MaskOf(a.width)};
+    }
+    if (!testCount) tests[testCount++] = {0, 0, 0};
+    // The first anchor rejects nearly every address: its loop is kept tight.
+    const u8* const first = rom.bytes + tests[0].offset;
+    const u32 mask = tests[0].mask, value = tests[0].value, end = size - tableBytes;
+    for (u32 off = 0; off <= end; off += 4) {
+        u32 w;
+        memcpy(&w, first + off, 4);
+        if ((w & mask) != value) continue;
+        const u32 at = rom.base + off;
+        if (!AnchorsHold(tests + 1, testCount - 1, rom.bytes + off) || !TableHolds(shape, rom, at)) continue;
         if (result.candidates++ == 0) result.addr = at;
         // A second table cannot start inside this one.
-        at += tableBytes - 4;
+        off += tableBytes - 4;
     }
     if (result.candidates != 1) result.addr = 0;
     return result;
