@@ -21,10 +21,11 @@
 #include "map_select_assets.h"
 #include "msg/msgwin.h"
 #include "pallet.h"
+#include "system_songs.h"
 #include "port/wideview.h"
 
 #define SONG_OPEN 118
-#define SONG_MOVE 121
+#define SONG_MOVE SONG_SYS_CLICKI04B
 #define SONG_KIND_OPENED 102
 #define SONG_ACCEPTED 140
 #define SONG_REFUSED 105
