@@ -15,8 +15,6 @@ struct WordTest {
 };
 constexpr u32 kMaxAnchors = 8;
 
-u32 MaskOf(u8 width) { return width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
-
 bool AnchorsHold(const WordTest* tests, u32 count, const u8* table) {
     for (u32 i = 0; i < count; i++) {
         u32 w;
@@ -28,9 +26,11 @@ bool AnchorsHold(const WordTest* tests, u32 count, const u8* table) {
 
 bool PointerHolds(const RomPointerField& f, const RomView& rom, u32 addr) {
     if (addr == 0) return f.nullable;
-    if (addr % f.align != 0 || !rom.Holds(addr, f.size) || !rom.Holds(addr, 4u * f.innerWords)) return false;
-    for (u32 i = 0; i < f.innerWords; i++)
-        if (!rom.Holds(rom.Word(addr + 4 * i), 1)) return false;
+    if (addr % f.align != 0 || !rom.Holds(addr, f.size)) return false;
+    for (u32 i = 0; i < f.innerCount; i++) {
+        const RomPointerField& in = f.inner[i];
+        if (!rom.Holds(addr + in.offset, 4) || !PointerHolds(in, rom, rom.Word(addr + in.offset))) return false;
+    }
     return true;
 }
 
@@ -70,7 +70,7 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
     u32 testCount = 0;
     for (u32 i = 0; i < shape.anchorCount && testCount < kMaxAnchors; i++) {
         const RomAnchor& a = shape.anchors[i];
-        if (a.offset + 4 <= tableBytes) tests[testCount++] = {a.offset, MaskOf(a.width), a.value & MaskOf(a.width)};
+        if (a.offset + 4 <= tableBytes) tests[testCount++] = {a.offset, a.mask, a.value & a.mask};
     }
     if (!testCount) tests[testCount++] = {0, 0, 0};
     // The first anchor rejects nearly every address: its loop is kept tight.
@@ -90,6 +90,20 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
     return result;
 }
 
+// The engine's own check of a pointer field at `at` and of what it leads to;
+// false with the reason for the first that fails.
+static bool PointerAccepted(const RomPointerField& f, u32 at, const char* where, char* why, u32 whySize) {
+    const u32 addr = *GBA_PTR(const u32, at);
+    if (addr == 0 && f.nullable) return true;
+    if (!IsDataAt(addr, f.size, f.align)) {
+        snprintf(why, whySize, "%s (0x%08X) is not cartridge data", where, addr);
+        return false;
+    }
+    for (u32 i = 0; i < f.innerCount; i++)
+        if (!PointerAccepted(f.inner[i], addr + f.inner[i].offset, where, why, whySize)) return false;
+    return true;
+}
+
 bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySize) {
     for (u32 index = 0; index < shape.count; index++) {
         const u32 row = table + index * shape.stride;
@@ -99,21 +113,9 @@ bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySiz
         }
         for (u32 i = 0; i < shape.pointerCount; i++) {
             const RomPointerField& f = shape.pointers[i];
-            const u32 addr = *GBA_PTR(const u32, row + f.offset);
-            if (addr == 0 && f.nullable) continue;
-            if (!IsDataAt(addr, f.size, f.align) || !IsDataAt(addr, 4u * f.innerWords, 4)) {
-                snprintf(why, whySize, "row %u's field at +%u (0x%08X) is not cartridge data", index, f.offset,
-                         addr);
-                return false;
-            }
-            for (u32 w = 0; w < f.innerWords; w++) {
-                const u32 inner = *GBA_PTR(const u32, addr + 4 * w);
-                if (!IsDataAt(inner, 1, 1)) {
-                    snprintf(why, whySize, "row %u's field at +%u leads to 0x%08X, not cartridge data", index,
-                             f.offset, inner);
-                    return false;
-                }
-            }
+            char where[48];
+            snprintf(where, sizeof where, "row %u's field at +%u", index, f.offset);
+            if (!PointerAccepted(f, row + f.offset, where, why, whySize)) return false;
         }
         for (u32 i = 0; i < shape.codeCount; i++) {
             const u32 addr = *GBA_PTR(const u32, row + shape.code[i].offset);

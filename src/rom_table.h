@@ -28,23 +28,28 @@ struct RomView {
 
 // A field of every record that holds a cartridge address: aligned, with
 // `size` bytes inside the cartridge behind it; 0 allowed when `nullable`.
-// When `innerWords` is set, the data behind is that many addresses of data
-// (a text in each language), each checked as well.
+// The record behind may hold pointer fields of its own, checked the same way.
 struct RomPointerField {
     u16 offset;
     u8 align;
     u8 nullable;
     u32 size;
-    u8 innerWords;
+    const RomPointerField* inner;
+    u32 innerCount;
 };
 
-// A field of row 0 (or of a later row, by its offset from the table's start)
-// with a value that never varies: the first, cheap test of every address.
+// A word of row 0 (or of a later row, by its offset from the table's start)
+// whose masked bits never vary: the first, cheap test of every address.
 struct RomAnchor {
     u32 offset;
-    u8 width;  // 1, 2 or 4
+    u32 mask;
     u32 value;
 };
+#define ROM_ANCHOR_U8(offset, value) {(offset), 0xFFu, (value)}
+#define ROM_ANCHOR_U16(offset, value) {(offset), 0xFFFFu, (value)}
+#define ROM_ANCHOR_U32(offset, value) {(offset), 0xFFFFFFFFu, (value)}
+// A cartridge address, 4-aligned.
+#define ROM_ANCHOR_ROM_WORD(offset) {(offset), 0xFE000003u, 0x08000000u}
 
 // A field holding a routine's address in the handheld's program: only the
 // listed addresses are taken, each standing for one routine of ours.

@@ -54,20 +54,20 @@ bool CardRowOk(const RomView& rom, u32 table, u32 row, u32 index) {
 
 constexpr u32 kRow1 = sizeof(CardDef);
 constexpr RomAnchor kAnchors[] = {
-    {offsetof(CardDef, catalogNumber), 2, 1},
-    {kRow1 + offsetof(CardDef, value), 1, 1},
-    {kRow1 + offsetof(CardDef, catalogNumber), 2, 1},
-    {offsetof(CardDef, value), 1, 0},
-    {offsetof(CardDef, kind), 4, 0},  // kind 0, no flags
-    {offsetof(CardDef, category), 1, CARD_CATEGORY_ATTACK},
+    ROM_ANCHOR_U16(offsetof(CardDef, catalogNumber), 1),
+    ROM_ANCHOR_U8(kRow1 + offsetof(CardDef, value), 1),
+    ROM_ANCHOR_U16(kRow1 + offsetof(CardDef, catalogNumber), 1),
+    ROM_ANCHOR_U8(offsetof(CardDef, value), 0),
+    ROM_ANCHOR_U32(offsetof(CardDef, kind), 0),  // kind 0, no flags
+    ROM_ANCHOR_U8(offsetof(CardDef, category), CARD_CATEGORY_ATTACK),
 };
 
 // The art as the card screens load it: frames, 16 tiles, one palette.
 constexpr RomPointerField kPointers[] = {
-    {offsetof(CardDef, gfx), 2, 1, 2, 0},     {offsetof(CardDef, tiles), 4, 1, 512, 0},
-    {offsetof(CardDef, palette), 2, 1, 32, 0}, {offsetof(CardDef, name), 1, 1, 1, 0},
-    {offsetof(CardDef, gfx2), 2, 1, 2, 0},    {offsetof(CardDef, tiles2), 4, 1, 512, 0},
-    {offsetof(CardDef, palette2), 2, 1, 32, 0},
+    {offsetof(CardDef, gfx), 2, 1, 2, nullptr, 0},     {offsetof(CardDef, tiles), 4, 1, 512, nullptr, 0},
+    {offsetof(CardDef, palette), 2, 1, 32, nullptr, 0}, {offsetof(CardDef, name), 1, 1, 1, nullptr, 0},
+    {offsetof(CardDef, gfx2), 2, 1, 2, nullptr, 0},    {offsetof(CardDef, tiles2), 4, 1, 512, nullptr, 0},
+    {offsetof(CardDef, palette2), 2, 1, 32, nullptr, 0},
 };
 
 }  // namespace

@@ -56,14 +56,19 @@ bool MessageTableOk(const RomView& rom, u32 table) {
 
 constexpr u32 kDelay = offsetof(CardMessageRomDef, charDelay);
 constexpr RomAnchor kAnchors[] = {
-    {kDelay, 1, kCharDelay},
-    {kStride + kDelay, 1, kCharDelay},
-    {2 * kStride + kDelay, 1, kCharDelay},
-    {3 * kStride + kDelay, 1, kCharDelay},
-    {CARD_MSG_LEAVE_PICTURE_BOOK * kStride + offsetof(CardMessageRomDef, portraitId), 4, PORTRAIT_NONE},
+    ROM_ANCHOR_U8(kDelay, kCharDelay),
+    ROM_ANCHOR_U8(kStride + kDelay, kCharDelay),
+    ROM_ANCHOR_U8(2 * kStride + kDelay, kCharDelay),
+    ROM_ANCHOR_U8(3 * kStride + kDelay, kCharDelay),
+    ROM_ANCHOR_U32(CARD_MSG_LEAVE_PICTURE_BOOK * kStride + offsetof(CardMessageRomDef, portraitId), PORTRAIT_NONE),
+};
+// A text in each language.
+constexpr RomPointerField kTexts[kLanguages] = {
+    {0, 1, 0, 1, nullptr, 0}, {4, 1, 0, 1, nullptr, 0}, {8, 1, 0, 1, nullptr, 0},
+    {12, 1, 0, 1, nullptr, 0}, {16, 1, 0, 1, nullptr, 0},
 };
 constexpr RomPointerField kPointers[] = {
-    {offsetof(CardMessageRomDef, text), 4, 0, 4 * kLanguages, kLanguages},  // a text in each language
+    {offsetof(CardMessageRomDef, text), 4, 0, 4 * kLanguages, kTexts, kLanguages},
 };
 
 // The found table's rows in the form the window tasks read.

@@ -197,8 +197,8 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
 // and the last check refuses pointers the engine would not read.
 constexpr uint32_t kRoutines[] = {0x08001235u, 0x08004001u};
 constexpr RomCodeField kCode[] = {{4, kRoutines, 2}};
-constexpr RomPointerField kPointer[] = {{0, 4, 0, 16, 0}};
-constexpr RomAnchor kAnchor[] = {{4, 4, 0x08001235u}};
+constexpr RomPointerField kPointer[] = {{0, 4, 0, 16, nullptr, 0}};
+constexpr RomAnchor kAnchor[] = {ROM_ANCHOR_U32(4, 0x08001235u)};
 const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, kCode, 1, nullptr, nullptr};
 
 TEST_F(RomTablesTest, RoutinesAreTakenOnlyFromTheMapAndPointersOnlyIntoData) {
