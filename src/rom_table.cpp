@@ -1,6 +1,7 @@
 // The search for a table of known shape and the checks of the one found.
 #include "rom_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,7 @@ struct WordTest {
     u32 offset, mask, value;
 };
 constexpr u32 kMaxAnchors = 8;
+constexpr u32 kBlock = 64;  // addresses whose first anchor is tested together
 
 bool AnchorsHold(const WordTest* tests, u32 count, const u8* table) {
     for (u32 i = 0; i < count; i++) {
@@ -37,18 +39,10 @@ bool PointerHolds(const RomPointerField& f, const RomView& rom, u32 addr) {
 // The engine's own check of one address the table leads to.
 bool IsDataAt(u32 addr, u32 size, u32 align) { return IsGameDataRange(GBA_PTR(const u8, addr), size, align); }
 
-bool IsKnownRoutine(const RomCodeField& f, u32 addr) {
-    for (u32 i = 0; i < f.knownCount; i++)
-        if (f.known[i] == addr) return true;
-    return false;
-}
-
 bool RowHolds(const RomTableShape& shape, const RomView& rom, u32 table, u32 index) {
     const u32 row = table + index * shape.stride;
     for (u32 i = 0; i < shape.pointerCount; i++)
         if (!PointerHolds(shape.pointers[i], rom, rom.Word(row + shape.pointers[i].offset))) return false;
-    for (u32 i = 0; i < shape.codeCount; i++)
-        if (!IsKnownRoutine(shape.code[i], rom.Word(row + shape.code[i].offset))) return false;
     return !shape.rowOk || shape.rowOk(rom, table, row, index);
 }
 
@@ -73,18 +67,34 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
         if (a.offset + 4 <= tableBytes) tests[testCount++] = {a.offset, a.mask, a.value & a.mask};
     }
     if (!testCount) tests[testCount++] = {0, 0, 0};
-    // The first anchor rejects nearly every address: its loop is kept tight.
+    // The first anchor rejects nearly every address: it is tested for a block
+    // of addresses at once, in a loop the compiler vectorises.
     const u8* const first = rom.bytes + tests[0].offset;
     const u32 mask = tests[0].mask, value = tests[0].value, end = size - tableBytes;
-    for (u32 off = 0; off <= end; off += 4) {
-        u32 w;
-        memcpy(&w, first + off, 4);
-        if ((w & mask) != value) continue;
-        const u32 at = rom.base + off;
-        if (!AnchorsHold(tests + 1, testCount - 1, rom.bytes + off) || !TableHolds(shape, rom, at)) continue;
-        if (result.candidates++ == 0) result.addr = at;
-        // A second table cannot start inside this one.
-        off += tableBytes - 4;
+    u32 next = 0;  // a second table cannot start inside a found one
+    for (u32 block = 0; block <= end; block += 4 * kBlock) {
+        const u32 count = std::min<u32>(kBlock, (end - block) / 4 + 1);
+        u8 hit[kBlock] = {};
+        for (u32 i = 0; i < count; i++) {
+            u32 w;
+            memcpy(&w, first + block + 4 * i, 4);
+            hit[i] = (w & mask) == value;
+        }
+        u64 any = 0;
+        for (u32 i = 0; i < kBlock; i += 8) {
+            u64 eight;
+            memcpy(&eight, hit + i, 8);
+            any |= eight;
+        }
+        if (!any) continue;
+        for (u32 i = 0; i < count; i++) {
+            const u32 off = block + 4 * i;
+            if (!hit[i] || off < next) continue;
+            if (!AnchorsHold(tests + 1, testCount - 1, rom.bytes + off) || !TableHolds(shape, rom, rom.base + off))
+                continue;
+            if (result.candidates++ == 0) result.addr = rom.base + off;
+            next = off + tableBytes;
+        }
     }
     if (result.candidates != 1) result.addr = 0;
     return result;
@@ -116,14 +126,6 @@ bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySiz
             char where[48];
             snprintf(where, sizeof where, "row %u's field at +%u", index, f.offset);
             if (!PointerAccepted(f, row + f.offset, where, why, whySize)) return false;
-        }
-        for (u32 i = 0; i < shape.codeCount; i++) {
-            const u32 addr = *GBA_PTR(const u32, row + shape.code[i].offset);
-            if (!IsKnownRoutine(shape.code[i], addr)) {
-                snprintf(why, whySize, "row %u's routine at +%u (0x%08X) is not one of ours", index,
-                         shape.code[i].offset, addr);
-                return false;
-            }
         }
     }
     return true;

@@ -51,14 +51,6 @@ struct RomAnchor {
 // A cartridge address, 4-aligned.
 #define ROM_ANCHOR_ROM_WORD(offset) {(offset), 0xFE000003u, 0x08000000u}
 
-// A field holding a routine's address in the handheld's program: only the
-// listed addresses are taken, each standing for one routine of ours.
-struct RomCodeField {
-    u16 offset;
-    const u32* known;
-    u32 knownCount;
-};
-
 struct RomTableShape {
     const char* name;  // for the log: "card catalogue"
     u32 stride, count;
@@ -66,8 +58,6 @@ struct RomTableShape {
     u32 anchorCount;
     const RomPointerField* pointers;
     u32 pointerCount;
-    const RomCodeField* code;
-    u32 codeCount;
     // The rules of row `index` beyond its pointers; null when there are none.
     bool (*rowOk)(const RomView& rom, u32 table, u32 row, u32 index);
     // Rules over the whole table (counts of rows of a kind), once every row holds; null when none.
@@ -83,6 +73,8 @@ struct RomTableFind {
 RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom);
 
 // The checks a found table must pass before the game reads it: every pointer
-// of every row passes the engine's cartridge-data check, every routine field
-// is one of the known ones. On refusal, `why` says which field of which row.
+// of every row passes the engine's cartridge-data check. On refusal, `why`
+// says which field of which row. (A table holding routines of the handheld's
+// program maps each to one of ours when it reads its rows, or keeps the data
+// layer's row.)
 bool RomTableAccept(const RomTableShape& shape, u32 table, char* why, u32 whySize);

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "btl/btl_attack.h"
 #include "card/card_def.h"
+#include "evt/evt_data.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
@@ -16,6 +18,8 @@ static char sSummary[256];
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
     &gCardMessageTableShape,
+    &gEventBackgroundTableShape,
+    &gAttackTableShape,
 };
 
 // A soft reset keeps what the first search found.

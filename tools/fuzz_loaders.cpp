@@ -33,6 +33,9 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "card/card_def.h"
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "evt/evt_data.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -328,7 +331,9 @@ static void FuzzRomTables(Format& f) {
     PutTablesIntoRom();
     const RomTableId id = RomTableId(Next(ROM_TABLE_COUNT));
     const RomTableShape& shape = RomTableShapeOf(id);
-    const u32 table = id == ROM_TABLE_CARD_DEFS ? sTables.cardDefs : sTables.cardMessages;
+    const u32 tables[ROM_TABLE_COUNT] = {sTables.cardDefs, sTables.cardMessages, sTables.eventBackgrounds,
+                                         sTables.attacks};
+    const u32 table = tables[id];
     const u32 tableBytes = shape.stride * shape.count;
     struct Edit {
         u32 at;
@@ -357,9 +362,19 @@ static void FuzzRomTables(Format& f) {
                 GetCardCpCost(u16(Next(0x10000)));
                 if (def->name) (void)*GBA_PTR(const volatile u8, def->name);
                 if (def->tiles2) (void)GBA_PTR(const volatile u8, def->tiles2)[511];
-            } else {
+            } else if (id == ROM_TABLE_CARD_MESSAGES) {
                 const u8* text = GetCardMessageText(GetCardMessageDef(u16(Next(CARD_MSG_COUNT))));
                 if (text) (void)*reinterpret_cast<const volatile u8*>(text);
+            } else if (id == ROM_TABLE_ATTACKS) {
+                BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
+                                                  BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,
+                                                  BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
+                BtlHitEffectFunc* effect = GetBattleAttackDef(s32(Next(BATTLE_ATTACK_COUNT)))->hitEffect;
+                if (std::find(std::begin(ours), std::end(ours), effect) == std::end(ours))
+                    Finding(f, "a hit effect that is none of our routines");
+            } else if (const EventBackgroundDef* bg = GetEventBackground(u32(Next(EVENT_COUNT)))) {
+                if (bg->maps) (void)*reinterpret_cast<const volatile u32*>(bg->maps.get());
+                if (bg->mapObjects) (void)*reinterpret_cast<const volatile u8*>(bg->mapObjects.get());
             }
         }
         gRomTableAddr[id] = 0;

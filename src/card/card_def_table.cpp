@@ -74,5 +74,5 @@ constexpr RomPointerField kPointers[] = {
 
 const RomTableShape gCardDefTableShape = {
     "card catalogue", sizeof(CardDef), CARD_DEF_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), nullptr, 0, CardRowOk, nullptr,
+    std::size(kPointers), CardRowOk, nullptr,
 };

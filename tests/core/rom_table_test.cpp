@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
 #include "card/card_def.h"
+#include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
@@ -38,6 +41,9 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
         found = Search(gCardMessageTableShape, cart);
         EXPECT_EQ(found.addr, placed.cardMessages) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gEventBackgroundTableShape, cart);
+        EXPECT_EQ(found.addr, placed.eventBackgrounds) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
 }
@@ -130,6 +136,36 @@ TEST_F(RomTablesTest, ATableCutByTheEndOfTheImageIsRefused) {
     }
 }
 
+TEST_F(RomTablesTest, BackgroundDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t event, offset, value;  // offset 0xFF: the table word itself, else a field of the record
+    };
+    const Case cases[] = {
+        {"one record short", 194, 0xFF, 0},
+        {"a background for event 8", 8, 0xFF, 0x08200000u},
+        {"no background for event 9", 9, 0xFF, 0},
+        {"a record outside the cartridge", 10, 0xFF, 0x0A000000u},
+        {"a record not aligned", 11, 0xFF, 0x08200002u},
+        {"a map animation past none", 12, offsetof(EventBackgroundDef, mapAnim), 6},
+        {"a ground type of 4", 13, offsetof(EventBackgroundDef, groundType), 4},
+        {"map blocks outside the cartridge", 14, offsetof(EventBackgroundDef, maps2), 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(21);
+        const uint32_t at = 0x08300000u;
+        PutEventBackgroundTable(cart, at, space);
+        if (c.offset == 0xFF)
+            cart.Put32(at + 4 * c.event, c.value);
+        else if (c.offset == offsetof(EventBackgroundDef, groundType))
+            cart.Put8(cart.Get32(at + 4 * c.event) + c.offset, uint8_t(c.value));
+        else
+            cart.Put32(cart.Get32(at + 4 * c.event) + c.offset, c.value);
+        EXPECT_EQ(Search(gEventBackgroundTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
 // Start-up: one line per table and the summary; the game reads the table
 // found and keeps the data layer's rows otherwise.
 TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
@@ -139,8 +175,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 2 of 2 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 2 of 2 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 4 of 4 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 4 of 4 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -155,6 +191,9 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_STREQ(reinterpret_cast<const char*>(GetCardMessageText(message)), "DUMP MESSAGE 100");
     EXPECT_EQ(GetCardMessageDef(CARD_MSG_LEAVE_PICTURE_BOOK)->flags & CARD_MSG_FLAG_CHOICE_WINDOW,
               CARD_MSG_FLAG_CHOICE_WINDOW);
+    // An event's background is the record the cartridge's table names.
+    EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, cart.Get32(placed.eventBackgrounds + 36)));
+    EXPECT_EQ(GetEventBackground(8), nullptr);
 
     struct Case {
         const char* what;
@@ -172,10 +211,11 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 2 tables from the dump; placeholders: card catalogue, fixed messages"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 4 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
+        EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
     }
 }
 
@@ -193,54 +233,119 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
     testing::internal::GetCapturedStderr();
 }
 
-// A tiny shape with a routine field: the search takes only known routines,
-// and the last check refuses pointers the engine would not read.
-constexpr uint32_t kRoutines[] = {0x08001235u, 0x08004001u};
-constexpr RomCodeField kCode[] = {{4, kRoutines, 2}};
-constexpr RomPointerField kPointer[] = {{0, 4, 0, 16, nullptr, 0}};
-constexpr RomAnchor kAnchor[] = {ROM_ANCHOR_U32(4, 0x08001235u)};
-const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, kCode, 1, nullptr, nullptr};
+// A tiny shape whose pointer leads to a record of two pointers: the search
+// takes only pointers into the cartridge, and the last check refuses what the
+// engine would not read.
+constexpr RomPointerField kInner[] = {{0, 1, 0, 1, nullptr, 0}, {4, 1, 1, 1, nullptr, 0}};
+constexpr RomPointerField kPointer[] = {{0, 4, 0, 8, kInner, 2}};
+constexpr RomAnchor kAnchor[] = {ROM_ANCHOR_U32(4, 0x1234u)};
+const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, nullptr, nullptr};
 
-TEST_F(RomTablesTest, RoutinesAreTakenOnlyFromTheMapAndPointersOnlyIntoData) {
+TEST_F(RomTablesTest, PointersAreTakenOnlyIntoTheCartridge) {
     struct Case {
         const char* what;
-        uint32_t row2Routine, row1Pointer;
+        uint32_t row1Pointer, innerFirst, innerSecond;
         uint32_t candidates;
     };
     const Case cases[] = {
-        {"known routines", 0x08004001u, 0x08200000u, 1},
-        {"an unknown routine", 0x08004003u, 0x08200000u, 0},
-        {"a pointer outside the cartridge", 0x08004001u, 0x03000000u, 0},
+        {"all inside", 0x08200000u, 0x08300000u, 0x08300010u, 1},
+        {"a null the record allows", 0x08200000u, 0x08300000u, 0, 1},
+        {"a null it does not", 0x08200000u, 0, 0x08300010u, 0},
+        {"a record outside the cartridge", 0x03000000u, 0x08300000u, 0x08300010u, 0},
+        {"what the record leads to outside", 0x08200000u, 0x0A000000u, 0x08300010u, 0},
     };
     for (const Case& c : cases) {
         SyntheticCart cart;
         const uint32_t at = 0x08400000u;
-        const uint32_t words[] = {0x08200000u, 0x08001235u, c.row1Pointer, 0x08004001u, 0x08200010u, c.row2Routine};
+        const uint32_t words[] = {0x08200000u, 0x1234u, c.row1Pointer, 0, 0x08200000u, 0};
         for (uint32_t i = 0; i < 6; i++) cart.Put32(at + 4 * i, words[i]);
+        cart.Put32(0x08200000u, c.innerFirst);
+        cart.Put32(0x08200004u, c.innerSecond);
         RomTableFind found = Search(kTiny, cart);
         EXPECT_EQ(found.candidates, c.candidates) << c.what;
         if (c.candidates) {
             EXPECT_EQ(found.addr, at) << c.what;
         }
     }
-    // Data in handheld memory a search would never accept is refused again
-    // when the table is taken, as are unmapped addresses and unknown routines.
+    // Handheld memory a search never takes is refused again when the table
+    // is taken, as is an unmapped address behind a record.
     SyntheticCart cart;
     const uint32_t at = 0x08400000u;
-    const uint32_t words[] = {0x08200000u, 0x08001235u, 0x0C000000u, 0x08004001u, 0x08200010u, 0x08004001u};
+    const uint32_t words[] = {0x08200000u, 0x1234u, 0x0C000000u, 0, 0x08200000u, 0};
     for (uint32_t i = 0; i < 6; i++) cart.Put32(at + 4 * i, words[i]);
+    cart.Put32(0x08200000u, 0x08300000u);
     cart.LoadIntoRom();
     char why[128];
     EXPECT_FALSE(RomTableAccept(kTiny, at, why, sizeof why));
     EXPECT_STREQ(why, "row 1's field at +0 (0x0C000000) is not cartridge data");
-    cart.Put32(at + 8, 0x08200008u);
-    cart.Put32(at + 20, 0x08000000u);
+    cart.Put32(at + 8, 0x08200000u);
+    cart.Put32(0x08200004u, 0x0C000000u);
     cart.LoadIntoRom();
     EXPECT_FALSE(RomTableAccept(kTiny, at, why, sizeof why));
-    EXPECT_STREQ(why, "row 2's routine at +4 (0x08000000) is not one of ours");
-    cart.Put32(at + 20, 0x08004001u);
+    EXPECT_STREQ(why, "row 0's field at +0 (0x0C000000) is not cartridge data");
+    cart.Put32(0x08200004u, 0);
     cart.LoadIntoRom();
     EXPECT_TRUE(RomTableAccept(kTiny, at, why, sizeof why));
+}
+
+// The attack table's hit effects are routines of the handheld's program: a
+// row is taken with the routine its known rows identify, else the row stays
+// the data layer's.
+TEST_F(RomTablesTest, AttackRowsTakeOnlyIdentifiedRoutines) {
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 6);
+    cart.Put32(placed.attacks + 24 * 200, 999);  // an enemy hit of the cartridge's own power
+    cart.Put32(placed.attacks + 24 * 300, 999);  // a fire hit: its routine is not identified
+    cart.Put32(placed.attacks + 24 * 30, 777);   // a player swing
+    std::string log = Locate(cart);
+    EXPECT_NE(log.find("data: attack table at 0x"), std::string::npos) << log;
+    struct Case {
+        s32 id;
+        s32 power;
+        BtlHitEffectFunc* effect;
+    };
+    const Case cases[] = {
+        {3, GetDataLayerAttackDef(3)->power, BgFxStartDorranHit},
+        {30, 777, BgFxStartKeldanHit},
+        {200, 999, BgFxStartEnemyHit},
+        {66, 1280, nullptr},
+        {300, GetDataLayerAttackDef(300)->power, BgFxStartFireHit},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const BattleAttackDef* def = GetBattleAttackDef(c.id);
+        ASSERT_NE(def, nullptr) << c.id;
+        EXPECT_EQ(def->power, c.power) << c.id;
+        EXPECT_EQ(def->hitEffect, c.effect) << c.id;
+    }
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("data: attack table: 56 rows keep the data layer's (their hit effect is not identified)"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(RomTablesTest, AttackDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t id, word, value;
+    };
+    const Case cases[] = {
+        {"a known row's power off by one", 87, 0, 6401},
+        {"a second character's swing with another routine", 3, 4, kAttackRoutines[2]},
+        {"a weapon swing without its routine", 40, 4, 0},
+        {"a 113th row without a hit effect", 300, 4, 0},
+        {"a ninth routine", 301, 4, 0x08041801u},
+        {"a routine outside the cartridge", 302, 4, 0x0A000001u},
+        {"the player's swings on the enemies' routine", 12, 4, kAttackRoutines[3]},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        const uint32_t at = 0x08300000u;
+        PutAttackTable(cart, at);
+        EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 1u) << c.what;
+        cart.Put32(at + 24 * c.id + 4 * c.word, c.value);
+        EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 0u) << c.what;
+    }
 }
 
 }  // namespace

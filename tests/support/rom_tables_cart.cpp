@@ -5,7 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
 #include "card/card_def.h"
+#include "evt/evt_data.h"
+#include "gba/memory.h"
 #include "msg/msgwin.h"
 #include "msg/text.h"
 
@@ -90,6 +94,37 @@ void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutEventBackgroundTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    for (uint32_t id = 0; id < EVENT_COUNT; id++) {
+        const uint32_t old = gEventBackgroundDefs[id];
+        uint32_t moved = 0;
+        if (old) {
+            moved = space.Take(cart, sizeof(EventBackgroundDef));
+            std::vector<uint8_t> record(cart.bytes.begin() + (old - ROM_START),
+                                        cart.bytes.begin() + (old - ROM_START) + sizeof(EventBackgroundDef));
+            cart.PutBytes(moved, record.data(), record.size());
+            cart.PutBytes(old, std::vector<uint8_t>(record.size(), 0).data(), record.size());
+        }
+        cart.Put32(at + 4 * id, moved);
+    }
+}
+
+void PutAttackTable(SyntheticCart& cart, uint32_t at) {
+    BtlHitEffectFunc* const ours[8] = {BgFxStartDorranHit, BgFxStartKeldanHit, BgFxStartFriendHit,
+                                       BgFxStartEnemyHit,  BgFxStartFireHit,   BgFxStartBlizzardHit,
+                                       BgFxStartThunderHit, BgFxStartFlashHit};
+    for (uint32_t id = 0; id < BATTLE_ATTACK_COUNT; id++) {
+        const BattleAttackDef& d = *GetDataLayerAttackDef(s32(id));
+        uint32_t routine = 0;
+        for (int i = 0; i < 8; i++)
+            if (d.hitEffect == ours[i]) routine = kAttackRoutines[i];
+        const uint32_t row = at + 24 * id;
+        const uint32_t words[6] = {uint32_t(d.power), uint32_t(d.knockbackSpeed), uint32_t(d.knockbackLift),
+                                   uint32_t(d.hitStop), routine, d.flags};
+        for (uint32_t w = 0; w < 6; w++) cart.Put32(row + 4 * w, words[w]);
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -98,5 +133,9 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
     placed.cardMessages = space.Take(cart, kCardMessageTableBytes);
     PutCardMessageTable(cart, placed.cardMessages, space);
+    placed.eventBackgrounds = space.Take(cart, kEventBackgroundTableBytes);
+    PutEventBackgroundTable(cart, placed.eventBackgrounds, space);
+    placed.attacks = space.Take(cart, kAttackTableBytes);
+    PutAttackTable(cart, placed.attacks);
     return placed;
 }

@@ -39,11 +39,28 @@ constexpr const char* kMovedMessagePrefix = "DUMP ";
 void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kCardMessageTableBytes = 179 * 20;
 
+// The events' background table at `at`: each record the cartridge holds at
+// the data layer's address moves to a place of its own (the old place is
+// cleared, so only the table leads to it).
+void PutEventBackgroundTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventBackgroundTableBytes = 195 * 4;
+
+// The attack table at `at`: the data layer's rows, each hit effect written as
+// a routine address of the handheld's program of its own (kAttackRoutines).
+void PutAttackTable(SyntheticCart& cart, uint32_t at);
+constexpr uint32_t kAttackTableBytes = 330 * 24;
+// The routine addresses it writes, in the order: second character, player,
+// friend, enemy, fire, blizzard, thunder, flash.
+constexpr uint32_t kAttackRoutines[8] = {0x08041001u, 0x08041101u, 0x08041201u, 0x08041301u,
+                                         0x08041401u, 0x08041501u, 0x08041601u, 0x08041701u};
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
     CardTableArt cardArt;
     uint32_t cardMessages;
+    uint32_t eventBackgrounds;
+    uint32_t attacks;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
