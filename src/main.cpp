@@ -173,6 +173,7 @@ void AgbMain() {
         MainLoopFrame();
         VBlankIntrWait();
         gFrameCounter++;
-        RomTablesLocateIfPending();  // once, after the first frame is out
+        // Once the first frames are out (a table needed sooner is looked for then).
+        if (gFrameCounter >= 2) RomTablesLocateIfPending();
     }
 }
