@@ -10,6 +10,7 @@
 #include "port/port.h"
 #include "gba/memory.h"
 #include "rom_table.h"
+#include "sroll/sroll_mode.h"
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
@@ -20,6 +21,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardMessageTableShape,
     &gEventBackgroundTableShape,
     &gAttackTableShape,
+    &gStaffRollLineTableShape,
 };
 
 // A soft reset keeps what the first search found.

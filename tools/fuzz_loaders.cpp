@@ -40,6 +40,8 @@
 #include "rom_table.h"
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
+#include "sroll/sroll_mode.h"
+#include "sroll_data.h"
 #include "port/config.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -332,7 +334,7 @@ static void FuzzRomTables(Format& f) {
     const RomTableId id = RomTableId(Next(ROM_TABLE_COUNT));
     const RomTableShape& shape = RomTableShapeOf(id);
     const u32 tables[ROM_TABLE_COUNT] = {sTables.cardDefs, sTables.cardMessages, sTables.eventBackgrounds,
-                                         sTables.attacks};
+                                         sTables.attacks, sTables.staffRollLines};
     const u32 table = tables[id];
     const u32 tableBytes = shape.stride * shape.count;
     struct Edit {
@@ -365,6 +367,9 @@ static void FuzzRomTables(Format& f) {
             } else if (id == ROM_TABLE_CARD_MESSAGES) {
                 const u8* text = GetCardMessageText(GetCardMessageDef(u16(Next(CARD_MSG_COUNT))));
                 if (text) (void)*reinterpret_cast<const volatile u8*>(text);
+            } else if (id == ROM_TABLE_STAFF_ROLL_LINES) {
+                if (const u32 line = StaffRollLineAddr(u32(Next(STAFF_ROLL_LINE_COUNT))))
+                    (void)*GBA_PTR(const volatile u8, line);
             } else if (id == ROM_TABLE_ATTACKS) {
                 BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
                                                   BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,

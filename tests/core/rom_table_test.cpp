@@ -13,6 +13,7 @@
 #include "rom_table.h"
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
+#include "sroll/sroll_mode.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
         found = Search(gEventBackgroundTableShape, cart);
         EXPECT_EQ(found.addr, placed.eventBackgrounds) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gAttackTableShape, cart);
+        EXPECT_EQ(found.addr, placed.attacks) << "seed " << seed;
+        found = Search(gStaffRollLineTableShape, cart);
+        EXPECT_EQ(found.addr, placed.staffRollLines) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
 }
@@ -166,6 +172,32 @@ TEST_F(RomTablesTest, BackgroundDecoysAreRefused) {
     }
 }
 
+TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, value;  // the row's word; ~0u: its string loses its end
+    };
+    const Case cases[] = {
+        {"one record short (686 lines)", 686, 0},
+        {"a row without text before the last", 300, 0},
+        {"a line outside the cartridge", 301, 0x0A000000u},
+        {"a line without its end", 302, ~0u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(31);
+        const uint32_t at = 0x08300000u;
+        PutStaffRollLineTable(cart, at, space);
+        if (c.value == ~0u) {
+            const uint32_t line = cart.Get32(at + 4 * c.row);
+            for (uint32_t i = 0; i < 200; i++) cart.Put8(line + i, 'X');
+        } else {
+            cart.Put32(at + 4 * c.row, c.value);
+        }
+        EXPECT_EQ(Search(gStaffRollLineTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
 // Start-up: one line per table and the summary; the game reads the table
 // found and keeps the data layer's rows otherwise.
 TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
@@ -175,8 +207,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 4 of 4 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 4 of 4 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 5 of 5 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 5 of 5 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -194,6 +226,9 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     // An event's background is the record the cartridge's table names.
     EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, cart.Get32(placed.eventBackgrounds + 36)));
     EXPECT_EQ(GetEventBackground(8), nullptr);
+    // The credits read the cartridge's own lines.
+    EXPECT_STREQ(GBA_PTR(const char, StaffRollLineAddr(12)), "DUMP LINE 12");
+    EXPECT_EQ(StaffRollLineAddr(687), 0u);
 
     struct Case {
         const char* what;
@@ -211,7 +246,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 4 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 5 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;

@@ -11,6 +11,7 @@
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "msg/msgwin.h"
+#include "sroll_data.h"
 #include "msg/text.h"
 
 namespace {
@@ -125,6 +126,16 @@ void PutAttackTable(SyntheticCart& cart, uint32_t at) {
     }
 }
 
+void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    for (uint32_t row = 0; row + 1 < STAFF_ROLL_LINE_COUNT; row++) {
+        const std::string text = "DUMP LINE " + std::to_string(row);
+        const uint32_t line = space.Take(cart, uint32_t(text.size() + 1));
+        cart.PutBytes(line, text.c_str(), text.size() + 1);
+        cart.Put32(at + 4 * row, line);
+    }
+    cart.Put32(at + 4 * (STAFF_ROLL_LINE_COUNT - 1), 0);
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -137,5 +148,7 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutEventBackgroundTable(cart, placed.eventBackgrounds, space);
     placed.attacks = space.Take(cart, kAttackTableBytes);
     PutAttackTable(cart, placed.attacks);
+    placed.staffRollLines = space.Take(cart, kStaffRollLineTableBytes);
+    PutStaffRollLineTable(cart, placed.staffRollLines, space);
     return placed;
 }

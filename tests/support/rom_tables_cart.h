@@ -54,6 +54,10 @@ constexpr uint32_t kAttackTableBytes = 330 * 24;
 constexpr uint32_t kAttackRoutines[8] = {0x08041001u, 0x08041101u, 0x08041201u, 0x08041301u,
                                          0x08041401u, 0x08041501u, 0x08041601u, 0x08041701u};
 
+// The credits lines at `at`: row n reads "DUMP LINE n", the last row none.
+void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kStaffRollLineTableBytes = 688 * 4;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -61,6 +65,7 @@ struct RomTablesPlaced {
     uint32_t cardMessages;
     uint32_t eventBackgrounds;
     uint32_t attacks;
+    uint32_t staffRollLines;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
