@@ -5,6 +5,7 @@
 
 #include "btl/btl_attack.h"
 #include "card/card_def.h"
+#include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
@@ -22,6 +23,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gEventBackgroundTableShape,
     &gAttackTableShape,
     &gStaffRollLineTableShape,
+    &gEnemyCardListTableShape,
 };
 
 // A soft reset keeps what the first search found.

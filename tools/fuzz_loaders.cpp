@@ -33,6 +33,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "card/card_def.h"
+#include "card/enemy_card.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "evt/evt_data.h"
@@ -334,7 +335,7 @@ static void FuzzRomTables(Format& f) {
     const RomTableId id = RomTableId(Next(ROM_TABLE_COUNT));
     const RomTableShape& shape = RomTableShapeOf(id);
     const u32 tables[ROM_TABLE_COUNT] = {sTables.cardDefs, sTables.cardMessages, sTables.eventBackgrounds,
-                                         sTables.attacks, sTables.staffRollLines};
+                                         sTables.attacks, sTables.staffRollLines, sTables.enemyCardLists};
     const u32 table = tables[id];
     const u32 tableBytes = shape.stride * shape.count;
     struct Edit {
@@ -367,6 +368,10 @@ static void FuzzRomTables(Format& f) {
             } else if (id == ROM_TABLE_CARD_MESSAGES) {
                 const u8* text = GetCardMessageText(GetCardMessageDef(u16(Next(CARD_MSG_COUNT))));
                 if (text) (void)*reinterpret_cast<const volatile u8*>(text);
+            } else if (id == ROM_TABLE_ENEMY_CARD_LISTS) {
+                const u16 kind = u16(Next(ENEMY_KIND_CARD_LISTS));
+                if (const s32* ids = EnemyCardIdsOf(kind))
+                    if (!GetCardDef(u16(ids[gEnemyCardCounts[kind] - 1]))) Finding(f, "an enemy card past the catalogue");
             } else if (id == ROM_TABLE_STAFF_ROLL_LINES) {
                 if (const u32 line = StaffRollLineAddr(u32(Next(STAFF_ROLL_LINE_COUNT))))
                     (void)*GBA_PTR(const volatile u8, line);

@@ -7,6 +7,7 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "card/card_def.h"
+#include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "msg/msgwin.h"
@@ -50,6 +51,9 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         EXPECT_EQ(found.addr, placed.attacks) << "seed " << seed;
         found = Search(gStaffRollLineTableShape, cart);
         EXPECT_EQ(found.addr, placed.staffRollLines) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gEnemyCardListTableShape, cart);
+        EXPECT_EQ(found.addr, placed.enemyCardLists) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
 }
@@ -198,6 +202,35 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
     }
 }
 
+TEST_F(RomTablesTest, EnemyCardListDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t kind, index, value;  // index ~0u: the table's word, else an id of the kind's list
+    };
+    const Case cases[] = {
+        {"kinds 7 and 8 on two lists", 8, ~0u, 0x08200000u},
+        {"an ordinary enemy holding a player card", 3, 1, 12},
+        {"a boss run with a gap", 33, 4, 600},
+        {"two bosses on one run", 34, ~0u, 0},  // kind 34 takes kind 33's list below
+        {"a humanoid card outside its run", 44, 2, 605},
+        {"a list outside the cartridge", 20, ~0u, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(41);
+        const uint32_t at = 0x08300000u;
+        PutEnemyCardListTable(cart, at, space);
+        EXPECT_EQ(Search(gEnemyCardListTableShape, cart).candidates, 1u) << c.what;
+        if (c.kind == 34)
+            cart.Put32(at + 4 * 34, cart.Get32(at + 4 * 33));
+        else if (c.index == ~0u)
+            cart.Put32(at + 4 * c.kind, c.value);
+        else
+            cart.Put32(cart.Get32(at + 4 * c.kind) + 4 * c.index, c.value);
+        EXPECT_EQ(Search(gEnemyCardListTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
 // Start-up: one line per table and the summary; the game reads the table
 // found and keeps the data layer's rows otherwise.
 TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
@@ -207,8 +240,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 5 of 5 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 5 of 5 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 6 of 6 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 6 of 6 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -229,6 +262,9 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     // The credits read the cartridge's own lines.
     EXPECT_STREQ(GBA_PTR(const char, StaffRollLineAddr(12)), "DUMP LINE 12");
     EXPECT_EQ(StaffRollLineAddr(687), 0u);
+    // An enemy plays the cards of the cartridge's own lists.
+    EXPECT_EQ(EnemyCardIdsOf(32), GBA_PTR(const s32, cart.Get32(placed.enemyCardLists + 4 * 32)));
+    EXPECT_EQ(EnemyCardIdsOf(53), nullptr);
 
     struct Case {
         const char* what;
@@ -246,7 +282,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 5 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 6 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;

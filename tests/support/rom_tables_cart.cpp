@@ -8,6 +8,7 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "card/card_def.h"
+#include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "msg/msgwin.h"
@@ -136,6 +137,21 @@ void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     cart.Put32(at + 4 * (STAFF_ROLL_LINE_COUNT - 1), 0);
 }
 
+void PutEnemyCardListTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    uint32_t lists[ENEMY_KIND_CARD_LISTS] = {};
+    for (uint32_t kind = 0; kind < ENEMY_KIND_CARD_LISTS; kind++) {
+        const uint32_t count = gEnemyCardCounts[kind];
+        if (!count) continue;
+        if (kind == 8) {
+            lists[8] = lists[7];
+            continue;
+        }
+        lists[kind] = space.Take(cart, 4 * count);
+        for (uint32_t i = 0; i < count; i++) cart.Put32(lists[kind] + 4 * i, uint32_t(gEnemyCardIds[kind][i]));
+    }
+    for (uint32_t kind = 0; kind < ENEMY_KIND_CARD_LISTS; kind++) cart.Put32(at + 4 * kind, lists[kind]);
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -150,5 +166,7 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutAttackTable(cart, placed.attacks);
     placed.staffRollLines = space.Take(cart, kStaffRollLineTableBytes);
     PutStaffRollLineTable(cart, placed.staffRollLines, space);
+    placed.enemyCardLists = space.Take(cart, kEnemyCardListTableBytes);
+    PutEnemyCardListTable(cart, placed.enemyCardLists, space);
     return placed;
 }

@@ -58,6 +58,11 @@ constexpr uint32_t kAttackRoutines[8] = {0x08041001u, 0x08041101u, 0x08041201u, 
 void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kStaffRollLineTableBytes = 688 * 4;
 
+// The enemies' card lists at `at`: the data layer's lists, each at a place of
+// its own (kinds 7 and 8 sharing one, kind 53 none).
+void PutEnemyCardListTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEnemyCardListTableBytes = 54 * 4;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -66,6 +71,7 @@ struct RomTablesPlaced {
     uint32_t eventBackgrounds;
     uint32_t attacks;
     uint32_t staffRollLines;
+    uint32_t enemyCardLists;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
