@@ -11,6 +11,7 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_neighbours.h"
 #include "port/port.h"
+#include "rom_tables.h"
 
 namespace {
 
@@ -116,5 +117,8 @@ const BattleAttackDef* GetBattleAttackDef(s32 attack) {
         }
         return nullptr;
     }
+    if (const u32 found = RomTableAddr(ROM_TABLE_ATTACKS)) return BattleAttackDefInCartridge(found, attack);
     return &sBattleAttackDefs[size_t(attack)];
 }
+
+const BattleAttackDef* GetDataLayerAttackDef(s32 attack) { return &sBattleAttackDefs[size_t(attack)]; }

@@ -16,6 +16,7 @@
 #include "port/game.h"
 #include "port/port.h"
 #include "random.h"
+#include "rom_tables.h"
 #include "save.h"
 #include "evt/evt_select.h"
 #include "sroll/sroll_tmr.h"
@@ -133,6 +134,7 @@ void InitSystem() {
     InitIntrTable();
 
     m4aDeferSongTableSearch();  // the first frame needs no song
+    RomTablesDeferSearch();     // nor a table of the cartridge
     m4aSoundInit();
     m4aSoundVSyncOff();
     InitEngine();
@@ -171,5 +173,7 @@ void AgbMain() {
         MainLoopFrame();
         VBlankIntrWait();
         gFrameCounter++;
+        // Once the first frames are out (a table needed sooner is looked for then).
+        if (gFrameCounter >= 2) RomTablesLocateIfPending();
     }
 }

@@ -1,17 +1,19 @@
 // Runs the loaders of every file format on mutated inputs for a given time:
 // the settings file, the battery save, save states (damaged, and resealed
 // after changes where the game keeps pointers), the cartridge header,
-// animation tables and sprite frames, and the launcher's save import, settings
-// and state file.
+// animation tables and sprite frames, the searches for the game's tables in the
+// cartridge, and the launcher's save import, settings and state file.
 // Meant for the sanitizer build, where a memory or undefined-behaviour fault
 // stops the program with its report; logic faults found here are printed and
 // make the exit status 1.
 //
 //   fuzz_loaders [seconds] [seed]
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,17 @@
 #include "launcher.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "card/card_def.h"
+#include "card/enemy_card.h"
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "evt/evt_data.h"
+#include "msg/msgwin.h"
+#include "rom_table.h"
+#include "rom_tables.h"
+#include "rom_tables_cart.h"
+#include "sroll/sroll_mode.h"
+#include "sroll_data.h"
 #include "port/config.h"
 #include "port/game.h"
 #include "port/memory.h"
@@ -301,6 +314,100 @@ static void FuzzAnimTables(Format& f) {
     f.runs++;
 }
 
+// ---- The game's tables in the cartridge ----
+
+// The test cartridge's tables, in the live cartridge region once; each input
+// damages a few bytes of one table (or none), cuts the image somewhere after
+// it, searches, and reads through what was found as the game would.
+static RomTablesPlaced sTables;
+static std::vector<uint8_t> sTablesCart;
+// The header fuzz maps its own files over the cartridge region: the tables'
+// part of the test cartridge is put back on fresh memory first.
+static void PutTablesIntoRom() {
+    mmap(RomBase(), PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
+         -1, 0);
+    const u32 lo = ROM_START + 0x00100000u, hi = ROM_START + 0x00900000u;  // where the test cartridge puts them
+    memcpy(GbaMem(lo), sTablesCart.data() + (lo - ROM_START), hi - lo);
+}
+
+static void FuzzRomTables(Format& f) {
+    PutTablesIntoRom();
+    const RomTableId id = RomTableId(Next(ROM_TABLE_COUNT));
+    const RomTableShape& shape = RomTableShapeOf(id);
+    const u32 tables[ROM_TABLE_COUNT] = {sTables.cardDefs, sTables.cardMessages, sTables.eventBackgrounds,
+                                         sTables.attacks, sTables.staffRollLines, sTables.enemyCardLists};
+    const u32 table = tables[id];
+    const u32 tableBytes = shape.stride * shape.count;
+    struct Edit {
+        u32 at;
+        u8 was;
+    } edits[8];
+    const u32 n = u32(Next(9));
+    for (u32 i = 0; i < n; i++) {
+        const u32 at = table + u32(Next(tableBytes));
+        edits[i] = {at, *GbaMem(at)};
+        *GbaMem(at) = u8(Next(2) ? Next(256) : *GbaMem(at) ^ (1u << Next(8)));
+    }
+    // The image ends after everything the tables lead to, or anywhere from
+    // inside the table's last rows to a little after it.
+    const u32 from = ROM_START;
+    const u32 end = Next(2) ? ROM_START + 0x00900000u : table + tableBytes - u32(Next(64)) + u32(Next(4096));
+    const RomTableFind found = RomTableSearch(shape, RomView{GbaMem(from), from, end - from});
+    if (found.addr && (found.candidates != 1 || found.addr < from || found.addr + tableBytes > end))
+        Finding(f, "a table taken outside the image or beside another");
+    char why[128];
+    if (found.addr && RomTableAccept(shape, found.addr, why, sizeof why)) {
+        f.loaded++;
+        gRomTableAddr[id] = found.addr;
+        for (int i = 0; i < 8; i++) {
+            if (id == ROM_TABLE_CARD_DEFS) {
+                const CardDef* def = GetCardDef(u16(Next(CARD_DEF_COUNT)));
+                GetCardCpCost(u16(Next(0x10000)));
+                if (def->name) (void)*GBA_PTR(const volatile u8, def->name);
+                if (def->tiles2) (void)GBA_PTR(const volatile u8, def->tiles2)[511];
+            } else if (id == ROM_TABLE_CARD_MESSAGES) {
+                const u8* text = GetCardMessageText(GetCardMessageDef(u16(Next(CARD_MSG_COUNT))));
+                if (text) (void)*reinterpret_cast<const volatile u8*>(text);
+            } else if (id == ROM_TABLE_ENEMY_CARD_LISTS) {
+                const u16 kind = u16(Next(ENEMY_KIND_CARD_LISTS));
+                if (const s32* ids = EnemyCardIdsOf(kind))
+                    if (!GetCardDef(u16(ids[gEnemyCardCounts[kind] - 1]))) Finding(f, "an enemy card past the catalogue");
+            } else if (id == ROM_TABLE_STAFF_ROLL_LINES) {
+                if (const u32 line = StaffRollLineAddr(u32(Next(STAFF_ROLL_LINE_COUNT))))
+                    (void)*GBA_PTR(const volatile u8, line);
+            } else if (id == ROM_TABLE_ATTACKS) {
+                BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
+                                                  BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,
+                                                  BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
+                BtlHitEffectFunc* effect = GetBattleAttackDef(s32(Next(BATTLE_ATTACK_COUNT)))->hitEffect;
+                if (std::find(std::begin(ours), std::end(ours), effect) == std::end(ours))
+                    Finding(f, "a hit effect that is none of our routines");
+            } else if (const EventBackgroundDef* bg = GetEventBackground(u32(Next(EVENT_COUNT)))) {
+                if (bg->maps) (void)*reinterpret_cast<const volatile u32*>(bg->maps.get());
+                if (bg->mapObjects) (void)*reinterpret_cast<const volatile u8*>(bg->mapObjects.get());
+            }
+        }
+        gRomTableAddr[id] = 0;
+    }
+    // Undone last to first: two edits may share a byte.
+    for (u32 i = n; i--;) *GbaMem(edits[i].at) = edits[i].was;
+    f.runs++;
+}
+
+// Random words: nothing is taken, nothing crashes.
+static void FuzzRomTablesRandom(Format& f) {
+    PutTablesIntoRom();
+    const u32 from = ROM_START + 0x01800000u, size = 0x20000u;
+    for (u32 i = 0; i < size; i += 4) {
+        const u32 w = Next(4) ? u32(Next(0x100000000ull)) : u32(ROM_START + Next(0x40000) * 4);
+        memcpy(GbaMem(from + i), &w, 4);
+    }
+    for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
+        if (RomTableSearch(RomTableShapeOf(RomTableId(id)), RomView{GbaMem(from), from, size}).addr)
+            Finding(f, "a table found in random words");
+    f.runs++;
+}
+
 // ---- Olvane ----
 
 static std::vector<uint8_t> sImportSeed;
@@ -369,12 +476,19 @@ int main(int argc, char** argv) {
     memcpy(&sRomHeader[0xAC], "Q4XP", 4);
     Write(File("rom.gba"), sRomHeader);
     if (truncate(File("rom.gba").c_str(), PORT_ROM_SIZE) != 0) return 2;
+    {
+        SyntheticCart cart;
+        sTables = PutRomTables(cart, 17);
+        sTablesCart = std::move(cart.bytes);
+    }
 
     Format formats[] = {{"settings"},         {"battery save"}, {"state file"},  {"state file, sealed"},
                         {"cartridge header"}, {"animation tables and frames"}, {"save import"},
-                        {"launcher settings and state"}};
+                        {"launcher settings and state"}, {"rom tables, damaged"},
+                        {"rom tables, random words"}};
     void (*const run[])(Format&) = {FuzzSettings,  FuzzSave,       FuzzState,  FuzzSealedState,
-                                    FuzzRomHeader, FuzzAnimTables, FuzzImport, FuzzLauncherFiles};
+                                    FuzzRomHeader, FuzzAnimTables, FuzzImport, FuzzLauncherFiles,
+                                    FuzzRomTables, FuzzRomTablesRandom};
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     while (elapsed() < seconds)

@@ -190,6 +190,9 @@ int RunLauncher(const fs::path& root) {
     ScanInstall();
     LoadIni();
     LoadLauncherState();
+    // The log is the last game's, started for the version last chosen.
+    if (sSelected >= 0 && sSelected < kVersionCount && sState[sSelected].verified)
+        sState[sSelected].tables = TablesSummaryLine(sRoot / "tavro.log");
     ResolveUiLanguage();
     SaveLauncherState();
     if (!sState[sSelected].verified)

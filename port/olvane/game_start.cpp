@@ -78,6 +78,21 @@ std::string LastErrorLine(const std::filesystem::path& log) {
     return line;
 }
 
+std::string TablesSummaryLine(const std::filesystem::path& log) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(log, bytes, 16u << 20)) return {};
+    std::string text(bytes.begin(), bytes.end());
+    std::string found;
+    for (size_t at = text.find("data: "); at != std::string::npos; at = text.find("data: ", at + 1)) {
+        if (at > 0 && text[at - 1] != '\n') continue;
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.find(" tables from the dump") != std::string::npos && line.size() <= 300) found = line;
+    }
+    return found;
+}
+
 std::string GameFailedNotice() {
     std::filesystem::path log = sRoot / "tavro.log";
     std::string line = LastErrorLine(log);
@@ -104,5 +119,6 @@ void StartGame(SDL_Window* window) {
     }
     LoadIni();
     sState[sSelected].lastRunFailed = !ok;
+    sState[sSelected].tables = TablesSummaryLine(sRoot / "tavro.log");
     if (!ok) PostNotice(GameFailedNotice(), true, true);
 }

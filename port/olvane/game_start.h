@@ -27,5 +27,8 @@ void StartGame(SDL_Window* window);
 // The line of a log that tells why the game stopped: its last "FATAL: " message (without
 // the prefix), else its last non-empty line; "" when the log cannot be read.
 std::string LastErrorLine(const std::filesystem::path& log);
+// The game's summary of the tables it took from the dump ("data: N of M tables from the
+// dump; placeholders: ..."), its last one in the log; "" when there is none.
+std::string TablesSummaryLine(const std::filesystem::path& log);
 // The notice after a failed game: the log's path and, when there is one, its error line.
 std::string GameFailedNotice();

@@ -8,6 +8,7 @@ struct VersionState {
     bool verified = false;          // the installed dump exists and passed its checks
     bool digestChecked = false;     // those checks included its SHA-1 (a digest is built in)
     bool lastRunFailed = false;     // the game's last start from here ended with an error
+    std::string tables;             // the game's last word on the tables it found in the dump, or ""
     std::filesystem::path exePath;  // Tavro's program for that version (may not exist)
 };
 

@@ -95,6 +95,14 @@ static void VersionRows() {
                                                                          : kGood;
         DrawStatus(draw, b, midY, StatusText(status), colour);
         ProbeItem("version/" + std::to_string(i) + "/status=" + StatusText(status));
+        if (sState[i].verified && !sState[i].tables.empty()) {
+            // What the last game took from this dump, under the check's line.
+            draw->PushClipRect(a, b, true);
+            draw->AddText(sFontSmall, sFontSmall->FontSize * 0.85f, ImVec2(a.x + S(44), a.y + S(50)), Col(kMuted),
+                          sState[i].tables.c_str());
+            draw->PopClipRect();
+            ProbeItem("version/" + std::to_string(i) + "/tables=" + sState[i].tables);
+        }
         ImGui::PopID();
     }
 }

@@ -52,8 +52,14 @@ struct BattleAttackDef {
     u32 flags;  // AttackFlag
 };
 
-// The row of an attack id; null (logged once) outside the table.
+// The row of an attack id; null (logged once) outside the table. The
+// cartridge's own table is read when it was found.
 const BattleAttackDef* GetBattleAttackDef(s32 attack);
+// The data layer's row (attack within the table).
+const BattleAttackDef* GetDataLayerAttackDef(s32 attack);
+// The table's shape in the cartridge, and its row `attack` read into the form above.
+extern const struct RomTableShape gAttackTableShape;
+const BattleAttackDef* BattleAttackDefInCartridge(u32 table, s32 attack);
 
 s32 ApplyAttackBox(s32 attack, s32 x, s32 y, s32 z, s16 halfX, s16 halfY, s16 halfZ);
 s32 ApplyAttackAt(s32 attack, s32 x, s32 y, s32 z);

@@ -79,8 +79,8 @@ void Bosscard_0(void* w, const void* arg) {
     work->flipDelay = u8(GetRandom() % 100);
     work->slideSteps = BOSS_CARD_SLIDE_STEPS;
     u32 kind = u32(work->enemyKind);
-    const s32* ids = kind < ENEMY_KIND_CARD_LISTS ? gEnemyCardIds[kind] : nullptr;
-    u8 count = kind < ENEMY_KIND_CARD_LISTS ? gEnemyCardCounts[kind] : 0;
+    const s32* ids = kind < ENEMY_KIND_CARD_LISTS ? EnemyCardIdsOf(u16(kind)) : nullptr;
+    u8 count = ids ? gEnemyCardCounts[kind] : 0;
     work->cardIds = ids;
     work->cardDef = ids && count ? GetCardDef(u16(ids[0])) : nullptr;
     const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_ENEMY_CARD_BACKS));

@@ -203,7 +203,7 @@ u16 ListCardsNotInDeckByKind(CardKindEntry* out, u8 deck, u8 thisDeckOnly, u16 e
         if (r < 0 || r >= entryCount) continue;
         CardKindEntry* row = &out[r];
         u16 index = entry & CARD_INDEX_MASK;
-        u8 value = index >= CARD_PLAYER_INDEX_END ? 0 : gCardDefs[index].value;
+        u8 value = index >= CARD_PLAYER_INDEX_END ? 0 : GetCardDef(index)->value;
         if (value < 10) row->valueCounts[value]++;
         if (row->indices && row->indexCount < row->count) row->indices.get()[row->indexCount++] = i;
     }

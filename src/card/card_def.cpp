@@ -1,9 +1,14 @@
 // Card cost and shop value.
 #include "card/card_def.h"
 
+#include "gba/memory.h"
+#include "rom_tables.h"
+
 const CardDef* GetCardDef(u16 cardId) {
     s32 i = CardIndexOf(cardId);
-    return i < 0 ? nullptr : &gCardDefs[i];
+    if (i < 0) return nullptr;
+    const u32 found = RomTableAddr(ROM_TABLE_CARD_DEFS);
+    return found ? GBA_PTR(const CardDef, found) + i : &gCardDefs[i];
 }
 
 // The cost without the premium rule: a player card's cost grows by a tenth of

@@ -59,7 +59,10 @@ static_assert(offsetof(CardDef, cpCost) == 0x2C);
 static_assert(offsetof(CardDef, unk_2E) == 0x2E);
 static_assert(sizeof(CardDef) == 0x34);
 
+// The data layer's catalog; GetCardDef reads the cartridge's own when it was found.
 extern const CardDef gCardDefs[CARD_DEF_COUNT];
+// The catalog's shape, for finding it in the cartridge.
+extern const struct RomTableShape gCardDefTableShape;
 
 // The catalog entry of a card id, or null for an index past the catalog.
 const CardDef* GetCardDef(u16 cardId);

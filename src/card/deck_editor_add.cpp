@@ -32,7 +32,7 @@ u16 GetCardIdForKindEntry(u16 kind) {
     bool premium = kind >= CARD_KIND_PREMIUM_ROW;
     u16 base = premium ? u16(kind - CARD_KIND_PREMIUM_ROW) : kind;
     for (u16 i = 0; i < CARD_DEF_COUNT; i++)
-        if (gCardDefs[i].kind == base) return u16(i | (premium ? CARD_FLAG_PREMIUM : 0));
+        if (GetCardDef(i)->kind == base) return u16(i | (premium ? CARD_FLAG_PREMIUM : 0));
     return CARD_DEF_COUNT - 1;
 }
 

@@ -37,12 +37,9 @@
 #define MOVE_CURE_1 22
 
 static const s32* EnemyCardList(u16 kind, u8* count) {
-    if (kind >= ENEMY_KIND_CARD_LISTS || !gEnemyCardIds[kind]) {
-        *count = 0;
-        return nullptr;
-    }
-    *count = gEnemyCardCounts[kind];
-    return gEnemyCardIds[kind];
+    const s32* ids = EnemyCardIdsOf(kind);
+    *count = ids ? gEnemyCardCounts[kind] : 0;
+    return ids;
 }
 
 // The card to play: the only one; the drawn index outside monster-boss

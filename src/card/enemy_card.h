@@ -12,6 +12,11 @@
 // Per enemy kind: its list of catalog indices and the list's length (data layer).
 extern const s32* const gEnemyCardIds[ENEMY_KIND_CARD_LISTS];
 extern const u8 gEnemyCardCounts[ENEMY_KIND_CARD_LISTS];
+// A kind's list: the cartridge's own when its table was found, else the data
+// layer's; null for a kind without cards.
+const s32* EnemyCardIdsOf(u16 kind);
+// The list table's shape in the cartridge.
+extern const struct RomTableShape gEnemyCardListTableShape;
 
 extern const TaskDesc gTaskDescEnemyUsecard;
 extern const TaskDesc gTaskDescEnemyUsecardByIndex;

@@ -21,10 +21,11 @@
 #include "map_select_assets.h"
 #include "msg/msgwin.h"
 #include "pallet.h"
+#include "system_songs.h"
 #include "port/wideview.h"
 
 #define SONG_OPEN 118
-#define SONG_MOVE 121
+#define SONG_MOVE SONG_SYS_CLICKI04B
 #define SONG_KIND_OPENED 102
 #define SONG_ACCEPTED 140
 #define SONG_REFUSED 105
@@ -389,7 +390,11 @@ static bool RunTutorial(MapSelectWork* w, u8 last) {
     if (w->tutorialMessage > last) return true;
     if (++w->messageTimer < TUTORIAL_MESSAGE_FRAMES) return false;
     w->messageTimer = 0;
-    FldTrace("map select tutorial message %u (frame %u)", w->tutorialMessage, unsigned(gFrameCounter));
+    const u8* text = GetCardMessageText(GetCardMessageDef(w->tutorialMessage));
+    int shown = 0;  // its first line
+    while (text && shown < 40 && text[shown] >= 0x20) shown++;
+    FldTrace("map select tutorial message %u (frame %u): %.*s", w->tutorialMessage, unsigned(gFrameCounter), shown,
+             text ? reinterpret_cast<const char*>(text) : "");
     CreateSysmsgwinTask(&w->tasks, w->tutorialMessage++);
     return false;
 }

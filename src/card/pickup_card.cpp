@@ -403,7 +403,7 @@ void CreateFriendCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u8 index) {
 }
 
 void CreateUmbralsCardTask(TaskPool* pool, s16 x, s16 y, s16 z, u16 enemyKind) {
-    const s32* ids = enemyKind < ENEMY_KIND_CARD_LISTS ? gEnemyCardIds[enemyKind] : nullptr;
+    const s32* ids = EnemyCardIdsOf(enemyKind);
     if (!ids) return;
     CreatePickup(pool, &gTaskDescUmbralsCard, x, y, z, ids[0]);
 }

@@ -1,6 +1,7 @@
 #include "evt/evt_data.h"
 
 #include "port/port.h"
+#include "rom_tables.h"
 
 EventState* gEventState = nullptr;
 
@@ -22,7 +23,10 @@ const EventSequenceDef* GetEventSequence(u32 eventId) {
 
 const EventBackgroundDef* GetEventBackground(u32 eventId) {
     if (eventId >= EVENT_COUNT) return nullptr;
-    u32 addr = gEventBackgroundTable[eventId];
+    const u32* table = gEventBackgroundTable;
+    if (table == gEventBackgroundDefs)
+        if (const u32 found = RomTableAddr(ROM_TABLE_EVENT_BACKGROUNDS)) table = GbaPtrFrom<const u32>(found);
+    u32 addr = table[eventId];
     if (!addr) return nullptr;
     if (!IsEventRomRange(addr, sizeof(EventBackgroundDef)) || (addr & 3)) {
         // Each reader asks again: one line per bad record.

@@ -357,6 +357,9 @@ extern const EventBgEffectDef* const gEventBgEffectDefs[EVENT_BG_EFFECT_COUNT];
 // The tables the event player reads; tests point them at their own.
 extern const EventSequenceDef* const* gEventSequenceTable;
 extern const u32* gEventBackgroundTable;
+// The background table's shape in the cartridge; GetEventBackground reads the
+// cartridge's own table when it was found (and no other table was set).
+extern const struct RomTableShape gEventBackgroundTableShape;
 
 // Checked lookups: null (one log line) for an id out of range or a record
 // outside the cartridge.

@@ -108,7 +108,9 @@ void Event_0(s32 arg) {
         return;
     }
     *gEventState = EventState{};
-    SetupEventLayers(GetEventBackground(EventId()));
+    const EventBackgroundDef* background = GetEventBackground(EventId());
+    EVT_TRACE("story: event %u background at 0x%08X", unsigned(EventId()), unsigned(GbaAddr(background)));
+    SetupEventLayers(background);
     gEventState->eventId = s32(EventId());
     gEventState->running = 1;
     if (seq->keyframes[0].flags & CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE) FadeStartIn(FADE_MODE_WHITE, 999);

@@ -58,7 +58,12 @@ struct CardMessageArgs {
 };
 static_assert(sizeof(CardMessageArgs) == 8);
 
+// The data layer's rows; GetCardMessageDef reads the cartridge's own when they were found.
 extern const CardMessageDef gCardMessageDefs[CARD_MSG_COUNT];
+// The rows' shape in the cartridge, 20 bytes each, for finding them there.
+extern const struct RomTableShape gCardMessageTableShape;
+// Row `id` of the table found at `table`, read into the form above.
+const CardMessageDef* CardMessageDefInCartridge(u32 table, u16 id);
 extern const LocalizedText gYesChoiceTextByLanguage;
 extern const LocalizedText gNoChoiceTextByLanguage;
 

@@ -8,6 +8,7 @@
 #include "lib/m4a.h"
 #include "msgwin_internal.h"
 #include "port/port.h"
+#include "rom_tables.h"
 
 u8 gMessageWindowOpen;
 u8 gMessageWindowAnswerYes;
@@ -34,7 +35,10 @@ void ResetMessageWindowFlags() {
 }
 
 const CardMessageDef* GetCardMessageDef(u16 id) {
-    if (id < CARD_MSG_COUNT) return &gCardMessageDefs[id];
+    if (id < CARD_MSG_COUNT) {
+        const u32 found = RomTableAddr(ROM_TABLE_CARD_MESSAGES);
+        return found ? CardMessageDefInCartridge(found, id) : &gCardMessageDefs[id];
+    }
     PortLog("msgwin: message %u out of range", unsigned(id));
     return nullptr;
 }

@@ -141,7 +141,7 @@ static void DrawLine(StaffRollWork* w, const char* p, u32 row) {
 }
 
 static void HandleRow(StaffRollWork* w, s32 row) {
-    const char* line = RomString(sStaffRollLines.rows[row], "credit line", row);
+    const char* line = RomString(StaffRollLineAddr(u32(row)), "credit line", row);
     if (row == CREDITS_LAST_ROW && !w->creditsEnded) {
         w->scrollSpeed = 0;
         w->creditsEnded = 1;

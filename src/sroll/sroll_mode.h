@@ -181,3 +181,8 @@ u8 StaffRollShowEndScreen(StaffRollWork* w);
 u32 StaffRollEndScreenMap(u32 language, bool dorran);
 // The credits speed for a music frame (8.8 pixels a frame), kept positive.
 s32 StaffRollScrollSpeed(s32 musicFrames);
+
+// The credits line table's shape in the cartridge, and a row's string address
+// (the cartridge's own table when it was found, else the data layer's).
+extern const struct RomTableShape gStaffRollLineTableShape;
+u32 StaffRollLineAddr(u32 row);

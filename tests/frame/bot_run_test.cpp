@@ -13,6 +13,7 @@
 #include "field_run.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
+#include "rom_tables_cart.h"
 #include "story_cart.h"
 #include "test_cart.h"
 
@@ -31,6 +32,7 @@ struct BotRun : testing::Test {
         o.env["TAVRO_BOT"] = "1";
         o.env["TAVRO_TRACE_MODES"] = "1";
         o.env["TAVRO_TRACE_FIELD"] = "1";
+        o.env["TAVRO_TRACE_STORY"] = "1";
         if (battleTrace) o.env["TAVRO_TRACE_BATTLE"] = "1";
         if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
         if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
@@ -102,6 +104,16 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     ASSERT_GT(room1.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+    // The cartridge's own catalogue was found and its art is what the ring shows.
+    EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 6 of 6 tables from the dump; placeholders: none\n"), std::string::npos) << log;
+    long moved = 0;
+    for (int f = ShotAtOrAfter(battle); f < back && moved <= 256; f += 20) {
+        moved = 0;
+        for (uint32_t px : ReadShot(dir.path, f).px) moved += (px & 0xFFFFFF) == kMovedCardRgb;
+    }
+    EXPECT_GT(moved, 256) << "a card of the moved catalogue in the ring";
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 
@@ -111,7 +123,9 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // event the hall's stair leads into the first room of the floor's world,
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
+    ChildResult r = Run("", ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) +
+                                ShotFrames(12300, 12400, 20),
+                        12400, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -159,6 +173,20 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     // The panel under its tutorial message is in the shot (in the wide view
     // it has a layer of its own above the darkened room).
     const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
+    // The events' backgrounds are the records the cartridge's own table
+    // names, moved away from the data layer's addresses.
+    EXPECT_NE(log.find("story: event 0 background at 0x08"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" background at 0x09"), std::string::npos) << log;
+    const int event0 = ModeFrame(log, "Event");
+    ASSERT_GT(event0, 900);
+    ASSERT_LE(event0, 1280) << "the first event's picture is among the shots";
+    Shot scene = ReadShot(dir.path, ShotAtOrAfter(event0 + 100));
+    ASSERT_GT(scene.w, 0);
+    long black = 0;
+    for (uint32_t px : scene.px) black += (px & 0xFFFFFF) == 0;
+    EXPECT_LT(black, long(scene.px.size()) / 2) << "the moved background fills the scene";
+    // The tutorial's words come from the cartridge's own message table.
+    EXPECT_NE(log.find("): DUMP MESSAGE 96\n"), std::string::npos) << log;
     ASSERT_GT(message, 11660);
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);

@@ -144,6 +144,25 @@ TEST_F(GameStart, FailuresPostTheErrorNotice) {
   EXPECT_NE(StatusOf(0), VersionStatus::kLastRunFailed);
 }
 
+TEST_F(GameStart, TablesSummaryOfALog) {
+  struct Case {
+    const char* log;
+    const char* line;
+  } cases[] = {
+      {"data: card catalogue at 0x08800000\ndata: 1 of 1 tables from the dump; placeholders: none\r\nSound: x\n",
+       "data: 1 of 1 tables from the dump; placeholders: none"},
+      {"data: 0 of 1 tables from the dump; placeholders: a\ndata: 1 of 1 tables from the dump; placeholders: none",
+       "data: 1 of 1 tables from the dump; placeholders: none"},
+      {"x data: 1 of 1 tables from the dump\ndata: card catalogue at 0x08800000\n", ""},  // only whole lines
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    WriteText(root / "tavro.log", c.log);
+    EXPECT_EQ(TablesSummaryLine(root / "tavro.log"), c.line) << c.log;
+  }
+  EXPECT_EQ(TablesSummaryLine(root / "none.log"), "");
+}
+
 TEST_F(GameStart, LastErrorLineOfALog) {
   struct Case {
     const char* log;

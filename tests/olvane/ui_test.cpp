@@ -43,7 +43,8 @@ TEST_F(Ui, NoOverlapsOrClippedValues) {
         EXPECT_GE(rect.min.x, 0.0f) << where << " " << name;
         EXPECT_LE(rect.max.x, 1180.0f) << where << " " << name;
         if (name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
-            name.find("/status=") != std::string::npos)  // drawn inside its row
+            name.find("/status=") != std::string::npos ||
+            name.find("/tables=") != std::string::npos)  // drawn inside its row
           continue;
         leaves.push_back({name, rect});
       }
@@ -279,6 +280,12 @@ TEST_F(Ui, RowStatusSaysWhatWasChecked) {
   sState[0].digestChecked = true;
   Draw();
   EXPECT_TRUE(Has("version/0/status=Verified"));
+  // Beside the check, what the last game took from the dump.
+  sState[0].tables = "data: 1 of 1 tables from the dump; placeholders: none";
+  sState[2].tables = "data: 0 of 1 tables from the dump; placeholders: card catalogue";  // no dump: not shown
+  Draw();
+  EXPECT_TRUE(Has("version/0/tables=data: 1 of 1 tables from the dump; placeholders: none"));
+  EXPECT_FALSE(Has("version/2/tables=data: 0 of 1 tables from the dump; placeholders: card catalogue"));
 }
 
 TEST_F(Ui, SaveLineAndBackupButton) {

@@ -9,6 +9,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
+#include "rom_tables_cart.h"
 #include "sio_cart.h"
 #include "story_cart.h"
 #include "world_cart.h"
@@ -27,5 +28,6 @@ SyntheticCart MakeTestCart() {
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
     PutLinkScreenArt(cart);
+    PutRomTables(cart);  // last: its tables go where the records left room
     return cart;
 }

@@ -1,0 +1,61 @@
+// Every search for the game's tables over one 32 MiB dump, on one core: the
+// test cartridge (mostly empty, the tables in it), random bytes, and bytes
+// that pass the cheap first tests everywhere.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "gba/memory.h"
+#include "rom_table.h"
+#include "rom_tables.h"
+#include "test_cart.h"
+
+namespace {
+
+void SearchAll(benchmark::State& state, const SyntheticCart& cart, u32 expectFound) {
+    const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
+    for (auto _ : state) {
+        u32 found = 0;
+        for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
+            found += RomTableSearch(RomTableShapeOf(RomTableId(id)), rom).addr != 0;
+        benchmark::DoNotOptimize(found);
+        if (found != expectFound) state.SkipWithError("unexpected tables found");
+    }
+}
+
+void BM_LocateInTestCart(benchmark::State& state) {
+    static const SyntheticCart cart = MakeTestCart();
+    SearchAll(state, cart, ROM_TABLE_COUNT);
+}
+BENCHMARK(BM_LocateInTestCart)->Unit(benchmark::kMillisecond);
+
+void BM_LocateInRandomBytes(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        std::mt19937 rng(7);
+        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
+            u32 v = rng();
+            memcpy(&c.bytes[i], &v, 4);
+        }
+        return c;
+    }();
+    SearchAll(state, cart, 0);
+}
+BENCHMARK(BM_LocateInRandomBytes)->Unit(benchmark::kMillisecond);
+
+// Every halfword 1 and every byte 3 at once is impossible; these are the
+// patterns the card and message anchors look for first.
+void BM_LocateInAnchorBytes(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        for (size_t i = 0; i + 2 <= c.bytes.size(); i += 2) {
+            c.bytes[i] = (i & 2) ? 3 : 1;
+            c.bytes[i + 1] = 0;
+        }
+        return c;
+    }();
+    SearchAll(state, cart, 0);
+}
+BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The game's constant tables found in the user's cartridge. Each table the
+// data layer also holds is looked for once by its shape; a table not found
+// (or refused) leaves the data layer's rows in use.
+#include "gba/types.h"
+
+enum RomTableId : u8 {
+    ROM_TABLE_CARD_DEFS,
+    ROM_TABLE_CARD_MESSAGES,
+    ROM_TABLE_EVENT_BACKGROUNDS,
+    ROM_TABLE_ATTACKS,
+    ROM_TABLE_STAFF_ROLL_LINES,
+    ROM_TABLE_ENEMY_CARD_LISTS,
+    ROM_TABLE_COUNT,
+};
+
+extern u32 gRomTableAddr[ROM_TABLE_COUNT];
+extern bool gRomTablesPending;
+
+// Start-up: the search waits until the first frame is out or a table is needed.
+void RomTablesDeferSearch();
+// Runs every search now, logs one line per table and the summary.
+void RomTablesLocate();
+static inline void RomTablesLocateIfPending() {
+    if (gRomTablesPending) RomTablesLocate();
+}
+// A table's cartridge address, or 0 when the data layer's rows are used.
+static inline u32 RomTableAddr(RomTableId id) {
+    RomTablesLocateIfPending();
+    return gRomTableAddr[id];
+}
+// "data: N of M tables from the dump; placeholders: ..." of the last search.
+const char* RomTablesSummary();
+// The shape each table is looked for by.
+const struct RomTableShape& RomTableShapeOf(RomTableId id);
+// Back to the data layer's rows, no search pending (a new cartridge).
+void RomTablesForget();

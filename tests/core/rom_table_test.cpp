@@ -1,0 +1,422 @@
+// Finding the game's constant tables in the cartridge by their shape.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "btl/btl_attack.h"
+#include "btl/btl_effect.h"
+#include "card/card_def.h"
+#include "card/enemy_card.h"
+#include "evt/evt_data.h"
+#include "gba/memory.h"
+#include "msg/msgwin.h"
+#include "rom_table.h"
+#include "rom_tables.h"
+#include "rom_tables_cart.h"
+#include "sroll/sroll_mode.h"
+
+namespace {
+
+RomTableFind Search(const RomTableShape& shape, const SyntheticCart& cart) {
+    return RomTableSearch(shape, RomView{cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size())});
+}
+
+std::string Locate(const SyntheticCart& cart) {
+    cart.LoadIntoRom();
+    RomTablesForget();
+    testing::internal::CaptureStderr();
+    RomTablesLocate();
+    return testing::internal::GetCapturedStderr();
+}
+
+struct RomTablesTest : testing::Test {
+    void TearDown() override { RomTablesForget(); }
+};
+
+TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
+    for (uint32_t seed : {1u, 7u, 1234u}) {
+        SyntheticCart cart;
+        RomTablesPlaced placed = PutRomTables(cart, seed);
+        RomTableFind found = Search(gCardDefTableShape, cart);
+        EXPECT_EQ(found.addr, placed.cardDefs) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gCardMessageTableShape, cart);
+        EXPECT_EQ(found.addr, placed.cardMessages) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gEventBackgroundTableShape, cart);
+        EXPECT_EQ(found.addr, placed.eventBackgrounds) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gAttackTableShape, cart);
+        EXPECT_EQ(found.addr, placed.attacks) << "seed " << seed;
+        found = Search(gStaffRollLineTableShape, cart);
+        EXPECT_EQ(found.addr, placed.staffRollLines) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gEnemyCardListTableShape, cart);
+        EXPECT_EQ(found.addr, placed.enemyCardLists) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+    }
+}
+
+TEST_F(RomTablesTest, MessageDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, offset, width, value;  // one field changed; width 0 cuts the last row instead
+    };
+    const Case cases[] = {
+        {"one record short", 178, 0, 0, 0},
+        {"a typing delay of 2", 100, 10, 1, 2},
+        {"a second choice-window row", 70, 16, 2, CARD_MSG_FLAG_CHOICE_WINDOW},
+        {"a 27th cyan row", 5, 16, 2, CARD_MSG_FLAG_ALT_HIGHLIGHT},
+        {"a 4th closing question", 6, 16, 2, CARD_MSG_FLAG_CHOICE_AT_END},
+        {"an 81st row without portrait", 7, 0, 4, PORTRAIT_NONE},
+        {"window position 2", 8, 4, 4, 2},
+        {"portrait 63", 9, 0, 4, 63},
+        {"a text table outside the cartridge", 10, 12, 4, 0x02000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(11);
+        const uint32_t at = 0x08300000u;
+        PutCardMessageTable(cart, at, space);
+        if (c.width == 0)
+            for (uint32_t b = 0; b < 20; b++) cart.Put8(at + 20 * c.row + b, 0);
+        const uint32_t field = at + 20 * c.row + c.offset;
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(cart.Get32(field) | c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gCardMessageTableShape, cart).candidates, 0u) << c.what;
+    }
+    // A language's text outside the cartridge.
+    SyntheticCart cart;
+    CartSpace space(12);
+    PutCardMessageTable(cart, 0x08300000u, space);
+    const uint32_t languages = cart.Get32(0x08300000u + 20 * 33 + 12);
+    cart.Put32(languages + 16, 0x0A000010u);
+    EXPECT_EQ(Search(gCardMessageTableShape, cart).candidates, 0u);
+}
+
+TEST_F(RomTablesTest, DecoysAreRefused) {
+    constexpr uint32_t kStride = sizeof(CardDef);
+    struct Case {
+        const char* what;
+        uint32_t row, offset, width, value;  // one field changed; width 0 leaves the copy whole
+        uint32_t rows;                       // rows written
+    };
+    const Case cases[] = {
+        {"one record short", 0, 0, 0, 0, CARD_DEF_COUNT - 1},
+        {"a value out of its group order", 123, offsetof(CardDef, value), 1, 4, CARD_DEF_COUNT},
+        {"a catalog number off by one", 449, offsetof(CardDef, catalogNumber), 2, 442, CARD_DEF_COUNT},
+        {"a cost unlike its group's", 57, offsetof(CardDef, cpCost), 2, 99, CARD_DEF_COUNT},
+        {"an enemy card of the attack category", 500, offsetof(CardDef, category), 1, 0, CARD_DEF_COUNT},
+        {"a friend card without its flag", 245, offsetof(CardDef, flags), 2, 0, CARD_DEF_COUNT},
+        {"a kind past its range", 949, offsetof(CardDef, kind), 2, 142, CARD_DEF_COUNT},
+        {"tiles outside the cartridge", 300, offsetof(CardDef, tiles), 4, 0x0A000000u, CARD_DEF_COUNT},
+        {"tiles not aligned", 0, offsetof(CardDef, tiles2), 4, 0x08200002u, CARD_DEF_COUNT},
+        {"a palette running past the end", 10, offsetof(CardDef, palette), 4, 0x09FFFFF0u, CARD_DEF_COUNT},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(5);
+        CardTableArt art = PutCardTableArt(cart, space);
+        const uint32_t at = 0x08300000u;
+        PutCardDefTable(cart, at, art);
+        if (c.rows < CARD_DEF_COUNT)
+            for (uint32_t b = c.rows * kStride; b < CARD_DEF_COUNT * kStride; b++) cart.Put8(at + b, 0);
+        const uint32_t field = at + c.row * kStride + c.offset;
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gCardDefTableShape, cart).candidates, 0u) << c.what;
+        // The true table beside the decoy is still found.
+        PutCardDefTable(cart, 0x08600004u, art);
+        EXPECT_EQ(Search(gCardDefTableShape, cart).addr, 0x08600004u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, ATableCutByTheEndOfTheImageIsRefused) {
+    SyntheticCart cart;
+    CartSpace space(2);
+    CardTableArt art = PutCardTableArt(cart, space);
+    const uint32_t at = 0x09000000u, tableBytes = CARD_DEF_COUNT * sizeof(CardDef);
+    PutCardDefTable(cart, at, art);
+    for (uint32_t cut : {4u, 0u}) {
+        const RomView view{cart.bytes.data(), ROM_START, at + tableBytes - cut - ROM_START};
+        EXPECT_EQ(RomTableSearch(gCardDefTableShape, view).candidates, cut ? 0u : 1u) << cut;
+    }
+}
+
+TEST_F(RomTablesTest, BackgroundDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t event, offset, value;  // offset 0xFF: the table word itself, else a field of the record
+    };
+    const Case cases[] = {
+        {"one record short", 194, 0xFF, 0},
+        {"a background for event 8", 8, 0xFF, 0x08200000u},
+        {"no background for event 9", 9, 0xFF, 0},
+        {"a record outside the cartridge", 10, 0xFF, 0x0A000000u},
+        {"a record not aligned", 11, 0xFF, 0x08200002u},
+        {"a map animation past none", 12, offsetof(EventBackgroundDef, mapAnim), 6},
+        {"a ground type of 4", 13, offsetof(EventBackgroundDef, groundType), 4},
+        {"map blocks outside the cartridge", 14, offsetof(EventBackgroundDef, maps2), 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(21);
+        const uint32_t at = 0x08300000u;
+        PutEventBackgroundTable(cart, at, space);
+        if (c.offset == 0xFF)
+            cart.Put32(at + 4 * c.event, c.value);
+        else if (c.offset == offsetof(EventBackgroundDef, groundType))
+            cart.Put8(cart.Get32(at + 4 * c.event) + c.offset, uint8_t(c.value));
+        else
+            cart.Put32(cart.Get32(at + 4 * c.event) + c.offset, c.value);
+        EXPECT_EQ(Search(gEventBackgroundTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, value;  // the row's word; ~0u: its string loses its end
+    };
+    const Case cases[] = {
+        {"one record short (686 lines)", 686, 0},
+        {"a row without text before the last", 300, 0},
+        {"a line outside the cartridge", 301, 0x0A000000u},
+        {"a line without its end", 302, ~0u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(31);
+        const uint32_t at = 0x08300000u;
+        PutStaffRollLineTable(cart, at, space);
+        if (c.value == ~0u) {
+            const uint32_t line = cart.Get32(at + 4 * c.row);
+            for (uint32_t i = 0; i < 200; i++) cart.Put8(line + i, 'X');
+        } else {
+            cart.Put32(at + 4 * c.row, c.value);
+        }
+        EXPECT_EQ(Search(gStaffRollLineTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, EnemyCardListDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t kind, index, value;  // index ~0u: the table's word, else an id of the kind's list
+    };
+    const Case cases[] = {
+        {"kinds 7 and 8 on two lists", 8, ~0u, 0x08200000u},
+        {"an ordinary enemy holding a player card", 3, 1, 12},
+        {"a boss run with a gap", 33, 4, 600},
+        {"two bosses on one run", 34, ~0u, 0},  // kind 34 takes kind 33's list below
+        {"a humanoid card outside its run", 44, 2, 605},
+        {"a list outside the cartridge", 20, ~0u, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(41);
+        const uint32_t at = 0x08300000u;
+        PutEnemyCardListTable(cart, at, space);
+        EXPECT_EQ(Search(gEnemyCardListTableShape, cart).candidates, 1u) << c.what;
+        if (c.kind == 34)
+            cart.Put32(at + 4 * 34, cart.Get32(at + 4 * 33));
+        else if (c.index == ~0u)
+            cart.Put32(at + 4 * c.kind, c.value);
+        else
+            cart.Put32(cart.Get32(at + 4 * c.kind) + 4 * c.index, c.value);
+        EXPECT_EQ(Search(gEnemyCardListTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+// Start-up: one line per table and the summary; the game reads the table
+// found and keeps the data layer's rows otherwise.
+TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 3);
+    std::string log = Locate(cart);
+    char line[64];
+    snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 6 of 6 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 6 of 6 tables from the dump; placeholders: none");
+    const CardDef* def = GetCardDef(0x8245);
+    EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
+    EXPECT_EQ(def->tiles, placed.cardArt.tiles);
+    EXPECT_EQ(def->name, placed.cardArt.name);
+    EXPECT_EQ(GetCardCpCost(0x0005), 14);  // the rows' numbers are the cartridge's
+    EXPECT_EQ(GetCardDef(CARD_DEF_COUNT), nullptr);
+    // The messages' rows and texts are the cartridge's.
+    const CardMessageDef* message = GetCardMessageDef(100);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->portraitId, PORTRAIT_NONE);
+    EXPECT_EQ(message->charDelay, 3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetCardMessageText(message)), "DUMP MESSAGE 100");
+    EXPECT_EQ(GetCardMessageDef(CARD_MSG_LEAVE_PICTURE_BOOK)->flags & CARD_MSG_FLAG_CHOICE_WINDOW,
+              CARD_MSG_FLAG_CHOICE_WINDOW);
+    // An event's background is the record the cartridge's table names.
+    EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, cart.Get32(placed.eventBackgrounds + 36)));
+    EXPECT_EQ(GetEventBackground(8), nullptr);
+    // The credits read the cartridge's own lines.
+    EXPECT_STREQ(GBA_PTR(const char, StaffRollLineAddr(12)), "DUMP LINE 12");
+    EXPECT_EQ(StaffRollLineAddr(687), 0u);
+    // An enemy plays the cards of the cartridge's own lists.
+    EXPECT_EQ(EnemyCardIdsOf(32), GBA_PTR(const s32, cart.Get32(placed.enemyCardLists + 4 * 32)));
+    EXPECT_EQ(EnemyCardIdsOf(53), nullptr);
+
+    struct Case {
+        const char* what;
+        int copies;
+        const char* line;
+    };
+    const Case fallbacks[] = {
+        {"a zero dump", 0, "data: card catalogue not found in the cartridge (0 candidates); using the data layer's rows"},
+        {"two full copies", 2, "data: card catalogue not found in the cartridge (2 candidates)"},
+    };
+    for (const Case& c : fallbacks) {
+        SyntheticCart other;
+        CartSpace space(9);
+        CardTableArt art = PutCardTableArt(other, space);
+        for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
+        log = Locate(other);
+        EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
+        EXPECT_NE(log.find("data: 0 of 6 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists"), std::string::npos)
+            << c.what << "\n" << log;
+        EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
+        EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
+        EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 4);
+    cart.LoadIntoRom();
+    RomTablesDeferSearch();
+    EXPECT_TRUE(gRomTablesPending);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetCardDef(1), GBA_PTR(const CardDef, placed.cardDefs) + 1);
+    EXPECT_FALSE(gRomTablesPending);
+    RomTablesDeferSearch();  // a soft reset keeps what was found
+    EXPECT_FALSE(gRomTablesPending);
+    testing::internal::GetCapturedStderr();
+}
+
+// A tiny shape whose pointer leads to a record of two pointers: the search
+// takes only pointers into the cartridge, and the last check refuses what the
+// engine would not read.
+constexpr RomPointerField kInner[] = {{0, 1, 0, 1, nullptr, 0}, {4, 1, 1, 1, nullptr, 0}};
+constexpr RomPointerField kPointer[] = {{0, 4, 0, 8, kInner, 2}};
+constexpr RomAnchor kAnchor[] = {ROM_ANCHOR_U32(4, 0x1234u)};
+const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, nullptr, nullptr};
+
+TEST_F(RomTablesTest, PointersAreTakenOnlyIntoTheCartridge) {
+    struct Case {
+        const char* what;
+        uint32_t row1Pointer, innerFirst, innerSecond;
+        uint32_t candidates;
+    };
+    const Case cases[] = {
+        {"all inside", 0x08200000u, 0x08300000u, 0x08300010u, 1},
+        {"a null the record allows", 0x08200000u, 0x08300000u, 0, 1},
+        {"a null it does not", 0x08200000u, 0, 0x08300010u, 0},
+        {"a record outside the cartridge", 0x03000000u, 0x08300000u, 0x08300010u, 0},
+        {"what the record leads to outside", 0x08200000u, 0x0A000000u, 0x08300010u, 0},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        const uint32_t at = 0x08400000u;
+        const uint32_t words[] = {0x08200000u, 0x1234u, c.row1Pointer, 0, 0x08200000u, 0};
+        for (uint32_t i = 0; i < 6; i++) cart.Put32(at + 4 * i, words[i]);
+        cart.Put32(0x08200000u, c.innerFirst);
+        cart.Put32(0x08200004u, c.innerSecond);
+        RomTableFind found = Search(kTiny, cart);
+        EXPECT_EQ(found.candidates, c.candidates) << c.what;
+        if (c.candidates) {
+            EXPECT_EQ(found.addr, at) << c.what;
+        }
+    }
+    // Handheld memory a search never takes is refused again when the table
+    // is taken, as is an unmapped address behind a record.
+    SyntheticCart cart;
+    const uint32_t at = 0x08400000u;
+    const uint32_t words[] = {0x08200000u, 0x1234u, 0x0C000000u, 0, 0x08200000u, 0};
+    for (uint32_t i = 0; i < 6; i++) cart.Put32(at + 4 * i, words[i]);
+    cart.Put32(0x08200000u, 0x08300000u);
+    cart.LoadIntoRom();
+    char why[128];
+    EXPECT_FALSE(RomTableAccept(kTiny, at, why, sizeof why));
+    EXPECT_STREQ(why, "row 1's field at +0 (0x0C000000) is not cartridge data");
+    cart.Put32(at + 8, 0x08200000u);
+    cart.Put32(0x08200004u, 0x0C000000u);
+    cart.LoadIntoRom();
+    EXPECT_FALSE(RomTableAccept(kTiny, at, why, sizeof why));
+    EXPECT_STREQ(why, "row 0's field at +0 (0x0C000000) is not cartridge data");
+    cart.Put32(0x08200004u, 0);
+    cart.LoadIntoRom();
+    EXPECT_TRUE(RomTableAccept(kTiny, at, why, sizeof why));
+}
+
+// The attack table's hit effects are routines of the handheld's program: a
+// row is taken with the routine its known rows identify, else the row stays
+// the data layer's.
+TEST_F(RomTablesTest, AttackRowsTakeOnlyIdentifiedRoutines) {
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 6);
+    cart.Put32(placed.attacks + 24 * 200, 999);  // an enemy hit of the cartridge's own power
+    cart.Put32(placed.attacks + 24 * 300, 999);  // a fire hit: its routine is not identified
+    cart.Put32(placed.attacks + 24 * 30, 777);   // a player swing
+    std::string log = Locate(cart);
+    EXPECT_NE(log.find("data: attack table at 0x"), std::string::npos) << log;
+    struct Case {
+        s32 id;
+        s32 power;
+        BtlHitEffectFunc* effect;
+    };
+    const Case cases[] = {
+        {3, GetDataLayerAttackDef(3)->power, BgFxStartDorranHit},
+        {30, 777, BgFxStartKeldanHit},
+        {200, 999, BgFxStartEnemyHit},
+        {66, 1280, nullptr},
+        {300, GetDataLayerAttackDef(300)->power, BgFxStartFireHit},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const BattleAttackDef* def = GetBattleAttackDef(c.id);
+        ASSERT_NE(def, nullptr) << c.id;
+        EXPECT_EQ(def->power, c.power) << c.id;
+        EXPECT_EQ(def->hitEffect, c.effect) << c.id;
+    }
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("data: attack table: 56 rows keep the data layer's (their hit effect is not identified)"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(RomTablesTest, AttackDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t id, word, value;
+    };
+    const Case cases[] = {
+        {"a known row's power off by one", 87, 0, 6401},
+        {"a second character's swing with another routine", 3, 4, kAttackRoutines[2]},
+        {"a weapon swing without its routine", 40, 4, 0},
+        {"a 113th row without a hit effect", 300, 4, 0},
+        {"a ninth routine", 301, 4, 0x08041801u},
+        {"a routine outside the cartridge", 302, 4, 0x0A000001u},
+        {"the player's swings on the enemies' routine", 12, 4, kAttackRoutines[3]},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        const uint32_t at = 0x08300000u;
+        PutAttackTable(cart, at);
+        EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 1u) << c.what;
+        cart.Put32(at + 24 * c.id + 4 * c.word, c.value);
+        EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The game's constant tables in a synthetic cartridge, in the shape the
+// cartridge holds them, at addresses of the cartridge's own choosing (not the
+// data layer's), with the assets they point at placed freely as well.
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "synthetic_cart.h"
+
+// Free space of a cartridge picked at random: never overlapping what was
+// taken before, and only where the image holds zeros.
+struct CartSpace {
+    std::mt19937 rng;
+    std::vector<std::pair<uint32_t, uint32_t>> taken;
+
+    explicit CartSpace(uint32_t seed) : rng(seed) {}
+    uint32_t Take(const SyntheticCart& cart, uint32_t size);
+};
+
+// The moved card catalogue's art: every row shows this frame, tiles,
+// palette and name.
+struct CardTableArt {
+    uint32_t frame, tiles, palette, name;
+};
+constexpr uint16_t kMovedCardColour = 0x7C1F;  // the art's only colour, index 9
+constexpr uint8_t kMovedCardColourIndex = 9;
+constexpr uint32_t kMovedCardRgb = 0xFF00FF;  // that colour in a screenshot
+
+// The data layer's catalogue rows at `at`, every row pointing at `art`.
+void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art);
+CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space);
+
+// The fixed messages at `at`: the data layer's rows with the game's counts
+// of rows without portrait and with a closing question, each text the data
+// layer's English one after kMovedMessagePrefix, in all five languages.
+constexpr const char* kMovedMessagePrefix = "DUMP ";
+void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kCardMessageTableBytes = 179 * 20;
+
+// The events' background table at `at`: each record the cartridge holds at
+// the data layer's address moves to a place of its own (the old place is
+// cleared, so only the table leads to it).
+void PutEventBackgroundTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventBackgroundTableBytes = 195 * 4;
+
+// The attack table at `at`: the data layer's rows, each hit effect written as
+// a routine address of the handheld's program of its own (kAttackRoutines).
+void PutAttackTable(SyntheticCart& cart, uint32_t at);
+constexpr uint32_t kAttackTableBytes = 330 * 24;
+// The routine addresses it writes, in the order: second character, player,
+// friend, enemy, fire, blizzard, thunder, flash.
+constexpr uint32_t kAttackRoutines[8] = {0x08041001u, 0x08041101u, 0x08041201u, 0x08041301u,
+                                         0x08041401u, 0x08041501u, 0x08041601u, 0x08041701u};
+
+// The credits lines at `at`: row n reads "DUMP LINE n", the last row none.
+void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kStaffRollLineTableBytes = 688 * 4;
+
+// The enemies' card lists at `at`: the data layer's lists, each at a place of
+// its own (kinds 7 and 8 sharing one, kind 53 none).
+void PutEnemyCardListTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEnemyCardListTableBytes = 54 * 4;
+
+// Where PutRomTables put each table.
+struct RomTablesPlaced {
+    uint32_t cardDefs;
+    CardTableArt cardArt;
+    uint32_t cardMessages;
+    uint32_t eventBackgrounds;
+    uint32_t attacks;
+    uint32_t staffRollLines;
+    uint32_t enemyCardLists;
+};
+// Every table the game looks for, at places chosen by `seed`.
+RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
