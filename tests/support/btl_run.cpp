@@ -83,3 +83,10 @@ long CountShotPixels(const std::string& path, const std::function<bool(uint32_t 
         }
     return n;
 }
+
+long CountShotColour(const std::string& path, uint16_t c, std::optional<ShotRegion> region) {
+    auto near = [](uint32_t five, uint32_t eight) { return std::abs(int(five * 255 / 31) - int(eight)) <= 12; };
+    return CountShotPixels(
+        path, [&](uint32_t r, uint32_t g, uint32_t b) { return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b); },
+        region);
+}
