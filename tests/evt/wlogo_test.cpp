@@ -14,6 +14,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "sprite.h"
+#include "story_cart.h"
 #include "story_fixture.h"
 #include "story_recorders.h"
 
@@ -43,17 +44,35 @@ struct WlogoTest : testing::Test {
     }
 };
 
-// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames;
-// memory town's shear takes 40 frames more, the maze world shows its cards
-// 230 frames and then fades out from full weight, the whale world's eye takes
-// 190 frames, the spooky world waits 140 frames and 30 more at the end, the
-// home islands fade in twice.
+// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames,
+// and each world's own phases. An animation of the story cartridge's logo
+// sprites ends after kAnim frames; a phase that waits for one that has already
+// ended takes a frame.
+constexpr int kAnim = kWlogoCartAnimFrames * kWlogoCartFrameTime;
+constexpr int kFadeOut = 16 * 5;
+// Memory town after its shear: the two glows (15 frames each, their
+// stretches end a frame later with their glow animations), the picture out
+// (16 frames, the handler's frame, four palette steps of 3), the palette up to
+// step 9 (five more steps of 3), the name, the lights' end, four steps down.
+constexpr int kDhbAfterShear = 15 + 1 + 15 + 1 + (16 + 1 + 4 * 3) + 5 * 3 + 1 + 1 + 4 * 3;
+// The lamp world: the lamp's fade-in, then the entries up to time 110, then
+// its last flashes for 169 frames.
+constexpr int kSdm = 30 + 16 * 2 + 110 + 169 + kFadeOut;
 TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
     const int kFrames[WLOGO_COUNT] = {
-        30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
-        10 + 230 + 80,          30 + 16 * 5 + 190 + 50 + 80,  140 + 16 * 5 + 120 + 80 + 30, 30 + 16 * 6 + 114 + 80,
-        30 + 16 * 6 + 114 + 80, 30 + 2 * 16 * 3 + 114 + 80,   30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
-        158 + 114 + 80};  // the castle holds once its palette steps end, at frame 158
+        30 + 16 * 6 + 114 + kFadeOut,              // picture-book world
+        kSdm,                                      // lamp world
+        30 + 16 * 8 + 114 + kFadeOut,              // sea world
+        10 + kAnim + 16 * 2 + 121 + kFadeOut,      // arena: its sparkle before the fade-in
+        10 + 230 + kFadeOut,                       // maze world: the cards
+        30 + 16 * 5 + 30 + 20 * 8 + 50 + kFadeOut, // whale world: the eye's 20 palette steps
+        140 + 16 * 5 + 120 + kFadeOut + 30,        // spooky world: the ghosts' wait and tail
+        30 + 16 * 6 + 114 + kFadeOut,              // flying boy's world
+        30 + 16 * 6 + 114 + kFadeOut,              // rsp
+        30 + 2 * 16 * 3 + 114 + kFadeOut,          // home islands: two fade-ins
+        30 + 16 * 4 + 90 + kAnim + 114 + kFadeOut, // sign world: the lights, then its name
+        30 + 16 * 4 + 40 + kDhbAfterShear + 114 + kFadeOut,  // memory town
+        158 + 114 + kFadeOut};  // the castle holds once its palette steps end, at frame 158
     for (u32 i = 0; i < WLOGO_COUNT; i++) {
         SCOPED_TRACE(i);
         EnableBg(0);
