@@ -44,12 +44,8 @@ void WlogoSpriteDraw(WlogoSprite* s, s32 x, s32 y, ObjAffine* affine, u16 flags,
     if (!s->visible || !s->tiles || !s->palette) return;
     const u16* frame = s->still ? s->still.get() : AnimGetGfx(&s->anim);
     if (!frame) return;
-    if (s->source) {
-        UpdateSpriteFrameTiles(s->tiles, frame, s->source);
-        DrawSpriteFrameTiles(s16(x), s16(y), s->tiles, s->palette, affine, flags, priority);
-    } else {
-        DrawSprite(s16(x), s16(y), frame, s->tiles, s->palette, affine, flags, priority);
-    }
+    if (s->source) UpdateSpriteFrameTiles(s->tiles, frame, s->source);
+    DrawSprite(s16(x), s16(y), frame, s->tiles, s->palette, affine, flags, priority);
 }
 
 void WlogoSpriteRelease(WlogoSprite* s) {

@@ -161,6 +161,93 @@ TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
     EXPECT_STREQ(GetTaskName(lw->tasks.tasks.get()), "task_wlogo_skm_mov");
 }
 
+// Sprite tile and palette slots in use.
+int LiveSpriteSlots() {
+    int n = 0;
+    for (const ObjTiles& t : gSpriteWork->tiles) n += t.self.get() == &t;
+    for (const ObjPalette& p : gSpriteWork->palettes) n += p.self.get() == &p;
+    return n;
+}
+
+// Every logo gives back its sprites' tiles and palettes, at its end and when
+// its pool is destroyed halfway (with its sub-objects alive).
+TEST_F(WlogoTest, EveryLogoReleasesItsSpritesAtTheEndOrDestroyedEarly) {
+    const int before = LiveSpriteSlots();
+    for (u32 i = 0; i < WLOGO_COUNT; i++) {
+        SCOPED_TRACE(i);
+        RunToEnd(TaskCreate(&pool, GetWlogoTask(i), nullptr));
+        EXPECT_EQ(LiveSpriteSlots(), before);
+        TaskCreate(&pool, GetWlogoTask(i), nullptr);
+        for (int f = 0; f < 150; f++) TaskPoolUpdate(&pool);
+        TaskPoolDestroy(&pool);
+        EXPECT_EQ(LiveSpriteSlots(), before);
+        TaskPoolInit(&pool, 2);
+    }
+}
+
+// Sub-objects created alone: a ghost moves by its steps (velocity, then
+// acceleration, every frame) and ends after the step marked last; a friend
+// coasts 150 frames after its five steps; a letter lands on its target in 30
+// frames and holds for its time.
+TEST_F(WlogoTest, GhostsFriendsAndLettersMoveByTheirTables) {
+    u32 n = 0;
+    Task* ghost = TaskCreate(&pool, &gTaskDescWlogoGltObj, &n);
+    auto* g = static_cast<WlogoObjWork*>(ghost->work.get());
+    for (int f = 0; f < 40; f++) TaskPoolUpdate(&pool);
+    EXPECT_EQ(g->x, 70 * 256 + 40 * 102 - 2 * (39 * 40 / 2));
+    EXPECT_EQ(g->y, 180 * 256 - 40 * 1536 + 51 * (39 * 40 / 2));
+    EXPECT_EQ(40 + RunToEnd(ghost), 40 + 40 + 30);
+
+    n = 1;
+    Task* friendTask = TaskCreate(&pool, &gTaskDescWlogoBrmObj, &n);
+    auto* b = static_cast<WlogoObjWork*>(friendTask->work.get());
+    EXPECT_EQ(RunToEnd(friendTask), 4 * 20 + 10 + WLOGO_BRM_OBJ_COAST);
+    EXPECT_EQ(b->x, 130 * 256 - 128 * (4 * 20 + 10 + WLOGO_BRM_OBJ_COAST));
+
+    for (u32 letter : {0u, 13u}) {
+        SCOPED_TRACE(letter);
+        Task* t = TaskCreate(&pool, &gTaskDescWlogoFdkObj, &letter);
+        auto* l = static_cast<WlogoFdkObjWork*>(t->work.get());
+        for (int f = 0; f < 30; f++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(l->x, gWlogoFdkObjTargets[letter][0] * 256);
+        EXPECT_EQ(l->y, gWlogoFdkObjTargets[letter][1] * 256);
+        EXPECT_EQ(30 + RunToEnd(t), 30 + gWlogoFdkObjHoldTimes[letter] + 1);
+    }
+}
+
+// Memory town's sprites in their drawing order once its picture goes (the
+// stretches at their first scales), and its line: a sparkle every 6 frames,
+// 31 in all, each a pixel further right every frame, then 30 frames.
+TEST_F(WlogoTest, MemoryTownDrawsItsSpritesInOrderAndItsLineOfSparkles) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
+    auto* x = static_cast<WlogoExtWork*>(t->work.get());
+    while (IsTaskActive(t) && x->base.state != WLOGO_DHB_STATE_BG_OUT) TaskPoolUpdate(&pool);
+    SpriteDrawRecorder rec;
+    TaskPoolDraw(&pool);
+    ASSERT_GE(rec.draws.size(), 5u);
+    const struct {
+        s16 x, y;
+        u16 priority;
+        s32 scaleX;
+    } kWant[] = {{72, 64, 4, 0}, {96, 80, 6, 0}, {78, 72, 24, 128}, {108, 94, 26, 76}, {64, 64, 32, 0}};
+    for (size_t i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rec.draws[i].priority, kWant[i].priority);
+        EXPECT_EQ(rec.draws[i].scaleX, kWant[i].scaleX);
+    }
+    TaskPoolDestroy(&pool);
+    TaskPoolInit(&pool, 2);
+
+    Task* line = TaskCreate(&pool, &gTaskDescWlogoDhbLine, nullptr);
+    auto* l = static_cast<WlogoDhbLineWork*>(line->work.get());
+    TaskPoolUpdate(&pool);
+    auto* first = static_cast<WlogoDhbObjWork*>(l->tasks.tasks.get()->work.get());
+    EXPECT_EQ(first->x, gWlogoDhbLinePoints[0][0] * 256 + 256);
+    EXPECT_EQ(first->y, gWlogoDhbLinePoints[0][1] * 256);
+    EXPECT_EQ(1 + RunToEnd(line), 30 * 6 + 1 + 30);
+    EXPECT_EQ(l->next, WLOGO_DHB_LINE_USED);
+}
+
 // Memory town's shear and the sea world's and castle's waves: installed while
 // they play, removed by the end of the logo or when it is destroyed early.
 TEST_F(WlogoTest, ScanlineHandlersGoAtTheEndAndWhenDestroyedEarly) {
@@ -270,14 +357,6 @@ TEST_F(WlogoTest, ViewerListWrapsAndPlaysTheMappedLogo) {
     EXPECT_EQ(stepper.RunToRequest(100), 10) << "restarts after 10 frames";
     EXPECT_EQ(gPendingMode, &gModeWLogo);
     EXPECT_EQ(gPendingModeArg, 0);
-}
-
-// Sprite tile and palette slots in use.
-int LiveSpriteSlots() {
-    int n = 0;
-    for (const ObjTiles& t : gSpriteWork->tiles) n += t.self.get() == &t;
-    for (const ObjPalette& p : gSpriteWork->palettes) n += p.self.get() == &p;
-    return n;
 }
 
 TEST_F(WlogoTest, ViewerBLeavesForTheMenuFreeingTheName) {
