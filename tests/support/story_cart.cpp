@@ -365,6 +365,7 @@ void PutWorldLogoSprites(SyntheticCart& cart) {
         {0x09F7E9B8u, 3, 0x09F7E980u, 14},  // the picture-book friends
         {0x09F7E7B8u, 2, 0x09F7E794u, 9},   // ghosts
         {0x09F7E790u, 1, 0x09F7E768u, 10},  // the whale world's eye
+        {0x09F7E7F0u, 5, 0x09F7E7C0u, 12},  // the flyer and its trail
         {0x09F7E85Cu, 1, 0x09F7E804u, 22},  // the arena's sparkle
         {0x09F7E8F8u, 9, 0x09F7E860u, 38},  // the lamp world's smoke, flashes and lamp
         {0x09F7E97Cu, 1, 0x09F7E924u, 22},  // the sign world's name
@@ -379,7 +380,7 @@ void PutWorldLogoSprites(SyntheticCart& cart) {
     cart.Put16(0x095DDC74u, 60);
     // Sprite tiles: the streamed sources and the loaded sets.
     for (uint32_t src : {0x095E6452u, 0x095E996Au, 0x095E5ED4u, 0x095DC552u, 0x095DBF72u, 0x095DDCD4u, 0x095DF0EEu,
-                         0x095E1FEEu, 0x095EA2A0u, 0x095E0F08u})
+                         0x095E1FEEu, 0x095EA2A0u, 0x095E0F08u, 0x095DD542u})
         PutFill(cart, src, 512, uint8_t(src >> 4));
     // Memory town's sprite palette steps and name palette.
     for (uint32_t n = 0; n < 10; n++) PutPalette(cart, 0x096C83CCu + 32 * n, 16, uint16_t(0x0421 * (n + 1)));
