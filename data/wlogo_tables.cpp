@@ -40,7 +40,7 @@ const s16 gWlogoDhbLinePoints[WLOGO_DHB_LINE_POINTS][3] = {
 
 // Two friends go left, two right, each bobbing as it goes; the last step is
 // half as long.
-const WlogoMotionStep gWlogoBrmObjSteps[WLOGO_BRM_OBJS][WLOGO_BRM_OBJ_STEPS] = {
+const WlogoBrmObjStep gWlogoBrmObjSteps[WLOGO_BRM_OBJS][WLOGO_BRM_OBJ_STEPS] = {
     {{20, -128, 0, 0, 6, 0}, {20, -128, 0, 0, -6, 0}, {20, -128, 0, 0, 6, 0}, {20, -128, 0, 0, -6, 0}, {10, -128, 0, 0, 0, 1}},
     {{20, -128, 0, 0, 5, 0}, {20, -128, 0, 0, -5, 0}, {20, -128, 0, 0, 5, 0}, {20, -128, 0, 0, -7, 0}, {10, -128, 0, 0, 0, 1}},
     {{20, 128, 0, 0, 5, 0}, {20, 128, 0, 0, -5, 0}, {20, 128, 0, 0, 5, 0}, {20, 128, 0, 0, -5, 0}, {10, 128, 0, 0, 0, 1}},

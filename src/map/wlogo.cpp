@@ -421,7 +421,7 @@ static void UpdateDhb(WlogoExtWork* x) {
             AnimUpdate(&sp[2].anim);
             if (++x->glowTimer < DHB_GLOW_FRAMES) break;
             x->glowTimer = 0;
-            x->scaleX = gWlogoDhbMotionFirst[0];
+            x->scaleX = gWlogoDhbMotion.first[0];
             sp[0].visible = 1;
             x->subStep = 0;
             w->timer = 0;
@@ -431,7 +431,7 @@ static void UpdateDhb(WlogoExtWork* x) {
             if (w->timer >= DHB_FIRST_EVERY) {
                 w->timer = 0;
                 if (x->subStep < 4) x->subStep++;
-                x->scaleX = gWlogoDhbMotionFirst[x->subStep];
+                x->scaleX = gWlogoDhbMotion.first[x->subStep];
             }
             AnimUpdate(&sp[0].anim);
             AnimUpdate(&sp[2].anim);
@@ -445,7 +445,7 @@ static void UpdateDhb(WlogoExtWork* x) {
             AnimUpdate(&sp[3].anim);
             if (++x->glowTimer < DHB_GLOW_FRAMES) break;
             x->glowTimer = 0;
-            x->scaleX2 = gWlogoDhbMotionSecond[0];
+            x->scaleX2 = gWlogoDhbMotion.second[0];
             sp[1].visible = 1;
             w->timer = 0;
             w->state = WLOGO_DHB_STATE_SECOND_STRETCH;
@@ -454,7 +454,7 @@ static void UpdateDhb(WlogoExtWork* x) {
             if (w->timer >= DHB_SECOND_EVERY) {
                 w->timer = 0;
                 if (x->subStep < 2) x->subStep++;
-                x->scaleX2 = gWlogoDhbMotionSecond[x->subStep];
+                x->scaleX2 = gWlogoDhbMotion.second[x->subStep];
             }
             AnimUpdate(&sp[1].anim);
             AnimUpdate(&sp[3].anim);

@@ -175,19 +175,23 @@ struct WlogoObjWork {
     u8 step;
     u8 coasting;
 };
+typedef WlogoObjWork WlogoGltObjWork;
+typedef WlogoObjWork WlogoBrmObjWork;
 #define WLOGO_GLT_OBJS 6
 #define WLOGO_GLT_OBJ_STEPS 6
-struct WlogoGltObjStart {
+struct WlogoGltObjA {
     s32 x, y;  // 8.8
     s32 unk_08;
     s32 anim;
 };
-extern const WlogoGltObjStart gWlogoGltObjStarts[WLOGO_GLT_OBJS];
-extern const WlogoMotionStep gWlogoGltObjSteps[WLOGO_GLT_OBJS][WLOGO_GLT_OBJ_STEPS];
+typedef WlogoMotionStep WlogoGltObjB;
+typedef WlogoMotionStep WlogoBrmObjStep;  // its last flag unused: the steps run out
+extern const WlogoGltObjA gWlogoGltObjStarts[WLOGO_GLT_OBJS];
+extern const WlogoGltObjB gWlogoGltObjSteps[WLOGO_GLT_OBJS][WLOGO_GLT_OBJ_STEPS];
 #define WLOGO_BRM_OBJS 4
 #define WLOGO_BRM_OBJ_STEPS 5
 #define WLOGO_BRM_OBJ_COAST 150
-extern const WlogoMotionStep gWlogoBrmObjSteps[WLOGO_BRM_OBJS][WLOGO_BRM_OBJ_STEPS];
+extern const WlogoBrmObjStep gWlogoBrmObjSteps[WLOGO_BRM_OBJS][WLOGO_BRM_OBJ_STEPS];
 extern const u8 gWlogoBrmObjAnimIds[WLOGO_BRM_OBJS];
 extern const TaskDesc gTaskDescWlogoGltObj, gTaskDescWlogoBrmObj;  // argument: a pointer to the u32 object number
 
@@ -196,8 +200,12 @@ extern const TaskDesc gTaskDescWlogoGltObj, gTaskDescWlogoBrmObj;  // argument: 
 #define WLOGO_DHB_SPRITES 7
 #define WLOGO_DHB_LINE_POINTS 33
 #define WLOGO_DHB_LINE_USED 31
-extern const s32 gWlogoDhbMotionFirst[6];
-extern const s32 gWlogoDhbMotionSecond[6];
+// The stretches' affine x scales, step by step.
+struct WlogoDhbMotion {
+    s32 first[6];
+    s32 second[6];
+};
+extern const WlogoDhbMotion gWlogoDhbMotion;
 extern const s16 gWlogoDhbLinePoints[WLOGO_DHB_LINE_POINTS][3];
 struct WlogoDhbObjArgs {
     s32 x, y;  // 8.8
@@ -229,6 +237,8 @@ struct WlogoSdmObjWork {
     s16 x, y;
     u16 priority;
 };
+typedef WlogoSdmObjWork WlogoSdmSmokeWork;
+typedef WlogoSdmObjWork WlogoSdmFlashWork;
 extern const TaskDesc gTaskDescWlogoSdmSmoke, gTaskDescWlogoSdmFlash0, gTaskDescWlogoSdmFlash1;
 Task* CreateWlogoSdmObj(TaskPool* pool, const TaskDesc* desc, s16 x, s16 y, u8 anim);
 

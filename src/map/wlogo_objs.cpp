@@ -91,7 +91,7 @@ void GltObjInit(void* work, const void* arg) {
         n = 0;
     }
     w->index = u8(n);
-    const WlogoGltObjStart& s = gWlogoGltObjStarts[n];
+    const WlogoGltObjA& s = gWlogoGltObjStarts[n];
     w->x = s.x;
     w->y = s.y;
     LoadStep(w, gWlogoGltObjSteps[n][0]);
@@ -314,12 +314,12 @@ void FdkObjDestroy(void* work) { WlogoSpriteRelease(&static_cast<WlogoFdkObjWork
 
 }  // namespace
 
-const WlogoGltObjStart gWlogoGltObjStarts[WLOGO_GLT_OBJS] = {
+const WlogoGltObjA gWlogoGltObjStarts[WLOGO_GLT_OBJS] = {
     {70 * 256, 180 * 256, 384, 1}, {170 * 256, 180 * 256, 384, 0}, {130 * 256, 180 * 256, 384, 1},
     {120 * 256, 180 * 256, 384, 0}, {140 * 256, 75 * 256, 384, 1},  {100 * 256, 180 * 256, 384, 0},
 };
 
-const WlogoMotionStep gWlogoGltObjSteps[WLOGO_GLT_OBJS][WLOGO_GLT_OBJ_STEPS] = {
+const WlogoGltObjB gWlogoGltObjSteps[WLOGO_GLT_OBJS][WLOGO_GLT_OBJ_STEPS] = {
     {{40, 102, -1536, -2, 51, 0}, {40, 51, 128, 2, 0, 0}, {30, 102, -768, -2, -25, 1}},
     {{30, -102, -1536, 2, 76, 0}, {40, -51, 128, -2, 0, 0}, {40, -102, -768, 2, -25, 1}},
     {{30, 102, -1536, 0, 51, 0}, {40, 25, 128, 2, 0, 0}, {40, 102, -768, 25, -51, 1}},
@@ -328,8 +328,7 @@ const WlogoMotionStep gWlogoGltObjSteps[WLOGO_GLT_OBJS][WLOGO_GLT_OBJ_STEPS] = {
     {{120, 0, -384, 0, -25, 1}, {40, -25, 128, -2, 0, 0}, {40, -51, -358, -25, -51, 1}},
 };
 
-const s32 gWlogoDhbMotionFirst[6] = {128, 25, 128, 204, 256, 0};
-const s32 gWlogoDhbMotionSecond[6] = {76, 179, 256, 0, 0, 0};
+const WlogoDhbMotion gWlogoDhbMotion = {{128, 25, 128, 204, 256, 0}, {76, 179, 256, 0, 0, 0}};
 
 const u8 gWlogoFdkObjFrames[WLOGO_FDK_LETTERS] = {0, 1, 2, 3, 4, 5, 6, 7, 4, 8, 9, 8, 10, 11};
 const s16 gWlogoFdkObjStarts[WLOGO_FDK_LETTERS][2] = {
