@@ -3,6 +3,7 @@
 // early; the field's logo task and its camera; the viewer's list and exits.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../renderer/renderer_fixture.h"
@@ -213,6 +214,45 @@ TEST_F(WlogoTest, GhostsFriendsAndLettersMoveByTheirTables) {
         EXPECT_EQ(l->y, gWlogoFdkObjTargets[letter][1] * 256);
         EXPECT_EQ(30 + RunToEnd(t), 30 + gWlogoFdkObjHoldTimes[letter] + 1);
     }
+}
+
+// Sub-objects in a logo's pool by name.
+int SubObjects(WlogoWork* w, const char* name) {
+    int n = 0;
+    for (auto* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        n += std::string(GetTaskName(t)) == name;
+    return n;
+}
+
+// Ghosts at frames 20 (two), 100 and 140, each living its 110 frames of
+// steps; the friends when the fade-in ends; the castle's letters two by two
+// from frame 20; the lamp world's smoke with each of its 19 entries.
+TEST_F(WlogoTest, SubObjectsComeAtTheirFrames) {
+    const struct {
+        const TaskDesc* logo;
+        int frame;
+        const char* name;
+        int alive;
+    } kCases[] = {
+        {&gTaskDescWlogoGlt, 19, "task_wlogo_glt_obj", 0},   {&gTaskDescWlogoGlt, 20, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoGlt, 100, "task_wlogo_glt_obj", 3},  {&gTaskDescWlogoGlt, 140, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoBrm, 125, "task_wlogo_brm_obj", 0},  {&gTaskDescWlogoBrm, 126, "task_wlogo_brm_obj", 4},
+        {&gTaskDescWlogoFdk, 30, "task_wlogo_fdk_obj", 3},   {&gTaskDescWlogoFdk, 90, "task_wlogo_fdk_obj", 14},
+        {&gTaskDescWlogoSdm, 31, "task_wlogo_sdm_flash0", 1}, {&gTaskDescWlogoSdm, 62 + 10, "task_wlogo_sdm_smoke", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.logo->name) + " frame " + std::to_string(c.frame));
+        Task* t = TaskCreate(&pool, c.logo, nullptr);
+        for (int f = 0; f < c.frame; f++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(SubObjects(static_cast<WlogoWork*>(t->work.get()), c.name), c.alive);
+        TaskPoolDestroy(&pool);
+        TaskPoolInit(&pool, 2);
+    }
+    Task* sdm = TaskCreate(&pool, &gTaskDescWlogoSdm, nullptr);
+    auto* x = static_cast<WlogoExtWork*>(sdm->work.get());
+    while (IsTaskActive(sdm) && x->base.state != WLOGO_STATE_SDM_AFTER) TaskPoolUpdate(&pool);
+    EXPECT_EQ(x->base.blend, 16) << "the logo faded in among the smoke";
+    EXPECT_EQ(x->sprites[0].visible, 0) << "the lamp hides after the last entry";
 }
 
 // Memory town's sprites in their drawing order once its picture goes (the
