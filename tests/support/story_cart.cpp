@@ -385,6 +385,18 @@ void PutWorldLogoSprites(SyntheticCart& cart) {
     // Memory town's sprite palette steps and name palette.
     for (uint32_t n = 0; n < 10; n++) PutPalette(cart, 0x096C83CCu + 32 * n, 16, uint16_t(0x0421 * (n + 1)));
     PutPalette(cart, 0x096C84CCu, 16, 0x7C00);
+    // Tile frames copied into the pictures: the sea world's, the flying boy's
+    // shine, the arena's, the sign world's lights and its full picture.
+    for (uint32_t n = 0; n <= 15; n++) PutFill(cart, 0x095FE5ECu + 1024 * n, 864, uint8_t(n));
+    for (uint32_t n = 0; n <= 5; n++) PutFill(cart, 0x09602C0Cu + 1024 * n, 832, uint8_t(3 * n));
+    for (uint32_t n = 0; n <= 10; n++) PutFill(cart, 0x0960746Cu + 2048 * n, 1568, uint8_t(2 * n));
+    for (uint32_t n = 0; n <= 3; n++) PutFill(cart, 0x0961142Cu + 1024 * n, 800, uint8_t(5 * n));
+    PutFill(cart, 0x0961080Cu, 3072, 7);
+    // The whale world's and the castle's palette steps.
+    for (uint32_t n = 0; n < 5; n++) {
+        PutPalette(cart, 0x096C81ECu + 32 * n, 16, uint16_t(0x1042 + 0x0C63 * n));
+        PutPalette(cart, 0x096C85ECu + 32 * n, 16, uint16_t(0x2108 + 0x0842 * n));
+    }
 }
 
 void PutWorldLogoArt(SyntheticCart& cart) {
