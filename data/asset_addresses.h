@@ -381,6 +381,8 @@ enum AssetId : uint16_t {
     ASSET_BRM_DECOR_ART,       // the small sprites' families (data/brm_art.h)
     ASSET_BRM_BRAMBLE_ANIMS,     // Bramble's sprite family (data/brm_art.h)
     ASSET_BRM_LURE_ART,          // the luring objects' families (data/brm_art.h)
+    ASSET_BRM_MAPANIME0_TILES,   // 4 frames 0x400 apart
+    ASSET_BRM_MAPANIME1_TILES,   // 4 frames 0x400 apart
 
     // Field menus: placeholders from 0x09FA0000
     ASSET_MAP_MENU_SPRITE_TILES,  // sprite tiles of every menu panel, 4 KiB
@@ -1082,6 +1084,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BRM_DECOR_ART, "gBrmDecorArt", 0x09260000u, true},
     {ASSET_BRM_BRAMBLE_ANIMS, "gBrmBrambleAnims", 0x09840000u, true},
     {ASSET_BRM_LURE_ART, "gBrmLureArt", 0x09850000u, true},
+    {ASSET_BRM_MAPANIME0_TILES, "gBrmMapanime0Tiles", 0x0986C000u, true},
+    {ASSET_BRM_MAPANIME1_TILES, "gBrmMapanime1Tiles", 0x0986D000u, true},
     // Field menus: placeholders from 0x09FA0000.
     {ASSET_MAP_MENU_SPRITE_TILES, "gMapMenuSpriteTiles", 0x09FA0000u, true},
     {ASSET_MAP_MENU_PALETTES, "gMapMenuPalettes", 0x09FA1000u, true},

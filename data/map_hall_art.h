@@ -34,6 +34,8 @@ enum MapHallArtSlot : u8 {
 #define MAP_NAME_BAR_TILE_BYTES 2048u
 #define MAP_FLOOR_NAME_PALETTE 0x09EDC800u
 #define MAP_NAME_BAR_FRAMES 0x09EDC820u
+// The room-name banner's own palette (32 bytes); it shares the bar's tiles and frames.
+#define MAP_ROOM_NAME_PALETTE 0x09EDC840u
 
 #define MAP_FLOOR_NAME_COUNT 13
 #define MAP_BASEMENT_FLOOR_NAME_COUNT 12

@@ -1,11 +1,12 @@
-// Localized room names by map-card kind (rows) and language (English,
-// French, German, Italian, Spanish).
+// Localized room names by room-name id (rows: the map-card kinds, then the
+// unknown place and the hidden chamber) and language (English, French,
+// German, Italian, Spanish).
 //
 // PLACEHOLDER DATA: the real names are not known yet; every language shows
-// the kind number.
+// the id.
 #include "card/map_card.h"
 
-const char* const gRoomNames[MAP_CARD_KIND_COUNT][5] = {
+const char* const gRoomNames[ROOM_NAME_COUNT][5] = {
     {"ROOM 0", "ROOM 0", "ROOM 0", "ROOM 0", "ROOM 0"},
     {"ROOM 1", "ROOM 1", "ROOM 1", "ROOM 1", "ROOM 1"},
     {"ROOM 2", "ROOM 2", "ROOM 2", "ROOM 2", "ROOM 2"},
@@ -32,4 +33,6 @@ const char* const gRoomNames[MAP_CARD_KIND_COUNT][5] = {
     {"ROOM 23", "ROOM 23", "ROOM 23", "ROOM 23", "ROOM 23"},
     {"ROOM 24", "ROOM 24", "ROOM 24", "ROOM 24", "ROOM 24"},
     {"ROOM 25", "ROOM 25", "ROOM 25", "ROOM 25", "ROOM 25"},
+    {"ROOM 26", "ROOM 26", "ROOM 26", "ROOM 26", "ROOM 26"},  // the unknown place
+    {"ROOM 27", "ROOM 27", "ROOM 27", "ROOM 27", "ROOM 27"},  // the hidden chamber
 };

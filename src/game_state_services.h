@@ -2,8 +2,7 @@
 // Services of neighbouring subsystems that the game state, the cards and the
 // save record call: the runtime core's clock, switches, language, random
 // numbers and heap, and the entry points of the developer modes,
-// the battle core and the optional modes. Until those owners land, a weak
-// default in game_state_standin.cpp keeps the game linking.
+// the battle core and the optional modes.
 #include "gba/types.h"
 #include "heap.h"
 #include "main.h"

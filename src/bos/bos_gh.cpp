@@ -487,7 +487,8 @@ u8 MapUpdate(void*, Task*) {
 }  // namespace
 
 void BosGhRequestState(GhWork* w, u32 state) {
-    // A late card break must not undo the defeat.
+    // Requests are refused once the defeat is set or asked for, though a request
+    // otherwise takes any state: a late card break must not undo the defeat.
     if (w->state == BOS_GH_STATE_DEFEATED || w->nextState == BOS_GH_STATE_DEFEATED) return;
     w->nextState = state;
     w->flags |= GH_FLAG_STATE_REQUESTED;

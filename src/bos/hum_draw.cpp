@@ -22,7 +22,8 @@ const u8 sHumReloadPaletteCycle[8] = {0, 1, 2, 3, 4, 3, 2, 1};
 
 s32 HumReloadFlashPalette(s16 stateTimer) {
     if (!(stateTimer & 1)) return -1;
-    return sHumReloadPaletteCycle[(stateTimer / 4) % 8];
+    // As a 16-bit count: a timer that wrapped past 32767 goes on cycling.
+    return sHumReloadPaletteCycle[(u16(stateTimer) / 4) % 8];
 }
 
 void HumDraw(HumWork* w) {

@@ -152,6 +152,8 @@ enum BosLstBitState : s16 {
 };
 enum BosLstLsrState : s16 { BOS_LST_LSR_IDLE, BOS_LST_LSR_DELAY, BOS_LST_LSR_TRAVEL, BOS_LST_LSR_IMPACT };
 enum BosLstCtrState : s16 { BOS_LST_CTR_ORBIT, BOS_LST_CTR_DROP, BOS_LST_CTR_LAND, BOS_LST_CTR_SLIDE, BOS_LST_CTR_DONE };
+enum BosLstEdgState : s16 { BOS_LST_EDG_WAIT, BOS_LST_EDG_THROW, BOS_LST_EDG_RETURN, BOS_LST_EDG_FINISH, BOS_LST_EDG_DONE };
+enum BosLstPtlState : s16 { BOS_LST_PTL_WAIT, BOS_LST_PTL_FALL, BOS_LST_PTL_DONE };
 enum BosLstFalKind : s32 {
     BOS_LST_FAL_DRIFT, BOS_LST_FAL_DASH, BOS_LST_FAL_HIGH, BOS_LST_FAL_PLATFORM, BOS_LST_FAL_DEFEAT_SPIRAL,
     BOS_LST_FAL_DEFEAT_BURST,
@@ -183,6 +185,14 @@ struct LstFalArg {
 struct LstSnpArg {
     s32 x, y, z;
     s16 facing;
+};
+struct LstEdgArg {
+    s32 delay;
+    s32 x, y, z;
+};
+struct LstPtlArg {
+    u16 delay;
+    s32 x, y;  // screen, 8.8
 };
 
 struct LstLsrWork {
@@ -259,11 +269,36 @@ struct LstSnpWork {
     AnimState anim;
 };
 
+struct LstEdgWork {
+    s16 state, step, timer;
+    s32 delay;
+    s32 x, y, z;
+    s32 homeX, homeY, homeZ;
+    s32 targetX, targetY, targetZ;
+    AnimState anim;
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+};
+
+struct LstPtlWork {
+    s16 state, step, timer;
+    s32 delay;
+    s32 x, y;  // screen, 8.8
+    s32 wobbleX, wobbleY;
+    AnimState anim;
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+};
+
 extern const TaskDesc gTaskDescBosLstBit;  // argument: LstBitArg
 extern const TaskDesc gTaskDescBosLstLsr;  // argument: LstLsrArg
 extern const TaskDesc gTaskDescBosLstCtr;  // argument: LstCtrArg
 extern const TaskDesc gTaskDescBosLstFal;  // argument: LstFalArg
 extern const TaskDesc gTaskDescBosLstSnp;  // argument: LstSnpArg
+// Nothing in the game starts these two: the edge thrown at the player and
+// back, and a petal falling across the screen. Both stay DONE at the end.
+extern const TaskDesc gTaskDescBosLstEdg;  // argument: LstEdgArg
+extern const TaskDesc gTaskDescBosLstPtl;  // argument: LstPtlArg
 
 extern const s32 sBosLstBitTanTable[32];
 extern const u32 sBosLstCtrAngles[6][5];
@@ -287,6 +322,11 @@ void BosLstLsrFire(Task* t, s32 x, s32 y, s32 z, s32 x2, s32 y2, s32 z2, u8 angl
 void BosLstLsrStop(Task* t);
 bool BosLstLsrIsFiring(const Task* t);
 bool BosLstCtrIsActive(const Task* t);
+bool BosLstEdgIsActive(const Task* t);
+bool BosLstPtlIsActive(const Task* t);
+s32 BosLstBitSquare(s32 x);
+s32 BosLstBitSquare2(s32 x);
+s32 BosLstCtrSqrt(s32 n);
 // A falling particle in `pool`, counted in *falCount; null when the pool refuses it.
 Task* BosLstCreateFal(TaskPool* pool, s32 kind, s32 x, s32 y, s32 z, u8 angle, s16 facing, u16* falCount);
 
@@ -334,6 +374,14 @@ void BosLstFldSetBgMode(Task* task, s32 mode, s32 scrollDir);
 void BosLstFldSetCameraMode(Task* task, s32 mode);
 void BosLstFldSetScrollSpeed(Task* task, s32 speed);
 void BosLstFldDarkenPalette(u16* dst, const u16* src, s32 count, s32 level);
+// The background's own shake does nothing (the battle map's shake moves it):
+// these keep the calls of the battlefield family.
+void BosLstFldResetShake();
+void BosLstFldSetShake(s32 amount);
+void BosLstFldUpdateShake();
+s32 BosLstFldGetShake();
+s32 BosLstFldSquare(s32 x);
+s32 BosLstFldSquare2(s32 x);
 // The fade factor (0-31) of a fade step.
 s32 BosLstFldFadeFactor(s32 step);
 // The HORIZON line factor (in 64ths) of a line.

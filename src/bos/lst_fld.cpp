@@ -244,3 +244,10 @@ void BosLstFldDarkenPalette(u16* dst, const u16* src, s32 count, s32 level) {
         dst[i] = u16(((c & 31) * f >> 5) | ((((c >> 5) & 31) * f >> 5) << 5) | ((((c >> 10) & 31) * f >> 5) << 10));
     }
 }
+
+void BosLstFldResetShake() {}
+void BosLstFldSetShake(s32) {}
+void BosLstFldUpdateShake() {}
+s32 BosLstFldGetShake() { return 0; }
+s32 BosLstFldSquare(s32 x) { return x * x; }
+s32 BosLstFldSquare2(s32 x) { return x * x; }

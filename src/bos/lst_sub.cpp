@@ -1,5 +1,6 @@
 // The final boss's sub-objects: the drones and their lasers, the orbiting
-// projectiles, the falling particles and the falling scythe.
+// projectiles, the falling particles, the falling scythe, and an edge and a
+// petal that nothing starts.
 #include <cstdint>
 
 #include "asset_addresses.h"
@@ -181,6 +182,117 @@ void SnpDraw(void* work) {
 
 void SnpDestroy(void* work) {
     LstSnpWork* w = static_cast<LstSnpWork*>(work);
+    ReleaseArt(&w->tiles, &w->palette);
+}
+
+// --- thrown edge and petal (nothing in the game starts them) ---------------
+
+void EdgInit(void* work, const void* arg) {
+    LstEdgWork* w = static_cast<LstEdgWork*>(work);
+    *w = LstEdgWork{};
+    const LstEdgArg* a = static_cast<const LstEdgArg*>(arg);
+    w->state = BOS_LST_EDG_WAIT;
+    w->delay = a->delay;
+    w->x = w->homeX = a->x;
+    w->y = w->homeY = a->y;
+    w->z = w->homeZ = a->z;
+    LoadArt(&w->tiles, &w->palette, &w->anim, 0, ANIM_FLAG_LOOP);
+}
+
+void EdgSetState(LstEdgWork* w, s16 state) {
+    w->state = state;
+    w->timer = 0;
+}
+
+u8 EdgUpdate(void* work, Task*) {
+    LstEdgWork* w = static_cast<LstEdgWork*>(work);
+    const BtlObj* p = Player();
+    switch (w->state) {
+        case BOS_LST_EDG_WAIT:
+            if (--w->delay > 0) break;
+            if (p) w->targetX = p->x, w->targetY = p->y, w->targetZ = p->z - 0x1000;
+            EdgSetState(w, BOS_LST_EDG_THROW);
+            break;
+        case BOS_LST_EDG_THROW:
+            if (p) w->targetX = p->x;
+            ApproachValueHalfSteps(&w->x, w->targetX, 30);
+            ApproachValueHalfSteps(&w->y, w->targetY, 30);
+            ApproachValueHalfSteps(&w->z, w->targetZ, 30);
+            if (++w->timer >= 50) EdgSetState(w, BOS_LST_EDG_RETURN);
+            break;
+        case BOS_LST_EDG_RETURN:
+            ApproachValueHalfSteps(&w->x, w->homeX, 30);
+            ApproachValueHalfSteps(&w->y, w->homeY, 30);
+            ApproachValueHalfSteps(&w->z, w->homeZ, 30);
+            if (++w->timer >= 50) EdgSetState(w, BOS_LST_EDG_FINISH);
+            break;
+        case BOS_LST_EDG_FINISH:
+            AnimStart(&w->anim, 1, ANIM_FLAG_LOOP);
+            EdgSetState(w, BOS_LST_EDG_DONE);
+            break;
+        default: break;
+    }
+    if (w->state == BOS_LST_EDG_THROW || w->state == BOS_LST_EDG_RETURN)
+        ApplyAttackBox(268, w->x, w->y, w->z, 8, 8, 1);
+    AnimUpdate(&w->anim);
+    return 1;
+}
+
+void EdgDraw(void* work) {
+    LstEdgWork* w = static_cast<LstEdgWork*>(work);
+    DrawAt(w->x, w->y, w->z, &w->anim, w->tiles, w->palette, nullptr, GetBattleSpritePriorityFlags(w->y),
+           DepthPriority(w->y));
+}
+
+void EdgDestroy(void* work) {
+    LstEdgWork* w = static_cast<LstEdgWork*>(work);
+    ReleaseArt(&w->tiles, &w->palette);
+}
+
+void PtlInit(void* work, const void* arg) {
+    LstPtlWork* w = static_cast<LstPtlWork*>(work);
+    *w = LstPtlWork{};
+    const LstPtlArg* a = static_cast<const LstPtlArg*>(arg);
+    w->state = BOS_LST_PTL_WAIT;
+    w->delay = a->delay;
+    w->x = a->x;
+    w->y = a->y;
+    LoadArt(&w->tiles, &w->palette, &w->anim, 0, ANIM_FLAG_LOOP);
+}
+
+u8 PtlUpdate(void* work, Task*) {
+    LstPtlWork* w = static_cast<LstPtlWork*>(work);
+    switch (w->state) {
+        case BOS_LST_PTL_WAIT:
+            if (--w->delay > 0) break;
+            AnimStart(&w->anim, 1, ANIM_FLAG_LOOP);
+            w->state = BOS_LST_PTL_FALL;
+            w->timer = 0;
+            break;
+        case BOS_LST_PTL_FALL:
+            w->x -= 128;
+            w->y += 256;
+            w->wobbleX = -Cos((w->timer & 31) * 8);
+            w->wobbleY = Sin((w->timer & 127) * 2);
+            w->timer++;
+            if (w->y > 43263) w->state = BOS_LST_PTL_DONE;
+            break;
+        default: break;
+    }
+    AnimUpdate(&w->anim);
+    return 1;
+}
+
+void PtlDraw(void* work) {
+    LstPtlWork* w = static_cast<LstPtlWork*>(work);
+    const u16* gfx = AnimGetGfx(&w->anim);
+    if (!gfx) return;
+    DrawSpriteSharedTiles(s16(w->x / 256 + w->wobbleX * 12 / 256), s16(w->y / 256 + w->wobbleY * 6 / 256), gfx,
+                          w->tiles, w->palette, nullptr, 0, 59384);
+}
+
+void PtlDestroy(void* work) {
+    LstPtlWork* w = static_cast<LstPtlWork*>(work);
     ReleaseArt(&w->tiles, &w->palette);
 }
 
@@ -628,6 +740,10 @@ extern const TaskDesc gTaskDescBosLstFal = {"task_bos_lst_fal", FalInit, FalUpda
                                             sizeof(LstFalWork)};
 extern const TaskDesc gTaskDescBosLstSnp = {"task_bos_lst_snp", SnpInit, SnpUpdate, SnpDraw, SnpDestroy,
                                             sizeof(LstSnpWork)};
+extern const TaskDesc gTaskDescBosLstEdg = {"task_bos_lst_edg", EdgInit, EdgUpdate, EdgDraw, EdgDestroy,
+                                            sizeof(LstEdgWork)};
+extern const TaskDesc gTaskDescBosLstPtl = {"task_bos_lst_ptl", PtlInit, PtlUpdate, PtlDraw, PtlDestroy,
+                                            sizeof(LstPtlWork)};
 
 Task* BosLstCreateFal(TaskPool* pool, s32 kind, s32 x, s32 y, s32 z, u8 angle, s16 facing, u16* falCount) {
     if (!pool) return nullptr;
@@ -683,6 +799,10 @@ s32 BosLstLsrSqrt(s32 n) {
     }
     return s32(r);
 }
+
+s32 BosLstCtrSqrt(s32 n) { return BosLstLsrSqrt(n); }
+s32 BosLstBitSquare(s32 x) { return x * x; }
+s32 BosLstBitSquare2(s32 x) { return x * x; }
 
 s16 BosLstLsrDuration(s32 distanceSquared) {
     s32 d = BosLstLsrSqrt(distanceSquared);
@@ -767,6 +887,14 @@ bool BosLstLsrIsFiring(const Task* t) {
 bool BosLstCtrIsActive(const Task* t) {
     const LstCtrWork* w = WorkOf<LstCtrWork>(t, gTaskDescBosLstCtr);
     return w && w->state != BOS_LST_CTR_DONE;
+}
+bool BosLstEdgIsActive(const Task* t) {
+    const LstEdgWork* w = WorkOf<LstEdgWork>(t, gTaskDescBosLstEdg);
+    return w && w->state != BOS_LST_EDG_DONE;
+}
+bool BosLstPtlIsActive(const Task* t) {
+    const LstPtlWork* w = WorkOf<LstPtlWork>(t, gTaskDescBosLstPtl);
+    return w && w->state != BOS_LST_PTL_DONE;
 }
 
 void BosLstForgetCounter(TaskPool* pool, const u16* falCount) {

@@ -303,6 +303,8 @@ void ApplyBramble04aFrameOffset(BrambleWork* w) { ApplyBrambleFrameOffset(w, kGe
 
 // ---- Gauge ----
 
+// A timer at 0 with steps left (a record saved so) drops its step at once,
+// where a plain count down would wrap and wait some 65536 frames.
 void UpdateBrambleGauge(BrambleWork* w) {
     if (w->action != BRAMBLE_ACTION_WALK) return;
     if (gBrambleGauge != 0) {

@@ -84,7 +84,7 @@ enum BrmMapBeeState : u16 {
     BRM_MAP_BEE_STATE_FLY_AWAY = 1,
 };
 
-// ---- Neighbours (stand-ins until their owners land) ----
+// ---- Neighbours ----
 
 // Grizzle's event is done and the calm bees are in view.
 bool IsBrmBeeAfterEventVisible();

@@ -38,7 +38,7 @@ TaskPool* GetBrambleModeTasks();
 // 1 when the world's trace lines are on.
 bool BrmTraceOn();
 
-// Neighbours (stand-ins until their owners land).
+// Neighbours.
 void EnterEntranceHall();
 void InitBrambleInteractions();
 void FreeBrambleInteractions();

@@ -99,7 +99,7 @@ u8 IsPlayerOnPlatform(const Collider* c);
 
 void FldObjRegister(FldObj* obj);
 void FldObjUnregister(FldObj* obj);
-// The field's object list, or null outside the field (field stand-in until it lands).
+// The field's object list, or null outside the field.
 ListPool* FldObjGetList();
 // Does nothing; nothing calls it.
 void ColliderEmptyEntry();

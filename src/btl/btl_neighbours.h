@@ -1,9 +1,7 @@
 #pragma once
 // What the battle mode, the bodies and the attacks call of parts of the game
 // that are built elsewhere: the rest of the battle core, the card battle, the
-// actors, the bosses, the field and the developer modes. Until an owner lands,
-// its entries have weak do-nothing defaults in the *_standin.cpp files of this
-// folder; the owner's header then takes over its section here.
+// actors, the bosses, the field and the developer modes.
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
 #include "gba/types.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The three modes around the deck editor, and the field and link calls they
-// make (stand-ins in field_link_standin.cpp until those land).
+// make.
 #include "gba/types.h"
 #include "debug/debug_flags.h"
 #include "player_progression.h"  // TUTORIAL_FLAG_DORRAN_*

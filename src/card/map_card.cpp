@@ -77,7 +77,7 @@ void InitMapCardInventory() {
 }
 
 const char* GetRoomName(u16 kind) {
-    if (kind >= MAP_CARD_KIND_COUNT) return "";
+    if (kind >= ROOM_NAME_COUNT) return "";
     return gRoomNames[kind][gLanguage < LANGUAGE_COUNT ? gLanguage : LANGUAGE_ENGLISH];
 }
 

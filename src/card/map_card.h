@@ -61,7 +61,9 @@ extern const u8 sMapCardKindBaseIds[28];
 extern u8 gMapCardCounts[MAP_CARD_ID_COUNT];
 
 // Localized room names by kind (data layer).
-extern const char* const gRoomNames[MAP_CARD_KIND_COUNT][5];
+// By room-name id: the map-card kinds, then the unknown place and the hidden chamber.
+#define ROOM_NAME_COUNT 28
+extern const char* const gRoomNames[ROOM_NAME_COUNT][5];
 
 void ClearMapCardInventory();
 void InitMapCardInventory();

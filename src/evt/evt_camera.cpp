@@ -255,8 +255,9 @@ void view_0(void* work, const void* arg) {
     s->y = s->cameraY;
     // The battle view of a boss event stays as the boss set it up.
     if (GetEventBackground(w->eventId)) ScrollToView(w);
-    // The first keyframe's fade-in is the driver's.
-    if (k.flags & (CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE | CAMERA_KEYFRAME_FLAG_FADE_IN_BLACK)) w->effectStarted = 1;
+    // A first keyframe with the white fade-in alone leaves it to the driver's
+    // longer fade; any other effect bit is the camera's own.
+    if ((k.flags & 0xFF0) == CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE) w->effectStarted = 1;
 }
 
 // Speaker focus; false when the speaker has no object (the focus is skipped).

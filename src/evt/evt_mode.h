@@ -33,7 +33,7 @@ void RouteAfterEvent();
 // The closing notice of an event: its message id, 0 for none.
 u16 GetEventEndMessage(u32 eventId);
 
-// Field calls the routing makes (owner: the field; stand-ins until it lands).
+// Field calls the routing makes (owner: the field).
 void AdvanceFloorStory();
 void AdvanceToExitHall();
 void EnterExitHall();

@@ -241,6 +241,10 @@ static u8 WaitForEntry(MsgWinWork* w, Task* task, bool reloadWindow) {
             s->focusSteps--;
         } else if (w->face.command == MSGFACE_COMMAND_CHANGE_PORTRAIT) {
             // The portrait takes its new picture first (this frame).
+        } else if (reloadWindow && !w->narration && w->face.command == MSGFACE_COMMAND_FLIP && !w->face.shown) {
+            // A hidden portrait need not flip: it takes its new look where it
+            // is (or ends the flip it began), then slides in.
+            w->face.command = MSGFACE_COMMAND_CHANGE_PORTRAIT;
         } else {
             if (!reloadWindow)
                 ;  // the next page of the same text

@@ -2,6 +2,7 @@
 #include "evt/evt_seq.h"
 
 #include "bg.h"
+#include "brm/brm_tasks.h"
 #include "btl/btl_work.h"
 #include "engine_regs.h"
 #include "evt/evt_bgeffect.h"
@@ -10,7 +11,6 @@
 #include "evt/evt_mapobj.h"
 #include "evt/evt_msgwin.h"
 #include "evt/evt_sound.h"
-#include "evt/evt_standin.h"
 #include "evt/evt_trace.h"
 #include "fade.h"
 #include "gba/io_reg.h"

@@ -1,7 +1,6 @@
 #pragma once
-// What the field scene and the generated-room mode call of the field parts
-// built later and of neighbouring screens. Until their owners land, weak
-// stand-ins in src/map/*_standin.cpp answer (listed in docs/ARCHITECTURE.md).
+// What the field scene and the generated-room mode call of the other field
+// parts and of neighbouring screens.
 #include "gba/types.h"
 #include "taskpool.h"
 

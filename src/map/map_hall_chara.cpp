@@ -1,4 +1,4 @@
-// The halls' characters and the floor banner.
+// The halls' characters, the floor banner and the room-name banner.
 //
 // The five characters are one family: a member differs only in its art, its
 // facing and height, where it stands, whether it can be targeted and which
@@ -7,6 +7,7 @@
 // last entry.
 #include "map/map_hall_chara.h"
 
+#include "card/map_card.h"
 #include "engine_math.h"
 #include "evt/evt_mode.h"
 #include "fade.h"
@@ -351,3 +352,88 @@ static void Task_MapFloor_3(void* work) {
 
 const TaskDesc gTaskDescMapFloor = {"Task_MapFloor", Task_MapFloor_0, Task_MapFloor_1, Task_MapFloor_2, Task_MapFloor_3,
                                     sizeof(MapFloorWork)};
+
+// ---- Room-name banner (nothing in the game starts it) ----
+
+#define ROOM_NAME_TEXT_X 92
+#define ROOM_NAME_SCALE_STEP 25
+#define ROOM_NAME_TEXT_STEP 153
+
+static void task_room_name_0(void* work, const void* arg) {
+    RoomNameWork* w = static_cast<RoomNameWork*>(work);
+    *w = RoomNameWork{};
+    u32 id = u32(reinterpret_cast<uintptr_t>(arg));
+    InitTextSlots(w->textSlots, MAP_ROOM_NAME_TEXT_SLOTS);
+    if (id >= ROOM_NAME_COUNT) {
+        PortLog("field: room name %u does not exist; no banner", unsigned(id));
+        w->refused = 1;
+        return;
+    }
+    if (IsRomAddress(MAP_NAME_BAR_TILES, MAP_NAME_BAR_TILE_BYTES))
+        w->tiles = LoadObjTiles(GBA_PTR(const void, MAP_NAME_BAR_TILES), MAP_NAME_BAR_TILE_BYTES);
+    if (IsRomAddress(MAP_ROOM_NAME_PALETTE, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, MAP_ROOM_NAME_PALETTE), 32);
+    if (IsRomAddress(MAP_NAME_BAR_FRAMES, 4, 4)) {
+        u32 frame = *GBA_PTR(const u32, MAP_NAME_BAR_FRAMES);
+        if (IsRomAddress(frame, 2, 2)) w->gfx = GBA_PTR(const u16, frame);
+    }
+    // At most one byte a slot, so a long name cannot run past the slots.
+    const u8* name = CheckText(reinterpret_cast<const u8*>(GetRoomName(u16(id))));
+    u8 line[MAP_ROOM_NAME_TEXT_SLOTS + 1];
+    u32 n = 0;
+    while (name && n < MAP_ROOM_NAME_TEXT_SLOTS && name[n]) line[n] = name[n], n++;
+    line[n] = 0;
+    w->textSlotCount = LoadTextSlots(line, w->textSlots);
+    w->palette2 = LoadTextPalette(1);
+    w->textY = BAR_Y * 256;
+    w->scale = ROOM_NAME_SCALE_STEP;
+    w->state = MAP_ROOM_NAME_WAIT;
+}
+
+static u8 task_room_name_1(void* work, Task*) {
+    RoomNameWork* w = static_cast<RoomNameWork*>(work);
+    if (w->refused) return 0;
+    if (gFieldState && (gFieldState->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE))) return 0;
+    w->timer++;
+    switch (w->state) {
+        case MAP_ROOM_NAME_WAIT:
+            if (w->timer >= 40) w->state = MAP_ROOM_NAME_OPEN, w->timer = 0;
+            break;
+        case MAP_ROOM_NAME_OPEN:
+            if (w->timer & 1) break;
+            w->textY -= ROOM_NAME_TEXT_STEP;
+            w->scale += ROOM_NAME_SCALE_STEP;
+            if (w->scale >= 256) w->scale = 256, w->state = MAP_ROOM_NAME_HOLD, w->timer = 0;
+            break;
+        case MAP_ROOM_NAME_HOLD:
+            if (w->timer >= 180) w->state = MAP_ROOM_NAME_CLOSE, w->timer = 0;
+            break;
+        default:
+            if (w->timer & 1) break;
+            w->textY += ROOM_NAME_TEXT_STEP;
+            if (w->scale < 2 * ROOM_NAME_SCALE_STEP + 1) {
+                w->scale = ROOM_NAME_SCALE_STEP;
+                return 0;
+            }
+            w->scale -= ROOM_NAME_SCALE_STEP;
+            break;
+    }
+    return 1;
+}
+
+static void task_room_name_2(void* work) {
+    RoomNameWork* w = static_cast<RoomNameWork*>(work);
+    if (w->refused || w->state == MAP_ROOM_NAME_WAIT) return;
+    if (w->gfx) DrawSprite(BAR_X, BAR_Y, w->gfx, w->tiles, w->palette, AllocObjAffine(0, 256, w->scale, 0), 0, BAR_PRIORITY);
+    DrawTextSlots(ROOM_NAME_TEXT_X, s16(w->textY >> 8), w->textSlots, w->palette2, TEXT_PRIORITY, w->textSlotCount);
+}
+
+static void task_room_name_3(void* work) {
+    RoomNameWork* w = static_cast<RoomNameWork*>(work);
+    if (w->tiles) ReleaseObjTiles(w->tiles);
+    if (w->palette) ReleaseObjPalette(w->palette);
+    if (w->palette2) ReleaseObjPalette(w->palette2);
+    FreeTextSlots(w->textSlots, MAP_ROOM_NAME_TEXT_SLOTS);
+}
+
+const TaskDesc gTaskDescRoomName = {"task_room_name", task_room_name_0, task_room_name_1, task_room_name_2,
+                                    task_room_name_3, sizeof(RoomNameWork)};

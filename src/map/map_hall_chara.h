@@ -80,3 +80,24 @@ extern const TaskDesc gTaskDescMapFloor;
 
 // The current floor's name in the current story.
 const u8* GetFloorName();
+
+// The room-name banner: its argument is a room-name id (gRoomNames), passed as
+// the pointer's value. Nothing in the game starts it.
+#define MAP_ROOM_NAME_TEXT_SLOTS 36
+enum MapRoomNameState : u8 {
+    MAP_ROOM_NAME_WAIT, MAP_ROOM_NAME_OPEN, MAP_ROOM_NAME_HOLD, MAP_ROOM_NAME_CLOSE,
+};
+struct RoomNameWork {
+    GbaPtr<ObjTiles> tiles;
+    GbaPtr<ObjPalette> palette;
+    GbaPtr<ObjPalette> palette2;  // the text's
+    GbaPtr<const u16> gfx;
+    s32 textY;  // 8.8
+    s32 scale;  // the bar's height, of 256
+    u16 timer;
+    u8 state;
+    u8 textSlotCount;
+    u8 refused;  // the id has no name: the task ends at once
+    TextSlot textSlots[MAP_ROOM_NAME_TEXT_SLOTS];
+};
+extern const TaskDesc gTaskDescRoomName;

@@ -22,7 +22,10 @@
 #define DHB_SKEW_END 332
 #define DHB_SKEW_SPEED 25
 
-enum WlogoKind : u8 { WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM, WLOGO_KIND_BSH, WLOGO_KIND_GPM, WLOGO_KIND_GLT };
+enum WlogoKind : u8 {
+    WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM, WLOGO_KIND_BSH,
+    WLOGO_KIND_GPM, WLOGO_KIND_GLT, WLOGO_KIND_BRM, WLOGO_KIND_SDM, WLOGO_KIND_ARN, WLOGO_KIND_LNF,
+};
 
 struct WlogoDef {
     const char* tag;
@@ -34,17 +37,17 @@ struct WlogoDef {
 
 // By logo index (brm, sdm, dpm, arn, mzg, gpm, glt, skm, rsp, bsh, lnf, dhb, fdk).
 static const WlogoDef kWlogoDefs[WLOGO_COUNT] = {
-    {"brm", 0x096C838Cu, 0x0961240Cu, 2592, 0x0968518Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
-    {"sdm", 0x096C830Cu, 0x0960CC6Cu, 3072, 0x0968198Cu, 30, 2, 169, WLOGO_KIND_PLAIN},
+    {"brm", 0x096C838Cu, 0x0961240Cu, 2592, 0x0968518Cu, 30, 6, 114, WLOGO_KIND_BRM},
+    {"sdm", 0x096C830Cu, 0x0960CC6Cu, 3072, 0x0968198Cu, 30, 2, 169, WLOGO_KIND_SDM},
     {"dpm", 0x096C82ACu, 0x095FDCECu, 2304, 0x0968018Cu, 30, 8, 114, WLOGO_KIND_DPM},
-    {"arn", 0x096C82ECu, 0x09606C0Cu, 4192, 0x0968118Cu, 10, 2, 121, WLOGO_KIND_PLAIN},
+    {"arn", 0x096C82ECu, 0x09606C0Cu, 4192, 0x0968118Cu, 10, 2, 121, WLOGO_KIND_ARN},
     {"mzg", 0x096C81ACu, 0x095FA04Cu, 3072, 0x0967E18Cu, 10, 0, 230, WLOGO_KIND_MZG},
     {"gpm", 0x096C81CCu, 0x095FC44Cu, 3200, 0x0967E98Cu, 30, 5, 50, WLOGO_KIND_GPM},
     {"glt", 0x096C828Cu, 0x095FD0CCu, 3104, 0x0967F98Cu, 140, 5, 120, WLOGO_KIND_GLT},
     {"skm", 0x096C82CCu, 0x096025ECu, 1568, 0x0968098Cu, 30, 6, 114, WLOGO_KIND_SKM},
     {"rsp", 0x096C832Cu, 0x0960D86Cu, 3072, 0x0968298Cu, 30, 6, 114, WLOGO_KIND_PLAIN},
     {"bsh", 0x096C834Cu, 0x0960E46Cu, 6048, 0x0968318Cu, 30, 3, 114, WLOGO_KIND_BSH},
-    {"lnf", 0x096C836Cu, 0x0960FC0Cu, 3072, 0x0968498Cu, 30, 4, 114, WLOGO_KIND_PLAIN},
+    {"lnf", 0x096C836Cu, 0x0960FC0Cu, 3072, 0x0968498Cu, 30, 4, 114, WLOGO_KIND_LNF},
     {"dhb", 0x096C83ACu, 0x09612E2Cu, 4704, 0x0968618Cu, 30, 4, 114, WLOGO_KIND_DHB},
     {"fdk", 0x096C85CCu, 0x0961408Cu, 3456, 0x0968698Cu, 30, 6, 114, WLOGO_KIND_FDK},
 };
@@ -176,9 +179,149 @@ static u8 StepFdkPalette(WlogoWork* w) {
     return 1;
 }
 
+// Memory town.
+#define DHB_BG15_PALETTE 0x096C85ACu
+#define DHB_SPRITE_SOURCE 0x095E6452u
+#define DHB_STILL_TILES 0x095E996Au
+#define DHB_STILL_TILES_SIZE 1984
+#define DHB_STILL_FRAME 0x09F7EA40u
+#define DHB_ANIMS 0x09F7EA28u
+#define DHB_ANIM_GFX 0x09F7E9C8u
+#define DHB_PALETTE_STEPS 0x096C83CCu
+#define DHB_NAME_MAP 0x0968598Cu
+#define DHB_NAME_PALETTE 0x096C84CCu
+#define DHB_GLOW_FRAMES 15
+#define DHB_FIRST_EVERY 11
+#define DHB_SECOND_EVERY 14
+#define DHB_PALETTE_EVERY 3
+// Sprite and drawing order: the stretches 0 and 1, their glows 2 and 3, the
+// lights 4 and 5, the still picture 6.
+static const u16 kDhbAnimIds[6] = {1, 2, 4, 4, 0, 0};
+static const u16 kDhbStreamSizes[6] = {512, 512, 512, 512, 960, 960};
+// The other worlds' sprites.
+#define BRM_OBJ_POOL 4
+#define GLT_OBJ_POOL 4
+#define SDM_OBJ_POOL 24
+#define SDM_LOGO_MAP 0x0968218Cu
+#define SDM_TILES 0x095DF0EEu
+#define SDM_TILES_SIZE 7648
+#define SDM_LAMP_FRAME 0x09F7E88Cu
+#define SDM_AFTER_FRAMES 169
+#define GPM_EYE_TILES 0x095DBF72u
+#define GPM_EYE_ANIMS 0x09F7E790u
+#define GPM_EYE_ANIM_GFX 0x09F7E768u
+#define BSH_ISLAND_TILES 0x095E0F08u
+#define BSH_ISLAND_FRAME 0x09F7E91Cu
+#define ARN_SPARKLE_TILES 0x095DDCD4u
+#define ARN_SPARKLE_ANIMS 0x09F7E85Cu
+#define ARN_SPARKLE_ANIM_GFX 0x09F7E804u
+#define ARN_SPARKLE_PLACE 0x095DDC72u
+#define ARN_FIRST_FRAME 0x0960C46Cu
+#define ARN_TILE_FRAMES 0x0960746Cu
+#define ARN_TILE_FRAME_BYTES 1568
+#define ARN_TILE_FRAME_LAST 10
+#define LNF_LIGHT_FRAMES 0x0961142Cu
+#define LNF_LIGHT_BYTES 800
+#define LNF_LIGHT_FIRST_BYTES 768
+#define LNF_LIGHT_EVERY 45
+#define LNF_LIGHTS_FRAMES 90
+#define LNF_NAME_SOURCE 0x095E1FEEu
+#define LNF_NAME_ANIMS 0x09F7E97Cu
+#define LNF_NAME_ANIM_GFX 0x09F7E924u
+#define LNF_FULL_TILES 0x0961080Cu
+#define FDK_NAME_TILES 0x095EA2A0u
+#define FDK_NAME_TILES_SIZE 2048
+#define FDK_NAME_ANIMS 0x09F7EA9Cu
+#define FDK_NAME_ANIM_GFX 0x09F7EA58u
+#define FDK_LETTER_POOL 15
+#define STREAM_FRAME_MAX 2048
+
+// A tile copy into BG0's character block, refused (with one line) when the
+// source is not on the cartridge.
+static void CopyBg0Tiles(u32 src, u32 offset, u32 size) {
+    const void* p = GBA_PTR(const void, src);
+    if (!IsGameDataRange(p, size)) {
+        PortLog("wlogo: tiles at %08X are not on the cartridge", unsigned(src));
+        return;
+    }
+    RequestDma3Copy(p, GetBgCharBase(0) + offset, size);
+}
+
+static void StartPool(WlogoWork* w, s32 count) {
+    if (w->poolActive) return;
+    TaskPoolInit(&w->tasks, count);
+    w->poolActive = 1;
+}
+
+static Task* CreateNumbered(WlogoWork* w, const TaskDesc* desc, u32 n) { return TaskCreate(&w->tasks, desc, &n); }
+
+static void LoadSpritePalette(WlogoExtWork* x, u32 palette) {
+    const void* src = GBA_PTR(const void, palette);
+    x->spritePalette = IsGameDataRange(src, 32) ? LoadObjPalette(src, 32) : nullptr;
+    for (WlogoSprite& sp : x->sprites) sp.palette = x->spritePalette;
+}
+
+static void StepSpritePalette(WlogoExtWork* x, u32 addr) {
+    const void* src = GBA_PTR(const void, addr);
+    if (x->spritePalette && IsGameDataRange(src, 32)) UpdateAllocatedObjPalette(x->spritePalette, src);
+}
+
 static void SetBlend(WlogoWork* w, u8 b) {
     w->blend = b;
     SetBgBlend(0, u16(16 - b), b);
+}
+
+// Each world's sprites, and what its picture takes at init.
+static void InitSprites(WlogoExtWork* x, const WlogoDef& d) {
+    WlogoSprite* sp = x->sprites;
+    switch (d.kind) {
+        case WLOGO_KIND_DHB:
+            LoadPalette(GBA_PTR(const void, DHB_BG15_PALETTE), GbaPtrFrom(BG_PLTT + 32u * 15), 32);
+            x->scaleX = x->scaleX2 = 51;
+            LoadSpritePalette(x, d.palette);
+            StepSpritePalette(x, DHB_PALETTE_STEPS);
+            for (u32 i = 0; i < 6; i++) {
+                WlogoSpriteStreamed(&sp[i], DHB_SPRITE_SOURCE, kDhbStreamSizes[i]);
+                WlogoSpriteAnim(&sp[i], DHB_ANIMS, DHB_ANIM_GFX, kDhbAnimIds[i], 0);
+            }
+            WlogoSpriteTiles(&sp[6], DHB_STILL_TILES, DHB_STILL_TILES_SIZE);
+            WlogoSpriteStill(&sp[6], DHB_STILL_FRAME);
+            StartPool(&x->base, 1);
+            break;
+        case WLOGO_KIND_BRM: StartPool(&x->base, BRM_OBJ_POOL); break;
+        case WLOGO_KIND_GLT: StartPool(&x->base, GLT_OBJ_POOL); break;
+        case WLOGO_KIND_SDM:
+            StartPool(&x->base, SDM_OBJ_POOL);
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteTiles(&sp[0], SDM_TILES, SDM_TILES_SIZE);
+            WlogoSpriteStill(&sp[0], SDM_LAMP_FRAME);
+            break;
+        case WLOGO_KIND_GPM:
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteStreamed(&sp[0], GPM_EYE_TILES, STREAM_FRAME_MAX);
+            break;
+        case WLOGO_KIND_BSH:
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteStreamed(&sp[0], BSH_ISLAND_TILES, STREAM_FRAME_MAX);
+            WlogoSpriteStill(&sp[0], BSH_ISLAND_FRAME);
+            break;
+        case WLOGO_KIND_ARN:
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteStreamed(&sp[0], ARN_SPARKLE_TILES, STREAM_FRAME_MAX);
+            CopyBg0Tiles(ARN_FIRST_FRAME, 0, ARN_TILE_FRAME_BYTES);
+            break;
+        case WLOGO_KIND_LNF:
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteStreamed(&sp[0], LNF_NAME_SOURCE, STREAM_FRAME_MAX);
+            CopyBg0Tiles(LNF_LIGHT_FRAMES, 32, LNF_LIGHT_FIRST_BYTES);
+            break;
+        case WLOGO_KIND_FDK:
+            StartPool(&x->base, FDK_LETTER_POOL);
+            LoadSpritePalette(x, d.palette);
+            WlogoSpriteTiles(&sp[0], FDK_NAME_TILES, FDK_NAME_TILES_SIZE);
+            break;
+        default: break;
+    }
 }
 
 static void WlogoInit(u8 world, void* work) {
@@ -186,7 +329,7 @@ static void WlogoInit(u8 world, void* work) {
     if (world == 4)
         *static_cast<WlogoMzgWork*>(work) = WlogoMzgWork{};
     else
-        *w = WlogoWork{};
+        *static_cast<WlogoExtWork*>(work) = WlogoExtWork{};
     w->world = world;
     const WlogoDef& d = kWlogoDefs[world];
     LoadPicturePalette(d.palette);
@@ -208,6 +351,7 @@ static void WlogoInit(u8 world, void* work) {
             m->gfx[i] = frame && IsGameDataRange(frame, 8, 2) ? frame : nullptr;
         }
     }
+    if (d.kind != WLOGO_KIND_MZG) InitSprites(static_cast<WlogoExtWork*>(work), d);
     if (d.kind == WLOGO_KIND_DHB) {
         gWlogoDhbSkew = DHB_SKEW_START;
         WlogoEnableHBlank();
@@ -237,12 +381,167 @@ static void StepMzgCards(WlogoMzgWork* m) {
     }
 }
 
+static void ShowAnimated(WlogoSprite* sp, u32 anims, u32 gfx, u16 id) {
+    WlogoSpriteAnim(sp, anims, gfx, id, 0);
+    sp->visible = 1;
+}
+
+// Sign world: the light frame on show, copied to BG0's tiles after the first tile.
+static void ShowLight(WlogoExtWork* x, u8 frame) {
+    x->lightFrame = frame;
+    CopyBg0Tiles(LNF_LIGHT_FRAMES + 1024u * frame, 32, LNF_LIGHT_BYTES);
+}
+
+// The castle's letters by frame count, two at a time from the outside in.
+static void CreateFdkLetters(WlogoWork* w) {
+    static const struct {
+        u16 frame;
+        s8 a, b;
+    } kLetters[] = {{20, 13, -1}, {30, 12, 0}, {40, 11, 1}, {50, 10, 2}, {60, 9, 3}, {70, 4, 8}, {80, 7, 5}, {90, 6, -1}};
+    for (const auto& l : kLetters) {
+        if (w->frameCount != l.frame) continue;
+        CreateNumbered(w, &gTaskDescWlogoFdkObj, u32(l.a));
+        if (l.b >= 0) CreateNumbered(w, &gTaskDescWlogoFdkObj, u32(l.b));
+    }
+}
+
+// Lamp world: the smoke and two flashes of entry `e`.
+static void CreateSdmEntry(WlogoWork* w, const WlogoSdmEntry& e) {
+    TaskCreate(&w->tasks, &gTaskDescWlogoSdmSmoke, &e);
+    TaskCreate(&w->tasks, &gTaskDescWlogoSdmFlash1, &e);
+    CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, s16(e.flashX + 20), s16(e.flashY + 20), u8(e.flashAnimId + 1));
+}
+
+// Memory town after its shear; returns 0 once the picture has faded out.
+static void UpdateDhb(WlogoExtWork* x) {
+    WlogoWork* w = &x->base;
+    WlogoSprite* sp = x->sprites;
+    switch (w->state) {
+        case WLOGO_DHB_STATE_FIRST_GLOW:
+            AnimUpdate(&sp[2].anim);
+            if (++x->glowTimer < DHB_GLOW_FRAMES) break;
+            x->glowTimer = 0;
+            x->scaleX = gWlogoDhbMotion.first[0];
+            sp[0].visible = 1;
+            x->subStep = 0;
+            w->timer = 0;
+            w->state = WLOGO_DHB_STATE_FIRST_STRETCH;
+            break;
+        case WLOGO_DHB_STATE_FIRST_STRETCH:
+            if (w->timer >= DHB_FIRST_EVERY) {
+                w->timer = 0;
+                if (x->subStep < 4) x->subStep++;
+                x->scaleX = gWlogoDhbMotion.first[x->subStep];
+            }
+            AnimUpdate(&sp[0].anim);
+            AnimUpdate(&sp[2].anim);
+            if (!WlogoSpriteAnimDone(&sp[2])) break;
+            sp[2].visible = 0;
+            sp[3].visible = 1;
+            x->subStep = 0;
+            w->state = WLOGO_DHB_STATE_SECOND_GLOW;
+            break;
+        case WLOGO_DHB_STATE_SECOND_GLOW:
+            AnimUpdate(&sp[3].anim);
+            if (++x->glowTimer < DHB_GLOW_FRAMES) break;
+            x->glowTimer = 0;
+            x->scaleX2 = gWlogoDhbMotion.second[0];
+            sp[1].visible = 1;
+            w->timer = 0;
+            w->state = WLOGO_DHB_STATE_SECOND_STRETCH;
+            break;
+        case WLOGO_DHB_STATE_SECOND_STRETCH:
+            if (w->timer >= DHB_SECOND_EVERY) {
+                w->timer = 0;
+                if (x->subStep < 2) x->subStep++;
+                x->scaleX2 = gWlogoDhbMotion.second[x->subStep];
+            }
+            AnimUpdate(&sp[1].anim);
+            AnimUpdate(&sp[3].anim);
+            if (!WlogoSpriteAnimDone(&sp[3])) break;
+            sp[3].visible = 0;
+            sp[4].visible = sp[5].visible = sp[6].visible = 1;
+            TaskCreate(&w->tasks, &gTaskDescWlogoDhbLine, nullptr);
+            w->timer = 0;
+            w->state = WLOGO_DHB_STATE_BG_OUT;
+            break;
+        case WLOGO_DHB_STATE_BG_OUT:
+        case WLOGO_DHB_STATE_PALETTE_UP:
+            AnimUpdate(&sp[4].anim);
+            AnimUpdate(&sp[5].anim);
+            if (w->blend > 0) {
+                SetBlend(w, u8(w->blend - 1));
+                if (w->blend == 0) DisableBg(0);
+                w->timer = 0;
+                break;
+            }
+            if (w->hblank) {
+                RemoveHBlank(w);
+                w->timer = 0;
+                break;
+            }
+            if (w->timer < DHB_PALETTE_EVERY) break;
+            w->timer = 0;
+            if (x->spritePaletteStep >= 8) {
+                w->state = WLOGO_DHB_STATE_LOAD_NAME;
+                break;
+            }
+            x->spritePaletteStep++;
+            StepSpritePalette(x, DHB_PALETTE_STEPS + 32u * x->spritePaletteStep);
+            if (x->spritePaletteStep == 4) w->state = WLOGO_DHB_STATE_PALETTE_UP;
+            break;
+        case WLOGO_DHB_STATE_LOAD_NAME:
+            AnimUpdate(&sp[4].anim);
+            AnimUpdate(&sp[5].anim);
+            sp[6].visible = 0;
+            LoadBgMap(0, GBA_PTR(const void, DHB_NAME_MAP), WLOGO_MAP_SIZE);
+            LoadPicturePalette(DHB_NAME_PALETTE);
+            EnableBg(0);
+            SetBlend(w, 16);
+            sp[0].visible = sp[1].visible = 0;
+            w->state = WLOGO_DHB_STATE_GLOW_END;
+            break;
+        case WLOGO_DHB_STATE_GLOW_END:
+            AnimUpdate(&sp[4].anim);
+            AnimUpdate(&sp[5].anim);
+            if (!WlogoSpriteAnimDone(&sp[4])) break;
+            sp[4].visible = sp[5].visible = 0;
+            x->spritePaletteStep = 8;
+            w->timer = 0;
+            w->state = WLOGO_DHB_STATE_PALETTE_DOWN;
+            break;
+        case WLOGO_DHB_STATE_PALETTE_DOWN:
+            if (w->timer < DHB_PALETTE_EVERY) break;
+            w->timer = 0;
+            x->spritePaletteStep--;
+            LoadPicturePalette(DHB_PALETTE_STEPS + 32u * x->spritePaletteStep);
+            if (x->spritePaletteStep > 4) break;
+            w->state = WLOGO_STATE_HOLD;
+            break;
+        default: break;
+    }
+}
+
 static u8 WlogoUpdate(void* work, Task*) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
     const WlogoDef& d = kWlogoDefs[w->world];
     w->frameCount++;
     w->timer++;
+    WlogoExtWork* x = static_cast<WlogoExtWork*>(work);  // not for the maze world
     if (d.kind == WLOGO_KIND_SKM) StepSkmShine(w);
+    if (d.kind == WLOGO_KIND_GLT) {
+        if (w->frameCount == 20) CreateNumbered(w, &gTaskDescWlogoGltObj, 0), CreateNumbered(w, &gTaskDescWlogoGltObj, 1);
+        if (w->frameCount == 100) CreateNumbered(w, &gTaskDescWlogoGltObj, 2);
+        if (w->frameCount == 140) CreateNumbered(w, &gTaskDescWlogoGltObj, 3);
+    }
+    if (d.kind == WLOGO_KIND_LNF && w->frameCount % LNF_LIGHT_EVERY == 0)
+        ShowLight(x, x->lightFrame == x->lightBase ? u8(x->lightBase + 1) : x->lightBase);
+    if (d.kind == WLOGO_KIND_FDK) {
+        CreateFdkLetters(w);
+        if (w->frameCount == FDK_NAME_FRAME) ShowAnimated(&x->sprites[0], FDK_NAME_ANIMS, FDK_NAME_ANIM_GFX, 12);
+        if (x->sprites[0].visible) AnimUpdate(&x->sprites[0].anim);
+    }
+    if (d.kind == WLOGO_KIND_DHB && w->state >= WLOGO_DHB_STATE_FIRST_GLOW) UpdateDhb(x);
     u8 nameDone = d.kind == WLOGO_KIND_FDK ? StepFdkPalette(w) : 1;
     if (d.kind == WLOGO_KIND_FDK) {
         if (w->frameCount == d.wait + 1) StartWave(w, WlogoFdkHBlankIntr, 6);
@@ -264,6 +563,20 @@ static u8 WlogoUpdate(void* work, Task*) {
         if (w->timer < d.wait) break;
         w->timer = 0;
         w->state = d.kind == WLOGO_KIND_MZG ? WLOGO_STATE_CARDS : WLOGO_STATE_FADE_IN;
+        if (d.kind == WLOGO_KIND_SDM) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash0, 64, 64, 4);
+        if (d.kind == WLOGO_KIND_ARN) {
+            const s16* place = GBA_PTR(const s16, ARN_SPARKLE_PLACE);
+            if (IsGameDataRange(place, 4, 2)) x->spriteX = place[0], x->spriteY = place[1];
+            ShowAnimated(&x->sprites[0], ARN_SPARKLE_ANIMS, ARN_SPARKLE_ANIM_GFX, 0);
+            w->state = WLOGO_STATE_ARN_SPARKLE;
+        }
+        break;
+    case WLOGO_STATE_ARN_SPARKLE:
+        AnimUpdate(&x->sprites[0].anim);
+        if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
+        x->sprites[0].visible = 0;
+        w->timer = 0;
+        w->state = WLOGO_STATE_FADE_IN;
         break;
     case WLOGO_STATE_FADE_IN:
         if (w->timer < d.fadeStep) break;
@@ -275,7 +588,21 @@ static u8 WlogoUpdate(void* work, Task*) {
         if (d.kind == WLOGO_KIND_BSH) {
             LoadBgMap(0, GBA_PTR(const void, BSH_NAME_MAP), WLOGO_MAP_SIZE);
             SetBlend(w, 0);
+            x->sprites[0].visible = 1;
             w->state = WLOGO_STATE_FADE_IN2;
+            break;
+        }
+        if (d.kind == WLOGO_KIND_BRM)
+            for (u32 i = 0; i < WLOGO_BRM_OBJS; i++) CreateNumbered(w, &gTaskDescWlogoBrmObj, i);
+        if (d.kind == WLOGO_KIND_SDM) {
+            LoadBgMap(0, GBA_PTR(const void, SDM_LOGO_MAP), WLOGO_MAP_SIZE);
+            SetBlend(w, 0);
+            x->sprites[0].visible = 1;
+            w->state = WLOGO_STATE_SDM_SMOKE;
+            break;
+        }
+        if (d.kind == WLOGO_KIND_LNF) {
+            w->state = WLOGO_STATE_LNF_LIGHTS;
             break;
         }
         w->state = d.kind == WLOGO_KIND_DHB   ? WLOGO_STATE_SKEW
@@ -289,16 +616,74 @@ static u8 WlogoUpdate(void* work, Task*) {
         SetBlend(w, u8(w->blend + 1));
         if (w->blend < 16) break;
         LoadBgMap(0, GBA_PTR(const void, BSH_FINAL_MAP), WLOGO_MAP_SIZE);
+        x->sprites[0].visible = 0;
+        w->state = WLOGO_STATE_HOLD;
+        break;
+    case WLOGO_STATE_SDM_SMOKE:
+        // Every entry's time brings its smoke and flashes; the logo fades in
+        // a step every 3 frames from 30 to 78.
+        while (x->entryIndex < WLOGO_SDM_ENTRIES_USED && w->timer == gWlogoSdmEntries[x->entryIndex].time)
+            CreateSdmEntry(w, gWlogoSdmEntries[x->entryIndex++]);
+        if (w->timer >= 30 && w->timer <= 78 && (w->timer - 30) % 3 == 0 && w->blend < 16) SetBlend(w, u8(w->blend + 1));
+        if (x->entryIndex < WLOGO_SDM_ENTRIES_USED) break;
+        x->sprites[0].visible = 0;
+        x->entryIndex = 9;
+        w->timer = 0;
+        w->state = WLOGO_STATE_SDM_AFTER;
+        break;
+    case WLOGO_STATE_SDM_AFTER: {
+        static const struct {
+            u8 time;
+            s16 x, y;
+            u8 anim;
+        } kLast[] = {{60, 115, 80, 6}, {60, 110, 60, 8}, {70, 95, 65, 7}, {70, 100, 80, 6}, {80, 134, 42, 8}, {80, 126, 50, 7}};
+        if (w->timer < 60) {
+            x->entryIndex = u8(9 + w->timer % 7);
+            if (w->timer % 20 == 0) {
+                const WlogoSdmEntry& e = gWlogoSdmEntries[x->entryIndex];
+                CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, e.flashX, e.flashY, e.flashAnimId);
+            }
+        }
+        for (const auto& l : kLast)
+            if (w->timer == l.time) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, l.x, l.y, l.anim);
+        if (w->timer < SDM_AFTER_FRAMES) break;
+        w->timer = 0;
+        w->state = WLOGO_STATE_FADE_OUT;
+        break;
+    }
+    case WLOGO_STATE_LNF_LIGHTS:
+        if (w->timer < LNF_LIGHTS_FRAMES) break;
+        ShowAnimated(&x->sprites[0], LNF_NAME_ANIMS, LNF_NAME_ANIM_GFX, 0);
+        w->timer = 0;
+        w->state = WLOGO_STATE_LNF_NAME;
+        break;
+    case WLOGO_STATE_LNF_NAME:
+        AnimUpdate(&x->sprites[0].anim);
+        if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
+        LoadBgTiles(0, GBA_PTR(const void, LNF_FULL_TILES), d.tilesSize);
+        x->lightBase = 2;
+        ShowLight(x, 2);
+        x->sprites[0].visible = 0;
+        w->timer = 0;
         w->state = WLOGO_STATE_HOLD;
         break;
     case WLOGO_STATE_EYE:
         // 30 frames, then a palette step every 8 frames: up through steps 0-4,
         // down through 12-15; step 20 shows the second map and starts the hold.
+        if (w->timer == GPM_EYE_DELAY) ShowAnimated(&x->sprites[0], GPM_EYE_ANIMS, GPM_EYE_ANIM_GFX, 0);
+        if (x->sprites[0].visible) AnimUpdate(&x->sprites[0].anim);
         if (w->timer < GPM_EYE_DELAY || (w->timer - GPM_EYE_DELAY) % GPM_STEP_FRAMES) break;
         w->paletteStep = u8((w->timer - GPM_EYE_DELAY) / GPM_STEP_FRAMES);
-        if (w->paletteStep <= 4) LoadPicturePalette(GPM_PALETTES_UP + 32u * w->paletteStep);
-        if (w->paletteStep >= 12 && w->paletteStep <= 15) LoadPicturePalette(GPM_PALETTES_DOWN - 32u * w->paletteStep);
+        if (w->paletteStep <= 4) {
+            LoadPicturePalette(GPM_PALETTES_UP + 32u * w->paletteStep);
+            StepSpritePalette(x, GPM_PALETTES_UP + 32u * w->paletteStep);
+        }
+        if (w->paletteStep >= 12 && w->paletteStep <= 15) {
+            LoadPicturePalette(GPM_PALETTES_DOWN - 32u * w->paletteStep);
+            StepSpritePalette(x, GPM_PALETTES_DOWN - 32u * w->paletteStep);
+        }
         if (w->paletteStep < GPM_LAST_STEP) break;
+        x->sprites[0].visible = 0;
         LoadBgMap(0, GBA_PTR(const void, GPM_SECOND_MAP), WLOGO_MAP_SIZE);
         w->timer = 0;
         w->state = WLOGO_STATE_HOLD;
@@ -308,7 +693,8 @@ static u8 WlogoUpdate(void* work, Task*) {
         EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
         return 0;
     case WLOGO_STATE_NAME:
-        if (!nameDone) break;
+        if (!nameDone || (x->sprites[0].visible && !WlogoSpriteAnimDone(&x->sprites[0]))) break;
+        x->sprites[0].visible = 0;
         w->timer = 0;
         w->state = WLOGO_STATE_HOLD;
         break;
@@ -316,7 +702,8 @@ static u8 WlogoUpdate(void* work, Task*) {
         gWlogoDhbSkew += DHB_SKEW_SPEED;
         if (gWlogoDhbSkew > DHB_SKEW_END) {
             w->timer = 0;
-            w->state = WLOGO_STATE_HOLD;
+            x->sprites[2].visible = 1;
+            w->state = WLOGO_DHB_STATE_FIRST_GLOW;
         }
         break;
     case WLOGO_STATE_CARDS:
@@ -332,7 +719,13 @@ static u8 WlogoUpdate(void* work, Task*) {
             w->poolActive = 1;
             TaskCreate(&w->tasks, &gTaskDescWlogoSkmMov, nullptr);
         }
+        if (d.kind == WLOGO_KIND_ARN && w->timer % 5 == 0 && w->tileFrame <= ARN_TILE_FRAME_LAST) {
+            if (w->tileFrame == 0) w->tileFrame = 1;
+            CopyBg0Tiles(ARN_TILE_FRAMES + 2048u * w->tileFrame, 0, ARN_TILE_FRAME_BYTES);
+            w->tileFrame++;
+        }
         if (w->timer < d.hold) break;
+        if (d.kind == WLOGO_KIND_LNF) ShowLight(x, 2);
         w->timer = 0;
         w->state = WLOGO_STATE_FADE_OUT;
         break;
@@ -340,6 +733,8 @@ static u8 WlogoUpdate(void* work, Task*) {
         if (w->timer < WLOGO_FADE_OUT_STEP) break;
         w->timer = 0;
         SetBlend(w, u8(w->blend - 1));
+        if (d.kind == WLOGO_KIND_GLT && w->blend == 15) CreateNumbered(w, &gTaskDescWlogoGltObj, 4);
+        if (d.kind == WLOGO_KIND_GLT && w->blend == 12) CreateNumbered(w, &gTaskDescWlogoGltObj, 5);
         if (w->blend > 0) break;
         DisableBg(0);
         RemoveHBlank(w);
@@ -357,8 +752,32 @@ static u8 WlogoUpdate(void* work, Task*) {
     return 1;
 }
 
+// Each world's sprites, in its drawing order.
+static void DrawSprites(WlogoExtWork* x, WlogoKind kind) {
+    WlogoSprite* sp = x->sprites;
+    switch (kind) {
+        case WLOGO_KIND_DHB:
+            WlogoSpriteDraw(&sp[4], 72, 64, nullptr, 0, 4);
+            WlogoSpriteDraw(&sp[5], 96, 80, nullptr, 0, 6);
+            if (sp[0].visible) WlogoSpriteDraw(&sp[0], 78, 72, AllocObjAffine(0, x->scaleX, 256, 0), 0, 24);
+            WlogoSpriteDraw(&sp[2], 65, 65, nullptr, 0, 20);
+            if (sp[1].visible) WlogoSpriteDraw(&sp[1], 108, 94, AllocObjAffine(0, x->scaleX2, 256, 0), 0, 26);
+            WlogoSpriteDraw(&sp[3], 96, 87, nullptr, 0, 22);
+            WlogoSpriteDraw(&sp[6], 64, 64, nullptr, 0, 32);
+            break;
+        case WLOGO_KIND_SDM: WlogoSpriteDraw(&sp[0], 64, 64, nullptr, 0, 3); break;
+        case WLOGO_KIND_BSH: WlogoSpriteDraw(&sp[0], 64, 64, nullptr, 0x400, 10); break;
+        case WLOGO_KIND_ARN: WlogoSpriteDraw(&sp[0], x->spriteX, x->spriteY, nullptr, 0, 10); break;
+        case WLOGO_KIND_GPM:
+        case WLOGO_KIND_LNF:
+        case WLOGO_KIND_FDK: WlogoSpriteDraw(&sp[0], 64, 64, nullptr, 0, 10); break;
+        default: break;
+    }
+}
+
 static void WlogoDraw(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
+    if (kWlogoDefs[w->world].kind != WLOGO_KIND_MZG) DrawSprites(static_cast<WlogoExtWork*>(work), kWlogoDefs[w->world].kind);
     if (w->state == WLOGO_STATE_CARDS) {
         WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
         for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
@@ -379,6 +798,11 @@ static void WlogoDestroy(void* work) {
         if (m->palette) ReleaseObjPalette(m->palette);
         m->tiles = nullptr;
         m->palette = nullptr;
+    } else {
+        WlogoExtWork* x = static_cast<WlogoExtWork*>(work);
+        for (WlogoSprite& sp : x->sprites) WlogoSpriteRelease(&sp);
+        if (x->spritePalette) ReleaseObjPalette(x->spritePalette);
+        x->spritePalette = nullptr;
     }
     if (w->blend) DisableBg(0);
     RemoveHBlank(w);
@@ -509,19 +933,19 @@ const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit, SkmMovU
     const TaskDesc gTaskDescWlogo##Name = {"task_wlogo_" tag, WlogoInit##Name, WlogoUpdate, WlogoDraw,       \
                                            WlogoDestroy, sizeof(Work)};
 
-WLOGO_TASK(Brm, 0, "brm", WlogoWork)
-WLOGO_TASK(Sdm, 1, "sdm", WlogoWork)
-WLOGO_TASK(Dpm, 2, "dpm", WlogoWork)
-WLOGO_TASK(Arn, 3, "arn", WlogoWork)
+WLOGO_TASK(Brm, 0, "brm", WlogoExtWork)
+WLOGO_TASK(Sdm, 1, "sdm", WlogoExtWork)
+WLOGO_TASK(Dpm, 2, "dpm", WlogoExtWork)
+WLOGO_TASK(Arn, 3, "arn", WlogoExtWork)
 WLOGO_TASK(Mzg, 4, "mzg", WlogoMzgWork)
-WLOGO_TASK(Gpm, 5, "gpm", WlogoWork)
-WLOGO_TASK(Glt, 6, "glt", WlogoWork)
-WLOGO_TASK(Skm, 7, "skm", WlogoWork)
-WLOGO_TASK(Rsp, 8, "rsp", WlogoWork)
-WLOGO_TASK(Bsh, 9, "bsh", WlogoWork)
-WLOGO_TASK(Lnf, 10, "lnf", WlogoWork)
-WLOGO_TASK(Dhb, 11, "dhb", WlogoWork)
-WLOGO_TASK(Fdk, 12, "fdk", WlogoWork)
+WLOGO_TASK(Gpm, 5, "gpm", WlogoExtWork)
+WLOGO_TASK(Glt, 6, "glt", WlogoExtWork)
+WLOGO_TASK(Skm, 7, "skm", WlogoExtWork)
+WLOGO_TASK(Rsp, 8, "rsp", WlogoExtWork)
+WLOGO_TASK(Bsh, 9, "bsh", WlogoExtWork)
+WLOGO_TASK(Lnf, 10, "lnf", WlogoExtWork)
+WLOGO_TASK(Dhb, 11, "dhb", WlogoExtWork)
+WLOGO_TASK(Fdk, 12, "fdk", WlogoExtWork)
 
 static const TaskDesc* const kWlogoTasks[WLOGO_COUNT] = {
     &gTaskDescWlogoBrm, &gTaskDescWlogoSdm, &gTaskDescWlogoDpm, &gTaskDescWlogoArn, &gTaskDescWlogoMzg,

@@ -292,7 +292,8 @@ static void StartWorldChange(SioBtlOptionWork* w, s8 cursor) {
     SetState(w, SIO_BTL_OPTION_STATE_CHANGE_WORLD);
 }
 
-// Both units read the same pair of requests and take the larger cursor.
+// Both units read the same pair of requests and take the larger cursor. A
+// request that comes during a world change is dropped: the change runs out first.
 static void CheckWorldRequest(SioBtlOptionWork* w) {
     u16 a = RecvWord(2, 0) & 0xF, b = RecvWord(2, 1) & 0xF;
     if ((a || b) && a < 13 && b < 13 && w->state != SIO_BTL_OPTION_STATE_CHANGE_WORLD)

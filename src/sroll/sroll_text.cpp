@@ -140,6 +140,7 @@ void SrollTextClearQueue(SrollWork* w) { w->writeIdx = w->readIdx = 0; }
 
 bool SrollTextQueueIsEmpty(const SrollWork* w) { return w->writeIdx == w->readIdx; }
 
+// A full queue refuses the code with a line rather than run over the unread ones.
 u8 SrollTextEnqueueChar(SrollWork* w, u16 code) {
     u16 next = u16((w->writeIdx + 1) % SROLL_QUEUE_SIZE);
     if (next == w->readIdx) {

@@ -58,7 +58,7 @@ void DrawFileSlotSummary(u8 bg, u8 row, const SaveFileSummary* summary, u8 story
         CopyRom(slot + 320, strip + FILE_SLOT_FLOOR_BYTES * FILE_SLOT_EMPTY_ENTRY, FILE_SLOT_FLOOR_BYTES);
         return;
     }
-    PutDigit(slot, 64, u8(summary->level / 10));
+    PutDigit(slot, 64, u8(summary->level / 10 % 10));  // levels past 99 show their last two digits
     PutDigit(slot, 96, u8(summary->level % 10));
     u8 digits[6];
     SplitPlayTime(summary->playTime, digits);

@@ -433,7 +433,9 @@ TEST(HumReloadPalette, OddTimersCycleTheFlashPalettes) {
         s32 palette;
     };
     const Case cases[] = {{0, -1}, {1, 0}, {2, -1}, {5, 1}, {9, 2}, {13, 3}, {17, 4},
-                          {21, 3}, {25, 2}, {29, 1}, {33, 0}, {36, -1}};
+                          {21, 3}, {25, 2}, {29, 1}, {33, 0}, {36, -1},
+                          // a long reload wraps the timer past 32767: the cycle goes on
+                          {32767, 1}, {-32767, 0}, {-5, 2}, {-1, 1}};
     for (const Case& c : cases) EXPECT_EQ(HumReloadFlashPalette(c.timer), c.palette) << c.timer;
 }
 

@@ -4,6 +4,7 @@
 // changes, line streams and camera modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -147,6 +148,53 @@ TEST_F(BosLstSub, ADropOfNoLengthLandsOnTheNextFrameAndTheScytheFallsAway) {
     EXPECT_LT(frames, 500);
     EXPECT_GT(sy, 192) << "it ends below line 192";
     TaskKill(Second(), snp);
+}
+
+// Nothing in the game starts the edge or the petal: created here directly.
+TEST_F(BosLstSub, TheEdgeAndThePetalRunTheirCourseAndStayDone) {
+    const BtlObj* p = gBtlWork->actor;
+    LstEdgArg e = {3, p->x + 0x6000, p->y, -0x2000};
+    Task* edg = TaskCreate(Second(), &gTaskDescBosLstEdg, &e);
+    ASSERT_NE(edg, nullptr);
+    LstEdgWork* ew = static_cast<LstEdgWork*>(edg->work.get());
+    struct Step {
+        int frames;
+        s16 state;
+    } const kEdge[] = {{2, BOS_LST_EDG_WAIT}, {1, BOS_LST_EDG_THROW}, {49, BOS_LST_EDG_THROW},
+                       {1, BOS_LST_EDG_RETURN}, {49, BOS_LST_EDG_RETURN}, {1, BOS_LST_EDG_FINISH},
+                       {1, BOS_LST_EDG_DONE}, {30, BOS_LST_EDG_DONE}};
+    int ran = 0;
+    s32 nearest = 0x7FFFFFFF;
+    for (const Step& k : kEdge) {
+        for (int i = 0; i < k.frames; i++, ran++) {
+            EXPECT_EQ(gTaskDescBosLstEdg.update(ew, edg), 1) << "it never ends";
+            if (ew->state == BOS_LST_EDG_THROW) nearest = std::min(nearest, std::abs(ew->x - p->x));
+        }
+        EXPECT_EQ(ew->state, k.state) << "after " << ran << " frames";
+    }
+    EXPECT_EQ(ew->targetZ, p->z - 0x1000) << "thrown at the player's chest";
+    EXPECT_LT(nearest, 0x800) << "it reaches the player";
+    EXPECT_LT(std::abs(ew->x - e.x), 0x800) << "and comes home";
+    EXPECT_FALSE(BosLstEdgIsActive(edg));
+    TaskKill(Second(), edg);
+
+    LstPtlArg a = {2, 200 * 256, 0};
+    Task* ptl = TaskCreate(Second(), &gTaskDescBosLstPtl, &a);
+    ASSERT_NE(ptl, nullptr);
+    LstPtlWork* pw = static_cast<LstPtlWork*>(ptl->work.get());
+    gTaskDescBosLstPtl.update(pw, ptl);
+    EXPECT_EQ(pw->state, BOS_LST_PTL_WAIT);
+    gTaskDescBosLstPtl.update(pw, ptl);
+    EXPECT_EQ(pw->state, BOS_LST_PTL_FALL);
+    EXPECT_TRUE(BosLstPtlIsActive(ptl));
+    int falling = 0;
+    while (falling < 400 && pw->state == BOS_LST_PTL_FALL) gTaskDescBosLstPtl.update(pw, ptl), falling++;
+    EXPECT_EQ(falling, 169) << "a pixel a frame down to line 169";
+    EXPECT_EQ(pw->x, 200 * 256 - 128 * 169);
+    EXPECT_EQ(gTaskDescBosLstPtl.update(pw, ptl), 1);
+    EXPECT_EQ(pw->state, BOS_LST_PTL_DONE);
+    EXPECT_FALSE(BosLstPtlIsActive(ptl));
+    TaskKill(Second(), ptl);
 }
 
 TEST_F(BosLstSub, BackgroundChangesRestartOnlyForAnotherModeAndInstallAtStep31) {

@@ -48,7 +48,7 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
     o.env["TAVRO_MOVIE"] = "0";
     o.env["TAVRO_MODE"] = "30:mode_bramble:0";
     o.env["TAVRO_KEYS"] = "520-535:RIGHT,560-580:B,620:A,660-700:R,720-735:UP,745:A,760-860:UP,880:LEFT,890:A,0";
-    o.env["TAVRO_SHOTS"] = "528,760";
+    o.env["TAVRO_SHOTS"] = "528,547,760";
     o.env["TAVRO_QUIT"] = "1100";
     o.terminateWhenSeen = "trace: bramble entrance hall";
     ChildResult r = RunChild(TavroPath(), o);
@@ -68,6 +68,17 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
     // The field, the blocked patch and the player with his shadow.
     EXPECT_GT(ColoursIn(dir.File("shot_00528.bmp")), 4u);
     EXPECT_GT(ColoursIn(dir.File("shot_00760.bmp")), 4u);
+    // The map's tile animation in the blocked patch: one frame's colour in
+    // each shot, and the next one 19 frames on.
+    auto frameShown = [&](const char* shot) {
+        int shown = -1;
+        for (int f = 0; f < 4; f++)
+            if (CountShotColour(dir.File(shot), kBrmCartAnimColours[f]) > 64) shown = shown == -1 ? f : -2;
+        return shown;
+    };
+    const int first = frameShown("shot_00528.bmp"), next = frameShown("shot_00547.bmp");
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(next, (first + 1) % 4);
 }
 
 // A suspend record in world 13, in a room: the title offers RESUME only.

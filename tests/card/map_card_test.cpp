@@ -110,6 +110,8 @@ TEST_F(MapCardTest, CatalogAndHandOff) {
     EXPECT_EQ(IsMapCardDelivered(), 0);
 
     EXPECT_STREQ(GetRoomName(99), "");
+    EXPECT_STREQ(GetRoomName(28), "") << "28 names: the kinds, the unknown place, the hidden chamber";
+    EXPECT_STRNE(GetRoomName(27), "");
     gLanguage = 7;
     EXPECT_EQ(GetRoomName(3), gRoomNames[3][0]);
 }

@@ -156,6 +156,30 @@ TEST(EvtCamera, OneEffectPerKeyframeInOrderWithItsSong) {
     }
 }
 
+TEST(EvtCamera, TheFirstKeyframesFadeInIsTheCamerasUnlessTheDriverOwnsIt) {
+    struct Case {
+        const char* name;
+        u32 flags;
+        u16 duration, clock;
+        bool fading;
+        u32 fadeMode;
+    } const kCases[] = {
+        {"black fade-in runs its duration", CAMERA_KEYFRAME_FLAG_FADE_IN_BLACK, 30, 10, true, FADE_MODE_BLACK},
+        {"black fade-in is over after it", CAMERA_KEYFRAME_FLAG_FADE_IN_BLACK, 30, 40, false, FADE_MODE_BLACK},
+        {"white with a shake takes the keyframe's duration",
+         CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE | CAMERA_KEYFRAME_FLAG_SHAKE_MEDIUM, 20, 40, false, FADE_MODE_WHITE},
+        {"white alone is the driver's long fade", CAMERA_KEYFRAME_FLAG_FADE_IN_WHITE, 20, 40, true, FADE_MODE_WHITE},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CameraRun r(WithCamera({CamKf(100, CAMERA_MODE_FOLLOW | c.flags, 128, 112, c.duration),
+                                CamKf(0xFFFF, CAMERA_MODE_FOLLOW | CAMERA_KEYFRAME_FLAG_END)}));
+        StepToClock(r.st, c.clock);
+        EXPECT_EQ(FadeIsActive() != 0, c.fading);
+        EXPECT_EQ(gFadeWork->mode, c.fadeMode);
+    }
+}
+
 TEST(EvtCamera, WhiteFadeOutOnTheLastKeyframeSparesTheEndsFade) {
     SoundRecorder sounds;
     CameraRun r(

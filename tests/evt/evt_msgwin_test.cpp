@@ -175,6 +175,40 @@ TEST(EvtMsgwin, PortraitChangesSlideAndExpressionsFlip) {
     EXPECT_EQ(r.w()->face.shown, 0) << "a new portrait starts hidden";
 }
 
+const MsgFaceWork* FaceWork(MsgWinWork* w) {
+    for (int i = 0; i < 2; i++) {
+        const Task& t = w->tasks.tasks[i];
+        if (t.desc == &sTaskDescMsgface) return static_cast<const MsgFaceWork*>(static_cast<void*>(t.work));
+    }
+    return nullptr;
+}
+
+TEST(EvtMsgwin, ASpeakersNextWindowOpeningAtOnceBringsThePortraitBackInItsNewLook) {
+    struct Case {
+        const char* name;
+        u32 expression, position;
+        s32 shownX;
+    } const kCases[] = {
+        {"another expression", 1, 1, 206},
+        {"the other side", 0, 3, 36},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MsgRun r({Msg(0, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(2), 3),
+                  Msg(0, c.expression, c.position, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_END)});
+        r.Until([&] { return r.Typing(); });
+        r.Tap(kA);
+        r.Tap(kA);
+        r.Until([&] { return r.w()->scriptIndex == 1 && r.Typing(); });
+        r.st.Step(10);
+        const MsgFaceWork* f = FaceWork(r.w());
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(r.Waiting() || r.Typing());
+        EXPECT_EQ(f->x >> 8, c.shownX);
+        EXPECT_EQ(f->expression, GetMsgfaceExpression(0, c.expression));
+    }
+}
+
 TEST(EvtMsgwin, YesNoStartsOnNoAndTakesUpDownAOrStartAndB) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 // events; the soft-reset chord in a movie; the logo viewer.
 #include <gtest/gtest.h>
 
+#include "btl_run.h"
 #include "story_run.h"
 #include "temp_dir.h"
 
@@ -68,5 +69,31 @@ TEST(StoryRoad, LogoViewerPlaysTheMazeLogoAndReturns) {
     ExpectNoErrorLine(r.stderrText, {"wlogo:"});
     EXPECT_GT(ColoursIn(dir.File("shot_00300.bmp")), 4u) << "the logo fading out over its background";
 }
+
+// Every logo from the viewer's list, one run each: the list before it starts,
+// then the logo mid-way (its picture or sprites over the list), a different
+// picture; the logo ends by itself and the viewer comes back.
+class LogoViewerRun : public testing::TestWithParam<int> {};
+
+TEST_P(LogoViewerRun, PlaysTheLogoOfItsPositionToItsEnd) {
+    static const char* const kTags[13] = {"brm", "sdm", "dpm", "arn", "mzg", "gpm", "glt",
+                                          "skm", "rsp", "bsh", "lnf", "dhb", "fdk"};
+    static const int kLogoOfPosition[13] = {4, 5, 6, 2, 7, 3, 8, 9, 1, 10, 0, 11, 12};
+    const int position = GetParam();
+    const std::string tag = kTags[kLogoOfPosition[position]];
+    TempDir dir;
+    ChildOptions o = StoryRunOptions(dir.path, -1, "40-41:A", 650);
+    o.env["TAVRO_MODE"] = "10:mode_wLogo:" + std::to_string(position);
+    o.env["TAVRO_SHOTS"] = "38,240";
+    o.terminateWhenSeen = "story: logo " + tag + " ends at frame";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"story: logo " + tag + " starts", "story: logo " + tag + " ends at frame"});
+    ExpectNoErrorLine(r.stderrText, {"wlogo:", "anim:"});
+    EXPECT_GT(ShotPixelsDiffering(dir.File("shot_00038.bmp"), dir.File("shot_00240.bmp")), 500)
+        << "the logo shows over the list";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllThirteen, LogoViewerRun, testing::Range(0, 13));
 
 }  // namespace

@@ -3,6 +3,7 @@
 // early; the field's logo task and its camera; the viewer's list and exits.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../renderer/renderer_fixture.h"
@@ -14,6 +15,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "sprite.h"
+#include "story_cart.h"
 #include "story_fixture.h"
 #include "story_recorders.h"
 
@@ -43,17 +45,35 @@ struct WlogoTest : testing::Test {
     }
 };
 
-// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames;
-// memory town's shear takes 40 frames more, the maze world shows its cards
-// 230 frames and then fades out from full weight, the whale world's eye takes
-// 190 frames, the spooky world waits 140 frames and 30 more at the end, the
-// home islands fade in twice.
+// wait + 16 fade-in steps of n frames + hold + 16 fade-out steps of 5 frames,
+// and each world's own phases. An animation of the story cartridge's logo
+// sprites ends after kAnim frames; a phase that waits for one that has already
+// ended takes a frame.
+constexpr int kAnim = kWlogoCartAnimFrames * kWlogoCartFrameTime;
+constexpr int kFadeOut = 16 * 5;
+// Memory town after its shear: the two glows (15 frames each, their
+// stretches end a frame later with their glow animations), the picture out
+// (16 frames, the handler's frame, four palette steps of 3), the palette up to
+// step 9 (five more steps of 3), the name, the lights' end, four steps down.
+constexpr int kDhbAfterShear = 15 + 1 + 15 + 1 + (16 + 1 + 4 * 3) + 5 * 3 + 1 + 1 + 4 * 3;
+// The lamp world: the lamp's fade-in, then the entries up to time 110, then
+// its last flashes for 169 frames.
+constexpr int kSdm = 30 + 16 * 2 + 110 + 169 + kFadeOut;
 TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
     const int kFrames[WLOGO_COUNT] = {
-        30 + 16 * 6 + 114 + 80, 30 + 16 * 2 + 169 + 80, 30 + 16 * 8 + 114 + 80, 10 + 16 * 2 + 121 + 80,
-        10 + 230 + 80,          30 + 16 * 5 + 190 + 50 + 80,  140 + 16 * 5 + 120 + 80 + 30, 30 + 16 * 6 + 114 + 80,
-        30 + 16 * 6 + 114 + 80, 30 + 2 * 16 * 3 + 114 + 80,   30 + 16 * 4 + 114 + 80, 30 + 16 * 4 + 40 + 114 + 80,
-        158 + 114 + 80};  // the castle holds once its palette steps end, at frame 158
+        30 + 16 * 6 + 114 + kFadeOut,              // picture-book world
+        kSdm,                                      // lamp world
+        30 + 16 * 8 + 114 + kFadeOut,              // sea world
+        10 + kAnim + 16 * 2 + 121 + kFadeOut,      // arena: its sparkle before the fade-in
+        10 + 230 + kFadeOut,                       // maze world: the cards
+        30 + 16 * 5 + 30 + 20 * 8 + 50 + kFadeOut, // whale world: the eye's 20 palette steps
+        140 + 16 * 5 + 120 + kFadeOut + 30,        // spooky world: the ghosts' wait and tail
+        30 + 16 * 6 + 114 + kFadeOut,              // flying boy's world
+        30 + 16 * 6 + 114 + kFadeOut,              // rsp
+        30 + 2 * 16 * 3 + 114 + kFadeOut,          // home islands: two fade-ins
+        30 + 16 * 4 + 90 + kAnim + 114 + kFadeOut, // sign world: the lights, then its name
+        30 + 16 * 4 + 40 + kDhbAfterShear + 114 + kFadeOut,  // memory town
+        158 + 114 + kFadeOut};  // the castle holds once its palette steps end, at frame 158
     for (u32 i = 0; i < WLOGO_COUNT; i++) {
         SCOPED_TRACE(i);
         EnableBg(0);
@@ -140,6 +160,132 @@ TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
     TaskPoolUpdate(&pool);
     ASSERT_EQ(lw->poolActive, 1) << "the flyer starts on the first hold frame";
     EXPECT_STREQ(GetTaskName(lw->tasks.tasks.get()), "task_wlogo_skm_mov");
+}
+
+// Sprite tile and palette slots in use.
+int LiveSpriteSlots() {
+    int n = 0;
+    for (const ObjTiles& t : gSpriteWork->tiles) n += t.self.get() == &t;
+    for (const ObjPalette& p : gSpriteWork->palettes) n += p.self.get() == &p;
+    return n;
+}
+
+// Every logo gives back its sprites' tiles and palettes, at its end and when
+// its pool is destroyed halfway (with its sub-objects alive).
+TEST_F(WlogoTest, EveryLogoReleasesItsSpritesAtTheEndOrDestroyedEarly) {
+    const int before = LiveSpriteSlots();
+    for (u32 i = 0; i < WLOGO_COUNT; i++) {
+        SCOPED_TRACE(i);
+        RunToEnd(TaskCreate(&pool, GetWlogoTask(i), nullptr));
+        EXPECT_EQ(LiveSpriteSlots(), before);
+        TaskCreate(&pool, GetWlogoTask(i), nullptr);
+        for (int f = 0; f < 150; f++) TaskPoolUpdate(&pool);
+        TaskPoolDestroy(&pool);
+        EXPECT_EQ(LiveSpriteSlots(), before);
+        TaskPoolInit(&pool, 2);
+    }
+}
+
+// Sub-objects created alone: a ghost moves by its steps (velocity, then
+// acceleration, every frame) and ends after the step marked last; a friend
+// coasts 150 frames after its five steps; a letter lands on its target in 30
+// frames and holds for its time.
+TEST_F(WlogoTest, GhostsFriendsAndLettersMoveByTheirTables) {
+    u32 n = 0;
+    Task* ghost = TaskCreate(&pool, &gTaskDescWlogoGltObj, &n);
+    auto* g = static_cast<WlogoObjWork*>(ghost->work.get());
+    for (int f = 0; f < 40; f++) TaskPoolUpdate(&pool);
+    EXPECT_EQ(g->x, 70 * 256 + 40 * 102 - 2 * (39 * 40 / 2));
+    EXPECT_EQ(g->y, 180 * 256 - 40 * 1536 + 51 * (39 * 40 / 2));
+    EXPECT_EQ(40 + RunToEnd(ghost), 40 + 40 + 30);
+
+    n = 1;
+    Task* friendTask = TaskCreate(&pool, &gTaskDescWlogoBrmObj, &n);
+    auto* b = static_cast<WlogoObjWork*>(friendTask->work.get());
+    EXPECT_EQ(RunToEnd(friendTask), 4 * 20 + 10 + WLOGO_BRM_OBJ_COAST);
+    EXPECT_EQ(b->x, 130 * 256 - 128 * (4 * 20 + 10 + WLOGO_BRM_OBJ_COAST));
+
+    for (u32 letter : {0u, 13u}) {
+        SCOPED_TRACE(letter);
+        Task* t = TaskCreate(&pool, &gTaskDescWlogoFdkObj, &letter);
+        auto* l = static_cast<WlogoFdkObjWork*>(t->work.get());
+        for (int f = 0; f < 30; f++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(l->x, gWlogoFdkObjTargets[letter][0] * 256);
+        EXPECT_EQ(l->y, gWlogoFdkObjTargets[letter][1] * 256);
+        EXPECT_EQ(30 + RunToEnd(t), 30 + gWlogoFdkObjHoldTimes[letter] + 1);
+    }
+}
+
+// Sub-objects in a logo's pool by name.
+int SubObjects(WlogoWork* w, const char* name) {
+    int n = 0;
+    for (auto* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        n += std::string(GetTaskName(t)) == name;
+    return n;
+}
+
+// Ghosts at frames 20 (two), 100 and 140, each living its 110 frames of
+// steps; the friends when the fade-in ends; the castle's letters two by two
+// from frame 20; the lamp world's smoke with each of its 19 entries.
+TEST_F(WlogoTest, SubObjectsComeAtTheirFrames) {
+    const struct {
+        const TaskDesc* logo;
+        int frame;
+        const char* name;
+        int alive;
+    } kCases[] = {
+        {&gTaskDescWlogoGlt, 19, "task_wlogo_glt_obj", 0},   {&gTaskDescWlogoGlt, 20, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoGlt, 100, "task_wlogo_glt_obj", 3},  {&gTaskDescWlogoGlt, 140, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoBrm, 125, "task_wlogo_brm_obj", 0},  {&gTaskDescWlogoBrm, 126, "task_wlogo_brm_obj", 4},
+        {&gTaskDescWlogoFdk, 30, "task_wlogo_fdk_obj", 3},   {&gTaskDescWlogoFdk, 90, "task_wlogo_fdk_obj", 14},
+        {&gTaskDescWlogoSdm, 31, "task_wlogo_sdm_flash0", 1}, {&gTaskDescWlogoSdm, 62 + 10, "task_wlogo_sdm_smoke", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.logo->name) + " frame " + std::to_string(c.frame));
+        Task* t = TaskCreate(&pool, c.logo, nullptr);
+        for (int f = 0; f < c.frame; f++) TaskPoolUpdate(&pool);
+        EXPECT_EQ(SubObjects(static_cast<WlogoWork*>(t->work.get()), c.name), c.alive);
+        TaskPoolDestroy(&pool);
+        TaskPoolInit(&pool, 2);
+    }
+    Task* sdm = TaskCreate(&pool, &gTaskDescWlogoSdm, nullptr);
+    auto* x = static_cast<WlogoExtWork*>(sdm->work.get());
+    while (IsTaskActive(sdm) && x->base.state != WLOGO_STATE_SDM_AFTER) TaskPoolUpdate(&pool);
+    EXPECT_EQ(x->base.blend, 16) << "the logo faded in among the smoke";
+    EXPECT_EQ(x->sprites[0].visible, 0) << "the lamp hides after the last entry";
+}
+
+// Memory town's sprites in their drawing order once its picture goes (the
+// stretches at their first scales), and its line: a sparkle every 6 frames,
+// 31 in all, each a pixel further right every frame, then 30 frames.
+TEST_F(WlogoTest, MemoryTownDrawsItsSpritesInOrderAndItsLineOfSparkles) {
+    Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
+    auto* x = static_cast<WlogoExtWork*>(t->work.get());
+    while (IsTaskActive(t) && x->base.state != WLOGO_DHB_STATE_BG_OUT) TaskPoolUpdate(&pool);
+    SpriteDrawRecorder rec;
+    TaskPoolDraw(&pool);
+    ASSERT_GE(rec.draws.size(), 5u);
+    const struct {
+        s16 x, y;
+        u16 priority;
+        s32 scaleX;
+    } kWant[] = {{72, 64, 4, 0}, {96, 80, 6, 0}, {78, 72, 24, 128}, {108, 94, 26, 76}, {64, 64, 32, 0}};
+    for (size_t i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rec.draws[i].priority, kWant[i].priority);
+        EXPECT_EQ(rec.draws[i].scaleX, kWant[i].scaleX);
+    }
+    TaskPoolDestroy(&pool);
+    TaskPoolInit(&pool, 2);
+
+    Task* line = TaskCreate(&pool, &gTaskDescWlogoDhbLine, nullptr);
+    auto* l = static_cast<WlogoDhbLineWork*>(line->work.get());
+    TaskPoolUpdate(&pool);
+    auto* first = static_cast<WlogoDhbObjWork*>(l->tasks.tasks.get()->work.get());
+    EXPECT_EQ(first->x, gWlogoDhbLinePoints[0][0] * 256 + 256);
+    EXPECT_EQ(first->y, gWlogoDhbLinePoints[0][1] * 256);
+    EXPECT_EQ(1 + RunToEnd(line), 30 * 6 + 1 + 30);
+    EXPECT_EQ(l->next, WLOGO_DHB_LINE_USED);
 }
 
 // Memory town's shear and the sea world's and castle's waves: installed while
@@ -251,14 +397,6 @@ TEST_F(WlogoTest, ViewerListWrapsAndPlaysTheMappedLogo) {
     EXPECT_EQ(stepper.RunToRequest(100), 10) << "restarts after 10 frames";
     EXPECT_EQ(gPendingMode, &gModeWLogo);
     EXPECT_EQ(gPendingModeArg, 0);
-}
-
-// Sprite tile and palette slots in use.
-int LiveSpriteSlots() {
-    int n = 0;
-    for (const ObjTiles& t : gSpriteWork->tiles) n += t.self.get() == &t;
-    for (const ObjPalette& p : gSpriteWork->palettes) n += p.self.get() == &p;
-    return n;
 }
 
 TEST_F(WlogoTest, ViewerBLeavesForTheMenuFreeingTheName) {

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "btl_recorders.h"
+#include "card/map_card.h"
 #include "enm_fixture.h"
 #include "fade.h"
 #include "frame_wait.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
+#include "map/map_floor.h"
 #include "map/map_hall_chara.h"
 #include "mode.h"
 #include "mode_table.h"
@@ -205,6 +207,55 @@ TEST_F(HallCharaTest, TheBannerFreezesPlayerAndEnemiesForExactly120Frames) {
         }
         EXPECT_EQ(frozen, MAP_FLOOR_BANNER_FRAMES);
         EXPECT_EQ(fieldState.flags & freeze, 0u);
+    }
+}
+
+// Nothing in the game starts the room-name banner: created here directly.
+TEST_F(HallCharaTest, TheRoomNameBannerWaitsOpensHoldsAndClosesInItsFrames) {
+    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescRoomName, reinterpret_cast<const void*>(uintptr_t(ROOM_NAME_HIDDEN_CHAMBER)));
+    ASSERT_NE(t, nullptr);
+    RoomNameWork* w = static_cast<RoomNameWork*>(t->work.get());
+    EXPECT_GT(w->textSlotCount, 0);
+    struct Step {
+        int frame;
+        u8 state;
+        s32 scale, textY;
+    } const kSteps[] = {
+        {39, MAP_ROOM_NAME_WAIT, 25, 138 * 256},   {40, MAP_ROOM_NAME_OPEN, 25, 138 * 256},
+        {42, MAP_ROOM_NAME_OPEN, 50, 138 * 256 - 153}, {59, MAP_ROOM_NAME_OPEN, 250, 138 * 256 - 9 * 153},
+        {60, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153}, {239, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153},
+        {240, MAP_ROOM_NAME_CLOSE, 256, 138 * 256 - 10 * 153}, {242, MAP_ROOM_NAME_CLOSE, 231, 138 * 256 - 9 * 153},
+        {259, MAP_ROOM_NAME_CLOSE, 31, 138 * 256 - 153},
+    };
+    int ran = 0;
+    for (const Step& k : kSteps) {
+        while (ran < k.frame) Frame(), ran++;
+        SCOPED_TRACE(k.frame);
+        ASSERT_EQ(ListPoolFirst(&fieldState.tasks.head), static_cast<void*>(t));
+        EXPECT_EQ(w->state, k.state);
+        EXPECT_EQ(w->scale, k.scale);
+        EXPECT_EQ(w->textY, k.textY);
+    }
+    Frame();
+    EXPECT_EQ(ListPoolFirst(&fieldState.tasks.head), nullptr) << "260 frames in all";
+
+    // An open menu or a room being made ends it at once; an id past the names is refused.
+    struct Case {
+        u32 flags, id;
+        const char* line;
+    } const kEnds[] = {{FIELD_FLAG_MENU_OPEN, 3, nullptr}, {FIELD_FLAG_ROOM_CREATE, 3, nullptr},
+                       {0, ROOM_NAME_COUNT, "field: room name 28 does not exist; no banner"}};
+    for (const Case& c : kEnds) {
+        fieldState.flags |= c.flags;
+        testing::internal::CaptureStderr();
+        ASSERT_NE(TaskCreate(&fieldState.tasks, &gTaskDescRoomName, reinterpret_cast<const void*>(uintptr_t(c.id))), nullptr);
+        Frame();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ListPoolFirst(&fieldState.tasks.head), nullptr) << c.id;
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        }
+        fieldState.flags &= ~c.flags;
     }
 }
 

@@ -339,11 +339,14 @@ TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {
     SetBgMode0();
     const SaveFileSummary used = {3, 5, 42, 0, 3600 * 12 + 60 * 34 + 56};
     const SaveFileSummary empty = {3, 5, 0, 0, 999};  // level 0: empty whatever else it holds
+    const SaveFileSummary high = {3, 5, 123, 0, 0};     // only the last two digits of the level show
     DrawFileSlotSummary(1, 0, &used, FILE_SLOT_STORY_KELDAN, 0);
     DrawFileSlotSummary(1, 1, &empty, FILE_SLOT_STORY_KELDAN, 0);
+    DrawFileSlotSummary(1, 2, &high, FILE_SLOT_STORY_KELDAN, 0);
     FlushDma3Queue();
     const u8* row0 = GetBgCharBase(1);
     const u8* row1 = row0 + FILE_SLOT_TILE_BYTES;
+    const u8* row2 = row1 + FILE_SLOT_TILE_BYTES;
     const struct {
         const u8* at;
         u8 value;
@@ -351,6 +354,7 @@ TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {
         {row0 + 64, 0xD4},  {row0 + 96, 0xD2},  {row0 + 128, 0xD1}, {row0 + 160, 0xD2}, {row0 + 192, 0xD3},
         {row0 + 224, 0xD4}, {row0 + 256, 0xD5}, {row0 + 288, 0xD6}, {row0 + 320, 0x43}, {row0 + 639, 0x43},
         {row1 + 64, 0},     {row1 + 288, 0},    {row1 + 320, 0x4D}, {row1 + 639, 0x4D},
+        {row2 + 64, 0xD2},  {row2 + 95, 0xD2},  {row2 + 96, 0xD3},  {row2 + 127, 0xD3},
     };
     for (const auto& e : expect) EXPECT_EQ(*e.at, e.value) << "offset " << (e.at - row0);
 }

@@ -29,6 +29,12 @@ void PutMap(SyntheticCart& cart) {
     PutTile(cart, tiles + 32 * kBrmCartExitTile, 5, 6);
     const uint16_t colours[7] = {0, 0x1B6A, 0x1249, 0x2D4A, 0x1CE7, 0x7FE0, 0x6F60};
     for (uint32_t i = 0; i < 7; i++) cart.Put16(AssetAddr(ASSET_BRM_BG3_PALETTE) + 2 * i, colours[i]);
+    // The map animation: 4 frames 0x400 apart, 0x240 bytes (18 tiles) each, in plain colours.
+    for (uint32_t f = 0; f < 4; f++) {
+        cart.Put16(AssetAddr(ASSET_BRM_BG3_PALETTE) + 2 * (7 + f), kBrmCartAnimColours[f]);
+        for (AssetId id : {ASSET_BRM_MAPANIME0_TILES, ASSET_BRM_MAPANIME1_TILES})
+            for (uint32_t i = 0; i < 0x240; i++) cart.Put8(AssetAddr(id) + 0x400 * f + i, uint8_t((7 + f) * 0x11));
+    }
     // BG3's blocks; BG1's and BG2's stay blank (tile 0).
     uint32_t blocks = AssetAddr(ASSET_BRM_MAP_BLOCKS);
     for (int by = 0; by < kBlocksH; by++)
@@ -39,6 +45,7 @@ void PutMap(SyntheticCart& cart) {
                     int32_t x = bx * 256 + tx * 8, y = by * 256 + ty * 8;
                     uint16_t tile = kBrmCartWalkTile;
                     if (Inside(kBrmCartBlocked, x, y)) tile = kBrmCartBlockedTile;
+                    if (Inside(kBrmCartAnimated, x, y)) tile = uint16_t(kBrmCartAnimTile + (x / 8) % 8);
                     if (Inside(kBrmCartUpperExit, x, y) || Inside(kBrmCartLowerExit, x, y)) tile = kBrmCartExitTile;
                     cart.Put16(block + 2 * uint32_t(ty * 32 + tx), tile);
                 }

@@ -11,12 +11,18 @@
 constexpr uint16_t kBrmCartWalkTile = 1;
 constexpr uint16_t kBrmCartBlockedTile = 100;
 constexpr uint16_t kBrmCartExitTile = 960;
+// The first tile of the map animation's first stretch (BG3 offset 0x2080); the
+// lower rows of the blocked patch show it. Frame f of the animation paints it
+// in colour kBrmCartAnimColours[f] (BG3 palette 0, indices 7-10).
+constexpr uint16_t kBrmCartAnimTile = 0x2080 / 32;
+constexpr uint16_t kBrmCartAnimColours[4] = {0x7C1F, 0x03FF, 0x7FE0, 0x4210};
 
 // Areas in pixels, [x0, x1) x [y0, y1).
 struct BrmCartArea {
     int32_t x0, y0, x1, y1;
 };
 constexpr BrmCartArea kBrmCartBlocked = {160, 192, 224, 288};
+constexpr BrmCartArea kBrmCartAnimated = {160, 256, 224, 288};  // inside the blocked patch
 constexpr BrmCartArea kBrmCartUpperExit = {256, 96, 384, 128};
 constexpr BrmCartArea kBrmCartLowerExit = {2944, 1600, 3072, 1664};
 

@@ -108,3 +108,19 @@ long CountShotPixels(const std::string& path, const std::function<bool(uint32_t 
         }
     return n;
 }
+
+long ShotPixelsDiffering(const std::string& a, const std::string& b) {
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    const std::vector<uint32_t> pa = LoadShot(a, &wa, &ha), pb = LoadShot(b, &wb, &hb);
+    if (pa.empty() || wa != wb || ha != hb) return -1;
+    long n = 0;
+    for (size_t i = 0; i < pa.size(); i++) n += (pa[i] & 0xFFFFFF) != (pb[i] & 0xFFFFFF);
+    return n;
+}
+
+long CountShotColour(const std::string& path, uint16_t c, std::optional<ShotRegion> region) {
+    auto near = [](uint32_t five, uint32_t eight) { return std::abs(int(five * 255 / 31) - int(eight)) <= 12; };
+    return CountShotPixels(
+        path, [&](uint32_t r, uint32_t g, uint32_t b) { return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b); },
+        region);
+}

@@ -58,3 +58,8 @@ struct ShotRegion {
 // within `region` if given; -1 when the shot cannot be read.
 long CountShotPixels(const std::string& path, const std::function<bool(uint32_t r, uint32_t g, uint32_t b)>& match,
                      std::optional<ShotRegion> region = std::nullopt);
+// Pixels that differ between two written screenshots of one size; -1 when
+// either cannot be read or their sizes differ.
+long ShotPixelsDiffering(const std::string& a, const std::string& b);
+// Pixels of a written screenshot within 12 steps of a handheld colour (BGR555).
+long CountShotColour(const std::string& path, uint16_t bgr555, std::optional<ShotRegion> region = std::nullopt);

@@ -46,6 +46,7 @@ void PutHallArt(SyntheticCart& cart) {
     }
     for (uint32_t i = 0; i < MAP_NAME_BAR_TILE_BYTES; i++) cart.Put8(MAP_NAME_BAR_TILES + i, 0x11 * kBannerIndex);
     for (uint32_t c = 0; c < 16; c++) cart.Put16(MAP_FLOOR_NAME_PALETTE + 2 * c, BannerColour(c));
+    for (uint32_t c = 0; c < 16; c++) cart.Put16(MAP_ROOM_NAME_PALETTE + 2 * c, BannerColour(c));
     uint32_t bar = cursor;
     PutFrame(cart, cursor, -32, -16, 1, 3);  // 64x32
     cart.Put32(MAP_NAME_BAR_FRAMES, bar);

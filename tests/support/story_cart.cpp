@@ -341,6 +341,64 @@ void PutWorldselectArt(SyntheticCart& cart) {
     for (uint32_t n = 0; n < 30; n++) PutPalette(cart, WORLDSELECT_PALETTE_CYCLE + 32 * n, 16, uint16_t(0x0421 * n));
 }
 
+void PutWorldLogoSprites(SyntheticCart& cart) {
+    // Sprite frames (one 32x32 piece at tile 0) and animation headers from
+    // kWlogoCartScratch; every animation has kWlogoCartAnimFrames frames.
+    uint32_t cursor = kWlogoCartScratch;
+    const uint32_t frame = cursor;
+    PutCentredFrame(cart, frame, 0, 2, 32, 32);
+    cursor += 16;
+    const uint32_t header = cursor;
+    cart.Put16(header, 16);
+    cart.Put16(header + 2, 16);
+    cart.Put16(header + 4, kWlogoCartAnimFrames);
+    for (uint16_t i = 0; i < kWlogoCartAnimFrames; i++) {
+        cart.Put16(header + 6 + 4 * i, i);
+        cart.Put16(header + 8 + 4 * i, kWlogoCartFrameTime);
+    }
+    // Animation tables (ids up to `ids`) and their graphics tables.
+    static const struct {
+        uint32_t anims, ids, gfx, gfxCount;
+    } kSets[] = {
+        {0x09F7EA28u, 5, 0x09F7E9C8u, 24},  // memory town
+        {0x09F7EA50u, 2, 0x09F7EA40u, 4},   // its sparkles (the still picture's frame first)
+        {0x09F7E9B8u, 3, 0x09F7E980u, 14},  // the picture-book friends
+        {0x09F7E7B8u, 2, 0x09F7E794u, 9},   // ghosts
+        {0x09F7E790u, 1, 0x09F7E768u, 10},  // the whale world's eye
+        {0x09F7E7F0u, 5, 0x09F7E7C0u, 12},  // the flyer and its trail
+        {0x09F7E85Cu, 1, 0x09F7E804u, 22},  // the arena's sparkle
+        {0x09F7E8F8u, 9, 0x09F7E860u, 38},  // the lamp world's smoke, flashes and lamp
+        {0x09F7E97Cu, 1, 0x09F7E924u, 22},  // the sign world's name
+        {0x09F7EA9Cu, 13, 0x09F7EA58u, 17}, // the castle's name and letters
+    };
+    for (const auto& set : kSets) {
+        for (uint32_t i = 0; i < set.ids; i++) cart.Put32(set.anims + 4 * i, header);
+        for (uint32_t i = 0; i < set.gfxCount; i++) cart.Put32(set.gfx + 4 * i, frame);
+    }
+    cart.Put32(0x09F7E91Cu, frame);  // the home islands' island
+    cart.Put16(0x095DDC72u, 100);    // the arena's sparkle at (100, 60)
+    cart.Put16(0x095DDC74u, 60);
+    // Sprite tiles: the streamed sources and the loaded sets.
+    for (uint32_t src : {0x095E6452u, 0x095E996Au, 0x095E5ED4u, 0x095DC552u, 0x095DBF72u, 0x095DDCD4u, 0x095DF0EEu,
+                         0x095E1FEEu, 0x095EA2A0u, 0x095E0F08u, 0x095DD542u})
+        PutFill(cart, src, 512, uint8_t(src >> 4));
+    // Memory town's sprite palette steps and name palette.
+    for (uint32_t n = 0; n < 10; n++) PutPalette(cart, 0x096C83CCu + 32 * n, 16, uint16_t(0x0421 * (n + 1)));
+    PutPalette(cart, 0x096C84CCu, 16, 0x7C00);
+    // Tile frames copied into the pictures: the sea world's, the flying boy's
+    // shine, the arena's, the sign world's lights and its full picture.
+    for (uint32_t n = 0; n <= 15; n++) PutFill(cart, 0x095FE5ECu + 1024 * n, 864, uint8_t(n));
+    for (uint32_t n = 0; n <= 5; n++) PutFill(cart, 0x09602C0Cu + 1024 * n, 832, uint8_t(3 * n));
+    for (uint32_t n = 0; n <= 10; n++) PutFill(cart, 0x0960746Cu + 2048 * n, 1568, uint8_t(2 * n));
+    for (uint32_t n = 0; n <= 3; n++) PutFill(cart, 0x0961142Cu + 1024 * n, 800, uint8_t(5 * n));
+    PutFill(cart, 0x0961080Cu, 3072, 7);
+    // The whale world's and the castle's palette steps.
+    for (uint32_t n = 0; n < 5; n++) {
+        PutPalette(cart, 0x096C81ECu + 32 * n, 16, uint16_t(0x1042 + 0x0C63 * n));
+        PutPalette(cart, 0x096C85ECu + 32 * n, 16, uint16_t(0x2108 + 0x0842 * n));
+    }
+}
+
 void PutWorldLogoArt(SyntheticCart& cart) {
     auto empty = [&](uint32_t at, uint32_t size) {
         for (uint32_t i = 0; i < size; i += 4)
@@ -365,6 +423,37 @@ void PutWorldLogoArt(SyntheticCart& cart) {
         }
         PutFill(cart, 0x095FAC4Cu, 6144, 8);
     }
+    // Every other logo's picture: its palette, tiles and a block of its first
+    // 96 tiles in its maps (the later maps too), in palette 14.
+    static const struct {
+        uint32_t palette, tiles, size, maps[3];
+    } kPictures[] = {
+        {0x096C838Cu, 0x0961240Cu, 2592, {0x0968518Cu}},
+        {0x096C830Cu, 0x0960CC6Cu, 3072, {0x0968198Cu, 0x0968218Cu}},
+        {0x096C82ACu, 0x095FDCECu, 2304, {0x0968018Cu}},
+        {0x096C82ECu, 0x09606C0Cu, 4192, {0x0968118Cu}},
+        {0x096C81CCu, 0x095FC44Cu, 3200, {0x0967E98Cu, 0x0967F18Cu}},
+        {0x096C828Cu, 0x095FD0CCu, 3104, {0x0967F98Cu}},
+        {0x096C82CCu, 0x096025ECu, 1568, {0x0968098Cu}},
+        {0x096C832Cu, 0x0960D86Cu, 3072, {0x0968298Cu}},
+        {0x096C834Cu, 0x0960E46Cu, 6048, {0x0968318Cu, 0x0968398Cu, 0x0968418Cu}},
+        {0x096C836Cu, 0x0960FC0Cu, 3072, {0x0968498Cu}},
+        {0x096C83ACu, 0x09612E2Cu, 4704, {0x0968618Cu, 0x0968598Cu}},
+        {0x096C85CCu, 0x0961408Cu, 3456, {0x0968698Cu, 0x0968718Cu}},
+    };
+    uint16_t hue = 0x0C63;
+    for (const auto& p : kPictures) {
+        hue = uint16_t((hue + 0x1CE7) & 0x7FFF);
+        if (!empty(p.tiles, p.size)) continue;
+        PutPalette(cart, p.palette, 16, hue);
+        PutFill(cart, p.tiles, p.size, uint8_t(hue));
+        std::vector<uint8_t> map(2048, 0);
+        for (uint32_t i = 0; i < 96; i++) map[2 * (8 * 32 + 4 + (i / 24) * 32 + i % 24)] = uint8_t(i);
+        for (uint32_t i = 0; i < 1024; i++) map[2 * i + 1] |= 0xE0;
+        for (uint32_t m : p.maps)
+            if (m) cart.PutBytes(m, map.data(), map.size());
+    }
+    PutWorldLogoSprites(cart);
     // The viewer's list background.
     if (empty(0x096769CCu, 3008)) {
         PutFill(cart, 0x096769CCu, 3008, 6);

@@ -53,9 +53,17 @@ void PutStoryMovies(SyntheticCart& cart);
 // the palette cycle.
 void PutWorldselectArt(SyntheticCart& cart);
 
-// The maze world's logo picture and its cards (frames at 0x09A4C000), and the
-// logo viewer's list background.
+// Every logo's picture (the maze world's cards with frames at 0x09A4C000),
+// the logos' sprites (PutWorldLogoSprites) and the logo viewer's list
+// background.
 void PutWorldLogoArt(SyntheticCart& cart);
+// The logos' sprite tiles and animation tables: every animation has
+// kWlogoCartAnimFrames frames of kWlogoCartFrameTime each, one 32x32 frame;
+// the arena's sparkle stands at (100, 60).
+constexpr uint16_t kWlogoCartAnimFrames = 3;
+constexpr uint16_t kWlogoCartFrameTime = 4;
+constexpr uint32_t kWlogoCartScratch = 0x09A4D000u;
+void PutWorldLogoSprites(SyntheticCart& cart);
 
 // Every background record of the event table (the plain text picture), the
 // Latin font, the movies, world select's art and a logo picture, on top of the battle
