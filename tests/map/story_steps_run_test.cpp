@@ -17,9 +17,11 @@ const char* StoryName(bool dorran) { return dorran ? "dorran" : "keldan"; }
 
 std::string Floor(int floor, int world) { return "floor " + std::to_string(floor) + " world " + std::to_string(world); }
 
-// Lines of a story that is not playing as its steps say.
+// Lines of a story that is not playing as its steps say, or of the
+// cartridge's art or songs missing on the way.
 void ExpectNoStoryError(const std::string& log) {
-    ExpectNoErrorLine(log, {"refused", "story: world", "story: floor", "event: ", "field: ", "is past"});
+    ExpectNoErrorLine(log, {"refused", "story: world", "story: floor", "event: ", "field: ", "is past", "anim: ",
+                            "sprite: ", "song table not found", "m4a: "});
 }
 
 struct FloorExit {
@@ -130,11 +132,21 @@ TEST(StoryEndingRun, TheFirstStorysLastFloorReachesItsStaffRoll) {
     ExpectNoStoryError(r.stderrText);
 }
 
+// This run also hears the cartridge's songs: the table is found and the
+// music and sounds on the way reach the mixed output.
 TEST(StoryEndingRun, TheSecondStorysLastFloorReachesItsStaffRoll) {
     TempDir dir;
-    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, "191:11:12", 2500, "story: staff roll starts", "",
-                                                              BattleEnds(300, 2500)));
+    ChildOptions o =
+        StoryStepRunOptions(dir.path, "191:11:12", 2500, "story: staff roll starts", "", BattleEnds(300, 2500));
+    o.env["TAVRO_WAVDUMP"] = dir.File("out.raw");
+    ChildResult r = RunChild(TavroPath(), o);
     EXPECT_FALSE(r.timedOut);
+    EXPECT_NE(r.stderrText.find("Sound: song table at 0x"), std::string::npos);
+    const std::string raw = dir.Read("out.raw");
+    const float* samples = reinterpret_cast<const float*>(raw.data());
+    size_t loud = 0;
+    for (size_t i = 0; i < raw.size() / sizeof(float); i++) loud += samples[i] > 0.01f || samples[i] < -0.01f;
+    EXPECT_GT(loud, raw.size() / sizeof(float) / 20) << "not silent";
     ExpectInOrder(r.stderrText, {"harness: story placed: dorran floor 11 world 12 step 1 room 5, event 191",
                                  "story: event 191 requests mode_battle 177", "story: event 192 start",
                                  "story: event 193 start", "story: event 193 requests mode_movie 5",

@@ -9,6 +9,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
+#include "song_cart.h"
 #include "story_cart.h"
 #include "world_cart.h"
 
@@ -25,5 +26,6 @@ SyntheticCart MakeTestCart() {
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
+    PutTestSongs(cart);
     return cart;
 }
