@@ -3,6 +3,7 @@
 #include "brm_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
+#include "file_screen_cart.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
 #include "hall_cart.h"
@@ -10,6 +11,7 @@
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
 #include "song_cart.h"
+#include "typeface_font.h"
 #include "story_cart.h"
 #include "world_cart.h"
 
@@ -26,6 +28,8 @@ SyntheticCart MakeTestCart() {
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
+    PutFileScreenArt(cart);
     PutTestSongs(cart);
+    PutTypefaceFont(cart);
     return cart;
 }
