@@ -1,6 +1,6 @@
 #pragma once
 // PLACEHOLDER addresses of the gimmicks' and prizes' art: none is known here.
-// One range of the synthetic cartridge (0x09E70000-0x09E7FFFF) holds plain
+// One range of the synthetic cartridge (0x09E70000-0x09E75FFF) holds plain
 // art for all of them; a complete data set replaces the values without
 // touching the code that reads them.
 //   palettes  +0x0000: 32 bytes a palette group (groups 1-47)

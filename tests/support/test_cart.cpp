@@ -10,6 +10,7 @@
 #include "menu_cart.h"
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
+#include "screen_art_cart.h"
 #include "song_cart.h"
 #include "typeface_font.h"
 #include "story_cart.h"
@@ -31,5 +32,6 @@ SyntheticCart MakeTestCart() {
     PutFileScreenArt(cart);
     PutTestSongs(cart);
     PutTypefaceFont(cart);
+    PutScreenArt(cart);
     return cart;
 }
