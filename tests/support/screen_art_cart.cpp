@@ -99,7 +99,7 @@ void PutNotice(SyntheticCart& cart, const NoticeArt& n) {
 void PutLanguageScreen(SyntheticCart& cart) {
     // The background (BG1) and the menu (BG0) share one tile set.
     TextCanvas back, menu;
-    back.Panel(8, 8, 231, 151, kPanel, kFrame);
+    back.Panel(8, 4, 231, 159, kPanel, kFrame);
     back.Text("Language", 12, 120, 24, kInk, kEdge);
     static const char* const kRows[5] = {"English", "Italiano", "Français", "Español", "Deutsch"};
     for (int r = 0; r < 5; r++) menu.Text(kRows[r], 10, 136, 82 + 16 * r, kInk, kEdge);
@@ -227,6 +227,22 @@ void PutTitle(SyntheticCart& cart) {
     PutTitleMenu(cart);
 }
 
+// The file screens' slot cursor: an arrow, animation 0 of one frame.
+void PutFileScreenCursor(SyntheticCart& cart) {
+    TextCanvas arrow;
+    for (int y = 2; y < 14; y++)
+        for (int x = 0; x <= std::min(y - 2, 13 - y) && x < 8; x++) arrow.px[size_t(y) * 256 + size_t(x + 4)] = kFrame;
+    std::vector<uint8_t> t = SpriteTiles(arrow, 0, 0, 16, 16);
+    cart.PutBytes(0x09886222u, t.data(), t.size());
+    PutPalette(cart, 0x09997BD0u, 1);
+    const uint32_t frame = 0x09E7B600u;  // placeholder rows
+    PutFrame(cart, frame, 0, 1, 16, 16);
+    const uint16_t h[] = {8, 8, 1, 0, 60};
+    for (int i = 0; i < 5; i++) cart.Put16(frame + 0x10 + 2u * i, h[i]);
+    cart.Put32(0x09F84438u, frame + 0x10);
+    cart.Put32(0x09F84428u, frame);
+}
+
 }  // namespace
 
 void TextCanvas::Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -301,4 +317,5 @@ void PutScreenArt(SyntheticCart& cart) {
     PutNotice(cart, {0x097B6CC0u, 20416, 0x0981F2E0u, 512, 0x09816640u,
                      {"Saves made with it are", "test saves."}});
     PutTitle(cart);
+    PutFileScreenCursor(cart);
 }

@@ -18,19 +18,24 @@ std::string WalkKeys(int last) {
 
 }  // namespace
 
-ChildOptions StoryStepRunOptions(const std::string& dataDir, const std::string& story, int quitFrame,
-                                 const std::string& doneLine, const std::string& keys, const std::string& modes) {
+ChildOptions TestCartRunOptions(const std::string& dataDir, int quitFrame) {
     TestCart().WriteFile(dataDir + "/baserom.gba");
     ChildOptions o = HeadlessGameOptions(dataDir);
-    o.env["TAVRO_STORY"] = story;
     o.env["TAVRO_TRACE_STORY"] = "1";
     o.env["TAVRO_TRACE_FIELD"] = "1";
     o.env["TAVRO_TRACE_MODES"] = "1";
+    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
+    o.timeoutSeconds = 120;
+    return o;
+}
+
+ChildOptions StoryStepRunOptions(const std::string& dataDir, const std::string& story, int quitFrame,
+                                 const std::string& doneLine, const std::string& keys, const std::string& modes) {
+    ChildOptions o = TestCartRunOptions(dataDir, quitFrame);
+    o.env["TAVRO_STORY"] = story;
     o.env["TAVRO_KEYS"] = (keys.empty() ? WalkKeys(quitFrame) : keys + ",") + "0";
     if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
-    o.env["TAVRO_QUIT"] = std::to_string(quitFrame);
     if (!doneLine.empty()) o.terminateWhenSeen = doneLine;
-    o.timeoutSeconds = 120;
     return o;
 }
 

@@ -6,6 +6,11 @@
 
 #include "btl_run.h"
 
+// Writes the test cartridge into `dataDir` and returns the options of a
+// headless run of it from power-on with the story, field and mode traces,
+// quitting at `quitFrame`.
+ChildOptions TestCartRunOptions(const std::string& dataDir, int quitFrame);
+
 // Writes the test cartridge into `dataDir` and returns the options of a run
 // of `story` ("EVENT:FLOOR:WORLD") that quits at `quitFrame` (or once
 // `doneLine` shows, when given). Without `keys` the player presses A every 10
