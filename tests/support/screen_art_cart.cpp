@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "asset_addresses.h"
+#include "evt_assets.h"
 #include "gba_compress.h"
+#include "msg/msgwin_internal.h"
 #include "title/title.h"
 #include "typeface_font.h"
 
@@ -243,6 +246,32 @@ void PutFileScreenCursor(SyntheticCart& cart) {
     cart.Put32(0x09F84428u, frame);
 }
 
+// The message windows (the events' and the card messages'): a light panel
+// with a dark rule at its top and bottom, so that the brown text reads.
+void PutMessageWindowArt(SyntheticCart& cart) {
+    constexpr uint8_t kFill = 1, kRule = 2;
+    uint8_t tiles[4][32] = {};
+    for (int t = 1; t < 4; t++)
+        for (int y = 0; y < 8; y++) {
+            const bool rule = (t == 2 && y < 2) || (t == 3 && y > 5);
+            memset(&tiles[t][4 * y], (rule ? kRule : kFill) * 0x11, 4);
+        }
+    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_TILES), uint32_t(ROM_MSGWIN_TILES)}) cart.PutBytes(at, tiles, sizeof tiles);
+    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_PALETTE), uint32_t(ROM_MSGWIN_PALETTE)}) {
+        cart.Put16(at + 2 * kFill, 0x5B7D);  // parchment (232, 216, 176)
+        cart.Put16(at + 2 * kRule, 0x0CEC);  // brown (96, 56, 24)
+    }
+    // Block 1: the window on the top seven rows; block 2 on rows 13-19.
+    for (uint32_t n = 1; n < 3; n++) {
+        const uint32_t first = n == 1 ? 0 : 13;
+        for (uint32_t row = first; row < first + 7; row++)
+            for (uint32_t col = 0; col < 32; col++) {
+                const uint16_t tile = row == first ? 2 : row == first + 6 ? 3 : 1;
+                cart.Put16(EVT_MSGWIN_BLOCK_ADDR(n) + 2 * (32 * row + col), uint16_t(0xE000 | tile));
+            }
+    }
+}
+
 }  // namespace
 
 void TextCanvas::Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -318,4 +347,5 @@ void PutScreenArt(SyntheticCart& cart) {
                      {"Saves made with it are", "test saves."}});
     PutTitle(cart);
     PutFileScreenCursor(cart);
+    PutMessageWindowArt(cart);
 }
