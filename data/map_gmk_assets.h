@@ -1,6 +1,6 @@
 #pragma once
 // PLACEHOLDER addresses of the gimmicks' and prizes' art: none is known here.
-// One range of the synthetic cartridge (0x09EC0000-0x09ECFFFF) holds plain
+// One range of the synthetic cartridge (0x09E70000-0x09E75FFF) holds plain
 // art for all of them; a complete data set replaces the values without
 // touching the code that reads them.
 //   palettes  +0x0000: 32 bytes a palette group (groups 1-47)
@@ -10,7 +10,7 @@
 //   anims     +0x5100: the animation table every kind shares (animations 0-3)
 #include <cstdint>
 
-#define MAP_GMK_ART_BASE 0x09EC0000u
+#define MAP_GMK_ART_BASE 0x09E70000u
 #define MAP_GMK_PALETTE_ADDR(group) (MAP_GMK_ART_BASE + 32u * (group))
 #define MAP_GMK_TILES_ADDR(slot) (MAP_GMK_ART_BASE + 0x1000u + 32u * (slot))
 #define MAP_GMK_TILES_END (MAP_GMK_ART_BASE + 0x4C00u)  // the last slot's largest read ends before this

@@ -306,10 +306,11 @@ static void PrizeCard_0(void* work, const void* arg) {
     w->category = def ? def->backIndex : 0;
     w->tiles = def ? LoadObjTiles(PrizeRom(def->tiles), 768) : nullptr;
     w->palette = def ? LoadObjPalette(PrizeRom(def->palette), 32) : nullptr;
-    w->faceFrame = def ? static_cast<const u16*>(PrizeRom(def->sprites)) : nullptr;
+    // Face and back are frame lists: frame 0 is drawn.
+    w->faceFrame = def ? static_cast<const u16*>(PrizeRomWord(def->sprites, 0)) : nullptr;
     w->tiles2 = back ? LoadObjTiles(PrizeRom(back->tiles), back->tilesSize) : nullptr;
     w->palette2 = back ? LoadObjPalette(PrizeRom(back->palette), 32) : nullptr;
-    w->backFrame2 = back ? static_cast<const u16*>(PrizeRom(back->sprites)) : nullptr;
+    w->backFrame2 = back ? static_cast<const u16*>(PrizeRomWord(back->sprites, 0)) : nullptr;
     w->palette3 = LoadObjPalette(PrizeAsset(ASSET_COMMON_OBJ_PALETTE), 32);
     w->digitFrame = PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, w->value % 10);
     w->vz = -s32(GetRandom() % 129 + 768);

@@ -13,6 +13,7 @@
 #include "card/map_card.h"
 #include "card/prize_card.h"
 #include "game_state.h"
+#include "gba/memory.h"
 
 namespace {
 
@@ -200,6 +201,27 @@ TEST_F(PrizeCards, APrizeCardIsTakenAddedAndShrinksIntoThePlayer) {
         EXPECT_GT(endedAt, takenAt + 30 + 25) << "flight, name and shrink";
         battle.End();
     }
+}
+
+// The catalog's face and back addresses are frame lists: the card shows
+// their frame 0, not the list read as a frame.
+TEST_F(PrizeCards, AMapCardPrizeShowsFrameZeroOfItsFaceAndBackLists) {
+    Begin(0, GameStateBuilder());
+    const MapCardDef& def = gMapCardDefs[57];
+    const MapCardBackDef& back = gMapCardBackDefs[def.backIndex];
+    const u32 faceFrame = 0x09ED0400u, backFrame = 0x09ED0410u;
+    const u32 saved[2] = {*GBA_PTR(u32, def.sprites), *GBA_PTR(u32, back.sprites)};
+    *GBA_PTR(u32, def.sprites) = faceFrame;
+    *GBA_PTR(u32, back.sprites) = backFrame;
+    PrizeCardTaskArgs args = {};
+    args.cardId = 57;
+    Task* t = TaskCreate(BtlPool(BTL_POOL_ACTORS), &gTaskDescPrizeMapCard, &args);
+    ASSERT_TRUE(t);
+    const PrizeCardWork* w = static_cast<const PrizeCardWork*>(t->work.get());
+    EXPECT_EQ(GbaAddr(w->faceFrame.get()), faceFrame);
+    EXPECT_EQ(GbaAddr(w->backFrame2.get()), backFrame);
+    *GBA_PTR(u32, def.sprites) = saved[0];
+    *GBA_PTR(u32, back.sprites) = saved[1];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "brm_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
+#include "file_screen_cart.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
 #include "hall_cart.h"
@@ -10,7 +11,10 @@
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
 #include "rom_tables_cart.h"
+#include "screen_art_cart.h"
 #include "sio_cart.h"
+#include "song_cart.h"
+#include "typeface_font.h"
 #include "story_cart.h"
 #include "world_cart.h"
 
@@ -28,6 +32,10 @@ SyntheticCart MakeTestCart() {
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
     PutLinkScreenArt(cart);
+    PutFileScreenArt(cart);
+    PutTestSongs(cart);
+    PutTypefaceFont(cart);
+    PutScreenArt(cart);
     PutRomTables(cart);  // last: its tables go where the records left room
     return cart;
 }

@@ -1,0 +1,86 @@
+// The test cartridge from power-on, as a new user meets it: the language
+// screen, the notices, the title and its menu, the file screen, the new-game
+// wizard, the opening movie, event 0 with its messages, world select, events
+// 1 and 2 and the first battle, by scripted keys alone. Each screen shows its
+// art with words (the panels' ink or the message text's colour), and the
+// road logs no art, song or story error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "story_steps_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kShotStep = 50;
+constexpr int kQuit = 2400;
+
+// The frame at which the mode's first "harness: frame N mode M" line stands, or -1.
+int EntryOf(const std::string& log, const std::string& mode) {
+    const size_t at = log.find(" mode " + mode + "\n");
+    if (at == std::string::npos) return -1;
+    const size_t line = log.rfind("harness: frame ", at);
+    return line == std::string::npos ? -1 : atoi(log.c_str() + line + 15);
+}
+
+// Within a step of the 5-bit colour the shot was widened from.
+bool Near(uint32_t v, uint32_t want) { return v + 8 >= want && v <= want + 8; }
+bool Is(uint32_t r, uint32_t g, uint32_t b, uint32_t R, uint32_t G, uint32_t B) {
+    return Near(r, R) && Near(g, G) && Near(b, B);
+}
+
+TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
+    TempDir dir;
+    ChildOptions o = TestCartRunOptions(dir.path, kQuit);
+    std::string keys, shots;
+    for (int f = 20; f < kQuit; f += 8) keys += std::to_string(f) + ":A,";
+    for (int f = kShotStep; f < kQuit; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_SHOTS"] = shots;
+    o.env["TAVRO_WINDOW"] = "240x160";
+    // The wizard's first page confirmed as it stands, then its last entry (start).
+    o.env["TAVRO_WIZARD_KEYS"] = "10:3,20:1,30:1,40:3";
+    o.terminateWhenSeen = "mode: mode_battle arg 178";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"mode: mode_lang", "Sound: song table at 0x", "mode: mode_copyright1", "mode: mode_copyright2",
+                        "mode: mode_title", "title: menu layout", "mode: Mode_MenuNew", "wizard: version=",
+                        "mode: mode_movie arg 1", "story: event 0 message 1", "mode: mode_worldselect",
+                        "story: worldselect chooses world 10", "story: event 1 start", "story: event 2 start",
+                        "mode: mode_battle arg 178"});
+    ExpectNoErrorLine(log, {"anim: ", "sprite: ", "m4a: ", "song table not found", "refused", "event: ", "lang: ",
+                            "title: no", "notice: "});
+
+    // Per screen, the most pixels of its ink among the shots while it shows.
+    struct Screen {
+        const char* mode;
+        const char* next;
+        uint32_t r, g, b;  // the words' colour
+        long least;
+    } const kScreens[] = {
+        {"mode_lang", "mode_copyright1", 248, 248, 248, 150},        // "Language" and five names
+        {"mode_copyright1", "mode_copyright2", 248, 248, 248, 40},   // "Notice"
+        {"mode_title", "Mode_MenuNew", 248, 248, 248, 150},          // the title's words
+        {"Mode_MenuNew", "mode_movie", 248, 248, 248, 40},           // "CHOOSE A FILE"
+        {"Event", "mode_worldselect", 96, 56, 24, 40},               // event 0's message text
+    };
+    for (const Screen& s : kScreens) {
+        const int from = EntryOf(log, s.mode), to = EntryOf(log, s.next);
+        ASSERT_GE(from, 0) << s.mode;
+        ASSERT_GT(to, from) << s.mode;
+        long best = 0;
+        for (int f = (from / kShotStep + 1) * kShotStep; f < to; f += kShotStep) {
+            char name[32];
+            snprintf(name, sizeof name, "shot_%05d.bmp", f);
+            best = std::max(best, CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
+                                return Is(r, g, b, s.r, s.g, s.b);
+                            }));
+        }
+        EXPECT_GE(best, s.least) << s.mode << ": its words";
+    }
+}
+
+}  // namespace
