@@ -9,23 +9,14 @@ constexpr uint32_t kDialogMap = 0x09FA4000u;
 constexpr uint32_t kGroupTiles = 16;
 
 enum Shape { SQUARE = 0, WIDE = 1 };
-struct Piece {
-    int x, y, shape, size, tile;
-};
+using Piece = SpritePiece;
 
 uint32_t sNext;
 
 uint32_t PutFrame(SyntheticCart& cart, std::initializer_list<Piece> pieces) {
     uint32_t at = sNext;
     sNext += 0x40;
-    cart.Put16(at, uint16_t(pieces.size()));
-    uint32_t p = at + 2;
-    for (const Piece& c : pieces) {
-        cart.Put16(p, uint16_t((c.y & 0xFF) | c.shape << 14));
-        cart.Put16(p + 2, uint16_t((c.x & 0x1FF) | c.size << 14));
-        cart.Put16(p + 4, uint16_t(c.tile));
-        p += 6;
-    }
+    cart.PutSpriteFrame(at, pieces);
     return at;
 }
 

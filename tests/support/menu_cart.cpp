@@ -34,21 +34,12 @@ constexpr uint32_t kAllmapFrames = 0x09AAE100u;
 constexpr uint32_t kAllmapData = 0x09AAA000u;  // world backdrop, floor titles, bar maps
 uint32_t sNextFrame;
 
-struct Piece {
-    int x, y, shape, size, tile;
-};
+using Piece = SpritePiece;
 
 uint32_t PutFrame(SyntheticCart& cart, std::initializer_list<Piece> pieces) {
     const uint32_t at = sNextFrame;
     sNextFrame += 0x40;
-    cart.Put16(at, uint16_t(pieces.size()));
-    uint32_t p = at + 2;
-    for (const Piece& c : pieces) {
-        cart.Put16(p, uint16_t((c.y & 0xFF) | c.shape << 14));
-        cart.Put16(p + 2, uint16_t((c.x & 0x1FF) | c.size << 14));
-        cart.Put16(p + 4, uint16_t(c.tile));
-        p += 6;
-    }
+    cart.PutSpriteFrame(at, pieces);
     return at;
 }
 

@@ -46,21 +46,11 @@ void PutColours(SyntheticCart& cart, uint32_t at, std::initializer_list<uint16_t
     for (uint16_t c : colours) cart.Put16(at + 2 * i++, c);
 }
 
-struct Piece {
-    int x, y, shape, size, tile;
-};
+using Piece = SpritePiece;
 
 // A frame record at `at`; returns the address after it.
 uint32_t PutFrame(SyntheticCart& cart, uint32_t at, std::initializer_list<Piece> pieces) {
-    cart.Put16(at, uint16_t(pieces.size()));
-    uint32_t p = at + 2;
-    for (const Piece& c : pieces) {
-        cart.Put16(p, uint16_t((c.y & 0xFF) | c.shape << 14));
-        cart.Put16(p + 2, uint16_t((c.x & 0x1FF) | c.size << 14));
-        cart.Put16(p + 4, uint16_t(c.tile));
-        p += 6;
-    }
-    return (p + 3) & ~3u;
+    return (cart.PutSpriteFrame(at, pieces) + 3) & ~3u;
 }
 
 // A frame table at `table` whose frames follow it.

@@ -42,6 +42,18 @@ void SyntheticCart::PutDebugGlyph(uint32_t fontBase, uint32_t glyph, const uint3
     for (uint32_t r = 0; r < 8; r++) Put32(fontBase + 32 * glyph + 4 * r, rows[r]);
 }
 
+uint32_t SyntheticCart::PutSpriteFrame(uint32_t address, std::initializer_list<SpritePiece> pieces) {
+    Put16(address, uint16_t(pieces.size()));
+    uint32_t p = address + 2;
+    for (const SpritePiece& c : pieces) {
+        Put16(p, uint16_t((c.y & 0xFF) | c.shape << 14));
+        Put16(p + 2, uint16_t((c.x & 0x1FF) | c.size << 14));
+        Put16(p + 4, uint16_t(c.tile));
+        p += 6;
+    }
+    return p;
+}
+
 void SyntheticCart::LoadIntoRom() const {
     size_t n = bytes.size() < ROM_SIZE ? bytes.size() : ROM_SIZE;
     memcpy(RomBase(), bytes.data(), n);

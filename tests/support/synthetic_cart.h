@@ -2,8 +2,14 @@
 // Synthetic cartridge images for tests: 32 MiB, game code at 0xAC, and only
 // the records a test places at their GBA addresses.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// One piece of a sprite frame record: its offset, OAM shape and size, and tile.
+struct SpritePiece {
+    int x, y, shape, size, tile;
+};
 
 struct SyntheticCart {
     std::vector<uint8_t> bytes;
@@ -20,6 +26,11 @@ struct SyntheticCart {
     // Developer modes: one 32-byte glyph of a debug font (rows of eight
     // 4-bit pixels) at `fontBase` + 32 * `glyph`.
     void PutDebugGlyph(uint32_t fontBase, uint32_t glyph, const uint32_t (&rows)[8]);
+
+    // A sprite frame record at `address`: the piece count, then three
+    // halfwords a piece (y with the shape, x with the size, the tile).
+    // Returns the address after it.
+    uint32_t PutSpriteFrame(uint32_t address, std::initializer_list<SpritePiece> pieces);
 
     // Copies the image into the live cartridge region at 0x08000000.
     void LoadIntoRom() const;
