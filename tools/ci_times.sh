@@ -37,6 +37,8 @@ rc=0
     time VL_STEP_TIMES="$steps" taskset -c "$cpus" ./.ci/run >"$dir/ci.log" 2>&1
 ) 2>>"$steps" || rc=$?
 
+# The reports below cut long lists with head: no pipe may end the script.
+set +e +o pipefail
 echo
 printf '%-16s %10s %10s\n' step "wall (s)" "CPU (s)"
 awk '{ printf "%-16s %10.0f %10.0f\n", $1, $2, $3 + $4 }' "$steps"

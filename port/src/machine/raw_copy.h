@@ -2,13 +2,14 @@
 // Copies and clears of the game's sections. With AddressSanitizer the
 // sections also hold the redzones between globals, so they are touched
 // without instrumentation (and without the intercepted memcpy and memset),
-// a word at a time where both ends are aligned.
+// a word at a time where both ends are aligned. VL_SANITIZE_BUILD covers code
+// compiled without instrumentation into an instrumented program.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 __attribute__((no_sanitize("address"))) inline void RawCopy(void* dst, const void* src, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(VL_SANITIZE_BUILD)
     size_t i = 0;
     if (((reinterpret_cast<uintptr_t>(dst) | reinterpret_cast<uintptr_t>(src)) & 7) == 0) {
         volatile uint64_t* d = static_cast<volatile uint64_t*>(dst);
@@ -25,7 +26,7 @@ __attribute__((no_sanitize("address"))) inline void RawCopy(void* dst, const voi
 }
 
 __attribute__((no_sanitize("address"))) inline void RawZero(void* dst, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(VL_SANITIZE_BUILD)
     size_t i = 0;
     if ((reinterpret_cast<uintptr_t>(dst) & 7) == 0) {
         volatile uint64_t* d = static_cast<volatile uint64_t*>(dst);
