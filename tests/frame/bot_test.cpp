@@ -538,9 +538,10 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
 }
 
 // A door that cannot be reached is given up after 900 frames without getting
-// nearer. Three give-ups of a side count against the story doors behind it
-// (skipped after three such counts) and keep the unexplored and fallback
-// choices off it.
+// 4 px nearer, with one log line; the visit then tries another door, and once
+// every door was given up they are all tried again. Three give-ups of a side
+// count against the story doors behind it (skipped after three such counts)
+// and keep the unexplored and fallback choices off it.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
     sGame.floor = SmallFloor();
@@ -562,16 +563,41 @@ TEST_F(BotTest, DoorsAreGivenUp) {
             sides.push_back(side);
         }
     }
-    testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStderr();
     // Chosen and nearest on frame 1, 900 frames counted, given up on the next.
     ASSERT_FALSE(giveUps.empty());
     EXPECT_EQ(giveUps[0], 902u);
     for (size_t i = 1; i < giveUps.size(); i++) EXPECT_EQ(giveUps[i] - giveUps[i - 1], 902u) << i;
-    EXPECT_EQ(sides, (std::vector<int>{2, 2, 2, 2, 2, 0, 0, 0}));
+    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2}));
     EXPECT_EQ(gPortBot.triedSide[0][2], 5);
     EXPECT_EQ(gPortBot.triedSide[0][0], 3);
     EXPECT_EQ(gPortBot.eventTried[0], 3);
     EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
+    EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames\n"),
+              std::string::npos)
+        << log;
+}
+
+// A player that swings to and fro, a few pixels nearer and back, never
+// comes 4 px nearer than its best and gives the door up all the same.
+TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    uint32_t gaveUp = 0;
+    for (uint32_t frame = 1; frame < 3000 && !gaveUp; frame++) {
+        // 40 px from the door, 3 px nearer every 24th frame, 3 px back after.
+        sGame.field.x = (224 - 40 + (frame % 24 == 0 ? 3 : frame % 24 == 1 ? -3 : 0)) << 8;
+        sGame.field.y = 24 << 8;
+        const int side = gPortBot.targetSide;
+        PortBotKeys(frame);
+        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_GT(gaveUp, uint32_t(kDoorPatience));
+    EXPECT_LT(gaveUp, uint32_t(kDoorPatience) + 30) << log;
 }
 
 // ---- The notifier lists ----

@@ -239,12 +239,15 @@ uint16_t Hunt(Frame& f) {
     return WalkTo(f, target->x, target->y, target->z);
 }
 
-// A door given up: its side counts a failure, and after three the story
-// doors behind it too.
-void GiveUpDoor(int room, int side) {
+// A door given up: one log line, its side left for the rest of the visit
+// and counted a failure, and after three the story doors behind it too.
+void GiveUpDoor(int room, int side, uint32_t frame) {
     PortBotState& st = gPortBot;
+    PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames", unsigned(frame), room,
+            side, st.doorBest, st.doorSince);
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
+    st.skipSides |= uint8_t(1u << side);
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
     if (st.triedSide[room][side] < 3) return;
@@ -256,7 +259,8 @@ void GiveUpDoor(int room, int side) {
             st.eventTried[i]++;
 }
 
-uint16_t Detour(Frame& f, int side, int dx, int dy, int dist) {
+// Turns through the eight directions while the player gets no nearer.
+uint16_t Detour(Frame& f, int dx, int dy, int dist) {
     PortBotState& st = gPortBot;
     int order[8];
     PortBot::DetourOrder(dx, dy, order);
@@ -271,13 +275,30 @@ uint16_t Detour(Frame& f, int side, int dx, int dy, int dist) {
         st.detour = (st.detour + 1) % 8;
         st.bestDist = dist;
     }
-    if (before > 899) {
-        GiveUpDoor(f.field.room, side);
-        return 0;
-    }
     uint16_t keys = PortBot::DetourKeys(order[st.detour]);
     if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
     return keys;
+}
+
+// A door to walk to in this visit, a door given up before freed again
+// when every door of the room has been.
+int ChooseVisitDoor(const PortBotField& fl) {
+    PortBotState& st = gPortBot;
+    PortBotField open = fl;
+    for (int s = 0; s < 4; s++)
+        if (st.skipSides & (1u << s)) open.doors[s].flags = 0;
+    const PortBotFloor& floor = Floor();
+    PortBotFloor f = floor;
+    if (st.skipSides && f.valid)
+        for (int s = 0; s < 4; s++)
+            if ((st.skipSides & (1u << s)) && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
+    for (int i = 0; st.skipSides && i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
+        if (f.eventDoors[i].room == fl.room && (st.skipSides & (1u << (f.eventDoors[i].side & 3))))
+            f.eventDoors[i].keyList = 255;
+    const int side = PortBot::ChooseDoor(f, open, fl.room);
+    if (side >= 0 || !st.skipSides) return side;
+    st.skipSides = 0;
+    return PortBot::ChooseDoor(floor, fl, fl.room);
 }
 
 uint16_t SeekDoor(Frame& f) {
@@ -285,9 +306,9 @@ uint16_t SeekDoor(Frame& f) {
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
-        st.targetSide = PortBot::ChooseDoor(Floor(), fl, fl.room);
-        st.bestDist = kFarAway;
-        st.noProgress = 0;
+        st.targetSide = ChooseVisitDoor(fl);
+        st.bestDist = st.doorBest = kFarAway;
+        st.noProgress = st.doorSince = 0;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
     }
@@ -300,6 +321,13 @@ uint16_t SeekDoor(Frame& f) {
         PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
                 ty, f.px, f.py, f.pz);
     const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(dy);
+    if (dist < st.doorBest - 3) {
+        st.doorBest = dist;
+        st.doorSince = 0;
+    } else if (++st.doorSince > PortBot::kDoorPatience) {
+        GiveUpDoor(fl.room, side, frame);
+        return 0;
+    }
     if (Abs(dx) <= 13 && Abs(dy) <= 11) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
@@ -328,7 +356,7 @@ uint16_t SeekDoor(Frame& f) {
         if (jump && frame % 30 < 3) keys |= KEY_B;
         return keys;
     }
-    return Detour(f, side, dx, dy, dist);
+    return Detour(f, dx, dy, dist);
 }
 
 // The first side whose present door leads to a hall and whose object is known.
@@ -347,6 +375,7 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
         st.targetSide = -1;
+        st.skipSides = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         if (st.menuFrames++ >= 700) {

@@ -45,6 +45,11 @@ struct PortBotState {
     int noProgress = 0;
     int detour = 0;
     int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
+    // The door clock: the nearest the player came to the target door and the
+    // frames since; a door given up is left for the rest of the room's visit.
+    int doorBest = 0x40000000;
+    int doorSince = 0;
+    uint8_t skipSides = 0;  // sides given up in this visit, by bit
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
@@ -71,5 +76,7 @@ int PathStep(const PortBotFloor& floor, int from, Goal goal);
 // The door to walk to in `room` (goalKind set), or -1; logs the floor's
 // event doors and the room's sides.
 int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
+// Frames without coming 4 px nearer after which a door is given up.
+constexpr int kDoorPatience = 900;
 
 }  // namespace PortBot
