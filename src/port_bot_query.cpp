@@ -100,6 +100,13 @@ void BotFloor(PortBotFloor* out) {
     }
 }
 
+// A floor, or the rim along a wall's top, which carries the floor above to
+// the edge of the drop.
+static bool IsFloorOrRim(u8 type) {
+    return type == MAP_CELL_TYPE_FLOOR || type == MAP_CELL_TYPE_BACK_WALL_TOP || type == MAP_CELL_TYPE_LEFT_WALL_TOP ||
+           type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
+}
+
 void BotGrid(PortBotGrid* out) {
     out->cols = out->rows = 0;
     if (!gFieldState) return;
@@ -111,7 +118,7 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        o.walkable = c.type == MAP_CELL_TYPE_FLOOR && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
+        o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
         o.z = c.upperZ >> 8;
         o.flags = c.flags;
     }

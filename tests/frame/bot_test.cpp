@@ -49,7 +49,8 @@ const PortGame kStandInGame = {
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
-// 'S' stairs raised 8, 'J' a jump pad at 0.
+// 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
+// not walked), 'J' a jump pad at 0.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -57,7 +58,9 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
         for (int x = 0; x < g->cols; x++) {
             PortBotCell& c = g->cells[y * g->cols + x];
             const char ch = rows[size_t(y)][size_t(x)];
-            c = {0, 0, uint8_t(ch != '#')};
+            c = {0, 0, uint8_t(ch != '#' && ch != 's')};
+            if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
+            if (ch == 'L') c.z = 16;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
@@ -352,6 +355,14 @@ TEST(BotNextCell, AsciiRooms) {
         {"down from a ledge is a walk", {"22.."}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up by stairs, no jump", {".S11"}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up from a jump pad: jump", {"J222"}, 0, 0, 3, 0, 1, 1, 0, 1},
+        {"a wall's stairs are climbed from below the base", {"22#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
+        {"up the stairs", {"22#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
+        {"stairs are not entered sideways", {"22##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
+        {"a ledge is walked off onto the floor below", {"....", "####", "LLLL"}, 1, 0, 1, 2, 1, 1, 2, 0},
+        {"a fall lands as many rows down as it drops", {"....", "####", "####", "####", "####", "LLLL"}, 1, 0, 1, 5, 0, -1, -1,
+         0},
+        {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
+        {"no flight without a pad", {"22", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},
@@ -369,6 +380,57 @@ TEST(BotNextCell, AsciiRooms) {
         EXPECT_EQ(ny, c.ny) << c.name;
         EXPECT_EQ(jump, c.jump) << c.name;
     }
+}
+
+// A generated room, by floor height (a-p, 16 px apart; a capital is a jump
+// pad at that height, 's' a stair cell of a wall): the door's floor (f, top
+// right) is reached from the lowest floor (p) only by climbing two flights of
+// stairs, the pad's flight up to the top floor (a) and a fall down onto it.
+TEST(BotNextCell, StairsPadAndFallThroughARoom) {
+    static PortBotGrid g;
+    const std::vector<std::string> rows = {
+        "###########aa###########", "##########aaaa##########", "#########aaaaaa#########", "############aa##########",
+        "########################", "#################f######", "################fffff###", "###############fffffff##",
+        "##########ff##Ff##fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
+        "###########s############", "########kk#s####kk######", "#######kkkks###kk#######", "####kkkkkkkk##kk########",
+        "###kkkkkk##kkkks########", "#kkkkkkk####kk#s########", "kkkkkkk########s########", "#kkk###########s#ppp####",
+        "##k############sppppp###", "#########pp####ppppppp##", "########pppp##ppppppp###", "#######ppppppppppppp####",
+        "####ppppppppppppppp#####", "###ppppppppppppppp######", "####ppppppppppppp#######", "#####ppppppppppp########",
+        "######ppppppppp#########", "#######ppppppp##########"};
+    g.cols = int(rows[0].size());
+    g.rows = int(rows.size());
+    for (int y = 0; y < g.rows; y++)
+        for (int x = 0; x < g.cols; x++) {
+            const char ch = rows[size_t(y)][size_t(x)];
+            PortBotCell& c = g.cells[y * g.cols + x];
+            c = {0, 0, 0};
+            if (ch >= 'a' && ch <= 'p' && ch != 's') c = {(ch - 'a') * 16, 0, 1};
+            if (ch >= 'A' && ch <= 'P') c = {(ch - 'A') * 16, PORT_BOT_CELL_JUMP_PAD, 1};
+            if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
+        }
+    // Follow the first steps from the lowest floor to the door (22, 10).
+    int x = 20, y = 20, climbs = 0, jumps = 0, falls = 0, steps = 0;
+    for (; steps < 80 && (x < 21 || y > 10); steps++) {
+        int nx, ny, jump;
+        ASSERT_EQ(NextCell(g, x, y, 22, 10, &nx, &ny, &jump), 1) << "from " << x << "," << y;
+        const PortBotCell& from = g.cells[y * g.cols + x];
+        const PortBotCell& to = g.cells[ny * g.cols + nx];
+        if (!to.walkable) climbs++;
+        if (jump) {
+            jumps++;
+            EXPECT_TRUE(from.flags & PORT_BOT_CELL_JUMP_PAD);
+            EXPECT_EQ(to.z, 0) << "the pad flies to the top floor";
+        }
+        if (from.walkable && to.walkable && to.z > from.z + 4) {
+            falls++;
+            EXPECT_EQ(to.z - from.z, 80) << "from the top floor down onto the door's";
+        }
+        x = nx, y = ny;
+    }
+    EXPECT_GE(climbs, 8) << "both flights";
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(falls, 1);
+    EXPECT_EQ(g.cells[y * g.cols + x].z, 80);
 }
 
 TEST(BotNextCell, RoomSizes) {

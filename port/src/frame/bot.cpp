@@ -104,6 +104,18 @@ const PortBotFloor& Floor() {
     return sFloor;
 }
 
+// The keys toward the centre of the next cell of a path: on a floor at that
+// floor's height; at stairs at the player's own, UP held to climb.
+uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
+    int z = 0, flags = 0;
+    PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
+    uint16_t keys;
+    if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
+    else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
+    if (jump && f.frame % 30 < 3) keys |= KEY_B;
+    return keys;
+}
+
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
@@ -116,13 +128,7 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
         PortLog("bot: walk from cell %d,%d (floor %d z %d) to %d,%d (floor %d z %d flags %x) path %d next %d,%d jump %d",
                 f.cellX, f.cellY, sWalk, sz, gx, gy, tWalk, tzc, unsigned(tf), path, nx, ny, jump);
     }
-    if (path && (nx != f.cellX || ny != f.cellY)) {
-        int z = 0, flags = 0;
-        PortBot::CellFloor(g, nx, ny, &z, &flags);
-        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
-        if (jump && f.frame % 30 < 3) keys |= KEY_B;
-        return keys;
-    }
+    if (path && (nx != f.cellX || ny != f.cellY)) return StepKeys(f, nx, ny, jump);
     uint16_t keys = DirectionKeys(tx - f.px, ty - f.py, 2);
     if ((f.frame / 240) % 3 == 2 && f.frame % 60 < 3) keys |= KEY_B;
     return keys;
@@ -350,11 +356,7 @@ uint16_t SeekDoor(Frame& f) {
         } else {
             st.noProgress++;
         }
-        int z = 0, flags = 0;
-        PortBot::CellFloor(g, nx, ny, &z, &flags);
-        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - z - f.py, 2);
-        if (jump && frame % 30 < 3) keys |= KEY_B;
-        return keys;
+        return StepKeys(f, nx, ny, jump);
     }
     return Detour(f, dx, dy, dist);
 }

@@ -59,7 +59,7 @@ namespace PortBot {
 
 enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
 
-// Walkable: stores the cell's elevation and flags and returns 1.
+// A floor or stair cell: stores the cell's elevation and flags and returns 1.
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
 // Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
 // cell and whether it needs a jump, 0 when there is no path.
