@@ -43,6 +43,11 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
     const PortBotBattle none{1, 1, 0, 0, 0, 0};
     const PortBotBattle noActor{1, 0, 0, 0, 0, 0};
     auto at = [](int dx, int dy, int rise = 0) { return PortBotBattle{1, 1, 1, dx, dy, rise}; };
+    auto prize = [](PortBotBattle v, int dx, int dy) {
+        v.hasPrize = 1;
+        v.prizeDx = dx, v.prizeDy = dy;
+        return v;
+    };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -77,6 +82,9 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"raised floor: no swing though near", 8 * 2 + 1 + 40 * 10, at(10, -20, 32), UP | B},
         {"raised floor: the cycle still first", 230, at(0, -24, 32), A},
         {"a low step is walked at", 16, at(0, -24, 15), UP},
+        {"nobody left: to the prize card, before the cycle", 230, prize(none, -40, 30), LEFT | DOWN},
+        {"nobody left: the prize's dead zone", 10, prize(none, 2, -2), 0},
+        {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";

@@ -430,6 +430,8 @@ void PortBotReset() {
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
+    // Nobody left standing: the prize cards on the floor are walked over.
+    if (v.hasPrize && !v.hasTarget) return DirectionKeys(v.prizeDx, v.prizeDy, 2);
     if (uint16_t k = CycleKeys(frame)) return k;
     if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
     uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
