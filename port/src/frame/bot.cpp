@@ -433,6 +433,9 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     // Nobody left standing: the prize cards on the floor are walked over.
     if (v.hasPrize && !v.hasTarget) return DirectionKeys(v.prizeDx, v.prizeDy, 2);
     if (uint16_t k = CycleKeys(frame)) return k;
+    // Standing still, L and R together three times: three cards stocked, or
+    // a full stock played.
+    if (const uint32_t t = frame % 480; t >= 410 && t < 470) return t % 20 == 0 || t % 20 == 1 ? KEY_L | KEY_R : 0;
     if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
     uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
     if (v.rise >= kRaisedFloor) {
