@@ -212,23 +212,26 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
     enum Prize { NONE, FRESH, STALE };  // reported 2 or 3 platform frames before the rules run
     struct Case {
         const char* name;
-        int menu, message, saveMenu, savePoint, taught;
+        int menu, message, saveMenu, savePoint, taught, used;  // used: the save menu was seen in this visit
         Prize prize;
         uint32_t frame;  // with a prize: frames after its report
         uint16_t keys;
     } cases[] = {
-        {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, NONE, 1000, A},
-        {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, NONE, 1021, RIGHT},
-        {"card menu: six periods right", 1, 0, 0, 0, 0, NONE, 40 * 17 + 20, RIGHT},
-        {"card menu: then six left", 1, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
-        {"card menu: left to period 23", 1, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
-        {"card menu: right again", 1, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
-        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, NONE, 1008, A},
-        {"message: nothing else", 0, 1, 1, 1, 0, NONE, 1002, 0},
-        {"save menu: B on 0-1 of 30", 0, 0, 1, 1, 0, NONE, 1020, B},
-        {"save point before its tutorial", 0, 0, 0, 1, 0, FRESH, 2, RIGHT},
-        {"save point taught: the prize", 0, 0, 0, 1, 1, FRESH, 2, LEFT},
-        {"prize 3 frames old: the door", 0, 0, 0, 0, 0, STALE, 3, DOWN},
+        {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, 0, NONE, 1000, A},
+        {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, 0, NONE, 1021, RIGHT},
+        {"card menu: six periods right", 1, 0, 0, 0, 0, 0, NONE, 40 * 17 + 20, RIGHT},
+        {"card menu: then six left", 1, 0, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
+        {"card menu: left to period 23", 1, 0, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
+        {"card menu: right again", 1, 0, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
+        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, 0, NONE, 1008, A},
+        {"message: nothing else", 0, 1, 1, 1, 0, 0, NONE, 1002, 0},
+        {"save menu: LEFT to YES on 0-1 of 30", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
+        {"save menu: A on 15-16", 0, 0, 1, 1, 0, 0, NONE, 1036, A},
+        {"save menu: nothing else", 0, 0, 1, 1, 0, 0, NONE, 1025, 0},
+        {"save point before its tutorial", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT},
+        {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT},
+        {"save point taught and used: the prize", 0, 0, 0, 1, 1, 1, FRESH, 2, LEFT},
+        {"prize 3 frames old: the door", 0, 0, 0, 0, 0, 0, STALE, 3, DOWN},
     };
     for (const Case& c : cases) {
         InRoom(3);
@@ -238,6 +241,8 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         sGame.field.messageOpen = c.message;
         sGame.field.saveMenuOpen = c.saveMenu;
         sGame.field.savePointTaught = c.taught;
+        gPortBot.lastRoom = 3;
+        gPortBot.saveUsed = c.used;
         sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
         MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
         PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
@@ -250,6 +255,23 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         EXPECT_EQ(PortBotKeys(frame), c.keys) << c.name;
         testing::internal::GetCapturedStderr();
     }
+    PortBotSavePoint(nullptr);
+}
+
+// A save point the player never reaches is given up within the visit with
+// one log line; the door is sought instead.
+TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    GameFldPos savePoint{(150 << 8), (56 << 8), 0, 0};
+    PortBotSavePoint(AsFld(&savePoint));
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f <= uint32_t(kDoorPatience); f++) EXPECT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(PortBotKeys(kDoorPatience + 1), DOWN) << "the door below";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 901 save point of room 3 given up after 901 frames\n"), std::string::npos) << log;
     PortBotSavePoint(nullptr);
 }
 

@@ -378,6 +378,8 @@ uint16_t RoomKeys(Frame& f) {
         st.lastRoom = fl.room;
         st.targetSide = -1;
         st.skipSides = 0;
+        st.saveUsed = 0;
+        st.saveFrames = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         if (st.menuFrames++ >= 700) {
@@ -394,12 +396,28 @@ uint16_t RoomKeys(Frame& f) {
     }
     st.menuFrames = 0;
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    if (fl.saveMenuOpen) return frame % 30 < 2 ? KEY_B : 0;
+    if (fl.saveMenuOpen) {
+        // YES is on the left: LEFT, then A saves; A again closes the summary.
+        if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(frame), fl.room);
+        st.saveUsed = 1;
+        const uint32_t m = frame % 30;
+        return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
+    }
     const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->savePoint && !fl.savePointTaught) {
+    if (rec->savePoint && (!fl.savePointTaught || !st.saveUsed)) {
+        // Each room's save point once a visit: talked to (A) when near.
         const Pos* p = AsPos(rec->savePoint);
+        const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
         if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
-        return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+        if (++st.saveFrames > PortBot::kDoorPatience) {
+            PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(frame), fl.room,
+                    st.saveFrames);
+            st.saveUsed = 1;
+        } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
+            return (frame % 20 < 2 ? KEY_A : 0) | DirectionKeys(dx, dy, 4);
+        } else {
+            return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+        }
     }
     if (rec->prizeSeen && frame - rec->prizeFrame <= 2) {
         if (Every300(frame))

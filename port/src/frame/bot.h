@@ -50,6 +50,8 @@ struct PortBotState {
     int doorBest = 0x40000000;
     int doorSince = 0;
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
+    int saveFrames = 0;     // frames spent going to the save point in this visit
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
