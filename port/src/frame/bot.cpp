@@ -326,7 +326,10 @@ uint16_t SeekDoor(Frame& f) {
     if (Every300(frame))
         PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
                 ty, f.px, f.py, f.pz);
-    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(dy);
+    // Nearness on the screen: a door over the player's head on a higher floor
+    // is not near.
+    const int tz = obj ? AsPos(obj)->z >> 8 : 0;
+    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(ty + tz - f.py - f.pz);
     if (dist < st.doorBest - 3) {
         st.doorBest = dist;
         st.doorSince = 0;
@@ -334,7 +337,7 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    if (Abs(dx) <= 13 && Abs(dy) <= 11) {
+    if (Abs(dx) <= 13 && Abs(dy) <= 11 && Abs(tz - f.pz) <= 16) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
         // The aim goes with the strike: an attack as long as the 12-frame
