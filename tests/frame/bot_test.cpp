@@ -324,6 +324,10 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
         sGame.field.doors[0] = {c.flags, 2, 3, 1};
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame << " flags " << int(c.flags);
     }
+    // Its wall holds the player some 20 px short: still struck from there.
+    door = {(100 << 8), (56 << 8), 0, 0};
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    EXPECT_EQ(PortBotKeys(1200), A | RIGHT);
     // The same door on a floor 48 px higher, right over the player: not struck.
     door.z = -48 << 8;
     sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};

@@ -24,6 +24,10 @@ enum : uint16_t {
 
 constexpr int kFarAway = 0x40000000;
 
+// A door is struck (or walked through) from this near: its wall stops the
+// player some 16-20 px short of the door's centre.
+constexpr int kDoorReachX = 24, kDoorReachY = 16;
+
 // Battle jumps: a floor this many pixels higher is jumped at; B is pressed
 // once a cycle and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
@@ -337,7 +341,7 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    if (Abs(dx) <= 13 && Abs(dy) <= 11 && Abs(tz - f.pz) <= 16) {
+    if (Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(tz - f.pz) <= 16) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
         // The aim goes with the strike: an attack as long as the 12-frame
