@@ -1,8 +1,8 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus, a new game's story and its
-// lesson battle into the first room of the field, and from a
-// floor fixture through the field into a battle and back, then through a
-// door opened with a map card into a new room.
+// lesson battle into the first room of the field, and from a floor fixture
+// through a door opened with a map card into a new room, there into a battle
+// and back to the story door.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,23 +64,25 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused"});
     EXPECT_EQ(Count(log, "harness: no mode nosuchcommand\n"), 1);
-    // The bot walks for the door, an enemy meets it on the way, it fights and
-    // wins; back in the room it strikes the door, pays a map card and walks
-    // into the room made behind it.
+    // The bot strikes the room's door, pays a map card and walks into the
+    // room made behind it; there it walks for the story door, an enemy meets
+    // it on the way, it fights and wins, and back in the room it strikes the
+    // story door.
     ExpectInOrder(log, {
                            "harness: room fixture actor=keldan mode=1 world=2 floor=1 room=0",
                            "mode: Mode_MapFld arg 0",
                            "bot: room 0 side 0 link ",
-                           "bot: path cell ",
-                           " mode mode_battle\n",
-                           "bot: frame ",
-                           " mode Mode_MapFld\n",
                            "trace: field door struck: side 0 room 1 ",
                            "trace: field map card chosen: ",
                            "trace: field roomcreate entered the door ",
                            "trace: field exit through side 0 to room 1\n",
                            "trace: field room built: floor 1 room 1 ",
                            "bot: room 1 side 0 link ",
+                           "bot: path cell ",
+                           " mode mode_battle\n",
+                           "bot: frame ",
+                           " mode Mode_MapFld\n",
+                           "trace: field door struck: side 2 room 4 ",
                        });
     const int battle = ModeFrame(log, "mode_battle");
     const int back = ModeFrame(log, "Mode_MapFld", 1);
@@ -90,13 +92,14 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_NE(log.find("mode Mode_MapFld cards ", log.find("harness: frame " + std::to_string(back))),
               std::string::npos)
         << "the field again";
-    const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 1 floor 1 room 1 ");
-    ASSERT_GT(inRoom1, back) << "the card paid, the new room in the status line";
-    // Pictures in the room (before the fade to the battle), in the battle and
-    // in the new room.
-    Shot room = ReadShot(dir.path, ShotAtOrAfter(battle - 80) - 20);
-    Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
+    const int inRoom0 = StatusFrame(log, " mode Mode_MapFld cards 0 floor 1 room 0 ");
+    const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 0 floor 1 room 1 ");
+    ASSERT_GT(inRoom0, 0);
+    ASSERT_GT(inRoom1, inRoom0) << "the card paid, the new room in the status line";
+    // Pictures in the first room, in the new room and in the battle.
+    Shot room = ReadShot(dir.path, inRoom0);
     Shot room1 = ReadShot(dir.path, inRoom1);
+    Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
     ASSERT_GT(room.w, 0);
     ASSERT_GT(fight.w, 0);
     ASSERT_GT(room1.w, 0);
@@ -111,7 +114,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // event the hall's stair leads into the first room of the floor's world,
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
+    ChildResult r = Run("", ShotFrames(9600, 10000, 20) + ShotFrames(10100, 10260, 20) + ShotFrames(10800, 10900, 20), 10900, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -145,25 +148,25 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field roomcreate entered the door",
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
-                           "bot: frame 12300 mode Mode_MapFld cards 1 floor 0 room 1 ",
+                           "bot: frame 10800 mode Mode_MapFld cards 1 floor 0 room 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
     EXPECT_EQ(Count(log, "mode: mode_battle arg"), 1) << "one battle, no continue";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
-    ASSERT_LE(field, 11300) << "the room's picture is among the shots";
+    ASSERT_LE(field, 9900) << "the room's picture is among the shots";
     Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
     ASSERT_GT(room.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
     // The panel under its tutorial message is in the shot (in the wide view
     // it has a layer of its own above the darkened room).
     const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
-    ASSERT_GT(message, 11660);
+    ASSERT_GT(message, 10100);
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 12300);
+    Shot next = ReadShot(dir.path, 10800);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
 }
