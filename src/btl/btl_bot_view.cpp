@@ -35,6 +35,7 @@ void BtlBotBattle(PortBotBattle* out) {
     const BtlWork* w = gBtlWork;
     if (!w) return;
     out->inBattle = 1;
+    out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;

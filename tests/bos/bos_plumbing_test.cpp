@@ -43,6 +43,10 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
     const PortBotBattle none{1, 1, 0, 0, 0, 0};
     const PortBotBattle noActor{1, 0, 0, 0, 0, 0};
     auto at = [](int dx, int dy, int rise = 0) { return PortBotBattle{1, 1, 1, dx, dy, rise}; };
+    auto lesson = [](PortBotBattle v) {
+        v.tutorial = 1;
+        return v;
+    };
     auto prize = [](PortBotBattle v, int dx, int dy) {
         v.hasPrize = 1;
         v.prizeDx = dx, v.prizeDy = dy;
@@ -65,10 +69,11 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"cycle: R", 341, at(0, 0), R},
         {"cycle: L", 360, at(0, 0), L},
         {"cycle: SELECT in the first of three rounds", 401, at(0, 0), SELECT},
-        {"cycle: L and R together stock a card", 421, at(100, 0), L | R},
-        {"cycle: ... three times", 460, at(100, 0), L | R},
-        {"cycle: standing still between", 442, at(100, 0), 0},
-        {"cycle: ... though near a body", 443, at(10, 0), 0},
+        {"a lesson: L and R together stock a card", 40, lesson(at(100, 0)), L | R},
+        {"a lesson: again after the stock's pose", 141, lesson(at(100, 0)), L | R},
+        {"a lesson: standing still between", 60, lesson(at(10, 0)), 0},
+        {"a lesson: the card cycle after", 230, lesson(at(100, 0)), A},
+        {"no stocking outside a lesson", 40, at(100, 0), RIGHT},
         {"no SELECT in the second round", 480 + 401, at(100, 0), RIGHT | A},  // (881 / 120) % 4 = 3
         {"no body: pulse", 10, none, A},
         {"no body: between pulses", 13, none, 0},

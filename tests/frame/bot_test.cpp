@@ -275,6 +275,37 @@ TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
     PortBotSavePoint(nullptr);
 }
 
+// Hunting and prize cards are bounded too: a hunt without a way back out
+// ends after its 2400 frames, a prize card out of reach after 900, each with
+// one log line, and the player goes for a door.
+TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {170, 56, 0};  // the walk at it never gets there
+    gPortBot.needCards = 1;
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (; f <= 2400; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(gPortBot.needCards, 1);
+    PortBotKeys(f++);
+    EXPECT_EQ(gPortBot.needCards, 0) << "no way back out: given up";
+    // A prize card reported every frame, never reached.
+    sGame.field.enemyCount = 0;
+    uint32_t first = 0;
+    for (int i = 0; i < 1000; i++, f++) {
+        PortBotPrize(20, 60, 4);
+        const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
+        if (keys != LEFT && !first) first = uint32_t(i);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, uint32_t(kDoorPatience)) << "the door after 900 frames on the prize";
+    EXPECT_NE(log.find("bot: frame 2401 hunting in room 3 given up after 2401 frames\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" prize card of room 3 given up after 901 frames\n"), std::string::npos) << log;
+}
+
 TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     InRoom(3);
     PlaceAtCell(2, 3);

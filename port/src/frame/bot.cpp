@@ -368,14 +368,20 @@ uint16_t SeekDoor(Frame& f) {
     return Detour(f, dx, dy, dist);
 }
 
-// The first side whose present door leads to a hall and whose object is known.
-int HallSide(const PortBotField& fl) {
-    for (int s = 0; s < 4; s++)
-        if ((fl.doors[s].flags & PORT_BOT_DOOR_PRESENT) && fl.doors[s].room >= PORT_BOT_ROOMS &&
-            PortBotGetRecords()->doorPos[s])
-            return s;
+// The way back out whose door object is known: the first door to a hall,
+// else the first open door.
+int BackSide(const PortBotField& fl) {
+    for (int pass = 0; pass < 2; pass++)
+        for (int s = 0; s < 4; s++) {
+            const PortBotDoorInfo& d = fl.doors[s];
+            if (!(d.flags & PORT_BOT_DOOR_PRESENT) || !PortBotGetRecords()->doorPos[s]) continue;
+            if (pass == 0 ? d.room >= PORT_BOT_ROOMS : (d.flags & PORT_BOT_DOOR_OPEN) != 0) return s;
+        }
     return -1;
 }
+
+// Frames spent hunting, then on the way back out, before the hunt is given up.
+constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
 uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
@@ -387,6 +393,8 @@ uint16_t RoomKeys(Frame& f) {
         st.skipSides = 0;
         st.saveUsed = 0;
         st.saveFrames = 0;
+        st.prizeFrames = 0;
+        st.prizeSkip = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         if (st.menuFrames++ >= 700) {
@@ -426,16 +434,28 @@ uint16_t RoomKeys(Frame& f) {
             return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
         }
     }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2) {
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip &&
+        ++st.prizeFrames > PortBot::kDoorPatience) {
+        PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(frame), fl.room,
+                st.prizeFrames);
+        st.prizeSkip = 1;
+    }
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip) {
         if (Every300(frame))
             PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
         return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
     }
     if (st.needCards) {
-        if (st.needFrames++ < 2400) return Hunt(f);
-        const int side = HallSide(fl);
-        if (side < 0) return Hunt(f);
-        if (Every300(frame)) PortLog("bot: back to the hall by side %d", side);
+        if (st.needFrames++ < kHuntFrames) return Hunt(f);
+        const int side = BackSide(fl);
+        if (side < 0 || st.needFrames > kHuntFrames + kBackFrames) {
+            PortLog("bot: frame %u hunting in room %d given up after %d frames", unsigned(frame), fl.room,
+                    st.needFrames);
+            st.needCards = 0;
+            st.needFrames = 0;
+            return SeekDoor(f);
+        }
+        if (Every300(frame)) PortLog("bot: back out by side %d", side);
         const Pos* d = AsPos(rec->doorPos[side]);
         const int dx = (d->x >> 8) - f.px, dy = (d->y >> 8) - f.py;
         if (Abs(dx) <= 17 && Abs(dy) <= 13) return kDoorOut[side];
@@ -458,9 +478,10 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     // Nobody left standing: the prize cards on the floor are walked over.
     if (v.hasPrize && !v.hasTarget) return DirectionKeys(v.prizeDx, v.prizeDy, 2);
     if (uint16_t k = CycleKeys(frame)) return k;
-    // Standing still, L and R together three times: three cards stocked, or
-    // a full stock played.
-    if (const uint32_t t = frame % 480; t >= 410 && t < 470) return t % 20 == 0 || t % 20 == 1 ? KEY_L | KEY_R : 0;
+    // In a lesson, standing still, L and R together three times, each after the
+    // last one's pose: three cards stocked, or a full stock played.
+    if (const uint32_t t = frame % 480; v.tutorial && t >= 40 && t < 190)
+        return t % 50 == 40 || t % 50 == 41 ? KEY_L | KEY_R : 0;
     if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
     uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
     if (v.rise >= kRaisedFloor) {

@@ -52,6 +52,8 @@ struct PortBotState {
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
     int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;     // frames spent going to the save point in this visit
+    int prizeFrames = 0;    // frames spent going to prize cards in this visit
+    int prizeSkip = 0;      // the room's prize cards given up for this visit
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
