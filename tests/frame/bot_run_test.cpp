@@ -114,7 +114,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // event the hall's stair leads into the first room of the floor's world,
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(9600, 10000, 20) + ShotFrames(10100, 10260, 20) + ShotFrames(10800, 10900, 20), 10900, true);
+    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -148,25 +148,25 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field roomcreate entered the door",
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
-                           "bot: frame 10800 mode Mode_MapFld cards 1 floor 0 room 1 ",
+                           "bot: frame 12300 mode Mode_MapFld cards 1 floor 0 room 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
     EXPECT_EQ(Count(log, "mode: mode_battle arg"), 1) << "one battle, no continue";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
-    ASSERT_LE(field, 9900) << "the room's picture is among the shots";
+    ASSERT_LE(field, 11300) << "the room's picture is among the shots";
     Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
     ASSERT_GT(room.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
     // The panel under its tutorial message is in the shot (in the wide view
     // it has a layer of its own above the darkened room).
     const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
-    ASSERT_GT(message, 10100);
+    ASSERT_GT(message, 11660);
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 10800);
+    Shot next = ReadShot(dir.path, 12300);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
 }
