@@ -10,6 +10,7 @@
 #include "intr.h"
 #include "key.h"
 #include "lib/m4a.h"
+#include "map/map_harness.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/text.h"
@@ -86,6 +87,7 @@ static void ApplyStartOptions() {
             SetupDorranNewGame();
         else
             SetupKeldanNewGame();
+        if (gPortStoryFloor >= 0) MapHarnessPlaceStory(id, gPortStoryFloor, gPortStoryWorld);
         ModeRequestHeapReset(&gModeEvent, id);
         gPortStoryTest = -1;
     }

@@ -79,6 +79,53 @@ static int RoomFixture(bool dorran, int arg) {
     return 1;
 }
 
+int MapHarnessPlaceStory(int event, int floor, int world) {
+    bool dorran = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
+    int floors = dorran ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT;
+    if (floor < 0 || floor >= floors || world < 1 || world > MAP_WORLD_MAX) {
+        PortLog("harness: story placement refused: floor 0-%d, world 1-%d; event %d plays in a new game", floors - 1,
+                MAP_WORLD_MAX, event);
+        return 0;
+    }
+    InitMapCardInventory();
+    gGameState.floors[floor].world = u8(world);
+    MapChkSetFloorProgress(u8(floor), 0);
+    GoToFloor(u8(floor));
+    SetFloorWorld(u8(world));
+    MapFloorState& f = gMapFloorState;
+    f.flags |= FLOOR_FLAG_LOGO_SHOWN | FLOOR_FLAG_ENTRY_EVENT_DONE;
+    // The step whose door starts the event, else the list's end step (the
+    // exit-hall event, played on the way out of the exit room).
+    s32 found = -1, end = -1;
+    for (u8 i = 0; i < MAP_STORY_STEP_LIMIT && found < 0 && end < 0; i++) {
+        const u8* step = GetMapRoomEvent(i);
+        if (!step) break;
+        if (step[0] == MAP_STORY_NO_DOOR)
+            end = i;
+        else if (step[1] == event)
+            found = i;
+    }
+    if (found < 0 && end < 0) {
+        PortLog("harness: story placement refused: world %d has no readable step list; event %d plays in a new game",
+                world, event);
+        return 0;
+    }
+    f.eventStep = u8(found >= 0 ? found : end);
+    if (found < 0) f.flags |= FLOOR_FLAG_EXIT_UNLOCKED;
+    EnterFloorWorld();
+    const MapFloorDef* def = GetMapFloorDef(u8(floor));
+    const MapEventDoor* door = found >= 0 ? GetMapEventDoor(GetMapRoomEvent(f.eventStep)[0]) : nullptr;
+    u8 room = door ? door->returnRoom : def ? def->exitRoom : f.room;
+    if (room < MAP_FLOOR_ROOM_COUNT && room != f.room) {
+        CreateMapRoom(room, nullptr);
+        f.room = room;
+    }
+    f.entrySide = MAP_DOOR_SIDE_NONE;
+    PortLog("harness: story placed: %s floor %d world %d step %u room %u, event %d", dorran ? "dorran" : "keldan",
+            floor, world, unsigned(f.eventStep), unsigned(f.room), event);
+    return 1;
+}
+
 static int BattleWin() {
     if (!gBtlWork || gCurrentMode != &gModeBattle) return 0;
     gBtlWork->pendingEnemies = 0;

@@ -73,12 +73,22 @@ TEST(StoryRun, BossEventShowsItsBodyAndEntersItsBattle) {
     ExpectNoErrorLine(r.stderrText, {"event:"});
 }
 
-TEST(StoryRun, StorySwitchTakesOnlyEventIds) {
+TEST(StoryRun, StorySwitchTakesAnEventIdAndOptionallyAFloorAndWorld) {
     struct Case {
         const char* value;
-        int id;
-    } const kCases[] = {{"0", 0}, {"194", 194}, {"195", -1}, {"-1", -1}, {"12x", -1}, {"", -1}};
-    for (const Case& c : kCases) EXPECT_EQ(PortParseStorySwitch(c.value), c.id) << c.value;
+        int event, floor, world;
+    } const kCases[] = {
+        {"0", 0, -1, -1},     {"194", 194, -1, -1}, {"195", -1, -1, -1},  {"-1", -1, -1, -1},
+        {"12x", -1, -1, -1},  {"", -1, -1, -1},     {"114:3:1", 114, 3, 1}, {"66:12:13", 66, 12, 13},
+        {"66:13:1", -1, -1, -1}, {"66:3:0", -1, -1, -1}, {"66:3:14", -1, -1, -1}, {"66:3", -1, -1, -1},
+        {"66:3:1:2", -1, -1, -1}, {"66:-3:1", -1, -1, -1}, {"66:3:", -1, -1, -1},
+    };
+    for (const Case& c : kCases) {
+        PortStorySwitch s = PortParseStorySwitch(c.value);
+        EXPECT_EQ(s.event, c.event) << c.value;
+        EXPECT_EQ(s.floor, c.floor) << c.value;
+        EXPECT_EQ(s.world, c.world) << c.value;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "hall_art_cart.h"
 #include "map_enm_cart.h"
 #include "map_menu_cart.h"
+#include "story_steps_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
 #include "map/map_dump.h"
@@ -22,7 +23,6 @@ constexpr uint32_t kSheetStride = 0x4000u;
 constexpr uint32_t kMap3Offset = 0x0000u, kMap2Offset = 0x0800u, kMap1Offset = 0x2400u;
 constexpr uint32_t kTiles = 0x09BD0000u;
 constexpr uint32_t kPalette = 0x09BD1000u;
-constexpr uint32_t kEvents = 0x09BD2000u;
 constexpr uint32_t kFloorLinks = 0x09BD3000u;
 constexpr uint32_t kFloorEventDoors = 0x09BD3100u;
 constexpr uint32_t kWorldNames = 0x09BD4000u;
@@ -112,10 +112,9 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.Put32(def + 24, FieldCartMap3(w));
         cart.Put32(def + 28, FieldCartMap2(w));
         cart.Put32(def + 32, FieldCartMap1(w));
-        cart.Put32(def + 48, kEvents + 0x100u * uint32_t(w));
-        cart.Put32(def + 52, kEvents + 0x100u * uint32_t(w) + 0x80);
         cart.Put16(def + 56, uint16_t(100 + w));
     }
+    PutStoryStepLists(cart);
     PutMapEnmAnims(cart);
     PutHallArt(cart);
     PutMapMenuArt(cart);

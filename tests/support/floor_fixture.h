@@ -30,6 +30,11 @@
 #define FLOOR_FIXTURE_WALK_IN_ROOM 9
 #define FLOOR_FIXTURE_BOSS_ROOM 10
 #define FLOOR_FIXTURE_RANDOM_KIND 22  // a map-card kind whose room type is drawn
+// The event doors' indices in the floor's list.
+#define FLOOR_FIXTURE_DOOR_EVENT_ROOM 0
+#define FLOOR_FIXTURE_DOOR_CHAMBER 1
+#define FLOOR_FIXTURE_DOOR_WALK_IN 2
+#define FLOOR_FIXTURE_DOOR_BOSS_ROOM 3
 
 // Where the fixture's link arrays, event-door lists and names lie.
 #define FLOOR_FIXTURE_DATA_ADDR 0x09BE0000u

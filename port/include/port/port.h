@@ -30,6 +30,7 @@ extern int gPortBattleRoom;  // room effect for gPortBattleTest, -1 when not giv
 extern int gPortEventTest;
 extern int gPortRandomSeed;  // "TAVRO_SEED": replaces the frame counter as a random seed, -1 when not given
 extern int gPortStoryTest;  // event id of TAVRO_STORY, -1 when not given
+extern int gPortStoryFloor, gPortStoryWorld;  // its floor and world, -1 when not given
 extern const char* gPortRomPath;
 
 // Command line and switches (start-up steps 1-2); exposed for tests.

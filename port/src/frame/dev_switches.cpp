@@ -163,14 +163,28 @@ uint16_t PortScriptKeys(unsigned frame) {
     return keys;
 }
 
-int PortParseStorySwitch(const char* value) {
-    char* end;
-    long id = strtol(value, &end, 10);
-    if (end == value || *end || id < 0 || id > 194) {
-        PortLog("start: TAVRO_STORY=%s is not an event id (0-194)", value);
-        return -1;
+PortStorySwitch PortParseStorySwitch(const char* value) {
+    // One number, or three separated by colons; digits only.
+    long part[3] = {0, -1, -1};
+    int parts = 0;
+    const char* at = value;
+    bool ok = true;
+    while (ok && parts < 3) {
+        char* end;
+        ok = *at >= '0' && *at <= '9';
+        if (!ok) break;
+        part[parts++] = strtol(at, &end, 10);
+        if (*end == '\0') break;
+        ok = *end == ':' && parts < 3;
+        at = end + 1;
     }
-    return int(id);
+    ok = ok && (parts == 1 || parts == 3) && part[0] <= 194;
+    if (ok && parts == 3) ok = part[1] <= 12 && part[2] >= 1 && part[2] <= 13;
+    if (!ok) {
+        PortLog("start: TAVRO_STORY=%s is not an event id (0-194) or EVENT:FLOOR:WORLD", value);
+        return {-1, -1, -1};
+    }
+    return {int(part[0]), int(part[1]), int(part[2])};
 }
 
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride) {

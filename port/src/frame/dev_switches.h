@@ -36,8 +36,13 @@ struct PortVbm {
 void PortVbmLoad(PortVbm* vbm, const char* path);
 uint16_t PortVbmKeys(const PortVbm* vbm, long frame);
 
-// TAVRO_STORY: the event id 0-194, or -1 (logged) for anything else.
-int PortParseStorySwitch(const char* value);
+// TAVRO_STORY: "EVENT" or "EVENT:FLOOR:WORLD" (event 0-194, floor 0-12,
+// world 1-13); event -1 (logged) for anything else, floor and world -1 when
+// not given.
+struct PortStorySwitch {
+    int event, floor, world;
+};
+PortStorySwitch PortParseStorySwitch(const char* value);
 
 // Writes 32-bit pixels as a 32-bit BMP; returns 1 on success.
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride);

@@ -33,6 +33,8 @@ int gPortBattleRoom = -1;
 int gPortEventTest = -1;
 int gPortRandomSeed = -1;
 int gPortStoryTest = -1;
+int gPortStoryFloor = -1;
+int gPortStoryWorld = -1;
 
 static SDL_Window* sWindow;
 static SDL_Renderer* sRenderer;
@@ -118,7 +120,12 @@ void PortReadStartSwitches() {
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
     if ((s = getenv("TAVRO_SEED")) && ReadInt(s, &a, &end) && a >= 0 && a <= 0x7FFFFFFF) gPortRandomSeed = int(a);
-    if ((s = getenv("TAVRO_STORY"))) gPortStoryTest = PortParseStorySwitch(s);
+    if ((s = getenv("TAVRO_STORY"))) {
+        PortStorySwitch story = PortParseStorySwitch(s);
+        gPortStoryTest = story.event;
+        gPortStoryFloor = story.floor;
+        gPortStoryWorld = story.world;
+    }
 }
 
 int PortParseWindowSwitch(const char* value, int* w, int* h) {

@@ -1,0 +1,145 @@
+// The story's step lists in the whole program, on make_test_cart's cartridge:
+// the game placed at a floor's step (TAVRO_STORY=EVENT:FLOOR:WORLD) plays the
+// step's events and battles on to the floor's exit hall, up its stair and
+// into the next floor; both stories' last floors reach their staff rolls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "floor_fixture.h"
+#include "story_steps_cart.h"
+#include "story_steps_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char* StoryName(bool dorran) { return dorran ? "dorran" : "keldan"; }
+
+std::string Floor(int floor, int world) { return "floor " + std::to_string(floor) + " world " + std::to_string(world); }
+
+// Lines of a story that is not playing as its steps say.
+void ExpectNoStoryError(const std::string& log) {
+    ExpectNoErrorLine(log, {"refused", "story: world", "story: floor", "event: ", "field: ", "is past"});
+}
+
+struct FloorExit {
+    bool dorran;
+    int floor;
+    int event;  // the floor's exit-hall event
+};
+
+// Every floor with an exit-hall event but each story's last: from the exit
+// room at the list's end step, the event's chain (battles ended by the
+// harness) moves the story into the exit hall; its upward stair leads to the
+// next floor's entrance hall.
+class StoryFloorExitRun : public testing::TestWithParam<FloorExit> {};
+
+TEST_P(StoryFloorExitRun, TheExitHallEventLeadsUpToTheNextFloor) {
+    const FloorExit& c = GetParam();
+    const int world = StoryRoadWorld(c.dorran, c.floor);
+    const int exitRoom = c.dorran ? FLOOR_FIXTURE_DORRAN_EXIT_ROOM : FLOOR_FIXTURE_EXIT_ROOM;
+    const std::string next = Floor(c.floor + 1, 0) + " room 254";
+    TempDir dir;
+    const std::string story = std::to_string(c.event) + ":" + std::to_string(c.floor) + ":" + std::to_string(world);
+    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, story, 3000, next, "", BattleEnds(300, 3000)));
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    const int end = int(StorySteps(c.dorran, world).count) - 1;
+    ExpectInOrder(log, {std::string("harness: story placed: ") + StoryName(c.dorran) + " " + Floor(c.floor, world) +
+                            " step " + std::to_string(end) + " room " + std::to_string(exitRoom),
+                        "story: event " + std::to_string(c.event) + " start",
+                        "trace: story advance: " + Floor(c.floor, world) + " room 253 side 5",
+                        "mode: Mode_MapFix arg 0", "trace: field stair stepped on: next floor", next});
+    ExpectNoStoryError(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floors, StoryFloorExitRun,
+    testing::Values(FloorExit{false, 0, 10}, FloorExit{false, 1, 13}, FloorExit{false, 2, 16},
+                    FloorExit{false, 3, 19}, FloorExit{false, 4, 22}, FloorExit{false, 5, 25},
+                    FloorExit{false, 6, 30}, FloorExit{false, 7, 33}, FloorExit{false, 8, 37},
+                    FloorExit{false, 9, 40}, FloorExit{false, 10, 47}, FloorExit{false, 11, 58},
+                    FloorExit{true, 0, 153}, FloorExit{true, 2, 158}, FloorExit{true, 4, 161},
+                    FloorExit{true, 8, 169}, FloorExit{true, 10, 188}),
+    [](const testing::TestParamInfo<FloorExit>& i) {
+        return std::string(StoryName(i.param.dorran)) + "_floor" + std::to_string(i.param.floor);
+    });
+
+// A world's last door: its event or battle brings the story to the end
+// step, which unlocks the exit (0x20), or, in world 9, leads into the exit
+// hall itself.
+struct LastDoor {
+    const char* story;  // EVENT:FLOOR:WORLD
+    const char* placed;
+    const char* advanced;
+};
+
+class StoryLastDoorRun : public testing::TestWithParam<LastDoor> {};
+
+TEST_P(StoryLastDoorRun, TheLastDoorsStepEndsTheFloorsStory) {
+    const LastDoor& c = GetParam();
+    TempDir dir;
+    ChildResult r =
+        RunChild(TavroPath(), StoryStepRunOptions(dir.path, c.story, 2500, c.advanced, "", BattleEnds(300, 2500)));
+    EXPECT_FALSE(r.timedOut);
+    ExpectInOrder(r.stderrText, {c.placed, c.advanced});
+    ExpectNoStoryError(r.stderrText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, StoryLastDoorRun,
+    testing::Values(
+        // The boss door: the world's boss battle, then its event.
+        LastDoor{"112:3:1", "story placed: keldan floor 3 world 1 step 2 room 5, event 112",
+                 "trace: story advance: floor 3 world 1 room 5 side 0 step 3 progress 6 flags 0x0132"},
+        // A walk-in event whose chain leads into the exit hall.
+        LastDoor{"59:11:9", "story placed: keldan floor 11 world 9 step 2 room 2, event 59",
+                 "trace: story to exit hall: floor 11 world 9 room 253"},
+        // An event room's chain of three events around a battle.
+        LastDoor{"176:9:9", "story placed: dorran floor 9 world 9 step 0 room 1, event 176",
+                 "trace: story advance: floor 9 world 9 room 1 side 3 step 1 progress 18 flags 0x0132"},
+        // An event room's single event.
+        LastDoor{"187:11:12", "story placed: dorran floor 11 world 12 step 0 room 1, event 187",
+                 "trace: story advance: floor 11 world 12 room 1 side 3 step 1"}),
+    [](const testing::TestParamInfo<LastDoor>& i) {
+        const std::string story = i.param.story;
+        return "event" + story.substr(0, story.find(':'));
+    });
+
+// The last floors: the first story's exit-hall event, its stair and the
+// floor-leaving question answered yes lead through the last battle to event
+// 73, movie 4 and the staff roll; the second story's exit-hall event through
+// its last battle to event 193, movie 5 and its staff roll.
+TEST(StoryEndingRun, TheFirstStorysLastFloorReachesItsStaffRoll) {
+    TempDir dir;
+    std::string keys;
+    for (int f = 20; f < 4000; f += 10)
+        keys += (keys.empty() ? "" : ",") + std::to_string(f) + ":A," +
+                (f < 840 ? std::to_string(f + 1) + "-" + std::to_string(f + 9) + ":RIGHT" : std::to_string(f + 5) + ":UP");
+    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, "66:12:12", 4000, "story: staff roll starts", keys,
+                                                              BattleEnds(300, 4000)));
+    EXPECT_FALSE(r.timedOut);
+    ExpectInOrder(r.stderrText,
+                  {"harness: story placed: keldan floor 12 world 12 step 3 room 3, event 66",
+                   "story: event 66 requests mode_battle 165", "trace: story advance: floor 12 world 12 room 253 side 5",
+                   "story: event 67 requests the map (story advanced)", "trace: field stair stepped on: next floor",
+                   "trace: field floor-leaving event 68", "story: event 68 answer yes",
+                   "story: event 70 requests mode_battle 156", "story: event 71 start", "story: event 73 start",
+                   "story: event 73 requests mode_movie 4", "story: movie 4 requests mode_StaffRoll 0",
+                   "story: staff roll starts (first story)"});
+    ExpectNoStoryError(r.stderrText);
+}
+
+TEST(StoryEndingRun, TheSecondStorysLastFloorReachesItsStaffRoll) {
+    TempDir dir;
+    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, "191:11:12", 2500, "story: staff roll starts", "",
+                                                              BattleEnds(300, 2500)));
+    EXPECT_FALSE(r.timedOut);
+    ExpectInOrder(r.stderrText, {"harness: story placed: dorran floor 11 world 12 step 1 room 5, event 191",
+                                 "story: event 191 requests mode_battle 177", "story: event 192 start",
+                                 "story: event 193 start", "story: event 193 requests mode_movie 5",
+                                 "story: movie 5 requests mode_StaffRoll 0", "story: staff roll starts (second story)"});
+    ExpectNoStoryError(r.stderrText);
+}
+
+}  // namespace
