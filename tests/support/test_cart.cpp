@@ -1,6 +1,7 @@
 #include "test_cart.h"
 
 #include "brm_cart.h"
+#include "btl_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
 #include "floor_fixture.h"
@@ -25,5 +26,7 @@ SyntheticCart MakeTestCart() {
     PutMenus2Art(cart);
     PutWorldTowerArt(cart);
     PutPipwickArt(cart);
+    // The lessons' deck: seven plays and then three cards to stock.
+    PutLessonTutorialDeck(cart);
     return cart;
 }
