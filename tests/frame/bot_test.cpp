@@ -306,6 +306,51 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     EXPECT_NE(log.find(" prize card of room 3 given up after 901 frames\n"), std::string::npos) << log;
 }
 
+// Field enemies near on the way, on the player's level, are fought before
+// the door is sought; one never come nearer to is left after 600 frames.
+TEST_F(BotTest, EnemiesOnTheWayAreFought) {
+    struct Case {
+        const char* name;
+        int x, y, z;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"near: walked at", 150, 56, 0, 5, RIGHT},
+        {"beside: struck", 95, 60, 0, 1, A},
+        {"beside: aimed between strikes", 95, 60, 0, 5, RIGHT | DOWN},
+        {"on a floor 48 px higher: the door", 150, 56, -48, 5, DOWN},
+        {"too far: the door", 250, 56, 0, 5, DOWN},
+    };
+    for (const Case& c : cases) {
+        InRoom(3);
+        PortBotReset();
+        PlaceAtCell(2, 3);  // (80, 56)
+        MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+        sGame.field.enemyCount = 1;
+        sGame.field.enemies[0] = {c.x, c.y, c.z};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+        testing::internal::GetCapturedStderr();
+    }
+    // Never nearer: left for the visit.
+    InRoom(3);
+    PortBotReset();
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {150, 56, 0};
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (; f <= 601; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(PortBotKeys(f), DOWN);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 602 enemies of room 3 left: no nearer than 70 px for 601 frames\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     InRoom(3);
     PlaceAtCell(2, 3);

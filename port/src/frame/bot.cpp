@@ -249,6 +249,38 @@ uint16_t Hunt(Frame& f) {
     return WalkTo(f, target->x, target->y, target->z);
 }
 
+// A field enemy near on the way, on the player's own level, is fought: walked
+// at and struck. One that the player comes no nearer to for a while is left,
+// with the others, for the rest of the visit.
+constexpr int kFightRange = 96, kFightPatience = 600;
+
+bool FightNear(Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    if (st.fightSkip) return false;
+    const int enemies = fl.enemyCount < 0 ? 0 : fl.enemyCount > PORT_BOT_ENEMIES ? PORT_BOT_ENEMIES : fl.enemyCount;
+    int best = -1, bestDist = 0;
+    for (int i = 0; i < enemies; i++) {
+        if (Abs(fl.enemies[i].z - f.pz) > 16) continue;
+        const int d = Abs(fl.enemies[i].x - f.px) + Abs(fl.enemies[i].y - f.py);
+        if (d <= kFightRange && (best < 0 || d < bestDist)) best = i, bestDist = d;
+    }
+    if (best < 0) return false;
+    if (bestDist < st.fightBest - 3) {
+        st.fightBest = bestDist;
+        st.fightSince = 0;
+    } else if (++st.fightSince > kFightPatience) {
+        PortLog("bot: frame %u enemies of room %d left: no nearer than %d px for %d frames", unsigned(f.frame), fl.room,
+                st.fightBest, st.fightSince);
+        st.fightSkip = 1;
+        return false;
+    }
+    const int dx = fl.enemies[best].x - f.px, dy = fl.enemies[best].y - f.py;
+    if (Abs(dx) <= 19 && Abs(dy) <= 13) *keys = f.frame % 10 < 2 ? uint16_t(KEY_A) : DirectionKeys(dx, dy, 2);
+    else *keys = WalkTo(f, fl.enemies[best].x, fl.enemies[best].y, fl.enemies[best].z);
+    return true;
+}
+
 // A door given up: one log line, its side left for the rest of the visit
 // and counted a failure, and after three the story doors behind it too.
 void GiveUpDoor(int room, int side, uint32_t frame) {
@@ -395,6 +427,9 @@ uint16_t RoomKeys(Frame& f) {
         st.saveFrames = 0;
         st.prizeFrames = 0;
         st.prizeSkip = 0;
+        st.fightBest = kFarAway;
+        st.fightSince = 0;
+        st.fightSkip = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         if (st.menuFrames++ >= 700) {
@@ -445,6 +480,7 @@ uint16_t RoomKeys(Frame& f) {
             PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
         return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
     }
+    if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
     if (st.needCards) {
         if (st.needFrames++ < kHuntFrames) return Hunt(f);
         const int side = BackSide(fl);
@@ -514,6 +550,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         g->botBattle(&view);
         if (view.inBattle) {
             st.needCards = 0;
+            st.fightBest = kFarAway;  // the field's enemies afresh after a battle
+            st.fightSince = 0;
             return PortBotBattleKeys(frame, view);
         }
     }

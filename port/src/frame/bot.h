@@ -54,6 +54,9 @@ struct PortBotState {
     int saveFrames = 0;     // frames spent going to the save point in this visit
     int prizeFrames = 0;    // frames spent going to prize cards in this visit
     int prizeSkip = 0;      // the room's prize cards given up for this visit
+    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
+    int fightSince = 0;
+    int fightSkip = 0;  // the room's enemies left for this visit
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
