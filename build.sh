@@ -6,6 +6,8 @@
 #                            in the sanitizer part (a sanitizer build), the rest
 #                            in the plain build
 #   ./build.sh bench         build and run the benchmarks
+#   ./build.sh road          build and run the whole road (ctest label "road": long
+#                            runs of the automatic player from power-on)
 #   ./build.sh build         build only (the benchmarks are not in the default build)
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
 # The sanitizer part builds in SANITIZE_BUILD_DIR (default ${BUILD_DIR}-sanitize);
@@ -134,11 +136,15 @@ case "$cmd" in
             [ -x "$b" ] && [ -f "$b" ] && "$b" "$@"
         done
         ;;
+    road)
+        build tavro tavro_road_tests
+        (cd "$BUILD_DIR" && VL_ROAD=1 ctest --output-on-failure -L road -j 3 "$@")
+        ;;
     build)
         build
         ;;
     *)
-        echo "usage: $0 run|game|test|bench|build [args]" >&2
+        echo "usage: $0 run|game|test|bench|road|build [args]" >&2
         exit 2
         ;;
 esac
