@@ -404,6 +404,11 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     door = {(100 << 8), (56 << 8), 0, 0};
     sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
     EXPECT_EQ(PortBotKeys(1200), A | RIGHT);
+    // Seen from beside its wall (the door up and to the left, its front down
+    // and to the left of it): round to the front, no strike.
+    door = {(60 << 8), (51 << 8), 0, 0};
+    EXPECT_EQ(PortBotKeys(1200), LEFT | DOWN);
+    door = {(100 << 8), (56 << 8), 0, 0};
     // The same door on a floor 48 px higher, right over the player: not struck.
     door.z = -48 << 8;
     sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};

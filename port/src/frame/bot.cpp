@@ -35,6 +35,7 @@ constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 
 // Keys that walk out through a door, by side.
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
+constexpr int kDoorOutX[4] = {1, -1, 1, -1}, kDoorOutY[4] = {-1, 1, 1, -1};
 constexpr uint16_t kWander[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
 
 struct Pos {  // the game's FldPos
@@ -373,7 +374,12 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    if (Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(tz - f.pz) <= 16) {
+    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(tz - f.pz) <= 16;
+    if (inReach && (dx * kDoorOutX[side] < -4 || dy * kDoorOutY[side] < -4)) {
+        // Beside the door's wall rather than before it: round to its front.
+        return DirectionKeys(tx - 16 * kDoorOutX[side] - f.px, ty - 10 * kDoorOutY[side] - f.py, 2);
+    }
+    if (inReach) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
         // The aim goes with the strike: an attack as long as the 12-frame
