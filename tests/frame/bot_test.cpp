@@ -270,7 +270,10 @@ TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
     testing::internal::CaptureStderr();
     for (uint32_t f = 1; f <= uint32_t(kDoorPatience); f++) EXPECT_EQ(PortBotKeys(f), RIGHT) << f;
     EXPECT_EQ(PortBotKeys(kDoorPatience + 1), DOWN) << "the door below";
+    sGame.field.savePointTaught = 0;  // not taught: given up all the same, and said once
+    EXPECT_EQ(PortBotKeys(kDoorPatience + 2), DOWN);
     const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("given up", log.find("given up") + 1), std::string::npos) << log;
     EXPECT_NE(log.find("bot: frame 901 save point of room 3 given up after 901 frames\n"), std::string::npos) << log;
     PortBotSavePoint(nullptr);
 }

@@ -430,6 +430,7 @@ uint16_t RoomKeys(Frame& f) {
         st.targetSide = -1;
         st.skipSides = 0;
         st.saveUsed = 0;
+        st.saveSkip = 0;
         st.saveFrames = 0;
         st.prizeFrames = 0;
         st.prizeSkip = 0;
@@ -460,7 +461,7 @@ uint16_t RoomKeys(Frame& f) {
         return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
     }
     const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->savePoint && (!fl.savePointTaught || !st.saveUsed)) {
+    if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
         const Pos* p = AsPos(rec->savePoint);
         const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
@@ -468,7 +469,7 @@ uint16_t RoomKeys(Frame& f) {
         if (++st.saveFrames > PortBot::kDoorPatience) {
             PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(frame), fl.room,
                     st.saveFrames);
-            st.saveUsed = 1;
+            st.saveSkip = 1;
         } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
             return (frame % 20 < 2 ? KEY_A : 0) | DirectionKeys(dx, dy, 4);
         } else {
