@@ -104,30 +104,32 @@ int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int*
             break;
         }
         const PortBotCell* here = &g.cells[at];
+        // A floor also leaps: off a ledge onto the floor below a wall cell
+        // beside it, or up by a jump pad's flight.
+        const bool leaps = here->walkable;
         for (int m = 0; m < 8; m++) {
             const int x = cx + kStep[m][0], y = cy + kStep[m][1];
+            if (x < 0 || y < 0 || x >= g.cols || y >= g.rows) continue;
             const PortBotCell* to = Passable(g, x, y);
-            if (!to || sPrev[y * g.cols + x] >= 0) continue;
-            if (m >= 4 && (!Passable(g, x, cy) || !Passable(g, cx, y))) continue;  // no cutting corners
-            if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
-            sPrev[y * g.cols + x] = int16_t(at);
-            sQueue[tail++] = uint16_t(y * g.cols + x);
+            int next = y * g.cols + x;
+            if (!to) {
+                if (!leaps) continue;
+                next = FallLanding(g, x, y, here->z);
+                if (next < 0 || sPrev[next] >= 0) continue;
+            } else {
+                if (sPrev[next] >= 0) continue;
+                if (m >= 4 && (!Passable(g, x, cy) || !Passable(g, cx, y))) continue;  // no cutting corners
+                if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
+            }
+            sPrev[next] = int16_t(at);
+            sQueue[tail++] = uint16_t(next);
         }
-        if (!here->walkable) continue;
-        // Leaps: off a ledge onto the floor below, or up by a jump pad's flight.
-        int leaps[9], count = 0;
-        for (int m = 0; m < 8; m++) {
-            const int x = cx + kStep[m][0], y = cy + kStep[m][1];
-            if (x < 0 || y < 0 || x >= g.cols || y >= g.rows || Passable(g, x, y)) continue;
-            if (m >= 4 && (!Passable(g, x, cy) && !Passable(g, cx, y))) continue;
-            leaps[count++] = FallLanding(g, x, y, here->z);
-        }
-        if (here->flags & PORT_BOT_CELL_JUMP_PAD) leaps[count++] = PadLanding(g, cx, cy, here->z);
-        for (int i = 0; i < count; i++) {
-            const int to = leaps[i];
-            if (to < 0 || sPrev[to] >= 0) continue;
-            sPrev[to] = int16_t(at);
-            sQueue[tail++] = uint16_t(to);
+        if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
+            const int next = PadLanding(g, cx, cy, here->z);
+            if (next >= 0 && sPrev[next] < 0) {
+                sPrev[next] = int16_t(at);
+                sQueue[tail++] = uint16_t(next);
+            }
         }
     }
     if (found < 0) return 0;
