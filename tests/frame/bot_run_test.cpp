@@ -114,7 +114,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // event the hall's stair leads into the first room of the floor's world,
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12300, 12400, 20), 12400, true);
+    ChildResult r = Run("", ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11840, 20) + ShotFrames(12600, 12700, 20), 12700, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -148,7 +148,7 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field roomcreate entered the door",
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
-                           "bot: frame 12300 mode Mode_MapFld cards 1 floor 0 room 1 ",
+                           "bot: frame 12600 mode Mode_MapFld cards 1 floor 0 room 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
@@ -166,7 +166,7 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 12300);
+    Shot next = ReadShot(dir.path, 12600);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
 }

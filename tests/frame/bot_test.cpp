@@ -50,7 +50,7 @@ const PortGame kStandInGame = {
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0.
+// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -65,6 +65,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == '2') c.z = -16;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
+            if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
         }
 }
 
@@ -477,6 +478,8 @@ TEST(BotNextCell, AsciiRooms) {
          0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"22", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"around a gimmick", {"...", ".o.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
+        {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},

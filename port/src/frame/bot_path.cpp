@@ -20,10 +20,14 @@ uint16_t sQueue[PORT_BOT_GRID_CELLS];
 
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
 
+// Whether the search walks around the cells gimmicks stand on.
+bool sAvoidObjects = false;
+
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
+    if (sAvoidObjects && (c->flags & PORT_BOT_CELL_OBJECT)) return nullptr;
     return c->walkable || Stairs(c) ? c : nullptr;
 }
 
@@ -80,7 +84,9 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
     return 1;
 }
 
-int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+namespace {
+
+int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
     if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return 0;
     memset(sPrev, 0xFF, sizeof(int16_t) * size_t(g.cols * g.rows));
     // A start off the floor (mid-jump, on a wall's edge) begins from a floor cell beside it.
@@ -141,6 +147,16 @@ int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int*
     const PortBotCell* n = &g.cells[next];
     *jump = n->z < s->z - kDropLimit && !((s->flags | n->flags) & PORT_BOT_CELL_STAIRS);
     return 1;
+}
+
+}  // namespace
+
+// Around the gimmicks first, through them when there is no other way.
+int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+    sAvoidObjects = true;
+    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump);
+    sAvoidObjects = false;
+    return found ? found : Search(g, sx, sy, gx, gy, nx, ny, jump);
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
