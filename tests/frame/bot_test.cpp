@@ -421,6 +421,18 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     PortBotDoor(0, nullptr);
 }
 
+// A gimmick the path cannot go round is struck on the way.
+TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
+    InRoom(0);
+    PlaceAtCell(0, 1);
+    MakeGrid(&sGrid, {"#.####", ".o....", "#.####"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1201), RIGHT | A);
+    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)

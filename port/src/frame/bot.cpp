@@ -110,7 +110,8 @@ const PortBotFloor& Floor() {
 }
 
 // The keys toward the centre of the next cell of a path: on a floor at that
-// floor's height; at stairs at the player's own, UP held to climb.
+// floor's height; at stairs at the player's own, UP held to climb; a gimmick
+// in the way (no way round it) is struck.
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
@@ -118,6 +119,7 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
     else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
     if (jump && f.frame % 30 < 3) keys |= KEY_B;
+    if ((flags & PORT_BOT_CELL_OBJECT) && f.frame % 12 < 2) keys |= KEY_A;
     return keys;
 }
 
