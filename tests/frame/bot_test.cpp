@@ -764,7 +764,7 @@ TEST_F(BotTest, DoorsAreGivenUp) {
     EXPECT_EQ(gPortBot.triedSide[0][0], 3);
     EXPECT_EQ(gPortBot.eventTried[0], 3);
     EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
-    EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames\n"),
+    EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
               std::string::npos)
         << log;
 }
@@ -789,6 +789,27 @@ TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_GT(gaveUp, uint32_t(kDoorPatience));
     EXPECT_LT(gaveUp, uint32_t(kDoorPatience) + 30) << log;
+}
+
+// A player that keeps coming nearer (a jump lifts it toward a door on the
+// screen, say) still gives the door up once its frame budget is spent.
+TEST_F(BotTest, ADoorHasAFrameBudget) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    uint32_t gaveUp = 0;
+    for (uint32_t frame = 1; frame < 5000 && !gaveUp; frame++) {
+        // Far below the door on the screen and rising toward it, a pixel every four frames.
+        sGame.field.x = 16 << 8, sGame.field.y = (24 + 1000) << 8;
+        sGame.field.z = -int(frame / 4) << 8;
+        const int side = gPortBot.targetSide;
+        PortBotKeys(frame);
+        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gaveUp, uint32_t(kDoorBudget) + 1);
 }
 
 // ---- The notifier lists ----

@@ -288,8 +288,8 @@ bool FightNear(Frame& f, uint16_t* keys) {
 // and counted a failure, and after three the story doors behind it too.
 void GiveUpDoor(int room, int side, uint32_t frame) {
     PortBotState& st = gPortBot;
-    PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames", unsigned(frame), room,
-            side, st.doorBest, st.doorSince);
+    PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
+            unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
@@ -353,7 +353,7 @@ uint16_t SeekDoor(Frame& f) {
     if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
         st.targetSide = ChooseVisitDoor(fl);
         st.bestDist = st.doorBest = kFarAway;
-        st.noProgress = st.doorSince = 0;
+        st.noProgress = st.doorSince = st.doorFrames = 0;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
     }
@@ -369,10 +369,13 @@ uint16_t SeekDoor(Frame& f) {
     // is not near.
     const int tz = obj ? AsPos(obj)->z >> 8 : 0;
     const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(ty + tz - f.py - f.pz);
-    if (dist < st.doorBest - 3) {
+    // A jump brings the player nearer on the screen for a moment, so the
+    // door also has a frame budget of its own.
+    const bool overBudget = ++st.doorFrames > PortBot::kDoorBudget;
+    if (dist < st.doorBest - 3 && !overBudget) {
         st.doorBest = dist;
         st.doorSince = 0;
-    } else if (++st.doorSince > PortBot::kDoorPatience) {
+    } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }

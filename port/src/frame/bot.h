@@ -49,6 +49,7 @@ struct PortBotState {
     // frames since; a door given up is left for the rest of the room's visit.
     int doorBest = 0x40000000;
     int doorSince = 0;
+    int doorFrames = 0;  // frames on the target door
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
     int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;     // frames spent going to the save point in this visit
@@ -86,5 +87,7 @@ int PathStep(const PortBotFloor& floor, int from, Goal goal);
 int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
+// Frames on one door, nearer or not, after which it is given up.
+constexpr int kDoorBudget = 3600;
 
 }  // namespace PortBot
