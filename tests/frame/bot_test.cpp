@@ -812,6 +812,23 @@ TEST_F(BotTest, ADoorHasAFrameBudget) {
     EXPECT_EQ(gaveUp, uint32_t(kDoorBudget) + 1);
 }
 
+// A story door the room does not hold (no door on its side) is not walked
+// to: the room's own doors are.
+TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    sGame.floor.eventDoors[0] = {1, 2, 0, 3, 0, 0};  // side 3: no door there
+    sGame.floor.eventDoorCount = 1;
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    PlaceAtCell(0, 1);
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1);
+    PortBotKeys(2);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.targetSide, 2);
+}
+
 // ---- The notifier lists ----
 
 TEST_F(BotTest, StrikeListsRollOverEachFrame) {

@@ -325,25 +325,32 @@ uint16_t Detour(Frame& f, int dx, int dy, int dist) {
     return keys;
 }
 
+// The door to walk to with the sides in `skip` left out (a door the room
+// does not hold is always left out).
+int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
+    for (int s = 0; s < 4; s++)
+        if (!(fl.doors[s].flags & PORT_BOT_DOOR_PRESENT)) skip |= uint8_t(1u << s);
+    PortBotField open = fl;
+    PortBotFloor f = Floor();
+    for (int s = 0; s < 4; s++) {
+        if (!(skip & (1u << s))) continue;
+        open.doors[s].flags = 0;
+        if (f.valid && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
+    }
+    for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
+        if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
+            f.eventDoors[i].keyList = 255;
+    return PortBot::ChooseDoor(f, open, fl.room);
+}
+
 // A door to walk to in this visit, a door given up before freed again
 // when every door of the room has been.
 int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
-    PortBotField open = fl;
-    for (int s = 0; s < 4; s++)
-        if (st.skipSides & (1u << s)) open.doors[s].flags = 0;
-    const PortBotFloor& floor = Floor();
-    PortBotFloor f = floor;
-    if (st.skipSides && f.valid)
-        for (int s = 0; s < 4; s++)
-            if ((st.skipSides & (1u << s)) && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
-    for (int i = 0; st.skipSides && i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
-        if (f.eventDoors[i].room == fl.room && (st.skipSides & (1u << (f.eventDoors[i].side & 3))))
-            f.eventDoors[i].keyList = 255;
-    const int side = PortBot::ChooseDoor(f, open, fl.room);
+    const int side = ChooseDoorWithout(fl, st.skipSides);
     if (side >= 0 || !st.skipSides) return side;
     st.skipSides = 0;
-    return PortBot::ChooseDoor(floor, fl, fl.room);
+    return ChooseDoorWithout(fl, 0);
 }
 
 uint16_t SeekDoor(Frame& f) {
