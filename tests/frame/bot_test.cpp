@@ -829,6 +829,22 @@ TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
     EXPECT_EQ(gPortBot.targetSide, 2);
 }
 
+// Another open door on the way is stepped around: walking onto it would
+// leave the room.
+TEST_F(BotTest, AnotherOpenDoorIsSteppedAround) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    PlaceAtCell(0, 1);
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 1, 1, 254};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(5), DOWN) << "round the open door beside";
+    sGame.field.doors[1].flags = PORT_BOT_DOOR_PRESENT;  // shut: walked over
+    EXPECT_EQ(PortBotKeys(6), RIGHT);
+    testing::internal::GetCapturedStderr();
+}
+
 // ---- The notifier lists ----
 
 TEST_F(BotTest, StrikeListsRollOverEachFrame) {

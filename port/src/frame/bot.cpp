@@ -400,6 +400,15 @@ uint16_t SeekDoor(Frame& f) {
         if (frame % 12 < 2) return KEY_A | aim;
         return aim;
     }
+    // The other open doors' cells are stepped around: walking onto one leaves the room.
+    Grid(f);
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = fl.doors[s];
+        if (s == side || (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) !=
+                             (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
+            continue;
+        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
+    }
     const PortBotGrid& g = Grid(f);
     int nx = -1, ny = -1, jump = 0;
     const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump);
