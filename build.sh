@@ -7,6 +7,8 @@
 #                            part (a sanitizer build, made while the plain tests
 #                            run), the rest in the plain build
 #   ./build.sh bench         build and run the benchmarks
+#   ./build.sh road          build and run the whole road (ctest label "road": long
+#                            runs of the automatic player from power-on)
 #   ./build.sh build         build only (the benchmarks are not in the default build)
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
 # VL_STEP_TIMES=<file> appends each step's wall, user and system seconds to the
@@ -179,11 +181,15 @@ case "$cmd" in
             [ -x "$b" ] && [ -f "$b" ] && "$b" "$@"
         done
         ;;
+    road)
+        build tavro tavro_road_tests
+        (cd "$BUILD_DIR" && VL_ROAD=1 ctest --output-on-failure -L road -j 3 "$@")
+        ;;
     build)
         build
         ;;
     *)
-        echo "usage: $0 run|game|test|bench|build [args]" >&2
+        echo "usage: $0 run|game|test|bench|road|build [args]" >&2
         exit 2
         ;;
 esac

@@ -57,7 +57,7 @@ void BM_BotKeysSeekingAcrossTheRoom(benchmark::State& state) {
     for (auto _ : state) {
         if (frame % 150 == 0) frame++;  // not the log frames
         benchmark::DoNotOptimize(PortBotKeys(frame++));
-        gPortBot.noProgress = 0;  // never give the door up
+        gPortBot.noProgress = gPortBot.doorSince = 0;  // never give the door up
     }
     PortSetGame(nullptr);
 }

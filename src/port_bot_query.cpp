@@ -19,7 +19,8 @@ static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DO
               int(PORT_BOT_DOOR_SEALED) == DOOR_FLAG_SEALED && int(PORT_BOT_DOOR_EVENT) == DOOR_FLAG_EVENT);
 static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
               int(PORT_BOT_ROOM_EVENT_DONE) == FLOOR_ROOM_FLAG_EVENT_DONE);
-static_assert(int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD);
+static_assert(int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
+              int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT);
 
@@ -100,6 +101,13 @@ void BotFloor(PortBotFloor* out) {
     }
 }
 
+// A floor, or the rim along a wall's top, which carries the floor above to
+// the edge of the drop.
+static bool IsFloorOrRim(u8 type) {
+    return type == MAP_CELL_TYPE_FLOOR || type == MAP_CELL_TYPE_BACK_WALL_TOP || type == MAP_CELL_TYPE_LEFT_WALL_TOP ||
+           type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
+}
+
 void BotGrid(PortBotGrid* out) {
     out->cols = out->rows = 0;
     if (!gFieldState) return;
@@ -111,7 +119,7 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        o.walkable = c.type == MAP_CELL_TYPE_FLOOR && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
+        o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
         o.z = c.upperZ >> 8;
         o.flags = c.flags;
     }

@@ -21,6 +21,11 @@ void SeedRandom(u32 seed) {
 
 void SeedRandomFromFrame() { SeedRandom(gPortRandomSeed >= 0 ? u32(gPortRandomSeed) : gFrameCounter); }
 
+u32 FrameSeedValue() {
+    if (gPortRandomSeed < 0) return gFrameCounter;
+    return gFrameCounter + (u32(gPortRandomSeed) + 1u) * 0x9E3779B9u;
+}
+
 u16 GetRandom() {
     u32* s = sRandomState;
     u32 n = ((s[1] << 2) | (s[0] >> 30)) ^ ((s[3] << 1) | (s[2] >> 31));

@@ -1,6 +1,7 @@
 // What the platform's developer aids see of a battle: the automatic player's
 // view (the player's body and the nearest living body, with how high that
-// body's floor stands over the player's), and the scripted use
+// body's floor stands over the player's, and a prize card on the floor), and
+// the scripted use
 // of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
@@ -19,17 +20,31 @@ constexpr s32 kStandSlack = 2 << 8;  // a body this close above its floor stands
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+struct {
+    s32 x, y;
+    u32 frame;
+    bool seen;
+} sPrize;
+
 }  // namespace
+
+void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
 
 void BtlBotBattle(PortBotBattle* out) {
     *out = {};
     const BtlWork* w = gBtlWork;
     if (!w) return;
     out->inBattle = 1;
+    out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;
     const int px = player->x >> 8, py = player->y >> 8;
+    if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
+        out->hasPrize = 1;
+        out->prizeDx = (sPrize.x >> 8) - px;
+        out->prizeDy = (sPrize.y >> 8) - py;
+    }
     int best = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {

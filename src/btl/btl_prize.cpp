@@ -3,6 +3,7 @@
 // and the drop rules of the last enemy's card and of the premium card.
 #include "btl/btl_prize.h"
 
+#include "btl/btl_bot_view.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
@@ -370,6 +371,7 @@ static u8 PrizeUpdate(void* work, Task*) {
     if (!(w->flags & BTL_PRIZE_FLAG_FROZEN)) MovePickup(m, &w->vx, &w->vy);
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
+        BtlBotPrizeAt(m->x, m->y);
         BtlObj* bodies[2];
         const u8 n = Collectors(m, bodies, false);
         for (u8 i = 0; i < n; i++) {
@@ -432,6 +434,7 @@ static u8 PremireUpdate(void* work, Task*) {
     if (!(w->flags & BTL_PRIZE_FLAG_FROZEN)) MovePickup(m, &w->vx, &w->vy);
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
+        BtlBotPrizeAt(m->x, m->y);
         BtlObj* bodies[2];
         const u8 n = Collectors(m, bodies, true);
         for (u8 i = 0; i < n; i++) {

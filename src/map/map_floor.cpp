@@ -254,7 +254,8 @@ void SetCardlessRoomType(u8 room) {
 static void StartRoomRecord(MapFloorRoom* r) {
     r->flags = u16((r->flags & ~(FLOOR_ROOM_FLAG_CREATED | FLOOR_ROOM_FLAG_CHEST_OPENED | FLOOR_ROOM_FLAG_SHOP_VISITED)) |
                    FLOOR_ROOM_FLAG_CREATED);
-    r->seed = gFrameCounter * gFrameCounter;
+    const u32 frame = FrameSeedValue();
+    r->seed = frame * frame;
 }
 
 void CreateMapRoom(u8 room, const MapCardAttributes* card) {

@@ -43,6 +43,15 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
     const PortBotBattle none{1, 1, 0, 0, 0, 0};
     const PortBotBattle noActor{1, 0, 0, 0, 0, 0};
     auto at = [](int dx, int dy, int rise = 0) { return PortBotBattle{1, 1, 1, dx, dy, rise}; };
+    auto lesson = [](PortBotBattle v) {
+        v.tutorial = 1;
+        return v;
+    };
+    auto prize = [](PortBotBattle v, int dx, int dy) {
+        v.hasPrize = 1;
+        v.prizeDx = dx, v.prizeDy = dy;
+        return v;
+    };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -60,6 +69,11 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"cycle: R", 341, at(0, 0), R},
         {"cycle: L", 360, at(0, 0), L},
         {"cycle: SELECT in the first of three rounds", 401, at(0, 0), SELECT},
+        {"a lesson: L and R together stock a card", 40, lesson(at(100, 0)), L | R},
+        {"a lesson: again after the stock's pose", 141, lesson(at(100, 0)), L | R},
+        {"a lesson: standing still between", 60, lesson(at(10, 0)), 0},
+        {"a lesson: the card cycle after", 230, lesson(at(100, 0)), A},
+        {"no stocking outside a lesson", 40, at(100, 0), RIGHT},
         {"no SELECT in the second round", 480 + 401, at(100, 0), RIGHT | A},  // (881 / 120) % 4 = 3
         {"no body: pulse", 10, none, A},
         {"no body: between pulses", 13, none, 0},
@@ -74,9 +88,12 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"raised floor: walk at it with B held", 16, at(0, -24, 32), UP | B},
         {"raised floor: B held through the rise", 480 + 23, at(-60, -30, 32), LEFT | UP | B},
         {"raised floor: B let go to press it again", 24, at(-60, -30, 32), LEFT | UP},
-        {"raised floor: no swing though near", 8 * 2 + 1 + 40 * 10, at(10, -20, 32), UP | B},
+        {"raised floor: no swing though near", 8 * 2 + 1 + 480, at(10, -20, 32), UP | B},
         {"raised floor: the cycle still first", 230, at(0, -24, 32), A},
         {"a low step is walked at", 16, at(0, -24, 15), UP},
+        {"nobody left: to the prize card, before the cycle", 230, prize(none, -40, 30), LEFT | DOWN},
+        {"nobody left: the prize's dead zone", 10, prize(none, 2, -2), 0},
+        {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";

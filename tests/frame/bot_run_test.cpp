@@ -1,8 +1,8 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus, a new game's story and its
-// lesson battle into the first room of the field, and from a
-// floor fixture through the field into a battle and back, then through a
-// door opened with a map card into a new room.
+// lesson battle into the first room of the field, and from a floor fixture
+// through a door opened with a map card into a new room, there into a battle
+// and back to the story door.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,23 +66,25 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused"});
     EXPECT_EQ(Count(log, "harness: no mode nosuchcommand\n"), 1);
-    // The bot walks for the door, an enemy meets it on the way, it fights and
-    // wins; back in the room it strikes the door, pays a map card and walks
-    // into the room made behind it.
+    // The bot strikes the room's door, pays a map card and walks into the
+    // room made behind it; there it walks for the story door, an enemy meets
+    // it on the way, it fights and wins, and back in the room it strikes the
+    // story door.
     ExpectInOrder(log, {
                            "harness: room fixture actor=keldan mode=1 world=2 floor=1 room=0",
                            "mode: Mode_MapFld arg 0",
                            "bot: room 0 side 0 link ",
-                           "bot: path cell ",
-                           " mode mode_battle\n",
-                           "bot: frame ",
-                           " mode Mode_MapFld\n",
                            "trace: field door struck: side 0 room 1 ",
                            "trace: field map card chosen: ",
                            "trace: field roomcreate entered the door ",
                            "trace: field exit through side 0 to room 1\n",
                            "trace: field room built: floor 1 room 1 ",
                            "bot: room 1 side 0 link ",
+                           "bot: path cell ",
+                           " mode mode_battle\n",
+                           "bot: frame ",
+                           " mode Mode_MapFld\n",
+                           "trace: field door struck: side 2 room 4 ",
                        });
     const int battle = ModeFrame(log, "mode_battle");
     const int back = ModeFrame(log, "Mode_MapFld", 1);
@@ -92,13 +94,14 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_NE(log.find("mode Mode_MapFld cards ", log.find("harness: frame " + std::to_string(back))),
               std::string::npos)
         << "the field again";
-    const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 1 floor 1 room 1 ");
-    ASSERT_GT(inRoom1, back) << "the card paid, the new room in the status line";
-    // Pictures in the room (before the fade to the battle), in the battle and
-    // in the new room.
-    Shot room = ReadShot(dir.path, ShotAtOrAfter(battle - 80) - 20);
-    Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
+    const int inRoom0 = StatusFrame(log, " mode Mode_MapFld cards 0 floor 1 room 0 ");
+    const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 0 floor 1 room 1 ");
+    ASSERT_GT(inRoom0, 0);
+    ASSERT_GT(inRoom1, inRoom0) << "the card paid, the new room in the status line";
+    // Pictures in the first room, in the new room and in the battle.
+    Shot room = ReadShot(dir.path, inRoom0);
     Shot room1 = ReadShot(dir.path, inRoom1);
+    Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
     ASSERT_GT(room.w, 0);
     ASSERT_GT(fight.w, 0);
     ASSERT_GT(room1.w, 0);

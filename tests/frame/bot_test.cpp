@@ -49,7 +49,8 @@ const PortGame kStandInGame = {
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
-// 'S' stairs raised 8, 'J' a jump pad at 0.
+// 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
+// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -57,11 +58,14 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
         for (int x = 0; x < g->cols; x++) {
             PortBotCell& c = g->cells[y * g->cols + x];
             const char ch = rows[size_t(y)][size_t(x)];
-            c = {0, 0, uint8_t(ch != '#')};
+            c = {0, 0, uint8_t(ch != '#' && ch != 's')};
+            if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
+            if (ch == 'L') c.z = 16;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
+            if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
         }
 }
 
@@ -209,23 +213,26 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
     enum Prize { NONE, FRESH, STALE };  // reported 2 or 3 platform frames before the rules run
     struct Case {
         const char* name;
-        int menu, message, saveMenu, savePoint, taught;
+        int menu, message, saveMenu, savePoint, taught, used;  // used: the save menu was seen in this visit
         Prize prize;
         uint32_t frame;  // with a prize: frames after its report
         uint16_t keys;
     } cases[] = {
-        {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, NONE, 1000, A},
-        {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, NONE, 1021, RIGHT},
-        {"card menu: six periods right", 1, 0, 0, 0, 0, NONE, 40 * 17 + 20, RIGHT},
-        {"card menu: then six left", 1, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
-        {"card menu: left to period 23", 1, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
-        {"card menu: right again", 1, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
-        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, NONE, 1008, A},
-        {"message: nothing else", 0, 1, 1, 1, 0, NONE, 1002, 0},
-        {"save menu: B on 0-1 of 30", 0, 0, 1, 1, 0, NONE, 1020, B},
-        {"save point before its tutorial", 0, 0, 0, 1, 0, FRESH, 2, RIGHT},
-        {"save point taught: the prize", 0, 0, 0, 1, 1, FRESH, 2, LEFT},
-        {"prize 3 frames old: the door", 0, 0, 0, 0, 0, STALE, 3, DOWN},
+        {"card menu: A on 0-1 of 40", 1, 1, 1, 1, 0, 0, NONE, 1000, A},
+        {"card menu: RIGHT on 20-21", 1, 0, 0, 0, 0, 0, NONE, 1021, RIGHT},
+        {"card menu: six periods right", 1, 0, 0, 0, 0, 0, NONE, 40 * 17 + 20, RIGHT},
+        {"card menu: then six left", 1, 0, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
+        {"card menu: left to period 23", 1, 0, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
+        {"card menu: right again", 1, 0, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
+        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, 0, NONE, 1008, A},
+        {"message: nothing else", 0, 1, 1, 1, 0, 0, NONE, 1002, 0},
+        {"save menu: LEFT to YES on 0-1 of 30", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
+        {"save menu: A on 15-16", 0, 0, 1, 1, 0, 0, NONE, 1036, A},
+        {"save menu: nothing else", 0, 0, 1, 1, 0, 0, NONE, 1025, 0},
+        {"save point before its tutorial", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT},
+        {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT},
+        {"save point taught and used: the prize", 0, 0, 0, 1, 1, 1, FRESH, 2, LEFT},
+        {"prize 3 frames old: the door", 0, 0, 0, 0, 0, 0, STALE, 3, DOWN},
     };
     for (const Case& c : cases) {
         InRoom(3);
@@ -235,6 +242,8 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         sGame.field.messageOpen = c.message;
         sGame.field.saveMenuOpen = c.saveMenu;
         sGame.field.savePointTaught = c.taught;
+        gPortBot.lastRoom = 3;
+        gPortBot.saveUsed = c.used;
         sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
         MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
         PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
@@ -248,6 +257,102 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         testing::internal::GetCapturedStderr();
     }
     PortBotSavePoint(nullptr);
+}
+
+// A save point the player never reaches is given up within the visit with
+// one log line; the door is sought instead.
+TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    GameFldPos savePoint{(150 << 8), (56 << 8), 0, 0};
+    PortBotSavePoint(AsFld(&savePoint));
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f <= uint32_t(kDoorPatience); f++) EXPECT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(PortBotKeys(kDoorPatience + 1), DOWN) << "the door below";
+    sGame.field.savePointTaught = 0;  // not taught: given up all the same, and said once
+    EXPECT_EQ(PortBotKeys(kDoorPatience + 2), DOWN);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("given up", log.find("given up") + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("bot: frame 901 save point of room 3 given up after 901 frames\n"), std::string::npos) << log;
+    PortBotSavePoint(nullptr);
+}
+
+// Hunting and prize cards are bounded too: a hunt without a way back out
+// ends after its 2400 frames, a prize card out of reach after 900, each with
+// one log line, and the player goes for a door.
+TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {170, 56, 0};  // the walk at it never gets there
+    gPortBot.needCards = 1;
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (; f <= 2400; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(gPortBot.needCards, 1);
+    PortBotKeys(f++);
+    EXPECT_EQ(gPortBot.needCards, 0) << "no way back out: given up";
+    // A prize card reported every frame, never reached.
+    sGame.field.enemyCount = 0;
+    uint32_t first = 0;
+    for (int i = 0; i < 1000; i++, f++) {
+        PortBotPrize(20, 60, 4);
+        const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
+        if (keys != LEFT && !first) first = uint32_t(i);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, uint32_t(kDoorPatience)) << "the door after 900 frames on the prize";
+    EXPECT_NE(log.find("bot: frame 2401 hunting in room 3 given up after 2401 frames\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" prize card of room 3 given up after 901 frames\n"), std::string::npos) << log;
+}
+
+// Field enemies near on the way, on the player's level, are fought before
+// the door is sought; one never come nearer to is left after 600 frames.
+TEST_F(BotTest, EnemiesOnTheWayAreFought) {
+    struct Case {
+        const char* name;
+        int x, y, z;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"near: walked at", 150, 56, 0, 5, RIGHT},
+        {"beside: struck", 95, 60, 0, 1, A},
+        {"beside: aimed between strikes", 95, 60, 0, 5, RIGHT | DOWN},
+        {"on a floor 48 px higher: the door", 150, 56, -48, 5, DOWN},
+        {"too far: the door", 250, 56, 0, 5, DOWN},
+    };
+    for (const Case& c : cases) {
+        InRoom(3);
+        PortBotReset();
+        PlaceAtCell(2, 3);  // (80, 56)
+        MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+        sGame.field.enemyCount = 1;
+        sGame.field.enemies[0] = {c.x, c.y, c.z};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+        testing::internal::GetCapturedStderr();
+    }
+    // Never nearer: left for the visit.
+    InRoom(3);
+    PortBotReset();
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {150, 56, 0};
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (; f <= 601; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    EXPECT_EQ(PortBotKeys(f), DOWN);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 602 enemies of room 3 left: no nearer than 70 px for 601 frames\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
@@ -299,8 +404,33 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
         sGame.field.doors[0] = {c.flags, 2, 3, 1};
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame << " flags " << int(c.flags);
     }
+    // Its wall holds the player some 20 px short: still struck from there.
+    door = {(100 << 8), (56 << 8), 0, 0};
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    EXPECT_EQ(PortBotKeys(1200), A | RIGHT);
+    // Seen from beside its wall (the door up and to the left, its front down
+    // and to the left of it): round to the front, no strike.
+    door = {(60 << 8), (51 << 8), 0, 0};
+    EXPECT_EQ(PortBotKeys(1200), LEFT | DOWN);
+    door = {(100 << 8), (56 << 8), 0, 0};
+    // The same door on a floor 48 px higher, right over the player: not struck.
+    door.z = -48 << 8;
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    EXPECT_EQ(PortBotKeys(1200) & A, 0);
     testing::internal::GetCapturedStderr();
     PortBotDoor(0, nullptr);
+}
+
+// A gimmick the path cannot go round is struck on the way.
+TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
+    InRoom(0);
+    PlaceAtCell(0, 1);
+    MakeGrid(&sGrid, {"#.####", ".o....", "#.####"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1201), RIGHT | A);
+    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
@@ -352,6 +482,16 @@ TEST(BotNextCell, AsciiRooms) {
         {"down from a ledge is a walk", {"22.."}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up by stairs, no jump", {".S11"}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up from a jump pad: jump", {"J222"}, 0, 0, 3, 0, 1, 1, 0, 1},
+        {"a wall's stairs are climbed from below the base", {"22#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
+        {"up the stairs", {"22#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
+        {"stairs are not entered sideways", {"22##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
+        {"a ledge is walked off onto the floor below", {"....", "####", "LLLL"}, 1, 0, 1, 2, 1, 1, 2, 0},
+        {"a fall lands as many rows down as it drops", {"....", "####", "####", "####", "####", "LLLL"}, 1, 0, 1, 5, 0, -1, -1,
+         0},
+        {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
+        {"no flight without a pad", {"22", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"around a gimmick", {"...", ".o.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
+        {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},
@@ -369,6 +509,57 @@ TEST(BotNextCell, AsciiRooms) {
         EXPECT_EQ(ny, c.ny) << c.name;
         EXPECT_EQ(jump, c.jump) << c.name;
     }
+}
+
+// A generated room, by floor height (a-p, 16 px apart; a capital is a jump
+// pad at that height, 's' a stair cell of a wall): the door's floor (f, top
+// right) is reached from the lowest floor (p) only by climbing two flights of
+// stairs, the pad's flight up to the top floor (a) and a fall down onto it.
+TEST(BotNextCell, StairsPadAndFallThroughARoom) {
+    static PortBotGrid g;
+    const std::vector<std::string> rows = {
+        "###########aa###########", "##########aaaa##########", "#########aaaaaa#########", "############aa##########",
+        "########################", "#################f######", "################fffff###", "###############fffffff##",
+        "##########ff##Ff##fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
+        "###########s############", "########kk#s####kk######", "#######kkkks###kk#######", "####kkkkkkkk##kk########",
+        "###kkkkkk##kkkks########", "#kkkkkkk####kk#s########", "kkkkkkk########s########", "#kkk###########s#ppp####",
+        "##k############sppppp###", "#########pp####ppppppp##", "########pppp##ppppppp###", "#######ppppppppppppp####",
+        "####ppppppppppppppp#####", "###ppppppppppppppp######", "####ppppppppppppp#######", "#####ppppppppppp########",
+        "######ppppppppp#########", "#######ppppppp##########"};
+    g.cols = int(rows[0].size());
+    g.rows = int(rows.size());
+    for (int y = 0; y < g.rows; y++)
+        for (int x = 0; x < g.cols; x++) {
+            const char ch = rows[size_t(y)][size_t(x)];
+            PortBotCell& c = g.cells[y * g.cols + x];
+            c = {0, 0, 0};
+            if (ch >= 'a' && ch <= 'p' && ch != 's') c = {(ch - 'a') * 16, 0, 1};
+            if (ch >= 'A' && ch <= 'P') c = {(ch - 'A') * 16, PORT_BOT_CELL_JUMP_PAD, 1};
+            if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
+        }
+    // Follow the first steps from the lowest floor to the door (22, 10).
+    int x = 20, y = 20, climbs = 0, jumps = 0, falls = 0, steps = 0;
+    for (; steps < 80 && (x < 21 || y > 10); steps++) {
+        int nx, ny, jump;
+        ASSERT_EQ(NextCell(g, x, y, 22, 10, &nx, &ny, &jump), 1) << "from " << x << "," << y;
+        const PortBotCell& from = g.cells[y * g.cols + x];
+        const PortBotCell& to = g.cells[ny * g.cols + nx];
+        if (!to.walkable) climbs++;
+        if (jump) {
+            jumps++;
+            EXPECT_TRUE(from.flags & PORT_BOT_CELL_JUMP_PAD);
+            EXPECT_EQ(to.z, 0) << "the pad flies to the top floor";
+        }
+        if (from.walkable && to.walkable && to.z > from.z + 4) {
+            falls++;
+            EXPECT_EQ(to.z - from.z, 80) << "from the top floor down onto the door's";
+        }
+        x = nx, y = ny;
+    }
+    EXPECT_GE(climbs, 8) << "both flights";
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(falls, 1);
+    EXPECT_EQ(g.cells[y * g.cols + x].z, 80);
 }
 
 TEST(BotNextCell, RoomSizes) {
@@ -538,9 +729,10 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
 }
 
 // A door that cannot be reached is given up after 900 frames without getting
-// nearer. Three give-ups of a side count against the story doors behind it
-// (skipped after three such counts) and keep the unexplored and fallback
-// choices off it.
+// 4 px nearer, with one log line; the visit then tries another door, and once
+// every door was given up they are all tried again. Three give-ups of a side
+// count against the story doors behind it (skipped after three such counts)
+// and keep the unexplored and fallback choices off it.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
     sGame.floor = SmallFloor();
@@ -562,16 +754,95 @@ TEST_F(BotTest, DoorsAreGivenUp) {
             sides.push_back(side);
         }
     }
-    testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStderr();
     // Chosen and nearest on frame 1, 900 frames counted, given up on the next.
     ASSERT_FALSE(giveUps.empty());
     EXPECT_EQ(giveUps[0], 902u);
     for (size_t i = 1; i < giveUps.size(); i++) EXPECT_EQ(giveUps[i] - giveUps[i - 1], 902u) << i;
-    EXPECT_EQ(sides, (std::vector<int>{2, 2, 2, 2, 2, 0, 0, 0}));
+    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2}));
     EXPECT_EQ(gPortBot.triedSide[0][2], 5);
     EXPECT_EQ(gPortBot.triedSide[0][0], 3);
     EXPECT_EQ(gPortBot.eventTried[0], 3);
     EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
+    EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
+              std::string::npos)
+        << log;
+}
+
+// A player that swings to and fro, a few pixels nearer and back, never
+// comes 4 px nearer than its best and gives the door up all the same.
+TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    uint32_t gaveUp = 0;
+    for (uint32_t frame = 1; frame < 3000 && !gaveUp; frame++) {
+        // 40 px from the door, 3 px nearer every 24th frame, 3 px back after.
+        sGame.field.x = (224 - 40 + (frame % 24 == 0 ? 3 : frame % 24 == 1 ? -3 : 0)) << 8;
+        sGame.field.y = 24 << 8;
+        const int side = gPortBot.targetSide;
+        PortBotKeys(frame);
+        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_GT(gaveUp, uint32_t(kDoorPatience));
+    EXPECT_LT(gaveUp, uint32_t(kDoorPatience) + 30) << log;
+}
+
+// A player that keeps coming nearer (a jump lifts it toward a door on the
+// screen, say) still gives the door up once its frame budget is spent.
+TEST_F(BotTest, ADoorHasAFrameBudget) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    uint32_t gaveUp = 0;
+    for (uint32_t frame = 1; frame < 5000 && !gaveUp; frame++) {
+        // Far below the door on the screen and rising toward it, a pixel every four frames.
+        sGame.field.x = 16 << 8, sGame.field.y = (24 + 1000) << 8;
+        sGame.field.z = -int(frame / 4) << 8;
+        const int side = gPortBot.targetSide;
+        PortBotKeys(frame);
+        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gaveUp, uint32_t(kDoorBudget) + 1);
+}
+
+// A story door the room does not hold (no door on its side) is not walked
+// to: the room's own doors are.
+TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    sGame.floor.eventDoors[0] = {1, 2, 0, 3, 0, 0};  // side 3: no door there
+    sGame.floor.eventDoorCount = 1;
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    PlaceAtCell(0, 1);
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1);
+    PortBotKeys(2);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.targetSide, 2);
+}
+
+// Another open door on the way is stepped around: walking onto it would
+// leave the room.
+TEST_F(BotTest, AnotherOpenDoorIsSteppedAround) {
+    InRoom(0);
+    sGame.floor = SmallFloor();
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    PlaceAtCell(0, 1);
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 1, 1, 254};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(5), DOWN) << "round the open door beside";
+    sGame.field.doors[1].flags = PORT_BOT_DOOR_PRESENT;  // shut: walked over
+    EXPECT_EQ(PortBotKeys(6), RIGHT);
+    testing::internal::GetCapturedStderr();
 }
 
 // ---- The notifier lists ----

@@ -37,23 +37,32 @@ TEST_F(BotQueryTest, NoFieldMeansNone) {
     EXPECT_EQ(floor.eventDoorCount, 0);
 }
 
-TEST_F(BotQueryTest, CellsAreWalkableOnlyOnAFloorWithAHeight) {
-    MakeGrid(5, 2);
+// Floors and the rims along wall tops are walked on; wall faces and cells
+// without a height are not.
+TEST_F(BotQueryTest, CellsAreWalkableOnAFloorOrRimWithAHeight) {
+    MakeGrid(6, 2);
     SetCell(0, 0, MAP_CELL_TYPE_FLOOR, -0x800, 0, MAP_CELL_FLAG_STAIRS);
     SetCell(1, 0, MAP_CELL_TYPE_FLOOR, 0x00100000, 0);
     SetCell(2, 0, MAP_CELL_TYPE_FLOOR, s32(0xFFF00000u), 0);
     SetCell(3, 0, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0);
     SetCell(4, 0, MAP_CELL_TYPE_FLOOR, 0, 0, MAP_CELL_FLAG_JUMP_PAD);
+    SetCell(5, 0, MAP_CELL_TYPE_LEFT_WALL_FACE, 0x2000, 0x5000, MAP_CELL_FLAG_STAIRS);
     static PortBotGrid g;
     BotGrid(&g);
-    ASSERT_EQ(g.cols, 5);
+    ASSERT_EQ(g.cols, 6);
     ASSERT_EQ(g.rows, 2);
     const struct {
         int walkable, z, flags;
-    } want[5] = {{1, -8, MAP_CELL_FLAG_STAIRS}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, MAP_CELL_FLAG_JUMP_PAD}};
-    for (int x = 0; x < 5; x++) {
+    } want[6] = {{1, -8, MAP_CELL_FLAG_STAIRS}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, MAP_CELL_FLAG_JUMP_PAD},
+                 {0, 0, 0}};
+    for (int x = 0; x < 6; x++) {
         EXPECT_EQ(g.cells[x].walkable, want[x].walkable) << x;
-        if (!want[x].walkable) continue;
+        if (!want[x].walkable) {
+            if (x == 5) {
+                EXPECT_EQ(g.cells[x].flags, MAP_CELL_FLAG_STAIRS) << "a stair face keeps its flag";
+            }
+            continue;
+        }
         EXPECT_EQ(g.cells[x].z, want[x].z) << x;
         EXPECT_EQ(g.cells[x].flags, want[x].flags) << x;
     }

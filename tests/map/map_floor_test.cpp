@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "card/map_card.h"
 #include "map/map_story.h"
@@ -17,6 +18,7 @@
 #include "heap.h"
 #include "main.h"
 #include "map/map_floor.h"
+#include "port/port.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
 #include "map_tables.h"
@@ -190,6 +192,28 @@ TEST_F(FloorTest, CreateMapRoom) {
         EXPECT_EQ(r.przCardsLeft, c.przCards) << c.what;
         EXPECT_EQ((gMapFloorState.flags & FLOOR_FLAG_EVENT_ROOM_OPEN) != 0, c.eventRoomOpen) << c.what;
     }
+}
+
+// The developer seed moves what rooms are seeded from, so each seed makes
+// its own rooms at the same frame; without one the seed is the frame squared.
+TEST_F(FloorTest, TheDeveloperSeedVariesRoomSeeds) {
+    const int saved = gPortRandomSeed;
+    std::vector<u32> seeds;
+    for (int developer : {-1, 0, 1, 6, 12345}) {
+        gPortRandomSeed = developer;
+        FloorStateBuilder().Apply();
+        gFrameCounter = 100;
+        CreateMapRoom(2, nullptr);
+        seeds.push_back(gMapFloorState.rooms[2].seed);
+        FloorStateBuilder().Apply();
+        gFrameCounter = 100;
+        CreateMapRoom(2, nullptr);
+        EXPECT_EQ(gMapFloorState.rooms[2].seed, seeds.back()) << "the same seed and frame: the same room";
+    }
+    gPortRandomSeed = saved;
+    EXPECT_EQ(seeds[0], 10000u);
+    for (size_t i = 0; i < seeds.size(); i++)
+        for (size_t j = i + 1; j < seeds.size(); j++) EXPECT_NE(seeds[i], seeds[j]) << i << " " << j;
 }
 
 TEST_F(FloorTest, CreateMapRoomWithoutACardLeavesACreatedRoomAlone) {

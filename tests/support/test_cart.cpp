@@ -1,6 +1,7 @@
 #include "test_cart.h"
 
 #include "brm_cart.h"
+#include "btl_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
 #include "file_screen_cart.h"
@@ -36,6 +37,8 @@ SyntheticCart MakeTestCart() {
     PutTestSongs(cart);
     PutTypefaceFont(cart);
     PutScreenArt(cart);
+    // The lessons' deck: seven plays and then three cards to stock.
+    PutLessonTutorialDeck(cart);
     PutRomTables(cart);  // last: its tables go where the records left room
     return cart;
 }

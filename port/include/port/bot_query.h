@@ -23,6 +23,7 @@ enum PortBotRoomFlag : uint16_t {
 enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
+    PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell
 };
 #define PORT_BOT_EVENT_DOOR_END 5
 

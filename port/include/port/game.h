@@ -33,6 +33,9 @@ struct PortBotBattle {
     int hasTarget;  // the nearest living body of the battle's list
     int dx, dy;
     int rise;  // how far the target's floor stands above the player's (0 while the target is off its floor)
+    int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
+    int prizeDx = 0, prizeDy = 0;
+    int tutorial = 0;  // a lesson battle
 };
 // Its status line's figures.
 struct PortBotStatus {

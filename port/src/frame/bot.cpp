@@ -24,6 +24,10 @@ enum : uint16_t {
 
 constexpr int kFarAway = 0x40000000;
 
+// A door is struck (or walked through) from this near: its wall stops the
+// player some 16-20 px short of the door's centre.
+constexpr int kDoorReachX = 24, kDoorReachY = 16;
+
 // Battle jumps: a floor this many pixels higher is jumped at; B is pressed
 // once a cycle and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
@@ -31,6 +35,7 @@ constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 
 // Keys that walk out through a door, by side.
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
+constexpr int kDoorOutX[4] = {1, -1, 1, -1}, kDoorOutY[4] = {-1, 1, 1, -1};
 constexpr uint16_t kWander[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
 
 struct Pos {  // the game's FldPos
@@ -104,6 +109,20 @@ const PortBotFloor& Floor() {
     return sFloor;
 }
 
+// The keys toward the centre of the next cell of a path: on a floor at that
+// floor's height; at stairs at the player's own, UP held to climb; a gimmick
+// in the way (no way round it) is struck.
+uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
+    int z = 0, flags = 0;
+    PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
+    uint16_t keys;
+    if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
+    else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
+    if (jump && f.frame % 30 < 3) keys |= KEY_B;
+    if ((flags & PORT_BOT_CELL_OBJECT) && f.frame % 12 < 2) keys |= KEY_A;
+    return keys;
+}
+
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
@@ -116,13 +135,7 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
         PortLog("bot: walk from cell %d,%d (floor %d z %d) to %d,%d (floor %d z %d flags %x) path %d next %d,%d jump %d",
                 f.cellX, f.cellY, sWalk, sz, gx, gy, tWalk, tzc, unsigned(tf), path, nx, ny, jump);
     }
-    if (path && (nx != f.cellX || ny != f.cellY)) {
-        int z = 0, flags = 0;
-        PortBot::CellFloor(g, nx, ny, &z, &flags);
-        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
-        if (jump && f.frame % 30 < 3) keys |= KEY_B;
-        return keys;
-    }
+    if (path && (nx != f.cellX || ny != f.cellY)) return StepKeys(f, nx, ny, jump);
     uint16_t keys = DirectionKeys(tx - f.px, ty - f.py, 2);
     if ((f.frame / 240) % 3 == 2 && f.frame % 60 < 3) keys |= KEY_B;
     return keys;
@@ -239,12 +252,47 @@ uint16_t Hunt(Frame& f) {
     return WalkTo(f, target->x, target->y, target->z);
 }
 
-// A door given up: its side counts a failure, and after three the story
-// doors behind it too.
-void GiveUpDoor(int room, int side) {
+// A field enemy near on the way, on the player's own level, is fought: walked
+// at and struck. One that the player comes no nearer to for a while is left,
+// with the others, for the rest of the visit.
+constexpr int kFightRange = 96, kFightPatience = 600;
+
+bool FightNear(Frame& f, uint16_t* keys) {
     PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    if (st.fightSkip) return false;
+    const int enemies = fl.enemyCount < 0 ? 0 : fl.enemyCount > PORT_BOT_ENEMIES ? PORT_BOT_ENEMIES : fl.enemyCount;
+    int best = -1, bestDist = 0;
+    for (int i = 0; i < enemies; i++) {
+        if (Abs(fl.enemies[i].z - f.pz) > 16) continue;
+        const int d = Abs(fl.enemies[i].x - f.px) + Abs(fl.enemies[i].y - f.py);
+        if (d <= kFightRange && (best < 0 || d < bestDist)) best = i, bestDist = d;
+    }
+    if (best < 0) return false;
+    if (bestDist < st.fightBest - 3) {
+        st.fightBest = bestDist;
+        st.fightSince = 0;
+    } else if (++st.fightSince > kFightPatience) {
+        PortLog("bot: frame %u enemies of room %d left: no nearer than %d px for %d frames", unsigned(f.frame), fl.room,
+                st.fightBest, st.fightSince);
+        st.fightSkip = 1;
+        return false;
+    }
+    const int dx = fl.enemies[best].x - f.px, dy = fl.enemies[best].y - f.py;
+    if (Abs(dx) <= 19 && Abs(dy) <= 13) *keys = f.frame % 10 < 2 ? uint16_t(KEY_A) : DirectionKeys(dx, dy, 2);
+    else *keys = WalkTo(f, fl.enemies[best].x, fl.enemies[best].y, fl.enemies[best].z);
+    return true;
+}
+
+// A door given up: one log line, its side left for the rest of the visit
+// and counted a failure, and after three the story doors behind it too.
+void GiveUpDoor(int room, int side, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
+            unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
+    st.skipSides |= uint8_t(1u << side);
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
     if (st.triedSide[room][side] < 3) return;
@@ -256,7 +304,8 @@ void GiveUpDoor(int room, int side) {
             st.eventTried[i]++;
 }
 
-uint16_t Detour(Frame& f, int side, int dx, int dy, int dist) {
+// Turns through the eight directions while the player gets no nearer.
+uint16_t Detour(Frame& f, int dx, int dy, int dist) {
     PortBotState& st = gPortBot;
     int order[8];
     PortBot::DetourOrder(dx, dy, order);
@@ -271,13 +320,37 @@ uint16_t Detour(Frame& f, int side, int dx, int dy, int dist) {
         st.detour = (st.detour + 1) % 8;
         st.bestDist = dist;
     }
-    if (before > 899) {
-        GiveUpDoor(f.field.room, side);
-        return 0;
-    }
     uint16_t keys = PortBot::DetourKeys(order[st.detour]);
     if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
     return keys;
+}
+
+// The door to walk to with the sides in `skip` left out (a door the room
+// does not hold is always left out).
+int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
+    for (int s = 0; s < 4; s++)
+        if (!(fl.doors[s].flags & PORT_BOT_DOOR_PRESENT)) skip |= uint8_t(1u << s);
+    PortBotField open = fl;
+    PortBotFloor f = Floor();
+    for (int s = 0; s < 4; s++) {
+        if (!(skip & (1u << s))) continue;
+        open.doors[s].flags = 0;
+        if (f.valid && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
+    }
+    for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
+        if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
+            f.eventDoors[i].keyList = 255;
+    return PortBot::ChooseDoor(f, open, fl.room);
+}
+
+// A door to walk to in this visit, a door given up before freed again
+// when every door of the room has been.
+int ChooseVisitDoor(const PortBotField& fl) {
+    PortBotState& st = gPortBot;
+    const int side = ChooseDoorWithout(fl, st.skipSides);
+    if (side >= 0 || !st.skipSides) return side;
+    st.skipSides = 0;
+    return ChooseDoorWithout(fl, 0);
 }
 
 uint16_t SeekDoor(Frame& f) {
@@ -285,9 +358,9 @@ uint16_t SeekDoor(Frame& f) {
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
-        st.targetSide = PortBot::ChooseDoor(Floor(), fl, fl.room);
-        st.bestDist = kFarAway;
-        st.noProgress = 0;
+        st.targetSide = ChooseVisitDoor(fl);
+        st.bestDist = st.doorBest = kFarAway;
+        st.noProgress = st.doorSince = st.doorFrames = 0;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
     }
@@ -299,8 +372,26 @@ uint16_t SeekDoor(Frame& f) {
     if (Every300(frame))
         PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
                 ty, f.px, f.py, f.pz);
-    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(dy);
-    if (Abs(dx) <= 13 && Abs(dy) <= 11) {
+    // Nearness on the screen: a door over the player's head on a higher floor
+    // is not near.
+    const int tz = obj ? AsPos(obj)->z >> 8 : 0;
+    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(ty + tz - f.py - f.pz);
+    // A jump brings the player nearer on the screen for a moment, so the
+    // door also has a frame budget of its own.
+    const bool overBudget = ++st.doorFrames > PortBot::kDoorBudget;
+    if (dist < st.doorBest - 3 && !overBudget) {
+        st.doorBest = dist;
+        st.doorSince = 0;
+    } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
+        GiveUpDoor(fl.room, side, frame);
+        return 0;
+    }
+    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(tz - f.pz) <= 16;
+    if (inReach && (dx * kDoorOutX[side] < -4 || dy * kDoorOutY[side] < -4)) {
+        // Beside the door's wall rather than before it: round to its front.
+        return DirectionKeys(tx - 16 * kDoorOutX[side] - f.px, ty - 10 * kDoorOutY[side] - f.py, 2);
+    }
+    if (inReach) {
         st.noProgress = 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
         // The aim goes with the strike: an attack as long as the 12-frame
@@ -308,6 +399,15 @@ uint16_t SeekDoor(Frame& f) {
         const uint16_t aim = DirectionKeys(dx, dy, 2);
         if (frame % 12 < 2) return KEY_A | aim;
         return aim;
+    }
+    // The other open doors' cells are stepped around: walking onto one leaves the room.
+    Grid(f);
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = fl.doors[s];
+        if (s == side || (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) !=
+                             (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
+            continue;
+        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
     }
     const PortBotGrid& g = Grid(f);
     int nx = -1, ny = -1, jump = 0;
@@ -322,23 +422,25 @@ uint16_t SeekDoor(Frame& f) {
         } else {
             st.noProgress++;
         }
-        int z = 0, flags = 0;
-        PortBot::CellFloor(g, nx, ny, &z, &flags);
-        uint16_t keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - z - f.py, 2);
-        if (jump && frame % 30 < 3) keys |= KEY_B;
-        return keys;
+        return StepKeys(f, nx, ny, jump);
     }
-    return Detour(f, side, dx, dy, dist);
+    return Detour(f, dx, dy, dist);
 }
 
-// The first side whose present door leads to a hall and whose object is known.
-int HallSide(const PortBotField& fl) {
-    for (int s = 0; s < 4; s++)
-        if ((fl.doors[s].flags & PORT_BOT_DOOR_PRESENT) && fl.doors[s].room >= PORT_BOT_ROOMS &&
-            PortBotGetRecords()->doorPos[s])
-            return s;
+// The way back out whose door object is known: the first door to a hall,
+// else the first open door.
+int BackSide(const PortBotField& fl) {
+    for (int pass = 0; pass < 2; pass++)
+        for (int s = 0; s < 4; s++) {
+            const PortBotDoorInfo& d = fl.doors[s];
+            if (!(d.flags & PORT_BOT_DOOR_PRESENT) || !PortBotGetRecords()->doorPos[s]) continue;
+            if (pass == 0 ? d.room >= PORT_BOT_ROOMS : (d.flags & PORT_BOT_DOOR_OPEN) != 0) return s;
+        }
     return -1;
 }
+
+// Frames spent hunting, then on the way back out, before the hunt is given up.
+constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
 uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
@@ -347,6 +449,15 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
         st.targetSide = -1;
+        st.skipSides = 0;
+        st.saveUsed = 0;
+        st.saveSkip = 0;
+        st.saveFrames = 0;
+        st.prizeFrames = 0;
+        st.prizeSkip = 0;
+        st.fightBest = kFarAway;
+        st.fightSince = 0;
+        st.fightSkip = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         if (st.menuFrames++ >= 700) {
@@ -363,23 +474,52 @@ uint16_t RoomKeys(Frame& f) {
     }
     st.menuFrames = 0;
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    if (fl.saveMenuOpen) return frame % 30 < 2 ? KEY_B : 0;
-    const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->savePoint && !fl.savePointTaught) {
-        const Pos* p = AsPos(rec->savePoint);
-        if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
-        return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+    if (fl.saveMenuOpen) {
+        // YES is on the left: LEFT, then A saves; A again closes the summary.
+        if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(frame), fl.room);
+        st.saveUsed = 1;
+        const uint32_t m = frame % 30;
+        return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
     }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2) {
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
+        // Each room's save point once a visit: talked to (A) when near.
+        const Pos* p = AsPos(rec->savePoint);
+        const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
+        if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
+        if (++st.saveFrames > PortBot::kDoorPatience) {
+            PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(frame), fl.room,
+                    st.saveFrames);
+            st.saveSkip = 1;
+        } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
+            return (frame % 20 < 2 ? KEY_A : 0) | DirectionKeys(dx, dy, 4);
+        } else {
+            return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+        }
+    }
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip &&
+        ++st.prizeFrames > PortBot::kDoorPatience) {
+        PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(frame), fl.room,
+                st.prizeFrames);
+        st.prizeSkip = 1;
+    }
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip) {
         if (Every300(frame))
             PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
         return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
     }
+    if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
     if (st.needCards) {
-        if (st.needFrames++ < 2400) return Hunt(f);
-        const int side = HallSide(fl);
-        if (side < 0) return Hunt(f);
-        if (Every300(frame)) PortLog("bot: back to the hall by side %d", side);
+        if (st.needFrames++ < kHuntFrames) return Hunt(f);
+        const int side = BackSide(fl);
+        if (side < 0 || st.needFrames > kHuntFrames + kBackFrames) {
+            PortLog("bot: frame %u hunting in room %d given up after %d frames", unsigned(frame), fl.room,
+                    st.needFrames);
+            st.needCards = 0;
+            st.needFrames = 0;
+            return SeekDoor(f);
+        }
+        if (Every300(frame)) PortLog("bot: back out by side %d", side);
         const Pos* d = AsPos(rec->doorPos[side]);
         const int dx = (d->x >> 8) - f.px, dy = (d->y >> 8) - f.py;
         if (Abs(dx) <= 17 && Abs(dy) <= 13) return kDoorOut[side];
@@ -399,7 +539,13 @@ void PortBotReset() {
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
+    // Nobody left standing: the prize cards on the floor are walked over.
+    if (v.hasPrize && !v.hasTarget) return DirectionKeys(v.prizeDx, v.prizeDy, 2);
     if (uint16_t k = CycleKeys(frame)) return k;
+    // In a lesson, standing still, L and R together three times, each after the
+    // last one's pose: three cards stocked, or a full stock played.
+    if (const uint32_t t = frame % 480; v.tutorial && t >= 40 && t < 190)
+        return t % 50 == 40 || t % 50 == 41 ? KEY_L | KEY_R : 0;
     if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
     uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
     if (v.rise >= kRaisedFloor) {
@@ -432,6 +578,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         g->botBattle(&view);
         if (view.inBattle) {
             st.needCards = 0;
+            st.fightBest = kFarAway;  // the field's enemies afresh after a battle
+            st.fightSince = 0;
             return PortBotBattleKeys(frame, view);
         }
     }

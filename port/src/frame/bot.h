@@ -45,6 +45,20 @@ struct PortBotState {
     int noProgress = 0;
     int detour = 0;
     int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
+    // The door clock: the nearest the player came to the target door and the
+    // frames since; a door given up is left for the rest of the room's visit.
+    int doorBest = 0x40000000;
+    int doorSince = 0;
+    int doorFrames = 0;  // frames on the target door
+    uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
+    int saveFrames = 0;     // frames spent going to the save point in this visit
+    int saveSkip = 0;       // the save point given up for this visit
+    int prizeFrames = 0;    // frames spent going to prize cards in this visit
+    int prizeSkip = 0;      // the room's prize cards given up for this visit
+    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
+    int fightSince = 0;
+    int fightSkip = 0;  // the room's enemies left for this visit
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
@@ -54,7 +68,7 @@ namespace PortBot {
 
 enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
 
-// Walkable: stores the cell's elevation and flags and returns 1.
+// A floor or stair cell: stores the cell's elevation and flags and returns 1.
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
 // Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
 // cell and whether it needs a jump, 0 when there is no path.
@@ -71,5 +85,9 @@ int PathStep(const PortBotFloor& floor, int from, Goal goal);
 // The door to walk to in `room` (goalKind set), or -1; logs the floor's
 // event doors and the room's sides.
 int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
+// Frames without coming 4 px nearer after which a door is given up.
+constexpr int kDoorPatience = 900;
+// Frames on one door, nearer or not, after which it is given up.
+constexpr int kDoorBudget = 3600;
 
 }  // namespace PortBot

@@ -1,6 +1,7 @@
 // The automatic player's way through a room: a breadth-first search over the
 // generated room's cells (eight moves, no corner cutting, long drops only by
-// stairs or a jump pad), and the detour directions when no path helps.
+// stairs or a jump pad; a flight of stairs up a wall is climbed from the floor
+// below its base, upward only), and the detour directions when no path helps.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -17,10 +18,24 @@ constexpr int kDropLimit = 4;  // pixels a walk may fall without stairs or a pad
 int16_t sPrev[PORT_BOT_GRID_CELLS];
 uint16_t sQueue[PORT_BOT_GRID_CELLS];
 
-const PortBotCell* Walkable(const PortBotGrid& g, int cx, int cy) {
+bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
+
+// Whether the search walks around the cells gimmicks stand on.
+bool sAvoidObjects = false;
+
+// A floor cell, or a stair cell of a wall (climbed, not walked).
+const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
-    return c->walkable ? c : nullptr;
+    if (sAvoidObjects && (c->flags & PORT_BOT_CELL_OBJECT)) return nullptr;
+    return c->walkable || Stairs(c) ? c : nullptr;
+}
+
+// Stairs are entered and climbed straight up the screen only: a walk into the
+// base from below starts the climb, and the top is left onto any floor.
+bool ClimbAllowed(const PortBotCell* to, int move) {
+    if (!Stairs(to) || to->walkable) return true;
+    return move == 3;
 }
 
 bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
@@ -30,25 +45,56 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
+
+// A walk off a ledge from a floor at height z over the wall cell (x, y): the
+// lower floor the fall lands on, down the same column, as many rows further
+// as it is lower (two rows of slack); -1 without one.
+int FallLanding(const PortBotGrid& g, int x, int y, int z) {
+    for (int r = y + 1; r < g.rows && r <= y + kLeapRows; r++) {
+        const PortBotCell* c = &g.cells[r * g.cols + x];
+        if (!c->walkable) continue;
+        const int drop = c->z - z;
+        if (drop <= kDropLimit || Abs((r - y) * 16 - drop) > 32) return -1;
+        return r * g.cols + x;
+    }
+    return -1;
+}
+
+// A jump pad's flight from (x, y): the first higher floor up its column or
+// the next, -1 without one.
+int PadLanding(const PortBotGrid& g, int x, int y, int z) {
+    for (int r = y - 1; r >= 0 && r >= y - kLeapRows; r--)
+        for (int dx = 0; dx <= 1; dx++) {
+            const int cx = x + dx;
+            if (cx >= g.cols) continue;
+            const PortBotCell* c = &g.cells[r * g.cols + cx];
+            if (c->walkable && !(c->flags & PORT_BOT_CELL_JUMP_PAD) && c->z < z - kDropLimit) return r * g.cols + cx;
+        }
+    return -1;
+}
+
 }  // namespace
 
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
-    const PortBotCell* c = Walkable(grid, cx, cy);
+    const PortBotCell* c = Passable(grid, cx, cy);
     if (!c) return 0;
     *z = c->z;
     *flags = c->flags;
     return 1;
 }
 
-int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+namespace {
+
+int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
     if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return 0;
     memset(sPrev, 0xFF, sizeof(int16_t) * size_t(g.cols * g.rows));
     // A start off the floor (mid-jump, on a wall's edge) begins from a floor cell beside it.
-    if (!Walkable(g, sx, sy)) {
+    if (!Passable(g, sx, sy)) {
         bool found = false;
         for (int dy = -1; dy <= 1 && !found; dy++)
             for (int dx = -1; dx <= 1 && !found; dx++)
-                if (Walkable(g, sx + dx, sy + dy)) sx += dx, sy += dy, found = true;
+                if (Passable(g, sx + dx, sy + dy)) sx += dx, sy += dy, found = true;
         if (!found) return 0;
     }
     const int start = sy * g.cols + sx;
@@ -64,14 +110,32 @@ int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int*
             break;
         }
         const PortBotCell* here = &g.cells[at];
+        // A floor also leaps: off a ledge onto the floor below a wall cell
+        // beside it, or up by a jump pad's flight.
+        const bool leaps = here->walkable;
         for (int m = 0; m < 8; m++) {
             const int x = cx + kStep[m][0], y = cy + kStep[m][1];
-            const PortBotCell* to = Walkable(g, x, y);
-            if (!to || sPrev[y * g.cols + x] >= 0) continue;
-            if (m >= 4 && (!Walkable(g, x, cy) || !Walkable(g, cx, y))) continue;  // no cutting corners
-            if (!DropAllowed(here, to)) continue;
-            sPrev[y * g.cols + x] = int16_t(at);
-            sQueue[tail++] = uint16_t(y * g.cols + x);
+            if (x < 0 || y < 0 || x >= g.cols || y >= g.rows) continue;
+            const PortBotCell* to = Passable(g, x, y);
+            int next = y * g.cols + x;
+            if (!to) {
+                if (!leaps) continue;
+                next = FallLanding(g, x, y, here->z);
+                if (next < 0 || sPrev[next] >= 0) continue;
+            } else {
+                if (sPrev[next] >= 0) continue;
+                if (m >= 4 && (!Passable(g, x, cy) || !Passable(g, cx, y))) continue;  // no cutting corners
+                if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
+            }
+            sPrev[next] = int16_t(at);
+            sQueue[tail++] = uint16_t(next);
+        }
+        if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
+            const int next = PadLanding(g, cx, cy, here->z);
+            if (next >= 0 && sPrev[next] < 0) {
+                sPrev[next] = int16_t(at);
+                sQueue[tail++] = uint16_t(next);
+            }
         }
     }
     if (found < 0) return 0;
@@ -83,6 +147,16 @@ int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int*
     const PortBotCell* n = &g.cells[next];
     *jump = n->z < s->z - kDropLimit && !((s->flags | n->flags) & PORT_BOT_CELL_STAIRS);
     return 1;
+}
+
+}  // namespace
+
+// Around the gimmicks first, through them when there is no other way.
+int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+    sAvoidObjects = true;
+    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump);
+    sAvoidObjects = false;
+    return found ? found : Search(g, sx, sy, gx, gy, nx, ny, jump);
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {

@@ -1,0 +1,42 @@
+// The road's summary from its trace lines, on a small log.
+#include <gtest/gtest.h>
+
+#include "road_run.h"
+
+namespace {
+
+TEST(RoadSummary, CountsFromTheTraceLines) {
+    const std::string log =
+        "mode: mode_battle arg 178\n"
+        "mode: Event arg 3\n"
+        "story: event 3 start background text tracks 1\n"
+        "trace: floor room 1 made: type 5 name 5 value 1 enemies 2\n"
+        "bot: frame 300 mode Mode_MapFld cards 2 floor 0 room 1 story 0 level 1 hp 80\n"
+        "mode: mode_battle arg 148\n"
+        "mode: Mode_MapFld arg 0\n"
+        "trace: field save written: file slot 0 floor 1 world 2 level 3\n"
+        "mode: mode_battle arg 12\n"
+        "mode: mode_title arg 0\n"
+        "anim: graphics 13107 of table 09F7AE90 is missing\n"
+        "bot: frame 600 mode mode_title cards 2 floor 2 room 0 story 0 level 3 hp -1\n"
+        "story: staff roll end screen closed at music frame 900\n"
+        "story: movie 4 soft reset at frame 20\n";
+    const RoadSummary s = SummariseRoad(log);
+    EXPECT_EQ(s.battlesWon, 2);
+    EXPECT_EQ(s.battlesLost, 1) << "a battle that ends on the title";
+    EXPECT_EQ(s.bossesBeaten, 1);
+    EXPECT_EQ(s.roomsMade, 1);
+    EXPECT_EQ(s.savesUsed, 1);
+    EXPECT_EQ(s.eventsPlayed, 1);
+    EXPECT_EQ(s.floorsCleared, 2);
+    EXPECT_EQ(s.frames, 600);
+    EXPECT_EQ(s.errorLines, 1);
+    EXPECT_EQ(s.staffRolls, 1);
+    EXPECT_EQ(s.softResets, 1);
+    EXPECT_EQ(s.lastMode, "mode_title");
+    EXPECT_EQ(FormatRoadSummary(s),
+              "road: frames 600 floors 2 rooms 1 battles 2 won 1 lost bosses 1 saves 1 events 1 staff rolls 1 soft "
+              "resets 1 errors 1 last mode mode_title");
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The whole road, from power-on to the first story's staff roll and the soft
+// reset after it, played by the automatic player with three seeds. Long runs:
+// they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "road_run.h"
+#include "temp_dir.h"
+#include "test_cart.h"
+
+namespace {
+
+constexpr int kRoadFrames = 600000;
+
+class RoadRun : public testing::TestWithParam<int> {};
+
+TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
+    if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kRoadFrames, GetParam()));
+    const RoadSummary s = SummariseRoad(r.stderrText);
+    printf("seed %d %s\n", GetParam(), FormatRoadSummary(s).c_str());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_GE(s.staffRolls, 1);
+    EXPECT_GE(s.softResets, 1);
+    EXPECT_EQ(s.errorLines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 6, 12345));
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "road_run.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed) {
+    ChildOptions o = HeadlessGameOptions(dataDir);
+    o.args = {"--rom", rom};
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_FAST"] = "1";
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.env["TAVRO_TRACE_FIELD"] = "1";
+    o.env["TAVRO_TRACE_STORY"] = "1";
+    o.env["TAVRO_QUIT"] = std::to_string(frames);
+    if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
+    o.timeoutSeconds = 3000;
+    return o;
+}
+
+namespace {
+
+bool Starts(const std::string& line, const char* prefix) { return line.compare(0, strlen(prefix), prefix) == 0; }
+
+bool IsErrorLine(const std::string& line) {
+    for (const char* bad : {"FATAL", "error", "could not", "no memory", "refused", "is missing", "malformed",
+                            "outside the cartridge", "outside game data"})
+        if (line.find(bad) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+RoadSummary SummariseRoad(const std::string& log) {
+    RoadSummary s;
+    std::istringstream in(log);
+    std::string line;
+    int battle = -1;  // the battle whose outcome the next mode tells
+    while (std::getline(in, line)) {
+        if (IsErrorLine(line)) s.errorLines++;
+        if (Starts(line, "trace: floor room ") && line.find(" made: ") != std::string::npos) s.roomsMade++;
+        if (Starts(line, "trace: field save written:")) s.savesUsed++;
+        if (Starts(line, "story: event ") && line.find(" start") != std::string::npos) s.eventsPlayed++;
+        if (Starts(line, "story: staff roll end screen closed")) s.staffRolls++;
+        if (line.find(" soft reset") != std::string::npos) s.softResets++;
+        if (Starts(line, "bot: frame ")) {
+            s.frames = atoi(line.c_str() + 11);
+            const size_t at = line.find(" floor ");
+            if (at != std::string::npos && atoi(line.c_str() + at + 7) > s.floorsCleared)
+                s.floorsCleared = atoi(line.c_str() + at + 7);
+        }
+        if (Starts(line, "mode: ")) {
+            const std::string mode = line.substr(6, line.find(' ', 6) - 6);
+            if (battle >= 0 && mode != "mode_battle") {
+                const bool won = mode == "Event" || mode == "Mode_MapFld" || mode == "Mode_MapFix" ||
+                                 mode == "mode_movie" || mode == "mode_StaffRoll";
+                (won ? s.battlesWon : s.battlesLost)++;
+                if (won && battle >= 148 && battle <= 177) s.bossesBeaten++;
+                battle = -1;
+            }
+            if (mode == "mode_battle") battle = atoi(line.c_str() + line.find(" arg ") + 5);
+            s.lastMode = mode;
+        }
+    }
+    return s;
+}
+
+std::string FormatRoadSummary(const RoadSummary& s) {
+    std::ostringstream o;
+    o << "road: frames " << s.frames << " floors " << s.floorsCleared << " rooms " << s.roomsMade << " battles "
+      << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves " << s.savesUsed
+      << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " soft resets " << s.softResets
+      << " errors " << s.errorLines << " last mode " << s.lastMode;
+    return o.str();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The road: the game from power-on, played by the automatic player on the
+// test cartridge without any switch that jumps, and what its trace lines say
+// of the run.
+#include <string>
+
+#include "child_process.h"
+
+struct RoadSummary {
+    int floorsCleared = 0;  // the highest floor the status lines show
+    int roomsMade = 0;
+    int battlesWon = 0, battlesLost = 0;
+    int bossesBeaten = 0;  // won battles 148-177
+    int savesUsed = 0;
+    int eventsPlayed = 0;
+    int frames = 0;         // the last status line's frame
+    int errorLines = 0;
+    int staffRolls = 0;     // end screens closed
+    int softResets = 0;
+    std::string lastMode;   // the last mode the harness named
+};
+
+// The run's options: headless, TAVRO_BOT and TAVRO_FAST, the mode, field and
+// story traces, quit at `frames`; `seed` < 0 sets no TAVRO_SEED.
+ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
+RoadSummary SummariseRoad(const std::string& log);
+// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N ...".
+std::string FormatRoadSummary(const RoadSummary& s);
