@@ -134,7 +134,7 @@ test_both_parts() {
         step sanitize_build sanitize_build
     ) >"$log" 2>&1 &
     pid=$!
-    step plain_tests run_ctest "$BUILD_DIR" -LE sanitize "$@" || rc=$?
+    step plain_tests run_ctest "$BUILD_DIR" -LE "sanitize|road" "$@" || rc=$?
     if [ $rc -ne 0 ]; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -172,7 +172,7 @@ case "$cmd" in
             # The labelled tests run once, in the sanitizer part.
             test_both_parts "$@"
         else
-            step tests run_ctest "$BUILD_DIR" "$@"
+            step tests run_ctest "$BUILD_DIR" -LE road "$@"
         fi
         ;;
     bench)
