@@ -62,6 +62,9 @@ struct RomTableShape {
     bool (*rowOk)(const RomView& rom, u32 table, u32 row, u32 index);
     // Rules over the whole table (counts of rows of a kind), once every row holds; null when none.
     bool (*tableOk)(const RomView& rom, u32 table);
+    // Reads an accepted table's records into the game's own form; false with
+    // the reason refuses the table. Null when the game reads the rows in place.
+    bool (*load)(u32 table, char* why, u32 whySize);
 };
 
 struct RomTableFind {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "btl/btl_attack.h"
+#include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
@@ -24,6 +25,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gAttackTableShape,
     &gStaffRollLineTableShape,
     &gEnemyCardListTableShape,
+    &gBtlFormTableShape,
 };
 
 // A soft reset keeps what the first search found.
@@ -46,7 +48,7 @@ static u32 LocateOne(const RomTableShape& shape, const RomView& rom) {
         return 0;
     }
     char why[128];
-    if (!RomTableAccept(shape, found.addr, why, sizeof why)) {
+    if (!RomTableAccept(shape, found.addr, why, sizeof why) || (shape.load && !shape.load(found.addr, why, sizeof why))) {
         PortLog("data: %s at 0x%08X refused: %s; using the data layer's rows", shape.name, found.addr, why);
         return 0;
     }
