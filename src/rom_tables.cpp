@@ -11,6 +11,7 @@
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "rom_table.h"
 #include "sroll/sroll_mode.h"
 
@@ -26,6 +27,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gStaffRollLineTableShape,
     &gEnemyCardListTableShape,
     &gBtlFormTableShape,
+    &gMapRoomDefTableShape,
 };
 
 // A soft reset keeps what the first search found.

@@ -11,6 +11,7 @@
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -58,6 +59,9 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
         found = Search(gBtlFormTableShape, cart);
         EXPECT_EQ(found.addr, placed.formations) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gMapRoomDefTableShape, cart);
+        EXPECT_EQ(found.addr, placed.worldRooms) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
 }
@@ -287,6 +291,43 @@ TEST_F(RomTablesTest, FormationDecoysAreRefused) {
     }
 }
 
+TEST_F(RomTablesTest, WorldRoomDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t world, offset, width, value;  // offset ~0u: the table's word, else a field of the record
+    };
+    const Case cases[] = {
+        {"world 13 on a record of its own", 13, ~0u, 4, 0},  // a copy of world 0's record below
+        {"two worlds on one record", 5, ~0u, 4, 6},          // world 6's record
+        {"a palette of half a bank", 2, offsetof(MapRoomDef, paletteSize), 2, 16},
+        {"a palette past 256 colours", 3, offsetof(MapRoomDef, paletteSize), 2, 544},
+        {"no tiles", 4, offsetof(MapRoomDef, tilesSize), 2, 0},
+        {"a piece sheet outside the cartridge", 7, offsetof(MapRoomDef, map2), 4, 0x0A000000u},
+        {"no piece sheet", 8, offsetof(MapRoomDef, map), 4, 0},
+        {"a step list outside the cartridge", 9, offsetof(MapRoomDef, keldanEvents), 4, 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(61);
+        const uint32_t at = 0x08300000u;
+        PutMapRoomDefTable(cart, at, space);
+        ASSERT_EQ(Search(gMapRoomDefTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t record = cart.Get32(at + 4 * c.world);
+        if (c.world == 13) {
+            const uint32_t copy = space.Take(cart, sizeof(MapRoomDef));
+            for (uint32_t b = 0; b < sizeof(MapRoomDef); b += 4) cart.Put32(copy + b, cart.Get32(record + b));
+            cart.Put32(at + 4 * 13, copy);
+        } else if (c.offset == ~0u) {
+            cart.Put32(at + 4 * c.world, cart.Get32(at + 4 * c.value));
+        } else if (c.width == 2) {
+            cart.Put16(record + c.offset, uint16_t(c.value));
+        } else {
+            cart.Put32(record + c.offset, c.value);
+        }
+        EXPECT_EQ(Search(gMapRoomDefTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
 // Start-up: one line per table and the summary; the game reads the table
 // found and keeps the data layer's rows otherwise.
 TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
@@ -296,8 +337,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 7 of 7 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 7 of 7 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 8 of 8 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -333,6 +374,10 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(GetBtlFormList(146), GetBtlFormList(kBtlFormSharedWith));
     EXPECT_EQ(GetBtlFormList(121)->count, 14);
     EXPECT_EQ(GetBtlFormList(147), nullptr);
+    // The field builds each world's rooms from the cartridge's records.
+    EXPECT_EQ(MapRoomDefAddr(4), cart.Get32(placed.worldRooms + 16));
+    EXPECT_EQ(MapRoomDefAddr(13), MapRoomDefAddr(0));
+    EXPECT_EQ(MapRoomDefAddr(14), 0u);
 
     struct Case {
         const char* what;
@@ -350,10 +395,11 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 7 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 8 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
+        EXPECT_EQ(MapRoomDefAddr(4), gMapRoomDefs[4]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
         EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
     }

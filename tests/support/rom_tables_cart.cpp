@@ -12,6 +12,7 @@
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "msg/msgwin.h"
 #include "sroll_data.h"
 #include "msg/text.h"
@@ -191,6 +192,34 @@ void PutBtlFormTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     for (uint32_t id = 0; id < BTL_FORM_LIST_COUNT; id++) cart.Put32(at + 4 * id, lists[id]);
 }
 
+void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    constexpr uint32_t kRecord = sizeof(MapRoomDef);
+    uint32_t records[MAP_WORLD_COUNT] = {};
+    for (uint32_t w = 0; w + 1 < MAP_WORLD_COUNT; w++) {
+        const uint32_t from = gMapRoomDefs[w];
+        records[w] = space.Take(cart, kRecord);
+        if (cart.Get32(from)) {
+            for (uint32_t b = 0; b < kRecord; b += 4) cart.Put32(records[w] + b, cart.Get32(from + b));
+            for (uint32_t b = 0; b < kRecord; b += 4) cart.Put32(from + b, 0);
+            continue;
+        }
+        const uint32_t palette = space.Take(cart, 32), tiles = space.Take(cart, 32), sheet = space.Take(cart, 4);
+        cart.Put16(palette + 2, 0x7FFF);
+        cart.Put8(tiles, 0x11);
+        cart.Put16(sheet, 1);
+        cart.Put32(records[w] + offsetof(MapRoomDef, palette), palette);
+        cart.Put16(records[w] + offsetof(MapRoomDef, paletteSize), 32);
+        cart.Put32(records[w] + offsetof(MapRoomDef, tiles), tiles);
+        cart.Put16(records[w] + offsetof(MapRoomDef, tilesSize), 32);
+        cart.Put32(records[w] + offsetof(MapRoomDef, tiles2), tiles);
+        cart.Put16(records[w] + offsetof(MapRoomDef, tilesSize2), 32);
+        for (uint32_t field : {offsetof(MapRoomDef, map3), offsetof(MapRoomDef, map2), offsetof(MapRoomDef, map)})
+            cart.Put32(records[w] + field, sheet);
+    }
+    records[MAP_WORLD_COUNT - 1] = records[0];
+    for (uint32_t w = 0; w < MAP_WORLD_COUNT; w++) cart.Put32(at + 4 * w, records[w]);
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -209,5 +238,7 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutEnemyCardListTable(cart, placed.enemyCardLists, space);
     placed.formations = space.Take(cart, kBtlFormTableBytes);
     PutBtlFormTable(cart, placed.formations, space);
+    placed.worldRooms = space.Take(cart, kMapRoomDefTableBytes);
+    PutMapRoomDefTable(cart, placed.worldRooms, space);
     return placed;
 }
