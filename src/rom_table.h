@@ -74,6 +74,8 @@ struct RomTableFind {
 
 // Every 4-aligned address of the view with the table's whole shape.
 RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom);
+// The same for several shapes in one pass over the view: found[i] for shapes[i].
+void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomView& rom, RomTableFind* found);
 
 // The checks a found table must pass before the game reads it: every pointer
 // of every row passes the engine's cartridge-data check. On refusal, `why`

@@ -42,8 +42,7 @@ void RomTablesForget() {
 }
 
 // One table: found and accepted, or the reason the data layer's rows stay.
-static u32 LocateOne(const RomTableShape& shape, const RomView& rom) {
-    RomTableFind found = RomTableSearch(shape, rom);
+static u32 LocateOne(const RomTableShape& shape, RomTableFind found) {
     if (!found.addr) {
         PortLog("data: %s not found in the cartridge (%u candidates); using the data layer's rows", shape.name,
                 found.candidates);
@@ -61,11 +60,13 @@ static u32 LocateOne(const RomTableShape& shape, const RomView& rom) {
 void RomTablesLocate() {
     gRomTablesPending = false;
     const RomView rom = {GBA_PTR(const u8, ROM_START), ROM_START, ROM_SIZE};
+    RomTableFind found[ROM_TABLE_COUNT];
+    RomTableSearchAll(sShapes, ROM_TABLE_COUNT, rom, found);
     u32 taken = 0;
     char placeholders[192] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
-        gRomTableAddr[id] = LocateOne(*sShapes[id], rom);
+        gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);
         if (gRomTableAddr[id]) {
             taken++;
         } else if (used < sizeof placeholders) {
