@@ -62,3 +62,25 @@ void BM_LocateInAnchorBytes(benchmark::State& state) {
 BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The same random bytes searched shape by shape, one pass each: the cost the
+// single pass saves.
+void BM_LocateShapeByShape(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        std::mt19937 rng(7);
+        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
+            u32 v = rng();
+            memcpy(&c.bytes[i], &v, 4);
+        }
+        return c;
+    }();
+    const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
+    for (auto _ : state) {
+        u32 found = 0;
+        for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
+            found += RomTableSearch(RomTableShapeOf(RomTableId(id)), rom).addr != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_LocateShapeByShape)->Unit(benchmark::kMillisecond);
