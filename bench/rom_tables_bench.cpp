@@ -1,4 +1,4 @@
-// Every search for the game's tables over one 32 MiB dump, on one core: the
+// Every search (in one pass, as at start-up) for the game's tables over one 32 MiB dump, on one core: the
 // test cartridge (mostly empty, the tables in it), random bytes, and bytes
 // that pass the cheap first tests everywhere.
 #include <benchmark/benchmark.h>
@@ -14,10 +14,13 @@ namespace {
 
 void SearchAll(benchmark::State& state, const SyntheticCart& cart, u32 expectFound) {
     const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
+    const RomTableShape* shapes[ROM_TABLE_COUNT];
+    for (u32 id = 0; id < ROM_TABLE_COUNT; id++) shapes[id] = &RomTableShapeOf(RomTableId(id));
     for (auto _ : state) {
+        RomTableFind finds[ROM_TABLE_COUNT];
+        RomTableSearchAll(shapes, ROM_TABLE_COUNT, rom, finds);
         u32 found = 0;
-        for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
-            found += RomTableSearch(RomTableShapeOf(RomTableId(id)), rom).addr != 0;
+        for (const RomTableFind& f : finds) found += f.addr != 0;
         benchmark::DoNotOptimize(found);
         if (found != expectFound) state.SkipWithError("unexpected tables found");
     }
@@ -59,3 +62,25 @@ void BM_LocateInAnchorBytes(benchmark::State& state) {
 BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The same random bytes searched shape by shape, one pass each: the cost the
+// single pass saves.
+void BM_LocateShapeByShape(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        std::mt19937 rng(7);
+        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
+            u32 v = rng();
+            memcpy(&c.bytes[i], &v, 4);
+        }
+        return c;
+    }();
+    const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
+    for (auto _ : state) {
+        u32 found = 0;
+        for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
+            found += RomTableSearch(RomTableShapeOf(RomTableId(id)), rom).addr != 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_LocateShapeByShape)->Unit(benchmark::kMillisecond);

@@ -54,50 +54,101 @@ bool TableHolds(const RomTableShape& shape, const RomView& rom, u32 table) {
 
 }  // namespace
 
-RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
-    RomTableFind result = {0, 0};
-    const u32 tableBytes = shape.stride * shape.count;
-    const u32 size = rom.size & ~3u;
-    if (size < tableBytes) return result;
-    // Anchors are read as whole words inside the table.
+namespace {
+
+// One shape's search: its anchors as word tests and what it found so far.
+struct Searcher {
+    const RomTableShape* shape;
+    u32 index;  // of the shape in the caller's list
     WordTest tests[kMaxAnchors];
-    u32 testCount = 0;
-    for (u32 i = 0; i < shape.anchorCount && testCount < kMaxAnchors; i++) {
+    u32 testCount, tableBytes, end;
+    u32 next;  // a second table cannot start inside a found one
+    RomTableFind result;
+};
+
+// False when the shape cannot lie in the view at all.
+bool StartSearch(Searcher& s, const RomTableShape& shape, u32 size) {
+    s.shape = &shape;
+    s.result = {0, 0};
+    s.next = 0;
+    s.tableBytes = shape.stride * shape.count;
+    if (size < s.tableBytes) return false;
+    s.end = size - s.tableBytes;
+    // Anchors are read as whole words inside the table.
+    s.testCount = 0;
+    for (u32 i = 0; i < shape.anchorCount && s.testCount < kMaxAnchors; i++) {
         const RomAnchor& a = shape.anchors[i];
-        if (a.offset + 4 <= tableBytes) tests[testCount++] = {a.offset, a.mask, a.value & a.mask};
+        if (a.offset + 4 <= s.tableBytes) s.tests[s.testCount++] = {a.offset, a.mask, a.value & a.mask};
     }
-    if (!testCount) tests[testCount++] = {0, 0, 0};
-    // The first anchor rejects nearly every address: it is tested for a block
-    // of addresses at once, in a loop the compiler vectorises.
-    const u8* const first = rom.bytes + tests[0].offset;
-    const u32 mask = tests[0].mask, value = tests[0].value, end = size - tableBytes;
-    u32 next = 0;  // a second table cannot start inside a found one
-    for (u32 block = 0; block <= end; block += 4 * kBlock) {
-        const u32 count = std::min<u32>(kBlock, (end - block) / 4 + 1);
-        u8 hit[kBlock] = {};
-        for (u32 i = 0; i < count; i++) {
-            u32 w;
-            memcpy(&w, first + block + 4 * i, 4);
-            hit[i] = (w & mask) == value;
+    if (!s.testCount) s.tests[s.testCount++] = {0, 0, 0};
+    return true;
+}
+
+// The addresses block .. block + 4 kBlock: the first anchor rejects nearly
+// every one, tested for the whole block at once in a loop the compiler
+// vectorises.
+void SearchBlock(Searcher& s, const RomView& rom, u32 block) {
+    if (block > s.end) return;
+    const u32 count = std::min<u32>(kBlock, (s.end - block) / 4 + 1);
+    const u8* const first = rom.bytes + s.tests[0].offset + block;
+    const u32 mask = s.tests[0].mask, value = s.tests[0].value;
+    u8 hit[kBlock] = {};
+    for (u32 i = 0; i < count; i++) {
+        u32 w;
+        memcpy(&w, first + 4 * i, 4);
+        hit[i] = (w & mask) == value;
+    }
+    u64 any = 0;
+    for (u32 i = 0; i < kBlock; i += 8) {
+        u64 eight;
+        memcpy(&eight, hit + i, 8);
+        any |= eight;
+    }
+    if (!any) return;
+    for (u32 i = 0; i < count; i++) {
+        const u32 off = block + 4 * i;
+        if (!hit[i] || off < s.next) continue;
+        if (!AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + off) || !TableHolds(*s.shape, rom, rom.base + off))
+            continue;
+        if (s.result.candidates++ == 0) s.result.addr = rom.base + off;
+        s.next = off + s.tableBytes;
+    }
+}
+
+}  // namespace
+
+void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomView& rom, RomTableFind* found) {
+    constexpr u32 kMaxShapes = 32;
+    const u32 size = rom.size & ~3u;
+    // The view is read once: each stretch of it is tested for every shape
+    // while it is in the cache.
+    constexpr u32 kStretch = 16 * 1024;
+    for (u32 first = 0; first < count; first += kMaxShapes) {
+        Searcher searchers[kMaxShapes];
+        u32 live = 0;
+        const u32 group = std::min(kMaxShapes, count - first);
+        for (u32 i = 0; i < group; i++) {
+            found[first + i] = {0, 0};
+            searchers[live].index = first + i;
+            if (StartSearch(searchers[live], *shapes[first + i], size)) live++;
         }
-        u64 any = 0;
-        for (u32 i = 0; i < kBlock; i += 8) {
-            u64 eight;
-            memcpy(&eight, hit + i, 8);
-            any |= eight;
-        }
-        if (!any) continue;
-        for (u32 i = 0; i < count; i++) {
-            const u32 off = block + 4 * i;
-            if (!hit[i] || off < next) continue;
-            if (!AnchorsHold(tests + 1, testCount - 1, rom.bytes + off) || !TableHolds(shape, rom, rom.base + off))
-                continue;
-            if (result.candidates++ == 0) result.addr = rom.base + off;
-            next = off + tableBytes;
+        for (u32 stretch = 0; stretch < size; stretch += kStretch)
+            for (u32 k = 0; k < live; k++)
+                for (u32 block = stretch; block < stretch + kStretch && block <= searchers[k].end; block += 4 * kBlock)
+                    SearchBlock(searchers[k], rom, block);
+        for (u32 k = 0; k < live; k++) {
+            RomTableFind r = searchers[k].result;
+            if (r.candidates != 1) r.addr = 0;
+            found[searchers[k].index] = r;
         }
     }
-    if (result.candidates != 1) result.addr = 0;
-    return result;
+}
+
+RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
+    const RomTableShape* one = &shape;
+    RomTableFind found;
+    RomTableSearchAll(&one, 1, rom, &found);
+    return found;
 }
 
 // The engine's own check of a pointer field at `at` and of what it leads to;

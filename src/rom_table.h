@@ -62,6 +62,9 @@ struct RomTableShape {
     bool (*rowOk)(const RomView& rom, u32 table, u32 row, u32 index);
     // Rules over the whole table (counts of rows of a kind), once every row holds; null when none.
     bool (*tableOk)(const RomView& rom, u32 table);
+    // Reads an accepted table's records into the game's own form; false with
+    // the reason refuses the table. Null when the game reads the rows in place.
+    bool (*load)(u32 table, char* why, u32 whySize);
 };
 
 struct RomTableFind {
@@ -71,6 +74,8 @@ struct RomTableFind {
 
 // Every 4-aligned address of the view with the table's whole shape.
 RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom);
+// The same for several shapes in one pass over the view: found[i] for shapes[i].
+void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomView& rom, RomTableFind* found);
 
 // The checks a found table must pass before the game reads it: every pointer
 // of every row passes the engine's cartridge-data check. On refusal, `why`

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "btl/btl_attack.h"
+#include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "rom_table.h"
 #include "sroll/sroll_mode.h"
 
@@ -24,6 +26,8 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gAttackTableShape,
     &gStaffRollLineTableShape,
     &gEnemyCardListTableShape,
+    &gBtlFormTableShape,
+    &gMapRoomDefTableShape,
 };
 
 // A soft reset keeps what the first search found.
@@ -38,15 +42,14 @@ void RomTablesForget() {
 }
 
 // One table: found and accepted, or the reason the data layer's rows stay.
-static u32 LocateOne(const RomTableShape& shape, const RomView& rom) {
-    RomTableFind found = RomTableSearch(shape, rom);
+static u32 LocateOne(const RomTableShape& shape, RomTableFind found) {
     if (!found.addr) {
         PortLog("data: %s not found in the cartridge (%u candidates); using the data layer's rows", shape.name,
                 found.candidates);
         return 0;
     }
     char why[128];
-    if (!RomTableAccept(shape, found.addr, why, sizeof why)) {
+    if (!RomTableAccept(shape, found.addr, why, sizeof why) || (shape.load && !shape.load(found.addr, why, sizeof why))) {
         PortLog("data: %s at 0x%08X refused: %s; using the data layer's rows", shape.name, found.addr, why);
         return 0;
     }
@@ -57,11 +60,13 @@ static u32 LocateOne(const RomTableShape& shape, const RomView& rom) {
 void RomTablesLocate() {
     gRomTablesPending = false;
     const RomView rom = {GBA_PTR(const u8, ROM_START), ROM_START, ROM_SIZE};
+    RomTableFind found[ROM_TABLE_COUNT];
+    RomTableSearchAll(sShapes, ROM_TABLE_COUNT, rom, found);
     u32 taken = 0;
     char placeholders[192] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
-        gRomTableAddr[id] = LocateOne(*sShapes[id], rom);
+        gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);
         if (gRomTableAddr[id]) {
             taken++;
         } else if (used < sizeof placeholders) {

@@ -148,7 +148,7 @@ void ReadFoundTable(u32 table) {
 
 const RomTableShape gAttackTableShape = {
     "attack table", kStride, BATTLE_ATTACK_COUNT, kAnchors, std::size(kAnchors), nullptr, 0,
-    AttackRowOk, AttackTableOk,
+    AttackRowOk, AttackTableOk, nullptr,
 };
 
 const BattleAttackDef* BattleAttackDefInCartridge(u32 table, s32 attack) {

@@ -49,3 +49,8 @@ u16 GetBtlFormEntryTileCount(const BtlFormEntry* entry);
 
 extern const TaskDesc gTaskDescBtlForm;
 extern const TaskDesc gTaskDescBtlBorn;
+
+// The formation list of battle id 0-146: the cartridge's when its table was
+// found, else the data layer's; null for other ids.
+const BtlFormList* GetBtlFormList(u32 battleId);
+extern const struct RomTableShape gBtlFormTableShape;

@@ -167,7 +167,7 @@ void CreateFighters(BattleClass kind, u32 id) {
             break;
         case BATTLE_CLASS_FORMATION:
             SetBattleBounds(104, 408, 352, 418);
-            CreateOrLog(BTL_POOL_ACTORS, &gTaskDescBtlForm, gBtlFormListByBattleId[id]);
+            CreateOrLog(BTL_POOL_ACTORS, &gTaskDescBtlForm, GetBtlFormList(u32(id)));
             CreateOrLog(BTL_POOL_HUD, &gTaskDescBtlMap, nullptr);
             if (id == BATTLE_HUNDRED_FOES) {
                 w->flags |= BTL_FLAG_NO_ENEMY_PRIZES;

@@ -74,5 +74,5 @@ constexpr RomPointerField kPointers[] = {
 
 const RomTableShape gCardDefTableShape = {
     "card catalogue", sizeof(CardDef), CARD_DEF_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), CardRowOk, nullptr,
+    std::size(kPointers), CardRowOk, nullptr, nullptr,
 };

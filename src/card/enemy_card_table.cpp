@@ -62,7 +62,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gEnemyCardListTableShape = {
     "enemy card lists", 4, ENEMY_KIND_CARD_LISTS, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    ListRowOk, ListTableOk,
+    ListRowOk, ListTableOk, nullptr,
 };
 
 const s32* EnemyCardIdsOf(u16 kind) {

@@ -55,5 +55,5 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gEventBackgroundTableShape = {
     "event backgrounds", 4, EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    BackgroundRowOk, nullptr,
+    BackgroundRowOk, nullptr, nullptr,
 };

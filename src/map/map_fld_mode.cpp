@@ -133,8 +133,8 @@ static void Task_MapRnd_0(void* work, const void*) {
     TaskPoolInit(&w->tasks, 4);
     const MapRoomDef* def = nullptr;
     u8 world = gMapFloorState.world;
-    if (world < MAP_WORLD_COUNT && IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4))
-        def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+    if (world < MAP_WORLD_COUNT && IsRomAddress(MapRoomDefAddr(world), sizeof(MapRoomDef), 4))
+        def = GBA_PTR(const MapRoomDef, MapRoomDefAddr(world));
     if (def) {
         if (IsRomAddress(def->tiles, def->tilesSize)) {
             LoadBgTiles(3, GBA_PTR(const void, def->tiles), def->tilesSize);

@@ -219,7 +219,7 @@ static const MapRoomDef* LoadRoomDef(u8 world) {
         PortLog("map: world %d has no room definition; room not built", world);
         return nullptr;
     }
-    u32 addr = gMapRoomDefs[world];
+    u32 addr = MapRoomDefAddr(world);
     if (!IsRomAddress(addr, sizeof(MapRoomDef), 4)) {
         PortLog("map: room definition of world %d at 0x%08X is outside the cartridge; room not built", world, addr);
         return nullptr;

@@ -45,8 +45,8 @@ const u8* GetMapRoomEvent(u8 step) {
     const MapRoomDef* def = sMapRoomDef;
     if (!def) {
         u8 world = gMapFloorState.world;
-        if (world >= MAP_WORLD_COUNT || !IsRomAddress(gMapRoomDefs[world], sizeof(MapRoomDef), 4)) return nullptr;
-        def = GBA_PTR(const MapRoomDef, gMapRoomDefs[world]);
+        if (world >= MAP_WORLD_COUNT || !IsRomAddress(MapRoomDefAddr(world), sizeof(MapRoomDef), 4)) return nullptr;
+        def = GBA_PTR(const MapRoomDef, MapRoomDefAddr(world));
     }
     u32 list = (gGameState.flags & GAME_FLAG_DORRAN) ? def->dorranEvents : def->keldanEvents;
     u32 addr = list + 4u * step;

@@ -136,6 +136,11 @@ struct MapRoomDef {
     u16 pad_3a;
 };
 static_assert(sizeof(MapRoomDef) == 60);
+
+// The cartridge address of a world's room definition: the cartridge's own
+// table's entry when it was found, else the data layer's; 0 for no world.
+u32 MapRoomDefAddr(u8 world);
+extern const struct RomTableShape gMapRoomDefTableShape;
 static_assert(offsetof(MapRoomDef, tiles2) == 16);
 static_assert(offsetof(MapRoomDef, map3) == 24);
 static_assert(offsetof(MapRoomDef, map) == 32);

@@ -91,7 +91,7 @@ void ReadFoundTable(u32 table) {
 
 const RomTableShape gCardMessageTableShape = {
     "fixed messages", kStride, CARD_MSG_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    MessageRowOk, MessageTableOk,
+    MessageRowOk, MessageTableOk, nullptr,
 };
 
 const CardMessageDef* CardMessageDefInCartridge(u32 table, u16 id) {

@@ -33,7 +33,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gStaffRollLineTableShape = {
     "credits lines", 4, STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    LineRowOk, nullptr,
+    LineRowOk, nullptr, nullptr,
 };
 
 u32 StaffRollLineAddr(u32 row) {

@@ -6,10 +6,12 @@
 
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
+#include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -54,6 +56,12 @@ TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
         found = Search(gEnemyCardListTableShape, cart);
         EXPECT_EQ(found.addr, placed.enemyCardLists) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gBtlFormTableShape, cart);
+        EXPECT_EQ(found.addr, placed.formations) << "seed " << seed;
+        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        found = Search(gMapRoomDefTableShape, cart);
+        EXPECT_EQ(found.addr, placed.worldRooms) << "seed " << seed;
         EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
     }
 }
@@ -231,6 +239,95 @@ TEST_F(RomTablesTest, EnemyCardListDecoysAreRefused) {
     }
 }
 
+TEST_F(RomTablesTest, FormationDecoysAreRefused) {
+    // Offsets inside a list, an entry and a step.
+    enum Where : uint8_t { TABLE, LIST, ENTRY, STEP };
+    struct Case {
+        const char* what;
+        uint32_t id;
+        Where where;
+        uint32_t offset, width, value;  // width 0: battle id's word becomes battle `value`'s
+    };
+    const Case cases[] = {
+        {"one list short", 146, TABLE, 0, 4, 0},
+        {"a list outside the cartridge", 50, TABLE, 0, 4, 0x0A000000u},
+        {"an entry delay of 59", 7, ENTRY, 8, 2, 59},
+        {"a step out of its frame order", 121, STEP, 10, 2, 3},
+        {"a kind past the last", 9, STEP, 0, 4, 54},
+        {"a budget the game does not use", 20, LIST, 8, 2, 100},
+        {"a sixth list of budget 64", 30, LIST, 8, 2, 64},
+        {"145 distinct lists", 40, LIST, 8, 2, 0},  // battle 144 gets a list of its own below
+        {"143 distinct lists", 41, TABLE, 0, 0, 42},
+        {"battle 0 with a third kind", 0, STEP, 0, 4, 3},
+        {"battle 121 one enemy short", 121, ENTRY, 0, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(51);
+        const uint32_t at = 0x08300000u;
+        PutBtlFormTable(cart, at, space);
+        ASSERT_EQ(Search(gBtlFormTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t list = cart.Get32(at + 4 * c.id), entry = cart.Get32(cart.Get32(list + 4));
+        uint32_t field = 0;
+        switch (c.where) {
+            case TABLE: field = at + 4 * c.id; break;
+            case LIST: field = list + c.offset; break;
+            case ENTRY: field = entry + c.offset; break;
+            case STEP: field = cart.Get32(entry + 4) + 12 * (c.id == 121 ? 2 : 0) + c.offset; break;
+        }
+        if (c.width == 0) {
+            cart.Put32(field, cart.Get32(at + 4 * c.value));
+        } else if (c.width == 2 && c.value == 0) {
+            // A copy of battle 143's list for battle 144: one list more.
+            const uint32_t copy = space.Take(cart, 12);
+            for (uint32_t b = 0; b < 12; b += 4) cart.Put32(copy + b, cart.Get32(cart.Get32(at + 4 * 143) + b));
+            cart.Put32(at + 4 * 144, copy);
+        } else if (c.width == 2) {
+            cart.Put16(field, uint16_t(c.value));
+        } else {
+            cart.Put32(field, c.value);
+        }
+        EXPECT_EQ(Search(gBtlFormTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, WorldRoomDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t world, offset, width, value;  // offset ~0u: the table's word, else a field of the record
+    };
+    const Case cases[] = {
+        {"world 13 on a record of its own", 13, ~0u, 4, 0},  // a copy of world 0's record below
+        {"two worlds on one record", 5, ~0u, 4, 6},          // world 6's record
+        {"a palette of half a bank", 2, offsetof(MapRoomDef, paletteSize), 2, 16},
+        {"a palette past 256 colours", 3, offsetof(MapRoomDef, paletteSize), 2, 544},
+        {"no tiles", 4, offsetof(MapRoomDef, tilesSize), 2, 0},
+        {"a piece sheet outside the cartridge", 7, offsetof(MapRoomDef, map2), 4, 0x0A000000u},
+        {"no piece sheet", 8, offsetof(MapRoomDef, map), 4, 0},
+        {"a step list outside the cartridge", 9, offsetof(MapRoomDef, keldanEvents), 4, 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(61);
+        const uint32_t at = 0x08300000u;
+        PutMapRoomDefTable(cart, at, space);
+        ASSERT_EQ(Search(gMapRoomDefTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t record = cart.Get32(at + 4 * c.world);
+        if (c.world == 13) {
+            const uint32_t copy = space.Take(cart, sizeof(MapRoomDef));
+            for (uint32_t b = 0; b < sizeof(MapRoomDef); b += 4) cart.Put32(copy + b, cart.Get32(record + b));
+            cart.Put32(at + 4 * 13, copy);
+        } else if (c.offset == ~0u) {
+            cart.Put32(at + 4 * c.world, cart.Get32(at + 4 * c.value));
+        } else if (c.width == 2) {
+            cart.Put16(record + c.offset, uint16_t(c.value));
+        } else {
+            cart.Put32(record + c.offset, c.value);
+        }
+        EXPECT_EQ(Search(gMapRoomDefTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
 // Start-up: one line per table and the summary; the game reads the table
 // found and keeps the data layer's rows otherwise.
 TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
@@ -240,8 +337,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 6 of 6 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 6 of 6 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 8 of 8 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -265,6 +362,22 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     // An enemy plays the cards of the cartridge's own lists.
     EXPECT_EQ(EnemyCardIdsOf(32), GBA_PTR(const s32, cart.Get32(placed.enemyCardLists + 4 * 32)));
     EXPECT_EQ(EnemyCardIdsOf(53), nullptr);
+    // The formation task gets the cartridge's lists in the data layer's shape.
+    const BtlFormList* first = GetBtlFormList(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, gBtlFormListByBattleId[0]);
+    ASSERT_EQ(first->count, gBtlFormListByBattleId[0]->count);
+    EXPECT_EQ(first->entries[3]->steps[0].id, gBtlFormListByBattleId[0]->entries[3]->steps[0].id);
+    EXPECT_EQ(first->entries[0]->steps[1].x, gBtlFormListByBattleId[0]->entries[0]->steps[1].x);
+    EXPECT_EQ(first->entries[0]->delay, 60);
+    EXPECT_EQ(GetBtlFormList(kBtlFormBudgetFirst)->threshold, kBtlFormBudgets[0]);
+    EXPECT_EQ(GetBtlFormList(146), GetBtlFormList(kBtlFormSharedWith));
+    EXPECT_EQ(GetBtlFormList(121)->count, 14);
+    EXPECT_EQ(GetBtlFormList(147), nullptr);
+    // The field builds each world's rooms from the cartridge's records.
+    EXPECT_EQ(MapRoomDefAddr(4), cart.Get32(placed.worldRooms + 16));
+    EXPECT_EQ(MapRoomDefAddr(13), MapRoomDefAddr(0));
+    EXPECT_EQ(MapRoomDefAddr(14), 0u);
 
     struct Case {
         const char* what;
@@ -282,9 +395,11 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 6 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 8 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
+        EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
+        EXPECT_EQ(MapRoomDefAddr(4), gMapRoomDefs[4]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
         EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
     }
@@ -310,7 +425,7 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
 constexpr RomPointerField kInner[] = {{0, 1, 0, 1, nullptr, 0}, {4, 1, 1, 1, nullptr, 0}};
 constexpr RomPointerField kPointer[] = {{0, 4, 0, 8, kInner, 2}};
 constexpr RomAnchor kAnchor[] = {ROM_ANCHOR_U32(4, 0x1234u)};
-const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, nullptr, nullptr};
+const RomTableShape kTiny = {"tiny", 8, 3, kAnchor, 1, kPointer, 1, nullptr, nullptr, nullptr};
 
 TEST_F(RomTablesTest, PointersAreTakenOnlyIntoTheCartridge) {
     struct Case {

@@ -110,7 +110,8 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     // The cartridge's own catalogue was found and its art is what the ring shows.
     EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
     EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 6 of 6 tables from the dump; placeholders: none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: formations at 0x08"), std::string::npos) << "the battle's wave is the cartridge's";
+    EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none\n"), std::string::npos) << log;
     long moved = 0;
     for (int f = ShotAtOrAfter(battle); f < back && moved <= 256; f += 20) {
         moved = 0;

@@ -7,10 +7,12 @@
 
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
+#include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_grid.h"
 #include "msg/msgwin.h"
 #include "sroll_data.h"
 #include "msg/text.h"
@@ -152,6 +154,72 @@ void PutEnemyCardListTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     for (uint32_t kind = 0; kind < ENEMY_KIND_CARD_LISTS; kind++) cart.Put32(at + 4 * kind, lists[kind]);
 }
 
+void PutBtlFormTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    uint32_t lists[BTL_FORM_LIST_COUNT] = {};
+    for (uint32_t id = 0; id < BTL_FORM_LIST_COUNT; id++) {
+        if (id >= kBtlFormSharedFirst) {
+            lists[id] = lists[kBtlFormSharedWith];
+            continue;
+        }
+        const BtlFormList& list = *gBtlFormListByBattleId[id];
+        const uint32_t entries = space.Take(cart, 4 * uint32_t(list.count));
+        for (int16_t e = 0; e < list.count; e++) {
+            const BtlFormEntry& entry = *list.entries[e];
+            const uint32_t steps = space.Take(cart, 12 * uint32_t(entry.count));
+            for (int16_t i = 0; i < entry.count; i++) {
+                const BtlFormStep& step = entry.steps[i];
+                const uint32_t to = steps + 12 * uint32_t(i);
+                cart.Put32(to, step.id);
+                cart.Put16(to + 4, uint16_t(step.x));
+                cart.Put16(to + 6, uint16_t(step.y));
+                cart.Put16(to + 8, uint16_t(step.z));
+                cart.Put16(to + 10, uint16_t(step.delay));
+            }
+            const uint32_t record = space.Take(cart, 12);
+            cart.Put16(record, uint16_t(entry.count));
+            cart.Put32(record + 4, steps);
+            cart.Put16(record + 8, entry.delay);
+            cart.Put32(entries + 4 * uint32_t(e), record);
+        }
+        int16_t budget = list.threshold;
+        if (id >= kBtlFormBudgetFirst && id < kBtlFormBudgetFirst + std::size(kBtlFormBudgets))
+            budget = kBtlFormBudgets[id - kBtlFormBudgetFirst];
+        lists[id] = space.Take(cart, 12);
+        cart.Put16(lists[id], uint16_t(list.count));
+        cart.Put32(lists[id] + 4, entries);
+        cart.Put16(lists[id] + 8, uint16_t(budget));
+    }
+    for (uint32_t id = 0; id < BTL_FORM_LIST_COUNT; id++) cart.Put32(at + 4 * id, lists[id]);
+}
+
+void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    constexpr uint32_t kRecord = sizeof(MapRoomDef);
+    uint32_t records[MAP_WORLD_COUNT] = {};
+    for (uint32_t w = 0; w + 1 < MAP_WORLD_COUNT; w++) {
+        const uint32_t from = gMapRoomDefs[w];
+        records[w] = space.Take(cart, kRecord);
+        if (cart.Get32(from)) {
+            for (uint32_t b = 0; b < kRecord; b += 4) cart.Put32(records[w] + b, cart.Get32(from + b));
+            for (uint32_t b = 0; b < kRecord; b += 4) cart.Put32(from + b, 0);
+            continue;
+        }
+        const uint32_t palette = space.Take(cart, 32), tiles = space.Take(cart, 32), sheet = space.Take(cart, 4);
+        cart.Put16(palette + 2, 0x7FFF);
+        cart.Put8(tiles, 0x11);
+        cart.Put16(sheet, 1);
+        cart.Put32(records[w] + offsetof(MapRoomDef, palette), palette);
+        cart.Put16(records[w] + offsetof(MapRoomDef, paletteSize), 32);
+        cart.Put32(records[w] + offsetof(MapRoomDef, tiles), tiles);
+        cart.Put16(records[w] + offsetof(MapRoomDef, tilesSize), 32);
+        cart.Put32(records[w] + offsetof(MapRoomDef, tiles2), tiles);
+        cart.Put16(records[w] + offsetof(MapRoomDef, tilesSize2), 32);
+        for (uint32_t field : {offsetof(MapRoomDef, map3), offsetof(MapRoomDef, map2), offsetof(MapRoomDef, map)})
+            cart.Put32(records[w] + field, sheet);
+    }
+    records[MAP_WORLD_COUNT - 1] = records[0];
+    for (uint32_t w = 0; w < MAP_WORLD_COUNT; w++) cart.Put32(at + 4 * w, records[w]);
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -168,5 +236,9 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutStaffRollLineTable(cart, placed.staffRollLines, space);
     placed.enemyCardLists = space.Take(cart, kEnemyCardListTableBytes);
     PutEnemyCardListTable(cart, placed.enemyCardLists, space);
+    placed.formations = space.Take(cart, kBtlFormTableBytes);
+    PutBtlFormTable(cart, placed.formations, space);
+    placed.worldRooms = space.Take(cart, kMapRoomDefTableBytes);
+    PutMapRoomDefTable(cart, placed.worldRooms, space);
     return placed;
 }

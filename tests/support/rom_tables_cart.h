@@ -63,6 +63,21 @@ constexpr uint32_t kStaffRollLineTableBytes = 688 * 4;
 void PutEnemyCardListTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kEnemyCardListTableBytes = 54 * 4;
 
+// The formations at `at`: the data layer's lists, each at a place of its own,
+// made into the game's 144 distinct lists (battles 144-146 share battle 143's)
+// with the game's five budgets other than 256 on battles 138-142.
+void PutBtlFormTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kBtlFormTableBytes = 147 * 4;
+constexpr uint32_t kBtlFormSharedFirst = 144, kBtlFormSharedWith = 143;
+constexpr uint32_t kBtlFormBudgetFirst = 138;
+constexpr int16_t kBtlFormBudgets[5] = {64, 128, 164, 196, 266};
+
+// The worlds' room definitions at `at`: each record the cartridge holds at the
+// data layer's address moves to a place of its own (the old place cleared);
+// a world without one gets a small record of one tile and one palette bank.
+void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kMapRoomDefTableBytes = 14 * 4;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -72,6 +87,8 @@ struct RomTablesPlaced {
     uint32_t attacks;
     uint32_t staffRollLines;
     uint32_t enemyCardLists;
+    uint32_t formations;
+    uint32_t worldRooms;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
