@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_hud.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "btl_keldan_anims.h"
 #include "card/card_request.h"
+#include "card/card_sleight.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "key.h"

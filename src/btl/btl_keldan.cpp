@@ -7,8 +7,11 @@
 
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_frd.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_smn.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "btl_keldan_anims.h"
 #include "fade.h"
 #include "game_state.h"

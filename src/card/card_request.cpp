@@ -1,11 +1,11 @@
 // Card requests: the posting functions of both sides, the queries that
 // actors, bosses and the link battle read, and the player side's per-frame
 // update, which carries out the posted codes.
-#include "card/card_request.h"
-
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_play.h"
+#include "card/card_reload.h"
+#include "card/card_request.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"

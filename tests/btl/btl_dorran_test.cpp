@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "btl/btl_dorran.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_smn.h"
+#include "btl/btl_work.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "card/card_request.h"
-#include "btl/btl_effect.h"
 #include "engine_regs.h"
 #include "game_state.h"
 
