@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "card/deck.h"
+#include "debug/chkbtl.h"
 #include "game_state_services.h"
 
 GameState gGameState;

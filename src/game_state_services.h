@@ -17,7 +17,6 @@
 // Field: ResetMapFloors, InitStartFloor (map/map_floor.h).
 
 // Developer battle check and battle core.
-void ChkBtlReset();
 extern u32 gUnk_02039DC0;
 // The running battle's count of level-ups not yet chosen (pendingLevelUps of
 // gBtlWork), or null outside a battle.

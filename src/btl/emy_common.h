@@ -161,5 +161,3 @@ extern const TaskDesc gTaskDescEmyTrumpS, gTaskDescEmyTrumpH, gTaskDescEmyTest;
 extern const TaskDesc gTaskDescBtlShadow;
 extern const TaskDesc gTaskDescBtlBadstatus;
 extern const TaskDesc gTaskDescBtlPrize;
-void DropEnemyPrizes(const BtlObj* enemy);
-void TryDropPremireCard(const BtlObj* enemy);

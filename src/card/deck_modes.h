@@ -18,7 +18,3 @@ extern u8 gDorranDeckTutorialState;
 // The deck screen's task while the deck mode runs, else null.
 Task* GetDeckMenuTask();
 
-// Field: back to the field, with the pause menu reopened when asked.
-void ReturnToMap(s32 reopenMenu);
-// Link battle options: the partner's settings while the deck mode runs.
-void SioBtlOptionRecvSettings();

@@ -10,11 +10,6 @@
 #include "port/wideview.h"
 
 
-// Field, story, link and mini-game entry points.
-void RequestMapMode();
-void RequestEventMode(u16 eventId);
-void ClearSioBattleFileLoaded();
-
 // Story presentation: the talking portraits (each a list of expressions) and
 // the map blocks of the message window, by window position. Cartridge
 // addresses; the tables are data (data/evt_portraits.cpp).
