@@ -90,6 +90,6 @@ u8 GetBrmWagonNearestSide(s32 x, s32 y);
 // The deck outline point a wagon-relative point is pulled to.
 void GetBrmWagonOutlineTarget(s32 X, s32 Y, s32* tx, s32* ty);
 
-// Neighbours: the wagon's place and the field's camera mirror.
+// The wagon's place and the field's camera mirror.
 void GetBrmWagonPos(s32* x, s32* y);
 void SetBrmFieldCamera(s32 x, s32 y);

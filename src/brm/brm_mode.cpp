@@ -4,6 +4,7 @@
 
 #include "bg.h"
 #include "brm/backdrop_fade.h"
+#include "brm/brm_keldan.h"
 #include "brm/brm_node.h"
 #include "brm/brm_state.h"
 #include "brm/brm_tasks.h"
@@ -12,6 +13,7 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "map/map_story.h"
+#include "map/wlogo.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"

@@ -1,6 +1,5 @@
 #pragma once
-// The three modes around the deck editor, and the field and link calls they
-// make.
+// The three modes around the deck editor.
 #include "gba/types.h"
 #include "debug/debug_flags.h"
 #include "player_progression.h"  // TUTORIAL_FLAG_DORRAN_*

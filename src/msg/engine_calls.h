@@ -1,7 +1,6 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
-// screens use, the options overlay's calls, and the neighbouring subsystems'
-// calls they make (field, story, link), defined by their owners.
+// screens use, and the options overlay's calls.
 #include "anim.h"
 #include "brm/backdrop_fade.h"
 #include "engine.h"
