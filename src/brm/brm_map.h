@@ -69,7 +69,6 @@ void StopBrmCameraFollowBramble();
 void MoveBrmCamera(s32 dx, s32 dy);
 // Mirrors the scroll into the field's camera and scrolls the three layers to it.
 void ScrollBrmLayers();
-s32 GetBrmCameraMaxY();
 
 // Movement rules; (x, y) is the actor's place before this frame's move.
 bool GetBrmWallSlide(const BrmActor* actor, s32 x, s32 y, s32* ox, s32* oy);

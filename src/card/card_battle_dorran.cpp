@@ -389,11 +389,6 @@ void ResetDorranReloadGauge() {
     s->reloadGaugeFull[1] = 0;
 }
 
-void DorranCardEmptyEntry() {}
-void KeldanCardEmptyEntry() {}
-void KeldanCardEmptyEntry2() {}
-void RivalCardEmptyEntry(s32) {}
-
 static s32 DorranEffect() { return gDorranBtlWork ? gDorranBtlWork->ucEffect : 0; }
 
 static void SetReloadGaugeAfterStart(CardBattleWork* work) {

@@ -38,7 +38,6 @@ void RequestCloseCards() {
     sKeldanCardRequest = CARD_REQUEST_CLOSE_CARDS;
     RequestCloseDorranCards();
 }
-void RequestKeldanCardNop() { sKeldanCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestKeldanAutoCycle60() { sKeldanCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }
@@ -65,7 +64,6 @@ void RequestDorranCardStock() { sDorranCardRequest = CARD_REQUEST_STOCK_CARD; }
 void RequestDorranStockUse() { sDorranCardRequest = CARD_REQUEST_USE_STOCK; }
 void RequestOpenDorranCards() { sDorranCardRequest = CARD_REQUEST_OPEN_CARDS; }
 void RequestCloseDorranCards() { sDorranCardRequest = CARD_REQUEST_CLOSE_CARDS; }
-void RequestDorranCardNop() { sDorranCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleDorranCardList() { sDorranCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchDorranCardList() { sDorranCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestDorranAutoCycle60() { sDorranCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }

@@ -47,7 +47,6 @@ void CaptureBeginFrame() {
 
 // The sprite stage's hooks: HUD sprites go to the HUD layer, glyph sprites
 // to the redrawn text except the small ones, which stay recoloured.
-int ExtHudLayer() { return sHudLayer; }
 int ExtObjSkip(int slot) {
     if (sHudLayer && sOamTag[slot].hud) return 1;
     return HdTextGlyph(slot) && !SmallGlyph(slot);

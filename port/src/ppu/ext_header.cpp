@@ -156,7 +156,6 @@ static uint32_t HeaderPixelRaw(int y, int phase) {
     return c < 0 ? 0 : Faded(c, ObjFirstTarget());
 }
 
-int ExtObjHeader(int slot) { return sOamTag[slot].header; }
 void ExtHeaderPrepare() { HeaderPick(); }
 
 // On a frame that is not wide, whether the header really is on screen: its

@@ -259,7 +259,6 @@ int ExtSpotlight();
 uint32_t ExtScreenBgMask();
 int ExtOverlayActive();
 int ExtSceneNarrow();
-int ExtHudLayer();
 // Fills margin columns [x0, x1) of text background bg on line gy from its
 // world source; transparent while there is none.
 // Returns 1 when it drew anything.
@@ -267,7 +266,6 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out);
 // Slot tags consulted by the sprite stage.
 int ExtObjSkip(int slot);
 int ExtObjPanel(int slot);
-int ExtObjHeader(int slot);
 int ExtObjSmallText(int slot);
 int HeaderBandColor(int y, int phase);
 // Battle-arena treatment of a large affine background: the conditions, and

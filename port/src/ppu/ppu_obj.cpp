@@ -166,7 +166,7 @@ static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int
     r->s1 = vr - b.x < b.bw ? vr - b.x : b.bw;
     r->mode = (a0 >> 10) & 3;
     r->hmos = mh > 1 && mosaic;
-    r->header = sOamTag[i].header;  // as ExtObjHeader, read here
+    r->header = sOamTag[i].header;
     r->smallText = capture && ExtObjSmallText(i);
     const int panel = overlay && ExtObjPanel(i);
     r->target = panel ? L.scrPix : L.objPix;
