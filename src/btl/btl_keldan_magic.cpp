@@ -237,7 +237,7 @@ static void UpdateReturnLand(BtlKeldanWork* work) {
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
-u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const KeldanKeys*) {
+u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const BtlActorKeys*) {
     const u32 s = work->state;
     const bool flight = s >= BTL_KELDAN_STATE_SUMMON_EXIT && s <= BTL_KELDAN_STATE_SUMMON_RETURN_LAND;
     const bool cast = (s >= BTL_KELDAN_STATE_FIRE && s <= BTL_KELDAN_STATE_ITEM) || s == BTL_KELDAN_STATE_SUMMON ||
