@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hd/hd_text.h"
 #include "port/config.h"
 #include "port/diorama.h"
 #include "port/port.h"
-#include "hd/hd_text.h"
 #include "ppu/capture_internal.h"
 #include "video/window.h"
 
