@@ -2,8 +2,8 @@
 // questions freeze the map), the exits and the prize and attack services.
 #include "brm/brm_mode.h"
 
+#include "backdrop_fade.h"
 #include "bg.h"
-#include "brm/backdrop_fade.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_node.h"
 #include "brm/brm_state.h"

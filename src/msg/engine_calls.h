@@ -2,7 +2,7 @@
 // The display engine and wide-view calls the text, message windows and first
 // screens use, and the options overlay's calls.
 #include "anim.h"
-#include "brm/backdrop_fade.h"
+#include "backdrop_fade.h"
 #include "engine.h"
 #include "gba/types.h"
 #include "port/ui.h"
