@@ -9,7 +9,6 @@
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
 #include "card/card_display.h"
 #include "heap.h"
 #include "mode.h"

@@ -25,7 +25,7 @@ void BM_EventFrame(benchmark::State& state) {
     std::vector<StoryMapObject> objects;
     for (u8 i = 0; i < 10; i++) objects.push_back({20 + 20 * i, 40 + 9 * i, u8(i % 10)});
     PutStoryMapObjects(cart, STORY_MAP_OBJECTS_ADDR, objects);
-    StoryBgSpec spec;
+    StoryBgOptions spec;
     spec.tiles2 = spec.maps2 = spec.maps3 = true;
     spec.width = spec.height = 2;
     spec.mapObjects = STORY_MAP_OBJECTS_ADDR;

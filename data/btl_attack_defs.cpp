@@ -9,7 +9,7 @@
 #include <array>
 
 #include "btl/btl_attack.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_effect.h"
 #include "port/port.h"
 #include "rom_tables.h"
 

@@ -7,8 +7,8 @@
 // nothing, and song row N plays song N. The five movie rows are given whole.
 #include <array>
 
+#include "debug/chk_viewers.h"
 #include "debug/debug_text.h"
-#include "menu/chk_viewers.h"
 
 namespace {
 

@@ -1,12 +1,6 @@
 // The humanoid opponents' card decision parameters (interval, reach box,
 // recipe at start, recipe after a stock-count stock).
-//
-// PLACEHOLDER DATA: the recipes themselves are each opponent's content, not
-// carried here; the four rows below are stand-ins of the stated shape (three
-// move ids) that the card side can match.
 #include "hum_card_params.h"
-
-#include "card/card_sleight.h"
 
 // battle, interval, enraged interval, offset, width, depth, recipe at start
 // (0 none, 1 A, 2 B, 3 A or B), new recipe
@@ -31,11 +25,4 @@ const HumCardParams gHumCardParams[HUM_CARD_PARAM_COUNT] = {
     {164, 30, 0, 40, 40, 24, 1, HUM_RECIPE_A},      // ice boss
     {175, 5, 0, 40, 40, 24, 1, HUM_RECIPE_A_C_D},
     {176, 30, 0, 40, 40, 24, 1, HUM_RECIPE_A_B_D},
-};
-
-const u32 gHumStockRecipes[HUM_RECIPE_COUNT][3] = {
-    {MOVE_BOSS_A, MOVE_BOSS_A, MOVE_BOSS_B},
-    {MOVE_BOSS_B, MOVE_BOSS_C, MOVE_BOSS_C},
-    {MOVE_BOSS_C, MOVE_BOSS_A, MOVE_BOSS_D},
-    {MOVE_BOSS_D, MOVE_BOSS_D, MOVE_BOSS_A},
 };

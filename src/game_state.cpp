@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "card/deck.h"
+#include "debug/chkbtl.h"
 #include "game_state_services.h"
 
 GameState gGameState;
+u32 gBtlPlayValue;
 
 void ResetGameState() {
     SeedRandomFromFrame();
@@ -25,7 +27,7 @@ void ResetGameState() {
     gGameState.roomEffect = 0;
     gGameState.fieldResume = 0;
     ChkBtlReset();
-    gUnk_02039DC0 = 0;
+    gBtlPlayValue = 0;
     gDebugFlags &= ~DEBUG_FLAG_CLEAR_ON_RESET;
 }
 

@@ -92,6 +92,8 @@ struct GameState {
 };
 
 extern GameState gGameState;
+// A value the battle core keeps for the whole play-through; the game reset clears it.
+extern u32 gBtlPlayValue;
 
 void ResetGameState();
 void ClearFieldResume();

@@ -1,8 +1,6 @@
 #pragma once
-// Services of neighbouring subsystems that the game state, the cards and the
-// save record call: the runtime core's clock, switches, language, random
-// numbers and heap, and the entry points of the developer modes,
-// the battle core and the optional modes.
+// What the game state, the cards and the save record call of the runtime
+// core (clock, switches, language, random numbers, heap) and of the battle.
 #include "gba/types.h"
 #include "heap.h"
 #include "main.h"
@@ -16,9 +14,7 @@
 
 // Field: ResetMapFloors, InitStartFloor (map/map_floor.h).
 
-// Developer battle check and battle core.
-void ChkBtlReset();
-extern u32 gUnk_02039DC0;
+// Battle core.
 // The running battle's count of level-ups not yet chosen (pendingLevelUps of
 // gBtlWork), or null outside a battle.
 u8* BtlPendingLevelUps();

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A row's command: 1 done, 0 its condition not met or refused, -1 not built.
+// A row's command: 1 done, 0 its condition not met or refused.
 typedef int (*HarnessFunc)(const char* name, int arg);
 
 int HudHp(const char*, int arg) { return BtlHarnessHudHp(arg); }
@@ -26,12 +26,12 @@ int StatusNew(const char*, int arg) { return MenuHarnessStatusNew(arg); }
 int WorldFloors(const char*, int arg) { return MenuHarnessWorldFloors(arg); }
 int LevelUp(const char*, int) { return BtlHarnessEnd(1); }
 int BattleEnd(const char*, int) { return BtlHarnessEnd(0); }
-// The field's commands (map_harness.cpp), those of its rows built so far.
+// The field's commands (map_harness.cpp).
 int Field(const char* name, int arg) { return MapHarnessCommand(name, arg); }
 
 struct HarnessRow {
     const char* name;
-    HarnessFunc run;  // null: not built yet
+    HarnessFunc run;
 };
 
 constexpr HarnessRow kHarnessRows[] = {

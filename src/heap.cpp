@@ -204,8 +204,6 @@ u32 GetEwramHeapSize() { return EWRAM_HEAP_SIZE; }
 void* GetIwramHeapStart() { return GbaPtrFrom(IWRAM_START); }
 u32 GetIwramHeapSize() { return IWRAM_HEAP_SIZE; }
 
-Heap* GetEwramHeap() { return &sEwramHeap; }
-Heap* GetIwramHeap() { return &sIwramHeap; }
 
 // ---- state checks ----
 

@@ -64,9 +64,5 @@ u32 GetEwramHeapSize();
 void* GetIwramHeapStart();
 u32 GetIwramHeapSize();
 
-// The heap records themselves, for tests and diagnostics.
-Heap* GetEwramHeap();
-Heap* GetIwramHeap();
-
 // After a state load: null when both heaps hold together, else what does not.
 const char* HeapStateCheck();

@@ -6,7 +6,7 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "mode.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 #include "sio/sio_link.h"
 
 IntrFunc gIntrTable[INTR_COUNT];

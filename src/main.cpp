@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include "debug/chkbtl.h"
+#include "debug/evt_select.h"
 #include "engine.h"
 #include "game_state.h"
 #include "gba/bios.h"
@@ -19,8 +20,7 @@
 #include "random.h"
 #include "rom_tables.h"
 #include "save.h"
-#include "evt/evt_select.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 #include "sio/sio_link.h"
 
 #define WAITCNT_GAME 0x45B6

@@ -11,7 +11,7 @@
 #include "main.h"
 #include "mode_table.h"
 #include "port/present_hooks.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 #include "sio/sio_link.h"
 
 // DISPCNT bits 8-12: the four backgrounds and sprites.

@@ -1,5 +1,6 @@
 // The save slices this subsystem keeps: the two saved values and the
 // forwarders to the mini-game's state.
+#include "brm/brm_state.h"
 #include "save_slices.h"
 
 static u16 sSaveSliceE6C0;

@@ -62,9 +62,6 @@ void ReadSaveSliceE6C(const SaveSliceE6C* in);
 void ResetBrmState();
 void SaveBrmState(u8* out);
 void LoadBrmState(const u8* in);
-void InitBrmState();
-void GetBrmState(u8* out);
-void SetBrmState(const u8* in);
 
 // The field's slice (MapProgress, map/map_floor.h) and the card shop's,
 // filled by their owners.

@@ -1090,6 +1090,5 @@ T* WorkOf(Task* t) {
 }  // namespace
 
 JgBodyWork* BosJgGetBody() { return WorkOf<JgBodyWork>(sBosJgBodyTask); }
-JgFootWork* BosJgGetFoot() { return WorkOf<JgFootWork>(sBosJgFootTask); }
 JgArmWork* BosJgGetArm() { return WorkOf<JgArmWork>(sBosJgArmTask); }
 JgTblWork* BosJgGetTbl() { return WorkOf<JgTblWork>(sBosJgTblTask); }

@@ -230,6 +230,5 @@ void BosJgClbHold(JgClbArg* arg, JgArmPos* tip, u32 holdMode);
 
 // The running parts' work blocks, or none (viewers and tests).
 JgBodyWork* BosJgGetBody();
-JgFootWork* BosJgGetFoot();
 JgArmWork* BosJgGetArm();
 JgTblWork* BosJgGetTbl();

@@ -270,7 +270,6 @@ void ScrollStage() {
 
 }  // namespace
 
-const u16* BosZqPillarMapBuffer() { return sMapBuffer; }
 
 void BosZqDrawPillars() {
     RequestColumn(kPillarColumns[0], PillarMap(0, gBosZqLeftPillarLevel));

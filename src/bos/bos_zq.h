@@ -220,4 +220,3 @@ void BosZqMajinCopyBgMap(s32 frame, ZqMajinWork* m);
 bool BosZqMajinSetBgFrame(s32 frame, u16 tileCount, ZqMajinWork* m);
 // The giant's picture buffer (32 x 32 entries) and the pillar screen block.
 const u16* BosZqMajinMapBuffer();
-const u16* BosZqPillarMapBuffer();

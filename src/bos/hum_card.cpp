@@ -178,16 +178,6 @@ const HumCardParams* HumGetCardParams(u32 battleId) {
     return nullptr;
 }
 
-s32 HumPickStartRecipe(const HumCardParams* p) {
-    if (!p) return -1;
-    switch (p->startRecipe) {
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return GetRandom() & 1;
-        default: return -1;
-    }
-}
-
 s32 HumPickNewRecipe(const HumCardParams* p) {
     if (!p) return -1;
     switch (p->newRecipe) {

@@ -218,6 +218,5 @@ struct HumCardParams {
 const HumCardParams* HumGetCardParams(u32 battleId);
 // The recipe a choice that returned true leads to (an index 0-3 of A-D), or -1 to keep.
 s32 HumPickNewRecipe(const HumCardParams* params);
-s32 HumPickStartRecipe(const HumCardParams* params);
 // Whether the card decision (none without `params`) acts this frame, never while defeated or dying.
 bool HumDecidesNewRecipe(HumWork* work, const HumCardParams* params);

@@ -11,11 +11,11 @@
 #include "btl/btl_work.h"
 #include "engine_math.h"
 #include "gba/io_reg.h"
+#include "main.h"
 #include "pallet.h"
 #include "port/harness.h"
 #include "port/port.h"
-#include "main.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 
 namespace {
 

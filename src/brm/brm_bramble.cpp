@@ -148,7 +148,6 @@ bool IsBrambleWorkOnWagon(const BrambleWork* w) {
     }
 }
 
-bool IsBrambleOnWagon() { return sBrmWork && IsBrambleWorkOnWagon(sBrmWork); }
 
 // ---- Entering an action ----
 

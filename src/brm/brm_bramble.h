@@ -150,7 +150,6 @@ bool IsBrambleBeeChaseOver();
 bool IsBrambleLookingAtHoneycomb();
 bool IsBrambleDescendingWithStrix();
 bool IsBrambleRidingStrixBalloon();
-bool IsBrambleOnWagon();
 bool IsBrambleWorkOnWagon(const BrambleWork* work);
 void LoadBramblePaletteColours(BrambleWork* work);
 s32 GetBrambleAction();

@@ -1,6 +1,7 @@
 // Butterflies that flutter between two points, and the bees and butterflies
 // that rise from spots on the map when something steps on them.
 #include "brm/brm_effects.h"
+#include "brm/brm_friends.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"

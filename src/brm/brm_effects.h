@@ -84,13 +84,6 @@ enum BrmMapBeeState : u16 {
     BRM_MAP_BEE_STATE_FLY_AWAY = 1,
 };
 
-// ---- Neighbours ----
-
-// Grizzle's event is done and the calm bees are in view.
-bool IsBrmBeeAfterEventVisible();
-// Set while a swiped piece of scenery plays: the talk under it is skipped.
-void SetBrmBurrowTalkBlocked(u8 on);
-
 // ---- Prizes ----
 
 enum BrmPrizeKind : u32 {

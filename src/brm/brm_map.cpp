@@ -134,7 +134,6 @@ void FreezeBrmCamera() { sBrmCameraFrozen = 1; }
 void UnfreezeBrmCamera() { sBrmCameraFrozen = 0; }
 void StartBrmCameraFollowBramble() { sBrmCameraFollowBramble = 1; }
 void StopBrmCameraFollowBramble() { sBrmCameraFollowBramble = 0; }
-s32 GetBrmCameraMaxY() { return sBrmCameraMaxY; }
 
 void ScrollBrmLayers() {
     MirrorScroll();

@@ -69,7 +69,6 @@ void StopBrmCameraFollowBramble();
 void MoveBrmCamera(s32 dx, s32 dy);
 // Mirrors the scroll into the field's camera and scrolls the three layers to it.
 void ScrollBrmLayers();
-s32 GetBrmCameraMaxY();
 
 // Movement rules; (x, y) is the actor's place before this frame's move.
 bool GetBrmWallSlide(const BrmActor* actor, s32 x, s32 y, s32* ox, s32* oy);
@@ -90,6 +89,6 @@ u8 GetBrmWagonNearestSide(s32 x, s32 y);
 // The deck outline point a wagon-relative point is pulled to.
 void GetBrmWagonOutlineTarget(s32 X, s32 Y, s32* tx, s32* ty);
 
-// Neighbours: the wagon's place and the field's camera mirror.
+// The wagon's place and the field's camera mirror.
 void GetBrmWagonPos(s32* x, s32* y);
 void SetBrmFieldCamera(s32 x, s32 y);

@@ -118,6 +118,3 @@ static void task_brm_map_3(void* work) {
 
 extern const TaskDesc gTaskDescBrmMap = {"task_brm_map",   task_brm_map_0, task_brm_map_1, task_brm_map_2,
                                          task_brm_map_3, s32(sizeof(BrmMapWork))};
-
-void func_080CA35C() {}
-void func_080CA368(s32, s32, s32) {}

@@ -40,6 +40,3 @@ Task* CreateBrmPileTask(TaskPool* pool, u32 kind, s32 x, s32 y);
 Task* CreateBrmMapobjhitTask(TaskPool* pool, u32 kind, s32 x, s32 y, u32 prizeId);
 // Points the three layers' block tables at the cartridge's blocks.
 void LoadBrmMapBlockTables();
-// Event-player entry points with no visible effect.
-void func_080CA35C();
-void func_080CA368(s32 bg, s32 x, s32 y);

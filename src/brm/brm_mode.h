@@ -38,8 +38,7 @@ TaskPool* GetBrambleModeTasks();
 // 1 when the world's trace lines are on.
 bool BrmTraceOn();
 
-// Neighbours.
-void EnterEntranceHall();
+// The talk registry.
 void InitBrambleInteractions();
 void FreeBrambleInteractions();
 // The talk registry's answer for the current attack point (179: nobody).

@@ -1,6 +1,7 @@
 // Plants that scatter when walked through (leaf piles, dandelions) and the
 // scenery that wobbles when swiped; each drops its prizes once a visit.
 #include "brm/brm_effects.h"
+#include "brm/brm_friends.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"

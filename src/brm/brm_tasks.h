@@ -4,7 +4,6 @@
 #include "brm/brm_state.h"
 #include "taskpool.h"
 
-extern const TaskDesc gTaskDescBrmKeldan;
 extern const TaskDesc gTaskDescBrmMap;
 extern const TaskDesc gTaskDescBrmNubbin;
 extern const TaskDesc gTaskDescBrmBeeAfterEvent;
@@ -14,7 +13,6 @@ extern const TaskDesc gTaskDescBrmGrizzle;
 extern const TaskDesc gTaskDescBrmHoneycomb;
 extern const TaskDesc gTaskDescBrmStrix;
 extern const TaskDesc gTaskDescBrmStrixballoon;
-extern const TaskDesc gTaskDescBrmSpark;
 extern const TaskDesc gTaskDescBrmWagon;
 extern const TaskDesc gTaskDescBrmWagonwheel;
 extern const TaskDesc gTaskDescBrmBurrowAfterEvent;
@@ -48,8 +46,6 @@ extern const TaskDesc gTaskDescBrmMapbutterflyborn;
 extern const TaskDesc gTaskDescBrmMapobjhit;
 extern const TaskDesc gTaskDescBrmPile;
 extern const TaskDesc gTaskDescBrmMapanime;
-// The world logo, with the logo index as its argument.
-extern const TaskDesc gTaskDescWLogo;
 
 // Arguments of the placed objects.
 struct BrmSpawnArgs {

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_hud.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "btl_keldan_anims.h"
 #include "card/card_request.h"
+#include "card/card_sleight.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "key.h"
@@ -49,12 +52,12 @@ static const u16 sGroundSongs[4][4] = {
     {122, 123, 124, 125},
 };
 
-const u16* GetBtlActorGroundSongs(const BtlActorSpec& spec) {
+const u16* GetBtlActorGroundSongs(const BtlActorTraits& traits) {
     const BtlWork* w = gBtlWork;
     u8 row = 0;
     if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) {
         const u32 id = w->battleId;
-        const bool more = spec.moreRowOneBattles && ((id >= 161 && id <= 165) || (id >= 167 && id <= 174));
+        const bool more = traits.moreRowOneBattles && ((id >= 161 && id <= 165) || (id >= 167 && id <= 174));
         if (id == 148 || id == 150 || id == 155 || more) row = 1;
         if (id == 152) row = 2;
         if (id == 158) row = 3;
@@ -95,14 +98,14 @@ u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied) {
     return set ? 1 : 0;
 }
 
-static void Poison(BtlObj* o, const BtlActorSpec& spec) {
-    if (o && o->hp >= 2 && !(spec.poisonSparesStopped && o->badStatus == BAD_STATUS_STOP)) o->hp--;
+static void Poison(BtlObj* o, const BtlActorTraits& traits) {
+    if (o && o->hp >= 2 && !(traits.poisonSparesStopped && o->badStatus == BAD_STATUS_STOP)) o->hp--;
 }
 
 // Card 23 gives back an eighth of the missing hp (at least 1) every 2 seconds.
-static void Regenerate(BtlObj* a, BtlWork* side, u16 frameCount, const BtlActorSpec& spec) {
+static void Regenerate(BtlObj* a, BtlWork* side, u16 frameCount, const BtlActorTraits& traits) {
     if (frameCount % 120 != 0 || a->hp <= 0 || a->hp >= a->maxHp) return;
-    if (!(spec.regenPausesInStop && a->badStatus == BAD_STATUS_STOP)) {
+    if (!(traits.regenPausesInStop && a->badStatus == BAD_STATUS_STOP)) {
         const s32 heal = (a->maxHp - a->hp) >> 3;
         const s32 hp = a->hp + (heal > 1 ? heal : 1);
         a->hp = s16(hp < a->maxHp ? hp : a->maxHp);
@@ -110,24 +113,24 @@ static void Regenerate(BtlObj* a, BtlWork* side, u16 frameCount, const BtlActorS
     side->ucEffectCount--;
 }
 
-void UpdateBtlActorCardStatuses(BtlObj* a, u8 mainSide, u16* workFlags, u16 frameCount, const BtlActorSpec& spec) {
+void UpdateBtlActorCardStatuses(BtlObj* a, u8 mainSide, u16* workFlags, u16 frameCount, const BtlActorTraits& traits) {
     BtlWork* side = BtlActorSide(mainSide);
-    if (ApplyBtlUcResistances(a, side->ucEffect, *workFlags & spec.ucStatusFlag))
-        *workFlags |= spec.ucStatusFlag;
+    if (ApplyBtlUcResistances(a, side->ucEffect, *workFlags & traits.ucStatusFlag))
+        *workFlags |= traits.ucStatusFlag;
     else
-        *workFlags &= u16(~spec.ucStatusFlag);
+        *workFlags &= u16(~traits.ucStatusFlag);
     a->flags &= ~BTLOBJ_FLAG_GUARD_PHYSICAL;
     switch (side->ucEffect) {
-        case 23: Regenerate(a, side, frameCount, spec); break;
+        case 23: Regenerate(a, side, frameCount, traits); break;
         case 24:
-            if (frameCount % spec.poisonPeriod != 0) break;
+            if (frameCount % traits.poisonPeriod != 0) break;
             if (BtlActorIsVersus()) {
                 BtlWork* other = mainSide ? gDorranBtlWork : gBtlWork;
-                if (other) Poison(other->actor, spec);
+                if (other) Poison(other->actor, traits);
             } else {
                 for (BtlObj* e = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); e;
                      e = static_cast<BtlObj*>(ListPoolNext(&e->node)))
-                    Poison(e, spec);
+                    Poison(e, traits);
             }
             break;
         case 51:
@@ -236,11 +239,11 @@ u8 BtlActorDirColumn(u8 angle) {
 // ---------------------------------------------------------------------------
 // Moving.
 
-void StartBtlActorKnockback(BtlObj* a, s32* vz, const BtlActorSpec& spec) {
+void StartBtlActorKnockback(BtlObj* a, s32* vz, const BtlActorTraits& traits) {
     *vz = a->knockbackLift * -3;
     a->vx = (a->knockbackSpeed * gSineTable[a->angle] * 2) >> 8;
     const s32 back = a->knockbackSpeed * gSineTable[a->angle + 64] * 2;
-    a->vy = spec.knockbackDepthRoundsUp ? -(back >> 8) : (-back) >> 8;
+    a->vy = traits.knockbackDepthRoundsUp ? -(back >> 8) : (-back) >> 8;
 }
 
 void DecayBtlKnockback(s32* pos, s32* v) {
@@ -257,15 +260,15 @@ s32 SteerBtlActor(BtlObj* a, u16 held, s32* vx, s32* vy) {
         u8 angle;
         s8 vx, vy;
     } kDirections[8] = {
-        {KELDAN_KEY_UP | KELDAN_KEY_RIGHT, 32, 25, -12},  {KELDAN_KEY_DOWN | KELDAN_KEY_RIGHT, 96, 25, 12},
-        {KELDAN_KEY_DOWN | KELDAN_KEY_LEFT, 160, -25, 12}, {KELDAN_KEY_UP | KELDAN_KEY_LEFT, 224, -25, -12},
-        {KELDAN_KEY_UP, 0, 0, -12},                        {KELDAN_KEY_RIGHT, 64, 25, 0},
-        {KELDAN_KEY_DOWN, 128, 0, 12},                     {KELDAN_KEY_LEFT, 192, -25, 0},
+        {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_RIGHT, 32, 25, -12},  {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_RIGHT, 96, 25, 12},
+        {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_LEFT, 160, -25, 12}, {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_LEFT, 224, -25, -12},
+        {BTL_ACTOR_KEY_UP, 0, 0, -12},                        {BTL_ACTOR_KEY_RIGHT, 64, 25, 0},
+        {BTL_ACTOR_KEY_DOWN, 128, 0, 12},                     {BTL_ACTOR_KEY_LEFT, 192, -25, 0},
     };
     for (const auto& d : kDirections) {
         if ((held & d.keys) != d.keys) continue;
-        if (d.keys & KELDAN_KEY_RIGHT) a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        if (d.keys & KELDAN_KEY_LEFT) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
+        if (d.keys & BTL_ACTOR_KEY_RIGHT) a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        if (d.keys & BTL_ACTOR_KEY_LEFT) a->flags |= BTLOBJ_FLAG_FACING_LEFT;
         if (vx) *vx = d.vx;
         if (vy) *vy = d.vy;
         return d.angle;
@@ -298,11 +301,11 @@ u16 SwapBtlKeyBits(u16 keys, u16 bitA, u16 bitB) {
 }
 
 static u16 SwapDirections(u16 keys) {
-    return SwapBtlKeyBits(SwapBtlKeyBits(keys, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT), KELDAN_KEY_UP, KELDAN_KEY_DOWN);
+    return SwapBtlKeyBits(SwapBtlKeyBits(keys, BTL_ACTOR_KEY_LEFT, BTL_ACTOR_KEY_RIGHT), BTL_ACTOR_KEY_UP, BTL_ACTOR_KEY_DOWN);
 }
 
-KeldanKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers) {
-    KeldanKeys k;
+BtlActorKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers) {
+    BtlActorKeys k;
     if (BtlActorIsVersus()) {
         k.held = sioKeysA ? SioKeyGetHeldA() : SioKeyGetHeldB();
         k.pressed = sioKeysA ? SioKeyGetPressedA() : SioKeyGetPressedB();
@@ -311,8 +314,8 @@ KeldanKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers) {
         k.pressed = GetKeysPressed();
         // The dodge key stands for a double tap.
         const int d = PortTakeDodge(k.held, (a->flags & BTLOBJ_FLAG_FACING_LEFT) ? 1 : 0);
-        if (d == KELDAN_KEY_LEFT || d == KELDAN_KEY_RIGHT) {
-            tapTimers[d == KELDAN_KEY_LEFT ? 0 : 1] = 13;
+        if (d == BTL_ACTOR_KEY_LEFT || d == BTL_ACTOR_KEY_RIGHT) {
+            tapTimers[d == BTL_ACTOR_KEY_LEFT ? 0 : 1] = 13;
             k.pressed |= u16(d);
         }
     }
@@ -330,12 +333,12 @@ void FocusBtlActorCamera(const BtlObj* a, u8 mainSide) {
     if (mainSide) BtlMapFollowPosition(a->x, a->y, a->z);
 }
 
-void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorSpec& spec) {
+void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorTraits& traits) {
     if (!mainSide) return;
     const BtlObj* t = gBtlWork->actor2;
     if (!t) {
         BtlMapFollowPosition(a->x, a->y, a->z);
-    } else if (spec.leadCameraInVersus && BtlActorIsVersus()) {
+    } else if (traits.leadCameraInVersus && BtlActorIsVersus()) {
         BtlMapFollowPosition((3 * a->x + t->x) / 4, a->y, a->z > -12800 ? a->z : -12800);
     } else {
         BtlMapFollowPosition((a->x + t->x) / 2, (a->y + t->y) / 2, (a->z + t->z) / 2);

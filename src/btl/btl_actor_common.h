@@ -6,7 +6,7 @@
 // work blocks' common field names
 // (actor, anim, tiles, palette, gfx, tasks, state, stateTimer, steps, flags,
 // vz, speed, angle, mainSide, sioKeysA, tapTimers, platform*, scaleX/Y,
-// frameCount, groundSongs), with a BtlActorSpec for what differs.
+// frameCount, groundSongs), with a BtlActorTraits for what differs.
 //
 // An actor supplies the overloads the templates call:
 //   EnterBtlActorState(W*, u32)           enter a state (counters from 0)
@@ -18,14 +18,14 @@
 #include "anim.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
-#include "gba/types.h"
+#include "card/level_up.h"
 #include "engine_math.h"
 #include "fade.h"
+#include "gba/types.h"
 #include "lib/m4a.h"
 #include "random.h"
 #include "sprite.h"
@@ -36,14 +36,14 @@ struct ObjPalette;
 struct ObjTiles;
 
 // GBA key bits.
-enum KeldanKey : u16 {
-    KELDAN_KEY_A = 0x1,
-    KELDAN_KEY_B = 0x2,
-    KELDAN_KEY_RIGHT = 0x10,
-    KELDAN_KEY_LEFT = 0x20,
-    KELDAN_KEY_UP = 0x40,
-    KELDAN_KEY_DOWN = 0x80,
-    KELDAN_KEY_DPAD = 0xF0,
+enum BtlActorKey : u16 {
+    BTL_ACTOR_KEY_A = 0x1,
+    BTL_ACTOR_KEY_B = 0x2,
+    BTL_ACTOR_KEY_RIGHT = 0x10,
+    BTL_ACTOR_KEY_LEFT = 0x20,
+    BTL_ACTOR_KEY_UP = 0x40,
+    BTL_ACTOR_KEY_DOWN = 0x80,
+    BTL_ACTOR_KEY_DPAD = 0xF0,
 };
 
 enum ComboFlag : u16 {
@@ -60,7 +60,7 @@ enum ComboType : u16 {
 };
 
 // The keys the actor acts on this frame, after link, tutorial and confusion.
-struct KeldanKeys {
+struct BtlActorKeys {
     u16 held, pressed;
 };
 
@@ -86,7 +86,7 @@ enum BtlActorState : u32 {
 };
 
 // What differs between the actors in the shared parts.
-struct BtlActorSpec {
+struct BtlActorTraits {
     const char* traceName;        // in trace lines
     const char* logName;          // in log lines
     u16 ucStatusFlag;             // the work flag remembering the enemy card's resistances
@@ -106,14 +106,14 @@ struct BtlActorSpec {
 BtlWork* BtlActorSide(u8 mainSide);
 u8 BtlActorIsVersus();
 // The footstep, jump and landing songs for this battle's ground.
-const u16* GetBtlActorGroundSongs(const BtlActorSpec& spec);
+const u16* GetBtlActorGroundSongs(const BtlActorTraits& traits);
 void TraceBtlActorV(const char* who, const char* format, va_list args);
 void TraceBtlActor(const char* who, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Sets the enemy card's resistances on `a` (taking back the last ones when
 // `applied`); nonzero when it set any.
 u8 ApplyBtlUcResistances(BtlObj* a, u8 ucEffect, bool applied);
 // The regeneration, poison and guard cards, and the resistances, once a frame.
-void UpdateBtlActorCardStatuses(BtlObj* a, u8 mainSide, u16* workFlags, u16 frameCount, const BtlActorSpec& spec);
+void UpdateBtlActorCardStatuses(BtlObj* a, u8 mainSide, u16* workFlags, u16 frameCount, const BtlActorTraits& traits);
 // Moves `pos` by `v`, then slows `v` by 17 toward 0.
 void DecayBtlKnockback(s32* pos, s32* v);
 // The side's fighting target, else the other side's living actor in a link
@@ -131,17 +131,17 @@ u8 BtlActorDirColumn(u8 angle);
 // A swing's lunge over the animation's frames 0-2: toward the side's target,
 // else `reach` ahead of the origin; an aerial swing also rises to the target.
 void LungeBtlActor(BtlObj* a, s32* vz, BtlWork* side, u16 frame, bool aerial, s32 reach);
-void StartBtlActorKnockback(BtlObj* a, s32* vz, const BtlActorSpec& spec);
+void StartBtlActorKnockback(BtlObj* a, s32* vz, const BtlActorTraits& traits);
 u16 SwapBtlKeyBits(u16 keys, u16 bitA, u16 bitB);
 // Link or local keys (a dodge request arms its tap timer), swapped under confusion.
-KeldanKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers);
+BtlActorKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers);
 // The direction the held keys steer to, or -1; turns the body toward left or
 // right; `vx`/`vy`, when given, get the direction's push.
 s32 SteerBtlActor(BtlObj* a, u16 held, s32* vx = nullptr, s32* vy = nullptr);
 // A press of `first` or `second` starts that key's double-tap window; true when one did.
 bool ArmBtlActorTapTimers(u8* timers, u16 pressed, u16 first, u16 second, u8 frames);
 void FocusBtlActorCamera(const BtlObj* a, u8 mainSide);
-void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorSpec& spec);
+void FocusBtlActorCameraOnTarget(const BtlObj* a, u8 mainSide, const BtlActorTraits& traits);
 // The effect's x at `body`'s depth and height.
 void FocusBtlActorCameraOnBgFx(const BtlObj* body, u8 mainSide);
 // The card action's resolved move id (stock sequences step through their slots).
@@ -212,19 +212,19 @@ template <typename W>
 inline u8 sBtlActorLoggedBadAnim = 0;
 
 template <typename W, typename Set>
-void ChangeBtlActorAnimationOf(W* w, const Set& set, u8 animId, u16 flags, const BtlActorSpec& spec) {
+void ChangeBtlActorAnimationOf(W* w, const Set& set, u8 animId, u16 flags, const BtlActorTraits& traits) {
     ChangeBtlActorAnimation(&w->anim, w->tiles, set.frames, set.anims, set.tiles, animId, flags,
-                            &sBtlActorLoggedBadAnim<W>, spec.logName);
+                            &sBtlActorLoggedBadAnim<W>, traits.logName);
 }
 
 // Row `row` of the directional table (`rows` rows, `columns` views) for the actor's angle.
 template <typename W, typename Set>
 void SetBtlActorDirAnimationFrom(W* w, const Set* sets, u8 columns, u8 rows, u16 row, u16 flags,
-                                 const BtlActorSpec& spec) {
+                                 const BtlActorTraits& traits) {
     if (row >= rows) return;
     u8 animId;
     const Set& set = PickBtlActorDirSet(sets, columns, w->angle, row, &animId);
-    ChangeBtlActorAnimationOf(w, set, animId, flags, spec);
+    ChangeBtlActorAnimationOf(w, set, animId, flags, traits);
 }
 
 // Plays numbered animation `index` once from its first frame.
@@ -282,8 +282,8 @@ inline void SetBtlActorPassThrough(W* w, bool on) {
 }
 
 template <typename W>
-inline void StartBtlActorKnockbackOf(W* w, const BtlActorSpec& spec) {
-    StartBtlActorKnockback(&w->actor, &w->vz, spec);
+inline void StartBtlActorKnockbackOf(W* w, const BtlActorTraits& traits) {
+    StartBtlActorKnockback(&w->actor, &w->vz, traits);
 }
 
 // Everything a card break, a hazard or the battle's end calls back.
@@ -343,23 +343,23 @@ void EndBtlActorMoveStart(W* w) {
 // The frame's start: the battle's end breaks off a card action, a level-up
 // shows its spark, the enemy card's statuses apply. Returns the state before.
 template <typename W, typename BreakOff>
-u32 BeginBtlActorFrame(W* w, const BtlActorSpec& spec, BreakOff breakOff) {
+u32 BeginBtlActorFrame(W* w, const BtlActorTraits& traits, BreakOff breakOff) {
     BtlObj* a = &w->actor;
     const u32 stateBefore = w->state;
     if (gBtlWork->phase == BTL_PHASE_END && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION)) breakOff(w);
     if (CanLevelUp() && LevelUp()) CreateLevelUpEffectTask(a, &w->tasks);
-    UpdateBtlActorCardStatuses(a, w->mainSide, &w->flags, w->frameCount, spec);
+    UpdateBtlActorCardStatuses(a, w->mainSide, &w->flags, w->frameCount, traits);
     return stateBefore;
 }
 
 // The frame's end: the animation (held while stopped), the collider, the counters.
 template <typename W>
-void EndBtlActorFrame(W* w, u32 stateBefore, const BtlActorSpec& spec) {
+void EndBtlActorFrame(W* w, u32 stateBefore, const BtlActorTraits& traits) {
     BtlObj* a = &w->actor;
     if (a->badStatus != BAD_STATUS_STOP) w->gfx = AnimUpdate(&w->anim);
     ColliderSetPosition(&a->collider, a->x, a->y, a->z);
     w->frameCount++;
-    if (w->state != stateBefore) TraceBtlActor(spec.traceName, "state %u", unsigned(w->state));
+    if (w->state != stateBefore) TraceBtlActor(traits.traceName, "state %u", unsigned(w->state));
 }
 
 // ---------------------------------------------------------------------------

@@ -60,10 +60,10 @@ void SteerBtlActorInAir(W* w, u16 held, s32 cap) {
 
 // The crouch before a jump: after 4 frames the take-off with `vz` (upward, negative).
 template <typename W>
-void RunBtlActorJump(W* w, const KeldanKeys* keys, s32 vz, u32 airborne) {
+void RunBtlActorJump(W* w, const BtlActorKeys* keys, s32 vz, u32 airborne) {
     if (w->stateTimer == 0) {
         SetBtlActorDirAnimation(w, 1, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) w->angle = BtlActorFacingLeft(w) ? 192 : 64;
+        if (!(keys->held & BTL_ACTOR_KEY_DPAD)) w->angle = BtlActorFacingLeft(w) ? 192 : 64;
         w->speed /= 2;
     }
     if (w->stateTimer >= 4) {
@@ -76,10 +76,10 @@ void RunBtlActorJump(W* w, const KeldanKeys* keys, s32 vz, u32 airborne) {
 
 // The rise, top and fall rows by vertical speed; letting go of B early gives a lower jump.
 template <typename W>
-void RunBtlActorAirborne(W* w, const KeldanKeys* keys, u16 animFlags, s32 cap) {
+void RunBtlActorAirborne(W* w, const BtlActorKeys* keys, u16 animFlags, s32 cap) {
     BtlActorSide(w->mainSide)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
     SetBtlActorDirAnimation(w, w->vz <= -512 ? 2 : w->vz < 512 ? 3 : 4, animFlags);
-    if (w->vz < 0 && !(keys->held & KELDAN_KEY_B)) w->vz += 64;
+    if (w->vz < 0 && !(keys->held & BTL_ACTOR_KEY_B)) w->vz += 64;
     SteerBtlActorInAir(w, keys->held, cap);
 }
 
@@ -111,14 +111,14 @@ void RunBtlActorEndBattle(W* w) {
 // The frozen block: the pad shakes it and B (when `canHop`) hops it, each
 // bringing the thaw 2 frames closer.
 template <typename W>
-void ShakeBtlActorIce(W* w, const KeldanKeys* keys, bool canHop) {
+void ShakeBtlActorIce(W* w, const BtlActorKeys* keys, bool canHop) {
     BtlObj* a = &w->actor;
-    if (keys->pressed & KELDAN_KEY_DPAD) {
+    if (keys->pressed & BTL_ACTOR_KEY_DPAD) {
         a->vx = s32(GetRandom() % 257) - 128;
         a->vy = s32(GetRandom() % 257) - 128;
         w->stateTimer += 2;
     }
-    if ((keys->pressed & KELDAN_KEY_B) && canHop) {
+    if ((keys->pressed & BTL_ACTOR_KEY_B) && canHop) {
         w->vz = -256;
         w->stateTimer += 2;
     }
@@ -286,11 +286,11 @@ void DecayBtlActorKnockback(W* w) {
 
 // One step at `speed` along `angle`, half as fast in depth.
 template <typename W>
-void MoveBtlActorByAngle(W* w, const BtlActorSpec& spec) {
+void MoveBtlActorByAngle(W* w, const BtlActorTraits& traits) {
     BtlObj* a = &w->actor;
     a->x += (gSineTable[w->angle] * w->speed) >> 8;
     const s32 depth = gSineTable[w->angle + 64] * (w->speed >> 1);
-    a->y += spec.walkDepthRoundsDown ? (-depth) >> 8 : -(depth >> 8);
+    a->y += traits.walkDepthRoundsDown ? (-depth) >> 8 : -(depth >> 8);
 }
 
 // Gravity, then the ground under the body (the platform's top when over one).
@@ -341,16 +341,16 @@ void LandBtlActor(W* w, s32 ground) {
 
 // The arena's edges: stops (or reflects) the push, and notes pushing against a side edge.
 template <typename W>
-void ClampBtlActorToArena(W* w, const KeldanKeys* keys, BtlWork* side, const BtlActorSpec& spec) {
+void ClampBtlActorToArena(W* w, const BtlActorKeys* keys, BtlWork* side, const BtlActorTraits& traits) {
     BtlObj* a = &w->actor;
     const u8 edge = ClampBattlePosition(&a->x, &a->y, -16, 0);
     if (edge == BATTLE_EDGE_TOP || edge == BATTLE_EDGE_BOTTOM) {
-        a->vy = spec.edgeBounces ? -a->vy / 2 : 0;
+        a->vy = traits.edgeBounces ? -a->vy / 2 : 0;
         side->flags &= ~BTL_FLAG_PUSHING_EDGE;
     } else if (edge == BATTLE_EDGE_LEFT || edge == BATTLE_EDGE_RIGHT) {
-        a->vx = spec.edgeBounces ? -a->vx / 2 : 0;
+        a->vx = traits.edgeBounces ? -a->vx / 2 : 0;
         w->flags |= BTL_ACTOR_FLAG_AT_SIDE_EDGE;
-        const u16 toward = edge == BATTLE_EDGE_LEFT ? KELDAN_KEY_LEFT : KELDAN_KEY_RIGHT;
+        const u16 toward = edge == BATTLE_EDGE_LEFT ? BTL_ACTOR_KEY_LEFT : BTL_ACTOR_KEY_RIGHT;
         if (a->z == 0 && (keys->held & toward))
             side->flags |= BTL_FLAG_PUSHING_EDGE;
         else

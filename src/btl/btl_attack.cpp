@@ -2,8 +2,9 @@
 // reached body gets the attack row's result, after both sides' enemy-card
 // effects, its element reactions and the status the attack inflicts.
 #include "btl/btl_attack.h"
-
-#include "btl/btl_neighbours.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_work.h"
 #include "engine_math.h"
 #include "lib/m4a.h"
 

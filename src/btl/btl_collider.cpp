@@ -185,5 +185,3 @@ void FldObjUnregister(FldObj* obj) {
     ListPool* list = FldObjGetList();
     if (list && (obj->node.flags & LIST_NODE_ACTIVE)) ListPoolRemove(&obj->node, list);
 }
-
-void ColliderEmptyEntry() {}

@@ -101,5 +101,3 @@ void FldObjRegister(FldObj* obj);
 void FldObjUnregister(FldObj* obj);
 // The field's object list, or null outside the field.
 ListPool* FldObjGetList();
-// Does nothing; nothing calls it.
-void ColliderEmptyEntry();

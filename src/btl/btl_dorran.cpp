@@ -8,10 +8,14 @@
 #include "btl/btl_actor_moves.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_keldan.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_smn.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "btl_dorran_anims.h"
 #include "btl_keldan_anims.h"
+#include "card/card_sleight.h"
 #include "engine_regs.h"
 #include "game_state.h"
 #include "lib/m4a.h"
@@ -30,7 +34,7 @@ static void TraceBtlDorran(const char* format, ...) __attribute__((format(printf
 static void TraceBtlDorran(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    TraceBtlActorV(gBtlDorranSpec.traceName, format, args);
+    TraceBtlActorV(gBtlDorranTraits.traceName, format, args);
     va_end(args);
 }
 
@@ -56,18 +60,18 @@ void SetBtlDorranState(BtlDorranWork* work, u32 state) {
 void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags) {
     if (index >= DORRAN_ANIM_COUNT) return;
     const DorranAnimSet& set = gDorranAnims[index];
-    ChangeBtlActorAnimationOf(work, set, set.animId, flags, gBtlDorranSpec);
+    ChangeBtlActorAnimationOf(work, set, set.animId, flags, gBtlDorranTraits);
 }
 
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags) {
-    SetBtlActorDirAnimationFrom(work, gDorranDirSets, DORRAN_DIR_COLUMNS, DORRAN_DIR_ROWS, row, flags, gBtlDorranSpec);
+    SetBtlActorDirAnimationFrom(work, gDorranDirSets, DORRAN_DIR_COLUMNS, DORRAN_DIR_ROWS, row, flags, gBtlDorranTraits);
 }
 
-void StartBtlDorranKnockback(BtlDorranWork* work) { StartBtlActorKnockbackOf(work, gBtlDorranSpec); }
+void StartBtlDorranKnockback(BtlDorranWork* work) { StartBtlActorKnockbackOf(work, gBtlDorranTraits); }
 BtlObj* GetBtlDorranActiveOpponent(BtlDorranWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
 
 void FocusBtlDorranCameraOnTarget(BtlDorranWork* work) {
-    FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlDorranSpec);
+    FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlDorranTraits);
 }
 
 void FocusBtlDorranCameraOnBgFx(BtlDorranWork* work) { FocusBtlActorCameraOnBgFx(&work->actor, work->mainSide); }
@@ -133,7 +137,7 @@ static void task_btl_dorran_0(void* p, const void* argp) {
     work->gfx = AnimUpdate(&work->anim);
     work->state = BTL_DORRAN_STATE_ENTER;
     work->scaleX = work->scaleY = 256;
-    work->groundSongs = GetBtlActorGroundSongs(gBtlDorranSpec);
+    work->groundSongs = GetBtlActorGroundSongs(gBtlDorranTraits);
     StartBtlActorTasks(&work->tasks, a, "second actor's");
     SaveBtlDorranAfterimage(work, &work->drawInfo[0]);
     for (int i = 1; i < BTL_DORRAN_DRAW_INFO_COUNT; i++) work->drawInfo[i] = work->drawInfo[0];
@@ -276,10 +280,10 @@ static void StartCardAction(BtlDorranWork* work) {
 // ---------------------------------------------------------------------------
 // The physics tail.
 
-static void CountTapTimers(BtlDorranWork* work, const KeldanKeys* keys) {
+static void CountTapTimers(BtlDorranWork* work, const BtlActorKeys* keys) {
     const u16 p = keys->pressed;
-    if (!ArmBtlActorTapTimers(&work->tapTimers[0], p, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT, 13))
-        ArmBtlActorTapTimers(&work->tapTimers[2], p, KELDAN_KEY_UP, KELDAN_KEY_DOWN, 13);
+    if (!ArmBtlActorTapTimers(&work->tapTimers[0], p, BTL_ACTOR_KEY_LEFT, BTL_ACTOR_KEY_RIGHT, 13))
+        ArmBtlActorTapTimers(&work->tapTimers[2], p, BTL_ACTOR_KEY_UP, BTL_ACTOR_KEY_DOWN, 13);
     for (u8& t : work->tapTimers)
         if (t) t--;
 }
@@ -323,21 +327,21 @@ static void FollowPlatformOrFall(BtlDorranWork* work, BtlWork* side, bool overPl
     if (work->state == BTL_DORRAN_STATE_DARK_AIRBORNE) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LAND);
 }
 
-static void UpdatePhysics(BtlDorranWork* work, const KeldanKeys* keys) {
+static void UpdatePhysics(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
-    if (a->badStatus != BAD_STATUS_BIND) MoveBtlActorByAngle(work, gBtlDorranSpec);
+    if (a->badStatus != BAD_STATUS_BIND) MoveBtlActorByAngle(work, gBtlDorranTraits);
     TouchColliders(work);
     if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ApplyBattleBounds(&a->x, &a->y, &a->z, &a->floorZ);
     bool overPlatform;
     const s32 ground = FallBtlActor(work, &overPlatform);
     FollowPlatformOrFall(work, side, overPlatform, ground);
     DecayBtlActorKnockback(work);
-    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlDorranSpec);
+    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlDorranTraits);
 }
 
-static void RunState(BtlDorranWork* work, const KeldanKeys* keys) {
+static void RunState(BtlDorranWork* work, const BtlActorKeys* keys) {
     RunBtlActorStateFrame(work, [&] {
         if (!RunBtlDorranDarkState(work, keys)) RunBtlDorranState(work, keys);
     });
@@ -349,8 +353,8 @@ static u8 task_btl_dorran_1(void* p, Task*) {
     BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
     const s16 pointsBefore = gBtlWork->darkPoints;
-    const u32 stateBefore = BeginBtlActorFrame(work, gBtlDorranSpec, BreakOffAtBattleEnd);
-    const KeldanKeys keys = ReadBtlActorKeys(a, work->sioKeysA, work->tapTimers);
+    const u32 stateBefore = BeginBtlActorFrame(work, gBtlDorranTraits, BreakOffAtBattleEnd);
+    const BtlActorKeys keys = ReadBtlActorKeys(a, work->sioKeysA, work->tapTimers);
 
     if (work->state != BTL_DORRAN_STATE_ESCAPE && (side->flags & BTL_FLAG_ESCAPED)) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_ESCAPE);
@@ -385,7 +389,7 @@ static u8 task_btl_dorran_1(void* p, Task*) {
         SetBtlDorranAnimation(work, work->state == BTL_DORRAN_STATE_CARD_BROKEN ? 9 : 14, 0);
         ReturnBtlActorToOrigin(work);
     }
-    EndBtlActorFrame(work, stateBefore, gBtlDorranSpec);
+    EndBtlActorFrame(work, stateBefore, gBtlDorranTraits);
     if (gBtlWork->darkPoints != pointsBefore) TraceBtlDorran("dark points %d", gBtlWork->darkPoints);
     return 1;
 }

@@ -159,7 +159,7 @@ static_assert(sizeof(BtlDrawInfo) == 48);
 static_assert(offsetof(BtlDorranWork, actor) % 4 == 0);
 
 extern const TaskDesc gTaskDescBtlDorran;
-extern const BtlActorSpec gBtlDorranSpec;
+extern const BtlActorTraits gBtlDorranTraits;
 
 // Shared by the actor's files.
 void SetBtlDorranState(BtlDorranWork* work, u32 state);  // also clears the action flags
@@ -183,9 +183,9 @@ void LoseBtlDorranEffectCounts(BtlDorranWork* work);  // per-attack enemy-card e
 void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held);
 void StartBtlDorranCombo(BtlDorranWork* work);
 u16 GetBtlDorranComboType(BtlDorranWork* work);
-void RunBtlDorranState(BtlDorranWork* work, const KeldanKeys* keys);
+void RunBtlDorranState(BtlDorranWork* work, const BtlActorKeys* keys);
 void EnterBtlDorranFrozen(BtlDorranWork* work);
-void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys);
+void SteerBtlDorranInAir(BtlDorranWork* work, const BtlActorKeys* keys);
 void StartBtlDorranCardMove(BtlDorranWork* work, s32 move);  // the card action's move table
 
 // Dark form.
@@ -195,7 +195,7 @@ void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held);
 BtlObj* FindHighestEnemy();
 BtlObj* PickBtlDorranTarget(BtlDorranWork* work);
 void StartBtlDorranDarkSlash(BtlDorranWork* work);
-u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys);  // 1 when the state is a dark one
+u8 RunBtlDorranDarkState(BtlDorranWork* work, const BtlActorKeys* keys);  // 1 when the state is a dark one
 void SaveBtlDorranAfterimage(BtlDorranWork* work, BtlDrawInfo* out);
 void DrawBtlDorranAfterimage(BtlDorranWork* work, const BtlDrawInfo* info);
 

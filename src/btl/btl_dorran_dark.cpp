@@ -165,14 +165,14 @@ void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held) {
         u16 keys;
         u8 angle;
     } kDirections[8] = {
-        {KELDAN_KEY_UP | KELDAN_KEY_RIGHT, 32}, {KELDAN_KEY_DOWN | KELDAN_KEY_RIGHT, 96},
-        {KELDAN_KEY_DOWN | KELDAN_KEY_LEFT, 160}, {KELDAN_KEY_UP | KELDAN_KEY_LEFT, 224},
-        {KELDAN_KEY_UP, 0}, {KELDAN_KEY_RIGHT, 64}, {KELDAN_KEY_DOWN, 128}, {KELDAN_KEY_LEFT, 192},
+        {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_RIGHT, 32}, {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_RIGHT, 96},
+        {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_LEFT, 160}, {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_LEFT, 224},
+        {BTL_ACTOR_KEY_UP, 0}, {BTL_ACTOR_KEY_RIGHT, 64}, {BTL_ACTOR_KEY_DOWN, 128}, {BTL_ACTOR_KEY_LEFT, 192},
     };
     for (const auto& d : kDirections) {
         if ((held & d.keys) != d.keys) continue;
-        if (d.keys & KELDAN_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-        if (d.keys & KELDAN_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
+        if (d.keys & BTL_ACTOR_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        if (d.keys & BTL_ACTOR_KEY_LEFT) work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
         work->angle = d.angle;
         SetBtlDorranAnimation(work, 13, ANIM_FLAG_LOOP);
         if (BtlActorAnimNewFrame(work)) {
@@ -190,19 +190,19 @@ void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held) {
 }
 
 // The double taps of the dark form: a dash back (left/right) or up/down.
-static bool TryDarkDash(BtlDorranWork* work, const KeldanKeys* keys) {
+static bool TryDarkDash(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     const u16 p = keys->pressed;
-    if ((p & KELDAN_KEY_LEFT) && work->tapTimers[0]) {
+    if ((p & BTL_ACTOR_KEY_LEFT) && work->tapTimers[0]) {
         a->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH);
-    } else if ((p & KELDAN_KEY_RIGHT) && work->tapTimers[1]) {
+    } else if ((p & BTL_ACTOR_KEY_RIGHT) && work->tapTimers[1]) {
         a->flags |= BTLOBJ_FLAG_FACING_LEFT;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH);
-    } else if ((p & KELDAN_KEY_UP) && work->tapTimers[2]) {
+    } else if ((p & BTL_ACTOR_KEY_UP) && work->tapTimers[2]) {
         work->flags |= BTL_DORRAN_FLAG_DASH_UP;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH_VERTICAL);
-    } else if ((p & KELDAN_KEY_DOWN) && work->tapTimers[3]) {
+    } else if ((p & BTL_ACTOR_KEY_DOWN) && work->tapTimers[3]) {
         work->flags &= u16(~BTL_DORRAN_FLAG_DASH_UP);
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_DASH_VERTICAL);
     } else {
@@ -211,7 +211,7 @@ static bool TryDarkDash(BtlDorranWork* work, const KeldanKeys* keys) {
     return true;
 }
 
-static void StateDarkIdle(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateDarkIdle(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     SetBtlActorPassThrough(work, false);
@@ -222,20 +222,20 @@ static void StateDarkIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (TryDarkDash(work, keys)) return;
     UpdateBtlDorranDarkWalk(work, keys->held);
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         PlaySong(work->groundSongs[2]);
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_JUMP);
     }
 }
 
-static void StateDarkJump(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateDarkJump(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
         SetBtlDorranAnimation(work, 15, 0);
-        if (!(keys->held & KELDAN_KEY_DPAD)) work->angle = BtlActorFacingLeft(work) ? 192 : 64;
+        if (!(keys->held & BTL_ACTOR_KEY_DPAD)) work->angle = BtlActorFacingLeft(work) ? 192 : 64;
         work->speed /= 2;
     }
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LEAP);
         return;
     }
@@ -246,26 +246,26 @@ static void StateDarkJump(BtlDorranWork* work, const KeldanKeys* keys) {
     EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_AIRBORNE);
 }
 
-static void StateDarkAirborne(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateDarkAirborne(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
     SetBtlDorranAnimation(work, JumpAnim(work), 0);
-    if (work->vz < 0 && !(keys->held & KELDAN_KEY_B)) work->vz += 64;
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (work->vz < 0 && !(keys->held & BTL_ACTOR_KEY_B)) work->vz += 64;
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_LEAP);
         return;
     }
     SteerBtlDorranInAir(work, keys);
 }
 
-static void StateDarkLand(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateDarkLand(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
         PlaySong(work->groundSongs[3]);
         SetBtlDorranAnimation(work, 19, 0);
         return;
     }
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         PlaySong(work->groundSongs[2]);
         BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_JUMP);
@@ -275,7 +275,7 @@ static void StateDarkLand(BtlDorranWork* work, const KeldanKeys* keys) {
     if (BtlActorAnimEnded(work)) EnterBtlDorranState(work, BTL_DORRAN_STATE_DARK_IDLE);
 }
 
-static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vertical) {
+static void StateDarkDash(BtlDorranWork* work, const BtlActorKeys* keys, bool vertical) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
@@ -298,8 +298,8 @@ static void StateDarkDash(BtlDorranWork* work, const KeldanKeys* keys, bool vert
         if (!OnGround(work)) {
             const s32 d = vertical ? 640 : 384;
             s32* axis = vertical ? &a->x : &a->y;
-            if (keys->held & KELDAN_KEY_UP) *axis -= d;
-            if (keys->held & KELDAN_KEY_DOWN) *axis += d;
+            if (keys->held & BTL_ACTOR_KEY_UP) *axis -= d;
+            if (keys->held & BTL_ACTOR_KEY_DOWN) *axis += d;
         }
         return;
     }
@@ -789,14 +789,14 @@ static void StateDarkLimitFinish(BtlDorranWork* work) {
 
 // ---------------------------------------------------------------------------
 
-static void StateDarkDashSideways(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, false); }
-static void StateDarkDashVertical(BtlDorranWork* work, const KeldanKeys* keys) { StateDarkDash(work, keys, true); }
+static void StateDarkDashSideways(BtlDorranWork* work, const BtlActorKeys* keys) { StateDarkDash(work, keys, false); }
+static void StateDarkDashVertical(BtlDorranWork* work, const BtlActorKeys* keys) { StateDarkDash(work, keys, true); }
 
 // The dark form's states: one handler a row, given the keys where the state steers.
 static const struct {
     u32 state;
     void (*run)(BtlDorranWork*);
-    void (*steer)(BtlDorranWork*, const KeldanKeys*);
+    void (*steer)(BtlDorranWork*, const BtlActorKeys*);
 } kDarkStates[] = {
     {BTL_DORRAN_STATE_DARK_MODE_START, StateDarkModeStart, nullptr},
     {BTL_DORRAN_STATE_DARK_MODE_TRANSFORM, StateDarkModeTransform, nullptr},
@@ -828,7 +828,7 @@ static const struct {
     {BTL_DORRAN_STATE_DARK_LUNGE_SLASH, StateDarkLungeSlash, nullptr},
 };
 
-u8 RunBtlDorranDarkState(BtlDorranWork* work, const KeldanKeys* keys) {
+u8 RunBtlDorranDarkState(BtlDorranWork* work, const BtlActorKeys* keys) {
     for (const auto& s : kDarkStates) {
         if (s.state != work->state) continue;
         if (s.run)

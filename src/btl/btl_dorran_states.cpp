@@ -168,10 +168,10 @@ static const BtlActorGait kGait = {0, -1, 512, 768, true};
 void UpdateBtlDorranWalk(BtlDorranWork* work, u16 held) { UpdateBtlActorWalk(work, held, kGait); }
 
 // A double tap left or right (the second press while the first one's window runs).
-static bool TryDodge(BtlDorranWork* work, const KeldanKeys* keys) {
-    if ((keys->pressed & KELDAN_KEY_LEFT) && work->tapTimers[0])
+static bool TryDodge(BtlDorranWork* work, const BtlActorKeys* keys) {
+    if ((keys->pressed & BTL_ACTOR_KEY_LEFT) && work->tapTimers[0])
         work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-    else if ((keys->pressed & KELDAN_KEY_RIGHT) && work->tapTimers[1])
+    else if ((keys->pressed & BTL_ACTOR_KEY_RIGHT) && work->tapTimers[1])
         work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
     else
         return false;
@@ -186,7 +186,7 @@ static void StateEnter(BtlDorranWork* work) {
     RunBtlActorEntrance(work, 70, 11, 0, false);
 }
 
-static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateIdle(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     SetBtlActorPassThrough(work, false);
@@ -196,32 +196,32 @@ static void StateIdle(BtlDorranWork* work, const KeldanKeys* keys) {
     }
     if (TryDodge(work, keys)) return;
     UpdateBtlDorranWalk(work, keys->held);
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         PlaySong(work->groundSongs[2]);
         EnterBtlDorranState(work, BTL_DORRAN_STATE_JUMP);
     }
 }
 
-static void StateJump(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateJump(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     RunBtlActorJump(work, keys, -1664, BTL_DORRAN_STATE_AIRBORNE);
 }
 
 // Air control shared by the normal and dark airborne states.
-void SteerBtlDorranInAir(BtlDorranWork* work, const KeldanKeys* keys) { SteerBtlActorInAir(work, keys->held, 512); }
+void SteerBtlDorranInAir(BtlDorranWork* work, const BtlActorKeys* keys) { SteerBtlActorInAir(work, keys->held, 512); }
 
-static void StateAirborne(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateAirborne(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     RunBtlActorAirborne(work, keys, 0, 512);
 }
 
-static void StateLand(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateLand(BtlDorranWork* work, const BtlActorKeys* keys) {
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
         BeginBtlActorLanding(work);
         return;
     }
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         PlaySong(work->groundSongs[2]);
         BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
         EnterBtlDorranState(work, BTL_DORRAN_STATE_JUMP);
@@ -232,7 +232,7 @@ static void StateLand(BtlDorranWork* work, const KeldanKeys* keys) {
     if (work->stateTimer > 6) EnterBtlDorranState(work, BTL_DORRAN_STATE_IDLE);
 }
 
-static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateDodge(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlDorranCameraOnTarget(work);
     if (work->stateTimer == 0) {
@@ -254,8 +254,8 @@ static void StateDodge(BtlDorranWork* work, const KeldanKeys* keys) {
         ApproachValue(&work->dashSpeed, 0, work->steps);
         work->steps--;
         if (a->z < a->groundZ) {
-            if (keys->held & KELDAN_KEY_UP) a->y -= 384;
-            if (keys->held & KELDAN_KEY_DOWN) a->y += 384;
+            if (keys->held & BTL_ACTOR_KEY_UP) a->y -= 384;
+            if (keys->held & BTL_ACTOR_KEY_DOWN) a->y += 384;
         }
         return;
     }
@@ -336,7 +336,7 @@ static void StateHurt(BtlDorranWork* work, u16 anim, u32 next) {
     SetBtlDorranState(work, next);
 }
 
-static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, u32 next) {
+static void StateStunned(BtlDorranWork* work, const BtlActorKeys* keys, u16 anim, u32 next) {
     BtlObj* a = &work->actor;
     FocusBtlActorCameraOf(work);
     if (work->stateTimer == 0) {
@@ -347,7 +347,7 @@ static void StateStunned(BtlDorranWork* work, const KeldanKeys* keys, u16 anim, 
     } else if (BtlActorAnimEnded(work)) {
         a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     }
-    if ((keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) && a->badStatusTimer > 0) a->badStatusTimer--;
+    if ((keys->pressed & (BTL_ACTOR_KEY_A | BTL_ACTOR_KEY_B | BTL_ACTOR_KEY_DPAD)) && a->badStatusTimer > 0) a->badStatusTimer--;
     if (a->badStatus != BAD_STATUS_STUN) SetBtlDorranState(work, next);
 }
 
@@ -480,7 +480,7 @@ void EnterBtlDorranFrozen(BtlDorranWork* work) {
     EnterBtlDorranState(work, BTL_DORRAN_STATE_FROZEN);
 }
 
-static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
+static void StateFrozen(BtlDorranWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
         ShakeBtlActorIce(work, keys, a->z >= a->groundZ);
@@ -496,7 +496,7 @@ static void StateFrozen(BtlDorranWork* work, const KeldanKeys* keys) {
 
 // ---------------------------------------------------------------------------
 
-void RunBtlDorranState(BtlDorranWork* work, const KeldanKeys* keys) {
+void RunBtlDorranState(BtlDorranWork* work, const BtlActorKeys* keys) {
     const bool dark = BtlDorranIsDark();
     switch (work->state) {
         case BTL_DORRAN_STATE_ENTER: StateEnter(work); break;

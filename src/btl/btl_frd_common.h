@@ -4,8 +4,10 @@
 // once over the work blocks' common field names.
 #include "btl/btl_attack.h"
 #include "btl/btl_frd.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_hud.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_smn_common.h"
+#include "btl/btl_work.h"
 #include "btl_frd_anims.h"
 #include "game_state.h"
 

@@ -2,6 +2,7 @@
 // (fire, blizzard, thunder or gravity), somersaulting in front of its owner
 // before each further one.
 #include "btl/btl_frd_common.h"
+#include "btl/btl_hud_tasks.h"
 #include "random.h"
 
 #define GRIMSBY_WORLD 6

@@ -2,6 +2,7 @@
 // swoops back and forth after the lock-on target for two, four or eight
 // seconds, leaving sparkles, and flies off.
 #include "btl/btl_frd_common.h"
+#include "btl/btl_hud_tasks.h"
 #include "fade.h"
 
 #define LARK_WORLD 7

@@ -3,6 +3,7 @@
 // runs around the arena wrapped in a flame.
 #include "bg_anim.h"
 #include "btl/btl_frd_common.h"
+#include "btl/btl_hud_tasks.h"
 #include "main.h"
 #include "random.h"
 

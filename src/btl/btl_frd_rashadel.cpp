@@ -1,6 +1,7 @@
 // The street thief friend (first world): drops in, follows its owner and
 // slashes ahead of it for two, four or eight seconds.
 #include "btl/btl_frd_common.h"
+#include "btl/btl_hud_tasks.h"
 
 #define RASHADEL_WORLD 1
 #define RASHADEL_AHEAD_OF_OWNER (40 * FRD_PX)

@@ -7,8 +7,11 @@
 
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_frd.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_smn.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "btl_keldan_anims.h"
 #include "fade.h"
 #include "game_state.h"
@@ -21,7 +24,7 @@
 void TraceBtlKeldan(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    TraceBtlActorV(gBtlKeldanSpec.traceName, format, args);
+    TraceBtlActorV(gBtlKeldanTraits.traceName, format, args);
     va_end(args);
 }
 
@@ -46,19 +49,19 @@ void SetBtlKeldanStateNoReset(BtlKeldanWork* work, u32 state) {
 void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags) {
     if (index >= KELDAN_ANIM_COUNT) return;
     const KeldanAnimRef& ref = gKeldanAnims[index];
-    ChangeBtlActorAnimationOf(work, gKeldanAnimSets[ref.set], ref.animId, flags, gBtlKeldanSpec);
+    ChangeBtlActorAnimationOf(work, gKeldanAnimSets[ref.set], ref.animId, flags, gBtlKeldanTraits);
 }
 
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags) {
-    SetBtlActorDirAnimationFrom(work, gKeldanDirSets, KELDAN_DIR_COLUMNS, KELDAN_DIR_ROWS, row, flags, gBtlKeldanSpec);
+    SetBtlActorDirAnimationFrom(work, gKeldanDirSets, KELDAN_DIR_COLUMNS, KELDAN_DIR_ROWS, row, flags, gBtlKeldanTraits);
 }
 
-void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanSpec); }
+void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanTraits); }
 BtlObj* PickBtlKeldanTarget(BtlKeldanWork* work) { return PickBtlPlayableTarget(work->mainSide); }
 BtlObj* GetBtlKeldanActiveOpponent(BtlKeldanWork* work) { return GetBtlActorActiveOpponent(work->mainSide); }
 
 void FocusBtlKeldanCameraOnTarget(BtlKeldanWork* work) {
-    FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlKeldanSpec);
+    FocusBtlActorCameraOnTarget(&work->actor, work->mainSide, gBtlKeldanTraits);
 }
 
 // Follows the effect at the main side's body.
@@ -127,7 +130,7 @@ static void task_btl_keldan_0(void* p, const void* argp) {
     work->state = work->nextState = BTL_KELDAN_STATE_ENTER;
     work->breakAnim = 2;
     work->scaleX = work->scaleY = 256;
-    work->groundSongs = GetBtlActorGroundSongs(gBtlKeldanSpec);
+    work->groundSongs = GetBtlActorGroundSongs(gBtlKeldanTraits);
     StartBtlActorTasks(&work->tasks, a, "player's");
 }
 
@@ -157,20 +160,20 @@ static void BreakOffAtBattleEnd(BtlKeldanWork* work) {
     BtlActorSideOf(work)->flags |= BTL_FLAG_DISMISS_SUMMONS;
 }
 
-static KeldanKeys ReadKeys(BtlKeldanWork* work) {
-    KeldanKeys k = ReadBtlActorKeys(&work->actor, work->sioKeysA, work->tapTimers);
+static BtlActorKeys ReadKeys(BtlKeldanWork* work) {
+    BtlActorKeys k = ReadBtlActorKeys(&work->actor, work->sioKeysA, work->tapTimers);
     // The tutorial's locks (alike for both directions, so the confusion swap does not change them).
     const BtlWork* w = gBtlWork;
     if (!(w->flags & BTL_FLAG_TUTORIAL)) return k;
     if (w->flags & BTL_FLAG_TUTORIAL_LOCK_ACTOR) {
         k.pressed = 0;
-        k.held &= u16(~(KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD));
+        k.held &= u16(~(BTL_ACTOR_KEY_A | BTL_ACTOR_KEY_B | BTL_ACTOR_KEY_DPAD));
     }
-    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_JUMP) k.pressed &= u16(~KELDAN_KEY_B);
-    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_DODGE) k.pressed &= u16(~(KELDAN_KEY_LEFT | KELDAN_KEY_RIGHT));
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_JUMP) k.pressed &= u16(~BTL_ACTOR_KEY_B);
+    if (w->flags & BTL_FLAG_TUTORIAL_LOCK_DODGE) k.pressed &= u16(~(BTL_ACTOR_KEY_LEFT | BTL_ACTOR_KEY_RIGHT));
     if (w->flags & BTL_FLAG_TUTORIAL_LOCK_USE) {
-        k.pressed &= u16(~KELDAN_KEY_A);
-        k.held &= u16(~KELDAN_KEY_A);
+        k.pressed &= u16(~BTL_ACTOR_KEY_A);
+        k.held &= u16(~BTL_ACTOR_KEY_A);
     }
     return k;
 }
@@ -393,7 +396,7 @@ static void StartCardAction(BtlKeldanWork* work) {
 
 // ---------------------------------------------------------------------------
 
-static void RunState(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void RunState(BtlKeldanWork* work, const BtlActorKeys* keys) {
     RunBtlActorStateFrame(work, [&] {
         if (work->state == BTL_KELDAN_STATE_COMBO)
             UpdateBtlKeldanCombo(work);
@@ -407,8 +410,8 @@ static u8 task_btl_keldan_1(void* p, Task*) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     if (!side) return 1;
-    const u32 stateBefore = BeginBtlActorFrame(work, gBtlKeldanSpec, BreakOffAtBattleEnd);
-    const KeldanKeys keys = ReadKeys(work);
+    const u32 stateBefore = BeginBtlActorFrame(work, gBtlKeldanTraits, BreakOffAtBattleEnd);
+    const BtlActorKeys keys = ReadKeys(work);
 
     if ((side->flags & BTL_FLAG_ESCAPED) && work->state != BTL_KELDAN_STATE_ESCAPE) {
         EnterBtlKeldanState(work, BTL_KELDAN_STATE_ESCAPE);
@@ -444,7 +447,7 @@ static u8 task_btl_keldan_1(void* p, Task*) {
         SetBtlKeldanAnimation(work, u16(47 + work->breakAnim), 0);
         ReturnBtlActorToOrigin(work);
     }
-    EndBtlActorFrame(work, stateBefore, gBtlKeldanSpec);
+    EndBtlActorFrame(work, stateBefore, gBtlKeldanTraits);
     return 1;
 }
 

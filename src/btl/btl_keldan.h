@@ -180,7 +180,7 @@ static_assert(offsetof(BtlKeldanWork, moveParam) == 412);
 static_assert(sizeof(BtlKeldanWork) == 440);
 
 extern const TaskDesc gTaskDescBtlKeldan;
-extern const BtlActorSpec gBtlKeldanSpec;
+extern const BtlActorTraits gBtlKeldanTraits;
 
 // Shared by the actor's files.
 // Enter a state (counters from 0); Set also clears the action flags.
@@ -211,12 +211,12 @@ u16 GetBtlKeldanComboType(BtlKeldanWork* work);
 void UpdateBtlKeldanCombo(BtlKeldanWork* work);
 
 // States that are not card moves, and the physics tail.
-void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys);
-void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys);
+void RunBtlKeldanState(BtlKeldanWork* work, const BtlActorKeys* keys);
+void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const BtlActorKeys* keys);
 
 // Card moves other than combos: 1 when the state is one of theirs (and was run).
-u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const KeldanKeys* keys);
-u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const KeldanKeys* keys);
+u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const BtlActorKeys* keys);
+u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const BtlActorKeys* keys);
 // The card action's second half: the move table's state for a resolved move
 // id (IDLE with the action flags cleared for none), facing the target.
 void StartBtlKeldanCardMove(BtlKeldanWork* work, s32 move);

@@ -5,12 +5,13 @@
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_keldan.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_smn.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "card/card_request.h"
-#include "fade.h"
 #include "engine_math.h"
+#include "fade.h"
 #include "lib/m4a.h"
 #include "port/port.h"
 
@@ -236,7 +237,7 @@ static void UpdateReturnLand(BtlKeldanWork* work) {
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
-u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const KeldanKeys*) {
+u8 RunBtlKeldanMagicState(BtlKeldanWork* work, const BtlActorKeys*) {
     const u32 s = work->state;
     const bool flight = s >= BTL_KELDAN_STATE_SUMMON_EXIT && s <= BTL_KELDAN_STATE_SUMMON_RETURN_LAND;
     const bool cast = (s >= BTL_KELDAN_STATE_FIRE && s <= BTL_KELDAN_STATE_ITEM) || s == BTL_KELDAN_STATE_SUMMON ||

@@ -4,10 +4,12 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_effect.h"
+#include "btl/btl_hud_tasks.h"
 #include "btl/btl_keldan.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_raid.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"
 #include "card/card_request.h"
 #include "engine_math.h"
 #include "fade.h"
@@ -78,7 +80,7 @@ static void Heal(BtlObj* o, s32 amount) {
 
 // ---------------------------------------------------------------------------
 
-static void DashChain(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void DashChain(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     const u16 t = work->stateTimer;
     const bool finale = work->comboCount > 5;
@@ -104,8 +106,8 @@ static void DashChain(BtlKeldanWork* work, const KeldanKeys* keys) {
         a->x += F(work, 1280);
         const s32 r = Box(work, finale ? 85 : 84, 9472, 16, 16, 32);
         if (r == 1) Song(503);
-        if (keys->held & KELDAN_KEY_UP) a->y -= 384;
-        if (keys->held & KELDAN_KEY_DOWN) a->y += 384;
+        if (keys->held & BTL_ACTOR_KEY_UP) a->y -= 384;
+        if (keys->held & BTL_ACTOR_KEY_DOWN) a->y += 384;
         if (r == 2) {
             Undim();
             SetBtlKeldanState(work, BTL_KELDAN_STATE_GUARDED);
@@ -114,7 +116,7 @@ static void DashChain(BtlKeldanWork* work, const KeldanKeys* keys) {
             return;
         }
     }
-    if (t > 38 && (keys->pressed & KELDAN_KEY_A) && work->comboCount <= 5) {
+    if (t > 38 && (keys->pressed & BTL_ACTOR_KEY_A) && work->comboCount <= 5) {
         // The next dash, the other way.
         a->flags ^= BTLOBJ_FLAG_FACING_LEFT;
         work->comboCount++;
@@ -305,7 +307,7 @@ static void HoverHover(BtlKeldanWork* work) {
         EnterBtlKeldanState(work, IsWaterSpray(work) ? BTL_KELDAN_STATE_WATER_SPRAY_FIRE : BTL_KELDAN_STATE_HOVER_SHOT_CHARGE);
 }
 
-static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void HoverCharge(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlActorCameraOf(work);
     work->vz = 0;
@@ -315,12 +317,12 @@ static void HoverCharge(BtlKeldanWork* work, const KeldanKeys* keys) {
         BgFxStartRagnarokCharge(a->x + F(work, 10240), a->y, a->z - 6144);
     }
     BgFxSetPosition(a->x + F(work, 10240), a->y, a->z - 6144);
-    if (keys->held & KELDAN_KEY_LEFT) a->x -= 640;
-    if (keys->held & KELDAN_KEY_RIGHT) a->x += 640;
+    if (keys->held & BTL_ACTOR_KEY_LEFT) a->x -= 640;
+    if (keys->held & BTL_ACTOR_KEY_RIGHT) a->x += 640;
     Bob(work);
-    if (keys->held & KELDAN_KEY_UP) a->y -= 320;
-    if (keys->held & KELDAN_KEY_DOWN) a->y += 320;
-    const bool fire = (work->stateTimer >= 10 && (keys->pressed & KELDAN_KEY_A)) || work->stateTimer >= 121;
+    if (keys->held & BTL_ACTOR_KEY_UP) a->y -= 320;
+    if (keys->held & BTL_ACTOR_KEY_DOWN) a->y += 320;
+    const bool fire = (work->stateTimer >= 10 && (keys->pressed & BTL_ACTOR_KEY_A)) || work->stateTimer >= 121;
     if (!fire) return;
     BgFxStartRagnarokShot(a->x + F(work, 10240), a->y, a->z - 6144, BtlKeldanFacingLeft(work));
     a->originX = a->x;
@@ -526,7 +528,7 @@ static void SlideDash(BtlKeldanWork* work) {
     EnterBtlKeldanState(work, BTL_KELDAN_STATE_SLIDE_DASH_SLIDE);
 }
 
-static void SlideDashSlide(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void SlideDashSlide(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
@@ -534,8 +536,8 @@ static void SlideDashSlide(BtlKeldanWork* work, const KeldanKeys* keys) {
         EnableBtlKeldanPassThrough(work);
     }
     a->x += F(work, work->moveParam);
-    if (keys->held & KELDAN_KEY_UP) a->y -= 384;
-    if (keys->held & KELDAN_KEY_DOWN) a->y += 384;
+    if (keys->held & BTL_ACTOR_KEY_UP) a->y -= 384;
+    if (keys->held & BTL_ACTOR_KEY_DOWN) a->y += 384;
     if (Box(work, 94, 6400, 10, 12, 12) == 1) Song(503);
     if (work->stateTimer <= 19) return;
     DisableBtlKeldanPassThrough(work);
@@ -708,7 +710,7 @@ static void Quake(BtlKeldanWork* work) {
 }
 
 // Sync, holy and tornado: a cast on frame 27, then the recover when the effect is over.
-static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void CastThenRecover(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     if (AirborneWait(work)) return;
     const u16 t = work->stateTimer;
@@ -738,10 +740,10 @@ static void CastThenRecover(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (s == BTL_KELDAN_STATE_TORNADO) {
         // The player steers the tornado.
         FocusBtlKeldanCameraOnBgFx(work);
-        if (keys->held & KELDAN_KEY_LEFT) BgFxAddPosition(-256, 0, 0);
-        if (keys->held & KELDAN_KEY_RIGHT) BgFxAddPosition(256, 0, 0);
-        if (keys->held & KELDAN_KEY_UP) BgFxAddPosition(0, -128, 0);
-        if (keys->held & KELDAN_KEY_DOWN) BgFxAddPosition(0, 128, 0);
+        if (keys->held & BTL_ACTOR_KEY_LEFT) BgFxAddPosition(-256, 0, 0);
+        if (keys->held & BTL_ACTOR_KEY_RIGHT) BgFxAddPosition(256, 0, 0);
+        if (keys->held & BTL_ACTOR_KEY_UP) BgFxAddPosition(0, -128, 0);
+        if (keys->held & BTL_ACTOR_KEY_DOWN) BgFxAddPosition(0, 128, 0);
     }
     if (BgFxIsActive()) return;
     if (s == BTL_KELDAN_STATE_TORNADO) m4aSongNumStop(666);
@@ -909,7 +911,7 @@ static void ConfuseOrBind(BtlKeldanWork* work) {
     if (work->timer == 0) Recover(work);
 }
 
-u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const KeldanKeys* keys) {
+u8 RunBtlKeldanSleightState(BtlKeldanWork* work, const BtlActorKeys* keys) {
     switch (work->state) {
         case BTL_KELDAN_STATE_DASH_CHAIN: DashChain(work, keys); break;
         case BTL_KELDAN_STATE_RAID: Raid(work); break;

@@ -26,10 +26,10 @@ static const BtlActorGait kGait = {1, -1, 614, 1024, false};
 void UpdateBtlKeldanWalk(BtlKeldanWork* work, u16 held) { UpdateBtlActorWalk(work, held, kGait); }
 
 // A double tap (the second press while the first one's window runs).
-static bool TryDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
-    if ((keys->pressed & KELDAN_KEY_LEFT) && work->tapTimers[0])
+static bool TryDodge(BtlKeldanWork* work, const BtlActorKeys* keys) {
+    if ((keys->pressed & BTL_ACTOR_KEY_LEFT) && work->tapTimers[0])
         work->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-    else if ((keys->pressed & KELDAN_KEY_RIGHT) && work->tapTimers[1])
+    else if ((keys->pressed & BTL_ACTOR_KEY_RIGHT) && work->tapTimers[1])
         work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
     else
         return false;
@@ -44,7 +44,7 @@ static void StateEnter(BtlKeldanWork* work) {
     RunBtlActorEntrance(work, 30, 0, 1, true);
 }
 
-static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateIdle(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     DisableBtlKeldanPassThrough(work);
     if (work->actor.z < work->actor.groundZ) {
@@ -63,30 +63,30 @@ static void StateIdle(BtlKeldanWork* work, const KeldanKeys* keys) {
     }
     if (TryDodge(work, keys)) return;
     UpdateBtlKeldanWalk(work, keys->held);
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         PlaySong(work->groundSongs[2]);
         EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_JUMP, BTL_KELDAN_STATE_SUMMON_JUMP));
     }
 }
 
-static void StateJump(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateJump(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     RunBtlActorJump(work, keys, -1344, Pick(work, BTL_KELDAN_STATE_AIRBORNE, BTL_KELDAN_STATE_SUMMON_AIRBORNE));
 }
 
-static void StateAirborne(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateAirborne(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     RunBtlActorAirborne(work, keys, ANIM_FLAG_LOOP, 614);
 }
 
-static void StateLand(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateLand(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     if (work->stateTimer == 0) {
         BeginBtlActorLanding(work);
         gBtlWork->flags |= BTL_FLAG_TUTORIAL_JUMPED;
         return;
     }
-    if (keys->pressed & KELDAN_KEY_B) {
+    if (keys->pressed & BTL_ACTOR_KEY_B) {
         // The take-off comes sooner: the crouch of the jump's first frame is skipped.
         PlaySong(work->groundSongs[2]);
         BtlActorSideOf(work)->flags |= BTL_FLAG_PLAYER_AIRBORNE;
@@ -99,7 +99,7 @@ static void StateLand(BtlKeldanWork* work, const KeldanKeys* keys) {
     if (work->stateTimer >= 7) EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_IDLE, BTL_KELDAN_STATE_SUMMON_IDLE));
 }
 
-static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateDodge(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlKeldanCameraOnTarget(work);
     BtlObj* a = &work->actor;
     const bool plain = work->state == BTL_KELDAN_STATE_DODGE;
@@ -123,8 +123,8 @@ static void StateDodge(BtlKeldanWork* work, const KeldanKeys* keys) {
             ApproachValue(&work->moveParam, 0, work->steps);
             work->steps--;
             if (BtlKeldanInAir(work)) {
-                if (keys->held & KELDAN_KEY_UP) a->y -= 384;
-                if (keys->held & KELDAN_KEY_DOWN) a->y += 384;
+                if (keys->held & BTL_ACTOR_KEY_UP) a->y -= 384;
+                if (keys->held & BTL_ACTOR_KEY_DOWN) a->y += 384;
             }
             if (work->steps == 0) {
                 DisableBtlKeldanPassThrough(work);
@@ -215,7 +215,7 @@ static void StateEndBattle(BtlKeldanWork* work) {
     RunBtlActorEndBattle(work);
 }
 
-static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateStunned(BtlKeldanWork* work, const BtlActorKeys* keys) {
     FocusBtlActorCameraOf(work);
     BtlObj* a = &work->actor;
     if (work->stateTimer == 0) {
@@ -225,7 +225,7 @@ static void StateStunned(BtlKeldanWork* work, const KeldanKeys* keys) {
     }
     if (work->stateTimer > 0 && BtlActorAnimEnded(work)) a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     // Mashing shortens the stun.
-    if (keys->pressed & (KELDAN_KEY_A | KELDAN_KEY_B | KELDAN_KEY_DPAD)) a->badStatusTimer--;
+    if (keys->pressed & (BTL_ACTOR_KEY_A | BTL_ACTOR_KEY_B | BTL_ACTOR_KEY_DPAD)) a->badStatusTimer--;
     if (a->badStatus != BAD_STATUS_STUN) SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
@@ -275,7 +275,7 @@ static void StateGravityRecover(BtlKeldanWork* work) {
     SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
-static void StateFrozen(BtlKeldanWork* work, const KeldanKeys* keys) {
+static void StateFrozen(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     if (work->stateTimer <= 285) {
         ShakeBtlActorIce(work, keys, !BtlKeldanInAir(work));
@@ -331,7 +331,7 @@ static void StateRecover(BtlKeldanWork* work) {
     if (BtlActorAnimEnded(work)) EnterBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);
 }
 
-void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys) {
+void RunBtlKeldanState(BtlKeldanWork* work, const BtlActorKeys* keys) {
     if (IsTwin(work) && !(BtlActorSideOf(work)->flags & BTL_FLAG_SUMMON_ACTIVE)) {
         // The friend or summon is gone: the plain state goes on from here.
         SetBtlKeldanStateNoReset(work, work->state - BTL_KELDAN_STATE_SUMMON_IDLE + BTL_KELDAN_STATE_IDLE);
@@ -381,8 +381,8 @@ void RunBtlKeldanState(BtlKeldanWork* work, const KeldanKeys* keys) {
 // ---------------------------------------------------------------------------
 // The physics tail.
 
-static void CountTapTimers(BtlKeldanWork* work, const KeldanKeys* keys) {
-    if (ArmBtlActorTapTimers(work->tapTimers, keys->pressed, KELDAN_KEY_LEFT, KELDAN_KEY_RIGHT, 12)) return;
+static void CountTapTimers(BtlKeldanWork* work, const BtlActorKeys* keys) {
+    if (ArmBtlActorTapTimers(work->tapTimers, keys->pressed, BTL_ACTOR_KEY_LEFT, BTL_ACTOR_KEY_RIGHT, 12)) return;
     for (u8& t : work->tapTimers)
         if (t) t--;
 }
@@ -443,7 +443,7 @@ static void FollowPlatformOrFall(BtlKeldanWork* work, BtlWork* side, bool overPl
     if (work->state == BTL_KELDAN_STATE_SUMMON_AIRBORNE) EnterBtlKeldanState(work, BTL_KELDAN_STATE_SUMMON_LAND);
 }
 
-void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
+void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const BtlActorKeys* keys) {
     BtlObj* a = &work->actor;
     BtlWork* side = BtlActorSideOf(work);
     CountTapTimers(work, keys);
@@ -453,7 +453,7 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
         a->vx = a->vy = 0;
         if (work->vz < 0) work->vz = 768;
     } else {
-        MoveBtlActorByAngle(work, gBtlKeldanSpec);
+        MoveBtlActorByAngle(work, gBtlKeldanTraits);
     }
     TouchColliders(work);
     bool overPlatform;
@@ -462,6 +462,6 @@ void UpdateBtlKeldanPhysics(BtlKeldanWork* work, const KeldanKeys* keys) {
     DecayBtlKnockback(&a->x, &a->vx);
     DecayBtlKnockback(&a->y, &a->vy);
     // Edges bounce; the floor and walls hold even a body that ignores the edges.
-    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlKeldanSpec);
+    if (!(a->flags & BTLOBJ_FLAG_IGNORE_BOUNDS)) ClampBtlActorToArena(work, keys, side, gBtlKeldanTraits);
     ApplyBattleBounds(&a->x, &a->y, &a->z, &a->floorZ);
 }

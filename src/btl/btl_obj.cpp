@@ -1,10 +1,11 @@
 // Battle bodies: the per-frame reaction that turns pending hits into one
 // result, the enemy and boss bodies with their floor-scaled statistics, and
 // the small services the actors and bosses share around hits.
-#include "btl/btl_obj.h"
-
 #include "btl/btl_attack.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_hud.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_work.h"
+#include "card/pickup_card.h"
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"

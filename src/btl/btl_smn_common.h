@@ -3,7 +3,8 @@
 // drawing and destroy, written once over the work blocks' common field names.
 // Positions are 24.8, scales 8.8, angles u8, as in every battle actor.
 #include "btl/btl_effect.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_hud.h"
+#include "btl/btl_obj.h"
 #include "btl/btl_smn.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"

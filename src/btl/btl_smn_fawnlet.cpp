@@ -1,6 +1,7 @@
 // The fawn summon: hops five times dropping healing orbs, or at sleight level
 // stomps from enemy to enemy.
 #include "btl/btl_attack.h"
+#include "btl/btl_prize.h"
 #include "btl/btl_smn_common.h"
 #include "random.h"
 

@@ -11,8 +11,6 @@
 
 BtlWork* gBtlWork;
 BtlWork* gDorranBtlWork;
-// Kept with the save; the game reset clears it.
-u32 gUnk_02039DC0;
 
 BattleClass GetBattleClass(u32 id) {
     if (id <= BATTLE_FORMATION_LAST) return BATTLE_CLASS_FORMATION;

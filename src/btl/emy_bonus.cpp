@@ -7,6 +7,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_form.h"
 #include "btl/btl_phase.h"
+#include "btl/btl_prize.h"
 #include "btl/emy_kind.h"
 #include "btl/emy_kinds.h"
 #include "engine_math.h"

@@ -11,6 +11,7 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_phase.h"
+#include "btl/btl_prize.h"
 #include "engine_math.h"
 #include "engine_regs.h"
 #include "fade.h"

@@ -6,7 +6,9 @@
 #include <cstddef>
 
 #include "anim.h"
+#include "btl/btl_hud.h"
 #include "btl/btl_obj.h"
+#include "btl/btl_prize.h"
 #include "btl/btl_space.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
@@ -157,9 +159,3 @@ extern const TaskDesc gTaskDescEmy37, gTaskDescEmy38, gTaskDescEmy39, gTaskDescE
 extern const TaskDesc gTaskDescEmy81, gTaskDescEmy82, gTaskDescEmy83;
 extern const TaskDesc gTaskDescEmyTrumpS, gTaskDescEmyTrumpH, gTaskDescEmyTest;
 
-// What the enemies call of the prize, HUD and status parts (btl_neighbours.h style).
-extern const TaskDesc gTaskDescBtlShadow;
-extern const TaskDesc gTaskDescBtlBadstatus;
-extern const TaskDesc gTaskDescBtlPrize;
-void DropEnemyPrizes(const BtlObj* enemy);
-void TryDropPremireCard(const BtlObj* enemy);

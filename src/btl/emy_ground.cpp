@@ -5,6 +5,7 @@
 #include "bg_anim.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
+#include "btl/btl_prize.h"
 #include "btl/btl_space.h"
 #include "btl/emy_kind.h"
 #include "btl/emy_kinds.h"

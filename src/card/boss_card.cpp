@@ -36,8 +36,6 @@ u16 GetBossCardValue() {
 s32 GetBossCardShownValue() { return GetBossCardValue(); }
 void SetBossCardValue(u16 value) { sBossCardValue = s16(value); }
 void ResetBossCardValue() { sBossCardValue = BOSS_CARD_NO_VALUE; }
-void BossCardEmptyEntry() {}
-void BossCardEmptyEntry2() {}
 
 static void SlideToward(BossCardWork* work, s32 target) {
     if (work->slideSteps == 0) return;

@@ -59,6 +59,3 @@ s32 GetBossCardShownValue();
 u16 GetBossCardValue();
 void SetBossCardValue(u16 value);
 void ResetBossCardValue();
-// Two entry points that do nothing.
-void BossCardEmptyEntry();
-void BossCardEmptyEntry2();

@@ -7,8 +7,13 @@
 
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_hud.h"
+#include "card/card_play.h"
+#include "card/card_reload.h"
 #include "card/card_request.h"
+#include "card/card_sleight.h"
+#include "card/card_stock_value.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "heap.h"
@@ -383,11 +388,6 @@ void ResetDorranReloadGauge() {
     s->dorranGaugeAnim = DORRAN_GAUGE_ANIM;
     s->reloadGaugeFull[1] = 0;
 }
-
-void DorranCardEmptyEntry() {}
-void KeldanCardEmptyEntry() {}
-void KeldanCardEmptyEntry2() {}
-void RivalCardEmptyEntry(s32) {}
 
 static s32 DorranEffect() { return gDorranBtlWork ? gDorranBtlWork->ucEffect : 0; }
 

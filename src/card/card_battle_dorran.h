@@ -65,11 +65,6 @@ void ReloadDorranListNow(CardBattleWork* work, u8 list);
 // Reload.
 void BeginDorranReloadDeal(CardBattleWork* work);
 void ResetDorranReloadGauge();
-// Empty entry points of both sides; the rival actor calls the last one.
-void DorranCardEmptyEntry();
-void KeldanCardEmptyEntry();
-void KeldanCardEmptyEntry2();
-void RivalCardEmptyEntry(s32 unused);
 
 // The second side's displays (card_dorran.cpp).
 extern const TaskDesc gTaskDescCardDorran;

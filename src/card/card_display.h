@@ -76,6 +76,9 @@ void KeldanStockStartUnopposedPlay(CardDisplayWork* work, Task* task);
 u8 KeldanStockStartPlay(CardDisplayWork* work, Task* task);
 u8 KeldanStockMoveToPlay(void* work, Task* task);
 u8 KeldanStockWaitPlayEnd(void* work, Task* task);
+// A stocked display's states: on its way to its stock slot, holding there.
+u8 KeldanStockMoveToSlot(void* work, Task* task);
+u8 KeldanStockHold(void* work, Task* task);
 void UpdateKeldanCardRingPosition(CardDisplayWork* work);
 // The ring placement around a pivot (24.8) swung by the swing angle; `charging`
 // (the side's reload-charging byte, or null) is cleared while the card moves.
@@ -98,6 +101,11 @@ const u16* ReloadCounterDigit(ReloadGauge* gauge, s16 count);
 const u16* ReloadGaugeFrame(s32 index);
 void StartReloadCharge(BtlWork* battle, bool sounds);
 void FlashReloadDone();
+
+// Graphics of the battle state (card backs, digits, premium frames).
+void LoadCardBattleStateGfx(CardBattleState* state);
+void FreeCardBattleStateGfx(CardBattleState* state);
+void StepCardBattleStateGfx(CardBattleState* state);
 
 // Cartridge art of the cards: a catalog address, or the placeholder art when
 // the catalog row has none; the card backs by colour.

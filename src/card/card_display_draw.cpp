@@ -6,9 +6,10 @@
 
 #include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"
+#include "card/card_play.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"

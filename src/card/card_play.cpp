@@ -3,11 +3,13 @@
 // value is higher or 0 (equal values break each other). Enemy cards grant an
 // effect that changes these rules for a while; breaks in the second story feed
 // the dark points.
-#include "card/card_play.h"
-
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_hud.h"
+#include "card/card_play.h"
+#include "card/card_reload.h"
+#include "card/card_stock_value.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"

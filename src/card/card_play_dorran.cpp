@@ -5,7 +5,10 @@
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_hud.h"
+#include "card/card_play.h"
+#include "card/card_sleight.h"
+#include "card/card_stock_value.h"
 #include "lib/m4a.h"
 
 #define SOUND_TIE 204

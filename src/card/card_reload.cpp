@@ -3,12 +3,12 @@
 // first. Reloads cost more each time; item requests restore chosen kinds of
 // cards first; the king summon reloads at once; cards picked up in battle
 // join list 0.
-#include "card/card_reload.h"
-
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_hud.h"
 #include "card/card_play.h"
+#include "card/card_reload.h"
 #include "card/card_request.h"
 #include "fade.h"
 #include "game_state.h"

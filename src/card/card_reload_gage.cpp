@@ -2,7 +2,8 @@
 // side's ring like a ring card, fills its strip while the side's reload is
 // held, runs the full mark up to priority 10 for each reload step and ends
 // itself when the steps run out. The children circle it, tuck in when the
-// charge stops and, made at a step, grow into the card.
+// charge stops and, made at a step, grow into the card. Nothing in the game
+// creates the gauge.
 #include "card/card_reload_gage.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 // Card requests: the posting functions of both sides, the queries that
 // actors, bosses and the link battle read, and the player side's per-frame
 // update, which carries out the posted codes.
-#include "card/card_request.h"
-
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_play.h"
+#include "card/card_reload.h"
+#include "card/card_request.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
@@ -38,7 +38,6 @@ void RequestCloseCards() {
     sKeldanCardRequest = CARD_REQUEST_CLOSE_CARDS;
     RequestCloseDorranCards();
 }
-void RequestKeldanCardNop() { sKeldanCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchKeldanCardList() { sKeldanCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestKeldanAutoCycle60() { sKeldanCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }
@@ -65,7 +64,6 @@ void RequestDorranCardStock() { sDorranCardRequest = CARD_REQUEST_STOCK_CARD; }
 void RequestDorranStockUse() { sDorranCardRequest = CARD_REQUEST_USE_STOCK; }
 void RequestOpenDorranCards() { sDorranCardRequest = CARD_REQUEST_OPEN_CARDS; }
 void RequestCloseDorranCards() { sDorranCardRequest = CARD_REQUEST_CLOSE_CARDS; }
-void RequestDorranCardNop() { sDorranCardRequest = CARD_REQUEST_NOP; }
 void RequestCycleDorranCardList() { sDorranCardRequest = CARD_REQUEST_CYCLE_LIST; }
 void RequestSwitchDorranCardList() { sDorranCardRequest = CARD_REQUEST_SWITCH_LIST; }
 void RequestDorranAutoCycle60() { sDorranCardRequest = CARD_REQUEST_AUTO_CYCLE_60; }

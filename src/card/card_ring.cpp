@@ -6,7 +6,8 @@
 
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_display.h"
+#include "card/card_hud.h"
 #include "lib/m4a.h"
 #include "port/port.h"
 

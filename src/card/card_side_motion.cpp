@@ -1,7 +1,7 @@
 // Card motions of the opponents' displays.
+#include "card/card_battle.h"
+#include "card/card_display.h"
 #include "card/card_side_motion.h"
-
-#include "card/card_battle_neighbours.h"
 #include "engine_math.h"
 
 #define CARD_SHRINK_Y (130 << 8)

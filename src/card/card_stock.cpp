@@ -4,9 +4,12 @@
 // stocked card of a played stock is lost for the battle. An unplayed stock
 // may be given back to the list.
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_display.h"
+#include "card/card_hud.h"
 #include "card/card_play.h"
 #include "card/card_sleight.h"
+#include "card/card_stock_value.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "port/port.h"

@@ -2,7 +2,7 @@
 // of the stocked cards, image `value - 1` of the cartridge's digit art.
 #include "btl/btl_hud_art.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_stock_value.h"
 #include "sprite.h"
 
 #define STOCK_VALUE_TILE_BYTES 128

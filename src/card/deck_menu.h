@@ -344,7 +344,6 @@ void BlankCpCost(DeckMenuWork* w);
 void DrawValueCount(u8 value, u16 count);
 void BlankValueCounts(DeckMenuWork* w);
 void DrawDeckInfo(DeckMenuWork* w, u8 deck);
-void DrawAllDeckInfo(DeckMenuWork* w);
 void DrawDeckCategoryCounts(DeckMenuWork* w);
 void DrawCollectionCategoryCounts(DeckMenuWork* w);
 void DrawDeckFilterTab(u8 filter);

@@ -1,6 +1,5 @@
 #pragma once
-// The three modes around the deck editor, and the field and link calls they
-// make.
+// The three modes around the deck editor.
 #include "gba/types.h"
 #include "debug/debug_flags.h"
 #include "player_progression.h"  // TUTORIAL_FLAG_DORRAN_*
@@ -18,7 +17,3 @@ extern u8 gDorranDeckTutorialState;
 // The deck screen's task while the deck mode runs, else null.
 Task* GetDeckMenuTask();
 
-// Field: back to the field, with the pause menu reopened when asked.
-void ReturnToMap(s32 reopenMenu);
-// Link battle options: the partner's settings while the deck mode runs.
-void SioBtlOptionRecvSettings();

@@ -288,11 +288,6 @@ void DrawDeckInfo(DeckMenuWork*, u8 deck) {
     DrawDeckCpCost(deck, d->cpCost, PlayerCp());
 }
 
-void DrawAllDeckInfo(DeckMenuWork* w) {
-    for (u8 d = 0; d < 3; d++) DrawDeckInfo(w, d);
-    DrawCardTotals();
-}
-
 // Map rows 2 and 3 of a filter tab row, 10 entries each. Where the map keeps
 // the tab row of each filter is not known: PLACEHOLDER source, row pair
 // 20 + 2 * filter of the grid's own map.

@@ -1,13 +1,14 @@
 // Enemy cards: the card an enemy plays, its display and its resolution
 // against the card or stock in play.
-#include "card/enemy_card.h"
-
 #include "asset_addresses.h"
 #include "btl/btl_work.h"
 #include "card/boss_card.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_display.h"
+#include "card/card_play.h"
 #include "card/card_side_motion.h"
 #include "card/deck_menu.h"
+#include "card/enemy_card.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "gba/memory.h"

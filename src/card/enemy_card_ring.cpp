@@ -1,6 +1,7 @@
 // The enemy's card ring: a card of a slot list dealt onto a small ring on the
 // right, which closes toward the enemy's deck corner and takes the same
 // commands as the player's ring cards (play, stock, throw, a sideways slide).
+// An older form: nothing in the game creates it.
 #include <cstring>
 
 #include "btl/btl_work.h"

@@ -4,13 +4,13 @@
 
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
-#include "card/card_battle_neighbours.h"
 #include "card/level_up.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"
+#include "menu/stock_mes_disp.h"
 #include "sprite.h"
 
 #define SONG_LOGO 570

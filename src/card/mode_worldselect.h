@@ -83,8 +83,3 @@ struct WorldselectView {
     const u8* nameBuffer;
 };
 WorldselectView GetWorldselectView();
-
-// Field and mini-game calls (owners: the field, the mini-game).
-void SetFloorWorld(u8 world);
-void EnterFloorWorld();
-void RequestMapMode();

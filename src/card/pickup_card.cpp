@@ -1,15 +1,14 @@
 // Friend, enemy and gimmick cards dropped on the battle floor.
-#include "card/pickup_card.h"
-
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
+#include "card/card_name_display.h"
 #include "card/deck_menu.h"
 #include "card/enemy_card.h"
+#include "card/pickup_card.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "lib/m4a.h"

@@ -6,7 +6,7 @@
 
 #include "bg_anim.h"
 #include "btl_effect_defs.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "card/card_display.h"

@@ -38,5 +38,5 @@ static_assert(sizeof(WorldSelBeforeWork) == 164);
 extern const TaskDesc gTaskDescWorldSelBefore;
 Task* CreateWorldSelBeforeTask(TaskPool* pool, s32 x, s32 y, s32 z);
 
-// The field camera the ring is drawn against (8.8); the field's own until it lands.
+// The field camera the ring is drawn against (8.8; 0, 0 outside the field).
 void GetWorldSelCamera(s32* x, s32* y);

@@ -9,6 +9,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "main.h"
+#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 

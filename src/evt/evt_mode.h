@@ -32,9 +32,3 @@ void RouteAfterEvent();
 
 // The closing notice of an event: its message id, 0 for none.
 u16 GetEventEndMessage(u32 eventId);
-
-// Field calls the routing makes (owner: the field).
-void AdvanceFloorStory();
-void AdvanceToExitHall();
-void EnterExitHall();
-void RequestMapMode();

@@ -4,7 +4,8 @@
 #include "bg.h"
 #include "gba/memory.h"
 #include "map/fld_scene.h"
-#include "map/map_fld_neighbours.h"
+#include "map/map_fix.h"
+#include "map/wlogo.h"
 #include "port/wideview.h"
 #include "vtrans.h"
 

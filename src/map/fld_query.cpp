@@ -2,8 +2,8 @@
 // free floor, ledges, walk-out, the player's attack box.
 #include "game_state.h"
 #include "map/fld_scene.h"
+#include "map/map_fix.h"
 #include "map/map_floor.h"
-#include "map/map_fld_neighbours.h"
 #include "msg/msgwin.h"
 #include "port/bot.h"
 #include "port/port.h"

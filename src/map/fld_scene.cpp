@@ -1,15 +1,14 @@
 // The field scene: its records, the room task's creation, the player's start,
 // the per-frame update, draw and teardown of the five pools, and the choice
 // of the field mode for the current room.
-#include "map/fld_scene.h"
-
 #include "bg.h"
 #include "card/world_select.h"
 #include "lib/m4a.h"
 #include "map/fld_player.h"
+#include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
-#include "map/map_fld_neighbours.h"
 #include "map/map_floor.h"
+#include "map/map_gmk.h"
 #include "mode_table.h"
 #include "port/harness.h"
 #include "port/port.h"

@@ -1,8 +1,6 @@
 // The field debug mode and its flag-screen task. The room is built and runs
 // as in the field mode; contact with an enemy never starts a battle, and
 // Start switches to a free camera that leaves the player and enemies still.
-#include "map/map_dbg.h"
-
 #include "bg.h"
 #include "btl/btl_collider.h"
 #include "engine_regs.h"
@@ -13,17 +11,21 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "msg/text.h"
+#include "map/fld_lockon.h"
 #include "map/fld_player.h"
 #include "map/fld_scene.h"
 #include "map/map_anm.h"
+#include "map/map_dbg.h"
 #include "map/map_decor.h"
 #include "map/map_enm.h"
 #include "map/map_fld_mode.h"
-#include "map/map_fld_neighbours.h"
 #include "map/map_floor.h"
+#include "map/map_gmk.h"
 #include "map/map_story.h"
+#include "map/wlogo.h"
+#include "menu/allmap.h"
 #include "mode_table.h"
+#include "msg/text.h"
 #include "port/port.h"
 #include "random.h"
 

@@ -13,11 +13,12 @@
 
 #include "card/deck.h"
 #include "card/map_card.h"
-#include "map/map_story.h"
 #include "debug/mapchk.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "main.h"
+#include "map/fld_scene.h"
+#include "map/map_story.h"
 #include "map_grid.h"
 #include "map_room_state.h"
 #include "map_tables.h"

@@ -133,6 +133,3 @@ extern const TaskDesc gTaskDescMapGmkGP00, gTaskDescMapGmkGP01, gTaskDescMapGmkG
     gTaskDescMapGmk05, gTaskDescMapGmk06, gTaskDescMapGmkJump, gTaskDescMapGmkDmy;
 // The tutorial room's door (made by the fixed-hall mode, no argument).
 extern const TaskDesc gTaskDescMapGmkTutorial;
-// Neighbours' tasks: the save-point menu and the room creation at a door.
-extern const TaskDesc gTaskDescMapSave;
-extern const TaskDesc gTaskDescRoomcreate;

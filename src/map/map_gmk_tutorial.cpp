@@ -1,11 +1,12 @@
 // The tutorial room's door: struck, it opens the map-card choice; once a room
 // is made behind it, it shows open, and stepping onto it enters the world.
+#include "card/map_card.h"
 #include "fade.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
-#include "card/map_card.h"
 #include "map/fld_scene.h"
 #include "map/fld_spark.h"
+#include "map/map_door.h"
 #include "map/map_floor.h"
 #include "map/map_gmk_tasks.h"
 #include "map_gmk_assets.h"

@@ -1,8 +1,6 @@
 // The field tutorial: two lessons on one state field, the barrel then the
 // enemy. The task never ends a lesson itself: the tutorial battle leaves the
 // field mode, and the battle's end marks the tutorial done.
-#include "map/map_tutorial.h"
-
 #include "game_state.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
@@ -11,7 +9,8 @@
 #include "map/fld_spark.h"
 #include "map/map_enm.h"
 #include "map/map_fld_mode.h"
-#include "map/map_fld_neighbours.h"
+#include "map/map_prize.h"
+#include "map/map_tutorial.h"
 #include "map_enm_data.h"
 #include "map_hall_art.h"
 #include "msg/msgwin.h"

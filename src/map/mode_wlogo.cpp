@@ -9,6 +9,7 @@
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "key.h"
+#include "map/fld_scene.h"
 #include "map/wlogo.h"
 #include "mode_table.h"
 #include "msg/text.h"

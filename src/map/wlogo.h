@@ -318,5 +318,3 @@ struct WLogoModeView {
 };
 WLogoModeView GetWLogoModeView();
 
-// Camera calls (owners: the field, the mini-game).
-void MapMoveCameraTarget(s32 dx, s32 dy);

@@ -6,7 +6,6 @@
 #include "port/harness.h"
 #include "port/port.h"
 
-bool MenuTraceOn() { return PortHarnessTraceMenus() != 0; }
 
 void MenuTrace(const char* fmt, ...) {
     if (!PortHarnessTraceMenus()) return;

@@ -3,5 +3,4 @@
 // "trace: menus: ..." line per state change, sound and choice.
 #include "gba/types.h"
 
-bool MenuTraceOn();
 void MenuTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -65,7 +65,6 @@ static GbaPtr<ObjTiles> sPomkinShopTierTiles[POMKIN_TIER_COUNT] = {};
 PomkinShopState GetPomkinShopState() { return sPomkinShopState; }
 s16 GetPomkinShopRowCursor() { return sPomkinShopRowCursor; }
 s16 GetPomkinShopPackCursor() { return sPomkinShopPackCursor; }
-void SetPomkinShopBackToTop(u8 on) { sPomkinShopBackToTop = on; }
 
 static const char* const kStateNames[] = {"fadein", "soldout", "selectrow", "selectpack", "openpack", "exit"};
 

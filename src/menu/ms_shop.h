@@ -68,7 +68,6 @@ extern const Mode gModeMsShop;
 PomkinShopState GetPomkinShopState();
 s16 GetPomkinShopRowCursor();
 s16 GetPomkinShopPackCursor();
-void SetPomkinShopBackToTop(u8 on);
 
 // The pack opening.
 enum PomkinPackCardState : u16 {

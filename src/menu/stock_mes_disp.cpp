@@ -3,15 +3,16 @@
 
 #include <cstring>
 
+#include "bg.h"
 #include "card/level_up.h"
+#include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
+#include "menu/status.h"
 #include "player_progression.h"
 #include "port/port.h"
-#include "bg.h"
-#include "gba/io_reg.h"
 
 
 #define SONG_PAGE 103

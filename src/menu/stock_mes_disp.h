@@ -81,8 +81,3 @@ Task* CreateStockMesDispTask(TaskPool* pool, u16 helpIndex, u16 textIndex, s16 x
 u8 GetStockMesDispTextIndex();
 Task* CreateStatusMessageTask(TaskPool* pool, s16 x, s16 y, const u8* text);
 
-// The status list's item to its help index (72: none; above 72: 46).
-u16 GetStatusItemStockIndex(s32 item);
-// The status list (status screen): the selected row's index and the item at an index.
-s16 GetStatusSelectedIndex();
-s32 GetStatusListItem(s32 index);

@@ -1,19 +1,13 @@
 #pragma once
 // The display engine and wide-view calls the text, message windows and first
-// screens use, the options overlay's calls, and the neighbouring subsystems'
-// calls they make (field, story, link), defined by their owners.
+// screens use, and the options overlay's calls.
 #include "anim.h"
-#include "brm/backdrop_fade.h"
+#include "backdrop_fade.h"
 #include "engine.h"
 #include "gba/types.h"
 #include "port/ui.h"
 #include "port/wideview.h"
 
-
-// Field, story, link and mini-game entry points.
-void RequestMapMode();
-void RequestEventMode(u16 eventId);
-void ClearSioBattleFileLoaded();
 
 // Story presentation: the talking portraits (each a list of expressions) and
 // the map blocks of the message window, by window position. Cartridge

@@ -1,5 +1,5 @@
 // The card-flight task: the card leaves its target, slows, turns and flies
-// back faster each frame until it lands within 8 px.
+// back faster each frame until it is within 8 px of its target.
 #include "engine_math.h"
 #include "lib/m4a.h"
 #include "sio/chara.h"

@@ -6,8 +6,9 @@
 #include "debug/sio_dbg_flg.h"
 #include "engine_math.h"
 #include "fade.h"
-#include "heap.h"
 #include "gba/io_reg.h"
+#include "gba/ptr.h"
+#include "heap.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
@@ -40,17 +41,18 @@ struct SioBattleWork {
     u16 stateFrames;
     s32 x;
     s32 topBarY, bottomBarY;
-    ObjTiles* barTiles;
-    ObjPalette* barPalette;
-    ObjTiles* labelTiles;
-    ObjPalette* labelPalette;
-    ObjTiles* cursorTiles;
-    ObjPalette* cursorPalette;
+    GbaPtr<ObjTiles> barTiles;
+    GbaPtr<ObjPalette> barPalette;
+    GbaPtr<ObjTiles> labelTiles;
+    GbaPtr<ObjPalette> labelPalette;
+    GbaPtr<ObjTiles> cursorTiles;
+    GbaPtr<ObjPalette> cursorPalette;
     AnimState anim;
     s32 cursorY;
     u16 modeArg;
     u8 language;  // row of the label sets
 };
+static_assert(sizeof(SioBattleWork) == 76);
 
 u8 gSioBattleFileLoaded;
 static SioBattleWork* sSioBattleWork;

@@ -8,6 +8,7 @@
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
+#include "gba/ptr.h"
 #include "heap.h"
 #include "key.h"
 #include "lib/m4a.h"
@@ -45,13 +46,14 @@ struct SioBtlCardgetWork {
     s8 lost;
     u8 winner;  // 1: player 1 (the parent), 2: player 2
     // Player 1's and player 2's characters and result labels.
-    ObjTiles* charaTiles[2];
-    ObjPalette* charaPalettes[2];
-    const u16* charaFrames[2];
-    ObjTiles* labelTiles;
-    ObjPalette* labelPalette;
-    const u16* labelFrames[2];
+    GbaPtr<ObjTiles> charaTiles[2];
+    GbaPtr<ObjPalette> charaPalettes[2];
+    GbaPtr<const u16> charaFrames[2];
+    GbaPtr<ObjTiles> labelTiles;
+    GbaPtr<ObjPalette> labelPalette;
+    GbaPtr<const u16> labelFrames[2];
 };
+static_assert(sizeof(SioBtlCardgetWork) == 48);
 
 static SioBtlCardgetWork* sSioBtlCardgetWork;
 

@@ -6,8 +6,9 @@
 #include "bg.h"
 #include "debug/sio_dbg_flg.h"
 #include "fade.h"
-#include "heap.h"
 #include "gba/io_reg.h"
+#include "gba/ptr.h"
+#include "heap.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
@@ -34,8 +35,9 @@ struct SioBtlConnectWork {
     s8 state;
     u8 textSlotCount;
     TextSlot textSlots[SIO_CONNECT_TEXT_SLOTS];
-    ObjPalette* palette;
+    GbaPtr<ObjPalette> palette;
 };
+static_assert(sizeof(SioBtlConnectWork) == 1448);
 
 static SioBtlConnectWork* sSioBtlConnectWork;
 

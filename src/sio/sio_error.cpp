@@ -4,6 +4,7 @@
 
 #include "bg.h"
 #include "fade.h"
+#include "gba/ptr.h"
 #include "heap.h"
 #include "lib/m4a.h"
 #include "main.h"
@@ -20,8 +21,9 @@
 struct SioErrorWork {
     u8 textSlotCount;
     TextSlot textSlots[SIO_ERROR_TEXT_SLOTS];
-    ObjPalette* palette;
+    GbaPtr<ObjPalette> palette;
 };
+static_assert(sizeof(SioErrorWork) == 1736);
 
 static SioErrorWork* sSioErrorWork;
 

@@ -2,6 +2,7 @@
 // What the link screens share: their sounds, the match options both units
 // agree on, the world list and the trace of the link.
 #include "anim.h"
+#include "gba/ptr.h"
 #include "gba/types.h"
 #include "msg/text.h"
 #include "sprite.h"
@@ -126,20 +127,21 @@ struct SioBtlOptionWork {
     TextSlot nameSlots[2][SIO_OPTION_NAME_SLOTS];
     u8 worldNameSlotCount;
     TextSlot worldNameSlots[SIO_OPTION_WORLD_NAME_SLOTS];
-    ObjPalette* palette;
+    GbaPtr<ObjPalette> palette;
     // Sprites: arrows, cursor, window, gauges, marker and panels share one
     // sheet; the menu has its language's tiles; each player has a character
     // (idle or ready tiles), a gauge palette and a panel of digit tiles.
-    ObjTiles* objTiles;
-    ObjPalette* objPalette;
-    ObjTiles* menuTiles;
-    ObjTiles* charaTiles[2];
-    ObjPalette* charaPalettes[2];
+    GbaPtr<ObjTiles> objTiles;
+    GbaPtr<ObjPalette> objPalette;
+    GbaPtr<ObjTiles> menuTiles;
+    GbaPtr<ObjTiles> charaTiles[2];
+    GbaPtr<ObjPalette> charaPalettes[2];
     AnimState charaAnims[2];
-    ObjPalette* gaugePalettes[2];
+    GbaPtr<ObjPalette> gaugePalettes[2];
     s8 gaugeHandicaps[2];  // the handicaps the gauges show
-    ObjTiles* statsTiles[2];
+    GbaPtr<ObjTiles> statsTiles[2];
 };
+static_assert(sizeof(SioBtlOptionWork) == 1740);
 
 // An arena world: its backdrop (affine, 8-bit tiles), its name and the
 // game's world id.

@@ -4,11 +4,12 @@
 #include <initializer_list>
 
 #include "engine_math.h"
+#include "evt/evt_mode.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "key.h"
 #include "main.h"
-#include "heap.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "screens_common.h"

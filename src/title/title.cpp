@@ -9,15 +9,17 @@
 #include "engine_math.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "intr.h"
 #include "key.h"
 #include "main.h"
-#include "heap.h"
+#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "port/present_hooks.h"
 #include "save.h"
 #include "screens_common.h"
+#include "sio/sio_screens.h"
 
 static constexpr u32 TITLE_INTRO_MAP[2] = {0x098272D0u, 0x09827920u};
 static constexpr u32 TITLE_BG1_TILES[2] = {0x0981F960u, 0x09823D9Cu};

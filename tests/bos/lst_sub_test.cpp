@@ -13,7 +13,7 @@
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "gba/io_reg.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "brm/backdrop_fade.h"
+#include "backdrop_fade.h"
 #include "engine_regs.h"
 
 namespace {

@@ -17,14 +17,14 @@ struct Walker {
 
 struct Case {
     const char* name;
-    const BtlActorSpec* spec;
+    const BtlActorTraits* spec;
     s32 knockbackVy;  // speed 1 at angle 32 (cosine 181): 362 / 256 rounded
     s32 walkX, walkY;  // speed 3 at angle 32 from (0, 0)
 };
 
 const Case kCases[] = {
-    {"player: knock-back rounds down, walk rounds up", &gBtlKeldanSpec, -2, 2, 0},
-    {"second actor: knock-back rounds up, walk rounds down", &gBtlDorranSpec, -1, 2, -1},
+    {"player: knock-back rounds down, walk rounds up", &gBtlKeldanTraits, -2, 2, 0},
+    {"second actor: knock-back rounds up, walk rounds down", &gBtlDorranTraits, -1, 2, -1},
 };
 
 TEST(BtlActorCommon, DepthRoundingStaysEachActors) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "btl/btl_attack.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_keldan.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_work.h"
 #include "btl_fixture.h"
 #include "btl_recorders.h"
 #include "heap.h"

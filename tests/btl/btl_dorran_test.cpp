@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "btl/btl_dorran.h"
-#include "btl/btl_neighbours.h"
+#include "btl/btl_effect.h"
+#include "btl/btl_obj.h"
+#include "btl/btl_smn.h"
+#include "btl/btl_work.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "card/card_request.h"
-#include "btl/btl_effect.h"
 #include "engine_regs.h"
 #include "game_state.h"
 
@@ -92,11 +94,11 @@ TEST_F(DorranBattle, TheSecondStoryCreatesTheSecondActor) {
 
 TEST_F(DorranBattle, WalkSpeedIsCappedAndTheDashEffectRaisesTheCap) {
     Fight();
-    Frames(20, KELDAN_KEY_RIGHT);
+    Frames(20, BTL_ACTOR_KEY_RIGHT);
     EXPECT_EQ(d->speed, 512);
     EXPECT_FALSE(d->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
     gBtlWork->ucEffect = 50;
-    Frames(10, KELDAN_KEY_LEFT);
+    Frames(10, BTL_ACTOR_KEY_LEFT);
     EXPECT_EQ(d->speed, 768);
     EXPECT_TRUE(d->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
 }
@@ -108,9 +110,9 @@ TEST_F(DorranBattle, ASecondTapWithinTwelveFramesRolls) {
     } cases[] = {{12, true}, {13, false}};
     for (const auto& c : cases) {
         Fight();
-        Frame(KELDAN_KEY_LEFT);
+        Frame(BTL_ACTOR_KEY_LEFT);
         Frames(c.gap - 1);
-        Frame(KELDAN_KEY_LEFT);
+        Frame(BTL_ACTOR_KEY_LEFT);
         EXPECT_EQ(d->state == BTL_DORRAN_STATE_DODGE, c.rolls) << "gap " << c.gap;
         if (c.rolls) {
             const s32 x = d->actor.x;
@@ -127,10 +129,10 @@ TEST_F(DorranBattle, ReleasingBWhileRisingShortensTheJump) {
     s32 peak[2];
     for (int held = 0; held < 2; held++) {
         Fight();
-        Frame(KELDAN_KEY_B);
+        Frame(BTL_ACTOR_KEY_B);
         peak[held] = 0;
         for (int i = 0; i < 60; i++) {
-            Frame(held ? KELDAN_KEY_B : 0);
+            Frame(held ? BTL_ACTOR_KEY_B : 0);
             if (d->actor.z < peak[held]) peak[held] = d->actor.z;
         }
         EXPECT_TRUE(seen.count(BTL_DORRAN_STATE_AIRBORNE));
@@ -254,7 +256,7 @@ TEST_F(DorranBattle, MashingShortensTheFreezeAndItsTicksLeaveOneHp) {
         ASSERT_EQ(d->state, BTL_DORRAN_STATE_FROZEN);
         frames[mash] = 0;
         while (d->state == BTL_DORRAN_STATE_FROZEN && frames[mash] < 400) {
-            Frame(mash && frames[mash] % 2 == 0 ? KELDAN_KEY_LEFT : 0);
+            Frame(mash && frames[mash] % 2 == 0 ? BTL_ACTOR_KEY_LEFT : 0);
             frames[mash]++;
         }
         EXPECT_EQ(d->state, BTL_DORRAN_STATE_IDLE);
@@ -458,9 +460,9 @@ TEST_F(DorranBattle, ADiveSleightGivesAtMostSixDivesEachTime) {
 TEST_F(DorranBattle, TheAfterimageHistoryHoldsTheBodyThreeAndSixFramesBack) {
     Fight();
     EnterDarkForm(500);
-    Frame(KELDAN_KEY_LEFT);
+    Frame(BTL_ACTOR_KEY_LEFT);
     Frames(2);
-    Frame(KELDAN_KEY_LEFT);  // a dash back to the right
+    Frame(BTL_ACTOR_KEY_LEFT);  // a dash back to the right
     ASSERT_EQ(d->state, BTL_DORRAN_STATE_DARK_DASH);
     std::vector<s32> xs;
     const s16 drawn = d->drawCount;
@@ -480,9 +482,9 @@ TEST_F(DorranBattle, AfterimagesBlendUnlessABackgroundEffectRuns) {
     Fight();
     EnterDarkForm(500);
     for (int effect = 0; effect < 2; effect++) {
-        Frame(KELDAN_KEY_UP);
+        Frame(BTL_ACTOR_KEY_UP);
         Frame();
-        Frame(KELDAN_KEY_UP);
+        Frame(BTL_ACTOR_KEY_UP);
         ASSERT_EQ(d->state, BTL_DORRAN_STATE_DARK_DASH_VERTICAL);
         if (effect) BgFxStartPotion(d->actor.x, d->actor.y, d->actor.z);
         gBldCnt = 0;

@@ -14,7 +14,6 @@
 #include "btl_fixture.h"
 #include "btl_run.h"
 #include "card/card_battle.h"
-#include "card/card_battle_neighbours.h"
 #include "card/card_display.h"
 #include "golden_image.h"
 #include "heap.h"

@@ -73,8 +73,8 @@ const MoveRow kRows[] = {
     {"fire in mid-jump is cast after the landing", 19, 160,
      {{'E', 66, BTL_KELDAN_STATE_FIRE, 27}}, BTL_KELDAN_STATE_IDLE,
      [](KeldanBattle& b) {
-         b.Frame(KELDAN_KEY_B);
-         b.Until(BTL_KELDAN_STATE_AIRBORNE, 10, KELDAN_KEY_B);
+         b.Frame(BTL_ACTOR_KEY_B);
+         b.Until(BTL_KELDAN_STATE_AIRBORNE, 10, BTL_ACTOR_KEY_B);
      },
      [](KeldanBattle&, const KeldanTrace& t) {
          // Frame 27 of the cast counts from the landing, so the launch comes later than 27.

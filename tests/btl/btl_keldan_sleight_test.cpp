@@ -32,7 +32,7 @@ TEST(KeldanSleight, TheDashChainGivesAtMostSevenDashesTheLastOneStronger) {
         }
         const size_t before = boxes.calls.size();
         // A on the frame after 38, every dash.
-        b.Frame(b.k->stateTimer == 40 ? KELDAN_KEY_A : 0);
+        b.Frame(b.k->stateTimer == 40 ? BTL_ACTOR_KEY_A : 0);
         if (boxes.calls.size() > before) attacks.push_back(boxes.calls.back().attack);
     }
     EXPECT_EQ(b.k->state, BTL_KELDAN_STATE_IDLE);
@@ -81,7 +81,7 @@ TEST(KeldanSleight, TheHoverShotFiresOnAFromFrameTenOrByItselfOnFrame121) {
         int fired = -1;
         for (int i = 0; i < 200 && fired < 0; i++) {
             const u16 t = b.k->stateTimer;
-            b.Frame(t == c.press ? KELDAN_KEY_A : 0);
+            b.Frame(t == c.press ? BTL_ACTOR_KEY_A : 0);
             if (b.k->state == BTL_KELDAN_STATE_HOVER_SHOT_FIRE) fired = t;
         }
         EXPECT_EQ(fired, c.fireAt) << "press " << c.press;

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr s32 PX = 256;
-constexpr u16 A = KELDAN_KEY_A, B = KELDAN_KEY_B, RIGHT = KELDAN_KEY_RIGHT, LEFT = KELDAN_KEY_LEFT;
+constexpr u16 A = BTL_ACTOR_KEY_A, B = BTL_ACTOR_KEY_B, RIGHT = BTL_ACTOR_KEY_RIGHT, LEFT = BTL_ACTOR_KEY_LEFT;
 
 struct Keldan : testing::Test {
     KeldanBattle b;
@@ -68,7 +68,7 @@ TEST_F(Keldan, WalkingReachesItsSpeedCap) {
         b.Frame(RIGHT);
         EXPECT_EQ(b.k->actor.x - x, c.cap) << "effect " << c.effect;
         EXPECT_EQ(b.k->angle, 64);
-        b.Frames(3, LEFT | KELDAN_KEY_UP);
+        b.Frames(3, LEFT | BTL_ACTOR_KEY_UP);
         EXPECT_EQ(b.k->angle, 224);
         EXPECT_TRUE(b.k->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
         b.Frames(20);

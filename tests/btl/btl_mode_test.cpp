@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bg.h"
-#include "btl/btl_neighbours.h"
+#include "bos/bos.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "btl_fixture.h"

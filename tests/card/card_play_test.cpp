@@ -10,7 +10,7 @@
 
 #include "btl/btl_work.h"
 #include "btl_recorders.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
 #include "card/card_play.h"
 #include "card/card_request.h"
 #include "card_rules.h"

@@ -12,7 +12,7 @@
 #include "btl/btl_work.h"
 #include "btl_cards.h"
 #include "btl_recorders.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
 #include "card/card_request.h"
 #include "card_rules.h"
 #include "game_state.h"

@@ -10,10 +10,11 @@
 
 #include "btl/btl_work.h"
 #include "btl_recorders.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
+#include "card/card_battle_dorran.h"
+#include "card/card_display.h"
 #include "card/card_play.h"
 #include "card/card_request.h"
-#include "card/card_battle_dorran.h"
 #include "card_rules.h"
 #include "game_state.h"
 #include "player_progression.h"

@@ -8,8 +8,9 @@
 
 #include "btl/btl_hud_art.h"
 #include "btl_recorders.h"
-#include "card/card_battle_neighbours.h"
+#include "card/card_battle.h"
 #include "card/card_request.h"
+#include "card/card_stock_value.h"
 #include "card_rules.h"
 #include "sprite.h"
 

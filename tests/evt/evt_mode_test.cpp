@@ -260,7 +260,7 @@ TEST(EvtMode, LayersByBackgroundKindAndWhiteStart) {
     };
     StoryTables tables;
     SyntheticCart cart = StoryCart();
-    StoryBgSpec affine;
+    StoryBgOptions affine;
     affine.affine = true;
     PutStoryBackground(cart, 0x09B0F000u, affine);
     tables.SetBackground(7, 0x09B0F000u);

@@ -129,7 +129,7 @@ TEST(EvtMapObj, PlacementsDrawAtTheirMapPositionsAndBadSpritesAreSkipped) {
     StoryTables tables;
     SyntheticCart cart = StoryCart();
     PutStoryMapObjects(cart, STORY_MAP_OBJECTS_ADDR, {{40, 60, 0}, {80, 90, 9}, {70, 70, 0}, {5, 5, 12}});
-    StoryBgSpec spec;
+    StoryBgOptions spec;
     spec.mapObjects = STORY_MAP_OBJECTS_ADDR;
     PutStoryBackground(cart, 0x09B0F000u, spec);
     cart.LoadIntoRom();

@@ -1,10 +1,10 @@
 // The event select mode: its two lists, wrapping, switching lists, presets,
 // A and B; and the clock overlay.
-#include "evt/evt_select.h"
+#include "debug/evt_select.h"
 
 #include "../debug/debug_modes_fixture.h"
-#include "evt/evt_data.h"
 #include "btl_recorders.h"
+#include "evt/evt_data.h"
 #include "msg/text.h"
 #include "story_cart.h"
 #include "story_fixture.h"

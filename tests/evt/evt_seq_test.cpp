@@ -164,31 +164,31 @@ TEST(EvtSeq, EndWaitsForARunningFadeAndCameraFadeOutPreventsASecond) {
 TEST(EvtSeq, EveryBackgroundKindLoads) {
     struct Case {
         const char* name;
-        StoryBgSpec spec;
+        StoryBgOptions spec;
         bool bg1, bg2, bg3;
         u16 bldCnt, bldAlpha, keptBldCnt;
     };
     auto spec = [](auto f) {
-        StoryBgSpec s;
+        StoryBgOptions s;
         f(s);
         return s;
     };
     const Case kCases[] = {
-        {"text, raw", spec([](StoryBgSpec&) {}), false, false, true, 0, 0, 0},
-        {"text, LZ77 tiles and maps", spec([](StoryBgSpec& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false, true,
+        {"text, raw", spec([](StoryBgOptions&) {}), false, false, true, 0, 0, 0},
+        {"text, LZ77 tiles and maps", spec([](StoryBgOptions& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false, true,
          0, 0, 0},
-        {"three streamed layers", spec([](StoryBgSpec& s) {
+        {"three streamed layers", spec([](StoryBgOptions& s) {
              s.tiles2 = s.maps2 = s.maps3 = true;
              s.width = 2;
          }),
          true, true, true, 0, 0, 0},
-        {"three LZ77 layers", spec([](StoryBgSpec& s) { s.tiles2 = s.maps2 = s.maps3 = s.lz77Maps = true; }), true,
+        {"three LZ77 layers", spec([](StoryBgOptions& s) { s.tiles2 = s.maps2 = s.maps3 = s.lz77Maps = true; }), true,
          true, true, 0, 0, 0},
-        {"alpha blended", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.alphaBlend = true; }), true, false, true,
+        {"alpha blended", spec([](StoryBgOptions& s) { s.tiles2 = s.maps3 = s.alphaBlend = true; }), true, false, true,
          0x1844, 0x050E, 0x1D42},
-        {"mini-game map", spec([](StoryBgSpec& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0, 0,
+        {"mini-game map", spec([](StoryBgOptions& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0, 0,
          0},
-        {"affine", spec([](StoryBgSpec& s) { s.affine = true; }), false, true, false, 0, 0, 0},
+        {"affine", spec([](StoryBgOptions& s) { s.affine = true; }), false, true, false, 0, 0, 0},
     };
     StoryTables tables;
     tables.SetSequence(kEvent, Plain());
@@ -218,9 +218,9 @@ TEST(EvtSeq, EveryBackgroundKindLoads) {
 TEST(EvtSeq, BadBackgroundRecordsAreRefusedAndTheEventStillPlays) {
     struct Case {
         const char* name;
-        StoryBgSpec spec;
+        StoryBgOptions spec;
     };
-    StoryBgSpec outside, tooLarge;
+    StoryBgOptions outside, tooLarge;
     outside.tilesOverride = 0x0A100000u;
     // The second tile set goes to BG1's character base, 32 KiB below sprite VRAM.
     tooLarge.tilesSizeOverride = 0xFF00;
@@ -259,7 +259,7 @@ TEST(EvtSeq, ExitLeavesTheHeapAsItFoundIt) {
         .EndFrame(60);
     tables.SetSequence(kEvent, b.Build());
     SyntheticCart cart = StoryCart();
-    StoryBgSpec s;
+    StoryBgOptions s;
     s.tiles2 = s.maps2 = s.maps3 = s.lz77Maps = true;
     s.mapObjects = STORY_MAP_OBJECTS_ADDR;
     PutStoryMapObjects(cart, STORY_MAP_OBJECTS_ADDR, {{40, 60, 0}, {80, 90, 3}});

@@ -5,7 +5,7 @@
 
 #include "../renderer/renderer_fixture.h"
 #include "gba/memory.h"
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "../debug/debug_modes_fixture.h"
 #include "btl_recorders.h"
-#include "menu/chk_viewers.h"
+#include "debug/chk_viewers.h"
 
 namespace {
 

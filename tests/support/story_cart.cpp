@@ -192,7 +192,7 @@ void PutMessageAssets(SyntheticCart& cart) {
 
 }  // namespace
 
-void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& s) {
+void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgOptions& s) {
     PutSharedPictures(cart);
     uint32_t table = s.affine ? kAffineTable : s.lz77Maps ? kBlockTableLz : kBlockTable;
     cart.Put32(addr + 0, s.tilesOverride ? s.tilesOverride : s.lz77Tiles ? kTilesLz : kTiles);
@@ -474,7 +474,7 @@ SyntheticCart MakeStoryCart() {
     PutWorldLogoArt(cart);
     PutStaffRollArt(cart);
     for (uint32_t id = 0; id < EVENT_COUNT; id++)
-        if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgSpec{});
+        if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgOptions{});
     return cart;
 }
 

@@ -9,7 +9,7 @@
 
 #include "synthetic_cart.h"
 
-struct StoryBgSpec {
+struct StoryBgOptions {
     bool affine = false;
     bool lz77Tiles = false;
     bool lz77Maps = false;
@@ -27,7 +27,7 @@ struct StoryBgSpec {
 };
 
 // Writes one 48-byte background record at `addr` over the shared pictures.
-void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgSpec& spec);
+void PutStoryBackground(SyntheticCart& cart, uint32_t addr, const StoryBgOptions& spec);
 
 struct StoryMapObject {
     int32_t x, y;

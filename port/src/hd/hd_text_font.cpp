@@ -507,7 +507,6 @@ HdFont* HdFontForScale(float scale, int style) {
     return f;
 }
 
-float HdFontCap(const HdFont* font) { return font ? font->cap : 0; }
 
 bool HdRenderLatin(HdFont* f, int code, HdBitmap* out) {
     uint32_t cp = Cp1252ToUnicode(code);

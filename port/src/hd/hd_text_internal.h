@@ -35,7 +35,6 @@ struct HdFont;
 // The font of a style at a scale, made on first use; null when none can be
 // made. A font stays valid until HdFontForScale makes another.
 HdFont* HdFontForScale(float scale, int style);
-float HdFontCap(const HdFont* font);
 // Cached glyphs: a Latin code (Windows-1252) or a Shift-JIS code.
 HdGlyph* HdGlyphLatin(SDL_Renderer* r, HdFont* font, int code);
 HdGlyph* HdGlyphJp(SDL_Renderer* r, HdFont* font, uint16_t sjis);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hd/hd_text.h"
 #include "port/config.h"
 #include "port/diorama.h"
 #include "port/port.h"
-#include "hd/hd_text.h"
 #include "ppu/capture_internal.h"
 #include "video/window.h"
 
@@ -47,7 +47,6 @@ void CaptureBeginFrame() {
 
 // The sprite stage's hooks: HUD sprites go to the HUD layer, glyph sprites
 // to the redrawn text except the small ones, which stay recoloured.
-int ExtHudLayer() { return sHudLayer; }
 int ExtObjSkip(int slot) {
     if (sHudLayer && sOamTag[slot].hud) return 1;
     return HdTextGlyph(slot) && !SmallGlyph(slot);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/dev_switches.h"
+#include "gba/oam.h"
 #include "hd/hd_hud.h"
 #include "port/config.h"
 #include "port/frame.h"
@@ -104,8 +105,8 @@ bool HudSpriteOf(const HudFrame& f, int slot, HudSprite* s) {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     const SpriteTag& tag = sOamTag[slot];
     const uint16_t a0 = oam[slot * 4], a1 = oam[slot * 4 + 1], a2 = oam[slot * 4 + 2];
-    const int mode = (a0 >> 10) & 3;
-    if (!tag.hud || ((a0 >> 8) & 3) == 2 || mode > 1 || (a0 >> 14) == 3) return false;
+    const int mode = OamMode(a0);
+    if (!tag.hud || OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || mode > 1 || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED) return false;
     if (HdTextGlyph(slot) && !SmallGlyph(slot)) return false;
     *s = HudSprite{};
     s->slot = slot;
@@ -116,7 +117,7 @@ bool HudSpriteOf(const HudFrame& f, int slot, HudSprite* s) {
     s->aff = ObjAffineParams(oam, a0, a1);
     s->mode = mode;
     s->part = tag.hdHudPart;
-    s->prio = (a2 >> 10) & 3;
+    s->prio = OamPriority(a2);
     s->smallText = SmallGlyph(slot);
     if (f.hdHud && sHud.ownersReady && sHudBuf.digits && tag.digit >= 1 && tag.digit <= 10 &&
         sHud.digitCount < kMaxHudDigits) {
@@ -139,7 +140,7 @@ void OfferHudSprite(const HudFrame& f, HudSprite* s) {
         }
     PortHdHudExportSprite(ow, oh, s->part, tag.ax, tag.ay);
     if (sHud.ownersReady && !s->box.affine && !s->part && !s->digit) {
-        const int flip = (s->a1 >> 12) & 3;
+        const int flip = OamFlip(s->a1);
         s->replaced = PortHdHudSpriteRegister(f.exportBuf, ow, oh, s->slot, s->hx, s->hy, flip,
                                               s->mode == 1 ? 0xA0 : 0xFF) != 0;
     }
@@ -154,7 +155,7 @@ int HudPixelColour(const HudFrame& f, const HudSprite& s, int c, int r) {
     if (v < 0) return -1;
     uint16_t col = uint16_t(v);
     // Small glyphs: the two outline shades take the body colour.
-    const uint16_t* bank = PlttBase() + 256 + (s.a2 >> 12) * 16;
+    const uint16_t* bank = PlttBase() + 256 + OamPalette(s.a2) * 16;
     if (s.smallText && (col == (bank[14] & 0x7FFF) || col == (bank[15] & 0x7FFF))) col = bank[13] & 0x7FFF;
     const int cw = gPortScreen.width, ch = gPortScreen.height;
     const int cx = gPortScreen.originX + s.box.x + c, cy = gPortScreen.originY + s.box.y + r;
@@ -246,7 +247,7 @@ void PortPpuRenderHud(uint32_t* buf) {
         OfferHudSprite(f, &s);
         if (f.logLayout)
             PortLog("hud-layout: frame=%u slot=%d x=%d y=%d w=%d h=%d tile=%d palette=%d part=%d affine=%d",
-                    PortFrameCount(), slot, s.hx, s.hy, s.box.bw, s.box.bh, s.a2 & 0x3FF, s.a2 >> 12, s.part,
+                    PortFrameCount(), slot, s.hx, s.hy, s.box.bw, s.box.bh, OamTile(s.a2), OamPalette(s.a2), s.part,
                     int(s.box.affine));
         DrawHudSprite(f, &s);
     }

@@ -3,6 +3,7 @@
 // glyphs (capture_bg_text.cpp).
 #include <algorithm>
 
+#include "gba/oam.h"
 #include "port/wideview.h"
 #include "ppu/capture_internal.h"
 
@@ -45,19 +46,19 @@ int ListObjGlyphs(PortTextGlyph* out, int max, int hud, int n) {
         const SpriteTag& tag = sOamTag[slot];
         if (!IsGlyphCode(tag.text)) continue;
         const uint16_t a0 = oam[slot * 4], a1 = oam[slot * 4 + 1], a2 = oam[slot * 4 + 2];
-        const int mode = (a0 >> 10) & 3;
-        if (((a0 >> 8) & 3) == 2 || mode > 1) continue;
+        const int mode = OamMode(a0);
+        if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || mode > 1) continue;
         const int layer = overlay && tag.screen ? 2 : sHudLayer && tag.hud ? 1 : 0;
         if (layer != hud) continue;
         int ox, oy;
         ObjPosition(slot, a0, a1, &ox, &oy);
         PortTextGlyph g = {};
-        if (!PlaceObjGlyph(layer, slot, tag, ox, oy, (a2 >> 10) & 3, &g)) continue;
+        if (!PlaceObjGlyph(layer, slot, tag, ox, oy, OamPriority(a2), &g)) continue;
         g.code = tag.text;
         g.style = tag.style;
         g.semi = mode == 1 ? uint8_t(eva >= 1 && eva <= 16 ? eva * 255 / 16 : 160) : 0;
         // Small glyphs draw face and shadow in indices 15 and 14, others in 1 and 2.
-        const int bank = (a2 >> 12) * 16, small = tag.style == PORT_TEXT_SMALL;
+        const int bank = OamPalette(a2) * 16, small = tag.style == PORT_TEXT_SMALL;
         SetGlyphColours(&g, objPal[bank + (small ? 15 : 1)] & 0x7FFF, objPal[bank + (small ? 14 : 2)] & 0x7FFF,
                         bldcnt & 0x10, effect, evy);
         out[n++] = g;

@@ -1,6 +1,7 @@
 // Menu header and tab sources: the pixels the side panels continue into the
 // margins, sampled from the sprite frames and background tiles the game
 // registered, with the current fade applied.
+#include "gba/oam.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 
@@ -50,21 +51,21 @@ static int MenuSpriteColor(const uint16_t* frame, const ObjTiles* tiles, const O
     uint32_t running = 0;
     for (int i = 0; i < n; i++) {
         const uint16_t a0 = frame[1 + i * 3], a1 = frame[2 + i * 3], a2 = frame[3 + i * 3];
-        const int shape = a0 >> 14;
+        const int shape = OamShape(a0);
         if (shape == 3) continue;
-        const int ow = sObjSize[shape][a1 >> 14][0], oh = sObjSize[shape][a1 >> 14][1];
-        const int c256 = (a0 & 0x2000) != 0;
-        const int x = int(uint32_t(a1) << 23) >> 23, y8 = int8_t(a0 & 0xFF);
-        const uint32_t tile = ((allocated ? running : a2 & 0x3FF) + tileIndex) & 0x3FF;
+        const int ow = sObjSize[shape][OamSize(a1)][0], oh = sObjSize[shape][OamSize(a1)][1];
+        const int c256 = OamColor256(a0);
+        const int x = OamSignedX(a1), y8 = int8_t(OamY(a0));
+        const uint32_t tile = ((allocated ? running : OamTile(a2)) + tileIndex) & 0x3FF;
         running += uint32_t(ow * oh / 64) << c256;
         if (top && y8 < *top) *top = y8;
         if (bottom && y8 + oh > *bottom) *bottom = y8 + oh;
         if (found >= 0) continue;
         int tx = col + left - x, ty = y - y8;
         if (tx < 0 || tx >= ow || ty < 0 || ty >= oh) continue;
-        if (a1 & 0x1000) tx = ow - 1 - tx;
-        if (a1 & 0x2000) ty = oh - 1 - ty;
-        const uint16_t bank = uint16_t(((a2 >> 12) + paletteIndex) & 0xF);
+        if (OamHFlip(a1)) tx = ow - 1 - tx;
+        if (OamVFlip(a1)) ty = oh - 1 - ty;
+        const uint16_t bank = uint16_t((OamPalette(a2) + paletteIndex) & 0xF);
         found = ObjColor(a0, uint16_t(tile | bank << 12), tx, ty, ow, mapping1d);
         if (!top && found >= 0) break;
     }
@@ -156,7 +157,6 @@ static uint32_t HeaderPixelRaw(int y, int phase) {
     return c < 0 ? 0 : Faded(c, ObjFirstTarget());
 }
 
-int ExtObjHeader(int slot) { return sOamTag[slot].header; }
 void ExtHeaderPrepare() { HeaderPick(); }
 
 // On a frame that is not wide, whether the header really is on screen: its

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "gba/io_reg.h"
+#include "gba/oam.h"
+#include "machine/dma.h"
 #include "port/config.h"
 #include "port/irq.h"
 #include "port/port.h"
 #include "port/ppu.h"
-#include "machine/dma.h"
 #include "ppu/ppu_internal.h"
 
 PortScreen gPortScreen = {240, 160, 0, 0, 0};
@@ -382,10 +383,10 @@ void PortPpuDumpOam() {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     for (int i = 0; i < 128; i++) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
-        if (((a0 >> 8) & 3) == 2) continue;
+        if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN) continue;
         int x, y;
         ObjPosition(i, a0, a1, &x, &y);
         PortLog("oam %3d ext(%4d,%4d) raw(%3d,%3d) shape %d size %d prio %d pal %2d tile %4d mode %d", i, x, y,
-                a1 & 0x1FF, a0 & 0xFF, a0 >> 14, a1 >> 14, (a2 >> 10) & 3, a2 >> 12, a2 & 0x3FF, (a0 >> 10) & 3);
+                OamX(a1), OamY(a0), OamShape(a0), OamSize(a1), OamPriority(a2), OamPalette(a2), OamTile(a2), OamMode(a0));
     }
 }

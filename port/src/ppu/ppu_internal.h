@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gba/io_reg.h"
+#include "gba/oam.h"
 #include "port/ppu.h"
 
 enum {
@@ -110,12 +111,12 @@ extern OamExt sOamExt[128];
 // wrap to negative from the view's right and bottom edges on.
 static inline void ObjPosition(int slot, uint16_t a0, uint16_t a1, int* x, int* y) {
     const OamExt& e = sOamExt[slot];
-    if ((e.x & 0x1FF) == (a1 & 0x1FF) && (e.y & 0xFF) == (a0 & 0xFF)) {
+    if ((e.x & 0x1FF) == OamX(a1) && (e.y & 0xFF) == OamY(a0)) {
         *x = e.x;
         *y = e.y;
         return;
     }
-    int x9 = a1 & 0x1FF, y8 = a0 & 0xFF;
+    int x9 = OamX(a1), y8 = OamY(a0);
     *x = x9 < sRight ? x9 : x9 - 512;
     *y = y8 < sBottom ? y8 : y8 - 256;
 }
@@ -125,8 +126,8 @@ struct ObjAffineMatrix {
     int pa, pb, pc, pd;
 };
 static inline ObjAffineMatrix ObjAffineParams(const uint16_t* oam, uint16_t a0, uint16_t a1) {
-    if (!(a0 & 0x100)) return {0x100, 0, 0, 0x100};
-    const int g = (a1 >> 9) & 31;
+    if (!OamAffine(a0)) return {0x100, 0, 0, 0x100};
+    const int g = OamAffineIndex(a1);
     return {int16_t(oam[(4 * g) * 4 + 3]), int16_t(oam[(4 * g + 1) * 4 + 3]), int16_t(oam[(4 * g + 2) * 4 + 3]),
             int16_t(oam[(4 * g + 3) * 4 + 3])};
 }
@@ -145,12 +146,12 @@ struct ObjBox {
 // The box of a shown slot (shape 0-2, not hidden).
 static inline ObjBox ObjBoxOf(int slot, uint16_t a0, uint16_t a1) {
     ObjBox b;
-    b.ow = sObjSize[a0 >> 14][a1 >> 14][0];
-    b.oh = sObjSize[a0 >> 14][a1 >> 14][1];
-    const int dbl = ((a0 >> 8) & 3) == 3;
+    b.ow = sObjSize[OamShape(a0)][OamSize(a1)][0];
+    b.oh = sObjSize[OamShape(a0)][OamSize(a1)][1];
+    const int dbl = OamAffineMode(a0) == OAM_AFFINE_MODE_DOUBLE;
     b.bw = b.ow << dbl;
     b.bh = b.oh << dbl;
-    b.affine = (a0 & 0x100) != 0;
+    b.affine = OamAffine(a0);
     ObjPosition(slot, a0, a1, &b.x, &b.y);
     return b;
 }
@@ -165,8 +166,8 @@ static inline bool ObjTexel(const ObjBox& b, const ObjAffineMatrix& m, uint16_t 
         return unsigned(*tx) < unsigned(b.ow) && unsigned(*ty) < unsigned(b.oh);
     }
     if (unsigned(c) >= unsigned(b.ow)) return false;
-    *tx = (a1 & 0x1000) ? b.ow - 1 - c : c;
-    *ty = (a1 & 0x2000) ? b.oh - 1 - r : r;
+    *tx = OamHFlip(a1) ? b.ow - 1 - c : c;
+    *ty = OamVFlip(a1) ? b.oh - 1 - r : r;
     return true;
 }
 
@@ -259,7 +260,6 @@ int ExtSpotlight();
 uint32_t ExtScreenBgMask();
 int ExtOverlayActive();
 int ExtSceneNarrow();
-int ExtHudLayer();
 // Fills margin columns [x0, x1) of text background bg on line gy from its
 // world source; transparent while there is none.
 // Returns 1 when it drew anything.
@@ -267,7 +267,6 @@ int ExtWorldRun(int bg, int gy, int x0, int x1, uint16_t* out);
 // Slot tags consulted by the sprite stage.
 int ExtObjSkip(int slot);
 int ExtObjPanel(int slot);
-int ExtObjHeader(int slot);
 int ExtObjSmallText(int slot);
 int HeaderBandColor(int y, int phase);
 // Battle-arena treatment of a large affine background: the conditions, and

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gba/io_reg.h"
+#include "gba/oam.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
 
@@ -31,8 +32,8 @@ const uint8_t sObjSize[3][4][2] = {
 // Colour index of object pixel (tx, ty); 0 is transparent.
 static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t a2, int tx, int ty, int ow,
                                   int mapping1d) {
-    uint32_t base = a2 & 0x3FF;
-    if (!(a0 & 0x2000)) {
+    uint32_t base = OamTile(a2);
+    if (!OamColor256(a0)) {
         uint32_t tile = base + (ty >> 3) * (mapping1d ? ow >> 3 : 32) + (tx >> 3);
         // Tile numbers past the end of object VRAM wrap within its 32 KiB.
         uint8_t b = objVram[((tile * 32) & 0x7FE0) + (ty & 7) * 4 + (tx & 7) / 2];
@@ -48,7 +49,7 @@ int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
     uint32_t idx = ObjIndexAt(VramBase() + 0x10000, a0, a2, tx, ty, ow, mapping1d);
     if (!idx) return -1;
     const uint16_t* pal = PlttBase() + 256;
-    return pal[(a0 & 0x2000) ? idx : (a2 >> 12) * 16 + idx] & 0x7FFF;
+    return pal[OamColor256(a0) ? idx : OamPalette(a2) * 16 + idx] & 0x7FFF;
 }
 
 static void ObjLineReset(int width, int overlay) {
@@ -89,7 +90,7 @@ static void BuildSlots(const uint16_t* oam) {
     for (int i = 0; i < 128; i++) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1];
         sSlots.h[i] = 0;
-        if (((a0 >> 8) & 3) == 2 || (a0 >> 14) == 3 || ((a0 >> 10) & 3) == 3) continue;
+        if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED || OamMode(a0) == OAM_MODE_NOT_ALLOWED) continue;
         const ObjBox b = ObjBoxOf(i, a0, a1);
         sSlots.y[i] = int16_t(b.y);
         sSlots.h[i] = int16_t(b.bh);
@@ -147,12 +148,12 @@ static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int
     // Without the HD layers' capture no sprite is skipped or a small glyph.
     const bool capture = sHdText || sHudLayer;
     if (capture && ExtObjSkip(i)) return false;
-    const bool mosaic = (a0 & 0x1000) != 0;
+    const bool mosaic = OamMosaic(a0);
     const uint16_t mosaicReg = REG_MOSAIC;
     const int mh = ((mosaicReg >> 8) & 0xF) + 1, mv = (mosaicReg >> 12) + 1;
     if (mv > 1 && mosaic) line -= line % mv;
     // In the bitmap modes the lower half of the sprite tiles is the bitmap.
-    if ((dispcnt & 7) >= 3 && (a2 & 0x3FF) < 512) return false;
+    if ((dispcnt & 7) >= 3 && OamTile(a2) < 512) return false;
     // Visible columns: the view bounds and the canvas.
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     const int vl = sLeft > -ox ? sLeft : -ox;
@@ -164,13 +165,13 @@ static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int
     r->line = line;
     r->s0 = vl - b.x > 0 ? vl - b.x : 0;
     r->s1 = vr - b.x < b.bw ? vr - b.x : b.bw;
-    r->mode = (a0 >> 10) & 3;
+    r->mode = OamMode(a0);
     r->hmos = mh > 1 && mosaic;
-    r->header = sOamTag[i].header;  // as ExtObjHeader, read here
+    r->header = sOamTag[i].header;
     r->smallText = capture && ExtObjSmallText(i);
     const int panel = overlay && ExtObjPanel(i);
     r->target = panel ? L.scrPix : L.objPix;
-    const uint32_t prio = (a2 >> 10) & 3, semi = r->mode == 1;
+    const uint32_t prio = OamPriority(a2), semi = r->mode == 1;
     r->tag = prio << 29 | semi << 28 | uint32_t(i) << 20;
     return true;
 }
@@ -248,15 +249,15 @@ static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const O
 static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d) {
     const uint8_t* objVram = VramBase() + 0x10000;
     const int ow = r.box.ow, oh = r.box.oh;
-    const int hflip = (r.a1 & 0x1000) != 0, vflip = (r.a1 & 0x2000) != 0;
+    const int hflip = OamHFlip(r.a1), vflip = OamVFlip(r.a1);
     const int ty = vflip ? oh - 1 - r.line : r.line;
-    const bool c256 = (r.a0 & 0x2000) != 0;
-    uint32_t base = r.a2 & 0x3FF;
+    const bool c256 = OamColor256(r.a0);
+    uint32_t base = OamTile(r.a2);
     if (c256 && !mapping1d) base &= ~1u;
     const uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
     const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
     ObjBankWords bank{};
-    if (!c256) BankWords(sObjPal4 + (r.a2 >> 12) * 16, r.tag, &bank);
+    if (!c256) BankWords(sObjPal4 + OamPalette(r.a2) * 16, r.tag, &bank);
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
     // Screen tile j covers box columns 8j..8j+7.
     for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {
@@ -290,7 +291,7 @@ static PPU_INLINE void DrawObjPixels(PpuLine& L, const ObjRow& r, int gy, int ma
     const uint16_t a0 = r.a0, a2 = r.a2;
     const ObjBox& b = r.box;
     const ObjAffineMatrix aff = ObjAffineParams(oam, a0, r.a1);
-    const uint16_t* bank = PlttBase() + 256 + ((a0 & 0x2000) ? 0 : (a2 >> 12) * 16);
+    const uint16_t* bank = PlttBase() + 256 + (OamColor256(a0) ? 0 : OamPalette(a2) * 16);
     const int mh = ((REG_MOSAIC >> 8) & 0xF) + 1, ox = gPortScreen.originX;
     for (int sx = r.s0; sx < r.s1; sx++) {
         const int xs = b.x + sx;
@@ -305,7 +306,7 @@ static PPU_INLINE void DrawObjPixels(PpuLine& L, const ObjRow& r, int gy, int ma
             if (hc >= 0) c = hc;
         }
         // Small glyphs: the two outline shades take the body colour.
-        if (r.smallText && !(a0 & 0x2000) && idx >= 14) c = bank[13] & 0x7FFF;
+        if (r.smallText && !OamColor256(a0) && idx >= 14) c = bank[13] & 0x7FFF;
         const int cx = xs + ox;
         if (r.mode == 2) {
             L.objWin[cx] = 1;

@@ -204,7 +204,6 @@ static int StartPlatform(int argc, char** argv) {
     PortSramLoad();
     PortInputInit();
     PortAudioInit();
-    PortUiInit();
     PortBiosAreaRefresh();
 
     PortTakeDataSnapshot();

@@ -367,8 +367,6 @@ using namespace ui;
 
 // ---- the overlay's public calls ----
 
-void PortUiInit() {}
-
 int PortUiActive() { return gUi.open; }
 
 void PortUiOpenOptions() {

@@ -6,7 +6,6 @@
 
 #include "port/ui.h"
 
-void PortUiInit();
 // Nonzero while the overlay (or the new-game wizard) is open: the frame cycle
 // then holds the game.
 int PortUiActive();

@@ -26,7 +26,6 @@ void PortMenuPanelSide(int side) { sMenuPanelSide = side; }
 void PortCoverIntro() { sCoverFrom = PortFrameCount(); }
 
 int PortSideStyleMark() { return sSideStyle; }
-int PortMenuPanelSideMark() { return sMenuPanelSide; }
 bool PortCoverActive(uint32_t frame) { return PortCoverWindow(frame, sCoverFrom); }
 void PortCoverForget() { sCoverFrom = PortFrameCount() - 180u; }
 

@@ -15,7 +15,6 @@ void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t 
 int PortSideStyleMark();
 // Drops the edge bands' frame-to-frame history (a test's fresh start).
 void PortEdgeBandsForget();
-int PortMenuPanelSideMark();
 // 1 while the picture covers the window after the last cover intro.
 bool PortCoverActive(uint32_t frame);
 // Ends a cover intro at once (a test's fresh start).

@@ -1,6 +1,6 @@
 // Backdrop colour fade. Each update writes the colour of the amount reached
 // in the previous frame, so a fade of n frames ends on its n + 1th update.
-#include "brm/backdrop_fade.h"
+#include "backdrop_fade.h"
 
 #include "bg.h"
 #include "engine_math.h"

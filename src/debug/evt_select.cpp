@@ -1,5 +1,5 @@
 // The event select mode and the event clock overlay.
-#include "evt/evt_select.h"
+#include "debug/evt_select.h"
 
 #include "card/deck.h"
 #include "card/map_card.h"

@@ -1,10 +1,10 @@
 // The sound test: pick a song row and start it.
 #include "bg.h"
+#include "debug/chk_viewers.h"
 #include "debug/print_layer.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
-#include "menu/chk_viewers.h"
 #include "menu/menu_trace.h"
 #include "mode_table.h"
 #include "port/port.h"

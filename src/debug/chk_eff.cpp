@@ -2,6 +2,7 @@
 // a scrolling checker backdrop, with its number, scale, blend and frame.
 #include "asset_addresses.h"
 #include "bg.h"
+#include "debug/chk_viewers.h"
 #include "debug/print_layer.h"
 #include "fade.h"
 #include "gba/io_reg.h"
@@ -9,7 +10,6 @@
 #include "heap.h"
 #include "key.h"
 #include "main.h"
-#include "menu/chk_viewers.h"
 #include "menu/menu_trace.h"
 #include "mode_table.h"
 #include "port/port.h"

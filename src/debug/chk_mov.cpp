@@ -1,10 +1,10 @@
 // The movie viewer: pick one of the five movies and play it.
 #include "bg.h"
+#include "debug/chk_viewers.h"
 #include "debug/print_layer.h"
-#include "heap.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "key.h"
-#include "menu/chk_viewers.h"
 #include "menu/menu_trace.h"
 #include "mode_table.h"
 #include "port/port.h"

@@ -1,5 +1,5 @@
 // The scanline DMA stream.
-#include "sroll/sroll_tmr.h"
+#include "scanline_dma.h"
 
 #include "gba/io_reg.h"
 #include "gba/memory.h"

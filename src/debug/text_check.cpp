@@ -1,7 +1,7 @@
 // The message viewer: every character message in turn, one after the other,
 // for as long as it runs.
 #include "bg.h"
-#include "menu/chk_viewers.h"
+#include "debug/chk_viewers.h"
 #include "menu/menu_trace.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
