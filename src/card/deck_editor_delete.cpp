@@ -130,12 +130,7 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (rep & (DPAD_RIGHT | DPAD_LEFT | DPAD_UP | DPAD_DOWN)) {
         if (CollectionGridDirection(w, rep, DECK_MENU_VIEW_DELETE_FILTER)) {
-            w->cursorCol = w->categoryFilter;
-            w->timer = 1;
-            Play(SONG_SYS_CLICKI04B);
-            w->view = DECK_MENU_VIEW_DELETE_FILTER;
-            BlankValueCounts(w);
-            SetTaskUpdate(task, UpdateDeckMenuCollectionFilter);
+            DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_DELETE_FILTER);
             return 1;
         }
     } else if (trg == START_BUTTON) {
@@ -169,15 +164,10 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
         }
     } else if (trg & SELECT_BUTTON) {
         ResetGridScroll(w);
-        w->cursorCol = w->categoryFilter;
-        w->timer = 1;
         w->thumbX = 160 << 8;
         w->thumbY = 40 << 8;
         w->scrollRowEnd = 4;
-        Play(SONG_SYS_CLICKI04B);
-        w->view = DECK_MENU_VIEW_DELETE_FILTER;
-        BlankValueCounts(w);
-        SetTaskUpdate(task, UpdateDeckMenuCollectionFilter);
+        DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_DELETE_FILTER);
         return 1;
     }
     MoveHandToCell(w);

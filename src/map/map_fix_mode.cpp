@@ -42,7 +42,6 @@
 #define COLLIDER_HEIGHT 160
 #define SAVED_FRIEND_BITS 0x7C
 
-static ModeFunc sMapFixUpdate;
 static u8 sMapFixEventDelay;
 
 const u8 gWorldEntryEvents[14] = {255, 107, 101, 120, 94, 74, 87, 115, 127, 53, 2, 44, 61, 133};
@@ -55,11 +54,7 @@ static bool IsDorran() { return (gGameState.flags & GAME_FLAG_DORRAN) != 0; }
 
 static void MapFixHandedOver();
 
-struct SubStateName {
-    ModeFunc f;
-    const char* name;
-};
-static const SubStateName kSubStates[] = {
+static const MapSubStateName kSubStates[] = {
     {MapFixMain, "main"},
     {MapFixWaitWalkOut, "walkout"},
     {MapFixLeaveEntranceHall, "leaveentrance"},
@@ -71,23 +66,13 @@ static const SubStateName kSubStates[] = {
     {MapFixHandedOver, "handedover"},
 };
 
-static const char* NameOf(ModeFunc f) {
-    for (const SubStateName& s : kSubStates)
-        if (s.f == f) return s.name;
-    return "?";
-}
+static MapSubState sMapFix = {nullptr, "hall state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
 
-void MapFixSetUpdate(ModeFunc f) {
-    if (f != sMapFixUpdate) FldTrace("hall state %s", NameOf(f));
-    sMapFixUpdate = f;
-}
+void MapFixSetUpdate(ModeFunc f) { MapSubStateSet(&sMapFix, f); }
 
-void MapFixSetUpdateAndRun(ModeFunc f) {
-    MapFixSetUpdate(f);
-    f();
-}
+void MapFixSetUpdateAndRun(ModeFunc f) { MapSubStateSetAndRun(&sMapFix, f); }
 
-ModeFunc MapFixGetUpdate() { return sMapFixUpdate; }
+ModeFunc MapFixGetUpdate() { return sMapFix.update; }
 
 // After a hand-over the mode only waits for the next mode to start.
 static void MapFixHandedOver() { DrawMapField(); }
@@ -401,7 +386,7 @@ static void FreePlacements() {
 
 static void Mode_MapFix_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFix.name, int(arg));
-    sMapFixUpdate = nullptr;
+    sMapFix.update = nullptr;
     sMapFixEventDelay = 0;
     gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));
     gMapRoomState = static_cast<MapRoomState*>(EwramAlloc(sizeof(MapRoomState)));
@@ -465,7 +450,7 @@ static void Mode_MapFix_0(s32 arg) {
 }
 
 static void Mode_MapFix_1() {
-    if (sMapFixUpdate) sMapFixUpdate();
+    if (sMapFix.update) sMapFix.update();
     UpdatePlayTime();
 }
 
@@ -476,7 +461,7 @@ static void Mode_MapFix_2() {
     if (gMapRoomState) EwramFree(gMapRoomState);
     gFieldState = nullptr;
     gMapRoomState = nullptr;
-    sMapFixUpdate = nullptr;
+    sMapFix.update = nullptr;
 }
 
 const Mode gModeMapFix = {"Mode_MapFix", Mode_MapFix_0, Mode_MapFix_1, Mode_MapFix_2};

@@ -37,7 +37,6 @@
 #define EVENT_GULPGAGE 81
 #define EVENT_GULPGAGE_AFTER 85
 
-static ModeFunc sMapFldUpdate;
 static Task* sMapFldWorldLogoTask;
 static Task* sMapFldAllmapRoomTask;
 
@@ -55,34 +54,35 @@ void FldTrace(const char* fmt, ...) {
     PortLog("trace: field %s", line);
 }
 
-struct SubStateEntry {
-    ModeFunc f;
-    const char* name;
-};
 static void MapFldHandedOver();
-static const SubStateEntry kSubStates[] = {
+static const MapSubStateName kSubStates[] = {
     {MapFldShowWorldLogo, "logo"},         {MapFldMain, "main"},          {MapFldStartBattle, "battle"},
     {MapFldOpenAllmap, "allmap"},          {MapFldExitRoom, "exit"},      {MapFldWaitMenu, "menu"},
     {MapFldWaitRoomCreate, "roomcreate"},  {MapFldHandedOver, "handedover"},
 };
 
-static const char* SubStateName(ModeFunc f) {
-    for (const SubStateEntry& s : kSubStates)
-        if (s.f == f) return s.name;
-    return "?";
+static MapSubState sMapFld = {nullptr, "state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
+
+void MapSubStateSet(MapSubState* s, ModeFunc f) {
+    if (f && f != s->update) {
+        const char* name = "?";
+        for (u32 i = 0; i < s->nameCount; i++)
+            if (s->names[i].f == f) name = s->names[i].name;
+        FldTrace("%s %s", s->trace, name);
+    }
+    s->update = f;
 }
 
-void MapFldSetUpdate(ModeFunc f) {
-    if (f != sMapFldUpdate) FldTrace("state %s", SubStateName(f));
-    sMapFldUpdate = f;
-}
-
-void MapFldSetUpdateAndRun(ModeFunc f) {
-    MapFldSetUpdate(f);
+void MapSubStateSetAndRun(MapSubState* s, ModeFunc f) {
+    MapSubStateSet(s, f);
     f();
 }
 
-ModeFunc MapFldGetUpdate() { return sMapFldUpdate; }
+void MapFldSetUpdate(ModeFunc f) { MapSubStateSet(&sMapFld, f); }
+
+void MapFldSetUpdateAndRun(ModeFunc f) { MapSubStateSetAndRun(&sMapFld, f); }
+
+ModeFunc MapFldGetUpdate() { return sMapFld.update; }
 
 // After a hand-over the mode only waits for the next mode to start.
 static void MapFldHandedOver() { DrawMapField(); }
@@ -196,9 +196,30 @@ const TaskDesc gTaskDescMapRnd = {"Task_MapRnd", Task_MapRnd_0, Task_MapRnd_1, T
 
 static const u8 kEntryFacing[4] = {173, 45, 211, 83};
 
+const MapRoomDef* MapSetUpRoomScene(bool dimmed) {
+    UpdateGameWorld();
+
+    SetupFieldBgs(2);
+    SetBackdropColor(6, 31, 31);
+    if (dimmed) SetBlendAlpha(6, 10);
+
+    InitFieldState();
+    ColliderPoolsInit();
+    CreateMapRndTask();
+    MapGmkInitRoom();
+    MapEnmInitRoom();
+    MapApplyRoomDecor();
+    SpawnMapPlayer();
+
+    TaskCreate(&gFieldState->tasks, &gTaskDescLockon, nullptr);
+    const MapRoomDef* def = MapGetRoomDef();
+    TaskCreate(&gFieldState->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
+    return def;
+}
+
 static void Mode_MapFld_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFld.name, int(arg));
-    sMapFldUpdate = nullptr;
+    sMapFld.update = nullptr;
     if ((gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN) && !gGameState.fieldResume) {
         if (gMapFloorState.entrySide < 4) gGameState.fieldAngle = kEntryFacing[gMapFloorState.entrySide];
         StartFieldTransition();
@@ -209,23 +230,8 @@ static void Mode_MapFld_0(s32 arg) {
     *gMapRoomState = MapRoomState{};
     sMapFldWorldLogoTask = nullptr;
     sMapFldAllmapRoomTask = nullptr;
-    UpdateGameWorld();
-
-    SetupFieldBgs(2);
-    SetBackdropColor(6, 31, 31);
-
-    InitFieldState();
-    ColliderPoolsInit();
-    CreateMapRndTask();
-    MapGmkInitRoom();
-    MapEnmInitRoom();
-    MapApplyRoomDecor();
-    SpawnMapPlayer();
-
+    const MapRoomDef* def = MapSetUpRoomScene(false);
     FieldState* f = gFieldState;
-    TaskCreate(&f->tasks, &gTaskDescLockon, nullptr);
-    const MapRoomDef* def = MapGetRoomDef();
-    TaskCreate(&f->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
     if (!(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_MAP)) TaskCreate(&f->tasks, &gTaskDescMapTutorial, nullptr);
 
     if (!(gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN)) {
@@ -257,7 +263,7 @@ static void Mode_MapFld_0(s32 arg) {
 }
 
 static void Mode_MapFld_1() {
-    if (sMapFldUpdate) sMapFldUpdate();
+    if (sMapFld.update) sMapFld.update();
     UpdatePlayTime();
 }
 
@@ -268,7 +274,7 @@ static void Mode_MapFld_2() {
     EwramFree(gMapRoomState);
     gFieldState = nullptr;
     gMapRoomState = nullptr;
-    sMapFldUpdate = nullptr;
+    sMapFld.update = nullptr;
     sMapFldWorldLogoTask = nullptr;
     sMapFldAllmapRoomTask = nullptr;
 }
