@@ -817,16 +817,14 @@ void MainDestroy(void* work) {
     GcsWork* w = m->gcs;
     TaskPoolDestroy(&m->tasks);
     ReleaseObjTiles(m->tiles);
-    ReleaseObjTiles(m->tiles2);
-    ReleaseObjPalette(m->palette);
+    ReleaseObjGfx(&m->tiles2, &m->palette);
     ReleaseObjPalette(m->palette2);
     m->tiles = m->tiles2 = nullptr;
     m->palette = m->palette2 = nullptr;
     if (w) {
         ReleaseObjTiles(w->tiles);
         ReleaseObjTiles(w->tiles2);
-        ReleaseObjTiles(w->tiles3);
-        ReleaseObjPalette(w->palette);
+        ReleaseObjGfx(&w->tiles3, &w->palette);
         ReleaseObjPalette(w->palette2);
         ReleaseObjPalette(w->palette3);
         ReleaseObjPalette(w->palette4);

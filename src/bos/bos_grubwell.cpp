@@ -506,8 +506,7 @@ void Draw(GrubwellWork* w) {
 
 void Destroy(GrubwellWork* w) {
     ReleaseEnemyBtlObj(&w->actor);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette2);
     w->tiles = nullptr;
     w->palette = w->palette2 = nullptr;
@@ -611,10 +610,7 @@ void SakuDraw(void* work) {
 
 void SakuDestroy(void* work) {
     GrubwellSakuWork* s = static_cast<GrubwellSakuWork*>(work);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
     TaskPoolDestroy(&s->tasks);
 }
 

@@ -70,10 +70,7 @@ void ShadowDraw(void* work) {
 
 void ShadowDestroy(void* work) {
     BosShadowWork* w = static_cast<BosShadowWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 }  // namespace

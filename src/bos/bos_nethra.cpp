@@ -801,10 +801,7 @@ void BorderDraw(NethraBorderWork* w) {
 }
 
 void BorderDestroy(NethraBorderWork* w) {
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 }  // namespace

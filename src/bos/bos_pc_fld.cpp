@@ -386,10 +386,7 @@ void FltDraw(void* work) {
 void FltDestroy(void* work) {
     PcFltWork* w = static_cast<PcFltWork*>(work);
     ColliderUnregister(&w->collider);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // --- splash --------------------------------------------------------------------------
@@ -458,10 +455,7 @@ void AcdDraw(void* work) {
 
 void AcdDestroy(void* work) {
     PcAcdWork* w = static_cast<PcAcdWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // --- floor damage ----------------------------------------------------------------------

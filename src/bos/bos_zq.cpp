@@ -387,10 +387,7 @@ void ShadowDraw(void* work) {
 
 void ShadowDestroy(void* work) {
     ZqShadowWork* s = static_cast<ZqShadowWork*>(work);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
 }
 
 }  // namespace
@@ -571,8 +568,7 @@ void LampDestroy(void* work) {
     ZqLampWork* l = static_cast<ZqLampWork*>(work);
     TaskPoolDestroy(&l->tasks);
     ReleaseObjTiles(l->tiles);
-    ReleaseObjTiles(l->tiles2);
-    ReleaseObjPalette(l->palette);
+    ReleaseObjGfx(&l->tiles2, &l->palette);
     ReleaseObjPalette(l->palette2);
     l->tiles = l->tiles2 = nullptr;
     l->palette = l->palette2 = nullptr;

@@ -1402,8 +1402,7 @@ void Destroy(void* work) {
     if (w->lstPool) BosLstForgetCounter(w->lstPool, &w->falCount);
     if (w->tiles) ReleaseObjTiles(w->tiles);
     for (LstSub& s : w->sub)
-        if (s.tiles) ReleaseObjTiles(s.tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+        ReleaseObjGfx(&s.tiles, &w->palette);
     if (w->subPalette) ReleaseObjPalette(w->subPalette);
     w->tiles = nullptr;
     w->palette = w->subPalette = nullptr;

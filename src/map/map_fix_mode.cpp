@@ -367,10 +367,7 @@ static void Task_MapStair_2(void* work) { TaskPoolDraw(&static_cast<MapStairWork
 static void Task_MapStair_3(void* work) {
     MapStairWork* w = static_cast<MapStairWork*>(work);
     PortBotStair(w->obj.angle, nullptr);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     TaskPoolDestroy(&w->tasks);
 }
 

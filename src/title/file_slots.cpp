@@ -90,10 +90,7 @@ void LoadFileCharacters(FileCharacters* c) {
 
 void ReleaseFileCharacters(FileCharacters* c) {
     for (int i = 0; i < 4; i++) {
-        ReleaseObjTiles(c->tiles[i]);
-        ReleaseObjPalette(c->palettes[i]);
-        c->tiles[i] = nullptr;
-        c->palettes[i] = nullptr;
+        ReleaseObjGfx(&c->tiles[i], &c->palettes[i]);
     }
 }
 

@@ -216,10 +216,8 @@ static void mode_menu_load_1() {
 static void mode_menu_load_2() {
     LoadGameMenuWork* w = sLoadGameMenuWork;
     if (!w) return;
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette7);
     ReleaseFileCharacters(&w->characters);
     FreeTextSlots(w->textSlots, 36);

@@ -180,12 +180,9 @@ static void mode_menu_new_1() {
 static void mode_menu_new_2() {
     NewGameSlotMenuWork* w = sNewGameSlotMenuWork;
     if (!w) return;
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles3);
-    ReleaseObjPalette(w->palette3);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles3, &w->palette3);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette8);
     ReleaseObjPalette(w->palette9);
     ReleaseFileCharacters(&w->characters);
