@@ -859,16 +859,9 @@ void MapInit(void*, const void*) {
 
 u8 MapUpdate(void*, Task*) {
     BtlWork* b = gBtlWork;
-    BtlMapUpdateShake();
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > 0x500 ? 0x500 : dx < -0x500 ? -0x500 : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    s32 lo = s32(b->xMin) * 256 + 0x7800, hi = s32(b->xMax) * 256 - 0x7800;
-    b->viewX = b->x < lo ? lo : b->x > hi ? hi : b->x;
-    s32 ylo = 0x5000, yhi = s32(b->yMax) * 256 - 0x5000;
-    b->viewY = b->y < ylo ? ylo : b->y > yhi ? yhi : b->y;
-    b->viewY += BtlMapGetShake();
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = 0x5000;
+    BosStepCamera(bounds);
     ScrollBgMapTo(0, b->viewX / 256 - 120, b->viewY / 256 - 40);
     return 1;
 }

@@ -623,11 +623,11 @@ static_assert(sizeof(GrubwellMapWork) == sizeof(BosMapWork));
 void MapInit(void* work, const void* arg) { gTaskDescBosMap.init(work, arg); }
 
 u8 MapUpdate(void*, Task*) {
-    BtlWork* b = gBtlWork;
-    s32 sx, sy;
-    BosMapStepCamera(&sx, &sy);  // the ease, the x clamp and the shake step
-    b->viewY = b->y < kViewYMin ? kViewYMin : b->y > kViewYMax ? kViewYMax : b->y;
-    b->viewY += BtlMapGetShake();
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = kViewYMin;
+    bounds.yHi = kViewYMax;
+    BosStepCamera(bounds);
+    const BtlWork* b = gBtlWork;
     ScrollBgMapTo(0, s16(b->viewX / 256 + 8), s16(b->viewY / 256 - 264));
     return 1;
 }

@@ -330,20 +330,9 @@ u8 MapUpdate(void* work, Task*) {
         LoadPalette(BosZqRom(AssetAddr(ASSET_BOS_ZQ_BG_CYCLE_PALETTES) + 32 * u32(w->paletteFrame)),
                     GbaPtrFrom<void>(BG_PLTT + 32), 32);
     }
-    BtlMapUpdateShake();
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > 0x500 ? 0x500 : dx < -0x500 ? -0x500 : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    b->viewX = b->x;
-    b->viewY = b->y;
-    const s32 xlo = s32(b->xMin) * 256 + 0x1400, xhi = s32(b->xMax) * 256 - 0x1C00;
-    if (b->viewX < xlo) b->viewX = xlo;
-    else if (b->viewX > xhi) b->viewX = xhi;
-    const s32 ylo = s32(b->yMin) * 256 - 0x9000, yhi = s32(b->yMax) * 256 - 0x4800;
-    if (b->viewY < ylo) b->viewY = ylo;
-    else if (b->viewY > yhi) b->viewY = yhi;
-    b->viewY += BtlMapGetShake() + BosZqUpdateShake();
+    BosStepCamera({s32(b->xMin) * 256 + 0x1400, s32(b->xMax) * 256 - 0x1C00, s32(b->yMin) * 256 - 0x9000,
+                   s32(b->yMax) * 256 - 0x4800});
+    b->viewY += BosZqUpdateShake();
     ScrollStage();
     return 1;
 }
