@@ -269,11 +269,7 @@ void MapDbgWaitEdit() {
 }
 
 void MapDbgWaitMenu() {
-    if ((gFieldState->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
+    if (MapRunFieldWhile(MapMenuOpen())) return;
     CreateAllmapRoom();
     MapGmkCreateTasks();
     MapDbgSetUpdateAndRun(MapDbgMain);
@@ -282,15 +278,8 @@ void MapDbgWaitMenu() {
 void MapDbgWaitRoomCreate() {
     FieldState* f = gFieldState;
     if (f->flags & FIELD_FLAG_EXIT_ROOM) return LeaveRoom();
-    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    gBldCnt = 0;
-    SetBgPriority(0, 0);
-    MapGmkCreateTasks();
-    MapEnmRestoreFromCache();
+    if (MapRunFieldWhile(f->flags & FIELD_FLAG_ROOM_CREATE)) return;
+    MapRestoreCreatedRoom();
     CreateAllmapRoom();
     MapDbgSetUpdateAndRun(MapDbgMain);
 }

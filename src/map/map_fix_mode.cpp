@@ -634,14 +634,8 @@ void MapFixEnterMapFld() {
 }
 
 void MapFixWaitMenu() {
-    FieldState* f = gFieldState;
-    if ((f->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    SetupBg(0, 3, 31, 14);
-    SetBgPriority(0, 0);
+    if (MapRunFieldWhile(MapMenuOpen())) return;
+    MapRestoreBg0();
     MapFixCreateGimmicks(CurrentGimmicks());
     MapFixSetUpdateAndRun(MapFixMain);
 }

@@ -429,15 +429,32 @@ void MapFldExitRoom() {
     ModeRequest(&gModeMapFld, 0);
 }
 
-void MapFldWaitMenu() {
-    FieldState* f = gFieldState;
-    if ((f->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
+bool MapMenuOpen() {
+    return (gFieldState->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN);
+}
+
+bool MapRunFieldWhile(bool waiting) {
+    if (!waiting) return false;
+    UpdateMapField();
+    DrawMapField();
+    return true;
+}
+
+void MapRestoreBg0() {
     SetupBg(0, 3, 31, 14);
     SetBgPriority(0, 0);
+}
+
+void MapRestoreCreatedRoom() {
+    gBldCnt = 0;
+    SetBgPriority(0, 0);
+    MapGmkCreateTasks();
+    MapEnmRestoreFromCache();
+}
+
+void MapFldWaitMenu() {
+    if (MapRunFieldWhile(MapMenuOpen())) return;
+    MapRestoreBg0();
     MapGmkCreateTasks();
     CreateAllmapRoom();
     MapFldSetUpdateAndRun(MapFldMain);
@@ -451,15 +468,8 @@ void MapFldWaitRoomCreate() {
         gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_ROOM_CREATE;
         return;
     }
-    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    gBldCnt = 0;
-    SetBgPriority(0, 0);
-    MapGmkCreateTasks();
-    MapEnmRestoreFromCache();
+    if (MapRunFieldWhile(f->flags & FIELD_FLAG_ROOM_CREATE)) return;
+    MapRestoreCreatedRoom();
     CreateAllmapRoom();
     MapFldSetUpdateAndRun(MapFldMain);
 }

@@ -53,3 +53,14 @@ void MapSubStateSetAndRun(MapSubState* s, ModeFunc f);
 // Returns the room's definition, null for none.
 struct MapRoomDef;
 const MapRoomDef* MapSetUpRoomScene(bool dimmed);
+
+// The field menu or the save menu is open.
+bool MapMenuOpen();
+// While `waiting` (a menu open, the room being made) the field runs and
+// draws on its own; returns `waiting`.
+bool MapRunFieldWhile(bool waiting);
+// Background 0 back to the field's after a menu closed.
+void MapRestoreBg0();
+// The room after its creation: the blend off, background 0 in front, the
+// gimmicks and the cached enemies back.
+void MapRestoreCreatedRoom();
