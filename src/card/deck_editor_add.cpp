@@ -534,6 +534,18 @@ static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 fi
     }
 }
 
+void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid) {
+    w->valueCursor = 0;
+    w->cursorCol = w->savedCol;
+    w->cursorRow = w->savedRow;
+    w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
+    w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
+    ShowCollectionCardPreview(w);
+    w->view = gridView;
+    Play(SONG_SYS_CLOSE);
+    SetTaskUpdate(task, grid);
+}
+
 u8 UpdateDeckMenuAddValueSelect(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     if (DeckMenuCommonFrame(w, task, 0, 1)) return 1;
@@ -559,16 +571,8 @@ u8 UpdateDeckMenuAddValueSelect(void* work, Task* task) {
             }
         }
     } else if (trg == B_BUTTON) {
-        w->valueCursor = 0;
-        w->cursorCol = w->savedCol;
-        w->cursorRow = w->savedRow;
-        w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
-        w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
-        ShowCollectionCardPreview(w);
+        DeckMenuCloseValueSelect(w, task, DECK_MENU_VIEW_ADD_GRID, UpdateDeckMenuAddGrid);
         BlankCpCost(w);
-        w->view = DECK_MENU_VIEW_ADD_GRID;
-        Play(SONG_SYS_CLOSE);
-        SetTaskUpdate(task, UpdateDeckMenuAddGrid);
         return 1;
     } else if (trg == START_BUTTON) {
         if (DeckMenuTryLeave(w, task, 4)) return 1;

@@ -276,15 +276,7 @@ u8 UpdateDeckMenuDeleteValueSelect(void* work, Task* task) {
     } else if (trg == START_BUTTON) {
         if (DeckMenuTryLeave(w, task, 4)) return 1;
     } else if (trg == B_BUTTON) {
-        w->valueCursor = 0;
-        w->cursorCol = w->savedCol;
-        w->cursorRow = w->savedRow;
-        w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
-        w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
-        ShowCollectionCardPreview(w);
-        w->view = DECK_MENU_VIEW_DELETE_GRID;
-        Play(SONG_SYS_CLOSE);
-        SetTaskUpdate(task, UpdateDeckMenuDeleteGrid);
+        DeckMenuCloseValueSelect(w, task, DECK_MENU_VIEW_DELETE_GRID, UpdateDeckMenuDeleteGrid);
         return 1;
     }
     DeckMenuMoveHandHalf(w, sValueGridX[w->cursorCol & 1], sValueGridY[w->cursorRow % 5]);
