@@ -49,6 +49,13 @@ void DrawFileCharacters(const FileCharacters* c, bool dorran);
 // times in a widened view.
 void DrawFileHeaderBars(u32 frameTable, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2);
 
+// A file screen's work block of `size` bytes, zeroed; null, with a log line
+// and the title requested, when the heap has no room.
+void* AllocFileScreenWork(u32 size, const char* who);
+// One frame of the header bars sliding in (to the screen's edges) or out;
+// true on the last frame.
+bool SlideFileHeaderBars(s32* y, s32* y2, u16* timer, bool in);
+
 // The slot cursor both file screens move over their rows: its tiles, palette
 // and looping animation.
 void LoadFileSlotCursor(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette);

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "engine_math.h"
+#include "heap.h"
 #include "main.h"
+#include "mode_table.h"
+#include "port/port.h"
 #include "screens_common.h"
 #include "title/file_screens.h"
 
@@ -150,4 +153,21 @@ void DrawFileSlotCursor(AnimState* anim, s32* cursorY, s32 rowY, ObjTiles* tiles
     const u16* cursor = AnimUpdate(anim);
     if (cursor && tiles) DrawSprite(76, s16(*cursorY / 256), cursor, tiles, palette, nullptr, flags, 70);
     DrawTextSlots(100, s16(rowY + 22), name, namePalette, 50, nameCount);
+}
+
+void* AllocFileScreenWork(u32 size, const char* who) {
+    void* w = EwramAlloc(size);
+    if (!w) {
+        PortLog("%s: no memory for the screen; back to the title", who);
+        ModeRequest(&gModeTitle, 0);
+        return nullptr;
+    }
+    memset(w, 0, size);
+    return w;
+}
+
+bool SlideFileHeaderBars(s32* y, s32* y2, u16* timer, bool in) {
+    ApproachValue(y, in ? 0 : -8 * 256, *timer);
+    ApproachValue(y2, in ? 152 * 256 : 160 * 256, *timer);
+    return --*timer == 0;
 }

@@ -73,14 +73,9 @@ static void StepExit(LoadGameMenuWork* w);
 
 static void mode_menu_load_0(s32 arg) {
     ScreenLogStart("Mode_MenuLoad", arg);
-    auto* w = static_cast<LoadGameMenuWork*>(EwramAlloc(sizeof(LoadGameMenuWork)));
+    auto* w = static_cast<LoadGameMenuWork*>(AllocFileScreenWork(sizeof(LoadGameMenuWork), "menu_load"));
     sLoadGameMenuWork = w;
-    if (!w) {
-        PortLog("menu_load: no memory for the screen; back to the title");
-        ModeRequest(&gModeTitle, 0);
-        return;
-    }
-    memset(w, 0, sizeof *w);
+    if (!w) return;
     w->forSioBattle = arg == 1;
     if (w->forSioBattle || !(gGameState.flags & GAME_FLAG_KELDAN_CLEAR)) {
         w->slotBaseY = 43;
@@ -123,9 +118,7 @@ static void mode_menu_load_0(s32 arg) {
 }
 
 static void StepSlideInY(LoadGameMenuWork* w) {
-    ApproachValue(&w->y, 0, w->timer);
-    ApproachValue(&w->y2, 152 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, true)) return;
     w->timer = SLIDE_FRAMES;
     w->update = StepSlideInX;
 }
@@ -175,9 +168,7 @@ static void StepSlideOutX(LoadGameMenuWork* w) {
 }
 
 static void StepSlideOutY(LoadGameMenuWork* w) {
-    ApproachValue(&w->y, -8 * 256, w->timer);
-    ApproachValue(&w->y2, 160 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, false)) return;
     FadeStartOut(FADE_MODE_BLACK, 16);
     w->update = StepExit;
 }

@@ -55,14 +55,9 @@ static void StepExit(NewGameSlotMenuWork* w);
 
 static void mode_menu_new_0(s32 arg) {
     ScreenLogStart("Mode_MenuNew", arg);
-    auto* w = static_cast<NewGameSlotMenuWork*>(EwramAlloc(sizeof(NewGameSlotMenuWork)));
+    auto* w = static_cast<NewGameSlotMenuWork*>(AllocFileScreenWork(sizeof(NewGameSlotMenuWork), "menu_new"));
     sNewGameSlotMenuWork = w;
-    if (!w) {
-        PortLog("menu_new: no memory for the screen; back to the title");
-        ModeRequest(&gModeTitle, 0);
-        return;
-    }
-    memset(w, 0, sizeof *w);
+    if (!w) return;
     w->isDorran = (gGameState.flags & GAME_FLAG_DORRAN) ? 1 : 0;
     w->slotBaseY = 33;
     SetBgMode0();
@@ -101,9 +96,7 @@ static void mode_menu_new_0(s32 arg) {
 }
 
 static void StepSlideIn(NewGameSlotMenuWork* w) {
-    ApproachValue(&w->y, 0, w->timer);
-    ApproachValue(&w->y2, 152 * 256, w->timer);
-    if (--w->timer == 0) w->update = StepInput;
+    if (SlideFileHeaderBars(&w->y, &w->y2, &w->timer, true)) w->update = StepInput;
 }
 
 static void StartSlideOut(NewGameSlotMenuWork* w) {
@@ -135,9 +128,7 @@ static void StepInput(NewGameSlotMenuWork* w) {
 }
 
 static void StepSlideOut(NewGameSlotMenuWork* w) {
-    ApproachValue(&w->y, -8 * 256, w->timer);
-    ApproachValue(&w->y2, 160 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, false)) return;
     FadeStartOut(FADE_MODE_BLACK, 90);
     w->update = StepExit;
 }
