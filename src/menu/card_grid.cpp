@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "bg.h"
 #include "gba/io_reg.h"
 #include "card/deck_menu.h"
 #include "heap.h"
@@ -232,6 +233,13 @@ void CardGridTextDrawCentred(const CardGridText& t, s16 cx, s16 y, ObjPalette* p
 void CardGridScreenSound(const CardGridScreen* s, u16 song) {
     m4aSongNumStart(song);
     MenuTrace("%s sound %u", s->who, song);
+}
+
+bool CardGridScreenCloseNotice(const CardGridScreen* s, const CardGridKeys& k, u16 closeSong) {
+    if (!(k.trg & (A_BUTTON | B_BUTTON))) return false;
+    DisableBg(2);
+    CardGridScreenSound(s, closeSong);
+    return true;
 }
 
 void CardGridScreenDrawFrame(const CardGridScreen* s, s16 x, s16 y, u32 frame, u16 flags, u16 priority) {

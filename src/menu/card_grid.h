@@ -103,6 +103,8 @@ struct CardGridScreen {
 };
 
 void CardGridScreenSound(const CardGridScreen* s, u16 song);
+// A or B close the notice (background 2 off, `closeSong`): true then.
+bool CardGridScreenCloseNotice(const CardGridScreen* s, const CardGridKeys& k, u16 closeSong);
 // Frame `frame` of the screen's table, drawn with the sheet; nothing without it.
 void CardGridScreenDrawFrame(const CardGridScreen* s, s16 x, s16 y, u32 frame, u16 flags, u16 priority);
 // Texts take the selected card's category palette, else the sheet's.

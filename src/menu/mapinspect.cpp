@@ -481,11 +481,7 @@ static void MapInspectHandleConfirmInput(const CardGridKeys& k) {
 
 static void MapInspectHandleNoticeInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
-    if (k.trg & (A_BUTTON | B_BUTTON)) {
-        DisableBg(2);
-        Sound(SONG_CLOSE);
-        SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
-    }
+    if (CardGridScreenCloseNotice(&sMapInspect, k, SONG_CLOSE)) SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
 }
 
 // ---- Frame drawing ----

@@ -391,11 +391,7 @@ static void MsChargeHandleConfirmInput(const CardGridKeys& k) {
 
 static void MsChargeHandleNoticeInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
-    if (k.trg & (A_BUTTON | B_BUTTON)) {
-        DisableBg(2);
-        Sound(SONG_CLOSE);
-        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
-    }
+    if (CardGridScreenCloseNotice(&sMsCharge, k, SONG_CLOSE)) SetMenu(MS_CHARGE_MENU_STATE_VALUE);
 }
 
 // ---- Frame drawing ----
