@@ -331,12 +331,7 @@ static void Mode_MapDbg_1() {
 }
 
 static void Mode_MapDbg_2() {
-    if (gFieldState) {
-        DestroyMapField();
-        if (!gGameState.fieldResume) MapGmkFreePlacements();
-        EwramFree(gFieldState);
-        EwramFree(gMapRoomState);
-    }
+    if (gFieldState) MapFreeRoomScene();
     gFieldState = nullptr;
     gMapRoomState = nullptr;
     sMapDbg.update = nullptr;

@@ -267,13 +267,17 @@ static void Mode_MapFld_1() {
     UpdatePlayTime();
 }
 
-static void Mode_MapFld_2() {
+void MapFreeRoomScene() {
     DestroyMapField();
     if (!gGameState.fieldResume) MapGmkFreePlacements();
     EwramFree(gFieldState);
     EwramFree(gMapRoomState);
     gFieldState = nullptr;
     gMapRoomState = nullptr;
+}
+
+static void Mode_MapFld_2() {
+    MapFreeRoomScene();
     sMapFld.update = nullptr;
     sMapFldWorldLogoTask = nullptr;
     sMapFldAllmapRoomTask = nullptr;

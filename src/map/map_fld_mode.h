@@ -53,6 +53,9 @@ void MapSubStateSetAndRun(MapSubState* s, ModeFunc f);
 // Returns the room's definition, null for none.
 struct MapRoomDef;
 const MapRoomDef* MapSetUpRoomScene(bool dimmed);
+// Ends the room scene: the field, the gimmick placements unless the field
+// resumes, and the two field records.
+void MapFreeRoomScene();
 
 // The field menu or the save menu is open.
 bool MapMenuOpen();
