@@ -155,6 +155,10 @@ void ReleaseObjPaletteRef(ObjPalette* palette);
 void InitObjPaletteAtSlot(ObjPalette* palette, u16 slot, const void* src, u32 size);
 u8 CanAllocObjPalette(u16 count);
 
+// Releases a sprite's tiles and palette and forgets them; either pointer, or
+// what it holds, may be null.
+void ReleaseObjGfx(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette);
+
 // Affine matrices, valid for the current frame.
 ObjAffine* AllocObjAffineAngle(u8 angle, u8 doubleSize);
 ObjAffine* AllocObjAffine(u8 angle, s32 sx, s32 sy, u8 doubleSize);

@@ -136,6 +136,17 @@ void ReleaseObjTiles(ObjTiles* tiles) {
     ReleaseTiles(tiles);
 }
 
+void ReleaseObjGfx(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
+    if (tiles) {
+        ReleaseObjTiles(*tiles);
+        *tiles = nullptr;
+    }
+    if (palette) {
+        ReleaseObjPalette(*palette);
+        *palette = nullptr;
+    }
+}
+
 void ReleaseSharedObjTiles(ObjTiles* tiles) {
     if (tiles && gSpriteWork) ReleaseTiles(tiles);
 }

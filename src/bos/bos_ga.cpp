@@ -1286,8 +1286,7 @@ void Draw(GaWork* w) {
 
 void Destroy(GaWork* w) {
     for (u32 i = 0; i < BOS_GA_PART_COUNT; i++) Release(Part(w, i));
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette2);
     w->tiles = nullptr;
     w->palette = w->palette2 = nullptr;

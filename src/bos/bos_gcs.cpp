@@ -1,7 +1,7 @@
 // The three-body boss of battle 154 and of its cut-scene: the boss task with
 // its three bodies, the frame task that draws the giant on background 1 and
-// runs the attack steps, the stage map, and the summon circle, energy balls,
-// energy rain, platform and rocks.
+// runs the attack steps, and the stage map. Its parts (summon circle, energy
+// balls and rain, platform, rocks) are in bos_gcs_parts.cpp.
 #include "bos/bos_gcs.h"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "asset_addresses.h"
 #include "bg.h"
 #include "bos/bos.h"
+#include "bos/bos_gcs_internal.h"
 #include "bos/bos_map.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
@@ -34,16 +35,13 @@ namespace {
 constexpr EmyKind kKind = {38, 100, 16, 16, 8, 100, EMY_KIND_FLAG_NO_COLLIDER};
 constexpr u64 kMainBodyFlag = 0x400;
 constexpr u64 kHandFlags = 0x3Cull << 48;
-constexpr s32 kAnchorX = 0xDC00, kBodyY = 0x16800, kAnchorZ = -0x6400, kHeadZ = -0x8C00;
+constexpr s32 kAnchorX = 0xDC00, kAnchorZ = -0x6400, kHeadZ = -0x8C00;
 constexpr u32 kVramBg = 0x06000000;
 constexpr u16 kIdleTiles = 96, kLoopTiles = 128, kDefeatTiles = 224;
 constexpr u16 kOverlayTileBytes = 1024, kCircleTileBytes = 1024, kItaTileBytes = 1024, kMarkerTileBytes = 256;
 constexpr u16 kOverlayAnimCount = 1, kOverlaySprites = 1;
 
 constexpr s8 kIdleBob[10] = {-1, 1, 1, 1, 1, -1, -1, -1, 0, 0};
-constexpr s8 kCircleOffsetsX[7] = {-97, -98, -98, -94, -92, -88, -82};
-constexpr s8 kCircleOffsetsY[7] = {2, 2, 2, 0, 0, 0, -1};
-constexpr s16 kCirclePaletteDurations[8] = {6, 12, 10, 9, 7, 8, 9, 10};
 constexpr u32 kCycle[4] = {BOS_GCS_STATE_SUMMON, BOS_GCS_STATE_ENERGY_HOMING, BOS_GCS_STATE_SHOCKWAVE,
                            BOS_GCS_STATE_ENERGY_RAIN};
 
@@ -52,40 +50,29 @@ const char* const kStateNames[] = {"RETURN",        "IDLE",        "ATTACK_START
                                    "CARD_BROKEN",   "EVENT_IDLE",  "UNUSED",        "DEFEATED"};
 const char* const kDefeatSteps[] = {"WARP_SHADOWS", "BEGIN_DEFEAT", "HIDE", "LOAD_FRAME", "END_TRANSITION",
                                     "DELAY",        "START_DISSOLVE", "DISSOLVE", "END"};
-const char* const kItaStates[] = {"ENTER", "WAIT", "CARRY", "FALL", "LEAVE", "END"};
 
 // Transfer tile sets: the pose reset, then one per attack state 4-7.
 enum TransferSet : u32 { SET_RETURN = 0, SET_SHOCKWAVE = 1, SET_SUMMON = 2, SET_HOMING = 3, SET_RAIN = 4 };
 constexpr u16 kTransferCounts[5] = {288, 712, 712, 640, 512};
 
-void Trace(const char* fmt, const char* what) {
-    if (PortHarnessTraceBattle()) PortLog(fmt, unsigned(gFrameCounter), what);
-}
 void TraceState(u32 state) {
     if (state < sizeof kStateNames / sizeof kStateNames[0])
-        Trace("trace: frame %u boss task_bos_gcs state %s", kStateNames[state]);
+        BosGcsTrace("trace: frame %u boss task_bos_gcs state %s", kStateNames[state]);
 }
 
-const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 // Word `index` of a cartridge address table, or 0 outside the cartridge.
 u32 RomWord(AssetId table, u32 index) {
-    const u32* p = static_cast<const u32*>(Rom(AssetAddr(table) + 4 * index));
+    const u32* p = static_cast<const u32*>(BosGcsRom(AssetAddr(table) + 4 * index));
     return IsGameRecord(p) ? *p : 0;
 }
 
-s32 Sin(u8 a) { return gSineTable[a]; }
-s32 Cos(u8 a) { return gSineTable[u32(a) + 64]; }
-
 BtlObj* Anchor(GcsWork* w) { return &w->body[BOS_GCS_BODY_ANCHOR]; }
-BtlObj* Head(GcsWork* w) { return &w->body[BOS_GCS_BODY_HEAD]; }
 BtlObj* Hand(GcsWork* w) { return &w->body[BOS_GCS_BODY_HAND]; }
-BtlObj* Player() { return gBtlWork->actor.get(); }
 
 bool InEvent(const GcsWork* w) { return w->flags & GCS_FLAG_IN_EVENT; }
-bool Defeated(const GcsWork* w) { return w->state == BOS_GCS_STATE_DEFEATED; }
 
 void SetState(GcsWork* w, u32 state) {
-    if (Defeated(w)) return;  // nothing replaces the defeat
+    if (BosGcsDefeated(w)) return;  // nothing replaces the defeat
     w->state = state;
     w->stateStep = 0;
     w->stepTimer = 0;
@@ -114,18 +101,17 @@ void BeginTransition(GcsWork* w, s32 x, s32 y, s32 z) {
     FadeToAmount(0, 20, 8);
     BgFxStartGcsTransition(x - 5120, y, z - 2560, 256);
     m4aSongNumStart(721);
-    SetBtlObjUnhittable(Head(w), 1);
+    SetBtlObjUnhittable(BosGcsHead(w), 1);
 }
 
 void EndTransition(GcsWork* w) {
     FadeToOriginal(0, 8);
     Exclude(1);
-    SetBtlObjUnhittable(Head(w), 0);
+    SetBtlObjUnhittable(BosGcsHead(w), 0);
 }
 
-void StopBgFx() { gBtlWork->flags |= BTL_FLAG_STOP_BGFX; }
 
-void ReloadBodyPalette() { LoadBgPalette(1, Rom(AssetAddr(ASSET_BOS_GCS_BODY_PALETTE)), 32); }
+void ReloadBodyPalette() { LoadBgPalette(1, BosGcsRom(AssetAddr(ASSET_BOS_GCS_BODY_PALETTE)), 32); }
 
 BgMapBlock sFrameBlocks[4] = {};
 
@@ -133,7 +119,7 @@ BgMapBlock sFrameBlocks[4] = {};
 bool SetBgMap(s32 frame) {
     if (frame < 0 || frame >= BOS_GCS_FRAME_COUNT) return false;
     for (u32 i = 0; i < 4; i++) {
-        const u16* block = static_cast<const u16*>(Rom(RomWord(ASSET_BOS_GCS_FRAME_MAPS, u32(frame) * 4 + i)));
+        const u16* block = static_cast<const u16*>(BosGcsRom(RomWord(ASSET_BOS_GCS_FRAME_MAPS, u32(frame) * 4 + i)));
         if (!IsGameDataRange(block, 2048, 2)) return false;
         sFrameBlocks[i] = block;
     }
@@ -150,6 +136,23 @@ void ScrollBody(GcsWork* w) {
 
 }  // namespace
 
+// --- shared with the parts -----------------------------------------------------
+
+void BosGcsTrace(const char* fmt, const char* what) {
+    if (PortHarnessTraceBattle()) PortLog(fmt, unsigned(gFrameCounter), what);
+}
+const void* BosGcsRom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
+s32 BosGcsSin(u8 a) { return gSineTable[a]; }
+s32 BosGcsCos(u8 a) { return gSineTable[u32(a) + 64]; }
+BtlObj* BosGcsHead(GcsWork* w) { return &w->body[BOS_GCS_BODY_HEAD]; }
+BtlObj* BosGcsPlayer() { return gBtlWork->actor.get(); }
+bool BosGcsDefeated(const GcsWork* w) { return w->state == BOS_GCS_STATE_DEFEATED; }
+void BosGcsStopBgFx() { gBtlWork->flags |= BTL_FLAG_STOP_BGFX; }
+void BosGcsCameraOn(s32 x, s32 y) {
+    gBtlWork->x2 = x;
+    gBtlWork->y2 = y;
+}
+
 const s16 gBosGcsFrameDurations[BOS_GCS_FRAME_COUNT] = {
     10, 10, 10, 10, 10, 10, 10, 10, 4,  2,  2,  10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 4,  4, 4,
     4,  4,  4,  4,  10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0,
@@ -159,7 +162,7 @@ bool BosGcsSetBgFrame(s32 frame, u16 tileCount) {
     if (frame < 0 || frame >= BOS_GCS_FRAME_COUNT || tileCount > BOS_GCS_BODY_TILE_SLOT) return false;
     const void* tiles = nullptr;
     if (tileCount) {
-        tiles = Rom(RomWord(ASSET_BOS_GCS_FRAME_TILES, u32(frame)));
+        tiles = BosGcsRom(RomWord(ASSET_BOS_GCS_FRAME_TILES, u32(frame)));
         if (!IsGameDataRange(tiles, 32u * tileCount, 4)) return false;
     }
     if (!SetBgMap(frame)) return false;
@@ -168,11 +171,11 @@ bool BosGcsSetBgFrame(s32 frame, u16 tileCount) {
 }
 
 bool BosGcsStartTileTransfer(TaskPool* pool, u16 count, u16 frames, u32 src) {
-    if (count > BOS_GCS_BODY_TILE_SLOT || !IsGameDataRange(Rom(src), 32u * count, 4)) {
+    if (count > BOS_GCS_BODY_TILE_SLOT || !IsGameDataRange(BosGcsRom(src), 32u * count, 4)) {
         PortLog("battle: three-body tile transfer of %u tiles refused", unsigned(count));
         return false;
     }
-    return CreateBgTileTransferTask(pool, 1, 0, count, frames, Rom(src)) != nullptr;
+    return CreateBgTileTransferTask(pool, 1, 0, count, frames, BosGcsRom(src)) != nullptr;
 }
 
 u8 BosGcsChooseCardValue(GcsWork* w, s32 hp, s32 maxHp) {
@@ -207,8 +210,8 @@ GcsWork* sGcs = nullptr;
 GcsMainWork* sMain = nullptr;
 
 bool OverlayTablesValid(u32 anims, u32 gfx) {
-    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(anims));
-    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(gfx));
+    const AnimTableEntry* a = static_cast<const AnimTableEntry*>(BosGcsRom(anims));
+    const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(BosGcsRom(gfx));
     if (!IsGameRecord(a, kOverlayAnimCount) || !IsGameRecord(g, kOverlaySprites)) return false;
     return AnimHeaderValid(a[0].get(), kOverlaySprites) && IsGameRecord(g[0].get());
 }
@@ -222,9 +225,9 @@ void OverlayInit(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<const u16>* gf
         PortLog("battle: three-body overlay animation tables refused");
         return;
     }
-    *tiles = AllocObjTiles(kOverlayTileBytes, Rom(AssetAddr(owner)));
-    AnimInit(anim, static_cast<const AnimTableEntry*>(Rom(AssetAddr(anims))),
-             static_cast<const AnimGfxEntry*>(Rom(AssetAddr(table))));
+    *tiles = AllocObjTiles(kOverlayTileBytes, BosGcsRom(AssetAddr(owner)));
+    AnimInit(anim, static_cast<const AnimTableEntry*>(BosGcsRom(AssetAddr(anims))),
+             static_cast<const AnimGfxEntry*>(BosGcsRom(AssetAddr(table))));
     AnimStart(anim, 0, 1);
     *gfx = AnimGetGfx(anim);
 }
@@ -255,13 +258,9 @@ void UpdateIdleFrames(GcsWork* w) {
     if (!LoopFrames(w, 0, 7, kIdleTiles)) return;
     s32 bob = kIdleBob[w->bgFrame] * 256;
     Anchor(w)->z += bob;
-    Head(w)->z += bob;
+    BosGcsHead(w)->z += bob;
 }
 
-void CameraOn(s32 x, s32 y) {
-    gBtlWork->x2 = x;
-    gBtlWork->y2 = y;
-}
 
 void SetBodyCollider(GcsMainWork* m, s32 x, s32 y, s32 z) {
     m->body.x = x;
@@ -272,9 +271,9 @@ void SetBodyCollider(GcsMainWork* m, s32 x, s32 y, s32 z) {
 void HandOn(GcsWork* w, s32 x) {
     BtlObj* h = Hand(w);
     h->x = x;
-    h->y = kBodyY;
+    h->y = kBosGcsBodyY;
     h->z = 0;
-    ColliderSetPosition(&h->collider, x, kBodyY, 0);
+    ColliderSetPosition(&h->collider, x, kBosGcsBodyY, 0);
     ColliderSetDisabled(&h->collider, 0);
     SetBtlObjUnhittable(h, 0);
 }
@@ -311,10 +310,10 @@ void StepReturn(GcsMainWork* m, GcsWork* w) {
             if (!Wait(w, 5)) break;
             ShowFrame(w, 0, kIdleTiles);
             RestartOverlays(m);
-            a->x = Head(w)->x = kAnchorX;
+            a->x = BosGcsHead(w)->x = kAnchorX;
             a->z = kAnchorZ;
-            Head(w)->z = kHeadZ;
-            SetBodyCollider(m, kAnchorX, kBodyY, 0);
+            BosGcsHead(w)->z = kHeadZ;
+            SetBodyCollider(m, kAnchorX, kBosGcsBodyY, 0);
             Next(w);
             break;
         default:
@@ -359,8 +358,8 @@ void StepAttackStart(GcsMainWork* m, GcsWork* w) {
         default: {
             static constexpr s32 kX[4] = {0xDC00, 0xDC00, 0xBC00, 0xDC00}, kZ[4] = {-0x4000, -0x4000, 0, 0};
             u32 i = w->attackState - BOS_GCS_STATE_SHOCKWAVE;
-            if (i < 4) SetBodyCollider(m, kX[i], kBodyY, kZ[i]);
-            SetBtlObjUnhittable(Head(w), 0);
+            if (i < 4) SetBodyCollider(m, kX[i], kBosGcsBodyY, kZ[i]);
+            SetBtlObjUnhittable(BosGcsHead(w), 0);
             bool approach = w->attackState == BOS_GCS_STATE_SHOCKWAVE || w->attackState == BOS_GCS_STATE_SUMMON;
             SetState(w, approach ? BOS_GCS_STATE_APPROACH : w->attackState);
             break;
@@ -370,12 +369,12 @@ void StepAttackStart(GcsMainWork* m, GcsWork* w) {
 
 void StepApproach(GcsMainWork* m, GcsWork* w) {
     BtlObj* a = Anchor(w);
-    BtlObj* h = Head(w);
+    BtlObj* h = BosGcsHead(w);
     switch (w->stateStep) {
         case 0:
             ShowFrame(w, 8, kLoopTiles);
             EnableBg(1);
-            a->x = 0x13C00, a->y = kBodyY, a->z = -0xAC00;
+            a->x = 0x13C00, a->y = kBosGcsBodyY, a->z = -0xAC00;
             h->x = 0x13C00, h->z = -0xD400;
             m->moveSteps = 30;
             Next(w);
@@ -390,7 +389,7 @@ void StepApproach(GcsMainWork* m, GcsWork* w) {
             ApproachValue(&a->z, -0x9400, m->moveSteps);
             ApproachValue(&h->x, kAnchorX, m->moveSteps);
             ApproachValue(&h->z, -0xBC00, m->moveSteps);
-            CameraOn(a->x, a->y + a->z);
+            BosGcsCameraOn(a->x, a->y + a->z);
             if (m->moveSteps > 0) m->moveSteps--;
             if (m->moveSteps > 0) break;
             ShowFrame(w, 9, kLoopTiles);
@@ -439,7 +438,7 @@ void StepShockwave(GcsMainWork*, GcsWork* w) {
             HandOn(w, 0x7600);
             BtlMapStartShake();
             m4aSongNumStart(697);
-            BgFxStartGrummondGround(0x7800, kBodyY, 0, 256);
+            BgFxStartGrummondGround(0x7800, kBosGcsBodyY, 0, 256);
             Next(w);
             break;
         case 1:
@@ -450,7 +449,7 @@ void StepShockwave(GcsMainWork*, GcsWork* w) {
             break;
         case 3:
             if (BgFxIsActive()) break;
-            ClearBtlObjActionFlags(Head(w));
+            ClearBtlObjActionFlags(BosGcsHead(w));
             Next(w);
             break;
         case 4:
@@ -465,13 +464,13 @@ void StepShockwave(GcsMainWork*, GcsWork* w) {
 }
 
 void StepSummon(GcsMainWork* m, GcsWork* w) {
-    BtlObj* h = Head(w);
+    BtlObj* h = BosGcsHead(w);
     switch (w->stateStep) {
         case 0:
             ShowFrame(w, 21, kLoopTiles);
             if (!TaskCreate(&m->tasks, &gTaskDescBosGcsCircle, w)) PortLog("battle: three-body circle not created");
             BgFxStartGroundImpact(0x8000, 0x15400);
-            ApplyAttackBox(257, 0x8000, kBodyY, -0x1400, 16, 16, 16);
+            ApplyAttackBox(257, 0x8000, kBosGcsBodyY, -0x1400, 16, 16, 16);
             m4aSongNumStart(700);
             Next(w);
             break;
@@ -533,7 +532,7 @@ void StepHoming(GcsMainWork* m, GcsWork* w) {
         case 0:
             ShowFrame(w, 36, 0);
             m->spriteVisible = 0;
-            Head(w)->x = kAnchorX, Head(w)->z = -0x6000;
+            BosGcsHead(w)->x = kAnchorX, BosGcsHead(w)->z = -0x6000;
             Next(w);
             break;
         case 1:
@@ -568,7 +567,7 @@ void StepHoming(GcsMainWork* m, GcsWork* w) {
             if (Gone(m->energy1Task3)) Next(w);
             break;
         default:
-            ClearBtlObjActionFlags(Head(w));
+            ClearBtlObjActionFlags(BosGcsHead(w));
             SetState(w, BOS_GCS_STATE_RETURN);
             break;
     }
@@ -580,7 +579,7 @@ void StepRain(GcsMainWork* m, GcsWork* w) {
         case 0:
             ShowFrame(w, 41, 0);
             m->spriteVisible = 0;
-            Head(w)->x = 0xE400, Head(w)->z = -0x5C00;
+            BosGcsHead(w)->x = 0xE400, BosGcsHead(w)->z = -0x5C00;
             Next(w);
             break;
         case 1:
@@ -598,7 +597,7 @@ void StepRain(GcsMainWork* m, GcsWork* w) {
             if (!Runs(m->energy2Task.get(), &gTaskDescBosGcsEnergy2)) Next(w);
             break;
         default:
-            ClearBtlObjActionFlags(Head(w));
+            ClearBtlObjActionFlags(BosGcsHead(w));
             SetState(w, BOS_GCS_STATE_RETURN);
             break;
     }
@@ -607,20 +606,20 @@ void StepRain(GcsMainWork* m, GcsWork* w) {
 void StepCardBroken(GcsMainWork*, GcsWork* w) {
     bool stagger = w->lastState != BOS_GCS_STATE_ATTACK_START && w->lastState != BOS_GCS_STATE_APPROACH;
     if (stagger && ++w->stepTimer < 61) return;
-    ClearBtlObjActionFlags(Head(w));
+    ClearBtlObjActionFlags(BosGcsHead(w));
     HandOff(w);
     SetState(w, BOS_GCS_STATE_RETURN);
 }
 
 void DefeatCamera(GcsWork* w, s32 dx) {
     const BtlObj* a = Anchor(w);
-    CameraOn(a->x - dx, a->y + a->z + 0x3000);
+    BosGcsCameraOn(a->x - dx, a->y + a->z + 0x3000);
 }
 
 // Returns 0 once the show is over.
 void StepDefeat(GcsMainWork* m, GcsWork* w) {
     BtlObj* a = Anchor(w);
-    BtlObj* h = Head(w);
+    BtlObj* h = BosGcsHead(w);
     s16 before = w->stateStep;
     switch (w->stateStep) {
         case 0:
@@ -694,7 +693,7 @@ void UpdateDrift(GcsMainWork* m, GcsWork* w) {
     BtlWork* b = gBtlWork;
     if (GetRandom() % 30 == 0 && !TaskCreate(&m->tasks, &gTaskDescBosGcsRock, w))
         PortLog("battle: three-body rock not created");
-    BtlObj* p = Player();
+    BtlObj* p = BosGcsPlayer();
     if (p && !(w->flags & GCS_FLAG_PLAYER_ON_PLATFORM)) p->x += w->driftX;
     s32 d = b->breakDifference;
     if (d != m->lastBreakDifference) {
@@ -726,30 +725,30 @@ void MainInit(void* work, const void* arg) {
                 ASSET_BOS_GCS_OVERLAY_TILES);
     OverlayInit(&m->anim2, &m->tiles2, &m->gfx2, ASSET_BOS_GCS_OVERLAY2_ANIMS, ASSET_BOS_GCS_OVERLAY2_GFX,
                 ASSET_BOS_GCS_OVERLAY2_TILES);
-    m->palette = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_OVERLAY_PALETTE)), 32);
-    m->palette2 = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_FLASH_PALETTE)), 32);
+    m->palette = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_OVERLAY_PALETTE)), 32);
+    m->palette2 = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_FLASH_PALETTE)), 32);
     m->spriteVisible = 1;
-    w->tiles = LoadObjTiles(Rom(AssetAddr(ASSET_BOS_GCS_CIRCLE_TILES)), kCircleTileBytes);
-    w->palette = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_CIRCLE_PALETTES)), 32);
-    w->tiles2 = LoadObjTiles(Rom(AssetAddr(ASSET_BOS_GCS_ITA_TILES)), kItaTileBytes);
-    w->palette2 = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_ITA_PALETTE)), 32);
-    w->palette3 = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_ITA_SHADOW_PALETTE)), 32);
-    w->tiles3 = LoadObjTiles(Rom(AssetAddr(ASSET_BOS_GCS_MARKER_TILES)), kMarkerTileBytes);
-    w->palette4 = LoadObjPalette(Rom(AssetAddr(ASSET_BOS_GCS_MARKER_PALETTE)), 32);
+    w->tiles = LoadObjTiles(BosGcsRom(AssetAddr(ASSET_BOS_GCS_CIRCLE_TILES)), kCircleTileBytes);
+    w->palette = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_CIRCLE_PALETTES)), 32);
+    w->tiles2 = LoadObjTiles(BosGcsRom(AssetAddr(ASSET_BOS_GCS_ITA_TILES)), kItaTileBytes);
+    w->palette2 = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_ITA_PALETTE)), 32);
+    w->palette3 = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_ITA_SHADOW_PALETTE)), 32);
+    w->tiles3 = LoadObjTiles(BosGcsRom(AssetAddr(ASSET_BOS_GCS_MARKER_TILES)), kMarkerTileBytes);
+    w->palette4 = LoadObjPalette(BosGcsRom(AssetAddr(ASSET_BOS_GCS_MARKER_PALETTE)), 32);
     m->body = BtlObj{};
     ColliderInit(&m->body.collider, COLLIDER_TYPE_BOSS, 24, 100);
-    SetBodyCollider(m, kAnchorX, kBodyY, 0);
-    ColliderSetPosition(&m->body.collider, kAnchorX, kBodyY, 0);
+    SetBodyCollider(m, kAnchorX, kBosGcsBodyY, 0);
+    ColliderSetPosition(&m->body.collider, kAnchorX, kBosGcsBodyY, 0);
     ScrollBody(w);
     TaskPoolInit(&m->tasks, 10);
     ShowFrame(w, 0, kIdleTiles);
     ReloadBodyPalette();
     Anchor(w)->z = kAnchorZ;
-    Head(w)->z = kHeadZ;
+    BosGcsHead(w)->z = kHeadZ;
 }
 
 void ChooseAttack(GcsWork* w) {
-    BtlObj* h = Head(w);
+    BtlObj* h = BosGcsHead(w);
     RequestBossCardValue(BosGcsChooseCardValue(w, h->hp, h->maxHp));
     w->attackState = kCycle[w->attackCycle & 3];
     w->attackCycle = s16((w->attackCycle + 1) & 3);
@@ -759,7 +758,7 @@ void ChooseAttack(GcsWork* w) {
 u8 MainUpdate(void* work, Task*) {
     GcsMainWork* m = static_cast<GcsMainWork*>(work);
     GcsWork* w = m->gcs;
-    if (Head(w)->hp > 0 && !InEvent(w)) UpdateDrift(m, w);
+    if (BosGcsHead(w)->hp > 0 && !InEvent(w)) UpdateDrift(m, w);
     switch (w->state) {
         case BOS_GCS_STATE_RETURN: StepReturn(m, w); break;
         case BOS_GCS_STATE_IDLE:
@@ -794,7 +793,7 @@ void MainDraw(void* work) {
     if (b->paused) {
         ReloadBodyPalette();
     } else if (w->flags & GCS_FLAG_HURT) {
-        LoadBgPalette(1, Rom(AssetAddr(flash ? ASSET_BOS_GCS_FLASH_PALETTE : ASSET_BOS_GCS_BODY_PALETTE)), 32);
+        LoadBgPalette(1, BosGcsRom(AssetAddr(flash ? ASSET_BOS_GCS_FLASH_PALETTE : ASSET_BOS_GCS_BODY_PALETTE)), 32);
     }
     ScrollBody(w);
     if (m->spriteVisible) {
@@ -817,16 +816,14 @@ void MainDestroy(void* work) {
     GcsWork* w = m->gcs;
     TaskPoolDestroy(&m->tasks);
     ReleaseObjTiles(m->tiles);
-    ReleaseObjTiles(m->tiles2);
-    ReleaseObjPalette(m->palette);
+    ReleaseObjGfx(&m->tiles2, &m->palette);
     ReleaseObjPalette(m->palette2);
     m->tiles = m->tiles2 = nullptr;
     m->palette = m->palette2 = nullptr;
     if (w) {
         ReleaseObjTiles(w->tiles);
         ReleaseObjTiles(w->tiles2);
-        ReleaseObjTiles(w->tiles3);
-        ReleaseObjPalette(w->palette);
+        ReleaseObjGfx(&w->tiles3, &w->palette);
         ReleaseObjPalette(w->palette2);
         ReleaseObjPalette(w->palette3);
         ReleaseObjPalette(w->palette4);
@@ -843,11 +840,11 @@ BgMapBlock sStageBlocks[4] = {};
 
 void MapInit(void*, const void*) {
     BtlWork* b = gBtlWork;
-    LoadBgTiles(0, Rom(AssetAddr(ASSET_BOS_GCS_STAGE_TILES)), 0x8000);
-    LoadBgPalette(0, Rom(AssetAddr(ASSET_BOS_GCS_STAGE_PALETTE)), 288);
+    LoadBgTiles(0, BosGcsRom(AssetAddr(ASSET_BOS_GCS_STAGE_TILES)), 0x8000);
+    LoadBgPalette(0, BosGcsRom(AssetAddr(ASSET_BOS_GCS_STAGE_PALETTE)), 288);
     bool ok = true;
     for (u32 i = 0; i < 4; i++) {
-        const u16* block = static_cast<const u16*>(Rom(RomWord(ASSET_BOS_GCS_MAP_BLOCKS, i)));
+        const u16* block = static_cast<const u16*>(BosGcsRom(RomWord(ASSET_BOS_GCS_MAP_BLOCKS, i)));
         ok = ok && IsGameDataRange(block, 2048, 2);
         sStageBlocks[i] = block;
     }
@@ -861,473 +858,11 @@ void MapInit(void*, const void*) {
 
 u8 MapUpdate(void*, Task*) {
     BtlWork* b = gBtlWork;
-    BtlMapUpdateShake();
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > 0x500 ? 0x500 : dx < -0x500 ? -0x500 : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    s32 lo = s32(b->xMin) * 256 + 0x7800, hi = s32(b->xMax) * 256 - 0x7800;
-    b->viewX = b->x < lo ? lo : b->x > hi ? hi : b->x;
-    s32 ylo = 0x5000, yhi = s32(b->yMax) * 256 - 0x5000;
-    b->viewY = b->y < ylo ? ylo : b->y > yhi ? yhi : b->y;
-    b->viewY += BtlMapGetShake();
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = 0x5000;
+    BosStepCamera(bounds);
     ScrollBgMapTo(0, b->viewX / 256 - 120, b->viewY / 256 - 40);
     return 1;
-}
-
-// --- summon circle --------------------------------------------------------------
-
-bool BossEnded(const GcsWork* w) { return w->state == BOS_GCS_STATE_DEFEATED || w->state == BOS_GCS_STATE_CARD_BROKEN; }
-
-void CircleInit(void* work, const void* arg) {
-    GcsCircleWork* c = static_cast<GcsCircleWork*>(work);
-    c->gcs = const_cast<GcsWork*>(static_cast<const GcsWork*>(arg));
-    c->x = 0x7B00, c->y = 0x16A00, c->z = 0;
-    c->frame = 0;
-    c->gfx = PrizeFrame(ASSET_BOS_GCS_CIRCLE_FRAMES, 0);
-    c->paletteTimer = c->paletteFrame = c->endTimer = c->summonTimer = 0;
-}
-
-void CirclePalette(GcsWork* w, u32 index) {
-    if (ObjPalette* p = w->palette.get())
-        LoadObjPaletteBank(p->index, Rom(AssetAddr(ASSET_BOS_GCS_CIRCLE_PALETTES) + 32 * index));
-}
-
-u8 CircleUpdate(void* work, Task*) {
-    GcsCircleWork* c = static_cast<GcsCircleWork*>(work);
-    GcsWork* w = c->gcs;
-    if (w->state == BOS_GCS_STATE_DEFEATED) {
-        StopBgFx();
-        return 0;
-    }
-    if (w->state == BOS_GCS_STATE_RETURN || w->state == BOS_GCS_STATE_CARD_BROKEN) return ++c->endTimer < 67;
-    if (w->state != BOS_GCS_STATE_SUMMON) return 0;
-    switch (w->stateStep) {
-        case 1:
-        case 5: {
-            s32 f = w->bgFrame - 21;
-            if (f < 0 || f > 6) break;
-            c->frame = s8(f);
-            c->gfx = PrizeFrame(ASSET_BOS_GCS_CIRCLE_FRAMES, u32(f));
-            c->x = 0xDC00 + kCircleOffsetsX[f] * 256;
-            c->y = kBodyY + kCircleOffsetsY[f] * 256;
-            break;
-        }
-        case 3:
-            if (++c->paletteTimer >= kCirclePaletteDurations[c->paletteFrame]) {
-                c->paletteTimer = 0;
-                c->paletteFrame = s16((c->paletteFrame + 1) & 7);
-                CirclePalette(w, u32(c->paletteFrame));
-            }
-            c->summonTimer++;
-            if (c->summonTimer == 60 || c->summonTimer == 110) {
-                s32 x = c->x + s32(GetRandom() % 101) * 256 - 50 * 256;
-                s32 y = c->y + s32(GetRandom() % 17) * 256 - 8 * 256;
-                if (!SpawnEnemy(0, x, y, 0)) PortLog("battle: three-body summon found no room");
-            }
-            break;
-        case 4: CirclePalette(w, 0); break;
-        case 6:
-            c->frame = 0;
-            c->gfx = PrizeFrame(ASSET_BOS_GCS_CIRCLE_FRAMES, 0);
-            c->x = 0x7B00, c->y = 0x16A00;
-            break;
-        default: break;
-    }
-    return 1;
-}
-
-void CircleDraw(void* work) {
-    GcsCircleWork* c = static_cast<GcsCircleWork*>(work);
-    GcsWork* w = c->gcs;
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, c->x, c->y, c->z);
-    if (c->gfx.get() && w->tiles.get()) DrawSprite(sx, sy, c->gfx, w->tiles, w->palette, nullptr, 3072, 0xFFFF);
-}
-
-// --- energy balls ---------------------------------------------------------------
-
-void DrawMarker(GcsWork* w, s32 x, s32 y, s32 z) {
-    const u16* gfx = PrizeFrame(ASSET_BOS_GCS_MARKER_FRAMES, 0);
-    if (!gfx || !w->tiles3.get()) return;
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, x, y, 0);
-    ObjAffine* affine = nullptr;
-    if (z < 0 || gBtlWork->zoomScale != 0x100) {
-        s32 up = -z / 128;
-        s32 scale = up >= 384 ? 128 : 512 - up;
-        affine = AllocObjAffine(0, scale, scale, -z < 0x8000);
-    }
-    DrawSprite(sx, sy, gfx, w->tiles3, w->palette4, affine, 3072, 0xFFF0);
-}
-
-void Energy1Init(void* work, const void* arg) {
-    GcsEnergy1Work* e = static_cast<GcsEnergy1Work*>(work);
-    e->gcs = const_cast<GcsWork*>(static_cast<const GcsWork*>(arg));
-    e->x = 0xBC00, e->y = kBodyY, e->z = -0x2400;
-    e->angle = e->targetAngle = 0xF4;
-    e->speed = 2048;
-    e->vx = Sin(e->angle) * e->speed >> 8;
-    e->vy = 0;
-    e->vz = -(Cos(e->angle) * e->speed) >> 8;
-    e->state = BOS_GCS_ENERGY1_SPAWN;
-    e->chargeTime = 15;
-    e->timer = e->retargetTimer = 0;
-    e->gfx = nullptr;
-    e->visible = 0;
-}
-
-void Energy1Move(GcsEnergy1Work* e) {
-    e->x += e->vx;
-    e->y += e->vy;
-    e->z += e->vz;
-    BgFxSetPosition(e->x, e->y, e->z);
-}
-
-// The turn toward the target by at most 10, between plain 0-255 values.
-u8 TurnToward(u8 angle, u8 target) {
-    s32 d = s32(target) - s32(angle);
-    if (d > 10) d = 10;
-    if (d < -10) d = -10;
-    return u8(angle + d);
-}
-
-u8 Energy1Update(void* work, Task*) {
-    GcsEnergy1Work* e = static_cast<GcsEnergy1Work*>(work);
-    GcsWork* w = e->gcs;
-    BtlWork* b = gBtlWork;
-    switch (e->state) {
-        case BOS_GCS_ENERGY1_SPAWN:
-            BgFxStartEnemySpawn(e->x, e->y, e->z, 256);
-            e->state = BOS_GCS_ENERGY1_FORM;
-            return 1;
-        case BOS_GCS_ENERGY1_FORM:
-            if (BgFxIsActive()) return 1;
-            BgFxStartGcsEnergy(e->x, e->y, e->z, 256, 15, 0);
-            m4aSongNumStart(701);
-            e->state = BOS_GCS_ENERGY1_CHARGE;
-            return 1;
-        case BOS_GCS_ENERGY1_CHARGE:
-            if (++e->timer < e->chargeTime) return 1;
-            e->visible = 1;
-            e->vy = (b->targetY - e->y) / 15;
-            e->timer = 0;
-            e->state = BOS_GCS_ENERGY1_ARC;
-            break;
-        case BOS_GCS_ENERGY1_ARC:
-            e->vx = Sin(e->angle) * e->speed >> 8;
-            e->vz = -(Cos(e->angle) * e->speed) >> 8;
-            e->speed -= 76;
-            e->angle = u8(e->angle - 3);
-            Energy1Move(e);
-            if (++e->timer >= 17) e->state = BOS_GCS_ENERGY1_HOMING, e->timer = 0;
-            break;
-        case BOS_GCS_ENERGY1_HOMING:
-            if (e->timer++ > 0) {
-                e->targetAngle = GetAngle(e->x, e->z, b->targetX, b->targetZ);
-                e->angle = TurnToward(e->angle, e->targetAngle);
-                e->vx = Sin(e->angle) * e->speed >> 8;
-                e->vy = 0;
-                e->vz = -(Cos(e->angle) * e->speed) >> 8;
-                e->speed += 25;
-            }
-            Energy1Move(e);
-            break;
-        default: Energy1Move(e); break;
-    }
-    if (ApplyAttackBox(258, e->x, e->y, e->z, 16, 16, 16)) {
-        StopBgFx();
-        m4aSongNumStart(673);
-        return 0;
-    }
-    if (e->z >= -2048 || e->x < -0x2000 || e->x > 0x12000 || BossEnded(w)) {
-        StopBgFx();
-        return 0;
-    }
-    return 1;
-}
-
-void Energy1Draw(void* work) {
-    GcsEnergy1Work* e = static_cast<GcsEnergy1Work*>(work);
-    if (e->visible) DrawMarker(e->gcs, e->x, e->y, e->z);
-}
-
-void Energy2Init(void* work, const void* arg) {
-    GcsEnergy2Work* e = static_cast<GcsEnergy2Work*>(work);
-    GcsWork* w = const_cast<GcsWork*>(static_cast<const GcsWork*>(arg));
-    e->gcs = w;
-    e->x = 0xBC00, e->y = kBodyY, e->z = -0x2C00;
-    e->scaleX = e->scaleY = 128;
-    e->vx = e->vy = e->vz = 0;
-    BgFxStartGcsEnergy(e->x, e->y, e->z, 128, 15, 0);
-    m4aSongNumStart(704);
-    e->state = BOS_GCS_ENERGY2_CHARGE;
-    e->timer = 0;
-    e->chargeTime = 15;
-    e->dropCount = 0;
-    e->dropTotal = s16(w->hpPhase == BOS_GCS_HP_PHASE_LOW ? 7 : w->hpPhase == BOS_GCS_HP_PHASE_MID ? 5 : 3);
-    e->gfx = nullptr;
-    e->visible = 0;
-}
-
-void FadeBack() {
-    FadeToOriginal(0, 8);
-}
-
-u8 Energy2Update(void* work, Task*) {
-    GcsEnergy2Work* e = static_cast<GcsEnergy2Work*>(work);
-    GcsWork* w = e->gcs;
-    BtlWork* b = gBtlWork;
-    u8 alive = 1;
-    switch (e->state) {
-        case BOS_GCS_ENERGY2_CHARGE:
-            e->scaleX += 25, e->scaleY += 25;
-            BgFxSetScale(e->scaleX, e->scaleY);
-            if (++e->timer >= e->chargeTime) e->state = BOS_GCS_ENERGY2_RISE, e->timer = 0;
-            break;
-        case BOS_GCS_ENERGY2_RISE:
-            e->z -= 1280;
-            BgFxSetPosition(e->x, e->y, e->z);
-            CameraOn(e->x, e->y + e->z);
-            if (e->z < -0xF000) e->state = BOS_GCS_ENERGY2_BURST;
-            break;
-        case BOS_GCS_ENERGY2_BURST:
-            StopBgFx();
-            BgFxStartTessalyGround(e->x, e->y, e->z, 259);
-            m4aSongNumStart(705);
-            e->state = BOS_GCS_ENERGY2_WAIT_BURST;
-            break;
-        case BOS_GCS_ENERGY2_WAIT_BURST:
-            if (!BgFxIsActive()) e->state = BOS_GCS_ENERGY2_FADE_OUT;
-            break;
-        case BOS_GCS_ENERGY2_FADE_OUT:
-            FadeToAmount(0, b->fadeAmount, 8);
-            e->state = BOS_GCS_ENERGY2_SPAWN_DROP;
-            break;
-        case BOS_GCS_ENERGY2_SPAWN_DROP: {
-            const BtlObj* p = Player();
-            s32 px = p ? p->x : 0x8000, py = p ? p->y : kBodyY;
-            s32 r = GetRandom() & 0x7FFF;
-            e->x = (px + r < 0x3001 || px + r > 0x14FFF) ? px : px + r - 0x4000;
-            e->y = py + s32(GetRandom() % 16385) - 0x2400;
-            e->z = -0xF000;
-            e->vz = 1536;
-            BgFxStartGcsEnergy(e->x, e->y, e->z, 256, 15, 0);
-            e->visible = 1;
-            e->state = BOS_GCS_ENERGY2_FALL;
-            break;
-        }
-        case BOS_GCS_ENERGY2_FALL: {
-            e->z += e->vz;
-            BgFxSetPosition(e->x, e->y, e->z);
-            bool hit = ApplyAttackBox(260, e->x, e->y, e->z, 16, 16, 16);
-            if (hit) m4aSongNumStart(670);
-            else if (e->z >= -2048) m4aSongNumStart(703);
-            if (hit || e->z >= -2048) {
-                StopBgFx();
-                e->visible = 0;
-                e->dropCount++;
-                e->timer = 0;
-                e->state = BOS_GCS_ENERGY2_NEXT_DROP;
-            }
-            break;
-        }
-        case BOS_GCS_ENERGY2_NEXT_DROP:
-            if (e->dropCount < e->dropTotal) {
-                if (++e->timer >= 50) e->state = BOS_GCS_ENERGY2_SPAWN_DROP;
-            } else if (!BgFxIsActive()) {
-                StopBgFx();
-                FadeBack();
-                e->state = BOS_GCS_ENERGY2_END;
-            }
-            break;
-        default: alive = 0; break;
-    }
-    if (BossEnded(w)) {
-        if (BgFxIsActive()) {
-            StopBgFx();
-            FadeBack();
-        }
-        e->visible = 0;
-        return 0;
-    }
-    return alive;
-}
-
-void Energy2Draw(void* work) {
-    GcsEnergy2Work* e = static_cast<GcsEnergy2Work*>(work);
-    if (e->visible) DrawMarker(e->gcs, e->x + 256, e->y, e->z);
-}
-
-// --- platform -------------------------------------------------------------------
-
-void TraceIta(u8 state) {
-    if (state < sizeof kItaStates / sizeof kItaStates[0])
-        Trace("trace: frame %u boss task_bos_gcs platform %s", kItaStates[state]);
-}
-
-void ItaInit(void* work, const void* arg) {
-    GcsItaWork* p = static_cast<GcsItaWork*>(work);
-    p->gcs = const_cast<GcsWork*>(static_cast<const GcsWork*>(arg));
-    p->x = 0x12C00, p->y = 0x17C00, p->z = -0x7800;
-    p->vz = 0x100;
-    p->gravity = 25;
-    p->moveSteps = 30;
-    p->lifeTimer = p->offTimer = 0;
-    p->state = BOS_GCS_ITA_ENTER;
-    p->gfx = PrizeFrame(ASSET_BOS_GCS_ITA_FRAMES, 0);
-    p->gfx2 = PrizeFrame(ASSET_BOS_GCS_ITA_FRAMES, 1);
-    ColliderInit(&p->collider, COLLIDER_TYPE_PLATFORM, 32, 3);
-    ColliderSetPosition(&p->collider, p->x, p->y, p->z);
-    TraceIta(p->state);
-}
-
-// Moves over the steps left toward (x, z); true when there.
-bool ItaMoveToward(GcsItaWork* p, s32 x, s32 z) {
-    if (p->moveSteps <= 0) return true;
-    ApproachValue(&p->x, x, p->moveSteps);
-    ApproachValue(&p->z, z, p->moveSteps);
-    return --p->moveSteps <= 0;
-}
-
-void ItaSetState(GcsItaWork* p, u8 state) {
-    p->state = state;
-    TraceIta(state);
-}
-
-void ItaUpdateLifetime(GcsItaWork* p) {
-    if (++p->lifeTimer < 600) return;
-    p->moveSteps = 30;
-    ItaSetState(p, BOS_GCS_ITA_LEAVE);
-}
-
-void ItaUpdateRider(GcsItaWork* p) {
-    GcsWork* w = p->gcs;
-    if (gBtlWork->platform.get() == &p->collider)
-        w->flags |= GCS_FLAG_PLAYER_ON_PLATFORM;
-    else
-        w->flags &= ~GCS_FLAG_PLAYER_ON_PLATFORM;
-}
-
-s32 Toward(s32 from, s32 to) {
-    s32 d = (to - from) / 2;
-    if (d > 0x500) d = 0x500;
-    if (d < -0x500) d = -0x500;
-    return from + d;
-}
-
-u8 ItaUpdate(void* work, Task*) {
-    GcsItaWork* p = static_cast<GcsItaWork*>(work);
-    GcsWork* w = p->gcs;
-    ItaUpdateRider(p);
-    bool riding = w->flags & GCS_FLAG_PLAYER_ON_PLATFORM;
-    if (Defeated(w) && p->state < BOS_GCS_ITA_LEAVE) ItaSetState(p, BOS_GCS_ITA_LEAVE);
-    switch (p->state) {
-        case BOS_GCS_ITA_ENTER:
-            if (ItaMoveToward(p, 0x1400, -0x1400)) ItaSetState(p, BOS_GCS_ITA_WAIT);
-            break;
-        case BOS_GCS_ITA_WAIT:
-            if (riding) ItaSetState(p, BOS_GCS_ITA_CARRY);
-            ItaUpdateLifetime(p);
-            break;
-        case BOS_GCS_ITA_CARRY:
-            if (riding) {
-                const BtlObj* h = Head(w);
-                p->x = Toward(p->x, h->x - 0x3200);
-                p->y = Toward(p->y, h->y);
-                p->z = Toward(p->z, h->z + 0x500);
-            } else if (++p->offTimer >= 50) {
-                ItaSetState(p, BOS_GCS_ITA_FALL);
-            }
-            ItaUpdateLifetime(p);
-            break;
-        case BOS_GCS_ITA_FALL:
-            if (riding) {
-                p->offTimer = 0;
-                ItaSetState(p, BOS_GCS_ITA_CARRY);
-            } else if (p->z < 0) {
-                p->z += p->vz;
-                p->vz += p->gravity;
-                if (p->z > 0) p->z = 0;
-            }
-            ItaUpdateLifetime(p);
-            break;
-        case BOS_GCS_ITA_LEAVE:
-            if (ItaMoveToward(p, -0x5000, -0x1400)) ItaSetState(p, BOS_GCS_ITA_END);
-            break;
-        default:
-            w->flags &= ~GCS_FLAG_PLATFORM_ACTIVE;
-            return 0;
-    }
-    ColliderSetPosition(&p->collider, p->x, p->y, p->z);
-    return 1;
-}
-
-void ItaDraw(void* work) {
-    GcsItaWork* p = static_cast<GcsItaWork*>(work);
-    GcsWork* w = p->gcs;
-    if (!w->tiles2.get()) return;
-    s16 sx, sy;
-    bool ridden = w->flags & GCS_FLAG_PLAYER_ON_PLATFORM;
-    if (p->gfx.get()) {
-        WorldToScreen(&sx, &sy, p->x, p->y, p->z);
-        u16 flags = ridden ? 2048 : GetBattleSpritePriorityFlags(p->y);
-        DrawSprite(sx, sy, p->gfx, w->tiles2, w->palette2, nullptr, flags, u16(-((p->y >> 6) & 0xFFFC) - 0x1000));
-    }
-    if (p->gfx2.get()) {
-        s32 scale = 256 - (-p->z / 128);
-        if (scale < 128) scale = 128;
-        WorldToScreen(&sx, &sy, p->x, p->y, 0);
-        DrawSprite(sx, sy, p->gfx2, w->tiles2, w->palette3, AllocObjAffine(0, scale, scale, 0), 3072, 0xFFF0);
-    }
-}
-
-void ItaDestroy(void* work) { ColliderUnregister(&static_cast<GcsItaWork*>(work)->collider); }
-
-// --- rocks ----------------------------------------------------------------------
-
-void RockInit(void* work, const void* arg) {
-    GcsRockWork* r = static_cast<GcsRockWork*>(work);
-    GcsWork* w = const_cast<GcsWork*>(static_cast<const GcsWork*>(arg));
-    const BtlWork* b = gBtlWork;
-    r->gcs = w;
-    r->front = u8(GetRandom() & 1);
-    r->gfx = PrizeFrame(ASSET_BOS_GCS_ITA_FRAMES, 2 + GetRandom() % 3);
-    // A front rock comes from the right while the drift blows left; a back rock the other way.
-    bool fromRight = (w->driftX <= 0) == bool(r->front);
-    r->x = b->viewX + (fromRight ? 0x8800 : -0x8800);
-    r->y = (r->front ? b->yMax : b->yMin) * 256 - 0x8C00;
-    r->z = s32(GetRandom() % 101) * 256;
-    u32 d = GetRandom() % 13;
-    u8 angle = u8(fromRight ? 198 - d : 58 + d);
-    s32 speed = r->front ? 1792 + s32(GetRandom() % 769) : s32((GetRandom() % 513) | 0x400);
-    r->vx = speed * Sin(angle) >> 8;
-    r->vz = -(speed * Cos(angle)) >> 8;
-}
-
-u8 RockUpdate(void* work, Task*) {
-    GcsRockWork* r = static_cast<GcsRockWork*>(work);
-    const BtlWork* b = gBtlWork;
-    if (r->gcs->flags & GCS_FLAG_DRIFT_CHANGED) {
-        r->vx = -r->vx;
-        r->vz = -r->vz;
-    } else {
-        r->x += r->vx;
-        r->z += r->vz;
-    }
-    return r->x >= b->viewX - 0x8800 && r->x <= b->viewX + 0x8800;
-}
-
-void RockDraw(void* work) {
-    GcsRockWork* r = static_cast<GcsRockWork*>(work);
-    GcsWork* w = r->gcs;
-    if (!r->gfx.get() || !w->tiles2.get()) return;
-    s16 sx, sy;
-    WorldToScreen(&sx, &sy, r->x, r->y, r->z);
-    if (r->front)
-        DrawSprite(sx, sy, r->gfx, w->tiles2, w->palette2, nullptr, 1024, 10);
-    else
-        DrawSprite(sx, sy, r->gfx, w->tiles2, w->palette2, AllocObjAffine(0, 89, 89, 0), 3072, 245);
 }
 
 // --- boss task ------------------------------------------------------------------
@@ -1348,15 +883,15 @@ void BossInit(void* work, const void* arg) {
     w->stateStep = w->stepTimer = w->bgFrame = w->bgFrameTimer = 0;
     w->hpPhase = BOS_GCS_HP_PHASE_HIGH;
     w->driftX = -51;
-    w->bodyX = u32(kAnchorX), w->bodyY = u32(kBodyY), w->bodyZ = u32(kAnchorZ);
+    w->bodyX = u32(kAnchorX), w->bodyY = u32(kBosGcsBodyY), w->bodyZ = u32(kAnchorZ);
     w->tiles = w->tiles2 = w->tiles3 = nullptr;
     w->palette = w->palette2 = w->palette3 = w->palette4 = nullptr;
-    InitEnemyBtlObj(Anchor(w), &kKind, kAnchorX, kBodyY, kAnchorZ);
-    InitEnemyBtlObj(Head(w), &kKind, kAnchorX, kBodyY, kHeadZ);
-    InitEnemyBtlObj(Hand(w), &kKind, 0x9000, kBodyY, 0);
+    InitEnemyBtlObj(Anchor(w), &kKind, kAnchorX, kBosGcsBodyY, kAnchorZ);
+    InitEnemyBtlObj(BosGcsHead(w), &kKind, kAnchorX, kBosGcsBodyY, kHeadZ);
+    InitEnemyBtlObj(Hand(w), &kKind, 0x9000, kBosGcsBodyY, 0);
     if (!event) {
         BtlObj* a = Anchor(w);
-        BtlObj* h = Head(w);
+        BtlObj* h = BosGcsHead(w);
         BtlObj* hand = Hand(w);
         SetBtlObjUnhittable(a, 1);
         a->flags |= BTLOBJ_FLAG_FACING_LEFT | BTLOBJ_FLAG_NEVER_USES_CARDS;
@@ -1372,14 +907,14 @@ void BossInit(void* work, const void* arg) {
     b->bossPriorityOffset = 0;
     SetBtlPaletteFadeExcluded(16, 1);
     if (!event) {
-        SetBattleActorPosition(0x6400, kBodyY, 0);
-        b->gimmickX = 0x2800, b->gimmickY = kBodyY, b->gimmickZ = 0;
+        SetBattleActorPosition(0x6400, kBosGcsBodyY, 0);
+        b->gimmickX = 0x2800, b->gimmickY = kBosGcsBodyY, b->gimmickZ = 0;
     }
     if (!TaskCreate(&w->tasks, &gTaskDescBosGcsMain, w)) PortLog("battle: three-body body task not created");
     b->bossX = Anchor(w)->x, b->bossY = Anchor(w)->y, b->bossZ = Anchor(w)->z;
     TraceState(w->state);
     if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_gcs hp %d", unsigned(gFrameCounter), int(Head(w)->hp));
+        PortLog("trace: frame %u boss task_bos_gcs hp %d", unsigned(gFrameCounter), int(BosGcsHead(w)->hp));
 }
 
 u8 BossUpdate(void* work, Task*) {
@@ -1389,7 +924,7 @@ u8 BossUpdate(void* work, Task*) {
         TaskPoolUpdate(&w->tasks);
         return 1;
     }
-    BtlObj* h = Head(w);
+    BtlObj* h = BosGcsHead(w);
     s32 hpBefore = h->hp;
     switch (UpdateBtlObjReaction(h)) {
         case BTL_REACTION_HURT:
@@ -1422,18 +957,18 @@ u8 BossUpdate(void* work, Task*) {
                 SetState(w, BOS_GCS_STATE_RETURN);
         }
     }
-    if (ConsumeGimmickFlag(0) && !Defeated(w)) {
+    if (ConsumeGimmickFlag(0) && !BosGcsDefeated(w)) {
         if (TaskCreate(&w->tasks, &gTaskDescBosGcsIta, w))
             w->flags |= GCS_FLAG_PLATFORM_ACTIVE;
         else
             PortLog("battle: three-body platform not created");
     }
-    const BtlObj* p = Player();
+    const BtlObj* p = BosGcsPlayer();
     b->bossPriorityOffset = s16(w->state == BOS_GCS_STATE_SHOCKWAVE && p && p->z < -0x1000 ? -30 : 0);
     TaskPoolUpdate(&w->tasks);
     b->bossX = Anchor(w)->x, b->bossY = Anchor(w)->y, b->bossZ = Anchor(w)->z;
     if (w->flags & GCS_FLAG_DEFEAT_DONE) {
-        Trace("trace: frame %u boss task_bos_gcs %s", "gone");
+        BosGcsTrace("trace: frame %u boss task_bos_gcs %s", "gone");
         return 0;
     }
     return 1;
@@ -1457,13 +992,3 @@ extern const TaskDesc gTaskDescBosGcs = {"task_bos_gcs", BossInit, BossUpdate, B
 extern const TaskDesc gTaskDescBosGcsMain = {"task_bos_gcs_main", MainInit, MainUpdate, MainDraw, MainDestroy,
                                              sizeof(GcsMainWork)};
 extern const TaskDesc gTaskDescBosGcsMap = {"task_bos_gcs_map", MapInit, MapUpdate, nullptr, nullptr, 4};
-extern const TaskDesc gTaskDescBosGcsCircle = {"task_bos_gcs_circle", CircleInit, CircleUpdate, CircleDraw, nullptr,
-                                               sizeof(GcsCircleWork)};
-extern const TaskDesc gTaskDescBosGcsEnergy1 = {"task_bos_gcs_energy1", Energy1Init, Energy1Update, Energy1Draw,
-                                                nullptr, sizeof(GcsEnergy1Work)};
-extern const TaskDesc gTaskDescBosGcsEnergy2 = {"task_bos_gcs_energy2", Energy2Init, Energy2Update, Energy2Draw,
-                                                nullptr, sizeof(GcsEnergy2Work)};
-extern const TaskDesc gTaskDescBosGcsIta = {"task_bos_gcs_ita", ItaInit, ItaUpdate, ItaDraw, ItaDestroy,
-                                            sizeof(GcsItaWork)};
-extern const TaskDesc gTaskDescBosGcsRock = {"task_bos_gcs_rock", RockInit, RockUpdate, RockDraw, nullptr,
-                                             sizeof(GcsRockWork)};

@@ -464,8 +464,7 @@ void Destroy(GhWork* w) {
     ColliderUnregister(&w->sub[0].collider);
     ReleaseEnemyBtlObj(&w->sub[0]);
     ReleaseSpriteFrameTiles(w->gfx[0].tiles);
-    ReleaseObjTiles(w->gfx[1].tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->gfx[1].tiles, &w->palette);
     ReleaseObjPalette(w->palette2);
     w->gfx[0].tiles = w->gfx[1].tiles = nullptr;
     w->palette = w->palette2 = nullptr;

@@ -506,8 +506,7 @@ void Draw(GrubwellWork* w) {
 
 void Destroy(GrubwellWork* w) {
     ReleaseEnemyBtlObj(&w->actor);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette2);
     w->tiles = nullptr;
     w->palette = w->palette2 = nullptr;
@@ -611,10 +610,7 @@ void SakuDraw(void* work) {
 
 void SakuDestroy(void* work) {
     GrubwellSakuWork* s = static_cast<GrubwellSakuWork*>(work);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
     TaskPoolDestroy(&s->tasks);
 }
 
@@ -627,11 +623,11 @@ static_assert(sizeof(GrubwellMapWork) == sizeof(BosMapWork));
 void MapInit(void* work, const void* arg) { gTaskDescBosMap.init(work, arg); }
 
 u8 MapUpdate(void*, Task*) {
-    BtlWork* b = gBtlWork;
-    s32 sx, sy;
-    BosMapStepCamera(&sx, &sy);  // the ease, the x clamp and the shake step
-    b->viewY = b->y < kViewYMin ? kViewYMin : b->y > kViewYMax ? kViewYMax : b->y;
-    b->viewY += BtlMapGetShake();
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = kViewYMin;
+    bounds.yHi = kViewYMax;
+    BosStepCamera(bounds);
+    const BtlWork* b = gBtlWork;
     ScrollBgMapTo(0, s16(b->viewX / 256 + 8), s16(b->viewY / 256 - 264));
     return 1;
 }

@@ -61,8 +61,7 @@ void LoadSprite(const Sprite& s, GrubwellSprite set, u16 id, u16 flags, u32 tile
 }
 
 void ReleaseSprite(const Sprite& s) {
-    ReleaseObjTiles(*s.tiles);
-    ReleaseObjPalette(*s.palette);
+    ReleaseObjGfx(&*s.tiles, &*s.palette);
     ReleaseObjPalette(*s.palette2);
     *s.tiles = nullptr;
     *s.palette = *s.palette2 = nullptr;

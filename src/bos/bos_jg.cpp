@@ -562,8 +562,7 @@ void BodyDraw(JgBodyWork* b) {
 
 void BodyDestroy(JgBodyWork* b) {
     if (!InEvent(Jg(b))) ReleaseEnemyBtlObj(Hit(b));
-    ReleaseObjTiles(b->tiles);
-    ReleaseObjPalette(b->palette);
+    ReleaseObjGfx(&b->tiles, &b->palette);
     ReleaseObjPalette(b->palette2);
     b->tiles = nullptr;
     b->palette = b->palette2 = nullptr;

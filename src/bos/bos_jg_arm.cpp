@@ -256,10 +256,7 @@ void ClbDraw(JgClbWork* c) {
 }
 
 void ClbDestroy(JgClbWork* c) {
-    ReleaseObjTiles(c->tiles);
-    ReleaseObjPalette(c->palette);
-    c->tiles = nullptr;
-    c->palette = nullptr;
+    ReleaseObjGfx(&c->tiles, &c->palette);
 }
 
 // --- arms ------------------------------------------------------------------------------------
@@ -588,8 +585,7 @@ void ArmDraw(JgArmWork* w) {
 void ArmDestroy(JgArmWork* w) {
     TaskPoolDestroy(&w->tasks);
     ReleaseObjTiles(w->tiles);
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette);
     ReleaseObjPalette(w->palette2);
     w->tiles = w->tiles2 = nullptr;
     w->palette = w->palette2 = nullptr;

@@ -70,10 +70,7 @@ void ShadowDraw(void* work) {
 
 void ShadowDestroy(void* work) {
     BosShadowWork* w = static_cast<BosShadowWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 }  // namespace
@@ -88,25 +85,27 @@ void BosMapStartCamera(s32 x, s32 y) {
     BtlMapResetShake();
 }
 
-void BosMapStepCamera(s32* scrollX, s32* scrollY, s32 rightSlack) {
+BosCameraBounds BosArenaCameraBounds(s32 rightSlack) {
+    const BtlWork* b = gBtlWork;
+    return {s32(b->xMin) * 256 + kHalfScreenX, s32(b->xMax) * 256 + rightSlack - kHalfScreenX,
+            s32(b->yMin) * 256 - kHalfScreenY, s32(b->yMax) * 256 - kHalfScreenY};
+}
+
+static s32 Clamp(s32 v, s32 lo, s32 hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void BosStepCamera(const BosCameraBounds& bounds, bool clampStepY) {
     BtlWork* b = gBtlWork;
     BtlMapUpdateShake();
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > kMaxStepX ? kMaxStepX : dx < -kMaxStepX ? -kMaxStepX : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    b->viewX = b->x;
-    b->viewY = b->y;
-    // In an arena narrower than the screen the left test wins.
-    if (b->viewX - kHalfScreenX < s32(b->xMin) * 256)
-        b->viewX = s32(b->xMin) * 256 + kHalfScreenX;
-    else if (b->viewX + kHalfScreenX > s32(b->xMax) * 256 + rightSlack)
-        b->viewX = s32(b->xMax) * 256 + rightSlack - kHalfScreenX;
-    if (b->viewY + kHalfScreenY < s32(b->yMin) * 256)
-        b->viewY = s32(b->yMin) * 256 - kHalfScreenY;
-    else if (b->viewY + kHalfScreenY > s32(b->yMax) * 256)
-        b->viewY = s32(b->yMax) * 256 - kHalfScreenY;
-    b->viewY += BtlMapGetShake();
+    b->x += Clamp((b->x2 - b->x) >> 3, -kMaxStepX, kMaxStepX);
+    const s32 dy = (b->y2 - b->y) >> 3;
+    b->y += clampStepY ? Clamp(dy, -kMaxStepX, kMaxStepX) : dy;
+    b->viewX = Clamp(b->x, bounds.xLo, bounds.xHi);
+    b->viewY = Clamp(b->y, bounds.yLo, bounds.yHi) + BtlMapGetShake();
+}
+
+void BosMapStepCamera(s32* scrollX, s32* scrollY, s32 rightSlack) {
+    BosStepCamera(BosArenaCameraBounds(rightSlack));
+    const BtlWork* b = gBtlWork;
     *scrollX = s16(b->viewX / 256 + 8);
     *scrollY = s16(b->viewY / 256 + 40);
 }

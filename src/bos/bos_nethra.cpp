@@ -734,20 +734,9 @@ void MapInit(NethraMapWork* w) {
     w->viewYMaxSteps = 0;
 }
 
-s32 Clamp(s32 v, s32 lo, s32 hi) { return v < lo ? lo : v > hi ? hi : v; }
-
 u8 MapUpdate(NethraMapWork* w) {
     BtlWork* b = gBtlWork;
     if (!BosNethraObjectsGone() && BosNethraIsGimmickStarting()) return 1;
-    BtlMapUpdateShake();
-    b->x += Clamp((b->x2 - b->x) >> 3, -0x500, 0x500);
-    b->y += Clamp((b->y2 - b->y) >> 3, -0x500, 0x500);
-    b->viewX = b->x;
-    b->viewY = b->y;
-    if (b->viewX < s32(b->xMin) * 256 + 0x7800)
-        b->viewX = s32(b->xMin) * 256 + 0x7800;
-    else if (b->viewX > s32(b->xMax) * 256 - 0x7800)
-        b->viewX = s32(b->xMax) * 256 - 0x7800;
     s32 target = w->viewYMaxTarget;
     if (BosNethraIsGimmickInProgress()) {
         if (target == kViewYMaxLow) target = kViewYMaxHigh;
@@ -762,11 +751,10 @@ u8 MapUpdate(NethraMapWork* w) {
         ApproachValue(&w->viewYMax, w->viewYMaxTarget, w->viewYMaxSteps);
         w->viewYMaxSteps--;
     }
-    if (b->viewY < 0xD800)
-        b->viewY = 0xD800;
-    else if (b->viewY + 0x5000 > w->viewYMax)
-        b->viewY = w->viewYMax - 0x5000;
-    b->viewY += BtlMapGetShake();
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = 0xD800;
+    bounds.yHi = w->viewYMax - 0x5000;
+    BosStepCamera(bounds, true);
     ScrollBgMapTo(1, s16((b->viewX >> 8) - 120), s16((b->viewY >> 8) - 80));
     u8 top = u8(232 - (b->viewY >> 8));
     if (top <= 160 && gBosNethraActive) {
@@ -801,10 +789,7 @@ void BorderDraw(NethraBorderWork* w) {
 }
 
 void BorderDestroy(NethraBorderWork* w) {
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 }  // namespace

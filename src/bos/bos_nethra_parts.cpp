@@ -273,8 +273,7 @@ void TakoDestroy(NethraTakoWork* t) {
     ReleaseEnemyBtlObj(&t->obj);
     ColliderUnregister(&t->collider);
     ColliderUnregister(&t->collider2);
-    ReleaseObjTiles(t->tiles);
-    ReleaseObjPalette(t->palette);
+    ReleaseObjGfx(&t->tiles, &t->palette);
     ReleaseObjPalette(t->palette2);
     t->tiles = nullptr;
     t->palette = t->palette2 = nullptr;
@@ -316,10 +315,7 @@ void BacktakoDraw(NethraBacktakoWork* t) {
 }
 
 void BacktakoDestroy(NethraBacktakoWork* t) {
-    ReleaseObjTiles(t->tiles);
-    ReleaseObjPalette(t->palette);
-    t->tiles = nullptr;
-    t->palette = nullptr;
+    ReleaseObjGfx(&t->tiles, &t->palette);
 }
 
 // --- bubbles -----------------------------------------------------------------------------

@@ -97,27 +97,15 @@ void FldInit(void* work, const void*) {
 
 u8 FldUpdate(void*, Task*) {
     BtlWork* b = gBtlWork;
-    BtlMapUpdateShake();
     StepShake();
     const BtlObj* p = Player();
     s32 px = p ? p->x : b->viewX;
     s32 ahead = px - b->viewX + 0x7800;
     b->x2 = ((ahead > 0 ? ahead : 0) >> 1) + 0xF000;
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > 0x500 ? 0x500 : dx < -0x500 ? -0x500 : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    b->viewX = b->x;
-    b->viewY = b->y;
-    if (b->viewX - 0x7800 < s32(b->xMin) * 256)
-        b->viewX = s32(b->xMin) * 256 + 0x7800;
-    else if (b->viewX + 0x7800 > s32(b->xMax) * 256)
-        b->viewX = s32(b->xMax) * 256 - 0x7800;
-    if (b->viewY + 0x3000 < s32(b->yMin) * 256)
-        b->viewY = s32(b->yMin) * 256 - 0x3000;
-    else if (b->viewY + 0x5000 > s32(b->yMax) * 256)
-        b->viewY = s32(b->yMax) * 256 - 0x5000;
-    b->viewY += BtlMapGetShake() + sShakeOffset;
+    BosCameraBounds bounds = BosArenaCameraBounds();
+    bounds.yLo = s32(b->yMin) * 256 - 0x3000;
+    BosStepCamera(bounds);
+    b->viewY += sShakeOffset;
     ScrollBgMapTo(0, s16(b->viewX / 256 + 8), s16(b->viewY / 256 + 40));
     return 1;
 }
@@ -386,10 +374,7 @@ void FltDraw(void* work) {
 void FltDestroy(void* work) {
     PcFltWork* w = static_cast<PcFltWork*>(work);
     ColliderUnregister(&w->collider);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // --- splash --------------------------------------------------------------------------
@@ -458,10 +443,7 @@ void AcdDraw(void* work) {
 
 void AcdDestroy(void* work) {
     PcAcdWork* w = static_cast<PcAcdWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // --- floor damage ----------------------------------------------------------------------

@@ -329,20 +329,9 @@ u8 MapUpdate(void* work, Task*) {
         LoadPalette(BosZqRom(AssetAddr(ASSET_BOS_ZQ_BG_CYCLE_PALETTES) + 32 * u32(w->paletteFrame)),
                     GbaPtrFrom<void>(BG_PLTT + 32), 32);
     }
-    BtlMapUpdateShake();
-    s32 dx = (b->x2 - b->x) >> 3;
-    dx = dx > 0x500 ? 0x500 : dx < -0x500 ? -0x500 : dx;
-    b->x += dx;
-    b->y += (b->y2 - b->y) >> 3;
-    b->viewX = b->x;
-    b->viewY = b->y;
-    const s32 xlo = s32(b->xMin) * 256 + 0x1400, xhi = s32(b->xMax) * 256 - 0x1C00;
-    if (b->viewX < xlo) b->viewX = xlo;
-    else if (b->viewX > xhi) b->viewX = xhi;
-    const s32 ylo = s32(b->yMin) * 256 - 0x9000, yhi = s32(b->yMax) * 256 - 0x4800;
-    if (b->viewY < ylo) b->viewY = ylo;
-    else if (b->viewY > yhi) b->viewY = yhi;
-    b->viewY += BtlMapGetShake() + BosZqUpdateShake();
+    BosStepCamera({s32(b->xMin) * 256 + 0x1400, s32(b->xMax) * 256 - 0x1C00, s32(b->yMin) * 256 - 0x9000,
+                   s32(b->yMax) * 256 - 0x4800});
+    b->viewY += BosZqUpdateShake();
     ScrollStage();
     return 1;
 }
@@ -386,10 +375,7 @@ void ShadowDraw(void* work) {
 
 void ShadowDestroy(void* work) {
     ZqShadowWork* s = static_cast<ZqShadowWork*>(work);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
 }
 
 }  // namespace
@@ -570,8 +556,7 @@ void LampDestroy(void* work) {
     ZqLampWork* l = static_cast<ZqLampWork*>(work);
     TaskPoolDestroy(&l->tasks);
     ReleaseObjTiles(l->tiles);
-    ReleaseObjTiles(l->tiles2);
-    ReleaseObjPalette(l->palette);
+    ReleaseObjGfx(&l->tiles2, &l->palette);
     ReleaseObjPalette(l->palette2);
     l->tiles = l->tiles2 = nullptr;
     l->palette = l->palette2 = nullptr;

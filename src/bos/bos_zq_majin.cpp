@@ -886,8 +886,7 @@ void MajinDraw(void* work) {
 void MajinDestroy(void* work) {
     ZqMajinWork* m = static_cast<ZqMajinWork*>(work);
     TaskPoolDestroy(&m->tasks);
-    ReleaseObjTiles(m->tiles);
-    ReleaseObjPalette(m->palette);
+    ReleaseObjGfx(&m->tiles, &m->palette);
     ReleaseObjPalette(m->palette2);
     m->tiles = nullptr;
     m->palette = m->palette2 = nullptr;
@@ -1078,8 +1077,7 @@ void RockDestroy(void* work) {
     ZqRockWork* r = static_cast<ZqRockWork*>(work);
     TaskPoolDestroy(&r->tasks);
     ReleaseObjTiles(r->tiles);
-    ReleaseObjTiles(r->tiles2);
-    ReleaseObjPalette(r->palette);
+    ReleaseObjGfx(&r->tiles2, &r->palette);
     ReleaseObjPalette(r->palette2);
     r->tiles = r->tiles2 = nullptr;
     r->palette = r->palette2 = nullptr;
@@ -1156,10 +1154,7 @@ void BorderDraw(void* work) {
 
 void BorderDestroy(void* work) {
     ZqBorderlineWork* s = static_cast<ZqBorderlineWork*>(work);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
 }
 
 }  // namespace

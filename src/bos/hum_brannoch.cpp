@@ -102,10 +102,7 @@ void PtcDraw(void* work) {
 }
 void PtcDestroy(void* work) {
     BrannochPtcWork* p = static_cast<BrannochPtcWork*>(work);
-    ReleaseObjTiles(p->tiles);
-    ReleaseObjPalette(p->palette);
-    p->tiles = nullptr;
-    p->palette = nullptr;
+    ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
 }  // namespace
@@ -586,10 +583,7 @@ void Destroy(void* work) {
     BrannochWork* w = static_cast<BrannochWork*>(work);
     m4aSongNumStop(kSongFireWall);
     TaskPoolDestroy(&w->particles);
-    ReleaseObjTiles(w->shadowTiles);
-    ReleaseObjPalette(w->shadowPalette);
-    w->shadowTiles = nullptr;
-    w->shadowPalette = nullptr;
+    ReleaseObjGfx(&w->shadowTiles, &w->shadowPalette);
     HumReleaseResources(&w->h);
 }
 

@@ -229,10 +229,7 @@ void IceDraw(void* work) {
 
 void IceDestroy(void* work) {
     CalderIceWork* c = static_cast<CalderIceWork*>(work);
-    ReleaseObjTiles(c->tiles);
-    ReleaseObjPalette(c->palette);
-    c->tiles = nullptr;
-    c->palette = nullptr;
+    ReleaseObjGfx(&c->tiles, &c->palette);
     ColliderUnregister(&c->collider);
 }
 

@@ -449,9 +449,7 @@ void HumSubInit(HumWork* w, HumSub* sub, const HumSubDef* subDef) {
 
 void HumSubReleaseGraphics(HumSub* sub) {
     if (!sub) return;
-    ReleaseObjTiles(sub->tiles);
-    ReleaseObjPalette(sub->palette);
-    sub->tiles = nullptr;
+    ReleaseObjGfx(&sub->tiles, &sub->palette);
     sub->palette = sub->drawPalette = nullptr;
 }
 
@@ -467,10 +465,7 @@ void HumReleaseResources(HumWork* w) {
         if (b->enemyCount == 0 && b->pendingEnemies <= 0 && b->actor && b->actor->hp > 0)
             b->flags |= BTL_FLAG_END_REQUESTED;
     }
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     TaskPoolDestroy(&w->tasks);
 }
 

@@ -172,10 +172,8 @@ void TmhDraw(void* work) {
 
 void TmhDestroy(void* work) {
     GruTmhWork* t = static_cast<GruTmhWork*>(work);
-    ReleaseObjTiles(t->tiles);
-    ReleaseObjPalette(t->palette);
-    ReleaseObjTiles(t->shadowTiles);
-    ReleaseObjPalette(t->shadowPalette);
+    ReleaseObjGfx(&t->tiles, &t->palette);
+    ReleaseObjGfx(&t->shadowTiles, &t->shadowPalette);
     t->tiles = t->shadowTiles = nullptr;
     t->palette = t->shadowPalette = nullptr;
 }
@@ -210,10 +208,7 @@ void Tmh0Draw(void* work) {
 }
 void Tmh0Destroy(void* work) {
     GruTmh0Work* t = static_cast<GruTmh0Work*>(work);
-    ReleaseObjTiles(t->tiles);
-    ReleaseObjPalette(t->palette);
-    t->tiles = nullptr;
-    t->palette = nullptr;
+    ReleaseObjGfx(&t->tiles, &t->palette);
 }
 
 // --- boulder -------------------------------------------------------------------
@@ -352,10 +347,7 @@ void RockDraw(void* work) {
 
 void RockDestroy(void* work) {
     GruRockWork* r = static_cast<GruRockWork*>(work);
-    ReleaseObjTiles(r->shadowTiles);
-    ReleaseObjPalette(r->shadowPalette);
-    r->shadowTiles = nullptr;
-    r->shadowPalette = nullptr;
+    ReleaseObjGfx(&r->shadowTiles, &r->shadowPalette);
     if (r->rockCount) RockRelease(r);
 }
 

@@ -187,10 +187,8 @@ void BombDraw(void* work) {
 
 void BombDestroy(void* work) {
     SkarrowBombWork* b = static_cast<SkarrowBombWork*>(work);
-    ReleaseObjTiles(b->tiles);
-    ReleaseObjPalette(b->palette);
-    ReleaseObjTiles(b->shadowTiles);
-    ReleaseObjPalette(b->shadowPalette);
+    ReleaseObjGfx(&b->tiles, &b->palette);
+    ReleaseObjGfx(&b->shadowTiles, &b->shadowPalette);
     b->tiles = b->shadowTiles = nullptr;
     b->palette = b->shadowPalette = nullptr;
 }
@@ -234,10 +232,7 @@ void MoonDraw(void* work) {
 }
 void MoonDestroy(void* work) {
     SkarrowMoonWork* m = static_cast<SkarrowMoonWork*>(work);
-    ReleaseObjTiles(m->tiles);
-    ReleaseObjPalette(m->palette);
-    m->tiles = nullptr;
-    m->palette = nullptr;
+    ReleaseObjGfx(&m->tiles, &m->palette);
 }
 
 }  // namespace

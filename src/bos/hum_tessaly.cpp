@@ -99,10 +99,7 @@ void FlwDraw(void* work) {
 }
 void FlwDestroy(void* work) {
     TessalyFlwWork* p = static_cast<TessalyFlwWork*>(work);
-    ReleaseObjTiles(p->tiles);
-    ReleaseObjPalette(p->palette);
-    p->tiles = nullptr;
-    p->palette = nullptr;
+    ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
 }  // namespace

@@ -144,10 +144,7 @@ void KnfDraw(void* work) {
 
 void KnfDestroy(void* work) {
     YsoldeKnfWork* k = static_cast<YsoldeKnfWork*>(work);
-    ReleaseObjTiles(k->tiles);
-    ReleaseObjPalette(k->palette);
-    k->tiles = nullptr;
-    k->palette = nullptr;
+    ReleaseObjGfx(&k->tiles, &k->palette);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The final boss of battle 156: a floating body with two scythes, a cycle of
 // move modes (hover, ground, scythe, dash, drones, platform) whose attacks
-// start on card uses, the card break, and its own defeat show.
+// start on card uses, the card break, and its own defeat show. The move modes
+// are in lst_moves.cpp, the attacks in lst_attacks.cpp.
 #include <cstdint>
 #include <initializer_list>
 
@@ -8,6 +9,7 @@
 #include "bg.h"
 #include "bos/bos.h"
 #include "bos/lst.h"
+#include "bos/lst_internal.h"
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_hud.h"
@@ -29,7 +31,6 @@ namespace {
 
 constexpr u64 kSummonAway = 1ull << 49;
 constexpr u64 kMainBodyFlag = 1ull << 10;
-constexpr s32 kPx = 256;
 constexpr u32 kBgPalette = 0x05000000u;
 constexpr u16 kBodyAnimCount = 8;
 constexpr u16 kSubAnimCount = 7;
@@ -62,20 +63,9 @@ const LstAnimDef sLstAnimDefs[2] = {
 
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 s32 Abs(s32 v) { return v < 0 ? -v : v; }
-BtlObj* Player() { return gBtlWork ? gBtlWork->actor.get() : nullptr; }
-bool PlayerCardAction() { return gBtlWork && (gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION); }
-bool SummonAway() { return gBtlWork && (gBtlWork->flags & kSummonAway); }
 TaskPool* SecondPool() { return gBtlWork ? &gBtlWork->taskPools[BTL_POOL_HUD] : nullptr; }
 const LstAnimDef& AnimDefOf(const BosLstWork* w) { return sLstAnimDefs[w->facing == 1 ? 0 : 1]; }
-s32 HomeX(const BosLstWork* w) { return w->facing == 1 ? 0x14800 : 0xA800; }
 
-void Trace(const char* what, int a = -1) {
-    if (!PortHarnessTraceBattle()) return;
-    if (a >= 0)
-        PortLog("trace: frame %u boss task_bos_lst %s %d", unsigned(gFrameCounter), what, a);
-    else
-        PortLog("trace: frame %u boss task_bos_lst %s", unsigned(gFrameCounter), what);
-}
 
 void TraceMode(const BosLstWork* w) {
     if (PortHarnessTraceBattle())
@@ -89,755 +79,31 @@ s32 sTracedHp;
 void TraceHp(BosLstWork* w) {
     if (PortHarnessTraceBattle() && w->body.hp + 1 != sTracedHp) {
         sTracedHp = w->body.hp + 1;
-        Trace("hp", w->body.hp);
+        BosLstTrace("hp", w->body.hp);
     }
 }
 
-bool PlayerBehind(const BosLstWork* w) {
-    const BtlObj* p = Player();
-    if (!p) return false;
-    return (p->x - w->x) * w->facing > 0x1000;
-}
 
-void RequestCardUse(BosLstWork* w) {
-    RequestEnemyCardUse(&w->body);
-    w->cardRequests++;
-}
 
-// The card countdown; true when it asked for a card.
-bool Countdown(BosLstWork* w) {
-    w->cardDelay -= PlayerCardAction() ? 512 : 256;
-    if (PlayerBehind(w)) w->cardDelay -= 128;
-    if (w->cardDelay >= 0) return false;
-    w->cardDelay = 1024;
-    if (PlayerCardAction()) return false;
-    RequestCardUse(w);
-    return true;
-}
 
-void SetAnim(BosLstWork* w, s16 animId, u16 flags, bool change) {
-    if (animId < 0 || animId >= s16(kBodyAnimCount)) {
-        PortLog("battle: final boss animation %d past its %u entries", int(animId), unsigned(kBodyAnimCount));
-        return;
-    }
-    if (change && w->animId == animId) return;
-    w->animId = animId;
-    w->animFlags = flags;
-    w->animFacing = u16(w->facing);
-    AnimStart(&w->anim, u16(animId), flags);
-}
-void IdleAnim(BosLstWork* w) { SetAnim(w, 0, ANIM_FLAG_LOOP, false); }
 
-void SetFacing(BosLstWork* w, s16 facing) {
-    w->facing = facing;
-    BtlObj* objs[3] = {&w->body, &w->sub[0].body, &w->sub[1].body};
-    for (BtlObj* o : objs) {
-        if (facing == 1)
-            o->flags |= BTLOBJ_FLAG_FACING_LEFT;
-        else
-            o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
-    }
-}
-void FacePlayer(BosLstWork* w) {
-    const BtlObj* p = Player();
-    if (p) SetFacing(w, p->x < w->x ? 1 : -1);
-}
 
-void UpdateBob(BosLstWork* w) {
-    w->offsetZ = sBosLstBobZ[(w->bobFrame >> 2) & 15] * kPx - (w->inEvent ? 6144 : 0);
-    w->bobFrame++;
-}
 
-void SetSubAnim(BosLstWork* w, s16 animId) {
-    s32 active = BosLstFindActiveSub(w);
-    for (s32 i = 0; i < 2; i++) {
-        LstSub* s = &w->sub[i];
-        s16 id = active < 0 ? 2 : i == active ? animId : s->defeated ? 2 : 0;
-        if (s->animId != id) s->restartAnim = 1;
-        s->animId = id;
-    }
-}
 
-void SpawnFal(BosLstWork* w, s32 kind, u8 angle = 0) {
-    auto r = [](s32 n) { return s32(GetRandom() % u32(n)) * kPx; };
-    switch (kind) {
-        case BOS_LST_FAL_DEFEAT_SPIRAL:
-            BosLstCreateFal(&w->tasks, kind, w->x + r(17) - 8 * kPx, w->y + 4 * kPx, w->z + r(17) - 28 * kPx, angle,
-                            w->facing, &w->falCount);
-            break;
-        case BOS_LST_FAL_DEFEAT_BURST:
-            BosLstCreateFal(&w->tasks, kind, w->x + r(33) - 16 * kPx, w->y - r(21) - 4 * kPx, w->z + r(65) - 52 * kPx,
-                            0, w->facing, &w->falCount);
-            break;
-        default:
-            BosLstCreateFal(SecondPool(), kind, w->x + w->facing * 16 * kPx, w->y - r(21) - 4 * kPx,
-                            w->z + r(17) - 28 * kPx, 0, w->facing, &w->falCount);
-            break;
-    }
-}
 
 // --- the drones in lstTasks --------------------------------------------------
 
-Task* LstTask(BosLstWork* w, s32 i) {
-    return i >= 0 && i < w->lstTaskCount && i < BOS_LST_TASKS ? w->lstTasks[i].get() : nullptr;
-}
-bool AnyBitAlive(BosLstWork* w) {
-    s32 found = 0;
-    for (s32 i = 0; i < w->lstTaskCount && i < BOS_LST_TASKS; i++) found = BosLstBitMarkFirstAlive(LstTask(w, i), found);
-    return found;
-}
-bool AnyBitFiring(BosLstWork* w, s32 index) {
-    if (index >= 0) return BosLstBitHasShots(LstTask(w, index));
-    for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstBitHasShots(LstTask(w, i))) return true;
-    return false;
-}
-bool AnyBitScaling(BosLstWork* w) {
-    for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstBitIsScaling(LstTask(w, i))) return true;
-    return false;
-}
-void HoverBits(BosLstWork* w) {
-    for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstBitIsAlive(LstTask(w, i))) BosLstBitStartHover(LstTask(w, i));
-}
-void ReturnBits(BosLstWork* w) {
-    for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstBitIsAlive(LstTask(w, i))) BosLstBitStartReturn(LstTask(w, i));
-}
-bool FireBits(BosLstWork* w, s32 index, s16 shots) {
-    if (index >= 0) {
-        if (!BosLstBitIsAlive(LstTask(w, index))) return false;
-        BosLstBitStartFiring(LstTask(w, index), shots);
-        return true;
-    }
-    bool any = false;
-    for (s32 i = 0; i < w->lstTaskCount; i++) any |= FireBits(w, i, shots);
-    return any;
-}
 void InterruptBits(BosLstWork* w) {
     s32 destroy = 1;
     for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstBitIsAlive(LstTask(w, i)) && BosLstBitInterrupt(LstTask(w, i), destroy)) {
+        if (BosLstBitIsAlive(BosLstTaskAt(w, i)) && BosLstBitInterrupt(BosLstTaskAt(w, i), destroy)) {
             destroy = 0;
-            Trace("drone destroyed by the break", i);
+            BosLstTrace("drone destroyed by the break", i);
         }
 }
-s32 DefeatedSubs(const BosLstWork* w) { return w->sub[0].defeated + w->sub[1].defeated; }
 
-// Keeps a created drone or projectile; a full table refuses it (and it ends).
-bool KeepLstTask(BosLstWork* w, Task* t) {
-    if (!t) return false;
-    if (w->lstTaskCount < 0 || w->lstTaskCount >= BOS_LST_TASKS) {
-        PortLog("battle: final boss task table full (%d)", int(w->lstTaskCount));
-        if (w->lstPool) TaskKill(w->lstPool, t);
-        return false;
-    }
-    w->lstTasks[w->lstTaskCount++] = t;
-    return true;
-}
 
-// Three drones of a kind from the body, spaced by `dx`, `dy` and `dz`.
-void CreateBits(BosLstWork* w, s32 kind, s32 zStart, s32 dx, s32 dy, s32 dz) {
-    BosLstDestroyTasks(w);
-    for (s32 i = 0; i < 3; i++) {
-        LstBitArg a = {kind, i, &w->facing, &w->falCount, w->x, w->y - 4352, w->z + zStart,
-                       w->x + i * dx, w->y + dy, w->z + zStart + i * dz};
-        Task* t = w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstBit, &a) : nullptr;
-        if (!t) PortLog("battle: final boss could not create drone %d", int(i));
-        KeepLstTask(w, t);
-    }
-    Trace(kind == BOS_LST_BIT_BITS ? "drones enter" : "platform drones enter", w->lstTaskCount);
-}
 
-void SetMode(BosLstWork* w, s16 mode, s16 kind) {
-    BosLstSetMode(w, mode, kind);
-    TraceMode(w);
-}
-
-// --- move modes ---------------------------------------------------------------
-
-bool ApproachHome(BosLstWork* w, s32 minX, s32 maxX, s32 minY, s32 maxY, s32 minZ, s32 maxZ, s32 z = -0x5400) {
-    BosLstApproachValue(&w->x, HomeX(w), 0, minX, maxX);
-    BosLstApproachValue(&w->y, 0x1F000, 0, minY, maxY);
-    return BosLstApproachValue(&w->z, z, 0, minZ, maxZ);
-}
-
-void MoveHover(BosLstWork* w) {
-    if (ApproachHome(w, 128, 512, 128, 512, 128, 1024)) BosLstTickCardDelay(w);
-}
-
-void MoveGround(BosLstWork* w) {
-    if (!w->subsDefeated) {
-        SetMode(w, BOS_LST_MODE_KAMA, BOS_LST_ATTACK_KAMA);
-        return;
-    }
-    if (w->facing == 1) {
-        if (w->x < 0x14800) w->x += 192;
-    } else if (w->x > 0xA800) {
-        w->x -= 192;
-    }
-    w->offsetX = -(gSineTable[(4 * (w->frameCount & 63) + 64) & 0xFF] / 16) * kPx;
-    BosLstApproachValue(&w->y, 0x1F000, 0, 256, 512);
-    BosLstApproachValue(&w->z, -0xA400, 1024, 1024, 1024);
-    if (Countdown(w)) {
-        w->groundVz = -4608;
-        const BtlObj* p = Player();
-        s32 tx = (p ? p->x : w->x) - w->facing * 5120;
-        w->groundTargetX = tx < 0xB000 ? 0xB000 : tx > 0x14000 ? 0x14000 : tx;
-    }
-}
-
-void MoveKama(BosLstWork* w) {
-    if (w->subsDefeated) {
-        SetMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
-        return;
-    }
-    ApproachHome(w, 128, 512, 128, 512, 128, 1024);
-    BosLstTickCardDelay(w);
-}
-
-void DashHeight(BosLstWork* w, s32 base, s32 vz) {
-    if (w->sub[0].defeated) base += 8, w->dashSpeed += 256;
-    if (w->sub[1].defeated) base += 8, w->dashSpeed += 256;
-    w->z = -256 * (base - w->hpRatio / 16) - 0x4000;
-    w->dashVz = vz;
-}
-
-void SetDashStep(BosLstWork* w, s16 step) {
-    w->dashStep = step;
-    w->timer = 0;
-    static const char* const kNames[] = {"FLY_OFF", "ENTER", "REQUEST", "HOLD", "PASSED", "RETURN"};
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_lst dash %s", unsigned(gFrameCounter), kNames[step]);
-}
-
-void MoveDash(BosLstWork* w) {
-    if (!w->subsDefeated) {
-        SetMode(w, BOS_LST_MODE_HOVER, BOS_LST_ATTACK_CTR);
-        return;
-    }
-    BosLstApproachValue(&w->x, HomeX(w), 0, 128, 256);
-    BosLstApproachValue(&w->y, 0x1F000, 0, 256, 1024);
-    BosLstApproachValue(&w->z, -0x5400, 0, 256, 1024);
-    if (w->dashCount > 0) w->step = 1;
-    if (w->step == 0) {
-        if (Countdown(w)) {
-            w->step = 1;
-            w->dashCount++;
-            w->dashSpeed = w->dashVz = 0;
-            SetDashStep(w, BOS_LST_DASH_FLY_OFF);
-        }
-        return;
-    }
-    switch (w->dashStep) {
-        case BOS_LST_DASH_FLY_OFF: {
-            if ((w->timer & 7) == 0) SpawnFal(w, BOS_LST_FAL_DRIFT);
-            w->timer++;
-            w->dashSpeed = w->dashSpeed + 64 > 2048 ? 2048 : w->dashSpeed + 64;
-            w->x -= w->facing * 2 * w->dashSpeed;
-            w->z -= (w->dashSpeed * 192) >> 8;
-            bool off = w->facing == 1 ? w->x < -0x7000 : w->x > 0x26000;
-            if (w->z < -0x25400 || off) {
-                SetFacing(w, s16(-w->facing));
-                w->dashSpeed = w->sub[0].defeated ? 256 : 0;
-                s32 h = 27;
-                if (w->sub[1].defeated) {
-                    h = 35;
-                    w->dashSpeed = w->sub[0].defeated ? 512 : 256;
-                }
-                if (w->sub[0].defeated) h += 8;
-                h -= w->hpRatio / 16;
-                w->x = w->facing == 1 ? 0x20000 : -0x1000;
-                w->y = 0x1F000;
-                w->z = -256 * h - 0x4000;
-                w->dashVz = 160;
-                SetDashStep(w, BOS_LST_DASH_ENTER);
-            }
-            break;
-        }
-        case BOS_LST_DASH_ENTER:
-            BosLstApproachValue(&w->x, w->facing == 1 ? 0x15800 : 0x9800, 0, 256, 1024);
-            BosLstApproachValue(&w->y, 0x1F000, 0, 256, 1024);
-            if (++w->timer > ((w->hpRatio * 60) >> 8) + 90) SetDashStep(w, BOS_LST_DASH_REQUEST);
-            break;
-        case BOS_LST_DASH_REQUEST:
-            RequestCardUse(w);
-            w->timer = 0;
-            w->dashSpeed = 256 * (w->dashCount + 1) + 256 * DefeatedSubs(w);
-            break;
-        case BOS_LST_DASH_HOLD:
-        case BOS_LST_DASH_PASSED:
-            if (w->timer == 0) DashHeight(w, 39, 12);
-            if (++w->timer >= 60) {
-                w->dashCount++;
-                if (w->dashCount < BosLstDashPasses(w->hpRatio)) {
-                    SetDashStep(w, w->subsDefeated ? BOS_LST_DASH_REQUEST : BOS_LST_DASH_ENTER);
-                    SetFacing(w, s16(-w->facing));
-                } else {
-                    SetDashStep(w, BOS_LST_DASH_RETURN);
-                    const BtlObj* p = Player();
-                    w->x = p && p->x >= 0xF800 ? 0xA800 : 0x14800;
-                    FacePlayer(w);
-                    w->y = 0x1F000;
-                    w->z = -0x25400;
-                }
-            }
-            break;
-        case BOS_LST_DASH_RETURN:
-            if (BosLstApproachValue(&w->z, -0x5400, 0, 512, 2048)) {
-                SetMode(w, BOS_LST_MODE_HOVER, BOS_LST_ATTACK_CTR);
-                w->timer = 0;
-                w->dashCount = 0;
-                w->step = 0;
-            }
-            break;
-        default: break;
-    }
-}
-
-void MoveBits(BosLstWork* w) {
-    ApproachHome(w, 128, 512, 128, 512, 128, 1024);
-    if (w->bitRound == 0) {
-        CreateBits(w, BOS_LST_BIT_BITS, 2048, 2048, 5120, 1024);
-        w->bitStep = 0;
-        w->bitRound++;
-        w->cardDelay = 0xC000;
-        w->timer = 0;
-        SetAnim(w, 5, ANIM_FLAG_LOOP, false);
-        m4aSongNumStart(279);
-    }
-    if (AnyBitAlive(w)) {
-        if (w->bitStep == 0) {
-            if (++w->timer >= 31) w->bitStep = 1;
-        } else if (w->bitStep == 1) {
-            w->cardDelay -= 256;
-            if (w->cardDelay <= 0) {
-                w->cardDelay = 1024;
-                if (!AnyBitScaling(w) && !PlayerCardAction()) {
-                    RequestCardUse(w);
-                    w->bitAttackStarted = 0;
-                }
-            } else if ((w->cardDelay & 0x3F00) == 0) {
-                HoverBits(w);
-            }
-        } else {
-            ReturnBits(w);
-        }
-        return;
-    }
-    BosLstDestroyTasks(w);
-    w->bitStep = 0;
-    SetMode(w, BOS_LST_MODE_HOVER, BOS_LST_ATTACK_HANABIRA);
-    IdleAnim(w);
-}
-
-void SetPlatformColliders(BosLstWork* w, u8 on) {
-    for (Collider& c : w->colliders) ColliderSetDisabled(&c, !on);
-}
-
-void PlatformLeave(BosLstWork* w) {
-    ReturnBits(w);
-    w->platformStep = BOS_LST_PLATFORM_LEAVE;
-    Trace("platform leaves");
-}
-
-void MovePlatform(BosLstWork* w) {
-    w->hittableTimer = 30;
-    BtlObj* p = Player();
-    if (w->platformStep == BOS_LST_PLATFORM_DESCEND) {
-        if (!BosLstApproachValue(&w->z, -0x2000, 0x400, 0x400, 0x400)) return;
-        w->platformStep = BOS_LST_PLATFORM_RIDE;
-        w->platformTimer = 0;
-        w->playerOnPlatform = 0;
-        w->platformSpeed = 256;
-        w->bitRound = 0;
-        SetPlatformColliders(w, 1);
-        Trace("platform rides");
-    }
-    if (w->platformStep == BOS_LST_PLATFORM_RIDE) {
-        if (w->platformTimer == 0) {
-            w->platformTimer = 1;
-            CreateBits(w, BOS_LST_BIT_PLATFORM, 0x800, 0x800, 0x1400, 0x400);
-        }
-        if (!SummonAway()) w->platformTimer++;
-        bool on = false;
-        for (const Collider& c : w->colliders) on |= IsPlayerOnPlatform(&c) != 0;
-        if (on) {
-            if (!w->playerOnPlatform) SetAnim(w, 2, 0, false);
-            w->playerOnPlatform = 1;
-            BosLstApproachValue(&w->z, -0x16800, 0, 256, 1024);
-        }
-        if (w->playerOnPlatform) {
-            if (AnyBitAlive(w)) {
-                w->cardDelay -= PlayerCardAction() ? 512 : 256;
-                if (PlayerBehind(w)) w->cardDelay -= 128;
-                if (w->cardDelay < 0) {
-                    w->cardDelay = 0x2000;
-                    RequestCardUse(w);
-                    w->bitAttackStarted = 0;
-                } else if ((w->platformTimer & 31) == 0) {
-                    HoverBits(w);
-                }
-            } else {
-                w->platformSpeed++;
-            }
-            w->platformSpeed = w->platformSpeed + 1 > 0x900 ? 0x900 : w->platformSpeed + 1;
-            BosLstFldSetScrollSpeed(w->task, w->platformSpeed);
-        } else if (w->platformTimer > 180) {
-            w->platformSpeed = 0;
-            PlatformLeave(w);
-        }
-        if (w->platformStep == BOS_LST_PLATFORM_RIDE &&
-            (w->platformTimer > 1199 ||
-             (w->playerOnPlatform && !SummonAway() && p && p->z > w->z + w->offsetZ + 0x1800)))
-            PlatformLeave(w);
-        BosLstApproachValue(&w->y, 0x1F000, 0x100, 0x100, 0x100);
-        return;
-    }
-    // LEAVE
-    SetPlatformColliders(w, 0);
-    ApproachValueHalfSteps(&w->z, -0x16800, 48);
-    w->x += w->facing == 1 ? -0x800 : 0x800;
-    if (w->x < -0x7000 || w->x > 0x26000) {
-        BosLstDestroyTasks(w);
-        w->bitRound = 0;
-        w->x = p && p->x < 0xF800 ? 0x14800 : 0xA800;
-        FacePlayer(w);
-        w->y = 0x1F000;
-        w->z = -0x26800;
-        SetMode(w, BOS_LST_MODE_HOVER, BOS_LST_ATTACK_CTR);
-        w->breakCount = 0;
-        w->playerOnPlatform = 0;
-        w->platformStep = BOS_LST_PLATFORM_DESCEND;
-        w->platformTimer = 0;
-        w->cardRequests = 0;
-        w->turned = 0;
-        IdleAnim(w);
-    }
-}
-
-void UpdateMove(BosLstWork* w) {
-    static const s32 kBgModes[6] = {BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_TUNNEL,      BOS_LST_FLD_TUNNEL,
-                                    BOS_LST_FLD_HORIZON,    BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_STAR_STREAM};
-    switch (w->moveMode) {
-        case BOS_LST_MODE_HOVER: MoveHover(w); break;
-        case BOS_LST_MODE_GROUND: MoveGround(w); break;
-        case BOS_LST_MODE_KAMA: MoveKama(w); break;
-        case BOS_LST_MODE_DASH: MoveDash(w); break;
-        case BOS_LST_MODE_BITS: MoveBits(w); break;
-        case BOS_LST_MODE_PLATFORM: MovePlatform(w); break;
-        default: break;
-    }
-    if (w->moveMode >= 0 && w->moveMode < 6) BosLstFldSetBgMode(w->task, kBgModes[w->moveMode], w->facing);
-    UpdateBob(w);
-}
-
-// --- attacks ------------------------------------------------------------------
-
-enum AttackEnd { ATTACK_RUNS, ATTACK_ENDED, ATTACK_ENDED_BITS };
-
-LstSub* LivingSub(BosLstWork* w) {
-    s32 i = BosLstFindActiveSub(w);
-    return i >= 0 ? &w->sub[i] : nullptr;
-}
-
-AttackEnd AttackGround(BosLstWork* w) {
-    const BtlObj* p = Player();
-    if (w->step == 0 && w->timer == 0) {
-        w->groundCount++;
-        w->groundStep = 0;
-        if (w->groundCount >= 3) {
-            w->groundCount = 0;
-            if (w->subsDefeated)
-                SetMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
-            else
-                SetMode(w, BOS_LST_MODE_KAMA, BOS_LST_ATTACK_KAMA);
-            return ATTACK_ENDED;
-        }
-        m4aSongNumStart(281);
-        w->step = 1;
-    }
-    switch (w->groundStep) {
-        case 0:  // leap
-            BosLstApproachValue(&w->x, w->groundTargetX, 0, 0x180, 0x300);
-            w->z += w->groundVz;
-            w->groundVz += 0x140;
-            if (w->groundVz > 0 && w->z >= -0x5400) {
-                w->z = -0x5400;
-                w->groundStep = 1;
-                w->timer = 0;
-            }
-            return ATTACK_RUNS;
-        case 1:  // impact, then the shockwave's 19 frames
-            if (w->timer == 0) {
-                BgFxStartTessalyGround(w->x + w->facing * 0x1000, w->y, 0, 268);
-                m4aSongNumStart(682);
-            }
-            w->timer++;
-            if (w->timer <= 19 && p &&
-                ApplyAttackBox(268, p->x, p->y, 0, 32, 32, s16((w->hpRatio >> 5) + 8)))
-                m4aSongNumStart(683);
-            if (w->timer > 19 && !BgFxIsActive() && w->timer >= ((w->hpRatio * 30) >> 8) + 31) w->groundStep = 2;
-            return ATTACK_RUNS;
-        default:  // return
-            return BosLstApproachValue(&w->z, -0x5400, 0, 256, 1024) ? ATTACK_ENDED : ATTACK_RUNS;
-    }
-}
-
-AttackEnd AttackKama(BosLstWork* w) {
-    const BtlObj* p = Player();
-    LstSub* s = LivingSub(w);
-    if (!s) return ATTACK_ENDED;
-    s32 px = p ? p->x : w->x, py = p ? p->y : w->y;
-    if (w->step == 0 && w->timer == 0) {
-        w->kamaCount++;
-        w->kamaStep = 0;
-        w->step = 1;
-    }
-    switch (w->kamaStep) {
-        case 0:  // windup
-            if (w->timer == 0) m4aSongNumStart(712);
-            SetSubAnim(w, 3);
-            if (++w->timer >= 31) {
-                w->kamaStep = 1;
-                w->timer = 0;
-                m4aSongNumStart(278);
-            }
-            break;
-        case 1:  // ascend
-            w->timer++;
-            w->x += w->facing * 0x600;
-            w->z -= 256 * w->timer;
-            if (w->z < -0x1E000) {
-                w->kamaStartY = w->y;
-                w->kamaStartZ = w->z;
-                if (px < 0xF800) {
-                    w->x = 0x11800 + s32(GetRandom() % 40) * 256;
-                    SetFacing(w, -1);
-                } else {
-                    w->x = 0xB000 + s32(GetRandom() % 41) * 256;
-                    SetFacing(w, 1);
-                }
-                SetSubAnim(w, 5);
-                w->kamaTargetX = px + w->facing * 0x3000;
-                w->kamaTargetY = 0x1F000;
-                w->kamaTargetZ = -0x5400;
-                w->kamaStep = 2;
-                w->timer = 0;
-            }
-            break;
-        case 2: {  // dive
-            bool arrived = w->z == w->kamaTargetZ;
-            if (!arrived || w->timer < 7) ApproachValueHalfSteps(&w->kamaTargetX, px + w->facing * 0x3000, 8);
-            if (!arrived) w->kamaTargetY += w->kamaTargetY < py ? 256 : w->kamaTargetY > py ? -256 : 0;
-            BosLstApproachValue(&w->x, w->kamaTargetX, 0, 256, 0x800);
-            w->y = w->kamaTargetY;
-            BosLstApproachValue(&w->z, w->kamaTargetZ, 0, 0x1000, 0x1800);
-            if (arrived && ++w->timer >= 17) {
-                SetSubAnim(w, 4);
-                BgFxStartKama(s->body.x, w->kamaTargetY, s->body.z + 0x2800, -w->facing * 0x3000, 266);
-                m4aSongNumStart(684);
-                w->kamaStep = 3;
-                w->timer = 0;
-            }
-            break;
-        }
-        case 3: {  // slash
-            if (w->timer == 0 &&
-                ApplyAttackBox(266, s->body.x - w->facing * 0x2000, w->kamaTargetY, s->body.z, 48, 12, 64))
-                m4aSongNumStart(685);
-            s32 t = w->timer++;
-            if (t <= 3) w->x += w->facing * 0x200, w->z += 0x400;
-            else if (t <= 6) w->x += w->facing * 0x300, w->z += 0x600;
-            else if (t <= 9) w->x += w->facing * 0x200, w->z += 0x400;
-            else if (t <= 11) w->z -= 0x300;
-            else if (t <= 13) w->z -= 0x180;
-            if (t > 13 && !BgFxIsActive()) {
-                SetSubAnim(w, 0);
-                w->kamaStep = 4;
-            }
-            break;
-        }
-        default:
-            w->kamaStep = 0;
-            if (w->kamaCount >= 3) {
-                SetMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
-                w->kamaCount = 0;
-            }
-            return ATTACK_ENDED;
-    }
-    return ATTACK_RUNS;
-}
-
-AttackEnd AttackDash(BosLstWork* w) {
-    if (w->timer == 0) {
-        SetAnim(w, 7, ANIM_FLAG_LOOP, false);
-        m4aSongNumStart(279);
-        m4aSongNumStart(280);
-    }
-    SpawnFal(w, BOS_LST_FAL_DASH);
-    s32 t = w->timer++;
-    if (t == 30) m4aSongNumStart(711);
-    if (t < 31) return ATTACK_RUNS;
-    w->dashSpeed = w->dashSpeed + 32 > 2048 ? 2048 : w->dashSpeed + 32;
-    w->x -= w->facing * w->dashSpeed;
-    if (w->dashVz > 0) w->dashVz += 16;
-    w->dashVz -= 8;
-    w->z += w->dashVz;
-    if (ApplyAttackBox(267, w->x, w->y, w->z + 0x4000, 12, 32, 64)) m4aSongNumStart(609);
-    if ((w->facing == 1 && w->x < -0x8000) || (w->facing != 1 && w->x > 0x26FFF)) {
-        SetDashStep(w, BOS_LST_DASH_PASSED);
-        IdleAnim(w);
-        return ATTACK_ENDED;
-    }
-    return ATTACK_RUNS;
-}
-
-AttackEnd AttackCtr(BosLstWork* w) {
-    s32 t = w->timer++;
-    if (t == 0) {
-        m4aSongNumStart(709);
-        if (w->facing == 1)
-            BgFxStartLstCtrFlipped(w->x - 6144, w->y - 1024, w->z, 256);
-        else
-            BgFxStartLstCtr(w->x + 6144, w->y - 1024, w->z, 256);
-        SetAnim(w, 6, 0, false);
-        m4aSongNumStart(279);
-        return ATTACK_RUNS;
-    }
-    if (t == 32) {
-        BosLstDestroyTasks(w);
-        w->ctrCount = BosLstCtrCount(w);
-        for (s32 i = 0; i < w->ctrCount; i++) {
-            LstCtrArg a = {u16(w->ctrCount), u16(i), BosLstCtrDelay(w->hpRatio, i), w->x, w->y + 2048, w->z - 4096};
-            KeepLstTask(w, w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstCtr, &a) : nullptr);
-        }
-        Trace("projectiles", w->lstTaskCount);
-    }
-    if (t < 32) return ATTACK_RUNS;
-    for (s32 i = 0; i < w->lstTaskCount; i++)
-        if (BosLstCtrIsActive(LstTask(w, i))) return ATTACK_RUNS;
-    BosLstDestroyTasks(w);
-    SetMode(w, BOS_LST_MODE_BITS, BOS_LST_ATTACK_BITS);
-    return ATTACK_ENDED;
-}
-
-AttackEnd AttackBits(BosLstWork* w) {
-    if (!AnyBitAlive(w)) {
-        BosLstDestroyTasks(w);
-        w->bitStep = BOS_LST_BITS_END;
-        w->bitRound = 0;
-        return ATTACK_ENDED_BITS;
-    }
-    if (!w->bitAttackStarted) {
-        w->bitAttackStarted = 1;
-        w->bitStep = w->bitRound < 2 ? BOS_LST_BITS_FIRE : BOS_LST_BITS_HOVER;
-        w->timer = 0;
-    }
-    s16 shots = s16(1 + DefeatedSubs(w));
-    s32 t = w->timer++;
-    switch (w->bitStep) {
-        case BOS_LST_BITS_HOVER:
-            if (t == 0) HoverBits(w);
-            if (t >= 60) {
-                w->bitStep = BOS_LST_BITS_FIRE;
-                w->timer = 0;
-            }
-            return ATTACK_RUNS;
-        case BOS_LST_BITS_FIRE: {
-            if (w->attackKind == BOS_LST_ATTACK_PLATFORM_BITS) {
-                if (t == 0) FireBits(w, -1, shots);
-            } else {
-                if (t == 0 && !(BosLstBitIsAlive(LstTask(w, 1)) && !AnyBitFiring(w, 1) && FireBits(w, 1, shots)) &&
-                    !AnyBitFiring(w, 0))
-                    FireBits(w, 0, shots);
-                if (t == 12 && !AnyBitFiring(w, 0)) FireBits(w, 0, shots);
-                if (t == 24 && w->lstTaskCount >= 3 && !AnyBitFiring(w, 2)) FireBits(w, 2, shots);
-            }
-            if (t < 24 || AnyBitFiring(w, -1)) return ATTACK_RUNS;
-            if (w->bitRound > 6) {
-                w->bitStep = BOS_LST_BITS_RETURN;
-                w->timer = 0;
-                return ATTACK_RUNS;
-            }
-            if (w->moveMode != BOS_LST_MODE_PLATFORM) w->bitRound++;
-            return ATTACK_ENDED_BITS;
-        }
-        case BOS_LST_BITS_RETURN:
-            if (t == 30) ReturnBits(w);
-            if (t >= 75) {
-                w->bitStep = BOS_LST_BITS_END;
-                w->timer = 0;
-            }
-            return ATTACK_RUNS;
-        default:
-            BosLstDestroyTasks(w);
-            w->bitRound = 0;
-            return ATTACK_ENDED_BITS;
-    }
-}
-
-AttackEnd AttackHanabira(BosLstWork* w) {
-    if (w->z >= -0x53FF) w->z -= 1024;
-    UpdateBob(w);
-    s32 t = w->timer++;
-    if (t == 0) {
-        SetAnim(w, 4, 0, false);
-        m4aSongNumStart(281);
-    }
-    if (w->step == 0) {
-        if (t >= 121 && AnimIsFinished(&w->anim)) {
-            BgFxStartHanabira(w->x, w->y, w->z - 8192, 270);
-            m4aSongNumStart(686);
-            w->step = 1;
-        }
-        return ATTACK_RUNS;
-    }
-    if (BgFxIsActive()) return ATTACK_RUNS;
-    IdleAnim(w);
-    if (w->subsDefeated)
-        SetMode(w, BOS_LST_MODE_GROUND, BOS_LST_ATTACK_GROUND);
-    else
-        SetMode(w, BOS_LST_MODE_KAMA, BOS_LST_ATTACK_KAMA);
-    return ATTACK_ENDED;
-}
-
-void UpdateAttack(BosLstWork* w) {
-    AttackEnd end = ATTACK_ENDED;
-    switch (w->attackKind) {
-        case BOS_LST_ATTACK_GROUND: end = AttackGround(w); break;
-        case BOS_LST_ATTACK_KAMA: end = AttackKama(w); break;
-        case BOS_LST_ATTACK_DASH: end = AttackDash(w); break;
-        case BOS_LST_ATTACK_CTR: end = AttackCtr(w); break;
-        case BOS_LST_ATTACK_BITS:
-        case BOS_LST_ATTACK_PLATFORM_BITS: end = AttackBits(w); break;
-        case BOS_LST_ATTACK_HANABIRA: end = AttackHanabira(w); break;
-        default: break;
-    }
-    if (end == ATTACK_RUNS) return;
-    ClearBtlObjActionFlags(&w->body);
-    w->state = BOS_LST_STATE_MOVE;
-    w->step = 0;
-    w->timer = 0;
-    if (end == ATTACK_ENDED_BITS) {
-        w->cardDelay = 0x5A00;
-    } else {
-        s32 r = w->hpRatio < 64 ? 64 : w->hpRatio;
-        w->cardDelay = (r * 240) & ~255;
-    }
-}
-
-void StartAttack(BosLstWork* w) {
-    w->state = BOS_LST_STATE_ATTACK;
-    w->step = 0;
-    w->timer = 0;
-    if (w->attackKind == BOS_LST_ATTACK_BITS || w->attackKind == BOS_LST_ATTACK_PLATFORM_BITS)
-        w->bitAttackStarted = 0;
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_lst attack %s", unsigned(gFrameCounter),
-                BosLstAttackName(w->attackKind));
-}
 
 // --- break, hurt, defeat --------------------------------------------------------
 
@@ -845,10 +111,10 @@ void UpdateBreak(BosLstWork* w) {
     ClearBtlObjActionFlags(&w->body);
     w->breakCount++;
     w->unk_078 = 0;
-    if (w->animId != 2) IdleAnim(w);
+    if (w->animId != 2) BosLstIdleAnim(w);
     if (w->subsDefeated) {
         w->hittableTimer = 120;
-        SetSubAnim(w, 2);
+        BosLstSetSubAnim(w, 2);
     } else {
         for (LstSub& s : w->sub) {
             s.animId = s.defeated ? 2 : 0;
@@ -857,19 +123,19 @@ void UpdateBreak(BosLstWork* w) {
     }
     w->cardDelay = (((w->hpRatio * 240) >> 1) & ~255) + 0x7800;
     if (w->moveMode != BOS_LST_MODE_BITS && w->moveMode != BOS_LST_MODE_PLATFORM) BosLstDestroyTasks(w);
-    const BtlObj* p = Player();
+    const BtlObj* p = BosLstPlayer();
     switch (w->moveMode) {
         case BOS_LST_MODE_HOVER:
             if (w->attackKind == BOS_LST_ATTACK_HANABIRA)
-                SetMode(w, w->subsDefeated ? BOS_LST_MODE_GROUND : BOS_LST_MODE_KAMA,
+                BosLstEnterMode(w, w->subsDefeated ? BOS_LST_MODE_GROUND : BOS_LST_MODE_KAMA,
                         w->subsDefeated ? BOS_LST_ATTACK_GROUND : BOS_LST_ATTACK_KAMA);
             else if (w->attackKind == BOS_LST_ATTACK_CTR && w->breakCount >= 3)
-                SetMode(w, BOS_LST_MODE_BITS, BOS_LST_ATTACK_BITS);
+                BosLstEnterMode(w, BOS_LST_MODE_BITS, BOS_LST_ATTACK_BITS);
             break;
         case BOS_LST_MODE_GROUND:
             if (w->groundCount + w->breakCount >= 4) {
                 w->groundCount = 0;
-                SetMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
+                BosLstEnterMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
                 w->y = 0x1F000;
                 w->z = -0x5400;
             }
@@ -879,20 +145,20 @@ void UpdateBreak(BosLstWork* w) {
             w->z = -0x5400;
             if (w->kamaCount + w->breakCount >= 4) {
                 w->kamaCount = 0;
-                SetMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
+                BosLstEnterMode(w, BOS_LST_MODE_DASH, BOS_LST_ATTACK_DASH);
             }
             break;
         case BOS_LST_MODE_DASH:
-            SetMode(w, BOS_LST_MODE_PLATFORM, BOS_LST_ATTACK_PLATFORM_BITS);
+            BosLstEnterMode(w, BOS_LST_MODE_PLATFORM, BOS_LST_ATTACK_PLATFORM_BITS);
             w->dashCount = w->breakCount = w->platformTimer = 0;
             w->platformStep = BOS_LST_PLATFORM_DESCEND;
             w->step = 0;
             if (p && p->x >= 0xF800) {
                 w->x = 0xA000;
-                SetFacing(w, 1);
+                BosLstSetFacing(w, 1);
             } else {
                 w->x = 0x15000;
-                SetFacing(w, -1);
+                BosLstSetFacing(w, -1);
             }
             w->y = 0x1F000;
             w->z = -0x5400;
@@ -910,7 +176,7 @@ void UpdateBreak(BosLstWork* w) {
                         s16(BTL_POP_CARD_BREAK)};
         TaskCreate(pool, &gTaskDescBtlPop, &a);
     }
-    Trace("card break", w->breakCount);
+    BosLstTrace("card break", w->breakCount);
 }
 
 void SetDefeatStep(BosLstWork* w, s16 step, s16 timer = 0) {
@@ -921,10 +187,10 @@ void SetDefeatStep(BosLstWork* w, s16 step, s16 timer = 0) {
         PortLog("trace: frame %u boss task_bos_lst defeat %s", unsigned(gFrameCounter), kNames[step]);
 }
 
-s32 RandPx(s32 range) { return (s32(GetRandom() % u32(2 * range + 1)) - range) * kPx; }
+s32 RandPx(s32 range) { return (s32(GetRandom() % u32(2 * range + 1)) - range) * kBosLstPx; }
 
 void Bursts(BosLstWork* w, s32 n) {
-    for (s32 i = 0; i < n; i++) SpawnFal(w, BOS_LST_FAL_DEFEAT_BURST);
+    for (s32 i = 0; i < n; i++) BosLstSpawnFal(w, BOS_LST_FAL_DEFEAT_BURST);
 }
 
 // Returns 0 when the show has ended.
@@ -936,8 +202,8 @@ u8 UpdateDefeat(BosLstWork* w) {
     BosLstApproachValue(&w->x, 0xF800, 0x80, 0x80, 0x80);
     BosLstApproachValue(&w->y, 0x1F000, 0x80, 0x80, 0x80);
     if (!w->hidden) {
-        if ((w->defeatTimer & 7) == 0) SpawnFal(w, BOS_LST_FAL_DEFEAT_SPIRAL, u8(w->defeatTimer * 4));
-        if ((w->defeatTimer & 7) == 4) SpawnFal(w, BOS_LST_FAL_DEFEAT_BURST);
+        if ((w->defeatTimer & 7) == 0) BosLstSpawnFal(w, BOS_LST_FAL_DEFEAT_SPIRAL, u8(w->defeatTimer * 4));
+        if ((w->defeatTimer & 7) == 4) BosLstSpawnFal(w, BOS_LST_FAL_DEFEAT_BURST);
     }
     w->defeatTimer++;
     if (w->z >= -0x5500)
@@ -950,7 +216,7 @@ u8 UpdateDefeat(BosLstWork* w) {
             BeginBossDefeat(&w->body);
             m4aSongNumStart(713);
             m4aSongNumStart(332);
-            SetAnim(w, 3, 0, false);
+            BosLstSetAnim(w, 3, 0, false);
             SetDefeatStep(w, BOS_LST_DEFEAT_SHAKE_LIGHT);
             [[fallthrough]];
         case BOS_LST_DEFEAT_SHAKE_LIGHT:
@@ -965,7 +231,7 @@ u8 UpdateDefeat(BosLstWork* w) {
             }
             w->timer++;
             if (!heavy && w->timer >= 64) {
-                SetPlatformColliders(w, 0);
+                BosLstSetPlatformColliders(w, 0);
                 w->playerOnPlatform = 0;
                 SetDefeatStep(w, BOS_LST_DEFEAT_SHAKE_HEAVY);
             } else if (heavy && w->timer >= 181) {
@@ -991,10 +257,10 @@ u8 UpdateDefeat(BosLstWork* w) {
                 Bursts(w, 8);
                 FadeStartOut(FADE_MODE_ADD_WHITE, t == 40 ? 4 : 2);
                 m4aSongNumStart(720);
-                Trace("flash", t);
+                BosLstTrace("flash", t);
             } else if (t == 44 || t == 122 || t == 172 || t == 192) {
                 FadeStartIn(FADE_MODE_ADD_WHITE, t == 44 ? 4 : 2);
-                Trace("fade back", t);
+                BosLstTrace("fade back", t);
             } else if (t == 200) {
                 Bursts(w, 80);
                 FadeStartIn(FADE_MODE_ADD_WHITE, 60);
@@ -1002,7 +268,7 @@ u8 UpdateDefeat(BosLstWork* w) {
                 m4aSongNumStart(719);
                 if (b) b->flags |= BTL_FLAG_STOP_BGFX;
                 w->hidden = 1;
-                Trace("fade back", t);
+                BosLstTrace("fade back", t);
                 SetDefeatStep(w, BOS_LST_DEFEAT_WAIT);
             }
             break;
@@ -1013,7 +279,7 @@ u8 UpdateDefeat(BosLstWork* w) {
         default:
             if (++w->timer >= 211) {
                 EndBossDefeat();
-                Trace("gone");
+                BosLstTrace("gone");
                 return 0;
             }
             break;
@@ -1026,16 +292,16 @@ void EnterDefeat(BosLstWork* w) {
     w->state = BOS_LST_STATE_DEFEATED;
     w->step = BOS_LST_DEFEAT_BEGIN;
     w->timer = 0;
-    Trace("state DEFEATED");
+    BosLstTrace("state DEFEATED");
 }
 
 void Hurt(BosLstWork* w) {
     w->cardDelay = w->cardDelay * 3 / 4;
     w->hurtTimer = 20;
     if (!w->hidden)
-        for (s32 i = 0; i < 4; i++) SpawnFal(w, BOS_LST_FAL_DRIFT);
+        for (s32 i = 0; i < 4; i++) BosLstSpawnFal(w, BOS_LST_FAL_DRIFT);
     w->platformSpeed += 128;
-    SetAnim(w, 1, 0, false);
+    BosLstSetAnim(w, 1, 0, false);
     w->state = BOS_LST_STATE_HURT;
 }
 
@@ -1054,7 +320,7 @@ void React(BosLstWork* w) {
         case BTL_REACTION_DEFEATED:
         case BTL_REACTION_GRAVITY_DEFEATED: EnterDefeat(w); break;
         case BTL_REACTION_CARD_BROKEN: w->state = BOS_LST_STATE_BREAK; break;
-        case BTL_REACTION_CARD_ACTION: StartAttack(w); break;
+        case BTL_REACTION_CARD_ACTION: BosLstStartAttack(w); break;
         default: break;
     }
 }
@@ -1109,7 +375,7 @@ void UpdateSub(BosLstWork* w, LstSub* s, s32 index) {
             s->restartAnim = 1;
             LstSnpArg a = {s->body.x, s->body.y, s->body.z, w->facing};
             if (TaskPool* pool = SecondPool()) TaskCreate(pool, &gTaskDescBosLstSnp, &a);
-            Trace("scythe defeated", index);
+            BosLstTrace("scythe defeated", index);
             break;
         }
         case BTL_REACTION_CARD_BROKEN: s->state = BOS_LST_SUB_CARD_BROKEN; break;
@@ -1150,7 +416,7 @@ void UpdateEvent(BosLstWork* w) {
         BosLstApproachValue(&w->z, -0x8400, 0, 128, 1024);
         BosLstFldSetBgMode(w->task, BOS_LST_FLD_HORIZON, w->facing);
     }
-    UpdateBob(w);
+    BosLstUpdateBob(w);
 }
 
 // --- the task ---------------------------------------------------------------------
@@ -1202,7 +468,7 @@ void Init(void* work, const void* arg) {
     SetBtlObjUnhittable(&w->body, 1);
     InitSub(w, &w->sub[0], 1);
     InitSub(w, &w->sub[1], 0);
-    SetFacing(w, 1);
+    BosLstSetFacing(w, 1);
     ColliderInit(&w->collider, COLLIDER_TYPE_BOSS, 20, 20);
     ColliderInit(&w->collider2, COLLIDER_TYPE_BOSS, 28, 64);
     ColliderSetDisabled(&w->collider2, 1);
@@ -1212,7 +478,7 @@ void Init(void* work, const void* arg) {
     }
     AnimInit(&w->anim, static_cast<const AnimTableEntry*>(Rom(AssetAddr(ASSET_BOS_LST_ANIMS))),
              static_cast<const AnimGfxEntry*>(Rom(AssetAddr(ASSET_BOS_LST_ANIM_GFX))));
-    IdleAnim(w);
+    BosLstIdleAnim(w);
     TaskPoolInit(&w->tasks, 96);
     if (b) {
         // The boss's sprite palettes stay out of the battle's fades (sprite slots from 16).
@@ -1225,7 +491,7 @@ void Init(void* work, const void* arg) {
     LoadBgMap(1, Rom(AssetAddr(ASSET_BOS_LST_BLANK_MAP)), 4096);
     LoadBgMap(1, Rom(AssetAddr(ASSET_BOS_LST_LOWER_MAPS)), 2048);
     LoadBgMap(0, Rom(AssetAddr(ASSET_BOS_LST_BG_MAP)), 2048);
-    Trace(w->inEvent ? "enters its scene" : "enters");
+    BosLstTrace(w->inEvent ? "enters its scene" : "enters");
     TraceMode(w);
 }
 
@@ -1240,9 +506,9 @@ void PlaceObjects(BosLstWork* w) {
         if (s->defeated) continue;
         bool front = (w->facing == 1) == (s->unk_001 == 1);
         s32 dx = front ? d.subX : d.sub2X, dy = front ? d.subY : d.sub2Y, dz = front ? d.subZ : d.sub2Z;
-        s->body.x = body->x + dx * kPx;
-        s->body.y = body->y + dy * kPx;
-        s->body.z = body->z + dz * kPx;
+        s->body.x = body->x + dx * kBosLstPx;
+        s->body.y = body->y + dy * kBosLstPx;
+        s->body.z = body->z + dz * kBosLstPx;
     }
     ColliderSetPosition(&body->collider, body->x + w->facing * 1024, body->y, body->z);
     ColliderSetPosition(&w->collider, body->x, body->y - 0x1000, body->z + 0x1800);
@@ -1261,14 +527,14 @@ u8 Update(void* work, Task*) {
         TaskPoolUpdate(&w->tasks);
         return 1;
     }
-    BtlObj* p = Player();
+    BtlObj* p = BosLstPlayer();
     w->offsetX = DivS32(w->offsetX, 512);
     w->hpRatio = w->body.maxHp > 0 ? w->body.hp * 255 / w->body.maxHp : 0;
     if (p) p->flags |= BTLOBJ_FLAG_HIDE_SHADOW;
     b->bossPriorityOffset = -16;
     if (w->playerOnPlatform && p) {
         p->y = BosLstGetPlatformY(w);
-        if (!SummonAway()) {
+        if (!BosLstSummonAway()) {
             p->x += ((w->platformSpeed * 70) >> 8) * w->facing;
             if (w->facing == 1 && p->x < w->x + 0x2000) p->x = w->x + 0x2000;
             if (w->facing == -1 && p->x > w->x - 0x2000) p->x = w->x - 0x2000;
@@ -1279,13 +545,13 @@ u8 Update(void* work, Task*) {
     if (w->state != BOS_LST_STATE_DEFEATED) SetBtlObjUnhittable(&w->body, !BosLstBodyHittable(w));
     if (w->state != BOS_LST_STATE_DEFEATED && w->state != BOS_LST_STATE_EVENT) React(w);
     switch (w->state) {
-        case BOS_LST_STATE_MOVE: UpdateMove(w); break;
-        case BOS_LST_STATE_ATTACK: UpdateAttack(w); break;
+        case BOS_LST_STATE_MOVE: BosLstUpdateMove(w); break;
+        case BOS_LST_STATE_ATTACK: BosLstUpdateAttack(w); break;
         case BOS_LST_STATE_BREAK: UpdateBreak(w); break;
         case BOS_LST_STATE_HURT:
             if (AnimIsFinished(&w->anim) || w->animId != 1) {
                 ClearBtlObjActionFlags(&w->body);
-                IdleAnim(w);
+                BosLstIdleAnim(w);
                 w->state = BOS_LST_STATE_MOVE;
             }
             break;
@@ -1304,7 +570,7 @@ u8 Update(void* work, Task*) {
     PlaceObjects(w);
     if (AnimIsFinished(&w->anim) && (w->animId == 1 || w->animId == 2)) {
         if (w->animId == 2) w->turned = 1;
-        IdleAnim(w);
+        BosLstIdleAnim(w);
     }
     AnimUpdate(&w->anim);
     w->bodyCycle = s16((w->bodyCycle + 1) % 48);
@@ -1312,7 +578,7 @@ u8 Update(void* work, Task*) {
     if ((w->frameCount & 15) == 0 && w->state != BOS_LST_STATE_DEFEATED) {
         s16 sx, sy;
         WorldToScreen(&sx, &sy, w->x, w->y, w->z);
-        SpawnFal(w, sy < -16 ? BOS_LST_FAL_HIGH : w->playerOnPlatform ? BOS_LST_FAL_PLATFORM : BOS_LST_FAL_DRIFT);
+        BosLstSpawnFal(w, sy < -16 ? BOS_LST_FAL_HIGH : w->playerOnPlatform ? BOS_LST_FAL_PLATFORM : BOS_LST_FAL_DRIFT);
     }
     w->frameCount++;
     TaskPoolUpdate(&w->tasks);
@@ -1402,8 +668,7 @@ void Destroy(void* work) {
     if (w->lstPool) BosLstForgetCounter(w->lstPool, &w->falCount);
     if (w->tiles) ReleaseObjTiles(w->tiles);
     for (LstSub& s : w->sub)
-        if (s.tiles) ReleaseObjTiles(s.tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+        ReleaseObjGfx(&s.tiles, &w->palette);
     if (w->subPalette) ReleaseObjPalette(w->subPalette);
     w->tiles = nullptr;
     w->palette = w->subPalette = nullptr;
@@ -1411,6 +676,185 @@ void Destroy(void* work) {
 }
 
 }  // namespace
+
+// --- shared with the move modes and the attacks ----------------------------------
+
+BtlObj* BosLstPlayer() { return gBtlWork ? gBtlWork->actor.get() : nullptr; }
+
+bool BosLstPlayerCardAction() { return gBtlWork && (gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION); }
+
+bool BosLstSummonAway() { return gBtlWork && (gBtlWork->flags & kSummonAway); }
+
+s32 BosLstHomeX(const BosLstWork* w) { return w->facing == 1 ? 0x14800 : 0xA800; }
+
+void BosLstTrace(const char* what, int a) {
+    if (!PortHarnessTraceBattle()) return;
+    if (a >= 0)
+        PortLog("trace: frame %u boss task_bos_lst %s %d", unsigned(gFrameCounter), what, a);
+    else
+        PortLog("trace: frame %u boss task_bos_lst %s", unsigned(gFrameCounter), what);
+}
+
+bool BosLstPlayerBehind(const BosLstWork* w) {
+    const BtlObj* p = BosLstPlayer();
+    if (!p) return false;
+    return (p->x - w->x) * w->facing > 0x1000;
+}
+
+void BosLstRequestCardUse(BosLstWork* w) {
+    RequestEnemyCardUse(&w->body);
+    w->cardRequests++;
+}
+
+// The card countdown; true when it asked for a card.
+bool BosLstCountdown(BosLstWork* w) {
+    w->cardDelay -= BosLstPlayerCardAction() ? 512 : 256;
+    if (BosLstPlayerBehind(w)) w->cardDelay -= 128;
+    if (w->cardDelay >= 0) return false;
+    w->cardDelay = 1024;
+    if (BosLstPlayerCardAction()) return false;
+    BosLstRequestCardUse(w);
+    return true;
+}
+
+void BosLstSetAnim(BosLstWork* w, s16 animId, u16 flags, bool change) {
+    if (animId < 0 || animId >= s16(kBodyAnimCount)) {
+        PortLog("battle: final boss animation %d past its %u entries", int(animId), unsigned(kBodyAnimCount));
+        return;
+    }
+    if (change && w->animId == animId) return;
+    w->animId = animId;
+    w->animFlags = flags;
+    w->animFacing = u16(w->facing);
+    AnimStart(&w->anim, u16(animId), flags);
+}
+
+void BosLstIdleAnim(BosLstWork* w) { BosLstSetAnim(w, 0, ANIM_FLAG_LOOP, false); }
+
+void BosLstSetFacing(BosLstWork* w, s16 facing) {
+    w->facing = facing;
+    BtlObj* objs[3] = {&w->body, &w->sub[0].body, &w->sub[1].body};
+    for (BtlObj* o : objs) {
+        if (facing == 1)
+            o->flags |= BTLOBJ_FLAG_FACING_LEFT;
+        else
+            o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+    }
+}
+
+void BosLstFacePlayer(BosLstWork* w) {
+    const BtlObj* p = BosLstPlayer();
+    if (p) BosLstSetFacing(w, p->x < w->x ? 1 : -1);
+}
+
+void BosLstUpdateBob(BosLstWork* w) {
+    w->offsetZ = sBosLstBobZ[(w->bobFrame >> 2) & 15] * kBosLstPx - (w->inEvent ? 6144 : 0);
+    w->bobFrame++;
+}
+
+void BosLstSetSubAnim(BosLstWork* w, s16 animId) {
+    s32 active = BosLstFindActiveSub(w);
+    for (s32 i = 0; i < 2; i++) {
+        LstSub* s = &w->sub[i];
+        s16 id = active < 0 ? 2 : i == active ? animId : s->defeated ? 2 : 0;
+        if (s->animId != id) s->restartAnim = 1;
+        s->animId = id;
+    }
+}
+
+void BosLstSpawnFal(BosLstWork* w, s32 kind, u8 angle) {
+    auto r = [](s32 n) { return s32(GetRandom() % u32(n)) * kBosLstPx; };
+    switch (kind) {
+        case BOS_LST_FAL_DEFEAT_SPIRAL:
+            BosLstCreateFal(&w->tasks, kind, w->x + r(17) - 8 * kBosLstPx, w->y + 4 * kBosLstPx, w->z + r(17) - 28 * kBosLstPx, angle,
+                            w->facing, &w->falCount);
+            break;
+        case BOS_LST_FAL_DEFEAT_BURST:
+            BosLstCreateFal(&w->tasks, kind, w->x + r(33) - 16 * kBosLstPx, w->y - r(21) - 4 * kBosLstPx, w->z + r(65) - 52 * kBosLstPx,
+                            0, w->facing, &w->falCount);
+            break;
+        default:
+            BosLstCreateFal(SecondPool(), kind, w->x + w->facing * 16 * kBosLstPx, w->y - r(21) - 4 * kBosLstPx,
+                            w->z + r(17) - 28 * kBosLstPx, 0, w->facing, &w->falCount);
+            break;
+    }
+}
+
+Task* BosLstTaskAt(BosLstWork* w, s32 i) {
+    return i >= 0 && i < w->lstTaskCount && i < BOS_LST_TASKS ? w->lstTasks[i].get() : nullptr;
+}
+
+bool BosLstAnyBitAlive(BosLstWork* w) {
+    s32 found = 0;
+    for (s32 i = 0; i < w->lstTaskCount && i < BOS_LST_TASKS; i++) found = BosLstBitMarkFirstAlive(BosLstTaskAt(w, i), found);
+    return found;
+}
+
+bool BosLstAnyBitFiring(BosLstWork* w, s32 index) {
+    if (index >= 0) return BosLstBitHasShots(BosLstTaskAt(w, index));
+    for (s32 i = 0; i < w->lstTaskCount; i++)
+        if (BosLstBitHasShots(BosLstTaskAt(w, i))) return true;
+    return false;
+}
+
+bool BosLstAnyBitScaling(BosLstWork* w) {
+    for (s32 i = 0; i < w->lstTaskCount; i++)
+        if (BosLstBitIsScaling(BosLstTaskAt(w, i))) return true;
+    return false;
+}
+
+void BosLstHoverBits(BosLstWork* w) {
+    for (s32 i = 0; i < w->lstTaskCount; i++)
+        if (BosLstBitIsAlive(BosLstTaskAt(w, i))) BosLstBitStartHover(BosLstTaskAt(w, i));
+}
+
+void BosLstReturnBits(BosLstWork* w) {
+    for (s32 i = 0; i < w->lstTaskCount; i++)
+        if (BosLstBitIsAlive(BosLstTaskAt(w, i))) BosLstBitStartReturn(BosLstTaskAt(w, i));
+}
+
+bool BosLstFireBits(BosLstWork* w, s32 index, s16 shots) {
+    if (index >= 0) {
+        if (!BosLstBitIsAlive(BosLstTaskAt(w, index))) return false;
+        BosLstBitStartFiring(BosLstTaskAt(w, index), shots);
+        return true;
+    }
+    bool any = false;
+    for (s32 i = 0; i < w->lstTaskCount; i++) any |= BosLstFireBits(w, i, shots);
+    return any;
+}
+
+s32 BosLstDefeatedSubs(const BosLstWork* w) { return w->sub[0].defeated + w->sub[1].defeated; }
+
+// Keeps a created drone or projectile; a full table refuses it (and it ends).
+bool BosLstKeepTask(BosLstWork* w, Task* t) {
+    if (!t) return false;
+    if (w->lstTaskCount < 0 || w->lstTaskCount >= BOS_LST_TASKS) {
+        PortLog("battle: final boss task table full (%d)", int(w->lstTaskCount));
+        if (w->lstPool) TaskKill(w->lstPool, t);
+        return false;
+    }
+    w->lstTasks[w->lstTaskCount++] = t;
+    return true;
+}
+
+// Three drones of a kind from the body, spaced by `dx`, `dy` and `dz`.
+void BosLstCreateBits(BosLstWork* w, s32 kind, s32 zStart, s32 dx, s32 dy, s32 dz) {
+    BosLstDestroyTasks(w);
+    for (s32 i = 0; i < 3; i++) {
+        LstBitArg a = {kind, i, &w->facing, &w->falCount, w->x, w->y - 4352, w->z + zStart,
+                       w->x + i * dx, w->y + dy, w->z + zStart + i * dz};
+        Task* t = w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstBit, &a) : nullptr;
+        if (!t) PortLog("battle: final boss could not create drone %d", int(i));
+        BosLstKeepTask(w, t);
+    }
+    BosLstTrace(kind == BOS_LST_BIT_BITS ? "drones enter" : "platform drones enter", w->lstTaskCount);
+}
+
+void BosLstEnterMode(BosLstWork* w, s16 mode, s16 kind) {
+    BosLstSetMode(w, mode, kind);
+    TraceMode(w);
+}
 
 extern const TaskDesc gTaskDescBosLst = {"task_bos_lst", Init, Update, Draw, Destroy, sizeof(BosLstWork)};
 
@@ -1426,7 +870,7 @@ void BosLstSetMode(BosLstWork* w, s16 moveMode, s16 attackKind) {
     w->breakCount = 0;
 }
 
-void BosLstTickCardDelay(BosLstWork* w) { Countdown(w); }
+void BosLstTickCardDelay(BosLstWork* w) { BosLstCountdown(w); }
 
 void BosLstDestroyTasks(BosLstWork* w) {
     // A destroyed pool (the battle ends its second pool before the actors) has ended them already.

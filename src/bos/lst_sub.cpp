@@ -43,10 +43,7 @@ void LoadArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette, AnimState* an
     AnimStart(anim, animId, flags);
 }
 void ReleaseArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
-    if (*tiles) ReleaseObjTiles(*tiles);
-    if (*palette) ReleaseObjPalette(*palette);
-    *tiles = nullptr;
-    *palette = nullptr;
+    ReleaseObjGfx(tiles, palette);
 }
 void DrawAt(s32 x, s32 y, s32 z, const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
             u16 flags, u16 priority) {

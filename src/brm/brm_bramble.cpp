@@ -352,7 +352,7 @@ static void KillSub(BrambleWork* w, GbaPtr<Task>& task, const TaskDesc& desc) {
     task = nullptr;
 }
 
-static void Ride(BrambleWork* w) {
+static void Ride(BrambleWork* w, BrmNode*) {
     u16 t = w->balloonTimer;
     if (t <= 79) {
         w->pos.z -= BALLOON_STEP;
@@ -403,7 +403,7 @@ static void ClimbWagon(BrambleWork* w) {
     }
 }
 
-static void StumpJump(BrambleWork* w) {
+static void StumpJump(BrambleWork* w, BrmNode*) {
     u16 frame = AnimGetFrame(&w->anim);
     if (RowEnded(w) && w->onCollider && w->pos.z < -256) {
         SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WAIT);
@@ -427,7 +427,7 @@ static void StumpJump(BrambleWork* w) {
 
 // ---- Strix ----
 
-static void StrixDescent(BrambleWork* w) {
+static void StrixDescent(BrambleWork* w, BrmNode*) {
     if (w->pos.z < -4096) {
         w->pos.z += BALLOON_STEP;
         return;
@@ -444,7 +444,7 @@ static void StrixDescent(BrambleWork* w) {
 
 static bool CallHeard() { return CallStarting() && !IsBrambleNearScreenEdge(); }
 
-static void Sleep(BrambleWork* w) {
+static void Sleep(BrambleWork* w, BrmNode*) {
     if (CallHeard() && gBrambleGauge != 0) {
         SetBrambleAction(w, BRAMBLE_ACTION_WAKE_UP);
         KillSub(w, w->zzzTask, gTaskDescBrmZzz);
@@ -488,224 +488,303 @@ static void Flee(BrambleWork* w, s32 x, s32 y, s32 next) {
     }
 }
 
-void UpdateBrambleAction(BrambleWork* w, BrmNode* node) {
+static void BrambleIdle(BrambleWork* w, BrmNode* node) {
     BrmPos& p = w->pos;
-    switch (w->action) {
-    case BRAMBLE_ACTION_IDLE:
-        if (p.z < 0) {
-            SetBrambleAction(w, BRAMBLE_ACTION_FALL);
-            break;
-        }
-        ChooseBrambleTarget(w, node);
-        if (w->action == BRAMBLE_ACTION_IDLE && w->targetNode && w->targetNode->weight >= 2)
-            w->targetNode->weight /= 2;
-        break;
-    case BRAMBLE_ACTION_FALL:
-        FallStep(w, GRAVITY);
-        if (RowEnded(w)) {
-            gBrambleRequest = BRAMBLE_REQUEST_NONE;
-            SetActionDirect(w, BRAMBLE_ACTION_IDLE);
-        }
-        break;
-    case BRAMBLE_ACTION_WAGON_DROP:
-        p.z += w->vz;
-        w->vz += GRAVITY;
-        if (p.z >= 0) {
-            p.z = 0;
-            SetBrambleAction(w, w->leavingWagon ? BRAMBLE_ACTION_IDLE : BRAMBLE_ACTION_WAGON_WAIT);
-        }
-        break;
-    case BRAMBLE_ACTION_WALK: Walk(w, node); break;
-    case BRAMBLE_ACTION_WALK_AWAY:
-        if (w->actionTimer > 119) {
-            SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
-        } else {
-            w->actionTimer++;
-            MoveBramble(w, WALK_SPEED, false);
-        }
-        break;
-    case BRAMBLE_ACTION_FLEE_BEES_1: Flee(w, 0x87F00, 0x4B700, BRAMBLE_ACTION_FLEE_BEES_2); break;
-    case BRAMBLE_ACTION_FLEE_BEES_2: Flee(w, 0x75D00, 0x49E00, BRAMBLE_ACTION_BEE_CHASE_OVER); break;
-    case BRAMBLE_ACTION_STUMP_WALK: {
-        const BrmPos* player = GetBrmKeldanPos();
-        if (player != nullptr) w->targetX = player->x, w->targetY = player->y;
-        if (w->onCollider) {
-            MoveBramble(w, WALK_SPEED, true);
-        } else {
-            Face(w, GetAngle(p.x, p.y, w->targetX, w->targetY));
-            w->vz = JUMP_VZ;
-            w->speed = 237;
-            SetBrambleAction(w, BRAMBLE_ACTION_STUMP_JUMP);
-        }
-        break;
+    if (p.z < 0) {
+        SetBrambleAction(w, BRAMBLE_ACTION_FALL);
+        return;
     }
-    case BRAMBLE_ACTION_STUMP_WAIT:
-        w->onCollider = 1;
-        if (CallHeard()) SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WALK);
-        break;
-    case BRAMBLE_ACTION_LOOK:
-        if (w->lookTimer > BRAMBLE_LOOK_FRAMES) {
-            ChooseBrambleTarget(w, node);
-            break;
-        }
-        // With no node offered the last look target stands.
-        if (node != nullptr && node->pos) w->lookTarget = GetAngle(p.x, p.y, node->pos->x, node->pos->y);
-        {
-            u16 look = w->lookAngle;
-            ApproachAngle(&look, w->lookTarget, 4);
-            w->lookAngle = u8(look);
-        }
-        w->lookTimer++;
-        break;
-    case BRAMBLE_ACTION_BLOCKED: Blocked(w, node); break;
-    case BRAMBLE_ACTION_LOOK_AT_HONEYCOMB_DONE:
-        if (w->actionTimer > 179) {
-            w->angle = u8(w->angle - 128);
-            w->lookAngle = w->lookTarget = w->angle;
-            SetBrambleAction(w, BRAMBLE_ACTION_WALK_AWAY);
-        } else {
-            TurnHeadToward(w, HONEYCOMB_X, HONEYCOMB_Y);
-            w->actionTimer++;
-        }
-        break;
-    case BRAMBLE_ACTION_LOOK_AT_HONEYCOMB:
-        TurnHeadToward(w, HONEYCOMB_X, HONEYCOMB_Y);
-        w->lookTimer++;
-        if (AreAllBrmBeesOut()) {
-            Face(w, 64);
-            SetBrambleAction(w, BRAMBLE_ACTION_JUMP_SCARED);
-        }
-        break;
-    case BRAMBLE_ACTION_WAGON_WAIT: {
-        const BrmPos* player = GetBrmKeldanPos();
-        if (CallStarting() && player != nullptr && !IsInBrmWagonArea(player)) {
-            Face(w, u8(w->hopAngle - 128));
-            w->leavingWagon = 1;
-            SetBrambleAction(w, BRAMBLE_ACTION_WAGON_CLIMB);
-        }
-        break;
+    ChooseBrambleTarget(w, node);
+    if (w->action == BRAMBLE_ACTION_IDLE && w->targetNode && w->targetNode->weight >= 2)
+        w->targetNode->weight /= 2;
+}
+
+static void BrambleFall(BrambleWork* w, BrmNode*) {
+    FallStep(w, GRAVITY);
+    if (RowEnded(w)) {
+        gBrambleRequest = BRAMBLE_REQUEST_NONE;
+        SetActionDirect(w, BRAMBLE_ACTION_IDLE);
     }
-    case BRAMBLE_ACTION_BEE_CHASE_OVER: break;
-    case BRAMBLE_ACTION_JUMP_SCARED:
-        p.z += w->vz;
-        w->vz += SCARED_GRAVITY;
-        if (p.z >= 0) {
-            p.z = 0;
-            w->speed = 228;
-            SetBrambleAction(w, BRAMBLE_ACTION_FLEE_BEES_1);
-        }
-        break;
-    case BRAMBLE_ACTION_TRAP_FALL:
-        if (!RowEnded(w)) break;
-        if (p.x == KIP_TRAP_X && p.y == KIP_TRAP_Y && !IsBrmEventDone(BRM_EVENT_KIP)) {
-            SetBrambleAction(w, BRAMBLE_ACTION_TRAPPED_WITH_KIP);
-            if (TaskCreate(&w->tasks, &gTaskDescBrmKip, &w->pos) == nullptr) PortLog("bramble: no room for Kip");
-        } else {
-            SetBrambleAction(w, BRAMBLE_ACTION_TRAPPED);
-        }
-        break;
-    case BRAMBLE_ACTION_TRIP:
-        if (!RowEnded(w)) {
-            if (AnimIsFrameEnding(&w->anim)) ApplyBramble04FrameOffset(w);
-            w->actionTimer = 0;
-        } else if (++w->actionTimer > 40) {
-            SetBrambleAction(w, BRAMBLE_ACTION_GET_UP);
-            ApplyBramble04aFrameOffset(w);
-            p.z = 0;
-        }
-        break;
-    case BRAMBLE_ACTION_GET_UP:
-        if (AnimIsFrameEnding(&w->anim)) ApplyBramble04aFrameOffset(w);
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
-        break;
-    case BRAMBLE_ACTION_STUMP_JUMP: StumpJump(w); break;
-    case BRAMBLE_ACTION_STUMP_CLIMB:
-        if (!RowEnded(w)) break;
-        SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WAIT);
-        ResetBrambleStumpCount(w);
-        // His collider has only touched the stump's side so far: the stump
-        // climbed is the one that asked for the climb.
-        if (w->stumpIndex == BRM_STUMP_OTHER) w->stumpIndex = GetBrmRingStumpAt(gBrambleRequestX, gBrambleRequestY);
-        p.z -= 3584;
-        w->lookAngle = w->angle;
-        p.x += w->flipped ? 2304 : -2304;
-        break;
-    case BRAMBLE_ACTION_WAGON_CLIMB:
-        if (RowEnded(w)) ClimbWagon(w);
-        break;
-    case BRAMBLE_ACTION_STRIX_DESCENT: StrixDescent(w); break;
-    case BRAMBLE_ACTION_SIT_DOWN:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_SIT);
-        break;
-    case BRAMBLE_ACTION_SIT:
-        if (w->actionTimer <= SIT_FRAMES) {
-            w->actionTimer++;
-            if (CallHeard() && gBrambleGauge != 0) SetBrambleAction(w, BRAMBLE_ACTION_STAND_UP);
-        } else {
-            SetBrambleAction(w, BRAMBLE_ACTION_LIE_DOWN);
-        }
-        break;
-    case BRAMBLE_ACTION_LIE_DOWN:
-        if (!RowEnded(w)) break;
-        SetBrambleAction(w, BRAMBLE_ACTION_SLEEP);
-        w->sleepTimer = u16(u32(gBrambleGaugeTimer) * SLEEP_FRAMES / BRM_GAUGE_TIMER_FULL);
-        break;
-    case BRAMBLE_ACTION_SLEEP: Sleep(w); break;
-    case BRAMBLE_ACTION_WAKE_UP:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_STAND_UP);
-        break;
-    case BRAMBLE_ACTION_STAND_UP:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
-        break;
-    case BRAMBLE_ACTION_THINK_START:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_THINK);
-        break;
-    case BRAMBLE_ACTION_THINK:
-        if (!RowEnded(w)) break;
-        if (w->actionTimer <= 1) {
-            w->actionTimer++;
-            AnimReset(&w->anim);
-        } else if (!w->anim.frames || (AnimGetFrame(&w->anim) == 0 && AnimIsFrameEnding(&w->anim))) {
-            SetBrambleAction(w, BRAMBLE_ACTION_THINK_END);
-        }
-        break;
-    case BRAMBLE_ACTION_THINK_END:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_LOOK);
-        break;
-    case BRAMBLE_ACTION_SIT_FOR_HONEY:
-        if (!RowEnded(w)) break;
-        SetBrambleAction(w, gBrambleGauge == 1   ? BRAMBLE_ACTION_EAT_HONEY_1
-                            : gBrambleGauge == 2 ? BRAMBLE_ACTION_EAT_HONEY_2
-                                                 : BRAMBLE_ACTION_EAT_HONEY_3);
-        break;
-    case BRAMBLE_ACTION_EAT_HONEY_1:
-    case BRAMBLE_ACTION_EAT_HONEY_2:
-    case BRAMBLE_ACTION_EAT_HONEY_3:
-        if (!RowEnded(w)) break;
-        SetActionDirect(w, BRAMBLE_ACTION_STAND_UP);
-        p.x -= 1024;
-        p.y += 768;
-        break;
-    case BRAMBLE_ACTION_TRAPPED:
-        if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_BALLOON);
-        break;
-    case BRAMBLE_ACTION_TRAPPED_WITH_KIP:
-        if (!RowEnded(w)) break;
-        SetBrambleAction(w, BRAMBLE_ACTION_BALLOON);
-        p.z -= 5888;
-        StartBrmCameraFollowBramble();
-        break;
-    case BRAMBLE_ACTION_BALLOON: Ride(w); break;
-    case BRAMBLE_ACTION_STRIX_BALLOON:
-        p.z -= BALLOON_STEP;
-        if (p.z <= -0xD500) {
-            KillSub(w, w->task, gTaskDescBrmBalloon);
-            SetBrambleAction(w, BRAMBLE_ACTION_STRIX_DESCENT);
-        }
-        break;
-    default:
-        PortLog("bramble: action %d unknown; idle", int(w->action));
+}
+
+static void BrambleWagonDrop(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    p.z += w->vz;
+    w->vz += GRAVITY;
+    if (p.z >= 0) {
+        p.z = 0;
+        SetBrambleAction(w, w->leavingWagon ? BRAMBLE_ACTION_IDLE : BRAMBLE_ACTION_WAGON_WAIT);
+    }
+}
+
+static void BrambleWalkAway(BrambleWork* w, BrmNode*) {
+    if (w->actionTimer > 119) {
         SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
-        break;
+    } else {
+        w->actionTimer++;
+        MoveBramble(w, WALK_SPEED, false);
     }
+}
+
+static void BrambleFleeBees1(BrambleWork* w, BrmNode*) {
+    Flee(w, 0x87F00, 0x4B700, BRAMBLE_ACTION_FLEE_BEES_2);
+}
+
+static void BrambleFleeBees2(BrambleWork* w, BrmNode*) {
+    Flee(w, 0x75D00, 0x49E00, BRAMBLE_ACTION_BEE_CHASE_OVER);
+}
+
+static void BrambleStumpWalk(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    const BrmPos* player = GetBrmKeldanPos();
+    if (player != nullptr) w->targetX = player->x, w->targetY = player->y;
+    if (w->onCollider) {
+        MoveBramble(w, WALK_SPEED, true);
+    } else {
+        Face(w, GetAngle(p.x, p.y, w->targetX, w->targetY));
+        w->vz = JUMP_VZ;
+        w->speed = 237;
+        SetBrambleAction(w, BRAMBLE_ACTION_STUMP_JUMP);
+    }
+}
+
+static void BrambleStumpWait(BrambleWork* w, BrmNode*) {
+    w->onCollider = 1;
+    if (CallHeard()) SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WALK);
+}
+
+static void BrambleLook(BrambleWork* w, BrmNode* node) {
+    BrmPos& p = w->pos;
+    if (w->lookTimer > BRAMBLE_LOOK_FRAMES) {
+        ChooseBrambleTarget(w, node);
+        return;
+    }
+    // With no node offered the last look target stands.
+    if (node != nullptr && node->pos) w->lookTarget = GetAngle(p.x, p.y, node->pos->x, node->pos->y);
+    {
+        u16 look = w->lookAngle;
+        ApproachAngle(&look, w->lookTarget, 4);
+        w->lookAngle = u8(look);
+    }
+    w->lookTimer++;
+}
+
+static void BrambleLookAtHoneycombDone(BrambleWork* w, BrmNode*) {
+    if (w->actionTimer > 179) {
+        w->angle = u8(w->angle - 128);
+        w->lookAngle = w->lookTarget = w->angle;
+        SetBrambleAction(w, BRAMBLE_ACTION_WALK_AWAY);
+    } else {
+        TurnHeadToward(w, HONEYCOMB_X, HONEYCOMB_Y);
+        w->actionTimer++;
+    }
+}
+
+static void BrambleLookAtHoneycomb(BrambleWork* w, BrmNode*) {
+    TurnHeadToward(w, HONEYCOMB_X, HONEYCOMB_Y);
+    w->lookTimer++;
+    if (AreAllBrmBeesOut()) {
+        Face(w, 64);
+        SetBrambleAction(w, BRAMBLE_ACTION_JUMP_SCARED);
+    }
+}
+
+static void BrambleWagonWait(BrambleWork* w, BrmNode*) {
+    const BrmPos* player = GetBrmKeldanPos();
+    if (CallStarting() && player != nullptr && !IsInBrmWagonArea(player)) {
+        Face(w, u8(w->hopAngle - 128));
+        w->leavingWagon = 1;
+        SetBrambleAction(w, BRAMBLE_ACTION_WAGON_CLIMB);
+    }
+}
+
+static void BrambleJumpScared(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    p.z += w->vz;
+    w->vz += SCARED_GRAVITY;
+    if (p.z >= 0) {
+        p.z = 0;
+        w->speed = 228;
+        SetBrambleAction(w, BRAMBLE_ACTION_FLEE_BEES_1);
+    }
+}
+
+static void BrambleTrapFall(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    if (!RowEnded(w)) return;
+    if (p.x == KIP_TRAP_X && p.y == KIP_TRAP_Y && !IsBrmEventDone(BRM_EVENT_KIP)) {
+        SetBrambleAction(w, BRAMBLE_ACTION_TRAPPED_WITH_KIP);
+        if (TaskCreate(&w->tasks, &gTaskDescBrmKip, &w->pos) == nullptr) PortLog("bramble: no room for Kip");
+    } else {
+        SetBrambleAction(w, BRAMBLE_ACTION_TRAPPED);
+    }
+}
+
+static void BrambleTrip(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    if (!RowEnded(w)) {
+        if (AnimIsFrameEnding(&w->anim)) ApplyBramble04FrameOffset(w);
+        w->actionTimer = 0;
+    } else if (++w->actionTimer > 40) {
+        SetBrambleAction(w, BRAMBLE_ACTION_GET_UP);
+        ApplyBramble04aFrameOffset(w);
+        p.z = 0;
+    }
+}
+
+static void BrambleGetUp(BrambleWork* w, BrmNode*) {
+    if (AnimIsFrameEnding(&w->anim)) ApplyBramble04aFrameOffset(w);
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
+}
+
+static void BrambleStumpClimb(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    if (!RowEnded(w)) return;
+    SetBrambleAction(w, BRAMBLE_ACTION_STUMP_WAIT);
+    ResetBrambleStumpCount(w);
+    // His collider has only touched the stump's side so far: the stump
+    // climbed is the one that asked for the climb.
+    if (w->stumpIndex == BRM_STUMP_OTHER) w->stumpIndex = GetBrmRingStumpAt(gBrambleRequestX, gBrambleRequestY);
+    p.z -= 3584;
+    w->lookAngle = w->angle;
+    p.x += w->flipped ? 2304 : -2304;
+}
+
+static void BrambleWagonClimb(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) ClimbWagon(w);
+}
+
+static void BrambleSitDown(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_SIT);
+}
+
+static void BrambleSit(BrambleWork* w, BrmNode*) {
+    if (w->actionTimer <= SIT_FRAMES) {
+        w->actionTimer++;
+        if (CallHeard() && gBrambleGauge != 0) SetBrambleAction(w, BRAMBLE_ACTION_STAND_UP);
+    } else {
+        SetBrambleAction(w, BRAMBLE_ACTION_LIE_DOWN);
+    }
+}
+
+static void BrambleLieDown(BrambleWork* w, BrmNode*) {
+    if (!RowEnded(w)) return;
+    SetBrambleAction(w, BRAMBLE_ACTION_SLEEP);
+    w->sleepTimer = u16(u32(gBrambleGaugeTimer) * SLEEP_FRAMES / BRM_GAUGE_TIMER_FULL);
+}
+
+static void BrambleWakeUp(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_STAND_UP);
+}
+
+static void BrambleStandUp(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
+}
+
+static void BrambleThinkStart(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_THINK);
+}
+
+static void BrambleThink(BrambleWork* w, BrmNode*) {
+    if (!RowEnded(w)) return;
+    if (w->actionTimer <= 1) {
+        w->actionTimer++;
+        AnimReset(&w->anim);
+    } else if (!w->anim.frames || (AnimGetFrame(&w->anim) == 0 && AnimIsFrameEnding(&w->anim))) {
+        SetBrambleAction(w, BRAMBLE_ACTION_THINK_END);
+    }
+}
+
+static void BrambleThinkEnd(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_LOOK);
+}
+
+static void BrambleSitForHoney(BrambleWork* w, BrmNode*) {
+    if (!RowEnded(w)) return;
+    SetBrambleAction(w, gBrambleGauge == 1   ? BRAMBLE_ACTION_EAT_HONEY_1
+                        : gBrambleGauge == 2 ? BRAMBLE_ACTION_EAT_HONEY_2
+                                             : BRAMBLE_ACTION_EAT_HONEY_3);
+}
+
+static void BrambleEatHoney(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    if (!RowEnded(w)) return;
+    SetActionDirect(w, BRAMBLE_ACTION_STAND_UP);
+    p.x -= 1024;
+    p.y += 768;
+}
+
+static void BrambleTrapped(BrambleWork* w, BrmNode*) {
+    if (RowEnded(w)) SetBrambleAction(w, BRAMBLE_ACTION_BALLOON);
+}
+
+static void BrambleTrappedWithKip(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    if (!RowEnded(w)) return;
+    SetBrambleAction(w, BRAMBLE_ACTION_BALLOON);
+    p.z -= 5888;
+    StartBrmCameraFollowBramble();
+}
+
+static void BrambleStrixBalloon(BrambleWork* w, BrmNode*) {
+    BrmPos& p = w->pos;
+    p.z -= BALLOON_STEP;
+    if (p.z <= -0xD500) {
+        KillSub(w, w->task, gTaskDescBrmBalloon);
+        SetBrambleAction(w, BRAMBLE_ACTION_STRIX_DESCENT);
+    }
+}
+
+// One function a state; null for a state with nothing to do each frame.
+typedef void (*BrambleActionFunc)(BrambleWork* w, BrmNode* node);
+static constexpr BrambleActionFunc kBrambleActions[BRAMBLE_ACTION_COUNT] = {
+    /* IDLE */ BrambleIdle,
+    /* FALL */ BrambleFall,
+    /* WAGON_DROP */ BrambleWagonDrop,
+    /* WALK */ Walk,
+    /* WALK_AWAY */ BrambleWalkAway,
+    /* FLEE_BEES_1 */ BrambleFleeBees1,
+    /* FLEE_BEES_2 */ BrambleFleeBees2,
+    /* STUMP_WALK */ BrambleStumpWalk,
+    /* STUMP_WAIT */ BrambleStumpWait,
+    /* LOOK */ BrambleLook,
+    /* BLOCKED */ Blocked,
+    /* LOOK_AT_HONEYCOMB_DONE */ BrambleLookAtHoneycombDone,
+    /* LOOK_AT_HONEYCOMB */ BrambleLookAtHoneycomb,
+    /* WAGON_WAIT */ BrambleWagonWait,
+    /* BEE_CHASE_OVER */ nullptr,
+    /* JUMP_SCARED */ BrambleJumpScared,
+    /* TRAP_FALL */ BrambleTrapFall,
+    /* TRIP */ BrambleTrip,
+    /* GET_UP */ BrambleGetUp,
+    /* STUMP_JUMP */ StumpJump,
+    /* STUMP_CLIMB */ BrambleStumpClimb,
+    /* WAGON_CLIMB */ BrambleWagonClimb,
+    /* STRIX_DESCENT */ StrixDescent,
+    /* SIT_DOWN */ BrambleSitDown,
+    /* SIT */ BrambleSit,
+    /* LIE_DOWN */ BrambleLieDown,
+    /* SLEEP */ Sleep,
+    /* WAKE_UP */ BrambleWakeUp,
+    /* STAND_UP */ BrambleStandUp,
+    /* THINK_START */ BrambleThinkStart,
+    /* THINK */ BrambleThink,
+    /* THINK_END */ BrambleThinkEnd,
+    /* SIT_FOR_HONEY */ BrambleSitForHoney,
+    /* EAT_HONEY_1 */ BrambleEatHoney,
+    /* EAT_HONEY_2 */ BrambleEatHoney,
+    /* EAT_HONEY_3 */ BrambleEatHoney,
+    /* TRAPPED */ BrambleTrapped,
+    /* TRAPPED_WITH_KIP */ BrambleTrappedWithKip,
+    /* BALLOON */ Ride,
+    /* STRIX_BALLOON */ BrambleStrixBalloon,
+};
+
+void UpdateBrambleAction(BrambleWork* w, BrmNode* node) {
+    if (w->action >= 0 && w->action < BRAMBLE_ACTION_COUNT) {
+        if (BrambleActionFunc f = kBrambleActions[w->action]) f(w, node);
+        return;
+    }
+    PortLog("bramble: action %d unknown; idle", int(w->action));
+    SetBrambleAction(w, BRAMBLE_ACTION_IDLE);
 }

@@ -232,8 +232,7 @@ static void task_brm_bramble_3(void* work) {
     }
     SetBrmStateBramble(&pos, action);
     SetBrmStateGauge(gBrambleGauge, gBrambleGaugeTimer);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
     TaskPoolDestroy(&w->tasks);
     if (gBramblePos == &w->pos) gBramblePos = nullptr;

@@ -463,8 +463,7 @@ static void task_brm_keldan_2(void* work) {
 static void task_brm_keldan_3(void* work) {
     auto* w = static_cast<BrmKeldanWork*>(work);
     SetBrmStatePos2(&gBrmActor.pos);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
     TaskPoolDestroy(&w->tasks);
     if (gFieldState != nullptr) {

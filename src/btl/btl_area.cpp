@@ -68,10 +68,7 @@ static void task_btl_area_2(void* work) {
 
 static void task_btl_area_3(void* work) {
     BtlAreaWork* w = static_cast<BtlAreaWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescBtlArea = {"task_btl_area", task_btl_area_0, task_btl_area_1, task_btl_area_2,

@@ -70,8 +70,7 @@ static void task_btl_escape_2(void* work) {
 
 static void task_btl_escape_3(void* work) {
     BtlEscapeWork* w = static_cast<BtlEscapeWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescBtlEscape = {"task_btl_escape", task_btl_escape_0, task_btl_escape_1, task_btl_escape_2,

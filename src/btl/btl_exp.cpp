@@ -121,8 +121,7 @@ static void task_btl_exp_2(void* work) {
 static void task_btl_exp_3(void* work) {
     BtlExpWork* w = static_cast<BtlExpWork*>(work);
     for (auto& t : w->tiles2) ReleaseObjTiles(t);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescBtlExp = {"task_btl_exp", task_btl_exp_0, task_btl_exp_1, task_btl_exp_2, task_btl_exp_3,

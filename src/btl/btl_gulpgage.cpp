@@ -124,8 +124,7 @@ static void task_gulpgage_2(void* work) {
 static void task_gulpgage_3(void* work) {
     GulpgageWork* w = static_cast<GulpgageWork*>(work);
     ReleaseObjTiles(w->tiles);
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette);
 }
 
 const TaskDesc gTaskDescGulpgage = {"task_gulpgage", task_gulpgage_0, task_gulpgage_1, task_gulpgage_2,

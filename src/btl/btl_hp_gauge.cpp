@@ -139,8 +139,7 @@ void task_btl_hpenm_3(void* w) {
     BtlHpenmWork* g = static_cast<BtlHpenmWork*>(w);
     ReleaseObjTiles(g->tiles3);
     ReleaseObjTiles(g->tiles2);
-    ReleaseObjTiles(g->tiles);
-    ReleaseObjPalette(g->palette);
+    ReleaseObjGfx(&g->tiles, &g->palette);
     g->tiles = g->tiles2 = g->tiles3 = nullptr;
     g->palette = nullptr;
 }
@@ -274,8 +273,7 @@ static void GaugeRelease(BtlHpplyWork* g) {
     ReleaseObjTiles(g->tiles);
     ReleaseObjTiles(g->tiles2);
     ReleaseObjTiles(g->tiles3);
-    ReleaseObjTiles(g->tiles4);
-    ReleaseObjPalette(g->palette);
+    ReleaseObjGfx(&g->tiles4, &g->palette);
     ReleaseObjPalette(g->palette2);
     g->tiles = g->tiles2 = g->tiles3 = g->tiles4 = nullptr;
     g->palette = g->palette2 = nullptr;

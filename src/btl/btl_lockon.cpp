@@ -80,8 +80,7 @@ static void task_btl_lockon_2(void* work) {
 
 static void task_btl_lockon_3(void* work) {
     BtlLockonWork* w = static_cast<BtlLockonWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescBtlLockon = {"task_btl_lockon", task_btl_lockon_0, task_btl_lockon_1, task_btl_lockon_2,

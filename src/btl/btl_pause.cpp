@@ -88,8 +88,7 @@ static void task_btl_pause_2(void* work) {
 static void task_btl_pause_3(void* work) {
     BtlPauseWork* w = static_cast<BtlPauseWork*>(work);
     FadeSetPaused(0);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescBtlPause = {"task_btl_pause", task_btl_pause_0, task_btl_pause_1, task_btl_pause_2,

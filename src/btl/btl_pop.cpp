@@ -81,10 +81,7 @@ static void task_btl_pop_2(void* w) {
 
 static void task_btl_pop_3(void* w) {
     BtlPopWork* p = static_cast<BtlPopWork*>(w);
-    ReleaseObjTiles(p->tiles);
-    ReleaseObjPalette(p->palette);
-    p->tiles = nullptr;
-    p->palette = nullptr;
+    ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
 const TaskDesc gTaskDescBtlPop = {"task_btl_pop", task_btl_pop_0, task_btl_pop_1, task_btl_pop_2, task_btl_pop_3,
@@ -122,10 +119,7 @@ static void task_btl_pop_cb_2(void* w) {
 
 static void task_btl_pop_cb_3(void* w) {
     BtlPopCbWork* p = static_cast<BtlPopCbWork*>(w);
-    ReleaseObjTiles(p->tiles);
-    ReleaseObjPalette(p->palette);
-    p->tiles = nullptr;
-    p->palette = nullptr;
+    ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
 const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", task_btl_pop_cb_0, task_btl_pop_cb_1, task_btl_pop_cb_2,
@@ -175,10 +169,7 @@ static void task_btl_shadow_2(void* w) {
 
 static void task_btl_shadow_3(void* w) {
     BtlShadowWork* s = static_cast<BtlShadowWork*>(w);
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
 }
 
 const TaskDesc gTaskDescBtlShadow = {"task_btl_shadow", task_btl_shadow_0, task_btl_shadow_1, task_btl_shadow_2,
@@ -249,8 +240,7 @@ static void task_btl_badstatus_2(void* w) {
 
 static void task_btl_badstatus_3(void* w) {
     BtlBadStatusWork* b = static_cast<BtlBadStatusWork*>(w);
-    ReleaseObjTiles(b->tiles);
-    ReleaseObjPalette(b->palette);
+    ReleaseObjGfx(&b->tiles, &b->palette);
     ReleaseObjPalette(b->palette2);
     b->tiles = nullptr;
     b->palette = b->palette2 = b->palette3 = nullptr;

@@ -316,10 +316,7 @@ static u8 StepTimeout(PickupMotion* m) {
 }
 
 static void ReleasePickupGfx(PickupMotion* m) {
-    if (ObjTiles* t = m->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = m->palette) ReleaseObjPalette(p);
-    m->tiles = nullptr;
-    m->palette = nullptr;
+    ReleaseObjGfx(&m->tiles, &m->palette);
     if (gBtlWork) gBtlWork->prizeCount--;
 }
 

@@ -259,8 +259,7 @@ static void task_btl_raid_2(void* p) {
 static void task_btl_raid_3(void* p) {
     BtlRaidWork* w = static_cast<BtlRaidWork*>(p);
     if (w->palette) ReleaseObjPalette(w->palette);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette2) ReleaseObjPalette(w->palette2);
+    ReleaseObjGfx(&w->tiles, &w->palette2);
     w->palette = nullptr;
     w->tiles = nullptr;
     w->palette2 = nullptr;

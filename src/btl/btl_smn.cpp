@@ -123,10 +123,7 @@ static void task_smn_fizeff_2(void* work) {
 
 static void task_smn_fizeff_3(void* work) {
     SmnFizeffWork* w = static_cast<SmnFizeffWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 extern const TaskDesc gTaskDescSmnFizeff = {"task_smn_fizeff", task_smn_fizeff_0, task_smn_fizeff_1,

@@ -64,8 +64,7 @@ void FieldTransitionInit() {
 static void FieldTransitionFree() {
     FieldTransitionWork* w = sFieldTransitionWork;
     if (w) {
-        ReleaseObjTiles(w->tiles);
-        ReleaseObjPalette(w->palette);
+        ReleaseObjGfx(&w->tiles, &w->palette);
         EwramFree(w);
     }
     sFieldTransitionWork = nullptr;

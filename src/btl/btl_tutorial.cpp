@@ -428,8 +428,7 @@ static void Tutorial_2(void* work) {
 
 static void Tutorial_3(void* work) {
     TutorialWork* w = static_cast<TutorialWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     SeedRandomFromFrame();
 }
 

@@ -53,19 +53,14 @@ void AllocBattleTiles() {
     w->flags |= BTL_FLAG_TILES_ALLOCATED;
 }
 
-static void ReleaseTiles(GbaPtr<ObjTiles>* tiles) {
-    if (*tiles) ReleaseObjTiles(*tiles);
-    *tiles = nullptr;
-}
-
 // Runs at most once per allocation: the phase machine releases before the
 // roulette and the level-up screen, the exit releases again.
 void ReleaseBattleTiles() {
     BtlWork* w = gBtlWork;
     if (!(w->flags & BTL_FLAG_TILES_ALLOCATED)) return;
-    ReleaseTiles(&w->tiles);
-    if (!(gGameState.flags & GAME_FLAG_DORRAN)) ReleaseTiles(&w->tiles2);
-    if ((w->flags & BTL_FLAG_VS_BATTLE) && gDorranBtlWork) ReleaseTiles(&gDorranBtlWork->tiles);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    if (!(gGameState.flags & GAME_FLAG_DORRAN)) ReleaseObjGfx(&w->tiles2, nullptr);
+    if ((w->flags & BTL_FLAG_VS_BATTLE) && gDorranBtlWork) ReleaseObjGfx(&gDorranBtlWork->tiles, nullptr);
     w->flags &= ~BTL_FLAG_TILES_ALLOCATED;
 }
 

@@ -168,12 +168,9 @@ static void Continue_2(void* work) {
 static void Continue_3(void* work) {
     ContinueWork* w = static_cast<ContinueWork*>(work);
     ClearMenuLayers();
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles3);
-    ReleaseObjPalette(w->palette3);
+    ReleaseObjGfx(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles3, &w->palette3);
     gBldCnt = 0;
 }
 

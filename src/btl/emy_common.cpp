@@ -722,8 +722,7 @@ void EmyReleaseResources(EmyWork* work) {
         if (b->enemyCount == 0 && b->pendingEnemies <= 0 && player && player->hp > 0)
             b->flags |= BTL_FLAG_END_REQUESTED;
     }
-    ReleaseObjTiles(work->tiles);
-    ReleaseObjPalette(work->palette);
+    ReleaseObjGfx(&work->tiles, &work->palette);
     ReleaseObjPalette(work->palette2);
     work->tiles = nullptr;
     work->palette = work->palette2 = nullptr;

@@ -39,13 +39,6 @@ void SubTaskAnim(AnimState* anim, const AnimDef* defs, u16 index, u16 flags) {
 
 // --- kind 11: the trap thrower and shooter ------------------------------------------------------
 
-static void SubTaskFree(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
-    ReleaseObjTiles(*tiles);
-    ReleaseObjPalette(*palette);
-    *tiles = nullptr;
-    *palette = nullptr;
-}
-
 // A sub-task's art, its first animation and its spawn point.
 template <class W>
 static void SubTaskStart(W* w, const EmySpawn* s, u32 paletteAddr, u32 tilesAddr, const AnimDef* defs, u16 animFlags) {
@@ -60,7 +53,7 @@ template <class W>
 static void SubTaskReleaseWithCollider(void* work) {
     W* w = static_cast<W*>(work);
     ColliderUnregister(&w->collider);
-    SubTaskFree(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // A kind with sub-tasks draws itself, then them.
@@ -107,7 +100,7 @@ static void task_emy_16_p_2(void* work) {
 }
 static void task_emy_16_p_3(void* work) {
     Emy16pWork* w = static_cast<Emy16pWork*>(work);
-    SubTaskFree(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 static const TaskDesc sTaskDescEmy16P = {"task_emy_16_p", task_emy_16_p_0, task_emy_16_p_1, task_emy_16_p_2,
                                          task_emy_16_p_3, sizeof(Emy16pWork)};
@@ -356,7 +349,7 @@ static void task_emy_83_s_2(void* work) {
 }
 static void task_emy_83_s_3(void* work) {
     Emy83sWork* w = static_cast<Emy83sWork*>(work);
-    SubTaskFree(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 static const TaskDesc sTaskDescEmy83S = {"task_emy_83_s", task_emy_83_s_0, task_emy_83_s_1, task_emy_83_s_2,
                                          task_emy_83_s_3, sizeof(Emy83sWork)};

@@ -246,8 +246,7 @@ static void UCEffectName_3(void* w) {
     UcEffectNameWork* b = static_cast<UcEffectNameWork*>(w);
     ReleaseSpriteFrameTiles(b->tiles2);
     ReleaseSpriteFrameTiles(b->tiles3);
-    ReleaseObjTiles(b->tiles);
-    ReleaseObjPalette(b->palette);
+    ReleaseObjGfx(&b->tiles, &b->palette);
     b->tiles = b->tiles2 = b->tiles3 = nullptr;
     b->palette = nullptr;
     if (CardBattleState* s = gCardBattleState) {
@@ -292,10 +291,7 @@ static void NumberPlus_2(void* w) {
 
 static void NumberPlus_3(void* w) {
     NumberPlusWork* n = static_cast<NumberPlusWork*>(w);
-    ReleaseObjTiles(n->tiles);
-    ReleaseObjPalette(n->palette);
-    n->tiles = nullptr;
-    n->palette = nullptr;
+    ReleaseObjGfx(&n->tiles, &n->palette);
 }
 
 const TaskDesc gTaskDescNumberPlus = {"NumberPlus", NumberPlus_0, NumberPlus_1, NumberPlus_2, NumberPlus_3,

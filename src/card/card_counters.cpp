@@ -111,10 +111,7 @@ static void REV_COUNT_2(void* w) {
 
 static void REV_COUNT_3(void* w) {
     RevCountWork* c = static_cast<RevCountWork*>(w);
-    ReleaseObjTiles(c->tiles);
-    ReleaseObjPalette(c->palette);
-    c->tiles = nullptr;
-    c->palette = nullptr;
+    ReleaseObjGfx(&c->tiles, &c->palette);
 }
 
 const TaskDesc gTaskDescREVCOUNT = {"REV_COUNT", REV_COUNT_0, REV_COUNT_1, REV_COUNT_2, REV_COUNT_3,
@@ -182,10 +179,7 @@ static void RELOAD_2(void* w) {
 
 static void RELOAD_3(void* w) {
     ReloadWork* r = static_cast<ReloadWork*>(w);
-    ReleaseObjTiles(r->tiles);
-    ReleaseObjPalette(r->palette);
-    r->tiles = nullptr;
-    r->palette = nullptr;
+    ReleaseObjGfx(&r->tiles, &r->palette);
 }
 
 const TaskDesc gTaskDescRELOAD = {"RELOAD", RELOAD_0, RELOAD_1, RELOAD_2, RELOAD_3, sizeof(ReloadWork)};

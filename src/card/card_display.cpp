@@ -97,10 +97,7 @@ static void LoadSmallImage(CardDisplayWork* d) {
 }
 
 void RefreshKeldanCardDisplayGfx(CardDisplayWork* d) {
-    if (d->tiles) ReleaseObjTiles(d->tiles);
-    if (d->palette) ReleaseObjPalette(d->palette);
-    d->tiles = nullptr;
-    d->palette = nullptr;
+    ReleaseObjGfx(&d->tiles, &d->palette);
     LoadFace(d);
 }
 

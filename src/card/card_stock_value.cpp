@@ -27,10 +27,7 @@ void LoadCardSideGfx(CardBattleWork* work) {
 }
 
 void FreeCardSideGfx(CardBattleWork* work) {
-    ReleaseObjTiles(work->tiles);
-    ReleaseObjPalette(work->palette);
-    work->tiles = nullptr;
-    work->palette = nullptr;
+    ReleaseObjGfx(&work->tiles, &work->palette);
 }
 
 void ShowKeldanStockValue(CardBattleWork* work) { ShowStockValue(work, work->stockValue); }

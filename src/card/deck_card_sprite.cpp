@@ -74,8 +74,7 @@ void DeckCard2LoadGfx(DeckCard2Work* w) {
 
 void DeckCard2ReleaseGfx(DeckCard2Work* w) {
     ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjTiles(w->tiles2);
     w->palette2 = nullptr;
     w->tiles = nullptr;
@@ -146,9 +145,6 @@ void CardUiSparkleAdvance() {
 
 void CardUiSparkleRelease() {
     CardUiSpriteState* s = &gCardUiSpriteState;
-    ReleaseObjTiles(s->tiles);
-    ReleaseObjPalette(s->palette);
-    s->tiles = nullptr;
-    s->palette = nullptr;
+    ReleaseObjGfx(&s->tiles, &s->palette);
     s->frame = nullptr;
 }

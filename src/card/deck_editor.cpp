@@ -384,15 +384,29 @@ static u8 UpdateDeckMenuEnterDeckGrid(void* work, Task* task) {
     return 1;
 }
 
-void DeckMenuOpenFilterFromGrid(DeckMenuWork* w, Task* task, u8 view) {
+// The filter row starts on the current filter's tab; `blank` clears the
+// numbers the grid showed for its cursor.
+static void OpenFilter(DeckMenuWork* w, Task* task, u8 view, void (*blank)(DeckMenuWork*), TaskUpdateFunc update) {
     w->cursorCol = w->categoryFilter;
     w->timer = 1;
     Play(SONG_SYS_CLICKI04B);
-    w->prevView = w->view;
     w->view = view;
+    blank(w);
+    SetTaskUpdate(task, update);
+}
+
+void DeckMenuOpenDeckFilter(DeckMenuWork* w, Task* task, u8 view) {
+    OpenFilter(w, task, view, BlankCpCost, UpdateDeckMenuDeckFilter);
+}
+
+void DeckMenuOpenCollectionFilter(DeckMenuWork* w, Task* task, u8 view) {
+    OpenFilter(w, task, view, BlankValueCounts, UpdateDeckMenuCollectionFilter);
+}
+
+void DeckMenuOpenFilterFromGrid(DeckMenuWork* w, Task* task, u8 view) {
+    w->prevView = w->view;
     DeckMenuSetHandAnim(w, 0);
-    BlankCpCost(w);
-    SetTaskUpdate(task, UpdateDeckMenuDeckFilter);
+    DeckMenuOpenDeckFilter(w, task, view);
 }
 
 // Cursor moves of the deck grids; 1 when UP at the top of an unscrollable
@@ -747,8 +761,7 @@ static void DeckMenuDestroy(void* work) {
     FreeDeckNameGlyphs(w);
     FreeTextSlots(w->textSlots6, DECK_NAME_SLOTS);
     ReleaseObjTiles(w->tiles11);
-    ReleaseObjTiles(w->tiles13);
-    ReleaseObjPalette(w->palette7);
+    ReleaseObjGfx(&w->tiles13, &w->palette7);
     w->tiles11 = w->tiles13 = nullptr;
     w->palette7 = nullptr;
     DeckMenuReleaseSprites(w);

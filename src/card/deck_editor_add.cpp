@@ -415,15 +415,6 @@ static u8 UpdateDeckMenuBuildAddList(void* work, Task* task) {
     return 1;
 }
 
-static void OpenCollectionFilter(DeckMenuWork* w, Task* task, u8 view) {
-    w->cursorCol = w->categoryFilter;
-    w->timer = 1;
-    Play(SONG_SYS_CLICKI04B);
-    w->view = view;
-    BlankValueCounts(w);
-    SetTaskUpdate(task, UpdateDeckMenuCollectionFilter);
-}
-
 u8 UpdateDeckMenuAddGrid(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     if (w->step > 0) {
@@ -435,7 +426,7 @@ u8 UpdateDeckMenuAddGrid(void* work, Task* task) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (rep & (DPAD_RIGHT | DPAD_LEFT | DPAD_UP | DPAD_DOWN)) {
         if (CollectionGridDirection(w, rep, DECK_MENU_VIEW_ADD_FILTER)) {
-            OpenCollectionFilter(w, task, DECK_MENU_VIEW_ADD_FILTER);
+            DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_ADD_FILTER);
             return 1;
         }
     } else if (trg == A_BUTTON) {
@@ -478,7 +469,7 @@ u8 UpdateDeckMenuAddGrid(void* work, Task* task) {
         w->thumbX = 160 << 8;
         w->thumbY = 40 << 8;
         w->scrollRowEnd = 4;
-        OpenCollectionFilter(w, task, DECK_MENU_VIEW_ADD_FILTER);
+        DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_ADD_FILTER);
         return 1;
     }
     MoveHandToCollectionCell(w);
@@ -543,6 +534,18 @@ static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 fi
     }
 }
 
+void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid) {
+    w->valueCursor = 0;
+    w->cursorCol = w->savedCol;
+    w->cursorRow = w->savedRow;
+    w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
+    w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
+    ShowCollectionCardPreview(w);
+    w->view = gridView;
+    Play(SONG_SYS_CLOSE);
+    SetTaskUpdate(task, grid);
+}
+
 u8 UpdateDeckMenuAddValueSelect(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     if (DeckMenuCommonFrame(w, task, 0, 1)) return 1;
@@ -568,16 +571,8 @@ u8 UpdateDeckMenuAddValueSelect(void* work, Task* task) {
             }
         }
     } else if (trg == B_BUTTON) {
-        w->valueCursor = 0;
-        w->cursorCol = w->savedCol;
-        w->cursorRow = w->savedRow;
-        w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
-        w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
-        ShowCollectionCardPreview(w);
+        DeckMenuCloseValueSelect(w, task, DECK_MENU_VIEW_ADD_GRID, UpdateDeckMenuAddGrid);
         BlankCpCost(w);
-        w->view = DECK_MENU_VIEW_ADD_GRID;
-        Play(SONG_SYS_CLOSE);
-        SetTaskUpdate(task, UpdateDeckMenuAddGrid);
         return 1;
     } else if (trg == START_BUTTON) {
         if (DeckMenuTryLeave(w, task, 4)) return 1;
@@ -735,12 +730,7 @@ u8 UpdateDeckMenuRemoveGrid(void* work, Task* task) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (rep & (DPAD_RIGHT | DPAD_LEFT | DPAD_UP | DPAD_DOWN)) {
         if (DeckGridDirection(w, rep) == 1) {
-            w->cursorCol = w->categoryFilter;
-            w->timer = 1;
-            Play(SONG_SYS_CLICKI04B);
-            w->view = DECK_MENU_VIEW_REMOVE_FILTER;
-            BlankCpCost(w);
-            SetTaskUpdate(task, UpdateDeckMenuDeckFilter);
+            DeckMenuOpenDeckFilter(w, task, DECK_MENU_VIEW_REMOVE_FILTER);
             return 1;
         }
         ShowDeckCardPreview(w);
@@ -764,15 +754,10 @@ u8 UpdateDeckMenuRemoveGrid(void* work, Task* task) {
     } else if (trg & SELECT_BUTTON) {
         w->cursorRow = 0;
         ResetGridScroll(w);
-        w->cursorCol = w->categoryFilter;
-        w->timer = 1;
         w->thumbX = 72 << 8;
         w->thumbY = 40 << 8;
         w->scrollRowEnd = 4;
-        Play(SONG_SYS_CLICKI04B);
-        w->view = DECK_MENU_VIEW_REMOVE_FILTER;
-        BlankCpCost(w);
-        SetTaskUpdate(task, UpdateDeckMenuDeckFilter);
+        DeckMenuOpenDeckFilter(w, task, DECK_MENU_VIEW_REMOVE_FILTER);
         return 1;
     }
     s16 col = w->cursorCol < 0 ? 0 : w->cursorCol > 2 ? 2 : w->cursorCol;

@@ -130,12 +130,7 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (rep & (DPAD_RIGHT | DPAD_LEFT | DPAD_UP | DPAD_DOWN)) {
         if (CollectionGridDirection(w, rep, DECK_MENU_VIEW_DELETE_FILTER)) {
-            w->cursorCol = w->categoryFilter;
-            w->timer = 1;
-            Play(SONG_SYS_CLICKI04B);
-            w->view = DECK_MENU_VIEW_DELETE_FILTER;
-            BlankValueCounts(w);
-            SetTaskUpdate(task, UpdateDeckMenuCollectionFilter);
+            DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_DELETE_FILTER);
             return 1;
         }
     } else if (trg == START_BUTTON) {
@@ -169,15 +164,10 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
         }
     } else if (trg & SELECT_BUTTON) {
         ResetGridScroll(w);
-        w->cursorCol = w->categoryFilter;
-        w->timer = 1;
         w->thumbX = 160 << 8;
         w->thumbY = 40 << 8;
         w->scrollRowEnd = 4;
-        Play(SONG_SYS_CLICKI04B);
-        w->view = DECK_MENU_VIEW_DELETE_FILTER;
-        BlankValueCounts(w);
-        SetTaskUpdate(task, UpdateDeckMenuCollectionFilter);
+        DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_DELETE_FILTER);
         return 1;
     }
     MoveHandToCell(w);
@@ -286,15 +276,7 @@ u8 UpdateDeckMenuDeleteValueSelect(void* work, Task* task) {
     } else if (trg == START_BUTTON) {
         if (DeckMenuTryLeave(w, task, 4)) return 1;
     } else if (trg == B_BUTTON) {
-        w->valueCursor = 0;
-        w->cursorCol = w->savedCol;
-        w->cursorRow = w->savedRow;
-        w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
-        w->handY = gCollectionGridRowY[w->cursorRow & 3] << 8;
-        ShowCollectionCardPreview(w);
-        w->view = DECK_MENU_VIEW_DELETE_GRID;
-        Play(SONG_SYS_CLOSE);
-        SetTaskUpdate(task, UpdateDeckMenuDeleteGrid);
+        DeckMenuCloseValueSelect(w, task, DECK_MENU_VIEW_DELETE_GRID, UpdateDeckMenuDeleteGrid);
         return 1;
     }
     DeckMenuMoveHandHalf(w, sValueGridX[w->cursorCol & 1], sValueGridY[w->cursorRow % 5]);

@@ -385,8 +385,7 @@ static u8 UpdateDeckMenuCloseKeyboard(void* work, Task* task) {
     FreeTextSlots(w->textSlots6, DECK_NAME_SLOTS);
     w->textSlotCount6 = 0;
     ReleaseObjTiles(w->tiles11);
-    ReleaseObjTiles(w->tiles13);
-    ReleaseObjPalette(w->palette7);
+    ReleaseObjGfx(&w->tiles13, &w->palette7);
     w->tiles11 = w->tiles13 = nullptr;
     w->palette7 = nullptr;
     w->step = 0;

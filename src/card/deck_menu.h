@@ -285,6 +285,12 @@ u8 CheckDeckCpCost(DeckMenuWork* w);
 u8 CheckDeckHasAttackCard(DeckMenuWork* w);
 void DeckMenuEnterDeckSelect(DeckMenuWork* w, Task* task);
 void DeckMenuOpenFilterFromGrid(DeckMenuWork* w, Task* task, u8 view);
+// Opens the filter row of the deck grid (`view` names which) or of the
+// collection grid, on the tab of the current filter.
+void DeckMenuOpenDeckFilter(DeckMenuWork* w, Task* task, u8 view);
+void DeckMenuOpenCollectionFilter(DeckMenuWork* w, Task* task, u8 view);
+// Back from a value list to the collection grid's cell it was opened on.
+void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid);
 
 // Grid sprites and scrolling (deck_grid.cpp).
 DeckCard2Work* CreateDeckCard(DeckMenuWork* w, u16 cardId, s16 col, s16 row, u8 panel, u16* slot);

@@ -337,8 +337,7 @@ void ReleaseCardPreview(DeckMenuWork* w) {
     ReleaseObjTiles(w->tiles7);
     ReleaseObjTiles(w->tiles8);
     ReleaseObjTiles(w->tiles9);
-    ReleaseObjTiles(w->tiles10);
-    ReleaseObjPalette(w->palette5);
+    ReleaseObjGfx(&w->tiles10, &w->palette5);
     ReleaseObjPalette(w->palette6);
     w->tiles7 = w->tiles8 = w->tiles9 = w->tiles10 = nullptr;
     w->palette5 = w->palette6 = nullptr;
@@ -455,8 +454,7 @@ void DeckMenuReleaseSprites(DeckMenuWork* w) {
     ReleaseObjTiles(w->tiles);
     ReleaseObjTiles(w->tiles2);
     ReleaseObjTiles(w->tiles4);
-    ReleaseObjTiles(w->tiles5);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles5, &w->palette);
     ReleaseObjPalette(w->palette4);
     w->tiles = w->tiles2 = w->tiles4 = w->tiles5 = nullptr;
     w->palette = w->palette4 = nullptr;
@@ -476,8 +474,7 @@ void DeckMenuLoadBars(DeckMenuWork* w, AssetId banner) {
 
 void DeckMenuReleaseBars(DeckMenuWork* w) {
     ReleaseObjTiles(w->tiles6);
-    ReleaseObjTiles(w->tiles12);
-    ReleaseObjPalette(w->palette3);
+    ReleaseObjGfx(&w->tiles12, &w->palette3);
     w->tiles6 = w->tiles12 = nullptr;
     w->palette3 = nullptr;
     w->barsLoaded = 0;
@@ -491,10 +488,7 @@ void DeckMenuLoadCommands(DeckMenuWork* w) {
 }
 
 void DeckMenuReleaseCommands(DeckMenuWork* w) {
-    ReleaseObjTiles(w->tiles3);
-    ReleaseObjPalette(w->palette2);
-    w->tiles3 = nullptr;
-    w->palette2 = nullptr;
+    ReleaseObjGfx(&w->tiles3, &w->palette2);
     w->commandLoaded = 0;
 }
 

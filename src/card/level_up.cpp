@@ -618,8 +618,7 @@ static void Level_Up_3(void* work) {
     for (GbaPtr<ObjTiles>& t : w->tilesPalettes)
         if (ObjTiles* p = t) ReleaseObjTiles(p), t = nullptr;
     if (ObjTiles* p = w->tiles2) ReleaseObjTiles(p);
-    if (ObjTiles* p = w->tiles) ReleaseObjTiles(p);
-    if (ObjPalette* p = w->palette3) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette3);
     if (ObjPalette* p = w->palette4) ReleaseObjPalette(p);
     for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 0);
 }

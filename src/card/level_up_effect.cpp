@@ -156,8 +156,7 @@ static void LvupEffectDraw(void* work) {
 static void LvupEffectDestroy(void* work) {
     LevelUpEffectWork* w = static_cast<LevelUpEffectWork*>(work);
     TaskPoolDestroy(&w->pool);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (gBtlWork) gBtlWork->flags &= ~BTL_FLAG_LEVEL_UP_EFFECT;
 }
 
@@ -298,8 +297,7 @@ static void LvupMsgDraw(void* work) {
 static void LvupMsgDestroy(void* work) {
     LvupMsgWork* w = static_cast<LvupMsgWork*>(work);
     for (u8 i = 0; i < 4; i++) FreeTextSlots(w->slots[i], w->counts[i]);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->textPalette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->textPalette);
 }
 
 extern const TaskDesc gTaskDescLvupMsg = {"Lvup msg", LvupMsgInit, LvupMsgUpdate, LvupMsgDraw, LvupMsgDestroy,
@@ -350,8 +348,7 @@ static void StockInfoDraw(void* work) {
 static void StockInfoDestroy(void* work) {
     StockInfoWork* w = static_cast<StockInfoWork*>(work);
     TaskPoolDestroy(&w->pool);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     for (u32 slot = 16; slot < 32; slot++) FadeSetPaletteExcluded(slot, 0);
     gGameState.progression.levelMilestone++;
 }

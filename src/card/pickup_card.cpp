@@ -144,22 +144,14 @@ static void PickupInit(PickupCardWork* w, const GimmickCardArgs* a, PickupKind k
     gBtlWork->prizeCount++;
 }
 
-static void ReleaseIf(GbaPtr<ObjTiles>& t) {
-    if (ObjTiles* p = t) ReleaseObjTiles(p);
-    t = nullptr;
-}
-static void ReleaseIf(GbaPtr<ObjPalette>& t) {
-    if (ObjPalette* p = t) ReleaseObjPalette(p);
-    t = nullptr;
-}
 
 static void PickupRelease(PickupCardWork* w) {
-    ReleaseIf(w->palette);
-    ReleaseIf(w->tiles2);
-    ReleaseIf(w->palette2);
-    ReleaseIf(w->tiles4);
-    ReleaseIf(w->palette3);
-    ReleaseIf(w->tiles);
+    ReleaseObjGfx(nullptr, &w->palette);
+    ReleaseObjGfx(&w->tiles2, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette2);
+    ReleaseObjGfx(&w->tiles4, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette3);
+    ReleaseObjGfx(&w->tiles, nullptr);
     // The value digits stay loaded until the battle's sprite resources are reset.
     ColliderUnregister(&w->collider);
     TaskPoolDestroy(&w->tasks);

@@ -87,10 +87,6 @@ u8 CollectPremireChanceSlots(CardSlot* slots) {
 
 // ---- Card graphics -------------------------------------------------------------------
 
-static void ReleaseT(GbaPtr<ObjTiles>& t) {
-    if (ObjTiles* p = t) ReleaseObjTiles(p);
-    t = nullptr;
-}
 static void ReleaseP(GbaPtr<ObjPalette>& p) {
     if (ObjPalette* q = p) {
         FadeSetPaletteExcluded(q->index + 16, 0);
@@ -133,10 +129,10 @@ static void LoadPremireChanceCardGfx(PremireChanceCardWork* w) {
 
 static void ReleasePremireChanceCardGfx(PremireChanceCardWork* w) {
     if (!w->gfxLoaded) return;
-    ReleaseT(w->tiles);
-    ReleaseT(w->tiles2);
-    ReleaseT(w->tiles3);
-    ReleaseT(w->tiles5);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    ReleaseObjGfx(&w->tiles2, nullptr);
+    ReleaseObjGfx(&w->tiles3, nullptr);
+    ReleaseObjGfx(&w->tiles5, nullptr);
     ReleaseP(w->palette);
     ReleaseP(w->palette2);
     ReleaseP(w->palette3);
@@ -291,7 +287,7 @@ static void PremireChanceCard_2(void* work) {
 static void PremireChanceCard_3(void* work) {
     PremireChanceCardWork* w = static_cast<PremireChanceCardWork*>(work);
     ReleasePremireChanceCardGfx(w);
-    ReleaseT(w->tiles4);
+    ReleaseObjGfx(&w->tiles4, nullptr);
     if (gCardListWork) {
         if (gCardListWork->selectedCard == w) gCardListWork->selectedCard = nullptr;
         ListPoolRemove(&w->node, &gCardListWork->cards);
@@ -550,11 +546,11 @@ static void Premire_Chance_3(void* work) {
     ReleaseP(w->palette2);
     ReleaseP(w->palette3);
     ReleaseP(w->palette4);
-    ReleaseT(w->tiles);
-    ReleaseT(w->tiles2);
-    ReleaseT(w->tiles3);
-    ReleaseT(w->tiles4);
-    ReleaseT(w->tiles5);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    ReleaseObjGfx(&w->tiles2, nullptr);
+    ReleaseObjGfx(&w->tiles3, nullptr);
+    ReleaseObjGfx(&w->tiles4, nullptr);
+    ReleaseObjGfx(&w->tiles5, nullptr);
     SetPipwickFlag(PIPWICK_FLAG_ROULETTE);
 }
 

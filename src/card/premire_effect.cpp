@@ -104,10 +104,7 @@ static void SparkleDraw(void* work) {
 
 static void SparkleDestroy(void* work) {
     PremireEffectWork* w = static_cast<PremireEffectWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (gCardListWork && gCardListWork->effectCount > 0) gCardListWork->effectCount--;
 }
 

@@ -545,25 +545,17 @@ static void PrizeCard_2(void* work) {
     TaskPoolDraw(&w->tasks);
 }
 
-static void ReleaseT(GbaPtr<ObjTiles>& t) {
-    if (ObjTiles* p = t) ReleaseObjTiles(p);
-    t = nullptr;
-}
-static void ReleaseP(GbaPtr<ObjPalette>& t) {
-    if (ObjPalette* p = t) ReleaseObjPalette(p);
-    t = nullptr;
-}
 
 static void PrizeCard_3(void* work) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     ColliderUnregister(&w->collider);
-    ReleaseT(w->tiles);
-    ReleaseT(w->tiles2);
-    ReleaseT(w->tiles4);
-    ReleaseT(w->tiles5);
-    ReleaseP(w->palette);
-    ReleaseP(w->palette2);
-    ReleaseP(w->palette3);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    ReleaseObjGfx(&w->tiles2, nullptr);
+    ReleaseObjGfx(&w->tiles4, nullptr);
+    ReleaseObjGfx(&w->tiles5, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette);
+    ReleaseObjGfx(nullptr, &w->palette2);
+    ReleaseObjGfx(nullptr, &w->palette3);
     TaskPoolDestroy(&w->tasks);
     if (w->onField) {
         if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_PRIZE_CARD_ACTIVE);
@@ -755,8 +747,8 @@ static void Card_EFFECT_2(void* work) {
 
 static void Card_EFFECT_3(void* work) {
     CardEffectWork* w = static_cast<CardEffectWork*>(work);
-    ReleaseT(w->tiles);
-    ReleaseP(w->palette);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette);
     if (u8* c = w->args.count) --*c;
 }
 

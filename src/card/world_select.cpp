@@ -100,8 +100,7 @@ static void WorldSelBeforeDraw(void* work) {
 static void WorldSelBeforeDestroy(void* work) {
     WorldSelBeforeWork* w = static_cast<WorldSelBeforeWork*>(work);
     if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjTiles* t = w->tiles2) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles2, &w->palette);
     if (ObjPalette* p = w->palette2) ReleaseObjPalette(p);
 }
 

@@ -224,8 +224,7 @@ static void mode_debug_1() {
 static void mode_debug_2() {
     DebugTextDestroy();
     if (DebugWork* w = sDebugWork) {
-        if (w->cursorTiles) ReleaseObjTiles(w->cursorTiles);
-        if (w->cursorPalette) ReleaseObjPalette(w->cursorPalette);
+        ReleaseObjGfx(&w->cursorTiles, &w->cursorPalette);
         EwramFree(w);
     }
     sDebugWork = nullptr;

@@ -97,10 +97,7 @@ static void EffectDrawObj(void* work) {
 static void EffectReleaseObj(void* work) {
     EffectWork* w = W(work);
     if (w->palette) FadeSetPaletteExcluded(16u + w->palette->index, 0);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 static void Exclamation_0(void* work, const void* arg) {

@@ -55,10 +55,7 @@ void LoadEventMapObjectGfx(EventMapObjectWork* w, const EventBackgroundDef* bg) 
 
 void ReleaseEventMapObjectGfx(EventMapObjectWork* w) {
     for (u32 s = 0; s < EVENT_MAP_OBJECT_SPRITES; s++) {
-        if (w->tiles[s]) ReleaseObjTiles(w->tiles[s]);
-        if (w->palettes[s]) ReleaseObjPalette(w->palettes[s]);
-        w->tiles[s] = nullptr;
-        w->palettes[s] = nullptr;
+        ReleaseObjGfx(&w->tiles[s], &w->palettes[s]);
     }
 }
 

@@ -565,10 +565,7 @@ static void msgface_2(void* work) {
 static void msgface_3(void* work) {
     MsgFaceWork* w = F(work);
     ExcludeObjPalette(w->palette, 0);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc sTaskDescMsgface = {"msgface", msgface_0, MsgfaceIdleUpdate, msgface_2, msgface_3, sizeof(MsgFaceWork)};

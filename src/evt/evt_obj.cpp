@@ -128,10 +128,7 @@ void task_evt_obj_2(void* work) {
 void task_evt_obj_3(void* work) {
     EvtObjWork* w = static_cast<EvtObjWork*>(work);
     if (w->tasks.tasks) TaskPoolDestroy(&w->tasks);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (w->obj) w->obj->anim = nullptr;
 }
 

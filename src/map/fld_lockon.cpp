@@ -153,10 +153,7 @@ static void Task_Lockon_2(void* work) {
 
 static void Task_Lockon_3(void* work) {
     LockonWork* w = static_cast<LockonWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (gFieldState) gFieldState->lockonTarget = nullptr;
     if (gLockonDoorPosition) EwramFree(gLockonDoorPosition);
     gLockonDoorPosition = nullptr;

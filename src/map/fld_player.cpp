@@ -742,8 +742,7 @@ static void FldPlayerDraw(void* work) {
 
 static void FldPlayerDestroy(void* work) {
     FldWork* w = static_cast<FldWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
     const FldActor& body = Body();
     GameState& gs = gGameState;

@@ -80,8 +80,7 @@ static void task_fld_shadow_2(void* work) {
 
 static void task_fld_shadow_3(void* work) {
     FldShadowWork* w = static_cast<FldShadowWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescFldShadow = {"task_fld_shadow", task_fld_shadow_0, task_fld_shadow_1, task_fld_shadow_2,
@@ -140,8 +139,7 @@ static void Task_MapDmg_2(void* work) {
 
 static void Task_MapDmg_3(void* work) {
     MapDmgWork* w = static_cast<MapDmgWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescMapDmg = {"Task_MapDmg", Task_MapDmg_0, Task_MapDmg_1, Task_MapDmg_2, Task_MapDmg_3,
@@ -183,8 +181,7 @@ static void Task_MapFaint_2(void* work) {
 
 static void Task_MapFaint_3(void* work) {
     MapFaintWork* w = static_cast<MapFaintWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescMapFaint = {"Task_MapFaint", Task_MapFaint_0, Task_MapFaint_1, Task_MapFaint_2,

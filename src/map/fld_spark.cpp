@@ -29,8 +29,7 @@ static void InitSprite(MapSparkWork* w, const void* arg) {
 
 static void ReleaseSprite(void* work) {
     MapSparkWork* w = static_cast<MapSparkWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 void MapSparkScreenPos(const FldObj* o, s16* x, s16* y) {

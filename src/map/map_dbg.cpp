@@ -32,7 +32,6 @@
 #define DISPCNT_BG1 0x200
 #define DISPCNT_OBJ 0x1000
 
-static void (*sMapDbgUpdate)();
 static Task* sMapDbgAllmapRoomTask;
 static u8 sMapDbgEditing;
 static TaskPool sMapDbgTasks;
@@ -171,26 +170,16 @@ u32 GetMapRoomDebugCode(const MapFloorRoom* room) {
 
 // ---- Sub-states ----
 
-struct SubStateEntry {
-    void (*f)();
-    const char* name;
-};
-static const SubStateEntry kSubStates[] = {
+static const MapSubStateName kSubStates[] = {
     {MapDbgMain, "main"},       {MapDbgExitRoom, "exit"},   {MapDbgFreeCameraMode, "freecamera"},
     {MapDbgWaitEdit, "edit"},   {MapDbgWaitMenu, "menu"},   {MapDbgWaitRoomCreate, "roomcreate"},
 };
 
-void MapDbgSetUpdate(void (*f)()) {
-    if (f != sMapDbgUpdate)
-        for (const SubStateEntry& s : kSubStates)
-            if (s.f == f) FldTrace("debug state %s", s.name);
-    sMapDbgUpdate = f;
-}
+static MapSubState sMapDbg = {nullptr, "debug state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
 
-void MapDbgSetUpdateAndRun(void (*f)()) {
-    MapDbgSetUpdate(f);
-    f();
-}
+void MapDbgSetUpdate(void (*f)()) { MapSubStateSet(&sMapDbg, f); }
+
+void MapDbgSetUpdateAndRun(void (*f)()) { MapSubStateSetAndRun(&sMapDbg, f); }
 
 static void CreateAllmapRoom() {
     if (!sMapDbgAllmapRoomTask) sMapDbgAllmapRoomTask = CreateAllmapRoomTask(&gFieldState->tasks);
@@ -282,11 +271,7 @@ void MapDbgWaitEdit() {
 }
 
 void MapDbgWaitMenu() {
-    if ((gFieldState->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
+    if (MapRunFieldWhile(MapMenuOpen())) return;
     CreateAllmapRoom();
     MapGmkCreateTasks();
     MapDbgSetUpdateAndRun(MapDbgMain);
@@ -295,15 +280,8 @@ void MapDbgWaitMenu() {
 void MapDbgWaitRoomCreate() {
     FieldState* f = gFieldState;
     if (f->flags & FIELD_FLAG_EXIT_ROOM) return LeaveRoom();
-    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    gBldCnt = 0;
-    SetBgPriority(0, 0);
-    MapGmkCreateTasks();
-    MapEnmRestoreFromCache();
+    if (MapRunFieldWhile(f->flags & FIELD_FLAG_ROOM_CREATE)) return;
+    MapRestoreCreatedRoom();
     CreateAllmapRoom();
     MapDbgSetUpdateAndRun(MapDbgMain);
 }
@@ -312,7 +290,7 @@ void MapDbgWaitRoomCreate() {
 
 static void Mode_MapDbg_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapDbg.name, int(arg));
-    sMapDbgUpdate = nullptr;
+    sMapDbg.update = nullptr;
     sMapDbgAllmapRoomTask = nullptr;
     gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));
     gMapRoomState = static_cast<MapRoomState*>(EwramAlloc(sizeof(MapRoomState)));
@@ -327,24 +305,8 @@ static void Mode_MapDbg_0(s32 arg) {
     }
     *gFieldState = FieldState{};
     *gMapRoomState = MapRoomState{};
-    UpdateGameWorld();
-
-    SetupFieldBgs(2);
-    SetBackdropColor(6, 31, 31);
-    SetBlendAlpha(6, 10);
-
-    InitFieldState();
-    ColliderPoolsInit();
-    CreateMapRndTask();
-    MapGmkInitRoom();
-    MapEnmInitRoom();
-    MapApplyRoomDecor();
-    SpawnMapPlayer();
-
+    const MapRoomDef* def = MapSetUpRoomScene(true);
     FieldState* f = gFieldState;
-    TaskCreate(&f->tasks, &gTaskDescLockon, nullptr);
-    const MapRoomDef* def = MapGetRoomDef();
-    TaskCreate(&f->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
     CreateAllmapRoom();
     if (gGameState.fieldResume) {
         const FldPos& p = gGameState.fieldPosition;
@@ -366,20 +328,15 @@ static void Mode_MapDbg_0(s32 arg) {
 static void Mode_MapDbg_1() {
     TaskPoolUpdate(&sMapDbgTasks);
     TaskPoolDraw(&sMapDbgTasks);
-    if (sMapDbgUpdate) sMapDbgUpdate();
+    if (sMapDbg.update) sMapDbg.update();
     UpdatePlayTime();
 }
 
 static void Mode_MapDbg_2() {
-    if (gFieldState) {
-        DestroyMapField();
-        if (!gGameState.fieldResume) MapGmkFreePlacements();
-        EwramFree(gFieldState);
-        EwramFree(gMapRoomState);
-    }
+    if (gFieldState) MapFreeRoomScene();
     gFieldState = nullptr;
     gMapRoomState = nullptr;
-    sMapDbgUpdate = nullptr;
+    sMapDbg.update = nullptr;
     sMapDbgAllmapRoomTask = nullptr;
     TaskPoolDestroy(&sMapDbgTasks);
 }

@@ -218,8 +218,7 @@ static void Task_MapDoor_3(void* work) {
     PortBotDoor(w->door->side & 3, nullptr);
     TaskPoolDestroy(&w->tasks);
     if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->tiles2) ReleaseObjTiles(w->tiles2);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette);
     if (w->palette2) ReleaseObjPalette(w->palette2);
 }
 

@@ -425,8 +425,7 @@ void MapEnmDestroy(MapEnmWork* w) {
     sMapEnmCount--;
     sMapEnmTileCount = u16(sMapEnmTileCount - w->def->tileCount);
     ColliderUnregister(&w->collider);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     TaskPoolDestroy(&w->tasks);
 }
 

@@ -43,7 +43,6 @@
 #define COLLIDER_HEIGHT 160
 #define SAVED_FRIEND_BITS 0x7C
 
-static ModeFunc sMapFixUpdate;
 static u8 sMapFixEventDelay;
 
 const u8 gWorldEntryEvents[14] = {255, 107, 101, 120, 94, 74, 87, 115, 127, 53, 2, 44, 61, 133};
@@ -56,11 +55,7 @@ static bool IsDorran() { return (gGameState.flags & GAME_FLAG_DORRAN) != 0; }
 
 static void MapFixHandedOver();
 
-struct SubStateName {
-    ModeFunc f;
-    const char* name;
-};
-static const SubStateName kSubStates[] = {
+static const MapSubStateName kSubStates[] = {
     {MapFixMain, "main"},
     {MapFixWaitWalkOut, "walkout"},
     {MapFixLeaveEntranceHall, "leaveentrance"},
@@ -72,23 +67,13 @@ static const SubStateName kSubStates[] = {
     {MapFixHandedOver, "handedover"},
 };
 
-static const char* NameOf(ModeFunc f) {
-    for (const SubStateName& s : kSubStates)
-        if (s.f == f) return s.name;
-    return "?";
-}
+static MapSubState sMapFix = {nullptr, "hall state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
 
-void MapFixSetUpdate(ModeFunc f) {
-    if (f != sMapFixUpdate) FldTrace("hall state %s", NameOf(f));
-    sMapFixUpdate = f;
-}
+void MapFixSetUpdate(ModeFunc f) { MapSubStateSet(&sMapFix, f); }
 
-void MapFixSetUpdateAndRun(ModeFunc f) {
-    MapFixSetUpdate(f);
-    f();
-}
+void MapFixSetUpdateAndRun(ModeFunc f) { MapSubStateSetAndRun(&sMapFix, f); }
 
-ModeFunc MapFixGetUpdate() { return sMapFixUpdate; }
+ModeFunc MapFixGetUpdate() { return sMapFix.update; }
 
 // After a hand-over the mode only waits for the next mode to start.
 static void MapFixHandedOver() { DrawMapField(); }
@@ -383,10 +368,7 @@ static void Task_MapStair_2(void* work) { TaskPoolDraw(&static_cast<MapStairWork
 static void Task_MapStair_3(void* work) {
     MapStairWork* w = static_cast<MapStairWork*>(work);
     PortBotStair(w->obj.angle, nullptr);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
     TaskPoolDestroy(&w->tasks);
 }
 
@@ -402,7 +384,7 @@ static void FreePlacements() {
 
 static void Mode_MapFix_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFix.name, int(arg));
-    sMapFixUpdate = nullptr;
+    sMapFix.update = nullptr;
     sMapFixEventDelay = 0;
     gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));
     gMapRoomState = static_cast<MapRoomState*>(EwramAlloc(sizeof(MapRoomState)));
@@ -466,7 +448,7 @@ static void Mode_MapFix_0(s32 arg) {
 }
 
 static void Mode_MapFix_1() {
-    if (sMapFixUpdate) sMapFixUpdate();
+    if (sMapFix.update) sMapFix.update();
     UpdatePlayTime();
 }
 
@@ -477,7 +459,7 @@ static void Mode_MapFix_2() {
     if (gMapRoomState) EwramFree(gMapRoomState);
     gFieldState = nullptr;
     gMapRoomState = nullptr;
-    sMapFixUpdate = nullptr;
+    sMapFix.update = nullptr;
 }
 
 const Mode gModeMapFix = {"Mode_MapFix", Mode_MapFix_0, Mode_MapFix_1, Mode_MapFix_2};
@@ -653,14 +635,8 @@ void MapFixEnterMapFld() {
 }
 
 void MapFixWaitMenu() {
-    FieldState* f = gFieldState;
-    if ((f->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    SetupBg(0, 3, 31, 14);
-    SetBgPriority(0, 0);
+    if (MapRunFieldWhile(MapMenuOpen())) return;
+    MapRestoreBg0();
     MapFixCreateGimmicks(CurrentGimmicks());
     MapFixSetUpdateAndRun(MapFixMain);
 }

@@ -41,7 +41,6 @@
 #define EVENT_GULPGAGE 81
 #define EVENT_GULPGAGE_AFTER 85
 
-static ModeFunc sMapFldUpdate;
 static Task* sMapFldWorldLogoTask;
 static Task* sMapFldAllmapRoomTask;
 
@@ -59,34 +58,35 @@ void FldTrace(const char* fmt, ...) {
     PortLog("trace: field %s", line);
 }
 
-struct SubStateEntry {
-    ModeFunc f;
-    const char* name;
-};
 static void MapFldHandedOver();
-static const SubStateEntry kSubStates[] = {
+static const MapSubStateName kSubStates[] = {
     {MapFldShowWorldLogo, "logo"},         {MapFldMain, "main"},          {MapFldStartBattle, "battle"},
     {MapFldOpenAllmap, "allmap"},          {MapFldExitRoom, "exit"},      {MapFldWaitMenu, "menu"},
     {MapFldWaitRoomCreate, "roomcreate"},  {MapFldHandedOver, "handedover"},
 };
 
-static const char* SubStateName(ModeFunc f) {
-    for (const SubStateEntry& s : kSubStates)
-        if (s.f == f) return s.name;
-    return "?";
+static MapSubState sMapFld = {nullptr, "state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
+
+void MapSubStateSet(MapSubState* s, ModeFunc f) {
+    if (f && f != s->update) {
+        const char* name = "?";
+        for (u32 i = 0; i < s->nameCount; i++)
+            if (s->names[i].f == f) name = s->names[i].name;
+        FldTrace("%s %s", s->trace, name);
+    }
+    s->update = f;
 }
 
-void MapFldSetUpdate(ModeFunc f) {
-    if (f != sMapFldUpdate) FldTrace("state %s", SubStateName(f));
-    sMapFldUpdate = f;
-}
-
-void MapFldSetUpdateAndRun(ModeFunc f) {
-    MapFldSetUpdate(f);
+void MapSubStateSetAndRun(MapSubState* s, ModeFunc f) {
+    MapSubStateSet(s, f);
     f();
 }
 
-ModeFunc MapFldGetUpdate() { return sMapFldUpdate; }
+void MapFldSetUpdate(ModeFunc f) { MapSubStateSet(&sMapFld, f); }
+
+void MapFldSetUpdateAndRun(ModeFunc f) { MapSubStateSetAndRun(&sMapFld, f); }
+
+ModeFunc MapFldGetUpdate() { return sMapFld.update; }
 
 // After a hand-over the mode only waits for the next mode to start.
 static void MapFldHandedOver() { DrawMapField(); }
@@ -200,9 +200,30 @@ const TaskDesc gTaskDescMapRnd = {"Task_MapRnd", Task_MapRnd_0, Task_MapRnd_1, T
 
 static const u8 kEntryFacing[4] = {173, 45, 211, 83};
 
+const MapRoomDef* MapSetUpRoomScene(bool dimmed) {
+    UpdateGameWorld();
+
+    SetupFieldBgs(2);
+    SetBackdropColor(6, 31, 31);
+    if (dimmed) SetBlendAlpha(6, 10);
+
+    InitFieldState();
+    ColliderPoolsInit();
+    CreateMapRndTask();
+    MapGmkInitRoom();
+    MapEnmInitRoom();
+    MapApplyRoomDecor();
+    SpawnMapPlayer();
+
+    TaskCreate(&gFieldState->tasks, &gTaskDescLockon, nullptr);
+    const MapRoomDef* def = MapGetRoomDef();
+    TaskCreate(&gFieldState->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
+    return def;
+}
+
 static void Mode_MapFld_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFld.name, int(arg));
-    sMapFldUpdate = nullptr;
+    sMapFld.update = nullptr;
     if ((gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN) && !gGameState.fieldResume) {
         if (gMapFloorState.entrySide < 4) gGameState.fieldAngle = kEntryFacing[gMapFloorState.entrySide];
         StartFieldTransition();
@@ -213,23 +234,8 @@ static void Mode_MapFld_0(s32 arg) {
     *gMapRoomState = MapRoomState{};
     sMapFldWorldLogoTask = nullptr;
     sMapFldAllmapRoomTask = nullptr;
-    UpdateGameWorld();
-
-    SetupFieldBgs(2);
-    SetBackdropColor(6, 31, 31);
-
-    InitFieldState();
-    ColliderPoolsInit();
-    CreateMapRndTask();
-    MapGmkInitRoom();
-    MapEnmInitRoom();
-    MapApplyRoomDecor();
-    SpawnMapPlayer();
-
+    const MapRoomDef* def = MapSetUpRoomScene(false);
     FieldState* f = gFieldState;
-    TaskCreate(&f->tasks, &gTaskDescLockon, nullptr);
-    const MapRoomDef* def = MapGetRoomDef();
-    TaskCreate(&f->tasks, &gTaskDescMapAnm, def ? GBA_PTR(const void, def->tileAnims) : nullptr);
     if (!(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_MAP)) TaskCreate(&f->tasks, &gTaskDescMapTutorial, nullptr);
 
     if (!(gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN)) {
@@ -261,18 +267,22 @@ static void Mode_MapFld_0(s32 arg) {
 }
 
 static void Mode_MapFld_1() {
-    if (sMapFldUpdate) sMapFldUpdate();
+    if (sMapFld.update) sMapFld.update();
     UpdatePlayTime();
 }
 
-static void Mode_MapFld_2() {
+void MapFreeRoomScene() {
     DestroyMapField();
     if (!gGameState.fieldResume) MapGmkFreePlacements();
     EwramFree(gFieldState);
     EwramFree(gMapRoomState);
     gFieldState = nullptr;
     gMapRoomState = nullptr;
-    sMapFldUpdate = nullptr;
+}
+
+static void Mode_MapFld_2() {
+    MapFreeRoomScene();
+    sMapFld.update = nullptr;
     sMapFldWorldLogoTask = nullptr;
     sMapFldAllmapRoomTask = nullptr;
 }
@@ -427,15 +437,32 @@ void MapFldExitRoom() {
     ModeRequest(&gModeMapFld, 0);
 }
 
-void MapFldWaitMenu() {
-    FieldState* f = gFieldState;
-    if ((f->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN)) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
+bool MapMenuOpen() {
+    return (gFieldState->flags & FIELD_FLAG_MENU_OPEN) || (gMapRoomState->flags & ROOM_FLAG_SAVE_MENU_OPEN);
+}
+
+bool MapRunFieldWhile(bool waiting) {
+    if (!waiting) return false;
+    UpdateMapField();
+    DrawMapField();
+    return true;
+}
+
+void MapRestoreBg0() {
     SetupBg(0, 3, 31, 14);
     SetBgPriority(0, 0);
+}
+
+void MapRestoreCreatedRoom() {
+    gBldCnt = 0;
+    SetBgPriority(0, 0);
+    MapGmkCreateTasks();
+    MapEnmRestoreFromCache();
+}
+
+void MapFldWaitMenu() {
+    if (MapRunFieldWhile(MapMenuOpen())) return;
+    MapRestoreBg0();
     MapGmkCreateTasks();
     CreateAllmapRoom();
     MapFldSetUpdateAndRun(MapFldMain);
@@ -449,15 +476,8 @@ void MapFldWaitRoomCreate() {
         gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_ROOM_CREATE;
         return;
     }
-    if (f->flags & FIELD_FLAG_ROOM_CREATE) {
-        UpdateMapField();
-        DrawMapField();
-        return;
-    }
-    gBldCnt = 0;
-    SetBgPriority(0, 0);
-    MapGmkCreateTasks();
-    MapEnmRestoreFromCache();
+    if (MapRunFieldWhile(f->flags & FIELD_FLAG_ROOM_CREATE)) return;
+    MapRestoreCreatedRoom();
     CreateAllmapRoom();
     MapFldSetUpdateAndRun(MapFldMain);
 }

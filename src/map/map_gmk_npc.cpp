@@ -53,8 +53,7 @@ static void NpcInit(MapGmkNpcWork* w, MapGmkPlacement* p, const MapGmkDef* def, 
 }
 
 static void NpcRelease(MapGmkNpcWork* w) {
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
     TaskPoolDestroy(&w->tasks);
     TaskPoolDestroy(&w->tasks2);

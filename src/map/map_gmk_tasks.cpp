@@ -51,13 +51,6 @@ static void InitArt(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>
              ok ? GBA_PTR(const AnimGfxEntry, MAP_GMK_FRAMES) : nullptr);
 }
 
-static void ReleaseArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
-    if (ObjTiles* t = *tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = *palette) ReleaseObjPalette(p);
-    *tiles = nullptr;
-    *palette = nullptr;
-}
-
 static void StartAnim(AnimState* anim, GbaPtr<const u16>* gfx, u16 id, u16 flags) {
     if (!anim->anims) return;
     AnimStart(anim, id, flags);
@@ -176,7 +169,7 @@ static void GmkDraw(void* work) {
 static void GmkDestroy(void* work) {
     MapGmkWork* w = static_cast<MapGmkWork*>(work);
     EndSparksOf(&w->obj);
-    ReleaseArt(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
 }
 
@@ -533,7 +526,7 @@ static void EnmDraw(void* work) {
 static void EnmDestroy(void* work) {
     MapGmkEnmWork* w = static_cast<MapGmkEnmWork*>(work);
     EndSparksOf(&w->obj);
-    ReleaseArt(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 static const TaskDesc sTaskDescMapGmkEnm = {"Task_MapGmkEnm", EnmInit, EnmUpdate, EnmDraw, EnmDestroy,
@@ -722,7 +715,7 @@ static void JumpDraw(void* work) {
 
 static void JumpDestroy(void* work) {
     MapGmkJumpWork* w = static_cast<MapGmkJumpWork*>(work);
-    ReleaseArt(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
 }
 

@@ -225,8 +225,7 @@ static void Task_MapChara_2(void* work) {
 
 static void Task_MapChara_3(void* work) {
     MapCharaWork* w = static_cast<MapCharaWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ColliderUnregister(&w->collider);
     if (w->registered) FldObjUnregister(&w->obj);
     TaskPoolDestroy(&w->tasks);
@@ -343,8 +342,7 @@ static void Task_MapFloor_2(void* work) {
 
 static void Task_MapFloor_3(void* work) {
     MapFloorWork* w = static_cast<MapFloorWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (w->palette2) ReleaseObjPalette(w->palette2);
     FreeTextSlots(w->textSlots, MAP_FLOOR_TEXT_SLOTS);
     if (gFieldState) gFieldState->flags &= ~u32(FLOOR_BANNER_FREEZE);
@@ -429,8 +427,7 @@ static void task_room_name_2(void* work) {
 
 static void task_room_name_3(void* work) {
     RoomNameWork* w = static_cast<RoomNameWork*>(work);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (w->palette2) ReleaseObjPalette(w->palette2);
     FreeTextSlots(w->textSlots, MAP_ROOM_NAME_TEXT_SLOTS);
 }

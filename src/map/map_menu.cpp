@@ -184,10 +184,7 @@ static void LoadFriendCards(MapMenuWork* w) {
 
 static void ReleaseFriendCards(MapMenuWork* w) {
     for (u32 i = 0; i < w->friendCount; i++) {
-        ReleaseObjTiles(w->friendTiles[i]);
-        ReleaseObjPalette(w->friendPalettes[i]);
-        w->friendTiles[i] = nullptr;
-        w->friendPalettes[i] = nullptr;
+        ReleaseObjGfx(&w->friendTiles[i], &w->friendPalettes[i]);
     }
     w->friendCount = 0;
 }
@@ -513,12 +510,10 @@ static void Task_MapMenu_3(void* work) {
     FreeTextSlots(w->deckName, w->deckNameLength);
     ReleaseFriendCards(w);
     ReleaseObjTiles(w->tiles);
-    ReleaseObjTiles(w->digitTiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->digitTiles, &w->palette);
     ReleaseObjPalette(w->highlight);
     ReleaseObjPalette(w->textPalette);
-    ReleaseObjTiles(w->shadowTiles);
-    ReleaseObjPalette(w->shadowPalette);
+    ReleaseObjGfx(&w->shadowTiles, &w->shadowPalette);
     if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_ATTACK_HIT);
     if (gFieldState)
         gFieldState->flags &= ~u32(FIELD_FLAG_FREEZE_ENEMIES | FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_MENU_OPEN);

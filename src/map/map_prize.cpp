@@ -363,8 +363,7 @@ static void Task_MapPrize_2(void* work) {
 static void Task_MapPrize_3(void* work) {
     MapPrizeWork* w = static_cast<MapPrizeWork*>(work);
     ColliderUnregister(&w->collider);
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescMapPrize = {"Task_MapPrize", Task_MapPrize_0, Task_MapPrize_1, Task_MapPrize_2,

@@ -273,12 +273,10 @@ static void Task_MapSave_3(void* work) {
     FreeTextSlots(w->yes, w->yesLength);
     FreeTextSlots(w->no, w->noLength);
     FreeTextSlots(w->worldName, w->worldNameLength);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->textPalette);
     for (u32 i = 0; i < 3; i++) {
-        ReleaseObjTiles(w->partyTiles[i]);
-        ReleaseObjPalette(w->partyPalettes[i]);
+        ReleaseObjGfx(&w->partyTiles[i], &w->partyPalettes[i]);
     }
     if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_ATTACK_HIT | ROOM_FLAG_SAVE_MENU_OPEN);
     if (gFieldState) gFieldState->flags &= ~u32(FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_FREEZE_ENEMIES);

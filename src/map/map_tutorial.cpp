@@ -75,10 +75,7 @@ static void OpenMessage(MapTutorialWork* w, u16 id) {
 }
 
 static void ReleaseSprite(MapTutorialWork* w) {
-    if (w->tiles) ReleaseObjTiles(w->tiles);
-    if (w->palette) ReleaseObjPalette(w->palette);
-    w->tiles = nullptr;
-    w->palette = nullptr;
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // ---- Lesson 1: the barrel ----

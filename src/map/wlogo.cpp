@@ -794,10 +794,7 @@ static void WlogoDestroy(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
     if (kWlogoDefs[w->world].kind == WLOGO_KIND_MZG) {
         WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
-        if (m->tiles) ReleaseObjTiles(m->tiles);
-        if (m->palette) ReleaseObjPalette(m->palette);
-        m->tiles = nullptr;
-        m->palette = nullptr;
+        ReleaseObjGfx(&m->tiles, &m->palette);
     } else {
         WlogoExtWork* x = static_cast<WlogoExtWork*>(work);
         for (WlogoSprite& sp : x->sprites) WlogoSpriteRelease(&sp);
@@ -827,13 +824,6 @@ static void DrawSkmSprite(ObjTiles* tiles, ObjPalette* palette, const AnimState*
     DrawSpriteFrameTiles(s16(x >> 8), s16(y >> 8), tiles, palette, nullptr, 0, priority);
 }
 
-static void ReleaseSkmSprite(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
-    if (*tiles) ReleaseObjTiles(*tiles);
-    if (*palette) ReleaseObjPalette(*palette);
-    *tiles = nullptr;
-    *palette = nullptr;
-}
-
 static void SkmObjInit(void* work, const void* arg) {
     WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
     const WlogoSkmObjArgs* a = static_cast<const WlogoSkmObjArgs*>(arg);
@@ -856,7 +846,7 @@ static void SkmObjDraw(void* work) {
 
 static void SkmObjDestroy(void* work) {
     WlogoSkmObjWork* w = static_cast<WlogoSkmObjWork*>(work);
-    ReleaseSkmSprite(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescWlogoSkmObj = {"task_wlogo_skm_obj", SkmObjInit, SkmObjUpdate, SkmObjDraw, SkmObjDestroy,
@@ -922,7 +912,7 @@ static void SkmMovDraw(void* work) {
 static void SkmMovDestroy(void* work) {
     WlogoSkmMovWork* w = static_cast<WlogoSkmMovWork*>(work);
     TaskPoolDestroy(&w->tasks);
-    ReleaseSkmSprite(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit, SkmMovUpdate, SkmMovDraw, SkmMovDestroy,

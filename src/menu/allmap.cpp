@@ -270,8 +270,7 @@ static void task_allmap_room_2(void* work) {
 
 static void task_allmap_room_3(void* work) {
     AllmapRoomWork* w = static_cast<AllmapRoomWork*>(work);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     for (auto& t : w->tiles2)
         if (ObjTiles* d = t) ReleaseObjTiles(d);
 }
@@ -342,8 +341,7 @@ static void task_allmap_cursor_2(void* work) {
 
 static void task_allmap_cursor_3(void* work) {
     AllmapCursorWork* w = static_cast<AllmapCursorWork*>(work);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 static const TaskDesc sTaskDescAllmapCursor = {"task_allmap_cursor", task_allmap_cursor_0, task_allmap_cursor_1,
@@ -497,8 +495,7 @@ static void task_allmap_bar_3(void* work) {
     PortMenuBandSource(0, 0, nullptr, nullptr, nullptr);
     PortMenuBandSource(1, 0, nullptr, nullptr, nullptr);
     if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjTiles* t = w->tiles2) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles2, &w->palette);
 }
 
 const TaskDesc gTaskDescAllmapBar = {"task_allmap_bar", task_allmap_bar_0, task_allmap_bar_1, task_allmap_bar_2,

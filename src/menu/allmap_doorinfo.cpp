@@ -245,8 +245,7 @@ static void task_allmap_pusha_2(void* work) {
 
 static void task_allmap_pusha_3(void* work) {
     AllmapPushaWork* w = static_cast<AllmapPushaWork*>(work);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     TaskPoolDestroy(&w->tasks);
     w->task = nullptr;
     if (gAllmapPushaWork == w) gAllmapPushaWork = nullptr;

@@ -2,11 +2,17 @@
 
 #include <initializer_list>
 
+#include "bg.h"
 #include "gba/io_reg.h"
 #include "card/deck_menu.h"
 #include "heap.h"
 #include "key.h"
+#include "lib/m4a.h"
+#include "menu/menu_assets.h"
+#include "menu/menu_trace.h"
+#include "msg/msgwin.h"
 #include "port/port.h"
+#include "sprite.h"
 
 CardGridKeys CardGridReadKeys() {
     return {u16(GetKeysPressed() & (A_BUTTON | B_BUTTON | SELECT_BUTTON | START_BUTTON)),
@@ -217,4 +223,73 @@ void CardGridTextDraw(const CardGridText& t, s16 x, s16 y, ObjPalette* palette, 
 void CardGridTextDrawCentred(const CardGridText& t, s16 cx, s16 y, ObjPalette* palette) {
     if (t.slots && t.count)
         CardGridTextDraw(t, s16(cx - GetTextSlotsMaxLineWidth(t.slots, t.count) / 2), y, palette, 0);
+}
+
+// ---- The screen record ----
+
+#define NAME_SLOTS 36
+#define DESC_SLOTS 90
+
+void CardGridScreenSound(const CardGridScreen* s, u16 song) {
+    m4aSongNumStart(song);
+    MenuTrace("%s sound %u", s->who, song);
+}
+
+bool CardGridScreenCloseNotice(const CardGridScreen* s, const CardGridKeys& k, u16 closeSong) {
+    if (!(k.trg & (A_BUTTON | B_BUTTON))) return false;
+    DisableBg(2);
+    CardGridScreenSound(s, closeSong);
+    return true;
+}
+
+void CardGridScreenDrawFrame(const CardGridScreen* s, s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
+    const u16* f = MenuFrame(s->frames, frame);
+    if (f && s->sheet) DrawSpriteSharedTiles(x, y, f, s->sheet, s->palette, nullptr, flags, priority);
+}
+
+static ObjPalette* TextPalette(const CardGridScreen* s) { return s->textPalette ? s->textPalette.get() : s->palette.get(); }
+
+void CardGridScreenDrawText(const CardGridScreen* s, const CardGridText& t, s16 x, s16 y, u16 priority) {
+    CardGridTextDraw(t, x, y, TextPalette(s), priority);
+}
+
+void CardGridScreenDrawCentred(const CardGridScreen* s, const CardGridText& t, s16 cx, s16 y) {
+    CardGridTextDrawCentred(t, cx, y, TextPalette(s));
+}
+
+void CardGridScreenReleaseCells(CardGridScreen* s) {
+    for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
+        ReleaseObjGfx(&s->cellTiles[i], &s->cellPalettes[i]);
+        s->cellSprites[i] = nullptr;
+    }
+}
+
+void CardGridScreenReleaseCard(CardGridScreen* s) {
+    ReleaseObjGfx(&s->cardTiles, &s->cardPalette);
+    ReleaseObjGfx(&s->backTiles, &s->backPalette);
+    ReleaseObjGfx(nullptr, &s->textPalette);
+    s->cardSprite = s->backSprite = nullptr;
+}
+
+void CardGridScreenOpen(CardGridScreen* s, AssetId sheetTiles, u32 sheetBytes, AssetId sheetPalette, u8 shortTextSlots,
+                        const u8* confirm, const u8* notice) {
+    if (const void* t = MenuAsset(sheetTiles)) s->sheet = LoadObjTiles(t, sheetBytes);
+    if (const void* p = MenuAsset(sheetPalette)) s->palette = LoadObjPalette(p, 32);
+    CardGridTextAlloc(&s->name, NAME_SLOTS, s->who);
+    CardGridTextAlloc(&s->desc, DESC_SLOTS, s->who);
+    CardGridTextAlloc(&s->confirm, shortTextSlots, s->who);
+    CardGridTextAlloc(&s->yes, shortTextSlots, s->who);
+    CardGridTextAlloc(&s->no, shortTextSlots, s->who);
+    CardGridTextAlloc(&s->notice, u8(shortTextSlots * 2), s->who);
+    CardGridTextLoad(&s->confirm, confirm);
+    CardGridTextLoad(&s->yes, GetLocalizedString(&gYesChoiceTextByLanguage));
+    CardGridTextLoad(&s->no, GetLocalizedString(&gNoChoiceTextByLanguage));
+    CardGridTextLoad(&s->notice, notice);
+}
+
+void CardGridScreenClose(CardGridScreen* s) {
+    CardGridScreenReleaseCells(s);
+    CardGridScreenReleaseCard(s);
+    ReleaseObjGfx(&s->sheet, &s->palette);
+    for (CardGridText* t : {&s->name, &s->desc, &s->confirm, &s->yes, &s->no, &s->notice}) CardGridTextFree(t);
 }

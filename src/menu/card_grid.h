@@ -2,14 +2,17 @@
 // Browsing rules shared by the map-card inspect and card selling screens: a
 // grid of 4 visible rows of 3 cells over the entries of a tab, the tab ring,
 // the value cursor of two columns of five values, and the yes/no cursor.
+#include "asset_addresses.h"
+#include "gba/ptr.h"
 #include "gba/types.h"
 #include "msg/text.h"
 
 struct ObjPalette;
-#include "gba/ptr.h"
+struct ObjTiles;
 
 #define CARD_GRID_COLS 3
 #define CARD_GRID_ROWS 4
+#define CARD_GRID_CELLS (CARD_GRID_ROWS * CARD_GRID_COLS)
 #define CARD_GRID_TAB_ALL 4
 #define CARD_GRID_TABS 5
 #define CARD_GRID_CATEGORIES 4
@@ -76,3 +79,44 @@ void CardGridTextFree(CardGridText* t);
 // middle at cx. Nothing when the text is empty or was never allocated.
 void CardGridTextDraw(const CardGridText& t, s16 x, s16 y, ObjPalette* palette, u16 priority);
 void CardGridTextDrawCentred(const CardGridText& t, s16 cx, s16 y, ObjPalette* palette);
+
+// What both screens keep around the grid: the cursor, the sprite sheet of
+// their frame table, the visible cells' card sprites, the selected card (and
+// its back, where a screen shows one) and the texts.
+struct CardGridScreen {
+    const char* who;  // trace and log prefix
+    AssetId frames;   // the screen's frame table over `sheet`
+    CardGrid grid{};
+    s16 confirmCursor{};
+    u8 highlightAnim{};
+    u8 backToMenu{}, left{};
+    s32 cursorX{}, cursorY{};
+    GbaPtr<ObjTiles> sheet{};
+    GbaPtr<ObjPalette> palette{}, textPalette{};
+    GbaPtr<ObjTiles> cellTiles[CARD_GRID_CELLS]{};
+    GbaPtr<ObjPalette> cellPalettes[CARD_GRID_CELLS]{};
+    GbaPtr<const u16> cellSprites[CARD_GRID_CELLS]{};
+    GbaPtr<ObjTiles> cardTiles{}, backTiles{};
+    GbaPtr<ObjPalette> cardPalette{}, backPalette{};
+    GbaPtr<const u16> cardSprite{}, backSprite{};
+    CardGridText name{}, desc{}, confirm{}, yes{}, no{}, notice{};
+};
+
+void CardGridScreenSound(const CardGridScreen* s, u16 song);
+// A or B close the notice (background 2 off, `closeSong`): true then.
+bool CardGridScreenCloseNotice(const CardGridScreen* s, const CardGridKeys& k, u16 closeSong);
+// Frame `frame` of the screen's table, drawn with the sheet; nothing without it.
+void CardGridScreenDrawFrame(const CardGridScreen* s, s16 x, s16 y, u32 frame, u16 flags, u16 priority);
+// Texts take the selected card's category palette, else the sheet's.
+void CardGridScreenDrawText(const CardGridScreen* s, const CardGridText& t, s16 x, s16 y, u16 priority);
+void CardGridScreenDrawCentred(const CardGridScreen* s, const CardGridText& t, s16 cx, s16 y);
+// Releases the cells' sprites; `ReleaseCard` the selected card, its back and
+// the text palette.
+void CardGridScreenReleaseCells(CardGridScreen* s);
+void CardGridScreenReleaseCard(CardGridScreen* s);
+// Loads the sheet and its palette and the six texts (the confirm question
+// and the notice given, yes and no the common ones).
+void CardGridScreenOpen(CardGridScreen* s, AssetId sheetTiles, u32 sheetBytes, AssetId sheetPalette, u8 shortTextSlots,
+                        const u8* confirm, const u8* notice);
+// Releases all that Open and the loads took.
+void CardGridScreenClose(CardGridScreen* s);

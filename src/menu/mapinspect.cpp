@@ -38,13 +38,10 @@
 #define MAP_BYTES 2048
 #define CONFIRM_TILE_BYTES 320
 #define SHEET_BYTES 4096
-#define NAME_SLOTS 36
-#define DESC_SLOTS 90
 #define SHORT_TEXT_SLOTS 24
 #define TOTAL_OFFSET 928
 #define TOTAL_MAX_OFFSET 992
 #define CATEGORY_OFFSET 672
-#define GRID_CELLS (CARD_GRID_ROWS * CARD_GRID_COLS)
 #define SONG_TAB 101
 #define SONG_OPEN 102
 #define SONG_ASK 103
@@ -142,34 +139,19 @@ void MapInspectRemoveEntry(MapInspectInventory* inv, s32 index) {
 static MapInspectState sMapInspectState;
 static MapInspectMenuState sMapInspectMenuState;
 static s16 sMapInspectSteps;
-static CardGrid sMapInspectGrid;
+static CardGridScreen sMapInspect = {"mapinspect", ASSET_MAP_INSPECT_FRAMES};
 static MapInspectInventory sMapInspectInventory;
-static s16 sMapInspectConfirmCursor;
-static u8 sMapInspectReturnToMenu;
-static u8 sMapInspectLeft;
 static s32 sMapInspectBarX, sMapInspectBarY[2];
-static s32 sMapInspectCursorX, sMapInspectCursorY;
-static u8 sMapInspectHighlightAnim;
 static GbaPtr<MapCardInventoryEntry> sMapInspectEntries;
-static GbaPtr<ObjTiles> sMapInspectSheet;
-static GbaPtr<ObjPalette> sMapInspectPalette, sMapInspectTextPalette;
-static GbaPtr<ObjTiles> sMapInspectGridTiles[GRID_CELLS] = {};
-static GbaPtr<ObjPalette> sMapInspectGridPalettes[GRID_CELLS] = {};
-static GbaPtr<const u16> sMapInspectGridSprites[GRID_CELLS] = {};
-static u8 sMapInspectGridPremium[GRID_CELLS];
-static GbaPtr<ObjTiles> sMapInspectCardTiles, sMapInspectBackTiles;
-static GbaPtr<ObjPalette> sMapInspectCardPalette, sMapInspectBackPalette;
-static GbaPtr<const u16> sMapInspectCardSprite, sMapInspectBackSprite;
+static u8 sMapInspectGridPremium[CARD_GRID_CELLS];
 static u8 sMapInspectCardPremium, sMapInspectCardShown;
 using Text = CardGridText;
-static Text sMapInspectNameText, sMapInspectDescText, sMapInspectConfirmText, sMapInspectYesText, sMapInspectNoText,
-    sMapInspectNoticeText;
 
 MapInspectState GetMapInspectState() { return sMapInspectState; }
 MapInspectMenuState GetMapInspectMenuState() { return sMapInspectMenuState; }
-const CardGrid* GetMapInspectGrid() { return &sMapInspectGrid; }
+const CardGrid* GetMapInspectGrid() { return &sMapInspect.grid; }
 const MapInspectInventory* GetMapInspectInventory() { return &sMapInspectInventory; }
-s16 GetMapInspectConfirmCursor() { return sMapInspectConfirmCursor; }
+s16 GetMapInspectConfirmCursor() { return sMapInspect.confirmCursor; }
 
 static const char* const kStateNames[] = {"barsin", "titlein", "menu", "titleout", "barsout", "exit"};
 static const char* const kMenuNames[] = {"grid", "tab", "value", "confirm", "notice"};
@@ -184,18 +166,15 @@ static void SetMenu(MapInspectMenuState s) {
     MenuTrace("mapinspect menu %s", kMenuNames[s]);
 }
 
-static void Sound(u16 song) {
-    m4aSongNumStart(song);
-    MenuTrace("mapinspect sound %u", song);
-}
+static void Sound(u16 song) { CardGridScreenSound(&sMapInspect, song); }
 
-static s32 TabCount() { return CardGridTabCount(&sMapInspectGrid, sMapInspectGrid.tab); }
+static s32 TabCount() { return CardGridTabCount(&sMapInspect.grid, sMapInspect.grid.tab); }
 
-s32 GetMapInspectScrollMarkerY() { return CardGridScrollMarkerY(TabCount(), sMapInspectGrid.scroll); }
+s32 GetMapInspectScrollMarkerY() { return CardGridScrollMarkerY(TabCount(), sMapInspect.grid.scroll); }
 
 static MapCardInventoryEntry* Selected() {
     if (!sMapInspectEntries) return nullptr;
-    const s32 i = CardGridSelectedIndex(&sMapInspectGrid);
+    const s32 i = CardGridSelectedIndex(&sMapInspect.grid);
     return i >= 0 && i < MAP_INSPECT_ENTRIES ? &sMapInspectEntries[i] : nullptr;
 }
 
@@ -211,11 +190,8 @@ static u32 Category() {
 
 // ---- Art ----
 
-static const u16* Frame(u32 index) { return MenuFrame(ASSET_MAP_INSPECT_FRAMES, index); }
-
 static void DrawFrame(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
-    const u16* f = Frame(frame);
-    if (f && sMapInspectSheet) DrawSpriteSharedTiles(x, y, f, sMapInspectSheet, sMapInspectPalette, nullptr, flags, priority);
+    CardGridScreenDrawFrame(&sMapInspect, x, y, frame, flags, priority);
 }
 
 static const void* Rom(u32 addr, u32 size) { return IsRomAddress(addr, size) ? GBA_PTR(const void, addr) : nullptr; }
@@ -223,22 +199,7 @@ static const void* Rom(u32 addr, u32 size) { return IsRomAddress(addr, size) ? G
 // The first frame of a frame table.
 static const u16* FirstFrame(u32 table) { return static_cast<const u16*>(MenuRom(MenuRomWord(table, 0))); }
 
-template <class T>
-static void Release(GbaPtr<T>& p);
-template <>
-void Release(GbaPtr<ObjTiles>& p) {
-    if (p) ReleaseObjTiles(p);
-    p = nullptr;
-}
-template <>
-void Release(GbaPtr<ObjPalette>& p) {
-    if (p) ReleaseObjPalette(p);
-    p = nullptr;
-}
-
 static void LoadText(Text* t, const u8* text) { CardGridTextLoad(t, text); }
-static void AllocText(Text* t, u8 size) { CardGridTextAlloc(t, size, "mapinspect"); }
-static void FreeText(Text* t) { CardGridTextFree(t); }
 
 // ---- Drawing in the backgrounds ----
 
@@ -312,72 +273,63 @@ static void MapInspectDrawTab(s32 tab) {
 
 static void LoadBg0Map(AssetId map) {
     if (const void* m = MenuAsset(map)) LoadBgMap(0, m, MAP_BYTES);
-    MapInspectDrawTab(sMapInspectGrid.tab);
+    MapInspectDrawTab(sMapInspect.grid.tab);
 }
 
 // ---- Sprites of the cards ----
 
 static void MapInspectLoadGrid() {
-    for (s32 i = 0; i < GRID_CELLS; i++) {
-        Release(sMapInspectGridTiles[i]);
-        Release(sMapInspectGridPalettes[i]);
-        sMapInspectGridSprites[i] = nullptr;
-        sMapInspectGridPremium[i] = 0;
-    }
-    const s32 start = CardGridTabStart(&sMapInspectGrid, sMapInspectGrid.tab), count = TabCount();
-    for (s32 i = 0; i < GRID_CELLS && sMapInspectEntries; i++) {
-        const s32 cell = sMapInspectGrid.scroll * CARD_GRID_COLS + i;
+    CardGridScreenReleaseCells(&sMapInspect);
+    memset(sMapInspectGridPremium, 0, sizeof sMapInspectGridPremium);
+    const s32 start = CardGridTabStart(&sMapInspect.grid, sMapInspect.grid.tab), count = TabCount();
+    for (s32 i = 0; i < CARD_GRID_CELLS && sMapInspectEntries; i++) {
+        const s32 cell = sMapInspect.grid.scroll * CARD_GRID_COLS + i;
         if (cell >= count || start + cell >= MAP_INSPECT_ENTRIES) break;
         const MapCardInventoryEntry& e = sMapInspectEntries[start + cell];
         if (e.cardType == MAP_INSPECT_EMPTY_TYPE || e.cardIndex >= MAP_CARD_DEF_COUNT) continue;
         const MapCardDef& def = gMapCardDefs[e.cardIndex];
-        if (const void* t = Rom(def.tiles, def.tilesSize)) sMapInspectGridTiles[i] = LoadObjTiles(t, def.tilesSize);
-        if (const void* p = Rom(def.palette, 32)) sMapInspectGridPalettes[i] = LoadObjPalette(p, 32);
-        sMapInspectGridSprites[i] = FirstFrame(def.sprites);
+        if (const void* t = Rom(def.tiles, def.tilesSize)) sMapInspect.cellTiles[i] = LoadObjTiles(t, def.tilesSize);
+        if (const void* p = Rom(def.palette, 32)) sMapInspect.cellPalettes[i] = LoadObjPalette(p, 32);
+        sMapInspect.cellSprites[i] = FirstFrame(def.sprites);
         sMapInspectGridPremium[i] = e.category == MAP_INSPECT_GOLD_CATEGORY;
     }
 }
 
 static void MapInspectLoadSelectedCard() {
-    Release(sMapInspectCardTiles);
-    Release(sMapInspectBackTiles);
-    Release(sMapInspectCardPalette);
-    Release(sMapInspectBackPalette);
-    Release(sMapInspectTextPalette);
-    sMapInspectCardSprite = sMapInspectBackSprite = nullptr;
+    CardGridScreenReleaseCard(&sMapInspect);
     sMapInspectCardPremium = sMapInspectCardShown = 0;
     const MapCardInventoryEntry* e = Selected();
     if (!e || e->cardType == MAP_INSPECT_EMPTY_TYPE || TabCount() == 0 || e->cardIndex >= MAP_CARD_DEF_COUNT) {
-        LoadText(&sMapInspectNameText, nullptr);
-        LoadText(&sMapInspectDescText, nullptr);
+        LoadText(&sMapInspect.name, nullptr);
+        LoadText(&sMapInspect.desc, nullptr);
         return;
     }
     const MapCardDef& def = gMapCardDefs[e->cardIndex];
     const MapCardBackDef& back = gMapCardBackDefs[sMapCardCategoryTypes[e->category & 3] % MAP_CARD_BACK_COUNT];
-    if (const void* t = Rom(def.tiles, def.tilesSize)) sMapInspectCardTiles = LoadObjTiles(t, def.tilesSize);
-    if (const void* p = Rom(def.palette, 32)) sMapInspectCardPalette = LoadObjPalette(p, 32);
-    sMapInspectCardSprite = FirstFrame(def.sprites);
-    if (const void* t = Rom(back.tiles, back.tilesSize)) sMapInspectBackTiles = LoadObjTiles(t, back.tilesSize);
-    if (const void* p = Rom(back.palette, 32)) sMapInspectBackPalette = LoadObjPalette(p, 32);
-    sMapInspectBackSprite = FirstFrame(back.sprites);
+    if (const void* t = Rom(def.tiles, def.tilesSize)) sMapInspect.cardTiles = LoadObjTiles(t, def.tilesSize);
+    if (const void* p = Rom(def.palette, 32)) sMapInspect.cardPalette = LoadObjPalette(p, 32);
+    sMapInspect.cardSprite = FirstFrame(def.sprites);
+    if (const void* t = Rom(back.tiles, back.tilesSize)) sMapInspect.backTiles = LoadObjTiles(t, back.tilesSize);
+    if (const void* p = Rom(back.palette, 32)) sMapInspect.backPalette = LoadObjPalette(p, 32);
+    sMapInspect.backSprite = FirstFrame(back.sprites);
     if (const u8* p = static_cast<const u8*>(MenuAsset(ASSET_MAP_INSPECT_CATEGORY_PALETTES)))
-        sMapInspectTextPalette = LoadObjPalette(p + 32 * (e->category & 3), 32);
+        sMapInspect.textPalette = LoadObjPalette(p + 32 * (e->category & 3), 32);
     sMapInspectCardPremium = e->category == MAP_INSPECT_GOLD_CATEGORY;
     sMapInspectCardShown = 1;
-    LoadText(&sMapInspectNameText, reinterpret_cast<const u8*>(GetRoomName(e->cardType)));
+    LoadText(&sMapInspect.name, reinterpret_cast<const u8*>(GetRoomName(e->cardType)));
     const u32 lang = MenuRomWord(AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), MenuLanguage());
     const u32 desc = e->cardType < MAP_CARD_KIND_COUNT ? MenuRomWord(lang, e->cardType) : 0;
-    LoadText(&sMapInspectDescText, static_cast<const u8*>(Rom(desc, 1)));
+    LoadText(&sMapInspect.desc, static_cast<const u8*>(Rom(desc, 1)));
     MenuTrace("mapinspect card %u kind %u", unsigned(e->cardIndex), unsigned(e->cardType));
 }
 
 // The cell or value moved: the counts, the card and a sound follow.
 static void SelectionChanged(bool scrolled) {
-    CardGridSelectFirstValue(&sMapInspectGrid, SelectedCounts());
+    CardGridSelectFirstValue(&sMapInspect.grid, SelectedCounts());
     MapInspectDrawValueCounts();
     if (scrolled) MapInspectLoadGrid();
     MapInspectLoadSelectedCard();
-    MenuTrace("mapinspect cursor entry %d", int(CardGridSelectedIndex(&sMapInspectGrid)));
+    MenuTrace("mapinspect cursor entry %d", int(CardGridSelectedIndex(&sMapInspect.grid)));
     Sound(SONG_MOVE);
 }
 
@@ -386,7 +338,7 @@ static void SelectionChanged(bool scrolled) {
 static void Leave(u8 returnToMenu) {
     LoadBg0Map(ASSET_MAP_INSPECT_BG_MAP);
     Sound(SONG_CLOSE);
-    sMapInspectReturnToMenu = returnToMenu;
+    sMapInspect.backToMenu = returnToMenu;
     if (returnToMenu) {
         sMapInspectSteps = STEPS;
         SetState(MAP_INSPECT_STATE_TITLE_OUT);
@@ -397,12 +349,12 @@ static void Leave(u8 returnToMenu) {
 }
 
 static void EnterGrid() {
-    CardGridHome(&sMapInspectGrid);
-    CardGridSelectFirstValue(&sMapInspectGrid, SelectedCounts());
+    CardGridHome(&sMapInspect.grid);
+    CardGridSelectFirstValue(&sMapInspect.grid, SelectedCounts());
     SetMenu(MAP_INSPECT_MENU_STATE_GRID);
     MapInspectDrawValueCounts();
     MapInspectLoadSelectedCard();
-    sMapInspectHighlightAnim = 0;
+    sMapInspect.highlightAnim = 0;
     Sound(SONG_MOVE);
 }
 
@@ -413,8 +365,8 @@ static void MapInspectHandleGridInput(const CardGridKeys& k) {
             Sound(SONG_REFUSED);
             return;
         }
-        CardGridSelectFirstValue(&sMapInspectGrid, SelectedCounts());
-        sMapInspectHighlightAnim = 1;
+        CardGridSelectFirstValue(&sMapInspect.grid, SelectedCounts());
+        sMapInspect.highlightAnim = 1;
         SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
         Sound(SONG_OPEN);
         return;
@@ -422,13 +374,13 @@ static void MapInspectHandleGridInput(const CardGridKeys& k) {
     if (k.trg & B_BUTTON) return Leave(1);
     if (k.trg & START_BUTTON) return Leave(0);
     if (k.trg & SELECT_BUTTON) {
-        CardGridHome(&sMapInspectGrid);
+        CardGridHome(&sMapInspect.grid);
         Sound(SONG_MOVE);
         SetMenu(MAP_INSPECT_MENU_STATE_TAB);
         MapInspectDrawValueCounts();
         return;
     }
-    const u8 r = CardGridHandleDirection(&sMapInspectGrid, k.rep);
+    const u8 r = CardGridHandleDirection(&sMapInspect.grid, k.rep);
     if (r & CARD_GRID_TO_TAB) {
         Sound(SONG_MOVE);
         SetMenu(MAP_INSPECT_MENU_STATE_TAB);
@@ -446,10 +398,10 @@ static void MapInspectHandleTabInput(const CardGridKeys& k) {
         Sound(SONG_REFUSED);
         return;
     }
-    if (CardGridStepTab(&sMapInspectGrid, sMapCardCategoryDefs, k.rep)) {
-        MapInspectDrawTab(sMapInspectGrid.tab);
+    if (CardGridStepTab(&sMapInspect.grid, sMapCardCategoryDefs, k.rep)) {
+        MapInspectDrawTab(sMapInspect.grid.tab);
         MapInspectLoadGrid();
-        MenuTrace("mapinspect tab %d entries %d", int(sMapInspectGrid.tab), int(TabCount()));
+        MenuTrace("mapinspect tab %d entries %d", int(sMapInspect.grid.tab), int(TabCount()));
         Sound(SONG_TAB);
     }
 }
@@ -458,9 +410,9 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
     if (k.trg & A_BUTTON) {
         EnableBg(2);
         if (MapInspectCanDelete(&sMapInspectInventory)) {
-            sMapInspectConfirmCursor = 1;
-            sMapInspectCursorX = FIXED(116);
-            sMapInspectCursorY = FIXED(80);
+            sMapInspect.confirmCursor = 1;
+            sMapInspect.cursorX = FIXED(116);
+            sMapInspect.cursorY = FIXED(80);
             Sound(SONG_ASK);
             SetMenu(MAP_INSPECT_MENU_STATE_CONFIRM);
         } else {
@@ -471,44 +423,44 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
     }
     if (k.trg & B_BUTTON) {
         Sound(SONG_CLOSE);
-        sMapInspectHighlightAnim = 0;
+        sMapInspect.highlightAnim = 0;
         SetMenu(MAP_INSPECT_MENU_STATE_GRID);
         return;
     }
     if (k.trg & START_BUTTON) return Leave(0);
-    if (CardGridHandleValueDirection(&sMapInspectGrid, SelectedCounts(), k.rep)) {
-        MenuTrace("mapinspect value %d", int(CardGridSelectedValue(&sMapInspectGrid)));
+    if (CardGridHandleValueDirection(&sMapInspect.grid, SelectedCounts(), k.rep)) {
+        MenuTrace("mapinspect value %d", int(CardGridSelectedValue(&sMapInspect.grid)));
         Sound(SONG_TAB);
     }
 }
 
 static void CursorOnValue() {
-    sMapInspectCursorX = FIXED(sMapInspectGrid.valueCol * 48 + 146);
-    sMapInspectCursorY = FIXED(sMapInspectGrid.valueRow * 8 + 16);
+    sMapInspect.cursorX = FIXED(sMapInspect.grid.valueCol * 48 + 146);
+    sMapInspect.cursorY = FIXED(sMapInspect.grid.valueRow * 8 + 16);
     DisableBg(2);
 }
 
 static void ThrowAway() {
-    const s32 index = CardGridSelectedIndex(&sMapInspectGrid);
+    const s32 index = CardGridSelectedIndex(&sMapInspect.grid);
     if (index < 0 || index >= MAP_INSPECT_ENTRIES) return;
-    MapInspectDeleteCard(&sMapInspectInventory, index, CardGridSelectedValue(&sMapInspectGrid));
+    MapInspectDeleteCard(&sMapInspectInventory, index, CardGridSelectedValue(&sMapInspect.grid));
     Sound(SONG_THROWN);
     MapInspectDrawCardTotal();
     MapInspectDrawCategoryCounts();
     if (MapCardEntryIsEmpty(&sMapInspectEntries[index])) {
         MapInspectRemoveEntry(&sMapInspectInventory, index);
-        CardGridStepBack(&sMapInspectGrid);
+        CardGridStepBack(&sMapInspect.grid);
         MapInspectLoadGrid();
         MapInspectLoadSelectedCard();
         if (TabCount() == 0) {
             SetMenu(MAP_INSPECT_MENU_STATE_TAB);
         } else {
-            sMapInspectHighlightAnim = 0;
+            sMapInspect.highlightAnim = 0;
             SetMenu(MAP_INSPECT_MENU_STATE_GRID);
         }
     } else {
-        CardGridSelectNextValue(&sMapInspectGrid, SelectedCounts());
-        sMapInspectHighlightAnim = 1;
+        CardGridSelectNextValue(&sMapInspect.grid, SelectedCounts());
+        sMapInspect.highlightAnim = 1;
         SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
     }
     MapInspectDrawValueCounts();
@@ -518,41 +470,35 @@ static void MapInspectHandleConfirmInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
     if (k.trg & (A_BUTTON | B_BUTTON)) {
         CursorOnValue();
-        if ((k.trg & A_BUTTON) && sMapInspectConfirmCursor == 0) return ThrowAway();
+        if ((k.trg & A_BUTTON) && sMapInspect.confirmCursor == 0) return ThrowAway();
         Sound(SONG_CLOSE);
-        sMapInspectHighlightAnim = 1;
+        sMapInspect.highlightAnim = 1;
         SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
         return;
     }
-    if (CardGridConfirmStep(&sMapInspectConfirmCursor, k.rep)) Sound(SONG_TAB);
+    if (CardGridConfirmStep(&sMapInspect.confirmCursor, k.rep)) Sound(SONG_TAB);
 }
 
 static void MapInspectHandleNoticeInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
-    if (k.trg & (A_BUTTON | B_BUTTON)) {
-        DisableBg(2);
-        Sound(SONG_CLOSE);
-        SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
-    }
+    if (CardGridScreenCloseNotice(&sMapInspect, k, SONG_CLOSE)) SetMenu(MAP_INSPECT_MENU_STATE_VALUE);
 }
 
 // ---- Frame drawing ----
 
-static ObjPalette* TextPalette() { return sMapInspectTextPalette ? sMapInspectTextPalette.get() : sMapInspectPalette.get(); }
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridScreenDrawText(&sMapInspect, t, x, y, priority); }
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridTextDraw(t, x, y, TextPalette(), priority); }
-
-static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridTextDrawCentred(t, cx, y, TextPalette()); }
+static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridScreenDrawCentred(&sMapInspect, t, cx, y); }
 
 static void MapInspectDraw() {
-    const CardGrid& g = sMapInspectGrid;
+    const CardGrid& g = sMapInspect.grid;
     if (sMapInspectState != MAP_INSPECT_STATE_MENU) {
         DrawFrame(s16(sMapInspectBarX >> 8), 0, FRAME_TITLE + MenuLanguage(), 0xC00, 3000);
         DrawFrame(128, s16(sMapInspectBarY[0] >> 8), FRAME_TOP_BAR, 0, 3001);
         DrawFrame(128, s16(sMapInspectBarY[1] >> 8), FRAME_BOTTOM_BAR, 0, 3001);
     }
     DrawFrame(72, s16(GetMapInspectScrollMarkerY()), FRAME_SCROLL_MARKER, 0x800, 2200);
-    s32 tx = sMapInspectCursorX, ty = sMapInspectCursorY;
+    s32 tx = sMapInspect.cursorX, ty = sMapInspect.cursorY;
     u16 flags = 0, priority = 2000;
     switch (sMapInspectMenuState) {
         case MAP_INSPECT_MENU_STATE_GRID:
@@ -568,35 +514,35 @@ static void MapInspectDraw() {
             DrawFrame(s16(g.valueCol * 48 + 133), s16(g.valueRow * 8 + 35), FRAME_HIGHLIGHT, 0, 2010);
             break;
         case MAP_INSPECT_MENU_STATE_CONFIRM:
-            tx = FIXED(52 + 64 * sMapInspectConfirmCursor), ty = FIXED(80), priority = 0;
-            DrawCentred(sMapInspectConfirmText, 120, 64);
-            DrawText(sMapInspectYesText, 80, 84, 0);
-            DrawText(sMapInspectNoText, 144, 84, 0);
+            tx = FIXED(52 + 64 * sMapInspect.confirmCursor), ty = FIXED(80), priority = 0;
+            DrawCentred(sMapInspect.confirm, 120, 64);
+            DrawText(sMapInspect.yes, 80, 84, 0);
+            DrawText(sMapInspect.no, 144, 84, 0);
             break;
     }
-    if (sMapInspectMenuState == MAP_INSPECT_MENU_STATE_NOTICE) DrawCentred(sMapInspectNoticeText, 120, 68);
+    if (sMapInspectMenuState == MAP_INSPECT_MENU_STATE_NOTICE) DrawCentred(sMapInspect.notice, 120, 68);
     if (sMapInspectState == MAP_INSPECT_STATE_MENU) {
-        ApproachValueHalf(&sMapInspectCursorX, tx);
-        ApproachValueHalf(&sMapInspectCursorY, ty);
-        DrawFrame(s16(sMapInspectCursorX >> 8), s16(sMapInspectCursorY >> 8), FRAME_CURSOR, flags, priority);
+        ApproachValueHalf(&sMapInspect.cursorX, tx);
+        ApproachValueHalf(&sMapInspect.cursorY, ty);
+        DrawFrame(s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), FRAME_CURSOR, flags, priority);
     }
     static constexpr s16 kCellX[CARD_GRID_COLS] = {13, 36, 59};
-    for (s32 i = 0; i < GRID_CELLS; i++) {
-        if (!sMapInspectGridSprites[i] || !sMapInspectGridTiles[i]) continue;
+    for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
+        if (!sMapInspect.cellSprites[i] || !sMapInspect.cellTiles[i]) continue;
         const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
-        DrawSprite(x, y, sMapInspectGridSprites[i], sMapInspectGridTiles[i], sMapInspectGridPalettes[i], nullptr, 0x800, 2110);
+        DrawSprite(x, y, sMapInspect.cellSprites[i], sMapInspect.cellTiles[i], sMapInspect.cellPalettes[i], nullptr, 0x800, 2110);
         if (sMapInspectGridPremium[i]) DrawFrame(x, y, FRAME_GOLD, 0x800, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_TAB && sMapInspectCardShown) {
-        if (sMapInspectCardSprite && sMapInspectCardTiles)
-            DrawSprite(112, 56, sMapInspectCardSprite, sMapInspectCardTiles, sMapInspectCardPalette, nullptr, 0, 2120);
-        if (sMapInspectBackSprite && sMapInspectBackTiles)
-            DrawSprite(112, 56, sMapInspectBackSprite, sMapInspectBackTiles, sMapInspectBackPalette, nullptr, 0, 2110);
+        if (sMapInspect.cardSprite && sMapInspect.cardTiles)
+            DrawSprite(112, 56, sMapInspect.cardSprite, sMapInspect.cardTiles, sMapInspect.cardPalette, nullptr, 0, 2120);
+        if (sMapInspect.backSprite && sMapInspect.backTiles)
+            DrawSprite(112, 56, sMapInspect.backSprite, sMapInspect.backTiles, sMapInspect.backPalette, nullptr, 0, 2110);
         if (sMapInspectCardPremium) DrawFrame(112, 56, FRAME_GOLD, 0, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_CONFIRM && sMapInspectMenuState != MAP_INSPECT_MENU_STATE_NOTICE)
-        DrawText(sMapInspectNameText, 96, 92, 2000);
-    DrawText(sMapInspectDescText, 95, 107, 2000);
+        DrawText(sMapInspect.name, 96, 92, 2000);
+    DrawText(sMapInspect.desc, 95, 107, 2000);
 }
 
 // ---- Mode ----
@@ -607,13 +553,13 @@ static void mode_mapinspect_0(s32 arg) {
     SpriteReset();
     FadeStartIn(FADE_MODE_BLACK, STEPS);
     SetBgMode0();
-    sMapInspectGrid = CardGrid{};
-    sMapInspectGrid.tab = CARD_GRID_TAB_ALL;
-    sMapInspectGrid.categoryStart = sMapInspectInventory.categoryStart;
-    sMapInspectGrid.categoryEntryCount = sMapInspectInventory.categoryEntryCount;
+    sMapInspect.grid = CardGrid{};
+    sMapInspect.grid.tab = CARD_GRID_TAB_ALL;
+    sMapInspect.grid.categoryStart = sMapInspectInventory.categoryStart;
+    sMapInspect.grid.categoryEntryCount = sMapInspectInventory.categoryEntryCount;
     sMapInspectInventory = MapInspectInventory{};
-    sMapInspectLeft = 0;
-    sMapInspectReturnToMenu = 1;
+    sMapInspect.left = 0;
+    sMapInspect.backToMenu = 1;
     if (!sMapInspectEntries) {
         PortLog("mapinspect: no memory for the list; back to the field");
         SetState(MAP_INSPECT_STATE_EXIT);
@@ -637,25 +583,16 @@ static void mode_mapinspect_0(s32 arg) {
     sMapInspectBarX = FIXED(-128);
     SetState(MAP_INSPECT_STATE_BARS_IN);
     sMapInspectMenuState = sMapInspectInventory.cardTotal > 0 ? MAP_INSPECT_MENU_STATE_GRID : MAP_INSPECT_MENU_STATE_TAB;
-    sMapInspectHighlightAnim = 0;
-    sMapInspectConfirmCursor = 1;
-    CardGridSelectFirstValue(&sMapInspectGrid, SelectedCounts());
+    sMapInspect.highlightAnim = 0;
+    sMapInspect.confirmCursor = 1;
+    CardGridSelectFirstValue(&sMapInspect.grid, SelectedCounts());
     LoadBg0Map(ASSET_MAP_INSPECT_BG_MAP);
     MapInspectDrawCardTotal();
     MapInspectDrawCategoryCounts();
     MapInspectDrawValueCounts();
-    if (const void* t = MenuAsset(ASSET_MAP_INSPECT_SPRITE_TILES)) sMapInspectSheet = LoadObjTiles(t, SHEET_BYTES);
-    if (const void* p = MenuAsset(ASSET_MAP_INSPECT_SPRITE_PALETTE)) sMapInspectPalette = LoadObjPalette(p, 32);
-    AllocText(&sMapInspectNameText, NAME_SLOTS);
-    AllocText(&sMapInspectDescText, DESC_SLOTS);
-    AllocText(&sMapInspectConfirmText, SHORT_TEXT_SLOTS);
-    AllocText(&sMapInspectYesText, SHORT_TEXT_SLOTS);
-    AllocText(&sMapInspectNoText, SHORT_TEXT_SLOTS);
-    AllocText(&sMapInspectNoticeText, SHORT_TEXT_SLOTS * 2);
-    LoadText(&sMapInspectConfirmText, GetLocalizedString(&gDeleteCardConfirmTextByLanguage));
-    LoadText(&sMapInspectYesText, GetLocalizedString(&gYesChoiceTextByLanguage));
-    LoadText(&sMapInspectNoText, GetLocalizedString(&gNoChoiceTextByLanguage));
-    LoadText(&sMapInspectNoticeText, GetLocalizedString(&gDeckErrorLastAttackCardTextByLanguage));
+    CardGridScreenOpen(&sMapInspect, ASSET_MAP_INSPECT_SPRITE_TILES, SHEET_BYTES, ASSET_MAP_INSPECT_SPRITE_PALETTE,
+                       SHORT_TEXT_SLOTS, GetLocalizedString(&gDeleteCardConfirmTextByLanguage),
+                       GetLocalizedString(&gDeckErrorLastAttackCardTextByLanguage));
     MapInspectLoadGrid();
     MapInspectLoadSelectedCard();
     EnableBg(0);
@@ -718,31 +655,17 @@ static void mode_mapinspect_1() {
             }
             break;
         case MAP_INSPECT_STATE_EXIT:
-            if (FadeIsActive() || sMapInspectLeft) break;
-            sMapInspectLeft = 1;
-            MenuTrace("mapinspect ReturnToMap %u", sMapInspectReturnToMenu);
-            ReturnToMap(sMapInspectReturnToMenu);
+            if (FadeIsActive() || sMapInspect.left) break;
+            sMapInspect.left = 1;
+            MenuTrace("mapinspect ReturnToMap %u", sMapInspect.backToMenu);
+            ReturnToMap(sMapInspect.backToMenu);
             break;
     }
     MapInspectDraw();
 }
 
 static void mode_mapinspect_2() {
-    for (s32 i = 0; i < GRID_CELLS; i++) {
-        Release(sMapInspectGridTiles[i]);
-        Release(sMapInspectGridPalettes[i]);
-        sMapInspectGridSprites[i] = nullptr;
-    }
-    Release(sMapInspectCardTiles);
-    Release(sMapInspectBackTiles);
-    Release(sMapInspectCardPalette);
-    Release(sMapInspectBackPalette);
-    Release(sMapInspectTextPalette);
-    Release(sMapInspectSheet);
-    Release(sMapInspectPalette);
-    for (Text* t : {&sMapInspectNameText, &sMapInspectDescText, &sMapInspectConfirmText, &sMapInspectYesText,
-                    &sMapInspectNoText, &sMapInspectNoticeText})
-        FreeText(t);
+    CardGridScreenClose(&sMapInspect);
     if (sMapInspectEntries) EwramFree(sMapInspectEntries);
     sMapInspectEntries = nullptr;
     sMapInspectInventory.entries = nullptr;

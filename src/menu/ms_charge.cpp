@@ -40,10 +40,7 @@ u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 #define BG_TILE_BYTES 25024
 #define MAP_BYTES 2048
 #define SHEET_BYTES 4096
-#define NAME_SLOTS 36
-#define DESC_SLOTS 90
 #define SHORT_TEXT_SLOTS 32
-#define GRID_CELLS (CARD_GRID_ROWS * CARD_GRID_COLS)
 #define GRID_TILE_BYTES 256
 #define CARD_TILE_BYTES 512
 #define VALUE_PALETTE_BANK 7
@@ -69,30 +66,17 @@ const u8* GetMsChargeNoticeText() {
 
 static MsChargeState sMsChargeState;
 static MsChargeMenuState sMsChargeMenuState;
-static CardGrid sMsChargeGrid;
+static CardGridScreen sMsCharge = {"charge", ASSET_MS_CHARGE_FRAMES};
 static MsChargeList sMsChargeList;
 static GbaPtr<MsCard> sMsCards;
 static MsChargePomkin sMsChargePomkin;
-static s16 sMsChargeConfirmCursor;
-static u8 sMsChargeBackToTop, sMsChargeLeft;
 static u8 sMsChargeBobPhase;
-static u8 sMsChargeHighlightAnim;
-static s32 sMsChargeCursorX, sMsChargeCursorY, sMsChargeConfirmCursorX;
-static GbaPtr<ObjTiles> sMsChargeSheet;
-static GbaPtr<ObjPalette> sMsChargePalette, sMsChargeTextPalette;
-static GbaPtr<ObjTiles> sMsChargeGridTiles[GRID_CELLS] = {};
-static GbaPtr<ObjPalette> sMsChargeGridPalettes[GRID_CELLS] = {};
-static GbaPtr<const u16> sMsChargeGridSprites[GRID_CELLS] = {};
-static GbaPtr<ObjTiles> sMsChargeCardTiles;
-static GbaPtr<ObjPalette> sMsChargeCardPalette;
-static GbaPtr<const u16> sMsChargeCardSprite;
+static s32 sMsChargeConfirmCursorX;
 using Text = CardGridText;
-static Text sMsChargeNameText, sMsChargeDescText, sMsChargeConfirmText, sMsChargeYesText, sMsChargeNoText,
-    sMsChargeNoticeText;
 
 MsChargeState GetMsChargeState() { return sMsChargeState; }
 MsChargeMenuState GetMsChargeMenuState() { return sMsChargeMenuState; }
-const CardGrid* GetMsChargeGrid() { return &sMsChargeGrid; }
+const CardGrid* GetMsChargeGrid() { return &sMsCharge.grid; }
 const MsChargeList* GetMsChargeList() { return &sMsChargeList; }
 const MsChargePomkin* GetMsChargePomkin() { return &sMsChargePomkin; }
 
@@ -103,16 +87,13 @@ static void SetMenu(MsChargeMenuState s) {
     MenuTrace("charge menu %s", kMenuNames[s]);
 }
 
-static void Sound(u16 song) {
-    m4aSongNumStart(song);
-    MenuTrace("charge sound %u", song);
-}
+static void Sound(u16 song) { CardGridScreenSound(&sMsCharge, song); }
 
 static void Pose(s16 pose) { MsChargeSetPomkinPose(&sMsChargePomkin, pose); }
 
-static s32 TabCount() { return CardGridTabCount(&sMsChargeGrid, sMsChargeGrid.tab); }
+static s32 TabCount() { return CardGridTabCount(&sMsCharge.grid, sMsCharge.grid.tab); }
 
-static s32 SelectedIndex() { return CardGridSelectedIndex(&sMsChargeGrid); }
+static s32 SelectedIndex() { return CardGridSelectedIndex(&sMsCharge.grid); }
 
 static MsCard* Selected() {
     const s32 i = SelectedIndex();
@@ -140,32 +121,18 @@ static bool EnemyLine() {
 
 static void SelectFirstValue() {
     Counts c = SelectedCounts();
-    CardGridSelectFirstValue(&sMsChargeGrid, c.any ? c.v : nullptr);
+    CardGridSelectFirstValue(&sMsCharge.grid, c.any ? c.v : nullptr);
 }
 
 // ---- Art ----
 
-static const u16* Frame(u32 index) { return MenuFrame(ASSET_MS_CHARGE_FRAMES, index); }
-
 static void DrawFrame(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
-    const u16* f = Frame(frame);
-    if (f && sMsChargeSheet) DrawSpriteSharedTiles(x, y, f, sMsChargeSheet, sMsChargePalette, nullptr, flags, priority);
+    CardGridScreenDrawFrame(&sMsCharge, x, y, frame, flags, priority);
 }
 
 static const void* Rom(u32 addr, u32 size) { return IsRomAddress(addr, size) ? GBA_PTR(const void, addr) : nullptr; }
 
-static void Release(GbaPtr<ObjTiles>& p) {
-    if (p) ReleaseObjTiles(p);
-    p = nullptr;
-}
-static void Release(GbaPtr<ObjPalette>& p) {
-    if (p) ReleaseObjPalette(p);
-    p = nullptr;
-}
-
 static void LoadText(Text* t, const u8* text) { CardGridTextLoad(t, text); }
-static void AllocText(Text* t, u8 size) { CardGridTextAlloc(t, size, "charge"); }
-static void FreeText(Text* t) { CardGridTextFree(t); }
 
 // ---- Numbers in BG0 ----
 
@@ -176,7 +143,7 @@ static void Digits(u32 value, u32 offset, u32 count) {
 static void MsChargeDrawPoints() {
     Digits(GetPomkinPoints(), 32, 5);
     const bool worth = sMsChargeMenuState == MS_CHARGE_MENU_STATE_VALUE || sMsChargeMenuState == MS_CHARGE_MENU_STATE_CONFIRM;
-    Digits(worth ? GetMsChargeCardPoints(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsChargeGrid)) : 0,
+    Digits(worth ? GetMsChargeCardPoints(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsCharge.grid)) : 0,
            384, 2);
 }
 
@@ -210,7 +177,7 @@ static void MsChargeDrawValueCounts() {
 }
 
 static void MsChargeDrawTab() {
-    const u32 image = u32(CARD_GRID_TAB_ALL - (sMsChargeGrid.tab % CARD_GRID_TABS));
+    const u32 image = u32(CARD_GRID_TAB_ALL - (sMsCharge.grid.tab % CARD_GRID_TABS));
     const u32 src = AssetAddr(ASSET_MS_CHARGE_TAB_MAPS) + MAP_BYTES * MenuLanguage();
     if (const void* m = Rom(src, MAP_BYTES))
         RequestTilemapRectCopy(m, GetBgScreenBase(0), u8(image % 3 * 10), u8(image / 3 * 2), 20, 2, 10, 2);
@@ -226,43 +193,36 @@ static void RedrawNumbers() {
 // ---- Card sprites ----
 
 static void MsChargeLoadGrid() {
-    for (s32 i = 0; i < GRID_CELLS; i++) {
-        Release(sMsChargeGridTiles[i]);
-        Release(sMsChargeGridPalettes[i]);
-        sMsChargeGridSprites[i] = nullptr;
-    }
-    const s32 start = CardGridTabStart(&sMsChargeGrid, sMsChargeGrid.tab), count = TabCount();
-    for (s32 i = 0; i < GRID_CELLS && sMsCards; i++) {
-        const s32 cell = sMsChargeGrid.scroll * CARD_GRID_COLS + i;
+    CardGridScreenReleaseCells(&sMsCharge);
+    const s32 start = CardGridTabStart(&sMsCharge.grid, sMsCharge.grid.tab), count = TabCount();
+    for (s32 i = 0; i < CARD_GRID_CELLS && sMsCards; i++) {
+        const s32 cell = sMsCharge.grid.scroll * CARD_GRID_COLS + i;
         if (cell >= count || start + cell >= MS_CARD_LINES) break;
         const CardDef* d = GetCardDef(sMsCards[start + cell].cardId);
         if (!d) continue;
-        if (const void* t = Rom(d->tiles2, GRID_TILE_BYTES)) sMsChargeGridTiles[i] = LoadObjTiles(t, GRID_TILE_BYTES);
-        if (const void* p = Rom(d->palette2, 32)) sMsChargeGridPalettes[i] = LoadObjPalette(p, 32);
-        sMsChargeGridSprites[i] = static_cast<const u16*>(Rom(d->gfx2, 2));
+        if (const void* t = Rom(d->tiles2, GRID_TILE_BYTES)) sMsCharge.cellTiles[i] = LoadObjTiles(t, GRID_TILE_BYTES);
+        if (const void* p = Rom(d->palette2, 32)) sMsCharge.cellPalettes[i] = LoadObjPalette(p, 32);
+        sMsCharge.cellSprites[i] = static_cast<const u16*>(Rom(d->gfx2, 2));
     }
 }
 
 static void MsChargeLoadSelectedCard() {
-    Release(sMsChargeCardTiles);
-    Release(sMsChargeCardPalette);
-    Release(sMsChargeTextPalette);
-    sMsChargeCardSprite = nullptr;
+    CardGridScreenReleaseCard(&sMsCharge);
     const MsCard* line = Selected();
     const CardDef* d = line && !MsCardIsEmpty(line) && TabCount() > 0 ? GetCardDef(line->cardId) : nullptr;
     if (!d) {
-        LoadText(&sMsChargeNameText, nullptr);
-        LoadText(&sMsChargeDescText, nullptr);
+        LoadText(&sMsCharge.name, nullptr);
+        LoadText(&sMsCharge.desc, nullptr);
         return;
     }
-    if (const void* t = Rom(d->tiles, CARD_TILE_BYTES)) sMsChargeCardTiles = LoadObjTiles(t, CARD_TILE_BYTES);
-    if (const void* p = Rom(d->palette, 32)) sMsChargeCardPalette = LoadObjPalette(p, 32);
-    sMsChargeCardSprite = static_cast<const u16*>(Rom(d->gfx, 2));
+    if (const void* t = Rom(d->tiles, CARD_TILE_BYTES)) sMsCharge.cardTiles = LoadObjTiles(t, CARD_TILE_BYTES);
+    if (const void* p = Rom(d->palette, 32)) sMsCharge.cardPalette = LoadObjPalette(p, 32);
+    sMsCharge.cardSprite = static_cast<const u16*>(Rom(d->gfx, 2));
     if (const u8* p = static_cast<const u8*>(MenuAsset(ASSET_MS_CHARGE_CATEGORY_PALETTES)))
-        sMsChargeTextPalette = LoadObjPalette(p + 32 * (line->category & 3), 32);
-    LoadText(&sMsChargeNameText, static_cast<const u8*>(Rom(d->name, 1)));
+        sMsCharge.textPalette = LoadObjPalette(p + 32 * (line->category & 3), 32);
+    LoadText(&sMsCharge.name, static_cast<const u8*>(Rom(d->name, 1)));
     const u32 lang = MenuRomWord(AssetAddr(ASSET_CARD_KIND_DESCRIPTIONS), MenuLanguage());
-    LoadText(&sMsChargeDescText, static_cast<const u8*>(Rom(lang ? MenuRomWord(lang, d->kind) : 0, 1)));
+    LoadText(&sMsCharge.desc, static_cast<const u8*>(Rom(lang ? MenuRomWord(lang, d->kind) : 0, 1)));
     MenuTrace("charge card %u kind %u premium %u", unsigned(line->cardId), unsigned(line->kind), unsigned(line->premium));
 }
 
@@ -270,7 +230,7 @@ static void MsChargeLoadSelectedCard() {
 
 static void Leave(u8 backToTop) {
     Sound(SONG_CLOSE);
-    sMsChargeBackToTop = backToTop;
+    sMsCharge.backToMenu = backToTop;
     FadeStartOut(FADE_MODE_BLACK, STEPS);
     sMsChargeState = MS_CHARGE_STATE_EXIT;
     MenuTrace("charge leave");
@@ -287,7 +247,7 @@ static void MsChargeHandleGridInput(const CardGridKeys& k) {
         if (!Selected() || MsCardIsEmpty(Selected())) return;
         SelectFirstValue();
         Sound(SONG_OPEN);
-        sMsChargeHighlightAnim = 0;
+        sMsCharge.highlightAnim = 0;
         Pose(1);
         SetMenu(MS_CHARGE_MENU_STATE_VALUE);
         MsChargeDrawPoints();
@@ -295,11 +255,11 @@ static void MsChargeHandleGridInput(const CardGridKeys& k) {
     }
     if (k.trg & (B_BUTTON | START_BUTTON)) return Leave((k.trg & B_BUTTON) ? 1 : 0);
     if (k.trg & SELECT_BUTTON) {
-        CardGridHome(&sMsChargeGrid);
+        CardGridHome(&sMsCharge.grid);
         Sound(SONG_MOVE);
         return ToTab();
     }
-    const u8 r = CardGridHandleDirection(&sMsChargeGrid, k.rep);
+    const u8 r = CardGridHandleDirection(&sMsCharge.grid, k.rep);
     if (r & CARD_GRID_TO_TAB) {
         Sound(SONG_MOVE);
         return ToTab();
@@ -316,9 +276,9 @@ static void MsChargeHandleTabInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
     if ((k.trg & B_BUTTON) || (k.rep & DPAD_DOWN)) {
         if (TabCount() > 0) {
-            CardGridHome(&sMsChargeGrid);
+            CardGridHome(&sMsCharge.grid);
             SelectFirstValue();
-            sMsChargeHighlightAnim = 2;
+            sMsCharge.highlightAnim = 2;
             Pose(0);
             SetMenu(MS_CHARGE_MENU_STATE_GRID);
             RedrawNumbers();
@@ -331,17 +291,17 @@ static void MsChargeHandleTabInput(const CardGridKeys& k) {
         }
         return;
     }
-    if (CardGridStepTab(&sMsChargeGrid, kTabs, k.rep)) {
+    if (CardGridStepTab(&sMsCharge.grid, kTabs, k.rep)) {
         MsChargeDrawTab();
         MsChargeLoadGrid();
-        MenuTrace("charge tab %d lines %d", int(sMsChargeGrid.tab), int(TabCount()));
+        MenuTrace("charge tab %d lines %d", int(sMsCharge.grid.tab), int(TabCount()));
         Sound(SONG_TAB);
     }
 }
 
 static void MsChargeHandleValueInput(const CardGridKeys& k) {
     if (k.trg & A_BUTTON) {
-        switch (GetMsChargeSaleOutcome(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsChargeGrid))) {
+        switch (GetMsChargeSaleOutcome(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsCharge.grid))) {
             case MS_CHARGE_SALE_REFUSED:
                 MenuTrace("charge refused points %u", unsigned(GetPomkinPoints()));
                 Sound(SONG_REFUSED);
@@ -349,7 +309,7 @@ static void MsChargeHandleValueInput(const CardGridKeys& k) {
             case MS_CHARGE_SALE_QUESTION:
                 EnableBg(2);
                 Sound(SONG_ASK);
-                sMsChargeConfirmCursor = 0;
+                sMsCharge.confirmCursor = 0;
                 sMsChargeConfirmCursorX = FIXED(72);
                 SetMenu(MS_CHARGE_MENU_STATE_CONFIRM);
                 return;
@@ -362,7 +322,7 @@ static void MsChargeHandleValueInput(const CardGridKeys& k) {
         return;
     }
     if (k.trg & B_BUTTON) {
-        sMsChargeHighlightAnim = 2;
+        sMsCharge.highlightAnim = 2;
         Pose(0);
         Sound(SONG_CLOSE);
         SetMenu(MS_CHARGE_MENU_STATE_GRID);
@@ -372,7 +332,7 @@ static void MsChargeHandleValueInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
     if (EnemyLine()) return;
     Counts c = SelectedCounts();
-    if (CardGridHandleValueDirection(&sMsChargeGrid, c.any ? c.v : nullptr, k.rep)) {
+    if (CardGridHandleValueDirection(&sMsCharge.grid, c.any ? c.v : nullptr, k.rep)) {
         Sound(SONG_TAB);
         MsChargeDrawPoints();
     }
@@ -390,16 +350,16 @@ static void Sell() {
     MsChargeStartSale(&sMsChargePomkin);
     const s32 index = SelectedIndex();
     if (index < 0 || index >= MS_CARD_LINES) return;
-    MsChargeSellCard(&sMsChargeList, index, CardGridSelectedValue(&sMsChargeGrid));
+    MsChargeSellCard(&sMsChargeList, index, CardGridSelectedValue(&sMsCharge.grid));
     Sound(SONG_SOLD);
     if (!LineHasCards(&sMsCards[index])) {
         MsChargeRemoveCard(&sMsChargeList, index);
         MenuTrace("charge removed line %d", int(index));
-        CardGridStepBack(&sMsChargeGrid);
+        CardGridStepBack(&sMsCharge.grid);
         MsChargeLoadGrid();
         MsChargeLoadSelectedCard();
         if (TabCount() > 0) {
-            sMsChargeHighlightAnim = 2;
+            sMsCharge.highlightAnim = 2;
             SetMenu(MS_CHARGE_MENU_STATE_GRID);
         } else {
             SetMenu(MS_CHARGE_MENU_STATE_TAB);
@@ -407,8 +367,8 @@ static void Sell() {
         Pose(0);
     } else {
         Counts c = SelectedCounts();
-        CardGridSelectNextValue(&sMsChargeGrid, c.v);
-        sMsChargeHighlightAnim = 0;
+        CardGridSelectNextValue(&sMsCharge.grid, c.v);
+        sMsCharge.highlightAnim = 0;
         Pose(1);
         SetMenu(MS_CHARGE_MENU_STATE_VALUE);
     }
@@ -416,35 +376,29 @@ static void Sell() {
 }
 
 static void MsChargeHandleConfirmInput(const CardGridKeys& k) {
-    if ((k.trg & A_BUTTON) && sMsChargeConfirmCursor == 0) return Sell();
+    if ((k.trg & A_BUTTON) && sMsCharge.confirmCursor == 0) return Sell();
     if (k.trg & (A_BUTTON | B_BUTTON)) {
         DisableBg(2);
         Sound(SONG_CLOSE);
-        sMsChargeHighlightAnim = 0;
+        sMsCharge.highlightAnim = 0;
         Pose(1);
         SetMenu(MS_CHARGE_MENU_STATE_VALUE);
         return;
     }
     if (k.trg & START_BUTTON) return Leave(0);
-    if (CardGridConfirmStep(&sMsChargeConfirmCursor, k.rep)) Sound(SONG_TAB);
+    if (CardGridConfirmStep(&sMsCharge.confirmCursor, k.rep)) Sound(SONG_TAB);
 }
 
 static void MsChargeHandleNoticeInput(const CardGridKeys& k) {
     if (k.trg & START_BUTTON) return Leave(0);
-    if (k.trg & (A_BUTTON | B_BUTTON)) {
-        DisableBg(2);
-        Sound(SONG_CLOSE);
-        SetMenu(MS_CHARGE_MENU_STATE_VALUE);
-    }
+    if (CardGridScreenCloseNotice(&sMsCharge, k, SONG_CLOSE)) SetMenu(MS_CHARGE_MENU_STATE_VALUE);
 }
 
 // ---- Frame drawing ----
 
-static ObjPalette* TextPalette() { return sMsChargeTextPalette ? sMsChargeTextPalette.get() : sMsChargePalette.get(); }
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridScreenDrawText(&sMsCharge, t, x, y, priority); }
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridTextDraw(t, x, y, TextPalette(), priority); }
-
-static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridTextDrawCentred(t, cx, y, TextPalette()); }
+static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridScreenDrawCentred(&sMsCharge, t, cx, y); }
 
 static void StepPomkin() {
     const s16 start = MsChargeStepPomkin(&sMsChargePomkin);
@@ -452,48 +406,48 @@ static void StepPomkin() {
 }
 
 static void MsChargeDraw() {
-    const CardGrid& g = sMsChargeGrid;
+    const CardGrid& g = sMsCharge.grid;
     const s16 bob = s16(gSineTable[sMsChargeBobPhase] >> 6);
     if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_TAB) DrawFrame(16, 60, FRAME_ARROW, 0, 2000);
     const bool enemy = EnemyLine();
     switch (sMsChargeMenuState) {
         case MS_CHARGE_MENU_STATE_GRID:
-            ApproachValueHalf(&sMsChargeCursorX, FIXED(g.col * 23 + 181));
-            ApproachValueHalf(&sMsChargeCursorY, FIXED(g.row * 26 + 40));
+            ApproachValueHalf(&sMsCharge.cursorX, FIXED(g.col * 23 + 181));
+            ApproachValueHalf(&sMsCharge.cursorY, FIXED(g.row * 26 + 40));
             DrawFrame(s16(g.col * 23 + 165), s16(g.row * 26 + 27), FRAME_HIGHLIGHT, 0, 2010);
             break;
         case MS_CHARGE_MENU_STATE_TAB:
-            sMsChargeCursorX = FIXED(g.tab * 14 + 172);
-            sMsChargeCursorY = FIXED(16);
+            sMsCharge.cursorX = FIXED(g.tab * 14 + 172);
+            sMsCharge.cursorY = FIXED(16);
             break;
         case MS_CHARGE_MENU_STATE_VALUE:
         case MS_CHARGE_MENU_STATE_NOTICE:
-            ApproachValueHalf(&sMsChargeCursorX, FIXED(enemy ? 64 : g.valueCol * 48 + 64));
-            ApproachValueHalf(&sMsChargeCursorY, FIXED(enemy ? 64 : g.valueRow * 8 + 64));
+            ApproachValueHalf(&sMsCharge.cursorX, FIXED(enemy ? 64 : g.valueCol * 48 + 64));
+            ApproachValueHalf(&sMsCharge.cursorY, FIXED(enemy ? 64 : g.valueRow * 8 + 64));
             DrawFrame(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67), FRAME_HIGHLIGHT, 0, 2010);
             break;
         case MS_CHARGE_MENU_STATE_CONFIRM:
-            ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsChargeConfirmCursor));
+            ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsCharge.confirmCursor));
             DrawFrame(s16(sMsChargeConfirmCursorX >> 8), 98, FRAME_YES_NO, 1, 0);
-            DrawCentred(sMsChargeConfirmText, 120, 60);
-            DrawText(sMsChargeYesText, 80, 88, 0);
-            DrawText(sMsChargeNoText, 144, 88, 0);
+            DrawCentred(sMsCharge.confirm, 120, 60);
+            DrawText(sMsCharge.yes, 80, 88, 0);
+            DrawText(sMsCharge.no, 144, 88, 0);
             break;
     }
-    if (sMsChargeMenuState == MS_CHARGE_MENU_STATE_NOTICE) DrawCentred(sMsChargeNoticeText, 120, 74);
+    if (sMsChargeMenuState == MS_CHARGE_MENU_STATE_NOTICE) DrawCentred(sMsCharge.notice, 120, 74);
     if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_CONFIRM)
-        DrawFrame(s16(sMsChargeCursorX >> 8), s16((sMsChargeCursorY >> 8) + bob), FRAME_CURSOR, 0, 2000);
+        DrawFrame(s16(sMsCharge.cursorX >> 8), s16((sMsCharge.cursorY >> 8) + bob), FRAME_CURSOR, 0, 2000);
     DrawFrame(160, s16(CardGridScrollMarkerY(TabCount(), g.scroll)), FRAME_SCROLL_BAR, 0, 2200);
     DrawFrame(24, 58, FRAME_POMKIN + u32(sMsChargePomkin.anim > 2 ? 0 : sMsChargePomkin.anim), 0x801, 2100);
     static constexpr s16 kCellX[CARD_GRID_COLS] = {181, 204, 227};
-    for (s32 i = 0; i < GRID_CELLS; i++)
-        if (sMsChargeGridSprites[i] && sMsChargeGridTiles[i])
-            DrawSprite(kCellX[i % CARD_GRID_COLS], s16(47 + 26 * (i / CARD_GRID_COLS)), sMsChargeGridSprites[i],
-                       sMsChargeGridTiles[i], sMsChargeGridPalettes[i], nullptr, 0, 2110);
-    if (sMsChargeCardSprite && sMsChargeCardTiles)
-        DrawSprite(24, 92, sMsChargeCardSprite, sMsChargeCardTiles, sMsChargeCardPalette, nullptr, 0, 2120);
-    DrawText(sMsChargeNameText, 12, 115, 2000);
-    DrawText(sMsChargeDescText, 6, 131, 2000);
+    for (s32 i = 0; i < CARD_GRID_CELLS; i++)
+        if (sMsCharge.cellSprites[i] && sMsCharge.cellTiles[i])
+            DrawSprite(kCellX[i % CARD_GRID_COLS], s16(47 + 26 * (i / CARD_GRID_COLS)), sMsCharge.cellSprites[i],
+                       sMsCharge.cellTiles[i], sMsCharge.cellPalettes[i], nullptr, 0, 2110);
+    if (sMsCharge.cardSprite && sMsCharge.cardTiles)
+        DrawSprite(24, 92, sMsCharge.cardSprite, sMsCharge.cardTiles, sMsCharge.cardPalette, nullptr, 0, 2120);
+    DrawText(sMsCharge.name, 12, 115, 2000);
+    DrawText(sMsCharge.desc, 6, 131, 2000);
 }
 
 // ---- Mode ----
@@ -509,13 +463,13 @@ static void mode_ms_charge_0(s32 arg) {
         SetBgPriority(bg, u16(3 - bg));
     }
     sMsChargeState = MS_CHARGE_STATE_FADE_IN;
-    sMsChargeLeft = 0;
-    sMsChargeBackToTop = 1;
+    sMsCharge.left = 0;
+    sMsCharge.backToMenu = 1;
     sMsChargeList = MsChargeList{};
-    sMsChargeGrid = CardGrid{};
-    sMsChargeGrid.tab = CARD_GRID_TAB_ALL;
-    sMsChargeGrid.categoryStart = sMsChargeList.categoryStart;
-    sMsChargeGrid.categoryEntryCount = sMsChargeList.categoryEntryCount;
+    sMsCharge.grid = CardGrid{};
+    sMsCharge.grid.tab = CARD_GRID_TAB_ALL;
+    sMsCharge.grid.categoryStart = sMsChargeList.categoryStart;
+    sMsCharge.grid.categoryEntryCount = sMsChargeList.categoryEntryCount;
     sMsChargePomkin = MsChargePomkin{0, -1, 0};
     sMsChargeBobPhase = 0;
     if (!sMsCards) {
@@ -529,12 +483,12 @@ static void mode_ms_charge_0(s32 arg) {
     SelectFirstValue();
     if (sMsChargeList.cardTotal > 0) {
         sMsChargeMenuState = MS_CHARGE_MENU_STATE_GRID;
-        sMsChargeCursorX = FIXED(181);
-        sMsChargeCursorY = FIXED(40);
+        sMsCharge.cursorX = FIXED(181);
+        sMsCharge.cursorY = FIXED(40);
     } else {
         sMsChargeMenuState = MS_CHARGE_MENU_STATE_TAB;
     }
-    sMsChargeHighlightAnim = 2;
+    sMsCharge.highlightAnim = 2;
     if (const void* p = MenuAsset(ASSET_MS_CHARGE_BG_PALETTE)) LoadBgPalette(0, p, BG_PALETTE_BYTES);
     if (const void* t = MenuAsset(ASSET_MS_CHARGE_BG_TILES)) LoadBgTiles(0, t, BG_TILE_BYTES);
     if (const void* m = Rom(AssetAddr(ASSET_MS_CHARGE_BG_MAPS) + MAP_BYTES * MenuLanguage(), MAP_BYTES))
@@ -542,18 +496,8 @@ static void mode_ms_charge_0(s32 arg) {
     if (const void* m = MenuAsset(ASSET_MS_CHARGE_WINDOW_MAP)) LoadBgMap(2, m, MAP_BYTES);
     MsChargeDrawTab();
     RedrawNumbers();
-    if (const void* t = MenuAsset(ASSET_MS_CHARGE_SPRITE_TILES)) sMsChargeSheet = LoadObjTiles(t, SHEET_BYTES);
-    if (const void* p = MenuAsset(ASSET_MS_CHARGE_SPRITE_PALETTE)) sMsChargePalette = LoadObjPalette(p, 32);
-    AllocText(&sMsChargeNameText, NAME_SLOTS);
-    AllocText(&sMsChargeDescText, DESC_SLOTS);
-    AllocText(&sMsChargeConfirmText, SHORT_TEXT_SLOTS);
-    AllocText(&sMsChargeYesText, SHORT_TEXT_SLOTS);
-    AllocText(&sMsChargeNoText, SHORT_TEXT_SLOTS);
-    AllocText(&sMsChargeNoticeText, SHORT_TEXT_SLOTS * 2);
-    LoadText(&sMsChargeConfirmText, GetLocalizedString(&gMsChargeConfirmTextByLanguage));
-    LoadText(&sMsChargeYesText, GetLocalizedString(&gYesChoiceTextByLanguage));
-    LoadText(&sMsChargeNoText, GetLocalizedString(&gNoChoiceTextByLanguage));
-    LoadText(&sMsChargeNoticeText, GetMsChargeNoticeText());
+    CardGridScreenOpen(&sMsCharge, ASSET_MS_CHARGE_SPRITE_TILES, SHEET_BYTES, ASSET_MS_CHARGE_SPRITE_PALETTE, SHORT_TEXT_SLOTS,
+                       GetLocalizedString(&gMsChargeConfirmTextByLanguage), GetMsChargeNoticeText());
     MsChargeLoadGrid();
     MsChargeLoadSelectedCard();
     EnableBg(0);
@@ -584,10 +528,10 @@ static void mode_ms_charge_1() {
             }
             break;
         case MS_CHARGE_STATE_EXIT:
-            if (FadeIsActive() || sMsChargeLeft) break;
-            sMsChargeLeft = 1;
-            MenuTrace("charge leave to %s points %u", sMsChargeBackToTop ? "top" : "field", unsigned(GetPomkinPoints()));
-            if (sMsChargeBackToTop)
+            if (FadeIsActive() || sMsCharge.left) break;
+            sMsCharge.left = 1;
+            MenuTrace("charge leave to %s points %u", sMsCharge.backToMenu ? "top" : "field", unsigned(GetPomkinPoints()));
+            if (sMsCharge.backToMenu)
                 ModeRequest(&gModeMsTop, 2);
             else
                 RequestMapMode();
@@ -598,20 +542,7 @@ static void mode_ms_charge_1() {
 }
 
 static void mode_ms_charge_2() {
-    for (s32 i = 0; i < GRID_CELLS; i++) {
-        Release(sMsChargeGridTiles[i]);
-        Release(sMsChargeGridPalettes[i]);
-        sMsChargeGridSprites[i] = nullptr;
-    }
-    Release(sMsChargeCardTiles);
-    Release(sMsChargeCardPalette);
-    Release(sMsChargeTextPalette);
-    Release(sMsChargeSheet);
-    Release(sMsChargePalette);
-    sMsChargeCardSprite = nullptr;
-    for (Text* t : {&sMsChargeNameText, &sMsChargeDescText, &sMsChargeConfirmText, &sMsChargeYesText, &sMsChargeNoText,
-                    &sMsChargeNoticeText})
-        FreeText(t);
+    CardGridScreenClose(&sMsCharge);
     if (sMsCards) EwramFree(sMsCards);
     sMsCards = nullptr;
     sMsChargeList.cards = nullptr;

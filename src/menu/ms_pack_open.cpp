@@ -103,11 +103,6 @@ static void ReleaseBright(GbaPtr<ObjPalette>& p) {
     p = nullptr;
 }
 
-static void ReleaseTiles(GbaPtr<ObjTiles>& t) {
-    if (t) ReleaseObjTiles(t);
-    t = nullptr;
-}
-
 static s32 Category(u16 id) {
     const CardDef* d = GetCardDef(id);
     return d ? d->category & 3 : 0;
@@ -146,7 +141,7 @@ static void HosiDraw(void* work) {
     if ((w->timer & 1) && f && w->tiles) DrawSprite(s16(w->x >> 8), s16(w->y >> 8), f, w->tiles, w->palette, nullptr, 0, 2);
 }
 
-static void HosiDestroy(void* work) { ReleaseTiles(static_cast<MsShopHosiWork*>(work)->tiles); }
+static void HosiDestroy(void* work) { ReleaseObjGfx(&static_cast<MsShopHosiWork*>(work)->tiles, nullptr); }
 
 const TaskDesc gTaskDescMsShopHosi = {"Task_MsShopHosi", HosiInit, HosiUpdate, HosiDraw, HosiDestroy,
                                       sizeof(MsShopHosiWork)};
@@ -232,15 +227,15 @@ void ReleasePomkinPackOpening() {
     for (PomkinPackCardWork& c : sPomkinPackCards) {
         ReleaseBright(c.palette);
         ReleaseBright(c.palette2);
-        ReleaseTiles(c.tiles);
-        ReleaseTiles(c.tiles2);
+        ReleaseObjGfx(&c.tiles, nullptr);
+        ReleaseObjGfx(&c.tiles2, nullptr);
     }
     ReleaseBright(sCard00Palette);
     ReleaseBright(sCursorPalette);
     ReleaseBright(sTextPalette);
-    ReleaseTiles(sValueDigitTiles);
-    ReleaseTiles(sCursorTiles);
-    ReleaseTiles(sPremiumTiles);
+    ReleaseObjGfx(&sValueDigitTiles, nullptr);
+    ReleaseObjGfx(&sCursorTiles, nullptr);
+    ReleaseObjGfx(&sPremiumTiles, nullptr);
     FreeTexts();
     if (sPomkinPackNameText) EwramFree(sPomkinPackNameText);
     if (sPomkinPackDescText) EwramFree(sPomkinPackDescText);
@@ -345,7 +340,7 @@ static void Spin(u32 j, u16 next) {
     u16 frame = animated ? AnimGetFrame(&c.anim) : 3;
     if (!c.timer || (frame != 3 && frame != 8)) return;
     ReleaseBright(c.palette2);
-    ReleaseTiles(c.tiles2);
+    ReleaseObjGfx(&c.tiles2, nullptr);
     c.palette2 = nullptr;
     const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
     if (backs) {

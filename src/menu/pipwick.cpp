@@ -563,21 +563,12 @@ static void LoadSprites(PipwickWork* w) {
     }
 }
 
-static void ReleaseTiles(GbaPtr<ObjTiles>& t) {
-    if (t) ReleaseObjTiles(t);
-    t = nullptr;
-}
-
-static void ReleasePalette(GbaPtr<ObjPalette>& p) {
-    if (p) ReleaseObjPalette(p);
-    p = nullptr;
-}
 
 void PipwickReleaseDetailPictures(PipwickWork* w) {
-    ReleaseTiles(w->tiles7);
-    ReleasePalette(w->palette8);
-    ReleaseTiles(w->tiles8);
-    ReleasePalette(w->palette9);
+    ReleaseObjGfx(&w->tiles7, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette8);
+    ReleaseObjGfx(&w->tiles8, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette9);
 }
 
 static void mode_pipwick_0(s32 arg) {
@@ -638,14 +629,14 @@ static void mode_pipwick_2() {
     if (!w) return;
     FreeMsgGlyphSprites();
     if (ObjPalette* p = w->palette) FadeSetPaletteExcluded(16 + p->index, 0);
-    ReleaseTiles(w->tiles);
-    ReleasePalette(w->palette);
-    ReleaseTiles(w->tiles2);
-    ReleasePalette(w->palette2);
-    ReleasePalette(w->rootListPalette);
-    ReleasePalette(w->listPalette);
-    ReleaseTiles(w->tiles3);
-    ReleasePalette(w->palette4);
+    ReleaseObjGfx(&w->tiles, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette);
+    ReleaseObjGfx(&w->tiles2, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette2);
+    ReleaseObjGfx(nullptr, &w->rootListPalette);
+    ReleaseObjGfx(nullptr, &w->listPalette);
+    ReleaseObjGfx(&w->tiles3, nullptr);
+    ReleaseObjGfx(nullptr, &w->palette4);
     PipwickReleaseDetailPictures(w);
     PipwickFreeRows();
     EwramFree(w);

@@ -540,8 +540,7 @@ static void FriendDraw(void* work) {
 static void FriendDestroy(void* work) {
     FriendWork* f = static_cast<FriendWork*>(work);
     for (u32 i = 0; i < f->count; i++) {
-        if (f->tiles[i]) ReleaseObjTiles(f->tiles[i]);
-        if (f->palettes[i]) ReleaseObjPalette(f->palettes[i]);
+        ReleaseObjGfx(&f->tiles[i], &f->palettes[i]);
     }
 }
 
@@ -856,10 +855,7 @@ static void mode_status_1() {
 static void mode_status_2() {
     PortClearBgTextTiles();
     TaskPoolDestroy(&sStatusPool);
-    if (sStatusSheet) ReleaseObjTiles(sStatusSheet);
-    if (sStatusPalette) ReleaseObjPalette(sStatusPalette);
-    sStatusSheet = nullptr;
-    sStatusPalette = nullptr;
+    ReleaseObjGfx(&sStatusSheet, &sStatusPalette);
     sStatusBarTask = nullptr;
 }
 

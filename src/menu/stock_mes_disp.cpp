@@ -158,12 +158,9 @@ static void stock_mes_disp_2(void* work) {
 
 static void stock_mes_disp_3(void* work) {
     StockMesDispWork* w = static_cast<StockMesDispWork*>(work);
-    if (ObjTiles* t = w->tiles) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
-    if (ObjTiles* t = w->tiles2) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette2) ReleaseObjPalette(p);
-    if (ObjTiles* t = w->tiles3) ReleaseObjTiles(t);
-    if (ObjPalette* p = w->palette3) ReleaseObjPalette(p);
+    ReleaseObjGfx(&w->tiles, &w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles3, &w->palette3);
     TaskPoolDestroy(&w->tasks);
     // Readers of the shared pointer must not see a freed window.
     if (gStockMesDispWork == w) gStockMesDispWork = nullptr;

@@ -58,8 +58,7 @@ static void FreePool(TextGlyphSprite** pool) {
     if (!*pool) return;
     for (int i = 0; i < TEXT_GLYPH_POOL_SIZE; i++) {
         TextGlyphSprite* e = &(*pool)[i];
-        ReleaseObjTiles(e->tiles);
-        ReleaseObjPalette(e->palette);
+        ReleaseObjGfx(&e->tiles, &e->palette);
         ReleaseObjPalette(e->alternatePalette);
     }
     EwramFree(*pool);

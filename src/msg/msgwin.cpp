@@ -260,10 +260,7 @@ static void msgwin_3(void* work) {
     CardMsgWinWork* w = W(work);
     FreeCardMsgGlyphSprites();
     MsgwinReleaseAll(&w->parts);
-    ReleaseObjTiles(w->faceTiles);
-    ReleaseObjPalette(w->facePalette);
-    w->faceTiles = nullptr;
-    w->facePalette = nullptr;
+    ReleaseObjGfx(&w->faceTiles, &w->facePalette);
     gMessageWindowOpen = 0;
     if (sActiveCardMsgwin == w) sActiveCardMsgwin = nullptr;
 }

@@ -143,10 +143,7 @@ void MsgwinLoadWaitIcon(MsgwinParts* parts, u32 palette) {
 }
 
 void MsgwinReleaseWaitIcon(MsgwinParts* parts) {
-    ReleaseObjTiles(parts->waitTiles);
-    ReleaseObjPalette(parts->waitPalette);
-    parts->waitTiles = nullptr;
-    parts->waitPalette = nullptr;
+    ReleaseObjGfx(&parts->waitTiles, &parts->waitPalette);
 }
 
 // Loads at most the slots' room of a word; longer words are cut.
@@ -177,10 +174,8 @@ void MsgwinLoadChoice(MsgwinParts* parts) {
 
 void MsgwinReleaseAll(MsgwinParts* parts) {
     MsgwinReleaseWaitIcon(parts);
-    ReleaseObjTiles(parts->cursorTiles);
-    ReleaseObjPalette(parts->cursorPalette);
-    ReleaseObjTiles(parts->boxTiles);
-    ReleaseObjPalette(parts->boxPalette);
+    ReleaseObjGfx(&parts->cursorTiles, &parts->cursorPalette);
+    ReleaseObjGfx(&parts->boxTiles, &parts->boxPalette);
     ReleaseObjPalette(parts->textPalette);
     FreeTextSlots(parts->yesSlots, MSGWIN_WORD_SLOTS);
     FreeTextSlots(parts->noSlots, MSGWIN_WORD_SLOTS);

@@ -190,10 +190,7 @@ static void sysmsgwin_3(void* work) {
     if (!IsSpriteMode(w)) DisableBg(u8(w->args.bg & 3));
     FreeCardMsgGlyphSprites();
     MsgwinReleaseAll(&w->parts);
-    ReleaseObjTiles(w->frameTiles);
-    ReleaseObjPalette(w->framePalette);
-    w->frameTiles = nullptr;
-    w->framePalette = nullptr;
+    ReleaseObjGfx(&w->frameTiles, &w->framePalette);
     gMessageWindowOpen = 0;
     if (sActiveSysmsgwin == w) sActiveSysmsgwin = nullptr;
 }

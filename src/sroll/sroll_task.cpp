@@ -61,13 +61,6 @@ static void InitAnim(AnimState* anim, u32 anims, u32 frames, u16 id) {
     AnimStart(anim, id, ANIM_FLAG_LOOP);
 }
 
-static void Release(GbaPtr<ObjTiles>& tiles, GbaPtr<ObjPalette>& palette) {
-    if (tiles) ReleaseObjTiles(tiles);
-    if (palette) ReleaseObjPalette(palette);
-    tiles = nullptr;
-    palette = nullptr;
-}
-
 static void Draw(s32 x, s32 y, const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
                  u16 flags, u16 priority) {
     const u16* gfx = AnimGetGfx(anim);
@@ -156,7 +149,7 @@ void task_sroll_a_name_2(void* work) {
 
 void task_sroll_a_name_3(void* work) {
     SrollANameWork* w = static_cast<SrollANameWork*>(work);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // ---- Script characters ---------------------------------------------------------------
@@ -250,7 +243,7 @@ void task_sroll_b_char_3(void* work) {
     SrollBCharWork* w = static_cast<SrollBCharWork*>(work);
     if (w->tasks.tasks) TaskPoolDestroy(&w->tasks);
     SetPaletteExcluded(w->palette, 1, 0);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     if (w->obj) w->obj->anim = nullptr;
 }
 
@@ -311,7 +304,7 @@ void task_sroll_b_crtn_2(void* work) {
 
 void task_sroll_b_crtn_3(void* work) {
     SrollBCrtnWork* w = static_cast<SrollBCrtnWork*>(work);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // ---- Logos and headings ---------------------------------------------------------------
@@ -346,7 +339,7 @@ void task_sroll_b_logo_2(void* work) {
 void task_sroll_b_logo_3(void* work) {
     SrollBLogoWork* w = static_cast<SrollBLogoWork*>(work);
     SetPaletteExcluded(w->palette, 2, 0);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 void task_sroll_b_secn_0(void* work, const void* arg) {
@@ -405,7 +398,7 @@ void task_sroll_b_secn_2(void* work) {
 void task_sroll_b_secn_3(void* work) {
     SrollBSecnWork* w = static_cast<SrollBSecnWork*>(work);
     SetPaletteExcluded(w->palette, 8, 0);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // ---- The character picture ---------------------------------------------------------------
@@ -446,7 +439,7 @@ void task_sroll_c_char_2(void* work) {
 
 void task_sroll_c_char_3(void* work) {
     SrollCCharWork* w = static_cast<SrollCCharWork*>(work);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 // ---- The elapsed-time overlay -------------------------------------------------------------
@@ -497,5 +490,5 @@ void task_sroll_tmr_2(void* work) {
 void task_sroll_tmr_3(void* work) {
     SrollTmrWork* w = static_cast<SrollTmrWork*>(work);
     SetPaletteExcluded(w->palette, 1, 0);
-    Release(w->tiles, w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }

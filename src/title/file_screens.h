@@ -13,6 +13,7 @@
 #define FILE_SLOT_STORY_DORRAN 1
 #define FILE_WORLD_PICTURE_BOOK 13
 #define FILE_SLOT_ROW_STEP 45
+#define FILE_WORLD_NAME_SLOTS 36
 
 extern const LocalizedText gNewGameSlotMenuTextByLanguage;
 
@@ -47,6 +48,25 @@ void DrawFileCharacters(const FileCharacters* c, bool dorran);
 // The two header bars (entries 1 and 2 of a header frame table), three
 // times in a widened view.
 void DrawFileHeaderBars(u32 frameTable, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2);
+
+// A file screen's work block of `size` bytes, zeroed; null, with a log line
+// and the title requested, when the heap has no room.
+void* AllocFileScreenWork(u32 size, const char* who);
+// One frame of the header bars sliding in (to the screen's edges) or out;
+// true on the last frame.
+bool SlideFileHeaderBars(s32* y, s32* y2, u16* timer, bool in);
+
+// The slot cursor both file screens move over their rows: its tiles, palette
+// and looping animation.
+void LoadFileSlotCursor(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette);
+// The palette of a story's world names.
+ObjPalette* LoadFileWorldNamePalette(u8 story);
+// The selected file's world name into `slots` (FILE_WORLD_NAME_SLOTS), with
+// the story's colours in `palette`; the slot count, 0 for an empty file.
+u8 LoadFileWorldName(const SaveFileSummary* s, u8 story, TextSlot* slots, ObjPalette* palette);
+// The cursor eased towards the row at `rowY`, and the world name beside it.
+void DrawFileSlotCursor(AnimState* anim, s32* cursorY, s32 rowY, ObjTiles* tiles, ObjPalette* palette, u16 flags,
+                        TextSlot* name, ObjPalette* namePalette, u8 nameCount);
 
 struct NewGameSlotMenuWork;
 typedef void (*NewGameStep)(NewGameSlotMenuWork* w);

@@ -3,11 +3,20 @@
 // the header bars.
 #include <cstring>
 
+#include "engine_math.h"
+#include "heap.h"
 #include "main.h"
+#include "mode_table.h"
+#include "port/port.h"
 #include "screens_common.h"
 #include "title/file_screens.h"
 
 static constexpr u32 SAVE_SLOT_DIGIT_TILES = 0x0996B050u;
+static constexpr u32 SLOT_CURSOR_TILES = 0x09886222u;
+static constexpr u32 SLOT_CURSOR_PALETTE = 0x09997BD0u;
+static constexpr u32 SLOT_CURSOR_ANIMS = 0x09F84438u;
+static constexpr u32 SLOT_CURSOR_FRAMES = 0x09F84428u;
+static constexpr u32 WORLD_NAME_PALETTE[2] = {0x09997BF0u, 0x09997C30u};
 // Floor strips by language, then first story, first selected, second story,
 // second selected.
 static constexpr u32 FLOOR_STRIPS[5][4] = {
@@ -84,10 +93,7 @@ void LoadFileCharacters(FileCharacters* c) {
 
 void ReleaseFileCharacters(FileCharacters* c) {
     for (int i = 0; i < 4; i++) {
-        ReleaseObjTiles(c->tiles[i]);
-        ReleaseObjPalette(c->palettes[i]);
-        c->tiles[i] = nullptr;
-        c->palettes[i] = nullptr;
+        ReleaseObjGfx(&c->tiles[i], &c->palettes[i]);
     }
 }
 
@@ -121,4 +127,47 @@ void DrawFileHeaderBars(u32 frameTable, ObjTiles* tiles, ObjPalette* palette, s3
         }
     }
     gPortSpriteShiftX = 0;
+}
+
+void LoadFileSlotCursor(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
+    *tiles = LoadObjTiles(RomPtr(SLOT_CURSOR_TILES), 288);
+    *palette = LoadObjPalette(RomPtr(SLOT_CURSOR_PALETTE), 32);
+    AnimInit(anim, static_cast<const AnimTableEntry*>(RomPtr(SLOT_CURSOR_ANIMS)),
+             static_cast<const AnimGfxEntry*>(RomPtr(SLOT_CURSOR_FRAMES)));
+    AnimStart(anim, 0, ANIM_FLAG_LOOP);
+}
+
+ObjPalette* LoadFileWorldNamePalette(u8 story) { return LoadObjPalette(RomPtr(WORLD_NAME_PALETTE[story ? 1 : 0]), 32); }
+
+u8 LoadFileWorldName(const SaveFileSummary* s, u8 story, TextSlot* slots, ObjPalette* palette) {
+    FreeTextSlots(slots, FILE_WORLD_NAME_SLOTS);
+    if (!s->level) return 0;
+    const u8 count = LoadFileTextSlots(GetMapWorldName(s->world), slots, FILE_WORLD_NAME_SLOTS);
+    if (palette) LoadObjPaletteBank(u8(palette->index), RomPtr(WORLD_NAME_PALETTE[story ? 1 : 0]));
+    return count;
+}
+
+void DrawFileSlotCursor(AnimState* anim, s32* cursorY, s32 rowY, ObjTiles* tiles, ObjPalette* palette, u16 flags,
+                        TextSlot* name, ObjPalette* namePalette, u8 nameCount) {
+    ApproachValueHalf(cursorY, rowY * 256);
+    const u16* cursor = AnimUpdate(anim);
+    if (cursor && tiles) DrawSprite(76, s16(*cursorY / 256), cursor, tiles, palette, nullptr, flags, 70);
+    DrawTextSlots(100, s16(rowY + 22), name, namePalette, 50, nameCount);
+}
+
+void* AllocFileScreenWork(u32 size, const char* who) {
+    void* w = EwramAlloc(size);
+    if (!w) {
+        PortLog("%s: no memory for the screen; back to the title", who);
+        ModeRequest(&gModeTitle, 0);
+        return nullptr;
+    }
+    memset(w, 0, size);
+    return w;
+}
+
+bool SlideFileHeaderBars(s32* y, s32* y2, u16* timer, bool in) {
+    ApproachValue(y, in ? 0 : -8 * 256, *timer);
+    ApproachValue(y2, in ? 152 * 256 : 160 * 256, *timer);
+    return --*timer == 0;
 }

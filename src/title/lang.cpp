@@ -121,8 +121,7 @@ static void mode_lang_1() {
 static void mode_lang_2() {
     LangWork* w = sLangWork;
     if (!w) return;
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     EwramFree(w);
     sLangWork = nullptr;
 }

@@ -29,11 +29,6 @@ static constexpr u32 LOAD_HEADER_TILES[5] = {0x09885EEAu, 0x0988519Cu, 0x09885BA
 static constexpr u32 LOAD_HEADER_SIZES[5] = {704, 768, 704, 704, 704};
 static constexpr u32 LOAD_HEADER_PALETTE = 0x09997BB0u;
 static constexpr u32 LOAD_HEADER_FRAMES[5] = {0x09F84418u, 0x09F843D8u, 0x09F84408u, 0x09F843F8u, 0x09F843E8u};
-static constexpr u32 SLOT_CURSOR_TILES = 0x09886222u;
-static constexpr u32 SLOT_CURSOR_PALETTE = 0x09997BD0u;
-static constexpr u32 SLOT_CURSOR_ANIMS = 0x09F84438u;
-static constexpr u32 SLOT_CURSOR_FRAMES = 0x09F84428u;
-static constexpr u32 WORLD_NAME_PALETTE[2] = {0x09997BF0u, 0x09997C30u};
 #define SLIDE_FRAMES 16
 
 static LoadGameMenuWork* sLoadGameMenuWork;
@@ -47,12 +42,7 @@ static void SetRowSelected(LoadGameMenuWork* w, u8 row, u8 selected) {
     const SaveFileSummary* s = &gGameState.fileSummaries[row];
     DrawFileSlotSummary(1, row, s, StoryOf(row), selected);
     if (!selected) return;
-    FreeTextSlots(w->textSlots, 36);
-    w->textSlotCount = 0;
-    if (s->level) {
-        w->textSlotCount = LoadFileTextSlots(GetMapWorldName(s->world), w->textSlots, 36);
-        if (w->palette7) LoadObjPaletteBank(u8(w->palette7->index), RomPtr(WORLD_NAME_PALETTE[StoryOf(row)]));
-    }
+    w->textSlotCount = LoadFileWorldName(s, StoryOf(row), w->textSlots, w->palette7);
     bool four = w->lastSlot == 3;
     LoadBgMap(1, RomPtr(four ? LOAD_FOUR_SLOT_MAPS[row] : LOAD_TWO_SLOT_MAPS[row & 1]), 2048);
     s16 scroll = four ? -1 : row == 0 ? -3 : 0;
@@ -84,14 +74,9 @@ static void StepExit(LoadGameMenuWork* w);
 
 static void mode_menu_load_0(s32 arg) {
     ScreenLogStart("Mode_MenuLoad", arg);
-    auto* w = static_cast<LoadGameMenuWork*>(EwramAlloc(sizeof(LoadGameMenuWork)));
+    auto* w = static_cast<LoadGameMenuWork*>(AllocFileScreenWork(sizeof(LoadGameMenuWork), "menu_load"));
     sLoadGameMenuWork = w;
-    if (!w) {
-        PortLog("menu_load: no memory for the screen; back to the title");
-        ModeRequest(&gModeTitle, 0);
-        return;
-    }
-    memset(w, 0, sizeof *w);
+    if (!w) return;
     w->forSioBattle = arg == 1;
     if (w->forSioBattle || !(gGameState.flags & GAME_FLAG_KELDAN_CLEAR)) {
         w->slotBaseY = 43;
@@ -120,11 +105,8 @@ static void mode_menu_load_0(s32 arg) {
     w->x = -128 * 256;
     w->tiles2 = LoadObjTiles(RomPtr(LOAD_HEADER_TILES[lang]), LOAD_HEADER_SIZES[lang]);
     w->palette2 = LoadObjPalette(RomPtr(LOAD_HEADER_PALETTE), 32);
-    w->tiles = LoadObjTiles(RomPtr(SLOT_CURSOR_TILES), 288);
-    w->palette = LoadObjPalette(RomPtr(SLOT_CURSOR_PALETTE), 32);
-    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(SLOT_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(SLOT_CURSOR_FRAMES)));
-    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
-    w->palette7 = LoadObjPalette(RomPtr(WORLD_NAME_PALETTE[0]), 32);
+    LoadFileSlotCursor(&w->anim, &w->tiles, &w->palette);
+    w->palette7 = LoadFileWorldNamePalette(FILE_SLOT_STORY_KELDAN);
     LoadFileCharacters(&w->characters);
     InitTextSlots(w->textSlots, 36);
     for (u8 row = 0; row <= w->lastSlot; row++) SetRowSelected(w, row, 0);
@@ -137,9 +119,7 @@ static void mode_menu_load_0(s32 arg) {
 }
 
 static void StepSlideInY(LoadGameMenuWork* w) {
-    ApproachValue(&w->y, 0, w->timer);
-    ApproachValue(&w->y2, 152 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, true)) return;
     w->timer = SLIDE_FRAMES;
     w->update = StepSlideInX;
 }
@@ -189,9 +169,7 @@ static void StepSlideOutX(LoadGameMenuWork* w) {
 }
 
 static void StepSlideOutY(LoadGameMenuWork* w) {
-    ApproachValue(&w->y, -8 * 256, w->timer);
-    ApproachValue(&w->y2, 160 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, false)) return;
     FadeStartOut(FADE_MODE_BLACK, 16);
     w->update = StepExit;
 }
@@ -216,11 +194,8 @@ static void DrawLoadGameMenu(LoadGameMenuWork* w) {
     const u16* title = RomTableEntry(LOAD_HEADER_FRAMES[lang], 0);
     if (title && w->tiles2) DrawMenuHeader(s16(w->x / 256), 0, title, w->tiles2, w->palette2, nullptr, 0x0C00, 80);
     DrawFileCharacters(&w->characters, w->selectedSlot >= 2);
-    s32 rowY = w->slotBaseY + w->rowStep * w->selectedSlot;
-    ApproachValueHalf(&w->y3, rowY * 256);
-    const u16* cursor = AnimUpdate(&w->anim);
-    if (cursor && w->tiles) DrawSprite(76, s16(w->y3 / 256), cursor, w->tiles, w->palette, nullptr, 0x400, 70);
-    DrawTextSlots(100, s16(rowY + 22), w->textSlots, w->palette7, 50, w->textSlotCount);
+    DrawFileSlotCursor(&w->anim, &w->y3, w->slotBaseY + w->rowStep * w->selectedSlot, w->tiles, w->palette, 0x400,
+                       w->textSlots, w->palette7, w->textSlotCount);
 }
 
 static void mode_menu_load_1() {
@@ -233,10 +208,8 @@ static void mode_menu_load_1() {
 static void mode_menu_load_2() {
     LoadGameMenuWork* w = sLoadGameMenuWork;
     if (!w) return;
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette7);
     ReleaseFileCharacters(&w->characters);
     FreeTextSlots(w->textSlots, 36);

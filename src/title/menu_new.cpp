@@ -26,11 +26,6 @@ static constexpr u32 HEADER_FRAMES_ENGLISH = 0x09F84418u;
 static constexpr u32 CHAR_WINDOW_TILES = 0x0988772Eu;
 static constexpr u32 CHAR_WINDOW_PALETTE = 0x09997D10u;
 static constexpr u32 CHAR_WINDOW_FRAME = 0x098876CCu;
-static constexpr u32 SLOT_CURSOR_TILES = 0x09886222u;
-static constexpr u32 SLOT_CURSOR_PALETTE = 0x09997BD0u;
-static constexpr u32 SLOT_CURSOR_ANIMS = 0x09F84438u;
-static constexpr u32 SLOT_CURSOR_FRAMES = 0x09F84428u;
-static constexpr u32 WORLD_NAME_PALETTE[2] = {0x09997BF0u, 0x09997C30u};
 #define SLIDE_FRAMES 16
 #define EVENT_DORRAN_START 147
 #define MOVIE_OPENING 1
@@ -48,13 +43,7 @@ static void NewGameSlotMenuSetRowSelected(NewGameSlotMenuWork* w, u8 row, u8 sel
     const SaveFileSummary* s = Summary(w, row);
     DrawFileSlotSummary(1, row, s, w->isDorran, selected);
     if (!selected) return;
-    FreeTextSlots(w->textSlots, 36);
-    w->textSlotCount = 0;
-    if (s->level) {
-        w->textSlotCount = LoadFileTextSlots(GetMapWorldName(s->world), w->textSlots, 36);
-        if (w->palette8)
-            LoadObjPaletteBank(u8(w->palette8->index), RomPtr(WORLD_NAME_PALETTE[w->isDorran ? 1 : 0]));
-    }
+    w->textSlotCount = LoadFileWorldName(s, w->isDorran, w->textSlots, w->palette8);
     u32 map = NEW_BACKDROP_MAP + 2048u * (1 + 2u * (w->isDorran ? 1 : 0) + row);
     LoadBgMap(1, RomPtr(map), 2048);
     SetBgScroll(1, 0, s16(row ? -6 : -9));
@@ -67,14 +56,9 @@ static void StepExit(NewGameSlotMenuWork* w);
 
 static void mode_menu_new_0(s32 arg) {
     ScreenLogStart("Mode_MenuNew", arg);
-    auto* w = static_cast<NewGameSlotMenuWork*>(EwramAlloc(sizeof(NewGameSlotMenuWork)));
+    auto* w = static_cast<NewGameSlotMenuWork*>(AllocFileScreenWork(sizeof(NewGameSlotMenuWork), "menu_new"));
     sNewGameSlotMenuWork = w;
-    if (!w) {
-        PortLog("menu_new: no memory for the screen; back to the title");
-        ModeRequest(&gModeTitle, 0);
-        return;
-    }
-    memset(w, 0, sizeof *w);
+    if (!w) return;
     w->isDorran = (gGameState.flags & GAME_FLAG_DORRAN) ? 1 : 0;
     w->slotBaseY = 33;
     SetBgMode0();
@@ -95,11 +79,8 @@ static void mode_menu_new_0(s32 arg) {
     w->palette2 = LoadObjPalette(RomPtr(NEW_HEADER_PALETTE), 32);
     w->tiles3 = LoadObjTiles(RomPtr(CHAR_WINDOW_TILES), 1216);
     w->palette3 = LoadObjPalette(RomPtr(CHAR_WINDOW_PALETTE), 32);
-    w->tiles = LoadObjTiles(RomPtr(SLOT_CURSOR_TILES), 288);
-    w->palette = LoadObjPalette(RomPtr(SLOT_CURSOR_PALETTE), 32);
-    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(SLOT_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(SLOT_CURSOR_FRAMES)));
-    AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
-    w->palette8 = LoadObjPalette(RomPtr(WORLD_NAME_PALETTE[w->isDorran]), 32);
+    LoadFileSlotCursor(&w->anim, &w->tiles, &w->palette);
+    w->palette8 = LoadFileWorldNamePalette(w->isDorran);
     w->palette9 = LoadTextPalette(TEXT_PALETTE_WHITE);
     LoadFileCharacters(&w->characters);
     InitTextSlots(w->textSlots, 36);
@@ -116,9 +97,7 @@ static void mode_menu_new_0(s32 arg) {
 }
 
 static void StepSlideIn(NewGameSlotMenuWork* w) {
-    ApproachValue(&w->y, 0, w->timer);
-    ApproachValue(&w->y2, 152 * 256, w->timer);
-    if (--w->timer == 0) w->update = StepInput;
+    if (SlideFileHeaderBars(&w->y, &w->y2, &w->timer, true)) w->update = StepInput;
 }
 
 static void StartSlideOut(NewGameSlotMenuWork* w) {
@@ -150,9 +129,7 @@ static void StepInput(NewGameSlotMenuWork* w) {
 }
 
 static void StepSlideOut(NewGameSlotMenuWork* w) {
-    ApproachValue(&w->y, -8 * 256, w->timer);
-    ApproachValue(&w->y2, 160 * 256, w->timer);
-    if (--w->timer) return;
+    if (!SlideFileHeaderBars(&w->y, &w->y2, &w->timer, false)) return;
     FadeStartOut(FADE_MODE_BLACK, 90);
     w->update = StepExit;
 }
@@ -179,11 +156,8 @@ static void DrawNewGameSlotMenu(NewGameSlotMenuWork* w) {
     DrawFileCharacters(&w->characters, w->isDorran);
     if (w->tiles3 && RomSprite(CHAR_WINDOW_FRAME))
         DrawSprite(0, 16, RomSprite(CHAR_WINDOW_FRAME), w->tiles3, w->palette3, nullptr, 0, 90);
-    s32 rowY = w->slotBaseY + FILE_SLOT_ROW_STEP * w->selectedSlot;
-    ApproachValueHalf(&w->y3, rowY * 256);
-    const u16* cursor = AnimUpdate(&w->anim);
-    if (cursor && w->tiles) DrawSprite(76, s16(w->y3 / 256), cursor, w->tiles, w->palette, nullptr, 0, 70);
-    DrawTextSlots(100, s16(rowY + 22), w->textSlots, w->palette8, 50, w->textSlotCount);
+    DrawFileSlotCursor(&w->anim, &w->y3, w->slotBaseY + FILE_SLOT_ROW_STEP * w->selectedSlot, w->tiles, w->palette, 0,
+                       w->textSlots, w->palette8, w->textSlotCount);
     s32 width = GetTextSlotsWidth(w->textSlots2, w->textSlotCount2);
     DrawTextSlots(s16((240 - width) / 2), 134, w->textSlots2, w->palette9, 50, w->textSlotCount2);
 }
@@ -198,12 +172,9 @@ static void mode_menu_new_1() {
 static void mode_menu_new_2() {
     NewGameSlotMenuWork* w = sNewGameSlotMenuWork;
     if (!w) return;
-    ReleaseObjTiles(w->tiles2);
-    ReleaseObjPalette(w->palette2);
-    ReleaseObjTiles(w->tiles3);
-    ReleaseObjPalette(w->palette3);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles2, &w->palette2);
+    ReleaseObjGfx(&w->tiles3, &w->palette3);
+    ReleaseObjGfx(&w->tiles, &w->palette);
     ReleaseObjPalette(w->palette8);
     ReleaseObjPalette(w->palette9);
     ReleaseFileCharacters(&w->characters);

@@ -89,8 +89,7 @@ static void task_title_logo_2(void* work) {
 static void task_title_logo_3(void* work) {
     auto* w = static_cast<TitleLogoWork*>(work);
     for (TitleSprite& s : w->pieces) {
-        ReleaseObjTiles(s.tiles);
-        ReleaseObjPalette(s.palette);
+        ReleaseObjGfx(&s.tiles, &s.palette);
     }
 }
 
@@ -156,8 +155,7 @@ static void task_title_obj_2(void* work) {
 static void task_title_obj_3(void* work) {
     auto* w = static_cast<TitleObjWork*>(work);
     for (TitleObjSprite& s : w->sprites) {
-        ReleaseObjTiles(s.tiles);
-        ReleaseObjPalette(s.palette);
+        ReleaseObjGfx(&s.tiles, &s.palette);
     }
 }
 

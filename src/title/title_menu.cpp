@@ -144,11 +144,9 @@ static void task_title_menu_2(void* work) {
 static void task_title_menu_3(void* work) {
     auto* w = static_cast<TitleMenuWork*>(work);
     TaskPoolDestroy(&w->pool);
-    ReleaseObjTiles(w->entryTiles);
-    ReleaseObjPalette(w->entryPalette);
+    ReleaseObjGfx(&w->entryTiles, &w->entryPalette);
     for (int i = 0; i < 3; i++) {
-        ReleaseObjTiles(w->layerTiles[i]);
-        ReleaseObjPalette(w->layerPalette[i]);
+        ReleaseObjGfx(&w->layerTiles[i], &w->layerPalette[i]);
     }
 }
 
@@ -216,8 +214,7 @@ static void task_title_lumichange_2(void* work) {
 
 static void task_title_lumichange_3(void* work) {
     auto* w = static_cast<TitleLumiChangeWork*>(work);
-    ReleaseObjTiles(w->tiles);
-    ReleaseObjPalette(w->palette);
+    ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
 const TaskDesc gTaskDescTitleLumichange = {"task_title_lumichange", task_title_lumichange_0, task_title_lumichange_1,
