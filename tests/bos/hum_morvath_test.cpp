@@ -14,6 +14,7 @@
 #include "bos_fixture.h"
 #include "btl_recorders.h"
 #include "card/card_sleight.h"
+#include "frame_wait.h"
 #include "hum_boss_fixture.h"
 #include "random_draws.h"
 
@@ -209,13 +210,13 @@ TEST_F(HumMorvath, TheSpreadGrowsToFullSizeStrikesWithBothColumnsAndEndsFromTime
     EXPECT_NEAR((w->columns[1].x - b->x) / kPx, 20, 3);
     EXPECT_NEAR((w->columns[1].z - b->z) / kPx, -41, 3);
     // At timer 128 the sway stands still; the tips, a sixteenth a frame, trail by a few px.
-    while (h->stateTimer < 128) MorvathSpreadFrame(w);
+    RunFramesWhile([&] { return h->stateTimer < 128; }, [&] { MorvathSpreadFrame(w); }, 200, "before timer 128");
     EXPECT_NEAR((w->columns[0].x3 - b->x) / kPx, 33 + 14 + 24, 8);
     EXPECT_NEAR((w->columns[0].z3 - b->z) / kPx, -49 + 10 + 20, 8);
     EXPECT_NEAR((w->columns[1].x3 - b->x) / kPx, 20 + 8 + 10, 8);
     EXPECT_NEAR((w->columns[1].z3 - b->z) / kPx, -41 + 12 + 20, 8);
     EXPECT_EQ(w->columns[0].groundY, b->y);
-    while (h->stateTimer <= 180) MorvathSpreadFrame(w);
+    RunFramesWhile([&] { return h->stateTimer <= 180; }, [&] { MorvathSpreadFrame(w); }, 200, "before timer 181");
     EXPECT_TRUE(w->morvathFlags & MORVATH_FLAG_FLAMES_ENDING);
     int more = 0;
     while (h->state == HUM_MORVATH_STATE_FLAME_SPREAD && more < 100) MorvathSpreadFrame(w), more++;
