@@ -24,12 +24,11 @@ constexpr s32 kPx = 256;
 
 struct HumMorvath : HumBossTest<MorvathWork> {
     void SetUp() override { Begin(160, "task_hum_morvath"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
-        h->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;  // facing the player on his right
+    // Facing the player on his right.
+    HumMorvath() { placing = {FACING_RIGHT, false, 0, 0}; }
+    void BeforeState() override {
         h->actor.vx = h->actor.vy = 0;
         h->targetX = gBtlWork->targetX, h->targetY = gBtlWork->targetY, h->targetZ = 0;
-        HumSetState(h, state);
     }
     void Step() { gTaskDescHumMorvath.update(w, nullptr); }
     const void* Palette(bool angry) const { return reinterpret_cast<const void*>(uintptr_t(h->def->palette + (angry ? 32 : 0))); }
