@@ -40,6 +40,33 @@ function(vl_test_flags target)
   endif()
 endfunction()
 
+# The in-process order check of a test program: its tests in one process in a
+# shuffled order (a fixed seed; README names others to try), which fails when
+# a test depends on what an earlier one left. ctest starts it first, as it is
+# the longest. Options: FILTER <gtest filter>, LABELS <labels>, WINDOWED (the
+# display CI gives, rather than SDL's dummy drivers).
+function(vl_order_check target)
+  cmake_parse_arguments(ARG "WINDOWED" "FILTER" "LABELS" ${ARGN})
+  set(args --gtest_shuffle --gtest_random_seed=2026)
+  if(ARG_FILTER)
+    list(APPEND args "--gtest_filter=${ARG_FILTER}")
+  endif()
+  add_test(NAME ${target}.InOneProcessShuffled COMMAND ${target} ${args})
+  if(VL_SANITIZE)
+    set(timeout 900)
+  else()
+    set(timeout 300)
+  endif()
+  set_tests_properties(${target}.InOneProcessShuffled PROPERTIES TIMEOUT ${timeout} COST 100000)
+  if(NOT ARG_WINDOWED)
+    set_tests_properties(${target}.InOneProcessShuffled PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endif()
+  if(ARG_LABELS)
+    set_tests_properties(${target}.InOneProcessShuffled PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
 # Registers a test program's GoogleTest tests with ctest (discovered after each
 # link), headless: SDL's dummy video and audio drivers, and a time limit per
 # test (longer in sanitizer builds). Options: TEST_FILTER <gtest filter> to

@@ -12,6 +12,7 @@
 #include "bos/bos_pc.h"
 #include "bos_fixture.h"
 #include "btl/btl_attack.h"
+#include "frame_wait.h"
 #include "gba/memory.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(BosPc, TheShrinkingSlamDrawsTheCircleInUnlessAGimmickRuns) {
         w->step = 1;
         w->animSteps = 0;
         BosPcSetAnim(w, BOS_PC_ANIM_GIMMICK_SLAM);
-        while (w->state == BOS_PC_STATE_ATTACK) Step();
+        RunFramesWhile([&] { return w->state == BOS_PC_STATE_ATTACK; }, [&] { Step(); }, 1000, "in the slam");
         EXPECT_EQ(w->shared.fltShrunk, gimmick ? 0 : 1);
     }
     w->shared.gimmickTimer = 0;

@@ -36,4 +36,36 @@ struct HumBossTest : testing::Test {
         b->z = 0;
         h->vz = 0;
     }
+
+    // How Place sets the opponent down: its facing, whether its card choice
+    // is left out of the frames (no card parameters), the battle flags it
+    // clears and sets. A fixture sets its own in its constructor.
+    enum Facing { FACING_AS_IS, FACING_LEFT, FACING_RIGHT, FACING_PLAYER };
+    struct Placing {
+        Facing facing = FACING_AS_IS;
+        bool noCardDecision = false;
+        u32 flagsCleared = BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE;
+        u32 flagsSet = 0;
+    };
+    Placing placing;
+    // What one boss needs set before its state starts.
+    virtual void BeforeState() {}
+    // Both placed (PlaceBoth), then the opponent in `state` as `placing` says.
+    void Place(u32 state, s32 x, s32 px) {
+        PlaceBoth(x, px);
+        BtlObj* b = &h->actor;
+        if (placing.facing != FACING_AS_IS) {
+            const bool left = placing.facing == FACING_LEFT || (placing.facing == FACING_PLAYER && px < x);
+            if (left)
+                b->flags |= BTLOBJ_FLAG_FACING_LEFT;
+            else
+                b->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        }
+        if constexpr (requires { w->params; }) {
+            if (placing.noCardDecision) w->params = nullptr;
+        }
+        BeforeState();
+        HumSetState(h, state);
+        gBtlWork->flags = (gBtlWork->flags & ~placing.flagsCleared) | placing.flagsSet;
+    }
 };

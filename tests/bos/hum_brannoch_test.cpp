@@ -20,20 +20,15 @@ constexpr s32 kPx = 256;
 struct HumBrannoch : HumBossTest<BrannochWork> {
     void SetUp() override { Begin(173, "task_hum_brannoch"); }
     // The player at (px, 390 px), the opponent at (x, 390 px) facing the player, in `state`.
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
+    HumBrannoch() { placing = {FACING_PLAYER, false, 0, 0}; }
+    void BeforeState() override {
         gBtlWork->actor->z = 0;
         BtlObj* b = &h->actor;
         b->originX = b->x;
         b->originY = b->y;
         b->originZ = 0;
         b->vx = b->vy = 0;
-        if (px < x)
-            b->flags |= BTLOBJ_FLAG_FACING_LEFT;
-        else
-            b->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
         h->flags = 0;
-        HumSetState(h, state);
     }
     void Step() { gTaskDescHumBrannoch.update(w, nullptr); }
 };

@@ -14,6 +14,7 @@
 #include "bos_fixture.h"
 #include "btl_recorders.h"
 #include "card/card_sleight.h"
+#include "frame_wait.h"
 #include "hum_boss_fixture.h"
 #include "random_draws.h"
 
@@ -23,12 +24,11 @@ constexpr s32 kPx = 256;
 
 struct HumMorvath : HumBossTest<MorvathWork> {
     void SetUp() override { Begin(160, "task_hum_morvath"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
-        h->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;  // facing the player on his right
+    // Facing the player on his right.
+    HumMorvath() { placing = {FACING_RIGHT, false, 0, 0}; }
+    void BeforeState() override {
         h->actor.vx = h->actor.vy = 0;
         h->targetX = gBtlWork->targetX, h->targetY = gBtlWork->targetY, h->targetZ = 0;
-        HumSetState(h, state);
     }
     void Step() { gTaskDescHumMorvath.update(w, nullptr); }
     const void* Palette(bool angry) const { return reinterpret_cast<const void*>(uintptr_t(h->def->palette + (angry ? 32 : 0))); }
@@ -209,13 +209,13 @@ TEST_F(HumMorvath, TheSpreadGrowsToFullSizeStrikesWithBothColumnsAndEndsFromTime
     EXPECT_NEAR((w->columns[1].x - b->x) / kPx, 20, 3);
     EXPECT_NEAR((w->columns[1].z - b->z) / kPx, -41, 3);
     // At timer 128 the sway stands still; the tips, a sixteenth a frame, trail by a few px.
-    while (h->stateTimer < 128) MorvathSpreadFrame(w);
+    RunFramesWhile([&] { return h->stateTimer < 128; }, [&] { MorvathSpreadFrame(w); }, 200, "before timer 128");
     EXPECT_NEAR((w->columns[0].x3 - b->x) / kPx, 33 + 14 + 24, 8);
     EXPECT_NEAR((w->columns[0].z3 - b->z) / kPx, -49 + 10 + 20, 8);
     EXPECT_NEAR((w->columns[1].x3 - b->x) / kPx, 20 + 8 + 10, 8);
     EXPECT_NEAR((w->columns[1].z3 - b->z) / kPx, -41 + 12 + 20, 8);
     EXPECT_EQ(w->columns[0].groundY, b->y);
-    while (h->stateTimer <= 180) MorvathSpreadFrame(w);
+    RunFramesWhile([&] { return h->stateTimer <= 180; }, [&] { MorvathSpreadFrame(w); }, 200, "before timer 181");
     EXPECT_TRUE(w->morvathFlags & MORVATH_FLAG_FLAMES_ENDING);
     int more = 0;
     while (h->state == HUM_MORVATH_STATE_FLAME_SPREAD && more < 100) MorvathSpreadFrame(w), more++;

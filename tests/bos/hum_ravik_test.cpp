@@ -20,12 +20,7 @@ constexpr s32 kPx = 256;
 
 struct HumRavik : HumBossTest<RavikWork> {
     void SetUp() override { Begin(159, "task_hum_ravik"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
-        w->params = nullptr;  // no card decision in these frames
-        HumSetState(h, state);
-        gBtlWork->flags &= ~(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE);
-    }
+    HumRavik() { placing = {FACING_AS_IS, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, 0}; }
     void Step() { gTaskDescHumRavik.update(w, nullptr); }
     // Frames spent in each state from now until `until` (at most `limit`).
     std::vector<std::pair<u32, int>> Run(u32 until, int limit = 600) {

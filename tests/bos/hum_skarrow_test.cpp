@@ -23,14 +23,10 @@ constexpr s32 kPx = 256;
 
 struct HumSkarrow : HumBossTest<SkarrowWork> {
     void SetUp() override { Begin(158, "task_hum_skarrow"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
-        w->params = nullptr;  // no card decision in these frames
+    HumSkarrow() { placing = {FACING_AS_IS, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    void BeforeState() override {
         w->startX = h->actor.x;
         h->steps = 0;
-        HumSetState(h, state);
-        gBtlWork->flags &= ~(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE);
-        gBtlWork->flags |= BTL_FLAG_OPPONENT_CARD_ACTION;
     }
     // The boss's frame and the effect slot's (an explosion ends there).
     void Step() {

@@ -22,14 +22,7 @@ constexpr s32 kPx = 256;
 
 struct HumTessaly : HumBossTest<TessalyWork> {
     void SetUp() override { Begin(165, "task_hum_tessaly"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
-        w->params = nullptr;
-        h->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        HumSetState(h, state);
-        gBtlWork->flags &= ~(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE);
-        gBtlWork->flags |= BTL_FLAG_OPPONENT_CARD_ACTION;
-    }
+    HumTessaly() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
     void Step() {
         gTaskDescHumTessaly.update(w, nullptr);
         BgFxUpdate();

@@ -19,11 +19,9 @@ constexpr s32 kPx = 256;
 
 struct HumVeyrad : HumBossTest<VeyradWork> {
     void Begin(u32 battle) { HumBossTest::Begin(battle, "task_hum_veyrad"); }
-    void Place(u32 state, s32 x, s32 px) {
-        PlaceBoth(x, px);
+    HumVeyrad() { placing = {FACING_AS_IS, false, BTL_FLAG_PLAYER_CARD_ACTION, 0}; }
+    void BeforeState() override {
         h->actor.flags &= ~(BTLOBJ_FLAG_GUARD_PHYSICAL | BTLOBJ_FLAG_NO_DAMAGE | BTLOBJ_FLAG_CARD_USE_BLOCKED);
-        HumSetState(h, state);
-        gBtlWork->flags &= ~BTL_FLAG_PLAYER_CARD_ACTION;
     }
     void Step() { gTaskDescHumVeyrad.update(w, nullptr); }
 };

@@ -22,15 +22,11 @@ constexpr s32 kPx = 256;
 
 struct HumYsolde : HumBossTest<YsoldeWork> {
     void SetUp() override { Begin(174, "task_hum_ysolde"); }
+    HumYsolde() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    void BeforeState() override { w->hoverZ = 0; }
     void Place(u32 state, s32 x, s32 px, s16 steps = 0) {
-        PlaceBoth(x, px);
-        w->params = nullptr;  // no card decision in these frames
-        w->hoverZ = 0;
-        h->actor.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        HumSetState(h, state);
+        HumBossTest::Place(state, x, px);
         h->steps = steps;
-        gBtlWork->flags &= ~(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE);
-        gBtlWork->flags |= BTL_FLAG_OPPONENT_CARD_ACTION;
     }
     void Step() {
         gTaskDescHumYsolde.update(w, nullptr);

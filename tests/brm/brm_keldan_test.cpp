@@ -11,6 +11,7 @@
 #include "brm/brm_mode.h"
 #include "engine_math.h"
 #include "fade.h"
+#include "frame_wait.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "mode.h"
@@ -138,10 +139,12 @@ s32 Peak(bool held) {
     BrmKeldanWork w{};
     w.vz = BRM_KELDAN_JUMP_VZ;
     s32 top = 0;
-    while (w.vz <= 0) {
-        StepBrmKeldanRise(&a, &w, held);
-        if (a.pos.z < top) top = a.pos.z;
-    }
+    RunFramesWhile([&] { return w.vz <= 0; },
+                   [&] {
+                       StepBrmKeldanRise(&a, &w, held);
+                       if (a.pos.z < top) top = a.pos.z;
+                   },
+                   200, "rising");
     return -top;
 }
 

@@ -10,6 +10,7 @@
 #include "evt/evt_bgeffect.h"
 #include "evt/evt_mapobj.h"
 #include "fade.h"
+#include "frame_wait.h"
 #include "heap.h"
 #include "sprite.h"
 #include "story_cart.h"
@@ -217,7 +218,7 @@ TEST(EvtBgEffect, FadeInAndClearInOneEntry) {
          FxEntry(0xFFFF, 0, EVENT_BG_EFFECT_FLAG_FADE_IN | EVENT_BG_EFFECT_FLAG_CLEAR | EVENT_BG_EFFECT_FLAG_END)});
     r.Frame();
     ASSERT_EQ(gEventState->bgEffectActive, 1);
-    while (r.W()->animating) r.Frame();
+    RunFramesWhile([&] { return r.W()->animating != 0; }, [&] { r.Frame(); }, 500, "animating");
     r.Frame();
     EXPECT_EQ(gEventState->bgEffectActive, 0) << "cleared in the frame the fade-in starts";
     EXPECT_EQ(r.W()->fadingIn, 1);

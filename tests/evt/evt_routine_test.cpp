@@ -314,7 +314,8 @@ TEST(EvtRoutine, JumpPhasesWithBHeldOrReleasedAndTheLanding) {
     ControlRun r;
     r.st.Step(1, B_BUTTON);
     r.st.Step(5, B_BUTTON);
-    while (r.w()->jumpPhase != EVENT_JUMP_LAND) r.st.Step(1, B_BUTTON);
+    RunFramesWhile([&] { return r.w()->jumpPhase != EVENT_JUMP_LAND; }, [&] { r.st.Step(1, B_BUTTON); }, 200,
+                   "in the air");
     r.st.Step(2);
     r.st.Step(1, B_BUTTON);
     EXPECT_EQ(r.w()->jumpPhase, EVENT_JUMP_RISE);

@@ -10,6 +10,7 @@
 #include "bg.h"
 #include "btl_recorders.h"
 #include "engine_regs.h"
+#include "frame_wait.h"
 #include "intr.h"
 #include "map/wlogo.h"
 #include "mode.h"
@@ -104,7 +105,8 @@ TEST_F(WlogoTest, MazeCardsFlyInAndLandFaceOn) {
     ASSERT_EQ(rec.draws.size(), size_t(WLOGO_MZG_CARDS));
     EXPECT_EQ(rec.draws[0].priority, 35);
     EXPECT_EQ(rec.draws[9].y, 88);
-    while (IsTaskActive(t) && m->base.state != WLOGO_STATE_FADE_OUT) TaskPoolUpdate(&pool);
+    RunFramesWhile([&] { return IsTaskActive(t) && m->base.state != WLOGO_STATE_FADE_OUT; },
+                   [&] { TaskPoolUpdate(&pool); }, 2000, "before the fade-out");
     rec.draws.clear();
     TaskPoolDraw(&pool);
     EXPECT_TRUE(rec.draws.empty()) << "cards are drawn only while they fly";
@@ -155,7 +157,8 @@ TEST_F(WlogoTest, FlyerHidesAfterItsFourthStep) {
 
     Task* logo = TaskCreate(&pool, &gTaskDescWlogoSkm, nullptr);
     auto* lw = static_cast<WlogoWork*>(logo->work.get());
-    while (lw->state != WLOGO_STATE_HOLD) TaskPoolUpdate(&pool);
+    RunFramesWhile([&] { return lw->state != WLOGO_STATE_HOLD; }, [&] { TaskPoolUpdate(&pool); }, 2000,
+                   "before the hold");
     EXPECT_EQ(lw->poolActive, 0);
     TaskPoolUpdate(&pool);
     ASSERT_EQ(lw->poolActive, 1) << "the flyer starts on the first hold frame";
@@ -250,7 +253,8 @@ TEST_F(WlogoTest, SubObjectsComeAtTheirFrames) {
     }
     Task* sdm = TaskCreate(&pool, &gTaskDescWlogoSdm, nullptr);
     auto* x = static_cast<WlogoExtWork*>(sdm->work.get());
-    while (IsTaskActive(sdm) && x->base.state != WLOGO_STATE_SDM_AFTER) TaskPoolUpdate(&pool);
+    RunFramesWhile([&] { return IsTaskActive(sdm) && x->base.state != WLOGO_STATE_SDM_AFTER; },
+                   [&] { TaskPoolUpdate(&pool); }, 2000, "before the logo's end");
     EXPECT_EQ(x->base.blend, 16) << "the logo faded in among the smoke";
     EXPECT_EQ(x->sprites[0].visible, 0) << "the lamp hides after the last entry";
 }
@@ -261,7 +265,8 @@ TEST_F(WlogoTest, SubObjectsComeAtTheirFrames) {
 TEST_F(WlogoTest, MemoryTownDrawsItsSpritesInOrderAndItsLineOfSparkles) {
     Task* t = TaskCreate(&pool, &gTaskDescWlogoDhb, nullptr);
     auto* x = static_cast<WlogoExtWork*>(t->work.get());
-    while (IsTaskActive(t) && x->base.state != WLOGO_DHB_STATE_BG_OUT) TaskPoolUpdate(&pool);
+    RunFramesWhile([&] { return IsTaskActive(t) && x->base.state != WLOGO_DHB_STATE_BG_OUT; },
+                   [&] { TaskPoolUpdate(&pool); }, 2000, "before the picture goes");
     SpriteDrawRecorder rec;
     TaskPoolDraw(&pool);
     ASSERT_GE(rec.draws.size(), 5u);

@@ -1,6 +1,8 @@
 // The PSG render against a plain sample-by-sample reference: the same samples
 // (bit for bit) and the same channel and sequencer state after them, for random
-// registers, channel states, lengths, rates and gains.
+// registers, channel states, lengths, rates and gains. The frame sequencer's
+// steps are pinned on their own by a table of the hardware's steps: channels
+// triggered through their registers, then stepped one sequencer step a sample.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,14 +94,19 @@ int SweepNext(const PsgChannel& c) {
     return (REG8(0x60) & 8) ? c.sweepShadow - delta : c.sweepShadow + delta;
 }
 
+// The units each of the sequencer's eight steps clocks: at 512 Hz the length
+// counters run at 256 Hz, the sweep at 128 Hz, the envelopes at 64 Hz.
+enum : uint8_t { kLength = 1, kSweep = 2, kEnvelope = 4 };
+constexpr uint8_t kSequencerSteps[8] = {kLength, 0, kLength | kSweep, 0, kLength, 0, kLength | kSweep, kEnvelope};
+
 void RefSequencerStep(PsgChannel* psg, int t) {
-    if ((t & 1) == 0) {
+    if (kSequencerSteps[t] & kLength) {
         for (int i = 0; i < 4; i++) {
             PsgChannel& c = psg[i];
             if (c.lengthEnable && c.length > 0 && --c.length == 0) c.on = 0;
         }
     }
-    if (t == 2 || t == 6) {
+    if (kSequencerSteps[t] & kSweep) {
         PsgChannel& c = psg[0];
         if (--c.sweepTimer <= 0) {
             int period = (REG8(0x60) >> 4) & 7;
@@ -116,7 +123,7 @@ void RefSequencerStep(PsgChannel* psg, int t) {
             }
         }
     }
-    if (t == 7) {
+    if (kSequencerSteps[t] & kEnvelope) {
         for (int i : {0, 1, 3}) {
             PsgChannel& c = psg[i];
             if (!c.envPeriod) continue;
@@ -315,6 +322,92 @@ TEST(PsgRender, MatchesThePlainReferenceBitForBit) {
         ASSERT_EQ(memcmp(&after.ch, &refAfter.ch, sizeof after.ch), 0);
         ASSERT_EQ(after.seqPhase, refAfter.seqPhase);
         ASSERT_EQ(after.seqStep, refAfter.seqStep);
+    }
+}
+
+// ---- The sequencer against the hardware's steps. ----
+
+// A channel triggered through its registers (sound on, every other PSG
+// register clear), then `steps` sequencer steps from step 0: rendered at
+// 512 Hz, each sample runs one step.
+struct SeqCase {
+    const char* what;
+    int ch;
+    uint8_t nr10, nrx1, nrx2;  // sweep; length (wave: NR31); envelope (unused by the wave)
+    uint16_t freq;
+    bool lengthEnable;
+    int steps;
+    // After them:
+    int32_t on, length, volume;
+    uint16_t freqAfter;
+};
+
+// Steps 0, 2, 4 and 6 clock the lengths, 2 and 6 the sweep, 7 the envelopes.
+const SeqCase kSeqCases[] = {
+    // Length 64 - 62 = 2: clocked by steps 0 and 2.
+    {"length, after step 0", 0, 0, 62, 0xF0, 0x400, true, 1, 1, 1, 15, 0x400},
+    {"length, step 1 leaves it", 0, 0, 62, 0xF0, 0x400, true, 2, 1, 1, 15, 0x400},
+    {"length, step 2 ends it", 0, 0, 62, 0xF0, 0x400, true, 3, 0, 0, 15, 0x400},
+    {"length not enabled", 0, 0, 62, 0xF0, 0x400, false, 16, 1, 2, 15, 0x400},
+    {"square 2's length", 1, 0, 63, 0xF0, 0x400, true, 1, 0, 0, 15, 0x400},
+    {"wave length 256 - 253", 2, 0, 253, 0, 0x400, true, 5, 0, 0, 0, 0x400},
+    {"wave length, one step short", 2, 0, 253, 0, 0x400, true, 4, 1, 1, 0, 0x400},
+    {"noise length", 3, 0, 61, 0xF0, 0, true, 5, 0, 0, 15, 0},
+    // Envelope period 1: one step down at step 7, then every 8 steps.
+    {"envelope before step 7", 0, 0, 0, 0x51, 0x400, false, 7, 1, 64, 5, 0x400},
+    {"envelope at step 7", 0, 0, 0, 0x51, 0x400, false, 8, 1, 64, 4, 0x400},
+    {"envelope twice", 0, 0, 0, 0x51, 0x400, false, 16, 1, 64, 3, 0x400},
+    {"envelope period 2", 0, 0, 0, 0x52, 0x400, false, 8, 1, 64, 5, 0x400},
+    {"envelope period 2, twice", 0, 0, 0, 0x52, 0x400, false, 16, 1, 64, 4, 0x400},
+    {"envelope up to 15", 0, 0, 0, 0xE9, 0x400, false, 16, 1, 64, 15, 0x400},
+    {"envelope down to 0, still on", 0, 0, 0, 0x11, 0x400, false, 16, 1, 64, 0, 0x400},
+    {"envelope period 0 stands", 0, 0, 0, 0x58, 0x400, false, 64, 1, 64, 5, 0x400},
+    {"square 2's envelope", 1, 0, 0, 0x51, 0x400, false, 8, 1, 64, 4, 0x400},
+    {"noise envelope", 3, 0, 0, 0x51, 0, false, 8, 1, 64, 4, 0},
+    // Sweep period 1, shift 1: f + f/2 at steps 2 and 6.
+    {"sweep before step 2", 0, 0x11, 0, 0xF0, 0x100, false, 2, 1, 64, 15, 0x100},
+    {"sweep at step 2", 0, 0x11, 0, 0xF0, 0x100, false, 3, 1, 64, 15, 0x180},
+    {"sweep at step 6", 0, 0x11, 0, 0xF0, 0x100, false, 7, 1, 64, 15, 0x240},
+    {"sweep period 2", 0, 0x21, 0, 0xF0, 0x100, false, 3, 1, 64, 15, 0x100},
+    {"sweep period 2, at step 6", 0, 0x21, 0, 0xF0, 0x100, false, 7, 1, 64, 15, 0x180},
+    {"sweep down", 0, 0x19, 0, 0xF0, 0x100, false, 3, 1, 64, 15, 0x080},
+    {"sweep past 2047 after its write", 0, 0x11, 0, 0xF0, 0x500, false, 3, 0, 64, 15, 0x780},
+    {"sweep past 2047 at the trigger", 0, 0x11, 0, 0xF0, 0x600, false, 0, 0, 64, 15, 0x600},
+    {"sweep shift 0 tests, writes nothing", 0, 0x10, 0, 0xF0, 0x300, false, 3, 1, 64, 15, 0x300},
+    {"sweep shift 0 past 2047", 0, 0x10, 0, 0xF0, 0x500, false, 3, 0, 64, 15, 0x500},
+    {"sweep period 0 stands", 0, 0x01, 0, 0xF0, 0x100, false, 64, 1, 64, 15, 0x100},
+};
+
+TEST(PsgSequencer, ClocksLengthsSweepAndEnvelopesOnTheHardwaresSteps) {
+    static const unsigned kNrx1[4] = {0x62, 0x68, 0x72, 0x78}, kNrx2[4] = {0x63, 0x69, 0, 0x79};
+    static const unsigned kFreqLow[3] = {0x64, 0x6C, 0x74}, kNrx4[4] = {0x65, 0x6D, 0x75, 0x7D};
+    const float gains[4] = {1, 1, 1, 1};
+    std::vector<float> left(64), right(64);
+    for (const SeqCase& c : kSeqCases) {
+        SCOPED_TRACE(c.what);
+        PortPsgReset();
+        for (unsigned off = 0x60; off < 0x86; off++) REG8(off) = 0;
+        REG8(0x84) = 0x80;
+        REG8(0x60) = c.nr10;
+        REG8(kNrx1[c.ch]) = c.nrx1;
+        if (c.ch == 2)
+            REG8(0x70) = 0x80;  // the wave DAC on
+        else
+            REG8(kNrx2[c.ch]) = c.nrx2;
+        if (c.ch < 3) REG8(kFreqLow[c.ch]) = uint8_t(c.freq);
+        REG8(kNrx4[c.ch]) = uint8_t(0x80 | (c.lengthEnable ? 0x40 : 0) | (c.ch < 3 ? c.freq >> 8 : 0));
+        PortPsgLatch();
+        PortPsgRender(c.steps, 512, gains, left.data(), right.data());
+        const PsgChannel& ch = LiveChannels()[c.ch];
+        EXPECT_EQ(ch.on, c.on);
+        EXPECT_EQ(ch.length, c.length);
+        if (c.ch != 2) {
+            EXPECT_EQ(ch.volume, c.volume);
+        }
+        if (c.ch < 3) {
+            EXPECT_EQ(ch.freq, c.freqAfter);
+        }
+        EXPECT_EQ(LiveSeqStep(), c.steps % 8);
     }
 }
 

@@ -11,10 +11,7 @@ constexpr uint16_t kStageTile = 600;  // past the dragon's tiles, which share th
 
 // One piece, 16x16, centred, at tile 0.
 void PutFrame(SyntheticCart& cart, uint32_t at) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(at + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
 }
 
 // `count` 4-bit tiles of solid colour 1.

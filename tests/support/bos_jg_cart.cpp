@@ -9,10 +9,7 @@ constexpr uint32_t kScratch = 0x096D0000;  // sprite frames and headers the tabl
 // A one-piece square sprite frame (size 1: 16x16, 2: 32x32) at tile 0 of its tiles.
 void PutFrame(SyntheticCart& cart, uint32_t at, uint16_t size = 2) {
     const int half = size == 2 ? 16 : 8;
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-half & 0xFF));
-    cart.Put16(at + 4, uint16_t((-half & 0x1FF) | (size << 14)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-half, -half, 0, size, 0}});
 }
 
 void PutTable(SyntheticCart& cart, uint32_t table, uint32_t count, uint32_t frame) {

@@ -91,10 +91,7 @@ std::vector<Step> Slam() {
 
 // One 16x16 piece at (-8, -8) in tile 0.
 void PutPiece(SyntheticCart& cart, uint32_t at) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(at + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
 }
 
 void PutColours(SyntheticCart& cart, uint32_t at, uint16_t colour) {

@@ -61,10 +61,7 @@ void PutPlayer(SyntheticCart& cart) {
         for (uint32_t i = 0; i < 256; i++) cart.Put8(d.tiles + i, uint8_t(0x77 + 0x11 * (i / 64)));
         uint32_t cursor = d.tiles + 0x200;  // the family's records
         uint32_t frame = cursor;
-        cart.Put16(frame, 1);
-        cart.Put16(frame + 2, uint16_t((-32 & 0xFF) | (2 << 14)));  // tall
-        cart.Put16(frame + 4, uint16_t((-8 & 0x1FF) | (2 << 14)));  // 16x32
-        cart.Put16(frame + 6, 0);
+        cart.PutSpriteFrame(frame, {{-8, -32, 2, 2, 0}});  // tall, 16x32
         cart.Put32(d.frames, frame);
         cursor += 8;
         for (int row = 0; row < BRM_KELDAN_ANIM_ROWS; row++) {
@@ -96,10 +93,7 @@ void PutFamily(SyntheticCart& cart, uint32_t family, uint16_t size, uint32_t gra
                uint32_t records) {
     uint32_t base = BrmFamilyAddr(family), cursor = records;
     for (uint32_t g = 0; g < graphics; g++, cursor += 8) {
-        cart.Put16(cursor, 1);
-        cart.Put16(cursor + 2, uint16_t(-size & 0xFF));                                          // square
-        cart.Put16(cursor + 4, uint16_t((-(size / 2) & 0x1FF) | ((size == 32 ? 2 : 1) << 14)));  // 16 or 32 wide
-        cart.Put16(cursor + 6, 0);
+        cart.PutSpriteFrame(cursor, {{-(size / 2), -size, 0, size == 32 ? 2 : 1, 0}});  // square, 16 or 32 wide
         cart.Put32(base + 4 * g, cursor);
     }
     for (const CartRow& r : rows) {

@@ -84,10 +84,7 @@ CartAnimSet PutAnimSet(SyntheticCart& cart, uint32_t at, const std::vector<uint1
     std::vector<uint32_t> gfx;
     for (uint32_t f = 0; f < frames; f++) {
         gfx.push_back(cursor);
-        cart.Put16(cursor, 1);
-        cart.Put16(cursor + 2, uint16_t(-8 & 0xFF));
-        cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-        cart.Put16(cursor + 6, 0);
+        cart.PutSpriteFrame(cursor, {{-8, -8, 0, 1, 0}});
         cursor += 8;
     }
     set.gfxTable = cursor;

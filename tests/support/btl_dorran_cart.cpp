@@ -30,10 +30,7 @@ void PutSet(SyntheticCart& cart, const DorranAnimSet& set, uint32_t animCount, u
 void PutDorranAnims(SyntheticCart& cart, uint16_t frames, uint16_t duration) {
     uint32_t cursor = kHeap;
     const uint32_t sprite = cursor;  // one 32x32 block standing on the origin
-    cart.Put16(cursor, 1);
-    cart.Put16(cursor + 2, uint16_t(-32 & 0xFF));
-    cart.Put16(cursor + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));
-    cart.Put16(cursor + 6, 0);
+    cart.PutSpriteFrame(cursor, {{-16, -32, 0, 2, 0}});
     cursor += 8;
     for (const DorranAnimSet& s : gDorranAnims) PutSet(cart, s, 1, sprite, cursor, frames, duration);
     for (int i = 0; i < 2 * DORRAN_DIR_COLUMNS; i++)

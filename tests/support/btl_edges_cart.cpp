@@ -12,10 +12,7 @@ constexpr uint32_t kTablesEnd = 0x400;  // frames and headers follow the table i
 
 // A 16x16 sprite of one piece at tile `tile`, centred on the draw point.
 uint32_t PutFrame(SyntheticCart& cart, uint32_t at, uint16_t tile) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(at + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(at + 6, tile);
+    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, tile}});
     return at + 8;
 }
 

@@ -41,10 +41,7 @@ struct Writer {
     }
     // One centred piece of OAM shape/size at `tile`.
     void FrameAt(uint32_t at, Piece p, uint16_t tile) {
-        cart.Put16(at, 1);
-        cart.Put16(at + 2, uint16_t((-p.h / 2 & 0xFF) | p.shape << 14));
-        cart.Put16(at + 4, uint16_t((-p.w / 2 & 0x1FF) | p.size << 14));
-        cart.Put16(at + 6, tile);
+        cart.PutSpriteFrame(at, {{-p.w / 2, -p.h / 2, p.shape, p.size, tile}});
     }
     // `n` frames, frame i at tile (i * tilesPerFrame) % tileCount; returns their addresses.
     std::vector<uint32_t> Frames(uint32_t n, Piece p, uint32_t tileCount) {

@@ -53,10 +53,7 @@ void PutKeldanAnims(SyntheticCart& cart, uint16_t frames, uint16_t duration) {
     uint32_t cursor = kHeap;
     // One shared sprite frame: a 32x32 block standing on the origin.
     const uint32_t sprite = cursor;
-    cart.Put16(cursor, 1);
-    cart.Put16(cursor + 2, uint16_t(-32 & 0xFF));
-    cart.Put16(cursor + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));
-    cart.Put16(cursor + 6, 0);
+    cart.PutSpriteFrame(cursor, {{-16, -32, 0, 2, 0}});
     cursor += 8;
     for (const auto& [anims, set] : sets) {
         const uint32_t gfxCount = std::min<uint32_t>(room(set->frames), 4);

@@ -10,10 +10,7 @@ void PutEnemyAnims(SyntheticCart& cart) {
     uint32_t frames = tiles + 128;
     for (uint32_t f = 0; f < EMY_CART_ANIM_FRAMES; f++) {
         uint32_t at = frames + 8 * f;
-        cart.Put16(at, 1);
-        cart.Put16(at + 2, uint16_t(-8 & 0xFF));
-        cart.Put16(at + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-        cart.Put16(at + 6, 0);
+        cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
         cart.Put32(gfx + 4 * f, at);
     }
     // Animation headers between the graphics table and the animation table.

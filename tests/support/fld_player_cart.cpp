@@ -40,10 +40,7 @@ void PutFldPlayerAnims(SyntheticCart& cart) {
         std::vector<uint32_t> gfx;
         for (uint32_t i = 0; i < frames; i++) {
             gfx.push_back(cursor);
-            cart.Put16(cursor, 1);
-            cart.Put16(cursor + 2, uint16_t((-32 & 0xFF) | (2 << 14)));  // tall
-            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (2 << 14)));  // 16x32
-            cart.Put16(cursor + 6, 0);
+            cart.PutSpriteFrame(cursor, {{-8, -32, 2, 2, 0}});  // tall, 16x32
             cursor += 8;
         }
         // The real standing family leaves room for one frame only.
@@ -71,10 +68,7 @@ void PutFieldSprites(SyntheticCart& cart) {
     for (uint32_t i = 0; i < 256; i++) cart.Put8(tiles + i, 0x11);
     for (uint32_t i = 0; i < 16; i++) cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
     uint32_t frame = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS) - 0x40;
-    cart.Put16(frame, 1);
-    cart.Put16(frame + 2, uint16_t((-8 & 0xFF) | (1 << 14)));   // wide
-    cart.Put16(frame + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));  // 32x16
-    cart.Put16(frame + 6, 0);
+    cart.PutSpriteFrame(frame, {{-16, -8, 1, 2, 0}});  // wide, 32x16
     cart.Put32(AssetAddr(ASSET_BTL_SHADOW_FRAMES), frame);
     uint32_t header = frame + 0x10;
     cart.Put16(header, 16);

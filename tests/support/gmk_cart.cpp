@@ -9,10 +9,7 @@ void PutGmkArt(SyntheticCart& cart) {
     uint32_t frame = MAP_GMK_ART_BASE + 0x5200;
     for (uint32_t f = 0; f < MAP_GMK_FRAME_COUNT; f++, frame += 8) {
         cart.Put32(MAP_GMK_FRAMES + 4 * f, frame);
-        cart.Put16(frame, 1);
-        cart.Put16(frame + 2, uint16_t(-24 & 0xFF));           // square
-        cart.Put16(frame + 4, uint16_t((-16 & 0x1FF) | (2 << 14)));  // 32x32
-        cart.Put16(frame + 6, 0);
+        cart.PutSpriteFrame(frame, {{-16, -24, 0, 2, 0}});  // square, 32x32
     }
     uint32_t header = MAP_GMK_ART_BASE + 0x5400;
     for (uint32_t a = 0; a < MAP_GMK_ANIM_COUNT; a++, header += 16) {

@@ -6,10 +6,7 @@ namespace {
 
 // One sprite piece: shape and size in the top bits of the first two words.
 uint32_t PutFrame(SyntheticCart& cart, uint32_t at, int x, int y, uint16_t shape, uint16_t size) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t((y & 0xFF) | (shape << 14)));
-    cart.Put16(at + 4, uint16_t((x & 0x1FF) | (size << 14)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{x, y, shape, size, 0}});
     return at + 8;
 }
 

@@ -51,10 +51,7 @@ uint32_t HallRecordAddr(int hall) { return kRecords[hall]; }
 // One 16 x 16 frame of colour 2, looping.
 static void PutLockonCursor(SyntheticCart& cart) {
     for (uint32_t i = 0; i < 128; i++) cart.Put8(0x091A730Cu + i, 0x22);
-    cart.Put16(kCursorFrame, 1);
-    cart.Put16(kCursorFrame + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(kCursorFrame + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(kCursorFrame + 6, 0);
+    cart.PutSpriteFrame(kCursorFrame, {{-8, -8, 0, 1, 0}});
     cart.Put32(0x09F77844u, kCursorFrame);
     const uint16_t header[5] = {8, 8, 1, 0, 8};
     cart.PutBytes(kCursorAnim, header, sizeof header);

@@ -79,10 +79,7 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     Fill(cart, ASSET_HUM_CALDER_FRG_TILES, 1216, 0x11);
     for (uint32_t f = 0; f < HUM_CALDER_FRG_FRAME_COUNT; f++) {
         const uint32_t at = AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES) + 8 * f;
-        cart.Put16(at, 1);
-        cart.Put16(at + 2, uint16_t(-4 & 0xFF));
-        cart.Put16(at + 4, uint16_t(-4 & 0x1FF));
-        cart.Put16(at + 6, uint16_t(f));
+        cart.PutSpriteFrame(at, {{-4, -4, 0, 0, int(f)}});
     }
     Palette(cart, ASSET_HUM_CALDER_ICE_PALETTE, 0x7F94);
 }

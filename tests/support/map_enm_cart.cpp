@@ -17,10 +17,7 @@ void PutMapEnmAnims(SyntheticCart& cart) {
         uint32_t frames = s.anims * kMapEnmCartFrames;
         for (uint32_t f = 0; f < frames; f++) {
             cart.Put32(s.base + 4 * f, cursor);
-            cart.Put16(cursor, 1);
-            cart.Put16(cursor + 2, uint16_t(-16 & 0xFF));
-            cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));  // 16x16
-            cart.Put16(cursor + 6, 0);
+            cart.PutSpriteFrame(cursor, {{-8, -16, 0, 1, 0}});  // 16x16
             cursor += 8;
         }
         for (uint32_t a = 0; a < s.anims; a++) {

@@ -91,10 +91,7 @@ void PutMapMenuArt(SyntheticCart& cart) {
     }
     // The summary window is a frame itself, not a table.
     uint32_t win = AssetAddr(ASSET_SAVE_SLOT_CHARA_WIN_FRAME0);
-    cart.Put16(win, 1);
-    cart.Put16(win + 2, uint16_t(16 | SQUARE << 14));
-    cart.Put16(win + 4, uint16_t(0 | 2 << 14));
-    cart.Put16(win + 6, uint16_t(3 * kGroupTiles));
+    cart.PutSpriteFrame(win, {{0, 16, SQUARE, 2, 3 * kGroupTiles}});
 
     // Dialog backgrounds: tile 1 plain, a window of it in the middle rows.
     PutBgDialog(cart, ASSET_MAP_MENU_CONFIRM_TILES, ASSET_MAP_MENU_CONFIRM_PALETTE, 0x6318);

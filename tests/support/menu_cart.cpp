@@ -14,10 +14,7 @@ constexpr int kHelpTopics = 85;
 
 // A frame of one sprite: shape (0 square, 1 wide), size, first tile.
 uint32_t PutOneSpriteFrame(SyntheticCart& cart, uint32_t at, int shape, int size, int tile) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(shape << 14));
-    cart.Put16(at + 4, uint16_t(size << 14));
-    cart.Put16(at + 6, uint16_t(tile));
+    cart.PutSpriteFrame(at, {{0, 0, shape, size, tile}});
     return at;
 }
 

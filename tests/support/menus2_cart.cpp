@@ -15,10 +15,7 @@ uint32_t sNext;
 uint32_t Frame(SyntheticCart& cart, int tile) {
     uint32_t at = sNext;
     sNext += 0x10;
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t((-16 & 0xFF) | 0 << 14));
-    cart.Put16(at + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
-    cart.Put16(at + 6, uint16_t(tile));
+    cart.PutSpriteFrame(at, {{-16, -16, 0, 2, tile}});
     return at;
 }
 

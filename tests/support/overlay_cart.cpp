@@ -19,10 +19,7 @@ void PutOverlayFont(SyntheticCart& cart) {
     for (uint32_t c = 0; c < 256; c++) {
         uint32_t frame = kFrameBase + 8 * c;
         cart.Put32(ROM_MSG_LATIN_FONT_FRAMES + 4 * c, frame);
-        cart.Put16(frame, 1);
-        cart.Put16(frame + 2, 0);
-        cart.Put16(frame + 4, 0x4000);
-        cart.Put16(frame + 6, uint16_t(4 * c));
+        cart.PutSpriteFrame(frame, {{0, 0, 0, 1, int(4 * c)}});
         uint8_t tiles[128] = {};
         for (int cy = 0; cy < 16; cy++) {
             for (int cx = 0; cx < 16; cx++) {

@@ -113,17 +113,11 @@ void PutSprites(SyntheticCart& cart) {
     Fill(cart, AssetAddr(ASSET_PIPWICK_PICTURE_TILES), 8192, 4);
     PutPalette(cart, AssetAddr(ASSET_PIPWICK_PICTURE_PALETTE), {0x1234, 0x2345, 0x3456, 0x0E7F});
     const uint32_t picture = AssetAddr(ASSET_PIPWICK_PICTURE_FRAME);
-    cart.Put16(picture, 1);
-    cart.Put16(picture + 2, uint16_t((-32 & 0xFF)));
-    cart.Put16(picture + 4, uint16_t((-32 & 0x1FF) | 3 << 14));
-    cart.Put16(picture + 6, 0);
+    cart.PutSpriteFrame(picture, {{-32, -32, 0, 3, 0}});
     Fill(cart, AssetAddr(ASSET_PIPWICK_LAYER_TILES), 2048, 2);
     PutPalette(cart, AssetAddr(ASSET_PIPWICK_LAYER_PALETTE), {0x6318, 0x7E00});
     const uint32_t layer = AssetAddr(ASSET_PIPWICK_LAYER_FRAME);
-    cart.Put16(layer, 1);
-    cart.Put16(layer + 2, uint16_t((-16 & 0xFF)));
-    cart.Put16(layer + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
-    cart.Put16(layer + 6, 0);
+    cart.PutSpriteFrame(layer, {{-16, -16, 0, 2, 0}});
 }
 
 }  // namespace

@@ -53,10 +53,7 @@ CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space) {
     CardTableArt art;
     // One centred 32x32 piece at tile 0.
     art.frame = space.Take(cart, 8);
-    cart.Put16(art.frame, 1);
-    cart.Put16(art.frame + 2, uint16_t(-16 & 0xFF));
-    cart.Put16(art.frame + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
-    cart.Put16(art.frame + 6, 0);
+    cart.PutSpriteFrame(art.frame, {{-16, -16, 0, 2, 0}});
     art.tiles = space.Take(cart, 512);
     for (uint32_t b = 0; b < 512; b++) cart.Put8(art.tiles + b, kMovedCardColourIndex * 0x11);
     art.palette = space.Take(cart, 32);

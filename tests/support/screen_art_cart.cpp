@@ -59,10 +59,7 @@ void PutTiles(SyntheticCart& cart, uint32_t at, const std::vector<uint8_t>& tile
 // A sprite frame of one piece: `shape`/`size` as the OBJ attributes take
 // them, centred on the sprite's point.
 void PutFrame(SyntheticCart& cart, uint32_t at, int shape, int size, int w, int h) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t((-h / 2) & 0xFF) | uint16_t(shape << 14));
-    cart.Put16(at + 4, uint16_t((-w / 2) & 0x1FF) | uint16_t(size << 14));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-w / 2, -h / 2, shape, size, 0}});
 }
 
 // Sprite tiles (1D) of a w x h stretch of the canvas at (x0, y0).
@@ -172,10 +169,7 @@ void PutTitleMenu(SyntheticCart& cart) {
     std::vector<uint8_t> t = SpriteTiles(arrow, 0, 0, 16, 16);
     cart.PutBytes(0x0973F058u, t.data(), t.size());
     const uint32_t cursor = frames + 0x100;
-    cart.Put16(cursor, 1);
-    cart.Put16(cursor + 2, 0);
-    cart.Put16(cursor + 4, uint16_t(70 | (1 << 14)));
-    cart.Put16(cursor + 6, 0);
+    cart.PutSpriteFrame(cursor, {{70, 0, 0, 1, 0}});
     const uint16_t h[] = {8, 8, 1, 0, 60};
     for (int i = 0; i < 5; i++) cart.Put16(cursor + 0x10 + 2u * i, h[i]);
     cart.Put32(0x09F81A04u, cursor + 0x10);

@@ -43,10 +43,7 @@ void PutSummonArt(SyntheticCart& cart) {
     uint32_t cursor = kScratch;
     // One 16x16 sprite frame for every graphics entry.
     const uint32_t sprite = cursor;
-    cart.Put16(cursor, 1);
-    cart.Put16(cursor + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(cursor + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(cursor + 6, 0);
+    cart.PutSpriteFrame(cursor, {{-8, -8, 0, 1, 0}});
     cursor += 8;
     std::vector<ArtSet> sets(std::begin(kSets), std::end(kSets));
     for (const FrdAnimSet* f : kFriendSets) {

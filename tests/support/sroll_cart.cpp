@@ -145,10 +145,7 @@ void PutSprites(SyntheticCart& cart) {
     cart.Put16(kAnimHeader + 8, 8);
     cart.Put16(kAnimHeader + 10, 0);
     cart.Put16(kAnimHeader + 12, 8);
-    cart.Put16(kSpriteFrame, 1);
-    cart.Put16(kSpriteFrame + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(kSpriteFrame + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(kSpriteFrame + 6, 0);
+    cart.PutSpriteFrame(kSpriteFrame, {{-8, -8, 0, 1, 0}});
     // Labels: ornament, name, glow; name blocks.
     SpriteSet(cart, 0x09F86F34, 0x09F86F2C, 2);
     SpriteSet(cart, 0x09F86F78, 0x09F86F3C, 3);

@@ -64,10 +64,7 @@ void PutSharedPictures(SyntheticCart& cart) {
 
 // One 16x16 sprite frame (one piece at tile 0) at `at`; returns its address.
 uint32_t PutFrame(SyntheticCart& cart, uint32_t at) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t(-8 & 0xFF));
-    cart.Put16(at + 4, uint16_t((-8 & 0x1FF) | (1 << 14)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
     return at;
 }
 
@@ -119,10 +116,7 @@ void PutPortraitArt(SyntheticCart& cart) {
     PutTilePattern(cart, EVT_PORTRAIT_TILES_ADDR, MSG_FACE_TILES_SIZE, 5);
     PutPalette16(cart, EVT_PORTRAIT_PALETTE_ADDR, 0x0210);
     uint32_t frame = EVT_PORTRAIT_GFX_ADDR + 0x40;
-    cart.Put16(frame, 1);
-    cart.Put16(frame + 2, uint16_t((-32 & 0xFF) | (0 << 14)));     // square
-    cart.Put16(frame + 4, uint16_t((-32 & 0x1FF) | (3u << 14)));  // 64x64
-    cart.Put16(frame + 6, 0);
+    cart.PutSpriteFrame(frame, {{-32, -32, 0, 3, 0}});  // square, 64x64
     cart.Put32(EVT_PORTRAIT_GFX_ADDR, frame);
     for (uint32_t a = 0; a < 2; a++) {
         uint32_t h = EVT_PORTRAIT_ANIMS_ADDR + 0x40 + 0x20 * a;
@@ -275,10 +269,7 @@ namespace {
 // A 16x16-pixel-per-piece frame record with one piece of the given shape and
 // size, centred, at tile 0.
 void PutCentredFrame(SyntheticCart& cart, uint32_t at, int shape, int size, int w, int h) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t((shape << 14) | ((-h / 2) & 0xFF)));
-    cart.Put16(at + 4, uint16_t((size << 14) | ((-w / 2) & 0x1FF)));
-    cart.Put16(at + 6, 0);
+    cart.PutSpriteFrame(at, {{-w / 2, -h / 2, shape, size, 0}});
 }
 
 void PutFill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t seed) {

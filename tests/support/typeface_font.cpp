@@ -75,10 +75,7 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
     for (uint32_t c = 0; c < 256; c++) {
         const uint32_t frame = kFrameBase + 8 * c;
         cart.Put32(ROM_MSG_LATIN_FONT_FRAMES + 4 * c, frame);
-        cart.Put16(frame, 1);
-        cart.Put16(frame + 2, 0);
-        cart.Put16(frame + 4, 0x4000);
-        cart.Put16(frame + 6, uint16_t(4 * c));
+        cart.PutSpriteFrame(frame, {{0, 0, 0, 1, int(4 * c)}});
         uint8_t face1[kCell][kCell] = {};
         FT_Bitmap bm;
         int left = 0, top = 0;

@@ -12,10 +12,7 @@ constexpr uint32_t kMapWords = 32 * 20;
 
 // A frame of one 32x32 piece at (-16, -16) from tile `tile` on.
 uint32_t Frame(SyntheticCart& cart, uint32_t at, int tile) {
-    cart.Put16(at, 1);
-    cart.Put16(at + 2, uint16_t((-16 & 0xFF) | 0 << 14));
-    cart.Put16(at + 4, uint16_t((-16 & 0x1FF) | 2 << 14));
-    cart.Put16(at + 6, uint16_t(tile));
+    cart.PutSpriteFrame(at, {{-16, -16, 0, 2, tile}});
     return at;
 }
 

@@ -50,6 +50,10 @@ protected:
         // A fit that an earlier test's game marked is taken by one resolution
         // update; the canvas then starts at the handheld's size, as at start-up.
         PortVideoApplyConfig();
+        // An earlier test's full-screen setting leaves the window at the
+        // desktop's size.
+        SDL_SetWindowSize(PortWindow(), 1920, 1080);
+        PortVideoApplyConfig();
         PortPpuSetResolution(240, 160);
         PortUiForceClose();
         PortUiSkipPrompt(0);
