@@ -135,6 +135,16 @@ std::vector<Group> Groups() {
                       {{"TAVRO_KEYS", link}},
                       {{880, "mode_title"}, {1060, "mode_sio_battle"}, {1300, "Mode_MenuLoad"}, {1780, "mode_sio_btl_connect"}},
                       1810});
+    // A damaged save: the notice that records were cleared.
+    groups.push_back({"damaged save",
+                      [](const TempDir& dir) {
+                          WriteTestCart(dir);
+                          BuildSave({.largeFileWorld = {4, 6}, .damageLarge0 = true});
+                          dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+                      },
+                      {{"TAVRO_KEYS", APresses(20, 60)}},
+                      {{300, "Mode_MenuMsg"}},
+                      330});
     return groups;
 }
 
