@@ -60,7 +60,16 @@ std::string ModeLines(const std::string& log) {
     return out;
 }
 
-void WriteTestCart(const TempDir& dir) { ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba"))); }
+// The test cartridge, built once for every run that uses it.
+void WriteTestCart(const TempDir& dir) {
+    static std::string sBytes;
+    if (sBytes.empty()) {
+        ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+        sBytes = dir.Read("baserom.gba");
+    } else {
+        dir.Write("baserom.gba", sBytes);
+    }
+}
 
 // Keys every 8 frames: A through the screens from power-on.
 std::string APresses(int first, int last) {
@@ -73,7 +82,7 @@ std::string Key(int frame, const char* key) {
     return std::to_string(frame) + "-" + std::to_string(frame + 1) + ":" + key + ",";
 }
 
-// A request every 120 frames, each saved 60 frames in.
+// A request every 90 frames, each saved 60 frames in.
 std::pair<std::string, std::vector<Stop>> ModeChain(const std::vector<std::pair<const char*, const char*>>& modes) {
     std::string requests;
     std::vector<Stop> stops;
@@ -81,7 +90,7 @@ std::pair<std::string, std::vector<Stop>> ModeChain(const std::vector<std::pair<
     for (auto& [request, mode] : modes) {
         requests += (requests.empty() ? "" : ",") + std::to_string(frame) + ":" + request;
         stops.push_back({frame + 60, mode});
-        frame += 120;
+        frame += 90;
     }
     return {requests, stops};
 }
@@ -95,9 +104,8 @@ std::vector<Group> Groups() {
                        {300, "mode_copyright1"},
                        {600, "mode_copyright2"},
                        {800, "mode_title"},
-                       {1000, "Mode_MenuNew"},
-                       {1200, "Event"}},
-                      1230});
+                       {1000, "Mode_MenuNew"}},
+                      1030});
     auto [requests, stops] = ModeChain({{"room:10101", "Mode_MapFld"},
                                         {"mapsave", "Mode_MapFld"},
                                         {"mode_status", "mode_status"},
@@ -117,7 +125,9 @@ std::vector<Group> Groups() {
                                         {"mode_sio_btl_option", "mode_sio_btl_option"}});
     groups.push_back({"modes by switch", WriteTestCart, {{"TAVRO_MODE", requests}}, stops,
                       stops.back().frame + kLoadAfter + 10});
-    groups.push_back({"staff roll", WriteTestCart, {{"TAVRO_STORY", "73"}}, {{600, "mode_StaffRoll"}}, 630});
+    // The ending event, its movie and the staff roll.
+    groups.push_back({"event and staff roll", WriteTestCart, {{"TAVRO_STORY", "73"}},
+                      {{100, "Event"}, {600, "mode_StaffRoll"}}, 630});
     // The title's link choice with a file: the link menu, the file screen
     // that picks the file and the connect screen.
     std::string link = APresses(20, 760);
