@@ -99,7 +99,7 @@ std::vector<Group> Groups() {
     std::vector<Group> groups;
     groups.push_back({"power-on",
                       WriteTestCart,
-                      {{"TAVRO_KEYS", APresses(20, 1300)}, {"TAVRO_WIZARD_KEYS", "10:3,20:1,30:1,40:3"}},
+                      {{"TAVRO_KEYS", APresses(20, 1030)}, {"TAVRO_WIZARD_KEYS", "10:3,20:1,30:1,40:3"}},
                       {{30, "mode_lang"},
                        {300, "mode_copyright1"},
                        {600, "mode_copyright2"},
@@ -143,7 +143,10 @@ std::vector<Group> Groups() {
                           dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
                       },
                       {{"TAVRO_KEYS", link}},
-                      {{880, "mode_title"}, {1060, "mode_sio_battle"}, {1300, "Mode_MenuLoad"}, {1780, "mode_sio_btl_connect"}},
+                      {{880, "mode_title"},
+                       {1060, "mode_sio_battle"},
+                       {1300, "Mode_MenuLoad"},
+                       {1780, "mode_sio_btl_connect"}},
                       1810});
     // A damaged save: the notice that records were cleared.
     groups.push_back({"damaged save",
