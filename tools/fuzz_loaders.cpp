@@ -168,16 +168,16 @@ static void FuzzState(Format& f) {
     if (Next(5) == 0 && file.size() == sStateSeed.size()) {
         file = sStateSeed;
         for (uint64_t n = 1 + Next(4); n--;) file[file.size() - 1 - Next(1200)] ^= char(1 + Next(255));
-        u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-        memcpy(&file[12], &digest, 8);
+        PortStateSeal(file.data(), file.size());
     }
     Write(File("m.vlst"), file);
     PortStateRequestLoad(File("m.vlst").c_str());
     ServeStates();
     bool loaded = strstr(PortUiNoticeText(), "loaded") != nullptr;
     f.loaded += loaded;
-    bool resealedDevices = file.size() == sStateSeed.size() && memcmp(file.data() + 20, sStateSeed.data() + 20,
-                                                                      file.size() - 20 - 1200) == 0;
+    const size_t h = PORT_STATE_HEADER_SIZE;
+    bool resealedDevices = file.size() == sStateSeed.size() &&
+                           memcmp(file.data() + h, sStateSeed.data() + h, file.size() - h - 1200) == 0;
     if (loaded && !resealedDevices) Finding(f, "a damaged state file was loaded");
     if (loaded) {
         PortStateRequestLoad(File("good.vlst").c_str());
@@ -202,7 +202,7 @@ static size_t StateOffset(const void* p) {
     static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
                                       {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    size_t at = 20;
+    size_t at = PORT_STATE_HEADER_SIZE;
     for (const auto& r : kRegions) {
         if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
         at += r[1];
@@ -240,7 +240,8 @@ static void MakeSealedSeed() {
 static void FuzzSealedState(Format& f) {
     Bytes file = sSealedSeed;
     for (uint64_t n = 1 + Next(3); n--;) {
-        size_t at = Next(4) ? sHotOffsets[Next(sHotOffsets.size())] : 20 + Next(file.size() - 20);
+        size_t at = Next(4) ? sHotOffsets[Next(sHotOffsets.size())]
+                              : PORT_STATE_HEADER_SIZE + Next(file.size() - PORT_STATE_HEADER_SIZE);
         switch (Next(3)) {
         case 0: file[at] ^= char(1 << Next(8)); break;
         case 1: file[at] = char(Next(256)); break;
@@ -250,8 +251,7 @@ static void FuzzSealedState(Format& f) {
         }
         }
     }
-    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-    memcpy(&file[12], &digest, 8);
+    PortStateSeal(file.data(), file.size());
     Write(File("m.vlst"), file);
     PortStateRequestLoad(File("m.vlst").c_str());
     ServeStates();

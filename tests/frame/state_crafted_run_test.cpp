@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "frame/state.h"
 #include "gba/memory.h"
+#include "port/config.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
 
@@ -50,7 +51,7 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
     const uint64_t dataSize = sym["vl_data_end"] - sym["vl_data_start"];
     auto offset = [&](const char* name) {
         uint64_t a = sym[name];
-        return 20 + regions + (a < sym["vl_data_end"] ? a - sym["vl_data_start"] : dataSize + a - sym["vl_bss_start"]);
+        return PORT_STATE_HEADER_SIZE + regions + (a < sym["vl_data_end"] ? a - sym["vl_data_start"] : dataSize + a - sym["vl_bss_start"]);
     };
     struct Case {
         const char* global;
@@ -63,8 +64,8 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
     for (const Case& c : cases) {
         std::string file = good;
         memcpy(&file[offset(c.global)], &c.value, 8);
-        u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-        memcpy(&file[12], &digest, 8);
+        PortConfigSetDataPath(dir.path.c_str());
+        ASSERT_TRUE(PortStateSeal(file.data(), file.size())) << "with the game's own key";
         dir.Write("b.vlst", file);
         ChildOptions load = HeadlessGameOptions(dir.path);
         load.env["TAVRO_LOADSTATE"] = "b.vlst";
@@ -74,6 +75,27 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
         EXPECT_NE(r.stderrText.find(c.refusal), std::string::npos) << c.global << "\n" << r.stderrText;
         EXPECT_NE(r.stderrText.find("state: load " + dir.File("b.vlst") + " -> 0"), std::string::npos) << c.global;
         EXPECT_EQ(r.stderrText.find("CRASH"), std::string::npos) << c.global << "\n" << r.stderrText;
+    }
+
+    // Sealed with another data folder's key, a hostile word or a function of
+    // the program as the callback never reaches the checks.
+    TempDir other;
+    PortConfigSetDataPath(other.path.c_str());
+    const std::string clearHeader = "_Z15SaveClearHeaderv";
+    ASSERT_TRUE(sym.count(clearHeader));
+    for (uint64_t value : {uint64_t(0x41414141), sym[clearHeader]}) {
+        std::string file = good;
+        memcpy(&file[offset("gModeVBlankCallback")], &value, 8);
+        ASSERT_TRUE(PortStateSeal(file.data(), file.size()));
+        dir.Write("c.vlst", file);
+        ChildOptions load = HeadlessGameOptions(dir.path);
+        load.env["TAVRO_LOADSTATE"] = "c.vlst";
+        load.env["TAVRO_QUIT"] = "30";
+        ChildResult r = RunChild(TavroPath(), load);
+        EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("made by another installation of the game"), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("refused: bad"), std::string::npos) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("state: load " + dir.File("c.vlst") + " -> 0"), std::string::npos);
     }
 }
 

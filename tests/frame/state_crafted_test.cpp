@@ -1,5 +1,6 @@
 // Crafted state files: a state the game wrote, one field set to a hostile
-// value and the digest recomputed, is refused and the machine keeps every byte.
+// value and resealed with the installation's own key, is still refused by the
+// pointer checks and the machine keeps every byte.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_out.h"
+#include "brm/brm_map_tables.h"
 #include "frame/frame.h"
 #include "frame/state.h"
 #include "gba/memory.h"
@@ -31,7 +33,7 @@ u8 CraftUpdate(void*, Task*) { return 1; }
 void CraftCallback() {}
 const TaskDesc kCraftTask = {"CRAFT", nullptr, CraftUpdate, nullptr, nullptr, 16};
 
-const size_t kHeader = 20;
+const size_t kHeader = PORT_STATE_HEADER_SIZE;
 
 void Sections(char** data, size_t* dataSize, char** bss, size_t* bssSize) {
     PortGameSections(data, dataSize, bss, bssSize);
@@ -64,9 +66,9 @@ void Serve() {
     gPortInMainLoop = 0;
 }
 
+// Sealed with this data folder's key: the checks behind the digest see it.
 std::string Resealed(std::string file) {
-    u64 digest = PortStateDigest(file.data() + kHeader, file.size() - kHeader);
-    for (int b = 0; b < 8; b++) file[12 + b] = char(digest >> (8 * b));
+    EXPECT_TRUE(PortStateSeal(file.data(), file.size()));
     return file;
 }
 
@@ -166,6 +168,34 @@ TEST_F(CraftedState, EachHostileFieldRefusesTheWholeFile) {
     // The file as written loads.
     Load(good);
     EXPECT_STREQ(PortUiNoticeText(), "State 3 loaded");
+}
+
+// The renderer's latched block tables load where the background engine
+// draws from (the picture-book world's tables are the game's own globals),
+// and nowhere else.
+TEST_F(CraftedState, LatchedMapsLoadWhereTheEngineDrawsFrom) {
+    struct Case {
+        const char* name;
+        u32 map;
+        const char* notice;
+    } cases[] = {
+        {"handheld memory", EWRAM_START + 0x100, "State 3 loaded"},
+        {"the game's own block table", GbaAddr(gBrmBg1MapBlocks), "State 3 loaded"},
+        {"misaligned", GbaAddr(gBrmBg1MapBlocks) + 2, "State 3: damaged"},
+        {"host memory outside the program", 0x41414140, "State 3: damaged"},
+    };
+    gPortStateSlot = 3;
+    for (const Case& c : cases) {
+        u8 entries[4 * PORT_BGENTRY_SIZE] = {};
+        u8* e = entries + 1 * PORT_BGENTRY_SIZE;
+        memcpy(e + PORT_BGENTRY_MAP, &c.map, 4);
+        e[PORT_BGENTRY_WIDTH] = 2;
+        e[PORT_BGENTRY_HEIGHT] = 2;
+        PortLatchBgMaps(reinterpret_cast<const BgEntry*>(entries));
+        Load(Save());
+        EXPECT_STREQ(PortUiNoticeText(), c.notice) << c.name;
+    }
+    PortLatchBgMaps(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -25,6 +26,8 @@
 
 namespace {
 
+const size_t kHeader = PORT_STATE_HEADER_SIZE;
+const char kForeign[] = "State 6: refused, made by another installation of the game or changed";
 
 std::vector<char> sCapture;
 void Capture(void* data, size_t size) {
@@ -111,16 +114,18 @@ TEST_F(StateFile, SavedStateRoundTripsMemorySectionsAndDevices) {
     EXPECT_TRUE(Machine() == saved);
 
     std::string file = dir.Read("one.vlst");
-    ASSERT_GE(file.size(), 20u);
+    ASSERT_GE(file.size(), size_t(kHeader));
     EXPECT_EQ(file.substr(0, 4), "VLST");
-    EXPECT_EQ(file.substr(4, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(file.substr(4, 4), std::string("\3\0\0\0", 4));
     u32 id = PortStateBuildId();
     EXPECT_EQ(file.substr(8, 4), std::string(reinterpret_cast<const char*>(&id), 4));
-    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-    EXPECT_EQ(file.substr(12, 8), std::string(reinterpret_cast<const char*>(&digest), 8));
-    EXPECT_EQ(file.size(), 20 + saved.size());
-    EXPECT_EQ(file[20 + 0x1234], 0x77);  // EWRAM first
-    EXPECT_EQ(file[20 + 0x60800 - 2], char(0x99));  // VRAM ends where OAM starts
+    std::string sealed = file;
+    memset(&sealed[12], 0, 32);
+    ASSERT_TRUE(PortStateSeal(sealed.data(), sealed.size()));
+    EXPECT_TRUE(sealed == file) << "the header holds the keyed digest";
+    EXPECT_EQ(file.size(), kHeader + saved.size());
+    EXPECT_EQ(file[kHeader + 0x1234], 0x77);  // EWRAM first
+    EXPECT_EQ(file[kHeader + 0x60800 - 2], char(0x99));  // VRAM ends where OAM starts
     EXPECT_FALSE(dir.Exists("one.vlst.tmp"));
 }
 
@@ -130,30 +135,12 @@ std::string Flip(std::string file, size_t at) {
     return file;
 }
 
-// The file with its digest made to match its (changed) body.
-void Reseal(std::string& file) {
-    u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-    memcpy(&file[12], &digest, 8);
-}
+// The file with its digest made to match its (changed) body, under the
+// data folder's key.
+void Reseal(std::string& file) { ASSERT_TRUE(PortStateSeal(file.data(), file.size())); }
 std::string Resealed(std::string file) {
     Reseal(file);
     return file;
-}
-
-// Pairs of changed bytes that a plain word-wise FNV-1a misses: changes in
-// the high bytes of two words cancel, as the multiply carries only upwards.
-TEST(StateDigest, PairsOfHighByteChangesAreSeen) {
-    struct Case { size_t a, b; u8 flip; };
-    const Case cases[] = {{7, 15, 0x80}, {7, 63, 0x80}, {6, 14, 0x80}, {5, 13, 0x01}, {0, 8, 0x01}};
-    std::vector<u8> body(64);
-    for (size_t i = 0; i < body.size(); i++) body[i] = u8(i * 37 + 11);
-    const u64 good = PortStateDigest(body.data(), body.size());
-    for (const Case& c : cases) {
-        std::vector<u8> changed = body;
-        changed[c.a] ^= c.flip;
-        changed[c.b] ^= c.flip;
-        EXPECT_NE(PortStateDigest(changed.data(), changed.size()), good) << c.a << " " << c.b;
-    }
 }
 
 TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
@@ -170,18 +157,19 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     } cases[] = {
         {"bad magic", "VLSX" + good.substr(4), "State 6: not a state file"},
         {"version 1", oldVersion, "State 6: other version"},
-        {"version 3", good.substr(0, 4) + std::string("\3\0\0\0", 4) + good.substr(8), "State 6: other version"},
+        {"version 4", good.substr(0, 4) + std::string("\4\0\0\0", 4) + good.substr(8), "State 6: other version"},
         {"other build", good.substr(0, 11) + char(good[11] ^ 1) + good.substr(12), "State 6: other version"},
         {"empty file", "", "State 6: damaged"},
         {"short header", good.substr(0, 7), "State 6: damaged"},
         {"build only", good.substr(0, 12), "State 6: damaged"},
-        {"header only", good.substr(0, 20), "State 6: damaged"},
+        {"header only", good.substr(0, kHeader), "State 6: damaged"},
         {"one byte short", good.substr(0, good.size() - 1), "State 6: damaged"},
         {"one byte over", good + '\0', "State 6: damaged"},
-        {"EWRAM byte", Flip(good, 20 + 5), "State 6: damaged"},
-        {"game section byte", Flip(good, 20 + 0x60C00 + 3), "State 6: damaged"},
-        {"device byte", Flip(good, good.size() - 1), "State 6: damaged"},
-        {"digest byte", Flip(good, 15), "State 6: damaged"},
+        {"EWRAM byte", Flip(good, kHeader + 5), kForeign},
+        {"game section byte", Flip(good, kHeader + 0x60C00 + 3), kForeign},
+        {"device byte", Flip(good, good.size() - 1), kForeign},
+        {"digest byte", Flip(good, 15), kForeign},
+        {"last digest byte", Flip(good, kHeader - 1), kForeign},
         {"device out of range, resealed", Resealed(badDma), "State 6: damaged"},
     };
     gPortStateSlot = 6;
@@ -205,6 +193,121 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         EXPECT_STREQ(PortUiNoticeText(), notice) << name;
         EXPECT_TRUE(Machine() == disturbed) << name;
     }
+}
+
+// The unkeyed digest of version 2 (FNV-1a by 64-bit words, folded), as a
+// crafted file would carry it.
+u64 OldDigest(const char* p, size_t size) {
+    u64 h = 0xCBF29CE484222325ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        u64 word;
+        memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 32;
+    }
+    for (; i < size; i++) h = (h ^ u8(p[i])) * 0x100000001B3ull;
+    return h ^ (h >> 32);
+}
+
+TEST_F(StateFile, OnlyStatesThisInstallationWroteLoad) {
+    Save("own.vlst");
+    const std::string own = dir.Read("own.vlst");
+    struct stat key;
+    ASSERT_EQ(stat(dir.File("state.key").c_str(), &key), 0) << "made at first need";
+    EXPECT_EQ(key.st_mode & 0777, 0600u);
+    EXPECT_EQ(key.st_size, 32);
+    const std::string keyBytes = dir.Read("state.key");
+    Save("again.vlst");
+    EXPECT_EQ(dir.Read("state.key"), keyBytes) << "made once";
+
+    // A host-pointer word of the game sections set to a chosen value.
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    size_t word = kHeader;
+    for (const auto& r : kMachineRegions) word += r[1];
+    word += dataSize + 8;
+    std::string hostile = own;
+    const u64 chosen = 0x41414141;
+    memcpy(&hostile[word], &chosen, 8);
+
+    TempDir other;
+    PortConfigSetDataPath(other.path.c_str());
+    const std::string foreign = Resealed(own), foreignHostile = Resealed(hostile);
+    PortConfigSetDataPath(dir.path.c_str());
+    EXPECT_NE(other.Read("state.key"), keyBytes);
+    // Version 2's layout: a 20-byte header with the unkeyed digest.
+    std::string oldForm = own.substr(0, 4) + std::string("\2\0\0\0", 4) + own.substr(8, 4) + std::string(8, 0) +
+                          hostile.substr(kHeader);
+    const u64 old = OldDigest(oldForm.data() + 20, oldForm.size() - 20);
+    memcpy(&oldForm[12], &old, 8);
+    std::string unkeyed = hostile;
+    memset(&unkeyed[12], 0, 32);
+    memcpy(&unkeyed[12], &old, 8);
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"another folder's key", foreign},
+        {"hostile word, another folder's key", foreignHostile},
+        {"hostile word, digest kept", hostile},
+        {"hostile word, unkeyed digest", unkeyed},
+    };
+    gPortStateSlot = 6;
+    Disturb();
+    const std::vector<char> disturbed = Machine();
+    for (auto& [name, contents] : cases) {
+        dir.Write("x.vlst", contents);
+        PortStateRequestLoad(dir.File("x.vlst").c_str());
+        Serve();
+        EXPECT_STREQ(PortUiNoticeText(), kForeign) << name;
+        EXPECT_TRUE(Machine() == disturbed) << name;
+    }
+    dir.Write("x.vlst", oldForm);
+    PortStateRequestLoad(dir.File("x.vlst").c_str());
+    Serve();
+    EXPECT_STREQ(PortUiNoticeText(), "State 6: other version");
+    EXPECT_TRUE(Machine() == disturbed);
+
+    PortStateRequestLoad(dir.File("own.vlst").c_str());
+    Serve();
+    EXPECT_STREQ(PortUiNoticeText(), "State 6 loaded");
+}
+
+// A key file that is there but cannot be used is left alone: no state is
+// saved or loaded with another key.
+TEST_F(StateFile, AKeyFileThatCannotBeReadStopsSavesAndLoads) {
+    Save("good.vlst");
+    const std::string key = dir.Read("state.key");
+    struct Case {
+        const char* name;
+        std::string contents;  // empty: a folder
+        const char* trouble;
+    } cases[] = {
+        {"short", key.substr(0, 16), "its key file state.key is damaged"},
+        {"long", key + 'x', "its key file state.key is damaged"},
+        {"empty", std::string(), "its key file state.key is damaged"},
+        {"a folder", std::string(), "its key file state.key cannot be read"},
+    };
+    Disturb();
+    const std::vector<char> disturbed = Machine();
+    for (const Case& c : cases) {
+        unlink(dir.File("state.key").c_str());
+        if (std::string(c.name) == "a folder") mkdir(dir.File("state.key").c_str(), 0700);
+        else dir.Write("state.key", c.contents);
+        Save("new.vlst");
+        EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: save failed (") + c.trouble + ")") << c.name;
+        EXPECT_FALSE(dir.Exists("new.vlst")) << c.name;
+        PortStateRequestLoad(dir.File("good.vlst").c_str());
+        Serve();
+        EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: cannot load (") + c.trouble + ")") << c.name;
+        EXPECT_TRUE(Machine() == disturbed) << c.name;
+        if (std::string(c.name) == "a folder") rmdir(dir.File("state.key").c_str());
+        else EXPECT_EQ(dir.Read("state.key"), c.contents) << c.name << ": left as it was";
+    }
+    dir.Write("state.key", key);
+    PortStateRequestLoad(dir.File("good.vlst").c_str());
+    Serve();
+    EXPECT_STREQ(PortUiNoticeText(), "State 1 loaded");
 }
 
 // True when the live machine holds exactly the bytes `Machine` captured.

@@ -94,7 +94,9 @@ TEST(Startup, FailedStartsSayWhy) {
                                                    "error only.");
             EXPECT_EQ(r.stderrText.find("cannot be written", FirstLine(r.stderrText).size()), std::string::npos)
                 << "said once";
-            EXPECT_NE(r.stderrText.find("state: could not write " + dir.File("s.vlst") + " (Permission denied)"),
+            // The state's key cannot be made there either: the save stops before writing.
+            EXPECT_NE(r.stderrText.find("state: could not make the key file " + dir.File("state.key") +
+                                        " (Permission denied)"),
                       std::string::npos)
                 << r.stderrText;
         }

@@ -282,6 +282,17 @@ void PortMapGenFrame(unsigned frame) {
     free(text);
 }
 
+bool PortStateSwitchAtFrames(const char* value) {
+    size_t digits = value ? strspn(value, "0123456789") : 0;
+    return digits > 0 && value[digits] == ':';
+}
+
+static void StateEntry(const char* text, const char* end, char* file, size_t size) {
+    size_t len = size_t(end - text) < size ? size_t(end - text) : size - 1;
+    memcpy(file, text, len);
+    file[len] = 0;
+}
+
 void PortFrameActions(unsigned frame) {
     PortMapGenFrame(frame);
     PortBossFrameActions(frame);
@@ -316,11 +327,16 @@ void PortFrameActions(unsigned frame) {
     }
     ForEntriesAt(getenv("TAVRO_SAVESTATE"), frame, [](const char* text, const char* end) {
         char file[512];
-        size_t len = size_t(end - text) < sizeof file ? size_t(end - text) : sizeof file - 1;
-        memcpy(file, text, len);
-        file[len] = 0;
+        StateEntry(text, end, file, sizeof file);
         PortStateRequestSave(PortConfigPath(file));
     });
+    const char* load = getenv("TAVRO_LOADSTATE");
+    if (PortStateSwitchAtFrames(load))
+        ForEntriesAt(load, frame, [](const char* text, const char* end) {
+            char file[512];
+            StateEntry(text, end, file, sizeof file);
+            PortStateRequestLoad(PortConfigPath(file));
+        });
     if (PortFrameListed(getenv("TAVRO_OAMDUMP"), frame)) {
         PortLog("frame %u", frame);
         PortPpuDumpOam();

@@ -21,6 +21,9 @@ void PortMapGenFrame(unsigned frame);
 // The pieces, exposed for tests.
 uint16_t PortKeyScriptKeys(const char* script, unsigned frame);
 bool PortFrameListed(const char* list, unsigned frame);
+// True when a state switch's value is a list of "FRAME:FILE" entries rather
+// than one file.
+bool PortStateSwitchAtFrames(const char* value);
 
 struct PortMonkey {
     uint32_t seed, start, state, until, dir, menuUntil;

@@ -1,12 +1,21 @@
 // Save states: the emulated machine and the game's globals written to a file
 // at the main loop's VBlank wait, and read back at a later one. A file holds
-// raw host pointers, so it only fits the build that wrote it; and as files are
-// shared, every pointer the program follows is checked before the game runs.
+// raw host pointers, so it only fits the build that wrote it, and it is sealed
+// with a key of the data folder, so only states this installation wrote load;
+// every pointer the program follows is checked all the same before the game runs.
 #include "frame/state.h"
 #include "machine/raw_copy.h"
 
+#include <fcntl.h>
 #include <link.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -25,8 +34,11 @@
 #include "system/files.h"
 #include "ui/ui.h"
 
-// Version 2 added the body digest; older files are refused as another version.
-enum { STATE_VERSION = 2, STATE_ID_SIZE = 12, STATE_HEADER_SIZE = 20 };
+// Version 2 added the body digest, version 3 keyed it; older files are
+// refused as another version.
+enum { STATE_VERSION = 3, STATE_ID_SIZE = 12, STATE_HEADER_SIZE = PORT_STATE_HEADER_SIZE };
+enum { STATE_MAC_SIZE = STATE_HEADER_SIZE - STATE_ID_SIZE };
+static_assert(STATE_MAC_SIZE == 32, "the header ends with an HMAC-SHA-256");
 
 int gPortStateSlot = 1;
 static int sPendingSave, sPendingLoad;
@@ -141,34 +153,130 @@ static size_t BodySize() {
     return sCount;
 }
 
-// FNV-1a over the body's 64-bit little-endian words (and its last bytes one
-// by one), so that a changed byte anywhere is seen without slowing a load.
-// A multiply carries changes only upwards, so each step also folds the high
-// half down: otherwise changes in the high bytes of two words can cancel.
-u64 PortStateDigest(const void* data, size_t size) {
-    const u64 kPrime = 0x100000001B3ull;
-    u64 h = 0xCBF29CE484222325ull;
-    const u8* p = static_cast<const u8*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        u64 word;
-        memcpy(&word, p + i, 8);
-        h = (h ^ word) * kPrime;
-        h ^= h >> 32;
-    }
-    for (; i < size; i++) h = (h ^ p[i]) * kPrime;
-    return h ^ (h >> 32);
-}
-
 static void PutLe(u8* out, u64 value, int bytes) {
     for (int b = 0; b < bytes; b++) out[b] = u8(value >> (8 * b));
 }
 
-static void MakeHeader(u8* out, u64 digest) {
+// The header's first 12 bytes; the digest follows them.
+static void MakeHeader(u8* out) {
     PutLe(out, u32('V') | u32('L') << 8 | u32('S') << 16 | u32('T') << 24, 4);
     PutLe(out + 4, STATE_VERSION, 4);
     PutLe(out + 8, PortStateBuildId(), 4);
-    PutLe(out + 12, digest, 8);
+    memset(out + STATE_ID_SIZE, 0, STATE_MAC_SIZE);
+}
+
+// ---- key ----
+
+// The data folder's key: 32 random bytes in "state.key" beside the settings
+// file, owner-only, made once. A key file that is there but cannot be read
+// whole is never replaced: no state is saved or loaded until it is mended.
+enum KeyResult { KEY_OK, KEY_NO_PATH, KEY_UNREADABLE, KEY_DAMAGED, KEY_NOT_MADE, KEY_NO_DIGEST };
+static const char kKeyName[] = "state.key";
+
+static void SyncFolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Writes a new key to a temporary file of this process and links it in
+// place; when another program made the key first, its key stays.
+static bool MakeKey(const std::string& path, int* error) {
+    u8 key[PORT_STATE_KEY_SIZE];
+    if (RAND_bytes(key, sizeof key) != 1) {
+        *error = EIO;
+        return false;
+    }
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    bool ok = fd >= 0 && fchmod(fd, 0600) == 0 && write(fd, key, sizeof key) == ssize_t(sizeof key) && fsync(fd) == 0;
+    *error = ok ? 0 : errno;
+    OPENSSL_cleanse(key, sizeof key);
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        ok = false;
+        *error = errno;
+    }
+    // A folder without hard links (some removable drives) takes a rename.
+    if (ok && link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST && rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        *error = errno;
+    }
+    unlink(tmp.c_str());
+    if (ok) SyncFolderOf(path);
+    return ok;
+}
+
+static KeyResult ReadKey(u8* key) {
+    const char* where = PortConfigPath(kKeyName);
+    if (!where[0]) return KEY_NO_PATH;
+    const std::string path = where;
+    std::vector<unsigned char> bytes;
+    PortFileCheck check;
+    bool read = PortFileReadWhole(path.c_str(), &bytes, 4 * PORT_STATE_KEY_SIZE, &check);
+    if (!read && check.status == PORT_FILE_MISSING) {
+        int error = 0;
+        if (!MakeKey(path, &error)) {
+            PortLog("state: could not make the key file %s (%s)", path.c_str(), strerror(error));
+            return KEY_NOT_MADE;
+        }
+        PortLog("state: made the key file %s", path.c_str());
+        read = PortFileReadWhole(path.c_str(), &bytes, 4 * PORT_STATE_KEY_SIZE, &check);
+    }
+    KeyResult result = KEY_OK;
+    if (!read) {
+        PortLog("state: the key file %s is %s", path.c_str(), PortFileCheckText(check).c_str());
+        result = KEY_UNREADABLE;
+    } else if (bytes.size() != PORT_STATE_KEY_SIZE) {
+        PortLog("state: the key file %s has %zu bytes, not %d", path.c_str(), bytes.size(), PORT_STATE_KEY_SIZE);
+        result = KEY_DAMAGED;
+    } else {
+        memcpy(key, bytes.data(), PORT_STATE_KEY_SIZE);
+    }
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (result != KEY_OK)
+        PortLog("state: no state is saved or loaded until the key file is mended; deleting it makes a new "
+                "key, and the states saved so far are then refused");
+    return result;
+}
+
+// HMAC-SHA-256 of the header's first 12 bytes and the body.
+static bool Mac(const u8* key, const u8* head, const void* body, size_t size, u8* out) {
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    char digest[] = "SHA256";
+    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0), OSSL_PARAM_construct_end()};
+    size_t got = 0;
+    bool ok = ctx && EVP_MAC_init(ctx, key, PORT_STATE_KEY_SIZE, params) == 1 &&
+              EVP_MAC_update(ctx, head, STATE_ID_SIZE) == 1 &&
+              EVP_MAC_update(ctx, static_cast<const u8*>(body), size) == 1 &&
+              EVP_MAC_final(ctx, out, &got, STATE_MAC_SIZE) == 1 && got == STATE_MAC_SIZE;
+    EVP_MAC_CTX_free(ctx);
+    EVP_MAC_free(mac);
+    if (!ok) PortLog("state: the keyed digest could not be computed");
+    return ok;
+}
+
+bool PortStateSeal(void* file, size_t size) {
+    if (size < STATE_HEADER_SIZE) return false;
+    u8 key[PORT_STATE_KEY_SIZE], mac[STATE_MAC_SIZE];
+    u8* p = static_cast<u8*>(file);
+    bool ok = ReadKey(key) == KEY_OK && Mac(key, p, p + STATE_HEADER_SIZE, size - STATE_HEADER_SIZE, mac);
+    OPENSSL_cleanse(key, sizeof key);
+    if (ok) memcpy(p + STATE_ID_SIZE, mac, STATE_MAC_SIZE);
+    return ok;
+}
+
+// A key that cannot be had, in the words of a notice.
+static const char* KeyTrouble(KeyResult result) {
+    return result == KEY_DAMAGED ? "its key file state.key is damaged"
+           : result == KEY_NO_PATH ? "no data folder for its key file"
+           : result == KEY_NOT_MADE ? "its key file state.key could not be made"
+           : result == KEY_NO_DIGEST ? "the keyed digest could not be computed"
+                                    : "its key file state.key cannot be read";
 }
 
 // ---- requests ----
@@ -176,7 +284,7 @@ static void MakeHeader(u8* out, u64 digest) {
 static void Notice(const char* text) { PortUiNotice(text); }
 
 static void NoticeSlot(const char* format) {
-    char text[64];
+    char text[96];
     snprintf(text, sizeof text, format, gPortStateSlot);
     Notice(text);
 }
@@ -235,7 +343,18 @@ static void ServeSave(const char* path) {
     VisitBlocks(VisitWrite, SectionWrite);
     sBody = nullptr;
     u8 header[STATE_HEADER_SIZE];
-    MakeHeader(header, PortStateDigest(body.data(), body.size()));
+    MakeHeader(header);
+    u8 key[PORT_STATE_KEY_SIZE];
+    KeyResult keyed = ReadKey(key);
+    bool sealed = keyed == KEY_OK && Mac(key, header, body.data(), body.size(), header + STATE_ID_SIZE);
+    OPENSSL_cleanse(key, sizeof key);
+    if (!sealed) {
+        PortLog("state: save %s -> failed", path);
+        char text[96];
+        snprintf(text, sizeof text, "State %d: save failed (%s)", gPortStateSlot,
+                 KeyTrouble(keyed == KEY_OK ? KEY_NO_DIGEST : keyed));
+        return Notice(text);
+    }
 
     MakeParent(path);
     PortFileWriter w;
@@ -254,26 +373,26 @@ static void ServeSave(const char* path) {
     }
 }
 
-enum LoadResult { LOAD_EMPTY, LOAD_NOT_STATE, LOAD_OTHER_VERSION, LOAD_DAMAGED };
+enum LoadResult { LOAD_EMPTY, LOAD_NOT_STATE, LOAD_OTHER_VERSION, LOAD_DAMAGED, LOAD_FOREIGN, LOAD_NO_KEY };
 
 // A load refused before anything changed.
-static void RefuseLoad(const char* path, LoadResult result) {
+static void RefuseLoad(const char* path, LoadResult result, KeyResult keyed = KEY_OK) {
     PortLog("state: load %s -> %d", path, result == LOAD_OTHER_VERSION ? -1 : 0);
-    NoticeSlot(result == LOAD_EMPTY           ? "State %d: empty"
+    if (result == LOAD_NO_KEY) {
+        char text[96];
+        snprintf(text, sizeof text, "State %d: cannot load (%s)", gPortStateSlot, KeyTrouble(keyed));
+        return Notice(text);
+    }
+    NoticeSlot(result == LOAD_FOREIGN ? "State %d: refused, made by another installation of the game or changed"
+               : result == LOAD_EMPTY         ? "State %d: empty"
                : result == LOAD_NOT_STATE     ? "State %d: not a state file"
                : result == LOAD_OTHER_VERSION ? "State %d: other version"
                                               : "State %d: damaged");
 }
 
-static u64 GetLe(const u8* p, int bytes) {
-    u64 v = 0;
-    for (int b = 0; b < bytes; b++) v |= u64(p[b]) << (8 * b);
-    return v;
-}
-
-// Reads and checks the file: its header, its size and its digest. The body
+// Reads and checks the file: its header, its size and its keyed digest. The body
 // is left in `body`; nothing of the machine is touched.
-static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* why) {
+static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* why, KeyResult* keyed) {
     PortFileCheck check;
     FILE* f = PortFileOpenRead(path, &check);
     if (!f) {
@@ -283,7 +402,9 @@ static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* wh
     }
     u8 header[STATE_HEADER_SIZE];
     u8 expected[STATE_HEADER_SIZE];
-    MakeHeader(expected, 0);
+    u8 key[PORT_STATE_KEY_SIZE] = {}, mac[STATE_MAC_SIZE];
+    int ok = 0;
+    MakeHeader(expected);
     size_t got = fread(header, 1, sizeof header, f);
     const size_t want = STATE_HEADER_SIZE + BodySize();
     *why = LOAD_DAMAGED;
@@ -301,15 +422,21 @@ static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* wh
         body->resize(want - STATE_HEADER_SIZE);
         if (fread(body->data(), 1, body->size(), f) != body->size()) {
             PortLog("state: %s could not be read whole", path);
-        } else if (PortStateDigest(body->data(), body->size()) != GetLe(header + 12, 8)) {
-            PortLog("state: %s fails its digest", path);
+        } else if ((*keyed = ReadKey(key)) != KEY_OK) {
+            *why = LOAD_NO_KEY;
+        } else if (!Mac(key, header, body->data(), body->size(), mac)) {
+            *why = LOAD_NO_KEY;
+            *keyed = KEY_NO_DIGEST;
+        } else if (CRYPTO_memcmp(mac, header + STATE_ID_SIZE, STATE_MAC_SIZE) != 0) {
+            PortLog("state: %s fails its keyed digest: made by another installation of the game, or changed", path);
+            *why = LOAD_FOREIGN;
         } else {
-            fclose(f);
-            return 1;
+            ok = 1;
         }
     }
     fclose(f);
-    return 0;
+    OPENSSL_cleanse(key, sizeof key);
+    return ok;
 }
 
 // Puts every block of `body` in place: memory regions, game sections, devices.
@@ -335,7 +462,8 @@ static const char* CheckApplied() {
 static void ServeLoad(const char* path) {
     std::vector<char> body;
     LoadResult why;
-    if (!ReadChecked(path, &body, &why)) return RefuseLoad(path, why);
+    KeyResult keyed = KEY_OK;
+    if (!ReadChecked(path, &body, &why, &keyed)) return RefuseLoad(path, why, keyed);
     std::vector<char> own;
     own.reserve(body.size());
     sBody = &own;

@@ -21,5 +21,11 @@ void PortStateService();
 const char* PortStatePending(int* save, int* load);
 // This build's identifier, as written into every state file.
 u32 PortStateBuildId();
-// The digest a state file's header holds of its body (64-bit FNV-1a by words).
-u64 PortStateDigest(const void* data, size_t size);
+// A state file: magic "VLST", version, build identifier, then the keyed
+// digest (HMAC-SHA-256) of those 12 bytes and the body, under this data
+// folder's key ("state.key", made at first need). Only states this
+// installation wrote load.
+enum { PORT_STATE_HEADER_SIZE = 44, PORT_STATE_KEY_SIZE = 32 };
+// Writes the keyed digest of a whole state file (header and body) into its
+// header; false, with nothing changed, when the key cannot be had.
+bool PortStateSeal(void* file, size_t size);

@@ -316,6 +316,13 @@ void PortPpuVisitState(PortStateVisitor visit) {
 
 // A loaded state's host pointers: world tile functions of this program, maps
 // and menu sprite sources in handheld memory.
+// A latched block table is one the background engine draws from: in handheld
+// memory, in the game's globals (tables it fills at run time) or whole inside
+// one constant table of the program.
+static bool LatchMapValid(const uint32_t* map, uint32_t size) {
+    return PortIsGameMemory(map, size, 4) || (uintptr_t(map) % 4 == 0 && PortIsWithinObject(map, size));
+}
+
 int PortPpuCheckState() {
     for (const BgWorld* worlds : {sBgWorld, sBgWorldLatched})
         for (int b = 0; b < 4; b++)
@@ -323,7 +330,7 @@ int PortPpuCheckState() {
     for (const BgLatch& l : sBgLatch) {
         if (!l.map) continue;
         if (l.width < 0 || l.height < 0 || l.width > 64 || l.height > 64) return 0;
-        if (!PortIsHandheldRange(l.map, uint32_t(4 * l.width * l.height), 4)) return 0;
+        if (!LatchMapValid(l.map, uint32_t(4 * l.width * l.height))) return 0;
     }
     for (const MenuSources* m : {&sMenuShown, &sMenuPend}) {
         const void* sprites[][3] = {{m->headerFrame, m->headerTiles, m->headerPalette},

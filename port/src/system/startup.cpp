@@ -211,7 +211,8 @@ static int StartPlatform(int argc, char** argv) {
     PortCrashHandlerInstall();
     PortBiosFaultInstall();
     PortWatchdogStart();
-    if (const char* state = getenv("TAVRO_LOADSTATE")) PortStateRequestLoad(PortConfigPath(state));
+    const char* state = getenv("TAVRO_LOADSTATE");
+    if (state && !PortStateSwitchAtFrames(state)) PortStateRequestLoad(PortConfigPath(state));
     return 0;
 }
 
