@@ -16,11 +16,19 @@ VL_FUZZ_TARGET(save_import) {
     if (!ConvertSave(file, data[0] % 3, out)) return 0;
     if (out.image.size() != kSaveImageSize || out.blocks < 1)
         FuzzFault("save_import", "a converted save is not a 64 KiB image with records");
-    if (memcmp(&out.image[kSaveFirstRecord], kSavePrefix, kSavePrefixSize) != 0)
-        FuzzFault("save_import", "a converted save does not start with a record");
-    bool intact = false;
-    for (size_t recordSize : kSaveRecordSizes)
-        intact = intact || SaveRecordIntact(&out.image[kSaveFirstRecord], recordSize);
-    if (!intact) FuzzFault("save_import", "the first converted record does not check out");
+    // Each converted record carries the version's digits and checks out.
+    int intact = 0;
+    for (size_t c = 0; c + kSaveSignatureSize <= kSaveImageSize; c++) {
+        if (memcmp(&out.image[c], kSavePrefix, kSavePrefixSize) != 0) continue;
+        for (size_t recordSize : kSaveRecordSizes)
+            if (c + recordSize <= kSaveImageSize && SaveRecordIntact(&out.image[c], recordSize)) {
+                if (out.image[c + 22] != '1' || out.image[c + 23] != (data[0] % 3 == 0 ? '3' : '2'))
+                    FuzzFault("save_import", "a converted record keeps another version's digits");
+                intact++;
+                c += recordSize - 1;
+                break;
+            }
+    }
+    if (intact < out.blocks) FuzzFault("save_import", "fewer intact records than converted");
     return 0;
 }
