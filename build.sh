@@ -10,6 +10,13 @@
 #   ./build.sh road          build and run the whole road (ctest label "road": long
 #                            runs of the automatic player from power-on)
 #   ./build.sh build         build only (the benchmarks are not in the default build)
+#   ./build.sh fuzz [seconds] [names...]
+#                            build the loaders' libFuzzer programs (clang 14 with
+#                            the sanitizers, in FUZZ_BUILD_DIR, default build-fuzz)
+#                            and run each (all when no names: settings,
+#                            battery_save, ...) for the seconds (default 600), on
+#                            its seed corpus tests/fuzz/corpus/<name>, FUZZ_JOBS
+#                            (default 3) at a time; prints inputs run and coverage
 # BUILD_DIR (default build) and CMAKE_ARGS (e.g. -DVL_SANITIZE=ON) adjust the build.
 # VL_STEP_TIMES=<file> appends each step's wall, user and system seconds to the
 # file (tools/ci_times.sh reads it).
@@ -150,6 +157,38 @@ test_both_parts() {
     step sanitize_tests run_ctest "$SANITIZE_DIR" -L sanitize "$@"
 }
 
+# The libFuzzer programs: built with clang 14 and its runtime, which only this
+# command needs.
+FUZZ_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+fuzz_build() {
+    PACKAGES+=(clang-14 libclang-rt-14-dev)
+    ensure_packages
+    cmake_args
+    if wants_launcher; then check_imgui_backends; fi
+    CC=clang-14 CXX=clang++-14 configure_and_build "$FUZZ_DIR" "${CMAKE_ARG_LIST[@]}" \
+        -DVL_SANITIZE=ON -DVL_LIBFUZZER=ON -- fuzz
+}
+
+# fuzz_run NAME SECONDS: new inputs go to the build's corpus folder, crashes
+# to its crashes/ folder; the last line is the summary.
+fuzz_run() {
+    local name=$1 seconds=$2 build dir seeds
+    build=$(realpath "$FUZZ_DIR")
+    dir="$build/fuzz"
+    seeds=$(realpath "tests/fuzz/corpus/$name")
+    mkdir -p "$dir/corpus/$name" "$dir/crashes"
+    local log="$dir/$name.log" rc=0
+    (cd "$dir" && exec "$build/tests/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
+        -artifact_prefix="crashes/$name-" "corpus/$name" "$seeds") >"$log" 2>&1 || rc=$?
+    local last runs
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    printf '%-14s %s inputs, %s%s\n' "$name" "${runs:-?}" \
+        "$(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+' || echo 'no coverage line')" \
+        "$([ $rc -eq 0 ] || echo ", FINDING (status $rc, see $log)")"
+    return $rc
+}
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -188,8 +227,20 @@ case "$cmd" in
     build)
         build
         ;;
+    fuzz)
+        seconds=${1:-600}
+        [ $# -gt 0 ] && shift
+        fuzz_build
+        names=("$@")
+        if [ ${#names[@]} -eq 0 ]; then
+            for d in tests/fuzz/corpus/*/; do names+=("$(basename "$d")"); done
+        fi
+        export FUZZ_DIR
+        export -f fuzz_run
+        printf '%s\n' "${names[@]}" | xargs -P "${FUZZ_JOBS:-3}" -I{} bash -c 'fuzz_run "$1" "$2"' _ {} "$seconds"
+        ;;
     *)
-        echo "usage: $0 run|game|test|bench|road|build [args]" >&2
+        echo "usage: $0 run|game|test|bench|road|build|fuzz [args]" >&2
         exit 2
         ;;
 esac

@@ -1,6 +1,7 @@
 // Start-up: the built tavro from launch to its first frame and quit
 // ("TAVRO_QUIT=1"), headless on the synthetic cartridge. Each iteration is one
-// whole process, waited for directly; the time is wall time.
+// whole process, waited for directly; the time is wall time. Beside it, the
+// share of that taken by reading the 32 MiB dump into the cartridge region.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "port/memory.h"
 #include "temp_dir.h"
 #include "test_cart.h"
 
@@ -47,5 +49,23 @@ void BM_StartUp(benchmark::State& state) {
 }
 // Ten runs of one process each: the median is the figure to quote.
 BENCHMARK(BM_StartUp)->Iterations(1)->Repetitions(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The dump read in whole from a file in the page cache (the state of a
+// second start), as each start does.
+void BM_RomReadIn(benchmark::State& state) {
+    TempDir dir;
+    if (!MakeTestCart().WriteFile(dir.File("baserom.gba"))) {
+        state.SkipWithError("could not write the cartridge");
+        return;
+    }
+    const std::string path = dir.File("baserom.gba");
+    for (auto _ : state) {
+        if (!TryRom(path.c_str())) {
+            state.SkipWithError("the dump was refused");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RomReadIn)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

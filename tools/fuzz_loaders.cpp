@@ -5,7 +5,8 @@
 // cartridge, and the launcher's save import, settings and state file.
 // Meant for the sanitizer build, where a memory or undefined-behaviour fault
 // stops the program with its report; logic faults found here are printed and
-// make the exit status 1.
+// make the exit status 1. Built without the launcher (VL_FUZZ_LAUNCHER 0),
+// it leaves out the launcher's files.
 //
 //   fuzz_loaders [seconds] [seed]
 #include <fcntl.h>
@@ -29,7 +30,6 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "intr.h"
-#include "launcher.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "card/card_def.h"
@@ -50,9 +50,16 @@
 #include "port/sram.h"
 #include "sprite.h"
 #include "taskpool.h"
+#include "save_image.h"
+
+#ifndef VL_FUZZ_LAUNCHER
+#define VL_FUZZ_LAUNCHER 1
+#endif
+#if VL_FUZZ_LAUNCHER
+#include "launcher.h"
 #include "saves.h"
 #include "settings.h"
-
+#endif
 namespace fs = std::filesystem;
 using Bytes = std::string;
 
@@ -321,7 +328,7 @@ static void FuzzAnimTables(Format& f) {
 // it, searches, and reads through what was found as the game would.
 static RomTablesPlaced sTables;
 static std::vector<uint8_t> sTablesCart;
-// The header fuzz maps its own files over the cartridge region: the tables'
+// The header fuzz reads its own files into the cartridge region: the tables'
 // part of the test cartridge is put back on fresh memory first.
 static void PutTablesIntoRom() {
     mmap(RomBase(), PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
@@ -410,6 +417,7 @@ static void FuzzRomTablesRandom(Format& f) {
 
 // ---- Olvane ----
 
+#if VL_FUZZ_LAUNCHER
 static std::vector<uint8_t> sImportSeed;
 static void FuzzImport(Format& f) {
     Bytes b = Mutate(Bytes(sImportSeed.begin(), sImportSeed.end()));
@@ -432,18 +440,7 @@ static void FuzzLauncherFiles(Format& f) {
     f.runs++;
 }
 
-// A save image with one intact record of each size.
-static std::vector<uint8_t> SaveImage() {
-    std::vector<uint8_t> image(kSaveImageSize, 0xFF);
-    size_t at = 16;
-    for (size_t size : kSaveRecordSizes) {
-        memcpy(&image[at], "TAVRO_BACKUP_VER00000013", 24);
-        memset(&image[at + 24], 0, size - 24);
-        SaveRecordSeal(&image[at], size);
-        at += size;
-    }
-    return image;
-}
+#endif
 
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? atof(argv[1]) : 60;
@@ -456,7 +453,9 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 2;
     sDir = tmpl;
     PortConfigSetDataPath(sDir.c_str());
+#if VL_FUZZ_LAUNCHER
     sRoot = sDir;
+#endif
     // The loaders log every refusal; the flood goes to the data folder's log only.
     FILE* quiet = fopen("/dev/null", "w");
     FILE* out = stderr;
@@ -464,10 +463,12 @@ int main(int argc, char** argv) {
 
     PortConfigSave();
     sIniSeed = Read(File(PORT_CONFIG_FILE));
-    std::vector<uint8_t> image = SaveImage();
+    std::vector<uint8_t> image = SealedSaveImage();
     sSaveSeed.assign(image.begin(), image.end());
+#if VL_FUZZ_LAUNCHER
     sImportSeed = image;
     sImportSeed.insert(sImportSeed.begin(), 64, 0);  // an emulator's container header
+#endif
     PortStateRequestSave(File("good.vlst").c_str());
     ServeStates();
     sStateSeed = Read(File("good.vlst"));
@@ -483,12 +484,19 @@ int main(int argc, char** argv) {
     }
 
     Format formats[] = {{"settings"},         {"battery save"}, {"state file"},  {"state file, sealed"},
-                        {"cartridge header"}, {"animation tables and frames"}, {"save import"},
-                        {"launcher settings and state"}, {"rom tables, damaged"},
-                        {"rom tables, random words"}};
-    void (*const run[])(Format&) = {FuzzSettings,  FuzzSave,       FuzzState,  FuzzSealedState,
-                                    FuzzRomHeader, FuzzAnimTables, FuzzImport, FuzzLauncherFiles,
-                                    FuzzRomTables, FuzzRomTablesRandom};
+                        {"cartridge header"}, {"animation tables and frames"},
+                        {"rom tables, damaged"}, {"rom tables, random words"},
+#if VL_FUZZ_LAUNCHER
+                        {"save import"}, {"launcher settings and state"},
+#endif
+    };
+    void (*const run[])(Format&) = {FuzzSettings,  FuzzSave,       FuzzState,     FuzzSealedState,
+                                    FuzzRomHeader, FuzzAnimTables, FuzzRomTables, FuzzRomTablesRandom,
+#if VL_FUZZ_LAUNCHER
+                                    FuzzImport,    FuzzLauncherFiles,
+#endif
+    };
+    static_assert(sizeof formats / sizeof formats[0] == sizeof run / sizeof run[0]);
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     while (elapsed() < seconds)

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "gba/memory.h"
 #include "port/config.h"
@@ -48,26 +52,22 @@ TEST(Rom, AcceptanceRules) {
     EXPECT_EQ(TryRom(dir.path.c_str()), 0);  // a folder is not a dump
 }
 
-// Mapped or read in, the cartridge holds the dump's bytes; words written
-// over it (the relocations) stay in memory and never reach the file.
-TEST(Rom, MappedAndReadDumpsMatchAndStayPrivate) {
+// The cartridge holds the dump's bytes; words written over it (the
+// relocations) stay in memory and never reach the file, and what happens to
+// the file afterwards (cut, rewritten in place or by a copy over it) never
+// reaches the cartridge.
+TEST(Rom, LoadedDumpIsACopyOfItsFile) {
     TempDir dir;
     SyntheticCart cart = Tagged(0xC0DE);
     cart.Put32(0x08FFFFF0, 0x1234);
     cart.Put32(0x09FFFFFC, 0xBEEF);
     ASSERT_TRUE(cart.WriteFile(dir.File("x.gba")));
-    for (int noMap : {0, 1}) {
-        gPortRomNoMap = noMap;
-        memset(RomBase(), 0x77, 0x200);
-        EXPECT_EQ(TryRom(dir.File("x.gba").c_str()), 1) << noMap;
-        EXPECT_EQ(RomRead32(0x08000100), 0xC0DEu) << noMap;
-        EXPECT_EQ(RomRead32(0x08000000), 0u) << noMap;
-        EXPECT_EQ(RomRead32(0x08FFFFF0), 0x1234u) << noMap;
-        EXPECT_EQ(RomRead32(0x09FFFFFC), 0xBEEFu) << noMap;
-        RomWrite32(0x08000100, 0xFACE);
-        EXPECT_EQ(RomRead32(0x08000100), 0xFACEu) << noMap;
-    }
-    gPortRomNoMap = 0;
+    memset(RomBase(), 0x77, 0x200);
+    ASSERT_EQ(TryRom(dir.File("x.gba").c_str()), 1);
+    EXPECT_EQ(RomRead32(0x08000100), 0xC0DEu);
+    EXPECT_EQ(RomRead32(0x08000000), 0u);
+    RomWrite32(0x08000100, 0xFACE);
+    EXPECT_EQ(RomRead32(0x08000100), 0xFACEu);
     FILE* f = fopen(dir.File("x.gba").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     uint32_t word = 0;
@@ -75,6 +75,28 @@ TEST(Rom, MappedAndReadDumpsMatchAndStayPrivate) {
     EXPECT_EQ(fread(&word, 4, 1, f), 1u);
     fclose(f);
     EXPECT_EQ(word, 0xC0DEu);
+
+    const std::function<void(const std::string&)> changes[] = {
+        [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 0), 0); },
+        [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 0x01000000), 0); },
+        [](const std::string& path) { ASSERT_TRUE(Tagged(0xD00D).WriteFile(path)); },  // cp over it
+        [](const std::string& path) {  // rewritten in place
+            int fd = open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            std::vector<uint8_t> junk(0x10000, 0xA5);
+            for (off_t at = 0; at < off_t(32u << 20); at += off_t(junk.size()))
+                ASSERT_EQ(pwrite(fd, junk.data(), junk.size(), at), ssize_t(junk.size()));
+            close(fd);
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); i++) {
+        ASSERT_TRUE(cart.WriteFile(dir.File("x.gba")));
+        ASSERT_EQ(TryRom(dir.File("x.gba").c_str()), 1);
+        changes[i](dir.File("x.gba"));
+        EXPECT_EQ(RomRead32(0x08000100), 0xC0DEu) << i;
+        EXPECT_EQ(RomRead32(0x08FFFFF0), 0x1234u) << i;
+        EXPECT_EQ(RomRead32(0x09FFFFFC), 0xBEEFu) << i;
+    }
     // A FIFO is refused at once, never waited on or mapped.
     ASSERT_EQ(mkfifo(dir.File("fifo.gba").c_str(), 0644), 0);
     char why[200];

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "port/config.h"
 #include "temp_dir.h"
@@ -122,6 +123,29 @@ TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
     Load("config_version=11\nkb_a=none\nkb_a_2=0\nkb_start=-1\nkb_start_2=0\n");
     for (int action = 0; action < PORT_ACTION_COUNT; action++)
         EXPECT_TRUE(gPortConfig.keys[action][0] || gPortConfig.keys[action][1]) << action;
+}
+
+// A file of many bad lines logs the first few and then one line with the
+// count of the rest; the good lines among them are still taken.
+TEST_F(ConfigTest, ManyBadLinesAreCounted) {
+    std::string text = "config_version=11\n";
+    for (int i = 0; i < 200000; i++) text += "unknown_" + std::to_string(i) + "=1\n";
+    text += "master_volume=30\nzoom=x\n";
+    testing::internal::CaptureStderr();
+    Load(text);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortConfig.masterVolume, 30);
+    std::istringstream lines(log);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 9u) << log.substr(0, 2000);
+    EXPECT_EQ(got[0], "Settings: unknown key \"unknown_0\" ignored");
+    EXPECT_EQ(got[7], "Settings: unknown key \"unknown_7\" ignored");
+    EXPECT_EQ(got[8], "Settings: 199993 more such lines in " + dir.File(PORT_CONFIG_FILE) + ", not listed one by one");
+    // The count starts again with each load.
+    testing::internal::CaptureStderr();
+    Load("config_version=11\nvolume=1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Settings: unknown key \"volume\" ignored\n");
 }
 
 TEST_F(ConfigTest, LongLinesAreOneLine) {

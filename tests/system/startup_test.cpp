@@ -1,12 +1,14 @@
 // Start-up and quit of the whole program, run as a child process.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
 #include "child_process.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
+#include "test_cart.h"
 
 namespace {
 
@@ -165,6 +167,41 @@ TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
     EXPECT_NE(r.stderrText.find("Game globals: data "), std::string::npos);
     EXPECT_EQ(dir.Read("tavro.ini").rfind("# Velmark Lumens: Ledger of Echoes (PC) settings\n", 0), 0u);
     EXPECT_NE(dir.Read("tavro.log").find("ROM: "), std::string::npos);
+}
+
+// The dump cut or copied over while the game runs: the game runs on, on the
+// cartridge it read at start-up, and draws the same title as when nothing
+// happened to the file.
+TEST(Startup, DumpChangedWhileRunningIsNotSeen) {
+    const std::function<void(const std::string&)> changes[] = {
+        nullptr,
+        [](const std::string& path) { EXPECT_EQ(truncate(path.c_str(), 0), 0); },
+        [](const std::string& path) { EXPECT_TRUE(SyntheticCart().WriteFile(path)); },  // as cp does it
+    };
+    std::string firstShot;
+    for (size_t i = 0; i < std::size(changes); i++) {
+        TempDir dir;
+        const std::string dump = dir.File("baserom.gba");
+        ASSERT_TRUE(MakeTestCart().WriteFile(dump));
+        ChildOptions o = Headless(dir);
+        o.env["TAVRO_SHOTS"] = "150";
+        o.env["TAVRO_QUIT"] = "150";
+        bool changed = false;
+        o.terminateWhenLog = [&](const std::string& log) {
+            if (!changed && changes[i] && log.find("ROM: ") != std::string::npos) {
+                changes[i](dump);
+                changed = true;
+            }
+            return false;
+        };
+        ChildResult r = RunChild(TavroPath(), o);
+        EXPECT_EQ(r.exitStatus, 0) << i << r.stderrText;
+        EXPECT_EQ(changed, changes[i] != nullptr) << i;
+        const std::string shot = dir.Read("shot_00150.bmp");
+        ASSERT_GT(shot.size(), 1000u) << i;
+        if (i == 0) firstShot = shot;
+        EXPECT_TRUE(shot == firstShot) << i;
+    }
 }
 
 }  // namespace

@@ -22,11 +22,9 @@ int PortMirrorGuard(uintptr_t* start, uintptr_t* end);
 // Loads and relocates the cartridge dump; stops through PortFatal when none
 // is acceptable.
 int PortRomLoad();
-// 1 when the file at path is an acceptable dump and was mapped (or read) at
-// 0x08000000.
+// 1 when the file at path is an acceptable dump and was read in at
+// 0x08000000 (a copy: later changes to the file do not reach the game).
 int TryRom(const char* path);
-// Set: the dump is read into memory, never mapped (tests of that path).
-extern int gPortRomNoMap;
 // TryRom, and when the file is refused, why ("missing", "not a regular file",
 // "16777216 bytes, not 32 MiB", ...) in why.
 int TryRomWhy(const char* path, char* why, size_t whySize);

@@ -15,7 +15,7 @@ static double sSeqPhase;
 static int32_t sSeqStep;
 
 // Duty patterns, +1 / -1 per step.
-static const int8_t kDuty[4][8] = {
+static constexpr int8_t kDuty[4][8] = {
     {-1, -1, -1, -1, -1, -1, -1, 1},
     {1, -1, -1, -1, -1, -1, -1, 1},
     {1, -1, -1, -1, -1, 1, 1, 1},

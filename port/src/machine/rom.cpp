@@ -1,8 +1,10 @@
 // Cartridge dump search, acceptance and relocation.
 #include <dirent.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,22 +19,27 @@
 #include "system/files.h"
 
 const char* gPortRomPath;
-int gPortRomNoMap;
 
-// Puts the dump in the cartridge region. Mapped where the file allows it:
-// private, so relocations written later stay ours, and pages are read when
-// first touched. Otherwise the region is anonymous memory again and the file
-// is read into it. False when the dump could not be had whole.
+// Puts the dump in the cartridge region: fresh private memory, the file read
+// in whole. Never a mapping of the file, which another program could shrink
+// or rewrite while the game runs. False when the dump could not be had whole.
 static bool LoadRom(FILE* f) {
     void* want = RomBase();
-    if (!gPortRomNoMap &&
-        mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fileno(f), 0) == want)
-        return true;
     if (mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
              -1, 0) != want)
         return false;
-    rewind(f);
-    return fread(want, 1, PORT_ROM_SIZE, f) == PORT_ROM_SIZE;
+    // Large pages where the system has them: fewer faults while it is read.
+    madvise(want, PORT_ROM_SIZE, MADV_HUGEPAGE);
+    const int fd = fileno(f);
+    char* at = static_cast<char*>(want);
+    size_t done = 0;
+    while (done < PORT_ROM_SIZE) {
+        ssize_t n = pread(fd, at + done, PORT_ROM_SIZE - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 static void SetWhy(char* why, size_t size, const std::string& text) {

@@ -12,6 +12,10 @@
 
 #include "port/port.h"
 
+#if VL_SANITIZE_BUILD
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 struct Object {
@@ -72,6 +76,17 @@ Symbols& Get() {
     return s;
 }
 
+// Under clang's AddressSanitizer a global's symbol size takes in the red
+// zone after it: those bytes are no part of the object.
+bool OutsideRedZones(const void* p, size_t size) {
+#if VL_SANITIZE_BUILD
+    return __asan_region_is_poisoned(const_cast<void*>(p), size) == nullptr;
+#else
+    (void)p, (void)size;
+    return true;
+#endif
+}
+
 }  // namespace
 
 bool PortIsFunctionEntry(const void* p) {
@@ -89,7 +104,7 @@ bool PortIsObjectElement(const void* p, size_t size) {
     if (it == s.objects.begin()) return false;
     const Object& o = *(it - 1);
     const uintptr_t at = a - o.start;
-    return at < o.size && at % size == 0 && o.size - at >= size;
+    return at < o.size && at % size == 0 && o.size - at >= size && OutsideRedZones(p, size);
 }
 
 bool PortIsWithinObject(const void* p, size_t size) {
@@ -100,5 +115,5 @@ bool PortIsWithinObject(const void* p, size_t size) {
     if (it == s.objects.begin()) return false;
     const Object& o = *(it - 1);
     const uintptr_t at = a - o.start;
-    return at < o.size && size <= o.size - at;
+    return at < o.size && size <= o.size - at && OutsideRedZones(p, size);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +242,21 @@ static bool IsWholeNumber(const std::string& t) {
     return true;
 }
 
+// Notes about single lines of the file: the first few are logged, the rest
+// counted, so a file of a million bad lines is a few lines of log.
+constexpr int kLineNotesShown = 8;
+static long long sLineNotes;
+
+[[gnu::format(printf, 1, 2)]] static void LineNote(const char* format, ...) {
+    if (sLineNotes++ >= kLineNotesShown) return;
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    PortLog("%s", text);
+}
+
 // Values the game does not take as written are changed as the format says
 // (clamped; no number reads as 0), or bindings to their default, and each
 // change is logged once.
@@ -257,7 +273,7 @@ static void ApplyLine(char* line) {
     for (size_t i = 0; i < PORT_CONFIG_KEY_COUNT; i++) {
         const Key& k = sKeys[i];
         if (strlen(k.name) == keyLen && memcmp(k.name, keyStart, keyLen) == 0) {
-            if (sKeySeen[i]) PortLog("Settings: %s is given more than once; the last value counts", k.name);
+            if (sKeySeen[i]) LineNote("Settings: %s is given more than once; the last value counts", k.name);
             sKeySeen[i] = true;
             long long v = ParseValue(eq + 1);
             bool number = IsWholeNumber(text);
@@ -269,17 +285,17 @@ static void ApplyLine(char* line) {
             const char* why = !number ? "is not a whole number" : "is out of range";
             if (RefusalTakesDefault(k, number)) {
                 *k.value = DefaultOf(k);
-                PortLog("Settings: %s=%.40s %s; using its default %d", k.name, text.c_str(), why, *k.value);
+                LineNote("Settings: %s=%.40s %s; using its default %d", k.name, text.c_str(), why, *k.value);
                 return;
             }
             if (v < k.min) v = k.min;
             if (v > k.max) v = k.max;
             *k.value = int(v);
-            PortLog("Settings: %s=%.40s %s (%d-%d); using %d", k.name, text.c_str(), why, k.min, k.max, *k.value);
+            LineNote("Settings: %s=%.40s %s (%d-%d); using %d", k.name, text.c_str(), why, k.min, k.max, *k.value);
             return;
         }
     }
-    PortLog("Settings: unknown key \"%.*s\" ignored", int(keyLen > 40 ? 40 : keyLen), keyStart);
+    LineNote("Settings: unknown key \"%.*s\" ignored", int(keyLen > 40 ? 40 : keyLen), keyStart);
 }
 
 void PortConfigLoad() {
@@ -287,6 +303,7 @@ void PortConfigLoad() {
     PortFileCheck check;
     FILE* f = PortFileOpenRead(path, &check);
     sConfigUnread = 0;
+    sLineNotes = 0;
     for (bool& seen : sKeySeen) seen = false;
     if (!f) {
         if (check.status == PORT_FILE_MISSING) return;
@@ -312,6 +329,9 @@ void PortConfigLoad() {
         line[n] = 0;
         ApplyLine(line);
     }
+    if (sLineNotes > kLineNotesShown)
+        PortLog("Settings: %lld more such lines in %s, not listed one by one",
+                sLineNotes - kLineNotesShown, path);
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
         sConfigUnread = 1;

@@ -1,0 +1,146 @@
+// State files: the input is an edit script over a state of a small running
+// game (heaps, a task pool, a mode, the interrupt table), so that short
+// inputs reach every check of a load.
+//   byte 0: bit 0 reseal the digest after the edits, bit 1 cut the file at
+//           the length in bytes 1-4
+//   then edits: offset (4 bytes, little-endian; with bit 31 set, an index
+//           into the words where the game keeps pointers), length (1 byte,
+//           1-16), that many bytes
+// A load that is taken must bear the walks a frame makes through it; the
+// base state is loaded again after it.
+#include <cstring>
+
+#include "frame/frame.h"
+#include "frame/state.h"
+#include "fuzz_target.h"
+#include "gba/memory.h"
+#include "heap.h"
+#include "intr.h"
+#include "mode.h"
+#include "mode_table.h"
+#include "port/config.h"
+#include "port/game.h"
+#include "port/port.h"
+#include "taskpool.h"
+#include "ui/ui.h"
+
+namespace fuzz_state_file {
+
+std::string sBase;
+std::vector<size_t> sHot;  // file offsets of pointer words
+TaskPool* sPool;
+
+u8 Update(void*, Task*) { return 1; }
+void Callback() {}
+const TaskDesc kTask = {"FUZZ", nullptr, Update, nullptr, nullptr, 24};
+
+std::string ReadFile(const std::string& path) {
+    std::string b;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, n);
+        fclose(f);
+    }
+    return b;
+}
+
+void WriteFile(const std::string& path, const std::string& b) {
+    if (FILE* f = fopen(path.c_str(), "wb")) {
+        fwrite(b.data(), 1, b.size(), f);
+        fclose(f);
+    }
+}
+
+void Serve() {
+    gPortInMainLoop = 1;
+    PortStateService();
+    gPortInMainLoop = 0;
+}
+
+size_t StateOffset(const void* p) {
+    static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
+                                      {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    size_t at = 20;
+    for (const auto& r : kRegions) {
+        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
+        at += r[1];
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    if (a >= uintptr_t(data) && a < uintptr_t(data) + dataSize) return at + (a - uintptr_t(data));
+    return at + dataSize + (a - uintptr_t(bss));
+}
+
+std::string BasePath() { return FuzzDataDir() + "/base.vlst"; }
+
+void MakeBase() {
+    EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
+    IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
+    sPool = static_cast<TaskPool*>(EwramAlloc(sizeof(TaskPool)));
+    TaskPoolInit(sPool, 6);
+    for (int i = 0; i < 3; i++) TaskCreate(sPool, &kTask, nullptr);
+    InitIntrTable();
+    gCurrentMode = &gModeTitle;
+    gCurrentModeUpdate = Callback;
+    gModeVBlankCallback = Callback;
+    PortStateRequestSave(BasePath().c_str());
+    Serve();
+    sBase = ReadFile(BasePath());
+    for (const void* p : {(const void*)&gCurrentMode, (const void*)&gPendingMode, (const void*)&gCurrentModeUpdate,
+                          (const void*)&gModeVBlankCallback, (const void*)&gModeTransitionCallback,
+                          (const void*)&gIntrTableVBlank, (const void*)&gVBlankCallback})
+        sHot.push_back(StateOffset(p));
+    for (int i = 0; i < 14; i++) sHot.push_back(StateOffset(&gIntrTable[i]));
+    for (size_t b = 0; b < 1024; b += 4) sHot.push_back(StateOffset(GbaMem(EWRAM_START + b)));
+    for (size_t b = 0; b < 64; b += 4) sHot.push_back(StateOffset(GbaMem(IWRAM_START + b)));
+}
+
+u32 Word(const uint8_t* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
+
+}  // namespace fuzz_state_file
+
+VL_FUZZ_TARGET(state_file) {
+    using namespace fuzz_state_file;
+    PortConfigSetDataPath(FuzzDataDir().c_str());
+    if (sBase.empty()) MakeBase();
+    if (sBase.size() < 64 || size < 1) return 0;
+    std::string file = sBase;
+    const u8 flags = data[0];
+    size_t at = 1;
+    size_t cut = file.size();
+    if (flags & 2) {
+        if (size < 5) return 0;
+        cut = Word(data + 1) % (file.size() + 1);
+        at = 5;
+    }
+    while (at + 5 <= size) {
+        const u32 where = Word(data + at);
+        const size_t len = 1 + data[at + 4] % 16;
+        at += 5;
+        const size_t offset = where & 0x80000000u ? sHot[(where & 0x7FFFFFFFu) % sHot.size()] : where % file.size();
+        for (size_t i = 0; i < len && at < size && offset + i < file.size(); i++) file[offset + i] = char(data[at++]);
+    }
+    if (flags & 1) {
+        const u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
+        memcpy(&file[12], &digest, 8);
+    }
+    file.resize(cut);
+    const std::string path = FuzzDataDir() + "/m.vlst";
+    WriteFile(path, file);
+    PortStateRequestLoad(path.c_str());
+    Serve();
+    if (strstr(PortUiNoticeText(), "loaded")) {
+        if (!(flags & 1) && file != sBase) FuzzFault("state_file", "a damaged state file was loaded");
+        TaskPoolUpdate(sPool);
+        TaskPoolDraw(sPool);
+        EwramGetFreeTotal();
+        IwramGetFreeTotal();
+        EwramFree(EwramAlloc(64));
+        IwramFree(IwramAlloc(64));
+        PortStateRequestLoad(BasePath().c_str());
+        Serve();
+    }
+    return 0;
+}
