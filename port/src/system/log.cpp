@@ -76,8 +76,10 @@ void PortFatal(const char* fmt, ...) {
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     PortLog("FATAL: %s", buf);
-    // Headless there may be no way to show a box; that is not an error.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PORT_GAME_TITLE, buf, PortWindow());
+    // Without a message-box program the message gets a window of its own;
+    // headless there is nothing to show it on, which is not an error.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PORT_GAME_TITLE, buf, PortWindow()) != 0)
+        PortFatalWindow(PORT_GAME_TITLE, buf);
     exit(1);
 }
 
