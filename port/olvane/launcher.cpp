@@ -1,5 +1,6 @@
 #include "launcher.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include <imgui.h>
@@ -33,6 +34,16 @@ void PostNotice(const std::string& text, bool error, bool sticky) {
     sNoticeError = error;
     sNoticeSticky = sticky;
     sNoticeTime = UiTime();
+}
+
+std::string FolderNotOpened(const std::filesystem::path& folder, int error) {
+    std::string head = std::string(Tr("Could not open the folder ", "No se pudo abrir la carpeta ")) + folder.string();
+    if (error == ENOENT)
+        return head + Tr(": xdg-open, which opens folders, is not installed.",
+                         ": xdg-open, que abre carpetas, no est\xC3\xA1 instalado.");
+    if (error) return head + ReasonSuffix(error) + ".";
+    return head + Tr(": the desktop has no program set for folders.",
+                     ": el escritorio no tiene un programa para carpetas.");
 }
 
 void ResolveUiLanguage() {

@@ -41,6 +41,10 @@ double UiTime();
 // Replaces the notice line and restarts its 8 seconds; a sticky one stays until dismissed.
 void PostNotice(const std::string& text, bool error, bool sticky = false);
 
+// The notice for a folder the file browser could not open: its path and the reason
+// (error 0: the file browser ran but failed).
+std::string FolderNotOpened(const std::filesystem::path& folder, int error);
+
 // Sets sSpanish from sUiLanguage, first filling sUiLanguage from the desktop's language
 // when it is neither 1 nor 2.
 void ResolveUiLanguage();
