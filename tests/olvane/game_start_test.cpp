@@ -23,7 +23,7 @@ pwd -P > "$out/cwd"
 cp "$2/tavro.ini" "$out/ini_at_start" 2>/dev/null
 case "$STUB_MODE" in
   fail) exit 1 ;;
-  fatal) printf 'Tavro PC - SDL 2\nFATAL: The cartridge dump given with --rom was not found.\n\n/x.gba: not found.\n' > "$2/tavro.log"; exit 1 ;;
+  fatal) printf 'Tavro PC - SDL 2\nFATAL: The chosen cartridge dump was not found.\n\n/x.gba: not found.\n' > "$2/tavro.log"; exit 1 ;;
   kill) kill -9 $$ ;;
   settings) printf 'config_version=11\nmaster_volume=37\n' > "$2/tavro.ini" ;;
 esac
@@ -127,7 +127,7 @@ TEST_F(GameStart, FailuresPostTheErrorNotice) {
   } cases[] = {
       {"fail", see},
       {"kill", see},
-      {"fatal", see + "\nThe cartridge dump given with --rom was not found."},
+      {"fatal", see + "\nThe chosen cartridge dump was not found."},
   };
   for (const Case& c : cases) {
     setenv("STUB_MODE", c.mode, 1);

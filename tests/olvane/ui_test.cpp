@@ -262,7 +262,7 @@ TEST_F(Ui, StickyNoticeStaysUntilDismissed) {
   sState[0].verified = true;
   sState[0].lastRunFailed = true;
   Draw();
-  PostNotice("The game closed with an error; see /x/tavro.log.\nThe cartridge dump given with --rom was not found.",
+  PostNotice("The game closed with an error; see /x/tavro.log.\nThe chosen cartridge dump was not found.",
              true, true);
   ImGui::GetIO().DeltaTime = 1.0f;
   Draw(20);

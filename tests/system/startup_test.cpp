@@ -37,20 +37,20 @@ TEST(Startup, FailedStartsSayWhy) {
          "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.",
          "Looked for baserom.gba, roms/Q4XP.gba and *.gba in @/.\n"
          "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\"."},
-        {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The cartridge dump given with --rom was not found.",
+        {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The chosen cartridge dump was not found.",
          "@/missing.gba: not found."},
         {"wrong size",
          [&](const TempDir& d, ChildOptions& o) {
              d.Write("small.gba", std::string(1000, 'x'));
              givenRom("small.gba")(d, o);
          },
-         1, "FATAL: The file given with --rom is not a 32 MiB cartridge dump.", "@/small.gba: 1000 bytes, not 32 MiB."},
+         1, "FATAL: The chosen file is not a 32 MiB cartridge dump.", "@/small.gba: 1000 bytes, not 32 MiB."},
         {"American dump",
          [&](const TempDir& d, ChildOptions& o) {
              ASSERT_TRUE(SyntheticCart("Q4XE").WriteFile(d.File("usa.gba")));
              givenRom("usa.gba")(d, o);
          },
-         1, "FATAL: The cartridge dump given with --rom is not the European version.",
+         1, "FATAL: The chosen cartridge dump is not the European version.",
          "@/usa.gba: game code \"Q4XE\" (the American version); only the European version (Q4XP) runs."},
         {"zero-filled dump with the right code",
          [](const TempDir& d, ChildOptions& o) {
