@@ -17,8 +17,10 @@ TEST(FatalWindow, ShowsTheMessageWithoutAMessageBoxProgram) {
     ChildOptions o;
     // PATH without a message-box program for SDL to call; the window's own
     // pixels are written once it is on screen, and it closes.
+    // (X libraries loaded by SDL leave leaks of their own for a sanitizer
+    // build to report.)
     o.args = {"-a", "env", "-u", "SDL_VIDEODRIVER", "PATH=/nonexistent", "SDL_AUDIODRIVER=dummy",
-              "TAVRO_FATAL_SHOT=" + shot, TavroPath(), "--data-dir", dir.path};
+              "ASAN_OPTIONS=detect_leaks=0", "TAVRO_FATAL_SHOT=" + shot, TavroPath(), "--data-dir", dir.path};
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(xvfb, o);
     ASSERT_FALSE(r.timedOut) << r.stderrText;

@@ -139,17 +139,26 @@ void Fill(Canvas& c, int y0, int y1, uint32_t color) {
         for (int x = 0; x < c.w; x++) c.px[size_t(y) * c.w + x] = color;
 }
 
-// Drivers that show nothing a person could see.
+// Desktop drivers only: the others show nothing a person could see, or take
+// over a console.
 bool DriverShowsWindows() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && strcmp(driver, "dummy") != 0 && strcmp(driver, "offscreen") != 0 &&
-           strcmp(driver, "evdev") != 0;
+    return driver && (strcmp(driver, "x11") == 0 || strcmp(driver, "wayland") == 0 || strcmp(driver, "windows") == 0 ||
+                      strcmp(driver, "cocoa") == 0);
+}
+
+bool Set(const char* name) {
+    const char* value = getenv(name);
+    return value && value[0];
 }
 
 }  // namespace
 
 bool PortFatalWindow(const char* title, const char* text) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
     if (!DriverShowsWindows()) return false;
 
     FT_Library lib = nullptr;
