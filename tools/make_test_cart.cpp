@@ -4,19 +4,6 @@
 // battles, story events, floors, rooms and world 13 can be tried by hand
 // without a dump:
 //   make_test_cart OUT.gba
-#include <cstdio>
-
 #include "test_cart.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s OUT.gba\n", argv[0]);
-        return 2;
-    }
-    SyntheticCart cart = MakeTestCart();
-    if (!cart.WriteFile(argv[1])) {
-        fprintf(stderr, "could not write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return MakeTestCartMain(argc, argv); }

@@ -169,7 +169,9 @@ static void FrameLoop(SDL_Window* window) {
             quit = HandleEvent(e) || quit;
         }
         quietFrames = any ? 0 : quietFrames + 1;
-        ReapHelpers();
+        std::vector<std::filesystem::path> notOpened;
+        ReapHelpers(&notOpened);
+        for (const auto& folder : notOpened) PostNotice(FolderNotOpened(folder, 0), true);
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
             SDL_Delay(50);
             continue;

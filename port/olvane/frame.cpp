@@ -5,6 +5,7 @@
 #include "file_browser.h"
 #include "launcher.h"
 #include "pages.h"
+#include "port/version.h"
 #include "saves.h"
 #include "settings.h"
 #include "style.h"
@@ -24,7 +25,7 @@ static void Header() {
     ImGui::PushFont(sFontSmall);
     float right = ImGui::GetContentRegionAvail().x - S(190);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextColored(kAccent, "RETAVRO  \xC2\xB7  PC PORT  \xC2\xB7  v1.8.3");
+    ImGui::TextColored(kAccent, "RETAVRO  \xC2\xB7  PC PORT  \xC2\xB7  v" PORT_VERSION);
     ImGui::SameLine(ImGui::GetCursorStartPos().x + right);
     const char* caption = sUiLanguage == 1 ? "Idioma: Espa\xC3\xB1ol" : "Language: English";
     if (ImGui::Button(caption, ImVec2(S(190), 0))) {

@@ -58,6 +58,13 @@ static void DiscardEvents() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// A log line without the seconds the game writes before each line.
+static std::string WithoutTime(const std::string& line) {
+    size_t close = line.find("] ");
+    if (line.empty() || line[0] != '[' || close == std::string::npos || close > 16) return line;
+    return line.substr(close + 2);
+}
+
 std::string LastErrorLine(const std::filesystem::path& log) {
     std::vector<uint8_t> bytes;
     if (!ReadFile(log, bytes, 16u << 20)) return {};
@@ -67,7 +74,7 @@ std::string LastErrorLine(const std::filesystem::path& log) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        std::string line = WithoutTime(text.substr(start, end - start));
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         if (line.rfind("FATAL: ", 0) == 0) fatal = line.substr(7);
         if (!line.empty()) last = line;
@@ -84,7 +91,9 @@ std::string TablesSummaryLine(const std::filesystem::path& log) {
     std::string text(bytes.begin(), bytes.end());
     std::string found;
     for (size_t at = text.find("data: "); at != std::string::npos; at = text.find("data: ", at + 1)) {
-        if (at > 0 && text[at - 1] != '\n') continue;
+        size_t begin = text.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        if (WithoutTime(text.substr(begin, at - begin + 6)) != "data: ") continue;
         size_t end = text.find('\n', at);
         std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();

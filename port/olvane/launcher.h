@@ -41,6 +41,14 @@ double UiTime();
 // Replaces the notice line and restarts its 8 seconds; a sticky one stays until dismissed.
 void PostNotice(const std::string& text, bool error, bool sticky = false);
 
+// The notice for a folder the file browser could not open: its path and the reason
+// (error 0: the file browser ran but failed).
+std::string FolderNotOpened(const std::filesystem::path& folder, int error);
+
+// Olvane's command line: --help and --version print to standard output and give 0, anything
+// else prints the usage to standard error and gives 2; -1 when the window is to open.
+int LauncherCommandLine(int argc, char** argv);
+
 // Sets sSpanish from sUiLanguage, first filling sUiLanguage from the desktop's language
 // when it is neither 1 nor 2.
 void ResolveUiLanguage();

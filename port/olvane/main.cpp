@@ -2,9 +2,11 @@
 #include <filesystem>
 
 #include "app.h"
+#include "launcher.h"
 #include "platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (int status = LauncherCommandLine(argc, argv); status >= 0) return status;
     std::filesystem::path root = ExecutableFolder();
     if (root.empty()) root = std::filesystem::current_path();
     return RunLauncher(root);

@@ -189,8 +189,9 @@ static void SaveCard() {
     ImGui::PopStyleColor();
     ImGui::PopFont();
     float half = (ImGui::GetContentRegionAvail().x - S(8)) * 0.5f;
-    if (ImGui::Button(Tr("Open folder", "Abrir carpeta"), ImVec2(half, 0)) && !OpenFolder(sRoot))
-        PostNotice(Tr("Could not open the folder.", "No se pudo abrir la carpeta."), true);
+    int error = 0;
+    if (ImGui::Button(Tr("Open folder", "Abrir carpeta"), ImVec2(half, 0)) && !OpenFolder(sRoot, &error))
+        PostNotice(FolderNotOpened(sRoot, error), true);
     ProbeItem("open-folder");
     ImGui::SameLine(0, S(8));
     ImGui::BeginDisabled(!exists);

@@ -14,7 +14,11 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-static std::vector<pid_t> sHelpers;
+struct Helper {
+    pid_t pid;
+    fs::path folder;
+};
+static std::vector<Helper> sHelpers;
 
 fs::path ExecutableFolder() {
     std::error_code ec;
@@ -103,23 +107,27 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-bool OpenFolder(const fs::path& folder) {
+bool OpenFolder(const fs::path& folder, int* error) {
     std::string arg = folder.string();
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    sHelpers.push_back(pid);
+    int result = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    *error = result;
+    if (result != 0) return false;
+    sHelpers.push_back({pid, folder});
     return true;
 }
 
-void ReapHelpers() {
+void ReapHelpers(std::vector<fs::path>* failed) {
     for (size_t i = 0; i < sHelpers.size();) {
         int status;
-        pid_t r = waitpid(sHelpers[i], &status, WNOHANG);
+        pid_t r = waitpid(sHelpers[i].pid, &status, WNOHANG);
         if (r == 0) {
             ++i;
             continue;
         }
+        bool ok = r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!ok && r > 0 && failed) failed->push_back(sHelpers[i].folder);
         sHelpers[i] = sHelpers.back();
         sHelpers.pop_back();
     }

@@ -35,8 +35,10 @@ bool FileModifiedTime(const std::filesystem::path& path, std::time_t& out);
 // True when path names an existing regular file (following links).
 bool IsFile(const std::filesystem::path& path);
 
-// Opens a folder in the desktop's file browser (xdg-open, no shell). False when it cannot run.
-bool OpenFolder(const std::filesystem::path& folder);
+// Opens a folder in the desktop's file browser (xdg-open, no shell). False when it cannot run,
+// with the errno in *error.
+bool OpenFolder(const std::filesystem::path& folder, int* error);
 
-// Collects helper processes started by OpenFolder that have finished.
-void ReapHelpers();
+// Collects helper processes started by OpenFolder that have finished; the folders whose
+// helper failed are added to *failed when given.
+void ReapHelpers(std::vector<std::filesystem::path>* failed = nullptr);

@@ -129,7 +129,9 @@ bool InstallRom(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(dest.parent_path(), ec);
     int error = 0;
-    WriteResult written = WriteFileAtomic(dest, bytes.data(), bytes.size(), &error);
+    // A folder that could not be made: its reason, not the write's "no such folder".
+    WriteResult written = ec ? WriteResult::kWriteFailed : WriteFileAtomic(dest, bytes.data(), bytes.size(), &error);
+    if (ec) error = ec.value();
     if (written == WriteResult::kWriteFailed) {
         PostNotice(std::string(Tr("Could not write to the roms folder", "No se pudo escribir en la carpeta roms")) +
                        ReasonSuffix(error) + ".",

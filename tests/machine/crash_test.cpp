@@ -67,7 +67,7 @@ TEST(CrashLog, ReportsSignalRegistersModuleAndChain) {
     TempDir dir;
     ChildResult r = CrashChild(dir, "Chain");
     EXPECT_EQ(r.signal, SIGSEGV);
-    std::string log = dir.Read("tavro.log");
+    std::string log = WithoutLogTimes(dir.Read("tavro.log"));
     // The ordinary log lines stay in place ahead of the report.
     ASSERT_EQ(log.rfind("child up\nexpect ", 0), 0u) << log;
 
@@ -121,7 +121,7 @@ TEST(CrashLog, DeclinedFaultsPassOn) {
         const DeclinedCase& c = kDeclined[i];
         TempDir dir;
         ChildResult r = CrashChild(dir, "Declined", std::to_string(i));
-        std::string log = dir.Read("tavro.log");
+        std::string log = WithoutLogTimes(dir.Read("tavro.log"));
         EXPECT_EQ(r.signal, c.signal) << c.name;
         EXPECT_NE(log.find("CRASH: exception " + Hex8(uint64_t(c.signal)) + " at " + Hex8(uint64_t(c.site))),
                   std::string::npos)
@@ -156,7 +156,7 @@ TEST(CrashLog, StackOverflowIsReported) {
         TempDir dir;
         ChildResult r = CrashChild(dir, body);
         EXPECT_EQ(r.signal, SIGSEGV) << body;
-        std::string log = dir.Read("tavro.log");
+        std::string log = WithoutLogTimes(dir.Read("tavro.log"));
         EXPECT_NE(log.find("CRASH: exception 0000000b at "), std::string::npos) << body << "\n" << log.substr(0, 2000);
         EXPECT_EQ(log.find("bios: "), std::string::npos) << body << "\n" << log.substr(0, 2000);
     }

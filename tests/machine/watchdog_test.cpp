@@ -51,7 +51,7 @@ ChildResult WatchChild(const TempDir& dir, const char* body, int samples, const 
         while (in.read(buf, sizeof buf) || in.gcount() > 0) pending.append(buf, size_t(in.gcount()));
         size_t end = pending.rfind('\n');
         if (end == std::string::npos) return false;
-        for (const std::string& line : Lines(pending.substr(0, end + 1))) {
+        for (const std::string& line : Lines(WithoutLogTimes(pending.substr(0, end + 1)))) {
             if (line.rfind("watchdog: eip=", 0) == 0) {
                 seen++;
                 after = false;
@@ -104,7 +104,7 @@ TEST(Watchdog, DeepChainLogs24ReturnAddresses) {
     TempDir dir;
     ChildResult r = WatchChild(dir, "DeepChain", 2, "watchdog:   ");
     ASSERT_FALSE(r.timedOut);
-    std::vector<std::string> lines = Lines(dir.Read("tavro.log"));
+    std::vector<std::string> lines = Lines(WithoutLogTimes(dir.Read("tavro.log")));
     size_t first = 0;
     while (first < lines.size() && lines[first].rfind("watchdog: eip=", 0) != 0) first++;
     ASSERT_LT(first, lines.size());

@@ -23,7 +23,7 @@ pwd -P > "$out/cwd"
 cp "$2/tavro.ini" "$out/ini_at_start" 2>/dev/null
 case "$STUB_MODE" in
   fail) exit 1 ;;
-  fatal) printf 'Tavro PC - SDL 2\nFATAL: The cartridge dump given with --rom was not found.\n\n/x.gba: not found.\n' > "$2/tavro.log"; exit 1 ;;
+  fatal) printf '[   0.000] Tavro PC 1.8.3\n[   0.012] FATAL: The chosen cartridge dump was not found.\n[   0.012] \n[   0.012] /x.gba: not found.\n' > "$2/tavro.log"; exit 1 ;;
   kill) kill -9 $$ ;;
   settings) printf 'config_version=11\nmaster_volume=37\n' > "$2/tavro.ini" ;;
 esac
@@ -127,7 +127,7 @@ TEST_F(GameStart, FailuresPostTheErrorNotice) {
   } cases[] = {
       {"fail", see},
       {"kill", see},
-      {"fatal", see + "\nThe cartridge dump given with --rom was not found."},
+      {"fatal", see + "\nThe chosen cartridge dump was not found."},
   };
   for (const Case& c : cases) {
     setenv("STUB_MODE", c.mode, 1);
@@ -154,6 +154,8 @@ TEST_F(GameStart, TablesSummaryOfALog) {
       {"data: 0 of 1 tables from the dump; placeholders: a\ndata: 1 of 1 tables from the dump; placeholders: none",
        "data: 1 of 1 tables from the dump; placeholders: none"},
       {"x data: 1 of 1 tables from the dump\ndata: card catalogue at 0x08800000\n", ""},  // only whole lines
+      {"[   0.001] Tavro PC\n[  12.500] data: 1 of 1 tables from the dump; placeholders: none\n",
+       "data: 1 of 1 tables from the dump; placeholders: none"},  // after the game's time
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -171,6 +173,8 @@ TEST_F(GameStart, LastErrorLineOfALog) {
       {"a\nFATAL: first\n\ndetail\nb\n", "first"},
       {"a\nFATAL: one\nFATAL: two\r\n", "two"},
       {"Tavro PC\nSave: could not write x\n\n", "Save: could not write x"},
+      {"[   0.001] Tavro PC\n[   0.020] FATAL: timed\n[   0.020] detail\n", "timed"},
+      {"[   0.001] a\n[   3.250] Save: could not write y\n", "Save: could not write y"},
       {"", ""},
   };
   for (const Case& c : cases) {

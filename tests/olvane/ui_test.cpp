@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "file_browser.h"
 #include "launcher.h"
+#include "platform.h"
 #include "settings.h"
 #include "style.h"
 #include "ui_harness.h"
@@ -258,7 +262,7 @@ TEST_F(Ui, StickyNoticeStaysUntilDismissed) {
   sState[0].verified = true;
   sState[0].lastRunFailed = true;
   Draw();
-  PostNotice("The game closed with an error; see /x/tavro.log.\nThe cartridge dump given with --rom was not found.",
+  PostNotice("The game closed with an error; see /x/tavro.log.\nThe chosen cartridge dump was not found.",
              true, true);
   ImGui::GetIO().DeltaTime = 1.0f;
   Draw(20);
@@ -345,6 +349,40 @@ TEST_F(Ui, FileBrowserCancelDoesNothing) {
   Click("browser/entry/old.sav");
   Click("browser/open");
   EXPECT_EQ(sNotice, "Save imported into tavro.sav (8 blocks)");
+}
+
+}  // namespace
+
+namespace {
+
+// "Open folder" that cannot open it names the folder and the reason.
+TEST_F(Ui, OpenFolderFailureNamesTheFolder) {
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  setenv("PATH", bin.c_str(), 1);
+  ImGui::GetIO().DisplaySize = ImVec2(1180, 1600);
+  Draw(2);
+  Click("open-folder");
+  EXPECT_TRUE(sNoticeError);
+  EXPECT_EQ(sNotice, "Could not open the folder " + root.string() + ": xdg-open, which opens folders, is not installed.");
+
+  // A file browser that runs and fails.
+  WriteText(bin / "xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  sNotice.clear();
+  Click("open-folder");
+  EXPECT_EQ(sNotice, "");
+  std::vector<fs::path> failed;
+  for (int i = 0; i < 500 && failed.empty(); i++) {
+    usleep(10000);
+    ReapHelpers(&failed);
+  }
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0], root);
+  EXPECT_EQ(FolderNotOpened(root, 0),
+            "Could not open the folder " + root.string() + ": the desktop has no program set for folders.");
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "launcher.h"
 #include "olvane_fixture.h"
@@ -157,6 +162,34 @@ TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
   EXPECT_FALSE(InstallRom(root / "in.gba"));
   EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
   EXPECT_FALSE(sState[0].verified);
+}
+
+// A data folder the launcher cannot write: the notice gives the folder's own
+// reason. As root the install runs in a child that has given up root.
+TEST_F(Versions, UnwritableFolderSaysPermissionDenied) {
+  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+  chmod(root.c_str(), 0555);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    InstallRom(root / "in.gba");
+    ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
+    _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
+  }
+  close(fds[1]);
+  std::string notice;
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) notice.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  chmod(root.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(notice, "Could not write to the roms folder (Permission denied).");
+  EXPECT_FALSE(fs::exists(root / "roms"));
 }
 
 TEST_F(Versions, FailedRenameReportsAndCleansUp) {

@@ -142,3 +142,17 @@ const char* ChildDataDir() {
     const char* dir = getenv("VL_CHILD_DIR");
     return dir ? dir : ".";
 }
+
+std::string WithoutLogTimes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t start = 0; start < text.size();) {
+        size_t nl = text.find('\n', start);
+        size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        size_t close = text.find("] ", start);
+        bool timed = text[start] == '[' && close != std::string::npos && close < end && close - start <= 16;
+        out.append(text, timed ? close + 2 : start, end - (timed ? close + 2 : start));
+        start = end;
+    }
+    return out;
+}

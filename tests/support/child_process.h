@@ -53,5 +53,9 @@ ChildResult RunSelf(const std::string& name, const std::map<std::string, std::st
 // The data folder a child test body was given ("VL_CHILD_DIR").
 const char* ChildDataDir();
 
+// The text of a log file without the seconds ("[   0.012] ") that begin its
+// lines, so that lines can be matched from their start.
+std::string WithoutLogTimes(const std::string& text);
+
 // The tavro program of this build.
 const char* TavroPath();

@@ -1,5 +1,8 @@
 #include "test_cart.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "brm_cart.h"
 #include "btl_cart.h"
 #include "door_cart.h"
@@ -41,4 +44,26 @@ SyntheticCart MakeTestCart() {
     PutLessonTutorialDeck(cart);
     PutRomTables(cart);  // last: its tables go where the records left room
     return cart;
+}
+
+int MakeTestCartMain(int argc, char** argv) {
+    static const char kUsage[] =
+        "Usage: make_test_cart OUT.gba\n"
+        "Writes a synthetic 32 MiB cartridge (no game art) for trying the game without a dump.\n";
+    bool help = argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0);
+    if (help) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-' || !argv[1][0]) {
+        if (argc == 2 && argv[1][0] == '-') fprintf(stderr, "make_test_cart: unknown option '%s'\n", argv[1]);
+        fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!MakeTestCart().WriteFile(argv[1])) {
+        fprintf(stderr, "make_test_cart: could not write %s\n", argv[1]);
+        return 1;
+    }
+    printf("Wrote %s: a synthetic 32 MiB cartridge.\n", argv[1]);
+    return 0;
 }

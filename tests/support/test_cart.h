@@ -4,3 +4,8 @@
 #include "synthetic_cart.h"
 
 SyntheticCart MakeTestCart();
+
+// make_test_cart's command line: OUT.gba writes the cartridge and says so on
+// standard output; --help prints the usage there; anything else prints it to
+// standard error. The exit status.
+int MakeTestCartMain(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <deque>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "port/port.h"
+#include "temp_dir.h"
+#include "test_cart.h"
 
 namespace {
 
@@ -17,47 +20,110 @@ void ResetSwitches() {
 }
 
 // Parsed arguments stay alive: --rom keeps a pointer into them.
-void Parse(const std::vector<std::string>& args) {
+int Parse(const std::vector<std::string>& args) {
     static std::deque<std::vector<std::string>> sKeep;
     std::vector<std::string>& kept = sKeep.emplace_back(args);
     std::vector<char*> argv = {const_cast<char*>("tavro")};
     for (auto& a : kept) argv.push_back(a.data());
-    PortParseCommandLine(int(argv.size()), argv.data());
+    return PortParseCommandLine(int(argv.size()), argv.data());
 }
 
-TEST(CommandLine, LanguageCodes) {
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
+// What is given is taken, or refused as an unknown option is: the reason,
+// the usage, status 2 (-1: the game starts).
+TEST(CommandLine, ArgumentsAreTakenOrRefused) {
     struct Case {
         std::vector<std::string> args;
-        int language;
+        int status;
+        std::string out, err;  // the start of standard output and error
+        int language, intro;
+        const char* rom;
     };
+    const std::string usage = "\nUsage: tavro [options]\n";
     const Case cases[] = {
-        {{"--language", "de"}, 2}, {{"--language", "es"}, 4}, {{"--language", "en"}, 0},
-        {{"--language", "DE"}, -1}, {{"--language", "deu"}, -1}, {{"--language"}, -1},
-        {{"--language", "fr", "--intro"}, 1},
+        {{"--language", "de"}, -1, "", "", 2, 0, nullptr},
+        {{"--language", "es", "--intro"}, -1, "", "", 4, 1, nullptr},
+        {{"--rom", "/x/game.gba"}, -1, "", "", -1, 0, "/x/game.gba"},
+        {{"--language", "xx"}, 2, "", "tavro: unknown language 'xx' (en, fr, de, it or es)" + usage, -1, 0, nullptr},
+        {{"--language", "DE"}, 2, "", "tavro: unknown language 'DE'", -1, 0, nullptr},
+        {{"--language", "--intro"}, 2, "", "tavro: unknown language '--intro'", -1, 0, nullptr},
+        {{"--language"}, 2, "", "tavro: option '--language' needs a value" + usage, -1, 0, nullptr},
+        {{"--intro", "--rom"}, 2, "", "tavro: option '--rom' needs a value" + usage, -1, 1, nullptr},
+        {{"--data-dir"}, 2, "", "tavro: option '--data-dir' needs a value" + usage, -1, 0, nullptr},
+        {{"--intro", "stray"}, 2, "", "tavro: unexpected argument 'stray'" + usage, -1, 1, nullptr},
+        {{"--bogus"}, 2, "", "tavro: unknown option '--bogus'" + usage, -1, 0, nullptr},
+        {{"--help"}, 0, "Usage: tavro [options]\n", "", -1, 0, nullptr},
+        {{"--version"}, 0, "tavro 1.8.3 (Velmark Lumens: Ledger of Echoes, PC, commit ", "", -1, 0, nullptr},
     };
     for (const Case& c : cases) {
         ResetSwitches();
-        Parse(c.args);
-        EXPECT_EQ(gPortStartupLanguage, c.language) << c.args.size() << " args, first value "
-                                                    << (c.args.size() > 1 ? c.args[1] : "");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = Parse(c.args);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string name = Joined(c.args);
+        EXPECT_EQ(status, c.status) << name;
+        EXPECT_EQ(out.rfind(c.out, 0), 0u) << name << "\n" << out;
+        EXPECT_EQ(err.rfind(c.err, 0), 0u) << name << "\n" << err;
+        if (c.out.empty()) {
+            EXPECT_EQ(out, "") << name;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(err, "") << name;
+        }
+        EXPECT_EQ(gPortStartupLanguage, c.language) << name;
+        EXPECT_EQ(gPortIntroRequested, c.intro) << name;
+        EXPECT_STREQ(gPortRomPath, c.rom) << name;
     }
 }
 
-TEST(CommandLine, ValuesAreConsumedAndTrailingOptionsIgnored) {
-    ResetSwitches();
-    Parse({"--language", "--intro"});  // "--intro" is the (bad) language code
-    EXPECT_EQ(gPortIntroRequested, 0);
-    EXPECT_EQ(gPortStartupLanguage, -1);
-
-    ResetSwitches();
-    Parse({"--intro", "stray", "--rom"});
-    EXPECT_EQ(gPortIntroRequested, 1);
-    EXPECT_EQ(gPortRomPath, nullptr);
-
-    ResetSwitches();
-    Parse({"--rom", "/x/game.gba"});
-    ASSERT_NE(gPortRomPath, nullptr);
-    EXPECT_STREQ(gPortRomPath, "/x/game.gba");
+// make_test_cart: usage for help and mistakes, one line when it wrote.
+TEST(CommandLine, MakeTestCartArguments) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const std::string usage =
+        "Usage: make_test_cart OUT.gba\nWrites a synthetic 32 MiB cartridge (no game art) for trying the game without a dump.\n";
+    const std::string cart = dir.File("cart.gba");
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--bogus"}, 2, "", "make_test_cart: unknown option '--bogus'\n" + usage},
+        {{}, 2, "", usage},
+        {{"a.gba", "b.gba"}, 2, "", usage},
+        {{dir.File("missing/cart.gba")}, 1, "", "make_test_cart: could not write " + dir.File("missing/cart.gba") + "\n"},
+        {{cart}, 0, "Wrote " + cart + ": a synthetic 32 MiB cartridge.\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> kept = c.args;
+        std::vector<char*> argv = {const_cast<char*>("make_test_cart")};
+        for (auto& a : kept) argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int status = MakeTestCartMain(int(argv.size()), argv.data());
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string name = Joined(c.args);
+        EXPECT_EQ(status, c.status) << name;
+        EXPECT_EQ(out.rfind(c.out, 0), 0u) << name << "\n" << out;
+        EXPECT_EQ(err, c.err) << name;
+        if (c.out.empty()) {
+            EXPECT_EQ(out, "") << name;
+        }
+    }
+    EXPECT_FALSE(dir.Exists("--help"));
+    struct stat st;
+    ASSERT_EQ(stat(cart.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 32 << 20);
 }
 
 TEST(StartSwitches, DecodeStartPoints) {

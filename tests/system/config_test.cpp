@@ -55,13 +55,13 @@ TEST_F(ConfigTest, ReadingRules) {
         {"config_version=11\nview_mode=1\nview_mode=2\n", &PortConfig::viewMode, 2},
         {"config_version=11\nview_mode=99\n", &PortConfig::viewMode, 4},
         {"config_version=11\nview_mode=-5\n", &PortConfig::viewMode, 0},
-        {"config_version=11\nview_mode=abc\n", &PortConfig::viewMode, 0},
+        {"config_version=11\nview_mode=abc\n", &PortConfig::viewMode, 4},  // no number: the default
         {"config_version=11\nview_mode=2x\n", &PortConfig::viewMode, 2},
         {"config_version=11\nsave_bank=9\n", &PortConfig::saveBank, 5},
         {"config_version=11\nsave_bank=0\n", &PortConfig::saveBank, 1},
         {"config_version=11\nmaster_volume=99999999999999999999\n", &PortConfig::masterVolume, 100},
         {"config_version=11\nmaster_volume=-99999999999999999999\n", &PortConfig::masterVolume, 0},
-        {"config_version=11\nwindow_scale=\n", &PortConfig::windowScale, 1},
+        {"config_version=11\nwindow_scale=\n", &PortConfig::windowScale, 4},
         {"config_version=11\nzoom=7\n", &PortConfig::zoom, 8},
         {"config_version=11\nzoom=0\n", &PortConfig::zoom, 8},
         {"config_version=11\nzoom=12\n", &PortConfig::zoom, 12},
@@ -96,13 +96,18 @@ TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
     PortConfig& c = gPortConfig;
     const Case cases[] = {
         {"kb_a=notakey\n", &c.keys[PORT_ACTION_A][0], 120,
-         "Settings: kb_a=notakey is not a whole number; using its default 120"},
+         "Settings: kb_a=notakey is not a whole number; using its default key \"X\""},
         {"kb_b=-3\nkb_b_2=0\n", &c.keys[PORT_ACTION_B][0], 122,
-         "Settings: kb_b=-3 is out of range; using its default 122"},
+         "Settings: kb_b=-3 is out of range; using its default key \"Z\""},
         {"pad_a=x\n", &c.pad[PORT_ACTION_A], 0, "Settings: pad_a=x is not a whole number; using its default 0"},
         {"master_volume=-20\n", &c.masterVolume, 0, "Settings: master_volume=-20 is out of range (0-100); using 0"},
-        {"window_scale=abc\n", &c.windowScale, 1,
-         "Settings: window_scale=abc is not a whole number (1-8); using 1"},
+        {"window_scale=abc\n", &c.windowScale, 4,
+         "Settings: window_scale=abc is not a whole number; using its default 4"},
+        {"window_scale=3x\n", &c.windowScale, 3, "Settings: window_scale=3x is not a whole number (1-8); using 3"},
+        {"kb_select_2=-1\n", &c.keys[PORT_ACTION_SELECT][1], 1073742053,
+         "Settings: kb_select_2=-1 is out of range; using its default key \"Right Shift\""},
+        {"kb_up_2=x\n", &c.keys[PORT_ACTION_UP][1], 119, "Settings: kb_up_2=x is not a whole number; using its default key \"W\""},
+        {"kb_l_2=x\n", &c.keys[PORT_ACTION_L][1], 0, "Settings: kb_l_2=x is not a whole number; using its default (no key)"},
         {"master_volume=50\nmaster_volume=70\n", &c.masterVolume, 70,
          "Settings: master_volume is given more than once; the last value counts"},
         {"volume=5\n", &c.masterVolume, 100, "Settings: unknown key \"volume\" ignored"},
@@ -195,6 +200,36 @@ TEST_F(ConfigTest, Migrations) {
         EXPECT_EQ(gPortConfig.fullscreenWidth, c.fsW) << c.text;
         EXPECT_EQ(gPortConfig.fullscreenHeight, c.fsH) << c.text;
     }
+}
+
+// A hand-written file: migrated with a line that says so, and its comments
+// written back after the keys, once.
+TEST_F(ConfigTest, OldFileIsMigratedAloudAndKeepsItsComments) {
+    struct Case {
+        const char* text;
+        std::string line;
+    } cases[] = {
+        {"# my settings\r\nview_mode=1\n; the zoom I like\nzoom=4\n",
+         " has no config_version; migrated to version 11 (view_mode 1 -> 4, zoom 4 -> 8)"},
+        {"config_version=9\nzoom=4\n", " is of version 9; migrated to version 11 (no value changed)"},
+    };
+    std::string path = dir.path + "/" PORT_CONFIG_FILE;
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        Load(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Settings: " + path + c.line + "\n") << c.text;
+    }
+    Load("# my settings\nview_mode=1\n; the zoom I like\nzoom=4\n");
+    PortConfigSave();
+    std::string saved = dir.Read(PORT_CONFIG_FILE);
+    EXPECT_EQ(saved.rfind(PORT_CONFIG_HEADER "\nconfig_version=11\n", 0), 0u);
+    EXPECT_NE(saved.find("\nkb_unstock_2=0\npad_unstock=8\n# my settings\n; the zoom I like\n"), std::string::npos);
+    testing::internal::CaptureStderr();
+    PortConfigReset();
+    PortConfigLoad();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a current file is not migrated";
+    PortConfigSave();
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), saved) << "the comments are kept once";
 }
 
 TEST_F(ConfigTest, DeveloperVariablesKeepHdHudAndDiorama) {

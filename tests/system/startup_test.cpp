@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
+#include <sstream>
 
 #include "child_process.h"
 #include "synthetic_cart.h"
@@ -39,20 +42,20 @@ TEST(Startup, FailedStartsSayWhy) {
          "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.",
          "Looked for baserom.gba, roms/Q4XP.gba and *.gba in @/.\n"
          "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\"."},
-        {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The cartridge dump given with --rom was not found.",
+        {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The chosen cartridge dump was not found.",
          "@/missing.gba: not found."},
         {"wrong size",
          [&](const TempDir& d, ChildOptions& o) {
              d.Write("small.gba", std::string(1000, 'x'));
              givenRom("small.gba")(d, o);
          },
-         1, "FATAL: The file given with --rom is not a 32 MiB cartridge dump.", "@/small.gba: 1000 bytes, not 32 MiB."},
+         1, "FATAL: The chosen file is not a 32 MiB cartridge dump.", "@/small.gba: 1000 bytes, not 32 MiB."},
         {"American dump",
          [&](const TempDir& d, ChildOptions& o) {
              ASSERT_TRUE(SyntheticCart("Q4XE").WriteFile(d.File("usa.gba")));
              givenRom("usa.gba")(d, o);
          },
-         1, "FATAL: The cartridge dump given with --rom is not the European version.",
+         1, "FATAL: The chosen cartridge dump is not the European version.",
          "@/usa.gba: game code \"Q4XE\" (the American version); only the European version (Q4XP) runs."},
         {"zero-filled dump with the right code",
          [](const TempDir& d, ChildOptions& o) {
@@ -121,23 +124,25 @@ TEST(Startup, PreviousLogIsKept) {
 
 TEST(Startup, HelpVersionAndUnknownOptions) {
     struct Case {
-        const char* arg;
+        std::vector<std::string> args;
         int status;
         const char* text;
     } cases[] = {
-        {"--help", 0, "Usage: tavro [options]\n  --data-dir FOLDER"},
-        {"--version", 0, "tavro 0."},
-        {"--bogus", 2, "tavro: unknown option '--bogus'\nUsage: tavro [options]\n"},
+        {{"--help"}, 0, "Usage: tavro [options]\n  --data-dir FOLDER"},
+        {{"--version"}, 0, "tavro 1.8.3 "},
+        {{"--bogus"}, 2, "tavro: unknown option '--bogus'\nUsage: tavro [options]\n"},
+        {{"--language", "xx"}, 2, "tavro: unknown language 'xx' (en, fr, de, it or es)\nUsage: tavro [options]\n"},
+        {{"--rom"}, 2, "tavro: option '--rom' needs a value\nUsage: tavro [options]\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         ChildOptions o = Headless(dir);
-        o.args.push_back(c.arg);
+        o.args.insert(o.args.end(), c.args.begin(), c.args.end());
         o.stdoutToo = true;
         ChildResult r = RunChild(TavroPath(), o);
-        EXPECT_EQ(r.exitStatus, c.status) << c.arg;
-        EXPECT_EQ(r.stderrText.rfind(c.text, 0), 0u) << c.arg << "\n" << r.stderrText;
-        EXPECT_FALSE(dir.Exists("tavro.log")) << c.arg << ": nothing started";
+        EXPECT_EQ(r.exitStatus, c.status) << c.args[0];
+        EXPECT_EQ(r.stderrText.rfind(c.text, 0), 0u) << c.args[0] << "\n" << r.stderrText;
+        EXPECT_FALSE(dir.Exists("tavro.log")) << c.args[0] << ": nothing started";
     }
 }
 
@@ -155,18 +160,38 @@ TEST(Startup, NoDisplayIsSaidAndEndsTheRun) {
     EXPECT_NE(dir.Read("tavro.log").find("FATAL: No display"), std::string::npos);
 }
 
+// One run: the game starts on a synthetic dump and quits; its log opens with
+// what a bug report needs, every line of the file has its time, and the
+// developer lines stay out.
 TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
     TempDir dir;
     ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = Headless(dir);
-    o.terminateWhenSeen = "Game globals:";  // SDL turns SIGTERM into a quit event
+    o.terminateWhenSeen = "ROM: ";  // SDL turns SIGTERM into a quit event
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("Tavro PC - SDL 2."), std::string::npos);
+    EXPECT_EQ(r.stderrText.rfind("Tavro PC 1.8.3, commit ", 0), 0u) << r.stderrText;
     EXPECT_NE(r.stderrText.find("ROM: " + dir.File("baserom.gba")), std::string::npos) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("Game globals: data "), std::string::npos);
+    EXPECT_EQ(r.stderrText.find("Game globals:"), std::string::npos) << "a developer line";
     EXPECT_EQ(dir.Read("tavro.ini").rfind("# Velmark Lumens: Ledger of Echoes (PC) settings\n", 0), 0u);
-    EXPECT_NE(dir.Read("tavro.log").find("ROM: "), std::string::npos);
+
+    std::vector<std::string> lines;
+    std::istringstream in(dir.Read("tavro.log"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 5u);
+    const std::regex timed(R"(\[ *[0-9]+\.[0-9]{3}\] (.*))");
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, timed)) << line;
+        texts.push_back(m[1]);
+    }
+    EXPECT_TRUE(std::regex_match(texts[0], std::regex(R"(Tavro PC 1\.8\.3, commit ([0-9a-f]{12}|unknown), SDL 2\.[0-9]+\.[0-9]+)")))
+        << texts[0];
+    EXPECT_EQ(texts[1], "Data folder: " + dir.path + "/");
+    EXPECT_EQ(texts[2], "Settings file: " + dir.File("tavro.ini"));
+    EXPECT_EQ(texts[3], "Dump: looked for in the data folder (baserom.gba, roms/Q4XP.gba, *.gba)");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ROM: " + dir.File("baserom.gba")), texts.end());
 }
 
 // The dump cut or copied over while the game runs: the game runs on, on the

@@ -153,6 +153,10 @@ TEST_F(OptionsDraw, MainPageAndWizardMatchTheirPictures) {
     EXPECT_EQ(At(227, 80), 0xFFFFFFFFu);
     EXPECT_EQ(At(229, 80), 0xFFB5ADADu);
     EXPECT_EQ(At(230, 80), 0xFF000000u);
+    // The last page's help line names the key that starts.
+    WizKey(WIZ_CONFIRM);
+    Draw(1);
+    EXPECT_EQ(CompareWithGolden(Golden("wizard_last.png"), frame.data(), 240, 160), 0);
 }
 
 TEST_F(OptionsDraw, ShortCanvasScrollsAndReachesEveryItem) {

@@ -153,9 +153,10 @@ TEST_F(OptionsInput, WizardBackAndVersionRules) {
         {WIZ_CONFIRM, 2, 0, 1, 1, 1},
         {WIZ_TOGGLE, 2, 0, 0, 1, 1},
         {WIZ_DOWN, 2, 1, 0, 1, 1},
-        {WIZ_CONFIRM, 2, 1, 0, 0, 1},
+        {WIZ_TOGGLE, 2, 1, 0, 0, 1},
         {WIZ_DOWN, 2, 2, 0, 0, 1},
         {WIZ_TOGGLE, 2, 2, 0, 0, 1},   // toggling "Start" does nothing
+        {WIZ_UP, 2, 1, 0, 0, 1},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -167,13 +168,54 @@ TEST_F(OptionsInput, WizardBackAndVersionRules) {
         EXPECT_EQ(gPortConfig.remakeMode, s.remakeMode) << "step " << n;
         n++;
     }
-    EXPECT_EQ(gUi.closing, 0) << "only Start ends the wizard";
-    Offer(Key(SDLK_RETURN));
+    EXPECT_EQ(gUi.closing, 0) << "only the confirm key ends the wizard";
+    Offer(Key(SDLK_RETURN));  // on an option row: starts, the option unchanged
     EXPECT_EQ(gUi.closing, 8);
     EXPECT_EQ(PortReledgeActive(), 1);
     std::string ini = dir.Read("tavro.ini");
     for (const char* line : {"\nremake_mode=1\n", "\nremake_difficulty=2\n", "\nhd_text=0\n", "\ndodge_button=0\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line;
+}
+
+// On the last page every confirm key starts from any row and leaves the
+// row's option as it was; left and right change it.
+TEST_F(OptionsInput, WizardLastPageConfirmStartsFromAnyRow) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        int row;
+    } cases[] = {
+        {"Enter on HD text", Key(SDLK_RETURN), 0},
+        {"X on HD text", Key(SDLK_x), 0},
+        {"Space on one-button", Key(SDLK_SPACE), 1},
+        {"pad A on HD text", Button(SDL_CONTROLLER_BUTTON_A), 0},
+        {"pad Start on one-button", Button(SDL_CONTROLLER_BUTTON_START), 1},
+        {"Enter on Start", Key(SDLK_RETURN), 2},
+    };
+    for (const Case& c : cases) {
+        gUi = State{};
+        gPortConfig.hdText = 0;
+        PortSetQolButtons(0);
+        PortUiOpenNewGame();
+        Draw(16);
+        WizKey(WIZ_CONFIRM);  // the original version: straight to the last page
+        ASSERT_EQ(gUi.wizStep, 2) << c.name;
+        for (int i = 0; i < c.row; i++) WizKey(WIZ_DOWN);
+        Offer(c.event);
+        EXPECT_EQ(gUi.closing, 8) << c.name;
+        EXPECT_EQ(gPortConfig.hdText, 0) << c.name;
+        EXPECT_EQ(PortQolButtons(), 0) << c.name;
+    }
+    gUi = State{};
+    PortUiOpenNewGame();
+    Draw(16);
+    WizKey(WIZ_CONFIRM);
+    Offer(Key(SDLK_RIGHT));
+    EXPECT_EQ(gPortConfig.hdText, 1);
+    Offer(Key(SDLK_DOWN));
+    Offer(Key(SDLK_LEFT));
+    EXPECT_EQ(PortQolButtons(), 1);
+    EXPECT_EQ(gUi.closing, 0);
 }
 
 TEST_F(OptionsInput, WizardKeysAndButtons) {

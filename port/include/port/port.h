@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #define PORT_GAME_TITLE "Velmark Lumens: Ledger of Echoes"
-#define PORT_VERSION "0.1.0"
 
 #if defined(__GNUC__)
 #define PORT_PRINTF(f, a) __attribute__((format(printf, f, a)))

@@ -51,6 +51,11 @@ static int HandleKey(const SDL_KeyboardEvent& key) {
         if (!(key.keysym.mod & KMOD_ALT)) return 0;
         ToggleFullscreen();
         return 1;
+    case SDLK_F4:
+        // Quits as the window's close button does, also where no window
+        // manager turns Alt+F4 into a close.
+        if (!(key.keysym.mod & KMOD_ALT)) return 0;
+        PortQuit();
     default:
         return 0;
     }

@@ -140,13 +140,14 @@ struct RomSearch {
     }
 };
 
-// A dump named with --rom is the user's choice: when it cannot be used the
-// game says why and does not go looking for another.
+// A dump named with --rom (by the person or by the launcher) is the chosen
+// one: when it cannot be used the game says why and does not go looking for
+// another. The words fit both ways of choosing it.
 [[noreturn]] static void GivenRomRefused(const char* path, RomRefusal kind, const char* why) {
-    const char* headline = kind == ROM_MISSING      ? "The cartridge dump given with --rom was not found."
-                           : kind == ROM_WRONG_SIZE ? "The file given with --rom is not a 32 MiB cartridge dump."
-                           : kind == ROM_WRONG_CODE ? "The cartridge dump given with --rom is not the European version."
-                                                    : "The cartridge dump given with --rom cannot be read.";
+    const char* headline = kind == ROM_MISSING      ? "The chosen cartridge dump was not found."
+                           : kind == ROM_WRONG_SIZE ? "The chosen file is not a 32 MiB cartridge dump."
+                           : kind == ROM_WRONG_CODE ? "The chosen cartridge dump is not the European version."
+                                                    : "The chosen cartridge dump cannot be read.";
     PortFatal("%s\n\n%s: %s.", headline, path, why);
 }
 

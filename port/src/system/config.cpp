@@ -139,10 +139,19 @@ static const Key sKeys[PORT_CONFIG_KEY_COUNT] = {
 };
 #undef CFG
 
+// Comment lines of the file read (its header aside), written back after the
+// keys; at most this many bytes of them.
+static constexpr size_t kCommentsMax = 64 * 1024;
+static std::string& Comments() {
+    static std::string sComments;
+    return sComments;
+}
+
 void PortConfigReset() {
     gPortConfig = kDefaults;
     sConfigVersion = 0;
     sConfigUnread = 0;
+    Comments().clear();
 }
 
 int PortConfigVersionRead() { return sConfigVersion; }
@@ -216,10 +225,24 @@ static int DefaultOf(const Key& k) {
     return *reinterpret_cast<const int*>(reinterpret_cast<const char*>(&kDefaults) + (at - base));
 }
 
-// A refused keyboard binding, or a gamepad binding that is no number, takes
-// its default: clamping or reading 0 would leave the button without its key.
-static bool RefusalTakesDefault(const Key& k, bool number) {
-    return strncmp(k.name, "kb_", 3) == 0 || (!number && strncmp(k.name, "pad_", 4) == 0);
+// A refused keyboard binding, or any value without a number, takes its
+// default: clamping or reading 0 would leave a button without its key or the
+// window at its smallest.
+static bool RefusalTakesDefault(const Key& k, bool hasNumber) {
+    return strncmp(k.name, "kb_", 3) == 0 || !hasNumber;
+}
+
+// A value as the log shows it: keyboard bindings by their key's name.
+static std::string ValueText(const Key& k, int value) {
+    if (strncmp(k.name, "kb_", 3) != 0) return std::to_string(value);
+    const char* name = value ? SDL_GetKeyName(SDL_Keycode(value)) : "";
+    return name[0] ? std::string("key \"") + name + "\"" : value ? std::to_string(value) : std::string("(no key)");
+}
+
+// Digits where the value starts (after blanks and a sign).
+static bool HasLeadingNumber(const std::string& t) {
+    size_t i = t.size() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
 // Keys seen in the file being read, for the "given twice" line.
@@ -261,7 +284,13 @@ static long long sLineNotes;
 // (clamped; no number reads as 0), or bindings to their default, and each
 // change is logged once.
 static void ApplyLine(char* line) {
-    if (line[0] == '#' || line[0] == ';') return;
+    if (line[0] == '#' || line[0] == ';') {
+        size_t n = strlen(line);
+        if (n && line[n - 1] == '\r') line[--n] = 0;
+        if (strcmp(line, PORT_CONFIG_HEADER) != 0 && Comments().size() + n + 1 <= kCommentsMax)
+            Comments().append(line).append("\n");
+        return;
+    }
     char* eq = strchr(line, '=');
     if (!eq) return;
     char* keyStart = line;
@@ -283,9 +312,10 @@ static void ApplyLine(char* line) {
                 return;
             }
             const char* why = !number ? "is not a whole number" : "is out of range";
-            if (RefusalTakesDefault(k, number)) {
+            if (RefusalTakesDefault(k, HasLeadingNumber(text))) {
                 *k.value = DefaultOf(k);
-                LineNote("Settings: %s=%.40s %s; using its default %d", k.name, text.c_str(), why, *k.value);
+                LineNote("Settings: %s=%.40s %s; using its default %s", k.name, text.c_str(), why,
+                         ValueText(k, *k.value).c_str());
                 return;
             }
             if (v < k.min) v = k.min;
@@ -298,12 +328,31 @@ static void ApplyLine(char* line) {
     LineNote("Settings: unknown key \"%.*s\" ignored", int(keyLen > 40 ? 40 : keyLen), keyStart);
 }
 
+// An older file (a hand-written one has no config_version) is migrated:
+// said once, with the values that changed.
+static void LogMigration(const char* path, int version, const int* before) {
+    std::string changed;
+    for (size_t i = 0; i < PORT_CONFIG_KEY_COUNT; i++) {
+        if (*sKeys[i].value == before[i] || sKeys[i].value == &sConfigVersion) continue;
+        if (!changed.empty()) changed += ", ";
+        changed += std::string(sKeys[i].name) + " " + std::to_string(before[i]) + " -> " + std::to_string(*sKeys[i].value);
+    }
+    char from[40];
+    if (version > 0)
+        snprintf(from, sizeof from, "is of version %d", version);
+    else
+        snprintf(from, sizeof from, "has no config_version");
+    PortLog("Settings: %s %s; migrated to version %d (%s)", path, from, PORT_CONFIG_VERSION,
+            changed.empty() ? "no value changed" : changed.c_str());
+}
+
 void PortConfigLoad() {
     const char* path = PortConfigPath(PORT_CONFIG_FILE);
     PortFileCheck check;
     FILE* f = PortFileOpenRead(path, &check);
     sConfigUnread = 0;
     sLineNotes = 0;
+    Comments().clear();
     for (bool& seen : sKeySeen) seen = false;
     if (!f) {
         if (check.status == PORT_FILE_MISSING) return;
@@ -341,6 +390,8 @@ void PortConfigLoad() {
 
     PortConfig& c = gPortConfig;
     int v = sConfigVersion;
+    int before[PORT_CONFIG_KEY_COUNT];
+    for (size_t i = 0; i < PORT_CONFIG_KEY_COUNT; i++) before[i] = *sKeys[i].value;
     if (v <= 1) {
         c.viewMode = PORT_VIEW_AUTO;
         c.narrowFit = 1;
@@ -357,6 +408,7 @@ void PortConfigLoad() {
     }
     if (!getenv("TAVRO_HD_HUD_DEV")) c.hdHud = 0;
     if (!getenv("TAVRO_DIORAMA_DEV")) c.diorama = 0;
+    if (v < PORT_CONFIG_VERSION) LogMigration(path, v, before);
 }
 
 // Written through a temporary file and a rename, so a failed write never
@@ -375,6 +427,7 @@ void PortConfigSave() {
         snprintf(line, sizeof line, "%s=%d\n", k.name, *k.value);
         text += line;
     }
+    text += Comments();
     // A file already holding these bytes is left alone: no write, no sync.
     std::vector<unsigned char> now;
     PortFileCheck check;

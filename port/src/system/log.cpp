@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
 
 #include "gba/ptr.h"
 #include "port/config.h"
@@ -51,11 +52,27 @@ static FILE* OpenLog() {
     return f;
 }
 
+static double Seconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds since the first line; the file's lines carry it, standard error's
+// stay plain.
+static double SinceStart() {
+    static double sStart = -1;
+    double now = Seconds();
+    if (sStart < 0) sStart = now;
+    return now - sStart;
+}
+
 static void LogWrite(const char* text) {
     if (!sLog) sLog = OpenLog();  // first, so that a failure to open is told before the text
+    double at = SinceStart();
     fprintf(stderr, "%s\n", text);
     if (sLog) {
-        fprintf(sLog, "%s\n", text);
+        fprintf(sLog, "[%8.3f] %s\n", at, text);
         fflush(sLog);
     }
 }
@@ -76,8 +93,10 @@ void PortFatal(const char* fmt, ...) {
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     PortLog("FATAL: %s", buf);
-    // Headless there may be no way to show a box; that is not an error.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PORT_GAME_TITLE, buf, PortWindow());
+    // Without a message-box program the message gets a window of its own;
+    // headless there is nothing to show it on, which is not an error.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, PORT_GAME_TITLE, buf, PortWindow()) != 0)
+        PortFatalWindow(PORT_GAME_TITLE, buf);
     exit(1);
 }
 

@@ -16,6 +16,7 @@
 #include "port/memory.h"
 #include "port/port.h"
 #include "port/ppu.h"
+#include "port/version.h"
 #include "port/sram.h"
 #include "frame/state.h"
 #include "hd/hd_hud.h"
@@ -61,6 +62,15 @@ const char* PortUsage() {
            "  --version           print the version\n";
 }
 
+// What cannot be taken is refused as an unknown option is: the reason, the
+// usage, status 2.
+PORT_PRINTF(1, 0) static int Refuse(const char* fmt, const char* arg) {
+    fputs("tavro: ", stderr);
+    fprintf(stderr, fmt, arg);
+    fprintf(stderr, "\n%s", PortUsage());
+    return 2;
+}
+
 int PortParseCommandLine(int argc, char** argv) {
     static const char* const kLanguages[] = {"en", "fr", "de", "it", "es"};
     for (int i = 1; i < argc; i++) {
@@ -73,23 +83,27 @@ int PortParseCommandLine(int argc, char** argv) {
             fputs(PortUsage(), stdout);
             return 0;
         } else if (strcmp(a, "--version") == 0) {
-            printf("tavro %s (%s, PC), SDL %d.%d.%d\n", PORT_VERSION, PORT_GAME_TITLE, SDL_MAJOR_VERSION,
-                   SDL_MINOR_VERSION, SDL_PATCHLEVEL);
+            printf("tavro %s (%s, PC, commit %s), SDL %d.%d.%d\n", PORT_VERSION, PORT_GAME_TITLE, PORT_COMMIT,
+                   SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
             return 0;
         } else if (needsValue && !hasValue) {
-            // An option that needs a value but stands last is ignored.
+            return Refuse("option '%s' needs a value", a);
         } else if (strcmp(a, "--data-dir") == 0) {
             PortConfigSetDataPath(argv[++i]);
         } else if (strcmp(a, "--rom") == 0) {
             gPortRomPath = argv[++i];
         } else if (strcmp(a, "--language") == 0) {
             const char* code = argv[++i];
+            int language = -1;
             for (int l = 0; l < 5; l++) {
-                if (strcmp(code, kLanguages[l]) == 0) gPortStartupLanguage = l;
+                if (strcmp(code, kLanguages[l]) == 0) language = l;
             }
+            if (language < 0) return Refuse("unknown language '%s' (en, fr, de, it or es)", code);
+            gPortStartupLanguage = language;
         } else if (a[0] == '-') {
-            fprintf(stderr, "tavro: unknown option '%s'\n%s", a, PortUsage());
-            return 2;
+            return Refuse("unknown option '%s'", a);
+        } else {
+            return Refuse("unexpected argument '%s'", a);
         }
     }
     return -1;
@@ -176,11 +190,26 @@ static void RequireDisplay() {
               "or choose a video driver with SDL_VIDEODRIVER.");
 }
 
+// The log's first lines: what a bug report needs to know about this run.
+static void LogHeader() {
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    PortLog("Tavro PC %s, commit %s, SDL %d.%d.%d", PORT_VERSION, PORT_COMMIT, sdl.major, sdl.minor, sdl.patch);
+    const char* folder = PortConfigPath("");
+    PortLog("Data folder: %s", folder[0] ? folder : "(the current folder)");
+    PortLog("Settings file: %s", PortConfigPath(PORT_CONFIG_FILE));
+    if (gPortRomPath)
+        PortLog("Dump: %s (given with --rom)", gPortRomPath);
+    else
+        PortLog("Dump: looked for in the data folder (baserom.gba, roms/Q4XP.gba, *.gba)");
+}
+
 // Everything up to the game's first frame that runs once per process.
 static int StartPlatform(int argc, char** argv) {
     int exitNow = PortParseCommandLine(argc, argv);
     if (exitNow >= 0) exit(exitNow);
     PortDataFolderPrepare();
+    LogHeader();
     PortRemoveStaleTemps();
     PortReadStartSwitches();
     PortMemoryInit();
@@ -188,7 +217,6 @@ static int StartPlatform(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         PortFatal("SDL_Init failed: %s", SDL_GetError());
     PortConfigLoad();
-    PortLog("Tavro PC - SDL %d.%d.%d", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL);
 
     int cw, ch;
     PortConfigView(gPortConfig.viewMode, &cw, &ch);

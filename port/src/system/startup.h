@@ -12,3 +12,6 @@ SDL_Renderer* PortRenderer();
 // The two 2560x1440 presentation buffers.
 uint32_t* PortCompositeBuffer();
 uint32_t* PortHudBuffer();
+// Shows a fatal message in a window of its own until a key, a click or a
+// close; false when no window a person could see can be opened.
+bool PortFatalWindow(const char* title, const char* text);

@@ -98,18 +98,16 @@ static void WizConfirmVersion() {
     gUi.wizCursor = gUi.ngReledge ? 1 : 0;
 }
 
+// The last page: left and right change its option rows, the confirm key
+// starts from any row.
 static void WizOption(int key) {
-    switch (gUi.wizCursor) {
-    case 0:
+    if (key == WIZ_CONFIRM) {
+        WizFinish();
+    } else if (gUi.wizCursor == 0) {
         gPortConfig.hdText = gPortConfig.hdText ? 0 : 1;
         PortVideoApplyConfig();
-        break;
-    case 1:
+    } else if (gUi.wizCursor == 1) {
         PortSetQolButtons(!PortQolButtons());
-        break;
-    default:
-        if (key == WIZ_CONFIRM) WizFinish();
-        break;
     }
 }
 

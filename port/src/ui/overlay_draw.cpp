@@ -37,9 +37,12 @@ static constexpr const char* sRemakeTitle = "Re:Ledger of Echoes";
 static constexpr const char* sNgTitle[LANGUAGE_COUNT] = {"New game",      "Nouvelle partie", "Neues Spiel",
                                                          "Nuova partita", "Nueva partida",   "ニューゲーム"};
 static constexpr const char* sHelp[LANGUAGE_COUNT] = {
-    "↑↓ Select   ←→ Change   B Back",      "↑↓ Choisir   ←→ Modifier   B Retour",
-    "↑↓ Wählen   ←→ Ändern   B Zurück",     "↑↓ Scegli   ←→ Cambia   B Indietro",
-    "↑↓ Elegir   ←→ Cambiar   B Volver",   "↑↓ 選択   ←→ 変更   B 戻る",
+    "↑↓ Select   ←→ Change   B Back   Alt+F4 Quit",
+    "↑↓ Choisir   ←→ Modifier   B Retour   Alt+F4 Quitter",
+    "↑↓ Wählen   ←→ Ändern   B Zurück   Alt+F4 Beenden",
+    "↑↓ Scegli   ←→ Cambia   B Indietro   Alt+F4 Esci",
+    "↑↓ Elegir   ←→ Cambiar   B Volver   Alt+F4 Salir",
+    "↑↓ 選択   ←→ 変更   B 戻る   Alt+F4 終了",
 };
 static constexpr const char* sZoomHeavy[LANGUAGE_COUNT] = {
     "Demanding: needs a fast PC for 60 fps",       "Exigeant : un PC rapide pour 60 i/s",
@@ -117,6 +120,11 @@ static constexpr const char* sWizHelpFirst[LANGUAGE_COUNT] = {
 static constexpr const char* sWizHelp[LANGUAGE_COUNT] = {
     "↑↓ Select   A OK   B Back",       "↑↓ Choisir   A OK   B Retour",   "↑↓ Wählen   A OK   B Zurück",
     "↑↓ Scegli   A OK   B Indietro",   "↑↓ Elegir   A Aceptar   B Atrás", "↑↓ 選択   A 決定   B 戻る",
+};
+static constexpr const char* sWizHelpLast[LANGUAGE_COUNT] = {
+    "↑↓ Select  ←→ Change  A Start  B Back",   "↑↓ Choisir  ←→ Modifier  A Jouer  B Retour",
+    "↑↓ Wählen  ←→ Ändern  A Start  B Zurück",  "↑↓ Scegli  ←→ Cambia  A Gioca  B Indietro",
+    "↑↓ Elegir  ←→ Cambiar  A Jugar  B Atrás",  "↑↓ 選択  ←→ 変更  A 開始  B 戻る",
 };
 static constexpr const char* sSkipText[LANGUAGE_COUNT] = {
     "Press again to skip the intro",      "Appuyez encore pour passer l'intro",
@@ -574,7 +582,8 @@ static void DrawWizard(int lang, int width, int height) {
         for (int l = 0; l < row.lineCount; l++)
             DrawText(row.lines[l], X + 24, y + 14 + 11 * l, selected ? COLOR_FACE : COLOR_GREY, COLOR_SHADOW);
     }
-    DrawText(step == 0 ? sWizHelpFirst[lang] : sWizHelp[lang], X + 8, T + K - 12, COLOR_GREY, COLOR_WHITE);
+    const char* help = step == 0 ? sWizHelpFirst[lang] : step == 1 ? sWizHelp[lang] : sWizHelpLast[lang];
+    DrawText(help, X + 8, T + K - 12, COLOR_GREY, COLOR_WHITE);
 }
 
 static void DrawMenu(int lang, int width, int height) {

@@ -156,6 +156,23 @@ TEST(FrameEvents, FullscreenToggleIsSaved) {
     gPortConfig.fullscreen = 0;
 }
 
+// Alt+F4 quits as the window's close button does (the settings written),
+// also without a window manager; F4 alone is the game's.
+TEST(FrameEvents, AltF4Quits) {
+    TempDir dir;
+    PortConfigSetDataPath(dir.path.c_str());
+    PushKey(SDLK_F4);
+    PortPumpEvents();
+    EXPECT_FALSE(dir.Exists("tavro.ini"));
+    EXPECT_EXIT(
+        {
+            PushKey(SDLK_F4, 0, KMOD_LALT);
+            PortPumpEvents();
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(dir.Exists("tavro.ini"));
+}
+
 TEST(FramePace, NextTargetResynchronisesInsteadOfCatchingUp) {
     const uint64_t p = 1000;
     struct Case {
