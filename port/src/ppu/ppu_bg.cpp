@@ -168,6 +168,31 @@ static void AffineRef(int a, int gy, uint16_t cnt, int32_t* refX, int32_t* refY)
     }
 }
 
+// A wrapping affine map: the map and characters, the size mask and log2 of
+// its tiles per row.
+struct AffineMap {
+    const uint8_t* map;
+    const uint8_t* chr;
+    int mask, shift;
+};
+
+// n pixels of a wrapping map from point (rx, ry), stepping by (pa, pc): first
+// each pixel's map entry and texel within its tile (a loop that vectorises),
+// then the fetches.
+PPU_HOT static void AffineWrapRow(const AffineMap& m, uint16_t* out, int n, int32_t rx, int32_t ry, int32_t pa,
+                                  int32_t pc) {
+    uint32_t at[PPU_LINE_W];
+    const uint32_t mask = uint32_t(m.mask), shift = uint32_t(m.shift);
+    for (int i = 0; i < n; i++) {
+        const uint32_t px = uint32_t((rx + i * pa) >> 8) & mask, py = uint32_t((ry + i * pc) >> 8) & mask;
+        at[i] = ((py >> 3) << shift | px >> 3) << 6 | (py & 7) << 3 | (px & 7);
+    }
+    // Map entries, then characters: short chains of loads, many in flight.
+    const uint8_t *map = m.map, *chr = m.chr;
+    for (int i = 0; i < n; i++) at[i] = uint32_t(map[at[i] >> 6]) * 64 + (at[i] & 63);
+    for (int i = 0; i < n; i++) out[i] = sBgPal8[chr[at[i]]];
+}
+
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     PpuLine& L = PpuLineState();
     (void)dispcnt;
@@ -196,15 +221,9 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     L.bgSpan[bg][1] = xr;
     if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
-        const uint8_t* map = vram + mapBase;
-        const uint8_t* chr = vram + charBase;
-        const int mask = size - 1, shift = 4 + (cnt >> 14);  // log2(size / 8)
-        int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
-        for (int x = xl; x < xr; x++, rx += pa, ry += pc) {
-            int px = (rx >> 8) & mask, py = (ry >> 8) & mask;
-            uint32_t tile = map[((py >> 3) << shift) + (px >> 3)];
-            out[x] = sBgPal8[chr[tile * 64 + (py & 7) * 8 + (px & 7)]];
-        }
+        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14)};  // shift: log2(size / 8)
+        const int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
+        AffineWrapRow(m, out + xl, xr - xl, rx, ry, pa, pc);
         memset(L.inWorld + xl, 1, size_t(xr - xl));
         return;
     }
