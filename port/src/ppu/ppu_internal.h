@@ -283,6 +283,8 @@ int HeaderBandColor(int y, int phase);
 // the remapping of a map pixel (px, py) at column gx of line gy.
 int ExtArena(int bg);
 void ExtArenaPixel(int gx, int gy, int size, int* px, int* py);
+// The same for n columns from gx on.
+void ExtArenaRow(int gx, int gy, int size, int* px, int* py, int n);
 // Backgrounds of the screen panel this frame (bit b: background b).
 uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);
