@@ -1,11 +1,13 @@
-// The whole game: a battle on the synthetic cartridge, 1,500 frames unpaced
-// with scripted keys, in three windows on SDL's software renderer (dummy
-// video). Each repetition is one run of the built tavro; "fps" is the frame
-// rate and game_ms, ppu_ms and present_ms the split of a frame, all from the
-// game's profile lines after the first 240 frames.
+// The whole game on the synthetic cartridge, 1,500 frames unpaced on SDL's
+// software renderer (dummy video): a battle with scripted keys in several
+// windows and settings, then the field and world select side by side. Each
+// repetition is one run of the built tavro; "fps" is the frame rate and
+// game_ms, ppu_ms and present_ms the split of a frame, all from the game's
+// profile lines after the first 240 frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "btl_cart.h"
@@ -15,20 +17,31 @@
 
 namespace {
 
+enum Scene { SCENE_BATTLE, SCENE_FIELD, SCENE_WORLD_SELECT };
+
 struct Window {
     const char* label;
     const char* size;  // "TAVRO_WINDOW"; empty: the default window
     const char* ini;   // settings beside the version
+    Scene scene;
 };
+// Zoom 2 in the automatic view: one canvas pixel per window pixel.
 const Window kWindows[] = {
-    {"default window", "", ""},
-    {"1920x1080", "1920x1080", ""},
-    {"1920x1080 wide, zoom 2", "1920x1080", "view_mode=1\nzoom=2\n"},
+    {"default window", "", "", SCENE_BATTLE},
+    {"1920x1080", "1920x1080", "", SCENE_BATTLE},
+    {"1920x1080 wide, zoom 2", "1920x1080", "view_mode=1\nzoom=2\n", SCENE_BATTLE},
+    {"1920x1080 canvas at window size, HUD layer", "1920x1080", "zoom=2\n", SCENE_BATTLE},
+    {"1920x1080 canvas at window size, no HUD layer", "1920x1080", "zoom=2\nhud_size=0\n", SCENE_BATTLE},
+    {"field, default window", "", "", SCENE_FIELD},
+    {"world select, default window", "", "", SCENE_WORLD_SELECT},
+    {"field, 1920x1080", "1920x1080", "", SCENE_FIELD},
+    {"world select, 1920x1080", "1920x1080", "", SCENE_WORLD_SELECT},
 };
 
 struct Profile {
     double ppu = 0, present = 0, frame = 0;
     int windows = 0;
+    int canvasW = 0, canvasH = 0;
 };
 
 // Sums the "profile:" lines but the first (start-up and the battle's setup).
@@ -45,6 +58,8 @@ Profile ReadProfile(const std::string& log) {
         p.present += present;
         p.frame += frame;
         p.windows++;
+        p.canvasW = w;
+        p.canvasH = h;
     }
     return p;
 }
@@ -57,8 +72,13 @@ void BM_GameBattle(benchmark::State& state) {
         return;
     }
     dir.Write("tavro.ini", std::string("config_version=11\n") + win.ini);
-    ChildOptions o = BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500);
+    ChildOptions o = win.scene == SCENE_BATTLE
+                         ? BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500)
+                         : BattleRunOptions(dir.path, "", "", 1500);
     o.env.erase("TAVRO_TRACE_BATTLE");
+    // The field: a floor's world at its entry room; world select over it.
+    if (win.scene == SCENE_FIELD) o.env["TAVRO_MODE"] = "10:room:10101";
+    if (win.scene == SCENE_WORLD_SELECT) o.env["TAVRO_MODE"] = "10:room:10101,100:mode_worldselect:0";
     o.env["TAVRO_PROFILE"] = "1";
     o.env["SDL_RENDER_DRIVER"] = "software";
     o.timeoutSeconds = 300;  // a slow present on a busy machine
@@ -80,8 +100,10 @@ void BM_GameBattle(benchmark::State& state) {
     state.counters["game_ms"] = frame - ppu - present;
     state.counters["ppu_ms"] = ppu;
     state.counters["present_ms"] = present;
+    state.counters["canvas_w"] = p.canvasW;
+    state.counters["canvas_h"] = p.canvasH;
     state.SetLabel(win.label);
 }
-BENCHMARK(BM_GameBattle)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GameBattle)->DenseRange(0, int(std::size(kWindows)) - 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

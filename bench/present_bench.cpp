@@ -1,12 +1,14 @@
 // One presented frame: canvas copy, texture upload and the scaled draw into a
-// 1920x1080 output with SDL's software renderer (headless, dummy video); then
-// the same on a wide battle view with its HUD layer.
+// 1920x1080 output with SDL's software renderer (headless, dummy video), with
+// one copy of the window's pixels beside it; then the same on a wide battle
+// view with its HUD layer.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,24 @@ static void BM_PresentFrame(benchmark::State& state) {
 static double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+
+// The memory limit beside the present: one copy of the window's pixels
+// (1920x1080, 32 bits) between two buffers, as the present's upload makes.
+static void BM_WindowMemcpy(benchmark::State& state) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(PortRenderer(), &w, &h);
+    const size_t n = size_t(w) * h;
+    std::vector<uint32_t> from(n), to(n);
+    for (size_t i = 0; i < n; i++) from[i] = uint32_t(i * 2654435761u);
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), n * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["window_w"] = w;
+    state.counters["window_h"] = h;
+}
+BENCHMARK(BM_WindowMemcpy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 
 // ---- The wide battle view with its HUD layer ----
 

@@ -340,6 +340,55 @@ TEST_F(HudCaptureTest, ADigitHiddenBehindThePictureLeavesNoRecord) {
     EXPECT_EQ(PortPpuHudDigits(d, 4), 0);
 }
 
+// The picture is recorded only about the HUD sprites: a HUD sprite still
+// hides behind what is in front of it there, also when it moved a few pixels
+// after the frame was composed (as the OAM built at VBlank moves it), and a
+// HUD sprite elsewhere shows.
+TEST_F(HudCaptureTest, HudSpritesHideBehindThePictureInFrontOfThem) {
+    struct Case {
+        const char* what;
+        int hudPrio, frontSlot, moved;
+        bool shown;
+    } cases[] = {
+        {"in front of everything", 0, -1, 0, true},
+        {"behind a sprite of a lower slot", 0, 0, 0, false},
+        {"in front of a sprite of a higher slot", 0, 6, 0, true},
+        {"moved out of its box after the frame, still behind", 0, 0, 8, false},
+        {"behind a priority-0 background", 1, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Wide();
+        Pal(256 + 1, 0x7FFF);
+        Pal(256 + 3, 0x001F);
+        SolidTile4(kChar, 1, 5);
+        Pal(5, 0x03E0);
+        constexpr int kOwnMap = 16;  // clear of the characters
+        uint16_t* map = GBA_PTR(uint16_t, VRAM_START + kOwnMap * 0x800);
+        for (int i = 0; i < 32 * 32; i++) map[i] = 1;
+        Reg(REG_OFFSET_BG0CNT, 1 << 2 | kOwnMap << 8);
+        Reg(REG_OFFSET_DISPCNT, 0x1100);
+        for (int i = 0; i < 128; i++) Obj(i, 0x200, 0, 0);
+        // Boxes at GBA (60, 25) and, far from it, (220, 115).
+        HudSprite(3, 60 - 120, 25 - 55, c.hudPrio, 1, 1, 0);
+        HudSprite(4, 220 - 120, 115 - 55, 0, 1, 1, 0);
+        if (c.frontSlot >= 0) {
+            SolidSprite(c.frontSlot, 60, 25, 0, 2, 3);
+            SolidSprite(c.frontSlot + 1, 68, 33, 0, 2, 3);
+        }
+        PortPpuRenderFrame();
+        if (c.moved) HudSprite(3, 60 - 120 + c.moved, 25 - 55 + c.moved, c.hudPrio, 1, 1, 0);
+        std::vector<uint32_t> hud(320 * 200);
+        PortPpuRenderHud(hud.data());
+        // Right/bottom anchor: box x - originX + (W - 240), y - originY + (H - 160).
+        const int hx = 60 + c.moved - 120 + 80, hy = 25 + c.moved - 55 + 40;
+        EXPECT_EQ(hud[size_t(hy + 1) * 320 + hx + 1] != 0, c.shown);
+        EXPECT_EQ(hud[size_t(115 - 55 + 40 + 1) * 320 + 220 - 120 + 80 + 1], sColorLut[0x7FFF]);
+        TearDown();
+    }
+}
+
 TEST_F(HudCaptureTest, WithoutTheHudLayerHudSpritesStayInThePicture) {
     Canvas(240, 160, 0);  // not wide: no HUD layer
     gPortHudW = 320;

@@ -47,3 +47,14 @@ void PortAudioShutdown() {
     sDevice = 0;
     PortAudioDumpClose();
 }
+
+int PortAudioQuit() {
+    PortStreamSetSink(nullptr);
+    const int open = sDevice != 0;
+    if (open) {
+        SDL_PauseAudioDevice(sDevice, 1);
+        SDL_ClearQueuedAudio(sDevice);
+    }
+    PortAudioDumpClose();
+    return open;
+}

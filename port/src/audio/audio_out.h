@@ -10,6 +10,11 @@ int PortAudioInit();
 // the VBlank handler).
 void PortAudioFrame();
 void PortAudioShutdown();
+// At program exit: the output is silenced, the dump closed, and the device
+// left open for the exit to close. SDL's close waits out its audio thread's
+// sleep and a drain of two buffers (about 60 ms), so SDL's audio subsystem
+// must then stay up (see PortQuit). 1 when a device was left open.
+int PortAudioQuit();
 // After a save state was loaded: drops the queue and primes again.
 void PortAudioReset();
 // Visits the sound hardware's state for save states.

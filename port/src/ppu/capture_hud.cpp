@@ -159,7 +159,8 @@ int HudPixelColour(const HudFrame& f, const HudSprite& s, int c, int r) {
     if (s.smallText && (col == (bank[14] & 0x7FFF) || col == (bank[15] & 0x7FFF))) col = bank[13] & 0x7FFF;
     const int cw = gPortScreen.width, ch = gPortScreen.height;
     const int cx = gPortScreen.originX + s.box.x + c, cy = gPortScreen.originY + s.box.y + r;
-    if (cx >= 0 && cy >= 0 && cx < cw && cy < ch && sOccBg && !ObjVisible(CanvasOcc(), cx, cy, s.prio, s.slot))
+    if (cx >= 0 && cy >= 0 && cx < cw && cy < ch && sOccBg && OccRecorded(cx, cy) &&
+        !ObjVisible(CanvasOcc(), cx, cy, s.prio, s.slot))
         return -1;
     return col;
 }

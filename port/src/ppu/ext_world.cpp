@@ -249,3 +249,7 @@ void ExtArenaPixel(int gx, int gy, int size, int* px, int* py) {
     if (*px < a[0]) *px = a[2] + mirrored(a[0] - 1 - *px, a[3]);
     else if (*px >= a[1]) *px = a[4] + a[5] - 1 - mirrored(*px - a[1], a[5]);
 }
+
+void ExtArenaRow(int gx, int gy, int size, int* px, int* py, int n) {
+    for (int i = 0; i < n; i++) ExtArenaPixel(gx + i, gy, size, &px[i], &py[i]);
+}

@@ -168,6 +168,77 @@ static void AffineRef(int a, int gy, uint16_t cnt, int32_t* refX, int32_t* refY)
     }
 }
 
+// A wrapping affine map: the map and characters, the size mask and log2 of
+// its tiles per row.
+struct AffineMap {
+    const uint8_t* map;
+    const uint8_t* chr;
+    int mask, shift;
+};
+
+// n pixels of a wrapping map from point (rx, ry), stepping by (pa, pc): first
+// each pixel's map entry and texel within its tile (a loop that vectorises),
+// then the fetches.
+PPU_HOT static void AffineWrapRow(const AffineMap& m, uint16_t* out, int n, int32_t rx, int32_t ry, int32_t pa,
+                                  int32_t pc) {
+    uint32_t at[PPU_LINE_W];
+    const uint32_t mask = uint32_t(m.mask), shift = uint32_t(m.shift);
+    for (int i = 0; i < n; i++) {
+        const uint32_t px = uint32_t((rx + i * pa) >> 8) & mask, py = uint32_t((ry + i * pc) >> 8) & mask;
+        at[i] = ((py >> 3) << shift | px >> 3) << 6 | (py & 7) << 3 | (px & 7);
+    }
+    // Map entries, then characters: short chains of loads, many in flight.
+    const uint8_t *map = m.map, *chr = m.chr;
+    for (int i = 0; i < n; i++) at[i] = uint32_t(map[at[i] >> 6]) * 64 + (at[i] & 63);
+    for (int i = 0; i < n; i++) out[i] = sBgPal8[chr[at[i]]];
+}
+
+// Every column's map point from (rx, ry) on, stepping by (pa, pc).
+PPU_HOT static void AffinePoints(int32_t* qx, int32_t* qy, int n, int32_t rx, int32_t ry, int32_t pa, int32_t pc) {
+    for (int i = 0; i < n; i++) {
+        qx[i] = (rx + i * pa) >> 8;
+        qy[i] = (ry + i * pc) >> 8;
+    }
+}
+
+// Columns [xl, xr) of a map without mosaic that does not wrap (or wraps
+// within the arena): the points in one pass, the arena's margins in a second,
+// then the fetches.
+static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, int32_t refY, int32_t pa, int32_t pc,
+                           int xl, int xr) {
+    PpuLine& L = PpuLineState();
+    const int ox = gPortScreen.originX, n = xr - xl;
+    const uint8_t* vram = VramBase();
+    uint16_t* out = L.bgLine[bg];
+    const uint16_t cnt = REG_BGCNT(bg);
+    const int tilesPerRow = size >> 3;
+    const uint32_t mapBase = ((cnt >> 8) & 31) * 0x800, charBase = ((cnt >> 2) & 3) * 0x4000;
+    const int wrap = (cnt & 0x2000) != 0, bigMap = (cnt & 0x8000) != 0;
+    int32_t qx[PPU_LINE_W], qy[PPU_LINE_W];
+    AffinePoints(qx, qy, n, refX + (xl - ox) * pa, refY + (xl - ox) * pc, pa, pc);
+    if (arena) ExtArenaRow(xl - ox, gy, size, qx, qy, n);
+    for (int i = 0; i < n; i++) {
+        const int x = xl + i, gx = x - ox;
+        int px = qx[i], py = qy[i];
+        if (wrap) {
+            px &= size - 1;
+            py &= size - 1;
+        } else if (unsigned(px) >= unsigned(size) || unsigned(py) >= unsigned(size)) {
+            // Large maps continue sideways into the margins.
+            if (bigMap && (gx < 0 || gx >= 240) && unsigned(py) < unsigned(size)) {
+                px &= size - 1;
+            } else {
+                out[x] = PPU_CLEAR;
+                continue;
+            }
+        }
+        L.inWorld[x] = 1;
+        uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
+        uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
+        out[x] = sBgPal8[idx];
+    }
+}
+
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     PpuLine& L = PpuLineState();
     (void)dispcnt;
@@ -196,16 +267,14 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     L.bgSpan[bg][1] = xr;
     if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
-        const uint8_t* map = vram + mapBase;
-        const uint8_t* chr = vram + charBase;
-        const int mask = size - 1, shift = 4 + (cnt >> 14);  // log2(size / 8)
-        int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
-        for (int x = xl; x < xr; x++, rx += pa, ry += pc) {
-            int px = (rx >> 8) & mask, py = (ry >> 8) & mask;
-            uint32_t tile = map[((py >> 3) << shift) + (px >> 3)];
-            out[x] = sBgPal8[chr[tile * 64 + (py & 7) * 8 + (px & 7)]];
-        }
+        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14)};  // shift: log2(size / 8)
+        const int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
+        AffineWrapRow(m, out + xl, xr - xl, rx, ry, pa, pc);
         memset(L.inWorld + xl, 1, size_t(xr - xl));
+        return;
+    }
+    if (h == 1 && xl < xr) {
+        AffinePlainRow(bg, gy, arena, size, refX, refY, pa, pc, xl, xr);
         return;
     }
     for (int x = xl; x < xr; x++) {

@@ -316,6 +316,26 @@ static void RecordOcclusion(int y, const int* bgOn, int x0, int x1) {
     }
 }
 
+// The record of row y where it is kept: the whole row, or its marked blocks.
+static void RecordRow(int y, const int* bgOn, int x0, int x1) {
+    if (sOccWhole) {
+        RecordOcclusion(y, bgOn, x0, x1);
+        return;
+    }
+    const uint8_t* blocks = sOccHudBlock[y];
+    for (int k = x0 / kOccBlock; k * kOccBlock < x1;) {
+        if (!blocks[k]) {
+            k++;
+            continue;
+        }
+        int e = k;
+        while (e * kOccBlock < x1 && blocks[e]) e++;
+        const int a = k * kOccBlock > x0 ? k * kOccBlock : x0, b = e * kOccBlock < x1 ? e * kOccBlock : x1;
+        RecordOcclusion(y, bgOn, a, b);
+        k = e;
+    }
+}
+
 static PPU_INLINE void ConvertRow(uint32_t* row, int xl, int xr) {
     PpuLine& L = PpuLineState();
     if (sLutMode == 0) {
@@ -433,9 +453,10 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
     }
     // A row without sprites, effect targets or capture is plain: straight to the canvas.
     const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
-    uint32_t* direct = !mrow && !sCaptureOcc && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
+    const bool record = objects && OccRow(y);
+    uint32_t* direct = !mrow && !record && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
     if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
-    if (objects && sCaptureOcc) RecordOcclusion(y, bgOn, u0, u1);
+    if (record) RecordRow(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);
     if (!objects) {
         if (!mrow) ResolveRow(st, row, u0, u1, false);

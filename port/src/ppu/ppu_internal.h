@@ -232,8 +232,17 @@ uint16_t Darken(uint16_t c, int ey);
 
 // The HD layers' capture (capture.cpp): set at the frame start. sHdText: text
 // glyphs are recognised and erased; sHudLayer: HUD sprites go to the HUD
-// layer; sCaptureOcc: the composition records occlusion.
-extern int sHdText, sHudLayer, sCaptureOcc;
+// layer; sCaptureOcc: the composition records occlusion, over the whole
+// canvas with sOccWhole, otherwise only in the marked blocks of kOccBlock
+// columns (sOccHudBlock, rows with any in sOccHudRow) under HUD sprites.
+extern int sHdText, sHudLayer, sCaptureOcc, sOccWhole;
+constexpr int kOccBlock = 32;
+extern uint8_t sOccHudRow[PORT_CANVAS_MAX_H];
+extern uint8_t sOccHudBlock[PORT_CANVAS_MAX_H][PORT_CANVAS_MAX_W / kOccBlock];
+// The composition records canvas row y.
+static inline bool OccRow(int y) { return sCaptureOcc && (sOccWhole || sOccHudRow[y]); }
+// The record holds canvas pixel (x, y); elsewhere nothing is in front.
+static inline bool OccRecorded(int x, int y) { return sOccWhole || sOccHudBlock[y][x / kOccBlock]; }
 // Per canvas pixel: front background's priority and number (4 none), front
 // sprite's priority * 128 + OAM index (0xFFFF none), message-window mask.
 extern uint8_t* sOccBg;
@@ -273,6 +282,8 @@ int HeaderBandColor(int y, int phase);
 // the remapping of a map pixel (px, py) at column gx of line gy.
 int ExtArena(int bg);
 void ExtArenaPixel(int gx, int gy, int size, int* px, int* py);
+// The same for n columns from gx on.
+void ExtArenaRow(int gx, int gy, int size, int* px, int* py, int n);
 // Backgrounds of the screen panel this frame (bit b: background b).
 uint32_t ExtPanelBgs();
 void ExtSplitLine(int bg, int gy);

@@ -153,9 +153,11 @@ int PortParseWindowSwitch(const char* value, int* w, int* h) {
 void PortQuit() {
     PortSramSyncIfDirty();
     PortConfigSave();
-    PortAudioShutdown();
+    const int audioOpen = PortAudioQuit();
     PortHdHudShutdown();
-    SDL_Quit();
+    // With the audio device open, the other subsystems only: the exit closes it.
+    if (audioOpen) SDL_QuitSubSystem(SDL_WasInit(0) & ~uint32_t(SDL_INIT_AUDIO));
+    else SDL_Quit();
     exit(0);
 }
 
