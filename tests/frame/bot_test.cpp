@@ -63,6 +63,8 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'L') c.z = 16;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
+            if (ch == '3') c.z = -48;
+            if (ch == '6') c.z = -64;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
@@ -482,14 +484,17 @@ TEST(BotNextCell, AsciiRooms) {
         {"down from a ledge is a walk", {"22.."}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up by stairs, no jump", {".S11"}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up from a jump pad: jump", {"J222"}, 0, 0, 3, 0, 1, 1, 0, 1},
-        {"a wall's stairs are climbed from below the base", {"22#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
-        {"up the stairs", {"22#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
-        {"stairs are not entered sideways", {"22##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
+        {"a wall's stairs are climbed from below the base", {"66#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
+        {"up the stairs", {"66#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
+        {"stairs are not entered sideways", {"66##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
         {"a ledge is walked off onto the floor below", {"....", "####", "LLLL"}, 1, 0, 1, 2, 1, 1, 2, 0},
         {"a fall lands as many rows down as it drops", {"....", "####", "####", "####", "####", "LLLL"}, 1, 0, 1, 5, 0, -1, -1,
          0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
-        {"no flight without a pad", {"22", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},
+        {"a jump lands as many rows up as it rises", {"33", "##", "##", "##", "##", "##", ".."}, 0, 6, 0, 0, 0, -1, -1, 0},
+        {"no jump down the screen", {"..", "##", "##", "33"}, 0, 0, 0, 3, 0, -1, -1, 0},
         {"around a gimmick", {"...", ".o.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
