@@ -423,6 +423,51 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     PortBotDoor(0, nullptr);
 }
 
+// A door on a raised floor whose object reads the ground below its point (z
+// 0 at its cell's screen row) is struck from that floor, not from below.
+TEST_F(BotTest, ADoorOnARaisedFloorIsStruckFromThatFloor) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"33333333", "33333333", "33333333", "33333333", "33333333", "33333333"});
+    sGame.field.x = 80 << 8, sGame.field.y = 104 << 8, sGame.field.z = -48 << 8;  // cell (2, 3), 48 px up
+    GameFldPos door{(83 << 8), (53 << 8), 0, 0};
+    PortBotDoor(0, AsFld(&door));
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1200), A | UP | RIGHT);
+    // From the floor below, right under it on the screen: not in reach.
+    MakeGrid(&sGrid, {"........", "........", "........", "33333333", "........", "........"});
+    sGame.field.y = 56 << 8, sGame.field.z = 0;
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    EXPECT_EQ(PortBotKeys(1212) & A, 0);
+    testing::internal::GetCapturedStderr();
+    PortBotDoor(0, nullptr);
+}
+
+// A sealed door is never the target; a door chosen before a battle is chosen
+// again after it (the story may have sealed it meanwhile).
+TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
+    InRoom(0);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    Link(&sGame.floor, 0, 0, 1);
+    Link(&sGame.floor, 0, 2, 2);
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED, 6, 0, 1};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 6, 5, 2};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1201);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+    sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
+    PortBotKeys(1202);
+    EXPECT_EQ(gPortBot.targetSide, 2) << "kept while in the room";
+    sGame.field.doors[2].flags |= PORT_BOT_DOOR_SEALED;
+    sGame.mode = "mode_battle";
+    PortBotKeys(1203);
+    sGame.mode = "Mode_MapFld";
+    PortBotKeys(1204);
+    EXPECT_EQ(gPortBot.targetSide, 0);
+    testing::internal::GetCapturedStderr();
+}
+
 // A gimmick the path cannot go round is struck on the way.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);
