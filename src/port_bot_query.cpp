@@ -108,12 +108,6 @@ static bool IsFloorOrRim(u8 type) {
            type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
 }
 
-// A wall's base: the floor at the foot of the wall (its lower height).
-static bool IsWallBase(u8 type) {
-    return type == MAP_CELL_TYPE_BACK_WALL_BASE || type == MAP_CELL_TYPE_LEFT_WALL_BASE ||
-           type == MAP_CELL_TYPE_RIGHT_WALL_BASE;
-}
-
 void BotGrid(PortBotGrid* out) {
     out->cols = out->rows = 0;
     if (!gFieldState) return;
@@ -125,13 +119,8 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        if (IsWallBase(c.type)) {
-            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove;
-            o.z = c.lowerZ >> 8;
-        } else {
-            o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
-            o.z = c.upperZ >> 8;
-        }
+        o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
+        o.z = c.upperZ >> 8;
         o.flags = c.flags;
     }
 }
