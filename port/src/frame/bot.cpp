@@ -361,6 +361,10 @@ int ChooseVisitDoor(const PortBotField& fl) {
     return ChooseDoorWithout(fl, 0);
 }
 
+// Frames the path is followed without coming nearer before the detour
+// directions take over (until the player comes nearer again).
+constexpr int kPathStall = 120;
+
 // The floor a door is reached on: its cell's, else the first floor cell
 // around it (a door cell in the wall has none), else `fallback`.
 int DoorFloor(const PortBotGrid& g, int cx, int cy, int fallback) {
@@ -439,7 +443,7 @@ uint16_t SeekDoor(Frame& f) {
     if (frame % 300 == 150)
         PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
                 door.cellY, jump, steps);
-    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < 600) {
+    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
             st.noProgress = 0;

@@ -20,14 +20,15 @@ uint16_t sQueue[PORT_BOT_GRID_CELLS];
 
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
 
-// Whether the search walks around the cells gimmicks stand on.
+// Whether the search walks around the cells gimmicks stand on and the
+// platforms' edge cells (only part of such a cell is floor).
 bool sAvoidObjects = false;
 
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
-    if (sAvoidObjects && (c->flags & PORT_BOT_CELL_OBJECT)) return nullptr;
+    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) return nullptr;
     return c->walkable || Stairs(c) ? c : nullptr;
 }
 
@@ -168,7 +169,7 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
 
 }  // namespace
 
-// Around the gimmicks first, through them when there is no other way.
+// Around the gimmicks and edges first, through them when there is no other way.
 int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     sAvoidObjects = true;
     const int found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
