@@ -1,6 +1,7 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus, a new game's story and its
-// lesson battle into the first room of the field, and from a floor fixture
+// lesson battle into the first room of the field, and on through the floor's
+// first story door, its event and the second lesson battle, and from a floor fixture
 // through a door opened with a map card into a new room, there into a battle
 // and back to the story door.
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_NE(log.find("data: formations at 0x08"), std::string::npos) << "the battle's wave is the cartridge's";
     EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none\n"), std::string::npos) << log;
     long moved = 0;
-    for (int f = ShotAtOrAfter(battle); f < back && moved <= 256; f += 20) {
+    for (int f = ShotAtOrAfter(battle); f < 3100 && moved <= 256; f += 20) {  // in either battle
         moved = 0;
         for (uint32_t px : ReadShot(dir.path, f).px) moved += (px & 0xFFFFFF) == kMovedCardRgb;
     }
@@ -128,8 +129,8 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     ChildResult r = Run("", ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11940, 20) +
-                                ShotFrames(12600, 12700, 20),
-                        12700, true);
+                                ShotFrames(12600, 12700, 20) + ShotFrames(19000, 19000, 20),
+                        19020, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -164,10 +165,27 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
                            "bot: frame 12600 mode Mode_MapFld cards 1 floor 0 room 1 ",
+                           // The story door on the lowest floor, a field battle on
+                           // the way, the door opened with a card, its event and
+                           // the second lesson battle won, and the room again.
+                           "trace: field door struck: side 2 room 4 flags 0x11",
+                           "mode: mode_battle arg 17",
+                           "mode: Mode_MapFld arg 0",
+                           "trace: field door struck: side 2 room 4 flags 0x11",
+                           "trace: field map select closed: card delivered",
+                           " mode Event\n",
+                           "mode: mode_battle arg 179",
+                           " mode Event\n",
+                           "trace: story advance: floor 0 world 10 room 1 side 3 step 1 ",
+                           "mode: Mode_MapFld arg 0",
+                           "trace: field room built: floor 0 room 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
-    EXPECT_EQ(log.find(" keldan state 14\n"), std::string::npos) << "never defeated";
-    EXPECT_EQ(Count(log, "mode: mode_battle arg"), 1) << "one battle, no continue";
+    // Battle state 14 is a defeat (the field player's 14 is a jump pad's flight).
+    for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos; at = log.find(" keldan state 14\n", at + 1))
+        EXPECT_EQ(log.compare(log.rfind('\n', at) + 1, 20, "trace: field player "), 0) << "never defeated";
+    EXPECT_EQ(Count(log, "mode: mode_battle arg 178"), 1) << "one first lesson, no continue";
+    EXPECT_EQ(Count(log, "mode: mode_battle arg 179"), 1) << "one second lesson, no continue";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
     ASSERT_LE(field, 11300) << "the room's picture is among the shots";
@@ -198,6 +216,9 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot next = ReadShot(dir.path, 12600);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
+    Shot again = ReadShot(dir.path, 19000);
+    ASSERT_GT(again.w, 0);
+    EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
 }
 
 }  // namespace

@@ -63,9 +63,12 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'L') c.z = 16;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
+            if (ch == '3') c.z = -48;
+            if (ch == '6') c.z = -64;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
+            if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
         }
 }
 
@@ -421,6 +424,51 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     PortBotDoor(0, nullptr);
 }
 
+// A door on a raised floor whose object reads the ground below its point (z
+// 0 at its cell's screen row) is struck from that floor, not from below.
+TEST_F(BotTest, ADoorOnARaisedFloorIsStruckFromThatFloor) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"33333333", "33333333", "33333333", "33333333", "33333333", "33333333"});
+    sGame.field.x = 80 << 8, sGame.field.y = 104 << 8, sGame.field.z = -48 << 8;  // cell (2, 3), 48 px up
+    GameFldPos door{(83 << 8), (53 << 8), 0, 0};
+    PortBotDoor(0, AsFld(&door));
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1200), A | UP | RIGHT);
+    // From the floor below, right under it on the screen: not in reach.
+    MakeGrid(&sGrid, {"........", "........", "........", "33333333", "........", "........"});
+    sGame.field.y = 56 << 8, sGame.field.z = 0;
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
+    EXPECT_EQ(PortBotKeys(1212) & A, 0);
+    testing::internal::GetCapturedStderr();
+    PortBotDoor(0, nullptr);
+}
+
+// A sealed door is never the target; a door chosen before a battle is chosen
+// again after it (the story may have sealed it meanwhile).
+TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
+    InRoom(0);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    Link(&sGame.floor, 0, 0, 1);
+    Link(&sGame.floor, 0, 2, 2);
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED, 6, 0, 1};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 6, 5, 2};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1201);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+    sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
+    PortBotKeys(1202);
+    EXPECT_EQ(gPortBot.targetSide, 2) << "kept while in the room";
+    sGame.field.doors[2].flags |= PORT_BOT_DOOR_SEALED;
+    sGame.mode = "mode_battle";
+    PortBotKeys(1203);
+    sGame.mode = "Mode_MapFld";
+    PortBotKeys(1204);
+    EXPECT_EQ(gPortBot.targetSide, 0);
+    testing::internal::GetCapturedStderr();
+}
+
 // A gimmick the path cannot go round is struck on the way.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);
@@ -482,16 +530,21 @@ TEST(BotNextCell, AsciiRooms) {
         {"down from a ledge is a walk", {"22.."}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up by stairs, no jump", {".S11"}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"up from a jump pad: jump", {"J222"}, 0, 0, 3, 0, 1, 1, 0, 1},
-        {"a wall's stairs are climbed from below the base", {"22#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
-        {"up the stairs", {"22#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
-        {"stairs are not entered sideways", {"22##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
+        {"a wall's stairs are climbed from below the base", {"66#", "#s#", "#s#", "..."}, 1, 3, 0, 0, 1, 1, 2, 0},
+        {"up the stairs", {"66#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
+        {"stairs are not entered sideways", {"66##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
         {"a ledge is walked off onto the floor below", {"....", "####", "LLLL"}, 1, 0, 1, 2, 1, 1, 2, 0},
         {"a fall lands as many rows down as it drops", {"....", "####", "####", "####", "####", "LLLL"}, 1, 0, 1, 5, 0, -1, -1,
          0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
-        {"no flight without a pad", {"22", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},
+        {"a jump lands as many rows up as it rises", {"33", "##", "##", "##", "##", "##", ".."}, 0, 6, 0, 0, 0, -1, -1, 0},
+        {"no jump down the screen", {"..", "##", "##", "33"}, 0, 0, 0, 3, 0, -1, -1, 0},
         {"around a gimmick", {"...", ".o.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
+        {"around a platform's edge cell", {"...", ".e.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
+        {"through an edge cell when there is no way round", {"#.#", ".e.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},

@@ -21,6 +21,7 @@ enum PortBotRoomFlag : uint16_t {
     PORT_BOT_ROOM_EVENT_DONE = 0x8,
 };
 enum PortBotCellFlag : uint16_t {
+    PORT_BOT_CELL_EDGE = 0xC,  // a platform's left or right edge runs through the cell
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
     PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell

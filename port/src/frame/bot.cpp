@@ -115,10 +115,17 @@ const PortBotFloor& Floor() {
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
+    int hereZ = 0, hereFlags = 0;
+    PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
+    if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
+    else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
     else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
-    if (jump && f.frame % 30 < 3) keys |= KEY_B;
+    // A jump up a wall: B held through the rise, a new jump each cycle (a
+    // ledge caught is pulled up by the direction held).
+    if (jump && f.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
+    if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4 && f.frame % 30 < 3) keys |= KEY_B;
     if ((flags & PORT_BOT_CELL_OBJECT) && f.frame % 12 < 2) keys |= KEY_A;
     return keys;
 }
@@ -326,10 +333,11 @@ uint16_t Detour(Frame& f, int dx, int dy, int dist) {
 }
 
 // The door to walk to with the sides in `skip` left out (a door the room
-// does not hold is always left out).
+// does not hold, or a sealed one, is always left out).
 int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     for (int s = 0; s < 4; s++)
-        if (!(fl.doors[s].flags & PORT_BOT_DOOR_PRESENT)) skip |= uint8_t(1u << s);
+        if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT)
+            skip |= uint8_t(1u << s);
     PortBotField open = fl;
     PortBotFloor f = Floor();
     for (int s = 0; s < 4; s++) {
@@ -353,6 +361,23 @@ int ChooseVisitDoor(const PortBotField& fl) {
     return ChooseDoorWithout(fl, 0);
 }
 
+// Frames the path is followed without coming nearer before the detour
+// directions take over (until the player comes nearer again).
+constexpr int kPathStall = 120;
+
+// The floor a door is reached on: its cell's, else the first floor cell
+// around it (a door cell in the wall has none), else `fallback`.
+int DoorFloor(const PortBotGrid& g, int cx, int cy, int fallback) {
+    static constexpr int kAround[9][2] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (const auto& d : kAround) {
+        const int x = cx + d[0], y = cy + d[1];
+        if (x < 0 || y < 0 || x >= g.cols || y >= g.rows) continue;
+        const PortBotCell& c = g.cells[y * g.cols + x];
+        if (c.walkable) return c.z;
+    }
+    return fallback;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -372,10 +397,25 @@ uint16_t SeekDoor(Frame& f) {
     if (Every300(frame))
         PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
                 ty, f.px, f.py, f.pz);
-    // Nearness on the screen: a door over the player's head on a higher floor
-    // is not near.
+    // The door object stands at the screen row of its cell; its floor is
+    // that cell's, which may be a raised platform's.
+    const PortBotGrid& g = Grid(f);
     const int tz = obj ? AsPos(obj)->z >> 8 : 0;
-    const int dx = tx - f.px, dy = ty - f.py, dist = Abs(dx) + Abs(ty + tz - f.py - f.pz);
+    const int doorZ = DoorFloor(g, door.cellX, door.cellY, tz);
+    const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
+    // The other open doors' cells are stepped around: walking onto one leaves the room.
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = fl.doors[s];
+        if (s == side || (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) !=
+                             (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
+            continue;
+        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
+    }
+    int nx = -1, ny = -1, jump = 0, steps = 0;
+    const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    // Nearness along the path when there is one (the way to a door on a
+    // platform may first lead away from it), else on the screen.
+    const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
     // A jump brings the player nearer on the screen for a moment, so the
     // door also has a frame budget of its own.
     const bool overBudget = ++st.doorFrames > PortBot::kDoorBudget;
@@ -386,10 +426,10 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(tz - f.pz) <= 16;
+    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
     if (inReach && (dx * kDoorOutX[side] < -4 || dy * kDoorOutY[side] < -4)) {
         // Beside the door's wall rather than before it: round to its front.
-        return DirectionKeys(tx - 16 * kDoorOutX[side] - f.px, ty - 10 * kDoorOutY[side] - f.py, 2);
+        return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
     }
     if (inReach) {
         st.noProgress = 0;
@@ -400,22 +440,10 @@ uint16_t SeekDoor(Frame& f) {
         if (frame % 12 < 2) return KEY_A | aim;
         return aim;
     }
-    // The other open doors' cells are stepped around: walking onto one leaves the room.
-    Grid(f);
-    for (int s = 0; s < 4; s++) {
-        const PortBotDoorInfo& d = fl.doors[s];
-        if (s == side || (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) !=
-                             (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
-            continue;
-        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
-    }
-    const PortBotGrid& g = Grid(f);
-    int nx = -1, ny = -1, jump = 0;
-    const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump);
     if (frame % 300 == 150)
-        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d", f.cellX, f.cellY, nx, ny, door.cellX, door.cellY,
-                jump);
-    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < 600) {
+        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
+                door.cellY, jump, steps);
+    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
             st.noProgress = 0;
@@ -439,6 +467,10 @@ int BackSide(const PortBotField& fl) {
     return -1;
 }
 
+// Frames a door's card menu is swept before it is cancelled with B, and the
+// frames B is pressed before the sweep starts again.
+constexpr int kMenuPatience = 700, kMenuCancel = 300;
+
 // Frames spent hunting, then on the way back out, before the hunt is given up.
 constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
@@ -460,8 +492,11 @@ uint16_t RoomKeys(Frame& f) {
         st.fightSkip = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
-        if (st.menuFrames++ >= 700) {
+        // The frames the menu's own lessons are read do not count.
+        if (!fl.messageOpen && st.menuFrames++ >= kMenuPatience) {
             st.needCards = 1;  // no card opens it: go hunting for more
+            // A lesson's menu keeps its panel on B: the sweep starts again.
+            if (st.menuFrames >= kMenuPatience + kMenuCancel) st.menuFrames = 0;
             return frame % 30 < 2 ? KEY_B : 0;
         }
         // The cursor sweeps right over a page of six kinds, then back left,
@@ -572,6 +607,9 @@ uint16_t PortBotKeys(uint32_t frame) {
         st.lastLog = frame;
         StatusLine(frame, mode);
     }
+    // Out of the room (a battle, an event) the door is chosen afresh on the
+    // way back: the story may have changed the room's doors meanwhile.
+    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = -1;
     const PortGame* g = gPortGameCalls;
     if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
         PortBotBattle view{};

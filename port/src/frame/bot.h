@@ -71,8 +71,10 @@ enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
 // A floor or stair cell: stores the cell's elevation and flags and returns 1.
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
 // Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
-// cell and whether it needs a jump, 0 when there is no path.
-int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump);
+// cell and whether it needs a jump, 0 when there is no path; `steps` (when
+// given) gets the path's moves, a fall or a pad's flight one move.
+int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
+             int* steps = nullptr);
 // The eight detour directions (0 RIGHT, then clockwise) best first for an
 // offset; their keys.
 void DetourOrder(int dx, int dy, int order[8]);

@@ -1,6 +1,6 @@
 // The automatic player's way through a room: a breadth-first search over the
-// generated room's cells (eight moves, no corner cutting, long drops only by
-// stairs or a jump pad; a flight of stairs up a wall is climbed from the floor
+// generated room's cells (eight moves, no corner cutting, a climb of more
+// than a few pixels only by a jump up a low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from the floor
 // below its base, upward only), and the detour directions when no path helps.
 #include <cstring>
 
@@ -20,14 +20,15 @@ uint16_t sQueue[PORT_BOT_GRID_CELLS];
 
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
 
-// Whether the search walks around the cells gimmicks stand on.
+// Whether the search walks around the cells gimmicks stand on and the
+// platforms' edge cells (only part of such a cell is floor).
 bool sAvoidObjects = false;
 
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
-    if (sAvoidObjects && (c->flags & PORT_BOT_CELL_OBJECT)) return nullptr;
+    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) return nullptr;
     return c->walkable || Stairs(c) ? c : nullptr;
 }
 
@@ -46,6 +47,7 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
 int Abs(int v) { return v < 0 ? -v : v; }
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
+constexpr int kJumpRise = 48;  // the highest wall a full jump clears (taller ones have stairs or a pad)
 
 // A walk off a ledge from a floor at height z over the wall cell (x, y): the
 // lower floor the fall lands on, down the same column, as many rows further
@@ -56,6 +58,20 @@ int FallLanding(const PortBotGrid& g, int x, int y, int z) {
         if (!c->walkable) continue;
         const int drop = c->z - z;
         if (drop <= kDropLimit || Abs((r - y) * 16 - drop) > 32) return -1;
+        return r * g.cols + x;
+    }
+    return -1;
+}
+
+// A jump from a floor at height z into the wall cell (x, y): the higher floor
+// up the same column a full jump lands on (at most kJumpRise higher, about as
+// many rows further as it is higher, a row of slack); -1 without one.
+int JumpLanding(const PortBotGrid& g, int x, int y, int z) {
+    for (int r = y; r >= 0 && r >= y - kLeapRows; r--) {
+        const PortBotCell* c = &g.cells[r * g.cols + x];
+        if (!c->walkable) continue;
+        const int rise = z - c->z;
+        if (rise <= kDropLimit || rise > kJumpRise || Abs((y - r) * 16 - rise) > 16) return -1;
         return r * g.cols + x;
     }
     return -1;
@@ -86,7 +102,7 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
 
 namespace {
 
-int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return 0;
     memset(sPrev, 0xFF, sizeof(int16_t) * size_t(g.cols * g.rows));
     // A start off the floor (mid-jump, on a wall's edge) begins from a floor cell beside it.
@@ -121,6 +137,7 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
             if (!to) {
                 if (!leaps) continue;
                 next = FallLanding(g, x, y, here->z);
+                if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
                 if (next < 0 || sPrev[next] >= 0) continue;
             } else {
                 if (sPrev[next] >= 0) continue;
@@ -139,8 +156,9 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
         }
     }
     if (found < 0) return 0;
-    int next = found;
-    while (sPrev[next] != start) next = sPrev[next];  // the start's own prev ends at once
+    int next = found, moves = found == start ? 0 : 1;
+    while (sPrev[next] != start) next = sPrev[next], moves++;  // the start's own prev ends at once
+    if (steps) *steps = moves;
     *nx = next % g.cols;
     *ny = next / g.cols;
     const PortBotCell* s = &g.cells[start];
@@ -151,12 +169,12 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
 
 }  // namespace
 
-// Around the gimmicks first, through them when there is no other way.
-int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump) {
+// Around the gimmicks and edges first, through them when there is no other way.
+int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     sAvoidObjects = true;
-    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump);
+    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
     sAvoidObjects = false;
-    return found ? found : Search(g, sx, sy, gx, gy, nx, ny, jump);
+    return found ? found : Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
