@@ -61,7 +61,7 @@ size_t StateOffset(const void* p) {
     static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
                                       {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    size_t at = 20;
+    size_t at = PORT_STATE_HEADER_SIZE;
     for (const auto& r : kRegions) {
         if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
         at += r[1];
@@ -122,10 +122,7 @@ VL_FUZZ_TARGET(state_file) {
         const size_t offset = where & 0x80000000u ? sHot[(where & 0x7FFFFFFFu) % sHot.size()] : where % file.size();
         for (size_t i = 0; i < len && at < size && offset + i < file.size(); i++) file[offset + i] = char(data[at++]);
     }
-    if (flags & 1) {
-        const u64 digest = PortStateDigest(file.data() + 20, file.size() - 20);
-        memcpy(&file[12], &digest, 8);
-    }
+    if (flags & 1) PortStateSeal(file.data(), file.size());  // past the key: the load's own checks
     file.resize(cut);
     const std::string path = FuzzDataDir() + "/m.vlst";
     WriteFile(path, file);
