@@ -11,7 +11,6 @@
 #include "game_state.h"
 #include "heap.h"
 #include "lib/m4a.h"
-#include "map/fld_scene.h"
 #include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
