@@ -6,7 +6,6 @@
 #include "card/map_card.h"
 #include "evt/evt_data.h"
 #include "evt/evt_seq.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "game_state.h"
 #include "heap.h"
@@ -16,6 +15,7 @@
 #include "msg/msgwin.h"
 #include "player_progression.h"
 #include "save.h"
+#include "story_trace.h"
 
 #define EVENT_NOTICE_SONG 106
 
