@@ -57,3 +57,9 @@ extern const Mode gModeVsbattle;
 
 #define MODE_COUNT 52
 extern const Mode* const gModeTable[MODE_COUNT];
+
+// The requests of the two modes whose record depends on the state: the field
+// (the hall or the room mode, by the floor state; map/fld_scene.cpp) and an
+// event (evt/evt_mode.cpp). Every screen that hands over to them calls these.
+void RequestMapMode();
+void RequestEventMode(u16 eventId);

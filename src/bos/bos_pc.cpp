@@ -16,7 +16,6 @@
 #include "card/prize_card.h"
 #include "engine_data.h"
 #include "evt/evt_data.h"
-#include "evt/evt_trace.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
@@ -25,6 +24,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "story_trace.h"
 
 namespace {
 

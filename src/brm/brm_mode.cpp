@@ -8,7 +8,6 @@
 #include "brm/brm_node.h"
 #include "brm/brm_state.h"
 #include "brm/brm_tasks.h"
-#include "evt/evt_mode.h"
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"

@@ -1,10 +1,8 @@
 // Leaving a battle: to the battle checker, the next story event or the field.
 #include "btl/btl_work.h"
-#include "evt/evt_mode.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"

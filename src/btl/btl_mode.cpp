@@ -25,7 +25,6 @@
 #include "heap.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 #include "port/harness.h"

@@ -11,7 +11,6 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"

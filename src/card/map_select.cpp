@@ -16,13 +16,12 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "map/fld_scene.h"
-#include "map/map_door.h"
 #include "map/map_fld_mode.h"
 #include "map_select_assets.h"
 #include "msg/msgwin.h"
 #include "pallet.h"
-#include "system_songs.h"
 #include "port/wideview.h"
+#include "system_songs.h"
 
 #define SONG_OPEN 118
 #define SONG_MOVE SONG_SYS_CLICKI04B

@@ -208,6 +208,12 @@ extern const TaskDesc gTaskDescMapSelect;
 extern const TaskDesc gTaskDescMapcard;
 extern const TaskDesc gTaskDescSELMAPEVKEY;
 
+enum MapSelectStatus : u8 {
+    MAP_SELECT_STATUS_OPEN = 0,
+    MAP_SELECT_STATUS_CLOSED = 1,
+    MAP_SELECT_STATUS_CARD_CHOSEN = 2,
+};
+
 // Creates the selection in `pool`; `status` follows MapSelectStatus.
 void CreateMapCardSelection(TaskPool* pool, u8* status);
 // The value shown for a held count and the first held value (or -1); counts

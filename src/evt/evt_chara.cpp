@@ -15,12 +15,12 @@
 #include "evt/evt_effect.h"
 #include "evt/evt_routine.h"
 #include "evt/evt_sound.h"
-#include "evt/evt_trace.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
 #include "pallet.h"
 #include "random.h"
+#include "story_trace.h"
 
 #define SILHOUETTE_PALETTE_BYTES 32
 #define TRANSLUCENT_BLDCNT 0x0F40

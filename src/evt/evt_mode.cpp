@@ -6,17 +6,16 @@
 #include "card/map_card.h"
 #include "evt/evt_data.h"
 #include "evt/evt_seq.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "game_state.h"
 #include "heap.h"
 #include "lib/m4a.h"
-#include "map/fld_scene.h"
 #include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "player_progression.h"
 #include "save.h"
+#include "story_trace.h"
 
 #define EVENT_NOTICE_SONG 106
 

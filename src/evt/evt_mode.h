@@ -3,6 +3,7 @@
 // then shows the closing notice, grants, saves where the story asks and
 // requests the next mode itself.
 #include "gba/types.h"
+#include "mode_table.h"  // RequestEventMode
 #include "taskpool.h"
 
 enum EventEndStep : u8 {
@@ -14,7 +15,6 @@ void Event_0(s32 arg);
 void EventUpdate();
 void EventDebugUpdate();
 void Event_2();
-void RequestEventMode(u16 eventId);
 
 // After-event steps: each reads the mode's event id and does nothing for an
 // event it does not list.

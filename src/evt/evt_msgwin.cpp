@@ -5,16 +5,16 @@
 
 #include "bg.h"
 #include "engine_math.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
-#include "gba/memory.h"
 #include "gba/io_reg.h"
+#include "gba/memory.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
 #include "port/port.h"
 #include "port/reledge.h"
 #include "port/wideview.h"
+#include "story_trace.h"
 
 #define MSGWIN_TILES_SIZE 1280
 #define MSGWIN_BG_PALETTE_FADE_SLOT 14

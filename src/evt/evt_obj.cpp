@@ -2,7 +2,7 @@
 #include "evt/evt_obj.h"
 
 #include "asset_addresses.h"
-#include "evt/evt_trace.h"
+#include "story_trace.h"
 
 #define EVT_PALETTE_BYTES 32
 #define SHADOW_SORT_KEY 0xFFF0

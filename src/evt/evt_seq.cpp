@@ -11,12 +11,12 @@
 #include "evt/evt_mapobj.h"
 #include "evt/evt_msgwin.h"
 #include "evt/evt_sound.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
 #include "map/map_anm.h"
+#include "story_trace.h"
 #include "vtrans.h"
 
 #define EVENT_EXTRA_TASKS 8

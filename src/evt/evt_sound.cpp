@@ -2,10 +2,10 @@
 #include "evt/evt_sound.h"
 
 #include "evt/evt_chara.h"
-#include "evt/evt_trace.h"
 #include "heap.h"
 #include "lib/m4a.h"
 #include "port/port.h"
+#include "story_trace.h"
 
 #define ALL_TRACKS 0xFFFF
 

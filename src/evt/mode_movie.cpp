@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "asset_addresses.h"
 #include "bg.h"
 #include "engine_regs.h"
 #include "evt/evt_mode.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "fade_mosaic.h"
 #include "gba/io_reg.h"
@@ -29,8 +29,8 @@
 #include "port/ui.h"
 #include "port/wideview.h"
 #include "sprite.h"
+#include "story_trace.h"
 #include "vtrans.h"
-#include "asset_addresses.h"
 
 #define MOVIE_ALL_KEYS (A_BUTTON | B_BUTTON | SELECT_BUTTON | START_BUTTON)
 #define MOVIE_DISPCNT 0x0F43

@@ -12,6 +12,7 @@
 #include "listpool.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
+#include "mode_table.h"  // RequestMapMode
 #include "taskpool.h"
 
 enum FieldFlag : u32 {
@@ -105,7 +106,6 @@ void SpawnMapPlayer();
 void UpdateMapField();
 void DrawMapField();
 void DestroyMapField();
-void RequestMapMode();
 void ReturnToMap(s32 returnToMenu);
 
 // Heights and cells.

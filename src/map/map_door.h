@@ -49,12 +49,6 @@ struct MapDoorWork {
 };
 static_assert(offsetof(MapDoorWork, obj) == 4);
 
-enum MapSelectStatus : u8 {
-    MAP_SELECT_STATUS_OPEN = 0,
-    MAP_SELECT_STATUS_CLOSED = 1,
-    MAP_SELECT_STATUS_CARD_CHOSEN = 2,
-};
-
 enum RoomCreateState : u8 {
     ROOM_CREATE_STATE_APPROACH = 0,
     ROOM_CREATE_STATE_SELECT_CARD = 1,

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "bg.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
@@ -16,6 +15,7 @@
 #include "pallet.h"
 #include "port/port.h"
 #include "sprite.h"
+#include "story_trace.h"
 
 #define WLOGO_NAME_SLOTS 20
 #define WLOGO_RESTART_FRAMES 10

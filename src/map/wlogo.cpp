@@ -4,16 +4,16 @@
 
 #include "bg.h"
 #include "engine_data.h"
-#include "fade_wave.h"
-#include "vtrans.h"
 #include "engine_regs.h"
+#include "fade_wave.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "intr.h"
 #include "pallet.h"
-#include "sprite.h"
 #include "port/port.h"
-#include "evt/evt_trace.h"
+#include "sprite.h"
+#include "story_trace.h"
+#include "vtrans.h"
 
 #define INTR_CHECK (*GBA_PTR(vu16, INTR_CHECK_ADDR))
 #define WLOGO_MAP_SIZE 2048

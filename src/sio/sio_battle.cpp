@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "bg.h"
-#include "debug/sio_dbg_flg.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "gba/io_reg.h"
@@ -15,6 +14,7 @@
 #include "mode_table.h"
 #include "port/port.h"
 #include "sio/sio_art.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 #include "sprite.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "bg.h"
-#include "debug/sio_dbg_flg.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
@@ -18,6 +17,7 @@
 #include "pallet.h"
 #include "port/port.h"
 #include "sio/sio_art.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 

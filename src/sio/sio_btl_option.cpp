@@ -7,7 +7,6 @@
 
 #include "bg.h"
 #include "card/deck.h"
-#include "debug/sio_dbg_flg.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
@@ -21,6 +20,7 @@
 #include "pallet.h"
 #include "port/port.h"
 #include "sio/sio_art.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 #include "vtrans.h"

@@ -2,7 +2,6 @@
 // line codes, and the object scripts that move the story characters.
 #include "bg.h"
 #include "engine_regs.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/divide.h"
@@ -11,6 +10,7 @@
 #include "sroll/sroll_mode.h"
 #include "sroll/sroll_task.h"
 #include "sroll_data.h"
+#include "story_trace.h"
 
 #define CREDITS_SPEED_NUMERATOR 0x15800000
 #define CREDITS_LAST_ROW (STAFF_ROLL_LINE_COUNT - 1)

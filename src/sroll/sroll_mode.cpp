@@ -4,7 +4,6 @@
 
 #include "bg.h"
 #include "engine_regs.h"
-#include "evt/evt_trace.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/divide.h"
@@ -18,6 +17,7 @@
 #include "port/irq.h"
 #include "port/port.h"
 #include "sroll/sroll_task.h"
+#include "story_trace.h"
 
 #define PX(v) ((v)*256)
 #define CAPTION(map, xx, yy) \

@@ -11,7 +11,6 @@
 #include "heap.h"
 #include "key.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "save.h"

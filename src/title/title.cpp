@@ -13,7 +13,6 @@
 #include "intr.h"
 #include "key.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "port/present_hooks.h"

@@ -4,9 +4,9 @@
 #include "debug_modes_fixture.h"
 
 #include "bg.h"
-#include "debug/sio_dbg_flg.h"
-#include "sio/sio_link.h"
 #include "game_state.h"
+#include "sio/sio_dbg_flg.h"
+#include "sio/sio_link.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "card/deck.h"
-#include "debug/sio_dbg_flg.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 #include "sio_bus.h"

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "bg.h"
-#include "debug/sio_dbg_flg.h"
 #include "engine_regs.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "sio/sio_art.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 #include "sio_cart.h"

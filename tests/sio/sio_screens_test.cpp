@@ -3,8 +3,8 @@
 #include "../debug/debug_modes_fixture.h"
 
 #include "btl_recorders.h"
-#include "debug/sio_dbg_flg.h"
 #include "game_state.h"
+#include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 

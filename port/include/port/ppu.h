@@ -40,8 +40,7 @@ int PortPpuCheckState();
 extern uint32_t* gPortOverlay;
 
 // ---- Queries of the wide-view extensions (the game's calls are in
-// port/wideview.h). Until the HD-layer capture is built its queries answer
-// "nothing to show". ----
+// port/wideview.h). ----
 
 // HD-layer capture.
 // The look a text glyph is redrawn in: a sprite's text tag (gPortTextStyle,

@@ -4,7 +4,7 @@
 #include "sio_dbg_flg.h"
 
 #include "card/deck.h"
-#include "debug_screen.h"
+#include "debug/debug_screen.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "key.h"
