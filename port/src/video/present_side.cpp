@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "port/config.h"
@@ -47,8 +48,17 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
         if (!sReflectTex) return;
         SDL_SetTextureScaleMode(sReflectTex, SDL_ScaleModeNearest);
     }
-    PortReflectionPixels(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, sReflectBuf);
-    SDL_UpdateTexture(sReflectTex, nullptr, sReflectBuf, 320 * 4);
+    // Enlarged and uploaded again only when the averages changed.
+    static PortReflectionGrid last;
+    static bool uploaded;
+    PortReflectionGrid g;
+    PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
+    if (!uploaded || memcmp(&g, &last, sizeof g) != 0) {
+        PortReflectionEnlarge(g, sReflectBuf);
+        SDL_UpdateTexture(sReflectTex, nullptr, sReflectBuf, 320 * 4);
+        last = g;
+        uploaded = true;
+    }
     SDL_RenderCopy(r, sReflectTex, nullptr, nullptr);
 }
 

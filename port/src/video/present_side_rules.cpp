@@ -7,8 +7,8 @@
 
 #include "port/present_hooks.h"
 
-void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
-                          uint32_t* out) {
+void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
+                            PortReflectionGrid* g) {
     float a = outH > 0 ? float(outW) / float(outH) : 1.0f;
     int w = sw, h = sh;
     if (a < float(sw) / float(sh)) w = int(a * sh);
@@ -17,7 +17,6 @@ void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, in
     h = std::clamp(h, 1, sh);
     int rx = sx + (sw - w) / 2, ry = sy + (sh - h) / 2;
 
-    float grid[14][24][3];
     for (int r = 0; r < 14; r++) {
         int y0 = r * h / 14, y1 = (r + 1) * h / 14;
         for (int c = 0; c < 24; c++) {
@@ -33,29 +32,44 @@ void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, in
                     sum[2] += p & 0xFF;
                     n++;
                 }
-            for (int k = 0; k < 3; k++) grid[r][c][k] = n ? float(sum[k] * 110 / 255 / uint64_t(n)) : 0.0f;
+            for (int k = 0; k < 3; k++) g->c[r][c][k] = n ? float(sum[k] * 110 / 255 / uint64_t(n)) : 0.0f;
         }
     }
+}
+
+void PortReflectionEnlarge(const PortReflectionGrid& g, uint32_t* out) {
+    // Across first: each grid row enlarged to 320 columns, then each output
+    // row between two of those (the same sums as per pixel).
+    float across[14][320][3];
+    for (int r = 0; r < 14; r++)
+        for (int x = 0; x < 320; x++) {
+            float gx = (x + 0.5f) * 24 / 320 - 0.5f;
+            int x0 = int(std::floor(gx));
+            float fx = gx - x0;
+            int xa = std::clamp(x0, 0, 23), xb = std::clamp(x0 + 1, 0, 23);
+            for (int k = 0; k < 3; k++) across[r][x][k] = g.c[r][xa][k] * (1 - fx) + g.c[r][xb][k] * fx;
+        }
     for (int y = 0; y < 180; y++) {
         float gy = (y + 0.5f) * 14 / 180 - 0.5f;
         int y0 = int(std::floor(gy));
         float fy = gy - y0;
         int ya = std::clamp(y0, 0, 13), yb = std::clamp(y0 + 1, 0, 13);
         for (int x = 0; x < 320; x++) {
-            float gx = (x + 0.5f) * 24 / 320 - 0.5f;
-            int x0 = int(std::floor(gx));
-            float fx = gx - x0;
-            int xa = std::clamp(x0, 0, 23), xb = std::clamp(x0 + 1, 0, 23);
             uint32_t p = 0xFF000000u;
             for (int k = 0; k < 3; k++) {
-                float top = grid[ya][xa][k] * (1 - fx) + grid[ya][xb][k] * fx;
-                float bot = grid[yb][xa][k] * (1 - fx) + grid[yb][xb][k] * fx;
-                int v = std::clamp(int(top * (1 - fy) + bot * fy + 0.5f), 0, 255);
+                int v = std::clamp(int(across[ya][x][k] * (1 - fy) + across[yb][x][k] * fy + 0.5f), 0, 255);
                 p |= uint32_t(v) << (16 - 8 * k);
             }
             out[y * 320 + x] = p;
         }
     }
+}
+
+void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
+                          uint32_t* out) {
+    PortReflectionGrid g;
+    PortReflectionAverages(canvas, stride, sx, sy, sw, sh, outW, outH, &g);
+    PortReflectionEnlarge(g, out);
 }
 
 uint32_t PortEdgeDominantColour(const uint32_t* canvas, int stride, int ox, int oy) {

@@ -11,6 +11,14 @@
 // sh) of a canvas, shaped to an output of outW x outH.
 void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
                           uint32_t* out);
+// Its two steps: the 24x14 grid of darkened cell averages, and the grid
+// smoothly enlarged to the 320x180 picture.
+struct PortReflectionGrid {
+    float c[14][24][3];
+};
+void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
+                            PortReflectionGrid* grid);
+void PortReflectionEnlarge(const PortReflectionGrid& grid, uint32_t* out);
 
 // The most frequent colour of the 16 columns at both edges of the 240x160
 // picture at (ox, oy); on equal counts the first to reach the count wins.
