@@ -337,13 +337,12 @@ static void PutTablesIntoRom() {
     memcpy(GbaMem(lo), sTablesCart.data() + (lo - ROM_START), hi - lo);
 }
 
+static Format* sFormat;  // the format the table reader reports to
 static void FuzzRomTables(Format& f) {
     PutTablesIntoRom();
     const RomTableId id = RomTableId(Next(ROM_TABLE_COUNT));
     const RomTableShape& shape = RomTableShapeOf(id);
-    const u32 tables[ROM_TABLE_COUNT] = {sTables.cardDefs, sTables.cardMessages, sTables.eventBackgrounds,
-                                         sTables.attacks, sTables.staffRollLines, sTables.enemyCardLists};
-    const u32 table = tables[id];
+    const u32 table = PlacedTableAddr(sTables, id);
     const u32 tableBytes = shape.stride * shape.count;
     struct Edit {
         u32 at;
@@ -362,40 +361,9 @@ static void FuzzRomTables(Format& f) {
     const RomTableFind found = RomTableSearch(shape, RomView{GbaMem(from), from, end - from});
     if (found.addr && (found.candidates != 1 || found.addr < from || found.addr + tableBytes > end))
         Finding(f, "a table taken outside the image or beside another");
-    char why[128];
-    if (found.addr && RomTableAccept(shape, found.addr, why, sizeof why)) {
+    sFormat = &f;
+    if (found.addr && ReadFoundTable(id, found.addr, u32(Next(0x100000000ull)), [](const char* what) { Finding(*sFormat, what); }))
         f.loaded++;
-        gRomTableAddr[id] = found.addr;
-        for (int i = 0; i < 8; i++) {
-            if (id == ROM_TABLE_CARD_DEFS) {
-                const CardDef* def = GetCardDef(u16(Next(CARD_DEF_COUNT)));
-                GetCardCpCost(u16(Next(0x10000)));
-                if (def->name) (void)*GBA_PTR(const volatile u8, def->name);
-                if (def->tiles2) (void)GBA_PTR(const volatile u8, def->tiles2)[511];
-            } else if (id == ROM_TABLE_CARD_MESSAGES) {
-                const u8* text = GetCardMessageText(GetCardMessageDef(u16(Next(CARD_MSG_COUNT))));
-                if (text) (void)*reinterpret_cast<const volatile u8*>(text);
-            } else if (id == ROM_TABLE_ENEMY_CARD_LISTS) {
-                const u16 kind = u16(Next(ENEMY_KIND_CARD_LISTS));
-                if (const s32* ids = EnemyCardIdsOf(kind))
-                    if (!GetCardDef(u16(ids[gEnemyCardCounts[kind] - 1]))) Finding(f, "an enemy card past the catalogue");
-            } else if (id == ROM_TABLE_STAFF_ROLL_LINES) {
-                if (const u32 line = StaffRollLineAddr(u32(Next(STAFF_ROLL_LINE_COUNT))))
-                    (void)*GBA_PTR(const volatile u8, line);
-            } else if (id == ROM_TABLE_ATTACKS) {
-                BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
-                                                  BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,
-                                                  BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
-                BtlHitEffectFunc* effect = GetBattleAttackDef(s32(Next(BATTLE_ATTACK_COUNT)))->hitEffect;
-                if (std::find(std::begin(ours), std::end(ours), effect) == std::end(ours))
-                    Finding(f, "a hit effect that is none of our routines");
-            } else if (const EventBackgroundDef* bg = GetEventBackground(u32(Next(EVENT_COUNT)))) {
-                if (bg->maps) (void)*reinterpret_cast<const volatile u32*>(bg->maps.get());
-                if (bg->mapObjects) (void)*reinterpret_cast<const volatile u8*>(bg->mapObjects.get());
-            }
-        }
-        gRomTableAddr[id] = 0;
-    }
     // Undone last to first: two edits may share a byte.
     for (u32 i = n; i--;) *GbaMem(edits[i].at) = edits[i].was;
     f.runs++;

@@ -1,5 +1,6 @@
 #include "rom_tables_cart.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -14,8 +15,13 @@
 #include "gba/memory.h"
 #include "map/map_grid.h"
 #include "msg/msgwin.h"
+#include "sroll/sroll_mode.h"
 #include "sroll_data.h"
 #include "msg/text.h"
+#include "btl/emy_common.h"
+#include "engine_data.h"
+#include "rom_table.h"
+#include "rom_tables.h"
 
 namespace {
 
@@ -238,4 +244,79 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     placed.worldRooms = space.Take(cart, kMapRoomDefTableBytes);
     PutMapRoomDefTable(cart, placed.worldRooms, space);
     return placed;
+}
+
+uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
+    const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
+                                              placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
+                                              placed.formations,     placed.worldRooms};
+    return id < ROM_TABLE_COUNT ? tables[id] : 0;
+}
+
+bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(const char* what)) {
+    const RomTableShape& shape = RomTableShapeOf(RomTableId(id));
+    char why[128];
+    if (!RomTableAccept(shape, addr, why, sizeof why) || (shape.load && !shape.load(addr, why, sizeof why)))
+        return false;
+    gRomTableAddr[id] = addr;
+    for (uint32_t i = 0; i < 8; i++, pick = pick * 1103515245u + 12345u) {
+        const uint32_t r = pick >> 8;
+        switch (RomTableId(id)) {
+            case ROM_TABLE_CARD_DEFS: {
+                const CardDef* def = GetCardDef(uint16_t(r % CARD_DEF_COUNT));
+                GetCardCpCost(uint16_t(r));
+                if (def->name) (void)*GBA_PTR(const volatile uint8_t, def->name);
+                if (def->tiles2) (void)GBA_PTR(const volatile uint8_t, def->tiles2)[511];
+                break;
+            }
+            case ROM_TABLE_CARD_MESSAGES:
+                if (const uint8_t* text = GetCardMessageText(GetCardMessageDef(uint16_t(r % CARD_MSG_COUNT))))
+                    (void)*reinterpret_cast<const volatile uint8_t*>(text);
+                break;
+            case ROM_TABLE_ENEMY_CARD_LISTS: {
+                const uint16_t kind = uint16_t(r % ENEMY_KIND_CARD_LISTS);
+                if (const s32* ids = EnemyCardIdsOf(kind))
+                    if (!GetCardDef(uint16_t(ids[gEnemyCardCounts[kind] - 1]))) fault("an enemy card past the catalogue");
+                break;
+            }
+            case ROM_TABLE_STAFF_ROLL_LINES:
+                if (const uint32_t line = StaffRollLineAddr(r % STAFF_ROLL_LINE_COUNT))
+                    (void)*GBA_PTR(const volatile uint8_t, line);
+                break;
+            case ROM_TABLE_ATTACKS: {
+                BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
+                                                  BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,
+                                                  BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
+                BtlHitEffectFunc* effect = GetBattleAttackDef(s32(r % BATTLE_ATTACK_COUNT))->hitEffect;
+                if (std::find(std::begin(ours), std::end(ours), effect) == std::end(ours))
+                    fault("a hit effect that is none of our routines");
+                break;
+            }
+            case ROM_TABLE_EVENT_BACKGROUNDS:
+                if (const EventBackgroundDef* bg = GetEventBackground(r % EVENT_COUNT)) {
+                    if (bg->maps) (void)*reinterpret_cast<const volatile uint32_t*>(bg->maps.get());
+                    if (bg->mapObjects) (void)*reinterpret_cast<const volatile uint8_t*>(bg->mapObjects.get());
+                }
+                break;
+            case ROM_TABLE_FORMATIONS: {
+                const BtlFormList* list = GetBtlFormList(r % BTL_FORM_LIST_COUNT);
+                if (!list) fault("a formation list missing");
+                for (int16_t e = 0; list && e < list->count; e++)
+                    for (int16_t k = 0; k < list->entries[e]->count; k++)
+                        if (list->entries[e]->steps[k].id >= ENEMY_KIND_COUNT) fault("a formation of no enemy kind");
+                break;
+            }
+            case ROM_TABLE_WORLD_ROOMS: {
+                const uint32_t def = MapRoomDefAddr(uint8_t(r % MAP_WORLD_COUNT));
+                if (!IsRomAddress(def, sizeof(MapRoomDef), 4)) fault("a room definition outside the cartridge");
+                const MapRoomDef* room = GBA_PTR(const MapRoomDef, def);
+                (void)*GBA_PTR(const volatile uint8_t, room->map);
+                (void)GBA_PTR(const volatile uint8_t, room->palette)[room->paletteSize - 1];
+                break;
+            }
+            case ROM_TABLE_COUNT: break;
+        }
+    }
+    gRomTableAddr[id] = 0;
+    return true;
 }

@@ -92,3 +92,11 @@ struct RomTablesPlaced {
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
+// Where `placed` put table `id` (a RomTableId).
+uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id);
+
+// Takes the table found at `addr` as table `id` the way the start-up does
+// (its checks, then its load), reads eight of its rows through the game's
+// readers (`pick` chooses which) and forgets it again. False when refused;
+// `fault` is told of anything read that the checks should have refused.
+bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(const char* what));
