@@ -3,7 +3,7 @@
 // program carries.
 //
 // PLACEHOLDER DATA: every address here is chosen for synthetic cartridges
-// (tests/support/story_cart.*), in the free range 0x09B00000-0x09BFFFFF; a
+// (tests/support/carts/story_cart.*), in the free range 0x09B00000-0x09BFFFFF; a
 // complete data set replaces the values without touching the event player.
 #include "gba/types.h"
 

@@ -3,7 +3,7 @@
 // for sets by language or player, the distance between their rows.
 //
 // PLACEHOLDER DATA: the game's own addresses are not known; every row holds
-// an address chosen for synthetic cartridges (tests/support/sio_cart.cpp
+// an address chosen for synthetic cartridges (tests/support/carts/sio_cart.cpp
 // writes the art) in 0x09060000-0x090DFFFF, and sizes chosen with them where
 // the game gives none. A complete data set replaces the values without
 // touching the code that reads them. Frame and animation tables are arrays

@@ -2,7 +2,7 @@
 // Cartridge addresses of world select's art.
 //
 // PLACEHOLDER DATA: the game's own addresses are not known yet; these are
-// chosen for synthetic cartridges (tests/support/story_cart.cpp writes them),
+// chosen for synthetic cartridges (tests/support/carts/story_cart.cpp writes them),
 // in 0x09A01000-0x09A4FFFF. Sizes are the real ones.
 #include <cstdint>
 

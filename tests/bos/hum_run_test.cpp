@@ -16,7 +16,7 @@
 
 namespace {
 
-// The fire opponent's and the blade opponent's test colours (tests/support/bos_cart.h).
+// The fire opponent's and the blade opponent's test colours (tests/support/carts/bos_cart.h).
 bool FireOpponentColour(uint32_t r, uint32_t g, uint32_t b) {
     return IsBosTestColour(int(BOS_DEF_COUNT) + int(HUM_DEF_BRANNOCH), r, g, b);
 }

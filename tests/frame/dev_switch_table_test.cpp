@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,23 +41,43 @@ std::map<std::string, std::string> SwitchesRead() {
     return read;
 }
 
-// The names of the rows of README's "Developer switches" table, each counted.
-std::map<std::string, int> TableRows() {
-    static const std::regex kRow(R"re(^\| `(TAVRO_[A-Z0-9_]+)` \|)re");
+// The names of the rows of README's "Developer switches" table, each counted,
+// and the line numbers of rows past the table's end (a blank line or text
+// inside the table cuts it: Markdown shows the rest as loose text).
+struct Table {
     std::map<std::string, int> rows;
+    std::vector<int> strayRows;
+};
+
+Table TableRows() {
+    static const std::regex kRow(R"re(^\| `(TAVRO_[A-Z0-9_]+)` \|)re");
+    Table t;
     std::istringstream in(ReadFile(kRoot / "README.md"));
     bool inSection = false;
+    int state = 0;  // 0 before the table, 1 in it, 2 after it
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("#", 0) == 0) inSection = line == "### Developer switches";
+        number++;
+        if (line.rfind("#", 0) == 0) {
+            inSection = line == "### Developer switches";
+            state = 0;
+        }
+        if (!inSection) continue;
+        const bool tableLine = line.rfind("|", 0) == 0;
+        if (tableLine && state == 0) state = 1;
+        if (!tableLine && state == 1) state = 2;
         std::smatch m;
-        if (inSection && std::regex_search(line, m, kRow)) rows[m[1].str()]++;
+        if (!std::regex_search(line, m, kRow)) continue;
+        t.rows[m[1].str()]++;
+        if (state == 2) t.strayRows.push_back(number);
     }
-    return rows;
+    return t;
 }
 
 TEST(DevSwitchTable, ListsEverySwitchTheProgramReadsAndNoOther) {
     const std::map<std::string, std::string> read = SwitchesRead();
-    const std::map<std::string, int> rows = TableRows();
+    const Table table = TableRows();
+    const std::map<std::string, int>& rows = table.rows;
     ASSERT_FALSE(read.empty()) << "no switch found under " << kRoot;
     ASSERT_FALSE(rows.empty()) << "no \"### Developer switches\" table in README.md";
     for (const auto& [name, file] : read)
@@ -65,6 +86,8 @@ TEST(DevSwitchTable, ListsEverySwitchTheProgramReadsAndNoOther) {
         EXPECT_TRUE(read.count(name)) << name << " has a row in README's switch table but nothing reads it";
         EXPECT_EQ(count, 1) << name << " has " << count << " rows";
     }
+    for (int line : table.strayRows)
+        ADD_FAILURE() << "README.md:" << line << ": a switch row after the table's end (a blank line or text cuts it)";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void PutSrollText(SyntheticCart& cart) {
 
 // ---- Pictures, sprites, lines and the song ----------------------------------------------
 
-#include "../blockaudio/block_encoder.h"
+#include "../../blockaudio/block_encoder.h"
 #include "lib/block_audio.h"
 #include "sroll/sroll_mode.h"
 #include "sroll/sroll_task.h"
