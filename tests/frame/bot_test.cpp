@@ -469,15 +469,17 @@ TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
     testing::internal::GetCapturedStderr();
 }
 
-// A gimmick the path cannot go round is struck on the way.
+// A gimmick the path cannot go round is struck once it holds the player.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);
     PlaceAtCell(0, 1);
     MakeGrid(&sGrid, {"#.####", ".o....", "#.####"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(PortBotKeys(1201), RIGHT | A);
-    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    EXPECT_EQ(PortBotKeys(1188), RIGHT) << "walking: not struck";
+    for (uint32_t f = 1189; f <= 1212; f++) PortBotKeys(f);
+    EXPECT_EQ(PortBotKeys(1213), RIGHT | A) << "held there: struck";
+    EXPECT_EQ(PortBotKeys(1215), RIGHT);
     testing::internal::GetCapturedStderr();
 }
 
