@@ -61,6 +61,8 @@ void BotField(PortBotField* out) {
     out->room = gMapFloorState.room;
     const FldPos& p = fs->actor.fieldPosition;
     out->x = p.x, out->y = p.y, out->z = p.z;
+    out->airborne = p.z != p.ground;
+    out->ground = p.ground;
     out->angle = fs->actor.angle;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
     out->messageOpen = IsMessageWindowOpen() != 0;

@@ -128,8 +128,8 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     ChildResult r = Run("", ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11940, 20) +
-                                ShotFrames(12600, 12700, 20) + ShotFrames(24260, 24260, 20),
-                        24280, true);
+                                ShotFrames(12600, 12700, 20) + ShotFrames(19460, 19460, 20),
+                        19480, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -165,13 +165,11 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field room built: floor 0 room 1 ",
                            "bot: frame 12600 mode Mode_MapFld cards 1 floor 0 room 1 ",
                            // The story door on the lowest floor (a card short: a
-                           // hunt, and a field battle that brings the card), the
-                           // door opened, its event and the second lesson battle
-                           // won, and the room again.
+                           // hunt and a field battle bring the card), the door
+                           // opened, its event and the second lesson battle won,
+                           // and the room again.
                            "trace: field door struck: side 2 room 4 flags 0x11",
                            "trace: field map select closed\n",  // one card short
-                           " hunting in room 1 given up after ",
-                           "trace: field door struck: side 2 room 4 flags 0x11",
                            "mode: mode_battle arg 17",
                            "mode: Mode_MapFld arg 0",
                            "trace: field door struck: side 2 room 4 flags 0x11",
@@ -219,7 +217,7 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot next = ReadShot(dir.path, 12600);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
-    Shot again = ReadShot(dir.path, 24260);
+    Shot again = ReadShot(dir.path, 19460);
     ASSERT_GT(again.w, 0);
     EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
 }

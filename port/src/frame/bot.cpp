@@ -632,7 +632,8 @@ uint16_t PortBotKeys(uint32_t frame) {
     if (f.field.present) {
         f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
         f.cellX = f.field.x >> 13;
-        f.cellY = (f.field.y + f.field.z) >> 12;
+        // In the air the player's cell is the one over the floor below it.
+        f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
         st.still = f.px == st.lastX && f.py == st.lastY ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
