@@ -61,6 +61,8 @@ void BotField(PortBotField* out) {
     out->room = gMapFloorState.room;
     const FldPos& p = fs->actor.fieldPosition;
     out->x = p.x, out->y = p.y, out->z = p.z;
+    out->airborne = p.z != p.ground;
+    out->ground = p.ground;
     out->angle = fs->actor.angle;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
     out->messageOpen = IsMessageWindowOpen() != 0;
@@ -120,8 +122,13 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
-        o.z = c.upperZ >> 8;
+        if (c.type == MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall
+            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove;
+            o.z = c.lowerZ >> 8;
+        } else {
+            o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;
+            o.z = c.upperZ >> 8;
+        }
         o.flags = c.flags;
     }
 }

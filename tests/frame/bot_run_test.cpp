@@ -129,8 +129,8 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // where the first door is opened with a map card and walked through.
 TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     ChildResult r = Run("", ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11940, 20) +
-                                ShotFrames(12600, 12700, 20) + ShotFrames(19000, 19000, 20),
-                        19020, true);
+                                ShotFrames(12600, 12700, 20) + ShotFrames(19460, 19460, 20),
+                        19480, true);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -165,10 +165,12 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
                            "bot: frame 12600 mode Mode_MapFld cards 1 floor 0 room 1 ",
-                           // The story door on the lowest floor, a field battle on
-                           // the way, the door opened with a card, its event and
-                           // the second lesson battle won, and the room again.
+                           // The story door on the lowest floor (a card short: a
+                           // hunt and a field battle bring the card), the door
+                           // opened, its event and the second lesson battle won,
+                           // and the room again.
                            "trace: field door struck: side 2 room 4 flags 0x11",
+                           "trace: field map select closed\n",  // one card short
                            "mode: mode_battle arg 17",
                            "mode: Mode_MapFld arg 0",
                            "trace: field door struck: side 2 room 4 flags 0x11",
@@ -216,7 +218,7 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     Shot next = ReadShot(dir.path, 12600);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
-    Shot again = ReadShot(dir.path, 19000);
+    Shot again = ReadShot(dir.path, 19460);
     ASSERT_GT(again.w, 0);
     EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
 }

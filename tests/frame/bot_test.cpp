@@ -444,6 +444,24 @@ TEST_F(BotTest, ADoorOnARaisedFloorIsStruckFromThatFloor) {
     PortBotDoor(0, nullptr);
 }
 
+// In a jump the player's cell is the one over the floor below it, not the
+// one its raised body shows on the screen.
+TEST_F(BotTest, InTheAirThePathStartsOverTheFloorBelow) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"########", "########", "........", "........", "........", "........"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 3, 2};
+    testing::internal::CaptureStderr();
+    for (int airborne = 0; airborne < 2; airborne++) {
+        PortBotReset();
+        PlaceAtCell(2, 3);
+        sGame.field.z = airborne ? -30 << 8 : 0;  // 30 px up: the screen shows it in row 1
+        sGame.field.airborne = airborne;
+        sGame.field.ground = 0;
+        EXPECT_EQ(PortBotKeys(1201), RIGHT) << "airborne " << airborne;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // A sealed door is never the target; a door chosen before a battle is chosen
 // again after it (the story may have sealed it meanwhile).
 TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
@@ -469,15 +487,17 @@ TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
     testing::internal::GetCapturedStderr();
 }
 
-// A gimmick the path cannot go round is struck on the way.
+// A gimmick the path cannot go round is struck once it holds the player.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);
     PlaceAtCell(0, 1);
     MakeGrid(&sGrid, {"#.####", ".o....", "#.####"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
     testing::internal::CaptureStderr();
-    EXPECT_EQ(PortBotKeys(1201), RIGHT | A);
-    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    EXPECT_EQ(PortBotKeys(1188), RIGHT) << "walking: not struck";
+    for (uint32_t f = 1189; f <= 1212; f++) PortBotKeys(f);
+    EXPECT_EQ(PortBotKeys(1213), RIGHT | A) << "held there: struck";
+    EXPECT_EQ(PortBotKeys(1215), RIGHT);
     testing::internal::GetCapturedStderr();
 }
 

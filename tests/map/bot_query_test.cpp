@@ -68,6 +68,22 @@ TEST_F(BotQueryTest, CellsAreWalkableOnAFloorOrRimWithAHeight) {
     }
 }
 
+// A back wall's base is the floor at the wall's foot (its lower height); a
+// side wall's base and a base over no floor are not walked.
+TEST_F(BotQueryTest, ABackWallsBaseIsFloorAtTheWallsFoot) {
+    MakeGrid(3, 1);
+    SetCell(0, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x3000);
+    SetCell(1, 0, MAP_CELL_TYPE_LEFT_WALL_BASE, -0x4000, 0x3000);
+    SetCell(2, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x00100000);
+    static PortBotGrid g;
+    BotGrid(&g);
+    ASSERT_EQ(g.cols, 3);
+    EXPECT_EQ(g.cells[0].walkable, 1);
+    EXPECT_EQ(g.cells[0].z, 0x30);
+    EXPECT_EQ(g.cells[1].walkable, 0);
+    EXPECT_EQ(g.cells[2].walkable, 0);
+}
+
 // A field enemy's task for the query: its record with a kind and a def.
 struct EnemyArg {
     FldPos pos;

@@ -39,6 +39,8 @@ struct PortBotField {
     int present;
     int room;             // the floor state's room: 0-31, 252-254 halls
     int32_t x, y, z;      // the player, 8.8 fixed point
+    int airborne;         // off the ground (a jump, a fall): `ground` is the floor below
+    int32_t ground;
     int angle;
     int menuOpen;         // the field menu or a door's card menu (room creation)
     int messageOpen;      // a message window

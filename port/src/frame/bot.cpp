@@ -28,6 +28,9 @@ constexpr int kFarAway = 0x40000000;
 // player some 16-20 px short of the door's centre.
 constexpr int kDoorReachX = 24, kDoorReachY = 16;
 
+// Field frames without moving after which the player counts as held.
+constexpr int kHeldFrames = 16;
+
 // Battle jumps: a floor this many pixels higher is jumped at; B is pressed
 // once a cycle and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
@@ -126,7 +129,9 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     // ledge caught is pulled up by the direction held).
     if (jump && f.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
     if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4 && f.frame % 30 < 3) keys |= KEY_B;
-    if ((flags & PORT_BOT_CELL_OBJECT) && f.frame % 12 < 2) keys |= KEY_A;
+    // Gimmicks may stand on the cell: struck only once the player is held
+    // there (a strike stops the walk).
+    if ((flags & PORT_BOT_CELL_OBJECT) && gPortBot.still >= kHeldFrames && f.frame % 12 < 2) keys |= KEY_A;
     return keys;
 }
 
@@ -627,7 +632,10 @@ uint16_t PortBotKeys(uint32_t frame) {
     if (f.field.present) {
         f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
         f.cellX = f.field.x >> 13;
-        f.cellY = (f.field.y + f.field.z) >> 12;
+        // In the air the player's cell is the one over the floor below it.
+        f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
+        st.still = f.px == st.lastX && f.py == st.lastY ? st.still + 1 : 0;
+        st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
     }

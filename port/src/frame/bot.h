@@ -59,6 +59,8 @@ struct PortBotState {
     int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
     int fightSince = 0;
     int fightSkip = 0;  // the room's enemies left for this visit
+    int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
+    int still = 0;             // field frames it has not moved
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };

@@ -23,12 +23,16 @@ bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 
 // Whether the search walks around the cells gimmicks stand on and the
 // platforms' edge cells (only part of such a cell is floor).
 bool sAvoidObjects = false;
+bool sAvoided = false;  // a cell was walked round in the last search
 
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
-    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) return nullptr;
+    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) {
+        sAvoided = true;
+        return nullptr;
+    }
     return c->walkable || Stairs(c) ? c : nullptr;
 }
 
@@ -172,9 +176,11 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
 // Around the gimmicks and edges first, through them when there is no other way.
 int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     sAvoidObjects = true;
+    sAvoided = false;
     const int found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
     sAvoidObjects = false;
-    return found ? found : Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
+    // A search that walked round nothing is the whole answer.
+    return found || !sAvoided ? found : Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
