@@ -26,13 +26,7 @@ void SearchAll(benchmark::State& state, const SyntheticCart& cart, u32 expectFou
     }
 }
 
-void BM_LocateInTestCart(benchmark::State& state) {
-    static const SyntheticCart cart = MakeTestCart();
-    SearchAll(state, cart, ROM_TABLE_COUNT);
-}
-BENCHMARK(BM_LocateInTestCart)->Unit(benchmark::kMillisecond);
-
-void BM_LocateInRandomBytes(benchmark::State& state) {
+const SyntheticCart& RandomCart() {
     static const SyntheticCart cart = [] {
         SyntheticCart c;
         std::mt19937 rng(7);
@@ -42,6 +36,17 @@ void BM_LocateInRandomBytes(benchmark::State& state) {
         }
         return c;
     }();
+    return cart;
+}
+
+void BM_LocateInTestCart(benchmark::State& state) {
+    static const SyntheticCart cart = MakeTestCart();
+    SearchAll(state, cart, ROM_TABLE_COUNT);
+}
+BENCHMARK(BM_LocateInTestCart)->Unit(benchmark::kMillisecond);
+
+void BM_LocateInRandomBytes(benchmark::State& state) {
+    const SyntheticCart& cart = RandomCart();
     SearchAll(state, cart, 0);
 }
 BENCHMARK(BM_LocateInRandomBytes)->Unit(benchmark::kMillisecond);
@@ -66,15 +71,7 @@ BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
 // The same random bytes searched shape by shape, one pass each: the cost the
 // single pass saves.
 void BM_LocateShapeByShape(benchmark::State& state) {
-    static const SyntheticCart cart = [] {
-        SyntheticCart c;
-        std::mt19937 rng(7);
-        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
-            u32 v = rng();
-            memcpy(&c.bytes[i], &v, 4);
-        }
-        return c;
-    }();
+    const SyntheticCart& cart = RandomCart();
     const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
     for (auto _ : state) {
         u32 found = 0;

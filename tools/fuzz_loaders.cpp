@@ -205,22 +205,6 @@ static u8 SealedUpdate(void*, Task*) { return 1; }
 static void SealedCallback() {}
 static const TaskDesc kSealedTask = {"SEALED", nullptr, SealedUpdate, nullptr, nullptr, 24};
 
-static size_t StateOffset(const void* p) {
-    static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
-                                      {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    size_t at = PORT_STATE_HEADER_SIZE;
-    for (const auto& r : kRegions) {
-        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
-        at += r[1];
-    }
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    PortGameSections(&data, &dataSize, &bss, &bssSize);
-    if (a >= uintptr_t(data) && a < uintptr_t(data) + dataSize) return at + (a - uintptr_t(data));
-    return at + dataSize + (a - uintptr_t(bss));
-}
-
 static void MakeSealedSeed() {
     EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
     IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
@@ -237,11 +221,11 @@ static void MakeSealedSeed() {
     for (const void* p : {(const void*)&gCurrentMode, (const void*)&gPendingMode, (const void*)&gCurrentModeUpdate,
                           (const void*)&gModeVBlankCallback, (const void*)&gModeTransitionCallback,
                           (const void*)&gIntrTableVBlank, (const void*)&gVBlankCallback})
-        for (size_t b = 0; b < 8; b++) sHotOffsets.push_back(StateOffset(p) + b);
-    for (int i = 0; i < 14 * 8; i++) sHotOffsets.push_back(StateOffset(gIntrTable) + size_t(i));
+        for (size_t b = 0; b < 8; b++) sHotOffsets.push_back(PortStateFileOffset(p) + b);
+    for (int i = 0; i < 14 * 8; i++) sHotOffsets.push_back(PortStateFileOffset(gIntrTable) + size_t(i));
     // The pool, its array and the blocks around them: the first 1 KiB of the heap.
-    for (size_t b = 0; b < 1024; b++) sHotOffsets.push_back(StateOffset(GbaMem(EWRAM_START)) + b);
-    for (size_t b = 0; b < 64; b++) sHotOffsets.push_back(StateOffset(GbaMem(IWRAM_START)) + b);
+    for (size_t b = 0; b < 1024; b++) sHotOffsets.push_back(PortStateFileOffset(GbaMem(EWRAM_START)) + b);
+    for (size_t b = 0; b < 64; b++) sHotOffsets.push_back(PortStateFileOffset(GbaMem(IWRAM_START)) + b);
 }
 
 static void FuzzSealedState(Format& f) {

@@ -35,29 +35,15 @@ const TaskDesc kCraftTask = {"CRAFT", nullptr, CraftUpdate, nullptr, nullptr, 16
 
 const size_t kHeader = PORT_STATE_HEADER_SIZE;
 
-void Sections(char** data, size_t* dataSize, char** bss, size_t* bssSize) {
-    PortGameSections(data, dataSize, bss, bssSize);
-}
 
 std::vector<char> Machine() { return MachineBytes(); }
 void PutMachine(const std::vector<char>& m) { PutMachineBytes(m); }
 
 // Where the bytes at `p` (handheld memory or a game global) lie in a state file.
 size_t FileOffset(const void* p) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    size_t at = kHeader;
-    for (const auto& r : kMachineRegions) {
-        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
-        at += r[1];
-    }
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    Sections(&data, &dataSize, &bss, &bssSize);
-    const uintptr_t d = reinterpret_cast<uintptr_t>(data), b = reinterpret_cast<uintptr_t>(bss);
-    if (a >= d && a < d + dataSize) return at + (a - d);
-    if (a >= b && a < b + bssSize) return at + dataSize + (a - b);
-    ADD_FAILURE() << "no place in a state for " << p;
-    return 0;
+    const size_t at = PortStateFileOffset(p);
+    if (!at) ADD_FAILURE() << "no place in a state for " << p;
+    return at;
 }
 
 void Serve() {

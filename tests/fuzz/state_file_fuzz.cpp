@@ -57,22 +57,6 @@ void Serve() {
     gPortInMainLoop = 0;
 }
 
-size_t StateOffset(const void* p) {
-    static const u32 kRegions[][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
-                                      {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
-    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-    size_t at = PORT_STATE_HEADER_SIZE;
-    for (const auto& r : kRegions) {
-        if (a >= r[0] && a < r[0] + r[1]) return at + (a - r[0]);
-        at += r[1];
-    }
-    char *data, *bss;
-    size_t dataSize, bssSize;
-    PortGameSections(&data, &dataSize, &bss, &bssSize);
-    if (a >= uintptr_t(data) && a < uintptr_t(data) + dataSize) return at + (a - uintptr_t(data));
-    return at + dataSize + (a - uintptr_t(bss));
-}
-
 std::string BasePath() { return FuzzDataDir() + "/base.vlst"; }
 
 void MakeBase() {
@@ -91,10 +75,10 @@ void MakeBase() {
     for (const void* p : {(const void*)&gCurrentMode, (const void*)&gPendingMode, (const void*)&gCurrentModeUpdate,
                           (const void*)&gModeVBlankCallback, (const void*)&gModeTransitionCallback,
                           (const void*)&gIntrTableVBlank, (const void*)&gVBlankCallback})
-        sHot.push_back(StateOffset(p));
-    for (int i = 0; i < 14; i++) sHot.push_back(StateOffset(&gIntrTable[i]));
-    for (size_t b = 0; b < 1024; b += 4) sHot.push_back(StateOffset(GbaMem(EWRAM_START + b)));
-    for (size_t b = 0; b < 64; b += 4) sHot.push_back(StateOffset(GbaMem(IWRAM_START + b)));
+        sHot.push_back(PortStateFileOffset(p));
+    for (int i = 0; i < 14; i++) sHot.push_back(PortStateFileOffset(&gIntrTable[i]));
+    for (size_t b = 0; b < 1024; b += 4) sHot.push_back(PortStateFileOffset(GbaMem(EWRAM_START + b)));
+    for (size_t b = 0; b < 64; b += 4) sHot.push_back(PortStateFileOffset(GbaMem(IWRAM_START + b)));
 }
 
 u32 Word(const uint8_t* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }

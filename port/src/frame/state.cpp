@@ -56,6 +56,23 @@ static const StateRegion kRegions[] = {
     {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE},
 };
 
+size_t PortStateFileOffset(const void* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    size_t at = PORT_STATE_HEADER_SIZE;
+    for (const StateRegion& r : kRegions) {
+        if (a >= uintptr_t(GbaMem(r.start)) && a < uintptr_t(GbaMem(r.start)) + r.size)
+            return at + (a - uintptr_t(GbaMem(r.start)));
+        at += r.size;
+    }
+    char *data, *bss;
+    size_t dataSize, bssSize;
+    PortGameSections(&data, &dataSize, &bss, &bssSize);
+    const uintptr_t d = reinterpret_cast<uintptr_t>(data), b = reinterpret_cast<uintptr_t>(bss);
+    if (a >= d && a < d + dataSize) return at + (a - d);
+    if (a >= b && a < b + bssSize) return at + dataSize + (a - b);
+    return 0;
+}
+
 // ---- build identifier ----
 
 struct CodeRange {

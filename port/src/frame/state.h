@@ -29,3 +29,6 @@ enum { PORT_STATE_HEADER_SIZE = 44, PORT_STATE_KEY_SIZE = 32 };
 // Writes the keyed digest of a whole state file (header and body) into its
 // header; false, with nothing changed, when the key cannot be had.
 bool PortStateSeal(void* file, size_t size);
+// Where a state file keeps the bytes at `p` (handheld memory or a game
+// global); 0 when a state holds no such bytes.
+size_t PortStateFileOffset(const void* p);
