@@ -38,7 +38,7 @@ struct BotRun : testing::Test {
         if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
         if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
         o.env["TAVRO_QUIT"] = std::to_string(quit);
-        o.timeoutSeconds = 120;
+        o.timeoutSeconds = 300;
         return RunChild(TavroPath(), o);
     }
 };

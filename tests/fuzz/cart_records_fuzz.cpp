@@ -12,7 +12,7 @@
 VL_FUZZ_TARGET(cart_records) {
     const u32 base = ROM_START + 0x100000;
     u32 words[64] = {};
-    memcpy(words, data, size < sizeof words ? size : sizeof words);
+    if (size) memcpy(words, data, size < sizeof words ? size : sizeof words);
     memcpy(GbaMem(base), words, sizeof words);
     uint8_t pick[20] = {};
     if (size > sizeof words) memcpy(pick, data + sizeof words, std::min(size - sizeof words, sizeof pick));
