@@ -383,6 +383,87 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     EXPECT_EQ(gPortBot.needCards, 0);
 }
 
+// A door's card menu as the player sees it: a row of kinds (six to a page),
+// each with its held values; A on a key kind offers that card, A on a room
+// kind opens its grid, where RIGHT steps through the values, A offers one
+// and B leaves; B on the row cancels. Keys count when newly pressed.
+struct CardMenu {
+    std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
+    bool (*accepts)(int kind, int value);
+    int view = PORT_BOT_CARD_KINDS, cursor = 0, value = 0;
+    int chosenKind = -1, chosenValue = -1;
+    bool cancelled = false;
+    uint16_t held = 0;
+
+    bool Open() const { return chosenKind < 0 && !cancelled; }
+    void Show(PortBotField* f) const {
+        f->menuOpen = Open();
+        f->cardView = Open() ? view : PORT_BOT_CARD_NONE;
+        f->cardKinds = int(kinds.size());
+        f->cardCursor = cursor;
+        f->cardValues = view == PORT_BOT_CARD_VALUES ? int(kinds[size_t(cursor)].size()) : 0;
+    }
+    void Press(uint16_t keys) {
+        const uint16_t fresh = keys & ~held;
+        held = keys;
+        const std::vector<int>& values = kinds[size_t(cursor)];
+        if (view == PORT_BOT_CARD_VALUES) {
+            if (fresh == A && accepts(cursor, values[size_t(value)])) chosenKind = cursor, chosenValue = values[size_t(value)];
+            else if (fresh == B) view = PORT_BOT_CARD_KINDS;
+            else if (fresh == RIGHT) value = (value + 1) % int(values.size());
+            return;
+        }
+        const int n = int(kinds.size());
+        if (fresh == B) cancelled = true;
+        else if (fresh == A && values.empty() && accepts(cursor, 1)) chosenKind = cursor, chosenValue = 1;
+        else if (fresh == A && !values.empty()) view = PORT_BOT_CARD_VALUES, value = 0;
+        else if (fresh == RIGHT && cursor % 6 < 5 && cursor + 1 < n) cursor++;
+        else if (fresh == LEFT && cursor % 6 > 0) cursor--;
+        else if (fresh == DOWN && cursor % 6 == 5 && cursor + 1 < n) cursor++;
+        else if (fresh == UP && cursor % 6 == 0 && cursor > 0) cursor--;
+    }
+};
+
+// The sweep finds the card a door takes wherever it lies: a later value of
+// the first kind, a kind after one that no value opens, a key card at the
+// row's end or on the second page; with none it cancels and goes hunting.
+TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> kinds;
+        bool (*accepts)(int kind, int value);
+        int kind, value;  // the card chosen, -1 none
+    } cases[] = {
+        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, 0, 3},
+        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, 1, 4},
+        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}},
+         [](int k, int) { return k == 2; }, 2, 1},
+        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, 6, 1},
+        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, 1, 5},
+        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, -1, -1},
+    };
+    for (const Case& c : cases) {
+        InRoom(3);
+        PortBotReset();
+        PlaceAtCell(2, 3);
+        MakeGrid(&sGrid, {"......", "......", "......"});
+        CardMenu menu{c.kinds, c.accepts};
+        testing::internal::CaptureStderr();
+        uint32_t f = 0;
+        for (; f < 30000 && menu.Open(); f++) {
+            menu.Show(&sGame.field);
+            menu.Press(PortBotKeys(f));
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(menu.chosenKind, c.kind) << c.name;
+        EXPECT_EQ(menu.chosenValue, c.value) << c.name;
+        EXPECT_EQ(menu.cancelled, c.kind < 0) << c.name;
+        EXPECT_EQ(gPortBot.needCards, c.kind < 0 ? 1 : 0) << c.name;
+        if (c.kind < 0) EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
+        else EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
+    }
+}
+
 // At a closed door the strike frames carry the aim too, so the swing faces
 // the door however long the attack lasts; an open door is walked through.
 TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
