@@ -119,6 +119,8 @@ void BotFloor(PortBotFloor* out) {
         if (!e || e->kind == EVENT_DOOR_END) break;
         out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide};
     }
+    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep); step && step[0] < out->eventDoorCount)
+        out->storyStepDoor = step[0] + 1;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to

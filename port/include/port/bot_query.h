@@ -72,6 +72,7 @@ struct PortBotFloor {
     uint16_t roomFlags[PORT_BOT_ROOMS];
     int exitRoom;
     int eventDoorCount;  // entries before the end mark
+    int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
 };
 

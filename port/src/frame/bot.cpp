@@ -135,7 +135,26 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     return keys;
 }
 
+// Frames held in one place while walking after which a direction is tried
+// for kEscapeFrames, each time the next of the eight from the best.
+constexpr int kStuckFrames = 40, kEscapeFrames = 48;
+
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
+    PortBotState& st = gPortBot;
+    if (st.escapeFrames > 0 || st.still >= kStuckFrames) {
+        // Held against something the cells do not show.
+        if (st.escapeFrames <= 0) {
+            st.escapeFrames = kEscapeFrames;
+            st.escapeTurn = (st.escapeTurn + 1) % 8;
+            if (Every300(f.frame) || st.escapeTurn == 1)
+                PortLog("bot: frame %u held at %d,%d on the way to %d,%d: direction %d tried", unsigned(f.frame), f.px,
+                        f.py, tx, ty, st.escapeTurn);
+        }
+        st.escapeFrames--;
+        int order[8];
+        PortBot::DetourOrder(tx - f.px, ty - f.py, order);
+        return PortBot::DetourKeys(order[st.escapeTurn]);
+    }
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
     int nx = -1, ny = -1, jump = 0;
@@ -352,7 +371,7 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     }
     for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
         if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
-            f.eventDoors[i].keyList = 255;
+            f.eventDoors[i].side = 255;  // no goal
     return PortBot::ChooseDoor(f, open, fl.room);
 }
 
@@ -682,7 +701,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellX = f.field.x >> 13;
         // In the air the player's cell is the one over the floor below it.
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
-        st.still = f.px == st.lastX && f.py == st.lastY ? st.still + 1 : 0;
+        const bool held = f.px == st.lastX && f.py == st.lastY && !f.field.menuOpen && !f.field.messageOpen;
+        st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);

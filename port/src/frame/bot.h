@@ -70,6 +70,8 @@ struct PortBotState {
     int fightSkip = 0;  // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
     int still = 0;             // field frames it has not moved
+    int escapeFrames = 0;      // frames left of a direction tried while held on a walk
+    int escapeTurn = 0;        // the last of the eight directions tried
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
