@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "card/map_card.h"
+#include "card/map_select.h"
 #include "game_state.h"
 #include "map/fld_scene.h"
 #include "map/map_enm.h"
@@ -53,6 +54,21 @@ static void FillEnemies(const FieldState& fs, PortBotField* out) {
     }
 }
 
+// The door's card menu: which view takes keys, its row and the open grid.
+static void FillCardMenu(PortBotField* out) {
+    const MapSelectWork* w = GetShownMapSelect();
+    if (!w) return;
+    out->cardView = w->state == MAP_SELECT_STATE_KINDS    ? PORT_BOT_CARD_KINDS
+                    : w->state == MAP_SELECT_STATE_VALUES ? PORT_BOT_CARD_VALUES
+                                                          : PORT_BOT_CARD_BUSY;
+    int i = 0;
+    for (const MapcardWork* c = static_cast<const MapcardWork*>(ListPoolFirst(&w->cards)); c;
+         c = static_cast<const MapcardWork*>(ListPoolNext(&c->node)), i++)
+        if (c == w->card.get()) out->cardCursor = i;
+    out->cardKinds = i;
+    for (u8 count : w->valueCounts) out->cardValues += count > 0;
+}
+
 void BotField(PortBotField* out) {
     *out = {};
     const FieldState* fs = gFieldState;
@@ -65,6 +81,7 @@ void BotField(PortBotField* out) {
     out->ground = p.ground;
     out->angle = fs->actor.angle;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
+    if (out->menuOpen) FillCardMenu(out);
     out->messageOpen = IsMessageWindowOpen() != 0;
     out->savePointTaught = (gGameState.progression.tutorialFlags & kTutorialSavePoint) != 0;
     if (const MapRoomState* rs = gMapRoomState) {
@@ -102,6 +119,8 @@ void BotFloor(PortBotFloor* out) {
         if (!e || e->kind == EVENT_DOOR_END) break;
         out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide};
     }
+    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep); step && step[0] < out->eventDoorCount)
+        out->storyStepDoor = step[0] + 1;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to

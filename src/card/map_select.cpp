@@ -230,10 +230,16 @@ static bool PayKey(MapSelectWork* w, const MapCardAttributes* a) {
 
 // ---- Creation ----
 
+// The selection on screen, from creation to destruction.
+static MapSelectWork* sMapSelectShown;
+
+const MapSelectWork* GetShownMapSelect() { return sMapSelectShown; }
+
 static void MapSelect_0(void* work, const void* arg) {
     MapSelectWork* w = static_cast<MapSelectWork*>(work);
     ResetMessageWindowFlags();
     memset(w, 0, sizeof *w);
+    sMapSelectShown = w;
     w->status = static_cast<u8*>(const_cast<void*>(arg));
     SetStatus(w, MAP_SELECT_STATUS_OPEN);
     SetMapCardDelivered(0);
@@ -876,6 +882,7 @@ static void MapSelect_2(void* work) {
 
 static void MapSelect_3(void* work) {
     MapSelectWork* w = static_cast<MapSelectWork*>(work);
+    if (sMapSelectShown == w) sMapSelectShown = nullptr;
     PortScreenBg(1, 0);
     TaskPoolDestroy(&w->tasks);
     for (ObjPalette* p : {w->palette.get(), w->palette2.get(), w->palette3.get(), w->palette4.get()})

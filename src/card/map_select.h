@@ -216,6 +216,8 @@ enum MapSelectStatus : u8 {
 
 // Creates the selection in `pool`; `status` follows MapSelectStatus.
 void CreateMapCardSelection(TaskPool* pool, u8* status);
+// The selection on screen, or null.
+const MapSelectWork* GetShownMapSelect();
 // The value shown for a held count and the first held value (or -1); counts
 // above 9 are stored back as 9.
 s32 LoadMapSelectValueCounts(MapSelectWork* w, u16 baseCardId);

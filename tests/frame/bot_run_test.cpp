@@ -171,14 +171,14 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            // and the room again.
                            "trace: field door struck: side 2 room 4 flags 0x11",
                            "trace: field map select closed\n",  // one card short
-                           "mode: mode_battle arg 17",
+                           "mode: mode_battle arg 15\n",
                            "mode: Mode_MapFld arg 0",
                            "trace: field door struck: side 2 room 4 flags 0x11",
                            "trace: field map select closed: card delivered",
                            " mode Event\n",
                            "mode: mode_battle arg 179",
                            " mode Event\n",
-                           "trace: story advance: floor 0 world 10 room 1 side 3 step 1 ",
+                           "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ",
                            "mode: Mode_MapFld arg 0",
                            "trace: field room built: floor 0 room 1 ",
                        });

@@ -79,6 +79,13 @@ void PlaceAtCell(int cx, int cy) {
     sGame.field.z = 0;
 }
 
+// The player at cell (2, 3), a pixel to and fro by frame: walking, never
+// getting anywhere, but never held.
+void SwayAtCell23(uint32_t frame) {
+    PlaceAtCell(2, 3);
+    sGame.field.x += int32_t(frame & 1) << 8;
+}
+
 // A floor with every link absent, all rooms unvisited.
 PortBotFloor EmptyFloor() {
     PortBotFloor f{};
@@ -272,7 +279,10 @@ TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
     GameFldPos savePoint{(150 << 8), (56 << 8), 0, 0};
     PortBotSavePoint(AsFld(&savePoint));
     testing::internal::CaptureStderr();
-    for (uint32_t f = 1; f <= uint32_t(kDoorPatience); f++) EXPECT_EQ(PortBotKeys(f), RIGHT) << f;
+    for (uint32_t f = 1; f <= uint32_t(kDoorPatience); f++) {
+        SwayAtCell23(f);
+        EXPECT_EQ(PortBotKeys(f), RIGHT) << f;
+    }
     EXPECT_EQ(PortBotKeys(kDoorPatience + 1), DOWN) << "the door below";
     sGame.field.savePointTaught = 0;  // not taught: given up all the same, and said once
     EXPECT_EQ(PortBotKeys(kDoorPatience + 2), DOWN);
@@ -295,7 +305,10 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     gPortBot.needCards = 1;
     testing::internal::CaptureStderr();
     uint32_t f = 1;
-    for (; f <= 2400; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    for (; f <= 2400; f++) {
+        SwayAtCell23(f);
+        ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    }
     EXPECT_EQ(gPortBot.needCards, 1);
     PortBotKeys(f++);
     EXPECT_EQ(gPortBot.needCards, 0) << "no way back out: given up";
@@ -303,6 +316,7 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     sGame.field.enemyCount = 0;
     uint32_t first = 0;
     for (int i = 0; i < 1000; i++, f++) {
+        SwayAtCell23(f);
         PortBotPrize(20, 60, 4);
         const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
         if (keys != LEFT && !first) first = uint32_t(i);
@@ -350,11 +364,42 @@ TEST_F(BotTest, EnemiesOnTheWayAreFought) {
     sGame.field.enemies[0] = {150, 56, 0};
     testing::internal::CaptureStderr();
     uint32_t f = 1;
-    for (; f <= 601; f++) ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    for (; f <= 601; f++) {
+        SwayAtCell23(f);
+        ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
+    }
     EXPECT_EQ(PortBotKeys(f), DOWN);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("bot: frame 602 enemies of room 3 left: no nearer than 70 px for 601 frames\n"),
+    EXPECT_NE(log.find("bot: frame 602 enemies of room 3 left: no nearer than 69 px for 601 frames\n"),
               std::string::npos)
+        << log;
+}
+
+// A walk held in one place by something the cells do not show (the path
+// goes on, the player does not): after 40 frames the other directions are
+// tried in turn, 48 frames each, best first, with a log line; once the
+// player moves the path is followed again.
+TEST_F(BotTest, AHeldWalkTriesTheOtherDirections) {
+    InRoom(3);
+    PlaceAtCell(2, 3);  // (80, 56)
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.enemyCount = 1;
+    sGame.field.enemies[0] = {170, 56, 0};
+    gPortBot.needCards = 1;  // hunting: walked at along the cells
+    testing::internal::CaptureStderr();
+    std::vector<uint16_t> keys;
+    for (uint32_t f = 1; f <= 40 + 3 * 48; f++) keys.push_back(PortBotKeys(f));
+    sGame.field.x += 3 << 8;  // moved
+    const uint16_t after = PortBotKeys(40 + 3 * 48 + 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys[0], RIGHT);
+    EXPECT_EQ(keys[39], RIGHT) << "40 frames on the path";
+    EXPECT_EQ(keys[40], RIGHT | DOWN) << "the next best direction";
+    EXPECT_EQ(keys[40 + 47], RIGHT | DOWN);
+    EXPECT_EQ(keys[40 + 48], RIGHT | UP);
+    EXPECT_EQ(keys[40 + 96], UP);
+    EXPECT_EQ(after, RIGHT) << "moving again: the path";
+    EXPECT_NE(log.find("bot: frame 41 held at 80,56 on the way to 170,56: direction 1 tried\n"), std::string::npos)
         << log;
 }
 
@@ -381,6 +426,87 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     sGame.battle = {1, 0, 0, 0, 0, 0};
     PortBotKeys(727);
     EXPECT_EQ(gPortBot.needCards, 0);
+}
+
+// A door's card menu as the player sees it: a row of kinds (six to a page),
+// each with its held values; A on a key kind offers that card, A on a room
+// kind opens its grid, where RIGHT steps through the values, A offers one
+// and B leaves; B on the row cancels. Keys count when newly pressed.
+struct CardMenu {
+    std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
+    bool (*accepts)(int kind, int value);
+    int view = PORT_BOT_CARD_KINDS, cursor = 0, value = 0;
+    int chosenKind = -1, chosenValue = -1;
+    bool cancelled = false;
+    uint16_t held = 0;
+
+    bool Open() const { return chosenKind < 0 && !cancelled; }
+    void Show(PortBotField* f) const {
+        f->menuOpen = Open();
+        f->cardView = Open() ? view : PORT_BOT_CARD_NONE;
+        f->cardKinds = int(kinds.size());
+        f->cardCursor = cursor;
+        f->cardValues = view == PORT_BOT_CARD_VALUES ? int(kinds[size_t(cursor)].size()) : 0;
+    }
+    void Press(uint16_t keys) {
+        const uint16_t fresh = keys & ~held;
+        held = keys;
+        const std::vector<int>& values = kinds[size_t(cursor)];
+        if (view == PORT_BOT_CARD_VALUES) {
+            if (fresh == A && accepts(cursor, values[size_t(value)])) chosenKind = cursor, chosenValue = values[size_t(value)];
+            else if (fresh == B) view = PORT_BOT_CARD_KINDS;
+            else if (fresh == RIGHT) value = (value + 1) % int(values.size());
+            return;
+        }
+        const int n = int(kinds.size());
+        if (fresh == B) cancelled = true;
+        else if (fresh == A && values.empty() && accepts(cursor, 1)) chosenKind = cursor, chosenValue = 1;
+        else if (fresh == A && !values.empty()) view = PORT_BOT_CARD_VALUES, value = 0;
+        else if (fresh == RIGHT && cursor % 6 < 5 && cursor + 1 < n) cursor++;
+        else if (fresh == LEFT && cursor % 6 > 0) cursor--;
+        else if (fresh == DOWN && cursor % 6 == 5 && cursor + 1 < n) cursor++;
+        else if (fresh == UP && cursor % 6 == 0 && cursor > 0) cursor--;
+    }
+};
+
+// The sweep finds the card a door takes wherever it lies: a later value of
+// the first kind, a kind after one that no value opens, a key card at the
+// row's end or on the second page; with none it cancels and goes hunting.
+TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> kinds;
+        bool (*accepts)(int kind, int value);
+        int kind, value;  // the card chosen, -1 none
+    } cases[] = {
+        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, 0, 3},
+        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, 1, 4},
+        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}},
+         [](int k, int) { return k == 2; }, 2, 1},
+        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, 6, 1},
+        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, 1, 5},
+        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, -1, -1},
+    };
+    for (const Case& c : cases) {
+        InRoom(3);
+        PortBotReset();
+        PlaceAtCell(2, 3);
+        MakeGrid(&sGrid, {"......", "......", "......"});
+        CardMenu menu{c.kinds, c.accepts};
+        testing::internal::CaptureStderr();
+        uint32_t f = 0;
+        for (; f < 30000 && menu.Open(); f++) {
+            menu.Show(&sGame.field);
+            menu.Press(PortBotKeys(f));
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(menu.chosenKind, c.kind) << c.name;
+        EXPECT_EQ(menu.chosenValue, c.value) << c.name;
+        EXPECT_EQ(menu.cancelled, c.kind < 0) << c.name;
+        EXPECT_EQ(gPortBot.needCards, c.kind < 0 ? 1 : 0) << c.name;
+        if (c.kind < 0) EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
+        else EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
+    }
 }
 
 // At a closed door the strike frames carry the aim too, so the swing faces
@@ -726,6 +852,21 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 1},
+        {"the story step's door, though it asks no keys",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {4, 255, 0, 2, 0, 0};
+             f->eventDoorCount = 1;
+             f->storyStepDoor = 1;
+         },
+         0, GOAL_EVENT_DOOR, 2},
+        {"a door with keys whose step is past is no goal",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {3, 0, 0, 2, 0, 0};
+             f->eventDoors[1] = {4, 255, 20, 1, 0, 0};
+             f->eventDoorCount = 2;
+             f->storyStepDoor = 2;
+         },
+         0, GOAL_EVENT_DOOR, -1},
         {"a room above 31", [](PortBotFloor*) {}, 40, GOAL_UNEXPLORED, -1},
         {"no floor graph", [](PortBotFloor* f) { f->valid = 0; }, 0, GOAL_UNEXPLORED, -1},
     };
@@ -979,7 +1120,11 @@ TEST_F(BotTest, StatusAndTraceLines) {
     sGame.field.enemyCount = 1;
     sGame.field.enemies[0] = {200, 24, -2};
     testing::internal::CaptureStderr();
-    for (uint32_t f = 601; f <= 900; f++) PortBotKeys(f);
+    const int32_t x = sGame.field.x;
+    for (uint32_t f = 601; f <= 900; f++) {
+        sGame.field.x = x + (int32_t(f & 1) << 8);  // walking, not held
+        PortBotKeys(f);
+    }
     const std::string hunt = testing::internal::GetCapturedStderr();
     EXPECT_NE(hunt.find("bot: hunt room enemiesLeft 2 przLeft 1 flags 3\n"
                         "bot: hunt tasks4 3 best 200,24 z -2 player 16,24 z 0\n"),

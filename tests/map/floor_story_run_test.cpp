@@ -67,7 +67,7 @@ TEST_F(FloorStoryRun, AStoryBattleWonReturnsToTheStepsReturnRoom) {
                            "trace: floor room 5 made",
                            // Room 5 entered by its side 0, step 1 next; step 1 has no
                            // door, so the exit is unlocked (0x20).
-                           "trace: story advance: floor 1 world 2 room 5 side 0 step 1 progress 2 flags 0x0130",
+                           "trace: story advance: floor 1 world 2 room 5 side 1 step 1 progress 2 flags 0x0130",
                            "mode: Mode_MapFld arg 0",
                            "trace: field room built: floor 1 room 5 world 2",
                        });

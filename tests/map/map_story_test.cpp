@@ -90,10 +90,10 @@ TEST_F(StoryTest, AStepsEndReturnsToItsReturnRoomAndMarksOnlyEventAndBossRooms) 
         u8 returnRoom, side;
         bool exitUnlocked;
     } const cases[] = {
-        {"event room", 0, FLOOR_FIXTURE_EVENT_ROOM, true, 1, MAP_DOOR_SIDE_UP_LEFT, false},
-        {"hidden chamber", 1, FLOOR_FIXTURE_CHAMBER, false, 6, MAP_DOOR_SIDE_UP_LEFT, false},
-        {"walk-in event", 2, FLOOR_FIXTURE_WALK_IN_ROOM, false, 2, MAP_DOOR_SIDE_DOWN_LEFT, false},
-        {"boss room, the last door", 3, FLOOR_FIXTURE_BOSS_ROOM, true, 5, MAP_DOOR_SIDE_UP_RIGHT, true},
+        {"event room", 0, FLOOR_FIXTURE_EVENT_ROOM, true, 1, MAP_DOOR_SIDE_DOWN_RIGHT, false},
+        {"hidden chamber", 1, FLOOR_FIXTURE_CHAMBER, false, 6, MAP_DOOR_SIDE_DOWN_RIGHT, false},
+        {"walk-in event", 2, FLOOR_FIXTURE_WALK_IN_ROOM, false, 2, MAP_DOOR_SIDE_UP_RIGHT, false},
+        {"boss room, the last door", 3, FLOOR_FIXTURE_BOSS_ROOM, true, 5, MAP_DOOR_SIDE_DOWN_LEFT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

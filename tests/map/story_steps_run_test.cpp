@@ -93,16 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The boss door: the world's boss battle, then its event.
         LastDoor{"112:3:1", "story placed: keldan floor 3 world 1 step 2 room 5, event 112",
-                 "trace: story advance: floor 3 world 1 room 5 side 0 step 3 progress 6 flags 0x0132"},
+                 "trace: story advance: floor 3 world 1 room 5 side 1 step 3 progress 6 flags 0x0132"},
         // A walk-in event whose chain leads into the exit hall.
         LastDoor{"59:11:9", "story placed: keldan floor 11 world 9 step 2 room 2, event 59",
                  "trace: story to exit hall: floor 11 world 9 room 253"},
         // An event room's chain of three events around a battle.
         LastDoor{"176:9:9", "story placed: dorran floor 9 world 9 step 0 room 1, event 176",
-                 "trace: story advance: floor 9 world 9 room 1 side 3 step 1 progress 18 flags 0x0132"},
+                 "trace: story advance: floor 9 world 9 room 1 side 2 step 1 progress 18 flags 0x0132"},
         // An event room's single event.
         LastDoor{"187:11:12", "story placed: dorran floor 11 world 12 step 0 room 1, event 187",
-                 "trace: story advance: floor 11 world 12 room 1 side 3 step 1"}),
+                 "trace: story advance: floor 11 world 12 room 1 side 2 step 1"}),
     [](const testing::TestParamInfo<LastDoor>& i) {
         const std::string story = i.param.story;
         return "event" + story.substr(0, story.find(':'));

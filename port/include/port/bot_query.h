@@ -35,6 +35,8 @@ struct PortBotDoorInfo {
 };
 
 // The running field (present 0: no field; nothing else is set).
+enum PortBotCardView { PORT_BOT_CARD_NONE, PORT_BOT_CARD_KINDS, PORT_BOT_CARD_VALUES, PORT_BOT_CARD_BUSY };
+
 struct PortBotField {
     int present;
     int room;             // the floor state's room: 0-31, 252-254 halls
@@ -43,6 +45,10 @@ struct PortBotField {
     int32_t ground;
     int angle;
     int menuOpen;         // the field menu or a door's card menu (room creation)
+    int cardView;         // the door's card menu: PortBotCardView
+    int cardKinds;        // cards in its row
+    int cardCursor;       // the current card's place in the row
+    int cardValues;       // values held of the kind whose grid is open
     int messageOpen;      // a message window
     int saveMenuOpen;     // the room's save menu
     int savePointTaught;  // the save point's tutorial flag
@@ -66,6 +72,7 @@ struct PortBotFloor {
     uint16_t roomFlags[PORT_BOT_ROOMS];
     int exitRoom;
     int eventDoorCount;  // entries before the end mark
+    int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
 };
 

@@ -135,7 +135,26 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     return keys;
 }
 
+// Frames held in one place while walking after which a direction is tried
+// for kEscapeFrames, each time the next of the eight from the best.
+constexpr int kStuckFrames = 40, kEscapeFrames = 48;
+
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
+    PortBotState& st = gPortBot;
+    if (st.escapeFrames > 0 || st.still >= kStuckFrames) {
+        // Held against something the cells do not show.
+        if (st.escapeFrames <= 0) {
+            st.escapeFrames = kEscapeFrames;
+            st.escapeTurn = (st.escapeTurn + 1) % 8;
+            if (Every300(f.frame) || st.escapeTurn == 1)
+                PortLog("bot: frame %u held at %d,%d on the way to %d,%d: direction %d tried", unsigned(f.frame), f.px,
+                        f.py, tx, ty, st.escapeTurn);
+        }
+        st.escapeFrames--;
+        int order[8];
+        PortBot::DetourOrder(tx - f.px, ty - f.py, order);
+        return PortBot::DetourKeys(order[st.escapeTurn]);
+    }
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
     int nx = -1, ny = -1, jump = 0;
@@ -352,7 +371,7 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     }
     for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
         if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
-            f.eventDoors[i].keyList = 255;
+            f.eventDoors[i].side = 255;  // no goal
     return PortBot::ChooseDoor(f, open, fl.room);
 }
 
@@ -472,9 +491,55 @@ int BackSide(const PortBotField& fl) {
     return -1;
 }
 
-// Frames a door's card menu is swept before it is cancelled with B, and the
-// frames B is pressed before the sweep starts again.
-constexpr int kMenuPatience = 700, kMenuCancel = 300;
+// Frames a menu without a card row is swept before it is cancelled with B,
+// the frames B is pressed before the sweep starts again, and the frames any
+// card menu may take.
+constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
+
+// The door's card menu, a card at a time, on a 40-frame period: A on the
+// current kind; in its value grid A on each held value with RIGHT between,
+// then B out of it; then the cursor moves on (RIGHT to the row's end, then
+// LEFT back, DOWN and UP across pages) before the next A. Lessons and
+// messages get A alone.
+uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    const uint32_t m = frame % 40;
+    if (fl.cardView == PORT_BOT_CARD_VALUES) {
+        if (m < 2) {
+            if (m == 0) st.gridTries++;
+            return KEY_A;
+        }
+        if (m != 20 && m != 21) return 0;
+        if (st.gridTries <= fl.cardValues) return KEY_RIGHT;
+        st.cardMove = 1;
+        return KEY_B;
+    }
+    if (m >= 2) return 0;
+    if (m == 1) return st.cardKey;  // the press of frame 0 held
+    st.cardKey = KEY_A;
+    if (fl.cardView != PORT_BOT_CARD_KINDS) return KEY_A;
+    st.gridTries = 0;
+    if (!st.cardMove || fl.cardKinds < 2) {
+        st.kindTries++;
+        st.cardMove = 1;
+        return KEY_A;
+    }
+    st.cardMove = 0;
+    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = 1;
+    else if (st.cardLeft && fl.cardCursor <= 0) st.cardLeft = 0;
+    if (st.cardLeft) st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
+    else st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
+    return st.cardKey;
+}
+
+// The sweep is over: every kind tried on the way right and back, or a
+// menu without a row past its patience.
+bool CardMenuSwept(const PortBotField& fl) {
+    const PortBotState& st = gPortBot;
+    if (st.menuFrames > kMenuLimit) return true;
+    if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuFrames > kMenuPatience;
+    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > 2 * fl.cardKinds;
+}
 
 // Frames spent hunting, then on the way back out, before the hunt is given up.
 constexpr int kHuntFrames = 2400, kBackFrames = 1800;
@@ -498,21 +563,23 @@ uint16_t RoomKeys(Frame& f) {
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
-        if (!fl.messageOpen && st.menuFrames++ >= kMenuPatience) {
+        if (!fl.messageOpen) st.menuFrames++;
+        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl))) {
+            if (!st.menuCancel) PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door",
+                                        unsigned(frame), fl.room);
             st.needCards = 1;  // no card opens it: go hunting for more
             // A lesson's menu keeps its panel on B: the sweep starts again.
-            if (st.menuFrames >= kMenuPatience + kMenuCancel) st.menuFrames = 0;
+            if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuCancel = st.kindTries = 0;
             return frame % 30 < 2 ? KEY_B : 0;
         }
-        // The cursor sweeps right over a page of six kinds, then back left,
-        // so a kind that A does not open (a key kind at a plain door) never
-        // holds it at the end of the row.
+        if (fl.cardView != PORT_BOT_CARD_NONE) return CardMenuKeys(fl, frame);
+        // No row: the cursor sweeps right over six places, then back left.
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
         if (m != 20 && m != 21) return 0;
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
-    st.menuFrames = 0;
+    st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
     if (fl.saveMenuOpen) {
         // YES is on the left: LEFT, then A saves; A again closes the summary.
@@ -634,7 +701,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellX = f.field.x >> 13;
         // In the air the player's cell is the one over the floor below it.
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
-        st.still = f.px == st.lastX && f.py == st.lastY ? st.still + 1 : 0;
+        const bool held = f.px == st.lastX && f.py == st.lastY && !f.field.menuOpen && !f.field.messageOpen;
+        st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);

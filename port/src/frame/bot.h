@@ -40,6 +40,15 @@ struct PortBotState {
     uint8_t needCards = 0;
     int needFrames = 0;
     int menuFrames = 0;
+    // The card menu's sweep: kinds tried, values tried in the open grid, the
+    // cursor to move on before the next A, the row's direction (1 left) and
+    // the frames B has been pressed after a sweep that opened nothing.
+    int kindTries = 0;
+    int gridTries = 0;
+    int cardMove = 0;
+    int cardLeft = 0;
+    int menuCancel = 0;
+    uint16_t cardKey = 0;  // the key pressed on the period's first frame
     uint8_t struck[64] = {};  // strike attempts by target hash
     uint16_t reach[64] = {};  // frames spent approaching by target hash
     int noProgress = 0;
@@ -61,6 +70,8 @@ struct PortBotState {
     int fightSkip = 0;  // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
     int still = 0;             // field frames it has not moved
+    int escapeFrames = 0;      // frames left of a direction tried while held on a walk
+    int escapeTurn = 0;        // the last of the eight directions tried
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };

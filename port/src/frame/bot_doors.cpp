@@ -1,7 +1,7 @@
-// The automatic player's choice of a door: a story door not yet done, else a
-// room not yet visited, else the floor's exit, each sought over the rooms
-// already visited; else any usable door. Sides that failed three times are
-// left out.
+// The automatic player's choice of a door: the story step's door (or one
+// asking for keys) not yet done, else a room not yet visited, else the
+// floor's exit, each sought over the rooms already visited; else any usable
+// door. Sides that failed three times are left out.
 #include "frame/bot.h"
 #include "port/port.h"
 
@@ -25,7 +25,10 @@ int EventDoorCount(const PortBotFloor& f) {
 int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
     for (int i = 0; i < EventDoorCount(f); i++) {
         const PortBotEventDoor& e = f.eventDoors[i];
-        if (e.room != room || e.side > 3 || e.keyList == 255 || gPortBot.eventTried[i] > kTriesAllowed) continue;
+        // With the story's step known only its door counts, keys or none;
+        // else any door that asks for keys.
+        if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
+        if (e.room != room || e.side > 3 || gPortBot.eventTried[i] > kTriesAllowed) continue;
         const int behind = Link(f, room, e.side);
         if (behind >= PORT_BOT_ROOMS || !(f.roomFlags[behind] & PORT_BOT_ROOM_EVENT_DONE)) {
             *side = e.side;
