@@ -2,14 +2,24 @@
 // Italian, Spanish).
 //
 // PLACEHOLDER DATA: the real names are not known yet; every language shows
-// the world number.
+// a plain English name of the world's kind of place.
 #include "map_world_names.h"
 
 #define WORLD_NAME_ROW(text) {{text, text, text, text, text}}
 
 const LocalizedText gMapWorldNames[MAP_WORLD_NAME_ROWS] = {
-    WORLD_NAME_ROW("WORLD 0"),  WORLD_NAME_ROW("WORLD 1"),  WORLD_NAME_ROW("WORLD 2"),  WORLD_NAME_ROW("WORLD 3"),
-    WORLD_NAME_ROW("WORLD 4"),  WORLD_NAME_ROW("WORLD 5"),  WORLD_NAME_ROW("WORLD 6"),  WORLD_NAME_ROW("WORLD 7"),
-    WORLD_NAME_ROW("WORLD 8"),  WORLD_NAME_ROW("WORLD 9"),  WORLD_NAME_ROW("WORLD 10"), WORLD_NAME_ROW("WORLD 11"),
-    WORLD_NAME_ROW("WORLD 12"), WORLD_NAME_ROW("WORLD 13"),
+    WORLD_NAME_ROW("Castle Hall"),  // no world chosen yet
+    WORLD_NAME_ROW("Ember Vale"),
+    WORLD_NAME_ROW("Tide Cove"),
+    WORLD_NAME_ROW("Sand Town"),
+    WORLD_NAME_ROW("Low Fen"),
+    WORLD_NAME_ROW("Deep Wood"),
+    WORLD_NAME_ROW("Sky Port"),
+    WORLD_NAME_ROW("Bell Tower"),
+    WORLD_NAME_ROW("Mire Lake"),
+    WORLD_NAME_ROW("Star Field"),
+    WORLD_NAME_ROW("Gatehouse"),  // the first world of a new game
+    WORLD_NAME_ROW("Dusk Keep"),
+    WORLD_NAME_ROW("Last Spire"),
+    WORLD_NAME_ROW("Picture Book"),  // the picture-book world
 };

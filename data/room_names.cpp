@@ -3,36 +3,36 @@
 // German, Italian, Spanish).
 //
 // PLACEHOLDER DATA: the real names are not known yet; every language shows
-// the id.
+// a plain English room name.
 #include "card/map_card.h"
 
 const char* const gRoomNames[ROOM_NAME_COUNT][5] = {
-    {"ROOM 0", "ROOM 0", "ROOM 0", "ROOM 0", "ROOM 0"},
-    {"ROOM 1", "ROOM 1", "ROOM 1", "ROOM 1", "ROOM 1"},
-    {"ROOM 2", "ROOM 2", "ROOM 2", "ROOM 2", "ROOM 2"},
-    {"ROOM 3", "ROOM 3", "ROOM 3", "ROOM 3", "ROOM 3"},
-    {"ROOM 4", "ROOM 4", "ROOM 4", "ROOM 4", "ROOM 4"},
-    {"ROOM 5", "ROOM 5", "ROOM 5", "ROOM 5", "ROOM 5"},
-    {"ROOM 6", "ROOM 6", "ROOM 6", "ROOM 6", "ROOM 6"},
-    {"ROOM 7", "ROOM 7", "ROOM 7", "ROOM 7", "ROOM 7"},
-    {"ROOM 8", "ROOM 8", "ROOM 8", "ROOM 8", "ROOM 8"},
-    {"ROOM 9", "ROOM 9", "ROOM 9", "ROOM 9", "ROOM 9"},
-    {"ROOM 10", "ROOM 10", "ROOM 10", "ROOM 10", "ROOM 10"},
-    {"ROOM 11", "ROOM 11", "ROOM 11", "ROOM 11", "ROOM 11"},
-    {"ROOM 12", "ROOM 12", "ROOM 12", "ROOM 12", "ROOM 12"},
-    {"ROOM 13", "ROOM 13", "ROOM 13", "ROOM 13", "ROOM 13"},
-    {"ROOM 14", "ROOM 14", "ROOM 14", "ROOM 14", "ROOM 14"},
-    {"ROOM 15", "ROOM 15", "ROOM 15", "ROOM 15", "ROOM 15"},
-    {"ROOM 16", "ROOM 16", "ROOM 16", "ROOM 16", "ROOM 16"},
-    {"ROOM 17", "ROOM 17", "ROOM 17", "ROOM 17", "ROOM 17"},
-    {"ROOM 18", "ROOM 18", "ROOM 18", "ROOM 18", "ROOM 18"},
-    {"ROOM 19", "ROOM 19", "ROOM 19", "ROOM 19", "ROOM 19"},
-    {"ROOM 20", "ROOM 20", "ROOM 20", "ROOM 20", "ROOM 20"},
-    {"ROOM 21", "ROOM 21", "ROOM 21", "ROOM 21", "ROOM 21"},
-    {"ROOM 22", "ROOM 22", "ROOM 22", "ROOM 22", "ROOM 22"},
-    {"ROOM 23", "ROOM 23", "ROOM 23", "ROOM 23", "ROOM 23"},
-    {"ROOM 24", "ROOM 24", "ROOM 24", "ROOM 24", "ROOM 24"},
-    {"ROOM 25", "ROOM 25", "ROOM 25", "ROOM 25", "ROOM 25"},
-    {"ROOM 26", "ROOM 26", "ROOM 26", "ROOM 26", "ROOM 26"},  // the unknown place
-    {"ROOM 27", "ROOM 27", "ROOM 27", "ROOM 27", "ROOM 27"},  // the hidden chamber
+    {"Quiet Room", "Quiet Room", "Quiet Room", "Quiet Room", "Quiet Room"},
+    {"Guard Room", "Guard Room", "Guard Room", "Guard Room", "Guard Room"},
+    {"Long Hall", "Long Hall", "Long Hall", "Long Hall", "Long Hall"},
+    {"Store Room", "Store Room", "Store Room", "Store Room", "Store Room"},
+    {"Stair Well", "Stair Well", "Stair Well", "Stair Well", "Stair Well"},
+    {"Exit Room", "Exit Room", "Exit Room", "Exit Room", "Exit Room"},  // also the exit room
+    {"Bright Room", "Bright Room", "Bright Room", "Bright Room", "Bright Room"},
+    {"Dark Room", "Dark Room", "Dark Room", "Dark Room", "Dark Room"},
+    {"Lucky Room", "Lucky Room", "Lucky Room", "Lucky Room", "Lucky Room"},
+    {"Card Room", "Card Room", "Card Room", "Card Room", "Card Room"},
+    {"Treasure Room", "Treasure Room", "Treasure Room", "Treasure Room", "Treasure Room"},
+    {"Garden", "Garden", "Garden", "Garden", "Garden"},
+    {"Library", "Library", "Library", "Library", "Library"},
+    {"Gallery", "Gallery", "Gallery", "Gallery", "Gallery"},
+    {"Armory", "Armory", "Armory", "Armory", "Armory"},
+    {"Chapel", "Chapel", "Chapel", "Chapel", "Chapel"},
+    {"Kitchen", "Kitchen", "Kitchen", "Kitchen", "Kitchen"},
+    {"Cellar", "Cellar", "Cellar", "Cellar", "Cellar"},
+    {"Balcony", "Balcony", "Balcony", "Balcony", "Balcony"},
+    {"Courtyard", "Courtyard", "Courtyard", "Courtyard", "Courtyard"},
+    {"Study", "Study", "Study", "Study", "Study"},
+    {"Workshop", "Workshop", "Workshop", "Workshop", "Workshop"},
+    {"Tower Room", "Tower Room", "Tower Room", "Tower Room", "Tower Room"},
+    {"Crossing", "Crossing", "Crossing", "Crossing", "Crossing"},
+    {"Old Room", "Old Room", "Old Room", "Old Room", "Old Room"},
+    {"Hidden Path", "Hidden Path", "Hidden Path", "Hidden Path", "Hidden Path"},
+    {"Unknown Place", "Unknown Place", "Unknown Place", "Unknown Place", "Unknown Place"},  // the unknown place
+    {"Hidden Chamber", "Hidden Chamber", "Hidden Chamber", "Hidden Chamber", "Hidden Chamber"},  // the hidden chamber
 };

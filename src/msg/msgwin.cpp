@@ -34,6 +34,15 @@ static void StartFaceAnim(CardMsgWinWork* w, u16 id) {
     if (face && w->faceTiles) AnimStart(AsAnim(w->faceAnim), id, face->animFlags);
 }
 
+// The window's map blocks are streamed at the scroll; a layer without them only scrolls.
+static void ScrollWindow(const CardMsgWinWork* w) {
+    const u8 bg = u8(w->args.bg & 3);
+    if (gBgWork && gBgWork->entries[bg].map)
+        ScrollBgMapTo(bg, s16(w->x), 0);
+    else
+        SetBgScroll(bg, s16(w->x), 0);
+}
+
 static void msgwin_0(void* work, const void* arg) {
     CardMsgWinWork* w = W(work);
     memset(w, 0, sizeof *w);
@@ -61,7 +70,7 @@ static u8 msgwin_1(void* work, Task* task) {
     LoadBgPalette(bg, GBA_PTR(const void, ROM_MSGWIN_PALETTE), 32);
     if (gMsgwinMapBlocks[w->position])
         SetBgMapBlocks(bg, GBA_PTR(const BgMapBlock, gMsgwinMapBlocks[w->position]), 2, 1);
-    SetBgScroll(bg, s16(w->x), 0);
+    ScrollWindow(w);
     SetTaskUpdate(task, msgwin_LoadText);
     return 1;
 }
@@ -102,7 +111,7 @@ static u8 msgwin_Open(void* work, Task* task) {
     CardMsgWinWork* w = W(work);
     MsgwinApproach(&w->x, gMsgwinOpenScrollX[w->position], w->steps);
     MsgwinApproach(&w->faceX, gMsgfaceShownX[w->position], w->steps);
-    SetBgScroll(u8(w->args.bg & 3), s16(w->x), 0);
+    ScrollWindow(w);
     if (--w->steps) return 1;
     const MsgFaceAnim* face = FaceOf(w);
     if (face && face->animCount > 1) StartFaceAnim(w, 1);
@@ -198,7 +207,7 @@ static u8 msgwin_Close(void* work, Task*) {
     if (w->steps == 0) return 0;
     MsgwinApproach(&w->x, gMsgwinClosedScrollX[w->position], w->steps);
     MsgwinApproach(&w->faceX, gMsgfaceHiddenX[w->position], w->steps);
-    SetBgScroll(u8(w->args.bg & 3), s16(w->x), 0);
+    ScrollWindow(w);
     return --w->steps != 0;
 }
 

@@ -17,6 +17,7 @@
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "mode_table.h"
+#include "msg/msgwin_internal.h"
 #include "sprite.h"
 #include "story_fixture.h"
 #include "worldselect_art.h"
@@ -215,13 +216,20 @@ TEST_F(WorldselectTest, NameBannerSlidesOutFromTheCentre) {
     }
 }
 
-// The first visit: messages 70 and 71, B does nothing, the flag is set and
-// the animated layout follows.
+// The first visit: messages 70 and 71 in a window with its panel, B does
+// nothing, the flag is set and the animated layout follows.
 TEST_F(WorldselectTest, FirstVisitShowsTwoMessagesAndCannotBeCancelled) {
     Open(0x0200, true);
     EXPECT_EQ(V().firstVisit, 1);
     for (int i = 0; i < 40 && V().step != WORLDSELECT_STEP_TUTORIAL; i++) stepper.Step(1, 0);
     ASSERT_EQ(V().step, WORLDSELECT_STEP_TUTORIAL);
+    // The open window: its panel on BG2 in the layer's bank 14, which holds the window's palette.
+    stepper.Step(12, 0);
+    const u16* screen = GetBgScreenBase(2);
+    int panel = 0;
+    for (int n = 0; n < 32 * 32; n++) panel += (screen[n] >> 12) == 14 && (screen[n] & 0x3FF) != 0;
+    EXPECT_GE(panel, 30 * 7) << "the panel's rows";
+    EXPECT_EQ(memcmp(GBA_PTR(const u8, BG_PLTT + 32 * 14), GBA_PTR(const u8, ROM_MSGWIN_PALETTE), 32), 0);
     for (int i = 0; i < 600 && V().step == WORLDSELECT_STEP_TUTORIAL; i++) stepper.Step(1, i % 8 == 0 ? A_BUTTON : 0);
     ASSERT_EQ(V().step, WORLDSELECT_STEP_SELECT);
     EXPECT_NE(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_WORLDSELECT, 0);

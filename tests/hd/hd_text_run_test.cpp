@@ -89,7 +89,7 @@ SyntheticCart DeckCart() {
 }
 
 // The new-game screen's prompt "CHOOSE A FILE" (glyph sprites, centred at
-// y 134); the load screen's world name "WORLD 4" beside the first file (x 100,
+// y 134); the load screen's world name "Low Fen" beside the first file (x 100,
 // y 65); the deck editor's category and card counts (registered background
 // cells) and its deck names (glyph sprites).
 const Screen kScreens[] = {

@@ -534,8 +534,8 @@ TEST_F(FloorTest, RecordsOutsideTheTablesAreRefused) {
 
 TEST_F(FloorTest, WorldNamesComeFromTheNameTable) {
     gLanguage = 0;
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(13)), "WORLD 13");
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(0)), "WORLD 0");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(13)), "Picture Book");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(0)), "Castle Hall");
 }
 
 TEST_F(FloorTest, SaveSliceRoundTripsByteForByte) {

@@ -2,8 +2,9 @@
 // screen, the notices, the title and its menu, the file screen, the new-game
 // wizard, the opening movie, event 0 with its messages, world select, events
 // 1 and 2 and the first battle, by scripted keys alone. Each screen shows its
-// art with words (the panels' ink or the message text's colour), and the
-// road logs no art, song or story error.
+// art with words (the panels' ink or the message text's colour), world
+// select's tutorial message stands on the window's panel, and the road logs
+// no art, song or story error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +18,10 @@ namespace {
 constexpr int kShotStep = 50;
 constexpr int kQuit = 2400;
 
-// The frame at which the mode's first "harness: frame N mode M" line stands, or -1.
-int EntryOf(const std::string& log, const std::string& mode) {
-    const size_t at = log.find(" mode " + mode + "\n");
+// The frame of the mode's first "harness: frame N mode M" line after frame `after`, or -1.
+int EntryOf(const std::string& log, const std::string& mode, int after = -1) {
+    const size_t from = after < 0 ? 0 : log.find("harness: frame " + std::to_string(after) + " ");
+    const size_t at = from == std::string::npos ? from : log.find(" mode " + mode + "\n", from + 1);
     if (at == std::string::npos) return -1;
     const size_t line = log.rfind("harness: frame ", at);
     return line == std::string::npos ? -1 : atoi(log.c_str() + line + 15);
@@ -66,9 +68,10 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
         {"mode_title", "Mode_MenuNew", 248, 248, 248, 150},          // the title's words
         {"Mode_MenuNew", "mode_movie", 248, 248, 248, 40},           // "CHOOSE A FILE"
         {"Event", "mode_worldselect", 96, 56, 24, 40},               // event 0's message text
+        {"mode_worldselect", "Event", 232, 216, 176, 2000},          // the message window's panel
     };
     for (const Screen& s : kScreens) {
-        const int from = EntryOf(log, s.mode), to = EntryOf(log, s.next);
+        const int from = EntryOf(log, s.mode), to = EntryOf(log, s.next, from);
         ASSERT_GE(from, 0) << s.mode;
         ASSERT_GT(to, from) << s.mode;
         long best = 0;
@@ -79,7 +82,7 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
                                 return Is(r, g, b, s.r, s.g, s.b);
                             }));
         }
-        EXPECT_GE(best, s.least) << s.mode << ": its words";
+        EXPECT_GE(best, s.least) << s.mode << ": its words or panel";
     }
 }
 
