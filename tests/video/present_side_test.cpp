@@ -76,12 +76,18 @@ TEST(PresentSide, StretchSourceMatchesSdlSoftwareStretch) {
             SDL_RenderFlush(r);
             const auto* px = static_cast<const uint32_t*>(out->pixels);
             const int pitch = out->pitch / 4;
-            for (int y = 0; y < h; y++)
-                for (int x = 0; x < w; x++) {
-                    uint32_t p = px[size_t(y) * pitch + x];
-                    ASSERT_EQ(int(p >> 8 & 0x1FF), PortStretchSource(x, 320, w)) << w << "x" << h << " x " << x;
-                    ASSERT_EQ(int(p & 0xFF), PortStretchSource(y, 180, h)) << w << "x" << h << " y " << y;
-                }
+            std::vector<int> column(static_cast<size_t>(w));
+            for (int x = 0; x < w; x++) column[size_t(x)] = PortStretchSource(x, 320, w) << 8;
+            int wrong = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < h; y++) {
+                const int line = PortStretchSource(y, 180, h);
+                for (int x = 0; x < w; x++)
+                    if (int(px[size_t(y) * pitch + x] & 0x1FFFF) != (column[size_t(x)] | line) && wrong++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            }
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " first at " << firstX << "," << firstY;
             SDL_DestroyTexture(t);
             SDL_DestroyRenderer(r);
             SDL_FreeSurface(out);
