@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,6 +52,83 @@ TEST(PresentSide, ReflectionTakesTheCentredRegionOfTheOutputShape) {
     PortReflectionPixels(p.px.data(), p.kStride, p.kOx, p.kOy, 240, 160, 3440, 1440, out.data());
     EXPECT_EQ((out[90 * 320] >> 8) & 0xFF, 255u * 110 / 255);
     EXPECT_EQ((out[90 * 320 + 319] >> 8) & 0xFF, 0u);
+}
+
+// The reflection is enlarged by hand into the margins only; its pixels must
+// be the ones SDL's software stretch of the whole picture would show, onto
+// either window surface format.
+TEST(PresentSide, StretchSourceMatchesSdlSoftwareStretch) {
+    std::vector<uint32_t> code(320 * 180);
+    for (int y = 0; y < 180; y++)
+        for (int x = 0; x < 320; x++) code[size_t(y) * 320 + x] = 0xFF000000u | uint32_t(x) << 8 | uint32_t(y);
+    const std::pair<int, int> sizes[] = {{1920, 1080}, {1280, 720}, {1366, 768}, {2560, 1440},
+                                         {3440, 1440}, {333, 197},  {320, 180},  {160, 90}};
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+        for (auto [w, h] : sizes) {
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+            ASSERT_TRUE(out);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+            ASSERT_TRUE(r);
+            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 180);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            SDL_UpdateTexture(t, nullptr, code.data(), 320 * 4);
+            SDL_RenderCopy(r, t, nullptr, nullptr);
+            SDL_RenderFlush(r);
+            const auto* px = static_cast<const uint32_t*>(out->pixels);
+            const int pitch = out->pitch / 4;
+            std::vector<int> column(static_cast<size_t>(w));
+            for (int x = 0; x < w; x++) column[size_t(x)] = PortStretchSource(x, 320, w) << 8;
+            int wrong = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < h; y++) {
+                const int line = PortStretchSource(y, 180, h);
+                for (int x = 0; x < w; x++)
+                    if (int(px[size_t(y) * pitch + x] & 0x1FFFF) != (column[size_t(x)] | line) && wrong++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            }
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " first at " << firstX << "," << firstY;
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(out);
+        }
+}
+
+// The margins and the picture's sure interior tile the output without overlap,
+// and every pixel the picture might leave uncovered is in a margin.
+TEST(PresentSide, MarginRectsLeaveOutOnlyTheCoveredInterior) {
+    const PortRectF pictures[] = {
+        {150, 0, 1620, 1080},           // the usual 16:9 window
+        {150.5f, 12.25f, 1619.5f, 1000},  // fractional edges
+        {0, 60, 640, 426.67f},          // bars above and below only
+        {-300, -20, 2520, 1120},        // covering the window
+        {500, 500, 0.5f, 0.5f},         // too small to surely cover a pixel
+    };
+    for (const PortRectF& pic : pictures) {
+        const int w = 640 + int(pic.w > 1000) * 1280, h = 480 + int(pic.w > 1000) * 600;
+        PortRectI rects[4];
+        const int n = PortMarginRects(pic, w, h, rects);
+        std::vector<uint8_t> hits(size_t(w) * h);
+        for (int i = 0; i < n; i++)
+            for (int y = rects[i].y; y < rects[i].y + rects[i].h; y++)
+                for (int x = rects[i].x; x < rects[i].x + rects[i].w; x++) hits[size_t(y) * w + x]++;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const bool covered = x >= pic.x && x + 1 <= pic.x + pic.w && y >= pic.y && y + 1 <= pic.y + pic.h;
+                ASSERT_LE(hits[size_t(y) * w + x], 1) << x << "," << y;
+                if (!covered) {
+                    ASSERT_EQ(hits[size_t(y) * w + x], 1) << pic.x << " at " << x << "," << y;
+                }
+            }
+        // Only a frame of one pixel inside the picture is drawn under it.
+        size_t drawn = 0;
+        for (uint8_t c : hits) drawn += c;
+        const float shown = std::max(0.0f, std::min(pic.x + pic.w, float(w)) - std::max(pic.x, 0.0f)) *
+                            std::max(0.0f, std::min(pic.y + pic.h, float(h)) - std::max(pic.y, 0.0f));
+        if (pic.w > 100) {
+            EXPECT_LT(float(drawn), float(w) * h - shown + 4 * float(w + h)) << pic.x;
+        }
+    }
 }
 
 TEST(PresentSide, EdgeDominantColour) {

@@ -319,7 +319,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
     if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay)
-        DrawBlurredReflection(r, composite, stride, src, W, H);
+        DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     DrawScaled(r, sTexture, &src, 240, src.h, dst,
                gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
@@ -424,7 +424,7 @@ void PortPresent() {
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
         if (fitScale > 0 && !overlay) {
             SDL_Rect gba = {gPortScreen.originX, gPortScreen.originY, 240, 160};
-            DrawBlurredReflection(r, composite, cw, gba, v.w, v.h);
+            DrawBlurredReflection(r, composite, cw, gba, v.w, v.h, d);
         }
         if (!(PortDioramaActive() && !overlay && DrawDiorama(r, composite, cw, ch, dst)))
             DrawScaled(r, sTexture, nullptr, cw, ch, dst, FrameScaleMode(fitScale > 0), composite, cw);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "port/config.h"
 #include "port/frame.h"
@@ -41,8 +42,67 @@ void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t 
 static SDL_Texture* sReflectTex;
 static uint32_t sReflectBuf[320 * 180];
 
+// The reflection at the size it is shown, filled only in the margins: SDL's
+// software stretch of a whole window is slow, a 1:1 copy of the margins is not.
+struct ShownReflection {
+    SDL_Texture* tex;
+    int w, h;
+    PortRectI rects[4];
+    int count;
+    bool valid;
+};
+static ShownReflection sShown;
+static std::vector<int> sColumnOf, sLineOf;
+
+static bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int outH, const PortRectF& picture) {
+    ShownReflection& s = sShown;
+    if (!s.tex || s.w != outW || s.h != outH) {
+        if (s.tex) SDL_DestroyTexture(s.tex);
+        s.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        s.w = outW;
+        s.h = outH;
+        s.valid = false;
+        if (!s.tex) return false;
+        sColumnOf.resize(size_t(outW));
+        sLineOf.resize(size_t(outH));
+        for (int x = 0; x < outW; x++) sColumnOf[size_t(x)] = PortStretchSource(x, 320, outW);
+        for (int y = 0; y < outH; y++) sLineOf[size_t(y)] = PortStretchSource(y, 180, outH);
+    }
+    PortRectI rects[4];
+    const int n = PortMarginRects(picture, outW, outH, rects);
+    if (changed || !s.valid || n != s.count || memcmp(rects, s.rects, sizeof(PortRectI) * size_t(n)) != 0) {
+        for (int i = 0; i < n; i++) {
+            const PortRectI& m = rects[i];
+            const SDL_Rect area = {m.x, m.y, m.w, m.h};
+            void* pixels;
+            int pitch;
+            if (SDL_LockTexture(s.tex, &area, &pixels, &pitch) != 0) return false;
+            for (int y = 0; y < m.h; y++) {
+                const uint32_t* from = sReflectBuf + sLineOf[size_t(m.y + y)] * 320;
+                uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * pitch);
+                const int* column = sColumnOf.data() + m.x;
+                for (int x = 0; x < m.w; x++) to[x] = from[column[x]];
+            }
+            SDL_UnlockTexture(s.tex);
+            s.rects[i] = m;
+        }
+        s.count = n;
+        s.valid = true;
+    }
+    for (int i = 0; i < n; i++) {
+        const SDL_Rect m = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+        SDL_RenderCopy(r, s.tex, &m, &m);
+    }
+    return true;
+}
+
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
-                           int outH) {
+                           int outH, const PortRectF& picture) {
     if (!sReflectTex) {
         sReflectTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 180);
         if (!sReflectTex) return;
@@ -53,12 +113,15 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
     static bool uploaded;
     PortReflectionGrid g;
     PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
-    if (!uploaded || memcmp(&g, &last, sizeof g) != 0) {
+    const bool changed = !uploaded || memcmp(&g, &last, sizeof g) != 0;
+    if (changed) {
         PortReflectionEnlarge(g, sReflectBuf);
         SDL_UpdateTexture(sReflectTex, nullptr, sReflectBuf, 320 * 4);
         last = g;
         uploaded = true;
     }
+    if (outW > 0 && outH > 0 && IsSoftware(r) && DrawShownReflection(r, changed, outW, outH, picture)) return;
+    sShown.valid = false;
     SDL_RenderCopy(r, sReflectTex, nullptr, nullptr);
 }
 

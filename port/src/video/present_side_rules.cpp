@@ -65,6 +65,27 @@ void PortReflectionEnlarge(const PortReflectionGrid& g, uint32_t* out) {
     }
 }
 
+int PortStretchSource(int i, int n, int outN) {
+    const uint32_t inc = (uint32_t(n) << 16) / uint32_t(outN);
+    return int((inc / 2 + uint32_t(i) * inc) >> 16);
+}
+
+int PortMarginRects(const PortRectF& picture, int outW, int outH, PortRectI out[4]) {
+    // A pixel inside the picture's rectangle by one on every side is covered
+    // whichever way its float edges are rounded.
+    int x0 = std::clamp(int(std::ceil(picture.x)) + 1, 0, outW);
+    int y0 = std::clamp(int(std::ceil(picture.y)) + 1, 0, outH);
+    int x1 = std::clamp(int(std::floor(picture.x + picture.w)) - 1, x0, outW);
+    int y1 = std::clamp(int(std::floor(picture.y + picture.h)) - 1, y0, outH);
+    if (x1 <= x0 || y1 <= y0) x0 = x1 = y0 = y1 = 0;
+    int n = 0;
+    const PortRectI all[4] = {{0, 0, outW, y0}, {0, y1, outW, outH - y1}, {0, y0, x0, y1 - y0},
+                              {x1, y0, outW - x1, y1 - y0}};
+    for (const PortRectI& r : all)
+        if (r.w > 0 && r.h > 0) out[n++] = r;
+    return n;
+}
+
 void PortReflectionPixels(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
                           uint32_t* out) {
     PortReflectionGrid g;

@@ -19,6 +19,13 @@ struct PortReflectionGrid {
 void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
                             PortReflectionGrid* grid);
 void PortReflectionEnlarge(const PortReflectionGrid& grid, uint32_t* out);
+// Source index of output index i when n source pixels are stretched nearest
+// over outN, as SDL's software stretch picks them.
+int PortStretchSource(int i, int n, int outN);
+// The window pixels left visible around a picture placed at `picture` in an
+// outW x outH output: up to four rectangles (top, bottom, left, right),
+// leaving out only pixels the picture surely covers. Returns their count.
+int PortMarginRects(const PortRectF& picture, int outW, int outH, PortRectI out[4]);
 
 // The most frequent colour of the 16 columns at both edges of the 240x160
 // picture at (ox, oy); on equal counts the first to reach the count wins.
