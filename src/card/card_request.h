@@ -44,7 +44,6 @@ void RequestKeldanCardStock();
 void RequestKeldanStockUse();
 void RequestOpenCards();
 void RequestCloseCards();
-void RequestKeldanCardNop();  // the no-op request
 void RequestCycleKeldanCardList();
 void RequestSwitchKeldanCardList();
 void RequestKeldanAutoCycle60();
@@ -72,7 +71,6 @@ void RequestDorranCardStock();
 void RequestDorranStockUse();
 void RequestOpenDorranCards();
 void RequestCloseDorranCards();
-void RequestDorranCardNop();  // the no-op request
 void RequestCycleDorranCardList();
 void RequestSwitchDorranCardList();
 void RequestDorranAutoCycle60();
