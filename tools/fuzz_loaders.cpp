@@ -51,6 +51,7 @@
 #include "sprite.h"
 #include "taskpool.h"
 #include "save_image.h"
+#include "state_seed.h"
 
 #ifndef VL_FUZZ_LAUNCHER
 #define VL_FUZZ_LAUNCHER 1
@@ -206,15 +207,7 @@ static void SealedCallback() {}
 static const TaskDesc kSealedTask = {"SEALED", nullptr, SealedUpdate, nullptr, nullptr, 24};
 
 static void MakeSealedSeed() {
-    EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
-    IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
-    sPool = static_cast<TaskPool*>(EwramAlloc(sizeof(TaskPool)));
-    TaskPoolInit(sPool, 6);
-    for (int i = 0; i < 3; i++) TaskCreate(sPool, &kSealedTask, nullptr);
-    InitIntrTable();
-    gCurrentMode = &gModeTitle;
-    gCurrentModeUpdate = SealedCallback;
-    gModeVBlankCallback = SealedCallback;
+    sPool = SetUpStateSeedGame(&kSealedTask, SealedCallback);
     PortStateRequestSave(File("sealed.vlst").c_str());
     ServeStates();
     sSealedSeed = Read(File("sealed.vlst"));

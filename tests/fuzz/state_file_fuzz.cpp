@@ -13,6 +13,7 @@
 #include "frame/frame.h"
 #include "frame/state.h"
 #include "fuzz_target.h"
+#include "state_seed.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "intr.h"
@@ -60,15 +61,7 @@ void Serve() {
 std::string BasePath() { return FuzzDataDir() + "/base.vlst"; }
 
 void MakeBase() {
-    EwramHeapInit(GbaMem(EWRAM_START), 0x34000);
-    IwramHeapInit(GbaMem(IWRAM_START), 0x6800);
-    sPool = static_cast<TaskPool*>(EwramAlloc(sizeof(TaskPool)));
-    TaskPoolInit(sPool, 6);
-    for (int i = 0; i < 3; i++) TaskCreate(sPool, &kTask, nullptr);
-    InitIntrTable();
-    gCurrentMode = &gModeTitle;
-    gCurrentModeUpdate = Callback;
-    gModeVBlankCallback = Callback;
+    sPool = SetUpStateSeedGame(&kTask, Callback);
     PortStateRequestSave(BasePath().c_str());
     Serve();
     sBase = ReadFile(BasePath());
