@@ -1,6 +1,7 @@
 // The whole program on hostile data folders: unusable folders, special files
 // where files are expected, and refused cartridge dumps.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -96,8 +97,13 @@ TEST(HostileFiles, StaleTemporaryFilesAreRemovedAtStart) {
     TempDir dir;
     ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     std::filesystem::create_directories(dir.File("states"));
-    const char* stale[] = {"tavro.ini.tmp", "tavro.sav.tmp", "tavro_bank3.sav.tmp", "states/slot3.vlst.tmp"};
+    // A key file being made by a process that is gone (pid 2^22 + 1 is past
+    // Linux's largest) is stale; one of a running process (this one) is not.
+    const char* stale[] = {"tavro.ini.tmp", "tavro.sav.tmp", "tavro_bank3.sav.tmp", "states/slot3.vlst.tmp",
+                           "state.key.4194305.tmp"};
     for (const char* name : stale) dir.Write(name, "half written");
+    const std::string live = "state.key." + std::to_string(getpid()) + ".tmp";
+    dir.Write(live.c_str(), "being made");
     dir.Write("notes.tmp", "mine");
     std::filesystem::create_directories(dir.File("tavro_reledge.ini.tmp"));
     ChildOptions o = HeadlessGameOptions(dir.path);
@@ -109,6 +115,7 @@ TEST(HostileFiles, StaleTemporaryFilesAreRemovedAtStart) {
         EXPECT_NE(r.stderrText.find("Files: removed " + dir.File(name)), std::string::npos) << name;
     }
     EXPECT_EQ(dir.Read("notes.tmp"), "mine");
+    EXPECT_EQ(dir.Read(live.c_str()), "being made");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("tavro_reledge.ini.tmp")));
 }
 

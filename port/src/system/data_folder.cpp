@@ -1,10 +1,13 @@
 // Start-up check of the data folder.
 #include "system/data_folder.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,8 +53,24 @@ void PortDataFolderPrepare() {
     PortFatal("The data folder %s cannot be used: %s.", folder.c_str(), strerror(error));
 }
 
+// "state.key.<pid>.tmp": a key being made by process pid; stale once that
+// process is gone.
+static bool IsStaleKeyTemp(const char* name) {
+    static const char kPrefix[] = "state.key.";
+    if (strncmp(name, kPrefix, sizeof kPrefix - 1) != 0) return false;
+    char* end = nullptr;
+    const long pid = strtol(name + sizeof kPrefix - 1, &end, 10);
+    if (pid <= 0 || end == name + sizeof kPrefix - 1 || strcmp(end, ".tmp") != 0) return false;
+    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 void PortRemoveStaleTemps() {
     std::vector<std::string> names = {PORT_CONFIG_FILE, PORT_RELEDGE_FILE};
+    if (DIR* folder = opendir(PortConfigPath("."))) {
+        while (const dirent* e = readdir(folder))
+            if (IsStaleKeyTemp(e->d_name)) names.push_back(std::string(e->d_name, strlen(e->d_name) - 4));
+        closedir(folder);
+    }
     for (int bank = 1; bank <= 5; bank++) names.push_back(PortSaveBankFileName(bank));
     for (int slot = 0; slot < 10; slot++) names.push_back("states/slot" + std::to_string(slot) + ".vlst");
     for (const std::string& name : names) {
