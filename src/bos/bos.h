@@ -16,7 +16,7 @@ extern const TaskDesc gTaskDescBosPc;
 extern const TaskDesc gTaskDescBosGh;
 extern const TaskDesc gTaskDescBosGcs;
 extern const TaskDesc gTaskDescBosGrubwell;
-extern const TaskDesc gTaskDescBosLst;
+extern const TaskDesc gTaskDescBosLst;  // argument: a cut-scene's pool, or none in battle
 extern const TaskDesc gTaskDescPcAcddmg;  // argument: the playable body
 extern const TaskDesc gTaskDescHumArdwyn;
 extern const TaskDesc gTaskDescHumSkarrow;

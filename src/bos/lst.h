@@ -120,8 +120,6 @@ struct BosLstWork {
 static_assert(offsetof(BosLstWork, body) == 216);
 static_assert(sizeof(BosLstWork) % 4 == 0);
 
-extern const TaskDesc gTaskDescBosLst;  // argument: a cut-scene's pool, or none in battle
-
 void BosLstAdvanceEventStep(Task* task);
 void BosLstSetMode(BosLstWork* w, s16 moveMode, s16 attackKind);
 void BosLstTickCardDelay(BosLstWork* w);

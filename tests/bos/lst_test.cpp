@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bos/bos.h"
 #include "bos/lst.h"
 #include "bos_fixture.h"
 #include "btl_recorders.h"
