@@ -24,6 +24,7 @@
 #include "port/game.h"
 #include "port/port.h"
 #include "system/files.h"
+#include "system/font_match.h"
 
 namespace {
 
@@ -159,21 +160,9 @@ FT_Face OpenSystem(const char* family, int weight, const char* lang) {
     FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) return nullptr;
-    FcChar8* file = nullptr;
+    std::string file;
     int index = 0;
-    FT_Face face = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        face = OpenFile(reinterpret_cast<const char*>(file), index);
-    }
-    FcPatternDestroy(match);
-    return face;
+    return PortFontMatchFile(pat, &file, &index) ? OpenFile(file.c_str(), index) : nullptr;
 }
 
 FT_Face OpenFace(const char* family, int weight, const char* lang = nullptr) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/dev_switches.h"
+#include "system/font_match.h"
 #include "system/startup.h"
 
 namespace {
@@ -32,20 +33,10 @@ FT_Face OpenSans(FT_Library lib) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (!pat) return nullptr;
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) return nullptr;
-    FcChar8* file = nullptr;
+    std::string file;
     int index = 0;
     FT_Face face = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FT_New_Face(lib, reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
-    }
-    FcPatternDestroy(match);
+    if (PortFontMatchFile(pat, &file, &index) && FT_New_Face(lib, file.c_str(), index, &face) != 0) face = nullptr;
     if (face && FT_Set_Pixel_Sizes(face, 0, kFontPx) != 0) {
         FT_Done_Face(face);
         face = nullptr;
