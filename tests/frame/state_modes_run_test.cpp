@@ -82,17 +82,43 @@ std::string Key(int frame, const char* key) {
     return std::to_string(frame) + "-" + std::to_string(frame + 1) + ":" + key + ",";
 }
 
-// A request every 90 frames, each saved 60 frames in.
-std::pair<std::string, std::vector<Stop>> ModeChain(const std::vector<std::pair<const char*, const char*>>& modes) {
-    std::string requests;
+// A mode request, keys a number of frames after it, and the mode the game
+// is in when the state is saved `save` frames after the request.
+struct ChainStep {
+    const char* request;
+    const char* mode;
+    std::vector<std::pair<int, const char*>> keys = {};
+    int save = 60;
+};
+
+// The steps one after another, each one's request 30 frames after the load
+// of the one before.
+struct Chain {
+    std::string requests, keys;
     std::vector<Stop> stops;
+};
+
+Chain ModeChain(const std::vector<ChainStep>& steps) {
+    Chain c;
     int frame = 10;
-    for (auto& [request, mode] : modes) {
-        requests += (requests.empty() ? "" : ",") + std::to_string(frame) + ":" + request;
-        stops.push_back({frame + 60, mode});
-        frame += 90;
+    for (const ChainStep& s : steps) {
+        c.requests += (c.requests.empty() ? "" : ",") + std::to_string(frame) + ":" + s.request;
+        for (auto& [after, key] : s.keys) c.keys += std::to_string(frame + after) + ":" + key + ",";
+        c.stops.push_back({frame + s.save, s.mode});
+        frame += s.save + kLoadAfter + 10;
     }
-    return {requests, stops};
+    c.keys += "0";
+    return c;
+}
+
+// A row of the developer menu: Right to its page, Down to the row, then A.
+std::vector<std::pair<int, const char*>> DebugRow(int page, int down) {
+    std::vector<std::pair<int, const char*>> keys;
+    int at = 30;
+    for (int i = 0; i < page; i++, at += 5) keys.push_back({at, "RIGHT"});
+    for (int i = 0; i < down; i++, at += 5) keys.push_back({at, "DOWN"});
+    keys.push_back({at + 5, "A"});
+    return keys;
 }
 
 std::vector<Group> Groups() {
@@ -106,25 +132,46 @@ std::vector<Group> Groups() {
                        {800, "mode_title"},
                        {1000, "Mode_MenuNew"}},
                       1030});
-    auto [requests, stops] = ModeChain({{"room:10101", "Mode_MapFld"},
-                                        {"mapsave", "Mode_MapFld"},
-                                        {"mode_status", "mode_status"},
-                                        {"Mode_Deck", "Mode_Deck"},
-                                        {"mode_pipwick", "mode_pipwick"},
-                                        {"mode_allmap", "mode_allmap"},
-                                        {"mode_mapinspect", "mode_mapinspect"},
-                                        {"mode_worldinspect", "mode_worldinspect"},
-                                        {"mode_worldwarp", "mode_worldwarp"},
-                                        {"mode_ms_top", "mode_ms_top"},
-                                        {"room:20101", "Mode_MapFix"},
-                                        {"mode_worldselect", "mode_worldselect"},
-                                        {"mode_bramble", "mode_bramble"},
-                                        {"mode_battle:0", "mode_battle"},
-                                        {"mode_battle:149", "mode_battle"},
-                                        {"Mode_Premire", "Mode_Premire"},
-                                        {"mode_sio_btl_option", "mode_sio_btl_option"}});
-    groups.push_back({"modes by switch", WriteTestCart, {{"TAVRO_MODE", requests}}, stops,
-                      stops.back().frame + kLoadAfter + 10});
+    const Chain chain = ModeChain({{"room:10101", "Mode_MapFld"},
+                                   {"mapsave", "Mode_MapFld"},
+                                   {"mode_status", "mode_status"},
+                                   {"Mode_Deck", "Mode_Deck"},
+                                   {"mode_pipwick", "mode_pipwick"},
+                                   {"mode_allmap", "mode_allmap"},
+                                   {"mode_mapinspect", "mode_mapinspect"},
+                                   {"mode_worldinspect", "mode_worldinspect"},
+                                   {"mode_worldwarp", "mode_worldwarp"},
+                                   {"mode_ms_top", "mode_ms_top"},
+                                   // The shop's screens from its top menu.
+                                   {"mode_ms_top:2", "mode_ms_shop", {{50, "A"}}, 100},
+                                   {"mode_ms_top:2", "mode_ms_charge", {{50, "RIGHT"}, {60, "A"}}, 110},
+                                   {"room:20101", "Mode_MapFix"},
+                                   {"mode_worldselect", "mode_worldselect"},
+                                   {"mode_bramble", "mode_bramble"},
+                                   {"mode_battle:0", "mode_battle"},
+                                   {"mode_battle:149", "mode_battle"},
+                                   // The first tutorial battle with its lesson's message up.
+                                   {"mode_battle:178", "mode_battle", {}, 160},
+                                   {"Mode_Premire", "Mode_Premire"},
+                                   {"mode_sio_btl_option", "mode_sio_btl_option"},
+                                   // The second story's deck lesson, from the field menu.
+                                   {"roomdorran:10101", "Mode_dorran_deckTutorial", {{90, "START"}, {150, "A"}}, 220},
+                                   // The developer screens.
+                                   {"mode_debug", "mode_debug"},
+                                   {"mode_debug", "mode_chkobj", DebugRow(0, 1), 80},
+                                   {"mode_debug", "mode_chkeff", DebugRow(0, 3), 80},
+                                   {"mode_debug", "mode_chksnd", DebugRow(0, 4), 80},
+                                   {"mode_debug", "mode_eventselect", DebugRow(0, 5), 90},
+                                   {"mode_debug", "mode_chkbtl", DebugRow(0, 7), 100},
+                                   {"mode_debug", "mode_debflag", {{30, "SELECT"}}, 60},
+                                   {"mode_debug", "mode_backupstat", DebugRow(1, 3), 90},
+                                   {"mode_debug", "mode_chkmov", DebugRow(1, 4), 90},
+                                   {"mode_debug", "Continue", {{30, "UP"}, {40, "A"}}, 80},
+                                   {"WORLDSELECT", "WORLDSELECT"},
+                                   {"Mode_MapChk", "Mode_MapChk"},
+                                   {"mode_wLogo", "mode_wLogo"}});
+    groups.push_back({"modes by switch", WriteTestCart, {{"TAVRO_MODE", chain.requests}, {"TAVRO_KEYS", chain.keys}},
+                      chain.stops, chain.stops.back().frame + kLoadAfter + 10});
     // The ending event, its movie and the staff roll.
     groups.push_back({"event and staff roll", WriteTestCart, {{"TAVRO_STORY", "73"}},
                       {{100, "Event"}, {600, "mode_StaffRoll"}}, 630});
