@@ -121,6 +121,12 @@ std::vector<std::pair<int, const char*>> DebugRow(int page, int down) {
     return keys;
 }
 
+std::vector<std::pair<int, const char*>> Then(std::vector<std::pair<int, const char*>> keys,
+                                              std::pair<int, const char*> key) {
+    keys.push_back(key);
+    return keys;
+}
+
 std::vector<Group> Groups() {
     std::vector<Group> groups;
     groups.push_back({"power-on",
@@ -162,6 +168,7 @@ std::vector<Group> Groups() {
                                    {"mode_debug", "mode_chkeff", DebugRow(0, 3), 80},
                                    {"mode_debug", "mode_chksnd", DebugRow(0, 4), 80},
                                    {"mode_debug", "mode_eventselect", DebugRow(0, 5), 90},
+                                   {"mode_debug", "Event", Then(DebugRow(0, 5), {110, "A"}), 150},
                                    {"mode_debug", "mode_chkbtl", DebugRow(0, 7), 100},
                                    {"mode_debug", "mode_debflag", {{30, "SELECT"}}, 60},
                                    {"mode_debug", "mode_backupstat", DebugRow(1, 3), 90},
@@ -169,6 +176,7 @@ std::vector<Group> Groups() {
                                    {"mode_debug", "Continue", {{30, "UP"}, {40, "A"}}, 80},
                                    {"WORLDSELECT", "WORLDSELECT"},
                                    {"Mode_MapChk", "Mode_MapChk"},
+                                   {"Mode_MapChk", "Mode_MapDbg", {{60, "A"}}, 110},
                                    {"mode_wLogo", "mode_wLogo"}});
     groups.push_back({"modes by switch", WriteTestCart, {{"TAVRO_MODE", chain.requests}, {"TAVRO_KEYS", chain.keys}},
                       chain.stops, chain.stops.back().frame + kLoadAfter + 10});
