@@ -5,7 +5,9 @@
 // character falls, the result on both units and back to the options. Both
 // units must run the same battle: a digest of it agrees on every battle
 // frame. Then the cable is pulled and the parent ends on the link error
-// screen. Shots of each screen, taken while it moves, show its pictures.
+// screen. Shots of each screen, taken while it moves, show its pictures. In
+// the battle, on the result and on the error screen both units save a state
+// and load it back 20 frames later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +20,21 @@
 #include "btl/btl_work.h"
 #include "btl_cart.h"
 #include "btl_fixture.h"
+#include "frame/frame.h"
+#include "frame/state.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "port/config.h"
 #include "sio/sio_link.h"
 #include "save.h"
 #include "sio/sio_screens.h"
 #include "sio_cart.h"
 #include "sio_units.h"
+#include "temp_dir.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -120,6 +127,33 @@ struct Waiter {
     }
 };
 
+// A save state on both units in the running link: both saved on one frame,
+// one frame later the pictures; 20 frames on, both loaded back and one frame
+// again with the same keys shows each unit the same picture as before.
+void StatesLoadBack(SioUnits& units, const TempDir& dir, const char* screen, u16 keys0 = 0, u16 keys1 = 0) {
+    SCOPED_TRACE(screen);
+    PortConfigSetDataPath(dir.path.c_str());
+    const auto serve = [&](int unit, bool save) {
+        const std::string path = dir.File("unit" + std::to_string(unit) + ".vlst");
+        units.Run(unit, [&] {
+            gPortInMainLoop = 1;
+            if (save) PortStateRequestSave(path.c_str());
+            else PortStateRequestLoad(path.c_str());
+            PortStateService();
+            gPortInMainLoop = 0;
+        });
+        return std::string(PortUiNoticeText());
+    };
+    gPortStateSlot = 4;
+    for (int u = 0; u < 2; u++) ASSERT_EQ(serve(u, true), "State 4 saved");
+    units.Frame(keys0, keys1);
+    const std::vector<uint32_t> saved[2] = {units.Shot(0), units.Shot(1)};
+    for (int i = 0; i < 20; i++) units.Frame(0, 0);
+    for (int u = 0; u < 2; u++) ASSERT_EQ(serve(u, false), "State 4 loaded");
+    units.Frame(keys0, keys1);
+    for (int u = 0; u < 2; u++) EXPECT_EQ(Differing(units.Shot(u), saved[u]), 0u) << "unit " << u;
+}
+
 TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBattleFrame) {
     static const SyntheticCart cart = [] {
         SyntheticCart c = MakeBattleCart();
@@ -131,6 +165,7 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
     BuildMatchSave();
     SioUnits units([](int) { ModeRequest(&gModeTitle, 0); });
     Waiter wait{units};
+    TempDir states;
 
     // The title: A through its opening, then the link choice.
     ASSERT_TRUE(wait.Mode("mode_title", 60));
@@ -229,7 +264,10 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
             }
             blown[u] = true;
         });
-        if (digests[0].size() == 200 && battle.empty()) battle = units.Shot(0, "battle");
+        if (digests[0].size() == 200 && battle.empty()) {
+            battle = units.Shot(0, "battle");
+            StatesLoadBack(units, states, "versus battle", BattleKeys(0, frame), BattleKeys(1, frame));
+        }
         for (int u = 0; u < 2; u++)
             if (units.modeRan[u]) units.Run(u, [&] {
                 if (gCurrentMode == &gModeVsbattle && gBtlWork) digests[u].push_back(Digest(u));
@@ -262,6 +300,7 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
     EXPECT_GT(Differing(resultStart, result), 5000u);
     EXPECT_GT(Lit(result), 20000u);
     EXPECT_NE(Pixel(result, 20, 100), Pixel(result, 220, 100));  // player 1's side lit
+    StatesLoadBack(units, states, "result");
     units.requests[0].clear();
     units.requests[1].clear();
     for (int i = 0; i < 900 && !(Requested(units, 0, toOptions) && Requested(units, 1, toOptions)); i++)
@@ -282,6 +321,7 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
     const auto error = units.Shot(0, "error");
     EXPECT_GT(Differing(errorStart, error), 5000u);
     EXPECT_NE(Pixel(error, 120, 60), Pixel(error, 120, 150));  // the window over the backdrop
+    StatesLoadBack(units, states, "link error");
 }
 
 }  // namespace
