@@ -5,6 +5,8 @@
 
 // 1 when p is the entry of a function of this program.
 bool PortIsFunctionEntry(const void* p);
+// The entries PortIsFunctionEntry accepts, sorted (`*count` of them).
+const uintptr_t* PortFunctionEntries(size_t* count);
 // 1 when p is a whole element (or all) of a constant or global record of this
 // program whose elements are `size` bytes.
 bool PortIsObjectElement(const void* p, size_t size);

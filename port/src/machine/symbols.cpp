@@ -94,6 +94,12 @@ bool PortIsFunctionEntry(const void* p) {
     return std::binary_search(s.functions.begin(), s.functions.end(), reinterpret_cast<uintptr_t>(p));
 }
 
+const uintptr_t* PortFunctionEntries(size_t* count) {
+    const Symbols& s = Get();
+    *count = s.functions.size();
+    return s.functions.data();
+}
+
 bool PortIsObjectElement(const void* p, size_t size) {
     const Symbols& s = Get();
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
