@@ -1,7 +1,9 @@
 // Save states in every mode of the game: each run reaches its modes through
 // the developer switches or scripted keys, saves a state in each, plays on a
 // few frames, loads it back and compares the picture the loaded state shows
-// with the one the saved state showed.
+// with the one the saved state showed. The link screens that need a partner
+// (versus battle, result, link error) do the same in the link match of two
+// units on the simulated cable (sio/vsbattle_match_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
