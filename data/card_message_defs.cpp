@@ -92,7 +92,7 @@ static const LocalizedText sCardMessageTexts[CARD_MSG_COUNT] = {
     TEXT5("Move with the Control Pad\x1f" "and pick up the card."),
     TEXT5("A card you pick up goes on\x1f" "top of your cards."),
     TEXT5("Press A to use the\x1f" "friend's card."),
-    TEXT5("Your own cards come back\x1f" "after you use them."),
+    TEXT5("Friends' cards turn up again\x1f" "from time to time."),
     TEXT5("Cards are everything you do\x1f" "in battle: attacks, magic,\x1f" "items and friends."),
     TEXT5("Press B to jump. Tap Left\x1f" "or Right twice to dodge.\x1f" "Try both."),
     TEXT5("Move close to the enemy,\x1f" "then use your cards."),
