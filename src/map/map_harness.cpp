@@ -115,7 +115,9 @@ int MapHarnessPlaceStory(int event, int floor, int world) {
         return 0;
     }
     // No event named: the step must be a boss door whose battle plays instead.
-    const u8 bossBattle = found >= 0 ? PlacedBossBattle(GetMapEventDoor(GetMapRoomEvent(u8(found))[0]), world) : 0;
+    const u8 bossBattle = event == MAP_STORY_NO_EVENT && found >= 0
+                              ? PlacedBossBattle(GetMapEventDoor(GetMapRoomEvent(u8(found))[0]), world)
+                              : 0;
     if (event == MAP_STORY_NO_EVENT && !bossBattle) {
         PortLog("harness: story placement refused: world %d has no boss door step with a battle", world);
         return 0;
