@@ -81,15 +81,16 @@ static void ApplyStartOptions() {
         gPortBattleTest = -1;
     }
     if (gPortStoryTest >= 0) {
-        // A new game of the event's story: the second for its events 147-194.
+        // A new game of the event's story: the second for its events 147-194
+        // and for 255, its boss doors (whose placement starts the battle).
         s32 id = gPortStoryTest;
         ResetGameState();
         if (id >= 147)
             SetupDorranNewGame();
         else
             SetupKeldanNewGame();
-        if (gPortStoryFloor >= 0) MapHarnessPlaceStory(id, gPortStoryFloor, gPortStoryWorld);
-        ModeRequestHeapReset(&gModeEvent, id);
+        if (gPortStoryFloor < 0 || MapHarnessPlaceStory(id, gPortStoryFloor, gPortStoryWorld) != 2)
+            ModeRequestHeapReset(&gModeEvent, id);
         gPortStoryTest = -1;
     }
     if (gPortEventTest >= 0) {

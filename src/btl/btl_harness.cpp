@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "btl/btl_effect.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
@@ -62,5 +63,10 @@ int BtlHarnessEnd(int levelUp) {
     b->prizeCount = 0;
     b->hitStop = 0x7FFF;
     b->flags |= BTL_FLAG_BGFX_FROZEN;
+    // A frozen effect never ends by itself, and the end waits for none to run.
+    if (BgFx* fx = BgFxGet()) {
+        fx->flags &= u16(~BGFX_FLAG_ACTIVE);
+        fx->update = nullptr;
+    }
     return 1;
 }

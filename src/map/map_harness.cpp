@@ -79,6 +79,10 @@ static int RoomFixture(bool dorran, int arg) {
     return 1;
 }
 
+static u8 PlacedBossBattle(const MapEventDoor* door, int world) {
+    return door && door->kind == EVENT_DOOR_BOSS_ROOM ? GetWorldBossBattle(u8(world)) : 0;
+}
+
 int MapHarnessPlaceStory(int event, int floor, int world) {
     bool dorran = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
     int floors = dorran ? DORRAN_FLOOR_COUNT : GAME_FLOOR_COUNT;
@@ -110,6 +114,14 @@ int MapHarnessPlaceStory(int event, int floor, int world) {
                 world, event);
         return 0;
     }
+    // No event named: the step must be a boss door whose battle plays instead.
+    const u8 bossBattle = event == MAP_STORY_NO_EVENT && found >= 0
+                              ? PlacedBossBattle(GetMapEventDoor(GetMapRoomEvent(u8(found))[0]), world)
+                              : 0;
+    if (event == MAP_STORY_NO_EVENT && !bossBattle) {
+        PortLog("harness: story placement refused: world %d has no boss door step with a battle", world);
+        return 0;
+    }
     f.eventStep = u8(found >= 0 ? found : end);
     if (found < 0) f.flags |= FLOOR_FLAG_EXIT_UNLOCKED;
     EnterFloorWorld();
@@ -123,6 +135,12 @@ int MapHarnessPlaceStory(int event, int floor, int world) {
     f.entrySide = MAP_DOOR_SIDE_NONE;
     PortLog("harness: story placed: %s floor %d world %d step %u room %u, event %d", dorran ? "dorran" : "keldan",
             floor, world, unsigned(f.eventStep), unsigned(f.room), event);
+    if (bossBattle) {
+        // As the boss door starts it, from the field's set-up of the world.
+        UpdateGameWorld();
+        ModeRequestHeapReset(&gModeBattle, bossBattle);
+        return 2;
+    }
     return 1;
 }
 
@@ -213,8 +231,12 @@ int PortHarnessDoorPose(int eventDoor) {
         const MapDoor* d = GetMapDoor(u8(side));
         const FldPos* pos = bot->doorPos[side];
         if (!d || !pos) continue;
-        if (!(d->flags & DOOR_FLAG_PRESENT) || (d->flags & DOOR_FLAG_OPEN)) continue;
-        if (((d->flags & DOOR_FLAG_EVENT) != 0) != (eventDoor != 0)) continue;
+        if (!(d->flags & DOOR_FLAG_PRESENT)) continue;
+        if (eventDoor == HARNESS_DOOR_POSE_EXIT_HALL) {
+            if (d->room != MAP_ROOM_EXIT_HALL) continue;
+        } else if ((d->flags & DOOR_FLAG_OPEN) || ((d->flags & DOOR_FLAG_EVENT) != 0) != (eventDoor != 0)) {
+            continue;
+        }
         FldPos& p = gFieldState->actor.fieldPosition;
         p = *pos;
         p.x += kDoorPoseDx[side] * 256;

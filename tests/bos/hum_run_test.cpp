@@ -84,7 +84,7 @@ namespace {
 // The blade opponent's lesson (launcher entry 208, tutorial 179) on a deck
 // that lasts it, under one round of keys over and over: A held (lines, card
 // plays), L presses, a list switch, a turn, B, then the L+R chord that stocks
-// a card and, once three are stocked, plays the stock. The opponent answers
+// a card and, once three are stocked, plays the stock, and A again. The opponent answers
 // each practice play with a card of its own, and the lesson ends in the
 // launcher.
 TEST(HumTutorRun, TheBladeOpponentsLessonRunsToItsEnd) {
@@ -101,6 +101,7 @@ TEST(HumTutorRun, TheBladeOpponentsLessonRunsToItsEnd) {
         keys += "," + std::to_string(f + 50) + ":" + side + "," + std::to_string(f + 54) + ":" + side;
         keys += "," + std::to_string(f + 98) + ":B";
         keys += "," + std::to_string(f + 110) + "-" + std::to_string(f + 111) + ":L+R";
+        keys += "," + std::to_string(f + 120) + ":A";  // closes a line typed out by the hold
     }
     ChildOptions o = BattleRunOptions(dir.path, "208", keys, 5000);
     o.env["TAVRO_SHOTS"] = "150";

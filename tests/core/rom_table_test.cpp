@@ -17,6 +17,8 @@
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
 #include "sroll/sroll_mode.h"
+#include "sroll_cart.h"
+#include "sroll_data.h"
 
 namespace {
 
@@ -350,14 +352,21 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->portraitId, PORTRAIT_NONE);
     EXPECT_EQ(message->charDelay, 3);
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetCardMessageText(message)), "DUMP MESSAGE 100");
+    // Its text reads as the data layer's, but is the cartridge's own copy.
+    const uint8_t* text = GetCardMessageText(message);
+    EXPECT_EQ(text, GBA_PTR(const uint8_t, cart.Get32(cart.Get32(placed.cardMessages + 20 * 100 + 12))));
+    EXPECT_NE(text, GetCardMessageText(&gCardMessageDefs[100]));
+    EXPECT_STREQ(reinterpret_cast<const char*>(text),
+                 reinterpret_cast<const char*>(GetCardMessageText(&gCardMessageDefs[100])));
     EXPECT_EQ(GetCardMessageDef(CARD_MSG_LEAVE_PICTURE_BOOK)->flags & CARD_MSG_FLAG_CHOICE_WINDOW,
               CARD_MSG_FLAG_CHOICE_WINDOW);
     // An event's background is the record the cartridge's table names.
     EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, cart.Get32(placed.eventBackgrounds + 36)));
     EXPECT_EQ(GetEventBackground(8), nullptr);
     // The credits read the cartridge's own lines.
-    EXPECT_STREQ(GBA_PTR(const char, StaffRollLineAddr(12)), "DUMP LINE 12");
+    EXPECT_EQ(StaffRollLineAddr(12), cart.Get32(placed.staffRollLines + 4 * 12));
+    EXPECT_NE(StaffRollLineAddr(12), sStaffRollLines.rows[12]);
+    EXPECT_EQ(GBA_PTR(const char, StaffRollLineAddr(12)), CreditLine(12));
     EXPECT_EQ(StaffRollLineAddr(687), 0u);
     // An enemy plays the cards of the cartridge's own lists.
     EXPECT_EQ(EnemyCardIdsOf(32), GBA_PTR(const s32, cart.Get32(placed.enemyCardLists + 4 * 32)));

@@ -14,6 +14,7 @@
 #include "field_run.h"
 #include "floor_fixture.h"
 #include "fld_player_cart.h"
+#include "msg/msgwin.h"
 #include "rom_tables_cart.h"
 #include "story_cart.h"
 #include "test_cart.h"
@@ -209,8 +210,11 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     long black = 0;
     for (uint32_t px : scene.px) black += (px & 0xFFFFFF) == 0;
     EXPECT_LT(black, long(scene.px.size()) / 2) << "the moved background fills the scene";
-    // The tutorial's words come from the cartridge's own message table.
-    EXPECT_NE(log.find("): DUMP MESSAGE 96\n"), std::string::npos) << log;
+    // The tutorial's words come from the cartridge's own message table
+    // (which holds the data layer's texts: the table is what was found).
+    EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
+    const std::string words = gCardMessageDefs[96].text->strings[0];
+    EXPECT_NE(log.find("): " + words.substr(0, words.find('\x1f')) + "\n"), std::string::npos) << log;
     ASSERT_GT(message, 11660);
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);

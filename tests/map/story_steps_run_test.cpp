@@ -7,6 +7,7 @@
 #include <string>
 
 #include "floor_fixture.h"
+#include "map/map_harness.h"
 #include "story_steps_cart.h"
 #include "story_steps_run.h"
 #include "temp_dir.h"
@@ -24,34 +25,78 @@ void ExpectNoStoryError(const std::string& log) {
                             "sprite: ", "song table not found", "m4a: "});
 }
 
+constexpr int kNoExitEvent = 255;
+
 struct FloorExit {
     bool dorran;
     int floor;
-    int event;  // the floor's exit-hall event
+    int event;  // the floor's exit-hall event, or kNoExitEvent
+    // Without one: TAVRO_STORY's event of the floor's last step (255 its
+    // boss door) and the frame the field is back after it.
+    int lastStep = 0, fieldFrame = 0;
 };
 
-// Every floor with an exit-hall event but each story's last: from the exit
-// room at the list's end step, the event's chain (battles ended by the
-// harness) moves the story into the exit hall; its upward stair leads to the
-// next floor's entrance hall.
+// Keys from the floor's last step, through the exit room's door into the
+// exit hall, to the hall's upward stair: A every 10 frames and RIGHT in
+// between until the field is back at `field`; the walk into the door the
+// player is posed before; in the hall (entered by its second stair) up to
+// the first stair's row, then right to it.
+std::string NoExitEventKeys(int field) {
+    std::string keys;
+    auto walk = [&keys](int from, int to) {
+        for (int f = from; f + 10 <= to; f += 10)
+            keys += std::to_string(f) + ":A," + std::to_string(f + 1) + "-" + std::to_string(f + 9) + ":RIGHT,";
+    };
+    walk(20, field);
+    keys += std::to_string(field + 55) + "-" + std::to_string(field + 95) + ":UP+RIGHT,";
+    keys += std::to_string(field + 275) + "-" + std::to_string(field + 305) + ":UP,";
+    walk(field + 315, field + 1200);
+    keys.pop_back();
+    return keys;
+}
+
+// Every floor but each story's last: from the exit room at the list's end
+// step, the exit-hall event's chain (battles ended by the harness) moves the
+// story into the exit hall; on a floor without one, the last step's event or
+// boss battle unlocks the exit room, whose door the player is posed before
+// (from the step's room the way there is taken first) and walks into. The
+// hall's upward stair leads to the next floor's entrance hall.
 class StoryFloorExitRun : public testing::TestWithParam<FloorExit> {};
 
-TEST_P(StoryFloorExitRun, TheExitHallEventLeadsUpToTheNextFloor) {
+TEST_P(StoryFloorExitRun, TheFloorsLastStepLeadsUpToTheNextFloor) {
     const FloorExit& c = GetParam();
     const int world = StoryRoadWorld(c.dorran, c.floor);
-    const int exitRoom = c.dorran ? FLOOR_FIXTURE_DORRAN_EXIT_ROOM : FLOOR_FIXTURE_EXIT_ROOM;
+    const std::string floor = Floor(c.floor, world);
     const std::string next = Floor(c.floor + 1, 0) + " room 254";
+    const std::string place = ":" + std::to_string(c.floor) + ":" + std::to_string(world);
     TempDir dir;
-    const std::string story = std::to_string(c.event) + ":" + std::to_string(c.floor) + ":" + std::to_string(world);
-    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, story, 3000, next, "", BattleEnds(300, 3000)));
+    if (c.event == kNoExitEvent) {
+        const int f = c.fieldFrame;
+        const std::string modes = BattleEnds(300, f - 10) + "," + std::to_string(f + 5) + ":roomgoto:" +
+                                  std::to_string(FLOOR_FIXTURE_DORRAN_EXIT_ROOM) + "," + std::to_string(f + 40) +
+                                  ":fieldfreeze," + std::to_string(f + 45) + ":doorpose:" +
+                                  std::to_string(HARNESS_DOOR_POSE_EXIT_HALL);
+        ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, std::to_string(c.lastStep) + place, f + 1300,
+                                                                  next, NoExitEventKeys(f), modes));
+        EXPECT_FALSE(r.timedOut);
+        ExpectInOrder(r.stderrText, {"harness: story placed: dorran " + floor + " step 0 room",
+                                     "trace: story advance: " + floor + " room", "harness: door pose side=0 event=2 room=253",
+                                     "trace: story exit hall: " + floor + " room 253 side 1", "mode: Mode_MapFix arg 0",
+                                     "trace: field stair stepped on: next floor", next});
+        ExpectNoStoryError(r.stderrText);
+        return;
+    }
+    const int exitRoom = c.dorran ? FLOOR_FIXTURE_DORRAN_EXIT_ROOM : FLOOR_FIXTURE_EXIT_ROOM;
+    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, std::to_string(c.event) + place, 3000, next, "",
+                                                              BattleEnds(300, 3000)));
     EXPECT_FALSE(r.timedOut);
     const std::string& log = r.stderrText;
     const int end = int(StorySteps(c.dorran, world).count) - 1;
-    ExpectInOrder(log, {std::string("harness: story placed: ") + StoryName(c.dorran) + " " + Floor(c.floor, world) +
-                            " step " + std::to_string(end) + " room " + std::to_string(exitRoom),
+    ExpectInOrder(log, {std::string("harness: story placed: ") + StoryName(c.dorran) + " " + floor + " step " +
+                            std::to_string(end) + " room " + std::to_string(exitRoom),
                         "story: event " + std::to_string(c.event) + " start",
-                        "trace: story advance: " + Floor(c.floor, world) + " room 253 side 5",
-                        "mode: Mode_MapFix arg 0", "trace: field stair stepped on: next floor", next});
+                        "trace: story advance: " + floor + " room 253 side 5", "mode: Mode_MapFix arg 0",
+                        "trace: field stair stepped on: next floor", next});
     ExpectNoStoryError(log);
 }
 
@@ -61,8 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FloorExit{false, 3, 19}, FloorExit{false, 4, 22}, FloorExit{false, 5, 25},
                     FloorExit{false, 6, 30}, FloorExit{false, 7, 33}, FloorExit{false, 8, 37},
                     FloorExit{false, 9, 40}, FloorExit{false, 10, 47}, FloorExit{false, 11, 58},
-                    FloorExit{true, 0, 153}, FloorExit{true, 2, 158}, FloorExit{true, 4, 161},
-                    FloorExit{true, 8, 169}, FloorExit{true, 10, 188}),
+                    FloorExit{true, 0, 153}, FloorExit{true, 1, kNoExitEvent, 255, 321},
+                    FloorExit{true, 2, 158}, FloorExit{true, 3, kNoExitEvent, 255, 321},
+                    FloorExit{true, 4, 161}, FloorExit{true, 5, kNoExitEvent, 255, 321},
+                    FloorExit{true, 6, kNoExitEvent, 255, 321}, FloorExit{true, 7, kNoExitEvent, 255, 321},
+                    FloorExit{true, 8, 169}, FloorExit{true, 9, kNoExitEvent, 176, 1585},
+                    FloorExit{true, 10, 188}),
     [](const testing::TestParamInfo<FloorExit>& i) {
         return std::string(StoryName(i.param.dorran)) + "_floor" + std::to_string(i.param.floor);
     });

@@ -184,4 +184,25 @@ TEST_F(MsgwinTest, PersistentCharacterWindowTypesWithoutWaitIcon) {
     EXPECT_EQ(FramesToEnd(), 24) << "one frame to notice, 15 still, 8 sliding out";
 }
 
+// The fixed messages break their lines themselves: no line of any language
+// is wider than the window, where the layout would split it mid-word.
+TEST(MsgwinTexts, EveryLineOfTheFixedMessagesFitsTheWindow) {
+    const GlyphWidthTable* widths = PortLatinGlyphWidths();
+    for (u16 id = 0; id < CARD_MSG_COUNT; id++) {
+        for (int language = 0; language < 5; language++) {
+            const char* text = gCardMessageDefs[id].text->strings[language];
+            int width = 0;
+            for (const char* p = text;; p++) {
+                if (*p == TEXT_LINE_BREAK || !*p) {
+                    EXPECT_LE(width, TEXT_WRAP_WIDTH) << "message " << id << " language " << language << ": " << text;
+                    width = 0;
+                    if (!*p) break;
+                } else if (u8(*p) >= TEXT_SPACE) {
+                    width += widths->widths[u8(*p)];
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

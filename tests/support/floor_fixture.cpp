@@ -44,8 +44,14 @@ FloorGraph DefaultFloorGraph(bool dorran) {
     Connect(g, 0, MAP_DOOR_SIDE_DOWN_RIGHT, 2);
     Connect(g, 1, MAP_DOOR_SIDE_DOWN_RIGHT, FLOOR_FIXTURE_EVENT_ROOM);
     Connect(g, 1, MAP_DOOR_SIDE_UP_LEFT, 5);
-    Connect(g, 5, MAP_DOOR_SIDE_UP_RIGHT, 3);
-    Link(g, 3, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
+    // The way out is the exit room's: the first story's room 3 behind room
+    // 5, the second story's room 5 itself (its story locks room 5).
+    if (dorran) {
+        Link(g, 5, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
+    } else {
+        Connect(g, 5, MAP_DOOR_SIDE_UP_RIGHT, 3);
+        Link(g, 3, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
+    }
     Connect(g, FLOOR_FIXTURE_EVENT_ROOM, MAP_DOOR_SIDE_UP_RIGHT, 6);
     Connect(g, 6, MAP_DOOR_SIDE_DOWN_RIGHT, FLOOR_FIXTURE_CHAMBER);
     Connect(g, 2, MAP_DOOR_SIDE_UP_RIGHT, FLOOR_FIXTURE_WALK_IN_ROOM);

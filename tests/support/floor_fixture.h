@@ -2,8 +2,8 @@
 // The floor's records on a synthetic cartridge and a builder of floor states.
 //
 // Every floor of both stories gets the same small graph (rooms 0-10; the
-// others have no doors), differing only in the exit room, so that a test can
-// tell the two tables apart:
+// others have no doors), differing only around the exit room, so that a test
+// can tell the two tables apart:
 //
 //   254 - 0 - 1 = 4 (event room, story door: room 1 side 2)
 //         |   |       \- 6 = 7 (hidden chamber, story door: room 6 side 2)
@@ -11,6 +11,9 @@
 //         |   |
 //         9   10 (boss room, story door: room 5 side 1)
 //   (walk-in event, story door: room 2 side 0)
+//
+// In the second story room 5 is the exit room and leads to 253 where the
+// first story's leads to room 3 (which the second story's graph lacks).
 //
 // Room codes: map-card kind k < 22 makes name k and type k; kinds 22-25 a
 // random type with name k. Room shapes (PutFloorRoomShapes, for the floor's

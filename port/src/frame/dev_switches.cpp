@@ -178,10 +178,12 @@ PortStorySwitch PortParseStorySwitch(const char* value) {
         ok = *end == ':' && parts < 3;
         at = end + 1;
     }
-    ok = ok && (parts == 1 || parts == 3) && part[0] <= 194;
+    // 255 names the step without an event (a boss door): only with a floor.
+    ok = ok && (parts == 1 || parts == 3) && (part[0] <= 194 || (parts == 3 && part[0] == 255));
     if (ok && parts == 3) ok = part[1] <= 12 && part[2] >= 1 && part[2] <= 13;
     if (!ok) {
-        PortLog("start: TAVRO_STORY=%s is not an event id (0-194) or EVENT:FLOOR:WORLD", value);
+        PortLog("start: TAVRO_STORY=%s is not an event id (0-194) or EVENT:FLOOR:WORLD (event 255: a boss door)",
+                value);
         return {-1, -1, -1};
     }
     return {int(part[0]), int(part[1]), int(part[2])};

@@ -40,8 +40,9 @@ void PortVbmLoad(PortVbm* vbm, const char* path);
 uint16_t PortVbmKeys(const PortVbm* vbm, long frame);
 
 // TAVRO_STORY: "EVENT" or "EVENT:FLOOR:WORLD" (event 0-194, floor 0-12,
-// world 1-13); event -1 (logged) for anything else, floor and world -1 when
-// not given.
+// world 1-13; with a floor also event 255, the step whose door starts no
+// event); event -1 (logged) for anything else, floor and world -1 when not
+// given.
 struct PortStorySwitch {
     int event, floor, world;
 };

@@ -22,6 +22,7 @@
 #include "engine_data.h"
 #include "rom_table.h"
 #include "rom_tables.h"
+#include "sroll_cart.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
         // The data layer has fewer rows without portrait and with a closing
         // question than the game: these tutorial and shop rows make up the counts.
         const bool noPortrait = (i >= 100 && i <= 132) || i == 167 || i == 177;
-        const std::string text = kMovedMessagePrefix + std::string(d.text->strings[0]);
+        const std::string text = d.text->strings[0];
         const uint32_t textAt = space.Take(cart, uint32_t(text.size() + 1));
         cart.PutBytes(textAt, text.c_str(), text.size() + 1);
         const uint32_t languages = space.Take(cart, 20);
@@ -134,7 +135,7 @@ void PutAttackTable(SyntheticCart& cart, uint32_t at) {
 
 void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     for (uint32_t row = 0; row + 1 < STAFF_ROLL_LINE_COUNT; row++) {
-        const std::string text = "DUMP LINE " + std::to_string(row);
+        const std::string text = CreditLine(row);
         const uint32_t line = space.Take(cart, uint32_t(text.size() + 1));
         cart.PutBytes(line, text.c_str(), text.size() + 1);
         cart.Put32(at + 4 * row, line);

@@ -33,9 +33,8 @@ void PutCardDefTable(SyntheticCart& cart, uint32_t at, const CardTableArt& art);
 CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space);
 
 // The fixed messages at `at`: the data layer's rows with the game's counts
-// of rows without portrait and with a closing question, each text the data
-// layer's English one after kMovedMessagePrefix, in all five languages.
-constexpr const char* kMovedMessagePrefix = "DUMP ";
+// of rows without portrait and with a closing question, each text a copy of
+// the data layer's English one at a place of its own, in all five languages.
 void PutCardMessageTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kCardMessageTableBytes = 179 * 20;
 
@@ -54,7 +53,8 @@ constexpr uint32_t kAttackTableBytes = 330 * 24;
 constexpr uint32_t kAttackRoutines[8] = {0x08041001u, 0x08041101u, 0x08041201u, 0x08041301u,
                                          0x08041401u, 0x08041501u, 0x08041601u, 0x08041701u};
 
-// The credits lines at `at`: row n reads "DUMP LINE n", the last row none.
+// The credits lines at `at`: row n a copy of CreditLine(n) at a place of its
+// own, the last row none.
 void PutStaffRollLineTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kStaffRollLineTableBytes = 688 * 4;
 

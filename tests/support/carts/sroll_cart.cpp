@@ -234,18 +234,6 @@ void PutPictures(SyntheticCart& cart) {
     Palette(cart, 0x09DDCAA0, 512, 0x2800);
 }
 
-// A line for every row: each code in turn, the headings spread over the roll.
-std::string CreditLine(uint32_t row) {
-    if (row % 32 == 10 && row / 32 < SROLL_SECN_COUNT) return "<";
-    if (row == 670) return "[";
-    if (row % 64 == 40) return std::string("*") + "DSJ"[row / 64 % 3];
-    static const char* const kLines[] = {
-        "=Staff",  "",           "+Right side", "-Left side", "@Accent name",
-        "#1=Tall", "~Role~Name", "!",           "Plain name", "#0@+Both",
-    };
-    return kLines[row % 10];
-}
-
 void PutCredits(SyntheticCart& cart) {
     for (uint32_t row = 0; row + 1 < STAFF_ROLL_LINE_COUNT; row++) {
         std::string line = CreditLine(row);
@@ -271,6 +259,18 @@ void PutSong(SyntheticCart& cart) {
 }
 
 }  // namespace
+
+// A line for every row: each code in turn, the headings spread over the roll.
+std::string CreditLine(uint32_t row) {
+    if (row % 32 == 10 && row / 32 < SROLL_SECN_COUNT) return "<";
+    if (row == 670) return "[";
+    if (row % 64 == 40) return std::string("*") + "DSJ"[row / 64 % 3];
+    static const char* const kLines[] = {
+        "=Staff",  "",           "+Right side", "-Left side", "@Accent name",
+        "#1=Tall", "~Role~Name", "!",           "Plain name", "#0@+Both",
+    };
+    return kLines[row % 10];
+}
 
 void PutStaffRollArt(SyntheticCart& cart) {
     PutSrollText(cart);

@@ -34,5 +34,8 @@ void PutSrollText(SyntheticCart& cart);
 #define SROLL_CART_TEXT_SHADOW 0x03E0u
 #define SROLL_CART_TEXT_EDGE 0x7C00u
 
+// The text of credits line `row` on this cartridge.
+std::string CreditLine(uint32_t row);
+
 // Everything the staff roll reads.
 void PutStaffRollArt(SyntheticCart& cart);
