@@ -20,7 +20,6 @@
 #include "card/card_name_display.h"
 #include "card/map_card.h"
 #include "card/map_select.h"
-#include "debug/mapchk.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/memory.h"
