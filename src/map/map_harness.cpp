@@ -19,7 +19,7 @@
 #include "btl/btl_work.h"
 #include "card/card_name_display.h"
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/memory.h"

@@ -1,7 +1,7 @@
 // World select: the carousel of available worlds, its turns, the name
 // banner, the first visit's tutorial and the confirm actions.
 #include "brm/brm_state.h"
-#include "card/mode_worldselect.h"
+#include "menu/mode_worldselect.h"
 
 #include <cstring>
 
