@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "card/deck.h"
-#include "evt/evt_mode.h"
 #include "game_state.h"
 #include "map/fld_scene.h"
 #include "map/map_grid.h"
+#include "mode_table.h"
 #include "player_progression.h"
 #include "port/harness.h"
 #include "port/port.h"
@@ -246,6 +246,11 @@ void AdvanceFloorStory() {
         default: EndStoryStep(); break;
     }
     Trace("advance");
+}
+
+void RequestMapModeAfterStoryStep() {
+    AdvanceFloorStory();
+    RequestMapMode();
 }
 
 void EnterFloorWorld() {
