@@ -36,7 +36,7 @@
 #include "support/boss_start.h"
 #include "heap.h"
 #include "main.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 #include "taskpool.h"
 #include "vtrans.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "door_cart.h"
 #include "engine_reset.h"
 #include "floor_fixture.h"

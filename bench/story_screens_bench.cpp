@@ -4,7 +4,7 @@
 // line (goal under 20 µs; the difference of the two render benchmarks).
 #include <benchmark/benchmark.h>
 
-#include "card/mode_worldselect.h"
+#include "menu/mode_worldselect.h"
 #include "gba/memory.h"
 #include "key.h"
 #include "mode_table.h"

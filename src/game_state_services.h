@@ -8,7 +8,7 @@
 #include "random.h"
 
 // Developer switches of gDebugFlags used here.
-#include "debug/debug_flags.h"
+#include "debug_flags.h"
 #define DEBUG_FLAG_DORRAN_START DEBUG_FLAG_DORRAN
 #define DEBUG_FLAG_CLEAR_ON_RESET DEBUG_FLAG_DEBUG_MENU
 

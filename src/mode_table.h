@@ -63,3 +63,12 @@ extern const Mode* const gModeTable[MODE_COUNT];
 // event (evt/evt_mode.cpp). Every screen that hands over to them calls these.
 void RequestMapMode();
 void RequestEventMode(u16 eventId);
+// Back to the field from a screen it opened, to its menu when returnToMenu is 1
+// (map/fld_scene.cpp).
+void ReturnToMap(s32 returnToMenu);
+// The field after moving the floor's story on a step (a story battle won;
+// map/map_story.cpp).
+void RequestMapModeAfterStoryStep();
+// The link menu with no file loaded for it (the title's link battle;
+// sio/sio_battle.cpp).
+void RequestSioBattleWithoutFile();

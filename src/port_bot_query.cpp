@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "game_state.h"
 #include "map/fld_scene.h"
 #include "map/map_enm.h"

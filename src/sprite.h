@@ -158,6 +158,8 @@ u8 CanAllocObjPalette(u16 count);
 // Releases a sprite's tiles and palette and forgets them; either pointer, or
 // what it holds, may be null.
 void ReleaseObjGfx(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette);
+// The same for a pair held in plain pointers (host-side records and statics).
+void ReleaseObjGfx(ObjTiles** tiles, ObjPalette** palette);
 
 // Affine matrices, valid for the current frame.
 ObjAffine* AllocObjAffineAngle(u8 angle, u8 doubleSize);

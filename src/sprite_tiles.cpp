@@ -147,6 +147,17 @@ void ReleaseObjGfx(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
     }
 }
 
+void ReleaseObjGfx(ObjTiles** tiles, ObjPalette** palette) {
+    if (tiles) {
+        ReleaseObjTiles(*tiles);
+        *tiles = nullptr;
+    }
+    if (palette) {
+        ReleaseObjPalette(*palette);
+        *palette = nullptr;
+    }
+}
+
 void ReleaseSharedObjTiles(ObjTiles* tiles) {
     if (tiles && gSpriteWork) ReleaseTiles(tiles);
 }

@@ -28,7 +28,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 namespace {
 

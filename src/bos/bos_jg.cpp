@@ -21,7 +21,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 BtlObj gBosJgBodyObjCopy;
 s16 gBosJgActorY, gBosJgActorZ, gBosJgActorOriginZ, gBosJgBossY;

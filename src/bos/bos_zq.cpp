@@ -26,7 +26,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 #include "vtrans.h"
 
 s16 gBosZqLeftPillarLevel, gBosZqMiddlePillarLevel, gBosZqRightPillarLevel;

@@ -22,25 +22,6 @@ void Press(u8 key) { gBtlWork->dorranKeys |= key; }
 // A draw of GetRandom() modulo n; a zero n gives 0, as the handheld's division did.
 u32 DrawMod(u32 n) { return u32(DivRem(s32(GetRandom()), s32(n))); }
 
-u8 TakeKeys() {
-    u8 keys = gBtlWork->dorranKeys;
-    gBtlWork->dorranKeys = 0;
-    return keys;
-}
-
-// Stock and play wait while the opponent's body takes damage, a break shows or a play runs.
-bool CardUseBlocked() {
-    constexpr u64 kBusy = BTL_FLAG_OPPONENT_CARD_ACTION | BTL_FLAG_CARD_BREAK | BTL_FLAG_OPPONENT_CARD_BUSY;
-    constexpr u64 kBody = BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_DAMAGE_PENDING;
-    const BtlObj* body = gDorranBtlWork->actor;
-    return (gBtlWork->flags & kBusy) || (body && (body->flags & kBody));
-}
-
-void TraceKeys(u8 keys, const char* what) {
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u opponent card keys 0x%02x: %s", unsigned(gFrameCounter), unsigned(keys), what);
-}
-
 // The main list's last rule: play in reach, or answer the player's card in play.
 void ReachRule(HumWork* w, u8 value, u8 active, s16 offset, u16 width, u16 depth) {
     bool inReach = HumIsTargetInReach(w, offset, width, depth);
@@ -132,44 +113,6 @@ u8 HumDecideCardAction(HumWork* w, const HumCardView* v, u16 interval, s16 offse
     }
     ReachRule(w, value, v->activeValue, offset, width, depth);
     return 0;
-}
-
-void HandleDorranAiCardInput() {
-    BtlWork* b = gBtlWork;
-    BtlWork* d = gDorranBtlWork;
-    if (!b || !d) return;
-    if (d->flags & BTL_FLAG_RELOAD_CHARGING) return;
-    if (d->listSwitchTimer > 0) {
-        if (--d->listSwitchTimer == 0) RequestSwitchDorranCardList();
-        return;
-    }
-    u8 keys = TakeKeys();
-    // Each request overwrites the side's one slot: the last selection key wins.
-    if (keys & DORRAN_KEY_NEXT_CARD) RequestDorranNextCard();
-    if (keys & DORRAN_KEY_PREV_CARD) RequestDorranPrevCard();
-    if (keys & DORRAN_KEY_SWITCH_LIST) RequestSwitchDorranCardList();
-    if (CardUseBlocked()) return;
-    if (keys & DORRAN_KEY_STOCK) {
-        TraceKeys(keys, "stock");
-        if (GetDorranStockCount() < kStockCountMax)
-            RequestDorranCardStock();
-        else
-            RequestDorranStockUse();
-    }
-    if (keys & DORRAN_KEY_USE_CARD) {
-        TraceKeys(keys, "use");
-        RequestDorranCardUse();
-        if (GetDorranCardListIndex() == CARD_LIST_ENEMY && !IsDorranSelectionEmpty())
-            d->listSwitchTimer = HUM_LIST_SWITCH_FRAMES;
-    }
-}
-
-void HandleDorranTutorialCardInput() {
-    if (!gBtlWork || !gDorranBtlWork) return;
-    u8 keys = TakeKeys();
-    if (!(keys & DORRAN_KEY_USE_CARD) || CardUseBlocked()) return;
-    TraceKeys(keys, "use");
-    RequestDorranCardUse();
 }
 
 const HumCardParams* HumGetCardParams(u32 battleId) {

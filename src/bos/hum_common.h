@@ -8,6 +8,7 @@
 #include "anim.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
+#include "btl/btl_work.h"  // DorranKey
 #include "gba/ptr.h"
 #include "gba/types.h"
 #include "sprite.h"
@@ -169,16 +170,8 @@ extern const u8 sHumReloadPaletteCycle[8];
 s32 HumReloadFlashPalette(s16 stateTimer);
 
 // The card logic.
-enum DorranKey : u8 {
-    DORRAN_KEY_NEXT_CARD = 1,
-    DORRAN_KEY_PREV_CARD = 2,
-    DORRAN_KEY_SWITCH_LIST = 4,
-    DORRAN_KEY_STOCK = 16,
-    DORRAN_KEY_USE_CARD = 32,
-};
 #define HUM_ITEM_MOVE_FIRST 47  // MOVE_POTION
 #define HUM_ITEM_MOVE_LAST 53   // the best restore item
-#define HUM_LIST_SWITCH_FRAMES 15
 
 u8 HumChooseCardAction(HumWork* work, u16 interval, s16 offset, u16 width, u16 depth);
 // What the choice reads of the second card side, and the choice on such a view
@@ -194,8 +187,6 @@ struct HumCardView {
 };
 HumCardView HumReadCardView();
 u8 HumDecideCardAction(HumWork* work, const HumCardView* view, u16 interval, s16 offset, u16 width, u16 depth);
-void HandleDorranAiCardInput();
-void HandleDorranTutorialCardInput();
 
 // One opponent's decision parameters and recipes by battle id.
 enum HumRecipeRule : u8 {

@@ -3,7 +3,6 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "map/map_story.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 #include "save.h"
@@ -12,7 +11,7 @@ namespace {
 
 enum ExitAction : u8 {
     EXIT_EVENT,
-    EXIT_FIELD_ADVANCE,  // AdvanceFloorStory, then back to the field
+    EXIT_FIELD_ADVANCE,  // the floor's story moved on, then back to the field
     EXIT_HUNDRED_FOES,   // the event by the escape and bonus flags
     EXIT_KELDAN_CLEAR,   // story cleared: record it in the save header, then the event
     EXIT_DORRAN_CLEAR,
@@ -49,8 +48,10 @@ const ExitRoute* FindRoute(const ExitRoute (&routes)[N], u32 battleId) {
 
 // The field, after moving the floor's story on when a boss or humanoid was beaten.
 void ExitToField(const BtlWork* w) {
-    if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) AdvanceFloorStory();
-    RequestMapMode();
+    if (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE))
+        RequestMapModeAfterStoryStep();
+    else
+        RequestMapMode();
 }
 
 }  // namespace
@@ -77,8 +78,7 @@ void ExitBattle() {
             RequestEventMode(route->event);
             break;
         case EXIT_FIELD_ADVANCE:
-            AdvanceFloorStory();
-            RequestMapMode();
+            RequestMapModeAfterStoryStep();
             break;
         case EXIT_HUNDRED_FOES:
             if (w->flags & BTL_FLAG_ESCAPED)

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "bg.h"
-#include "bos/bos.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_effect.h"
@@ -15,10 +14,11 @@
 #include "btl/btl_phase.h"
 #include "btl/btl_space.h"
 #include "btl/btl_start.h"
+#include "btl/btl_test_spawn.h"
 #include "btl/btl_tutorial.h"
 #include "btl/btl_work.h"
+#include "btl_boss_battles.h"
 #include "btl_form_lists.h"
-#include "debug/chkbtl.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/bios.h"
@@ -32,44 +32,6 @@
 #include "port/wideview.h"
 
 namespace {
-
-struct BossBattle {
-    s16 xMin, xMax, yMin, yMax;  // arena, px
-    const TaskDesc* task;
-    u8 fadeAmount;
-    BtlBoundsFunc* bounds;
-};
-
-// Battles 148-156.
-const BossBattle kBossBattles[] = {
-    {-32, 288, 288, 384, &gTaskDescBosGa, 5, nullptr},
-    {420, 612, 328, 384, &gTaskDescBosZq, 10, ClampBosZqBounds},
-    {128, 384, 320, 384, &gTaskDescBosJg, 12, nullptr},
-    {0, 512, 0, 512, &gTaskDescBosNethra, 5, nullptr},
-    {128, 424, 294, 384, &gTaskDescBosPc, 12, nullptr},
-    {0, 224, 304, 384, &gTaskDescBosGh, 5, nullptr},
-    {0, 256, 328, 424, &gTaskDescBosGcs, 10, nullptr},
-    {128, 368, 552, 632, &gTaskDescBosGrubwell, 5, ClampBosGrubwellBounds},
-    {128, 368, 480, 512, &gTaskDescBosLst, 10, nullptr},
-};
-static_assert(sizeof(kBossBattles) / sizeof(kBossBattles[0]) == BATTLE_BOSS_LAST - BATTLE_BOSS_FIRST + 1);
-
-struct HumBattle {
-    const TaskDesc* task;
-    u16 song;
-};
-
-// Battles 157-177.
-const HumBattle kHumBattles[] = {
-    {&gTaskDescHumArdwyn, 4},    {&gTaskDescHumSkarrow, 41},  {&gTaskDescHumRavik, 4},
-    {&gTaskDescHumMorvath, 41},  {&gTaskDescHumDorran, 35},   {&gTaskDescHumBrannoch, 14},
-    {&gTaskDescHumYsolde, 14},   {&gTaskDescHumCalder, 14},   {&gTaskDescHumTessaly, 37},
-    {&gTaskDescHumVeyrad, 14},   {&gTaskDescHumGrummond, 14}, {&gTaskDescHumDorran, 35},
-    {&gTaskDescHumDorran, 35},   {&gTaskDescHumDorran, 35},   {&gTaskDescHumDorran, 35},
-    {&gTaskDescHumDorran, 35},   {&gTaskDescHumBrannoch, 14}, {&gTaskDescHumYsolde, 14},
-    {&gTaskDescHumCalder, 14},   {&gTaskDescHumCalder, 14},   {&gTaskDescHumVeyrad, 29},
-};
-static_assert(sizeof(kHumBattles) / sizeof(kHumBattles[0]) == BATTLE_HUM_LAST - BATTLE_HUM_FIRST + 1);
 
 // Songs of the ordinary battles by the room's stage kind (0: none, the field's song goes on).
 constexpr u16 kStageSongs[] = {0, 1, 1, 23, 17, 9, 20, 16, 11, 40, 26, 12, 39, 43};
@@ -135,21 +97,21 @@ void SetupDisplayAndMusic(BattleClass kind, u32 id) {
         m4aSongNumStart(SONG_TUTORIAL);
         SetupStageDisplay(3, 2);
     } else {
-        u16 song = kind == BATTLE_CLASS_HUMANOID ? kHumBattles[id - BATTLE_HUM_FIRST].song : StageSong(id);
+        u16 song = kind == BATTLE_CLASS_HUMANOID ? gBtlHumBattles[id - BATTLE_HUM_FIRST].song : StageSong(id);
         if (song) m4aSongNumStart(song);
         SetupStageDisplay(2, 3);
     }
 }
 
 void CreateBoss(u32 id) {
-    const BossBattle& b = kBossBattles[id - BATTLE_BOSS_FIRST];
+    const BtlBossBattle& b = gBtlBossBattles[id - BATTLE_BOSS_FIRST];
     BtlWork* w = gBtlWork;
     w->flags |= BTL_FLAG_NO_ENEMY_PRIZES;
     SetBattleBounds(b.xMin, b.xMax, b.yMin, b.yMax);
     CreateOrLog(BTL_POOL_ACTORS, b.task, nullptr);
     w->fadeAmount = b.fadeAmount;
     if (b.bounds) w->boundsCallback = b.bounds;
-    if (id == 152) CreateOrLog(BTL_POOL_ACTORS, &gTaskDescPcAcddmg, w->actor.get());
+    if (b.partner) CreateOrLog(BTL_POOL_ACTORS, b.partner, w->actor.get());
 }
 
 void CreateFighters(BattleClass kind, u32 id) {
@@ -160,14 +122,14 @@ void CreateFighters(BattleClass kind, u32 id) {
             break;
         case BATTLE_CLASS_TUTORIAL:
             SetBattleBounds(104, 408, 352, 418);
-            CreateOrLog(BTL_POOL_ACTORS, id == BATTLE_TUTORIAL_FIRST ? &gTaskDescHumRobe : &gTaskDescHumArdwyn, nullptr);
+            CreateOrLog(BTL_POOL_ACTORS, gBtlTutorialOpponents[id == BATTLE_TUTORIAL_FIRST ? 0 : 1], nullptr);
             CreateOrLog(BTL_POOL_HUD, &gTaskDescTutorial, reinterpret_cast<const void*>(uintptr_t(id != BATTLE_TUTORIAL_FIRST)));
             gGameState.battleStage = STAGE_TUTORIAL;
             CreateOrLog(BTL_POOL_HUD, &gTaskDescBtlMap, nullptr);
             break;
         case BATTLE_CLASS_HUMANOID:
             w->flags |= BTL_FLAG_NO_ENEMY_PRIZES;
-            CreateOrLog(BTL_POOL_ACTORS, kHumBattles[id - BATTLE_HUM_FIRST].task, nullptr);
+            CreateOrLog(BTL_POOL_ACTORS, gBtlHumBattles[id - BATTLE_HUM_FIRST].task, nullptr);
             if (id == 158)
                 SetBattleBounds(104, 408, 352, 418);
             else

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "bos/hum_common.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_hud.h"
 #include "btl/btl_hud_tasks.h"
@@ -205,6 +204,23 @@ static bool CardUseBlocked(const BtlWork* w, const BtlObj* body, u64 busyFlags) 
     return (body && (body->flags & kBodyBlocked)) || (w->flags & busyFlags);
 }
 
+static u8 TakeDorranKeys() {
+    u8 keys = gBtlWork->dorranKeys;
+    gBtlWork->dorranKeys = 0;
+    return keys;
+}
+
+// Stock and play wait while the opponent's body takes damage, a break shows or a play runs.
+static bool DorranCardUseBlocked() {
+    constexpr u64 kBusy = BTL_FLAG_OPPONENT_CARD_ACTION | BTL_FLAG_CARD_BREAK | BTL_FLAG_OPPONENT_CARD_BUSY;
+    return CardUseBlocked(gBtlWork, gDorranBtlWork->actor, kBusy);
+}
+
+static void TraceDorranKeys(u8 keys, const char* what) {
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u opponent card keys 0x%02x: %s", unsigned(gFrameCounter), unsigned(keys), what);
+}
+
 static bool IsFirstStory() { return !(gGameState.flags & GAME_FLAG_DORRAN); }
 
 static bool ReloadChargeKeys(u16 held) {
@@ -240,6 +256,44 @@ void HandleKeldanCardInput() {
         if (GetKeldanCardListIndex() == CARD_LIST_ENEMY && !IsKeldanSelectionEmpty())
             w->listSwitchTimer = LIST3_RETURN_FRAMES;
     }
+}
+
+void HandleDorranAiCardInput() {
+    BtlWork* b = gBtlWork;
+    BtlWork* d = gDorranBtlWork;
+    if (!b || !d) return;
+    if (d->flags & BTL_FLAG_RELOAD_CHARGING) return;
+    if (d->listSwitchTimer > 0) {
+        if (--d->listSwitchTimer == 0) RequestSwitchDorranCardList();
+        return;
+    }
+    u8 keys = TakeDorranKeys();
+    // Each request overwrites the side's one slot: the last selection key wins.
+    if (keys & DORRAN_KEY_NEXT_CARD) RequestDorranNextCard();
+    if (keys & DORRAN_KEY_PREV_CARD) RequestDorranPrevCard();
+    if (keys & DORRAN_KEY_SWITCH_LIST) RequestSwitchDorranCardList();
+    if (DorranCardUseBlocked()) return;
+    if (keys & DORRAN_KEY_STOCK) {
+        TraceDorranKeys(keys, "stock");
+        if (GetDorranStockCount() < CARD_STOCK_MAX)
+            RequestDorranCardStock();
+        else
+            RequestDorranStockUse();
+    }
+    if (keys & DORRAN_KEY_USE_CARD) {
+        TraceDorranKeys(keys, "use");
+        RequestDorranCardUse();
+        if (GetDorranCardListIndex() == CARD_LIST_ENEMY && !IsDorranSelectionEmpty())
+            d->listSwitchTimer = LIST3_RETURN_FRAMES;
+    }
+}
+
+void HandleDorranTutorialCardInput() {
+    if (!gBtlWork || !gDorranBtlWork) return;
+    u8 keys = TakeDorranKeys();
+    if (!(keys & DORRAN_KEY_USE_CARD) || DorranCardUseBlocked()) return;
+    TraceDorranKeys(keys, "use");
+    RequestDorranCardUse();
 }
 
 // The same keys for the second side's cards; no battle mode calls it.

@@ -9,6 +9,10 @@ void UpdateBattleState();
 void HandleKeldanCardInput();
 void HandleDorranCardInput();
 void HandleTutorialCardInput();
+// The keys the opponent's card logic pressed (BtlWork::dorranKeys) as requests
+// of the second card side: all of them, or in a tutorial only its plays.
+void HandleDorranAiCardInput();
+void HandleDorranTutorialCardInput();
 void UpdateEnemyCardUse();
 void RequestEnemyCardUse(BtlObj* body);
 void TryEnemyCardUse(BtlObj* body);

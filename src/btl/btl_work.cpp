@@ -1,7 +1,6 @@
 // The battle work record: its start values, the playable actors' tile blocks,
 // the fade mask and the record of the last attack box.
 #include "btl/btl_work.h"
-#include "debug/chkbtl.h"
 
 #include "game_state.h"
 #include "game_state_services.h"
@@ -86,6 +85,3 @@ void BtlRecordAttackBox(s32 x, s32 y, s32 z, s16 halfX, s16 halfY, s16 halfZ) {
 }
 
 u8* BtlPendingLevelUps() { return gBtlWork ? &gBtlWork->pendingLevelUps : nullptr; }
-
-// The battle launcher's test enemy joins the actor pool.
-TaskPool* ChkBtlActorPool() { return gBtlWork ? &gBtlWork->taskPools[0] : nullptr; }

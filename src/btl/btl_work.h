@@ -124,6 +124,16 @@ enum BtlTaskPool : u8 {
 // A per-battle clamp of positions (boss arenas with holes, slopes or stairs).
 typedef u8 BtlBoundsFunc(s32* x, s32* y, s32* z, s32* floorZ);
 
+// The opponent's virtual card keys: the humanoids' card logic presses them,
+// the battle turns them into card requests a frame later.
+enum DorranKey : u8 {
+    DORRAN_KEY_NEXT_CARD = 1,
+    DORRAN_KEY_PREV_CARD = 2,
+    DORRAN_KEY_SWITCH_LIST = 4,
+    DORRAN_KEY_STOCK = 16,
+    DORRAN_KEY_USE_CARD = 32,
+};
+
 struct BtlWork {
     s32 viewX, viewY;  // world position of the screen origin
     s32 x, y;          // camera
@@ -161,7 +171,7 @@ struct BtlWork {
     GbaPtr<Task> task;
     s16 enemyTileCount;
     u8 enemyCount;
-    u8 dorranKeys;
+    u8 dorranKeys;  // DorranKey bits the opponent's card logic pressed
     GbaPtr<Collider> platform;
     s32 ucEffect;
     u16 ucEffectCount;

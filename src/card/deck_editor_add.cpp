@@ -346,6 +346,35 @@ void ReturnToNearestCollectionCell(DeckMenuWork* w) {
     ShowCollectionCardPreview(w);
 }
 
+// Select on a collection grid: the grid back at its top, then its filter row.
+void DeckMenuOpenCollectionFilterAtTop(DeckMenuWork* w, Task* task, u8 view) {
+    ResetGridScroll(w);
+    w->thumbX = 160 << 8;
+    w->thumbY = 40 << 8;
+    w->scrollRowEnd = 4;
+    DeckMenuOpenCollectionFilter(w, task, view);
+}
+
+// A on a collection grid's card: its kind's value list, the cursor on the
+// first cell that holds cards; 0 (a beep, the grid cell kept) when none does.
+u8 DeckMenuOpenValueList(DeckMenuWork* w) {
+    w->savedCol = s8(w->cursorCol);
+    w->savedRow = s8(w->cursorRow);
+    w->cursorCol = w->cursorRow = 0;
+    if (MoveValueCursor(w, 0)) {
+        Play(SONG_SYS_KETTEI);
+        DrawSelectedValueCpCost(w);
+        w->valueCursor = 1;
+        w->handX = sValueGridX[w->cursorCol & 1] << 8;
+        w->handY = sValueGridY[w->cursorRow % 5] << 8;
+        return 1;
+    }
+    w->cursorCol = w->savedCol;
+    w->cursorRow = w->savedRow;
+    Play(SONG_SYS_BEEP);
+    return 0;
+}
+
 // ---- Add mode ----
 
 void DeckMenuOpenAddMode(DeckMenuWork* w, Task* task) {
@@ -432,23 +461,10 @@ u8 UpdateDeckMenuAddGrid(void* work, Task* task) {
     } else if (trg == A_BUTTON) {
         if (!FindGridCard(w, w->cursorCol, w->cursorRow)) {
             Play(SONG_SYS_BEEP);
-        } else {
-            w->savedCol = s8(w->cursorCol);
-            w->savedRow = s8(w->cursorRow);
-            w->cursorCol = w->cursorRow = 0;
-            if (MoveValueCursor(w, 0)) {
-                Play(SONG_SYS_KETTEI);
-                DrawSelectedValueCpCost(w);
-                w->valueCursor = 1;
-                w->view = DECK_MENU_VIEW_ADD_VALUE_SELECT;
-                w->handX = sValueGridX[w->cursorCol & 1] << 8;
-                w->handY = sValueGridY[w->cursorRow % 5] << 8;
-                SetTaskUpdate(task, UpdateDeckMenuAddValueSelect);
-                return 1;
-            }
-            w->cursorCol = w->savedCol;
-            w->cursorRow = w->savedRow;
-            Play(SONG_SYS_BEEP);
+        } else if (DeckMenuOpenValueList(w)) {
+            w->view = DECK_MENU_VIEW_ADD_VALUE_SELECT;
+            SetTaskUpdate(task, UpdateDeckMenuAddValueSelect);
+            return 1;
         }
     } else if (trg == B_BUTTON) {
         FadeStartIn(FADE_MODE_BLACK, 1);
@@ -465,11 +481,7 @@ u8 UpdateDeckMenuAddGrid(void* work, Task* task) {
         return 1;
     } else if (trg & SELECT_BUTTON) {
         w->cursorRow = 0;
-        ResetGridScroll(w);
-        w->thumbX = 160 << 8;
-        w->thumbY = 40 << 8;
-        w->scrollRowEnd = 4;
-        DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_ADD_FILTER);
+        DeckMenuOpenCollectionFilterAtTop(w, task, DECK_MENU_VIEW_ADD_FILTER);
         return 1;
     }
     MoveHandToCollectionCell(w);

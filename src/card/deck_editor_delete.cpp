@@ -143,31 +143,15 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
     } else if (trg == A_BUTTON) {
         if (!FindGridCard(w, w->cursorCol, w->cursorRow)) {
             Play(SONG_SYS_BEEP);
+        } else if (DeckMenuOpenValueList(w)) {
+            EnterValueSelect(w, task);
+            return 1;
         } else {
-            w->savedCol = s8(w->cursorCol);
-            w->savedRow = s8(w->cursorRow);
-            w->cursorCol = w->cursorRow = 0;
-            w->valueCursor = 1;
-            if (MoveValueCursor(w, 0)) {
-                Play(SONG_SYS_KETTEI);
-                DrawSelectedValueCpCost(w);
-                w->handX = sValueGridX[w->cursorCol & 1] << 8;
-                w->handY = sValueGridY[w->cursorRow % 5] << 8;
-                EnterValueSelect(w, task);
-                return 1;
-            }
-            w->cursorCol = w->savedCol;
-            w->cursorRow = w->savedRow;
             w->valueCursor = 0;
             w->view = DECK_MENU_VIEW_DELETE_GRID;
-            Play(SONG_SYS_BEEP);
         }
     } else if (trg & SELECT_BUTTON) {
-        ResetGridScroll(w);
-        w->thumbX = 160 << 8;
-        w->thumbY = 40 << 8;
-        w->scrollRowEnd = 4;
-        DeckMenuOpenCollectionFilter(w, task, DECK_MENU_VIEW_DELETE_FILTER);
+        DeckMenuOpenCollectionFilterAtTop(w, task, DECK_MENU_VIEW_DELETE_FILTER);
         return 1;
     }
     MoveHandToCell(w);

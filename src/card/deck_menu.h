@@ -289,6 +289,8 @@ void DeckMenuOpenFilterFromGrid(DeckMenuWork* w, Task* task, u8 view);
 // collection grid, on the tab of the current filter.
 void DeckMenuOpenDeckFilter(DeckMenuWork* w, Task* task, u8 view);
 void DeckMenuOpenCollectionFilter(DeckMenuWork* w, Task* task, u8 view);
+// The same from a collection grid's Select: the grid back at its top first.
+void DeckMenuOpenCollectionFilterAtTop(DeckMenuWork* w, Task* task, u8 view);
 // Back from a value list to the collection grid's cell it was opened on.
 void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid);
 
@@ -316,6 +318,8 @@ void FreeKindList(DeckMenuWork* w);
 u16 BuildCollectionEntries(DeckMenuWork* w);
 u16 CreateCollectionGridCards(DeckMenuWork* w, u8 filter, u8 excludeBossCards);
 u8 MoveValueCursor(DeckMenuWork* w, u16 key);
+// A on a collection grid's card: its value list, or 0 (a beep) when no cell holds cards.
+u8 DeckMenuOpenValueList(DeckMenuWork* w);
 u16 ValueCellCardId(const DeckMenuWork* w);
 void RemoveEmptyCollectionEntry(DeckMenuWork* w);
 void ReturnToNearestCollectionCell(DeckMenuWork* w);

@@ -7,7 +7,6 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "main.h"
-#include "map/fld_scene.h"
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "port/port.h"

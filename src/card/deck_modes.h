@@ -1,7 +1,7 @@
 #pragma once
 // The three modes around the deck editor.
 #include "gba/types.h"
-#include "debug/debug_flags.h"
+#include "debug_flags.h"
 #include "player_progression.h"  // TUTORIAL_FLAG_DORRAN_*
 #include "taskpool.h"
 

@@ -15,6 +15,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "sio/vsbattle.h"
 
 #define CHKBTL_ROW_COUNT 4
 #define CHKBTL_ROW_X 24
@@ -22,13 +23,8 @@
 #define CHKBTL_CURSOR_X 12
 #define CHKBTL_VALUE_WIDTH 20  // glyphs: wider than any value, so a shorter one blanks the rest
 #define CHKBTL_DEBUG_CP 9999
-#define CHKBTL_SPAWN_X 0x15000
-#define CHKBTL_SPAWN_Y 0x16000
 
 enum ChkBtlRow { CHKBTL_ROW_ENEMY, CHKBTL_ROW_BG, CHKBTL_ROW_FLOOR, CHKBTL_ROW_HP };
-
-static ChkBtlWork sChkBtlWork;
-ChkBtlWork* gChkBtlWork = &sChkBtlWork;
 
 static constexpr auto kTitle = FullWidth("DECK-SELECT BUTTON");
 static constexpr auto kRowEnemy = FullWidth("ENM:");
@@ -224,34 +220,3 @@ static void mode_chkbtl_1() {
 static void mode_chkbtl_2() { DebugTextDestroy(); }
 
 const Mode gModeChkbtl = {"mode_chkbtl", mode_chkbtl_0, mode_chkbtl_1, mode_chkbtl_2};
-
-// The enemy test battle spawns the chosen entry's enemy where the player
-// faces it; the record is the spawn-in work's head (position, flags, tiles).
-struct ChkBtlSpawn {
-    s32 x, y, z;
-    u16 flags;
-    u16 tileCount;
-};
-static_assert(sizeof(ChkBtlSpawn) == 16);
-
-void ChkBtlSpawnEnemy() {
-    const ChkBtlWork* w = gChkBtlWork;
-    if (w->enemy < 0 || w->enemy >= CHKBTL_ENTRY_COUNT) {
-        PortLog("chkbtl: entry %d is out of range, nothing spawned", int(w->enemy));
-        return;
-    }
-    const ChkBtlEntry& e = gChkBtlEntries[w->enemy];
-    if (e.battleId != CHKBTL_ENEMY_TEST_BATTLE) return;
-    TaskPool* pool = ChkBtlActorPool();
-    if (!e.taskDesc || !pool) {
-        PortLog("chkbtl: entry %d has no enemy to spawn", int(w->enemy));
-        return;
-    }
-    ChkBtlSpawn spawn = {CHKBTL_SPAWN_X, CHKBTL_SPAWN_Y, 0, 0, 0};
-    if (!TaskCreate(pool, e.taskDesc, &spawn)) {
-        PortLog("chkbtl: the test enemy could not be created");
-        return;
-    }
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u chkbtl spawn %s", unsigned(gFrameCounter), e.taskDesc->name);
-}

@@ -47,30 +47,10 @@ enum MapChkRow {
     MAPCHK_ROW_MAX_DEPTH,
 };
 
-// Story progress by floor: reached, cleared; first story 13 floors, second 12.
-static constexpr u8 sFloorProgressKeldan[2][13] = {
-    {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 25},
-    {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 27},
-};
-static constexpr u8 sFloorProgressDorran[2][12] = {
-    {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 23},
-    {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 22, 24},
-};
-
-u8 gMapChkUseParams;
 static MapChkWork* sMapChkWork;
 static u16 sMapChkPending;  // value rows still to print, a bit per row
 
 const MapChkWork* GetMapChkWork() { return sMapChkWork; }
-
-void MapChkSetFloorProgress(u8 floor, u8 cleared) {
-    u8 c = cleared ? 1 : 0;
-    if (gGameState.flags & GAME_FLAG_DORRAN) {
-        if (floor < 12) gMapFloorState.progress = sFloorProgressDorran[c][floor];
-    } else if (floor < 13) {
-        gMapFloorState.progress = sFloorProgressKeldan[c][floor];
-    }
-}
 
 static constexpr auto kTitle = FullWidth("UD:SELECT LR:SET A:START");
 static constexpr FullWidthText<6> kLabels[] = {FullWidth("MODE "), FullWidth("WORLD"), FullWidth("FLOOR"),

@@ -1,6 +1,6 @@
 #pragma once
 // The map launcher: any floor, world and room form, started in one of five
-// ways; and the floor-progress table the test harness uses as well.
+// ways (map/map_story.h sets the floor's progress for it and the harness).
 #include <cstddef>
 
 #include "gba/types.h"
@@ -30,9 +30,5 @@ static_assert(sizeof(MapChkWork) == 6);
 #define MAPCHK_FORM_COUNT 13
 #define MAPCHK_FORM_BASE 15  // the launcher's forms follow the room shapes' own
 
-extern u8 gMapChkUseParams;
-
-// Sets the floor's story progress for reaching (cleared 0) or clearing it.
-void MapChkSetFloorProgress(u8 floor, u8 cleared);
 // The launcher's work while it runs, else null.
 const MapChkWork* GetMapChkWork();

@@ -15,7 +15,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "lib/m4a.h"
-#include "map/map_anm.h"
+#include "evt/evt_map_anim.h"
 #include "story_trace.h"
 #include "vtrans.h"
 

@@ -106,7 +106,6 @@ void SpawnMapPlayer();
 void UpdateMapField();
 void DrawMapField();
 void DestroyMapField();
-void ReturnToMap(s32 returnToMenu);
 
 // Heights and cells.
 MapCell* FieldCellAt(s32 x, s32 y);

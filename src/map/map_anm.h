@@ -1,8 +1,7 @@
 #pragma once
 // Background tile animation: Task_MapAnm plays a world's scripts into BG2's
-// tiles in every generated room; map_anim plays one of five built-in
-// definitions into BG3's tiles during story events. Both only queue tile
-// copies and never end on their own.
+// tiles in every generated room (the story events' built-in animations are
+// evt/evt_map_anim.h). It only queues tile copies and never ends on its own.
 #include <cstddef>
 
 #include "gba/ptr.h"
@@ -12,9 +11,6 @@
 #define MAP_ANM_SLOT_COUNT 8
 #define MAP_ANM_DEST_OFFSET 0x7800  // tile 960 of BG2's tile block
 #define MAP_ANM_CMDS_PER_TICK 64    // a loop without a frame command stops here
-#define MAP_TILE_ANIM_DEF_COUNT 6   // entry 5: no animation
-#define MAP_TILE_ANIM_TRACK_MAX 8
-#define MAP_TILE_ANIM_DEST_OFFSET 0x7000
 
 // A world's animation entry (cartridge); the list ends with script 0.
 struct MapAnmEntry {
@@ -55,31 +51,3 @@ void MapAnmFlushSlot(MapAnmSlot* slot);
 void MapAnmUpdateSlot(MapAnmSlot* slot);
 
 extern const TaskDesc gTaskDescMapAnm;
-
-// The event animations.
-struct MapTileAnimationFrame {
-    u16 tileOffset;  // bytes from the track's tiles
-    u8 duration;
-};
-struct MapTileAnimationTrack {
-    const MapTileAnimationFrame* frames;
-    u32 tiles;  // cartridge address
-    u8 frameCount;
-    s16 destOffset;  // bytes from BG3's tiles + 0x7000
-    u16 copySize;
-};
-struct MapTileAnimationDef {
-    const MapTileAnimationTrack* tracks;
-    u8 trackCount;
-};
-extern const MapTileAnimationDef* const gMapTileAnimationDefs[MAP_TILE_ANIM_DEF_COUNT];
-
-struct MapTileAnimationWork {
-    u8 firstTrack;
-    u8 frameTimers[MAP_TILE_ANIM_TRACK_MAX];
-    u8 frameIndices[MAP_TILE_ANIM_TRACK_MAX];
-    GbaPtr<const MapTileAnimationDef> definition;
-};
-static_assert(sizeof(MapTileAnimationWork) == 24);
-
-extern const TaskDesc gTaskDescMapAnim;

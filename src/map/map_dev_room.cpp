@@ -8,7 +8,6 @@
 #include "heap.h"
 #include "map/map_floor.h"
 #include "map/map_room_state.h"
-#include "debug/mapchk.h"
 #include "map_dump.h"
 #include "map_generate.h"
 #include "map_grid.h"

@@ -4,7 +4,7 @@
 
 #include "bg.h"
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "card/card_name_display.h"  // gTaskDescSpotLight
 #include "door_assets.h"
 #include "engine_math.h"

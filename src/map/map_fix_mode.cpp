@@ -8,7 +8,6 @@
 #include "btl/btl_collider.h"
 #include "engine_math.h"
 #include "engine_regs.h"
-#include "evt/evt_mode.h"
 #include "fade.h"
 #include "fade_mosaic.h"
 #include "game_state.h"

@@ -8,7 +8,6 @@
 #include "btl/btl_collider.h"
 #include "btl/btl_start.h"
 #include "engine_regs.h"
-#include "evt/evt_mode.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"

@@ -13,7 +13,6 @@
 
 #include "card/deck.h"
 #include "card/map_card.h"
-#include "debug/mapchk.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "main.h"
@@ -30,6 +29,7 @@
 #include "random.h"
 
 MapFloorState gMapFloorState;
+u8 gMapChkUseParams;
 
 // The last refusal logged, so that a bad record read every frame logs once.
 static u32 sLastReport;

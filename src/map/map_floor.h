@@ -209,6 +209,8 @@ struct MapRoomShape {
 static_assert(sizeof(MapRoomShape) == 8);
 
 extern MapFloorState gMapFloorState;
+// Set while the map launcher gives the rooms their forms.
+extern u8 gMapChkUseParams;
 
 // Graph and records (current floor and story).
 MapFloorRoom* GetMapFloorRoom(u8 room);

@@ -9,7 +9,6 @@
 
 #include "card/map_card.h"
 #include "engine_math.h"
-#include "evt/evt_mode.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
@@ -20,6 +19,7 @@
 #include "map/fld_spark.h"
 #include "map/map_floor.h"
 #include "map_hall_art.h"
+#include "mode_table.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 

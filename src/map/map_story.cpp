@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "card/deck.h"
-#include "evt/evt_mode.h"
 #include "game_state.h"
 #include "map/fld_scene.h"
 #include "map/map_grid.h"
+#include "mode_table.h"
 #include "player_progression.h"
 #include "port/harness.h"
 #include "port/port.h"
@@ -248,6 +248,11 @@ void AdvanceFloorStory() {
     Trace("advance");
 }
 
+void RequestMapModeAfterStoryStep() {
+    AdvanceFloorStory();
+    RequestMapMode();
+}
+
 void EnterFloorWorld() {
     MapFloorState& f = gMapFloorState;
     // Past the last floor the story starts over at the first.
@@ -405,4 +410,23 @@ void SetHallDefaultSpawn() {
     else
         spawn = floor != KELDAN_LAST_FLOOR;
     if (spawn) gMapFloorState.entrySide = MAP_DOOR_SIDE_NONE;
+}
+
+// Story progress by floor: reached, cleared; first story 13 floors, second 12.
+static constexpr u8 sFloorProgressKeldan[2][13] = {
+    {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 25},
+    {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 27},
+};
+static constexpr u8 sFloorProgressDorran[2][12] = {
+    {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 23},
+    {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 22, 24},
+};
+
+void MapChkSetFloorProgress(u8 floor, u8 cleared) {
+    u8 c = cleared ? 1 : 0;
+    if (gGameState.flags & GAME_FLAG_DORRAN) {
+        if (floor < 12) gMapFloorState.progress = sFloorProgressDorran[c][floor];
+    } else if (floor < 13) {
+        gMapFloorState.progress = sFloorProgressKeldan[c][floor];
+    }
 }

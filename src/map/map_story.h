@@ -36,3 +36,6 @@ void MarkEventRoomDone(u8 room);
 void MarkPastEventRoomsDone();
 // The exit hall's event of the current floor and story, MAP_STORY_NO_EVENT for none.
 u8 GetExitHallEvent();
+// Sets the floor's story progress for reaching (cleared 0) or clearing it
+// (the map launcher and the test harness start floors so).
+void MapChkSetFloorProgress(u8 floor, u8 cleared);

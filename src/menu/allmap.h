@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "anim.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "menu/allmap_layout.h"
 #include "msg/text.h"
 #include "sprite.h"

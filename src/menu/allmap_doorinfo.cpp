@@ -2,7 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "key.h"

@@ -22,6 +22,7 @@
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
+#include "mode_table.h"
 #include "msg/msgwin.h"
 #include "msg/msgwin_internal.h"
 #include "msg/text.h"

@@ -19,6 +19,7 @@
 #include "map/fld_scene.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
+#include "mode_table.h"
 #include "pallet.h"
 #include "player_progression.h"
 #include "port/port.h"

@@ -22,6 +22,7 @@
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
 #include "menu/stock_mes_disp.h"
+#include "mode_table.h"
 #include "msg/text.h"
 #include "port/port.h"
 #include "port/ppu.h"

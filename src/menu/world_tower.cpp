@@ -148,10 +148,7 @@ void WorldTowerLoadSheet() {
 }
 
 void WorldTowerReleaseSheet() {
-    if (sWorldTowerSheet) ReleaseObjTiles(sWorldTowerSheet);
-    if (sWorldTowerPalette) ReleaseObjPalette(sWorldTowerPalette);
-    sWorldTowerSheet = nullptr;
-    sWorldTowerPalette = nullptr;
+    ReleaseObjGfx(&sWorldTowerSheet, &sWorldTowerPalette);
 }
 
 void WorldTowerDrawPart(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
@@ -177,8 +174,7 @@ void WorldIconLoad(WorldIcon* icon, s16 world) {
 }
 
 void WorldIconRelease(WorldIcon* icon) {
-    if (icon->tiles) ReleaseObjTiles(icon->tiles);
-    if (icon->palette) ReleaseObjPalette(icon->palette);
+    ReleaseObjGfx(&icon->tiles, &icon->palette);
     *icon = {};
 }
 

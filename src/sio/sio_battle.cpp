@@ -57,7 +57,10 @@ static_assert(sizeof(SioBattleWork) == 76);
 u8 gSioBattleFileLoaded;
 static SioBattleWork* sSioBattleWork;
 
-void ClearSioBattleFileLoaded() { gSioBattleFileLoaded = 0; }
+void RequestSioBattleWithoutFile() {
+    gSioBattleFileLoaded = 0;
+    ModeRequest(&gModeSioBattle, 0);
+}
 
 // The labels and their highlights come in a set per language; another
 // language takes the German set.

@@ -52,7 +52,6 @@ extern u8 gSioDeckNames[2][SIO_DECK_NAME_SIZE];
 extern s8 gSioDebugReady[2];
 extern u8 gSioSavedWorld;
 
-void ClearSioBattleFileLoaded();
 void SioInitWorldList();
 // The match options a new connection starts with.
 void SioApplyOptionDefaults();

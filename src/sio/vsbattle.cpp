@@ -19,7 +19,6 @@
 #include "card/card_battle.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
-#include "debug/chkbtl.h"
 #include "fade.h"
 #include "fade_mosaic.h"
 #include "game_state.h"

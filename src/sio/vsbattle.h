@@ -38,3 +38,8 @@ void HandleVsKeldanCardInput();
 void HandleVsDorranCardInput();
 void VsBattleUpdate();
 bool VsBattleLocalLost();
+
+// The versus arena (the battle launcher's reset sets it too).
+extern u16 gVsBattleHalfWidth;
+extern u16 gVsBattleMinY;
+extern u16 gVsBattleMaxY;

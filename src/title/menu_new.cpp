@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "engine_math.h"
-#include "evt/evt_mode.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
 #include "heap.h"

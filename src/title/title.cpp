@@ -18,7 +18,6 @@
 #include "port/present_hooks.h"
 #include "save.h"
 #include "screens_common.h"
-#include "sio/sio_screens.h"
 
 static constexpr u32 TITLE_INTRO_MAP[2] = {0x098272D0u, 0x09827920u};
 static constexpr u32 TITLE_BG1_TILES[2] = {0x0981F960u, 0x09823D9Cu};
@@ -172,8 +171,7 @@ static void TitleExitToChoice() {
     switch (sTitleMenuChoice) {
         case TITLE_MENU_CONTINUE: ModeRequest(&gModeMenuLoad, 0); break;
         case TITLE_MENU_LINK_BATTLE:
-            ClearSioBattleFileLoaded();
-            ModeRequest(&gModeSioBattle, 0);
+            RequestSioBattleWithoutFile();
             break;
         case TITLE_MENU_RESUME:
             SaveLoadSystem();

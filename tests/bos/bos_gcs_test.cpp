@@ -16,7 +16,7 @@
 #include "btl/btl_phase.h"
 #include "card/card_battle.h"
 #include "random.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "btl/btl_effect.h"
 #include "btl_recorders.h"
 #include "heap.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 #include "vtrans.h"
 
 namespace {

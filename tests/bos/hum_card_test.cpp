@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bos/hum_common.h"
+#include "btl/btl_phase.h"
 #include "bos_fixture.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"

@@ -6,8 +6,9 @@
 
 #include "child_process.h"
 #include "debug/chkbtl.h"
-#include "debug/debug_flags.h"
+#include "debug_flags.h"
 #include "game_state.h"
+#include "sio/vsbattle.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
 

@@ -2,7 +2,7 @@
 // the item each position starts, the brightness keys and the save clearing.
 #include "debug_modes_fixture.h"
 
-#include "debug/debug_flags.h"
+#include "debug_flags.h"
 #include "debug/debug_menu.h"
 #include "game_state.h"
 #include "pallet.h"

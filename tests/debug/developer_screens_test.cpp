@@ -4,7 +4,7 @@
 #include "map/map_floor.h"
 
 #include "debug/debflag.h"
-#include "debug/debug_flags.h"
+#include "debug_flags.h"
 #include "game_state.h"
 #include "bg.h"
 #include "gba/memory.h"

@@ -123,6 +123,36 @@ TEST_F(SpriteTest, PaletteSlotsLoadThroughTheFadeSlots) {
     EXPECT_NE(gFadeWork->slots[23].src.get(), nullptr);
 }
 
+// A work block's pair is released and forgotten whether it is held in GBA
+// memory or in plain pointers; a null holder or an empty one is passed over.
+TEST_F(SpriteTest, ReleaseObjGfxFreesAndForgetsThePair) {
+    const u32 tiles = cart.Pattern(256, 9), palette = cart.Pattern(32, 0x50);
+    cart.Load();
+    ObjTiles* t = LoadObjTiles(At(tiles), 256);
+    ObjPalette* p = LoadObjPalette(At(palette), 32);
+    ASSERT_TRUE(t && p);
+    ObjTiles* const t0 = t;
+    ObjPalette* const p0 = p;
+    ReleaseObjGfx(&t, &p);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(t0->self.get(), nullptr);
+    EXPECT_EQ(p0->self.get(), nullptr);
+    ReleaseObjGfx(&t, &p);  // empty: nothing happens
+
+    GbaPtr<ObjTiles> gt = LoadObjTiles(At(tiles), 256);
+    GbaPtr<ObjPalette> gp = LoadObjPalette(At(palette), 32);
+    ASSERT_TRUE(gt && gp);
+    ObjTiles* const gt0 = gt;
+    ReleaseObjGfx(&gt, nullptr);
+    EXPECT_EQ(gt.get(), nullptr);
+    EXPECT_EQ(gt0->self.get(), nullptr);
+    EXPECT_NE(gp.get()->self.get(), nullptr);  // its palette is not touched
+    ReleaseObjGfx(nullptr, &gp);
+    EXPECT_EQ(gp.get(), nullptr);
+    EXPECT_EQ(CanAllocObjTiles(1024), 1);
+}
+
 TEST_F(SpriteTest, AffineMatrices) {
     EXPECT_EQ(AllocObjAffineAngle(0, 0), nullptr);
     EXPECT_EQ(AllocObjAffine(0, 256, 256, 0), nullptr);

@@ -9,7 +9,7 @@
 #include "brm/brm_state.h"
 #include "btl_recorders.h"
 #include "card/map_card.h"
-#include "card/mode_worldselect.h"
+#include "menu/mode_worldselect.h"
 #include "map/map_grid.h"
 #include "map/map_story.h"
 #include "engine_regs.h"

@@ -6,7 +6,7 @@
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
 #include "map/map_harness.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "port/game.h"
 #include "port/harness.h"
 

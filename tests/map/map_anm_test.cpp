@@ -12,6 +12,7 @@
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"
+#include "evt/evt_map_anim.h"
 #include "map/map_anm.h"
 #include "synthetic_cart.h"
 #include "vtrans.h"

@@ -1,6 +1,6 @@
 #include "map_fixture.h"
 
-#include "debug/mapchk.h"
+#include "map/map_floor.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "main.h"

@@ -6,7 +6,7 @@
 #include "asset_addresses.h"
 #include "card/deck_menu.h"  // CardBackRecord
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "gba/memory.h"

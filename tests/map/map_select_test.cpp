@@ -12,7 +12,7 @@
 #include "card/card_back.h"
 #include "card_back_cart.h"
 #include "card/map_card.h"
-#include "card/map_select.h"
+#include "map/map_select.h"
 #include "door_cart.h"
 #include "engine_reset.h"
 #include "floor_fixture.h"

@@ -1,7 +1,7 @@
 // World select: the carousel of available worlds, its turns, the name
 // banner, the first visit's tutorial and the confirm actions.
 #include "brm/brm_state.h"
-#include "card/mode_worldselect.h"
+#include "menu/mode_worldselect.h"
 
 #include <cstring>
 
@@ -112,10 +112,7 @@ static void LoadSlot(s32 slot) {
 
 static void ReleaseSlot(s32 slot) {
     WorldselectSlot& s = sWorldselectSlots[slot];
-    if (s.palette) ReleaseObjPalette(s.palette);
-    if (s.tiles) ReleaseObjTiles(s.tiles);
-    s.palette = nullptr;
-    s.tiles = nullptr;
+    ReleaseObjGfx(&s.tiles, &s.palette);
 }
 
 void WorldselectSetBgMode0() {
@@ -510,17 +507,9 @@ void mode_worldselect_2() {
     if (sWorldselectNameBuffer) EwramFree(sWorldselectNameBuffer);
     sWorldselectNameBuffer = nullptr;
     for (s32 i = 0; i < WORLDSELECT_MAX_SLOTS; i++) ReleaseSlot(i);
-    for (s32 i = 0; i < 2; i++) {
-        if (sWorldselectCardPalettes[i]) ReleaseObjPalette(sWorldselectCardPalettes[i]);
-        if (sWorldselectCardTiles[i]) ReleaseObjTiles(sWorldselectCardTiles[i]);
-        sWorldselectCardPalettes[i] = nullptr;
-        sWorldselectCardTiles[i] = nullptr;
-    }
-    if (sWorldselectOverlayPalette) ReleaseObjPalette(sWorldselectOverlayPalette);
-    if (sWorldselectTitleTiles) ReleaseObjTiles(sWorldselectTitleTiles);
-    if (sWorldselectFrameTiles) ReleaseObjTiles(sWorldselectFrameTiles);
-    sWorldselectOverlayPalette = nullptr;
-    sWorldselectTitleTiles = sWorldselectFrameTiles = nullptr;
+    for (s32 i = 0; i < 2; i++) ReleaseObjGfx(&sWorldselectCardTiles[i], &sWorldselectCardPalettes[i]);
+    ReleaseObjGfx(&sWorldselectTitleTiles, &sWorldselectOverlayPalette);
+    ReleaseObjGfx(&sWorldselectFrameTiles, nullptr);
     if (sWorldselectSlotCount) TaskPoolDestroy(&sWorldselectTaskPool);
     sWorldselectSlotCount = 0;
 }

@@ -5,7 +5,7 @@
 
 #include "port/port.h"
 #include "random.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 namespace {
 

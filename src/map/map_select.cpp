@@ -1,7 +1,7 @@
 // The map-card selection at a door: the panel, the row of held kinds with
 // its pages, the value grid, paying a story door's keys and the chosen card's
 // flight to the door.
-#include "card/map_select.h"
+#include "map/map_select.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // back faster each frame until it is within 8 px of its target.
 #include "engine_math.h"
 #include "lib/m4a.h"
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // show's last step frees it; the module keeps the pointer and the pool of the
 // mask-fade tasks. A show whose record could not be allocated still gives its
 // prizes once and ends.
-#include "sio/chara.h"
+#include "bos/chara.h"
 
 #include <cstring>
 
