@@ -124,10 +124,13 @@ run_ctest() {
 
 # The sanitizer part: AddressSanitizer and UBSan build of the programs whose
 # tests carry the "sanitize" label (CMake target sanitize_part; the launcher is
-# left out), and those tests run.
+# left out), and those tests run. The game program that the whole-program tests
+# start links an unchecked copy of the renderer there (VL_SANITIZE_GAME_RENDERER):
+# the renderer's own tests run it checked.
 SANITIZE_DIR=${SANITIZE_BUILD_DIR:-${BUILD_DIR}-sanitize}
 sanitize_build() {
-    configure_and_build "$SANITIZE_DIR" "${CMAKE_ARG_LIST[@]}" -DVL_SANITIZE=ON -DVL_BUILD_OLVANE=OFF -- sanitize_part
+    configure_and_build "$SANITIZE_DIR" "${CMAKE_ARG_LIST[@]}" -DVL_SANITIZE=ON -DVL_BUILD_OLVANE=OFF \
+        -DVL_SANITIZE_GAME_RENDERER=OFF -- sanitize_part
 }
 
 # The plain tests while the sanitizer build runs beside them at a lower

@@ -5,9 +5,15 @@ endfunction()
 
 # Links a program that runs game code: the game and platform libraries, the
 # vldata/vlbss sections, and code placed at 0x10000000, clear of the GBA region.
+# PORT <library>: another build of the platform library (the game program's in
+# a sanitizer build, see VL_SANITIZE_GAME_RENDERER).
 function(vl_link_program target)
+  cmake_parse_arguments(ARG "" "PORT" "" ${ARGN})
+  if(NOT ARG_PORT)
+    set(ARG_PORT vlport)
+  endif()
   target_link_libraries(${target} PRIVATE
-    vlgame vlport)
+    vlgame ${ARG_PORT})
   target_link_options(${target} PRIVATE
     ${VL_IMAGE_BASE_OPTION}
     -Wl,-T,${PROJECT_SOURCE_DIR}/cmake/vlsections.ld)
