@@ -5,12 +5,14 @@
 
 #include "btl/btl_attack.h"
 #include "btl/btl_form.h"
+#include "btl/emy_common.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
+#include "map/fld_player.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
 #include "sroll/sroll_mode.h"
@@ -28,6 +30,9 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gEnemyCardListTableShape,
     &gBtlFormTableShape,
     &gMapRoomDefTableShape,
+    &gEmyDefTableShape,
+    &gFldKeldanAnimTableShape,
+    &gFldDorranAnimTableShape,
 };
 
 // A soft reset keeps what the first search found.

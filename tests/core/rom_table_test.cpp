@@ -7,6 +7,10 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_form.h"
+#include "btl/emy_common.h"
+#include "emy_defs.h"
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
@@ -36,33 +40,16 @@ struct RomTablesTest : testing::Test {
     void TearDown() override { RomTablesForget(); }
 };
 
-TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
+TEST_F(RomTablesTest, EveryTableIsFoundWhereverItWasPut) {
     for (uint32_t seed : {1u, 7u, 1234u}) {
         SyntheticCart cart;
         RomTablesPlaced placed = PutRomTables(cart, seed);
-        RomTableFind found = Search(gCardDefTableShape, cart);
-        EXPECT_EQ(found.addr, placed.cardDefs) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gCardMessageTableShape, cart);
-        EXPECT_EQ(found.addr, placed.cardMessages) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gEventBackgroundTableShape, cart);
-        EXPECT_EQ(found.addr, placed.eventBackgrounds) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gAttackTableShape, cart);
-        EXPECT_EQ(found.addr, placed.attacks) << "seed " << seed;
-        found = Search(gStaffRollLineTableShape, cart);
-        EXPECT_EQ(found.addr, placed.staffRollLines) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gEnemyCardListTableShape, cart);
-        EXPECT_EQ(found.addr, placed.enemyCardLists) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gBtlFormTableShape, cart);
-        EXPECT_EQ(found.addr, placed.formations) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gMapRoomDefTableShape, cart);
-        EXPECT_EQ(found.addr, placed.worldRooms) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        for (uint32_t id = 0; id < ROM_TABLE_COUNT; id++) {
+            const RomTableShape& shape = RomTableShapeOf(RomTableId(id));
+            RomTableFind found = Search(shape, cart);
+            EXPECT_EQ(found.addr, PlacedTableAddr(placed, id)) << shape.name << ", seed " << seed;
+            EXPECT_EQ(found.candidates, 1u) << shape.name << ", seed " << seed;
+        }
     }
 }
 
@@ -337,8 +324,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 8 of 8 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 11 of 11 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 11 of 11 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -378,6 +365,20 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(MapRoomDefAddr(4), cart.Get32(placed.worldRooms + 16));
     EXPECT_EQ(MapRoomDefAddr(13), MapRoomDefAddr(0));
     EXPECT_EQ(MapRoomDefAddr(14), 0u);
+    // Every enemy kind's common animations are the cartridge's, the first kind's idle its own.
+    const EmyDef* burrower = EmyDefInCartridge(&sEmy00Def);
+    ASSERT_NE(burrower, &sEmy00Def);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(burrower->animDef[0].gfxTable), 0x09F5A48Cu);
+    EXPECT_EQ(burrower->speed, sEmy00Def.speed);
+    const EmyDef* soldier = EmyDefInCartridge(&sEmyTrumpHDef);
+    EXPECT_NE(soldier, &sEmyTrumpHDef);
+    EXPECT_EQ(soldier->animDef[2].animId, sEmyTrumpHDef.animDef[2].animId);
+    EXPECT_EQ(soldier->kind.maxHp, 200);
+    // The field players animate from the cartridge's tables.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(FldPlayerAnimRows(&gFldKeldanDef)), placed.fieldPlayer);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(FldPlayerAnimRows(&gFldDorranDef)), placed.fieldPlayer2);
+    EXPECT_EQ(FldPlayerAnimRows(&gFldKeldanDef)[5][2].animId, 2);
+    EXPECT_NE(FldPlayerAnimRows(&gFldDorranDef)[0][1].anims, FldPlayerAnimRows(&gFldDorranDef)[0][2].anims);
 
     struct Case {
         const char* what;
@@ -395,13 +396,15 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 8 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 11 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
         EXPECT_EQ(MapRoomDefAddr(4), gMapRoomDefs[4]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
         EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
+        EXPECT_EQ(EmyDefInCartridge(&sEmy00Def), &sEmy00Def) << c.what;
+        EXPECT_EQ(FldPlayerAnimRows(&gFldDorranDef), gFldDorranDef.anims) << c.what;
     }
 }
 
@@ -472,6 +475,103 @@ TEST_F(RomTablesTest, PointersAreTakenOnlyIntoTheCartridge) {
     cart.Put32(0x08200004u, 0);
     cart.LoadIntoRom();
     EXPECT_TRUE(RomTableAccept(kTiny, at, why, sizeof why));
+}
+
+TEST_F(RomTablesTest, FieldPlayerDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, column, word, value;  // ~0u: the cell's word becomes another cell's (column + 1's)
+    };
+    const Case cases[] = {
+        {"one row short", 14, 0, 0, 0},
+        {"a jump phase with a family of its own", 5, 2, 1, ~0u},
+        {"a ledge hang with the climb's id", 10, 3, 3, 2},
+        {"a climb column of another family", 8, 4, 0, ~0u},
+        {"a card pose's back columns apart", 12, 4, 1, ~0u},
+        {"two actions on one family", 13, 1, 1, ~0u},
+        {"padding after an id", 0, 3, 3, 0x100},
+        {"tiles outside the cartridge", 2, 1, 2, 0x0A000000u},
+        {"a frame table not aligned", 1, 0, 0, 0x08200002u},
+    };
+    for (bool second : {false, true}) {
+        const RomTableShape& shape = second ? gFldDorranAnimTableShape : gFldKeldanAnimTableShape;
+        const RomTableShape& other = second ? gFldKeldanAnimTableShape : gFldDorranAnimTableShape;
+        for (const Case& c : cases) {
+            SyntheticCart cart;
+            CartSpace space(71);
+            const uint32_t at = 0x08300000u;
+            PutFldPlayerTable(cart, at, space, second);
+            ASSERT_EQ(Search(shape, cart).candidates, 1u) << c.what;
+            EXPECT_EQ(Search(other, cart).candidates, 0u) << c.what;  // one character's table is not the other's
+            const uint32_t cell = at + 80 * c.row + 16 * c.column;
+            if (c.row == 14 && c.value == 0)
+                for (uint32_t b = 0; b < 80; b++) cart.Put8(at + 80 * 14 + b, 0);
+            else
+                cart.Put32(cell + 4 * c.word, c.value == ~0u ? cart.Get32(cell + 16 + 4 * c.word) : c.value);
+            if (c.row == 13) cart.Put32(cell + 4 * 0, cart.Get32(cell + 16));  // the whole family, frames too
+            EXPECT_EQ(Search(shape, cart).candidates, 0u) << c.what << (second ? ", second" : ", first");
+        }
+    }
+    // The first character's standing family is the cartridge's own.
+    SyntheticCart cart;
+    CartSpace space(72);
+    PutFldPlayerTable(cart, 0x08300000u, space, false);
+    cart.Put32(0x08300008u, 0x08907680u);
+    EXPECT_EQ(Search(gFldKeldanAnimTableShape, cart).candidates, 0u);
+}
+
+TEST_F(RomTablesTest, EnemyDefinitionsAreTakenKindByKind) {
+    // The first kind's record decides the table; a kind of which no record, or
+    // two, has the numbers keeps the data layer's.
+    struct Case {
+        const char* what;
+        uint32_t def, offset, value;  // a word of definition `def`'s record (its index in gEmyDefs)
+        bool found;                   // the table taken
+        uint32_t kinds;               // kinds taken
+    };
+    const Case cases[] = {
+        {"every record", 0, ~0u, 0, true, EMY_DEF_COUNT},
+        {"the first kind's idle off by one", 0, 100, 0x09F5A48Du, false, 0},  // 100: its idle animation's first word
+        {"the first kind's speed", 0, 8, 385, false, 0},
+        {"the first kind's animations outside", 0, 4, 0x0A000000u, false, 0},
+        {"another kind's hit points", 5, 32, 43 | 32u << 16, true, EMY_DEF_COUNT - 1},
+        {"another kind's hurt animation outside", 7, 101, 0x03000000u, true, EMY_DEF_COUNT - 1},  // 101: hurt's tiles
+        {"a second record of a kind", 9, 200, 0, true, EMY_DEF_COUNT - 1},  // 200: a copy of the record
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(81);
+        const uint32_t first = PutEmyDefTable(cart, space);
+        // Where the records went: the search finds each by its palette.
+        uint32_t record = first;
+        for (uint32_t a = 0x08140000u; c.def && a < 0x088A0000u; a += 4)
+            if (cart.Get32(a) == gEmyDefs[c.def]->palette && cart.Get32(a + 8) == uint32_t(gEmyDefs[c.def]->speed)) {
+                record = a;
+                break;
+            }
+        if (c.offset == 100 || c.offset == 101)
+            cart.Put32(cart.Get32(record + 4) + (c.offset == 100 ? 0 : 24), c.value);
+        else if (c.offset == 200) {
+            const uint32_t copy = space.Take(cart, kEmyDefBytes);
+            for (uint32_t b = 0; b < kEmyDefBytes; b += 4) cart.Put32(copy + b, cart.Get32(record + b));
+        } else if (c.offset != ~0u)
+            cart.Put32(record + c.offset, c.value);
+        RomTableFind found = Search(gEmyDefTableShape, cart);
+        EXPECT_EQ(found.addr, c.found ? first : 0u) << c.what;
+        if (!c.found) continue;
+        cart.LoadIntoRom();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReadFoundTable(ROM_TABLE_ENEMY_DEFS, first, 1, [](const char* what) { ADD_FAILURE() << what; }));
+        gRomTableAddr[ROM_TABLE_ENEMY_DEFS] = first;
+        uint32_t kinds = 0;
+        for (const EmyDef* d : gEmyDefs) kinds += EmyDefInCartridge(d) != d;
+        const bool kept = EmyDefInCartridge(gEmyDefs[c.def]) == gEmyDefs[c.def];
+        gRomTableAddr[ROM_TABLE_ENEMY_DEFS] = 0;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+        EXPECT_EQ(kept, c.kinds < EMY_DEF_COUNT) << c.what;
+        EXPECT_EQ(log.find("33 of 34 kinds found") != std::string::npos, c.kinds < EMY_DEF_COUNT) << c.what << log;
+    }
 }
 
 // The attack table's hit effects are routines of the handheld's program: a

@@ -1,6 +1,7 @@
 #include "rom_tables_cart.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -19,6 +20,9 @@
 #include "sroll_data.h"
 #include "msg/text.h"
 #include "btl/emy_common.h"
+#include "emy_defs.h"
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
 #include "engine_data.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -223,6 +227,100 @@ void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     for (uint32_t w = 0; w < MAP_WORLD_COUNT; w++) cart.Put32(at + 4 * w, records[w]);
 }
 
+uint32_t PutEmyDefTable(SyntheticCart& cart, CartSpace& space) {
+    // The first kind's idle animation at the cartridge's own addresses, where
+    // the cartridge has room for it (the test cartridge's battle art may
+    // reach there already: the record then leads to that art).
+    constexpr uint32_t kGfx = 0x09F5A48Cu, kAnims = 0x09F5A4B4u, kTiles = 0x08982BB4u, kFrames = 10;
+    if (IsZero(cart, kGfx, 4 * kFrames + 4)) {
+        for (uint32_t f = 0; f < kFrames; f++) {
+            const uint32_t frame = space.Take(cart, 8);
+            cart.PutSpriteFrame(frame, {{-8, -8, 0, 1, 0}});
+            cart.Put32(kGfx + 4 * f, frame);
+        }
+        const uint32_t header = space.Take(cart, 6 + 4 * kFrames);
+        cart.Put16(header, 8);
+        cart.Put16(header + 2, 8);
+        cart.Put16(header + 4, kFrames);
+        for (uint16_t f = 0; f < kFrames; f++) {
+            cart.Put16(header + 6 + 4 * f, f);
+            cart.Put16(header + 8 + 4 * f, 3);
+        }
+        cart.Put32(kAnims, header);
+    }
+    if (IsZero(cart, kTiles, 128))
+        for (uint32_t b = 0; b < 128; b++) cart.Put8(kTiles + b, kMovedEnemyColourIndex * 0x11);
+
+    uint32_t first = 0;
+    for (uint32_t i = 0; i < EMY_DEF_COUNT; i++) {
+        const EmyDef& d = *gEmyDefs[i];
+        const uint32_t anims = space.Take(cart, 48);
+        for (uint32_t k = 0; k < 3; k++) {
+            const AnimDef& a = d.animDef[k];
+            uint32_t words[4] = {uint32_t(reinterpret_cast<uintptr_t>(a.gfxTable)),
+                                 uint32_t(reinterpret_cast<uintptr_t>(a.anims)),
+                                 uint32_t(reinterpret_cast<uintptr_t>(a.tiles)), a.animId};
+            if (i == 0 && k == 0) words[0] = kGfx, words[1] = kAnims, words[2] = kTiles, words[3] = 0;
+            for (uint32_t w = 0; w < 4; w++) cart.Put32(anims + 16 * k + 4 * w, words[w]);
+        }
+        const uint32_t at = space.Take(cart, kEmyDefBytes);
+        cart.Put32(at, d.palette);
+        cart.Put32(at + 4, anims);
+        cart.Put32(at + 8, uint32_t(d.speed));
+        const uint16_t halves[8] = {d.moveInterval, d.turnInterval, d.hitStunFrames, d.attackOffset,
+                                    d.attackRangeX, d.attackRangeY, d.cardInterval,  d.flags};
+        for (uint32_t h = 0; h < 8; h++) cart.Put16(at + 12 + 2 * h, halves[h]);
+        cart.PutBytes(at + 28, &d.kind, sizeof d.kind);
+        if (i == 0) first = at;
+    }
+    return first;
+}
+
+void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool second) {
+    const auto& rows = second ? gFldDorranAnimDefs : gFldKeldanAnimDefs;
+    FldAnimRef moved[FLD_ANIM_ACTIONS][FLD_ANIM_COLUMNS];
+    auto copy = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) cart.Put32(to + b, cart.Get32(from + b));
+        return to;
+    };
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            // The cell whose family this one repeats, as the game's table has them.
+            uint32_t r = row, c = col, id = 0;
+            if (row >= 3 && row <= 7) r = 3, id = row - 3;
+            if (row == 8) c = 0;
+            if (row >= 9 && row <= 11) r = 9, c = col ? 1 : 0, id = row - 9;
+            if (row == 12) c = col == 4 ? 0 : col ? 1 : 0;
+            if (r != row || c != col) {
+                moved[row][col] = moved[r][c];
+                moved[row][col].animId = uint8_t(id);
+                continue;
+            }
+            const FldAnimRef& from = rows[row][col];
+            moved[row][col] = from;
+            if (from.frames != 0x09F5998Cu)
+                moved[row][col] = {copy(from.frames, 0x100), copy(from.anims, 0x100), copy(from.tiles, 0x200), 0};
+        }
+    // The old places cleared: only the table leads to the families now.
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            const FldAnimRef& from = rows[row][col];
+            if (from.frames == 0x09F5998Cu) continue;
+            for (auto [addr, size] : {std::pair{from.frames, 0x100u}, {from.anims, 0x100u}, {from.tiles, 0x200u}})
+                for (uint32_t b = 0; b < size; b += 4) cart.Put32(addr + b, 0);
+        }
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            const FldAnimRef& m = moved[row][col];
+            const uint32_t cell = at + 80 * row + 16 * col;
+            cart.Put32(cell, m.frames);
+            cart.Put32(cell + 4, m.anims);
+            cart.Put32(cell + 8, m.tiles);
+            cart.Put32(cell + 12, m.animId);
+        }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -243,13 +341,19 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutBtlFormTable(cart, placed.formations, space);
     placed.worldRooms = space.Take(cart, kMapRoomDefTableBytes);
     PutMapRoomDefTable(cart, placed.worldRooms, space);
+    placed.enemyDefs = PutEmyDefTable(cart, space);
+    placed.fieldPlayer = space.Take(cart, kFldPlayerTableBytes);
+    PutFldPlayerTable(cart, placed.fieldPlayer, space, false);
+    placed.fieldPlayer2 = space.Take(cart, kFldPlayerTableBytes);
+    PutFldPlayerTable(cart, placed.fieldPlayer2, space, true);
     return placed;
 }
 
 uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
     const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
-                                              placed.formations,     placed.worldRooms};
+                                              placed.formations,     placed.worldRooms,     placed.enemyDefs,
+                                              placed.fieldPlayer,    placed.fieldPlayer2};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -312,6 +416,26 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 const MapRoomDef* room = GBA_PTR(const MapRoomDef, def);
                 (void)*GBA_PTR(const volatile uint8_t, room->map);
                 (void)GBA_PTR(const volatile uint8_t, room->palette)[room->paletteSize - 1];
+                break;
+            }
+            case ROM_TABLE_ENEMY_DEFS: {
+                const EmyDef* def = EmyDefInCartridge(gEmyDefs[r % EMY_DEF_COUNT]);
+                for (uint32_t k = 0; k < 3; k++) {
+                    const AnimDef& a = def->animDef[k];
+                    const uint32_t gfx = uint32_t(reinterpret_cast<uintptr_t>(a.gfxTable));
+                    const uint32_t tiles = uint32_t(reinterpret_cast<uintptr_t>(a.tiles));
+                    if (!IsRomAddress(gfx, 4, 4) || !IsRomAddress(tiles, 32)) fault("an enemy animation outside the cartridge");
+                    (void)*GBA_PTR(const volatile uint32_t, gfx);
+                }
+                break;
+            }
+            case ROM_TABLE_FIELD_PLAYER:
+            case ROM_TABLE_FIELD_PLAYER_2: {
+                const auto rows = FldPlayerAnimRows(id == ROM_TABLE_FIELD_PLAYER ? &gFldKeldanDef : &gFldDorranDef);
+                const FldAnimRef& cell = rows[r % FLD_ANIM_ACTIONS][(r >> 4) % FLD_ANIM_COLUMNS];
+                if (!IsRomAddress(cell.frames, 4, 4) || !IsRomAddress(cell.anims, 4, 4) || !IsRomAddress(cell.tiles, 32))
+                    fault("a field player family outside the cartridge");
+                (void)*GBA_PTR(const volatile uint32_t, cell.anims);
                 break;
             }
             case ROM_TABLE_COUNT: break;

@@ -78,6 +78,23 @@ constexpr int16_t kBtlFormBudgets[5] = {64, 128, 164, 196, 266};
 void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kMapRoomDefTableBytes = 14 * 4;
 
+// The ordinary enemies' definitions: every kind's record of the data layer
+// at a place of its own, its three common animations at another, the first
+// kind's idle one the cartridge's own (its assets written at their addresses
+// where the image has room: a 10-frame loop of colour kMovedEnemyColourIndex).
+// Returns the first
+// kind's record, the one the search finds.
+constexpr uint8_t kMovedEnemyColourIndex = 7;
+uint32_t PutEmyDefTable(SyntheticCart& cart, CartSpace& space);
+constexpr uint32_t kEmyDefBytes = 44;
+
+// A field player's animation table at `at`: the data layer's rows with every
+// family (the first character's standing one aside) moved to places of its
+// own (the old places cleared), and made into the game's shape (the second
+// character's standing and air-attack rows have a family per column).
+void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool second);
+constexpr uint32_t kFldPlayerTableBytes = 15 * 5 * 16;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -89,6 +106,8 @@ struct RomTablesPlaced {
     uint32_t enemyCardLists;
     uint32_t formations;
     uint32_t worldRooms;
+    uint32_t enemyDefs;
+    uint32_t fieldPlayer, fieldPlayer2;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
