@@ -19,7 +19,7 @@
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
-static char sSummary[256];
+static char sSummary[512];
 
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
@@ -33,6 +33,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gEmyDefTableShape,
     &gFldKeldanAnimTableShape,
     &gFldDorranAnimTableShape,
+    &gEvtObjAnimTableShape,
 };
 
 // A soft reset keeps what the first search found.
@@ -68,7 +69,7 @@ void RomTablesLocate() {
     RomTableFind found[ROM_TABLE_COUNT];
     RomTableSearchAll(sShapes, ROM_TABLE_COUNT, rom, found);
     u32 taken = 0;
-    char placeholders[192] = "";
+    char placeholders[384] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
         gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);

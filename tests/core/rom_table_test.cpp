@@ -181,6 +181,7 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         {"a row without text before the last", 300, 0},
         {"a line outside the cartridge", 301, 0x0A000000u},
         {"a line without its end", 302, ~0u},
+        {"a line with a control byte", 303, 0x109u},  // 0x1NN: the line's first byte becomes NN
     };
     for (const Case& c : cases) {
         SyntheticCart cart;
@@ -190,6 +191,8 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         if (c.value == ~0u) {
             const uint32_t line = cart.Get32(at + 4 * c.row);
             for (uint32_t i = 0; i < 200; i++) cart.Put8(line + i, 'X');
+        } else if ((c.value & ~0xFFu) == 0x100) {
+            cart.Put8(cart.Get32(at + 4 * c.row), uint8_t(c.value));
         } else {
             cart.Put32(at + 4 * c.row, c.value);
         }
@@ -324,8 +327,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 11 of 11 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 11 of 11 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 12 of 12 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 12 of 12 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -379,6 +382,14 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(FldPlayerAnimRows(&gFldDorranDef)), placed.fieldPlayer2);
     EXPECT_EQ(FldPlayerAnimRows(&gFldKeldanDef)[5][2].animId, 2);
     EXPECT_NE(FldPlayerAnimRows(&gFldDorranDef)[0][1].anims, FldPlayerAnimRows(&gFldDorranDef)[0][2].anims);
+    // An event object's animation is the cartridge's row and definition.
+    const EvtObjAnim* anim = GetEvtObjAnim(930);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim, &gEvtObjAnims[930]);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(anim->animDef), cart.Get32(placed.eventObjAnims + 8 * 930));
+    EXPECT_EQ(anim->animId, gEvtObjAnims[930].animId);
+    EXPECT_EQ(EvtObjAnimIndex(anim), 930u);
+    EXPECT_EQ(GetEvtObjAnim(931), nullptr);
 
     struct Case {
         const char* what;
@@ -396,7 +407,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 11 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 12 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -405,6 +416,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
         EXPECT_EQ(EmyDefInCartridge(&sEmy00Def), &sEmy00Def) << c.what;
         EXPECT_EQ(FldPlayerAnimRows(&gFldDorranDef), gFldDorranDef.anims) << c.what;
+        EXPECT_EQ(GetEvtObjAnim(5), &gEvtObjAnims[5]) << c.what;
     }
 }
 
@@ -571,6 +583,43 @@ TEST_F(RomTablesTest, EnemyDefinitionsAreTakenKindByKind) {
         EXPECT_EQ(kinds, c.kinds) << c.what;
         EXPECT_EQ(kept, c.kinds < EMY_DEF_COUNT) << c.what;
         EXPECT_EQ(log.find("33 of 34 kinds found") != std::string::npos, c.kinds < EMY_DEF_COUNT) << c.what << log;
+    }
+}
+
+TEST_F(RomTablesTest, EventAnimationDecoysAreRefused) {
+    enum Change : uint8_t { CUT, ROW_BITS, DEF_TILES, DEF_AT };
+    struct Case {
+        const char* what;
+        uint32_t row;
+        Change change;
+        uint32_t value;  // DEF_AT: the row's definition this far from the first record
+    };
+    const Case cases[] = {
+        {"one row short", 930, CUT, 0},
+        {"an id past 255", 5, ROW_BITS, 0x100u},
+        {"flags beyond the start flags", 6, ROW_BITS, 0x00080000u},
+        {"a definition between two records", 7, DEF_AT, 4},
+        {"a 501st definition", 8, DEF_AT, 500 * 12},
+        {"a definition's tiles outside the cartridge", 9, DEF_TILES, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(91);
+        const uint32_t at = 0x08300000u;
+        PutEvtObjAnimTable(cart, at, space);
+        ASSERT_EQ(Search(gEvtObjAnimTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t row = at + 8 * c.row, first = cart.Get32(at);  // row 0 leads to the first record
+        switch (c.change) {
+            case CUT: cart.Put32(row, 0); break;
+            case ROW_BITS: cart.Put32(row + 4, cart.Get32(row + 4) | c.value); break;
+            case DEF_TILES: cart.Put32(cart.Get32(row) + 8, c.value); break;
+            case DEF_AT:
+                cart.Put32(row, first + c.value);
+                if (c.value % 4 == 0 && !cart.Get32(first + c.value))  // a whole record there
+                    for (uint32_t b = 0; b < 12; b += 4) cart.Put32(first + c.value + b, cart.Get32(first + b));
+                break;
+        }
+        EXPECT_EQ(Search(gEvtObjAnimTableShape, cart).candidates, 0u) << c.what;
     }
 }
 

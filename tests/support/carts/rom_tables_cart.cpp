@@ -13,6 +13,7 @@
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
+#include "evt_assets.h"
 #include "gba/memory.h"
 #include "map/map_grid.h"
 #include "msg/msgwin.h"
@@ -321,6 +322,30 @@ void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool 
         }
 }
 
+void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    // The family: its frame table (8 frames), animation table and tiles; the
+    // frames and animation headers behind them stay where they are.
+    const std::pair<uint32_t, uint32_t> parts[3] = {
+        {EVT_ANIM_GFX_ADDR, 4 * 8}, {EVT_ANIM_TABLE_ADDR, 4 * EVT_ANIM_COUNT}, {EVT_ANIM_TILES_ADDR, 4 * 32}};
+    uint32_t moved[3];
+    for (uint32_t p = 0; p < 3; p++) {
+        moved[p] = space.Take(cart, parts[p].second);
+        for (uint32_t b = 0; b < parts[p].second; b += 4) {
+            cart.Put32(moved[p] + b, cart.Get32(parts[p].first + b));
+            // The old tables cleared (the tiles stay: their first word ends a run of addresses before them).
+            if (p < 2) cart.Put32(parts[p].first + b, 0);
+        }
+    }
+    const uint32_t defs = space.Take(cart, EVT_ANIM_DEF_COUNT * sizeof(EvtAnimDef));
+    for (uint32_t d = 0; d < EVT_ANIM_DEF_COUNT; d++)
+        for (uint32_t p = 0; p < 3; p++) cart.Put32(defs + 12 * d + 4 * p, moved[p]);
+    for (uint32_t i = 0; i < EVT_OBJ_ANIM_COUNT; i++) {
+        cart.Put32(at + 8 * i, defs + 12 * (i % EVT_ANIM_DEF_COUNT));
+        cart.Put16(at + 8 * i + 4, gEvtObjAnims[i].animId);
+        cart.Put16(at + 8 * i + 6, gEvtObjAnims[i].flags);
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -346,6 +371,8 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutFldPlayerTable(cart, placed.fieldPlayer, space, false);
     placed.fieldPlayer2 = space.Take(cart, kFldPlayerTableBytes);
     PutFldPlayerTable(cart, placed.fieldPlayer2, space, true);
+    placed.eventObjAnims = space.Take(cart, kEvtObjAnimTableBytes);
+    PutEvtObjAnimTable(cart, placed.eventObjAnims, space);
     return placed;
 }
 
@@ -353,7 +380,7 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
     const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                               placed.formations,     placed.worldRooms,     placed.enemyDefs,
-                                              placed.fieldPlayer,    placed.fieldPlayer2};
+                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -436,6 +463,15 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 if (!IsRomAddress(cell.frames, 4, 4) || !IsRomAddress(cell.anims, 4, 4) || !IsRomAddress(cell.tiles, 32))
                     fault("a field player family outside the cartridge");
                 (void)*GBA_PTR(const volatile uint32_t, cell.anims);
+                break;
+            }
+            case ROM_TABLE_EVENT_OBJ_ANIMS: {
+                const EvtObjAnim* entry = GetEvtObjAnim(r % EVT_OBJ_ANIM_COUNT);
+                const EvtAnimDef* def = entry ? entry->animDef : nullptr;
+                if (!def || !IsRomAddress(def->gfxTable, 4, 4) || !IsRomAddress(def->tiles, 32))
+                    fault("an event animation outside the cartridge");
+                else
+                    (void)*GBA_PTR(const volatile uint32_t, def->anims);
                 break;
             }
             case ROM_TABLE_COUNT: break;

@@ -95,6 +95,13 @@ constexpr uint32_t kEmyDefBytes = 44;
 void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool second);
 constexpr uint32_t kFldPlayerTableBytes = 15 * 5 * 16;
 
+// The event objects' animations at `at`: the data layer's rows spread over
+// a table of 500 definitions at a place of its own, each definition leading
+// to the placeholder family moved to places of its own (the old frame and
+// animation tables cleared).
+void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEvtObjAnimTableBytes = 931 * 8;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -108,6 +115,7 @@ struct RomTablesPlaced {
     uint32_t worldRooms;
     uint32_t enemyDefs;
     uint32_t fieldPlayer, fieldPlayer2;
+    uint32_t eventObjAnims;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
