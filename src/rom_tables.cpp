@@ -9,6 +9,7 @@
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "evt/evt_data.h"
+#include "msg/engine_calls.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
@@ -34,6 +35,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gFldKeldanAnimTableShape,
     &gFldDorranAnimTableShape,
     &gEvtObjAnimTableShape,
+    &gMsgFaceTableShape,
 };
 
 // A soft reset keeps what the first search found.

@@ -16,6 +16,7 @@
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "map/map_grid.h"
+#include "msg/engine_calls.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -327,8 +328,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 12 of 12 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 12 of 12 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 13 of 13 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 13 of 13 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -390,6 +391,20 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(anim->animId, gEvtObjAnims[930].animId);
     EXPECT_EQ(EvtObjAnimIndex(anim), 930u);
     EXPECT_EQ(GetEvtObjAnim(931), nullptr);
+    // A portrait's expression is the record of the cartridge's list.
+    const MsgFaceAnim* face = MsgFaceExpression(61, 1);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(face), cart.Get32(placed.portraits + 4 * 61) + 20);
+    EXPECT_EQ(face->animCount, gMsgFaceAnims[61][1].animCount);
+    EXPECT_EQ(MsgFaceExpression(61, gMsgFaceExpressionCounts[61]), nullptr);
+    EXPECT_EQ(MsgFaceExpression(62, 0), nullptr);
+    // A record past the cartridge's end is never read.
+    cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
+    cart.LoadIntoRom();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MsgFaceExpression(3, 0), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("data: portrait 3 expression 0 at 0x09FFFFF0 is not cartridge data"),
+              std::string::npos);
 
     struct Case {
         const char* what;
@@ -407,7 +422,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 12 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 13 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -417,6 +432,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(EmyDefInCartridge(&sEmy00Def), &sEmy00Def) << c.what;
         EXPECT_EQ(FldPlayerAnimRows(&gFldDorranDef), gFldDorranDef.anims) << c.what;
         EXPECT_EQ(GetEvtObjAnim(5), &gEvtObjAnims[5]) << c.what;
+        EXPECT_EQ(MsgFaceExpression(7, 1), &gMsgFaceAnims[7][1]) << c.what;
     }
 }
 
@@ -620,6 +636,39 @@ TEST_F(RomTablesTest, EventAnimationDecoysAreRefused) {
                 break;
         }
         EXPECT_EQ(Search(gEvtObjAnimTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, PortraitDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t portrait, offset, width, value;  // offset ~0u: the table's word, else a field of expression 0
+    };
+    const Case cases[] = {
+        {"one portrait short", 61, ~0u, 4, 0},
+        {"a list outside the cartridge", 10, ~0u, 4, 0x0A000000u},
+        {"no animation", 11, 16, 1, 0},
+        {"nine animations", 12, 16, 1, 9},
+        {"flags beyond the start flags", 13, 17, 1, 8},
+        {"padding after the flags", 14, 18, 2, 1},
+        {"tiles running past the end", 15, 0, 4, 0x09FFF000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(95);
+        const uint32_t at = 0x08300000u;
+        PutMsgFaceTable(cart, at, space);
+        ASSERT_EQ(Search(gMsgFaceTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t list = cart.Get32(at + 4 * c.portrait);
+        if (c.offset == ~0u)
+            cart.Put32(at + 4 * c.portrait, c.value);
+        else if (c.width == 1)
+            cart.Put8(list + c.offset, uint8_t(c.value));
+        else if (c.width == 2)
+            cart.Put16(list + c.offset, uint16_t(c.value));
+        else
+            cart.Put32(list + c.offset, c.value);
+        EXPECT_EQ(Search(gMsgFaceTableShape, cart).candidates, 0u) << c.what;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "sroll/sroll_mode.h"
 #include "sroll_data.h"
 #include "msg/text.h"
+#include "msg/engine_calls.h"
 #include "btl/emy_common.h"
 #include "emy_defs.h"
 #include "fld_player_anims.h"
@@ -346,6 +347,35 @@ void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size, bool clear) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            if (clear) cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    const uint32_t tiles = move(EVT_PORTRAIT_TILES_ADDR, MSG_FACE_TILES_SIZE, false);
+    const uint32_t palette = move(EVT_PORTRAIT_PALETTE_ADDR, 32, false);
+    const uint32_t gfx = move(EVT_PORTRAIT_GFX_ADDR, 4, true), anims = move(EVT_PORTRAIT_ANIMS_ADDR, 8, true);
+    for (uint32_t p = 0; p < MSG_FACE_PORTRAIT_COUNT; p++) {
+        const uint32_t count = gMsgFaceExpressionCounts[p];
+        const uint32_t list = space.Take(cart, 20 * count);
+        for (uint32_t e = 0; e < count; e++) {
+            const MsgFaceAnim& face = gMsgFaceAnims[p][e];
+            const uint32_t r = list + 20 * e;
+            cart.Put32(r, tiles);
+            cart.Put32(r + 4, palette);
+            cart.Put32(r + 8, gfx);
+            cart.Put32(r + 12, anims);
+            cart.Put8(r + 16, face.animCount);
+            cart.Put8(r + 17, face.animFlags);
+        }
+        cart.Put32(at + 4 * p, list);
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -373,6 +403,8 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutFldPlayerTable(cart, placed.fieldPlayer2, space, true);
     placed.eventObjAnims = space.Take(cart, kEvtObjAnimTableBytes);
     PutEvtObjAnimTable(cart, placed.eventObjAnims, space);
+    placed.portraits = space.Take(cart, kMsgFaceTableBytes);
+    PutMsgFaceTable(cart, placed.portraits, space);
     return placed;
 }
 
@@ -380,7 +412,8 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
     const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                               placed.formations,     placed.worldRooms,     placed.enemyDefs,
-                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims};
+                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
+                                              placed.portraits};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -474,6 +507,13 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     (void)*GBA_PTR(const volatile uint32_t, def->anims);
                 break;
             }
+            case ROM_TABLE_PORTRAITS:
+                if (const MsgFaceAnim* face = MsgFaceExpression(r % MSG_FACE_PORTRAIT_COUNT, (r >> 8) % 4)) {
+                    if (!IsRomAddress(face->tiles, MSG_FACE_TILES_SIZE) || !IsRomAddress(face->anims, 4, 4))
+                        fault("a portrait outside the cartridge");
+                    (void)GBA_PTR(const volatile uint8_t, face->tiles)[MSG_FACE_TILES_SIZE - 1];
+                }
+                break;
             case ROM_TABLE_COUNT: break;
         }
     }

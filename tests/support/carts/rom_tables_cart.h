@@ -102,6 +102,12 @@ constexpr uint32_t kFldPlayerTableBytes = 15 * 5 * 16;
 void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kEvtObjAnimTableBytes = 931 * 8;
 
+// The portraits at `at`: each portrait's list of the data layer's expressions
+// at a place of its own, leading to the placeholder portrait's art moved to
+// places of its own (its old frame and animation tables cleared).
+void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kMsgFaceTableBytes = 62 * 4;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -116,6 +122,7 @@ struct RomTablesPlaced {
     uint32_t enemyDefs;
     uint32_t fieldPlayer, fieldPlayer2;
     uint32_t eventObjAnims;
+    uint32_t portraits;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
