@@ -8,6 +8,7 @@
 #include "btl/emy_common.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "card/mode_worldselect.h"
 #include "evt/evt_data.h"
 #include "msg/engine_calls.h"
 #include "msg/msgwin.h"
@@ -36,6 +37,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gFldDorranAnimTableShape,
     &gEvtObjAnimTableShape,
     &gMsgFaceTableShape,
+    &gWorldselectTableShape,
 };
 
 // A soft reset keeps what the first search found.

@@ -13,6 +13,8 @@
 #include "map/fld_player.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "card/mode_worldselect.h"
+#include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "map/map_grid.h"
@@ -328,8 +330,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 13 of 13 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 13 of 13 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 14 of 14 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 14 of 14 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -398,6 +400,11 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(face->animCount, gMsgFaceAnims[61][1].animCount);
     EXPECT_EQ(MsgFaceExpression(61, gMsgFaceExpressionCounts[61]), nullptr);
     EXPECT_EQ(MsgFaceExpression(62, 0), nullptr);
+    // World select shows each world's card and name from the cartridge's rows.
+    const WorldselectArt art = WorldselectWorldArt(12);
+    EXPECT_EQ(art.tiles, cart.Get32(placed.worldSelect + 28 * 12 + 12));
+    EXPECT_EQ(art.gfx, WORLDSELECT_WORLD_FRAME(12));
+    EXPECT_EQ(WorldselectNameTiles(4), cart.Get32(cart.Get32(placed.worldSelect + 20) + 16));
     // A record past the cartridge's end is never read.
     cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
     cart.LoadIntoRom();
@@ -422,7 +429,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 13 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 14 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -433,6 +440,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(FldPlayerAnimRows(&gFldDorranDef), gFldDorranDef.anims) << c.what;
         EXPECT_EQ(GetEvtObjAnim(5), &gEvtObjAnims[5]) << c.what;
         EXPECT_EQ(MsgFaceExpression(7, 1), &gMsgFaceAnims[7][1]) << c.what;
+        EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
+        EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
     }
 }
 
@@ -669,6 +678,38 @@ TEST_F(RomTablesTest, PortraitDecoysAreRefused) {
         else
             cart.Put32(list + c.offset, c.value);
         EXPECT_EQ(Search(gMsgFaceTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, WorldSelectDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, offset, width, value;
+    };
+    const Case cases[] = {
+        {"one row short", 12, 0, 4, 0},
+        {"a world bit of another world", 10, 0, 2, 0x0400},
+        {"an opening event off by one", 4, 4, 2, 75},
+        {"a second story's event where there is none", 2, 6, 2, 120},
+        {"a name strip at another offset", 5, 24, 2, 14338},
+        {"a row with its own name table", 6, 20, 4, 0x08200000u},
+        {"tiles running past the end", 9, 12, 4, 0x09FFF800u},
+        {"a language's strips outside the cartridge", ~0u, 0, 4, 0x03000000u},  // the name table's third entry
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(97);
+        const uint32_t at = 0x08300000u;
+        PutWorldselectTable(cart, at, space);
+        ASSERT_EQ(Search(gWorldselectTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t field = c.row == ~0u ? cart.Get32(at + 20) + 8 : at + 28 * c.row + c.offset;
+        if (c.width == 2)
+            cart.Put16(field, uint16_t(c.value));
+        else if (c.row == 12 && c.value == 0)
+            for (uint32_t b = 0; b < 28; b += 4) cart.Put32(at + 28 * 12 + b, 0);
+        else
+            cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gWorldselectTableShape, cart).candidates, 0u) << c.what;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "card/mode_worldselect.h"
+#include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "evt_assets.h"
 #include "gba/memory.h"
@@ -58,7 +60,7 @@ uint32_t CartSpace::Take(const SyntheticCart& cart, uint32_t size) {
         taken.push_back({at, at + need});
         return at;
     }
-    throw std::runtime_error("CartSpace: no free space left");
+    throw std::runtime_error("CartSpace: no free space left for " + std::to_string(size) + " bytes");
 }
 
 CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space) {
@@ -376,10 +378,39 @@ void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    const uint32_t names = space.Take(cart, 20);
+    for (uint32_t lang = 0; lang < 5; lang++) cart.Put32(names + 4 * lang, move(WORLDSELECT_NAME_TILES(lang), 24576 + 1728));
+    for (uint32_t row = 0; row < WORLDSELECT_WORLD_COUNT; row++) {
+        const WorldselectWorldDef& d = WorldselectWorldDefOf(row);
+        const uint32_t r = at + 28 * row;
+        cart.Put16(r, d.worldBit);
+        cart.Put16(r + 2, uint16_t(d.world));
+        cart.Put16(r + 4, uint16_t(d.eventId));
+        cart.Put16(r + 6, uint16_t(d.dorranEventId));
+        cart.Put32(r + 8, move(WORLDSELECT_WORLD_PALETTE(row), 32));
+        cart.Put32(r + 12, move(WORLDSELECT_WORLD_TILES(row), WORLDSELECT_WORLD_TILES_SIZE));
+        cart.Put32(r + 16, WORLDSELECT_WORLD_FRAME(row));
+        cart.Put32(r + 20, names);
+        cart.Put32(r + 24, d.nameTilesOffset);
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
     placed.cardArt = PutCardTableArt(cart, space);
+    // Its name strips are the largest blocks: placed before the many small ones.
+    placed.worldSelect = space.Take(cart, kWorldselectTableBytes);
+    PutWorldselectTable(cart, placed.worldSelect, space);
     placed.cardDefs = space.Take(cart, CARD_DEF_COUNT * sizeof(CardDef));
     PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
     placed.cardMessages = space.Take(cart, kCardMessageTableBytes);
@@ -413,7 +444,7 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                               placed.formations,     placed.worldRooms,     placed.enemyDefs,
                                               placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                              placed.portraits};
+                                              placed.portraits,      placed.worldSelect};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -514,6 +545,15 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     (void)GBA_PTR(const volatile uint8_t, face->tiles)[MSG_FACE_TILES_SIZE - 1];
                 }
                 break;
+            case ROM_TABLE_WORLD_SELECT: {
+                const WorldselectArt art = WorldselectWorldArt(r % WORLDSELECT_WORLD_COUNT);
+                const uint32_t names = WorldselectNameTiles((r >> 8) % 5);
+                if (!IsRomAddress(art.tiles, WORLDSELECT_WORLD_TILES_SIZE) || !IsRomAddress(art.palette, 32) ||
+                    !IsRomAddress(names, 24576 + 1728))
+                    fault("world select art outside the cartridge");
+                (void)GBA_PTR(const volatile uint8_t, art.tiles)[WORLDSELECT_WORLD_TILES_SIZE - 1];
+                break;
+            }
             case ROM_TABLE_COUNT: break;
         }
     }

@@ -108,6 +108,12 @@ constexpr uint32_t kEvtObjAnimTableBytes = 931 * 8;
 void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kMsgFaceTableBytes = 62 * 4;
 
+// World select's rows at `at`: the game's numbers, each world's card palette
+// and tiles and the five languages' name strips moved to places of their own
+// (the old places cleared), the card frames where they are.
+void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kWorldselectTableBytes = 13 * 28;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -123,6 +129,7 @@ struct RomTablesPlaced {
     uint32_t fieldPlayer, fieldPlayer2;
     uint32_t eventObjAnims;
     uint32_t portraits;
+    uint32_t worldSelect;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
