@@ -15,6 +15,7 @@
 #include "port/port.h"
 #include "gba/memory.h"
 #include "map/fld_player.h"
+#include "menu/pipwick.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
 #include "sroll/sroll_mode.h"
@@ -38,6 +39,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gEvtObjAnimTableShape,
     &gMsgFaceTableShape,
     &gWorldselectTableShape,
+    &gPipwickEntryTableShape,
 };
 
 // A soft reset keeps what the first search found.

@@ -11,6 +11,7 @@
 #include "emy_defs.h"
 #include "fld_player_anims.h"
 #include "map/fld_player.h"
+#include "menu/pipwick.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "card/mode_worldselect.h"
@@ -330,8 +331,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 14 of 14 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 14 of 14 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 15 of 15 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -405,6 +406,15 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(art.tiles, cart.Get32(placed.worldSelect + 28 * 12 + 12));
     EXPECT_EQ(art.gfx, WORLDSELECT_WORLD_FRAME(12));
     EXPECT_EQ(WorldselectNameTiles(4), cart.Get32(cart.Get32(placed.worldSelect + 20) + 16));
+    // The journal's lists show the cartridge's maps and names.
+    const PipwickEntry& cards = PipwickEntryOf(8);
+    EXPECT_EQ(cards.map, cart.Get32(placed.journalTree + 24 * 8));
+    EXPECT_EQ(cards.count, 49);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cards.names[48]->strings[3]),
+              cart.Get32(cart.Get32(cart.Get32(placed.journalTree + 24 * 8 + 4) + 4 * 48) + 12));
+    EXPECT_STREQ(cards.names[48]->strings[3], sPipwickEntries[8].names[48]->strings[3]);
+    EXPECT_EQ(PipwickEntryOf(17).names, PipwickEntryOf(3).names);
+    EXPECT_EQ(PipwickEntryOf(20).flags, sPipwickEntries[20].flags);
     // A record past the cartridge's end is never read.
     cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
     cart.LoadIntoRom();
@@ -429,7 +439,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 14 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 15 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -442,6 +452,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(MsgFaceExpression(7, 1), &gMsgFaceAnims[7][1]) << c.what;
         EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
         EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
+        EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
     }
 }
 
@@ -710,6 +721,52 @@ TEST_F(RomTablesTest, WorldSelectDecoysAreRefused) {
         else
             cart.Put32(field, c.value);
         EXPECT_EQ(Search(gWorldselectTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, JournalTreeDecoysAreRefused) {
+    enum Where : uint8_t { ROW, FLAGS, NAME };
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        Where where;
+        uint32_t offset, width, value;
+    };
+    const Case cases[] = {
+        {"one entry short", 20, ROW, 20, 4, 0},  // its detail number gone
+        {"a list one item longer", 6, ROW, 8, 2, 8},
+        {"another parent", 12, ROW, 10, 2, 2},
+        {"a flag list in another order", 7, FLAGS, 6, 2, 160},
+        {"a menu with a flag list", 2, ROW, 16, 4, 0x08200000u},
+        {"the second root with names of its own", 14, ROW, 4, 4, 0},  // entry 1's names below
+        {"a name without its end", 9, NAME, 0, 0, 'X'},
+        {"a name with a control byte", 10, NAME, 0, 1, 0x0A},
+        {"a map outside the cartridge", 11, ROW, 0, 4, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(98);
+        const uint32_t at = 0x08300000u;
+        PutPipwickEntryTable(cart, at, space);
+        ASSERT_EQ(Search(gPipwickEntryTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t row = at + 24 * c.entry;
+        const uint32_t name = cart.Get32(cart.Get32(cart.Get32(row + 4)));  // item 0's English
+        switch (c.where) {
+            case ROW:
+                if (c.width == 2)
+                    cart.Put16(row + c.offset, uint16_t(c.value));
+                else
+                    cart.Put32(row + c.offset, c.entry == 14 ? cart.Get32(at + 24 + 4) : c.value);
+                break;
+            case FLAGS: cart.Put16(cart.Get32(row + 16) + c.offset, uint16_t(c.value)); break;
+            case NAME:
+                if (c.width == 0)
+                    for (uint32_t i = 0; i < 80; i++) cart.Put8(name + i, uint8_t(c.value));
+                else
+                    cart.Put8(name, uint8_t(c.value));
+                break;
+        }
+        EXPECT_EQ(Search(gPipwickEntryTableShape, cart).candidates, 0u) << c.what;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "card/card_def.h"
 #include "card/enemy_card.h"
 #include "card/mode_worldselect.h"
+#include "menu/pipwick.h"
 #include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "evt_assets.h"
@@ -60,6 +61,15 @@ uint32_t CartSpace::Take(const SyntheticCart& cart, uint32_t size) {
         taken.push_back({at, at + need});
         return at;
     }
+    // Many small blocks leave no room a random pick finds: the first gap that fits.
+    for (const auto& w : kWindows)
+        for (uint32_t at = w.first; at + need <= w.second; at += 256) {
+            bool clash = false;
+            for (auto [a, b] : taken) clash = clash || (at < b && a < at + need);
+            if (clash || !IsZero(cart, at, need)) continue;
+            taken.push_back({at, at + need});
+            return at;
+        }
     throw std::runtime_error("CartSpace: no free space left for " + std::to_string(size) + " bytes");
 }
 
@@ -404,15 +414,56 @@ void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto list16 = [&](const u16* values, s16 count) -> uint32_t {
+        if (!values) return 0;
+        const uint32_t to = space.Take(cart, 2 * uint32_t(count));
+        for (s16 i = 0; i < count; i++) cart.Put16(to + 2 * uint32_t(i), values[i]);
+        return to;
+    };
+    uint32_t names[PIPWICK_ENTRY_COUNT] = {};
+    for (uint32_t e = 0; e < PIPWICK_ENTRY_COUNT; e++) {
+        const PipwickEntry& d = sPipwickEntries[e];
+        const uint32_t row = at + 24 * e;
+        const uint32_t map = space.Take(cart, 2048);
+        for (uint32_t b = 0; b < 2048; b += 4) {
+            cart.Put32(map + b, cart.Get32(d.map + b));
+            cart.Put32(d.map + b, 0);
+        }
+        for (uint32_t k = 0; k < e && !names[e]; k++)
+            if (sPipwickEntries[k].names == d.names) names[e] = names[k];
+        if (!names[e]) {
+            names[e] = space.Take(cart, 4 * uint32_t(d.count));
+            for (s16 i = 0; i < d.count; i++) {
+                const uint32_t text = space.Take(cart, 20);
+                for (uint32_t l = 0; l < 5; l++) {
+                    const char* s = d.names[i]->strings[l];
+                    const uint32_t str = space.Take(cart, uint32_t(strlen(s) + 1));
+                    cart.PutBytes(str, s, strlen(s) + 1);
+                    cart.Put32(text + 4 * l, str);
+                }
+                cart.Put32(names[e] + 4 * uint32_t(i), text);
+            }
+        }
+        cart.Put32(row, map);
+        cart.Put32(row + 4, names[e]);
+        cart.Put16(row + 8, uint16_t(d.count));
+        cart.Put16(row + 10, uint16_t(d.parent));
+        cart.Put32(row + 12, list16(d.children, d.count));
+        cart.Put32(row + 16, list16(d.flags, d.count));
+        cart.Put32(row + 20, uint32_t(d.detail));
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
     placed.cardArt = PutCardTableArt(cart, space);
-    // Its name strips are the largest blocks: placed before the many small ones.
-    placed.worldSelect = space.Take(cart, kWorldselectTableBytes);
-    PutWorldselectTable(cart, placed.worldSelect, space);
     placed.cardDefs = space.Take(cart, CARD_DEF_COUNT * sizeof(CardDef));
     PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
+    // The largest blocks before the many small ones.
+    placed.worldSelect = space.Take(cart, kWorldselectTableBytes);
+    PutWorldselectTable(cart, placed.worldSelect, space);
     placed.cardMessages = space.Take(cart, kCardMessageTableBytes);
     PutCardMessageTable(cart, placed.cardMessages, space);
     placed.eventBackgrounds = space.Take(cart, kEventBackgroundTableBytes);
@@ -436,6 +487,8 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutEvtObjAnimTable(cart, placed.eventObjAnims, space);
     placed.portraits = space.Take(cart, kMsgFaceTableBytes);
     PutMsgFaceTable(cart, placed.portraits, space);
+    placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
+    PutPipwickEntryTable(cart, placed.journalTree, space);
     return placed;
 }
 
@@ -444,7 +497,7 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                               placed.formations,     placed.worldRooms,     placed.enemyDefs,
                                               placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                              placed.portraits,      placed.worldSelect};
+                                              placed.portraits,      placed.worldSelect,    placed.journalTree};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -552,6 +605,15 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     !IsRomAddress(names, 24576 + 1728))
                     fault("world select art outside the cartridge");
                 (void)GBA_PTR(const volatile uint8_t, art.tiles)[WORLDSELECT_WORLD_TILES_SIZE - 1];
+                break;
+            }
+            case ROM_TABLE_JOURNAL_TREE: {
+                const PipwickEntry& e = PipwickEntryOf(r % PIPWICK_ENTRY_COUNT);
+                if (!IsRomAddress(e.map, 2048)) fault("a journal map outside the cartridge");
+                const LocalizedText* name = e.names[(r >> 8) % uint32_t(e.count)];
+                const char* text = name->strings[(r >> 16) % 5];
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a journal name outside the cartridge");
+                (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
             case ROM_TABLE_COUNT: break;

@@ -114,6 +114,13 @@ constexpr uint32_t kMsgFaceTableBytes = 62 * 4;
 void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kWorldselectTableBytes = 13 * 28;
 
+// The journal's tree at `at`: the data layer's entries, their list maps moved
+// to places of their own (the old places cleared), their children and flag
+// lists and item names (each name the data layer's, in all five languages)
+// written at places of their own.
+void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -130,6 +137,7 @@ struct RomTablesPlaced {
     uint32_t eventObjAnims;
     uint32_t portraits;
     uint32_t worldSelect;
+    uint32_t journalTree;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
