@@ -48,7 +48,7 @@ constexpr RomPointerField kDefPointers[] = {
 constexpr RomPointerField kPointers[] = {{0, 4, 0, kDefBytes, kDefPointers, u32(std::size(kDefPointers))}};
 // A definition's address, then an id below 256 and flags among the start flags.
 constexpr RomAnchor kAnchors[] = {
-    {4, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(0), {12, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(8),
+    ROM_ANCHOR_ROM_WORD(0), {4, 0xFFF8FF00u, 0}, {12, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(8),
     {20, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(16),
 };
 
