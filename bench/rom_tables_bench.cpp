@@ -8,6 +8,8 @@
 #include "gba/memory.h"
 #include "rom_table.h"
 #include "rom_tables.h"
+#include "port/port.h"
+#include "temp_dir.h"
 #include "test_cart.h"
 
 namespace {
@@ -67,6 +69,26 @@ void BM_TakeFoundTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TakeFoundTables)->Unit(benchmark::kMillisecond);
+
+// The whole start-up step on the test cartridge (digest, search or kept
+// result, checks, reading): searching, and with the result kept beside the dump.
+void LocateAtStart(benchmark::State& state, bool kept) {
+    static const SyntheticCart cart = MakeTestCart();
+    cart.LoadIntoRom();
+    TempDir dir;
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s", kept ? dir.File("cart.gba.tables").c_str() : "");
+    RomTablesLocate();  // keeps the result when asked to
+    for (auto _ : state) {
+        RomTablesForget();
+        RomTablesLocate();
+    }
+    gPortRomTableCachePath[0] = 0;
+    RomTablesForget();
+}
+void BM_LocateAtStartUp(benchmark::State& state) { LocateAtStart(state, false); }
+void BM_LocateFromTheKeptResult(benchmark::State& state) { LocateAtStart(state, true); }
+BENCHMARK(BM_LocateAtStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFromTheKeptResult)->Unit(benchmark::kMillisecond);
 
 void BM_LocateInRandomBytes(benchmark::State& state) {
     const SyntheticCart& cart = RandomCart();

@@ -175,6 +175,13 @@ void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomV
     }
 }
 
+bool RomTableHoldsAt(const RomTableShape& shape, const RomView& rom, u32 addr) {
+    Searcher s;
+    if (addr % 4 || addr < rom.base || !StartSearch(s, shape, rom.size & ~3u) || addr - rom.base > s.end) return false;
+    const u8* at = rom.bytes + (addr - rom.base);
+    return AnchorsHold(s.tests, s.testCount, at) && TableHolds(shape, rom, addr);
+}
+
 RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {
     const RomTableShape* one = &shape;
     RomTableFind found;

@@ -25,6 +25,9 @@
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
 #include "sroll/sroll_mode.h"
+#include "port/port.h"
+#include "temp_dir.h"
+#include "system/files.h"
 
 namespace {
 
@@ -468,6 +471,60 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
     RomTablesDeferSearch();  // a soft reset keeps what was found
     EXPECT_FALSE(gRomTablesPending);
     testing::internal::GetCapturedStderr();
+}
+
+// The result kept beside the dump serves the next start of the same dump
+// only; a changed dump, a foreign file or a result the dump no longer
+// matches makes the search run again.
+TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
+    TempDir dir;
+    const std::string cache = dir.File("baserom.gba.tables");
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s", cache.c_str());
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 5);
+    std::string log = Locate(cart);
+    EXPECT_EQ(log.find("kept"), std::string::npos) << log;
+    std::vector<unsigned char> kept;
+    PortFileCheck check;
+    ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
+    log = Locate(cart);
+    EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
+
+    struct Case {
+        const char* what;
+        uint32_t cut;        // bytes of the kept file left; 0 keeps it whole
+        uint32_t at, value;  // a word of the file changed, or of the dump when `dump`
+        bool dump;
+        const char* line;    // what the log says, or null for nothing
+    };
+    const Case cases[] = {
+        {"a changed dump", 0, 0x09F00000u, 1, true, "data: the kept search result is not this dump's; searching again"},
+        {"another program's file", 0, 0, 0x41414141u, false, "data: the kept search result is not this dump's"},
+        {"a cut file", 40, 0, 0, false, nullptr},
+        {"a table moved in the file", 0, 24 + 8 * ROM_TABLE_ATTACKS, 0x08300000u, false,
+         "data: the kept search result does not match the dump; searching again"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file = kept;
+        SyntheticCart other = cart;
+        if (c.dump)
+            other.Put32(c.at, c.value);
+        else if (c.cut)
+            file.resize(c.cut);
+        else
+            memcpy(file.data() + c.at, &c.value, 4);
+        ASSERT_TRUE(PortFileWriteWhole(cache.c_str(), file.data(), file.size()));
+        log = Locate(other);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
+        }
+        EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
+    }
+    gPortRomTableCachePath[0] = 0;
 }
 
 // A tiny shape whose pointer leads to a record of two pointers: the search
