@@ -8,6 +8,8 @@
 #include "gba/memory.h"
 #include "rom_table.h"
 #include "rom_tables.h"
+#include "port/port.h"
+#include "temp_dir.h"
 #include "test_cart.h"
 
 namespace {
@@ -44,6 +46,49 @@ void BM_LocateInTestCart(benchmark::State& state) {
     SearchAll(state, cart, ROM_TABLE_COUNT);
 }
 BENCHMARK(BM_LocateInTestCart)->Unit(benchmark::kMillisecond);
+
+// What the start-up does with the tables found in the test cartridge after
+// the search: the engine's checks and each table's reading (the enemy
+// definitions' pass over the whole dump among them).
+void BM_TakeFoundTables(benchmark::State& state) {
+    static const SyntheticCart cart = MakeTestCart();
+    cart.LoadIntoRom();
+    const RomView rom = {cart.bytes.data(), ROM_START, u32(cart.bytes.size())};
+    const RomTableShape* shapes[ROM_TABLE_COUNT];
+    for (u32 id = 0; id < ROM_TABLE_COUNT; id++) shapes[id] = &RomTableShapeOf(RomTableId(id));
+    RomTableFind finds[ROM_TABLE_COUNT];
+    RomTableSearchAll(shapes, ROM_TABLE_COUNT, rom, finds);
+    for (auto _ : state) {
+        u32 taken = 0;
+        char why[128];
+        for (u32 id = 0; id < ROM_TABLE_COUNT; id++)
+            taken += finds[id].addr && RomTableAccept(*shapes[id], finds[id].addr, why, sizeof why) &&
+                     (!shapes[id]->load || shapes[id]->load(finds[id].addr, why, sizeof why));
+        benchmark::DoNotOptimize(taken);
+        if (taken != ROM_TABLE_COUNT) state.SkipWithError("a table refused");
+    }
+}
+BENCHMARK(BM_TakeFoundTables)->Unit(benchmark::kMillisecond);
+
+// The whole start-up step on the test cartridge (digest, search or kept
+// result, checks, reading): searching, and with the result kept beside the dump.
+void LocateAtStart(benchmark::State& state, bool kept) {
+    static const SyntheticCart cart = MakeTestCart();
+    cart.LoadIntoRom();
+    TempDir dir;
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s", kept ? dir.File("cart.gba.tables").c_str() : "");
+    RomTablesLocate();  // keeps the result when asked to
+    for (auto _ : state) {
+        RomTablesForget();
+        RomTablesLocate();
+    }
+    gPortRomTableCachePath[0] = 0;
+    RomTablesForget();
+}
+void BM_LocateAtStartUp(benchmark::State& state) { LocateAtStart(state, false); }
+void BM_LocateFromTheKeptResult(benchmark::State& state) { LocateAtStart(state, true); }
+BENCHMARK(BM_LocateAtStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFromTheKeptResult)->Unit(benchmark::kMillisecond);
 
 void BM_LocateInRandomBytes(benchmark::State& state) {
     const SyntheticCart& cart = RandomCart();

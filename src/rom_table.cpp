@@ -84,19 +84,16 @@ bool StartSearch(Searcher& s, const RomTableShape& shape, u32 size) {
     return true;
 }
 
-// The addresses block .. block + 4 kBlock: the first anchor rejects nearly
-// every one, tested for the whole block at once in a loop the compiler
-// vectorises.
-void SearchBlock(Searcher& s, const RomView& rom, u32 block) {
-    if (block > s.end) return;
-    const u32 count = std::min<u32>(kBlock, (s.end - block) / 4 + 1);
-    const u8* const first = rom.bytes + s.tests[0].offset + block;
-    const u32 mask = s.tests[0].mask, value = s.tests[0].value;
+// Which of the addresses block .. block + 4 count pass a first anchor: bit i
+// for block + 4 i. Tested for the whole block at once in a loop the compiler
+// vectorises; the first anchor rejects nearly every address.
+u64 FirstAnchorHits(const WordTest& t, const RomView& rom, u32 block, u32 count) {
+    const u8* const first = rom.bytes + t.offset + block;
     u8 hit[kBlock] = {};
     for (u32 i = 0; i < count; i++) {
         u32 w;
         memcpy(&w, first + 4 * i, 4);
-        hit[i] = (w & mask) == value;
+        hit[i] = (w & t.mask) == t.value;
     }
     u64 any = 0;
     for (u32 i = 0; i < kBlock; i += 8) {
@@ -104,15 +101,29 @@ void SearchBlock(Searcher& s, const RomView& rom, u32 block) {
         memcpy(&eight, hit + i, 8);
         any |= eight;
     }
-    if (!any) return;
-    for (u32 i = 0; i < count; i++) {
-        const u32 off = block + 4 * i;
-        if (!hit[i] || off < s.next) continue;
+    if (!any) return 0;
+    u64 bits = 0;
+    for (u32 i = 0; i < count; i++) bits |= u64(hit[i]) << i;
+    return bits;
+}
+
+// The whole shape at each address of the block whose first anchor held.
+void CheckHits(Searcher& s, const RomView& rom, u32 block, u64 bits) {
+    if (block > s.end) return;
+    const u32 count = std::min<u32>(kBlock, (s.end - block) / 4 + 1);
+    if (count < kBlock) bits &= (u64(1) << count) - 1;
+    for (; bits; bits &= bits - 1) {
+        const u32 off = block + 4 * u32(__builtin_ctzll(bits));
+        if (off < s.next) continue;
         if (!AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + off) || !TableHolds(*s.shape, rom, rom.base + off))
             continue;
         if (s.result.candidates++ == 0) s.result.addr = rom.base + off;
         s.next = off + s.tableBytes;
     }
+}
+
+bool SameTest(const WordTest& a, const WordTest& b) {
+    return a.offset == b.offset && a.mask == b.mask && a.value == b.value;
 }
 
 }  // namespace
@@ -121,7 +132,8 @@ void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomV
     constexpr u32 kMaxShapes = 32;
     const u32 size = rom.size & ~3u;
     // The view is read once: each stretch of it is tested for every shape
-    // while it is in the cache.
+    // while it is in the cache, and shapes with the same first anchor share
+    // its test.
     constexpr u32 kStretch = 16 * 1024;
     for (u32 first = 0; first < count; first += kMaxShapes) {
         Searcher searchers[kMaxShapes];
@@ -132,16 +144,42 @@ void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomV
             searchers[live].index = first + i;
             if (StartSearch(searchers[live], *shapes[first + i], size)) live++;
         }
+        // Groups of searchers by first anchor: leader[k] is the first of k's group.
+        u32 leader[kMaxShapes], groupEnd[kMaxShapes];
+        for (u32 k = 0; k < live; k++) {
+            leader[k] = k;
+            for (u32 j = 0; j < k; j++)
+                if (leader[j] == j && SameTest(searchers[j].tests[0], searchers[k].tests[0])) {
+                    leader[k] = j;
+                    break;
+                }
+        }
+        for (u32 k = 0; k < live; k++) groupEnd[k] = 0;
+        for (u32 k = 0; k < live; k++) groupEnd[leader[k]] = std::max(groupEnd[leader[k]], searchers[k].end);
         for (u32 stretch = 0; stretch < size; stretch += kStretch)
-            for (u32 k = 0; k < live; k++)
-                for (u32 block = stretch; block < stretch + kStretch && block <= searchers[k].end; block += 4 * kBlock)
-                    SearchBlock(searchers[k], rom, block);
+            for (u32 g = 0; g < live; g++) {
+                if (leader[g] != g) continue;
+                for (u32 block = stretch; block < stretch + kStretch && block <= groupEnd[g]; block += 4 * kBlock) {
+                    const u64 bits = FirstAnchorHits(searchers[g].tests[0], rom, block,
+                                                     std::min<u32>(kBlock, (groupEnd[g] - block) / 4 + 1));
+                    if (!bits) continue;
+                    for (u32 k = g; k < live; k++)
+                        if (leader[k] == g) CheckHits(searchers[k], rom, block, bits);
+                }
+            }
         for (u32 k = 0; k < live; k++) {
             RomTableFind r = searchers[k].result;
             if (r.candidates != 1) r.addr = 0;
             found[searchers[k].index] = r;
         }
     }
+}
+
+bool RomTableHoldsAt(const RomTableShape& shape, const RomView& rom, u32 addr) {
+    Searcher s;
+    if (addr % 4 || addr < rom.base || !StartSearch(s, shape, rom.size & ~3u) || addr - rom.base > s.end) return false;
+    const u8* at = rom.bytes + (addr - rom.base);
+    return AnchorsHold(s.tests, s.testCount, at) && TableHolds(shape, rom, addr);
 }
 
 RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom) {

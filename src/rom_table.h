@@ -77,6 +77,10 @@ RomTableFind RomTableSearch(const RomTableShape& shape, const RomView& rom);
 // The same for several shapes in one pass over the view: found[i] for shapes[i].
 void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomView& rom, RomTableFind* found);
 
+// Whether the table's whole shape lies at addr (a result kept from an
+// earlier search is taken only when it still does).
+bool RomTableHoldsAt(const RomTableShape& shape, const RomView& rom, u32 addr);
+
 // The checks a found table must pass before the game reads it: every pointer
 // of every row passes the engine's cartridge-data check. On refusal, `why`
 // says which field of which row. (A table holding routines of the handheld's

@@ -2,22 +2,28 @@
 #include "rom_tables.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "btl/btl_attack.h"
 #include "btl/btl_form.h"
+#include "btl/emy_common.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "menu/mode_worldselect.h"
 #include "evt/evt_data.h"
+#include "msg/engine_calls.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "gba/memory.h"
+#include "map/fld_player.h"
+#include "menu/pipwick.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
 #include "sroll/sroll_mode.h"
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
-static char sSummary[256];
+static char sSummary[512];
 
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
@@ -28,6 +34,13 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gEnemyCardListTableShape,
     &gBtlFormTableShape,
     &gMapRoomDefTableShape,
+    &gEmyDefTableShape,
+    &gFldKeldanAnimTableShape,
+    &gFldDorranAnimTableShape,
+    &gEvtObjAnimTableShape,
+    &gMsgFaceTableShape,
+    &gWorldselectTableShape,
+    &gPipwickEntryTableShape,
 };
 
 // A soft reset keeps what the first search found.
@@ -57,13 +70,93 @@ static u32 LocateOne(const RomTableShape& shape, RomTableFind found) {
     return found.addr;
 }
 
+namespace {
+
+// The search's result as kept beside the dump, for the dump of that digest
+// searched for these shapes.
+struct RomTableCache {
+    char magic[8];
+    u64 dump, shapes;
+    RomTableFind found[ROM_TABLE_COUNT];
+};
+constexpr char kCacheMagic[8] = "VLTBL01";
+
+u64 Mix(u64 h, u64 v) { return (h ^ v) * 0x100000001B3ull; }
+
+// A digest of the whole dump: four independent lanes, then mixed.
+u64 DumpDigest(const RomView& rom) {
+    u64 lane[4] = {0xCBF29CE484222325ull, 1, 2, 3};
+    const u32 words = rom.size / 8;
+    u32 i = 0;
+    for (; i + 4 <= words; i += 4)
+        for (u32 k = 0; k < 4; k++) {
+            u64 v;
+            memcpy(&v, rom.bytes + 8 * (i + k), 8);
+            lane[k] = Mix(lane[k], v);
+        }
+    u64 h = Mix(Mix(Mix(Mix(lane[0], lane[1]), lane[2]), lane[3]), rom.size);
+    for (; i < words; i++) {
+        u64 v;
+        memcpy(&v, rom.bytes + 8 * i, 8);
+        h = Mix(h, v);
+    }
+    return h;
+}
+
+// What the shapes look for: a changed shape makes an old result foreign.
+u64 ShapesDigest() {
+    u64 h = 0xCBF29CE484222325ull;
+    for (const RomTableShape* s : sShapes) {
+        for (const char* c = s->name; *c; c++) h = Mix(h, u8(*c));
+        h = Mix(Mix(h, s->stride), s->count);
+        for (u32 a = 0; a < s->anchorCount; a++)
+            h = Mix(Mix(Mix(h, s->anchors[a].offset), s->anchors[a].mask), s->anchors[a].value);
+        for (u32 p = 0; p < s->pointerCount; p++) h = Mix(Mix(h, s->pointers[p].offset), s->pointers[p].size);
+    }
+    return h;
+}
+
+// The kept result when it is this dump's and every table it names still lies there.
+bool ReadCache(const RomView& rom, u64 dump, RomTableFind* found) {
+    RomTableCache c;
+    if (!PortRomTableCacheRead(&c, sizeof c)) return false;
+    if (memcmp(c.magic, kCacheMagic, sizeof c.magic) != 0 || c.dump != dump || c.shapes != ShapesDigest()) {
+        PortLog("data: the kept search result is not this dump's; searching again");
+        return false;
+    }
+    for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
+        const RomTableFind f = c.found[id];
+        if ((f.addr && (f.candidates != 1 || !RomTableHoldsAt(*sShapes[id], rom, f.addr))) ||
+            (!f.addr && f.candidates == 1)) {
+            PortLog("data: the kept search result does not match the dump; searching again");
+            return false;
+        }
+        found[id] = f;
+    }
+    return true;
+}
+
+}  // namespace
+
 void RomTablesLocate() {
     gRomTablesPending = false;
     const RomView rom = {GBA_PTR(const u8, ROM_START), ROM_START, ROM_SIZE};
     RomTableFind found[ROM_TABLE_COUNT];
-    RomTableSearchAll(sShapes, ROM_TABLE_COUNT, rom, found);
+    const u64 dump = DumpDigest(rom);
+    if (ReadCache(rom, dump, found)) {
+        PortLog("data: the search result kept beside the dump is used");
+    } else {
+        RomTableSearchAll(sShapes, ROM_TABLE_COUNT, rom, found);
+        RomTableCache c;
+        memset(&c, 0, sizeof c);
+        memcpy(c.magic, kCacheMagic, sizeof c.magic);
+        c.dump = dump;
+        c.shapes = ShapesDigest();
+        memcpy(c.found, found, sizeof found);
+        PortRomTableCacheWrite(&c, sizeof c);
+    }
     u32 taken = 0;
-    char placeholders[192] = "";
+    char placeholders[384] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
         gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);

@@ -464,6 +464,7 @@ u16 EmyRandomMod(u32 n) { return n ? u16(GetRandom() % n) : 0; }
 // --- the framework ---------------------------------------------------------
 
 void EmyInit(EmyWork* work, const EmyDef* def, EmyObj* obj) {
+    def = EmyDefInCartridge(def);
     BtlWork* b = gBtlWork;
     BtlObj* body = &work->actor;
     InitEnemyBtlObj(body, &def->kind, obj->x, obj->y, obj->z);

@@ -115,6 +115,9 @@ static_assert(offsetof(EmyWork, speed) == 368);
 static_assert(sizeof(EmyWork) == 400);
 
 void EmyInit(EmyWork* work, const EmyDef* def, EmyObj* obj);
+// The kind's definition as the cartridge holds it when it was found, else `def`.
+const EmyDef* EmyDefInCartridge(const EmyDef* def);
+extern const struct RomTableShape gEmyDefTableShape;
 u8 EmyUpdateReaction(EmyWork* work);
 s32 EmyUpdateCommonStates(EmyWork* work);
 s16 EmyLungeAttack(EmyWork* work, s16 delay, s16 duration, s16 recovery, s32 attack, s16 distance, u16 song, s16 dx,

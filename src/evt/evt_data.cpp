@@ -39,14 +39,6 @@ const EventBackgroundDef* GetEventBackground(u32 eventId) {
     return GbaPtrFrom<const EventBackgroundDef>(addr);
 }
 
-const EvtObjAnim* GetEvtObjAnim(u32 anim) {
-    if (anim >= EVT_OBJ_ANIM_COUNT) {
-        PortLog("event: no object animation %u", unsigned(anim));
-        return nullptr;
-    }
-    return &gEvtObjAnims[anim];
-}
-
 bool IsEventCharaObject(u32 chara) { return chara < EVENT_CHARA_OBJ_COUNT; }
 
 bool IsEventCharaBoss(u32 chara) { return (chara >= 95 && chara <= 101) || chara == 103 || chara == 104; }

@@ -366,6 +366,9 @@ extern const struct RomTableShape gEventBackgroundTableShape;
 const EventSequenceDef* GetEventSequence(u32 eventId);
 const EventBackgroundDef* GetEventBackground(u32 eventId);
 const EvtObjAnim* GetEvtObjAnim(u32 anim);
+// The row's animation id among the rows in use (the cartridge's or the data layer's).
+u32 EvtObjAnimIndex(const EvtObjAnim* entry);
+extern const struct RomTableShape gEvtObjAnimTableShape;
 bool IsEventCharaObject(u32 chara);  // 0-93
 bool IsEventCharaBoss(u32 chara);    // 95-101, 103, 104
 

@@ -39,9 +39,7 @@ static void ExcludeObjPalette(const ObjPalette* p, u8 on) {
 
 const MsgFaceAnim* GetMsgfaceExpression(u32 portrait, u32 expression) {
     if (portrait == NARRATION_PORTRAIT) portrait = expression = 0;
-    if (portrait >= MSG_FACE_PORTRAIT_COUNT || expression >= gMsgFaceExpressionCounts[portrait]) return nullptr;
-    const MsgFaceAnim* list = gMsgFaceAnims[portrait];
-    return list ? &list[expression] : nullptr;
+    return MsgFaceExpression(portrait, expression);
 }
 
 const u8* GetMessageScriptText(const MessageScriptEntry* e) {

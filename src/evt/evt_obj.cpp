@@ -78,7 +78,7 @@ void EvtObjChangeAnim(EvtObjWork* w) {
     const EvtObjAnim* entry = obj->animEntry;
     const EvtAnimDef* def = entry ? entry->animDef : nullptr;
     if (!def || !Rom(def->anims, 4) || !Rom(def->gfxTable, 4) || !Rom(def->tiles, 32)) {
-        PortLog("event: object animation %u has no cartridge data", unsigned(entry ? entry - gEvtObjAnims : 0));
+        PortLog("event: object animation %u has no cartridge data", unsigned(EvtObjAnimIndex(entry)));
         return;
     }
     AnimChangeWithTables(&w->anim, entry->animId, entry->flags, GbaPtrFrom<const AnimTableEntry>(def->anims),

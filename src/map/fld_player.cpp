@@ -166,7 +166,7 @@ void FldKeldanSetAnim(FldWork* w, s32 action, u16 animFlags) {
     else
         w->flags &= u16(~FLD_FLAG_HFLIP);
     if (action < 0 || action >= FLD_ANIM_ACTIONS) return;
-    const FldAnimRef& ref = w->def->anims[action][column];
+    const FldAnimRef& ref = FldPlayerAnimRows(w->def)[action][column];
     u16 flags = animFlags;
     if (action == w->animAction) flags |= ANIM_FLAG_KEEP_FRAME;
     w->animAction = action;

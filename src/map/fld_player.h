@@ -121,6 +121,10 @@ extern const FldPlayerDef gFldDorranDef;
 // Songs of the footsteps, take-off, landing and climb by row; the row of a world.
 extern const u16 gFldPlayerSounds[8][8];
 u8 FldPlayerSoundRow(u8 world);
+// The character's animation rows: the cartridge's table when it was found, else the data layer's.
+const FldAnimRef (*FldPlayerAnimRows(const FldPlayerDef* def))[5];
+extern const struct RomTableShape gFldKeldanAnimTableShape;
+extern const struct RomTableShape gFldDorranAnimTableShape;
 
 void FldKeldanSetAngleFromDpad(FldActor* actor);
 void FldKeldanTurn(FldActor* actor);

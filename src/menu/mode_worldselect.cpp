@@ -50,6 +50,10 @@ static const WorldselectWorldDef sWorldselectWorldDefs[WORLDSELECT_WORLD_COUNT] 
     {0x0400, 13, 132, -1, 18432},
 };
 
+const WorldselectWorldDef& WorldselectWorldDefOf(u32 row) {
+    return sWorldselectWorldDefs[row < WORLDSELECT_WORLD_COUNT ? row : 0];
+}
+
 static s16 sWorldselectWorlds[14];
 static s16 sWorldselectWorldCount;
 static s16 sWorldselectSlotCount;
@@ -91,16 +95,16 @@ static s32 Mod(s32 v, s32 n) { return n > 0 ? ((v % n) + n) % n : 0; }
 
 void WorldselectLoadSlotPalette(s16 row, s32 slot) {
     sWorldselectSlots[slot].palette = AltArt(row) ? LoadObjPalette(Rom(WORLDSELECT_ALT_PALETTE), 64)
-                                                  : LoadObjPalette(Rom(WORLDSELECT_WORLD_PALETTE(row)), 32);
+                                                  : LoadObjPalette(Rom(WorldselectWorldArt(u32(row)).palette), 32);
 }
 
 void WorldselectLoadSlotTiles(s16 row, s32 slot) {
-    u32 src = AltArt(row) ? WORLDSELECT_ALT_TILES : WORLDSELECT_WORLD_TILES(row);
+    u32 src = AltArt(row) ? WORLDSELECT_ALT_TILES : WorldselectWorldArt(u32(row)).tiles;
     sWorldselectSlots[slot].tiles = LoadObjTiles(Rom(src), WORLDSELECT_WORLD_TILES_SIZE);
 }
 
 void WorldselectSetSlotGfx(s16 row, s32 slot) {
-    sWorldselectSlots[slot].gfx = RomFrame(AltArt(row) ? WORLDSELECT_ALT_FRAME : WORLDSELECT_WORLD_FRAME(row));
+    sWorldselectSlots[slot].gfx = RomFrame(AltArt(row) ? WORLDSELECT_ALT_FRAME : WorldselectWorldArt(u32(row)).gfx);
 }
 
 static void LoadSlot(s32 slot) {
@@ -430,7 +434,7 @@ void WorldselectDrawName(s16 row, s16 width) {
     s16 w = width > 9 ? 9 : width;
     if (w > 0) {
         const u8* strip =
-            GBA_PTR(const u8, WORLDSELECT_NAME_TILES(Language()) + sWorldselectWorldDefs[row].nameTilesOffset);
+            GBA_PTR(const u8, WorldselectNameTiles(Language()) + sWorldselectWorldDefs[row].nameTilesOffset);
         for (u32 r = 0; r < 3; r++) {
             const u8* src = strip + r * NAME_STRIP_ROW_BYTES;
             u8* dst = buf + r * NAME_STRIP_ROW_BYTES;

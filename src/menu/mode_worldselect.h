@@ -19,6 +19,16 @@ struct WorldselectWorldDef {
     s16 dorranEventId;
     u16 nameTilesOffset;
 };
+const WorldselectWorldDef& WorldselectWorldDefOf(u32 row);
+
+// A world's card picture and the language's name strips: the cartridge's
+// rows when they were found, else the data layer's.
+struct WorldselectArt {
+    u32 palette, tiles, gfx;
+};
+WorldselectArt WorldselectWorldArt(u32 row);
+u32 WorldselectNameTiles(u32 language);
+extern const struct RomTableShape gWorldselectTableShape;
 
 struct WorldselectSlot {
     s16 listIndex;

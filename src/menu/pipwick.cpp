@@ -110,7 +110,7 @@ static PipwickEntryState ListState(const PipwickEntry& e) {
 
 PipwickEntryState GetPipwickEntryState(s32 entry) {
     if (!ValidEntry(entry)) return PIPWICK_ENTRY_STATE_HIDDEN;
-    const PipwickEntry& e = sPipwickEntries[entry];
+    const PipwickEntry& e = PipwickEntryOf(u32(entry));
     if (e.flags) return ListState(e);
     s32 complete = 0, hidden = 0;
     for (s32 i = 0; i < e.count; i++) {
@@ -321,7 +321,7 @@ static void OpenEntry(PipwickWork* w) {
         PortLog("pipwick: entry %d is not in the tree; the root is opened", int(w->entry));
         w->entry = Root();
     }
-    const PipwickEntry& e = sPipwickEntries[w->entry];
+    const PipwickEntry& e = PipwickEntryOf(u32(w->entry));
     LayoutPrompt(w);
     DisableBg(3);
     DisableBg(0);
@@ -360,7 +360,7 @@ void PipwickFadeToNext() {
 static void ListUpdate(PipwickWork* w) {
     if (PipwickHandleListInput()) return;
     w->pairs[w->entry] = {u16(w->cursor), u16(w->cursorRow)};
-    const PipwickEntry& e = sPipwickEntries[w->entry];
+    const PipwickEntry& e = PipwickEntryOf(u32(w->entry));
     const u16 pressed = GetKeysPressed();
     if (pressed & B_BUTTON) {
         PipwickSong(SONG_CLOSE);
@@ -592,12 +592,12 @@ static void mode_pipwick_0(s32 arg) {
     InitMsgGlyphSprites(TEXT_PALETTE_BROWN);
     LayoutPrompt(w);
     w->entry = Root();
-    const PipwickEntry& root = sPipwickEntries[w->entry];
+    const PipwickEntry& root = PipwickEntryOf(u32(w->entry));
     w->palette3 = w->rootListPalette;
     w->x = w->x2 = 184;
     w->y = 54;
     w->y2 = 124;
-    PipwickOpenList(ROOT_ROWS, root.count, gPipwickRootNames, nullptr, root.children, ROOT_X, ROOT_Y,
+    PipwickOpenList(ROOT_ROWS, root.count, root.names, nullptr, root.children, ROOT_X, ROOT_Y,
                     ROOT_ROW_HEIGHT);
     w->flags = PIPWICK_FLAG_SHOW_TITLE | (IsDorran() ? 0 : PIPWICK_FLAG_SHOW_MESSAGE);
     MenuTrace("pipwick open arg %d root %d", int(arg), int(w->entry));

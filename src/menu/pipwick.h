@@ -126,6 +126,9 @@ void mode_pipwick_1();
 void PipwickDetailUpdate();
 
 PipwickEntryState GetPipwickEntryState(s32 entry);
+// An entry of the tree: the cartridge's maps and names when its tree was found.
+const PipwickEntry& PipwickEntryOf(u32 entry);
+extern const struct RomTableShape gPipwickEntryTableShape;
 // The hidden text shown for a locked name: as many question marks as the
 // name has characters, 1 to 13.
 const u8* GetPipwickHiddenText(const u8* name);

@@ -24,4 +24,8 @@ struct MsgFaceAnim {
 #define MSG_FACE_TILES_SIZE 4800
 extern const MsgFaceAnim* const gMsgFaceAnims[MSG_FACE_PORTRAIT_COUNT];
 extern const u8 gMsgFaceExpressionCounts[MSG_FACE_PORTRAIT_COUNT];
+// A portrait's expression: the cartridge's list when it was found, else the
+// data layer's; null for none or a record that fails the checks.
+const MsgFaceAnim* MsgFaceExpression(u32 portrait, u32 expression);
+extern const struct RomTableShape gMsgFaceTableShape;
 extern const u32 gMsgwinMapBlocks[4];  // a table of 2 x 1 block addresses each

@@ -24,9 +24,7 @@ static CardMsgWinWork* W(void* work) { return static_cast<CardMsgWinWork*>(work)
 static const MsgFaceAnim* FaceOf(const CardMsgWinWork* w) {
     const CardMessageDef* def = w->messageDef;
     if (!def || def->portraitId < 0 || def->portraitId >= PORTRAIT_NONE) return nullptr;
-    if (def->expressionId >= gMsgFaceExpressionCounts[def->portraitId]) return nullptr;
-    const MsgFaceAnim* expressions = gMsgFaceAnims[def->portraitId];
-    return expressions ? &expressions[def->expressionId] : nullptr;
+    return MsgFaceExpression(u32(def->portraitId), def->expressionId);
 }
 
 static void StartFaceAnim(CardMsgWinWork* w, u16 id) {

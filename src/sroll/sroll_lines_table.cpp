@@ -16,9 +16,19 @@ constexpr u32 kLongestLine = 128;  // a line ends within this many bytes
 bool LineRowOk(const RomView& rom, u32, u32 row, u32 index) {
     const u32 line = rom.Word(row);
     if (index == kLastRow) return line == 0;
-    // A NUL-terminated string in the cartridge.
-    for (u32 i = 0; i < kLongestLine && rom.Holds(line + i, 1); i++)
-        if (rom.Byte(line + i) == 0) return true;
+    // A NUL-terminated string of text in the cartridge.
+    for (u32 i = 0; i < kLongestLine && rom.Holds(line + i, 1); i++) {
+        const u8 c = rom.Byte(line + i);
+        if (c == 0) return true;
+        if (c < 0x20) return false;
+    }
+    return false;
+}
+
+// Some rows hold text (a run of addresses of zeros is no credits).
+bool LineTableOk(const RomView& rom, u32 table) {
+    for (u32 index = 0; index < kLastRow; index++)
+        if (rom.Byte(rom.Word(table + 4 * index))) return true;
     return false;
 }
 
@@ -33,7 +43,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gStaffRollLineTableShape = {
     "credits lines", 4, STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    LineRowOk, nullptr, nullptr,
+    LineRowOk, LineTableOk, nullptr,
 };
 
 u32 StaffRollLineAddr(u32 row) {

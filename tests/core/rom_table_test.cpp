@@ -7,11 +7,19 @@
 #include "btl/btl_attack.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_form.h"
+#include "btl/emy_common.h"
+#include "emy_defs.h"
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
+#include "menu/pipwick.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "menu/mode_worldselect.h"
+#include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
 #include "map/map_grid.h"
+#include "msg/engine_calls.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -19,6 +27,9 @@
 #include "sroll/sroll_mode.h"
 #include "sroll_cart.h"
 #include "sroll_data.h"
+#include "port/port.h"
+#include "temp_dir.h"
+#include "system/files.h"
 
 namespace {
 
@@ -38,33 +49,16 @@ struct RomTablesTest : testing::Test {
     void TearDown() override { RomTablesForget(); }
 };
 
-TEST_F(RomTablesTest, TheCatalogueIsFoundWhereverItWasPut) {
+TEST_F(RomTablesTest, EveryTableIsFoundWhereverItWasPut) {
     for (uint32_t seed : {1u, 7u, 1234u}) {
         SyntheticCart cart;
         RomTablesPlaced placed = PutRomTables(cart, seed);
-        RomTableFind found = Search(gCardDefTableShape, cart);
-        EXPECT_EQ(found.addr, placed.cardDefs) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gCardMessageTableShape, cart);
-        EXPECT_EQ(found.addr, placed.cardMessages) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gEventBackgroundTableShape, cart);
-        EXPECT_EQ(found.addr, placed.eventBackgrounds) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gAttackTableShape, cart);
-        EXPECT_EQ(found.addr, placed.attacks) << "seed " << seed;
-        found = Search(gStaffRollLineTableShape, cart);
-        EXPECT_EQ(found.addr, placed.staffRollLines) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gEnemyCardListTableShape, cart);
-        EXPECT_EQ(found.addr, placed.enemyCardLists) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gBtlFormTableShape, cart);
-        EXPECT_EQ(found.addr, placed.formations) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
-        found = Search(gMapRoomDefTableShape, cart);
-        EXPECT_EQ(found.addr, placed.worldRooms) << "seed " << seed;
-        EXPECT_EQ(found.candidates, 1u) << "seed " << seed;
+        for (uint32_t id = 0; id < ROM_TABLE_COUNT; id++) {
+            const RomTableShape& shape = RomTableShapeOf(RomTableId(id));
+            RomTableFind found = Search(shape, cart);
+            EXPECT_EQ(found.addr, PlacedTableAddr(placed, id)) << shape.name << ", seed " << seed;
+            EXPECT_EQ(found.candidates, 1u) << shape.name << ", seed " << seed;
+        }
     }
 }
 
@@ -196,6 +190,7 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         {"a row without text before the last", 300, 0},
         {"a line outside the cartridge", 301, 0x0A000000u},
         {"a line without its end", 302, ~0u},
+        {"a line with a control byte", 303, 0x109u},  // 0x1NN: the line's first byte becomes NN
     };
     for (const Case& c : cases) {
         SyntheticCart cart;
@@ -205,6 +200,8 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         if (c.value == ~0u) {
             const uint32_t line = cart.Get32(at + 4 * c.row);
             for (uint32_t i = 0; i < 200; i++) cart.Put8(line + i, 'X');
+        } else if ((c.value & ~0xFFu) == 0x100) {
+            cart.Put8(cart.Get32(at + 4 * c.row), uint8_t(c.value));
         } else {
             cart.Put32(at + 4 * c.row, c.value);
         }
@@ -339,8 +336,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 8 of 8 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 8 of 8 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 15 of 15 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -387,6 +384,56 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(MapRoomDefAddr(4), cart.Get32(placed.worldRooms + 16));
     EXPECT_EQ(MapRoomDefAddr(13), MapRoomDefAddr(0));
     EXPECT_EQ(MapRoomDefAddr(14), 0u);
+    // Every enemy kind's common animations are the cartridge's, the first kind's idle its own.
+    const EmyDef* burrower = EmyDefInCartridge(&sEmy00Def);
+    ASSERT_NE(burrower, &sEmy00Def);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(burrower->animDef[0].gfxTable), 0x09F5A48Cu);
+    EXPECT_EQ(burrower->speed, sEmy00Def.speed);
+    const EmyDef* soldier = EmyDefInCartridge(&sEmyTrumpHDef);
+    EXPECT_NE(soldier, &sEmyTrumpHDef);
+    EXPECT_EQ(soldier->animDef[2].animId, sEmyTrumpHDef.animDef[2].animId);
+    EXPECT_EQ(soldier->kind.maxHp, 200);
+    // The field players animate from the cartridge's tables.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(FldPlayerAnimRows(&gFldKeldanDef)), placed.fieldPlayer);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(FldPlayerAnimRows(&gFldDorranDef)), placed.fieldPlayer2);
+    EXPECT_EQ(FldPlayerAnimRows(&gFldKeldanDef)[5][2].animId, 2);
+    EXPECT_NE(FldPlayerAnimRows(&gFldDorranDef)[0][1].anims, FldPlayerAnimRows(&gFldDorranDef)[0][2].anims);
+    // An event object's animation is the cartridge's row and definition.
+    const EvtObjAnim* anim = GetEvtObjAnim(930);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim, &gEvtObjAnims[930]);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(anim->animDef), cart.Get32(placed.eventObjAnims + 8 * 930));
+    EXPECT_EQ(anim->animId, gEvtObjAnims[930].animId);
+    EXPECT_EQ(EvtObjAnimIndex(anim), 930u);
+    EXPECT_EQ(GetEvtObjAnim(931), nullptr);
+    // A portrait's expression is the record of the cartridge's list.
+    const MsgFaceAnim* face = MsgFaceExpression(61, 1);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(face), cart.Get32(placed.portraits + 4 * 61) + 20);
+    EXPECT_EQ(face->animCount, gMsgFaceAnims[61][1].animCount);
+    EXPECT_EQ(MsgFaceExpression(61, gMsgFaceExpressionCounts[61]), nullptr);
+    EXPECT_EQ(MsgFaceExpression(62, 0), nullptr);
+    // World select shows each world's card and name from the cartridge's rows.
+    const WorldselectArt art = WorldselectWorldArt(12);
+    EXPECT_EQ(art.tiles, cart.Get32(placed.worldSelect + 28 * 12 + 12));
+    EXPECT_EQ(art.gfx, WORLDSELECT_WORLD_FRAME(12));
+    EXPECT_EQ(WorldselectNameTiles(4), cart.Get32(cart.Get32(placed.worldSelect + 20) + 16));
+    // The journal's lists show the cartridge's maps and names.
+    const PipwickEntry& cards = PipwickEntryOf(8);
+    EXPECT_EQ(cards.map, cart.Get32(placed.journalTree + 24 * 8));
+    EXPECT_EQ(cards.count, 49);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cards.names[48]->strings[3]),
+              cart.Get32(cart.Get32(cart.Get32(placed.journalTree + 24 * 8 + 4) + 4 * 48) + 12));
+    EXPECT_STREQ(cards.names[48]->strings[3], sPipwickEntries[8].names[48]->strings[3]);
+    EXPECT_EQ(PipwickEntryOf(17).names, PipwickEntryOf(3).names);
+    EXPECT_EQ(PipwickEntryOf(20).flags, sPipwickEntries[20].flags);
+    // A record past the cartridge's end is never read.
+    cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
+    cart.LoadIntoRom();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MsgFaceExpression(3, 0), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("data: portrait 3 expression 0 at 0x09FFFFF0 is not cartridge data"),
+              std::string::npos);
 
     struct Case {
         const char* what;
@@ -404,13 +451,20 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 8 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 15 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
         EXPECT_EQ(MapRoomDefAddr(4), gMapRoomDefs[4]) << c.what;
         EXPECT_EQ(GetCardMessageDef(100), &gCardMessageDefs[100]) << c.what;
         EXPECT_EQ(GetEventBackground(9), GBA_PTR(const EventBackgroundDef, gEventBackgroundDefs[9])) << c.what;
+        EXPECT_EQ(EmyDefInCartridge(&sEmy00Def), &sEmy00Def) << c.what;
+        EXPECT_EQ(FldPlayerAnimRows(&gFldDorranDef), gFldDorranDef.anims) << c.what;
+        EXPECT_EQ(GetEvtObjAnim(5), &gEvtObjAnims[5]) << c.what;
+        EXPECT_EQ(MsgFaceExpression(7, 1), &gMsgFaceAnims[7][1]) << c.what;
+        EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
+        EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
+        EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
     }
 }
 
@@ -426,6 +480,60 @@ TEST_F(RomTablesTest, TheSearchWaitsForItsFirstUseAndRunsOnce) {
     RomTablesDeferSearch();  // a soft reset keeps what was found
     EXPECT_FALSE(gRomTablesPending);
     testing::internal::GetCapturedStderr();
+}
+
+// The result kept beside the dump serves the next start of the same dump
+// only; a changed dump, a foreign file or a result the dump no longer
+// matches makes the search run again.
+TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
+    TempDir dir;
+    const std::string cache = dir.File("baserom.gba.tables");
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s", cache.c_str());
+    SyntheticCart cart;
+    RomTablesPlaced placed = PutRomTables(cart, 5);
+    std::string log = Locate(cart);
+    EXPECT_EQ(log.find("kept"), std::string::npos) << log;
+    std::vector<unsigned char> kept;
+    PortFileCheck check;
+    ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
+    log = Locate(cart);
+    EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
+
+    struct Case {
+        const char* what;
+        uint32_t cut;        // bytes of the kept file left; 0 keeps it whole
+        uint32_t at, value;  // a word of the file changed, or of the dump when `dump`
+        bool dump;
+        const char* line;    // what the log says, or null for nothing
+    };
+    const Case cases[] = {
+        {"a changed dump", 0, 0x09F00000u, 1, true, "data: the kept search result is not this dump's; searching again"},
+        {"another program's file", 0, 0, 0x41414141u, false, "data: the kept search result is not this dump's"},
+        {"a cut file", 40, 0, 0, false, nullptr},
+        {"a table moved in the file", 0, 24 + 8 * ROM_TABLE_ATTACKS, 0x08300000u, false,
+         "data: the kept search result does not match the dump; searching again"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> file = kept;
+        SyntheticCart other = cart;
+        if (c.dump)
+            other.Put32(c.at, c.value);
+        else if (c.cut)
+            file.resize(c.cut);
+        else
+            memcpy(file.data() + c.at, &c.value, 4);
+        ASSERT_TRUE(PortFileWriteWhole(cache.c_str(), file.data(), file.size()));
+        log = Locate(other);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
+        }
+        EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_NE(log.find("data: 15 of 15 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
+    }
+    gPortRomTableCachePath[0] = 0;
 }
 
 // A tiny shape whose pointer leads to a record of two pointers: the search
@@ -481,6 +589,251 @@ TEST_F(RomTablesTest, PointersAreTakenOnlyIntoTheCartridge) {
     cart.Put32(0x08200004u, 0);
     cart.LoadIntoRom();
     EXPECT_TRUE(RomTableAccept(kTiny, at, why, sizeof why));
+}
+
+TEST_F(RomTablesTest, FieldPlayerDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, column, word, value;  // ~0u: the cell's word becomes another cell's (column + 1's)
+    };
+    const Case cases[] = {
+        {"one row short", 14, 0, 0, 0},
+        {"a jump phase with a family of its own", 5, 2, 1, ~0u},
+        {"a ledge hang with the climb's id", 10, 3, 3, 2},
+        {"a climb column of another family", 8, 4, 0, ~0u},
+        {"a card pose's back columns apart", 12, 4, 1, ~0u},
+        {"two actions on one family", 13, 1, 1, ~0u},
+        {"padding after an id", 0, 3, 3, 0x100},
+        {"tiles outside the cartridge", 2, 1, 2, 0x0A000000u},
+        {"a frame table not aligned", 1, 0, 0, 0x08200002u},
+    };
+    for (bool second : {false, true}) {
+        const RomTableShape& shape = second ? gFldDorranAnimTableShape : gFldKeldanAnimTableShape;
+        const RomTableShape& other = second ? gFldKeldanAnimTableShape : gFldDorranAnimTableShape;
+        for (const Case& c : cases) {
+            SyntheticCart cart;
+            CartSpace space(71);
+            const uint32_t at = 0x08300000u;
+            PutFldPlayerTable(cart, at, space, second);
+            ASSERT_EQ(Search(shape, cart).candidates, 1u) << c.what;
+            EXPECT_EQ(Search(other, cart).candidates, 0u) << c.what;  // one character's table is not the other's
+            const uint32_t cell = at + 80 * c.row + 16 * c.column;
+            if (c.row == 14 && c.value == 0)
+                for (uint32_t b = 0; b < 80; b++) cart.Put8(at + 80 * 14 + b, 0);
+            else
+                cart.Put32(cell + 4 * c.word, c.value == ~0u ? cart.Get32(cell + 16 + 4 * c.word) : c.value);
+            if (c.row == 13) cart.Put32(cell + 4 * 0, cart.Get32(cell + 16));  // the whole family, frames too
+            EXPECT_EQ(Search(shape, cart).candidates, 0u) << c.what << (second ? ", second" : ", first");
+        }
+    }
+    // The first character's standing family is the cartridge's own.
+    SyntheticCart cart;
+    CartSpace space(72);
+    PutFldPlayerTable(cart, 0x08300000u, space, false);
+    cart.Put32(0x08300008u, 0x08907680u);
+    EXPECT_EQ(Search(gFldKeldanAnimTableShape, cart).candidates, 0u);
+}
+
+TEST_F(RomTablesTest, EnemyDefinitionsAreTakenKindByKind) {
+    // The first kind's record decides the table; a kind of which no record, or
+    // two, has the numbers keeps the data layer's.
+    struct Case {
+        const char* what;
+        uint32_t def, offset, value;  // a word of definition `def`'s record (its index in gEmyDefs)
+        bool found;                   // the table taken
+        uint32_t kinds;               // kinds taken
+    };
+    const Case cases[] = {
+        {"every record", 0, ~0u, 0, true, EMY_DEF_COUNT},
+        {"the first kind's idle off by one", 0, 100, 0x09F5A48Du, false, 0},  // 100: its idle animation's first word
+        {"the first kind's speed", 0, 8, 385, false, 0},
+        {"the first kind's animations outside", 0, 4, 0x0A000000u, false, 0},
+        {"another kind's hit points", 5, 32, 43 | 32u << 16, true, EMY_DEF_COUNT - 1},
+        {"another kind's hurt animation outside", 7, 101, 0x03000000u, true, EMY_DEF_COUNT - 1},  // 101: hurt's tiles
+        {"a second record of a kind", 9, 200, 0, true, EMY_DEF_COUNT - 1},  // 200: a copy of the record
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(81);
+        const uint32_t first = PutEmyDefTable(cart, space);
+        // Where the records went: the search finds each by its palette.
+        uint32_t record = first;
+        for (uint32_t a = 0x08140000u; c.def && a < 0x088A0000u; a += 4)
+            if (cart.Get32(a) == gEmyDefs[c.def]->palette && cart.Get32(a + 8) == uint32_t(gEmyDefs[c.def]->speed)) {
+                record = a;
+                break;
+            }
+        if (c.offset == 100 || c.offset == 101)
+            cart.Put32(cart.Get32(record + 4) + (c.offset == 100 ? 0 : 24), c.value);
+        else if (c.offset == 200) {
+            const uint32_t copy = space.Take(cart, kEmyDefBytes);
+            for (uint32_t b = 0; b < kEmyDefBytes; b += 4) cart.Put32(copy + b, cart.Get32(record + b));
+        } else if (c.offset != ~0u)
+            cart.Put32(record + c.offset, c.value);
+        RomTableFind found = Search(gEmyDefTableShape, cart);
+        EXPECT_EQ(found.addr, c.found ? first : 0u) << c.what;
+        if (!c.found) continue;
+        cart.LoadIntoRom();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ReadFoundTable(ROM_TABLE_ENEMY_DEFS, first, 1, [](const char* what) { ADD_FAILURE() << what; }));
+        gRomTableAddr[ROM_TABLE_ENEMY_DEFS] = first;
+        uint32_t kinds = 0;
+        for (const EmyDef* d : gEmyDefs) kinds += EmyDefInCartridge(d) != d;
+        const bool kept = EmyDefInCartridge(gEmyDefs[c.def]) == gEmyDefs[c.def];
+        gRomTableAddr[ROM_TABLE_ENEMY_DEFS] = 0;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+        EXPECT_EQ(kept, c.kinds < EMY_DEF_COUNT) << c.what;
+        EXPECT_EQ(log.find("33 of 34 kinds found") != std::string::npos, c.kinds < EMY_DEF_COUNT) << c.what << log;
+    }
+}
+
+TEST_F(RomTablesTest, EventAnimationDecoysAreRefused) {
+    enum Change : uint8_t { CUT, ROW_BITS, DEF_TILES, DEF_AT };
+    struct Case {
+        const char* what;
+        uint32_t row;
+        Change change;
+        uint32_t value;  // DEF_AT: the row's definition this far from the first record
+    };
+    const Case cases[] = {
+        {"one row short", 930, CUT, 0},
+        {"an id past 255", 5, ROW_BITS, 0x100u},
+        {"flags beyond the start flags", 6, ROW_BITS, 0x00080000u},
+        {"a definition between two records", 7, DEF_AT, 4},
+        {"a 501st definition", 8, DEF_AT, 500 * 12},
+        {"a definition's tiles outside the cartridge", 9, DEF_TILES, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(91);
+        const uint32_t at = 0x08300000u;
+        PutEvtObjAnimTable(cart, at, space);
+        ASSERT_EQ(Search(gEvtObjAnimTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t row = at + 8 * c.row, first = cart.Get32(at);  // row 0 leads to the first record
+        switch (c.change) {
+            case CUT: cart.Put32(row, 0); break;
+            case ROW_BITS: cart.Put32(row + 4, cart.Get32(row + 4) | c.value); break;
+            case DEF_TILES: cart.Put32(cart.Get32(row) + 8, c.value); break;
+            case DEF_AT:
+                cart.Put32(row, first + c.value);
+                if (c.value % 4 == 0 && !cart.Get32(first + c.value))  // a whole record there
+                    for (uint32_t b = 0; b < 12; b += 4) cart.Put32(first + c.value + b, cart.Get32(first + b));
+                break;
+        }
+        EXPECT_EQ(Search(gEvtObjAnimTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, PortraitDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t portrait, offset, width, value;  // offset ~0u: the table's word, else a field of expression 0
+    };
+    const Case cases[] = {
+        {"one portrait short", 61, ~0u, 4, 0},
+        {"a list outside the cartridge", 10, ~0u, 4, 0x0A000000u},
+        {"no animation", 11, 16, 1, 0},
+        {"nine animations", 12, 16, 1, 9},
+        {"flags beyond the start flags", 13, 17, 1, 8},
+        {"padding after the flags", 14, 18, 2, 1},
+        {"tiles running past the end", 15, 0, 4, 0x09FFF000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(95);
+        const uint32_t at = 0x08300000u;
+        PutMsgFaceTable(cart, at, space);
+        ASSERT_EQ(Search(gMsgFaceTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t list = cart.Get32(at + 4 * c.portrait);
+        if (c.offset == ~0u)
+            cart.Put32(at + 4 * c.portrait, c.value);
+        else if (c.width == 1)
+            cart.Put8(list + c.offset, uint8_t(c.value));
+        else if (c.width == 2)
+            cart.Put16(list + c.offset, uint16_t(c.value));
+        else
+            cart.Put32(list + c.offset, c.value);
+        EXPECT_EQ(Search(gMsgFaceTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, WorldSelectDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t row, offset, width, value;
+    };
+    const Case cases[] = {
+        {"one row short", 12, 0, 4, 0},
+        {"a world bit of another world", 10, 0, 2, 0x0400},
+        {"an opening event off by one", 4, 4, 2, 75},
+        {"a second story's event where there is none", 2, 6, 2, 120},
+        {"a name strip at another offset", 5, 24, 2, 14338},
+        {"a row with its own name table", 6, 20, 4, 0x08200000u},
+        {"tiles running past the end", 9, 12, 4, 0x09FFF800u},
+        {"a language's strips outside the cartridge", ~0u, 0, 4, 0x03000000u},  // the name table's third entry
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(97);
+        const uint32_t at = 0x08300000u;
+        PutWorldselectTable(cart, at, space);
+        ASSERT_EQ(Search(gWorldselectTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t field = c.row == ~0u ? cart.Get32(at + 20) + 8 : at + 28 * c.row + c.offset;
+        if (c.width == 2)
+            cart.Put16(field, uint16_t(c.value));
+        else if (c.row == 12 && c.value == 0)
+            for (uint32_t b = 0; b < 28; b += 4) cart.Put32(at + 28 * 12 + b, 0);
+        else
+            cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gWorldselectTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+TEST_F(RomTablesTest, JournalTreeDecoysAreRefused) {
+    enum Where : uint8_t { ROW, FLAGS, NAME };
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        Where where;
+        uint32_t offset, width, value;
+    };
+    const Case cases[] = {
+        {"one entry short", 20, ROW, 20, 4, 0},  // its detail number gone
+        {"a list one item longer", 6, ROW, 8, 2, 8},
+        {"another parent", 12, ROW, 10, 2, 2},
+        {"a flag list in another order", 7, FLAGS, 6, 2, 160},
+        {"a menu with a flag list", 2, ROW, 16, 4, 0x08200000u},
+        {"the second root with names of its own", 14, ROW, 4, 4, 0},  // entry 1's names below
+        {"a name without its end", 9, NAME, 0, 0, 'X'},
+        {"a name with a control byte", 10, NAME, 0, 1, 0x0A},
+        {"a map outside the cartridge", 11, ROW, 0, 4, 0x0A000000u},
+    };
+    for (const Case& c : cases) {
+        SyntheticCart cart;
+        CartSpace space(98);
+        const uint32_t at = 0x08300000u;
+        PutPipwickEntryTable(cart, at, space);
+        ASSERT_EQ(Search(gPipwickEntryTableShape, cart).candidates, 1u) << c.what;
+        const uint32_t row = at + 24 * c.entry;
+        const uint32_t name = cart.Get32(cart.Get32(cart.Get32(row + 4)));  // item 0's English
+        switch (c.where) {
+            case ROW:
+                if (c.width == 2)
+                    cart.Put16(row + c.offset, uint16_t(c.value));
+                else
+                    cart.Put32(row + c.offset, c.entry == 14 ? cart.Get32(at + 24 + 4) : c.value);
+                break;
+            case FLAGS: cart.Put16(cart.Get32(row + 16) + c.offset, uint16_t(c.value)); break;
+            case NAME:
+                if (c.width == 0)
+                    for (uint32_t i = 0; i < 80; i++) cart.Put8(name + i, uint8_t(c.value));
+                else
+                    cart.Put8(name, uint8_t(c.value));
+                break;
+        }
+        EXPECT_EQ(Search(gPipwickEntryTableShape, cart).candidates, 0u) << c.what;
+    }
 }
 
 // The attack table's hit effects are routines of the handheld's program: a

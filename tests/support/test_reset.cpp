@@ -60,6 +60,7 @@ void ResetStateForTest() {
     gPortConfig = sConfig;
     gPortAutoScaleF = sAutoScale;
     PutSwitches(sSwitches);
+    gPortRomTableCachePath[0] = 0;  // set by a loaded dump file
 }
 
 void EmptyCartridgeSlotForTest() {

@@ -31,6 +31,13 @@ extern int gPortRandomSeed;  // "TAVRO_SEED": replaces the frame counter as a ra
 extern int gPortStoryTest;  // event id of TAVRO_STORY, -1 when not given
 extern int gPortStoryFloor, gPortStoryWorld;  // its floor and world, -1 when not given
 extern const char* gPortRomPath;
+// "<dump>.tables" beside the loaded dump, where the table search keeps its
+// result; empty when no dump file was loaded.
+extern char gPortRomTableCachePath[4096];
+// That file whole when it has exactly `size` bytes, else false; writing it
+// replaces it whole (a failure is logged, nothing else happens).
+bool PortRomTableCacheRead(void* data, uint32_t size);
+void PortRomTableCacheWrite(const void* data, uint32_t size);
 
 // Command line and switches (start-up steps 1-2); exposed for tests.
 // Returns -1 to go on, or the exit status after --help, --version (0) or an

@@ -19,6 +19,7 @@
 #include "system/files.h"
 
 const char* gPortRomPath;
+char gPortRomTableCachePath[4096];
 
 // Puts the dump in the cartridge region: fresh private memory, the file read
 // in whole. Never a mapping of the file, which another program could shrink
@@ -96,6 +97,7 @@ static RomRefusal TryRomKind(const char* path, char* why, size_t whySize) {
         return ROM_UNREADABLE;
     }
     PortLog("ROM: %s", path);
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s.tables", path);
     return ROM_OK;
 }
 
@@ -149,6 +151,20 @@ struct RomSearch {
                            : kind == ROM_WRONG_CODE ? "The chosen cartridge dump is not the European version."
                                                     : "The chosen cartridge dump cannot be read.";
     PortFatal("%s\n\n%s: %s.", headline, path, why);
+}
+
+bool PortRomTableCacheRead(void* data, uint32_t size) {
+    if (!gPortRomTableCachePath[0]) return false;
+    std::vector<unsigned char> bytes;
+    PortFileCheck check;
+    if (!PortFileReadWhole(gPortRomTableCachePath, &bytes, size, &check) || bytes.size() != size) return false;
+    memcpy(data, bytes.data(), size);
+    return true;
+}
+
+void PortRomTableCacheWrite(const void* data, uint32_t size) {
+    if (gPortRomTableCachePath[0] && !PortFileWriteWhole(gPortRomTableCachePath, data, size))
+        PortLog("data: the search's result could not be kept in %s", gPortRomTableCachePath);
 }
 
 int PortRomLoad() {

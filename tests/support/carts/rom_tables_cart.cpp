@@ -1,6 +1,7 @@
 #include "rom_tables_cart.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -11,14 +12,22 @@
 #include "btl/btl_form.h"
 #include "card/card_def.h"
 #include "card/enemy_card.h"
+#include "menu/mode_worldselect.h"
+#include "menu/pipwick.h"
+#include "worldselect_art.h"
 #include "evt/evt_data.h"
+#include "evt_assets.h"
 #include "gba/memory.h"
 #include "map/map_grid.h"
 #include "msg/msgwin.h"
 #include "sroll/sroll_mode.h"
 #include "sroll_data.h"
 #include "msg/text.h"
+#include "msg/engine_calls.h"
 #include "btl/emy_common.h"
+#include "emy_defs.h"
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
 #include "engine_data.h"
 #include "rom_table.h"
 #include "rom_tables.h"
@@ -53,7 +62,16 @@ uint32_t CartSpace::Take(const SyntheticCart& cart, uint32_t size) {
         taken.push_back({at, at + need});
         return at;
     }
-    throw std::runtime_error("CartSpace: no free space left");
+    // Many small blocks leave no room a random pick finds: the first gap that fits.
+    for (const auto& w : kWindows)
+        for (uint32_t at = w.first; at + need <= w.second; at += 256) {
+            bool clash = false;
+            for (auto [a, b] : taken) clash = clash || (at < b && a < at + need);
+            if (clash || !IsZero(cart, at, need)) continue;
+            taken.push_back({at, at + need});
+            return at;
+        }
+    throw std::runtime_error("CartSpace: no free space left for " + std::to_string(size) + " bytes");
 }
 
 CardTableArt PutCardTableArt(SyntheticCart& cart, CartSpace& space) {
@@ -224,12 +242,229 @@ void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     for (uint32_t w = 0; w < MAP_WORLD_COUNT; w++) cart.Put32(at + 4 * w, records[w]);
 }
 
+uint32_t PutEmyDefTable(SyntheticCart& cart, CartSpace& space) {
+    // The first kind's idle animation at the cartridge's own addresses, where
+    // the cartridge has room for it (the test cartridge's battle art may
+    // reach there already: the record then leads to that art).
+    constexpr uint32_t kGfx = 0x09F5A48Cu, kAnims = 0x09F5A4B4u, kTiles = 0x08982BB4u, kFrames = 10;
+    if (IsZero(cart, kGfx, 4 * kFrames + 4)) {
+        for (uint32_t f = 0; f < kFrames; f++) {
+            const uint32_t frame = space.Take(cart, 8);
+            cart.PutSpriteFrame(frame, {{-8, -8, 0, 1, 0}});
+            cart.Put32(kGfx + 4 * f, frame);
+        }
+        const uint32_t header = space.Take(cart, 6 + 4 * kFrames);
+        cart.Put16(header, 8);
+        cart.Put16(header + 2, 8);
+        cart.Put16(header + 4, kFrames);
+        for (uint16_t f = 0; f < kFrames; f++) {
+            cart.Put16(header + 6 + 4 * f, f);
+            cart.Put16(header + 8 + 4 * f, 3);
+        }
+        cart.Put32(kAnims, header);
+    }
+    if (IsZero(cart, kTiles, 128))
+        for (uint32_t b = 0; b < 128; b++) cart.Put8(kTiles + b, kMovedEnemyColourIndex * 0x11);
+
+    uint32_t first = 0;
+    for (uint32_t i = 0; i < EMY_DEF_COUNT; i++) {
+        const EmyDef& d = *gEmyDefs[i];
+        const uint32_t anims = space.Take(cart, 48);
+        for (uint32_t k = 0; k < 3; k++) {
+            const AnimDef& a = d.animDef[k];
+            uint32_t words[4] = {uint32_t(reinterpret_cast<uintptr_t>(a.gfxTable)),
+                                 uint32_t(reinterpret_cast<uintptr_t>(a.anims)),
+                                 uint32_t(reinterpret_cast<uintptr_t>(a.tiles)), a.animId};
+            if (i == 0 && k == 0) words[0] = kGfx, words[1] = kAnims, words[2] = kTiles, words[3] = 0;
+            for (uint32_t w = 0; w < 4; w++) cart.Put32(anims + 16 * k + 4 * w, words[w]);
+        }
+        const uint32_t at = space.Take(cart, kEmyDefBytes);
+        cart.Put32(at, d.palette);
+        cart.Put32(at + 4, anims);
+        cart.Put32(at + 8, uint32_t(d.speed));
+        const uint16_t halves[8] = {d.moveInterval, d.turnInterval, d.hitStunFrames, d.attackOffset,
+                                    d.attackRangeX, d.attackRangeY, d.cardInterval,  d.flags};
+        for (uint32_t h = 0; h < 8; h++) cart.Put16(at + 12 + 2 * h, halves[h]);
+        cart.PutBytes(at + 28, &d.kind, sizeof d.kind);
+        if (i == 0) first = at;
+    }
+    return first;
+}
+
+void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool second) {
+    const auto& rows = second ? gFldDorranAnimDefs : gFldKeldanAnimDefs;
+    FldAnimRef moved[FLD_ANIM_ACTIONS][FLD_ANIM_COLUMNS];
+    auto copy = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) cart.Put32(to + b, cart.Get32(from + b));
+        return to;
+    };
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            // The cell whose family this one repeats, as the game's table has them.
+            uint32_t r = row, c = col, id = 0;
+            if (row >= 3 && row <= 7) r = 3, id = row - 3;
+            if (row == 8) c = 0;
+            if (row >= 9 && row <= 11) r = 9, c = col ? 1 : 0, id = row - 9;
+            if (row == 12) c = col == 4 ? 0 : col ? 1 : 0;
+            if (r != row || c != col) {
+                moved[row][col] = moved[r][c];
+                moved[row][col].animId = uint8_t(id);
+                continue;
+            }
+            const FldAnimRef& from = rows[row][col];
+            moved[row][col] = from;
+            if (from.frames != 0x09F5998Cu)
+                moved[row][col] = {copy(from.frames, 0x100), copy(from.anims, 0x100), copy(from.tiles, 0x200), 0};
+        }
+    // The old places cleared: only the table leads to the families now.
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            const FldAnimRef& from = rows[row][col];
+            if (from.frames == 0x09F5998Cu) continue;
+            for (auto [addr, size] : {std::pair{from.frames, 0x100u}, {from.anims, 0x100u}, {from.tiles, 0x200u}})
+                for (uint32_t b = 0; b < size; b += 4) cart.Put32(addr + b, 0);
+        }
+    for (uint32_t row = 0; row < FLD_ANIM_ACTIONS; row++)
+        for (uint32_t col = 0; col < FLD_ANIM_COLUMNS; col++) {
+            const FldAnimRef& m = moved[row][col];
+            const uint32_t cell = at + 80 * row + 16 * col;
+            cart.Put32(cell, m.frames);
+            cart.Put32(cell + 4, m.anims);
+            cart.Put32(cell + 8, m.tiles);
+            cart.Put32(cell + 12, m.animId);
+        }
+}
+
+void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    // The family: its frame table (8 frames), animation table and tiles; the
+    // frames and animation headers behind them stay where they are.
+    const std::pair<uint32_t, uint32_t> parts[3] = {
+        {EVT_ANIM_GFX_ADDR, 4 * 8}, {EVT_ANIM_TABLE_ADDR, 4 * EVT_ANIM_COUNT}, {EVT_ANIM_TILES_ADDR, 4 * 32}};
+    uint32_t moved[3];
+    for (uint32_t p = 0; p < 3; p++) {
+        moved[p] = space.Take(cart, parts[p].second);
+        for (uint32_t b = 0; b < parts[p].second; b += 4) {
+            cart.Put32(moved[p] + b, cart.Get32(parts[p].first + b));
+            // The old tables cleared (the tiles stay: their first word ends a run of addresses before them).
+            if (p < 2) cart.Put32(parts[p].first + b, 0);
+        }
+    }
+    const uint32_t defs = space.Take(cart, EVT_ANIM_DEF_COUNT * sizeof(EvtAnimDef));
+    for (uint32_t d = 0; d < EVT_ANIM_DEF_COUNT; d++)
+        for (uint32_t p = 0; p < 3; p++) cart.Put32(defs + 12 * d + 4 * p, moved[p]);
+    for (uint32_t i = 0; i < EVT_OBJ_ANIM_COUNT; i++) {
+        cart.Put32(at + 8 * i, defs + 12 * (i % EVT_ANIM_DEF_COUNT));
+        cart.Put16(at + 8 * i + 4, gEvtObjAnims[i].animId);
+        cart.Put16(at + 8 * i + 6, gEvtObjAnims[i].flags);
+    }
+}
+
+void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size, bool clear) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            if (clear) cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    const uint32_t tiles = move(EVT_PORTRAIT_TILES_ADDR, MSG_FACE_TILES_SIZE, false);
+    const uint32_t palette = move(EVT_PORTRAIT_PALETTE_ADDR, 32, false);
+    const uint32_t gfx = move(EVT_PORTRAIT_GFX_ADDR, 4, true), anims = move(EVT_PORTRAIT_ANIMS_ADDR, 8, true);
+    for (uint32_t p = 0; p < MSG_FACE_PORTRAIT_COUNT; p++) {
+        const uint32_t count = gMsgFaceExpressionCounts[p];
+        const uint32_t list = space.Take(cart, 20 * count);
+        for (uint32_t e = 0; e < count; e++) {
+            const MsgFaceAnim& face = gMsgFaceAnims[p][e];
+            const uint32_t r = list + 20 * e;
+            cart.Put32(r, tiles);
+            cart.Put32(r + 4, palette);
+            cart.Put32(r + 8, gfx);
+            cart.Put32(r + 12, anims);
+            cart.Put8(r + 16, face.animCount);
+            cart.Put8(r + 17, face.animFlags);
+        }
+        cart.Put32(at + 4 * p, list);
+    }
+}
+
+void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    const uint32_t names = space.Take(cart, 20);
+    for (uint32_t lang = 0; lang < 5; lang++) cart.Put32(names + 4 * lang, move(WORLDSELECT_NAME_TILES(lang), 24576 + 1728));
+    for (uint32_t row = 0; row < WORLDSELECT_WORLD_COUNT; row++) {
+        const WorldselectWorldDef& d = WorldselectWorldDefOf(row);
+        const uint32_t r = at + 28 * row;
+        cart.Put16(r, d.worldBit);
+        cart.Put16(r + 2, uint16_t(d.world));
+        cart.Put16(r + 4, uint16_t(d.eventId));
+        cart.Put16(r + 6, uint16_t(d.dorranEventId));
+        cart.Put32(r + 8, move(WORLDSELECT_WORLD_PALETTE(row), 32));
+        cart.Put32(r + 12, move(WORLDSELECT_WORLD_TILES(row), WORLDSELECT_WORLD_TILES_SIZE));
+        cart.Put32(r + 16, WORLDSELECT_WORLD_FRAME(row));
+        cart.Put32(r + 20, names);
+        cart.Put32(r + 24, d.nameTilesOffset);
+    }
+}
+
+void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto list16 = [&](const u16* values, s16 count) -> uint32_t {
+        if (!values) return 0;
+        const uint32_t to = space.Take(cart, 2 * uint32_t(count));
+        for (s16 i = 0; i < count; i++) cart.Put16(to + 2 * uint32_t(i), values[i]);
+        return to;
+    };
+    uint32_t names[PIPWICK_ENTRY_COUNT] = {};
+    for (uint32_t e = 0; e < PIPWICK_ENTRY_COUNT; e++) {
+        const PipwickEntry& d = sPipwickEntries[e];
+        const uint32_t row = at + 24 * e;
+        const uint32_t map = space.Take(cart, 2048);
+        for (uint32_t b = 0; b < 2048; b += 4) {
+            cart.Put32(map + b, cart.Get32(d.map + b));
+            cart.Put32(d.map + b, 0);
+        }
+        for (uint32_t k = 0; k < e && !names[e]; k++)
+            if (sPipwickEntries[k].names == d.names) names[e] = names[k];
+        if (!names[e]) {
+            names[e] = space.Take(cart, 4 * uint32_t(d.count));
+            for (s16 i = 0; i < d.count; i++) {
+                const uint32_t text = space.Take(cart, 20);
+                for (uint32_t l = 0; l < 5; l++) {
+                    const char* s = d.names[i]->strings[l];
+                    const uint32_t str = space.Take(cart, uint32_t(strlen(s) + 1));
+                    cart.PutBytes(str, s, strlen(s) + 1);
+                    cart.Put32(text + 4 * l, str);
+                }
+                cart.Put32(names[e] + 4 * uint32_t(i), text);
+            }
+        }
+        cart.Put32(row, map);
+        cart.Put32(row + 4, names[e]);
+        cart.Put16(row + 8, uint16_t(d.count));
+        cart.Put16(row + 10, uint16_t(d.parent));
+        cart.Put32(row + 12, list16(d.children, d.count));
+        cart.Put32(row + 16, list16(d.flags, d.count));
+        cart.Put32(row + 20, uint32_t(d.detail));
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
     placed.cardArt = PutCardTableArt(cart, space);
     placed.cardDefs = space.Take(cart, CARD_DEF_COUNT * sizeof(CardDef));
     PutCardDefTable(cart, placed.cardDefs, placed.cardArt);
+    // The largest blocks before the many small ones.
+    placed.worldSelect = space.Take(cart, kWorldselectTableBytes);
+    PutWorldselectTable(cart, placed.worldSelect, space);
     placed.cardMessages = space.Take(cart, kCardMessageTableBytes);
     PutCardMessageTable(cart, placed.cardMessages, space);
     placed.eventBackgrounds = space.Take(cart, kEventBackgroundTableBytes);
@@ -244,13 +479,26 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutBtlFormTable(cart, placed.formations, space);
     placed.worldRooms = space.Take(cart, kMapRoomDefTableBytes);
     PutMapRoomDefTable(cart, placed.worldRooms, space);
+    placed.enemyDefs = PutEmyDefTable(cart, space);
+    placed.fieldPlayer = space.Take(cart, kFldPlayerTableBytes);
+    PutFldPlayerTable(cart, placed.fieldPlayer, space, false);
+    placed.fieldPlayer2 = space.Take(cart, kFldPlayerTableBytes);
+    PutFldPlayerTable(cart, placed.fieldPlayer2, space, true);
+    placed.eventObjAnims = space.Take(cart, kEvtObjAnimTableBytes);
+    PutEvtObjAnimTable(cart, placed.eventObjAnims, space);
+    placed.portraits = space.Take(cart, kMsgFaceTableBytes);
+    PutMsgFaceTable(cart, placed.portraits, space);
+    placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
+    PutPipwickEntryTable(cart, placed.journalTree, space);
     return placed;
 }
 
 uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
     const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
-                                              placed.formations,     placed.worldRooms};
+                                              placed.formations,     placed.worldRooms,     placed.enemyDefs,
+                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
+                                              placed.portraits,      placed.worldSelect,    placed.journalTree};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -313,6 +561,60 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 const MapRoomDef* room = GBA_PTR(const MapRoomDef, def);
                 (void)*GBA_PTR(const volatile uint8_t, room->map);
                 (void)GBA_PTR(const volatile uint8_t, room->palette)[room->paletteSize - 1];
+                break;
+            }
+            case ROM_TABLE_ENEMY_DEFS: {
+                const EmyDef* def = EmyDefInCartridge(gEmyDefs[r % EMY_DEF_COUNT]);
+                for (uint32_t k = 0; k < 3; k++) {
+                    const AnimDef& a = def->animDef[k];
+                    const uint32_t gfx = uint32_t(reinterpret_cast<uintptr_t>(a.gfxTable));
+                    const uint32_t tiles = uint32_t(reinterpret_cast<uintptr_t>(a.tiles));
+                    if (!IsRomAddress(gfx, 4, 4) || !IsRomAddress(tiles, 32)) fault("an enemy animation outside the cartridge");
+                    (void)*GBA_PTR(const volatile uint32_t, gfx);
+                }
+                break;
+            }
+            case ROM_TABLE_FIELD_PLAYER:
+            case ROM_TABLE_FIELD_PLAYER_2: {
+                const auto rows = FldPlayerAnimRows(id == ROM_TABLE_FIELD_PLAYER ? &gFldKeldanDef : &gFldDorranDef);
+                const FldAnimRef& cell = rows[r % FLD_ANIM_ACTIONS][(r >> 4) % FLD_ANIM_COLUMNS];
+                if (!IsRomAddress(cell.frames, 4, 4) || !IsRomAddress(cell.anims, 4, 4) || !IsRomAddress(cell.tiles, 32))
+                    fault("a field player family outside the cartridge");
+                (void)*GBA_PTR(const volatile uint32_t, cell.anims);
+                break;
+            }
+            case ROM_TABLE_EVENT_OBJ_ANIMS: {
+                const EvtObjAnim* entry = GetEvtObjAnim(r % EVT_OBJ_ANIM_COUNT);
+                const EvtAnimDef* def = entry ? entry->animDef : nullptr;
+                if (!def || !IsRomAddress(def->gfxTable, 4, 4) || !IsRomAddress(def->tiles, 32))
+                    fault("an event animation outside the cartridge");
+                else
+                    (void)*GBA_PTR(const volatile uint32_t, def->anims);
+                break;
+            }
+            case ROM_TABLE_PORTRAITS:
+                if (const MsgFaceAnim* face = MsgFaceExpression(r % MSG_FACE_PORTRAIT_COUNT, (r >> 8) % 4)) {
+                    if (!IsRomAddress(face->tiles, MSG_FACE_TILES_SIZE) || !IsRomAddress(face->anims, 4, 4))
+                        fault("a portrait outside the cartridge");
+                    (void)GBA_PTR(const volatile uint8_t, face->tiles)[MSG_FACE_TILES_SIZE - 1];
+                }
+                break;
+            case ROM_TABLE_WORLD_SELECT: {
+                const WorldselectArt art = WorldselectWorldArt(r % WORLDSELECT_WORLD_COUNT);
+                const uint32_t names = WorldselectNameTiles((r >> 8) % 5);
+                if (!IsRomAddress(art.tiles, WORLDSELECT_WORLD_TILES_SIZE) || !IsRomAddress(art.palette, 32) ||
+                    !IsRomAddress(names, 24576 + 1728))
+                    fault("world select art outside the cartridge");
+                (void)GBA_PTR(const volatile uint8_t, art.tiles)[WORLDSELECT_WORLD_TILES_SIZE - 1];
+                break;
+            }
+            case ROM_TABLE_JOURNAL_TREE: {
+                const PipwickEntry& e = PipwickEntryOf(r % PIPWICK_ENTRY_COUNT);
+                if (!IsRomAddress(e.map, 2048)) fault("a journal map outside the cartridge");
+                const LocalizedText* name = e.names[(r >> 8) % uint32_t(e.count)];
+                const char* text = name->strings[(r >> 16) % 5];
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a journal name outside the cartridge");
+                (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
             case ROM_TABLE_COUNT: break;

@@ -78,6 +78,49 @@ constexpr int16_t kBtlFormBudgets[5] = {64, 128, 164, 196, 266};
 void PutMapRoomDefTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kMapRoomDefTableBytes = 14 * 4;
 
+// The ordinary enemies' definitions: every kind's record of the data layer
+// at a place of its own, its three common animations at another, the first
+// kind's idle one the cartridge's own (its assets written at their addresses
+// where the image has room: a 10-frame loop of colour kMovedEnemyColourIndex).
+// Returns the first
+// kind's record, the one the search finds.
+constexpr uint8_t kMovedEnemyColourIndex = 7;
+uint32_t PutEmyDefTable(SyntheticCart& cart, CartSpace& space);
+constexpr uint32_t kEmyDefBytes = 44;
+
+// A field player's animation table at `at`: the data layer's rows with every
+// family (the first character's standing one aside) moved to places of its
+// own (the old places cleared), and made into the game's shape (the second
+// character's standing and air-attack rows have a family per column).
+void PutFldPlayerTable(SyntheticCart& cart, uint32_t at, CartSpace& space, bool second);
+constexpr uint32_t kFldPlayerTableBytes = 15 * 5 * 16;
+
+// The event objects' animations at `at`: the data layer's rows spread over
+// a table of 500 definitions at a place of its own, each definition leading
+// to the placeholder family moved to places of its own (the old frame and
+// animation tables cleared).
+void PutEvtObjAnimTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEvtObjAnimTableBytes = 931 * 8;
+
+// The portraits at `at`: each portrait's list of the data layer's expressions
+// at a place of its own, leading to the placeholder portrait's art moved to
+// places of its own (its old frame and animation tables cleared).
+void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kMsgFaceTableBytes = 62 * 4;
+
+// World select's rows at `at`: the game's numbers, each world's card palette
+// and tiles and the five languages' name strips moved to places of their own
+// (the old places cleared), the card frames where they are.
+void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kWorldselectTableBytes = 13 * 28;
+
+// The journal's tree at `at`: the data layer's entries, their list maps moved
+// to places of their own (the old places cleared), their children and flag
+// lists and item names (each name the data layer's, in all five languages)
+// written at places of their own.
+void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -89,6 +132,12 @@ struct RomTablesPlaced {
     uint32_t enemyCardLists;
     uint32_t formations;
     uint32_t worldRooms;
+    uint32_t enemyDefs;
+    uint32_t fieldPlayer, fieldPlayer2;
+    uint32_t eventObjAnims;
+    uint32_t portraits;
+    uint32_t worldSelect;
+    uint32_t journalTree;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
