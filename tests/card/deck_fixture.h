@@ -17,6 +17,7 @@
 #include "key.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "test_reset.h"
 
 typedef u8 (*DeckState)(void*, Task*);
 
@@ -30,13 +31,6 @@ typedef u8 (*DeckState)(void*, Task*);
 
 struct DeckFixture : testing::Test {
     void SetUp() override {
-        gSoftResetMarker = 0;
-        gFrameCounter = 0;
-        gSystemFlags = 0;
-        gDebugFlags = 0;
-        gPortIntroRequested = 0;
-        gPortStartupLanguage = -1;
-        gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
         // A mode an earlier test left running or pending is forgotten: the
         // heaps it holds are set up again below.
         gCurrentMode = nullptr;
@@ -45,9 +39,7 @@ struct DeckFixture : testing::Test {
         gModeTransitionCallback = nullptr;
         gModeVBlankCallback = nullptr;
         gModeFlags = 0;
-        InitSystem();
-        ResetKeyState();
-        EnableVBlankIntr();
+        ColdBootForTest();
         InstallSyntheticFont();
         InstallDeckRecordsIntoRom();
         gLanguage = 0;

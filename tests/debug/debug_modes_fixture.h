@@ -16,6 +16,7 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "test_reset.h"
 
 struct ModeRequestSeen {
     std::string name;
@@ -40,16 +41,7 @@ struct DebugModesTest : testing::Test {
         gModeVBlankCallback = nullptr;
         gModeFlags = 0;
         started = true;
-        gSoftResetMarker = 0;
-        gFrameCounter = 0;
-        gSystemFlags = 0;
-        gDebugFlags = 0;
-        gPortIntroRequested = 0;
-        gPortStartupLanguage = -1;
-        gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
-        InitSystem();
-        ResetKeyState();  // keys an earlier test left held would swallow the first press
-        EnableVBlankIntr();
+        ColdBootForTest();
         if (mode) SwitchTo(mode, arg);
     }
     // Requests `mode` and runs until it runs its own update (two held frames

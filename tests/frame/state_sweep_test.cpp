@@ -27,6 +27,7 @@
 #include "temp_dir.h"
 #include "test_cart.h"
 #include "ui/ui.h"
+#include "test_reset.h"
 
 namespace {
 
@@ -82,16 +83,7 @@ struct StateSweep : testing::Test {
         static const SyntheticCart cart = MakeTestCart();
         cart.LoadIntoRom();
         PutMachineBytes(FreshMachineBytes());
-        gSoftResetMarker = 0;
-        gFrameCounter = 0;
-        gSystemFlags = 0;
-        gDebugFlags = 0;
-        gPortIntroRequested = 0;
-        gPortStartupLanguage = -1;
-        gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
-        InitSystem();
-        ResetKeyState();
-        EnableVBlankIntr();
+        ColdBootForTest();
         started = true;
         ASSERT_EQ(MapHarnessCommand("room", 10101), 1);
         for (int i = 0; i < 40; i++) {

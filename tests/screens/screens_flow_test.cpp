@@ -22,6 +22,7 @@
 #include "title/lang.h"
 #include "title/title.h"
 #include "ui/ui.h"
+#include "test_reset.h"
 
 namespace {
 
@@ -34,16 +35,7 @@ struct ScreensFlowTest : testing::Test {
 
     void Boot(const SaveFixture& save = {}) {
         BuildSave(save);
-        gSoftResetMarker = 0;
-        gFrameCounter = 0;
-        gSystemFlags = 0;
-        gDebugFlags = 0;
-        // No developer start point: a plain cold boot.
-        gPortIntroRequested = 0;
-        gPortStartupLanguage = -1;
-        gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
-        InitSystem();
-        EnableVBlankIntr();
+        ColdBootForTest();
         InstallSyntheticFont();
         modes.clear();
         held = false;

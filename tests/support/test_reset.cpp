@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "gba/memory.h"
+#include "intr.h"
+#include "key.h"
 #include "machine_bytes.h"
+#include "main.h"
 #include "port/config.h"
 #include "port/port.h"
 
@@ -66,4 +69,17 @@ void ResetStateForTest() {
 void EmptyCartridgeSlotForTest() {
     // Fresh anonymous pages: zeros, as before any cartridge was loaded.
     mmap(RomBase(), ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+}
+
+void ColdBootForTest() {
+    gSoftResetMarker = 0;
+    gFrameCounter = 0;
+    gSystemFlags = 0;
+    gDebugFlags = 0;
+    gPortIntroRequested = 0;
+    gPortStartupLanguage = -1;
+    gPortMovieTest = gPortBattleTest = gPortEventTest = -1;
+    InitSystem();
+    ResetKeyState();  // keys an earlier test left held would swallow the first press
+    EnableVBlankIntr();
 }

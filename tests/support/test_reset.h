@@ -12,3 +12,7 @@ void CaptureFreshStateForTest();
 void ResetStateForTest();
 // Before every suite (before its set-up): no cartridge in the slot.
 void EmptyCartridgeSlotForTest();
+// A cold boot of the game in this process, as at power-on with no developer
+// start point: no soft-reset marker, frame 0, the system set up, no key held,
+// VBlank on.
+void ColdBootForTest();
