@@ -343,10 +343,12 @@ void PortPpuRenderFrame() {
     PortPpuBeginFrame();
     LatchAffine(1);
     const int oy = gPortScreen.originY, height = gPortScreen.height;
+    const bool quiet = PictureLinesQuiet();
+    AffineTexelsPrepare(quiet && !ExtWorldCallback());
     // Above the picture: the reference points extrapolated backwards.
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
     const int marginRows = height - 160;
-    if (marginRows > 0 && PictureLinesQuiet()) {
+    if (marginRows > 0 && quiet) {
         const int bands = MarginBands(marginRows);
         if (bands > 1) {
             // Nothing the picture lines do reaches the margins: all rows at

@@ -1,4 +1,5 @@
 // Picture renderer: text, affine and bitmap backgrounds into the line state.
+#include <cstdlib>
 #include <cstring>
 
 #include "gba/io_reg.h"
@@ -174,7 +175,66 @@ struct AffineMap {
     const uint8_t* map;
     const uint8_t* chr;
     int mask, shift;
+    const uint8_t* texels;  // AffineTexels, or null
 };
+
+// An affine map laid out as its texels' colour indices, tile after tile in
+// map order (64 a tile, row by row): a texel's place is its map cell * 64 +
+// its place in the tile, one load instead of two. Rebuilt when the map or
+// the characters differ from the copies it was built from.
+struct AffineTexels {
+    uint8_t* texel;
+    size_t capacity;  // bytes of `texel`
+    int ready;        // usable this frame
+    int built;
+    uint16_t cnt;     // BGCNT it was built for
+    uint8_t map[128 * 128], chr[256 * 64];
+};
+static AffineTexels sAffTex[2];
+
+static const uint8_t* AffineTexelsOf(int bg, uint16_t cnt) {
+    const AffineTexels& t = sAffTex[bg - 2];
+    return t.ready && t.cnt == cnt ? t.texel : nullptr;
+}
+
+static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
+    const int size = 128 << (cnt >> 14);
+    const size_t cells = size_t(size / 8) * size_t(size / 8), texels = cells * 64;
+    // Checking costs a pass over the map and characters each frame, building
+    // one copy: worth it where the canvas is not much smaller than the map.
+    if (texels > 8 * size_t(gPortScreen.width) * size_t(gPortScreen.height)) return;
+    const uint8_t* vram = VramBase();
+    const uint8_t* map = vram + ((cnt >> 8) & 31) * 0x800;
+    const uint8_t* chr = vram + ((cnt >> 2) & 3) * 0x4000;
+    if (t.built && t.cnt == cnt && memcmp(t.map, map, cells) == 0 && memcmp(t.chr, chr, sizeof t.chr) == 0) {
+        t.ready = 1;
+        return;
+    }
+    if (t.capacity < texels) {
+        auto* p = static_cast<uint8_t*>(realloc(t.texel, texels));
+        if (!p) return;
+        t.texel = p;
+        t.capacity = texels;
+    }
+    memcpy(t.map, map, cells);
+    memcpy(t.chr, chr, sizeof t.chr);
+    for (size_t c = 0; c < cells; c++) memcpy(t.texel + c * 64, t.chr + t.map[c] * 64, 64);
+    t.cnt = cnt;
+    t.built = 1;
+    t.ready = 1;
+}
+
+void AffineTexelsPrepare(int still) {
+    const uint16_t dispcnt = REG_DISPCNT;
+    const int mode = dispcnt & 7;
+    sAffTex[0].ready = sAffTex[1].ready = 0;
+    if (!still || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
+    for (int bg = 2; bg <= (mode == 2 ? 3 : 2); bg++) {
+        const uint16_t cnt = REG_BGCNT(bg);
+        // Mosaic rows take the pixel path.
+        if ((dispcnt >> (8 + bg) & 1) && !(cnt & 0x40)) AffineTexelsUpdate(sAffTex[bg - 2], cnt);
+    }
+}
 
 // n pixels of a wrapping map from point (rx, ry), stepping by (pa, pc): first
 // each pixel's map entry and texel within its tile (a loop that vectorises),
@@ -186,6 +246,10 @@ PPU_HOT static void AffineWrapRow(const AffineMap& m, uint16_t* out, int n, int3
     for (int i = 0; i < n; i++) {
         const uint32_t px = uint32_t((rx + i * pa) >> 8) & mask, py = uint32_t((ry + i * pc) >> 8) & mask;
         at[i] = ((py >> 3) << shift | px >> 3) << 6 | (py & 7) << 3 | (px & 7);
+    }
+    if (const uint8_t* texels = m.texels) {
+        for (int i = 0; i < n; i++) out[i] = sBgPal8[texels[at[i]]];
+        return;
     }
     // Map entries, then characters: short chains of loads, many in flight.
     const uint8_t *map = m.map, *chr = m.chr;
@@ -214,6 +278,7 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
     const int tilesPerRow = size >> 3;
     const uint32_t mapBase = ((cnt >> 8) & 31) * 0x800, charBase = ((cnt >> 2) & 3) * 0x4000;
     const int wrap = (cnt & 0x2000) != 0, bigMap = (cnt & 0x8000) != 0;
+    const uint8_t* texels = AffineTexelsOf(bg, cnt);
     int32_t qx[PPU_LINE_W], qy[PPU_LINE_W];
     AffinePoints(qx, qy, n, refX + (xl - ox) * pa, refY + (xl - ox) * pc, pa, pc);
     if (arena) ExtArenaRow(xl - ox, gy, size, qx, qy, n);
@@ -233,8 +298,8 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
             }
         }
         L.inWorld[x] = 1;
-        uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
-        uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
+        const uint32_t cell = (py >> 3) * tilesPerRow + (px >> 3), texel = (py & 7) * 8 + (px & 7);
+        const uint32_t idx = texels ? texels[cell * 64 + texel] : vram[charBase + vram[mapBase + cell] * 64 + texel];
         out[x] = sBgPal8[idx];
     }
 }
@@ -267,7 +332,8 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     L.bgSpan[bg][1] = xr;
     if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
-        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14)};  // shift: log2(size / 8)
+        // shift: log2(size / 8)
+        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14), AffineTexelsOf(bg, cnt)};
         const int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
         AffineWrapRow(m, out + xl, xr - xl, rx, ry, pa, pc);
         memset(L.inWorld + xl, 1, size_t(xr - xl));
