@@ -162,7 +162,7 @@ TEST_F(PpuFrameTest, AffineMapChangesShowOnTheNextFrameOrTheNextLine) {
     PortPpuRenderFrame();
     EXPECT_EQ(C15(Px(0, 20)), 3);
     EXPECT_EQ(C15(Px(8, 44)), 6);
-    // Between frames: one character pixel and one map entry.
+    // Between frames: one character pixel and one map entry, then one colour.
     vram[0x4000 + 2 * 64 + 4 * 8 + 3] = 9;  // tile 2, row 4, column 3
     vram[0x800 + 5 * 16 + 1] = 0;           // map row 5, column 1: tile 0
     PortPpuRenderFrame();
@@ -170,6 +170,9 @@ TEST_F(PpuFrameTest, AffineMapChangesShowOnTheNextFrameOrTheNextLine) {
     EXPECT_EQ(C15(Px(2, 20)), 3);
     EXPECT_EQ(C15(Px(8, 44)), 1);
     EXPECT_EQ(C15(Px(0, 44)), 6);
+    Pal(3, 0x1234);
+    PortPpuRenderFrame();
+    EXPECT_EQ(C15(Px(2, 20)), 0x1234);
     // During a frame: lines after the write show it.
     gPpuHBlankHook = WriteAffineMapAfterLine;
     PortPpuRenderFrame();
