@@ -170,4 +170,19 @@ TEST_F(SideStyleGolden, DitheredStripsFadeIntoLine16) {
     EXPECT_NE(Out(146, 400), fade & 0xFFFFFF);
 }
 
+// A screen without backgrounds shows its menu backdrop all round the
+// picture, whatever the frame before left in the margins.
+TEST_F(SideStyleGolden, ScreenWithoutBackgroundsShowsItsBackdropAllRound) {
+    Check(7);
+    REG_DISPCNT = 0;
+    PortPpuRenderFrame();
+    PortPresent();
+    std::vector<uint32_t> px(1920 * 1080);
+    ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+    const uint32_t backdrop = sColorLut[PlttBase()[0] & 0x7FFF] & 0xFFFFFF;
+    size_t other = 0;
+    for (uint32_t p : px) other += (p & 0xFFFFFF) != backdrop;
+    EXPECT_EQ(other, 0u);
+}
+
 }  // namespace

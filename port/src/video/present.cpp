@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -292,10 +293,11 @@ static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int 
     return true;
 }
 
-// The 240x160 GBA picture with margins beside it; *lines is how many picture
-// lines are shown.
+// The 240x160 GBA picture with margins beside it, on a cleared window unless
+// the margins are filled whole; *lines is how many picture lines are shown.
+// wholeWindow: the viewport is the whole window.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, bool skipLayer,
-                           int* lines) {
+                           bool wholeWindow, int* lines) {
     int stride = gPortScreen.width;
     float fitScale = PortFitScale();
     int style = PortSideStyleMark();
@@ -318,7 +320,17 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
-    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay)
+    // A screen without backgrounds shows its menu backdrop all round the
+    // picture (below): on whole pixels nothing drawn there before shows.
+    const bool backdrop = (REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground && !overlay;
+    const bool sealed = backdrop && wholeWindow && d.x == std::floor(d.x) && d.y == std::floor(d.y) &&
+                        d.w == std::floor(d.w) && d.h == std::floor(d.h);
+    if (!sealed) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay &&
+        !sealed)
         DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     DrawScaled(r, sTexture, &src, 240, src.h, dst,
@@ -335,10 +347,11 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         }
     }
     uint32_t flat;
-    if (fitScale <= 0 && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+    const bool sides = fitScale <= 0 && !sealed;
+    if (sides && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
-    } else if (fitScale <= 0 && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
+    } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
         SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
         if (style == SIDE_STYLE_FILE) {
@@ -410,7 +423,7 @@ void PortPresent() {
     // An opaque picture over the whole window leaves nothing to clear.
     const bool covered = !fit && fitScale <= 0 && !PortDioramaActive() && v.x == 0 && v.y == 0 && v.w == outW &&
                          v.h == outH && d.x == 0 && d.y == 0 && d.w == float(outW) && d.h == float(outH);
-    if (!covered) {
+    if (!covered && !fit) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
@@ -419,7 +432,8 @@ void PortPresent() {
 
     int shownLines = ch;
     if (fit) {
-        d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, &shownLines);
+        const bool wholeWindow = v.x == 0 && v.y == 0 && v.w == outW && v.h == outH;
+        d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, wholeWindow, &shownLines);
     } else {
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
         if (fitScale > 0 && !overlay) {
