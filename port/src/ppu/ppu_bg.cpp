@@ -245,8 +245,10 @@ void AffineTexelsPrepare(int still) {
     RefreshPalettes();
     for (int bg = 2; bg <= (mode == 2 ? 3 : 2); bg++) {
         const uint16_t cnt = REG_BGCNT(bg);
-        // Mosaic rows take the pixel path.
-        if ((dispcnt >> (8 + bg) & 1) && !(cnt & 0x40)) AffineTexelsUpdate(sAffTex[bg - 2], cnt);
+        // Only wrapping rows without mosaic read it (elsewhere the map's
+        // pieces stay in the cache better than a layout of it).
+        if ((dispcnt >> (8 + bg) & 1) && (cnt & 0x2000) && !(cnt & 0x40) && !ExtArena(bg))
+            AffineTexelsUpdate(sAffTex[bg - 2], cnt);
     }
 }
 
@@ -334,7 +336,6 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
     const int tilesPerRow = size >> 3;
     const uint32_t mapBase = ((cnt >> 8) & 31) * 0x800, charBase = ((cnt >> 2) & 3) * 0x4000;
     const int wrap = (cnt & 0x2000) != 0, bigMap = (cnt & 0x8000) != 0;
-    const uint16_t* texels = AffineTexelsOf(bg, cnt);
     int32_t qx[PPU_LINE_W], qy[PPU_LINE_W];
     AffinePoints(qx, qy, n, refX + (xl - ox) * pa, refY + (xl - ox) * pc, pa, pc);
     if (arena) ExtArenaRow(xl - ox, gy, size, qx, qy, n);
@@ -355,7 +356,7 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
         }
         L.inWorld[x] = 1;
         const uint32_t cell = (py >> 3) * tilesPerRow + (px >> 3), texel = (py & 7) * 8 + (px & 7);
-        out[x] = texels ? texels[cell * 64 + texel] : sBgPal8[vram[charBase + vram[mapBase + cell] * 64 + texel]];
+        out[x] = sBgPal8[vram[charBase + vram[mapBase + cell] * 64 + texel]];
     }
 }
 

@@ -219,7 +219,7 @@ inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int m
 
 void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
-// Before a frame's rows: each shown affine map laid out texel by texel, kept
+// Before a frame's rows: each shown wrapping affine map laid out texel by texel, kept
 // while its map, characters and palette stay the same. `still`: nothing may
 // write VRAM or palette RAM while the frame's rows are drawn.
 void AffineTexelsPrepare(int still);
