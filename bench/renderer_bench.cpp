@@ -78,7 +78,15 @@ void WideFrame(benchmark::State& state, uint16_t dispcnt, int threads = 1) {
         o[1] = uint16_t((o[1] & ~0x1FF) | (x & 0x1FF));
         PortOamSetPosition(i, x, y);
     }
-    for (auto _ : state) PortPpuRenderFrame();
+    // The machine is shared: the best single frame shows the code's own cost.
+    double best = 1e30;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        PortPpuRenderFrame();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (ms < best) best = ms;
+    }
+    state.counters["best_ms"] = best;
     state.counters["ns_per_pixel"] = benchmark::Counter(double(state.iterations()) * 1920 * 1080,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["threads"] = gPpuLastBands;

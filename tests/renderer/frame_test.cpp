@@ -142,6 +142,45 @@ TEST_F(PpuFrameTest, ReferencePointExtrapolatedAboveAndSteppedBelowThePicture) {
     }
 }
 
+// Map entry 0 of an affine map at 0x800, set after line 40.
+void WriteAffineMapAfterLine(int line) {
+    if (line == 40) VramBase()[0x800] = 12;
+}
+
+TEST_F(PpuFrameTest, AffineMapChangesShowOnTheNextFrameOrTheNextLine) {
+    // Affine BG2, 128x128 with wrap, one texel a pixel: tile row r holds tile
+    // r, whose pixels are index r+1; line gy shows map row gy % 128.
+    uint8_t* vram = VramBase();
+    for (int ty = 0; ty < 16; ty++)
+        for (int tx = 0; tx < 16; tx++) vram[0x800 + ty * 16 + tx] = uint8_t(ty);
+    for (int t = 0; t < 16; t++) memset(vram + 0x4000 + t * 64, t + 1, 64);
+    for (int i = 1; i <= 16; i++) Pal(i, uint16_t(i));
+    Reg(REG_OFFSET_BG2CNT, 0x2000 | 1 << 8 | 1 << 2);
+    Reg(REG_OFFSET_DISPCNT, 0x0402);
+    Reg(REG_OFFSET_BG2PA, 0x100);
+    Reg(REG_OFFSET_BG2PD, 0x100);
+    PortPpuRenderFrame();
+    EXPECT_EQ(C15(Px(0, 20)), 3);
+    EXPECT_EQ(C15(Px(8, 44)), 6);
+    // Between frames: one character pixel and one map entry, then one colour.
+    vram[0x4000 + 2 * 64 + 4 * 8 + 3] = 9;  // tile 2, row 4, column 3
+    vram[0x800 + 5 * 16 + 1] = 0;           // map row 5, column 1: tile 0
+    PortPpuRenderFrame();
+    EXPECT_EQ(C15(Px(3, 20)), 9);
+    EXPECT_EQ(C15(Px(2, 20)), 3);
+    EXPECT_EQ(C15(Px(8, 44)), 1);
+    EXPECT_EQ(C15(Px(0, 44)), 6);
+    Pal(3, 0x1234);
+    PortPpuRenderFrame();
+    EXPECT_EQ(C15(Px(2, 20)), 0x1234);
+    // During a frame: lines after the write show it.
+    gPpuHBlankHook = WriteAffineMapAfterLine;
+    PortPpuRenderFrame();
+    EXPECT_EQ(C15(Px(0, 2)), 1);
+    EXPECT_EQ(C15(Px(0, 130)), 13);
+    EXPECT_EQ(C15(Px(8, 130)), 1);
+}
+
 uint16_t sStat[160], sVcount[160];
 void RecordLine(int line) {
     sStat[line] = REG_DISPSTAT;

@@ -170,4 +170,34 @@ TEST_F(SideStyleGolden, DitheredStripsFadeIntoLine16) {
     EXPECT_NE(Out(146, 400), fade & 0xFFFFFF);
 }
 
+// A screen without backgrounds shows its menu backdrop all round the
+// picture, whatever the frame before left in the margins; an 8x8 sprite at
+// the picture's top left covers window columns 150-203 of lines 0-53 (the
+// sharp scale blends its right and bottom edge with the backdrop).
+TEST_F(SideStyleGolden, ScreenWithoutBackgroundsShowsItsBackdropAllRound) {
+    Check(7);
+    uint16_t* oam = GBA_PTR(uint16_t, OAM_START);
+    uint16_t saved[4];
+    memcpy(saved, oam, sizeof saved);
+    oam[0] = oam[1] = oam[2] = 0;
+    memset(GBA_PTR(void, VRAM_START + 0x10000), 0x11, 32);
+    PlttBase()[257] = 0x001F;
+    REG_DISPCNT = 0x1040;
+    PortPpuRenderFrame();
+    PortPresent();
+    memcpy(oam, saved, sizeof saved);
+    std::vector<uint32_t> px(1920 * 1080);
+    ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+    const uint32_t backdrop = sColorLut[PlttBase()[0] & 0x7FFF] & 0xFFFFFF;
+    const uint32_t sprite = sColorLut[0x001F] & 0xFFFFFF;
+    size_t other = 0;
+    for (int y = 0; y < 1080; y++)
+        for (int x = 0; x < 1920; x++) {
+            const bool edge = x >= 150 && x < 206 && y < 56 && (x >= 202 || y >= 52);
+            const bool inSprite = x >= 150 && x < 202 && y < 52;
+            if (!edge) other += (px[size_t(y) * 1920 + x] & 0xFFFFFF) != (inSprite ? sprite : backdrop);
+        }
+    EXPECT_EQ(other, 0u);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ static uint16_t sPalSeen[512];
 static bool sPalValid;
 
 uint32_t sBgPair4[16][256];
+uint32_t sObjWord4[16][16];
 
 void RefreshPalettes() {
     const uint16_t* pal = PlttBase();
@@ -41,6 +42,7 @@ void RefreshPalettes() {
         sObjPal8[i] = i ? obj : PPU_CLEAR;
         sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
         sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
+        sObjWord4[i >> 4][i & 15] = (i & 15) ? obj : 0xFFFFFFFFu;
     }
     for (int b = 0; b < 16; b++) {
         if (!(changed >> b & 1)) continue;
@@ -343,10 +345,12 @@ void PortPpuRenderFrame() {
     PortPpuBeginFrame();
     LatchAffine(1);
     const int oy = gPortScreen.originY, height = gPortScreen.height;
+    const bool quiet = PictureLinesQuiet();
+    AffineTexelsPrepare(quiet && !ExtWorldCallback());
     // Above the picture: the reference points extrapolated backwards.
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
     const int marginRows = height - 160;
-    if (marginRows > 0 && PictureLinesQuiet()) {
+    if (marginRows > 0 && quiet) {
         const int bands = MarginBands(marginRows);
         if (bands > 1) {
             // Nothing the picture lines do reaches the margins: all rows at

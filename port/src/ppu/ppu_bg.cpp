@@ -1,5 +1,10 @@
 // Picture renderer: text, affine and bitmap backgrounds into the line state.
+#include <cstdlib>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
@@ -174,23 +179,140 @@ struct AffineMap {
     const uint8_t* map;
     const uint8_t* chr;
     int mask, shift;
+    const uint16_t* texels;  // AffineTexels' colours, or null
 };
+
+// An affine map laid out as its texels' colours (sBgPal8), tile after tile in
+// map order (64 a tile, row by row): a texel's place is its map cell * 64 +
+// its place in the tile, one load instead of three. Rebuilt when the map, the
+// characters or the palette differ from the copies it was built from.
+struct AffineTexels {
+    uint16_t* colour;  // two entries more, for 4-byte loads of the last one
+    size_t capacity;   // entries of `colour`
+    int ready;         // usable this frame
+    int built;
+    uint16_t cnt;      // BGCNT it was built for
+    uint8_t map[128 * 128], chr[256 * 64];
+    uint16_t pal[256];
+};
+static AffineTexels sAffTex[2];
+
+static const uint16_t* AffineTexelsOf(int bg, uint16_t cnt) {
+    const AffineTexels& t = sAffTex[bg - 2];
+    return t.ready && t.cnt == cnt ? t.colour : nullptr;
+}
+
+static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
+    const int size = 128 << (cnt >> 14);
+    const size_t cells = size_t(size / 8) * size_t(size / 8), texels = cells * 64;
+    // Checking costs a pass over the map and characters each frame, building
+    // about what drawing as many pixels costs: only where the canvas is not
+    // much smaller than the map.
+    if (texels > 4 * size_t(gPortScreen.width) * size_t(gPortScreen.height)) return;
+    const uint8_t* vram = VramBase();
+    const uint8_t* map = vram + ((cnt >> 8) & 31) * 0x800;
+    const uint8_t* chr = vram + ((cnt >> 2) & 3) * 0x4000;
+    if (t.built && t.cnt == cnt && memcmp(t.map, map, cells) == 0 && memcmp(t.chr, chr, sizeof t.chr) == 0 &&
+        memcmp(t.pal, sBgPal8, sizeof t.pal) == 0) {
+        t.ready = 1;
+        return;
+    }
+    if (t.capacity < texels + 2) {
+        auto* p = static_cast<uint16_t*>(realloc(t.colour, (texels + 2) * sizeof(uint16_t)));
+        if (!p) return;
+        t.colour = p;
+        t.capacity = texels + 2;
+    }
+    memcpy(t.map, map, cells);
+    memcpy(t.chr, chr, sizeof t.chr);
+    memcpy(t.pal, sBgPal8, sizeof t.pal);
+    for (size_t c = 0; c < cells; c++) {
+        const uint8_t* src = t.chr + t.map[c] * 64;
+        uint16_t* dst = t.colour + c * 64;
+        for (int k = 0; k < 64; k++) dst[k] = t.pal[src[k]];
+    }
+    t.colour[texels] = t.colour[texels + 1] = 0;
+    t.cnt = cnt;
+    t.built = 1;
+    t.ready = 1;
+}
+
+void AffineTexelsPrepare(int still) {
+    const uint16_t dispcnt = REG_DISPCNT;
+    const int mode = dispcnt & 7;
+    sAffTex[0].ready = sAffTex[1].ready = 0;
+    if (!still || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
+    RefreshPalettes();
+    for (int bg = 2; bg <= (mode == 2 ? 3 : 2); bg++) {
+        const uint16_t cnt = REG_BGCNT(bg);
+        // Only wrapping rows without mosaic read it (elsewhere the map's
+        // pieces stay in the cache better than a layout of it).
+        if ((dispcnt >> (8 + bg) & 1) && (cnt & 0x2000) && !(cnt & 0x40) && !ExtArena(bg))
+            AffineTexelsUpdate(sAffTex[bg - 2], cnt);
+    }
+}
+
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Eight pixels at a time: the texels' places computed in vector lanes, their
+// colours gathered (4-byte loads, the upper half dropped). Returns how many
+// pixels it drew.
+__attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m, uint16_t* out, int n, int32_t rx,
+                                                              int32_t ry, int32_t pa, int32_t pc) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(rx), _mm256_mullo_epi32(lane, _mm256_set1_epi32(pa)));
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(ry), _mm256_mullo_epi32(lane, _mm256_set1_epi32(pc)));
+    const __m256i stepX = _mm256_set1_epi32(int32_t(uint32_t(pa) * 8)),
+                  stepY = _mm256_set1_epi32(int32_t(uint32_t(pc) * 8));
+    const __m256i mask = _mm256_set1_epi32(m.mask), seven = _mm256_set1_epi32(7), low = _mm256_set1_epi32(0xFFFF);
+    const __m128i shift = _mm_cvtsi32_si128(m.shift + 6);
+    const int* colour = reinterpret_cast<const int*>(m.texels);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i px = _mm256_and_si256(_mm256_srai_epi32(x, 8), mask);
+        const __m256i py = _mm256_and_si256(_mm256_srai_epi32(y, 8), mask);
+        const __m256i at = _mm256_or_si256(
+            _mm256_or_si256(_mm256_sll_epi32(_mm256_srli_epi32(py, 3), shift),
+                            _mm256_slli_epi32(_mm256_srli_epi32(px, 3), 6)),
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(py, seven), 3), _mm256_and_si256(px, seven)));
+        const __m256i c = _mm256_and_si256(_mm256_i32gather_epi32(colour, at, 2), low);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(c, c), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        x = _mm256_add_epi32(x, stepX);
+        y = _mm256_add_epi32(y, stepY);
+    }
+    return i;
+}
+#endif
 
 // n pixels of a wrapping map from point (rx, ry), stepping by (pa, pc): first
 // each pixel's map entry and texel within its tile (a loop that vectorises),
 // then the fetches.
-PPU_HOT static void AffineWrapRow(const AffineMap& m, uint16_t* out, int n, int32_t rx, int32_t ry, int32_t pa,
-                                  int32_t pc) {
+PPU_HOT static void AffineWrapRowPlain(const AffineMap& m, uint16_t* out, int n, int32_t rx, int32_t ry, int32_t pa,
+                                       int32_t pc) {
     uint32_t at[PPU_LINE_W];
     const uint32_t mask = uint32_t(m.mask), shift = uint32_t(m.shift);
     for (int i = 0; i < n; i++) {
         const uint32_t px = uint32_t((rx + i * pa) >> 8) & mask, py = uint32_t((ry + i * pc) >> 8) & mask;
         at[i] = ((py >> 3) << shift | px >> 3) << 6 | (py & 7) << 3 | (px & 7);
     }
+    if (const uint16_t* texels = m.texels) {
+        for (int i = 0; i < n; i++) out[i] = texels[at[i]];
+        return;
+    }
     // Map entries, then characters: short chains of loads, many in flight.
     const uint8_t *map = m.map, *chr = m.chr;
     for (int i = 0; i < n; i++) at[i] = uint32_t(map[at[i] >> 6]) * 64 + (at[i] & 63);
     for (int i = 0; i < n; i++) out[i] = sBgPal8[chr[at[i]]];
+}
+
+static void AffineWrapRow(const AffineMap& m, uint16_t* out, int n, int32_t rx, int32_t ry, int32_t pa, int32_t pc) {
+    int done = 0;
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && m.texels) done = AffineTexelRowAvx2(m, out, n, rx, ry, pa, pc);
+#endif
+    if (done < n) AffineWrapRowPlain(m, out + done, n - done, rx + done * pa, ry + done * pc, pa, pc);
 }
 
 // Every column's map point from (rx, ry) on, stepping by (pa, pc).
@@ -233,9 +355,8 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
             }
         }
         L.inWorld[x] = 1;
-        uint32_t tile = vram[mapBase + (py >> 3) * tilesPerRow + (px >> 3)];
-        uint32_t idx = vram[charBase + tile * 64 + (py & 7) * 8 + (px & 7)];
-        out[x] = sBgPal8[idx];
+        const uint32_t cell = (py >> 3) * tilesPerRow + (px >> 3), texel = (py & 7) * 8 + (px & 7);
+        out[x] = sBgPal8[vram[charBase + vram[mapBase + cell] * 64 + texel]];
     }
 }
 
@@ -267,7 +388,8 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     L.bgSpan[bg][1] = xr;
     if (wrap && h == 1 && xl < xr && !arena) {
         // Wrapping map without mosaic: every column is drawn, the point steps by PA, PC.
-        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14)};  // shift: log2(size / 8)
+        // shift: log2(size / 8)
+        const AffineMap m = {vram + mapBase, vram + charBase, size - 1, 4 + (cnt >> 14), AffineTexelsOf(bg, cnt)};
         const int32_t rx = refX + (xl - ox) * pa, ry = refY + (xl - ox) * pc;
         AffineWrapRow(m, out + xl, xr - xl, rx, ry, pa, pc);
         memset(L.inWorld + xl, 1, size_t(xr - xl));

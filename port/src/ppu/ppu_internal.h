@@ -38,6 +38,8 @@ extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 // Per 16-colour bank, the two pixels of a character byte (low nibble first)
 // as they lie in the line: sBgPal4 of each nibble, low half first.
 extern uint32_t sBgPair4[16][256];
+// Per 16-colour sprite bank, sObjPal4's colours as 32-bit words, index 0 ~0.
+extern uint32_t sObjWord4[16][16];
 void RefreshPalettes();
 
 // The 8 pixels of a 16-colour tile row (4 bytes, left pixel in the low
@@ -217,6 +219,10 @@ inline void TextTileRow(const uint8_t* vram, uint16_t cnt, uint16_t entry, int m
 
 void DrawTextBg(int bg, int gy, uint16_t dispcnt);
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
+// Before a frame's rows: each shown wrapping affine map laid out texel by texel, kept
+// while its map, characters and palette stay the same. `still`: nothing may
+// write VRAM or palette RAM while the frame's rows are drawn.
+void AffineTexelsPrepare(int still);
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
 // The 15-bit colour of one object pixel, -1 transparent (the menu header sources).

@@ -205,16 +205,21 @@ static PPU_INLINE void MergeObjWords(uint32_t* t, const uint32_t* w, int k0, int
 }
 
 // The sprite-line word of each colour index of a 16-colour bank (index 0:
-// ~0), also as two vectors for whole tile rows.
+// ~0): the bank's colours (sObjWord4) with the sprite's tag, also as two
+// vectors for whole tile rows.
 struct ObjBankWords {
-    uint32_t w[16];
+    const uint32_t* colour;
+    uint32_t tag;
     V8u lo, hi;
+    uint32_t Word(uint32_t idx) const { return colour[idx] | tag; }
 };
-static PPU_INLINE void BankWords(const uint16_t* pal, uint32_t tag, ObjBankWords* b) {
-    b->w[0] = 0xFFFFFFFFu;
-    for (int k = 1; k < 16; k++) b->w[k] = tag | pal[k];
-    memcpy(&b->lo, b->w, sizeof b->lo);
-    memcpy(&b->hi, b->w + 8, sizeof b->hi);
+static PPU_INLINE void BankWords(int bank, uint32_t tag, ObjBankWords* b) {
+    b->colour = sObjWord4[bank];
+    b->tag = tag;
+    memcpy(&b->lo, b->colour, sizeof b->lo);
+    memcpy(&b->hi, b->colour + 8, sizeof b->hi);
+    b->lo |= tag;
+    b->hi |= tag;
 }
 
 // A whole 16-colour tile row into the line at t as one vector: the indices
@@ -233,9 +238,9 @@ static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const O
                                     uint32_t tag, uint32_t* w) {
     if (!c256) {
         if (hflip)
-            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (28 - 4 * k)) & 15];
+            for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (28 - 4 * k)) & 15);
         else
-            for (int k = 0; k < 8; k++) w[k] = b.w[(bits >> (4 * k)) & 15];
+            for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (4 * k)) & 15);
         return;
     }
     for (int k = 0; k < 8; k++) {
@@ -256,8 +261,8 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
     if (c256 && !mapping1d) base &= ~1u;
     const uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
     const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
-    ObjBankWords bank{};
-    if (!c256) BankWords(sObjPal4 + OamPalette(r.a2) * 16, r.tag, &bank);
+    ObjBankWords bank;
+    BankWords(OamPalette(r.a2), r.tag, &bank);  // two loads: set up for 256 colours too
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
     // Screen tile j covers box columns 8j..8j+7.
     for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {

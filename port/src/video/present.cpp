@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,51 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     PortSharpScale(pixels, stride, srcW, srcH, k, static_cast<uint32_t*>(out), pitch / 4, d.w, d.h);
     SDL_UnlockTexture(tex);
     SDL_RenderCopy(r, tex, &drawn, &d);
+    return true;
+}
+
+// A picture on whole pixels and the whole viewport round it in `colour`, as
+// one texture of our own: SDL's software renderer fills narrow rectangles
+// slowly. The picture as DrawScaled draws it where DrawOwnScale would.
+static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH,
+                               FrameFilter filter, const SDL_FRect& dst, uint32_t colour) {
+    int k = int(std::min(dst.w / srcW, dst.h / srcH));
+    const bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
+    if (!((filter == FILTER_PIXEL_ART && k >= 1 && !whole) || filter == FILTER_LINEAR) || !IsSoftwareRenderer(r))
+        return false;
+    if (filter == FILTER_LINEAR) k = 1;
+    static SDL_Texture* tex;
+    static int texW, texH;
+    SDL_Rect vp;
+    SDL_RenderGetViewport(r, &vp);
+    const SDL_Rect d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
+        d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
+        return false;
+    if (!tex || texW != vp.w || texH != vp.h) {
+        if (tex) SDL_DestroyTexture(tex);
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
+        texW = vp.w;
+        texH = vp.h;
+    }
+    void* locked;
+    int pitch;
+    if (!tex || SDL_LockTexture(tex, nullptr, &locked, &pitch) != 0) return false;
+    auto* out = static_cast<uint32_t*>(locked);
+    const int words = pitch / 4;
+    for (int y = 0; y < vp.h; y++) {
+        uint32_t* row = out + size_t(y) * words;
+        if (y < d.y || y >= d.y + d.h) {
+            std::fill(row, row + vp.w, colour);
+        } else {
+            std::fill(row, row + d.x, colour);
+            std::fill(row + d.x + d.w, row + vp.w, colour);
+        }
+    }
+    PortSharpScale(pixels, stride, srcW, srcH, k, out + size_t(d.y) * words + d.x, words, d.w, d.h);
+    SDL_UnlockTexture(tex);
+    const SDL_Rect all = {0, 0, vp.w, vp.h};
+    SDL_RenderCopy(r, tex, &all, &all);
     return true;
 }
 
@@ -292,10 +338,11 @@ static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int 
     return true;
 }
 
-// The 240x160 GBA picture with margins beside it; *lines is how many picture
-// lines are shown.
+// The 240x160 GBA picture with margins beside it, on a cleared window unless
+// the margins are filled whole; *lines is how many picture lines are shown.
+// wholeWindow: the viewport is the whole window.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, bool skipLayer,
-                           int* lines) {
+                           bool wholeWindow, int* lines) {
     int stride = gPortScreen.width;
     float fitScale = PortFitScale();
     int style = PortSideStyleMark();
@@ -318,15 +365,29 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortLog("side f%u style %d fit %.2f wide %d src %.0f,%.0f %.0fx%.0f", PortFrameCount(), style, fitScale,
                 gPortScreen.wide, float(src.x), float(src.y), float(src.w), float(src.h));
     }
-    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay)
+    // A screen without backgrounds shows its menu backdrop all round the
+    // picture (below): on whole pixels nothing drawn there before shows.
+    const bool backdrop = (REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground && !overlay;
+    const bool sealed = backdrop && wholeWindow && d.x == std::floor(d.x) && d.y == std::floor(d.y) &&
+                        d.w == std::floor(d.w) && d.h == std::floor(d.h);
+    if (!sealed) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay &&
+        !sealed)
         DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
-    DrawScaled(r, sTexture, &src, 240, src.h, dst,
-               gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART,
-               composite + size_t(src.y) * stride + src.x, stride);
+    const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
+    const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
+    const uint32_t backdropColour =
+        gPortMenuBackground ? gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX] : 0;
+    // Sealed: the margins hold the backdrop alone, drawn with the picture or below.
+    const bool filled = sealed && DrawOwnScaleFilled(r, picture, stride, 240, src.h, filter, dst, backdropColour);
+    if (!filled) DrawScaled(r, sTexture, &src, 240, src.h, dst, filter, picture, stride);
     if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
-    if (fitScale <= 0) {
+    if (fitScale <= 0 && !sealed) {
         if (style == SIDE_STYLE_BANDS) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
             DrawHeaderLeft(r, src, d);
@@ -335,10 +396,11 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         }
     }
     uint32_t flat;
-    if (fitScale <= 0 && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+    const bool sides = fitScale <= 0 && !sealed;
+    if (sides && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
-    } else if (fitScale <= 0 && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
+    } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
         SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
         if (style == SIDE_STYLE_FILE) {
@@ -347,8 +409,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         }
     }
     // A screen without backgrounds shows its menu backdrop around the picture.
-    if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground) {
-        uint32_t c = gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX];
+    if ((REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground && !filled) {
+        const uint32_t c = backdropColour;
         PortFillRect(r, 0, d.y, d.x, d.h, c);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, c);
         PortFillRect(r, 0, 0, float(W), d.y, c);
@@ -410,7 +472,7 @@ void PortPresent() {
     // An opaque picture over the whole window leaves nothing to clear.
     const bool covered = !fit && fitScale <= 0 && !PortDioramaActive() && v.x == 0 && v.y == 0 && v.w == outW &&
                          v.h == outH && d.x == 0 && d.y == 0 && d.w == float(outW) && d.h == float(outH);
-    if (!covered) {
+    if (!covered && !fit) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
@@ -419,7 +481,8 @@ void PortPresent() {
 
     int shownLines = ch;
     if (fit) {
-        d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, &shownLines);
+        const bool wholeWindow = v.x == 0 && v.y == 0 && v.w == outW && v.h == outH;
+        d = DrawFitted(r, v.w, v.h, composite, overlay, skipLayer, wholeWindow, &shownLines);
     } else {
         SDL_FRect dst = {d.x, d.y, d.w, d.h};
         if (fitScale > 0 && !overlay) {
