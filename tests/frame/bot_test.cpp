@@ -35,6 +35,7 @@ struct StandIn {
     PortBotField field{};
     PortBotFloor floor{};
     PortBotStatus status{3, 1, 0, 2, 5, 80};
+    int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
 };
 StandIn sGame;
 PortBotGrid sGrid;
@@ -46,11 +47,18 @@ const PortGame kStandInGame = {
     .botField = [](PortBotField* out) { *out = sGame.field; },
     .botFloor = [](PortBotFloor* out) { *out = sGame.floor; },
     .botGrid = [](PortBotGrid* out) { *out = sGrid; },
+    .botCellAim =
+        [](int cx, int cy, int* x, int* y) {
+            sGame.aimCell = cx * 100 + cy;
+            *x = sGame.aimX, *y = sGame.aimY;
+            return 1;
+        },
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on.
+// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, 'r' a
+// rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -69,6 +77,8 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
+            if (ch == 'r') c.flags = PORT_BOT_CELL_RIM;
+            if (ch == 'R') c.flags = PORT_BOT_CELL_RIM | PORT_BOT_CELL_STAIRS;
         }
 }
 
@@ -533,6 +543,18 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
         sGame.field.doors[0] = {c.flags, 2, 3, 1};
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame << " flags " << int(c.flags);
     }
+    // An open door 5 px behind the player on its way out (down-left): the
+    // walk out goes on, no turn back to its front.
+    door = {(85 << 8), (60 << 8), 0, 0};
+    PortBotDoor(1, AsFld(&door));
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 3, 1};
+    gPortBot.targetSide = -1;
+    EXPECT_EQ(PortBotKeys(1203), DOWN | LEFT);
+    PortBotDoor(1, nullptr);
+    sGame.field.doors[1] = {0, 0, 0, 255};
+    gPortBot.targetSide = -1;
+    PortBotDoor(0, AsFld(&door));
     // Its wall holds the player some 20 px short: still struck from there.
     door = {(100 << 8), (56 << 8), 0, 0};
     sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
@@ -548,6 +570,35 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     EXPECT_EQ(PortBotKeys(1200) & A, 0);
     testing::internal::GetCapturedStderr();
     PortBotDoor(0, nullptr);
+}
+
+// The game takes the door 8 px ahead of the walk: the walk out first brings
+// that point into the door's cell.
+TEST_F(BotTest, TheWalkOutLinesUpThePointAheadWithTheDoor) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    struct Case {
+        int side, x, y;
+        uint16_t keys;
+    } cases[] = {
+        {3, 80, 56, UP | LEFT},     // ahead (73, 52): in the door's cell (2, 3)
+        {3, 69, 56, UP | RIGHT},    // ahead (62, 52): the column to the left
+        {0, 90, 56, UP | LEFT},     // ahead (97, 52): the column to the right
+        {1, 80, 40, DOWN | LEFT},   // ahead (73, 44): above the door's row
+        {2, 80, 66, UP | RIGHT},    // ahead (87, 70): below it
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8;
+        for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+        sGame.field.doors[c.side] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 3, 1};
+        GameFldPos door{(80 << 8), (56 << 8), 0, 0};
+        PortBotDoor(c.side, AsFld(&door));
+        EXPECT_EQ(PortBotKeys(1203), c.keys) << "side " << c.side << " at " << c.x << "," << c.y;
+        PortBotDoor(c.side, nullptr);
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 // A door on a raised floor whose object reads the ground below its point (z
@@ -604,12 +655,54 @@ TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
     sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     PortBotKeys(1202);
     EXPECT_EQ(gPortBot.targetSide, 2) << "kept while in the room";
-    sGame.field.doors[2].flags |= PORT_BOT_DOOR_SEALED;
+    sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
     sGame.mode = "mode_battle";
     PortBotKeys(1203);
+    sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     sGame.mode = "Mode_MapFld";
     PortBotKeys(1204);
-    EXPECT_EQ(gPortBot.targetSide, 0);
+    EXPECT_EQ(gPortBot.targetSide, 0) << "chosen again after the battle";
+    // A target found sealed in the room (its records were the last room's
+    // when it was chosen) is chosen afresh at once.
+    sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
+    PortBotKeys(1205);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+    testing::internal::GetCapturedStderr();
+}
+
+// The walk goes to the standing point the game gives on the next cell (on
+// a rim, its floor side), not to the cell's centre.
+TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
+    InRoom(0);
+    PlaceAtCell(1, 0);
+    MakeGrid(&sGrid, {"rrrrrrrr"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 0, 2};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1201), RIGHT);
+    EXPECT_EQ(sGame.aimCell, 200) << "asked about the next cell";
+    sGame.aimY = 2;  // 6 px up the screen
+    EXPECT_EQ(PortBotKeys(1202), RIGHT | UP);
+    sGame.aimX = 4, sGame.aimY = 8;  // the cell's near side: 44 px on
+    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    testing::internal::GetCapturedStderr();
+}
+
+// On a new room's first frame the door records are still the last room's: no
+// door is chosen until they name the rooms the floor links this one to.
+TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
+    InRoom(0);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    Link(&sGame.floor, 0, 2, 2);
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 6, 0, 7};  // the last room's
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 6, 5, 9};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1201);
+    EXPECT_EQ(gPortBot.targetSide, -1);
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.doors[2].room = 2;
+    PortBotKeys(1202);
+    EXPECT_EQ(gPortBot.targetSide, 2);
     testing::internal::GetCapturedStderr();
 }
 
@@ -691,6 +784,11 @@ TEST(BotNextCell, AsciiRooms) {
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"around a platform's edge cell", {"...", ".e.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through an edge cell when there is no way round", {"#.#", ".e.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
+        {"a rim over a drop is dearer than the floor beside it", {"....", "rrrr"}, 0, 1, 3, 1, 1, 1, 0, 0},
+        {"a short rim beats a way round longer by more than its cost",
+         {"r.....", "r####.", "r####.", "r####.", "r....."}, 0, 0, 0, 4, 1, 0, 1, 0},
+        {"a rim is walked when it is the only way", {"rrrr"}, 0, 0, 3, 0, 1, 1, 0, 0},
+        {"the rim that tops stairs is no dearer", {"....", "RRRR"}, 0, 1, 3, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},
@@ -812,6 +910,13 @@ PortBotFloor SmallFloor() {
     return f;
 }
 
+// Room 0 of the small floor, its door records naming the rooms its links do.
+void InSmallFloor() {
+    sGame.floor = SmallFloor();
+    for (int s = 0; s < 4; s++)
+        if (sGame.floor.links[0][s] != 255) sGame.field.doors[s].room = sGame.floor.links[0][s];
+}
+
 TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
     struct Case {
         const char* name;
@@ -826,42 +931,54 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
         {"the exit: leave by the way to it", [](PortBotFloor*) {}, 0, GOAL_EXIT, 0},
         {"the exit from its neighbour", [](PortBotFloor*) {}, 1, GOAL_EXIT, 3},
         {"not through unvisited rooms", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, 0, GOAL_EXIT, -1},
-        {"a story door with keys behind visited rooms",
+        {"not through a sealed door", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_SEALED; }, 0,
+         GOAL_EXIT, -1},
+        {"no unexplored room behind a sealed door",
+         [](PortBotFloor* f) { f->doorFlags[0][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED; }, 0,
+         GOAL_UNEXPLORED, 0},
+        {"a story door names the room behind it, not its own",
          [](PortBotFloor* f) {
              f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
              f->eventDoors[0] = {1, 2, 4, 1, 0, 0};
              f->eventDoorCount = 1;
          },
+         0, GOAL_EVENT_DOOR, -1},
+        {"a story door with keys behind visited rooms",
+         [](PortBotFloor* f) {
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->eventDoors[0] = {1, 2, 5, 1, 0, 0};
+             f->eventDoorCount = 1;
+         },
          0, GOAL_EVENT_DOOR, 0},
         {"a story door without keys is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 255, 0, 2, 0, 0};
+             f->eventDoors[0] = {1, 255, 2, 2, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door whose room is done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 0, 2, 0, 0};
+             f->eventDoors[0] = {1, 3, 2, 2, 0, 0};
              f->eventDoorCount = 1;
              f->roomFlags[2] = PORT_BOT_ROOM_EVENT_DONE;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door to a hall counts though done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 0, 1, 0, 0};
+             f->eventDoors[0] = {1, 3, 254, 1, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 1},
         {"the story step's door, though it asks no keys",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {4, 255, 0, 2, 0, 0};
+             f->eventDoors[0] = {4, 255, 2, 2, 0, 0};
              f->eventDoorCount = 1;
              f->storyStepDoor = 1;
          },
          0, GOAL_EVENT_DOOR, 2},
         {"a door with keys whose step is past is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {3, 0, 0, 2, 0, 0};
+             f->eventDoors[0] = {3, 0, 2, 2, 0, 0};
              f->eventDoors[1] = {4, 255, 20, 1, 0, 0};
              f->eventDoorCount = 2;
              f->storyStepDoor = 2;
@@ -888,7 +1005,7 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         {"unexplored", [](PortBotFloor*, PortBotField*) {}, 2, 2},
         {"a story door first",
          [](PortBotFloor* f, PortBotField*) {
-             f->eventDoors[0] = {1, 2, 0, 0, 0, 0};
+             f->eventDoors[0] = {1, 2, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, 1},
@@ -949,8 +1066,8 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
 // and keep the unexplored and fallback choices off it.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
-    sGame.floor = SmallFloor();
-    sGame.floor.eventDoors[0] = {1, 2, 0, 2, 0, 0};  // a story door on side 2
+    InSmallFloor();
+    sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0};  // a story door on side 2
     sGame.floor.eventDoorCount = 1;
     sGame.floor.roomFlags[1] = 0;
     // The player is boxed in at the left; the doors are on the right.
@@ -987,7 +1104,7 @@ TEST_F(BotTest, DoorsAreGivenUp) {
 // comes 4 px nearer than its best and gives the door up all the same.
 TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
     testing::internal::CaptureStderr();
@@ -1009,7 +1126,7 @@ TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
 // screen, say) still gives the door up once its frame budget is spent.
 TEST_F(BotTest, ADoorHasAFrameBudget) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
     testing::internal::CaptureStderr();
@@ -1030,8 +1147,10 @@ TEST_F(BotTest, ADoorHasAFrameBudget) {
 // to: the room's own doors are.
 TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
     InRoom(0);
-    sGame.floor = SmallFloor();
-    sGame.floor.eventDoors[0] = {1, 2, 0, 3, 0, 0};  // side 3: no door there
+    InSmallFloor();
+    Link(&sGame.floor, 0, 3, 6);
+    sGame.field.doors[3].room = 6;
+    sGame.floor.eventDoors[0] = {1, 2, 6, 3, 0, 0};  // side 3: no door there
     sGame.floor.eventDoorCount = 1;
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
@@ -1047,7 +1166,7 @@ TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
 // leave the room.
 TEST_F(BotTest, AnotherOpenDoorIsSteppedAround) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
@@ -1092,7 +1211,7 @@ TEST_F(BotTest, StrikeListsRollOverEachFrame) {
 
 TEST_F(BotTest, StatusAndTraceLines) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};

@@ -25,6 +25,7 @@ enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
     PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell
+    PORT_BOT_CELL_RIM = 0x8000,    // the rim along a wall's top over a drop: only part of it is floor
 };
 #define PORT_BOT_EVENT_DOOR_END 5
 
@@ -61,6 +62,7 @@ struct PortBotField {
     struct { int x, y, z; } enemies[PORT_BOT_ENEMIES];
 };
 
+// A story door: the door on `side` of the room whose link there is `room`.
 struct PortBotEventDoor {
     uint8_t kind, keyList, room, side, returnRoom, returnSide;
 };
@@ -74,6 +76,7 @@ struct PortBotFloor {
     int eventDoorCount;  // entries before the end mark
     int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
+    uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

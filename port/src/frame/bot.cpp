@@ -27,6 +27,9 @@ constexpr int kFarAway = 0x40000000;
 // A door is struck (or walked through) from this near: its wall stops the
 // player some 16-20 px short of the door's centre.
 constexpr int kDoorReachX = 24, kDoorReachY = 16;
+// Past the door's centre on its way out by more than this, the player stands
+// beside the door's wall and goes round to its front first.
+constexpr int kDoorPast = 12;
 
 // Field frames without moving after which the player counts as held.
 constexpr int kHeldFrames = 16;
@@ -112,9 +115,16 @@ const PortBotFloor& Floor() {
     return sFloor;
 }
 
-// The keys toward the centre of the next cell of a path: on a floor at that
-// floor's height; at stairs at the player's own, UP held to climb; a gimmick
-// in the way (no way round it) is struck.
+// Where on cell (cx, cy) the player walks to: the point the game finds on
+// its floor (the floor side of a rim), else the centre.
+void CellAim(int cx, int cy, int* ax, int* ay) {
+    *ax = 16, *ay = 8;
+    if (gPortGameCalls && gPortGameCalls->botCellAim && !gPortGameCalls->botCellAim(cx, cy, ax, ay)) *ax = 16, *ay = 8;
+}
+
+// The keys toward the next cell of a path: on a floor to its standing point
+// at that floor's height; at stairs to the centre at the player's own, UP
+// held to climb; a gimmick in the way (no way round it) is struck.
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
@@ -124,7 +134,11 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
     else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
-    else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
+    else {
+        int ax, ay;
+        CellAim(nx, ny, &ax, &ay);
+        keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
+    }
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
     if (jump && f.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
@@ -331,7 +345,8 @@ void GiveUpDoor(int room, int side, uint32_t frame) {
     if (!floor.valid) return;
     const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
     for (int i = 0; i < count; i++)
-        if (floor.eventDoors[i].room == room && floor.eventDoors[i].side == side && st.eventTried[i] < 255)
+        if (floor.eventDoors[i].side == side && floor.links[room][side] == floor.eventDoors[i].room &&
+            st.eventTried[i] < 255)
             st.eventTried[i]++;
 }
 
@@ -367,18 +382,28 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     for (int s = 0; s < 4; s++) {
         if (!(skip & (1u << s))) continue;
         open.doors[s].flags = 0;
+        // Unlinked, the side is no way on and its story door no goal.
         if (f.valid && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
     }
-    for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
-        if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
-            f.eventDoors[i].side = 255;  // no goal
     return PortBot::ChooseDoor(f, open, fl.room);
 }
 
+// The room's door records are this room's: each side that links somewhere
+// names that room. On the first frame of a new room they are still the last
+// room's.
+bool DoorsAreTheRooms(const PortBotField& fl) {
+    const PortBotFloor& f = Floor();
+    if (!f.valid || fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return true;
+    for (int s = 0; s < 4; s++)
+        if (f.links[fl.room][s] != 255 && fl.doors[s].room != f.links[fl.room][s]) return false;
+    return true;
+}
+
 // A door to walk to in this visit, a door given up before freed again
-// when every door of the room has been.
+// when every door of the room has been; none while the records are stale.
 int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
+    if (!DoorsAreTheRooms(fl)) return -1;
     const int side = ChooseDoorWithout(fl, st.skipSides);
     if (side >= 0 || !st.skipSides) return side;
     st.skipSides = 0;
@@ -402,11 +427,27 @@ int DoorFloor(const PortBotGrid& g, int cx, int cy, int fallback) {
     return fallback;
 }
 
+// Walking out: the game looks for the door 8 px ahead of the player, so the
+// walk first lines that point up with the door's cell.
+uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
+    static constexpr int kAheadX[4] = {7, -7, 7, -7}, kAheadY[4] = {-4, 4, 4, -4};
+    const int ax = f.px + kAheadX[side], ay = f.py + f.pz + kAheadY[side];
+    uint16_t keys = kDoorOut[side];
+    if (ax < door.cellX * 32 + 1) keys = uint16_t((keys & ~KEY_LEFT) | KEY_RIGHT);
+    else if (ax > door.cellX * 32 + 30) keys = uint16_t((keys & ~KEY_RIGHT) | KEY_LEFT);
+    if (ay < door.cellY * 16) keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
+    else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2)) keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+    return keys;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
-    if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
+    // A door chosen on the room's first frame may have been chosen from the
+    // last room's records: one sealed or gone since is chosen afresh.
+    if (st.targetSide < 0 ||
+        (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
         st.targetSide = ChooseVisitDoor(fl);
         st.bestDist = st.doorBest = kFarAway;
         st.noProgress = st.doorSince = st.doorFrames = 0;
@@ -451,13 +492,13 @@ uint16_t SeekDoor(Frame& f) {
         return 0;
     }
     const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
-    if (inReach && (dx * kDoorOutX[side] < -4 || dy * kDoorOutY[side] < -4)) {
+    if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
         // Beside the door's wall rather than before it: round to its front.
         return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
     }
     if (inReach) {
         st.noProgress = 0;
-        if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
+        if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         // The aim goes with the strike: an attack as long as the 12-frame
         // period would otherwise hand every ground frame to A alone.
         const uint16_t aim = DirectionKeys(dx, dy, 2);
