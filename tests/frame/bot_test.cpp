@@ -706,6 +706,31 @@ TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
     testing::internal::GetCapturedStderr();
 }
 
+// A pad's flight is taken from the pad itself, the corner its four cells
+// share: walked to, then a jump.
+TEST_F(BotTest, APadsFlightStartsAtThePadsMiddle) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"22222222", "########", "########", "..JJ....", "..JJ...."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 3, 0, 1};
+    struct Case {
+        int x, y;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {80, 56, 1201, RIGHT | DOWN},  // cell (2, 3)'s centre: 16 px left of and 8 px above the middle (96, 64)
+        {112, 72, 1201, LEFT | UP},    // cell (3, 4)'s centre
+        {98, 62, 1201, B},             // at the middle: the jump
+        {98, 62, 1204, 0},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8;
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.x << "," << c.y << " frame " << c.frame;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // A gimmick the path cannot go round is struck once it holds the player.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);

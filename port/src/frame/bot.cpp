@@ -125,6 +125,21 @@ void CellAim(int cx, int cy, int* ax, int* ay) {
 // The keys toward the next cell of a path: on a floor to its standing point
 // at that floor's height; at stairs to the centre at the player's own, UP
 // held to climb; a gimmick in the way (no way round it) is struck.
+// On a jump pad's cells with the flight to take: to the pad itself, the
+// corner its four cells share (it carries only a body standing near its
+// middle), and a jump from there.
+uint16_t PadKeys(Frame& f) {
+    const PortBotGrid& g = Grid(f);
+    const auto pad = [&g](int x, int y) {
+        return x >= 0 && y >= 0 && x < g.cols && y < g.rows && (g.cells[y * g.cols + x].flags & PORT_BOT_CELL_JUMP_PAD);
+    };
+    const int left = pad(f.cellX - 1, f.cellY) ? f.cellX - 1 : f.cellX;
+    const int top = pad(f.cellX, f.cellY - 1) ? f.cellY - 1 : f.cellY;
+    const int dx = (left + 1) * 32 - f.px, dy = (top + 1) * 16 - (f.py + f.pz);
+    if (Abs(dx) <= 6 && Abs(dy) <= 3) return f.frame % 30 < 3 ? KEY_B : 0;
+    return DirectionKeys(dx, dy, 1);
+}
+
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
@@ -142,7 +157,7 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
     if (jump && f.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
-    if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4 && f.frame % 30 < 3) keys |= KEY_B;
+    if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4) return PadKeys(f);
     // Gimmicks may stand on the cell: struck only once the player is held
     // there (a strike stops the walk).
     if ((flags & PORT_BOT_CELL_OBJECT) && gPortBot.still >= kHeldFrames && f.frame % 12 < 2) keys |= KEY_A;
