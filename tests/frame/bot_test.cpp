@@ -215,6 +215,24 @@ TEST_F(BotTest, HallRules) {
         if (c.strike) PortBotStrikeableAt(c.frame - 1, AsFld(&crate));
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
     }
+    // A stair the player comes no nearer to: given up with one log line after
+    // 900 frames, the hall wandered for 900, then the stair again.
+    PortBotReset();
+    sGame.field.messageOpen = sGame.field.menuOpen = 0;
+    PortBotStair(45, AsFld(&stair));
+    testing::internal::CaptureStderr();
+    std::vector<uint32_t> wander;
+    for (uint32_t f = 1; f <= 2000; f++) {
+        const uint16_t keys = PortBotKeys(f);
+        if ((keys & (RIGHT | UP)) != (RIGHT | UP)) wander.push_back(f);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(" hall stair given up: "), log.rfind(" hall stair given up: ")) << "once: " << log;
+    EXPECT_NE(log.find("bot: frame 902 hall stair given up: no nearer than 134 px for 901 frames\n"), std::string::npos)
+        << log;
+    ASSERT_FALSE(wander.empty());
+    EXPECT_EQ(wander.front(), 902u);
+    EXPECT_LT(wander.back(), 1803u) << "the stair again after the wander";
     // A menu that A does not close: RIGHT once 200 counting frames have passed.
     PortBotReset();
     sGame.field.menuOpen = 1;

@@ -203,6 +203,26 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
 
 // ---- Halls ----
 
+// The hall's target at `dist` px: given up with one log line after the door
+// patience without coming 4 px nearer; then the hall is wandered for as long
+// before targets count again.
+bool HallTargetGivenUp(const Frame& f, int dist, const char* what) {
+    PortBotState& st = gPortBot;
+    if (st.hallWander > 0) return true;
+    if (dist < st.hallBest - 3) {
+        st.hallBest = dist;
+        st.hallSince = 0;
+        return false;
+    }
+    if (++st.hallSince <= PortBot::kDoorPatience) return false;
+    PortLog("bot: frame %u hall %s given up: no nearer than %d px for %d frames", unsigned(f.frame), what, st.hallBest,
+            st.hallSince);
+    st.hallWander = PortBot::kDoorPatience;
+    st.hallBest = kFarAway;
+    st.hallSince = 0;
+    return true;
+}
+
 uint16_t HallKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -218,7 +238,10 @@ uint16_t HallKeys(Frame& f) {
     }
     st.menuFrames = 0;
     const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0) {
+    if (st.hallWander > 0) st.hallWander--;
+    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&
+        !HallTargetGivenUp(f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),
+                           "stair")) {
         const int sx = AsPos(rec->stairForward)->x >> 8, sy = AsPos(rec->stairForward)->y >> 8;
         if (Every300(frame)) PortLog("bot: hall stair %d,%d player %d,%d", sx, sy, f.px, f.py);
         uint16_t keys = DirectionKeys(sx - f.px, sy - f.py, 1);
@@ -233,7 +256,7 @@ uint16_t HallKeys(Frame& f) {
         const int d = Abs(list[i].x - f.px) + Abs(list[i].y - f.py);
         if (!best || d < bestDist) best = &list[i], bestDist = d;
     }
-    if (best) {
+    if (best && !HallTargetGivenUp(f, bestDist, "target")) {
         if (Every300(frame)) PortLog("bot: fixed room target %d,%d player %d,%d", best->x, best->y, f.px, f.py);
         const int dx = best->x - f.px, dy = best->y - f.py;
         uint16_t keys = DirectionKeys(dx, dy, 1);
@@ -761,6 +784,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
+        st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
+        st.hallSince = st.hallWander = 0;
         if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
     }
     return frame % 20 < 2 ? KEY_A : 0;

@@ -72,6 +72,11 @@ struct PortBotState {
     int still = 0;             // field frames it has not moved
     int escapeFrames = 0;      // frames left of a direction tried while held on a walk
     int escapeTurn = 0;        // the last of the eight directions tried
+    // The hall's target (its stair, a thing to strike): the nearest the player
+    // came and the frames since; once given up, frames of wandering left.
+    int hallBest = 0x40000000;
+    int hallSince = 0;
+    int hallWander = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
