@@ -28,6 +28,8 @@ static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim m
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT);
 
+// A story step's door index when the floor has no further story door.
+static constexpr u8 kNoStoryDoor = 255;
 // The save point's tutorial bit of the progression's tutorial flags.
 static constexpr u16 kTutorialSavePoint = 0x10;
 // Heights that mark a cell without a floor.
@@ -122,10 +124,14 @@ void BotFloor(PortBotFloor* out) {
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);
         if (!e || e->kind == EVENT_DOOR_END) break;
-        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide};
+        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide, 0};
     }
-    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep); step && step[0] < out->eventDoorCount)
-        out->storyStepDoor = step[0] + 1;
+    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep)) {
+        if (step[0] < out->eventDoorCount) out->storyStepDoor = step[0] + 1;
+        out->storyDone = step[0] == kNoStoryDoor;
+    }
+    for (u8 s = 0; s < gMapFloorState.eventStep; s++)
+        if (const u8* step = GetMapRoomEvent(s); step && step[0] < out->eventDoorCount) out->eventDoors[step[0]].done = 1;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to

@@ -979,50 +979,57 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
         {"no unexplored room behind a sealed door",
          [](PortBotFloor* f) { f->doorFlags[0][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED; }, 0,
          GOAL_UNEXPLORED, 0},
+        {"a story door of a step already played is no goal",
+         [](PortBotFloor* f) {
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->eventDoors[0] = {3, 0, 5, 1, 0, 0, 1};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, -1},
         {"a story door names the room behind it, not its own",
          [](PortBotFloor* f) {
              f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
-             f->eventDoors[0] = {1, 2, 4, 1, 0, 0};
+             f->eventDoors[0] = {1, 2, 4, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door with keys behind visited rooms",
          [](PortBotFloor* f) {
              f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
-             f->eventDoors[0] = {1, 2, 5, 1, 0, 0};
+             f->eventDoors[0] = {1, 2, 5, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 0},
         {"a story door without keys is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 255, 2, 2, 0, 0};
+             f->eventDoors[0] = {1, 255, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door whose room is done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 2, 2, 0, 0};
+             f->eventDoors[0] = {1, 3, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
              f->roomFlags[2] = PORT_BOT_ROOM_EVENT_DONE;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door to a hall counts though done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 254, 1, 0, 0};
+             f->eventDoors[0] = {1, 3, 254, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 1},
         {"the story step's door, though it asks no keys",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {4, 255, 2, 2, 0, 0};
+             f->eventDoors[0] = {4, 255, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
              f->storyStepDoor = 1;
          },
          0, GOAL_EVENT_DOOR, 2},
         {"a door with keys whose step is past is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {3, 0, 2, 2, 0, 0};
-             f->eventDoors[1] = {4, 255, 20, 1, 0, 0};
+             f->eventDoors[0] = {3, 0, 2, 2, 0, 0, 0};
+             f->eventDoors[1] = {4, 255, 20, 1, 0, 0, 0};
              f->eventDoorCount = 2;
              f->storyStepDoor = 2;
          },
@@ -1048,10 +1055,12 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         {"unexplored", [](PortBotFloor*, PortBotField*) {}, 2, 2},
         {"a story door first",
          [](PortBotFloor* f, PortBotField*) {
-             f->eventDoors[0] = {1, 2, 1, 0, 0, 0};
+             f->eventDoors[0] = {1, 2, 1, 0, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, 1},
+        {"the exit before rooms unseen once the floor's story is over",
+         [](PortBotFloor* f, PortBotField*) { f->storyDone = 1; }, 0, 3},
         {"the exit when all is seen",
          [](PortBotFloor* f, PortBotField*) {
              for (uint16_t& r : f->roomFlags) r = PORT_BOT_ROOM_VISITED;
@@ -1091,7 +1100,7 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
     }
     // The story doors are listed first.
     PortBotFloor f = SmallFloor();
-    f.eventDoors[0] = {4, 255, 10, 1, 5, 1};
+    f.eventDoors[0] = {4, 255, 10, 1, 5, 1, 0};
     f.eventDoorCount = 1;
     testing::internal::CaptureStderr();
     ChooseDoor(f, field, 0);
@@ -1110,7 +1119,7 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
     InSmallFloor();
-    sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0};  // a story door on side 2
+    sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0, 0};  // a story door on side 2
     sGame.floor.eventDoorCount = 1;
     sGame.floor.roomFlags[1] = 0;
     // The player is boxed in at the left; the doors are on the right.
@@ -1193,7 +1202,7 @@ TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
     InSmallFloor();
     Link(&sGame.floor, 0, 3, 6);
     sGame.field.doors[3].room = 6;
-    sGame.floor.eventDoors[0] = {1, 2, 6, 3, 0, 0};  // side 3: no door there
+    sGame.floor.eventDoors[0] = {1, 2, 6, 3, 0, 0, 0};  // side 3: no door there
     sGame.floor.eventDoorCount = 1;
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);

@@ -65,6 +65,7 @@ struct PortBotField {
 // A story door: the door on `side` of the room whose link there is `room`.
 struct PortBotEventDoor {
     uint8_t kind, keyList, room, side, returnRoom, returnSide;
+    uint8_t done;  // the door of a story step already played
 };
 
 // The current floor's graph (valid 0: no floor graph).
@@ -77,6 +78,7 @@ struct PortBotFloor {
     int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
     uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
+    int storyDone;  // no story door is left on the floor: its exit is open
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

@@ -1,8 +1,8 @@
 // The automatic player's choice of a door: the story step's door (or one
 // asking for keys) not yet done, else a room not yet visited, else the
-// floor's exit, each sought over the rooms already visited and never through
-// a sealed door; else any usable door. Sides that failed three times are left
-// out.
+// floor's exit (the exit first once the floor's story is over), each sought
+// over the rooms already visited and never through a sealed door; else any
+// usable door. Sides that failed three times are left out.
 #include "frame/bot.h"
 #include "port/port.h"
 
@@ -35,7 +35,8 @@ int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
         // With the story's step known only its door counts, keys or none;
         // else any door that asks for keys.
         if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
-        if (e.room == kNoRoom || e.side > 3 || Link(f, room, e.side) != e.room || gPortBot.eventTried[i] > kTriesAllowed)
+        if (e.done || e.room == kNoRoom || e.side > 3 || Link(f, room, e.side) != e.room ||
+            gPortBot.eventTried[i] > kTriesAllowed)
             continue;
         if (e.room >= PORT_BOT_ROOMS || !(f.roomFlags[e.room] & PORT_BOT_ROOM_EVENT_DONE)) {
             *side = e.side;
@@ -111,11 +112,14 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
     for (int s = 0; s < 4; s++)
         PortLog("bot: room %d side %d link %d door flags %x to %d", room, s, Link(f, room, s),
                 unsigned(field.doors[s].flags), field.doors[s].room);
+    // With the floor's story over its exit comes before rooms not yet seen.
     static constexpr Goal kGoals[3] = {GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT};
+    static constexpr Goal kStoryDoneGoals[3] = {GOAL_EVENT_DOOR, GOAL_EXIT, GOAL_UNEXPLORED};
+    const Goal* goals = f.valid && f.storyDone ? kStoryDoneGoals : kGoals;
     for (int g = 0; g < 3; g++) {
-        const int side = PathStep(f, room, kGoals[g]);
+        const int side = PathStep(f, room, goals[g]);
         if (side >= 0) {
-            gPortBot.goalKind = g + 1;
+            gPortBot.goalKind = goals[g] + 1;
             return side;
         }
     }
