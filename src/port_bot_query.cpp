@@ -26,7 +26,7 @@ static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLA
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim mark is the query's own bit");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
-static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT);
+static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);
 
 // A story step's door index when the floor has no further story door.
 static constexpr u8 kNoStoryDoor = 255;

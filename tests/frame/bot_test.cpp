@@ -973,6 +973,19 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
          GOAL_UNEXPLORED, 0},
         {"the exit: leave by the way to it", [](PortBotFloor*) {}, 0, GOAL_EXIT, 0},
         {"the exit from its neighbour", [](PortBotFloor*) {}, 1, GOAL_EXIT, 3},
+        {"from the exit room into the exit hall",
+         [](PortBotFloor* f) {
+             Link(f, 4, 2, PORT_BOT_EXIT_HALL);
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+         },
+         4, GOAL_EXIT, 2},
+        {"into the exit hall through visited rooms",
+         [](PortBotFloor* f) {
+             Link(f, 4, 2, PORT_BOT_EXIT_HALL);
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->exitRoom = 255;
+         },
+         0, GOAL_EXIT, 0},
         {"not through unvisited rooms", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, 0, GOAL_EXIT, -1},
         {"not through a sealed door", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_SEALED; }, 0,
          GOAL_EXIT, -1},

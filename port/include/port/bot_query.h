@@ -9,6 +9,7 @@
 #define PORT_BOT_EVENT_DOORS 32  // an event-door list stops here without its end
 #define PORT_BOT_GRID_CELLS 6144
 #define PORT_BOT_ENEMIES 8
+#define PORT_BOT_EXIT_HALL 253  // the link of a door into the floor's exit hall
 
 enum PortBotDoorFlag : uint16_t {
     PORT_BOT_DOOR_PRESENT = 0x1,

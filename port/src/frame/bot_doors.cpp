@@ -58,13 +58,16 @@ int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
     return 0;
 }
 
+// The way into the floor's exit room, or from it (or any room) into the exit hall.
 int GoalExit(const PortBotFloor& f, int room, int* side) {
-    if (f.exitRoom < 0 || f.exitRoom >= PORT_BOT_ROOMS) return 0;  // no generated exit room to seek
-    for (int s = 0; s < 4; s++)
-        if (OpenLink(f, room, s) == f.exitRoom) {
+    const bool exitRoom = f.exitRoom >= 0 && f.exitRoom < PORT_BOT_ROOMS;
+    for (int s = 0; s < 4; s++) {
+        const int to = OpenLink(f, room, s);
+        if (to == PORT_BOT_EXIT_HALL || (exitRoom && to == f.exitRoom && room != f.exitRoom)) {
             *side = s;
             return 1;
         }
+    }
     return 0;
 }
 
