@@ -749,6 +749,25 @@ TEST_F(BotTest, APadsFlightStartsAtThePadsMiddle) {
     testing::internal::GetCapturedStderr();
 }
 
+// Climbing a wall's stairs keeps the player's cell while it rises: the climb
+// counts as progress, so no detour (nor its jump, which would let go of the
+// wall) takes over.
+TEST_F(BotTest, AClimbUpStairsIsProgress) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"66#", "#s#", "#s#", "#s#", "#s#", "..."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 1, 0, 1};
+    PlaceAtCell(1, 4);
+    sGame.field.airborne = 1;
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f < 400; f++) {
+        sGame.field.z = -int(f / 4) << 8;  // up a pixel every four frames
+        const uint16_t keys = PortBotKeys(f);
+        ASSERT_TRUE(keys & UP) << f;
+        ASSERT_FALSE(keys & B) << f;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // A gimmick the path cannot go round is struck once it holds the player.
 TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     InRoom(0);

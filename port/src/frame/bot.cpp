@@ -489,6 +489,7 @@ uint16_t SeekDoor(Frame& f) {
         st.targetSide = ChooseVisitDoor(fl);
         st.bestDist = st.doorBest = kFarAway;
         st.noProgress = st.doorSince = st.doorFrames = 0;
+        st.highest = f.pz;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
     }
@@ -529,7 +530,9 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
+    // Off the ground (on a wall's stairs, in a jump) no door is struck.
+    const bool inReach =
+        !f.field.airborne && Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
     if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
         // Beside the door's wall rather than before it: round to its front.
         return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
@@ -549,6 +552,9 @@ uint16_t SeekDoor(Frame& f) {
     if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
+            st.noProgress = 0;
+        } else if (f.pz < st.highest) {
+            st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
             st.noProgress = 0;
         } else {
             st.noProgress++;
@@ -780,7 +786,9 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellX = f.field.x >> 13;
         // In the air the player's cell is the one over the floor below it.
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
-        const bool held = f.px == st.lastX && f.py == st.lastY && !f.field.menuOpen && !f.field.messageOpen;
+        const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
+                          !f.field.messageOpen;
+        st.lastZ = f.pz;
         st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);

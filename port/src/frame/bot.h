@@ -69,6 +69,8 @@ struct PortBotState {
     int fightSince = 0;
     int fightSkip = 0;  // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
+    int lastZ = 0;             // and its height
+    int highest = 0;           // the highest it was on the way to the target door
     int still = 0;             // field frames it has not moved
     int escapeFrames = 0;      // frames left of a direction tried while held on a walk
     int escapeTurn = 0;        // the last of the eight directions tried
