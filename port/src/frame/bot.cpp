@@ -1,6 +1,5 @@
-// The automatic player's rules: a fixed card-key cycle and a walk at the
-// nearest body in battle, jumping when it stands on a raised floor; in the
-// fixed halls the forward stair, things to strike or a wander; in generated
+// The automatic player's field rules (its battle rules are in bot_battle.cpp):
+// in the fixed halls the forward stair, things to strike or a wander; in generated
 // rooms menus and messages first, then the save point, a prize card, hunting
 // when it has no card to open a door, and otherwise a door sought over the
 // floor's rooms. What it reads of the game comes through the PortGame
@@ -34,9 +33,7 @@ constexpr int kDoorPast = 12;
 // Field frames without moving after which the player counts as held.
 constexpr int kHeldFrames = 16;
 
-// Battle jumps: a floor this many pixels higher is jumped at; B is pressed
-// once a cycle and held long enough for a full jump.
-constexpr int kRaisedFloor = 16;
+// Jumps: B is pressed once a cycle and held long enough for a full jump.
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 
 // Keys that walk out through a door, by side.
@@ -60,18 +57,6 @@ uint16_t DirectionKeys(int dx, int dy, int deadZone) {
     if (dy > deadZone) k |= KEY_DOWN;
     else if (dy < -deadZone) k |= KEY_UP;
     return k;
-}
-
-// The card keys of the battle's fixed cycle, or 0.
-uint16_t CycleKeys(uint32_t frame) {
-    const uint32_t t = frame % 480;
-    if (t >= 200 && t < 260) return KEY_A;
-    if (t >= 262 && t < 266) return KEY_B;
-    if (t == 300 || t == 301 || t == 302 || t == 307 || t == 308 || t == 309) return KEY_RIGHT;
-    if (t >= 340 && t < 343) return KEY_R;
-    if (t >= 360 && t < 363) return KEY_L;
-    if (t >= 400 && t < 403 && (frame / 480) % 3 == 0) return KEY_SELECT;
-    return 0;
 }
 
 // TAVRO_BOT's leading decimal number, as the switch is read: 1 when non-zero.
@@ -727,32 +712,6 @@ constinit PortBotState gPortBot;
 void PortBotReset() {
     gPortBot = PortBotState{};
     PortBotResetRecords();
-}
-
-uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
-    if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
-    // Nobody left standing: the prize cards on the floor are walked over.
-    if (v.hasPrize && !v.hasTarget) return DirectionKeys(v.prizeDx, v.prizeDy, 2);
-    if (uint16_t k = CycleKeys(frame)) return k;
-    // In a lesson, standing still, L and R together three times, each after the
-    // last one's pose: three cards stocked, or a full stock played.
-    if (const uint32_t t = frame % 480; v.tutorial && t >= 40 && t < 190)
-        return t % 50 == 40 || t % 50 == 41 ? KEY_L | KEY_R : 0;
-    if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
-    uint16_t keys = DirectionKeys(v.dx, v.dy, 18);
-    if (v.rise >= kRaisedFloor) {
-        // A body on a raised floor: walk at it and jump, B held through the rise.
-        if (frame % kJumpCycle < kJumpHold) keys |= KEY_B;
-        return keys;
-    }
-    if (Abs(v.dx) <= 47 && Abs(v.dy) <= 23) {
-        keys &= KEY_UP | KEY_DOWN;
-        if ((frame & 7) < 3) keys |= KEY_A;
-        if ((frame & 7) == 7) keys |= v.dx <= 0 ? KEY_LEFT : KEY_RIGHT;
-        return keys;
-    }
-    if ((frame / 120) % 4 == 3) keys |= KEY_A;
-    return keys;
 }
 
 uint16_t PortBotKeys(uint32_t frame) {
