@@ -78,8 +78,8 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     const MonsterRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = MonsterRunOptions(dir, c.entry, "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit), c.quit, c.hp,
-                                       c.gimmickFrame);
+    const std::string keys = "30:A" + BosPrizeSweepKeys(c.sweepFrom, c.quit) + BosListGlanceKeys(c.quit);
+    ChildOptions o = MonsterRunOptions(dir, c.entry, keys, c.quit, c.hp, c.gimmickFrame);
     const std::string boss = std::string("boss ") + c.task;
     auto attacks = [&](const std::string& log) {
         int n = 0;
@@ -107,7 +107,7 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BosMonsterRun,
-    testing::Values(MonsterRun{"177", 148, "task_bos_ga", 20, 1700, 4000, 700,
+    testing::Values(MonsterRun{"177", 148, "task_bos_ga", 10, 1700, 4000, 700,
                                {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},

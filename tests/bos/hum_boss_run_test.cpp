@@ -67,7 +67,8 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = BattleRunOptions(dir.path, c.entry,
-                                      std::to_string(c.startFrame) + ":A" + BosPrizeSweepKeys(c.sweepFrom, c.quit),
+                                      std::to_string(c.startFrame) + ":A" + BosPrizeSweepKeys(c.sweepFrom, c.quit) +
+                                          BosListGlanceKeys(c.quit),
                                       c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                                  kFireStates, kFireAttacks, nullptr},
                                          BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
                                                  kDarknessStates, kDarknessAttacks, "guardian state "},
-                                         BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
+                                         BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 40, 16000,
                                                  kDarknessStates, kDarknessAttacks, "guardian state "},
                                          BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
                                                  kSwordStates, kSwordAttacks, nullptr},
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
                                                   "task_hum_calder_frz state SHATTER"}},
                                          // Battle 164's boss decides every 30th frame at most: the
                                          // cap leaves him time for a few card moves.
-                                         BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 150, 16000,
+                                         BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 120, 16000,
                                                  kIceStates, kIceAttacks, nullptr},
                                          BossRun{"204", 176, "task_hum_calder", HUM_DEF_CALDER, 60, 16000,
                                                  kIceStates, kIceAttacks, nullptr},

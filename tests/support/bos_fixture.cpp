@@ -53,6 +53,8 @@ void* HumBattle::TaskWork(const char* name) const {
 
 bool HumBattle::HasTask(const char* name) const { return TaskWork(name) != nullptr; }
 
+std::string BosListGlanceKeys(int last) { return KeyPresses(403, last, 1440, "SELECT"); }
+
 std::string BosPrizeSweepKeys(int first, int last) {
     constexpr int kRound = 400;
     return KeyPresses(first, last, kRound, "LEFT", 150) + KeyPresses(first + 160, last, kRound, "UP", 30) +

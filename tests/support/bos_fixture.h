@@ -31,3 +31,8 @@ struct HumBattle {
 // (left, up, right, down), so that it reaches the defeated boss's prizes,
 // which the automatic player does not seek and which never time out.
 std::string BosPrizeSweepKeys(int first, int last);
+// SELECT at frame 400 and every 1440 frames after, up to `last`: the enemy-card
+// list (empty in these battles) opened and left by turns, so that the player
+// plays no card every other 1440 frames. The boss runs' hit-point caps and
+// frames were set with the automatic player doing so, as it no longer does.
+std::string BosListGlanceKeys(int last);

@@ -25,15 +25,17 @@ uint16_t Toward(int dx, int dy, int deadZone) {
     return uint16_t(x | y);
 }
 
-// The card keys of the fixed cycle, or 0.
-uint16_t CycleKeys(uint32_t frame) {
+// The card keys of the fixed cycle, or 0; SELECT only in a lesson, where it
+// is taught: elsewhere the enemy-card list it opens holds no card to play
+// until the next SELECT.
+uint16_t CycleKeys(uint32_t frame, const PortBotBattle& v) {
     const uint32_t t = frame % 480;
     if (t >= 200 && t < 260) return KEY_A;
     if (t >= 262 && t < 266) return KEY_B;
     if (t == 300 || t == 301 || t == 302 || t == 307 || t == 308 || t == 309) return KEY_RIGHT;
     if (t >= 340 && t < 343) return KEY_R;
     if (t >= 360 && t < 363) return KEY_L;
-    if (t >= 400 && t < 403 && (frame / 480) % 3 == 0) return KEY_SELECT;
+    if (t >= 400 && t < 403 && (frame / 480) % 3 == 0 && v.tutorial) return KEY_SELECT;
     return 0;
 }
 
@@ -43,7 +45,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
     // Nobody left standing: the prize cards on the floor are walked over.
     if (v.hasPrize && !v.hasTarget) return Toward(v.prizeDx, v.prizeDy, 2);
-    if (uint16_t k = CycleKeys(frame)) return k;
+    if (uint16_t k = CycleKeys(frame, v)) return k;
     // In a lesson, standing still, L and R together three times, each after the
     // last one's pose: three cards stocked, or a full stock played.
     if (const uint32_t t = frame % 480; v.tutorial && t >= 40 && t < 190)

@@ -1,0 +1,48 @@
+// The automatic player's battle rules in the whole program, headless on the
+// test cartridge: a launcher boss battle fought on the main card list alone
+// (the enemy-card list holds nothing here), the boss dealt his defeat, his
+// prize card walked over, and the battle's end back in the launcher.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "btl_run.h"
+#include "field_run.h"
+#include "test_cart.h"
+
+namespace {
+
+int CountBefore(const std::string& log, const std::string& s, size_t end) {
+    int n = 0;
+    for (size_t at = log.find(s); at != std::string::npos && at < end; at = log.find(s, at + 1)) n++;
+    return n;
+}
+
+TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) {
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    // No keys but the automatic player's; the boss is dealt his defeat after
+    // the card cycle's round that used to open the enemy-card list.
+    ChildOptions o = BattleRunOptions(dir.path, "177", "", 6000);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.env["TAVRO_MODE"] = "2000:battlewin";
+    o.env["TAVRO_SHOTS"] = "1900";
+    o.terminateWhenLog = UntilBackInLauncher(148);
+    const ChildResult r = RunChild(TavroPath(), o);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"battle:"});
+    // The victory waits for the prize card: the launcher again means it was picked up.
+    ExpectInOrder(log, {"chkbtl: entry 177 starts battle 148", "mode: mode_battle arg 148", "card play value",
+                        "battle phase 4", "mode: mode_chkbtl arg 0"});
+    const size_t won = log.find("battle phase 4");
+    ASSERT_NE(won, std::string::npos) << log;
+    EXPECT_EQ(CountBefore(log, " card request 10 ", won), 0) << "the enemy-card list opened";
+    EXPECT_EQ(CountBefore(log, " list 3\n", won), 0) << "card keys on the empty enemy-card list";
+    EXPECT_EQ(CountBefore(log, " battle phase 3\n", won), 0) << "never defeated";
+    Shot fight = ReadShot(dir.path, 1900);
+    ASSERT_GT(fight.w, 0);
+    EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The automatic player's battle rules as a table of frames and battle views.
+#include <gtest/gtest.h>
+
+#include "frame/bot.h"
+#include "port/game.h"
+
+namespace {
+
+TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
+    enum : uint16_t {
+        A = 1,
+        B = 2,
+        SELECT = 4,
+        RIGHT = 0x10,
+        LEFT = 0x20,
+        UP = 0x40,
+        DOWN = 0x80,
+        R = 0x100,
+        L = 0x200
+    };
+    const PortBotBattle none{1, 1, 0, 0, 0, 0};
+    const PortBotBattle noActor{1, 0, 0, 0, 0, 0};
+    auto at = [](int dx, int dy, int rise = 0) { return PortBotBattle{1, 1, 1, dx, dy, rise}; };
+    auto lesson = [](PortBotBattle v) {
+        v.tutorial = 1;
+        return v;
+    };
+    auto prize = [](PortBotBattle v, int dx, int dy) {
+        v.hasPrize = 1;
+        v.prizeDx = dx, v.prizeDy = dy;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"no actor, pulse", 960 + 1, noActor, A},
+        {"no actor, between pulses", 960 + 5, noActor, 0},
+        {"no actor, even in the cycle", 233, noActor, 0},
+        {"cycle: A", 230, at(100, 0), A},
+        {"cycle: B", 263, at(100, 0), B},
+        {"cycle: RIGHT", 301, at(-100, 0), RIGHT},
+        {"cycle gap at 305: the body rules", 305, at(-100, 0), LEFT},
+        {"cycle: R", 341, at(0, 0), R},
+        {"cycle: L", 360, at(0, 0), L},
+        {"no SELECT outside a lesson: a swing", 401, at(0, 0), A},
+        {"a lesson: SELECT in the first of three rounds", 401, lesson(at(0, 0)), SELECT},
+        {"a lesson: L and R together stock a card", 40, lesson(at(100, 0)), L | R},
+        {"a lesson: again after the stock's pose", 141, lesson(at(100, 0)), L | R},
+        {"a lesson: standing still between", 60, lesson(at(10, 0)), 0},
+        {"a lesson: the card cycle after", 230, lesson(at(100, 0)), A},
+        {"no stocking outside a lesson", 40, at(100, 0), RIGHT},
+        {"no SELECT in the second round", 480 + 401, at(100, 0), RIGHT | A},  // (881 / 120) % 4 = 3
+        {"no body: pulse", 10, none, A},
+        {"no body: between pulses", 13, none, 0},
+        {"far: walk", 16, at(100, -30), RIGHT | UP},
+        {"far: y inside the dead zone", 16, at(100, -18), RIGHT},
+        {"far, no A in this stretch", 100, at(-60, 40), LEFT | DOWN},
+        {"far with A", 3 * 120 + 10 + 480 * 2 + 480 * 4, at(-60, 40), LEFT | DOWN | A},
+        {"near: only up and down, a swing", 8 * 2 + 1, at(40, 23), DOWN | A},
+        {"near: turn toward it", 8 * 2 + 7, at(-47, 0), LEFT},
+        {"near: turn right", 8 * 2 + 7, at(1, -20), UP | RIGHT},
+        {"near: nothing between", 8 * 2 + 4, at(0, 5), 0},
+        {"raised floor: walk at it with B held", 16, at(0, -24, 32), UP | B},
+        {"raised floor: B held through the rise", 480 + 23, at(-60, -30, 32), LEFT | UP | B},
+        {"raised floor: B let go to press it again", 24, at(-60, -30, 32), LEFT | UP},
+        {"raised floor: no swing though near", 8 * 2 + 1 + 480, at(10, -20, 32), UP | B},
+        {"raised floor: the cycle still first", 230, at(0, -24, 32), A},
+        {"a low step is walked at", 16, at(0, -24, 15), UP},
+        {"nobody left: to the prize card, before the cycle", 230, prize(none, -40, 30), LEFT | DOWN},
+        {"nobody left: the prize's dead zone", 10, prize(none, 2, -2), 0},
+        {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";
+    }
+}
+
+TEST(BotBattleRules, OffWithoutTheSwitch) {
+    // The test program runs without TAVRO_BOT.
+    for (uint32_t f : {0u, 1u, 230u, 961u}) EXPECT_EQ(PortBotKeys(f), 0) << f;
+}
+
+}  // namespace
