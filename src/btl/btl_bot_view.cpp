@@ -1,13 +1,13 @@
 // What the platform's developer aids see of a battle: the automatic player's
-// view (the player's body and the nearest living body, with how high that
-// body's floor stands over the player's, and a prize card on the floor), and
-// the scripted use
-// of the battle's gimmick.
+// view (the player's body, its card ring, the nearest living body, with how
+// high that body's floor stands over the player's, and a prize card on the
+// floor), and the scripted use of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
+#include "card/card_battle.h"
 #include "card/map_card.h"
 #include "game_state.h"
 #include "main.h"
@@ -26,6 +26,22 @@ struct {
     bool seen;
 } sPrize;
 
+// The player's ring as it shows: the selected card and the cards beside it.
+void FillRing(PortBotBattle* out) {
+    const CardDisplayWork* d = sKeldanSelectedCard;
+    if (!d) return;
+    if (d->flags & CARD_DISP_FLAG_RELOAD_CARD)
+        out->ringCard = d->flags & CARD_DISP_FLAG_RELOAD_DONE ? PORT_BOT_RING_RELOADED : PORT_BOT_RING_RELOAD;
+    else if (d->cardDef.get() && !(d->flags & CARD_DISP_FLAG_NO_CARD))
+        out->ringCard = PORT_BOT_RING_CARD;
+    const ListPool* ring = d->args.pool.get();
+    if (!ring) return;
+    constexpr u32 kNotACard = CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_NO_CARD;
+    for (const CardDisplayWork* o = static_cast<const CardDisplayWork*>(ListPoolFirst(ring)); o;
+         o = static_cast<const CardDisplayWork*>(ListPoolNext(&o->node)))
+        out->ringOthers += o != d && o->cardDef.get() && !(o->flags & kNotACard);
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -39,6 +55,7 @@ void BtlBotBattle(PortBotBattle* out) {
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;
+    FillRing(out);
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

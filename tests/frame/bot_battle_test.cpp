@@ -25,6 +25,11 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         v.tutorial = 1;
         return v;
     };
+    auto ring = [](PortBotBattle v, int card, int others) {
+        v.ringCard = card, v.ringOthers = others;
+        return v;
+    };
+    enum { CARD = PORT_BOT_RING_CARD, RELOAD = PORT_BOT_RING_RELOAD, DONE = PORT_BOT_RING_RELOADED };
     auto prize = [](PortBotBattle v, int dx, int dy) {
         v.hasPrize = 1;
         v.prizeDx = dx, v.prizeDy = dy;
@@ -73,6 +78,15 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"nobody left: to the prize card, before the cycle", 230, prize(none, -40, 30), LEFT | DOWN},
         {"nobody left: the prize's dead zone", 10, prize(none, 2, -2), 0},
         {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
+        // The ring: with no card left beside the reload card, the reload
+        // is charged, away from a body near by; a lesson keeps its ring.
+        {"the reload card alone: A held", 16, ring(at(100, 0), RELOAD, 0), A},
+        {"the reload card alone: A held through the cycle's keys", 263, ring(at(100, 0), RELOAD, 0), A},
+        {"the reload card alone: away from a body near by", 16, ring(at(20, -10), RELOAD, 0), A | LEFT | DOWN},
+        {"the reload card, cards beside it: the usual rules", 263, ring(at(100, 0), RELOAD, 2), B},
+        {"reloaded: the usual rules", 263, ring(at(100, 0), DONE, 0), B},
+        {"a card selected: the usual rules", 16, ring(at(100, 0), CARD, 0), RIGHT},
+        {"a lesson's reload card: no charge", 16, lesson(ring(at(100, 0), RELOAD, 0)), RIGHT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";

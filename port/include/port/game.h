@@ -36,7 +36,12 @@ struct PortBotBattle {
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
     int prizeDx = 0, prizeDy = 0;
     int tutorial = 0;  // a lesson battle
+    // The player's card ring: the selected card (PortBotRingCard) and the
+    // other cards the ring shows.
+    int ringCard = 0;
+    int ringOthers = 0;
 };
+enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.
 struct PortBotStatus {
     int cards;

@@ -1,6 +1,7 @@
-// The automatic player's battle rules: a fixed card-key cycle and a walk at
-// the nearest body, jumping when it stands on a raised floor; a lesson's
-// stocking; the prize cards walked over once nobody is left.
+// The automatic player's battle rules: the reload charged when no card is
+// left to play, a fixed card-key cycle and a walk at the nearest body,
+// jumping when it stands on a raised floor; a lesson's stocking; the prize
+// cards walked over once nobody is left.
 #include "frame/bot.h"
 
 namespace {
@@ -25,6 +26,17 @@ uint16_t Toward(int dx, int dy, int deadZone) {
     return uint16_t(x | y);
 }
 
+// The reload card alone in the ring (no card left to play): A held to
+// charge it, stepping away from a body near by; 0 otherwise, and in a lesson.
+constexpr int kChargeRoom = 64;
+
+uint16_t ReloadKeys(const PortBotBattle& v) {
+    if (v.tutorial || v.ringCard != PORT_BOT_RING_RELOAD || v.ringOthers > 0) return 0;
+    uint16_t keys = KEY_A;
+    if (v.hasTarget && Abs(v.dx) < kChargeRoom && Abs(v.dy) < kChargeRoom) keys |= Toward(-v.dx, -v.dy, 0);
+    return keys;
+}
+
 // The card keys of the fixed cycle, or 0; SELECT only in a lesson, where it
 // is taught: elsewhere the enemy-card list it opens holds no card to play
 // until the next SELECT.
@@ -45,6 +57,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
     if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
     // Nobody left standing: the prize cards on the floor are walked over.
     if (v.hasPrize && !v.hasTarget) return Toward(v.prizeDx, v.prizeDy, 2);
+    if (uint16_t k = ReloadKeys(v)) return k;
     if (uint16_t k = CycleKeys(frame, v)) return k;
     // In a lesson, standing still, L and R together three times, each after the
     // last one's pose: three cards stocked, or a full stock played.
