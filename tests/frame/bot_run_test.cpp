@@ -52,6 +52,13 @@ int Count(const std::string& log, const std::string& s) {
     return n;
 }
 
+// The frame of the first mode change the harness logs after `marker`, or -1.
+int ModeFrameAfter(const std::string& log, const std::string& marker) {
+    const size_t at = log.find(marker);
+    const size_t mode = at == std::string::npos ? at : log.find("harness: frame ", at);
+    return mode == std::string::npos ? -1 : atoi(log.c_str() + mode + 15);
+}
+
 // The nearest shot frame (every 20 frames) at or after `frame`.
 int ShotAtOrAfter(int frame) { return (frame + 19) / 20 * 20; }
 
@@ -131,20 +138,20 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 // lesson is won); after the story's event the hall's stair leads into the
 // first room of the floor's world, where the first door is opened with a map
 // card and walked through; on through the story doors of the floor: the
-// second lesson battle behind the first, the event behind the second, and up
-// the boss room's platforms to its door and into the boss battle. The run
-// stops 300 frames into that battle.
-TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToItsBoss) {
-    const auto intoTheBoss = [](const std::string& log) {
-        const size_t at = log.find("trace: field story door kind 4: boss battle 148\n");
-        if (at == std::string::npos) return false;
-        const size_t mode = log.find("harness: frame ", at);
-        return mode != std::string::npos && LastLoggedFrame(log) >= atoi(log.c_str() + mode + 15) + 300;
+// second lesson battle behind the first, the event behind the second, up the
+// boss room's platforms to its door and the boss battle, won; then through
+// the exit room into the exit hall and on to the next floor's entrance hall.
+// The run stops 600 frames after that hall is entered.
+TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
+    const auto inTheNextFloor = [](const std::string& log) {
+        const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
+        return hall >= 0 && LastLoggedFrame(log) >= hall + 600;
     };
     ChildResult r = Run("",
-                        ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(14100, 14400, 20) +
-                            ShotFrames(14800, 14800, 20) + ShotFrames(20000, 20000, 20) + ShotFrames(24000, 40000, 200),
-                        40000, true, 1, intoTheBoss);
+                        ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(12400, 13000, 20) +
+                            ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) + ShotFrames(24000, 32000, 200) +
+                            ShotFrames(44000, 64000, 400),
+                        80000, true, 1, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -195,9 +202,17 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToItsBoss) {
                            "trace: field player walks into the door to room 10 side 1",
                            "trace: field story door kind 4: boss battle 148",
                            "mode: mode_battle arg 148",
+                           // Won: its event, the exit and the next floor.
+                           " mode Event\n",
+                           "trace: story advance: floor 0 world 10 room 5 side 1 step 3 ",
+                           "trace: field player walks into the door to room 253 side 0",
+                           "trace: story advance: floor 0 world 10 room 253 side 5 step 3 ",
+                           "trace: story advance: floor 1 world 0 room 254 ",
+                           "trace: field hall built: floor 1 room 254 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" given up: "), std::string::npos) << "no target given up on this road";
+    EXPECT_EQ(Count(log, "mode: mode_battle arg 148"), 1) << "the boss won at the first try";
     // Battle state 14 is a defeat (the field player's 14 is a jump pad's flight).
     for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos; at = log.find(" keldan state 14\n", at + 1))
         EXPECT_EQ(log.compare(log.rfind('\n', at) + 1, 20, "trace: field player "), 0) << "never defeated";
@@ -226,23 +241,30 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToItsBoss) {
     EXPECT_LT(black, long(scene.px.size()) / 2) << "the moved background fills the scene";
     // The tutorial's words come from the cartridge's own message table.
     EXPECT_NE(log.find("): DUMP MESSAGE 96\n"), std::string::npos) << log;
-    ASSERT_GT(message, 14100);
-    ASSERT_LE(message, 14380) << "the panel is among the shots";
+    ASSERT_GT(message, 12400);
+    ASSERT_LE(message, 12980) << "the panel is among the shots";
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 14800);
+    Shot next = ReadShot(dir.path, 14000);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
-    Shot again = ReadShot(dir.path, 20000);
+    Shot again = ReadShot(dir.path, 17600);
     ASSERT_GT(again.w, 0);
     EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
-    // The boss battle's picture, 200 frames in.
-    const int boss = atoi(After(After(log, "boss battle 148\n"), "harness: frame ").c_str());
+    // The boss battle's picture, 200 frames in, and the next floor's hall.
+    const int boss = ModeFrameAfter(log, "boss battle 148\n");
     ASSERT_GT(boss, 24000);
+    ASSERT_LE(boss, 31600) << "the battle is among the shots";
     Shot fight = ReadShot(dir.path, (boss + 200 + 199) / 200 * 200);
     ASSERT_GT(fight.w, 0);
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the boss battle shows";
+    const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
+    ASSERT_GT(hall, 44000);
+    ASSERT_LE(hall, 63500) << "the hall is among the shots";
+    Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
+    ASSERT_GT(floorHall.w, 0);
+    EXPECT_GE(DistinctColours(floorHall, 0, floorHall.w), 3u) << "the next floor's entrance hall shows";
 }
 
 }  // namespace
