@@ -191,7 +191,11 @@ TEST_F(BotTest, HallRules) {
         int message, menu, stair, strike;
         uint32_t frame;
         uint16_t keys;
+        int save = 0;
     } cases[] = {
+        {"save menu: YES on the left", 0, 1, 1, 0, 30, LEFT, 1},
+        {"save menu: then A saves", 0, 1, 1, 0, 45, A, 1},
+        {"save menu: nothing between", 0, 1, 1, 0, 50, 0, 1},
         {"message: A on frames 0-1 of 40", 1, 0, 1, 0, 1, A},
         {"menu: nothing between", 0, 1, 1, 0, 10, 0},
         {"menu: frame 20 only counts", 0, 1, 1, 0, 20, 0},
@@ -211,6 +215,7 @@ TEST_F(BotTest, HallRules) {
         sGame.field.x = 70 << 8, sGame.field.y = 104 << 8;
         sGame.field.messageOpen = c.message;
         sGame.field.menuOpen = c.menu;
+        sGame.field.saveMenuOpen = c.save;
         PortBotStair(45, c.stair ? AsFld(&stair) : nullptr);
         if (c.strike) PortBotStrikeableAt(c.frame - 1, AsFld(&crate));
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;

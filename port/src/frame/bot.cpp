@@ -186,6 +186,16 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     return keys;
 }
 
+// The save menu (a room's save point, a hall's): YES is on the left: LEFT,
+// then A saves; A again closes the summary. One log line a visit.
+uint16_t SaveMenuKeys(const Frame& f) {
+    PortBotState& st = gPortBot;
+    if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
+    st.saveUsed = 1;
+    const uint32_t m = f.frame % 30;
+    return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
+}
+
 // ---- Halls ----
 
 // The hall's target at `dist` px: given up with one log line after the door
@@ -213,6 +223,11 @@ uint16_t HallKeys(Frame& f) {
     const uint32_t frame = f.frame;
     st.needCards = 0;
     st.needFrames = 0;
+    if (f.field.room != st.lastRoom) {  // a new visit: its save menu is used again
+        st.lastRoom = f.field.room;
+        st.saveUsed = 0;
+    }
+    if (f.field.saveMenuOpen && !f.field.messageOpen) return SaveMenuKeys(f);
     if (f.field.messageOpen || f.field.menuOpen) {
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
@@ -651,13 +666,7 @@ uint16_t RoomKeys(Frame& f) {
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    if (fl.saveMenuOpen) {
-        // YES is on the left: LEFT, then A saves; A again closes the summary.
-        if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(frame), fl.room);
-        st.saveUsed = 1;
-        const uint32_t m = frame % 30;
-        return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
-    }
+    if (fl.saveMenuOpen) return SaveMenuKeys(f);
     const PortBotRecords* rec = PortBotGetRecords();
     if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
