@@ -194,8 +194,7 @@ TEST_F(BotTest, HallRules) {
         int save = 0;
     } cases[] = {
         {"save menu: YES on the left", 0, 1, 1, 0, 30, LEFT, 1},
-        {"save menu: then A saves", 0, 1, 1, 0, 45, A, 1},
-        {"save menu: nothing between", 0, 1, 1, 0, 50, 0, 1},
+        {"save menu: before its question's message", 1, 1, 1, 0, 30, LEFT, 1},
         {"message: A on frames 0-1 of 40", 1, 0, 1, 0, 1, A},
         {"menu: nothing between", 0, 1, 1, 0, 10, 0},
         {"menu: frame 20 only counts", 0, 1, 1, 0, 20, 0},
@@ -249,6 +248,36 @@ TEST_F(BotTest, HallRules) {
     PortBotStair(45, nullptr);
 }
 
+// The save menu: LEFT to YES every 6 frames from its first (a press while it
+// slides in is lost), and A only from its 60th frame, on 15-16 of 30.
+TEST(BotSaveMenu, LeftToYesThenA) {
+    setenv("TAVRO_BOT", "1", 1);
+    PortBotReset();
+    PortSetGame(&kStandInGame);
+    sGame = StandIn{};
+    sGame.mode = "Mode_MapFld";
+    sGame.field.present = 1;
+    sGame.field.room = 3;
+    sGame.field.saveMenuOpen = 1;
+    for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+    testing::internal::CaptureStderr();
+    std::string keys;
+    for (uint32_t f = 1000; f < 1100; f++) {
+        const uint16_t k = PortBotKeys(f);
+        keys += k == LEFT ? 'L' : k == A ? 'A' : k == 0 ? '.' : '?';
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, "LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL.AA.LL....LL....LL....LL..");
+    EXPECT_NE(log.find("bot: frame 1000 saving in room 3\n"), std::string::npos) << log;
+    sGame.field.saveMenuOpen = 0;
+    PortBotKeys(1100);
+    sGame.field.saveMenuOpen = 1;
+    EXPECT_EQ(PortBotKeys(1101), LEFT) << "a menu opened again starts over";
+    unsetenv("TAVRO_BOT");
+    PortBotReset();
+    PortSetGame(&gPortGame);
+}
+
 // ---- Generated rooms ----
 
 TEST_F(BotTest, RoomRulesInTheirOrder) {
@@ -267,11 +296,10 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         {"card menu: then six left", 1, 0, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
         {"card menu: left to period 23", 1, 0, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
         {"card menu: right again", 1, 0, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
-        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, 0, NONE, 1008, A},
-        {"message: nothing else", 0, 1, 1, 1, 0, 0, NONE, 1002, 0},
-        {"save menu: LEFT to YES on 0-1 of 30", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
-        {"save menu: A on 15-16", 0, 0, 1, 1, 0, 0, NONE, 1036, A},
-        {"save menu: nothing else", 0, 0, 1, 1, 0, 0, NONE, 1025, 0},
+        {"message: A on 0-1 of 16", 0, 1, 0, 1, 0, 0, NONE, 1008, A},
+        {"message: nothing else", 0, 1, 0, 1, 0, 0, NONE, 1002, 0},
+        {"save menu: before its question's message", 0, 1, 1, 1, 0, 0, NONE, 1020, LEFT},
+        {"save menu: LEFT to YES on its first frame", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
         {"save point before its tutorial", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT},
         {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT},
         {"save point taught and used: the prize", 0, 0, 0, 1, 1, 1, FRESH, 2, LEFT},

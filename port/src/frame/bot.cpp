@@ -186,14 +186,17 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     return keys;
 }
 
-// The save menu (a room's save point, a hall's): YES is on the left: LEFT,
-// then A saves; A again closes the summary. One log line a visit.
+// The save menu (a room's save point, a hall's): YES is on the left: LEFT
+// pressed every 6 frames (a press while the menu slides in is lost), and
+// from its 60th frame A on frames 15-16 of 30 saves; A again closes the
+// summary. One log line a visit.
 uint16_t SaveMenuKeys(const Frame& f) {
     PortBotState& st = gPortBot;
     if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
     st.saveUsed = 1;
-    const uint32_t m = f.frame % 30;
-    return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
+    const int n = st.saveMenuFrames++;
+    if (n % 6 < 2) return KEY_LEFT;
+    return n >= 60 && (n % 30 == 15 || n % 30 == 16) ? KEY_A : 0;
 }
 
 // ---- Halls ----
@@ -227,7 +230,7 @@ uint16_t HallKeys(Frame& f) {
         st.lastRoom = f.field.room;
         st.saveUsed = 0;
     }
-    if (f.field.saveMenuOpen && !f.field.messageOpen) return SaveMenuKeys(f);
+    if (f.field.saveMenuOpen) return SaveMenuKeys(f);
     if (f.field.messageOpen || f.field.menuOpen) {
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
@@ -665,8 +668,9 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
-    if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
+    // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
+    if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
     const PortBotRecords* rec = PortBotGetRecords();
     if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
@@ -757,6 +761,7 @@ uint16_t PortBotKeys(uint32_t frame) {
         const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
                           !f.field.messageOpen;
         st.lastZ = f.pz;
+        if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
         st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);

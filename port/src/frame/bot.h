@@ -62,6 +62,7 @@ struct PortBotState {
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
     int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;     // frames spent going to the save point in this visit
+    int saveMenuFrames = 0; // frames the save menu has been open
     int saveSkip = 0;       // the save point given up for this visit
     int prizeFrames = 0;    // frames spent going to prize cards in this visit
     int prizeSkip = 0;      // the room's prize cards given up for this visit
