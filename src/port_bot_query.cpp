@@ -8,6 +8,7 @@
 #include "card/map_card.h"
 #include "map/map_select.h"
 #include "game_state.h"
+#include "map/fld_player.h"
 #include "map/fld_scene.h"
 #include "map/map_enm.h"
 #include "map/map_floor.h"
@@ -23,9 +24,12 @@ static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
 static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) &&
               int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
+static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim mark is the query's own bit");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
-static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT);
+static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);
 
+// A story step's door index when the floor has no further story door.
+static constexpr u8 kNoStoryDoor = 255;
 // The save point's tutorial bit of the progression's tutorial flags.
 static constexpr u16 kTutorialSavePoint = 0x10;
 // Heights that mark a cell without a floor.
@@ -111,16 +115,23 @@ void BotFloor(PortBotFloor* out) {
     out->valid = 1;
     out->exitRoom = def->exitRoom;
     for (u8 r = 0; r < MAP_FLOOR_ROOM_COUNT; r++) {
-        for (u8 s = 0; s < 4; s++) out->links[r][s] = GetMapRoomLink(r, s);
+        for (u8 s = 0; s < 4; s++) {
+            out->links[r][s] = GetMapRoomLink(r, s);
+            out->doorFlags[r][s] = GetMapDoorFlags(r, s);
+        }
         out->roomFlags[r] = gMapFloorState.rooms[r].flags;
     }
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);
         if (!e || e->kind == EVENT_DOOR_END) break;
-        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide};
+        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide, 0};
     }
-    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep); step && step[0] < out->eventDoorCount)
-        out->storyStepDoor = step[0] + 1;
+    if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep)) {
+        if (step[0] < out->eventDoorCount) out->storyStepDoor = step[0] + 1;
+        out->storyDone = step[0] == kNoStoryDoor;
+    }
+    for (u8 s = 0; s < gMapFloorState.eventStep; s++)
+        if (const u8* step = GetMapRoomEvent(s); step && step[0] < out->eventDoorCount) out->eventDoors[step[0]].done = 1;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to
@@ -149,5 +160,47 @@ void BotGrid(PortBotGrid* out) {
             o.z = c.upperZ >> 8;
         }
         o.flags = c.flags;
+        if (c.type != MAP_CELL_TYPE_FLOOR && IsFloorOrRim(c.type) && c.lowerZ != c.upperZ) o.flags |= PORT_BOT_CELL_RIM;
     }
+}
+
+// The walking player's test of a point (its wall and ground probes): free,
+// and the ground under it the cell's own floor.
+static bool StandsOn(s32 x, s32 screenY, s32 floorZ) {
+    FldPos p = {x, screenY - floorZ, floorZ, floorZ};
+    return !FldKeldanCheckBlocked(&p) && p.ground == floorZ;
+}
+
+int BotCellAim(int cx, int cy, int* x, int* y) {
+    *x = 16, *y = 8;
+    const MapCell* c = gFieldState && !(gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM))
+                           ? MapCellAt(s16(cx), s16(cy))
+                           : nullptr;
+    if (!c) return 0;
+    if (c->type == MAP_CELL_TYPE_FLOOR) return 1;
+    // Points 4 px apart across, 1 px down the cell; the free point with the
+    // most free points around it, the nearer the centre the better.
+    constexpr int kCols = 8, kRows = 16;
+    const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
+    bool free[kRows][kCols];
+    for (int r = 0; r < kRows; r++)
+        for (int k = 0; k < kCols; k++)
+            free[r][k] = StandsOn((cx * 32 + 2 + k * 4) << 8, (cy * 16 + r) << 8, floorZ);
+    int best = -1, bestScore = 0;
+    for (int r = 0; r < kRows; r++)
+        for (int k = 0; k < kCols; k++) {
+            if (!free[r][k]) continue;
+            int around = 0;
+            for (int dr = -1; dr <= 1; dr++)
+                for (int dk = -1; dk <= 1; dk++) {
+                    const int rr = r + dr, kk = k + dk;
+                    around += rr >= 0 && rr < kRows && kk >= 0 && kk < kCols && free[rr][kk];
+                }
+            const int px = 2 + k * 4, off = (px > 16 ? px - 16 : 16 - px) / 4 + (r > 8 ? r - 8 : 8 - r);
+            const int score = around * 64 - off;
+            if (best < 0 || score > bestScore) best = r * kCols + k, bestScore = score;
+        }
+    if (best < 0) return 0;
+    *x = 2 + best % kCols * 4, *y = best / kCols;
+    return 1;
 }

@@ -7,3 +7,4 @@ void BotStatus(PortBotStatus* out);
 void BotField(PortBotField* out);
 void BotFloor(PortBotFloor* out);
 void BotGrid(PortBotGrid* out);
+int BotCellAim(int cx, int cy, int* x, int* y);

@@ -73,4 +73,5 @@ constinit const PortGame gPortGame = {
     .botField = BotField,
     .botFloor = BotFloor,
     .botGrid = BotGrid,
+    .botCellAim = BotCellAim,
 };

@@ -1,12 +1,12 @@
 // The automatic player in the whole program, headless on make_test_cart's
 // cartridge: from power-on through the menus, a new game's story and its
-// lesson battle into the first room of the field, and on through the floor's
-// first story door, its event and the second lesson battle, and from a floor fixture
-// through a door opened with a map card into a new room, there into a battle
-// and back to the story door.
+// lesson battle into the field, and on through the first floor's story doors
+// into its boss battle; and from a floor fixture through a door opened with a
+// map card into a new room, there into a battle and back to the story door.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "btl_run.h"
@@ -27,7 +27,8 @@ struct BotRun : testing::Test {
         SyntheticCart cart = MakeTestCart();
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
-    ChildResult Run(const std::string& modes, const std::string& shots, int quit, bool battleTrace = false) {
+    ChildResult Run(const std::string& modes, const std::string& shots, int quit, bool battleTrace = false,
+                    int seed = -1, std::function<bool(const std::string&)> stopWhen = nullptr) {
         ChildOptions o = HeadlessGameOptions(dir.path);
         o.args.push_back("--rom");
         o.args.push_back(dir.File("baserom.gba"));
@@ -38,7 +39,9 @@ struct BotRun : testing::Test {
         if (battleTrace) o.env["TAVRO_TRACE_BATTLE"] = "1";
         if (!modes.empty()) o.env["TAVRO_MODE"] = modes;
         if (!shots.empty()) o.env["TAVRO_SHOTS"] = shots;
+        if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
         o.env["TAVRO_QUIT"] = std::to_string(quit);
+        o.terminateWhenLog = stopWhen;
         o.timeoutSeconds = 300;
         return RunChild(TavroPath(), o);
     }
@@ -48,6 +51,13 @@ int Count(const std::string& log, const std::string& s) {
     int n = 0;
     for (size_t at = log.find(s); at != std::string::npos; at = log.find(s, at + 1)) n++;
     return n;
+}
+
+// The frame of the first mode change the harness logs after `marker`, or -1.
+int ModeFrameAfter(const std::string& log, const std::string& marker) {
+    const size_t at = log.find(marker);
+    const size_t mode = at == std::string::npos ? at : log.find("harness: frame ", at);
+    return mode == std::string::npos ? -1 : atoi(log.c_str() + mode + 15);
 }
 
 // The nearest shot frame (every 20 frames) at or after `frame`.
@@ -123,15 +133,27 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 
-// From power-on through the menus, the opening movie, the first events and
-// world select into the first story's lesson battle; the friend called in the
-// lesson fights for the player, the lesson is won, and after the story's
-// event the hall's stair leads into the first room of the floor's world,
-// where the first door is opened with a map card and walked through.
-TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
-    ChildResult r = Run("", ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11680, 11940, 20) +
-                                ShotFrames(12600, 12700, 20) + ShotFrames(19460, 19460, 20),
-                        19480, true);
+// The first floor's road with seed 1, from power-on through the menus, the
+// opening movie, the first events and world select into the first story's
+// lesson battle (the friend called in the lesson fights for the player, the
+// lesson is won); after the story's event the hall's stair leads into the
+// first room of the floor's world, where the first door is opened with a map
+// card and walked through; on through the story doors of the floor: the
+// second lesson battle behind the first, the event behind the second, up the
+// boss room's platforms to its door and the boss battle, won; then through
+// the exit room into the exit hall and on to the next floor's entrance hall,
+// where the game is saved. The run stops 600 frames after that hall is
+// entered.
+TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
+    const auto inTheNextFloor = [](const std::string& log) {
+        const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
+        return hall >= 0 && LastLoggedFrame(log) >= hall + 600;
+    };
+    ChildResult r = Run("",
+                        ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(12400, 13000, 20) +
+                            ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) + ShotFrames(24000, 32000, 200) +
+                            ShotFrames(44000, 64000, 400),
+                        80000, true, 1, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -157,7 +179,7 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field room built: floor 0 room 0 world 10 ",
                            "bot: room 0 side 0 link ",
                            // The first door: its tutorial, a map card, and through it.
-                           "trace: field map select opened: 2 kinds, required value 1",
+                           "trace: field map select opened: 3 kinds, required value 1",
                            "trace: field map select tutorial message 98 ",
                            "trace: field map select tutorial message 99 ",
                            "trace: field map card chosen: ",
@@ -165,15 +187,8 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: field roomcreate entered the door",
                            "trace: field exit through side 0 to room 1",
                            "trace: field room built: floor 0 room 1 ",
-                           "bot: frame 12600 mode Mode_MapFld cards 1 floor 0 room 1 ",
-                           // The story door on the lowest floor (a card short: a
-                           // hunt and a field battle bring the card), the door
-                           // opened, its event and the second lesson battle won,
-                           // and the room again.
-                           "trace: field door struck: side 2 room 4 flags 0x11",
-                           "trace: field map select closed\n",  // one card short
-                           "mode: mode_battle arg 15\n",
-                           "mode: Mode_MapFld arg 0",
+                           // The first story door, its event and the second
+                           // lesson battle won, and the room again.
                            "trace: field door struck: side 2 room 4 flags 0x11",
                            "trace: field map select closed: card delivered",
                            " mode Event\n",
@@ -182,8 +197,26 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
                            "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ",
                            "mode: Mode_MapFld arg 0",
                            "trace: field room built: floor 0 room 1 ",
+                           // The second story door's event, then the boss room.
+                           "trace: field story door kind 3: event 6",
+                           "trace: story advance: floor 0 world 10 room 2 side 0 step 2 ",
+                           "trace: field room built: floor 0 room 5 ",
+                           "trace: field player walks into the door to room 10 side 1",
+                           "trace: field story door kind 4: boss battle 148",
+                           "mode: mode_battle arg 148",
+                           // Won: its event, the exit and the next floor.
+                           " mode Event\n",
+                           "trace: story advance: floor 0 world 10 room 5 side 1 step 3 ",
+                           "trace: field player walks into the door to room 253 side 0",
+                           "trace: story advance: floor 0 world 10 room 253 side 5 step 3 ",
+                           "trace: story advance: floor 1 world 0 room 254 ",
+                           "trace: field hall built: floor 1 room 254 ",
+                           // Its save menu saves (YES, then A).
+                           "trace: field save written: file slot 0 floor 1 ",
                        });
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" given up: "), std::string::npos) << "no target given up on this road";
+    EXPECT_EQ(Count(log, "mode: mode_battle arg 148"), 1) << "the boss won at the first try";
     // Battle state 14 is a defeat (the field player's 14 is a jump pad's flight).
     for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos; at = log.find(" keldan state 14\n", at + 1))
         EXPECT_EQ(log.compare(log.rfind('\n', at) + 1, 20, "trace: field player "), 0) << "never defeated";
@@ -215,16 +248,30 @@ TEST_F(BotRun, PressesFromPowerOnIntoANewGame) {
     EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
     const std::string words = gCardMessageDefs[96].text->strings[0];
     EXPECT_NE(log.find("): " + words.substr(0, words.find('\x1f')) + "\n"), std::string::npos) << log;
-    ASSERT_GT(message, 11660);
+    ASSERT_GT(message, 12400);
+    ASSERT_LE(message, 12980) << "the panel is among the shots";
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 12600);
+    Shot next = ReadShot(dir.path, 14000);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
-    Shot again = ReadShot(dir.path, 19460);
+    Shot again = ReadShot(dir.path, 17600);
     ASSERT_GT(again.w, 0);
     EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
+    // The boss battle's picture, 200 frames in, and the next floor's hall.
+    const int boss = ModeFrameAfter(log, "boss battle 148\n");
+    ASSERT_GT(boss, 24000);
+    ASSERT_LE(boss, 31600) << "the battle is among the shots";
+    Shot fight = ReadShot(dir.path, (boss + 200 + 199) / 200 * 200);
+    ASSERT_GT(fight.w, 0);
+    EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the boss battle shows";
+    const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
+    ASSERT_GT(hall, 44000);
+    ASSERT_LE(hall, 63500) << "the hall is among the shots";
+    Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
+    ASSERT_GT(floorHall.w, 0);
+    EXPECT_GE(DistinctColours(floorHall, 0, floorHall.w), 3u) << "the next floor's entrance hall shows";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct StandIn {
     PortBotField field{};
     PortBotFloor floor{};
     PortBotStatus status{3, 1, 0, 2, 5, 80};
+    int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
 };
 StandIn sGame;
 PortBotGrid sGrid;
@@ -46,11 +47,18 @@ const PortGame kStandInGame = {
     .botField = [](PortBotField* out) { *out = sGame.field; },
     .botFloor = [](PortBotFloor* out) { *out = sGame.floor; },
     .botGrid = [](PortBotGrid* out) { *out = sGrid; },
+    .botCellAim =
+        [](int cx, int cy, int* x, int* y) {
+            sGame.aimCell = cx * 100 + cy;
+            *x = sGame.aimX, *y = sGame.aimY;
+            return 1;
+        },
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on.
+// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, 'r' a
+// rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -69,6 +77,8 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
+            if (ch == 'r') c.flags = PORT_BOT_CELL_RIM;
+            if (ch == 'R') c.flags = PORT_BOT_CELL_RIM | PORT_BOT_CELL_STAIRS;
         }
 }
 
@@ -181,7 +191,10 @@ TEST_F(BotTest, HallRules) {
         int message, menu, stair, strike;
         uint32_t frame;
         uint16_t keys;
+        int save = 0;
     } cases[] = {
+        {"save menu: YES on the left", 0, 1, 1, 0, 30, LEFT, 1},
+        {"save menu: before its question's message", 1, 1, 1, 0, 30, LEFT, 1},
         {"message: A on frames 0-1 of 40", 1, 0, 1, 0, 1, A},
         {"menu: nothing between", 0, 1, 1, 0, 10, 0},
         {"menu: frame 20 only counts", 0, 1, 1, 0, 20, 0},
@@ -201,10 +214,29 @@ TEST_F(BotTest, HallRules) {
         sGame.field.x = 70 << 8, sGame.field.y = 104 << 8;
         sGame.field.messageOpen = c.message;
         sGame.field.menuOpen = c.menu;
+        sGame.field.saveMenuOpen = c.save;
         PortBotStair(45, c.stair ? AsFld(&stair) : nullptr);
         if (c.strike) PortBotStrikeableAt(c.frame - 1, AsFld(&crate));
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
     }
+    // A stair the player comes no nearer to: given up with one log line after
+    // 900 frames, the hall wandered for 900, then the stair again.
+    PortBotReset();
+    sGame.field.messageOpen = sGame.field.menuOpen = 0;
+    PortBotStair(45, AsFld(&stair));
+    testing::internal::CaptureStderr();
+    std::vector<uint32_t> wander;
+    for (uint32_t f = 1; f <= 2000; f++) {
+        const uint16_t keys = PortBotKeys(f);
+        if ((keys & (RIGHT | UP)) != (RIGHT | UP)) wander.push_back(f);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(" hall stair given up: "), log.rfind(" hall stair given up: ")) << "once: " << log;
+    EXPECT_NE(log.find("bot: frame 902 hall stair given up: no nearer than 134 px for 901 frames\n"), std::string::npos)
+        << log;
+    ASSERT_FALSE(wander.empty());
+    EXPECT_EQ(wander.front(), 902u);
+    EXPECT_LT(wander.back(), 1803u) << "the stair again after the wander";
     // A menu that A does not close: RIGHT once 200 counting frames have passed.
     PortBotReset();
     sGame.field.menuOpen = 1;
@@ -214,6 +246,36 @@ TEST_F(BotTest, HallRules) {
         if (PortBotKeys(f) == RIGHT && !rights++) first = f;
     EXPECT_EQ(first, 40u * 100 + 20) << "the 201st count on frame 20 of a 40-frame period";
     PortBotStair(45, nullptr);
+}
+
+// The save menu: LEFT to YES every 6 frames from its first (a press while it
+// slides in is lost), and A only from its 60th frame, on 15-16 of 30.
+TEST(BotSaveMenu, LeftToYesThenA) {
+    setenv("TAVRO_BOT", "1", 1);
+    PortBotReset();
+    PortSetGame(&kStandInGame);
+    sGame = StandIn{};
+    sGame.mode = "Mode_MapFld";
+    sGame.field.present = 1;
+    sGame.field.room = 3;
+    sGame.field.saveMenuOpen = 1;
+    for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+    testing::internal::CaptureStderr();
+    std::string keys;
+    for (uint32_t f = 1000; f < 1100; f++) {
+        const uint16_t k = PortBotKeys(f);
+        keys += k == LEFT ? 'L' : k == A ? 'A' : k == 0 ? '.' : '?';
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, "LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL.AA.LL....LL....LL....LL..");
+    EXPECT_NE(log.find("bot: frame 1000 saving in room 3\n"), std::string::npos) << log;
+    sGame.field.saveMenuOpen = 0;
+    PortBotKeys(1100);
+    sGame.field.saveMenuOpen = 1;
+    EXPECT_EQ(PortBotKeys(1101), LEFT) << "a menu opened again starts over";
+    unsetenv("TAVRO_BOT");
+    PortBotReset();
+    PortSetGame(&gPortGame);
 }
 
 // ---- Generated rooms ----
@@ -234,11 +296,10 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         {"card menu: then six left", 1, 0, 0, 0, 0, 0, NONE, 40 * 18 + 20, LEFT},
         {"card menu: left to period 23", 1, 0, 0, 0, 0, 0, NONE, 40 * 23 + 21, LEFT},
         {"card menu: right again", 1, 0, 0, 0, 0, 0, NONE, 40 * 24 + 20, RIGHT},
-        {"message: A on 0-1 of 16", 0, 1, 1, 1, 0, 0, NONE, 1008, A},
-        {"message: nothing else", 0, 1, 1, 1, 0, 0, NONE, 1002, 0},
-        {"save menu: LEFT to YES on 0-1 of 30", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
-        {"save menu: A on 15-16", 0, 0, 1, 1, 0, 0, NONE, 1036, A},
-        {"save menu: nothing else", 0, 0, 1, 1, 0, 0, NONE, 1025, 0},
+        {"message: A on 0-1 of 16", 0, 1, 0, 1, 0, 0, NONE, 1008, A},
+        {"message: nothing else", 0, 1, 0, 1, 0, 0, NONE, 1002, 0},
+        {"save menu: before its question's message", 0, 1, 1, 1, 0, 0, NONE, 1020, LEFT},
+        {"save menu: LEFT to YES on its first frame", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
         {"save point before its tutorial", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT},
         {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT},
         {"save point taught and used: the prize", 0, 0, 0, 1, 1, 1, FRESH, 2, LEFT},
@@ -533,6 +594,18 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
         sGame.field.doors[0] = {c.flags, 2, 3, 1};
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.frame << " flags " << int(c.flags);
     }
+    // An open door 5 px behind the player on its way out (down-left): the
+    // walk out goes on, no turn back to its front.
+    door = {(85 << 8), (60 << 8), 0, 0};
+    PortBotDoor(1, AsFld(&door));
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 3, 1};
+    gPortBot.targetSide = -1;
+    EXPECT_EQ(PortBotKeys(1203), DOWN | LEFT);
+    PortBotDoor(1, nullptr);
+    sGame.field.doors[1] = {0, 0, 0, 255};
+    gPortBot.targetSide = -1;
+    PortBotDoor(0, AsFld(&door));
     // Its wall holds the player some 20 px short: still struck from there.
     door = {(100 << 8), (56 << 8), 0, 0};
     sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 3, 1};
@@ -548,6 +621,35 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     EXPECT_EQ(PortBotKeys(1200) & A, 0);
     testing::internal::GetCapturedStderr();
     PortBotDoor(0, nullptr);
+}
+
+// The game takes the door 8 px ahead of the walk: the walk out first brings
+// that point into the door's cell.
+TEST_F(BotTest, TheWalkOutLinesUpThePointAheadWithTheDoor) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    struct Case {
+        int side, x, y;
+        uint16_t keys;
+    } cases[] = {
+        {3, 80, 56, UP | LEFT},     // ahead (73, 52): in the door's cell (2, 3)
+        {3, 69, 56, UP | RIGHT},    // ahead (62, 52): the column to the left
+        {0, 90, 56, UP | LEFT},     // ahead (97, 52): the column to the right
+        {1, 80, 40, DOWN | LEFT},   // ahead (73, 44): above the door's row
+        {2, 80, 66, UP | RIGHT},    // ahead (87, 70): below it
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8;
+        for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+        sGame.field.doors[c.side] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 3, 1};
+        GameFldPos door{(80 << 8), (56 << 8), 0, 0};
+        PortBotDoor(c.side, AsFld(&door));
+        EXPECT_EQ(PortBotKeys(1203), c.keys) << "side " << c.side << " at " << c.x << "," << c.y;
+        PortBotDoor(c.side, nullptr);
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 // A door on a raised floor whose object reads the ground below its point (z
@@ -604,12 +706,98 @@ TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
     sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     PortBotKeys(1202);
     EXPECT_EQ(gPortBot.targetSide, 2) << "kept while in the room";
-    sGame.field.doors[2].flags |= PORT_BOT_DOOR_SEALED;
+    sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
     sGame.mode = "mode_battle";
     PortBotKeys(1203);
+    sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     sGame.mode = "Mode_MapFld";
     PortBotKeys(1204);
-    EXPECT_EQ(gPortBot.targetSide, 0);
+    EXPECT_EQ(gPortBot.targetSide, 0) << "chosen again after the battle";
+    // A target found sealed in the room (its records were the last room's
+    // when it was chosen) is chosen afresh at once.
+    sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
+    PortBotKeys(1205);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+    testing::internal::GetCapturedStderr();
+}
+
+// The walk goes to the standing point the game gives on the next cell (on
+// a rim, its floor side), not to the cell's centre.
+TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
+    InRoom(0);
+    PlaceAtCell(1, 0);
+    MakeGrid(&sGrid, {"rrrrrrrr"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 0, 2};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1201), RIGHT);
+    EXPECT_EQ(sGame.aimCell, 200) << "asked about the next cell";
+    sGame.aimY = 2;  // 6 px up the screen
+    EXPECT_EQ(PortBotKeys(1202), RIGHT | UP);
+    sGame.aimX = 4, sGame.aimY = 8;  // the cell's near side: 44 px on
+    EXPECT_EQ(PortBotKeys(1203), RIGHT);
+    testing::internal::GetCapturedStderr();
+}
+
+// On a new room's first frame the door records are still the last room's: no
+// door is chosen until they name the rooms the floor links this one to.
+TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
+    InRoom(0);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    Link(&sGame.floor, 0, 2, 2);
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 6, 0, 7};  // the last room's
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 6, 5, 9};
+    testing::internal::CaptureStderr();
+    PortBotKeys(1201);
+    EXPECT_EQ(gPortBot.targetSide, -1);
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.doors[2].room = 2;
+    PortBotKeys(1202);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+    testing::internal::GetCapturedStderr();
+}
+
+// A pad's flight is taken from the pad itself, the corner its four cells
+// share: walked to, then a jump.
+TEST_F(BotTest, APadsFlightStartsAtThePadsMiddle) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"22222222", "########", "########", "..JJ....", "..JJ...."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 3, 0, 1};
+    struct Case {
+        int x, y;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {80, 56, 1201, RIGHT | DOWN},  // cell (2, 3)'s centre: 16 px left of and 8 px above the middle (96, 64)
+        {112, 72, 1201, LEFT | UP},    // cell (3, 4)'s centre
+        {98, 62, 1201, B},             // at the middle: the jump
+        {98, 62, 1204, 0},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8;
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.x << "," << c.y << " frame " << c.frame;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+// Climbing a wall's stairs keeps the player's cell while it rises: the climb
+// counts as progress, so no detour (nor its jump, which would let go of the
+// wall) takes over.
+TEST_F(BotTest, AClimbUpStairsIsProgress) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"66#", "#s#", "#s#", "#s#", "#s#", "..."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 1, 0, 1};
+    PlaceAtCell(1, 4);
+    sGame.field.airborne = 1;
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f < 400; f++) {
+        sGame.field.z = -int(f / 4) << 8;  // up a pixel every four frames
+        const uint16_t keys = PortBotKeys(f);
+        ASSERT_TRUE(keys & UP) << f;
+        ASSERT_FALSE(keys & B) << f;
+    }
     testing::internal::GetCapturedStderr();
 }
 
@@ -691,6 +879,11 @@ TEST(BotNextCell, AsciiRooms) {
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"around a platform's edge cell", {"...", ".e.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through an edge cell when there is no way round", {"#.#", ".e.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
+        {"a rim over a drop is dearer than the floor beside it", {"....", "rrrr"}, 0, 1, 3, 1, 1, 1, 0, 0},
+        {"a short rim beats a way round longer by more than its cost",
+         {"r.....", "r####.", "r####.", "r####.", "r....."}, 0, 0, 0, 4, 1, 0, 1, 0},
+        {"a rim is walked when it is the only way", {"rrrr"}, 0, 0, 3, 0, 1, 1, 0, 0},
+        {"the rim that tops stairs is no dearer", {"....", "RRRR"}, 0, 1, 3, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
         {"start on the goal", {"...."}, 1, 0, 1, 0, 1, 1, 0, 0},
         {"start off the floor: first of its neighbours", {"#..", "##.", "..."}, 0, 1, 2, 2, 1, 2, 0, 0},
@@ -812,6 +1005,13 @@ PortBotFloor SmallFloor() {
     return f;
 }
 
+// Room 0 of the small floor, its door records naming the rooms its links do.
+void InSmallFloor() {
+    sGame.floor = SmallFloor();
+    for (int s = 0; s < 4; s++)
+        if (sGame.floor.links[0][s] != 255) sGame.field.doors[s].room = sGame.floor.links[0][s];
+}
+
 TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
     struct Case {
         const char* name;
@@ -825,44 +1025,76 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
          GOAL_UNEXPLORED, 0},
         {"the exit: leave by the way to it", [](PortBotFloor*) {}, 0, GOAL_EXIT, 0},
         {"the exit from its neighbour", [](PortBotFloor*) {}, 1, GOAL_EXIT, 3},
+        {"from the exit room into the exit hall",
+         [](PortBotFloor* f) {
+             Link(f, 4, 2, PORT_BOT_EXIT_HALL);
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+         },
+         4, GOAL_EXIT, 2},
+        {"into the exit hall through visited rooms",
+         [](PortBotFloor* f) {
+             Link(f, 4, 2, PORT_BOT_EXIT_HALL);
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->exitRoom = 255;
+         },
+         0, GOAL_EXIT, 0},
         {"not through unvisited rooms", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, 0, GOAL_EXIT, -1},
+        {"not through a sealed door", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_SEALED; }, 0,
+         GOAL_EXIT, -1},
+        {"no unexplored room behind a sealed door",
+         [](PortBotFloor* f) { f->doorFlags[0][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED; }, 0,
+         GOAL_UNEXPLORED, 0},
+        {"a story door of a step already played is no goal",
+         [](PortBotFloor* f) {
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->eventDoors[0] = {3, 0, 5, 1, 0, 0, 1};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, -1},
+        {"a story door names the room behind it, not its own",
+         [](PortBotFloor* f) {
+             f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
+             f->eventDoors[0] = {1, 2, 4, 1, 0, 0, 0};
+             f->eventDoorCount = 1;
+         },
+         0, GOAL_EVENT_DOOR, -1},
         {"a story door with keys behind visited rooms",
          [](PortBotFloor* f) {
              f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
-             f->eventDoors[0] = {1, 2, 4, 1, 0, 0};
+             f->eventDoors[0] = {1, 2, 5, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 0},
         {"a story door without keys is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 255, 0, 2, 0, 0};
+             f->eventDoors[0] = {1, 255, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door whose room is done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 0, 2, 0, 0};
+             f->eventDoors[0] = {1, 3, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
              f->roomFlags[2] = PORT_BOT_ROOM_EVENT_DONE;
          },
          0, GOAL_EVENT_DOOR, -1},
         {"a story door to a hall counts though done",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {1, 3, 0, 1, 0, 0};
+             f->eventDoors[0] = {1, 3, 254, 1, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, GOAL_EVENT_DOOR, 1},
         {"the story step's door, though it asks no keys",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {4, 255, 0, 2, 0, 0};
+             f->eventDoors[0] = {4, 255, 2, 2, 0, 0, 0};
              f->eventDoorCount = 1;
              f->storyStepDoor = 1;
          },
          0, GOAL_EVENT_DOOR, 2},
         {"a door with keys whose step is past is no goal",
          [](PortBotFloor* f) {
-             f->eventDoors[0] = {3, 0, 0, 2, 0, 0};
-             f->eventDoors[1] = {4, 255, 20, 1, 0, 0};
+             f->eventDoors[0] = {3, 0, 2, 2, 0, 0, 0};
+             f->eventDoors[1] = {4, 255, 20, 1, 0, 0, 0};
              f->eventDoorCount = 2;
              f->storyStepDoor = 2;
          },
@@ -888,10 +1120,12 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         {"unexplored", [](PortBotFloor*, PortBotField*) {}, 2, 2},
         {"a story door first",
          [](PortBotFloor* f, PortBotField*) {
-             f->eventDoors[0] = {1, 2, 0, 0, 0, 0};
+             f->eventDoors[0] = {1, 2, 1, 0, 0, 0, 0};
              f->eventDoorCount = 1;
          },
          0, 1},
+        {"the exit before rooms unseen once the floor's story is over",
+         [](PortBotFloor* f, PortBotField*) { f->storyDone = 1; }, 0, 3},
         {"the exit when all is seen",
          [](PortBotFloor* f, PortBotField*) {
              for (uint16_t& r : f->roomFlags) r = PORT_BOT_ROOM_VISITED;
@@ -931,7 +1165,7 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
     }
     // The story doors are listed first.
     PortBotFloor f = SmallFloor();
-    f.eventDoors[0] = {4, 255, 10, 1, 5, 1};
+    f.eventDoors[0] = {4, 255, 10, 1, 5, 1, 0};
     f.eventDoorCount = 1;
     testing::internal::CaptureStderr();
     ChooseDoor(f, field, 0);
@@ -949,8 +1183,8 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
 // and keep the unexplored and fallback choices off it.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
-    sGame.floor = SmallFloor();
-    sGame.floor.eventDoors[0] = {1, 2, 0, 2, 0, 0};  // a story door on side 2
+    InSmallFloor();
+    sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0, 0};  // a story door on side 2
     sGame.floor.eventDoorCount = 1;
     sGame.floor.roomFlags[1] = 0;
     // The player is boxed in at the left; the doors are on the right.
@@ -987,7 +1221,7 @@ TEST_F(BotTest, DoorsAreGivenUp) {
 // comes 4 px nearer than its best and gives the door up all the same.
 TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
     testing::internal::CaptureStderr();
@@ -1009,7 +1243,7 @@ TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
 // screen, say) still gives the door up once its frame budget is spent.
 TEST_F(BotTest, ADoorHasAFrameBudget) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
     testing::internal::CaptureStderr();
@@ -1030,8 +1264,10 @@ TEST_F(BotTest, ADoorHasAFrameBudget) {
 // to: the room's own doors are.
 TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
     InRoom(0);
-    sGame.floor = SmallFloor();
-    sGame.floor.eventDoors[0] = {1, 2, 0, 3, 0, 0};  // side 3: no door there
+    InSmallFloor();
+    Link(&sGame.floor, 0, 3, 6);
+    sGame.field.doors[3].room = 6;
+    sGame.floor.eventDoors[0] = {1, 2, 6, 3, 0, 0, 0};  // side 3: no door there
     sGame.floor.eventDoorCount = 1;
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
@@ -1047,7 +1283,7 @@ TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
 // leave the room.
 TEST_F(BotTest, AnotherOpenDoorIsSteppedAround) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
@@ -1092,7 +1328,7 @@ TEST_F(BotTest, StrikeListsRollOverEachFrame) {
 
 TEST_F(BotTest, StatusAndTraceLines) {
     InRoom(0);
-    sGame.floor = SmallFloor();
+    InSmallFloor();
     MakeGrid(&sGrid, {"........", "........", "........"});
     PlaceAtCell(0, 1);
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};

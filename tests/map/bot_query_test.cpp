@@ -6,6 +6,7 @@
 
 #include "fld_fixture.h"
 #include "game_state.h"
+#include "map/fld_player.h"
 #include "map/map_enm.h"
 #include "port_bot_query.h"
 
@@ -82,6 +83,37 @@ TEST_F(BotQueryTest, ABackWallsBaseIsFloorAtTheWallsFoot) {
     EXPECT_EQ(g.cells[0].z, 0x30);
     EXPECT_EQ(g.cells[1].walkable, 0);
     EXPECT_EQ(g.cells[2].walkable, 0);
+}
+
+// A rim over a drop is marked (only part of it is floor) and its standing
+// point lies where the player's probes find the floor above: on a back
+// wall's top, its top six rows. A plain floor's point is its centre.
+TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
+    // A floor, then a 48 px drop down a back wall to the floor below.
+    MakeGrid(2, 8);
+    for (s16 x = 0; x < 2; x++) {
+        SetCell(x, 0, MAP_CELL_TYPE_FLOOR, 0, 0);
+        SetCell(x, 1, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0x3000);
+        SetCell(x, 2, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+        SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+        SetCell(x, 4, MAP_CELL_TYPE_BACK_WALL_BASE, 0, 0x3000);
+        for (s16 y = 5; y < 8; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0x3000, 0x3000);
+    }
+    static PortBotGrid g;
+    BotGrid(&g);
+    EXPECT_EQ(g.cells[0].flags & PORT_BOT_CELL_RIM, 0);
+    EXPECT_EQ(g.cells[2].flags & PORT_BOT_CELL_RIM, PORT_BOT_CELL_RIM);
+    EXPECT_EQ(g.cells[2].walkable, 1);
+    int x = -1, y = -1;
+    ASSERT_EQ(BotCellAim(0, 0, &x, &y), 1);
+    EXPECT_EQ(x, 16);
+    EXPECT_EQ(y, 8);
+    ASSERT_EQ(BotCellAim(1, 1, &x, &y), 1);
+    EXPECT_LE(y, 5) << "the floor above is under the probe 6 px up";
+    FldPos p = {(32 + x) << 8, (16 + y) << 8, 0, 0};
+    EXPECT_EQ(FldKeldanProbeGround(&p), 0) << "no fall from there";
+    EXPECT_EQ(BotCellAim(1, 2, &x, &y), 0) << "a wall's face has nowhere to stand";
+    EXPECT_EQ(BotCellAim(5, 0, &x, &y), 0) << "outside the room";
 }
 
 // A field enemy's task for the query: its record with a kind and a def.

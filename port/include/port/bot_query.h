@@ -9,6 +9,7 @@
 #define PORT_BOT_EVENT_DOORS 32  // an event-door list stops here without its end
 #define PORT_BOT_GRID_CELLS 6144
 #define PORT_BOT_ENEMIES 8
+#define PORT_BOT_EXIT_HALL 253  // the link of a door into the floor's exit hall
 
 enum PortBotDoorFlag : uint16_t {
     PORT_BOT_DOOR_PRESENT = 0x1,
@@ -25,6 +26,7 @@ enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
     PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell
+    PORT_BOT_CELL_RIM = 0x8000,    // the rim along a wall's top over a drop: only part of it is floor
 };
 #define PORT_BOT_EVENT_DOOR_END 5
 
@@ -61,8 +63,10 @@ struct PortBotField {
     struct { int x, y, z; } enemies[PORT_BOT_ENEMIES];
 };
 
+// A story door: the door on `side` of the room whose link there is `room`.
 struct PortBotEventDoor {
     uint8_t kind, keyList, room, side, returnRoom, returnSide;
+    uint8_t done;  // the door of a story step already played
 };
 
 // The current floor's graph (valid 0: no floor graph).
@@ -74,6 +78,8 @@ struct PortBotFloor {
     int eventDoorCount;  // entries before the end mark
     int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
+    uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
+    int storyDone;  // no story door is left on the floor: its exit is open
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

@@ -103,6 +103,10 @@ struct PortGame {
     void (*botField)(PortBotField* out) = nullptr;
     void (*botFloor)(PortBotFloor* out) = nullptr;
     void (*botGrid)(PortBotGrid* out) = nullptr;
+    // Where on the floor of the generated room's cell (cx, cy) the player
+    // stands without falling or being held, in pixels from the cell's top
+    // left on the screen; 0 when nowhere.
+    int (*botCellAim)(int cx, int cy, int* x, int* y) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

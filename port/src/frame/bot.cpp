@@ -26,6 +26,9 @@ constexpr int kFarAway = 0x40000000;
 // A door is struck (or walked through) from this near: its wall stops the
 // player some 16-20 px short of the door's centre.
 constexpr int kDoorReachX = 24, kDoorReachY = 16;
+// Past the door's centre on its way out by more than this, the player stands
+// beside the door's wall and goes round to its front first.
+constexpr int kDoorPast = 12;
 
 // Field frames without moving after which the player counts as held.
 constexpr int kHeldFrames = 16;
@@ -97,9 +100,31 @@ const PortBotFloor& Floor() {
     return sFloor;
 }
 
-// The keys toward the centre of the next cell of a path: on a floor at that
-// floor's height; at stairs at the player's own, UP held to climb; a gimmick
-// in the way (no way round it) is struck.
+// Where on cell (cx, cy) the player walks to: the point the game finds on
+// its floor (the floor side of a rim), else the centre.
+void CellAim(int cx, int cy, int* ax, int* ay) {
+    *ax = 16, *ay = 8;
+    if (gPortGameCalls && gPortGameCalls->botCellAim && !gPortGameCalls->botCellAim(cx, cy, ax, ay)) *ax = 16, *ay = 8;
+}
+
+// The keys toward the next cell of a path: on a floor to its standing point
+// at that floor's height; at stairs to the centre at the player's own, UP
+// held to climb; a gimmick in the way (no way round it) is struck.
+// On a jump pad's cells with the flight to take: to the pad itself, the
+// corner its four cells share (it carries only a body standing near its
+// middle), and a jump from there.
+uint16_t PadKeys(Frame& f) {
+    const PortBotGrid& g = Grid(f);
+    const auto pad = [&g](int x, int y) {
+        return x >= 0 && y >= 0 && x < g.cols && y < g.rows && (g.cells[y * g.cols + x].flags & PORT_BOT_CELL_JUMP_PAD);
+    };
+    const int left = pad(f.cellX - 1, f.cellY) ? f.cellX - 1 : f.cellX;
+    const int top = pad(f.cellX, f.cellY - 1) ? f.cellY - 1 : f.cellY;
+    const int dx = (left + 1) * 32 - f.px, dy = (top + 1) * 16 - (f.py + f.pz);
+    if (Abs(dx) <= 6 && Abs(dy) <= 3) return f.frame % 30 < 3 ? KEY_B : 0;
+    return DirectionKeys(dx, dy, 1);
+}
+
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
@@ -109,11 +134,15 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
     else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
-    else keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - (f.py + z), 2);
+    else {
+        int ax, ay;
+        CellAim(nx, ny, &ax, &ay);
+        keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
+    }
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
     if (jump && f.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
-    if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4 && f.frame % 30 < 3) keys |= KEY_B;
+    if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4) return PadKeys(f);
     // Gimmicks may stand on the cell: struck only once the player is held
     // there (a strike stops the walk).
     if ((flags & PORT_BOT_CELL_OBJECT) && gPortBot.still >= kHeldFrames && f.frame % 12 < 2) keys |= KEY_A;
@@ -157,13 +186,51 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     return keys;
 }
 
+// The save menu (a room's save point, a hall's): YES is on the left: LEFT
+// pressed every 6 frames (a press while the menu slides in is lost), and
+// from its 60th frame A on frames 15-16 of 30 saves; A again closes the
+// summary. One log line a visit.
+uint16_t SaveMenuKeys(const Frame& f) {
+    PortBotState& st = gPortBot;
+    if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
+    st.saveUsed = 1;
+    const int n = st.saveMenuFrames++;
+    if (n % 6 < 2) return KEY_LEFT;
+    return n >= 60 && (n % 30 == 15 || n % 30 == 16) ? KEY_A : 0;
+}
+
 // ---- Halls ----
+
+// The hall's target at `dist` px: given up with one log line after the door
+// patience without coming 4 px nearer; then the hall is wandered for as long
+// before targets count again.
+bool HallTargetGivenUp(const Frame& f, int dist, const char* what) {
+    PortBotState& st = gPortBot;
+    if (st.hallWander > 0) return true;
+    if (dist < st.hallBest - 3) {
+        st.hallBest = dist;
+        st.hallSince = 0;
+        return false;
+    }
+    if (++st.hallSince <= PortBot::kDoorPatience) return false;
+    PortLog("bot: frame %u hall %s given up: no nearer than %d px for %d frames", unsigned(f.frame), what, st.hallBest,
+            st.hallSince);
+    st.hallWander = PortBot::kDoorPatience;
+    st.hallBest = kFarAway;
+    st.hallSince = 0;
+    return true;
+}
 
 uint16_t HallKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     st.needCards = 0;
     st.needFrames = 0;
+    if (f.field.room != st.lastRoom) {  // a new visit: its save menu is used again
+        st.lastRoom = f.field.room;
+        st.saveUsed = 0;
+    }
+    if (f.field.saveMenuOpen) return SaveMenuKeys(f);
     if (f.field.messageOpen || f.field.menuOpen) {
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
@@ -174,7 +241,10 @@ uint16_t HallKeys(Frame& f) {
     }
     st.menuFrames = 0;
     const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0) {
+    if (st.hallWander > 0) st.hallWander--;
+    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&
+        !HallTargetGivenUp(f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),
+                           "stair")) {
         const int sx = AsPos(rec->stairForward)->x >> 8, sy = AsPos(rec->stairForward)->y >> 8;
         if (Every300(frame)) PortLog("bot: hall stair %d,%d player %d,%d", sx, sy, f.px, f.py);
         uint16_t keys = DirectionKeys(sx - f.px, sy - f.py, 1);
@@ -189,7 +259,7 @@ uint16_t HallKeys(Frame& f) {
         const int d = Abs(list[i].x - f.px) + Abs(list[i].y - f.py);
         if (!best || d < bestDist) best = &list[i], bestDist = d;
     }
-    if (best) {
+    if (best && !HallTargetGivenUp(f, bestDist, "target")) {
         if (Every300(frame)) PortLog("bot: fixed room target %d,%d player %d,%d", best->x, best->y, f.px, f.py);
         const int dx = best->x - f.px, dy = best->y - f.py;
         uint16_t keys = DirectionKeys(dx, dy, 1);
@@ -316,7 +386,8 @@ void GiveUpDoor(int room, int side, uint32_t frame) {
     if (!floor.valid) return;
     const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
     for (int i = 0; i < count; i++)
-        if (floor.eventDoors[i].room == room && floor.eventDoors[i].side == side && st.eventTried[i] < 255)
+        if (floor.eventDoors[i].side == side && floor.links[room][side] == floor.eventDoors[i].room &&
+            st.eventTried[i] < 255)
             st.eventTried[i]++;
 }
 
@@ -352,18 +423,28 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     for (int s = 0; s < 4; s++) {
         if (!(skip & (1u << s))) continue;
         open.doors[s].flags = 0;
+        // Unlinked, the side is no way on and its story door no goal.
         if (f.valid && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
     }
-    for (int i = 0; i < f.eventDoorCount && i < PORT_BOT_EVENT_DOORS; i++)
-        if (f.eventDoors[i].room == fl.room && (skip & (1u << (f.eventDoors[i].side & 3))))
-            f.eventDoors[i].side = 255;  // no goal
     return PortBot::ChooseDoor(f, open, fl.room);
 }
 
+// The room's door records are this room's: each side that links somewhere
+// names that room. On the first frame of a new room they are still the last
+// room's.
+bool DoorsAreTheRooms(const PortBotField& fl) {
+    const PortBotFloor& f = Floor();
+    if (!f.valid || fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return true;
+    for (int s = 0; s < 4; s++)
+        if (f.links[fl.room][s] != 255 && fl.doors[s].room != f.links[fl.room][s]) return false;
+    return true;
+}
+
 // A door to walk to in this visit, a door given up before freed again
-// when every door of the room has been.
+// when every door of the room has been; none while the records are stale.
 int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
+    if (!DoorsAreTheRooms(fl)) return -1;
     const int side = ChooseDoorWithout(fl, st.skipSides);
     if (side >= 0 || !st.skipSides) return side;
     st.skipSides = 0;
@@ -387,14 +468,31 @@ int DoorFloor(const PortBotGrid& g, int cx, int cy, int fallback) {
     return fallback;
 }
 
+// Walking out: the game looks for the door 8 px ahead of the player, so the
+// walk first lines that point up with the door's cell.
+uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
+    static constexpr int kAheadX[4] = {7, -7, 7, -7}, kAheadY[4] = {-4, 4, 4, -4};
+    const int ax = f.px + kAheadX[side], ay = f.py + f.pz + kAheadY[side];
+    uint16_t keys = kDoorOut[side];
+    if (ax < door.cellX * 32 + 1) keys = uint16_t((keys & ~KEY_LEFT) | KEY_RIGHT);
+    else if (ax > door.cellX * 32 + 30) keys = uint16_t((keys & ~KEY_RIGHT) | KEY_LEFT);
+    if (ay < door.cellY * 16) keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
+    else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2)) keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+    return keys;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
-    if (st.targetSide < 0 || !(fl.doors[st.targetSide].flags & PORT_BOT_DOOR_PRESENT)) {
+    // A door chosen on the room's first frame may have been chosen from the
+    // last room's records: one sealed or gone since is chosen afresh.
+    if (st.targetSide < 0 ||
+        (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
         st.targetSide = ChooseVisitDoor(fl);
         st.bestDist = st.doorBest = kFarAway;
         st.noProgress = st.doorSince = st.doorFrames = 0;
+        st.highest = f.pz;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
     }
@@ -435,14 +533,16 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    const bool inReach = Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
-    if (inReach && (dx * kDoorOutX[side] < -4 || dy * kDoorOutY[side] < -4)) {
+    // Off the ground (on a wall's stairs, in a jump) no door is struck.
+    const bool inReach =
+        !f.field.airborne && Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
+    if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
         // Beside the door's wall rather than before it: round to its front.
         return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
     }
     if (inReach) {
         st.noProgress = 0;
-        if (door.flags & PORT_BOT_DOOR_OPEN) return kDoorOut[side];
+        if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         // The aim goes with the strike: an attack as long as the 12-frame
         // period would otherwise hand every ground frame to A alone.
         const uint16_t aim = DirectionKeys(dx, dy, 2);
@@ -455,6 +555,9 @@ uint16_t SeekDoor(Frame& f) {
     if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
+            st.noProgress = 0;
+        } else if (f.pz < st.highest) {
+            st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
             st.noProgress = 0;
         } else {
             st.noProgress++;
@@ -565,14 +668,9 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    // The save menu's question is a message of its own: the menu comes first.
+    if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    if (fl.saveMenuOpen) {
-        // YES is on the left: LEFT, then A saves; A again closes the summary.
-        if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(frame), fl.room);
-        st.saveUsed = 1;
-        const uint32_t m = frame % 30;
-        return m < 2 ? KEY_LEFT : m == 15 || m == 16 ? KEY_A : 0;
-    }
     const PortBotRecords* rec = PortBotGetRecords();
     if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
@@ -660,10 +758,15 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellX = f.field.x >> 13;
         // In the air the player's cell is the one over the floor below it.
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
-        const bool held = f.px == st.lastX && f.py == st.lastY && !f.field.menuOpen && !f.field.messageOpen;
+        const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
+                          !f.field.messageOpen;
+        st.lastZ = f.pz;
+        if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
         st.still = held ? st.still + 1 : 0;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
+        st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
+        st.hallSince = st.hallWander = 0;
         if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
     }
     return frame % 20 < 2 ? KEY_A : 0;

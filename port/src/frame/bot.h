@@ -62,6 +62,7 @@ struct PortBotState {
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
     int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;     // frames spent going to the save point in this visit
+    int saveMenuFrames = 0; // frames the save menu has been open
     int saveSkip = 0;       // the save point given up for this visit
     int prizeFrames = 0;    // frames spent going to prize cards in this visit
     int prizeSkip = 0;      // the room's prize cards given up for this visit
@@ -69,9 +70,16 @@ struct PortBotState {
     int fightSince = 0;
     int fightSkip = 0;  // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
+    int lastZ = 0;             // and its height
+    int highest = 0;           // the highest it was on the way to the target door
     int still = 0;             // field frames it has not moved
     int escapeFrames = 0;      // frames left of a direction tried while held on a walk
     int escapeTurn = 0;        // the last of the eight directions tried
+    // The hall's target (its stair, a thing to strike): the nearest the player
+    // came and the frames since; once given up, frames of wandering left.
+    int hallBest = 0x40000000;
+    int hallSince = 0;
+    int hallWander = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };

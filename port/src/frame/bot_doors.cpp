@@ -1,7 +1,8 @@
 // The automatic player's choice of a door: the story step's door (or one
 // asking for keys) not yet done, else a room not yet visited, else the
-// floor's exit, each sought over the rooms already visited; else any usable
-// door. Sides that failed three times are left out.
+// floor's exit (the exit first once the floor's story is over), each sought
+// over the rooms already visited and never through a sealed door; else any
+// usable door. Sides that failed three times are left out.
 #include "frame/bot.h"
 #include "port/port.h"
 
@@ -17,6 +18,12 @@ int Link(const PortBotFloor& f, int room, int side) {
     return f.links[room][side];
 }
 
+// A link whose door is sealed leads nowhere the player can go.
+int OpenLink(const PortBotFloor& f, int room, int side) {
+    const int to = Link(f, room, side);
+    return to != kNoRoom && (f.doorFlags[room][side] & PORT_BOT_DOOR_SEALED) ? kNoRoom : to;
+}
+
 int EventDoorCount(const PortBotFloor& f) {
     if (!f.valid) return 0;
     return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
@@ -28,9 +35,10 @@ int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
         // With the story's step known only its door counts, keys or none;
         // else any door that asks for keys.
         if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
-        if (e.room != room || e.side > 3 || gPortBot.eventTried[i] > kTriesAllowed) continue;
-        const int behind = Link(f, room, e.side);
-        if (behind >= PORT_BOT_ROOMS || !(f.roomFlags[behind] & PORT_BOT_ROOM_EVENT_DONE)) {
+        if (e.done || e.room == kNoRoom || e.side > 3 || Link(f, room, e.side) != e.room ||
+            gPortBot.eventTried[i] > kTriesAllowed)
+            continue;
+        if (e.room >= PORT_BOT_ROOMS || !(f.roomFlags[e.room] & PORT_BOT_ROOM_EVENT_DONE)) {
             *side = e.side;
             return 1;
         }
@@ -40,7 +48,7 @@ int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
 
 int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
     for (int s = 0; s < 4; s++) {
-        const int behind = Link(f, room, s);
+        const int behind = OpenLink(f, room, s);
         if (behind < PORT_BOT_ROOMS && !(f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) &&
             gPortBot.triedSide[room][s] <= kTriesAllowed) {
             *side = s;
@@ -50,13 +58,16 @@ int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
     return 0;
 }
 
+// The way into the floor's exit room, or from it (or any room) into the exit hall.
 int GoalExit(const PortBotFloor& f, int room, int* side) {
-    if (f.exitRoom < 0 || f.exitRoom >= PORT_BOT_ROOMS) return 0;  // no generated exit room to seek
-    for (int s = 0; s < 4; s++)
-        if (Link(f, room, s) == f.exitRoom) {
+    const bool exitRoom = f.exitRoom >= 0 && f.exitRoom < PORT_BOT_ROOMS;
+    for (int s = 0; s < 4; s++) {
+        const int to = OpenLink(f, room, s);
+        if (to == PORT_BOT_EXIT_HALL || (exitRoom && to == f.exitRoom && room != f.exitRoom)) {
             *side = s;
             return 1;
         }
+    }
     return 0;
 }
 
@@ -85,7 +96,7 @@ int PathStep(const PortBotFloor& f, int from, Goal goal) {
         int side;
         if (GoalTest(goal, f, room, &side)) return room == from ? side : firstSide[room];
         for (int s = 0; s < 4; s++) {
-            const int next = Link(f, room, s);
+            const int next = OpenLink(f, room, s);
             if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED)) continue;
             seen[next] = true;
             firstSide[next] = room == from ? s : firstSide[room];
@@ -104,11 +115,14 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
     for (int s = 0; s < 4; s++)
         PortLog("bot: room %d side %d link %d door flags %x to %d", room, s, Link(f, room, s),
                 unsigned(field.doors[s].flags), field.doors[s].room);
+    // With the floor's story over its exit comes before rooms not yet seen.
     static constexpr Goal kGoals[3] = {GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT};
+    static constexpr Goal kStoryDoneGoals[3] = {GOAL_EVENT_DOOR, GOAL_EXIT, GOAL_UNEXPLORED};
+    const Goal* goals = f.valid && f.storyDone ? kStoryDoneGoals : kGoals;
     for (int g = 0; g < 3; g++) {
-        const int side = PathStep(f, room, kGoals[g]);
+        const int side = PathStep(f, room, goals[g]);
         if (side >= 0) {
-            gPortBot.goalKind = g + 1;
+            gPortBot.goalKind = goals[g] + 1;
             return side;
         }
     }

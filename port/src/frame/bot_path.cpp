@@ -1,7 +1,9 @@
 // The automatic player's way through a room: a breadth-first search over the
-// generated room's cells (eight moves, no corner cutting, a climb of more
-// than a few pixels only by a jump up a low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from the floor
-// below its base, upward only), and the detour directions when no path helps.
+// generated room's cells (eight moves, no corner cutting, a rim over a drop
+// dearer than a floor, a climb of more than a few pixels only by a jump up a
+// low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
+// the floor below its base, upward only), and the detour directions when no
+// path helps.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -14,11 +16,19 @@ namespace {
 constexpr int kStep[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
 constexpr int kDropLimit = 4;  // pixels a walk may fall without stairs or a pad
 
-// Fixed work arrays: no allocation in the frame.
+// Moves onto a rim over a drop (not the top of stairs) count as this many
+// more: a walk along the edge of a fall is taken only when it saves more.
+constexpr int kRimCost = 2;
+
+// Fixed work arrays: no allocation in the frame. A queue entry is a cell and,
+// in its top bits, the moves it still waits before it is expanded.
 int16_t sPrev[PORT_BOT_GRID_CELLS];
-uint16_t sQueue[PORT_BOT_GRID_CELLS];
+uint16_t sQueue[PORT_BOT_GRID_CELLS * (1 + kRimCost)];
+constexpr int kWaitShift = 13;
+static_assert(PORT_BOT_GRID_CELLS <= (1 << kWaitShift) && kRimCost < 4);
 
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
+int ExtraCost(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_RIM) && !Stairs(c) ? kRimCost : 0; }
 
 // Whether the search walks around the cells gimmicks stand on and the
 // platforms' edge cells (only part of such a cell is floor).
@@ -123,7 +133,12 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
     sQueue[tail++] = uint16_t(start);
     int found = -1;
     while (head < tail) {
-        const int at = sQueue[head++];
+        const int entry = sQueue[head++];
+        if (entry >> kWaitShift) {  // the extra moves of a rim: back in the queue
+            sQueue[tail++] = uint16_t(entry - (1 << kWaitShift));
+            continue;
+        }
+        const int at = entry;
         const int cx = at % g.cols, cy = at / g.cols;
         if (Abs(cx - gx) <= 1 && Abs(cy - gy) <= 1) {
             found = at;
@@ -149,7 +164,7 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
                 if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
             }
             sPrev[next] = int16_t(at);
-            sQueue[tail++] = uint16_t(next);
+            sQueue[tail++] = uint16_t(next | ExtraCost(&g.cells[next]) << kWaitShift);
         }
         if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
             const int next = PadLanding(g, cx, cy, here->z);
