@@ -69,9 +69,12 @@ void WorldToScreen(s16* outX, s16* outY, s32 x, s32 y, s32 z) {
     *outY = s16(sy + BTL_SCREEN_CENTER_Y);
 }
 
-// Bodies behind the boss line draw behind the effect layer.
+// Bodies behind the boss line draw behind the effect layer. Outside a battle
+// (the field prize card shares the battle card's drawing) there is no line:
+// the field's own class, as its bodies draw.
 u16 GetBattleSpritePriorityFlags(s32 y) {
     const BtlWork* w = gBtlWork;
+    if (!w) return 0x800;
     return y < w->bossY + (s32(w->bossPriorityOffset) << 8) ? 0x800 : 0x400;
 }
 

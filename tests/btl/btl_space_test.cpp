@@ -99,6 +99,10 @@ TEST_F(BattleSpace, SpritePriorityByTheBossLine) {
     gBtlWork->bossPriorityOffset = 10;
     EXPECT_EQ(GetBattleSpritePriorityFlags(310 * PX - 1), 0x800);
     EXPECT_EQ(GetBattleSpritePriorityFlags(310 * PX), 0x400);
+    battle.End();
+    // The field prize card draws through it with no battle running.
+    ASSERT_EQ(gBtlWork, nullptr);
+    EXPECT_EQ(GetBattleSpritePriorityFlags(310 * PX), 0x800);
 }
 
 TEST_F(BattleSpace, FollowLeansToTheCentreWithin48Pixels) {
