@@ -73,7 +73,6 @@ struct StatusFriend {
     u16 cardId;
 };
 
-extern const Mode gModeStatus;
 extern const TaskDesc gTaskDescStatus;
 extern const TaskDesc gTaskDescStatusBar;
 extern s32 gStatusBarState;

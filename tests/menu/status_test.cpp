@@ -10,6 +10,7 @@
 #include "game_state.h"
 #include "menu/menu_harness.h"
 #include "menu/status.h"
+#include "mode_table.h"
 #include "player_progression.h"
 
 namespace {
