@@ -248,6 +248,14 @@ static void FuzzSealedState(Format& f) {
         IwramGetFreeTotal();
         EwramFree(EwramAlloc(64));
         IwramFree(IwramAlloc(64));
+        // Back to the seed's machine, so that each input starts from it. (In a
+        // sanitizer build a loaded state also wrote over the sanitizer's own
+        // records of the game's globals, which lie among them, and the program
+        // faulted on them at exit.)
+        Write(File("m.vlst"), sSealedSeed);
+        PortStateRequestLoad(File("m.vlst").c_str());
+        ServeStates();
+        if (!strstr(PortUiNoticeText(), "loaded")) Finding(f, "the seed state no longer loads");
     }
     f.runs++;
 }

@@ -149,6 +149,7 @@ TEST_F(StateSweep, HostileStatesFromAnotherInstallationAreAllRefused) {
         fwrite(&file[at], 1, n, out);
     };
     size_t refused = 0, cases = 0;
+    std::vector<char> now;
     const auto loadForeign = [&](const std::vector<std::pair<size_t, uint64_t>>& changes) {
         for (auto [at, value] : changes) {
             memcpy(&file[at], &value, 8);
@@ -161,7 +162,8 @@ TEST_F(StateSweep, HostileStatesFromAnotherInstallationAreAllRefused) {
         fflush(out);
         PortStateRequestLoad(dir.File("x.vlst").c_str());
         ServeStateRequests();
-        const bool ok = sealed && strcmp(PortUiNoticeText(), kSweepRefusal) == 0 && MachineBytes() == running;
+        MachineBytesInto(now);
+        const bool ok = sealed && strcmp(PortUiNoticeText(), kSweepRefusal) == 0 && now == running;
         cases++;
         refused += ok;
         if (!ok && cases - refused <= 5) ADD_FAILURE() << "file at " << changes[0].first << ": " << PortUiNoticeText();
@@ -170,8 +172,16 @@ TEST_F(StateSweep, HostileStatesFromAnotherInstallationAreAllRefused) {
             put(change.first, 8);
         }
     };
-    for (size_t at : words) loadForeign({{at, 0x41414141}});
-    for (size_t i = 0; i < functions.size(); i += slots.size()) {
+    // A sanitizer build takes every 16th case (its larger program has more
+    // words and entries, and each case costs many times more there); the
+    // plain build takes them all.
+#ifdef VL_SANITIZE_BUILD
+    constexpr size_t kEvery = 16;
+#else
+    constexpr size_t kEvery = 1;
+#endif
+    for (size_t w = 0; w < words.size(); w += kEvery) loadForeign({{words[w], 0x41414141}});
+    for (size_t i = 0; i < functions.size(); i += slots.size() * kEvery) {
         std::vector<std::pair<size_t, uint64_t>> changes;
         for (size_t s = 0; s < slots.size() && i + s < functions.size(); s++)
             changes.push_back({slots[s], functions[i + s]});

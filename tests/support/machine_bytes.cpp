@@ -38,6 +38,12 @@ std::vector<char> sFresh;
 
 std::vector<char> MachineBytes() {
     std::vector<char> out;
+    MachineBytesInto(out);
+    return out;
+}
+
+void MachineBytesInto(std::vector<char>& out) {
+    out.clear();
     sOut = &out;
     for (const auto& r : kMachineRegions) Capture(GbaMem(r[0]), r[1]);
     char *data, *bss;
@@ -49,7 +55,6 @@ std::vector<char> MachineBytes() {
     RawCopy(out.data() + at + dataSize, bss, bssSize);
     VisitDevices(Capture);
     sOut = nullptr;
-    return out;
 }
 
 void PutMachineBytes(const std::vector<char>& bytes) {

@@ -8,6 +8,8 @@
 extern const uint32_t kMachineRegions[6][2];  // start, size
 
 std::vector<char> MachineBytes();
+// The same into a buffer kept between calls (no allocation once it is big enough).
+void MachineBytesInto(std::vector<char>& out);
 void PutMachineBytes(const std::vector<char>& bytes);
 
 // The machine as the test program found it before its first test; a test
