@@ -19,6 +19,7 @@
 #include "menu/pipwick.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
+#include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
@@ -41,6 +42,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gMsgFaceTableShape,
     &gWorldselectTableShape,
     &gPipwickEntryTableShape,
+    &gSioErrorTextTableShape,
 };
 
 // A soft reset keeps what the first search found.

@@ -54,7 +54,7 @@ static void mode_sioError_0(s32 arg) {
     memset(w, 0, sizeof *w);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
     InitTextSlots(w->textSlots, SIO_ERROR_TEXT_SLOTS);
-    w->textSlotCount = LoadTextSlots(GetLocalizedString(&gSioErrorTextByLanguage), w->textSlots);
+    w->textSlotCount = LoadTextSlots(GetLocalizedString(&SioErrorText()), w->textSlots);
 }
 
 static void mode_sioError_1() {

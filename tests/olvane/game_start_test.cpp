@@ -145,6 +145,10 @@ TEST_F(GameStart, FailuresPostTheErrorNotice) {
 }
 
 TEST_F(GameStart, TablesSummaryOfALog) {
+  const char* kNoneFound =
+      "data: 0 of 16 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack "
+      "table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second "
+      "field player, event object animations, portraits, world select, journal tree, link failure text";
   struct Case {
     const char* log;
     const char* line;
@@ -156,6 +160,7 @@ TEST_F(GameStart, TablesSummaryOfALog) {
       {"x data: 1 of 1 tables from the dump\ndata: card catalogue at 0x08800000\n", ""},  // only whole lines
       {"[   0.001] Tavro PC\n[  12.500] data: 1 of 1 tables from the dump; placeholders: none\n",
        "data: 1 of 1 tables from the dump; placeholders: none"},  // after the game's time
+      {kNoneFound, kNoneFound},  // the game's longest line
       {"", ""},
   };
   for (const Case& c : cases) {

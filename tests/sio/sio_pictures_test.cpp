@@ -14,6 +14,8 @@
 #include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
+#include "rom_tables.h"
+#include "rom_tables_cart.h"
 #include "sio_cart.h"
 #include "vtrans.h"
 
@@ -182,6 +184,32 @@ TEST_F(SioPicturesTest, ErrorWindowByLanguage) {
         EXPECT_EQ(gBg0VOfs, c.scrollY);
         EXPECT_NE(gDispCnt & DISPCNT_BG0_ON, 0);
     }
+}
+
+// A cartridge holding the message's record: each language's glyphs are the
+// record's text, one sprite per letter.
+TEST_F(SioPicturesTest, ErrorTextIsTheCartridgesInEveryLanguage) {
+    SyntheticCart cart = LinkCart();
+    CartSpace space(12);
+    PutSioErrorText(cart, space.Take(cart, kSioErrorTextBytes), space);
+    cart.LoadIntoRom();
+    for (u32 language : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        Boot(nullptr);
+        RomTablesForget();
+        testing::internal::CaptureStderr();
+        RomTablesLocate();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("data: link failure text at 0x08"), std::string::npos) << log;
+        gLanguage = language;
+        SwitchTo(&gModeSioError, 0);
+        Step();
+        const char* text = language ? kLinkFailureTexts[language] : gSioErrorTextByLanguage.strings[0];
+        size_t letters = 0;
+        for (const char* c = text; *c; c++) letters += *c != ' ' && *c != '\x1F';
+        EXPECT_EQ(drawn.size(), letters);
+    }
+    RomTablesForget();
 }
 
 // ---- Result screen --------------------------------------------------------------

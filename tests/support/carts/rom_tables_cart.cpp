@@ -20,6 +20,7 @@
 #include "gba/memory.h"
 #include "map/map_grid.h"
 #include "msg/msgwin.h"
+#include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
 #include "sroll_data.h"
 #include "msg/text.h"
@@ -456,6 +457,15 @@ void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    for (uint32_t l = 0; l < 5; l++) {
+        const char* s = l ? kLinkFailureTexts[l] : gSioErrorTextByLanguage.strings[0];
+        const uint32_t text = space.Take(cart, uint32_t(strlen(s) + 1));
+        cart.PutBytes(text, s, strlen(s) + 1);
+        cart.Put32(at + 4 * l, text);
+    }
+}
+
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     CartSpace space(seed);
     RomTablesPlaced placed;
@@ -490,6 +500,8 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutMsgFaceTable(cart, placed.portraits, space);
     placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
     PutPipwickEntryTable(cart, placed.journalTree, space);
+    placed.linkFailureText = space.Take(cart, kSioErrorTextBytes);
+    PutSioErrorText(cart, placed.linkFailureText, space);
     return placed;
 }
 
@@ -498,7 +510,8 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
                                               placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                               placed.formations,     placed.worldRooms,     placed.enemyDefs,
                                               placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                              placed.portraits,      placed.worldSelect,    placed.journalTree};
+                                              placed.portraits,      placed.worldSelect,    placed.journalTree,
+                                              placed.linkFailureText};
     return id < ROM_TABLE_COUNT ? tables[id] : 0;
 }
 
@@ -614,6 +627,12 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 const LocalizedText* name = e.names[(r >> 8) % uint32_t(e.count)];
                 const char* text = name->strings[(r >> 16) % 5];
                 if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a journal name outside the cartridge");
+                (void)*reinterpret_cast<const volatile char*>(text);
+                break;
+            }
+            case ROM_TABLE_LINK_FAILURE_TEXT: {
+                const char* text = SioErrorText().strings[r % 5];
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a link text outside the cartridge");
                 (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }

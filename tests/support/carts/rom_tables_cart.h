@@ -121,6 +121,13 @@ constexpr uint32_t kWorldselectTableBytes = 13 * 28;
 void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
 
+// The link-failure message's record at `at`: the data layer's English text
+// and kLinkFailureTexts' other four, each at a place of its own.
+void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kSioErrorTextBytes = 5 * 4;
+constexpr const char* kLinkFailureTexts[5] = {nullptr, "ECHEC DE LIAISON", "VERBINDUNGSFEHLER", "ERRORE DI LINK",
+                                              "FALLO DE ENLACE"};
+
 // Where PutRomTables put each table.
 struct RomTablesPlaced {
     uint32_t cardDefs;
@@ -138,6 +145,7 @@ struct RomTablesPlaced {
     uint32_t portraits;
     uint32_t worldSelect;
     uint32_t journalTree;
+    uint32_t linkFailureText;
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
