@@ -14,6 +14,9 @@
 #include "map/map_floor.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
+#include "brm/brm_keldan.h"
+#include "brm/brm_map.h"
+#include "brm/brm_mode.h"
 #include "msg/msgwin.h"
 
 // The player's flag values are the game's own.
@@ -203,4 +206,39 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     if (best < 0) return 0;
     *x = 2 + best % kCols * 4, *y = best / kCols;
     return 1;
+}
+
+// The upper exit's tile nearest the player, found once a visit of the world
+// (its map does not change while it runs).
+static const BrmKeldanWork* sBrambleExitVisit;
+static int sBrambleExitFound, sBrambleExitX, sBrambleExitY;
+
+static void FindBrambleUpperExit(int px, int py) {
+    sBrambleExitFound = 0;
+    int best = 0x7FFFFFFF;
+    for (int y = 4; y < BRM_MAP_HEIGHT_PX && y < 512; y += 8)
+        for (int x = 4; x < BRM_MAP_WIDTH_PX; x += 8) {
+            const BrmPos p = {x << 8, y << 8, 0, 0};
+            if (GetBrmExitAt(&p) != BRM_EXIT_UPPER) continue;
+            const int d = (x - px) * (x - px) + (y - py) * (y - py);
+            if (d < best) best = d, sBrambleExitFound = 1, sBrambleExitX = x, sBrambleExitY = y;
+        }
+}
+
+void BotBramble(PortBotBramble* out) {
+    *out = {};
+    if (gBrmKeldanWork == nullptr) return;
+    out->present = 1;
+    out->x = gBrmActor.pos.x >> 8;
+    out->y = gBrmActor.pos.y >> 8;
+    const u16 message = GetBrambleModeMessage();
+    out->messageOpen = IsMessageWindowOpen() || IsBrmLogoShowing();
+    out->question = out->messageOpen && (message == BRM_MESSAGE_LEAVE_UPPER || message == BRM_MESSAGE_LEAVE_LOWER);
+    out->exiting = IsBrambleModeExiting();
+    if (sBrambleExitVisit != gBrmKeldanWork) {
+        sBrambleExitVisit = gBrmKeldanWork;
+        FindBrambleUpperExit(out->x, out->y);
+    }
+    out->exitFound = sBrambleExitFound;
+    out->exitX = sBrambleExitX, out->exitY = sBrambleExitY;
 }

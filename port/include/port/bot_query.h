@@ -93,3 +93,14 @@ struct PortBotGrid {
     int cols, rows;
     PortBotCell cells[PORT_BOT_GRID_CELLS];
 };
+
+// The picture-book world (present 0: not running). Pixels on its map.
+struct PortBotBramble {
+    int present;
+    int x, y;            // the player
+    int question;        // the leave question is open
+    int messageOpen;     // a message window or the world's logo
+    int exiting;         // an exit is under way
+    int exitFound;       // 1: (exitX, exitY) is the upper exit's tile nearest the player
+    int exitX, exitY;
+};

@@ -750,6 +750,11 @@ uint16_t PortBotKeys(uint32_t frame) {
             return PortBotBattleKeys(frame, view);
         }
     }
+    if (strcmp(mode, "mode_bramble") == 0 && g && g->botBramble) {
+        PortBotBramble view{};
+        g->botBramble(&view);
+        if (view.present) return PortBotBrambleKeys(frame, view);
+    }
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);
