@@ -208,21 +208,31 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     return 1;
 }
 
-// The upper exit's tile nearest the player, found once a visit of the world
-// (its map does not change while it runs).
+// The middle of the lower exit nearest the player, found once a visit of
+// the world (its map does not change while it runs).
 static const BrmKeldanWork* sBrambleExitVisit;
 static int sBrambleExitFound, sBrambleExitX, sBrambleExitY;
 
-static void FindBrambleUpperExit(int px, int py) {
+static void FindBrambleLowerExit(int px, int py) {
     sBrambleExitFound = 0;
     int best = 0x7FFFFFFF;
-    for (int y = 4; y < BRM_MAP_HEIGHT_PX && y < 512; y += 8)
+    for (int y = 4; y < BRM_MAP_HEIGHT_PX; y += 8)
         for (int x = 4; x < BRM_MAP_WIDTH_PX; x += 8) {
             const BrmPos p = {x << 8, y << 8, 0, 0};
-            if (GetBrmExitAt(&p) != BRM_EXIT_UPPER) continue;
+            if (GetBrmExitAt(&p) != BRM_EXIT_LOWER) continue;
             const int d = (x - px) * (x - px) + (y - py) * (y - py);
             if (d < best) best = d, sBrambleExitFound = 1, sBrambleExitX = x, sBrambleExitY = y;
         }
+    if (!sBrambleExitFound) return;
+    // The middle of that exit's patch: its tiles within a block's reach.
+    int x0 = sBrambleExitX, x1 = x0, y0 = sBrambleExitY, y1 = y0;
+    for (int y = sBrambleExitY - 256; y <= sBrambleExitY + 256; y += 8)
+        for (int x = sBrambleExitX - 256; x <= sBrambleExitX + 256; x += 8) {
+            const BrmPos p = {x << 8, y << 8, 0, 0};
+            if (x < 0 || y < 0 || GetBrmExitAt(&p) != BRM_EXIT_LOWER) continue;
+            x0 = x < x0 ? x : x0, x1 = x > x1 ? x : x1, y0 = y < y0 ? y : y0, y1 = y > y1 ? y : y1;
+        }
+    sBrambleExitX = (x0 + x1) / 2, sBrambleExitY = (y0 + y1) / 2;
 }
 
 void BotBramble(PortBotBramble* out) {
@@ -233,11 +243,12 @@ void BotBramble(PortBotBramble* out) {
     out->y = gBrmActor.pos.y >> 8;
     const u16 message = GetBrambleModeMessage();
     out->messageOpen = IsMessageWindowOpen() || IsBrmLogoShowing();
-    out->question = out->messageOpen && (message == BRM_MESSAGE_LEAVE_UPPER || message == BRM_MESSAGE_LEAVE_LOWER);
+    if (out->messageOpen && message == BRM_MESSAGE_LEAVE_UPPER) out->question = PORT_BOT_BRAMBLE_UPPER;
+    if (out->messageOpen && message == BRM_MESSAGE_LEAVE_LOWER) out->question = PORT_BOT_BRAMBLE_LOWER;
     out->exiting = IsBrambleModeExiting();
     if (sBrambleExitVisit != gBrmKeldanWork) {
         sBrambleExitVisit = gBrmKeldanWork;
-        FindBrambleUpperExit(out->x, out->y);
+        FindBrambleLowerExit(out->x, out->y);
     }
     out->exitFound = sBrambleExitFound;
     out->exitX = sBrambleExitX, out->exitY = sBrambleExitY;

@@ -82,19 +82,20 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
 }
 
 // The automatic player from the world's start: through the logo, walked to
-// the upper exit, the leave question answered YES, out to the entrance hall.
-TEST_F(BrmRun, TheAutomaticPlayerLeavesByTheUpperExit) {
+// the lower exit (Bramble left behind), the leave question answered YES, on
+// to the event that ends the world.
+TEST_F(BrmRun, TheAutomaticPlayerLeavesByTheLowerExit) {
     ChildOptions o = Options();
     o.env["TAVRO_MOVIE"] = "0";
     o.env["TAVRO_MODE"] = "30:mode_bramble:0";
     o.env["TAVRO_BOT"] = "1";
-    o.env["TAVRO_QUIT"] = "3000";
-    o.terminateWhenSeen = "trace: bramble entrance hall";
+    o.env["TAVRO_QUIT"] = "2400";
+    o.terminateWhenSeen = "trace: bramble event";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     ExpectInOrder(r.stderrText, {"trace: bramble enter 0\n", "trace: bramble logo\n", "trace: bramble player walk\n",
-                                 "bot: frame ", " leaving the picture-book world\n", "trace: bramble exit 195\n",
-                                 "trace: bramble entrance hall\n"});
+                                 "bot: frame ", " leaving the picture-book world\n", "trace: bramble exit 146\n",
+                                 "trace: bramble event 146\n"});
     EXPECT_EQ(r.stderrText.find("given up"), std::string::npos) << r.stderrText;
     ExpectNoErrorLine(r.stderrText);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/bot.h"
@@ -209,21 +210,28 @@ TEST_F(BotTest, PictureBookWorldRulesInTheirOrder) {
     }
 }
 
-TEST_F(BotTest, ThePictureBookLeaveQuestionIsAnsweredYes) {
+// The lower exit's question is answered YES (on the left), the upper one's NO.
+TEST_F(BotTest, ThePictureBookLeaveQuestionsAreAnswered) {
     sGame.mode = "mode_bramble";
-    sGame.bramble = {1, 100, 100, 1, 1, 0, 1, 100, 40};
-    std::vector<uint32_t> aFrames;
-    for (uint32_t n = 0; n < 90; n++) {
-        const uint16_t k = PortBotKeys(1000 + n);
-        if (n % 6 < 2) EXPECT_EQ(k, LEFT) << n;  // to YES, pressed again while the window slides in
-        if (k == A) aFrames.push_back(n);
+    for (const auto& [question, side] : {std::pair{int(PORT_BOT_BRAMBLE_LOWER), LEFT},
+                                         std::pair{int(PORT_BOT_BRAMBLE_UPPER), RIGHT}}) {
+        PortBotReset();
+        sGame.bramble = {1, 100, 100, question, 1, 0, 1, 100, 40};
+        std::vector<uint32_t> aFrames;
+        for (uint32_t n = 0; n < 90; n++) {
+            const uint16_t k = PortBotKeys(1000 + n);
+            if (n % 6 < 2) {
+                EXPECT_EQ(k, side) << n;  // pressed again while the window slides in
+            }
+            if (k == A) aFrames.push_back(n);
+        }
+        EXPECT_EQ(aFrames, (std::vector<uint32_t>{45, 46, 75, 76})) << question;
+        // Closed, the count starts afresh.
+        sGame.bramble.question = sGame.bramble.messageOpen = 0;
+        PortBotKeys(2000);
+        sGame.bramble.question = question, sGame.bramble.messageOpen = 1;
+        for (uint32_t n = 0; n < 30; n++) EXPECT_NE(PortBotKeys(3000 + n), A) << n;
     }
-    EXPECT_EQ(aFrames, (std::vector<uint32_t>{45, 46, 75, 76}));
-    // Closed (answered NO by someone), the count starts afresh.
-    sGame.bramble.question = sGame.bramble.messageOpen = 0;
-    PortBotKeys(2000);
-    sGame.bramble.question = sGame.bramble.messageOpen = 1;
-    for (uint32_t n = 0; n < 30; n++) EXPECT_NE(PortBotKeys(3000 + n), A) << n;
 }
 
 TEST_F(BotTest, APictureBookWalkHeldTurnsAsideAndTheExitIsGivenUp) {

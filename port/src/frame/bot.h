@@ -1,7 +1,8 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
 // rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// bot.cpp, battle rules in bot_battle.cpp, the cell path search in
+// bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
+// bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp.
 #include <cstdint>
 
