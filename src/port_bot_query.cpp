@@ -209,27 +209,31 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
 }
 
 // The middle of the lower exit nearest the player, found once a visit of
-// the world (its map does not change while it runs).
+// the world (its map does not change while it runs): a few tile rows a
+// frame, the patch's middle once the last row is done.
+static constexpr int kBrambleScanRows = 4;
 static const BrmKeldanWork* sBrambleExitVisit;
-static int sBrambleExitFound, sBrambleExitX, sBrambleExitY;
+static int sBrambleScanY, sBrambleExitFound, sBrambleExitX, sBrambleExitY, sBrambleExitBest;
 
-static void FindBrambleLowerExit(int px, int py) {
-    sBrambleExitFound = 0;
-    int best = 0x7FFFFFFF;
-    for (int y = 4; y < BRM_MAP_HEIGHT_PX; y += 8)
+static bool IsLowerExit(int x, int y) {
+    const BrmPos p = {x << 8, y << 8, 0, 0};
+    return x >= 0 && y >= 0 && GetBrmExitAt(&p) == BRM_EXIT_LOWER;
+}
+
+static void ScanBrambleExitRows(int px, int py) {
+    for (int row = 0; row < kBrambleScanRows && sBrambleScanY < BRM_MAP_HEIGHT_PX; row++, sBrambleScanY += 8)
         for (int x = 4; x < BRM_MAP_WIDTH_PX; x += 8) {
-            const BrmPos p = {x << 8, y << 8, 0, 0};
-            if (GetBrmExitAt(&p) != BRM_EXIT_LOWER) continue;
-            const int d = (x - px) * (x - px) + (y - py) * (y - py);
-            if (d < best) best = d, sBrambleExitFound = 1, sBrambleExitX = x, sBrambleExitY = y;
+            if (!IsLowerExit(x, sBrambleScanY)) continue;
+            const int d = (x - px) * (x - px) + (sBrambleScanY - py) * (sBrambleScanY - py);
+            if (d < sBrambleExitBest)
+                sBrambleExitBest = d, sBrambleExitFound = 1, sBrambleExitX = x, sBrambleExitY = sBrambleScanY;
         }
-    if (!sBrambleExitFound) return;
+    if (sBrambleScanY < BRM_MAP_HEIGHT_PX || !sBrambleExitFound) return;
     // The middle of that exit's patch: its tiles within a block's reach.
     int x0 = sBrambleExitX, x1 = x0, y0 = sBrambleExitY, y1 = y0;
     for (int y = sBrambleExitY - 256; y <= sBrambleExitY + 256; y += 8)
         for (int x = sBrambleExitX - 256; x <= sBrambleExitX + 256; x += 8) {
-            const BrmPos p = {x << 8, y << 8, 0, 0};
-            if (x < 0 || y < 0 || GetBrmExitAt(&p) != BRM_EXIT_LOWER) continue;
+            if (!IsLowerExit(x, y)) continue;
             x0 = x < x0 ? x : x0, x1 = x > x1 ? x : x1, y0 = y < y0 ? y : y0, y1 = y > y1 ? y : y1;
         }
     sBrambleExitX = (x0 + x1) / 2, sBrambleExitY = (y0 + y1) / 2;
@@ -248,8 +252,9 @@ void BotBramble(PortBotBramble* out) {
     out->exiting = IsBrambleModeExiting();
     if (sBrambleExitVisit != gBrmKeldanWork) {
         sBrambleExitVisit = gBrmKeldanWork;
-        FindBrambleLowerExit(out->x, out->y);
+        sBrambleScanY = 4, sBrambleExitFound = 0, sBrambleExitBest = 0x7FFFFFFF;
     }
-    out->exitFound = sBrambleExitFound;
+    if (sBrambleScanY < BRM_MAP_HEIGHT_PX) ScanBrambleExitRows(out->x, out->y);
+    out->exitFound = sBrambleScanY >= BRM_MAP_HEIGHT_PX && sBrambleExitFound;
     out->exitX = sBrambleExitX, out->exitY = sBrambleExitY;
 }
