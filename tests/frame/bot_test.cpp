@@ -247,7 +247,11 @@ TEST_F(BotTest, APictureBookWalkHeldTurnsAsideAndTheExitIsGivenUp) {
     // No nearer for the patience: given up once, then A pulses.
     for (; frame < uint32_t(kBrambleExitPatience) + 20; frame++) PortBotKeys(frame);
     EXPECT_EQ(PortBotKeys(kBrambleExitPatience + 40), A);
-    EXPECT_EQ(gPortBot.brmExitGivenUp, 1);
+    // Back in the world after another mode, the exit is walked to again.
+    sGame.mode = "Event";
+    PortBotKeys(kBrambleExitPatience + 41);
+    sGame.mode = "mode_bramble";
+    EXPECT_EQ(PortBotKeys(kBrambleExitPatience + 45), UP);
 }
 
 // ---- Halls ----

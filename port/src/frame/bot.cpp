@@ -754,6 +754,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         PortBotBramble view{};
         g->botBramble(&view);
         if (view.present) return PortBotBrambleKeys(frame, view);
+    } else if (st.brmExitGivenUp || st.brmExitBest != kFarAway) {
+        // Out of the picture-book world: its exit afresh on the next visit.
+        st.brmExitBest = kFarAway;
+        st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
     }
     Frame f{};
     f.frame = frame;
