@@ -14,6 +14,9 @@
 #include "map/map_floor.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
+#include "brm/brm_keldan.h"
+#include "brm/brm_map.h"
+#include "brm/brm_mode.h"
 #include "msg/msgwin.h"
 
 // The player's flag values are the game's own.
@@ -203,4 +206,55 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     if (best < 0) return 0;
     *x = 2 + best % kCols * 4, *y = best / kCols;
     return 1;
+}
+
+// The middle of the lower exit nearest the player, found once a visit of
+// the world (its map does not change while it runs): a few tile rows a
+// frame, the patch's middle once the last row is done.
+static constexpr int kBrambleScanRows = 4;
+static const BrmKeldanWork* sBrambleExitVisit;
+static int sBrambleScanY, sBrambleExitFound, sBrambleExitX, sBrambleExitY, sBrambleExitBest;
+
+static bool IsLowerExit(int x, int y) {
+    const BrmPos p = {x << 8, y << 8, 0, 0};
+    return x >= 0 && y >= 0 && GetBrmExitAt(&p) == BRM_EXIT_LOWER;
+}
+
+static void ScanBrambleExitRows(int px, int py) {
+    for (int row = 0; row < kBrambleScanRows && sBrambleScanY < BRM_MAP_HEIGHT_PX; row++, sBrambleScanY += 8)
+        for (int x = 4; x < BRM_MAP_WIDTH_PX; x += 8) {
+            if (!IsLowerExit(x, sBrambleScanY)) continue;
+            const int d = (x - px) * (x - px) + (sBrambleScanY - py) * (sBrambleScanY - py);
+            if (d < sBrambleExitBest)
+                sBrambleExitBest = d, sBrambleExitFound = 1, sBrambleExitX = x, sBrambleExitY = sBrambleScanY;
+        }
+    if (sBrambleScanY < BRM_MAP_HEIGHT_PX || !sBrambleExitFound) return;
+    // The middle of that exit's patch: its tiles within a block's reach.
+    int x0 = sBrambleExitX, x1 = x0, y0 = sBrambleExitY, y1 = y0;
+    for (int y = sBrambleExitY - 256; y <= sBrambleExitY + 256; y += 8)
+        for (int x = sBrambleExitX - 256; x <= sBrambleExitX + 256; x += 8) {
+            if (!IsLowerExit(x, y)) continue;
+            x0 = x < x0 ? x : x0, x1 = x > x1 ? x : x1, y0 = y < y0 ? y : y0, y1 = y > y1 ? y : y1;
+        }
+    sBrambleExitX = (x0 + x1) / 2, sBrambleExitY = (y0 + y1) / 2;
+}
+
+void BotBramble(PortBotBramble* out) {
+    *out = {};
+    if (gBrmKeldanWork == nullptr) return;
+    out->present = 1;
+    out->x = gBrmActor.pos.x >> 8;
+    out->y = gBrmActor.pos.y >> 8;
+    const u16 message = GetBrambleModeMessage();
+    out->messageOpen = IsMessageWindowOpen() || IsBrmLogoShowing();
+    if (out->messageOpen && message == BRM_MESSAGE_LEAVE_UPPER) out->question = PORT_BOT_BRAMBLE_UPPER;
+    if (out->messageOpen && message == BRM_MESSAGE_LEAVE_LOWER) out->question = PORT_BOT_BRAMBLE_LOWER;
+    out->exiting = IsBrambleModeExiting();
+    if (sBrambleExitVisit != gBrmKeldanWork) {
+        sBrambleExitVisit = gBrmKeldanWork;
+        sBrambleScanY = 4, sBrambleExitFound = 0, sBrambleExitBest = 0x7FFFFFFF;
+    }
+    if (sBrambleScanY < BRM_MAP_HEIGHT_PX) ScanBrambleExitRows(out->x, out->y);
+    out->exitFound = sBrambleScanY >= BRM_MAP_HEIGHT_PX && sBrambleExitFound;
+    out->exitX = sBrambleExitX, out->exitY = sBrambleExitY;
 }

@@ -8,3 +8,4 @@ void BotField(PortBotField* out);
 void BotFloor(PortBotFloor* out);
 void BotGrid(PortBotGrid* out);
 int BotCellAim(int cx, int cy, int* x, int* y);
+void BotBramble(PortBotBramble* out);

@@ -74,4 +74,5 @@ constinit const PortGame gPortGame = {
     .botFloor = BotFloor,
     .botGrid = BotGrid,
     .botCellAim = BotCellAim,
+    .botBramble = BotBramble,
 };

@@ -81,6 +81,25 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
     EXPECT_EQ(next, (first + 1) % 4);
 }
 
+// The automatic player from the world's start: through the logo, walked to
+// the lower exit (Bramble left behind), the leave question answered YES, on
+// to the event that ends the world.
+TEST_F(BrmRun, TheAutomaticPlayerLeavesByTheLowerExit) {
+    ChildOptions o = Options();
+    o.env["TAVRO_MOVIE"] = "0";
+    o.env["TAVRO_MODE"] = "30:mode_bramble:0";
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_QUIT"] = "2400";
+    o.terminateWhenSeen = "trace: bramble event";
+    ChildResult r = RunChild(TavroPath(), o);
+    EXPECT_EQ(r.signal, 0) << r.stderrText;
+    ExpectInOrder(r.stderrText, {"trace: bramble enter 0\n", "trace: bramble logo\n", "trace: bramble player walk\n",
+                                 "bot: frame ", " leaving the picture-book world\n", "trace: bramble exit 146\n",
+                                 "trace: bramble event 146\n"});
+    EXPECT_EQ(r.stderrText.find("given up"), std::string::npos) << r.stderrText;
+    ExpectNoErrorLine(r.stderrText);
+}
+
 // A suspend record in world 13, in a room: the title offers RESUME only.
 // The bear starts idle with a full gauge.
 void WriteWorld13Suspend(const TempDir& dir, BrmPos player = {1200 * 256, 800 * 256, 0, 0},

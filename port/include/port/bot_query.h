@@ -93,3 +93,15 @@ struct PortBotGrid {
     int cols, rows;
     PortBotCell cells[PORT_BOT_GRID_CELLS];
 };
+
+// The picture-book world (present 0: not running). Pixels on its map.
+enum PortBotBrambleExit { PORT_BOT_BRAMBLE_UPPER = 1, PORT_BOT_BRAMBLE_LOWER = 2 };
+struct PortBotBramble {
+    int present;
+    int x, y;            // the player
+    int question;        // the leave question of this exit is open (PortBotBrambleExit), 0 none
+    int messageOpen;     // a message window or the world's logo
+    int exiting;         // an exit is under way
+    int exitFound;       // 1: (exitX, exitY) is the middle of the lower exit nearest the player
+    int exitX, exitY;
+};

@@ -107,6 +107,7 @@ struct PortGame {
     // stands without falling or being held, in pixels from the cell's top
     // left on the screen; 0 when nowhere.
     int (*botCellAim)(int cx, int cy, int* x, int* y) = nullptr;
+    void (*botBramble)(PortBotBramble* out) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

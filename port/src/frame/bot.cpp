@@ -750,6 +750,15 @@ uint16_t PortBotKeys(uint32_t frame) {
             return PortBotBattleKeys(frame, view);
         }
     }
+    if (strcmp(mode, "mode_bramble") == 0 && g && g->botBramble) {
+        PortBotBramble view{};
+        g->botBramble(&view);
+        if (view.present) return PortBotBrambleKeys(frame, view);
+    } else if (st.brmExitGivenUp || st.brmExitBest != kFarAway) {
+        // Out of the picture-book world: its exit afresh on the next visit.
+        st.brmExitBest = kFarAway;
+        st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
+    }
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);

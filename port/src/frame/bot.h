@@ -1,7 +1,8 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
 // rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// bot.cpp, battle rules in bot_battle.cpp, the cell path search in
+// bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
+// bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp.
 #include <cstdint>
 
@@ -12,6 +13,8 @@
 uint16_t PortBotKeys(uint32_t frame);
 // The battle rules alone, for a battle view.
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& view);
+// The picture-book world's rules alone, for its view.
+uint16_t PortBotBrambleKeys(uint32_t frame, const PortBotBramble& view);
 // PortBotStrikeable as reported in platform frame `frame` (tests).
 struct FldPos;
 void PortBotStrikeableAt(uint32_t frame, const FldPos* pos);
@@ -80,6 +83,14 @@ struct PortBotState {
     int hallBest = 0x40000000;
     int hallSince = 0;
     int hallWander = 0;
+    // The picture-book world: frames the leave question has been open, the
+    // nearest the player came to the exit and the frames since, its place in
+    // the last frame, frames held there, the detour being walked.
+    int brmQuestionFrames = 0;
+    int brmExitBest = 0x40000000;
+    int brmExitSince = 0;
+    int brmExitGivenUp = 0;
+    int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
@@ -110,6 +121,9 @@ int PathStep(const PortBotFloor& floor, int from, Goal goal);
 int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
+// Frames without coming 4 px nearer the picture-book world's exit after
+// which it is given up.
+constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
 
