@@ -1,5 +1,7 @@
 // The game's wide-view calls: what each records, and the queries that stay
 // idle until the HD-layer capture exists.
+#include <vector>
+
 #include "renderer_fixture.h"
 #include "video/window.h"
 
@@ -140,6 +142,53 @@ TEST_F(WideCallsTest, ArenaBandsMirrorOutwardFromTheArenaEdges) {
     py = 1024;
     ExtArenaPixel(-5, 10, 1024, &px, &py);
     EXPECT_EQ(px, 84);
+}
+
+// The row against a plain per-pixel modulo: rows crossing the GBA columns,
+// negative points, exact multiples of the band widths, py outside the map
+// and the wide view's bottom clamp.
+TEST_F(WideCallsTest, ArenaRowMatchesAPerPixelMirror) {
+    auto mirrored = [](int d, int width) {
+        int phase = d % (2 * width);
+        return phase < width ? phase : 2 * width - 1 - phase;
+    };
+    struct Case {
+        int bands[6];
+        int gx, gy, wide, size;
+        int px0, step, py0, pyStep;  // px = px0 + i * step, py = py0 + i * pyStep (in 1/16)
+    };
+    const Case cases[] = {
+        {{100, 900, 100, 16, 800, 16}, -900, 10, 1, 1024, -2000, 3, 10 * 16, 0},
+        {{100, 900, 100, 16, 800, 16}, -100, 10, 1, 1024, 100 - 1000, 1, 10 * 16, 0},
+        {{0, 1024, 0, 1, 1023, 1}, -300, 50, 1, 1024, -400, 2, -40 * 16, 1},
+        {{64, 448, 64, 7, 300, 5}, 200, 170, 1, 512, 440, 1, 500 * 16, 2},
+        {{64, 448, 64, 7, 300, 5}, -640, 170, 0, 512, 4000, -7, 500 * 16, 3},
+        {{10, 20, 10, 10, 10, 10}, -500, 0, 1, 1024, -8000000, 16000, 0, -5},
+    };
+    for (const Case& c : cases) {
+        PortSetBattleView(1);
+        const int* b = c.bands;
+        PortSetBattleArenaBands(b[0], b[1], b[2], b[3], b[4], b[5]);
+        ASSERT_EQ(sArenaBands[1], b[1]);
+        gPortScreen.wide = c.wide;
+        const int n = 1200;
+        std::vector<int> px(n), py(n), ex(n), ey(n);
+        for (int i = 0; i < n; i++) {
+            px[i] = ex[i] = c.px0 + i * c.step;
+            py[i] = ey[i] = (c.py0 + i * c.pyStep) / 16;
+            if (c.gy >= 160 && c.wide && ey[i] > c.size - 1) ey[i] = c.size - 1;
+            const int gx = c.gx + i;
+            if ((gx >= 0 && gx < 240) || unsigned(ey[i]) >= unsigned(c.size)) continue;
+            if (ex[i] < b[0]) ex[i] = b[2] + mirrored(b[0] - 1 - ex[i], b[3]);
+            else if (ex[i] >= b[1]) ex[i] = b[4] + b[5] - 1 - mirrored(ex[i] - b[1], b[5]);
+        }
+        ExtArenaRow(c.gx, c.gy, c.size, px.data(), py.data(), n);
+        for (int i = 0; i < n; i++) {
+            ASSERT_EQ(px[i], ex[i]) << "case " << &c - cases << " column " << i;
+            ASSERT_EQ(py[i], ey[i]) << "case " << &c - cases << " column " << i;
+        }
+    }
+    gPortScreen.wide = 0;
 }
 
 TEST_F(WideCallsTest, SpriteTagsFollowTheDrawingState) {

@@ -239,17 +239,42 @@ int ExtArena(int bg) {
 // Below the picture the bottom map row repeats; beside it the arena's edge
 // bands repeat outward, mirrored.
 void ExtArenaPixel(int gx, int gy, int size, int* px, int* py) {
-    if (gy >= 160 && gPortScreen.wide && *py > size - 1) *py = size - 1;
-    const int* a = sArenaBands;
-    if (a[1] == 0 || (gx >= 0 && gx < 240) || unsigned(*py) >= unsigned(size)) return;
-    auto mirrored = [](int d, int width) {
-        int phase = d % (2 * width);
-        return phase < width ? phase : 2 * width - 1 - phase;
-    };
-    if (*px < a[0]) *px = a[2] + mirrored(a[0] - 1 - *px, a[3]);
-    else if (*px >= a[1]) *px = a[4] + a[5] - 1 - mirrored(*px - a[1], a[5]);
+    ExtArenaRow(gx, gy, size, px, py, 1);
 }
 
-void ExtArenaRow(int gx, int gy, int size, int* px, int* py, int n) {
-    for (int i = 0; i < n; i++) ExtArenaPixel(gx + i, gy, size, &px[i], &py[i]);
+struct ArenaFold {
+    int left, right, lStart, lw, rEnd, rw, size;
+    double lInv, rInv;
+};
+
+// A band's folded place comes from a quotient in doubles (off by at most one
+// for any int, then mended) rather than a modulo, so that the loop takes
+// vectors.
+PPU_INLINE static void ArenaFoldRun(const ArenaFold& f, int* __restrict px, const int* __restrict py, int from, int to) {
+    for (int i = from; i < to; i++) {
+        const int p = px[i];
+        const int l = p < f.left, r = p >= f.right, inMap = unsigned(py[i]) < unsigned(f.size);
+        const int d = l ? f.left - 1 - p : p - f.right;
+        const int w = l ? f.lw : f.rw, w2 = 2 * w;
+        const double inv = l ? f.lInv : f.rInv;
+        int phase = d - int(double(d) * inv) * w2;
+        phase += phase < 0 ? w2 : 0;
+        phase -= phase >= w2 ? w2 : 0;
+        const int m = phase < w ? phase : w2 - 1 - phase;
+        const int moved = l ? f.lStart + m : f.rEnd - m;
+        px[i] = ((l | r) & inMap) ? moved : p;
+    }
+}
+
+PPU_HOT void ExtArenaRow(int gx, int gy, int size, int* px, int* py, int n) {
+    if (gy >= 160 && gPortScreen.wide)
+        for (int i = 0; i < n; i++) py[i] = py[i] > size - 1 ? size - 1 : py[i];
+    const int* a = sArenaBands;
+    if (a[1] == 0) return;
+    const ArenaFold f = {a[0], a[1], a[2], a[3], a[4] + a[5] - 1, a[5], size, 1.0 / (2 * a[3]), 1.0 / (2 * a[5])};
+    // Columns [0, 240) of the GBA screen keep their points.
+    const int gbaFrom = gx < 0 ? (-gx < n ? -gx : n) : 0;
+    const int gbaTo = 240 - gx < n ? (240 - gx > 0 ? 240 - gx : 0) : n;
+    ArenaFoldRun(f, px, py, 0, gbaFrom);
+    ArenaFoldRun(f, px, py, gbaTo, n);
 }
