@@ -172,16 +172,16 @@ TEST_F(StateSweep, HostileStatesFromAnotherInstallationAreAllRefused) {
             put(change.first, 8);
         }
     };
-    // A sanitizer build takes every 16th case (its larger program has more
-    // words and entries, and each case costs many times more there); the
-    // plain build takes them all.
+    // A sanitizer build takes about 24 cases of each kind, spread over them
+    // (a case costs it most of a second); the plain build takes them all.
 #ifdef VL_SANITIZE_BUILD
-    constexpr size_t kEvery = 16;
+    const size_t wordStep = std::max<size_t>(1, words.size() / 24);
+    const size_t roundStep = std::max<size_t>(1, functions.size() / slots.size() / 24);
 #else
-    constexpr size_t kEvery = 1;
+    const size_t wordStep = 1, roundStep = 1;
 #endif
-    for (size_t w = 0; w < words.size(); w += kEvery) loadForeign({{words[w], 0x41414141}});
-    for (size_t i = 0; i < functions.size(); i += slots.size() * kEvery) {
+    for (size_t w = 0; w < words.size(); w += wordStep) loadForeign({{words[w], 0x41414141}});
+    for (size_t i = 0; i < functions.size(); i += slots.size() * roundStep) {
         std::vector<std::pair<size_t, uint64_t>> changes;
         for (size_t s = 0; s < slots.size() && i + s < functions.size(); s++)
             changes.push_back({slots[s], functions[i + s]});
