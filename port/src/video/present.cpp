@@ -74,6 +74,13 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     return true;
 }
 
+// The destination in whole pixels, when it lies on whole pixels inside the viewport.
+static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
+    *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
+           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
+}
+
 // The sharp scale on SDL's software renderer in one pass of our own instead of
 // a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
 // the viewport, where SDL neither rounds nor clips the stretch.
@@ -83,10 +90,8 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     static int texW, texH;
     SDL_Rect vp;
     SDL_RenderGetViewport(r, &vp);
-    const SDL_Rect d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
-        d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
-        return false;
+    SDL_Rect d;
+    if (!WholeInViewport(dst, vp, &d)) return false;
     // One column more than is drawn: SDL's unscaled copy takes its
     // eight-bytes-at-a-time loop when both row skips are multiples of eight
     // and the destination is not 16-byte aligned (a picture at x = 150), but
@@ -121,10 +126,8 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     static int texW, texH;
     SDL_Rect vp;
     SDL_RenderGetViewport(r, &vp);
-    const SDL_Rect d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (float(d.x) != dst.x || float(d.y) != dst.y || float(d.w) != dst.w || float(d.h) != dst.h || d.x < 0 ||
-        d.y < 0 || d.w < 1 || d.h < 1 || d.x + d.w > vp.w || d.y + d.h > vp.h)
-        return false;
+    SDL_Rect d;
+    if (!WholeInViewport(dst, vp, &d)) return false;
     if (!tex || texW != vp.w || texH != vp.h) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
