@@ -1,7 +1,7 @@
 #!/bin/sh
 # Holds the order of the game's folders: a folder includes headers of its own
 # and of the folders below it, never of a folder above. Lowest first:
-#   lib msg card btl bos title map brm evt sroll menu sio debug
+#   records lib msg card btl bos title map brm evt sroll menu sio debug
 # (the runtime core, the files directly in src/, is not checked yet). The
 # folder pairs that still include upward are listed, one "from to" a line, in
 # include_layer_exceptions.txt; a new pair fails, and so does a listed pair
@@ -10,7 +10,7 @@
 set -eu
 src=$1
 exceptions=$2
-order="lib msg card btl bos title map brm evt sroll menu sio debug"
+order="records lib msg card btl bos title map brm evt sroll menu sio debug"
 found=$(cd "$src" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' --include='*.h' --include='*.cpp' . |
     sed -E 's|^\./||; s|^([^:]+):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*|\1 \2|' |
     awk -v order="$order" '

@@ -15,13 +15,13 @@
 #include "btl/btl_work.h"
 #include "card/boss_card.h"
 #include "engine_data.h"
-#include "evt/evt_obj.h"
 #include "lib/m4a.h"
 #include "main.h"
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
 #include "bos/chara.h"
+#include "records/event_state.h"
 
 BtlObj gBosJgBodyObjCopy;
 s16 gBosJgActorY, gBosJgActorZ, gBosJgActorOriginZ, gBosJgBossY;

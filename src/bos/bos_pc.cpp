@@ -15,7 +15,6 @@
 #include "btl/btl_work.h"
 #include "card/prize_card.h"
 #include "engine_data.h"
-#include "evt/evt_data.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
@@ -24,6 +23,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "records/event_state.h"
 #include "story_trace.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "btl/btl_work.h"
 #include "engine_data.h"
 #include "engine_math.h"
-#include "evt/evt_data.h"
 #include "fade.h"
 #include "gba/memory.h"
 #include "main.h"
 #include "port/harness.h"
 #include "pallet.h"
 #include "port/port.h"
+#include "records/event_state.h"
 
 const PcFltFrameDef sBosPcFltFrameDefs[BOS_PC_FLT_FRAME_COUNT] = {
     {-16, -16, 0, 0},  {-16, 0, 24, 11}, {-16, 2, 24, 13}, {-16, 4, 21, 14}, {-16, 6, 16, 15}, {-16, 7, 12, 0},

@@ -2,6 +2,7 @@
 // deck menu), and the two tutorial modes of the second story.
 #include "card/deck_modes.h"
 
+#include "card/card_services.h"
 #include "card/deck_menu.h"
 #include "engine.h"
 #include "game_state.h"
@@ -10,7 +11,6 @@
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
-#include "sio/sio_screens.h"
 
 static TaskPool sModeDeckTasks;
 static u8 sModeDeckResult;
@@ -34,7 +34,7 @@ static void Mode_Deck_0(s32 arg) {
 
 static void Mode_Deck_1() {
     if (LinkActive())
-        SioBtlOptionRecvSettings();
+        gCardServices.recvLinkSettings();
     else
         UpdatePlayTime();
     TaskPoolUpdate(&sModeDeckTasks);

@@ -4,13 +4,13 @@
 
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "card/card_services.h"
 #include "card/level_up.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"
-#include "menu/stock_mes_disp.h"
 #include "sprite.h"
 
 #define SONG_LOGO 570
@@ -328,7 +328,7 @@ static u8 StockInfoUpdate(void* work, Task*) {
             m4aSongNumStart(SONG_MESSAGE);
             const u16 milestone = gGameState.progression.levelMilestone;
             const u16 help = milestone < 12 ? sLevelUpStockHelpIndices[milestone] : 0xFFFF;
-            if (help != 0xFFFF) CreateStockMesDispTask(&w->pool, help, 0, 0, 80);
+            if (help != 0xFFFF) gCardServices.createStockHelp(&w->pool, help, 0, 0, 80);
         }
         return 1;
     }

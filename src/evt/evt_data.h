@@ -8,11 +8,11 @@
 
 #include "gba/ptr.h"
 #include "gba/types.h"
+#include "records/event_state.h"
 #include "taskpool.h"
 
 #define EVENT_COUNT 195
 #define EVENT_ID_NONE 0xFFFF
-#define EVENT_TRACK_MAX 16
 #define EVENT_CHARA_OBJ_COUNT 94  // event-object charas 0-93
 #define EVENT_CHARA_NONE 255
 #define EVT_OBJ_ANIM_COUNT 931
@@ -300,41 +300,6 @@ struct EventBgEffectDef {
     u8 frameCount;
     s8 loopFrame;  // -1: stop after the last frame
 };
-
-// The running event (EWRAM): gEventState, null while no event plays.
-struct EventState {
-    GbaPtr<EvtObj> charaObjs[EVENT_TRACK_MAX];
-    GbaPtr<Task> bossTask;
-    s32 mapAnim;
-    s32 cameraX, cameraY;  // view origin before shaking
-    s32 centerX, centerY;
-    s32 x, y;  // view origin after shaking
-    s32 bossChara;
-    u32 flags;  // EventFlag
-    s16 shakeX, shakeY;
-    u16 frame;
-    u16 bldCnt, bldAlpha;
-    s32 eventId;
-    u8 hasBg2Map, hasBg1Map;
-    u8 running;
-    u8 talking;
-    u8 focusSpeaker, msgWaitActive, fadedOut, bgEffectActive, msgWinOpen;
-    u8 ending;
-    u8 endRequest;
-    u8 answerYes, askedYesNo;
-    u8 particleCount;
-    u8 msgWinPosition, speaker, focusSteps;
-    u8 skipHoldTime;
-    u8 msgWinCentered;
-};
-static_assert(offsetof(EventState, bossTask) == 64);
-static_assert(offsetof(EventState, flags) == 100);
-static_assert(offsetof(EventState, frame) == 108);
-static_assert(offsetof(EventState, eventId) == 116);
-static_assert(offsetof(EventState, running) == 122);
-static_assert(sizeof(EventState) == 140);
-
-extern EventState* gEventState;
 
 // Argument encodings.
 #define EVENT_MODE_ARG_DEBUG 0x8000  // started from the developer list

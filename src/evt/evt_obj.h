@@ -23,22 +23,6 @@ enum EvtObjFlag : u16 {
 #define EVTOBJ_DRAW_PRIORITY_MASK 0xC00
 #define EVTOBJ_DRAW_DEFAULT 0x800  // priority 2
 
-struct EvtObj {
-    GbaPtr<const EvtObjAnim> animEntry;
-    s32 x, y, z;
-    s32 groundZ;             // the shadow is drawn at this height
-    u16 flags;               // EvtObjFlag
-    u16 drawFlags;           // sprite attributes: mirror, semi-transparent, priority
-    GbaPtr<AnimState> anim;  // the task's, once it runs
-    u16 paletteIndex;
-    s32 scaleX, scaleY;  // 256 = 1
-    u8 angle;
-};
-static_assert(offsetof(EvtObj, flags) == 20);
-static_assert(offsetof(EvtObj, anim) == 24);
-static_assert(offsetof(EvtObj, scaleX) == 32);
-static_assert(sizeof(EvtObj) == 44);
-
 struct EvtObjWork {
     GbaPtr<EvtObj> obj;
     GbaPtr<ObjTiles> tiles;

@@ -21,9 +21,9 @@
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
 #include "map/map_gmk.h"
+#include "map/map_services.h"
 #include "map/map_story.h"
 #include "map/wlogo.h"
-#include "menu/allmap.h"
 #include "mode_table.h"
 #include "msg/text.h"
 #include "port/port.h"
@@ -182,7 +182,7 @@ void MapDbgSetUpdate(void (*f)()) { MapSubStateSet(&sMapDbg, f); }
 void MapDbgSetUpdateAndRun(void (*f)()) { MapSubStateSetAndRun(&sMapDbg, f); }
 
 static void CreateAllmapRoom() {
-    if (!sMapDbgAllmapRoomTask) sMapDbgAllmapRoomTask = CreateAllmapRoomTask(&gFieldState->tasks);
+    if (!sMapDbgAllmapRoomTask) sMapDbgAllmapRoomTask = gMapServices.createAllmapRoomTask(&gFieldState->tasks);
 }
 
 static void KillAllmapRoom() {

@@ -26,10 +26,10 @@
 #include "map/map_generate.h"
 #include "map/map_gmk.h"
 #include "map/map_menu.h"
+#include "map/map_services.h"
 #include "map/map_story.h"
 #include "map/map_tutorial.h"
 #include "map/wlogo.h"
-#include "menu/allmap.h"
 #include "mode_table.h"
 #include "msg/engine_calls.h"
 #include "port/harness.h"
@@ -116,7 +116,7 @@ void MapFldCreateWorldLogo() {
 }
 
 static void CreateAllmapRoom() {
-    if (!sMapFldAllmapRoomTask) sMapFldAllmapRoomTask = CreateAllmapRoomTask(&gFieldState->tasks);
+    if (!sMapFldAllmapRoomTask) sMapFldAllmapRoomTask = gMapServices.createAllmapRoomTask(&gFieldState->tasks);
 }
 
 void MapFldDestroyAllmapRoom() {

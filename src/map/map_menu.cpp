@@ -19,7 +19,7 @@
 #include "map/fld_scene.h"
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
-#include "menu/status.h"
+#include "map/map_services.h"
 #include "mode_table.h"
 #include "port/port.h"
 #include "save.h"
@@ -170,11 +170,10 @@ void MapMenuSetPanelPalettesExcluded(MapMenuWork* w, u8 excluded) {
 }
 
 static void LoadFriendCards(MapMenuWork* w) {
-    static_assert(MAP_MENU_FRIEND_MAX == STATUS_FRIEND_MAX);
     ObjTiles* t[MAP_MENU_FRIEND_MAX] = {};
     ObjPalette* p[MAP_MENU_FRIEND_MAX] = {};
     const u16* g[MAP_MENU_FRIEND_MAX] = {};
-    w->friendCount = LoadFriendCardSprites(t, p, g);
+    w->friendCount = gMapServices.loadFriendCardSprites(t, p, g);
     for (u32 i = 0; i < w->friendCount; i++) {
         w->friendTiles[i] = t[i];
         w->friendPalettes[i] = p[i];

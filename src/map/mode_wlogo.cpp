@@ -1,6 +1,5 @@
 // The field's world logo task (the camera pans while the logo plays) and the
 // developer viewer that lists the worlds and plays the chosen logo.
-#include "brm/brm_map.h"
 #include <cstring>
 
 #include "bg.h"
@@ -9,6 +8,7 @@
 #include "gba/memory.h"
 #include "key.h"
 #include "map/fld_scene.h"
+#include "map/map_services.h"
 #include "map/wlogo.h"
 #include "mode_table.h"
 #include "msg/text.h"
@@ -52,7 +52,7 @@ static Task* sTaskWLogoTask;
 
 static void MoveCamera(u8 world, s32 dy) {
     if (world == 0)
-        MoveBrmCamera(0, dy);
+        gMapServices.moveBookCamera(0, dy);
     else
         MapMoveCameraTarget(0, dy);
 }

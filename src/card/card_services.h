@@ -1,0 +1,15 @@
+#pragma once
+// What the cards call of the folders above them (the menus, the link), through
+// one record the program fills in (src/services.cpp), so that card/ includes
+// none of their headers.
+#include "gba/types.h"
+#include "taskpool.h"
+
+struct CardServices {
+    // The stock help window (menu/stock_mes_disp.cpp), shown after a level-up.
+    Task* (*createStockHelp)(TaskPool* pool, u16 helpIndex, u16 textIndex, s16 x, s16 y);
+    // Keeps the link partner's settings arriving while the deck mode runs
+    // (sio/sio_btl_option.cpp).
+    void (*recvLinkSettings)();
+};
+extern const CardServices gCardServices;

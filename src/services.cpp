@@ -1,0 +1,15 @@
+// The records of what lower folders call of higher ones, filled in with the
+// higher folders' functions: the one place that sees both sides.
+#include "brm/brm_map.h"
+#include "card/card_services.h"
+#include "map/map_menu.h"
+#include "map/map_services.h"
+#include "menu/allmap.h"
+#include "menu/status.h"
+#include "menu/stock_mes_disp.h"
+#include "sio/sio_screens.h"
+
+static_assert(MAP_MENU_FRIEND_MAX == STATUS_FRIEND_MAX);
+
+const CardServices gCardServices = {CreateStockMesDispTask, SioBtlOptionRecvSettings};
+const MapServices gMapServices = {MoveBrmCamera, CreateAllmapRoomTask, LoadFriendCardSprites};
