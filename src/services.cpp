@@ -2,7 +2,9 @@
 // higher folders' functions: the one place that sees both sides.
 #include "brm/brm_map.h"
 #include "card/card_services.h"
+#include "map/field_prize_card.h"
 #include "map/map_menu.h"
+#include "map/map_prize.h"
 #include "map/map_services.h"
 #include "menu/allmap.h"
 #include "menu/status.h"
@@ -11,5 +13,6 @@
 
 static_assert(MAP_MENU_FRIEND_MAX == STATUS_FRIEND_MAX);
 
-const CardServices gCardServices = {CreateStockMesDispTask, SioBtlOptionRecvSettings};
+const CardServices gCardServices = {CreateStockMesDispTask, SioBtlOptionRecvSettings, IsFieldPrizeCardInterrupted,
+                                    AreWorldPrizesCollected};
 const MapServices gMapServices = {MoveBrmCamera, CreateAllmapRoomTask, LoadFriendCardSprites};

@@ -1,7 +1,7 @@
 #pragma once
-// What the cards call of the folders above them (the menus, the link), through
-// one record the program fills in (src/services.cpp), so that card/ includes
-// none of their headers.
+// What the cards call of the folders above them (the field, the menus, the
+// link), through one record the program fills in (src/services.cpp), so that
+// card/ includes none of their headers.
 #include "gba/types.h"
 #include "taskpool.h"
 
@@ -11,5 +11,10 @@ struct CardServices {
     // Keeps the link partner's settings arriving while the deck mode runs
     // (sio/sio_btl_option.cpp).
     void (*recvLinkSettings)();
+    // The field's answers for the prize cards (map/field_prize_card.cpp,
+    // map/map_prize.cpp): whether the field ends a card on it now, and whether
+    // every world prize of the floor is collected.
+    bool (*fieldPrizeCardInterrupted)();
+    u8 (*worldPrizesCollected)();
 };
 extern const CardServices gCardServices;

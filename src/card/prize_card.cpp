@@ -9,6 +9,7 @@
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "card/card_name_display.h"
+#include "card/card_services.h"
 #include "card/deck.h"
 #include "card/deck_menu.h"
 #include "card/map_card.h"
@@ -19,36 +20,26 @@
 #include "game_state.h"
 #include "gba/divide.h"
 #include "lib/m4a.h"
-#include "map/fld_scene.h"
-#include "map/map_floor.h"
-#include "map/map_prize.h"
-#include "port/bot.h"
 #include "port/port.h"
 #include "random.h"
 #include "sprite.h"
 
-#define SONG_CARD_PICKED 106
 #define SONG_BOSS_PRIZE 555
 #define MAP_CARDS_FULL 98  // more regular map cards than this: no regular prize
 #define KIND_NEARLY_FULL 90
 #define PRIZE_PICK_TRIES 10000  // a guard; a sane state chooses in a few draws
-#define PRIZE_GRAVITY 56
 #define PRIZE_LANDING 8
 #define PRIZE_RADIUS 10
 #define PRIZE_MAGNET_RADIUS 50
 #define BOSS_PRIZE_MAGNET_RADIUS 30
 #define UC_EFFECT_MAGNET 6
-#define MAP_PRIZE_ENABLE_FRAME 20
 #define BOSS_PRIZE_ENABLE_FRAME 60
-#define PRIZE_TIMER_MAX 60
 #define BOSS_FALL_SPEED 51
 #define SPARKLE_PERIOD 9
 #define SPARKLES_FALLING 4
 #define SPARKLES_COLLECTED 8
 #define SHOW_FRAMES 30
 #define SHOW_FRAMES_LONG 120
-#define SCREEN_CENTER_X 120
-#define SCREEN_CENTER_Y 80
 #define SHOW_Y 88
 
 constexpr u16 sPrizeMapCardValueChances[10] = {10, 5, 5, 15, 15, 15, 15, 10, 5, 5};
@@ -187,7 +178,7 @@ u16 DecidePrizeMapCard() {
     }
     if (battle >= 131 && battle <= 133) return IsFull() ? PRIZE_MAP_CARD_NONE : u16(160 + GetRandom() % 10);
     const bool plainWorld = world <= 1 || (world >= 3 && world <= 6) || world == 10 || world == 15;
-    if (IsDorran() || HasMapCard(PRIZE_KEY_CARD) || AreWorldPrizesCollected() || plainWorld)
+    if (IsDorran() || HasMapCard(PRIZE_KEY_CARD) || gCardServices.worldPrizesCollected() || plainWorld)
         return PickPrizeMapCardForWorld(world);
     if (world < 16 && Rand100() <= sKeyToRewardsChances[world]) return PRIZE_KEY_CARD;
     return PickPrizeMapCardForWorld(world);
@@ -275,7 +266,7 @@ static void PlayerScreen(s32* x, s32* y) {
     *y = s32(sy) << 8;
 }
 
-static void StartPrizeCard(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
+void StartPrizeCard(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     w->cardId = a->cardId;
     w->posX = a->x;
     w->posY = a->y;
@@ -322,7 +313,7 @@ static void PrizeCard_0(void* work, const void* arg) {
 }
 
 // The battle card's face, the back of its category, its digit and palettes.
-static void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
+void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     const CardDef* def = GetCardDef(u16(a->cardId));
     w->category = def ? def->category & 3 : 0;
     w->value = def ? def->value : 0;
@@ -352,8 +343,6 @@ static void PrizeBoss_0(void* work, const void* arg) {
     TaskPoolInit(&w->tasks, 10);
 }
 
-static void SetPrizePriorityAndScale(PrizeCardWork* w);
-
 static void PlaceOnFloor(PrizeCardWork* w) {
     ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
     WorldToScreen(&w->x, &w->y, w->posX, w->posY, w->posZ);
@@ -361,14 +350,12 @@ static void PlaceOnFloor(PrizeCardWork* w) {
     SetPrizePriorityAndScale(w);
 }
 
-static void SetPrizePriorityAndScale(PrizeCardWork* w) {
+void SetPrizePriorityAndScale(PrizeCardWork* w) {
     w->priority = u16(-s32((u32(w->posY) >> 6) & 0xFFFC) - 4100);
     w->scaleX = CardFlipScale(w->flipAngleX, w->scale);
     w->scaleY = CardFlipScale(w->flipAngleY, w->scale);
     w->flipAngleX = u8(w->flipAngleX + 2);
 }
-
-static u8 UpdatePrizeFlight(void* work, Task* task);
 
 static void PickUp(PrizeCardWork* w, Task* task) {
     w->collected = 1;
@@ -448,7 +435,7 @@ static u8 PrizeBoss_1(void* work, Task* task) {
 
 // The field card ends with the field's menus and room creation.
 static bool FieldCardInterrupted(const PrizeCardWork* w) {
-    return w->onField && gFieldState && gMapRoomState && IsMapInterrupted();
+    return w->onField && gCardServices.fieldPrizeCardInterrupted();
 }
 
 static u8 UpdatePrizeShrink(void* work, Task*) {
@@ -493,7 +480,7 @@ static u8 UpdatePrizeShow(void* work, Task* task) {
     return 1;
 }
 
-static u8 UpdatePrizeFlight(void* work, Task* task) {
+u8 UpdatePrizeFlight(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     if (FieldCardInterrupted(w)) return 0;
     if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance,
@@ -519,7 +506,7 @@ static u8 UpdatePrizeFlight(void* work, Task* task) {
     return 1;
 }
 
-static void PrizeCard_2(void* work) {
+void PrizeCard_2(void* work) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     s16 x = w->x, y = w->y;
     u16 flags = 0;
@@ -546,8 +533,7 @@ static void PrizeCard_2(void* work) {
 }
 
 
-static void PrizeCard_3(void* work) {
-    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+void ReleasePrizeCard(PrizeCardWork* w) {
     ColliderUnregister(&w->collider);
     ReleaseObjGfx(&w->tiles, nullptr);
     ReleaseObjGfx(&w->tiles2, nullptr);
@@ -557,126 +543,18 @@ static void PrizeCard_3(void* work) {
     ReleaseObjGfx(nullptr, &w->palette2);
     ReleaseObjGfx(nullptr, &w->palette3);
     TaskPoolDestroy(&w->tasks);
-    if (w->onField) {
-        if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_PRIZE_CARD_ACTIVE);
-    } else if (gBtlWork) {
-        gBtlWork->prizeCount--;
-    }
+}
+
+static void PrizeCard_3(void* work) {
+    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
+    ReleasePrizeCard(w);
+    if (gBtlWork) gBtlWork->prizeCount--;
 }
 
 extern const TaskDesc gTaskDescPrizeMapCard = {"PrizeCard", PrizeCard_0, PrizeCard_1, PrizeCard_2, PrizeCard_3,
                                                sizeof(PrizeCardWork)};
 extern const TaskDesc gTaskDescPrizeBoss = {"PrizeBoss", PrizeBoss_0, PrizeBoss_1, PrizeCard_2, PrizeCard_3,
                                             sizeof(PrizeCardWork)};
-
-// ---- The field prize card ----------------------------------------------------------------
-
-#define FIELD_PRIZE_RADIUS 30
-#define FIELD_PRIZE_HEIGHT 10
-#define FIELD_PRIZE_LANDING (8 << 8)
-#define FIELD_PRIZE_BOUNCE_MIN 512
-#define FIELD_PRIZE_OBTAINABLE_MAX 449
-
-static void FieldPrizeCard_0(void* work, const void* arg) {
-    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
-    const PrizeCardTaskArgs* a = static_cast<const PrizeCardTaskArgs*>(arg);
-    w->boss = 1;  // a battle card: face and back of its category, its own name
-    w->posZ = a->z;
-    StartPrizeCard(w, a);
-    ColliderSetRadius(&w->collider, FIELD_PRIZE_RADIUS);
-    ColliderSetHeight(&w->collider, FIELD_PRIZE_HEIGHT);
-    LoadBattleCardPrize(w, a);
-    FldPos p = {w->posX, w->posY, w->posZ, 0};
-    FldPosInitGround(&p);
-    w->groundZ = p.ground;
-    w->vz = -s32(GetRandom() % 129 + 768);
-    w->speed = s32(GetRandom() % 129 + 128);
-    w->moveAngle = u16(GetRandom() & 0xFF);
-    TaskPoolInit(&w->tasks, 1);
-    w->onField = 1;
-    w->worldPrize = a->worldPrize ? 1 : 0;
-    if (w->worldPrize) ColliderSetDisabled(&w->collider, 0);
-    if (gMapRoomState) gMapRoomState->flags |= ROOM_FLAG_PRIZE_CARD_ACTIVE;
-}
-
-static void PlaceOnField(PrizeCardWork* w) {
-    ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
-    const s32 vx = gFieldState ? gFieldState->x >> 8 : 0, vy = gFieldState ? gFieldState->y >> 8 : 0;
-    w->x = s16((w->posX >> 8) - vx);
-    w->y = s16(((w->posY + w->posZ) >> 8) - vy);
-    w->shadowX = w->x;
-    w->shadowY = s16(((w->posY + w->groundZ) >> 8) - vy);
-    SetPrizePriorityAndScale(w);
-}
-
-static void PickUpFromField(PrizeCardWork* w, Task* task) {
-    w->collected = 1;
-    m4aSongNumStart(SONG_CARD_PICKED);
-    // A world prize may be a boss card (the last world's kinds): it is obtained too.
-    if (w->worldPrize || u32(w->cardId) <= FIELD_PRIZE_OBTAINABLE_MAX) ObtainCard(u16(w->cardId));
-    MapFloorRoom* room = w->worldPrize ? nullptr : GetMapFloorRoom(gMapFloorState.room);
-    if (room && room->przCardsLeft > 0) room->przCardsLeft--;
-    w->posX = s32(w->x) << 8;
-    w->posY = s32(w->y) << 8;
-    ColliderSetDisabled(&w->collider, 1);
-    w->steps = 0;
-    w->priority = 50;
-    AimCardAway(w->posX, w->posY, SCREEN_CENTER_X << 8, SCREEN_CENTER_Y << 8, &w->dirX, &w->dirY, &w->distance);
-    w->speed = 768;
-    w->vz = 2;
-    SetTaskUpdate(task, UpdatePrizeFlight);
-}
-
-static u8 FieldPrizeCard_1(void* work, Task* task) {
-    PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
-    if (FieldCardInterrupted(w)) return 0;
-    PortBotPrize(w->posX, w->posY, w->posZ);
-    w->vz += PRIZE_GRAVITY;
-    w->posZ += w->vz;
-    const s32 oldX = w->posX, oldY = w->posY;
-    const u8 a = u8(w->moveAngle);
-    FldPos p = {w->posX + ((w->speed * Sin(a)) >> 8), w->posY - ((w->speed * Cos(a)) >> 8), w->posZ, w->groundZ};
-    if (IsFldPosBlocked(&p)) {
-        w->moveAngle = u16(w->moveAngle + 112 + GetRandom() % 33);
-        p.x = oldX;
-        p.y = oldY;
-    }
-    w->posX = p.x;
-    w->posY = p.y;
-    w->groundZ = GetFldPosGround(&p);
-    if (w->posZ - FIELD_PRIZE_LANDING > w->groundZ) {
-        w->posZ = w->groundZ - FIELD_PRIZE_LANDING;
-        w->vz = -((w->vz * 217) >> 8);
-        if (w->vz > -FIELD_PRIZE_BOUNCE_MIN) w->vz = -FIELD_PRIZE_BOUNCE_MIN;
-    }
-    if (w->timer == MAP_PRIZE_ENABLE_FRAME) ColliderSetDisabled(&w->collider, 0);
-    if (w->timer < PRIZE_TIMER_MAX) w->timer++;
-    PlaceOnField(w);
-    if (ColliderIsColliding(&w->collider)) PickUpFromField(w, task);
-    return 1;
-}
-
-extern const TaskDesc gTaskDescFieldPrizeCard = {"PrizeCard", FieldPrizeCard_0, FieldPrizeCard_1, PrizeCard_2,
-                                                 PrizeCard_3, sizeof(PrizeCardWork)};
-
-Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args) {
-    return TaskCreate(pool, &gTaskDescFieldPrizeCard, args);
-}
-
-Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId) {
-    PrizeCardTaskArgs a = {};
-    a.x = x;
-    a.y = y;
-    a.z = z;
-    a.cardId = cardId;
-    return CreateFieldPrizeCardTask(pool, &a);
-}
-
-Task* SpawnRandomFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z) {
-    const u16 id = PickPrizeMapCardForWorld(gGameState.world);
-    if (id == PRIZE_MAP_CARD_NONE) return nullptr;
-    return SpawnFieldPrizeCard(pool, x, y, z, id);
-}
 
 // ---- Sparkles --------------------------------------------------------------------------
 

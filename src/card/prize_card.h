@@ -94,16 +94,21 @@ u16 DecidePrizeMapCard();
 void CreatePrizeCardTask(TaskPool* pool, const void* src);
 void CreateBossPrizeCardTask(TaskPool* pool, const void* src);
 
-// A thrown battle card on the field (position x, y, z in 24.8 field units);
-// touched, it is obtained (ids up to 449, or any world prize) and flies to the
-// screen centre. While it is out the room's prize-card flag is set; a field interruption
-// ends it; a world prize is collectable at once and does not count against
-// the room's prize cards. The random form picks a map card of the current
-// world and spawns nothing when none is left to give.
-extern const TaskDesc gTaskDescFieldPrizeCard;
-Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args);
-Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId);
-Task* SpawnRandomFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z);
+// What the field's prize card (map/field_prize_card.cpp) shares of these:
+// its start, its battle-card face, its flight to the centre (which ends with
+// the show and the shrink), its drawing and its release.
+#define SONG_CARD_PICKED 106
+#define PRIZE_GRAVITY 56
+#define MAP_PRIZE_ENABLE_FRAME 20
+#define PRIZE_TIMER_MAX 60
+#define SCREEN_CENTER_X 120
+#define SCREEN_CENTER_Y 80
+void StartPrizeCard(PrizeCardWork* w, const PrizeCardTaskArgs* a);
+void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a);
+void SetPrizePriorityAndScale(PrizeCardWork* w);
+u8 UpdatePrizeFlight(void* work, Task* task);
+void PrizeCard_2(void* work);
+void ReleasePrizeCard(PrizeCardWork* w);
 
 extern const TaskDesc gTaskDescPrizeCardInit;
 extern const TaskDesc gTaskDescPrizeCardInitBoss;

@@ -10,6 +10,7 @@
 #include "engine_math.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"
+#include "map/field_prize_card.h"
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
 #include "map_gmk_assets.h"

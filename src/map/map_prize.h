@@ -2,7 +2,7 @@
 // Prizes of the field: which prize a decoration, barrel or chest gives (orbs,
 // a random prize card by the world's weights, a world prize or a stock), and
 // the orb and stock-message tasks. Prize cards are the card subsystem's field
-// card (card/prize_card.h).
+// card (map/field_prize_card.h).
 #include <cstddef>
 
 #include "btl/btl_collider.h"

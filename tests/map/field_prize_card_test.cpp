@@ -9,6 +9,7 @@
 #include "card/prize_card.h"
 #include "fld_fixture.h"
 #include "gamestate_fixture.h"
+#include "map/field_prize_card.h"
 #include "player_progression.h"
 #include "random.h"
 

@@ -10,6 +10,7 @@
 #include "enm_fixture.h"
 #include "field_cart.h"
 #include "fld_player_cart.h"
+#include "map/field_prize_card.h"
 #include "map/map_prize.h"
 #include "player_progression.h"
 #include "random_draws.h"
