@@ -15,7 +15,7 @@
 #include "btl/btl_prize.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
-#include "card/prize_card.h"
+#include "btl/prize_card.h"
 #include "engine_data.h"
 #include "engine_math.h"
 #include "engine_regs.h"

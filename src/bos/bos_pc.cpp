@@ -13,7 +13,7 @@
 #include "btl/btl_prize.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
-#include "card/prize_card.h"
+#include "btl/prize_card.h"
 #include "engine_data.h"
 #include "game_state.h"
 #include "gba/memory.h"

@@ -10,7 +10,7 @@
 #include "btl/btl_effect.h"
 #include "btl/btl_prize.h"
 #include "btl/btl_work.h"
-#include "card/prize_card.h"
+#include "btl/prize_card.h"
 #include "fade.h"
 #include "gba/memory.h"
 #include "heap.h"

@@ -5,7 +5,7 @@
 #include "btl/btl_hud.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_work.h"
-#include "card/pickup_card.h"
+#include "btl/pickup_card.h"
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"

@@ -1,11 +1,11 @@
 // The battle card thrown on the field: it bounces over the room's ground,
 // and touched it flies to the screen centre as the battle's prize card does
-// (card/prize_card.cpp holds the flight, the show and the drawing).
+// (btl/prize_card.cpp holds the flight, the show and the drawing).
 #include "map/field_prize_card.h"
 
 #include "btl/btl_collider.h"
+#include "btl/pickup_card.h"
 #include "card/card_collection.h"
-#include "card/pickup_card.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"

@@ -5,7 +5,7 @@
 // ends it; a world prize is collectable at once and does not count against
 // the room's prize cards. The random form picks a map card of the current
 // world and spawns nothing when none is left to give.
-#include "card/prize_card.h"
+#include "btl/prize_card.h"
 #include "gba/types.h"
 #include "taskpool.h"
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "asset_addresses.h"
+#include "btl/prize_card.h"
 #include "card/card_collection.h"
-#include "card/prize_card.h"
 #include "engine_math.h"
 #include "gba/memory.h"
 #include "lib/m4a.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "btl/btl_collider.h"
+#include "btl/prize_card.h"
 #include "card/card_collection.h"
-#include "card/prize_card.h"
 #include "fld_fixture.h"
 #include "gamestate_fixture.h"
 #include "map/field_prize_card.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "btl/prize_card.h"
 #include "card/card_collection.h"
-#include "card/prize_card.h"
 #include "enm_fixture.h"
 #include "field_cart.h"
 #include "fld_player_cart.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "btl/btl_work.h"
+#include "btl/prize_card.h"
 #include "btl_fixture.h"
 #include "card/card_collection.h"
 #include "card/map_card.h"
-#include "card/prize_card.h"
 #include "game_state.h"
 #include "gba/memory.h"
 

@@ -9,6 +9,7 @@
 
 #include "asset_addresses.h"
 #include "btl/btl_work.h"
+#include "btl/pickup_card.h"
 #include "btl_recorders.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
@@ -16,7 +17,6 @@
 #include "card/card_back.h"
 #include "card/card_collection.h"
 #include "card/deck_menu.h"
-#include "card/pickup_card.h"
 
 namespace {
 
