@@ -2,11 +2,11 @@
 // hit boxes of the bodies it may hit.
 #include <initializer_list>
 
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "listpool.h"
 #include "sprite.h"
 

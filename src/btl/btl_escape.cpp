@@ -1,10 +1,10 @@
 // The escape gauge: pushing against the arena's left or right edge on the
 // ground fills it, and a full gauge leaves the battle.
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "game_state.h"
 #include "gba/divide.h"
 #include "sprite.h"

@@ -1,8 +1,8 @@
 // The EXP counter: gained experience, then the experience still needed for
 // the next level, and the new level after a level-up.
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "game_state.h"
 #include "port/wideview.h"
 #include "sprite.h"

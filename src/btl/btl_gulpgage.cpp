@@ -1,7 +1,7 @@
 #include "btl/btl_gulpgage.h"
 
-#include "btl/btl_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "sprite.h"
 
 #define GULPGAGE_FRAME_TILE_BYTES 512

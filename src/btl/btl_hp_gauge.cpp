@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "btl/btl_hud.h"
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "game_state.h"
 #include "gba/divide.h"
 #include "lib/m4a.h"

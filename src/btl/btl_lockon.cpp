@@ -1,10 +1,10 @@
 // The lock-on cursor: it picks the player's target every frame and marks it;
 // the versus twin marks the other side's playable body.
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "sprite.h"
 
 #define LOCKON_TILE_BYTES 384

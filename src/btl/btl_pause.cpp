@@ -1,8 +1,8 @@
 // The pause overlay: Start stops the battle frame, holds the screen fade,
 // halves the music and slides the two halves of the pause banner together.
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_work.h"
+#include "card/btl_art.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "gba/io_reg.h"

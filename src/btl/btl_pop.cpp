@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "btl/btl_hud.h"
-#include "btl/btl_hud_art.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "main.h"
 
 // ---- Pops ------------------------------------------------------------------------------

@@ -4,10 +4,10 @@
 
 #include "bg.h"
 #include "bg_anim.h"
-#include "btl/btl_art.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "btl_effect_defs.h"
+#include "card/btl_art.h"
 #include "fade.h"
 #include "game_state.h"
 #include "gba/io_reg.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "bg.h"
-#include "btl/btl_art.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_work.h"
 #include "btl/pickup_card.h"
+#include "card/btl_art.h"
 #include "card/card_request.h"
 #include "engine_math.h"
 #include "engine_regs.h"

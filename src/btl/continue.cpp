@@ -2,8 +2,8 @@
 
 #include "bg.h"
 #include "bg_anim.h"
-#include "btl/btl_art.h"
 #include "btl_effect_defs.h"
+#include "card/btl_art.h"
 #include "engine_regs.h"
 #include "fade.h"
 #include "game_state.h"

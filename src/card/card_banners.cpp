@@ -4,8 +4,8 @@
 // the value popup over a raised card.
 #include <cstring>
 
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"

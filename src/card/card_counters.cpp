@@ -2,8 +2,8 @@
 // slides in while a list waits for its reload, and the dark-point counter.
 #include <cstring>
 
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "card/card_hud.h"
 #include "engine_math.h"
 #include "msg/text.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"

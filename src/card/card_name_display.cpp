@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "bg.h"
-#include "btl/btl_art.h"
+#include "card/btl_art.h"
 #include "card/card_def.h"
 #include "card/deck_menu.h"
 #include "engine_regs.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
+#include "card/btl_hud_art.h"
 #include "card/card_play.h"
 #include "engine_math.h"
 #include "heap.h"

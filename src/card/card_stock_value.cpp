@@ -1,6 +1,6 @@
 // The stock-value digit of each card side: one 16x16 sprite showing the sum
 // of the stocked cards, image `value - 1` of the cartridge's digit art.
-#include "btl/btl_hud_art.h"
+#include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_stock_value.h"
 #include "sprite.h"

@@ -2,11 +2,11 @@
 // recorded it marks the box and the hit boxes it may reach for 20 frames.
 #include <gtest/gtest.h>
 
-#include "btl/btl_art.h"
 #include "btl/btl_hud_tasks.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "btl_recorders.h"
+#include "card/btl_art.h"
 #include "emy_fixture.h"
 #include "game_state.h"
 

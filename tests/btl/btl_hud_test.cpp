@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "btl/btl_hud.h"
-#include "btl/btl_hud_art.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
 #include "btl_recorders.h"
+#include "card/btl_hud_art.h"
 #include "frame_wait.h"
 #include "gba/memory.h"
 #include "main.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "btl/btl_hud_art.h"
 #include "btl/btl_work.h"
 #include "btl_cards.h"
 #include "btl_fixture.h"
 #include "btl_recorders.h"
+#include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "btl/btl_hud_art.h"
 #include "btl_recorders.h"
+#include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_request.h"
 #include "card/card_stock_value.h"

@@ -1,4 +1,4 @@
-#include "btl/btl_hud_art.h"
+#include "card/btl_hud_art.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "btl/btl_art.h"
+#include "card/btl_art.h"
 
 #include <cstdint>
 #include <cstring>
