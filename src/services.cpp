@@ -1,6 +1,8 @@
 // The records of what lower folders call of higher ones, filled in with the
 // higher folders' functions: the one place that sees both sides.
 #include "brm/brm_map.h"
+#include "btl/btl_phase.h"
+#include "btl/btl_space.h"
 #include "card/card_services.h"
 #include "map/field_prize_card.h"
 #include "map/map_menu.h"
@@ -13,6 +15,16 @@
 
 static_assert(MAP_MENU_FRIEND_MAX == STATUS_FRIEND_MAX);
 
-const CardServices gCardServices = {CreateStockMesDispTask, SioBtlOptionRecvSettings, IsFieldPrizeCardInterrupted,
-                                    AreWorldPrizesCollected};
-const MapServices gMapServices = {MoveBrmCamera, CreateAllmapRoomTask, LoadFriendCardSprites};
+const CardServices gCardServices = {
+    .createStockHelp = CreateStockMesDispTask,
+    .recvLinkSettings = SioBtlOptionRecvSettings,
+    .fieldPrizeCardInterrupted = IsFieldPrizeCardInterrupted,
+    .worldPrizesCollected = AreWorldPrizesCollected,
+    .worldToScreen = WorldToScreen,
+    .setGimmickFlag = SetGimmickFlag,
+};
+const MapServices gMapServices = {
+    .moveBookCamera = MoveBrmCamera,
+    .createAllmapRoomTask = CreateAllmapRoomTask,
+    .loadFriendCardSprites = LoadFriendCardSprites,
+};

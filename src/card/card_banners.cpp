@@ -4,7 +4,6 @@
 // the value popup over a raised card.
 #include <cstring>
 
-#include "btl/btl_work.h"
 #include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_hud.h"
@@ -14,6 +13,7 @@
 #include "main.h"
 #include "msg/text.h"
 #include "port/wideview.h"
+#include "records/battle_work.h"
 
 #define BANNER_TILES 960
 #define UNIT_TILES 32

@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "asset_addresses.h"
-#include "btl/btl_obj.h"
-#include "btl/btl_work.h"
 #include "card/boss_card.h"
 #include "card/card_collection.h"
 #include "card/card_display.h"
@@ -20,6 +18,8 @@
 #include "heap.h"
 #include "port/port.h"
 #include "port/wideview.h"
+#include "records/battle_obj.h"
+#include "records/battle_work.h"
 
 CardBattleState* gCardBattleState;
 

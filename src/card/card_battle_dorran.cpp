@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "btl/btl_obj.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"
@@ -22,6 +20,8 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "records/battle_obj.h"
+#include "records/battle_work.h"
 
 #define DORRAN_SIDE_TASKS 30
 #define DORRAN_STOCK_VALUE_X 184

@@ -2,12 +2,12 @@
 // slides in while a list waits for its reload, and the dark-point counter.
 #include <cstring>
 
-#include "btl/btl_work.h"
 #include "card/btl_hud_art.h"
 #include "card/card_hud.h"
 #include "engine_math.h"
 #include "msg/text.h"
 #include "port/wideview.h"
+#include "records/battle_work.h"
 
 // ---- Cards-left counter -------------------------------------------------------------
 

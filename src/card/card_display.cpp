@@ -7,19 +7,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "btl/btl_phase.h"
-#include "btl/btl_space.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"
+#include "card/card_services.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
 #include "heap.h"
 #include "lib/m4a.h"
 #include "random.h"
+#include "records/battle_work.h"
 
 #define RING_TICK_BOB 4
 #define CARD_PRIORITY_START 60
@@ -664,7 +663,7 @@ static u8 KeldanUmbralsCardShow(void* w, Task*) {
 static void GimmickOffset(const CardDisplayWork* d, s32* dx, s32* dy) {
     const BtlWork* b = gBtlWork;
     s16 sx, sy;
-    WorldToScreen(&sx, &sy, b->gimmickX, b->gimmickY, b->gimmickZ);
+    gCardServices.worldToScreen(&sx, &sy, b->gimmickX, b->gimmickY, b->gimmickZ);
     *dx = (s32(sx) << 8) - d->x;
     *dy = (s32(sy) << 8) - d->y;
 }
@@ -735,7 +734,7 @@ static u8 KeldanGimmickCardHit(void* w, Task*) {
     FadeStartIn(FADE_MODE_GIMMICK, 8);
     FadeLock();
     b->flags &= ~BTL_FLAG_BGFX_FROZEN;
-    if (d->cardDef && d->cardDef->move == MOVE_GIMMICK_SWITCH) SetGimmickFlag(0);
+    if (d->cardDef && d->cardDef->move == MOVE_GIMMICK_SWITCH) gCardServices.setGimmickFlag(0);
     b->flags &= ~BTL_FLAG_GIMMICK_CARD_FLYING;
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "btl/btl_work.h"
 #include "card/btl_hud_art.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
@@ -18,6 +17,7 @@
 #include "msg/msgwin.h"
 #include "port/hd_hud.h"
 #include "port/wideview.h"
+#include "records/battle_work.h"
 
 #define CARD_DRAW_FLAGS 0x410
 #define RELOAD_CARD_BACK 3

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "asset_addresses.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
 #include "card/card_display.h"
@@ -22,6 +21,7 @@
 #include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
+#include "records/battle_work.h"
 #include "sprite.h"
 
 #define DORRAN_RING_RADIUS (36 << 8)

@@ -3,8 +3,6 @@
 // value is higher or 0 (equal values break each other). Enemy cards grant an
 // effect that changes these rules for a while; breaks in the second story feed
 // the dark points.
-#include "btl/btl_obj.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"
@@ -16,6 +14,8 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "random.h"
+#include "records/battle_obj.h"
+#include "records/battle_work.h"
 #include "uc_effect_defs.h"
 
 #define PLAY_PRIORITY 50

@@ -2,7 +2,6 @@
 // the play in force, enemy cards grant their effects, and the effects in
 // force count down. The player's effect in force (gBtlWork) protects its own
 // play; the second side's own effect is gDorranBtlWork's.
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_battle_dorran.h"
 #include "card/card_hud.h"
@@ -10,6 +9,7 @@
 #include "card/card_sleight.h"
 #include "card/card_stock_value.h"
 #include "lib/m4a.h"
+#include "records/battle_work.h"
 
 #define SOUND_TIE 204
 #define SOUND_BREAK 531

@@ -3,8 +3,6 @@
 // first. Reloads cost more each time; item requests restore chosen kinds of
 // cards first; the king summon reloads at once; cards picked up in battle
 // join list 0.
-#include "btl/btl_obj.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"
@@ -14,6 +12,8 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "port/port.h"
+#include "records/battle_obj.h"
+#include "records/battle_work.h"
 
 #define RELOAD_COUNT_MAX 2
 #define RELOAD_DISCOUNT 2

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "btl/btl_work.h"
 #include "card/btl_hud_art.h"
 #include "card/card_play.h"
 #include "engine_math.h"
 #include "heap.h"
 #include "lib/m4a.h"
 #include "port/port.h"
+#include "records/battle_work.h"
 
 #define RELOAD_GAGE_SIDE2_X (260 << 8)
 #define RELOAD_GAGE_SIDE2_Y (184 << 8)

@@ -1,7 +1,6 @@
 // Card requests: the posting functions of both sides, the queries that
 // actors, bosses and the link battle read, and the player side's per-frame
 // update, which carries out the posted codes.
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_play.h"
 #include "card/card_reload.h"
@@ -12,6 +11,7 @@
 #include "main.h"
 #include "port/harness.h"
 #include "port/port.h"
+#include "records/battle_work.h"
 
 u32 sKeldanCardRequest, sKeldanCardReloadRequest;
 u32 sDorranCardRequest, sDorranCardReloadRequest;

@@ -4,12 +4,12 @@
 // closing. The displays move themselves; this file only places and commands them.
 #include <cstdint>
 
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"
 #include "lib/m4a.h"
 #include "port/port.h"
+#include "records/battle_work.h"
 
 CardDisplayWork* sKeldanSelectedCard;
 CardDisplayWork* sDorranSelectedCard;

@@ -1,7 +1,7 @@
 #pragma once
-// What the cards call of the folders above them (the field, the menus, the
-// link), through one record the program fills in (src/services.cpp), so that
-// card/ includes none of their headers.
+// What the cards call of the folders above them (the battle, the field, the
+// menus, the link), through one record the program fills in
+// (src/services.cpp), so that card/ includes none of their headers.
 #include "gba/types.h"
 #include "taskpool.h"
 
@@ -16,5 +16,9 @@ struct CardServices {
     // every world prize of the floor is collected.
     bool (*fieldPrizeCardInterrupted)();
     u8 (*worldPrizesCollected)();
+    // The battle's space (btl/btl_space.cpp): a world point on the screen.
+    void (*worldToScreen)(s16* outX, s16* outY, s32 x, s32 y, s32 z);
+    // Sets a gimmick flag of the battle (btl/btl_phase.cpp): a gimmick card played.
+    void (*setGimmickFlag)(u8 index);
 };
 extern const CardServices gCardServices;

@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "btl/btl_work.h"
 #include "game_state.h"
 #include "player_progression.h"
+#include "records/battle_work.h"
 
 #define DARK_POINTS_THRESHOLD 30
 #define UC_EFFECT_DOUBLE_SLEIGHT 47

@@ -3,7 +3,6 @@
 // when its cards form a sleight it is named before it is played. The first
 // stocked card of a played stock is lost for the battle. An unplayed stock
 // may be given back to the list.
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"
@@ -13,6 +12,7 @@
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "port/port.h"
+#include "records/battle_work.h"
 
 #define STOCK_PRIORITY_BASE 38
 #define STOCK_PLAY_PRIORITY 50

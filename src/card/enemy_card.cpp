@@ -1,7 +1,6 @@
 // Enemy cards: the card an enemy plays, its display and its resolution
 // against the card or stock in play.
 #include "asset_addresses.h"
-#include "btl/btl_work.h"
 #include "card/boss_card.h"
 #include "card/card_battle.h"
 #include "card/card_display.h"
@@ -17,6 +16,7 @@
 #include "port/port.h"
 #include "port/wideview.h"
 #include "random.h"
+#include "records/battle_work.h"
 #include "sprite.h"
 
 #define ENEMY_CARD_SOUND_WIN 203

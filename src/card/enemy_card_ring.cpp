@@ -4,12 +4,12 @@
 // An older form: nothing in the game creates it.
 #include <cstring>
 
-#include "btl/btl_work.h"
 #include "card/card_display.h"
 #include "card/card_side_motion.h"
 #include "card/enemy_card.h"
 #include "engine_math.h"
 #include "listpool.h"
+#include "records/battle_work.h"
 
 #define ENEMY_RING_CARD_X (220 << 8)
 #define ENEMY_RING_CARD_Y (132 << 8)

@@ -6,9 +6,8 @@
 #include <initializer_list>
 
 #include "bg.h"
-#include "btl/btl_space.h"
-#include "btl/btl_work.h"
 #include "card/card_battle.h"
+#include "card/card_services.h"
 #include "card/prize_assets.h"
 #include "engine_math.h"
 #include "engine_regs.h"
@@ -22,6 +21,7 @@
 #include "port/harness.h"
 #include "port/port.h"
 #include "port/wideview.h"
+#include "records/battle_work.h"
 #include "sprite.h"
 #include "vtrans.h"
 
@@ -509,7 +509,7 @@ static void Level_Up_0(void* work, const void*) {
     const BtlObj* body = gBtlWork ? static_cast<const BtlObj*>(gBtlWork->actor) : nullptr;
     if (body && !(gBtlWork->flags & BTL_FLAG_FIELD_HIDDEN)) {
         s16 sx, sy;
-        WorldToScreen(&sx, &sy, body->x, body->y, body->z);
+        gCardServices.worldToScreen(&sx, &sy, body->x, body->y, body->z);
         w->playerX = s32(sx) << 8;
         w->playerY = s32(sy) << 8;
     } else {

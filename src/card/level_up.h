@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "anim.h"
-#include "btl/btl_obj.h"
 #include "gba/ptr.h"
 #include "gba/types.h"
 #include "msg/text.h"
+#include "records/battle_obj.h"
 #include "taskpool.h"
 
 struct ObjTiles;

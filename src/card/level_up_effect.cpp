@@ -2,8 +2,6 @@
 // message and the sleight information; the sleights' help texts.
 #include <cstring>
 
-#include "btl/btl_space.h"
-#include "btl/btl_work.h"
 #include "card/card_services.h"
 #include "card/level_up.h"
 #include "card/prize_assets.h"
@@ -11,6 +9,7 @@
 #include "fade.h"
 #include "game_state.h"
 #include "lib/m4a.h"
+#include "records/battle_work.h"
 #include "sprite.h"
 
 #define SONG_LOGO 570
@@ -64,7 +63,7 @@ static s32 Cos(u16 a) { return gSineTable[(a & 0xFF) + 64]; }
 
 static void TargetScreen(const BtlObj* target, s16* x, s16* y) {
     if (!target || !gBtlWork) return;
-    WorldToScreen(x, y, target->x, target->y, target->z);
+    gCardServices.worldToScreen(x, y, target->x, target->y, target->z);
     *y = s16(*y - 16);
 }
 
