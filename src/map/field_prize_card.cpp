@@ -111,8 +111,8 @@ static void FieldPrizeCard_3(void* work) {
     if (gMapRoomState) gMapRoomState->flags &= ~u32(ROOM_FLAG_PRIZE_CARD_ACTIVE);
 }
 
-extern const TaskDesc gTaskDescFieldPrizeCard = {"PrizeCard", FieldPrizeCard_0, FieldPrizeCard_1, PrizeCard_2,
-                                                 FieldPrizeCard_3, sizeof(PrizeCardWork)};
+extern const TaskDesc gTaskDescFieldPrizeCard = {"PrizeCard", FieldPrizeCard_0, FieldPrizeCard_1,
+                                                 PrizeCard_2, FieldPrizeCard_3, sizeof(PrizeCardWork)};
 
 Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args) {
     return TaskCreate(pool, &gTaskDescFieldPrizeCard, args);

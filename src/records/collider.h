@@ -1,7 +1,7 @@
 #pragma once
 // The collider record: an upright cylinder on one of the collision pools
 // (btl/btl_collider.h runs them). x, y, z, radius and height are 24.8. Records
-// only, so that the card side's bodies and pickups can hold one.
+// only: the battle body record (records/battle_obj.h) embeds one.
 #include <cstddef>
 
 #include "gba/ptr.h"
