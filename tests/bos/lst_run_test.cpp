@@ -53,7 +53,12 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     };
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    const std::string& log = r.stderrText;
+    // The run is stopped at the check mode after the defeat; a loaded machine
+    // may run it on into the next battle before it stops, so read up to there.
+    std::string log = r.stderrText;
+    const size_t phase4 = log.find("battle phase 4");
+    const size_t check = phase4 == std::string::npos ? phase4 : log.find("mode: mode_chkbtl arg 0", phase4);
+    if (check != std::string::npos) log.resize(log.find('\n', check) == std::string::npos ? log.size() : log.find('\n', check) + 1);
     const std::string boss = "boss task_bos_lst ";
     ExpectInOrder(log, {"mode: mode_battle arg 156", boss + "enters", boss + "scythe defeated", boss + "state DEFEATED",
                         "battle phase 4", boss + "defeat SHAKE_HEAVY", boss + "defeat FLASHES", boss + "defeat WAIT",
@@ -73,7 +78,9 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     const auto hp = Lines(log, boss + "hp ");
     ASSERT_GE(hp.size(), 2u);
     EXPECT_EQ(hp.front().second, "12");
-    EXPECT_EQ(hp.back().second, "0");
+    std::string hpLines;
+    for (auto& [f, v] : hp) hpLines += std::to_string(f) + ":" + v + " ";
+    EXPECT_EQ(hp.back().second, "0") << hpLines;
     // The defeat's flashes and their fades back, and one end.
     std::vector<std::string> flashes, backs;
     for (auto& [f, t] : Lines(log, boss + "flash ")) flashes.push_back(t);
