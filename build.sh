@@ -30,7 +30,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           libzydis-dev libmgba-dev libimgui-dev libstb-dev libssl-dev libfreetype-dev
-          libfontconfig-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth lld)
+          libfontconfig-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth lld clang-format)
 
 ensure_packages() {
     local missing=()

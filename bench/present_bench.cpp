@@ -103,6 +103,7 @@ static int PaintCounter(int x, int y, int, int) {
 
 // Gauges in the top corners, five cards along the bottom, the deck counter
 // in the bottom right, as a battle shows them.
+// clang-format off
 static const HudPiece kBattleHud[] = {
     {0, 0, -1, -1, 1, 3, 64, 32, PaintGauge, 0},
     {176, 0, 1, -1, 1, 3, 64, 32, PaintGauge, 1},
@@ -113,6 +114,7 @@ static const HudPiece kBattleHud[] = {
     {160, 128, 0, 1, 0, 2, 32, 32, PaintCard, 0},
     {220, 140, 1, 1, 0, 1, 16, 16, PaintCounter, 0},
 };
+// clang-format on
 
 // Puts the HUD in OAM and sprite VRAM (1D mapping) the way the game does:
 // each sprite drawn inside its HUD anchor, tagged, and its slot given the tag.

@@ -25,6 +25,7 @@ void HBlankIntrDummy() {}
 void VCountIntrDummy() {}
 void SerialIntrDummy() {}
 
+// clang-format off
 static const IntrFunc sIntrTableTemplate[INTR_COUNT] = {
     SerialIntrDummy,  // serial
     VBlankIntr,
@@ -41,6 +42,7 @@ static const IntrFunc sIntrTableTemplate[INTR_COUNT] = {
     SerialIntrDummy,  // keypad
     SerialIntrDummy,  // game pak
 };
+// clang-format on
 
 bool IsVBlankIntrLive() {
     return (REG_IME & 1) && (REG_DISPSTAT & DISPSTAT_VBLANK_INTR) && (REG_IE & INTR_FLAG_VBLANK) &&

@@ -28,6 +28,7 @@ ModeFunc gModeTransitionCallback;
 ModeFunc gModeVBlankCallback;
 u16 gDebugModeIndex;
 
+// clang-format off
 static const Mode* const sDebugModes[DEBUG_MODE_COUNT] = {
     &gModeDebug,         &gModePipwick,       &gModePremire,           &gModeRouletteTest,
     &gModeDeck,          &gModeDorranBtlTutorial, &gModeDorranDeckTutorial, &gModeTextCheck,
@@ -36,6 +37,7 @@ static const Mode* const sDebugModes[DEBUG_MODE_COUNT] = {
     &gModeCopyright1,    &gModeCopyright2,    &gModeMapChk,            &gModeWorldselect,
     &gModeWorldinspect,  &gModeWorldwarp,     &gModeMsTop,             &gModeMapinspect,
 };
+// clang-format on
 
 void ModeBlankDisplay() {
     REG_DISPCNT &= u16(~DISPCNT_LAYERS_MASK);

@@ -45,11 +45,15 @@ struct RomAnchor {
     u32 mask;
     u32 value;
 };
+// clang-format off
 #define ROM_ANCHOR_U8(offset, value) {(offset), 0xFFu, (value)}
 #define ROM_ANCHOR_U16(offset, value) {(offset), 0xFFFFu, (value)}
 #define ROM_ANCHOR_U32(offset, value) {(offset), 0xFFFFFFFFu, (value)}
+// clang-format on
 // A cartridge address, 4-aligned.
+// clang-format off
 #define ROM_ANCHOR_ROM_WORD(offset) {(offset), 0xFE000003u, 0x08000000u}
+// clang-format on
 
 struct RomTableShape {
     const char* name;  // for the log: "card catalogue"

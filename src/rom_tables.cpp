@@ -26,6 +26,7 @@ u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
 static char sSummary[512];
 
+// clang-format off
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
     &gCardMessageTableShape,
@@ -44,6 +45,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gPipwickEntryTableShape,
     &gSioErrorTextTableShape,
 };
+// clang-format on
 
 // A soft reset keeps what the first search found.
 void RomTablesDeferSearch() {

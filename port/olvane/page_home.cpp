@@ -236,11 +236,13 @@ void PageHome() {
                "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueba su SHA-1 y se copia "
                "en la carpeta roms. No se incluye ninguna ROM."));
     else
+        // clang-format off
         MutedWrapped(
             Tr("Choose your cartridge dump (or drop it on this window). Its size and game code are checked and it is "
                "copied into the roms folder. No ROM is included.",
                "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueban su tama\xC3\xB1o y "
                "su c\xC3\xB3" "digo de juego y se copia en la carpeta roms. No se incluye ninguna ROM."));
+        // clang-format on
     PlayButton();
     SaveCard();
     ImGui::EndGroup();

@@ -175,7 +175,9 @@ const char* StatusText(VersionStatus status) {
     switch (status) {
         case VersionStatus::kNoRom: return Tr("No ROM", "Sin ROM");
         case VersionStatus::kVerified: return Tr("Verified", "Verificada");
+        // clang-format off
         case VersionStatus::kChecked: return Tr("Size and game code checked", "Tama\xC3\xB1o y c\xC3\xB3" "digo comprobados");
+        // clang-format on
         case VersionStatus::kNotPlayable:
             return Tr("Cannot be played with this build", "No se puede jugar con esta compilaci\xC3\xB3n");
         case VersionStatus::kLastRunFailed: return Tr("Closed with an error", "Se cerr\xC3\xB3 con un error");

@@ -48,12 +48,14 @@ constexpr F kArm0FireLeft[] = {{2, 0, {0, 0, 0, 0}}, {2, 0, {192, 192, 192, 192}
 constexpr F kArm0FireRight[] = {{2, 0, {0, 0, 0, 0}}, {2, 0, {64, 64, 64, 192}}, {250, 0, {136, 112, 36, 245}}};
 constexpr F kArm1FireLeft[] = {{2, 0, {0, 0, 0, 0}}, {2, 0, {192, 192, 192, 192}}, {250, 0, {120, 160, 220, 230}}};
 constexpr F kArm1FireRight[] = {{2, 0, {0, 0, 0, 0}}, {2, 0, {64, 64, 64, 192}}, {250, 0, {136, 96, 36, 5}}};
+// clang-format off
 #define JG_THROW_LEFT(hold)                                                                         \
     {{3, 0, {192, 208, 224, 240}}, {3, 0, {0, 24, 33, 40}},    {hold, 0, {38, 53, 68, 83}},         \
      {1, 0, {248, 121, 106, 91}},  {1, 0, {188, 203, 218, 233}}, {250, 0, {148, 163, 178, 193}}}
 #define JG_THROW_RIGHT(hold)                                                                        \
     {{3, 0, {64, 48, 32, 240}}, {3, 0, {0, 232, 223, 40}}, {hold, 0, {218, 203, 188, 83}},          \
      {1, 0, {8, 135, 150, 91}}, {1, 0, {68, 53, 38, 233}}, {250, 0, {108, 93, 78, 193}}}
+// clang-format on
 constexpr F kArm0ThrowLeft[] = JG_THROW_LEFT(24);
 constexpr F kArm1ThrowLeft[] = JG_THROW_LEFT(24);
 constexpr F kArm0ThrowRight[] = JG_THROW_RIGHT(24);
@@ -64,12 +66,14 @@ constexpr F kArm0ThrowSlowRight[] = JG_THROW_RIGHT(39);
 constexpr F kArm1ThrowSlowRight[] = JG_THROW_RIGHT(39);
 #undef JG_THROW_LEFT
 #undef JG_THROW_RIGHT
+// clang-format off
 #define JG_SPIN_LEFT(third)                                                                          \
     {{20, 0, {128, 112, 72, 58}},    {1, 0, {160, 144, 112, 96}},    {1, 0, {192, third, 96, 118}},     \
      {1, 0, {192, 188, 178, 160}}, {20, 0, {192, 198, 224, 248}}}
 #define JG_SPIN_RIGHT(third)                                                                         \
     {{20, 0, {128, 144, 184, 58}}, {1, 0, {96, 112, 144, 96}}, {1, 0, {64, third, 160, 118}},          \
      {1, 0, {64, 68, 78, 160}},    {20, 0, {64, 58, 32, 248}}}
+// clang-format on
 constexpr F kArm0SpinLeft[] = JG_SPIN_LEFT(168);
 constexpr F kArm1SpinLeft[] = JG_SPIN_LEFT(184);
 constexpr F kArm0SpinRight[] = JG_SPIN_RIGHT(88);

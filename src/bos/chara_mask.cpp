@@ -10,6 +10,7 @@
 namespace {
 
 // Pixels kept per step.
+// clang-format off
 constexpr u8 kKept[MASK_FADE_PATTERNS][MASK_FADE_STEPS] = {
     {64, 58, 50, 42, 34, 26, 18, 8, 0},
     {64, 56, 48, 40, 32, 24, 16, 8, 0},
@@ -17,6 +18,7 @@ constexpr u8 kKept[MASK_FADE_PATTERNS][MASK_FADE_STEPS] = {
     {64, 48, 32, 16, 8, 6, 4, 2, 0},
     {64, 48, 32, 16, 8, 6, 4, 2, 0},
 };
+// clang-format on
 // The first pixels pattern 0 clears (pixel 2i is the low nibble of byte i).
 constexpr u8 kPattern0First[6] = {3, 10, 24, 37, 54, 62};
 

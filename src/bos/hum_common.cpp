@@ -30,11 +30,13 @@ constexpr s16 kCardBrokenFrames = 60, kHealAt = 40, kGravityFlatFrames = 46, kIt
 constexpr s32 kFriction = 17, kPrizeCardZ = -70 * kPx;
 constexpr u16 kSongHumDefeat = 526, kSongPrizes = 527;
 
+// clang-format off
 const char* const kStateNames[HUM_STATE_OWN] = {
     "IDLE",         "HURT",        "HURT_RECOVER", "DEFEATED", "DEFEAT_EFFECT",   "DROP_PRIZES", "BOSS_DEATH",
     "BOSS_DEATH_FLASH", "MOVE",    "CARD_BROKEN",  "HEALED",   "STUNNED",         "ENTER",       "STOPPED",
     "GRAVITY",      "GRAVITY_FLAT", "GRAVITY_RECOVER", "RELOAD", "USE_ITEM",
 };
+// clang-format on
 
 const void* RomPtr(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
 

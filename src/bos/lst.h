@@ -14,6 +14,7 @@
 // --- the boss ---------------------------------------------------------------
 
 enum BosLstEventStep : u8 { BOS_LST_EVENT_WAIT = 0, BOS_LST_EVENT_APPROACH = 1 };
+// clang-format off
 enum BosLstState : s16 {
     BOS_LST_STATE_MOVE, BOS_LST_STATE_ATTACK, BOS_LST_STATE_BREAK, BOS_LST_STATE_HURT, BOS_LST_STATE_DEFEATED,
     BOS_LST_STATE_RECOVER, BOS_LST_STATE_INACTIVE, BOS_LST_STATE_EVENT,
@@ -30,7 +31,9 @@ enum BosLstSubState : s16 {
     BOS_LST_SUB_IDLE, BOS_LST_SUB_CARD_ACTION, BOS_LST_SUB_CARD_BROKEN, BOS_LST_SUB_HURT, BOS_LST_SUB_DEFEATED,
     BOS_LST_SUB_RECOVER,
 };
+// clang-format on
 enum BosLstPlatformStep : s16 { BOS_LST_PLATFORM_DESCEND, BOS_LST_PLATFORM_RIDE, BOS_LST_PLATFORM_LEAVE };
+// clang-format off
 enum BosLstDashStep : s16 {
     BOS_LST_DASH_FLY_OFF, BOS_LST_DASH_ENTER, BOS_LST_DASH_REQUEST, BOS_LST_DASH_HOLD, BOS_LST_DASH_PASSED,
     BOS_LST_DASH_RETURN,
@@ -39,6 +42,7 @@ enum BosLstDefeatStep : s16 {
     BOS_LST_DEFEAT_BEGIN, BOS_LST_DEFEAT_SHAKE_LIGHT, BOS_LST_DEFEAT_SHAKE_HEAVY, BOS_LST_DEFEAT_DARKEN,
     BOS_LST_DEFEAT_FLASHES, BOS_LST_DEFEAT_WAIT, BOS_LST_DEFEAT_END,
 };
+// clang-format on
 enum BosLstBitsStep : s16 { BOS_LST_BITS_HOVER, BOS_LST_BITS_FIRE, BOS_LST_BITS_RETURN, BOS_LST_BITS_END };
 #define BOS_LST_TASKS 32
 #define BOS_LST_MAX_PARTICLES 32
@@ -144,18 +148,22 @@ const char* BosLstAttackName(s32 kind);
 // --- sub-objects ------------------------------------------------------------
 
 enum BosLstBitKind : s32 { BOS_LST_BIT_BITS = 0, BOS_LST_BIT_PLATFORM = 1 };
+// clang-format off
 enum BosLstBitState : s16 {
     BOS_LST_BIT_ENTER, BOS_LST_BIT_HOVER, BOS_LST_BIT_CHARGE, BOS_LST_BIT_FIRE, BOS_LST_BIT_IMPACT,
     BOS_LST_BIT_RETURN, BOS_LST_BIT_HIDDEN, BOS_LST_BIT_INTERRUPTED,
 };
+// clang-format on
 enum BosLstLsrState : s16 { BOS_LST_LSR_IDLE, BOS_LST_LSR_DELAY, BOS_LST_LSR_TRAVEL, BOS_LST_LSR_IMPACT };
 enum BosLstCtrState : s16 { BOS_LST_CTR_ORBIT, BOS_LST_CTR_DROP, BOS_LST_CTR_LAND, BOS_LST_CTR_SLIDE, BOS_LST_CTR_DONE };
 enum BosLstEdgState : s16 { BOS_LST_EDG_WAIT, BOS_LST_EDG_THROW, BOS_LST_EDG_RETURN, BOS_LST_EDG_FINISH, BOS_LST_EDG_DONE };
 enum BosLstPtlState : s16 { BOS_LST_PTL_WAIT, BOS_LST_PTL_FALL, BOS_LST_PTL_DONE };
+// clang-format off
 enum BosLstFalKind : s32 {
     BOS_LST_FAL_DRIFT, BOS_LST_FAL_DASH, BOS_LST_FAL_HIGH, BOS_LST_FAL_PLATFORM, BOS_LST_FAL_DEFEAT_SPIRAL,
     BOS_LST_FAL_DEFEAT_BURST,
 };
+// clang-format on
 
 struct LstBitArg {
     s32 kind, index;
@@ -331,9 +339,11 @@ Task* BosLstCreateFal(TaskPool* pool, s32 kind, s32 x, s32 y, s32 z, u8 angle, s
 // --- the battlefield --------------------------------------------------------
 
 enum BosLstFldCameraMode : s32 { BOS_LST_CAMERA_FOLLOW_PLAYER, BOS_LST_CAMERA_FOLLOW_BOSS, BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW };
+// clang-format off
 enum BosLstFldBgMode : s32 {
     BOS_LST_FLD_HORIZON, BOS_LST_FLD_TUNNEL, BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_STAR_STREAM, BOS_LST_FLD_BLANK,
 };
+// clang-format on
 #define BOS_LST_FLD_DMA_CONTROL 0xA2600001u
 #define BOS_LST_FLD_HOFS_ENTRIES 1184
 #define BOS_LST_FLD_VOFS_ENTRIES 832

@@ -75,11 +75,13 @@ BrambleDir SetBrambleDir3(u8 angle) {
 bool IsAngleFacingRight(u8 angle) { return angle >= 16 && angle <= 111; }
 
 // Head offsets by body and look direction; 3 keeps the previous column.
+// clang-format off
 const s8 sBrambleLookOffsets[8][8] = {
     {0, 1, 2, 2, 3, -2, -2, -1},  {-1, 0, 1, 2, 2, 3, -2, -2}, {-2, -1, 0, 1, 2, 2, 3, -2},
     {-2, -2, -1, 0, 1, 2, 2, 3},  {3, -2, -2, -1, 0, 1, 2, 2}, {-2, 3, 2, 2, 1, 0, -1, -2},
     {-2, -2, 3, 2, 2, 1, 0, -1},  {-1, -2, -2, 3, 2, 2, 1, 0},
 };
+// clang-format on
 
 u8 GetBrambleLookColumn(BrambleWork* w) {
     s8 offset = sBrambleLookOffsets[Fold(w->angle)][Fold(w->lookAngle)];
@@ -151,6 +153,7 @@ bool IsBrambleWorkOnWagon(const BrambleWork* w) {
 
 // ---- Entering an action ----
 
+// clang-format off
 static const char* const kActionNames[BRAMBLE_ACTION_COUNT] = {
     "idle",       "fall",         "wagon drop",   "walk",         "walk away",       "flee bees 1", "flee bees 2",
     "stump walk", "stump wait",   "look",         "blocked",      "honeycomb done",  "honeycomb",   "wagon wait",
@@ -159,6 +162,7 @@ static const char* const kActionNames[BRAMBLE_ACTION_COUNT] = {
     "stand up",   "think start",  "think",        "think end",    "sit for honey",   "eat honey 1", "eat honey 2",
     "eat honey 3", "trapped",     "trapped with kip", "balloon",  "strix balloon",
 };
+// clang-format on
 
 // The action stored with no side effect but the trace line.
 static void StoreAction(BrambleWork* w, s32 action) {

@@ -174,12 +174,14 @@ extern const TaskDesc gTaskDescBrmBurrowAfterEvent = {
 // Rows by state; fixed graphics of the stacked cabbages.
 enum { CABBAGE_GFX_SINGLE = 0, CABBAGE_GFX_LOWER_LAYERS = 1, CABBAGE_GFX_BOTTOM_LAYER = 2, CABBAGE_GFX_PILE = 3 };
 
+// clang-format off
 const s32 gBrmCabbageStackOffsets[CABBAGE_STACK_PLACES][3] = {
     {0, 0, 0},           {-2560, -1280, 0},    {-5120, -2560, 0}, {-2560, -3840, 0},    {0, -2560, 0},
     {2560, -1280, 0},    {5120, -2560, 0},     {2560, -3840, 0},  {0, -5120, 0},        {0, -640, -3200},
     {-2560, -1920, -3200}, {0, -3200, -3200},  {2560, -1920, -3200}, {0, -1280, -5888}, {61440, 40960, 0},
     {0, 40960, 0},       {61440, 0, 0},        {0, 0, 0},
 };
+// clang-format on
 const u16 gBrmCabbageRemoveCounts[15] = {6, 6, 6, 6, 6, 9, 9, 9, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 const u16 gBrmCabbageStackPriorities[5] = {3, 2, 1, 2, 4};
 

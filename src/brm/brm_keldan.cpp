@@ -37,11 +37,13 @@ struct DpadPair {
 };
 
 // A key of a pair let go a few frames before the other keeps the diagonal.
+// clang-format off
 static const DpadPair kRecentPairs[] = {
     {DPAD_DOWN, DPAD_LEFT, 173}, {DPAD_DOWN, DPAD_RIGHT, 83}, {DPAD_UP, DPAD_LEFT, 211},
     {DPAD_UP, DPAD_RIGHT, 45},   {DPAD_LEFT, DPAD_UP, 211},   {DPAD_LEFT, DPAD_DOWN, 173},
     {DPAD_RIGHT, DPAD_UP, 45},   {DPAD_RIGHT, DPAD_DOWN, 83},
 };
+// clang-format on
 
 static bool Held(u16 keys, u16 k) { return (keys & k) != 0; }
 
@@ -106,6 +108,7 @@ struct Lunge {
     u8 steps;       // frames with a step, besides the end
 };
 
+// clang-format off
 static const Lunge kLunges[] = {
     {0, {{0, -4}, {0, -4}, {-1, 1}, {0, -1}, {0, -2}}, 4},
     {45, {{5, -2}, {5, 0}, {2, 0}, {0, 0}, {0, -4}}, 3},
@@ -116,6 +119,7 @@ static const Lunge kLunges[] = {
     {192, {{-7, 1}, {-3, 0}, {-2, 0}, {0, 0}, {0, 0}}, 3},
     {211, {{-5, -2}, {-5, 0}, {-2, 0}, {0, 0}, {0, -4}}, 3},
 };
+// clang-format on
 
 bool GetBrmKeldanLunge(u8 angle, u32 frame, s32* dx, s32* dy) {
     *dx = *dy = 0;

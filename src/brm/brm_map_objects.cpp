@@ -174,6 +174,7 @@ const BrmTileDesc gBrmTileDescs[BRM_TILE_DESC_COUNT] = {
     {3208, 1616, 2},  // 79
 };
 
+// clang-format off
 const BrmPileDesc gBrmPileDescs[BRM_PILE_COUNT] = {
     {2389, 1325, 4},
     {2419, 1341, 3},
@@ -188,5 +189,6 @@ const BrmPileDesc gBrmPileDescs[BRM_PILE_COUNT] = {
     {2919, 1609, 0},
     {2887, 1628, 0},
 };
+// clang-format on
 
 const u8 gBrmPileKindStages[6] = {8, 0, 2, 4, 6, 7};

@@ -161,6 +161,7 @@ static void StateDarkModeRevert(BtlDorranWork* work) {
 // Moving in the dark form.
 
 void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held) {
+    // clang-format off
     static const struct {
         u16 keys;
         u8 angle;
@@ -169,6 +170,7 @@ void UpdateBtlDorranDarkWalk(BtlDorranWork* work, u16 held) {
         {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_LEFT, 160}, {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_LEFT, 224},
         {BTL_ACTOR_KEY_UP, 0}, {BTL_ACTOR_KEY_RIGHT, 64}, {BTL_ACTOR_KEY_DOWN, 128}, {BTL_ACTOR_KEY_LEFT, 192},
     };
+    // clang-format on
     for (const auto& d : kDirections) {
         if ((held & d.keys) != d.keys) continue;
         if (d.keys & BTL_ACTOR_KEY_RIGHT) work->actor.flags &= ~BTLOBJ_FLAG_FACING_LEFT;

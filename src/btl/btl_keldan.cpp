@@ -298,6 +298,7 @@ struct SleightMove {
     u32 state;
     s8 breakAnim;
 };
+// clang-format off
 static const SleightMove sSleightMoves[] = {
     {101, BTL_KELDAN_STATE_LEAP_STRIKE, -1},     {102, BTL_KELDAN_STATE_MULTI_SLASH, -1},
     {103, BTL_KELDAN_STATE_HOVER_SHOT, 3},       {104, BTL_KELDAN_STATE_CENTRE_BLAST, 3},
@@ -312,6 +313,7 @@ static const SleightMove sSleightMoves[] = {
     {133, BTL_KELDAN_STATE_BIND, -1},            {134, BTL_KELDAN_STATE_TORNADO, -1},
     {135, BTL_KELDAN_STATE_QUAKE, -1},           {136, BTL_KELDAN_STATE_TELEPORT, -1},
 };
+// clang-format on
 
 static void StartSummonMove(BtlKeldanWork* work, const SummonMove& m, u8 tier) {
     work->summonDesc = m.desc;

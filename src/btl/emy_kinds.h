@@ -83,8 +83,10 @@ struct EmySpawn {
 };
 
 // emy_ground.cpp
+// clang-format off
 enum Emy08State : u32 { EMY08_STATE_LUNGE = 18, EMY08_STATE_GAS, EMY08_STATE_LUNGE_HIT, EMY08_STATE_LUNGE_MISS,
                         EMY08_STATE_HARDEN, EMY08_STATE_SOFTEN };
+// clang-format on
 enum Emy08Flag : u16 { EMY08_FLAG_ATTACK_HIT = 1, EMY08_FLAG_HARDENED = 2 };
 struct Emy08Work {
     EmyWork e;
@@ -94,17 +96,21 @@ struct Emy08Work {
 };
 static_assert(sizeof(Emy08Work) == 416);
 enum Emy14State : u32 { EMY14_STATE_SHORT_LUNGE = 18, EMY14_STATE_LONG_LUNGE };
+// clang-format off
 enum Emy15State : u32 { EMY15_STATE_DASH_WINDUP = 18, EMY15_STATE_DASH, EMY15_STATE_DASH_END, EMY15_STATE_JUMP,
                         EMY15_STATE_JUMP_LUNGE };
 enum Emy19State : u32 { EMY19_STATE_LEAP_WINDUP = 18, EMY19_STATE_LEAP, EMY19_STATE_BOUNCE_ATTACK, EMY19_STATE_FALL,
                         EMY19_STATE_LAND, EMY19_STATE_SLASH };
+// clang-format on
 struct Emy19Work {
     EmyWork e;
     s32 dashSpeed;
 };
 static_assert(sizeof(Emy19Work) == 408);
+// clang-format off
 enum Emy21State : u32 { EMY21_STATE_FUSE = 18, EMY21_STATE_EXPLODE, EMY21_STATE_CHARGE_WINDUP, EMY21_STATE_CHARGE,
                         EMY21_STATE_CHARGE_MISS };
+// clang-format on
 struct Emy21Work {
     EmyWork e;
     s32 dashSpeed;
@@ -120,8 +126,10 @@ struct Emy39Work {
 };
 static_assert(sizeof(Emy39Work) == 408);
 enum Emy44State : u32 { EMY44_STATE_BASH = 18, EMY44_STATE_FIRE };
+// clang-format off
 enum Emy81State : u32 { EMY81_STATE_LEAP_ATTACK = 18, EMY81_STATE_DASH_ATTACK, EMY81_STATE_TAKEOFF,
                         EMY81_STATE_FLY_OVER, EMY81_STATE_LAND };
+// clang-format on
 struct Emy81Work {
     EmyWork e;
     s32 speedX, speedY;
@@ -150,15 +158,19 @@ struct Emy06Work {
     s32 speed;
 };
 static_assert(sizeof(Emy06Work) == 408);
+// clang-format off
 enum Emy18State : u32 { EMY18_STATE_DIVE_LUNGE = 18, EMY18_STATE_RISING_LUNGE, EMY18_STATE_FLY_START,
                         EMY18_STATE_FLY_STOP, EMY18_STATE_FLY };
+// clang-format on
 struct Emy18Work {
     EmyWork e;
     u16 hitFrame;  // not read
 };
 static_assert(sizeof(Emy18Work) == 408);
+// clang-format off
 enum Emy28State : u32 { EMY28_STATE_RISING_LUNGE = 18, EMY28_STATE_DIVE_LUNGE, EMY28_STATE_FLY_START,
                         EMY28_STATE_FLY_STOP, EMY28_STATE_FLY };
+// clang-format on
 struct Emy28Work {
     EmyWork e;
     u16 hitFrame;  // not read
@@ -184,9 +196,11 @@ struct Emy29Work {
     s16 steps;  // frames left of the pose
 };
 static_assert(sizeof(Emy29Work) == 408);
+// clang-format off
 enum Emy30State : u32 { EMY30_STATE_BITE_APPROACH = 18, EMY30_STATE_BITE, EMY30_STATE_BITE_END,
                         EMY30_STATE_CHARGE_WINDUP, EMY30_STATE_CHARGE, EMY30_STATE_CHARGE_END,
                         EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY };
+// clang-format on
 enum Emy31State : u32 { EMY31_STATE_FIRE = 18, EMY31_STATE_BLIZZARD, EMY31_STATE_THUNDER };
 enum Emy31CastPhase : u32 { EMY31_PHASE_WINDUP = 0, EMY31_PHASE_CAST, EMY31_PHASE_END, EMY31_PHASE_FIRE_END };
 struct Emy31Work {
@@ -203,11 +217,13 @@ struct Emy41Work {
 static_assert(sizeof(Emy41Work) == 416);
 
 // emy_burrower.cpp
+// clang-format off
 enum Emy00State : u32 { EMY00_STATE_IDLE = 18, EMY00_STATE_SINK, EMY00_STATE_SUNK_MOVE, EMY00_STATE_RISE,
                         EMY00_STATE_SPAWN, EMY00_STATE_LUNGE = 24, EMY00_STATE_JUMP_LUNGE };
 enum Emy37State : u32 { EMY37_STATE_IDLE = 18, EMY37_STATE_SINK, EMY37_STATE_SUNK_MOVE, EMY37_STATE_RISE,
                         EMY37_STATE_LUNGE = 24, EMY37_STATE_AMBUSH_RISE, EMY37_STATE_RISE_JUMP, EMY37_STATE_RISE_FALL,
                         EMY37_STATE_SPAWN, EMY37_STATE_AMBUSH_LEAP, EMY37_STATE_AMBUSH_GLIDE };
+// clang-format on
 struct Emy37Work {
     EmyWork e;
     u8 rotation;  // sprite angle underground
@@ -216,9 +232,11 @@ struct Emy37Work {
 };
 static_assert(sizeof(Emy37Work) == 416);
 // emy_bonus.cpp
+// clang-format off
 enum Emy07State : u32 { EMY07_STATE_IDLE = 18, EMY07_STATE_FAILED, EMY07_STATE_SATISFIED, EMY07_STATE_REQUEST_FIRE,
                         EMY07_STATE_REQUEST_BLIZZARD, EMY07_STATE_REQUEST_THUNDER, EMY07_STATE_VANISH = 25,
                         EMY07_STATE_WRONG_HIT };
+// clang-format on
 struct Emy07Work {
     EmyWork e;
     s16 successCount;
@@ -261,16 +279,20 @@ struct Emy16pWork {
 };
 static_assert(sizeof(Emy16pWork) == 52);
 // emy_summoner.cpp
+// clang-format off
 enum Emy82State : u32 { EMY82_STATE_JUMP_ATTACK = 18, EMY82_STATE_HEAL, EMY82_STATE_SUMMON, EMY82_STATE_IDLE,
                         EMY82_STATE_HOP, EMY82_STATE_FALL_START, EMY82_STATE_FALL, EMY82_STATE_LAND };
+// clang-format on
 struct Emy82Work {
     EmyWork e;
     u16 spawnCount;
 };
 static_assert(sizeof(Emy82Work) == 408);
 // emy_launcher.cpp
+// clang-format off
 enum Emy83State : u32 { EMY83_STATE_GROUND_STRIKE = 18, EMY83_STATE_SHOOT_WINDUP, EMY83_STATE_SHOOT,
                         EMY83_STATE_SHOOT_END, EMY83_STATE_IDLE };
+// clang-format on
 struct Emy83Work {
     EmyWork e;
     GbaPtr<Task> task;  // the last spike

@@ -48,7 +48,9 @@ constexpr u16 sKeyToRewardsChances[16] = {0, 0, 8, 0, 0, 0, 0, 8, 8, 12, 0, 12, 
 // ---- The per-world tiers -----------------------------------------------------------
 
 #define ENTRIES(name, ...) static constexpr PrizeMapCardEntry name[] = {__VA_ARGS__};
+// clang-format off
 #define E(id) {id, 0}
+// clang-format on
 #define N(a) u16(sizeof(a) / sizeof(a[0]))
 
 ENTRIES(sW0T0, E(120))

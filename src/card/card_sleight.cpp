@@ -43,8 +43,10 @@ struct KeyRow {
     u8 test;
     u8 learned;
 };
+// clang-format off
 #define ROW3(a, b, c, sleight) {SLEIGHT_KEY(3, a, b, c), sleight, KEY_PLAIN, 0}
 #define LEARNED3(a, b, c, sleight, learned) {SLEIGHT_KEY(3, a, b, c), sleight, KEY_LEARNED, learned}
+// clang-format on
 
 static constexpr KeyRow sTestedAndBossRows[] = {
     LEARNED3(311, 171, 171, 70, 32),
@@ -183,6 +185,7 @@ struct RecipeRow {
     u8 learned;
     u8 sleight;
 };
+// clang-format off
 static constexpr RecipeRow sRecipes[] = {
     {{kSummon, kSummon, K(43)}, 42, 55},
     {{K(25), K(30), kItemNonFriend}, 42, 55},
@@ -210,6 +213,7 @@ static constexpr RecipeRow sRecipes[] = {
     {{kMagicNonSummon, kMagicNonSummon, K(44)}, 45, 81},
     {{K(23), K(24), kItemNonFriend}, 45, 81},
 };
+// clang-format on
 
 // Which learned set a lookup asks: the player's own, or a link side's.
 #define GATE_OWN (-1)

@@ -129,7 +129,9 @@ static void DeckConfirmDestroy(void* work) {
     if (w->active) *w->active.get() = 0;
 }
 
+// clang-format off
 #define DIALOG(name, init, update) {name, init, update, DeckConfirmDraw, DeckConfirmDestroy, sizeof(DeckConfirmWork)}
+// clang-format on
 
 const TaskDesc gTaskDescDeckEquip = DIALOG("Deck Equip", Deck_Equip_0, DeckConfirmUpdate);
 const TaskDesc gTaskDescDeckErrorCp = DIALOG("Deck Error", DeckErrorCpInit, DeckConfirmUpdate);

@@ -85,6 +85,7 @@ struct DebugMenuEntry {
     void (*start)();
 };
 
+// clang-format off
 static constexpr DebugMenuEntry sDebugMenuEntries[DEBUG_MENU_ITEM_COUNT] = {
     {FullWidth("MAIN    "), nullptr, StartMain},
     {FullWidth("OBJECT  "), &gModeChkobj, nullptr},
@@ -106,6 +107,7 @@ static constexpr DebugMenuEntry sDebugMenuEntries[DEBUG_MENU_ITEM_COUNT] = {
     {FullWidth("WORLDSEL"), nullptr, StartWorldSelect},
     {FullWidth("CONTINUE"), &gModeContinue, nullptr},
 };
+// clang-format on
 
 static void PrintPage(s32 page) {
     for (s32 row = 0; row < DEBUG_MENU_PAGE_ROWS; row++) {

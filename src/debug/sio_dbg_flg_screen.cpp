@@ -29,6 +29,7 @@ static constexpr auto kLose = FullWidth("LOSE NUM");
 static constexpr auto kCursor = FullWidth(">");
 static constexpr auto kBlank = FullWidth(" ");
 
+// clang-format off
 static constexpr SioDbgRow sSioDbgRows[SIO_DBG_ROW_COUNT] = {
     {kLevel, &gSioDbgLevel1P, 1, 99, 1},       {kHp, &gSioDbgHp1P, 80, 560, 15},
     {kCp, &gSioDbgCp, 275, 975, 25},           {kWin, &gSioDbgWinCount1P, 1, 999, 1},
@@ -37,6 +38,7 @@ static constexpr SioDbgRow sSioDbgRows[SIO_DBG_ROW_COUNT] = {
     {kCp, &gSioDbgCp2P, 275, 975, 25},         {kWin, &gSioDbgWinCount2P, 1, 999, 1},
     {kLose, &gSioDbgLoseCount2P, 1, 999, 1},
 };
+// clang-format on
 
 static u8 RowY(s32 row) { return u8(36 + 9 * row); }
 

@@ -24,7 +24,9 @@ u8 sBlockAudioBadDataLogged;
 
 static_assert(sizeof sDecodedAudioBuffer == 2064 * 4);
 
+// clang-format off
 #define PCM_ROW(rate, samples) {rate, samples, u32(u16(-(280896 / (samples))))}
+// clang-format on
 const SoundEntry sPcmPlaybackConfigs[13] = {
     PCM_ROW(5734, 96),   PCM_ROW(7884, 132),  PCM_ROW(10512, 176), PCM_ROW(13379, 224),
     PCM_ROW(15768, 264), PCM_ROW(18157, 304), PCM_ROW(21024, 352), PCM_ROW(26758, 448),

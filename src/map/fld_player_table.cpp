@@ -73,8 +73,10 @@ bool SecondPlayerTableOk(const RomView& rom, u32 table) {
 
 // Each cell's frame table and animation table hold at least one address,
 // its tiles at least one tile.
+// clang-format off
 #define FLD_CELL_POINTERS(c) {(c) * kCell, 4, 0, 4, nullptr, 0}, {(c) * kCell + 4, 4, 0, 4, nullptr, 0}, \
                              {(c) * kCell + 8, 4, 0, 32, nullptr, 0}
+// clang-format on
 constexpr RomPointerField kPointers[] = {FLD_CELL_POINTERS(0), FLD_CELL_POINTERS(1), FLD_CELL_POINTERS(2),
                                          FLD_CELL_POINTERS(3), FLD_CELL_POINTERS(4)};
 #undef FLD_CELL_POINTERS

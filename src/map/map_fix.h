@@ -28,8 +28,10 @@ struct MapCell;
 #define MAP_FIX_STAIR_MESSAGE 167
 
 // Cartridge addresses of the six hall records.
+// clang-format off
 #define MAP_FIXED_DEF_ADDRS \
     { 0x09833664u, 0x0983370Cu, 0x098337C0u, 0x09833868u, 0x098338F8u, 0x0983394Cu }
+// clang-format on
 
 // A hall record (cartridge, 84 bytes). Addresses are GBA addresses, 0 = none.
 struct MapFixedDef {

@@ -58,11 +58,13 @@ void FldTrace(const char* fmt, ...) {
 }
 
 static void MapFldHandedOver();
+// clang-format off
 static const MapSubStateName kSubStates[] = {
     {MapFldShowWorldLogo, "logo"},         {MapFldMain, "main"},          {MapFldStartBattle, "battle"},
     {MapFldOpenAllmap, "allmap"},          {MapFldExitRoom, "exit"},      {MapFldWaitMenu, "menu"},
     {MapFldWaitRoomCreate, "roomcreate"},  {MapFldHandedOver, "handedover"},
 };
+// clang-format on
 
 static MapSubState sMapFld = {nullptr, "state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
 

@@ -442,7 +442,9 @@ static u8 Gmk00Update(void* work, Task*) {
     return 1;
 }
 
+// clang-format off
 #define GP_DESC(name, init, update) {name, init, update, GmkDraw, GmkDestroy, sizeof(MapGmkWork)}
+// clang-format on
 const TaskDesc gTaskDescMapGmkGP00 = GP_DESC("Task_MapGmk_GP00", Gp00Init, GmkUpdate);
 const TaskDesc gTaskDescMapGmkGP01 = GP_DESC("Task_MapGmk_GP01", Gp01Init, GmkUpdateNoSwitch);
 const TaskDesc gTaskDescMapGmkGP02 = GP_DESC("Task_MapGmk_GP02", Gp02Init, GmkUpdate);

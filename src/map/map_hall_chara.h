@@ -84,9 +84,11 @@ const u8* GetFloorName();
 // The room-name banner: its argument is a room-name id (gRoomNames), passed as
 // the pointer's value. Nothing in the game starts it.
 #define MAP_ROOM_NAME_TEXT_SLOTS 36
+// clang-format off
 enum MapRoomNameState : u8 {
     MAP_ROOM_NAME_WAIT, MAP_ROOM_NAME_OPEN, MAP_ROOM_NAME_HOLD, MAP_ROOM_NAME_CLOSE,
 };
+// clang-format on
 struct RoomNameWork {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;

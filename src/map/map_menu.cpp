@@ -55,10 +55,12 @@ struct PanelPlace {
     s8 side;
     u8 y;
 };
+// clang-format off
 static constexpr PanelPlace kPanels[MAP_MENU_PANEL_COUNT] = {
     {-128, 0, -1, 0},  {248, 120, 1, 14}, {280, 152, 1, 0},
     {240, 112, 1, 103}, {256, 128, 1, 144}, {-120, 8, -1, 26},
 };
+// clang-format on
 
 static const char* const kStateNames[] = {"open",  "slideiny", "slideinx",   "resume",   "input",
                                           "input", "confirm",  "openscreen", "slideoutx", "slideouty"};

@@ -22,10 +22,12 @@
 #define DHB_SKEW_END 332
 #define DHB_SKEW_SPEED 25
 
+// clang-format off
 enum WlogoKind : u8 {
     WLOGO_KIND_PLAIN, WLOGO_KIND_DHB, WLOGO_KIND_MZG, WLOGO_KIND_SKM, WLOGO_KIND_FDK, WLOGO_KIND_DPM, WLOGO_KIND_BSH,
     WLOGO_KIND_GPM, WLOGO_KIND_GLT, WLOGO_KIND_BRM, WLOGO_KIND_SDM, WLOGO_KIND_ARN, WLOGO_KIND_LNF,
 };
+// clang-format on
 
 struct WlogoDef {
     const char* tag;

@@ -12,11 +12,13 @@
 #include "port/port.h"
 #include "random.h"
 
+// clang-format off
 #define ROW_TIERS_0 {0, 0, -1, -1}
 #define ROW_TIERS_1 {0, 0, 0, 0}
 #define ROW_TIERS_6 {0, 1, 1, 2}
 #define ROW_TIERS_10 {0, 1, 2, 3}
 #define FLOOR(row) {row, row, row, row}
+// clang-format on
 
 const s16 sPomkinPackTiers[POMKIN_FLOOR_COUNT][POMKIN_CATEGORY_COUNT][POMKIN_PACK_SLOTS] = {
     FLOOR(ROW_TIERS_0),  FLOOR(ROW_TIERS_1),  FLOOR(ROW_TIERS_1),  FLOOR(ROW_TIERS_1), FLOOR(ROW_TIERS_1),

@@ -42,10 +42,12 @@ bool IsData(u32 addr, u32 size, u32 align) { return IsGameDataRange(GBA_PTR(cons
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gMsgFaceTableShape = {
     "portraits", 4, MSG_FACE_PORTRAIT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
     FaceRowOk, nullptr, nullptr,
 };
+// clang-format on
 
 const MsgFaceAnim* MsgFaceExpression(u32 portrait, u32 expression) {
     if (portrait >= MSG_FACE_PORTRAIT_COUNT || expression >= gMsgFaceExpressionCounts[portrait]) return nullptr;

@@ -59,7 +59,9 @@ u16 gRandomPartnerATimer;
 s16 gSioAutoConnectState;
 s16 gSioAutoConnectTimer;
 
+// clang-format off
 #define SIO_BLOCK(g) {&g, sizeof g}
+// clang-format on
 const SioStateBlock gSioLinkStateBlocks[] = {
     SIO_BLOCK(gSioSendFrame),       SIO_BLOCK(gSioRecvFrame),        SIO_BLOCK(gSioHandshakeRequest),
     SIO_BLOCK(gSioStatus),          SIO_BLOCK(gSioPlayerId),         SIO_BLOCK(gSioPlayerCount),

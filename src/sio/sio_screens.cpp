@@ -48,7 +48,9 @@ void SioTrace(const char* fmt, ...) {
     PortLog("trace: frame %u link %s", unsigned(gFrameCounter), line);
 }
 
+// clang-format off
 #define SIO_BLOCK(g) {&g, sizeof g}
+// clang-format on
 const SioStateBlock gSioScreenStateBlocks[] = {
     SIO_BLOCK(gSioWorldCursor),     SIO_BLOCK(gSioPrevWorldCursor), SIO_BLOCK(gSioWorldList),
     SIO_BLOCK(gSioWorldCount),      SIO_BLOCK(gSioHandicaps),       SIO_BLOCK(gSioDeckNameChunk),

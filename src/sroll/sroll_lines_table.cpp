@@ -34,7 +34,9 @@ bool LineTableOk(const RomView& rom, u32 table) {
 
 constexpr RomPointerField kPointers[] = {{0, 1, 1, 1, nullptr, 0}};
 // A line's address: in the cartridge, any alignment.
+// clang-format off
 #define LINE_ANCHOR(offset) {(offset), 0xFE000000u, 0x08000000u}
+// clang-format on
 constexpr RomAnchor kAnchors[] = {
     LINE_ANCHOR(4 * kLastRow - 4), ROM_ANCHOR_U32(4 * kLastRow, 0), LINE_ANCHOR(0), LINE_ANCHOR(4),
 };

@@ -20,10 +20,12 @@
 #include "story_trace.h"
 
 #define PX(v) ((v)*256)
+// clang-format off
 #define CAPTION(map, xx, yy) \
     { 0, 1, 1, 120, PX(xx), PX(yy), 0x09D41AA0, 5120, map, 2048, 0x09DD9520, 32, PX(120), PX(200), 0, 0 }
 #define SCENE(fi, fo, hold, xx, yy, tiles, map, pal, tx, ty, anim, name) \
     { 1, fi, fo, hold, PX(xx), PX(yy), tiles, 11200, map, 2048, pal, 512, PX(tx), PX(ty), anim, name }
+// clang-format on
 
 const StaffRollScene sStaffRollKeldanScenes[STAFF_ROLL_SCENE_COUNT] = {
     CAPTION(0x09DC59A0, 0, -8),

@@ -19,6 +19,7 @@ static constexpr u32 SLOT_CURSOR_FRAMES = 0x09F84428u;
 static constexpr u32 WORLD_NAME_PALETTE[2] = {0x09997BF0u, 0x09997C30u};
 // Floor strips by language, then first story, first selected, second story,
 // second selected.
+// clang-format off
 static constexpr u32 FLOOR_STRIPS[5][4] = {
     {0x099563D0u, 0x09955250u, 0x099586D0u, 0x09957550u},
     {0x0995A9D0u, 0x09959850u, 0x0995CCD0u, 0x0995BB50u},
@@ -26,6 +27,7 @@ static constexpr u32 FLOOR_STRIPS[5][4] = {
     {0x099635D0u, 0x09962450u, 0x099658D0u, 0x09964750u},
     {0x0995EFD0u, 0x0995DE50u, 0x099612D0u, 0x09960150u},
 };
+// clang-format on
 static constexpr u32 DIGIT_OFFSETS[6] = {128, 160, 192, 224, 256, 288};
 
 void SplitPlayTime(u32 playTime, u8 digits[6]) {

@@ -173,6 +173,7 @@ TEST_F(BlockCodecUnits, SubblockSelectionBits) {
 // A ramp continues through the predictor whatever the period, when the
 // corrections are 0; c0 adds its flat transform on top.
 TEST_F(BlockCodecUnits, PeriodPredictorContinuesTheSignal) {
+    // clang-format off
     struct {
         const char* name;
         bool isLong;
@@ -190,6 +191,7 @@ TEST_F(BlockCodecUnits, PeriodPredictorContinuesTheSignal) {
         {"long, c0 = -2", true, 500, -2, 1536, -512},
         {"long, reads across the wrap", true, 100, 0, 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SetUp();
         // Ramp 10 * i before p (taken mod 2048 for the wrap cases).

@@ -26,6 +26,7 @@ TEST(BosGcsCard, TheValueShownFollowsTheHitPointThird) {
         s8 phase;
         std::set<int> values;
     };
+    // clang-format off
     const Case cases[] = {
         {300, BOS_GCS_HP_PHASE_HIGH, {3, 4, 5, 6, 7, 8, 9}},
         {200, BOS_GCS_HP_PHASE_HIGH, {3, 4, 5, 6, 7, 8, 9}},
@@ -33,6 +34,7 @@ TEST(BosGcsCard, TheValueShownFollowsTheHitPointThird) {
         {100, BOS_GCS_HP_PHASE_MID, {4, 5, 6, 8, 9}},
         {99, BOS_GCS_HP_PHASE_LOW, {1, 5, 6, 7, 8, 9}},
     };
+    // clang-format on
     SeedRandom(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);

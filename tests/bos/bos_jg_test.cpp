@@ -73,6 +73,7 @@ TEST_F(BosJg, TheActionTableFollowsHitPointsTableAndDistance) {
         s32 state;
     };
     auto low2 = [](u16 r) { return (r & 3) == 1; };  // the draw: SLAM_GROUND
+    // clang-format off
     const std::vector<Case> cases = {
         {"down far fire", false, BOS_JG_TABLE_STATE_DOWN, false, true, {[](u16 r) { return (r & 3) == 0; }},
          BOS_JG_STATE_FIRE},
@@ -106,6 +107,7 @@ TEST_F(BosJg, TheActionTableFollowsHitPointsTableAndDistance) {
         {"low up just raised double", true, BOS_JG_TABLE_STATE_UP, true, true,
          {[](u16) { return true; }, [](u16 r) { return Mod100(r, 60, 99); }}, BOS_JG_STATE_FIRE_TWICE},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetHp(c.low ? 600 : 700);  // half of 1300 is 650

@@ -26,6 +26,7 @@ TEST(BosPcAttack, TheColumnAndRowPickTheAttack) {
         bool shrunk, gimmick;
         u16 anim;
     };
+    // clang-format off
     const Case cases[] = {
         {266, 300, 0, false, false, BOS_PC_ANIM_SLAM_BACK},
         {300, 324, 0, false, false, BOS_PC_ANIM_SLAM_MID},
@@ -41,6 +42,7 @@ TEST(BosPcAttack, TheColumnAndRowPickTheAttack) {
         {265, 354, 0x200, false, false, BOS_PC_ANIM_TACKLE},
         {220, 340, 0x0FF, false, false, BOS_PC_ANIM_BEAM},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " draw " << c.draw);
         EXPECT_EQ(BosPcChooseAttack(c.px, c.py, c.draw, c.shrunk, c.gimmick), c.anim);

@@ -20,10 +20,12 @@ TEST(BosRun, TheSecondCharacterFightsAHumanoidWithItsOwnCards) {
     ChildResult r = RunChild(TavroPath(), BattleRunOptions(dir.path, "190:0:1", keys, 700));
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
+    // clang-format off
     ExpectInOrder(log, {"mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER", "second side request 6",
                         "boss task_hum_brannoch state IDLE",
                         "opponent card keys 0x20: use", "second side request 3", "boss card action move",
                         "dorran card action move"});
+    // clang-format on
     EXPECT_NE(log.find("dorran state"), std::string::npos) << "the second character plays";
     EXPECT_EQ(log.find("keldan state"), std::string::npos) << "the first actor never runs";
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:"});

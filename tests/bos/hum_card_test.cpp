@@ -61,6 +61,7 @@ TEST_F(CardChoice, EachRulePressesItsKey) {
         f(v);
         return v;
     };
+    // clang-format off
     const Case cases[] = {
         {"not this frame", plain, {ModNot(3)}, 0, 0, -60, 0},
         {"the opponent's card action runs", plain, {}, BTL_FLAG_OPPONENT_CARD_ACTION, 0, -60, 0},
@@ -115,6 +116,7 @@ TEST_F(CardChoice, EachRulePressesItsKey) {
         {"player's card, out of reach, higher value", view([](HumCardView& v) { v.activeValue = 4; }),
          {ModIs(3, 0), ModNot(60), ModIs(2, 1)}, BTL_FLAG_PLAYER_CARD_ACTION, 0, 200, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         battle.flags = c.battleFlags;

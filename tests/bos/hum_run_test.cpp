@@ -53,12 +53,14 @@ TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
         auto opponentPlayed = [](const std::string& log) {
             return log.find("boss card action move") != std::string::npos;
         };
+        // clang-format off
         const std::vector<std::string> order = {
             "mode: mode_battle arg 162", "boss task_hum_brannoch state ENTER", "boss task_hum_brannoch state IDLE",
             "second side request", "card action move", "boss task_hum_brannoch hp",
             "boss task_hum_brannoch state HURT", "boss task_hum_brannoch state DEFEATED", "battle phase 4",
             "boss task_hum_brannoch state DEFEAT_EFFECT", "boss task_hum_brannoch state DROP_PRIZES",
             "mode: mode_chkbtl arg 0"};
+        // clang-format on
         ChildResult r = Fight(c.entry, c.quit, "120", [&](const std::string& log) {
             return HasInOrder(log, order) && log.find(c.actor) != std::string::npos &&
                    (!c.opponentPlays || opponentPlayed(log));
@@ -111,11 +113,13 @@ TEST(HumTutorRun, TheBladeOpponentsLessonRunsToItsEnd) {
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
+    // clang-format off
     std::vector<std::string> lines = {"chkbtl: entry 208 starts battle 179", "boss task_hum_ardwyn state ENTER",
                                       "boss task_hum_ardwyn state IDLE", "tutorial step 45\n",
                                       "boss task_hum_ardwyn state COUNTER", "opponent card keys 0x20: use",
                                       "boss task_hum_ardwyn state CARD_ACTION", "tutorial step 46\n",
                                       "tutorial step 47\n", "tutorial step 57\n"};
+    // clang-format on
     for (int i = 0; i < 3; i++) lines.push_back("card stock value");
     for (const char* line : {"tutorial step 58\n", "tutorial step 60\n", "card stock play value", "tutorial step 61\n",
                              "tutorial step 64\n", "battle phase 4", "mode: mode_chkbtl arg 0"})

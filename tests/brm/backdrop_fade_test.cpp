@@ -33,6 +33,7 @@ TEST_F(BackdropFadeTest, TintByModeColourAndAmount) {
         s32 level;
         u16 expected;
     };
+    // clang-format off
     const Case cases[] = {
         {0, Rgb(20, 10, 5), 8, Rgb(12, 2, 0)},
         {0, Rgb(31, 31, 31), 31, Rgb(0, 0, 0)},
@@ -45,6 +46,7 @@ TEST_F(BackdropFadeTest, TintByModeColourAndAmount) {
         {6, Rgb(20, 10, 5), 15, Rgb(31, 25, 20)},   // above 5: white
         {255, Rgb(0, 0, 0), 31, Rgb(31, 31, 31)},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(BackdropFadeTint(c.base, c.mode, c.level), c.expected)
             << "mode " << c.mode << " base " << c.base << " level " << c.level;

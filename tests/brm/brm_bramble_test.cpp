@@ -153,6 +153,7 @@ TEST_F(BrmBrambleTest, ActionsLeadToTheirNextActions) {
         s32 next;
         int minFrames, maxFrames;
     };
+    // clang-format off
     const Case cases[] = {
         {"sit 120 frames", BRAMBLE_ACTION_SIT, 3, 600, 500, 0, BRAMBLE_ACTION_LIE_DOWN, 121, 121},
         {"think plays three times", BRAMBLE_ACTION_THINK_START, 3, 600, 500, 0, BRAMBLE_ACTION_LOOK, 20, 30},
@@ -169,6 +170,7 @@ TEST_F(BrmBrambleTest, ActionsLeadToTheirNextActions) {
         {"strix balloon descends", BRAMBLE_ACTION_STRIX_BALLOON, 3, 600, 500, 0, BRAMBLE_ACTION_STRIX_DESCENT, 268,
          268},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

@@ -312,11 +312,13 @@ TEST_F(BrmDecorTest, ShadowsShrinkAsTheirOwnerRises) {
         s32 z, floor;
         s32 scaled, platform;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 166, 166},          {PX(4), 0, 166, 166},    {-128 * 10, 0, 156, 156},
         {-128 * 140, 0, 26, 26},   {-128 * 141, 0, 25, 25}, {-128 * 200, 0, 25, 25},
         {PX(-20), PX(-20), 166, 166}, {PX(-30), PX(-20), 146, 146},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(GetBrmShadowScale(BRM_SHADOW_SCALE, c.z, c.floor), c.scaled) << c.z << " over " << c.floor;
         EXPECT_EQ(GetBrmShadowdodaiScale(c.z, c.floor), c.platform) << c.z << " over " << c.floor;

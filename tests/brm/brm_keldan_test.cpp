@@ -163,6 +163,7 @@ TEST_F(BrmKeldanTest, LungeTable) {
         u32 frame;
         s32 dx, dy;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 0, -4},   {0, 2, -1, 1},  {0, 3, 0, -1},  {0, BRM_LUNGE_END, 0, -2},
         {45, 0, 5, -2},  {45, 3, 0, 0},  {45, BRM_LUNGE_END, 0, -4},
@@ -173,6 +174,7 @@ TEST_F(BrmKeldanTest, LungeTable) {
         {192, 1, -3, 0}, {211, 1, -5, 0}, {211, BRM_LUNGE_END, 0, -4},
         {100, 0, 0, 0},  // not a walking angle
     };
+    // clang-format on
     for (const Case& c : cases) {
         s32 dx = 9, dy = 9;
         GetBrmKeldanLunge(c.angle, c.frame, &dx, &dy);

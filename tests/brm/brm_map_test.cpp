@@ -246,6 +246,7 @@ TEST_F(BrmMapTest, ScreenBoxHoldsActorsOnScreen) {
         s32 oldX, oldY, newX, newY;
         s32 endX, endY;
     };
+    // clang-format off
     const Case cases[] = {
         {"inside", 100, 100, 103, 101, 103, 101},
         {"right edge", 256, 100, 262, 100, 258, 100},
@@ -254,6 +255,7 @@ TEST_F(BrmMapTest, ScreenBoxHoldsActorsOnScreen) {
         {"top edge", 100, 2, 100, -4, 100, 0},
         {"outside stays", 300, 100, 250, 100, 300, 100},
     };
+    // clang-format on
     gBrmScrollX = 0;
     gBrmScrollY = 0;
     for (const Case& c : cases) {
@@ -349,11 +351,13 @@ TEST_F(WagonTest, SidesAndDeckLine) {
         s32 X, Y;
         u8 side, nearest;
     };
+    // clang-format off
     const Case cases[] = {
         {17153, 0, 0, 173},     {-15617, 0, 0, 45},    {0, -7937, 0, 173},
         {-5000, 0, 83, 45},     {7000, 2000, 211, 211}, {1000, 0, 173, 173},
         {0, 1000, 45, 45},      {-3000, -3400, 173, 83},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(GetBrmWagonSide(wx + c.X, wy + c.Y), c.side) << c.X << "," << c.Y;
         EXPECT_EQ(GetBrmWagonNearestSide(wx + c.X, wy + c.Y), c.nearest) << c.X << "," << c.Y;

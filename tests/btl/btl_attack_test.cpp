@@ -51,6 +51,7 @@ struct HitCase {
 
 // The player's card action: the player's attacks reach the enemies.
 TEST_F(Attacks, HitResolutionTable) {
+    // clang-format off
     const HitCase cases[] = {
         {"weapon", 12, 0, 0, 0, 10, 1, 10, BTLOBJ_FLAG_DAMAGE_PENDING, 204, 3, 0},
         {"finisher", 14, 0, 0, 0, 10, 1, 15, BTLOBJ_FLAG_DAMAGE_PENDING, 384, 16, 0},
@@ -92,6 +93,7 @@ TEST_F(Attacks, HitResolutionTable) {
         {"power 0 deals 0", 110, 0, 0, 0, 50, 1, 0, BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_TERROR_PENDING, 0, 0,
          0},
     };
+    // clang-format on
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.what);
         BtlObj* e = battle.AddBody(200 * PX, 385 * PX);

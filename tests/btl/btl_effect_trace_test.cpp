@@ -80,6 +80,7 @@ std::string Describe(const EffectBoxCall& c) {
     return s.str();
 }
 
+// clang-format off
 const TraceRow kRows[] = {
     {"fire touching while forming explodes at the tested point",
      [] { BgFxStartFire(0, X0, Y0, Z0, X1, Y0, Z0, 0, 66); }, 20, 1,
@@ -347,6 +348,7 @@ const TraceRow kRows[] = {
     {"summon appearance", [] { BgFxStartSummon(X1, Y0, Z0); }, 26, 0, {}, 0, {},
      {{0, DIM, 10}, {25, ACTIVE, 1}, {26, ACTIVE, 0}, {26, DIM, 0}}},
 };
+// clang-format on
 
 TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
     ASSERT_EQ(gBtlWork->yMin, ARENA_Y_MIN);

@@ -46,6 +46,7 @@ bool Passed(const KeldanTrace& t, u32 state) {
     return std::find(t.states.begin(), t.states.end(), state) != t.states.end();
 }
 
+// clang-format off
 const MoveRow kRows[] = {
     {"fire, tier 0", 19, 120,
      {{'S', 164, BTL_KELDAN_STATE_FIRE, 0}, {'E', 66, BTL_KELDAN_STATE_FIRE, 27, 0}},
@@ -127,6 +128,7 @@ const MoveRow kRows[] = {
          EXPECT_FALSE(b.k->flags & BTL_KELDAN_FLAG_HIDDEN);
      }},
 };
+// clang-format on
 
 void RunRows(const MoveRow* rows, size_t count) {
     for (size_t i = 0; i < count; i++) {
@@ -163,6 +165,7 @@ size_t Count(const KeldanTrace& t, char kind, s32 a) {
                                 [&](const KeldanEvent& e) { return e.kind == kind && e.a == a; }));
 }
 
+// clang-format off
 const MoveRow kSleightRows[] = {
     {"leap strike: three leaps", 101, 400, {{'B', 93, BTL_KELDAN_STATE_LEAP_STRIKE_HIT, -1}}, BTL_KELDAN_STATE_IDLE,
      EnemyInFront,
@@ -234,6 +237,7 @@ const MoveRow kSleightRows[] = {
      }},
     {"water spray", 120, 400, {{'S', 590, BTL_KELDAN_STATE_WATER_SPRAY_FIRE, 0}}, BTL_KELDAN_STATE_IDLE},
 };
+// clang-format on
 
 TEST(KeldanMoves, SleightRows) { RunRows(kSleightRows, sizeof kSleightRows / sizeof kSleightRows[0]); }
 

@@ -52,6 +52,7 @@ constexpr u64 TUT = BTL_FLAG_HUM_BATTLE | BTL_FLAG_TUTORIAL;
 const Names kPause = {"task_btl_pause"};
 
 TEST_F(BattleMode, EachClassOfBattleIdBuildsItsBattle) {
+    // clang-format off
     const ClassCase cases[] = {
         {0, false, 1, 0, 2, 3, {1}, 104, 408, 352, 418, {"task_btl_keldan", "task_btl_form"}, {"task_btl_map"}, kPause},
         {0, false, 5, 0, 2, 3, {9}, 104, 408, 352, 418, {"task_btl_keldan", "task_btl_form"}, {"task_btl_map"}, kPause},
@@ -82,6 +83,7 @@ TEST_F(BattleMode, EachClassOfBattleIdBuildsItsBattle) {
          {"task_tutorial", "task_btl_map"}, {}},
         {185, false, 6, 0, 2, 3, {20}, 104, 408, 352, 418, {"task_btl_keldan"}, {"task_btl_map"}, kPause},
     };
+    // clang-format on
     for (const ClassCase& c : cases) {
         SCOPED_TRACE("battle " + std::to_string(c.id) + " stage " + std::to_string(c.stage));
         SoundRecorder sounds;
@@ -200,6 +202,7 @@ struct FrameOrderCase {
 };
 
 TEST_F(BattleMode, FrameRunsThePoolsInTheirFixedOrder) {
+    // clang-format off
     const FrameOrderCase cases[] = {
         {"plain", 0, 0, 0, 0, "PuPdHuAuHdAd"},
         {"frozen", 2, 0, 0, 0, "PuPdHdAd"},
@@ -208,6 +211,7 @@ TEST_F(BattleMode, FrameRunsThePoolsInTheirFixedOrder) {
         {"hit-stop", 0, 0, 3, 0, "PuPdHuHdAd"},
         {"field hidden", 0, 0, 0, BTL_FLAG_FIELD_HIDDEN, "PuPdHuAuHd"},
     };
+    // clang-format on
     for (const FrameOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
         battle.Begin(147);

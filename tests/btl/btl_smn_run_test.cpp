@@ -20,6 +20,7 @@ struct Call {
     u8 world;
     u16 level;
 };
+// clang-format off
 const Call kCalls[] = {
     {&gTaskDescSmnRavik, 1, SUMMON_LEVEL_SINGLE},    {&gTaskDescSmnRavik, 1, SUMMON_LEVEL_TRIPLE},
     {&gTaskDescSmnRavik, 1, SUMMON_LEVEL_SLEIGHT},   {&gTaskDescSmnFawnlet, 1, SUMMON_LEVEL_PAIR},
@@ -33,6 +34,7 @@ const Call kCalls[] = {
     {&gTaskDescFrdLark, 7, 0},                       {&gTaskDescFrdGrawl, 8, 2},
     {&gTaskDescFrdBrambleEu, 1, 0},
 };
+// clang-format on
 
 }  // namespace
 

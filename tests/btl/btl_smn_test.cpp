@@ -89,6 +89,7 @@ struct TraceRow {
     const TaskDesc* watch = &gTaskDescBtlPrize;
 };
 
+// clang-format off
 const TraceRow kRows[] = {
     {"swordsman, single: double slash", &gTaskDescSmnRavik, SUMMON_LEVEL_SINGLE, 0, 200, 171, {151},
      {{37, 151, SX + 10240, SY, 0, 24, 24, 48}, {77, 151, SX + 10240, SY, 0, 24, 24, 48}},
@@ -146,7 +147,9 @@ const TraceRow kRows[] = {
     {"fairy, pair, heal boost: 198/256, capped at max hp", &gTaskDescSmnFiz, SUMMON_LEVEL_PAIR, CURE_BOOST, 310, 0,
      {}, {}, {}, {}, {}, {{150, SUMMONER_HP, 50 + 150 * (200 - 50) / 300}, {300, SUMMONER_HP, 200}}},
 };
+// clang-format on
 
+// clang-format off
 const TraceRow kFriendRows[] = {
     {"duck mage in a tutorial: fire, twice", &gTaskDescFrdQuillan, 0, TUTORIAL, 700, -1, {}, {},
      {{{123}, -1}, {{124, 125, 126, 127, 128, 129, 130, 131}, 0}}, {{0, 180}, {-1, 179}}, {}, {}, 0, 0, 1,
@@ -191,6 +194,7 @@ const TraceRow kFriendRows[] = {
      {{{162}, -1}, {{161}, -1}}, {{1, 189}, {-1, 624}}, {{{189}, 1}}, {}, 0, 0, 8,
      {FRD_GRAWL_STATE_POUNCE, FRD_GRAWL_STATE_CHARGE}},
 };
+// clang-format on
 
 BtlObj sSummoner, sPartner;
 BtlWork sPartnerSide;

@@ -69,6 +69,7 @@ TEST_F(BattleSpace, WorldToScreenWithZoomAndRotation) {
     BtlWork* w = gBtlWork;
     w->viewX = 256 * PX;
     w->viewY = 352 * PX;
+    // clang-format off
     const struct {
         s32 scale;
         u8 rotation;
@@ -83,6 +84,7 @@ TEST_F(BattleSpace, WorldToScreenWithZoomAndRotation) {
         {256, 64, 266 * PX, 357 * PX, 0, 115, 90},  // a quarter turn
         {256, 128, 266 * PX, 357 * PX, 0, 110, 75},
     };
+    // clang-format on
     for (const auto& c : cases) {
         w->scale = c.scale;
         w->rotation = c.rotation;

@@ -66,6 +66,7 @@ void Check(const Case& c) {
 }
 
 TEST(Sleight, ResolveActiveCardsMoveByTable) {
+    // clang-format off
     const Case cases[] = {
         {"one played card", {Fire()}, {}, 19, {19, N, N, N, N, N}, 1, false},
         {"three fires, nothing learned", {Fire(), Fire(), Fire()}, {}, s32(0xCAB2ACABu), {19, 19, 19, N, N, N},
@@ -136,6 +137,7 @@ TEST(Sleight, ResolveActiveCardsMoveByTable) {
          {s32(0xCAB2ACABu), s32(0xCAB2ACABu), 19, N, N, N}, 2, false, false, false, 0, 47, true},
         {"nothing in play", {}, {}, N, {N, N, N, N, N, N}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 

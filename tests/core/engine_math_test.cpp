@@ -15,12 +15,14 @@ TEST(EngineMath, SineTable) {
 }
 
 TEST(EngineMath, AngleDifferences) {
+    // clang-format off
     struct Case {
         s32 target, angle, diff;
     } cases[] = {
         {10, 250, 16}, {250, 10, -16}, {0, 128, 128}, {128, 0, -128},
         {0x1FF, 0x100, -1}, {5, 5, 0}, {127, 0, 127},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(GetAngleDiff(c.target, c.angle), c.diff) << c.target << " " << c.angle;
 
     struct Case16 {

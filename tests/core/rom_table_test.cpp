@@ -188,6 +188,7 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         const char* what;
         uint32_t row, value;  // the row's word; ~0u: its string loses its end
     };
+    // clang-format off
     const Case cases[] = {
         {"one record short (686 lines)", 686, 0},
         {"a row without text before the last", 300, 0},
@@ -195,6 +196,7 @@ TEST_F(RomTablesTest, CreditsLineDecoysAreRefused) {
         {"a line without its end", 302, ~0u},
         {"a line with a control byte", 303, 0x109u},  // 0x1NN: the line's first byte becomes NN
     };
+    // clang-format on
     for (const Case& c : cases) {
         SyntheticCart cart;
         CartSpace space(31);

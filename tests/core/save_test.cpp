@@ -358,7 +358,9 @@ TEST_F(SaveTest, SaveFileReadsBackIdentical) {
     ObtainCard(8 | CARD_FLAG_PREMIUM);
     AddCardToDeck(16, 2);
     RemoveCardFromDeck(&GetDeck(0)->cards[3], 0);  // a hole stays a hole
+    // clang-format off
     memcpy(GetDeckName(1), "\x1D" "Z\xE9z", 5);
+    // clang-format on
     SetActiveDeckIndex(2);
     AddMapCard(55);
     gGameState.playTime = 3601;

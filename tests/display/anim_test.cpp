@@ -132,6 +132,7 @@ TEST_F(AnimTest, MisalignedRecordsAreRefused) {
     const u32 oddGfx = cart.Words({gfx[0] + 1});
     const u32 table = cart.Words({good, oddHeader});
     cart.Load();
+    // clang-format off
     struct Case {
         const char* name;
         u32 anims, gfxTable;
@@ -144,6 +145,7 @@ TEST_F(AnimTest, MisalignedRecordsAreRefused) {
         {"odd graphics table", table, oddGfxTable, 0, true},
         {"odd graphics", table, oddGfx, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         AnimInit(&anim, At<const AnimTableEntry>(c.anims), At<const AnimGfxEntry>(c.gfxTable));
         AnimStart(&anim, c.id, 0);

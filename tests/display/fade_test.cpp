@@ -122,6 +122,7 @@ TEST_F(FadeTest, FadeModes) {
         u16 expected;
     };
     const u16 c = Rgb(10, 20, 5);
+    // clang-format off
     const Case cases[] = {
         {FADE_MODE_BLACK, c, 8, Rgb(2, 12, 0)},        {FADE_MODE_WHITE, c, 8, Rgb(10, 20, 8)},
         {FADE_MODE_ADD_WHITE, c, 8, Rgb(18, 28, 13)},  {FADE_MODE_ADD_WHITE, c, 31, Rgb(31, 31, 31)},
@@ -132,6 +133,7 @@ TEST_F(FadeTest, FadeModes) {
         {FADE_MODE_DARK_MAGENTA, c, 8, Rgb(2, 4, 0)},  {FADE_MODE_DARK_RED, c, 8, Rgb(2, 4, 0)},
         {FADE_MODE_DARK_RED, Rgb(31, 31, 31), 8, Rgb(23, 15, 15)}, {11, c, 8, c},
     };
+    // clang-format on
     for (const Case& k : cases) EXPECT_EQ(FadeColor(k.color, k.mode, k.f), k.expected) << "mode " << k.mode;
 
     struct Blank {

@@ -18,10 +18,12 @@ namespace {
 
 using namespace PortBot;
 
+// clang-format off
 enum : uint16_t {
     A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT,
     UP = PORT_BOT_KEY_UP, DOWN = PORT_BOT_KEY_DOWN,
 };
+// clang-format on
 
 struct GameFldPos {  // the game's FldPos (8.8)
     int32_t x, y, z, ground;

@@ -58,6 +58,7 @@ struct HarnessCommands : testing::Test {
 };
 
 TEST_F(HarnessCommands, ResultsByCondition) {
+    // clang-format off
     struct Case {
         const char* name;
         int arg;
@@ -79,6 +80,7 @@ TEST_F(HarnessCommands, ResultsByCondition) {
         {"mode_status", 3, {1, 1, 1, 1}},
         {"no such thing", 0, {0, 0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (int cond = 0; cond < COND_COUNT; cond++) {
             Enter(Cond(cond));

@@ -197,10 +197,12 @@ TEST_F(CaptureTest, ASpriteGlyphOverABackgroundIsListedWhenItWouldShow) {
         bool spriteInFront;
         bool listed;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, false, true}, {1, 0, false, true}, {0, 1, false, false},
         {2, 2, false, true}, {0, 0, true, false},
     };
+    // clang-format on
     gPortConfig.hdText = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bg " << c.bgPriority << " glyph " << c.glyphPriority << " front "
@@ -277,6 +279,7 @@ TEST_F(HudCaptureTest, HudSpritesGoToTheHudLayerWithTheirDigits) {
 }
 
 TEST_F(HudCaptureTest, GaugeAndFramePartsAreCapturedInsteadOfDrawn) {
+    // clang-format off
     struct Case {
         int part;
         bool drawn;
@@ -288,6 +291,7 @@ TEST_F(HudCaptureTest, GaugeAndFramePartsAreCapturedInsteadOfDrawn) {
         {3, false, 0, 1, 0, 0},
         {1, true, 0, 0, 1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         SetUp();

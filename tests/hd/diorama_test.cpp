@@ -194,6 +194,7 @@ TEST_F(Diorama, VectorLoopsMatchThePlainOnes) {
 
 // Pinned results: any change to the picture, however small, shows here.
 TEST_F(Diorama, PicturesKeepTheirChecksums) {
+    // clang-format off
     struct Case { int w, h; uint32_t seed; int lo, span; bool masked; uint64_t sum; } cases[] = {
         {480, 270, 1, 0, 256, true, 0x8d6dd0e7670df9f8ull},     // noise, mid brightness
         {240, 160, 2, 180, 76, false, 0x22eed087594565ccull},   // bright: weak bloom, no tint
@@ -201,6 +202,7 @@ TEST_F(Diorama, PicturesKeepTheirChecksums) {
         {7, 5, 4, 0, 256, true, 0x8bf6c4f028ab2b8eull},         // blur wider than the picture
         {1, 1, 5, 0, 256, false, 0x2400bda2e7a223aaull},
     };
+    // clang-format on
     for (auto& c : cases) {
         Noise n = MakeNoise(c.w, c.h, c.seed, c.lo, c.span);
         int W, H;

@@ -92,6 +92,7 @@ SyntheticCart DeckCart() {
 // y 134); the load screen's world name "Low Fen" beside the first file (x 100,
 // y 65); the deck editor's category and card counts (registered background
 // cells) and its deck names (glyph sprites).
+// clang-format off
 const Screen kScreens[] = {
     {"file_new", MakeFileScreenCart, {}, {{"TAVRO_KEYS", PulseA(850)}}, 940, "flowing=11 subtitles=0 small=0",
      {{84, 132, 160, 148}}, 0xFFFFFF},
@@ -101,6 +102,7 @@ const Screen kScreens[] = {
      "flowing=15 subtitles=0 small=14", {{44, 28, 68, 116}, {96, 20, 210, 40}, {98, 70, 222, 90}, {98, 118, 222, 138}},
      0xFFFFFF},
 };
+// clang-format on
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 

@@ -89,6 +89,7 @@ TEST(BiosDecomp, RunsStopAtTheOutputSize) {
         Bytes stream;
         Bytes out;
     };
+    // clang-format off
     const Case cases[] = {
         {"LZ77 final back-reference of 18 for 4 missing", LZ77UnCompWram,
          {0x10, 5, 0, 0, 0x40, 'A', 0xF0, 0x00}, {'A', 'A', 'A', 'A', 'A'}},
@@ -100,6 +101,7 @@ TEST(BiosDecomp, RunsStopAtTheOutputSize) {
         {"RL final literal block of 5 for 2 missing", RLUnCompWram, {0x30, 2, 0, 0, 0x04, 1, 2, 3, 4, 5}, {1, 2}},
         {"type byte not checked", RLUnCompWram, {0x00, 3, 0, 0, 0x80, 7}, {7, 7, 7}},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.decode, c.stream, u32(c.out.size())), WithGuard(c.out)) << c.name;
 }

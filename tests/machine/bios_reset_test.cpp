@@ -11,6 +11,7 @@ struct Range {
     u32 start, size, clearedBy;  // clearedBy 0: never cleared
 };
 
+// clang-format off
 const Range kRanges[] = {
     {EWRAM_START, EWRAM_SIZE, 0x01},
     {IWRAM_START, 0x7E00, 0x02},
@@ -26,6 +27,7 @@ const Range kRanges[] = {
     {REG_ADDR(0x200), 0x10, 0x80},
     {REG_ADDR(0x210), 0x1F0, 0},
 };
+// clang-format on
 
 bool IsSpecial(u32 address) {
     for (u32 off : {0x00u, 0x20u, 0x26u, 0x30u, 0x36u})

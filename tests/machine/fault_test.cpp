@@ -85,6 +85,7 @@ std::string Show(const Regs& r) {
 
 TEST(FaultTarget, RedirectTable) {
     const uintptr_t bios = reinterpret_cast<uintptr_t>(gPortBiosArea);
+    // clang-format off
     struct Case {
         uint64_t address;
         bool write;
@@ -112,6 +113,7 @@ TEST(FaultTarget, RedirectTable) {
         {0x1F01FFFF, true, 0x0E00FFFF},
         {0xFFFFFFFF82000010ull, false, 0x02000010},  // a sign-extended pointer
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(PortFaultTarget(c.address, c.write), c.target)
             << std::hex << c.address << (c.write ? " write" : " read");
@@ -125,6 +127,7 @@ TEST(FaultTarget, RedirectTable) {
 // 0x12000000.
 TEST_F(FaultTest, InstructionFormsComplete) {
     const uint64_t biosByte0 = 0x04;
+    // clang-format off
     struct Case {
         const char* name;
         FormFn form;
@@ -160,6 +163,7 @@ TEST_F(FaultTest, InstructionFormsComplete) {
         {"rep stosd", FormRepStosd, {.rax = 0xA1B2C3D4, .rcx = 4, .rdi = 0x22000440},
          {.rax = 0xA1B2C3D4, .rcx = 0, .rdi = 0x22000450}, 0, 0, 0x02000448, 0xA1B2C3D4A1B2C3D4, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         memset(GbaMem(EWRAM_START), 0, 0x2000);
         if (c.seedAt) Put(c.seedAt, c.seed, c.size);

@@ -32,6 +32,7 @@ TEST(Rom, AcceptanceRules) {
         size_t size;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
         {"Q4XP", 32u << 20, true},
         {"Q4XE", 32u << 20, false},
@@ -40,6 +41,7 @@ TEST(Rom, AcceptanceRules) {
         {"Q4XP", (32u << 20) + 1, false},
         {"Q4XP", 100, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         memset(RomBase(), 0, 0x200);
         Tagged(0xC0DE, c.code, c.size).WriteFile(dir.File("x.gba"));
@@ -112,6 +114,7 @@ TEST(Rom, SearchOrder) {
         uint32_t expected;
     };
     // Tags: --rom 1, baserom.gba 2, roms/Q4XP.gba 3, ../../roms/Q4XP.gba 4, other.gba 5.
+    // clang-format off
     const Case cases[] = {
         {"all", true, true, true, true, true, 1},
         {"no --rom", false, true, true, true, true, 2},
@@ -119,6 +122,7 @@ TEST(Rom, SearchOrder) {
         {"two up", false, false, false, true, true, 4},
         {"any *.gba", false, false, false, false, true, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TempDir top;
         std::string data = top.path + "/a/b";

@@ -54,6 +54,7 @@ TEST_F(FieldCameraTest, ClampsToTheRoom) {
 
 TEST_F(FieldCameraTest, MotionStepsAndDeadZone) {
     BuildRoom(15);
+    // clang-format off
     const struct {
         const char* name;
         s32 from, goal, step;
@@ -64,6 +65,7 @@ TEST_F(FieldCameraTest, MotionStepsAndDeadZone) {
         {"within the dead zone", 1000, 1000 + 8 * 50 + 7, 0},
         {"just past it", 1000, 1000 + 8 * 51, 51},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fieldState.x = c.from;

@@ -25,10 +25,12 @@ TEST_F(MapCompleteTest, FillPutsFloorBehindRimsFacesBelowThemAndBackWallsOnTop) 
     PaintTwoPlatforms();
     RandomDrawCounter draws;
     MapFillOutlineCells();
+    // clang-format off
     const std::vector<std::string> expected = {
         "8779.", "8779.", "4226.", "0000.", "0000.", "0000.", "5113.",
         "9778.", "4226.", "0000.", "5113.", "9778.",
     };
+    // clang-format on
     EXPECT_EQ(GridTypes(), expected);
     EXPECT_EQ(draws.Count(), 0u);
 }

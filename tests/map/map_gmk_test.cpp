@@ -279,10 +279,12 @@ struct Fixtures {
 TEST_F(GmkTest, RoomTypesGetTheirChestsSavePointShopAndWorldGimmicks) {
     gMapFloorState.world = 3;  // barrels
     std::vector<std::string> rows(24, std::string(30, '0'));
+    // clang-format off
     const Fixtures cases[] = {
         {10, {&gMapGmk01Def, &gMapGmk01Def, &gMapGmk01Def}}, {3, {&gMapGmk01Def}},  {9, {&gMapGmk01Def}},
         {22, {&gMapGmk01Def}}, {23, {&gMapGmk04Def}}, {6, {&gMapGmk04Def}}, {11, {&gMapGmk05Def}}, {0, {}},
     };
+    // clang-format on
     for (const Fixtures& c : cases) {
         SCOPED_TRACE(int(c.roomType));
         Room(rows);

@@ -10,11 +10,13 @@ struct MapGoldenRoom {
     uint32_t seed;
 };
 
+// clang-format off
 inline constexpr MapGoldenRoom kMapGoldenRooms[] = {
     {1, 0, 1234},  {1, 1, 2001},  {1, 2, 2002},  {1, 3, 2003},  {1, 4, 2004},  {1, 5, 2005},
     {1, 6, 2006},  {1, 7, 2007},  {2, 0, 1234},  {2, 2, 3002},  {2, 8, 3008},  {2, 9, 3009},
     {2, 10, 3010}, {2, 11, 3011}, {2, 13, 3013}, {2, 14, 3014},
 };
+// clang-format on
 
 // The golden file's name, as the developer switch names its output.
 inline std::string MapGoldenName(const MapGoldenRoom& r) {

@@ -39,6 +39,7 @@ TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "allmap: "});
+    // clang-format off
     ExpectInOrder(log, {"trace: menus: allmap rooms 0x000006FF cursor 0", "trace: menus: allmap open arg 0",
                         "trace: menus: allmap state barslide", "trace: menus: allmap state intro",
                         "trace: menus: allmap state active", "trace: menus: allmap cursor room 0\n",
@@ -50,6 +51,7 @@ TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
                         "trace: menus: allmap bar titleout", "trace: menus: allmap bar barsout",
                         "trace: menus: allmap state fade", "trace: menus: allmap ReturnToMap 1",
                         "mode: Mode_MapFld arg 0"});
+    // clang-format on
     EXPECT_EQ(log.find("allmap sound 101"), log.rfind("allmap sound 101")) << "one move only";
     // The highlight cycle: 40, 8, 8, 8, 15, 8, 8, 8 frames.
     EXPECT_NE(log.find("allmap highlight step 4"), std::string::npos);
@@ -160,6 +162,7 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "pipwick: ", "save: "});
+    // clang-format off
     ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
                         "trace: menus: pipwick open arg 0 root 0", "trace: menus: pipwick state titlein",
                         "trace: menus: pipwick open entry 0 cursor 0 row 0 state 1", "trace: menus: pipwick sound 102",
@@ -173,6 +176,7 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
                         "trace: menus: pipwick sound 104", "trace: menus: pipwick state titleout",
                         "trace: menus: pipwick state barsout", "trace: menus: pipwick state exittomenu",
                         "trace: menus: pipwick ReturnToMap 1", "mode: Mode_MapFld arg 0"});
+    // clang-format on
     for (int frame : {1070, 1100, 1120}) {
         const Shot s = ReadShot(dir.path, frame);
         ASSERT_GT(s.w, 0) << frame;
@@ -192,6 +196,7 @@ TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "mapinspect: ", "save: "});
+    // clang-format off
     ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
                         "mode: mode_mapinspect arg 0",
                         "trace: menus: mapinspect open arg 0 total 21 entries 1 1 1 1 menu grid",
@@ -207,6 +212,7 @@ TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
                         "trace: menus: mapinspect sound 104", "trace: menus: mapinspect state titleout",
                         "trace: menus: mapinspect state barsout", "trace: menus: mapinspect state exit",
                         "trace: menus: mapinspect ReturnToMap 1", "mode: Mode_MapFld"});
+    // clang-format on
     const Shot s = ReadShot(dir.path, 1085);
     ASSERT_GT(s.w, 0);
     EXPECT_GE(DistinctColours(s, 0, s.w), 4u);

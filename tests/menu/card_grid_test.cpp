@@ -72,6 +72,7 @@ TEST(CardGrid, DirectionMoves) {
 }
 
 TEST(CardGrid, StepBackAfterARemoval) {
+    // clang-format off
     struct Case {
         const char* what;
         s16 entriesLeft;
@@ -84,6 +85,7 @@ TEST(CardGrid, StepBackAfterARemoval) {
         {"row 0 scrolls back", 6, 2, 0, 0, 1, 0, 2},
         {"the last entry gone: top-left", 0, 0, 0, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Grid t(c.entriesLeft);
         t.At(c.scroll, c.row, c.col);
@@ -128,6 +130,7 @@ TEST(CardGrid, ValueCursor) {
     EXPECT_EQ(CardGridSelectedValue(&g), 0) << "an empty entry";
 
     // A column change from row 2 tries rows 2, 1, 3, 0, 4.
+    // clang-format off
     struct Case {
         std::vector<int> held;
         int from, col, to;
@@ -136,6 +139,7 @@ TEST(CardGrid, ValueCursor) {
         {{2, 5, 9}, 2, 1, 5},   {{2, 9}, 2, 1, 9},    {{2, 3}, 2, 1, 2},
         {{6, 0, 4}, 6, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         s16 counts[10] = {};
         for (int v : c.held) counts[v] = 1;

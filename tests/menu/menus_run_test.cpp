@@ -52,6 +52,7 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode"});
+    // clang-format off
     ExpectInOrder(log, {"mode: mode_ms_top arg 1", "trace: menus: top clear room 0 flags",
                         "trace: menus: top open arg 1 room 0 floor 1 points 0 cursor 0", "trace: menus: top state intro",
                         "trace: menus: top message 129", "trace: menus: top message 130", "trace: menus: top message 131",
@@ -74,6 +75,7 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
                         "mode: mode_ms_top arg 2", "trace: menus: top open arg 2 room 0 floor 1 points 4 cursor 1",
                         "trace: menus: top state titleout", "trace: menus: top leave to field points 4",
                         "mode: Mode_MapFld arg 0"});
+    // clang-format on
     EXPECT_EQ(log.find("top state intro", log.find("mode: mode_ms_top arg 2")), std::string::npos) << "intro once";
     for (int f : {400, 610, 700, 835}) ExpectPicture(f);
 }

@@ -57,11 +57,13 @@ const std::vector<u16> kMixed = {25,  205 | P, 5, 385, 205, 25 | CARD_FLAG_IN_DE
 TEST_F(MsChargeTest, ListSkipsDeckAndOutOfRangeCardsInItsOrder) {
     Collection(kMixed);
     const u16 k540 = GetCardDef(540)->kind;
+    // clang-format off
     const std::vector<Line> expected = {
         {0, 0, {{5, 1}}},  {2, 0, {{5, 1}, {7, 1}}}, {0, 1, {{3, 1}}},
         {21, 0, {{5, 1}}}, {21, 1, {{5, 1}}},        {32, 0, {{5, 1}}},
         {48, 0, {{5, 1}}}, {k540, 0, {{GetCardDef(540)->value, 1}}},
     };
+    // clang-format on
     EXPECT_TRUE(Lines() == expected);
     EXPECT_EQ(list.cardTotal, 9);
     EXPECT_EQ(list.categoryCardCount[0], 4);

@@ -125,6 +125,7 @@ TEST_F(DigitTileTest, EachDestinationGetsItsDigitsGlyph) {
         u32 value, count, stride;
         const char* digits;  // left to right
     };
+    // clang-format off
     const Case cases[] = {
         {12345, 5, 32, "12345"},
         {7, 3, 64, "007"},
@@ -132,6 +133,7 @@ TEST_F(DigitTileTest, EachDestinationGetsItsDigitsGlyph) {
         {1234, 2, 32, "34"},  // higher digits do not fit
         {0, 1, 32, "0"},
     };
+    // clang-format on
     gSystemFlags |= SYSTEM_FLAG_DMA3_IMMEDIATE;
     for (const Case& c : cases) {
         // Glyph d is `stride` bytes of the value d + 1, in work RAM.

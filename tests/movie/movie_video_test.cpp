@@ -133,6 +133,7 @@ TEST(MovieVideo, DeltaCodeCorners) {
         std::vector<std::array<uint32_t, 3>> expect;
     };
     auto p = [&](uint32_t x, uint32_t y) { return uint32_t(prev.at(x, y)); };
+    // clang-format off
     const Case cases[] = {
         {"motion 0x88 is no displacement",
          [](MovieDeltaWriter& w) {
@@ -187,6 +188,7 @@ TEST(MovieVideo, DeltaCodeCorners) {
          },
          {{0, 0, (p(0, 0) + 0xFFFF) & 0xFFFF}, {1, 0, (p(1, 0) + 0xFFFF + 1) & 0xFFFF}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MovieDeltaWriter w;
         c.write(w);
@@ -204,6 +206,7 @@ TEST(MovieVideo, DeltaFramesRejectedAtTheFirstBadRead) {
         void (*write)(MovieDeltaWriter&);
         uint32_t blocksWritten;  // blocks 0.. that keep their decoded pixels
     };
+    // clang-format off
     const Case cases[] = {
         {"bit stream runs out after one word", 144, [](MovieDeltaWriter& w) { w.Bits("00000000000000000000000000000000"); }, 16},
         {"colour stream runs out", 16, [](MovieDeltaWriter& w) { w.Bits("00111"); }, 1},
@@ -221,6 +224,7 @@ TEST(MovieVideo, DeltaFramesRejectedAtTheFirstBadRead) {
          },
          3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MoviePicture prev = Ramp(W, c.h);
         MovieDeltaWriter w;

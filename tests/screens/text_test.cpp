@@ -39,7 +39,9 @@ TEST_F(TextTest, EmptyTextLaysOutNothing) {
 }
 
 TEST_F(TextTest, ThreeLinePageContinuesOnTheNextPage) {
+    // clang-format off
     const u8* text = T("AB\x1f" "CD\x1f" "E F\x1fGH");
+    // clang-format on
     const u8* next = nullptr;
     ASSERT_EQ(LayoutMsgGlyphsPage(10 * 256, 20 * 256, text, &next), 7);  // the space takes an entry
     EXPECT_EQ(next, text + 10);
@@ -59,7 +61,9 @@ TEST_F(TextTest, ThreeLinePageContinuesOnTheNextPage) {
 
 TEST_F(TextTest, PageEndingExactlyAfterThreeLinesLeavesAnEmptyPage) {
     std::string wide(20, 'W');  // 20 × 8 = 160 pixels: the 20th glyph overflows
+    // clang-format off
     for (const std::string& s : {std::string("A\x1f" "B\x1f" "C\x1f"), "A\x1f" "B\x1f" + wide}) {
+    // clang-format on
         const u8* text = T(s.c_str());
         const u8* next = nullptr;
         LayoutMsgGlyphsPage(0, 0, text, &next);
@@ -89,11 +93,13 @@ TEST_F(TextTest, HighlightPrefixesSwitchThePalette) {
         const char* text;
         std::vector<u8> highlighted;
     };
+    // clang-format off
     const Case cases[] = {
         {"a\x1d" "bc\x1e" "d", {0, 1, 1, 0}},
         {"\x1d\x1e" "ab", {0, 0}},
         {"\x1d" "a\x1f" "b", {1, 1}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         u8 n = LayoutMsgGlyphs(0, 0, T(k.text));
         ASSERT_EQ(n, k.highlighted.size()) << k.text;
@@ -124,7 +130,9 @@ TEST_F(TextTest, OneTileAllocationPerCharacter) {
 }
 
 TEST_F(TextTest, EveryDrawnGlyphIsTaggedWithItsCode) {
+    // clang-format off
     const char* text = "Hi \x1d" "yo";
+    // clang-format on
     const u8* next;
     u8 n = LayoutCardMsgGlyphsPage(0, 0, T(text), &next);
     ASSERT_EQ(n, 5);
@@ -143,7 +151,9 @@ TEST_F(TextTest, EveryDrawnGlyphIsTaggedWithItsCode) {
 TEST_F(TextTest, WidthAndLengthMeasures) {
     EXPECT_EQ(GetMsgTextWidth(T("AB")), Width('A') + Width('B'));
     EXPECT_EQ(GetMsgTextWidth(T("A\nB\x1f\x1d")), Width('A') + Width('B'));
+    // clang-format off
     EXPECT_EQ(GetTextLength(T("A\x1f" "B")), 3);
+    // clang-format on
     EXPECT_EQ(GetTextLength(nullptr), 0);
 }
 
@@ -188,7 +198,9 @@ TEST_F(TextTest, TextSlotsMeasureLinesAndRememberTheirCodes) {
 TEST_F(TextTest, TextSlotsDrawWithLineBreaks) {
     TextSlot slots[8];
     InitTextSlots(slots, 8);
+    // clang-format off
     u8 n = LoadLatinTextSlots(T("A B\x1f" "C"), slots);
+    // clang-format on
     DrawTextSlots(50, 60, slots, LoadTextPalette(1), 7, n);
     ASSERT_EQ(Drawn(), 3);
     EXPECT_EQ(Entry(0).x, 50);

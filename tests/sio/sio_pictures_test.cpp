@@ -390,7 +390,9 @@ TEST_F(SioOptionWorkTest, StatisticsPanelsShowEachPlayersSummaryAsDigitTiles) {
         gSioDebugMode = c.loopback;
         SioBtlOptionDrawStats(w.get());
         FlushDma3Queue();
+        // clang-format off
         const char* digits[2] = {"23" "456" "?" "9999" "0007", "05" "090" "?" "0012" "3040"};
+        // clang-format on
         for (u32 p = 0; p < 2; p++) {
             const char* want = digits[(p == 0) == c.leftIsSend ? 0 : 1];
             const u8* tiles = GBA_PTR(const u8, OBJ_VRAM0 + 32u * w->statsTiles[p]->index);

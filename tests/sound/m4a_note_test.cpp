@@ -92,6 +92,7 @@ TEST_F(Notes, SampleChannelsGoByPriorityThenTrackOrder) {
         int expected;  // channel taken, -1 = dropped
     };
     const u8 S = SOUND_CHANNEL_SF_ENV_SUSTAIN, R = SOUND_CHANNEL_SF_STOP | SOUND_CHANNEL_SF_ENV_SUSTAIN;
+    // clang-format off
     Case cases[] = {
         {"equal priority, earliest track takes the latest track's", {10, 10, 10, 10, 10, 10, 10, 10},
          {S, S, S, S, S, S, S, S}, 0, 10, 7},
@@ -103,6 +104,7 @@ TEST_F(Notes, SampleChannelsGoByPriorityThenTrackOrder) {
         {"the lowest releasing one", {1, 1, 50, 1, 1, 30, 1, 1}, {S, S, R, S, S, R, S, S}, 20, 0, 5},
         {"a free channel at once", {10, 10, 10, 10, 10, 10, 0, 10}, {S, S, S, S, S, S, 0, S}, 20, 0, 6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m4aSoundInit();

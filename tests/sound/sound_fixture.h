@@ -13,12 +13,14 @@
 #include "synthetic_song.h"
 
 // Command bytes used by the tests.
+// clang-format off
 enum : uint8_t {
     W01 = 0x81, W24 = 0x98, W96 = 0xB0,
     FINE = 0xB1, GOTO = 0xB2, PATT = 0xB3, PEND = 0xB4, REPT = 0xB5, MEMACC = 0xB9, PRIO = 0xBA,
     TEMPO = 0xBB, KEYSH = 0xBC, VOICE = 0xBD, VOL = 0xBE, PAN = 0xBF, PORT = 0xCC, XCMD = 0xCD,
     EOT = 0xCE, TIE = 0xCF, N03 = 0xD2, N24 = 0xE7,
 };
+// clang-format on
 
 // Voice numbers of the standard voice group.
 enum { V_SAMPLE, V_SQUARE, V_SPLIT, V_DRUM, V_LOOP, V_WAVE, V_NOISE, V_SQUARE1 };

@@ -29,6 +29,7 @@ std::vector<Region> Regions() {
     char *data, *bss;
     size_t dataSize, bssSize;
     PortGameSections(&data, &dataSize, &bss, &bssSize);
+    // clang-format off
     return {
         {GBA_PTR(u8, EWRAM_START), EWRAM_SIZE},
         {GBA_PTR(u8, IWRAM_START), IWRAM_SIZE},
@@ -39,6 +40,7 @@ std::vector<Region> Regions() {
         {reinterpret_cast<u8*>(data), dataSize},
         {reinterpret_cast<u8*>(bss), bssSize},
     };
+    // clang-format on
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ TEST_F(ConfigTest, Migrations) {
         const char* text;
         int viewMode, narrowFit, aspect, zoom, fsW, fsH;
     };
+    // clang-format off
     const Case cases[] = {
         // No version: everything migrates.
         {"view_mode=1\nnarrow_fit=0\naspect=3\nzoom=4\n", 4, 1, 0, 8, 0, 0},
@@ -191,6 +192,7 @@ TEST_F(ConfigTest, Migrations) {
         {"config_version=6\naspect=3\nzoom=4\n", 4, 1, 3, 8, 0, 0},
         {"config_version=9\naspect=3\nzoom=4\n", 4, 1, 3, 4, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Load(c.text);
         EXPECT_EQ(gPortConfig.viewMode, c.viewMode) << c.text;
@@ -386,10 +388,12 @@ TEST(ConfigZoom, LevelsForOutputSizes) {
     struct Case {
         int outW, outH, least, greatest, classic;
     };
+    // clang-format off
     const Case cases[] = {
         {1920, 1080, 1, 6, 4}, {2560, 1440, 1, 9, 5}, {3840, 2160, 2, 13, 9}, {1280, 720, 1, 4, 2},
         {240, 160, 1, 1, 1},
     };
+    // clang-format on
     PortConfig saved = gPortConfig;
     gPortConfig.zoom = 8;
     for (const Case& c : cases) {

@@ -41,6 +41,7 @@ struct ReledgeTest : testing::Test {
 };
 
 TEST_F(ReledgeTest, DamageScalesByDifficultyOnlyUnderTheRemakeRules) {
+    // clang-format off
     struct Case {
         int active, difficulty, damage, player, expected;
     } cases[] = {
@@ -48,6 +49,7 @@ TEST_F(ReledgeTest, DamageScalesByDifficultyOnlyUnderTheRemakeRules) {
         {1, 1, 10, 0, 12}, {1, 2, 1, 0, 1},   {1, 0, 7, 1, 7},   {0, 2, 7, 1, 7},
         {1, 2, 0, 1, 0},   {1, 2, -3, 0, -3}, {1, 2, INT_MAX, 1, INT_MAX},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PortReledgeSetActive(c.active);
         gPortConfig.remakeDifficulty = c.difficulty;

@@ -132,6 +132,7 @@ TEST_F(OptionsInput, WizardBackAndVersionRules) {
     ASSERT_EQ(PortUiActive(), 1);
     EXPECT_EQ(gUi.page, PAGE_NEW_GAME);
     Draw(16);
+    // clang-format off
     struct Step {
         int key;
         int step, cursor, hdText, qol, remakeMode;
@@ -158,6 +159,7 @@ TEST_F(OptionsInput, WizardBackAndVersionRules) {
         {WIZ_TOGGLE, 2, 2, 0, 0, 1},   // toggling "Start" does nothing
         {WIZ_UP, 2, 1, 0, 0, 1},
     };
+    // clang-format on
     int n = 0;
     for (const Step& s : steps) {
         WizKey(s.key);

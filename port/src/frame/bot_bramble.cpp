@@ -8,10 +8,12 @@
 
 namespace {
 
+// clang-format off
 enum : uint16_t {
     KEY_A = PORT_BOT_KEY_A, KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT,
     KEY_UP = PORT_BOT_KEY_UP, KEY_DOWN = PORT_BOT_KEY_DOWN,
 };
+// clang-format on
 
 // Frames held in one place, or without coming 4 px nearer, after which one
 // of the eight directions is walked for kEscapeFrames, the next one each time.
@@ -87,6 +89,7 @@ struct Rule {
     bool (*when)(const Ctx&);
     uint16_t (*keys)(Ctx&);
 };
+// clang-format off
 constexpr Rule kRules[] = {
     {Exiting, NoKeys},
     {LowerQuestion, AnswerYes},
@@ -95,6 +98,7 @@ constexpr Rule kRules[] = {
     {ExitToWalk, WalkToExit},
     {Always, PulseA},
 };
+// clang-format on
 
 }  // namespace
 

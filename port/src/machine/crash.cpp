@@ -41,6 +41,7 @@ static void Report(int sig, const siginfo_t* info, const ucontext_t* uc) {
     first.Str(" (access ").Str(kind).Str(" ").Hex(address).Str(")");
     PortSigLog(first);
 
+    // clang-format off
     static const struct {
         const char* name;
         int slot;
@@ -50,6 +51,7 @@ static void Report(int sig, const siginfo_t* info, const ucontext_t* uc) {
         {{"  r8=", REG_R8}, {" r9=", REG_R9}, {" r10=", REG_R10}, {" r11=", REG_R11},
          {" r12=", REG_R12}, {" r13=", REG_R13}, {" r14=", REG_R14}, {" r15=", REG_R15}},
     };
+    // clang-format on
     for (const auto& row : kRegs) {
         PortSigLine line;
         for (const auto& reg : row) line.Str(reg.name).Hex(uint64_t(g[reg.slot]));

@@ -119,9 +119,11 @@ static const Key sKeys[PORT_CONFIG_KEY_COUNT] = {
     {"remake_fast_text", CFG(remakeFastText), 0, 1},
     {"hd_hud", CFG(hdHud), 0, 1},
     {"aspect", CFG(aspect), 0, 4},
+// clang-format off
 #define ACTION(n, i)                                       \
     {"kb_" n, &gPortConfig.keys[i][0], 0, 2147483647},     \
         {"kb_" n "_2", &gPortConfig.keys[i][1], 0, 2147483647}, {"pad_" n, &gPortConfig.pad[i], -1, 25}
+// clang-format on
     ACTION("a", PORT_ACTION_A),
     ACTION("b", PORT_ACTION_B),
     ACTION("l", PORT_ACTION_L),

@@ -36,6 +36,7 @@ static constexpr const char* sTitle[LANGUAGE_COUNT] = {"Options", "Options", "Op
 static constexpr const char* sRemakeTitle = "Re:Ledger of Echoes";
 static constexpr const char* sNgTitle[LANGUAGE_COUNT] = {"New game",      "Nouvelle partie", "Neues Spiel",
                                                          "Nuova partita", "Nueva partida",   "ニューゲーム"};
+// clang-format off
 static constexpr const char* sHelp[LANGUAGE_COUNT] = {
     "↑↓ Select   ←→ Change   B Back   Alt+F4 Quit",
     "↑↓ Choisir   ←→ Modifier   B Retour   Alt+F4 Quitter",
@@ -44,6 +45,7 @@ static constexpr const char* sHelp[LANGUAGE_COUNT] = {
     "↑↓ Elegir   ←→ Cambiar   B Volver   Alt+F4 Salir",
     "↑↓ 選択   ←→ 変更   B 戻る   Alt+F4 終了",
 };
+// clang-format on
 static constexpr const char* sZoomHeavy[LANGUAGE_COUNT] = {
     "Demanding: needs a fast PC for 60 fps",       "Exigeant : un PC rapide pour 60 i/s",
     "Anspruchsvoll: schneller PC für 60 fps",      "Impegnativo: serve un PC veloce per 60 fps",
@@ -105,6 +107,7 @@ static constexpr const char* sNgDescQol[LANGUAGE_COUNT] = {
 };
 static constexpr const char* sWizConfirm[LANGUAGE_COUNT] = {"Confirm",  "Confirmer", "Bestätigen",
                                                             "Conferma", "Confirmar", "決定"};
+// clang-format off
 static constexpr const char* sNgDescStart[LANGUAGE_COUNT] = {
     "Everything here can be changed later with START + SELECT.",
     "Tout peut être changé plus tard avec START + SELECT.",
@@ -113,6 +116,7 @@ static constexpr const char* sNgDescStart[LANGUAGE_COUNT] = {
     "Todo se puede cambiar después con START + SELECT.",
     "あとから START + SELECT で変更できます。",
 };
+// clang-format on
 static constexpr const char* sWizHelpFirst[LANGUAGE_COUNT] = {
     "↑↓ Select   A OK", "↑↓ Choisir   A OK",    "↑↓ Wählen   A OK",
     "↑↓ Scegli   A OK", "↑↓ Elegir   A Aceptar", "↑↓ 選択   A 決定",
@@ -126,11 +130,13 @@ static constexpr const char* sWizHelpLast[LANGUAGE_COUNT] = {
     "↑↓ Wählen  ←→ Ändern  A Start  B Zurück",  "↑↓ Scegli  ←→ Cambia  A Gioca  B Indietro",
     "↑↓ Elegir  ←→ Cambiar  A Jugar  B Atrás",  "↑↓ 選択  ←→ 変更  A 開始  B 戻る",
 };
+// clang-format off
 static constexpr const char* sSkipText[LANGUAGE_COUNT] = {
     "Press again to skip the intro",      "Appuyez encore pour passer l'intro",
     "Erneut drücken: Intro überspringen", "Premi di nuovo per saltare l'intro",
     "Pulsa otra vez para saltar la intro", "もう一度押すとイントロをスキップ",
 };
+// clang-format on
 static constexpr const char* sTitleHint[LANGUAGE_COUNT] = {"SELECT  Options", "SELECT  Options",
                                                            "SELECT  Optionen", "SELECT  Opzioni",
                                                            "SELECT  Opciones", "SELECT  オプション"};

@@ -63,6 +63,7 @@ static constexpr const char* sLabels[ITEM_COUNT][LANGUAGE_COUNT] = {
     {"Start", "Commencer", "Beginnen", "Inizia", "Comenzar", "はじめる"},
 };
 
+// clang-format off
 static constexpr const char* sViews[5][LANGUAGE_COUNT] = {
     {"Original 240x160", "Originale 240x160", "Original 240x160", "Originale 240x160", "Original 240x160",
      "オリジナル 240x160"},
@@ -73,6 +74,7 @@ static constexpr const char* sViews[5][LANGUAGE_COUNT] = {
     {"Auto (fill window)", "Auto (remplir)", "Auto (füllen)", "Auto (riempi)", "Auto (llenar ventana)",
      "自動 (画面に合わせる)"},
 };
+// clang-format on
 static constexpr const char* sAspect[5][LANGUAGE_COUNT] = {
     {"Fill window", "Remplir la fenêtre", "Fenster füllen", "Riempi finestra", "Llenar ventana",
      "ウィンドウに合わせる"},

@@ -131,6 +131,7 @@ TEST(FrameEvents, RequestsAreServedOnlyFromTheMainLoop) {
 TEST(FrameEvents, FullscreenToggleIsSaved) {
     TempDir dir;
     PortConfigSetDataPath(dir.path.c_str());
+    // clang-format off
     struct Case {
         SDL_Keycode key;
         Uint16 mod;
@@ -143,6 +144,7 @@ TEST(FrameEvents, FullscreenToggleIsSaved) {
         {SDLK_RETURN, KMOD_RALT, 0, true},
         {SDLK_RETURN, KMOD_NONE, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         int before = gPortConfig.fullscreen;
         PushKey(c.key, c.repeat, c.mod);

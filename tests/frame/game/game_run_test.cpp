@@ -88,11 +88,13 @@ TEST(FrameGame, KeyScriptReachesTheKeyRegister) {
 TEST(FrameGame, SwitchesForShotsMoviesAndQuit) {
     TempDir dir;
     dir.Write("short.vbm", "VBM\x1A" + std::string(251, '\0'));
+    // clang-format off
     ChildResult r = RunScenario(dir, "keys",
                                 {{"TAVRO_QUIT", "600"},
                                  {"TAVRO_SHOTS", "5,7"},
                                  {"TAVRO_VBM", dir.File("short.vbm")},
                                  {"TAVRO_MONKEY", "3"}});
+    // clang-format on
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_NE(r.stderrText.find("vbm: cannot read " + dir.File("short.vbm")), std::string::npos);
     for (const char* shot : {"shot_00005.bmp", "shot_00007.bmp"}) {

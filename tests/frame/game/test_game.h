@@ -13,7 +13,9 @@ extern u32 gFrameCounter;
 
 // Start values of the initialised globals.
 #define TEST_INIT_WORD 0x13579BDFu
+// clang-format off
 #define TEST_INIT_TABLE {0x1111, 0x2222, 0x3333, 0x4444}
+// clang-format on
 
 extern u32 gTestInitWord;
 extern u16 gTestInitTable[4];

@@ -10,10 +10,12 @@
 
 namespace {
 
+// clang-format off
 enum : uint8_t {
     kFine = 0xB1, kGoto = 0xB2, kTempo = 0xBB, kVoice = 0xBD, kVol = 0xBE,
     kWait6 = 0x86, kWait12 = 0x8C, kNote6 = 0xD5, kNote12 = 0xDB,
 };
+// clang-format on
 constexpr uint16_t kMusicSongs = 100;
 // Players with tracks besides the music player (13-15 have none).
 constexpr uint16_t kSoundPlayers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
