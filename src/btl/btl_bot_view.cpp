@@ -76,6 +76,7 @@ void BtlBotBattle(PortBotBattle* out) {
     if (!w) return;
     out->inBattle = 1;
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
+    out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;

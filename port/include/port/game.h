@@ -36,6 +36,7 @@ struct PortBotBattle {
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
     int prizeDx = 0, prizeDy = 0;
     int tutorial = 0;  // a lesson battle
+    int boss = 0;      // a boss's battle (its hit-point gauge shows)
     // The player's card ring: the selected card (PortBotRingCard) and the
     // other cards the ring shows.
     int ringCard = 0;

@@ -50,9 +50,9 @@ uint16_t AwayFromBody(const PortBotBattle& v) {
 
 bool NoActor(const Ctx& c) { return !c.v.hasActor; }
 bool PrizeLeft(const Ctx& c) { return c.v.hasPrize && !c.v.hasTarget; }
-// The other side's card: a person sees its value over the body and the values
-// of the ring's three cards. A lesson keeps its own steps.
-bool EnemyCard(const Ctx& c) { return c.v.enemyCard && !c.v.tutorial; }
+// The other side's card in a boss's battle: a person sees its value over the
+// body and the values of the ring's three cards. A lesson keeps its own steps.
+bool EnemyCard(const Ctx& c) { return c.v.enemyCard && c.v.boss && !c.v.tutorial; }
 bool CanBreak(const Ctx& c) {
     return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && Beats(c.v.ringValue, c.v.enemyValue);
 }
@@ -77,8 +77,12 @@ uint16_t ToPrize(const Ctx& c) { return Toward(c.v.prizeDx, c.v.prizeDy, 2); }
 uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
 uint16_t TurnNext(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_L : 0); }
 uint16_t TurnPrev(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_R : 0); }
-// No card of the ring beats it: none is spent on it; its body is walked away from.
-uint16_t SitOut(const Ctx& c) { return AwayFromBody(c.v); }
+// No card of the ring beats it: none is spent on it; its body is walked away
+// from while near, and at while far, for the swing after its move.
+uint16_t SitOut(const Ctx& c) {
+    if (uint16_t k = AwayFromBody(c.v)) return k;
+    return c.v.hasTarget ? Toward(c.v.dx, c.v.dy, 18) : 0;
+}
 // A held to charge the reload card, stepping away from a body near by.
 uint16_t ChargeReload(const Ctx& c) { return uint16_t(KEY_A | AwayFromBody(c.v)); }
 
