@@ -9,11 +9,13 @@
 
 namespace {
 
+// clang-format off
 enum : uint16_t {
     KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT,
     KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
     KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
 };
+// clang-format on
 
 // A floor this many pixels higher is jumped at; B is pressed once a cycle
 // and held long enough for a full jump.
@@ -59,9 +61,7 @@ bool CanBreak(const Ctx& c) {
 bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && Beats(c.v.nextValue, c.v.enemyValue); }
 bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && Beats(c.v.prevValue, c.v.enemyValue); }
 // The reload card alone in the ring (no card left to play); not in a lesson.
-bool ReloadAlone(const Ctx& c) {
-    return !c.v.tutorial && c.v.ringCard == PORT_BOT_RING_RELOAD && c.v.ringOthers == 0;
-}
+bool ReloadAlone(const Ctx& c) { return !c.v.tutorial && c.v.ringCard == PORT_BOT_RING_RELOAD && c.v.ringOthers == 0; }
 bool LessonStock(const Ctx& c) {
     const uint32_t t = c.frame % 480;
     return c.v.tutorial && t >= 40 && t < 190;
