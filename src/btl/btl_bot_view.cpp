@@ -26,20 +26,44 @@ struct {
     bool seen;
 } sPrize;
 
-// The player's ring as it shows: the selected card and the cards beside it.
+// Ring places of the shown cards: the one R turns to, the selected one, the
+// one L turns to.
+enum { RING_PREV, RING_SELECTED, RING_NEXT };
+
+bool IsPlayable(const CardDisplayWork* d) {
+    constexpr u32 kNotACard = CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_NO_CARD;
+    return d->cardDef.get() && !(d->flags & kNotACard);
+}
+
+// The player's ring as it shows: the selected card and the cards beside it,
+// with the values printed on them.
 void FillRing(PortBotBattle* out) {
     const CardDisplayWork* d = sKeldanSelectedCard;
     if (!d) return;
     if (d->flags & CARD_DISP_FLAG_RELOAD_CARD)
         out->ringCard = d->flags & CARD_DISP_FLAG_RELOAD_DONE ? PORT_BOT_RING_RELOADED : PORT_BOT_RING_RELOAD;
-    else if (d->cardDef.get() && !(d->flags & CARD_DISP_FLAG_NO_CARD))
+    else if (IsPlayable(d))
         out->ringCard = PORT_BOT_RING_CARD;
+    if (out->ringCard == PORT_BOT_RING_CARD) out->ringValue = d->value;
     const ListPool* ring = d->args.pool.get();
     if (!ring) return;
-    constexpr u32 kNotACard = CARD_DISP_FLAG_RELOAD_CARD | CARD_DISP_FLAG_NO_CARD;
     for (const CardDisplayWork* o = static_cast<const CardDisplayWork*>(ListPoolFirst(ring)); o;
-         o = static_cast<const CardDisplayWork*>(ListPoolNext(&o->node)))
-        out->ringOthers += o != d && o->cardDef.get() && !(o->flags & kNotACard);
+         o = static_cast<const CardDisplayWork*>(ListPoolNext(&o->node))) {
+        if (o == d || !IsPlayable(o)) continue;
+        out->ringOthers++;
+        // A card on its way out of the ring (played, stocked, removed) holds no place.
+        const bool leaving = o->command == CARD_DISP_COMMAND_PLAY || o->command == CARD_DISP_COMMAND_STOCK ||
+                             o->command == CARD_DISP_COMMAND_REMOVE;
+        if (!leaving && o->ringIndex == RING_NEXT) out->nextValue = o->value;
+        if (!leaving && o->ringIndex == RING_PREV) out->prevValue = o->value;
+    }
+}
+
+// The other side's card in play, as the card over its body shows it.
+void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
+    if (!gCardBattleState || !(w->flags & BTL_FLAG_CARD_ACTIVE) || w->keldanOwnsPlay) return;
+    out->enemyCard = 1;
+    out->enemyValue = gCardBattleState->activeValue;
 }
 
 }  // namespace
@@ -52,10 +76,12 @@ void BtlBotBattle(PortBotBattle* out) {
     if (!w) return;
     out->inBattle = 1;
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
+    out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;
     FillRing(out);
+    FillEnemyCard(w, out);
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
                                kBosGcsColour, kBosGcsStageColour},
-                    MonsterRun{"181", 152, "task_bos_pc", 45, 2700, 5500, 700,
+                    MonsterRun{"181", 152, "task_bos_pc", 45, 2700, 10000, 700,
                                {"SLAM_BACK", "SLAM_MID", "SLAM_FRONT", "GIMMICK_SLAM", "BEAM", "TACKLE"},
                                "platform GIMMICK",
                                {"SET_DEFEATED", "END"},

@@ -41,7 +41,7 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = BattleRunOptions(dir.path, "185", "30:A", kQuit);
     o.env["TAVRO_BOT"] = "1";
-    o.env["TAVRO_BOSS_HP"] = "12";
+    o.env["TAVRO_BOSS_HP"] = "24";
     o.env["TAVRO_TRACE_MODES"] = "1";
     std::string shots;
     for (int f = kShotStep; f < kQuit; f += kShotStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
@@ -77,7 +77,7 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     // The hit points fall from the cap to 0.
     const auto hp = Lines(log, boss + "hp ");
     ASSERT_GE(hp.size(), 2u);
-    EXPECT_EQ(hp.front().second, "12");
+    EXPECT_EQ(hp.front().second, "24");
     std::string hpLines;
     for (auto& [f, v] : hp) hpLines += std::to_string(f) + ":" + v + " ";
     EXPECT_EQ(hp.back().second, "0") << hpLines;

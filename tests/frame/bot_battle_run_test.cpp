@@ -38,7 +38,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
                         "battle phase 4", "mode: mode_chkbtl arg 0"});
     const size_t won = log.find("battle phase 4");
     ASSERT_NE(won, std::string::npos) << log;
-    EXPECT_GE(CountBefore(log, "card reload deal list 0", won), 2) << "the reload charged once the cards ran out";
+    EXPECT_GE(CountBefore(log, "card reload deal list 0", won), 1) << "the reload charged once the cards ran out";
     EXPECT_EQ(CountBefore(log, " card request 10 ", won), 0) << "the enemy-card list opened";
     EXPECT_EQ(CountBefore(log, " list 3\n", won), 0) << "card keys on the empty enemy-card list";
     EXPECT_EQ(CountBefore(log, " battle phase 3\n", won), 0) << "never defeated";

@@ -35,6 +35,15 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         v.prizeDx = dx, v.prizeDy = dy;
         return v;
     };
+    // The other side's card in play (value `enemy`) against the ring's three
+    // values: selected, the one L turns to, the one R turns to.
+    auto against = [](PortBotBattle v, int enemy, int selected, int next = -1, int prev = -1) {
+        v.boss = 1, v.enemyCard = 1, v.enemyValue = enemy;
+        v.ringCard = selected >= 0 ? PORT_BOT_RING_CARD : PORT_BOT_RING_RELOAD;
+        v.ringValue = selected, v.nextValue = next, v.prevValue = prev;
+        v.ringOthers = (next >= 0) + (prev >= 0);
+        return v;
+    };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -87,6 +96,30 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"reloaded: the usual rules", 263, ring(at(100, 0), DONE, 0), B},
         {"a card selected: the usual rules", 16, ring(at(100, 0), CARD, 0), RIGHT},
         {"a lesson's reload card: no charge", 16, lesson(ring(at(100, 0), RELOAD, 0)), RIGHT},
+        // The other side's card in a boss's battle: broken by a higher card, an
+        // equal one or a 0, pressed on every other frame and before the cycle's
+        // keys; else the ring is turned to a card beside it that beats it (L
+        // first); with none no card is spent on it and a body near by is walked
+        // away from, a far one at.
+        {"their card: a higher one breaks it", 16, against(at(100, 0), 5, 7), A},
+        {"their card: between the presses", 17, against(at(100, 0), 5, 7), 0},
+        {"their card: before the cycle's B", 262, against(at(100, 0), 5, 7), A},
+        {"their card: an equal one cancels it", 16, against(at(100, 0), 5, 5), A},
+        {"their card: a 0 breaks anything", 16, against(at(100, 0), 9, 0), A},
+        {"their 0: only a 0 meets it", 16, against(at(100, 0), 0, 9), RIGHT},
+        {"their 0 met by a 0", 16, against(at(100, 0), 0, 0), A},
+        {"their card: L to the next card that beats it", 16, against(at(100, 0), 6, 3, 8, 9), L},
+        {"their card: the tap let go", 16 + 3, against(at(100, 0), 6, 3, 8, 9), 0},
+        {"their card: R to the card before", 16, against(at(100, 0), 6, 3, 2, 0), R},
+        {"their card: none beats it, no swing though near", 16 + 1, against(at(20, -10), 8, 3, 2, 1), LEFT | DOWN},
+        {"their card: none beats it, far: walking at it, no swing", 230, against(at(100, 0), 8, 3, 2, 1), RIGHT},
+        {"their card: only the reload card, none spent", 16, against(at(20, 0), 4, -1), LEFT},
+        {"their card in a lesson: the lesson's rules", 40, lesson(against(at(100, 0), 8, 3)), L | R},
+        {"their card outside a boss's battle: the usual rules", 16, [&] {
+             PortBotBattle v = against(at(100, 0), 5, 7);
+             v.boss = 0;
+             return v;
+         }(), RIGHT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name << " (frame " << c.frame << ")";

@@ -36,10 +36,17 @@ struct PortBotBattle {
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
     int prizeDx = 0, prizeDy = 0;
     int tutorial = 0;  // a lesson battle
+    int boss = 0;      // a boss's battle (its hit-point gauge shows)
     // The player's card ring: the selected card (PortBotRingCard) and the
     // other cards the ring shows.
     int ringCard = 0;
     int ringOthers = 0;
+    // The values the ring shows (0-9, 0 the highest; -1 where no card to
+    // play is shown): the selected card, the one L turns to, the one R turns to.
+    int ringValue = -1, nextValue = -1, prevValue = -1;
+    // A card of the other side is in play: its value, as its card shows it.
+    int enemyCard = 0;
+    int enemyValue = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

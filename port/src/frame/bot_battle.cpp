@@ -1,7 +1,10 @@
-// The automatic player's battle rules: the reload charged when no card is
-// left to play, a fixed card-key cycle and a walk at the nearest body,
-// jumping when it stands on a raised floor; a lesson's stocking; the prize
-// cards walked over once nobody is left.
+// The automatic player's battle rules: a table of rows tried in order, the
+// first whose test holds giving the keys. A card the other side plays is
+// broken with a card that beats it (turning the ring to one beside it), or
+// sat out away from its body; the reload is charged when no card is left to
+// play; a fixed card-key cycle and a walk at the nearest body, jumping when it
+// stands on a raised floor; a lesson's stocking; the prize cards walked over
+// once nobody is left.
 #include "frame/bot.h"
 
 namespace {
@@ -18,6 +21,11 @@ enum : uint16_t {
 // and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+// Near a body its swings are dodged by walking away, this far.
+constexpr int kChargeRoom = 64;
+// A shoulder key is tapped for this many frames of each period (a tap counts
+// when it is let go).
+constexpr uint32_t kTapPeriod = 8, kTapFrames = 3;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -28,56 +36,122 @@ uint16_t Toward(int dx, int dy, int deadZone) {
     return uint16_t(x | y);
 }
 
-// The reload card alone in the ring (no card left to play): A held to
-// charge it, stepping away from a body near by; 0 otherwise, and in a lesson.
-constexpr int kChargeRoom = 64;
+struct Ctx {
+    uint32_t frame;
+    const PortBotBattle& v;
+};
 
-uint16_t ReloadKeys(const PortBotBattle& v) {
-    if (v.tutorial || v.ringCard != PORT_BOT_RING_RELOAD || v.ringOthers > 0) return 0;
-    uint16_t keys = KEY_A;
-    if (v.hasTarget && Abs(v.dx) < kChargeRoom && Abs(v.dy) < kChargeRoom) keys |= Toward(-v.dx, -v.dy, 0);
-    return keys;
+// A card of value `mine` breaks (or, equal, cancels) the other side's card in
+// play: 0 beats everything, else the higher wins.
+bool Beats(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
+
+uint16_t AwayFromBody(const PortBotBattle& v) {
+    if (v.hasTarget && Abs(v.dx) < kChargeRoom && Abs(v.dy) < kChargeRoom) return Toward(-v.dx, -v.dy, 0);
+    return 0;
 }
+
+bool NoActor(const Ctx& c) { return !c.v.hasActor; }
+bool PrizeLeft(const Ctx& c) { return c.v.hasPrize && !c.v.hasTarget; }
+// The other side's card in a boss's battle: a person sees its value over the
+// body and the values of the ring's three cards. A lesson keeps its own steps.
+bool EnemyCard(const Ctx& c) { return c.v.enemyCard && c.v.boss && !c.v.tutorial; }
+bool CanBreak(const Ctx& c) {
+    return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && Beats(c.v.ringValue, c.v.enemyValue);
+}
+bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && Beats(c.v.nextValue, c.v.enemyValue); }
+bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && Beats(c.v.prevValue, c.v.enemyValue); }
+// The reload card alone in the ring (no card left to play); not in a lesson.
+bool ReloadAlone(const Ctx& c) { return !c.v.tutorial && c.v.ringCard == PORT_BOT_RING_RELOAD && c.v.ringOthers == 0; }
+bool LessonStock(const Ctx& c) {
+    const uint32_t t = c.frame % 480;
+    return c.v.tutorial && t >= 40 && t < 190;
+}
+bool NoTarget(const Ctx& c) { return !c.v.hasTarget; }
+bool Raised(const Ctx& c) { return c.v.rise >= kRaisedFloor; }
+bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
+bool Always(const Ctx&) { return true; }
+
+uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
+uint16_t ToPrize(const Ctx& c) { return Toward(c.v.prizeDx, c.v.prizeDy, 2); }
+// A pressed on every other frame, so each press counts.
+uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
+uint16_t TurnNext(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_L : 0); }
+uint16_t TurnPrev(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_R : 0); }
+// No card of the ring beats it: none is spent on it; its body is walked away
+// from while near, and at while far, for the swing after its move.
+uint16_t SitOut(const Ctx& c) {
+    if (uint16_t k = AwayFromBody(c.v)) return k;
+    return c.v.hasTarget ? Toward(c.v.dx, c.v.dy, 18) : 0;
+}
+// A held to charge the reload card, stepping away from a body near by.
+uint16_t ChargeReload(const Ctx& c) { return uint16_t(KEY_A | AwayFromBody(c.v)); }
 
 // The card keys of the fixed cycle, or 0; SELECT only in a lesson, where it
 // is taught: elsewhere the enemy-card list it opens holds no card to play
 // until the next SELECT.
-uint16_t CycleKeys(uint32_t frame, const PortBotBattle& v) {
-    const uint32_t t = frame % 480;
+uint16_t CycleKeys(const Ctx& c) {
+    const uint32_t t = c.frame % 480;
     if (t >= 200 && t < 260) return KEY_A;
     if (t >= 262 && t < 266) return KEY_B;
     if (t == 300 || t == 301 || t == 302 || t == 307 || t == 308 || t == 309) return KEY_RIGHT;
     if (t >= 340 && t < 343) return KEY_R;
     if (t >= 360 && t < 363) return KEY_L;
-    if (t >= 400 && t < 403 && (frame / 480) % 3 == 0 && v.tutorial) return KEY_SELECT;
+    if (t >= 400 && t < 403 && (c.frame / 480) % 3 == 0 && c.v.tutorial) return KEY_SELECT;
     return 0;
 }
+bool InCycle(const Ctx& c) { return CycleKeys(c) != 0; }
+
+// In a lesson, standing still, L and R together three times, each after the
+// last one's pose: three cards stocked, or a full stock played.
+uint16_t StockKeys(const Ctx& c) {
+    const uint32_t t = c.frame % 480;
+    return t % 50 == 40 || t % 50 == 41 ? KEY_L | KEY_R : 0;
+}
+// A body on a raised floor: walk at it and jump, B held through the rise.
+uint16_t JumpAt(const Ctx& c) {
+    uint16_t keys = Toward(c.v.dx, c.v.dy, 18);
+    if (c.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
+    return keys;
+}
+// Near: lined up in depth, swinging, turning toward it now and then.
+uint16_t Swing(const Ctx& c) {
+    uint16_t keys = Toward(c.v.dx, c.v.dy, 18) & (KEY_UP | KEY_DOWN);
+    if ((c.frame & 7) < 3) keys |= KEY_A;
+    if ((c.frame & 7) == 7) keys |= c.v.dx <= 0 ? KEY_LEFT : KEY_RIGHT;
+    return keys;
+}
+uint16_t WalkAt(const Ctx& c) {
+    uint16_t keys = Toward(c.v.dx, c.v.dy, 18);
+    if ((c.frame / 120) % 4 == 3) keys |= KEY_A;
+    return keys;
+}
+
+struct Rule {
+    bool (*when)(const Ctx&);
+    uint16_t (*keys)(const Ctx&);
+};
+constexpr Rule kRules[] = {
+    {NoActor, PulseA},
+    // Nobody left standing: the prize cards on the floor are walked over.
+    {PrizeLeft, ToPrize},
+    {CanBreak, BreakIt},
+    {NextBreaks, TurnNext},
+    {PrevBreaks, TurnPrev},
+    {EnemyCard, SitOut},
+    {ReloadAlone, ChargeReload},
+    {InCycle, CycleKeys},
+    {LessonStock, StockKeys},
+    {NoTarget, PulseA},
+    {Raised, JumpAt},
+    {Near, Swing},
+    {Always, WalkAt},
+};
 
 }  // namespace
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
-    if (!v.hasActor) return frame % 10 < 2 ? KEY_A : 0;
-    // Nobody left standing: the prize cards on the floor are walked over.
-    if (v.hasPrize && !v.hasTarget) return Toward(v.prizeDx, v.prizeDy, 2);
-    if (uint16_t k = ReloadKeys(v)) return k;
-    if (uint16_t k = CycleKeys(frame, v)) return k;
-    // In a lesson, standing still, L and R together three times, each after the
-    // last one's pose: three cards stocked, or a full stock played.
-    if (const uint32_t t = frame % 480; v.tutorial && t >= 40 && t < 190)
-        return t % 50 == 40 || t % 50 == 41 ? KEY_L | KEY_R : 0;
-    if (!v.hasTarget) return frame % 10 < 2 ? KEY_A : 0;
-    uint16_t keys = Toward(v.dx, v.dy, 18);
-    if (v.rise >= kRaisedFloor) {
-        // A body on a raised floor: walk at it and jump, B held through the rise.
-        if (frame % kJumpCycle < kJumpHold) keys |= KEY_B;
-        return keys;
-    }
-    if (Abs(v.dx) <= 47 && Abs(v.dy) <= 23) {
-        keys &= KEY_UP | KEY_DOWN;
-        if ((frame & 7) < 3) keys |= KEY_A;
-        if ((frame & 7) == 7) keys |= v.dx <= 0 ? KEY_LEFT : KEY_RIGHT;
-        return keys;
-    }
-    if ((frame / 120) % 4 == 3) keys |= KEY_A;
-    return keys;
+    const Ctx c{frame, v};
+    for (const Rule& r : kRules)
+        if (r.when(c)) return r.keys(c);
+    return 0;
 }
