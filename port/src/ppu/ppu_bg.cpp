@@ -187,7 +187,7 @@ struct AffineMap {
 // its place in the tile, one load instead of three. Rebuilt when the map, the
 // characters or the palette differ from the copies it was built from.
 struct AffineTexels {
-    uint16_t* colour;  // two entries more, for 4-byte loads of the last one
+    uint16_t* colour;
     size_t capacity;   // entries of `colour`
     int ready;         // usable this frame
     int built;
@@ -217,11 +217,11 @@ static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
         t.ready = 1;
         return;
     }
-    if (t.capacity < texels + 2) {
-        auto* p = static_cast<uint16_t*>(realloc(t.colour, (texels + 2) * sizeof(uint16_t)));
+    if (t.capacity < texels) {
+        auto* p = static_cast<uint16_t*>(realloc(t.colour, texels * sizeof(uint16_t)));
         if (!p) return;
         t.colour = p;
-        t.capacity = texels + 2;
+        t.capacity = texels;
     }
     memcpy(t.map, map, cells);
     memcpy(t.chr, chr, sizeof t.chr);
@@ -231,7 +231,6 @@ static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
         uint16_t* dst = t.colour + c * 64;
         for (int k = 0; k < 64; k++) dst[k] = t.pal[src[k]];
     }
-    t.colour[texels] = t.colour[texels + 1] = 0;
     t.cnt = cnt;
     t.built = 1;
     t.ready = 1;
@@ -255,8 +254,8 @@ void AffineTexelsPrepare(int still) {
 #ifdef __SSE2__
 #pragma GCC diagnostic ignored "-Wpsabi"
 // Eight pixels at a time: the texels' places computed in vector lanes, their
-// colours gathered (4-byte loads, the upper half dropped). Returns how many
-// pixels it drew.
+// colours loaded one by one into a vector (quicker than a gather on some
+// processors and no slower on others). Returns how many pixels it drew.
 __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m, uint16_t* out, int n, int32_t rx,
                                                               int32_t ry, int32_t pa, int32_t pc) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -264,9 +263,9 @@ __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m
     __m256i y = _mm256_add_epi32(_mm256_set1_epi32(ry), _mm256_mullo_epi32(lane, _mm256_set1_epi32(pc)));
     const __m256i stepX = _mm256_set1_epi32(int32_t(uint32_t(pa) * 8)),
                   stepY = _mm256_set1_epi32(int32_t(uint32_t(pc) * 8));
-    const __m256i mask = _mm256_set1_epi32(m.mask), seven = _mm256_set1_epi32(7), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i mask = _mm256_set1_epi32(m.mask), seven = _mm256_set1_epi32(7);
     const __m128i shift = _mm_cvtsi32_si128(m.shift + 6);
-    const int* colour = reinterpret_cast<const int*>(m.texels);
+    const uint16_t* __restrict tex = m.texels;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i px = _mm256_and_si256(_mm256_srai_epi32(x, 8), mask);
@@ -275,9 +274,18 @@ __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m
             _mm256_or_si256(_mm256_sll_epi32(_mm256_srli_epi32(py, 3), shift),
                             _mm256_slli_epi32(_mm256_srli_epi32(px, 3), 6)),
             _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(py, seven), 3), _mm256_and_si256(px, seven)));
-        const __m256i c = _mm256_and_si256(_mm256_i32gather_epi32(colour, at, 2), low);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(c, c), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        const __m128i lo = _mm256_castsi256_si128(at), hi = _mm256_extracti128_si256(at, 1);
+        const uint64_t a0 = uint64_t(_mm_cvtsi128_si64(lo)), a1 = uint64_t(_mm_extract_epi64(lo, 1));
+        const uint64_t a2 = uint64_t(_mm_cvtsi128_si64(hi)), a3 = uint64_t(_mm_extract_epi64(hi, 1));
+        __m128i v = _mm_cvtsi32_si128(tex[uint32_t(a0)]);
+        v = _mm_insert_epi16(v, tex[a0 >> 32], 1);
+        v = _mm_insert_epi16(v, tex[uint32_t(a1)], 2);
+        v = _mm_insert_epi16(v, tex[a1 >> 32], 3);
+        v = _mm_insert_epi16(v, tex[uint32_t(a2)], 4);
+        v = _mm_insert_epi16(v, tex[a2 >> 32], 5);
+        v = _mm_insert_epi16(v, tex[uint32_t(a3)], 6);
+        v = _mm_insert_epi16(v, tex[a3 >> 32], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
         x = _mm256_add_epi32(x, stepX);
         y = _mm256_add_epi32(y, stepY);
     }

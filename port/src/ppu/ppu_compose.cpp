@@ -1,6 +1,10 @@
 // Picture renderer: windows, colour effects and the composition of a line.
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
@@ -178,6 +182,42 @@ static inline uint32_t Expand(uint32_t c) {
     return 0xFF000000u | v | ((v >> 5) & 0x070707u);
 }
 
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Expand of eight colours in 32-bit lanes.
+__attribute__((target("avx2"))) static inline __m256i ExpandAvx2(__m256i c) {
+    const __m256i r = _mm256_and_si256(_mm256_slli_epi32(c, 19), _mm256_set1_epi32(0xF80000));
+    const __m256i g = _mm256_and_si256(_mm256_slli_epi32(c, 6), _mm256_set1_epi32(0xF800));
+    const __m256i b = _mm256_and_si256(_mm256_srli_epi32(c, 7), _mm256_set1_epi32(0xF8));
+    const __m256i v = _mm256_or_si256(_mm256_or_si256(r, g), b);
+    const __m256i low = _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(0x070707));
+    return _mm256_or_si256(_mm256_or_si256(v, low), _mm256_set1_epi32(int32_t(0xFF000000u)));
+}
+
+// The direct row of N backgrounds (front first) over columns [xl, xr), 16
+// columns at a time in 16-bit lanes: the front opaque colour, else the
+// backdrop inside the world and black outside. Returns where it stopped.
+template <int N>
+__attribute__((target("avx2"))) static int DirectRowAvx2(const uint16_t* const* lines, const uint8_t* inWorld,
+                                                         uint32_t backdrop, int xl, int xr, uint32_t* out) {
+    const __m256i bd = _mm256_set1_epi16(int16_t(backdrop)), zero = _mm256_setzero_si256();
+    int x = xl;
+    for (; x + 16 <= xr; x += 16) {
+        const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(inWorld + x)));
+        __m256i t = _mm256_andnot_si256(_mm256_cmpeq_epi16(in, zero), bd);
+        for (int i = N - 1; i >= 0; i--) {
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[i] + x));
+            t = _mm256_blendv_epi8(c, t, _mm256_srai_epi16(c, 15));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            ExpandAvx2(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(t))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8),
+                            ExpandAvx2(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(t, 1))));
+    }
+    return x;
+}
+#endif
+
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
 // All n backgrounds in one pass, back to front (no windows): each background
 // line outside its span is transparent, so reading it whole is exact.
@@ -187,6 +227,10 @@ static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* 
                                   uint32_t bdTag, int xl, int xr, uint32_t* direct) {
     PpuLine& L = PpuLineState();
     if (direct) {
+#ifdef __SSE2__
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) xl = DirectRowAvx2<N>(lines, L.inWorld, backdrop, xl, xr, direct);
+#endif
         for (int x = xl; x < xr; x++) {
             uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag;
             for (int i = N - 1; i >= 0; i--) {
@@ -211,6 +255,19 @@ static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* 
     }
 }
 
+// Whether every shown background's span covers [xl, xr) (one pass over them all).
+static PPU_INLINE bool Fusable(const ComposeState& st, int xl, int xr) {
+    PpuLine& L = PpuLineState();
+    bool fused = st.n > 0;
+    for (int i = 0; i < st.n && fused; i++) fused = L.bgSpan[st.order[i]][0] <= xl && L.bgSpan[st.order[i]][1] >= xr;
+    return fused;
+}
+
+static inline bool ObjBlockAt(const PpuLine& L, int x) {
+    const int k = x / kObjBlock;
+    return L.objBlocks[k >> 6] >> (k & 63) & 1;
+}
+
 // Returns whether the row went straight to `direct` (only in the one pass).
 static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows,
                                         uint32_t* direct) {
@@ -218,9 +275,7 @@ static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPri
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     // One pass over all backgrounds, unless their spans are narrower than
     // the stretch (wide frames), where a pass per background reads less.
-    bool fused = !windows && st.n > 0;
-    for (int i = 0; i < st.n && fused; i++) fused = L.bgSpan[st.order[i]][0] <= xl && L.bgSpan[st.order[i]][1] >= xr;
-    if (fused) {
+    if (!windows && Fusable(st, xl, xr)) {
         const uint16_t* lines[4];
         uint32_t tags[4];
         for (int i = 0; i < st.n; i++) {
@@ -454,7 +509,27 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
     // A row without sprites, effect targets or capture is plain: straight to the canvas.
     const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
     const bool record = objects && OccRow(y);
-    uint32_t* direct = !mrow && !record && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
+    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst;
+    if (plain && !noSprites && !windows && Fusable(st, u0, u1)) {
+        // Sprites cover a few blocks of the row: those composed in full, the
+        // stretches between them straight to the canvas.
+        for (int x = u0; x < u1;) {
+            const bool sprites = ObjBlockAt(L, x);
+            int e = (x / kObjBlock + 1) * kObjBlock;
+            while (e < u1 && ObjBlockAt(L, e) == sprites) e += kObjBlock;
+            if (e > u1) e = u1;
+            if (!sprites) {
+                PaintBackgrounds(st, bgPrio, x, e, false, row);
+            } else {
+                PaintBackgrounds(st, bgPrio, x, e, false, nullptr);
+                PaintObjects(st, x, e);
+                ResolveRow(st, row, x, e, true);
+            }
+            x = e;
+        }
+        return;
+    }
+    uint32_t* direct = plain && noSprites ? row : nullptr;
     if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
     if (record) RecordRow(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);

@@ -64,6 +64,7 @@ extern uint32_t sAffLatchX[2], sAffLatchY[2];
 // in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
 // is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
+constexpr int kObjBlock = 32;
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
@@ -84,6 +85,8 @@ struct PpuLine {
     // this line (empty when [0] >= [1]), the sprite window, the panel's pixels.
     uint32_t objPix[PPU_LINE_W];
     int objSpan[2];
+    // Blocks of kObjBlock columns holding written columns (bit k of word k / 64).
+    uint64_t objBlocks[(PPU_LINE_W / kObjBlock + 63) / 64];
     bool objPixReady;
     uint8_t objWin[PPU_LINE_W];
     uint32_t scrPix[PPU_LINE_W];

@@ -63,6 +63,7 @@ static void ObjLineReset(int width, int overlay) {
     }
     L.objSpan[0] = PPU_LINE_W;
     L.objSpan[1] = 0;
+    memset(L.objBlocks, 0, sizeof L.objBlocks);
     for (int x = 0; x < width; x++) L.objWin[x] = 0;
     if (overlay)
         for (int x = 0; x < width; x++) L.scrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
@@ -182,6 +183,7 @@ static PPU_INLINE void ObjSpanGrow(PpuLine& L, const ObjRow& r) {
     const int c0 = r.box.x + r.s0 + gPortScreen.originX, c1 = r.box.x + r.s1 + gPortScreen.originX;
     if (c0 < L.objSpan[0]) L.objSpan[0] = c0;
     if (c1 > L.objSpan[1]) L.objSpan[1] = c1;
+    for (int k = c0 / kObjBlock; k <= (c1 - 1) / kObjBlock; k++) L.objBlocks[k >> 6] |= 1ull << (k & 63);
 }
 
 // A tile row's pixels: 8 nibbles (16 colours) or 8 bytes (256) at `at`.
