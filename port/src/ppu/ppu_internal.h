@@ -40,6 +40,8 @@ extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 extern uint32_t sBgPair4[16][256];
 // Per 16-colour sprite bank, sObjPal4's colours as 32-bit words, index 0 ~0.
 extern uint32_t sObjWord4[16][16];
+// The same for the 256-colour sprite palette.
+extern uint32_t sObjWord8[256];
 void RefreshPalettes();
 
 // The 8 pixels of a 16-colour tile row (4 bytes, left pixel in the low
@@ -226,6 +228,9 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 // while its map, characters and palette stay the same. `still`: nothing may
 // write VRAM or palette RAM while the frame's rows are drawn.
 void AffineTexelsPrepare(int still);
+// Set while a frame's rows are drawn with nothing able to write palette RAM,
+// OAM or VRAM between them (`still` above): the line loops skip their checks.
+extern int sLinesStill;
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
 // The 15-bit colour of one object pixel, -1 transparent (the menu header sources).

@@ -113,7 +113,7 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     ObjLineReset(gPortScreen.width, overlay);
     if (!(dispcnt & 0x1000)) return;
     // Rows outside the picture run after RenderMargins prepared the slots.
-    if (gy >= 0 && gy < 160) ObjSlotsPrepare();
+    if (gy >= 0 && gy < 160 && !sLinesStill) ObjSlotsPrepare();
     // Slots in increasing order: a later slot replaces only a higher priority value.
     if (gy >= 0 && gy < 160) {
         for (int w = 0; w < 2; w++)
@@ -183,7 +183,12 @@ static PPU_INLINE void ObjSpanGrow(PpuLine& L, const ObjRow& r) {
     const int c0 = r.box.x + r.s0 + gPortScreen.originX, c1 = r.box.x + r.s1 + gPortScreen.originX;
     if (c0 < L.objSpan[0]) L.objSpan[0] = c0;
     if (c1 > L.objSpan[1]) L.objSpan[1] = c1;
-    for (int k = c0 / kObjBlock; k <= (c1 - 1) / kObjBlock; k++) L.objBlocks[k >> 6] |= 1ull << (k & 63);
+    // Blocks k0..k1 as bit runs, one per word.
+    const int k0 = c0 / kObjBlock, k1 = (c1 - 1) / kObjBlock;
+    for (int wd = k0 >> 6; wd <= k1 >> 6; wd++) {
+        const int a = wd == k0 >> 6 ? k0 & 63 : 0, b = wd == k1 >> 6 ? k1 & 63 : 63;
+        L.objBlocks[wd] |= (~0ull >> (63 - (b - a))) << a;
+    }
 }
 
 // A tile row's pixels: 8 nibbles (16 colours) or 8 bytes (256) at `at`.
@@ -236,8 +241,8 @@ static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip,
 }
 
 // A tile row's 8 words in screen order; transparent pixels as ~0.
-static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, const uint16_t* pal8,
-                                    uint32_t tag, uint32_t* w) {
+static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, uint32_t tag,
+                                    uint32_t* w) {
     if (!c256) {
         if (hflip)
             for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (28 - 4 * k)) & 15);
@@ -245,10 +250,8 @@ static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const O
             for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (4 * k)) & 15);
         return;
     }
-    for (int k = 0; k < 8; k++) {
-        const uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * 8)) & 0xFF;
-        w[k] = idx ? tag | pal8[idx] : 0xFFFFFFFFu;
-    }
+    if (hflip) bits = __builtin_bswap64(bits);
+    for (int k = 0; k < 8; k++) w[k] = sObjWord8[(bits >> (8 * k)) & 0xFF] | tag;
 }
 
 // A plain sprite (not affine, no horizontal mosaic, no header or small-glyph
@@ -279,7 +282,7 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
             continue;
         }
         uint32_t w[8];
-        TileRowWords(bits, c256, hflip, bank, sObjPal8, r.tag, w);
+        TileRowWords(bits, c256, hflip, bank, r.tag, w);
         if (r.mode == 2) {
             uint8_t* win = L.objWin + column0 + 8 * j;
             for (int k = k0; k < k1; k++)
