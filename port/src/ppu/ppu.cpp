@@ -26,6 +26,7 @@ static uint16_t sPalSeen[512];
 static bool sPalValid;
 
 uint32_t sBgPair4[16][256];
+alignas(16) uint8_t sBgPal4Lo[16][16], sBgPal4Hi[16][16];
 uint32_t sObjWord4[16][16];
 uint32_t sObjWord8[256];
 
@@ -50,6 +51,10 @@ void RefreshPalettes() {
         if (!(changed >> b & 1)) continue;
         const uint16_t* bank = sBgPal4 + 16 * b;
         for (int v = 0; v < 256; v++) sBgPair4[b][v] = bank[v & 15] | uint32_t(bank[v >> 4]) << 16;
+        for (int i = 0; i < 16; i++) {
+            sBgPal4Lo[b][i] = uint8_t(bank[i]);
+            sBgPal4Hi[b][i] = uint8_t(bank[i] >> 8);
+        }
     }
 }
 

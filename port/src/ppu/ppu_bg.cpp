@@ -21,11 +21,12 @@ static inline uint32_t Load32(const uint8_t* p) {
 }
 
 typedef uint8_t V16b __attribute__((vector_size(16)));
-// Each pixel's nibble twice (the low nibble of byte 0 is pixel 0), and the
-// low and high byte of its colour.
-static constexpr V16b kPick = {0, 0, 16, 16, 1, 1, 17, 17, 2, 2, 18, 18, 3, 3, 19, 19};
-static constexpr V16b kPickFlip = {19, 19, 3, 3, 18, 18, 2, 2, 17, 17, 1, 1, 16, 16, 0, 0};
-static constexpr V16b kPickByte = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+// The pixels' nibbles in screen order (the low nibble of byte 0 is pixel 0)
+// from the low nibbles (0-3) and the high ones (16-19), mirrored or not.
+static constexpr V16b kNibbles = {0, 16, 1, 17, 2, 18, 3, 19, 0, 16, 1, 17, 2, 18, 3, 19};
+static constexpr V16b kNibblesFlip = {19, 3, 18, 2, 17, 1, 16, 0, 19, 3, 18, 2, 17, 1, 16, 0};
+// Bytes 0-7 of two vectors interleaved: the colours' low and high bytes.
+static constexpr V16b kInterleave = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
 
 static void FillClear(uint16_t* out, int x0, int x1) {
     for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
@@ -121,16 +122,16 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             if (!row) {
                 for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
             } else {
-                // The 8 nibbles as byte pairs into the bank's 32 bytes of colours.
+                // The 8 nibbles pick the low and the high bytes of their colours.
                 V16b v{};
                 memcpy(&v, &row, 4);
                 const V16b lo = v & 15, hi = v >> 4;
-                V16b pick = (entry & 0x400) ? __builtin_shuffle(lo, hi, kPickFlip) : __builtin_shuffle(lo, hi, kPick);
-                pick = pick * 2 + kPickByte;
-                V16b t0, t1;
-                memcpy(&t0, sBgPal4 + (entry >> 12) * 16, 16);
-                memcpy(&t1, sBgPal4 + (entry >> 12) * 16 + 8, 16);
-                const V16b px8 = __builtin_shuffle(t0, t1, pick);
+                const V16b nib =
+                    (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip) : __builtin_shuffle(lo, hi, kNibbles);
+                V16b tlo, thi;
+                memcpy(&tlo, sBgPal4Lo[entry >> 12], 16);
+                memcpy(&thi, sBgPal4Hi[entry >> 12], 16);
+                const V16b px8 = __builtin_shuffle(__builtin_shuffle(tlo, nib), __builtin_shuffle(thi, nib), kInterleave);
                 memcpy(dst, &px8, 16);
             }
             if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);

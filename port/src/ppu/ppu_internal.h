@@ -38,6 +38,8 @@ extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 // Per 16-colour bank, the two pixels of a character byte (low nibble first)
 // as they lie in the line: sBgPal4 of each nibble, low half first.
 extern uint32_t sBgPair4[16][256];
+// The low and the high bytes of each bank's 16 sBgPal4 colours.
+extern uint8_t sBgPal4Lo[16][16], sBgPal4Hi[16][16];
 // Per 16-colour sprite bank, sObjPal4's colours as 32-bit words, index 0 ~0.
 extern uint32_t sObjWord4[16][16];
 // The same for the 256-colour sprite palette.
