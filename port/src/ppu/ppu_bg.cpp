@@ -241,7 +241,7 @@ void AffineTexelsPrepare(int still) {
     const uint16_t dispcnt = REG_DISPCNT;
     const int mode = dispcnt & 7;
     sAffTex[0].ready = sAffTex[1].ready = 0;
-    if (!still || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
+    if (!still || gPpuPlainPaths || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
     RefreshPalettes();
     for (int bg = 2; bg <= (mode == 2 ? 3 : 2); bg++) {
         const uint16_t cnt = REG_BGCNT(bg);

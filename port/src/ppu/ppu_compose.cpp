@@ -654,8 +654,9 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
     // A row without sprites, effect targets or capture is plain: straight to the canvas.
     const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
     const bool record = objects && OccRow(y);
-    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst;
-    const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && Fusable(st, u0, u1);
+    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst && !gPpuPlainPaths;
+    const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && !gPpuPlainPaths &&
+                       Fusable(st, u0, u1);
     if (fused && plain && !noSprites) {
         // Sprites cover a few blocks of the row: those composed in full, the
         // stretches between them straight to the canvas.

@@ -318,6 +318,9 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*firs
 // Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
 // bands the last margin rows were split into.
 extern int gPpuThreads, gPpuLastBands;
+// Test seam: 1 = only the per-pixel paths (no vector rows, texel layout,
+// one-pass composition or rows straight to the canvas), the picture alike.
+extern int gPpuPlainPaths;
 // Read-only state for the bands, prepared on the calling thread: the sprite
 // slots and the menu header's pick.
 void ObjSlotsPrepare();
