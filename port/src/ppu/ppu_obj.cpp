@@ -78,6 +78,7 @@ static struct {
     int right, bottom;
     bool valid;
     int16_t y[128], h[128];  // box top and height; height 0: never drawn
+    ObjBox box[128];         // of the slots with a height
     uint64_t lines[160][2];
 } sSlots;
 
@@ -93,6 +94,7 @@ static void BuildSlots(const uint16_t* oam) {
         sSlots.h[i] = 0;
         if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED || OamMode(a0) == OAM_MODE_NOT_ALLOWED) continue;
         const ObjBox b = ObjBoxOf(i, a0, a1);
+        sSlots.box[i] = b;
         sSlots.y[i] = int16_t(b.y);
         sSlots.h[i] = int16_t(b.bh);
         for (int l = b.y < 0 ? 0 : b.y; l < b.y + b.bh && l < 160; l++) sSlots.lines[l][i >> 6] |= 1ull << (i & 63);
@@ -142,7 +144,8 @@ struct ObjRow {
 static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int overlay, ObjRow* r) {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     const uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
-    const ObjBox b = ObjBoxOf(i, a0, a1);
+    // The slots were checked against OAM for this line.
+    const ObjBox& b = sSlots.box[i];
     if (b.x >= sRight || b.x + b.bw <= sLeft) return false;
     int line = gy - b.y;
     if (line < 0 || line >= b.bh) return false;
