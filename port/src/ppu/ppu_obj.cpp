@@ -234,8 +234,8 @@ static PPU_INLINE void BankWords(int bank, uint32_t tag, ObjBankWords* b) {
 
 // A whole 16-colour tile row into the line at t as one vector: the indices
 // pick from the bank's words, lower priority values win.
-static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip, const ObjBankWords& b) {
-    const V8u idx = (V8u{} + bits) >> (hflip ? kShiftFlip : kShift) & 15u;
+static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, const V8u& shifts, const ObjBankWords& b) {
+    const V8u idx = (V8u{} + bits) >> shifts & 15u;
     const V8u w = __builtin_shuffle(b.lo, b.hi, idx);
     V8u tv;
     memcpy(&tv, t, sizeof tv);
@@ -272,18 +272,30 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
     ObjBankWords bank;
     BankWords(OamPalette(r.a2), r.tag, &bank);  // two loads: set up for 256 colours too
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
-    // Screen tile j covers box columns 8j..8j+7.
-    for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {
+    // Screen tile j covers box columns 8j..8j+7; whole ones are [w0, w1).
+    const int jFirst = r.s0 >> 3, jLast = (r.s1 - 1) >> 3;
+    int w0 = jFirst, w1 = jFirst;
+    if (!c256 && r.mode != 2) {
+        w0 = (r.s0 + 7) >> 3;
+        w1 = r.s1 >> 3 > w0 ? r.s1 >> 3 : w0;
+        // 16 colours, whole tiles: one vector each, the mirroring in the
+        // shifts and the tile step.
+        const V8u shifts = hflip ? kShiftFlip : kShift;
+        const int step = hflip ? -1 : 1;
+        uint32_t tile = rowTile + uint32_t(hflip ? (ow >> 3) - 1 - w0 : w0);
+        uint32_t* t = r.target + column0 + 8 * w0;
+        for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8)
+            MergeTileRowVector(t, Load32(objVram + ((tile * 32) & 0x7FE0) + rowByte), shifts, bank);
+    }
+    for (int j = jFirst; j <= jLast; j++) {
+        if (j == w0) j = w1;
+        if (j > jLast) break;
         const int tc = hflip ? (ow >> 3) - 1 - j : j;
         const uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
         const uint64_t bits = ObjTileRowBits(objVram, at, c256);
         if (!bits) continue;
         const int k0 = r.s0 - 8 * j > 0 ? r.s0 - 8 * j : 0, k1 = r.s1 - 8 * j < 8 ? r.s1 - 8 * j : 8;
         uint32_t* t = r.target + column0 + 8 * j;
-        if (!c256 && r.mode != 2 && k0 == 0 && k1 == 8) {
-            MergeTileRowVector(t, uint32_t(bits), hflip, bank);
-            continue;
-        }
         uint32_t w[8];
         TileRowWords(bits, c256, hflip, bank, r.tag, w);
         if (r.mode == 2) {
