@@ -243,6 +243,19 @@ static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, const V8u&
     memcpy(t, &tv, sizeof tv);
 }
 
+// A whole 256-colour tile row (8 bytes, screen order) into the line at t as
+// one vector built in registers.
+static PPU_INLINE void MergeTileRow256(uint32_t* t, uint64_t bits, uint32_t tag) {
+    const V8u w = V8u{sObjWord8[bits & 255],         sObjWord8[(bits >> 8) & 255],  sObjWord8[(bits >> 16) & 255],
+                      sObjWord8[(bits >> 24) & 255], sObjWord8[(bits >> 32) & 255], sObjWord8[(bits >> 40) & 255],
+                      sObjWord8[(bits >> 48) & 255], sObjWord8[bits >> 56]} |
+                  tag;
+    V8u tv;
+    memcpy(&tv, t, sizeof tv);
+    tv = w < (tv & 0xE0000000u) ? w : tv;
+    memcpy(t, &tv, sizeof tv);
+}
+
 // A tile row's 8 words in screen order; transparent pixels as ~0.
 static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, uint32_t tag,
                                     uint32_t* w) {
@@ -275,17 +288,25 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
     // Screen tile j covers box columns 8j..8j+7; whole ones are [w0, w1).
     const int jFirst = r.s0 >> 3, jLast = (r.s1 - 1) >> 3;
     int w0 = jFirst, w1 = jFirst;
-    if (!c256 && r.mode != 2) {
+    if (r.mode != 2) {
         w0 = (r.s0 + 7) >> 3;
         w1 = r.s1 >> 3 > w0 ? r.s1 >> 3 : w0;
-        // 16 colours, whole tiles: one vector each, the mirroring in the
-        // shifts and the tile step.
-        const V8u shifts = hflip ? kShiftFlip : kShift;
+        // Whole tiles: one vector each, the mirroring in the tile step and
+        // the pixel order.
         const int step = hflip ? -1 : 1;
-        uint32_t tile = rowTile + uint32_t(hflip ? (ow >> 3) - 1 - w0 : w0);
+        uint32_t tile = uint32_t(hflip ? (ow >> 3) - 1 - w0 : w0);
         uint32_t* t = r.target + column0 + 8 * w0;
-        for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8)
-            MergeTileRowVector(t, Load32(objVram + ((tile * 32) & 0x7FE0) + rowByte), shifts, bank);
+        if (!c256) {
+            const V8u shifts = hflip ? kShiftFlip : kShift;
+            for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8)
+                MergeTileRowVector(t, Load32(objVram + (((rowTile + tile) * 32) & 0x7FE0) + rowByte), shifts, bank);
+        } else {
+            for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8) {
+                uint64_t bits = ObjTileRowBits(objVram, (((rowTile + tile * 2) * 32) & 0x7FE0) + rowByte, true);
+                if (hflip) bits = __builtin_bswap64(bits);
+                MergeTileRow256(t, bits, r.tag);
+            }
+        }
     }
     for (int j = jFirst; j <= jLast; j++) {
         if (j == w0) j = w1;
