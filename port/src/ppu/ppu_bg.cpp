@@ -111,6 +111,39 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
         const uint8_t* mapRow = vram + block * 0x800 + (my & 0xF8) * 8;
         const uint32_t right = (cnt & 0x4000) ? 0x800 : 0;  // the block to the right on 512-wide maps
         const int fy = my & 7;
+        // 8 pixels of a tile row: the nibbles pick the low and the high bytes of
+        // their colours (index 0 of a bank is PPU_CLEAR, so an empty row needs no test).
+        auto tileRow = [&](uint16_t entry, uint16_t* dst) {
+            const uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
+            const uint32_t row = o >= limit ? 0 : Load32(chr + o);
+            V16b v{};
+            memcpy(&v, &row, 4);
+            const V16b lo = v & 15, hi = v >> 4;
+            const V16b nib =
+                (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip) : __builtin_shuffle(lo, hi, kNibbles);
+            V16b tlo, thi;
+            memcpy(&tlo, sBgPal4Lo[entry >> 12], 16);
+            memcpy(&thi, sBgPal4Hi[entry >> 12], 16);
+            const V16b px8 = __builtin_shuffle(__builtin_shuffle(tlo, nib), __builtin_shuffle(thi, nib), kInterleave);
+            memcpy(dst, &px8, 16);
+        };
+        if (!sHdText) {
+            // Whole tiles straight into the line, partial ones at the ends.
+            if (const int cx = mx & 7) {
+                const int n = 8 - cx < ib - x ? 8 - cx : ib - x;
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), px);
+                for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+                x += n;
+                mx += n;
+            }
+            for (; x + 8 <= ib; x += 8, mx += 8)
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), out + x);
+            if (x < ib) {
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), px);
+                for (int i = 0; x + i < ib; i++) out[x + i] = px[i];
+            }
+            return;
+        }
         while (x < ib) {
             int cx = mx & 7;
             int n = 8 - cx;
