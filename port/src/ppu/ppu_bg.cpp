@@ -144,30 +144,15 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             }
             return;
         }
+        // With text capture: every tile row goes through it.
         while (x < ib) {
             int cx = mx & 7;
             int n = 8 - cx;
             if (n > ib - x) n = ib - x;
             uint16_t entry = Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2);
-            uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
-            uint32_t row = o >= limit ? 0 : Load32(chr + o);
             uint16_t* dst = n == 8 ? out + x : px;
-            if (!row) {
-                for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
-            } else {
-                // The 8 nibbles pick the low and the high bytes of their colours.
-                V16b v{};
-                memcpy(&v, &row, 4);
-                const V16b lo = v & 15, hi = v >> 4;
-                const V16b nib =
-                    (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip) : __builtin_shuffle(lo, hi, kNibbles);
-                V16b tlo, thi;
-                memcpy(&tlo, sBgPal4Lo[entry >> 12], 16);
-                memcpy(&thi, sBgPal4Hi[entry >> 12], 16);
-                const V16b px8 = __builtin_shuffle(__builtin_shuffle(tlo, nib), __builtin_shuffle(thi, nib), kInterleave);
-                memcpy(dst, &px8, 16);
-            }
-            if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
+            tileRow(entry, dst);
+            if (!(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)
                 for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
             x += n;
