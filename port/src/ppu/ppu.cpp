@@ -26,7 +26,9 @@ static uint16_t sPalSeen[512];
 static bool sPalValid;
 
 uint32_t sBgPair4[16][256];
+alignas(16) uint8_t sBgPal4Lo[16][16], sBgPal4Hi[16][16];
 uint32_t sObjWord4[16][16];
+uint32_t sObjWord8[256];
 
 void RefreshPalettes() {
     const uint16_t* pal = PlttBase();
@@ -43,11 +45,16 @@ void RefreshPalettes() {
         sBgPal4[i] = (i & 15) ? bg : PPU_CLEAR;
         sObjPal4[i] = (i & 15) ? obj : PPU_CLEAR;
         sObjWord4[i >> 4][i & 15] = (i & 15) ? obj : 0xFFFFFFFFu;
+        sObjWord8[i] = i ? obj : 0xFFFFFFFFu;
     }
     for (int b = 0; b < 16; b++) {
         if (!(changed >> b & 1)) continue;
         const uint16_t* bank = sBgPal4 + 16 * b;
         for (int v = 0; v < 256; v++) sBgPair4[b][v] = bank[v & 15] | uint32_t(bank[v >> 4]) << 16;
+        for (int i = 0; i < 16; i++) {
+            sBgPal4Lo[b][i] = uint8_t(bank[i]);
+            sBgPal4Hi[b][i] = uint8_t(bank[i] >> 8);
+        }
     }
 }
 
@@ -177,7 +184,7 @@ static void RenderLine(int y, int gy) {
         }
         return;
     }
-    RefreshPalettes();
+    if (!sLinesStill) RefreshPalettes();
     if (!gPortScreen.wide) {
         memset(L.inWorld, 1, width);
     } else {
@@ -339,14 +346,30 @@ static void RenderAllMargins(void* ctx, int a, int b) {
     if (b > n) RenderMarginRows(&m.below, below + (a > n ? a - n : 0), below + b - n);
 }
 
+int sLinesStill;
+
+static void RenderFrameRows();
+
 void PortPpuRenderFrame() {
     if (!gPortFrame) return;
-    PpuLine& L = PpuLineState();
     PortPpuBeginFrame();
     LatchAffine(1);
+    const bool still = PictureLinesQuiet() && !ExtWorldCallback();
+    AffineTexelsPrepare(still);
+    if (still) {
+        // Palette RAM and OAM stay as they are: their caches checked once.
+        RefreshPalettes();
+        ObjSlotsPrepare();
+    }
+    sLinesStill = still;
+    RenderFrameRows();
+    sLinesStill = 0;
+}
+
+static void RenderFrameRows() {
+    PpuLine& L = PpuLineState();
     const int oy = gPortScreen.originY, height = gPortScreen.height;
     const bool quiet = PictureLinesQuiet();
-    AffineTexelsPrepare(quiet && !ExtWorldCallback());
     // Above the picture: the reference points extrapolated backwards.
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
     const int marginRows = height - 160;

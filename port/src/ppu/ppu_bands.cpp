@@ -11,6 +11,7 @@
 #include "ppu/ppu_internal.h"
 
 int gPpuThreads, gPpuLastBands;
+int gPpuPlainPaths;
 
 namespace {
 

@@ -21,11 +21,12 @@ static inline uint32_t Load32(const uint8_t* p) {
 }
 
 typedef uint8_t V16b __attribute__((vector_size(16)));
-// Each pixel's nibble twice (the low nibble of byte 0 is pixel 0), and the
-// low and high byte of its colour.
-static constexpr V16b kPick = {0, 0, 16, 16, 1, 1, 17, 17, 2, 2, 18, 18, 3, 3, 19, 19};
-static constexpr V16b kPickFlip = {19, 19, 3, 3, 18, 18, 2, 2, 17, 17, 1, 1, 16, 16, 0, 0};
-static constexpr V16b kPickByte = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+// The pixels' nibbles in screen order (the low nibble of byte 0 is pixel 0)
+// from the low nibbles (0-3) and the high ones (16-19), mirrored or not.
+static constexpr V16b kNibbles = {0, 16, 1, 17, 2, 18, 3, 19, 0, 16, 1, 17, 2, 18, 3, 19};
+static constexpr V16b kNibblesFlip = {19, 3, 18, 2, 17, 1, 16, 0, 19, 3, 18, 2, 17, 1, 16, 0};
+// Bytes 0-7 of two vectors interleaved: the colours' low and high bytes.
+static constexpr V16b kInterleave = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
 
 static void FillClear(uint16_t* out, int x0, int x1) {
     for (int x = x0; x < x1; x++) out[x] = PPU_CLEAR;
@@ -110,30 +111,48 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
         const uint8_t* mapRow = vram + block * 0x800 + (my & 0xF8) * 8;
         const uint32_t right = (cnt & 0x4000) ? 0x800 : 0;  // the block to the right on 512-wide maps
         const int fy = my & 7;
+        // 8 pixels of a tile row: the nibbles pick the low and the high bytes of
+        // their colours (index 0 of a bank is PPU_CLEAR, so an empty row needs no test).
+        auto tileRow = [&](uint16_t entry, uint16_t* dst) {
+            const uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
+            const uint32_t row = o >= limit ? 0 : Load32(chr + o);
+            V16b v{};
+            memcpy(&v, &row, 4);
+            const V16b lo = v & 15, hi = v >> 4;
+            const V16b nib =
+                (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip) : __builtin_shuffle(lo, hi, kNibbles);
+            V16b tlo, thi;
+            memcpy(&tlo, sBgPal4Lo[entry >> 12], 16);
+            memcpy(&thi, sBgPal4Hi[entry >> 12], 16);
+            const V16b px8 = __builtin_shuffle(__builtin_shuffle(tlo, nib), __builtin_shuffle(thi, nib), kInterleave);
+            memcpy(dst, &px8, 16);
+        };
+        if (!sHdText) {
+            // Whole tiles straight into the line, partial ones at the ends.
+            if (const int cx = mx & 7) {
+                const int n = 8 - cx < ib - x ? 8 - cx : ib - x;
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), px);
+                for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
+                x += n;
+                mx += n;
+            }
+            for (; x + 8 <= ib; x += 8, mx += 8)
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), out + x);
+            if (x < ib) {
+                tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), px);
+                for (int i = 0; x + i < ib; i++) out[x + i] = px[i];
+            }
+            return;
+        }
+        // With text capture: every tile row goes through it.
         while (x < ib) {
             int cx = mx & 7;
             int n = 8 - cx;
             if (n > ib - x) n = ib - x;
             uint16_t entry = Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2);
-            uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
-            uint32_t row = o >= limit ? 0 : Load32(chr + o);
             uint16_t* dst = n == 8 ? out + x : px;
-            if (!row) {
-                for (int i = 0; i < 8; i++) dst[i] = PPU_CLEAR;
-            } else {
-                // The 8 nibbles as byte pairs into the bank's 32 bytes of colours.
-                V16b v{};
-                memcpy(&v, &row, 4);
-                const V16b lo = v & 15, hi = v >> 4;
-                V16b pick = (entry & 0x400) ? __builtin_shuffle(lo, hi, kPickFlip) : __builtin_shuffle(lo, hi, kPick);
-                pick = pick * 2 + kPickByte;
-                V16b t0, t1;
-                memcpy(&t0, sBgPal4 + (entry >> 12) * 16, 16);
-                memcpy(&t1, sBgPal4 + (entry >> 12) * 16 + 8, 16);
-                const V16b px8 = __builtin_shuffle(t0, t1, pick);
-                memcpy(dst, &px8, 16);
-            }
-            if (sHdText && !(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
+            tileRow(entry, dst);
+            if (!(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)
                 for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
             x += n;
@@ -187,7 +206,7 @@ struct AffineMap {
 // its place in the tile, one load instead of three. Rebuilt when the map, the
 // characters or the palette differ from the copies it was built from.
 struct AffineTexels {
-    uint16_t* colour;  // two entries more, for 4-byte loads of the last one
+    uint16_t* colour;
     size_t capacity;   // entries of `colour`
     int ready;         // usable this frame
     int built;
@@ -217,11 +236,11 @@ static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
         t.ready = 1;
         return;
     }
-    if (t.capacity < texels + 2) {
-        auto* p = static_cast<uint16_t*>(realloc(t.colour, (texels + 2) * sizeof(uint16_t)));
+    if (t.capacity < texels) {
+        auto* p = static_cast<uint16_t*>(realloc(t.colour, texels * sizeof(uint16_t)));
         if (!p) return;
         t.colour = p;
-        t.capacity = texels + 2;
+        t.capacity = texels;
     }
     memcpy(t.map, map, cells);
     memcpy(t.chr, chr, sizeof t.chr);
@@ -231,7 +250,6 @@ static void AffineTexelsUpdate(AffineTexels& t, uint16_t cnt) {
         uint16_t* dst = t.colour + c * 64;
         for (int k = 0; k < 64; k++) dst[k] = t.pal[src[k]];
     }
-    t.colour[texels] = t.colour[texels + 1] = 0;
     t.cnt = cnt;
     t.built = 1;
     t.ready = 1;
@@ -241,7 +259,7 @@ void AffineTexelsPrepare(int still) {
     const uint16_t dispcnt = REG_DISPCNT;
     const int mode = dispcnt & 7;
     sAffTex[0].ready = sAffTex[1].ready = 0;
-    if (!still || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
+    if (!still || gPpuPlainPaths || (dispcnt & 0x80) || (mode != 1 && mode != 2)) return;
     RefreshPalettes();
     for (int bg = 2; bg <= (mode == 2 ? 3 : 2); bg++) {
         const uint16_t cnt = REG_BGCNT(bg);
@@ -255,8 +273,8 @@ void AffineTexelsPrepare(int still) {
 #ifdef __SSE2__
 #pragma GCC diagnostic ignored "-Wpsabi"
 // Eight pixels at a time: the texels' places computed in vector lanes, their
-// colours gathered (4-byte loads, the upper half dropped). Returns how many
-// pixels it drew.
+// colours loaded one by one into a vector (quicker than a gather on some
+// processors and no slower on others). Returns how many pixels it drew.
 __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m, uint16_t* out, int n, int32_t rx,
                                                               int32_t ry, int32_t pa, int32_t pc) {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -264,9 +282,9 @@ __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m
     __m256i y = _mm256_add_epi32(_mm256_set1_epi32(ry), _mm256_mullo_epi32(lane, _mm256_set1_epi32(pc)));
     const __m256i stepX = _mm256_set1_epi32(int32_t(uint32_t(pa) * 8)),
                   stepY = _mm256_set1_epi32(int32_t(uint32_t(pc) * 8));
-    const __m256i mask = _mm256_set1_epi32(m.mask), seven = _mm256_set1_epi32(7), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i mask = _mm256_set1_epi32(m.mask), seven = _mm256_set1_epi32(7);
     const __m128i shift = _mm_cvtsi32_si128(m.shift + 6);
-    const int* colour = reinterpret_cast<const int*>(m.texels);
+    const uint16_t* __restrict tex = m.texels;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i px = _mm256_and_si256(_mm256_srai_epi32(x, 8), mask);
@@ -275,9 +293,18 @@ __attribute__((target("avx2"))) static int AffineTexelRowAvx2(const AffineMap& m
             _mm256_or_si256(_mm256_sll_epi32(_mm256_srli_epi32(py, 3), shift),
                             _mm256_slli_epi32(_mm256_srli_epi32(px, 3), 6)),
             _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(py, seven), 3), _mm256_and_si256(px, seven)));
-        const __m256i c = _mm256_and_si256(_mm256_i32gather_epi32(colour, at, 2), low);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(c, c), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        const __m128i lo = _mm256_castsi256_si128(at), hi = _mm256_extracti128_si256(at, 1);
+        const uint64_t a0 = uint64_t(_mm_cvtsi128_si64(lo)), a1 = uint64_t(_mm_extract_epi64(lo, 1));
+        const uint64_t a2 = uint64_t(_mm_cvtsi128_si64(hi)), a3 = uint64_t(_mm_extract_epi64(hi, 1));
+        __m128i v = _mm_cvtsi32_si128(tex[uint32_t(a0)]);
+        v = _mm_insert_epi16(v, tex[a0 >> 32], 1);
+        v = _mm_insert_epi16(v, tex[uint32_t(a1)], 2);
+        v = _mm_insert_epi16(v, tex[a1 >> 32], 3);
+        v = _mm_insert_epi16(v, tex[uint32_t(a2)], 4);
+        v = _mm_insert_epi16(v, tex[a2 >> 32], 5);
+        v = _mm_insert_epi16(v, tex[uint32_t(a3)], 6);
+        v = _mm_insert_epi16(v, tex[a3 >> 32], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
         x = _mm256_add_epi32(x, stepX);
         y = _mm256_add_epi32(y, stepY);
     }

@@ -1,6 +1,10 @@
 // Picture renderer: windows, colour effects and the composition of a line.
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
 #include "ppu/wideview_state.h"
@@ -178,6 +182,42 @@ static inline uint32_t Expand(uint32_t c) {
     return 0xFF000000u | v | ((v >> 5) & 0x070707u);
 }
 
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Expand of eight colours in 32-bit lanes.
+__attribute__((target("avx2"))) static inline __m256i ExpandAvx2(__m256i c) {
+    const __m256i r = _mm256_and_si256(_mm256_slli_epi32(c, 19), _mm256_set1_epi32(0xF80000));
+    const __m256i g = _mm256_and_si256(_mm256_slli_epi32(c, 6), _mm256_set1_epi32(0xF800));
+    const __m256i b = _mm256_and_si256(_mm256_srli_epi32(c, 7), _mm256_set1_epi32(0xF8));
+    const __m256i v = _mm256_or_si256(_mm256_or_si256(r, g), b);
+    const __m256i low = _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(0x070707));
+    return _mm256_or_si256(_mm256_or_si256(v, low), _mm256_set1_epi32(int32_t(0xFF000000u)));
+}
+
+// The direct row of N backgrounds (front first) over columns [xl, xr), 16
+// columns at a time in 16-bit lanes: the front opaque colour, else the
+// backdrop inside the world and black outside. Returns where it stopped.
+template <int N>
+__attribute__((target("avx2"))) static int DirectRowAvx2(const uint16_t* const* lines, const uint8_t* inWorld,
+                                                         uint32_t backdrop, int xl, int xr, uint32_t* out) {
+    const __m256i bd = _mm256_set1_epi16(int16_t(backdrop)), zero = _mm256_setzero_si256();
+    int x = xl;
+    for (; x + 16 <= xr; x += 16) {
+        const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(inWorld + x)));
+        __m256i t = _mm256_andnot_si256(_mm256_cmpeq_epi16(in, zero), bd);
+        for (int i = N - 1; i >= 0; i--) {
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[i] + x));
+            t = _mm256_blendv_epi8(c, t, _mm256_srai_epi16(c, 15));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            ExpandAvx2(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(t))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8),
+                            ExpandAvx2(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(t, 1))));
+    }
+    return x;
+}
+#endif
+
 // Paints the backgrounds back to front, keeping each pixel's two front layers.
 // All n backgrounds in one pass, back to front (no windows): each background
 // line outside its span is transparent, so reading it whole is exact.
@@ -187,6 +227,10 @@ static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* 
                                   uint32_t bdTag, int xl, int xr, uint32_t* direct) {
     PpuLine& L = PpuLineState();
     if (direct) {
+#ifdef __SSE2__
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) xl = DirectRowAvx2<N>(lines, L.inWorld, backdrop, xl, xr, direct);
+#endif
         for (int x = xl; x < xr; x++) {
             uint32_t t = (L.inWorld[x] ? backdrop : 0) | bdTag;
             for (int i = N - 1; i >= 0; i--) {
@@ -211,6 +255,19 @@ static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* 
     }
 }
 
+// Whether every shown background's span covers [xl, xr) (one pass over them all).
+static PPU_INLINE bool Fusable(const ComposeState& st, int xl, int xr) {
+    PpuLine& L = PpuLineState();
+    bool fused = st.n > 0;
+    for (int i = 0; i < st.n && fused; i++) fused = L.bgSpan[st.order[i]][0] <= xl && L.bgSpan[st.order[i]][1] >= xr;
+    return fused;
+}
+
+static inline bool ObjBlockAt(const PpuLine& L, int x) {
+    const int k = x / kObjBlock;
+    return L.objBlocks[k >> 6] >> (k & 63) & 1;
+}
+
 // Returns whether the row went straight to `direct` (only in the one pass).
 static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPrio, int xl, int xr, bool windows,
                                         uint32_t* direct) {
@@ -218,9 +275,7 @@ static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPri
     const uint32_t bdTag = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
     // One pass over all backgrounds, unless their spans are narrower than
     // the stretch (wide frames), where a pass per background reads less.
-    bool fused = !windows && st.n > 0;
-    for (int i = 0; i < st.n && fused; i++) fused = L.bgSpan[st.order[i]][0] <= xl && L.bgSpan[st.order[i]][1] >= xr;
-    if (fused) {
+    if (!windows && Fusable(st, xl, xr)) {
         const uint16_t* lines[4];
         uint32_t tags[4];
         for (int i = 0; i < st.n; i++) {
@@ -407,6 +462,151 @@ static PPU_INLINE void FillBackdrop(const ComposeState& st, uint32_t* row, uint3
     if (mrow) memcpy(mrow + x0, row + x0, size_t(x1 - x0) * sizeof *row);
 }
 
+// A whole row in one pass where no window splits it and no brightness effect
+// applies: the backgrounds' two front layers, the menu background's pixel
+// from them, the sprite put in, the frame's pixel; nothing kept per column.
+struct FusedRowArgs {
+    const uint16_t* lines[4];  // front first
+    uint32_t tags[4];
+    uint32_t bdIn, bdOut;  // the backdrop inside and outside the world, tagged
+    uint32_t objTag;
+    uint32_t ea, eb, firstBit;  // firstBit: PIX_FIRST under alpha blending, else 0
+};
+
+// The alpha blend of a front and a second pixel, as ResolveRow's branchless one
+// without windows.
+static inline uint32_t FusedResolve(const FusedRowArgs& a, uint32_t t, uint32_t s2) {
+    const uint32_t blend = (s2 >> 26) & ((t & (PIX_SEMI | a.firstBit)) != 0);
+    const uint32_t ct = t & 0x7FFF, cs = s2 & 0x7FFF;
+    const uint32_t pa = (ct | ct << 16) & 0x03E07C1Fu, pb = (cs | cs << 16) & 0x03E07C1Fu;
+    const uint32_t sum = (pa * a.ea + pb * a.eb) >> 4;
+    const uint32_t v = (sum & 0x03E07C1Fu) | ((sum & 0x04008020u) >> 5) * 31;
+    return blend ? (v | v >> 16) & 0x7FFF : ct;
+}
+
+template <int N, bool Menu>
+static PPU_INLINE void FusedPixels(const FusedRowArgs& a, const PpuLine& L, int xl, int xr, uint32_t* row,
+                                   uint32_t* mrow) {
+    for (int x = xl; x < xr; x++) {
+        uint32_t t = L.inWorld[x] ? a.bdIn : a.bdOut, s2 = t;
+        for (int i = N - 1; i >= 0; i--) {
+            const uint32_t c = a.lines[i][x];
+            if (!(c & PPU_CLEAR)) {
+                s2 = t;
+                t = c | a.tags[i];
+            }
+        }
+        if (Menu) mrow[x] = Expand(FusedResolve(a, t, s2));
+        const uint32_t w = L.objPix[x], op = ObjPixPrio(w);
+        if (!(w & PPU_CLEAR)) {
+            const uint32_t v = (w & 0x7FFF) | a.objTag | op << 20 | ObjPixSemi(w) << 24;
+            if (op <= PIX_PRIO(t)) {
+                s2 = t;
+                t = v;
+            } else if (op <= PIX_PRIO(s2)) {
+                s2 = v;
+            }
+        }
+        row[x] = Expand(FusedResolve(a, t, s2));
+    }
+}
+
+#ifdef __SSE2__
+__attribute__((target("avx2"))) static inline __m256i FusedResolveAvx2(const FusedRowArgs& a, __m256i t, __m256i s2) {
+    const __m256i zero = _mm256_setzero_si256(), spread = _mm256_set1_epi32(0x03E07C1F);
+    const __m256i second = _mm256_cmpeq_epi32(_mm256_and_si256(s2, _mm256_set1_epi32(PIX_SECOND)), zero);
+    const __m256i first = _mm256_cmpeq_epi32(_mm256_and_si256(t, _mm256_set1_epi32(int32_t(PIX_SEMI | a.firstBit))), zero);
+    const __m256i keep = _mm256_or_si256(second, first);  // all ones: no blend
+    const __m256i ct = _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), cs = _mm256_and_si256(s2, _mm256_set1_epi32(0x7FFF));
+    const __m256i pa = _mm256_and_si256(_mm256_or_si256(ct, _mm256_slli_epi32(ct, 16)), spread);
+    const __m256i pb = _mm256_and_si256(_mm256_or_si256(cs, _mm256_slli_epi32(cs, 16)), spread);
+    const __m256i sum = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, _mm256_set1_epi32(int32_t(a.ea))),
+                                                           _mm256_mullo_epi32(pb, _mm256_set1_epi32(int32_t(a.eb)))),
+                                          4);
+    const __m256i over = _mm256_srli_epi32(_mm256_and_si256(sum, _mm256_set1_epi32(0x04008020)), 5);
+    const __m256i v = _mm256_or_si256(_mm256_and_si256(sum, spread), _mm256_sub_epi32(_mm256_slli_epi32(over, 5), over));
+    const __m256i blended = _mm256_and_si256(_mm256_or_si256(v, _mm256_srli_epi32(v, 16)), _mm256_set1_epi32(0x7FFF));
+    return _mm256_blendv_epi8(blended, ct, keep);
+}
+
+// The same, eight columns at a time; returns where it stopped.
+template <int N, bool Menu>
+__attribute__((target("avx2"))) static int FusedRowAvx2(const FusedRowArgs& a, const PpuLine& L, int xl, int xr,
+                                                        uint32_t* row, uint32_t* mrow) {
+    const __m256i zero = _mm256_setzero_si256(), clear = _mm256_set1_epi32(PPU_CLEAR), seven = _mm256_set1_epi32(7);
+    const __m256i bdIn = _mm256_set1_epi32(int32_t(a.bdIn)), bdOut = _mm256_set1_epi32(int32_t(a.bdOut));
+    const __m256i objTag = _mm256_set1_epi32(int32_t(a.objTag)), semiBit = _mm256_set1_epi32(PIX_SEMI);
+    __m256i tags[N];
+    for (int i = 0; i < N; i++) tags[i] = _mm256_set1_epi32(int32_t(a.tags[i]));
+    int x = xl;
+    for (; x + 8 <= xr; x += 8) {
+        const __m256i in = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(L.inWorld + x)));
+        __m256i t = _mm256_blendv_epi8(bdIn, bdOut, _mm256_cmpeq_epi32(in, zero)), s2 = t;
+        for (int i = N - 1; i >= 0; i--) {
+            const __m256i c = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.lines[i] + x)));
+            const __m256i on = _mm256_cmpeq_epi32(_mm256_and_si256(c, clear), zero);
+            s2 = _mm256_blendv_epi8(s2, t, on);
+            t = _mm256_blendv_epi8(t, _mm256_or_si256(c, tags[i]), on);
+        }
+        if (Menu)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(mrow + x), ExpandAvx2(FusedResolveAvx2(a, t, s2)));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L.objPix + x));
+        const __m256i op = _mm256_srli_epi32(w, 29);
+        const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(0x7FFF)), objTag),
+                                          _mm256_or_si256(_mm256_slli_epi32(op, 20),
+                                                          _mm256_and_si256(_mm256_srli_epi32(w, 4), semiBit)));
+        const __m256i present = _mm256_cmpeq_epi32(_mm256_and_si256(w, clear), zero);
+        const __m256i pt = _mm256_and_si256(_mm256_srli_epi32(t, 20), seven);
+        const __m256i ps = _mm256_and_si256(_mm256_srli_epi32(s2, 20), seven);
+        const __m256i front = _mm256_andnot_si256(_mm256_cmpgt_epi32(op, pt), present);
+        const __m256i middle = _mm256_andnot_si256(_mm256_or_si256(front, _mm256_cmpgt_epi32(op, ps)), present);
+        s2 = _mm256_blendv_epi8(_mm256_blendv_epi8(s2, v, middle), t, front);
+        t = _mm256_blendv_epi8(t, v, front);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), ExpandAvx2(FusedResolveAvx2(a, t, s2)));
+    }
+    return x;
+}
+#endif
+
+template <int N, bool Menu>
+static PPU_INLINE void FusedRowN(const FusedRowArgs& a, int xl, int xr, uint32_t* row, uint32_t* mrow) {
+    const PpuLine& L = PpuLineState();
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) xl = FusedRowAvx2<N, Menu>(a, L, xl, xr, row, mrow);
+#endif
+    FusedPixels<N, Menu>(a, L, xl, xr, row, mrow);
+}
+
+// Columns [xl, xr) of the frame (and of the menu background when mrow is not
+// null) in one pass; every shown background's span covers them.
+static PPU_INLINE void FusedRow(const ComposeState& st, const int* bgPrio, int xl, int xr, uint32_t* row,
+                                uint32_t* mrow) {
+    PpuLine& L = PpuLineState();
+    FusedRowArgs a;
+    for (int i = 0; i < st.n; i++) {
+        const int b = st.order[i];
+        a.lines[i] = L.bgLine[b];
+        a.tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
+    }
+    a.bdOut = uint32_t(LAYER_BD) << 16 | 4u << 20 | TargetBits(st, LAYER_BD);
+    a.bdIn = st.backdrop | a.bdOut;
+    a.objTag = uint32_t(LAYER_OBJ) << 16 | TargetBits(st, LAYER_OBJ);
+    a.ea = uint32_t(st.eva);
+    a.eb = uint32_t(st.evb);
+    a.firstBit = st.effect == 1 ? PIX_FIRST : 0;
+    switch (st.n * 2 + (mrow != nullptr)) {
+    case 2: FusedRowN<1, false>(a, xl, xr, row, mrow); break;
+    case 3: FusedRowN<1, true>(a, xl, xr, row, mrow); break;
+    case 4: FusedRowN<2, false>(a, xl, xr, row, mrow); break;
+    case 5: FusedRowN<2, true>(a, xl, xr, row, mrow); break;
+    case 6: FusedRowN<3, false>(a, xl, xr, row, mrow); break;
+    case 7: FusedRowN<3, true>(a, xl, xr, row, mrow); break;
+    case 8: FusedRowN<4, false>(a, xl, xr, row, mrow); break;
+    default: FusedRowN<4, true>(a, xl, xr, row, mrow); break;
+    }
+}
+
 // Writes row y of frame (and of menu when not null, composed without sprites).
 PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
     PpuLine& L = PpuLineState();
@@ -454,7 +654,30 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
     // A row without sprites, effect targets or capture is plain: straight to the canvas.
     const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
     const bool record = objects && OccRow(y);
-    uint32_t* direct = !mrow && !record && sLutMode == 0 && !st.anyFirst && noSprites ? row : nullptr;
+    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst && !gPpuPlainPaths;
+    const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && !gPpuPlainPaths &&
+                       Fusable(st, u0, u1);
+    if (fused && plain && !noSprites) {
+        // Sprites cover a few blocks of the row: those composed in full, the
+        // stretches between them straight to the canvas.
+        for (int x = u0; x < u1;) {
+            const bool sprites = ObjBlockAt(L, x);
+            int e = (x / kObjBlock + 1) * kObjBlock;
+            while (e < u1 && ObjBlockAt(L, e) == sprites) e += kObjBlock;
+            if (e > u1) e = u1;
+            if (!sprites)
+                PaintBackgrounds(st, bgPrio, x, e, false, row);
+            else
+                FusedRow(st, bgPrio, x, e, row, nullptr);
+            x = e;
+        }
+        return;
+    }
+    if (fused && !(plain && noSprites)) {
+        FusedRow(st, bgPrio, u0, u1, row, mrow);
+        return;
+    }
+    uint32_t* direct = plain && noSprites ? row : nullptr;
     if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
     if (record) RecordRow(y, bgOn, u0, u1);
     if (mrow) ResolveRow(st, mrow, u0, u1, false);

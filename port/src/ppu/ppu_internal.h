@@ -38,8 +38,12 @@ extern uint16_t sBgPal4[256], sBgPal8[256], sObjPal4[256], sObjPal8[256];
 // Per 16-colour bank, the two pixels of a character byte (low nibble first)
 // as they lie in the line: sBgPal4 of each nibble, low half first.
 extern uint32_t sBgPair4[16][256];
+// The low and the high bytes of each bank's 16 sBgPal4 colours.
+extern uint8_t sBgPal4Lo[16][16], sBgPal4Hi[16][16];
 // Per 16-colour sprite bank, sObjPal4's colours as 32-bit words, index 0 ~0.
 extern uint32_t sObjWord4[16][16];
+// The same for the 256-colour sprite palette.
+extern uint32_t sObjWord8[256];
 void RefreshPalettes();
 
 // The 8 pixels of a 16-colour tile row (4 bytes, left pixel in the low
@@ -64,6 +68,7 @@ extern uint32_t sAffLatchX[2], sAffLatchY[2];
 // in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
 // is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
+constexpr int kObjBlock = 32;
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
 static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
@@ -84,6 +89,8 @@ struct PpuLine {
     // this line (empty when [0] >= [1]), the sprite window, the panel's pixels.
     uint32_t objPix[PPU_LINE_W];
     int objSpan[2];
+    // Blocks of kObjBlock columns holding written columns (bit k of word k / 64).
+    uint64_t objBlocks[(PPU_LINE_W / kObjBlock + 63) / 64];
     bool objPixReady;
     uint8_t objWin[PPU_LINE_W];
     uint32_t scrPix[PPU_LINE_W];
@@ -223,6 +230,9 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt);
 // while its map, characters and palette stay the same. `still`: nothing may
 // write VRAM or palette RAM while the frame's rows are drawn.
 void AffineTexelsPrepare(int still);
+// Set while a frame's rows are drawn with nothing able to write palette RAM,
+// OAM or VRAM between them (`still` above): the line loops skip their checks.
+extern int sLinesStill;
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
 // The 15-bit colour of one object pixel, -1 transparent (the menu header sources).
@@ -308,6 +318,9 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*firs
 // Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
 // bands the last margin rows were split into.
 extern int gPpuThreads, gPpuLastBands;
+// Test seam: 1 = only the per-pixel paths (no vector rows, texel layout,
+// one-pass composition or rows straight to the canvas), the picture alike.
+extern int gPpuPlainPaths;
 // Read-only state for the bands, prepared on the calling thread: the sprite
 // slots and the menu header's pick.
 void ObjSlotsPrepare();

@@ -63,6 +63,7 @@ static void ObjLineReset(int width, int overlay) {
     }
     L.objSpan[0] = PPU_LINE_W;
     L.objSpan[1] = 0;
+    memset(L.objBlocks, 0, sizeof L.objBlocks);
     for (int x = 0; x < width; x++) L.objWin[x] = 0;
     if (overlay)
         for (int x = 0; x < width; x++) L.scrPix[x] = OBJ_PIX_NONE | 0x7Fu << 20;
@@ -77,6 +78,7 @@ static struct {
     int right, bottom;
     bool valid;
     int16_t y[128], h[128];  // box top and height; height 0: never drawn
+    ObjBox box[128];         // of the slots with a height
     uint64_t lines[160][2];
 } sSlots;
 
@@ -92,6 +94,7 @@ static void BuildSlots(const uint16_t* oam) {
         sSlots.h[i] = 0;
         if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED || OamMode(a0) == OAM_MODE_NOT_ALLOWED) continue;
         const ObjBox b = ObjBoxOf(i, a0, a1);
+        sSlots.box[i] = b;
         sSlots.y[i] = int16_t(b.y);
         sSlots.h[i] = int16_t(b.bh);
         for (int l = b.y < 0 ? 0 : b.y; l < b.y + b.bh && l < 160; l++) sSlots.lines[l][i >> 6] |= 1ull << (i & 63);
@@ -112,7 +115,7 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     ObjLineReset(gPortScreen.width, overlay);
     if (!(dispcnt & 0x1000)) return;
     // Rows outside the picture run after RenderMargins prepared the slots.
-    if (gy >= 0 && gy < 160) ObjSlotsPrepare();
+    if (gy >= 0 && gy < 160 && !sLinesStill) ObjSlotsPrepare();
     // Slots in increasing order: a later slot replaces only a higher priority value.
     if (gy >= 0 && gy < 160) {
         for (int w = 0; w < 2; w++)
@@ -141,7 +144,8 @@ struct ObjRow {
 static PPU_INLINE bool ObjRowOn(PpuLine& L, int i, int gy, uint16_t dispcnt, int overlay, ObjRow* r) {
     const uint16_t* oam = GBA_PTR(const uint16_t, OAM_START);
     const uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
-    const ObjBox b = ObjBoxOf(i, a0, a1);
+    // The slots were checked against OAM for this line.
+    const ObjBox& b = sSlots.box[i];
     if (b.x >= sRight || b.x + b.bw <= sLeft) return false;
     int line = gy - b.y;
     if (line < 0 || line >= b.bh) return false;
@@ -182,6 +186,12 @@ static PPU_INLINE void ObjSpanGrow(PpuLine& L, const ObjRow& r) {
     const int c0 = r.box.x + r.s0 + gPortScreen.originX, c1 = r.box.x + r.s1 + gPortScreen.originX;
     if (c0 < L.objSpan[0]) L.objSpan[0] = c0;
     if (c1 > L.objSpan[1]) L.objSpan[1] = c1;
+    // Blocks k0..k1 as bit runs, one per word.
+    const int k0 = c0 / kObjBlock, k1 = (c1 - 1) / kObjBlock;
+    for (int wd = k0 >> 6; wd <= k1 >> 6; wd++) {
+        const int a = wd == k0 >> 6 ? k0 & 63 : 0, b = wd == k1 >> 6 ? k1 & 63 : 63;
+        L.objBlocks[wd] |= (~0ull >> (63 - (b - a))) << a;
+    }
 }
 
 // A tile row's pixels: 8 nibbles (16 colours) or 8 bytes (256) at `at`.
@@ -224,8 +234,8 @@ static PPU_INLINE void BankWords(int bank, uint32_t tag, ObjBankWords* b) {
 
 // A whole 16-colour tile row into the line at t as one vector: the indices
 // pick from the bank's words, lower priority values win.
-static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip, const ObjBankWords& b) {
-    const V8u idx = (V8u{} + bits) >> (hflip ? kShiftFlip : kShift) & 15u;
+static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, const V8u& shifts, const ObjBankWords& b) {
+    const V8u idx = (V8u{} + bits) >> shifts & 15u;
     const V8u w = __builtin_shuffle(b.lo, b.hi, idx);
     V8u tv;
     memcpy(&tv, t, sizeof tv);
@@ -233,9 +243,22 @@ static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, int hflip,
     memcpy(t, &tv, sizeof tv);
 }
 
+// A whole 256-colour tile row (8 bytes, screen order) into the line at t as
+// one vector built in registers.
+static PPU_INLINE void MergeTileRow256(uint32_t* t, uint64_t bits, uint32_t tag) {
+    const V8u w = V8u{sObjWord8[bits & 255],         sObjWord8[(bits >> 8) & 255],  sObjWord8[(bits >> 16) & 255],
+                      sObjWord8[(bits >> 24) & 255], sObjWord8[(bits >> 32) & 255], sObjWord8[(bits >> 40) & 255],
+                      sObjWord8[(bits >> 48) & 255], sObjWord8[bits >> 56]} |
+                  tag;
+    V8u tv;
+    memcpy(&tv, t, sizeof tv);
+    tv = w < (tv & 0xE0000000u) ? w : tv;
+    memcpy(t, &tv, sizeof tv);
+}
+
 // A tile row's 8 words in screen order; transparent pixels as ~0.
-static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, const uint16_t* pal8,
-                                    uint32_t tag, uint32_t* w) {
+static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const ObjBankWords& b, uint32_t tag,
+                                    uint32_t* w) {
     if (!c256) {
         if (hflip)
             for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (28 - 4 * k)) & 15);
@@ -243,10 +266,8 @@ static PPU_INLINE void TileRowWords(uint64_t bits, bool c256, int hflip, const O
             for (int k = 0; k < 8; k++) w[k] = b.Word((bits >> (4 * k)) & 15);
         return;
     }
-    for (int k = 0; k < 8; k++) {
-        const uint32_t idx = uint32_t(bits >> ((hflip ? 7 - k : k) * 8)) & 0xFF;
-        w[k] = idx ? tag | pal8[idx] : 0xFFFFFFFFu;
-    }
+    if (hflip) bits = __builtin_bswap64(bits);
+    for (int k = 0; k < 8; k++) w[k] = sObjWord8[(bits >> (8 * k)) & 0xFF] | tag;
 }
 
 // A plain sprite (not affine, no horizontal mosaic, no header or small-glyph
@@ -264,20 +285,40 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
     ObjBankWords bank;
     BankWords(OamPalette(r.a2), r.tag, &bank);  // two loads: set up for 256 colours too
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
-    // Screen tile j covers box columns 8j..8j+7.
-    for (int j = r.s0 >> 3; j <= (r.s1 - 1) >> 3; j++) {
+    // Screen tile j covers box columns 8j..8j+7; whole ones are [w0, w1).
+    const int jFirst = r.s0 >> 3, jLast = (r.s1 - 1) >> 3;
+    int w0 = jFirst, w1 = jFirst;
+    if (r.mode != 2) {
+        w0 = (r.s0 + 7) >> 3;
+        w1 = r.s1 >> 3 > w0 ? r.s1 >> 3 : w0;
+        // Whole tiles: one vector each, the mirroring in the tile step and
+        // the pixel order.
+        const int step = hflip ? -1 : 1;
+        uint32_t tile = uint32_t(hflip ? (ow >> 3) - 1 - w0 : w0);
+        uint32_t* t = r.target + column0 + 8 * w0;
+        if (!c256) {
+            const V8u shifts = hflip ? kShiftFlip : kShift;
+            for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8)
+                MergeTileRowVector(t, Load32(objVram + (((rowTile + tile) * 32) & 0x7FE0) + rowByte), shifts, bank);
+        } else {
+            for (int j = w0; j < w1; j++, tile += uint32_t(step), t += 8) {
+                uint64_t bits = ObjTileRowBits(objVram, (((rowTile + tile * 2) * 32) & 0x7FE0) + rowByte, true);
+                if (hflip) bits = __builtin_bswap64(bits);
+                MergeTileRow256(t, bits, r.tag);
+            }
+        }
+    }
+    for (int j = jFirst; j <= jLast; j++) {
+        if (j == w0) j = w1;
+        if (j > jLast) break;
         const int tc = hflip ? (ow >> 3) - 1 - j : j;
         const uint32_t at = (((rowTile + tc * (c256 ? 2 : 1)) * 32) & 0x7FE0) + rowByte;
         const uint64_t bits = ObjTileRowBits(objVram, at, c256);
         if (!bits) continue;
         const int k0 = r.s0 - 8 * j > 0 ? r.s0 - 8 * j : 0, k1 = r.s1 - 8 * j < 8 ? r.s1 - 8 * j : 8;
         uint32_t* t = r.target + column0 + 8 * j;
-        if (!c256 && r.mode != 2 && k0 == 0 && k1 == 8) {
-            MergeTileRowVector(t, uint32_t(bits), hflip, bank);
-            continue;
-        }
         uint32_t w[8];
-        TileRowWords(bits, c256, hflip, bank, sObjPal8, r.tag, w);
+        TileRowWords(bits, c256, hflip, bank, r.tag, w);
         if (r.mode == 2) {
             uint8_t* win = L.objWin + column0 + 8 * j;
             for (int k = k0; k < k1; k++)

@@ -1,0 +1,82 @@
+// The renderer's quick row paths (vector rows, the affine texel layout, rows
+// composed in one pass or straight to the canvas) against its per-pixel ones:
+// the same picture, byte for byte, also where rows end inside a vector.
+#include <string>
+#include <vector>
+
+#include "renderer_fixture.h"
+#include "video_state.h"
+
+namespace {
+
+class PpuRowPathsTest : public PpuTest {
+protected:
+    void TearDown() override {
+        gPpuPlainPaths = 0;
+        PpuTest::TearDown();
+    }
+
+    static std::vector<uint32_t> RenderWith(int plainPaths) {
+        gPpuPlainPaths = plainPaths;
+        PortPpuRenderFrame();
+        const size_t n = size_t(gPortScreen.width) * gPortScreen.height;
+        std::vector<uint32_t> px(gPortFrame, gPortFrame + n);
+        px.insert(px.end(), gPortMenuBackground, gPortMenuBackground + n);
+        return px;
+    }
+
+    // The busy scene on a w x h canvas (wide: sprites spread over it).
+    static void Scene(int w, int h, int wide, uint16_t dispcnt, uint16_t bldcnt, uint16_t affineCnt) {
+        Canvas(w, h, wide);
+        VideoState s;
+        MakeVideoState(&s, 5, VF_BUSY);
+        s.io[0] = dispcnt;
+        s.io[0x50 / 2] = bldcnt;
+        for (int b = 2; b < 4; b++) s.io[(0x08 + 2 * b) / 2] = uint16_t((s.io[(0x08 + 2 * b) / 2] & ~0x2040) | affineCnt);
+        LoadVideoState(s);
+        if (!wide) return;
+        uint16_t* oam = GBA_PTR(uint16_t, OAM_START);
+        for (int i = 0; i < 128; i += 3) {
+            const int x = -gPortScreen.originX + (i * 131) % w, y = -gPortScreen.originY + (i * 53) % h;
+            oam[i * 4] = uint16_t((oam[i * 4] & ~0xFF) | (y & 0xFF));
+            oam[i * 4 + 1] = uint16_t((oam[i * 4 + 1] & ~0x1FF) | (x & 0x1FF));
+            PortOamSetPosition(i, x, y);
+        }
+    }
+};
+
+TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
+    struct Case {
+        const char* name;
+        int w, h, wide;
+        uint16_t dispcnt, bldcnt, affineCnt;
+    } cases[] = {
+        // Rows of odd length, the picture off the vector grid.
+        {"wrapping affine layers, semi-transparent sprites", 1001, 330, 1, 0x1C02, 0x3F50, 0x2000},
+        {"wrapping affine layers, a background blended", 1001, 330, 1, 0x1C02, 0x3F54, 0x2000},
+        {"affine layers that do not wrap", 1001, 330, 1, 0x1C02, 0x3F50, 0},
+        {"wrapping affine layers under mosaic", 1001, 330, 1, 0x1C02, 0x3F50, 0x2040},
+        {"wrapping affine layers, no sprites", 777, 200, 1, 0x0C02, 0x0000, 0x2000},
+        {"four text layers, wide", 999, 250, 1, 0x1F00, 0x3F50, 0},
+        {"four text layers with the menu background", 240, 160, 0, 0x1F00, 0x3F50, 0},
+        {"text and affine, all blended", 240, 160, 0, 0x1701, 0x3F5F, 0x2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene(c.w, c.h, c.wide, c.dispcnt, c.bldcnt, c.affineCnt);
+        Reg(REG_OFFSET_MOSAIC, 0x0033);
+        // Vertical mosaic carries a margin row's point over from the last frame.
+        RenderWith(1);
+        const std::vector<uint32_t> plain = RenderWith(1);
+        const std::vector<uint32_t> quick = RenderWith(0);
+        size_t diff = 0, first = plain.size();
+        for (size_t i = 0; i < plain.size(); i++)
+            if (plain[i] != quick[i]) {
+                diff++;
+                if (first == plain.size()) first = i;
+            }
+        EXPECT_EQ(diff, 0u) << "first at pixel " << first << " (row width " << gPortScreen.width << ")";
+    }
+}
+
+}  // namespace
