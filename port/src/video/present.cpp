@@ -23,6 +23,7 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/wideview.h"
+#include "video/present_direct.h"
 #include "video/present_hud.h"
 #include "video/present_layout.h"
 #include "video/present_scale.h"
@@ -54,11 +55,29 @@ static bool IsSoftwareRenderer(SDL_Renderer* r) {
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// The destination in whole pixels, when it lies on whole pixels inside the viewport.
+static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
+    *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
+           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
+}
+
+// The same for the window's own pixels: there SDL's 1:1 copy of a texture
+// would put the pixels just where they are written.
+static bool StraightRect(const PortDirect& t, const SDL_FRect& dst, SDL_Rect* d) {
+    return WholeInViewport(dst, {0, 0, t.w, t.h}, d);
+}
+
 // SDL's software renderer stretches slowly; a whole-factor nearest scale is a
 // row copy, so do it here and let SDL blit the result unscaled.
 static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
                             const SDL_FRect& dst) {
     int w = srcW * k, h = srcH * k;
+    SDL_Rect d;
+    if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
+        PortRepeatScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch);
+        return true;
+    }
     if (!sUpscaleTex || sUpscaleW != w || sUpscaleH != h) {
         if (sUpscaleTex) SDL_DestroyTexture(sUpscaleTex);
         sUpscaleTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -74,12 +93,6 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     return true;
 }
 
-// The destination in whole pixels, when it lies on whole pixels inside the viewport.
-static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
-    *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
-           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
-}
 
 // The sharp scale on SDL's software renderer in one pass of our own instead of
 // a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
@@ -92,6 +105,10 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     SDL_RenderGetViewport(r, &vp);
     SDL_Rect d;
     if (!WholeInViewport(dst, vp, &d)) return false;
+    if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
+        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h);
+        return true;
+    }
     // One column more than is drawn: SDL's unscaled copy takes its
     // eight-bytes-at-a-time loop when both row skips are multiples of eight
     // and the destination is not 16-byte aligned (a picture at x = 150), but
@@ -112,6 +129,19 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     return true;
 }
 
+// The w x h pixels at `out` but the rectangle d in `colour`.
+static void FillRound(uint32_t* out, int words, int w, int h, const SDL_Rect& d, uint32_t colour) {
+    for (int y = 0; y < h; y++) {
+        uint32_t* row = out + size_t(y) * words;
+        if (y < d.y || y >= d.y + d.h) {
+            std::fill(row, row + w, colour);
+        } else {
+            std::fill(row, row + d.x, colour);
+            std::fill(row + d.x + d.w, row + w, colour);
+        }
+    }
+}
+
 // A picture on whole pixels and the whole viewport round it in `colour`, as
 // one texture of our own: SDL's software renderer fills narrow rectangles
 // slowly. The picture as DrawScaled draws it where DrawOwnScale would.
@@ -128,6 +158,12 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     SDL_RenderGetViewport(r, &vp);
     SDL_Rect d;
     if (!WholeInViewport(dst, vp, &d)) return false;
+    const PortDirect* t = PortDirectCurrent();
+    if (t && t->renderer == r && t->w == vp.w && t->h == vp.h) {
+        FillRound(PortDirectRow(*t, 0), t->pitch, vp.w, vp.h, d, colour);
+        PortSharpScale(pixels, stride, srcW, srcH, k, t->px + size_t(d.y) * t->pitch + d.x, t->pitch, d.w, d.h);
+        return true;
+    }
     if (!tex || texW != vp.w || texH != vp.h) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
@@ -139,15 +175,7 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     if (!tex || SDL_LockTexture(tex, nullptr, &locked, &pitch) != 0) return false;
     auto* out = static_cast<uint32_t*>(locked);
     const int words = pitch / 4;
-    for (int y = 0; y < vp.h; y++) {
-        uint32_t* row = out + size_t(y) * words;
-        if (y < d.y || y >= d.y + d.h) {
-            std::fill(row, row + vp.w, colour);
-        } else {
-            std::fill(row, row + d.x, colour);
-            std::fill(row + d.x + d.w, row + vp.w, colour);
-        }
-    }
+    FillRound(out, words, vp.w, vp.h, d, colour);
     PortSharpScale(pixels, stride, srcW, srcH, k, out + size_t(d.y) * words + d.x, words, d.w, d.h);
     SDL_UnlockTexture(tex);
     const SDL_Rect all = {0, 0, vp.w, vp.h};
@@ -373,13 +401,19 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     const bool backdrop = (REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground && !overlay;
     const bool sealed = backdrop && wholeWindow && d.x == std::floor(d.x) && d.y == std::floor(d.y) &&
                         d.w == std::floor(d.w) && d.h == std::floor(d.h);
-    if (!sealed) {
+    const bool reflect = (fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS ||
+                          style == SIDE_STYLE_MOVIE) && !overlay && !sealed;
+    // Written straight, the clear leaves out the picture's opaque rectangle,
+    // and the reflection, drawn there into all the margins, leaves nothing.
+    const PortDirect* t = PortDirectCurrent();
+    SDL_Rect whole;
+    if (!sealed && t && t->renderer == r && wholeWindow && StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole)) {
+        if (!reflect) FillRound(PortDirectRow(*t, 0), t->pitch, t->w, t->h, whole, 0);
+    } else if (!sealed) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay &&
-        !sealed)
-        DrawBlurredReflection(r, composite, stride, src, W, H, d);
+    if (reflect) DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
     const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
@@ -481,6 +515,8 @@ void PortPresent() {
     }
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
+    PortDirect direct;
+    PortDirectSet(PortDirectBegin(r, &direct) ? &direct : nullptr);
 
     int shownLines = ch;
     if (fit) {
@@ -500,6 +536,7 @@ void PortPresent() {
         DrawPanelOverlay(r, v.w, v.h);
         DrawHudLayer(r, v.w, v.h);
     }
+    PortDirectSet(nullptr);
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);
