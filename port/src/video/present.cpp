@@ -134,10 +134,10 @@ static void FillRound(uint32_t* out, int words, int w, int h, const SDL_Rect& d,
     for (int y = 0; y < h; y++) {
         uint32_t* row = out + size_t(y) * words;
         if (y < d.y || y >= d.y + d.h) {
-            std::fill(row, row + w, colour);
+            PortFillPixels(row, w, colour);
         } else {
-            std::fill(row, row + d.x, colour);
-            std::fill(row + d.x + d.w, row + w, colour);
+            PortFillPixels(row, d.x, colour);
+            PortFillPixels(row + d.x + d.w, w - d.x - d.w, colour);
         }
     }
 }

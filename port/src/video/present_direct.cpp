@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 static const PortDirect* sCurrent;
 
 bool PortDirectBegin(SDL_Renderer* r, PortDirect* d) {
@@ -29,6 +33,15 @@ bool PortDirectBegin(SDL_Renderer* r, PortDirect* d) {
     return true;
 }
 
+void PortFillPixels(uint32_t* p, int n, uint32_t colour) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i c = _mm_set1_epi32(int(colour));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), c);
+#endif
+    for (; i < n; i++) p[i] = colour;
+}
+
 void PortDirectSet(const PortDirect* d) { sCurrent = d; }
 const PortDirect* PortDirectCurrent() { return sCurrent; }
 
@@ -42,8 +55,5 @@ void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uin
     const int x1 = std::min(x0 + std::max(int(w), 1), d.w), y1 = std::min(y0 + std::max(int(h), 1), d.h);
     const int cx = std::max(x0, 0);
     if (cx >= x1) return;
-    for (int row = std::max(y0, 0); row < y1; row++) {
-        uint32_t* p = PortDirectRow(d, row);
-        std::fill(p + cx, p + x1, colour & 0xFFFFFFu);
-    }
+    for (int row = std::max(y0, 0); row < y1; row++) PortFillPixels(PortDirectRow(d, row) + cx, x1 - cx, colour & 0xFFFFFFu);
 }

@@ -25,3 +25,5 @@ uint32_t* PortDirectRow(const PortDirect& d, int y);
 // SDL's fill of a rectangle in viewport coordinates: edges truncated, at
 // least one pixel each way, clipped to the viewport; `colour` is 0xRRGGBB.
 void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uint32_t colour);
+// n pixels of one colour (the compiler's fill stores one pixel at a time).
+void PortFillPixels(uint32_t* p, int n, uint32_t colour);

@@ -73,12 +73,41 @@ void BuildColumns(const std::vector<Tap>& taps, int w, Columns* c) {
     }
 }
 
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define AVX2 __attribute__((target("avx2")))
+// Four output pixels at a time of SpreadRow below: the pairs' bytes widened
+// two pairs to a register, their products' halves added. Returns how many
+// pixels it did.
+// Pixels at and at + 1: their pairs' sixteen lanes times their weights.
+AVX2 inline __m256i WeighPairs(const uint32_t* line, const Columns& cols, int at) {
+    const __m128i q =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at) + 1])));
+    const __m256i wt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&cols.weight[size_t(at) * 8]));
+    return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(q), wt);
+}
+
+AVX2 int SpreadRowAvx2(const uint32_t* line, const Columns& cols, int dw, uint16_t* out) {
+    int x = 0;
+    for (; x + 4 <= dw; x += 4) {
+        const __m256i m0 = WeighPairs(line, cols, x), m1 = WeighPairs(line, cols, x + 2);
+        // Per half: first samples of pixels (x, x + 2) or (x + 1, x + 3), then the second.
+        const __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(m0, m1), _mm256_unpackhi_epi64(m0, m1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(x) * 4), _mm256_permute4x64_epi64(sum, 0xD8));
+    }
+    return x;
+}
+#endif
+
 // A source row across the output width: each channel of each output pixel a
 // 16-bit lane holding a * (128 - f) + b * f (at most 255 * 128).
 void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols, int dw, uint16_t* out) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(line);
     int x = 0;
 #ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && w > 1) x = SpreadRowAvx2(line, cols, dw, out);
     const __m128i zero = _mm_setzero_si128();
     auto pair = [&](int at) {  // the pair's eight lanes times their weights
         const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)]));
@@ -98,11 +127,27 @@ void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols
     }
 }
 
+#ifdef __SSE2__
+// Eight pixels at a time of NarrowRow below; returns how many it did.
+AVX2 int NarrowRowAvx2(const uint16_t* row, int dw, uint32_t* out) {
+    int x = 0;
+    for (; x + 8 <= dw; x += 8) {
+        const __m256i lo = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4)), kPrecision);
+        const __m256i hi =
+            _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4 + 16)), kPrecision);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    }
+    return x;
+}
+#endif
+
 // An output row from one spread row: each lane >> 7.
 void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
     auto* bytes = reinterpret_cast<uint8_t*>(out);
     int x = 0;
 #ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) x = NarrowRowAvx2(row, dw, out);
     for (; x + 4 <= dw; x += 4) {
         const __m128i lo = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), kPrecision);
         const __m128i hi =
@@ -116,8 +161,6 @@ void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
 // An output row from two spread rows: (a * (128 - f) + b * f) >> 14, the
 // lanes of a and b paired and multiplied-added into 32 bits.
 #ifdef __SSE2__
-#pragma GCC diagnostic ignored "-Wpsabi"
-#define AVX2 __attribute__((target("avx2")))
 // Four pixels; unpack and pack keep each 128-bit half's order.
 AVX2 inline __m256i BlendFour(const uint16_t* a, const uint16_t* b, __m256i w) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
