@@ -36,6 +36,17 @@
 
 static SDL_Texture* sTexture;
 static int sTextureW, sTextureH;
+static const uint32_t* sTextureStale;  // the frame's pixels, not yet uploaded
+
+// The frame's texture, its pixels uploaded on first use: a picture written
+// straight into the window needs none.
+static SDL_Texture* Uploaded(SDL_Texture* tex) {
+    if (tex == sTexture && sTextureStale) {
+        SDL_UpdateTexture(sTexture, nullptr, sTextureStale, sTextureW * int(sizeof(uint32_t)));
+        sTextureStale = nullptr;
+    }
+    return tex;
+}
 static SDL_Texture* sSharpTex;  // the pixel-art pass's whole-factor copy
 static int sSharpW, sSharpH;
 
@@ -199,6 +210,15 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     if (((filter == FILTER_PIXEL_ART && k >= 1 && !whole) || filter == FILTER_LINEAR) && IsSoftwareRenderer(r) &&
         DrawOwnScale(r, pixels, stride, srcW, srcH, filter == FILTER_LINEAR ? 1 : k, dst))
         return;
+    SDL_Rect straight;
+    const PortDirect* t = PortDirectCurrent();
+    if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
+        // SDL's 1:1 copy of the texture is a copy of these rows.
+        for (int y = 0; y < srcH; y++)
+            memcpy(PortDirectRow(*t, straight.y + y) + straight.x, pixels + size_t(y) * stride, size_t(srcW) * 4);
+        return;
+    }
+    Uploaded(tex);
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_RenderCopyF(r, tex, src, &dst);
@@ -299,7 +319,6 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
         SDL_SetTextureBlendMode(sOverlayTex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sOverlayTex, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
     float w = gPortOverlayW * scale, h = 160 * scale;
     SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
     // At a whole scale the layer goes by its occupied spans, as the HUD does.
@@ -309,6 +328,7 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
         const SDL_Rect di = {int(d.x), int(d.y), gPortOverlayW * k, 160 * k};
         PortDrawLayerSpans(r, &staging, sOverlayTex, gPortOverlay, gPortOverlayW, 160, k, di, W, H);
     } else {
+        SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
         SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
     }
     PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
@@ -332,7 +352,6 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
     const int dw = hw * s, dh = hh * s;
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
@@ -438,7 +457,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
     } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
-        SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
+        SideBar(r, Uploaded(sTexture), composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
         if (style == SIDE_STYLE_FILE) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
@@ -497,7 +516,7 @@ void PortPresent() {
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
     if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
-    SDL_UpdateTexture(sTexture, nullptr, composite, cw * int(sizeof(uint32_t)));
+    sTextureStale = composite;
 
     int outW, outH;
     if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
@@ -537,6 +556,7 @@ void PortPresent() {
         DrawHudLayer(r, v.w, v.h);
     }
     PortDirectSet(nullptr);
+    sTextureStale = nullptr;
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);
