@@ -202,21 +202,36 @@ void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* ou
     for (int i = x * 4; i < dw * 4; i++) bytes[i] = uint8_t((a[i] * (kOne - f) + b[i] * f) >> (2 * kPrecision));
 }
 
-// The spread rows of the two source rows an output row needs; the rows go
-// down, so each source row is spread once.
-struct SpreadCache {
-    std::vector<uint16_t> rows[2];
-    int source[2] = {-1, -1};
+// The spread rows of the source, kept from call to call beside the source
+// rows they came from: a row that did not change is not spread again (most
+// of a picture stays from one frame to the next).
+struct SpreadRows {
+    std::vector<uint16_t> rows;    // h rows of dw * 4 lanes
+    std::vector<uint32_t> source;  // h rows of w pixels
+    std::vector<uint32_t> checked; // the call that last compared the row, 0 never spread
+    uint32_t call = 0;
+    int w = 0, dw = 0;
 
-    const uint16_t* Get(int y, int keep, const uint32_t* src, int stride, int w, const std::vector<Tap>& taps,
-                        const Columns& cols) {
-        for (int i = 0; i < 2; i++)
-            if (source[i] == y) return rows[i].data();
-        const int slot = source[0] == keep ? 1 : 0;
-        rows[slot].resize(taps.size() * 4);
-        SpreadRow(src + size_t(y) * stride, w, taps.data(), cols, int(taps.size()), rows[slot].data());
-        source[slot] = y;
-        return rows[slot].data();
+    void Reset(int width, int height, int outWidth) {
+        w = width;
+        dw = outWidth;
+        rows.assign(size_t(height) * dw * 4, 0);
+        source.assign(size_t(height) * w, 0);
+        checked.assign(size_t(height), 0);
+        call = 0;
+    }
+
+    const uint16_t* Get(int y, const uint32_t* src, int stride, const std::vector<Tap>& taps, const Columns& cols) {
+        uint16_t* row = rows.data() + size_t(y) * dw * 4;
+        if (checked[size_t(y)] == call) return row;
+        uint32_t* kept = source.data() + size_t(y) * w;
+        const uint32_t* line = src + size_t(y) * stride;
+        if (checked[size_t(y)] == 0 || memcmp(kept, line, size_t(w) * 4) != 0) {
+            SpreadRow(line, w, taps.data(), cols, dw, row);
+            memcpy(kept, line, size_t(w) * 4);
+        }
+        checked[size_t(y)] = call;
+        return row;
     }
 };
 
@@ -227,16 +242,20 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> taps, rows;
     static Columns cols;
+    static SpreadRows spread;
     static int geometry[5];  // the taps' w, h, k, dw, dh: one size a frame, usually the same
     const int now[5] = {w, h, k, dw, dh};
     if (!std::equal(now, now + 5, geometry)) {
         AxisTaps(w, k, dw, &taps);
         AxisTaps(h, k, dh, &rows);
         BuildColumns(taps, w, &cols);
+        spread.Reset(w, h, dw);
         std::copy(now, now + 5, geometry);
     }
-    static SpreadCache cache;
-    cache.source[0] = cache.source[1] = -1;  // a new picture
+    if (++spread.call == 0) {  // the call count wrapped: every row compared afresh
+        spread.Reset(w, h, dw);
+        spread.call = 1;
+    }
     const Tap* prev = nullptr;
     for (int y = 0; y < dh; y++) {
         const Tap& r = rows[size_t(y)];
@@ -246,11 +265,11 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             continue;
         }
         prev = &r;
-        const uint16_t* top = cache.Get(r.a, r.frac ? r.b : -1, src, stride, w, taps, cols);
+        const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
         if (!r.frac)
             NarrowRow(top, dw, o);
         else
-            BlendRows(top, cache.Get(r.b, r.a, src, stride, w, taps, cols), r.frac, dw, o);
+            BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
     }
 }
 
