@@ -215,7 +215,7 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
         // SDL's 1:1 copy of the texture is a copy of these rows.
         for (int y = 0; y < srcH; y++)
-            memcpy(PortDirectRow(*t, straight.y + y) + straight.x, pixels + size_t(y) * stride, size_t(srcW) * 4);
+            PortStreamPixels(PortDirectRow(*t, straight.y + y) + straight.x, pixels + size_t(y) * stride, srcW);
         return;
     }
     Uploaded(tex);

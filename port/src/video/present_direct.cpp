@@ -2,6 +2,7 @@
 #include "video/present_direct.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -40,6 +41,17 @@ void PortFillPixels(uint32_t* p, int n, uint32_t colour) {
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), c);
 #endif
     for (; i < n; i++) p[i] = colour;
+}
+
+void PortStreamPixels(uint32_t* to, const uint32_t* from, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; i++) to[i] = from[i];
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_sfence();
+#endif
+    for (; i < n; i++) to[i] = from[i];
 }
 
 void PortDirectSet(const PortDirect* d) { sCurrent = d; }

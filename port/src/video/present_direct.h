@@ -27,3 +27,6 @@ uint32_t* PortDirectRow(const PortDirect& d, int y);
 void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uint32_t colour);
 // n pixels of one colour (the compiler's fill stores one pixel at a time).
 void PortFillPixels(uint32_t* p, int n, uint32_t colour);
+// n pixels copied past the caches: a window's worth is written once and
+// read by the display, not by us.
+void PortStreamPixels(uint32_t* to, const uint32_t* from, int n);
