@@ -4,8 +4,34 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "video/present_direct.h"
 #include "video/present_scale.h"
+
+// One layer row into a band's column marks: `cols` ORs the pixels (an
+// occupied column has an alpha), `soft` marks a half-clear one.
+static void MarkColumns(const uint32_t* row, int w, uint32_t* cols, uint32_t* soft) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i a = _mm_srli_epi32(p, 24);
+        const __m128i whole = _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, opaque));
+        auto* c = reinterpret_cast<__m128i*>(cols + x);
+        auto* h = reinterpret_cast<__m128i*>(soft + x);
+        _mm_storeu_si128(c, _mm_or_si128(_mm_loadu_si128(c), p));
+        _mm_storeu_si128(h, _mm_or_si128(_mm_loadu_si128(h), _mm_andnot_si128(whole, _mm_set1_epi32(1))));
+    }
+#endif
+    for (; x < w; x++) {
+        cols[x] |= row[x];
+        soft[x] |= uint32_t((row[x] >> 24) - 1 < 0xFE);
+    }
+}
 
 // Span rows [y0, y0 + h) x [x0, x0 + w) of the layer scaled by s straight
 // into the window at `to`: an opaque pixel's colour, a clear one nothing, as
@@ -64,7 +90,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
         bool soft;  // holds a half-clear pixel
     };
     static std::vector<uint32_t> cols;
-    static std::vector<uint8_t> soft;
+    static std::vector<uint32_t> soft;
     static std::vector<Span> spans;
     cols.resize(size_t(hw));
     soft.resize(size_t(hw));
@@ -72,14 +98,8 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
     for (int y0 = 0; y0 < hh; y0 += kBand) {
         const int bh = std::min(kBand, hh - y0);
         std::fill(cols.begin(), cols.end(), 0u);
-        std::fill(soft.begin(), soft.end(), uint8_t(0));
-        for (int y = y0; y < y0 + bh; y++) {
-            const uint32_t* row = buf + size_t(y) * hw;
-            for (int x = 0; x < hw; x++) {
-                cols[size_t(x)] |= row[x];
-                soft[size_t(x)] |= uint8_t((row[x] >> 24) - 1 < 0xFE);
-            }
-        }
+        std::fill(soft.begin(), soft.end(), 0u);
+        for (int y = y0; y < y0 + bh; y++) MarkColumns(buf + size_t(y) * hw, hw, cols.data(), soft.data());
         int x = 0;
         while (x < hw) {
             while (x < hw && !(cols[size_t(x)] >> 24)) x++;
@@ -87,7 +107,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
             int start = x, end = x, gap = 0;
             bool half = false;
             for (; x < hw && gap < kGap; x++) {
-                half = half || soft[size_t(x)];
+                half = half || soft[size_t(x)] != 0;
                 if (cols[size_t(x)] >> 24) {
                     end = x + 1;
                     gap = 0;
