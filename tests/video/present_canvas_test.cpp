@@ -32,13 +32,17 @@ TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
     };
     for (const Case c : {Case{2, 1}, Case{8, 4}}) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        // A fit an earlier test's game marked is taken by one resolution update.
         PortConfigReset();
+        PortVideoApplyConfig();
+        PortUiForceClose();
         gPortConfig.viewMode = PORT_VIEW_AUTO;
         gPortConfig.zoom = c.zoom;
         gPortConfig.narrowFit = 0;
         gPortConfig.hudSize = 0;
         gPortConfig.vsync = 0;
         PortVideoApplyConfig();
+        PortPpuRenderFrame();  // nothing captured from an earlier test's frame is drawn over the picture
         const int cw = gPortScreen.width, ch = gPortScreen.height;
         ASSERT_EQ(cw * c.scale, 1920);
         ASSERT_EQ(ch * c.scale, 1080);
