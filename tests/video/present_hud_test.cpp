@@ -1,5 +1,6 @@
-// The HUD layer's spans on the software renderer against SDL's one scaled,
-// blended copy of the whole layer: every window pixel equal.
+// The HUD layer's spans on the software renderer, drawn by SDL or written
+// straight into the window, against SDL's one scaled, blended copy of the
+// whole layer: every window pixel equal.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "system/startup.h"
+#include "video/present_direct.h"
 #include "video/present_hud.h"
 #include "video/window.h"
 
@@ -48,25 +50,36 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
 
     const SDL_Rect d = {(W - hw * s) / 2, (H - hh * s) / 2, hw * s, hh * s};
     PortLayerStaging staging;
-    auto window = [&](bool spans) {
+    enum How { ONE_COPY, SPANS, SPANS_STRAIGHT };
+    auto window = [&](How how) {
         SDL_RenderCopy(r, back, nullptr, nullptr);
-        if (spans)
-            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H);
-        else
+        PortDirect direct;
+        if (how == SPANS_STRAIGHT) {
+            EXPECT_TRUE(PortDirectBegin(r, &direct));
+            PortDirectSet(&direct);
+        }
+        if (how == ONE_COPY)
             SDL_RenderCopy(r, tex, nullptr, &d);
+        else
+            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H);
+        PortDirectSet(nullptr);
         std::vector<uint32_t> out(size_t(W) * H);
         EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, out.data(), W * 4), 0);
         return out;
     };
-    const std::vector<uint32_t> want = window(false), got = window(true);
-    int wrong = 0, changed = 0;
-    for (size_t i = 0; i < want.size(); i++) {
-        if ((want[i] & 0xFFFFFF) != (got[i] & 0xFFFFFF) && wrong++ < 4)
-            ADD_FAILURE() << "pixel " << i % W << "," << i / W << std::hex << ": " << got[i] << " want " << want[i];
-        changed += (want[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF);
+    const std::vector<uint32_t> want = window(ONE_COPY);
+    for (How how : {SPANS, SPANS_STRAIGHT}) {
+        SCOPED_TRACE(how == SPANS ? "spans" : "spans written straight");
+        const std::vector<uint32_t> got = window(how);
+        int wrong = 0, changed = 0;
+        for (size_t i = 0; i < want.size(); i++) {
+            if ((want[i] & 0xFFFFFF) != (got[i] & 0xFFFFFF) && wrong++ < 4)
+                ADD_FAILURE() << "pixel " << i % W << "," << i / W << std::hex << ": " << got[i] << " want " << want[i];
+            changed += (want[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF);
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(changed, 37 * 8 * s * s);  // the layer did reach the window
     }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(changed, 37 * 8 * s * s);  // the layer did reach the window
     SDL_DestroyTexture(back);
     SDL_DestroyTexture(tex);
     SDL_DestroyTexture(staging.tex);

@@ -1,6 +1,7 @@
 // Our picture scale against SDL's own software linear stretch of the same
 // picture repeated k times, and against the software renderer's linear copy
-// of part of a texture: every pixel equal.
+// of part of a texture: every pixel equal, also for a picture scaled again
+// with some of its rows changed (the rows kept from the last call).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,31 +34,36 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
         const int stride = c.w + 3;
         std::vector<uint32_t> src(size_t(stride) * c.h);
         for (uint32_t& p : src) p = (seed = seed * 1664525u + 1013904223u);
-        // The repeated picture and SDL's stretch of it.
-        const int rw = c.w * c.k, rh = c.h * c.k;
-        SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGB888);
-        SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, c.dw, c.dh, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_TRUE(big && want);
-        for (int y = 0; y < rh; y++) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + size_t(y) * big->pitch);
-            for (int x = 0; x < rw; x++) row[x] = src[size_t(y / c.k) * stride + x / c.k];
-        }
-        ASSERT_EQ(SDL_SoftStretchLinear(big, nullptr, want, nullptr), 0) << SDL_GetError();
-        const int outStride = c.dw + 5;
-        std::vector<uint32_t> got(size_t(outStride) * c.dh);
-        PortSharpScale(src.data(), stride, c.w, c.h, c.k, got.data(), outStride, c.dw, c.dh);
-        int wrong = 0;
-        for (int y = 0; y < c.dh; y++) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(want->pixels) + size_t(y) * want->pitch);
-            for (int x = 0; x < c.dw; x++) {
-                if (got[size_t(y) * outStride + x] != row[x] && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[size_t(y) * outStride + x]
-                                  << " want " << row[x];
+        for (int round = 0; round < 2; round++) {
+            SCOPED_TRACE(round ? "some rows changed" : "first picture");
+            for (int y = 1; round && y < c.h; y += 3)
+                for (int x = 0; x < c.w; x++) src[size_t(y) * stride + x] = (seed = seed * 1664525u + 1013904223u);
+            // The repeated picture and SDL's stretch of it.
+            const int rw = c.w * c.k, rh = c.h * c.k;
+            SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGB888);
+            SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, c.dw, c.dh, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_TRUE(big && want);
+            for (int y = 0; y < rh; y++) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + size_t(y) * big->pitch);
+                for (int x = 0; x < rw; x++) row[x] = src[size_t(y / c.k) * stride + x / c.k];
             }
+            ASSERT_EQ(SDL_SoftStretchLinear(big, nullptr, want, nullptr), 0) << SDL_GetError();
+            const int outStride = c.dw + 5;
+            std::vector<uint32_t> got(size_t(outStride) * c.dh);
+            PortSharpScale(src.data(), stride, c.w, c.h, c.k, got.data(), outStride, c.dw, c.dh);
+            int wrong = 0;
+            for (int y = 0; y < c.dh; y++) {
+                auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(want->pixels) + size_t(y) * want->pitch);
+                for (int x = 0; x < c.dw; x++) {
+                    if (got[size_t(y) * outStride + x] != row[x] && wrong++ < 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[size_t(y) * outStride + x]
+                                      << " want " << row[x];
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            SDL_FreeSurface(big);
+            SDL_FreeSurface(want);
         }
-        EXPECT_EQ(wrong, 0);
-        SDL_FreeSurface(big);
-        SDL_FreeSurface(want);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "ui/ui.h"
 #include "video/present.h"
 #include "video/present_side.h"
+#include "video/present_side_rules.h"
 #include "video/window.h"
 
 namespace {
@@ -147,6 +148,33 @@ protected:
 
 TEST_F(SideStyleGolden, EveryStyle) {
     for (int style = 0; style <= 11; style++) Check(style);
+}
+
+// The reflection, kept from frame to frame, follows a changed picture: the
+// margins (x < 150 and x >= 1770) show the new picture's reflection.
+TEST_F(SideStyleGolden, ReflectionFollowsThePicture) {
+    Check(SIDE_STYLE_PLAIN);
+    const std::vector<uint32_t> before = sOut;
+    uint16_t* pal = PlttBase();
+    for (int i = 1; i <= 6; i++) pal[i] = uint16_t(0x7FFF - pal[i]);
+    PortPpuRenderFrame();
+    PortPresent();
+    std::vector<uint32_t> px(1920 * 1080);
+    ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+    std::vector<uint32_t> want(320 * 180);
+    PortReflectionPixels(PortCompositeBuffer(), gPortScreen.width, gPortScreen.originX, gPortScreen.originY, 240, 160,
+                         1920, 1080, want.data());
+    int wrong = 0, changed = 0;
+    for (int y = 0; y < 1080; y++)
+        for (int x = 0; x < 1920; x++) {
+            if (x >= 150 && x < 1770) continue;
+            const uint32_t got = px[size_t(y) * 1920 + x] & 0xFFFFFF;
+            const uint32_t w = want[size_t(PortStretchSource(y, 180, 1080)) * 320 + PortStretchSource(x, 320, 1920)];
+            if (got != (w & 0xFFFFFF) && wrong++ < 4) ADD_FAILURE() << x << "," << y << std::hex << ": " << got << " want " << w;
+            changed += got != (before[size_t(y) * 1920 + x] & 0xFFFFFF);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(changed, 150 * 1080);  // most of the margins changed
 }
 
 // The picture is 1620 wide at scale 6.75 from x = 150; line y of the picture

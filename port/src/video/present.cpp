@@ -23,6 +23,7 @@
 #include "port/port.h"
 #include "port/ppu.h"
 #include "port/wideview.h"
+#include "video/present_direct.h"
 #include "video/present_hud.h"
 #include "video/present_layout.h"
 #include "video/present_scale.h"
@@ -35,6 +36,17 @@
 
 static SDL_Texture* sTexture;
 static int sTextureW, sTextureH;
+static const uint32_t* sTextureStale;  // the frame's pixels, not yet uploaded
+
+// The frame's texture, its pixels uploaded on first use: a picture written
+// straight into the window needs none.
+static SDL_Texture* Uploaded(SDL_Texture* tex) {
+    if (tex == sTexture && sTextureStale) {
+        SDL_UpdateTexture(sTexture, nullptr, sTextureStale, sTextureW * int(sizeof(uint32_t)));
+        sTextureStale = nullptr;
+    }
+    return tex;
+}
 static SDL_Texture* sSharpTex;  // the pixel-art pass's whole-factor copy
 static int sSharpW, sSharpH;
 
@@ -54,11 +66,29 @@ static bool IsSoftwareRenderer(SDL_Renderer* r) {
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// The destination in whole pixels, when it lies on whole pixels inside the viewport.
+static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
+    *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
+           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
+}
+
+// The same for the window's own pixels: there SDL's 1:1 copy of a texture
+// would put the pixels just where they are written.
+static bool StraightRect(const PortDirect& t, const SDL_FRect& dst, SDL_Rect* d) {
+    return WholeInViewport(dst, {0, 0, t.w, t.h}, d);
+}
+
 // SDL's software renderer stretches slowly; a whole-factor nearest scale is a
 // row copy, so do it here and let SDL blit the result unscaled.
 static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride, int srcW, int srcH, int k,
                             const SDL_FRect& dst) {
     int w = srcW * k, h = srcH * k;
+    SDL_Rect d;
+    if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
+        PortRepeatScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch);
+        return true;
+    }
     if (!sUpscaleTex || sUpscaleW != w || sUpscaleH != h) {
         if (sUpscaleTex) SDL_DestroyTexture(sUpscaleTex);
         sUpscaleTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -74,12 +104,6 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
     return true;
 }
 
-// The destination in whole pixels, when it lies on whole pixels inside the viewport.
-static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
-    *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
-           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
-}
 
 // The sharp scale on SDL's software renderer in one pass of our own instead of
 // a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
@@ -92,6 +116,10 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     SDL_RenderGetViewport(r, &vp);
     SDL_Rect d;
     if (!WholeInViewport(dst, vp, &d)) return false;
+    if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
+        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h);
+        return true;
+    }
     // One column more than is drawn: SDL's unscaled copy takes its
     // eight-bytes-at-a-time loop when both row skips are multiples of eight
     // and the destination is not 16-byte aligned (a picture at x = 150), but
@@ -112,6 +140,19 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     return true;
 }
 
+// The w x h pixels at `out` but the rectangle d in `colour`.
+static void FillRound(uint32_t* out, int words, int w, int h, const SDL_Rect& d, uint32_t colour) {
+    for (int y = 0; y < h; y++) {
+        uint32_t* row = out + size_t(y) * words;
+        if (y < d.y || y >= d.y + d.h) {
+            PortFillPixels(row, w, colour);
+        } else {
+            PortFillPixels(row, d.x, colour);
+            PortFillPixels(row + d.x + d.w, w - d.x - d.w, colour);
+        }
+    }
+}
+
 // A picture on whole pixels and the whole viewport round it in `colour`, as
 // one texture of our own: SDL's software renderer fills narrow rectangles
 // slowly. The picture as DrawScaled draws it where DrawOwnScale would.
@@ -128,6 +169,12 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     SDL_RenderGetViewport(r, &vp);
     SDL_Rect d;
     if (!WholeInViewport(dst, vp, &d)) return false;
+    const PortDirect* t = PortDirectCurrent();
+    if (t && t->renderer == r && t->w == vp.w && t->h == vp.h) {
+        FillRound(PortDirectRow(*t, 0), t->pitch, vp.w, vp.h, d, colour);
+        PortSharpScale(pixels, stride, srcW, srcH, k, t->px + size_t(d.y) * t->pitch + d.x, t->pitch, d.w, d.h);
+        return true;
+    }
     if (!tex || texW != vp.w || texH != vp.h) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vp.w, vp.h);
@@ -139,15 +186,7 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     if (!tex || SDL_LockTexture(tex, nullptr, &locked, &pitch) != 0) return false;
     auto* out = static_cast<uint32_t*>(locked);
     const int words = pitch / 4;
-    for (int y = 0; y < vp.h; y++) {
-        uint32_t* row = out + size_t(y) * words;
-        if (y < d.y || y >= d.y + d.h) {
-            std::fill(row, row + vp.w, colour);
-        } else {
-            std::fill(row, row + d.x, colour);
-            std::fill(row + d.x + d.w, row + vp.w, colour);
-        }
-    }
+    FillRound(out, words, vp.w, vp.h, d, colour);
     PortSharpScale(pixels, stride, srcW, srcH, k, out + size_t(d.y) * words + d.x, words, d.w, d.h);
     SDL_UnlockTexture(tex);
     const SDL_Rect all = {0, 0, vp.w, vp.h};
@@ -171,6 +210,15 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     if (((filter == FILTER_PIXEL_ART && k >= 1 && !whole) || filter == FILTER_LINEAR) && IsSoftwareRenderer(r) &&
         DrawOwnScale(r, pixels, stride, srcW, srcH, filter == FILTER_LINEAR ? 1 : k, dst))
         return;
+    SDL_Rect straight;
+    const PortDirect* t = PortDirectCurrent();
+    if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
+        // SDL's 1:1 copy of the texture is a copy of these rows.
+        for (int y = 0; y < srcH; y++)
+            PortStreamPixels(PortDirectRow(*t, straight.y + y) + straight.x, pixels + size_t(y) * stride, srcW);
+        return;
+    }
+    Uploaded(tex);
     if (filter != FILTER_PIXEL_ART || k < 1 || whole) {
         SDL_SetTextureScaleMode(tex, filter == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_RenderCopyF(r, tex, src, &dst);
@@ -271,7 +319,6 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
         SDL_SetTextureBlendMode(sOverlayTex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sOverlayTex, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
     float w = gPortOverlayW * scale, h = 160 * scale;
     SDL_FRect d = {float(int((W - w) * 0.5f)), float(int((H - h) * 0.5f)), w, h};
     // At a whole scale the layer goes by its occupied spans, as the HUD does.
@@ -281,6 +328,7 @@ static void DrawPanelOverlay(SDL_Renderer* r, int W, int H) {
         const SDL_Rect di = {int(d.x), int(d.y), gPortOverlayW * k, 160 * k};
         PortDrawLayerSpans(r, &staging, sOverlayTex, gPortOverlay, gPortOverlayW, 160, k, di, W, H);
     } else {
+        SDL_UpdateTexture(sOverlayTex, nullptr, gPortOverlay, gPortOverlayW * 4);
         SDL_RenderCopyF(r, sOverlayTex, nullptr, &d);
     }
     PortHdTextDraw(r, PORT_HD_LAYER_OVERLAY, d.x, d.y, scale);
@@ -304,7 +352,6 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
     const int dw = hw * s, dh = hh * s;
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
@@ -373,13 +420,19 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     const bool backdrop = (REG_DISPCNT & 0x0F00) == 0 && gPortMenuBackground && !overlay;
     const bool sealed = backdrop && wholeWindow && d.x == std::floor(d.x) && d.y == std::floor(d.y) &&
                         d.w == std::floor(d.w) && d.h == std::floor(d.h);
-    if (!sealed) {
+    const bool reflect = (fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS ||
+                          style == SIDE_STYLE_MOVIE) && !overlay && !sealed;
+    // Written straight, the clear leaves out the picture's opaque rectangle,
+    // and the reflection, drawn there into all the margins, leaves nothing.
+    const PortDirect* t = PortDirectCurrent();
+    SDL_Rect whole;
+    if (!sealed && t && t->renderer == r && wholeWindow && StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole)) {
+        if (!reflect) FillRound(PortDirectRow(*t, 0), t->pitch, t->w, t->h, whole, 0);
+    } else if (!sealed) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    if ((fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS || style == SIDE_STYLE_MOVIE) && !overlay &&
-        !sealed)
-        DrawBlurredReflection(r, composite, stride, src, W, H, d);
+    if (reflect) DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
     const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
@@ -404,7 +457,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
     } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
-        SideBar(r, sTexture, composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
+        SideBar(r, Uploaded(sTexture), composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
         if (style == SIDE_STYLE_FILE) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3);
@@ -463,7 +516,7 @@ void PortPresent() {
     memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
     if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
     PortUiDraw(composite, cw, ch);
-    SDL_UpdateTexture(sTexture, nullptr, composite, cw * int(sizeof(uint32_t)));
+    sTextureStale = composite;
 
     int outW, outH;
     if (SDL_GetRendererOutputSize(r, &outW, &outH) != 0) return;
@@ -481,6 +534,8 @@ void PortPresent() {
     }
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
+    PortDirect direct;
+    PortDirectSet(PortDirectBegin(r, &direct) ? &direct : nullptr);
 
     int shownLines = ch;
     if (fit) {
@@ -500,6 +555,8 @@ void PortPresent() {
         DrawPanelOverlay(r, v.w, v.h);
         DrawHudLayer(r, v.w, v.h);
     }
+    PortDirectSet(nullptr);
+    sTextureStale = nullptr;
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);

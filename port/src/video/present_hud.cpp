@@ -4,7 +4,49 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
+#include "video/present_direct.h"
 #include "video/present_scale.h"
+
+// One layer row into a band's column marks: `cols` ORs the pixels (an
+// occupied column has an alpha), `soft` marks a half-clear one.
+static void MarkColumns(const uint32_t* row, int w, uint32_t* cols, uint32_t* soft) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i a = _mm_srli_epi32(p, 24);
+        const __m128i whole = _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, opaque));
+        auto* c = reinterpret_cast<__m128i*>(cols + x);
+        auto* h = reinterpret_cast<__m128i*>(soft + x);
+        _mm_storeu_si128(c, _mm_or_si128(_mm_loadu_si128(c), p));
+        _mm_storeu_si128(h, _mm_or_si128(_mm_loadu_si128(h), _mm_andnot_si128(whole, _mm_set1_epi32(1))));
+    }
+#endif
+    for (; x < w; x++) {
+        cols[x] |= row[x];
+        soft[x] |= uint32_t((row[x] >> 24) - 1 < 0xFE);
+    }
+}
+
+// Span rows [y0, y0 + h) x [x0, x0 + w) of the layer scaled by s straight
+// into the window at `to`: an opaque pixel's colour, a clear one nothing, as
+// SDL's blended 1:1 copy gives.
+static void WriteSpan(const PortDirect& t, const uint32_t* buf, int lw, const SDL_Rect& span, int s, int toX, int toY) {
+    for (int y = span.y; y < span.y + span.h; y++) {
+        const uint32_t* row = buf + size_t(y) * lw;
+        for (int i = 0; i < s; i++) {
+            uint32_t* to = PortDirectRow(t, toY + (y - span.y) * s + i) + toX;
+            for (int x = span.x; x < span.x + span.w; x++, to += s)
+                if (row[x] >> 24)
+                    for (int k = 0; k < s; k++) to[k] = row[x];
+        }
+    }
+}
 
 // The layer's texture scaled by `s` to `d`. Most of the layer is clear, and SDL's
 // software renderer blends a scaled copy pixel by pixel, so there only the
@@ -16,9 +58,17 @@
 // holding one keeps the scaled copy.
 void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex, const uint32_t* buf, int hw, int hh,
                         int s, const SDL_Rect& d, int W, int H) {
+    // The texture is uploaded only for what SDL draws from it.
+    bool uploaded = false;
+    auto upload = [&] {
+        if (!uploaded) SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
+        uploaded = true;
+    };
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (software && (!st->tex || st->w != d.w || st->h != d.h)) {
+    const PortDirect* t = PortDirectCurrent();
+    const bool straight = t && t->renderer == r && t->w == W && t->h == H;
+    if (software && !straight && (!st->tex || st->w != d.w || st->h != d.h)) {
         if (st->tex) SDL_DestroyTexture(st->tex);
         st->tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.w, d.h);
         st->w = d.w;
@@ -26,10 +76,11 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
         if (st->tex) SDL_SetTextureBlendMode(st->tex, SDL_BLENDMODE_BLEND);
     }
     SDL_Texture* staging = st->tex;
-    void* pixels;
-    int pitch;
-    if (!software || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H || !staging ||
-        SDL_LockTexture(staging, nullptr, &pixels, &pitch) != 0) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!software || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H ||
+        (!straight && (!staging || SDL_LockTexture(staging, nullptr, &pixels, &pitch) != 0))) {
+        upload();
         SDL_RenderCopy(r, tex, nullptr, &d);
         return;
     }
@@ -39,7 +90,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
         bool soft;  // holds a half-clear pixel
     };
     static std::vector<uint32_t> cols;
-    static std::vector<uint8_t> soft;
+    static std::vector<uint32_t> soft;
     static std::vector<Span> spans;
     cols.resize(size_t(hw));
     soft.resize(size_t(hw));
@@ -47,14 +98,8 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
     for (int y0 = 0; y0 < hh; y0 += kBand) {
         const int bh = std::min(kBand, hh - y0);
         std::fill(cols.begin(), cols.end(), 0u);
-        std::fill(soft.begin(), soft.end(), uint8_t(0));
-        for (int y = y0; y < y0 + bh; y++) {
-            const uint32_t* row = buf + size_t(y) * hw;
-            for (int x = 0; x < hw; x++) {
-                cols[size_t(x)] |= row[x];
-                soft[size_t(x)] |= uint8_t((row[x] >> 24) - 1 < 0xFE);
-            }
-        }
+        std::fill(soft.begin(), soft.end(), 0u);
+        for (int y = y0; y < y0 + bh; y++) MarkColumns(buf + size_t(y) * hw, hw, cols.data(), soft.data());
         int x = 0;
         while (x < hw) {
             while (x < hw && !(cols[size_t(x)] >> 24)) x++;
@@ -62,7 +107,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
             int start = x, end = x, gap = 0;
             bool half = false;
             for (; x < hw && gap < kGap; x++) {
-                half = half || soft[size_t(x)];
+                half = half || soft[size_t(x)] != 0;
                 if (cols[size_t(x)] >> 24) {
                     end = x + 1;
                     gap = 0;
@@ -71,19 +116,22 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
                 }
             }
             spans.push_back({{start, y0, end - start, bh}, half});
-            if (!half)
+            if (!half && !straight)
                 PortRepeatScale(buf + size_t(y0) * hw + start, hw, end - start, bh, s,
                                 static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s,
                                 pitch / 4);
             x = end;
         }
     }
-    SDL_UnlockTexture(staging);
+    if (!straight) SDL_UnlockTexture(staging);
     for (const Span& span : spans) {
         const SDL_Rect& src = span.src;
         const SDL_Rect dst = {d.x + src.x * s, d.y + src.y * s, src.w * s, src.h * s};
         if (span.soft) {
+            upload();
             SDL_RenderCopy(r, tex, &src, &dst);
+        } else if (straight) {
+            WriteSpan(*t, buf, hw, src, s, dst.x, dst.y);
         } else {
             const SDL_Rect scaled = {src.x * s, src.y * s, src.w * s, src.h * s};
             SDL_RenderCopy(r, staging, &scaled, &dst);

@@ -73,12 +73,41 @@ void BuildColumns(const std::vector<Tap>& taps, int w, Columns* c) {
     }
 }
 
+#ifdef __SSE2__
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define AVX2 __attribute__((target("avx2")))
+// Four output pixels at a time of SpreadRow below: the pairs' bytes widened
+// two pairs to a register, their products' halves added. Returns how many
+// pixels it did.
+// Pixels at and at + 1: their pairs' sixteen lanes times their weights.
+AVX2 inline __m256i WeighPairs(const uint32_t* line, const Columns& cols, int at) {
+    const __m128i q =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at) + 1])));
+    const __m256i wt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&cols.weight[size_t(at) * 8]));
+    return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(q), wt);
+}
+
+AVX2 int SpreadRowAvx2(const uint32_t* line, const Columns& cols, int dw, uint16_t* out) {
+    int x = 0;
+    for (; x + 4 <= dw; x += 4) {
+        const __m256i m0 = WeighPairs(line, cols, x), m1 = WeighPairs(line, cols, x + 2);
+        // Per half: first samples of pixels (x, x + 2) or (x + 1, x + 3), then the second.
+        const __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(m0, m1), _mm256_unpackhi_epi64(m0, m1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(x) * 4), _mm256_permute4x64_epi64(sum, 0xD8));
+    }
+    return x;
+}
+#endif
+
 // A source row across the output width: each channel of each output pixel a
 // 16-bit lane holding a * (128 - f) + b * f (at most 255 * 128).
 void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols, int dw, uint16_t* out) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(line);
     int x = 0;
 #ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && w > 1) x = SpreadRowAvx2(line, cols, dw, out);
     const __m128i zero = _mm_setzero_si128();
     auto pair = [&](int at) {  // the pair's eight lanes times their weights
         const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)]));
@@ -98,11 +127,27 @@ void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols
     }
 }
 
+#ifdef __SSE2__
+// Eight pixels at a time of NarrowRow below; returns how many it did.
+AVX2 int NarrowRowAvx2(const uint16_t* row, int dw, uint32_t* out) {
+    int x = 0;
+    for (; x + 8 <= dw; x += 8) {
+        const __m256i lo = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4)), kPrecision);
+        const __m256i hi =
+            _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4 + 16)), kPrecision);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    }
+    return x;
+}
+#endif
+
 // An output row from one spread row: each lane >> 7.
 void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
     auto* bytes = reinterpret_cast<uint8_t*>(out);
     int x = 0;
 #ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) x = NarrowRowAvx2(row, dw, out);
     for (; x + 4 <= dw; x += 4) {
         const __m128i lo = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), kPrecision);
         const __m128i hi =
@@ -116,8 +161,6 @@ void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
 // An output row from two spread rows: (a * (128 - f) + b * f) >> 14, the
 // lanes of a and b paired and multiplied-added into 32 bits.
 #ifdef __SSE2__
-#pragma GCC diagnostic ignored "-Wpsabi"
-#define AVX2 __attribute__((target("avx2")))
 // Four pixels; unpack and pack keep each 128-bit half's order.
 AVX2 inline __m256i BlendFour(const uint16_t* a, const uint16_t* b, __m256i w) {
     const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
@@ -159,21 +202,36 @@ void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* ou
     for (int i = x * 4; i < dw * 4; i++) bytes[i] = uint8_t((a[i] * (kOne - f) + b[i] * f) >> (2 * kPrecision));
 }
 
-// The spread rows of the two source rows an output row needs; the rows go
-// down, so each source row is spread once.
-struct SpreadCache {
-    std::vector<uint16_t> rows[2];
-    int source[2] = {-1, -1};
+// The spread rows of the source, kept from call to call beside the source
+// rows they came from: a row that did not change is not spread again (most
+// of a picture stays from one frame to the next).
+struct SpreadRows {
+    std::vector<uint16_t> rows;    // h rows of dw * 4 lanes
+    std::vector<uint32_t> source;  // h rows of w pixels
+    std::vector<uint32_t> checked; // the call that last compared the row, 0 never spread
+    uint32_t call = 0;
+    int w = 0, dw = 0;
 
-    const uint16_t* Get(int y, int keep, const uint32_t* src, int stride, int w, const std::vector<Tap>& taps,
-                        const Columns& cols) {
-        for (int i = 0; i < 2; i++)
-            if (source[i] == y) return rows[i].data();
-        const int slot = source[0] == keep ? 1 : 0;
-        rows[slot].resize(taps.size() * 4);
-        SpreadRow(src + size_t(y) * stride, w, taps.data(), cols, int(taps.size()), rows[slot].data());
-        source[slot] = y;
-        return rows[slot].data();
+    void Reset(int width, int height, int outWidth) {
+        w = width;
+        dw = outWidth;
+        rows.assign(size_t(height) * dw * 4, 0);
+        source.assign(size_t(height) * w, 0);
+        checked.assign(size_t(height), 0);
+        call = 0;
+    }
+
+    const uint16_t* Get(int y, const uint32_t* src, int stride, const std::vector<Tap>& taps, const Columns& cols) {
+        uint16_t* row = rows.data() + size_t(y) * dw * 4;
+        if (checked[size_t(y)] == call) return row;
+        uint32_t* kept = source.data() + size_t(y) * w;
+        const uint32_t* line = src + size_t(y) * stride;
+        if (checked[size_t(y)] == 0 || memcmp(kept, line, size_t(w) * 4) != 0) {
+            SpreadRow(line, w, taps.data(), cols, dw, row);
+            memcpy(kept, line, size_t(w) * 4);
+        }
+        checked[size_t(y)] = call;
+        return row;
     }
 };
 
@@ -184,16 +242,20 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> taps, rows;
     static Columns cols;
+    static SpreadRows spread;
     static int geometry[5];  // the taps' w, h, k, dw, dh: one size a frame, usually the same
     const int now[5] = {w, h, k, dw, dh};
     if (!std::equal(now, now + 5, geometry)) {
         AxisTaps(w, k, dw, &taps);
         AxisTaps(h, k, dh, &rows);
         BuildColumns(taps, w, &cols);
+        spread.Reset(w, h, dw);
         std::copy(now, now + 5, geometry);
     }
-    static SpreadCache cache;
-    cache.source[0] = cache.source[1] = -1;  // a new picture
+    if (++spread.call == 0) {  // the call count wrapped: every row compared afresh
+        spread.Reset(w, h, dw);
+        spread.call = 1;
+    }
     const Tap* prev = nullptr;
     for (int y = 0; y < dh; y++) {
         const Tap& r = rows[size_t(y)];
@@ -203,11 +265,11 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             continue;
         }
         prev = &r;
-        const uint16_t* top = cache.Get(r.a, r.frac ? r.b : -1, src, stride, w, taps, cols);
+        const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
         if (!r.frac)
             NarrowRow(top, dw, o);
         else
-            BlendRows(top, cache.Get(r.b, r.a, src, stride, w, taps, cols), r.frac, dw, o);
+            BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "port/ppu.h"
 #include "port/present_hooks.h"
 #include "port/wideview.h"
+#include "video/present_direct.h"
 #include "video/present_side_rules.h"
 
 static int sSideStyle = 0;
@@ -33,6 +34,10 @@ void PortCoverForget() { sCoverFrom = PortFrameCount() - 180u; }
 
 void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t colour) {
     if (w <= 0 || h <= 0) return;
+    if (const PortDirect* d = PortDirectCurrent(); d && d->renderer == r) {
+        PortDirectFill(*d, x, y, w, h, colour);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, Uint8(colour >> 16), Uint8(colour >> 8), Uint8(colour), 255);
     SDL_FRect rect = {x, y, w, h};
@@ -42,21 +47,53 @@ void PortFillRect(SDL_Renderer* r, float x, float y, float w, float h, uint32_t 
 static SDL_Texture* sReflectTex;
 static uint32_t sReflectBuf[320 * 180];
 
-// The reflection at the size it is shown, filled only in the margins: SDL's
+// The reflection at the size it is shown, kept only for the margins: SDL's
 // software stretch of a whole window is slow, a 1:1 copy of the margins is not.
+// It goes to a texture of the window's size, or straight into the window
+// from a buffer of ours.
 struct ShownReflection {
     SDL_Texture* tex;
+    std::vector<uint32_t> px;  // the straight path's copy, outW pixels a row
     int w, h;
     PortRectI rects[4];
     int count;
     bool valid;
 };
-static ShownReflection sShown;
+static ShownReflection sShown, sStraight;
 static std::vector<int> sColumnOf, sLineOf;
+static int sLookupW, sLookupH;
 
 static bool IsSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The reflection's source column and line of each output column and line.
+static void ReflectionLookups(int outW, int outH) {
+    if (sLookupW == outW && sLookupH == outH) return;
+    sColumnOf.resize(size_t(outW));
+    sLineOf.resize(size_t(outH));
+    for (int x = 0; x < outW; x++) sColumnOf[size_t(x)] = PortStretchSource(x, 320, outW);
+    for (int y = 0; y < outH; y++) sLineOf[size_t(y)] = PortStretchSource(y, 180, outH);
+    sLookupW = outW;
+    sLookupH = outH;
+}
+
+// Margin m of the reflection at the output's size into `to`, m's top left
+// pixel, `pitch` pixels a row.
+static void EnlargeMargin(const PortRectI& m, uint32_t* to, int pitch) {
+    const int* column = sColumnOf.data() + m.x;
+    for (int y = 0; y < m.h; y++, to += pitch) {
+        const uint32_t* from = sReflectBuf + sLineOf[size_t(m.y + y)] * 320;
+        for (int x = 0; x < m.w; x++) to[x] = from[column[x]];
+    }
+}
+
+// The margins of the picture at `picture`; true when they differ from those
+// kept in s, which then must be filled again.
+static bool MarginsMoved(const ShownReflection& s, const PortRectF& picture, PortRectI rects[4], int* n) {
+    *n = PortMarginRects(picture, s.w, s.h, rects);
+    return !s.valid || *n != s.count || memcmp(rects, s.rects, sizeof(PortRectI) * size_t(*n)) != 0;
 }
 
 static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int outH, const PortRectF& picture) {
@@ -68,26 +105,18 @@ static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int out
         s.h = outH;
         s.valid = false;
         if (!s.tex) return false;
-        sColumnOf.resize(size_t(outW));
-        sLineOf.resize(size_t(outH));
-        for (int x = 0; x < outW; x++) sColumnOf[size_t(x)] = PortStretchSource(x, 320, outW);
-        for (int y = 0; y < outH; y++) sLineOf[size_t(y)] = PortStretchSource(y, 180, outH);
     }
+    ReflectionLookups(outW, outH);
     PortRectI rects[4];
-    const int n = PortMarginRects(picture, outW, outH, rects);
-    if (changed || !s.valid || n != s.count || memcmp(rects, s.rects, sizeof(PortRectI) * size_t(n)) != 0) {
+    int n;
+    if (MarginsMoved(s, picture, rects, &n) || changed) {
         for (int i = 0; i < n; i++) {
             const PortRectI& m = rects[i];
             const SDL_Rect area = {m.x, m.y, m.w, m.h};
             void* pixels;
             int pitch;
             if (SDL_LockTexture(s.tex, &area, &pixels, &pitch) != 0) return false;
-            for (int y = 0; y < m.h; y++) {
-                const uint32_t* from = sReflectBuf + sLineOf[size_t(m.y + y)] * 320;
-                uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * pitch);
-                const int* column = sColumnOf.data() + m.x;
-                for (int x = 0; x < m.w; x++) to[x] = from[column[x]];
-            }
+            EnlargeMargin(m, static_cast<uint32_t*>(pixels), pitch / 4);
             SDL_UnlockTexture(s.tex);
             s.rects[i] = m;
         }
@@ -101,27 +130,67 @@ static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int out
     return true;
 }
 
+// The same pixels written straight into the window.
+static void DrawStraightReflection(const PortDirect& d, bool changed, const PortRectF& picture) {
+    ShownReflection& s = sStraight;
+    if (s.w != d.w || s.h != d.h) {
+        s.px.assign(size_t(d.w) * d.h, 0);
+        s.w = d.w;
+        s.h = d.h;
+        s.valid = false;
+    }
+    ReflectionLookups(d.w, d.h);
+    PortRectI rects[4];
+    int n;
+    if (MarginsMoved(s, picture, rects, &n) || changed) {
+        for (int i = 0; i < n; i++) {
+            EnlargeMargin(rects[i], s.px.data() + size_t(rects[i].y) * d.w + rects[i].x, d.w);
+            s.rects[i] = rects[i];
+        }
+        s.count = n;
+        s.valid = true;
+    }
+    for (int i = 0; i < n; i++) {
+        const PortRectI& m = rects[i];
+        for (int y = m.y; y < m.y + m.h; y++)
+            memcpy(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, size_t(m.w) * 4);
+    }
+}
+
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
                            int outH, const PortRectF& picture) {
+    // Enlarged again only when the averages changed.
+    static PortReflectionGrid last;
+    static bool enlarged;
+    PortReflectionGrid g;
+    PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
+    const bool changed = !enlarged || memcmp(&g, &last, sizeof g) != 0;
+    if (changed) {
+        PortReflectionEnlarge(g, sReflectBuf);
+        last = g;
+        enlarged = true;
+    }
+    const PortDirect* d = PortDirectCurrent();
+    if (d && d->renderer == r && d->w == outW && d->h == outH) {
+        sShown.valid = false;
+        DrawStraightReflection(*d, changed, picture);
+        return;
+    }
+    sStraight.valid = false;
+    if (outW > 0 && outH > 0 && IsSoftware(r) && DrawShownReflection(r, changed, outW, outH, picture)) return;
+    sShown.valid = false;
+    // Elsewhere SDL stretches the reflection itself, uploaded when it changed.
+    static bool uploaded;
     if (!sReflectTex) {
         sReflectTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 180);
         if (!sReflectTex) return;
         SDL_SetTextureScaleMode(sReflectTex, SDL_ScaleModeNearest);
+        uploaded = false;
     }
-    // Enlarged and uploaded again only when the averages changed.
-    static PortReflectionGrid last;
-    static bool uploaded;
-    PortReflectionGrid g;
-    PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
-    const bool changed = !uploaded || memcmp(&g, &last, sizeof g) != 0;
-    if (changed) {
-        PortReflectionEnlarge(g, sReflectBuf);
+    if (changed || !uploaded) {
         SDL_UpdateTexture(sReflectTex, nullptr, sReflectBuf, 320 * 4);
-        last = g;
         uploaded = true;
     }
-    if (outW > 0 && outH > 0 && IsSoftware(r) && DrawShownReflection(r, changed, outW, outH, picture)) return;
-    sShown.valid = false;
     SDL_RenderCopy(r, sReflectTex, nullptr, nullptr);
 }
 

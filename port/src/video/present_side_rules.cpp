@@ -22,17 +22,22 @@ void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, 
         for (int c = 0; c < 24; c++) {
             int x0 = c * w / 24, x1 = std::max(x0 + 1, (c + 1) * w / 24);
             x1 = std::min(x1, w);
+            // Red and blue summed side by side in one word along a row (a
+            // 16-bit half holds 257 pixels of 255), split at the row's end.
             uint64_t sum[3] = {0, 0, 0};
-            int n = 0;
-            for (int y = y0; y < y1; y++)
+            const int n = (y1 - y0) * (x1 - x0);
+            for (int y = y0; y < y1; y++) {
+                const uint32_t* line = canvas + size_t(ry + y) * stride + rx;
+                uint32_t redBlue = 0, green = 0;
                 for (int x = x0; x < x1; x++) {
-                    uint32_t p = canvas[size_t(ry + y) * stride + rx + x];
-                    sum[0] += (p >> 16) & 0xFF;
-                    sum[1] += (p >> 8) & 0xFF;
-                    sum[2] += p & 0xFF;
-                    n++;
+                    redBlue += line[x] & 0x00FF00FFu;
+                    green += line[x] & 0x0000FF00u;
                 }
-            for (int k = 0; k < 3; k++) g->c[r][c][k] = n ? float(sum[k] * 110 / 255 / uint64_t(n)) : 0.0f;
+                sum[0] += redBlue >> 16;
+                sum[1] += green >> 8;
+                sum[2] += redBlue & 0xFFFF;
+            }
+            for (int k = 0; k < 3; k++) g->c[r][c][k] = n > 0 ? float(sum[k] * 110 / 255 / uint64_t(n)) : 0.0f;
         }
     }
 }

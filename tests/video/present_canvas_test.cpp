@@ -1,0 +1,69 @@
+// The whole canvas presented at a whole scale on the software renderer, where
+// the present writes it straight into the window: every window pixel is the
+// canvas pixel it covers.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "port/config.h"
+#include "port/ppu.h"
+#include "port/ui.h"
+#include "system/startup.h"
+#include "ui/ui.h"
+#include "video/present.h"
+#include "video/window.h"
+
+namespace {
+
+TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    if (!PortRenderer()) PortVideoCreate(1920, 1080);
+    SDL_SetWindowSize(PortWindow(), 1920, 1080);
+    static uint32_t notice[256 * 14];
+    while (PortUiDrawNotice(notice, 256, 14) > 0) {
+    }
+    struct Case {
+        int zoom;  // the setting: 2 is one canvas pixel per window pixel
+        int scale;
+    };
+    for (const Case c : {Case{2, 1}, Case{8, 4}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        // A fit an earlier test's game marked is taken by one resolution update.
+        PortConfigReset();
+        PortVideoApplyConfig();
+        PortUiForceClose();
+        gPortConfig.viewMode = PORT_VIEW_AUTO;
+        gPortConfig.zoom = c.zoom;
+        gPortConfig.narrowFit = 0;
+        gPortConfig.hudSize = 0;
+        gPortConfig.vsync = 0;
+        PortVideoApplyConfig();
+        PortPpuRenderFrame();  // nothing captured from an earlier test's frame is drawn over the picture
+        const int cw = gPortScreen.width, ch = gPortScreen.height;
+        ASSERT_EQ(cw * c.scale, 1920);
+        ASSERT_EQ(ch * c.scale, 1080);
+        uint32_t seed = 77;
+        for (int i = 0; i < cw * ch; i++) gPortFrame[i] = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+        PortPresent();
+        std::vector<uint32_t> out(size_t(1920) * 1080);
+        ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, out.data(), 1920 * 4), 0);
+        const uint32_t* shown = PortCompositeBuffer();
+        int wrong = 0;
+        for (int y = 0; y < 1080; y++)
+            for (int x = 0; x < 1920; x++) {
+                const uint32_t want = shown[size_t(y / c.scale) * cw + x / c.scale] & 0xFFFFFF;
+                const uint32_t got = out[size_t(y) * 1920 + x] & 0xFFFFFF;
+                if (got != want && wrong++ < 4)
+                    ADD_FAILURE() << "pixel " << x << "," << y << std::hex << ": " << got << " want " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    PortConfigReset();
+    PortVideoApplyConfig();
+}
+
+}  // namespace
