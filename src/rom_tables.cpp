@@ -19,12 +19,12 @@
 #include "menu/pipwick.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
-#include "sio/sio_screens.h"
+#include "rom_texts.h"
 #include "sroll/sroll_mode.h"
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
-static char sSummary[512];
+static char sSummary[1024];
 
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gCardDefTableShape,
@@ -42,8 +42,19 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gMsgFaceTableShape,
     &gWorldselectTableShape,
     &gPipwickEntryTableShape,
-    &gSioErrorTextTableShape,
+    &gRomTextShapes[ROM_TEXT_LINK_FAILURE],
+    &gRomTextShapes[ROM_TEXT_LINK_INVITATION],
+    &gRomTextShapes[ROM_TEXT_LINK_WAITING],
+    &gRomTextShapes[ROM_TEXT_LINK_READY],
+    &gRomTextShapes[ROM_TEXT_LINK_SENDING_DECK],
+    &gRomTextShapes[ROM_TEXT_TRADE_IN_QUESTION],
+    &gRomTextShapes[ROM_TEXT_TRADE_IN_REFUSAL],
+    &gRomTextShapes[ROM_TEXT_DELETE_CARD_QUESTION],
+    &gRomTextShapes[ROM_TEXT_DELETE_CARD_REFUSAL],
+    &gRomTextShapes[ROM_TEXT_YES],
+    &gRomTextShapes[ROM_TEXT_NO],
 };
+static_assert(ROM_TABLE_COUNT - ROM_TABLE_TEXT_FIRST == ROM_TEXT_COUNT);
 
 // A soft reset keeps what the first search found.
 void RomTablesDeferSearch() {
@@ -158,7 +169,7 @@ void RomTablesLocate() {
         PortRomTableCacheWrite(&c, sizeof c);
     }
     u32 taken = 0;
-    char placeholders[384] = "";
+    char placeholders[896] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
         gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);

@@ -25,6 +25,7 @@
 #include "rom_table.h"
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
+#include "rom_texts.h"
 #include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
 #include "main.h"
@@ -339,8 +340,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 16 of 16 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 26 of 26 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -430,13 +431,14 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_STREQ(cards.names[48]->strings[3], sPipwickEntries[8].names[48]->strings[3]);
     EXPECT_EQ(PipwickEntryOf(17).names, PipwickEntryOf(3).names);
     EXPECT_EQ(PipwickEntryOf(20).flags, sPipwickEntries[20].flags);
-    // The link-failure screen speaks each language of the cartridge's record.
-    for (u32 language = 0; language < 5; language++) {
-        gLanguage = language;
-        const char* text = reinterpret_cast<const char*>(GetLocalizedString(&SioErrorText()));
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.linkFailureText + 4 * language)) << language;
-        EXPECT_STREQ(text, language ? kLinkFailureTexts[language] : gSioErrorTextByLanguage.strings[0]);
-    }
+    // Each text found by its English speaks each language of the cartridge's record.
+    for (u32 row = 0; row < ROM_TEXT_COUNT; row++)
+        for (u32 language = 0; language < 5; language++) {
+            gLanguage = language;
+            const char* text = reinterpret_cast<const char*>(GetLocalizedString(&CartridgeText(*gRomTextRows[row])));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.texts[row] + 4 * language)) << row << " " << language;
+            EXPECT_EQ(text, RomTextInCart(row, language)) << row << " " << language;
+        }
     gLanguage = 0;
     // A record past the cartridge's end is never read.
     cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
@@ -462,7 +464,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 16 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, link failure text"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 26 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -476,7 +478,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
         EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
         EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
-        EXPECT_EQ(&SioErrorText(), &gSioErrorTextByLanguage) << c.what;
+        EXPECT_EQ(&CartridgeText(gSioErrorTextByLanguage), &gSioErrorTextByLanguage) << c.what;
+        EXPECT_EQ(&CartridgeText(gNoChoiceTextByLanguage), &gNoChoiceTextByLanguage) << c.what;
     }
 }
 
@@ -510,7 +513,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
     ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
     log = Locate(cart);
     EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << log;
     EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
 
     struct Case {
@@ -542,7 +545,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
             EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
         }
         EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << c.what;
         EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
     }
     gPortRomTableCachePath[0] = 0;
@@ -803,9 +806,9 @@ TEST_F(RomTablesTest, WorldSelectDecoysAreRefused) {
 }
 
 // The English text is compared byte for byte; the other languages need only
-// be text that ends inside the cartridge.
-TEST_F(RomTablesTest, LinkFailureTextDecoysAreRefused) {
-    enum Change : uint8_t { ENGLISH_BYTE, ENGLISH_END, POINTER, UNENDED, COPY };
+// be text that ends inside the cartridge. A long text and the shortest word.
+TEST_F(RomTablesTest, TextDecoysAreRefused) {
+    enum Change : uint8_t { ENGLISH_BYTE, ENGLISH_END, POINTER, PAST_END, UNENDED, COPY };
     struct Case {
         const char* what;
         Change change;
@@ -817,31 +820,62 @@ TEST_F(RomTablesTest, LinkFailureTextDecoysAreRefused) {
         {"the English one letter longer", ENGLISH_END, 0, '!', 0},
         {"German outside the cartridge", POINTER, 2, 0x0A000000u, 0},
         {"Spanish in work memory", POINTER, 4, 0x02000000u, 0},
-        {"Italian at the cartridge's last byte", POINTER, 3, 0x09FFFFFFu, 0},
+        {"Italian running past the cartridge's end", PAST_END, 3, 0x09FFFFFEu, 0},
         {"French without its end", UNENDED, 1, 'X', 0},
         {"two copies", COPY, 0, 0, 2},
     };
-    for (const Case& c : cases) {
-        SyntheticCart cart;
-        CartSpace space(41);
-        const uint32_t at = 0x08300000u;
-        PutSioErrorText(cart, at, space);
-        ASSERT_EQ(Search(gSioErrorTextTableShape, cart).addr, at) << c.what;
-        const uint32_t english = cart.Get32(at), text = cart.Get32(at + 4 * c.language);
-        switch (c.change) {
-            case ENGLISH_BYTE: cart.Put8(english + 1, uint8_t(c.value)); break;
-            case ENGLISH_END: cart.Put8(english + uint32_t(strlen(gSioErrorTextByLanguage.strings[0])), uint8_t(c.value)); break;
-            case POINTER: cart.Put32(at + 4 * c.language, c.value); break;
-            case UNENDED:
-                for (uint32_t i = 0; i < 300; i++) cart.Put8(text + i, uint8_t(c.value));
-                break;
-            case COPY:
-                for (uint32_t l = 0; l < 5; l++) cart.Put32(0x08310000u + 4 * l, cart.Get32(at + 4 * l));
-                break;
+    for (uint32_t row : {uint32_t(ROM_TEXT_LINK_FAILURE), uint32_t(ROM_TEXT_NO)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ": " << c.what);
+            const RomTableShape& shape = gRomTextShapes[row];
+            SyntheticCart cart;
+            CartSpace space(41);
+            const uint32_t at = 0x08300000u;
+            PutRomText(cart, row, at, space);
+            ASSERT_EQ(Search(shape, cart).addr, at);
+            const uint32_t english = cart.Get32(at), text = cart.Get32(at + 4 * c.language);
+            switch (c.change) {
+                case ENGLISH_BYTE: cart.Put8(english + 1, uint8_t(c.value)); break;
+                case ENGLISH_END: cart.Put8(english + uint32_t(strlen(gRomTextRows[row]->strings[0])), uint8_t(c.value)); break;
+                case POINTER: cart.Put32(at + 4 * c.language, c.value); break;
+                case PAST_END:
+                    cart.Put32(at + 4 * c.language, c.value);
+                    cart.Put16(c.value, 0x5858);
+                    break;
+                case UNENDED:
+                    for (uint32_t i = 0; i < 300; i++) cart.Put8(text + i, uint8_t(c.value));
+                    break;
+                case COPY:
+                    for (uint32_t l = 0; l < 5; l++) cart.Put32(0x08310000u + 4 * l, cart.Get32(at + 4 * l));
+                    break;
+            }
+            const RomTableFind found = Search(shape, cart);
+            EXPECT_EQ(found.addr, 0u);
+            EXPECT_EQ(found.candidates, c.candidates);
         }
-        const RomTableFind found = Search(gSioErrorTextTableShape, cart);
-        EXPECT_EQ(found.addr, 0u) << c.what;
-        EXPECT_EQ(found.candidates, c.candidates) << c.what;
+}
+
+// Records of one layout searched together: each is its own row's, none
+// another's, and a text whose English only begins like a row's is none.
+TEST_F(RomTablesTest, TextsOfOneKindAreToldApart) {
+    SyntheticCart cart;
+    CartSpace space(3);
+    const uint32_t yes = 0x08300000u, no = 0x08300100u, nope = 0x08300200u;
+    PutRomText(cart, ROM_TEXT_YES, yes, space);
+    PutRomText(cart, ROM_TEXT_NO, no, space);
+    PutRomText(cart, ROM_TEXT_NO, nope, space);
+    const uint32_t longer = space.Take(cart, 4);
+    cart.PutBytes(longer, "Nope", 5);
+    cart.Put32(nope, longer);
+    const RomView rom{cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size())};
+    const RomTableShape* shapes[ROM_TEXT_COUNT];
+    RomTableFind found[ROM_TEXT_COUNT];
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) shapes[row] = &gRomTextShapes[row];
+    RomTableSearchAll(shapes, ROM_TEXT_COUNT, rom, found);
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
+        const uint32_t want = row == ROM_TEXT_YES ? yes : row == ROM_TEXT_NO ? no : 0;
+        EXPECT_EQ(found[row].addr, want) << gRomTextShapes[row].name;
+        EXPECT_EQ(found[row].candidates, want ? 1u : 0u) << gRomTextShapes[row].name;
     }
 }
 

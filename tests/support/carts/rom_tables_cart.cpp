@@ -457,11 +457,20 @@ void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
-void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+std::string RomTextInCart(uint32_t row, uint32_t language) {
+    const std::string english = gRomTextRows[row]->strings[0];
+    if (!language) return english;
+    if (row == ROM_TEXT_LINK_FAILURE) return kLinkFailureTexts[language];
+    if (row == ROM_TEXT_TRADE_IN_REFUSAL) return "";
+    static const char* const kMarks[5] = {"", "FR ", "DE ", "IT ", "ES "};
+    return kMarks[language] + english;
+}
+
+void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space) {
     for (uint32_t l = 0; l < 5; l++) {
-        const char* s = l ? kLinkFailureTexts[l] : gSioErrorTextByLanguage.strings[0];
-        const uint32_t text = space.Take(cart, uint32_t(strlen(s) + 1));
-        cart.PutBytes(text, s, strlen(s) + 1);
+        const std::string s = RomTextInCart(row, l);
+        const uint32_t text = space.Take(cart, uint32_t(s.size() + 1));
+        cart.PutBytes(text, s.c_str(), s.size() + 1);
         cart.Put32(at + 4 * l, text);
     }
 }
@@ -500,19 +509,21 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutMsgFaceTable(cart, placed.portraits, space);
     placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
     PutPipwickEntryTable(cart, placed.journalTree, space);
-    placed.linkFailureText = space.Take(cart, kSioErrorTextBytes);
-    PutSioErrorText(cart, placed.linkFailureText, space);
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
+        placed.texts[row] = space.Take(cart, kRomTextBytes);
+        PutRomText(cart, row, placed.texts[row], space);
+    }
     return placed;
 }
 
 uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
-    const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
-                                              placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
-                                              placed.formations,     placed.worldRooms,     placed.enemyDefs,
-                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                              placed.portraits,      placed.worldSelect,    placed.journalTree,
-                                              placed.linkFailureText};
-    return id < ROM_TABLE_COUNT ? tables[id] : 0;
+    const uint32_t tables[ROM_TABLE_TEXT_FIRST] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
+                                                   placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
+                                                   placed.formations,     placed.worldRooms,     placed.enemyDefs,
+                                                   placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
+                                                   placed.portraits,      placed.worldSelect,    placed.journalTree};
+    if (id < ROM_TABLE_TEXT_FIRST) return tables[id];
+    return id < ROM_TABLE_COUNT ? placed.texts[id - ROM_TABLE_TEXT_FIRST] : 0;
 }
 
 bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(const char* what)) {
@@ -630,13 +641,13 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
-            case ROM_TABLE_LINK_FAILURE_TEXT: {
-                const char* text = SioErrorText().strings[r % 5];
-                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a link text outside the cartridge");
+            case ROM_TABLE_COUNT: break;
+            default: {
+                const char* text = CartridgeText(*gRomTextRows[id - ROM_TABLE_TEXT_FIRST]).strings[r % 5];
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a text outside the cartridge");
                 (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
-            case ROM_TABLE_COUNT: break;
         }
     }
     gRomTableAddr[id] = 0;

@@ -4,9 +4,11 @@
 // data layer's), with the assets they point at placed freely as well.
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "rom_texts.h"
 #include "synthetic_cart.h"
 
 // Free space of a cartridge picked at random: never overlapping what was
@@ -121,10 +123,15 @@ constexpr uint32_t kWorldselectTableBytes = 13 * 28;
 void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
 
-// The link-failure message's record at `at`: the data layer's English text
-// and kLinkFailureTexts' other four, each at a place of its own.
-void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space);
-constexpr uint32_t kSioErrorTextBytes = 5 * 4;
+// The texts found by their English (RomTextRow): row `row`'s record at `at`,
+// each language's text at a place of its own (RomTextInCart's).
+void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space);
+constexpr uint32_t kRomTextBytes = 5 * 4;
+// What the test cartridge gives row `row` in `language`: the data layer's
+// English; the link failure's other four from kLinkFailureTexts, the trade-in
+// refusal's empty (English only, as the game's), the others' the English after
+// the language's mark ("FR ", "DE ", "IT ", "ES ").
+std::string RomTextInCart(uint32_t row, uint32_t language);
 constexpr const char* kLinkFailureTexts[5] = {nullptr, "ECHEC DE LIAISON", "VERBINDUNGSFEHLER", "ERRORE DI LINK",
                                               "FALLO DE ENLACE"};
 
@@ -145,7 +152,7 @@ struct RomTablesPlaced {
     uint32_t portraits;
     uint32_t worldSelect;
     uint32_t journalTree;
-    uint32_t linkFailureText;
+    uint32_t texts[ROM_TEXT_COUNT];
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
