@@ -111,6 +111,39 @@ void BM_LocateInAnchorBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
 
+// Every word a cartridge address, as in the dump's many tables of addresses:
+// the first test of every shape that starts with one passes everywhere.
+void BM_LocateInCartridgeAddresses(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        std::mt19937 rng(9);
+        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
+            const u32 v = ROM_START | (rng() & 0x01FFFFFCu);
+            memcpy(&c.bytes[i], &v, 4);
+        }
+        return c;
+    }();
+    SearchAll(state, cart, 0);
+}
+BENCHMARK(BM_LocateInCartridgeAddresses)->Unit(benchmark::kMillisecond);
+
+// What each shape costs alone there (the argument is its RomTableId).
+void BM_OneShapeInCartridgeAddresses(benchmark::State& state) {
+    static const SyntheticCart cart = [] {
+        SyntheticCart c;
+        std::mt19937 rng(9);
+        for (size_t i = 0; i + 4 <= c.bytes.size(); i += 4) {
+            const u32 v = ROM_START | (rng() & 0x01FFFFFCu);
+            memcpy(&c.bytes[i], &v, 4);
+        }
+        return c;
+    }();
+    const RomTableShape& shape = RomTableShapeOf(RomTableId(state.range(0)));
+    state.SetLabel(shape.name);
+    for (auto _ : state) benchmark::DoNotOptimize(RomTableSearch(shape, RomView{cart.bytes.data(), ROM_START, u32(cart.bytes.size())}));
+}
+BENCHMARK(BM_OneShapeInCartridgeAddresses)->DenseRange(0, ROM_TABLE_COUNT - 1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The same random bytes searched shape by shape, one pass each: the cost the

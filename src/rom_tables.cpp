@@ -42,6 +42,7 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gMsgFaceTableShape,
     &gWorldselectTableShape,
     &gPipwickEntryTableShape,
+    &gEventSequenceTableShape,
     &gRomTextShapes[ROM_TEXT_LINK_FAILURE],
     &gRomTextShapes[ROM_TEXT_LINK_INVITATION],
     &gRomTextShapes[ROM_TEXT_LINK_WAITING],

@@ -20,6 +20,7 @@ enum RomTableId : u8 {
     ROM_TABLE_PORTRAITS,
     ROM_TABLE_WORLD_SELECT,
     ROM_TABLE_JOURNAL_TREE,
+    ROM_TABLE_EVENT_SEQUENCES,
     // The texts found by their English, in the order of RomTextRow.
     ROM_TABLE_LINK_FAILURE_TEXT,
     ROM_TABLE_LINK_INVITATION_TEXT,

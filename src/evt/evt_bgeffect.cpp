@@ -41,7 +41,7 @@ void EV_BG_EFFECT_0(void* work, const void* arg) {
     EventBgEffectWork* w = Work(work);
     *w = EventBgEffectWork{};
     w->eventId = u8(*static_cast<const u16*>(arg));
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     if (seq) w->entries = seq->bgEffects;
 }
 

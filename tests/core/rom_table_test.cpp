@@ -340,8 +340,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 26 of 26 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 27 of 27 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -431,6 +431,18 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_STREQ(cards.names[48]->strings[3], sPipwickEntries[8].names[48]->strings[3]);
     EXPECT_EQ(PipwickEntryOf(17).names, PipwickEntryOf(3).names);
     EXPECT_EQ(PipwickEntryOf(20).flags, sPipwickEntries[20].flags);
+    // An event plays the cartridge's sequence, read into the game's form.
+    const EventSequenceDef* seq = EventSequenceAt(0);
+    ASSERT_NE(seq, nullptr);
+    EXPECT_NE(seq, gEventSequenceDefs[0]);
+    EXPECT_EQ(seq->script[2].text, gEventSequenceDefs[0]->script[2].text);
+    EXPECT_EQ(seq->script[2].flags, MSG_SCRIPT_FLAG_END);
+    EXPECT_EQ(seq->soundCues[1].song, 302);
+    EXPECT_EQ(seq->charaTracks[0].keyframes[1].x, gEventSequenceDefs[0]->charaTracks[0].keyframes[1].x);
+    EXPECT_EQ(seq->exitCode, 1);
+    EXPECT_EQ(EventSequenceAt(77)->charaTracks[1].chara, 96);
+    EXPECT_EQ(EventSequenceAt(194)->soundCues, nullptr);
+    EXPECT_EQ(EventSequenceAt(195), nullptr);
     // Each text found by its English speaks each language of the cartridge's record.
     for (u32 row = 0; row < ROM_TEXT_COUNT; row++)
         for (u32 language = 0; language < 5; language++) {
@@ -464,7 +476,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 26 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 27 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -478,6 +490,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
         EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
         EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
+        EXPECT_EQ(EventSequenceAt(12), gEventSequenceDefs[12]) << c.what;
         EXPECT_EQ(&CartridgeText(gSioErrorTextByLanguage), &gSioErrorTextByLanguage) << c.what;
         EXPECT_EQ(&CartridgeText(gNoChoiceTextByLanguage), &gNoChoiceTextByLanguage) << c.what;
     }
@@ -513,7 +526,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
     ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
     log = Locate(cart);
     EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << log;
     EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
 
     struct Case {
@@ -545,7 +558,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
             EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
         }
         EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 26 of 26 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << c.what;
         EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
     }
     gPortRomTableCachePath[0] = 0;
@@ -876,6 +889,93 @@ TEST_F(RomTablesTest, TextsOfOneKindAreToldApart) {
         const uint32_t want = row == ROM_TEXT_YES ? yes : row == ROM_TEXT_NO ? no : 0;
         EXPECT_EQ(found[row].addr, want) << gRomTextShapes[row].name;
         EXPECT_EQ(found[row].candidates, want ? 1u : 0u) << gRomTextShapes[row].name;
+    }
+}
+
+// The table is told by the routing fields of every event's record.
+TEST_F(RomTablesTest, EventSequenceDecoysAreRefused) {
+    enum Change : uint8_t { SHORT, BYTE, HALF, WORD, COPY };
+    struct Case {
+        const char* what;
+        Change change;
+        uint32_t event, offset, value;
+        uint32_t candidates;
+    };
+    const Case cases[] = {
+        {"one record short", SHORT, 194, 0, 0, 0},
+        {"event 8 starting battle 149", HALF, 8, 32, 149, 0},
+        {"event 12 not going to the map", BYTE, 12, 26, 0, 0},
+        {"event 132 at mini-game level 1", BYTE, 132, 44, 1, 0},
+        {"event 193 without cues", WORD, 193, 16, 0, 0},
+        {"event 0 with a start delay", HALF, 0, 36, 5, 0},
+        {"a camera track outside the cartridge", WORD, 40, 8, 0x0A000000u, 0},
+        {"seventeen tracks", BYTE, 3, 0, 17, 0},
+        {"two copies", COPY, 0, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        CartSpace space(21);
+        const uint32_t at = 0x08300000u;
+        PutEventSequenceTable(cart, at, space);
+        ASSERT_EQ(Search(gEventSequenceTableShape, cart).addr, at);
+        const uint32_t rec = cart.Get32(at + 4 * c.event);
+        switch (c.change) {
+            case SHORT: cart.Put32(at + 4 * c.event, 0); break;
+            case BYTE: cart.Put8(rec + c.offset, uint8_t(c.value)); break;
+            case HALF: cart.Put16(rec + c.offset, uint16_t(c.value)); break;
+            case WORD: cart.Put32(rec + c.offset, c.value); break;
+            case COPY:
+                for (uint32_t e = 0; e < EVENT_COUNT; e++) cart.Put32(0x08310000u + 4 * e, cart.Get32(at + 4 * e));
+                break;
+        }
+        const RomTableFind found = Search(gEventSequenceTableShape, cart);
+        EXPECT_EQ(found.addr, 0u);
+        EXPECT_EQ(found.candidates, c.candidates);
+    }
+}
+
+// An event whose record names a routine of the handheld's program, or whose
+// lists do not end, keeps the data layer's sequence; the others play the
+// cartridge's.
+TEST_F(RomTablesTest, EventSequencesAreTakenEventByEvent) {
+    struct Case {
+        const char* what;
+        uint32_t event, list, offset, value;  // list: the record's field leading to the list changed
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a keyframe's update routine", 5, 4, 28, 0x08051235u, "track 0's keyframe 0 names a routine of the handheld's program"},
+        {"a keyframe's entry routine", 6, 4, 36 + 32, 0x08051001u, "track 0's keyframe 1 names a routine"},
+        {"a camera routine", 7, 8, 28, 0x08052001u, "its camera keyframe 0 names a routine"},
+        {"a script without its end", 0, 12, 2 * 24 + 20, 0, "its script do not end in the cartridge data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        RomTablesPlaced placed = PutRomTables(cart, 8);
+        // The event's own copy of the list, changed.
+        const uint32_t rec = cart.Get32(placed.eventSequences + 4 * c.event);
+        uint32_t list = cart.Get32(rec + c.list);
+        if (c.list == 4) list = cart.Get32(list);
+        CartSpace space(99);
+        // Room past the list's 128 bytes stays zero, so a list without its end runs on unended.
+        const uint32_t copy = space.Take(cart, 8192);
+        for (uint32_t b = 0; b < 128; b += 4) cart.Put32(copy + b, cart.Get32(list + b));
+        cart.Put32(copy + c.offset, c.value);
+        if (c.list == 4)
+            cart.Put32(cart.Get32(rec + 4), copy);
+        else
+            cart.Put32(rec + c.list, copy);
+        const std::string log = Locate(cart);
+        EXPECT_NE(log.find("data: event sequences at 0x08"), std::string::npos) << log;
+        EXPECT_NE(log.find("data: event sequences: 194 of 195 events from the dump; the others keep the data layer's (event " +
+                           std::to_string(c.event) + ": "),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(EventSequenceAt(c.event), gEventSequenceDefs[c.event]);
+        EXPECT_NE(EventSequenceAt(c.event + 1), gEventSequenceDefs[c.event + 1]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -457,6 +458,92 @@ void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    std::map<const void*, uint32_t> written;
+    // A list the data layer shares is written once; `put` writes entry i at to + i * size.
+    auto list = [&](const void* from, uint32_t count, uint32_t size, auto put) -> uint32_t {
+        if (!from) return 0;
+        if (auto it = written.find(from); it != written.end()) return it->second;
+        const uint32_t to = space.Take(cart, count * size);
+        for (uint32_t i = 0; i < count; i++) put(to + i * size, i);
+        return written[from] = to;
+    };
+    auto length = [](auto* entries, uint32_t end) {
+        uint32_t n = 0;
+        while (!(entries[n].flags & end)) n++;
+        return n + 1;
+    };
+    for (uint32_t id = 0; id < EVENT_COUNT; id++) {
+        const EventSequenceDef& d = *gEventSequenceDefs[id];
+        uint32_t tracks = 0;
+        if (d.charaCount) {
+            tracks = space.Take(cart, 8 * d.charaCount);
+            for (uint32_t t = 0; t < d.charaCount; t++) {
+                const EventCharaKeyframe* keys = d.charaTracks[t].keyframes;
+                const uint32_t keysAt = list(keys, length(keys, CHARA_KEYFRAME_FLAG_END), 36, [&](uint32_t to, uint32_t i) {
+                    const EventCharaKeyframe& k = keys[i];
+                    cart.Put32(to, k.anim);
+                    cart.Put16(to + 4, k.frame);
+                    cart.Put32(to + 8, uint32_t(k.x));
+                    cart.Put32(to + 12, uint32_t(k.y));
+                    cart.Put32(to + 16, uint32_t(k.z));
+                    cart.Put16(to + 20, k.motionArg);
+                    cart.Put32(to + 24, k.flags);
+                });
+                cart.Put32(tracks + 8 * t, keysAt);
+                cart.Put8(tracks + 8 * t + 4, d.charaTracks[t].chara);
+            }
+        }
+        const EventCameraKeyframe* cam = d.keyframes;
+        const uint32_t camera = list(cam, length(cam, CAMERA_KEYFRAME_FLAG_END), 32, [&](uint32_t to, uint32_t i) {
+            const uint32_t words[4] = {uint32_t(cam[i].frame), uint32_t(cam[i].x), uint32_t(cam[i].y), uint32_t(cam[i].yOffset)};
+            for (uint32_t w = 0; w < 4; w++) cart.Put32(to + 4 * w, words[w]);
+            cart.Put8(to + 16, cam[i].target);
+            cart.Put32(to + 20, cam[i].flags);
+            cart.Put16(to + 24, cam[i].duration);
+        });
+        const MessageScriptEntry* sc = d.script;
+        const uint32_t script = list(sc, sc ? length(sc, MSG_SCRIPT_FLAG_END) : 0, 24, [&](uint32_t to, uint32_t i) {
+            cart.Put32(to, sc[i].portraitId);
+            cart.Put32(to + 4, sc[i].expressionId);
+            cart.Put32(to + 8, sc[i].positionIndex);
+            cart.Put8(to + 12, sc[i].charDelay);
+            cart.Put32(to + 16, sc[i].text);
+            cart.Put16(to + 20, sc[i].flags);
+            cart.Put16(to + 22, sc[i].frame);
+        });
+        const EvSoundCue* cu = d.soundCues;
+        const uint32_t cues = list(cu, cu ? length(cu, EV_SOUND_FLAG_END) : 0, 8, [&](uint32_t to, uint32_t i) {
+            cart.Put16(to, cu[i].song);
+            cart.Put16(to + 2, cu[i].frame);
+            cart.Put16(to + 4, cu[i].flags);
+        });
+        const EventBgEffectEntry* ef = d.bgEffects;
+        const uint32_t effects = list(ef, ef ? length(ef, EVENT_BG_EFFECT_FLAG_END) : 0, 16, [&](uint32_t to, uint32_t i) {
+            cart.Put16(to, ef[i].frame);
+            cart.Put16(to + 2, ef[i].effect);
+            cart.Put32(to + 4, uint32_t(ef[i].x));
+            cart.Put32(to + 8, uint32_t(ef[i].y));
+            cart.Put16(to + 12, ef[i].flags);
+        });
+        const uint32_t rec = space.Take(cart, 48);
+        cart.Put8(rec, d.charaCount);
+        const uint32_t pointers[5] = {tracks, camera, script, cues, effects};
+        for (uint32_t p = 0; p < 5; p++) cart.Put32(rec + 4 + 4 * p, pointers[p]);
+        cart.Put16(rec + 24, d.endFrame);
+        const uint8_t switches[5] = {d.toMap, d.startsBattle, d.toTitle, d.toCopyright, d.toMapFld};
+        for (uint32_t b = 0; b < 5; b++) cart.Put8(rec + 26 + b, switches[b]);
+        cart.Put16(rec + 32, d.battleId);
+        cart.Put16(rec + 34, d.nextEvent);
+        cart.Put16(rec + 36, d.startDelay);
+        cart.Put16(rec + 40, d.exitCode);
+        cart.Put8(rec + 42, d.advancesStory);
+        cart.Put8(rec + 43, d.world);
+        cart.Put8(rec + 44, d.brambleLevel);
+        cart.Put32(at + 4 * id, rec);
+    }
+}
+
 std::string RomTextInCart(uint32_t row, uint32_t language) {
     const std::string english = gRomTextRows[row]->strings[0];
     if (!language) return english;
@@ -509,6 +596,8 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutMsgFaceTable(cart, placed.portraits, space);
     placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
     PutPipwickEntryTable(cart, placed.journalTree, space);
+    placed.eventSequences = space.Take(cart, kEventSequenceTableBytes);
+    PutEventSequenceTable(cart, placed.eventSequences, space);
     for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
         placed.texts[row] = space.Take(cart, kRomTextBytes);
         PutRomText(cart, row, placed.texts[row], space);
@@ -521,7 +610,8 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
                                                    placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
                                                    placed.formations,     placed.worldRooms,     placed.enemyDefs,
                                                    placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                                   placed.portraits,      placed.worldSelect,    placed.journalTree};
+                                                   placed.portraits,      placed.worldSelect,    placed.journalTree,
+                                                   placed.eventSequences};
     if (id < ROM_TABLE_TEXT_FIRST) return tables[id];
     return id < ROM_TABLE_COUNT ? placed.texts[id - ROM_TABLE_TEXT_FIRST] : 0;
 }
@@ -639,6 +729,23 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 const char* text = name->strings[(r >> 16) % 5];
                 if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a journal name outside the cartridge");
                 (void)*reinterpret_cast<const volatile char*>(text);
+                break;
+            }
+            case ROM_TABLE_EVENT_SEQUENCES: {
+                const EventSequenceDef* seq = EventSequenceAt(r % EVENT_COUNT);
+                if (!seq) {
+                    fault("an event without a sequence");
+                    break;
+                }
+                for (uint32_t t = 0; t < seq->charaCount; t++)
+                    for (const EventCharaKeyframe* k = seq->charaTracks[t].keyframes;; k++) {
+                        if (k->update || k->callback) fault("a keyframe naming a routine");
+                        if (k->flags & CHARA_KEYFRAME_FLAG_END) break;
+                    }
+                for (const MessageScriptEntry* e = seq->script; e; e++) {
+                    (void)*reinterpret_cast<const volatile uint32_t*>(&e->text);
+                    if (e->flags & MSG_SCRIPT_FLAG_END) break;
+                }
                 break;
             }
             case ROM_TABLE_COUNT: break;

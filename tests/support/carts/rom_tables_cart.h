@@ -123,6 +123,12 @@ constexpr uint32_t kWorldselectTableBytes = 13 * 28;
 void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
 
+// The events' sequence table at `at`: the data layer's records in the
+// cartridge's layout, each list (tracks, keyframes, camera, script, cues,
+// effects) at a place of its own, a list the data layer shares written once.
+void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventSequenceTableBytes = 195 * 4;
+
 // The texts found by their English (RomTextRow): row `row`'s record at `at`,
 // each language's text at a place of its own (RomTextInCart's).
 void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space);
@@ -152,6 +158,7 @@ struct RomTablesPlaced {
     uint32_t portraits;
     uint32_t worldSelect;
     uint32_t journalTree;
+    uint32_t eventSequences;
     uint32_t texts[ROM_TEXT_COUNT];
 };
 // Every table the game looks for, at places chosen by `seed`.
