@@ -121,11 +121,37 @@ void TakeIfWhole(Searcher& s, const RomView& rom, u32 off) {
     s.next = off + s.tableBytes;
 }
 
+// The rules of a row read what its first pointer leads to, at a place far
+// from the row: asked for at every hit of the block before any is checked,
+// those reads overlap instead of waiting one after another.
+void PrefetchTargets(const Searcher& s, const RomView& rom, u32 block, u64 bits) {
+    if (!s.shape->pointerCount) return;
+    const u32 field = s.shape->pointers[0].offset;
+    u8 any = 0;
+    for (; bits; bits &= bits - 1) {
+        const u32 target = rom.Word(rom.base + block + 4 * u32(__builtin_ctzll(bits)) + field);
+        if (rom.Holds(target, 1)) any |= rom.Byte(target);
+    }
+    asm volatile("" : : "r"(any));
+}
+
+// The hits of the block in reach whose other anchors hold too.
+u64 AnchoredHits(const Searcher& s, const RomView& rom, u32 block, u64 bits) {
+    u64 kept = 0;
+    for (bits = HitsInReach(s, block, bits); bits; bits &= bits - 1) {
+        const u32 i = u32(__builtin_ctzll(bits));
+        if (AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + block + 4 * i)) kept |= u64(1) << i;
+    }
+    return kept;
+}
+
 // The whole shape at each address of the block whose first anchor held.
 void CheckHits(Searcher& s, const RomView& rom, u32 block, u64 bits) {
-    for (bits = HitsInReach(s, block, bits); bits; bits &= bits - 1) {
+    bits = AnchoredHits(s, rom, block, bits);
+    PrefetchTargets(s, rom, block, bits);
+    for (; bits; bits &= bits - 1) {
         const u32 off = block + 4 * u32(__builtin_ctzll(bits));
-        if (off >= s.next && AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + off)) TakeIfWhole(s, rom, off);
+        TakeIfWhole(s, rom, off);
     }
 }
 
@@ -133,9 +159,10 @@ void CheckHits(Searcher& s, const RomView& rom, u32 block, u64 bits) {
 // tested once, then only the member the record names.
 void CheckKindHits(Searcher* searchers, u32 live, u32 lead, const RomView& rom, u32 block, u64 bits) {
     const Searcher& s = searchers[lead];
-    for (bits = HitsInReach(s, block, bits); bits; bits &= bits - 1) {
+    bits = AnchoredHits(s, rom, block, bits);
+    PrefetchTargets(s, rom, block, bits);
+    for (; bits; bits &= bits - 1) {
         const u32 off = block + 4 * u32(__builtin_ctzll(bits));
-        if (!AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + off)) continue;
         const s32 member = s.shape->kind->memberAt(rom, rom.base + off);
         if (member < 0) continue;
         for (u32 k = lead; k < live; k++)
