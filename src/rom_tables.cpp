@@ -17,6 +17,7 @@
 #include "gba/memory.h"
 #include "map/fld_player.h"
 #include "menu/pipwick.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
 #include "rom_texts.h"
@@ -43,6 +44,8 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gWorldselectTableShape,
     &gPipwickEntryTableShape,
     &gEventSequenceTableShape,
+    &gEventBgEffectTableShape,
+    &gMapGmkKindTableShape,
     &gRomTextShapes[ROM_TEXT_LINK_FAILURE],
     &gRomTextShapes[ROM_TEXT_LINK_INVITATION],
     &gRomTextShapes[ROM_TEXT_LINK_WAITING],

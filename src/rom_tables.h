@@ -21,6 +21,8 @@ enum RomTableId : u8 {
     ROM_TABLE_WORLD_SELECT,
     ROM_TABLE_JOURNAL_TREE,
     ROM_TABLE_EVENT_SEQUENCES,
+    ROM_TABLE_EVENT_BG_EFFECTS,
+    ROM_TABLE_GIMMICK_KINDS,
     // The texts found by their English, in the order of RomTextRow.
     ROM_TABLE_LINK_FAILURE_TEXT,
     ROM_TABLE_LINK_INVITATION_TEXT,

@@ -23,7 +23,7 @@ static const void* Rom(u32 addr, u32 size) {
 }
 
 static const EventBgEffectDef* EffectDef(const EventBgEffectWork* w) {
-    return w->effect < EVENT_BG_EFFECT_COUNT ? gEventBgEffectDefs[w->effect] : nullptr;
+    return EventBgEffectDefOf(w->effect);
 }
 
 static void ScrollToEntry(const EventBgEffectEntry* e) {

@@ -19,6 +19,7 @@
 #include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
 #include "msg/engine_calls.h"
 #include "msg/msgwin.h"
@@ -340,8 +341,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 27 of 27 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 29 of 29 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -443,6 +444,26 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_EQ(EventSequenceAt(77)->charaTracks[1].chara, 96);
     EXPECT_EQ(EventSequenceAt(194)->soundCues, nullptr);
     EXPECT_EQ(EventSequenceAt(195), nullptr);
+    // A background effect is the cartridge's record, leading to the moved picture.
+    const EventBgEffectDef* effect = EventBgEffectDefOf(6);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect, gEventBgEffectDefs[6]);
+    EXPECT_EQ(effect->maps, cart.Get32(cart.Get32(placed.eventBgEffects + 4 * 6)));
+    EXPECT_EQ(effect->frameCount, 6);
+    EXPECT_EQ(effect->loopFrame, 2);
+    EXPECT_EQ(effect->frames[5].tilesOffset, gEventBgEffectDefs[6]->frames[5].tilesOffset);
+    EXPECT_EQ(EventBgEffectDefOf(0)->frames, nullptr);
+    EXPECT_EQ(EventBgEffectDefOf(7), nullptr);
+    // A gimmick kind is the cartridge's row, run by the data layer's task of its group.
+    const MapGmkDef* kind = MapGmkKindDef(4);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_NE(kind, &gMapGmkDefs[4]);
+    EXPECT_EQ(kind->desc, &gTaskDescMapGmkGP00);
+    EXPECT_EQ(kind->gfxTable, cart.Get32(placed.gimmickKinds + 40 * 4 + 12));
+    EXPECT_NE(kind->gfxTable, gMapGmkDefs[4].gfxTable);
+    EXPECT_EQ(kind->radius, 28);
+    EXPECT_EQ(MapGmkKindOf(kind), 4);
+    EXPECT_EQ(MapGmkKindDef(67), nullptr);
     // Each text found by its English speaks each language of the cartridge's record.
     for (u32 row = 0; row < ROM_TEXT_COUNT; row++)
         for (u32 language = 0; language < 5; language++) {
@@ -476,7 +497,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 27 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, event background effects, gimmick kinds, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -491,6 +512,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
         EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
         EXPECT_EQ(EventSequenceAt(12), gEventSequenceDefs[12]) << c.what;
+        EXPECT_EQ(EventBgEffectDefOf(3), gEventBgEffectDefs[3]) << c.what;
+        EXPECT_EQ(MapGmkKindDef(9), &gMapGmkDefs[9]) << c.what;
         EXPECT_EQ(&CartridgeText(gSioErrorTextByLanguage), &gSioErrorTextByLanguage) << c.what;
         EXPECT_EQ(&CartridgeText(gNoChoiceTextByLanguage), &gNoChoiceTextByLanguage) << c.what;
     }
@@ -526,7 +549,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
     ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
     log = Locate(cart);
     EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << log;
     EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
 
     struct Case {
@@ -558,7 +581,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
             EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
         }
         EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 27 of 27 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << c.what;
         EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
     }
     gPortRomTableCachePath[0] = 0;
@@ -932,6 +955,73 @@ TEST_F(RomTablesTest, EventSequenceDecoysAreRefused) {
         const RomTableFind found = Search(gEventSequenceTableShape, cart);
         EXPECT_EQ(found.addr, 0u);
         EXPECT_EQ(found.candidates, c.candidates);
+    }
+}
+
+TEST_F(RomTablesTest, EventBgEffectDecoysAreRefused) {
+    enum Where : uint8_t { TABLE, RECORD, FRAME };  // the table's word, the effect's record, its fourth frame
+    struct Case {
+        const char* what;
+        Where where;
+        uint32_t effect, offset, width, value;
+    };
+    const Case cases[] = {
+        {"an eighth effect", TABLE, 7, 0, 4, 0x08300400u},
+        {"effect 5 missing", TABLE, 5, 0, 4, 0},
+        {"effect 3 with 9 frames", RECORD, 3, 20, 1, 9},
+        {"effect 6 not looping", RECORD, 6, 21, 1, 0xFF},
+        {"effect 0 with frames", RECORD, 0, 16, 4, 0x08300402u},
+        {"a map outside the cartridge", RECORD, 4, 0, 4, 0x0A000000u},
+        {"a frame of duration 5", FRAME, 2, 0, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        CartSpace space(31);
+        const uint32_t at = 0x08300000u;
+        PutEventBgEffectTable(cart, at, space);
+        ASSERT_EQ(Search(gEventBgEffectTableShape, cart).addr, at);
+        const uint32_t record = cart.Get32(at + 4 * c.effect);
+        const uint32_t field = c.where == TABLE    ? at + 4 * c.effect
+                               : c.where == RECORD ? record + c.offset
+                                                   : cart.Get32(record + 16) + 4 * 3 + c.offset;
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gEventBgEffectTableShape, cart).candidates, 0u);
+    }
+}
+
+// Every number of every kind is the game's, and the palettes and task
+// addresses are shared exactly as the kinds' groups are.
+TEST_F(RomTablesTest, GimmickKindDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t kind, offset, width, value;  // width 0: the kind takes kind `value`'s word at `offset`
+    };
+    const Case cases[] = {
+        {"the last kind without its tiles size", 66, 8, 2, 0},
+        {"kind 20's radius one more", 20, 28, 2, gMapGmkDefs[20].radius + 1u},
+        {"kind 8's x offset the other way", 8, 22, 2, uint16_t(-16)},
+        {"kind 40 with its own tiles", 40, 20, 1, 1},
+        {"kind 0 with kind 1's palette", 0, 0, 0, 1},
+        {"kind 4 run by kind 0's task", 4, 36, 0, 0},
+        {"kind 3 not sharing kind 2's palette", 3, 0, 4, 0x08300800u},
+        {"a task outside the cartridge", 10, 36, 4, 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        CartSpace space(51);
+        const uint32_t at = 0x08300000u;
+        PutMapGmkKindTable(cart, at, space);
+        ASSERT_EQ(Search(gMapGmkKindTableShape, cart).addr, at);
+        const uint32_t field = at + 40 * c.kind + c.offset;
+        if (c.width == 0) cart.Put32(field, cart.Get32(at + 40 * c.value + c.offset));
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gMapGmkKindTableShape, cart).candidates, 0u);
     }
 }
 

@@ -19,7 +19,9 @@
 #include "evt/evt_data.h"
 #include "evt_assets.h"
 #include "gba/memory.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
+#include "map_gmk_assets.h"
 #include "msg/msgwin.h"
 #include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
@@ -544,6 +546,69 @@ void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+void PutEventBgEffectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    for (uint32_t e = 0; e + 1 < EVENT_BG_EFFECT_COUNT; e++) {
+        const EventBgEffectDef& d = *gEventBgEffectDefs[e];
+        uint32_t tilesEnd = d.tilesSize;
+        for (uint32_t f = 0; d.frames && f < d.frameCount; f++)
+            tilesEnd = std::max<uint32_t>(tilesEnd, d.frames[f].tilesOffset + d.tilesSize);
+        uint32_t frames = 0;
+        if (d.frames) {
+            frames = space.Take(cart, 4 * d.frameCount);
+            for (uint32_t f = 0; f < d.frameCount; f++) {
+                cart.Put16(frames + 4 * f, d.frames[f].duration);
+                cart.Put16(frames + 4 * f + 2, d.frames[f].tilesOffset);
+            }
+        }
+        const uint32_t rec = space.Take(cart, 24);
+        cart.Put32(rec, move(d.maps, 2048));
+        cart.Put32(rec + 4, move(d.tiles, (tilesEnd + 3) & ~3u));
+        cart.Put32(rec + 8, move(d.palette, 32));
+        cart.Put16(rec + 12, d.tilesSize);
+        cart.Put16(rec + 14, d.paletteSize);
+        cart.Put32(rec + 16, frames);
+        cart.Put8(rec + 20, d.frameCount);
+        cart.Put8(rec + 21, uint8_t(d.loopFrame));
+        cart.Put32(at + 4 * e, rec);
+    }
+    cart.Put32(at + 4 * (EVENT_BG_EFFECT_COUNT - 1), 0);
+}
+
+void PutMapGmkKindTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto copy = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) cart.Put32(to + b, cart.Get32(from + b));
+        return to;
+    };
+    const uint32_t frames = copy(MAP_GMK_FRAMES, 0x100), anims = copy(MAP_GMK_ANIMS, 0x100);
+    std::vector<const TaskDesc*> tasks;
+    for (uint32_t k = 0; k < MAP_GMK_KIND_COUNT; k++) {
+        const MapGmkDef& d = gMapGmkDefs[k];
+        const size_t task = std::find(tasks.begin(), tasks.end(), d.desc) - tasks.begin();
+        if (task == tasks.size()) tasks.push_back(d.desc);
+        const uint32_t row = at + 40 * k;
+        cart.Put32(row, d.palette);
+        cart.Put32(row + 4, d.tiles);
+        cart.Put16(row + 8, d.tilesSize);
+        cart.Put32(row + 12, d.gfxTable == MAP_GMK_FRAMES ? frames : d.gfxTable);
+        cart.Put32(row + 16, d.anims == MAP_GMK_ANIMS ? anims : d.anims);
+        cart.Put8(row + 20, d.ownTiles);
+        cart.Put8(row + 21, d.spotFinder);
+        const uint16_t halves[6] = {uint16_t(d.offsetX), uint16_t(d.offsetY), uint16_t(d.offsetZ), d.radius, d.height,
+                                    d.hitSong};
+        for (uint32_t h = 0; h < 6; h++) cart.Put16(row + 22 + 2 * h, halves[h]);
+        cart.Put32(row + 36, 0x08061000u + 0x40u * uint32_t(task));
+    }
+}
+
 std::string RomTextInCart(uint32_t row, uint32_t language) {
     const std::string english = gRomTextRows[row]->strings[0];
     if (!language) return english;
@@ -596,6 +661,10 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutMsgFaceTable(cart, placed.portraits, space);
     placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
     PutPipwickEntryTable(cart, placed.journalTree, space);
+    placed.gimmickKinds = space.Take(cart, kMapGmkKindTableBytes);
+    PutMapGmkKindTable(cart, placed.gimmickKinds, space);
+    placed.eventBgEffects = space.Take(cart, kEventBgEffectTableBytes);
+    PutEventBgEffectTable(cart, placed.eventBgEffects, space);
     placed.eventSequences = space.Take(cart, kEventSequenceTableBytes);
     PutEventSequenceTable(cart, placed.eventSequences, space);
     for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
@@ -611,7 +680,8 @@ uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
                                                    placed.formations,     placed.worldRooms,     placed.enemyDefs,
                                                    placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
                                                    placed.portraits,      placed.worldSelect,    placed.journalTree,
-                                                   placed.eventSequences};
+                                                   placed.eventSequences, placed.eventBgEffects,
+                                                   placed.gimmickKinds};
     if (id < ROM_TABLE_TEXT_FIRST) return tables[id];
     return id < ROM_TABLE_COUNT ? placed.texts[id - ROM_TABLE_TEXT_FIRST] : 0;
 }
@@ -746,6 +816,20 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     (void)*reinterpret_cast<const volatile uint32_t*>(&e->text);
                     if (e->flags & MSG_SCRIPT_FLAG_END) break;
                 }
+                break;
+            }
+            case ROM_TABLE_EVENT_BG_EFFECTS:
+                if (const EventBgEffectDef* d = EventBgEffectDefOf(r % EVENT_BG_EFFECT_COUNT)) {
+                    (void)GBA_PTR(const volatile uint8_t, d->maps)[2047];
+                    (void)GBA_PTR(const volatile uint8_t, d->palette)[31];
+                    for (uint32_t f = 0; d->frames && f < d->frameCount; f++)
+                        (void)GBA_PTR(const volatile uint8_t, d->tiles)[d->frames[f].tilesOffset + d->tilesSize - 1];
+                }
+                break;
+            case ROM_TABLE_GIMMICK_KINDS: {
+                const MapGmkDef* def = MapGmkKindDef(r % MAP_GMK_KIND_COUNT);
+                if (!def || def->desc != gMapGmkDefs[r % MAP_GMK_KIND_COUNT].desc) fault("a gimmick kind run by another task");
+                if (def) (void)GBA_PTR(const volatile uint8_t, def->tiles)[def->tilesSize - 1];
                 break;
             }
             case ROM_TABLE_COUNT: break;

@@ -129,6 +129,19 @@ constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
 void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kEventSequenceTableBytes = 195 * 4;
 
+// The events' background effects at `at`: the data layer's records in the
+// cartridge's layout, each effect's map, tiles and palette moved to places of
+// their own (the old places cleared), its frames written beside.
+void PutEventBgEffectTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventBgEffectTableBytes = 8 * 4;
+
+// The generated rooms' gimmick kinds at `at`: the data layer's numbers and
+// art, each kind's task written as a task address of the handheld's program
+// of its own (one per task), the shared frame and animation tables copied to
+// places of their own (the world kinds and single gimmicks keep the old ones).
+void PutMapGmkKindTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kMapGmkKindTableBytes = 67 * 40;
+
 // The texts found by their English (RomTextRow): row `row`'s record at `at`,
 // each language's text at a place of its own (RomTextInCart's).
 void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space);
@@ -159,6 +172,8 @@ struct RomTablesPlaced {
     uint32_t worldSelect;
     uint32_t journalTree;
     uint32_t eventSequences;
+    uint32_t eventBgEffects;
+    uint32_t gimmickKinds;
     uint32_t texts[ROM_TEXT_COUNT];
 };
 // Every table the game looks for, at places chosen by `seed`.
