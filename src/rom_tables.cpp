@@ -172,18 +172,26 @@ void RomTablesLocate() {
         memcpy(c.found, found, sizeof found);
         PortRomTableCacheWrite(&c, sizeof c);
     }
-    u32 taken = 0;
-    char placeholders[896] = "";
+    // The texts are many small records: the summary counts those missing.
+    u32 taken = 0, textsMissing = 0;
+    char placeholders[768] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
         gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);
         if (gRomTableAddr[id]) {
             taken++;
+        } else if (id >= ROM_TABLE_TEXT_FIRST) {
+            textsMissing++;
         } else if (used < sizeof placeholders) {
             int n = snprintf(placeholders + used, sizeof placeholders - used, "%s%s", used ? ", " : "",
                              sShapes[id]->name);
             if (n > 0) used += size_t(n);
         }
+    }
+    if (textsMissing && used < sizeof placeholders) {
+        int n = snprintf(placeholders + used, sizeof placeholders - used, "%s%u of %u texts", used ? ", " : "",
+                         textsMissing, u32(ROM_TEXT_COUNT));
+        if (n > 0) used += size_t(n);
     }
     snprintf(sSummary, sizeof sSummary, "data: %u of %u tables from the dump; placeholders: %s", taken,
              u32(ROM_TABLE_COUNT), used ? placeholders : "none");

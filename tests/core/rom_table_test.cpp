@@ -497,7 +497,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, event background effects, gimmick kinds, link failure text, link invitation text, link waiting text, link ready text, link deck sending text, trade-in question, trade-in refusal, card deletion question, card deletion refusal, yes word, no word"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, event background effects, gimmick kinds, 11 of 11 texts"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
