@@ -47,6 +47,7 @@ bool RowHolds(const RomTableShape& shape, const RomView& rom, u32 table, u32 ind
 }
 
 bool TableHolds(const RomTableShape& shape, const RomView& rom, u32 table) {
+    if (shape.wordsOk && !shape.wordsOk(rom, table)) return false;
     for (u32 index = 0; index < shape.count; index++)
         if (!RowHolds(shape, rom, table, index)) return false;
     return !shape.tableOk || shape.tableOk(rom, table);
@@ -148,6 +149,11 @@ u64 AnchoredHits(const Searcher& s, const RomView& rom, u32 block, u64 bits) {
 // The whole shape at each address of the block whose first anchor held.
 void CheckHits(Searcher& s, const RomView& rom, u32 block, u64 bits) {
     bits = AnchoredHits(s, rom, block, bits);
+    if (s.shape->wordsOk)
+        for (u64 left = bits; left; left &= left - 1) {
+            const u32 i = u32(__builtin_ctzll(left));
+            if (!s.shape->wordsOk(rom, rom.base + block + 4 * i)) bits &= ~(u64(1) << i);
+        }
     PrefetchTargets(s, rom, block, bits);
     for (; bits; bits &= bits - 1) {
         const u32 off = block + 4 * u32(__builtin_ctzll(bits));

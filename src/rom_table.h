@@ -77,6 +77,9 @@ struct RomTableShape {
     // of its own. Members of a kind have the same stride, count, anchors and pointers.
     const RomTableKind* kind = nullptr;
     u32 member = 0;
+    // Rules of the table's own words, tested before any row (nothing a
+    // pointer leads to is read); null when there are none.
+    bool (*wordsOk)(const RomView& rom, u32 table) = nullptr;
 };
 
 struct RomTableFind {
