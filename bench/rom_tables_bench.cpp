@@ -3,6 +3,8 @@
 // that pass the cheap first tests everywhere.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
 #include <random>
 
 #include "gba/memory.h"
@@ -110,6 +112,45 @@ void BM_LocateInAnchorBytes(benchmark::State& state) {
     SearchAll(state, cart, 0);
 }
 BENCHMARK(BM_LocateInAnchorBytes)->Unit(benchmark::kMillisecond);
+
+// Every word a cartridge address, as in the dump's many tables of addresses:
+// the first test of every shape that starts with one passes everywhere. In
+// large pages, as the game holds the dump.
+const u8* CartridgeAddressWords() {
+    static u8* const bytes = [] {
+        void* p = mmap(nullptr, ROM_SIZE + (2u << 20), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        u8* at = reinterpret_cast<u8*>((reinterpret_cast<uintptr_t>(p) + (2u << 20) - 1) & ~uintptr_t((2u << 20) - 1));
+        madvise(at, ROM_SIZE, MADV_HUGEPAGE);
+        std::mt19937 rng(9);
+        for (size_t i = 0; i + 4 <= ROM_SIZE; i += 4) {
+            const u32 v = ROM_START | (rng() & 0x01FFFFFCu);
+            memcpy(at + i, &v, 4);
+        }
+        return at;
+    }();
+    return bytes;
+}
+
+void BM_LocateInCartridgeAddresses(benchmark::State& state) {
+    const RomView rom = {CartridgeAddressWords(), ROM_START, ROM_SIZE};
+    const RomTableShape* shapes[ROM_TABLE_COUNT];
+    for (u32 id = 0; id < ROM_TABLE_COUNT; id++) shapes[id] = &RomTableShapeOf(RomTableId(id));
+    for (auto _ : state) {
+        RomTableFind finds[ROM_TABLE_COUNT];
+        RomTableSearchAll(shapes, ROM_TABLE_COUNT, rom, finds);
+        benchmark::DoNotOptimize(finds);
+    }
+}
+BENCHMARK(BM_LocateInCartridgeAddresses)->Unit(benchmark::kMillisecond);
+
+// What each shape costs alone there (the argument is its RomTableId).
+void BM_OneShapeInCartridgeAddresses(benchmark::State& state) {
+    const RomView rom = {CartridgeAddressWords(), ROM_START, ROM_SIZE};
+    const RomTableShape& shape = RomTableShapeOf(RomTableId(state.range(0)));
+    state.SetLabel(shape.name);
+    for (auto _ : state) benchmark::DoNotOptimize(RomTableSearch(shape, rom));
+}
+BENCHMARK(BM_OneShapeInCartridgeAddresses)->DenseRange(0, ROM_TABLE_COUNT - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

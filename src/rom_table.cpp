@@ -47,6 +47,7 @@ bool RowHolds(const RomTableShape& shape, const RomView& rom, u32 table, u32 ind
 }
 
 bool TableHolds(const RomTableShape& shape, const RomView& rom, u32 table) {
+    if (shape.wordsOk && !shape.wordsOk(rom, table)) return false;
     for (u32 index = 0; index < shape.count; index++)
         if (!RowHolds(shape, rom, table, index)) return false;
     return !shape.tableOk || shape.tableOk(rom, table);
@@ -107,18 +108,74 @@ u64 FirstAnchorHits(const WordTest& t, const RomView& rom, u32 block, u32 count)
     return bits;
 }
 
+// The first-anchor hits of the block that lie where the shape may start.
+u64 HitsInReach(const Searcher& s, u32 block, u64 bits) {
+    if (block > s.end) return 0;
+    const u32 count = std::min<u32>(kBlock, (s.end - block) / 4 + 1);
+    return count < kBlock ? bits & ((u64(1) << count) - 1) : bits;
+}
+
+// A candidate at `off` once its anchors held: counted when the whole shape holds.
+void TakeIfWhole(Searcher& s, const RomView& rom, u32 off) {
+    if (off < s.next || !TableHolds(*s.shape, rom, rom.base + off)) return;
+    if (s.result.candidates++ == 0) s.result.addr = rom.base + off;
+    s.next = off + s.tableBytes;
+}
+
+// The rules of a row read what its first pointer leads to, at a place far
+// from the row: asked for at every hit of the block before any is checked,
+// those reads overlap instead of waiting one after another.
+void PrefetchTargets(const Searcher& s, const RomView& rom, u32 block, u64 bits) {
+    if (!s.shape->pointerCount) return;
+    const u32 field = s.shape->pointers[0].offset;
+    u8 any = 0;
+    for (; bits; bits &= bits - 1) {
+        const u32 target = rom.Word(rom.base + block + 4 * u32(__builtin_ctzll(bits)) + field);
+        if (rom.Holds(target, 1)) any |= rom.Byte(target);
+    }
+    asm volatile("" : : "r"(any));
+}
+
+// The hits of the block in reach whose other anchors hold too.
+u64 AnchoredHits(const Searcher& s, const RomView& rom, u32 block, u64 bits) {
+    u64 kept = 0;
+    for (bits = HitsInReach(s, block, bits); bits; bits &= bits - 1) {
+        const u32 i = u32(__builtin_ctzll(bits));
+        if (AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + block + 4 * i)) kept |= u64(1) << i;
+    }
+    return kept;
+}
+
 // The whole shape at each address of the block whose first anchor held.
 void CheckHits(Searcher& s, const RomView& rom, u32 block, u64 bits) {
-    if (block > s.end) return;
-    const u32 count = std::min<u32>(kBlock, (s.end - block) / 4 + 1);
-    if (count < kBlock) bits &= (u64(1) << count) - 1;
+    bits = AnchoredHits(s, rom, block, bits);
+    if (s.shape->wordsOk)
+        for (u64 left = bits; left; left &= left - 1) {
+            const u32 i = u32(__builtin_ctzll(left));
+            if (!s.shape->wordsOk(rom, rom.base + block + 4 * i)) bits &= ~(u64(1) << i);
+        }
+    PrefetchTargets(s, rom, block, bits);
     for (; bits; bits &= bits - 1) {
         const u32 off = block + 4 * u32(__builtin_ctzll(bits));
-        if (off < s.next) continue;
-        if (!AnchorsHold(s.tests + 1, s.testCount - 1, rom.bytes + off) || !TableHolds(*s.shape, rom, rom.base + off))
-            continue;
-        if (s.result.candidates++ == 0) s.result.addr = rom.base + off;
-        s.next = off + s.tableBytes;
+        TakeIfWhole(s, rom, off);
+    }
+}
+
+// The same for every member of the kind of searchers[lead]: the layout is
+// tested once, then only the member the record names.
+void CheckKindHits(Searcher* searchers, u32 live, u32 lead, const RomView& rom, u32 block, u64 bits) {
+    const Searcher& s = searchers[lead];
+    bits = AnchoredHits(s, rom, block, bits);
+    PrefetchTargets(s, rom, block, bits);
+    for (; bits; bits &= bits - 1) {
+        const u32 off = block + 4 * u32(__builtin_ctzll(bits));
+        const s32 member = s.shape->kind->memberAt(rom, rom.base + off);
+        if (member < 0) continue;
+        for (u32 k = lead; k < live; k++)
+            if (searchers[k].shape->kind == s.shape->kind && searchers[k].shape->member == u32(member)) {
+                TakeIfWhole(searchers[k], rom, off);
+                break;
+            }
     }
 }
 
@@ -154,6 +211,16 @@ void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomV
                     break;
                 }
         }
+        // kindLead[k]: the first searcher of k's kind, which tests for the whole kind.
+        u32 kindLead[kMaxShapes];
+        for (u32 k = 0; k < live; k++) {
+            kindLead[k] = k;
+            for (u32 j = 0; j < k && searchers[k].shape->kind; j++)
+                if (searchers[j].shape->kind == searchers[k].shape->kind) {
+                    kindLead[k] = j;
+                    break;
+                }
+        }
         for (u32 k = 0; k < live; k++) groupEnd[k] = 0;
         for (u32 k = 0; k < live; k++) groupEnd[leader[k]] = std::max(groupEnd[leader[k]], searchers[k].end);
         for (u32 stretch = 0; stretch < size; stretch += kStretch)
@@ -163,8 +230,13 @@ void RomTableSearchAll(const RomTableShape* const* shapes, u32 count, const RomV
                     const u64 bits = FirstAnchorHits(searchers[g].tests[0], rom, block,
                                                      std::min<u32>(kBlock, (groupEnd[g] - block) / 4 + 1));
                     if (!bits) continue;
-                    for (u32 k = g; k < live; k++)
-                        if (leader[k] == g) CheckHits(searchers[k], rom, block, bits);
+                    for (u32 k = g; k < live; k++) {
+                        if (leader[k] != g || kindLead[k] != k) continue;
+                        if (searchers[k].shape->kind)
+                            CheckKindHits(searchers, live, k, rom, block, bits);
+                        else
+                            CheckHits(searchers[k], rom, block, bits);
+                    }
                 }
             }
         for (u32 k = 0; k < live; k++) {

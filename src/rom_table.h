@@ -55,6 +55,14 @@ struct RomAnchor {
 #define ROM_ANCHOR_ROM_WORD(offset) {(offset), 0xFE000003u, 0x08000000u}
 // clang-format on
 
+// Shapes of one kind: records of one layout, told apart by their content
+// (texts of the same record layout, each with its own English). The search
+// tests the layout once at each address, and `memberAt` names the one member
+// (by its shape's `member`) whose record may lie there, or -1.
+struct RomTableKind {
+    s32 (*memberAt)(const RomView& rom, u32 table);
+};
+
 struct RomTableShape {
     const char* name;  // for the log: "card catalogue"
     u32 stride, count;
@@ -69,6 +77,13 @@ struct RomTableShape {
     // Reads an accepted table's records into the game's own form; false with
     // the reason refuses the table. Null when the game reads the rows in place.
     bool (*load)(u32 table, char* why, u32 whySize);
+    // The kind this shape belongs to and its number there; null for a shape
+    // of its own. Members of a kind have the same stride, count, anchors and pointers.
+    const RomTableKind* kind = nullptr;
+    u32 member = 0;
+    // Rules of the table's own words, tested before any row (nothing a
+    // pointer leads to is read); null when there are none.
+    bool (*wordsOk)(const RomView& rom, u32 table) = nullptr;
 };
 
 struct RomTableFind {

@@ -17,14 +17,15 @@
 #include "gba/memory.h"
 #include "map/fld_player.h"
 #include "menu/pipwick.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
 #include "rom_table.h"
-#include "sio/sio_screens.h"
+#include "rom_texts.h"
 #include "sroll/sroll_mode.h"
 
 u32 gRomTableAddr[ROM_TABLE_COUNT];
 bool gRomTablesPending;
-static char sSummary[512];
+static char sSummary[1024];
 
 // clang-format off
 static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
@@ -43,9 +44,23 @@ static const RomTableShape* const sShapes[ROM_TABLE_COUNT] = {
     &gMsgFaceTableShape,
     &gWorldselectTableShape,
     &gPipwickEntryTableShape,
-    &gSioErrorTextTableShape,
+    &gEventSequenceTableShape,
+    &gEventBgEffectTableShape,
+    &gMapGmkKindTableShape,
+    &gRomTextShapes[ROM_TEXT_LINK_FAILURE],
+    &gRomTextShapes[ROM_TEXT_LINK_INVITATION],
+    &gRomTextShapes[ROM_TEXT_LINK_WAITING],
+    &gRomTextShapes[ROM_TEXT_LINK_READY],
+    &gRomTextShapes[ROM_TEXT_LINK_SENDING_DECK],
+    &gRomTextShapes[ROM_TEXT_TRADE_IN_QUESTION],
+    &gRomTextShapes[ROM_TEXT_TRADE_IN_REFUSAL],
+    &gRomTextShapes[ROM_TEXT_DELETE_CARD_QUESTION],
+    &gRomTextShapes[ROM_TEXT_DELETE_CARD_REFUSAL],
+    &gRomTextShapes[ROM_TEXT_YES],
+    &gRomTextShapes[ROM_TEXT_NO],
 };
 // clang-format on
+static_assert(ROM_TABLE_COUNT - ROM_TABLE_TEXT_FIRST == ROM_TEXT_COUNT);
 
 // A soft reset keeps what the first search found.
 void RomTablesDeferSearch() {
@@ -159,18 +174,26 @@ void RomTablesLocate() {
         memcpy(c.found, found, sizeof found);
         PortRomTableCacheWrite(&c, sizeof c);
     }
-    u32 taken = 0;
-    char placeholders[384] = "";
+    // The texts are many small records: the summary counts those missing.
+    u32 taken = 0, textsMissing = 0;
+    char placeholders[768] = "";
     size_t used = 0;
     for (u32 id = 0; id < ROM_TABLE_COUNT; id++) {
         gRomTableAddr[id] = LocateOne(*sShapes[id], found[id]);
         if (gRomTableAddr[id]) {
             taken++;
+        } else if (id >= ROM_TABLE_TEXT_FIRST) {
+            textsMissing++;
         } else if (used < sizeof placeholders) {
             int n = snprintf(placeholders + used, sizeof placeholders - used, "%s%s", used ? ", " : "",
                              sShapes[id]->name);
             if (n > 0) used += size_t(n);
         }
+    }
+    if (textsMissing && used < sizeof placeholders) {
+        int n = snprintf(placeholders + used, sizeof placeholders - used, "%s%u of %u texts", used ? ", " : "",
+                         textsMissing, u32(ROM_TEXT_COUNT));
+        if (n > 0) used += size_t(n);
     }
     snprintf(sSummary, sizeof sSummary, "data: %u of %u tables from the dump; placeholders: %s", taken,
              u32(ROM_TABLE_COUNT), used ? placeholders : "none");

@@ -97,7 +97,7 @@ std::string TablesSummaryLine(const std::filesystem::path& log) {
         size_t end = text.find('\n', at);
         std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.find(" tables from the dump") != std::string::npos && line.size() <= 400) found = line;
+        if (line.find(" tables from the dump") != std::string::npos && line.size() <= 1024) found = line;
     }
     return found;
 }

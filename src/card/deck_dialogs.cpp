@@ -6,6 +6,7 @@
 #include "key.h"
 #include "main.h"
 #include "msg/msgwin.h"
+#include "rom_texts.h"
 
 #define DIALOG_RUN_SLOTS 80
 #define LANGUAGE_FRENCH 1
@@ -67,7 +68,7 @@ static void DeckErrorNoAttackCardInit(void* w, const void* f) {
     InitNotice(w, f, &gDeckErrorNoAttackCardTextByLanguage, 240, true, 62);
 }
 static void DeckErrorLastAttackCardInit(void* w, const void* f) {
-    InitNotice(w, f, &gDeckErrorLastAttackCardTextByLanguage, 242, false, 68);
+    InitNotice(w, f, &CartridgeText(gDeckErrorLastAttackCardTextByLanguage), 242, false, 68);
 }
 static void DeckErrorDeckFullInit(void* w, const void* f) {
     InitNotice(w, f, &gDeckErrorDeckFullTextByLanguage, 243, false, 68);
@@ -77,8 +78,8 @@ static void InitQuestion(void* work, const void* flag, const LocalizedText* ques
     auto* w = static_cast<DeckConfirmWork*>(work);
     BeginDialog(w);
     LoadRun(w->textSlots, &w->textSlotCount, GetLocalizedString(question));
-    LoadRun(w->textSlots2, &w->textSlotCount2, GetLocalizedString(&gYesChoiceTextByLanguage));
-    LoadRun(w->textSlots3, &w->textSlotCount3, GetLocalizedString(&gNoChoiceTextByLanguage));
+    LoadRun(w->textSlots2, &w->textSlotCount2, GetLocalizedString(&CartridgeText(gYesChoiceTextByLanguage)));
+    LoadRun(w->textSlots3, &w->textSlotCount3, GetLocalizedString(&CartridgeText(gNoChoiceTextByLanguage)));
     w->x = Centred(240, GetTextSlotsWidth(w->textSlots, w->textSlotCount));
     w->y = y;
     w->x2 = s16(Centred(240, GetTextSlotsWidth(w->textSlots2, w->textSlotCount2)) - 20);
@@ -88,7 +89,7 @@ static void InitQuestion(void* work, const void* flag, const LocalizedText* ques
     EndDialogInit(w, flag);
 }
 
-static void Deck_Yes_No_0(void* w, const void* f) { InitQuestion(w, f, &gDeleteCardConfirmTextByLanguage, 66); }
+static void Deck_Yes_No_0(void* w, const void* f) { InitQuestion(w, f, &CartridgeText(gDeleteCardConfirmTextByLanguage), 66); }
 static void Deck_Clear_0(void* w, const void* f) { InitQuestion(w, f, &gDeckClearConfirmTextByLanguage, 61); }
 
 // A dialog is opened by a key press; that same press must not close it in

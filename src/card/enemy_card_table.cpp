@@ -38,9 +38,11 @@ bool ListRowOk(const RomView& rom, u32, u32 row, u32 kind) {
     return true;
 }
 
-// Kinds 7 and 8 share one list; the nine bosses' runs are nine different ones.
+// Kinds 7 and 8 share one list.
+bool ListWordsOk(const RomView& rom, u32 table) { return rom.Word(table + 4 * 7) == rom.Word(table + 4 * 8); }
+
+// The nine bosses' runs are nine different ones.
 bool ListTableOk(const RomView& rom, u32 table) {
-    if (rom.Word(table + 4 * 7) != rom.Word(table + 4 * 8)) return false;
     u32 runs = 0;  // bit r: the run starting at kBossRunsStart + 10 r
     for (u32 kind = kBossFirst; kind <= kBossLast; kind++) {
         const u32 first = rom.Word(rom.Word(table + 4 * kind));
@@ -62,7 +64,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gEnemyCardListTableShape = {
     "enemy card lists", 4, ENEMY_KIND_CARD_LISTS, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    ListRowOk, ListTableOk, nullptr,
+    ListRowOk, ListTableOk, nullptr, nullptr, 0, ListWordsOk,
 };
 
 const s32* EnemyCardIdsOf(u16 kind) {

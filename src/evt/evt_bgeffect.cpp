@@ -23,7 +23,7 @@ static const void* Rom(u32 addr, u32 size) {
 }
 
 static const EventBgEffectDef* EffectDef(const EventBgEffectWork* w) {
-    return w->effect < EVENT_BG_EFFECT_COUNT ? gEventBgEffectDefs[w->effect] : nullptr;
+    return EventBgEffectDefOf(w->effect);
 }
 
 static void ScrollToEntry(const EventBgEffectEntry* e) {
@@ -41,7 +41,7 @@ void EV_BG_EFFECT_0(void* work, const void* arg) {
     EventBgEffectWork* w = Work(work);
     *w = EventBgEffectWork{};
     w->eventId = u8(*static_cast<const u16*>(arg));
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     if (seq) w->entries = seq->bgEffects;
 }
 

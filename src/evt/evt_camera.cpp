@@ -35,7 +35,7 @@ static const EventCameraKeyframe& Current(const EventCameraWork* w) { return w->
 static u32 ModeOf(const EventCameraKeyframe& k) { return k.flags & 0xF; }
 
 u8 FindEventCharaTrack(EventCameraWork* w, u8 chara) {
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     if (!seq) return EVENT_CAMERA_NO_TRACK;
     u32 n = seq->charaCount < EVENT_TRACK_MAX ? seq->charaCount : EVENT_TRACK_MAX;
     for (u32 i = 0; i < n; i++)
@@ -231,7 +231,7 @@ void view_0(void* work, const void* arg) {
     *w = EventCameraWork{};
     gEventScanlineScroll = &w->scanline;
     w->eventId = u8(*static_cast<const u16*>(arg));
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     EventState* s = gEventState;
     if (!seq || !s) return;
     w->keyframes = seq->keyframes;

@@ -296,8 +296,7 @@ void event_chara_0(void* work, const void* arg) {
     TaskPoolInit(&w->tasks, EVENT_CHARA_POOL_SIZE);
     w->visible = 1;
     u32 chara = EventCharaChara(w);
-    const EventSequenceDef* seq =
-        EventCharaEventId(w) < EVENT_COUNT ? gEventSequenceTable[EventCharaEventId(w)] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(EventCharaEventId(w));
     if (!seq || EventCharaTrackIndex(w) >= seq->charaCount) {
         w->finished = 1;
         return;

@@ -14,11 +14,9 @@ const u32* gEventBackgroundTable = gEventBackgroundDefs;
 bool IsEventRomRange(u32 addr, u32 size) { return addr >= ROM_START && addr < ROM_END && size <= ROM_END - addr; }
 
 const EventSequenceDef* GetEventSequence(u32 eventId) {
-    if (eventId >= EVENT_COUNT || !gEventSequenceTable[eventId]) {
-        PortLog("event: no event %u", unsigned(eventId));
-        return nullptr;
-    }
-    return gEventSequenceTable[eventId];
+    const EventSequenceDef* seq = EventSequenceAt(eventId);
+    if (!seq) PortLog("event: no event %u", unsigned(eventId));
+    return seq;
 }
 
 const EventBackgroundDef* GetEventBackground(u32 eventId) {

@@ -329,6 +329,14 @@ extern const struct RomTableShape gEventBackgroundTableShape;
 // Checked lookups: null (one log line) for an id out of range or a record
 // outside the cartridge.
 const EventSequenceDef* GetEventSequence(u32 eventId);
+// The sequence event `eventId` plays (the cartridge's when its table was
+// found, read when the event is asked for), or null outside the events.
+const EventSequenceDef* EventSequenceAt(u32 eventId);
+extern const struct RomTableShape gEventSequenceTableShape;
+// Background effect `effect`'s record (the cartridge's when its table was
+// found), or null for none.
+const EventBgEffectDef* EventBgEffectDefOf(u32 effect);
+extern const struct RomTableShape gEventBgEffectTableShape;
 const EventBackgroundDef* GetEventBackground(u32 eventId);
 const EvtObjAnim* GetEvtObjAnim(u32 anim);
 // The row's animation id among the rows in use (the cartridge's or the data layer's).

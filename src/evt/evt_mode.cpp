@@ -161,7 +161,7 @@ void EventUpdate() {
 
 void RouteAfterEvent() {
     u32 id = EventId();
-    const EventSequenceDef* seq = id < EVENT_COUNT ? gEventSequenceTable[id] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(id);
     if (!seq) {
         // Refused at the mode's start (logged there): back to the title.
         Request(&gModeTitle, 0);

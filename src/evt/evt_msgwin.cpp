@@ -154,7 +154,7 @@ void msgwin_0(void* work, const void* arg) {
     SetBgPriority(w->bg, 0);
     if (gEventState) gEventState->msgWinOpen = gEventState->msgWaitActive = gEventState->msgWinCentered = 0;
     TaskPoolInit(&w->tasks, 2);
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     w->script = seq ? seq->script : nullptr;
     w->scriptIndex = w->script ? 0 : u8(MSG_SCRIPT_NONE);
     const MessageScriptEntry* first = Entry(w);
@@ -198,7 +198,7 @@ static void OpenNarration(MsgWinWork* w, const MessageScriptEntry* e) {
 }
 
 static bool SpeakerHasTrack(const MsgWinWork* w, u32 chara) {
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     u32 n = seq ? (seq->charaCount < EVENT_TRACK_MAX ? seq->charaCount : EVENT_TRACK_MAX) : 0;
     for (u32 i = 0; i < n; i++)
         if (seq->charaTracks[i].chara == chara) return true;

@@ -38,7 +38,7 @@ void EV_SOUND_0(void* work, const void* arg) {
     sEventSound = w;
     w->eventId = u8(*static_cast<const u16*>(arg));
     w->volume = EVENT_SOUND_FULL_VOLUME;
-    const EventSequenceDef* seq = w->eventId < EVENT_COUNT ? gEventSequenceTable[w->eventId] : nullptr;
+    const EventSequenceDef* seq = EventSequenceAt(w->eventId);
     w->soundCues = seq ? seq->soundCues : nullptr;
     gEventSoundMix = static_cast<EventSoundMix*>(EwramAlloc(sizeof(EventSoundMix) * EVENT_SOUND_MIX_COUNT));
     if (!gEventSoundMix) {

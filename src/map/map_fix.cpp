@@ -196,7 +196,7 @@ void MapFixCreateGimmicks(const MapFixedGmk* list) {
         }
         MapGmkPlacement* p = NextPlacement(&used);
         if (!p) break;
-        Place(p, GMK_FLAG_USED, &gMapGmkDefs[g->defIndex], g->x, g->y, &gTaskDescMapGmk00);
+        Place(p, GMK_FLAG_USED, MapGmkKindDef(g->defIndex), g->x, g->y, &gTaskDescMapGmk00);
     }
     if (gMapFloorState.room != MAP_ROOM_ENTRANCE_HALL) return;
     bool later = (gGameState.flags & GAME_FLAG_DORRAN) || gGameState.floor != 0;

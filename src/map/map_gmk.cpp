@@ -436,7 +436,7 @@ void MapGmkPlaceRandomGimmicks() {
             PortLog("gmk: kind %u refused", kind);
             continue;
         }
-        const MapGmkDef* def = &gMapGmkDefs[kind];
+        const MapGmkDef* def = MapGmkKindDef(kind);
         bool needTiles = MapGmkNeedsTiles(def->ownTiles, def->tiles);
         if (needTiles && sMapGmkTileCount + DefTiles(def) > MAP_GMK_TILE_BUDGET) continue;
         bool newPalette = MapGmkIsPaletteUnused(def->palette);
@@ -477,7 +477,7 @@ void MapGmkPlaceWorldGimmicks() {
 }
 
 static const char* KindName(const MapGmkDef* def) {
-    if (def >= gMapGmkDefs && def < gMapGmkDefs + MAP_GMK_KIND_COUNT) return "kind";
+    if (MapGmkKindOf(def) >= 0) return "kind";
     if (def >= gWorldMapGmkDefs && def < gWorldMapGmkDefs + MAP_GMK_WORLD_KIND_COUNT) return "world";
     if (def == &gMapGmk01Def) return "chest";
     if (def == &gMapGmkBarrelDef) return "barrel";
@@ -487,7 +487,7 @@ static const char* KindName(const MapGmkDef* def) {
 }
 
 static int KindIndex(const MapGmkDef* def) {
-    if (def >= gMapGmkDefs && def < gMapGmkDefs + MAP_GMK_KIND_COUNT) return int(def - gMapGmkDefs);
+    if (MapGmkKindOf(def) >= 0) return MapGmkKindOf(def);
     if (def >= gWorldMapGmkDefs && def < gWorldMapGmkDefs + MAP_GMK_WORLD_KIND_COUNT) return int(def - gWorldMapGmkDefs);
     return 0;
 }

@@ -70,6 +70,11 @@ static_assert(offsetof(MapGmkPlacement, def) == 20);
 static_assert(sizeof(MapGmkPlacement) == 24);
 
 extern const MapGmkDef gMapGmkDefs[MAP_GMK_KIND_COUNT];
+// Kind `kind`'s record (the cartridge's when its table was found), null past the kinds.
+const MapGmkDef* MapGmkKindDef(u32 kind);
+// The kind a record of either table is, or -1.
+int MapGmkKindOf(const MapGmkDef* def);
+extern const struct RomTableShape gMapGmkKindTableShape;
 extern const MapGmkDef gWorldMapGmkDefs[MAP_GMK_WORLD_KIND_COUNT];
 extern const MapGmkDef gMapGmk01Def, gMapGmkBarrelDef, gMapGmk04Def, gMapGmk05Def, gMapGmk06Def;
 

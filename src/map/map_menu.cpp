@@ -25,6 +25,7 @@
 #include "save.h"
 #include "title/file_screens.h"
 #include "vtrans.h"
+#include "rom_texts.h"
 
 #define MENU_STEPS 16
 #define DORRAN_DECK_TUTORIAL_DONE 0x800  // the second story's deck tutorial
@@ -221,8 +222,8 @@ void MapMenuInitConfirm(MapMenuWork* w) {
     u8 lang = Lang();
     w->questionLength = LoadFileTextSlots(reinterpret_cast<const u8*>(gMapMenuQuickSaveTextByLanguage.strings[lang]),
                                           w->question, 66);
-    w->yesLength = LoadFileTextSlots(reinterpret_cast<const u8*>(gYesChoiceTextByLanguage.strings[lang]), w->yes, 6);
-    w->noLength = LoadFileTextSlots(reinterpret_cast<const u8*>(gNoChoiceTextByLanguage.strings[lang]), w->no, 9);
+    w->yesLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gYesChoiceTextByLanguage).strings[lang]), w->yes, 6);
+    w->noLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gNoChoiceTextByLanguage).strings[lang]), w->no, 9);
     w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     w->confirmX = CONFIRM_NO_X;
 }

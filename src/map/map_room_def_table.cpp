@@ -29,8 +29,9 @@ bool RoomRowOk(const RomView& rom, u32, u32 row, u32) {
 }
 
 // World 13 plays in world 0's rooms; the thirteen others each have their own.
+bool RoomWordsOk(const RomView& rom, u32 table) { return rom.Word(table) == rom.Word(table + 4 * kLastWorld); }
+
 bool RoomTableOk(const RomView& rom, u32 table) {
-    if (rom.Word(table) != rom.Word(table + 4 * kLastWorld)) return false;
     for (u32 a = 0; a < kLastWorld; a++)
         for (u32 b = a + 1; b < kLastWorld; b++)
             if (rom.Word(table + 4 * a) == rom.Word(table + 4 * b)) return false;
@@ -56,7 +57,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gMapRoomDefTableShape = {
     "world rooms", 4, MAP_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    RoomRowOk, RoomTableOk, nullptr,
+    RoomRowOk, RoomTableOk, nullptr, nullptr, 0, RoomWordsOk,
 };
 
 u32 MapRoomDefAddr(u8 world) {

@@ -18,6 +18,7 @@
 #include "port/port.h"
 #include "save.h"
 #include "title/file_screens.h"
+#include "rom_texts.h"
 
 #define SAVE_STEPS 16
 #define BAR_TOP_HIDDEN (-2048)
@@ -118,8 +119,8 @@ u8 MapSaveSlideInX(MapSaveWork* w) {
     FldTrace("save menu slot %u: %s", w->slot, status == SAVE_STATUS_VALID ? "saved file" : "no file");
     if (status == SAVE_STATUS_VALID) MapSaveShowSummary(w, w->slot);
     w->questionLength = LoadFileTextSlots(Text(gMapSaveQuestionTextByLanguage), w->question, 54);
-    w->yesLength = LoadFileTextSlots(Text(gYesChoiceTextByLanguage), w->yes, 6);
-    w->noLength = LoadFileTextSlots(Text(gNoChoiceTextByLanguage), w->no, 9);
+    w->yesLength = LoadFileTextSlots(Text(CartridgeText(gYesChoiceTextByLanguage)), w->yes, 6);
+    w->noLength = LoadFileTextSlots(Text(CartridgeText(gNoChoiceTextByLanguage)), w->no, 9);
     w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     w->cursorX = CURSOR_NO_X;
     w->dialogVisible = 1;

@@ -13,6 +13,7 @@
 #include "msg/msgwin.h"
 #include "port/port.h"
 #include "sprite.h"
+#include "rom_texts.h"
 
 CardGridKeys CardGridReadKeys() {
     return {u16(GetKeysPressed() & (A_BUTTON | B_BUTTON | SELECT_BUTTON | START_BUTTON)),
@@ -282,8 +283,8 @@ void CardGridScreenOpen(CardGridScreen* s, AssetId sheetTiles, u32 sheetBytes, A
     CardGridTextAlloc(&s->no, shortTextSlots, s->who);
     CardGridTextAlloc(&s->notice, u8(shortTextSlots * 2), s->who);
     CardGridTextLoad(&s->confirm, confirm);
-    CardGridTextLoad(&s->yes, GetLocalizedString(&gYesChoiceTextByLanguage));
-    CardGridTextLoad(&s->no, GetLocalizedString(&gNoChoiceTextByLanguage));
+    CardGridTextLoad(&s->yes, GetLocalizedString(&CartridgeText(gYesChoiceTextByLanguage)));
+    CardGridTextLoad(&s->no, GetLocalizedString(&CartridgeText(gNoChoiceTextByLanguage)));
     CardGridTextLoad(&s->notice, notice);
 }
 

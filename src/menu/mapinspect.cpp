@@ -30,6 +30,7 @@
 #include "port/wideview.h"
 #include "sprite.h"
 #include "vtrans.h"
+#include "rom_texts.h"
 
 #define FIXED(px) ((px) * 256)
 #define STEPS 16
@@ -592,8 +593,8 @@ static void mode_mapinspect_0(s32 arg) {
     MapInspectDrawCategoryCounts();
     MapInspectDrawValueCounts();
     CardGridScreenOpen(&sMapInspect, ASSET_MAP_INSPECT_SPRITE_TILES, SHEET_BYTES, ASSET_MAP_INSPECT_SPRITE_PALETTE,
-                       SHORT_TEXT_SLOTS, GetLocalizedString(&gDeleteCardConfirmTextByLanguage),
-                       GetLocalizedString(&gDeckErrorLastAttackCardTextByLanguage));
+                       SHORT_TEXT_SLOTS, GetLocalizedString(&CartridgeText(gDeleteCardConfirmTextByLanguage)),
+                       GetLocalizedString(&CartridgeText(gDeckErrorLastAttackCardTextByLanguage)));
     MapInspectLoadGrid();
     MapInspectLoadSelectedCard();
     EnableBg(0);

@@ -30,6 +30,7 @@
 #include "port/port.h"
 #include "sprite.h"
 #include "vtrans.h"
+#include "rom_texts.h"
 
 u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 
@@ -59,8 +60,9 @@ enum { FRAME_POMKIN, FRAME_CURSOR = 3, FRAME_HIGHLIGHT, FRAME_ARROW, FRAME_SCROL
 static const CardGridTabRing kTabs = {{-1, 1}, {0, 2}, {1, 3}, {2, 4}, {3, -1}};
 
 const u8* GetMsChargeNoticeText() {
-    const u8* s = GetLocalizedString(&gMsChargeNoticeTextByLanguage);
-    if (!s || !*s) s = reinterpret_cast<const u8*>(gMsChargeNoticeTextByLanguage.strings[0]);
+    const LocalizedText& notice = CartridgeText(gMsChargeNoticeTextByLanguage);
+    const u8* s = GetLocalizedString(&notice);
+    if (!s || !*s) s = reinterpret_cast<const u8*>(notice.strings[0]);
     return s;
 }
 
@@ -497,7 +499,7 @@ static void mode_ms_charge_0(s32 arg) {
     MsChargeDrawTab();
     RedrawNumbers();
     CardGridScreenOpen(&sMsCharge, ASSET_MS_CHARGE_SPRITE_TILES, SHEET_BYTES, ASSET_MS_CHARGE_SPRITE_PALETTE, SHORT_TEXT_SLOTS,
-                       GetLocalizedString(&gMsChargeConfirmTextByLanguage), GetMsChargeNoticeText());
+                       GetLocalizedString(&CartridgeText(gMsChargeConfirmTextByLanguage)), GetMsChargeNoticeText());
     MsChargeLoadGrid();
     MsChargeLoadSelectedCard();
     EnableBg(0);

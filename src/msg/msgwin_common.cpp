@@ -9,6 +9,7 @@
 #include "msgwin_internal.h"
 #include "port/port.h"
 #include "rom_tables.h"
+#include "rom_texts.h"
 
 u8 gMessageWindowOpen;
 u8 gMessageWindowAnswerYes;
@@ -168,8 +169,8 @@ void MsgwinLoadChoice(MsgwinParts* parts) {
     parts->textPalette = LoadTextPalette(TEXT_PALETTE_WHITE);
     InitTextSlots(parts->yesSlots, MSGWIN_WORD_SLOTS);
     InitTextSlots(parts->noSlots, MSGWIN_WORD_SLOTS);
-    parts->yesCount = LoadWord(&gYesChoiceTextByLanguage, parts->yesSlots);
-    parts->noCount = LoadWord(&gNoChoiceTextByLanguage, parts->noSlots);
+    parts->yesCount = LoadWord(&CartridgeText(gYesChoiceTextByLanguage), parts->yesSlots);
+    parts->noCount = LoadWord(&CartridgeText(gNoChoiceTextByLanguage), parts->noSlots);
 }
 
 void MsgwinReleaseAll(MsgwinParts* parts) {

@@ -17,6 +17,7 @@
 #include "sio/sio_dbg_flg.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
+#include "rom_texts.h"
 
 enum SioBtlConnectState : s8 {
     SIO_BTL_CONNECT_STATE_CONNECT = 0,
@@ -71,7 +72,7 @@ static void mode_sio_btl_connect_0(s32 arg) {
     EnableBg(1);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
     InitTextSlots(w->textSlots, SIO_CONNECT_TEXT_SLOTS);
-    w->textSlotCount = LoadTextSlots(GetLocalizedString(&gSioBtlConnectTextByLanguage), w->textSlots);
+    w->textSlotCount = LoadTextSlots(GetLocalizedString(&CartridgeText(gSioBtlConnectTextByLanguage)), w->textSlots);
     if (!gSioDebugMode) {
         SioReset();
         SioConnectInit(SioBtlConnectOnConnect, SioBtlConnectOnCancel, SIO_CONNECT_MODE_BATTLE);

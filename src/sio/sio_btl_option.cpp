@@ -24,6 +24,7 @@
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
 #include "vtrans.h"
+#include "rom_texts.h"
 
 #define SIO_OPTION_LEAVE_DELAY 10
 #define SIO_OPTION_IDLE_WORD 5
@@ -434,7 +435,7 @@ static void MenuStep(SioBtlOptionWork* w) {
             w->sendReady = 1;
             if (gSioDebugMode) gSioDebugReady[0] = 1;
             w->menuOpen = 0;
-            SetMessage(w, &gSioBtlWaitingTextByLanguage);
+            SetMessage(w, &CartridgeText(gSioBtlWaitingTextByLanguage));
             SetState(w, SIO_BTL_OPTION_STATE_WAIT_READY);
             break;
         }
@@ -535,7 +536,7 @@ static void WaitReadyStep(SioBtlOptionWork* w) {
     else if (GetKeysPressed() & A_BUTTON)
         gSioDebugReady[1] = 1;
     if (!(w->player1Ready && w->player2Ready)) return;
-    SetMessage(w, &gSioBtlReadyTextByLanguage);
+    SetMessage(w, &CartridgeText(gSioBtlReadyTextByLanguage));
     SetState(w, SIO_BTL_OPTION_STATE_CONFIRM);
 }
 
@@ -553,7 +554,7 @@ static void ConfirmStep(SioBtlOptionWork* w) {
     }
     if (confirm) {
         PlaySe(SIO_SE_CONNECTED);
-        SetMessage(w, &gSioBtlSendingDeckTextByLanguage);
+        SetMessage(w, &CartridgeText(gSioBtlSendingDeckTextByLanguage));
         SioTrace("confirmed");
         SetState(w, SIO_BTL_OPTION_STATE_START_DECK_EXCHANGE);
     } else if (cancel) {

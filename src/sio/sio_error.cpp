@@ -13,6 +13,7 @@
 #include "sio/sio_art.h"
 #include "sio/sio_link.h"
 #include "sio/sio_screens.h"
+#include "rom_texts.h"
 
 #define SIO_ERROR_TEXT_SLOTS 216
 #define SIO_LANGUAGE_FRENCH 1
@@ -54,7 +55,7 @@ static void mode_sioError_0(s32 arg) {
     memset(w, 0, sizeof *w);
     w->palette = LoadTextPalette(TEXT_PALETTE_WHITE);
     InitTextSlots(w->textSlots, SIO_ERROR_TEXT_SLOTS);
-    w->textSlotCount = LoadTextSlots(GetLocalizedString(&SioErrorText()), w->textSlots);
+    w->textSlotCount = LoadTextSlots(GetLocalizedString(&CartridgeText(gSioErrorTextByLanguage)), w->textSlots);
 }
 
 static void mode_sioError_1() {

@@ -59,9 +59,6 @@ void SioApplyOptionDefaults();
 // Link screen texts (data/sio_texts.cpp).
 extern const LocalizedText gSioBtlConnectTextByLanguage;
 extern const LocalizedText gSioErrorTextByLanguage;
-// The link-failure message: the cartridge's record when found, else the data layer's.
-const LocalizedText& SioErrorText();
-extern const struct RomTableShape gSioErrorTextTableShape;
 
 // One "trace: link ..." line when TAVRO_TRACE_LINK is set.
 void SioTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

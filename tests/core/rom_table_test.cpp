@@ -19,12 +19,14 @@
 #include "worldselect_art.h"
 #include "evt/evt_data.h"
 #include "gba/memory.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
 #include "msg/engine_calls.h"
 #include "msg/msgwin.h"
 #include "rom_table.h"
 #include "rom_tables.h"
 #include "rom_tables_cart.h"
+#include "rom_texts.h"
 #include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
 #include "main.h"
@@ -341,8 +343,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     char line[64];
     snprintf(line, sizeof line, "data: card catalogue at 0x%08X", placed.cardDefs);
     EXPECT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << log;
-    EXPECT_STREQ(RomTablesSummary(), "data: 16 of 16 tables from the dump; placeholders: none");
+    EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_STREQ(RomTablesSummary(), "data: 29 of 29 tables from the dump; placeholders: none");
     const CardDef* def = GetCardDef(0x8245);
     EXPECT_EQ(def, GBA_PTR(const CardDef, placed.cardDefs) + 0x245);
     EXPECT_EQ(def->tiles, placed.cardArt.tiles);
@@ -432,13 +434,46 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     EXPECT_STREQ(cards.names[48]->strings[3], sPipwickEntries[8].names[48]->strings[3]);
     EXPECT_EQ(PipwickEntryOf(17).names, PipwickEntryOf(3).names);
     EXPECT_EQ(PipwickEntryOf(20).flags, sPipwickEntries[20].flags);
-    // The link-failure screen speaks each language of the cartridge's record.
-    for (u32 language = 0; language < 5; language++) {
-        gLanguage = language;
-        const char* text = reinterpret_cast<const char*>(GetLocalizedString(&SioErrorText()));
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.linkFailureText + 4 * language)) << language;
-        EXPECT_STREQ(text, language ? kLinkFailureTexts[language] : gSioErrorTextByLanguage.strings[0]);
-    }
+    // An event plays the cartridge's sequence, read into the game's form.
+    const EventSequenceDef* seq = EventSequenceAt(0);
+    ASSERT_NE(seq, nullptr);
+    EXPECT_NE(seq, gEventSequenceDefs[0]);
+    EXPECT_EQ(seq->script[2].text, gEventSequenceDefs[0]->script[2].text);
+    EXPECT_EQ(seq->script[2].flags, MSG_SCRIPT_FLAG_END);
+    EXPECT_EQ(seq->soundCues[1].song, 302);
+    EXPECT_EQ(seq->charaTracks[0].keyframes[1].x, gEventSequenceDefs[0]->charaTracks[0].keyframes[1].x);
+    EXPECT_EQ(seq->exitCode, 1);
+    EXPECT_EQ(EventSequenceAt(77)->charaTracks[1].chara, 96);
+    EXPECT_EQ(EventSequenceAt(194)->soundCues, nullptr);
+    EXPECT_EQ(EventSequenceAt(195), nullptr);
+    // A background effect is the cartridge's record, leading to the moved picture.
+    const EventBgEffectDef* effect = EventBgEffectDefOf(6);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect, gEventBgEffectDefs[6]);
+    EXPECT_EQ(effect->maps, cart.Get32(cart.Get32(placed.eventBgEffects + 4 * 6)));
+    EXPECT_EQ(effect->frameCount, 6);
+    EXPECT_EQ(effect->loopFrame, 2);
+    EXPECT_EQ(effect->frames[5].tilesOffset, gEventBgEffectDefs[6]->frames[5].tilesOffset);
+    EXPECT_EQ(EventBgEffectDefOf(0)->frames, nullptr);
+    EXPECT_EQ(EventBgEffectDefOf(7), nullptr);
+    // A gimmick kind is the cartridge's row, run by the data layer's task of its group.
+    const MapGmkDef* kind = MapGmkKindDef(4);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_NE(kind, &gMapGmkDefs[4]);
+    EXPECT_EQ(kind->desc, &gTaskDescMapGmkGP00);
+    EXPECT_EQ(kind->gfxTable, cart.Get32(placed.gimmickKinds + 40 * 4 + 12));
+    EXPECT_NE(kind->gfxTable, gMapGmkDefs[4].gfxTable);
+    EXPECT_EQ(kind->radius, 28);
+    EXPECT_EQ(MapGmkKindOf(kind), 4);
+    EXPECT_EQ(MapGmkKindDef(67), nullptr);
+    // Each text found by its English speaks each language of the cartridge's record.
+    for (u32 row = 0; row < ROM_TEXT_COUNT; row++)
+        for (u32 language = 0; language < 5; language++) {
+            gLanguage = language;
+            const char* text = reinterpret_cast<const char*>(GetLocalizedString(&CartridgeText(*gRomTextRows[row])));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.texts[row] + 4 * language)) << row << " " << language;
+            EXPECT_EQ(text, RomTextInCart(row, language)) << row << " " << language;
+        }
     gLanguage = 0;
     // A record past the cartridge's end is never read.
     cart.Put32(placed.portraits + 4 * 3, 0x09FFFFF0u);
@@ -464,7 +499,7 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 16 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, link failure text"), std::string::npos)
+        EXPECT_NE(log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, event background effects, gimmick kinds, 11 of 11 texts"), std::string::npos)
             << c.what << "\n" << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
@@ -478,7 +513,11 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         EXPECT_EQ(WorldselectWorldArt(3).tiles, WORLDSELECT_WORLD_TILES(3)) << c.what;
         EXPECT_EQ(WorldselectNameTiles(2), WORLDSELECT_NAME_TILES(2)) << c.what;
         EXPECT_EQ(&PipwickEntryOf(5), &sPipwickEntries[5]) << c.what;
-        EXPECT_EQ(&SioErrorText(), &gSioErrorTextByLanguage) << c.what;
+        EXPECT_EQ(EventSequenceAt(12), gEventSequenceDefs[12]) << c.what;
+        EXPECT_EQ(EventBgEffectDefOf(3), gEventBgEffectDefs[3]) << c.what;
+        EXPECT_EQ(MapGmkKindDef(9), &gMapGmkDefs[9]) << c.what;
+        EXPECT_EQ(&CartridgeText(gSioErrorTextByLanguage), &gSioErrorTextByLanguage) << c.what;
+        EXPECT_EQ(&CartridgeText(gNoChoiceTextByLanguage), &gNoChoiceTextByLanguage) << c.what;
     }
 }
 
@@ -512,7 +551,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
     ASSERT_TRUE(PortFileReadWhole(cache.c_str(), &kept, 4096, &check));
     log = Locate(cart);
     EXPECT_NE(log.find("data: the search result kept beside the dump is used\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << log;
     EXPECT_EQ(RomTableAddr(ROM_TABLE_JOURNAL_TREE), placed.journalTree);
 
     struct Case {
@@ -544,7 +583,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
             EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
         }
         EXPECT_EQ(log.find("kept beside the dump is used"), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none"), std::string::npos) << c.what;
+        EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none"), std::string::npos) << c.what;
         EXPECT_EQ(RomTableAddr(ROM_TABLE_ATTACKS), placed.attacks) << c.what;
     }
     gPortRomTableCachePath[0] = 0;
@@ -805,9 +844,9 @@ TEST_F(RomTablesTest, WorldSelectDecoysAreRefused) {
 }
 
 // The English text is compared byte for byte; the other languages need only
-// be text that ends inside the cartridge.
-TEST_F(RomTablesTest, LinkFailureTextDecoysAreRefused) {
-    enum Change : uint8_t { ENGLISH_BYTE, ENGLISH_END, POINTER, UNENDED, COPY };
+// be text that ends inside the cartridge. A long text and the shortest word.
+TEST_F(RomTablesTest, TextDecoysAreRefused) {
+    enum Change : uint8_t { ENGLISH_BYTE, ENGLISH_END, POINTER, PAST_END, UNENDED, COPY };
     struct Case {
         const char* what;
         Change change;
@@ -819,31 +858,216 @@ TEST_F(RomTablesTest, LinkFailureTextDecoysAreRefused) {
         {"the English one letter longer", ENGLISH_END, 0, '!', 0},
         {"German outside the cartridge", POINTER, 2, 0x0A000000u, 0},
         {"Spanish in work memory", POINTER, 4, 0x02000000u, 0},
-        {"Italian at the cartridge's last byte", POINTER, 3, 0x09FFFFFFu, 0},
+        {"Italian running past the cartridge's end", PAST_END, 3, 0x09FFFFFEu, 0},
         {"French without its end", UNENDED, 1, 'X', 0},
         {"two copies", COPY, 0, 0, 2},
     };
+    for (uint32_t row : {uint32_t(ROM_TEXT_LINK_FAILURE), uint32_t(ROM_TEXT_NO)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ": " << c.what);
+            const RomTableShape& shape = gRomTextShapes[row];
+            SyntheticCart cart;
+            CartSpace space(41);
+            const uint32_t at = 0x08300000u;
+            PutRomText(cart, row, at, space);
+            ASSERT_EQ(Search(shape, cart).addr, at);
+            const uint32_t english = cart.Get32(at), text = cart.Get32(at + 4 * c.language);
+            switch (c.change) {
+                case ENGLISH_BYTE: cart.Put8(english + 1, uint8_t(c.value)); break;
+                case ENGLISH_END: cart.Put8(english + uint32_t(strlen(gRomTextRows[row]->strings[0])), uint8_t(c.value)); break;
+                case POINTER: cart.Put32(at + 4 * c.language, c.value); break;
+                case PAST_END:
+                    cart.Put32(at + 4 * c.language, c.value);
+                    cart.Put16(c.value, 0x5858);
+                    break;
+                case UNENDED:
+                    for (uint32_t i = 0; i < 300; i++) cart.Put8(text + i, uint8_t(c.value));
+                    break;
+                case COPY:
+                    for (uint32_t l = 0; l < 5; l++) cart.Put32(0x08310000u + 4 * l, cart.Get32(at + 4 * l));
+                    break;
+            }
+            const RomTableFind found = Search(shape, cart);
+            EXPECT_EQ(found.addr, 0u);
+            EXPECT_EQ(found.candidates, c.candidates);
+        }
+}
+
+// Records of one layout searched together: each is its own row's, none
+// another's, and a text whose English only begins like a row's is none.
+TEST_F(RomTablesTest, TextsOfOneKindAreToldApart) {
+    SyntheticCart cart;
+    CartSpace space(3);
+    const uint32_t yes = 0x08300000u, no = 0x08300100u, nope = 0x08300200u;
+    PutRomText(cart, ROM_TEXT_YES, yes, space);
+    PutRomText(cart, ROM_TEXT_NO, no, space);
+    PutRomText(cart, ROM_TEXT_NO, nope, space);
+    const uint32_t longer = space.Take(cart, 4);
+    cart.PutBytes(longer, "Nope", 5);
+    cart.Put32(nope, longer);
+    const RomView rom{cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size())};
+    const RomTableShape* shapes[ROM_TEXT_COUNT];
+    RomTableFind found[ROM_TEXT_COUNT];
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) shapes[row] = &gRomTextShapes[row];
+    RomTableSearchAll(shapes, ROM_TEXT_COUNT, rom, found);
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
+        const uint32_t want = row == ROM_TEXT_YES ? yes : row == ROM_TEXT_NO ? no : 0;
+        EXPECT_EQ(found[row].addr, want) << gRomTextShapes[row].name;
+        EXPECT_EQ(found[row].candidates, want ? 1u : 0u) << gRomTextShapes[row].name;
+    }
+}
+
+// The table is told by the routing fields of every event's record.
+TEST_F(RomTablesTest, EventSequenceDecoysAreRefused) {
+    enum Change : uint8_t { SHORT, BYTE, HALF, WORD, COPY };
+    struct Case {
+        const char* what;
+        Change change;
+        uint32_t event, offset, value;
+        uint32_t candidates;
+    };
+    const Case cases[] = {
+        {"one record short", SHORT, 194, 0, 0, 0},
+        {"event 8 starting battle 149", HALF, 8, 32, 149, 0},
+        {"event 12 not going to the map", BYTE, 12, 26, 0, 0},
+        {"event 132 at mini-game level 1", BYTE, 132, 44, 1, 0},
+        {"event 193 without cues", WORD, 193, 16, 0, 0},
+        {"event 0 with a start delay", HALF, 0, 36, 5, 0},
+        {"a camera track outside the cartridge", WORD, 40, 8, 0x0A000000u, 0},
+        {"seventeen tracks", BYTE, 3, 0, 17, 0},
+        {"two copies", COPY, 0, 0, 0, 2},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SyntheticCart cart;
-        CartSpace space(41);
+        CartSpace space(21);
         const uint32_t at = 0x08300000u;
-        PutSioErrorText(cart, at, space);
-        ASSERT_EQ(Search(gSioErrorTextTableShape, cart).addr, at) << c.what;
-        const uint32_t english = cart.Get32(at), text = cart.Get32(at + 4 * c.language);
+        PutEventSequenceTable(cart, at, space);
+        ASSERT_EQ(Search(gEventSequenceTableShape, cart).addr, at);
+        const uint32_t rec = cart.Get32(at + 4 * c.event);
         switch (c.change) {
-            case ENGLISH_BYTE: cart.Put8(english + 1, uint8_t(c.value)); break;
-            case ENGLISH_END: cart.Put8(english + uint32_t(strlen(gSioErrorTextByLanguage.strings[0])), uint8_t(c.value)); break;
-            case POINTER: cart.Put32(at + 4 * c.language, c.value); break;
-            case UNENDED:
-                for (uint32_t i = 0; i < 300; i++) cart.Put8(text + i, uint8_t(c.value));
-                break;
+            case SHORT: cart.Put32(at + 4 * c.event, 0); break;
+            case BYTE: cart.Put8(rec + c.offset, uint8_t(c.value)); break;
+            case HALF: cart.Put16(rec + c.offset, uint16_t(c.value)); break;
+            case WORD: cart.Put32(rec + c.offset, c.value); break;
             case COPY:
-                for (uint32_t l = 0; l < 5; l++) cart.Put32(0x08310000u + 4 * l, cart.Get32(at + 4 * l));
+                for (uint32_t e = 0; e < EVENT_COUNT; e++) cart.Put32(0x08310000u + 4 * e, cart.Get32(at + 4 * e));
                 break;
         }
-        const RomTableFind found = Search(gSioErrorTextTableShape, cart);
-        EXPECT_EQ(found.addr, 0u) << c.what;
-        EXPECT_EQ(found.candidates, c.candidates) << c.what;
+        const RomTableFind found = Search(gEventSequenceTableShape, cart);
+        EXPECT_EQ(found.addr, 0u);
+        EXPECT_EQ(found.candidates, c.candidates);
+    }
+}
+
+TEST_F(RomTablesTest, EventBgEffectDecoysAreRefused) {
+    enum Where : uint8_t { TABLE, RECORD, FRAME };  // the table's word, the effect's record, its fourth frame
+    struct Case {
+        const char* what;
+        Where where;
+        uint32_t effect, offset, width, value;
+    };
+    const Case cases[] = {
+        {"an eighth effect", TABLE, 7, 0, 4, 0x08300400u},
+        {"effect 5 missing", TABLE, 5, 0, 4, 0},
+        {"effect 3 with 9 frames", RECORD, 3, 20, 1, 9},
+        {"effect 6 not looping", RECORD, 6, 21, 1, 0xFF},
+        {"effect 0 with frames", RECORD, 0, 16, 4, 0x08300402u},
+        {"a map outside the cartridge", RECORD, 4, 0, 4, 0x0A000000u},
+        {"a frame of duration 5", FRAME, 2, 0, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        CartSpace space(31);
+        const uint32_t at = 0x08300000u;
+        PutEventBgEffectTable(cart, at, space);
+        ASSERT_EQ(Search(gEventBgEffectTableShape, cart).addr, at);
+        const uint32_t record = cart.Get32(at + 4 * c.effect);
+        const uint32_t field = c.where == TABLE    ? at + 4 * c.effect
+                               : c.where == RECORD ? record + c.offset
+                                                   : cart.Get32(record + 16) + 4 * 3 + c.offset;
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gEventBgEffectTableShape, cart).candidates, 0u);
+    }
+}
+
+// Every number of every kind is the game's, and the palettes and task
+// addresses are shared exactly as the kinds' groups are.
+TEST_F(RomTablesTest, GimmickKindDecoysAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t kind, offset, width, value;  // width 0: the kind takes kind `value`'s word at `offset`
+    };
+    const Case cases[] = {
+        {"the last kind without its tiles size", 66, 8, 2, 0},
+        {"kind 20's radius one more", 20, 28, 2, gMapGmkDefs[20].radius + 1u},
+        {"kind 8's x offset the other way", 8, 22, 2, uint16_t(-16)},
+        {"kind 40 with its own tiles", 40, 20, 1, 1},
+        {"kind 0 with kind 1's palette", 0, 0, 0, 1},
+        {"kind 4 run by kind 0's task", 4, 36, 0, 0},
+        {"kind 3 not sharing kind 2's palette", 3, 0, 4, 0x08300800u},
+        {"a task outside the cartridge", 10, 36, 4, 0x03000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        CartSpace space(51);
+        const uint32_t at = 0x08300000u;
+        PutMapGmkKindTable(cart, at, space);
+        ASSERT_EQ(Search(gMapGmkKindTableShape, cart).addr, at);
+        const uint32_t field = at + 40 * c.kind + c.offset;
+        if (c.width == 0) cart.Put32(field, cart.Get32(at + 40 * c.value + c.offset));
+        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
+        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
+        if (c.width == 4) cart.Put32(field, c.value);
+        EXPECT_EQ(Search(gMapGmkKindTableShape, cart).candidates, 0u);
+    }
+}
+
+// An event whose record names a routine of the handheld's program, or whose
+// lists do not end, keeps the data layer's sequence; the others play the
+// cartridge's.
+TEST_F(RomTablesTest, EventSequencesAreTakenEventByEvent) {
+    struct Case {
+        const char* what;
+        uint32_t event, list, offset, value;  // list: the record's field leading to the list changed
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a keyframe's update routine", 5, 4, 28, 0x08051235u, "track 0's keyframe 0 names a routine of the handheld's program"},
+        {"a keyframe's entry routine", 6, 4, 36 + 32, 0x08051001u, "track 0's keyframe 1 names a routine"},
+        {"a camera routine", 7, 8, 28, 0x08052001u, "its camera keyframe 0 names a routine"},
+        {"a script without its end", 0, 12, 2 * 24 + 20, 0, "its script do not end in the cartridge data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntheticCart cart;
+        RomTablesPlaced placed = PutRomTables(cart, 8);
+        // The event's own copy of the list, changed.
+        const uint32_t rec = cart.Get32(placed.eventSequences + 4 * c.event);
+        uint32_t list = cart.Get32(rec + c.list);
+        if (c.list == 4) list = cart.Get32(list);
+        CartSpace space(99);
+        // Room past the list's 128 bytes stays zero, so a list without its end runs on unended.
+        const uint32_t copy = space.Take(cart, 8192);
+        for (uint32_t b = 0; b < 128; b += 4) cart.Put32(copy + b, cart.Get32(list + b));
+        cart.Put32(copy + c.offset, c.value);
+        if (c.list == 4)
+            cart.Put32(cart.Get32(rec + 4), copy);
+        else
+            cart.Put32(rec + c.list, copy);
+        const std::string log = Locate(cart);
+        EXPECT_NE(log.find("data: event sequences at 0x08"), std::string::npos) << log;
+        EXPECT_NE(log.find("data: event sequences: 194 of 195 events from the dump; the others keep the data layer's (event " +
+                           std::to_string(c.event) + ": "),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(EventSequenceAt(c.event), gEventSequenceDefs[c.event]);
+        EXPECT_NE(EventSequenceAt(c.event + 1), gEventSequenceDefs[c.event + 1]);
     }
 }
 

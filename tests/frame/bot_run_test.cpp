@@ -123,7 +123,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
     EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
     EXPECT_NE(log.find("data: formations at 0x08"), std::string::npos) << "the battle's wave is the cartridge's";
-    EXPECT_NE(log.find("data: 16 of 16 tables from the dump; placeholders: none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("data: 29 of 29 tables from the dump; placeholders: none\n"), std::string::npos) << log;
     long moved = 0;
     for (int f = ShotAtOrAfter(battle); f < 3100 && moved <= 256; f += 20) {  // in either battle
         moved = 0;

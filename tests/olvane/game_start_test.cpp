@@ -146,9 +146,10 @@ TEST_F(GameStart, FailuresPostTheErrorNotice) {
 
 TEST_F(GameStart, TablesSummaryOfALog) {
   const char* kNoneFound =
-      "data: 0 of 16 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack "
+      "data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack "
       "table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second "
-      "field player, event object animations, portraits, world select, journal tree, link failure text";
+      "field player, event object animations, portraits, world select, journal tree, event sequences, event "
+      "background effects, gimmick kinds, 11 of 11 texts";
   struct Case {
     const char* log;
     const char* line;

@@ -191,7 +191,7 @@ TEST_F(SioPicturesTest, ErrorWindowByLanguage) {
 TEST_F(SioPicturesTest, ErrorTextIsTheCartridgesInEveryLanguage) {
     SyntheticCart cart = LinkCart();
     CartSpace space(12);
-    PutSioErrorText(cart, space.Take(cart, kSioErrorTextBytes), space);
+    PutRomText(cart, ROM_TEXT_LINK_FAILURE, space.Take(cart, kRomTextBytes), space);
     cart.LoadIntoRom();
     for (u32 language : {0u, 1u, 2u, 4u}) {
         SCOPED_TRACE(testing::Message() << "language " << language);
@@ -204,9 +204,8 @@ TEST_F(SioPicturesTest, ErrorTextIsTheCartridgesInEveryLanguage) {
         gLanguage = language;
         SwitchTo(&gModeSioError, 0);
         Step();
-        const char* text = language ? kLinkFailureTexts[language] : gSioErrorTextByLanguage.strings[0];
         size_t letters = 0;
-        for (const char* c = text; *c; c++) letters += *c != ' ' && *c != '\x1F';
+        for (char c : RomTextInCart(ROM_TEXT_LINK_FAILURE, language)) letters += c != ' ' && c != '\x1F';
         EXPECT_EQ(drawn.size(), letters);
     }
     RomTablesForget();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,9 @@
 #include "evt/evt_data.h"
 #include "evt_assets.h"
 #include "gba/memory.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
+#include "map_gmk_assets.h"
 #include "msg/msgwin.h"
 #include "sio/sio_screens.h"
 #include "sroll/sroll_mode.h"
@@ -457,11 +460,169 @@ void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
-void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    std::map<const void*, uint32_t> written;
+    // A list the data layer shares is written once; `put` writes entry i at to + i * size.
+    auto list = [&](const void* from, uint32_t count, uint32_t size, auto put) -> uint32_t {
+        if (!from) return 0;
+        if (auto it = written.find(from); it != written.end()) return it->second;
+        const uint32_t to = space.Take(cart, count * size);
+        for (uint32_t i = 0; i < count; i++) put(to + i * size, i);
+        return written[from] = to;
+    };
+    auto length = [](auto* entries, uint32_t end) {
+        uint32_t n = 0;
+        while (!(entries[n].flags & end)) n++;
+        return n + 1;
+    };
+    for (uint32_t id = 0; id < EVENT_COUNT; id++) {
+        const EventSequenceDef& d = *gEventSequenceDefs[id];
+        uint32_t tracks = 0;
+        if (d.charaCount) {
+            tracks = space.Take(cart, 8 * d.charaCount);
+            for (uint32_t t = 0; t < d.charaCount; t++) {
+                const EventCharaKeyframe* keys = d.charaTracks[t].keyframes;
+                const uint32_t keysAt = list(keys, length(keys, CHARA_KEYFRAME_FLAG_END), 36, [&](uint32_t to, uint32_t i) {
+                    const EventCharaKeyframe& k = keys[i];
+                    cart.Put32(to, k.anim);
+                    cart.Put16(to + 4, k.frame);
+                    cart.Put32(to + 8, uint32_t(k.x));
+                    cart.Put32(to + 12, uint32_t(k.y));
+                    cart.Put32(to + 16, uint32_t(k.z));
+                    cart.Put16(to + 20, k.motionArg);
+                    cart.Put32(to + 24, k.flags);
+                });
+                cart.Put32(tracks + 8 * t, keysAt);
+                cart.Put8(tracks + 8 * t + 4, d.charaTracks[t].chara);
+            }
+        }
+        const EventCameraKeyframe* cam = d.keyframes;
+        const uint32_t camera = list(cam, length(cam, CAMERA_KEYFRAME_FLAG_END), 32, [&](uint32_t to, uint32_t i) {
+            const uint32_t words[4] = {uint32_t(cam[i].frame), uint32_t(cam[i].x), uint32_t(cam[i].y), uint32_t(cam[i].yOffset)};
+            for (uint32_t w = 0; w < 4; w++) cart.Put32(to + 4 * w, words[w]);
+            cart.Put8(to + 16, cam[i].target);
+            cart.Put32(to + 20, cam[i].flags);
+            cart.Put16(to + 24, cam[i].duration);
+        });
+        const MessageScriptEntry* sc = d.script;
+        const uint32_t script = list(sc, sc ? length(sc, MSG_SCRIPT_FLAG_END) : 0, 24, [&](uint32_t to, uint32_t i) {
+            cart.Put32(to, sc[i].portraitId);
+            cart.Put32(to + 4, sc[i].expressionId);
+            cart.Put32(to + 8, sc[i].positionIndex);
+            cart.Put8(to + 12, sc[i].charDelay);
+            cart.Put32(to + 16, sc[i].text);
+            cart.Put16(to + 20, sc[i].flags);
+            cart.Put16(to + 22, sc[i].frame);
+        });
+        const EvSoundCue* cu = d.soundCues;
+        const uint32_t cues = list(cu, cu ? length(cu, EV_SOUND_FLAG_END) : 0, 8, [&](uint32_t to, uint32_t i) {
+            cart.Put16(to, cu[i].song);
+            cart.Put16(to + 2, cu[i].frame);
+            cart.Put16(to + 4, cu[i].flags);
+        });
+        const EventBgEffectEntry* ef = d.bgEffects;
+        const uint32_t effects = list(ef, ef ? length(ef, EVENT_BG_EFFECT_FLAG_END) : 0, 16, [&](uint32_t to, uint32_t i) {
+            cart.Put16(to, ef[i].frame);
+            cart.Put16(to + 2, ef[i].effect);
+            cart.Put32(to + 4, uint32_t(ef[i].x));
+            cart.Put32(to + 8, uint32_t(ef[i].y));
+            cart.Put16(to + 12, ef[i].flags);
+        });
+        const uint32_t rec = space.Take(cart, 48);
+        cart.Put8(rec, d.charaCount);
+        const uint32_t pointers[5] = {tracks, camera, script, cues, effects};
+        for (uint32_t p = 0; p < 5; p++) cart.Put32(rec + 4 + 4 * p, pointers[p]);
+        cart.Put16(rec + 24, d.endFrame);
+        const uint8_t switches[5] = {d.toMap, d.startsBattle, d.toTitle, d.toCopyright, d.toMapFld};
+        for (uint32_t b = 0; b < 5; b++) cart.Put8(rec + 26 + b, switches[b]);
+        cart.Put16(rec + 32, d.battleId);
+        cart.Put16(rec + 34, d.nextEvent);
+        cart.Put16(rec + 36, d.startDelay);
+        cart.Put16(rec + 40, d.exitCode);
+        cart.Put8(rec + 42, d.advancesStory);
+        cart.Put8(rec + 43, d.world);
+        cart.Put8(rec + 44, d.brambleLevel);
+        cart.Put32(at + 4 * id, rec);
+    }
+}
+
+void PutEventBgEffectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto move = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) {
+            cart.Put32(to + b, cart.Get32(from + b));
+            cart.Put32(from + b, 0);
+        }
+        return to;
+    };
+    for (uint32_t e = 0; e + 1 < EVENT_BG_EFFECT_COUNT; e++) {
+        const EventBgEffectDef& d = *gEventBgEffectDefs[e];
+        uint32_t tilesEnd = d.tilesSize;
+        for (uint32_t f = 0; d.frames && f < d.frameCount; f++)
+            tilesEnd = std::max<uint32_t>(tilesEnd, d.frames[f].tilesOffset + d.tilesSize);
+        uint32_t frames = 0;
+        if (d.frames) {
+            frames = space.Take(cart, 4 * d.frameCount);
+            for (uint32_t f = 0; f < d.frameCount; f++) {
+                cart.Put16(frames + 4 * f, d.frames[f].duration);
+                cart.Put16(frames + 4 * f + 2, d.frames[f].tilesOffset);
+            }
+        }
+        const uint32_t rec = space.Take(cart, 24);
+        cart.Put32(rec, move(d.maps, 2048));
+        cart.Put32(rec + 4, move(d.tiles, (tilesEnd + 3) & ~3u));
+        cart.Put32(rec + 8, move(d.palette, 32));
+        cart.Put16(rec + 12, d.tilesSize);
+        cart.Put16(rec + 14, d.paletteSize);
+        cart.Put32(rec + 16, frames);
+        cart.Put8(rec + 20, d.frameCount);
+        cart.Put8(rec + 21, uint8_t(d.loopFrame));
+        cart.Put32(at + 4 * e, rec);
+    }
+    cart.Put32(at + 4 * (EVENT_BG_EFFECT_COUNT - 1), 0);
+}
+
+void PutMapGmkKindTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
+    auto copy = [&](uint32_t from, uint32_t size) {
+        const uint32_t to = space.Take(cart, size);
+        for (uint32_t b = 0; b < size; b += 4) cart.Put32(to + b, cart.Get32(from + b));
+        return to;
+    };
+    const uint32_t frames = copy(MAP_GMK_FRAMES, 0x100), anims = copy(MAP_GMK_ANIMS, 0x100);
+    std::vector<const TaskDesc*> tasks;
+    for (uint32_t k = 0; k < MAP_GMK_KIND_COUNT; k++) {
+        const MapGmkDef& d = gMapGmkDefs[k];
+        const size_t task = std::find(tasks.begin(), tasks.end(), d.desc) - tasks.begin();
+        if (task == tasks.size()) tasks.push_back(d.desc);
+        const uint32_t row = at + 40 * k;
+        cart.Put32(row, d.palette);
+        cart.Put32(row + 4, d.tiles);
+        cart.Put16(row + 8, d.tilesSize);
+        cart.Put32(row + 12, d.gfxTable == MAP_GMK_FRAMES ? frames : d.gfxTable);
+        cart.Put32(row + 16, d.anims == MAP_GMK_ANIMS ? anims : d.anims);
+        cart.Put8(row + 20, d.ownTiles);
+        cart.Put8(row + 21, d.spotFinder);
+        const uint16_t halves[6] = {uint16_t(d.offsetX), uint16_t(d.offsetY), uint16_t(d.offsetZ), d.radius, d.height,
+                                    d.hitSong};
+        for (uint32_t h = 0; h < 6; h++) cart.Put16(row + 22 + 2 * h, halves[h]);
+        cart.Put32(row + 36, 0x08061000u + 0x40u * uint32_t(task));
+    }
+}
+
+std::string RomTextInCart(uint32_t row, uint32_t language) {
+    const std::string english = gRomTextRows[row]->strings[0];
+    if (!language) return english;
+    if (row == ROM_TEXT_LINK_FAILURE) return kLinkFailureTexts[language];
+    if (row == ROM_TEXT_TRADE_IN_REFUSAL) return "";
+    static const char* const kMarks[5] = {"", "FR ", "DE ", "IT ", "ES "};
+    return kMarks[language] + english;
+}
+
+void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space) {
     for (uint32_t l = 0; l < 5; l++) {
-        const char* s = l ? kLinkFailureTexts[l] : gSioErrorTextByLanguage.strings[0];
-        const uint32_t text = space.Take(cart, uint32_t(strlen(s) + 1));
-        cart.PutBytes(text, s, strlen(s) + 1);
+        const std::string s = RomTextInCart(row, l);
+        const uint32_t text = space.Take(cart, uint32_t(s.size() + 1));
+        cart.PutBytes(text, s.c_str(), s.size() + 1);
         cart.Put32(at + 4 * l, text);
     }
 }
@@ -500,19 +661,29 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
     PutMsgFaceTable(cart, placed.portraits, space);
     placed.journalTree = space.Take(cart, kPipwickEntryTableBytes);
     PutPipwickEntryTable(cart, placed.journalTree, space);
-    placed.linkFailureText = space.Take(cart, kSioErrorTextBytes);
-    PutSioErrorText(cart, placed.linkFailureText, space);
+    placed.gimmickKinds = space.Take(cart, kMapGmkKindTableBytes);
+    PutMapGmkKindTable(cart, placed.gimmickKinds, space);
+    placed.eventBgEffects = space.Take(cart, kEventBgEffectTableBytes);
+    PutEventBgEffectTable(cart, placed.eventBgEffects, space);
+    placed.eventSequences = space.Take(cart, kEventSequenceTableBytes);
+    PutEventSequenceTable(cart, placed.eventSequences, space);
+    for (uint32_t row = 0; row < ROM_TEXT_COUNT; row++) {
+        placed.texts[row] = space.Take(cart, kRomTextBytes);
+        PutRomText(cart, row, placed.texts[row], space);
+    }
     return placed;
 }
 
 uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
-    const uint32_t tables[ROM_TABLE_COUNT] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
-                                              placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
-                                              placed.formations,     placed.worldRooms,     placed.enemyDefs,
-                                              placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                              placed.portraits,      placed.worldSelect,    placed.journalTree,
-                                              placed.linkFailureText};
-    return id < ROM_TABLE_COUNT ? tables[id] : 0;
+    const uint32_t tables[ROM_TABLE_TEXT_FIRST] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
+                                                   placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
+                                                   placed.formations,     placed.worldRooms,     placed.enemyDefs,
+                                                   placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
+                                                   placed.portraits,      placed.worldSelect,    placed.journalTree,
+                                                   placed.eventSequences, placed.eventBgEffects,
+                                                   placed.gimmickKinds};
+    if (id < ROM_TABLE_TEXT_FIRST) return tables[id];
+    return id < ROM_TABLE_COUNT ? placed.texts[id - ROM_TABLE_TEXT_FIRST] : 0;
 }
 
 bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(const char* what)) {
@@ -630,13 +801,44 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
-            case ROM_TABLE_LINK_FAILURE_TEXT: {
-                const char* text = SioErrorText().strings[r % 5];
-                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a link text outside the cartridge");
-                (void)*reinterpret_cast<const volatile char*>(text);
+            case ROM_TABLE_EVENT_SEQUENCES: {
+                const EventSequenceDef* seq = EventSequenceAt(r % EVENT_COUNT);
+                if (!seq) {
+                    fault("an event without a sequence");
+                    break;
+                }
+                for (uint32_t t = 0; t < seq->charaCount; t++)
+                    for (const EventCharaKeyframe* k = seq->charaTracks[t].keyframes;; k++) {
+                        if (k->update || k->callback) fault("a keyframe naming a routine");
+                        if (k->flags & CHARA_KEYFRAME_FLAG_END) break;
+                    }
+                for (const MessageScriptEntry* e = seq->script; e; e++) {
+                    (void)*reinterpret_cast<const volatile uint32_t*>(&e->text);
+                    if (e->flags & MSG_SCRIPT_FLAG_END) break;
+                }
+                break;
+            }
+            case ROM_TABLE_EVENT_BG_EFFECTS:
+                if (const EventBgEffectDef* d = EventBgEffectDefOf(r % EVENT_BG_EFFECT_COUNT)) {
+                    (void)GBA_PTR(const volatile uint8_t, d->maps)[2047];
+                    (void)GBA_PTR(const volatile uint8_t, d->palette)[31];
+                    for (uint32_t f = 0; d->frames && f < d->frameCount; f++)
+                        (void)GBA_PTR(const volatile uint8_t, d->tiles)[d->frames[f].tilesOffset + d->tilesSize - 1];
+                }
+                break;
+            case ROM_TABLE_GIMMICK_KINDS: {
+                const MapGmkDef* def = MapGmkKindDef(r % MAP_GMK_KIND_COUNT);
+                if (!def || def->desc != gMapGmkDefs[r % MAP_GMK_KIND_COUNT].desc) fault("a gimmick kind run by another task");
+                if (def) (void)GBA_PTR(const volatile uint8_t, def->tiles)[def->tilesSize - 1];
                 break;
             }
             case ROM_TABLE_COUNT: break;
+            default: {
+                const char* text = CartridgeText(*gRomTextRows[id - ROM_TABLE_TEXT_FIRST]).strings[r % 5];
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a text outside the cartridge");
+                (void)*reinterpret_cast<const volatile char*>(text);
+                break;
+            }
         }
     }
     gRomTableAddr[id] = 0;

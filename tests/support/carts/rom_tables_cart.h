@@ -4,9 +4,11 @@
 // data layer's), with the assets they point at placed freely as well.
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "rom_texts.h"
 #include "synthetic_cart.h"
 
 // Free space of a cartridge picked at random: never overlapping what was
@@ -121,10 +123,34 @@ constexpr uint32_t kWorldselectTableBytes = 13 * 28;
 void PutPipwickEntryTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
 constexpr uint32_t kPipwickEntryTableBytes = 21 * 24;
 
-// The link-failure message's record at `at`: the data layer's English text
-// and kLinkFailureTexts' other four, each at a place of its own.
-void PutSioErrorText(SyntheticCart& cart, uint32_t at, CartSpace& space);
-constexpr uint32_t kSioErrorTextBytes = 5 * 4;
+// The events' sequence table at `at`: the data layer's records in the
+// cartridge's layout, each list (tracks, keyframes, camera, script, cues,
+// effects) at a place of its own, a list the data layer shares written once.
+void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventSequenceTableBytes = 195 * 4;
+
+// The events' background effects at `at`: the data layer's records in the
+// cartridge's layout, each effect's map, tiles and palette moved to places of
+// their own (the old places cleared), its frames written beside.
+void PutEventBgEffectTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kEventBgEffectTableBytes = 8 * 4;
+
+// The generated rooms' gimmick kinds at `at`: the data layer's numbers and
+// art, each kind's task written as a task address of the handheld's program
+// of its own (one per task), the shared frame and animation tables copied to
+// places of their own (the world kinds and single gimmicks keep the old ones).
+void PutMapGmkKindTable(SyntheticCart& cart, uint32_t at, CartSpace& space);
+constexpr uint32_t kMapGmkKindTableBytes = 67 * 40;
+
+// The texts found by their English (RomTextRow): row `row`'s record at `at`,
+// each language's text at a place of its own (RomTextInCart's).
+void PutRomText(SyntheticCart& cart, uint32_t row, uint32_t at, CartSpace& space);
+constexpr uint32_t kRomTextBytes = 5 * 4;
+// What the test cartridge gives row `row` in `language`: the data layer's
+// English; the link failure's other four from kLinkFailureTexts, the trade-in
+// refusal's empty (English only, as the game's), the others' the English after
+// the language's mark ("FR ", "DE ", "IT ", "ES ").
+std::string RomTextInCart(uint32_t row, uint32_t language);
 constexpr const char* kLinkFailureTexts[5] = {nullptr, "ECHEC DE LIAISON", "VERBINDUNGSFEHLER", "ERRORE DI LINK",
                                               "FALLO DE ENLACE"};
 
@@ -145,7 +171,10 @@ struct RomTablesPlaced {
     uint32_t portraits;
     uint32_t worldSelect;
     uint32_t journalTree;
-    uint32_t linkFailureText;
+    uint32_t eventSequences;
+    uint32_t eventBgEffects;
+    uint32_t gimmickKinds;
+    uint32_t texts[ROM_TEXT_COUNT];
 };
 // Every table the game looks for, at places chosen by `seed`.
 RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed = 1);
