@@ -64,7 +64,7 @@ constexpr RomAnchor kAnchors[] = {
 
 const RomTableShape gEnemyCardListTableShape = {
     "enemy card lists", 4, ENEMY_KIND_CARD_LISTS, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    ListRowOk, ListTableOk, nullptr, nullptr, 0, ListWordsOk,
+    ListRowOk, ListTableOk, nullptr, nullptr, 0, ListWordsOk
 };
 
 const s32* EnemyCardIdsOf(u16 kind) {
