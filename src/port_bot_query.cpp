@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "card/map_card.h"
+#include "map/map_event_keys.h"
 #include "map/map_select.h"
 #include "game_state.h"
 #include "map/fld_player.h"
@@ -74,6 +75,15 @@ static void FillCardMenu(PortBotField* out) {
         if (c == w->card.get()) out->cardCursor = i;
     out->cardKinds = i;
     for (u8 count : w->valueCounts) out->cardValues += count > 0;
+    out->cardStoryDoor = w->isEventDoor;
+    if (w->state != MAP_SELECT_STATE_VALUES || !w->card.get()) return;
+    out->cardValue = w->valueColumn + 5 * w->valueRow;
+    const u16 base = w->card.get()->args.baseCardId;
+    for (u16 v = 0; v < 10; v++) {
+        const u16 id = u16(base + v);
+        if (w->valueCounts[v] && id < MAP_CARD_DEF_COUNT && DoorAcceptsMapCard(&gMapCardDefs[id].attributes))
+            out->cardFits |= 1 << v;
+    }
 }
 
 void BotField(PortBotField* out) {

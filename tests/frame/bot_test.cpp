@@ -569,6 +569,7 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
 struct CardMenu {
     std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
     bool (*accepts)(int kind, int value);
+    bool story = false;  // a story door's keys: the grid shows no fits
     int view = PORT_BOT_CARD_KINDS, cursor = 0, value = 0;
     int chosenKind = -1, chosenValue = -1;
     bool cancelled = false;
@@ -581,6 +582,12 @@ struct CardMenu {
         f->cardKinds = int(kinds.size());
         f->cardCursor = cursor;
         f->cardValues = view == PORT_BOT_CARD_VALUES ? int(kinds[size_t(cursor)].size()) : 0;
+        f->cardStoryDoor = story;
+        f->cardFits = 0;
+        f->cardValue = view == PORT_BOT_CARD_VALUES ? kinds[size_t(cursor)][size_t(value)] : 0;
+        if (view == PORT_BOT_CARD_VALUES)
+            for (int v : kinds[size_t(cursor)])
+                if (accepts(cursor, v)) f->cardFits |= 1 << v;
     }
     void Press(uint16_t keys) {
         const uint16_t fresh = keys & ~held;
@@ -606,27 +613,39 @@ struct CardMenu {
 // The sweep finds the card a door takes wherever it lies: a later value of
 // the first kind, a kind after one that no value opens, a key card at the
 // row's end or on the second page; with none it cancels and goes hunting.
+// At an ordinary door the lowest fitting value of the whole row is taken,
+// a zero (it fits every door) only when nothing else fits.
 TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
     struct Case {
         const char* name;
         std::vector<std::vector<int>> kinds;
         bool (*accepts)(int kind, int value);
+        bool story;
         int kind, value;  // the card chosen, -1 none
     } cases[] = {
-        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, 0, 3},
-        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, 1, 4},
-        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}},
-         [](int k, int) { return k == 2; }, 2, 1},
-        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, 6, 1},
-        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, 1, 5},
-        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, -1, -1},
+        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, false,
+         0, 3},
+        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, false, 1,
+         4},
+        {"the lowest fit of the row, not the first", {{5, 8}, {2, 9}, {7}}, [](int, int v) { return v >= 2; }, false,
+         1, 2},
+        {"the lowest fit in the row's last kind", {{5}, {6}, {3}}, [](int, int v) { return v >= 2; }, false, 2, 3},
+        {"zero kept while another value fits", {{0, 1}, {4}}, [](int, int v) { return v == 0 || v >= 3; }, false, 1,
+         4},
+        {"zero when nothing else fits", {{0, 1}, {2}}, [](int, int v) { return v == 0 || v >= 3; }, false, 0, 0},
+        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}}, [](int k, int) { return k == 2; }, true,
+         2, 1},
+        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, true,
+         6, 1},
+        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, true, 1, 5},
+        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, false, -1, -1},
     };
     for (const Case& c : cases) {
         InRoom(3);
         PortBotReset();
         PlaceAtCell(2, 3);
         MakeGrid(&sGrid, {"......", "......", "......"});
-        CardMenu menu{c.kinds, c.accepts};
+        CardMenu menu{c.kinds, c.accepts, c.story};
         testing::internal::CaptureStderr();
         uint32_t f = 0;
         for (; f < 30000 && menu.Open(); f++) {

@@ -51,6 +51,9 @@ struct PortBotField {
     int cardKinds;        // cards in its row
     int cardCursor;       // the current card's place in the row
     int cardValues;       // values held of the kind whose grid is open
+    int cardStoryDoor;    // the menu pays a story door's keys
+    int cardFits;         // bit v: value v of the open grid is held and fits the door
+    int cardValue;        // the value under the grid's cursor
     int messageOpen;      // a message window
     int saveMenuOpen;     // the room's save menu
     int savePointTaught;  // the save point's tutorial flag

@@ -589,9 +589,39 @@ constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
 // then B out of it; then the cursor moves on (RIGHT to the row's end, then
 // LEFT back, DOWN and UP across pages) before the next A. Lessons and
 // messages get A alone.
+// A value's place among the fitting ones, best first: the lowest above
+// zero, zero (it fits any door) last; kNoFit when none fits.
+constexpr int kNoFit = 11;
+int FitRank(int fits) {
+    for (int v = 1; v < 10; v++)
+        if (fits & (1 << v)) return v;
+    return fits & 1 ? 10 : kNoFit;
+}
+
+// An ordinary door's value grid: on the way right along the row each grid is
+// only looked at (the best fit seen kept), on the way back, in the row's last
+// grid or a row of one, the grid holding the best fit moves its cursor there
+// (RIGHT) and takes it (A); any other grid is left with B.
+uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    const uint32_t m = frame % 40;
+    const int rank = FitRank(fl.cardFits);
+    if (rank < st.cardBest) st.cardBest = rank;
+    const bool allSeen = st.cardLeft || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
+    if (rank != kNoFit && rank == st.cardBest && allSeen) {
+        if (frame % 20 >= 2) return 0;
+        const int want = rank == 10 ? 0 : rank;
+        return fl.cardValue == want ? KEY_A : KEY_RIGHT;
+    }
+    if (m != 20 && m != 21) return 0;
+    st.cardMove = 1;
+    return KEY_B;
+}
+
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
+    if (fl.cardView == PORT_BOT_CARD_VALUES && !fl.cardStoryDoor) return GridChoiceKeys(fl, frame);
     if (fl.cardView == PORT_BOT_CARD_VALUES) {
         if (m < 2) {
             if (m == 0) st.gridTries++;
@@ -668,6 +698,7 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    st.cardBest = kNoFit;
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
