@@ -19,6 +19,7 @@
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
 #include "msg/msgwin.h"
+#include "title/title.h"
 
 // The player's flag values are the game's own.
 static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DOOR_OPEN) == DOOR_FLAG_OPEN &&
@@ -30,6 +31,7 @@ static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLA
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim mark is the query's own bit");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
+static_assert(PORT_BOT_TITLE_SECOND_STORY == TITLE_MENU_NEW_GAME_DORRAN);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);
 
 // A story step's door index when the floor has no further story door.
@@ -47,6 +49,8 @@ void BotStatus(PortBotStatus* out) {
     out->story = gMapFloorState.progress;
     out->level = gGameState.progression.level;
     out->hp = gFieldState ? gGameState.hp : -1;
+    out->titleChoice = sTitleMenuTask && sTitleState == TITLE_STATE_MENU ? sTitleMenuChoice : -1;
+    out->firstStoryClear = (gGameState.flags & GAME_FLAG_KELDAN_CLEAR) != 0;
 }
 
 static void FillEnemies(const FieldState& fs, PortBotField* out) {

@@ -35,7 +35,7 @@ struct StandIn {
     PortBotBattle battle{};
     PortBotField field{};
     PortBotFloor floor{};
-    PortBotStatus status{3, 1, 0, 2, 5, 80};
+    PortBotStatus status{3, 1, 0, 2, 5, 80, -1, 0};
     PortBotBramble bramble{};
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
 };
@@ -180,6 +180,31 @@ TEST_F(BotTest, ModesPickTheirRules) {
         sGame.field.present = c.field;
         sGame.field.room = c.room;
         sGame.floor = EmptyFloor();
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+}
+
+// The title's menu: A on whatever it shows, until the first story is
+// finished; then UP to the second story's new game, and A on it.
+TEST_F(BotTest, TheTitleMenuStartsTheSecondStoryOnceTheFirstIsFinished) {
+    struct Case {
+        const char* name;
+        int choice, clear;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"first story not finished: A on continue", 1, 0, 0, A},
+        {"finished, on continue: UP", 1, 1, 0, UP},
+        {"finished, on the first story's new game: UP (it wraps)", 4, 1, 20, UP},
+        {"finished, between pulses", 1, 1, 5, 0},
+        {"finished, on the second story's new game: A", PORT_BOT_TITLE_SECOND_STORY, 1, 40, A},
+        {"finished, no menu yet: A", -1, 1, 0, A},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = "mode_title";
+        sGame.status.titleChoice = c.choice;
+        sGame.status.firstStoryClear = c.clear;
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
     }
 }

@@ -66,7 +66,7 @@ int ReadSwitch() {
 }
 
 void StatusLine(uint32_t frame, const char* mode) {
-    PortBotStatus s{0, 0, 0, 0, 0, -1};
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
@@ -789,6 +789,15 @@ uint16_t PortBotKeys(uint32_t frame) {
         // Out of the picture-book world: its exit afresh on the next visit.
         st.brmExitBest = kFarAway;
         st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
+    }
+    if (strcmp(mode, "mode_title") == 0 && g && g->botStatus) {
+        // With the first story finished the title's menu starts the second.
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
+        g->botStatus(&s);
+        if (s.titleChoice >= 0 && s.firstStoryClear) {
+            if (frame % 20 >= 2) return 0;
+            return s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
+        }
     }
     Frame f{};
     f.frame = frame;
