@@ -655,6 +655,8 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         {"the lowest fit of the row, not the first", {{5, 8}, {2, 9}, {7}}, [](int, int v) { return v >= 2; }, false,
          1, 2},
         {"the lowest fit in the row's last kind", {{5}, {6}, {3}}, [](int, int v) { return v >= 2; }, false, 2, 3},
+        {"the lowest fit before key kinds on the next page", {{0}, {5}, {0}, {0, 6}, {}, {}, {}},
+         [](int k, int v) { return k < 4 && v != 3; }, false, 1, 5},
         {"zero kept while another value fits", {{0, 1}, {4}}, [](int, int v) { return v == 0 || v >= 3; }, false, 1,
          4},
         {"zero when nothing else fits", {{0, 1}, {2}}, [](int, int v) { return v == 0 || v >= 3; }, false, 0, 0},

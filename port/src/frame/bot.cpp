@@ -598,16 +598,16 @@ int FitRank(int fits) {
     return fits & 1 ? 10 : kNoFit;
 }
 
-// An ordinary door's value grid: on the way right along the row each grid is
-// only looked at (the best fit seen kept), on the way back, in the row's last
-// grid or a row of one, the grid holding the best fit moves its cursor there
-// (RIGHT) and takes it (A); any other grid is left with B.
+// An ordinary door's value grid: until the row's end has been reached each
+// grid is only looked at (the best fit seen kept); from then on, in the
+// row's last grid or in a row of one, the grid holding the best fit moves its
+// cursor there (RIGHT) and takes it (A); any other grid is left with B.
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
     const int rank = FitRank(fl.cardFits);
     if (rank < st.cardBest) st.cardBest = rank;
-    const bool allSeen = st.cardLeft || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
+    const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     if (rank != kNoFit && rank == st.cardBest && allSeen) {
         if (frame % 20 >= 2) return 0;
         const int want = rank == 10 ? 0 : rank;
@@ -643,7 +643,7 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
         return KEY_A;
     }
     st.cardMove = 0;
-    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = 1;
+    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = st.cardTurned = 1;
     else if (st.cardLeft && fl.cardCursor <= 0) st.cardLeft = 0;
     if (st.cardLeft) st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
     else st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
@@ -656,7 +656,9 @@ bool CardMenuSwept(const PortBotField& fl) {
     const PortBotState& st = gPortBot;
     if (st.menuFrames > kMenuLimit) return true;
     if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuFrames > kMenuPatience;
-    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > 2 * fl.cardKinds;
+    // A fit seen gets one more pass to be taken on.
+    const int passes = st.cardBest != kNoFit ? 3 : 2;
+    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > passes * fl.cardKinds;
 }
 
 // Frames spent hunting, then on the way back out, before the hunt is given up.
@@ -699,6 +701,7 @@ uint16_t RoomKeys(Frame& f) {
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
     st.cardBest = kNoFit;
+    st.cardTurned = 0;
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;

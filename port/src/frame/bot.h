@@ -52,6 +52,7 @@ struct PortBotState {
     int cardLeft = 0;
     int menuCancel = 0;
     int cardBest = 11;  // the best fit seen in an ordinary door's grids (FitRank)
+    int cardTurned = 0; // the sweep has reached the row's end once
     uint16_t cardKey = 0;  // the key pressed on the period's first frame
     uint8_t struck[64] = {};  // strike attempts by target hash
     uint16_t reach[64] = {};  // frames spent approaching by target hash
