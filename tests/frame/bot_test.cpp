@@ -917,6 +917,18 @@ TEST_F(BotTest, AClimbUpStairsIsProgress) {
         ASSERT_TRUE(keys & UP) << f;
         ASSERT_FALSE(keys & B) << f;
     }
+    // Fallen back to its foot, the next climb is progress from there again,
+    // though it stays below the first one's top for a long while.
+    sGame.field.airborne = 0;
+    sGame.field.z = 0;
+    PortBotKeys(400);
+    sGame.field.airborne = 1;
+    for (uint32_t f = 401; f < 800; f++) {
+        sGame.field.z = -int((f - 400) / 4) << 8;
+        const uint16_t keys = PortBotKeys(f);
+        ASSERT_TRUE(keys & UP) << f;
+        ASSERT_FALSE(keys & B) << f;
+    }
     testing::internal::GetCapturedStderr();
 }
 

@@ -552,11 +552,17 @@ uint16_t SeekDoor(Frame& f) {
     if (frame % 300 == 150)
         PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
                 door.cellY, jump, steps);
+    // Each climb is measured from where it starts: one that fell back and
+    // starts again rises from its own foot.
+    int hereZ = 0, hereFlags = 0;
+    const bool onStairs = PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags) &&
+                          (hereFlags & PORT_BOT_CELL_STAIRS);
+    if (!f.field.airborne) st.highest = f.pz;
     if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
             st.noProgress = 0;
-        } else if (f.pz < st.highest) {
+        } else if (f.pz < st.highest && (onStairs || !f.field.airborne)) {
             st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
             st.noProgress = 0;
         } else {
@@ -584,11 +590,6 @@ int BackSide(const PortBotField& fl) {
 // card menu may take.
 constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
 
-// The door's card menu, a card at a time, on a 40-frame period: A on the
-// current kind; in its value grid A on each held value with RIGHT between,
-// then B out of it; then the cursor moves on (RIGHT to the row's end, then
-// LEFT back, DOWN and UP across pages) before the next A. Lessons and
-// messages get A alone.
 // A value's place among the fitting ones, best first: the lowest above
 // zero, zero (it fits any door) last; kNoFit when none fits.
 constexpr int kNoFit = 11;
@@ -618,6 +619,11 @@ uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     return KEY_B;
 }
 
+// The door's card menu, a card at a time, on a 40-frame period: A on the
+// current kind; in a story door's value grid A on each held value with RIGHT
+// between, then B out of it (an ordinary door's grid: GridChoiceKeys); then
+// the cursor moves on (RIGHT to the row's end, then LEFT back, DOWN and UP
+// across pages) before the next A. Lessons and messages get A alone.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
