@@ -29,7 +29,9 @@ static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
 static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) &&
               int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
-static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim mark is the query's own bit");
+static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
+                  int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR),
+              "the rim and fall marks are the query's own bits");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
 static_assert(PORT_BOT_TITLE_SECOND_STORY == TITLE_MENU_NEW_GAME_DORRAN);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);

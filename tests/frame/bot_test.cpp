@@ -857,6 +857,50 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     testing::internal::GetCapturedStderr();
 }
 
+// A fall the path did not ask for leaves the cell walked off out of the
+// room's paths; a drop the path wanted does not.
+TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"......", "......", "LLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    const auto landLowAt = [](int cx, int cy = 2) {  // on a row of 'L', 16 px lower
+        PlaceAtCell(cx, cy);
+        sGame.field.z = 16 << 8;
+        sGame.field.y -= 16 << 8;
+    };
+    testing::internal::CaptureStderr();
+    PlaceAtCell(0, 1);
+    EXPECT_EQ(PortBotKeys(1201), RIGHT) << "along the row first";
+    PlaceAtCell(1, 1);
+    PortBotKeys(1202);
+    sGame.field.airborne = 1;
+    PortBotKeys(1203);
+    sGame.field.airborne = 0;
+    landLowAt(1);
+    PortBotKeys(1204);
+    PlaceAtCell(0, 1);
+    const uint16_t round = PortBotKeys(1205);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(round, UP) << "round the cell fallen off (no corner cut)\n" << log;
+    EXPECT_NE(log.find("fell off cell 1,1 of room 0"), std::string::npos) << log;
+
+    // The door on the lower row: the drop is the path's own.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"..########", "LLLLLLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 9, 1, 2};
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 0);
+    PortBotKeys(1201);  // off the ledge
+    sGame.field.airborne = 1;
+    PortBotKeys(1202);
+    sGame.field.airborne = 0;
+    landLowAt(1, 1);
+    PortBotKeys(1203);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {

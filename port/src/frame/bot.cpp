@@ -125,12 +125,16 @@ uint16_t PadKeys(Frame& f) {
     return DirectionKeys(dx, dy, 1);
 }
 
+// A landing this much lower than the floor left is a fall.
+constexpr int kFallNoticed = 8;
+
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
     int hereZ = 0, hereFlags = 0;
     PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
+    if (!f.field.airborne) gPortBot.wantDrop = z > hereZ + kFallNoticed;
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
     else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
@@ -481,6 +485,32 @@ uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
     return keys;
 }
 
+// A fall the path did not ask for (landed lower than the floor walked on,
+// with no drop wanted): the cell walked off is left out of the room's paths
+// for the rest of the floor, with one log line.
+void NoteFall(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
+    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && !st.wantDrop &&
+        !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
+        st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
+        PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
+                st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
+    }
+    st.fallRoom = f.field.room;
+    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX : -1;
+    st.groundZ = f.pz;
+}
+
+// The cells fallen off in this room, marked for the path search.
+void BlockCells(int room) {
+    if (room < 0 || room >= PORT_BOT_ROOMS) return;
+    const uint8_t* bits = gPortBot.fellFrom[room];
+    for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -518,6 +548,8 @@ uint16_t SeekDoor(Frame& f) {
             continue;
         if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
     }
+    NoteFall(f);
+    BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
     const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     // Nearness along the path when there is one (the way to a door on a
@@ -676,6 +708,15 @@ uint16_t RoomKeys(Frame& f) {
     const PortBotField& fl = f.field;
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
+        // Rooms are the floor's own: what failed on the last floor is forgotten.
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
+        if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+        if (int(s.floor) != st.fallFloor) {
+            st.fallFloor = int(s.floor);
+            memset(st.fellFrom, 0, sizeof st.fellFrom);
+            memset(st.triedSide, 0, sizeof st.triedSide);
+            memset(st.eventTried, 0, sizeof st.eventTried);
+        }
         st.targetSide = -1;
         st.skipSides = 0;
         st.saveUsed = 0;

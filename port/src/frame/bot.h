@@ -93,6 +93,13 @@ struct PortBotState {
     int brmExitSince = 0;
     int brmExitGivenUp = 0;
     int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
+    // Falls off the path: the last floor cell stood on (its room, height)
+    // and whether the path asked for a drop; the cells fallen off by room,
+    // by bit, for the rest of the floor.
+    int fallRoom = -1, groundCell = -1, groundZ = 0;
+    bool wantDrop = false;
+    int fallFloor = -1;
+    uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
