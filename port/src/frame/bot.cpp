@@ -495,6 +495,7 @@ void NoteFall(Frame& f) {
     if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && !st.wantDrop &&
         !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
         st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
+        st.fellCount[f.field.room]++;
         PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
                 st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
     }
@@ -505,7 +506,7 @@ void NoteFall(Frame& f) {
 
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
-    if (room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
     const uint8_t* bits = gPortBot.fellFrom[room];
     for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
@@ -714,6 +715,7 @@ uint16_t RoomKeys(Frame& f) {
         if (int(s.floor) != st.fallFloor) {
             st.fallFloor = int(s.floor);
             memset(st.fellFrom, 0, sizeof st.fellFrom);
+            memset(st.fellCount, 0, sizeof st.fellCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.eventTried, 0, sizeof st.eventTried);
         }

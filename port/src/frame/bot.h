@@ -100,6 +100,7 @@ struct PortBotState {
     bool wantDrop = false;
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
+    uint16_t fellCount[PORT_BOT_ROOMS] = {};
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
