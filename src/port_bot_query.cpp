@@ -18,6 +18,8 @@
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
+#include "evt/evt_data.h"
+#include "evt/evt_msgwin.h"
 #include "msg/msgwin.h"
 #include "title/title.h"
 
@@ -53,6 +55,7 @@ void BotStatus(PortBotStatus* out) {
     out->hp = gFieldState ? gGameState.hp : -1;
     out->titleChoice = sTitleMenuTask && sTitleState == TITLE_STATE_MENU ? sTitleMenuChoice : -1;
     out->firstStoryClear = (gGameState.flags & GAME_FLAG_KELDAN_CLEAR) != 0;
+    out->eventChoice = gEventState && gEventState->msgWaitActive ? GetEventYesNoCursor() : -1;
 }
 
 static void FillEnemies(const FieldState& fs, PortBotField* out) {

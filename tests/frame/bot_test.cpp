@@ -35,7 +35,7 @@ struct StandIn {
     PortBotBattle battle{};
     PortBotField field{};
     PortBotFloor floor{};
-    PortBotStatus status{3, 1, 0, 2, 5, 80, -1, 0};
+    PortBotStatus status{3, 1, 0, 2, 5, 80, -1, 0, -1};
     PortBotBramble bramble{};
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
 };
@@ -205,6 +205,27 @@ TEST_F(BotTest, TheTitleMenuStartsTheSecondStoryOnceTheFirstIsFinished) {
         sGame.mode = "mode_title";
         sGame.status.titleChoice = c.choice;
         sGame.status.firstStoryClear = c.clear;
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+}
+
+// An event's yes/no choice: UP to yes, then A; without one A pulses.
+TEST_F(BotTest, AnEventsQuestionIsAnsweredYes) {
+    struct Case {
+        const char* name;
+        int choice;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"no choice: A", -1, 0, A},
+        {"on no: UP", 1, 0, UP},
+        {"on no, between pulses", 1, 7, 0},
+        {"on yes: A", 0, 20, A},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = "Event";
+        sGame.status.eventChoice = c.choice;
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
     }
 }

@@ -66,7 +66,7 @@ int ReadSwitch() {
 }
 
 void StatusLine(uint32_t frame, const char* mode) {
-    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
@@ -710,7 +710,7 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
         // Rooms are the floor's own: what failed on the last floor is forgotten.
-        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
         if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
         if (int(s.floor) != st.fallFloor) {
             st.fallFloor = int(s.floor);
@@ -844,11 +844,20 @@ uint16_t PortBotKeys(uint32_t frame) {
     }
     if (strcmp(mode, "mode_title") == 0 && g && g->botStatus) {
         // With the first story finished the title's menu starts the second.
-        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0};
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
         g->botStatus(&s);
         if (s.titleChoice >= 0 && s.firstStoryClear) {
             if (frame % 20 >= 2) return 0;
             return s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
+        }
+    }
+    if (strcmp(mode, "Event") == 0 && g && g->botStatus) {
+        // An event's question is answered yes: the story goes on.
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+        g->botStatus(&s);
+        if (s.eventChoice >= 0) {
+            if (frame % 20 >= 2) return 0;
+            return s.eventChoice == 0 ? KEY_A : KEY_UP;
         }
     }
     Frame f{};
