@@ -1372,6 +1372,30 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         << log;
 }
 
+// A door whose card menu found no card waits until more cards are held: the
+// story door gives way to the room not yet seen, and that to the fallback.
+TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
+    PortBotField field{};
+    for (int s = 0; s < 4; s++) field.doors[s] = {PORT_BOT_DOOR_PRESENT, 0, 0, uint8_t(s == 1 ? 254 : s + 1)};
+    PortBotFloor f = SmallFloor();
+    f.eventDoors[0] = {1, 2, 1, 0, 0, 0, 0};  // the story door on side 0
+    f.eventDoorCount = 1;
+    f.links[4][0] = 255;  // room 0's side 0 alone leads into room 1 that way
+    testing::internal::CaptureStderr();
+    gPortBot.cards = 5;
+    gPortBot.cardWait[0][0] = 6;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 2) << "the room unseen instead";
+    EXPECT_EQ(gPortBot.goalKind, 2);
+    gPortBot.cardWait[0][2] = 6;
+    for (uint16_t& r : f.roomFlags) r = PORT_BOT_ROOM_VISITED;
+    f.exitRoom = 9;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 3) << "the fallback passes both";
+    gPortBot.cards = 6;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 0) << "a card more: the story door again";
+    EXPECT_EQ(gPortBot.goalKind, 1);
+    testing::internal::GetCapturedStderr();
+}
+
 // A door that cannot be reached is given up after 900 frames without getting
 // 4 px nearer, with one log line; the visit then tries another door, and once
 // every door was given up they are all tried again. Three give-ups of a side

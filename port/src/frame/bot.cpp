@@ -449,9 +449,20 @@ bool DoorsAreTheRooms(const PortBotField& fl) {
 int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
-    const int side = ChooseDoorWithout(fl, st.skipSides);
-    if (side >= 0 || !st.skipSides) return side;
-    st.skipSides = 0;
+    int side = ChooseDoorWithout(fl, st.skipSides);
+    if (side >= 0) return side;
+    if (st.skipSides) {
+        st.skipSides = 0;
+        side = ChooseDoorWithout(fl, 0);
+        if (side >= 0) return side;
+    }
+    // Nothing else to do: the doors waiting for cards are tried again.
+    bool waits = false;
+    for (const auto& room : st.cardWait)
+        for (uint8_t w : room) waits = waits || w;
+    if (!waits) return -1;
+    PortLog("bot: doors waiting for cards tried again");
+    memset(st.cardWait, 0, sizeof st.cardWait);
     return ChooseDoorWithout(fl, 0);
 }
 
@@ -707,16 +718,18 @@ uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    st.cards = s.cards;
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
         // Rooms are the floor's own: what failed on the last floor is forgotten.
-        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-        if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
         if (int(s.floor) != st.fallFloor) {
             st.fallFloor = int(s.floor);
             memset(st.fellFrom, 0, sizeof st.fellFrom);
             memset(st.fellCount, 0, sizeof st.fellCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
+            memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
         }
         st.targetSide = -1;
@@ -734,8 +747,13 @@ uint16_t RoomKeys(Frame& f) {
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
         if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl))) {
-            if (!st.menuCancel) PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door",
-                                        unsigned(frame), fl.room);
+            if (!st.menuCancel) {
+                PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
+                        fl.room);
+                // The door waits until more cards are held.
+                if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.targetSide >= 0 && st.targetSide < 4)
+                    st.cardWait[fl.room][st.targetSide] = uint8_t(st.cards + 1 > 255 ? 255 : st.cards + 1);
+            }
             st.needCards = 1;  // no card opens it: go hunting for more
             // A lesson's menu keeps its panel on B: the sweep starts again.
             if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuCancel = st.kindTries = 0;

@@ -101,6 +101,10 @@ struct PortBotState {
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
     uint16_t fellCount[PORT_BOT_ROOMS] = {};
+    // Doors whose card menu found no card, by room and side: left until the
+    // player holds this many map cards (0: not waiting); the cards held now.
+    uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
+    int cards = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };
