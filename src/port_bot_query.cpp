@@ -85,6 +85,7 @@ static void FillCardMenu(PortBotField* out) {
     out->cardKinds = i;
     for (u8 count : w->valueCounts) out->cardValues += count > 0;
     out->cardStoryDoor = w->isEventDoor;
+    out->cardRequired = w->requiredValue;
     if (w->state != MAP_SELECT_STATE_VALUES || !w->card.get()) return;
     out->cardValue = w->valueColumn + 5 * w->valueRow;
     const u16 base = w->card.get()->args.baseCardId;

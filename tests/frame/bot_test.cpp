@@ -616,6 +616,7 @@ struct CardMenu {
     std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
     bool (*accepts)(int kind, int value);
     bool story = false;  // a story door's keys: the grid shows no fits
+    int required = 0;    // the value the door asks for (0: its plate shows none)
     int view = PORT_BOT_CARD_KINDS, cursor = 0, value = 0;
     int chosenKind = -1, chosenValue = -1;
     bool cancelled = false;
@@ -631,6 +632,7 @@ struct CardMenu {
         f->cardStoryDoor = story;
         f->cardFits = 0;
         f->cardValue = view == PORT_BOT_CARD_VALUES ? kinds[size_t(cursor)][size_t(value)] : 0;
+        f->cardRequired = required;
         if (view == PORT_BOT_CARD_VALUES)
             for (int v : kinds[size_t(cursor)])
                 if (accepts(cursor, v)) f->cardFits |= 1 << v;
@@ -708,6 +710,22 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         if (c.kind < 0) EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
         else EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
     }
+    // The very value the door asks for is taken at once, in the first grid.
+    InRoom(3);
+    PortBotReset();
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......"});
+    CardMenu menu{{{0, 2}, {3}}, [](int, int v) { return v == 0 || v >= 2; }};
+    menu.required = 2;
+    bool moved = false;
+    for (uint32_t f = 0; f < 30000 && menu.Open(); f++) {
+        menu.Show(&sGame.field);
+        menu.Press(PortBotKeys(f));
+        moved = moved || menu.cursor != 0;
+    }
+    EXPECT_EQ(menu.chosenKind, 0);
+    EXPECT_EQ(menu.chosenValue, 2);
+    EXPECT_FALSE(moved) << "taken before the row was looked along";
 }
 
 // At a closed door the strike frames carry the aim too, so the swing faces

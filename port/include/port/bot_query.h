@@ -55,6 +55,7 @@ struct PortBotField {
     int cardStoryDoor;    // the menu pays a story door's keys
     int cardFits;         // bit v: value v of the open grid is held and fits the door
     int cardValue;        // the value under the grid's cursor
+    int cardRequired;     // the value the door asks for (shown on its plate)
     int messageOpen;      // a message window
     int saveMenuOpen;     // the room's save menu
     int savePointTaught;  // the save point's tutorial flag

@@ -644,17 +644,20 @@ int FitRank(int fits) {
 }
 
 // An ordinary door's value grid: until the row's end has been reached each
-// grid is only looked at (the best fit seen kept); from then on, in the
-// row's last grid or in a row of one, the grid holding the best fit moves its
-// cursor there (RIGHT) and takes it (A); any other grid is left with B.
+// grid is only looked at (the best fit seen kept) unless it holds the very
+// value the door asks for; from then on, in the row's last grid or in a row
+// of one, the grid holding the best fit moves its cursor there (RIGHT) and
+// takes it (A); any other grid is left with B.
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
     const int rank = FitRank(fl.cardFits);
     if (rank < st.cardBest) st.cardBest = rank;
     const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
-    if (rank != kNoFit && rank == st.cardBest && allSeen) {
-        if (frame % 20 >= 2) return 0;
+    // The value the door asks for itself cannot be bettered: taken at once.
+    const bool unbeaten = fl.cardRequired > 0 && rank == fl.cardRequired;
+    if (rank != kNoFit && rank == st.cardBest && (allSeen || unbeaten)) {
+        if (m >= 2) return 0;  // on the sweep's 40-frame period
         const int want = rank == 10 ? 0 : rank;
         return fl.cardValue == want ? KEY_A : KEY_RIGHT;
     }
