@@ -450,20 +450,19 @@ int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
     int side = ChooseDoorWithout(fl, st.skipSides);
-    if (side >= 0) return side;
-    if (st.skipSides) {
+    if (side < 0 && st.skipSides) {
         st.skipSides = 0;
         side = ChooseDoorWithout(fl, 0);
-        if (side >= 0) return side;
     }
-    // Nothing else to do: the doors waiting for cards are tried again.
+    if (side >= 0 && st.goalKind != 0) return side;
+    // No goal but a wander left: the doors waiting for cards are tried again.
     bool waits = false;
     for (const auto& room : st.cardWait)
         for (uint8_t w : room) waits = waits || w;
-    if (!waits) return -1;
+    if (!waits) return side;
     PortLog("bot: doors waiting for cards tried again");
     memset(st.cardWait, 0, sizeof st.cardWait);
-    return ChooseDoorWithout(fl, 0);
+    return ChooseDoorWithout(fl, st.skipSides);
 }
 
 // Frames the path is followed without coming nearer before the detour
