@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "card/map_card.h"
+#include "map/map_event_keys.h"
 #include "map/map_select.h"
 #include "game_state.h"
 #include "map/fld_player.h"
@@ -17,7 +18,10 @@
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
+#include "evt/evt_data.h"
+#include "evt/evt_msgwin.h"
 #include "msg/msgwin.h"
+#include "title/title.h"
 
 // The player's flag values are the game's own.
 static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DOOR_OPEN) == DOOR_FLAG_OPEN &&
@@ -27,8 +31,11 @@ static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
 static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) &&
               int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
-static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR), "the rim mark is the query's own bit");
+static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
+                  int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR),
+              "the rim and fall marks are the query's own bits");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
+static_assert(PORT_BOT_TITLE_SECOND_STORY == TITLE_MENU_NEW_GAME_DORRAN);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);
 
 // A story step's door index when the floor has no further story door.
@@ -46,6 +53,9 @@ void BotStatus(PortBotStatus* out) {
     out->story = gMapFloorState.progress;
     out->level = gGameState.progression.level;
     out->hp = gFieldState ? gGameState.hp : -1;
+    out->titleChoice = sTitleMenuTask && sTitleState == TITLE_STATE_MENU ? sTitleMenuChoice : -1;
+    out->firstStoryClear = (gGameState.flags & GAME_FLAG_KELDAN_CLEAR) != 0;
+    out->eventChoice = gEventState && gEventState->msgWaitActive ? GetEventYesNoCursor() : -1;
 }
 
 static void FillEnemies(const FieldState& fs, PortBotField* out) {
@@ -74,6 +84,16 @@ static void FillCardMenu(PortBotField* out) {
         if (c == w->card.get()) out->cardCursor = i;
     out->cardKinds = i;
     for (u8 count : w->valueCounts) out->cardValues += count > 0;
+    out->cardStoryDoor = w->isEventDoor;
+    out->cardRequired = w->requiredValue;
+    if (w->state != MAP_SELECT_STATE_VALUES || !w->card.get()) return;
+    out->cardValue = w->valueColumn + 5 * w->valueRow;
+    const u16 base = w->card.get()->args.baseCardId;
+    for (u16 v = 0; v < 10; v++) {
+        const u16 id = u16(base + v);
+        if (w->valueCounts[v] && id < MAP_CARD_DEF_COUNT && DoorAcceptsMapCard(&gMapCardDefs[id].attributes))
+            out->cardFits |= 1 << v;
+    }
 }
 
 void BotField(PortBotField* out) {

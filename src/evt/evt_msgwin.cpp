@@ -582,6 +582,11 @@ Task* CreateMsgfaceTask(TaskPool* pool, MsgFaceControl* c, u8 portrait, u8 expre
 
 static MsgWaitWork* A(void* work) { return static_cast<MsgWaitWork*>(work); }
 
+// The cursor of the yes/no choice on screen, -1 while none takes keys.
+static s8 sShownChoiceCursor = -1;
+
+int GetEventYesNoCursor() { return sShownChoiceCursor; }
+
 static void msgwait_0(void* work, const void* arg) {
     MsgWaitWork* w = A(work);
     memset(w, 0, sizeof *w);
@@ -628,6 +633,7 @@ static void msgwait_2(void* work) { DrawWaitIcon(A(work)); }
 
 static void msgwait_3(void* work) {
     MsgWaitWork* w = A(work);
+    if (w->choiceShown) sShownChoiceCursor = -1;
     ExcludeObjPalette(w->parts.waitPalette, 0);
     MsgwinReleaseAll(&w->parts);
 }
@@ -658,6 +664,7 @@ static u8 Answer(MsgWaitWork* w, bool yes) {
     s->msgWaitActive = 0;
     EVT_TRACE("story: event %u answer %s", unsigned(s->eventId), yes ? "yes" : "no");
     (void)w;
+    sShownChoiceCursor = -1;
     return 0;
 }
 
@@ -669,6 +676,7 @@ static u8 UpdateMsgwaitYesnoChoice(void* work, Task*) {
     if (pressed == DPAD_DOWN) w->cursor = 1;
     if (w->cursor != was) m4aSongNumStart(SE_MSG_CURSOR);
     w->y = gMsgwaitYesnoCursorY[w->cursor];
+    sShownChoiceCursor = s8(w->cursor);
     if (pressed == A_BUTTON || pressed == START_BUTTON) return Answer(w, w->cursor == 0);
     if (pressed == B_BUTTON) return Answer(w, false);
     return 1;
@@ -680,6 +688,7 @@ static u8 msgwait_yesno_1(void* work, Task* task) {
     m4aSongNumStart(SE_MSG_YESNO_OPEN);
     MsgwinReleaseWaitIcon(&w->parts);
     w->choiceShown = 1;
+    sShownChoiceCursor = s8(w->cursor);
     SetTaskUpdate(task, UpdateMsgwaitYesnoChoice);
     return 1;
 }

@@ -89,6 +89,9 @@ u8 MsgwinCloseUpdate(void* work, Task* task);
 u8 MsgwinLoadEntry(MsgWinWork* work);
 // The running event's window, or null.
 MsgWinWork* GetEventMsgwin();
+// The cursor of the event's yes/no choice while it is shown (0 yes, 1 no),
+// else -1.
+int GetEventYesNoCursor();
 // One frame of typing; 1 once the page is complete.
 u8 MsgwinTypeStep(MsgWinWork* work);
 

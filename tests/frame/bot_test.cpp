@@ -37,7 +37,7 @@ struct StandIn {
     PortBotBattle battle{};
     PortBotField field{};
     PortBotFloor floor{};
-    PortBotStatus status{3, 1, 0, 2, 5, 80};
+    PortBotStatus status{3, 1, 0, 2, 5, 80, -1, 0, -1};
     PortBotBramble bramble{};
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
 };
@@ -182,6 +182,52 @@ TEST_F(BotTest, ModesPickTheirRules) {
         sGame.field.present = c.field;
         sGame.field.room = c.room;
         sGame.floor = EmptyFloor();
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+}
+
+// The title's menu: A on whatever it shows, until the first story is
+// finished; then UP to the second story's new game, and A on it.
+TEST_F(BotTest, TheTitleMenuStartsTheSecondStoryOnceTheFirstIsFinished) {
+    struct Case {
+        const char* name;
+        int choice, clear;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"first story not finished: A on continue", 1, 0, 0, A},
+        {"finished, on continue: UP", 1, 1, 0, UP},
+        {"finished, on the first story's new game: UP (it wraps)", 4, 1, 20, UP},
+        {"finished, between pulses", 1, 1, 5, 0},
+        {"finished, on the second story's new game: A", PORT_BOT_TITLE_SECOND_STORY, 1, 40, A},
+        {"finished, no menu yet: A", -1, 1, 0, A},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = "mode_title";
+        sGame.status.titleChoice = c.choice;
+        sGame.status.firstStoryClear = c.clear;
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+    }
+}
+
+// An event's yes/no choice: UP to yes, then A; without one A pulses.
+TEST_F(BotTest, AnEventsQuestionIsAnsweredYes) {
+    struct Case {
+        const char* name;
+        int choice;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"no choice: A", -1, 0, A},
+        {"on no: UP", 1, 0, UP},
+        {"on no, between pulses", 1, 7, 0},
+        {"on yes: A", 0, 20, A},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame.mode = "Event";
+        sGame.status.eventChoice = c.choice;
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
     }
 }
@@ -571,6 +617,8 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
 struct CardMenu {
     std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
     bool (*accepts)(int kind, int value);
+    bool story = false;  // a story door's keys: the grid shows no fits
+    int required = 0;    // the value the door asks for (0: its plate shows none)
     int view = PORT_BOT_CARD_KINDS, cursor = 0, value = 0;
     int chosenKind = -1, chosenValue = -1;
     bool cancelled = false;
@@ -583,6 +631,13 @@ struct CardMenu {
         f->cardKinds = int(kinds.size());
         f->cardCursor = cursor;
         f->cardValues = view == PORT_BOT_CARD_VALUES ? int(kinds[size_t(cursor)].size()) : 0;
+        f->cardStoryDoor = story;
+        f->cardFits = 0;
+        f->cardValue = view == PORT_BOT_CARD_VALUES ? kinds[size_t(cursor)][size_t(value)] : 0;
+        f->cardRequired = required;
+        if (view == PORT_BOT_CARD_VALUES)
+            for (int v : kinds[size_t(cursor)])
+                if (accepts(cursor, v)) f->cardFits |= 1 << v;
     }
     void Press(uint16_t keys) {
         const uint16_t fresh = keys & ~held;
@@ -608,27 +663,41 @@ struct CardMenu {
 // The sweep finds the card a door takes wherever it lies: a later value of
 // the first kind, a kind after one that no value opens, a key card at the
 // row's end or on the second page; with none it cancels and goes hunting.
+// At an ordinary door the lowest fitting value of the whole row is taken,
+// a zero (it fits every door) only when nothing else fits.
 TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
     struct Case {
         const char* name;
         std::vector<std::vector<int>> kinds;
         bool (*accepts)(int kind, int value);
+        bool story;
         int kind, value;  // the card chosen, -1 none
     } cases[] = {
-        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, 0, 3},
-        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, 1, 4},
-        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}},
-         [](int k, int) { return k == 2; }, 2, 1},
-        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, 6, 1},
-        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, 1, 5},
-        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, -1, -1},
+        {"ordinary door asking 2: the first kind's second value", {{1, 3}}, [](int, int v) { return v >= 2; }, false,
+         0, 3},
+        {"the first kind holds only a 1: the next kind's 4", {{1}, {4}}, [](int, int v) { return v >= 2; }, false, 1,
+         4},
+        {"the lowest fit of the row, not the first", {{5, 8}, {2, 9}, {7}}, [](int, int v) { return v >= 2; }, false,
+         1, 2},
+        {"the lowest fit in the row's last kind", {{5}, {6}, {3}}, [](int, int v) { return v >= 2; }, false, 2, 3},
+        {"the lowest fit before key kinds on the next page", {{0}, {5}, {0}, {0, 6}, {}, {}, {}},
+         [](int k, int v) { return k < 4 && v != 3; }, false, 1, 5},
+        {"zero kept while another value fits", {{0, 1}, {4}}, [](int, int v) { return v == 0 || v >= 3; }, false, 1,
+         4},
+        {"zero when nothing else fits", {{0, 1}, {2}}, [](int, int v) { return v == 0 || v >= 3; }, false, 0, 0},
+        {"a story door's key card after two room kinds", {{1, 2}, {3}, {}}, [](int k, int) { return k == 2; }, true,
+         2, 1},
+        {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, true,
+         6, 1},
+        {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, true, 1, 5},
+        {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, false, -1, -1},
     };
     for (const Case& c : cases) {
         InRoom(3);
         PortBotReset();
         PlaceAtCell(2, 3);
         MakeGrid(&sGrid, {"......", "......", "......"});
-        CardMenu menu{c.kinds, c.accepts};
+        CardMenu menu{c.kinds, c.accepts, c.story};
         testing::internal::CaptureStderr();
         uint32_t f = 0;
         for (; f < 30000 && menu.Open(); f++) {
@@ -643,6 +712,22 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         if (c.kind < 0) EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
         else EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
     }
+    // The very value the door asks for is taken at once, in the first grid.
+    InRoom(3);
+    PortBotReset();
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"......", "......", "......"});
+    CardMenu menu{{{0, 2}, {3}}, [](int, int v) { return v == 0 || v >= 2; }};
+    menu.required = 2;
+    bool moved = false;
+    for (uint32_t f = 0; f < 30000 && menu.Open(); f++) {
+        menu.Show(&sGame.field);
+        menu.Press(PortBotKeys(f));
+        moved = moved || menu.cursor != 0;
+    }
+    EXPECT_EQ(menu.chosenKind, 0);
+    EXPECT_EQ(menu.chosenValue, 2);
+    EXPECT_FALSE(moved) << "taken before the row was looked along";
 }
 
 // At a closed door the strike frames carry the aim too, so the swing faces
@@ -813,6 +898,50 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     testing::internal::GetCapturedStderr();
 }
 
+// A fall the path did not ask for leaves the cell walked off out of the
+// room's paths; a drop the path wanted does not.
+TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"......", "......", "LLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    const auto landLowAt = [](int cx, int cy = 2) {  // on a row of 'L', 16 px lower
+        PlaceAtCell(cx, cy);
+        sGame.field.z = 16 << 8;
+        sGame.field.y -= 16 << 8;
+    };
+    testing::internal::CaptureStderr();
+    PlaceAtCell(0, 1);
+    EXPECT_EQ(PortBotKeys(1201), RIGHT) << "along the row first";
+    PlaceAtCell(1, 1);
+    PortBotKeys(1202);
+    sGame.field.airborne = 1;
+    PortBotKeys(1203);
+    sGame.field.airborne = 0;
+    landLowAt(1);
+    PortBotKeys(1204);
+    PlaceAtCell(0, 1);
+    const uint16_t round = PortBotKeys(1205);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(round, UP) << "round the cell fallen off (no corner cut)\n" << log;
+    EXPECT_NE(log.find("fell off cell 1,1 of room 0"), std::string::npos) << log;
+
+    // The door on the lower row: the drop is the path's own.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"..########", "LLLLLLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 9, 1, 2};
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 0);
+    PortBotKeys(1201);  // off the ledge
+    sGame.field.airborne = 1;
+    PortBotKeys(1202);
+    sGame.field.airborne = 0;
+    landLowAt(1, 1);
+    PortBotKeys(1203);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
@@ -869,6 +998,18 @@ TEST_F(BotTest, AClimbUpStairsIsProgress) {
     testing::internal::CaptureStderr();
     for (uint32_t f = 1; f < 400; f++) {
         sGame.field.z = -int(f / 4) << 8;  // up a pixel every four frames
+        const uint16_t keys = PortBotKeys(f);
+        ASSERT_TRUE(keys & UP) << f;
+        ASSERT_FALSE(keys & B) << f;
+    }
+    // Fallen back to its foot, the next climb is progress from there again,
+    // though it stays below the first one's top for a long while.
+    sGame.field.airborne = 0;
+    sGame.field.z = 0;
+    PortBotKeys(400);
+    sGame.field.airborne = 1;
+    for (uint32_t f = 401; f < 800; f++) {
+        sGame.field.z = -int((f - 400) / 4) << 8;
         const uint16_t keys = PortBotKeys(f);
         ASSERT_TRUE(keys & UP) << f;
         ASSERT_FALSE(keys & B) << f;
@@ -1249,6 +1390,30 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
                        "bot: room 0 side 0 link 1 door flags 1 to 1\n"),
               log.find("bot: eventdoor 0"))
         << log;
+}
+
+// A door whose card menu found no card waits until more cards are held: the
+// story door gives way to the room not yet seen, and that to the fallback.
+TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
+    PortBotField field{};
+    for (int s = 0; s < 4; s++) field.doors[s] = {PORT_BOT_DOOR_PRESENT, 0, 0, uint8_t(s == 1 ? 254 : s + 1)};
+    PortBotFloor f = SmallFloor();
+    f.eventDoors[0] = {1, 2, 1, 0, 0, 0, 0};  // the story door on side 0
+    f.eventDoorCount = 1;
+    f.links[4][0] = 255;  // room 0's side 0 alone leads into room 1 that way
+    testing::internal::CaptureStderr();
+    gPortBot.cards = 5;
+    gPortBot.cardWait[0][0] = 6;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 2) << "the room unseen instead";
+    EXPECT_EQ(gPortBot.goalKind, 2);
+    gPortBot.cardWait[0][2] = 6;
+    for (uint16_t& r : f.roomFlags) r = PORT_BOT_ROOM_VISITED;
+    f.exitRoom = 9;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 3) << "the fallback passes both";
+    gPortBot.cards = 6;
+    EXPECT_EQ(ChooseDoor(f, field, 0), 0) << "a card more: the story door again";
+    EXPECT_EQ(gPortBot.goalKind, 1);
+    testing::internal::GetCapturedStderr();
 }
 
 // A door that cannot be reached is given up after 900 frames without getting

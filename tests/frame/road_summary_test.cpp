@@ -19,7 +19,9 @@ TEST(RoadSummary, CountsFromTheTraceLines) {
         "mode: mode_title arg 0\n"
         "anim: graphics 13107 of table 09F7AE90 is missing\n"
         "bot: frame 600 mode mode_title cards 2 floor 2 room 0 story 0 level 3 hp -1\n"
+        "story: staff roll starts (first story)\n"
         "story: staff roll end screen closed at music frame 900\n"
+        "story: staff roll starts (second story)\n"
         "story: movie 4 soft reset at frame 20\n";
     const RoadSummary s = SummariseRoad(log);
     EXPECT_EQ(s.battlesWon, 2);
@@ -33,10 +35,12 @@ TEST(RoadSummary, CountsFromTheTraceLines) {
     EXPECT_EQ(s.errorLines, 1);
     EXPECT_EQ(s.staffRolls, 1);
     EXPECT_EQ(s.softResets, 1);
+    EXPECT_EQ(s.firstStoryRolls, 1);
+    EXPECT_EQ(s.secondStoryRolls, 1);
     EXPECT_EQ(s.lastMode, "mode_title");
     EXPECT_EQ(FormatRoadSummary(s),
-              "road: frames 600 floors 2 rooms 1 battles 2 won 1 lost bosses 1 saves 1 events 1 staff rolls 1 soft "
-              "resets 1 errors 1 last mode mode_title");
+              "road: frames 600 floors 2 rooms 1 battles 2 won 1 lost bosses 1 saves 1 events 1 staff rolls 1 (first 1 "
+              "second 1) soft resets 1 errors 1 last mode mode_title");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The whole road, from power-on to the first story's staff roll and the soft
-// reset after it, played by the automatic player with three seeds. Long runs:
-// they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
+// reset after it, played by the automatic player with three seeds; and on to
+// the second story, started from the title once the first is finished, up to
+// its own staff roll. Long runs: they run only when VL_ROAD is set
+// (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kRoadFrames = 600000;
+constexpr int kBothStoriesFrames = 1200000;
 
 class RoadRun : public testing::TestWithParam<int> {};
 
@@ -31,5 +34,19 @@ TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 6, 12345));
+
+TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
+    if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kBothStoriesFrames, 1));
+    const RoadSummary s = SummariseRoad(r.stderrText);
+    printf("both stories %s\n", FormatRoadSummary(s).c_str());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_GE(s.firstStoryRolls, 1);
+    EXPECT_GE(s.secondStoryRolls, 1);
+    EXPECT_EQ(s.errorLines, 0);
+}
 
 }  // namespace

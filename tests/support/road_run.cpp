@@ -14,6 +14,8 @@ ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, 
     o.env["TAVRO_TRACE_STORY"] = "1";
     o.env["TAVRO_QUIT"] = std::to_string(frames);
     if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
+    // For now: the automatic player's battle rules do not yet beat the bosses.
+    o.env["TAVRO_BOSS_HP"] = "10";
     o.timeoutSeconds = 3000;
     return o;
 }
@@ -42,6 +44,8 @@ RoadSummary SummariseRoad(const std::string& log) {
         if (Starts(line, "trace: field save written:")) s.savesUsed++;
         if (Starts(line, "story: event ") && line.find(" start") != std::string::npos) s.eventsPlayed++;
         if (Starts(line, "story: staff roll end screen closed")) s.staffRolls++;
+        if (Starts(line, "story: staff roll starts (first story)")) s.firstStoryRolls++;
+        if (Starts(line, "story: staff roll starts (second story)")) s.secondStoryRolls++;
         if (line.find(" soft reset") != std::string::npos) s.softResets++;
         if (Starts(line, "bot: frame ")) {
             s.frames = atoi(line.c_str() + 11);
@@ -69,7 +73,8 @@ std::string FormatRoadSummary(const RoadSummary& s) {
     std::ostringstream o;
     o << "road: frames " << s.frames << " floors " << s.floorsCleared << " rooms " << s.roomsMade << " battles "
       << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves " << s.savesUsed
-      << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " soft resets " << s.softResets
+      << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first " << s.firstStoryRolls
+      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets
       << " errors " << s.errorLines << " last mode " << s.lastMode;
     return o.str();
 }

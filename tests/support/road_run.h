@@ -16,13 +16,15 @@ struct RoadSummary {
     int frames = 0;         // the last status line's frame
     int errorLines = 0;
     int staffRolls = 0;     // end screens closed
+    int firstStoryRolls = 0, secondStoryRolls = 0;  // staff rolls started, by story
     int softResets = 0;
     std::string lastMode;   // the last mode the harness named
 };
 
 // The run's options: headless, TAVRO_BOT and TAVRO_FAST, the mode, field and
-// story traces, quit at `frames`; `seed` < 0 sets no TAVRO_SEED.
+// story traces, quit at `frames`; `seed` < 0 sets no TAVRO_SEED. Bosses' hit
+// points are capped (TAVRO_BOSS_HP) until the player's battle rules win them.
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
-// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N ...".
+// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N second N) ...".
 std::string FormatRoadSummary(const RoadSummary& s);

@@ -26,6 +26,7 @@ enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
     PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell
+    PORT_BOT_CELL_FALLEN = 0x4000, // the player's own mark: a cell it fell off, neither walked nor leapt over
     PORT_BOT_CELL_RIM = 0x8000,    // the rim along a wall's top over a drop: only part of it is floor
 };
 #define PORT_BOT_EVENT_DOOR_END 5
@@ -51,6 +52,10 @@ struct PortBotField {
     int cardKinds;        // cards in its row
     int cardCursor;       // the current card's place in the row
     int cardValues;       // values held of the kind whose grid is open
+    int cardStoryDoor;    // the menu pays a story door's keys
+    int cardFits;         // bit v: value v of the open grid is held and fits the door
+    int cardValue;        // the value under the grid's cursor
+    int cardRequired;     // the value the door asks for (shown on its plate)
     int messageOpen;      // a message window
     int saveMenuOpen;     // the room's save menu
     int savePointTaught;  // the save point's tutorial flag

@@ -54,7 +54,11 @@ struct PortBotStatus {
     int cards;
     unsigned floor, room, story, level;
     int hp;  // -1 without a field
+    int titleChoice;      // the title menu's entry while it takes keys, else -1
+    int firstStoryClear;  // the first story is finished (its save header says so)
+    int eventChoice;      // an event's yes/no choice while it waits: its cursor (0 yes, 1 no), else -1
 };
+#define PORT_BOT_TITLE_SECOND_STORY 5  // the title menu's new game of the second story
 
 // What the platform calls of the game, handed over by the program's main
 // (PortMain) or a test's set-up, so the platform library needs nothing of a

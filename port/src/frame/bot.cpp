@@ -68,7 +68,7 @@ int ReadSwitch() {
 }
 
 void StatusLine(uint32_t frame, const char* mode) {
-    PortBotStatus s{0, 0, 0, 0, 0, -1};
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
@@ -127,12 +127,16 @@ uint16_t PadKeys(Frame& f) {
     return DirectionKeys(dx, dy, 1);
 }
 
+// A landing this much lower than the floor left is a fall.
+constexpr int kFallNoticed = 8;
+
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
     int hereZ = 0, hereFlags = 0;
     PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
+    if (!f.field.airborne) gPortBot.wantDrop = z > hereZ + kFallNoticed;
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
     else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
@@ -447,10 +451,20 @@ bool DoorsAreTheRooms(const PortBotField& fl) {
 int ChooseVisitDoor(const PortBotField& fl) {
     PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
-    const int side = ChooseDoorWithout(fl, st.skipSides);
-    if (side >= 0 || !st.skipSides) return side;
-    st.skipSides = 0;
-    return ChooseDoorWithout(fl, 0);
+    int side = ChooseDoorWithout(fl, st.skipSides);
+    if (side < 0 && st.skipSides) {
+        st.skipSides = 0;
+        side = ChooseDoorWithout(fl, 0);
+    }
+    if (side >= 0 && st.goalKind != 0) return side;
+    // No goal but a wander left: the doors waiting for cards are tried again.
+    bool waits = false;
+    for (const auto& room : st.cardWait)
+        for (uint8_t w : room) waits = waits || w;
+    if (!waits) return side;
+    PortLog("bot: doors waiting for cards tried again");
+    memset(st.cardWait, 0, sizeof st.cardWait);
+    return ChooseDoorWithout(fl, st.skipSides);
 }
 
 // Frames the path is followed without coming nearer before the detour
@@ -481,6 +495,33 @@ uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
     if (ay < door.cellY * 16) keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
     else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2)) keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
     return keys;
+}
+
+// A fall the path did not ask for (landed lower than the floor walked on,
+// with no drop wanted): the cell walked off is left out of the room's paths
+// for the rest of the floor, with one log line.
+void NoteFall(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
+    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && !st.wantDrop &&
+        !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
+        st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
+        st.fellCount[f.field.room]++;
+        PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
+                st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
+    }
+    st.fallRoom = f.field.room;
+    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX : -1;
+    st.groundZ = f.pz;
+}
+
+// The cells fallen off in this room, marked for the path search.
+void BlockCells(int room) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
+    const uint8_t* bits = gPortBot.fellFrom[room];
+    for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
 }
 
 uint16_t SeekDoor(Frame& f) {
@@ -520,6 +561,8 @@ uint16_t SeekDoor(Frame& f) {
             continue;
         if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
     }
+    NoteFall(f);
+    BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
     const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     // Nearness along the path when there is one (the way to a door on a
@@ -554,11 +597,17 @@ uint16_t SeekDoor(Frame& f) {
     if (frame % 300 == 150)
         PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
                 door.cellY, jump, steps);
+    // Each climb is measured from where it starts: one that fell back and
+    // starts again rises from its own foot.
+    int hereZ = 0, hereFlags = 0;
+    const bool onStairs = PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags) &&
+                          (hereFlags & PORT_BOT_CELL_STAIRS);
+    if (!f.field.airborne) st.highest = f.pz;
     if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
         if (dist < st.bestDist - 2) {
             st.bestDist = dist;
             st.noProgress = 0;
-        } else if (f.pz < st.highest) {
+        } else if (f.pz < st.highest && (onStairs || !f.field.airborne)) {
             st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
             st.noProgress = 0;
         } else {
@@ -586,14 +635,47 @@ int BackSide(const PortBotField& fl) {
 // card menu may take.
 constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
 
+// A value's place among the fitting ones, best first: the lowest above
+// zero, zero (it fits any door) last; kNoFit when none fits.
+constexpr int kNoFit = 11;
+int FitRank(int fits) {
+    for (int v = 1; v < 10; v++)
+        if (fits & (1 << v)) return v;
+    return fits & 1 ? 10 : kNoFit;
+}
+
+// An ordinary door's value grid: until the row's end has been reached each
+// grid is only looked at (the best fit seen kept) unless it holds the very
+// value the door asks for; from then on, in the row's last grid or in a row
+// of one, the grid holding the best fit moves its cursor there (RIGHT) and
+// takes it (A); any other grid is left with B.
+uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    const uint32_t m = frame % 40;
+    const int rank = FitRank(fl.cardFits);
+    if (rank < st.cardBest) st.cardBest = rank;
+    const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
+    // The value the door asks for itself cannot be bettered: taken at once.
+    const bool unbeaten = fl.cardRequired > 0 && rank == fl.cardRequired;
+    if (rank != kNoFit && rank == st.cardBest && (allSeen || unbeaten)) {
+        if (m >= 2) return 0;  // on the sweep's 40-frame period
+        const int want = rank == 10 ? 0 : rank;
+        return fl.cardValue == want ? KEY_A : KEY_RIGHT;
+    }
+    if (m != 20 && m != 21) return 0;
+    st.cardMove = 1;
+    return KEY_B;
+}
+
 // The door's card menu, a card at a time, on a 40-frame period: A on the
-// current kind; in its value grid A on each held value with RIGHT between,
-// then B out of it; then the cursor moves on (RIGHT to the row's end, then
-// LEFT back, DOWN and UP across pages) before the next A. Lessons and
-// messages get A alone.
+// current kind; in a story door's value grid A on each held value with RIGHT
+// between, then B out of it (an ordinary door's grid: GridChoiceKeys); then
+// the cursor moves on (RIGHT to the row's end, then LEFT back, DOWN and UP
+// across pages) before the next A. Lessons and messages get A alone.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
+    if (fl.cardView == PORT_BOT_CARD_VALUES && !fl.cardStoryDoor) return GridChoiceKeys(fl, frame);
     if (fl.cardView == PORT_BOT_CARD_VALUES) {
         if (m < 2) {
             if (m == 0) st.gridTries++;
@@ -615,7 +697,7 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
         return KEY_A;
     }
     st.cardMove = 0;
-    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = 1;
+    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = st.cardTurned = 1;
     else if (st.cardLeft && fl.cardCursor <= 0) st.cardLeft = 0;
     if (st.cardLeft) st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
     else st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
@@ -628,7 +710,9 @@ bool CardMenuSwept(const PortBotField& fl) {
     const PortBotState& st = gPortBot;
     if (st.menuFrames > kMenuLimit) return true;
     if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuFrames > kMenuPatience;
-    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > 2 * fl.cardKinds;
+    // A fit seen gets one more pass to be taken on.
+    const int passes = st.cardBest != kNoFit ? 3 : 2;
+    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > passes * fl.cardKinds;
 }
 
 // Frames spent hunting, then on the way back out, before the hunt is given up.
@@ -638,8 +722,20 @@ uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    st.cards = s.cards;
     if (fl.room != st.lastRoom) {
         st.lastRoom = fl.room;
+        // Rooms are the floor's own: what failed on the last floor is forgotten.
+        if (int(s.floor) != st.fallFloor) {
+            st.fallFloor = int(s.floor);
+            memset(st.fellFrom, 0, sizeof st.fellFrom);
+            memset(st.fellCount, 0, sizeof st.fellCount);
+            memset(st.triedSide, 0, sizeof st.triedSide);
+            memset(st.cardWait, 0, sizeof st.cardWait);
+            memset(st.eventTried, 0, sizeof st.eventTried);
+        }
         st.targetSide = -1;
         st.skipSides = 0;
         st.saveUsed = 0;
@@ -655,8 +751,13 @@ uint16_t RoomKeys(Frame& f) {
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
         if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl))) {
-            if (!st.menuCancel) PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door",
-                                        unsigned(frame), fl.room);
+            if (!st.menuCancel) {
+                PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
+                        fl.room);
+                // The door waits until more cards are held.
+                if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.targetSide >= 0 && st.targetSide < 4)
+                    st.cardWait[fl.room][st.targetSide] = uint8_t(st.cards + 1 > 255 ? 255 : st.cards + 1);
+            }
             st.needCards = 1;  // no card opens it: go hunting for more
             // A lesson's menu keeps its panel on B: the sweep starts again.
             if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuCancel = st.kindTries = 0;
@@ -670,6 +771,8 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    st.cardBest = kNoFit;
+    st.cardTurned = 0;
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
@@ -760,6 +863,24 @@ uint16_t PortBotKeys(uint32_t frame) {
         // Out of the picture-book world: its exit afresh on the next visit.
         st.brmExitBest = kFarAway;
         st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
+    }
+    if (strcmp(mode, "mode_title") == 0 && g && g->botStatus) {
+        // With the first story finished the title's menu starts the second.
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+        g->botStatus(&s);
+        if (s.titleChoice >= 0 && s.firstStoryClear) {
+            if (frame % 20 >= 2) return 0;
+            return s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
+        }
+    }
+    if (strcmp(mode, "Event") == 0 && g && g->botStatus) {
+        // An event's question is answered yes: the story goes on.
+        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+        g->botStatus(&s);
+        if (s.eventChoice >= 0) {
+            if (frame % 20 >= 2) return 0;
+            return s.eventChoice == 0 ? KEY_A : KEY_UP;
+        }
     }
     Frame f{};
     f.frame = frame;

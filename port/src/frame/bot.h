@@ -51,6 +51,8 @@ struct PortBotState {
     int cardMove = 0;
     int cardLeft = 0;
     int menuCancel = 0;
+    int cardBest = 11;  // the best fit seen in an ordinary door's grids (FitRank)
+    int cardTurned = 0; // the sweep has reached the row's end once
     uint16_t cardKey = 0;  // the key pressed on the period's first frame
     uint8_t struck[64] = {};  // strike attempts by target hash
     uint16_t reach[64] = {};  // frames spent approaching by target hash
@@ -91,6 +93,18 @@ struct PortBotState {
     int brmExitSince = 0;
     int brmExitGivenUp = 0;
     int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
+    // Falls off the path: the last floor cell stood on (its room, height)
+    // and whether the path asked for a drop; the cells fallen off by room,
+    // by bit, for the rest of the floor.
+    int fallRoom = -1, groundCell = -1, groundZ = 0;
+    bool wantDrop = false;
+    int fallFloor = -1;
+    uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
+    uint16_t fellCount[PORT_BOT_ROOMS] = {};
+    // Doors whose card menu found no card, by room and side: left until the
+    // player holds this many map cards (0: not waiting); the cards held now.
+    uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
+    int cards = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
 };

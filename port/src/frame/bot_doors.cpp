@@ -2,7 +2,8 @@
 // asking for keys) not yet done, else a room not yet visited, else the
 // floor's exit (the exit first once the floor's story is over), each sought
 // over the rooms already visited and never through a sealed door; else any
-// usable door. Sides that failed three times are left out.
+// usable door. Sides that failed three times are left out, and doors whose
+// card menu found no card until more cards are held.
 #include "frame/bot.h"
 #include "port/port.h"
 
@@ -24,6 +25,12 @@ int OpenLink(const PortBotFloor& f, int room, int side) {
     return to != kNoRoom && (f.doorFlags[room][side] & PORT_BOT_DOOR_SEALED) ? kNoRoom : to;
 }
 
+// A door whose card menu found no card, left until more cards are held.
+bool WaitsForCards(int room, int side) {
+    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
+           gPortBot.cardWait[room][side] > gPortBot.cards;
+}
+
 int EventDoorCount(const PortBotFloor& f) {
     if (!f.valid) return 0;
     return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
@@ -36,7 +43,7 @@ int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
         // else any door that asks for keys.
         if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
         if (e.done || e.room == kNoRoom || e.side > 3 || Link(f, room, e.side) != e.room ||
-            gPortBot.eventTried[i] > kTriesAllowed)
+            gPortBot.eventTried[i] > kTriesAllowed || WaitsForCards(room, e.side))
             continue;
         if (e.room >= PORT_BOT_ROOMS || !(f.roomFlags[e.room] & PORT_BOT_ROOM_EVENT_DONE)) {
             *side = e.side;
@@ -50,7 +57,7 @@ int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
     for (int s = 0; s < 4; s++) {
         const int behind = OpenLink(f, room, s);
         if (behind < PORT_BOT_ROOMS && !(f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) &&
-            gPortBot.triedSide[room][s] <= kTriesAllowed) {
+            gPortBot.triedSide[room][s] <= kTriesAllowed && !WaitsForCards(room, s)) {
             *side = s;
             return 1;
         }
@@ -131,7 +138,7 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = field.doors[s];
         if ((d.flags & PORT_BOT_DOOR_PRESENT) && !(d.flags & PORT_BOT_DOOR_SEALED) &&
-            gPortBot.triedSide[room][s] <= kTriesAllowed && d.room < PORT_BOT_ROOMS)
+            gPortBot.triedSide[room][s] <= kTriesAllowed && d.room < PORT_BOT_ROOMS && !WaitsForCards(room, s))
             return s;
     }
     return -1;

@@ -2,8 +2,9 @@
 // generated room's cells (eight moves, no corner cutting, a rim over a drop
 // dearer than a floor, a climb of more than a few pixels only by a jump up a
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
-// the floor below its base, upward only), and the detour directions when no
-// path helps.
+// the floor below its base, upward only; a cell the player fell off is
+// neither walked nor leapt over), and the detour directions when no path
+// helps.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -39,6 +40,7 @@ bool sAvoided = false;  // a cell was walked round in the last search
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
+    if (c->flags & PORT_BOT_CELL_FALLEN) return nullptr;
     if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) {
         sAvoided = true;
         return nullptr;
@@ -154,7 +156,7 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
             const PortBotCell* to = Passable(g, x, y);
             int next = y * g.cols + x;
             if (!to) {
-                if (!leaps) continue;
+                if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = FallLanding(g, x, y, here->z);
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
                 if (next < 0 || sPrev[next] >= 0) continue;

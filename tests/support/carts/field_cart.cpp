@@ -68,9 +68,11 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.PutBytes(MAP_FORM_DEFS_ADDR + 8 * f, rec, 8);
     }
     // Room shapes: type t takes form t (types 15-23 take 0-8), type 11 the random form.
+    // Battle offsets t % 12 to t % 12 + 2: with the highest world base (134)
+    // every field battle stays below the bosses' ids.
     for (uint32_t t = 0; t < MAP_ROOM_SHAPE_COUNT; t++) {
         uint8_t form = t == 11 ? MAP_FORM_RANDOM : uint8_t(t % 15);
-        const uint8_t rec[8] = {form, 3, uint8_t(1 + t % 4), uint8_t(t), uint8_t(t + 2), 0, uint8_t(t % 3), 0};
+        const uint8_t rec[8] = {form, 3, uint8_t(1 + t % 4), uint8_t(t % 12), uint8_t(t % 12 + 2), 0, uint8_t(t % 3), 0};
         cart.PutBytes(MAP_ROOM_SHAPES_ADDR + 8 * t, rec, 8);
     }
     for (int p = 0; p < MAP_BG3_PIECE_COUNT; p++) {
