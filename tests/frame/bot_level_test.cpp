@@ -27,8 +27,7 @@ TEST(BotLevelRules, RowsInTheirOrder) {
         {"floor 0 at any level, nobody to fight", {1, 0, 1, 0, 0, 0}, LEVEL_GO_ON, "strong enough"},
         {"floor 1 below its mark", {1, 1, 3, 0, 0, 1}, LEVEL_HUNT, "level below the floor's mark"},
         {"weak, nobody to fight here", {1, 1, 1, 0, 0, 0}, LEVEL_LEAVE, "no enemy in the room"},
-        {"floor 3 below its mark", {1, 3, 9, 0, kLevelHuntsPerTry - 1, 1}, LEVEL_HUNT,
-         "level below the floor's mark"},
+        {"floor 3 below its mark", {1, 3, 9, 0, kLevelHuntsPerTry - 1, 1}, LEVEL_HUNT, "level below the floor's mark"},
         {"strong, a try lost", {1, 0, 20, 1, 0, 1}, LEVEL_HUNT, "a try lost"},
         {"a try lost, nobody here", {1, 0, 20, 1, 0, 0}, LEVEL_LEAVE, "no enemy in the room"},
         {"a try lost, hunts spent", {1, 0, 20, 1, kLevelHuntsPerTry, 1}, LEVEL_GO_ON, "hunts of this try spent"},
@@ -75,7 +74,8 @@ TEST_F(BotLevel, LostTriesAndTheBoundOfHunts) {
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 300), LEVEL_GO_ON) << "the hunts of this try spent";
     EXPECT_EQ(gPortBot.levelLost, 1);
     NoteBossBattle();
-    EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 0, 0, 400), LEVEL_LEAVE) << "a second loss: hunts afresh, elsewhere with nobody here";
+    EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 0, 0, 400), LEVEL_LEAVE)
+        << "a second loss: hunts afresh, elsewhere with nobody here";
     EXPECT_EQ(gPortBot.levelLost, 2);
     // Another boss's door (the next step): nothing lost there yet.
     NoteBossBattle();
@@ -159,6 +159,24 @@ TEST_F(BotLevelRoom, TheRoomIsHuntedBeforeTheBossDoorThenTheDoorIsSought) {
     EXPECT_NE(log.find("bot: frame 201 levelling hunt in room 0 over, no enemy left, after 200 frames\n"),
               std::string::npos)
         << log;
+}
+
+// The floor's record counts enemies not yet come out of hiding: the hunt
+// waits for them, and ends once the record holds none.
+TEST_F(BotLevelRoom, EnemiesNotYetOutAreHunted) {
+    sLevelField.enemyCount = 0;
+    sLevelField.roomEnemiesLeft = 2;
+    testing::internal::CaptureStderr();
+    PortBotKeys(1);
+    EXPECT_EQ(gPortBot.levelHunt, 1);
+    PortBotKeys(2);
+    EXPECT_EQ(gPortBot.levelHunt, 1);
+    sLevelField.roomEnemiesLeft = 0;
+    PortBotKeys(3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.levelHunt, 0);
+    EXPECT_EQ(gPortBot.targetSide, 1) << "no other door: on to the boss's";
+    EXPECT_NE(log.find("bot: frame 3 leaves for enemies elsewhere: room 0 "), std::string::npos) << log;
 }
 
 // A hunt that comes no nearer is given up after 600 frames and the room is

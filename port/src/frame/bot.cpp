@@ -501,7 +501,8 @@ bool LevelHuntStarts(const Frame& f) {
     PortBotState& st = gPortBot;
     PortBotStatus s{0, 0, 0, 0, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
-    const int enemies = st.levelSkip ? 0 : f.field.enemyCount;
+    // The floor's count of the room's enemies holds those not yet come out.
+    const int enemies = st.levelSkip ? 0 : f.field.enemyCount > 0 ? f.field.enemyCount : f.field.roomEnemiesLeft;
     const PortBot::LevelChoice choice =
         PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies, f.field.room, f.frame);
     if (choice == PortBot::LEVEL_HUNT) {
@@ -758,13 +759,14 @@ uint16_t RoomKeys(Frame& f) {
         // Given up after its frames, or 600 frames without coming 4 px nearer an enemy.
         const int near = NearestEnemy(f);
         if (near < st.levelBest - 4) st.levelBest = near, st.levelSince = 0;
-        if (fl.enemyCount > 0 && st.levelFrames < kHuntFrames && ++st.levelSince < kFightPatience) {
+        const bool left = fl.enemyCount > 0 || fl.roomEnemiesLeft > 0;
+        if (left && st.levelFrames < kHuntFrames && ++st.levelSince < kFightPatience) {
             st.levelFrames++;
             return Hunt(f);
         }
         PortLog("bot: frame %u levelling hunt in room %d %s after %d frames", unsigned(frame), fl.room,
-                fl.enemyCount > 0 ? "given up" : "over, no enemy left,", st.levelFrames);
-        if (fl.enemyCount > 0) st.levelSkip = 1;
+                left ? "given up" : "over, no enemy left,", st.levelFrames);
+        if (left) st.levelSkip = 1;
         st.levelHunt = 0;
         st.targetSide = -1;  // the door chosen afresh
     }

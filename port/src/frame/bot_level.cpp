@@ -68,8 +68,8 @@ LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enem
     if (choice == LEVEL_GO_ON) return choice;
     st.levelHunts++;
     PortLog("bot: frame %u %s room %d before the boss's door (%s: level %d, mark %d, lost %d, hunt %d of %d)",
-            unsigned(frame), choice == LEVEL_HUNT ? "hunts field enemies in" : "leaves for enemies elsewhere:",
-            room, why, level, LevelWanted(floor), v.lost, st.levelHunts, kLevelHuntsPerTry);
+            unsigned(frame), choice == LEVEL_HUNT ? "hunts field enemies in" : "leaves for enemies elsewhere:", room,
+            why, level, LevelWanted(floor), v.lost, st.levelHunts, kLevelHuntsPerTry);
     return choice;
 }
 
