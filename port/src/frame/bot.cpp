@@ -279,6 +279,18 @@ uint16_t HallKeys(Frame& f) {
 
 // ---- Generated rooms ----
 
+// The distance to the nearest field enemy (far away with none).
+int NearestEnemy(const Frame& f) {
+    const PortBotField& fl = f.field;
+    const int enemies = fl.enemyCount < 0 ? 0 : fl.enemyCount > PORT_BOT_ENEMIES ? PORT_BOT_ENEMIES : fl.enemyCount;
+    int best = kFarAway;
+    for (int i = 0; i < enemies; i++) {
+        const int d = Abs(fl.enemies[i].x - f.px) + Abs(fl.enemies[i].y - f.py);
+        if (d < best) best = d;
+    }
+    return best;
+}
+
 uint16_t Hunt(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -524,6 +536,46 @@ void BlockCells(int room) {
         if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
 }
 
+// Before a boss's door, the levelling rule may send the player hunting, or
+// on toward a room not yet seen, else out by another open door.
+bool LevelHuntStarts(const Frame& f) {
+    PortBotState& st = gPortBot;
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    // The floor's count of the room's enemies holds those not yet come out.
+    const int enemies = st.levelSkip ? 0 : f.field.enemyCount > 0 ? f.field.enemyCount : f.field.roomEnemiesLeft;
+    const PortBot::LevelChoice choice =
+        PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies, f.field.room, f.frame);
+    if (choice == PortBot::LEVEL_HUNT) {
+        st.levelHunt = 1;
+        st.levelFrames = 1;  // this frame's
+        st.levelBest = kFarAway;
+        st.levelSince = 0;
+        return true;
+    }
+    if (choice != PortBot::LEVEL_LEAVE) return false;
+    // Rooms not yet seen hold enemies not yet fought.
+    const int unseen = PortBot::PathStep(Floor(), f.field.room, PortBot::GOAL_UNEXPLORED);
+    if (unseen >= 0 && unseen != st.targetSide && !(st.skipSides & (1u << unseen)) &&
+        (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
+        st.targetSide = unseen;
+        st.goalKind = PortBot::GOAL_UNEXPLORED + 1;
+        return false;
+    }
+    for (int i = 0; i < 4; i++) {
+        const int side = (st.levelHunts + i) % 4;
+        const PortBotDoorInfo& d = f.field.doors[side];
+        if (side != st.targetSide && d.room < PORT_BOT_ROOMS &&
+            (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED)) ==
+                (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) {
+            st.targetSide = side;
+            st.goalKind = 2;
+            return false;
+        }
+    }
+    return false;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -538,6 +590,7 @@ uint16_t SeekDoor(Frame& f) {
         st.highest = f.pz;
         st.detour = 0;
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
+        if (st.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
     }
     const int side = st.targetSide;
     const PortBotDoorInfo& door = fl.doors[side];
@@ -746,6 +799,7 @@ uint16_t RoomKeys(Frame& f) {
         st.fightBest = kFarAway;
         st.fightSince = 0;
         st.fightSkip = 0;
+        st.levelHunt = st.levelSkip = 0;
     }
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
@@ -804,6 +858,21 @@ uint16_t RoomKeys(Frame& f) {
         return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
     }
     if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
+    if (st.levelHunt) {
+        // Given up after its frames, or 600 frames without coming 4 px nearer an enemy.
+        const int near = NearestEnemy(f);
+        if (near < st.levelBest - 4) st.levelBest = near, st.levelSince = 0;
+        const bool left = fl.enemyCount > 0 || fl.roomEnemiesLeft > 0;
+        if (left && st.levelFrames < kHuntFrames && ++st.levelSince < kFightPatience) {
+            st.levelFrames++;
+            return Hunt(f);
+        }
+        PortLog("bot: frame %u levelling hunt in room %d %s after %d frames", unsigned(frame), fl.room,
+                left ? "given up" : "over, no enemy left,", st.levelFrames);
+        if (left) st.levelSkip = 1;
+        st.levelHunt = 0;
+        st.targetSide = -1;  // the door chosen afresh
+    }
     if (st.needCards) {
         if (st.needFrames++ < kHuntFrames) return Hunt(f);
         const int side = BackSide(fl);
@@ -850,6 +919,7 @@ uint16_t PortBotKeys(uint32_t frame) {
         g->botBattle(&view);
         if (view.inBattle) {
             st.needCards = 0;
+            if (view.boss) PortBot::NoteBossBattle();
             st.fightBest = kFarAway;  // the field's enemies afresh after a battle
             st.fightSince = 0;
             return PortBotBattleKeys(frame, view);

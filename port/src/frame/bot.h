@@ -3,7 +3,8 @@
 // rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
 // bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
 // bot_bramble.cpp, the cell path search in
-// bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp.
+// bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
+// levelling before a boss in bot_level.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -107,6 +108,18 @@ struct PortBotState {
     int cards = 0;
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
+    // Levelling before a boss: the boss's door (floor and story door), tries
+    // lost there, hunts made in this try, a boss battle since the last
+    // choice; the hunt under way and its field frames.
+    int levelKey = -1;
+    int levelLost = 0;
+    int levelHunts = 0;
+    int levelFought = 0;
+    int levelHunt = 0;
+    int levelFrames = 0;
+    int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
+    int levelSince = 0;
+    int levelSkip = 0;  // the room's enemies given up for this visit
 };
 extern PortBotState gPortBot;
 
@@ -140,5 +153,30 @@ constexpr int kDoorPatience = 900;
 constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
+
+// The levelling rule (bot_level.cpp): what it looks at when the story
+// step's door is chosen, and its choice.
+struct LevelView {
+    int bossDoor;  // the story step's door leads to a boss
+    int floor, level;
+    int lost;     // tries at this boss lost
+    int hunts;    // hunts made in this try
+    int enemies;  // field enemies in the room
+};
+enum LevelChoice { LEVEL_GO_ON, LEVEL_HUNT, LEVEL_LEAVE };
+// The level the player wants before a floor's boss: three times the
+// floor's number and this (the first floor's boss is tried at any level).
+constexpr int kLevelOverFloor = 1;
+// Hunts before each try at a boss.
+constexpr int kLevelHuntsPerTry = 8;
+int LevelWanted(int floor);
+LevelChoice LevelRule(const LevelView& v, const char** why);
+// The story step's door is a boss room's.
+int BossDoorAhead(const PortBotFloor& f);
+// A boss battle is under way.
+void NoteBossBattle();
+// Whether the room's enemies are hunted, or the room left for another's,
+// before the story door (counts the hunt and the lost tries, logs the choice).
+LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
 
 }  // namespace PortBot

@@ -1,0 +1,76 @@
+// The automatic player's levelling rule: before the door into a boss's
+// battle it fights the room's field enemies (or, with none left, goes to a
+// room next door) while its level is below the floor's mark, or after a lost
+// try at that boss, a bounded number of hunts a try, then goes on to the door.
+#include "frame/bot.h"
+#include "port/port.h"
+
+namespace PortBot {
+
+namespace {
+
+constexpr int kBossRoomDoor = 4;  // an event door's kind: into a boss's room
+
+// The rule's rows, first match wins.
+struct LevelRow {
+    LevelChoice choice;
+    const char* why;
+    bool (*when)(const LevelView& v);
+};
+
+constexpr LevelRow kLevelRows[] = {
+    {LEVEL_GO_ON, "not a boss's door", [](const LevelView& v) { return !v.bossDoor; }},
+    {LEVEL_GO_ON, "hunts of this try spent", [](const LevelView& v) { return v.hunts >= kLevelHuntsPerTry; }},
+    {LEVEL_GO_ON, "strong enough", [](const LevelView& v) { return v.level >= LevelWanted(v.floor) && !v.lost; }},
+    {LEVEL_LEAVE, "no enemy in the room", [](const LevelView& v) { return v.enemies <= 0; }},
+    {LEVEL_HUNT, "level below the floor's mark", [](const LevelView& v) { return v.level < LevelWanted(v.floor); }},
+    {LEVEL_HUNT, "a try lost", [](const LevelView&) { return true; }},
+};
+
+}  // namespace
+
+int LevelWanted(int floor) { return 3 * (floor < 0 ? 0 : floor) + kLevelOverFloor; }
+
+LevelChoice LevelRule(const LevelView& v, const char** why) {
+    for (const LevelRow& row : kLevelRows)
+        if (row.when(v)) {
+            if (why) *why = row.why;
+            return row.choice;
+        }
+    return LEVEL_GO_ON;
+}
+
+int BossDoorAhead(const PortBotFloor& f) {
+    if (!f.valid || f.storyStepDoor <= 0 || f.storyStepDoor > f.eventDoorCount ||
+        f.storyStepDoor > PORT_BOT_EVENT_DOORS)
+        return 0;
+    return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor;
+}
+
+void NoteBossBattle() { gPortBot.levelFought = 1; }
+
+LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    LevelView v{BossDoorAhead(f), floor, level, 0, 0, enemies};
+    if (!v.bossDoor) return LEVEL_GO_ON;
+    // Back at the same boss's door after its battle: that try was lost.
+    const int key = floor * 256 + f.storyStepDoor;
+    if (key != st.levelKey) {
+        st.levelKey = key;
+        st.levelLost = st.levelHunts = st.levelFought = 0;
+    } else if (st.levelFought) {
+        st.levelLost++;
+        st.levelHunts = st.levelFought = 0;
+    }
+    v.lost = st.levelLost, v.hunts = st.levelHunts;
+    const char* why = "";
+    const LevelChoice choice = LevelRule(v, &why);
+    if (choice == LEVEL_GO_ON) return choice;
+    st.levelHunts++;
+    PortLog("bot: frame %u %s room %d before the boss's door (%s: level %d, mark %d, lost %d, hunt %d of %d)",
+            unsigned(frame), choice == LEVEL_HUNT ? "hunts field enemies in" : "leaves for enemies elsewhere:", room,
+            why, level, LevelWanted(floor), v.lost, st.levelHunts, kLevelHuntsPerTry);
+    return choice;
+}
+
+}  // namespace PortBot
