@@ -666,6 +666,7 @@ struct CardMenu {
 // At an ordinary door the lowest fitting value of the whole row is taken,
 // a zero (it fits every door) only when nothing else fits.
 TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<std::vector<int>> kinds;
@@ -692,6 +693,7 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, true, 1, 5},
         {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, false, -1, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         InRoom(3);
         PortBotReset();
