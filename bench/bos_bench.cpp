@@ -160,8 +160,13 @@ void BM_PitLurkerDraw(benchmark::State& state) {
     c[0] = PcSpriteCmd{PC_SPRITE_CMD_STANDALONE, 0, 16, -48, -40, 0, 0};
     c[1] = PcSpriteCmd{PC_SPRITE_CMD_STANDALONE, 1, 16, -32, -40, 0, 0};
     for (int i = 2; i < BOS_PC_MAX_CMDS; i++)
-        c[i] = PcSpriteCmd{u8(i == 2 ? 4 : i == 3 ? 8 : 0), u8(i % 40), s16(i % 24), s16(-64 + 8 * (i % 16)),
-                           s16(-60 + 10 * (i % 6)), 8, 0};
+        c[i] = PcSpriteCmd{u8(i == 2 ? 4 : i == 3 ? 8 : 0),
+                           u8(i % 40),
+                           s16(i % 24),
+                           s16(-64 + 8 * (i % 16)),
+                           s16(-60 + 10 * (i % 6)),
+                           8,
+                           0};
     c[BOS_PC_MAX_CMDS] = PcSpriteCmd{0xFF, 0xFF, 0, 0, 0, 0, 0};
     u32* lists = GBA_PTR(u32, AssetAddr(ASSET_BOS_PC_SPRITE_CMD_LISTS));
     for (int i = 0; i < BOS_PC_CMD_LIST_COUNT; i++) lists[i] = kList;

@@ -30,8 +30,8 @@ void BM_FinalBossFrame(benchmark::State& state) {
     w->bitStep = 1;
     std::vector<Task*> own;
     for (s32 i = 0; i < 3; i++) {
-        LstBitArg a = {BOS_LST_BIT_BITS, i, &w->facing, &w->falCount, w->x, w->y, w->z, 0xC000 + i * 0x2000,
-                       0x1F000, -0x6000};
+        LstBitArg a = {BOS_LST_BIT_BITS,    i,       &w->facing, &w->falCount, w->x, w->y, w->z,
+                       0xC000 + i * 0x2000, 0x1F000, -0x6000};
         Task* t = TaskCreate(second, &gTaskDescBosLstBit, &a);
         if (!t) {
             state.SkipWithError("no drone");

@@ -33,11 +33,12 @@ const PortGame kBenchGame = {
     .modeName = [] { return "Mode_MapFld"; },
     .botField = [](PortBotField* out) { *out = sField; },
     .botFloor = [](PortBotFloor* out) { *out = sFloor; },
-    .botGrid = [](PortBotGrid* out) {
-        out->cols = sGrid.cols;
-        out->rows = sGrid.rows;
-        for (int i = 0; i < sGrid.cols * sGrid.rows; i++) out->cells[i] = sGrid.cells[i];
-    },
+    .botGrid =
+        [](PortBotGrid* out) {
+            out->cols = sGrid.cols;
+            out->rows = sGrid.rows;
+            for (int i = 0; i < sGrid.cols * sGrid.rows; i++) out->cells[i] = sGrid.cells[i];
+        },
 };
 
 void BM_BotKeysSeekingAcrossTheRoom(benchmark::State& state) {

@@ -128,8 +128,7 @@ void BM_BrmBusiestFrame(benchmark::State& state) {
     u32 alive = 0;
     for (Task* t : sCabbages) alive += t != nullptr && IsTaskActive(t);
     state.counters["cabbages"] = double(alive);
-    state.counters["map_tasks"] =
-        map ? double(CountTasks(&static_cast<BrmMapWork*>(map->work.get())->tasks)) : 0.0;
+    state.counters["map_tasks"] = map ? double(CountTasks(&static_cast<BrmMapWork*>(map->work.get())->tasks)) : 0.0;
     state.counters["bear_walking"] = frames ? double(walking) / frames : 0.0;
     TaskPoolDestroy(&sCabbagePool);
     TaskPoolDestroy(&sPool);

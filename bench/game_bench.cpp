@@ -52,7 +52,8 @@ Profile ReadProfile(const std::string& log) {
         int w, h;
         double ppu, present, frame;
         if (sscanf(log.c_str() + at, "profile: canvas %dx%d ppu %lf ms present %lf ms frame %lf ms", &w, &h, &ppu,
-                   &present, &frame) != 5 || seen++ == 0)
+                   &present, &frame) != 5 ||
+            seen++ == 0)
             continue;
         p.ppu += ppu;
         p.present += present;
@@ -104,6 +105,10 @@ void BM_GameBattle(benchmark::State& state) {
     state.counters["canvas_h"] = p.canvasH;
     state.SetLabel(win.label);
 }
-BENCHMARK(BM_GameBattle)->DenseRange(0, int(std::size(kWindows)) - 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GameBattle)
+    ->DenseRange(0, int(std::size(kWindows)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -24,10 +24,14 @@ MoviePicture Typical(const MoviePicture& prev) {
     MoviePicture p = prev;
     for (uint32_t y = 0; y < H; y++)
         for (uint32_t x = 0; x < W; x++) {
-            if (y < H / 3) p.at(x, y) = prev.at((x + 2) % W, (y + 1) % H);
-            else if (y < 2 * H / 3 && x >= W / 2) p.at(x, y) = uint16_t(prev.at(x, y) + 0x0421);
-            else if (y >= H - 32 && x < 64) p.at(x, y) = 0x2222;
-            else if (y >= H - 32 && x >= W - 32) p.at(x, y) = uint16_t((x * 2654435761u + y * 40503u) >> 13);
+            if (y < H / 3)
+                p.at(x, y) = prev.at((x + 2) % W, (y + 1) % H);
+            else if (y < 2 * H / 3 && x >= W / 2)
+                p.at(x, y) = uint16_t(prev.at(x, y) + 0x0421);
+            else if (y >= H - 32 && x < 64)
+                p.at(x, y) = 0x2222;
+            else if (y >= H - 32 && x >= W - 32)
+                p.at(x, y) = uint16_t((x * 2654435761u + y * 40503u) >> 13);
         }
     return p;
 }
@@ -85,8 +89,8 @@ void BM_MovieAudioBlock(benchmark::State& state) {
                                                        : EncodeMovieAudioAdpcm(wave, 0, 30, &decoded);
     std::vector<int8_t> out(samples);
     for (auto _ : state) {
-        PortMovieDecodeAudio(in.data(), uint32_t(in.size()), reinterpret_cast<s8*>(out.data()),
-                             uint32_t(2 * samples), codec);
+        PortMovieDecodeAudio(in.data(), uint32_t(in.size()), reinterpret_cast<s8*>(out.data()), uint32_t(2 * samples),
+                             codec);
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -34,7 +34,8 @@ static void BM_PresentFrame(benchmark::State& state) {
     gPortConfig.narrowFit = int(state.range(1));
     gPortConfig.vsync = 0;
     PortVideoApplyConfig();
-    for (int i = 0; i < gPortScreen.width * gPortScreen.height; i++) gPortFrame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    for (int i = 0; i < gPortScreen.width * gPortScreen.height; i++)
+        gPortFrame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
     for (auto _ : state) PortPresent();
     state.counters["canvas_w"] = gPortScreen.width;
     state.counters["canvas_h"] = gPortScreen.height;
@@ -45,7 +46,10 @@ static void BM_PresentFrame(benchmark::State& state) {
 // The least time of the repetitions, beside their median.
 static double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_PresentFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_PresentFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Least);
 
 // The memory limit beside the present: one copy of the window's pixels
 // (1920x1080, 32 bits) between two buffers, as the present's upload makes.
@@ -178,7 +182,8 @@ static void BM_PresentWideHud(benchmark::State& state) {
     PortPpuRenderFrame();  // the view turns wide: HUD anchors shift by its margins from now on
     LoadBattleHud();
     PortPpuRenderFrame();
-    for (int i = 0; i < gPortScreen.width * gPortScreen.height; i++) gPortFrame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    for (int i = 0; i < gPortScreen.width * gPortScreen.height; i++)
+        gPortFrame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
 
     // The layer must reach the window: window pixels whose colour differs
     // from the same frame presented without it.
@@ -210,7 +215,10 @@ static void BM_PresentWideHud(benchmark::State& state) {
     gPortConfig.hudSize = 1;
     PortPpuRenderFrame();  // the HUD layer off again for other rows
 }
-BENCHMARK(BM_PresentWideHud)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_PresentWideHud)
+    ->ArgsProduct({{0, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Least);
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

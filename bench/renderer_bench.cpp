@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (sOursNs > 0 && sReferenceNs > 0) {
-        printf("busy scene 240x160: ours %.1f us, reference %.1f us, ratio %.2f\n", sOursNs / 1000,
-               sReferenceNs / 1000, sOursNs / sReferenceNs);
+        printf("busy scene 240x160: ours %.1f us, reference %.1f us, ratio %.2f\n", sOursNs / 1000, sReferenceNs / 1000,
+               sOursNs / sReferenceNs);
         InterleavedRatio();
     }
     benchmark::Shutdown();

@@ -78,7 +78,8 @@ void LocateAtStart(benchmark::State& state, bool kept) {
     static const SyntheticCart cart = MakeTestCart();
     cart.LoadIntoRom();
     TempDir dir;
-    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s", kept ? dir.File("cart.gba.tables").c_str() : "");
+    snprintf(gPortRomTableCachePath, sizeof gPortRomTableCachePath, "%s",
+             kept ? dir.File("cart.gba.tables").c_str() : "");
     RomTablesLocate();  // keeps the result when asked to
     for (auto _ : state) {
         RomTablesForget();

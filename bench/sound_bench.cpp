@@ -38,8 +38,8 @@ void SetUpSong() {
     std::vector<int8_t> sine(256);
     for (int i = 0; i < 256; i++) sine[i] = int8_t(std::lround(100 * std::sin(2 * M_PI * i / 64)));
     uint32_t wav = song.Sample(sine, 16000, true, 0);
-    uint32_t wave = song.Bytes({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54,
-                                0x32, 0x10});
+    uint32_t wave = song.Bytes(
+        {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
     uint32_t bank = song.Bank({{0, 0, 0, 0, wav, 255, 0, 255, 0},
                                {1, 0, 0, 0, 2, 0, 0, 15, 0},
                                {2, 0, 0, 0, 1, 0, 0, 15, 0},

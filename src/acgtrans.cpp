@@ -34,8 +34,8 @@ static u8 AcgTransUpdate(void* work, Task*) {
     return 1;
 }
 
-const TaskDesc gTaskDescAcgtrans = {"task_acgtrans", AcgTransInit, AcgTransUpdate, nullptr, nullptr,
-                                    sizeof(AcgTransWork)};
+const TaskDesc gTaskDescAcgtrans = {"task_acgtrans", AcgTransInit, AcgTransUpdate,
+                                    nullptr,         nullptr,      sizeof(AcgTransWork)};
 
 Task* CreateBgTileTransferTask(TaskPool* pool, s32 bg, u16 tile, u16 count, u16 frames, const void* src) {
     AcgTransConfig c;

@@ -20,8 +20,7 @@ static const AnimHeader* Header(const AnimState* anim, u16 id) {
     const AnimTableEntry* table = anim->anims;
     const AnimHeader* h = nullptr;
     if (table && IsGameRecord(table + id)) h = table[id];
-    if (h && IsGameRecord(h) && IsGameRecord(h->frames, h->frameCount))
-        return h;
+    if (h && IsGameRecord(h) && IsGameRecord(h->frames, h->frameCount)) return h;
     if (!sLoggedBadAnim) {
         sLoggedBadAnim = 1;
         PortLog("anim: animation %u of table %08X is missing or malformed", id, GbaAddr(table));

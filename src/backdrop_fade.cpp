@@ -19,12 +19,12 @@ static s32 Max(s32 a, s32 b) { return a > b ? a : b; }
 u16 BackdropFadeTint(u16 base, u32 mode, s32 a) {
     s32 r = base & 31, g = base >> 5 & 31, b = base >> 10 & 31;
     switch (mode) {
-    case BACKDROP_FADE_BLACK: r -= a, g -= a, b -= a; break;
-    case BACKDROP_FADE_GREY: r = Max(r, a), g = Max(g, a), b = Max(b, a); break;
-    case BACKDROP_FADE_RED: r += a, g -= a, b -= a; break;
-    case BACKDROP_FADE_BLUE: r -= a, g -= a, b += a; break;
-    case BACKDROP_FADE_GREEN: r -= a, g += a, b -= a; break;
-    default: r += a, g += a, b += a; break;
+        case BACKDROP_FADE_BLACK: r -= a, g -= a, b -= a; break;
+        case BACKDROP_FADE_GREY: r = Max(r, a), g = Max(g, a), b = Max(b, a); break;
+        case BACKDROP_FADE_RED: r += a, g -= a, b -= a; break;
+        case BACKDROP_FADE_BLUE: r -= a, g -= a, b += a; break;
+        case BACKDROP_FADE_GREEN: r -= a, g += a, b -= a; break;
+        default: r += a, g += a, b += a; break;
     }
     return u16(Clamp31(r) | Clamp31(g) << 5 | Clamp31(b) << 10);
 }

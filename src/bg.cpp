@@ -147,8 +147,8 @@ void SetBlendAlpha(u16 target2, u16 target1) { gBldAlpha = u16(target2 << 8 | ta
 
 void SetBgAffine(s32 bg, u8 rotation, s32 sx, s32 sy, s32 dx, s32 dy) {
     if (bg != 2 && bg != 3) return;
-    BgAffineSrcData src = {0, 0, 120, 80, s16(DivS32(0x10000, sx)), s16(DivS32(0x10000, sy)),
-                           u16(((-rotation) & 0xFF) << 8)};
+    BgAffineSrcData src = {
+        0, 0, 120, 80, s16(DivS32(0x10000, sx)), s16(DivS32(0x10000, sy)), u16(((-rotation) & 0xFF) << 8)};
     BgAffineDstData dst;
     BgAffineSet(&src, &dst, 1);
     if (bg == 2) {

@@ -23,10 +23,10 @@
 typedef GbaPtr<const u16> BgMapBlock;
 
 struct BgEntry {
-    u8 dirty;                              // the next scroll redraws the whole window
-    GbaPtr<const BgMapBlock> map;          // block pointers, row by row; null: no large map
-    u8 width, height;                      // in blocks
-    u16 x, y;                              // map pixel shown at the screen's top-left
+    u8 dirty;                                  // the next scroll redraws the whole window
+    GbaPtr<const BgMapBlock> map;              // block pointers, row by row; null: no large map
+    u8 width, height;                          // in blocks
+    u16 x, y;                                  // map pixel shown at the screen's top-left
     GbaPtr<const BgMapBlock> decompressedMap;  // blocks owned by this entry (EWRAM)
 };
 static_assert(offsetof(BgEntry, map) == 4);

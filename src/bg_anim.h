@@ -19,8 +19,8 @@ struct BgAnimationDef {
     const BgAnimationChunk* chunks;
     const void* tilemap;
     const void* palette;
-    u16 paletteSize;    // bytes
-    u16 tilesPerFrame;  // tiles replaced per frame
+    u16 paletteSize;       // bytes
+    u16 tilesPerFrame;     // tiles replaced per frame
     u16 originX, originY;  // units of 4 pixels
     u16 frameCount;
     u16 frameDuration;  // display frames per animation frame

@@ -88,7 +88,8 @@ void FadeUpdate() {
 }
 
 static bool FadeLocked() {
-    return gFadeWork && (gFadeWork->flags & (FADE_FLAG_ACTIVE | FADE_FLAG_LOCKED)) == (FADE_FLAG_ACTIVE | FADE_FLAG_LOCKED);
+    return gFadeWork &&
+           (gFadeWork->flags & (FADE_FLAG_ACTIVE | FADE_FLAG_LOCKED)) == (FADE_FLAG_ACTIVE | FADE_FLAG_LOCKED);
 }
 
 static void FadeStart(u32 mode, u32 amount, u32 target, u16 frames, bool resetLast) {

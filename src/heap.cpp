@@ -57,8 +57,7 @@ void HeapInit(void* addr, u32 size, Heap* heap) {
 
 bool HeapContains(const void* ptr, const Heap* heap) {
     const u8* p = static_cast<const u8*>(ptr);
-    return p && p > reinterpret_cast<const u8*>(heap->start.get()) &&
-           p < reinterpret_cast<const u8*>(heap->end.get());
+    return p && p > reinterpret_cast<const u8*>(heap->start.get()) && p < reinterpret_cast<const u8*>(heap->end.get());
 }
 
 HeapBlock* HeapFindFreeBlock(s32 size, const Heap* heap) {
@@ -122,8 +121,7 @@ void HeapFree(void* ptr, Heap* heap) {
     HeapBlock* block = LiveBlock(ptr, heap);
     if (!block) {
         if (sRefusedFrees++ < 16)
-            PortLog("heap: refused free of %08x (%s)", unsigned(GbaAddr(ptr)),
-                    heap->name ? heap->name.get() : "?");
+            PortLog("heap: refused free of %08x (%s)", unsigned(GbaAddr(ptr)), heap->name ? heap->name.get() : "?");
         return;
     }
     // A pool in the freed memory is gone even if its owner never destroyed it.
@@ -237,7 +235,8 @@ static const char* CheckHeap(const Heap* heap, u32 lo, u32 hi) {
     }
     u32 back = s, steps = 0;
     for (u32 f = heap->start->nextFree.addr; f != e; f = GbaPtrFrom<HeapBlock>(f)->nextFree.addr) {
-        if (++steps > slots || f <= s || f > e || (f - s) % HEAP_BLOCK_ALIGN || !(isBlock[(f - s) / HEAP_BLOCK_ALIGN / 8] >> ((f - s) / HEAP_BLOCK_ALIGN % 8) & 1))
+        if (++steps > slots || f <= s || f > e || (f - s) % HEAP_BLOCK_ALIGN ||
+            !(isBlock[(f - s) / HEAP_BLOCK_ALIGN / 8] >> ((f - s) / HEAP_BLOCK_ALIGN % 8) & 1))
             return "heap free list link";
         const HeapBlock* block = GbaPtrFrom<HeapBlock>(f);
         if (block->size <= 0 || block->prevFree.addr != back) return "heap free list block";

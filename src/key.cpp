@@ -4,7 +4,7 @@
 #include "gba/io_reg.h"
 
 // Counter slot of each key bit (Left, Right, Up, Down, A, B, L, R, Start, Select).
-static constexpr u16 kKeyBits[10] = {DPAD_LEFT, DPAD_RIGHT, DPAD_UP, DPAD_DOWN, A_BUTTON,
+static constexpr u16 kKeyBits[10] = {DPAD_LEFT, DPAD_RIGHT, DPAD_UP,  DPAD_DOWN,    A_BUTTON,
                                      B_BUTTON,  L_BUTTON,   R_BUTTON, START_BUTTON, SELECT_BUTTON};
 
 static KeyState sKeys;

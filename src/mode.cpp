@@ -75,8 +75,8 @@ static int SideStyleOf(const Mode* mode) {
 
 static bool IsNarrowScene(const Mode* mode) {
     static const Mode* const kNarrow[] = {
-        &gModeAllmap, &gModeMsTop,    &gModeMenuNew,   &gModeMenuLoad,     &gModeMapinspect,   &gModePipwick,
-        &gModeStatus, &gModeDeck,     &gModeWorldwarp, &gModeRouletteTest, &gModeWorldselect, &gModeWorldinspect,
+        &gModeAllmap, &gModeMsTop, &gModeMenuNew,   &gModeMenuLoad,     &gModeMapinspect,  &gModePipwick,
+        &gModeStatus, &gModeDeck,  &gModeWorldwarp, &gModeRouletteTest, &gModeWorldselect, &gModeWorldinspect,
     };
     for (const Mode* m : kNarrow)
         if (m == mode) return true;

@@ -145,7 +145,8 @@ static void FadeAll(const u16* src, u16 amount, Transform t) {
     for (u32 bank = 0; bank < PALETTE_BANKS; bank++) {
         if (!sPaletteBuffer->banks[bank]) continue;
         for (u32 i = bank * 16; i < bank * 16 + 16; i++)
-            sPaletteBuffer->colors[i] = t == TRANSFORM_BLACK ? ColorToBlack(src[i], amount) : ColorToWhite(src[i], amount);
+            sPaletteBuffer->colors[i] = t == TRANSFORM_BLACK ? ColorToBlack(src[i], amount)
+                                                             : ColorToWhite(src[i], amount);
     }
     RequestDma3Copy(sPaletteBuffer->colors + 1, GbaPtrFrom(PLTT_START + 2), 1022);
 }

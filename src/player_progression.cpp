@@ -5,8 +5,8 @@
 #include "game_state_services.h"
 #include "save_slices.h"
 
-#define STOCK_SPLIT 31     // stocks below live in the first word
-#define STOCK_COUNT 95     // stocks 0-94
+#define STOCK_SPLIT 31  // stocks below live in the first word
+#define STOCK_COUNT 95  // stocks 0-94
 
 static PlayerProgression* Progression() { return &gGameState.progression; }
 
@@ -64,20 +64,18 @@ void AddExp(u16 exp) { Progression()->exp += exp; }
 u8 CanLevelUp() { return Progression()->exp >= Progression()->nextExp; }
 
 static constexpr EnemyBaseStats sEnemyBaseStats[ENEMY_BASE_STATS_COUNT] = {
-    {33, 2, 3, 0},   {35, 3, 3, 0},   {35, 3, 3, 0},   {35, 3, 3, 0},   {40, 2, 3, 0},   {50, 4, 4, 0},
-    {198, 0, 3, 0},  {74, 5, 1, 0},   {40, 1, 3, 0},   {60, 3, 5, 0},   {70, 3, 5, 0},   {50, 4, 5, 0},
-    {80, 3, 5, 0},   {80, 5, 5, 0},   {60, 5, 5, 0},   {60, 3, 5, 0},   {80, 5, 8, 0},   {70, 4, 8, 0},
-    {80, 4, 5, 0},   {70, 4, 8, 0},   {60, 4, 8, 0},   {70, 3, 10, 0},  {70, 4, 10, 0},  {50, 3, 10, 0},
-    {74, 3, 10, 0},  {100, 4, 10, 0}, {120, 5, 10, 0}, {130, 5, 10, 0}, {90, 4, 13, 0},  {70, 3, 8, 0},
-    {70, 3, 8, 0},   {60, 3, 8, 0},   {200, 5, 48, 0}, {500, 5, 93, 0}, {500, 5, 93, 0}, {400, 5, 173, 0},
-    {550, 4, 93, 0}, {600, 5, 173, 0}, {600, 6, 195, 0}, {500, 5, 93, 0}, {660, 6, 313, 0}, {500, 3, 133, 0},
-    {400, 3, 173, 0}, {250, 3, 77, 0}, {400, 4, 93, 0}, {500, 2, 75, 0}, {80, 3, 5, 0},   {100, 4, 7, 0},
-    {313, 2, 75, 0}, {500, 3, 75, 0}, {500, 3, 75, 0}, {500, 3, 113, 0}, {500, 3, 133, 0}, {500, 3, 133, 0},
+    {33, 2, 3, 0},    {35, 3, 3, 0},    {35, 3, 3, 0},    {35, 3, 3, 0},    {40, 2, 3, 0},    {50, 4, 4, 0},
+    {198, 0, 3, 0},   {74, 5, 1, 0},    {40, 1, 3, 0},    {60, 3, 5, 0},    {70, 3, 5, 0},    {50, 4, 5, 0},
+    {80, 3, 5, 0},    {80, 5, 5, 0},    {60, 5, 5, 0},    {60, 3, 5, 0},    {80, 5, 8, 0},    {70, 4, 8, 0},
+    {80, 4, 5, 0},    {70, 4, 8, 0},    {60, 4, 8, 0},    {70, 3, 10, 0},   {70, 4, 10, 0},   {50, 3, 10, 0},
+    {74, 3, 10, 0},   {100, 4, 10, 0},  {120, 5, 10, 0},  {130, 5, 10, 0},  {90, 4, 13, 0},   {70, 3, 8, 0},
+    {70, 3, 8, 0},    {60, 3, 8, 0},    {200, 5, 48, 0},  {500, 5, 93, 0},  {500, 5, 93, 0},  {400, 5, 173, 0},
+    {550, 4, 93, 0},  {600, 5, 173, 0}, {600, 6, 195, 0}, {500, 5, 93, 0},  {660, 6, 313, 0}, {500, 3, 133, 0},
+    {400, 3, 173, 0}, {250, 3, 77, 0},  {400, 4, 93, 0},  {500, 2, 75, 0},  {80, 3, 5, 0},    {100, 4, 7, 0},
+    {313, 2, 75, 0},  {500, 3, 75, 0},  {500, 3, 75, 0},  {500, 3, 113, 0}, {500, 3, 133, 0}, {500, 3, 133, 0},
 };
 
-const EnemyBaseStats* GetEnemyBaseStats(u16 i) {
-    return i < ENEMY_BASE_STATS_COUNT ? &sEnemyBaseStats[i] : nullptr;
-}
+const EnemyBaseStats* GetEnemyBaseStats(u16 i) { return i < ENEMY_BASE_STATS_COUNT ? &sEnemyBaseStats[i] : nullptr; }
 
 // The bit of a stock within its word: stocks below 31 live in the first word
 // of a pair, the others in the second. False past stock 94.
@@ -116,9 +114,7 @@ void LearnStock(u32 stock) {
     }
 }
 
-u8 IsStockLearned(u32 stock) {
-    return TestStock(Progression()->learnedStocks, Progression()->learnedStocks2, stock);
-}
+u8 IsStockLearned(u32 stock) { return TestStock(Progression()->learnedStocks, Progression()->learnedStocks2, stock); }
 
 u8 IsStockNew(u32 stock) { return TestStock(Progression()->newStocks, Progression()->newStocks2, stock); }
 

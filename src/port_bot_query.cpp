@@ -29,7 +29,8 @@ static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DO
 static_assert(int(PORT_BOT_ROOM_VISITED) == FLOOR_ROOM_FLAG_VISITED &&
               int(PORT_BOT_ROOM_EVENT_DONE) == FLOOR_ROOM_FLAG_EVENT_DONE);
 static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) &&
-              int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS && int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
+              int(PORT_BOT_CELL_STAIRS) == MAP_CELL_FLAG_STAIRS &&
+              int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
                   int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR),
@@ -147,14 +148,16 @@ void BotFloor(PortBotFloor* out) {
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);
         if (!e || e->kind == EVENT_DOOR_END) break;
-        out->eventDoors[out->eventDoorCount++] = {e->kind, e->keyList, e->room, e->side, e->returnRoom, e->returnSide, 0};
+        out->eventDoors[out->eventDoorCount++] = {e->kind,       e->keyList,    e->room, e->side,
+                                                  e->returnRoom, e->returnSide, 0};
     }
     if (const u8* step = GetMapRoomEvent(gMapFloorState.eventStep)) {
         if (step[0] < out->eventDoorCount) out->storyStepDoor = step[0] + 1;
         out->storyDone = step[0] == kNoStoryDoor;
     }
     for (u8 s = 0; s < gMapFloorState.eventStep; s++)
-        if (const u8* step = GetMapRoomEvent(s); step && step[0] < out->eventDoorCount) out->eventDoors[step[0]].done = 1;
+        if (const u8* step = GetMapRoomEvent(s); step && step[0] < out->eventDoorCount)
+            out->eventDoors[step[0]].done = 1;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to
@@ -207,8 +210,7 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
     bool free[kRows][kCols];
     for (int r = 0; r < kRows; r++)
-        for (int k = 0; k < kCols; k++)
-            free[r][k] = StandsOn((cx * 32 + 2 + k * 4) << 8, (cy * 16 + r) << 8, floorZ);
+        for (int k = 0; k < kCols; k++) free[r][k] = StandsOn((cx * 32 + 2 + k * 4) << 8, (cy * 16 + r) << 8, floorZ);
     int best = -1, bestScore = 0;
     for (int r = 0; r < kRows; r++)
         for (int k = 0; k < kCols; k++) {

@@ -81,7 +81,8 @@ static u32 LocateOne(const RomTableShape& shape, RomTableFind found) {
         return 0;
     }
     char why[128];
-    if (!RomTableAccept(shape, found.addr, why, sizeof why) || (shape.load && !shape.load(found.addr, why, sizeof why))) {
+    if (!RomTableAccept(shape, found.addr, why, sizeof why) ||
+        (shape.load && !shape.load(found.addr, why, sizeof why))) {
         PortLog("data: %s at 0x%08X refused: %s; using the data layer's rows", shape.name, found.addr, why);
         return 0;
     }

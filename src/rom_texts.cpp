@@ -16,10 +16,10 @@
 #include "sio/sio_screens.h"
 
 const LocalizedText* const gRomTextRows[ROM_TEXT_COUNT] = {
-    &gSioErrorTextByLanguage,          &gSioBtlConnectTextByLanguage,     &gSioBtlWaitingTextByLanguage,
-    &gSioBtlReadyTextByLanguage,       &gSioBtlSendingDeckTextByLanguage, &gMsChargeConfirmTextByLanguage,
-    &gMsChargeNoticeTextByLanguage,    &gDeleteCardConfirmTextByLanguage, &gDeckErrorLastAttackCardTextByLanguage,
-    &gYesChoiceTextByLanguage,         &gNoChoiceTextByLanguage,
+    &gSioErrorTextByLanguage,       &gSioBtlConnectTextByLanguage,     &gSioBtlWaitingTextByLanguage,
+    &gSioBtlReadyTextByLanguage,    &gSioBtlSendingDeckTextByLanguage, &gMsChargeConfirmTextByLanguage,
+    &gMsChargeNoticeTextByLanguage, &gDeleteCardConfirmTextByLanguage, &gDeckErrorLastAttackCardTextByLanguage,
+    &gYesChoiceTextByLanguage,      &gNoChoiceTextByLanguage,
 };
 
 namespace {
@@ -96,9 +96,11 @@ constexpr RomAnchor kAnchors[] = {
 };
 constexpr RomTableKind kTextKind = {RowAt};
 
-#define ROM_TEXT_SHAPE(row, name)                                                                              \
-    {name,     4 * kLanguages, 1, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), RecordOk<row>, \
-     nullptr,  LoadRecord<row>, &kTextKind, row}
+#define ROM_TEXT_SHAPE(row, name)                                                                               \
+    {                                                                                                           \
+        name, 4 * kLanguages, 1, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), RecordOk<row>, \
+            nullptr, LoadRecord<row>, &kTextKind, row                                                           \
+    }
 
 }  // namespace
 

@@ -156,8 +156,12 @@ u8 SaveCheckFileSmallSlot(u8 f, u8 c) {
 
 u8 SaveRepairHeader() { return RepairRecord(HeaderRecord()); }
 u8 SaveRepairSystem() { return RepairRecord(SystemRecord()); }
-u8 SaveRepairFileLarge(u8 f) { return BadIndex("repair large", f) ? u8(SAVE_STATUS_BLANK) : RepairRecord(LargeRecord(f)); }
-u8 SaveRepairFileSmall(u8 f) { return BadIndex("repair small", f) ? u8(SAVE_STATUS_BLANK) : RepairRecord(SmallRecord(f)); }
+u8 SaveRepairFileLarge(u8 f) {
+    return BadIndex("repair large", f) ? u8(SAVE_STATUS_BLANK) : RepairRecord(LargeRecord(f));
+}
+u8 SaveRepairFileSmall(u8 f) {
+    return BadIndex("repair small", f) ? u8(SAVE_STATUS_BLANK) : RepairRecord(SmallRecord(f));
+}
 
 u8 SaveLoadHeader() {
     u8 status = LoadRecord(HeaderRecord());

@@ -72,7 +72,8 @@ struct ObjPalette {
 };
 static_assert(offsetof(ObjPalette, node) == 12);
 static_assert(sizeof(ObjPalette) == 40);
-static_assert(offsetof(ObjPalette, index) == PORT_OBJPALETTE_INDEX && offsetof(ObjPalette, self) == PORT_OBJPALETTE_SELF);
+static_assert(offsetof(ObjPalette, index) == PORT_OBJPALETTE_INDEX &&
+              offsetof(ObjPalette, self) == PORT_OBJPALETTE_SELF);
 
 struct ObjAffine {
     s16 pa, pb, pc, pd;  // 8.8
@@ -174,13 +175,12 @@ u8 DrawSpriteSharedTiles(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPa
                          u16 flags, u16 priority);
 u8 DrawSpriteAllocatedTiles(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
                             u16 flags, u16 priority);
-u8 DrawSpriteFrameTiles(s16 x, s16 y, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags,
-                        u16 priority);
+u8 DrawSpriteFrameTiles(s16 x, s16 y, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags, u16 priority);
 u8 DrawSpriteUnsorted(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, u16 flags);
-u8 DrawSpriteUnsortedAffine(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette,
-                            ObjAffine* affine, u16 flags);
-u8 DrawMenuHeader(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
-                  u16 flags, u16 priority);
+u8 DrawSpriteUnsortedAffine(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
+                            u16 flags);
+u8 DrawMenuHeader(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags,
+                  u16 priority);
 u8 DrawMenuTab(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags,
                u16 priority);
 void SetSpriteMosaicEnabled(u8 on);

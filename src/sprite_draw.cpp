@@ -3,8 +3,8 @@
 #include "port/wideview.h"
 #include "sprite.h"
 
-static u8 AddEntry(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
-                   u16 flags, u16 priority, bool sorted) {
+static u8 AddEntry(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags,
+                   u16 priority, bool sorted) {
     SpriteWork* w = gSpriteWork;
     if (!w || w->entryCount >= SPRITE_ENTRY_MAX) return 0;
     const u16 n = w->entryCount;
@@ -64,14 +64,14 @@ u8 DrawSpriteUnsorted(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalet
     return DrawSpriteUnsortedAffine(x, y, sprite, tiles, palette, nullptr, flags);
 }
 
-u8 DrawSpriteUnsortedAffine(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette,
-                            ObjAffine* affine, u16 flags) {
+u8 DrawSpriteUnsortedAffine(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
+                            u16 flags) {
     if (!sprite || !tiles || !palette) return 0;
     return AddEntry(x, y, sprite, tiles, palette, affine, flags, 0, false);
 }
 
-u8 DrawMenuHeader(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
-                  u16 flags, u16 priority) {
+u8 DrawMenuHeader(s16 x, s16 y, const u16* sprite, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine, u16 flags,
+                  u16 priority) {
     PortMenuHeaderSource(const_cast<u16*>(sprite), tiles, palette);
     PortMenuHeaderAt(x);
     gPortHeaderDraw = 1;

@@ -89,7 +89,8 @@ void StreamSpriteTiles(ObjTiles* tiles, const u16* sprite) {
         if (s + t > tiles->count) {
             if (!sLoggedBadStream) {
                 sLoggedBadStream = 1;
-                PortLog("sprite: frame at %08X needs more than the %u tiles of its slot", GbaAddr(sprite), tiles->count);
+                PortLog("sprite: frame at %08X needs more than the %u tiles of its slot", GbaAddr(sprite),
+                        tiles->count);
             }
             return;
         }

@@ -222,7 +222,8 @@ static const char* CheckPool(const TaskPool* pool) {
         const TaskDesc* desc = t.desc;
         if (!IsTaskDesc(desc)) return "task descriptor";
         if (!IsFunctionOrNull(reinterpret_cast<void*>(t.update.get()))) return "task update function";
-        if (t.work && (t.work.addr % 32 || EwramGetBlockSize(t.work) < sizeof(HeapBlock) + u32(desc->workSize > 0 ? desc->workSize : 0)))
+        if (t.work && (t.work.addr % 32 ||
+                       EwramGetBlockSize(t.work) < sizeof(HeapBlock) + u32(desc->workSize > 0 ? desc->workSize : 0)))
             return "task work block";
     }
     // Walks follow next links until null: each list must end within the pool.

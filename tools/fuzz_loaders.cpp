@@ -77,22 +77,22 @@ static Bytes Mutate(Bytes b) {
     for (uint64_t n = 1 + Next(4); n--;) {
         size_t at = b.empty() ? 0 : Next(b.size());
         switch (Next(6)) {
-        case 0:
-            if (!b.empty()) b[at] ^= char(1 + Next(255));
-            break;
-        case 1:
-            if (!b.empty()) b[at] = kInteresting[Next(sizeof kInteresting)];
-            break;
-        case 2: b.resize(Next(b.size() + 1)); break;
-        case 3: b.insert(at, size_t(1 + Next(16)), char(Next(256))); break;
-        case 4:
-            if (!b.empty()) b.erase(at, 1 + Next(16));
-            break;
-        default:
-            if (b.size() > 8) {
-                size_t from = Next(b.size() - 4), len = 1 + Next(std::min<size_t>(64, b.size() - from));
-                b.insert(at, b.substr(from, len));
-            }
+            case 0:
+                if (!b.empty()) b[at] ^= char(1 + Next(255));
+                break;
+            case 1:
+                if (!b.empty()) b[at] = kInteresting[Next(sizeof kInteresting)];
+                break;
+            case 2: b.resize(Next(b.size() + 1)); break;
+            case 3: b.insert(at, size_t(1 + Next(16)), char(Next(256))); break;
+            case 4:
+                if (!b.empty()) b.erase(at, 1 + Next(16));
+                break;
+            default:
+                if (b.size() > 8) {
+                    size_t from = Next(b.size() - 4), len = 1 + Next(std::min<size_t>(64, b.size() - from));
+                    b.insert(at, b.substr(from, len));
+                }
         }
     }
     return b;
@@ -225,14 +225,14 @@ static void FuzzSealedState(Format& f) {
     Bytes file = sSealedSeed;
     for (uint64_t n = 1 + Next(3); n--;) {
         size_t at = Next(4) ? sHotOffsets[Next(sHotOffsets.size())]
-                              : PORT_STATE_HEADER_SIZE + Next(file.size() - PORT_STATE_HEADER_SIZE);
+                            : PORT_STATE_HEADER_SIZE + Next(file.size() - PORT_STATE_HEADER_SIZE);
         switch (Next(3)) {
-        case 0: file[at] ^= char(1 << Next(8)); break;
-        case 1: file[at] = char(Next(256)); break;
-        default: {  // a whole word of a nearby address
-            u32 word = u32(Next(2) ? EWRAM_START + Next(0x400) : Next(0x100000000ull));
-            if (at + 4 <= file.size()) memcpy(&file[at & ~size_t(3)], &word, 4);
-        }
+            case 0: file[at] ^= char(1 << Next(8)); break;
+            case 1: file[at] = char(Next(256)); break;
+            default: {  // a whole word of a nearby address
+                u32 word = u32(Next(2) ? EWRAM_START + Next(0x400) : Next(0x100000000ull));
+                if (at + 4 <= file.size()) memcpy(&file[at & ~size_t(3)], &word, 4);
+            }
         }
     }
     PortStateSeal(file.data(), file.size());
@@ -287,15 +287,16 @@ static void FuzzAnimTables(Format& f) {
     u32 words[64];
     for (u32 i = 0; i < 64; i++) {
         switch (Next(4)) {
-        case 0: words[i] = base + u32(Next(256)); break;  // inside, maybe misaligned
-        case 1: words[i] = u32(Next(16)) | u32(Next(16)) << 16; break;  // counts and indices
-        case 2: words[i] = u32(Next(0x100000000ull)); break;
-        default: words[i] = base + 4 * u32(Next(64)); break;
+            case 0: words[i] = base + u32(Next(256)); break;                // inside, maybe misaligned
+            case 1: words[i] = u32(Next(16)) | u32(Next(16)) << 16; break;  // counts and indices
+            case 2: words[i] = u32(Next(0x100000000ull)); break;
+            default: words[i] = base + 4 * u32(Next(64)); break;
         }
     }
     memcpy(GbaMem(base), words, sizeof words);
     AnimState anim;
-    AnimInit(&anim, GBA_PTR(const AnimTableEntry, base + u32(Next(8))), GBA_PTR(const AnimGfxEntry, base + u32(Next(8))));
+    AnimInit(&anim, GBA_PTR(const AnimTableEntry, base + u32(Next(8))),
+             GBA_PTR(const AnimGfxEntry, base + u32(Next(8))));
     for (int step = 0; step < 8; step++) {
         AnimChange(&anim, u16(Next(8)), u16(Next(8)));
         AnimUpdate(&anim);
@@ -316,8 +317,8 @@ static std::vector<uint8_t> sTablesCart;
 // The header fuzz reads its own files into the cartridge region: the tables'
 // part of the test cartridge is put back on fresh memory first.
 static void PutTablesIntoRom() {
-    mmap(RomBase(), PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
-         -1, 0);
+    mmap(RomBase(), PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1,
+         0);
     const u32 lo = ROM_START + 0x00100000u, hi = ROM_START + 0x00900000u;  // where the test cartridge puts them
     memcpy(GbaMem(lo), sTablesCart.data() + (lo - ROM_START), hi - lo);
 }
@@ -347,7 +348,8 @@ static void FuzzRomTables(Format& f) {
     if (found.addr && (found.candidates != 1 || found.addr < from || found.addr + tableBytes > end))
         Finding(f, "a table taken outside the image or beside another");
     sFormat = &f;
-    if (found.addr && ReadFoundTable(id, found.addr, u32(Next(0x100000000ull)), [](const char* what) { Finding(*sFormat, what); }))
+    if (found.addr &&
+        ReadFoundTable(id, found.addr, u32(Next(0x100000000ull)), [](const char* what) { Finding(*sFormat, what); }))
         f.loaded++;
     // Undone last to first: two edits may share a byte.
     for (u32 i = n; i--;) *GbaMem(edits[i].at) = edits[i].was;
@@ -436,17 +438,32 @@ int main(int argc, char** argv) {
         sTablesCart = std::move(cart.bytes);
     }
 
-    Format formats[] = {{"settings"},         {"battery save"}, {"state file"},  {"state file, sealed"},
-                        {"cartridge header"}, {"animation tables and frames"},
-                        {"rom tables, damaged"}, {"rom tables, random words"},
+    Format formats[] = {
+        {"settings"},
+        {"battery save"},
+        {"state file"},
+        {"state file, sealed"},
+        {"cartridge header"},
+        {"animation tables and frames"},
+        {"rom tables, damaged"},
+        {"rom tables, random words"},
 #if VL_FUZZ_LAUNCHER
-                        {"save import"}, {"launcher settings and state"},
+        {"save import"},
+        {"launcher settings and state"},
 #endif
     };
-    void (*const run[])(Format&) = {FuzzSettings,  FuzzSave,       FuzzState,     FuzzSealedState,
-                                    FuzzRomHeader, FuzzAnimTables, FuzzRomTables, FuzzRomTablesRandom,
+    void (*const run[])(Format&) = {
+        FuzzSettings,
+        FuzzSave,
+        FuzzState,
+        FuzzSealedState,
+        FuzzRomHeader,
+        FuzzAnimTables,
+        FuzzRomTables,
+        FuzzRomTablesRandom,
 #if VL_FUZZ_LAUNCHER
-                                    FuzzImport,    FuzzLauncherFiles,
+        FuzzImport,
+        FuzzLauncherFiles,
 #endif
     };
     static_assert(sizeof formats / sizeof formats[0] == sizeof run / sizeof run[0]);

@@ -45,8 +45,8 @@ std::string FolderNotOpened(const std::filesystem::path& folder, int error) {
         return head + Tr(": xdg-open, which opens folders, is not installed.",
                          ": xdg-open, que abre carpetas, no est\xC3\xA1 instalado.");
     if (error) return head + ReasonSuffix(error) + ".";
-    return head + Tr(": the desktop has no program set for folders.",
-                     ": el escritorio no tiene un programa para carpetas.");
+    return head +
+           Tr(": the desktop has no program set for folders.", ": el escritorio no tiene un programa para carpetas.");
 }
 
 int LauncherCommandLine(int argc, char** argv) {
@@ -61,7 +61,8 @@ int LauncherCommandLine(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("olvane %s (Velmark Lumens: Ledger of Echoes launcher, PC, commit %s)\n", PORT_VERSION, PORT_COMMIT);
+            std::printf("olvane %s (Velmark Lumens: Ledger of Echoes launcher, PC, commit %s)\n", PORT_VERSION,
+                        PORT_COMMIT);
             return 0;
         }
         std::fprintf(stderr, "olvane: unknown %s '%s'\n%s", argv[i][0] == '-' ? "option" : "argument", argv[i], kUsage);

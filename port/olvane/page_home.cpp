@@ -146,7 +146,8 @@ static void PlayButton() {
     if (!enabled)
         MutedWrapped(
             verified ? Tr("This build has no game program for this version, so it cannot be played here.",
-                          "Esta compilaci\xC3\xB3n no tiene el programa de esta versi\xC3\xB3n, as\xC3\xAD que no se puede jugar aqu\xC3\xAD.")
+                          "Esta compilaci\xC3\xB3n no tiene el programa de esta versi\xC3\xB3n, as\xC3\xAD que no se "
+                          "puede jugar aqu\xC3\xAD.")
                      : Tr("Install this version's ROM to play.", "Instala la ROM de esta versi\xC3\xB3n para jugar."));
 }
 
@@ -242,7 +243,7 @@ void PageHome() {
                "copied into the roms folder. No ROM is included.",
                "Elige tu volcado del cartucho (o su\xC3\xA9ltalo en esta ventana). Se comprueban su tama\xC3\xB1o y "
                "su c\xC3\xB3" "digo de juego y se copia en la carpeta roms. No se incluye ninguna ROM."));
-        // clang-format on
+    // clang-format on
     PlayButton();
     SaveCard();
     ImGui::EndGroup();

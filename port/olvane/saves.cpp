@@ -129,9 +129,9 @@ bool ImportSave(int version, const fs::path& file) {
     }
     int error = 0;
     if (WriteFileAtomic(save, conv.image.data(), conv.image.size(), &error) != WriteResult::kOk) {
-        PostNotice(std::string(Tr("Could not write the save", "No se pudo escribir la partida")) + ReasonSuffix(error) +
-                       ".",
-                   true);
+        PostNotice(
+            std::string(Tr("Could not write the save", "No se pudo escribir la partida")) + ReasonSuffix(error) + ".",
+            true);
         return false;
     }
     bool converted = conv.sourceEuropean != (version == 0);

@@ -139,8 +139,9 @@ bool InstallRom(const fs::path& file) {
         return false;
     }
     if (written == WriteResult::kRenameFailed) {
-        PostNotice(std::string(Tr("Could not install the ROM", "No se pudo instalar la ROM")) + ReasonSuffix(error) + ".",
-                   true);
+        PostNotice(
+            std::string(Tr("Could not install the ROM", "No se pudo instalar la ROM")) + ReasonSuffix(error) + ".",
+            true);
         return false;
     }
     sState[v].verified = true;
@@ -149,17 +150,22 @@ bool InstallRom(const fs::path& file) {
     sSelected = v;
     std::string name = sSpanish ? info.nameEs : info.nameEn;
     if (!IsFile(sState[v].exePath))
-        PostNotice(sSpanish ? "ROM instalada: " + name + ", pero esta compilaci\xC3\xB3n no puede jugar esa versi\xC3\xB3n (no tiene su programa)."
-                            : "ROM installed: " + name + ", but this build cannot play that version (it has no game program for it).",
+        PostNotice(sSpanish
+                       ? "ROM instalada: " + name +
+                             ", pero esta compilaci\xC3\xB3n no puede jugar esa versi\xC3\xB3n (no tiene su programa)."
+                       : "ROM installed: " + name +
+                             ", but this build cannot play that version (it has no game program for it).",
                    true);
     else if (checked)
         PostNotice(sSpanish ? "ROM instalada y verificada: " + name : "ROM installed and verified: " + name, false);
     else
-        PostNotice(sSpanish ? "ROM instalada: " + name +
-                                  " (tama\xC3\xB1o y c\xC3\xB3" "digo de juego comprobados; esta compilaci\xC3\xB3n no tiene SHA-1 con el que verificarla)."
-                            : "ROM installed: " + name +
-                                  " (size and game code checked; this build has no SHA-1 digest to verify it against).",
-                   false);
+        PostNotice(
+            sSpanish ? "ROM instalada: " + name +
+                           " (tama\xC3\xB1o y c\xC3\xB3"
+                           "digo de juego comprobados; esta compilaci\xC3\xB3n no tiene SHA-1 con el que verificarla)."
+                     : "ROM installed: " + name +
+                           " (size and game code checked; this build has no SHA-1 digest to verify it against).",
+            false);
     return true;
 }
 

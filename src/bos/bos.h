@@ -16,7 +16,7 @@ extern const TaskDesc gTaskDescBosPc;
 extern const TaskDesc gTaskDescBosGh;
 extern const TaskDesc gTaskDescBosGcs;
 extern const TaskDesc gTaskDescBosGrubwell;
-extern const TaskDesc gTaskDescBosLst;  // argument: a cut-scene's pool, or none in battle
+extern const TaskDesc gTaskDescBosLst;    // argument: a cut-scene's pool, or none in battle
 extern const TaskDesc gTaskDescPcAcddmg;  // argument: the playable body
 extern const TaskDesc gTaskDescHumArdwyn;
 extern const TaskDesc gTaskDescHumSkarrow;
@@ -34,4 +34,3 @@ extern const TaskDesc gTaskDescHumRobe;
 // Battle 149's bounds: the pillar tops as the floor under x, walls where a
 // body below a higher pillar's top meets it; nonzero when x was pushed.
 u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ);
-

@@ -45,16 +45,16 @@ constexpr u32 kOverlayGfx = 0x09F851A4, kOverlayAnims = 0x09F851B4, kOverlayOwne
 constexpr u16 kOverlaySprites = 4, kOverlayAnimCount = 2;
 constexpr u32 kPalette = 0x09A9A360, kFlashPalette = 0x08F6611C;
 
-constexpr BosMapConfig kMapConfig = {0x099B6920, 16352, 0x09A9A220, 320,
-                                     {0x09A6FCA0, 0x09A70CA0, 0x09A704A0, 0x09A714A0}};
+constexpr BosMapConfig kMapConfig = {
+    0x099B6920, 16352, 0x09A9A220, 320, {0x09A6FCA0, 0x09A70CA0, 0x09A704A0, 0x09A714A0}};
 constexpr EmyKind kKind = {32, 100, 16, 16, 0, 100, 1};
 constexpr s32 kTan[32] = {6,   12,  18,  25,  31,  37,  44,  50,  57,  64,  70,  77,  84,  91,  98,  106,
                           113, 121, 128, 136, 145, 153, 162, 171, 180, 189, 199, 210, 220, 232, 243, 256};
 constexpr s32 kXMax = 0x10000, kYMin = 0x12800, kYMax = 0x17800;
 constexpr u64 kTorsoFlag = 0x400;
 
-const char* const kStateNames[] = {"ASSEMBLE",   "IDLE",      "WALK",      "STOMP",   "THRUST",   "ORBIT",
-                                   "JUMP",       "BODY_CHASE", "BODY_DASH", "BODY_JUMP", "GIMMICK", "DEFEATED"};
+const char* const kStateNames[] = {"ASSEMBLE", "IDLE",       "WALK",      "STOMP",     "THRUST",  "ORBIT",
+                                   "JUMP",     "BODY_CHASE", "BODY_DASH", "BODY_JUMP", "GIMMICK", "DEFEATED"};
 
 GaWork* sGaWork = nullptr;
 
@@ -68,8 +68,7 @@ bool Destroyed(const GaEntryWork* e) { return e->flags & GA_ENTRY_FLAG_DESTROYED
 bool Released(const GaEntryWork* e) { return e->flags & GA_ENTRY_FLAG_RELEASED; }
 
 void Trace(const GaWork* w, const char* what) {
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_ga %s", unsigned(gFrameCounter), what);
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u boss task_bos_ga %s", unsigned(gFrameCounter), what);
     (void)w;
 }
 
@@ -230,8 +229,7 @@ void EntryInit(GaWork* w, u32 i, bool assemble) {
     const AnimTableEntry* a = static_cast<const AnimTableEntry*>(Rom(d.anims));
     const AnimGfxEntry* g = static_cast<const AnimGfxEntry*>(Rom(d.gfxTable));
     if (AnimTablesValid(a, kAnimCounts[i], g, d.spriteCount)) {
-        e->tiles = AllocObjTiles(MaxTileBytes(g, d.spriteCount),
-                                 Rom(d.owner));
+        e->tiles = AllocObjTiles(MaxTileBytes(g, d.spriteCount), Rom(d.owner));
         AnimInit(&e->anim, a, g);
         AnimStart(&e->anim, 0, 1);
         e->gfx = AnimGetGfx(&e->anim);
@@ -245,8 +243,7 @@ void EntryInit(GaWork* w, u32 i, bool assemble) {
         const AnimTableEntry* oa = static_cast<const AnimTableEntry*>(Rom(kOverlayAnims));
         const AnimGfxEntry* og = static_cast<const AnimGfxEntry*>(Rom(kOverlayGfx));
         if (AnimTablesValid(oa, kOverlayAnimCount, og, kOverlaySprites)) {
-            w->tiles = AllocObjTiles(MaxTileBytes(og, kOverlaySprites),
-                                     Rom(kOverlayOwner));
+            w->tiles = AllocObjTiles(MaxTileBytes(og, kOverlaySprites), Rom(kOverlayOwner));
             AnimInit(&w->anim, oa, og);
             AnimStart(&w->anim, 0, 1);
             w->gfx = AnimGetGfx(&w->anim);
@@ -281,7 +278,9 @@ void ChooseAttack(GaWork* w) {
     }
     if (AllLimbsDestroyed(w)) {
         u32 r = GetRandom() % 3;
-        BosGaRequestState(w, r == 2 ? BOS_GA_STATE_BODY_JUMP : r == 1 ? BOS_GA_STATE_BODY_DASH : BOS_GA_STATE_BODY_CHASE);
+        BosGaRequestState(w, r == 2   ? BOS_GA_STATE_BODY_JUMP
+                             : r == 1 ? BOS_GA_STATE_BODY_DASH
+                                      : BOS_GA_STATE_BODY_CHASE);
         return;
     }
     s32 d2 = PlayerDistanceSq(w);
@@ -289,8 +288,10 @@ void ChooseAttack(GaWork* w) {
     bool hands = d2 < 3600 ? r <= 69 : d2 >= 10000 ? r <= 29 : r < 50;
     bool handsGone = Destroyed(Part(w, BOS_GA_PART_NEAR_HAND)) && Destroyed(Part(w, BOS_GA_PART_FAR_HAND));
     bool feetGone = Destroyed(Part(w, BOS_GA_PART_NEAR_FOOT)) && Destroyed(Part(w, BOS_GA_PART_FAR_FOOT));
-    if (hands && handsGone) hands = false;
-    else if (!hands && feetGone) hands = true;
+    if (hands && handsGone)
+        hands = false;
+    else if (!hands && feetGone)
+        hands = true;
     if (hands) {
         const BtlObj* p = Player();
         s32 px = p ? p->x : 0;
@@ -461,7 +462,7 @@ void StepFoot(GaEntryWork* f, s32 dx, s32 dy) {
 
 GaEntryWork* Stepper(GaWork* w) {
     return (Part(w, BOS_GA_PART_NEAR_FOOT)->flags & GA_ENTRY_FLAG_STEPPING) ? Part(w, BOS_GA_PART_NEAR_FOOT)
-                                                                          : Part(w, BOS_GA_PART_FAR_FOOT);
+                                                                            : Part(w, BOS_GA_PART_FAR_FOOT);
 }
 void SetStepper(GaWork* w, bool nearFoot) {
     GaEntryWork* n = Part(w, BOS_GA_PART_NEAR_FOOT);
@@ -1114,8 +1115,8 @@ u8 UpdateDefeat(GaWork* w) {
         w->statePhase = BOS_GA_PHASE_UPDATE;
         return 1;
     }
-    static const char* const kSteps[] = {"COLLAPSE", "START_HEAD_SLIDE", "HEAD_SLIDE", "START_HEAD_FALL",
-                                         "HEAD_FALL", "START_DEATH", "DEATH"};
+    static const char* const kSteps[] = {"COLLAPSE",  "START_HEAD_SLIDE", "HEAD_SLIDE", "START_HEAD_FALL",
+                                         "HEAD_FALL", "START_DEATH",      "DEATH"};
     u16 before = w->step;
     switch (w->step) {
         case 0:
@@ -1313,5 +1314,5 @@ static void task_bos_ga_0(void* work, const void* arg) {
 static u8 task_bos_ga_1(void* work, Task*) { return Update(static_cast<GaWork*>(work)); }
 static void task_bos_ga_2(void* work) { Draw(static_cast<GaWork*>(work)); }
 static void task_bos_ga_3(void* work) { Destroy(static_cast<GaWork*>(work)); }
-extern const TaskDesc gTaskDescBosGa = {"task_bos_ga", task_bos_ga_0, task_bos_ga_1, task_bos_ga_2, task_bos_ga_3,
-                                        sizeof(GaWork)};
+extern const TaskDesc gTaskDescBosGa = {"task_bos_ga", task_bos_ga_0, task_bos_ga_1,
+                                        task_bos_ga_2, task_bos_ga_3, sizeof(GaWork)};

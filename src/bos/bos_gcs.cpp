@@ -45,10 +45,10 @@ constexpr s8 kIdleBob[10] = {-1, 1, 1, 1, 1, -1, -1, -1, 0, 0};
 constexpr u32 kCycle[4] = {BOS_GCS_STATE_SUMMON, BOS_GCS_STATE_ENERGY_HOMING, BOS_GCS_STATE_SHOCKWAVE,
                            BOS_GCS_STATE_ENERGY_RAIN};
 
-const char* const kStateNames[] = {"RETURN",        "IDLE",        "ATTACK_START", "APPROACH",
-                                   "SHOCKWAVE",     "SUMMON",      "ENERGY_HOMING", "ENERGY_RAIN",
-                                   "CARD_BROKEN",   "EVENT_IDLE",  "UNUSED",        "DEFEATED"};
-const char* const kDefeatSteps[] = {"WARP_SHADOWS", "BEGIN_DEFEAT", "HIDE", "LOAD_FRAME", "END_TRANSITION",
+const char* const kStateNames[] = {"RETURN",      "IDLE",       "ATTACK_START",  "APPROACH",
+                                   "SHOCKWAVE",   "SUMMON",     "ENERGY_HOMING", "ENERGY_RAIN",
+                                   "CARD_BROKEN", "EVENT_IDLE", "UNUSED",        "DEFEATED"};
+const char* const kDefeatSteps[] = {"WARP_SHADOWS", "BEGIN_DEFEAT",   "HIDE",     "LOAD_FRAME", "END_TRANSITION",
                                     "DELAY",        "START_DISSOLVE", "DISSOLVE", "END"};
 
 // Transfer tile sets: the pose reset, then one per attack state 4-7.
@@ -303,7 +303,8 @@ void StepReturn(GcsMainWork* m, GcsWork* w) {
             if (Wait(w, 5)) DisableBg(1), Next(w);
             break;
         case 2:
-            BosGcsStartTileTransfer(&m->tasks, kTransferCounts[SET_RETURN], 3, RomWord(ASSET_BOS_GCS_TRANSFER_TILES, 0));
+            BosGcsStartTileTransfer(&m->tasks, kTransferCounts[SET_RETURN], 3,
+                                    RomWord(ASSET_BOS_GCS_TRANSFER_TILES, 0));
             Next(w);
             break;
         case 3:
@@ -477,8 +478,10 @@ void StepSummon(GcsMainWork* m, GcsWork* w) {
         case 1:
             h->z += 1536;
             if (++w->bgFrameTimer >= gBosGcsFrameDurations[w->bgFrame]) {
-                if (w->bgFrame >= 27) Next(w);
-                else ShowFrame(w, w->bgFrame + 1, kLoopTiles);
+                if (w->bgFrame >= 27)
+                    Next(w);
+                else
+                    ShowFrame(w, w->bgFrame + 1, kLoopTiles);
             }
             break;
         case 2:
@@ -681,9 +684,7 @@ void StepDefeat(GcsMainWork* m, GcsWork* w) {
             EndBossDefeat();
             Next(w);
             break;
-        default:
-            w->flags |= GCS_FLAG_DEFEAT_DONE;
-            break;
+        default: w->flags |= GCS_FLAG_DEFEAT_DONE; break;
     }
     if (w->stateStep != before && w->stateStep < 9 && PortHarnessTraceBattle())
         PortLog("trace: frame %u boss task_bos_gcs state %s", unsigned(gFrameCounter), kDefeatSteps[w->stateStep]);
@@ -989,6 +990,6 @@ void BossDestroy(void* work) {
 GcsMainWork* BosGcsMainWork(GcsWork* w) { return sMain && sMain->gcs.get() == w ? sMain : nullptr; }
 
 extern const TaskDesc gTaskDescBosGcs = {"task_bos_gcs", BossInit, BossUpdate, BossDraw, BossDestroy, sizeof(GcsWork)};
-extern const TaskDesc gTaskDescBosGcsMain = {"task_bos_gcs_main", MainInit, MainUpdate, MainDraw, MainDestroy,
-                                             sizeof(GcsMainWork)};
+extern const TaskDesc gTaskDescBosGcsMain = {"task_bos_gcs_main", MainInit,           MainUpdate, MainDraw,
+                                             MainDestroy,         sizeof(GcsMainWork)};
 extern const TaskDesc gTaskDescBosGcsMap = {"task_bos_gcs_map", MapInit, MapUpdate, nullptr, nullptr, 4};

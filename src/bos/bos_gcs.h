@@ -79,7 +79,7 @@ struct GcsWork {
     u16 timer;
     s16 stateStep, stepTimer;
     s16 bgFrame, bgFrameTimer;
-    s16 flags;  // GcsFlag
+    s16 flags;   // GcsFlag
     s8 hpPhase;  // BosGcsHpPhase
     s32 driftX;  // 8.8 a frame
     GbaPtr<ObjTiles> tiles;

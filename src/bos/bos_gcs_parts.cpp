@@ -221,9 +221,7 @@ void Energy2Init(void* work, const void* arg) {
     e->visible = 0;
 }
 
-void FadeBack() {
-    FadeToOriginal(0, 8);
-}
+void FadeBack() { FadeToOriginal(0, 8); }
 
 u8 Energy2Update(void* work, Task*) {
     GcsEnergy2Work* e = static_cast<GcsEnergy2Work*>(work);
@@ -272,8 +270,10 @@ u8 Energy2Update(void* work, Task*) {
             e->z += e->vz;
             BgFxSetPosition(e->x, e->y, e->z);
             bool hit = ApplyAttackBox(260, e->x, e->y, e->z, 16, 16, 16);
-            if (hit) m4aSongNumStart(670);
-            else if (e->z >= -2048) m4aSongNumStart(703);
+            if (hit)
+                m4aSongNumStart(670);
+            else if (e->z >= -2048)
+                m4aSongNumStart(703);
             if (hit || e->z >= -2048) {
                 BosGcsStopBgFx();
                 e->visible = 0;
@@ -406,9 +406,7 @@ u8 ItaUpdate(void* work, Task*) {
         case BOS_GCS_ITA_LEAVE:
             if (ItaMoveToward(p, -0x5000, -0x1400)) ItaSetState(p, BOS_GCS_ITA_END);
             break;
-        default:
-            w->flags &= ~GCS_FLAG_PLATFORM_ACTIVE;
-            return 0;
+        default: w->flags &= ~GCS_FLAG_PLATFORM_ACTIVE; return 0;
     }
     ColliderSetPosition(&p->collider, p->x, p->y, p->z);
     return 1;
@@ -485,11 +483,11 @@ void RockDraw(void* work) {
 
 extern const TaskDesc gTaskDescBosGcsCircle = {"task_bos_gcs_circle", CircleInit, CircleUpdate, CircleDraw, nullptr,
                                                sizeof(GcsCircleWork)};
-extern const TaskDesc gTaskDescBosGcsEnergy1 = {"task_bos_gcs_energy1", Energy1Init, Energy1Update, Energy1Draw,
-                                                nullptr, sizeof(GcsEnergy1Work)};
-extern const TaskDesc gTaskDescBosGcsEnergy2 = {"task_bos_gcs_energy2", Energy2Init, Energy2Update, Energy2Draw,
-                                                nullptr, sizeof(GcsEnergy2Work)};
-extern const TaskDesc gTaskDescBosGcsIta = {"task_bos_gcs_ita", ItaInit, ItaUpdate, ItaDraw, ItaDestroy,
-                                            sizeof(GcsItaWork)};
+extern const TaskDesc gTaskDescBosGcsEnergy1 = {
+    "task_bos_gcs_energy1", Energy1Init, Energy1Update, Energy1Draw, nullptr, sizeof(GcsEnergy1Work)};
+extern const TaskDesc gTaskDescBosGcsEnergy2 = {
+    "task_bos_gcs_energy2", Energy2Init, Energy2Update, Energy2Draw, nullptr, sizeof(GcsEnergy2Work)};
+extern const TaskDesc gTaskDescBosGcsIta = {"task_bos_gcs_ita", ItaInit,           ItaUpdate, ItaDraw,
+                                            ItaDestroy,         sizeof(GcsItaWork)};
 extern const TaskDesc gTaskDescBosGcsRock = {"task_bos_gcs_rock", RockInit, RockUpdate, RockDraw, nullptr,
                                              sizeof(GcsRockWork)};

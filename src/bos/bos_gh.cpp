@@ -34,8 +34,8 @@ constexpr u64 kBossObjFlag = 0x400;
 constexpr u16 kBg = 1;
 constexpr u16 kMaxPieces = 128;  // one frame never needs more than the OAM holds
 
-constexpr BosMapConfig kMapData = {0x099BA900, 32768, 0x09A9A380, 192,
-                                   {0x09A724A0, 0x09A72CA0, 0x09A734A0, 0x09A73CA0}};
+constexpr BosMapConfig kMapData = {
+    0x099BA900, 32768, 0x09A9A380, 192, {0x09A724A0, 0x09A72CA0, 0x09A734A0, 0x09A73CA0}};
 
 const char* const kStateNames[] = {"IDLE", "BITE", "QUAKE", "FIRE_BREATH", "DEFEATED"};
 const char* const kDefeatSteps[] = {"WAIT_FADE", "DEATH_FX", "DEATH_FLASH"};
@@ -520,6 +520,6 @@ static void task_bos_gh_0(void* work, const void*) { Init(static_cast<GhWork*>(w
 static u8 task_bos_gh_1(void* work, Task*) { return Update(static_cast<GhWork*>(work)); }
 static void task_bos_gh_2(void* work) { Draw(static_cast<GhWork*>(work)); }
 static void task_bos_gh_3(void* work) { Destroy(static_cast<GhWork*>(work)); }
-extern const TaskDesc gTaskDescBosGh = {"task_bos_gh", task_bos_gh_0, task_bos_gh_1, task_bos_gh_2, task_bos_gh_3,
-                                        sizeof(GhWork)};
+extern const TaskDesc gTaskDescBosGh = {"task_bos_gh", task_bos_gh_0, task_bos_gh_1,
+                                        task_bos_gh_2, task_bos_gh_3, sizeof(GhWork)};
 extern const TaskDesc sTaskDescBosGhMap = {"task_bos_gh_map", MapInit, MapUpdate, nullptr, nullptr, sizeof(BosMapWork)};

@@ -448,9 +448,9 @@ bool BosGhFireUpdateMotion(GhFireWork* f) {
     return true;
 }
 
-extern const TaskDesc sTaskDescBosGhFire = {"task_bos_gh_fire", FireInit, FireUpdate, FireDraw, FireDestroy,
-                                            sizeof(GhFireWork)};
-extern const TaskDesc sTaskDescBosGhDai = {"task_bos_gh_dai", DaiInit, DaiUpdate, DaiDraw, DaiDestroy,
-                                           sizeof(GhDaiWork)};
-extern const TaskDesc sTaskDescBosGhHahen = {"task_bos_gh_hahen", HahenInit, HahenUpdate, HahenDraw, HahenDestroy,
-                                             sizeof(GhHahenWork)};
+extern const TaskDesc sTaskDescBosGhFire = {"task_bos_gh_fire", FireInit,    FireUpdate,
+                                            FireDraw,           FireDestroy, sizeof(GhFireWork)};
+extern const TaskDesc sTaskDescBosGhDai = {"task_bos_gh_dai", DaiInit,    DaiUpdate,
+                                           DaiDraw,           DaiDestroy, sizeof(GhDaiWork)};
+extern const TaskDesc sTaskDescBosGhHahen = {"task_bos_gh_hahen", HahenInit,    HahenUpdate,
+                                             HahenDraw,           HahenDestroy, sizeof(GhHahenWork)};

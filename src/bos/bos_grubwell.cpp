@@ -70,9 +70,8 @@ enum : s32 {
     ANIM_DEFEAT = 8,
 };
 
-const char* const kStateNames[] = {"IDLE",      "CARD_ACTION",   "CARD_BROKEN", "HURT",
-                                   "DEFEATED",  "DICE_FACE",     "SUMMON",      "DICE_FACE_END",
-                                   "WAIT_TASK", "DICE_THROW",    "ATTACK_HIT",  "WALK"};
+const char* const kStateNames[] = {"IDLE",   "CARD_ACTION",   "CARD_BROKEN", "HURT",       "DEFEATED",   "DICE_FACE",
+                                   "SUMMON", "DICE_FACE_END", "WAIT_TASK",   "DICE_THROW", "ATTACK_HIT", "WALK"};
 const char* const kDefeatSteps[] = {"DELAY", "BEGIN", "START_DEATH_FX", "DEATH_FX", "FLASH"};
 
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
@@ -111,8 +110,7 @@ void Create(GrubwellWork* w, GbaPtr<Task>* slot, const TaskDesc* desc, const voi
 }  // namespace
 
 void BosGrubwellTrace(const char* what) {
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_grubwell %s", unsigned(gFrameCounter), what);
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u boss task_bos_grubwell %s", unsigned(gFrameCounter), what);
 }
 
 // --- interfaces ----------------------------------------------------------------
@@ -273,8 +271,8 @@ bool StepWalk(GrubwellWork* w) {
     BtlObj* a = &w->actor;
     SetGrubwellAnimation(w, ANIM_WALK, ANIM_FLAG_LOOP);
     w->timer++;
-    if (gBosGrubwellDiceBreakCount <= 2 && !DiceOrTaskActive(w) && gBtlWork->enemyTileCount <= 0 &&
-        !w->cardRequested && GetRandom() % 100 == 0) {
+    if (gBosGrubwellDiceBreakCount <= 2 && !DiceOrTaskActive(w) && gBtlWork->enemyTileCount <= 0 && !w->cardRequested &&
+        GetRandom() % 100 == 0) {
         RequestBossCardValue(kCardValue);
         w->cardRequested = 1;
         w->timer = 0;
@@ -341,8 +339,7 @@ u8 StepState(GrubwellWork* w) {
             SetGrubwellAnimation(w, ANIM_THROW, ANIM_FLAG_LOOP);
             if (w->timer == 0) m4aSongNumStart(599);
             w->timer++;
-            if (AnimIsFinished(&w->anim))
-                To(w, BOS_GRUBWELL_STATE_IDLE);
+            if (AnimIsFinished(&w->anim)) To(w, BOS_GRUBWELL_STATE_IDLE);
             break;
         case BOS_GRUBWELL_STATE_DICE_FACE:
             SetGrubwellAnimation(w, ANIM_FACE, 0);
@@ -371,8 +368,7 @@ u8 StepState(GrubwellWork* w) {
         case BOS_GRUBWELL_STATE_ATTACK_HIT:
             gBosGrubwellAttackHit = 0;
             SetGrubwellAnimation(w, ANIM_ATTACK_HIT, ANIM_FLAG_LOOP);
-            if (AnimIsFinished(&w->anim))
-                To(w, BOS_GRUBWELL_STATE_IDLE);
+            if (AnimIsFinished(&w->anim)) To(w, BOS_GRUBWELL_STATE_IDLE);
             break;
         case BOS_GRUBWELL_STATE_HURT:
             if (w->timer == 0) StartHurt(w);
@@ -598,7 +594,8 @@ u8 SakuUpdate(void* work, Task*) {
 void SakuDrawAt(GrubwellSakuWork* s, s32 x, u16 flags) {
     s16 sx, sy;
     WorldToScreen(&sx, &sy, x, kSakuY, kStageZ);
-    if (const u16* gfx = AnimGetGfx(&s->anim)) DrawSprite(sx, s16(sy + 1), gfx, s->tiles, s->palette, nullptr, flags, 0xE700);
+    if (const u16* gfx = AnimGetGfx(&s->anim))
+        DrawSprite(sx, s16(sy + 1), gfx, s->tiles, s->palette, nullptr, flags, 0xE700);
     TaskPoolDraw(&s->tasks);
 }
 
@@ -679,7 +676,8 @@ extern const TaskDesc gTaskDescBosGrubwell = {"task_bos_grubwell", task_bos_grub
                                               task_bos_grubwell_2, task_bos_grubwell_3, sizeof(GrubwellWork)};
 extern const TaskDesc gTaskDescBosGrubwellMap = {"task_bos_grubwell_map", MapInit, MapUpdate, nullptr, nullptr,
                                                  sizeof(GrubwellMapWork)};
-extern const TaskDesc gTaskDescBosGrubwellMapanime = {"task_bos_grubwell_mapanime", MapanimeInit, MapanimeUpdate,
-                                                      MapanimeNothing, MapanimeNothing, sizeof(GrubwellMapanimeWork)};
-extern const TaskDesc gTaskDescBosGrubwellSaku = {"task_bos_grubwell_saku", SakuInit, SakuUpdate, SakuDraw,
-                                                  SakuDestroy, sizeof(GrubwellSakuWork)};
+extern const TaskDesc gTaskDescBosGrubwellMapanime = {
+    "task_bos_grubwell_mapanime", MapanimeInit, MapanimeUpdate, MapanimeNothing, MapanimeNothing,
+    sizeof(GrubwellMapanimeWork)};
+extern const TaskDesc gTaskDescBosGrubwellSaku = {"task_bos_grubwell_saku", SakuInit, SakuUpdate, SakuDraw, SakuDestroy,
+                                                  sizeof(GrubwellSakuWork)};

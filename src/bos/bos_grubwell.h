@@ -206,14 +206,14 @@ extern u8 gBosGrubwellTaskKnockedDown;
 extern u8 gBosGrubwellKnivesRetract;
 extern u8 gBosGrubwellKnivesMoveRight;
 
-extern const TaskDesc gTaskDescBosGrubwellMap;        // argument: const BosMapConfig*
+extern const TaskDesc gTaskDescBosGrubwellMap;  // argument: const BosMapConfig*
 extern const TaskDesc gTaskDescBosGrubwellMapanime;
-extern const TaskDesc gTaskDescBosGrubwellSaku;       // argument: the boss work
-extern const TaskDesc gTaskDescBosGrubwellDice;       // argument: the boss work
-extern const TaskDesc gTaskDescBosGrubwellDisk;       // argument: the boss's BtlObj
+extern const TaskDesc gTaskDescBosGrubwellSaku;  // argument: the boss work
+extern const TaskDesc gTaskDescBosGrubwellDice;  // argument: the boss work
+extern const TaskDesc gTaskDescBosGrubwellDisk;  // argument: the boss's BtlObj
 extern const TaskDesc gTaskDescBosGrubwellKnifereader;
-extern const TaskDesc gTaskDescBosGrubwellKaihuku;    // argument: the boss work
-extern const TaskDesc sTaskDescBosGrubwellKnife;      // argument: const s32* start x
+extern const TaskDesc gTaskDescBosGrubwellKaihuku;        // argument: the boss work
+extern const TaskDesc sTaskDescBosGrubwellKnife;          // argument: const s32* start x
 extern const TaskDesc sTaskDescBosGrubwellExplosiondice;  // argument: the boss work
 
 // The boss.

@@ -67,7 +67,8 @@ void ReleaseSprite(const Sprite& s) {
     *s.palette = *s.palette2 = nullptr;
 }
 
-void DrawAt(const AnimState* anim, ObjTiles* tiles, ObjPalette* pal, ObjAffine* affine, s32 x, s32 y, s32 z, s16 dy = 0) {
+void DrawAt(const AnimState* anim, ObjTiles* tiles, ObjPalette* pal, ObjAffine* affine, s32 x, s32 y, s32 z,
+            s16 dy = 0) {
     const u16* gfx = AnimGetGfx(anim);
     if (!gfx) return;
     s16 sx, sy;
@@ -593,7 +594,8 @@ u8 KaihukuUpdate(void* work, Task*) {
                     CreateBtlPopTask(&g->actor, BTL_POP_RECOVER);
                     g->actor.hp = BosGrubwellHealedHp(g->actor.hp, g->actor.maxHp);
                     if (PortHarnessTraceBattle())
-                        PortLog("trace: frame %u boss task_bos_grubwell hp %d", unsigned(gFrameCounter), int(g->actor.hp));
+                        PortLog("trace: frame %u boss task_bos_grubwell hp %d", unsigned(gFrameCounter),
+                                int(g->actor.hp));
                 }
                 return 0;
             }
@@ -763,9 +765,7 @@ void BosGrubwellKnifeFall(s32 hp, s32 maxHp, s32* gravity, s32* bounceVz) {
     }
 }
 
-s32 BosGrubwellKnifeStartX(bool right, u32 i) {
-    return right ? -0x4000 + s32(i) * 0x6800 : 0x23000 - s32(i) * 0x6800;
-}
+s32 BosGrubwellKnifeStartX(bool right, u32 i) { return right ? -0x4000 + s32(i) * 0x6800 : 0x23000 - s32(i) * 0x6800; }
 
 s16 BosGrubwellHealedHp(s16 hp, s16 maxHp) {
     const s32 healed = s32(hp) + maxHp / 16;
@@ -823,7 +823,9 @@ bool CheckSprite(const GrubwellSpriteSet& s) {
 
 }  // namespace
 
-bool GrubwellSpriteValid(GrubwellSprite set) { return set < GRUBWELL_SPRITE_COUNT && CheckSprite(kGrubwellSprites[set]); }
+bool GrubwellSpriteValid(GrubwellSprite set) {
+    return set < GRUBWELL_SPRITE_COUNT && CheckSprite(kGrubwellSprites[set]);
+}
 
 u32 GrubwellSpriteMaxTileBytes(GrubwellSprite set, u16 first, u16 count) {
     if (!GrubwellSpriteValid(set)) return 0;
@@ -842,15 +844,16 @@ u32 GrubwellSpriteMaxTileBytes(GrubwellSprite set, u16 first, u16 count) {
     return most;
 }
 
-extern const TaskDesc gTaskDescBosGrubwellDice = {"task_bos_grubwell_dice", DiceInit, DiceUpdate, DiceDraw,
-                                                  DiceDestroy, sizeof(GrubwellDiceWork)};
-extern const TaskDesc gTaskDescBosGrubwellDisk = {"task_bos_grubwell_disk", DiskInit, DiskUpdate, DiskDraw,
-                                                  DiskDestroy, sizeof(GrubwellDiskWork)};
-extern const TaskDesc gTaskDescBosGrubwellKnifereader = {"task_bos_grubwell_knifereader", ReaderInit, ReaderUpdate,
-                                                         ReaderDraw, ReaderDestroy, sizeof(GrubwellKnifereaderWork)};
-extern const TaskDesc sTaskDescBosGrubwellKnife = {"task_bos_grubwell_knife", KnifeInit, KnifeUpdate, KnifeDraw,
-                                                   KnifeDestroy, sizeof(GrubwellKnifeWork)};
-extern const TaskDesc gTaskDescBosGrubwellKaihuku = {"task_bos_grubwell_kaihuku", KaihukuInit, KaihukuUpdate,
-                                                     KaihukuDraw, KaihukuDestroy, sizeof(GrubwellKaihukuWork)};
-extern const TaskDesc sTaskDescBosGrubwellExplosiondice = {"task_bos_grubwell_explosiondice", BombInit, BombUpdate,
-                                                           BombDraw, BombDestroy, sizeof(GrubwellExplosiondiceWork)};
+extern const TaskDesc gTaskDescBosGrubwellDice = {"task_bos_grubwell_dice", DiceInit, DiceUpdate, DiceDraw, DiceDestroy,
+                                                  sizeof(GrubwellDiceWork)};
+extern const TaskDesc gTaskDescBosGrubwellDisk = {"task_bos_grubwell_disk", DiskInit, DiskUpdate, DiskDraw, DiskDestroy,
+                                                  sizeof(GrubwellDiskWork)};
+extern const TaskDesc gTaskDescBosGrubwellKnifereader = {
+    "task_bos_grubwell_knifereader", ReaderInit, ReaderUpdate, ReaderDraw, ReaderDestroy,
+    sizeof(GrubwellKnifereaderWork)};
+extern const TaskDesc sTaskDescBosGrubwellKnife = {
+    "task_bos_grubwell_knife", KnifeInit, KnifeUpdate, KnifeDraw, KnifeDestroy, sizeof(GrubwellKnifeWork)};
+extern const TaskDesc gTaskDescBosGrubwellKaihuku = {
+    "task_bos_grubwell_kaihuku", KaihukuInit, KaihukuUpdate, KaihukuDraw, KaihukuDestroy, sizeof(GrubwellKaihukuWork)};
+extern const TaskDesc sTaskDescBosGrubwellExplosiondice = {
+    "task_bos_grubwell_explosiondice", BombInit, BombUpdate, BombDraw, BombDestroy, sizeof(GrubwellExplosiondiceWork)};

@@ -40,8 +40,8 @@ constexpr FrameTable kUpperFrames = {0x09F7EC44, 2}, kHitFrames = {0x09F7EC4C, 2
 constexpr FrameTable kLegStandFrames = {0x09F7ECD0, 7}, kLegWalkFrames = {0x09F7ED10, 10};
 constexpr u32 kLegStandPicture = 0x0961EB8C, kLegWalkPicture = 0x09622B8C, kLegTileBytes = 1088;
 constexpr u16 kFootFrame = 4;  // the feet's picture in the hip table, after the hips' own
-constexpr BosMapConfig kMapConfig = {0x09614E0C, 0x8000, 0x096C868C, 320,
-                                     {0x0968798C, 0x0968798C, 0x0968798C, 0x0968798C}};
+constexpr BosMapConfig kMapConfig = {
+    0x09614E0C, 0x8000, 0x096C868C, 320, {0x0968798C, 0x0968798C, 0x0968798C, 0x0968798C}};
 constexpr u32 kTableRiseMaps[9] = {0x0968C18C, 0x0968B98C, 0x0968B18C, 0x0968A98C, 0x0968A18C,
                                    0x0968998C, 0x0968918C, 0x0968898C, 0x0968818C};
 constexpr u32 kTableMapBytes = 2048;
@@ -70,20 +70,20 @@ struct BodyStep {
 };
 
 constexpr BodyStep kThrowSteps[16] = {
-    {2, -11, 15, 0, -11, 5, 0, -7, 0, 0, -7, 0},     {7, -12, 15, 5, -12, 5, 4, -8, 1, 4, -8, 1},
-    {1, -6, 15, -2, -6, 5, 5, -5, 2, 5, -7, 2},      {4, 2, 15, 1, 0, 5, 1, 2, 3, 1, 2, 3},
-    {-4, -2, -15, -1, 0, -5, -6, -2, 2, -6, -2, 2},  {-2, 0, -15, -1, -1, -5, 0, -4, 2, 0, -4, 2},
-    {-6, -1, -15, -2, 0, -5, -4, -2, 2, -4, -2, 2},  {-2, 1, -15, 0, 2, -5, 0, 2, 1, 0, 2, 1},
-    {-6, 5, -8, 0, 6, -8, -2, 8, 1, -2, 8, 1},       {-5, 14, -8, -3, 14, -8, -7, 13, 1, -7, 13, 1},
-    {-4, 12, -8, -1, 11, -8, -2, 11, 0, -2, 11, 0},  {-6, 13, -8, -2, 9, -8, -5, 9, 0, -5, 9, 0},
-    {1, 6, -8, 1, 10, -8, -1, 11, 0, -1, 11, 0},     {0, -2, 8, -1, 0, 10, 1, -1, 0, 1, -1, 0},
-    {7, -11, 8, 2, -12, 10, 7, -14, 0, 7, -14, 0},   {-4, -8, 9, 4, -9, 10, 5, -7, 0, 5, -7, 0},
+    {2, -11, 15, 0, -11, 5, 0, -7, 0, 0, -7, 0},    {7, -12, 15, 5, -12, 5, 4, -8, 1, 4, -8, 1},
+    {1, -6, 15, -2, -6, 5, 5, -5, 2, 5, -7, 2},     {4, 2, 15, 1, 0, 5, 1, 2, 3, 1, 2, 3},
+    {-4, -2, -15, -1, 0, -5, -6, -2, 2, -6, -2, 2}, {-2, 0, -15, -1, -1, -5, 0, -4, 2, 0, -4, 2},
+    {-6, -1, -15, -2, 0, -5, -4, -2, 2, -4, -2, 2}, {-2, 1, -15, 0, 2, -5, 0, 2, 1, 0, 2, 1},
+    {-6, 5, -8, 0, 6, -8, -2, 8, 1, -2, 8, 1},      {-5, 14, -8, -3, 14, -8, -7, 13, 1, -7, 13, 1},
+    {-4, 12, -8, -1, 11, -8, -2, 11, 0, -2, 11, 0}, {-6, 13, -8, -2, 9, -8, -5, 9, 0, -5, 9, 0},
+    {1, 6, -8, 1, 10, -8, -1, 11, 0, -1, 11, 0},    {0, -2, 8, -1, 0, 10, 1, -1, 0, 1, -1, 0},
+    {7, -11, 8, 2, -12, 10, 7, -14, 0, 7, -14, 0},  {-4, -8, 9, 4, -9, 10, 5, -7, 0, 5, -7, 0},
 };
 constexpr BodyStep kSpinSteps[9] = {
-    {0, 2, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0},           {-8, 6, -10, -3, 7, -10, -6, 7, 0, -6, 7, 0},
-    {-6, 8, -10, -2, 9, -10, -6, 9, 0, -6, 9, 0},   {-4, 0, -10, 0, 0, -10, -3, 0, 0, -3, 0, 0},
-    {2, -2, 8, -1, 0, 10, 1, -1, 0, 1, -1, 0},      {9, -11, 8, 2, -12, 10, 7, -14, 0, 7, -14, 0},
-    {6, -8, 9, 4, -9, 10, 5, -7, 0, 5, -7, 0},      {2, -11, 15, 0, -11, 5, 0, -7, 1, 0, -7, 1},
+    {0, 2, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0},         {-8, 6, -10, -3, 7, -10, -6, 7, 0, -6, 7, 0},
+    {-6, 8, -10, -2, 9, -10, -6, 9, 0, -6, 9, 0}, {-4, 0, -10, 0, 0, -10, -3, 0, 0, -3, 0, 0},
+    {2, -2, 8, -1, 0, 10, 1, -1, 0, 1, -1, 0},    {9, -11, 8, 2, -12, 10, 7, -14, 0, 7, -14, 0},
+    {6, -8, 9, 4, -9, 10, 5, -7, 0, 5, -7, 0},    {2, -11, 15, 0, -11, 5, 0, -7, 1, 0, -7, 1},
     {7, -12, 15, 5, -12, 5, 4, -8, 2, 4, -8, 2},
 };
 constexpr BodyStep kRecoilSteps[3] = {
@@ -96,7 +96,7 @@ struct FootStep {
     s16 dz;
     u8 frame;
 };
-constexpr FootStep kFootThrowSteps[16] = {{-8, 3}, {-12, 4}, {-8, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5},
+constexpr FootStep kFootThrowSteps[16] = {{-8, 3}, {-12, 4}, {-8, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5},  {0, 5},
                                           {8, 4},  {12, 3},  {8, 2},  {6, 1}, {9, 0}, {0, 0}, {-9, 1}, {-6, 2}};
 constexpr FootStep kFootSpinSteps[9] = {{0, 2}, {6, 1}, {9, 0}, {-9, 0}, {-6, 1}, {0, 2}, {-8, 3}, {-12, 4}, {-8, 5}};
 constexpr FootStep kFootRecoilSteps[3] = {{0, 2}, {6, 1}, {9, 0}};
@@ -110,10 +110,14 @@ constexpr FootWalkRow kFootWalkSteps[10] = {
     {5, 0, 16, -15, -4, 27}, {6, 1, -4, -7, 0, 10},
 };
 
-const char* const kStateNames[] = {"IDLE",       "FIRE",        "SLAM_TABLE",        "SLAM_GROUND",
-                                   "WALK_LEFT",  "WALK_LEFT_SETTLE", "WALK_RIGHT",   "WALK_RIGHT_SETTLE",
-                                   "RESUME_WALK", "SPIN",       "FIRE_TWICE",        "SLAM_GROUND_SLOW",
-                                   "RECOIL",     "DEFEATED",    "CARD_BROKEN",       "EVENT_IDLE"};
+const char* const kStateNames[] = {"IDLE",        "FIRE",
+                                   "SLAM_TABLE",  "SLAM_GROUND",
+                                   "WALK_LEFT",   "WALK_LEFT_SETTLE",
+                                   "WALK_RIGHT",  "WALK_RIGHT_SETTLE",
+                                   "RESUME_WALK", "SPIN",
+                                   "FIRE_TWICE",  "SLAM_GROUND_SLOW",
+                                   "RECOIL",      "DEFEATED",
+                                   "CARD_BROKEN", "EVENT_IDLE"};
 const char* const kTableNames[] = {"DOWN", "UP", "RISING", "SINKING"};
 
 TaskPool sBosJgTaskPool;
@@ -462,8 +466,7 @@ u8 BodyUpdate(JgBodyWork* b) {
     switch (jg->state) {
         case BOS_JG_STATE_IDLE:
         case BOS_JG_STATE_EVENT_IDLE:
-            if (!InEvent(jg) && gBtlWork->phase != BTL_PHASE_START && GetRandom() % 80 == 0)
-                RequestEnemyCardUse(hit);
+            if (!InEvent(jg) && gBtlWork->phase != BTL_PHASE_START && GetRandom() % 80 == 0) RequestEnemyCardUse(hit);
             if (jg->stepTimer == 0) {
                 jg->z2 += kBodyIdleZ[jg->step & 7] * kPx;
                 BodyPlaceParts(b);
@@ -540,8 +543,7 @@ void BodyInit(JgBodyWork* b, JgWork* jg) {
     gBosJgBodyObjCopy = *hit;
 }
 
-void DrawPart(const JgSprite& s, ObjTiles* tiles, ObjPalette* pal, ObjAffine* affine, u16 flip, s32 lift,
-              s32 below) {
+void DrawPart(const JgSprite& s, ObjTiles* tiles, ObjPalette* pal, ObjAffine* affine, u16 flip, s32 lift, s32 below) {
     if (!s.gfx.get() || !tiles) return;
     s16 sx, sy;
     WorldToScreen(&sx, &sy, s.obj.x, s.obj.y, s.obj.z - lift);
@@ -975,7 +977,8 @@ void StartDefeatShow(JgWork* w) {
     // The dissolve stays inside sprite memory and its own limit.
     u32 count = w->tileCount;
     if (count > MASK_FADE_MAX_TILES) count = MASK_FADE_MAX_TILES;
-    if (w->tileIndex + count > OBJ_TILE_LIMIT) count = w->tileIndex < OBJ_TILE_LIMIT ? OBJ_TILE_LIMIT - w->tileIndex : 0;
+    if (w->tileIndex + count > OBJ_TILE_LIMIT)
+        count = w->tileIndex < OBJ_TILE_LIMIT ? OBJ_TILE_LIMIT - w->tileIndex : 0;
     p.tileCount = u16(count);
     p.paletteAddr = 0x05000200 + u32(w->paletteIndex) * 32;
     p.paletteSize = 96;
@@ -1052,8 +1055,8 @@ static void task_bos_jg_0(void* work, const void* arg) {
 static u8 task_bos_jg_1(void* work, Task*) { return Update(static_cast<JgWork*>(work)); }
 static void task_bos_jg_2(void*) { TaskPoolDraw(&sBosJgTaskPool); }
 static void task_bos_jg_3(void* work) { Destroy(static_cast<JgWork*>(work)); }
-extern const TaskDesc gTaskDescBosJg = {"task_bos_jg", task_bos_jg_0, task_bos_jg_1, task_bos_jg_2, task_bos_jg_3,
-                                        sizeof(JgWork)};
+extern const TaskDesc gTaskDescBosJg = {"task_bos_jg", task_bos_jg_0, task_bos_jg_1,
+                                        task_bos_jg_2, task_bos_jg_3, sizeof(JgWork)};
 
 static void task_bos_jg_body_0(void* work, const void* arg) {
     BodyInit(static_cast<JgBodyWork*>(work), static_cast<JgWork*>(const_cast<void*>(arg)));
@@ -1078,8 +1081,8 @@ static void task_bos_jg_tbl_0(void* work, const void* arg) {
 }
 static u8 task_bos_jg_tbl_1(void* work, Task*) { return TblUpdate(static_cast<JgTblWork*>(work)); }
 static void task_bos_jg_tbl_3(void* work) { TblDestroy(static_cast<JgTblWork*>(work)); }
-extern const TaskDesc gTaskDescBosJgTbl = {"task_bos_jg_tbl", task_bos_jg_tbl_0, task_bos_jg_tbl_1, nullptr,
-                                           task_bos_jg_tbl_3, sizeof(JgTblWork)};
+extern const TaskDesc gTaskDescBosJgTbl = {"task_bos_jg_tbl", task_bos_jg_tbl_0, task_bos_jg_tbl_1,
+                                           nullptr,           task_bos_jg_tbl_3, sizeof(JgTblWork)};
 
 namespace {
 template <typename T>

@@ -185,12 +185,12 @@ struct JgArmWork {
     GbaPtr<ObjPalette> palette, palette2;
     GbaPtr<JgArmSrc> src;
     JgArmJoint arms[2][4];  // arm 0, then arm 1
-    u16 timer;   // arm 1's updates in the state
-    u16 timer2;  // arm 0's
+    u16 timer;              // arm 1's updates in the state
+    u16 timer2;             // arm 0's
     TaskPool tasks;
-    JgClbArg clb;   // club 1, held by arm 1
-    JgClbArg clb2;  // club 2, held by arm 0
-    JgArmPos tips[2];  // tip of arm 1, tip of arm 0
+    JgClbArg clb;                  // club 1, held by arm 1
+    JgClbArg clb2;                 // club 2, held by arm 0
+    JgArmPos tips[2];              // tip of arm 1, tip of arm 0
     JgAnim jointAnim, jointAnim2;  // arm 1's, arm 0's
     u8 clbSwapped;
     u32 prevState;

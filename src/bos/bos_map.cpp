@@ -117,5 +117,5 @@ s32 BosShadowScale(s32 height, bool large) {
 }
 
 extern const TaskDesc gTaskDescBosMap = {"task_bos_map", MapInit, MapUpdate, nullptr, nullptr, sizeof(BosMapWork)};
-extern const TaskDesc gTaskDescBosShadow = {"task_bos_shadow", ShadowInit, ShadowUpdate, ShadowDraw, ShadowDestroy,
-                                            sizeof(BosShadowWork)};
+extern const TaskDesc gTaskDescBosShadow = {"task_bos_shadow", ShadowInit,    ShadowUpdate,
+                                            ShadowDraw,        ShadowDestroy, sizeof(BosShadowWork)};

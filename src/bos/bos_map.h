@@ -13,7 +13,7 @@ struct BosMapConfig {
     u16 tilesSize;
     u32 palette;
     u16 paletteSize;
-    u32 maps[4];  // 32 x 32 screen blocks, 2 x 2
+    u32 maps[4];                               // 32 x 32 screen blocks, 2 x 2
     s32 cameraX = 0x10000, cameraY = 0x14000;  // the view's start (8.8)
 };
 

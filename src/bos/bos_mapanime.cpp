@@ -8,7 +8,9 @@
 namespace {
 
 // A definition the update can run: steps, a source, a layer 0-3.
-bool Runnable(const BosMapanimeDef* def) { return def && def->frames && def->frameCount > 0 && def->tiles && def->bg >= 0 && def->bg <= 3; }
+bool Runnable(const BosMapanimeDef* def) {
+    return def && def->frames && def->frameCount > 0 && def->tiles && def->bg >= 0 && def->bg <= 3;
+}
 
 void Upload(const BosMapanimeState* s, const BosMapanimeDef* def) {
     const BosMapanimeFrame& f = def->frames.get()[s->frameIndex];

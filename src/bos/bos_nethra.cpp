@@ -196,8 +196,8 @@ bool BosNethraIsGuarded(NethraWork* w) {
 }
 bool BosNethraIsAttacking() {
     const NethraMapanimeWork* m = sNethraMapanimeWork;
-    return AnimIs(m, &Anims().windup) || AnimIs(m, &Anims().bubble) ||
-           AnimIs(m, &Anims().charge) || AttackTaskActive(m);
+    return AnimIs(m, &Anims().windup) || AnimIs(m, &Anims().bubble) || AnimIs(m, &Anims().charge) ||
+           AttackTaskActive(m);
 }
 bool BosNethraIsCharging() {
     const NethraMapanimeWork* m = sNethraMapanimeWork;
@@ -788,9 +788,7 @@ void BorderDraw(NethraBorderWork* w) {
     }
 }
 
-void BorderDestroy(NethraBorderWork* w) {
-    ReleaseObjGfx(&w->tiles, &w->palette);
-}
+void BorderDestroy(NethraBorderWork* w) { ReleaseObjGfx(&w->tiles, &w->palette); }
 
 }  // namespace
 
@@ -809,14 +807,14 @@ static u8 task_bos_nethra_mapanime_1(void* work, Task*) {
 }
 static void task_bos_nethra_mapanime_2(void* work) { TaskPoolDraw(&static_cast<NethraMapanimeWork*>(work)->tasks); }
 static void task_bos_nethra_mapanime_3(void* work) { MapanimeDestroy(static_cast<NethraMapanimeWork*>(work)); }
-extern const TaskDesc sTaskDescBosNethraMapanime = {
-    "task_bos_nethra_mapanime", task_bos_nethra_mapanime_0, task_bos_nethra_mapanime_1, task_bos_nethra_mapanime_2,
-    task_bos_nethra_mapanime_3, sizeof(NethraMapanimeWork)};
+extern const TaskDesc sTaskDescBosNethraMapanime = {"task_bos_nethra_mapanime", task_bos_nethra_mapanime_0,
+                                                    task_bos_nethra_mapanime_1, task_bos_nethra_mapanime_2,
+                                                    task_bos_nethra_mapanime_3, sizeof(NethraMapanimeWork)};
 
 static void task_bos_nethra_map_0(void* work, const void*) { MapInit(static_cast<NethraMapWork*>(work)); }
 static u8 task_bos_nethra_map_1(void* work, Task*) { return MapUpdate(static_cast<NethraMapWork*>(work)); }
-extern const TaskDesc sTaskDescBosNethraMap = {"task_bos_nethra_map", task_bos_nethra_map_0, task_bos_nethra_map_1,
-                                               nullptr, nullptr, sizeof(NethraMapWork)};
+extern const TaskDesc sTaskDescBosNethraMap = {
+    "task_bos_nethra_map", task_bos_nethra_map_0, task_bos_nethra_map_1, nullptr, nullptr, sizeof(NethraMapWork)};
 
 static void task_bos_nethra_border_0(void* work, const void*) { BorderInit(static_cast<NethraBorderWork*>(work)); }
 static u8 task_bos_nethra_border_1(void*, Task*) { return 1; }

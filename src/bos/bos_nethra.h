@@ -125,7 +125,7 @@ struct NethraBubbleSingleWork {
     GbaPtr<ObjPalette> palette, palette2;
     BtlObj obj;
     u16 timer;
-    u32 state;  // BosNethraBubbleSingleState
+    u32 state;               // BosNethraBubbleSingleState
     u16 angle, targetAngle;  // 256 steps a turn
     s32 speed;
 };

@@ -314,9 +314,7 @@ void BacktakoDraw(NethraBacktakoWork* t) {
     DrawSprite(sx, sy, gfx, t->tiles, t->palette, nullptr, 0xC01, 0xFE00);
 }
 
-void BacktakoDestroy(NethraBacktakoWork* t) {
-    ReleaseObjGfx(&t->tiles, &t->palette);
-}
+void BacktakoDestroy(NethraBacktakoWork* t) { ReleaseObjGfx(&t->tiles, &t->palette); }
 
 // --- bubbles -----------------------------------------------------------------------------
 
@@ -551,8 +549,8 @@ static void TakoInit0(void* w, const void* arg) {
 static u8 TakoUpdate1(void* w, Task*) { return TakoUpdate(static_cast<NethraTakoWork*>(w)); }
 static void TakoDraw2(void* w) { TakoDraw(static_cast<NethraTakoWork*>(w)); }
 static void TakoDestroy3(void* w) { TakoDestroy(static_cast<NethraTakoWork*>(w)); }
-extern const TaskDesc sTaskDescBosNethraTako = {"task_bos_nethra_tako", TakoInit0, TakoUpdate1, TakoDraw2,
-                                                TakoDestroy3, sizeof(NethraTakoWork)};
+extern const TaskDesc sTaskDescBosNethraTako = {"task_bos_nethra_tako", TakoInit0, TakoUpdate1, TakoDraw2, TakoDestroy3,
+                                                sizeof(NethraTakoWork)};
 
 static void BacktakoInit0(void* w, const void* arg) {
     BacktakoInit(static_cast<NethraBacktakoWork*>(w), u8(reinterpret_cast<uintptr_t>(arg)));
@@ -560,15 +558,16 @@ static void BacktakoInit0(void* w, const void* arg) {
 static u8 BacktakoUpdate1(void* w, Task*) { return BacktakoUpdate(static_cast<NethraBacktakoWork*>(w)); }
 static void BacktakoDraw2(void* w) { BacktakoDraw(static_cast<NethraBacktakoWork*>(w)); }
 static void BacktakoDestroy3(void* w) { BacktakoDestroy(static_cast<NethraBacktakoWork*>(w)); }
-extern const TaskDesc sTaskDescBosNethraBacktako = {"task_bos_nethra_backtako", BacktakoInit0, BacktakoUpdate1,
-                                                    BacktakoDraw2, BacktakoDestroy3, sizeof(NethraBacktakoWork)};
+extern const TaskDesc sTaskDescBosNethraBacktako = {
+    "task_bos_nethra_backtako", BacktakoInit0, BacktakoUpdate1, BacktakoDraw2, BacktakoDestroy3,
+    sizeof(NethraBacktakoWork)};
 
 static void VolleyInit0(void* w, const void*) { VolleyInit(static_cast<NethraBubbleWork*>(w)); }
 static u8 VolleyUpdate1(void* w, Task*) { return VolleyUpdate(static_cast<NethraBubbleWork*>(w)); }
 static void VolleyDraw2(void* w) { TaskPoolDraw(&static_cast<NethraBubbleWork*>(w)->tasks); }
 static void VolleyDestroy3(void* w) { VolleyDestroy(static_cast<NethraBubbleWork*>(w)); }
-extern const TaskDesc gTaskDescBosNethraBubble = {"task_bos_nethra_bubble", VolleyInit0, VolleyUpdate1, VolleyDraw2,
-                                                  VolleyDestroy3, sizeof(NethraBubbleWork)};
+extern const TaskDesc gTaskDescBosNethraBubble = {
+    "task_bos_nethra_bubble", VolleyInit0, VolleyUpdate1, VolleyDraw2, VolleyDestroy3, sizeof(NethraBubbleWork)};
 
 static void BubbleInit0(void* w, const void* arg) {
     BubbleInit(static_cast<NethraBubbleSingleWork*>(w), u8(reinterpret_cast<uintptr_t>(arg)));
@@ -576,10 +575,11 @@ static void BubbleInit0(void* w, const void* arg) {
 static u8 BubbleUpdate1(void* w, Task*) { return BubbleUpdate(static_cast<NethraBubbleSingleWork*>(w)); }
 static void BubbleDraw2(void* w) { BubbleDraw(static_cast<NethraBubbleSingleWork*>(w)); }
 static void BubbleDestroy3(void* w) { BubbleDestroy(static_cast<NethraBubbleSingleWork*>(w)); }
-extern const TaskDesc sTaskDescBosNethraBubbleSingle = {"task_bos_nethra_bubble_single", BubbleInit0, BubbleUpdate1,
-                                                        BubbleDraw2, BubbleDestroy3, sizeof(NethraBubbleSingleWork)};
+extern const TaskDesc sTaskDescBosNethraBubbleSingle = {
+    "task_bos_nethra_bubble_single", BubbleInit0, BubbleUpdate1, BubbleDraw2, BubbleDestroy3,
+    sizeof(NethraBubbleSingleWork)};
 
 static void ThunderInit0(void* w, const void*) { ThunderInit(static_cast<NethraThunderWork*>(w)); }
 static u8 ThunderUpdate1(void* w, Task*) { return ThunderUpdate(static_cast<NethraThunderWork*>(w)); }
-extern const TaskDesc gTaskDescBosNethraThunder = {"task_bos_nethra_thunder", ThunderInit0, ThunderUpdate1, nullptr,
-                                                   nullptr, sizeof(NethraThunderWork)};
+extern const TaskDesc gTaskDescBosNethraThunder = {
+    "task_bos_nethra_thunder", ThunderInit0, ThunderUpdate1, nullptr, nullptr, sizeof(NethraThunderWork)};

@@ -43,9 +43,9 @@ constexpr PcShot kShots[3][3] = {
 constexpr s32 kFltStart[4][2] = {{0xB800, 0x13800}, {0x11800, 0x13800}, {0xB000, 0x17000}, {0x11000, 0x17000}};
 
 const char* const kStateNames[] = {"IDLE", "ATTACK", "BREAK", "HURT", "DEFEATED", "REACTION", "INACTIVE", "EVENT"};
-const char* const kAnimNames[] = {"IDLE",     "REACTION_SHORT", "REACTION_MID", "REACTION_LONG", "UNUSED_SLAM",
-                                  "SLAM_BACK", "GIMMICK_SLAM",  "BEAM",         "TACKLE",        "SLAM_MID",
-                                  "SLAM_FRONT", "DEFEAT",       "EVENT_POSE",   "EVENT"};
+const char* const kAnimNames[] = {"IDLE",       "REACTION_SHORT", "REACTION_MID", "REACTION_LONG", "UNUSED_SLAM",
+                                  "SLAM_BACK",  "GIMMICK_SLAM",   "BEAM",         "TACKLE",        "SLAM_MID",
+                                  "SLAM_FRONT", "DEFEAT",         "EVENT_POSE",   "EVENT"};
 const char* const kDefeatNames[] = {"BEGIN", "CLEAR_FLOATS", "SET_DEFEATED", "END"};
 
 template <typename T>
@@ -149,8 +149,7 @@ void RunIdle(PcWork* w) {
     // Near zero health the divisor is zero: every frame is a counter chance.
     s16 every = s16(w->shared.hpRatio >> 4);
     bool due = every <= 0 || w->cardDelay % every == 0;
-    if (due && playerCard && BosPcCounterCard(w->shared.hpRatio, u16(GetRandom() >> 7)))
-        RequestEnemyCardUse(&w->body);
+    if (due && playerCard && BosPcCounterCard(w->shared.hpRatio, u16(GetRandom() >> 7))) RequestEnemyCardUse(&w->body);
 }
 
 void RunEvent(PcWork* w, const PcAnimStep* s) {
@@ -393,9 +392,8 @@ void Init(PcWork* w, const void* arg) {
     LoadBgMap(kBg, kBlankMap, sizeof kBlankMap);
     w->tiles = LoadObjTiles(Rom<u8>(AssetAddr(ASSET_BOS_PC_LAYER_TILES)), kLayerTileBytes);
     for (int k = 0; k < 2; k++)
-        w->tiles2[k] =
-            LoadObjTiles(Rom<u8>(AssetAddr(ASSET_BOS_PC_STANDALONE_TILES) + k * kStandaloneTileBytes),
-                         kStandaloneTileBytes);
+        w->tiles2[k] = LoadObjTiles(Rom<u8>(AssetAddr(ASSET_BOS_PC_STANDALONE_TILES) + k * kStandaloneTileBytes),
+                                    kStandaloneTileBytes);
     w->palette = LoadObjPalette(Rom<u16>(AssetAddr(ASSET_BOS_PC_OBJ_PALETTE)), 96);
     w->palette2 = LoadObjPalette(Rom<u16>(AssetAddr(ASSET_HIT_FLASH_PALETTE)), 32);
     SetBtlPaletteFadeExcluded(0, 1);
@@ -662,5 +660,5 @@ static void task_bos_pc_2(void* work) {
     if (IsGameDataRange(bank, 32, 2)) LoadPalette(bank, GbaPtrFrom(BG_PLTT + 0x80), 32);
 }
 static void task_bos_pc_3(void* work) { Destroy(static_cast<PcWork*>(work)); }
-extern const TaskDesc gTaskDescBosPc = {"task_bos_pc", task_bos_pc_0, task_bos_pc_1, task_bos_pc_2, task_bos_pc_3,
-                                        sizeof(PcWork)};
+extern const TaskDesc gTaskDescBosPc = {"task_bos_pc", task_bos_pc_0, task_bos_pc_1,
+                                        task_bos_pc_2, task_bos_pc_3, sizeof(PcWork)};

@@ -21,8 +21,8 @@
 #include "records/event_state.h"
 
 const PcFltFrameDef sBosPcFltFrameDefs[BOS_PC_FLT_FRAME_COUNT] = {
-    {-16, -16, 0, 0},  {-16, 0, 24, 11}, {-16, 2, 24, 13}, {-16, 4, 21, 14}, {-16, 6, 16, 15}, {-16, 7, 12, 0},
-    {-10, 3, 16, 17},  {-10, 4, 16, 18}, {-10, 5, 14, 19}, {-10, 6, 12, 20}, {-10, 7, 8, 0},   {-16, 1, 24, 12},
+    {-16, -16, 0, 0}, {-16, 0, 24, 11}, {-16, 2, 24, 13}, {-16, 4, 21, 14}, {-16, 6, 16, 15}, {-16, 7, 12, 0},
+    {-10, 3, 16, 17}, {-10, 4, 16, 18}, {-10, 5, 14, 19}, {-10, 6, 12, 20}, {-10, 7, 8, 0},   {-16, 1, 24, 12},
 };
 
 namespace {
@@ -36,14 +36,13 @@ const void* Asset(AssetId id) { return Rom<u8>(AssetAddr(id)); }
 BtlObj* Player() { return gBtlWork ? gBtlWork->actor.get() : nullptr; }
 
 void Trace(const char* who, const char* what) {
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u boss task_bos_pc %s %s", unsigned(gFrameCounter), who, what);
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u boss task_bos_pc %s %s", unsigned(gFrameCounter), who, what);
 }
 
 // --- floor shake ---------------------------------------------------------------
 
-constexpr s8 kShake0[] = {4,  4,  4,  4,  -4, -4, -4, -4, 3,  3,  3,  3,  -3, -3, -3, -3, 2,
-                          2,  2,  2,  -2, -2, -2, -2, 1,  1,  1,  1,  -1, -1, -1, -1, 0};
+constexpr s8 kShake0[] = {4, 4, 4, 4,  -4, -4, -4, -4, 3, 3, 3, 3,  -3, -3, -3, -3, 2,
+                          2, 2, 2, -2, -2, -2, -2, 1,  1, 1, 1, -1, -1, -1, -1, 0};
 constexpr s8 kShake1[] = {1, 2, 2, 1, -1, -2, -2, -1, 0};
 const s8* const kShakePatterns[2] = {kShake0, kShake1};
 
@@ -402,7 +401,8 @@ u8 AcdUpdate(void* work, Task*) {
     }
     AnimUpdate(&w->anim);
     const BtlObj* p = Player();
-    if (p && p->z >= 0 && (gBtlWork->flags & kCardAndSummon) != kCardAndSummon && (w->x < 0 || AnimIsFinished(&w->anim)))
+    if (p && p->z >= 0 && (gBtlWork->flags & kCardAndSummon) != kCardAndSummon &&
+        (w->x < 0 || AnimIsFinished(&w->anim)))
         AnimStart(&w->anim, w->acdOff ? 1 : 0, 0);
     return 1;
 }
@@ -520,11 +520,11 @@ bool BosPcFltIsPlayerOn(Task* flt) {
 void BosPcAcdSetOff(Task* acd, bool off) { static_cast<PcAcdWork*>(acd->work.get())->acdOff = off; }
 
 static void task_bos_pc_fld_2(void* work) { FldDraw(work); }
-extern const TaskDesc gTaskDescBosPcFld = {"task_bos_pc_fld", FldInit, FldUpdate, task_bos_pc_fld_2, FldDestroy,
-                                           sizeof(PcFldWork)};
-extern const TaskDesc gTaskDescBosPcFlt = {"task_bos_pc_flt", FltInit, FltUpdate, FltDraw, FltDestroy,
-                                           sizeof(PcFltWork)};
-extern const TaskDesc gTaskDescBosPcAcd = {"task_bos_pc_acd", AcdInit, AcdUpdate, AcdDraw, AcdDestroy,
-                                           sizeof(PcAcdWork)};
-extern const TaskDesc gTaskDescPcAcddmg = {"task_pc_acddmg", DmgInit, DmgUpdate, nullptr, nullptr,
-                                           sizeof(PcAcdDmgWork)};
+extern const TaskDesc gTaskDescBosPcFld = {"task_bos_pc_fld", FldInit,    FldUpdate,
+                                           task_bos_pc_fld_2, FldDestroy, sizeof(PcFldWork)};
+extern const TaskDesc gTaskDescBosPcFlt = {"task_bos_pc_flt", FltInit,    FltUpdate,
+                                           FltDraw,           FltDestroy, sizeof(PcFltWork)};
+extern const TaskDesc gTaskDescBosPcAcd = {"task_bos_pc_acd", AcdInit,    AcdUpdate,
+                                           AcdDraw,           AcdDestroy, sizeof(PcAcdWork)};
+extern const TaskDesc gTaskDescPcAcddmg = {"task_pc_acddmg", DmgInit, DmgUpdate,
+                                           nullptr,          nullptr, sizeof(PcAcdDmgWork)};

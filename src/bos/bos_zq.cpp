@@ -47,8 +47,8 @@ constexpr u32 kBlockBytes = 2048;
 constexpr u16 kObjTileBytes = 10240, kBirdFrameBytes = 512;
 constexpr u32 kLampFrame = 12, kBirdFrame = 14;
 
-const char* const kStateNames[] = {"IDLE",         "SWITCH_SIDE", "ROCK_THROW", "SLAM",       "BEAM",      "SWEEP_BEAM",
-                                   "SHIFT_PILLARS", "CARD_BROKEN", "UNUSED",     "DEFEATED",   "EVENT_IDLE", "GIMMICK"};
+const char* const kStateNames[] = {"IDLE",          "SWITCH_SIDE", "ROCK_THROW", "SLAM",     "BEAM",       "SWEEP_BEAM",
+                                   "SHIFT_PILLARS", "CARD_BROKEN", "UNUSED",     "DEFEATED", "EVENT_IDLE", "GIMMICK"};
 const char* const kPhaseNames[] = {"START", "STAIRS", "GIMMICK", "FLAT"};
 
 ZqWork* sZq = nullptr;
@@ -201,7 +201,8 @@ u8 ClampBosZqBounds(s32* x, s32* y, s32* z, s32* floorZ) {
 
 u8 BosZqGetGroundZ(s32* px, s32*, s32*, s32* groundZ) {
     const s32 x = *px;
-    const s32 zL = TopOf(gBosZqLeftPillarLevel), zM = TopOf(gBosZqMiddlePillarLevel), zR = TopOf(gBosZqRightPillarLevel);
+    const s32 zL = TopOf(gBosZqLeftPillarLevel), zM = TopOf(gBosZqMiddlePillarLevel),
+              zR = TopOf(gBosZqRightPillarLevel);
     if (x > 0x259FF) {
         *groundZ = 0;
         return x >= 0x25E00;
@@ -288,8 +289,10 @@ void BosZqStartShake(s16 duration) {
 s32 BosZqUpdateShake() {
     if (!gBosZqShakeActive) return gBosZqShakeOffset;
     if (gBosZqShakeTimer < gBosZqShakeDuration) {
-        if (gBosZqShakeStep % 4 == 0) gBosZqShakeOffset = 0x200;
-        else if (gBosZqShakeStep % 4 == 2) gBosZqShakeOffset = -0x200;
+        if (gBosZqShakeStep % 4 == 0)
+            gBosZqShakeOffset = 0x200;
+        else if (gBosZqShakeStep % 4 == 2)
+            gBosZqShakeOffset = -0x200;
         gBosZqShakeStep++;
     }
     if (++gBosZqShakeTimer >= gBosZqShakeDuration) gBosZqShakeActive = 0;
@@ -304,8 +307,10 @@ void MapInit(void* work, const void*) {
     if (!sMapBuffer) sMapBuffer = static_cast<u16*>(EwramAlloc(kBlockBytes));
     const u16* base = static_cast<const u16*>(BosZqRom(BosZqRomWord(ASSET_BOS_ZQ_BG_MAPS, 2)));
     if (sMapBuffer) {
-        if (IsGameDataRange(base, kBlockBytes, 2)) std::memcpy(sMapBuffer, base, kBlockBytes);
-        else std::memset(sMapBuffer, 0, kBlockBytes), PortLog("battle: sorcerer stage block refused");
+        if (IsGameDataRange(base, kBlockBytes, 2))
+            std::memcpy(sMapBuffer, base, kBlockBytes);
+        else
+            std::memset(sMapBuffer, 0, kBlockBytes), PortLog("battle: sorcerer stage block refused");
     } else {
         PortLog("battle: no memory for the sorcerer's pillars");
     }
@@ -418,8 +423,10 @@ s32 BosZqLampChooseTargetX(ZqLampWork* lamp) {
 namespace {
 
 void Face(BtlObj* o, s32 x) {
-    if (x < o->x) o->flags |= BTLOBJ_FLAG_FACING_LEFT;
-    else o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+    if (x < o->x)
+        o->flags |= BTLOBJ_FLAG_FACING_LEFT;
+    else
+        o->flags &= ~BTLOBJ_FLAG_FACING_LEFT;
 }
 
 void LampTo(ZqLampWork* l, u8 state) {
@@ -492,12 +499,15 @@ u8 LampUpdate(void* work, Task*) {
             case BOS_ZQ_LAMP_FLY_OUT:
             case BOS_ZQ_LAMP_FLY_BACK:
                 if (entry) {
-                    if (l->state == BOS_ZQ_LAMP_FLY_OUT) l->targetX = BosZqLampChooseTargetX(l);
-                    else l->targetX = (w->body.flags & BTLOBJ_FLAG_FACING_LEFT) ? 0x27800 : 0x19400;
+                    if (l->state == BOS_ZQ_LAMP_FLY_OUT)
+                        l->targetX = BosZqLampChooseTargetX(l);
+                    else
+                        l->targetX = (w->body.flags & BTLOBJ_FLAG_FACING_LEFT) ? 0x27800 : 0x19400;
                     Face(o, l->targetX);
                     l->moveSteps = 200;
                 }
-                if (LampFly(l, o)) LampTo(l, l->state == BOS_ZQ_LAMP_FLY_OUT ? BOS_ZQ_LAMP_HOVER_OUT : BOS_ZQ_LAMP_HOVER_BACK);
+                if (LampFly(l, o))
+                    LampTo(l, l->state == BOS_ZQ_LAMP_FLY_OUT ? BOS_ZQ_LAMP_HOVER_OUT : BOS_ZQ_LAMP_HOVER_BACK);
                 LampBob(l, o);
                 break;
             case BOS_ZQ_LAMP_HOVER_OUT:
@@ -505,7 +515,8 @@ u8 LampUpdate(void* work, Task*) {
                 if (entry) {
                     if (const BtlObj* p = Player()) Face(o, p->x);
                 }
-                if (l->stateTimer > 60) LampTo(l, l->state == BOS_ZQ_LAMP_HOVER_OUT ? BOS_ZQ_LAMP_FLY_BACK : BOS_ZQ_LAMP_FLY_OUT);
+                if (l->stateTimer > 60)
+                    LampTo(l, l->state == BOS_ZQ_LAMP_HOVER_OUT ? BOS_ZQ_LAMP_FLY_BACK : BOS_ZQ_LAMP_FLY_OUT);
                 LampBob(l, o);
                 break;
             case BOS_ZQ_LAMP_LOW_PATROL:
@@ -519,10 +530,13 @@ u8 LampUpdate(void* work, Task*) {
                     l->moveSteps--;
                     break;
                 }
-                if (o->x <= 0x19400) o->flags &= ~BTLOBJ_FLAG_FACING_LEFT, l->vx = 204;
-                else if (o->x >= 0x27800) o->flags |= BTLOBJ_FLAG_FACING_LEFT, l->vx = -204;
+                if (o->x <= 0x19400)
+                    o->flags &= ~BTLOBJ_FLAG_FACING_LEFT, l->vx = 204;
+                else if (o->x >= 0x27800)
+                    o->flags |= BTLOBJ_FLAG_FACING_LEFT, l->vx = -204;
                 o->x += l->vx;
-                if (w->gimmickTimer == 0 && w->pillarPhase != BOS_ZQ_PILLAR_PHASE_GIMMICK) LampTo(l, BOS_ZQ_LAMP_FLY_BACK);
+                if (w->gimmickTimer == 0 && w->pillarPhase != BOS_ZQ_PILLAR_PHASE_GIMMICK)
+                    LampTo(l, BOS_ZQ_LAMP_FLY_BACK);
                 break;
             default: break;
         }
@@ -705,9 +719,9 @@ void BossDestroy(void* work) {
 }  // namespace
 
 extern const TaskDesc gTaskDescBosZq = {"task_bos_zq", BossInit, BossUpdate, BossDraw, BossDestroy, sizeof(ZqWork)};
-extern const TaskDesc gTaskDescBosZqMap = {"task_bos_zq_map", MapInit, MapUpdate, nullptr, MapDestroy,
-                                           sizeof(ZqMapWork)};
-extern const TaskDesc gTaskDescBosZqLamp = {"task_bos_zq_lamp", LampInit, LampUpdate, LampDraw, LampDestroy,
-                                            sizeof(ZqLampWork)};
-extern const TaskDesc gTaskDescBosZqShadow = {"task_bos_zq_shadow", ShadowInit, ShadowUpdate, ShadowDraw,
-                                              ShadowDestroy, sizeof(ZqShadowWork)};
+extern const TaskDesc gTaskDescBosZqMap = {"task_bos_zq_map", MapInit,    MapUpdate,
+                                           nullptr,           MapDestroy, sizeof(ZqMapWork)};
+extern const TaskDesc gTaskDescBosZqLamp = {"task_bos_zq_lamp", LampInit,    LampUpdate,
+                                            LampDraw,           LampDestroy, sizeof(ZqLampWork)};
+extern const TaskDesc gTaskDescBosZqShadow = {"task_bos_zq_shadow", ShadowInit,    ShadowUpdate,
+                                              ShadowDraw,           ShadowDestroy, sizeof(ZqShadowWork)};

@@ -32,17 +32,17 @@
 #include "random.h"
 
 const s16 gBosZqMajinFrameDurations[BOS_ZQ_FRAME_COUNT] = {
-    9,  9,  8,  8,  8,  8, 8, 8,                      // turning and sinking
-    30, 6,  6,  12, 6,  6,                            // idle facing left
-    2,  8,  8,  8,  8,                                // rock
-    12, 2,  2,  2,  2,                                // slam
-    12, 12, 12, 12,                                   // slam recovery and beams
-    30, 6,  6,  12, 6,  6, 2, 8, 8, 8, 8, 12, 2, 2, 2, 2, 12, 12, 12, 12,  // the same facing right
+    9,  9,  8,  8,  8, 8, 8, 8,                                           // turning and sinking
+    30, 6,  6,  12, 6, 6,                                                 // idle facing left
+    2,  8,  8,  8,  8,                                                    // rock
+    12, 2,  2,  2,  2,                                                    // slam
+    12, 12, 12, 12,                                                       // slam recovery and beams
+    30, 6,  6,  12, 6, 6, 2, 8, 8, 8, 8, 12, 2, 2, 2, 2, 12, 12, 12, 12,  // the same facing right
     0,
 };
 
 const u8 gBosZqPillarPatterns[16][3] = {
-    {0, 0, 0}, {7, 7, 7},   {7, 0, 0},  {0, 7, 0},  {0, 0, 7},  {7, 7, 0},  {7, 0, 7},    {0, 7, 7},
+    {0, 0, 0},  {7, 7, 7},  {7, 0, 0},  {0, 7, 0},  {0, 0, 7},  {7, 7, 0},  {7, 0, 7},    {0, 7, 7},
     {0, 7, 14}, {0, 14, 7}, {7, 0, 14}, {7, 14, 0}, {14, 0, 7}, {14, 7, 0}, {14, 14, 14}, {0, 0, 0},
 };
 
@@ -187,8 +187,10 @@ void BosZqMajinChooseAttack(ZqMajinWork* m) {
                 attack = high && p >= 80 ? BOS_ZQ_STATE_BEAM : BOS_ZQ_STATE_ROCK_THROW;
                 break;
             default:
-                if (high) attack = p < 60 ? BOS_ZQ_STATE_SLAM : BOS_ZQ_STATE_BEAM;
-                else attack = p < 40 ? BOS_ZQ_STATE_SLAM : p < 80 ? BOS_ZQ_STATE_BEAM : BOS_ZQ_STATE_ROCK_THROW;
+                if (high)
+                    attack = p < 60 ? BOS_ZQ_STATE_SLAM : BOS_ZQ_STATE_BEAM;
+                else
+                    attack = p < 40 ? BOS_ZQ_STATE_SLAM : p < 80 ? BOS_ZQ_STATE_BEAM : BOS_ZQ_STATE_ROCK_THROW;
                 break;
         }
     }
@@ -784,8 +786,10 @@ void UpdateDefeat(ZqMajinWork* m) {
                 break;
             }
             if (BgFxIsActive()) b->flags |= BTL_FLAG_STOP_BGFX;
-            if (lamp->x < 0x1B200) lamp->x = 0x1BA00;
-            else if (lamp->x > 0x25A00) lamp->x = 0x25200;
+            if (lamp->x < 0x1B200)
+                lamp->x = 0x1BA00;
+            else if (lamp->x > 0x25A00)
+                lamp->x = 0x25200;
             {
                 const s32 at[3] = {lamp->x, lamp->y, -0x7800};
                 CreateBossPrizeCardTask(BtlPool(BTL_POOL_ACTORS), at);
@@ -808,9 +812,9 @@ void UpdateDefeat(ZqMajinWork* m) {
 void UpdateState8(ZqMajinWork*) {}
 
 using StateFn = void (*)(ZqMajinWork*);
-constexpr StateFn kStates[12] = {UpdateIdle,    UpdateSwitchSide, UpdateRock,   UpdateSlam,
-                                 UpdateBeam,    UpdateSweepBeam,  UpdatePillars, UpdateBreak,
-                                 UpdateState8,  UpdateDefeat,     UpdateEventIdle, UpdateGimmick};
+constexpr StateFn kStates[12] = {UpdateIdle,   UpdateSwitchSide, UpdateRock,      UpdateSlam,
+                                 UpdateBeam,   UpdateSweepBeam,  UpdatePillars,   UpdateBreak,
+                                 UpdateState8, UpdateDefeat,     UpdateEventIdle, UpdateGimmick};
 
 // --- body task ----------------------------------------------------------------------
 
@@ -868,9 +872,12 @@ void MajinDraw(void* work) {
     ZqWork* w = m->zq;
     const BtlObj* o = &w->body;
     const bool hurt = w->flags & ZQ_FLAG_HURT, odd = gFrameCounter & 1;
-    if (gBtlWork->paused) BosZqLoadMajinPalette();
-    else if (hurt && odd) LoadPaletteWithEffect(BosZqRom(AssetAddr(ASSET_HIT_FLASH_PALETTE)), GbaPtrFrom<void>(BG_PLTT), 32);
-    else if (hurt) BosZqLoadMajinPalette();
+    if (gBtlWork->paused)
+        BosZqLoadMajinPalette();
+    else if (hurt && odd)
+        LoadPaletteWithEffect(BosZqRom(AssetAddr(ASSET_HIT_FLASH_PALETTE)), GbaPtrFrom<void>(BG_PLTT), 32);
+    else if (hurt)
+        BosZqLoadMajinPalette();
     ScrollBody(w);
     if (m->spriteVisible && m->gfx.get() && m->tiles.get()) {
         s16 sx, sy;
@@ -1048,8 +1055,10 @@ u8 RockUpdate(void* work, Task*) {
     s32 x = o->x, y = o->y, z = o->z, ground = 0;
     BosZqGetGroundZ(&x, &y, &z, &ground);
     o->groundZ = ground;
-    if (r->shadowVisible) o->flags &= ~BTLOBJ_FLAG_HIDE_SHADOW;
-    else o->flags |= BTLOBJ_FLAG_HIDE_SHADOW;
+    if (r->shadowVisible)
+        o->flags &= ~BTLOBJ_FLAG_HIDE_SHADOW;
+    else
+        o->flags |= BTLOBJ_FLAG_HIDE_SHADOW;
     TaskPoolUpdate(&r->tasks);
     return 1;
 }
@@ -1063,8 +1072,10 @@ void RockDraw(void* work) {
     if (r->visible && r->gfx.get() && r->tiles.get()) {
         WorldToScreen(&sx, &sy, o->x, o->y, o->z);
         const bool beyond = left ? o->x > 0x259FF : o->x < 0x1B201;
-        if (beyond) DrawSprite(sx, sy, r->gfx, r->tiles, r->palette, nullptr, 0x400, 0xFFF5);
-        else DrawSprite(sx, sy, r->gfx, r->tiles, r->palette, nullptr, GetBattleSpritePriorityFlags(o->y), 0xFD00);
+        if (beyond)
+            DrawSprite(sx, sy, r->gfx, r->tiles, r->palette, nullptr, 0x400, 0xFFF5);
+        else
+            DrawSprite(sx, sy, r->gfx, r->tiles, r->palette, nullptr, GetBattleSpritePriorityFlags(o->y), 0xFD00);
     }
     if (r->visible2 && r->gfx2.get() && r->tiles2.get()) {
         WorldToScreen(&sx, &sy, r->x2, r->y2, r->z2);
@@ -1159,9 +1170,9 @@ void BorderDestroy(void* work) {
 
 }  // namespace
 
-extern const TaskDesc gTaskDescBosZqMajin = {"task_bos_zq_majin", MajinInit, MajinUpdate, MajinDraw, MajinDestroy,
-                                             sizeof(ZqMajinWork)};
-extern const TaskDesc gTaskDescBosZqRock = {"task_bos_zq_rock", RockInit, RockUpdate, RockDraw, RockDestroy,
-                                            sizeof(ZqRockWork)};
-extern const TaskDesc gTaskDescBosZqBorderline = {"task_bos_zq_borderline", BorderInit, BorderUpdate, BorderDraw,
-                                                  BorderDestroy, sizeof(ZqBorderlineWork)};
+extern const TaskDesc gTaskDescBosZqMajin = {"task_bos_zq_majin", MajinInit,    MajinUpdate,
+                                             MajinDraw,           MajinDestroy, sizeof(ZqMajinWork)};
+extern const TaskDesc gTaskDescBosZqRock = {"task_bos_zq_rock", RockInit,    RockUpdate,
+                                            RockDraw,           RockDestroy, sizeof(ZqRockWork)};
+extern const TaskDesc gTaskDescBosZqBorderline = {
+    "task_bos_zq_borderline", BorderInit, BorderUpdate, BorderDraw, BorderDestroy, sizeof(ZqBorderlineWork)};

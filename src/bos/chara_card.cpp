@@ -73,5 +73,4 @@ u8 Update(void* work, Task*) {
 
 }  // namespace
 
-extern const TaskDesc gTaskDescChgCardObj = {"task_chgCardObj", Init, Update, nullptr, nullptr,
-                                             sizeof(ChgCardObjWork)};
+extern const TaskDesc gTaskDescChgCardObj = {"task_chgCardObj", Init, Update, nullptr, nullptr, sizeof(ChgCardObjWork)};

@@ -57,8 +57,7 @@ constexpr Masks MakeMasks() {
         for (int s = 0; s < MASK_FADE_STEPS; s++) {
             bool kept[64] = {};
             for (int i = 64 - kKept[p][s]; i < 64; i++) kept[o[i]] = true;
-            for (int b = 0; b < 32; b++)
-                m[p][s][b] = u8((kept[2 * b] ? 0x0F : 0) | (kept[2 * b + 1] ? 0xF0 : 0));
+            for (int b = 0; b < 32; b++) m[p][s][b] = u8((kept[2 * b] ? 0x0F : 0) | (kept[2 * b + 1] ? 0xF0 : 0));
         }
     }
     return m;
@@ -107,5 +106,5 @@ static u8 MaskFadeUpdate(void* work, Task*) {
     return ++w->step < MASK_FADE_STEPS;
 }
 
-extern const TaskDesc gTaskDescCharaMaskFade = {"task_chara_mask_fade", MaskFadeInit, MaskFadeUpdate, nullptr,
-                                                nullptr, sizeof(MaskFadeWork)};
+extern const TaskDesc gTaskDescCharaMaskFade = {"task_chara_mask_fade", MaskFadeInit, MaskFadeUpdate, nullptr, nullptr,
+                                                sizeof(MaskFadeWork)};

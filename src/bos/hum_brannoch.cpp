@@ -353,8 +353,8 @@ void Chakram(BrannochWork* w) {
             const BtlWork* bw = gBtlWork;
             for (int i = 0; i < 2; i++) {
                 const HumSub* s = subs[i];
-                bool edge = s->x <= s32(bw->xMin) * kPx || s->x >= s32(bw->xMax) * kPx ||
-                            s->y <= s32(bw->yMin) * kPx || s->y >= s32(bw->yMax) * kPx;
+                bool edge = s->x <= s32(bw->xMin) * kPx || s->x >= s32(bw->xMax) * kPx || s->y <= s32(bw->yMin) * kPx ||
+                            s->y >= s32(bw->yMax) * kPx;
                 if (edge || (hit & (1 << i))) *angles[i] = u8(*angles[i] + 128);
             }
             if (t >= 300) HumSetState(h, HUM_BRANNOCH_STATE_CHAKRAM_EXIT);
@@ -567,7 +567,8 @@ u8 Update(void* work, Task*) {
         w->scaleSteps--;
     }
     TaskPoolUpdate(&w->particles);
-    if (weaponOut == bool(w->weapon.flags & HUM_SUB_FLAG_HIDDEN)) HumTraceSub(h, "weapon", weaponOut ? "HIDDEN" : "SHOWN");
+    if (weaponOut == bool(w->weapon.flags & HUM_SUB_FLAG_HIDDEN))
+        HumTraceSub(h, "weapon", weaponOut ? "HIDDEN" : "SHOWN");
     return HumUpdateAndPublish(h);
 }
 
@@ -628,5 +629,4 @@ u32 BrannochChakramPattern(const HumWork* h) {
     return HUM_BRANNOCH_STATE_CHAKRAM_ORBIT;
 }
 
-extern const TaskDesc gTaskDescHumBrannoch = {"task_hum_brannoch", Init, Update, Draw, Destroy,
-                                              sizeof(BrannochWork)};
+extern const TaskDesc gTaskDescHumBrannoch = {"task_hum_brannoch", Init, Update, Draw, Destroy, sizeof(BrannochWork)};

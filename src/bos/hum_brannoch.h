@@ -39,7 +39,7 @@ struct BrannochWork {
     HumWork h;
     HumSub weapon, weapon2;  // the two ring weapons, hidden until thrown
     s32 hoverZ;
-    s16 rounds;  // slash rounds done in one card action
+    s16 rounds;         // slash rounds done in one card action
     u16 brannochFlags;  // BrannochFlag
     u16 scaleSteps;
     u16 pad;

@@ -191,10 +191,9 @@ void StateGravityRecover(HumWork* w) {
 
 void StateUseItem(HumWork* w) {
     BtlObj* body = &w->actor;
-    if (w->stateTimer == kItemEffectAt)
-        BgFxStartPotion(body->x, body->y, body->z - s32(body->height) * kPx + 48 * kPx);
+    if (w->stateTimer == kItemEffectAt) BgFxStartPotion(body->x, body->y, body->z - s32(body->height) * kPx + 48 * kPx);
     if (w->stateTimer > kItemEffectAt && !BgFxIsActive()) {
-        static void (*const kRequests[])() = {RequestDorranPotion, RequestDorranHiPotion, RequestDorranMegaPotion,
+        static void (*const kRequests[])() = {RequestDorranPotion, RequestDorranHiPotion,  RequestDorranMegaPotion,
                                               RequestDorranEther,  RequestDorranMegaEther, RequestDorranElixir};
         if (w->itemIndex < 6)
             kRequests[w->itemIndex]();

@@ -177,11 +177,11 @@ u8 HumChooseCardAction(HumWork* work, u16 interval, s16 offset, u16 width, u16 d
 // What the choice reads of the second card side, and the choice on such a view
 // (the battle's flags and the opponent's list timer are read as they are).
 struct HumCardView {
-    u8 value;    // selected card's value, 0xFF for none
+    u8 value;  // selected card's value, 0xFF for none
     u8 stocked;
-    u8 left;     // cards left in the ring
-    u8 list;     // CardList
-    u32 move;    // selected card's move, 145 for none or the reload card
+    u8 left;   // cards left in the ring
+    u8 list;   // CardList
+    u32 move;  // selected card's move, 145 for none or the reload card
     u8 reloadSelected;
     u8 activeValue;  // the card in play
 };

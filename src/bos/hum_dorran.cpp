@@ -104,8 +104,8 @@ struct FrameStep {
 };
 
 void DashSlash(DorranWork* w) {
-    static const FrameStep kSteps[] = {{1, 15, 0}, {2, 5, 290}, {4, -5, 0}, {5, 10, 0},
-                                       {6, 20, 291}, {7, -9, 0}, {8, 6, 0},  {9, 1, 0}};
+    static const FrameStep kSteps[] = {{1, 15, 0},   {2, 5, 290}, {4, -5, 0}, {5, 10, 0},
+                                       {6, 20, 291}, {7, -9, 0},  {8, 6, 0},  {9, 1, 0}};
     HumWork* h = &w->h;
     BtlObj* body = &h->actor;
     if (h->stateTimer == 0) {

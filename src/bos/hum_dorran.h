@@ -57,8 +57,8 @@ static_assert(sizeof(DorranSpawn) == 48);
 
 struct DorranWork {
     HumWork h;
-    HumSub layer;  // never drawn; its tile slot takes the afterimage frames
-    s32 jumpSpeed;  // take-off speed; the dash keeps its angle in the low byte
+    HumSub layer;     // never drawn; its tile slot takes the afterimage frames
+    s32 jumpSpeed;    // take-off speed; the dash keeps its angle in the low byte
     u16 dorranFlags;  // DorranFlag
     s16 afterimageTimer;
     DorranSpawn spawns[DORRAN_SPAWN_COUNT];

@@ -43,7 +43,8 @@ bool CardActionOn() { return gBtlWork->flags & BTL_FLAG_OPPONENT_CARD_ACTION; }
 
 void Anim(GrummondWork* w, u16 role, u16 flags, bool restart = false) {
     if (role >= HUM_GRUMMOND_ANIM_COUNT) {
-        PortLog("battle: rock boss animation %u past its %u entries", unsigned(role), unsigned(HUM_GRUMMOND_ANIM_COUNT));
+        PortLog("battle: rock boss animation %u past its %u entries", unsigned(role),
+                unsigned(HUM_GRUMMOND_ANIM_COUNT));
         return;
     }
     HumSetAnim(&w->h, gHumGrummondAnimDefs, role, flags);
@@ -353,12 +354,12 @@ void RockDestroy(void* work) {
 
 }  // namespace
 
-extern const TaskDesc sTaskDescHumGruTmh = {"task_hum_gru_tmh", TmhInit, TmhUpdate, TmhDraw, TmhDestroy,
-                                            sizeof(GruTmhWork)};
-extern const TaskDesc sTaskDescHumGruTmh0 = {"task_hum_gru_tmh0", Tmh0Init, Tmh0Update, Tmh0Draw, Tmh0Destroy,
-                                             sizeof(GruTmh0Work)};
-extern const TaskDesc sTaskDescHumGruRock = {"task_hum_gru_rock", RockInit, RockUpdate, RockDraw, RockDestroy,
-                                             sizeof(GruRockWork)};
+extern const TaskDesc sTaskDescHumGruTmh = {"task_hum_gru_tmh", TmhInit,           TmhUpdate, TmhDraw,
+                                            TmhDestroy,         sizeof(GruTmhWork)};
+extern const TaskDesc sTaskDescHumGruTmh0 = {"task_hum_gru_tmh0", Tmh0Init,           Tmh0Update, Tmh0Draw,
+                                             Tmh0Destroy,         sizeof(GruTmh0Work)};
+extern const TaskDesc sTaskDescHumGruRock = {"task_hum_gru_rock", RockInit,           RockUpdate, RockDraw,
+                                             RockDestroy,         sizeof(GruRockWork)};
 
 namespace {
 

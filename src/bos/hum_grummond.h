@@ -44,7 +44,7 @@ struct GrummondWork {
     s16 scaleSteps;
     s32 targetScaleX, targetScaleY;
     TaskPool tasks;
-    GbaPtr<Task> task;  // the current sub-task
+    GbaPtr<Task> task;     // the current sub-task
     s32 tilt, targetTilt;  // view roll in 1/256 of the 8-bit angle
     u16 tiltSteps;
     u16 pad;
@@ -95,7 +95,7 @@ struct GruRockWork {
     s32 x, y, z;
     u8 facingLeft;
     u8 blinking;
-    u16 state;  // HumGruRockState
+    u16 state;      // HumGruRockState
     u16 rockCount;  // sprites: 0, 1 or 12
     s16 timer;
     GruRockSub sub[GRU_ROCK_PIECES];

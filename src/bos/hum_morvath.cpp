@@ -33,8 +33,8 @@ const u32 sHumMorvathAngryStockMoves[3] = {MOVE_BOSS_B, MOVE_BOSS_A, MOVE_BOSS_B
 
 // Graphics frames 2-8, then every other frame.
 constexpr MorvathHands kHands[8] = {
-    {44, -50, 2, -44}, {44, -39, 33, -32}, {46, -42, 21, -32}, {46, -50, -3, -30},
-    {48, -43, -2, -30}, {45, -43, 2, -31}, {42, -48, 19, -34}, {33, -49, 20, -41},
+    {44, -50, 2, -44},  {44, -39, 33, -32}, {46, -42, 21, -32}, {46, -50, -3, -30},
+    {48, -43, -2, -30}, {45, -43, 2, -31},  {42, -48, 19, -34}, {33, -49, 20, -41},
 };
 
 const void* RomPtr(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
@@ -431,8 +431,8 @@ void MorvathSpreadFrame(MorvathWork* w) {
         // first, second and third points: forward, up
         {hand.farX, hand.farZ, hand.farX + (7 * s >> 7), hand.farZ + (10 * s >> 8),
          hand.farX + (7 * s >> 7) + (3 * s >> 5), hand.farZ + (10 * s >> 8) + (5 * s >> 6)},
-        {hand.nearX, hand.nearZ, hand.nearX + (s >> 5), hand.nearZ + (3 * s >> 6),
-         hand.nearX + (s >> 5) + (5 * s >> 7), hand.nearZ + (3 * s >> 6) + (5 * s >> 6)},
+        {hand.nearX, hand.nearZ, hand.nearX + (s >> 5), hand.nearZ + (3 * s >> 6), hand.nearX + (s >> 5) + (5 * s >> 7),
+         hand.nearZ + (3 * s >> 6) + (5 * s >> 6)},
     };
     const bool active = w->morvathFlags & MORVATH_FLAG_FLAMES_ACTIVE;
     for (int c = 0; c < 2; c++) {
@@ -441,8 +441,7 @@ void MorvathSpreadFrame(MorvathWork* w) {
         Toward(h, &col->x, &col->y, &col->z, reach[c][0], reach[c][1], 1);
         Toward(h, &col->x2, &col->y2, &col->z2, reach[c][2], reach[c][3], 3);
         Toward(h, &col->x3, &col->y3, &col->z3, reach[c][4], reach[c][5], 4);
-        if (active && s == 256 && ApplyAttackBox(289, col->x3, col->groundY, col->z3, 16, 16, 16))
-            m4aSongNumStart(505);
+        if (active && s == 256 && ApplyAttackBox(289, col->x3, col->groundY, col->z3, 16, 16, 16)) m4aSongNumStart(505);
     }
     h->stateTimer++;
     if (!(w->morvathFlags & MORVATH_FLAG_FLAMES_ENDING) || w->spreadSteps > 0) return;

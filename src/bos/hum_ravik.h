@@ -32,7 +32,7 @@ enum HumRavikAttackPhase : u16 { HUM_RAVIK_ATTACK_PHASE_OPENER = 0, HUM_RAVIK_AT
 
 struct RavikWork {
     HumWork h;
-    s32 speed;  // jump take-off speed (signed) or flight speed
+    s32 speed;        // jump take-off speed (signed) or flight speed
     u16 strikeCount;  // strikes done in the three-strike combination
     u16 attackPhase;  // HumRavikAttackPhase
     u16 nextState;    // entered when a jump lands

@@ -61,9 +61,7 @@ void BombTrace(const SkarrowBombWork* b) {
                 kBombStates[b->state & 1]);
 }
 
-u8 AngleToTarget(const SkarrowBombWork* b) {
-    return GetAngle(b->x, b->y, gBtlWork->targetX, gBtlWork->targetY);
-}
+u8 AngleToTarget(const SkarrowBombWork* b) { return GetAngle(b->x, b->y, gBtlWork->targetX, gBtlWork->targetY); }
 
 void BombInit(void* work, const void* arg) {
     SkarrowBombWork* b = static_cast<SkarrowBombWork*>(work);

@@ -36,7 +36,8 @@ bool PlayerCardAction() { return gBtlWork->flags & BTL_FLAG_PLAYER_CARD_ACTION; 
 
 void Anim(TessalyWork* w, u16 role, u16 flags, bool restart = false) {
     if (role >= HUM_TESSALY_ANIM_COUNT) {
-        PortLog("battle: scythe boss animation %u past its %u entries", unsigned(role), unsigned(HUM_TESSALY_ANIM_COUNT));
+        PortLog("battle: scythe boss animation %u past its %u entries", unsigned(role),
+                unsigned(HUM_TESSALY_ANIM_COUNT));
         return;
     }
     HumSetAnim(&w->h, gHumTessalyAnimDefs, role, flags);

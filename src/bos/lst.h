@@ -117,7 +117,7 @@ struct BosLstWork {
     Collider colliders[8];
     GbaPtr<Task> task;  // the background
     GbaPtr<Task> lstTasks[BOS_LST_TASKS];
-    TaskPool tasks;  // the boss's own particles
+    TaskPool tasks;            // the boss's own particles
     GbaPtr<TaskPool> lstPool;  // where the drones and projectiles live
     u16 bgMap[1024];
 };
@@ -155,8 +155,20 @@ enum BosLstBitState : s16 {
 };
 // clang-format on
 enum BosLstLsrState : s16 { BOS_LST_LSR_IDLE, BOS_LST_LSR_DELAY, BOS_LST_LSR_TRAVEL, BOS_LST_LSR_IMPACT };
-enum BosLstCtrState : s16 { BOS_LST_CTR_ORBIT, BOS_LST_CTR_DROP, BOS_LST_CTR_LAND, BOS_LST_CTR_SLIDE, BOS_LST_CTR_DONE };
-enum BosLstEdgState : s16 { BOS_LST_EDG_WAIT, BOS_LST_EDG_THROW, BOS_LST_EDG_RETURN, BOS_LST_EDG_FINISH, BOS_LST_EDG_DONE };
+enum BosLstCtrState : s16 {
+    BOS_LST_CTR_ORBIT,
+    BOS_LST_CTR_DROP,
+    BOS_LST_CTR_LAND,
+    BOS_LST_CTR_SLIDE,
+    BOS_LST_CTR_DONE
+};
+enum BosLstEdgState : s16 {
+    BOS_LST_EDG_WAIT,
+    BOS_LST_EDG_THROW,
+    BOS_LST_EDG_RETURN,
+    BOS_LST_EDG_FINISH,
+    BOS_LST_EDG_DONE
+};
 enum BosLstPtlState : s16 { BOS_LST_PTL_WAIT, BOS_LST_PTL_FALL, BOS_LST_PTL_DONE };
 // clang-format off
 enum BosLstFalKind : s32 {
@@ -338,7 +350,11 @@ Task* BosLstCreateFal(TaskPool* pool, s32 kind, s32 x, s32 y, s32 z, u8 angle, s
 
 // --- the battlefield --------------------------------------------------------
 
-enum BosLstFldCameraMode : s32 { BOS_LST_CAMERA_FOLLOW_PLAYER, BOS_LST_CAMERA_FOLLOW_BOSS, BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW };
+enum BosLstFldCameraMode : s32 {
+    BOS_LST_CAMERA_FOLLOW_PLAYER,
+    BOS_LST_CAMERA_FOLLOW_BOSS,
+    BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW
+};
 // clang-format off
 enum BosLstFldBgMode : s32 {
     BOS_LST_FLD_HORIZON, BOS_LST_FLD_TUNNEL, BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_STAR_STREAM, BOS_LST_FLD_BLANK,

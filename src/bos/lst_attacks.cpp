@@ -67,8 +67,7 @@ AttackEnd AttackGround(BosLstWork* w) {
                 m4aSongNumStart(682);
             }
             w->timer++;
-            if (w->timer <= 19 && p &&
-                ApplyAttackBox(268, p->x, p->y, 0, 32, 32, s16((w->hpRatio >> 5) + 8)))
+            if (w->timer <= 19 && p && ApplyAttackBox(268, p->x, p->y, 0, 32, 32, s16((w->hpRatio >> 5) + 8)))
                 m4aSongNumStart(683);
             if (w->timer > 19 && !BgFxIsActive() && w->timer >= ((w->hpRatio * 30) >> 8) + 31) w->groundStep = 2;
             return ATTACK_RUNS;
@@ -140,11 +139,16 @@ AttackEnd AttackKama(BosLstWork* w) {
                 ApplyAttackBox(266, s->body.x - w->facing * 0x2000, w->kamaTargetY, s->body.z, 48, 12, 64))
                 m4aSongNumStart(685);
             s32 t = w->timer++;
-            if (t <= 3) w->x += w->facing * 0x200, w->z += 0x400;
-            else if (t <= 6) w->x += w->facing * 0x300, w->z += 0x600;
-            else if (t <= 9) w->x += w->facing * 0x200, w->z += 0x400;
-            else if (t <= 11) w->z -= 0x300;
-            else if (t <= 13) w->z -= 0x180;
+            if (t <= 3)
+                w->x += w->facing * 0x200, w->z += 0x400;
+            else if (t <= 6)
+                w->x += w->facing * 0x300, w->z += 0x600;
+            else if (t <= 9)
+                w->x += w->facing * 0x200, w->z += 0x400;
+            else if (t <= 11)
+                w->z -= 0x300;
+            else if (t <= 13)
+                w->z -= 0x180;
             if (t > 13 && !BgFxIsActive()) {
                 BosLstSetSubAnim(w, 0);
                 w->kamaStep = 4;
@@ -241,7 +245,9 @@ AttackEnd AttackBits(BosLstWork* w) {
             if (w->attackKind == BOS_LST_ATTACK_PLATFORM_BITS) {
                 if (t == 0) BosLstFireBits(w, -1, shots);
             } else {
-                if (t == 0 && !(BosLstBitIsAlive(BosLstTaskAt(w, 1)) && !BosLstAnyBitFiring(w, 1) && BosLstFireBits(w, 1, shots)) &&
+                if (t == 0 &&
+                    !(BosLstBitIsAlive(BosLstTaskAt(w, 1)) && !BosLstAnyBitFiring(w, 1) &&
+                      BosLstFireBits(w, 1, shots)) &&
                     !BosLstAnyBitFiring(w, 0))
                     BosLstFireBits(w, 0, shots);
                 if (t == 12 && !BosLstAnyBitFiring(w, 0)) BosLstFireBits(w, 0, shots);
@@ -296,7 +302,6 @@ AttackEnd AttackHanabira(BosLstWork* w) {
 }
 
 
-
 }  // namespace
 
 void BosLstUpdateAttack(BosLstWork* w) {
@@ -328,8 +333,7 @@ void BosLstStartAttack(BosLstWork* w) {
     w->state = BOS_LST_STATE_ATTACK;
     w->step = 0;
     w->timer = 0;
-    if (w->attackKind == BOS_LST_ATTACK_BITS || w->attackKind == BOS_LST_ATTACK_PLATFORM_BITS)
-        w->bitAttackStarted = 0;
+    if (w->attackKind == BOS_LST_ATTACK_BITS || w->attackKind == BOS_LST_ATTACK_PLATFORM_BITS) w->bitAttackStarted = 0;
     if (PortHarnessTraceBattle())
         PortLog("trace: frame %u boss task_bos_lst attack %s", unsigned(gFrameCounter),
                 BosLstAttackName(w->attackKind));

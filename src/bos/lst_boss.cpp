@@ -84,13 +84,6 @@ void TraceHp(BosLstWork* w) {
 }
 
 
-
-
-
-
-
-
-
 // --- the drones in lstTasks --------------------------------------------------
 
 void InterruptBits(BosLstWork* w) {
@@ -101,8 +94,6 @@ void InterruptBits(BosLstWork* w) {
             BosLstTrace("drone destroyed by the break", i);
         }
 }
-
-
 
 
 // --- break, hurt, defeat --------------------------------------------------------
@@ -128,7 +119,7 @@ void UpdateBreak(BosLstWork* w) {
         case BOS_LST_MODE_HOVER:
             if (w->attackKind == BOS_LST_ATTACK_HANABIRA)
                 BosLstEnterMode(w, w->subsDefeated ? BOS_LST_MODE_GROUND : BOS_LST_MODE_KAMA,
-                        w->subsDefeated ? BOS_LST_ATTACK_GROUND : BOS_LST_ATTACK_KAMA);
+                                w->subsDefeated ? BOS_LST_ATTACK_GROUND : BOS_LST_ATTACK_KAMA);
             else if (w->attackKind == BOS_LST_ATTACK_CTR && w->breakCount >= 3)
                 BosLstEnterMode(w, BOS_LST_MODE_BITS, BOS_LST_ATTACK_BITS);
             break;
@@ -209,8 +200,8 @@ u8 UpdateDefeat(BosLstWork* w) {
     if (w->z >= -0x5500)
         BosLstFldSetCameraMode(w->task, BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW);
     else
-        BosLstFldSetCameraMode(w->task, w->step >= BOS_LST_DEFEAT_FLASHES ? BOS_LST_CAMERA_FOLLOW_BOSS
-                                                                          : BOS_LST_CAMERA_FOLLOW_PLAYER);
+        BosLstFldSetCameraMode(
+            w->task, w->step >= BOS_LST_DEFEAT_FLASHES ? BOS_LST_CAMERA_FOLLOW_BOSS : BOS_LST_CAMERA_FOLLOW_PLAYER);
     switch (w->step) {
         case BOS_LST_DEFEAT_BEGIN:
             BeginBossDefeat(&w->body);
@@ -606,7 +597,8 @@ void DrawLowerBody(BosLstWork* w, s16 bodyX) {
                         GetBgCharBase(1) + kLowerTileOffset, kLowerTileBytes);
     }
     const u16* map = static_cast<const u16*>(
-        Rom(AssetAddr(ASSET_BOS_LST_LOWER_MAPS) + u32((w->bodyCycle >= 0 ? sBosLstBodyFrames[w->bodyCycle % 48] : 0) * 2 + side) * 2048));
+        Rom(AssetAddr(ASSET_BOS_LST_LOWER_MAPS) +
+            u32((w->bodyCycle >= 0 ? sBosLstBodyFrames[w->bodyCycle % 48] : 0) * 2 + side) * 2048));
     const u16* patch = static_cast<const u16*>(Rom(AssetAddr(ASSET_BOS_LST_LOWER_PATCHES) + sheet * kLowerPatchStride));
     for (s32 i = 0; i < 1024; i++) w->bgMap[i] = map[i];
     for (s32 i = 0; i < 320; i++) w->bgMap[10 * 32 + i] = patch[i];
@@ -646,13 +638,15 @@ void Draw(void* work) {
     if (w->facing != 1) flags |= SPRITE_FLAG_HFLIP;
     u16 depth = u16((w->y / 64) & ~3);
     u16 priority = u16(0xEFFF - depth - gBtlWork->bossPriorityOffset);
-    if (const u16* gfx = AnimGetGfx(&w->anim)) DrawSprite(bx, s16(by + 8), gfx, w->tiles, w->palette, nullptr, flags, priority);
+    if (const u16* gfx = AnimGetGfx(&w->anim))
+        DrawSprite(bx, s16(by + 8), gfx, w->tiles, w->palette, nullptr, flags, priority);
     const LstAnimDef& d = AnimDefOf(w);
     for (LstSub& s : w->sub) {
         bool front = (w->facing == 1) == (s.unk_001 == 1);
         if (const u16* gfx = AnimGetGfx(&s.anim))
-            DrawSprite(s16(bx + (front ? d.subSpriteX : d.sub2SpriteX)), s16(by + (front ? d.subSpriteY : d.sub2SpriteY)),
-                       gfx, s.tiles, w->subPalette, nullptr, flags, u16(priority + (front ? -1 : 1)));
+            DrawSprite(s16(bx + (front ? d.subSpriteX : d.sub2SpriteX)),
+                       s16(by + (front ? d.subSpriteY : d.sub2SpriteY)), gfx, s.tiles, w->subPalette, nullptr, flags,
+                       u16(priority + (front ? -1 : 1)));
         if (s.hurtTimer > 0) s.hurtTimer--;
     }
 }
@@ -667,8 +661,7 @@ void Destroy(void* work) {
     BosLstDestroyTasks(w);
     if (w->lstPool) BosLstForgetCounter(w->lstPool, &w->falCount);
     if (w->tiles) ReleaseObjTiles(w->tiles);
-    for (LstSub& s : w->sub)
-        ReleaseObjGfx(&s.tiles, &w->palette);
+    for (LstSub& s : w->sub) ReleaseObjGfx(&s.tiles, &w->palette);
     if (w->subPalette) ReleaseObjPalette(w->subPalette);
     w->tiles = nullptr;
     w->palette = w->subPalette = nullptr;
@@ -766,12 +759,12 @@ void BosLstSpawnFal(BosLstWork* w, s32 kind, u8 angle) {
     auto r = [](s32 n) { return s32(GetRandom() % u32(n)) * kBosLstPx; };
     switch (kind) {
         case BOS_LST_FAL_DEFEAT_SPIRAL:
-            BosLstCreateFal(&w->tasks, kind, w->x + r(17) - 8 * kBosLstPx, w->y + 4 * kBosLstPx, w->z + r(17) - 28 * kBosLstPx, angle,
-                            w->facing, &w->falCount);
+            BosLstCreateFal(&w->tasks, kind, w->x + r(17) - 8 * kBosLstPx, w->y + 4 * kBosLstPx,
+                            w->z + r(17) - 28 * kBosLstPx, angle, w->facing, &w->falCount);
             break;
         case BOS_LST_FAL_DEFEAT_BURST:
-            BosLstCreateFal(&w->tasks, kind, w->x + r(33) - 16 * kBosLstPx, w->y - r(21) - 4 * kBosLstPx, w->z + r(65) - 52 * kBosLstPx,
-                            0, w->facing, &w->falCount);
+            BosLstCreateFal(&w->tasks, kind, w->x + r(33) - 16 * kBosLstPx, w->y - r(21) - 4 * kBosLstPx,
+                            w->z + r(65) - 52 * kBosLstPx, 0, w->facing, &w->falCount);
             break;
         default:
             BosLstCreateFal(SecondPool(), kind, w->x + w->facing * 16 * kBosLstPx, w->y - r(21) - 4 * kBosLstPx,
@@ -786,7 +779,8 @@ Task* BosLstTaskAt(BosLstWork* w, s32 i) {
 
 bool BosLstAnyBitAlive(BosLstWork* w) {
     s32 found = 0;
-    for (s32 i = 0; i < w->lstTaskCount && i < BOS_LST_TASKS; i++) found = BosLstBitMarkFirstAlive(BosLstTaskAt(w, i), found);
+    for (s32 i = 0; i < w->lstTaskCount && i < BOS_LST_TASKS; i++)
+        found = BosLstBitMarkFirstAlive(BosLstTaskAt(w, i), found);
     return found;
 }
 
@@ -842,8 +836,11 @@ bool BosLstKeepTask(BosLstWork* w, Task* t) {
 void BosLstCreateBits(BosLstWork* w, s32 kind, s32 zStart, s32 dx, s32 dy, s32 dz) {
     BosLstDestroyTasks(w);
     for (s32 i = 0; i < 3; i++) {
-        LstBitArg a = {kind, i, &w->facing, &w->falCount, w->x, w->y - 4352, w->z + zStart,
-                       w->x + i * dx, w->y + dy, w->z + zStart + i * dz};
+        LstBitArg a = {kind,          i,
+                       &w->facing,    &w->falCount,
+                       w->x,          w->y - 4352,
+                       w->z + zStart, w->x + i * dx,
+                       w->y + dy,     w->z + zStart + i * dz};
         Task* t = w->lstPool ? TaskCreate(w->lstPool, &gTaskDescBosLstBit, &a) : nullptr;
         if (!t) PortLog("battle: final boss could not create drone %d", int(i));
         BosLstKeepTask(w, t);

@@ -29,7 +29,7 @@ vu16* VofsReg() { return Reg(REG_OFFSET_BG0HOFS + 2); }
 
 LstFldWork* WorkOf(Task* task) {
     return task && IsTaskActiveNamed(task, gTaskDescBosLstFld.name) ? static_cast<LstFldWork*>(task->work.get())
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 u32 ModeMap(s32 mode, s32 dir) {
@@ -204,8 +204,8 @@ void FldDestroy(void*) { ScanlineDmaReset(); }
 
 }  // namespace
 
-extern const TaskDesc gTaskDescBosLstFld = {"task_bos_lst_fld", FldInit, FldUpdate, FldDraw, FldDestroy,
-                                            sizeof(LstFldWork)};
+extern const TaskDesc gTaskDescBosLstFld = {"task_bos_lst_fld", FldInit,           FldUpdate, FldDraw,
+                                            FldDestroy,         sizeof(LstFldWork)};
 
 s32 BosLstFldFadeFactor(s32 step) {
     if (step < 0 || step > 63) return 31;

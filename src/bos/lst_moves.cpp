@@ -293,7 +293,7 @@ void BosLstSetPlatformColliders(BosLstWork* w, u8 on) {
 }
 
 void BosLstUpdateMove(BosLstWork* w) {
-    static const s32 kBgModes[6] = {BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_TUNNEL,      BOS_LST_FLD_TUNNEL,
+    static const s32 kBgModes[6] = {BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_TUNNEL,     BOS_LST_FLD_TUNNEL,
                                     BOS_LST_FLD_HORIZON,    BOS_LST_FLD_STAR_DRIFT, BOS_LST_FLD_STAR_STREAM};
     switch (w->moveMode) {
         case BOS_LST_MODE_HOVER: MoveHover(w); break;

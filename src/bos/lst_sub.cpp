@@ -42,9 +42,7 @@ void LoadArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette, AnimState* an
              static_cast<const AnimGfxEntry*>(Rom(AssetAddr(ASSET_BOS_LST_OBJ_ANIM_GFX))));
     AnimStart(anim, animId, flags);
 }
-void ReleaseArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) {
-    ReleaseObjGfx(tiles, palette);
-}
+void ReleaseArt(GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette) { ReleaseObjGfx(tiles, palette); }
 void DrawAt(s32 x, s32 y, s32 z, const AnimState* anim, ObjTiles* tiles, ObjPalette* palette, ObjAffine* affine,
             u16 flags, u16 priority) {
     const u16* gfx = AnimGetGfx(anim);
@@ -229,8 +227,7 @@ u8 EdgUpdate(void* work, Task*) {
             break;
         default: break;
     }
-    if (w->state == BOS_LST_EDG_THROW || w->state == BOS_LST_EDG_RETURN)
-        ApplyAttackBox(268, w->x, w->y, w->z, 8, 8, 1);
+    if (w->state == BOS_LST_EDG_THROW || w->state == BOS_LST_EDG_RETURN) ApplyAttackBox(268, w->x, w->y, w->z, 8, 8, 1);
     AnimUpdate(&w->anim);
     return 1;
 }
@@ -297,8 +294,7 @@ void PtlDestroy(void* work) {
 
 void LsrSpawnFal(LstLsrWork* w) {
     if (w->kind != BOS_LST_BIT_BITS || !w->falCount || *w->falCount >= BOS_LST_MAX_PARTICLES) return;
-    BosLstCreateFal(SecondPool(), BOS_LST_FAL_DRIFT, w->x2, w->y2, w->z2, 0, w->facing ? *w->facing : 1,
-                    w->falCount);
+    BosLstCreateFal(SecondPool(), BOS_LST_FAL_DRIFT, w->x2, w->y2, w->z2, 0, w->facing ? *w->facing : 1, w->falCount);
 }
 
 void LsrInit(void* work, const void* arg) {
@@ -366,12 +362,15 @@ void LsrDraw(void* work) {
     }
 }
 
-void LsrDestroy(void* work) { ReleaseArt(&static_cast<LstLsrWork*>(work)->tiles, &static_cast<LstLsrWork*>(work)->palette); }
+void LsrDestroy(void* work) {
+    ReleaseArt(&static_cast<LstLsrWork*>(work)->tiles, &static_cast<LstLsrWork*>(work)->palette);
+}
 
 // --- drone ------------------------------------------------------------------
 
 void BitSetState(LstState* w, s16 state) {
-    static const char* const kNames[] = {"ENTER", "HOVER", "CHARGE", "FIRE", "IMPACT", "RETURN", "HIDDEN", "INTERRUPTED"};
+    static const char* const kNames[] = {"ENTER",  "HOVER",  "CHARGE", "FIRE",
+                                         "IMPACT", "RETURN", "HIDDEN", "INTERRUPTED"};
     if (w->state != state && PortHarnessTraceBattle())
         PortLog("trace: frame %u boss task_bos_lst drone %d state %s", unsigned(gFrameCounter), int(w->index),
                 kNames[state]);
@@ -723,24 +722,26 @@ void CtrDraw(void* work) {
     DrawAt(x, w->curY, z, &w->anim, w->tiles, w->palette, affine, flags, DepthPriority(w->curY));
 }
 
-void CtrDestroy(void* work) { ReleaseArt(&static_cast<LstCtrWork*>(work)->tiles, &static_cast<LstCtrWork*>(work)->palette); }
+void CtrDestroy(void* work) {
+    ReleaseArt(&static_cast<LstCtrWork*>(work)->tiles, &static_cast<LstCtrWork*>(work)->palette);
+}
 
 }  // namespace
 
-extern const TaskDesc gTaskDescBosLstBit = {"task_bos_lst_bit", BitInit, BitUpdate, BitDraw, BitDestroy,
-                                            sizeof(LstState)};
-extern const TaskDesc gTaskDescBosLstLsr = {"task_bos_lst_lsr", LsrInit, LsrUpdate, LsrDraw, LsrDestroy,
-                                            sizeof(LstLsrWork)};
-extern const TaskDesc gTaskDescBosLstCtr = {"task_bos_lst_ctr", CtrInit, CtrUpdate, CtrDraw, CtrDestroy,
-                                            sizeof(LstCtrWork)};
-extern const TaskDesc gTaskDescBosLstFal = {"task_bos_lst_fal", FalInit, FalUpdate, FalDraw, FalDestroy,
-                                            sizeof(LstFalWork)};
-extern const TaskDesc gTaskDescBosLstSnp = {"task_bos_lst_snp", SnpInit, SnpUpdate, SnpDraw, SnpDestroy,
-                                            sizeof(LstSnpWork)};
-extern const TaskDesc gTaskDescBosLstEdg = {"task_bos_lst_edg", EdgInit, EdgUpdate, EdgDraw, EdgDestroy,
-                                            sizeof(LstEdgWork)};
-extern const TaskDesc gTaskDescBosLstPtl = {"task_bos_lst_ptl", PtlInit, PtlUpdate, PtlDraw, PtlDestroy,
-                                            sizeof(LstPtlWork)};
+extern const TaskDesc gTaskDescBosLstBit = {"task_bos_lst_bit", BitInit,         BitUpdate, BitDraw,
+                                            BitDestroy,         sizeof(LstState)};
+extern const TaskDesc gTaskDescBosLstLsr = {"task_bos_lst_lsr", LsrInit,           LsrUpdate, LsrDraw,
+                                            LsrDestroy,         sizeof(LstLsrWork)};
+extern const TaskDesc gTaskDescBosLstCtr = {"task_bos_lst_ctr", CtrInit,           CtrUpdate, CtrDraw,
+                                            CtrDestroy,         sizeof(LstCtrWork)};
+extern const TaskDesc gTaskDescBosLstFal = {"task_bos_lst_fal", FalInit,           FalUpdate, FalDraw,
+                                            FalDestroy,         sizeof(LstFalWork)};
+extern const TaskDesc gTaskDescBosLstSnp = {"task_bos_lst_snp", SnpInit,           SnpUpdate, SnpDraw,
+                                            SnpDestroy,         sizeof(LstSnpWork)};
+extern const TaskDesc gTaskDescBosLstEdg = {"task_bos_lst_edg", EdgInit,           EdgUpdate, EdgDraw,
+                                            EdgDestroy,         sizeof(LstEdgWork)};
+extern const TaskDesc gTaskDescBosLstPtl = {"task_bos_lst_ptl", PtlInit,           PtlUpdate, PtlDraw,
+                                            PtlDestroy,         sizeof(LstPtlWork)};
 
 Task* BosLstCreateFal(TaskPool* pool, s32 kind, s32 x, s32 y, s32 z, u8 angle, s16 facing, u16* falCount) {
     if (!pool) return nullptr;

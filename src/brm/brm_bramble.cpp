@@ -141,12 +141,12 @@ u8 GetBrambleHoneyAnim() {
 bool IsBrambleWorkOnWagon(const BrambleWork* w) {
     u16 frame = AnimGetFrame(&w->anim);
     switch (w->action) {
-    case BRAMBLE_ACTION_WAGON_WAIT: return true;
-    case BRAMBLE_ACTION_WAGON_DROP: return !w->leavingWagon;
-    case BRAMBLE_ACTION_WAGON_CLIMB:
-        if (!w->leavingWagon) return w->dirIndex != 0 && frame >= 5;
-        return w->dirIndex != 1 || frame < 5;
-    default: return false;
+        case BRAMBLE_ACTION_WAGON_WAIT: return true;
+        case BRAMBLE_ACTION_WAGON_DROP: return !w->leavingWagon;
+        case BRAMBLE_ACTION_WAGON_CLIMB:
+            if (!w->leavingWagon) return w->dirIndex != 0 && frame >= 5;
+            return w->dirIndex != 1 || frame < 5;
+        default: return false;
     }
 }
 
@@ -173,12 +173,12 @@ static void StoreAction(BrambleWork* w, s32 action) {
 
 static u32 PaletteFor(s32 action) {
     switch (action) {
-    case BRAMBLE_ACTION_TRAP_FALL: return BRAMBLE_PALETTE_TRAP_FALL;
-    case BRAMBLE_ACTION_TRAPPED:
-    case BRAMBLE_ACTION_TRAPPED_WITH_KIP: return BRAMBLE_PALETTE_TRAPPED;
-    case BRAMBLE_ACTION_BALLOON:
-    case BRAMBLE_ACTION_STRIX_BALLOON: return BRAMBLE_PALETTE_BALLOON;
-    default: return BRAMBLE_PALETTE_NORMAL;
+        case BRAMBLE_ACTION_TRAP_FALL: return BRAMBLE_PALETTE_TRAP_FALL;
+        case BRAMBLE_ACTION_TRAPPED:
+        case BRAMBLE_ACTION_TRAPPED_WITH_KIP: return BRAMBLE_PALETTE_TRAPPED;
+        case BRAMBLE_ACTION_BALLOON:
+        case BRAMBLE_ACTION_STRIX_BALLOON: return BRAMBLE_PALETTE_BALLOON;
+        default: return BRAMBLE_PALETTE_NORMAL;
     }
 }
 
@@ -208,20 +208,21 @@ void SetBrambleAction(BrambleWork* w, s32 action) {
         CreateBrambleBalloon(w);
     }
     switch (action) {
-    case BRAMBLE_ACTION_WALK_AWAY:
-    case BRAMBLE_ACTION_LOOK_AT_HONEYCOMB_DONE:
-    case BRAMBLE_ACTION_SIT:
-    case BRAMBLE_ACTION_THINK: w->actionTimer = 0; break;
-    case BRAMBLE_ACTION_JUMP_SCARED: w->vz = JUMP_VZ; break;
-    case BRAMBLE_ACTION_TRAP_FALL:
-        m4aSongNumStart(SONG_TRAP_FALL);
-        SetBramblePalette(w, action);
-        return;
-    case BRAMBLE_ACTION_TRAPPED:
-    case BRAMBLE_ACTION_TRAPPED_WITH_KIP: m4aSongNumStart(SONG_TRAPPED); break;
-    default: break;
+        case BRAMBLE_ACTION_WALK_AWAY:
+        case BRAMBLE_ACTION_LOOK_AT_HONEYCOMB_DONE:
+        case BRAMBLE_ACTION_SIT:
+        case BRAMBLE_ACTION_THINK: w->actionTimer = 0; break;
+        case BRAMBLE_ACTION_JUMP_SCARED: w->vz = JUMP_VZ; break;
+        case BRAMBLE_ACTION_TRAP_FALL:
+            m4aSongNumStart(SONG_TRAP_FALL);
+            SetBramblePalette(w, action);
+            return;
+        case BRAMBLE_ACTION_TRAPPED:
+        case BRAMBLE_ACTION_TRAPPED_WITH_KIP: m4aSongNumStart(SONG_TRAPPED); break;
+        default: break;
     }
-    if (action == BRAMBLE_ACTION_STRIX_DESCENT || (action >= BRAMBLE_ACTION_SIT_FOR_HONEY && action <= BRAMBLE_ACTION_EAT_HONEY_3) ||
+    if (action == BRAMBLE_ACTION_STRIX_DESCENT ||
+        (action >= BRAMBLE_ACTION_SIT_FOR_HONEY && action <= BRAMBLE_ACTION_EAT_HONEY_3) ||
         action == BRAMBLE_ACTION_STRIX_BALLOON)
         Face(w, 173);
     if (action >= BRAMBLE_ACTION_TRAPPED && action <= BRAMBLE_ACTION_STRIX_BALLOON) Face(w, 83);
@@ -270,24 +271,24 @@ static bool CallStarting() { return IsBrmKeldanCallStarting(); }
 #define GET_UP_FRAMES 16
 static constexpr BrambleStep kTripSteps[1 + 5 * TRIP_FRAMES] = {
     {0, 0, 0},  // before the first frame
-    {0, 0, 0}, {0, -2, 0}, {0, -2, 0}, {0, 0, 0}, {0, 0, 0}, {0, -4, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}, {0, 4, 0}, {0, 1, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {-3, 0, 0}, {-5, 0, 0}, {-4, 5, 0}, {-2, -3, 0}, {-3, 5, 0}, {-1, -4, 0}, {-1, 0, 0}, {-1, 1, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {-2, 0, 0}, {-5, 0, 0}, {-6, 0, 1}, {-3, 0, 2}, {-5, 0, -3}, {-2, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {-3, 0, 0}, {-5, 0, 0}, {-4, -5, 0}, {-2, 3, 0}, {-3, -5, 0}, {-1, 4, 0}, {-1, 0, 0}, {-1, -1, 0}, {0, 0, 0}, {0, 0, 0},
+    {0, 0, 0},  {0, -2, 0},  {0, -2, 0},  {0, 0, 0},  {0, 0, 0},   {0, -4, 0}, {0, -1, 0},  {0, -1, 0},
+    {0, -1, 0}, {0, 0, 0},   {0, 0, 0},   {0, 0, 0},  {0, 2, 0},   {0, 2, 0},  {0, 0, 0},   {0, 0, 0},
+    {0, 4, 0},  {0, 1, 0},   {0, -1, 0},  {0, 1, 0},  {0, 0, 0},   {0, 0, 0},  {0, 0, 0},   {-3, 0, 0},
+    {-5, 0, 0}, {-4, 5, 0},  {-2, -3, 0}, {-3, 5, 0}, {-1, -4, 0}, {-1, 0, 0}, {-1, 1, 0},  {0, 0, 0},
+    {0, 0, 0},  {0, 0, 0},   {-2, 0, 0},  {-5, 0, 0}, {-6, 0, 1},  {-3, 0, 2}, {-5, 0, -3}, {-2, 0, 0},
+    {-1, 0, 0}, {0, 0, 0},   {0, 0, 0},   {0, 0, 0},  {0, 0, 0},   {-3, 0, 0}, {-5, 0, 0},  {-4, -5, 0},
+    {-2, 3, 0}, {-3, -5, 0}, {-1, 4, 0},  {-1, 0, 0}, {-1, -1, 0}, {0, 0, 0},  {0, 0, 0},
 };
 static constexpr BrambleStep kGetUpSteps[1 + 5 * GET_UP_FRAMES] = {
-    {0, 0, 0},
-    {0, 0, 0}, {0, 2, 0}, {0, 1, 0}, {0, 1, 0}, {0, 2, 0}, {-1, 0, 0}, {0, 0, 0}, {0, -2, 0},
-    {0, 1, 0}, {0, -1, 0}, {0, -2, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {0, -2, 0}, {0, -1, 0}, {0, -1, 0}, {0, -2, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 2, 0},
-    {0, -1, 0}, {0, 1, 0}, {0, 2, 0}, {0, -2, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {0, 0, 0}, {-1, -1, 0}, {0, 0, 0}, {0, 2, 0}, {1, -1, 0}, {0, 0, 0}, {-1, 0, 0},
-    {3, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {3, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {3, 0, 0}, {0, 0, 0}, {0, 0, 0},
-    {0, 0, 0}, {0, 0, 0}, {-1, 1, 0}, {0, 0, 0}, {0, 2, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0},
-    {3, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0},
+    {0, 0, 0},  {0, 0, 0},  {0, 2, 0},  {0, 1, 0},  {0, 1, 0},  {0, 2, 0}, {-1, 0, 0}, {0, 0, 0},  {0, -2, 0},
+    {0, 1, 0},  {0, -1, 0}, {0, -2, 0}, {0, 2, 0},  {0, 0, 0},  {0, 0, 0}, {0, 0, 0},  {0, 0, 0},  {0, 0, 0},
+    {0, -2, 0}, {0, -1, 0}, {0, -1, 0}, {0, -2, 0}, {-1, 0, 0}, {0, 0, 0}, {0, 2, 0},  {0, -1, 0}, {0, 1, 0},
+    {0, 2, 0},  {0, -2, 0}, {0, 0, 0},  {0, 0, 0},  {0, 0, 0},  {0, 0, 0}, {0, 0, 0},  {0, 0, 0},  {-1, -1, 0},
+    {0, 0, 0},  {0, 2, 0},  {1, -1, 0}, {0, 0, 0},  {-1, 0, 0}, {3, 0, 0}, {0, 0, 0},  {1, 0, 0},  {2, 0, 0},
+    {2, 0, 0},  {1, 0, 0},  {0, 0, 0},  {0, 0, 0},  {1, 0, 0},  {0, 0, 0}, {1, 0, 0},  {-1, 0, 0}, {-1, 0, 0},
+    {-1, 0, 0}, {0, 0, 0},  {0, 0, 0},  {3, 0, 0},  {1, 0, 0},  {0, 0, 0}, {1, 0, 0},  {1, 0, 0},  {3, 0, 0},
+    {0, 0, 0},  {0, 0, 0},  {0, 0, 0},  {0, 0, 0},  {-1, 1, 0}, {0, 0, 0}, {0, 2, 0},  {1, 1, 0},  {0, 0, 0},
+    {-1, 0, 0}, {3, 0, 0},  {0, 0, 0},  {1, 0, 0},  {2, 0, 0},  {2, 0, 0}, {1, 0, 0},  {0, 0, 0},  {0, 0, 0},
 };
 
 void ApplyBrambleFrameOffset(BrambleWork* w, const BrambleStep* offsets, s32 frameCount) {
@@ -499,8 +500,7 @@ static void BrambleIdle(BrambleWork* w, BrmNode* node) {
         return;
     }
     ChooseBrambleTarget(w, node);
-    if (w->action == BRAMBLE_ACTION_IDLE && w->targetNode && w->targetNode->weight >= 2)
-        w->targetNode->weight /= 2;
+    if (w->action == BRAMBLE_ACTION_IDLE && w->targetNode && w->targetNode->weight >= 2) w->targetNode->weight /= 2;
 }
 
 static void BrambleFall(BrambleWork* w, BrmNode*) {
@@ -530,13 +530,9 @@ static void BrambleWalkAway(BrambleWork* w, BrmNode*) {
     }
 }
 
-static void BrambleFleeBees1(BrambleWork* w, BrmNode*) {
-    Flee(w, 0x87F00, 0x4B700, BRAMBLE_ACTION_FLEE_BEES_2);
-}
+static void BrambleFleeBees1(BrambleWork* w, BrmNode*) { Flee(w, 0x87F00, 0x4B700, BRAMBLE_ACTION_FLEE_BEES_2); }
 
-static void BrambleFleeBees2(BrambleWork* w, BrmNode*) {
-    Flee(w, 0x75D00, 0x49E00, BRAMBLE_ACTION_BEE_CHASE_OVER);
-}
+static void BrambleFleeBees2(BrambleWork* w, BrmNode*) { Flee(w, 0x75D00, 0x49E00, BRAMBLE_ACTION_BEE_CHASE_OVER); }
 
 static void BrambleStumpWalk(BrambleWork* w, BrmNode*) {
     BrmPos& p = w->pos;

@@ -26,9 +26,8 @@
 
 static bool LoopingRow(s32 action) {
     return (action >= BRAMBLE_ACTION_WALK && action <= BRAMBLE_ACTION_STUMP_WALK) ||
-           action == BRAMBLE_ACTION_STRIX_DESCENT || action == BRAMBLE_ACTION_SLEEP ||
-           action == BRAMBLE_ACTION_THINK || action == BRAMBLE_ACTION_BALLOON ||
-           action == BRAMBLE_ACTION_STRIX_BALLOON;
+           action == BRAMBLE_ACTION_STRIX_DESCENT || action == BRAMBLE_ACTION_SLEEP || action == BRAMBLE_ACTION_THINK ||
+           action == BRAMBLE_ACTION_BALLOON || action == BRAMBLE_ACTION_STRIX_BALLOON;
 }
 
 static bool HidesShadow(s32 action) {
@@ -43,31 +42,31 @@ static u16 RowFor(BrambleWork* w, s32 action, bool* loop) {
     BrambleDir dir = {0, 0};
     s32 rowAction = action;
     switch (action) {
-    case BRAMBLE_ACTION_WALK:
-    case BRAMBLE_ACTION_WALK_AWAY:
-    case BRAMBLE_ACTION_STUMP_WALK:
-    case BRAMBLE_ACTION_TRAP_FALL: dir = SetBrambleDir8(w->angle); break;
-    case BRAMBLE_ACTION_FLEE_BEES_1:
-    case BRAMBLE_ACTION_FLEE_BEES_2: dir = SetBrambleDir3(w->angle); break;
-    case BRAMBLE_ACTION_TRIP:
-    case BRAMBLE_ACTION_GET_UP: dir = SetBrambleDir5Left(w->angle); break;
-    case BRAMBLE_ACTION_STUMP_JUMP:
-    case BRAMBLE_ACTION_STUMP_CLIMB: dir = SetBrambleDir2(w->angle); break;
-    case BRAMBLE_ACTION_WAGON_CLIMB:
-        dir = SetBrambleDir2(w->angle);
-        if (w->leavingWagon || IsBrmEventDone(BRM_EVENT_WAGON)) rowAction = BRAMBLE_ACTION_STUMP_CLIMB;
-        break;
-    default:
-        if (action == BRAMBLE_ACTION_STRIX_DESCENT || action >= BRAMBLE_ACTION_SIT_FOR_HONEY) break;
-        if (action >= BRAMBLE_ACTION_SIT_DOWN) {
-            dir.flipped = IsAngleFacingRight(w->angle);
+        case BRAMBLE_ACTION_WALK:
+        case BRAMBLE_ACTION_WALK_AWAY:
+        case BRAMBLE_ACTION_STUMP_WALK:
+        case BRAMBLE_ACTION_TRAP_FALL: dir = SetBrambleDir8(w->angle); break;
+        case BRAMBLE_ACTION_FLEE_BEES_1:
+        case BRAMBLE_ACTION_FLEE_BEES_2: dir = SetBrambleDir3(w->angle); break;
+        case BRAMBLE_ACTION_TRIP:
+        case BRAMBLE_ACTION_GET_UP: dir = SetBrambleDir5Left(w->angle); break;
+        case BRAMBLE_ACTION_STUMP_JUMP:
+        case BRAMBLE_ACTION_STUMP_CLIMB: dir = SetBrambleDir2(w->angle); break;
+        case BRAMBLE_ACTION_WAGON_CLIMB:
+            dir = SetBrambleDir2(w->angle);
+            if (w->leavingWagon || IsBrmEventDone(BRM_EVENT_WAGON)) rowAction = BRAMBLE_ACTION_STUMP_CLIMB;
             break;
-        }
-        dir = SetBrambleDir5Right(w->angle);
-        w->dirIndex = dir.column;
-        w->flipped = dir.flipped;
-        *loop = true;
-        return BRM_BRAMBLE_HEAD_ROW(dir.column, GetBrambleLookColumn(w));
+        default:
+            if (action == BRAMBLE_ACTION_STRIX_DESCENT || action >= BRAMBLE_ACTION_SIT_FOR_HONEY) break;
+            if (action >= BRAMBLE_ACTION_SIT_DOWN) {
+                dir.flipped = IsAngleFacingRight(w->angle);
+                break;
+            }
+            dir = SetBrambleDir5Right(w->angle);
+            w->dirIndex = dir.column;
+            w->flipped = dir.flipped;
+            *loop = true;
+            return BRM_BRAMBLE_HEAD_ROW(dir.column, GetBrambleLookColumn(w));
     }
     w->dirIndex = dir.column;
     w->flipped = dir.flipped;
@@ -133,8 +132,7 @@ static void task_brm_bramble_0(void* work, const void*) {
     w->gfx = AnimGetGfx(&w->anim);
     ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
     w->groundZ = GetBrmGroundZ(&w->collider, &w->pos, &w->onCollider);
-    if (BrmTraceOn())
-        PortLog("trace: bramble bear at (%d, %d)", int(w->pos.x >> 8), int(w->pos.y >> 8));
+    if (BrmTraceOn()) PortLog("trace: bramble bear at (%d, %d)", int(w->pos.x >> 8), int(w->pos.y >> 8));
 }
 
 static u8 task_brm_bramble_1(void* work, Task*) {
@@ -239,5 +237,5 @@ static void task_brm_bramble_3(void* work) {
     if (GetBrmBrambleWork() == w) SetBrmBrambleWork(nullptr);
 }
 
-extern const TaskDesc gTaskDescBrmBramble = {"task_brm_bramble",   task_brm_bramble_0, task_brm_bramble_1,
+extern const TaskDesc gTaskDescBrmBramble = {"task_brm_bramble", task_brm_bramble_0, task_brm_bramble_1,
                                              task_brm_bramble_2, task_brm_bramble_3, s32(sizeof(BrambleWork))};

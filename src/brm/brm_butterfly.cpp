@@ -135,13 +135,13 @@ static void DestroyPair(void* work) {
     for (BrmBflyPart& p : w->parts) BrmBflyPartRelease(&p);
 }
 
-extern const TaskDesc gTaskDescBrmButterfly = {"task_brm_butterfly", task_brm_butterfly_0,          UpdatePair,
-                                               DrawPair,             DestroyPair, s32(sizeof(BrmButterflyWork))};
+extern const TaskDesc gTaskDescBrmButterfly = {"task_brm_butterfly", task_brm_butterfly_0,         UpdatePair, DrawPair,
+                                               DestroyPair,          s32(sizeof(BrmButterflyWork))};
 extern const TaskDesc gTaskDescBrmButterflyRight = {
-    "task_brm_butterflyRight", task_brm_butterflyRight_0, UpdatePair, DrawPair, DestroyPair,
+    "task_brm_butterflyRight",    task_brm_butterflyRight_0, UpdatePair, DrawPair, DestroyPair,
     s32(sizeof(BrmButterflyWork))};
 extern const TaskDesc gTaskDescBrmButterflyLeft = {
-    "task_brm_butterflyLeft", task_brm_butterflyLeft_0, UpdatePair, DrawPair, DestroyPair,
+    "task_brm_butterflyLeft",     task_brm_butterflyLeft_0, UpdatePair, DrawPair, DestroyPair,
     s32(sizeof(BrmButterflyWork))};
 
 // ---- Creatures that rise ----
@@ -150,7 +150,7 @@ struct BrmMapCreatureWork {
     BrmSprite sprite;
     s32 x, y, z;
     u8 onScreen;
-    u8 gone;  // left the view: ends at the next update
+    u8 gone;    // left the view: ends at the next update
     u16 state;  // the bee's BrmMapBeeState
 };
 
@@ -226,7 +226,7 @@ static u8 task_brm_mapbutterfly_1(void* work, Task*) {
 
 static void task_brm_mapbutterfly_3(void* work) { BrmSpriteRelease(&static_cast<BrmMapCreatureWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmMapbutterfly = {"task_brm_mapbutterfly",   task_brm_mapbutterfly_0,
+extern const TaskDesc gTaskDescBrmMapbutterfly = {"task_brm_mapbutterfly", task_brm_mapbutterfly_0,
                                                   task_brm_mapbutterfly_1, DrawCreature,
                                                   task_brm_mapbutterfly_3, s32(sizeof(BrmMapCreatureWork))};
 
@@ -268,7 +268,9 @@ static void InitBorn(BrmMapBornWork* w, const void* arg, bool bee) {
     TaskPoolInit(&w->tasks, 1);
 }
 
-static void task_brm_mapbeeborn_0(void* work, const void* arg) { InitBorn(static_cast<BrmMapBornWork*>(work), arg, true); }
+static void task_brm_mapbeeborn_0(void* work, const void* arg) {
+    InitBorn(static_cast<BrmMapBornWork*>(work), arg, true);
+}
 static void task_brm_mapbutterflyborn_0(void* work, const void* arg) {
     InitBorn(static_cast<BrmMapBornWork*>(work), arg, false);
 }
@@ -311,8 +313,8 @@ static void DestroyBorn(void* work) {
     TaskPoolDestroy(&w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmMapbeeborn = {"task_brm_mapbeeborn", task_brm_mapbeeborn_0, UpdateBorn,
-                                                DrawBorn,              DestroyBorn,           s32(sizeof(BrmMapBornWork))};
-extern const TaskDesc gTaskDescBrmMapbutterflyborn = {"task_brm_mapbutterflyborn", task_brm_mapbutterflyborn_0,
-                                                      UpdateBorn,                  DrawBorn,
-                                                      DestroyBorn,                 s32(sizeof(BrmMapBornWork))};
+extern const TaskDesc gTaskDescBrmMapbeeborn = {"task_brm_mapbeeborn", task_brm_mapbeeborn_0,      UpdateBorn, DrawBorn,
+                                                DestroyBorn,           s32(sizeof(BrmMapBornWork))};
+extern const TaskDesc gTaskDescBrmMapbutterflyborn = {
+    "task_brm_mapbutterflyborn", task_brm_mapbutterflyborn_0, UpdateBorn, DrawBorn, DestroyBorn,
+    s32(sizeof(BrmMapBornWork))};

@@ -13,7 +13,6 @@ static bool InView(const BrmPos& p, s32 up, s32 down, s32 left, s32 right) {
 // ---- Burrow ----
 
 
-
 #define BURROW_HOME_X 0x1B700
 #define BURROW_HOME_Y 0x16E00
 #define BURROW_SACK_X 0x23000
@@ -52,47 +51,47 @@ static u8 task_brm_burrow_1(void* work, Task*) {
     auto* w = static_cast<BrmBurrowWork*>(work);
     bool touched = IsTouchedByBramble(&w->collider, w->colliderActive);
     switch (w->animIndex) {
-    case BRM_BURROW_ANIM_HARVEST:
-        if (!BrmSpriteRowEnded(&w->sprite)) break;
-        if (++w->harvests < BURROW_HARVESTS) {
-            SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_HARVEST, 0);
-        } else {
-            w->harvests = 0;
-            StartBurrowWalk(w, BRM_BURROW_ANIM_CARRY_SACK, BURROW_CARRY_FRAMES);
-        }
-        break;
-    case BRM_BURROW_ANIM_CARRY_SACK:
-    case BRM_BURROW_ANIM_WALK_BACK: {
-        if (touched) {
-            SetBrmBurrowAnimation(w, w->animIndex == BRM_BURROW_ANIM_CARRY_SACK ? BRM_BURROW_ANIM_HOLD_SACK
-                                                                                : BRM_BURROW_ANIM_STAND,
-                                  ANIM_FLAG_LOOP);
-            w->waitTimer = 0;
+        case BRM_BURROW_ANIM_HARVEST:
+            if (!BrmSpriteRowEnded(&w->sprite)) break;
+            if (++w->harvests < BURROW_HARVESTS) {
+                SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_HARVEST, 0);
+            } else {
+                w->harvests = 0;
+                StartBurrowWalk(w, BRM_BURROW_ANIM_CARRY_SACK, BURROW_CARRY_FRAMES);
+            }
+            break;
+        case BRM_BURROW_ANIM_CARRY_SACK:
+        case BRM_BURROW_ANIM_WALK_BACK: {
+            if (touched) {
+                SetBrmBurrowAnimation(
+                    w, w->animIndex == BRM_BURROW_ANIM_CARRY_SACK ? BRM_BURROW_ANIM_HOLD_SACK : BRM_BURROW_ANIM_STAND,
+                    ANIM_FLAG_LOOP);
+                w->waitTimer = 0;
+                break;
+            }
+            bool out = w->animIndex == BRM_BURROW_ANIM_CARRY_SACK;
+            ApproachValue(&w->pos.x, out ? BURROW_SACK_X : BURROW_HOME_X, w->timer);
+            ApproachValue(&w->pos.y, out ? BURROW_SACK_Y : BURROW_HOME_Y, w->timer);
+            if (w->timer > 0) w->timer--;
+            if (w->timer == 0) {
+                if (out)
+                    SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_DROP_SACK, 0);
+                else
+                    SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_HARVEST, 0);
+            }
             break;
         }
-        bool out = w->animIndex == BRM_BURROW_ANIM_CARRY_SACK;
-        ApproachValue(&w->pos.x, out ? BURROW_SACK_X : BURROW_HOME_X, w->timer);
-        ApproachValue(&w->pos.y, out ? BURROW_SACK_Y : BURROW_HOME_Y, w->timer);
-        if (w->timer > 0) w->timer--;
-        if (w->timer == 0) {
-            if (out)
-                SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_DROP_SACK, 0);
-            else
-                SetBrmBurrowAnimation(w, BRM_BURROW_ANIM_HARVEST, 0);
-        }
-        break;
-    }
-    case BRM_BURROW_ANIM_DROP_SACK:
-        if (BrmSpriteRowEnded(&w->sprite)) StartBurrowWalk(w, BRM_BURROW_ANIM_WALK_BACK, BURROW_BACK_FRAMES);
-        break;
-    case BRM_BURROW_ANIM_STAND:
-    case BRM_BURROW_ANIM_HOLD_SACK:
-        if (touched)
-            w->waitTimer = 0;
-        else if (w->colliderActive && ++w->waitTimer >= BURROW_WAIT_FRAMES)
-            SetBrmBurrowAnimation(w, w->walkAnim, ANIM_FLAG_LOOP);
-        break;
-    default: break;
+        case BRM_BURROW_ANIM_DROP_SACK:
+            if (BrmSpriteRowEnded(&w->sprite)) StartBurrowWalk(w, BRM_BURROW_ANIM_WALK_BACK, BURROW_BACK_FRAMES);
+            break;
+        case BRM_BURROW_ANIM_STAND:
+        case BRM_BURROW_ANIM_HOLD_SACK:
+            if (touched)
+                w->waitTimer = 0;
+            else if (w->colliderActive && ++w->waitTimer >= BURROW_WAIT_FRAMES)
+                SetBrmBurrowAnimation(w, w->walkAnim, ANIM_FLAG_LOOP);
+            break;
+        default: break;
     }
     BrmSpriteAnimate(&w->sprite);
     TaskPoolUpdate(&w->tasks);
@@ -114,7 +113,7 @@ static void task_brm_burrow_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmBurrow = {"task_brm_burrow",   task_brm_burrow_0, task_brm_burrow_1,
+extern const TaskDesc gTaskDescBrmBurrow = {"task_brm_burrow", task_brm_burrow_0, task_brm_burrow_1,
                                             task_brm_burrow_2, task_brm_burrow_3, s32(sizeof(BrmBurrowWork))};
 
 // After his event: Burrow by the finished pile, and the pile.
@@ -182,7 +181,8 @@ const s32 gBrmCabbageStackOffsets[CABBAGE_STACK_PLACES][3] = {
     {0, 40960, 0},       {61440, 0, 0},        {0, 0, 0},
 };
 // clang-format on
-const u16 gBrmCabbageRemoveCounts[15] = {6, 6, 6, 6, 6, 9, 9, 9, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+const u16 gBrmCabbageRemoveCounts[15] = {6,      6,      6,      6,      6,      9,      9,     9,
+                                         0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 const u16 gBrmCabbageStackPriorities[5] = {3, 2, 1, 2, 4};
 
 static u16 sBrmCabbageCount;
@@ -261,58 +261,58 @@ static void SendToStack(BrmCabbageWork* w) {
 static u8 task_brm_cabbage_1(void* work, Task*) {
     auto* w = static_cast<BrmCabbageWork*>(work);
     switch (w->state) {
-    case BRM_CABBAGE_STATE_BOUNCE:
-        w->pos.x += w->speed * gSineTable[w->angle] / 256;
-        w->pos.y -= w->speed * gSineTable[w->angle + 64] / 256;
-        w->vz += 51;
-        w->pos.z += w->vz;
-        if (w->pos.z > 0) {
-            w->pos.z = 0;
-            w->vz = -((w->vz * 179) >> 8);
-        }
-        if (CabbageOnScreen(w))
-            w->wasOnScreen = 1;
-        else if (w->wasOnScreen)
-            return 0;
-        if (w->colliderActive) ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
-        if (gBrmAttackActive && w->colliderActive && BrmAttackHitsCollider(&w->collider)) SendToStack(w);
-        break;
-    case BRM_CABBAGE_STATE_FLY_TO_STACK:
-        ApproachValue(&w->pos.z, w->hopHeight + w->targetZ, w->zTimer);
-        if (w->zTimer > 0) w->zTimer--;
-        if (w->zTimer == 0 && w->hopHeight < 0) {
-            w->zTimer = 10;
-            w->hopHeight = 0;
-        }
-        ApproachValue(&w->pos.x, w->targetX, w->moveTimer);
-        ApproachValue(&w->pos.y, w->targetY, w->moveTimer);
-        if (w->moveTimer > 0) w->moveTimer--;
-        if (w->moveTimer == 0) {
-            w->state = BRM_CABBAGE_STATE_LAND;
-            BrmSpriteSetRow(&w->sprite, BRM_CABBAGE_STATE_LAND, 0);
-        }
-        break;
-    case BRM_CABBAGE_STATE_LAND:
-        if (!IsBrmEventDone(BRM_EVENT_BURROW) && w->stackIndex == CABBAGE_PILE_MAX - 1)
-            ExitBrambleModeForEvent(140, BRM_EVENT_BURROW, 83);
-        if (BrmSpriteRowEnded(&w->sprite)) {
-            w->state = BRM_CABBAGE_STATE_STACKED;
-            BrmSpriteSetRow(&w->sprite, BRM_CABBAGE_STATE_STACKED, 0);
-            w->sprite.anim.frames = nullptr;  // held still
-            IncBrmCabbageLandedCount();
-            if (w->stackIndex == 8) {
-                w->pos.x = STACK_BASE_X;
-                w->pos.y = STACK_BASE_Y;
-                BrmSpriteSetGfx(&w->sprite, CABBAGE_GFX_LOWER_LAYERS);
-            } else {
-                BrmSpriteSetGfx(&w->sprite, w->stackIndex == 5 ? CABBAGE_GFX_BOTTOM_LAYER : CABBAGE_GFX_SINGLE);
+        case BRM_CABBAGE_STATE_BOUNCE:
+            w->pos.x += w->speed * gSineTable[w->angle] / 256;
+            w->pos.y -= w->speed * gSineTable[w->angle + 64] / 256;
+            w->vz += 51;
+            w->pos.z += w->vz;
+            if (w->pos.z > 0) {
+                w->pos.z = 0;
+                w->vz = -((w->vz * 179) >> 8);
             }
-        }
-        break;
-    case BRM_CABBAGE_STATE_STACKED:
-        if (w->stackIndex < 15 && GetBrmCabbageLandedCount() > gBrmCabbageRemoveCounts[w->stackIndex]) return 0;
-        break;
-    default: break;
+            if (CabbageOnScreen(w))
+                w->wasOnScreen = 1;
+            else if (w->wasOnScreen)
+                return 0;
+            if (w->colliderActive) ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
+            if (gBrmAttackActive && w->colliderActive && BrmAttackHitsCollider(&w->collider)) SendToStack(w);
+            break;
+        case BRM_CABBAGE_STATE_FLY_TO_STACK:
+            ApproachValue(&w->pos.z, w->hopHeight + w->targetZ, w->zTimer);
+            if (w->zTimer > 0) w->zTimer--;
+            if (w->zTimer == 0 && w->hopHeight < 0) {
+                w->zTimer = 10;
+                w->hopHeight = 0;
+            }
+            ApproachValue(&w->pos.x, w->targetX, w->moveTimer);
+            ApproachValue(&w->pos.y, w->targetY, w->moveTimer);
+            if (w->moveTimer > 0) w->moveTimer--;
+            if (w->moveTimer == 0) {
+                w->state = BRM_CABBAGE_STATE_LAND;
+                BrmSpriteSetRow(&w->sprite, BRM_CABBAGE_STATE_LAND, 0);
+            }
+            break;
+        case BRM_CABBAGE_STATE_LAND:
+            if (!IsBrmEventDone(BRM_EVENT_BURROW) && w->stackIndex == CABBAGE_PILE_MAX - 1)
+                ExitBrambleModeForEvent(140, BRM_EVENT_BURROW, 83);
+            if (BrmSpriteRowEnded(&w->sprite)) {
+                w->state = BRM_CABBAGE_STATE_STACKED;
+                BrmSpriteSetRow(&w->sprite, BRM_CABBAGE_STATE_STACKED, 0);
+                w->sprite.anim.frames = nullptr;  // held still
+                IncBrmCabbageLandedCount();
+                if (w->stackIndex == 8) {
+                    w->pos.x = STACK_BASE_X;
+                    w->pos.y = STACK_BASE_Y;
+                    BrmSpriteSetGfx(&w->sprite, CABBAGE_GFX_LOWER_LAYERS);
+                } else {
+                    BrmSpriteSetGfx(&w->sprite, w->stackIndex == 5 ? CABBAGE_GFX_BOTTOM_LAYER : CABBAGE_GFX_SINGLE);
+                }
+            }
+            break;
+        case BRM_CABBAGE_STATE_STACKED:
+            if (w->stackIndex < 15 && GetBrmCabbageLandedCount() > gBrmCabbageRemoveCounts[w->stackIndex]) return 0;
+            break;
+        default: break;
     }
     BrmSpriteAnimate(&w->sprite);
     return 1;
@@ -338,7 +338,7 @@ static void task_brm_cabbage_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmCabbage = {"task_brm_cabbage",   task_brm_cabbage_0, task_brm_cabbage_1,
+extern const TaskDesc gTaskDescBrmCabbage = {"task_brm_cabbage", task_brm_cabbage_0, task_brm_cabbage_1,
                                              task_brm_cabbage_2, task_brm_cabbage_3, s32(sizeof(BrmCabbageWork))};
 
 struct BrmCabbageBornWork {
@@ -370,7 +370,7 @@ static u8 task_brm_cabbageborn_1(void* work, Task*) {
 static void task_brm_cabbageborn_2(void* work) { TaskPoolDraw(&static_cast<BrmCabbageBornWork*>(work)->tasks); }
 static void task_brm_cabbageborn_3(void* work) { TaskPoolDestroy(&static_cast<BrmCabbageBornWork*>(work)->tasks); }
 
-extern const TaskDesc gTaskDescBrmCabbageborn = {"task_brm_cabbageborn",   task_brm_cabbageborn_0,
+extern const TaskDesc gTaskDescBrmCabbageborn = {"task_brm_cabbageborn", task_brm_cabbageborn_0,
                                                  task_brm_cabbageborn_1, task_brm_cabbageborn_2,
                                                  task_brm_cabbageborn_3, s32(sizeof(BrmCabbageBornWork))};
 

@@ -62,7 +62,7 @@ static void task_brm_gauge_2(void* work) {
 
 static void task_brm_gauge_3(void* work) { BrmSpriteRelease(&static_cast<BrmGaugeWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmGauge = {"task_brm_gauge",   task_brm_gauge_0, task_brm_gauge_1,
+extern const TaskDesc gTaskDescBrmGauge = {"task_brm_gauge", task_brm_gauge_0, task_brm_gauge_1,
                                            task_brm_gauge_2, task_brm_gauge_3, s32(sizeof(BrmGaugeWork))};
 
 // ---- Sleep marks ----
@@ -93,7 +93,7 @@ static void task_brm_zzz_2(void* work) {
 
 static void task_brm_zzz_3(void* work) { BrmSpriteRelease(&static_cast<BrmZzzWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmZzz = {"task_brm_zzz",   task_brm_zzz_0, task_brm_zzz_1,
+extern const TaskDesc gTaskDescBrmZzz = {"task_brm_zzz", task_brm_zzz_0, task_brm_zzz_1,
                                          task_brm_zzz_2, task_brm_zzz_3, s32(sizeof(BrmZzzWork))};
 
 // ---- Spark ----
@@ -126,5 +126,5 @@ static void task_brm_spark_2(void* work) {
 
 static void task_brm_spark_3(void* work) { BrmSpriteRelease(&static_cast<BrmSparkWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmSpark = {"task_brm_spark",   task_brm_spark_0, task_brm_spark_1,
+extern const TaskDesc gTaskDescBrmSpark = {"task_brm_spark", task_brm_spark_0, task_brm_spark_1,
                                            task_brm_spark_2, task_brm_spark_3, s32(sizeof(BrmSparkWork))};

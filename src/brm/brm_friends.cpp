@@ -16,7 +16,7 @@ struct NubbinStep {
     u16 frames;  // 0: until a place is reached
 };
 static const NubbinStep kNubbinSteps[] = {
-    {NUBBIN_ROW_FRONT, 0, 210}, {NUBBIN_ROW_WALK, 1, 0},  {NUBBIN_ROW_BACK, 1, 40},     {NUBBIN_ROW_FRONT, 1, 30},
+    {NUBBIN_ROW_FRONT, 0, 210}, {NUBBIN_ROW_WALK, 1, 0},   {NUBBIN_ROW_BACK, 1, 40},     {NUBBIN_ROW_FRONT, 1, 30},
     {NUBBIN_ROW_BACK, 1, 30},   {NUBBIN_ROW_FRONT, 1, 60}, {NUBBIN_ROW_WALK_BACK, 0, 0},
 };
 
@@ -64,21 +64,21 @@ static u8 task_brm_nubbin_1(void* work, Task*) {
     }
     const NubbinStep& s = kNubbinSteps[w->state];
     switch (w->state) {
-    case BRM_NUBBIN_STATE_WALK_OUT:
-        WalkNubbin(w, 1);
-        if (w->pos.x > NUBBIN_TURN_X) SetNubbinState(w, BRM_NUBBIN_STATE_FACE_AWAY);
-        break;
-    case BRM_NUBBIN_STATE_WALK_BACK:
-        WalkNubbin(w, -1);
-        if (w->pos.x <= NUBBIN_X) {
-            w->pos.x = NUBBIN_X;
-            w->pos.y = NUBBIN_Y;
-            SetNubbinState(w, BRM_NUBBIN_STATE_WAIT);
-        }
-        break;
-    default:
-        if (++w->timer >= s.frames) SetNubbinState(w, (w->state + 1) % 7);
-        break;
+        case BRM_NUBBIN_STATE_WALK_OUT:
+            WalkNubbin(w, 1);
+            if (w->pos.x > NUBBIN_TURN_X) SetNubbinState(w, BRM_NUBBIN_STATE_FACE_AWAY);
+            break;
+        case BRM_NUBBIN_STATE_WALK_BACK:
+            WalkNubbin(w, -1);
+            if (w->pos.x <= NUBBIN_X) {
+                w->pos.x = NUBBIN_X;
+                w->pos.y = NUBBIN_Y;
+                SetNubbinState(w, BRM_NUBBIN_STATE_WAIT);
+            }
+            break;
+        default:
+            if (++w->timer >= s.frames) SetNubbinState(w, (w->state + 1) % 7);
+            break;
     }
     BrmSpriteAnimate(&w->sprite);
     if (w->colliderActive) ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
@@ -109,7 +109,6 @@ extern const TaskDesc gTaskDescBrmNubbin = {"task_brm_nubbin", task_brm_nubbin_0
                                             task_brm_nubbin_2, task_brm_nubbin_3, s32(sizeof(BrmNubbinWork))};
 
 // ---- Bounder and Bounderkip ----
-
 
 
 const s16 gBrmBounderHopHeights[8] = {-512, -2560, -4096, -5120, -5120, -4096, -2560, -512};
@@ -235,9 +234,9 @@ static void task_brm_bounderkip_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmBounder = {"task_brm_bounder",      task_brm_bounder_0,   task_brm_bounderkip_1,
+extern const TaskDesc gTaskDescBrmBounder = {"task_brm_bounder",    task_brm_bounder_0,    task_brm_bounderkip_1,
                                              task_brm_bounderkip_2, task_brm_bounderkip_3, s32(sizeof(BrmBounderWork))};
-extern const TaskDesc gTaskDescBrmBounderkip = {"task_brm_bounderkip",   task_brm_bounderkip_0,
+extern const TaskDesc gTaskDescBrmBounderkip = {"task_brm_bounderkip", task_brm_bounderkip_0,
                                                 task_brm_bounderkip_1, task_brm_bounderkip_2,
                                                 task_brm_bounderkip_3, s32(sizeof(BrmBounderWork))};
 
@@ -291,18 +290,18 @@ static void DrawStump(BrmStumpWork* w, StumpKind kind) {
     bool inView;
     u16 radius, height, base;
     switch (kind) {
-    case STUMP_BOUNDER:
-        inView = ScreenIn(sx, -96, 336) && ScreenIn(sy - 8, -64, 224);
-        radius = 15, height = 24, base = 4072;
-        break;
-    case STUMP_BRAMBLE:
-        inView = ScreenIn(sx, -80, 320) && ScreenIn(sy, -24, 184);
-        radius = 7, height = 14, base = 4080;
-        break;
-    default:
-        inView = !IsBrmPointOutOfView(w->pos.x, w->pos.y, 16, 1, 8, 8);
-        radius = 8, height = 16, base = 4100;
-        break;
+        case STUMP_BOUNDER:
+            inView = ScreenIn(sx, -96, 336) && ScreenIn(sy - 8, -64, 224);
+            radius = 15, height = 24, base = 4072;
+            break;
+        case STUMP_BRAMBLE:
+            inView = ScreenIn(sx, -80, 320) && ScreenIn(sy, -24, 184);
+            radius = 7, height = 14, base = 4080;
+            break;
+        default:
+            inView = !IsBrmPointOutOfView(w->pos.x, w->pos.y, 16, 1, 8, 8);
+            radius = 8, height = 16, base = 4100;
+            break;
     }
     SetBrmColliderInView(&w->collider, &w->colliderActive, inView, COLLIDER_TYPE_PLATFORM, radius, height);
     if (!inView) {
@@ -323,13 +322,13 @@ static void task_brm_stump_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive);
 }
 
-extern const TaskDesc gTaskDescBrmBounderstump = {"task_brm_bounderstump",   task_brm_bounderstump_0,
+extern const TaskDesc gTaskDescBrmBounderstump = {"task_brm_bounderstump", task_brm_bounderstump_0,
                                                   task_brm_bounderstump_1, task_brm_bounderstump_2,
                                                   task_brm_stump_3,        s32(sizeof(BrmStumpWork))};
-extern const TaskDesc gTaskDescBrmBramblestump = {"task_brm_bramblestump",   task_brm_bramblestump_0,
+extern const TaskDesc gTaskDescBrmBramblestump = {"task_brm_bramblestump", task_brm_bramblestump_0,
                                                   task_brm_bramblestump_1, task_brm_bramblestump_2,
                                                   task_brm_stump_3,        s32(sizeof(BrmStumpWork))};
-extern const TaskDesc gTaskDescBrmBounderBoard = {"task_brm_bounder_board",   task_brm_bounder_board_0,
+extern const TaskDesc gTaskDescBrmBounderBoard = {"task_brm_bounder_board", task_brm_bounder_board_0,
                                                   task_brm_bounderstump_1,  task_brm_bounder_board_2,
                                                   task_brm_stump_3,         s32(sizeof(BrmStumpWork))};
 
@@ -418,7 +417,7 @@ static void task_brm_strix_3(void* work) {
     DestroyBrmFriend(&w->sprite, nullptr, 0, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmStrix = {"task_brm_strix",   task_brm_strix_0, task_brm_strix_1,
+extern const TaskDesc gTaskDescBrmStrix = {"task_brm_strix", task_brm_strix_0, task_brm_strix_1,
                                            task_brm_strix_2, task_brm_strix_3, s32(sizeof(BrmStrixWork))};
 
 struct BrmStrixBalloonWork {
@@ -472,7 +471,7 @@ static void task_brm_strixballoon_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmStrixballoon = {"task_brm_strixballoon",   task_brm_strixballoon_0,
+extern const TaskDesc gTaskDescBrmStrixballoon = {"task_brm_strixballoon", task_brm_strixballoon_0,
                                                   task_brm_strixballoon_1, task_brm_strixballoon_2,
                                                   task_brm_strixballoon_3, s32(sizeof(BrmStrixBalloonWork))};
 
@@ -529,36 +528,36 @@ static void HangUnder(BrmKipWork* w) {
 static u8 task_brm_kip_1(void* work, Task*) {
     auto* w = static_cast<BrmKipWork*>(work);
     switch (w->state) {
-    case BRM_KIP_STATE_TRAPPED:
-        if (BrmSpriteRowEnded(&w->sprite)) {
-            BrmSpriteSetRow(&w->sprite, KIP_ROW_HANG, ANIM_FLAG_LOOP);
-            w->state = BRM_KIP_STATE_HANG;
+        case BRM_KIP_STATE_TRAPPED:
+            if (BrmSpriteRowEnded(&w->sprite)) {
+                BrmSpriteSetRow(&w->sprite, KIP_ROW_HANG, ANIM_FLAG_LOOP);
+                w->state = BRM_KIP_STATE_HANG;
+                HangUnder(w);
+            }
+            break;
+        case BRM_KIP_STATE_HANG:
             HangUnder(w);
-        }
-        break;
-    case BRM_KIP_STATE_HANG:
-        HangUnder(w);
-        if (w->pos.z >= KIP_JUMP_Z && w->pos.z > w->lastZ) {
-            BrmSpriteSetRow(&w->sprite, KIP_ROW_JUMP, 0);
-            w->state = BRM_KIP_STATE_JUMP_OFF;
-            w->vz = 0;
-        }
-        break;
-    case BRM_KIP_STATE_JUMP_OFF:
-        w->pos.z += w->vz;
-        w->vz += 7;
-        if (w->pos.z < 0) {
-            w->pos.x -= 64;
-            w->pos.y += 64;
-        } else {
-            w->pos.z = 0;
-        }
-        if (w->srcPos->z >= 0) ExitBrambleModeForEvent(137, BRM_EVENT_KIP, 80);
-        break;
-    default:
-        if (ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_BRAMBLE))
-            PostBrambleRequest(BRAMBLE_REQUEST_BLOCKED, w->pos.x, w->pos.y);
-        break;
+            if (w->pos.z >= KIP_JUMP_Z && w->pos.z > w->lastZ) {
+                BrmSpriteSetRow(&w->sprite, KIP_ROW_JUMP, 0);
+                w->state = BRM_KIP_STATE_JUMP_OFF;
+                w->vz = 0;
+            }
+            break;
+        case BRM_KIP_STATE_JUMP_OFF:
+            w->pos.z += w->vz;
+            w->vz += 7;
+            if (w->pos.z < 0) {
+                w->pos.x -= 64;
+                w->pos.y += 64;
+            } else {
+                w->pos.z = 0;
+            }
+            if (w->srcPos->z >= 0) ExitBrambleModeForEvent(137, BRM_EVENT_KIP, 80);
+            break;
+        default:
+            if (ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_BRAMBLE))
+                PostBrambleRequest(BRAMBLE_REQUEST_BLOCKED, w->pos.x, w->pos.y);
+            break;
     }
     w->lastZ = w->pos.z;
     BrmSpriteAnimate(&w->sprite);
@@ -579,7 +578,7 @@ static void task_brm_kip_3(void* work) {
     if (sBrmKipWork == w) sBrmKipWork = nullptr;
 }
 
-extern const TaskDesc gTaskDescBrmKip = {"task_brm_kip",   task_brm_kip_0, task_brm_kip_1,
+extern const TaskDesc gTaskDescBrmKip = {"task_brm_kip", task_brm_kip_0, task_brm_kip_1,
                                          task_brm_kip_2, task_brm_kip_3, s32(sizeof(BrmKipWork))};
 
 struct BrmFootmarkWork {
@@ -625,6 +624,6 @@ static void task_brm_kip_footmark_3(void* work) {
     BrmSpriteRelease(&w->sprite);
 }
 
-extern const TaskDesc gTaskDescBrmKipFootmark = {"task_brm_kip_footmark",   task_brm_kip_footmark_0,
+extern const TaskDesc gTaskDescBrmKipFootmark = {"task_brm_kip_footmark", task_brm_kip_footmark_0,
                                                  task_brm_kip_footmark_1, task_brm_kip_footmark_2,
                                                  task_brm_kip_footmark_3, s32(sizeof(BrmFootmarkWork))};

@@ -50,20 +50,36 @@ static bool Held(u16 keys, u16 k) { return (keys & k) != 0; }
 void SetBrmActorAngleFromDpad(BrmActor* actor) {
     u16 keys = GetKeysHeld();
     bool l = Held(keys, DPAD_LEFT), r = Held(keys, DPAD_RIGHT), u = Held(keys, DPAD_UP), d = Held(keys, DPAD_DOWN);
-    if (l && d) { actor->angle = 173; return; }
-    if (u && l) { actor->angle = 211; return; }
-    if (u && r) { actor->angle = 45; return; }
-    if (r && d) { actor->angle = 83; return; }
+    if (l && d) {
+        actor->angle = 173;
+        return;
+    }
+    if (u && l) {
+        actor->angle = 211;
+        return;
+    }
+    if (u && r) {
+        actor->angle = 45;
+        return;
+    }
+    if (r && d) {
+        actor->angle = 83;
+        return;
+    }
     for (const DpadPair& p : kRecentPairs) {
         if (Held(keys, p.held) && GetKeyReleaseTime(p.released) < DIAGONAL_RELEASE_FRAMES) {
             actor->angle = p.angle;
             return;
         }
     }
-    if (d) actor->angle = 128;
-    else if (u) actor->angle = 0;
-    else if (l) actor->angle = 192;
-    else if (r) actor->angle = 64;
+    if (d)
+        actor->angle = 128;
+    else if (u)
+        actor->angle = 0;
+    else if (l)
+        actor->angle = 192;
+    else if (r)
+        actor->angle = 64;
 }
 
 void UpdateBrmActorAngle(BrmActor* actor) {

@@ -47,8 +47,8 @@ struct BrmKeldanWork {
     Collider collider;
     u32 state;  // BrmKeldanState
     s16 timer;
-    s32 vz;     // 8.8 per frame, negative upward
-    u16 flags;  // BRM_KELDAN_FLAG_*
+    s32 vz;          // 8.8 per frame, negative upward
+    u16 flags;       // BRM_KELDAN_FLAG_*
     s32 animAction;  // BrmKeldanRow shown
     GbaPtr<const u16> sounds;
     u8 onCollider;

@@ -43,8 +43,8 @@ const u16 gBrmKeldanSounds[SOUNDS_PER_ROW] = {109, 110, 111, 112, 133, 133, 134,
 Collider* gBrmKeldanCollider;
 static u16 sBrmKeldanPriority;
 
-static const char* const kStateNames[] = {"stand",     "walk",     "jump start", "jump rise", "jump fall",
-                                          "jump land", "swipe",    "air swipe",  "call"};
+static const char* const kStateNames[] = {"stand",     "walk",  "jump start", "jump rise", "jump fall",
+                                          "jump land", "swipe", "air swipe",  "call"};
 
 static void SetState(BrmKeldanWork* w, u32 state) {
     if (w->state != state && BrmTraceOn() && state < sizeof kStateNames / sizeof kStateNames[0])
@@ -180,8 +180,10 @@ u8 task_brm_keldan_1(void* work, Task* task) {
             SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_WALK, ANIM_FLAG_LOOP);
             if (w->anim.timer == 0 && w->anim.frames) {
                 u16 frame = AnimGetFrame(&w->anim);
-                if (frame == 3) Play(w, SOUND_STEP_LEFT);
-                else if (frame == 7) Play(w, SOUND_STEP_RIGHT);
+                if (frame == 3)
+                    Play(w, SOUND_STEP_LEFT);
+                else if (frame == 7)
+                    Play(w, SOUND_STEP_RIGHT);
             }
         } else {
             SetState(w, BRM_KELDAN_STATE_STAND);
@@ -238,89 +240,89 @@ u8 BrmKeldanUpdateJump(void* work, Task* task) {
     UpdateBrmActorAngle(&a);
     u16 pressed = GetKeysPressed();
     switch (w->state) {
-    case BRM_KELDAN_STATE_JUMP_START:
-        if (w->timer == 0) {
-            SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_JUMP_START, 0);
-            a.speed /= 2;
-        }
-        MoveBrmActor(&a);
-        if (w->timer < JUMP_START_FRAMES) {
-            w->timer++;
-        } else {
-            m4aSongNumStart((GetRandom() & 1) ? SONG_JUMP_B : SONG_JUMP_A);
-            SetState(w, BRM_KELDAN_STATE_JUMP_RISE);
-            w->vz = BRM_KELDAN_JUMP_VZ;
-            a.speed *= 2;
-            w->timer = 0;
-        }
-        break;
-    case BRM_KELDAN_STATE_JUMP_RISE:
-        StepAirSpeed();
-        SetBrmKeldanAnimation(w, w->vz < -511 ? BRM_KELDAN_ROW_RISE : BRM_KELDAN_ROW_TOP, 0);
-        MoveBrmActor(&a);
-        StepBrmKeldanRise(&a, w, (GetKeysHeld() & B_BUTTON) != 0);
-        if (pressed & A_BUTTON) {
-            SetState(w, BRM_KELDAN_STATE_AIR_ATTACK);
-            w->timer = 0;
-        } else if (w->vz <= 0) {
-            w->timer++;
-        } else {
-            SetState(w, BRM_KELDAN_STATE_JUMP_FALL);
-            w->timer = 0;
-        }
-        break;
-    case BRM_KELDAN_STATE_JUMP_FALL:
-        StepAirSpeed();
-        SetBrmKeldanAnimation(w, w->vz < 512 ? BRM_KELDAN_ROW_TOP : BRM_KELDAN_ROW_FAST_FALL, 0);
-        MoveBrmActor(&a);
-        Fall(w);
-        if (pressed & A_BUTTON) {
-            SetState(w, BRM_KELDAN_STATE_AIR_ATTACK);
-            w->timer = 0;
-        } else if (p.z > floor) {
-            p.z = floor;
-            w->vz = 0;
-            SetState(w, BRM_KELDAN_STATE_JUMP_LAND);
-            w->timer = 0;
-        }
-        break;
-    case BRM_KELDAN_STATE_JUMP_LAND:
-        if (w->timer == 0) {
-            SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_LAND, 0);
-            Play(w, SOUND_LAND);
-        }
-        a.speed = 0;
-        if (pressed & B_BUTTON) {
-            SetState(w, BRM_KELDAN_STATE_JUMP_START);
-            w->timer = 0;
-        } else if (w->timer < LAND_FRAMES) {
-            w->timer++;
-        } else {
-            Install(w, task, BRM_KELDAN_STATE_STAND, task_brm_keldan_1);
-        }
-        break;
-    case BRM_KELDAN_STATE_AIR_ATTACK: {
-        if (w->timer == 0) SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_AIR_SWIPE, 0);
-        MoveBrmActor(&a);
-        u16 frame = AnimGetFrame(&w->anim);
-        if (frame < 4) {
-            w->vz = 0;  // he hangs in the air
-        } else {
+        case BRM_KELDAN_STATE_JUMP_START:
+            if (w->timer == 0) {
+                SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_JUMP_START, 0);
+                a.speed /= 2;
+            }
+            MoveBrmActor(&a);
+            if (w->timer < JUMP_START_FRAMES) {
+                w->timer++;
+            } else {
+                m4aSongNumStart((GetRandom() & 1) ? SONG_JUMP_B : SONG_JUMP_A);
+                SetState(w, BRM_KELDAN_STATE_JUMP_RISE);
+                w->vz = BRM_KELDAN_JUMP_VZ;
+                a.speed *= 2;
+                w->timer = 0;
+            }
+            break;
+        case BRM_KELDAN_STATE_JUMP_RISE:
+            StepAirSpeed();
+            SetBrmKeldanAnimation(w, w->vz < -511 ? BRM_KELDAN_ROW_RISE : BRM_KELDAN_ROW_TOP, 0);
+            MoveBrmActor(&a);
+            StepBrmKeldanRise(&a, w, (GetKeysHeld() & B_BUTTON) != 0);
+            if (pressed & A_BUTTON) {
+                SetState(w, BRM_KELDAN_STATE_AIR_ATTACK);
+                w->timer = 0;
+            } else if (w->vz <= 0) {
+                w->timer++;
+            } else {
+                SetState(w, BRM_KELDAN_STATE_JUMP_FALL);
+                w->timer = 0;
+            }
+            break;
+        case BRM_KELDAN_STATE_JUMP_FALL:
+            StepAirSpeed();
+            SetBrmKeldanAnimation(w, w->vz < 512 ? BRM_KELDAN_ROW_TOP : BRM_KELDAN_ROW_FAST_FALL, 0);
+            MoveBrmActor(&a);
             Fall(w);
-            if (p.z > floor) p.z = floor;
+            if (pressed & A_BUTTON) {
+                SetState(w, BRM_KELDAN_STATE_AIR_ATTACK);
+                w->timer = 0;
+            } else if (p.z > floor) {
+                p.z = floor;
+                w->vz = 0;
+                SetState(w, BRM_KELDAN_STATE_JUMP_LAND);
+                w->timer = 0;
+            }
+            break;
+        case BRM_KELDAN_STATE_JUMP_LAND:
+            if (w->timer == 0) {
+                SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_LAND, 0);
+                Play(w, SOUND_LAND);
+            }
+            a.speed = 0;
+            if (pressed & B_BUTTON) {
+                SetState(w, BRM_KELDAN_STATE_JUMP_START);
+                w->timer = 0;
+            } else if (w->timer < LAND_FRAMES) {
+                w->timer++;
+            } else {
+                Install(w, task, BRM_KELDAN_STATE_STAND, task_brm_keldan_1);
+            }
+            break;
+        case BRM_KELDAN_STATE_AIR_ATTACK: {
+            if (w->timer == 0) SetBrmKeldanAnimation(w, BRM_KELDAN_ROW_AIR_SWIPE, 0);
+            MoveBrmActor(&a);
+            u16 frame = AnimGetFrame(&w->anim);
+            if (frame < 4) {
+                w->vz = 0;  // he hangs in the air
+            } else {
+                Fall(w);
+                if (p.z > floor) p.z = floor;
+            }
+            a.speed = a.speed > 38 ? a.speed - 38 : 0;
+            if (frame == 3 || frame == 4) SetBrmKeldanAttackPoint(&a);
+            // Without the row on the cartridge the swipe ends at once.
+            if (AnimIsFinished(&w->anim) || !w->anim.frames) {
+                SetState(w, w->vz < 0 ? BRM_KELDAN_STATE_JUMP_RISE : BRM_KELDAN_STATE_JUMP_FALL);
+                w->timer = 0;
+            } else {
+                w->timer++;
+            }
+            break;
         }
-        a.speed = a.speed > 38 ? a.speed - 38 : 0;
-        if (frame == 3 || frame == 4) SetBrmKeldanAttackPoint(&a);
-        // Without the row on the cartridge the swipe ends at once.
-        if (AnimIsFinished(&w->anim) || !w->anim.frames) {
-            SetState(w, w->vz < 0 ? BRM_KELDAN_STATE_JUMP_RISE : BRM_KELDAN_STATE_JUMP_FALL);
-            w->timer = 0;
-        } else {
-            w->timer++;
-        }
-        break;
-    }
-    default: break;
+        default: break;
     }
     if (ApplyBrmKeldanPushOut(w, &p)) a.speed = a.speed * PUSH_DAMPING / 256;
     ConstrainBrmActorMove(&a, ox, oy);
@@ -429,8 +431,7 @@ static void task_brm_keldan_0(void* work, const void*) {
     AddBrmNode(&w->node, BRM_NODE_WEIGHT_PLAYER, &a.pos);
     ColliderInit(&w->collider, COLLIDER_TYPE_PLAYER, COLLIDER_RADIUS, COLLIDER_HEIGHT);
     ColliderSetPosition(&w->collider, a.pos.x, a.pos.y, a.pos.z);
-    if (BrmTraceOn())
-        PortLog("trace: bramble player at (%d, %d)", int(a.pos.x >> 8), int(a.pos.y >> 8));
+    if (BrmTraceOn()) PortLog("trace: bramble player at (%d, %d)", int(a.pos.x >> 8), int(a.pos.y >> 8));
 }
 
 static void task_brm_keldan_2(void* work) {
@@ -477,5 +478,5 @@ static void task_brm_keldan_3(void* work) {
     }
 }
 
-extern const TaskDesc gTaskDescBrmKeldan = {"task_brm_keldan",   task_brm_keldan_0, task_brm_keldan_1,
+extern const TaskDesc gTaskDescBrmKeldan = {"task_brm_keldan", task_brm_keldan_0, task_brm_keldan_1,
                                             task_brm_keldan_2, task_brm_keldan_3, s32(sizeof(BrmKeldanWork))};

@@ -107,8 +107,9 @@ static void task_brm_trap_3(void* work) {
 
 extern const TaskDesc gTaskDescBrmTrap = {"task_brm_trap", task_brm_trap_0, task_brm_trap_1,
                                           task_brm_trap_2, task_brm_trap_3, s32(sizeof(BrmTrapWork))};
-extern const TaskDesc gTaskDescBrmPitAndButterfly = {"task_brm_pitAndButterfly", task_brm_pit_0, task_brm_trap_1,
-                                                     task_brm_trap_2, task_brm_trap_3, s32(sizeof(BrmTrapWork))};
+extern const TaskDesc gTaskDescBrmPitAndButterfly = {
+    "task_brm_pitAndButterfly", task_brm_pit_0, task_brm_trap_1, task_brm_trap_2, task_brm_trap_3,
+    s32(sizeof(BrmTrapWork))};
 
 // ---- Trap balloon ----
 
@@ -117,7 +118,7 @@ struct BrmBalloonWork {
     BrmPos pos;
     Collider collider;
     BrmNode node;
-    TaskPool tasks;  // shadow, spark, free balloon
+    TaskPool tasks;     // shadow, spark, free balloon
     GbaPtr<Task> task;  // the shadow
     GbaPtr<Task> freeBalloonTask;
     u8 colliderActive;
@@ -203,7 +204,7 @@ static void task_brm_trapballoon_3(void* work) {
     DestroyBrmFriend(&w->art, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmTrapballoon = {"task_brm_trapballoon",   task_brm_trapballoon_0,
+extern const TaskDesc gTaskDescBrmTrapballoon = {"task_brm_trapballoon", task_brm_trapballoon_0,
                                                  task_brm_trapballoon_1, task_brm_trapballoon_2,
                                                  task_brm_trapballoon_3, s32(sizeof(BrmBalloonWork))};
 
@@ -284,27 +285,27 @@ static bool AtSpot(const BrmHoneyWork* w, const BrmPos* b) {
 static u8 task_brm_honey_1(void* work, Task*) {
     auto* w = static_cast<BrmHoneyWork*>(work);
     switch (w->state) {
-    case BRM_HONEY_STATE_WAIT_BRAMBLE:
-        // Out of view the pot neither attracts nor can be eaten.
-        if (w->colliderActive && gBramblePos != nullptr && AtSpot(w, gBramblePos)) {
-            PostBrambleRequest(BRAMBLE_REQUEST_HONEY, w->pos2.x, w->pos2.y);
-            SetBrmNodeWeight(&w->node, 0);
-            w->state = BRM_HONEY_STATE_WAIT_EAT;
+        case BRM_HONEY_STATE_WAIT_BRAMBLE:
+            // Out of view the pot neither attracts nor can be eaten.
+            if (w->colliderActive && gBramblePos != nullptr && AtSpot(w, gBramblePos)) {
+                PostBrambleRequest(BRAMBLE_REQUEST_HONEY, w->pos2.x, w->pos2.y);
+                SetBrmNodeWeight(&w->node, 0);
+                w->state = BRM_HONEY_STATE_WAIT_EAT;
+            }
+            break;
+        case BRM_HONEY_STATE_WAIT_EAT: {
+            u8 row = GetBrambleHoneyAnim();
+            if (row > 2) break;
+            BrmSpriteSetRow(&w->art, row, 0);
+            BrmSpriteAnimate(&w->art);
+            w->state = BRM_HONEY_STATE_EATEN;
+            break;
         }
-        break;
-    case BRM_HONEY_STATE_WAIT_EAT: {
-        u8 row = GetBrambleHoneyAnim();
-        if (row > 2) break;
-        BrmSpriteSetRow(&w->art, row, 0);
-        BrmSpriteAnimate(&w->art);
-        w->state = BRM_HONEY_STATE_EATEN;
-        break;
-    }
-    default:
-        BrmSpriteAnimate(&w->art);
-        if (BrmSpriteRowEnded(&w->art)) return 0;
-        FollowEating(w);
-        break;
+        default:
+            BrmSpriteAnimate(&w->art);
+            if (BrmSpriteRowEnded(&w->art)) return 0;
+            FollowEating(w);
+            break;
     }
     TaskPoolUpdate(&w->tasks);
     return 1;
@@ -489,7 +490,7 @@ static void task_brm_vegetable_3(void* work) {
     Unregister(&w->collider, &w->colliderActive);
 }
 
-extern const TaskDesc gTaskDescBrmVegetable = {"task_brm_vegetable",   task_brm_vegetable_0,
+extern const TaskDesc gTaskDescBrmVegetable = {"task_brm_vegetable", task_brm_vegetable_0,
                                                task_brm_vegetable_1, task_brm_vegetable_2,
                                                task_brm_vegetable_3, s32(sizeof(BrmVegetableWork))};
 
@@ -527,7 +528,7 @@ static void task_brm_balloon_2(void* work) {
 
 static void task_brm_balloon_3(void* work) { BrmSpriteRelease(&static_cast<BrmBalloonObjWork*>(work)->art); }
 
-extern const TaskDesc gTaskDescBrmBalloon = {"task_brm_balloon",   task_brm_balloon_0, task_brm_balloon_1,
+extern const TaskDesc gTaskDescBrmBalloon = {"task_brm_balloon", task_brm_balloon_0, task_brm_balloon_1,
                                              task_brm_balloon_2, task_brm_balloon_3, s32(sizeof(BrmBalloonObjWork))};
 
 // ---- Free balloon ----
@@ -585,6 +586,6 @@ static void task_brm_freeballoon_3(void* work) {
     for (BrmFreeSprite& s : w->sprites) BrmSpriteRelease(&s.art);
 }
 
-extern const TaskDesc gTaskDescBrmFreeballoon = {"task_brm_freeballoon",   task_brm_freeballoon_0,
+extern const TaskDesc gTaskDescBrmFreeballoon = {"task_brm_freeballoon", task_brm_freeballoon_0,
                                                  task_brm_freeballoon_1, task_brm_freeballoon_2,
                                                  task_brm_freeballoon_3, s32(sizeof(BrmFreeBalloonWork))};

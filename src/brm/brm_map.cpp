@@ -284,13 +284,17 @@ void GetBrmWagonOutlineTarget(s32 X, s32 Y, s32* tx, s32* ty) {
         if (Y - X / 2 <= 0) {
             a = 4 * X + 2 * Y + 3840;
             ProjectToBrmWagonEdgeUR(tx, ty);
-            if (a < -14084) ProjectToBrmWagonEdgeUL(tx, ty);
-            else if (a >= 30725) ProjectToBrmWagonEdgeLR(tx, ty);
+            if (a < -14084)
+                ProjectToBrmWagonEdgeUL(tx, ty);
+            else if (a >= 30725)
+                ProjectToBrmWagonEdgeLR(tx, ty);
         } else {
             a = 4 * X + 2 * Y - 1280;
             ProjectToBrmWagonEdgeLL(tx, ty);
-            if (a <= -29445) ProjectToBrmWagonEdgeUL(tx, ty);
-            else if (a >= 19205) ProjectToBrmWagonEdgeLR(tx, ty);
+            if (a <= -29445)
+                ProjectToBrmWagonEdgeUL(tx, ty);
+            else if (a >= 19205)
+                ProjectToBrmWagonEdgeLR(tx, ty);
         }
         return;
     }

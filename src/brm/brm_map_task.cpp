@@ -116,5 +116,5 @@ static void task_brm_map_3(void* work) {
     if (gBramblePos == &sBrmSavedBramble) gBramblePos = nullptr;
 }
 
-extern const TaskDesc gTaskDescBrmMap = {"task_brm_map",   task_brm_map_0, task_brm_map_1, task_brm_map_2,
-                                         task_brm_map_3, s32(sizeof(BrmMapWork))};
+extern const TaskDesc gTaskDescBrmMap = {"task_brm_map", task_brm_map_0, task_brm_map_1,
+                                         task_brm_map_2, task_brm_map_3, s32(sizeof(BrmMapWork))};

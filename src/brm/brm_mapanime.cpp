@@ -52,5 +52,5 @@ u8 Update(void* work, Task*) {
 
 }  // namespace
 
-extern const TaskDesc gTaskDescBrmMapanime = {"task_brm_mapanime", Init, Update, nullptr, nullptr,
+extern const TaskDesc gTaskDescBrmMapanime = {"task_brm_mapanime",    Init, Update, nullptr, nullptr,
                                               sizeof(BrmMapanimeWork)};

@@ -45,16 +45,16 @@ bool BrmTraceOn() { return PortHarnessTraceBramble() != 0; }
 
 static void ApplyEntryArgument(s32 arg) {
     switch (arg) {
-    case BRM_MODE_START:
-        ClearBrmPrizesDropped();
-        SetBrmStartPositions();
-        break;
-    case BRM_MODE_REENTER:
-        ClearBrmPrizesDropped();
-        SetBrmReentryPositions();
-        break;
-    case BRM_MODE_RESUME: break;
-    default: PortLog("bramble: entry argument %d unknown; resuming", int(arg)); break;
+        case BRM_MODE_START:
+            ClearBrmPrizesDropped();
+            SetBrmStartPositions();
+            break;
+        case BRM_MODE_REENTER:
+            ClearBrmPrizesDropped();
+            SetBrmReentryPositions();
+            break;
+        case BRM_MODE_RESUME: break;
+        default: PortLog("bramble: entry argument %d unknown; resuming", int(arg)); break;
     }
 }
 
@@ -71,8 +71,7 @@ static void SetUpBackgrounds() {
 }
 
 static void CreateMain(const TaskDesc* desc) {
-    if (TaskCreate(&sModeBrambleTasks, desc, nullptr) == nullptr)
-        PortLog("bramble: no room for %s", desc->name);
+    if (TaskCreate(&sModeBrambleTasks, desc, nullptr) == nullptr) PortLog("bramble: no room for %s", desc->name);
 }
 
 // The main pool's order is the update and draw order: the player first.

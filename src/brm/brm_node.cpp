@@ -148,42 +148,43 @@ u32 HandleBrambleRequest(BrambleWork* work) {
     gBrambleRequest = BRAMBLE_REQUEST_NONE;
     if (request != BRAMBLE_REQUEST_NONE && BrmTraceOn()) PortLog("trace: bramble request %u", unsigned(request));
     switch (request) {
-    case BRAMBLE_REQUEST_NONE: return 1;
-    case BRAMBLE_REQUEST_TRAP:
-        ToRequestPlace(work);
-        SetBramblePalette(work, BRAMBLE_ACTION_TRAP_FALL);
-        SetBrambleAction(work, BRAMBLE_ACTION_TRAP_FALL);  // its sound comes with the action
-        return 1;
-    case BRAMBLE_REQUEST_TRAP_BALLOON: BoardBalloon(work, BRAMBLE_ACTION_BALLOON); return 1;
-    case BRAMBLE_REQUEST_STRIX_BALLOON: BoardBalloon(work, BRAMBLE_ACTION_STRIX_BALLOON); return 1;
-    case BRAMBLE_REQUEST_HONEY:
-        work->angle = 173;
-        NormalPalette(work);
-        SetBrambleAction(work, BRAMBLE_ACTION_SIT_FOR_HONEY);
-        return 1;
-    case BRAMBLE_REQUEST_NUBBIN:
-    case BRAMBLE_REQUEST_IDLE:
-        NormalPalette(work);
-        SetBrambleAction(work, BRAMBLE_ACTION_IDLE);
-        return 1;
-    case BRAMBLE_REQUEST_STUMP:
-        FaceRequestPlace(work);
-        NormalPalette(work);
-        SetBrambleAction(work, BRAMBLE_ACTION_STUMP_CLIMB);
-        return 1;
-    case BRAMBLE_REQUEST_HONEYCOMB: SetBrambleAction(work, BRAMBLE_ACTION_LOOK_AT_HONEYCOMB); return 1;
-    case BRAMBLE_REQUEST_HONEYCOMB_DONE: SetBrambleAction(work, BRAMBLE_ACTION_LOOK_AT_HONEYCOMB_DONE); return 1;
-    case BRAMBLE_REQUEST_WAGON:
-        FaceRequestPlace(work);
-        work->leavingWagon = 0;
-        NormalPalette(work);
-        SetBrambleAction(work, BRAMBLE_ACTION_WAGON_CLIMB);
-        return 1;
-    case BRAMBLE_REQUEST_CANCEL: return 0;
-    default:
-        if (request != BRAMBLE_REQUEST_BLOCKED) PortLog("bramble: unknown request %u taken as blocked", unsigned(request));
-        SetBrambleAction(work, BRAMBLE_ACTION_BLOCKED);
-        return 1;
+        case BRAMBLE_REQUEST_NONE: return 1;
+        case BRAMBLE_REQUEST_TRAP:
+            ToRequestPlace(work);
+            SetBramblePalette(work, BRAMBLE_ACTION_TRAP_FALL);
+            SetBrambleAction(work, BRAMBLE_ACTION_TRAP_FALL);  // its sound comes with the action
+            return 1;
+        case BRAMBLE_REQUEST_TRAP_BALLOON: BoardBalloon(work, BRAMBLE_ACTION_BALLOON); return 1;
+        case BRAMBLE_REQUEST_STRIX_BALLOON: BoardBalloon(work, BRAMBLE_ACTION_STRIX_BALLOON); return 1;
+        case BRAMBLE_REQUEST_HONEY:
+            work->angle = 173;
+            NormalPalette(work);
+            SetBrambleAction(work, BRAMBLE_ACTION_SIT_FOR_HONEY);
+            return 1;
+        case BRAMBLE_REQUEST_NUBBIN:
+        case BRAMBLE_REQUEST_IDLE:
+            NormalPalette(work);
+            SetBrambleAction(work, BRAMBLE_ACTION_IDLE);
+            return 1;
+        case BRAMBLE_REQUEST_STUMP:
+            FaceRequestPlace(work);
+            NormalPalette(work);
+            SetBrambleAction(work, BRAMBLE_ACTION_STUMP_CLIMB);
+            return 1;
+        case BRAMBLE_REQUEST_HONEYCOMB: SetBrambleAction(work, BRAMBLE_ACTION_LOOK_AT_HONEYCOMB); return 1;
+        case BRAMBLE_REQUEST_HONEYCOMB_DONE: SetBrambleAction(work, BRAMBLE_ACTION_LOOK_AT_HONEYCOMB_DONE); return 1;
+        case BRAMBLE_REQUEST_WAGON:
+            FaceRequestPlace(work);
+            work->leavingWagon = 0;
+            NormalPalette(work);
+            SetBrambleAction(work, BRAMBLE_ACTION_WAGON_CLIMB);
+            return 1;
+        case BRAMBLE_REQUEST_CANCEL: return 0;
+        default:
+            if (request != BRAMBLE_REQUEST_BLOCKED)
+                PortLog("bramble: unknown request %u taken as blocked", unsigned(request));
+            SetBrambleAction(work, BRAMBLE_ACTION_BLOCKED);
+            return 1;
     }
 }
 

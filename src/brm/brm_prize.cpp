@@ -12,7 +12,7 @@
 #include "random.h"
 
 #define PRIZE_GRAVITY 56
-#define PRIZE_BOUNCE 179   // of 256, vertical speed kept at a bounce
+#define PRIZE_BOUNCE 179    // of 256, vertical speed kept at a bounce
 #define PRIZE_FRICTION 212  // of 256, ground speed kept at a bounce
 #define PRIZE_RADIUS 16
 #define PRIZE_HEIGHT 50
@@ -30,17 +30,18 @@ static bool IsShopPrize(u32 kind) { return kind == BRM_PRIZE_KIND_SHOP_SMALL || 
 
 u16 GetBrmPrizeAmount(u32 kind) {
     switch (kind) {
-    case BRM_PRIZE_KIND_HP_LARGE: return 10;
-    case BRM_PRIZE_KIND_SHOP_SMALL: return 4;
-    case BRM_PRIZE_KIND_SHOP_LARGE: return 10;
-    default: return 3;
+        case BRM_PRIZE_KIND_HP_LARGE: return 10;
+        case BRM_PRIZE_KIND_SHOP_SMALL: return 4;
+        case BRM_PRIZE_KIND_SHOP_LARGE: return 10;
+        default: return 3;
     }
 }
 
 void GiveBrmPrize(u32 kind, u32 amount) {
     if (IsShopPrize(kind)) {
         u32& points = gGameState.progression.pomkinPoints;
-        points = points + amount > SHOP_POINTS_MAX ? (points > SHOP_POINTS_MAX ? points : SHOP_POINTS_MAX) : points + amount;
+        points = points + amount > SHOP_POINTS_MAX ? (points > SHOP_POINTS_MAX ? points : SHOP_POINTS_MAX)
+                                                   : points + amount;
         return;
     }
     s32 max = gGameState.progression.maxHp;
@@ -71,8 +72,7 @@ static void task_brm_prize_0(void* work, const void* arg) {
     ColliderSetDisabled(&w->collider, 1);
     w->visible = 1;
     if (BrmTraceOn())
-        PortLog("trace: bramble prize dropped kind %u at (%d, %d)", unsigned(w->kind), int(w->x >> 8),
-                int(w->y >> 8));
+        PortLog("trace: bramble prize dropped kind %u at (%d, %d)", unsigned(w->kind), int(w->x >> 8), int(w->y >> 8));
 }
 
 static void Collect(BrmPrizeWork* w, Task* task) {
@@ -151,5 +151,5 @@ static void task_brm_prize_3(void* work) {
     BrmSpriteRelease(&w->sprite);
 }
 
-extern const TaskDesc gTaskDescBrmPrize = {"task_brm_prize",   task_brm_prize_0, BrmPrizeUpdateBounce,
+extern const TaskDesc gTaskDescBrmPrize = {"task_brm_prize", task_brm_prize_0, BrmPrizeUpdateBounce,
                                            task_brm_prize_2, task_brm_prize_3, s32(sizeof(BrmPrizeWork))};

@@ -208,6 +208,6 @@ static void task_brm_mapobjhit_2(void* work) {
 
 static void task_brm_mapobjhit_3(void* work) { HideHit(static_cast<BrmMapObjHitWork*>(work)); }
 
-extern const TaskDesc gTaskDescBrmMapobjhit = {"task_brm_mapobjhit",   task_brm_mapobjhit_0, task_brm_mapobjhit_1,
-                                               task_brm_mapobjhit_2, task_brm_mapobjhit_3,
-                                               s32(sizeof(BrmMapObjHitWork))};
+extern const TaskDesc gTaskDescBrmMapobjhit = {"task_brm_mapobjhit", task_brm_mapobjhit_0,
+                                               task_brm_mapobjhit_1, task_brm_mapobjhit_2,
+                                               task_brm_mapobjhit_3, s32(sizeof(BrmMapObjHitWork))};

@@ -38,8 +38,8 @@ static void task_brm_grizzle_0(void* work, const void*) {
     BrmSpriteSetRow(&w->sprite, done ? GRIZZLE_ROW_AFTER : GRIZZLE_ROW_NO_TAIL, ANIM_FLAG_LOOP);
     TaskPoolInit(&w->tasks, 1);
     CreateBrmShadowscaleTask(&w->tasks, &w->pos, SHADOW_PLAIN_SCALE);
-    w->interactionId =
-        AddBrambleInteraction(&w->collider, done ? BRM_MESSAGE_GRIZZLE_AFTER : BRM_MESSAGE_GRIZZLE_BEFORE);
+    w->interactionId = AddBrambleInteraction(&w->collider,
+                                             done ? BRM_MESSAGE_GRIZZLE_AFTER : BRM_MESSAGE_GRIZZLE_BEFORE);
 }
 
 static u8 task_brm_grizzle_1(void* work, Task*) {
@@ -79,7 +79,7 @@ static void task_brm_grizzle_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmGrizzle = {"task_brm_grizzle",   task_brm_grizzle_0, task_brm_grizzle_1,
+extern const TaskDesc gTaskDescBrmGrizzle = {"task_brm_grizzle", task_brm_grizzle_0, task_brm_grizzle_1,
                                              task_brm_grizzle_2, task_brm_grizzle_3, s32(sizeof(BrmGrizzleWork))};
 
 // ---- The tail ----
@@ -134,7 +134,7 @@ static void task_brm_grizzletail_3(void* work) {
     DestroyBrmFriend(&w->sprite, nullptr, 0, &w->tasks);
 }
 
-extern const TaskDesc gTaskDescBrmGrizzletail = {"task_brm_grizzletail",   task_brm_grizzletail_0,
+extern const TaskDesc gTaskDescBrmGrizzletail = {"task_brm_grizzletail", task_brm_grizzletail_0,
                                                  task_brm_grizzletail_1, task_brm_grizzletail_2,
                                                  task_brm_grizzletail_3, s32(sizeof(BrmGrizzleTailWork))};
 
@@ -174,27 +174,28 @@ static u8 task_brm_honeycomb_1(void* work, Task*) {
     auto* w = static_cast<BrmHoneycombWork*>(work);
     if (!w->colliderActive) return 1;
     switch (sBrmHoneycombState) {
-    case BRM_HONEYCOMB_STATE_IDLE:
-        if (!ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_BRAMBLE)) break;
-        if (IsBrambleLookingAtHoneycomb()) {
-            sBrmHoneycombState = BRM_HONEYCOMB_STATE_SHAKING;
-            w->shakeTimer = 0;
-        } else {
-            bool done = IsBrmEventDone(BRM_EVENT_GRIZZLE);
-            PostBrambleRequest(done ? BRAMBLE_REQUEST_HONEYCOMB_DONE : BRAMBLE_REQUEST_HONEYCOMB, w->pos.x, w->pos.y);
-        }
-        break;
-    case BRM_HONEYCOMB_STATE_SHAKING:
-        w->shakeX = gSineTable[w->angle & 0xFF];
-        w->shakeTimer++;
-        w->angle = u16(w->angle + 16);
-        if (w->shakeTimer >= SHAKE_FRAMES) {
-            w->shakeX = 0;
-            sBrmHoneycombState = BRM_HONEYCOMB_STATE_SHAKEN;
-            m4aSongNumStart(371);
-        }
-        break;
-    default: break;
+        case BRM_HONEYCOMB_STATE_IDLE:
+            if (!ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_BRAMBLE)) break;
+            if (IsBrambleLookingAtHoneycomb()) {
+                sBrmHoneycombState = BRM_HONEYCOMB_STATE_SHAKING;
+                w->shakeTimer = 0;
+            } else {
+                bool done = IsBrmEventDone(BRM_EVENT_GRIZZLE);
+                PostBrambleRequest(done ? BRAMBLE_REQUEST_HONEYCOMB_DONE : BRAMBLE_REQUEST_HONEYCOMB, w->pos.x,
+                                   w->pos.y);
+            }
+            break;
+        case BRM_HONEYCOMB_STATE_SHAKING:
+            w->shakeX = gSineTable[w->angle & 0xFF];
+            w->shakeTimer++;
+            w->angle = u16(w->angle + 16);
+            if (w->shakeTimer >= SHAKE_FRAMES) {
+                w->shakeX = 0;
+                sBrmHoneycombState = BRM_HONEYCOMB_STATE_SHAKEN;
+                m4aSongNumStart(371);
+            }
+            break;
+        default: break;
     }
     return 1;
 }
@@ -213,7 +214,7 @@ static void task_brm_honeycomb_3(void* work) {
     DestroyBrmFriend(&w->sprite, &w->collider, w->colliderActive);
 }
 
-extern const TaskDesc gTaskDescBrmHoneycomb = {"task_brm_honeycomb",   task_brm_honeycomb_0,
+extern const TaskDesc gTaskDescBrmHoneycomb = {"task_brm_honeycomb", task_brm_honeycomb_0,
                                                task_brm_honeycomb_1, task_brm_honeycomb_2,
                                                task_brm_honeycomb_3, s32(sizeof(BrmHoneycombWork))};
 
@@ -255,7 +256,8 @@ static u8 task_brm_bee_1(void* work, Task*) {
     if (w->setupPending) {
         w->setupPending = 0;
         for (u32 i = 0; i < 4; i++)
-            w->sub[i] = {w->centre.x, w->centre.y, HONEYCOMB_Z, b.x + PX(kBeeTargets[i][0]), b.y + PX(kBeeTargets[i][1])};
+            w->sub[i] = {w->centre.x, w->centre.y, HONEYCOMB_Z, b.x + PX(kBeeTargets[i][0]),
+                         b.y + PX(kBeeTargets[i][1])};
     }
     if (sBrmBeeCount < 4) {
         BrmBeeSub& s = w->sub[sBrmBeeCount];
@@ -293,7 +295,7 @@ static void task_brm_bee_2(void* work) {
 
 static void task_brm_bee_3(void* work) { BrmSpriteRelease(&static_cast<BrmBeeWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmBee = {"task_brm_bee",   task_brm_bee_0, task_brm_bee_1,
+extern const TaskDesc gTaskDescBrmBee = {"task_brm_bee", task_brm_bee_0, task_brm_bee_1,
                                          task_brm_bee_2, task_brm_bee_3, s32(sizeof(BrmBeeWork))};
 
 // The calm bees after Grizzle's event: two sprites by the honeycomb.
@@ -349,6 +351,6 @@ static void task_brm_beeafterevent_3(void* work) {
     if (sBrmBeeAfterEventWork == w) sBrmBeeAfterEventWork = nullptr;
 }
 
-extern const TaskDesc gTaskDescBrmBeeAfterEvent = {"task_brm_beeAfterEvent",   task_brm_beeafterevent_0,
+extern const TaskDesc gTaskDescBrmBeeAfterEvent = {"task_brm_beeAfterEvent", task_brm_beeafterevent_0,
                                                    task_brm_beeafterevent_1, task_brm_beeafterevent_2,
                                                    task_brm_beeafterevent_3, s32(sizeof(BrmBeeAfterEventWork))};

@@ -69,9 +69,9 @@ static void task_brm_shadowscale_2(void* work) {
 
 static void task_brm_shadowscale_3(void* work) { BrmSpriteRelease(&static_cast<BrmScaleWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmShadowscale = {
-    "task_brm_shadowscale",   task_brm_shadowscale_0, task_brm_shadowscale_1, task_brm_shadowscale_2,
-    task_brm_shadowscale_3, s32(sizeof(BrmScaleWork))};
+extern const TaskDesc gTaskDescBrmShadowscale = {"task_brm_shadowscale", task_brm_shadowscale_0,
+                                                 task_brm_shadowscale_1, task_brm_shadowscale_2,
+                                                 task_brm_shadowscale_3, s32(sizeof(BrmScaleWork))};
 
 Task* CreateBrmShadowscaleTask(TaskPool* pool, const BrmPos* pos, s32 scale) {
     BrmShadowArgs args = {pos, nullptr, scale};
@@ -94,7 +94,7 @@ static u8 task_brm_shadow_1(void* work, Task*) {
 static void task_brm_shadow_2(void* work) { TaskPoolDraw(&static_cast<BrmPlainShadowWork*>(work)->tasks); }
 static void task_brm_shadow_3(void* work) { TaskPoolDestroy(&static_cast<BrmPlainShadowWork*>(work)->tasks); }
 
-extern const TaskDesc gTaskDescBrmShadow = {"task_brm_shadow",   task_brm_shadow_0, task_brm_shadow_1,
+extern const TaskDesc gTaskDescBrmShadow = {"task_brm_shadow", task_brm_shadow_0, task_brm_shadow_1,
                                             task_brm_shadow_2, task_brm_shadow_3, s32(sizeof(BrmPlainShadowWork))};
 
 // ---- Platform ----
@@ -127,6 +127,6 @@ static void task_brm_shadowdodai_2(void* work) {
 
 static void task_brm_shadowdodai_3(void* work) { BrmSpriteRelease(&static_cast<BrmShadowWork*>(work)->sprite); }
 
-extern const TaskDesc gTaskDescBrmShadowdodai = {
-    "task_brm_shadowdodai",   task_brm_shadowdodai_0, task_brm_shadowdodai_1, task_brm_shadowdodai_2,
-    task_brm_shadowdodai_3, s32(sizeof(BrmShadowWork))};
+extern const TaskDesc gTaskDescBrmShadowdodai = {"task_brm_shadowdodai", task_brm_shadowdodai_0,
+                                                 task_brm_shadowdodai_1, task_brm_shadowdodai_2,
+                                                 task_brm_shadowdodai_3, s32(sizeof(BrmShadowWork))};

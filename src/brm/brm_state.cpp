@@ -87,9 +87,7 @@ void ClearBrmFlag(u32 n) {
     if (n < 32) gBrmState.flags &= ~(1u << n);
 }
 
-bool IsBrmPrizeDropped(u32 id) {
-    return id < BRM_PRIZE_COUNT && (gBrmState.droppedPrizes[id >> 5] >> (id & 31) & 1);
-}
+bool IsBrmPrizeDropped(u32 id) { return id < BRM_PRIZE_COUNT && (gBrmState.droppedPrizes[id >> 5] >> (id & 31) & 1); }
 
 void SetBrmPrizeDropped(u32 id) {
     if (id < BRM_PRIZE_COUNT) gBrmState.droppedPrizes[id >> 5] |= 1u << (id & 31);

@@ -15,16 +15,16 @@ struct BrmPos {
 static_assert(sizeof(BrmPos) == 16);
 
 struct BrmState {
-    BrmPos pos;          // Bramble's, written when his task ends
-    BrmPos pos2;         // the player's, written when his task ends
-    s32 brambleAction;   // Bramble's action when his task ended
-    u32 flags;           // BRM_FLAG_* bits
-    u16 eventsDone;      // bit n: friend event n played
-    u8 reserved[2];      // never written here; copied through unchanged
+    BrmPos pos;            // Bramble's, written when his task ends
+    BrmPos pos2;           // the player's, written when his task ends
+    s32 brambleAction;     // Bramble's action when his task ended
+    u32 flags;             // BRM_FLAG_* bits
+    u16 eventsDone;        // bit n: friend event n played
+    u8 reserved[2];        // never written here; copied through unchanged
     u32 droppedPrizes[4];  // one bit per prize source
-    u16 gauge;           // Bramble's energy, 0-3
-    u16 gaugeTimer;      // walking frames before the gauge drops a step
-    u16 wheelX;          // the wagon wheel's resting place, whole pixels
+    u16 gauge;             // Bramble's energy, 0-3
+    u16 gaugeTimer;        // walking frames before the gauge drops a step
+    u16 wheelX;            // the wagon wheel's resting place, whole pixels
     u16 wheelY;
 };
 static_assert(sizeof(BrmState) == 68);
@@ -40,10 +40,10 @@ static_assert(offsetof(BrmState, wheelX) == 64);
 static_assert(offsetof(BrmState, wheelY) == 66);
 
 enum BrmFlag : u32 {
-    BRM_FLAG_LEFT_EARLY = 0,      // left by the lower exit with Bramble, friends unfinished
-    BRM_FLAG_LEFT_FINISHED = 1,   // the same after all six friend events
+    BRM_FLAG_LEFT_EARLY = 0,     // left by the lower exit with Bramble, friends unfinished
+    BRM_FLAG_LEFT_FINISHED = 1,  // the same after all six friend events
     BRM_FLAG_LOGO_SHOWN = 2,
-    BRM_FLAG_LOWER_EXIT = 3,      // the last exit was the lower one with Bramble in view
+    BRM_FLAG_LOWER_EXIT = 3,  // the last exit was the lower one with Bramble in view
 };
 
 enum BrmEventId : u32 {

@@ -136,7 +136,7 @@ static void task_brm_wagon_3(void* work) {
     if (sBrmWagon == w) sBrmWagon = nullptr;
 }
 
-extern const TaskDesc gTaskDescBrmWagon = {"task_brm_wagon",   task_brm_wagon_0, task_brm_wagon_1,
+extern const TaskDesc gTaskDescBrmWagon = {"task_brm_wagon", task_brm_wagon_0, task_brm_wagon_1,
                                            task_brm_wagon_2, task_brm_wagon_3, s32(sizeof(BrmWagonWork))};
 
 // ---- The wheel ----
@@ -203,6 +203,6 @@ static void task_brm_wagonwheel_3(void* work) {
     BrmSpriteRelease(&w->sprite);
 }
 
-extern const TaskDesc gTaskDescBrmWagonwheel = {"task_brm_wagonwheel",   task_brm_wagonwheel_0,
+extern const TaskDesc gTaskDescBrmWagonwheel = {"task_brm_wagonwheel", task_brm_wagonwheel_0,
                                                 task_brm_wagonwheel_1, task_brm_wagonwheel_2,
                                                 task_brm_wagonwheel_3, s32(sizeof(BrmWheelWork))};

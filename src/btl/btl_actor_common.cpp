@@ -63,8 +63,11 @@ const u16* GetBtlActorGroundSongs(const BtlActorTraits& traits) {
         if (id == 158) row = 3;
     } else {
         switch (gGameState.battleStage) {
-            case 3: case 6: case 7: row = 1; break;
-            case 4: case 5: row = 2; break;
+            case 3:
+            case 6:
+            case 7: row = 1; break;
+            case 4:
+            case 5: row = 2; break;
             default: break;
         }
     }
@@ -166,7 +169,8 @@ BtlObj* PickBtlPlayableTarget(u8 mainSide) {
 BtlObj* GetBtlActorActiveOpponent(u8 mainSide) {
     const u64 f = gBtlWork->flags;
     if (BtlActorIsVersus()) {
-        if (mainSide) return (f & BTL_FLAG_OPPONENT_CARD_ACTION) && gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr;
+        if (mainSide)
+            return (f & BTL_FLAG_OPPONENT_CARD_ACTION) && gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr;
         return (f & BTL_FLAG_PLAYER_CARD_ACTION) ? gBtlWork->actor.get() : nullptr;
     }
     return (f & BTL_FLAG_OPPONENT_CARD_ACTION) ? gBtlWork->actor3.get() : nullptr;
@@ -260,10 +264,14 @@ s32 SteerBtlActor(BtlObj* a, u16 held, s32* vx, s32* vy) {
         u8 angle;
         s8 vx, vy;
     } kDirections[8] = {
-        {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_RIGHT, 32, 25, -12},  {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_RIGHT, 96, 25, 12},
-        {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_LEFT, 160, -25, 12}, {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_LEFT, 224, -25, -12},
-        {BTL_ACTOR_KEY_UP, 0, 0, -12},                        {BTL_ACTOR_KEY_RIGHT, 64, 25, 0},
-        {BTL_ACTOR_KEY_DOWN, 128, 0, 12},                     {BTL_ACTOR_KEY_LEFT, 192, -25, 0},
+        {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_RIGHT, 32, 25, -12},
+        {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_RIGHT, 96, 25, 12},
+        {BTL_ACTOR_KEY_DOWN | BTL_ACTOR_KEY_LEFT, 160, -25, 12},
+        {BTL_ACTOR_KEY_UP | BTL_ACTOR_KEY_LEFT, 224, -25, -12},
+        {BTL_ACTOR_KEY_UP, 0, 0, -12},
+        {BTL_ACTOR_KEY_RIGHT, 64, 25, 0},
+        {BTL_ACTOR_KEY_DOWN, 128, 0, 12},
+        {BTL_ACTOR_KEY_LEFT, 192, -25, 0},
     };
     for (const auto& d : kDirections) {
         if ((held & d.keys) != d.keys) continue;
@@ -301,7 +309,8 @@ u16 SwapBtlKeyBits(u16 keys, u16 bitA, u16 bitB) {
 }
 
 static u16 SwapDirections(u16 keys) {
-    return SwapBtlKeyBits(SwapBtlKeyBits(keys, BTL_ACTOR_KEY_LEFT, BTL_ACTOR_KEY_RIGHT), BTL_ACTOR_KEY_UP, BTL_ACTOR_KEY_DOWN);
+    return SwapBtlKeyBits(SwapBtlKeyBits(keys, BTL_ACTOR_KEY_LEFT, BTL_ACTOR_KEY_RIGHT), BTL_ACTOR_KEY_UP,
+                          BTL_ACTOR_KEY_DOWN);
 }
 
 BtlActorKeys ReadBtlActorKeys(const BtlObj* a, u8 sioKeysA, u8* tapTimers) {

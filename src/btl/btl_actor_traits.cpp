@@ -7,7 +7,7 @@
 #include "btl/btl_dorran.h"
 #include "btl/btl_keldan.h"
 
-extern const BtlActorTraits gBtlKeldanTraits = {"keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20,
-                                            true, true, false, false, true, true, true};
-extern const BtlActorTraits gBtlDorranTraits = {"dorran", "second actor", BTL_DORRAN_FLAG_UC_STATUS, 180,
-                                            false, false, true, true, false, false, false};
+extern const BtlActorTraits gBtlKeldanTraits = {
+    "keldan", "player", BTL_KELDAN_FLAG_UC_STATUS, 20, true, true, false, false, true, true, true};
+extern const BtlActorTraits gBtlDorranTraits = {
+    "dorran", "second actor", BTL_DORRAN_FLAG_UC_STATUS, 180, false, false, true, true, false, false, false};

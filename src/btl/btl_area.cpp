@@ -71,5 +71,5 @@ static void task_btl_area_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescBtlArea = {"task_btl_area", task_btl_area_0, task_btl_area_1, task_btl_area_2,
-                                   task_btl_area_3, sizeof(BtlAreaWork)};
+const TaskDesc gTaskDescBtlArea = {"task_btl_area", task_btl_area_0, task_btl_area_1,
+                                   task_btl_area_2, task_btl_area_3, sizeof(BtlAreaWork)};

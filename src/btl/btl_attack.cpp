@@ -211,8 +211,7 @@ void ApplyAttackerEffect(Hit& h) {
         case 43:
             if (h.Weapon()) h.Scale(384);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -56,7 +56,9 @@ constexpr KnownRow kKnown[] = {
 constexpr u16 kDorranRow = 0, kKeldanRow = 12, kEnemyRow = 165;
 constexpr u32 kRowsWithoutEffect = 112, kMaxEffects = 8;
 
-u32 EffectOf(const RomView& rom, u32 table, u32 id) { return rom.Word(table + id * kStride + offsetof(AttackRomDef, hitEffect)); }
+u32 EffectOf(const RomView& rom, u32 table, u32 id) {
+    return rom.Word(table + id * kStride + offsetof(AttackRomDef, hitEffect));
+}
 
 // A routine of the handheld's program lies in the cartridge: Thumb code at an
 // odd address, ARM code at a multiple of 4.
@@ -104,11 +106,8 @@ bool AttackTableOk(const RomView& rom, u32 table) {
 }
 
 constexpr RomAnchor kAnchors[] = {
-    ROM_ANCHOR_U32(87 * kStride, 6400),
-    ROM_ANCHOR_U32(12 * kStride + 4, 204),
-    ROM_ANCHOR_U32(75 * kStride, 51),
-    ROM_ANCHOR_U32(164 * kStride, 1536),
-    ROM_ANCHOR_U32(254 * kStride + 4, 819),
+    ROM_ANCHOR_U32(87 * kStride, 6400),  ROM_ANCHOR_U32(12 * kStride + 4, 204),  ROM_ANCHOR_U32(75 * kStride, 51),
+    ROM_ANCHOR_U32(164 * kStride, 1536), ROM_ANCHOR_U32(254 * kStride + 4, 819),
 };
 
 // The found table's rows in the form the battle reads.
@@ -147,8 +146,8 @@ void ReadFoundTable(u32 table) {
 }  // namespace
 
 const RomTableShape gAttackTableShape = {
-    "attack table", kStride, BATTLE_ATTACK_COUNT, kAnchors, std::size(kAnchors), nullptr, 0,
-    AttackRowOk, AttackTableOk, nullptr,
+    "attack table", kStride, BATTLE_ATTACK_COUNT, kAnchors,      std::size(kAnchors),
+    nullptr,        0,       AttackRowOk,         AttackTableOk, nullptr,
 };
 
 const BattleAttackDef* BattleAttackDefInCartridge(u32 table, s32 attack) {

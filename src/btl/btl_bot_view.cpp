@@ -105,6 +105,5 @@ void BtlBotBattle(PortBotBattle* out) {
 void BtlGimmickUsed(int index) {
     if (!gBtlWork || index < 0) return;
     SetGimmickFlag(u8(index));
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u gimmick %d used", unsigned(gFrameCounter), index);
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u gimmick %d used", unsigned(gFrameCounter), index);
 }

@@ -27,19 +27,15 @@ ListPool* ColliderGetPool(s32 type) {
         case COLLIDER_TYPE_PLAYER:
         case COLLIDER_TYPE_OPPONENT:
         case COLLIDER_TYPE_NPC:
-        case COLLIDER_TYPE_BRAMBLE:
-            return &sColliderPoolPlayer;
-        case COLLIDER_TYPE_ENEMY:
-            return &sColliderPoolEnemy;
+        case COLLIDER_TYPE_BRAMBLE: return &sColliderPoolPlayer;
+        case COLLIDER_TYPE_ENEMY: return &sColliderPoolEnemy;
         case COLLIDER_TYPE_PICKUP:
         case COLLIDER_TYPE_PLATFORM:
         case COLLIDER_TYPE_BOSS:
         case COLLIDER_TYPE_BRAMBLE_OBJECT:
         case COLLIDER_TYPE_ENEMY_NO_ENEMY_COLLISION:
-        case COLLIDER_TYPE_SLIPPERY:
-            return &sColliderPoolPlayerOnly;
-        default:
-            return &sColliderPoolObstacle;  // none, solid and unknown types
+        case COLLIDER_TYPE_SLIPPERY: return &sColliderPoolPlayerOnly;
+        default: return &sColliderPoolObstacle;  // none, solid and unknown types
     }
 }
 

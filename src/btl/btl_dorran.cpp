@@ -64,7 +64,8 @@ void SetBtlDorranAnimation(BtlDorranWork* work, u16 index, u16 flags) {
 }
 
 void SetBtlDorranDirAnimation(BtlDorranWork* work, u16 row, u16 flags) {
-    SetBtlActorDirAnimationFrom(work, gDorranDirSets, DORRAN_DIR_COLUMNS, DORRAN_DIR_ROWS, row, flags, gBtlDorranTraits);
+    SetBtlActorDirAnimationFrom(work, gDorranDirSets, DORRAN_DIR_COLUMNS, DORRAN_DIR_ROWS, row, flags,
+                                gBtlDorranTraits);
 }
 
 void StartBtlDorranKnockback(BtlDorranWork* work) { StartBtlActorKnockbackOf(work, gBtlDorranTraits); }
@@ -95,7 +96,11 @@ void ReloadBtlDorranPalette(BtlDorranWork* work) {
 void LoseBtlDorranEffectCounts(BtlDorranWork* work) {
     BtlWork* side = BtlActorSideOf(work);
     switch (side->ucEffect) {
-        case 8: case 34: case 43: case 44: case 49: side->ucEffectCount--; break;
+        case 8:
+        case 34:
+        case 43:
+        case 44:
+        case 49: side->ucEffectCount--; break;
         default: break;
     }
 }

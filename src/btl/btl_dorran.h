@@ -89,7 +89,7 @@ struct DorranAttackDef {
     u16 swingSound;
     u16 song;
     s32 vz;
-    u16 flags;  // ComboFlag
+    u16 flags;                    // ComboFlag
     const DorranAttackDef* next;  // ground counterpart of an aerial swing
 };
 

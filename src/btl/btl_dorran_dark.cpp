@@ -441,8 +441,8 @@ static void StateDarkLungeSlash(BtlDorranWork* work) {
         if (g == 6) {
             MakeOpponentsHittable();
             const bool wide = WideAttack(work);
-            if (DarkBox(5, a->x + BtlActorForward(work, wide ? 8960 : 5120), a->y, a->z, wide ? 35 : 20,
-                        wide ? 25 : 16, 32) == 1) {
+            if (DarkBox(5, a->x + BtlActorForward(work, wide ? 8960 : 5120), a->y, a->z, wide ? 35 : 20, wide ? 25 : 16,
+                        32) == 1) {
                 SlashHit(work, 656);
                 SetBattleZoom(6, 307, a->x + BtlActorForward(work, 8192), a->y + a->z);
             }

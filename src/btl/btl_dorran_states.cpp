@@ -26,14 +26,14 @@ static const s32 sBtlDorranAttackIds[3] = {0, 1, 2};
 static const DorranAttackDef sBtlDorranSwing1 = {1, 15, &sBtlDorranAttackIds[0], 0, 655, 0, 0, nullptr};
 static const DorranAttackDef sBtlDorranSwing2 = {2, 17, &sBtlDorranAttackIds[1], 0, 656, 0, 0, nullptr};
 static const DorranAttackDef sBtlDorranSwing3 = {4, 21, &sBtlDorranAttackIds[2], 0, 657, 0, 0, nullptr};
-static const DorranAttackDef sBtlDorranAirSwing1 = {
-    5, 15, &sBtlDorranAttackIds[1], 0, 655, 0, COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing1};
-static const DorranAttackDef sBtlDorranAirSwing2 = {
-    5, 15, &sBtlDorranAttackIds[0], 0, 656, 0, COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing2};
-static const DorranAttackDef sBtlDorranAirSwing3 = {
-    6, 15, &sBtlDorranAttackIds[2], 0, 657, 0, COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing3};
-static const DorranAttackDef sBtlDorranAirSwing1Hop = {
-    6, 15, &sBtlDorranAttackIds[0], 0, 656, -640, COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing1};
+static const DorranAttackDef sBtlDorranAirSwing1 = {5,   15, &sBtlDorranAttackIds[1], 0,
+                                                    655, 0,  COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing1};
+static const DorranAttackDef sBtlDorranAirSwing2 = {5,   15, &sBtlDorranAttackIds[0], 0,
+                                                    656, 0,  COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing2};
+static const DorranAttackDef sBtlDorranAirSwing3 = {6,   15, &sBtlDorranAttackIds[2], 0,
+                                                    657, 0,  COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing3};
+static const DorranAttackDef sBtlDorranAirSwing1Hop = {6,   15,   &sBtlDorranAttackIds[0], 0,
+                                                       656, -640, COMBO_FLAG_AERIAL_SWING, &sBtlDorranSwing1};
 static const DorranAttackDef sBtlDorranSwing1Wide = {3, 15, &sBtlDorranAttackIds[0], 0, 655, 0, 0, nullptr};
 
 // By ComboType.
@@ -281,12 +281,12 @@ static void StateDodgeLand(BtlDorranWork* work) {
 // Items.
 
 typedef void ItemRequest();
-static constexpr ItemRequest* kMainItems[7] = {RequestKeldanPotion, RequestKeldanHiPotion,  RequestKeldanMegaPotion,
-                                               RequestKeldanEther,  RequestKeldanMegaEther, RequestKeldanElixir,
+static constexpr ItemRequest* kMainItems[7] = {RequestKeldanPotion,    RequestKeldanHiPotion,  RequestKeldanMegaPotion,
+                                               RequestKeldanEther,     RequestKeldanMegaEther, RequestKeldanElixir,
                                                RequestKeldanGrandtonic};
-static constexpr ItemRequest* kSecondItems[7] = {RequestDorranPotion, RequestDorranHiPotion,  RequestDorranMegaPotion,
-                                                 RequestDorranEther,  RequestDorranMegaEther, RequestDorranElixir,
-                                                 RequestDorranGrandtonic};
+static constexpr ItemRequest* kSecondItems[7] = {
+    RequestDorranPotion,    RequestDorranHiPotion, RequestDorranMegaPotion, RequestDorranEther,
+    RequestDorranMegaEther, RequestDorranElixir,   RequestDorranGrandtonic};
 
 static void StateItem(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
@@ -347,7 +347,8 @@ static void StateStunned(BtlDorranWork* work, const BtlActorKeys* keys, u16 anim
     } else if (BtlActorAnimEnded(work)) {
         a->flags &= ~BTLOBJ_FLAG_HIT_LOCKED;
     }
-    if ((keys->pressed & (BTL_ACTOR_KEY_A | BTL_ACTOR_KEY_B | BTL_ACTOR_KEY_DPAD)) && a->badStatusTimer > 0) a->badStatusTimer--;
+    if ((keys->pressed & (BTL_ACTOR_KEY_A | BTL_ACTOR_KEY_B | BTL_ACTOR_KEY_DPAD)) && a->badStatusTimer > 0)
+        a->badStatusTimer--;
     if (a->badStatus != BAD_STATUS_STUN) SetBtlDorranState(work, next);
 }
 
@@ -439,7 +440,8 @@ static void StateSummonOffscreen(BtlDorranWork* work, bool dark) {
         LeaveBtlActorForSummon(work, [work] {
             const SummonTaskArgs args = {work->variant[0], work->mainSide};
             const TaskDesc* desc = work->summonDesc;
-            if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args)) PortLog("battle: could not create the king");
+            if (!desc || !TaskCreate(BtlPool(BTL_POOL_ACTORS), desc, &args))
+                PortLog("battle: could not create the king");
         });
     }
     if (!ReturnBtlActorFromSummon(work)) return;

@@ -28,10 +28,10 @@ struct BgFx {
     s16 steps;
     s16 auxCounter;
     s16 scaleYSteps;
-    s32 x, y, z;                 // 24.8
-    s32 scaleX, scaleY;          // 8.8; negative scaleX mirrors
-    u8 angle;                    // added to the camera's rotation
-    u16 state;                   // per-effect state or tier
+    s32 x, y, z;         // 24.8
+    s32 scaleX, scaleY;  // 8.8; negative scaleX mirrors
+    u8 angle;            // added to the camera's rotation
+    u16 state;           // per-effect state or tier
     s32 targetX, targetY, targetZ;
     u16 flags;       // BgFxFlag
     u16 endSignals;  // BgFxSignalEnd bits
@@ -175,7 +175,11 @@ enum BgFxSyncState : u16 {
     BGFX_SYNC_STATE_BURST = 3,
 };
 enum BgFxHolyState : u16 { BGFX_HOLY_STATE_FADE_IN = 0, BGFX_HOLY_STATE_ATTACK = 1, BGFX_HOLY_STATE_FADE_OUT = 2 };
-enum BgFxTornadoState : u16 { BGFX_TORNADO_STATE_GROW = 0, BGFX_TORNADO_STATE_LIFT = 1, BGFX_TORNADO_STATE_FADE_OUT = 2 };
+enum BgFxTornadoState : u16 {
+    BGFX_TORNADO_STATE_GROW = 0,
+    BGFX_TORNADO_STATE_LIFT = 1,
+    BGFX_TORNADO_STATE_FADE_OUT = 2
+};
 enum BgFxBindState : u16 { BGFX_BIND_STATE_WIDEN = 0, BGFX_BIND_STATE_FLASH = 1, BGFX_BIND_STATE_FADE_OUT = 2 };
 enum BgFxFullscreenState : u16 {
     BGFX_FULLSCREEN_STATE_FADE_IN = 0,

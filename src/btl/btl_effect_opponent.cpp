@@ -49,31 +49,31 @@ static void BgFxUpdateGcsEnergy() {
     BgFx* fx = BgFxGet();
     fx->angle += u8(fx->auxCounter);
     switch (fx->state) {
-    case BGFX_GCS_ENERGY_STATE_CHARGE:
-        ApproachValue(&fx->scaleX, fx->targetX, fx->steps);
-        fx->scaleY = fx->scaleX;
-        ApproachValue(&fx->auxValue, 4096, fx->steps);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_GCS_ENERGY_STATE_HOLD;
-            fx->timer = 0;
-        }
-        break;
-    case BGFX_GCS_ENERGY_STATE_HOLD:
-        if (fx->endSignals) {
-            fx->state = BGFX_GCS_ENERGY_STATE_FADE_OUT;
-            fx->timer = 0;
-            fx->steps = 16;
-        }
-        break;
-    case BGFX_GCS_ENERGY_STATE_FADE_OUT:
-        ApproachValue(&fx->auxValue, 0, fx->steps);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_GCS_ENERGY_STATE_END;
-            fx->timer = 0;
-            BgAnimStop();
-        }
-        break;
-    default: break;
+        case BGFX_GCS_ENERGY_STATE_CHARGE:
+            ApproachValue(&fx->scaleX, fx->targetX, fx->steps);
+            fx->scaleY = fx->scaleX;
+            ApproachValue(&fx->auxValue, 4096, fx->steps);
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_GCS_ENERGY_STATE_HOLD;
+                fx->timer = 0;
+            }
+            break;
+        case BGFX_GCS_ENERGY_STATE_HOLD:
+            if (fx->endSignals) {
+                fx->state = BGFX_GCS_ENERGY_STATE_FADE_OUT;
+                fx->timer = 0;
+                fx->steps = 16;
+            }
+            break;
+        case BGFX_GCS_ENERGY_STATE_FADE_OUT:
+            ApproachValue(&fx->auxValue, 0, fx->steps);
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_GCS_ENERGY_STATE_END;
+                fx->timer = 0;
+                BgAnimStop();
+            }
+            break;
+        default: break;
     }
     BgFxSetEffectWeight(fx->auxValue >> 8);
     BgFxUpdateBase();
@@ -114,14 +114,12 @@ void BgFxStartGcsTransition(s32 x, s32 y, s32 z, s32 scale) {
 static void BgFxUpdateFadeInOut() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_FADE_IN_OUT_STATE_FADE_IN:
-        BgFxSetEffectWeight(fx->timer);
-        BgFxPhaseStep(fx, 15, BGFX_FADE_IN_OUT_STATE_HOLD);
-        break;
-    case BGFX_FADE_IN_OUT_STATE_HOLD:
-        BgFxPhaseStep(fx, fx->steps, BGFX_FADE_IN_OUT_STATE_FADE_OUT);
-        break;
-    default: FadeOutStep(fx); break;
+        case BGFX_FADE_IN_OUT_STATE_FADE_IN:
+            BgFxSetEffectWeight(fx->timer);
+            BgFxPhaseStep(fx, 15, BGFX_FADE_IN_OUT_STATE_HOLD);
+            break;
+        case BGFX_FADE_IN_OUT_STATE_HOLD: BgFxPhaseStep(fx, fx->steps, BGFX_FADE_IN_OUT_STATE_FADE_OUT); break;
+        default: FadeOutStep(fx); break;
     }
     BgFxUpdateBase();
 }
@@ -163,47 +161,47 @@ void BgFxStartZqMajinBeam(s32 x, s32 y, s32 z, s32 scaleY, u8 angle, u16 steps) 
 static void BgFxUpdatePcShot() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_PC_SHOT_STATE_GROW:
-        BgFxSetEffectWeight(fx->timer);
-        ApproachValueHalfSteps(&fx->scaleX, 256, 17 - fx->timer);
-        fx->scaleY = fx->scaleX;
-        if (fx->timer < 16) {
-            fx->timer++;
-        } else {
-            fx->timer = fx->steps;
-            fx->state = BGFX_PC_SHOT_STATE_FLY;
-        }
-        break;
-    case BGFX_PC_SHOT_STATE_FLY:
-        ApproachValue(&fx->x, fx->targetX, fx->timer);
-        ApproachValue(&fx->y, fx->targetY, fx->timer);
-        ApproachValue(&fx->z, fx->targetZ, fx->timer);
-        ApproachValue(&fx->scaleX, fx->auxValue, fx->timer);
-        fx->scaleY = fx->scaleX;
-        if (fx->timer > 0) {
-            const s16 h = s16(fx->scaleX * 3 / 64);
-            if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, h, h, h)) {
-                m4aSongNumStart(639);
+        case BGFX_PC_SHOT_STATE_GROW:
+            BgFxSetEffectWeight(fx->timer);
+            ApproachValueHalfSteps(&fx->scaleX, 256, 17 - fx->timer);
+            fx->scaleY = fx->scaleX;
+            if (fx->timer < 16) {
+                fx->timer++;
+            } else {
+                fx->timer = fx->steps;
+                fx->state = BGFX_PC_SHOT_STATE_FLY;
+            }
+            break;
+        case BGFX_PC_SHOT_STATE_FLY:
+            ApproachValue(&fx->x, fx->targetX, fx->timer);
+            ApproachValue(&fx->y, fx->targetY, fx->timer);
+            ApproachValue(&fx->z, fx->targetZ, fx->timer);
+            ApproachValue(&fx->scaleX, fx->auxValue, fx->timer);
+            fx->scaleY = fx->scaleX;
+            if (fx->timer > 0) {
+                const s16 h = s16(fx->scaleX * 3 / 64);
+                if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, h, h, h)) {
+                    m4aSongNumStart(639);
+                    fx->state = BGFX_PC_SHOT_STATE_FADE_OUT;
+                    fx->timer = 0;
+                } else {
+                    fx->timer--;
+                }
+            } else {
                 fx->state = BGFX_PC_SHOT_STATE_FADE_OUT;
                 fx->timer = 0;
-            } else {
-                fx->timer--;
             }
-        } else {
-            fx->state = BGFX_PC_SHOT_STATE_FADE_OUT;
-            fx->timer = 0;
-        }
-        break;
-    default:
-        BgFxSetEffectWeight(16 - fx->timer);
-        if (fx->timer < 16) {
-            fx->scaleX += 7, fx->scaleY += 7;
-            fx->z -= fx->scaleX;
-            fx->timer++;
-        } else {
-            BgAnimStop();
-        }
-        break;
+            break;
+        default:
+            BgFxSetEffectWeight(16 - fx->timer);
+            if (fx->timer < 16) {
+                fx->scaleX += 7, fx->scaleY += 7;
+                fx->z -= fx->scaleX;
+                fx->timer++;
+            } else {
+                BgAnimStop();
+            }
+            break;
     }
     BgFxUpdateBase();
 }
@@ -228,16 +226,14 @@ void BgFxStartPcShot(s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ,
 static void BgFxUpdateNethraBeam() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_NETHRA_BEAM_STATE_GROW:
-        BgFxSetEffectWeight(fx->timer / 2 + 8);
-        ApproachValueHalfSteps(&fx->scaleX, fx->targetX, 17 - fx->timer);
-        ApproachValueHalfSteps(&fx->scaleY, fx->targetY, 17 - fx->timer);
-        BgFxPhaseStep(fx, 15, BGFX_NETHRA_BEAM_STATE_HOLD);
-        break;
-    case BGFX_NETHRA_BEAM_STATE_HOLD:
-        BgFxPhaseStep(fx, fx->steps, BGFX_NETHRA_BEAM_STATE_FADE_OUT);
-        break;
-    default: FadeOutStep(fx); break;
+        case BGFX_NETHRA_BEAM_STATE_GROW:
+            BgFxSetEffectWeight(fx->timer / 2 + 8);
+            ApproachValueHalfSteps(&fx->scaleX, fx->targetX, 17 - fx->timer);
+            ApproachValueHalfSteps(&fx->scaleY, fx->targetY, 17 - fx->timer);
+            BgFxPhaseStep(fx, 15, BGFX_NETHRA_BEAM_STATE_HOLD);
+            break;
+        case BGFX_NETHRA_BEAM_STATE_HOLD: BgFxPhaseStep(fx, fx->steps, BGFX_NETHRA_BEAM_STATE_FADE_OUT); break;
+        default: FadeOutStep(fx); break;
     }
     BgFxUpdateBase();
 }
@@ -321,33 +317,33 @@ static void BgFxUpdateBrannochFireWall() {
     BgFx* fx = BgFxGet();
     const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
-    case BGFX_BRANNOCH_FIRE_WALL_STATE_ADVANCE:
-        ApproachValue(&fx->x, fx->targetX, fx->steps);
-        ApproachValue(&fx->scaleX, flipped ? -256 : 256, fx->steps);
-        fx->scaleY = std::abs(fx->scaleX);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_BURN;
-            fx->steps = 16;
+        case BGFX_BRANNOCH_FIRE_WALL_STATE_ADVANCE:
+            ApproachValue(&fx->x, fx->targetX, fx->steps);
+            ApproachValue(&fx->scaleX, flipped ? -256 : 256, fx->steps);
+            fx->scaleY = std::abs(fx->scaleX);
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_BURN;
+                fx->steps = 16;
+            }
+            break;
+        case BGFX_BRANNOCH_FIRE_WALL_STATE_BURN: {
+            const s32 dy = flipped ? 8192 : -8192;
+            if (ApplyAttackBox(fx->attack, fx->x - 4096, fx->y + dy, 0, 20, 32, 64) ||
+                ApplyAttackBox(fx->attack, fx->x + 4096, fx->y - dy, 0, 20, 32, 64)) {
+                m4aSongNumStart(505);
+                fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_FADE_OUT;
+            } else if (const BtlObj* player = gBtlWork->actor) {
+                if (flipped ? player->x < fx->x : player->x > fx->x) fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_FADE_OUT;
+            }
+            break;
         }
-        break;
-    case BGFX_BRANNOCH_FIRE_WALL_STATE_BURN: {
-        const s32 dy = flipped ? 8192 : -8192;
-        if (ApplyAttackBox(fx->attack, fx->x - 4096, fx->y + dy, 0, 20, 32, 64) ||
-            ApplyAttackBox(fx->attack, fx->x + 4096, fx->y - dy, 0, 20, 32, 64)) {
-            m4aSongNumStart(505);
-            fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_FADE_OUT;
-        } else if (const BtlObj* player = gBtlWork->actor) {
-            if (flipped ? player->x < fx->x : player->x > fx->x) fx->state = BGFX_BRANNOCH_FIRE_WALL_STATE_FADE_OUT;
-        }
-        break;
-    }
-    default:
-        BgFxSetEffectWeight(fx->steps);
-        if (fx->steps >= 1)
-            fx->steps--;
-        else
-            BgAnimStop();
-        break;
+        default:
+            BgFxSetEffectWeight(fx->steps);
+            if (fx->steps >= 1)
+                fx->steps--;
+            else
+                BgAnimStop();
+            break;
     }
     BgFxUpdateBase();
 }
@@ -410,19 +406,19 @@ static void BgFxUpdateHanabira() {
     fx->angle += u8(fx->targetX >> 8);
     BgFxSetBothScales(fx, fx->scaleX + 10);
     switch (fx->state) {
-    case BGFX_HANABIRA_STATE_SWIRL:
-        if (fx->timer < 51) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_HANABIRA_STATE_STRIKE;
-            fx->timer = 0;
-        }
-        break;
-    case BGFX_HANABIRA_STATE_STRIKE:
-        fx->state = BGFX_HANABIRA_STATE_FADE_OUT;
-        if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 256, 256, 256)) m4aSongNumStart(687);
-        break;
-    default: FadeOutStep(fx); break;
+        case BGFX_HANABIRA_STATE_SWIRL:
+            if (fx->timer < 51) {
+                fx->timer++;
+            } else {
+                fx->state = BGFX_HANABIRA_STATE_STRIKE;
+                fx->timer = 0;
+            }
+            break;
+        case BGFX_HANABIRA_STATE_STRIKE:
+            fx->state = BGFX_HANABIRA_STATE_FADE_OUT;
+            if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 256, 256, 256)) m4aSongNumStart(687);
+            break;
+        default: FadeOutStep(fx); break;
     }
     BgFxUpdateBase();
 }
@@ -450,30 +446,30 @@ static void BgFxUpdateKama() {
         fx->z = fx->targetZ - ((gSineTable[fx->angle + 64] * r) >> 8);
         if (ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 10, 5, 72)) m4aSongNumStart(685);
         switch (fx->state) {
-        case BGFX_KAMA_STATE_FADE_IN:
-            BgFxSetEffectWeight(2 * fx->timer);
-            if (fx->timer < 8) {
-                fx->timer++;
-            } else {
-                fx->state = BGFX_KAMA_STATE_HOLD;
-                fx->timer = 0;
-            }
-            break;
-        case BGFX_KAMA_STATE_HOLD:
-            if (fx->timer < 31) {
-                fx->timer++;
-            } else {
-                fx->state = BGFX_KAMA_STATE_FADE_OUT;
-                fx->timer = 0;
-            }
-            break;
-        default:
-            BgFxSetEffectWeight(16 - 2 * fx->timer);
-            if (fx->timer < 8)
-                fx->timer++;
-            else
-                BgAnimStop();
-            break;
+            case BGFX_KAMA_STATE_FADE_IN:
+                BgFxSetEffectWeight(2 * fx->timer);
+                if (fx->timer < 8) {
+                    fx->timer++;
+                } else {
+                    fx->state = BGFX_KAMA_STATE_HOLD;
+                    fx->timer = 0;
+                }
+                break;
+            case BGFX_KAMA_STATE_HOLD:
+                if (fx->timer < 31) {
+                    fx->timer++;
+                } else {
+                    fx->state = BGFX_KAMA_STATE_FADE_OUT;
+                    fx->timer = 0;
+                }
+                break;
+            default:
+                BgFxSetEffectWeight(16 - 2 * fx->timer);
+                if (fx->timer < 8)
+                    fx->timer++;
+                else
+                    BgAnimStop();
+                break;
         }
     }
     BgFxUpdateBase();
@@ -571,9 +567,5 @@ static void StartPicture(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 sca
 }
 
 void BgFxStartLstCtr(s32 x, s32 y, s32 z, s32 scale) { StartPicture(&gBgAnimDefLstCtr, x, y, z, scale, scale); }
-void BgFxStartLstCtrFlipped(s32 x, s32 y, s32 z, s32 scale) {
-    StartPicture(&gBgAnimDefLstCtr, x, y, z, -scale, scale);
-}
-void BgFxStartDragonFire(s32 x, s32 y, s32 z, s32 scale) {
-    StartPicture(&gBgAnimDefDragonFire, x, y, z, scale, scale);
-}
+void BgFxStartLstCtrFlipped(s32 x, s32 y, s32 z, s32 scale) { StartPicture(&gBgAnimDefLstCtr, x, y, z, -scale, scale); }
+void BgFxStartDragonFire(s32 x, s32 y, s32 z, s32 scale) { StartPicture(&gBgAnimDefDragonFire, x, y, z, scale, scale); }

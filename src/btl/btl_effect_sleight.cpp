@@ -48,36 +48,36 @@ static void BgFxUpdateTriadLimitBlast() {
     BgFx* fx = BgFxGet();
     fx->angle++;
     switch (fx->state) {
-    case BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_IN:
-        fx->scaleX += 25, fx->scaleY += 25;
-        if (fx->timer > 64) {
-            fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND;
-            fx->timer = 0;
-        } else {
-            BgFxSetEffectWeight(fx->timer / 4);
-            fx->timer++;
-        }
-        break;
-    case BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND:
-        fx->scaleX += 256, fx->scaleY += 256;
-        if (fx->timer <= 32) {
-            fx->timer++;
-        } else {
-            ApplyAttackBox(87, fx->x, fx->y, 0, 256, 256, 256);
-            SetBattleZoom(1, 256, gBtlWork->x2, gBtlWork->y2);
-            FadeStartIn(2, 60);
-            fx->timer = 0;
-            fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_OUT;
-        }
-        break;
-    default:
-        if (fx->timer > 15) {
-            BgAnimStop();
-        } else {
-            BgFxSetEffectWeight(16 - fx->timer);
-            fx->timer++;
-        }
-        break;
+        case BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_IN:
+            fx->scaleX += 25, fx->scaleY += 25;
+            if (fx->timer > 64) {
+                fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND;
+                fx->timer = 0;
+            } else {
+                BgFxSetEffectWeight(fx->timer / 4);
+                fx->timer++;
+            }
+            break;
+        case BGFX_TRIAD_LIMIT_BLAST_STATE_EXPAND:
+            fx->scaleX += 256, fx->scaleY += 256;
+            if (fx->timer <= 32) {
+                fx->timer++;
+            } else {
+                ApplyAttackBox(87, fx->x, fx->y, 0, 256, 256, 256);
+                SetBattleZoom(1, 256, gBtlWork->x2, gBtlWork->y2);
+                FadeStartIn(2, 60);
+                fx->timer = 0;
+                fx->state = BGFX_TRIAD_LIMIT_BLAST_STATE_FADE_OUT;
+            }
+            break;
+        default:
+            if (fx->timer > 15) {
+                BgAnimStop();
+            } else {
+                BgFxSetEffectWeight(16 - fx->timer);
+                fx->timer++;
+            }
+            break;
     }
     BgFxUpdateBase();
 }
@@ -116,9 +116,7 @@ void BgFxStartRagnarokCharge(s32 x, s32 y, s32 z) {
     fx->update = BgFxUpdateRagnarokCharge;
 }
 
-static void RagnarokShotBox(const BgFx* fx) {
-    ApplyAttackBox(91, fx->x + fx->scaleX * 40, fx->y, fx->z, 32, 32, 50);
-}
+static void RagnarokShotBox(const BgFx* fx) { ApplyAttackBox(91, fx->x + fx->scaleX * 40, fx->y, fx->z, 32, 32, 50); }
 
 static void BgFxUpdateRagnarokShot() {
     BgFx* fx = BgFxGet();
@@ -205,43 +203,43 @@ static void BgFxUpdateSync() {
         fx->timer++;
     }
     switch (fx->state) {
-    case BGFX_SYNC_STATE_RISE:
-        if (fx->steps >= 1) {
-            ApproachValueHalfSteps(&fx->z, fx->targetZ - 8192, fx->steps);
-            fx->steps--;
-        } else {
-            fx->state = BGFX_SYNC_STATE_HOVER;
-            fx->steps = 60;
-        }
-        break;
-    case BGFX_SYNC_STATE_HOVER:
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_SYNC_STATE_APPROACH;
-            fx->steps = 50;
-        }
-        break;
-    case BGFX_SYNC_STATE_APPROACH: {
-        BtlObj* target = BgFxGetSyncTarget();
-        if (!target) {
-            fx->steps--;
-            SyncBurst(fx);
+        case BGFX_SYNC_STATE_RISE:
+            if (fx->steps >= 1) {
+                ApproachValueHalfSteps(&fx->z, fx->targetZ - 8192, fx->steps);
+                fx->steps--;
+            } else {
+                fx->state = BGFX_SYNC_STATE_HOVER;
+                fx->steps = 60;
+            }
+            break;
+        case BGFX_SYNC_STATE_HOVER:
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_SYNC_STATE_APPROACH;
+                fx->steps = 50;
+            }
+            break;
+        case BGFX_SYNC_STATE_APPROACH: {
+            BtlObj* target = BgFxGetSyncTarget();
+            if (!target) {
+                fx->steps--;
+                SyncBurst(fx);
+                break;
+            }
+            ApproachValueHalfSteps(&fx->x, target->x, fx->steps);
+            ApproachValueHalfSteps(&fx->y, target->y, fx->steps);
+            ApproachValueHalfSteps(&fx->z, target->z - (s32(target->centerHeight) << 8), fx->steps);
+            if (fx->steps-- <= 1) {
+                BgFxApplySyncHp(target->hp);
+                SyncBurst(fx);
+            }
             break;
         }
-        ApproachValueHalfSteps(&fx->x, target->x, fx->steps);
-        ApproachValueHalfSteps(&fx->y, target->y, fx->steps);
-        ApproachValueHalfSteps(&fx->z, target->z - (s32(target->centerHeight) << 8), fx->steps);
-        if (fx->steps-- <= 1) {
-            BgFxApplySyncHp(target->hp);
-            SyncBurst(fx);
-        }
-        break;
-    }
-    default:
-        fx->scaleX += 166;
-        fx->scaleY = fx->scaleX;
-        BgFxSetEffectWeight(fx->steps);
-        if (fx->steps-- <= 1) BgAnimStop();
-        break;
+        default:
+            fx->scaleX += 166;
+            fx->scaleY = fx->scaleX;
+            BgFxSetEffectWeight(fx->steps);
+            if (fx->steps-- <= 1) BgAnimStop();
+            break;
     }
     BgFxUpdateBase();
 }
@@ -359,22 +357,22 @@ static void BgFxUpdateHoly() {
         fx->scaleYSteps--;
     }
     switch (fx->state) {
-    case BGFX_HOLY_STATE_FADE_IN:
-        BgFxSetEffectWeight(fx->timer);
-        BgFxPhaseStep(fx, 15, BGFX_HOLY_STATE_ATTACK);
-        break;
-    case BGFX_HOLY_STATE_ATTACK:
-        ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 32, 16, 256);
-        BgFxPhaseStep(fx, fx->steps, BGFX_HOLY_STATE_FADE_OUT);
-        break;
-    default:
-        BgFxSetEffectWeight(16 - fx->timer / 2);
-        ApproachValue(&fx->scaleX, 10, 33 - fx->timer);
-        if (fx->timer < 32)
-            fx->timer++;
-        else
-            BgAnimStop();
-        break;
+        case BGFX_HOLY_STATE_FADE_IN:
+            BgFxSetEffectWeight(fx->timer);
+            BgFxPhaseStep(fx, 15, BGFX_HOLY_STATE_ATTACK);
+            break;
+        case BGFX_HOLY_STATE_ATTACK:
+            ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 32, 16, 256);
+            BgFxPhaseStep(fx, fx->steps, BGFX_HOLY_STATE_FADE_OUT);
+            break;
+        default:
+            BgFxSetEffectWeight(16 - fx->timer / 2);
+            ApproachValue(&fx->scaleX, 10, 33 - fx->timer);
+            if (fx->timer < 32)
+                fx->timer++;
+            else
+                BgAnimStop();
+            break;
     }
     BgFxUpdateBase();
 }
@@ -421,7 +419,8 @@ void BgFxTornadoLiftOpponents(u8 spin, u8 init) {
     if (VsBattle()) {
         BtlWork* acting = ActingSide();
         BtlWork* other = acting == gBtlWork ? gDorranBtlWork : gBtlWork;
-        if (acting && other && acting->actor && other->actor) BgFxTornadoLiftBtlObj(acting->actor, other->actor, spin, init);
+        if (acting && other && acting->actor && other->actor)
+            BgFxTornadoLiftBtlObj(acting->actor, other->actor, spin, init);
         return;
     }
     const BtlObj* source = gBtlWork->actor;
@@ -437,30 +436,30 @@ static void BgFxUpdateTornado() {
     BgFx* fx = BgFxGet();
     const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
-    case BGFX_TORNADO_STATE_GROW:
-        ApproachValueHalfSteps(&fx->scaleX, flipped ? -256 : 256, 17 - fx->timer);
-        ApproachValueHalfSteps(&fx->scaleY, 256, 17 - fx->timer);
-        BgFxSetEffectWeight(fx->timer);
-        BgFxPhaseStep(fx, 15, BGFX_TORNADO_STATE_LIFT);
-        break;
-    case BGFX_TORNADO_STATE_LIFT:
-        fx->scaleY = 256 - std::abs(gSineTable[fx->timer & 255] / 2);
-        if (fx->timer == 0)
-            BgFxTornadoLiftOpponents(0, 1);
-        else
-            BgFxTornadoLiftOpponents(u8((flipped ? -8 : 8) * fx->timer), 0);
-        if (BgFxPhaseStep(fx, fx->steps, BGFX_TORNADO_STATE_FADE_OUT))
-            ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 40, 20, 256);
-        break;
-    default:
-        BgFxSetEffectWeight(16 - fx->timer);
-        ApproachValue(&fx->scaleX, flipped ? -10 : 10, 17 - fx->timer);
-        ApproachValue(&fx->scaleY, 768, 17 - fx->timer);
-        if (fx->timer < 16)
-            fx->timer++;
-        else
-            BgAnimStop();
-        break;
+        case BGFX_TORNADO_STATE_GROW:
+            ApproachValueHalfSteps(&fx->scaleX, flipped ? -256 : 256, 17 - fx->timer);
+            ApproachValueHalfSteps(&fx->scaleY, 256, 17 - fx->timer);
+            BgFxSetEffectWeight(fx->timer);
+            BgFxPhaseStep(fx, 15, BGFX_TORNADO_STATE_LIFT);
+            break;
+        case BGFX_TORNADO_STATE_LIFT:
+            fx->scaleY = 256 - std::abs(gSineTable[fx->timer & 255] / 2);
+            if (fx->timer == 0)
+                BgFxTornadoLiftOpponents(0, 1);
+            else
+                BgFxTornadoLiftOpponents(u8((flipped ? -8 : 8) * fx->timer), 0);
+            if (BgFxPhaseStep(fx, fx->steps, BGFX_TORNADO_STATE_FADE_OUT))
+                ApplyAttackBox(fx->attack, fx->x, fx->y, fx->z, 40, 20, 256);
+            break;
+        default:
+            BgFxSetEffectWeight(16 - fx->timer);
+            ApproachValue(&fx->scaleX, flipped ? -10 : 10, 17 - fx->timer);
+            ApproachValue(&fx->scaleY, 768, 17 - fx->timer);
+            if (fx->timer < 16)
+                fx->timer++;
+            else
+                BgAnimStop();
+            break;
     }
     fx->x += flipped ? -102 : 102;
     fx->auxValue = 0;
@@ -488,32 +487,32 @@ void BgFxStartTornado(s32 x, s32 y, s32 z, s32 attack, u8 flip) {
 static void BgFxUpdateBind() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_BIND_STATE_WIDEN:
-        fx->scaleX += 128;
-        if (fx->timer < 61) {
-            fx->timer++;
-        } else {
-            fx->state = BGFX_BIND_STATE_FLASH;
-            fx->timer = 0;
-        }
-        break;
-    case BGFX_BIND_STATE_FLASH:
-        BgFxSetEffectWeight(fx->timer + 8);
-        if (fx->timer < 8) {
-            fx->timer++;
-        } else {
-            ApplyAttackBox(fx->attack, fx->x, fx->y + 4096, 0, 256, 256, 256);
-            fx->state = BGFX_BIND_STATE_FADE_OUT;
-            fx->timer = 0;
-        }
-        break;
-    default:
-        BgFxSetEffectWeight(16 - fx->timer / 4);
-        if (fx->timer < 64)
-            fx->timer++;
-        else
-            BgAnimStop();
-        break;
+        case BGFX_BIND_STATE_WIDEN:
+            fx->scaleX += 128;
+            if (fx->timer < 61) {
+                fx->timer++;
+            } else {
+                fx->state = BGFX_BIND_STATE_FLASH;
+                fx->timer = 0;
+            }
+            break;
+        case BGFX_BIND_STATE_FLASH:
+            BgFxSetEffectWeight(fx->timer + 8);
+            if (fx->timer < 8) {
+                fx->timer++;
+            } else {
+                ApplyAttackBox(fx->attack, fx->x, fx->y + 4096, 0, 256, 256, 256);
+                fx->state = BGFX_BIND_STATE_FADE_OUT;
+                fx->timer = 0;
+            }
+            break;
+        default:
+            BgFxSetEffectWeight(16 - fx->timer / 4);
+            if (fx->timer < 64)
+                fx->timer++;
+            else
+                BgAnimStop();
+            break;
     }
     BgFxUpdateBase();
 }
@@ -536,28 +535,26 @@ void BgFxStartBind(s32 x, s32 attack) {
 void BgFxUpdateFullscreen() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_FULLSCREEN_STATE_FADE_IN:
-        BgFxSetEffectWeight(fx->timer);
-        if (fx->timer > 15) {
-            fx->state = BGFX_FULLSCREEN_STATE_HOLD;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
-        break;
-    case BGFX_FULLSCREEN_STATE_HOLD:
-        BgFxPhaseStep(fx, fx->steps, BGFX_FULLSCREEN_STATE_FADE_OUT);
-        break;
-    default:
-        BgFxSetEffectWeight(16 - fx->timer);
-        if (fx->timer > 15) {
-            BgAnimStop();
-            fx->update = nullptr;
-            fx->flags &= ~BGFX_FLAG_ACTIVE;
-        } else {
-            fx->timer++;
-        }
-        break;
+        case BGFX_FULLSCREEN_STATE_FADE_IN:
+            BgFxSetEffectWeight(fx->timer);
+            if (fx->timer > 15) {
+                fx->state = BGFX_FULLSCREEN_STATE_HOLD;
+                fx->timer = 0;
+            } else {
+                fx->timer++;
+            }
+            break;
+        case BGFX_FULLSCREEN_STATE_HOLD: BgFxPhaseStep(fx, fx->steps, BGFX_FULLSCREEN_STATE_FADE_OUT); break;
+        default:
+            BgFxSetEffectWeight(16 - fx->timer);
+            if (fx->timer > 15) {
+                BgAnimStop();
+                fx->update = nullptr;
+                fx->flags &= ~BGFX_FLAG_ACTIVE;
+            } else {
+                fx->timer++;
+            }
+            break;
     }
 }
 
@@ -584,44 +581,44 @@ static void BgFxUpdateFlapwingSplash() {
     BgFx* fx = BgFxGet();
     const bool flipped = BgFxFlipped(fx);
     switch (fx->state) {
-    case BGFX_FLAPWING_SPLASH_STATE_EXTEND:
-        if (fx->timer == 0) fx->steps = 40;
-        ApproachValue(&fx->auxValue, 4096, fx->steps);
-        ApproachValue(&fx->scaleX, fx->targetX, fx->steps);
-        ApproachValue(&fx->scaleY, 256, fx->steps);
-        ApproachValue(&fx->angleFixed, 0, fx->steps);
-        SprayBox(fx);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_FLAPWING_SPLASH_STATE_SWAY;
-            fx->timer = 0;
-        } else {
-            fx->timer++;
-        }
-        break;
-    case BGFX_FLAPWING_SPLASH_STATE_SWAY:
-        if (fx->timer < 51) {
-            fx->angleFixed = gSineTable[(fx->timer & 63) * 4] * (flipped ? -6 : 6);
+        case BGFX_FLAPWING_SPLASH_STATE_EXTEND:
+            if (fx->timer == 0) fx->steps = 40;
+            ApproachValue(&fx->auxValue, 4096, fx->steps);
+            ApproachValue(&fx->scaleX, fx->targetX, fx->steps);
+            ApproachValue(&fx->scaleY, 256, fx->steps);
+            ApproachValue(&fx->angleFixed, 0, fx->steps);
             SprayBox(fx);
-            fx->timer++;
-        } else {
-            fx->state = BGFX_FLAPWING_SPLASH_STATE_RETRACT;
-            fx->timer = 0;
-        }
-        break;
-    case BGFX_FLAPWING_SPLASH_STATE_RETRACT:
-        if (fx->timer == 0) fx->steps = 20;
-        ApproachValue(&fx->auxValue, 0, fx->steps);
-        ApproachValue(&fx->scaleY, 128, fx->steps);
-        ApproachValue(&fx->scaleX, flipped ? -128 : 128, fx->steps);
-        ApproachValue(&fx->angleFixed, flipped ? 2048 : -2048, fx->steps);
-        if (fx->steps-- <= 1) {
-            BgAnimStop();
-            fx->state = BGFX_FLAPWING_SPLASH_STATE_END;
-        } else {
-            fx->timer++;
-        }
-        break;
-    default: break;
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_FLAPWING_SPLASH_STATE_SWAY;
+                fx->timer = 0;
+            } else {
+                fx->timer++;
+            }
+            break;
+        case BGFX_FLAPWING_SPLASH_STATE_SWAY:
+            if (fx->timer < 51) {
+                fx->angleFixed = gSineTable[(fx->timer & 63) * 4] * (flipped ? -6 : 6);
+                SprayBox(fx);
+                fx->timer++;
+            } else {
+                fx->state = BGFX_FLAPWING_SPLASH_STATE_RETRACT;
+                fx->timer = 0;
+            }
+            break;
+        case BGFX_FLAPWING_SPLASH_STATE_RETRACT:
+            if (fx->timer == 0) fx->steps = 20;
+            ApproachValue(&fx->auxValue, 0, fx->steps);
+            ApproachValue(&fx->scaleY, 128, fx->steps);
+            ApproachValue(&fx->scaleX, flipped ? -128 : 128, fx->steps);
+            ApproachValue(&fx->angleFixed, flipped ? 2048 : -2048, fx->steps);
+            if (fx->steps-- <= 1) {
+                BgAnimStop();
+                fx->state = BGFX_FLAPWING_SPLASH_STATE_END;
+            } else {
+                fx->timer++;
+            }
+            break;
+        default: break;
     }
     fx->angle = u8(fx->angleFixed >> 8);
     BgFxSetEffectWeight(fx->auxValue >> 8);
@@ -663,28 +660,28 @@ void BgFxStartSummon(s32 x, s32 y, s32 z) {
 static void BgFxUpdateDorranDarkMode() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_DORRAN_DARK_MODE_STATE_GROW:
-        ApproachValue(&fx->auxValue, 2560, fx->steps);
-        ApproachValueHalfSteps(&fx->scaleX, 460, fx->steps);
-        ApproachValueHalfSteps(&fx->scaleY, 512, fx->steps);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_DORRAN_DARK_MODE_STATE_PEAK;
+        case BGFX_DORRAN_DARK_MODE_STATE_GROW:
+            ApproachValue(&fx->auxValue, 2560, fx->steps);
+            ApproachValueHalfSteps(&fx->scaleX, 460, fx->steps);
+            ApproachValueHalfSteps(&fx->scaleY, 512, fx->steps);
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_DORRAN_DARK_MODE_STATE_PEAK;
+                fx->timer = 0;
+            }
+            break;
+        case BGFX_DORRAN_DARK_MODE_STATE_PEAK:
+            fx->state = BGFX_DORRAN_DARK_MODE_STATE_FADE_OUT;
             fx->timer = 0;
-        }
-        break;
-    case BGFX_DORRAN_DARK_MODE_STATE_PEAK:
-        fx->state = BGFX_DORRAN_DARK_MODE_STATE_FADE_OUT;
-        fx->timer = 0;
-        fx->steps = 25;
-        break;
-    case BGFX_DORRAN_DARK_MODE_STATE_FADE_OUT:
-        ApproachValue(&fx->auxValue, 0, fx->steps);
-        if (fx->steps-- <= 1) {
-            fx->state = BGFX_DORRAN_DARK_MODE_STATE_END;
-            BgAnimStop();
-        }
-        break;
-    default: break;
+            fx->steps = 25;
+            break;
+        case BGFX_DORRAN_DARK_MODE_STATE_FADE_OUT:
+            ApproachValue(&fx->auxValue, 0, fx->steps);
+            if (fx->steps-- <= 1) {
+                fx->state = BGFX_DORRAN_DARK_MODE_STATE_END;
+                BgAnimStop();
+            }
+            break;
+        default: break;
     }
     BgFxSetEffectWeight(fx->auxValue >> 8);
     BgFxUpdateBase();

@@ -52,10 +52,10 @@ void BgFxFlyStep() {
 
 static void FireExplode(BgFx* fx, s32 a) {
     switch (fx->state) {
-    case 0: Explode(fx, a, &gBgAnimDefFire01, 505); break;
-    case 1: Explode(fx, a, &gBgAnimDefFire02, 506); break;
-    case 2: Explode(fx, a, &gBgAnimDefFire03, 507); break;
-    default: Explode(fx, a, &gBgAnimDefDorranFire03, 507); break;
+        case 0: Explode(fx, a, &gBgAnimDefFire01, 505); break;
+        case 1: Explode(fx, a, &gBgAnimDefFire02, 506); break;
+        case 2: Explode(fx, a, &gBgAnimDefFire03, 507); break;
+        default: Explode(fx, a, &gBgAnimDefDorranFire03, 507); break;
     }
 }
 
@@ -93,8 +93,8 @@ static BgFx* StartFireBall(const BgAnimationDef* def, s32 x, s32 y, s32 z, s32 t
 
 void BgFxStartFire(u16 tier, s32 x, s32 y, s32 z, s32 targetX, s32 targetY, s32 targetZ, u8 flip, s32 attack) {
     if (!BgFxBegin(0)) return;
-    BgFx* fx = StartFireBall(tier > 2 ? &gBgAnimDefDorranFire00 : &gBgAnimDefFire00, x, y, z, targetX, targetY,
-                             targetZ, flip, attack);
+    BgFx* fx = StartFireBall(tier > 2 ? &gBgAnimDefDorranFire00 : &gBgAnimDefFire00, x, y, z, targetX, targetY, targetZ,
+                             flip, attack);
     fx->state = tier;
     m4aSongNumStart(OpponentCasts() ? 573 : 504);
     fx->update = BgFxUpdateFire;
@@ -117,9 +117,9 @@ void BgFxStartFireAtPlayer(s32 x, s32 y, s32 z, u8 flip, s32, s32 attack, u16 ti
 
 static void BlizzardExplode(BgFx* fx, s32 a) {
     switch (fx->state) {
-    case 0: Explode(fx, a, &gBgAnimDefBlizzard01, 509); break;
-    case 1: Explode(fx, a, &gBgAnimDefBlizzard02, 510); break;
-    default: Explode(fx, a, &gBgAnimDefBlizzard03, 511); break;
+        case 0: Explode(fx, a, &gBgAnimDefBlizzard01, 509); break;
+        case 1: Explode(fx, a, &gBgAnimDefBlizzard02, 510); break;
+        default: Explode(fx, a, &gBgAnimDefBlizzard03, 511); break;
     }
     fx->steps = 0;
 }
@@ -280,25 +280,25 @@ void BgFxStartActorThunder(BtlObj* actor) {
 static void BgFxUpdateFallingThunder() {
     BgFx* fx = BgFxGet();
     switch (fx->state) {
-    case BGFX_FALLING_THUNDER_STATE_HOVER:
-        if (++fx->timer > 31) fx->state = BGFX_FALLING_THUNDER_STATE_FALL;
-        break;
-    case BGFX_FALLING_THUNDER_STATE_FALL:
-        fx->auxValue += 64;
-        fx->z += fx->auxValue;
-        if (fx->z > 0) {
-            fx->z = 0;
-            fx->state = BGFX_FALLING_THUNDER_STATE_SHRINK;
-            fx->timer = 30;
-        }
-        fx->x += (fx->targetX - fx->x) >> 5;
-        fx->angle += 4;
-        break;
-    default:
-        ApproachValue(&fx->scaleX, 3, fx->timer);
-        ApproachValue(&fx->scaleY, 3, fx->timer);
-        if (fx->timer-- <= 1) BgAnimStop();  // the tail below then ends the slot and its dim
-        break;
+        case BGFX_FALLING_THUNDER_STATE_HOVER:
+            if (++fx->timer > 31) fx->state = BGFX_FALLING_THUNDER_STATE_FALL;
+            break;
+        case BGFX_FALLING_THUNDER_STATE_FALL:
+            fx->auxValue += 64;
+            fx->z += fx->auxValue;
+            if (fx->z > 0) {
+                fx->z = 0;
+                fx->state = BGFX_FALLING_THUNDER_STATE_SHRINK;
+                fx->timer = 30;
+            }
+            fx->x += (fx->targetX - fx->x) >> 5;
+            fx->angle += 4;
+            break;
+        default:
+            ApproachValue(&fx->scaleX, 3, fx->timer);
+            ApproachValue(&fx->scaleY, 3, fx->timer);
+            if (fx->timer-- <= 1) BgAnimStop();  // the tail below then ends the slot and its dim
+            break;
     }
     ApplyAttackBox(256, fx->x, fx->y, fx->z, 32, 32, 32);
     BgFxUpdateBase();
@@ -321,14 +321,14 @@ void BgFxStartCure(u16 tier, s32 x, s32 y, s32 z) {
     BgFx* fx = BgFxGet();
     fx->releaseFrames = 20;
     switch (tier) {
-    case 0: BgFxStartAt(&gBgAnimDefCure00, x, y, z - 5120), m4aSongNumStart(516); break;
-    case 1: BgFxStartAt(&gBgAnimDefCure01, x, y, z), m4aSongNumStart(517); break;
-    case 2: BgFxStartAt(&gBgAnimDefCure02, x, y, z - 4096), m4aSongNumStart(518); break;
-    default:
-        // No animation: the slot ends on its next update.
-        fx->x = x, fx->y = y, fx->z = z;
-        BgAnimStop();
-        break;
+        case 0: BgFxStartAt(&gBgAnimDefCure00, x, y, z - 5120), m4aSongNumStart(516); break;
+        case 1: BgFxStartAt(&gBgAnimDefCure01, x, y, z), m4aSongNumStart(517); break;
+        case 2: BgFxStartAt(&gBgAnimDefCure02, x, y, z - 4096), m4aSongNumStart(518); break;
+        default:
+            // No animation: the slot ends on its next update.
+            fx->x = x, fx->y = y, fx->z = z;
+            BgAnimStop();
+            break;
     }
     fx->update = BgFxUpdateBase;
     BgFxDim();

@@ -73,5 +73,5 @@ static void task_btl_escape_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescBtlEscape = {"task_btl_escape", task_btl_escape_0, task_btl_escape_1, task_btl_escape_2,
-                                     task_btl_escape_3, sizeof(BtlEscapeWork)};
+const TaskDesc gTaskDescBtlEscape = {"task_btl_escape", task_btl_escape_0, task_btl_escape_1,
+                                     task_btl_escape_2, task_btl_escape_3, sizeof(BtlEscapeWork)};

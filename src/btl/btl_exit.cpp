@@ -24,18 +24,18 @@ struct ExitRoute {
 };
 
 constexpr ExitRoute kKeldanRoutes[] = {
-    {120, EXIT_EVENT, 96},  {121, EXIT_HUNDRED_FOES, 0}, {122, EXIT_EVENT, 88},  {123, EXIT_EVENT, 108},
-    {124, EXIT_EVENT, 111}, {148, EXIT_EVENT, 9},        {149, EXIT_EVENT, 114}, {150, EXIT_EVENT, 100},
-    {151, EXIT_EVENT, 106}, {152, EXIT_EVENT, 78},       {153, EXIT_EVENT, 131}, {154, EXIT_EVENT, 56},
-    {155, EXIT_EVENT, 93},  {156, EXIT_KELDAN_CLEAR, 71}, {157, EXIT_EVENT, 6},  {158, EXIT_EVENT, 119},
-    {159, EXIT_EVENT, 123}, {160, EXIT_EVENT, 126},      {161, EXIT_EVENT, 31},  {162, EXIT_EVENT, 11},
-    {163, EXIT_EVENT, 27},  {164, EXIT_EVENT, 41},       {165, EXIT_EVENT, 67},  {168, EXIT_EVENT, 34},
-    {169, EXIT_EVENT, 49},  {170, EXIT_FIELD_ADVANCE, 0}, {173, EXIT_EVENT, 65}, {174, EXIT_EVENT, 60},
-    {175, EXIT_EVENT, 46},  {178, EXIT_EVENT, 3},        {179, EXIT_EVENT, 5},
+    {120, EXIT_EVENT, 96},  {121, EXIT_HUNDRED_FOES, 0},  {122, EXIT_EVENT, 88},  {123, EXIT_EVENT, 108},
+    {124, EXIT_EVENT, 111}, {148, EXIT_EVENT, 9},         {149, EXIT_EVENT, 114}, {150, EXIT_EVENT, 100},
+    {151, EXIT_EVENT, 106}, {152, EXIT_EVENT, 78},        {153, EXIT_EVENT, 131}, {154, EXIT_EVENT, 56},
+    {155, EXIT_EVENT, 93},  {156, EXIT_KELDAN_CLEAR, 71}, {157, EXIT_EVENT, 6},   {158, EXIT_EVENT, 119},
+    {159, EXIT_EVENT, 123}, {160, EXIT_EVENT, 126},       {161, EXIT_EVENT, 31},  {162, EXIT_EVENT, 11},
+    {163, EXIT_EVENT, 27},  {164, EXIT_EVENT, 41},        {165, EXIT_EVENT, 67},  {168, EXIT_EVENT, 34},
+    {169, EXIT_EVENT, 49},  {170, EXIT_FIELD_ADVANCE, 0}, {173, EXIT_EVENT, 65},  {174, EXIT_EVENT, 60},
+    {175, EXIT_EVENT, 46},  {178, EXIT_EVENT, 3},         {179, EXIT_EVENT, 5},
 };
 
 constexpr ExitRoute kDorranRoutes[] = {
-    {154, EXIT_EVENT, 179}, {166, EXIT_EVENT, 154}, {167, EXIT_EVENT, 170}, {171, EXIT_EVENT, 162},
+    {154, EXIT_EVENT, 179}, {166, EXIT_EVENT, 154}, {167, EXIT_EVENT, 170},        {171, EXIT_EVENT, 162},
     {172, EXIT_EVENT, 186}, {176, EXIT_EVENT, 159}, {177, EXIT_DORRAN_CLEAR, 192},
 };
 
@@ -74,12 +74,8 @@ void ExitBattle() {
         return;
     }
     switch (route->action) {
-        case EXIT_EVENT:
-            RequestEventMode(route->event);
-            break;
-        case EXIT_FIELD_ADVANCE:
-            RequestMapModeAfterStoryStep();
-            break;
+        case EXIT_EVENT: RequestEventMode(route->event); break;
+        case EXIT_FIELD_ADVANCE: RequestMapModeAfterStoryStep(); break;
         case EXIT_HUNDRED_FOES:
             if (w->flags & BTL_FLAG_ESCAPED)
                 RequestEventMode(84);

@@ -124,5 +124,5 @@ static void task_btl_exp_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescBtlExp = {"task_btl_exp", task_btl_exp_0, task_btl_exp_1, task_btl_exp_2, task_btl_exp_3,
-                                  sizeof(BtlExpWork)};
+const TaskDesc gTaskDescBtlExp = {"task_btl_exp", task_btl_exp_0, task_btl_exp_1,
+                                  task_btl_exp_2, task_btl_exp_3, sizeof(BtlExpWork)};

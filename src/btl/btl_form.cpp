@@ -96,8 +96,8 @@ u8 task_btl_born_1(void* work, Task*) {
     return 0;
 }
 
-const TaskDesc gTaskDescBtlBorn = {"task_btl_born", task_btl_born_0, task_btl_born_1, nullptr, nullptr,
-                                   sizeof(BtlBornWork)};
+const TaskDesc gTaskDescBtlBorn = {"task_btl_born", task_btl_born_0, task_btl_born_1,
+                                   nullptr,         nullptr,         sizeof(BtlBornWork)};
 
 // --- formation task ----------------------------------------------------------
 
@@ -190,5 +190,5 @@ void task_btl_form_3(void* work) {
     if (gBtlWork) gBtlWork->flags &= ~BTL_FLAG_FORMATION_ACTIVE;
 }
 
-const TaskDesc gTaskDescBtlForm = {"task_btl_form", task_btl_form_0, task_btl_form_1, nullptr, task_btl_form_3,
-                                   sizeof(BtlFormWork)};
+const TaskDesc gTaskDescBtlForm = {"task_btl_form", task_btl_form_0, task_btl_form_1,
+                                   nullptr,         task_btl_form_3, sizeof(BtlFormWork)};

@@ -184,8 +184,8 @@ bool ReadFormTable(u32 table, char* why, u32 whySize) {
 }  // namespace
 
 const RomTableShape gBtlFormTableShape = {
-    "formations", 4, BTL_FORM_LIST_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    FormRowOk, FormTableOk, ReadFormTable,
+    "formations",         4,         BTL_FORM_LIST_COUNT, kAnchors,      std::size(kAnchors), kPointers,
+    std::size(kPointers), FormRowOk, FormTableOk,         ReadFormTable,
 };
 
 const BtlFormList* GetBtlFormList(u32 battleId) {

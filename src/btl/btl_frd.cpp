@@ -57,37 +57,36 @@ static void StartSpell(const BtlObj* b, const BtlObj* owner, const BtlObj* t, co
     auto ahead = [&](s32 px) { return b->x + (left ? -px : px) * FRD_PX; };
     const s32 fromX = ahead(c->ahead), fromZ = b->z - c->lift * FRD_PX;
     switch (spell) {
-    case FRD_SPELL_FIRE:
-    case FRD_SPELL_BLIZZARD: {
-        const bool fire = spell == FRD_SPELL_FIRE;
-        const s32 tx = t ? t->x : ahead(fire ? 200 : 100), ty = t ? t->y : b->y;
-        const s32 tz = t ? t->z - t->centerHeight * FRD_PX : fromZ;
-        if (fire)
-            BgFxStartFire(tier, fromX, b->y, fromZ, tx, ty, tz, left, c->fireAttack[tier]);
-        else
-            BgFxStartBlizzard(tier, fromX, b->y, fromZ, tx, ty, tz, left, c->blizzardAttack[tier]);
-        break;
-    }
-    case FRD_SPELL_THUNDER: {
-        const s32 x = ahead(c->thunderAhead), z = b->z - c->thunderLift * FRD_PX;
-        if (tier == 0)
-            BgFxStartThunder(0, x, b->y, z, t ? t->x : ahead(80), t ? t->y : b->y, t ? t->groundZ : b->groundZ,
-                             c->thunderAttack[0]);
-        else
-            BgFxStartWideThunder(tier, x, b->y, z, b->groundZ, c->thunderAttack[tier]);
-        break;
-    }
-    case FRD_SPELL_CURE: BgFxStartCure(tier, owner->x, owner->y, owner->z - 44 * FRD_PX); break;
-    case FRD_SPELL_GRAVITY:
-        FadeToAmount(2, 13, 60);
-        BgFxStartGravity(tier, ahead(40), b->y, b->z - 24 * FRD_PX, t ? t->x : ahead(64), t ? t->y : b->y,
-                         t ? t->groundZ : b->groundZ, left, c->gravityAttack[tier]);
-        break;
+        case FRD_SPELL_FIRE:
+        case FRD_SPELL_BLIZZARD: {
+            const bool fire = spell == FRD_SPELL_FIRE;
+            const s32 tx = t ? t->x : ahead(fire ? 200 : 100), ty = t ? t->y : b->y;
+            const s32 tz = t ? t->z - t->centerHeight * FRD_PX : fromZ;
+            if (fire)
+                BgFxStartFire(tier, fromX, b->y, fromZ, tx, ty, tz, left, c->fireAttack[tier]);
+            else
+                BgFxStartBlizzard(tier, fromX, b->y, fromZ, tx, ty, tz, left, c->blizzardAttack[tier]);
+            break;
+        }
+        case FRD_SPELL_THUNDER: {
+            const s32 x = ahead(c->thunderAhead), z = b->z - c->thunderLift * FRD_PX;
+            if (tier == 0)
+                BgFxStartThunder(0, x, b->y, z, t ? t->x : ahead(80), t ? t->y : b->y, t ? t->groundZ : b->groundZ,
+                                 c->thunderAttack[0]);
+            else
+                BgFxStartWideThunder(tier, x, b->y, z, b->groundZ, c->thunderAttack[tier]);
+            break;
+        }
+        case FRD_SPELL_CURE: BgFxStartCure(tier, owner->x, owner->y, owner->z - 44 * FRD_PX); break;
+        case FRD_SPELL_GRAVITY:
+            FadeToAmount(2, 13, 60);
+            BgFxStartGravity(tier, ahead(40), b->y, b->z - 24 * FRD_PX, t ? t->x : ahead(64), t ? t->y : b->y,
+                             t ? t->groundZ : b->groundZ, left, c->gravityAttack[tier]);
+            break;
     }
 }
 
-bool FrdCastStep(BtlObj* b, const BtlObj* owner, u8 mainSide, const FrdCaster* c, FrdSpell spell, u16 tier,
-                 s16 timer) {
+bool FrdCastStep(BtlObj* b, const BtlObj* owner, u8 mainSide, const FrdCaster* c, FrdSpell spell, u16 tier, s16 timer) {
     const BtlObj* t = FrdLockonTarget(mainSide);
     if (timer == 0 && t) SmnFace(b, t->x < b->x);
     if (timer < c->castFrame) return false;
@@ -103,10 +102,10 @@ bool FrdCastStep(BtlObj* b, const BtlObj* owner, u8 mainSide, const FrdCaster* c
         return false;
     }
     switch (spell) {
-    case FRD_SPELL_THUNDER: SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2); break;
-    case FRD_SPELL_GRAVITY: FadeToOriginal(2, 20); break;
-    case FRD_SPELL_CURE: CureOwner(const_cast<BtlObj*>(owner), mainSide, tier); break;
-    default: break;
+        case FRD_SPELL_THUNDER: SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2); break;
+        case FRD_SPELL_GRAVITY: FadeToOriginal(2, 20); break;
+        case FRD_SPELL_CURE: CureOwner(const_cast<BtlObj*>(owner), mainSide, tier); break;
+        default: break;
     }
     return true;
 }

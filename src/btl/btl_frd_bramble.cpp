@@ -7,8 +7,8 @@
 #define BRAMBLE_PALETTE 0x0981E140u
 #define BRAMBLE_RADIUS 10
 #define BRAMBLE_HEIGHT 32
-#define BRAMBLE_WANDER_SPEED 128     // 0.5 px a frame
-#define BRAMBLE_APPROACH_SPEED 307   // 1.2 px a frame
+#define BRAMBLE_WANDER_SPEED 128    // 0.5 px a frame
+#define BRAMBLE_APPROACH_SPEED 307  // 1.2 px a frame
 #define BRAMBLE_ARRIVED (8 * FRD_PX)
 #define BRAMBLE_APPROACH_CHANCE 300
 #define BRAMBLE_BEAM_CHANCE 200
@@ -137,58 +137,58 @@ static u8 task_frd_bramble_1(void* work, Task*) {
     const BtlObj* owner = w->actor;
     BtlMapFollowPosition(b->x, b->y, b->z);
     switch (w->state) {
-    case FRD_BRAMBLE_STATE_WANDER: {
-        const s32 dx = w->targetX - b->x, dy = w->targetY - b->y;
-        if (dx > -BRAMBLE_ARRIVED && dx < BRAMBLE_ARRIVED && dy > -BRAMBLE_ARRIVED && dy < BRAMBLE_ARRIVED)
-            NewWanderPoint(w);
-        WalkToward(w, w->targetX, w->targetY, BRAMBLE_WANDER_SPEED, true);
-        Hurt(w, 110, 20, 10, 64);
-        if (GetRandom() % BRAMBLE_APPROACH_CHANCE == 0) SetState(w, FRD_BRAMBLE_STATE_APPROACH);
-        break;
-    }
-    case FRD_BRAMBLE_STATE_APPROACH:
-        if (w->counter == 0) Play(w, BRAMBLE_ANIM_APPROACH, ANIM_FLAG_LOOP, true);
-        WalkToward(w, owner->x, owner->y, BRAMBLE_APPROACH_SPEED, false);
-        Hurt(w, 110, 20, 10, 64);
-        if (ColliderIsTouchingType(&b->collider, COLLIDER_TYPE_PLAYER)) {
-            ColliderSetDisabled(&b->collider, 1);
-            SetState(w, FRD_BRAMBLE_STATE_RIDE);
+        case FRD_BRAMBLE_STATE_WANDER: {
+            const s32 dx = w->targetX - b->x, dy = w->targetY - b->y;
+            if (dx > -BRAMBLE_ARRIVED && dx < BRAMBLE_ARRIVED && dy > -BRAMBLE_ARRIVED && dy < BRAMBLE_ARRIVED)
+                NewWanderPoint(w);
+            WalkToward(w, w->targetX, w->targetY, BRAMBLE_WANDER_SPEED, true);
+            Hurt(w, 110, 20, 10, 64);
+            if (GetRandom() % BRAMBLE_APPROACH_CHANCE == 0) SetState(w, FRD_BRAMBLE_STATE_APPROACH);
+            break;
         }
-        break;
-    case FRD_BRAMBLE_STATE_RIDE:
-        if (w->counter == 0) Play(w, BRAMBLE_ANIM_RIDE, 0, true);
-        Ride(w);
-        if (AnimIsFinished(&w->anim) && GetRandom() % BRAMBLE_BEAM_CHANCE == 0)
-            SetState(w, FRD_BRAMBLE_STATE_BEAM_CHARGE);
-        break;
-    case FRD_BRAMBLE_STATE_BEAM_CHARGE:
-        if (w->counter == 0) Play(w, BRAMBLE_ANIM_CHARGE, ANIM_FLAG_LOOP, true);
-        Ride(w);
-        if (w->counter >= BRAMBLE_CHARGE_FRAMES - 1) SetState(w, FRD_BRAMBLE_STATE_BEAM);
-        break;
-    case FRD_BRAMBLE_STATE_BEAM:
-        Ride(w);
-        if (w->counter == 0) {
-            w->scale = 0;
-            BgFxStartZqMajinBeam(b->x, b->y, b->z - 38 * FRD_PX, 384, 128, 80);
-        }
-        // One whole turn of the beam over its 120 frames.
-        ApproachValue(&w->scale, 0x10000, BRAMBLE_BEAM_FRAMES - w->counter);
-        if (BgFxIsActive()) BgFxSetAngle(u8(128 + (w->scale >> 8)));
-        Play(w, u16(BRAMBLE_ANIM_BEAM + ((w->scale >> 13) & 7)), ANIM_FLAG_LOOP, false);
-        if (w->counter >= BRAMBLE_BEAM_FRAMES - 1) {
-            ColliderSetDisabled(&b->collider, 0);
-            SetState(w, FRD_BRAMBLE_STATE_JUMP_OFF);
-        }
-        break;
-    case FRD_BRAMBLE_STATE_JUMP_OFF: JumpOff(w); break;
-    case FRD_BRAMBLE_STATE_RECOVER:
-        if (w->counter == 0) Play(w, BRAMBLE_ANIM_RECOVER, 0, true);
-        if (AnimIsFinished(&w->anim)) {
-            NewWanderPoint(w);
-            SetState(w, FRD_BRAMBLE_STATE_WANDER);
-        }
-        break;
+        case FRD_BRAMBLE_STATE_APPROACH:
+            if (w->counter == 0) Play(w, BRAMBLE_ANIM_APPROACH, ANIM_FLAG_LOOP, true);
+            WalkToward(w, owner->x, owner->y, BRAMBLE_APPROACH_SPEED, false);
+            Hurt(w, 110, 20, 10, 64);
+            if (ColliderIsTouchingType(&b->collider, COLLIDER_TYPE_PLAYER)) {
+                ColliderSetDisabled(&b->collider, 1);
+                SetState(w, FRD_BRAMBLE_STATE_RIDE);
+            }
+            break;
+        case FRD_BRAMBLE_STATE_RIDE:
+            if (w->counter == 0) Play(w, BRAMBLE_ANIM_RIDE, 0, true);
+            Ride(w);
+            if (AnimIsFinished(&w->anim) && GetRandom() % BRAMBLE_BEAM_CHANCE == 0)
+                SetState(w, FRD_BRAMBLE_STATE_BEAM_CHARGE);
+            break;
+        case FRD_BRAMBLE_STATE_BEAM_CHARGE:
+            if (w->counter == 0) Play(w, BRAMBLE_ANIM_CHARGE, ANIM_FLAG_LOOP, true);
+            Ride(w);
+            if (w->counter >= BRAMBLE_CHARGE_FRAMES - 1) SetState(w, FRD_BRAMBLE_STATE_BEAM);
+            break;
+        case FRD_BRAMBLE_STATE_BEAM:
+            Ride(w);
+            if (w->counter == 0) {
+                w->scale = 0;
+                BgFxStartZqMajinBeam(b->x, b->y, b->z - 38 * FRD_PX, 384, 128, 80);
+            }
+            // One whole turn of the beam over its 120 frames.
+            ApproachValue(&w->scale, 0x10000, BRAMBLE_BEAM_FRAMES - w->counter);
+            if (BgFxIsActive()) BgFxSetAngle(u8(128 + (w->scale >> 8)));
+            Play(w, u16(BRAMBLE_ANIM_BEAM + ((w->scale >> 13) & 7)), ANIM_FLAG_LOOP, false);
+            if (w->counter >= BRAMBLE_BEAM_FRAMES - 1) {
+                ColliderSetDisabled(&b->collider, 0);
+                SetState(w, FRD_BRAMBLE_STATE_JUMP_OFF);
+            }
+            break;
+        case FRD_BRAMBLE_STATE_JUMP_OFF: JumpOff(w); break;
+        case FRD_BRAMBLE_STATE_RECOVER:
+            if (w->counter == 0) Play(w, BRAMBLE_ANIM_RECOVER, 0, true);
+            if (AnimIsFinished(&w->anim)) {
+                NewWanderPoint(w);
+                SetState(w, FRD_BRAMBLE_STATE_WANDER);
+            }
+            break;
     }
     if (w->state != FRD_BRAMBLE_STATE_RIDE && w->state != FRD_BRAMBLE_STATE_BEAM_CHARGE &&
         w->state != FRD_BRAMBLE_STATE_BEAM && w->state != FRD_BRAMBLE_STATE_JUMP_OFF)

@@ -158,11 +158,11 @@ enum FrdSpell : u8 {
 };
 struct FrdCaster {
     s16 castFrame;
-    s16 zoomFrame;      // thunder's zoom-out
-    s32 ahead;          // fire and blizzard start, px
-    s32 lift;           // fire, blizzard start height, px
-    s32 thunderAhead;   // px
-    s32 thunderLift;    // px
+    s16 zoomFrame;     // thunder's zoom-out
+    s32 ahead;         // fire and blizzard start, px
+    s32 lift;          // fire, blizzard start height, px
+    s32 thunderAhead;  // px
+    s32 thunderLift;   // px
     s32 fireAttack[3], blizzardAttack[3], thunderAttack[3], gravityAttack[3];
 };
 // One frame of a cast state; true when the cast is over.

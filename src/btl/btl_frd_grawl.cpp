@@ -75,10 +75,10 @@ static u8 task_frd_grawl_1(void* work, Task*) {
     FrdGrawlWork* w = static_cast<FrdGrawlWork*>(work);
     if (FrdDismissed(w, GRAWL_WORLD)) return 0;
     switch (w->state) {
-    case FRD_GRAWL_STATE_CHARGE:
-        if (!Charge(w)) return 0;
-        break;
-    case FRD_GRAWL_STATE_POUNCE: Pounce(w); break;
+        case FRD_GRAWL_STATE_CHARGE:
+            if (!Charge(w)) return 0;
+            break;
+        case FRD_GRAWL_STATE_POUNCE: Pounce(w); break;
     }
     FrdEndFrame(w);
     return 1;
@@ -87,5 +87,5 @@ static u8 task_frd_grawl_1(void* work, Task*) {
 static void task_frd_grawl_2(void* work) { FrdDraw(static_cast<FrdGrawlWork*>(work)); }
 static void task_frd_grawl_3(void* work) { FrdDestroy(static_cast<FrdGrawlWork*>(work)); }
 
-extern const TaskDesc gTaskDescFrdGrawl = {"task_frd_grawl", task_frd_grawl_0, task_frd_grawl_1, task_frd_grawl_2,
-                                           task_frd_grawl_3, sizeof(FrdGrawlWork)};
+extern const TaskDesc gTaskDescFrdGrawl = {"task_frd_grawl", task_frd_grawl_0, task_frd_grawl_1,
+                                           task_frd_grawl_2, task_frd_grawl_3, sizeof(FrdGrawlWork)};

@@ -57,53 +57,53 @@ static u8 task_frd_grimsby_1(void* work, Task*) {
     if (FrdDismissed(w, GRIMSBY_WORLD)) return 0;
     BtlObj* b = &w->body;
     switch (w->state) {
-    case FRD_GRIMSBY_STATE_ENTER:
-        if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 1, 0);
-        b->x += (w->targetX - b->x) >> 4;
-        ClampBattlePosition(&b->x, &b->y, -16, 0);
-        if (FrdApplyGravity(w)) {
-            m4aSongNumStart(193);
-            FrdSetState(w, FRD_GRIMSBY_STATE_LAND);
+        case FRD_GRIMSBY_STATE_ENTER:
+            if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 1, 0);
+            b->x += (w->targetX - b->x) >> 4;
+            ClampBattlePosition(&b->x, &b->y, -16, 0);
+            if (FrdApplyGravity(w)) {
+                m4aSongNumStart(193);
+                FrdSetState(w, FRD_GRIMSBY_STATE_LAND);
+            }
+            break;
+        case FRD_GRIMSBY_STATE_LAND:
+        case FRD_GRIMSBY_STATE_FLIP_LAND:
+            if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 2, 0);
+            if (AnimIsFinished(&w->anim)) ChooseSpell(w);
+            break;
+        case FRD_GRIMSBY_STATE_CAST_FIRE:
+        case FRD_GRIMSBY_STATE_CAST_BLIZZARD:
+        case FRD_GRIMSBY_STATE_CAST_THUNDER:
+        case FRD_GRIMSBY_STATE_CAST_GRAVITY: {
+            static constexpr FrdSpell kSpells[] = {FRD_SPELL_FIRE, FRD_SPELL_BLIZZARD, FRD_SPELL_THUNDER,
+                                                   FRD_SPELL_GRAVITY};
+            if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 0, 0);
+            if (FrdCastStep(b, w->actor, w->mainSide, &kGrimsbyCaster, kSpells[w->state - FRD_GRIMSBY_STATE_CAST_FIRE],
+                            FrdTier(w->variant), w->stateTimer))
+                FrdSetState(w, FRD_GRIMSBY_STATE_ATTACK_END);
+            break;
         }
-        break;
-    case FRD_GRIMSBY_STATE_LAND:
-    case FRD_GRIMSBY_STATE_FLIP_LAND:
-        if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 2, 0);
-        if (AnimIsFinished(&w->anim)) ChooseSpell(w);
-        break;
-    case FRD_GRIMSBY_STATE_CAST_FIRE:
-    case FRD_GRIMSBY_STATE_CAST_BLIZZARD:
-    case FRD_GRIMSBY_STATE_CAST_THUNDER:
-    case FRD_GRIMSBY_STATE_CAST_GRAVITY: {
-        static constexpr FrdSpell kSpells[] = {FRD_SPELL_FIRE, FRD_SPELL_BLIZZARD, FRD_SPELL_THUNDER,
-                                               FRD_SPELL_GRAVITY};
-        if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 0, 0);
-        if (FrdCastStep(b, w->actor, w->mainSide, &kGrimsbyCaster, kSpells[w->state - FRD_GRIMSBY_STATE_CAST_FIRE],
-                        FrdTier(w->variant), w->stateTimer))
-            FrdSetState(w, FRD_GRIMSBY_STATE_ATTACK_END);
-        break;
-    }
-    case FRD_GRIMSBY_STATE_ATTACK_END:
-        if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 2, 0);
-        if (!AnimIsFinished(&w->anim)) break;
-        if (w->repeatsLeft > 0) {
-            w->repeatsLeft--;
-            FrdSetState(w, FRD_GRIMSBY_STATE_FLIP_WINDUP);
-        } else {
-            FrdSetState(w, FRD_GRIMSBY_STATE_LEAVE);
-        }
-        break;
-    case FRD_GRIMSBY_STATE_FLIP_WINDUP:
-        if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 4, 0);
-        if (AnimIsFinished(&w->anim)) {
-            m4aSongNumStart(193);
-            FrdSetState(w, FRD_GRIMSBY_STATE_FLIP);
-        }
-        break;
-    case FRD_GRIMSBY_STATE_FLIP: Flip(w); break;
-    case FRD_GRIMSBY_STATE_LEAVE:
-        if (FrdLeave(w, &sFrdGrimsbyAnimDefs, 1, !SmnFacingLeft(b), &w->targetX)) return 0;
-        break;
+        case FRD_GRIMSBY_STATE_ATTACK_END:
+            if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 2, 0);
+            if (!AnimIsFinished(&w->anim)) break;
+            if (w->repeatsLeft > 0) {
+                w->repeatsLeft--;
+                FrdSetState(w, FRD_GRIMSBY_STATE_FLIP_WINDUP);
+            } else {
+                FrdSetState(w, FRD_GRIMSBY_STATE_LEAVE);
+            }
+            break;
+        case FRD_GRIMSBY_STATE_FLIP_WINDUP:
+            if (w->stateTimer == 0) FrdPlay(&sFrdGrimsbyAnimDefs, &w->anim, w->tiles, 4, 0);
+            if (AnimIsFinished(&w->anim)) {
+                m4aSongNumStart(193);
+                FrdSetState(w, FRD_GRIMSBY_STATE_FLIP);
+            }
+            break;
+        case FRD_GRIMSBY_STATE_FLIP: Flip(w); break;
+        case FRD_GRIMSBY_STATE_LEAVE:
+            if (FrdLeave(w, &sFrdGrimsbyAnimDefs, 1, !SmnFacingLeft(b), &w->targetX)) return 0;
+            break;
     }
     FrdEndFrame(w);
     return 1;

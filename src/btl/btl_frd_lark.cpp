@@ -93,45 +93,45 @@ static u8 task_frd_lark_1(void* work, Task*) {
         }
     }
     switch (w->state) {
-    case FRD_LARK_STATE_ENTER:
-        if (w->stateTimer == 0) w->steps = LARK_ENTER_STEPS;
-        ApproachValueHalfSteps(&b->x, LARK_MIDDLE, w->steps);
-        FrdLarkHover(w);
-        if (--w->steps <= 0) FrdSetState(w, FRD_LARK_STATE_ATTACK_WINDUP);
-        break;
-    case FRD_LARK_STATE_ATTACK_WINDUP:
-        if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 1, 0);
-        FrdLarkHover(w);
-        if (AnimIsFinished(&w->anim)) {
-            m4aSongNumStart(191);
-            FrdSetState(w, FRD_LARK_STATE_ATTACK);
-        }
-        break;
-    case FRD_LARK_STATE_ATTACK: Attack(w); break;
-    case FRD_LARK_STATE_ATTACK_END:
-        if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 3, 0);
-        FrdLarkHover(w);
-        if (AnimIsFinished(&w->anim)) {
-            FadeToOriginal(0, 8);
-            FrdSetState(w, FRD_LARK_STATE_HOVER);
-        }
-        break;
-    case FRD_LARK_STATE_HOVER:
-        if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 0, 0);
-        FrdLarkHover(w);
-        if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_LARK_STATE_LEAVE);
-        break;
-    case FRD_LARK_STATE_LEAVE:
-        // Off past the edge it came in by, rising.
-        if (w->stateTimer == 0) {
-            w->targetX = FrdEdgeX(!SmnFacingLeft(w->actor), FRD_LEAVE_OUTSIDE);
-            w->steps = FRD_LEAVE_STEPS;
-        }
-        w->hoverZ -= LARK_RISE;
-        FrdLarkHover(w);
-        ApproachValue(&b->x, w->targetX, w->steps);
-        if (--w->steps <= 0) return 0;
-        break;
+        case FRD_LARK_STATE_ENTER:
+            if (w->stateTimer == 0) w->steps = LARK_ENTER_STEPS;
+            ApproachValueHalfSteps(&b->x, LARK_MIDDLE, w->steps);
+            FrdLarkHover(w);
+            if (--w->steps <= 0) FrdSetState(w, FRD_LARK_STATE_ATTACK_WINDUP);
+            break;
+        case FRD_LARK_STATE_ATTACK_WINDUP:
+            if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 1, 0);
+            FrdLarkHover(w);
+            if (AnimIsFinished(&w->anim)) {
+                m4aSongNumStart(191);
+                FrdSetState(w, FRD_LARK_STATE_ATTACK);
+            }
+            break;
+        case FRD_LARK_STATE_ATTACK: Attack(w); break;
+        case FRD_LARK_STATE_ATTACK_END:
+            if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 3, 0);
+            FrdLarkHover(w);
+            if (AnimIsFinished(&w->anim)) {
+                FadeToOriginal(0, 8);
+                FrdSetState(w, FRD_LARK_STATE_HOVER);
+            }
+            break;
+        case FRD_LARK_STATE_HOVER:
+            if (w->stateTimer == 0) FrdPlay(&sFrdLarkAnimDefs, &w->anim, w->tiles, 0, 0);
+            FrdLarkHover(w);
+            if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_LARK_STATE_LEAVE);
+            break;
+        case FRD_LARK_STATE_LEAVE:
+            // Off past the edge it came in by, rising.
+            if (w->stateTimer == 0) {
+                w->targetX = FrdEdgeX(!SmnFacingLeft(w->actor), FRD_LEAVE_OUTSIDE);
+                w->steps = FRD_LEAVE_STEPS;
+            }
+            w->hoverZ -= LARK_RISE;
+            FrdLarkHover(w);
+            ApproachValue(&b->x, w->targetX, w->steps);
+            if (--w->steps <= 0) return 0;
+            break;
     }
     FrdLarkSpawnSparkle(w);
     FrdEndFrame(w);
@@ -141,5 +141,5 @@ static u8 task_frd_lark_1(void* work, Task*) {
 static void task_frd_lark_2(void* work) { FrdDraw(static_cast<FrdLarkWork*>(work)); }
 static void task_frd_lark_3(void* work) { FrdDestroy(static_cast<FrdLarkWork*>(work)); }
 
-extern const TaskDesc gTaskDescFrdLark = {"task_frd_lark", task_frd_lark_0, task_frd_lark_1, task_frd_lark_2,
-                                          task_frd_lark_3, sizeof(FrdLarkWork)};
+extern const TaskDesc gTaskDescFrdLark = {"task_frd_lark", task_frd_lark_0, task_frd_lark_1,
+                                          task_frd_lark_2, task_frd_lark_3, sizeof(FrdLarkWork)};

@@ -58,8 +58,7 @@ static bool Charge(FrdLirienneWork* w) {
 
 static void task_frd_lirienne_0(void* work, const void* arg) {
     FrdLirienneWork* w = static_cast<FrdLirienneWork*>(work);
-    if (!FrdCreate(w, arg, {&sFrdLirienneAnimDefs, 0x0954ACE4, 187, LIRIENNE_WORLD, 1, LIRIENNE_HOVER_Z, 1, 0}))
-        return;
+    if (!FrdCreate(w, arg, {&sFrdLirienneAnimDefs, 0x0954ACE4, 187, LIRIENNE_WORLD, 1, LIRIENNE_HOVER_Z, 1, 0})) return;
     const LiriennePasses& p = kPasses[FrdTier(w->variant)];
     w->hoverZ = LIRIENNE_HOVER_Z;
     w->passesLeft = s16(p.passes - 1);
@@ -71,17 +70,17 @@ static u8 task_frd_lirienne_1(void* work, Task*) {
     if (FrdDismissed(w, LIRIENNE_WORLD)) return 0;
     BtlObj* b = &w->body;
     switch (w->state) {
-    case FRD_LIRIENNE_STATE_ENTER: {
-        // 48 px inside the edge it came in by, which lies behind its facing.
-        const s32 goal = FrdEdgeX(!SmnFacingLeft(b), -LIRIENNE_INSIDE);
-        b->x += (goal - b->x) >> 3;
-        if (w->stateTimer >= LIRIENNE_ENTER_FRAMES - 1) FrdSetState(w, FRD_LIRIENNE_STATE_ACCELERATE);
-        break;
-    }
-    case FRD_LIRIENNE_STATE_ACCELERATE: Accelerate(w); break;
-    case FRD_LIRIENNE_STATE_CHARGE:
-        if (!Charge(w)) return 0;
-        break;
+        case FRD_LIRIENNE_STATE_ENTER: {
+            // 48 px inside the edge it came in by, which lies behind its facing.
+            const s32 goal = FrdEdgeX(!SmnFacingLeft(b), -LIRIENNE_INSIDE);
+            b->x += (goal - b->x) >> 3;
+            if (w->stateTimer >= LIRIENNE_ENTER_FRAMES - 1) FrdSetState(w, FRD_LIRIENNE_STATE_ACCELERATE);
+            break;
+        }
+        case FRD_LIRIENNE_STATE_ACCELERATE: Accelerate(w); break;
+        case FRD_LIRIENNE_STATE_CHARGE:
+            if (!Charge(w)) return 0;
+            break;
     }
     FrdEndFrame(w);
     return 1;

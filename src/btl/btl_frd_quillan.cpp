@@ -51,11 +51,11 @@ static void FlameRun(FrdQuillanWork* w) {
     FrdApplyGravity(w);
     UpdateQuillanFlame(b, 1, 2, 8);
     switch (ClampBattlePosition(&b->x, &b->y, 0, 0)) {
-    case BATTLE_EDGE_TOP:
-    case BATTLE_EDGE_BOTTOM: w->vy = -w->vy; break;
-    case BATTLE_EDGE_LEFT:
-    case BATTLE_EDGE_RIGHT: w->goalX = -w->goalX; break;
-    default: break;
+        case BATTLE_EDGE_TOP:
+        case BATTLE_EDGE_BOTTOM: w->vy = -w->vy; break;
+        case BATTLE_EDGE_LEFT:
+        case BATTLE_EDGE_RIGHT: w->goalX = -w->goalX; break;
+        default: break;
     }
     if (w->stateTimer >= QUILLAN_FLAME_RUN_FRAMES - 1) FrdSetState(w, FRD_QUILLAN_STATE_LEAVE);
 }
@@ -76,43 +76,43 @@ static u8 task_frd_quillan_1(void* work, Task*) {
     if (FrdDismissed(w, FRD_ANY_WORLD)) return 0;
     BtlObj* b = &w->body;
     switch (w->state) {
-    case FRD_QUILLAN_STATE_ENTER: Enter(w); break;
-    case FRD_QUILLAN_STATE_LAND:
-        if (w->stateTimer == 0) FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles, 1, 0);
-        if (AnimIsFinished(&w->anim)) {
-            w->repeatsLeft = 1;
-            ChooseSpell(w);
+        case FRD_QUILLAN_STATE_ENTER: Enter(w); break;
+        case FRD_QUILLAN_STATE_LAND:
+            if (w->stateTimer == 0) FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles, 1, 0);
+            if (AnimIsFinished(&w->anim)) {
+                w->repeatsLeft = 1;
+                ChooseSpell(w);
+            }
+            break;
+        case FRD_QUILLAN_STATE_CAST_FIRE:
+        case FRD_QUILLAN_STATE_CAST_BLIZZARD:
+        case FRD_QUILLAN_STATE_CAST_THUNDER:
+        case FRD_QUILLAN_STATE_CAST_CURE: {
+            const FrdSpell spell = FrdSpell(w->state - FRD_QUILLAN_STATE_CAST_FIRE);
+            if (w->stateTimer == 0)
+                FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles,
+                        spell == FRD_SPELL_THUNDER || spell == FRD_SPELL_CURE ? 1 : 0, 0);
+            if (FrdCastStep(b, w->actor, w->mainSide, &kQuillanCaster, spell, FrdTier(w->variant), w->stateTimer))
+                FrdSetState(w, FRD_QUILLAN_STATE_ATTACK_END);
+            break;
         }
-        break;
-    case FRD_QUILLAN_STATE_CAST_FIRE:
-    case FRD_QUILLAN_STATE_CAST_BLIZZARD:
-    case FRD_QUILLAN_STATE_CAST_THUNDER:
-    case FRD_QUILLAN_STATE_CAST_CURE: {
-        const FrdSpell spell = FrdSpell(w->state - FRD_QUILLAN_STATE_CAST_FIRE);
-        if (w->stateTimer == 0)
-            FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles,
-                    spell == FRD_SPELL_THUNDER || spell == FRD_SPELL_CURE ? 1 : 0, 0);
-        if (FrdCastStep(b, w->actor, w->mainSide, &kQuillanCaster, spell, FrdTier(w->variant), w->stateTimer))
-            FrdSetState(w, FRD_QUILLAN_STATE_ATTACK_END);
-        break;
-    }
-    case FRD_QUILLAN_STATE_ATTACK_END:
-        if (w->stateTimer == 0) FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles, 1, 0);
-        if (!AnimIsFinished(&w->anim)) break;
-        if (w->repeatsLeft > 0) {
-            w->repeatsLeft--;
-            ChooseSpell(w);
-        } else {
-            FrdSetState(w, FRD_QUILLAN_STATE_LEAVE);
-        }
-        break;
-    case FRD_QUILLAN_STATE_FLAME_RUN: FlameRun(w); break;
-    case FRD_QUILLAN_STATE_LEAVE:
-        if (FrdLeave(w, &sFrdQuillanAnimDefs, 2, !SmnFacingLeft(b), &w->goalX)) {
-            if (w->variant == QUILLAN_SLEIGHT) BgAnimStop();
-            return 0;
-        }
-        break;
+        case FRD_QUILLAN_STATE_ATTACK_END:
+            if (w->stateTimer == 0) FrdPlay(&sFrdQuillanAnimDefs, &w->anim, w->tiles, 1, 0);
+            if (!AnimIsFinished(&w->anim)) break;
+            if (w->repeatsLeft > 0) {
+                w->repeatsLeft--;
+                ChooseSpell(w);
+            } else {
+                FrdSetState(w, FRD_QUILLAN_STATE_LEAVE);
+            }
+            break;
+        case FRD_QUILLAN_STATE_FLAME_RUN: FlameRun(w); break;
+        case FRD_QUILLAN_STATE_LEAVE:
+            if (FrdLeave(w, &sFrdQuillanAnimDefs, 2, !SmnFacingLeft(b), &w->goalX)) {
+                if (w->variant == QUILLAN_SLEIGHT) BgAnimStop();
+                return 0;
+            }
+            break;
     }
     FrdEndFrame(w);
     return 1;

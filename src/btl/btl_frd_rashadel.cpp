@@ -57,31 +57,31 @@ static u8 task_frd_rashadel_1(void* work, Task*) {
     if (FrdDismissed(w, RASHADEL_WORLD)) return 0;
     BtlObj* b = &w->body;
     switch (w->state) {
-    case FRD_RASHADEL_STATE_ENTER:
-        if (w->stateTimer == 0) FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 0, 0);
-        b->x += (w->targetX - b->x) >> 4;
-        ClampBattlePosition(&b->x, &b->y, -16, 0);
-        if (FrdRashadelApplyGravity(w)) {
-            m4aSongNumStart(192);
-            FrdSetState(w, FRD_RASHADEL_STATE_LAND);
-        }
-        break;
-    case FRD_RASHADEL_STATE_LAND:
-        if (w->stateTimer == 0) FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 1, 0);
-        if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_RASHADEL_STATE_ATTACK);
-        break;
-    case FRD_RASHADEL_STATE_ATTACK: Attack(w); break;
-    case FRD_RASHADEL_STATE_LEAVE:
-        if (w->stateTimer == 0) {
-            FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 0, 0);
-            w->targetX = FrdEdgeX(!SmnFacingLeft(b), FRD_LEAVE_OUTSIDE);
-            w->vz = FRD_LEAVE_VZ;
-            w->steps = FRD_LEAVE_STEPS;
-        }
-        ApproachValue(&b->x, w->targetX, w->steps);
-        FrdRashadelApplyGravity(w);
-        if (--w->steps <= 0) return 0;
-        break;
+        case FRD_RASHADEL_STATE_ENTER:
+            if (w->stateTimer == 0) FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 0, 0);
+            b->x += (w->targetX - b->x) >> 4;
+            ClampBattlePosition(&b->x, &b->y, -16, 0);
+            if (FrdRashadelApplyGravity(w)) {
+                m4aSongNumStart(192);
+                FrdSetState(w, FRD_RASHADEL_STATE_LAND);
+            }
+            break;
+        case FRD_RASHADEL_STATE_LAND:
+            if (w->stateTimer == 0) FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 1, 0);
+            if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_RASHADEL_STATE_ATTACK);
+            break;
+        case FRD_RASHADEL_STATE_ATTACK: Attack(w); break;
+        case FRD_RASHADEL_STATE_LEAVE:
+            if (w->stateTimer == 0) {
+                FrdPlay(&sFrdRashadelAnimDefs, &w->anim, w->tiles, 0, 0);
+                w->targetX = FrdEdgeX(!SmnFacingLeft(b), FRD_LEAVE_OUTSIDE);
+                w->vz = FRD_LEAVE_VZ;
+                w->steps = FRD_LEAVE_STEPS;
+            }
+            ApproachValue(&b->x, w->targetX, w->steps);
+            FrdRashadelApplyGravity(w);
+            if (--w->steps <= 0) return 0;
+            break;
     }
     FrdEndFrame(w);
     return 1;

@@ -60,34 +60,34 @@ static u8 task_frd_tumbrel_1(void* work, Task*) {
     if (FrdDismissed(w, FRD_ANY_WORLD)) return 0;
     BtlObj* b = &w->body;
     switch (w->state) {
-    case FRD_TUMBREL_STATE_ENTER:
-        if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 0, 0);
-        b->x += (w->targetX - b->x) >> 4;
-        ClampBattlePosition(&b->x, &b->y, -16, 0);
-        if (FrdApplyGravity(w)) {
-            m4aSongNumStart(178);
-            FrdSetState(w, FRD_TUMBREL_STATE_LAND);
-        }
-        break;
-    case FRD_TUMBREL_STATE_LAND:
-        if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 1, 0);
-        if (AnimIsFinished(&w->anim))
-            FrdSetState(w, FrdTier(w->variant) == 2 ? FRD_TUMBREL_STATE_TORNADO_WINDUP : FRD_TUMBREL_STATE_CHARGE);
-        break;
-    case FRD_TUMBREL_STATE_CHARGE: Charge(w); break;
-    case FRD_TUMBREL_STATE_TORNADO_WINDUP:
-        if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 3, 0);
-        if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_TUMBREL_STATE_TORNADO);
-        break;
-    case FRD_TUMBREL_STATE_TORNADO: Tornado(w); break;
-    case FRD_TUMBREL_STATE_ATTACK_END:
-        if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 1, 0);
-        if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_TUMBREL_STATE_LEAVE);
-        break;
-    case FRD_TUMBREL_STATE_LEAVE:
-        // Forwards: off the edge it faces.
-        if (FrdLeave(w, &sFrdTumbrelAnimDefs, 0, SmnFacingLeft(b), &w->targetX)) return 0;
-        break;
+        case FRD_TUMBREL_STATE_ENTER:
+            if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 0, 0);
+            b->x += (w->targetX - b->x) >> 4;
+            ClampBattlePosition(&b->x, &b->y, -16, 0);
+            if (FrdApplyGravity(w)) {
+                m4aSongNumStart(178);
+                FrdSetState(w, FRD_TUMBREL_STATE_LAND);
+            }
+            break;
+        case FRD_TUMBREL_STATE_LAND:
+            if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 1, 0);
+            if (AnimIsFinished(&w->anim))
+                FrdSetState(w, FrdTier(w->variant) == 2 ? FRD_TUMBREL_STATE_TORNADO_WINDUP : FRD_TUMBREL_STATE_CHARGE);
+            break;
+        case FRD_TUMBREL_STATE_CHARGE: Charge(w); break;
+        case FRD_TUMBREL_STATE_TORNADO_WINDUP:
+            if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 3, 0);
+            if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_TUMBREL_STATE_TORNADO);
+            break;
+        case FRD_TUMBREL_STATE_TORNADO: Tornado(w); break;
+        case FRD_TUMBREL_STATE_ATTACK_END:
+            if (w->stateTimer == 0) FrdPlay(&sFrdTumbrelAnimDefs, &w->anim, w->tiles, 1, 0);
+            if (AnimIsFinished(&w->anim)) FrdSetState(w, FRD_TUMBREL_STATE_LEAVE);
+            break;
+        case FRD_TUMBREL_STATE_LEAVE:
+            // Forwards: off the edge it faces.
+            if (FrdLeave(w, &sFrdTumbrelAnimDefs, 0, SmnFacingLeft(b), &w->targetX)) return 0;
+            break;
     }
     FrdEndFrame(w);
     return 1;

@@ -127,5 +127,5 @@ static void task_gulpgage_3(void* work) {
     ReleaseObjGfx(&w->tiles2, &w->palette);
 }
 
-const TaskDesc gTaskDescGulpgage = {"task_gulpgage", task_gulpgage_0, task_gulpgage_1, task_gulpgage_2,
-                                    task_gulpgage_3, sizeof(GulpgageWork)};
+const TaskDesc gTaskDescGulpgage = {"task_gulpgage", task_gulpgage_0, task_gulpgage_1,
+                                    task_gulpgage_2, task_gulpgage_3, sizeof(GulpgageWork)};

@@ -3,4 +3,4 @@
 // condition fails (no battle, no player body) or its argument is refused.
 int BtlHarnessHudHp(int arg);
 int BtlHarnessExpText(const char* name, int arg);  // "textdigits", "textlevel"
-int BtlHarnessEnd(int levelUp);                     // "levelup" (1), "battleend" (0)
+int BtlHarnessEnd(int levelUp);                    // "levelup" (1), "battleend" (0)

@@ -24,9 +24,10 @@
 
 // Frames by language group: English and French, German, Italian, Spanish.
 static constexpr u8 kHpenmLayerFrames[4][3] = {{10, 11, 12}, {38, 39, 40}, {29, 30, 31}, {20, 21, 22}};
-static constexpr u8 kHpenmGreenFrames[4][8] = {
-    {1, 1, 2, 3, 4, 5, 6, 6}, {32, 32, 33, 34, 35, 36, 37, 37}, {23, 23, 24, 25, 26, 27, 28, 28},
-    {14, 14, 15, 16, 17, 18, 19, 19}};
+static constexpr u8 kHpenmGreenFrames[4][8] = {{1, 1, 2, 3, 4, 5, 6, 6},
+                                               {32, 32, 33, 34, 35, 36, 37, 37},
+                                               {23, 23, 24, 25, 26, 27, 28, 28},
+                                               {14, 14, 15, 16, 17, 18, 19, 19}};
 static constexpr u8 kHpenmFillFrames[4] = {0, 7, 8, 9};
 // Fill factors of gauge sizes 0-5; larger gauges are 256 long.
 static constexpr u8 kFillFactors[6] = {72, 72, 109, 146, 182, 219};
@@ -116,8 +117,8 @@ void task_btl_hpenm_2(void* w) {
     gPortHdHudPart = hdGauge ? PORT_HUD_PART_ENEMY_FRAME : PORT_HUD_PART_NONE;
     if (g->visible) {
         const u16 frame = GetBtlHpenmFrame(g->gaugeLayer, g->gaugeSize, gLanguage);
-        DrawSprite(HPENM_X, HPENM_Y, HudAssetFrame(ASSET_BTL_HPENM_FRAMES, frame), g->tiles, g->palette, nullptr,
-                   0x410, 3);
+        DrawSprite(HPENM_X, HPENM_Y, HudAssetFrame(ASSET_BTL_HPENM_FRAMES, frame), g->tiles, g->palette, nullptr, 0x410,
+                   3);
         if (gPortHdHudPart) gPortHdHudPart = PORT_HUD_PART_ENEMY_CAP;
         DrawSprite(HPENM_X, HPENM_Y, HudAssetFrame(ASSET_BTL_HPENM_FRAMES, HPENM_CAP_FRAME), g->tiles3, g->palette,
                    nullptr, 0x410, 1);
@@ -144,8 +145,8 @@ void task_btl_hpenm_3(void* w) {
     g->palette = nullptr;
 }
 
-const TaskDesc gTaskDescBtlHpenm = {"task_btl_hpenm", task_btl_hpenm_0, task_btl_hpenm_1, task_btl_hpenm_2,
-                                    task_btl_hpenm_3, sizeof(BtlHpenmWork)};
+const TaskDesc gTaskDescBtlHpenm = {"task_btl_hpenm", task_btl_hpenm_0, task_btl_hpenm_1,
+                                    task_btl_hpenm_2, task_btl_hpenm_3, sizeof(BtlHpenmWork)};
 
 // ---- Player and opponent gauges ------------------------------------------------------
 
@@ -310,8 +311,8 @@ void task_btl_hpply_2(void* w) {
             DrawSprite(4, 2, g->gfx3, g->tiles3, g->palette2, nullptr, 0x410, 5);
             break;
         default:
-            DrawSprite(4, 2, HudAssetFrame(ASSET_BTL_HPPLY_GAUGE_FRAMES, HPPLY_MAIN_BAR_FRAME), g->tiles2,
-                       g->palette2, nullptr, 0x410, 4);
+            DrawSprite(4, 2, HudAssetFrame(ASSET_BTL_HPPLY_GAUGE_FRAMES, HPPLY_MAIN_BAR_FRAME), g->tiles2, g->palette2,
+                       nullptr, 0x410, 4);
             DrawSprite(4, 2, g->gfx3, g->tiles3, g->palette2, nullptr, 0x410, 3);
             break;
     }
@@ -319,10 +320,12 @@ void task_btl_hpply_2(void* w) {
     if (g->displayHp > 0) {
         const BtlObj* body = gBtlWork->actor;
         if (PortHdHudEnemy(1, 0, 0))
-            gPortHdHudPart =
-                body && g->displayHp < body->maxHp ? PORT_HUD_PART_PLAYER_FILL : PORT_HUD_PART_PLAYER_FILL_FULL;
-        if (g->gaugeMode == BTL_HPPLY_GAUGE_MODE_EXTRA_BAR) DrawFill(g, 31, 9, HPPLY_EXTRA_FILL_FRAME, 0x410);
-        else DrawFill(g, 31, 6, HPPLY_FILL_FRAME, 0x410);
+            gPortHdHudPart = body && g->displayHp < body->maxHp ? PORT_HUD_PART_PLAYER_FILL
+                                                                : PORT_HUD_PART_PLAYER_FILL_FULL;
+        if (g->gaugeMode == BTL_HPPLY_GAUGE_MODE_EXTRA_BAR)
+            DrawFill(g, 31, 9, HPPLY_EXTRA_FILL_FRAME, 0x410);
+        else
+            DrawFill(g, 31, 6, HPPLY_FILL_FRAME, 0x410);
         gPortHdHudPart = PORT_HUD_PART_NONE;
     }
     PortHudEnd();
@@ -335,8 +338,8 @@ void task_btl_hpply_3(void* w) {
     GaugeRelease(g);
 }
 
-const TaskDesc gTaskDescBtlHpply = {"task_btl_hpply", task_btl_hpply_0, task_btl_hpply_1, task_btl_hpply_2,
-                                    task_btl_hpply_3, sizeof(BtlHpplyWork)};
+const TaskDesc gTaskDescBtlHpply = {"task_btl_hpply", task_btl_hpply_0, task_btl_hpply_1,
+                                    task_btl_hpply_2, task_btl_hpply_3, sizeof(BtlHpplyWork)};
 
 void task_btl_hpoth_0(void* w, const void*) {
     GaugeInit(static_cast<BtlHpothWork*>(w), gDorranBtlWork ? gDorranBtlWork->actor.get() : nullptr, 0,
@@ -366,12 +369,14 @@ void task_btl_hpoth_2(void* w) {
             break;
     }
     if (g->displayHp > 0) {
-        if (g->gaugeMode == BTL_HPOTH_GAUGE_MODE_EXTRA_BAR) DrawFill(g, 209, 9, HPOTH_EXTRA_FILL_FRAME, 0x410);
-        else DrawFill(g, 209, 6, HPOTH_FILL_FRAME, 0x410);
+        if (g->gaugeMode == BTL_HPOTH_GAUGE_MODE_EXTRA_BAR)
+            DrawFill(g, 209, 9, HPOTH_EXTRA_FILL_FRAME, 0x410);
+        else
+            DrawFill(g, 209, 6, HPOTH_FILL_FRAME, 0x410);
     }
 }
 
 void task_btl_hpoth_3(void* w) { GaugeRelease(static_cast<BtlHpothWork*>(w)); }
 
-const TaskDesc gTaskDescBtlHpoth = {"task_btl_hpoth", task_btl_hpoth_0, task_btl_hpoth_1, task_btl_hpoth_2,
-                                    task_btl_hpoth_3, sizeof(BtlHpothWork)};
+const TaskDesc gTaskDescBtlHpoth = {"task_btl_hpoth", task_btl_hpoth_0, task_btl_hpoth_1,
+                                    task_btl_hpoth_2, task_btl_hpoth_3, sizeof(BtlHpothWork)};

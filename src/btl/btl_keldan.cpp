@@ -53,7 +53,8 @@ void SetBtlKeldanAnimation(BtlKeldanWork* work, u16 index, u16 flags) {
 }
 
 void SetBtlKeldanDirAnimation(BtlKeldanWork* work, u16 row, u16 flags) {
-    SetBtlActorDirAnimationFrom(work, gKeldanDirSets, KELDAN_DIR_COLUMNS, KELDAN_DIR_ROWS, row, flags, gBtlKeldanTraits);
+    SetBtlActorDirAnimationFrom(work, gKeldanDirSets, KELDAN_DIR_COLUMNS, KELDAN_DIR_ROWS, row, flags,
+                                gBtlKeldanTraits);
 }
 
 void StartBtlKeldanKnockback(BtlKeldanWork* work) { StartBtlActorKnockbackOf(work, gBtlKeldanTraits); }
@@ -253,9 +254,9 @@ struct SpellMove {
     s8 breakAnim[3];  // by tier; -1 keeps the default
 };
 static const SpellMove sSpellMoves[7] = {
-    {19, BTL_KELDAN_STATE_FIRE, {1, 2, 3}},     {20, BTL_KELDAN_STATE_BLIZZARD, {1, 2, 3}},
-    {21, BTL_KELDAN_STATE_THUNDER, {1, 2, 3}},  {22, BTL_KELDAN_STATE_CURE, {0, 0, 0}},
-    {23, BTL_KELDAN_STATE_GRAVITY, {1, 2, 3}},  {24, BTL_KELDAN_STATE_STOP, {1, 2, 3}},
+    {19, BTL_KELDAN_STATE_FIRE, {1, 2, 3}},    {20, BTL_KELDAN_STATE_BLIZZARD, {1, 2, 3}},
+    {21, BTL_KELDAN_STATE_THUNDER, {1, 2, 3}}, {22, BTL_KELDAN_STATE_CURE, {0, 0, 0}},
+    {23, BTL_KELDAN_STATE_GRAVITY, {1, 2, 3}}, {24, BTL_KELDAN_STATE_STOP, {1, 2, 3}},
     {25, BTL_KELDAN_STATE_AERO, {-1, 2, 2}},
 };
 
@@ -267,11 +268,11 @@ struct SummonMove {
     u8 fairy;
 };
 static const SummonMove sSummonMoves[14] = {
-    {28, &gTaskDescFrdQuillan, 0, 0}, {27, &gTaskDescFrdTumbrel, 0, 0}, {29, &gTaskDescSmnMahrex, 1, 0},
-    {30, &gTaskDescSmnDjarro, 1, 0},  {31, &gTaskDescSmnFawnlet, 0, 0}, {32, &gTaskDescSmnFlapwing, 1, 0},
-    {33, &gTaskDescSmnFiz, 0, 1},     {34, &gTaskDescSmnEmberlin, 0, 0}, {35, &gTaskDescSmnRavik, 1, 0},
+    {28, &gTaskDescFrdQuillan, 0, 0},  {27, &gTaskDescFrdTumbrel, 0, 0},  {29, &gTaskDescSmnMahrex, 1, 0},
+    {30, &gTaskDescSmnDjarro, 1, 0},   {31, &gTaskDescSmnFawnlet, 0, 0},  {32, &gTaskDescSmnFlapwing, 1, 0},
+    {33, &gTaskDescSmnFiz, 0, 1},      {34, &gTaskDescSmnEmberlin, 0, 0}, {35, &gTaskDescSmnRavik, 1, 0},
     {40, &gTaskDescFrdRashadel, 0, 0}, {41, &gTaskDescFrdLirienne, 0, 0}, {42, &gTaskDescFrdGrimsby, 0, 0},
-    {43, &gTaskDescFrdLark, 0, 0},    {44, &gTaskDescFrdGrawl, 0, 0},
+    {43, &gTaskDescFrdLark, 0, 0},     {44, &gTaskDescFrdGrawl, 0, 0},
 };
 
 // Weapon moves: speed class and break animation (-1 keeps the default 2).

@@ -113,12 +113,12 @@ enum BtlKeldanState : u32 {
 
 // One swing of a weapon combo (constant).
 struct KeldanAttackDef {
-    s32 animId;  // first of five entries, one per speed class
+    s32 animId;            // first of five entries, one per speed class
     const s32* attackIds;  // 18, by weapon index
     u16 swingSound;
     u16 hitSound;
     s32 vz;
-    u16 flags;  // ComboFlag
+    u16 flags;                    // ComboFlag
     const KeldanAttackDef* next;  // ground counterpart of an aerial swing
 };
 

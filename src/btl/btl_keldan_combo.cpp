@@ -26,28 +26,33 @@ static constexpr AttackIdList sBtlKeldanSwing3AttackIds = MakeList(14);
 
 static const KeldanAttackDef sBtlKeldanSwing1 = {2, sBtlKeldanSwing1AttackIds.ids, 151, 500, 0, 0, nullptr};
 static const KeldanAttackDef sBtlKeldanSwing2 = {7, sBtlKeldanSwing2AttackIds.ids, 153, 501, 0, 0, nullptr};
-static const KeldanAttackDef sBtlKeldanSwing3 = {17, sBtlKeldanSwing3AttackIds.ids, 155, 502, 0, COMBO_FLAG_ZOOM_ON_HIT,
-                                                 nullptr};
+static const KeldanAttackDef sBtlKeldanSwing3 = {17, sBtlKeldanSwing3AttackIds.ids, 155,    502,
+                                                 0,  COMBO_FLAG_ZOOM_ON_HIT,        nullptr};
 static const KeldanAttackDef sBtlKeldanSwing1Wide = {12, sBtlKeldanSwing1AttackIds.ids, 151, 500, 0, 0, nullptr};
 // The first two air swings take the attack lists crosswise.
-static const KeldanAttackDef sBtlKeldanAirSwing1 = {22,  sBtlKeldanSwing2AttackIds.ids, 150, 500, 0,
-                                                    COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing1};
-static const KeldanAttackDef sBtlKeldanAirSwing2 = {27,  sBtlKeldanSwing1AttackIds.ids, 152, 501, 0,
-                                                    COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing2};
-static const KeldanAttackDef sBtlKeldanAirSwing3 = {
-    32, sBtlKeldanSwing3AttackIds.ids, 155, 502, 0, COMBO_FLAG_AERIAL_SWING | COMBO_FLAG_ZOOM_ON_HIT, &sBtlKeldanSwing3};
-static const KeldanAttackDef sBtlKeldanAirSwing1Hop = {27,   sBtlKeldanSwing1AttackIds.ids, 152, 501, -640,
-                                                       COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing1};
+static const KeldanAttackDef sBtlKeldanAirSwing1 = {
+    22, sBtlKeldanSwing2AttackIds.ids, 150, 500, 0, COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing1};
+static const KeldanAttackDef sBtlKeldanAirSwing2 = {
+    27, sBtlKeldanSwing1AttackIds.ids, 152, 501, 0, COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing2};
+static const KeldanAttackDef sBtlKeldanAirSwing3 = {32,
+                                                    sBtlKeldanSwing3AttackIds.ids,
+                                                    155,
+                                                    502,
+                                                    0,
+                                                    COMBO_FLAG_AERIAL_SWING | COMBO_FLAG_ZOOM_ON_HIT,
+                                                    &sBtlKeldanSwing3};
+static const KeldanAttackDef sBtlKeldanAirSwing1Hop = {
+    27, sBtlKeldanSwing1AttackIds.ids, 152, 501, -640, COMBO_FLAG_AERIAL_SWING, &sBtlKeldanSwing1};
 
 // The stateTimer of the hit by speed class.
 static const u8 sBtlKeldanSwingHitFrames[5] = {10, 12, 15, 18, 20};
 
 static const KeldanAttackDef* const sCombos[5][3] = {
-    {&sBtlKeldanSwing1, &sBtlKeldanSwing2, &sBtlKeldanSwing3},            // NORMAL
-    {&sBtlKeldanSwing2, &sBtlKeldanSwing1, &sBtlKeldanSwing3},            // TARGET_FAR_X
-    {&sBtlKeldanAirSwing1, &sBtlKeldanAirSwing2, &sBtlKeldanAirSwing3},   // TARGET_ABOVE
+    {&sBtlKeldanSwing1, &sBtlKeldanSwing2, &sBtlKeldanSwing3},              // NORMAL
+    {&sBtlKeldanSwing2, &sBtlKeldanSwing1, &sBtlKeldanSwing3},              // TARGET_FAR_X
+    {&sBtlKeldanAirSwing1, &sBtlKeldanAirSwing2, &sBtlKeldanAirSwing3},     // TARGET_ABOVE
     {&sBtlKeldanAirSwing1Hop, &sBtlKeldanAirSwing1, &sBtlKeldanAirSwing3},  // AIRBORNE
-    {&sBtlKeldanSwing1Wide, &sBtlKeldanSwing2, &sBtlKeldanSwing3},        // TARGET_FAR_Y
+    {&sBtlKeldanSwing1Wide, &sBtlKeldanSwing2, &sBtlKeldanSwing3},          // TARGET_FAR_Y
 };
 
 u16 GetBtlKeldanComboType(BtlKeldanWork* work) {
@@ -195,8 +200,7 @@ void UpdateBtlKeldanCombo(BtlKeldanWork* work) {
     if (work->stateTimer == hitFrame + 2) {
         if (swing->flags & COMBO_FLAG_ZOOM_ON_HIT) SetBattleZoom(15, 256, gBtlWork->x2, gBtlWork->y2);
         // A connected swing frees the card battle for the next card while it finishes.
-        if (work->comboCount <= 1 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT))
-            a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
+        if (work->comboCount <= 1 && (work->flags & BTL_ACTOR_FLAG_SWING_HIT)) a->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
     }
     if (work->stateTimer > 0 && BtlActorAnimEnded(work) && !BtlKeldanInAir(work)) {
         SetBtlKeldanState(work, BTL_KELDAN_STATE_IDLE);

@@ -37,11 +37,11 @@ s32 CureAmount(s32 effect, u8 tier) {
 }
 
 typedef void ItemRequest();
-constexpr ItemRequest* kKeldanItems[7] = {RequestKeldanPotion,  RequestKeldanHiPotion, RequestKeldanMegaPotion,
-                                          RequestKeldanEther,   RequestKeldanMegaEther, RequestKeldanElixir,
+constexpr ItemRequest* kKeldanItems[7] = {RequestKeldanPotion,    RequestKeldanHiPotion,  RequestKeldanMegaPotion,
+                                          RequestKeldanEther,     RequestKeldanMegaEther, RequestKeldanElixir,
                                           RequestKeldanGrandtonic};
-constexpr ItemRequest* kDorranItems[7] = {RequestDorranPotion,  RequestDorranHiPotion, RequestDorranMegaPotion,
-                                          RequestDorranEther,   RequestDorranMegaEther, RequestDorranElixir,
+constexpr ItemRequest* kDorranItems[7] = {RequestDorranPotion,    RequestDorranHiPotion,  RequestDorranMegaPotion,
+                                          RequestDorranEther,     RequestDorranMegaEther, RequestDorranElixir,
                                           RequestDorranGrandtonic};
 
 u8 sLoggedSummon;

@@ -145,8 +145,9 @@ static void Raid(BtlKeldanWork* work) {
     }
     if (t == 25) SetBtlKeldanAnimation(work, 55, 0);
     if (t == 37) {
-        const BtlRaidArgs args = {a->x + F(work, 6144), a->y, a->z - 6144, s16(BtlKeldanFacingLeft(work)),
-                                  s16(work->mainSide), work->variant[0]};
+        const BtlRaidArgs args = {a->x + F(work, 6144), a->y,
+                                  a->z - 6144,          s16(BtlKeldanFacingLeft(work)),
+                                  s16(work->mainSide),  work->variant[0]};
         work->task = TaskCreate(&work->tasks, &gTaskDescBtlRaid, &args);
         if (!work->task && !sLoggedRaid) {
             sLoggedRaid = 1;
@@ -304,7 +305,8 @@ static void HoverHover(BtlKeldanWork* work) {
     if (work->stateTimer == 0) SetBtlKeldanAnimation(work, 65, 0);
     Bob(work);
     if (Ended(work))
-        EnterBtlKeldanState(work, IsWaterSpray(work) ? BTL_KELDAN_STATE_WATER_SPRAY_FIRE : BTL_KELDAN_STATE_HOVER_SHOT_CHARGE);
+        EnterBtlKeldanState(
+            work, IsWaterSpray(work) ? BTL_KELDAN_STATE_WATER_SPRAY_FIRE : BTL_KELDAN_STATE_HOVER_SHOT_CHARGE);
 }
 
 static void HoverCharge(BtlKeldanWork* work, const BtlActorKeys* keys) {

@@ -96,7 +96,8 @@ static void StateLand(BtlKeldanWork* work, const BtlActorKeys* keys) {
         return;
     }
     if (TryDodge(work, keys)) return;
-    if (work->stateTimer >= 7) EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_IDLE, BTL_KELDAN_STATE_SUMMON_IDLE));
+    if (work->stateTimer >= 7)
+        EnterBtlKeldanState(work, Pick(work, BTL_KELDAN_STATE_IDLE, BTL_KELDAN_STATE_SUMMON_IDLE));
 }
 
 static void StateDodge(BtlKeldanWork* work, const BtlActorKeys* keys) {

@@ -75,7 +75,8 @@ static void DrawCursorOver(const BtlLockonWork* w, const BtlObj* target, u16 dep
 }
 
 static void task_btl_lockon_2(void* work) {
-    if (const BtlObj* target = gBtlWork->actor2) DrawCursorOver(static_cast<BtlLockonWork*>(work), target, LOCKON_DEPTH);
+    if (const BtlObj* target = gBtlWork->actor2)
+        DrawCursorOver(static_cast<BtlLockonWork*>(work), target, LOCKON_DEPTH);
 }
 
 static void task_btl_lockon_3(void* work) {
@@ -83,8 +84,8 @@ static void task_btl_lockon_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescBtlLockon = {"task_btl_lockon", task_btl_lockon_0, task_btl_lockon_1, task_btl_lockon_2,
-                                     task_btl_lockon_3, sizeof(BtlLockonWork)};
+const TaskDesc gTaskDescBtlLockon = {"task_btl_lockon", task_btl_lockon_0, task_btl_lockon_1,
+                                     task_btl_lockon_2, task_btl_lockon_3, sizeof(BtlLockonWork)};
 
 // ---- Versus lock-on ------------------------------------------------------------------
 
@@ -108,4 +109,4 @@ static void task_btl_vslockon_2(void* work) {
 }
 
 const TaskDesc gTaskDescBtlVslockon = {"task_btl_vslockon", task_btl_vslockon_0, task_btl_vslockon_1,
-                                       task_btl_vslockon_2, task_btl_lockon_3, sizeof(BtlLockonWork)};
+                                       task_btl_vslockon_2, task_btl_lockon_3,   sizeof(BtlLockonWork)};

@@ -20,9 +20,8 @@
 static u8 sBtlMapShakeActive;
 static s16 sBtlMapShakeStep;
 static s32 sBtlMapShakeOffset;
-static constexpr s8 sBtlMapShakePattern[SHAKE_STEPS] = {4,  4,  4,  4,  -4, -4, -4, -4, 3,  3,  3,
-                                                         3,  -3, -3, -3, -3, 2,  2,  2,  2,  -2, -2,
-                                                         -2, -2, 1,  1,  1,  1,  -1, -1, -1, -1};
+static constexpr s8 sBtlMapShakePattern[SHAKE_STEPS] = {4, 4, 4, 4, -4, -4, -4, -4, 3, 3, 3, 3, -3, -3, -3, -3,
+                                                        2, 2, 2, 2, -2, -2, -2, -2, 1, 1, 1, 1, -1, -1, -1, -1};
 
 void BtlMapStartShake() {
     sBtlMapShakeActive = 1;
@@ -67,16 +66,18 @@ static BtlStageRow SelectStage(const BtlWork* w) {
             case 159: return BTL_STAGE_HUM_159;
             case 160: return BTL_STAGE_HUM_160;
             case 165: return BTL_STAGE_HUM_165;
-            case 172: case 175: return BTL_STAGE_HUM_172_175;
+            case 172:
+            case 175: return BTL_STAGE_HUM_172_175;
             case 177: return BTL_STAGE_HUM_177;
-            case 178: case 179: return BTL_STAGE_TUTORIAL_178_179;
+            case 178:
+            case 179: return BTL_STAGE_TUTORIAL_178_179;
             default: return BTL_STAGE_HUM_OTHER;
         }
     }
     if (w->battleId == BATTLE_CARD_SOLDIERS) return BTL_STAGE_120_AND_2;
-    static constexpr BtlStageRow kByStage[] = {BTL_STAGE_DEFAULT, BTL_STAGE_1,  BTL_STAGE_120_AND_2, BTL_STAGE_3,
-                                               BTL_STAGE_4,       BTL_STAGE_5,  BTL_STAGE_DEFAULT,   BTL_STAGE_7,
-                                               BTL_STAGE_8,       BTL_STAGE_9,  BTL_STAGE_10,        BTL_STAGE_11,
+    static constexpr BtlStageRow kByStage[] = {BTL_STAGE_DEFAULT, BTL_STAGE_1, BTL_STAGE_120_AND_2, BTL_STAGE_3,
+                                               BTL_STAGE_4,       BTL_STAGE_5, BTL_STAGE_DEFAULT,   BTL_STAGE_7,
+                                               BTL_STAGE_8,       BTL_STAGE_9, BTL_STAGE_10,        BTL_STAGE_11,
                                                BTL_STAGE_12,      BTL_STAGE_13};
     u8 stage = gGameState.battleStage;
     return stage < sizeof kByStage / sizeof kByStage[0] ? kByStage[stage] : BTL_STAGE_DEFAULT;
@@ -164,5 +165,4 @@ static u8 task_btl_map_1(void* work, Task*) {
     return 1;
 }
 
-const TaskDesc gTaskDescBtlMap = {"task_btl_map", task_btl_map_0, task_btl_map_1, nullptr, nullptr,
-                                  sizeof(BtlMapWork)};
+const TaskDesc gTaskDescBtlMap = {"task_btl_map", task_btl_map_0, task_btl_map_1, nullptr, nullptr, sizeof(BtlMapWork)};

@@ -123,7 +123,8 @@ void CreateFighters(BattleClass kind, u32 id) {
         case BATTLE_CLASS_TUTORIAL:
             SetBattleBounds(104, 408, 352, 418);
             CreateOrLog(BTL_POOL_ACTORS, gBtlTutorialOpponents[id == BATTLE_TUTORIAL_FIRST ? 0 : 1], nullptr);
-            CreateOrLog(BTL_POOL_HUD, &gTaskDescTutorial, reinterpret_cast<const void*>(uintptr_t(id != BATTLE_TUTORIAL_FIRST)));
+            CreateOrLog(BTL_POOL_HUD, &gTaskDescTutorial,
+                        reinterpret_cast<const void*>(uintptr_t(id != BATTLE_TUTORIAL_FIRST)));
             gGameState.battleStage = STAGE_TUTORIAL;
             CreateOrLog(BTL_POOL_HUD, &gTaskDescBtlMap, nullptr);
             break;

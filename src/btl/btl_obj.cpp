@@ -25,8 +25,8 @@
 #define FRIEND_DROP_LIFT (120 << 8)
 
 // What every consumed hit clears.
-static constexpr u64 kConsumed =
-    BTLOBJ_FLAG_GRAVITY_PENDING | BTLOBJ_FLAG_STUN_PENDING | BTLOBJ_FLAG_STOP_PENDING | BTLOBJ_FLAG_STATUS_PENDING;
+static constexpr u64 kConsumed = BTLOBJ_FLAG_GRAVITY_PENDING | BTLOBJ_FLAG_STUN_PENDING | BTLOBJ_FLAG_STOP_PENDING |
+                                 BTLOBJ_FLAG_STATUS_PENDING;
 
 static void SetBadStatus(BtlObj* obj, BadStatus status, s16 timer) {
     obj->badStatus = status;
@@ -130,7 +130,8 @@ static s32 ApplyDamage(BtlObj* obj) {
         }
         return BTL_REACTION_DEFEATED;
     }
-    if (obj->kind != BTL_KIND_PLAYABLE && (GetRandom() & 7) == 0) DropFriendCard(obj->x, obj->y, obj->z - FRIEND_DROP_LIFT);
+    if (obj->kind != BTL_KIND_PLAYABLE && (GetRandom() & 7) == 0)
+        DropFriendCard(obj->x, obj->y, obj->z - FRIEND_DROP_LIFT);
     return ApplyStatus(obj);
 }
 
@@ -177,10 +178,10 @@ struct HumStats {
     u16 exp;
 };
 static constexpr HumStats kHumStats[] = {
-    {161, 1120, 5, 2775}, {162, 320, 2, 75},    {163, 1120, 5, 2325},  {164, 1120, 15, 4125},
-    {166, 400, 3, 133},   {167, 1680, 15, 6517}, {168, 1120, 5, 3225}, {169, 1120, 8, 5700},
-    {170, 1680, 10, 6825}, {171, 1120, 5, 1875}, {172, 1680, 10, 5700}, {173, 1680, 15, 6825},
-    {174, 1680, 15, 6263}, {175, 1120, 20, 5700}, {176, 1120, 3, 975}, {177, 2240, 25, 0},
+    {161, 1120, 5, 2775},  {162, 320, 2, 75},     {163, 1120, 5, 2325},  {164, 1120, 15, 4125},
+    {166, 400, 3, 133},    {167, 1680, 15, 6517}, {168, 1120, 5, 3225},  {169, 1120, 8, 5700},
+    {170, 1680, 10, 6825}, {171, 1120, 5, 1875},  {172, 1680, 10, 5700}, {173, 1680, 15, 6825},
+    {174, 1680, 15, 6263}, {175, 1120, 20, 5700}, {176, 1120, 3, 975},   {177, 2240, 25, 0},
 };
 static constexpr HumStats kHumStatsDefault = {0, 2240, 27, 13131};
 
@@ -269,8 +270,9 @@ void InitEnemyBtlObj(BtlObj* obj, const EmyKind* kind, s32 x, s32 y, s32 z) {
 
     bool collider = !(kind->flags & EMY_KIND_FLAG_NO_COLLIDER);
     if (IsBossKind(kind->id)) {
-        obj->flags = BTLOBJ_FLAG_BOSS | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_IMMUNE_GRAVITY | BTLOBJ_FLAG_IMMUNE_TERROR |
-                     BTLOBJ_FLAG_IMMUNE_WARP | BTLOBJ_FLAG_IMMUNE_CONFUSE | BTLOBJ_FLAG_IMMUNE_BIND;
+        obj->flags = BTLOBJ_FLAG_BOSS | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_IMMUNE_GRAVITY |
+                     BTLOBJ_FLAG_IMMUNE_TERROR | BTLOBJ_FLAG_IMMUNE_WARP | BTLOBJ_FLAG_IMMUNE_CONFUSE |
+                     BTLOBJ_FLAG_IMMUNE_BIND;
         if (collider) ColliderInit(&obj->collider, COLLIDER_TYPE_BOSS, u16(kind->radius), u16(kind->height));
     } else if (collider) {
         s32 type = (kind->flags & EMY_KIND_FLAG_NO_ENEMY_COLLISION) ? COLLIDER_TYPE_ENEMY_NO_ENEMY_COLLISION
@@ -318,29 +320,37 @@ static constexpr KindFlags kKindFlags[] = {
     {27, 27, BTLOBJ_FLAG_ABSORB_THUNDER},
     {4, 4, kAbsorbAll},
     {5, 5, BTLOBJ_FLAG_WEAK_THUNDER},
-    {7, 7, kResistElements | BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_IMMUNE_TERROR | BTLOBJ_FLAG_IMMUNE_WARP |
-               BTLOBJ_FLAG_IMMUNE_CONFUSE},
+    {7, 7,
+     kResistElements | BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_IMMUNE_TERROR | BTLOBJ_FLAG_IMMUNE_WARP |
+         BTLOBJ_FLAG_IMMUNE_CONFUSE},
     {23, 23, kAbsorbAll | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_IMMUNE_GRAVITY},
     {32, 38, kResistElements | BTLOBJ_FLAG_RESIST_NEUTRAL},
     {39, 40, kResistElements | BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_WEAK_PHYSICAL},
-    {42, 42, BTLOBJ_FLAG_IMMUNE_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_BLIZZARD |
-                 BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {42, 42,
+     BTLOBJ_FLAG_IMMUNE_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_NEUTRAL |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
     {43, 43, BTLOBJ_FLAG_IMMUNE_STOP | kResistElements | BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
     {52, 52, BTLOBJ_FLAG_IMMUNE_STOP | kResistElements | BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
-    {44, 44, BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_IMMUNE_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP |
-                 BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {44, 44,
+     BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_IMMUNE_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_NEUTRAL |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
     {45, 45, BTLOBJ_FLAG_IMMUNE_STOP | kResistElements | BTLOBJ_FLAG_IMMUNE_GRAVITY},
     {46, 47, BTLOBJ_FLAG_WEAK_FIRE},
-    {48, 48, BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_THUNDER |
-                 BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
-    {49, 49, BTLOBJ_FLAG_ABSORB_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_FIRE |
-                 BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_IMMUNE_GRAVITY},
-    {50, 50, BTLOBJ_FLAG_ABSORB_BLIZZARD | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_THUNDER |
-                 BTLOBJ_FLAG_RESIST_NEUTRAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
-    {51, 51, BTLOBJ_FLAG_IMMUNE_STOP | kResistElements | BTLOBJ_FLAG_WEAK_PHYSICAL | BTLOBJ_FLAG_RESIST_NEUTRAL |
-                 BTLOBJ_FLAG_IMMUNE_GRAVITY},
-    {53, 53, BTLOBJ_FLAG_IMMUNE_BLIZZARD | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_FIRE |
-                 BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {48, 48,
+     BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_NEUTRAL |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {49, 49,
+     BTLOBJ_FLAG_ABSORB_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {50, 50,
+     BTLOBJ_FLAG_ABSORB_BLIZZARD | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_NEUTRAL |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {51, 51,
+     BTLOBJ_FLAG_IMMUNE_STOP | kResistElements | BTLOBJ_FLAG_WEAK_PHYSICAL | BTLOBJ_FLAG_RESIST_NEUTRAL |
+         BTLOBJ_FLAG_IMMUNE_GRAVITY},
+    {53, 53,
+     BTLOBJ_FLAG_IMMUNE_BLIZZARD | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_THUNDER |
+         BTLOBJ_FLAG_RESIST_PHYSICAL | BTLOBJ_FLAG_IMMUNE_GRAVITY},
 };
 
 void SetEnemyKindFlags(BtlObj* obj) {
@@ -350,10 +360,10 @@ void SetEnemyKindFlags(BtlObj* obj) {
 
 // Journal flags of the defeated kinds 0-38 (0: nothing recorded).
 static constexpr u8 kPipwickFlags[39] = {
-    84, 87, 88, 89, 90, 98, 110, 111, 0,                                                // 0-8
-    85, 91, 92, 93, 94, 96, 97, 99, 101, 102, 103, 104, 105, 107, 108, 109, 86, 95,  // 9-26
-    100, 106, 113, 114, 112, 115,                                                      // 27-32
-    0, 117, 0, 116, 0, 118,                                                            // 33-38
+    84,  87,  88,  89,  90,  98,  110, 111, 0,                                               // 0-8
+    85,  91,  92,  93,  94,  96,  97,  99,  101, 102, 103, 104, 105, 107, 108, 109, 86, 95,  // 9-26
+    100, 106, 113, 114, 112, 115,                                                            // 27-32
+    0,   117, 0,   116, 0,   118,                                                            // 33-38
 };
 
 void SetEnemyPipwickFlag(BtlObj* obj) {

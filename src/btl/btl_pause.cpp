@@ -91,5 +91,5 @@ static void task_btl_pause_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescBtlPause = {"task_btl_pause", task_btl_pause_0, task_btl_pause_1, task_btl_pause_2,
-                                    task_btl_pause_3, sizeof(BtlPauseWork)};
+const TaskDesc gTaskDescBtlPause = {"task_btl_pause", task_btl_pause_0, task_btl_pause_1,
+                                    task_btl_pause_2, task_btl_pause_3, sizeof(BtlPauseWork)};

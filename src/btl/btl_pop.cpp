@@ -84,8 +84,8 @@ static void task_btl_pop_3(void* w) {
     ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
-const TaskDesc gTaskDescBtlPop = {"task_btl_pop", task_btl_pop_0, task_btl_pop_1, task_btl_pop_2, task_btl_pop_3,
-                                  sizeof(BtlPopWork)};
+const TaskDesc gTaskDescBtlPop = {"task_btl_pop", task_btl_pop_0, task_btl_pop_1,
+                                  task_btl_pop_2, task_btl_pop_3, sizeof(BtlPopWork)};
 
 static void task_btl_pop_cb_0(void* w, const void* arg) {
     BtlPopCbWork* p = static_cast<BtlPopCbWork*>(w);
@@ -122,8 +122,8 @@ static void task_btl_pop_cb_3(void* w) {
     ReleaseObjGfx(&p->tiles, &p->palette);
 }
 
-const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", task_btl_pop_cb_0, task_btl_pop_cb_1, task_btl_pop_cb_2,
-                                    task_btl_pop_cb_3, sizeof(BtlPopCbWork)};
+const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", task_btl_pop_cb_0, task_btl_pop_cb_1,
+                                    task_btl_pop_cb_2, task_btl_pop_cb_3, sizeof(BtlPopCbWork)};
 
 // ---- Shadow ----------------------------------------------------------------------------
 
@@ -137,8 +137,10 @@ static void task_btl_shadow_0(void* w, const void* arg) {
     BtlObj* body = static_cast<BtlObj*>(const_cast<void*>(arg));
     s->actor = body;
     u8 set = SHADOW_NORMAL;
-    if (body && (body->flags & BTLOBJ_FLAG_SMALL_SHADOW)) set = SHADOW_SMALL;
-    else if (body && (body->flags & BTLOBJ_FLAG_LARGE_SHADOW)) set = SHADOW_LARGE;
+    if (body && (body->flags & BTLOBJ_FLAG_SMALL_SHADOW))
+        set = SHADOW_SMALL;
+    else if (body && (body->flags & BTLOBJ_FLAG_LARGE_SHADOW))
+        set = SHADOW_LARGE;
     const void* sets = HudAsset(ASSET_BTL_SHADOW_SETS);
     s->tiles = LoadObjTiles(HudTablePtr(sets, 2 * set), kShadowTileBytes[set]);
     s->gfx = HudTableFrame(sets, 2 * set + 1);
@@ -172,8 +174,8 @@ static void task_btl_shadow_3(void* w) {
     ReleaseObjGfx(&s->tiles, &s->palette);
 }
 
-const TaskDesc gTaskDescBtlShadow = {"task_btl_shadow", task_btl_shadow_0, task_btl_shadow_1, task_btl_shadow_2,
-                                     task_btl_shadow_3, sizeof(BtlShadowWork)};
+const TaskDesc gTaskDescBtlShadow = {"task_btl_shadow", task_btl_shadow_0, task_btl_shadow_1,
+                                     task_btl_shadow_2, task_btl_shadow_3, sizeof(BtlShadowWork)};
 
 // ---- Status icon -----------------------------------------------------------------------
 

@@ -230,11 +230,11 @@ static void MovePickup(PickupMotion* m, s32* vx, s32* vy) {
     m->z += m->vz;
     m->vz += gBtlWork->gravity - 15;
     switch (ClampBattlePosition(&m->x, &m->y, 0, 0)) {
-    case BATTLE_EDGE_LEFT:
-    case BATTLE_EDGE_RIGHT: *vx = -*vx; break;
-    case BATTLE_EDGE_TOP:
-    case BATTLE_EDGE_BOTTOM: *vy = -*vy; break;
-    default: break;
+        case BATTLE_EDGE_LEFT:
+        case BATTLE_EDGE_RIGHT: *vx = -*vx; break;
+        case BATTLE_EDGE_TOP:
+        case BATTLE_EDGE_BOTTOM: *vy = -*vy; break;
+        default: break;
     }
     m->x += *vx;
     m->y += *vy;
@@ -398,8 +398,8 @@ static void PrizeDraw(void* work) {
 
 static void PrizeDestroy(void* work) { ReleasePickupGfx(static_cast<PickupMotion*>(work)); }
 
-extern const TaskDesc gTaskDescBtlPrize = {"task_btl_prize", PrizeInit, PrizeUpdate, PrizeDraw, PrizeDestroy,
-                                           sizeof(BtlPrizeWork)};
+extern const TaskDesc gTaskDescBtlPrize = {"task_btl_prize", PrizeInit,    PrizeUpdate,
+                                           PrizeDraw,        PrizeDestroy, sizeof(BtlPrizeWork)};
 
 // ---- The premium-card pickup --------------------------------------------------------
 
@@ -467,5 +467,5 @@ static void PremireDraw(void* work) {
 
 static void PremireDestroy(void* work) { ReleasePickupGfx(static_cast<PickupMotion*>(work)); }
 
-extern const TaskDesc gTaskDescBtlPremire = {"task_btl_premire", PremireInit, PremireUpdate, PremireDraw,
-                                             PremireDestroy, sizeof(BtlPremireWork)};
+extern const TaskDesc gTaskDescBtlPremire = {"task_btl_premire", PremireInit,    PremireUpdate,
+                                             PremireDraw,        PremireDestroy, sizeof(BtlPremireWork)};

@@ -44,9 +44,7 @@ static const s16 kRicochetBase[5] = {0, 32, 160, 96, -32};
 
 static BtlWork* RaidSide(const BtlRaidWork* w) { return w->mainSide ? gBtlWork : gDorranBtlWork; }
 static s32 Along(const BtlRaidWork* w, s32 d) { return w->facingLeft ? -d : d; }
-static bool HasEffect(const BtlRaidWork* w) {
-    return w->variant == BTL_RAID_FIRE || w->variant == BTL_RAID_BLIZZARD;
-}
+static bool HasEffect(const BtlRaidWork* w) { return w->variant == BTL_RAID_FIRE || w->variant == BTL_RAID_BLIZZARD; }
 
 static void BtlRaidGetEffectPosition(const BtlRaidWork* w, s32* x, s32* y, s32* z) {
     const u16 f = w->anim.frames ? w->anim.frame : 0;
@@ -265,5 +263,5 @@ static void task_btl_raid_3(void* p) {
     w->palette2 = nullptr;
 }
 
-extern const TaskDesc gTaskDescBtlRaid = {"task_btl_raid", task_btl_raid_0, task_btl_raid_1, task_btl_raid_2,
-                                          task_btl_raid_3, sizeof(BtlRaidWork)};
+extern const TaskDesc gTaskDescBtlRaid = {"task_btl_raid", task_btl_raid_0, task_btl_raid_1,
+                                          task_btl_raid_2, task_btl_raid_3, sizeof(BtlRaidWork)};

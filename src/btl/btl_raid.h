@@ -60,10 +60,10 @@ struct BtlRaidWork {
     u16 variant;  // BtlRaidKind
     s32 attack;
     s16 hitHalfSize;
-    u16 flags;  // BtlRaidFlag
-    u16 angle;  // low byte indexes gSineTable
-    GbaPtr<BtlObj> actor;  // the thrower
-    GbaPtr<ObjTiles> tiles;  // shadow
+    u16 flags;                    // BtlRaidFlag
+    u16 angle;                    // low byte indexes gSineTable
+    GbaPtr<BtlObj> actor;         // the thrower
+    GbaPtr<ObjTiles> tiles;       // shadow
     GbaPtr<ObjPalette> palette2;  // shadow
     u16 song;
 };

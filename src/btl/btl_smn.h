@@ -24,12 +24,12 @@ struct SmnArgs {
 };
 static_assert(sizeof(SmnArgs) == 4);
 
-#define SMN_COMMON_FIELDS      \
-    GbaPtr<ObjTiles> tiles;    \
+#define SMN_COMMON_FIELDS       \
+    GbaPtr<ObjTiles> tiles;     \
     GbaPtr<ObjPalette> palette; \
-    AnimState anim;            \
-    TaskPool tasks;            \
-    u32 state;                 \
+    AnimState anim;             \
+    TaskPool tasks;             \
+    u32 state;                  \
     BtlObj body
 
 enum SmnFawnletState : u32 {
@@ -184,8 +184,8 @@ struct SmnFizWork {
     u16 flyAngle;
     s16 healFrames;
     s16 frameCount;
-    s32 healTarget;  // 8.8 hit points
-    s32 healHp;      // 8.8 hit points
+    s32 healTarget;        // 8.8 hit points
+    s32 healHp;            // 8.8 hit points
     GbaPtr<BtlObj> actor;  // the summoner
 };
 static_assert(sizeof(SmnFizWork) == 376);

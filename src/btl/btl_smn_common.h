@@ -54,8 +54,7 @@ BtlObj* SmnNextTarget(u8 mainSide, s16* targetIndex);
 bool SmnTargetAlive(u8 mainSide, const BtlObj* target);
 // True on the first display frame of an animation frame (a stopped animation shows none).
 inline bool SmnOnNewFrame(const AnimState* anim) {
-    return anim->frames && anim->timer == 0 &&
-           !((anim->flags & ANIM_FLAG_FINISHED) && !(anim->flags & ANIM_FLAG_LOOP));
+    return anim->frames && anim->timer == 0 && !((anim->flags & ANIM_FLAG_FINISHED) && !(anim->flags & ANIM_FLAG_LOOP));
 }
 inline bool SmnNewFrame(const AnimState* anim, u16 frame) { return anim->frame == frame && SmnOnNewFrame(anim); }
 inline s32 SmnToward(const BtlObj* body, s32 d) { return (body->flags & BTLOBJ_FLAG_FACING_LEFT) ? -d : d; }

@@ -110,30 +110,30 @@ static void Cast(SmnDjarroWork* w) {
     const s32 fromX = b->x + SmnToward(b, DJARRO_CAST_AHEAD), fromZ = b->z - DJARRO_CAST_LIFT;
     s32 x, y;
     switch (w->state) {
-    case SMN_DJARRO_STATE_CAST_THUNDER:
-        if (w->anim.frame < DJARRO_CAST_FRAME) {
-            SmnDjarroFollowTarget(w);
-            return;
-        }
-        Aim(w, &x, &y);
-        BgFxStartThunder(1, fromX, b->y, fromZ, x, y, 0, 146);
-        break;
-    case SMN_DJARRO_STATE_CAST_GRAVITY:
-        if (w->anim.frame < DJARRO_CAST_FRAME) return;
-        Aim(w, &x, &y);
-        BgFxStartGravity(1, fromX, b->y, fromZ, x, y, 0, SmnFacingLeft(b), 148);
-        FadeStartOut(6, 8);
-        break;
-    default:
-        if (!AnimIsFinished(&w->anim)) {
-            SmnDjarroFollowTarget(w);
-            return;
-        }
-        if (const BtlObj* t = Target(w))
-            BgFxStartStop(1, t->x, t->y, t->z - t->centerHeight * SMN_PX, 147);
-        else
-            BgFxStartStop(1, b->x + SmnToward(b, DJARRO_NO_TARGET_AHEAD), b->y, -4096, 147);
-        break;
+        case SMN_DJARRO_STATE_CAST_THUNDER:
+            if (w->anim.frame < DJARRO_CAST_FRAME) {
+                SmnDjarroFollowTarget(w);
+                return;
+            }
+            Aim(w, &x, &y);
+            BgFxStartThunder(1, fromX, b->y, fromZ, x, y, 0, 146);
+            break;
+        case SMN_DJARRO_STATE_CAST_GRAVITY:
+            if (w->anim.frame < DJARRO_CAST_FRAME) return;
+            Aim(w, &x, &y);
+            BgFxStartGravity(1, fromX, b->y, fromZ, x, y, 0, SmnFacingLeft(b), 148);
+            FadeStartOut(6, 8);
+            break;
+        default:
+            if (!AnimIsFinished(&w->anim)) {
+                SmnDjarroFollowTarget(w);
+                return;
+            }
+            if (const BtlObj* t = Target(w))
+                BgFxStartStop(1, t->x, t->y, t->z - t->centerHeight * SMN_PX, 147);
+            else
+                BgFxStartStop(1, b->x + SmnToward(b, DJARRO_NO_TARGET_AHEAD), b->y, -4096, 147);
+            break;
     }
     w->fired = 1;
 }
@@ -161,17 +161,17 @@ static u8 task_smn_djarro_1(void* work, Task*) {
         if (b->z > b->groundZ) b->z = b->groundZ;
     }
     switch (w->state) {
-    case SMN_DJARRO_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_DJARRO_STATE_IDLE);
-        break;
-    case SMN_DJARRO_STATE_IDLE: Idle(w); break;
-    case SMN_DJARRO_STATE_FOLLOW: Follow(w); break;
-    case SMN_DJARRO_STATE_CAST_THUNDER:
-    case SMN_DJARRO_STATE_CAST_GRAVITY:
-    case SMN_DJARRO_STATE_CAST_STOP: Cast(w); break;
-    case SMN_DJARRO_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_DJARRO_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_DJARRO_STATE_IDLE);
+            break;
+        case SMN_DJARRO_STATE_IDLE: Idle(w); break;
+        case SMN_DJARRO_STATE_FOLLOW: Follow(w); break;
+        case SMN_DJARRO_STATE_CAST_THUNDER:
+        case SMN_DJARRO_STATE_CAST_GRAVITY:
+        case SMN_DJARRO_STATE_CAST_STOP: Cast(w); break;
+        case SMN_DJARRO_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     ClampBattlePosition(&b->x, &b->y, 0, -10);
     SmnEndFrame(w);

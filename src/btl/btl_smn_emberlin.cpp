@@ -70,17 +70,17 @@ static u8 task_smn_emberlin_1(void* work, Task*) {
     SmnEmberlinWork* w = static_cast<SmnEmberlinWork*>(work);
     if (SmnDismissed(w) || !Ride(w)) return 0;
     switch (w->state) {
-    case SMN_EMBERLIN_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_EMBERLIN_STATE_FIRE_WINDUP);
-        break;
-    case SMN_EMBERLIN_STATE_FIRE_WINDUP:
-        if (w->stateTimer == 0) SmnPlay(&kEmberlinArt, &w->anim, w->tiles, 2, 0);
-        if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_EMBERLIN_STATE_FIRE);
-        break;
-    case SMN_EMBERLIN_STATE_FIRE: Fire(w); break;
-    case SMN_EMBERLIN_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_EMBERLIN_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_EMBERLIN_STATE_FIRE_WINDUP);
+            break;
+        case SMN_EMBERLIN_STATE_FIRE_WINDUP:
+            if (w->stateTimer == 0) SmnPlay(&kEmberlinArt, &w->anim, w->tiles, 2, 0);
+            if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_EMBERLIN_STATE_FIRE);
+            break;
+        case SMN_EMBERLIN_STATE_FIRE: Fire(w); break;
+        case SMN_EMBERLIN_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     SmnEndFrame(w);
     return 1;

@@ -148,15 +148,15 @@ static u8 task_smn_fawnlet_1(void* work, Task*) {
     BtlObj* b = &w->body;
     if (w->state == SMN_FAWNLET_STATE_APPEAR && w->mainSide) BtlMapFollowPosition(b->x, b->y, b->z);
     switch (w->state) {
-    case SMN_FAWNLET_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS))
-            SmnSetState(w, w->variant == SUMMON_LEVEL_SLEIGHT ? SMN_FAWNLET_STATE_STOMP : SMN_FAWNLET_STATE_HOP);
-        break;
-    case SMN_FAWNLET_STATE_HOP: Hop(w); break;
-    case SMN_FAWNLET_STATE_STOMP: Stomp(w); break;
-    case SMN_FAWNLET_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_FAWNLET_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS))
+                SmnSetState(w, w->variant == SUMMON_LEVEL_SLEIGHT ? SMN_FAWNLET_STATE_STOMP : SMN_FAWNLET_STATE_HOP);
+            break;
+        case SMN_FAWNLET_STATE_HOP: Hop(w); break;
+        case SMN_FAWNLET_STATE_STOMP: Stomp(w); break;
+        case SMN_FAWNLET_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     if (b->z > b->groundZ) b->z = b->groundZ;
     SmnEndFrame(w);

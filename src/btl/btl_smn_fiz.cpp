@@ -52,12 +52,12 @@ static void Orbit(SmnFizWork* w) {
     SmnFace(b, aimX < b->x);
     if (t % FIZ_ORBIT_CHOICE != 0) return;
     switch (GetRandom() % 3) {
-    case 1: SmnSetState(w, SMN_FIZ_STATE_HOVER); break;
-    case 0:
-        w->speed = FIZ_LOOP_SPEED;
-        SmnSetState(w, SMN_FIZ_STATE_LOOP_THE_LOOP);
-        break;
-    default: break;
+        case 1: SmnSetState(w, SMN_FIZ_STATE_HOVER); break;
+        case 0:
+            w->speed = FIZ_LOOP_SPEED;
+            SmnSetState(w, SMN_FIZ_STATE_LOOP_THE_LOOP);
+            break;
+        default: break;
     }
 }
 
@@ -103,18 +103,18 @@ static u8 task_smn_fiz_1(void* work, Task*) {
     BtlObj* b = &w->body;
     if (w->state >= SMN_FIZ_STATE_HOVER && w->frameCount % 3 == 0) SmnFizSpawnSparkle(w);
     switch (w->state) {
-    case SMN_FIZ_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) {
-            m4aSongNumStart(FIZ_SONG_LOOP);
-            SmnSetState(w, SMN_FIZ_STATE_HOVER);
-        }
-        break;
-    case SMN_FIZ_STATE_HOVER: Hover(w); break;
-    case SMN_FIZ_STATE_ORBIT: Orbit(w); break;
-    case SMN_FIZ_STATE_LOOP_THE_LOOP: LoopTheLoop(w); break;
-    case SMN_FIZ_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, FIZ_VANISH_STEPS)) return 0;
-        break;
+        case SMN_FIZ_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) {
+                m4aSongNumStart(FIZ_SONG_LOOP);
+                SmnSetState(w, SMN_FIZ_STATE_HOVER);
+            }
+            break;
+        case SMN_FIZ_STATE_HOVER: Hover(w); break;
+        case SMN_FIZ_STATE_ORBIT: Orbit(w); break;
+        case SMN_FIZ_STATE_LOOP_THE_LOOP: LoopTheLoop(w); break;
+        case SMN_FIZ_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, FIZ_VANISH_STEPS)) return 0;
+            break;
     }
     if (w->healFrames > 0) {
         ApproachValue(&w->healHp, w->healTarget, w->healFrames);
@@ -137,5 +137,5 @@ static void task_smn_fiz_2(void* work) {
 
 static void task_smn_fiz_3(void* work) { SmnDestroy(static_cast<SmnFizWork*>(work), FIZ_SONG_LOOP); }
 
-extern const TaskDesc gTaskDescSmnFiz = {"task_smn_fiz", task_smn_fiz_0, task_smn_fiz_1, task_smn_fiz_2,
-                                         task_smn_fiz_3, sizeof(SmnFizWork)};
+extern const TaskDesc gTaskDescSmnFiz = {"task_smn_fiz", task_smn_fiz_0, task_smn_fiz_1,
+                                         task_smn_fiz_2, task_smn_fiz_3, sizeof(SmnFizWork)};

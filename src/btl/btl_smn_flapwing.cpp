@@ -20,31 +20,31 @@ static u8 task_smn_flapwing_1(void* work, Task*) {
     BtlObj* b = &w->body;
     BtlMapFollowPosition(b->x, b->y, b->z);
     switch (w->state) {
-    case SMN_FLAPWING_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_FLAPWING_STATE_SPLASH_WINDUP);
-        break;
-    case SMN_FLAPWING_STATE_SPLASH_WINDUP:
-        if (w->stateTimer == 0) SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 0, 0);
-        if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_FLAPWING_STATE_SPLASH);
-        break;
-    case SMN_FLAPWING_STATE_SPLASH:
-        if (w->stateTimer == 0) {
-            SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 1, ANIM_FLAG_LOOP);
-            BgFxStartFlapwingSplash(w->variant, b->x + SmnToward(b, 7168), b->y, b->z - 6912, !SmnFacingLeft(b),
-                                    FLAPWING_ATTACK);
-            m4aSongNumStart(FLAPWING_SONG_SPLASH);
-        } else if (!BgFxIsActive()) {
-            m4aSongNumStop(FLAPWING_SONG_SPLASH);
-            SmnSetState(w, SMN_FLAPWING_STATE_SPLASH_END);
-        }
-        break;
-    case SMN_FLAPWING_STATE_SPLASH_END:
-        if (w->stateTimer == 0) SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 2, 0);
-        if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_FLAPWING_STATE_VANISH);
-        break;
-    case SMN_FLAPWING_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_FLAPWING_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_FLAPWING_STATE_SPLASH_WINDUP);
+            break;
+        case SMN_FLAPWING_STATE_SPLASH_WINDUP:
+            if (w->stateTimer == 0) SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 0, 0);
+            if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_FLAPWING_STATE_SPLASH);
+            break;
+        case SMN_FLAPWING_STATE_SPLASH:
+            if (w->stateTimer == 0) {
+                SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 1, ANIM_FLAG_LOOP);
+                BgFxStartFlapwingSplash(w->variant, b->x + SmnToward(b, 7168), b->y, b->z - 6912, !SmnFacingLeft(b),
+                                        FLAPWING_ATTACK);
+                m4aSongNumStart(FLAPWING_SONG_SPLASH);
+            } else if (!BgFxIsActive()) {
+                m4aSongNumStop(FLAPWING_SONG_SPLASH);
+                SmnSetState(w, SMN_FLAPWING_STATE_SPLASH_END);
+            }
+            break;
+        case SMN_FLAPWING_STATE_SPLASH_END:
+            if (w->stateTimer == 0) SmnPlay(&kFlapwingArt, &w->anim, w->tiles, 2, 0);
+            if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_FLAPWING_STATE_VANISH);
+            break;
+        case SMN_FLAPWING_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     ApplyBattleBounds(&b->x, &b->y, &b->z, &b->groundZ);
     if (b->z > b->groundZ) b->z = b->groundZ;

@@ -32,18 +32,18 @@ static void Heal(const SmnKingWork* w) {
     if (!actor) return;
     s32 amount;
     switch (w->variant) {
-    case SUMMON_LEVEL_SINGLE:
-        amount = actor->maxHp / 5;
-        RequestKeldanKingReload0();
-        break;
-    case SUMMON_LEVEL_PAIR:
-        amount = actor->maxHp / 2;
-        RequestKeldanKingReload1();
-        break;
-    default:
-        amount = actor->maxHp;
-        RequestKeldanKingReload2();
-        break;
+        case SUMMON_LEVEL_SINGLE:
+            amount = actor->maxHp / 5;
+            RequestKeldanKingReload0();
+            break;
+        case SUMMON_LEVEL_PAIR:
+            amount = actor->maxHp / 2;
+            RequestKeldanKingReload1();
+            break;
+        default:
+            amount = actor->maxHp;
+            RequestKeldanKingReload2();
+            break;
     }
     const s32 hp = actor->hp + amount;
     CreateBtlPopTask(actor, BTL_POP_RECOVER);
@@ -64,36 +64,35 @@ static u8 task_smn_king_1(void* work, Task*) {
     BtlObj* b = &w->body;
     BtlMapFollowPosition(b->x, b->y, b->z);
     switch (w->state) {
-    case SMN_KING_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_KING_STATE_FALL);
-        break;
-    case SMN_KING_STATE_FALL:
-        if (w->stateTimer == 0) SmnPlay(&kKingArt, &w->anim, w->tiles, 1, ANIM_FLAG_LOOP);
-        if (SmnKingApplyGravity(w)) {
-            FadeToAmount(0, gBtlWork->fadeAmount, 8);
-            SmnSetState(w, SMN_KING_STATE_FLASH);
-        }
-        break;
-    case SMN_KING_STATE_FLASH:
-        if (w->stateTimer == 0) SmnPlay(&kKingArt, &w->anim, w->tiles, 2, 0);
-        if (w->anim.frame == KING_FLASH_FRAME && w->anim.timer == KING_FLASH_TIMER &&
-            !AnimIsFinished(&w->anim)) {
-            BgFxStartFlash(b->x, b->y, b->z - 4864);
-            ApplyAttackBox(3, b->x, b->y, b->z, 256, 256, 256);
-            m4aSongNumStart(627);
-            Heal(w);
-        }
-        if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_KING_STATE_WAIT);
-        break;
-    case SMN_KING_STATE_WAIT:
-        if (w->stateTimer >= KING_WAIT_FRAMES - 1) {
-            FadeToOriginal(0, 8);
-            SmnSetState(w, SMN_KING_STATE_VANISH);
-        }
-        break;
-    case SMN_KING_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_KING_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_KING_STATE_FALL);
+            break;
+        case SMN_KING_STATE_FALL:
+            if (w->stateTimer == 0) SmnPlay(&kKingArt, &w->anim, w->tiles, 1, ANIM_FLAG_LOOP);
+            if (SmnKingApplyGravity(w)) {
+                FadeToAmount(0, gBtlWork->fadeAmount, 8);
+                SmnSetState(w, SMN_KING_STATE_FLASH);
+            }
+            break;
+        case SMN_KING_STATE_FLASH:
+            if (w->stateTimer == 0) SmnPlay(&kKingArt, &w->anim, w->tiles, 2, 0);
+            if (w->anim.frame == KING_FLASH_FRAME && w->anim.timer == KING_FLASH_TIMER && !AnimIsFinished(&w->anim)) {
+                BgFxStartFlash(b->x, b->y, b->z - 4864);
+                ApplyAttackBox(3, b->x, b->y, b->z, 256, 256, 256);
+                m4aSongNumStart(627);
+                Heal(w);
+            }
+            if (AnimIsFinished(&w->anim)) SmnSetState(w, SMN_KING_STATE_WAIT);
+            break;
+        case SMN_KING_STATE_WAIT:
+            if (w->stateTimer >= KING_WAIT_FRAMES - 1) {
+                FadeToOriginal(0, 8);
+                SmnSetState(w, SMN_KING_STATE_VANISH);
+            }
+            break;
+        case SMN_KING_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     SmnEndFrame(w);
     return 1;
@@ -106,5 +105,5 @@ static void task_smn_king_2(void* work) {
 
 static void task_smn_king_3(void* work) { SmnDestroy(static_cast<SmnKingWork*>(work)); }
 
-extern const TaskDesc gTaskDescSmnKing = {"task_smn_king", task_smn_king_0, task_smn_king_1, task_smn_king_2,
-                                          task_smn_king_3, sizeof(SmnKingWork)};
+extern const TaskDesc gTaskDescSmnKing = {"task_smn_king", task_smn_king_0, task_smn_king_1,
+                                          task_smn_king_2, task_smn_king_3, sizeof(SmnKingWork)};

@@ -45,13 +45,13 @@ static u8 task_smn_mahrex_1(void* work, Task*) {
     BtlObj* b = &w->body;
     BtlMapFollowPosition(b->x, b->y, b->z);
     switch (w->state) {
-    case SMN_MAHREX_STATE_APPEAR:
-        if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_MAHREX_STATE_ROAR);
-        break;
-    case SMN_MAHREX_STATE_ROAR: Roar(w); break;
-    case SMN_MAHREX_STATE_VANISH:
-        if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
-        break;
+        case SMN_MAHREX_STATE_APPEAR:
+            if (SmnAppear(w, &w->scale, SMN_APPEAR_STEPS)) SmnSetState(w, SMN_MAHREX_STATE_ROAR);
+            break;
+        case SMN_MAHREX_STATE_ROAR: Roar(w); break;
+        case SMN_MAHREX_STATE_VANISH:
+            if (SmnVanish(w, &w->scale, SMN_APPEAR_STEPS)) return 0;
+            break;
     }
     ApplyBattleBounds(&b->x, &b->y, &b->z, &b->groundZ);
     if (b->z > b->groundZ) b->z = b->groundZ;

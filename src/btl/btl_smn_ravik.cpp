@@ -42,8 +42,8 @@ static void ZoomIn(const SmnRavikWork* w, s32 scale) {
 static void ZoomBack() { SetBattleZoom(6, 256, gBtlWork->x2, gBtlWork->y2); }
 
 static s32 SlashBox(const SmnRavikWork* w) {
-    return ApplyAttackBox(RAVIK_SLASH_ATTACK, w->body.x + SmnToward(&w->body, RAVIK_SLASH_REACH), w->body.y,
-                          w->body.z, 24, 24, 48);
+    return ApplyAttackBox(RAVIK_SLASH_ATTACK, w->body.x + SmnToward(&w->body, RAVIK_SLASH_REACH), w->body.y, w->body.z,
+                          24, 24, 48);
 }
 
 // One of the three slash hits: the box, and on a hit the sound, a flash and a zoom.
@@ -195,28 +195,28 @@ static u8 task_smn_ravik_1(void* work, Task*) {
     BtlObj* b = &w->body;
     BtlMapFollowPosition(b->x, b->y, b->z + (w->state == SMN_RAVIK_STATE_DIVE ? RAVIK_DIVE_LOWERED_CAMERA : 0));
     switch (w->state) {
-    case SMN_RAVIK_STATE_APPEAR: {
-        if (!SmnAppear(w, &w->scaleX, RAVIK_APPEAR_STEPS, &w->scaleY)) break;
-        static constexpr u32 kFirst[] = {SMN_RAVIK_STATE_DOUBLE_SLASH, SMN_RAVIK_STATE_TRIPLE_SLASH,
-                                         SMN_RAVIK_STATE_RISE, SMN_RAVIK_STATE_TELEPORT_OUT};
-        SmnSetState(w, kFirst[w->variant & 3]);
-        break;
-    }
-    case SMN_RAVIK_STATE_DOUBLE_SLASH: Slash(w, false); break;
-    case SMN_RAVIK_STATE_TRIPLE_SLASH: Slash(w, true); break;
-    case SMN_RAVIK_STATE_RISE: Rise(w); break;
-    case SMN_RAVIK_STATE_DIVE: Dive(w); break;
-    case SMN_RAVIK_STATE_TELEPORT_OUT:
-        if (w->stateTimer == 0) w->steps = RAVIK_TELEPORT_STEPS;
-        if (ScaleSteps(w, SMN_START_SCALE, 512)) {
-            m4aSongNumStart(668);
-            SmnSetState(w, SMN_RAVIK_STATE_TELEPORT_IN);
+        case SMN_RAVIK_STATE_APPEAR: {
+            if (!SmnAppear(w, &w->scaleX, RAVIK_APPEAR_STEPS, &w->scaleY)) break;
+            static constexpr u32 kFirst[] = {SMN_RAVIK_STATE_DOUBLE_SLASH, SMN_RAVIK_STATE_TRIPLE_SLASH,
+                                             SMN_RAVIK_STATE_RISE, SMN_RAVIK_STATE_TELEPORT_OUT};
+            SmnSetState(w, kFirst[w->variant & 3]);
+            break;
         }
-        break;
-    case SMN_RAVIK_STATE_TELEPORT_IN: TeleportIn(w); break;
-    case SMN_RAVIK_STATE_VANISH:
-        if (SmnVanish(w, &w->scaleX, SMN_APPEAR_STEPS, &w->scaleY)) return 0;
-        break;
+        case SMN_RAVIK_STATE_DOUBLE_SLASH: Slash(w, false); break;
+        case SMN_RAVIK_STATE_TRIPLE_SLASH: Slash(w, true); break;
+        case SMN_RAVIK_STATE_RISE: Rise(w); break;
+        case SMN_RAVIK_STATE_DIVE: Dive(w); break;
+        case SMN_RAVIK_STATE_TELEPORT_OUT:
+            if (w->stateTimer == 0) w->steps = RAVIK_TELEPORT_STEPS;
+            if (ScaleSteps(w, SMN_START_SCALE, 512)) {
+                m4aSongNumStart(668);
+                SmnSetState(w, SMN_RAVIK_STATE_TELEPORT_IN);
+            }
+            break;
+        case SMN_RAVIK_STATE_TELEPORT_IN: TeleportIn(w); break;
+        case SMN_RAVIK_STATE_VANISH:
+            if (SmnVanish(w, &w->scaleX, SMN_APPEAR_STEPS, &w->scaleY)) return 0;
+            break;
     }
     b->groundZ = 0;
     ApplyBattleBounds(&b->x, &b->y, &b->z, &b->groundZ);
@@ -234,5 +234,5 @@ static void task_smn_ravik_2(void* work) {
 
 static void task_smn_ravik_3(void* work) { SmnDestroy(static_cast<SmnRavikWork*>(work)); }
 
-extern const TaskDesc gTaskDescSmnRavik = {"task_smn_ravik", task_smn_ravik_0, task_smn_ravik_1, task_smn_ravik_2,
-                                           task_smn_ravik_3, sizeof(SmnRavikWork)};
+extern const TaskDesc gTaskDescSmnRavik = {"task_smn_ravik", task_smn_ravik_0, task_smn_ravik_1,
+                                           task_smn_ravik_2, task_smn_ravik_3, sizeof(SmnRavikWork)};

@@ -34,8 +34,9 @@ FieldTransitionPose GetFieldTransitionPose(u8 angle, u8* mirrored) {
         u8 mirrored;
     };
     static constexpr Row kRows[] = {
-        {0, FIELD_POSE_BACK, 0},   {45, FIELD_POSE_BACK_THREE_QUARTER, 1},   {64, FIELD_POSE_SIDE, 1},
-        {83, FIELD_POSE_FRONT_THREE_QUARTER, 1}, {128, FIELD_POSE_FRONT, 0}, {173, FIELD_POSE_FRONT_THREE_QUARTER, 0},
+        {0, FIELD_POSE_BACK, 0},    {45, FIELD_POSE_BACK_THREE_QUARTER, 1},
+        {64, FIELD_POSE_SIDE, 1},   {83, FIELD_POSE_FRONT_THREE_QUARTER, 1},
+        {128, FIELD_POSE_FRONT, 0}, {173, FIELD_POSE_FRONT_THREE_QUARTER, 0},
         {192, FIELD_POSE_SIDE, 0},
     };
     for (const Row& r : kRows) {
@@ -92,8 +93,8 @@ void FieldTransitionUpdate() {
     gSystemFlags |= SYSTEM_FLAG_DMA3_IMMEDIATE;
     if (!w->initialized) FieldTransitionSetUp(w);
     const u16* frame = AnimUpdate(&w->anim);
-    DrawSprite(FIELD_FIGURE_X, FIELD_FIGURE_Y, frame, w->tiles, w->palette, nullptr,
-               w->flipped ? SPRITE_FLAG_HFLIP : 0, 0);
+    DrawSprite(FIELD_FIGURE_X, FIELD_FIGURE_Y, frame, w->tiles, w->palette, nullptr, w->flipped ? SPRITE_FLAG_HFLIP : 0,
+               0);
     UpdateSpriteOam();
     gSystemFlags &= u16(~SYSTEM_FLAG_DMA3_IMMEDIATE);
 }
@@ -133,8 +134,8 @@ static u8 task_btl_start_1(void* work, Task*) {
     return t < BTL_START_END;
 }
 
-const TaskDesc gTaskDescBtlStart = {"task_btl_start", task_btl_start_0, task_btl_start_1, nullptr, nullptr,
-                                    sizeof(BtlStartWork)};
+const TaskDesc gTaskDescBtlStart = {"task_btl_start", task_btl_start_0, task_btl_start_1,
+                                    nullptr,          nullptr,          sizeof(BtlStartWork)};
 
 // ---- Battle 155's raised floor ---------------------------------------------------------
 

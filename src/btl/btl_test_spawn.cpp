@@ -43,6 +43,5 @@ void ChkBtlSpawnEnemy() {
         PortLog("chkbtl: the test enemy could not be created");
         return;
     }
-    if (PortHarnessTraceBattle())
-        PortLog("trace: frame %u chkbtl spawn %s", unsigned(gFrameCounter), e.taskDesc->name);
+    if (PortHarnessTraceBattle()) PortLog("trace: frame %u chkbtl spawn %s", unsigned(gFrameCounter), e.taskDesc->name);
 }

@@ -67,7 +67,8 @@ static void SetDisplayMode(u16 mode) { gDispCnt = u16((gDispCnt & ~DISPLAY_MODE_
 
 void TutorialOpenMessage(u16 message) {
     SetDisplayMode(1);
-    if (!CreateCardMessageTask(BtlPool(BTL_POOL_HUD), 0, message)) PortLog("battle: tutorial line %u not shown", message);
+    if (!CreateCardMessageTask(BtlPool(BTL_POOL_HUD), 0, message))
+        PortLog("battle: tutorial line %u not shown", message);
 }
 
 void TutorialOpenPersistentMessage(u16 message) {
@@ -284,7 +285,8 @@ static void StepArdwyn(TutorialWork* w) {
             if (w->timer > 30) Go(w, 47);
             break;
         case TUTORIAL_STATE_SAY_CARD_BREAK:
-            if (!Has(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_OPPONENT_CARD_ACTION)) TutorialQueueMessage(w, line + 1, 48);
+            if (!Has(BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_OPPONENT_CARD_ACTION))
+                TutorialQueueMessage(w, line + 1, 48);
             break;
         case TUTORIAL_STATE_SAY_DEFLECTED:
         case TUTORIAL_STATE_SAY_ZERO_SPECIAL:
@@ -432,5 +434,5 @@ static void Tutorial_3(void* work) {
     SeedRandomFromFrame();
 }
 
-const TaskDesc gTaskDescTutorial = {"task_tutorial", Tutorial_0, Tutorial_1, Tutorial_2, Tutorial_3,
-                                    sizeof(TutorialWork)};
+const TaskDesc gTaskDescTutorial = {"task_tutorial", Tutorial_0, Tutorial_1,
+                                    Tutorial_2,      Tutorial_3, sizeof(TutorialWork)};

@@ -14,7 +14,7 @@ struct ObjTiles;
 struct ObjPalette;
 
 // The tutors' lines in the card message table.
-#define CARD_MSG_ROBE_TUTORIAL_00 72    // to _22 (94)
+#define CARD_MSG_ROBE_TUTORIAL_00 72     // to _22 (94)
 #define CARD_MSG_ARDWYN_TUTORIAL_00 114  // to _14 (128)
 
 enum TutorialFlag : u16 {

@@ -47,7 +47,8 @@ void AllocBattleTiles() {
     } else {
         w->tiles = AllocActorTiles(BTL_TILES_KELDAN);
         w->tiles2 = AllocActorTiles(BTL_TILES_KELDAN_2);
-        if ((w->flags & BTL_FLAG_VS_BATTLE) && gDorranBtlWork) gDorranBtlWork->tiles = AllocActorTiles(BTL_TILES_KELDAN);
+        if ((w->flags & BTL_FLAG_VS_BATTLE) && gDorranBtlWork)
+            gDorranBtlWork->tiles = AllocActorTiles(BTL_TILES_KELDAN);
     }
     w->flags |= BTL_FLAG_TILES_ALLOCATED;
 }

@@ -173,10 +173,10 @@ static void Continue_3(void* work) {
     gBldCnt = 0;
 }
 
-const TaskDesc gTaskDescContinueKeldan = {"ContinueKeldan", ContinueKeldan_0, Continue_1, Continue_2, Continue_3,
-                                          sizeof(ContinueWork)};
-const TaskDesc gTaskDescContinueDorran = {"ContinueDorran", ContinueDorran_0, Continue_1, Continue_2, Continue_3,
-                                          sizeof(ContinueWork)};
+const TaskDesc gTaskDescContinueKeldan = {"ContinueKeldan", ContinueKeldan_0, Continue_1,
+                                          Continue_2,       Continue_3,       sizeof(ContinueWork)};
+const TaskDesc gTaskDescContinueDorran = {"ContinueDorran", ContinueDorran_0, Continue_1,
+                                          Continue_2,       Continue_3,       sizeof(ContinueWork)};
 
 // ---- The mode ----------------------------------------------------------------------------
 

@@ -115,12 +115,8 @@ static void Emy00Run(EmyWork* e) {
             else
                 e->stateTimer++;
             break;
-        case EMY00_STATE_IDLE:
-            BurrowIdle(e, tx, 120, 200, EMY00_STATE_SINK);
-            break;
-        case EMY00_STATE_SINK:
-            BurrowSink(e, sEmy00AnimDefs, 0, EMY00_STATE_SUNK_MOVE);
-            break;
+        case EMY00_STATE_IDLE: BurrowIdle(e, tx, 120, 200, EMY00_STATE_SINK); break;
+        case EMY00_STATE_SINK: BurrowSink(e, sEmy00AnimDefs, 0, EMY00_STATE_SUNK_MOVE); break;
         case EMY00_STATE_SUNK_MOVE:
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
             EmyOwnAnim(e, sEmy00AnimDefs, 1, ANIM_FLAG_LOOP);
@@ -132,9 +128,7 @@ static void Emy00Run(EmyWork* e) {
                 BurrowSurface(e, EMY00_STATE_RISE, 16);
             }
             break;
-        case EMY00_STATE_RISE:
-            BurrowRise(e, sEmy00AnimDefs, 2, EMY00_STATE_IDLE);
-            break;
+        case EMY00_STATE_RISE: BurrowRise(e, sEmy00AnimDefs, 2, EMY00_STATE_IDLE); break;
         case EMY00_STATE_JUMP_LUNGE:
             EmyOwnAnim(e, sEmy00AnimDefs, 6, 0);
             if (e->stateTimer == 10) e->vz = -1024;
@@ -192,9 +186,7 @@ static void Emy37Run(Emy37Work* w) {
             if (e->stateTimer == 0) body->centerHeight = 20;
             BurrowIdle(e, tx, 200, 100, EMY37_STATE_SINK);
             break;
-        case EMY37_STATE_SINK:
-            BurrowSink(e, sEmy37AnimDefs, 9, EMY37_STATE_SUNK_MOVE);
-            break;
+        case EMY37_STATE_SINK: BurrowSink(e, sEmy37AnimDefs, 9, EMY37_STATE_SUNK_MOVE); break;
         case EMY37_STATE_SUNK_MOVE: {
             if (!(gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED)) break;
             EmyOwnAnim(e, sEmy37AnimDefs, 5, ANIM_FLAG_LOOP);
@@ -222,9 +214,7 @@ static void Emy37Run(Emy37Work* w) {
             }
             break;
         }
-        case EMY37_STATE_RISE:
-            BurrowRise(e, sEmy37AnimDefs, 6, EMY37_STATE_RISE_JUMP);
-            break;
+        case EMY37_STATE_RISE: BurrowRise(e, sEmy37AnimDefs, 6, EMY37_STATE_RISE_JUMP); break;
         case EMY37_STATE_RISE_JUMP:
             if (e->stateTimer == 0) {
                 EmyOwnAnim(e, sEmy37AnimDefs, 7, 0);

@@ -60,7 +60,7 @@ enum EmyLungeResult : s16 {
 
 // Constant, in read-only data.
 struct EmyDef {
-    u32 palette;  // ROM address, 16 colours
+    u32 palette;             // ROM address, 16 colours
     const AnimDef* animDef;  // common animations: 0 idle, 1 hurt, 2 move
     s32 speed;
     u16 moveInterval;
@@ -161,4 +161,3 @@ extern const TaskDesc gTaskDescEmy27, gTaskDescEmy28, gTaskDescEmy29, gTaskDescE
 extern const TaskDesc gTaskDescEmy37, gTaskDescEmy38, gTaskDescEmy39, gTaskDescEmy41, gTaskDescEmy44;
 extern const TaskDesc gTaskDescEmy81, gTaskDescEmy82, gTaskDescEmy83;
 extern const TaskDesc gTaskDescEmyTrumpS, gTaskDescEmyTrumpH, gTaskDescEmyTest;
-

@@ -39,8 +39,12 @@ constexpr EmyRomAnim kIdle0 = {0x09F5A48Cu, 0x09F5A4B4u, 0x08982BB4u, 0};
 
 // The record's numbers as the data layer gives them; the animation address aside.
 EmyRomDef RomFormOf(const EmyDef& d) {
-    return {d.palette, 0, d.speed, d.moveInterval, d.turnInterval, d.hitStunFrames, d.attackOffset,
-         d.attackRangeX, d.attackRangeY, d.cardInterval, d.flags, d.kind};
+    return {d.palette,      0,
+            d.speed,        d.moveInterval,
+            d.turnInterval, d.hitStunFrames,
+            d.attackOffset, d.attackRangeX,
+            d.attackRangeY, d.cardInterval,
+            d.flags,        d.kind};
 }
 
 bool NumbersMatch(const RomView& rom, u32 at, const EmyDef& d) {
@@ -117,7 +121,8 @@ bool LoadDefs(u32 table, char* why, u32 whySize) {
     u32 taken = 0;
     for (u32 i = 0; i < EMY_DEF_COUNT; i++) {
         const u32 anims = at[i] ? GBA_PTR(const EmyRomDef, at[i])->animDef : 0;
-        sTaken[i] = seen[i] == 1 && IsGameDataRange(GBA_PTR(const u8, at[i]), sizeof(EmyRomDef), 4) && AnimsAccepted(anims);
+        sTaken[i] = seen[i] == 1 && IsGameDataRange(GBA_PTR(const u8, at[i]), sizeof(EmyRomDef), 4) &&
+                    AnimsAccepted(anims);
         if (i == 0 && !sTaken[i]) {
             snprintf(why, whySize, "its animations (0x%08X) are not cartridge data", anims);
             return false;
@@ -148,18 +153,15 @@ constexpr RomPointerField kPointers[] = {
 };
 // The first kind's numbers (its row of the data layer, checked whole by FirstKindOk).
 constexpr RomAnchor kAnchors[] = {
-    ROM_ANCHOR_U32(0, 0x08F65CFCu),
-    ROM_ANCHOR_U32(8, 384),
-    ROM_ANCHOR_U32(12, 130 | 10u << 16),
-    ROM_ANCHOR_U32(16, 20 | 64u << 16),
-    ROM_ANCHOR_ROM_WORD(4),
+    ROM_ANCHOR_U32(0, 0x08F65CFCu),     ROM_ANCHOR_U32(8, 384), ROM_ANCHOR_U32(12, 130 | 10u << 16),
+    ROM_ANCHOR_U32(16, 20 | 64u << 16), ROM_ANCHOR_ROM_WORD(4),
 };
 
 }  // namespace
 
 const RomTableShape gEmyDefTableShape = {
-    "enemy definitions", sizeof(EmyRomDef), 1, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    FirstKindOk, nullptr, LoadDefs,
+    "enemy definitions", sizeof(EmyRomDef),    1,           kAnchors, std::size(kAnchors),
+    kPointers,           std::size(kPointers), FirstKindOk, nullptr,  LoadDefs,
 };
 
 const EmyDef* EmyDefInCartridge(const EmyDef* def) {

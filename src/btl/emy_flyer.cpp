@@ -280,8 +280,8 @@ static u8 task_emy_18_1(void* work, Task*) {
     Emy18Work* w = static_cast<Emy18Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    static constexpr FlightStates kFlight = {EMY18_STATE_FLY_START, EMY18_STATE_FLY_STOP, EMY18_STATE_FLY,
-                                             sEmy18AnimDefs, 2, 3, 5};
+    static constexpr FlightStates kFlight = {
+        EMY18_STATE_FLY_START, EMY18_STATE_FLY_STOP, EMY18_STATE_FLY, sEmy18AnimDefs, 2, 3, 5};
     if (EmyUpdateReaction(e)) {
         EmyTo(e, EMY_STATE_KIND + (GetRandom() & 1));
         w->hitFrame = 0xEFFF;
@@ -315,8 +315,8 @@ static u8 task_emy_28_1(void* work, Task*) {
     Emy28Work* w = static_cast<Emy28Work*>(work);
     EmyWork* e = &w->e;
     BtlObj* body = &e->actor;
-    static constexpr FlightStates kFlight = {EMY28_STATE_FLY_START, EMY28_STATE_FLY_STOP, EMY28_STATE_FLY,
-                                             sEmy28AnimDefs, 2, 3, 1};
+    static constexpr FlightStates kFlight = {
+        EMY28_STATE_FLY_START, EMY28_STATE_FLY_STOP, EMY28_STATE_FLY, sEmy28AnimDefs, 2, 3, 1};
     if (EmyUpdateReaction(e)) {
         EmyTo(e, EMY_STATE_KIND + (GetRandom() & 1));
         w->hitFrame = 0xEFFF;
@@ -497,8 +497,8 @@ static u8 task_emy_26_1(void* work, Task*) {
                 break;
             case 1:
                 if (EmyAnimDone(e)) {
-                    BgFxStartFire(1, body->x + EmyFront(e, 38), body->y, body->z - 32 * kPx,
-                                  body->x + EmyFront(e, 100), body->y, 0, Flip(e), 198);
+                    BgFxStartFire(1, body->x + EmyFront(e, 38), body->y, body->z - 32 * kPx, body->x + EmyFront(e, 100),
+                                  body->y, 0, Flip(e), 198);
                     e->stateTimer++;
                 }
                 break;
@@ -517,9 +517,9 @@ EMY_KIND_TASK(26, gTaskDescEmy26, "task_emy_26", EmyWork);
 // --- kind 21: biter and bouncer ------------------------------------------------------------------
 
 // Poses of the bounce: animation, dx, dy, dz (px).
-static constexpr s8 kEmy29Poses[9][4] = {{0, -25, 5, -10}, {1, 25, 0, 0},  {2, -20, -5, -22},
+static constexpr s8 kEmy29Poses[9][4] = {{0, -25, 5, -10}, {1, 25, 0, 0},    {2, -20, -5, -22},
                                          {3, 5, -17, -8},  {4, -5, 17, -16}, {5, 0, -17, 0},
-                                         {6, 25, 0, -11},  {7, -25, 0, -4}, {8, 0, 0, 0}};
+                                         {6, 25, 0, -11},  {7, -25, 0, -4},  {8, 0, 0, 0}};
 
 static void Emy29MoveToPose(Emy29Work* w) {
     EmyWork* e = &w->e;
@@ -596,8 +596,8 @@ static u8 task_emy_30_1(void* work, Task*) {
     EmyWork* e = EmyOf(work);
     BtlObj* body = &e->actor;
     const BtlWork* b = gBtlWork;
-    static constexpr FlightStates kFlight = {EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY,
-                                             sEmy30AnimDefs, 0, 1, 1};
+    static constexpr FlightStates kFlight = {
+        EMY30_STATE_FLY_START, EMY30_STATE_FLY_STOP, EMY30_STATE_FLY, sEmy30AnimDefs, 0, 1, 1};
     s32 tx, ty;
     EmyTarget(e, &tx, &ty);
     if (EmyUpdateReaction(e)) EmyTo(e, EmyCoin() ? EMY30_STATE_CHARGE_WINDUP : EMY30_STATE_BITE_APPROACH);

@@ -141,8 +141,7 @@ EMY_KIND_TASK_OWN(08, gTaskDescEmy08, "task_emy_08", Emy08Work);
 static void task_emy_14_0(void* work, const void* arg) { EmyInit(EmyOf(work), &sEmy14Def, EmyObjOf(arg)); }
 static u8 task_emy_14_1(void* work, Task*) {
     EmyWork* e = EmyOf(work);
-    if (EmyUpdateReaction(e))
-        EmyTo(e, EmyGapX(e) < 50 * kPx ? EMY14_STATE_SHORT_LUNGE : EMY14_STATE_LONG_LUNGE);
+    if (EmyUpdateReaction(e)) EmyTo(e, EmyGapX(e) < 50 * kPx ? EMY14_STATE_SHORT_LUNGE : EMY14_STATE_LONG_LUNGE);
     if (e->state == EMY14_STATE_SHORT_LUNGE) {
         EmyOwnAnim(e, sEmy14AnimDefs, 0, 0);
         EmyLungeAttack(e, 15, 14, 20, 179, 24, 578, 0, 0, 22);
@@ -312,8 +311,8 @@ static u8 Emy21Run(Emy21Work* w) {
             break;
         case EMY21_STATE_CHARGE_MISS: {
             // A tumble: fixed jumps on the first tick of frames 0-7, whatever the facing.
-            static constexpr s16 kJump[8][2] = {{-896, 128}, {-896, 128}, {-1664, 640}, {-1280, 640},
-                                                {-1408, 192}, {-640, 960},  {-384, 0},     {128, 64}};
+            static constexpr s16 kJump[8][2] = {{-896, 128},  {-896, 128}, {-1664, 640}, {-1280, 640},
+                                                {-1408, 192}, {-640, 960}, {-384, 0},    {128, 64}};
             EmyOwnAnim(e, sEmy21AnimDefs, 3, 0);
             u16 frame = EmyAnimFrame(e);
             if (frame < 8 && EmyFirstTick(e) && !EmyAnimDone(e)) {
@@ -373,7 +372,7 @@ static u8 task_emy_25_1(void* work, Task*) {
         }
         if (EmyAnimDone(e)) EmyReturnToIdle(e);
     } else if (e->state == EMY25_STATE_SPIN_ATTACK) {
-        static constexpr s16 kDx[20] = {1024, 512, 512, 1024, 1792, 256, 0, 0, 0, 0,
+        static constexpr s16 kDx[20] = {1024, 512, 512, 1024, 1792, 256, 0, 0, 0,     0,
                                         0,    0,   0,   0,    0,    0,   0, 0, -1280, -3840};
         static constexpr s16 kDy[20] = {0, 0, 256, 0, 512, 512, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -256, -1024};
         EmyOwnAnim(e, sEmy25AnimDefs, 1, 0);
@@ -502,8 +501,8 @@ static u8 task_emy_44_1(void* work, Task*) {
     } else if (e->state == EMY44_STATE_FIRE) {
         EmyOwnAnim(e, sEmy44AnimDefs, 1, 0);
         if (EmyAnimFrame(e) == 7 && EmyFirstTick(e) && !EmyAnimDone(e))
-            BgFxStartFire(1, body->x + EmyFront(e, 64), body->y, body->z - 4 * kPx, body->x + EmyFront(e, 180),
-                          body->y, body->z - 4 * kPx, EmyFacingLeft(e), 219);
+            BgFxStartFire(1, body->x + EmyFront(e, 64), body->y, body->z - 4 * kPx, body->x + EmyFront(e, 180), body->y,
+                          body->z - 4 * kPx, EmyFacingLeft(e), 219);
         EmyCountOr(e, EmyAnimDone(e));
     }
     s32 r = EmyUpdateCommonStates(e);

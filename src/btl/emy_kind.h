@@ -8,15 +8,15 @@
 #define EMY_PX 256
 
 // A kind whose draw and destroy are the common ones.
-#define EMY_KIND_TASK(NN, DESC, NAME, WORK)                                                    \
-    static void task_emy_##NN##_2(void* work) { EmyDraw(static_cast<EmyWork*>(work)); }       \
-    static void task_emy_##NN##_3(void* work) { EmyReleaseResources(static_cast<EmyWork*>(work)); } \
-    const TaskDesc DESC = {NAME, task_emy_##NN##_0, task_emy_##NN##_1, task_emy_##NN##_2, task_emy_##NN##_3, \
+#define EMY_KIND_TASK(NN, DESC, NAME, WORK)                                                                         \
+    static void task_emy_##NN##_2(void* work) { EmyDraw(static_cast<EmyWork*>(work)); }                             \
+    static void task_emy_##NN##_3(void* work) { EmyReleaseResources(static_cast<EmyWork*>(work)); }                 \
+    const TaskDesc DESC = {NAME,        task_emy_##NN##_0, task_emy_##NN##_1, task_emy_##NN##_2, task_emy_##NN##_3, \
                            sizeof(WORK)}
 
 // A kind with its own draw or destroy.
-#define EMY_KIND_TASK_OWN(NN, DESC, NAME, WORK) \
-    const TaskDesc DESC = {NAME, task_emy_##NN##_0, task_emy_##NN##_1, task_emy_##NN##_2, task_emy_##NN##_3, \
+#define EMY_KIND_TASK_OWN(NN, DESC, NAME, WORK)                                                                     \
+    const TaskDesc DESC = {NAME,        task_emy_##NN##_0, task_emy_##NN##_1, task_emy_##NN##_2, task_emy_##NN##_3, \
                            sizeof(WORK)}
 
 // A kind task's work block and its creation argument.

@@ -102,8 +102,8 @@ static void task_emy_16_p_3(void* work) {
     Emy16pWork* w = static_cast<Emy16pWork*>(work);
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
-static const TaskDesc sTaskDescEmy16P = {"task_emy_16_p", task_emy_16_p_0, task_emy_16_p_1, task_emy_16_p_2,
-                                         task_emy_16_p_3, sizeof(Emy16pWork)};
+static const TaskDesc sTaskDescEmy16P = {"task_emy_16_p", task_emy_16_p_0, task_emy_16_p_1,
+                                         task_emy_16_p_2, task_emy_16_p_3, sizeof(Emy16pWork)};
 
 static void task_emy_16_b_0(void* work, const void* arg) {
     Emy16bWork* w = static_cast<Emy16bWork*>(work);
@@ -209,8 +209,9 @@ static void task_emy_16_b_2(void* work) {
     DrawSprite(sx, sy, AnimGetGfx(&w->anim), w->tiles, w->palette, affine, GetBattleSpritePriorityFlags(w->y),
                EmyDepthKey(0xEFFC, w->y));
 }
-static const TaskDesc sTaskDescEmy16B = {"task_emy_16_b", task_emy_16_b_0, task_emy_16_b_1, task_emy_16_b_2,
-                                         SubTaskReleaseWithCollider<Emy16bWork>, sizeof(Emy16bWork)};
+static const TaskDesc sTaskDescEmy16B = {
+    "task_emy_16_b",   task_emy_16_b_0, task_emy_16_b_1, task_emy_16_b_2, SubTaskReleaseWithCollider<Emy16bWork>,
+    sizeof(Emy16bWork)};
 
 static void task_emy_16_0(void* work, const void* arg) {
     Emy16Work* w = static_cast<Emy16Work*>(work);
@@ -308,8 +309,9 @@ static void task_emy_83_b_2(void* work) {
     Emy83bWork* w = static_cast<Emy83bWork*>(work);
     DrawSub(&w->anim, w->tiles, w->palette, w->x, w->y, w->z, true, EmyDepthKey(0xEFEC, w->y));
 }
-static const TaskDesc sTaskDescEmy83B = {"task_emy_83_b", task_emy_83_b_0, task_emy_83_b_1, task_emy_83_b_2,
-                                         SubTaskReleaseWithCollider<Emy83bWork>, sizeof(Emy83bWork)};
+static const TaskDesc sTaskDescEmy83B = {
+    "task_emy_83_b",   task_emy_83_b_0, task_emy_83_b_1, task_emy_83_b_2, SubTaskReleaseWithCollider<Emy83bWork>,
+    sizeof(Emy83bWork)};
 
 static void task_emy_83_s_0(void* work, const void* arg) {
     Emy83sWork* w = static_cast<Emy83sWork*>(work);
@@ -351,8 +353,8 @@ static void task_emy_83_s_3(void* work) {
     Emy83sWork* w = static_cast<Emy83sWork*>(work);
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
-static const TaskDesc sTaskDescEmy83S = {"task_emy_83_s", task_emy_83_s_0, task_emy_83_s_1, task_emy_83_s_2,
-                                         task_emy_83_s_3, sizeof(Emy83sWork)};
+static const TaskDesc sTaskDescEmy83S = {"task_emy_83_s", task_emy_83_s_0, task_emy_83_s_1,
+                                         task_emy_83_s_2, task_emy_83_s_3, sizeof(Emy83sWork)};
 
 static void task_emy_83_0(void* work, const void* arg) {
     Emy83Work* w = static_cast<Emy83Work*>(work);

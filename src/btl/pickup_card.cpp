@@ -232,8 +232,8 @@ static void StepFlightLook(PickupCardWork* w) {
 static u8 FlyPickupCardToDeck(void* work, Task*) {
     PickupCardWork* w = static_cast<PickupCardWork*>(work);
     if (gBtlWork->phase == BTL_PHASE_END) return 0;
-    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance,
-                          DECK_CORNER_X << 8, DECK_CORNER_Y << 8)) {
+    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance, DECK_CORNER_X << 8,
+                          DECK_CORNER_Y << 8)) {
         if (CardBattleState* s = gCardBattleState) {
             if (IsGimmickCard(w->cardId))
                 s->pickedGimmickCardId = u32(w->cardId);
@@ -287,8 +287,8 @@ static u8 WaitUmbralsCardName(void* work, Task* task) {
 
 static u8 FlyUmbralsCardToCenter(void* work, Task* task) {
     PickupCardWork* w = static_cast<PickupCardWork*>(work);
-    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance,
-                          SCREEN_CENTER_X << 8, SCREEN_CENTER_Y << 8)) {
+    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance, SCREEN_CENTER_X << 8,
+                          SCREEN_CENTER_Y << 8)) {
         w->angle = w->flipAngleX = w->flipAngleY = 0;
         w->posX = SCREEN_CENTER_X << 8;
         w->posY = SCREEN_CENTER_Y << 8;
@@ -350,8 +350,9 @@ static void DrawPickup(PickupCardWork* w, bool digit) {
     if (!backTiles && gCardBattleState) backTiles = gCardBattleState->tiles[w->backCategory];
     sy = s16(sy - 8);
     DrawSprite(sx, sy, backFrame, backTiles, w->palette, affine, flags, w->priority);
-    if (def) DrawSprite(sx, sy, static_cast<const u16*>(PrizeRom(def->gfx)), w->tiles2, w->palette2, affine, flags,
-                        u16(w->priority + 1));
+    if (def)
+        DrawSprite(sx, sy, static_cast<const u16*>(PrizeRom(def->gfx)), w->tiles2, w->palette2, affine, flags,
+                   u16(w->priority + 1));
     if (digit && def)
         DrawSprite(sx, sy, PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, def->value % 10), w->tiles3, w->palette, affine,
                    flags, u16(w->priority - 2));
@@ -360,8 +361,8 @@ static void DrawPickup(PickupCardWork* w, bool digit) {
         if (s < 2) s = 2;
         s16 hx, hy;
         WorldToScreen(&hx, &hy, w->posX, w->posY, w->floor);
-        DrawSprite(hx, hy, PrizeFrame(ASSET_BTL_SHADOW_FRAMES, 0), w->tiles4, w->palette3,
-                   AllocObjAffine(0, s, s, 1), flags, u16(w->priority + 2));
+        DrawSprite(hx, hy, PrizeFrame(ASSET_BTL_SHADOW_FRAMES, 0), w->tiles4, w->palette3, AllocObjAffine(0, s, s, 1),
+                   flags, u16(w->priority + 2));
     }
     TaskPoolDraw(&w->tasks);
 }
@@ -369,12 +370,12 @@ static void DrawPickup(PickupCardWork* w, bool digit) {
 static void PickupCardDraw(void* work) { DrawPickup(static_cast<PickupCardWork*>(work), true); }
 static void Umbrals_card_2(void* work) { DrawPickup(static_cast<PickupCardWork*>(work), false); }
 
-extern const TaskDesc gTaskDescFriendCard = {"Friend_card", Friend_card_0, Friend_card_1, PickupCardDraw,
-                                             PickupCardDestroy, sizeof(PickupCardWork)};
-extern const TaskDesc gTaskDescUmbralsCard = {"Umbrals_card", Umbrals_card_0, Umbrals_card_1, Umbrals_card_2,
-                                              UmbralsDestroy, sizeof(PickupCardWork)};
-extern const TaskDesc gTaskDescGimmickCard = {"Gimmick_card", Gimmick_card_0, Gimmick_card_1, PickupCardDraw,
-                                              PickupCardDestroy, sizeof(PickupCardWork)};
+extern const TaskDesc gTaskDescFriendCard = {"Friend_card",  Friend_card_0,     Friend_card_1,
+                                             PickupCardDraw, PickupCardDestroy, sizeof(PickupCardWork)};
+extern const TaskDesc gTaskDescUmbralsCard = {"Umbrals_card", Umbrals_card_0, Umbrals_card_1,
+                                              Umbrals_card_2, UmbralsDestroy, sizeof(PickupCardWork)};
+extern const TaskDesc gTaskDescGimmickCard = {"Gimmick_card", Gimmick_card_0,    Gimmick_card_1,
+                                              PickupCardDraw, PickupCardDestroy, sizeof(PickupCardWork)};
 
 // ---- Creation calls ------------------------------------------------------------------
 

@@ -85,26 +85,35 @@ ENTRIES(sDorranAll, E(10), E(0), E(50), E(40), E(190), E(20), E(30), E(200), E(1
 ENTRIES(sDorranW8, E(10), E(0), E(50), E(40), E(20), E(30), E(140), E(150), E(130))
 
 static constexpr PrizeMapCardGroup sW0[] = {{sW0T0, N(sW0T0), 30}, {sW0T1, N(sW0T1), 100}};
-static constexpr PrizeMapCardGroup sW1[] = {{sW1T0, N(sW1T0), 40}, {sCommon85, N(sCommon85), 85}, {sW1T2, N(sW1T2), 100}};
-static constexpr PrizeMapCardGroup sW2[] = {{sW2T0, N(sW2T0), 20}, {sCommon80, N(sCommon80), 80}, {sW2T2, N(sW2T2), 100}};
-static constexpr PrizeMapCardGroup sW3[] = {{sW3T0, N(sW3T0), 40}, {sCommon85, N(sCommon85), 85}, {sW3T2, N(sW3T2), 100}};
-static constexpr PrizeMapCardGroup sW4[] = {{sW4T0, N(sW4T0), 40}, {sCommon85, N(sCommon85), 85}, {sW4T2, N(sW4T2), 100}};
-static constexpr PrizeMapCardGroup sW5[] = {{sW5T0, N(sW5T0), 40}, {sCommon85, N(sCommon85), 85}, {sW5T2, N(sW5T2), 100}};
-static constexpr PrizeMapCardGroup sW6[] = {{sW6T0, N(sW6T0), 40}, {sCommon85, N(sCommon85), 85}, {sW6T2, N(sW6T2), 100}};
-static constexpr PrizeMapCardGroup sW7[] = {{sW7T0, N(sW7T0), 20}, {sCommon80, N(sCommon80), 80}, {sW7T2, N(sW7T2), 100}};
-static constexpr PrizeMapCardGroup sW8[] = {{sW8T0, N(sW8T0), 20}, {sCommon80, N(sCommon80), 80}, {sW8T2, N(sW8T2), 100}};
+static constexpr PrizeMapCardGroup sW1[] = {
+    {sW1T0, N(sW1T0), 40}, {sCommon85, N(sCommon85), 85}, {sW1T2, N(sW1T2), 100}};
+static constexpr PrizeMapCardGroup sW2[] = {
+    {sW2T0, N(sW2T0), 20}, {sCommon80, N(sCommon80), 80}, {sW2T2, N(sW2T2), 100}};
+static constexpr PrizeMapCardGroup sW3[] = {
+    {sW3T0, N(sW3T0), 40}, {sCommon85, N(sCommon85), 85}, {sW3T2, N(sW3T2), 100}};
+static constexpr PrizeMapCardGroup sW4[] = {
+    {sW4T0, N(sW4T0), 40}, {sCommon85, N(sCommon85), 85}, {sW4T2, N(sW4T2), 100}};
+static constexpr PrizeMapCardGroup sW5[] = {
+    {sW5T0, N(sW5T0), 40}, {sCommon85, N(sCommon85), 85}, {sW5T2, N(sW5T2), 100}};
+static constexpr PrizeMapCardGroup sW6[] = {
+    {sW6T0, N(sW6T0), 40}, {sCommon85, N(sCommon85), 85}, {sW6T2, N(sW6T2), 100}};
+static constexpr PrizeMapCardGroup sW7[] = {
+    {sW7T0, N(sW7T0), 20}, {sCommon80, N(sCommon80), 80}, {sW7T2, N(sW7T2), 100}};
+static constexpr PrizeMapCardGroup sW8[] = {
+    {sW8T0, N(sW8T0), 20}, {sCommon80, N(sCommon80), 80}, {sW8T2, N(sW8T2), 100}};
 static constexpr PrizeMapCardGroup sW9[] = {{sW9T0, N(sW9T0), 30}, {sW9T1, N(sW9T1), 80}, {sW9T2, N(sW9T2), 100}};
-static constexpr PrizeMapCardGroup sW11[] = {{sW11T0, N(sW11T0), 20}, {sW11T1, N(sW11T1), 80}, {sW11T2, N(sW11T2), 100}};
+static constexpr PrizeMapCardGroup sW11[] = {
+    {sW11T0, N(sW11T0), 20}, {sW11T1, N(sW11T1), 80}, {sW11T2, N(sW11T2), 100}};
 static constexpr PrizeMapCardGroup sW12[] = {{sW12T0, N(sW12T0), 85}, {sW12T1, N(sW12T1), 100}};
 static constexpr PrizeMapCardGroup sDorran[] = {{sDorranAll, N(sDorranAll), 100}};
 static constexpr PrizeMapCardGroup sDorran8[] = {{sDorranW8, N(sDorranW8), 100}};
 
 constexpr PrizeMapCardGroupList sKeldanPrizeMapCardGroups[PRIZE_WORLD_COUNT] = {
-    {sW0, N(sW0)}, {sW1, N(sW1)}, {sW2, N(sW2)}, {sW3, N(sW3)},   {sW4, N(sW4)},   {sW5, N(sW5)},   {sW6, N(sW6)},
-    {sW7, N(sW7)}, {sW8, N(sW8)}, {sW9, N(sW9)}, {sW0, N(sW0)},   {sW11, N(sW11)}, {sW12, N(sW12)}, {sW12, N(sW12)},
+    {sW0, N(sW0)}, {sW1, N(sW1)}, {sW2, N(sW2)}, {sW3, N(sW3)}, {sW4, N(sW4)},   {sW5, N(sW5)},   {sW6, N(sW6)},
+    {sW7, N(sW7)}, {sW8, N(sW8)}, {sW9, N(sW9)}, {sW0, N(sW0)}, {sW11, N(sW11)}, {sW12, N(sW12)}, {sW12, N(sW12)},
 };
 constexpr PrizeMapCardGroupList sDorranPrizeMapCardGroups[PRIZE_WORLD_COUNT] = {
-    {sDorran, 1}, {sDorran, 1}, {sDorran, 1},  {sDorran, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1},
+    {sDorran, 1}, {sDorran, 1},  {sDorran, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1},
     {sDorran, 1}, {sDorran8, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1}, {sDorran, 1},
 };
 
@@ -239,11 +248,11 @@ static u8 PrizeCardInit_Boss_1(void* work, Task*) {
 static void PrizeCardInitDraw(void* work) { TaskPoolDraw(&static_cast<PrizeCardInitWork*>(work)->tasks); }
 static void PrizeCardInitDestroy(void* work) { TaskPoolDestroy(&static_cast<PrizeCardInitWork*>(work)->tasks); }
 
-extern const TaskDesc gTaskDescPrizeCardInit = {"PrizeCardInit", PrizeCardInitInit, PrizeCardInit_1,
+extern const TaskDesc gTaskDescPrizeCardInit = {"PrizeCardInit",   PrizeCardInitInit,    PrizeCardInit_1,
                                                 PrizeCardInitDraw, PrizeCardInitDestroy, sizeof(PrizeCardInitWork)};
-extern const TaskDesc gTaskDescPrizeCardInitBoss = {"PrizeCardInit_Boss", PrizeCardInitInit, PrizeCardInit_Boss_1,
-                                                    PrizeCardInitDraw, PrizeCardInitDestroy,
-                                                    sizeof(PrizeCardInitWork)};
+extern const TaskDesc gTaskDescPrizeCardInitBoss = {"PrizeCardInit_Boss", PrizeCardInitInit,
+                                                    PrizeCardInit_Boss_1, PrizeCardInitDraw,
+                                                    PrizeCardInitDestroy, sizeof(PrizeCardInitWork)};
 
 void CreatePrizeCardTask(TaskPool* pool, const void* src) {
     if (!pool || !TaskCreate(pool, &gTaskDescPrizeCardInit, src)) PortLog("battle: could not create PrizeCardInit");
@@ -294,7 +303,8 @@ static void PrizeCard_0(void* work, const void* arg) {
     w->posZ = 0;
     StartPrizeCard(w, a);
     const MapCardDef* def = u32(a->cardId) < MAP_CARD_DEF_COUNT ? &gMapCardDefs[a->cardId] : nullptr;
-    const MapCardBackDef* back = def && def->backIndex < MAP_CARD_BACK_COUNT ? &gMapCardBackDefs[def->backIndex] : nullptr;
+    const MapCardBackDef* back = def && def->backIndex < MAP_CARD_BACK_COUNT ? &gMapCardBackDefs[def->backIndex]
+                                                                             : nullptr;
     w->kind = def ? def->attributes.kind : 0;
     w->value = def ? def->attributes.value : 0;
     w->category = def ? def->backIndex : 0;
@@ -421,8 +431,7 @@ static u8 PrizeBoss_1(void* work, Task* task) {
             if (w->effectCount < SPARKLES_FALLING) AddSparkle(w, 0);
         }
     }
-    ColliderSetRadius(&w->collider,
-                      gBtlWork->ucEffect == UC_EFFECT_MAGNET ? BOSS_PRIZE_MAGNET_RADIUS : PRIZE_RADIUS);
+    ColliderSetRadius(&w->collider, gBtlWork->ucEffect == UC_EFFECT_MAGNET ? BOSS_PRIZE_MAGNET_RADIUS : PRIZE_RADIUS);
     if (w->timer == BOSS_PRIZE_ENABLE_FRAME) ColliderSetDisabled(&w->collider, 0);
     if (w->timer >= BOSS_PRIZE_ENABLE_FRAME) BtlBotPrizeAt(w->posX, w->posY);
     if (w->timer < PRIZE_TIMER_MAX) w->timer++;
@@ -485,8 +494,8 @@ static u8 UpdatePrizeShow(void* work, Task* task) {
 u8 UpdatePrizeFlight(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     if (FieldCardInterrupted(w)) return 0;
-    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance,
-                          SCREEN_CENTER_X << 8, SCREEN_CENTER_Y << 8)) {
+    if (StepCardBoomerang(&w->posX, &w->posY, &w->dirX, &w->dirY, &w->speed, &w->vz, &w->distance, SCREEN_CENTER_X << 8,
+                          SCREEN_CENTER_Y << 8)) {
         if (!w->boss) w->steps = 0;
         w->rotation = 0;
         if (w->boss) {
@@ -553,10 +562,10 @@ static void PrizeCard_3(void* work) {
     if (gBtlWork) gBtlWork->prizeCount--;
 }
 
-extern const TaskDesc gTaskDescPrizeMapCard = {"PrizeCard", PrizeCard_0, PrizeCard_1, PrizeCard_2, PrizeCard_3,
-                                               sizeof(PrizeCardWork)};
-extern const TaskDesc gTaskDescPrizeBoss = {"PrizeBoss", PrizeBoss_0, PrizeBoss_1, PrizeCard_2, PrizeCard_3,
-                                            sizeof(PrizeCardWork)};
+extern const TaskDesc gTaskDescPrizeMapCard = {"PrizeCard", PrizeCard_0, PrizeCard_1,
+                                               PrizeCard_2, PrizeCard_3, sizeof(PrizeCardWork)};
+extern const TaskDesc gTaskDescPrizeBoss = {"PrizeBoss", PrizeBoss_0, PrizeBoss_1,
+                                            PrizeCard_2, PrizeCard_3, sizeof(PrizeCardWork)};
 
 // ---- Sparkles --------------------------------------------------------------------------
 
@@ -632,5 +641,5 @@ static void Card_EFFECT_3(void* work) {
     if (u8* c = w->args.count) --*c;
 }
 
-extern const TaskDesc gTaskDescCardEFFECT = {"Card_EFFECT", Card_EFFECT_0, Card_EFFECT_1, Card_EFFECT_2,
-                                             Card_EFFECT_3, sizeof(CardEffectWork)};
+extern const TaskDesc gTaskDescCardEFFECT = {"Card_EFFECT", Card_EFFECT_0, Card_EFFECT_1,
+                                             Card_EFFECT_2, Card_EFFECT_3, sizeof(CardEffectWork)};

@@ -24,8 +24,8 @@ struct BossCardWork {
     GbaPtr<const CardBackRecord> cardBack;
     GbaPtr<const s32> cardIds;
     s32 enemyKind;
-    s16 x;  // px
-    u16 y;  // px
+    s16 x;          // px
+    u16 y;          // px
     s16 flipScale;  // 2 edge on .. 256 face on
     u8 bobAngle;
     u8 slideSteps;

@@ -72,9 +72,7 @@ static void StockNameDestroy(StockNameWork* b, u8 side) {
     }
 }
 
-static void StockNameKeldan_0(void* w, const void*) {
-    StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN);
-}
+static void StockNameKeldan_0(void* w, const void*) { StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN); }
 static u8 StockNameKeldan_1(void* w, Task*) {
     return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN);
 }
@@ -87,9 +85,7 @@ static void StockNameKeldan_2(void* w) {
 }
 static void StockNameKeldan_3(void* w) { StockNameDestroy(static_cast<StockNameWork*>(w), CARD_SIDE_KELDAN); }
 
-static void StockNameDorran_0(void* w, const void*) {
-    StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN);
-}
+static void StockNameDorran_0(void* w, const void*) { StockNameInit(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN); }
 static u8 StockNameDorran_1(void* w, Task*) {
     return StockNameUpdate(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN);
 }
@@ -103,10 +99,10 @@ static void StockNameDorran_2(void* w) {
 }
 static void StockNameDorran_3(void* w) { StockNameDestroy(static_cast<StockNameWork*>(w), CARD_SIDE_DORRAN); }
 
-const TaskDesc gTaskDescStockNameKeldan = {"StockNameKeldan", StockNameKeldan_0, StockNameKeldan_1, StockNameKeldan_2,
-                                           StockNameKeldan_3, sizeof(StockNameWork)};
-const TaskDesc gTaskDescStockNameDorran = {"StockNameDorran", StockNameDorran_0, StockNameDorran_1, StockNameDorran_2,
-                                           StockNameDorran_3, sizeof(StockNameWork)};
+const TaskDesc gTaskDescStockNameKeldan = {"StockNameKeldan", StockNameKeldan_0, StockNameKeldan_1,
+                                           StockNameKeldan_2, StockNameKeldan_3, sizeof(StockNameWork)};
+const TaskDesc gTaskDescStockNameDorran = {"StockNameDorran", StockNameDorran_0, StockNameDorran_1,
+                                           StockNameDorran_2, StockNameDorran_3, sizeof(StockNameWork)};
 
 // ---- Enemy-card effect banner --------------------------------------------------------------
 
@@ -256,8 +252,8 @@ static void UCEffectName_3(void* w) {
     }
 }
 
-const TaskDesc gTaskDescUCEffectName = {"UCEffectName", UCEffectName_0, UCEffectName_1, UCEffectName_2,
-                                        UCEffectName_3, sizeof(UcEffectNameWork)};
+const TaskDesc gTaskDescUCEffectName = {"UCEffectName", UCEffectName_0, UCEffectName_1,
+                                        UCEffectName_2, UCEffectName_3, sizeof(UcEffectNameWork)};
 
 // ---- Value popup ----------------------------------------------------------------------------
 
@@ -294,5 +290,5 @@ static void NumberPlus_3(void* w) {
     ReleaseObjGfx(&n->tiles, &n->palette);
 }
 
-const TaskDesc gTaskDescNumberPlus = {"NumberPlus", NumberPlus_0, NumberPlus_1, NumberPlus_2, NumberPlus_3,
-                                      sizeof(NumberPlusWork)};
+const TaskDesc gTaskDescNumberPlus = {"NumberPlus", NumberPlus_0, NumberPlus_1,
+                                      NumberPlus_2, NumberPlus_3, sizeof(NumberPlusWork)};

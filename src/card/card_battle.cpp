@@ -352,5 +352,5 @@ void cardbattle_3(void* w) {
     FreeCardSideGfx(work);
 }
 
-const TaskDesc gTaskDescCardBattleKeldan = {"task_cardbattle_keldan", cardbattle_0, cardbattleKeldan_1, cardbattle_2,
-                                            cardbattle_3, sizeof(CardBattleWork)};
+const TaskDesc gTaskDescCardBattleKeldan = {
+    "task_cardbattle_keldan", cardbattle_0, cardbattleKeldan_1, cardbattle_2, cardbattle_3, sizeof(CardBattleWork)};

@@ -29,8 +29,8 @@ enum CardList : u8 {
     CARD_LIST_NONE = 255,
 };
 #define CARD_LIST_COUNT 4
-#define CARD_RESERVED_SLOTS 14      // list 0: room for cards picked up in battle
-#define CARD_NO_ENEMY_CARD 0x30FF   // list 3's placeholder when the deck has no enemy card
+#define CARD_RESERVED_SLOTS 14     // list 0: room for cards picked up in battle
+#define CARD_NO_ENEMY_CARD 0x30FF  // list 3's placeholder when the deck has no enemy card
 #define CARD_PICKED_NONE 950
 #define CARD_STOCK_MAX 3
 #define CARD_SOUND_REFUSE 105
@@ -99,7 +99,7 @@ static_assert(sizeof(CardDisplayArgs) == 16);
 // The RELOAD banner's argument.
 struct ReloadArgs {
     u8 listIndex;
-    u8 side;  // 1 or 2
+    u8 side;           // 1 or 2
     GbaPtr<u8> state;  // the side's reloadShown, cleared when the banner ends
 };
 static_assert(sizeof(ReloadArgs) == 8);
@@ -183,7 +183,7 @@ struct CardBattleState {
     GbaPtr<CardBattleWork> keldanWork, dorranWork;
     GbaPtr<AnimState> anim, anim2;
     GbaPtr<const u16> gfx, gfx2;
-    TaskPool tasks;  // 6 value popups
+    TaskPool tasks;                               // 6 value popups
     u32 pickedFriendCardId, pickedGimmickCardId;  // 950: none
     s16 activeValue;
     u16 keldanStockName, dorranStockName;  // StockId; 106 none

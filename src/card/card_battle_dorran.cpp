@@ -48,10 +48,10 @@ struct DorranDeckRow {
     u8 entries;
 };
 static constexpr DorranDeckRow sDorranDeckRows[] = {
-    {157, 20, 9},  {158, 4, 43},  {159, 1, 25},  {160, 2, 30},  {161, 5, 36},  {162, 0, 14},
-    {163, 3, 33},  {164, 7, 37},  {165, 13, 63}, {166, 14, 21}, {167, 17, 49}, {168, 6, 45},
-    {169, 9, 53},  {170, 10, 66}, {171, 16, 45}, {172, 18, 66}, {173, 12, 57}, {174, 11, 54},
-    {175, 8, 47},  {176, 15, 33}, {177, 19, 87}, {179, 20, 9},
+    {157, 20, 9}, {158, 4, 43},  {159, 1, 25},  {160, 2, 30},  {161, 5, 36},  {162, 0, 14},
+    {163, 3, 33}, {164, 7, 37},  {165, 13, 63}, {166, 14, 21}, {167, 17, 49}, {168, 6, 45},
+    {169, 9, 53}, {170, 10, 66}, {171, 16, 45}, {172, 18, 66}, {173, 12, 57}, {174, 11, 54},
+    {175, 8, 47}, {176, 15, 33}, {177, 19, 87}, {179, 20, 9},
 };
 
 // The RELOAD banner's argument.
@@ -175,8 +175,7 @@ void InitDorranCardList(CardBattleWork* work, u8 list) {
 
 // ---- The shown card -------------------------------------------------------------
 
-static CardDisplayWork* CreateDisplay(CardBattleWork* work, u8 list, const TaskDesc* desc, CardSlot* slot,
-                                      u16 index) {
+static CardDisplayWork* CreateDisplay(CardBattleWork* work, u8 list, const TaskDesc* desc, CardSlot* slot, u16 index) {
     CardDisplayArgs args = {nullptr, slot, 0, index, list, u8(work->reloadCounts[list])};
     Task* t = TaskCreate(&work->tasks, desc, &args);
     if (!t) {
@@ -254,7 +253,9 @@ void SelectNextDorranCard(CardBattleWork* work, u8 list) { Turn(work, list, true
 void SelectPrevDorranCard(CardBattleWork* work, u8 list) { Turn(work, list, false); }
 
 // Lists 0 and 3 take turns; cycling from 1 goes to 0 and from 2 to 3.
-static u8 OtherList(s8 list) { return list == CARD_LIST_MAIN || list == CARD_LIST_MAGIC ? CARD_LIST_ENEMY : CARD_LIST_MAIN; }
+static u8 OtherList(s8 list) {
+    return list == CARD_LIST_MAIN || list == CARD_LIST_MAGIC ? CARD_LIST_ENEMY : CARD_LIST_MAIN;
+}
 
 static void ChangeList(CardBattleWork* work, bool switching) {
     u8 from = u8(work->listIndex), to = OtherList(work->listIndex);
@@ -594,7 +595,7 @@ static void UpdateDorranStockNameOnce(CardBattleWork* work) {
     u8 flag = 1;
     StockKeys* k = reinterpret_cast<StockKeys*>(keys);
     u16 id = (gBtlWork->flags & BTL_FLAG_VS_BATTLE) ? LookupLinkStockName(stocked, n, work->stockValue, k, &flag, 1)
-                                                     : LookupStockName(stocked, n, work->stockValue, k, &flag);
+                                                    : LookupStockName(stocked, n, work->stockValue, k, &flag);
     s->dorranStockName = id;
     if (id <= STOCK_SLEIGHT_LAST) {
         NameStock(work, id);
@@ -614,9 +615,7 @@ static void UpdateDorranStockNameOnce(CardBattleWork* work) {
 
 // ---- Requests -------------------------------------------------------------------
 
-static bool SelectedSettled() {
-    return sDorranSelectedCard && (sDorranSelectedCard->flags & CARD_DISP_FLAG_SETTLED);
-}
+static bool SelectedSettled() { return sDorranSelectedCard && (sDorranSelectedCard->flags & CARD_DISP_FLAG_SETTLED); }
 static const CardDef* SelectedDef() { return sDorranSelectedCard ? sDorranSelectedCard->cardDef.get() : nullptr; }
 static bool SelectedIsEnemyCard() {
     const CardDef* def = SelectedDef();
@@ -739,4 +738,4 @@ u8 cardbattleDorran_1(void* w, Task* task) {
 }
 
 const TaskDesc gTaskDescCardBattleDorran = {"task_cardbattle_dorran", cardbattleDorran_0, cardbattleDorran_1,
-                                            cardbattleDorran_2, cardbattleDorran_3, sizeof(CardBattleWork)};
+                                            cardbattleDorran_2,       cardbattleDorran_3, sizeof(CardBattleWork)};

@@ -114,8 +114,8 @@ static void REV_COUNT_3(void* w) {
     ReleaseObjGfx(&c->tiles, &c->palette);
 }
 
-const TaskDesc gTaskDescREVCOUNT = {"REV_COUNT", REV_COUNT_0, REV_COUNT_1, REV_COUNT_2, REV_COUNT_3,
-                                    sizeof(RevCountWork)};
+const TaskDesc gTaskDescREVCOUNT = {"REV_COUNT", REV_COUNT_0, REV_COUNT_1,
+                                    REV_COUNT_2, REV_COUNT_3, sizeof(RevCountWork)};
 
 Task* CreateREVCOUNTTask(TaskPool* pool, s8* shownList, s16* count, u8* visible, u8 side) {
     *visible = 1;
@@ -245,5 +245,5 @@ static void DarkPoint_3(void* w) {
     p->tiles = nullptr;
 }
 
-const TaskDesc gTaskDescDarkPoint = {"DarkPoint", DarkPoint_0, DarkPoint_1, DarkPoint_2, DarkPoint_3,
-                                     sizeof(DarkPointWork)};
+const TaskDesc gTaskDescDarkPoint = {"DarkPoint", DarkPoint_0, DarkPoint_1,
+                                     DarkPoint_2, DarkPoint_3, sizeof(DarkPointWork)};

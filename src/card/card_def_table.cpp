@@ -64,15 +64,15 @@ constexpr RomAnchor kAnchors[] = {
 
 // The art as the card screens load it: frames, 16 tiles, one palette.
 constexpr RomPointerField kPointers[] = {
-    {offsetof(CardDef, gfx), 2, 1, 2, nullptr, 0},     {offsetof(CardDef, tiles), 4, 1, 512, nullptr, 0},
-    {offsetof(CardDef, palette), 2, 1, 32, nullptr, 0}, {offsetof(CardDef, name), 1, 1, 1, nullptr, 0},
-    {offsetof(CardDef, gfx2), 2, 1, 2, nullptr, 0},    {offsetof(CardDef, tiles2), 4, 1, 512, nullptr, 0},
+    {offsetof(CardDef, gfx), 2, 1, 2, nullptr, 0},       {offsetof(CardDef, tiles), 4, 1, 512, nullptr, 0},
+    {offsetof(CardDef, palette), 2, 1, 32, nullptr, 0},  {offsetof(CardDef, name), 1, 1, 1, nullptr, 0},
+    {offsetof(CardDef, gfx2), 2, 1, 2, nullptr, 0},      {offsetof(CardDef, tiles2), 4, 1, 512, nullptr, 0},
     {offsetof(CardDef, palette2), 2, 1, 32, nullptr, 0},
 };
 
 }  // namespace
 
 const RomTableShape gCardDefTableShape = {
-    "card catalogue", sizeof(CardDef), CARD_DEF_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), CardRowOk, nullptr, nullptr,
+    "card catalogue", sizeof(CardDef),      CARD_DEF_COUNT, kAnchors, std::size(kAnchors),
+    kPointers,        std::size(kPointers), CardRowOk,      nullptr,  nullptr,
 };

@@ -208,8 +208,10 @@ void UpdateKeldanCardValue(CardDisplayWork* d) {
 
 void UpdateKeldanPlayedCardPosition(CardDisplayWork* d) {
     s32 diff = d->ringAngleTarget - d->ringAngle;
-    if (diff >= 0x7F01) diff -= 0x10000;
-    else if (diff <= -0x7F01) diff += 0x10000;
+    if (diff >= 0x7F01)
+        diff -= 0x10000;
+    else if (diff <= -0x7F01)
+        diff += 0x10000;
     d->ringAngle += diff / 4;
     const u8 a = u8(d->ringAngle >> 8);
     const s32 r = d->ringRadius >> 8;
@@ -362,9 +364,7 @@ static u8 KeldanCardDeal(void* w, Task* task) {
     return Go(task, IdleState(d));
 }
 
-static bool IsItemCard(const CardDisplayWork* d) {
-    return d->cardDef && d->cardDef->category == CARD_CATEGORY_ITEM;
-}
+static bool IsItemCard(const CardDisplayWork* d) { return d->cardDef && d->cardDef->category == CARD_CATEGORY_ITEM; }
 
 static u8 KeldanCardMoveToPlay(void* w, Task* task) {
     CardDisplayWork* d = static_cast<CardDisplayWork*>(w);
@@ -668,9 +668,7 @@ static void GimmickOffset(const CardDisplayWork* d, s32* dx, s32* dy) {
     *dy = (s32(sy) << 8) - d->y;
 }
 
-static s32 Length(s32 dx, s32 dy) {
-    return s32(IsqrtU64(u64(s64(dx) * dx) + u64(s64(dy) * dy)));
-}
+static s32 Length(s32 dx, s32 dy) { return s32(IsqrtU64(u64(s64(dx) * dx) + u64(s64(dy) * dy))); }
 
 // Direction away from the gimmick, 8.8 unit vector, in the ring centre fields.
 static void AimAway(CardDisplayWork* d, s32 dx, s32 dy, s32 len) {
@@ -817,9 +815,9 @@ void card_reload_3(void* w) {
     if (gBtlWork) gBtlWork->flags &= ~BTL_FLAG_RELOAD_CHARGING;
 }
 
-const TaskDesc gTaskDescCardKeldan = {"card", KeldanCardInit, KeldanCardUpdate, card_2, KeldanCardDestroy,
-                                      sizeof(CardDisplayWork)};
-const TaskDesc gTaskDescCardNotHave = {"card_not_have", KeldanCardInit, KeldanCardUpdate, card_not_have_2,
-                                       KeldanCardDestroy, sizeof(CardDisplayWork)};
-const TaskDesc gTaskDescCardReload = {"card_reload", card_reload_0, card_reload_1, card_reload_2, card_reload_3,
-                                      sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescCardKeldan = {"card", KeldanCardInit,    KeldanCardUpdate,
+                                      card_2, KeldanCardDestroy, sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescCardNotHave = {"card_not_have", KeldanCardInit,    KeldanCardUpdate,
+                                       card_not_have_2, KeldanCardDestroy, sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescCardReload = {"card_reload", card_reload_0, card_reload_1,
+                                      card_reload_2, card_reload_3, sizeof(CardDisplayWork)};

@@ -63,8 +63,7 @@ void LoadCardBattleStateGfx(CardBattleState* s) {
     memset(anims, 0, 2 * sizeof(AnimState));
     s->anim = &anims[0];
     s->anim2 = &anims[1];
-    HudAnimInit(&anims[0], HudAsset(ASSET_CARD_PREMIUM_ANIMS), HudAsset(ASSET_CARD_PREMIUM_FRAMES), 0,
-                ANIM_FLAG_LOOP);
+    HudAnimInit(&anims[0], HudAsset(ASSET_CARD_PREMIUM_ANIMS), HudAsset(ASSET_CARD_PREMIUM_FRAMES), 0, ANIM_FLAG_LOOP);
     HudAnimInit(&anims[1], HudAsset(ASSET_CARD_PREMIUM_SMALL_ANIMS), HudAsset(ASSET_CARD_PREMIUM_SMALL_FRAMES), 0,
                 ANIM_FLAG_LOOP);
     s->gfx = AnimGetGfx(&anims[0]);
@@ -116,15 +115,15 @@ static void DrawRingCard(const CardDisplayWork* d, const CardBattleState* s, s16
     ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY, (d->flags & CARD_DISP_FLAG_DOUBLE_SIZE) != 0);
     const u16 p = d->priority;
     DrawSprite(x, y, GetCardBackArt(cat).gfx, s->tiles[cat], s->palette, affine, CARD_DRAW_FLAGS, u16(p - 1));
-    DrawSprite(x, y, static_cast<const u16*>(CardBattleArt(def->gfx)), d->tiles, d->palette, affine,
-               CARD_DRAW_FLAGS, p);
+    DrawSprite(x, y, static_cast<const u16*>(CardBattleArt(def->gfx)), d->tiles, d->palette, affine, CARD_DRAW_FLAGS,
+               p);
     if (cat == CARD_CATEGORY_ENEMY) return;
     if (d->valueModified)
         DrawDigit(x, y, HudAssetFrame(ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES, d->value), s->tiles7, s->palette2, affine,
                   u16(p - 2), d->value);
     else if (d->premium)
-        DrawDigit(x, y, HudAssetFrame(ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, d->value), s->tiles6, s->palette2,
-                  affine, u16(p - 2), d->value);
+        DrawDigit(x, y, HudAssetFrame(ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, d->value), s->tiles6, s->palette2, affine,
+                  u16(p - 2), d->value);
     else
         DrawDigit(x, y, HudAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, d->value), s->tiles5, s->palette, affine,
                   u16(p - 2), d->value);
@@ -136,14 +135,17 @@ static void DrawStockedCard(const CardDisplayWork* d, const CardBattleState* s, 
     if (!def) return;
     ObjAffine* affine = AllocObjAffine(0, d->scaleX, d->scaleY, 0);
     const u16 p = d->priority;
-    DrawSprite(x, y, static_cast<const u16*>(CardBattleArt(def->gfx2)), d->tiles, d->palette, affine,
-               CARD_DRAW_FLAGS, p);
+    DrawSprite(x, y, static_cast<const u16*>(CardBattleArt(def->gfx2)), d->tiles, d->palette, affine, CARD_DRAW_FLAGS,
+               p);
     if ((def->category & 3) == CARD_CATEGORY_ENEMY) return;
     const u16* digit = HudAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, d->value);
     const s16 dx = s16(x - 3), dy = s16(y - 4);
-    if (d->valueModified) DrawDigit(dx, dy, digit, s->tiles7, s->palette2, affine, u16(p - 10), d->value);
-    else if (d->premium) DrawDigit(dx, dy, digit, s->tiles6, s->palette2, affine, u16(p - 10), d->value);
-    else DrawDigit(dx, dy, digit, s->tiles5, s->palette, affine, u16(p - 10), d->value);
+    if (d->valueModified)
+        DrawDigit(dx, dy, digit, s->tiles7, s->palette2, affine, u16(p - 10), d->value);
+    else if (d->premium)
+        DrawDigit(dx, dy, digit, s->tiles6, s->palette2, affine, u16(p - 10), d->value);
+    else
+        DrawDigit(dx, dy, digit, s->tiles5, s->palette, affine, u16(p - 10), d->value);
     if (d->premium) DrawSprite(x, y, s->gfx2, s->premiumTiles2, s->palette2, affine, CARD_DRAW_FLAGS, u16(p - 11));
 }
 
@@ -153,8 +155,10 @@ void card_2(void* w) {
     if (!s || !(d->flags & CARD_DISP_FLAG_VISIBLE) || !(d->flags & CARD_DISP_FLAG_GFX_LOADED)) return;
     PortHudBegin(-1, 1);
     const s16 x = s16(d->x >> 8), y = DrawnY(d);
-    if (d->flags & CARD_DISP_FLAG_STOCKED) DrawStockedCard(d, s, x, y);
-    else DrawRingCard(d, s, x, y);
+    if (d->flags & CARD_DISP_FLAG_STOCKED)
+        DrawStockedCard(d, s, x, y);
+    else
+        DrawRingCard(d, s, x, y);
     PortHudEnd();
 }
 
@@ -195,10 +199,16 @@ struct ReloadSide {
 
 static ReloadSide GetReloadSide(CardBattleState* s, u8 side) {
     if (side == CARD_SIDE_DORRAN)
-        return {&s->dorranReloadCharging, &s->dorranReloadGauge, &s->dorranReloadCounter, &s->dorranGaugeFullFrame,
-                &s->dorranGaugeAnim, &s->reloadGaugeFull[1], gDorranBtlWork, false};
-    return {&s->keldanReloadCharging, &s->keldanReloadGauge, &s->keldanReloadCounter, &s->keldanGaugeFullFrame,
-            &s->keldanGaugeAnim, &s->reloadGaugeFull[0], gBtlWork, true};
+        return {&s->dorranReloadCharging, &s->dorranReloadGauge,  &s->dorranReloadCounter, &s->dorranGaugeFullFrame,
+                &s->dorranGaugeAnim,      &s->reloadGaugeFull[1], gDorranBtlWork,          false};
+    return {&s->keldanReloadCharging,
+            &s->keldanReloadGauge,
+            &s->keldanReloadCounter,
+            &s->keldanGaugeFullFrame,
+            &s->keldanGaugeAnim,
+            &s->reloadGaugeFull[0],
+            gBtlWork,
+            true};
 }
 
 void LoadReloadCardGfx(CardDisplayWork* d, u8 side) {

@@ -596,15 +596,18 @@ void DorranCardDraw(void* w) {
     PortHudBegin(-1, 1);
     if (stocked) {
         ObjAffine* affine = AllocObjAffine(0, d->scaleX, d->scaleY, 0);
-        if (const u16* face = RomFrame(def->gfx2)) DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
+        if (const u16* face = RomFrame(def->gfx2))
+            DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
         if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, s16(x - 3), s16(y - 4), nullptr, u16(d->priority - 10));
     } else {
-        ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY, (d->flags & CARD_DISP_FLAG_DOUBLE_SIZE) ? 1 : 0);
+        ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY,
+                                           (d->flags & CARD_DISP_FLAG_DOUBLE_SIZE) ? 1 : 0);
         const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
         if (backs)
             if (const u16* frame = RomFrame(backs[def->category & 3].gfx))
                 DrawSprite(x, y, frame, s->tiles[def->category & 3], s->palette, affine, 0x410, u16(d->priority - 1));
-        if (const u16* face = RomFrame(def->gfx)) DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
+        if (const u16* face = RomFrame(def->gfx))
+            DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
         if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, x, y, affine, u16(d->priority - 2));
     }
     PortHudEnd();
@@ -639,13 +642,14 @@ void Reload_Card_2(void* w) {
     if (s->dorranReloadGauge > 0)
         DrawSprite(x, s16(y + 17), g->gfx, d->tiles3, s->palette2,
                    AllocObjAffine(0, d->scaleX, s32(s->dorranReloadGauge), 0), 0x400, u16(p - 1));
-    if (s->reloadGaugeFull[1] == 1) DrawSprite(x, s16(y + 17), g->gfx2, d->tiles4, s->palette2, affine, 0x400, u16(p - 1));
+    if (s->reloadGaugeFull[1] == 1)
+        DrawSprite(x, s16(y + 17), g->gfx2, d->tiles4, s->palette2, affine, 0x400, u16(p - 1));
     PortHudEnd();
 }
 
-const TaskDesc gTaskDescCardDorran = {"card", DorranCardInit, DorranCardUpdate, DorranCardDraw, DorranCardDestroy,
-                                      sizeof(CardDisplayWork)};
-const TaskDesc gTaskDescNOCard = {"NO_Card", DorranCardInit, DorranCardUpdate, NO_Card_2, DorranCardDestroy,
-                                  sizeof(CardDisplayWork)};
-const TaskDesc gTaskDescReloadCard = {"Reload_Card", Reload_Card_0, Reload_Card_1, Reload_Card_2, Reload_Card_3,
-                                      sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescCardDorran = {"card",         DorranCardInit,    DorranCardUpdate,
+                                      DorranCardDraw, DorranCardDestroy, sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescNOCard = {"NO_Card", DorranCardInit,    DorranCardUpdate,
+                                  NO_Card_2, DorranCardDestroy, sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescReloadCard = {"Reload_Card", Reload_Card_0, Reload_Card_1,
+                                      Reload_Card_2, Reload_Card_3, sizeof(CardDisplayWork)};

@@ -65,8 +65,8 @@ static void DispCardname_3(void* work) {
     ReleaseObjPalette(w->palette);
 }
 
-const TaskDesc gTaskDescDispCardname = {"DispCardname", DispCardname_0, DispCardname_1, DispCardname_2,
-                                        DispCardname_3, sizeof(DispCardnameWork)};
+const TaskDesc gTaskDescDispCardname = {"DispCardname", DispCardname_0, DispCardname_1,
+                                        DispCardname_2, DispCardname_3, sizeof(DispCardnameWork)};
 
 Task* CreateCardNameDisplay(TaskPool* pool, const void* name) {
     Task* t = TaskCreate(pool, &gTaskDescDispCardname, name);
@@ -124,8 +124,8 @@ static void CardName_3(void* work) {
     ReleaseObjPalette(w->palette);
 }
 
-const TaskDesc gTaskDescCardName = {"CardName", CardName_0, DispCardname_1, CardName_2, CardName_3,
-                                    sizeof(CardNameWork)};
+const TaskDesc gTaskDescCardName = {"CardName", CardName_0, DispCardname_1,
+                                    CardName_2, CardName_3, sizeof(CardNameWork)};
 
 // ---- Spotlight ---------------------------------------------------------------------------
 
@@ -181,5 +181,5 @@ static void SpotLight_3(void*) {
     FadeSetPaletteExcluded(SPOTLIGHT_BANK, 0);
 }
 
-const TaskDesc gTaskDescSpotLight = {"SpotLight", SpotLight_0, SpotLight_1, nullptr, SpotLight_3,
-                                     sizeof(SpotlightWork)};
+const TaskDesc gTaskDescSpotLight = {"SpotLight", SpotLight_0, SpotLight_1,
+                                     nullptr,     SpotLight_3, sizeof(SpotlightWork)};

@@ -51,9 +51,28 @@ s32 GetNextRandomUcEffect(u16* cursor) {
 // Effects that last a number of reloads.
 static bool CountsDownOnReload(s32 e) {
     switch (e) {
-        case 2: case 8: case 15: case 18: case 22: case 23: case 26: case 27: case 28:
-        case 32: case 33: case 34: case 41: case 43: case 44: case 45: case 46: case 47:
-        case 48: case 49: case 50: case 52: return false;
+        case 2:
+        case 8:
+        case 15:
+        case 18:
+        case 22:
+        case 23:
+        case 26:
+        case 27:
+        case 28:
+        case 32:
+        case 33:
+        case 34:
+        case 41:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 49:
+        case 50:
+        case 52: return false;
         default: return e >= 1 && e <= 53;
     }
 }

@@ -95,7 +95,6 @@ void UnstockKeldanCards(CardBattleWork* work);
 void ClearStockedCardSlots(CardBattleWork* work);
 // After a stock break: a stock named the value-sum sleight 52 takes the
 // broken cards that were played from a slot out of the battle.
-void TakeCardsBrokenBySleight52(CardBattleWork* work, CardDisplayWork* const* before, u8 beforeCount,
-                                s32 linkSide);
+void TakeCardsBrokenBySleight52(CardBattleWork* work, CardDisplayWork* const* before, u8 beforeCount, s32 linkSide);
 // Settles the stock's sleight name once a stock has changed.
 void UpdateKeldanStockName(CardBattleWork* work);

@@ -75,8 +75,28 @@ void SyncDorranUcEffect() {
 static bool CountsOnReload(s32 e) {
     if (e < 1 || e > 53) return false;
     switch (e) {
-        case 2: case 8: case 15: case 18: case 22: case 23: case 26: case 27: case 28: case 32: case 33: case 34:
-        case 41: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case 50: case 52: return false;
+        case 2:
+        case 8:
+        case 15:
+        case 18:
+        case 22:
+        case 23:
+        case 26:
+        case 27:
+        case 28:
+        case 32:
+        case 33:
+        case 34:
+        case 41:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 49:
+        case 50:
+        case 52: return false;
         default: return true;
     }
 }
@@ -94,8 +114,7 @@ void TickDorranUcEffectOnCardUse() {
 void ApplyDorranReloadCountRule(CardBattleWork* work) {
     u8 li = u8(work->listIndex);
     s32 e = OwnEffect();
-    if (e != UC_EFFECT_NO_RELOAD_COUNT && li <= CARD_LIST_MAGIC && work->reloadCounts[li] < 2)
-        work->reloadCounts[li]++;
+    if (e != UC_EFFECT_NO_RELOAD_COUNT && li <= CARD_LIST_MAGIC && work->reloadCounts[li] < 2) work->reloadCounts[li]++;
     if (e == UC_EFFECT_RELOAD_COUNT_DOWN)
         work->reloadCounts[li] = s16(work->reloadCounts[li] - 2 < 0 ? 0 : work->reloadCounts[li] - 2);
 }
@@ -125,7 +144,9 @@ static void ApplyValueRule(CardDisplayWork* card, bool alwaysPopup) {
 
 // ---- Cards in play ----------------------------------------------------------------
 
-static bool CardIs(const CardDisplayWork* c, bool (*test)(const CardDef*)) { return c && c->cardDef && test(c->cardDef); }
+static bool CardIs(const CardDisplayWork* c, bool (*test)(const CardDef*)) {
+    return c && c->cardDef && test(c->cardDef);
+}
 static bool IsPlainItem(const CardDef* def) {
     return def->category == CARD_CATEGORY_ITEM && !(def->flags & CARD_DEF_FLAG_FRIEND);
 }
@@ -145,8 +166,7 @@ static bool PlayerPlayProtected() {
     switch (PlayerEffect()) {
         case UC_EFFECT_GUARD_ATTACK: {
             const CardDisplayWork* first = s->activeCards[0];
-            return first && first->cardDef && first->cardDef->category == CARD_CATEGORY_ATTACK &&
-                   !s->keldanStockActive;
+            return first && first->cardDef && first->cardDef->category == CARD_CATEGORY_ATTACK && !s->keldanStockActive;
         }
         case UC_EFFECT_GUARD_ITEMS: return InPlayHas(IsPlainItem);
         case UC_EFFECT_GUARD_CURE: return InPlayHas(IsFirstCure);

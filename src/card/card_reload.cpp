@@ -267,10 +267,10 @@ u8 UpdateKeldanReloadDeal(void* w, Task* task) {
 // ---- Items and king reloads ------------------------------------------------------
 
 enum RestoreRule : u8 {
-    RESTORE_KEEP,            // unchanged
-    RESTORE_NOT_REMOVED,     // those not removed come back
-    RESTORE_ALL,             // all come back, removed ones too
-    RESTORE_HOLD_SPENT,      // used, stocked or removed ones are held back
+    RESTORE_KEEP,         // unchanged
+    RESTORE_NOT_REMOVED,  // those not removed come back
+    RESTORE_ALL,          // all come back, removed ones too
+    RESTORE_HOLD_SPENT,   // used, stocked or removed ones are held back
 };
 struct ItemRestore {
     u8 attack, magic;
@@ -404,8 +404,7 @@ void AddPickedCardToKeldanDeck(CardBattleWork* work) {
         added = WritePickedCard(work, count - PICKED_GIMMICK_FROM_END, gimmick);
         s->pickedGimmickCardId = CARD_PICKED_NONE;
     } else if (s->pickedFriendCardId != CARD_PICKED_NONE) {
-        added = WritePickedCard(work, count - PICKED_FRIEND_FROM_END + s->addedFriendCards[0],
-                                s->pickedFriendCardId);
+        added = WritePickedCard(work, count - PICKED_FRIEND_FROM_END + s->addedFriendCards[0], s->pickedFriendCardId);
         s->pickedFriendCardId = CARD_PICKED_NONE;
         if (added) s->addedFriendCards[0]++;
     } else {

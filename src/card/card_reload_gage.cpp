@@ -52,8 +52,7 @@ u8* ChargingByte(const CardDisplayWork* d) {
 
 template <class F>
 void ForEachChild(CardDisplayWork* d, F f) {
-    for (Task* t = static_cast<Task*>(ListPoolFirst(&d->tasks.head)); t;
-         t = static_cast<Task*>(ListPoolNext(&t->node)))
+    for (Task* t = static_cast<Task*>(ListPoolFirst(&d->tasks.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
         f(static_cast<ReloadChildWork*>(t->work.get()));
 }
 
@@ -116,8 +115,10 @@ void Reload_Gage_0(void* w, const void* arg) {
     memset(d, 0, sizeof *d);
     d->args = *static_cast<const CardDisplayArgs*>(arg);
     ReloadGauge* g = static_cast<ReloadGauge*>(EwramAlloc(sizeof(ReloadGauge)));
-    if (g) memset(g, 0, sizeof *g);
-    else PortLog("card: reload gauge record not allocated");
+    if (g)
+        memset(g, 0, sizeof *g);
+    else
+        PortLog("card: reload gauge record not allocated");
     d->reloadGauge = g;
     if (Side(d) == CARD_SIDE_DORRAN) {
         d->x = RELOAD_GAGE_SIDE2_X, d->y = RELOAD_GAGE_SIDE2_Y;
@@ -203,7 +204,8 @@ void Reload_Gage_2(void* w) {
     }
     if (d->scaleY >= RELOAD_GAGE_FULL && g->gfx2)
         DrawSprite(x, s16(y + 17), g->gfx2, d->tiles4, s->palette2, nullptr, 0x400, u16(d->priority - 1));
-    if (g->gfx3) DrawSprite(x, y, g->gfx3, d->tiles, s->palette2, nullptr, RELOAD_GAGE_DRAW_FLAGS, u16(d->priority - 2));
+    if (g->gfx3)
+        DrawSprite(x, y, g->gfx3, d->tiles, s->palette2, nullptr, RELOAD_GAGE_DRAW_FLAGS, u16(d->priority - 2));
     TaskPoolDraw(&d->tasks);
     PortHudEnd();
 }
@@ -294,8 +296,8 @@ void UpdateReloadGageIdle(CardDisplayWork* d) {
     d->flags &= ~CARD_DISP_FLAG_SETTLED;
 }
 
-const TaskDesc gTaskDescReloadGage = {"Reload Gage", Reload_Gage_0, Reload_Gage_1, Reload_Gage_2, Reload_Gage_3,
-                                      sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescReloadGage = {"Reload Gage", Reload_Gage_0, Reload_Gage_1,
+                                      Reload_Gage_2, Reload_Gage_3, sizeof(CardDisplayWork)};
 
 // ---- The children -----------------------------------------------------------------
 
@@ -346,8 +348,8 @@ void ChildDraw(void* w) {
     const CardBattleState* s = gCardBattleState;
     if (!p || !s || !(p->flags & CARD_DISP_FLAG_GFX_LOADED)) return;
     ObjAffine* affine = c->scale == 256 ? nullptr : AllocObjAffine(0, c->scale, c->scale, 0);
-    DrawSprite(s16(c->x >> 8), s16(c->y >> 8), GetCardBackArt(p->args.listIndex).gfx, p->tiles2, s->palette,
-               affine, RELOAD_GAGE_DRAW_FLAGS, u16(p->priority + 1));
+    DrawSprite(s16(c->x >> 8), s16(c->y >> 8), GetCardBackArt(p->args.listIndex).gfx, p->tiles2, s->palette, affine,
+               RELOAD_GAGE_DRAW_FLAGS, u16(p->priority + 1));
 }
 
 }  // namespace
@@ -370,5 +372,5 @@ u8 UpdateReloadChildAbsorb(ReloadChildWork* c) {
     return c->scale < 256;
 }
 
-const TaskDesc gTaskDescReloadChildren = {"RELOAD_CHILDREN", ChildInit, ChildUpdate, ChildDraw, nullptr,
-                                          sizeof(ReloadChildWork)};
+const TaskDesc gTaskDescReloadChildren = {"RELOAD_CHILDREN", ChildInit, ChildUpdate,
+                                          ChildDraw,         nullptr,   sizeof(ReloadChildWork)};

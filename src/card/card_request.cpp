@@ -142,9 +142,7 @@ static constexpr s16 sKeldanStockValueX[CARD_STOCK_MAX] = {40, 52, 64};
 
 static void Refuse() { m4aSongNumStart(CARD_SOUND_REFUSE); }
 
-static bool SelectedSettled() {
-    return sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED);
-}
+static bool SelectedSettled() { return sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED); }
 
 // The second story's reload card reloads the list at once, without charging.
 static void ReloadKeldanListNow(CardBattleWork* work, u8 li) {
@@ -229,8 +227,7 @@ static void StockCard(CardBattleWork* work, u8 li) {
         return;
     }
     if (!SelectedSettled()) return;
-    if (work->stockCount <= 2 && work->cardsLeft[li] > 0 && !gCardBattleState->keldanStockActive)
-        StockKeldanCard(work);
+    if (work->stockCount <= 2 && work->cardsLeft[li] > 0 && !gCardBattleState->keldanStockActive) StockKeldanCard(work);
 }
 
 static void DispatchCardRequest(CardBattleWork* work, Task* task) {
@@ -298,8 +295,9 @@ u8 cardbattleKeldan_1(void* w, Task* task) {
     if (work->xSteps > 0) {
         u8 top = work->stockCount > 0 ? u8(work->stockCount - 1) : 0;
         s32 x = s32(work->x) << STOCK_VALUE_STEPS_FP;
-        ApproachValue(&x, s32(sKeldanStockValueX[top < CARD_STOCK_MAX ? top : CARD_STOCK_MAX - 1])
-                              << STOCK_VALUE_STEPS_FP, work->xSteps);
+        ApproachValue(&x,
+                      s32(sKeldanStockValueX[top < CARD_STOCK_MAX ? top : CARD_STOCK_MAX - 1]) << STOCK_VALUE_STEPS_FP,
+                      work->xSteps);
         work->x = s16(x >> STOCK_VALUE_STEPS_FP);
         work->xSteps--;
     }
@@ -314,8 +312,7 @@ u8 cardbattleKeldan_1(void* w, Task* task) {
         if (dispatch) DispatchCardRequest(work, task);
         u32 item = sKeldanCardReloadRequest;
         sKeldanCardReloadRequest = CARD_REQUEST_NONE;
-        if (item >= CARD_REQUEST_KING_RELOAD_0 && item <= CARD_REQUEST_GRANDTONIC)
-            HandleKeldanItemRequest(work, item);
+        if (item >= CARD_REQUEST_KING_RELOAD_0 && item <= CARD_REQUEST_GRANDTONIC) HandleKeldanItemRequest(work, item);
         u8 li = u8(work->listIndex);
         if (state->pickedFriendCardId != CARD_PICKED_NONE && !work->actionTaken && !work->reloadPending[li]) {
             gBtlWork->flags |= BTL_FLAG_TUTORIAL_CARD_USED;

@@ -34,7 +34,7 @@ static constexpr s32 gKeldanCardRingAngles[RING_POSITIONS] = {-8192, 0, 4096, 32
 #define LIST_CHANGE_FRAMES 12
 #define LIST_SWITCH_FRAMES 4
 
-#define FOR_EACH_DISPLAY(d, pool)                                                            \
+#define FOR_EACH_DISPLAY(d, pool)                                                           \
     for (CardDisplayWork* d = static_cast<CardDisplayWork*>(ListPoolFirst(pool)), *d##Next; \
          d && ((d##Next = static_cast<CardDisplayWork*>(ListPoolNext(&d->node))), true); d = d##Next)
 
@@ -43,8 +43,7 @@ void ForgetCardDisplay(CardDisplayWork* display) {
     if (sDorranSelectedCard == display) sDorranSelectedCard = nullptr;
 }
 
-static CardDisplayWork* CreateDisplay(CardBattleWork* work, u8 list, const TaskDesc* desc, CardSlot* slot,
-                                      u16 index) {
+static CardDisplayWork* CreateDisplay(CardBattleWork* work, u8 list, const TaskDesc* desc, CardSlot* slot, u16 index) {
     CardDisplayArgs args = {&work->cardDisplays[list], slot, 0, index, list, u8(work->reloadCounts[list])};
     Task* t = TaskCreate(&work->tasks, desc, &args);
     if (!t) {
@@ -220,9 +219,7 @@ void AdvanceKeldanRingAfterPlay(CardBattleWork* work, u8 list) {
     Select(sel);
 }
 
-static bool SelectedSettled() {
-    return sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED);
-}
+static bool SelectedSettled() { return sKeldanSelectedCard && (sKeldanSelectedCard->flags & CARD_DISP_FLAG_SETTLED); }
 
 u8 UpdateKeldanAutoCycle(void* w, Task* task) {
     CardBattleWork* work = static_cast<CardBattleWork*>(w);
@@ -327,7 +324,7 @@ static void SetOpen(CardBattleWork* work, bool open) {
     for (u8 i = 0; i < work->stockCount && i < CARD_STOCK_MAX; i++)
         if (CardDisplayWork* d = work->stock[i]) SetOpenFlag(d, open);
     for (ListPool& pool : work->cardDisplays) FOR_EACH_DISPLAY(d, &pool)
-        SetOpenFlag(d, open);
+    SetOpenFlag(d, open);
 }
 
 void OpenKeldanCards(CardBattleWork* work) {
@@ -350,15 +347,15 @@ void CloseKeldanCards(CardBattleWork* work) {
 
 void RemoveKeldanCardDisplays(CardBattleWork* work) {
     for (ListPool& pool : work->cardDisplays) FOR_EACH_DISPLAY(d, &pool)
-        if (d->command != CARD_DISP_COMMAND_PLAY && d->command != CARD_DISP_COMMAND_STOCK)
-            d->command = CARD_DISP_COMMAND_REMOVE;
+    if (d->command != CARD_DISP_COMMAND_PLAY && d->command != CARD_DISP_COMMAND_STOCK)
+        d->command = CARD_DISP_COMMAND_REMOVE;
     CardDisplayWork* sel = sKeldanSelectedCard;
     if (sel && (sel->flags & CARD_DISP_FLAG_RELOAD_GAUGE)) sel->flags |= CARD_DISP_FLAG_REMOVE;
 }
 
 void RemoveIdleKeldanCardDisplays(CardBattleWork* work) {
     for (ListPool& pool : work->cardDisplays) FOR_EACH_DISPLAY(d, &pool)
-        if (d->command == CARD_DISP_COMMAND_NONE) d->command = CARD_DISP_COMMAND_REMOVE;
+    if (d->command == CARD_DISP_COMMAND_NONE) d->command = CARD_DISP_COMMAND_REMOVE;
 }
 
 CardDisplayWork* CreateKeldanSlotDisplay(CardBattleWork* work, u8 list, CardSlot* slot, s16 index) {

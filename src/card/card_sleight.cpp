@@ -49,23 +49,25 @@ struct KeyRow {
 // clang-format on
 
 static constexpr KeyRow sTestedAndBossRows[] = {
-    LEARNED3(311, 171, 171, 70, 32),
-    LEARNED3(181, 171, 231, 65, 34),
-    LEARNED3(201, 211, 231, 77, 43),
-    LEARNED3(221, 211, 231, 54, 38),
-    LEARNED3(221, 231, 231, 53, 39),
-    {SLEIGHT_KEY(3, 661, 661, 661), STOCK_DARK_FIRST, KEY_DARK_WEAPON, 0},
-    ROW3(691, 691, 691, 86), ROW3(691, 681, 691, 87), ROW3(701, 701, 721, 91), ROW3(711, 711, 721, 92),
-    ROW3(741, 741, 741, 88), ROW3(751, 741, 751, 89), ROW3(761, 761, 781, 93), ROW3(771, 771, 791, 97),
-    ROW3(801, 801, 801, 85), ROW3(801, 811, 801, 99), ROW3(831, 831, 821, 98), ROW3(821, 841, 841, 90),
-    ROW3(851, 851, 851, 105), ROW3(861, 851, 851, 95), ROW3(851, 861, 851, 94), ROW3(851, 851, 861, 96),
-    ROW3(881, 871, 881, 100), ROW3(871, 881, 891, 101), ROW3(901, 911, 901, 104), ROW3(931, 941, 931, 103),
+    LEARNED3(311, 171, 171, 70, 32), LEARNED3(181, 171, 231, 65, 34),
+    LEARNED3(201, 211, 231, 77, 43), LEARNED3(221, 211, 231, 54, 38),
+    LEARNED3(221, 231, 231, 53, 39), {SLEIGHT_KEY(3, 661, 661, 661), STOCK_DARK_FIRST, KEY_DARK_WEAPON, 0},
+    ROW3(691, 691, 691, 86),         ROW3(691, 681, 691, 87),
+    ROW3(701, 701, 721, 91),         ROW3(711, 711, 721, 92),
+    ROW3(741, 741, 741, 88),         ROW3(751, 741, 751, 89),
+    ROW3(761, 761, 781, 93),         ROW3(771, 771, 791, 97),
+    ROW3(801, 801, 801, 85),         ROW3(801, 811, 801, 99),
+    ROW3(831, 831, 821, 98),         ROW3(821, 841, 841, 90),
+    ROW3(851, 851, 851, 105),        ROW3(861, 851, 851, 95),
+    ROW3(851, 861, 851, 94),         ROW3(851, 851, 861, 96),
+    ROW3(881, 871, 881, 100),        ROW3(871, 881, 891, 101),
+    ROW3(901, 911, 901, 104),        ROW3(931, 941, 931, 103),
     ROW3(931, 941, 941, 102),
 };
 #define WEAPON_TRIPLE_ROWS 17  // catalog numbers 1, 11, ... 161
 
-static constexpr size_t kKeyRowCount =
-    2 * STOCK_PAIR_SLEIGHT_COUNT + WEAPON_TRIPLE_ROWS + sizeof(sTestedAndBossRows) / sizeof(KeyRow);
+static constexpr size_t kKeyRowCount = 2 * STOCK_PAIR_SLEIGHT_COUNT + WEAPON_TRIPLE_ROWS +
+                                       sizeof(sTestedAndBossRows) / sizeof(KeyRow);
 static_assert(kKeyRowCount == 88);
 
 static constexpr std::array<KeyRow, kKeyRowCount> MakeKeyTable() {
@@ -442,7 +444,7 @@ static s32 Resolve(s32* out, bool link, s32 side) {
     }
     if (n == 1) {
         u8 stocked = !link || side == LINK_SIDE_SELF ? s->keldanStockActive
-                   : side == LINK_SIDE_PARTNER       ? s->dorranStockActive
+                     : side == LINK_SIDE_PARTNER     ? s->dorranStockActive
                                                      : 0;
         if (!stocked) {
             s->stockMoveCount = 1;
@@ -460,7 +462,7 @@ static s32 Resolve(s32* out, bool link, s32 side) {
     }
     u8 flag = 1;
     u16 r = !link ? LookupStockName(cards, n, u8(s->activeValue), &keys, &flag)
-                             : LookupLinkStockName(cards, n, u8(s->activeValue), &keys, &flag, side);
+                  : LookupLinkStockName(cards, n, u8(s->activeValue), &keys, &flag, side);
     s32 effect = OwningSideEffect();
     if (r == STOCK_DARK_MODE) {
         s->stockMoveCount = 1;

@@ -19,15 +19,14 @@ enum MoveId : s32 {
     MOVE_GIMMICK_4 = 144,
     // MOVE_STOCK_SEQUENCE (145): play the six move slots one after another.
 };
-#define MOVE_SLEIGHT_OFFSET 55          // sleights 46-84 move as id + 55
+#define MOVE_SLEIGHT_OFFSET 55            // sleights 46-84 move as id + 55
 #define MOVE_UNNAMED_SLEIGHT 0x8002ACABu  // a sleight without a move: the fire pair's key
 #define STOCK_MOVE_SLOTS 6
 #define STOCK_KEY_COUNT 6
 #define STOCK_PAIR_SLEIGHT_COUNT 22
 
 // Cards and the sleight key.
-#define SLEIGHT_KEY(count, c0, c1, c2) \
-    ((u32(count) << 30) | (u32(c2) << 20) | (u32(c1) << 10) | u32(c0))
+#define SLEIGHT_KEY(count, c0, c1, c2) ((u32(count) << 30) | (u32(c2) << 20) | (u32(c1) << 10) | u32(c0))
 
 struct StockKeys {
     s32 keys[STOCK_KEY_COUNT];
@@ -45,8 +44,7 @@ s32 ResolveLinkActiveCardsMove(s32* out, s32 side);
 // The sleight `count` cards (1-3) with value sum `value` form; STOCK_NONE (and
 // *flag = 0) when none. STOCK_DARK_MODE consumes the state's darkModeReady.
 u16 LookupStockName(CardDisplayWork* const* cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag);
-u16 LookupLinkStockName(CardDisplayWork* const* cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag,
-                        s32 side);
+u16 LookupLinkStockName(CardDisplayWork* const* cards, u8 count, u8 value, StockKeys* stockKeys, u8* flag, s32 side);
 // The pair sleight of the first equal neighbouring pair of three catalog numbers.
 u16 LookupStockPairName(StockKeys* cards, u8* output, u8 count);
 // The pair rule on three cards in play: keys 0 or 1 may become pair keys.

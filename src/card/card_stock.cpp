@@ -18,7 +18,7 @@
 #define STOCK_PLAY_PRIORITY 50
 #define STOCK_PRIORITY_STEP 4
 #define STOCK_VALUE_SLIDE_STEPS 8
-#define STOCK_VALUE_POPUP_MAX 7       // a stocked 8 becomes 9 without a popup
+#define STOCK_VALUE_POPUP_MAX 7         // a stocked 8 becomes 9 without a popup
 #define CARD_DISP_FLAG_LOST (1u << 31)  // taken out by the value-sum sleight 52
 #define STOCK_SLEIGHT_TAKE_CARDS 52
 
@@ -158,14 +158,12 @@ void TryKeldanStockBreak(CardBattleWork* work) {
     if (IsHumOrVsBattle()) TakeCardsBrokenBySleight52(work, before, beforeCount, LINK_SIDE_SELF);
 }
 
-void TakeCardsBrokenBySleight52(CardBattleWork* work, CardDisplayWork* const* before, u8 beforeCount,
-                                s32 linkSide) {
+void TakeCardsBrokenBySleight52(CardBattleWork* work, CardDisplayWork* const* before, u8 beforeCount, s32 linkSide) {
     StockKeys keys;
     for (s32& k : keys.keys) k = -1;
     u8 flag = 1;
     bool vs = gBtlWork->flags & BTL_FLAG_VS_BATTLE;
-    u16 sleight = vs ? LookupLinkStockName(StockCards(work), StockSize(work), work->stockValue, &keys, &flag,
-                                           linkSide)
+    u16 sleight = vs ? LookupLinkStockName(StockCards(work), StockSize(work), work->stockValue, &keys, &flag, linkSide)
                      : LookupStockName(StockCards(work), StockSize(work), work->stockValue, &keys, &flag);
     if (sleight != STOCK_SLEIGHT_TAKE_CARDS) return;
     for (u8 i = 0; i < beforeCount; i++) {
@@ -298,8 +296,8 @@ static bool StockIsResting(CardBattleWork* work) {
 static bool UnstockRefused(CardBattleWork* work) {
     s32 e = gBtlWork->ucEffect;
     return work->stockCount > CARD_STOCK_MAX || work->listIndex == CARD_LIST_ENEMY ||
-           (gGameState.flags & GAME_FLAG_DORRAN) || gCardBattleState->keldanStockActive ||
-           e == UC_EFFECT_VALUE_UP || e == UC_EFFECT_VALUE_DOWN || e == UC_EFFECT_RANDOM;
+           (gGameState.flags & GAME_FLAG_DORRAN) || gCardBattleState->keldanStockActive || e == UC_EFFECT_VALUE_UP ||
+           e == UC_EFFECT_VALUE_DOWN || e == UC_EFFECT_RANDOM;
 }
 
 void UnstockKeldanCards(CardBattleWork* work) {
@@ -310,8 +308,8 @@ void UnstockKeldanCards(CardBattleWork* work) {
         return;
     }
     const CardDisplayWork* sel = sKeldanSelectedCard;
-    work->cursors[CARD_LIST_MAIN] =
-        sel && sel->args.index != 0xFFFF ? s16(sel->args.index) : s16(work->stock[0]->args.index);
+    work->cursors[CARD_LIST_MAIN] = sel && sel->args.index != 0xFFFF ? s16(sel->args.index)
+                                                                     : s16(work->stock[0]->args.index);
     u8 n = StockSize(work);
     for (u8 i = 0; i < n; i++) {
         CardDisplayWork* d = work->stock[i];

@@ -26,9 +26,7 @@ void LoadCardSideGfx(CardBattleWork* work) {
     ShowStockValue(work, 1);
 }
 
-void FreeCardSideGfx(CardBattleWork* work) {
-    ReleaseObjGfx(&work->tiles, &work->palette);
-}
+void FreeCardSideGfx(CardBattleWork* work) { ReleaseObjGfx(&work->tiles, &work->palette); }
 
 void ShowKeldanStockValue(CardBattleWork* work) { ShowStockValue(work, work->stockValue); }
 void ShowDorranStockValue(CardBattleWork* work) { ShowStockValue(work, work->stockValue); }

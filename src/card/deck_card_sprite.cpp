@@ -102,11 +102,11 @@ static void DeckCard2_2(void* work) {
     s16 x = s16(w->x >> 8), y = s16(w->y >> 8);
     DrawSprite(x, y, CardFrame(def->gfx2), w->tiles, w->palette, nullptr, 0, 51);
     if (w->premium && gCardUiSpriteState.tiles)
-        DrawSprite(x, y, gCardUiSpriteState.frame, gCardUiSpriteState.tiles, gCardUiSpriteState.palette, nullptr,
-                   0, 40);
+        DrawSprite(x, y, gCardUiSpriteState.frame, gCardUiSpriteState.tiles, gCardUiSpriteState.palette, nullptr, 0,
+                   40);
     if (w->args.panel == DECK_CARD2_PANEL_DECK && def->category != CARD_CATEGORY_ENEMY)
-        DrawSprite(s16(x - 3), s16(y - 4), DeckAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, def->value % 10),
-                   w->tiles2, w->palette2, nullptr, 0, 49);
+        DrawSprite(s16(x - 3), s16(y - 4), DeckAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, def->value % 10), w->tiles2,
+                   w->palette2, nullptr, 0, 49);
 }
 
 static void DeckCard2_3(void* work) {
@@ -116,8 +116,8 @@ static void DeckCard2_3(void* work) {
     if (w->node.flags & LIST_NODE_ACTIVE) ListPoolRemove(&w->node, w->args.pool);
 }
 
-const TaskDesc gTaskDescDeckCard2 = {"DeckCard2", DeckCard2_0, DeckCard2_1, DeckCard2_2, DeckCard2_3,
-                                     sizeof(DeckCard2Work)};
+const TaskDesc gTaskDescDeckCard2 = {"DeckCard2", DeckCard2_0, DeckCard2_1,
+                                     DeckCard2_2, DeckCard2_3, sizeof(DeckCard2Work)};
 
 // The sparkle: one frame table, advanced one step every 4 frames.
 #define SPARKLE_FRAMES 4

@@ -89,7 +89,9 @@ static void InitQuestion(void* work, const void* flag, const LocalizedText* ques
     EndDialogInit(w, flag);
 }
 
-static void Deck_Yes_No_0(void* w, const void* f) { InitQuestion(w, f, &CartridgeText(gDeleteCardConfirmTextByLanguage), 66); }
+static void Deck_Yes_No_0(void* w, const void* f) {
+    InitQuestion(w, f, &CartridgeText(gDeleteCardConfirmTextByLanguage), 66);
+}
 static void Deck_Clear_0(void* w, const void* f) { InitQuestion(w, f, &gDeckClearConfirmTextByLanguage, 61); }
 
 // A dialog is opened by a key press; that same press must not close it in
@@ -137,8 +139,7 @@ static void DeckConfirmDestroy(void* work) {
 const TaskDesc gTaskDescDeckEquip = DIALOG("Deck Equip", Deck_Equip_0, DeckConfirmUpdate);
 const TaskDesc gTaskDescDeckErrorCp = DIALOG("Deck Error", DeckErrorCpInit, DeckConfirmUpdate);
 const TaskDesc gTaskDescDeckErrorNoAttackCard = DIALOG("Deck Error", DeckErrorNoAttackCardInit, DeckConfirmUpdate);
-const TaskDesc gTaskDescDeckErrorLastAttackCard =
-    DIALOG("Deck Error", DeckErrorLastAttackCardInit, DeckConfirmUpdate);
+const TaskDesc gTaskDescDeckErrorLastAttackCard = DIALOG("Deck Error", DeckErrorLastAttackCardInit, DeckConfirmUpdate);
 const TaskDesc gTaskDescDeckErrorDeckFull = DIALOG("Deck Error", DeckErrorDeckFullInit, DeckConfirmUpdate);
 const TaskDesc gTaskDescDeckYesNo = DIALOG("Deck_Yes_No", Deck_Yes_No_0, DeckConfirmYesNoUpdate);
 const TaskDesc gTaskDescDeckClear = DIALOG("Deck_Clear", Deck_Clear_0, DeckConfirmYesNoUpdate);

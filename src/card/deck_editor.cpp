@@ -511,8 +511,7 @@ u8 UpdateDeckMenuDeckGrid(void* work, Task* task) {
         return 1;
     }
     // The held card's marker stays on its row, or far above while scrolled away.
-    if (w->holding)
-        w->heldY = (u16(w->heldRow) < 4 ? gDeckGridRowY[w->heldRow] : -256) << 8;
+    if (w->holding) w->heldY = (u16(w->heldRow) < 4 ? gDeckGridRowY[w->heldRow] : -256) << 8;
     w->prevCursorCard = w->cursorCard;
     w->cursorCard = FindGridCard(w, w->cursorCol, w->cursorRow);
     w->prevCursor[0] = u8(w->cursorCol);
@@ -771,5 +770,5 @@ static void DeckMenuDestroy(void* work) {
     if (w->resultOut) *w->resultOut.get() = w->result;
 }
 
-const TaskDesc gTaskDescDeckmenu2 = {"Deckmenu2", Deckmenu2_0, Deckmenu2_1, Deckmenu2_2, DeckMenuDestroy,
-                                     sizeof(DeckMenuWork)};
+const TaskDesc gTaskDescDeckmenu2 = {"Deckmenu2", Deckmenu2_0,     Deckmenu2_1,
+                                     Deckmenu2_2, DeckMenuDestroy, sizeof(DeckMenuWork)};

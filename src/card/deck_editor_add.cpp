@@ -62,9 +62,7 @@ void FreeKindList(DeckMenuWork* w) {
 
 // Plain attack kinds, their premium kinds, plain magic, premium magic, then
 // every other plain kind: premium items and enemy cards are never offered.
-static constexpr struct {
-    u16 first, last;
-} sListOrder[] = {{0, 16}, {143, 159}, {18, 31}, {161, 174}, {32, 142}};
+static constexpr struct { u16 first, last; } sListOrder[] = {{0, 16}, {143, 159}, {18, 31}, {161, 174}, {32, 142}};
 
 u16 BuildCollectionEntries(DeckMenuWork* w) {
     CardKindEntry* scratch = w->kindEntries;
@@ -125,8 +123,10 @@ static void BuildKindList(DeckMenuWork* w, u8 step, u8 thisDeckOnly) {
         case 0: {
             FreeKindList(w);
             auto* scratch = static_cast<CardKindEntry*>(EwramAlloc(CARD_KIND_LIST_ROWS * sizeof(CardKindEntry)));
-            if (!scratch) PortLog("deck: no memory for the kind table");
-            else memset(scratch, 0, CARD_KIND_LIST_ROWS * sizeof(CardKindEntry));
+            if (!scratch)
+                PortLog("deck: no memory for the kind table");
+            else
+                memset(scratch, 0, CARD_KIND_LIST_ROWS * sizeof(CardKindEntry));
             w->kindEntries = scratch;
             w->entryCount = scratch ? CARD_KIND_LIST_ROWS : 0;
             w->entries = nullptr;
@@ -137,11 +137,14 @@ static void BuildKindList(DeckMenuWork* w, u8 step, u8 thisDeckOnly) {
             break;
         case 2:
             if (w->kindEntries)
-                w->entryCount = ListCardsNotInDeckByKind(w->kindEntries, w->deckIndex, thisDeckOnly, CARD_KIND_LIST_ROWS);
+                w->entryCount = ListCardsNotInDeckByKind(w->kindEntries, w->deckIndex, thisDeckOnly,
+                                                         CARD_KIND_LIST_ROWS);
             break;
         case 3:
-            if (w->entryCount > 0) BuildCollectionEntries(w);
-            else w->entryCount = 0;
+            if (w->entryCount > 0)
+                BuildCollectionEntries(w);
+            else
+                w->entryCount = 0;
             break;
         case 4: FreeScratch(w); break;
         default: break;

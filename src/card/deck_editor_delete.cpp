@@ -64,8 +64,10 @@ static u8 UpdateDeckMenuBuildDeleteList(void* work, Task* task) {
         switch (w->step) {
             case 0: {
                 auto* scratch = static_cast<CardKindEntry*>(EwramAlloc(CARD_KIND_LIST_ROWS * sizeof(CardKindEntry)));
-                if (!scratch) PortLog("deck: no memory for the kind table");
-                else for (u16 i = 0; i < CARD_KIND_LIST_ROWS; i++) scratch[i] = CardKindEntry{};
+                if (!scratch)
+                    PortLog("deck: no memory for the kind table");
+                else
+                    for (u16 i = 0; i < CARD_KIND_LIST_ROWS; i++) scratch[i] = CardKindEntry{};
                 w->kindEntries = scratch;
                 w->entryCount = scratch ? CARD_KIND_LIST_ROWS : 0;
                 w->entries = nullptr;

@@ -21,8 +21,8 @@ static u8 UpdateDeckMenuCloseKeyboard(void* work, Task* task);
 
 struct KeyboardPage {
     u8 rows;
-    u8 lastKey[8];    // last column of each row
-    u8 keys[8][15];   // character codes
+    u8 lastKey[8];   // last column of each row
+    u8 keys[8][15];  // character codes
     s16 keyX[15];
     s16 keyY[8];
 };
@@ -187,8 +187,10 @@ void ClampKeyboardCursorToPage(DeckMenuWork* w, u8 page) {
         if (row == 1 && col > 5) col = 5;
         if (row == 4 && col > 2) col = 2;
         if (row == 6) {
-            if (w->onEndKey) col = END_KEY_COL;
-            else if (col > 1) col = 1;
+            if (w->onEndKey)
+                col = END_KEY_COL;
+            else if (col > 1)
+                col = 1;
         }
         if (row == 7) {
             row = 6;

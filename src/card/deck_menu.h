@@ -165,9 +165,9 @@ struct DeckMenuWork {
     GbaPtr<ObjPalette> palette2;
     GbaPtr<ObjTiles> tiles4;  // scroll-bar thumb
     GbaPtr<ObjPalette> palette;
-    GbaPtr<ObjTiles> tiles12;                             // title banner
-    GbaPtr<ObjTiles> tiles7, tiles8, tiles9, tiles10;     // preview: frame, picture, value digit, sparkle
-    GbaPtr<ObjPalette> palette5, palette6;                // preview palettes
+    GbaPtr<ObjTiles> tiles12;                          // title banner
+    GbaPtr<ObjTiles> tiles7, tiles8, tiles9, tiles10;  // preview: frame, picture, value digit, sparkle
+    GbaPtr<ObjPalette> palette5, palette6;             // preview palettes
     TextSlot textSlots[DECK_NAME_SLOTS];
     TextSlot textSlots2[DECK_NAME_SLOTS];
     TextSlot textSlots3[DECK_NAME_SLOTS];

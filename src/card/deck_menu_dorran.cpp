@@ -300,5 +300,5 @@ static void DorranDeckMenuDestroy(void* work) {
     if (w->resultOut) *w->resultOut.get() = w->result;
 }
 
-const TaskDesc gTaskDescDeckmenu2Dorran = {"Deckmenu2",         DorranDeckMenuInit,   UpdateDorranDeckMenuLoadBgs,
-                                           DorranDeckMenuDraw,  DorranDeckMenuDestroy, sizeof(DeckMenuWork)};
+const TaskDesc gTaskDescDeckmenu2Dorran = {"Deckmenu2",        DorranDeckMenuInit,    UpdateDorranDeckMenuLoadBgs,
+                                           DorranDeckMenuDraw, DorranDeckMenuDestroy, sizeof(DeckMenuWork)};

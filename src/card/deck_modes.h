@@ -16,4 +16,3 @@ extern u8 gDorranDeckTutorialState;
 
 // The deck screen's task while the deck mode runs, else null.
 Task* GetDeckMenuTask();
-

@@ -87,7 +87,9 @@ void DeckMenuLoadBgStep(DeckMenuWork*, u8 step) {
                 CopyToVram(t + 0x2000, CharBlock0(0x2000), 0x1800);
             break;
         case 2: LoadMap(3, ASSET_DECK_MENU_MAP); break;
-        case 3: CopyToVram(DeckAsset(sLanguageTextTiles[gLanguage < 5 ? gLanguage : 0]), CharBlock0(0x3800), 0x1C00); break;
+        case 3:
+            CopyToVram(DeckAsset(sLanguageTextTiles[gLanguage < 5 ? gLanguage : 0]), CharBlock0(0x3800), 0x1C00);
+            break;
         case 4: LoadMap(0, ASSET_DEFAULT_BG_MAP); break;
         case 7: LoadMap(1, ASSET_DEFAULT_BG_MAP); break;
         case 10: LoadMap(2, ASSET_DEFAULT_BG_MAP); break;
@@ -174,8 +176,8 @@ void PortCopyDeckCategoryDigit(const u8* source, u8* destination) {
 }
 
 void PortCopyDeckValueDigit(const u8* source, u8* destination) {
-    CopyStripDigit(source, destination, ASSET_DECK_VALUE_ZERO_TILES, ASSET_DECK_VALUE_DIGIT_TILES, 3,
-                   "deck-value-zero", STYLE_VALUE_ZERO, "deck-value", STYLE_VALUE_DIGIT);
+    CopyStripDigit(source, destination, ASSET_DECK_VALUE_ZERO_TILES, ASSET_DECK_VALUE_DIGIT_TILES, 3, "deck-value-zero",
+                   STYLE_VALUE_ZERO, "deck-value", STYLE_VALUE_DIGIT);
 }
 
 static const u8* StripTile(AssetId strip, u32 digit, u32 first) {
@@ -194,8 +196,7 @@ static void SplitDigits(u32 value, u8* out, u32 digits) {
 typedef void (*DigitCopy)(const u8*, u8*);
 
 // A counter with an "empty" zero tile: zero tiles only for 0, else every digit.
-static void DrawZeroCounter(u32 offset, u32 digits, u32 value, AssetId strip, u32 first, AssetId zero,
-                            DigitCopy copy) {
+static void DrawZeroCounter(u32 offset, u32 digits, u32 value, AssetId strip, u32 first, AssetId zero, DigitCopy copy) {
     u8 d[4];
     SplitDigits(value, d, digits);
     for (u32 i = 0; i < digits; i++) {
@@ -531,7 +532,8 @@ static void DrawPreviewText(DeckMenuWork* w, s16 nameX, s16 nameY) {
 static void DrawDeckNames(DeckMenuWork* w, bool all) {
     const TextSlot* slots[3] = {w->textSlots, w->textSlots2, w->textSlots3};
     const u8 counts[3] = {w->textSlotCount, w->textSlotCount2, w->textSlotCount3};
-    const s16 pos[3][2] = {{w->deckNameX, w->deckNameY}, {w->deckName2X, w->deckName2Y}, {w->deckName3X, w->deckName3Y}};
+    const s16 pos[3][2] = {
+        {w->deckNameX, w->deckNameY}, {w->deckName2X, w->deckName2Y}, {w->deckName3X, w->deckName3Y}};
     for (u8 d = 0; d < 3; d++) {
         if (!all && d != w->deckIndex) continue;
         ObjPalette* pal = d == w->deckIndex ? w->palette : w->palette4;
@@ -549,15 +551,17 @@ void Deckmenu2_2(void* work) {
         DrawSprite(s16(hx - 16), s16(hy - 30), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, w->handAnim), w->tiles,
                    w->palette, nullptr, w->handFlags, 3);
     if (view != DECK_MENU_VIEW_KEYBOARD)
-        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB), w->tiles4,
-                   w->palette, nullptr, 0, 10);
+        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),
+                   w->tiles4, w->palette, nullptr, 0, 10);
     if (w->barsLoaded) {
-        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6,
+        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
+                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   10000);
+        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
+                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   10000);
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12,
                    w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR),
-                   w->tiles6, w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12, w->palette3,
-                   nullptr, 0, 10000);
     }
     switch (view) {
         case DECK_MENU_VIEW_DECK_GRID:
@@ -570,7 +574,8 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_DECK_SELECT:
         case DECK_MENU_VIEW_DECK_FILTER: DrawDeckNames(w, true); break;
         case DECK_MENU_VIEW_COMMANDS:
-            DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2, nullptr, 0, 8);
+            DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2,
+                       nullptr, 0, 8);
             DrawDeckNames(w, true);
             break;
         case DECK_MENU_VIEW_ADD_GRID:
@@ -581,12 +586,13 @@ void Deckmenu2_2(void* work) {
             DrawPreviewText(w, 10, 116);
             break;
         case DECK_MENU_VIEW_ADD_FILTER:
-            DrawSprite(w->addLabelX, w->addLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL), w->tiles5, w->palette,
-                       nullptr, 0, 10);
+            DrawSprite(w->addLabelX, w->addLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL),
+                       w->tiles5, w->palette, nullptr, 0, 10);
             break;
         case DECK_MENU_VIEW_REMOVE_FILTER:
-            DrawSprite(w->removeLabelX, w->removeLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL), w->tiles5,
-                       w->palette, nullptr, 0, 10);
+            DrawSprite(w->removeLabelX, w->removeLabelY,
+                       DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL), w->tiles5, w->palette,
+                       nullptr, 0, 10);
             break;
         case DECK_MENU_VIEW_REMOVE_GRID:
             DrawDeckNames(w, false);
@@ -607,8 +613,8 @@ void Deckmenu2_2(void* work) {
                            u32(uintptr_t(DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE))),
                            w->keyCursorAnim)),
                        w->tiles11, w->palette7, nullptr, 0, 20);
-            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_CARET), w->tiles13, w->palette7,
-                       nullptr, 0, 21);
+            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_CARET), w->tiles13,
+                       w->palette7, nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
         case DECK_MENU_VIEW_CLEAR_PROMPT: DrawPreview(w, 24, 66); break;
@@ -623,12 +629,14 @@ void DorranDeckMenuDraw(void* work) {
     PortMenuPanelSide(MENU_SIDE_LEFT);
     CardUiSparkleAdvance();
     if (w->barsLoaded) {
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12, w->palette3,
-                   nullptr, 0, 10000);
-        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6,
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12,
                    w->palette3, nullptr, 0, 10000);
-        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR),
-                   w->tiles6, w->palette3, nullptr, 0, 10000);
+        DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
+                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   10000);
+        DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
+                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   10000);
     }
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
     if (w->handVisible) {
@@ -636,8 +644,8 @@ void DorranDeckMenuDraw(void* work) {
                    w->palette, nullptr, w->handFlags, 3);
         DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
     }
-    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB), w->tiles4,
-               w->palette, nullptr, 0, 10);
+    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),
+               w->tiles4, w->palette, nullptr, 0, 10);
     if (w->previewShown) {
         DrawSprite(168, 86, w->gfx4, w->tiles7, w->palette5, nullptr, 0, 100);
         DrawSprite(168, 86, w->gfx5, w->tiles8, w->palette6, nullptr, 0, 101);

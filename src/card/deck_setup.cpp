@@ -84,8 +84,7 @@ static constexpr u16 sDorranDeck5[] = {667, 667, 666, 666, 665, 665, 664, 664, 6
                                        665, 666, 666, 667, 667, 667, 666, 665, 664};
 static constexpr u16 sDorranDeck6[] = {667, 666, 665, 664, 663, 662, 661, 660, 661,
                                        662, 663, 664, 665, 666, 667, 668, 669};
-static constexpr u16 sDorranDeck7[] = {669, 668, 667, 668, 667, 666, 667, 666,
-                                       665, 666, 665, 664, 665, 664, 663, 389};
+static constexpr u16 sDorranDeck7[] = {669, 668, 667, 668, 667, 666, 667, 666, 665, 666, 665, 664, 665, 664, 663, 389};
 static constexpr u16 sDorranDeck8[] = {660, 661, 663, 665, 667, 660, 662, 664, 666, 668,
                                        666, 664, 662, 660, 667, 665, 663, 662, 660};
 static constexpr u16 sDorranDeck9[] = {664, 665, 666, 667, 668};
@@ -99,10 +98,10 @@ static constexpr struct {
     u8 length;
     u16 enemyCard;  // CARD_ID_NONE: the deck takes no enemy card
 } sDorranDecks[DORRAN_DECK_COUNT] = {
-    {sDorranDeck0, 21, 483},         {sDorranDeck1, 20, 492},          {sDorranDeck2, 21, 471},
-    {sDorranDeck3, 12, 456},         {sDorranDeck4, 20, 489},          {sDorranDeck5, 18, 501},
-    {sDorranDeck6, 17, 507},         {sDorranDeck7, 16, 516},          {sDorranDeck8, 19, CARD_ID_NONE},
-    {sDorranDeck9, 5, 450},          {sDorranDeck10, 25, CARD_ID_NONE}, {sDorranDeck11, 30, CARD_ID_NONE},
+    {sDorranDeck0, 21, 483}, {sDorranDeck1, 20, 492},           {sDorranDeck2, 21, 471},
+    {sDorranDeck3, 12, 456}, {sDorranDeck4, 20, 489},           {sDorranDeck5, 18, 501},
+    {sDorranDeck6, 17, 507}, {sDorranDeck7, 16, 516},           {sDorranDeck8, 19, CARD_ID_NONE},
+    {sDorranDeck9, 5, 450},  {sDorranDeck10, 25, CARD_ID_NONE}, {sDorranDeck11, 30, CARD_ID_NONE},
 };
 static_assert(sizeof(sDorranDeck0) / 2 == 21 && sizeof(sDorranDeck1) / 2 == 20 && sizeof(sDorranDeck2) / 2 == 21);
 static_assert(sizeof(sDorranDeck3) / 2 == 12 && sizeof(sDorranDeck4) / 2 == 20 && sizeof(sDorranDeck5) / 2 == 18);

@@ -121,8 +121,7 @@ static bool PlayIsProtected() {
     switch (gBtlWork->ucEffect) {
         case UC_EFFECT_GUARD_ATTACK: {
             const CardDisplayWork* first = s->activeCards[0];
-            return first && first->cardDef && first->cardDef->category == CARD_CATEGORY_ATTACK &&
-                   !s->keldanStockActive;
+            return first && first->cardDef && first->cardDef->category == CARD_CATEGORY_ATTACK && !s->keldanStockActive;
         }
         case UC_EFFECT_GUARD_ITEMS: return InPlayHas(IsPlainItem);
         case UC_EFFECT_GUARD_CURE: return InPlayHas(IsFirstCure);
@@ -241,8 +240,7 @@ static void UseOlderForm(const TaskDesc* desc, u16 kind, u16 index, bool needsEn
     if (!(w->flags & BTL_FLAG_CARD_ACTIVE)) {
         s->activeValue = d->value;
         EnterPlay(d);
-    } else if (bool(w->flags & BTL_FLAG_CARD_PLAY_ENDED) == needsEnded && allowed &&
-               s->activeValue < d->value) {
+    } else if (bool(w->flags & BTL_FLAG_CARD_PLAY_ENDED) == needsEnded && allowed && s->activeValue < d->value) {
         for (u8 i = 0; i < s->activeCardCount && i < 6; i++)
             if (CardDisplayWork* c = s->activeCards[i]) c->flags |= CARD_DISP_FLAG_BROKEN;
         m4aSongNumStart(ENEMY_CARD_SOUND_WIN);
@@ -349,9 +347,9 @@ void EnemyCardDestroy(void* w) {
     if (palette2) ReleaseObjPalette(palette2);
 }
 
-const TaskDesc gTaskDescEnemyUsecard = {"EnemyUsecard", EnemyUsecard_0, EnemyUsecard_1, EnemyCardDraw,
-                                        EnemyCardDestroy, sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescEnemyUsecard = {"EnemyUsecard", EnemyUsecard_0,   EnemyUsecard_1,
+                                        EnemyCardDraw,  EnemyCardDestroy, sizeof(CardDisplayWork)};
 const TaskDesc gTaskDescEnemyUsecardByIndex = {"EnemyUsecard", EnemyUsecardByIndexInit, EnemyUsecard_1,
-                                               EnemyCardDraw, EnemyCardDestroy, sizeof(CardDisplayWork)};
+                                               EnemyCardDraw,  EnemyCardDestroy,        sizeof(CardDisplayWork)};
 const TaskDesc gTaskDescEnemyUsecardRandom = {"EnemyUsecard", EnemyUsecardRandomInit, EnemyUsecard_1,
-                                              EnemyCardDraw, EnemyCardDestroy, sizeof(CardDisplayWork)};
+                                              EnemyCardDraw,  EnemyCardDestroy,       sizeof(CardDisplayWork)};

@@ -102,9 +102,7 @@ u8 DispatchEnemyCardCommand(CardDisplayWork* d, Task* task) {
             ThrowEnemyCard(d);
             Unlink(d);
             return Go(task, EnemyCardFlyOff);
-        case CARD_DISP_COMMAND_SLIDE_OUT:
-            d->phase = 0;
-            return Go(task, EnemyCardSlideOut);
+        case CARD_DISP_COMMAND_SLIDE_OUT: d->phase = 0; return Go(task, EnemyCardSlideOut);
         default: return 1;
     }
 }
@@ -189,5 +187,5 @@ u8 EnemyCardSlideBack(void* w, Task* task) {
     return Go(task, card_enemy_1);
 }
 
-const TaskDesc gTaskDescCardEnemy = {"card_enemy", card_enemy_0, card_enemy_1, EnemyCardDraw, EnemyCardDestroy,
-                                     sizeof(CardDisplayWork)};
+const TaskDesc gTaskDescCardEnemy = {"card_enemy",  card_enemy_0,     card_enemy_1,
+                                     EnemyCardDraw, EnemyCardDestroy, sizeof(CardDisplayWork)};

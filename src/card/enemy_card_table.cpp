@@ -62,13 +62,23 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
-const RomTableShape gEnemyCardListTableShape = {
-    "enemy card lists", 4, ENEMY_KIND_CARD_LISTS, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    ListRowOk, ListTableOk, nullptr, nullptr, 0, ListWordsOk
-};
+const RomTableShape gEnemyCardListTableShape = {"enemy card lists",
+                                                4,
+                                                ENEMY_KIND_CARD_LISTS,
+                                                kAnchors,
+                                                std::size(kAnchors),
+                                                kPointers,
+                                                std::size(kPointers),
+                                                ListRowOk,
+                                                ListTableOk,
+                                                nullptr,
+                                                nullptr,
+                                                0,
+                                                ListWordsOk};
 
 const s32* EnemyCardIdsOf(u16 kind) {
     if (kind >= ENEMY_KIND_CARD_LISTS || !gEnemyCardCounts[kind]) return nullptr;
-    if (const u32 found = RomTableAddr(ROM_TABLE_ENEMY_CARD_LISTS)) return GBA_PTR(const s32, GBA_PTR(const u32, found)[kind]);
+    if (const u32 found = RomTableAddr(ROM_TABLE_ENEMY_CARD_LISTS))
+        return GBA_PTR(const s32, GBA_PTR(const u32, found)[kind]);
     return gEnemyCardIds[kind];
 }

@@ -98,11 +98,12 @@ u8 IsLevelUpApUnlocked() {
 u8 IsLevelUpRowAvailable(u8 row) {
     const PlayerProgression* p = Progress();
     switch (row) {
-    case 0: return p->maxHp < MAX_HP_LIMIT;
-    case 1: return IsDorran() ? p->ap < AP_LIMIT && IsLevelUpApUnlocked() : p->cp < CP_LIMIT;
-    case 2:
-        return IsDorran() ? p->dp < DP_LIMIT : p->levelMilestone < LEVEL_UP_MILESTONES_STOCK && IsLevelUpStockUnlocked();
-    default: return 0;
+        case 0: return p->maxHp < MAX_HP_LIMIT;
+        case 1: return IsDorran() ? p->ap < AP_LIMIT && IsLevelUpApUnlocked() : p->cp < CP_LIMIT;
+        case 2:
+            return IsDorran() ? p->dp < DP_LIMIT
+                              : p->levelMilestone < LEVEL_UP_MILESTONES_STOCK && IsLevelUpStockUnlocked();
+        default: return 0;
     }
 }
 
@@ -176,8 +177,10 @@ static void PrepareScreenLayer(LevelUpWork* w) {
     const u32 battle = gBtlWork ? gBtlWork->battleId : 0;
     w->bgLayer = 1;
     if (w->bossBattle) {
-        if (battle == 148) SetupBg(1, 2, 26, BG_PALETTE_BANK);
-        else if (battle == 152) SetupBg(1, 1, 24, BG_PALETTE_BANK);
+        if (battle == 148)
+            SetupBg(1, 2, 26, BG_PALETTE_BANK);
+        else if (battle == 152)
+            SetupBg(1, 1, 24, BG_PALETTE_BANK);
         else if (battle == BATTLE_LAYER0_ID) {
             w->bgLayer = 0;
             SetupBg(0, 0, 26, BG_PALETTE_BANK);
@@ -338,8 +341,10 @@ static void SlideIn(LevelUpWork* w) {
 static void Select(LevelUpWork* w) {
     const u16 repeat = GetKeysRepeat();
     s8 row = w->cursor;
-    if (repeat & DPAD_DOWN) row = NextRow(w, w->cursor, 1);
-    else if (repeat & DPAD_UP) row = NextRow(w, w->cursor, -1);
+    if (repeat & DPAD_DOWN)
+        row = NextRow(w, w->cursor, 1);
+    else if (repeat & DPAD_UP)
+        row = NextRow(w, w->cursor, -1);
     if (row != w->cursor) {
         m4aSongNumStart(SONG_MOVE);
         w->cursor = row;
@@ -376,30 +381,30 @@ static void StartStatMessage(LevelUpWork* w, u16 flags, u16 amount) {
 static void ApplyChoice(LevelUpWork* w) {
     w->messageActive = 1;
     switch (w->cursor) {
-    case 0:
-        LevelUpMaxHp();
-        StartStatMessage(w, STAT_INCREASE_FLAG_MAX_HP, 15);
-        break;
-    case 1:
-        if (IsDorran()) {
-            LevelUpAp();
-            Progress()->levelMilestone++;
-            StartStatMessage(w, 0, 1);
-        } else {
-            LevelUpCp();
-            StartStatMessage(w, 0, 25);
-        }
-        break;
-    case 2:
-        if (IsDorran()) {
-            LevelUpDp();
-            StartStatMessage(w, STAT_INCREASE_FLAG_DP, 2);
-        } else {
-            const StatIncreaseDisplayArgs args = {&w->messageActive, 0};
-            TaskCreate(&w->pool, &gTaskDescStockInfo, &args);
-        }
-        break;
-    default: w->messageActive = 0; break;  // nothing was available
+        case 0:
+            LevelUpMaxHp();
+            StartStatMessage(w, STAT_INCREASE_FLAG_MAX_HP, 15);
+            break;
+        case 1:
+            if (IsDorran()) {
+                LevelUpAp();
+                Progress()->levelMilestone++;
+                StartStatMessage(w, 0, 1);
+            } else {
+                LevelUpCp();
+                StartStatMessage(w, 0, 25);
+            }
+            break;
+        case 2:
+            if (IsDorran()) {
+                LevelUpDp();
+                StartStatMessage(w, STAT_INCREASE_FLAG_DP, 2);
+            } else {
+                const StatIncreaseDisplayArgs args = {&w->messageActive, 0};
+                TaskCreate(&w->pool, &gTaskDescStockInfo, &args);
+            }
+            break;
+        default: w->messageActive = 0; break;  // nothing was available
     }
     if (PortHarnessTraceBattle())
         PortLog("trace: frame %u level up row %d level %d", unsigned(gFrameCounter), int(w->cursor),
@@ -545,11 +550,11 @@ static u8 Level_Up_1(void* work, Task*) {
     if (w->anim.frames) w->gfx2 = AnimUpdate(&w->anim);
     if (w->loaded[0]) SetBgScroll(w->bgLayer, w->bgScrollX, 0);
     switch (w->state) {
-    case LEVEL_UP_STATE_SLIDE_IN: SlideIn(w); break;
-    case LEVEL_UP_STATE_SELECT: Select(w); break;
-    case LEVEL_UP_STATE_RESULT: Result(w); break;
-    case LEVEL_UP_STATE_SLIDE_OUT: return SlideOut(w);
-    default: break;
+        case LEVEL_UP_STATE_SLIDE_IN: SlideIn(w); break;
+        case LEVEL_UP_STATE_SELECT: Select(w); break;
+        case LEVEL_UP_STATE_RESULT: Result(w); break;
+        case LEVEL_UP_STATE_SLIDE_OUT: return SlideOut(w);
+        default: break;
     }
     return 1;
 }
@@ -592,8 +597,8 @@ static void Level_Up_2(void* work) {
     const bool picked = w->state == LEVEL_UP_STATE_RESULT || w->state == LEVEL_UP_STATE_SLIDE_OUT;
     for (u8 r = 0; r < LEVEL_UP_ROWS; r++) {
         const bool chosen = picked && r == w->cursor;
-        DrawSpriteFrameTiles(s16(w->bonusX[r] - m), w->bonusY[r], w->tilesPalettes[r], w->picturePalettes[chosen ? 1 : 0],
-                             nullptr, 0, 50);
+        DrawSpriteFrameTiles(s16(w->bonusX[r] - m), w->bonusY[r], w->tilesPalettes[r],
+                             w->picturePalettes[chosen ? 1 : 0], nullptr, 0, 50);
         const bool lit = (w->state == LEVEL_UP_STATE_SELECT && r == w->cursor) || chosen;
         const s16 dx = w->state == LEVEL_UP_STATE_SELECT ? (lit ? 5 : 3) : (chosen ? 4 : 2);
         const s16 dy = w->state == LEVEL_UP_STATE_SELECT ? (lit ? 4 : 2) : (chosen ? 3 : 1);
@@ -623,5 +628,5 @@ static void Level_Up_3(void* work) {
     for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 0);
 }
 
-extern const TaskDesc gTaskDescLevelUp = {"Level_Up", Level_Up_0, Level_Up_1, Level_Up_2, Level_Up_3,
-                                          sizeof(LevelUpWork)};
+extern const TaskDesc gTaskDescLevelUp = {"Level_Up", Level_Up_0, Level_Up_1,
+                                          Level_Up_2, Level_Up_3, sizeof(LevelUpWork)};

@@ -159,8 +159,8 @@ static void LvupEffectDestroy(void* work) {
     if (gBtlWork) gBtlWork->flags &= ~BTL_FLAG_LEVEL_UP_EFFECT;
 }
 
-extern const TaskDesc gTaskDescLVUPEFFECT = {"LVUP_EFFECT", LvupEffectInit, LvupEffectUpdate, LvupEffectDraw,
-                                             LvupEffectDestroy, sizeof(LevelUpEffectWork)};
+extern const TaskDesc gTaskDescLVUPEFFECT = {"LVUP_EFFECT",  LvupEffectInit,    LvupEffectUpdate,
+                                             LvupEffectDraw, LvupEffectDestroy, sizeof(LevelUpEffectWork)};
 
 u8 CreateLevelUpEffectTask(BtlObj* target, TaskPool* pool) {
     sLvupLogoActive = 0;
@@ -205,8 +205,8 @@ static void LvupLogoDraw(void* work) {
 // The tiles and palette are the spark effect's.
 static void LvupLogoDestroy(void*) { sLvupLogoActive = 0; }
 
-extern const TaskDesc gTaskDescLvupLogo = {"Lvup_Logo", LvupLogoInit, LvupLogoUpdate, LvupLogoDraw, LvupLogoDestroy,
-                                           sizeof(LevelUpEffectWork)};
+extern const TaskDesc gTaskDescLvupLogo = {"Lvup_Logo",  LvupLogoInit,    LvupLogoUpdate,
+                                           LvupLogoDraw, LvupLogoDestroy, sizeof(LevelUpEffectWork)};
 
 // ---- Stat message ---------------------------------------------------------------------------
 
@@ -256,10 +256,9 @@ static void LvupMsgInit(void* work, const void* arg) {
     w->counts[3] = lang == LANGUAGE_GERMAN ? 0 : LoadTextSlots(kPeriod, w->slots[3]);
     w->textPalette = LoadTextPalette(1);
     w->tiles = LoadObjTiles(PrizeRom(MSG_BOX_TILES), 1920);
-    const LvupMsgLayout l =
-        LayOutLvupMsg(lang, s16(GetTextSlotsWidth(w->slots[0], w->counts[0])),
-                      s16(GetTextSlotsWidth(w->slots[1], w->counts[1])),
-                      s16(GetTextSlotsWidth(w->slots[2], w->counts[2])), s16(GetTextSlotsWidth(w->slots[3], w->counts[3])));
+    const LvupMsgLayout l = LayOutLvupMsg(
+        lang, s16(GetTextSlotsWidth(w->slots[0], w->counts[0])), s16(GetTextSlotsWidth(w->slots[1], w->counts[1])),
+        s16(GetTextSlotsWidth(w->slots[2], w->counts[2])), s16(GetTextSlotsWidth(w->slots[3], w->counts[3])));
     w->x = s32(l.name) << 8;
     w->x2 = s32(l.amount) << 8;
     w->x3 = s32(l.verb) << 8;
@@ -299,8 +298,8 @@ static void LvupMsgDestroy(void* work) {
     ReleaseObjGfx(&w->tiles, &w->textPalette);
 }
 
-extern const TaskDesc gTaskDescLvupMsg = {"Lvup msg", LvupMsgInit, LvupMsgUpdate, LvupMsgDraw, LvupMsgDestroy,
-                                          sizeof(LvupMsgWork)};
+extern const TaskDesc gTaskDescLvupMsg = {"Lvup msg",  LvupMsgInit,    LvupMsgUpdate,
+                                          LvupMsgDraw, LvupMsgDestroy, sizeof(LvupMsgWork)};
 
 // ---- Sleight information --------------------------------------------------------------------
 
@@ -352,8 +351,8 @@ static void StockInfoDestroy(void* work) {
     gGameState.progression.levelMilestone++;
 }
 
-extern const TaskDesc gTaskDescStockInfo = {"StockInfo", StockInfoInit, StockInfoUpdate, StockInfoDraw,
-                                            StockInfoDestroy, sizeof(StockInfoWork)};
+extern const TaskDesc gTaskDescStockInfo = {"StockInfo",   StockInfoInit,    StockInfoUpdate,
+                                            StockInfoDraw, StockInfoDestroy, sizeof(StockInfoWork)};
 
 // ---- Help texts ---------------------------------------------------------------------------
 

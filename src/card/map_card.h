@@ -6,9 +6,9 @@
 
 #include "gba/types.h"
 
-#define MAP_CARD_ID_COUNT 270       // count slots, ids 0-269
-#define MAP_CARD_DEF_COUNT 260      // catalog entries, ids 0-259
-#define MAP_CARD_REGULAR_END 220    // ids below are room cards
+#define MAP_CARD_ID_COUNT 270     // count slots, ids 0-269
+#define MAP_CARD_DEF_COUNT 260    // catalog entries, ids 0-259
+#define MAP_CARD_REGULAR_END 220  // ids below are room cards
 #define MAP_CARD_ROOM_KIND_COUNT 22
 #define MAP_CARD_KIND_COUNT 26
 #define MAP_CARD_ROOM_LIMIT 99

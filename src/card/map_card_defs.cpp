@@ -45,8 +45,17 @@ constexpr std::array<MapCardDef, MAP_CARD_DEF_COUNT> BuildMapCardDefs() {
     std::array<MapCardDef, MAP_CARD_DEF_COUNT> defs{};
     for (u16 id = 0; id < MAP_CARD_DEF_COUNT; id++) {
         const MapCardGroup& g = kGroups[id / 10];
-        defs[id] = MapCardDef{g.tiles, g.palette, g.sprites, g.tiles2, g.palette2, g.sprites2,
-                              512, 32, 256, u8(g.color), {g.kind, u16(id % 10), g.color}};
+        defs[id] = MapCardDef{g.tiles,
+                              g.palette,
+                              g.sprites,
+                              g.tiles2,
+                              g.palette2,
+                              g.sprites2,
+                              512,
+                              32,
+                              256,
+                              u8(g.color),
+                              {g.kind, u16(id % 10), g.color}};
     }
     return defs;
 }
@@ -66,6 +75,6 @@ const MapCardBackDef gMapCardBackDefs[MAP_CARD_BACK_COUNT] = {
 
 // First id of each kind's group; kinds 26 and 27 have no cards.
 const u8 sMapCardKindBaseIds[28] = {
-    10,  0,   170, 50,  40,  190, 20,  30,  160, 180, 210, 100, 90, 110,
-    120, 200, 140, 150, 130, 60,  70,  80,  220, 230, 240, 250, 10, 250,
+    10,  0,   170, 50,  40,  190, 20, 30, 160, 180, 210, 100, 90, 110,
+    120, 200, 140, 150, 130, 60,  70, 80, 220, 230, 240, 250, 10, 250,
 };

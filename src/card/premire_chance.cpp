@@ -224,8 +224,10 @@ static u8 UpdatePremireChanceCardToCenter(void* work, Task* task) {
 static u8 UpdatePremireChanceCardMoveAway(void* work, Task*) {
     PremireChanceCardWork* w = static_cast<PremireChanceCardWork*>(work);
     s32 target = w->angle;
-    if (w->position >= 0 && w->position <= 2) target = CARD_OFF_ANGLE;
-    else if (w->position >= 4 && w->position <= 7) target = 68;
+    if (w->position >= 0 && w->position <= 2)
+        target = CARD_OFF_ANGLE;
+    else if (w->position >= 4 && w->position <= 7)
+        target = 68;
     s32 a = w->angle;
     ApproachValue(&a, target, w->steps);
     w->angle = s16(a);
@@ -269,17 +271,19 @@ static void PremireChanceCard_2(void* work) {
     const CardDef* def = static_cast<const CardDef*>(static_cast<const void*>(w->cardDef));
     const CardBackRecord* back = static_cast<const CardBackRecord*>(static_cast<const void*>(w->cardBack));
     ObjAffine* affine = AllocObjAffine(0, w->scaleX, w->scaleY, 1);
-    if (def) DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(def->gfx)), w->tiles, w->palette2, affine, 0x400,
-                        u16(p + 70));
-    if (back) DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(back->gfx)), w->tiles2, w->palette3, affine,
-                         0x400, u16(p + 69));
+    if (def)
+        DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(def->gfx)), w->tiles, w->palette2, affine, 0x400,
+                   u16(p + 70));
+    if (back)
+        DrawSprite(w->x, w->y, static_cast<const u16*>(PrizeRom(back->gfx)), w->tiles2, w->palette3, affine, 0x400,
+                   u16(p + 69));
     const u8 value = def ? def->value % 10 : 0;
     if (w->premium)
-        DrawSprite(w->x, w->y, PrizeFrame(ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, value), w->tiles5, w->palette,
-                   affine, 0x400, u16(p + 68));
-    else
-        DrawSprite(w->x, w->y, PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, value), w->tiles3, w->palette3, affine,
+        DrawSprite(w->x, w->y, PrizeFrame(ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, value), w->tiles5, w->palette, affine,
                    0x400, u16(p + 68));
+    else
+        DrawSprite(w->x, w->y, PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, value), w->tiles3, w->palette3, affine, 0x400,
+                   u16(p + 68));
     if (w->state == PREMIRE_CARD_WON && w->gfx)
         DrawSpriteAllocatedTiles(w->x, w->y, w->gfx, w->tiles4, w->palette, nullptr, 0x400, u16(p + 67));
 }
@@ -294,9 +298,9 @@ static void PremireChanceCard_3(void* work) {
     }
 }
 
-extern const TaskDesc gTaskDescPremireChanceCard = {"Premire Chance Card", PremireChanceCard_0, PremireChanceCard_1,
-                                                    PremireChanceCard_2, PremireChanceCard_3,
-                                                    sizeof(PremireChanceCardWork)};
+extern const TaskDesc gTaskDescPremireChanceCard = {"Premire Chance Card", PremireChanceCard_0,
+                                                    PremireChanceCard_1,   PremireChanceCard_2,
+                                                    PremireChanceCard_3,   sizeof(PremireChanceCardWork)};
 
 // ---- The wheel ------------------------------------------------------------------------
 
@@ -517,7 +521,8 @@ static void Premire_Chance_2(void* work) {
         DrawSprite(62, 50, w->gfx, w->tiles2, w->palette2, nullptr, 0, 0);
         DrawSprite(53, 64, w->gfx2, w->tiles3, w->palette3, nullptr, 0, 0);
     }
-    if (w->inputEnabled) DrawSprite(88, 70, PrizeFrame(ASSET_A_BUTTON_ICON_FRAMES, 0), w->tiles4, w->palette4, nullptr, 0, 0);
+    if (w->inputEnabled)
+        DrawSprite(88, 70, PrizeFrame(ASSET_A_BUTTON_ICON_FRAMES, 0), w->tiles4, w->palette4, nullptr, 0, 0);
     const u16* title = static_cast<const u16*>(PrizeRomWord(
         u32(reinterpret_cast<uintptr_t>(PrizeAssetByLanguage(ASSET_PREMIRE_CHANCE_TITLES_BY_LANGUAGE))), 0));
     DrawSprite(w->titleX, 0, title, w->tiles, w->palette, nullptr, 0, 0);
@@ -555,7 +560,7 @@ static void Premire_Chance_3(void* work) {
 }
 
 extern const TaskDesc gTaskDescPremireChance = {PREMIRE_CHANCE_TASK_NAME, Premire_Chance_0, Premire_Chance_1,
-                                                Premire_Chance_2, Premire_Chance_3, sizeof(PremireChanceWork)};
+                                                Premire_Chance_2,         Premire_Chance_3, sizeof(PremireChanceWork)};
 
 // The card the wheel stopped on, for the result message; null without one.
 const CardDef* GetPremireSelectedCardDef() {

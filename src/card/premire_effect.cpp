@@ -11,9 +11,9 @@
 #define SPIRAL_ANGLE_STEP 8
 #define SPIRAL_RADIUS_STEP 384  // 1.5 px
 #define FALL_SPEED_MIN 256
-#define FALL_SPEED_SPAN 385     // 256 to 640
+#define FALL_SPEED_SPAN 385  // 256 to 640
 #define FALL_VY_MIN 512
-#define FALL_VY_SPAN 129        // -(512 to 640)
+#define FALL_VY_SPAN 129  // -(512 to 640)
 #define FALL_GRAVITY 30
 #define FALL_END_Y (180 << 8)
 #define CONVERGE_SLOWDOWN 2
@@ -108,9 +108,10 @@ static void SparkleDestroy(void* work) {
     if (gCardListWork && gCardListWork->effectCount > 0) gCardListWork->effectCount--;
 }
 
-const TaskDesc gTaskDescPremireEffectSpiral = {"premire_effect_spiral", PremireEffectInit, SpiralUpdate, SparkleDraw,
-                                               SparkleDestroy, sizeof(PremireEffectWork)};
-const TaskDesc gTaskDescPremireEffectFall = {"premire_effect_fall", PremireEffectInit, FallUpdate, SparkleDraw,
-                                             SparkleDestroy, sizeof(PremireEffectWork)};
-const TaskDesc gTaskDescPremireEffectConverge = {"premire_effect_converge", PremireEffectConvergeInit, ConvergeUpdate,
-                                                 SparkleDraw, SparkleDestroy, sizeof(PremireEffectWork)};
+const TaskDesc gTaskDescPremireEffectSpiral = {
+    "premire_effect_spiral", PremireEffectInit, SpiralUpdate, SparkleDraw, SparkleDestroy, sizeof(PremireEffectWork)};
+const TaskDesc gTaskDescPremireEffectFall = {"premire_effect_fall", PremireEffectInit, FallUpdate,
+                                             SparkleDraw,           SparkleDestroy,    sizeof(PremireEffectWork)};
+const TaskDesc gTaskDescPremireEffectConverge = {
+    "premire_effect_converge", PremireEffectConvergeInit, ConvergeUpdate, SparkleDraw, SparkleDestroy,
+    sizeof(PremireEffectWork)};

@@ -28,7 +28,7 @@ static void VersionDisplayDestroy(void* w) {
     v->palette = nullptr;
 }
 
-const TaskDesc gTaskDescVersionDisplay = {"task_version", VersionDisplayInit, VersionDisplayUpdate,
+const TaskDesc gTaskDescVersionDisplay = {"task_version",     VersionDisplayInit,    VersionDisplayUpdate,
                                           VersionDisplayDraw, VersionDisplayDestroy, sizeof(VersionDisplayWork)};
 
 Task* CreateVersionDisplay(TaskPool* pool) { return TaskCreate(pool, &gTaskDescVersionDisplay, nullptr); }

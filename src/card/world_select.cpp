@@ -32,9 +32,9 @@
 
 // Palettes 0, 1 … 15, 14 … 1 of the ring's pulse and their frame counts.
 constexpr WorldSelAnim gWorldSelAnims[WORLD_SEL_ANIM_COUNT] = {
-    {0, 10}, {1, 6},  {2, 4},  {3, 4},  {4, 4},  {5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 4},
+    {0, 10}, {1, 6},  {2, 4},  {3, 4},  {4, 4},  {5, 4},   {6, 4},  {7, 4},  {8, 4},  {9, 4},
     {10, 4}, {11, 4}, {12, 4}, {13, 4}, {14, 6}, {15, 10}, {14, 6}, {13, 4}, {12, 4}, {11, 4},
-    {10, 4}, {9, 4},  {8, 4},  {7, 4},  {6, 4},  {5, 4}, {4, 4}, {3, 4}, {2, 4}, {1, 6},
+    {10, 4}, {9, 4},  {8, 4},  {7, 4},  {6, 4},  {5, 4},   {4, 4},  {3, 4},  {2, 4},  {1, 6},
 };
 
 static const void* RingPalette(u8 index) { return PrizeRom(RING_PALETTES + 32u * index); }
@@ -104,9 +104,8 @@ static void WorldSelBeforeDestroy(void* work) {
     if (ObjPalette* p = w->palette2) ReleaseObjPalette(p);
 }
 
-extern const TaskDesc gTaskDescWorldSelBefore = {"WorldSel Before", WorldSelBeforeInit, WorldSelBeforeUpdate,
-                                                 WorldSelBeforeDraw, WorldSelBeforeDestroy,
-                                                 sizeof(WorldSelBeforeWork)};
+extern const TaskDesc gTaskDescWorldSelBefore = {"WorldSel Before",  WorldSelBeforeInit,    WorldSelBeforeUpdate,
+                                                 WorldSelBeforeDraw, WorldSelBeforeDestroy, sizeof(WorldSelBeforeWork)};
 
 Task* CreateWorldSelBeforeTask(TaskPool* pool, s32 x, s32 y, s32 z) {
     const WorldSelBeforeArgs args = {x, y, z};

@@ -83,7 +83,8 @@ static void PrintPendingRows() {
         DebugPrint(0, y, row == sBackupStatCursor ? kCursor.c_str() : kBlank.c_str());
         DebugPrint(BACKUPSTAT_NAME_X, y, sBackupStatEntryTable[row / 2].name);
         DebugPrint(BACKUPSTAT_COPY_X, y, row & 1 ? kCopy2.c_str() : kCopy1.c_str());
-        DebugPrint(BACKUPSTAT_STATE_X, y, sBackupStatStateNames[state >= 0 && state < BACKUPSTAT_STATE_COUNT ? state : 0]);
+        DebugPrint(BACKUPSTAT_STATE_X, y,
+                   sBackupStatStateNames[state >= 0 && state < BACKUPSTAT_STATE_COUNT ? state : 0]);
         sBackupStatPending &= u16(~(1u << row));
     }
 }

@@ -38,9 +38,7 @@ static const char kNoStage[] = "\x81\x5C\x81\x5C";  // "――"
 
 static u8 RowY(s32 row) { return u8(32 + 12 * row); }
 
-static s32 FloorMax() {
-    return gGameState.flags & GAME_FLAG_DORRAN ? CHKBTL_FLOOR_MAX_DORRAN : CHKBTL_FLOOR_MAX;
-}
+static s32 FloorMax() { return gGameState.flags & GAME_FLAG_DORRAN ? CHKBTL_FLOOR_MAX_DORRAN : CHKBTL_FLOOR_MAX; }
 
 void ChkBtlReset() {
     *gChkBtlWork = ChkBtlWork{0, 0, 0, 0, gGameState.progression.maxHp};

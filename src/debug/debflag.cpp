@@ -38,7 +38,7 @@ static constexpr auto kCursor = FullWidth(">");
 static constexpr auto kBlank = FullWidth(" ");
 
 static constexpr DebugFlag sDebugFlagList[DEBFLAG_FULL_COUNT] = {
-    {kMuteki, DEBUG_FLAG_INVINCIBLE},       {kEnemyMuteki, DEBUG_FLAG_ENEMY_INVINCIBLE},
+    {kMuteki, DEBUG_FLAG_INVINCIBLE},        {kEnemyMuteki, DEBUG_FLAG_ENEMY_INVINCIBLE},
     {kGentleEnemy, DEBUG_FLAG_GENTLE_ENEMY}, {kDispDmg, DEBUG_FLAG_DISP_DMG},
     {kAllAbility, DEBUG_FLAG_ALL_ABILITY},   {kLevelMax, DEBUG_FLAG_LEVEL_MAX},
     {kNoEncont, DEBUG_FLAG_NO_ENCOUNT},      {kAllBtlCard, DEBUG_FLAG_ALL_BTL_CARD},
@@ -48,7 +48,7 @@ static constexpr DebugFlag sDebugFlagList[DEBFLAG_FULL_COUNT] = {
 };
 
 static constexpr DebugFlag sDebugFlagListMap[DEBFLAG_MAP_COUNT] = {
-    {kMuteki, DEBUG_FLAG_INVINCIBLE},       {kEnemyMuteki, DEBUG_FLAG_ENEMY_INVINCIBLE},
+    {kMuteki, DEBUG_FLAG_INVINCIBLE},        {kEnemyMuteki, DEBUG_FLAG_ENEMY_INVINCIBLE},
     {kGentleEnemy, DEBUG_FLAG_GENTLE_ENEMY}, {kDispDmg, DEBUG_FLAG_DISP_DMG},
     {kNoEncount, DEBUG_FLAG_NO_ENCOUNT},     {kPremium, DEBUG_FLAG_PREMIUM},
     {kEnemyCard, DEBUG_FLAG_ENEMY_CARD},

@@ -41,10 +41,9 @@ struct GlyphRange {
     u16 font1, font0;
 };
 static constexpr GlyphRange sGlyphRanges[] = {
-    {0x8340, 0x835F, 512, 160}, {0x8360, 0x837E, 576, 192}, {0x8380, 0x8380, 607, 207},
-    {0x8381, 0x8396, 640, 224}, {0x83BF, 0x83C0, 64, 32},   {0x824F, 0x8258, 128, 64},
-    {0x8260, 0x8279, 192, 96},  {0x8281, 0x829A, 256, 128}, {0x829F, 0x82BE, 320, 160},
-    {0x82BF, 0x82DE, 384, 192}, {0x82DF, 0x82FE, 448, 224},
+    {0x8340, 0x835F, 512, 160}, {0x8360, 0x837E, 576, 192}, {0x8380, 0x8380, 607, 207}, {0x8381, 0x8396, 640, 224},
+    {0x83BF, 0x83C0, 64, 32},   {0x824F, 0x8258, 128, 64},  {0x8260, 0x8279, 192, 96},  {0x8281, 0x829A, 256, 128},
+    {0x829F, 0x82BE, 320, 160}, {0x82BF, 0x82DE, 384, 192}, {0x82DF, 0x82FE, 448, 224},
 };
 
 u16 DebugTextGlyph(u32 font, u16 code) {
@@ -132,7 +131,8 @@ void DebugTextPrintNumber(u8 x, u8 y, u32 font, s32 value) {
 void DebugTextPrintXNumber(u8 x, u8 y, u32 font, s32 value) {
     if (value < 0) value = 0;
     if (value > 99) value = 99;
-    char text[7] = {char(0x82), char(0x98), char(0x82), char(0x4F + value / 10), char(0x82), char(0x4F + value % 10), 0};
+    char text[7] = {char(0x82), char(0x98), char(0x82), char(0x4F + value / 10), char(0x82), char(0x4F + value % 10),
+                    0};
     DebugTextPrint(x, y, font, text);
 }
 
@@ -141,16 +141,20 @@ void DebugTextPrintXNumber(u8 x, u8 y, u32 font, s32 value) {
 static const u32* GlyphRows(u32 font, u16 glyph, u32 row) {
     u32 addr;
     if (font == DEBUG_TEXT_FONT_FULL_WIDTH)
-        addr = AssetAddr(glyph & 0x400 ? ASSET_DEBUG_FONT2_BANK1 : ASSET_DEBUG_FONT2_BANK0) + (glyph & 0x3FF) * GLYPH_BYTES;
+        addr = AssetAddr(glyph & 0x400 ? ASSET_DEBUG_FONT2_BANK1 : ASSET_DEBUG_FONT2_BANK0) +
+               (glyph & 0x3FF) * GLYPH_BYTES;
     else
-        addr = AssetAddr(font == DEBUG_TEXT_FONT_10PX ? ASSET_DEBUG_FONT_10PX : ASSET_DEBUG_FONT_8PX) + glyph * GLYPH_BYTES;
+        addr = AssetAddr(font == DEBUG_TEXT_FONT_10PX ? ASSET_DEBUG_FONT_10PX : ASSET_DEBUG_FONT_8PX) +
+               glyph * GLYPH_BYTES;
     if (row >= 8) addr += DEBUG_TEXT_FONT1_LOWER_ROWS - GLYPH_BYTES;
     addr += row * 4;
     if (addr < ROM_START || addr + 4 > ROM_END) return nullptr;
     return GBA_PTR(const u32, addr);
 }
 
-static bool CellOnScreen(s32 cx, s32 cy) { return cx >= 0 && cx < DEBUG_TEXT_COLUMNS && cy >= 0 && cy < DEBUG_TEXT_ROWS; }
+static bool CellOnScreen(s32 cx, s32 cy) {
+    return cx >= 0 && cx < DEBUG_TEXT_COLUMNS && cy >= 0 && cy < DEBUG_TEXT_ROWS;
+}
 
 static u32* TileRow(u8* chars, s32 cx, s32 cy, u32 row) {
     return reinterpret_cast<u32*>(chars + (1 + cx + DEBUG_TEXT_COLUMNS * cy) * GLYPH_BYTES + row * 4);
@@ -199,7 +203,8 @@ void DebugTextDraw(u8 bg) {
     if (!chars || !screen || !IsGbaRamRange(chars, DEBUG_TEXT_CHAR_BYTES) ||
         !IsGbaRamRange(screen, DEBUG_TEXT_SCREEN_BYTES))
         return;
-    for (u32 n = 0; n < sDebugTextLineCount && n < DEBUG_TEXT_LINE_MAX; n++) DrawLine(chars, screen, &sDebugTextLines[n]);
+    for (u32 n = 0; n < sDebugTextLineCount && n < DEBUG_TEXT_LINE_MAX; n++)
+        DrawLine(chars, screen, &sDebugTextLines[n]);
     DebugTextClearLines();
 }
 
@@ -207,7 +212,8 @@ void DebugTextClear() { sDebugTextLineCount = 0; }
 
 void DebugTextClearLines() {
     if (!sDebugTextLines) return;
-    for (u32 n = 0; n < DEBUG_TEXT_LINE_MAX; n++) memset(sDebugTextLines[n].glyphs, 0, sizeof sDebugTextLines[n].glyphs);
+    for (u32 n = 0; n < DEBUG_TEXT_LINE_MAX; n++)
+        memset(sDebugTextLines[n].glyphs, 0, sizeof sDebugTextLines[n].glyphs);
 }
 
 void DebugTextDestroy() {
@@ -240,7 +246,9 @@ void DebugTextScrollUp(u8 bg, u8 x, u8 y, u8 width, u8 height) {
             if (!CellOnScreen(cx, cy)) break;
             for (u32 r = 0; r < 8; r++) {
                 const bool last = r == 7 && (cy + 1 >= y + height || !CellOnScreen(cx, cy + 1));
-                *TileRow(chars, cx, cy, r) = last ? 0 : r < 7 ? *TileRow(chars, cx, cy, r + 1) : *TileRow(chars, cx, cy + 1, 0);
+                *TileRow(chars, cx, cy, r) = last    ? 0
+                                             : r < 7 ? *TileRow(chars, cx, cy, r + 1)
+                                                     : *TileRow(chars, cx, cy + 1, 0);
             }
         }
     }
@@ -268,7 +276,8 @@ void DebugTextDrawAligned(u8 bg) {
                     dst[r] = src ? *src : 0;
                 }
                 if (CellOnScreen(cx, cy + s32(half)))
-                    screen[cx + DEBUG_TEXT_COLUMNS * (cy + s32(half))] = u16((tile + half) | DEBUG_TEXT_ALIGNED_PALETTE << 12);
+                    screen[cx + DEBUG_TEXT_COLUMNS * (cy + s32(half))] = u16((tile + half) | DEBUG_TEXT_ALIGNED_PALETTE
+                                                                                                 << 12);
             }
             tile += 2;
         }

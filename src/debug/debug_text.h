@@ -10,7 +10,7 @@
 #define DEBUG_TEXT_LINE_MAX 20   // lines per frame
 #define DEBUG_TEXT_GLYPH_MAX 60  // glyphs per line
 #define DEBUG_TEXT_COLUMNS 32
-#define DEBUG_TEXT_ROWS 20       // cell rows of the 160-pixel screen
+#define DEBUG_TEXT_ROWS 20  // cell rows of the 160-pixel screen
 #define DEBUG_TEXT_CHAR_BYTES 0x5400
 #define DEBUG_TEXT_SCREEN_BYTES 1280
 #define DEBUG_TEXT_ALIGNED_FIRST_TILE 64  // 2048 bytes into the character block

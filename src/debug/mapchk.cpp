@@ -58,8 +58,8 @@ static constexpr FullWidthText<6> kLabels[] = {FullWidth("MODE "), FullWidth("WO
                                                FullWidth("HIGH "), FullWidth("DEEP ")};
 static constexpr u8 sLabelRows[] = {0, 1, 2, 3, 4, 5, 6, 8};
 static constexpr const char* sModeNames[MAPCHK_MODE_COUNT] = {"DEBUG", "FIELD", "START", "GOAL", "TUTORIAL"};
-static constexpr const char* sFormNames[MAPCHK_FORM_COUNT] = {"DEFAULT", "RANDOM", "LOW",   "HIGH",    "WIDE",
-                                                              "FLAT",    "SMALL",  "TOWER", "PASS",    "CLIFF",
+static constexpr const char* sFormNames[MAPCHK_FORM_COUNT] = {"DEFAULT", "RANDOM", "LOW",   "HIGH", "WIDE",
+                                                              "FLAT",    "SMALL",  "TOWER", "PASS", "CLIFF",
                                                               "HEXAGON", "STAGE",  "FUNNEL"};
 static constexpr auto kOn = FullWidth("ON ");
 static constexpr auto kOff = FullWidth("OFF");

@@ -7,8 +7,8 @@
 #include "gba/types.h"
 #include "taskpool.h"
 
-#define PRINT_LINE_MAX 32   // lines per frame
-#define PRINT_LINE_CELLS 32 // cells per line
+#define PRINT_LINE_MAX 32    // lines per frame
+#define PRINT_LINE_CELLS 32  // cells per line
 #define PRINT_FONT_TILE_BYTES 7168
 #define PRINT_FONT_MAP_BYTES 2048
 #define PRINT_FONT_PALETTE_BYTES 128

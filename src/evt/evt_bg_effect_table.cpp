@@ -106,8 +106,16 @@ bool LoadEffects(u32 table, char* why, u32 whySize) {
 }  // namespace
 
 const RomTableShape gEventBgEffectTableShape = {
-    "event background effects", 4, EVENT_BG_EFFECT_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), EffectRowOk, nullptr, LoadEffects,
+    "event background effects",
+    4,
+    EVENT_BG_EFFECT_COUNT,
+    kAnchors,
+    std::size(kAnchors),
+    kPointers,
+    std::size(kPointers),
+    EffectRowOk,
+    nullptr,
+    LoadEffects,
 };
 
 const EventBgEffectDef* EventBgEffectDefOf(u32 effect) {

@@ -43,17 +43,13 @@ constexpr RomPointerField kPointers[] = {
     {0, 4, 1, sizeof(EventBackgroundDef), kRecord, std::size(kRecord)},
 };
 constexpr RomAnchor kAnchors[] = {
-    ROM_ANCHOR_ROM_WORD(0),
-    ROM_ANCHOR_U32(4 * 8, 0),
-    ROM_ANCHOR_ROM_WORD(4 * 7),
-    ROM_ANCHOR_U32(4 * 70, 0),
-    ROM_ANCHOR_U32(4 * 77, 0),
-    ROM_ANCHOR_U32(4 * 78, 0),
+    ROM_ANCHOR_ROM_WORD(0),    ROM_ANCHOR_U32(4 * 8, 0),  ROM_ANCHOR_ROM_WORD(4 * 7),
+    ROM_ANCHOR_U32(4 * 70, 0), ROM_ANCHOR_U32(4 * 77, 0), ROM_ANCHOR_U32(4 * 78, 0),
 };
 
 }  // namespace
 
 const RomTableShape gEventBackgroundTableShape = {
-    "event backgrounds", 4, EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    BackgroundRowOk, nullptr, nullptr,
+    "event backgrounds", 4,       EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    BackgroundRowOk,     nullptr, nullptr,
 };

@@ -22,9 +22,7 @@ static const void* Rom(u32 addr, u32 size) {
     return IsEventRomRange(addr, size) ? GbaPtrFrom<const void>(addr) : nullptr;
 }
 
-static const EventBgEffectDef* EffectDef(const EventBgEffectWork* w) {
-    return EventBgEffectDefOf(w->effect);
-}
+static const EventBgEffectDef* EffectDef(const EventBgEffectWork* w) { return EventBgEffectDefOf(w->effect); }
 
 static void ScrollToEntry(const EventBgEffectEntry* e) {
     s32 vx = gEventState ? gEventState->x : 0, vy = gEventState ? gEventState->y : 0;

@@ -136,8 +136,7 @@ static void SetupBossLayers(u8 layers) {
             SetBgPriority(1, 1);
             SetBgPriority(2, 0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -169,9 +168,7 @@ static void SetupBossView(EventCharaWork* w, const EventBossTrack& t) {
             b->zoomSteps = 15;
             EvtObjSetPos(&w->obj, k0.x, k0.y, k0.z);
             break;
-        case BOSS_VIEW_FADE:
-            b->fadeAmount = 5;
-            break;
+        case BOSS_VIEW_FADE: b->fadeAmount = 5; break;
         case BOSS_VIEW_ZQ:
             SetBtlView(b, 0x26600, 0x12800);
             EvtObjSetPos(&w->obj, 0x2A200, 0x15E00, -0x3800);
@@ -187,21 +184,16 @@ static void SetupBossView(EventCharaWork* w, const EventBossTrack& t) {
             s->shakeX = s->shakeY = 0;
             EvtObjSetPos(&w->obj, k0.x, k0.y, k0.z);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 static const void* BossArg(EventCharaWork* w, u8 arg) {
     switch (arg) {
-        case BOSS_ARG_OBJ:
-            return &w->obj;
-        case BOSS_ARG_POOL:
-            return &w->tasks;
-        case BOSS_ARG_ONE:
-            return reinterpret_cast<const void*>(uintptr_t(1));
-        default:
-            return nullptr;
+        case BOSS_ARG_OBJ: return &w->obj;
+        case BOSS_ARG_POOL: return &w->tasks;
+        case BOSS_ARG_ONE: return reinterpret_cast<const void*>(uintptr_t(1));
+        default: return nullptr;
     }
 }
 
@@ -282,8 +274,7 @@ static void SyncBoss(EventCharaWork* w) {
             s->x = b->viewX;
             s->y = b->viewY;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -386,11 +377,8 @@ void UpdateEventCharaMotion(EventCharaWork* w) {
                 if (w->steps == 0 && !(k.flags & CHARA_KEYFRAME_FLAG_KEEP_ANIM)) SetEventCharaEndAnim(w);
             }
             break;
-        case CHARA_MOTION_SET_POSITION:
-            EvtObjSetPos(o, k.x, k.y, k.z);
-            break;
-        default:
-            break;
+        case CHARA_MOTION_SET_POSITION: EvtObjSetPos(o, k.x, k.y, k.z); break;
+        default: break;
     }
     if (k.flags & (CHARA_KEYFRAME_FLAG_BOB | CHARA_KEYFRAME_FLAG_BOB_LARGE))
         w->bobPhase = u8(w->bobPhase + 4);

@@ -22,7 +22,7 @@ static constexpr MapTileAnimationFrame kDef1Track4[] = {{0, 10}, {352, 20}, {0, 
 static constexpr MapTileAnimationFrame kDef1Track5[] = {{0, 50}, {128, 5}, {0, 7}, {128, 5}};
 static constexpr MapTileAnimationFrame kDef2Track0[] = {{0, 6}, {1024, 6}, {2048, 6}, {3072, 6}, {4096, 6}};
 static constexpr MapTileAnimationFrame kDef3Track0[] = {{0, 30}, {3072, 30}, {6144, 30}, {9216, 30}};
-static constexpr MapTileAnimationFrame kDef4Track0[] = {{0, 20},   {1024, 20}, {2048, 20},
+static constexpr MapTileAnimationFrame kDef4Track0[] = {{0, 20},    {1024, 20}, {2048, 20},
                                                         {3072, 20}, {4096, 20}, {5120, 20}};
 
 static constexpr MapTileAnimationTrack kDef0Tracks[] = {
@@ -84,5 +84,5 @@ static u8 map_anim_1(void* work, Task*) {
 static void map_anim_2(void*) {}
 static void map_anim_3(void*) {}
 
-const TaskDesc gTaskDescMapAnim = {"map_anim", map_anim_0, map_anim_1, map_anim_2, map_anim_3,
-                                   sizeof(MapTileAnimationWork)};
+const TaskDesc gTaskDescMapAnim = {"map_anim", map_anim_0, map_anim_1,
+                                   map_anim_2, map_anim_3, sizeof(MapTileAnimationWork)};

@@ -214,26 +214,18 @@ void RouteAfterEvent() {
                 gGameState.availableWorlds = 0x200;
                 Request(&gModeWorldselect, 0);
                 break;
-            case EVENT_EXIT_BATTLE_TUTORIAL_0:
-                Request(&gModeBattle, 178);
-                break;
+            case EVENT_EXIT_BATTLE_TUTORIAL_0: Request(&gModeBattle, 178); break;
             case EVENT_EXIT_MAP_1F:
             case EVENT_EXIT_MAP_4F:
-            case EVENT_EXIT_MAP_6F:
-                RequestMap(true);
-                break;
-            case EVENT_EXIT_BATTLE_TUTORIAL_1:
-                Request(&gModeBattle, 179);
-                break;
+            case EVENT_EXIT_MAP_6F: RequestMap(true); break;
+            case EVENT_EXIT_BATTLE_TUTORIAL_1: Request(&gModeBattle, 179); break;
             case EVENT_EXIT_MOVIE_6F_GOAL:
             case EVENT_EXIT_MOVIE_12F_E2:
             case EVENT_EXIT_MOVIE_ENDING:
             case EVENT_EXIT_MOVIE_DORRAN_ENDING:
                 RequestHeapReset(&gModeMovie, s32(seq->exitCode) - EVENT_EXIT_MOVIE_6F_GOAL + 2);
                 break;
-            default:
-                Request(&gModeDummy, seq->exitCode);
-                break;
+            default: Request(&gModeDummy, seq->exitCode); break;
         }
         return;
     }

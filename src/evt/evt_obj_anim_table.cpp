@@ -48,8 +48,8 @@ constexpr RomPointerField kDefPointers[] = {
 constexpr RomPointerField kPointers[] = {{0, 4, 0, kDefBytes, kDefPointers, u32(std::size(kDefPointers))}};
 // A definition's address, then an id below 256 and flags among the start flags.
 constexpr RomAnchor kAnchors[] = {
-    ROM_ANCHOR_ROM_WORD(0), {4, 0xFFF8FF00u, 0}, {12, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(8),
-    {20, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(16),
+    ROM_ANCHOR_ROM_WORD(0), {4, 0xFFF8FF00u, 0},  {12, 0xFFF8FF00u, 0},
+    ROM_ANCHOR_ROM_WORD(8), {20, 0xFFF8FF00u, 0}, ROM_ANCHOR_ROM_WORD(16),
 };
 
 // The found rows in the form the event objects read.
@@ -72,8 +72,8 @@ const EvtObjAnim* Rows() {
 }  // namespace
 
 const RomTableShape gEvtObjAnimTableShape = {
-    "event object animations", kStride, EVT_OBJ_ANIM_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), AnimRowOk, AnimTableOk, LoadAnims,
+    "event object animations", kStride,   EVT_OBJ_ANIM_COUNT, kAnchors,  std::size(kAnchors), kPointers,
+    std::size(kPointers),      AnimRowOk, AnimTableOk,        LoadAnims,
 };
 
 const EvtObjAnim* GetEvtObjAnim(u32 anim) {

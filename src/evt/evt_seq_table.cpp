@@ -49,8 +49,8 @@ constexpr u32 kNoCuesEvent = 194;
 bool RoutingOk(const RomView& rom, u32 rec, u32 event) {
     const EventSequenceDef& d = *gEventSequenceDefs[event];
     const u8 switches[][2] = {
-        {rom.Byte(rec + SEQ_TO_MAP), d.toMap},       {rom.Byte(rec + SEQ_STARTS_BATTLE), d.startsBattle},
-        {rom.Byte(rec + SEQ_TO_TITLE), d.toTitle},   {rom.Byte(rec + SEQ_TO_COPYRIGHT), d.toCopyright},
+        {rom.Byte(rec + SEQ_TO_MAP), d.toMap},        {rom.Byte(rec + SEQ_STARTS_BATTLE), d.startsBattle},
+        {rom.Byte(rec + SEQ_TO_TITLE), d.toTitle},    {rom.Byte(rec + SEQ_TO_COPYRIGHT), d.toCopyright},
         {rom.Byte(rec + SEQ_TO_MAP_FLD), d.toMapFld}, {rom.Byte(rec + SEQ_ADVANCES_STORY), d.advancesStory},
     };
     for (const auto& s : switches)
@@ -70,8 +70,8 @@ bool SeqRowOk(const RomView& rom, u32, u32 row, u32 event) {
 }
 
 constexpr RomPointerField kRecord[] = {
-    {SEQ_TRACKS, 4, 1, kTrackBytes, nullptr, 0}, {SEQ_CAMERA, 4, 0, kCameraKeyBytes, nullptr, 0},
-    {SEQ_SCRIPT, 4, 1, kScriptBytes, nullptr, 0}, {SEQ_CUES, 4, 1, kCueBytes, nullptr, 0},
+    {SEQ_TRACKS, 4, 1, kTrackBytes, nullptr, 0},   {SEQ_CAMERA, 4, 0, kCameraKeyBytes, nullptr, 0},
+    {SEQ_SCRIPT, 4, 1, kScriptBytes, nullptr, 0},  {SEQ_CUES, 4, 1, kCueBytes, nullptr, 0},
     {SEQ_EFFECTS, 4, 1, kEffectBytes, nullptr, 0},
 };
 constexpr RomPointerField kPointers[] = {{0, 4, 0, SEQ_BYTES, kRecord, std::size(kRecord)}};
@@ -143,8 +143,15 @@ bool ReadEvent(u32 rec, SeqSlot* out, char* why, u32 whySize) {
             }
             if (!out) continue;
             EventCharaKeyframe& o = out->keys[keys + k];
-            o = EventCharaKeyframe{Word(key), Half(key + 4), s32(Word(key + 8)), s32(Word(key + 12)),
-                                   s32(Word(key + 16)), Half(key + 20), Word(key + 24), nullptr, nullptr};
+            o = EventCharaKeyframe{Word(key),
+                                   Half(key + 4),
+                                   s32(Word(key + 8)),
+                                   s32(Word(key + 12)),
+                                   s32(Word(key + 16)),
+                                   Half(key + 20),
+                                   Word(key + 24),
+                                   nullptr,
+                                   nullptr};
         }
         if (out) out->tracks[t] = {out->keys + keys, Byte(tracks + kTrackBytes * t + 4)};
         keys += n;
@@ -153,9 +160,11 @@ bool ReadEvent(u32 rec, SeqSlot* out, char* why, u32 whySize) {
     const u32 scriptCount = script ? ListLength(script, kScriptBytes, 20, kScriptRoom) : 0;
     const u32 cueCount = cues ? ListLength(cues, kCueBytes, 4, kCueRoom) : 0;
     const u32 effectCount = effects ? ListLength(effects, kEffectBytes, 12, kEffectRoom) : 0;
-    const char* bad = !cameraCount ? "camera track" : script && !scriptCount ? "script" : cues && !cueCount ? "cues"
-                      : effects && !effectCount                              ? "background effects"
-                                                                             : nullptr;
+    const char* bad = !cameraCount              ? "camera track"
+                      : script && !scriptCount  ? "script"
+                      : cues && !cueCount       ? "cues"
+                      : effects && !effectCount ? "background effects"
+                                                : nullptr;
     if (bad) {
         snprintf(why, whySize, "its %s do not end in the cartridge data", bad);
         return false;
@@ -168,12 +177,12 @@ bool ReadEvent(u32 rec, SeqSlot* out, char* why, u32 whySize) {
     if (!out) return true;
     for (u32 k = 0; k < cameraCount; k++) {
         const u32 c = camera + kCameraKeyBytes * k;
-        out->camera[k] = EventCameraKeyframe{s32(Word(c)),      s32(Word(c + 4)), s32(Word(c + 8)), s32(Word(c + 12)),
+        out->camera[k] = EventCameraKeyframe{s32(Word(c)), s32(Word(c + 4)), s32(Word(c + 8)), s32(Word(c + 12)),
                                              Byte(c + 16), Word(c + 20),     Half(c + 24),     nullptr};
     }
     for (u32 k = 0; k < scriptCount; k++) {
         const u32 s = script + kScriptBytes * k;
-        out->script[k] = MessageScriptEntry{Word(s),     Word(s + 4),  Word(s + 8), Byte(s + 12),
+        out->script[k] = MessageScriptEntry{Word(s),      Word(s + 4),  Word(s + 8), Byte(s + 12),
                                             Word(s + 16), Half(s + 20), Half(s + 22)};
     }
     for (u32 k = 0; k < cueCount; k++) {
@@ -239,8 +248,8 @@ bool LoadSeqTable(u32 table, char* why, u32 whySize) {
 }  // namespace
 
 const RomTableShape gEventSequenceTableShape = {
-    "event sequences", 4, EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    SeqRowOk, nullptr, LoadSeqTable,
+    "event sequences",    4,        EVENT_COUNT, kAnchors,     std::size(kAnchors), kPointers,
+    std::size(kPointers), SeqRowOk, nullptr,     LoadSeqTable,
 };
 
 const EventSequenceDef* EventSequenceAt(u32 eventId) {

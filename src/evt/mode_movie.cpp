@@ -65,15 +65,11 @@ const Mode gModeMovie = {"mode_movie", mode_movie_0, mode_movie_1, mode_movie_2}
 MovieSubList GetMovieSubList(s32 movieId, u32 language) {
     u32 lang = language >= 4 ? 4 : language;
     switch (movieId) {
-    case 1:
-        return gMovieSubsOpening[lang];
-    case 2:
-    case 3:
-        return {nullptr, 0};
-    case 4:
-        return gMovieSubsEnding[lang];
-    default:
-        return gMovieSubsDorranEnding[lang];
+        case 1: return gMovieSubsOpening[lang];
+        case 2:
+        case 3: return {nullptr, 0};
+        case 4: return gMovieSubsEnding[lang];
+        default: return gMovieSubsDorranEnding[lang];
     }
 }
 
@@ -179,21 +175,17 @@ static void ExitMovie() {
         mode = &gModeMovieDebugEu;
     } else {
         switch (sMovieId) {
-        case 1:
-        case 2:
-        case 3: {
-            static const u16 kEvents[] = {0, 26, 57};
-            EVT_TRACE("story: movie %d requests Event %u", int(sMovieId), unsigned(kEvents[sMovieId - 1]));
-            RequestEventMode(kEvents[sMovieId - 1]);
-            return;
-        }
-        case 4:
-        case 5:
-            mode = &gModeStaffRoll;
-            break;
-        default:
-            mode = &gModeDebug;
-            break;
+            case 1:
+            case 2:
+            case 3: {
+                static const u16 kEvents[] = {0, 26, 57};
+                EVT_TRACE("story: movie %d requests Event %u", int(sMovieId), unsigned(kEvents[sMovieId - 1]));
+                RequestEventMode(kEvents[sMovieId - 1]);
+                return;
+            }
+            case 4:
+            case 5: mode = &gModeStaffRoll; break;
+            default: mode = &gModeDebug; break;
         }
     }
     EVT_TRACE("story: movie %d requests %s %d", int(sMovieId), mode->name, int(arg));
@@ -202,22 +194,16 @@ static void ExitMovie() {
 
 void mode_movie_1() {
     switch (sMovieModeState) {
-    case MOVIE_MODE_STATE_CLEAR:
-        EVT_TRACE("story: movie %d clear", int(sMovieId));
-        InitDisplayRegs();
-        gDispCnt &= u16(~0x1F00);
-        ClearVram();
-        break;
-    case MOVIE_MODE_STATE_WAIT:
-        break;
-    case MOVIE_MODE_STATE_PLAY:
-        PlayMovie();
-        break;
-    case MOVIE_MODE_STATE_EXIT:
-        ExitMovie();
-        break;
-    default:
-        return;
+        case MOVIE_MODE_STATE_CLEAR:
+            EVT_TRACE("story: movie %d clear", int(sMovieId));
+            InitDisplayRegs();
+            gDispCnt &= u16(~0x1F00);
+            ClearVram();
+            break;
+        case MOVIE_MODE_STATE_WAIT: break;
+        case MOVIE_MODE_STATE_PLAY: PlayMovie(); break;
+        case MOVIE_MODE_STATE_EXIT: ExitMovie(); break;
+        default: return;
     }
     sMovieModeState++;
 }
@@ -305,8 +291,8 @@ static u16 LineMode(u16 level) {
     return MOVIE_OAM_BLEND;
 }
 
-static u32 DrawLine(u32 slot, const MovieSub* sub, u16 length, u16 level, s32 y, const u16* widths,
-                    const u16* codes, u16 firstTile) {
+static u32 DrawLine(u32 slot, const MovieSub* sub, u16 length, u16 level, s32 y, const u16* widths, const u16* codes,
+                    u16 firstTile) {
     if (!sub || length == 0) return slot;
     u16 mode = LineMode(level);
     s32 x = sub->x + GetCenteredTextX(widths, length);
@@ -373,8 +359,12 @@ void MovieVBlankIntr() {
 }
 
 MovieModeView GetMovieModeView() {
-    return {sMovieModeState,      sMovieId,             sMovieFrame,          sMovieFlags,
-            sSkipTimer,           sMovieSubIndex,       sMovieSubUpper,       sMovieSubLower,
-            sMovieSubUpperTimer,  sMovieSubLowerTimer,  sMovieSubUpperLength, sMovieSubLowerLength,
-            sMovieSubUpperAlpha,  sMovieSubLowerAlpha,  sMovieSubUpperWidths, sMovieSubUpperCodes};
+    return {sMovieModeState,      sMovieId,
+            sMovieFrame,          sMovieFlags,
+            sSkipTimer,           sMovieSubIndex,
+            sMovieSubUpper,       sMovieSubLower,
+            sMovieSubUpperTimer,  sMovieSubLowerTimer,
+            sMovieSubUpperLength, sMovieSubLowerLength,
+            sMovieSubUpperAlpha,  sMovieSubLowerAlpha,
+            sMovieSubUpperWidths, sMovieSubUpperCodes};
 }

@@ -24,11 +24,11 @@ enum MovieFlag : u16 {
 // A subtitle: shown when the movie's frame counter reaches `frame`.
 struct MovieSub {
     s16 frame;
-    s16 x;          // added to the centred position
+    s16 x;             // added to the centred position
     const char* text;  // Latin glyph code, zero-terminated
-    u8 line;        // 0 upper, else lower
-    u16 duration;   // frames fully up before the fade
-    u16 palette;    // OBJ palette bank
+    u8 line;           // 0 upper, else lower
+    u16 duration;      // frames fully up before the fade
+    u16 palette;       // OBJ palette bank
 };
 
 struct MovieSubList {

@@ -28,10 +28,9 @@ static_assert(sizeof sDecodedAudioBuffer == 2064 * 4);
 #define PCM_ROW(rate, samples) {rate, samples, u32(u16(-(280896 / (samples))))}
 // clang-format on
 const SoundEntry sPcmPlaybackConfigs[13] = {
-    PCM_ROW(5734, 96),   PCM_ROW(7884, 132),  PCM_ROW(10512, 176), PCM_ROW(13379, 224),
-    PCM_ROW(15768, 264), PCM_ROW(18157, 304), PCM_ROW(21024, 352), PCM_ROW(26758, 448),
-    PCM_ROW(31536, 528), PCM_ROW(36314, 608), PCM_ROW(40137, 672), PCM_ROW(42048, 704),
-    {0, 0, 0},
+    PCM_ROW(5734, 96),   PCM_ROW(7884, 132),  PCM_ROW(10512, 176), PCM_ROW(13379, 224), PCM_ROW(15768, 264),
+    PCM_ROW(18157, 304), PCM_ROW(21024, 352), PCM_ROW(26758, 448), PCM_ROW(31536, 528), PCM_ROW(36314, 608),
+    PCM_ROW(40137, 672), PCM_ROW(42048, 704), {0, 0, 0},
 };
 
 #define RING_MASK (AUDIO_RING_SAMPLES - 1)

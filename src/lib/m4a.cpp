@@ -71,8 +71,7 @@ void m4aSongNumStartOrChange(u16 song) {
     const SongHeader* header;
     MusicPlayerInfo* mp = SongPlayer(song, &header);
     if (!mp) return;
-    if (mp->songHeader != header || !(mp->status & MUSICPLAYER_STATUS_TRACK) ||
-        (mp->status & MUSICPLAYER_STATUS_PAUSE))
+    if (mp->songHeader != header || !(mp->status & MUSICPLAYER_STATUS_TRACK) || (mp->status & MUSICPLAYER_STATUS_PAUSE))
         MPlayStart(mp, header);
 }
 

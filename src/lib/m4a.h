@@ -69,9 +69,7 @@ struct WaveData {
 };
 static_assert(sizeof(WaveData) == 16);
 
-static inline const s8* WaveSamples(const WaveData* w) {
-    return reinterpret_cast<const s8*>(w) + sizeof(WaveData);
-}
+static inline const s8* WaveSamples(const WaveData* w) { return reinterpret_cast<const s8*>(w) + sizeof(WaveData); }
 
 struct ToneData {
     u8 type;
@@ -321,9 +319,7 @@ extern const u16 gNumMusicPlayers;
 #define gSongTable (GBA_PTR(const Song, M4A_SONG_TABLE_ADDR))
 
 // The engine record through the word at 0x03007FF0 (null before set-up).
-static inline SoundInfo* SoundInfoPtr() {
-    return GbaPtrFrom<SoundInfo>(*GBA_PTR(u32, SOUND_INFO_PTR_ADDR));
-}
+static inline SoundInfo* SoundInfoPtr() { return GbaPtrFrom<SoundInfo>(*GBA_PTR(u32, SOUND_INFO_PTR_ADDR)); }
 // The player record of a song's row, or null for a song without a valid row.
 MusicPlayerInfo* m4aSongPlayer(u16 song);
 // 1 when the track is one of the music player's (player 0) tracks.

@@ -28,21 +28,19 @@ static const u8 kNrx4[4] = {0x65, 0x6D, 0x75, 0x7D};
 
 void CgbOscOff(u8 chanNum) {
     switch (chanNum) {
-    case 1:
-        REG_NR12 = 0x08;
-        REG_NR14 = 0x80;
-        break;
-    case 2:
-        REG_NR22 = 0x08;
-        REG_NR24 = 0x80;
-        break;
-    case 3:
-        REG_NR30 = 0;
-        break;
-    default:
-        REG_NR42 = 0x08;
-        REG_NR44 = 0x80;
-        break;
+        case 1:
+            REG_NR12 = 0x08;
+            REG_NR14 = 0x80;
+            break;
+        case 2:
+            REG_NR22 = 0x08;
+            REG_NR24 = 0x80;
+            break;
+        case 3: REG_NR30 = 0; break;
+        default:
+            REG_NR42 = 0x08;
+            REG_NR44 = 0x80;
+            break;
     }
 }
 
@@ -91,28 +89,26 @@ void CgbModVol(CgbChannel* chan) {
 // The starting register writes of a voice's note.
 static void StartVoice(CgbChannel* chan, int ch, u8* envelope) {
     switch (ch) {
-    case 1:
-        REG_NR10 = chan->sweep;
-        REG_NR11 = u8((chan->wavePointer << 6) + chan->length);
-        break;
-    case 2:
-        REG_NR21 = u8((chan->wavePointer << 6) + chan->length);
-        break;
-    case 3:
-        if (chan->wavePointer != chan->currentPointer) {
-            REG_NR30 = 0x40;
-            const u8* wave = GbaPtrFrom<const u8>(chan->wavePointer);
-            for (int i = 0; i < 16; i++) REG8(REG_OFFSET_WAVE_RAM + i) = wave[i];
-            chan->currentPointer = chan->wavePointer;
-        }
-        REG_NR30 = 0;
-        REG_NR31 = chan->length;
-        chan->n4 = chan->length ? 0xC0 : 0x80;
-        return;
-    default:
-        REG_NR41 = chan->length;
-        REG_NR43 = u8(chan->wavePointer << 3);
-        break;
+        case 1:
+            REG_NR10 = chan->sweep;
+            REG_NR11 = u8((chan->wavePointer << 6) + chan->length);
+            break;
+        case 2: REG_NR21 = u8((chan->wavePointer << 6) + chan->length); break;
+        case 3:
+            if (chan->wavePointer != chan->currentPointer) {
+                REG_NR30 = 0x40;
+                const u8* wave = GbaPtrFrom<const u8>(chan->wavePointer);
+                for (int i = 0; i < 16; i++) REG8(REG_OFFSET_WAVE_RAM + i) = wave[i];
+                chan->currentPointer = chan->wavePointer;
+            }
+            REG_NR30 = 0;
+            REG_NR31 = chan->length;
+            chan->n4 = chan->length ? 0xC0 : 0x80;
+            return;
+        default:
+            REG_NR41 = chan->length;
+            REG_NR43 = u8(chan->wavePointer << 3);
+            break;
     }
     *envelope = u8(chan->attack + 8);
     chan->n4 = chan->length ? 0x40 : 0x00;
@@ -150,27 +146,27 @@ static bool EnvelopeStep(CgbChannel* chan, int ch, u8* envelope) {
     if (ch == 3) chan->modify |= 1;
     CgbModVol(chan);
     switch (chan->statusFlags & SOUND_CHANNEL_SF_ENV) {
-    case 0:
-        chan->envelopeVolume--;
-        if (s8(chan->envelopeVolume) <= 0) return false;
-        chan->envelopeCounter = chan->release;
-        return true;
-    case SOUND_CHANNEL_SF_ENV_SUSTAIN:
-        chan->envelopeVolume = chan->sustainGoal;
-        chan->envelopeCounter = 7;
-        return true;
-    case SOUND_CHANNEL_SF_ENV_DECAY:
-        chan->envelopeVolume--;
-        if (s8(chan->envelopeVolume) <= s8(chan->sustainGoal)) return EnterSustain(chan, ch, envelope);
-        chan->envelopeCounter = chan->decay;
-        return true;
-    default:
-        chan->envelopeVolume++;
-        if (chan->envelopeVolume < chan->envelopeGoal) {
-            chan->envelopeCounter = chan->attack;
+        case 0:
+            chan->envelopeVolume--;
+            if (s8(chan->envelopeVolume) <= 0) return false;
+            chan->envelopeCounter = chan->release;
             return true;
-        }
-        return AttackFull(chan, ch, envelope);
+        case SOUND_CHANNEL_SF_ENV_SUSTAIN:
+            chan->envelopeVolume = chan->sustainGoal;
+            chan->envelopeCounter = 7;
+            return true;
+        case SOUND_CHANNEL_SF_ENV_DECAY:
+            chan->envelopeVolume--;
+            if (s8(chan->envelopeVolume) <= s8(chan->sustainGoal)) return EnterSustain(chan, ch, envelope);
+            chan->envelopeCounter = chan->decay;
+            return true;
+        default:
+            chan->envelopeVolume++;
+            if (chan->envelopeVolume < chan->envelopeGoal) {
+                chan->envelopeCounter = chan->attack;
+                return true;
+            }
+            return AttackFull(chan, ch, envelope);
     }
 }
 
@@ -239,8 +235,8 @@ void CgbSound() {
         CgbChannel* chan = &chans[ch - 1];
         if (!(chan->statusFlags & SOUND_CHANNEL_SF_ON)) continue;
         u8 envelope = REG8(kNrx2[ch - 1]);
-        bool echo = false;   // the voice starts its pseudo-echo
-        bool stepped = true; // run the envelope step end
+        bool echo = false;    // the voice starts its pseudo-echo
+        bool stepped = true;  // run the envelope step end
         if (chan->statusFlags & SOUND_CHANNEL_SF_START) {
             if (chan->statusFlags & SOUND_CHANNEL_SF_STOP) {
                 VoiceOff(chan, ch);

@@ -84,21 +84,21 @@ void ply_memacc(MusicPlayerInfo* mp, MusicPlayerTrack* track) {
     u8& a = area[index];
     u8 v = indirect ? area[value] : value;
     switch (op) {
-    case 0: a = value; return;
-    case 1: a = u8(a + value); return;
-    case 2: a = u8(a - value); return;
-    case 3: a = v; return;
-    case 4: a = u8(a + v); return;
-    case 5: a = u8(a - v); return;
-    default: break;
+        case 0: a = value; return;
+        case 1: a = u8(a + value); return;
+        case 2: a = u8(a - value); return;
+        case 3: a = v; return;
+        case 4: a = u8(a + v); return;
+        case 5: a = u8(a - v); return;
+        default: break;
     }
     switch ((op - 6) % 6) {
-    case 0: JumpIf(track, a == v); break;
-    case 1: JumpIf(track, a != v); break;
-    case 2: JumpIf(track, a > v); break;
-    case 3: JumpIf(track, a >= v); break;
-    case 4: JumpIf(track, a <= v); break;
-    default: JumpIf(track, a < v); break;
+        case 0: JumpIf(track, a == v); break;
+        case 1: JumpIf(track, a != v); break;
+        case 2: JumpIf(track, a > v); break;
+        case 3: JumpIf(track, a >= v); break;
+        case 4: JumpIf(track, a <= v); break;
+        default: JumpIf(track, a < v); break;
     }
 }
 

@@ -52,9 +52,7 @@ void M4aTrackCommands(MusicPlayerInfo* mp, MusicPlayerTrack* track, int trackInd
 // Releases the track's channels and ends it (end of a song or a bad pointer).
 void M4aTrackEnd(MusicPlayerTrack* track);
 // Reads a little-endian 32-bit word (song data is not always aligned).
-static inline u32 M4aRead32(const u8* p) {
-    return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
-}
+static inline u32 M4aRead32(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
 
 // PSG voice driver.
 void CgbSound();

@@ -4,7 +4,7 @@
 #include "gba/io_reg.h"
 #include "lib/m4a_internal.h"
 
-#define DMA_SOUND_ON 0xB600     // enabled, started by the FIFO, 32-bit, repeat
+#define DMA_SOUND_ON 0xB600  // enabled, started by the FIFO, 32-bit, repeat
 #define DMA_SOUND_FLUSH 0x84400004u
 #define DMA_REPEAT_BIT (1u << 25)
 #define SOUND_MODE_DEFAULT 0x0094E800u  // 8-bit DAC, 13379 Hz, volume 14, 8 channels
@@ -14,17 +14,18 @@ static void DummyOscOff(u8) {}
 static u32 DummyCgbFreq(u8, u8, u8) { return 0; }
 
 // Routine slots of the command table that are not commands.
-static void SlotSampleFreqSet(MusicPlayerInfo* mp, MusicPlayerTrack*) { SampleFreqSet(u32(reinterpret_cast<uintptr_t>(mp))); }
+static void SlotSampleFreqSet(MusicPlayerInfo* mp, MusicPlayerTrack*) {
+    SampleFreqSet(u32(reinterpret_cast<uintptr_t>(mp)));
+}
 static void SlotClearChain(MusicPlayerInfo* mp, MusicPlayerTrack*) { ClearChain(reinterpret_cast<SoundChannel*>(mp)); }
 static void SlotClear64byte(MusicPlayerInfo*, MusicPlayerTrack* track) { Clear64byte(track); }
 
 const MPlayFunc gMPlayJumpTableTemplate[M4A_JUMP_TABLE_SIZE] = {
-    ply_fine,  ply_goto,  ply_patt,   ply_pend,   ply_rept,    ply_fine,          ply_fine,
-    ply_fine,  ply_memacc, ply_prio,  ply_tempo,  ply_keysh,   ply_voice,         ply_vol,
-    ply_pan,   ply_bend,  ply_bendr,  ply_lfos,   ply_lfodl,   ply_mod,           ply_modt,
-    ply_fine,  ply_fine,  ply_tune,   ply_fine,   ply_fine,    ply_fine,          ply_port,
-    ply_xcmd,  ply_endtie, SlotSampleFreqSet, TrackStop, FadeOutBody, TrkVolPitSet, SlotClearChain,
-    SlotClear64byte,
+    ply_fine,    ply_goto,     ply_patt,       ply_pend,        ply_rept,  ply_fine,   ply_fine,          ply_fine,
+    ply_memacc,  ply_prio,     ply_tempo,      ply_keysh,       ply_voice, ply_vol,    ply_pan,           ply_bend,
+    ply_bendr,   ply_lfos,     ply_lfodl,      ply_mod,         ply_modt,  ply_fine,   ply_fine,          ply_tune,
+    ply_fine,    ply_fine,     ply_fine,       ply_port,        ply_xcmd,  ply_endtie, SlotSampleFreqSet, TrackStop,
+    FadeOutBody, TrkVolPitSet, SlotClearChain, SlotClear64byte,
 };
 
 static void StopSoundDma() {

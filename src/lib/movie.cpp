@@ -241,17 +241,13 @@ void MovieDecodeFrame(MoviePlayer* m) {
     if (m->frameIndex >= m->frameCount) return;
     u8 type = m->frameTypes[m->frameIndex];
     switch (type) {
-    case MOVIE_FRAME_KEY:
-        m->decodeKeyFrame(m->workBuf, m->width, m->height, m->decodeBuf);
-        break;
-    case MOVIE_FRAME_DELTA:
-    case MOVIE_FRAME_DELTA_DEBLOCK:
-        m->decodeDeltaFrame(m->frameBuf, m->workBuf, m->decodeBuf);
-        if (type == MOVIE_FRAME_DELTA_DEBLOCK) m->postProcessFrame(m->workBuf, m->width, m->height);
-        break;
-    default:
-        m->frameDecoded = 1;
-        return;
+        case MOVIE_FRAME_KEY: m->decodeKeyFrame(m->workBuf, m->width, m->height, m->decodeBuf); break;
+        case MOVIE_FRAME_DELTA:
+        case MOVIE_FRAME_DELTA_DEBLOCK:
+            m->decodeDeltaFrame(m->frameBuf, m->workBuf, m->decodeBuf);
+            if (type == MOVIE_FRAME_DELTA_DEBLOCK) m->postProcessFrame(m->workBuf, m->width, m->height);
+            break;
+        default: m->frameDecoded = 1; return;
     }
     m->frameDecoded = 1;
     GbaPtr<u16> done = m->workBuf;

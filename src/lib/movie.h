@@ -22,7 +22,7 @@
 #define MOVIE_LATE_SECONDS 0.01f      // later than this, frames are decoded but not shown
 #define MOVIE_TICKS_PER_FRAME 228u    // scanlines per frame
 #define MOVIE_SECONDS_PER_TICK 7.3433e-5f
-#define MOVIE_SCREEN_STRIDE 480u      // bytes per row of the 240-pixel bitmap
+#define MOVIE_SCREEN_STRIDE 480u  // bytes per row of the 240-pixel bitmap
 
 #define SND_STREAM_RING_FRAMES 30
 #define SND_STREAM_SLACK 32
@@ -44,8 +44,7 @@ enum MovieAudioCodec : u32 {
 
 // The game's movies by number 1-5: gMovieOpening, gMovieEvent026, gMovieEvent057,
 // gMovieEnding, gMovieDorranEnding.
-inline constexpr u32 gMovieContainers[MOVIE_COUNT] = {0x0812FB24u, 0x084B466Cu, 0x084C7D98u, 0x085303ECu,
-                                                      0x086CF14Cu};
+inline constexpr u32 gMovieContainers[MOVIE_COUNT] = {0x0812FB24u, 0x084B466Cu, 0x084C7D98u, 0x085303ECu, 0x086CF14Cu};
 // The container of a movie number; numbers outside 1-5 give the last.
 u32 MovieContainerAddr(s32 movie);
 

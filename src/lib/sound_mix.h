@@ -19,8 +19,8 @@ struct SoundMixVoice {
     u32 size;
     u32 loopLen;  // 0: the sample plays once
     const s8* cur;
-    u32 rem;      // samples from cur to the sample's end
-    u64 fw;       // position between cur and the next sample, 23 fraction bits
+    u32 rem;  // samples from cur to the sample's end
+    u64 fw;   // position between cur and the next sample, 23 fraction bits
     s64 accR, stepR, accL, stepL;
 };
 // Adds count samples of one channel, resampled by step (23 fraction bits),

@@ -65,26 +65,25 @@ static bool Envelope(SoundChannel* chan, int index) {
             echo = e <= chan->pseudoEchoVolume;
         } else {
             switch (status & SOUND_CHANNEL_SF_ENV) {
-            case SOUND_CHANNEL_SF_ENV_ATTACK:
-                e += chan->attack;
-                if (e >= 255) {
-                    e = 255;
-                    status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_DECAY);
-                }
-                break;
-            case SOUND_CHANNEL_SF_ENV_DECAY:
-                e = (e * chan->decay) >> 8;
-                if (e <= chan->sustain) {
-                    if (chan->sustain == 0) {
-                        echo = true;
-                    } else {
-                        e = chan->sustain;
-                        status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_SUSTAIN);
+                case SOUND_CHANNEL_SF_ENV_ATTACK:
+                    e += chan->attack;
+                    if (e >= 255) {
+                        e = 255;
+                        status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_DECAY);
                     }
-                }
-                break;
-            default:
-                break;
+                    break;
+                case SOUND_CHANNEL_SF_ENV_DECAY:
+                    e = (e * chan->decay) >> 8;
+                    if (e <= chan->sustain) {
+                        if (chan->sustain == 0) {
+                            echo = true;
+                        } else {
+                            e = chan->sustain;
+                            status = u8((status & ~SOUND_CHANNEL_SF_ENV) | SOUND_CHANNEL_SF_ENV_SUSTAIN);
+                        }
+                    }
+                    break;
+                default: break;
             }
         }
         if (echo) {
@@ -224,8 +223,8 @@ static MIX_INLINE void GatherWordsFrom(int k, const s8* from, u64 fw, u64 step, 
     }
 }
 
-__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words,
-                                                           s32* qt, int m) {
+__attribute__((target("default"))) static void GatherWords(const s8* from, u32, u64 fw, u64 step, s32* words, s32* qt,
+                                                           int m) {
     GatherWordsFrom(0, from, fw, step, words, qt, m);
 }
 
@@ -413,7 +412,7 @@ static bool MixChannel(SoundChannel* chan, SoundMixVoice& p, int count, int over
         }
     }
     u64 step = (chan->type & TONEDATA_TYPE_FIX) ? (u64(1) << 23) / u32(oversample)
-                                                  : (u64(chan->frequency) * divFreq) / u32(oversample);
+                                                : (u64(chan->frequency) * divFreq) / u32(oversample);
     p.cur = chan->currentPointer;
     p.rem = chan->count;
     p.fw = chan->fw;
@@ -472,8 +471,7 @@ void SoundMixChannels(SoundInfo* si) {
         SoundMixVoice voice = MakeVoice(sLastVolR[i], targetR, sLastVolL[i], targetL, count);
         sLastVolR[i] = targetR;
         sLastVolL[i] = targetL;
-        if (count > 0 && !MixChannel(chan, voice, count, oversample, u32(si->divFreq), cubic))
-            chan->statusFlags = 0;
+        if (count > 0 && !MixChannel(chan, voice, count, oversample, u32(si->divFreq), cubic)) chan->statusFlags = 0;
     }
 
     if (n > 0) {

@@ -153,10 +153,14 @@ void MapUpdateCamera(s32 targetX, s32 targetY) {
     f->y += sy;
     s32 c = f->x / FLD_TILE_UNITS;
     s32 r = f->y / FLD_TILE_UNITS;
-    if (sx > 0) MapDrawBgColumn(c + 30, r);
-    else if (sx < 0) MapDrawBgColumn(c - 1, r);
-    if (sy > 0) MapDrawBgRow(c, r + 20);
-    else if (sy < 0) MapDrawBgRow(c, r - 1);
+    if (sx > 0)
+        MapDrawBgColumn(c + 30, r);
+    else if (sx < 0)
+        MapDrawBgColumn(c - 1, r);
+    if (sy > 0)
+        MapDrawBgRow(c, r + 20);
+    else if (sy < 0)
+        MapDrawBgRow(c, r - 1);
     ScrollAndInstall(s16(f->x >> 8), s16(f->y >> 8));
 }
 

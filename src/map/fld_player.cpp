@@ -29,7 +29,15 @@
 #define PROBE_DY 1536
 #define GROUND_UNKNOWN 0x100000
 
-enum SoundColumn : u8 { SOUND_STEP_A, SOUND_STEP_B, SOUND_TAKEOFF, SOUND_LAND, SOUND_CLIMB_A, SOUND_CLIMB_B, SOUND_CLIMB_OVER };
+enum SoundColumn : u8 {
+    SOUND_STEP_A,
+    SOUND_STEP_B,
+    SOUND_TAKEOFF,
+    SOUND_LAND,
+    SOUND_CLIMB_A,
+    SOUND_CLIMB_B,
+    SOUND_CLIMB_OVER
+};
 
 const u16 gFldPlayerSounds[8][8] = {
     {122, 123, 124, 125, 122, 123, 135, 0}, {122, 123, 124, 125, 122, 123, 135, 0},
@@ -79,22 +87,38 @@ static bool Recent(u16 key) { return GetKeyReleaseTime(key) < RELEASE_RECENT; }
 void FldKeldanSetAngleFromDpad(FldActor* actor) {
     u16 h = GetKeysHeld();
     u8* a = &actor->angle;
-    if (Held(h, DPAD_LEFT | DPAD_DOWN)) *a = 173;
-    else if (Held(h, DPAD_UP | DPAD_LEFT)) *a = 211;
-    else if (Held(h, DPAD_UP | DPAD_RIGHT)) *a = 45;
-    else if (Held(h, DPAD_RIGHT | DPAD_DOWN)) *a = 83;
-    else if ((h & DPAD_DOWN) && Recent(DPAD_LEFT)) *a = 173;
-    else if ((h & DPAD_DOWN) && Recent(DPAD_RIGHT)) *a = 83;
-    else if ((h & DPAD_UP) && Recent(DPAD_LEFT)) *a = 211;
-    else if ((h & DPAD_UP) && Recent(DPAD_RIGHT)) *a = 45;
-    else if ((h & DPAD_LEFT) && Recent(DPAD_UP)) *a = 211;
-    else if ((h & DPAD_LEFT) && Recent(DPAD_DOWN)) *a = 173;
-    else if ((h & DPAD_RIGHT) && Recent(DPAD_UP)) *a = 45;
-    else if ((h & DPAD_RIGHT) && Recent(DPAD_DOWN)) *a = 83;
-    else if (h & DPAD_DOWN) *a = 128;
-    else if (h & DPAD_UP) *a = 0;
-    else if (h & DPAD_LEFT) *a = 192;
-    else if (h & DPAD_RIGHT) *a = 64;
+    if (Held(h, DPAD_LEFT | DPAD_DOWN))
+        *a = 173;
+    else if (Held(h, DPAD_UP | DPAD_LEFT))
+        *a = 211;
+    else if (Held(h, DPAD_UP | DPAD_RIGHT))
+        *a = 45;
+    else if (Held(h, DPAD_RIGHT | DPAD_DOWN))
+        *a = 83;
+    else if ((h & DPAD_DOWN) && Recent(DPAD_LEFT))
+        *a = 173;
+    else if ((h & DPAD_DOWN) && Recent(DPAD_RIGHT))
+        *a = 83;
+    else if ((h & DPAD_UP) && Recent(DPAD_LEFT))
+        *a = 211;
+    else if ((h & DPAD_UP) && Recent(DPAD_RIGHT))
+        *a = 45;
+    else if ((h & DPAD_LEFT) && Recent(DPAD_UP))
+        *a = 211;
+    else if ((h & DPAD_LEFT) && Recent(DPAD_DOWN))
+        *a = 173;
+    else if ((h & DPAD_RIGHT) && Recent(DPAD_UP))
+        *a = 45;
+    else if ((h & DPAD_RIGHT) && Recent(DPAD_DOWN))
+        *a = 83;
+    else if (h & DPAD_DOWN)
+        *a = 128;
+    else if (h & DPAD_UP)
+        *a = 0;
+    else if (h & DPAD_LEFT)
+        *a = 192;
+    else if (h & DPAD_RIGHT)
+        *a = 64;
 }
 
 void FldKeldanTurn(FldActor* actor) {
@@ -210,7 +234,7 @@ static void SlideOffsets(u8 angle, s32 out[4]) {
         u8 angle;
         s16 ax, ay, bx, by;
     } kSlides[] = {
-        {0, 512, -192, -512, -192}, {45, 0, -384, 256, 0},  {64, 384, 307, 384, -307}, {83, 0, 384, 256, 0},
+        {0, 512, -192, -512, -192}, {45, 0, -384, 256, 0},  {64, 384, 307, 384, -307},    {83, 0, 384, 256, 0},
         {128, 512, 192, -512, 192}, {173, 0, 384, -256, 0}, {192, -384, 307, -384, -307}, {211, 0, -384, -256, 0},
     };
     out[0] = out[1] = out[2] = out[3] = 0;
@@ -347,8 +371,10 @@ u8 FldPlayerGround(void* work, Task* task) {
             if (body.speed > w->def->speedCap) body.speed = w->def->speedCap;
             if (w->anim.timer == 0) {
                 u16 frame = AnimGetFrame(&w->anim);
-                if (frame == 7) PlayColumn(w, SOUND_STEP_B);
-                else if (frame == 3) PlayColumn(w, SOUND_STEP_A);
+                if (frame == 7)
+                    PlayColumn(w, SOUND_STEP_B);
+                else if (frame == 3)
+                    PlayColumn(w, SOUND_STEP_A);
             }
         }
         MoveAlong(p, body.angle, body.speed);
@@ -382,8 +408,7 @@ u8 FldPlayerGround(void* work, Task* task) {
         } else if (FldKeldanCheckDoorAhead(&body)) {
             if (w->palette) FadeSetPaletteExcluded(w->palette->index + 16, 1);
             gFieldState->flags |= FIELD_FLAG_EXIT_ROOM;
-            FldTrace("player walks into the door to room %u side %u", gMapRoomState->doorRoom,
-                     gMapRoomState->doorSide);
+            FldTrace("player walks into the door to room %u side %u", gMapRoomState->doorRoom, gMapRoomState->doorSide);
             return 1;
         } else {
             WallSlide(body);
@@ -706,8 +731,8 @@ static void FldPlayerInit(FldWork* w, const FldPlayerDef* def) {
     TaskCreate(&w->tasks, &gTaskDescFldShadow, FldActorObj(&body));
     ColliderInit(&w->collider, COLLIDER_TYPE_PLAYER, 4, 32);
     ColliderSetPosition(&w->collider, p.x, p.y, p.z);
-    FldTrace("player %s at (%d, %d, %d) angle %u state %u%s", def->name, int(p.x >> 8), int(p.y >> 8),
-             int(p.z >> 8), body.angle, unsigned(w->state), gs.fieldResume ? " (resumed)" : "");
+    FldTrace("player %s at (%d, %d, %d) angle %u state %u%s", def->name, int(p.x >> 8), int(p.y >> 8), int(p.z >> 8),
+             body.angle, unsigned(w->state), gs.fieldResume ? " (resumed)" : "");
 }
 
 static void FldPlayerDraw(void* work) {
@@ -762,10 +787,10 @@ static void FldPlayerDestroy(void* work) {
 static void task_fld_keldan_0(void* work, const void*) { FldPlayerInit(static_cast<FldWork*>(work), &gFldKeldanDef); }
 static void task_fld_dorran_0(void* work, const void*) { FldPlayerInit(static_cast<FldWork*>(work), &gFldDorranDef); }
 
-const TaskDesc gTaskDescFldKeldan = {"task_fld_keldan", task_fld_keldan_0, FldPlayerGround, FldPlayerDraw,
-                                     FldPlayerDestroy, sizeof(FldWork)};
-const TaskDesc gTaskDescFldDorran = {"task_fld_dorran", task_fld_dorran_0, FldPlayerGround, FldPlayerDraw,
-                                     FldPlayerDestroy, sizeof(FldWork)};
+const TaskDesc gTaskDescFldKeldan = {"task_fld_keldan", task_fld_keldan_0, FldPlayerGround,
+                                     FldPlayerDraw,     FldPlayerDestroy,  sizeof(FldWork)};
+const TaskDesc gTaskDescFldDorran = {"task_fld_dorran", task_fld_dorran_0, FldPlayerGround,
+                                     FldPlayerDraw,     FldPlayerDestroy,  sizeof(FldWork)};
 
 // ---- Climbing, ledges, jump pads and the walk-out ----
 
@@ -841,8 +866,8 @@ u8 FldPlayerClimb(void* work, Task* task) {
         s32 goal = w->targetZ & ~(CLIMB_ROW - 1);
         s32 d = (goal - p.z) >> 1;
         s32 step = (d >= -CLIMB_DEAD_ZONE && d <= CLIMB_DEAD_ZONE) ? 0
-                   : d > CLIMB_STEP                               ? CLIMB_STEP
-                                                                  : (d > -CLIMB_STEP ? d : -CLIMB_STEP);
+                   : d > CLIMB_STEP                                ? CLIMB_STEP
+                                                                   : (d > -CLIMB_STEP ? d : -CLIMB_STEP);
         p.z += step;
         if (d < 0 && step != 0) {
             p.x += Sin(body.angle);
@@ -1016,8 +1041,10 @@ u8 FldPlayerGmkJump(void* work, Task* task) {
 static void WalkOutSteps(FldWork* w) {
     if (w->anim.timer != 0) return;
     u16 frame = AnimGetFrame(&w->anim);
-    if (frame == 7) PlayColumn(w, SOUND_STEP_B);
-    else if (frame == 3) PlayColumn(w, SOUND_STEP_A);
+    if (frame == 7)
+        PlayColumn(w, SOUND_STEP_B);
+    else if (frame == 3)
+        PlayColumn(w, SOUND_STEP_A);
 }
 
 // Moves toward the target by 1/steps of the rest; answers whether steps ran out.
@@ -1060,7 +1087,7 @@ u8 FldPlayerWalkOut(void* work, Task*) {
             if (Approach(w, true)) {
                 w->timer = 0;
                 SetState(w, (w->flags & FLD_FLAG_TO_WORLD_SELECT) ? FLD_STATE_WALK_OUT_TO_WORLD_SELECT
-                                                                   : FLD_STATE_WALK_OUT_TO_EXIT);
+                                                                  : FLD_STATE_WALK_OUT_TO_EXIT);
             }
             break;
         case FLD_STATE_WALK_OUT_TO_WORLD_SELECT:

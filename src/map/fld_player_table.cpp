@@ -45,7 +45,8 @@ bool PlayerRowOk(const RomView& rom, u32 table, u32 row, u32 action) {
         const CellRule rule = RuleOf(action, column);
         const u32 cell = row + column * kCell;
         if (rom.Word(cell + 12) != rule.animId) return false;  // the id, then zero padding
-        if ((rule.row != action || rule.column != column) && !SameFamily(rom, cell, CellAt(table, rule.row, rule.column)))
+        if ((rule.row != action || rule.column != column) &&
+            !SameFamily(rom, cell, CellAt(table, rule.row, rule.column)))
             return false;
     }
     return true;
@@ -89,11 +90,8 @@ constexpr RomAnchor kFirstAnchors[] = {
 };
 // The second character's: the jump's fourth and fifth phases, the ledge hang.
 constexpr RomAnchor kSecondAnchors[] = {
-    ROM_ANCHOR_U32(7 * kRow + 12, 4),
-    ROM_ANCHOR_U32(6 * kRow + 12, 3),
-    ROM_ANCHOR_U32(10 * kRow + 12, 1),
-    ROM_ANCHOR_ROM_WORD(0),
-    ROM_ANCHOR_ROM_WORD(4),
+    ROM_ANCHOR_U32(7 * kRow + 12, 4), ROM_ANCHOR_U32(6 * kRow + 12, 3), ROM_ANCHOR_U32(10 * kRow + 12, 1),
+    ROM_ANCHOR_ROM_WORD(0),           ROM_ANCHOR_ROM_WORD(4),
 };
 
 using Rows = const FldAnimRef (*)[FLD_ANIM_COLUMNS];
@@ -101,12 +99,12 @@ using Rows = const FldAnimRef (*)[FLD_ANIM_COLUMNS];
 }  // namespace
 
 const RomTableShape gFldKeldanAnimTableShape = {
-    "first field player", kRow, FLD_ANIM_ACTIONS, kFirstAnchors, std::size(kFirstAnchors), kPointers,
-    std::size(kPointers), PlayerRowOk, PlayerTableOk, nullptr,
+    "first field player", kRow,        FLD_ANIM_ACTIONS, kFirstAnchors, std::size(kFirstAnchors), kPointers,
+    std::size(kPointers), PlayerRowOk, PlayerTableOk,    nullptr,
 };
 const RomTableShape gFldDorranAnimTableShape = {
-    "second field player", kRow, FLD_ANIM_ACTIONS, kSecondAnchors, std::size(kSecondAnchors), kPointers,
-    std::size(kPointers), PlayerRowOk, SecondPlayerTableOk, nullptr,
+    "second field player", kRow,        FLD_ANIM_ACTIONS,    kSecondAnchors, std::size(kSecondAnchors), kPointers,
+    std::size(kPointers),  PlayerRowOk, SecondPlayerTableOk, nullptr,
 };
 
 const FldAnimRef (*FldPlayerAnimRows(const FldPlayerDef* def))[FLD_ANIM_COLUMNS] {

@@ -136,9 +136,15 @@ s32 GetLedgeAngleAt(s32 x, s32 y, s32 z) {
     const MapCell* c = FieldCellAt(x, y + z);
     if (!c) return 128;
     switch (c->type) {
-        case 1: case 2: case 7: return 0;
-        case 3: case 4: case 8: return 211;
-        case 5: case 6: case 9: return 45;
+        case 1:
+        case 2:
+        case 7: return 0;
+        case 3:
+        case 4:
+        case 8: return 211;
+        case 5:
+        case 6:
+        case 9: return 45;
         default: return 128;
     }
 }
@@ -187,8 +193,12 @@ u8 GetFldPosClimbDir(const FldPos* pos) {
     const MapCell* c = FieldCellAt(pos->x, pos->y + pos->ground);
     if (!c || !(c->flags & MAP_CELL_FLAG_STAIRS)) return FLD_CLIMB_DIR_NONE;
     switch (c->type) {
-        case 3: case 4: case 8: return FLD_CLIMB_DIR_UP_LEFT;
-        case 5: case 6: case 9: return FLD_CLIMB_DIR_UP_RIGHT;
+        case 3:
+        case 4:
+        case 8: return FLD_CLIMB_DIR_UP_LEFT;
+        case 5:
+        case 6:
+        case 9: return FLD_CLIMB_DIR_UP_RIGHT;
         default: return FLD_CLIMB_DIR_NONE;
     }
 }
@@ -203,7 +213,8 @@ static MapDoor* OpenDoorAt(const FldPos* pos) {
     for (u8 i = 0; i < MAP_DOOR_COUNT; i++) {
         MapDoor* d = MapGetDoor(i);
         if (!d) return nullptr;
-        if ((d->flags & (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN | DOOR_FLAG_SEALED)) != (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN))
+        if ((d->flags & (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN | DOOR_FLAG_SEALED)) !=
+            (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN))
             continue;
         if (d->cellX == cx && d->cellY == cy) return d;
     }
@@ -229,7 +240,8 @@ u8 IsAtTargetDoor(const FldPos* pos) {
     for (u8 i = 0; i < MAP_DOOR_COUNT; i++) {
         const MapDoor* d = MapGetDoor(i);
         if (!d) return 0;
-        if ((d->flags & (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN | DOOR_FLAG_SEALED)) != (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN))
+        if ((d->flags & (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN | DOOR_FLAG_SEALED)) !=
+            (DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN))
             continue;
         if (d->cellX == cx && d->cellY == cy && d->room == gMapRoomState->doorRoom &&
             d->side == gMapRoomState->doorSide)
@@ -269,8 +281,8 @@ u8 IsHitByMapAttack(const FldPos* pos, s16 radius, s16 height) {
     s32 rr = radius * 256;
     s32 h = height * 256;
     return r.attackX - 0x1400 <= pos->x + rr && r.attackX + 0x1400 >= pos->x - rr &&
-           r.attackY - 0x1400 <= pos->y + rr && r.attackY + 0x1400 >= pos->y - rr &&
-           r.attackZ - 0x2000 <= pos->z && r.attackZ + 0x800 >= pos->z - h && r.attackZ <= pos->ground;
+           r.attackY - 0x1400 <= pos->y + rr && r.attackY + 0x1400 >= pos->y - rr && r.attackZ - 0x2000 <= pos->z &&
+           r.attackZ + 0x800 >= pos->z - h && r.attackZ <= pos->ground;
 }
 
 s32 IsMapInterrupted() {

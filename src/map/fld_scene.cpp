@@ -80,7 +80,8 @@ void SpawnMapPlayer() {
         f->spawnY = (door->cellY * 16 + kEntryOffsets[side][1]) * 256;
         f->spawnAngle = kEntryAngles[side];
     } else {
-        if (side != MAP_DOOR_SIDE_NONE) PortLog("field: entry side %u is not a door; the room's free floor is taken", side);
+        if (side != MAP_DOOR_SIDE_NONE)
+            PortLog("field: entry side %u is not a door; the room's free floor is taken", side);
         FldPos p{};
         s32 y = 0;
         MapPickFreeFloorPos(&p, &y);

@@ -64,7 +64,7 @@ struct FieldState {
     FldActor actor;
     GbaPtr<FldObj> lockonTarget;
     s16 lockonDelay;
-    u32 flags;  // FieldFlag
+    u32 flags;        // FieldFlag
     TaskPool tasks;   // 50: room, doors, gimmicks and other room-level tasks
     TaskPool tasks2;  // 1: the player
     TaskPool tasks3;  // 25: prizes

@@ -83,8 +83,8 @@ static void task_fld_shadow_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescFldShadow = {"task_fld_shadow", task_fld_shadow_0, task_fld_shadow_1, task_fld_shadow_2,
-                                     task_fld_shadow_3, sizeof(FldShadowWork)};
+const TaskDesc gTaskDescFldShadow = {"task_fld_shadow", task_fld_shadow_0, task_fld_shadow_1,
+                                     task_fld_shadow_2, task_fld_shadow_3, sizeof(FldShadowWork)};
 
 // ---- Attack-area marker ----
 
@@ -128,8 +128,11 @@ static void Task_MapDmg_2(void* work) {
     static const struct {
         u32 frame;
         s8 dx, dy;
-    } kCorners[] = {{FLD_AREA_FRAME0, -1, -1}, {FLD_AREA_FRAME1, 1, -1}, {FLD_AREA_FRAME3, -1, 1},
-                    {FLD_AREA_FRAME2, 1, 1},   {FLD_AREA_FRAME5, 0, 0}};
+    } kCorners[] = {{FLD_AREA_FRAME0, -1, -1},
+                    {FLD_AREA_FRAME1, 1, -1},
+                    {FLD_AREA_FRAME3, -1, 1},
+                    {FLD_AREA_FRAME2, 1, 1},
+                    {FLD_AREA_FRAME5, 0, 0}};
     for (const auto& c : kCorners) {
         if (!IsRomAddress(c.frame, 2, 2)) continue;
         DrawSprite(ScreenX(r.attackX + c.dx * AREA_HALF), ScreenY(r.attackY + c.dy * AREA_HALF, r.attackZ),
@@ -142,8 +145,8 @@ static void Task_MapDmg_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescMapDmg = {"Task_MapDmg", Task_MapDmg_0, Task_MapDmg_1, Task_MapDmg_2, Task_MapDmg_3,
-                                  sizeof(MapDmgWork)};
+const TaskDesc gTaskDescMapDmg = {"Task_MapDmg", Task_MapDmg_0, Task_MapDmg_1,
+                                  Task_MapDmg_2, Task_MapDmg_3, sizeof(MapDmgWork)};
 
 // ---- Stun stars ----
 
@@ -184,5 +187,5 @@ static void Task_MapFaint_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescMapFaint = {"Task_MapFaint", Task_MapFaint_0, Task_MapFaint_1, Task_MapFaint_2,
-                                    Task_MapFaint_3, sizeof(MapFaintWork)};
+const TaskDesc gTaskDescMapFaint = {"Task_MapFaint", Task_MapFaint_0, Task_MapFaint_1,
+                                    Task_MapFaint_2, Task_MapFaint_3, sizeof(MapFaintWork)};

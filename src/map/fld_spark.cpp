@@ -68,8 +68,8 @@ static void Task_MapSpark_2(void* work) {
     DrawSprite(x, y, gfx, w->tiles, w->palette, nullptr, 0x400, SPARK_DEPTH);
 }
 
-const TaskDesc gTaskDescMapSpark = {"Task_MapSpark", Task_MapSpark_0, Task_MapSpark_1, Task_MapSpark_2, ReleaseSprite,
-                                    sizeof(MapSparkWork)};
+const TaskDesc gTaskDescMapSpark = {"Task_MapSpark", Task_MapSpark_0, Task_MapSpark_1,
+                                    Task_MapSpark_2, ReleaseSprite,   sizeof(MapSparkWork)};
 
 // ---- Talk bubble ----
 
@@ -96,8 +96,8 @@ static void Task_MapTalk_2(void* work) {
     DrawSprite(x, y, gfx, w->tiles, w->palette, nullptr, 0x400, SPARK_DEPTH);
 }
 
-const TaskDesc gTaskDescMapTalk = {"Task_MapTalk", Task_MapTalk_0, Task_MapTalk_1, Task_MapTalk_2, ReleaseSprite,
-                                   sizeof(MapTalkWork)};
+const TaskDesc gTaskDescMapTalk = {"Task_MapTalk", Task_MapTalk_0, Task_MapTalk_1,
+                                   Task_MapTalk_2, ReleaseSprite,  sizeof(MapTalkWork)};
 
 // ---- Name banner ----
 
@@ -153,6 +153,7 @@ static void MapMsgDestroy(void* work) {
     FreeTextSlots(w->textSlots, MAP_MSG_SLOTS);
 }
 
-const TaskDesc gTaskDescMapMsg = {"Task_MapMsg", MapMsgInit, Task_MapMsg_1, MapMsgDraw, MapMsgDestroy, sizeof(MapMsgWork)};
-const TaskDesc gTaskDescMapMsg2 = {"Task_MapMsg2", MapMsgInit, Task_MapMsg2_1, MapMsgDraw, MapMsgDestroy,
-                                   sizeof(MapMsgWork)};
+const TaskDesc gTaskDescMapMsg = {"Task_MapMsg", MapMsgInit,    Task_MapMsg_1,
+                                  MapMsgDraw,    MapMsgDestroy, sizeof(MapMsgWork)};
+const TaskDesc gTaskDescMapMsg2 = {"Task_MapMsg2", MapMsgInit,    Task_MapMsg2_1,
+                                   MapMsgDraw,     MapMsgDestroy, sizeof(MapMsgWork)};

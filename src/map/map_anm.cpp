@@ -115,7 +115,8 @@ static void Task_MapAnm_0(void* work, const void* arg) {
         const MapAnmEntry* e = GBA_PTR(const MapAnmEntry, at);
         if (e->script == 0) return;
         if (i >= MAP_ANM_SLOT_COUNT) {
-            if (!sLoggedList) PortLog("map: tile animation list 0x%08X has more than 8 entries; 8 play", unsigned(list));
+            if (!sLoggedList)
+                PortLog("map: tile animation list 0x%08X has more than 8 entries; 8 play", unsigned(list));
             sLoggedList = 1;
             return;
         }
@@ -131,5 +132,5 @@ static u8 Task_MapAnm_1(void* work, Task*) {
 static void Task_MapAnm_2(void*) {}
 static void Task_MapAnm_3(void*) {}
 
-const TaskDesc gTaskDescMapAnm = {"Task_MapAnm", Task_MapAnm_0, Task_MapAnm_1, Task_MapAnm_2, Task_MapAnm_3,
-                                  sizeof(MapAnmWork)};
+const TaskDesc gTaskDescMapAnm = {"Task_MapAnm", Task_MapAnm_0, Task_MapAnm_1,
+                                  Task_MapAnm_2, Task_MapAnm_3, sizeof(MapAnmWork)};

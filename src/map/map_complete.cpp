@@ -112,7 +112,8 @@ static bool HasSeam(u8 a, u8 b) {
         case MAP_CELL_TYPE_LEFT_WALL_BASE:
         case MAP_CELL_TYPE_RIGHT_WALL_TOP: return b != MAP_CELL_TYPE_FLOOR;
         case MAP_CELL_TYPE_RIGHT_WALL_BASE: return b != MAP_CELL_TYPE_RIGHT_WALL_FACE;
-        case MAP_CELL_TYPE_LEFT_WALL_FACE: return b != MAP_CELL_TYPE_LEFT_WALL_BASE && b != MAP_CELL_TYPE_LEFT_WALL_FACE;
+        case MAP_CELL_TYPE_LEFT_WALL_FACE:
+            return b != MAP_CELL_TYPE_LEFT_WALL_BASE && b != MAP_CELL_TYPE_LEFT_WALL_FACE;
         case MAP_CELL_TYPE_RIGHT_WALL_FACE:
             return b != MAP_CELL_TYPE_RIGHT_WALL_TOP && b != MAP_CELL_TYPE_RIGHT_WALL_FACE;
         default: return false;
@@ -123,16 +124,20 @@ static bool HasSeam(u8 a, u8 b) {
 static void MarkSlant(MapCell* c, s16 x, s16 y) {
     switch (c->type) {
         case MAP_CELL_TYPE_LEFT_WALL_TOP:
-            if (MapCellHasType(s16(x - 1), s16(y + 1), MAP_CELL_TYPE_BACK_WALL_TOP)) c->flags |= MAP_CELL_FLAG_EDGE_LEFT;
+            if (MapCellHasType(s16(x - 1), s16(y + 1), MAP_CELL_TYPE_BACK_WALL_TOP))
+                c->flags |= MAP_CELL_FLAG_EDGE_LEFT;
             break;
         case MAP_CELL_TYPE_LEFT_WALL_BASE:
-            if (MapCellHasType(s16(x + 1), s16(y - 1), MAP_CELL_TYPE_BACK_WALL_BASE)) c->flags |= MAP_CELL_FLAG_EDGE_RIGHT;
+            if (MapCellHasType(s16(x + 1), s16(y - 1), MAP_CELL_TYPE_BACK_WALL_BASE))
+                c->flags |= MAP_CELL_FLAG_EDGE_RIGHT;
             break;
         case MAP_CELL_TYPE_RIGHT_WALL_TOP:
-            if (MapCellHasType(s16(x + 1), s16(y + 1), MAP_CELL_TYPE_BACK_WALL_TOP)) c->flags |= MAP_CELL_FLAG_EDGE_RIGHT;
+            if (MapCellHasType(s16(x + 1), s16(y + 1), MAP_CELL_TYPE_BACK_WALL_TOP))
+                c->flags |= MAP_CELL_FLAG_EDGE_RIGHT;
             break;
         case MAP_CELL_TYPE_RIGHT_WALL_BASE:
-            if (MapCellHasType(s16(x - 1), s16(y - 1), MAP_CELL_TYPE_BACK_WALL_BASE)) c->flags |= MAP_CELL_FLAG_EDGE_LEFT;
+            if (MapCellHasType(s16(x - 1), s16(y - 1), MAP_CELL_TYPE_BACK_WALL_BASE))
+                c->flags |= MAP_CELL_FLAG_EDGE_LEFT;
             break;
         default: break;
     }

@@ -50,7 +50,9 @@ static void FormatSeed(MapDbgWork* w) {
     w->cursorTextLength = EncodeSmallFontString("-", &w->cursorText);
 }
 
-static void FormatCode(MapDbgWork* w) { w->codeTextLength = FormatSmallFontHex(GetMapRoomDebugCode(CurrentRoom()), w->codeText); }
+static void FormatCode(MapDbgWork* w) {
+    w->codeTextLength = FormatSmallFontHex(GetMapRoomDebugCode(CurrentRoom()), w->codeText);
+}
 
 static void StartEditing(MapDbgWork* w) {
     if (w->editing) *w->editing = 1;
@@ -94,11 +96,15 @@ void MapDbgEditSeed(MapDbgWork* w) {
     if (w->seedCursor > 7) w->seedCursor = 0;
     u32 step = 1u << (4 * w->seedCursor);
     if (MapFloorRoom* r = CurrentRoom()) {
-        if (rep & DPAD_UP) r->seed += step;
-        else if (rep & DPAD_DOWN) r->seed -= step;
+        if (rep & DPAD_UP)
+            r->seed += step;
+        else if (rep & DPAD_DOWN)
+            r->seed -= step;
     }
-    if (trg & DPAD_LEFT) w->seedCursor = u8((w->seedCursor + 1) & 7);
-    else if (trg & DPAD_RIGHT) w->seedCursor = u8((w->seedCursor + 7) & 7);
+    if (trg & DPAD_LEFT)
+        w->seedCursor = u8((w->seedCursor + 1) & 7);
+    else if (trg & DPAD_RIGHT)
+        w->seedCursor = u8((w->seedCursor + 7) & 7);
     FormatSeed(w);
     if (trg & SELECT_BUTTON) {
         gMapFloorState.world = u8(gMapFloorState.world >= MAPDBG_WORLD_MAX ? 0 : gMapFloorState.world + 1);
@@ -115,8 +121,10 @@ void MapDbgEditWorld(MapDbgWork* w) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (w->codeCursor == 0) {
         u8& world = gMapFloorState.world;
-        if (rep & DPAD_UP) world = u8(world >= MAPDBG_WORLD_MAX ? 0 : world + 1);
-        else if (rep & DPAD_DOWN) world = u8(world == 0 || world > MAPDBG_WORLD_MAX ? MAPDBG_WORLD_MAX : world - 1);
+        if (rep & DPAD_UP)
+            world = u8(world >= MAPDBG_WORLD_MAX ? 0 : world + 1);
+        else if (rep & DPAD_DOWN)
+            world = u8(world == 0 || world > MAPDBG_WORLD_MAX ? MAPDBG_WORLD_MAX : world - 1);
     }
     FormatCode(w);
     if (trg & (L_BUTTON | R_BUTTON)) {
@@ -158,8 +166,8 @@ static void Task_MapDbg_3(void* work) {
     w->palette = nullptr;
 }
 
-const TaskDesc gTaskDescMapDbg = {"Task_MapDbg", Task_MapDbg_0, Task_MapDbg_1, Task_MapDbg_2, Task_MapDbg_3,
-                                  sizeof(MapDbgWork)};
+const TaskDesc gTaskDescMapDbg = {"Task_MapDbg", Task_MapDbg_0, Task_MapDbg_1,
+                                  Task_MapDbg_2, Task_MapDbg_3, sizeof(MapDbgWork)};
 
 u32 GetMapRoomDebugCode(const MapFloorRoom* room) {
     const MapFloorState& f = gMapFloorState;
@@ -171,8 +179,8 @@ u32 GetMapRoomDebugCode(const MapFloorRoom* room) {
 // ---- Sub-states ----
 
 static const MapSubStateName kSubStates[] = {
-    {MapDbgMain, "main"},       {MapDbgExitRoom, "exit"},   {MapDbgFreeCameraMode, "freecamera"},
-    {MapDbgWaitEdit, "edit"},   {MapDbgWaitMenu, "menu"},   {MapDbgWaitRoomCreate, "roomcreate"},
+    {MapDbgMain, "main"},     {MapDbgExitRoom, "exit"}, {MapDbgFreeCameraMode, "freecamera"},
+    {MapDbgWaitEdit, "edit"}, {MapDbgWaitMenu, "menu"}, {MapDbgWaitRoomCreate, "roomcreate"},
 };
 
 static MapSubState sMapDbg = {nullptr, "debug state", kSubStates, u8(sizeof kSubStates / sizeof kSubStates[0])};
@@ -241,10 +249,14 @@ void MapDbgExitRoom() {
 void MapDbgFreeCameraInput() {
     u16 held = GetKeysHeld(), trg = GetKeysPressed();
     s32 dx = 0, dy = 0;
-    if (held & DPAD_RIGHT) dx = MAPDBG_CAMERA_STEP;
-    else if (held & DPAD_LEFT) dx = -MAPDBG_CAMERA_STEP;
-    if (held & DPAD_DOWN) dy = MAPDBG_CAMERA_STEP;
-    else if (held & DPAD_UP) dy = -MAPDBG_CAMERA_STEP;
+    if (held & DPAD_RIGHT)
+        dx = MAPDBG_CAMERA_STEP;
+    else if (held & DPAD_LEFT)
+        dx = -MAPDBG_CAMERA_STEP;
+    if (held & DPAD_DOWN)
+        dy = MAPDBG_CAMERA_STEP;
+    else if (held & DPAD_UP)
+        dy = -MAPDBG_CAMERA_STEP;
     if (dx || dy) MapMoveCameraTarget(dx, dy);
     if (trg & A_BUTTON) gDispCnt ^= DISPCNT_BG1;
     if (trg & B_BUTTON) gDispCnt ^= DISPCNT_OBJ;

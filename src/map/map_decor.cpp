@@ -84,8 +84,10 @@ void MapPlaceLayer1DecorPiece(s16 x, s16 y, u32 pieces, u32 tilemap) {
     for (s32 j = 0; j < c->width; j++) {
         for (s32 i = 0; i < c->height; i++) {
             s32 row = y + i;
-            if (c->shape == MAP_DECOR_SHAPE_FALLING) row += j;
-            else if (c->shape == MAP_DECOR_SHAPE_RISING) row += c->width - 1 - j;
+            if (c->shape == MAP_DECOR_SHAPE_FALLING)
+                row += j;
+            else if (c->shape == MAP_DECOR_SHAPE_RISING)
+                row += c->width - 1 - j;
             MapCell* cell = MapCellAt(s16(x + j), s16(row));
             if (!cell) continue;
             cell->bg2Piece = MAP_DECOR_BG2_MARK;

@@ -45,8 +45,8 @@ int MapDevGenerateRoom(int world, int roomType, uint32_t seed, char* out, size_t
     u16 cols = GetRandomMapWidth();
     u8 built = MapGenerateRoom(cols, MAP_ROOM_ROWS);
 
-    int head = snprintf(out, size, "world %d type %d seed %u form %d layout %d draws %u\n", world, roomType, seed,
-                        form, gMapForm.layout, gMapDrawCount);
+    int head = snprintf(out, size, "world %d type %d seed %u form %d layout %d draws %u\n", world, roomType, seed, form,
+                        gMapForm.layout, gMapDrawCount);
     u32 body = MapDumpGrid(out + head, u32(size - size_t(head)));
     u32 length = body ? u32(head) + body : 0;
     *draws = gMapDrawCount;

@@ -32,10 +32,12 @@ static bool DoorCellMatches(const MapCell* c, const MapPlatform* p, u8 side) {
     switch (side) {
         case MAP_DOOR_SIDE_UP_RIGHT:
         case MAP_DOOR_SIDE_UP_LEFT:
-            return c->type == (side == MAP_DOOR_SIDE_UP_RIGHT ? MAP_CELL_TYPE_RIGHT_WALL_BASE : MAP_CELL_TYPE_LEFT_WALL_BASE) &&
+            return c->type == (side == MAP_DOOR_SIDE_UP_RIGHT ? MAP_CELL_TYPE_RIGHT_WALL_BASE
+                                                              : MAP_CELL_TYPE_LEFT_WALL_BASE) &&
                    c->lowerZ == p->z && c->upperZ == MAP_Z_NONE_ABOVE;
         default:
-            return c->type == (side == MAP_DOOR_SIDE_DOWN_RIGHT ? MAP_CELL_TYPE_LEFT_WALL_TOP : MAP_CELL_TYPE_RIGHT_WALL_TOP) &&
+            return c->type == (side == MAP_DOOR_SIDE_DOWN_RIGHT ? MAP_CELL_TYPE_LEFT_WALL_TOP
+                                                                : MAP_CELL_TYPE_RIGHT_WALL_TOP) &&
                    c->upperZ == p->z && c->lowerZ == MAP_Z_NONE_BELOW;
     }
 }

@@ -60,10 +60,14 @@ void PutBg2Sheet(Out& o, GbaPtr<const u16> entry, u32 map3, u32 map2) {
 }
 
 enum Section { SEC_TYPE, SEC_UPPER, SEC_LOWER, SEC_FLAGS, SEC_PIECES, SEC_BG3, SEC_BG2, SEC_BG1, SEC_COUNT };
-const char* const kSectionNames[SEC_COUNT] = {
-    "types (0-9, - none, . unset)", "upperZ in rows (^ nothing above)", "lowerZ in rows (v nothing below)",
-    "flags (hex)", "pieces bg3.bg2.bg1", "bg3 sheet entry", "bg2 entry (a BG3 sheet, b BG2 sheet)",
-    "bg1 sheet entry"};
+const char* const kSectionNames[SEC_COUNT] = {"types (0-9, - none, . unset)",
+                                              "upperZ in rows (^ nothing above)",
+                                              "lowerZ in rows (v nothing below)",
+                                              "flags (hex)",
+                                              "pieces bg3.bg2.bg1",
+                                              "bg3 sheet entry",
+                                              "bg2 entry (a BG3 sheet, b BG2 sheet)",
+                                              "bg1 sheet entry"};
 
 void PutCell(Out& o, Section s, const MapCell* c) {
     const MapRoomDef* def = MapGetRoomDef();

@@ -70,9 +70,7 @@ static u8 EnemiesLeft() {
 }
 
 // Whether another enemy may live: the room's shape, its live cap and what is left.
-static bool BelowLimits() {
-    return sMapEnmShapeOk && sMapEnmCount < MaxOnScreen() && sMapEnmCount < EnemiesLeft();
-}
+static bool BelowLimits() { return sMapEnmShapeOk && sMapEnmCount < MaxOnScreen() && sMapEnmCount < EnemiesLeft(); }
 
 // ---- Cache ----
 
@@ -446,7 +444,8 @@ u8 MapEnmRunTask(MapEnmWork* w, MapEnmUpdateFn* hit) {
 
 void MapEnmCheckContact(MapEnmWork* w) {
     if (!ColliderIsColliding(&w->collider)) return;
-    if (!(gMapRoomState->flags & ROOM_FLAG_ENEMY_STRUCK) && ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) {
+    if (!(gMapRoomState->flags & ROOM_FLAG_ENEMY_STRUCK) &&
+        ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) {
         FldTrace("enemy contact: kind %u", MapEnmKindOf(w->def));
         MapEnmStartBattle(w);
     } else if (ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_SOLID)) {

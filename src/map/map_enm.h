@@ -16,8 +16,8 @@
 #include "taskpool.h"
 
 #define MAP_ENM_KIND_COUNT 7
-#define MAP_ENM_TILE_BUDGET 256   // sprite tiles of all live enemies
-#define MAP_ENM_POOL_SIZE 8       // gFieldState->tasks4
+#define MAP_ENM_TILE_BUDGET 256  // sprite tiles of all live enemies
+#define MAP_ENM_POOL_SIZE 8      // gFieldState->tasks4
 #define MAP_ENM_CACHE_COUNT 3
 #define MAP_ENM_FIRST_BOSS_BATTLE 148  // boss and humanoid ids from here on
 #define MAP_ENM_START_WAIT 46
@@ -70,8 +70,7 @@ struct MapEnmDef {
 };
 
 extern const MapEnmDef* const gMapEnmDefs[MAP_ENM_KIND_COUNT];
-extern const MapEnmDef gMapEnm00Def, gMapEnm01Def, gMapEnm02Def, gMapEnm03Def, gMapEnm04Def, gMapEnm05Def,
-    gMapEnm06Def;
+extern const MapEnmDef gMapEnm00Def, gMapEnm01Def, gMapEnm02Def, gMapEnm03Def, gMapEnm04Def, gMapEnm05Def, gMapEnm06Def;
 extern const u8 gKeldanWorldBattleBase[14];
 extern const u8 gDorranWorldBattleBase[14];
 
@@ -167,8 +166,8 @@ u8 MapEnmKindOf(const MapEnmDef* def);
 u8 MapEnmRoomShapeValid();
 
 // Behaviours.
-MapEnmUpdateFn MapEnm00Appear, MapEnm00Idle, MapEnm00Wander, MapEnm00Chase, MapEnm00Pursue, MapEnm00Stand,
-    MapEnm00Hit, MapEnm00Vanish;
+MapEnmUpdateFn MapEnm00Appear, MapEnm00Idle, MapEnm00Wander, MapEnm00Chase, MapEnm00Pursue, MapEnm00Stand, MapEnm00Hit,
+    MapEnm00Vanish;
 MapEnmUpdateFn MapEnm01Idle, MapEnm01Fly, MapEnm01Stand, MapEnm01Hit;
 MapEnmUpdateFn MapEnm02Idle;
 MapEnmUpdateFn MapEnm03Guard, MapEnm03Charge, MapEnm03Return;

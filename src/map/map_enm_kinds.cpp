@@ -21,9 +21,7 @@ static const FldPos& PlayerPos() { return gFieldState->actor.fieldPosition; }
 static FldPos& Pos(MapEnmWork* w) { return w->obj.fieldPosition; }
 static bool OneIn(u16 n) { return GetRandom() % n == 0; }
 
-static void FacePlayer(MapEnmWork* w) {
-    w->obj.angle = GetAngle(Pos(w).x, Pos(w).y, PlayerPos().x, PlayerPos().y);
-}
+static void FacePlayer(MapEnmWork* w) { w->obj.angle = GetAngle(Pos(w).x, Pos(w).y, PlayerPos().x, PlayerPos().y); }
 
 static void EnableCollider(MapEnmWork* w) { ColliderSetDisabled(&w->collider, 0); }
 
@@ -496,10 +494,10 @@ static void InitSpecial(void* work, const void* arg) {
 static void DrawEnemy(void* work) { MapEnmDraw(Work(work)); }
 static void DestroyEnemy(void* work) { MapEnmDestroy(Work(work)); }
 
-#define MAP_ENM_TASK(NN, init, hit, work)                                                                    \
-    static u8 Task_MapEnm##NN##_1(void* w, Task*) { return MapEnmRunTask(Work(w), hit); }                    \
-    const TaskDesc gTaskDescMapEnm##NN = {"Task_MapEnm" #NN, init, Task_MapEnm##NN##_1, DrawEnemy, DestroyEnemy, \
-                                          sizeof(work)};
+#define MAP_ENM_TASK(NN, init, hit, work)                                                       \
+    static u8 Task_MapEnm##NN##_1(void* w, Task*) { return MapEnmRunTask(Work(w), hit); }       \
+    const TaskDesc gTaskDescMapEnm##NN = {"Task_MapEnm" #NN, init,         Task_MapEnm##NN##_1, \
+                                          DrawEnemy,         DestroyEnemy, sizeof(work)};
 
 MAP_ENM_TASK(00, InitWalker, MapEnm00Hit, MapEnmWork)
 MAP_ENM_TASK(01, InitFlyer, MapEnm01Hit, MapEnm01Work)
@@ -512,7 +510,8 @@ MAP_ENM_TASK(06, InitSpecial, MapEnm05Hit, MapEnmWork)
 // ---- Definitions ----
 
 #define DEF(NN, anims, pal, tiles, h, r, fl) \
-    const MapEnmDef gMapEnm##NN##Def = {anims, pal, tiles, h, r, &gTaskDescMapEnm##NN, fl, u8(sizeof anims / sizeof anims[0])};
+    const MapEnmDef gMapEnm##NN##Def = {     \
+        anims, pal, tiles, h, r, &gTaskDescMapEnm##NN, fl, u8(sizeof anims / sizeof anims[0])};
 
 DEF(00, sMapEnm00AnimDefs, MAP_ENM00_PALETTE, 32, 8, 16, MAP_ENM_DEF_FLAG_NO_SHADOW)
 DEF(01, sMapEnm01AnimDefs, MAP_ENM01_PALETTE, 17, 16, 16, MAP_ENM_DEF_FLAG_AIRBORNE)

@@ -145,7 +145,8 @@ static void Task_MapRnd_0(void* work, const void*) {
             LoadBgTiles(3, GBA_PTR(const void, def->tiles), def->tilesSize);
             LoadBgTiles(2, GBA_PTR(const void, def->tiles), def->tilesSize);
         }
-        if (IsRomAddress(def->tiles2, def->tilesSize2)) LoadBgTiles(1, GBA_PTR(const void, def->tiles2), def->tilesSize2);
+        if (IsRomAddress(def->tiles2, def->tilesSize2))
+            LoadBgTiles(1, GBA_PTR(const void, def->tiles2), def->tilesSize2);
         if (IsRomAddress(def->palette, def->paletteSize)) {
             for (int bg = 1; bg <= 3; bg++) LoadBgPalette(bg, GBA_PTR(const void, def->palette), def->paletteSize);
         }
@@ -169,12 +170,12 @@ static void Task_MapRnd_0(void* work, const void*) {
         FldTrace("room kept: floor %d room %u cols %u draws %u", int(gGameState.floor), gMapFloorState.room, cols,
                  unsigned(gMapDrawCount - draws0));
     else
-        FldTrace("room built: floor %d room %u world %u seed 0x%08X type %u form layout %u cols %u draws %u%s",
-                 int(gGameState.floor), gMapFloorState.room, world,
-                 unsigned(gMapFloorState.room < MAP_FLOOR_ROOM_COUNT ? gMapFloorState.rooms[gMapFloorState.room].seed
-                                                                     : 0),
-                 gMapRoomState->roomType, gMapForm.layout, cols, unsigned(gMapDrawCount - draws0),
-                 built ? "" : " (refused)");
+        FldTrace(
+            "room built: floor %d room %u world %u seed 0x%08X type %u form layout %u cols %u draws %u%s",
+            int(gGameState.floor), gMapFloorState.room, world,
+            unsigned(gMapFloorState.room < MAP_FLOOR_ROOM_COUNT ? gMapFloorState.rooms[gMapFloorState.room].seed : 0),
+            gMapRoomState->roomType, gMapForm.layout, cols, unsigned(gMapDrawCount - draws0),
+            built ? "" : " (refused)");
     for (u8 side = 0; side < MAP_DOOR_COUNT; side++) {
         const MapDoor* d = GetMapDoor(side);
         if (d && (d->flags & DOOR_FLAG_PRESENT) && !(d->flags & DOOR_FLAG_SEALED)) CreateMapDoorTask(&w->tasks, side);
@@ -194,8 +195,8 @@ static void Task_MapRnd_3(void* work) {
     MapFreeRoom();
 }
 
-const TaskDesc gTaskDescMapRnd = {"Task_MapRnd", Task_MapRnd_0, Task_MapRnd_1, Task_MapRnd_2, Task_MapRnd_3,
-                                  sizeof(MapRndWork)};
+const TaskDesc gTaskDescMapRnd = {"Task_MapRnd", Task_MapRnd_0, Task_MapRnd_1,
+                                  Task_MapRnd_2, Task_MapRnd_3, sizeof(MapRndWork)};
 
 // ---- Mode ----
 
@@ -237,7 +238,8 @@ static void Mode_MapFld_0(s32 arg) {
     sMapFldAllmapRoomTask = nullptr;
     const MapRoomDef* def = MapSetUpRoomScene(false);
     FieldState* f = gFieldState;
-    if (!(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_MAP)) TaskCreate(&f->tasks, &gTaskDescMapTutorial, nullptr);
+    if (!(gGameState.progression.tutorialFlags & TUTORIAL_FLAG_MAP))
+        TaskCreate(&f->tasks, &gTaskDescMapTutorial, nullptr);
 
     if (!(gMapFloorState.flags & FLOOR_FLAG_LOGO_SHOWN)) {
         MapFldSetUpdate(MapFldShowWorldLogo);
@@ -415,9 +417,7 @@ void MapFldExitRoom() {
                     RequestEventMode(event);
                     return;
                 }
-                case EVENT_DOOR_HIDDEN_CHAMBER:
-                    FldTrace("story door kind 2: room %u", room);
-                    break;
+                case EVENT_DOOR_HIDDEN_CHAMBER: FldTrace("story door kind 2: room %u", room); break;
                 case EVENT_DOOR_BOSS_ROOM:
                     if (GetWorldBossBattle(gGameState.world)) {
                         FldTrace("story door kind 4: boss battle %u", GetWorldBossBattle(gGameState.world));
@@ -427,9 +427,7 @@ void MapFldExitRoom() {
                     PortLog("field: world %u has no boss battle; the story door leads on as an ordinary door",
                             gGameState.world);
                     break;
-                default:
-                    PortLog("field: story door of kind %u; it leads on as an ordinary door", door->kind);
-                    break;
+                default: PortLog("field: story door of kind %u; it leads on as an ordinary door", door->kind); break;
             }
         }
     }

@@ -94,8 +94,8 @@ const u8* GetMapRoomLinks(u8 room) {
     if (!def) return kNoLinks;
     u32 addr = def->links.addr + 4u * room;
     if (!IsRomAddress(addr, 4)) {
-        Report(REPORT_KEY(REPORT_LINKS, CurrentFloor(), room), "floor %u: links of room %u at 0x%08X are outside the cartridge",
-               CurrentFloor(), room, addr);
+        Report(REPORT_KEY(REPORT_LINKS, CurrentFloor(), room),
+               "floor %u: links of room %u at 0x%08X are outside the cartridge", CurrentFloor(), room, addr);
         return kNoLinks;
     }
     const u8* links = GBA_PTR(const u8, addr);
@@ -253,8 +253,9 @@ void SetCardlessRoomType(u8 room) {
 
 // A new layout: the seed a room is rebuilt from until the floor is left.
 static void StartRoomRecord(MapFloorRoom* r) {
-    r->flags = u16((r->flags & ~(FLOOR_ROOM_FLAG_CREATED | FLOOR_ROOM_FLAG_CHEST_OPENED | FLOOR_ROOM_FLAG_SHOP_VISITED)) |
-                   FLOOR_ROOM_FLAG_CREATED);
+    r->flags = u16(
+        (r->flags & ~(FLOOR_ROOM_FLAG_CREATED | FLOOR_ROOM_FLAG_CHEST_OPENED | FLOOR_ROOM_FLAG_SHOP_VISITED)) |
+        FLOOR_ROOM_FLAG_CREATED);
     const u32 frame = FrameSeedValue();
     r->seed = frame * frame;
 }

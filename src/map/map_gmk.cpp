@@ -14,7 +14,7 @@
 #include "map/map_room_state.h"
 #include "port/port.h"
 
-#define MAP_GMK_WALL_MIN_ROWS 9  // a wall gimmick stands at least this far above the floor
+#define MAP_GMK_WALL_MIN_ROWS 9     // a wall gimmick stands at least this far above the floor
 #define MAP_GMK_WALL_BASE_HEIGHT 3  // wall-base finders need walls above 48 pixels
 #define MAP_GMK_NEAR_COLS 8
 #define MAP_GMK_NEAR_ROWS 10
@@ -48,8 +48,8 @@ void MapGmkChargeBudget(u16 tiles, u8 palettes) {
 
 u8 MapGmkBeginPlacements() {
     if (!gMapGmkPlacements)
-        gMapGmkPlacements =
-            static_cast<MapGmkPlacement*>(EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));
+        gMapGmkPlacements = static_cast<MapGmkPlacement*>(
+            EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));
     sMapGmkCount = 0;
     sMapGmkPaletteCount = 0;
     sMapGmkTileCount = 0;
@@ -105,8 +105,7 @@ static bool IsBaseType(u8 t) {
 }
 
 static bool IsFaceType(u8 t) {
-    return t == MAP_CELL_TYPE_BACK_WALL_FACE || t == MAP_CELL_TYPE_LEFT_WALL_FACE ||
-           t == MAP_CELL_TYPE_RIGHT_WALL_FACE;
+    return t == MAP_CELL_TYPE_BACK_WALL_FACE || t == MAP_CELL_TYPE_LEFT_WALL_FACE || t == MAP_CELL_TYPE_RIGHT_WALL_FACE;
 }
 
 u16 MapRowsToWallBase(s16 column, s16 row) {
@@ -160,9 +159,7 @@ u8 MapGmkNeedsTiles(u8 ownTiles, u32 tiles) {
 // stands above the block's base line (wall gimmicks), else 0.
 typedef bool SpotMatch(s16 x, s16 f, u16* lift);
 
-static u16 SpanRows() {
-    return gMapRoomState ? u16(gMapRoomState->bottomRow - gMapRoomState->topRow) : 0;
-}
+static u16 SpanRows() { return gMapRoomState ? u16(gMapRoomState->bottomRow - gMapRoomState->topRow) : 0; }
 
 static void PlaceFound(FldPos* pos, s16 x, s16 f, u8 w, u8 h, u16 lift) {
     MapReserveArea(x, f, w, h);
@@ -258,8 +255,7 @@ static bool LeftWallTop2x2(s16 x, s16 f, u16* lift) {
                                         {0, 1, MAP_CELL_TYPE_LEFT_WALL_TOP},
                                         {1, 0, MAP_CELL_TYPE_LEFT_WALL_TOP},
                                         {1, 1, MAP_CELL_TYPE_LEFT_WALL_FACE}};
-    return CellsFree(x, f, need) &&
-           SameLift(MapRowsToWallBase(x, s16(f + 1)), MapRowsToWallBase(s16(x + 1), f), lift);
+    return CellsFree(x, f, need) && SameLift(MapRowsToWallBase(x, s16(f + 1)), MapRowsToWallBase(s16(x + 1), f), lift);
 }
 
 static bool BackWallTop1x2(s16 x, s16 f, u16* lift) {
@@ -274,8 +270,7 @@ static bool RightWallTop2x2(s16 x, s16 f, u16* lift) {
                                         {0, 1, MAP_CELL_TYPE_RIGHT_WALL_FACE},
                                         {1, 0, MAP_CELL_TYPE_FLOOR},
                                         {1, 1, MAP_CELL_TYPE_RIGHT_WALL_TOP}};
-    return CellsFree(x, f, need) &&
-           SameLift(MapRowsToWallBase(x, f), MapRowsToWallBase(s16(x + 1), s16(f + 1)), lift);
+    return CellsFree(x, f, need) && SameLift(MapRowsToWallBase(x, f), MapRowsToWallBase(s16(x + 1), s16(f + 1)), lift);
 }
 
 static bool LeftWallBase1x4(s16 x, s16 f, u16*) {
@@ -327,9 +322,9 @@ static u8 MapGmkFindBaseFloor2x2(FldPos* pos) {
 }
 
 MapGmkSpotFunc* const gMapGmkSpotFuncs[MAP_GMK_FINDER_COUNT] = {
-    MapGmkFindFloor2x2,        MapGmkFindLeftWallBase2x3, MapGmkFindRightWallBase2x3, MapGmkFindBackWallBase2x3,
-    MapGmkFindLeftWallFace3x3, MapGmkFindRightWallFace3x3, MapGmkFindLeftWallTop2x2,  MapGmkFindBackWallTop1x2,
-    MapGmkFindRightWallTop2x2, MapGmkFindFloor3x3,        MapGmkFindLeftWallBase1x4,  MapGmkFindFloor4x4,
+    MapGmkFindFloor2x2,        MapGmkFindLeftWallBase2x3,  MapGmkFindRightWallBase2x3, MapGmkFindBackWallBase2x3,
+    MapGmkFindLeftWallFace3x3, MapGmkFindRightWallFace3x3, MapGmkFindLeftWallTop2x2,   MapGmkFindBackWallTop1x2,
+    MapGmkFindRightWallTop2x2, MapGmkFindFloor3x3,         MapGmkFindLeftWallBase1x4,  MapGmkFindFloor4x4,
     MapGmkFindFloor5x5,        MapGmkFindBaseFloor2x2,
 };
 
@@ -462,8 +457,7 @@ static const MapGmkDef* WorldGimmickDef() {
 
 void MapGmkPlaceWorldGimmicks() {
     u8 type = gMapRoomState->roomType;
-    if (type == 6 || type == 9 || type == 11 || type == ROOM_TYPE_HIDDEN_CHAMBER || type == ROOM_TYPE_EXIT_ROOM)
-        return;
+    if (type == 6 || type == 9 || type == 11 || type == ROOM_TYPE_HIDDEN_CHAMBER || type == ROOM_TYPE_EXIT_ROOM) return;
     for (u8 slot = sMapGmkCount; slot < MAP_GMK_PLACEMENT_COUNT; slot++) {
         const MapGmkDef* def = WorldGimmickDef();
         if (sMapGmkTileCount + DefTiles(def) > MAP_GMK_TILE_BUDGET) return;
@@ -488,7 +482,8 @@ static const char* KindName(const MapGmkDef* def) {
 
 static int KindIndex(const MapGmkDef* def) {
     if (MapGmkKindOf(def) >= 0) return MapGmkKindOf(def);
-    if (def >= gWorldMapGmkDefs && def < gWorldMapGmkDefs + MAP_GMK_WORLD_KIND_COUNT) return int(def - gWorldMapGmkDefs);
+    if (def >= gWorldMapGmkDefs && def < gWorldMapGmkDefs + MAP_GMK_WORLD_KIND_COUNT)
+        return int(def - gWorldMapGmkDefs);
     return 0;
 }
 

@@ -37,7 +37,8 @@ static void NpcInit(MapGmkNpcWork* w, MapGmkPlacement* p, const MapGmkDef* def, 
     const void* pal = Rom(def->palette, 32);
     w->palette = pal ? LoadObjPalette(pal, 32) : nullptr;
     w->tiles = AllocObjTiles(def->tilesSize, nullptr);
-    if (ObjTiles* t = w->tiles; t && Rom(def->tiles, def->tilesSize)) SetObjTileSource(t, Rom(def->tiles, def->tilesSize));
+    if (ObjTiles* t = w->tiles; t && Rom(def->tiles, def->tilesSize))
+        SetObjTileSource(t, Rom(def->tiles, def->tilesSize));
     bool ok = IsRomAddress(def->anims, 4, 4) && IsRomAddress(def->gfxTable, 4, 4);
     AnimInit(&w->anim, ok ? GBA_PTR(const AnimTableEntry, def->anims) : nullptr,
              ok ? GBA_PTR(const AnimGfxEntry, def->gfxTable) : nullptr);
@@ -64,8 +65,8 @@ static void NpcDrawSprite(MapGmkNpcWork* w) {
     if (!w->gfx) return;
     const FldPos& o = w->obj.fieldPosition;
     s32 py = o.y >> 8;
-    DrawSprite(s16((o.x >> 8) - (gFieldState->x >> 8)), s16(py + (o.z >> 8) - (gFieldState->y >> 8)), w->gfx,
-               w->tiles, w->palette, nullptr, 0x800, u16(-4 * py - 4100));
+    DrawSprite(s16((o.x >> 8) - (gFieldState->x >> 8)), s16(py + (o.z >> 8) - (gFieldState->y >> 8)), w->gfx, w->tiles,
+               w->palette, nullptr, 0x800, u16(-4 * py - 4100));
 }
 
 static bool APressed() { return GetKeysPressed() & A_BUTTON; }
@@ -145,8 +146,8 @@ static void SaveDestroy(void* work) {
     NpcRelease(static_cast<MapGmkNpcWork*>(work));
 }
 
-const TaskDesc gTaskDescMapGmk04 = {"Task_MapGmk04", SaveInit, SaveUpdate, SaveDraw, SaveDestroy,
-                                    sizeof(MapGmkNpcWork)};
+const TaskDesc gTaskDescMapGmk04 = {"Task_MapGmk04", SaveInit,    SaveUpdate,
+                                    SaveDraw,        SaveDestroy, sizeof(MapGmkNpcWork)};
 
 // ---- Shop keeper ----
 
@@ -197,8 +198,8 @@ static void ShopDraw(void* work) {
 
 static void ShopDestroy(void* work) { NpcRelease(static_cast<MapGmkNpcWork*>(work)); }
 
-const TaskDesc gTaskDescMapGmk05 = {"Task_MapGmk05", ShopInit, ShopUpdate, ShopDraw, ShopDestroy,
-                                    sizeof(MapGmkNpcWork)};
+const TaskDesc gTaskDescMapGmk05 = {"Task_MapGmk05", ShopInit,    ShopUpdate,
+                                    ShopDraw,        ShopDestroy, sizeof(MapGmkNpcWork)};
 
 // ---- World-warp point ----
 
@@ -246,5 +247,5 @@ static void WarpInit(void* work, const void* arg) {
 
 static void WarpDestroy(void* work) { NpcRelease(static_cast<MapGmkNpcWork*>(work)); }
 
-const TaskDesc gTaskDescMapGmk06 = {"Task_MapGmk06", WarpInit, SaveUpdate, SaveDraw, WarpDestroy,
-                                    sizeof(MapGmkNpcWork)};
+const TaskDesc gTaskDescMapGmk06 = {"Task_MapGmk06", WarpInit,    SaveUpdate,
+                                    SaveDraw,        WarpDestroy, sizeof(MapGmkNpcWork)};

@@ -38,8 +38,8 @@ enum GmkField : u32 {
 bool KindRowOk(const RomView& rom, u32, u32 row, u32 kind) {
     const MapGmkDef& d = gMapGmkDefs[kind];
     const u16 halves[][2] = {
-        {GMK_TILES_SIZE, d.tilesSize},      {GMK_OFFSET_X, u16(d.offsetX)}, {GMK_OFFSET_Y, u16(d.offsetY)},
-        {GMK_OFFSET_Z, u16(d.offsetZ)},     {GMK_RADIUS, d.radius},         {GMK_HEIGHT, d.height},
+        {GMK_TILES_SIZE, d.tilesSize},  {GMK_OFFSET_X, u16(d.offsetX)}, {GMK_OFFSET_Y, u16(d.offsetY)},
+        {GMK_OFFSET_Z, u16(d.offsetZ)}, {GMK_RADIUS, d.radius},         {GMK_HEIGHT, d.height},
         {GMK_HIT_SONG, d.hitSong},
     };
     for (const auto& h : halves)
@@ -112,8 +112,8 @@ bool LoadKinds(u32 table, char* why, u32 whySize) {
 }  // namespace
 
 const RomTableShape gMapGmkKindTableShape = {
-    "gimmick kinds", GMK_BYTES, MAP_GMK_KIND_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    KindRowOk, KindTableOk, LoadKinds,
+    "gimmick kinds",      GMK_BYTES, MAP_GMK_KIND_COUNT, kAnchors,  std::size(kAnchors), kPointers,
+    std::size(kPointers), KindRowOk, KindTableOk,        LoadKinds,
 };
 
 const MapGmkDef* MapGmkKindDef(u32 kind) {

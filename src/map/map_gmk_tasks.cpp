@@ -21,7 +21,7 @@
 
 #define GMK_HIT_HOLD 20  // frames a strike keeps the room's hit flag
 #define GMK_HIT_RADIUS 8
-#define GMK_DEPTH(ypx) u16(-4 * (ypx) - 4100)
+#define GMK_DEPTH(ypx) u16(-4 * (ypx)-4100)
 #define SONG_CHEST 208
 #define SONG_BARREL 144
 #define CHEST_TILE_BYTES 800
@@ -87,7 +87,8 @@ static void EndSparksOf(const FldObj* obj) {
     TaskPool* pool = &gFieldState->tasks;
     Task* t = static_cast<Task*>(ListPoolFirst(&pool->head));
     while (t) {
-        const MapSparkWork* s = t->desc.get() == &gTaskDescMapSpark ? static_cast<MapSparkWork*>(t->work.get()) : nullptr;
+        const MapSparkWork* s = t->desc.get() == &gTaskDescMapSpark ? static_cast<MapSparkWork*>(t->work.get())
+                                                                    : nullptr;
         t = s && s->obj.get() == obj ? TaskDestroy(pool, t) : static_cast<Task*>(ListPoolNext(&t->node));
     }
 }
@@ -531,10 +532,10 @@ static void EnmDestroy(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-static const TaskDesc sTaskDescMapGmkEnm = {"Task_MapGmkEnm", EnmInit, EnmUpdate, EnmDraw, EnmDestroy,
-                                            sizeof(MapGmkEnmWork)};
-static const TaskDesc sTaskDescMapGmkSpider = {"Task_MapGmkSpider", SpiderInit, EnmUpdate, EnmDraw, EnmDestroy,
-                                               sizeof(MapGmkEnmWork)};
+static const TaskDesc sTaskDescMapGmkEnm = {"Task_MapGmkEnm", EnmInit,    EnmUpdate,
+                                            EnmDraw,          EnmDestroy, sizeof(MapGmkEnmWork)};
+static const TaskDesc sTaskDescMapGmkSpider = {"Task_MapGmkSpider", SpiderInit,           EnmUpdate, EnmDraw,
+                                               EnmDestroy,          sizeof(MapGmkEnmWork)};
 
 // ---- Chest ----
 
@@ -590,8 +591,8 @@ static void ChestInit(void* work, const void* arg) {
     }
 }
 
-const TaskDesc gTaskDescMapGmk01 = {"Task_MapGmk01", ChestInit, GmkUpdateNoSwitch, GmkDraw, GmkDestroy,
-                                    sizeof(MapGmkWork)};
+const TaskDesc gTaskDescMapGmk01 = {"Task_MapGmk01", ChestInit,  GmkUpdateNoSwitch,
+                                    GmkDraw,         GmkDestroy, sizeof(MapGmkWork)};
 
 // ---- Barrel ----
 
@@ -641,8 +642,8 @@ static u8 BarrelUpdate(void* work, Task* task) {
     return w->update.get() == BarrelWaitHit && w->timer ? 0 : 1;
 }
 
-const TaskDesc gTaskDescMapGmkBarrel = {"Task_MapGmkBarrel", BarrelInit, BarrelUpdate, GmkDraw, GmkDestroy,
-                                        sizeof(MapGmkWork)};
+const TaskDesc gTaskDescMapGmkBarrel = {"Task_MapGmkBarrel", BarrelInit,        BarrelUpdate, GmkDraw,
+                                        GmkDestroy,          sizeof(MapGmkWork)};
 
 // ---- Jump pad ----
 
@@ -721,8 +722,8 @@ static void JumpDestroy(void* work) {
     ColliderUnregister(&w->collider);
 }
 
-const TaskDesc gTaskDescMapGmkJump = {"Task_MapGmkJump", JumpInit, JumpUpdate, JumpDraw, JumpDestroy,
-                                      sizeof(MapGmkJumpWork)};
+const TaskDesc gTaskDescMapGmkJump = {"Task_MapGmkJump", JumpInit,    JumpUpdate,
+                                      JumpDraw,          JumpDestroy, sizeof(MapGmkJumpWork)};
 
 // ---- Tile holder: gimmicks and this block hold the whole budget ----
 
@@ -738,5 +739,4 @@ static void DmyDestroy(void* work) {
     w->tiles = nullptr;
 }
 
-const TaskDesc gTaskDescMapGmkDmy = {"Task_MapGmkDmy", DmyInit, DmyUpdate, nullptr, DmyDestroy,
-                                     sizeof(MapGmkDmyWork)};
+const TaskDesc gTaskDescMapGmkDmy = {"Task_MapGmkDmy", DmyInit, DmyUpdate, nullptr, DmyDestroy, sizeof(MapGmkDmyWork)};

@@ -138,5 +138,5 @@ static void TutorialDestroy(void* work) {
     TaskPoolDestroy(&w->tasks);
 }
 
-const TaskDesc gTaskDescMapGmkTutorial = {"Task_MapGmkTutorial", TutorialInit, TutorialUpdate, TutorialDraw,
-                                          TutorialDestroy, sizeof(MapGmkTutorialWork)};
+const TaskDesc gTaskDescMapGmkTutorial = {"Task_MapGmkTutorial", TutorialInit,    TutorialUpdate,
+                                          TutorialDraw,          TutorialDestroy, sizeof(MapGmkTutorialWork)};

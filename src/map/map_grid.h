@@ -64,7 +64,7 @@ struct MapCell {
     u8 type;
     u8 bg3Piece, bg2Piece, bg1Piece;
     s32 upperZ, lowerZ;
-    GbaPtr<const u8> maskTable;  // 8 indices into gCellMasks, one per tile of the cell
+    GbaPtr<const u8> maskTable;                // 8 indices into gCellMasks, one per tile of the cell
     GbaPtr<const u16> bg3Map, bg2Map, bg1Map;  // first entry of the cell's piece in each sheet
 };
 static_assert(sizeof(MapCell) == 32);
@@ -109,7 +109,7 @@ struct MapFormDef {
 };
 static_assert(sizeof(MapFormDef) == 8);
 #define MAP_FORM_DEFS_ADDR 0x09829BC8u
-#define MAP_FORM_COUNT 28  // forms 0-27: the room shapes' forms and the launcher's 15-27
+#define MAP_FORM_COUNT 28   // forms 0-27: the room shapes' forms and the launcher's 15-27
 #define MAP_FORM_RANDOM 16  // picks one of forms 0-14
 
 // A world's room definition (cartridge record; every field an address into

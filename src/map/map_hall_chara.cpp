@@ -177,8 +177,9 @@ static void CharaInit(MapCharaWork* w, const MapCharaDef* def) {
     w->spriteFlags = p.spriteFlags;
     w->update = p.state;
     u32 tiles = MAP_HALL_ART_TILES(def->artSlot), palette = MAP_HALL_ART_PALETTE(def->artSlot);
-    w->tiles = IsRomAddress(tiles, MAP_HALL_ART_TILE_BYTES) ? LoadObjTiles(GBA_PTR(const void, tiles), MAP_HALL_ART_TILE_BYTES)
-                                                            : nullptr;
+    w->tiles = IsRomAddress(tiles, MAP_HALL_ART_TILE_BYTES)
+                   ? LoadObjTiles(GBA_PTR(const void, tiles), MAP_HALL_ART_TILE_BYTES)
+                   : nullptr;
     w->palette = IsRomAddress(palette, 32) ? LoadObjPalette(GBA_PTR(const void, palette), 32) : nullptr;
     AnimInit(&w->anim, AnimTableAt(MAP_HALL_ART_ANIMS(def->artSlot)),
              GBA_PTR(const AnimGfxEntry, MAP_HALL_ART_FRAMES(def->artSlot)));
@@ -272,10 +273,10 @@ u8 MapMirdorranStartEvent(void* work, Task*) {
     return 1;
 }
 
-#define CHARA_TASK(Name, def)                                                                            \
+#define CHARA_TASK(Name, def)                                                                                      \
     static void Task_Map##Name##_0(void* work, const void*) { CharaInit(static_cast<MapCharaWork*>(work), &def); } \
-    const TaskDesc gTaskDescMap##Name = {"Task_Map" #Name, Task_Map##Name##_0, Task_MapChara_1, Task_MapChara_2, \
-                                         Task_MapChara_3, sizeof(MapCharaWork)};
+    const TaskDesc gTaskDescMap##Name = {"Task_Map" #Name, Task_Map##Name##_0, Task_MapChara_1,                    \
+                                         Task_MapChara_2,  Task_MapChara_3,    sizeof(MapCharaWork)};
 
 CHARA_TASK(Quillan, kQuillan)
 CHARA_TASK(Tumbrel, kTumbrel)
@@ -309,8 +310,9 @@ static void Task_MapFloor_0(void* work, const void*) {
     w->tiles = IsRomAddress(MAP_NAME_BAR_TILES, MAP_NAME_BAR_TILE_BYTES)
                    ? LoadObjTiles(GBA_PTR(const void, MAP_NAME_BAR_TILES), MAP_NAME_BAR_TILE_BYTES)
                    : nullptr;
-    w->palette = IsRomAddress(MAP_FLOOR_NAME_PALETTE, 32) ? LoadObjPalette(GBA_PTR(const void, MAP_FLOOR_NAME_PALETTE), 32)
-                                                          : nullptr;
+    w->palette = IsRomAddress(MAP_FLOOR_NAME_PALETTE, 32)
+                     ? LoadObjPalette(GBA_PTR(const void, MAP_FLOOR_NAME_PALETTE), 32)
+                     : nullptr;
     w->gfx = nullptr;
     if (IsRomAddress(MAP_NAME_BAR_FRAMES, 4, 4)) {
         u32 frame = *GBA_PTR(const u32, MAP_NAME_BAR_FRAMES);
@@ -348,8 +350,8 @@ static void Task_MapFloor_3(void* work) {
     if (gFieldState) gFieldState->flags &= ~u32(FLOOR_BANNER_FREEZE);
 }
 
-const TaskDesc gTaskDescMapFloor = {"Task_MapFloor", Task_MapFloor_0, Task_MapFloor_1, Task_MapFloor_2, Task_MapFloor_3,
-                                    sizeof(MapFloorWork)};
+const TaskDesc gTaskDescMapFloor = {"Task_MapFloor", Task_MapFloor_0, Task_MapFloor_1,
+                                    Task_MapFloor_2, Task_MapFloor_3, sizeof(MapFloorWork)};
 
 // ---- Room-name banner (nothing in the game starts it) ----
 
@@ -369,7 +371,8 @@ static void task_room_name_0(void* work, const void* arg) {
     }
     if (IsRomAddress(MAP_NAME_BAR_TILES, MAP_NAME_BAR_TILE_BYTES))
         w->tiles = LoadObjTiles(GBA_PTR(const void, MAP_NAME_BAR_TILES), MAP_NAME_BAR_TILE_BYTES);
-    if (IsRomAddress(MAP_ROOM_NAME_PALETTE, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, MAP_ROOM_NAME_PALETTE), 32);
+    if (IsRomAddress(MAP_ROOM_NAME_PALETTE, 32))
+        w->palette = LoadObjPalette(GBA_PTR(const void, MAP_ROOM_NAME_PALETTE), 32);
     if (IsRomAddress(MAP_NAME_BAR_FRAMES, 4, 4)) {
         u32 frame = *GBA_PTR(const u32, MAP_NAME_BAR_FRAMES);
         if (IsRomAddress(frame, 2, 2)) w->gfx = GBA_PTR(const u16, frame);
@@ -421,7 +424,8 @@ static u8 task_room_name_1(void* work, Task*) {
 static void task_room_name_2(void* work) {
     RoomNameWork* w = static_cast<RoomNameWork*>(work);
     if (w->refused || w->state == MAP_ROOM_NAME_WAIT) return;
-    if (w->gfx) DrawSprite(BAR_X, BAR_Y, w->gfx, w->tiles, w->palette, AllocObjAffine(0, 256, w->scale, 0), 0, BAR_PRIORITY);
+    if (w->gfx)
+        DrawSprite(BAR_X, BAR_Y, w->gfx, w->tiles, w->palette, AllocObjAffine(0, 256, w->scale, 0), 0, BAR_PRIORITY);
     DrawTextSlots(ROOM_NAME_TEXT_X, s16(w->textY >> 8), w->textSlots, w->palette2, TEXT_PRIORITY, w->textSlotCount);
 }
 
@@ -432,5 +436,5 @@ static void task_room_name_3(void* work) {
     FreeTextSlots(w->textSlots, MAP_ROOM_NAME_TEXT_SLOTS);
 }
 
-const TaskDesc gTaskDescRoomName = {"task_room_name", task_room_name_0, task_room_name_1, task_room_name_2,
-                                    task_room_name_3, sizeof(RoomNameWork)};
+const TaskDesc gTaskDescRoomName = {"task_room_name", task_room_name_0, task_room_name_1,
+                                    task_room_name_2, task_room_name_3, sizeof(RoomNameWork)};

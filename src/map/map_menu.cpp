@@ -63,11 +63,11 @@ static constexpr PanelPlace kPanels[MAP_MENU_PANEL_COUNT] = {
 };
 // clang-format on
 
-static const char* const kStateNames[] = {"open",  "slideiny", "slideinx",   "resume",   "input",
+static const char* const kStateNames[] = {"open",  "slideiny", "slideinx",   "resume",    "input",
                                           "input", "confirm",  "openscreen", "slideoutx", "slideouty"};
-static const MapMenuState kStates[] = {MapMenuOpen,        MapMenuSlideInY,     MapMenuSlideInX,   MapMenuResume,
-                                       MapMenuKeldanInput, MapMenuDorranInput,  MapMenuConfirmInput,
-                                       MapMenuOpenSubMode, MapMenuSlideOutX,    MapMenuSlideOutY};
+static const MapMenuState kStates[] = {MapMenuOpen,        MapMenuSlideInY,    MapMenuSlideInX,     MapMenuResume,
+                                       MapMenuKeldanInput, MapMenuDorranInput, MapMenuConfirmInput, MapMenuOpenSubMode,
+                                       MapMenuSlideOutX,   MapMenuSlideOutY};
 
 static u8 Lang() { return u8(gLanguage < 5 ? gLanguage : 0); }
 static bool IsDorran() { return (gGameState.flags & GAME_FLAG_DORRAN) != 0; }
@@ -163,8 +163,8 @@ void MapMenuSetCharaPalettesExcluded(u8 excluded) {
 // Excluded palettes are loaded again: the bars' colours were darkened with the
 // room before the panels arrived.
 void MapMenuSetPanelPalettesExcluded(MapMenuWork* w, u8 excluded) {
-    const ObjPalette* pals[] = {w->palette, w->highlight, w->textPalette, w->friendPalettes[0], w->friendPalettes[1],
-                                w->friendPalettes[2]};
+    const ObjPalette* pals[] = {w->palette,           w->highlight,         w->textPalette,
+                                w->friendPalettes[0], w->friendPalettes[1], w->friendPalettes[2]};
     for (const ObjPalette* p : pals) {
         if (!p) continue;
         FadeSetPaletteExcluded(16u + p->index, excluded);
@@ -222,8 +222,10 @@ void MapMenuInitConfirm(MapMenuWork* w) {
     u8 lang = Lang();
     w->questionLength = LoadFileTextSlots(reinterpret_cast<const u8*>(gMapMenuQuickSaveTextByLanguage.strings[lang]),
                                           w->question, 66);
-    w->yesLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gYesChoiceTextByLanguage).strings[lang]), w->yes, 6);
-    w->noLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gNoChoiceTextByLanguage).strings[lang]), w->no, 9);
+    w->yesLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gYesChoiceTextByLanguage).strings[lang]),
+                                     w->yes, 6);
+    w->noLength = LoadFileTextSlots(reinterpret_cast<const u8*>(CartridgeText(gNoChoiceTextByLanguage).strings[lang]),
+                                    w->no, 9);
     w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     w->confirmX = CONFIRM_NO_X;
 }
@@ -355,8 +357,10 @@ u8 MapMenuDorranInput(MapMenuWork* w) { return MenuInput(w); }
 u8 MapMenuConfirmInput(MapMenuWork* w) {
     u16 trg = GetKeysPressed();
     u8 was = w->confirmCursor;
-    if (trg & DPAD_LEFT) w->confirmCursor = MAP_CONFIRM_CURSOR_YES;
-    else if (trg & DPAD_RIGHT) w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
+    if (trg & DPAD_LEFT)
+        w->confirmCursor = MAP_CONFIRM_CURSOR_YES;
+    else if (trg & DPAD_RIGHT)
+        w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     if (w->confirmCursor != was) m4aSongNumStart(MAP_MENU_SE_CURSOR);
     if ((trg & B_BUTTON) || ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_NO)) {
         MapMenuFreeConfirm(w);
@@ -440,10 +444,13 @@ static u8 Task_MapMenu_1(void* work, Task*) {
     return w->update ? w->update(w) : 0;
 }
 
-static s16 PanelX(const MapMenuWork* w, u32 i) { return s16((w->panelX[i] >> 8) + kPanels[i].side * PortScreenMarginX()); }
+static s16 PanelX(const MapMenuWork* w, u32 i) {
+    return s16((w->panelX[i] >> 8) + kPanels[i].side * PortScreenMarginX());
+}
 
 static void DrawPanel(const MapMenuWork* w, u32 i, const u16* frame, u16 key, ObjTiles* tiles = nullptr) {
-    if (frame) DrawSprite(PanelX(w, i), kPanels[i].y, frame, tiles ? tiles : w->tiles.get(), w->palette, nullptr, 0x400, key);
+    if (frame)
+        DrawSprite(PanelX(w, i), kPanels[i].y, frame, tiles ? tiles : w->tiles.get(), w->palette, nullptr, 0x400, key);
 }
 
 static void Task_MapMenu_2(void* work) {
@@ -521,5 +528,5 @@ static void Task_MapMenu_3(void* work) {
         gFieldState->flags &= ~u32(FIELD_FLAG_FREEZE_ENEMIES | FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_MENU_OPEN);
 }
 
-const TaskDesc gTaskDescMapMenu = {"Task_MapMenu", Task_MapMenu_0, Task_MapMenu_1, Task_MapMenu_2, Task_MapMenu_3,
-                                   sizeof(MapMenuWork)};
+const TaskDesc gTaskDescMapMenu = {"Task_MapMenu", Task_MapMenu_0, Task_MapMenu_1,
+                                   Task_MapMenu_2, Task_MapMenu_3, sizeof(MapMenuWork)};

@@ -9,11 +9,11 @@
 #include "port/port.h"
 
 #define PIECE_SHEET_BG2 1
-#define PIECE_ROWS_WIDTH 32   // entries per sheet row
-#define PIECE_SPAN_BYTES 72   // a 4 x 2 piece spans 32 + 4 entries
+#define PIECE_ROWS_WIDTH 32  // entries per sheet row
+#define PIECE_SPAN_BYTES 72  // a 4 x 2 piece spans 32 + 4 entries
 #define WALL_HEIGHT_BITS 0x00FFFF00
-#define LOW_WALL 0x3000       // 48 pixels
-#define SHORT_SLOPE 0x2000    // 32 pixels
+#define LOW_WALL 0x3000     // 48 pixels
+#define SHORT_SLOPE 0x2000  // 32 pixels
 
 static u8 sLoggedEmptyPiece, sLoggedSheet;
 
@@ -80,7 +80,9 @@ void MapCellSetBg2EdgePiece(MapCell* cell, u8 piece) {
     const MapPieceDef* def = Bg2Def(piece);
     u8 v = DrawVariant(def);
     u32 n = def->variants;
-    u32 shift = edges == MAP_CELL_FLAG_EDGE_RIGHT ? n : edges == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) ? 2 * n : 0;
+    u32 shift = edges == MAP_CELL_FLAG_EDGE_RIGHT                               ? n
+                : edges == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLAG_EDGE_RIGHT) ? 2 * n
+                                                                                : 0;
     cell->bg2Map = SheetPiece(Map3(), def, v, shift);
 }
 
@@ -89,7 +91,8 @@ void MapCellSetBg2CornerPiece(MapCell* cell, u8 piece) {
     const MapPieceDef* def = Bg2Def(piece);
     bool leftSet = (piece >= 23 && piece <= 25) || (piece >= 32 && piece <= 34);
     bool rightSet = piece >= 26 && piece <= 31;
-    bool edge = (leftSet && (cell->flags & MAP_CELL_FLAG_EDGE_LEFT)) || (rightSet && (cell->flags & MAP_CELL_FLAG_EDGE_RIGHT));
+    bool edge = (leftSet && (cell->flags & MAP_CELL_FLAG_EDGE_LEFT)) ||
+                (rightSet && (cell->flags & MAP_CELL_FLAG_EDGE_RIGHT));
     cell->bg2Piece = piece;
     cell->bg2Map = SheetPiece(Map2(), def, 0, edge ? def->variants : 0);
 }

@@ -367,8 +367,8 @@ static void Task_MapPrize_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescMapPrize = {"Task_MapPrize", Task_MapPrize_0, Task_MapPrize_1, Task_MapPrize_2,
-                                    Task_MapPrize_3, sizeof(MapPrizeWork)};
+const TaskDesc gTaskDescMapPrize = {"Task_MapPrize", Task_MapPrize_0, Task_MapPrize_1,
+                                    Task_MapPrize_2, Task_MapPrize_3, sizeof(MapPrizeWork)};
 
 // ---- Stock message ----
 

@@ -14,7 +14,7 @@
 
 #define PRZ_CARD_KIND_COUNT 40
 #define PRZ_STOCK_COUNT 19
-#define PRZ_CHANCE_END 41  // cardIndex of a list's end
+#define PRZ_CHANCE_END 41            // cardIndex of a list's end
 #define PRZ_CARD_VALUE_CARD_MAX 440  // ids up to this get a value roll
 #define PRZ_CARD_HELD_MAX 98         // holding more than this: no card
 #define MAP_PRIZE_LIFE 480           // an orb ends on the frame that starts above this

@@ -41,10 +41,9 @@ bool RoomTableOk(const RomView& rom, u32 table) {
 // The record's addresses: graphics and piece sheets always, the decor,
 // animation and step lists when the world has them.
 constexpr RomPointerField kRecordPointers[] = {
-    {0, 2, 0, 32, nullptr, 0},  {8, 4, 0, 32, nullptr, 0},  {16, 4, 0, 32, nullptr, 0},
-    {24, 2, 0, 2, nullptr, 0},  {28, 2, 0, 2, nullptr, 0},  {32, 2, 0, 2, nullptr, 0},
-    {36, 1, 1, 1, nullptr, 0},  {40, 1, 1, 1, nullptr, 0},  {44, 2, 1, 2, nullptr, 0},
-    {48, 1, 1, 4, nullptr, 0},  {52, 1, 1, 4, nullptr, 0},
+    {0, 2, 0, 32, nullptr, 0}, {8, 4, 0, 32, nullptr, 0}, {16, 4, 0, 32, nullptr, 0}, {24, 2, 0, 2, nullptr, 0},
+    {28, 2, 0, 2, nullptr, 0}, {32, 2, 0, 2, nullptr, 0}, {36, 1, 1, 1, nullptr, 0},  {40, 1, 1, 1, nullptr, 0},
+    {44, 2, 1, 2, nullptr, 0}, {48, 1, 1, 4, nullptr, 0}, {52, 1, 1, 4, nullptr, 0},
 };
 constexpr RomPointerField kPointers[] = {
     {0, 4, 0, sizeof(MapRoomDef), kRecordPointers, u32(std::size(kRecordPointers))}};
@@ -56,8 +55,8 @@ constexpr RomAnchor kAnchors[] = {
 }  // namespace
 
 const RomTableShape gMapRoomDefTableShape = {
-    "world rooms", 4, MAP_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    RoomRowOk, RoomTableOk, nullptr, nullptr, 0, RoomWordsOk,
+    "world rooms", 4,       MAP_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), RoomRowOk,
+    RoomTableOk,   nullptr, nullptr,         0,        RoomWordsOk,
 };
 
 u32 MapRoomDefAddr(u8 world) {

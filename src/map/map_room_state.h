@@ -30,7 +30,7 @@ enum RoomFlag : u32 {
 #define ROOM_FLAG_DOOR_LINKED(side) (u32(ROOM_FLAG_DOOR_LINKED_0) << (side))
 
 struct MapRoomState {
-    u32 flags;  // RoomFlag
+    u32 flags;       // RoomFlag
     u16 cols, rows;  // cell grid
     u16 topRow;      // first row with a wall base
     u16 bottomRow;   // last row with a wall top

@@ -140,8 +140,10 @@ static void WriteSlot(u8 slot) {
 u8 MapSaveInput(MapSaveWork* w) {
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     u8 was = w->confirmCursor;
-    if (rep & DPAD_LEFT) w->confirmCursor = MAP_CONFIRM_CURSOR_YES;
-    else if (rep & DPAD_RIGHT) w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
+    if (rep & DPAD_LEFT)
+        w->confirmCursor = MAP_CONFIRM_CURSOR_YES;
+    else if (rep & DPAD_RIGHT)
+        w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     if (w->confirmCursor != was) m4aSongNumStart(MAP_MENU_SE_CURSOR);
     if ((trg & B_BUTTON) || ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_NO)) {
         m4aSongNumStart(MAP_MENU_SE_CLOSE);
@@ -253,7 +255,8 @@ static void Task_MapSave_2(void* work) {
             DrawSprite(s16(-m), 16, GBA_PTR(const u16, win), w->tiles, w->palette, nullptr, 0x400, 90);
         DrawTextSlots(s16(m + 100), 59, w->worldName, w->textPalette, 50, w->worldNameLength);
         s32 width = GetTextSlotsWidth(w->question, w->questionLength);
-        DrawTextSlots(s16(m + 166 - width / 2), w->saved ? 102 : 92, w->question, w->textPalette, 50, w->questionLength);
+        DrawTextSlots(s16(m + 166 - width / 2), w->saved ? 102 : 92, w->question, w->textPalette, 50,
+                      w->questionLength);
         if (!w->saved) {
             DrawTextSlots(s16(m + 128), 114, w->yes, w->textPalette, 50, w->yesLength);
             DrawTextSlots(s16(m + 184), 114, w->no, w->textPalette, 50, w->noLength);
@@ -283,5 +286,5 @@ static void Task_MapSave_3(void* work) {
     if (gFieldState) gFieldState->flags &= ~u32(FIELD_FLAG_FREEZE_PLAYER | FIELD_FLAG_FREEZE_ENEMIES);
 }
 
-const TaskDesc gTaskDescMapSave = {"Task_MapSave", Task_MapSave_0, Task_MapSave_1, Task_MapSave_2, Task_MapSave_3,
-                                   sizeof(MapSaveWork)};
+const TaskDesc gTaskDescMapSave = {"Task_MapSave", Task_MapSave_0, Task_MapSave_1,
+                                   Task_MapSave_2, Task_MapSave_3, sizeof(MapSaveWork)};

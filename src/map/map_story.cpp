@@ -24,8 +24,8 @@
 #define TUTORIAL_ROOM_BATTLE_STAGE 11
 #define KELDAN_LAST_FLOOR 12
 #define DORRAN_FINAL_WORLD_FLOOR 10
-#define FRIENDS_OF_WORLDS 0x7C      // the friends of worlds 1, 2, 6, 7 and 8
-#define DORRAN_FRIEND_MASK 0xFF80   // the second story keeps no party or world friend
+#define FRIENDS_OF_WORLDS 0x7C     // the friends of worlds 1, 2, 6, 7 and 8
+#define DORRAN_FRIEND_MASK 0xFF80  // the second story keeps no party or world friend
 #define MAX_JOURNAL_FLAGS 8
 
 const u8 gWorldBattleStages[MAP_WORLD_NAME_COUNT] = {12, 3, 4, 6, 1, 5, 7, 8, 10, 9, 11, 13, 12, 0};
@@ -61,7 +61,8 @@ static const JournalFlags sKeldanFloorJournal[] = {
     {0, 2, {0, 38}}, {5, 2, {1, 39}}, {8, 1, {2}}, {9, 1, {40}}, {11, 3, {3, 36, 37}},
 };
 static const JournalFlags sDorranFloorJournal[] = {
-    {0, 1, {1}}, {2, 1, {40}}, {4, 2, {2, 238}}, {8, 2, {3, 240}}, {9, 2, {235, 241}}, {10, 6, {236, 36, 38, 41, 39, 242}},
+    {0, 1, {1}},      {2, 1, {40}},       {4, 2, {2, 238}},
+    {8, 2, {3, 240}}, {9, 2, {235, 241}}, {10, 6, {236, 36, 38, 41, 39, 242}},
 };
 
 // The last refusal logged, so that a bad record read again logs once.
@@ -133,7 +134,8 @@ const u8* GetMapStoryStep(u8 step) {
 static const MapEventDoor* StepDoor(u8 step, const u8* record) {
     const MapEventDoor* door = GetMapEventDoor(record[0]);
     if (!door)
-        Report(REPORT_KEY(REPORT_DOOR, step, record[0]), "floor %d: step %u leads through event door %u, which the floor does not have; refused",
+        Report(REPORT_KEY(REPORT_DOOR, step, record[0]),
+               "floor %d: step %u leads through event door %u, which the floor does not have; refused",
                int(gGameState.floor), step, record[0]);
     return door;
 }

@@ -43,9 +43,7 @@ u8 GetTopEdgeTypeBelowLedge(s16 x, s16 y) {
     return MAP_CELL_TYPE_UNSET;
 }
 
-u8 PickEdgeTypeByHalf(const Trace& t, s16 x, u8 leftHalf, u8 rightHalf) {
-    return Closer(t, x) ? leftHalf : rightHalf;
-}
+u8 PickEdgeTypeByHalf(const Trace& t, s16 x, u8 leftHalf, u8 rightHalf) { return Closer(t, x) ? leftHalf : rightHalf; }
 
 u8 PickEdgeTypeByThird(const Trace& t, s16 x, u8 first, u8 middle, u8 last) {
     if (x < t.left + Third(t)) return first;
@@ -53,13 +51,15 @@ u8 PickEdgeTypeByThird(const Trace& t, s16 x, u8 first, u8 middle, u8 last) {
 }
 
 u8 PickRandomTopEdgeType(const Trace& t, s16 x) {
-    if (MapRandom() % 3 != 0) return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_LEFT_WALL_BASE, MAP_CELL_TYPE_RIGHT_WALL_BASE);
+    if (MapRandom() % 3 != 0)
+        return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_LEFT_WALL_BASE, MAP_CELL_TYPE_RIGHT_WALL_BASE);
     if (MapRandom() % 5 != 0) return MAP_CELL_TYPE_BACK_WALL_BASE;
     return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_RIGHT_WALL_BASE, MAP_CELL_TYPE_LEFT_WALL_BASE);
 }
 
 u8 PickRandomBottomEdgeType(const Trace& t, s16 x) {
-    if (MapRandom() % 3 != 0) return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_RIGHT_WALL_TOP, MAP_CELL_TYPE_LEFT_WALL_TOP);
+    if (MapRandom() % 3 != 0)
+        return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_RIGHT_WALL_TOP, MAP_CELL_TYPE_LEFT_WALL_TOP);
     if (MapRandom() % 5 != 0) return MAP_CELL_TYPE_BACK_WALL_TOP;
     return PickEdgeTypeByHalf(t, x, MAP_CELL_TYPE_LEFT_WALL_TOP, MAP_CELL_TYPE_RIGHT_WALL_TOP);
 }

@@ -74,9 +74,7 @@ static void OpenMessage(MapTutorialWork* w, u16 id) {
     CreateCardMessageTask(&w->tasks, 0, id);
 }
 
-static void ReleaseSprite(MapTutorialWork* w) {
-    ReleaseObjGfx(&w->tiles, &w->palette);
-}
+static void ReleaseSprite(MapTutorialWork* w) { ReleaseObjGfx(&w->tiles, &w->palette); }
 
 // ---- Lesson 1: the barrel ----
 
@@ -101,7 +99,8 @@ u8 MapTutorialDropBarrel(void* work, Task*) {
     w->obj.height = BARREL_HEIGHT;
     w->obj.speed = 2;
     u32 tiles = MAP_HALL_ART_TILES(MAP_HALL_ART_BARREL), palette = MAP_HALL_ART_PALETTE(MAP_HALL_ART_BARREL);
-    w->tiles = IsRomAddress(tiles, BARREL_TILE_BYTES) ? LoadObjTiles(GBA_PTR(const void, tiles), BARREL_TILE_BYTES) : nullptr;
+    w->tiles = IsRomAddress(tiles, BARREL_TILE_BYTES) ? LoadObjTiles(GBA_PTR(const void, tiles), BARREL_TILE_BYTES)
+                                                      : nullptr;
     w->palette = IsRomAddress(palette, 32) ? LoadObjPalette(GBA_PTR(const void, palette), 32) : nullptr;
     AnimInit(&w->anim, AnimTableAt(MAP_HALL_ART_ANIMS(MAP_HALL_ART_BARREL)),
              GBA_PTR(const AnimGfxEntry, MAP_HALL_ART_FRAMES(MAP_HALL_ART_BARREL)));
@@ -233,7 +232,8 @@ u8 MapTutorialEnemyUpdate(void* work, Task*) {
         return 1;
     }
     if (!ColliderIsColliding(&w->collider)) return 1;
-    if ((gMapRoomState->flags & ROOM_FLAG_ENEMY_STRUCK) || !ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) {
+    if ((gMapRoomState->flags & ROOM_FLAG_ENEMY_STRUCK) ||
+        !ColliderIsTouchingType(&w->collider, COLLIDER_TYPE_PLAYER)) {
         p.x += w->collider.pushX;
         p.y += w->collider.pushY;
         FollowPosition(w);
@@ -308,5 +308,5 @@ static void Task_MapTutorial_3(void* work) {
     TaskPoolDestroy(&w->tasks2);
 }
 
-const TaskDesc gTaskDescMapTutorial = {"Task_MapTutorial", Task_MapTutorial_0, Task_MapTutorial_1, Task_MapTutorial_2,
-                                       Task_MapTutorial_3, sizeof(MapTutorialWork)};
+const TaskDesc gTaskDescMapTutorial = {"Task_MapTutorial", Task_MapTutorial_0, Task_MapTutorial_1,
+                                       Task_MapTutorial_2, Task_MapTutorial_3, sizeof(MapTutorialWork)};

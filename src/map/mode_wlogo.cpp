@@ -87,8 +87,8 @@ static void task_wLogo_3(void*) {
     SetBgBlend(0, 0, 16);
 }
 
-const TaskDesc gTaskDescWLogo = {"task_wLogo", task_wLogo_0, task_wLogo_1, task_wLogo_2, task_wLogo_3,
-                                 sizeof(WLogoTaskWork)};
+const TaskDesc gTaskDescWLogo = {"task_wLogo", task_wLogo_0, task_wLogo_1,
+                                 task_wLogo_2, task_wLogo_3, sizeof(WLogoTaskWork)};
 
 Task* CreateWLogoTask(TaskPool* pool, u32 index) { return TaskCreate(pool, &gTaskDescWLogo, &index); }
 
@@ -176,44 +176,43 @@ void WLogoStartLogo(u32 index) {
 
 void mode_wLogo_1() {
     switch (sWLogoState) {
-    case WLOGO_MODE_STATE_SELECT: {
-        DrawTextSlots(35, 75, sWLogoNameSlots, sWLogoNamePalette, 20, sWLogoNameLength);
-        u16 pressed = GetKeysPressed();
-        if (pressed & DPAD_LEFT) {
-            sWLogoWorld = s8(sWLogoWorld <= 0 ? WLOGO_COUNT - 1 : sWLogoWorld - 1);
-            LoadName();
-        } else if (pressed & DPAD_RIGHT) {
-            sWLogoWorld = s8(sWLogoWorld >= WLOGO_COUNT - 1 ? 0 : sWLogoWorld + 1);
-            LoadName();
-        } else if (pressed & A_BUTTON) {
-            FadeStartOut(0, 16);
-            DisableBg(0);
-            DisableBg(1);
-            sWLogoState = WLOGO_MODE_STATE_START;
-        } else if (pressed & B_BUTTON) {
-            ModeRequest(&gModeDebug, 0);
+        case WLOGO_MODE_STATE_SELECT: {
+            DrawTextSlots(35, 75, sWLogoNameSlots, sWLogoNamePalette, 20, sWLogoNameLength);
+            u16 pressed = GetKeysPressed();
+            if (pressed & DPAD_LEFT) {
+                sWLogoWorld = s8(sWLogoWorld <= 0 ? WLOGO_COUNT - 1 : sWLogoWorld - 1);
+                LoadName();
+            } else if (pressed & DPAD_RIGHT) {
+                sWLogoWorld = s8(sWLogoWorld >= WLOGO_COUNT - 1 ? 0 : sWLogoWorld + 1);
+                LoadName();
+            } else if (pressed & A_BUTTON) {
+                FadeStartOut(0, 16);
+                DisableBg(0);
+                DisableBg(1);
+                sWLogoState = WLOGO_MODE_STATE_START;
+            } else if (pressed & B_BUTTON) {
+                ModeRequest(&gModeDebug, 0);
+            }
+            break;
         }
-        break;
-    }
-    case WLOGO_MODE_STATE_START:
-        EVT_TRACE("story: logo viewer plays position %d (logo %d)", int(sWLogoWorld),
-                  int(sWLogoWorldIds[sWLogoWorld]));
-        WLogoStartLogo(sWLogoWorldIds[sWLogoWorld]);
-        sWLogoState = WLOGO_MODE_STATE_PLAY;
-        break;
-    case WLOGO_MODE_STATE_PLAY:
-        if (sModeWLogoTask && IsTaskActive(sModeWLogoTask)) {
-            TaskPoolUpdate(&sModeWLogoTasks);
-            TaskPoolDraw(&sModeWLogoTasks);
-        } else {
-            sWLogoState = WLOGO_MODE_STATE_RESTART;
-        }
-        break;
-    case WLOGO_MODE_STATE_RESTART:
-        if (++sWLogoTimer >= WLOGO_RESTART_FRAMES) ModeRequest(&gModeWLogo, sWLogoWorld);
-        break;
-    default:
-        break;
+        case WLOGO_MODE_STATE_START:
+            EVT_TRACE("story: logo viewer plays position %d (logo %d)", int(sWLogoWorld),
+                      int(sWLogoWorldIds[sWLogoWorld]));
+            WLogoStartLogo(sWLogoWorldIds[sWLogoWorld]);
+            sWLogoState = WLOGO_MODE_STATE_PLAY;
+            break;
+        case WLOGO_MODE_STATE_PLAY:
+            if (sModeWLogoTask && IsTaskActive(sModeWLogoTask)) {
+                TaskPoolUpdate(&sModeWLogoTasks);
+                TaskPoolDraw(&sModeWLogoTasks);
+            } else {
+                sWLogoState = WLOGO_MODE_STATE_RESTART;
+            }
+            break;
+        case WLOGO_MODE_STATE_RESTART:
+            if (++sWLogoTimer >= WLOGO_RESTART_FRAMES) ModeRequest(&gModeWLogo, sWLogoWorld);
+            break;
+        default: break;
     }
 }
 
@@ -225,6 +224,4 @@ void mode_wLogo_2() {
     sModeWLogoTask = nullptr;
 }
 
-WLogoModeView GetWLogoModeView() {
-    return {sWLogoWorld, sWLogoState, sWLogoTimer, sModeWLogoTask, sWLogoNameLength};
-}
+WLogoModeView GetWLogoModeView() { return {sWLogoWorld, sWLogoState, sWLogoTimer, sModeWLogoTask, sWLogoNameLength}; }

@@ -82,8 +82,8 @@ const WlogoMzgEntry gWlogoMzgCards[WLOGO_MZG_CARDS] = {
     {65024, 88 * 256, 512, 40, 68, 28, 6},   {64768, 88 * 256, 512, 55, 60, 27, 10},
     {64512, 88 * 256, 512, 70, 52, 26, 14},  {64256, 88 * 256, 512, 85, 44, 25, 18},
 };
-const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES] = {256,  235,  204,  153,  110,  25,   -110, -153, -204, -235,
-                                                 -256, -235, -204, -153, -110, 25,   110,  153,  204,  235};
+const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES] = {256,  235,  204,  153,  110,  25, -110, -153, -204, -235,
+                                                 -256, -235, -204, -153, -110, 25, 110,  153,  204,  235};
 
 #define MZG_CARD_TILES 0x095FAC4Cu
 #define MZG_CARD_TILES_SIZE 6144
@@ -399,7 +399,8 @@ static void CreateFdkLetters(WlogoWork* w) {
     static const struct {
         u16 frame;
         s8 a, b;
-    } kLetters[] = {{20, 13, -1}, {30, 12, 0}, {40, 11, 1}, {50, 10, 2}, {60, 9, 3}, {70, 4, 8}, {80, 7, 5}, {90, 6, -1}};
+    } kLetters[] = {{20, 13, -1}, {30, 12, 0}, {40, 11, 1}, {50, 10, 2},
+                    {60, 9, 3},   {70, 4, 8},  {80, 7, 5},  {90, 6, -1}};
     for (const auto& l : kLetters) {
         if (w->frameCount != l.frame) continue;
         CreateNumbered(w, &gTaskDescWlogoFdkObj, u32(l.a));
@@ -411,7 +412,8 @@ static void CreateFdkLetters(WlogoWork* w) {
 static void CreateSdmEntry(WlogoWork* w, const WlogoSdmEntry& e) {
     TaskCreate(&w->tasks, &gTaskDescWlogoSdmSmoke, &e);
     TaskCreate(&w->tasks, &gTaskDescWlogoSdmFlash1, &e);
-    CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, s16(e.flashX + 20), s16(e.flashY + 20), u8(e.flashAnimId + 1));
+    CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, s16(e.flashX + 20), s16(e.flashY + 20),
+                      u8(e.flashAnimId + 1));
 }
 
 // Memory town after its shear; returns 0 once the picture has faded out.
@@ -532,7 +534,8 @@ static u8 WlogoUpdate(void* work, Task*) {
     WlogoExtWork* x = static_cast<WlogoExtWork*>(work);  // not for the maze world
     if (d.kind == WLOGO_KIND_SKM) StepSkmShine(w);
     if (d.kind == WLOGO_KIND_GLT) {
-        if (w->frameCount == 20) CreateNumbered(w, &gTaskDescWlogoGltObj, 0), CreateNumbered(w, &gTaskDescWlogoGltObj, 1);
+        if (w->frameCount == 20)
+            CreateNumbered(w, &gTaskDescWlogoGltObj, 0), CreateNumbered(w, &gTaskDescWlogoGltObj, 1);
         if (w->frameCount == 100) CreateNumbered(w, &gTaskDescWlogoGltObj, 2);
         if (w->frameCount == 140) CreateNumbered(w, &gTaskDescWlogoGltObj, 3);
     }
@@ -561,194 +564,195 @@ static u8 WlogoUpdate(void* work, Task*) {
         }
     }
     switch (w->state) {
-    case WLOGO_STATE_WAIT:
-        if (w->timer < d.wait) break;
-        w->timer = 0;
-        w->state = d.kind == WLOGO_KIND_MZG ? WLOGO_STATE_CARDS : WLOGO_STATE_FADE_IN;
-        if (d.kind == WLOGO_KIND_SDM) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash0, 64, 64, 4);
-        if (d.kind == WLOGO_KIND_ARN) {
-            const s16* place = GBA_PTR(const s16, ARN_SPARKLE_PLACE);
-            if (IsGameDataRange(place, 4, 2)) x->spriteX = place[0], x->spriteY = place[1];
-            ShowAnimated(&x->sprites[0], ARN_SPARKLE_ANIMS, ARN_SPARKLE_ANIM_GFX, 0);
-            w->state = WLOGO_STATE_ARN_SPARKLE;
-        }
-        break;
-    case WLOGO_STATE_ARN_SPARKLE:
-        AnimUpdate(&x->sprites[0].anim);
-        if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
-        x->sprites[0].visible = 0;
-        w->timer = 0;
-        w->state = WLOGO_STATE_FADE_IN;
-        break;
-    case WLOGO_STATE_FADE_IN:
-        if (w->timer < d.fadeStep) break;
-        w->timer = 0;
-        SetBlend(w, u8(w->blend + 1));
-        if (w->blend < 16) break;
-        if (d.kind == WLOGO_KIND_DPM) StopWave(w);
-        w->timer = 0;
-        if (d.kind == WLOGO_KIND_BSH) {
-            LoadBgMap(0, GBA_PTR(const void, BSH_NAME_MAP), WLOGO_MAP_SIZE);
-            SetBlend(w, 0);
-            x->sprites[0].visible = 1;
-            w->state = WLOGO_STATE_FADE_IN2;
-            break;
-        }
-        if (d.kind == WLOGO_KIND_BRM)
-            for (u32 i = 0; i < WLOGO_BRM_OBJS; i++) CreateNumbered(w, &gTaskDescWlogoBrmObj, i);
-        if (d.kind == WLOGO_KIND_SDM) {
-            LoadBgMap(0, GBA_PTR(const void, SDM_LOGO_MAP), WLOGO_MAP_SIZE);
-            SetBlend(w, 0);
-            x->sprites[0].visible = 1;
-            w->state = WLOGO_STATE_SDM_SMOKE;
-            break;
-        }
-        if (d.kind == WLOGO_KIND_LNF) {
-            w->state = WLOGO_STATE_LNF_LIGHTS;
-            break;
-        }
-        w->state = d.kind == WLOGO_KIND_DHB   ? WLOGO_STATE_SKEW
-                   : d.kind == WLOGO_KIND_FDK ? WLOGO_STATE_NAME
-                   : d.kind == WLOGO_KIND_GPM ? WLOGO_STATE_EYE
-                                              : WLOGO_STATE_HOLD;
-        break;
-    case WLOGO_STATE_FADE_IN2:
-        if (w->timer < d.fadeStep) break;
-        w->timer = 0;
-        SetBlend(w, u8(w->blend + 1));
-        if (w->blend < 16) break;
-        LoadBgMap(0, GBA_PTR(const void, BSH_FINAL_MAP), WLOGO_MAP_SIZE);
-        x->sprites[0].visible = 0;
-        w->state = WLOGO_STATE_HOLD;
-        break;
-    case WLOGO_STATE_SDM_SMOKE:
-        // Every entry's time brings its smoke and flashes; the logo fades in
-        // a step every 3 frames from 30 to 78.
-        while (x->entryIndex < WLOGO_SDM_ENTRIES_USED && w->timer == gWlogoSdmEntries[x->entryIndex].time)
-            CreateSdmEntry(w, gWlogoSdmEntries[x->entryIndex++]);
-        if (w->timer >= 30 && w->timer <= 78 && (w->timer - 30) % 3 == 0 && w->blend < 16) SetBlend(w, u8(w->blend + 1));
-        if (x->entryIndex < WLOGO_SDM_ENTRIES_USED) break;
-        x->sprites[0].visible = 0;
-        x->entryIndex = 9;
-        w->timer = 0;
-        w->state = WLOGO_STATE_SDM_AFTER;
-        break;
-    case WLOGO_STATE_SDM_AFTER: {
-        static const struct {
-            u8 time;
-            s16 x, y;
-            u8 anim;
-        } kLast[] = {{60, 115, 80, 6}, {60, 110, 60, 8}, {70, 95, 65, 7}, {70, 100, 80, 6}, {80, 134, 42, 8}, {80, 126, 50, 7}};
-        if (w->timer < 60) {
-            x->entryIndex = u8(9 + w->timer % 7);
-            if (w->timer % 20 == 0) {
-                const WlogoSdmEntry& e = gWlogoSdmEntries[x->entryIndex];
-                CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, e.flashX, e.flashY, e.flashAnimId);
-            }
-        }
-        for (const auto& l : kLast)
-            if (w->timer == l.time) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, l.x, l.y, l.anim);
-        if (w->timer < SDM_AFTER_FRAMES) break;
-        w->timer = 0;
-        w->state = WLOGO_STATE_FADE_OUT;
-        break;
-    }
-    case WLOGO_STATE_LNF_LIGHTS:
-        if (w->timer < LNF_LIGHTS_FRAMES) break;
-        ShowAnimated(&x->sprites[0], LNF_NAME_ANIMS, LNF_NAME_ANIM_GFX, 0);
-        w->timer = 0;
-        w->state = WLOGO_STATE_LNF_NAME;
-        break;
-    case WLOGO_STATE_LNF_NAME:
-        AnimUpdate(&x->sprites[0].anim);
-        if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
-        LoadBgTiles(0, GBA_PTR(const void, LNF_FULL_TILES), d.tilesSize);
-        x->lightBase = 2;
-        ShowLight(x, 2);
-        x->sprites[0].visible = 0;
-        w->timer = 0;
-        w->state = WLOGO_STATE_HOLD;
-        break;
-    case WLOGO_STATE_EYE:
-        // 30 frames, then a palette step every 8 frames: up through steps 0-4,
-        // down through 12-15; step 20 shows the second map and starts the hold.
-        if (w->timer == GPM_EYE_DELAY) ShowAnimated(&x->sprites[0], GPM_EYE_ANIMS, GPM_EYE_ANIM_GFX, 0);
-        if (x->sprites[0].visible) AnimUpdate(&x->sprites[0].anim);
-        if (w->timer < GPM_EYE_DELAY || (w->timer - GPM_EYE_DELAY) % GPM_STEP_FRAMES) break;
-        w->paletteStep = u8((w->timer - GPM_EYE_DELAY) / GPM_STEP_FRAMES);
-        if (w->paletteStep <= 4) {
-            LoadPicturePalette(GPM_PALETTES_UP + 32u * w->paletteStep);
-            StepSpritePalette(x, GPM_PALETTES_UP + 32u * w->paletteStep);
-        }
-        if (w->paletteStep >= 12 && w->paletteStep <= 15) {
-            LoadPicturePalette(GPM_PALETTES_DOWN - 32u * w->paletteStep);
-            StepSpritePalette(x, GPM_PALETTES_DOWN - 32u * w->paletteStep);
-        }
-        if (w->paletteStep < GPM_LAST_STEP) break;
-        x->sprites[0].visible = 0;
-        LoadBgMap(0, GBA_PTR(const void, GPM_SECOND_MAP), WLOGO_MAP_SIZE);
-        w->timer = 0;
-        w->state = WLOGO_STATE_HOLD;
-        break;
-    case WLOGO_STATE_TAIL:
-        if (w->timer < GLT_TAIL_FRAMES) break;
-        EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
-        return 0;
-    case WLOGO_STATE_NAME:
-        if (!nameDone || (x->sprites[0].visible && !WlogoSpriteAnimDone(&x->sprites[0]))) break;
-        x->sprites[0].visible = 0;
-        w->timer = 0;
-        w->state = WLOGO_STATE_HOLD;
-        break;
-    case WLOGO_STATE_SKEW:
-        gWlogoDhbSkew += DHB_SKEW_SPEED;
-        if (gWlogoDhbSkew > DHB_SKEW_END) {
+        case WLOGO_STATE_WAIT:
+            if (w->timer < d.wait) break;
             w->timer = 0;
-            x->sprites[2].visible = 1;
-            w->state = WLOGO_DHB_STATE_FIRST_GLOW;
-        }
-        break;
-    case WLOGO_STATE_CARDS:
-        StepMzgCards(static_cast<WlogoMzgWork*>(work));
-        if (w->timer < d.hold) break;
-        w->timer = 0;
-        SetBlend(w, 16);
-        w->state = WLOGO_STATE_FADE_OUT;
-        break;
-    case WLOGO_STATE_HOLD:
-        if (d.kind == WLOGO_KIND_SKM && w->timer == 1) {
-            TaskPoolInit(&w->tasks, 1);
-            w->poolActive = 1;
-            TaskCreate(&w->tasks, &gTaskDescWlogoSkmMov, nullptr);
-        }
-        if (d.kind == WLOGO_KIND_ARN && w->timer % 5 == 0 && w->tileFrame <= ARN_TILE_FRAME_LAST) {
-            if (w->tileFrame == 0) w->tileFrame = 1;
-            CopyBg0Tiles(ARN_TILE_FRAMES + 2048u * w->tileFrame, 0, ARN_TILE_FRAME_BYTES);
-            w->tileFrame++;
-        }
-        if (w->timer < d.hold) break;
-        if (d.kind == WLOGO_KIND_LNF) ShowLight(x, 2);
-        w->timer = 0;
-        w->state = WLOGO_STATE_FADE_OUT;
-        break;
-    case WLOGO_STATE_FADE_OUT:
-        if (w->timer < WLOGO_FADE_OUT_STEP) break;
-        w->timer = 0;
-        SetBlend(w, u8(w->blend - 1));
-        if (d.kind == WLOGO_KIND_GLT && w->blend == 15) CreateNumbered(w, &gTaskDescWlogoGltObj, 4);
-        if (d.kind == WLOGO_KIND_GLT && w->blend == 12) CreateNumbered(w, &gTaskDescWlogoGltObj, 5);
-        if (w->blend > 0) break;
-        DisableBg(0);
-        RemoveHBlank(w);
-        StopWave(w);
-        if (d.kind == WLOGO_KIND_GLT) {
-            w->state = WLOGO_STATE_TAIL;
+            w->state = d.kind == WLOGO_KIND_MZG ? WLOGO_STATE_CARDS : WLOGO_STATE_FADE_IN;
+            if (d.kind == WLOGO_KIND_SDM) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash0, 64, 64, 4);
+            if (d.kind == WLOGO_KIND_ARN) {
+                const s16* place = GBA_PTR(const s16, ARN_SPARKLE_PLACE);
+                if (IsGameDataRange(place, 4, 2)) x->spriteX = place[0], x->spriteY = place[1];
+                ShowAnimated(&x->sprites[0], ARN_SPARKLE_ANIMS, ARN_SPARKLE_ANIM_GFX, 0);
+                w->state = WLOGO_STATE_ARN_SPARKLE;
+            }
+            break;
+        case WLOGO_STATE_ARN_SPARKLE:
+            AnimUpdate(&x->sprites[0].anim);
+            if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
+            x->sprites[0].visible = 0;
+            w->timer = 0;
+            w->state = WLOGO_STATE_FADE_IN;
+            break;
+        case WLOGO_STATE_FADE_IN:
+            if (w->timer < d.fadeStep) break;
+            w->timer = 0;
+            SetBlend(w, u8(w->blend + 1));
+            if (w->blend < 16) break;
+            if (d.kind == WLOGO_KIND_DPM) StopWave(w);
+            w->timer = 0;
+            if (d.kind == WLOGO_KIND_BSH) {
+                LoadBgMap(0, GBA_PTR(const void, BSH_NAME_MAP), WLOGO_MAP_SIZE);
+                SetBlend(w, 0);
+                x->sprites[0].visible = 1;
+                w->state = WLOGO_STATE_FADE_IN2;
+                break;
+            }
+            if (d.kind == WLOGO_KIND_BRM)
+                for (u32 i = 0; i < WLOGO_BRM_OBJS; i++) CreateNumbered(w, &gTaskDescWlogoBrmObj, i);
+            if (d.kind == WLOGO_KIND_SDM) {
+                LoadBgMap(0, GBA_PTR(const void, SDM_LOGO_MAP), WLOGO_MAP_SIZE);
+                SetBlend(w, 0);
+                x->sprites[0].visible = 1;
+                w->state = WLOGO_STATE_SDM_SMOKE;
+                break;
+            }
+            if (d.kind == WLOGO_KIND_LNF) {
+                w->state = WLOGO_STATE_LNF_LIGHTS;
+                break;
+            }
+            w->state = d.kind == WLOGO_KIND_DHB   ? WLOGO_STATE_SKEW
+                       : d.kind == WLOGO_KIND_FDK ? WLOGO_STATE_NAME
+                       : d.kind == WLOGO_KIND_GPM ? WLOGO_STATE_EYE
+                                                  : WLOGO_STATE_HOLD;
+            break;
+        case WLOGO_STATE_FADE_IN2:
+            if (w->timer < d.fadeStep) break;
+            w->timer = 0;
+            SetBlend(w, u8(w->blend + 1));
+            if (w->blend < 16) break;
+            LoadBgMap(0, GBA_PTR(const void, BSH_FINAL_MAP), WLOGO_MAP_SIZE);
+            x->sprites[0].visible = 0;
+            w->state = WLOGO_STATE_HOLD;
+            break;
+        case WLOGO_STATE_SDM_SMOKE:
+            // Every entry's time brings its smoke and flashes; the logo fades in
+            // a step every 3 frames from 30 to 78.
+            while (x->entryIndex < WLOGO_SDM_ENTRIES_USED && w->timer == gWlogoSdmEntries[x->entryIndex].time)
+                CreateSdmEntry(w, gWlogoSdmEntries[x->entryIndex++]);
+            if (w->timer >= 30 && w->timer <= 78 && (w->timer - 30) % 3 == 0 && w->blend < 16)
+                SetBlend(w, u8(w->blend + 1));
+            if (x->entryIndex < WLOGO_SDM_ENTRIES_USED) break;
+            x->sprites[0].visible = 0;
+            x->entryIndex = 9;
+            w->timer = 0;
+            w->state = WLOGO_STATE_SDM_AFTER;
+            break;
+        case WLOGO_STATE_SDM_AFTER: {
+            static const struct {
+                u8 time;
+                s16 x, y;
+                u8 anim;
+            } kLast[] = {{60, 115, 80, 6}, {60, 110, 60, 8}, {70, 95, 65, 7},
+                         {70, 100, 80, 6}, {80, 134, 42, 8}, {80, 126, 50, 7}};
+            if (w->timer < 60) {
+                x->entryIndex = u8(9 + w->timer % 7);
+                if (w->timer % 20 == 0) {
+                    const WlogoSdmEntry& e = gWlogoSdmEntries[x->entryIndex];
+                    CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, e.flashX, e.flashY, e.flashAnimId);
+                }
+            }
+            for (const auto& l : kLast)
+                if (w->timer == l.time) CreateWlogoSdmObj(&w->tasks, &gTaskDescWlogoSdmFlash1, l.x, l.y, l.anim);
+            if (w->timer < SDM_AFTER_FRAMES) break;
+            w->timer = 0;
+            w->state = WLOGO_STATE_FADE_OUT;
             break;
         }
-        EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
-        return 0;
-    default:
-        break;
+        case WLOGO_STATE_LNF_LIGHTS:
+            if (w->timer < LNF_LIGHTS_FRAMES) break;
+            ShowAnimated(&x->sprites[0], LNF_NAME_ANIMS, LNF_NAME_ANIM_GFX, 0);
+            w->timer = 0;
+            w->state = WLOGO_STATE_LNF_NAME;
+            break;
+        case WLOGO_STATE_LNF_NAME:
+            AnimUpdate(&x->sprites[0].anim);
+            if (!WlogoSpriteAnimDone(&x->sprites[0])) break;
+            LoadBgTiles(0, GBA_PTR(const void, LNF_FULL_TILES), d.tilesSize);
+            x->lightBase = 2;
+            ShowLight(x, 2);
+            x->sprites[0].visible = 0;
+            w->timer = 0;
+            w->state = WLOGO_STATE_HOLD;
+            break;
+        case WLOGO_STATE_EYE:
+            // 30 frames, then a palette step every 8 frames: up through steps 0-4,
+            // down through 12-15; step 20 shows the second map and starts the hold.
+            if (w->timer == GPM_EYE_DELAY) ShowAnimated(&x->sprites[0], GPM_EYE_ANIMS, GPM_EYE_ANIM_GFX, 0);
+            if (x->sprites[0].visible) AnimUpdate(&x->sprites[0].anim);
+            if (w->timer < GPM_EYE_DELAY || (w->timer - GPM_EYE_DELAY) % GPM_STEP_FRAMES) break;
+            w->paletteStep = u8((w->timer - GPM_EYE_DELAY) / GPM_STEP_FRAMES);
+            if (w->paletteStep <= 4) {
+                LoadPicturePalette(GPM_PALETTES_UP + 32u * w->paletteStep);
+                StepSpritePalette(x, GPM_PALETTES_UP + 32u * w->paletteStep);
+            }
+            if (w->paletteStep >= 12 && w->paletteStep <= 15) {
+                LoadPicturePalette(GPM_PALETTES_DOWN - 32u * w->paletteStep);
+                StepSpritePalette(x, GPM_PALETTES_DOWN - 32u * w->paletteStep);
+            }
+            if (w->paletteStep < GPM_LAST_STEP) break;
+            x->sprites[0].visible = 0;
+            LoadBgMap(0, GBA_PTR(const void, GPM_SECOND_MAP), WLOGO_MAP_SIZE);
+            w->timer = 0;
+            w->state = WLOGO_STATE_HOLD;
+            break;
+        case WLOGO_STATE_TAIL:
+            if (w->timer < GLT_TAIL_FRAMES) break;
+            EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
+            return 0;
+        case WLOGO_STATE_NAME:
+            if (!nameDone || (x->sprites[0].visible && !WlogoSpriteAnimDone(&x->sprites[0]))) break;
+            x->sprites[0].visible = 0;
+            w->timer = 0;
+            w->state = WLOGO_STATE_HOLD;
+            break;
+        case WLOGO_STATE_SKEW:
+            gWlogoDhbSkew += DHB_SKEW_SPEED;
+            if (gWlogoDhbSkew > DHB_SKEW_END) {
+                w->timer = 0;
+                x->sprites[2].visible = 1;
+                w->state = WLOGO_DHB_STATE_FIRST_GLOW;
+            }
+            break;
+        case WLOGO_STATE_CARDS:
+            StepMzgCards(static_cast<WlogoMzgWork*>(work));
+            if (w->timer < d.hold) break;
+            w->timer = 0;
+            SetBlend(w, 16);
+            w->state = WLOGO_STATE_FADE_OUT;
+            break;
+        case WLOGO_STATE_HOLD:
+            if (d.kind == WLOGO_KIND_SKM && w->timer == 1) {
+                TaskPoolInit(&w->tasks, 1);
+                w->poolActive = 1;
+                TaskCreate(&w->tasks, &gTaskDescWlogoSkmMov, nullptr);
+            }
+            if (d.kind == WLOGO_KIND_ARN && w->timer % 5 == 0 && w->tileFrame <= ARN_TILE_FRAME_LAST) {
+                if (w->tileFrame == 0) w->tileFrame = 1;
+                CopyBg0Tiles(ARN_TILE_FRAMES + 2048u * w->tileFrame, 0, ARN_TILE_FRAME_BYTES);
+                w->tileFrame++;
+            }
+            if (w->timer < d.hold) break;
+            if (d.kind == WLOGO_KIND_LNF) ShowLight(x, 2);
+            w->timer = 0;
+            w->state = WLOGO_STATE_FADE_OUT;
+            break;
+        case WLOGO_STATE_FADE_OUT:
+            if (w->timer < WLOGO_FADE_OUT_STEP) break;
+            w->timer = 0;
+            SetBlend(w, u8(w->blend - 1));
+            if (d.kind == WLOGO_KIND_GLT && w->blend == 15) CreateNumbered(w, &gTaskDescWlogoGltObj, 4);
+            if (d.kind == WLOGO_KIND_GLT && w->blend == 12) CreateNumbered(w, &gTaskDescWlogoGltObj, 5);
+            if (w->blend > 0) break;
+            DisableBg(0);
+            RemoveHBlank(w);
+            StopWave(w);
+            if (d.kind == WLOGO_KIND_GLT) {
+                w->state = WLOGO_STATE_TAIL;
+                break;
+            }
+            EVT_TRACE("story: logo %s ends at frame %u", d.tag, unsigned(w->frameCount));
+            return 0;
+        default: break;
     }
     if (w->poolActive) TaskPoolUpdate(&w->tasks);
     return 1;
@@ -779,7 +783,8 @@ static void DrawSprites(WlogoExtWork* x, WlogoKind kind) {
 
 static void WlogoDraw(void* work) {
     WlogoWork* w = static_cast<WlogoWork*>(work);
-    if (kWlogoDefs[w->world].kind != WLOGO_KIND_MZG) DrawSprites(static_cast<WlogoExtWork*>(work), kWlogoDefs[w->world].kind);
+    if (kWlogoDefs[w->world].kind != WLOGO_KIND_MZG)
+        DrawSprites(static_cast<WlogoExtWork*>(work), kWlogoDefs[w->world].kind);
     if (w->state == WLOGO_STATE_CARDS) {
         WlogoMzgWork* m = static_cast<WlogoMzgWork*>(work);
         for (u32 i = 0; i < WLOGO_MZG_CARDS; i++) {
@@ -851,8 +856,8 @@ static void SkmObjDestroy(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescWlogoSkmObj = {"task_wlogo_skm_obj", SkmObjInit, SkmObjUpdate, SkmObjDraw, SkmObjDestroy,
-                                       sizeof(WlogoSkmObjWork)};
+const TaskDesc gTaskDescWlogoSkmObj = {"task_wlogo_skm_obj", SkmObjInit,    SkmObjUpdate,
+                                       SkmObjDraw,           SkmObjDestroy, sizeof(WlogoSkmObjWork)};
 
 static void LoadSkmStep(WlogoSkmMovWork* w) {
     const WlogoMotionStep& s = gWlogoSkmMovSteps[w->step];
@@ -917,13 +922,13 @@ static void SkmMovDestroy(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit, SkmMovUpdate, SkmMovDraw, SkmMovDestroy,
-                                       sizeof(WlogoSkmMovWork)};
+const TaskDesc gTaskDescWlogoSkmMov = {"task_wlogo_skm_mov", SkmMovInit,    SkmMovUpdate,
+                                       SkmMovDraw,           SkmMovDestroy, sizeof(WlogoSkmMovWork)};
 
-#define WLOGO_TASK(Name, index, tag, Work)                                                                   \
-    static void WlogoInit##Name(void* work, const void*) { WlogoInit(index, work); }                        \
-    const TaskDesc gTaskDescWlogo##Name = {"task_wlogo_" tag, WlogoInit##Name, WlogoUpdate, WlogoDraw,       \
-                                           WlogoDestroy, sizeof(Work)};
+#define WLOGO_TASK(Name, index, tag, Work)                                                  \
+    static void WlogoInit##Name(void* work, const void*) { WlogoInit(index, work); }        \
+    const TaskDesc gTaskDescWlogo##Name = {"task_wlogo_" tag, WlogoInit##Name, WlogoUpdate, \
+                                           WlogoDraw,         WlogoDestroy,    sizeof(Work)};
 
 WLOGO_TASK(Brm, 0, "brm", WlogoExtWork)
 WLOGO_TASK(Sdm, 1, "sdm", WlogoExtWork)

@@ -12,25 +12,25 @@
 #define WLOGO_INDEX_DEFAULT 4  // the maze world's logo, for any index above 12
 #define WLOGO_BG_PALETTE 14
 
-extern const TaskDesc gTaskDescWlogoBrm, gTaskDescWlogoSdm, gTaskDescWlogoDpm, gTaskDescWlogoArn,
-    gTaskDescWlogoMzg, gTaskDescWlogoGpm, gTaskDescWlogoGlt, gTaskDescWlogoSkm, gTaskDescWlogoRsp,
-    gTaskDescWlogoBsh, gTaskDescWlogoLnf, gTaskDescWlogoDhb, gTaskDescWlogoFdk;
+extern const TaskDesc gTaskDescWlogoBrm, gTaskDescWlogoSdm, gTaskDescWlogoDpm, gTaskDescWlogoArn, gTaskDescWlogoMzg,
+    gTaskDescWlogoGpm, gTaskDescWlogoGlt, gTaskDescWlogoSkm, gTaskDescWlogoRsp, gTaskDescWlogoBsh, gTaskDescWlogoLnf,
+    gTaskDescWlogoDhb, gTaskDescWlogoFdk;
 // The logo task of a logo index 0-12; null outside.
 const TaskDesc* GetWlogoTask(u32 index);
 
 enum WlogoState : u8 {
     WLOGO_STATE_WAIT = 0,
     WLOGO_STATE_FADE_IN = 1,
-    WLOGO_STATE_SKEW = 2,     // memory town: the shear straightens
-    WLOGO_STATE_CARDS = 3,    // maze world: the cards' flight
+    WLOGO_STATE_SKEW = 2,   // memory town: the shear straightens
+    WLOGO_STATE_CARDS = 3,  // maze world: the cards' flight
     WLOGO_STATE_HOLD = 4,
     WLOGO_STATE_FADE_OUT = 5,
-    WLOGO_STATE_NAME = 6,     // the castle: its palette steps before the hold
-    WLOGO_STATE_FADE_IN2 = 7, // home islands: the name picture fades in
-    WLOGO_STATE_EYE = 8,      // whale world: the palette steps before the hold
-    WLOGO_STATE_TAIL = 9,     // spooky world: frames after the picture has gone
-    WLOGO_STATE_SDM_SMOKE = 10,  // lamp world: the logo's smoke and flashes by entry time
-    WLOGO_STATE_SDM_AFTER = 11,  // lamp world: the last flashes
+    WLOGO_STATE_NAME = 6,          // the castle: its palette steps before the hold
+    WLOGO_STATE_FADE_IN2 = 7,      // home islands: the name picture fades in
+    WLOGO_STATE_EYE = 8,           // whale world: the palette steps before the hold
+    WLOGO_STATE_TAIL = 9,          // spooky world: frames after the picture has gone
+    WLOGO_STATE_SDM_SMOKE = 10,    // lamp world: the logo's smoke and flashes by entry time
+    WLOGO_STATE_SDM_AFTER = 11,    // lamp world: the last flashes
     WLOGO_STATE_ARN_SPARKLE = 12,  // arena: the sparkle before the fade-in
     WLOGO_STATE_LNF_LIGHTS = 13,   // sign world: lights before the name
     WLOGO_STATE_LNF_NAME = 14,     // sign world: the name sprite plays
@@ -53,7 +53,7 @@ struct WlogoWork {
     u8 world;
     u8 state;
     u16 timer;
-    u8 blend;  // BG0 weight b, 0-16
+    u8 blend;   // BG0 weight b, 0-16
     u8 hblank;  // memory town's handler installed
     u16 frameCount;
     u8 tileFrame;     // flying boy's world: the shine frame copied to BG0
@@ -264,12 +264,12 @@ struct WlogoExtWork {
     WlogoWork base;
     WlogoSprite sprites[WLOGO_DHB_SPRITES];
     GbaPtr<ObjPalette> spritePalette;  // shared by the sprites
-    s32 scaleX, scaleX2;  // memory town's stretches, 256 = 1.0
+    s32 scaleX, scaleX2;               // memory town's stretches, 256 = 1.0
     u16 subStep;
     u16 glowTimer;
     u8 spritePaletteStep;
-    u8 entryIndex;   // lamp world
-    u8 lightFrame;   // sign world: the light frame on show, and the pair's base
+    u8 entryIndex;  // lamp world
+    u8 lightFrame;  // sign world: the light frame on show, and the pair's base
     u8 lightBase;
     s16 spriteX, spriteY;  // arena: where its sparkle shows
 };
@@ -317,4 +317,3 @@ struct WLogoModeView {
     u8 nameLength;
 };
 WLogoModeView GetWLogoModeView();
-

@@ -315,7 +315,7 @@ void FdkObjDestroy(void* work) { WlogoSpriteRelease(&static_cast<WlogoFdkObjWork
 }  // namespace
 
 const WlogoGltObjA gWlogoGltObjStarts[WLOGO_GLT_OBJS] = {
-    {70 * 256, 180 * 256, 384, 1}, {170 * 256, 180 * 256, 384, 0}, {130 * 256, 180 * 256, 384, 1},
+    {70 * 256, 180 * 256, 384, 1},  {170 * 256, 180 * 256, 384, 0}, {130 * 256, 180 * 256, 384, 1},
     {120 * 256, 180 * 256, 384, 0}, {140 * 256, 75 * 256, 384, 1},  {100 * 256, 180 * 256, 384, 0},
 };
 
@@ -332,32 +332,32 @@ const WlogoDhbMotion gWlogoDhbMotion = {{128, 25, 128, 204, 256, 0}, {76, 179, 2
 
 const u8 gWlogoFdkObjFrames[WLOGO_FDK_LETTERS] = {0, 1, 2, 3, 4, 5, 6, 7, 4, 8, 9, 8, 10, 11};
 const s16 gWlogoFdkObjStarts[WLOGO_FDK_LETTERS][2] = {
-    {250, 190}, {200, 190}, {150, 190}, {100, 190}, {50, 190},  {0, 190},   {245, -30},
+    {250, 190}, {200, 190}, {150, 190}, {100, 190}, {50, 190}, {0, 190},  {245, -30},
     {210, -30}, {175, -30}, {140, -30}, {105, -30}, {70, -30}, {35, -30}, {0, -30},
 };
 const s16 gWlogoFdkObjTargets[WLOGO_FDK_LETTERS][2] = {
-    {90, 80}, {99, 81},  {107, 81}, {114, 81}, {121, 81}, {127, 81}, {98, 91},
+    {90, 80},  {99, 81},  {107, 81}, {114, 81}, {121, 81}, {127, 81}, {98, 91},
     {113, 90}, {121, 90}, {125, 90}, {131, 90}, {136, 90}, {143, 90}, {150, 90},
 };
 const u8 gWlogoFdkObjHoldTimes[WLOGO_FDK_LETTERS] = {80, 70, 60, 50, 40, 30, 20, 30, 40, 50, 60, 70, 80, 90};
 const u8 gWlogoFdkObjPriorities[WLOGO_FDK_LETTERS] = {11, 9, 7, 5, 3, 1, 2, 4, 6, 8, 10, 12, 13, 14};
 
-const TaskDesc gTaskDescWlogoGltObj = {"task_wlogo_glt_obj", GltObjInit, GltObjUpdate, GltObjDraw, ObjDestroy,
-                                       sizeof(WlogoObjWork)};
-const TaskDesc gTaskDescWlogoBrmObj = {"task_wlogo_brm_obj", BrmObjInit, BrmObjUpdate, BrmObjDraw, ObjDestroy,
-                                       sizeof(WlogoObjWork)};
-const TaskDesc gTaskDescWlogoDhbObj = {"task_wlogo_dhb_obj", DhbObjInit, DhbObjUpdate, DhbObjDraw, DhbObjDestroy,
-                                       sizeof(WlogoDhbObjWork)};
-const TaskDesc gTaskDescWlogoDhbLine = {"task_wlogo_dhb_line", DhbLineInit, DhbLineUpdate, DhbLineDraw,
-                                        DhbLineDestroy, sizeof(WlogoDhbLineWork)};
-const TaskDesc gTaskDescWlogoSdmSmoke = {"task_wlogo_sdm_smoke", SdmSmokeInit, SdmObjUpdate, SdmObjDraw,
-                                         SdmObjDestroy, sizeof(WlogoSdmObjWork)};
-const TaskDesc gTaskDescWlogoSdmFlash0 = {"task_wlogo_sdm_flash0", SdmFlash0Init, SdmObjUpdate, SdmObjDraw,
-                                          SdmObjDestroy, sizeof(WlogoSdmObjWork)};
-const TaskDesc gTaskDescWlogoSdmFlash1 = {"task_wlogo_sdm_flash1", SdmFlash1Init, SdmObjUpdate, SdmObjDraw,
-                                          SdmObjDestroy, sizeof(WlogoSdmObjWork)};
-const TaskDesc gTaskDescWlogoFdkObj = {"task_wlogo_fdk_obj", FdkObjInit, FdkObjUpdate, FdkObjDraw, FdkObjDestroy,
-                                       sizeof(WlogoFdkObjWork)};
+const TaskDesc gTaskDescWlogoGltObj = {"task_wlogo_glt_obj", GltObjInit, GltObjUpdate,
+                                       GltObjDraw,           ObjDestroy, sizeof(WlogoObjWork)};
+const TaskDesc gTaskDescWlogoBrmObj = {"task_wlogo_brm_obj", BrmObjInit, BrmObjUpdate,
+                                       BrmObjDraw,           ObjDestroy, sizeof(WlogoObjWork)};
+const TaskDesc gTaskDescWlogoDhbObj = {"task_wlogo_dhb_obj", DhbObjInit,    DhbObjUpdate,
+                                       DhbObjDraw,           DhbObjDestroy, sizeof(WlogoDhbObjWork)};
+const TaskDesc gTaskDescWlogoDhbLine = {"task_wlogo_dhb_line", DhbLineInit,    DhbLineUpdate,
+                                        DhbLineDraw,           DhbLineDestroy, sizeof(WlogoDhbLineWork)};
+const TaskDesc gTaskDescWlogoSdmSmoke = {"task_wlogo_sdm_smoke", SdmSmokeInit,           SdmObjUpdate, SdmObjDraw,
+                                         SdmObjDestroy,          sizeof(WlogoSdmObjWork)};
+const TaskDesc gTaskDescWlogoSdmFlash0 = {"task_wlogo_sdm_flash0", SdmFlash0Init,          SdmObjUpdate, SdmObjDraw,
+                                          SdmObjDestroy,           sizeof(WlogoSdmObjWork)};
+const TaskDesc gTaskDescWlogoSdmFlash1 = {"task_wlogo_sdm_flash1", SdmFlash1Init,          SdmObjUpdate, SdmObjDraw,
+                                          SdmObjDestroy,           sizeof(WlogoSdmObjWork)};
+const TaskDesc gTaskDescWlogoFdkObj = {"task_wlogo_fdk_obj", FdkObjInit,    FdkObjUpdate,
+                                       FdkObjDraw,           FdkObjDestroy, sizeof(WlogoFdkObjWork)};
 
 Task* CreateWlogoSdmObj(TaskPool* pool, const TaskDesc* desc, s16 x, s16 y, u8 anim) {
     WlogoSdmEntry e = {x, y, 0, anim, 0, x, y, anim};

@@ -164,7 +164,8 @@ static void task_allmap_roomname_0(void* work, const void* arg) {
     }
     w->textSlotCount = LoadTextSlots(buf, w->textSlots);
     const u16 o = GetAllmapRoomnamePaletteOffset(nameId);
-    w->palette = LoadObjPalette(Rom8(ASSET_ALLMAP_ROOMNAME_PALETTES) ? Rom8(ASSET_ALLMAP_ROOMNAME_PALETTES) + o : nullptr, 32);
+    w->palette = LoadObjPalette(
+        Rom8(ASSET_ALLMAP_ROOMNAME_PALETTES) ? Rom8(ASSET_ALLMAP_ROOMNAME_PALETTES) + o : nullptr, 32);
     if (const u8* bgPal = Rom8(ASSET_ALLMAP_ROOMNAME_BG_PALETTES))
         LoadPalette(bgPal + o, GbaPtrFrom(BG_PLTT + 32u * BG_PALETTE_ROOMNAME), 32);
     const s32 width = GetTextSlotsWidth(w->textSlots, w->textSlotCount);
@@ -301,8 +302,8 @@ static void task_allmap_cursor_0(void* work, const void* arg) {
     w->tiles = LoadObjTiles(MenuAsset(ASSET_ALLMAP_CURSOR_TILES), 192);
     w->palette = LoadObjPalette(MenuAsset(ASSET_ALLMAP_OBJ_PALETTE), 32);
     const AnimGfxEntry* gfx = static_cast<const AnimGfxEntry*>(MenuAsset(ASSET_ALLMAP_CURSOR_FRAMES));
-    const AnimTableEntry* anims =
-        static_cast<const AnimTableEntry*>(MenuRom(AssetAddr(ASSET_ALLMAP_CURSOR_FRAMES) + 64));
+    const AnimTableEntry* anims = static_cast<const AnimTableEntry*>(
+        MenuRom(AssetAddr(ASSET_ALLMAP_CURSOR_FRAMES) + 64));
     AnimInit(&w->anim, anims, gfx);
     if (anims) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     w->gfx = CursorFirstFrame();
@@ -443,7 +444,8 @@ static u8 task_allmap_bar_1(void* work, Task*) {
             return 1;
         case ALLMAP_BAR_STATE_TITLE_IN:
             if (StepBar(w, false, true)) {
-                if (const void* map = MenuRom(MenuRomWord(AssetAddr(ASSET_ALLMAP_BAR_BG_MAPS_BY_LANGUAGE), MenuLanguage())))
+                if (const void* map = MenuRom(
+                        MenuRomWord(AssetAddr(ASSET_ALLMAP_BAR_BG_MAPS_BY_LANGUAGE), MenuLanguage())))
                     LoadBgMap(3, map, 1280);
                 SetModeState(ALLMAP_MODE_STATE_INTRO);
                 SetBarState(w, ALLMAP_BAR_STATE_IDLE);
@@ -498,8 +500,8 @@ static void task_allmap_bar_3(void* work) {
     ReleaseObjGfx(&w->tiles2, &w->palette);
 }
 
-const TaskDesc gTaskDescAllmapBar = {"task_allmap_bar", task_allmap_bar_0, task_allmap_bar_1, task_allmap_bar_2,
-                                     task_allmap_bar_3, sizeof(AllmapBarWork)};
+const TaskDesc gTaskDescAllmapBar = {"task_allmap_bar", task_allmap_bar_0, task_allmap_bar_1,
+                                     task_allmap_bar_2, task_allmap_bar_3, sizeof(AllmapBarWork)};
 
 // ---- Layout and camera ----
 
@@ -621,9 +623,9 @@ static u8 InitAllmap() {
             w->dropTargetY = (w->y * ALLMAP_STEP - gAllmapCameraY) * 256;
             w->dropY = w->dropTargetY - base;
         }
-    MenuTrace("allmap rooms 0x%08X cursor %u origin %d,%d size %dx%d scroll %d,%d", s->layout.placed,
-              gAllmapCursorRoom, s->layout.originX, s->layout.originY, s->layout.width, s->layout.height,
-              s->layout.scrollX, s->layout.scrollY);
+    MenuTrace("allmap rooms 0x%08X cursor %u origin %d,%d size %dx%d scroll %d,%d", s->layout.placed, gAllmapCursorRoom,
+              s->layout.originX, s->layout.originY, s->layout.width, s->layout.height, s->layout.scrollX,
+              s->layout.scrollY);
     return 1;
 }
 
@@ -720,7 +722,7 @@ static void AllmapLoadFloorTiles() {
     if (floor < 0) floor = 0;
     if (floor > FLOOR_MAX) floor = FLOOR_MAX;
     const AssetId table = (gGameState.flags & GAME_FLAG_DORRAN) ? ASSET_ALLMAP_DORRAN_FLOOR_TILES_BY_LANGUAGE
-                                                                 : ASSET_ALLMAP_FLOOR_TILES_BY_LANGUAGE;
+                                                                : ASSET_ALLMAP_FLOOR_TILES_BY_LANGUAGE;
     const u32 tiles = MenuRomWord(AssetAddr(table), MenuLanguage());
     if (tiles && MenuRom(tiles + FLOOR_TITLE_BYTES * u32(floor + 1) - 1))
         LoadAt(MenuRom(tiles + FLOOR_TITLE_BYTES * u32(floor)), GetBgCharBase(2) + 32, FLOOR_TITLE_BYTES);

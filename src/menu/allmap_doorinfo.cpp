@@ -199,8 +199,7 @@ static void task_allmap_doorinfo_3(void* work) {
 }
 
 const TaskDesc gTaskDescAllmapDoorinfo = {"task_allmap_doorinfo", task_allmap_doorinfo_0, task_allmap_doorinfo_1,
-                                          task_allmap_doorinfo_2, task_allmap_doorinfo_3,
-                                          sizeof(AllmapDoorinfoWork)};
+                                          task_allmap_doorinfo_2, task_allmap_doorinfo_3, sizeof(AllmapDoorinfoWork)};
 
 // ---- Prompt ----
 

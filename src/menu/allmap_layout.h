@@ -33,7 +33,7 @@ struct AllmapLayout {
 };
 
 struct AllmapRoomLook {
-    u16 shape;  // 0-17
+    u16 shape;          // 0-17
     u8 doorSprites[4];  // AllmapDoorSprite by side
 };
 

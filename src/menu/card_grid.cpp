@@ -248,7 +248,9 @@ void CardGridScreenDrawFrame(const CardGridScreen* s, s16 x, s16 y, u32 frame, u
     if (f && s->sheet) DrawSpriteSharedTiles(x, y, f, s->sheet, s->palette, nullptr, flags, priority);
 }
 
-static ObjPalette* TextPalette(const CardGridScreen* s) { return s->textPalette ? s->textPalette.get() : s->palette.get(); }
+static ObjPalette* TextPalette(const CardGridScreen* s) {
+    return s->textPalette ? s->textPalette.get() : s->palette.get();
+}
 
 void CardGridScreenDrawText(const CardGridScreen* s, const CardGridText& t, s16 x, s16 y, u16 priority) {
     CardGridTextDraw(t, x, y, TextPalette(s), priority);

@@ -32,7 +32,7 @@
 #include "vtrans.h"
 #include "rom_texts.h"
 
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define STEPS 16
 #define GLYPH_BYTES 32
 #define BG_TILE_BYTES 0x2C00
@@ -129,7 +129,8 @@ u8 MapInspectDeleteCard(MapInspectInventory* inv, s32 index, s32 value) {
 void MapInspectRemoveEntry(MapInspectInventory* inv, s32 index) {
     if (index < 0 || index >= MAP_INSPECT_ENTRIES) return;
     const u16 category = inv->entries[index].category & 3;
-    memmove(&inv->entries[index], &inv->entries[index + 1], sizeof(MapCardInventoryEntry) * (MAP_INSPECT_ENTRIES - 1 - index));
+    memmove(&inv->entries[index], &inv->entries[index + 1],
+            sizeof(MapCardInventoryEntry) * (MAP_INSPECT_ENTRIES - 1 - index));
     ClearEntry(&inv->entries[MAP_INSPECT_ENTRIES - 1]);
     for (u16 c = category + 1; c < 4; c++) inv->categoryStart[c]--;
     inv->categoryEntryCount[category]--;
@@ -218,11 +219,12 @@ static void MapInspectDrawCategoryCounts() {
     for (u32 c = 0; c < 4; c++) {
         const s16 n = sMapInspectInventory.categoryCardCount[c];
         for (u32 d = 0; d < 2; d++) {
-            const u8* glyph = static_cast<const u8*>(MenuAsset(n ? ASSET_MAP_INSPECT_DIGIT_TILES : ASSET_MAP_INSPECT_ZERO_TILES));
+            const u8* glyph = static_cast<const u8*>(
+                MenuAsset(n ? ASSET_MAP_INSPECT_DIGIT_TILES : ASSET_MAP_INSPECT_ZERO_TILES));
             if (!glyph) continue;
             const u32 digit = d == 0 ? u32(n / 10 % 10) : u32(n % 10);
-            RequestDma3Copy(n ? glyph + digit * GLYPH_BYTES : glyph, GetBgCharBase(0) + CATEGORY_OFFSET + 64 * c + 32 * d,
-                            GLYPH_BYTES);
+            RequestDma3Copy(n ? glyph + digit * GLYPH_BYTES : glyph,
+                            GetBgCharBase(0) + CATEGORY_OFFSET + 64 * c + 32 * d, GLYPH_BYTES);
         }
     }
 }
@@ -270,7 +272,8 @@ static void MapInspectDrawValueCounts() {
 static void MapInspectDrawTab(s32 tab) {
     PortMenuTabBg(-1, 0, 0, 16);
     const u8 row = u8(2 * sMapCardCategoryDisplayIndex[tab >= 0 && tab < CARD_GRID_TABS ? tab : CARD_GRID_TAB_ALL]);
-    if (const void* m = MenuAsset(ASSET_MAP_INSPECT_TABS_MAP)) RequestTilemapRectCopy(m, GetBgScreenBase(0), 0, row, 0, 2, 11, 2);
+    if (const void* m = MenuAsset(ASSET_MAP_INSPECT_TABS_MAP))
+        RequestTilemapRectCopy(m, GetBgScreenBase(0), 0, row, 0, 2, 11, 2);
 }
 
 static void LoadBg0Map(AssetId map) {
@@ -488,7 +491,9 @@ static void MapInspectHandleNoticeInput(const CardGridKeys& k) {
 
 // ---- Frame drawing ----
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridScreenDrawText(&sMapInspect, t, x, y, priority); }
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
+    CardGridScreenDrawText(&sMapInspect, t, x, y, priority);
+}
 
 static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridScreenDrawCentred(&sMapInspect, t, cx, y); }
 
@@ -532,14 +537,17 @@ static void MapInspectDraw() {
     for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
         if (!sMapInspect.cellSprites[i] || !sMapInspect.cellTiles[i]) continue;
         const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
-        DrawSprite(x, y, sMapInspect.cellSprites[i], sMapInspect.cellTiles[i], sMapInspect.cellPalettes[i], nullptr, 0x800, 2110);
+        DrawSprite(x, y, sMapInspect.cellSprites[i], sMapInspect.cellTiles[i], sMapInspect.cellPalettes[i], nullptr,
+                   0x800, 2110);
         if (sMapInspectGridPremium[i]) DrawFrame(x, y, FRAME_GOLD, 0x800, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_TAB && sMapInspectCardShown) {
         if (sMapInspect.cardSprite && sMapInspect.cardTiles)
-            DrawSprite(112, 56, sMapInspect.cardSprite, sMapInspect.cardTiles, sMapInspect.cardPalette, nullptr, 0, 2120);
+            DrawSprite(112, 56, sMapInspect.cardSprite, sMapInspect.cardTiles, sMapInspect.cardPalette, nullptr, 0,
+                       2120);
         if (sMapInspect.backSprite && sMapInspect.backTiles)
-            DrawSprite(112, 56, sMapInspect.backSprite, sMapInspect.backTiles, sMapInspect.backPalette, nullptr, 0, 2110);
+            DrawSprite(112, 56, sMapInspect.backSprite, sMapInspect.backTiles, sMapInspect.backPalette, nullptr, 0,
+                       2110);
         if (sMapInspectCardPremium) DrawFrame(112, 56, FRAME_GOLD, 0, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_CONFIRM && sMapInspectMenuState != MAP_INSPECT_MENU_STATE_NOTICE)
@@ -551,7 +559,8 @@ static void MapInspectDraw() {
 
 static void mode_mapinspect_0(s32 arg) {
     PortLog("mode: mode_mapinspect arg %d", int(arg));
-    sMapInspectEntries = static_cast<MapCardInventoryEntry*>(EwramAlloc(MAP_INSPECT_ENTRIES * sizeof(MapCardInventoryEntry)));
+    sMapInspectEntries = static_cast<MapCardInventoryEntry*>(
+        EwramAlloc(MAP_INSPECT_ENTRIES * sizeof(MapCardInventoryEntry)));
     SpriteReset();
     FadeStartIn(FADE_MODE_BLACK, STEPS);
     SetBgMode0();
@@ -584,7 +593,8 @@ static void mode_mapinspect_0(s32 arg) {
     sMapInspectBarY[1] = FIXED(168);
     sMapInspectBarX = FIXED(-128);
     SetState(MAP_INSPECT_STATE_BARS_IN);
-    sMapInspectMenuState = sMapInspectInventory.cardTotal > 0 ? MAP_INSPECT_MENU_STATE_GRID : MAP_INSPECT_MENU_STATE_TAB;
+    sMapInspectMenuState = sMapInspectInventory.cardTotal > 0 ? MAP_INSPECT_MENU_STATE_GRID
+                                                              : MAP_INSPECT_MENU_STATE_TAB;
     sMapInspect.highlightAnim = 0;
     sMapInspect.confirmCursor = 1;
     CardGridSelectFirstValue(&sMapInspect.grid, SelectedCounts());
@@ -601,10 +611,10 @@ static void mode_mapinspect_0(s32 arg) {
     EnableBg(1);
     DisableBg(2);
     DisableBg(3);
-    MenuTrace("mapinspect open arg %d total %d entries %d %d %d %d menu %s", int(arg), int(sMapInspectInventory.cardTotal),
-              int(sMapInspectInventory.categoryEntryCount[0]), int(sMapInspectInventory.categoryEntryCount[1]),
-              int(sMapInspectInventory.categoryEntryCount[2]), int(sMapInspectInventory.categoryEntryCount[3]),
-              kMenuNames[sMapInspectMenuState]);
+    MenuTrace("mapinspect open arg %d total %d entries %d %d %d %d menu %s", int(arg),
+              int(sMapInspectInventory.cardTotal), int(sMapInspectInventory.categoryEntryCount[0]),
+              int(sMapInspectInventory.categoryEntryCount[1]), int(sMapInspectInventory.categoryEntryCount[2]),
+              int(sMapInspectInventory.categoryEntryCount[3]), kMenuNames[sMapInspectMenuState]);
 }
 
 static bool StepBars(s32 top, s32 bottom) {

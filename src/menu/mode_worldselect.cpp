@@ -182,7 +182,8 @@ void mode_worldselect_0(s32 arg) {
         }
     }
     if (gGameState.availableWorlds & ~listed)
-        PortLog("worldselect: world bits 0x%04X have no world, ignored", unsigned(gGameState.availableWorlds & ~listed));
+        PortLog("worldselect: world bits 0x%04X have no world, ignored",
+                unsigned(gGameState.availableWorlds & ~listed));
     s16 n = sWorldselectWorldCount < WORLDSELECT_MAX_SLOTS ? sWorldselectWorldCount : WORLDSELECT_MAX_SLOTS;
     sWorldselectSlotCount = n;
     memset(sWorldselectSlots, 0, sizeof sWorldselectSlots);
@@ -223,8 +224,8 @@ void mode_worldselect_0(s32 arg) {
     sWorldselectCardPalettes[1] = LoadObjPalette(Rom(WORLDSELECT_FLIP_PALETTE), 32);
     sWorldselectCardTiles[1] = LoadObjTiles(Rom(WORLDSELECT_FLIP_TILES), WORLDSELECT_FLIP_TILES_SIZE);
     sWorldselectOverlayPalette = LoadObjPalette(Rom(WORLDSELECT_OVERLAY_PALETTE), 32);
-    sWorldselectTitleTiles =
-        LoadObjTiles(Rom(WORLDSELECT_TITLE_TILES(Language())), kWorldselectTitleTileSizes[Language()]);
+    sWorldselectTitleTiles = LoadObjTiles(Rom(WORLDSELECT_TITLE_TILES(Language())),
+                                          kWorldselectTitleTileSizes[Language()]);
     sWorldselectFrameTiles = LoadObjTiles(Rom(WORLDSELECT_BAR_TILES), WORLDSELECT_BAR_TILES_SIZE);
     TaskPoolInit(&sWorldselectTaskPool, 1);
     EnableBg(0);
@@ -298,8 +299,7 @@ void WorldselectHandleInput() {
         m4aSongNumStart(SONG_START);
         sWorldselectCancelled = 0;
         sWorldselectStep = WORLDSELECT_STEP_START_ANIM;
-        EVT_TRACE("story: worldselect chooses world %d",
-                  int(sWorldselectWorldDefs[SlotRow(sWorldselectCursor)].world));
+        EVT_TRACE("story: worldselect chooses world %d", int(sWorldselectWorldDefs[SlotRow(sWorldselectCursor)].world));
         return;
     }
     if ((pressed & B_BUTTON) && !sWorldselectFirstVisit) {
@@ -339,80 +339,77 @@ static void Confirm() {
 
 static void RunStep() {
     switch (sWorldselectStep) {
-    case WORLDSELECT_STEP_BARS_IN:
-    case WORLDSELECT_STEP_BARS_OUT: {
-        bool in = sWorldselectStep == WORLDSELECT_STEP_BARS_IN;
-        ApproachValue(&sWorldselectFrameY[0], in ? BAR_TOP_IN : BAR_TOP_OUT, sWorldselectTimer);
-        ApproachValue(&sWorldselectFrameY[1], in ? BAR_BOTTOM_IN : BAR_BOTTOM_OUT, sWorldselectTimer);
-        if (--sWorldselectTimer > 0) break;
-        sWorldselectStep = in ? WORLDSELECT_STEP_TITLE_IN : WORLDSELECT_STEP_FADE_OUT;
-        sWorldselectTimer = 16;
-        break;
-    }
-    case WORLDSELECT_STEP_TITLE_IN:
-        ApproachValue(&sWorldselectTitleX, 0, sWorldselectTimer);
-        if (--sWorldselectTimer > 0) break;
-        LoadGlowAndBarMaps();
-        if (sWorldselectFirstVisit) {
-            sWorldselectTutorialStep = 0;
-            CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_0);
-            EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_0);
-            sWorldselectStep = WORLDSELECT_STEP_TUTORIAL;
-        } else {
+        case WORLDSELECT_STEP_BARS_IN:
+        case WORLDSELECT_STEP_BARS_OUT: {
+            bool in = sWorldselectStep == WORLDSELECT_STEP_BARS_IN;
+            ApproachValue(&sWorldselectFrameY[0], in ? BAR_TOP_IN : BAR_TOP_OUT, sWorldselectTimer);
+            ApproachValue(&sWorldselectFrameY[1], in ? BAR_BOTTOM_IN : BAR_BOTTOM_OUT, sWorldselectTimer);
+            if (--sWorldselectTimer > 0) break;
+            sWorldselectStep = in ? WORLDSELECT_STEP_TITLE_IN : WORLDSELECT_STEP_FADE_OUT;
+            sWorldselectTimer = 16;
+            break;
+        }
+        case WORLDSELECT_STEP_TITLE_IN:
+            ApproachValue(&sWorldselectTitleX, 0, sWorldselectTimer);
+            if (--sWorldselectTimer > 0) break;
+            LoadGlowAndBarMaps();
+            if (sWorldselectFirstVisit) {
+                sWorldselectTutorialStep = 0;
+                CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_0);
+                EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_0);
+                sWorldselectStep = WORLDSELECT_STEP_TUTORIAL;
+            } else {
+                sWorldselectStep = WORLDSELECT_STEP_SELECT;
+            }
+            break;
+        case WORLDSELECT_STEP_TUTORIAL:
+            if (IsMessageWindowOpen()) break;
+            if (sWorldselectTutorialStep == 0) {
+                CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_1);
+                EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_1);
+                sWorldselectTutorialStep++;
+                break;
+            }
+            gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_WORLDSELECT;
+            EVT_TRACE("story: worldselect first visit done");
+            WorldselectSetBgMode1();
+            EnableBg(2);
+            StartIdleAnim();
             sWorldselectStep = WORLDSELECT_STEP_SELECT;
-        }
-        break;
-    case WORLDSELECT_STEP_TUTORIAL:
-        if (IsMessageWindowOpen()) break;
-        if (sWorldselectTutorialStep == 0) {
-            CreateCardMessageTask(&sWorldselectTaskPool, 2, CARD_MSG_WORLDSELECT_TUTORIAL_1);
-            EVT_TRACE("story: worldselect message %d", CARD_MSG_WORLDSELECT_TUTORIAL_1);
-            sWorldselectTutorialStep++;
             break;
-        }
-        gGameState.progression.tutorialFlags |= TUTORIAL_FLAG_WORLDSELECT;
-        EVT_TRACE("story: worldselect first visit done");
-        WorldselectSetBgMode1();
-        EnableBg(2);
-        StartIdleAnim();
-        sWorldselectStep = WORLDSELECT_STEP_SELECT;
-        break;
-    case WORLDSELECT_STEP_SELECT:
-        WorldselectHandleInput();
-        break;
-    case WORLDSELECT_STEP_START_ANIM:
-        if (!BgAnimIsStopped()) break;
-        LoadGlowAndBarMaps();
-        sWorldselectTimer = 16;
-        sWorldselectStep = WORLDSELECT_STEP_TITLE_OUT;
-        break;
-    case WORLDSELECT_STEP_TITLE_OUT:
-        ApproachValue(&sWorldselectTitleX, TITLE_OUT, sWorldselectTimer);
-        if (--sWorldselectTimer > 0) break;
-        sWorldselectTimer = 16;
-        sWorldselectStep = WORLDSELECT_STEP_BARS_OUT;
-        break;
-    case WORLDSELECT_STEP_FADE_OUT:
-        FadeLock();
-        FadeStartOut(sWorldselectCancelled ? 0 : 2, 16);
-        sWorldselectStep = WORLDSELECT_STEP_WAIT_FADE;
-        break;
-    case WORLDSELECT_STEP_WAIT_FADE:
-        if (FadeIsActive()) break;
-        if (sWorldselectCancelled) {
-            sWorldselectStep = WORLDSELECT_STEP_DONE;
-            EVT_TRACE("story: worldselect returns to the field");
-            RequestMapMode();
+        case WORLDSELECT_STEP_SELECT: WorldselectHandleInput(); break;
+        case WORLDSELECT_STEP_START_ANIM:
+            if (!BgAnimIsStopped()) break;
+            LoadGlowAndBarMaps();
+            sWorldselectTimer = 16;
+            sWorldselectStep = WORLDSELECT_STEP_TITLE_OUT;
             break;
-        }
-        sWorldselectTimer = 60;
-        sWorldselectStep = WORLDSELECT_STEP_ENTER_WORLD;
-        break;
-    case WORLDSELECT_STEP_ENTER_WORLD:
-        if (--sWorldselectTimer <= 0) Confirm();
-        break;
-    default:
-        break;
+        case WORLDSELECT_STEP_TITLE_OUT:
+            ApproachValue(&sWorldselectTitleX, TITLE_OUT, sWorldselectTimer);
+            if (--sWorldselectTimer > 0) break;
+            sWorldselectTimer = 16;
+            sWorldselectStep = WORLDSELECT_STEP_BARS_OUT;
+            break;
+        case WORLDSELECT_STEP_FADE_OUT:
+            FadeLock();
+            FadeStartOut(sWorldselectCancelled ? 0 : 2, 16);
+            sWorldselectStep = WORLDSELECT_STEP_WAIT_FADE;
+            break;
+        case WORLDSELECT_STEP_WAIT_FADE:
+            if (FadeIsActive()) break;
+            if (sWorldselectCancelled) {
+                sWorldselectStep = WORLDSELECT_STEP_DONE;
+                EVT_TRACE("story: worldselect returns to the field");
+                RequestMapMode();
+                break;
+            }
+            sWorldselectTimer = 60;
+            sWorldselectStep = WORLDSELECT_STEP_ENTER_WORLD;
+            break;
+        case WORLDSELECT_STEP_ENTER_WORLD:
+            if (--sWorldselectTimer <= 0) Confirm();
+            break;
+        default: break;
     }
 }
 
@@ -433,8 +430,8 @@ void WorldselectDrawName(s16 row, s16 width) {
     memset(buf, 0, WORLDSELECT_NAME_BUFFER_SIZE);
     s16 w = width > 9 ? 9 : width;
     if (w > 0) {
-        const u8* strip =
-            GBA_PTR(const u8, WorldselectNameTiles(Language()) + sWorldselectWorldDefs[row].nameTilesOffset);
+        const u8* strip = GBA_PTR(const u8,
+                                  WorldselectNameTiles(Language()) + sWorldselectWorldDefs[row].nameTilesOffset);
         for (u32 r = 0; r < 3; r++) {
             const u8* src = strip + r * NAME_STRIP_ROW_BYTES;
             u8* dst = buf + r * NAME_STRIP_ROW_BYTES;
@@ -476,7 +473,8 @@ static void DrawCard(s32 i) {
     }
     u16 priority = u16(b <= 128 ? 2257 - 2 * b : 2 * b + 1745);
     DrawSprite(s16(x), s16(y), frame, tiles, palette, affine, 0x800, priority);
-    if (facing >= 65 && facing <= 191) DrawSprite(s16(x), s16(y), s.gfx, s.tiles, s.palette, affine, 0x800, u16(priority - 1));
+    if (facing >= 65 && facing <= 191)
+        DrawSprite(s16(x), s16(y), s.gfx, s.tiles, s.palette, affine, 0x800, u16(priority - 1));
 }
 
 void WorldselectDraw() {
@@ -519,8 +517,8 @@ void mode_worldselect_2() {
 }
 
 WorldselectView GetWorldselectView() {
-    return {sWorldselectWorlds,     sWorldselectWorldCount, sWorldselectSlotCount, sWorldselectCursor,
-            sWorldselectRotation,   sWorldselectStep,       sWorldselectTimer,     sWorldselectFirstVisit,
-            sWorldselectCancelled,  sWorldselectNameMode,   sWorldselectNameWidth, sWorldselectNameWorld,
-            sWorldselectSlots,      sWorldselectNameBuffer};
+    return {sWorldselectWorlds,    sWorldselectWorldCount, sWorldselectSlotCount, sWorldselectCursor,
+            sWorldselectRotation,  sWorldselectStep,       sWorldselectTimer,     sWorldselectFirstVisit,
+            sWorldselectCancelled, sWorldselectNameMode,   sWorldselectNameWidth, sWorldselectNameWorld,
+            sWorldselectSlots,     sWorldselectNameBuffer};
 }

@@ -34,7 +34,7 @@
 
 u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define STEPS 16
 #define GLYPH_BYTES 32
 #define BG_PALETTE_BYTES 416
@@ -144,7 +144,8 @@ static void Digits(u32 value, u32 offset, u32 count) {
 
 static void MsChargeDrawPoints() {
     Digits(GetPomkinPoints(), 32, 5);
-    const bool worth = sMsChargeMenuState == MS_CHARGE_MENU_STATE_VALUE || sMsChargeMenuState == MS_CHARGE_MENU_STATE_CONFIRM;
+    const bool worth = sMsChargeMenuState == MS_CHARGE_MENU_STATE_VALUE ||
+                       sMsChargeMenuState == MS_CHARGE_MENU_STATE_CONFIRM;
     Digits(worth ? GetMsChargeCardPoints(&sMsChargeList, SelectedIndex(), CardGridSelectedValue(&sMsCharge.grid)) : 0,
            384, 2);
 }
@@ -225,7 +226,8 @@ static void MsChargeLoadSelectedCard() {
     LoadText(&sMsCharge.name, static_cast<const u8*>(Rom(d->name, 1)));
     const u32 lang = MenuRomWord(AssetAddr(ASSET_CARD_KIND_DESCRIPTIONS), MenuLanguage());
     LoadText(&sMsCharge.desc, static_cast<const u8*>(Rom(lang ? MenuRomWord(lang, d->kind) : 0, 1)));
-    MenuTrace("charge card %u kind %u premium %u", unsigned(line->cardId), unsigned(line->kind), unsigned(line->premium));
+    MenuTrace("charge card %u kind %u premium %u", unsigned(line->cardId), unsigned(line->kind),
+              unsigned(line->premium));
 }
 
 // ---- Input ----
@@ -398,7 +400,9 @@ static void MsChargeHandleNoticeInput(const CardGridKeys& k) {
 
 // ---- Frame drawing ----
 
-static void DrawText(const Text& t, s16 x, s16 y, u16 priority) { CardGridScreenDrawText(&sMsCharge, t, x, y, priority); }
+static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
+    CardGridScreenDrawText(&sMsCharge, t, x, y, priority);
+}
 
 static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridScreenDrawCentred(&sMsCharge, t, cx, y); }
 
@@ -426,7 +430,8 @@ static void MsChargeDraw() {
         case MS_CHARGE_MENU_STATE_NOTICE:
             ApproachValueHalf(&sMsCharge.cursorX, FIXED(enemy ? 64 : g.valueCol * 48 + 64));
             ApproachValueHalf(&sMsCharge.cursorY, FIXED(enemy ? 64 : g.valueRow * 8 + 64));
-            DrawFrame(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67), FRAME_HIGHLIGHT, 0, 2010);
+            DrawFrame(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67), FRAME_HIGHLIGHT, 0,
+                      2010);
             break;
         case MS_CHARGE_MENU_STATE_CONFIRM:
             ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsCharge.confirmCursor));
@@ -498,8 +503,9 @@ static void mode_ms_charge_0(s32 arg) {
     if (const void* m = MenuAsset(ASSET_MS_CHARGE_WINDOW_MAP)) LoadBgMap(2, m, MAP_BYTES);
     MsChargeDrawTab();
     RedrawNumbers();
-    CardGridScreenOpen(&sMsCharge, ASSET_MS_CHARGE_SPRITE_TILES, SHEET_BYTES, ASSET_MS_CHARGE_SPRITE_PALETTE, SHORT_TEXT_SLOTS,
-                       GetLocalizedString(&CartridgeText(gMsChargeConfirmTextByLanguage)), GetMsChargeNoticeText());
+    CardGridScreenOpen(&sMsCharge, ASSET_MS_CHARGE_SPRITE_TILES, SHEET_BYTES, ASSET_MS_CHARGE_SPRITE_PALETTE,
+                       SHORT_TEXT_SLOTS, GetLocalizedString(&CartridgeText(gMsChargeConfirmTextByLanguage)),
+                       GetMsChargeNoticeText());
     MsChargeLoadGrid();
     MsChargeLoadSelectedCard();
     EnableBg(0);
@@ -532,7 +538,8 @@ static void mode_ms_charge_1() {
         case MS_CHARGE_STATE_EXIT:
             if (FadeIsActive() || sMsCharge.left) break;
             sMsCharge.left = 1;
-            MenuTrace("charge leave to %s points %u", sMsCharge.backToMenu ? "top" : "field", unsigned(GetPomkinPoints()));
+            MenuTrace("charge leave to %s points %u", sMsCharge.backToMenu ? "top" : "field",
+                      unsigned(GetPomkinPoints()));
             if (sMsCharge.backToMenu)
                 ModeRequest(&gModeMsTop, 2);
             else

@@ -66,7 +66,8 @@ void MsChargeBuildCardList(MsChargeList* list) {
         c.values[d->value][0]++;
         c.values[d->value][1] = s16(index);
     }
-    for (s32 c = 1; c < 4; c++) list->categoryStart[c] = s16(list->categoryStart[c - 1] + list->categoryEntryCount[c - 1]);
+    for (s32 c = 1; c < 4; c++)
+        list->categoryStart[c] = s16(list->categoryStart[c - 1] + list->categoryEntryCount[c - 1]);
     SortLines(list->cards, lines);
 }
 

@@ -23,7 +23,7 @@
 #include "random.h"
 #include "vtrans.h"
 
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define DEAL_FRAMES 15
 #define TURN_FRAMES 8
 #define RISE_FRAMES 5
@@ -138,13 +138,14 @@ static u8 HosiUpdate(void* work, Task*) {
 static void HosiDraw(void* work) {
     MsShopHosiWork* w = static_cast<MsShopHosiWork*>(work);
     const u16* f = TableFrame(ASSET_MS_PACK_HOSI_FRAMES, u32(w->frame));
-    if ((w->timer & 1) && f && w->tiles) DrawSprite(s16(w->x >> 8), s16(w->y >> 8), f, w->tiles, w->palette, nullptr, 0, 2);
+    if ((w->timer & 1) && f && w->tiles)
+        DrawSprite(s16(w->x >> 8), s16(w->y >> 8), f, w->tiles, w->palette, nullptr, 0, 2);
 }
 
 static void HosiDestroy(void* work) { ReleaseObjGfx(&static_cast<MsShopHosiWork*>(work)->tiles, nullptr); }
 
-const TaskDesc gTaskDescMsShopHosi = {"Task_MsShopHosi", HosiInit, HosiUpdate, HosiDraw, HosiDestroy,
-                                      sizeof(MsShopHosiWork)};
+const TaskDesc gTaskDescMsShopHosi = {"Task_MsShopHosi", HosiInit,    HosiUpdate,
+                                      HosiDraw,          HosiDestroy, sizeof(MsShopHosiWork)};
 
 static void Sparkle(u32 j, s16 x, s16 y, u8 angle, s32 speed) {
     MsShopHosiArg a = {x, y, sPomkinPackCards[j].palette, angle, speed};
@@ -254,7 +255,8 @@ static void ShowCardInfo(u32 j) {
     if (const void* p = Rom(pals, 32)) LoadPalette(p, GBA_PTR(void, BG_PLTT + 32 * INFO_PALETTE_BANK), 32);
     FreeTexts();
     if (sPomkinPackNameText)
-        sPomkinPackNameCount = LoadTextSlotsBounded(static_cast<const u8*>(Rom(d->name, 1)), sPomkinPackNameText, NAME_SLOTS);
+        sPomkinPackNameCount = LoadTextSlotsBounded(static_cast<const u8*>(Rom(d->name, 1)), sPomkinPackNameText,
+                                                    NAME_SLOTS);
     const void* lang = RomWord(AssetAddr(ASSET_CARD_KIND_DESCRIPTIONS), gLanguage < 5 ? gLanguage : 0);
     const u8* desc = lang ? static_cast<const u8*>(RomWord(u32(uintptr_t(lang)), d->kind)) : nullptr;
     if (sPomkinPackDescText) sPomkinPackDescCount = LoadTextSlotsBounded(desc, sPomkinPackDescText, DESC_SLOTS);
@@ -310,7 +312,7 @@ static void GiveTimer(s32 j, u16 timer) {
 }
 
 static void SetCardState(u32 j, u16 state) {
-    static const char* const kNames[] = {"wait",         "deal",          "spin",         "flip",     "rise",
+    static const char* const kNames[] = {"wait",        "deal",        "spin",        "flip",     "rise",
                                          "spinpremium", "flippremium", "risepremium", "revealed", "browse"};
     sPomkinPackCards[j].state = state;
     MenuTrace("pack card %u %s frame %u", unsigned(j), kNames[state], unsigned(gFrameCounter));

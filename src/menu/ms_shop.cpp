@@ -35,7 +35,7 @@
 #define SONG_BUY 102
 #define SONG_LEAVE 104
 #define SONG_REFUSED 105
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 
 const PomkinPackMenuEntry sPomkinPackMenuEntries[POMKIN_PACK_SLOTS] = {
     {-1, 2, 5, 1, 67, 16, 5, 3, 40, 24},
@@ -383,7 +383,8 @@ static void mode_ms_shop_1() {
         case POMKIN_SHOP_STATE_EXIT:
             if (FadeIsActive() || sPomkinShopLeft) break;
             sPomkinShopLeft = 1;
-            MenuTrace("shop leave to %s points %u", sPomkinShopBackToTop ? "top" : "field", unsigned(GetPomkinPoints()));
+            MenuTrace("shop leave to %s points %u", sPomkinShopBackToTop ? "top" : "field",
+                      unsigned(GetPomkinPoints()));
             if (sPomkinShopBackToTop)
                 ModeRequest(&gModeMsTop, 2);
             else

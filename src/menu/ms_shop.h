@@ -29,7 +29,7 @@ enum PomkinShopState : u8 {
 };
 
 struct PomkinPackCardDef {
-    u16 cardId;  // the first card of a card group (value 0)
+    u16 cardId;      // the first card of a card group (value 0)
     s32 unlockFlag;  // the card kind that must have been obtained
     u16 weights[POMKIN_TIER_COUNT];
 };

@@ -26,7 +26,7 @@
 #include "port/port.h"
 #include "taskpool.h"
 
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define STEPS 16
 #define SCROLL_STEPS 30
 #define BAR_TOP_HIDDEN FIXED(-8)
@@ -100,8 +100,9 @@ u8 IsMsTopBarVisible() { return sMsTopBarVisible; }
 static u32 Lang() { return gLanguage < 5 ? gLanguage : 0; }
 
 static void SetState(MsTopState s) {
-    static const char* const kNames[] = {"barsin", "titlein", "checkintro", "intro",    "checkfreepack", "freepackmessage",
-                                         "freepack", "showoption", "select", "titleout", "barsout",       "exit"};
+    static const char* const kNames[] = {"barsin",        "titlein",         "checkintro", "intro",
+                                         "checkfreepack", "freepackmessage", "freepack",   "showoption",
+                                         "select",        "titleout",        "barsout",    "exit"};
     sMsTopState = s;
     MenuTrace("top state %s", kNames[s]);
 }
@@ -280,7 +281,8 @@ static void StepState() {
             break;
         case MS_TOP_STATE_FREE_PACK_MESSAGE:
             if (!MessagesDone()) break;
-            MenuTrace("top free pack floor %d tier %d", int(gGameState.floor), int(GetMsTopFreePackTier(gGameState.floor)));
+            MenuTrace("top free pack floor %d tier %d", int(gGameState.floor),
+                      int(GetMsTopFreePackTier(gGameState.floor)));
             RollPomkinPackCards(0, GetMsTopFreePackTier(gGameState.floor));
             InitPomkinPackOpening(120, 80);
             FadeSetPaletteExcluded(13, 1);
@@ -374,7 +376,8 @@ void MsTopDraw() {
         pomkinFlags = 0x801;
     Draw(MS_TOP_FRAME_POMKIN, PomkinScreenX(), 66, pomkinFlags, 2100, IsMsTopPomkinLit());
     s32 obj = sMsTopObjScrollX / 256;
-    Draw(sWarpDefs[sMsTopCursor].arrowAnim ? MS_TOP_FRAME_ARROW_LEFT : MS_TOP_FRAME_ARROW_RIGHT, 104 + obj, 48, 0, 2000);
+    Draw(sWarpDefs[sMsTopCursor].arrowAnim ? MS_TOP_FRAME_ARROW_LEFT : MS_TOP_FRAME_ARROW_RIGHT, 104 + obj, 48, 0,
+         2000);
     Draw(MS_TOP_FRAME_PLAYER, 136 + obj, 80, u16(0x800 | sWarpDefs[sMsTopCursor].playerFlags), 2000);
     Draw(MS_TOP_FRAME_SHADOW, 136 + obj, 80, 0, 2001);
     Draw(MS_TOP_FRAME_PACKS, SpotScreenX(0), 64, 0, 2000, IsMsTopSpotLit(0));

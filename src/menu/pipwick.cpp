@@ -25,7 +25,7 @@
 #include "port/port.h"
 
 #define STEPS 16
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define TITLE_HIDDEN_X FIXED(-128)
 #define TOP_BAND_HIDDEN FIXED(-8)
 #define BOTTOM_BAND_HIDDEN FIXED(160)
@@ -61,11 +61,11 @@
 // The prompt beneath the lists, in the first story only.
 static constexpr LocalizedText gPipwickChooseEntryTextByLanguage = {
     // English stands for every language until the translations are known.
-    {"Which page shall we read?", "Which page shall we read?", "Which page shall we read?",
-     "Which page shall we read?", "Which page shall we read?"}};
+    {"Which page shall we read?", "Which page shall we read?", "Which page shall we read?", "Which page shall we read?",
+     "Which page shall we read?"}};
 
 const char* const gPipwickHiddenTexts[PIPWICK_HIDDEN_TEXTS] = {
-    "?",        "??",        "???",        "????",        "?????",        "??????",       "???????",
+    "?",        "??",        "???",        "????",        "?????",        "??????",        "???????",
     "????????", "?????????", "??????????", "???????????", "????????????", "?????????????",
 };
 
@@ -81,8 +81,8 @@ static bool ValidEntry(s32 entry) { return entry >= 0 && entry < PIPWICK_ENTRY_C
 const u16* PipwickFrame(u32 frame) { return MenuFrame(ASSET_PIPWICK_FRAMES, frame); }
 
 void PipwickSetState(PipwickState state) {
-    static const char* const kNames[10] = {"barsin", "titlein", "titleout", "barsout",    "exittomenu",
-                                           "exittomap", "openlist", "list",  "opendetail", "detail"};
+    static const char* const kNames[10] = {"barsin",    "titlein",  "titleout", "barsout",    "exittomenu",
+                                           "exittomap", "openlist", "list",     "opendetail", "detail"};
     PipwickWork* w = sPipwickWork;
     w->state = state;
     w->stateTimer = 0;
@@ -259,9 +259,7 @@ static void StartPortraitAnim(PipwickWork* w, u16 id) {
     if (w->anim.anims && w->anim.animId != id) AnimStart(&w->anim, id, ANIM_FLAG_LOOP);
 }
 
-static void SetFlag(PipwickWork* w, u16 flag, bool on) {
-    w->flags = on ? u16(w->flags | flag) : u16(w->flags & ~flag);
-}
+static void SetFlag(PipwickWork* w, u16 flag, bool on) { w->flags = on ? u16(w->flags | flag) : u16(w->flags & ~flag); }
 
 void PipwickStartLeave(PipwickState state) {
     PipwickSetState(state);
@@ -597,8 +595,7 @@ static void mode_pipwick_0(s32 arg) {
     w->x = w->x2 = 184;
     w->y = 54;
     w->y2 = 124;
-    PipwickOpenList(ROOT_ROWS, root.count, root.names, nullptr, root.children, ROOT_X, ROOT_Y,
-                    ROOT_ROW_HEIGHT);
+    PipwickOpenList(ROOT_ROWS, root.count, root.names, nullptr, root.children, ROOT_X, ROOT_Y, ROOT_ROW_HEIGHT);
     w->flags = PIPWICK_FLAG_SHOW_TITLE | (IsDorran() ? 0 : PIPWICK_FLAG_SHOW_MESSAGE);
     MenuTrace("pipwick open arg %d root %d", int(arg), int(w->entry));
 }

@@ -53,14 +53,14 @@ enum PipwickFlag : u16 {
 
 // Sprites of the journal's sheet and title, in the order of its frame table.
 enum PipwickFrame : u32 {
-    PIPWICK_FRAME_TITLE_KELDAN = 0,   // + language
-    PIPWICK_FRAME_TITLE_DORRAN = 5,   // + language
-    PIPWICK_FRAME_BAND_TOP = 10,      // English, then the other languages
-    PIPWICK_FRAME_BAND_BOTTOM = 12,   // English, then the other languages
+    PIPWICK_FRAME_TITLE_KELDAN = 0,  // + language
+    PIPWICK_FRAME_TITLE_DORRAN = 5,  // + language
+    PIPWICK_FRAME_BAND_TOP = 10,     // English, then the other languages
+    PIPWICK_FRAME_BAND_BOTTOM = 12,  // English, then the other languages
     PIPWICK_FRAME_BINDER_RING = 14,
     PIPWICK_FRAME_SCROLL_ARROW = 15,  // up, down, page left, page right
     PIPWICK_FRAME_ROW_COMPLETE = 19,
-    PIPWICK_FRAME_ROW_NEW = 20,       // + language
+    PIPWICK_FRAME_ROW_NEW = 20,  // + language
     PIPWICK_FRAME_CURSOR = 25,
     PIPWICK_FRAME_COUNT = 26,
 };
@@ -78,17 +78,17 @@ struct PipwickCursorPair {
 
 struct PipwickWork {
     PipwickState state;
-    GbaPtr<ObjTiles> tiles;      // title
+    GbaPtr<ObjTiles> tiles;  // title
     GbaPtr<ObjPalette> palette;
-    GbaPtr<ObjTiles> tiles2;     // the sheet: ring, arrows, marks, cursor
+    GbaPtr<ObjTiles> tiles2;  // the sheet: ring, arrows, marks, cursor
     GbaPtr<ObjPalette> palette2;
     GbaPtr<ObjPalette> palette3;  // list text: root or list palette
     GbaPtr<ObjPalette> rootListPalette, listPalette;
-    GbaPtr<ObjTiles> tiles3;     // speaker portrait
+    GbaPtr<ObjTiles> tiles3;  // speaker portrait
     GbaPtr<ObjPalette> palette4;
-    GbaPtr<ObjTiles> tiles7;     // detail main picture
+    GbaPtr<ObjTiles> tiles7;  // detail main picture
     GbaPtr<ObjPalette> palette8;
-    GbaPtr<ObjTiles> tiles8;     // detail second layer
+    GbaPtr<ObjTiles> tiles8;  // detail second layer
     GbaPtr<ObjPalette> palette9;
     s16 stateTimer, steps;
     s32 titleX, topY, bottomY, cursorX, cursorY;  // 8.8

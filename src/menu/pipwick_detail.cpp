@@ -191,10 +191,10 @@ static void OpenDetail(PipwickWork* w) {
     const bool character = t.layout == PIPWICK_DETAIL_LAYOUT_CHARACTER;
     const u8* name = GetLocalizedString(d.name);
     w->nameChars = LayoutMsgGlyphs(character ? 10240 : 1024, 5632, name);
-    PipwickOpenPlainList(DETAIL_ROWS, s16(GetLocalizedLineCount(d.text)), GetLocalizedLines(d.text), DETAIL_X,
-                         DETAIL_Y, DETAIL_ROW_HEIGHT);
-    PipwickLoadMap(0, AssetAddr(character ? ASSET_PIPWICK_CHARACTER_DETAIL_OVERLAY_MAP
-                                          : ASSET_PIPWICK_DETAIL_OVERLAY_MAP));
+    PipwickOpenPlainList(DETAIL_ROWS, s16(GetLocalizedLineCount(d.text)), GetLocalizedLines(d.text), DETAIL_X, DETAIL_Y,
+                         DETAIL_ROW_HEIGHT);
+    PipwickLoadMap(
+        0, AssetAddr(character ? ASSET_PIPWICK_CHARACTER_DETAIL_OVERLAY_MAP : ASSET_PIPWICK_DETAIL_OVERLAY_MAP));
     static constexpr AssetId kLayoutMaps[3] = {ASSET_PIPWICK_STORY_DETAIL_MAP, ASSET_PIPWICK_CARD_DETAIL_MAP,
                                                ASSET_PIPWICK_CHARACTER_DETAIL_MAP};
     PipwickLoadMap(1, AssetAddr(kLayoutMaps[t.layout]));
@@ -205,16 +205,13 @@ static void OpenDetail(PipwickWork* w) {
     w->detailTimer = 5;
     SetBlendAlpha(16, 0);
     MenuTrace("pipwick detail table %d record %d page %d of %d prev %d next %d lines %d", int(w->detailTable),
-              w->detailIndex, w->unlockedPosition + 1, w->unlockedCount, w->prevDetail, w->nextDetail,
-              w->itemCount);
+              w->detailIndex, w->unlockedPosition + 1, w->unlockedCount, w->prevDetail, w->nextDetail, w->itemCount);
     PipwickSetState(PIPWICK_STATE_DETAIL);
 }
 
 // ---- Input ----
 
-static void SetFlag(PipwickWork* w, u16 flag, bool on) {
-    w->flags = on ? u16(w->flags | flag) : u16(w->flags & ~flag);
-}
+static void SetFlag(PipwickWork* w, u16 flag, bool on) { w->flags = on ? u16(w->flags | flag) : u16(w->flags & ~flag); }
 
 static void Scroll(PipwickWork* w, s32 by) {
     w->cursor = s16(w->cursor + by);

@@ -133,8 +133,8 @@ bool LoadEntries(u32 table, char* why, u32 whySize) {
 }  // namespace
 
 const RomTableShape gPipwickEntryTableShape = {
-    "journal tree", sizeof(PipwickEntryRom), PIPWICK_ENTRY_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), EntryRowOk, EntryTableOk, LoadEntries,
+    "journal tree", sizeof(PipwickEntryRom), PIPWICK_ENTRY_COUNT, kAnchors,     std::size(kAnchors),
+    kPointers,      std::size(kPointers),    EntryRowOk,          EntryTableOk, LoadEntries,
 };
 
 const PipwickEntry& PipwickEntryOf(u32 entry) {

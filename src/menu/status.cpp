@@ -30,7 +30,7 @@
 
 #define TILE_BYTES 32
 #define STEPS 16
-#define FIXED(px) ((px) * 256)
+#define FIXED(px) ((px)*256)
 #define TITLE_HIDDEN_X FIXED(-128)
 #define TOP_BAR_HIDDEN FIXED(-8)
 #define BOTTOM_BAR_HIDDEN FIXED(160)
@@ -67,16 +67,16 @@ enum StatusFrame {
     STATUS_FRAME_NEW_MARK,
     STATUS_FRAME_TOP_BAR,
     STATUS_FRAME_BOTTOM_BAR,
-    STATUS_FRAME_TITLE,       // + language
-    STATUS_FRAME_TAB = 11,    // + tab
+    STATUS_FRAME_TITLE,     // + language
+    STATUS_FRAME_TAB = 11,  // + tab
     STATUS_FRAME_TAB_SECOND = 15,
     STATUS_FRAME_KELDAN = 16,
     STATUS_FRAME_DORRAN = 17,
 };
 
 static constexpr u16 kStockIndices[STATUS_ITEM_NONE + 1] = {
-    50, 46, 51, 52, 6,  5,  47, 48, 49, 0,  7,  1,  8,  2,  9,  3,  10, 11, 12, 4,  13, 44, 45, 61, 62,
-    63, 64, 58, 59, 60, 75, 71, 70, 76, 65, 72, 79, 80, 54, 53, 78, 56, 55, 77, 69, 81, 66, 18, 24, 22,
+    50, 46, 51, 52, 6,  5,  47, 48, 49, 0,  7,  1,  8,  2,  9,  3,  10, 11, 12, 4,  13, 44, 45,    61, 62,
+    63, 64, 58, 59, 60, 75, 71, 70, 76, 65, 72, 79, 80, 54, 53, 78, 56, 55, 77, 69, 81, 66, 18,    24, 22,
     73, 28, 20, 26, 31, 30, 74, 16, 67, 15, 14, 32, 36, 34, 38, 40, 82, 83, 84, 42, 57, 68, 0xFFFF};
 
 static constexpr StatusFriend sStatusFriendTable[8] = {{2, 240},  {1, 250},  {4, 330},  {8, 340},
@@ -204,8 +204,8 @@ u8* CopyNumberTiles(u8* dst, s32 value, u32 digits) {
             PortRegisterBgTextTile(at, int('0' + d), STATUS_DIGIT_STYLE, glyphs + TILE_BYTES * d);
         }
         if (NumericTraceOn())
-            PortLog("numeric-text: family=status byte=%u code=%u destination=%p size=32 style=%x", unsigned(TILE_BYTES * d),
-                    unsigned('0' + d), static_cast<void*>(at), unsigned(STATUS_DIGIT_STYLE));
+            PortLog("numeric-text: family=status byte=%u code=%u destination=%p size=32 style=%x",
+                    unsigned(TILE_BYTES * d), unsigned('0' + d), static_cast<void*>(at), unsigned(STATUS_DIGIT_STYLE));
     }
     return dst + digits * TILE_BYTES;
 }
@@ -356,8 +356,9 @@ static void StocklistDestroy(void* work) {
     if (sStatusStocklistWork == s) sStatusStocklistWork = nullptr;
 }
 
-static const TaskDesc sTaskDescStatusStocklist = {"Task_StatusStocklist", StocklistInit, StocklistUpdate,
-                                                   StocklistDraw, StocklistDestroy, sizeof(StatusStocklistWork)};
+static const TaskDesc sTaskDescStatusStocklist = {"Task_StatusStocklist", StocklistInit,
+                                                  StocklistUpdate,        StocklistDraw,
+                                                  StocklistDestroy,       sizeof(StatusStocklistWork)};
 
 // ---- Input ----
 
@@ -491,15 +492,16 @@ static void CursorDraw(void* work) {
     if (*c->cursor >= 0) DrawPart(1, s16(y + 3), STATUS_FRAME_ROW_BAR, 1);
 }
 
-static const TaskDesc sTaskDescStatusCursor = {"Task_StatusCursor", CursorInit, CursorUpdate, CursorDraw, nullptr,
-                                               sizeof(CursorWork)};
+static const TaskDesc sTaskDescStatusCursor = {"Task_StatusCursor", CursorInit, CursorUpdate,
+                                               CursorDraw,          nullptr,    sizeof(CursorWork)};
 
 static void ScrollcursorDraw(void*) {
-    if (sStatusWork && StatusTabHasItems(sStatusWork->tab)) DrawPart(84, s16(GetStatusScrollcursorY()), STATUS_FRAME_THUMB, 6);
+    if (sStatusWork && StatusTabHasItems(sStatusWork->tab))
+        DrawPart(84, s16(GetStatusScrollcursorY()), STATUS_FRAME_THUMB, 6);
 }
 
-static const TaskDesc sTaskDescStatusScrollcursor = {"Task_StatusScrollcursor", nullptr, nullptr, ScrollcursorDraw,
-                                                     nullptr, 0};
+static const TaskDesc sTaskDescStatusScrollcursor = {"Task_StatusScrollcursor", nullptr, nullptr,
+                                                     ScrollcursorDraw,          nullptr, 0};
 
 static void KeldanDraw(void*) {
     if (IsDorran())
@@ -545,8 +547,8 @@ static void FriendDestroy(void* work) {
     }
 }
 
-static const TaskDesc sTaskDescStatusFriend = {"Task_StatusFriend", FriendInit, nullptr, FriendDraw, FriendDestroy,
-                                               sizeof(FriendWork)};
+static const TaskDesc sTaskDescStatusFriend = {"Task_StatusFriend", FriendInit,    nullptr,
+                                               FriendDraw,          FriendDestroy, sizeof(FriendWork)};
 
 static void TabDraw(void* work) {
     const u32* tab = *static_cast<GbaPtr<u32>*>(work);
@@ -586,8 +588,8 @@ static void DecknameDestroy(void* work) {
     if (d->palette) ReleaseObjPalette(d->palette);
 }
 
-static const TaskDesc sTaskDescStatusDeckname = {"Task_StatusDeckname", DecknameInit, nullptr, DecknameDraw,
-                                                 DecknameDestroy, sizeof(DecknameWork)};
+static const TaskDesc sTaskDescStatusDeckname = {"Task_StatusDeckname", DecknameInit,    nullptr,
+                                                 DecknameDraw,          DecknameDestroy, sizeof(DecknameWork)};
 
 // The help window follows the selection, keeping its page from stock to stock.
 struct MeswindowWork {
@@ -639,8 +641,8 @@ static void MeswindowDraw(void* work) {
 
 static void MeswindowDestroy(void* work) { TaskPoolDestroy(&static_cast<MeswindowWork*>(work)->pool); }
 
-static const TaskDesc sTaskDescStatusMeswindow = {"Task_StatusMeswindow", MeswindowInit, MeswindowUpdate,
-                                                  MeswindowDraw, MeswindowDestroy, sizeof(MeswindowWork)};
+static const TaskDesc sTaskDescStatusMeswindow = {"Task_StatusMeswindow", MeswindowInit,    MeswindowUpdate,
+                                                  MeswindowDraw,          MeswindowDestroy, sizeof(MeswindowWork)};
 
 // ---- The status task ----
 
@@ -682,8 +684,8 @@ static void StatusDestroy(void* work) {
     if (sStatusWork == w) sStatusWork = nullptr;
 }
 
-const TaskDesc gTaskDescStatus = {"Task_Status", StatusInit, StatusUpdate, StatusDraw, StatusDestroy,
-                                  sizeof(StatusWork)};
+const TaskDesc gTaskDescStatus = {"Task_Status", StatusInit,    StatusUpdate,
+                                  StatusDraw,    StatusDestroy, sizeof(StatusWork)};
 
 // ---- Bars and title ----
 
@@ -818,7 +820,8 @@ static void LoadBackgrounds() {
     if (lang >= 1) {
         u32 a = AssetAddr(ASSET_STATUS_BG3_LANGUAGE_TILES) + (lang - 1) * BG3_LANGUAGE_TILE_BYTES;
         if (IsRomAddress(a, BG3_LANGUAGE_TILE_BYTES))
-            RequestDma3Copy(GBA_PTR(const void, a), GetBgCharBase(3) + BG3_LANGUAGE_TILE_OFFSET, BG3_LANGUAGE_TILE_BYTES);
+            RequestDma3Copy(GBA_PTR(const void, a), GetBgCharBase(3) + BG3_LANGUAGE_TILE_OFFSET,
+                            BG3_LANGUAGE_TILE_BYTES);
     }
     if (const void* p = Asset(ASSET_STATUS_BG_PALETTE, BG_PALETTE_BYTES)) LoadBgPalette(3, p, BG_PALETTE_BYTES);
     LoadBg3Map(ASSET_STATUS_PLAIN_MAP);

@@ -63,8 +63,8 @@ static void StatusMessage_3(void* work) {
     if (ObjPalette* p = w->palette) ReleaseObjPalette(p);
 }
 
-static const TaskDesc sTaskDescStatusMessage = {"StatusMessage", StatusMessage_0, StatusMessage_1, StatusMessage_2,
-                                                StatusMessage_3, sizeof(StatusMessageWork)};
+static const TaskDesc sTaskDescStatusMessage = {"StatusMessage", StatusMessage_0, StatusMessage_1,
+                                                StatusMessage_2, StatusMessage_3, sizeof(StatusMessageWork)};
 
 Task* CreateStatusMessageTask(TaskPool* pool, s16 x, s16 y, const u8* text) {
     StatusMessageParam p{};
@@ -166,8 +166,8 @@ static void stock_mes_disp_3(void* work) {
     if (gStockMesDispWork == w) gStockMesDispWork = nullptr;
 }
 
-const TaskDesc gTaskDescStockMesDisp = {"StockMesDisp", stock_mes_disp_0, stock_mes_disp_1, stock_mes_disp_2,
-                                        stock_mes_disp_3, sizeof(StockMesDispWork)};
+const TaskDesc gTaskDescStockMesDisp = {"StockMesDisp",   stock_mes_disp_0, stock_mes_disp_1,
+                                        stock_mes_disp_2, stock_mes_disp_3, sizeof(StockMesDispWork)};
 
 Task* CreateStockMesDispTask(TaskPool* pool, u16 helpIndex, u16 textIndex, s16 x, s16 y) {
     StatusMesParam p{};

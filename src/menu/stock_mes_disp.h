@@ -80,4 +80,3 @@ extern const TaskDesc gTaskDescStatusMeswindow;
 Task* CreateStockMesDispTask(TaskPool* pool, u16 helpIndex, u16 textIndex, s16 x, s16 y);
 u8 GetStockMesDispTextIndex();
 Task* CreateStatusMessageTask(TaskPool* pool, s16 x, s16 y, const u8* text);
-

@@ -162,11 +162,12 @@ static void OpenDetail() {
     WorldIconRelease(&sWorldInspectIcons[b]);
     const bool alt = world == 13 && IsBrmAltImageActive();
     const u32 row = u32(world - 1);
-    sWorldInspectPicture.palette =
-        alt ? LoadObjPalette(MenuRom(WORLDSELECT_ALT_PALETTE), 64) : LoadObjPalette(MenuRom(WORLDSELECT_WORLD_PALETTE(row)), 32);
-    sWorldInspectPicture.tiles =
-        LoadObjTiles(MenuRom(alt ? WORLDSELECT_ALT_TILES : WORLDSELECT_WORLD_TILES(row)), PICTURE_TILE_BYTES);
-    sWorldInspectPicture.frame = static_cast<const u16*>(MenuRom(alt ? WORLDSELECT_ALT_FRAME : WORLDSELECT_WORLD_FRAME(row)));
+    sWorldInspectPicture.palette = alt ? LoadObjPalette(MenuRom(WORLDSELECT_ALT_PALETTE), 64)
+                                       : LoadObjPalette(MenuRom(WORLDSELECT_WORLD_PALETTE(row)), 32);
+    sWorldInspectPicture.tiles = LoadObjTiles(MenuRom(alt ? WORLDSELECT_ALT_TILES : WORLDSELECT_WORLD_TILES(row)),
+                                              PICTURE_TILE_BYTES);
+    sWorldInspectPicture.frame = static_cast<const u16*>(
+        MenuRom(alt ? WORLDSELECT_ALT_FRAME : WORLDSELECT_WORLD_FRAME(row)));
     WorldInspectLoadDesc(world);
     gBldCnt = 0x744;
     gBldAlpha = 0x808;
@@ -251,8 +252,8 @@ static void DrawIcon(const WorldIcon& icon, s16 x, s16 y, u16 flags, u16 priorit
 
 void WorldInspectDraw() {
     if (sWorldInspectTitleShown)
-        WorldTowerDrawPart(s16(sWorldInspectSlide.titleX >> 8), 0, WORLD_TOWER_FRAME_INSPECT_TITLE + MenuLanguage(), 0xC00,
-                           3000);
+        WorldTowerDrawPart(s16(sWorldInspectSlide.titleX >> 8), 0, WORLD_TOWER_FRAME_INSPECT_TITLE + MenuLanguage(),
+                           0xC00, 3000);
     if (sWorldInspectState != WORLD_INSPECT_STATE_SELECT) WorldTowerDrawBars(&sWorldInspectSlide, 112);
     const u16 flags = u16(0x400 | (sWorldInspectDetailOpen ? 4 : 0));
     const WorldinspectNav& c = Nav(sWorldInspectCursor);
@@ -262,8 +263,8 @@ void WorldInspectDraw() {
         SetCursorTarget(&tx, &ty);
         ApproachValueHalf(&sWorldInspectCursorX, tx);
         ApproachValueHalf(&sWorldInspectCursorY, ty);
-        WorldTowerDrawPart(s16(sWorldInspectCursorX >> 8), s16(sWorldInspectCursorY >> 8), WORLD_TOWER_FRAME_ARROW, flags,
-                           2000);
+        WorldTowerDrawPart(s16(sWorldInspectCursorX >> 8), s16(sWorldInspectCursorY >> 8), WORLD_TOWER_FRAME_ARROW,
+                           flags, 2000);
     }
     for (s16 p = 0; p < WORLD_INSPECT_POSITIONS; p++)
         DrawIcon(sWorldInspectIcons[p], s16(8 * Nav(p).x + 16), s16(8 * Nav(p).y + 16), flags, u16(2001 + p));
@@ -400,7 +401,11 @@ WorldInspectView GetWorldInspectView() {
     u32 icons = 0;
     for (u32 p = 0; p < WORLD_INSPECT_POSITIONS; p++)
         if (sWorldInspectIcons[p].tiles) icons |= 1u << p;
-    return {sWorldInspectWorlds, sWorldInspectFloorCount, sWorldInspectCursor,  sWorldInspectState,
-            sWorldInspectDetailOpen, sWorldInspectReturnToMenu, sWorldInspectTitleShown, sWorldInspectFailed,
-            sWorldInspectTilemap, icons, sWorldInspectDescId, sWorldInspectNameCount, sWorldInspectDescCount};
+    return {sWorldInspectWorlds,     sWorldInspectFloorCount,
+            sWorldInspectCursor,     sWorldInspectState,
+            sWorldInspectDetailOpen, sWorldInspectReturnToMenu,
+            sWorldInspectTitleShown, sWorldInspectFailed,
+            sWorldInspectTilemap,    icons,
+            sWorldInspectDescId,     sWorldInspectNameCount,
+            sWorldInspectDescCount};
 }

@@ -42,8 +42,8 @@ const WarpIcon sWarpIcons[WORLD_WARP_FLOORS] = {
 };
 // clang-format on
 
-static constexpr u16 kWorldBits[WORLD_COUNT] = {0,     0x1,   0x2,   0x4,   0x8,   0x10,  0x20,
-                                                0x40,  0x80,  0x100, 0x200, 0x800, 0x1000, 0x400};
+static constexpr u16 kWorldBits[WORLD_COUNT] = {0,    0x1,  0x2,   0x4,   0x8,   0x10,   0x20,
+                                                0x40, 0x80, 0x100, 0x200, 0x800, 0x1000, 0x400};
 static constexpr s8 kDescIds[WORLD_COUNT] = {-1, 0, 2, 6, 4, 3, 5, 1, 7, 8, 9, 10, 11, 12};
 
 u16 WorldBit(s16 world) { return world >= 0 && world < WORLD_COUNT ? kWorldBits[world] : 0; }
@@ -59,7 +59,10 @@ s16 WorldTowerWalk(const WorldinspectNav* navs, u32 count, s16 start, u32 dir, b
     s16 at = start;
     for (u32 step = 0; step < count; step++) {
         const WorldinspectNav& n = navs[at];
-        const u16 next = dir == WORLD_TOWER_UP ? n.up : dir == WORLD_TOWER_DOWN ? n.down : dir == WORLD_TOWER_LEFT ? n.left : n.right;
+        const u16 next = dir == WORLD_TOWER_UP     ? n.up
+                         : dir == WORLD_TOWER_DOWN ? n.down
+                         : dir == WORLD_TOWER_LEFT ? n.left
+                                                   : n.right;
         if (next >= count) return start;
         at = s16(next);
         if (at == start) return start;
@@ -143,13 +146,12 @@ void WorldTowerLoadBackgrounds() {
 }
 
 void WorldTowerLoadSheet() {
-    if (const void* s = Asset(ASSET_WORLD_TOWER_SPRITE_TILES, 0, SHEET_BYTES)) sWorldTowerSheet = LoadObjTiles(s, SHEET_BYTES);
+    if (const void* s = Asset(ASSET_WORLD_TOWER_SPRITE_TILES, 0, SHEET_BYTES))
+        sWorldTowerSheet = LoadObjTiles(s, SHEET_BYTES);
     if (const void* p = Asset(ASSET_WORLD_TOWER_SPRITE_PALETTE, 0, 32)) sWorldTowerPalette = LoadObjPalette(p, 32);
 }
 
-void WorldTowerReleaseSheet() {
-    ReleaseObjGfx(&sWorldTowerSheet, &sWorldTowerPalette);
-}
+void WorldTowerReleaseSheet() { ReleaseObjGfx(&sWorldTowerSheet, &sWorldTowerPalette); }
 
 void WorldTowerDrawPart(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
     const u16* f = WorldTowerFrameAt(frame);

@@ -121,7 +121,7 @@ enum WorldTowerFrame : u8 {
     WORLD_TOWER_FRAME_MARKER,
     WORLD_TOWER_FRAME_TOP_BAR,
     WORLD_TOWER_FRAME_BOTTOM_BAR,
-    WORLD_TOWER_FRAME_INSPECT_TITLE,                         // + language
+    WORLD_TOWER_FRAME_INSPECT_TITLE,                                     // + language
     WORLD_TOWER_FRAME_WARP_TITLE = WORLD_TOWER_FRAME_INSPECT_TITLE + 5,  // + language
     WORLD_TOWER_FRAME_COUNT = WORLD_TOWER_FRAME_WARP_TITLE + 5,
 };

@@ -143,10 +143,12 @@ void WorldWarpDraw() {
         WorldTowerDrawPart(s16(8 * c.x + 22), s16(8 * c.y + 12), WORLD_TOWER_FRAME_HIGHLIGHT, 0x800, 2200);
         ApproachValueHalf(&sWorldWarpCursorX, (8 * c.x + 32) << 8);
         ApproachValueHalf(&sWorldWarpCursorY, (8 * c.y - 6) << 8);
-        WorldTowerDrawPart(s16(sWorldWarpCursorX >> 8), s16(sWorldWarpCursorY >> 8), WORLD_TOWER_FRAME_ARROW, 0x800, 2000);
+        WorldTowerDrawPart(s16(sWorldWarpCursorX >> 8), s16(sWorldWarpCursorY >> 8), WORLD_TOWER_FRAME_ARROW, 0x800,
+                           2000);
     }
     for (s16 f = 0; f < WORLD_WARP_FLOORS; f++)
-        DrawIcon(sWorldWarpIcons[f], s16(8 * sWarpIcons[f].x + 16), s16(8 * sWarpIcons[f].y + 16), 0x800, u16(2100 + f));
+        DrawIcon(sWorldWarpIcons[f], s16(8 * sWarpIcons[f].x + 16), s16(8 * sWarpIcons[f].y + 16), 0x800,
+                 u16(2100 + f));
     DrawIcon(sWorldWarpIcons[sWorldWarpCurrent], 102, 16, 0x800, 2000);
     if (sWorldWarpCurrentNameCount)
         DrawTextSlots(120, 12, sWorldWarpCurrentName, sWorldWarpTextPalette, 1000, sWorldWarpCurrentNameCount);
@@ -283,6 +285,13 @@ WorldWarpView GetWorldWarpView() {
     u32 icons = 0;
     for (u32 f = 0; f < WORLD_WARP_FLOORS; f++)
         if (sWorldWarpIcons[f].tiles) icons |= 1u << f;
-    return {sWorldWarpFloorWorlds, sWorldWarpCursor, sWorldWarpTarget, sWorldWarpState, sWorldWarpFailed,
-            sWorldWarpTilemap, icons, sWorldWarpCurrentNameCount, sWorldWarpSelectedNameCount};
+    return {sWorldWarpFloorWorlds,
+            sWorldWarpCursor,
+            sWorldWarpTarget,
+            sWorldWarpState,
+            sWorldWarpFailed,
+            sWorldWarpTilemap,
+            icons,
+            sWorldWarpCurrentNameCount,
+            sWorldWarpSelectedNameCount};
 }

@@ -50,15 +50,21 @@ constexpr RomAnchor kAnchors[] = {
     ROM_ANCHOR_U32(offsetof(WorldselectRomRow, nameTilesOffset), 8192),
 };
 
-const WorldselectRomRow* FoundRows() {
-    return GBA_PTR(const WorldselectRomRow, RomTableAddr(ROM_TABLE_WORLD_SELECT));
-}
+const WorldselectRomRow* FoundRows() { return GBA_PTR(const WorldselectRomRow, RomTableAddr(ROM_TABLE_WORLD_SELECT)); }
 
 }  // namespace
 
 const RomTableShape gWorldselectTableShape = {
-    "world select", sizeof(WorldselectRomRow), WORLDSELECT_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), WorldRowOk, nullptr, nullptr,
+    "world select",
+    sizeof(WorldselectRomRow),
+    WORLDSELECT_WORLD_COUNT,
+    kAnchors,
+    std::size(kAnchors),
+    kPointers,
+    std::size(kPointers),
+    WorldRowOk,
+    nullptr,
+    nullptr,
 };
 
 WorldselectArt WorldselectWorldArt(u32 row) {

@@ -185,7 +185,9 @@ static u8 Layout(TextGlyphSprite* pool, u16* codes, s32 x, s32 y, const u8* text
     return count;
 }
 
-u8 LayoutMsgGlyphs(s32 x, s32 y, const u8* text) { return Layout(sMsgGlyphSprites, sMsgGlyphCodes, x, y, text, nullptr); }
+u8 LayoutMsgGlyphs(s32 x, s32 y, const u8* text) {
+    return Layout(sMsgGlyphSprites, sMsgGlyphCodes, x, y, text, nullptr);
+}
 
 u8 LayoutMsgGlyphsPage(s32 x, s32 y, const u8* text, const u8** nextText) {
     const u8* next;

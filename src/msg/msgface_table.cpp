@@ -13,7 +13,8 @@
 #include "rom_table.h"
 #include "rom_tables.h"
 
-static_assert(sizeof(MsgFaceAnim) == 20 && offsetof(MsgFaceAnim, animCount) == 16, "a record as the cartridge holds it");
+static_assert(sizeof(MsgFaceAnim) == 20 && offsetof(MsgFaceAnim, animCount) == 16,
+              "a record as the cartridge holds it");
 
 namespace {
 
@@ -35,7 +36,10 @@ constexpr RomPointerField kFace[] = {
 };
 constexpr RomPointerField kPointers[] = {{0, 4, 0, sizeof(MsgFaceAnim), kFace, u32(std::size(kFace))}};
 constexpr RomAnchor kAnchors[] = {
-    ROM_ANCHOR_ROM_WORD(0), ROM_ANCHOR_ROM_WORD(4), ROM_ANCHOR_ROM_WORD(8), ROM_ANCHOR_ROM_WORD(4 * 61),
+    ROM_ANCHOR_ROM_WORD(0),
+    ROM_ANCHOR_ROM_WORD(4),
+    ROM_ANCHOR_ROM_WORD(8),
+    ROM_ANCHOR_ROM_WORD(4 * 61),
 };
 
 bool IsData(u32 addr, u32 size, u32 align) { return IsGameDataRange(GBA_PTR(const u8, addr), size, align); }
@@ -61,7 +65,8 @@ const MsgFaceAnim* MsgFaceExpression(u32 portrait, u32 expression) {
     if (!IsData(at, sizeof(MsgFaceAnim), 4) || !IsData(face->tiles, MSG_FACE_TILES_SIZE, 4) ||
         !IsData(face->palette, 32, 2) || !IsData(face->gfxTable, 4, 4) || !IsData(face->anims, 4, 4)) {
         static u32 sLogged;
-        if (sLogged != at) PortLog("data: portrait %u expression %u at 0x%08X is not cartridge data", portrait, expression, at);
+        if (sLogged != at)
+            PortLog("data: portrait %u expression %u at 0x%08X is not cartridge data", portrait, expression, at);
         sLogged = at;
         return nullptr;
     }

@@ -113,8 +113,8 @@ static u8 msgwin_Open(void* work, Task* task) {
     if (--w->steps) return 1;
     const MsgFaceAnim* face = FaceOf(w);
     if (face && face->animCount > 1) StartFaceAnim(w, 1);
-    SetTaskUpdate(task, w->args.mode == CARD_MESSAGE_MODE_BG_WINDOW_PERSISTENT ? msgwin_TypingPersistent
-                                                                                : msgwin_Typing);
+    SetTaskUpdate(task,
+                  w->args.mode == CARD_MESSAGE_MODE_BG_WINDOW_PERSISTENT ? msgwin_TypingPersistent : msgwin_Typing);
     return 1;
 }
 

@@ -23,8 +23,8 @@ const s32 gMsgwinTextY[4] = {14 * 256, 110 * 256, 14 * 256, 110 * 256};
 const s32 gMsgfaceHiddenX[4] = {449 * 256, 449 * 256, -299 * 256, -299 * 256};
 const s32 gMsgfaceShownX[4] = {206 * 256, 206 * 256, 36 * 256, 36 * 256};
 const s32 gMsgfaceY[4] = {56 * 256, 128 * 256, 56 * 256, 128 * 256};
-const MsgPoint gMsgwaitIconPos[4] = {{102 * 256, 62 * 256}, {102 * 256, 158 * 256}, {144 * 256, 62 * 256},
-                                     {144 * 256, 158 * 256}};
+const MsgPoint gMsgwaitIconPos[4] = {
+    {102 * 256, 62 * 256}, {102 * 256, 158 * 256}, {144 * 256, 62 * 256}, {144 * 256, 158 * 256}};
 const s32 gMsgwaitYesnoCursorY[2] = {63 * 256, 78 * 256};
 const s32 gSysmsgwinChoiceCursorX[2] = {80 * 256, 128 * 256};
 
@@ -143,9 +143,7 @@ void MsgwinLoadWaitIcon(MsgwinParts* parts, u32 palette) {
     AnimStart(AsAnim(parts->waitAnim), MSGWIN_WAIT_ANIM, ANIM_FLAG_LOOP);
 }
 
-void MsgwinReleaseWaitIcon(MsgwinParts* parts) {
-    ReleaseObjGfx(&parts->waitTiles, &parts->waitPalette);
-}
+void MsgwinReleaseWaitIcon(MsgwinParts* parts) { ReleaseObjGfx(&parts->waitTiles, &parts->waitPalette); }
 
 // Loads at most the slots' room of a word; longer words are cut.
 static u8 LoadWord(const LocalizedText* table, TextSlot* slots) {
@@ -198,7 +196,8 @@ void MsgwinDrawCursor(MsgwinParts* parts, s16 x, s16 y, u16 priority) {
     if (!parts->cursorTiles) return;
     parts->cursorGfx = AnimUpdate(AsAnim(parts->cursorAnim));
     if (parts->cursorGfx)
-        DrawSprite(x, y, parts->cursorGfx, parts->cursorTiles, parts->cursorPalette, nullptr, SPRITE_FLAG_HFLIP, priority);
+        DrawSprite(x, y, parts->cursorGfx, parts->cursorTiles, parts->cursorPalette, nullptr, SPRITE_FLAG_HFLIP,
+                   priority);
 }
 
 void MsgwinDrawBox(MsgwinParts* parts, s16 x, s16 y, u16 priority) {

@@ -60,11 +60,11 @@ constexpr RomAnchor kAnchors[] = {
     ROM_ANCHOR_U8(kStride + kDelay, kCharDelay),
     ROM_ANCHOR_U8(2 * kStride + kDelay, kCharDelay),
     ROM_ANCHOR_U8(3 * kStride + kDelay, kCharDelay),
-    ROM_ANCHOR_U32(CARD_MSG_LEAVE_PICTURE_BOOK * kStride + offsetof(CardMessageRomDef, portraitId), PORTRAIT_NONE),
+    ROM_ANCHOR_U32(CARD_MSG_LEAVE_PICTURE_BOOK* kStride + offsetof(CardMessageRomDef, portraitId), PORTRAIT_NONE),
 };
 // A text in each language.
 constexpr RomPointerField kTexts[kLanguages] = {
-    {0, 1, 0, 1, nullptr, 0}, {4, 1, 0, 1, nullptr, 0}, {8, 1, 0, 1, nullptr, 0},
+    {0, 1, 0, 1, nullptr, 0},  {4, 1, 0, 1, nullptr, 0},  {8, 1, 0, 1, nullptr, 0},
     {12, 1, 0, 1, nullptr, 0}, {16, 1, 0, 1, nullptr, 0},
 };
 constexpr RomPointerField kPointers[] = {
@@ -90,8 +90,8 @@ void ReadFoundTable(u32 table) {
 }  // namespace
 
 const RomTableShape gCardMessageTableShape = {
-    "fixed messages", kStride, CARD_MSG_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    MessageRowOk, MessageTableOk, nullptr,
+    "fixed messages",     kStride,      CARD_MSG_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), MessageRowOk, MessageTableOk, nullptr,
 };
 
 const CardMessageDef* CardMessageDefInCartridge(u32 table, u16 id) {

@@ -195,8 +195,8 @@ static void sysmsgwin_3(void* work) {
     if (sActiveSysmsgwin == w) sActiveSysmsgwin = nullptr;
 }
 
-const TaskDesc gTaskDescSysmsgwin = {"sysmsgwin", sysmsgwin_0, sysmsgwin_1, sysmsgwin_2, sysmsgwin_3,
-                                     sizeof(SysMsgWinWork)};
+const TaskDesc gTaskDescSysmsgwin = {"sysmsgwin", sysmsgwin_0, sysmsgwin_1,
+                                     sysmsgwin_2, sysmsgwin_3, sizeof(SysMsgWinWork)};
 
 static void sysmsgwinChoice_0(void* work, const void* arg) {
     SysMsgWinWork* w = W(work);
@@ -261,5 +261,5 @@ static void sysmsgwinChoice_2(void* work) {
     if (w->choiceVisible) DrawWords(w, 89, 86, 135, 86);
 }
 
-const TaskDesc gTaskDescSysmsgwinChoice = {"sysmsgwin", sysmsgwinChoice_0, sysmsgwinChoice_1, sysmsgwinChoice_2,
-                                           sysmsgwin_3, sizeof(SysMsgWinWork)};
+const TaskDesc gTaskDescSysmsgwinChoice = {"sysmsgwin",       sysmsgwinChoice_0, sysmsgwinChoice_1,
+                                           sysmsgwinChoice_2, sysmsgwin_3,       sizeof(SysMsgWinWork)};

@@ -117,8 +117,8 @@ s32 GetTextSlotsMaxLineWidth(const TextSlot* slots, u8 n) {
 
 enum SlotDrawKind { SLOT_DRAW_SORTED, SLOT_DRAW_UNSORTED };
 
-static void DrawSlots(s16 x, s16 y, const TextSlot* slots, ObjPalette* palette, ObjPalette* alternatePalette,
-                      u16 flags, u16 priority, u8 n, SlotDrawKind kind) {
+static void DrawSlots(s16 x, s16 y, const TextSlot* slots, ObjPalette* palette, ObjPalette* alternatePalette, u16 flags,
+                      u16 priority, u8 n, SlotDrawKind kind) {
     if (!slots) return;
     const u16* frame = GetLatinGlyphFrame();
     s32 px = x, py = y - 2;

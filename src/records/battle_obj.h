@@ -72,8 +72,7 @@ enum BtlObjFlag : u64 {
     BTLOBJ_FLAG_HEAVY = 1ull << 58,
 };
 // The three pending statuses, cleared together whenever a reaction consumes a hit.
-#define BTLOBJ_FLAG_STATUS_PENDING \
-    (BTLOBJ_FLAG_TERROR_PENDING | BTLOBJ_FLAG_CONFUSE_PENDING | BTLOBJ_FLAG_BIND_PENDING)
+#define BTLOBJ_FLAG_STATUS_PENDING (BTLOBJ_FLAG_TERROR_PENDING | BTLOBJ_FLAG_CONFUSE_PENDING | BTLOBJ_FLAG_BIND_PENDING)
 
 enum BtlReaction : s32 {
     BTL_REACTION_NONE = 0,
@@ -122,7 +121,7 @@ enum EmyKindFlag : u16 {
 
 // The constant kind record that every enemy definition and boss record embeds.
 struct EmyKind {
-    u32 id;  // EnemyKind
+    u32 id;     // EnemyKind
     u16 maxHp;  // only without base statistics
     s16 height;
     s16 radius;

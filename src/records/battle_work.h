@@ -161,11 +161,11 @@ struct BtlWork {
     s8 stockMove;
     u8 fadeAmount;
     u8 areaUpdated;
-    s32 x3, y3, z3;                          // centre of the last attack box
-    s16 areaHalfX, areaHalfY, areaHalfZ;     // px
+    s32 x3, y3, z3;                       // centre of the last attack box
+    s16 areaHalfX, areaHalfY, areaHalfZ;  // px
     s32 bossX, bossY, bossZ;
-    s16 bossPriorityOffset;                  // px
-    s16 xMin, xMax, yMin, yMax;              // arena, px
+    s16 bossPriorityOffset;      // px
+    s16 xMin, xMax, yMin, yMax;  // arena, px
     u8 lHeldFrames, rHeldFrames;
     s16 phaseStep;
     GbaPtr<Task> task;

@@ -116,7 +116,7 @@ bool SioIsConnected() { return W().state == SIO_STATE_CONNECTED; }
 void SioCheckParent() {
     SioWork& w = W();
     w.isParent = ((REG_SIOCNT & SIOCNT_ROLE_BITS) == SIOCNT_ROLE_PARENT && w.playerId == 0) ? SIO_ROLE_PARENT
-                                                                                                : SIO_ROLE_CHILD;
+                                                                                            : SIO_ROLE_CHILD;
 }
 
 void SioInitTimer() {
@@ -203,37 +203,37 @@ u32 SioRunStateMachine(u8* request, u16* sendFrame, u16 (*recvFrame)[SIO_PLAYERS
 static u32 RunStateMachineStep(u8* request, u16* sendFrame, u16 (*recvFrame)[SIO_PLAYERS]) {
     SioWork& w = W();
     switch (w.state) {
-    case SIO_STATE_STOP:
-        StopSequence();
-        W().state = SIO_STATE_INIT;
-        break;
-    case SIO_STATE_INIT:
-        SioInit();
-        W().state = SIO_STATE_HANDSHAKE;
-        break;
-    case SIO_STATE_HANDSHAKE:
-        if (*request == SIO_REQUEST_RESET) {
-            w.state = SIO_STATE_STOP;
-            REG_SIOMLT_SEND = 0;
-        } else if (*request == SIO_REQUEST_START) {
-            if (w.isParent == SIO_ROLE_PARENT && w.playerCount == 2) w.startPending = 1;
-            gSioDriver.autoStartDone = 1;
-        } else {
-            SioCheckParent();
-            if (!gSioDriver.autoStartDone && w.isParent == SIO_ROLE_PARENT && w.playerCount == 2) {
-                w.startPending = 1;
+        case SIO_STATE_STOP:
+            StopSequence();
+            W().state = SIO_STATE_INIT;
+            break;
+        case SIO_STATE_INIT:
+            SioInit();
+            W().state = SIO_STATE_HANDSHAKE;
+            break;
+        case SIO_STATE_HANDSHAKE:
+            if (*request == SIO_REQUEST_RESET) {
+                w.state = SIO_STATE_STOP;
+                REG_SIOMLT_SEND = 0;
+            } else if (*request == SIO_REQUEST_START) {
+                if (w.isParent == SIO_ROLE_PARENT && w.playerCount == 2) w.startPending = 1;
                 gSioDriver.autoStartDone = 1;
+            } else {
+                SioCheckParent();
+                if (!gSioDriver.autoStartDone && w.isParent == SIO_ROLE_PARENT && w.playerCount == 2) {
+                    w.startPending = 1;
+                    gSioDriver.autoStartDone = 1;
+                }
             }
-        }
-        break;
-    case SIO_STATE_INIT_TIMER:
-        SioInitTimer();
-        w.state = SIO_STATE_CONNECTED;
-        [[fallthrough]];
-    case SIO_STATE_CONNECTED:
-        if (!w.paused) SioQueueSendFrame(sendFrame);
-        SioReadRecvFrame(recvFrame);
-        break;
+            break;
+        case SIO_STATE_INIT_TIMER:
+            SioInitTimer();
+            w.state = SIO_STATE_CONNECTED;
+            [[fallthrough]];
+        case SIO_STATE_CONNECTED:
+            if (!w.paused) SioQueueSendFrame(sendFrame);
+            SioReadRecvFrame(recvFrame);
+            break;
     }
     *request = SIO_REQUEST_NONE;
     return SioStatusWord();

@@ -89,12 +89,12 @@ static_assert(sizeof(SioWork) == 804);
 struct SioDriver {
     SioWork work;
     u16 savedIme;
-    u8 idleVBlanks;      // child: VBlanks since the last serial interrupt
-    u8 sendEmpty;        // the frame on the wire is a zero filler
+    u8 idleVBlanks;  // child: VBlanks since the last serial interrupt
+    u8 sendEmpty;    // the frame on the wire is a zero filler
     u8 pauseTimer;
     u8 prevPlayerCount;  // playerCount of the previous handshake interrupt
     s8 autoStartDone;
-    u8 checksumReady;    // a checksum word is due from the second burst on
+    u8 checksumReady;  // a checksum word is due from the second burst on
     u16 sendNonzero;
     u16 recvNonzero;
 };

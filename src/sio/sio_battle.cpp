@@ -31,7 +31,7 @@ enum SioBattleState : u8 {
 };
 
 #define SIO_MENU_SLIDE_FRAMES 16
-#define SIO_MENU_CURSOR_ROW_Y(row) (0x3300 + (row) * 0x1C00)
+#define SIO_MENU_CURSOR_ROW_Y(row) (0x3300 + (row)*0x1C00)
 #define SIO_LANGUAGE_GERMAN 2
 
 struct SioBattleWork {
@@ -146,39 +146,34 @@ static void MenuStep(SioBattleWork* w) {
 
 static void UpdateState(SioBattleWork* w) {
     switch (w->state) {
-    case SIO_BATTLE_STATE_SLIDE_IN_VERTICAL:
-        SlideStep(w);
-        ApproachValue(&w->topBarY, 0, w->slideTimer);
-        ApproachValue(&w->bottomBarY, 152 * 256, w->slideTimer);
-        if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_SLIDE_IN_HORIZONTAL);
-        break;
-    case SIO_BATTLE_STATE_SLIDE_IN_HORIZONTAL:
-        SlideStep(w);
-        ApproachValue(&w->x, 0, w->slideTimer);
-        if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_START_MENU);
-        break;
-    case SIO_BATTLE_STATE_START_MENU:
-        NextState(w, SIO_BATTLE_STATE_MENU);
-        break;
-    case SIO_BATTLE_STATE_MENU:
-        MenuStep(w);
-        break;
-    case SIO_BATTLE_STATE_SLIDE_OUT_HORIZONTAL:
-        SlideStep(w);
-        ApproachValue(&w->x, -128 * 256, w->slideTimer);
-        if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_SLIDE_OUT_VERTICAL);
-        break;
-    case SIO_BATTLE_STATE_SLIDE_OUT_VERTICAL:
-        SlideStep(w);
-        ApproachValue(&w->topBarY, -8 * 256, w->slideTimer);
-        ApproachValue(&w->bottomBarY, 160 * 256, w->slideTimer);
-        if (--w->slideTimer == 0) {
-            NextState(w, SIO_BATTLE_STATE_MENU + 1);
-            ModeRequest(&gModeTitle, 0);
-        }
-        break;
-    default:
-        break;
+        case SIO_BATTLE_STATE_SLIDE_IN_VERTICAL:
+            SlideStep(w);
+            ApproachValue(&w->topBarY, 0, w->slideTimer);
+            ApproachValue(&w->bottomBarY, 152 * 256, w->slideTimer);
+            if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_SLIDE_IN_HORIZONTAL);
+            break;
+        case SIO_BATTLE_STATE_SLIDE_IN_HORIZONTAL:
+            SlideStep(w);
+            ApproachValue(&w->x, 0, w->slideTimer);
+            if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_START_MENU);
+            break;
+        case SIO_BATTLE_STATE_START_MENU: NextState(w, SIO_BATTLE_STATE_MENU); break;
+        case SIO_BATTLE_STATE_MENU: MenuStep(w); break;
+        case SIO_BATTLE_STATE_SLIDE_OUT_HORIZONTAL:
+            SlideStep(w);
+            ApproachValue(&w->x, -128 * 256, w->slideTimer);
+            if (--w->slideTimer == 0) NextState(w, SIO_BATTLE_STATE_SLIDE_OUT_VERTICAL);
+            break;
+        case SIO_BATTLE_STATE_SLIDE_OUT_VERTICAL:
+            SlideStep(w);
+            ApproachValue(&w->topBarY, -8 * 256, w->slideTimer);
+            ApproachValue(&w->bottomBarY, 160 * 256, w->slideTimer);
+            if (--w->slideTimer == 0) {
+                NextState(w, SIO_BATTLE_STATE_MENU + 1);
+                ModeRequest(&gModeTitle, 0);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -191,10 +186,10 @@ static void DrawMenu(SioBattleWork* w) {
     if (const u16* panel = SioArtFrame(SIO_ART_MENU_BAR_FRAMES, 0, 0); panel && w->barTiles)
         DrawMenuHeader(s16(w->x / 256), 0, panel, w->barTiles, w->barPalette, nullptr, 0x0C00, 80);
     const u32 item = u32(w->cursor) & 1;
-    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_FRAMES, w->language, item), w->labelTiles, w->labelPalette,
-               nullptr, 0x0400, 61);
-    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_SELECTED_FRAMES, w->language, item), w->labelTiles,
-               w->labelPalette, nullptr, 0x0400, 60);
+    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_FRAMES, w->language, item), w->labelTiles, w->labelPalette, nullptr,
+               0x0400, 61);
+    DrawSprite(72, 48, SioArtFrame(SIO_ART_MENU_SELECTED_FRAMES, w->language, item), w->labelTiles, w->labelPalette,
+               nullptr, 0x0400, 60);
     ApproachValueHalf(&w->cursorY, SIO_MENU_CURSOR_ROW_Y(w->cursor));
     const u16* cursor = AnimUpdate(&w->anim);
     DrawSprite(64, s16(w->cursorY / 256), cursor, w->cursorTiles, w->cursorPalette, nullptr, 0x0400, 50);

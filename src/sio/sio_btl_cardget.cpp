@@ -150,83 +150,84 @@ static bool AfterDelay(SioBtlCardgetWork* w) {
 
 static bool ContinueSeen() {
     if (gSioDebugMode) return GetKeysPressed() & (A_BUTTON | B_BUTTON | START_BUTTON);
-    return gSioCommandRecv[1][0] == SIO_CMD_BTL_CARDGET_CONTINUE || gSioCommandRecv[1][1] == SIO_CMD_BTL_CARDGET_CONTINUE;
+    return gSioCommandRecv[1][0] == SIO_CMD_BTL_CARDGET_CONTINUE ||
+           gSioCommandRecv[1][1] == SIO_CMD_BTL_CARDGET_CONTINUE;
 }
 
 static void CardgetStep(SioBtlCardgetWork* w) {
     switch (w->state) {
-    case SIO_BTL_CARDGET_STATE_LOAD_BG_TILES:
-        SioBtlCardgetLoadBgTiles();
-        w->state++;
-        break;
-    case SIO_BTL_CARDGET_STATE_LOAD_BG:
-        SioBtlCardgetLoadBg();
-        w->state++;
-        break;
-    case SIO_BTL_CARDGET_STATE_SHOW_RESULT:
-        FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
-        EnableBg(1);
-        EnableBg(2);
-        DisableBg(0);
-        DisableBg(3);
-        CountResult(w->lost ? &gSioLoseCount : &gSioWinCount);
-        w->winner = Winner(w);
-        if (w->winner == 1)
-            SioBtlCardgetLoad1PWin();
-        else
-            SioBtlCardgetLoad2PWin();
-        gGameState.hp = s16(gCharaLinkSend.hp);
-        gGameState.world = gSioSavedWorld;
-        SioTrace("result lost %d winner %u wins %u losses %u", int(w->lost), unsigned(w->winner),
-                 unsigned(gSioWinCount), unsigned(gSioLoseCount));
-        w->state = SIO_BTL_CARDGET_STATE_START_COMMANDS;
-        break;
-    case SIO_BTL_CARDGET_STATE_START_COMMANDS:
-        if (!AfterDelay(w)) break;
-        if (!gSioDebugMode) {
-            SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
-            SioCommandReset();
-        }
-        w->state = SIO_BTL_CARDGET_STATE_PAUSE;
-        break;
-    case SIO_BTL_CARDGET_STATE_PAUSE:
-        if (AfterDelay(w)) w->state = SIO_BTL_CARDGET_STATE_WAIT_INPUT;
-        break;
-    case SIO_BTL_CARDGET_STATE_WAIT_INPUT:
-        if (GetKeysPressed() & (A_BUTTON | B_BUTTON | START_BUTTON)) gSioCommandSend[1] = SIO_CMD_BTL_CARDGET_CONTINUE;
-        if (!ContinueSeen()) break;
-        m4aSongNumStart(SIO_SE_CONNECTED);
-        w->state = SIO_BTL_CARDGET_STATE_START_EXCHANGE;
-        break;
-    case SIO_BTL_CARDGET_STATE_START_EXCHANGE:
-        if (gSioDebugMode) {
+        case SIO_BTL_CARDGET_STATE_LOAD_BG_TILES:
+            SioBtlCardgetLoadBgTiles();
+            w->state++;
+            break;
+        case SIO_BTL_CARDGET_STATE_LOAD_BG:
+            SioBtlCardgetLoadBg();
+            w->state++;
+            break;
+        case SIO_BTL_CARDGET_STATE_SHOW_RESULT:
+            FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
+            EnableBg(1);
+            EnableBg(2);
+            DisableBg(0);
+            DisableBg(3);
+            CountResult(w->lost ? &gSioLoseCount : &gSioWinCount);
+            w->winner = Winner(w);
+            if (w->winner == 1)
+                SioBtlCardgetLoad1PWin();
+            else
+                SioBtlCardgetLoad2PWin();
+            gGameState.hp = s16(gCharaLinkSend.hp);
+            gGameState.world = gSioSavedWorld;
+            SioTrace("result lost %d winner %u wins %u losses %u", int(w->lost), unsigned(w->winner),
+                     unsigned(gSioWinCount), unsigned(gSioLoseCount));
+            w->state = SIO_BTL_CARDGET_STATE_START_COMMANDS;
+            break;
+        case SIO_BTL_CARDGET_STATE_START_COMMANDS:
+            if (!AfterDelay(w)) break;
+            if (!gSioDebugMode) {
+                SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
+                SioCommandReset();
+            }
+            w->state = SIO_BTL_CARDGET_STATE_PAUSE;
+            break;
+        case SIO_BTL_CARDGET_STATE_PAUSE:
+            if (AfterDelay(w)) w->state = SIO_BTL_CARDGET_STATE_WAIT_INPUT;
+            break;
+        case SIO_BTL_CARDGET_STATE_WAIT_INPUT:
+            if (GetKeysPressed() & (A_BUTTON | B_BUTTON | START_BUTTON))
+                gSioCommandSend[1] = SIO_CMD_BTL_CARDGET_CONTINUE;
+            if (!ContinueSeen()) break;
+            m4aSongNumStart(SIO_SE_CONNECTED);
+            w->state = SIO_BTL_CARDGET_STATE_START_EXCHANGE;
+            break;
+        case SIO_BTL_CARDGET_STATE_START_EXCHANGE:
+            if (gSioDebugMode) {
+                w->state = SIO_BTL_CARDGET_STATE_EXCHANGE;
+                break;
+            }
+            if (!AfterDelay(w)) break;
+            SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
+            SioPrepareCharaLinkExchange();
             w->state = SIO_BTL_CARDGET_STATE_EXCHANGE;
             break;
-        }
-        if (!AfterDelay(w)) break;
-        SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
-        SioPrepareCharaLinkExchange();
-        w->state = SIO_BTL_CARDGET_STATE_EXCHANGE;
-        break;
-    case SIO_BTL_CARDGET_STATE_EXCHANGE:
-        if (!gSioDebugMode && gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
-        if (!gSioDebugMode) SioCheckPartnerSummary(&gCharaLinkRecv);
-        w->state = SIO_BTL_CARDGET_STATE_RESUME_COMMANDS;
-        break;
-    case SIO_BTL_CARDGET_STATE_RESUME_COMMANDS:
-        if (!AfterDelay(w)) break;
-        if (!gSioDebugMode) {
-            SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
-            SioCommandReset();
-        }
-        w->state = SIO_BTL_CARDGET_STATE_RETURN;
-        break;
-    case SIO_BTL_CARDGET_STATE_RETURN:
-        ModeRequestHeapReset(&gModeSioBtlOption, 0);
-        w->state = SIO_BTL_CARDGET_STATE_DONE;
-        break;
-    default:
-        break;
+        case SIO_BTL_CARDGET_STATE_EXCHANGE:
+            if (!gSioDebugMode && gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
+            if (!gSioDebugMode) SioCheckPartnerSummary(&gCharaLinkRecv);
+            w->state = SIO_BTL_CARDGET_STATE_RESUME_COMMANDS;
+            break;
+        case SIO_BTL_CARDGET_STATE_RESUME_COMMANDS:
+            if (!AfterDelay(w)) break;
+            if (!gSioDebugMode) {
+                SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
+                SioCommandReset();
+            }
+            w->state = SIO_BTL_CARDGET_STATE_RETURN;
+            break;
+        case SIO_BTL_CARDGET_STATE_RETURN:
+            ModeRequestHeapReset(&gModeSioBtlOption, 0);
+            w->state = SIO_BTL_CARDGET_STATE_DONE;
+            break;
+        default: break;
     }
 }
 

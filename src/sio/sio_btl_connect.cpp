@@ -86,32 +86,30 @@ static void StartOptions() {
 
 static void ConnectStep(SioBtlConnectWork* w) {
     switch (w->state) {
-    case SIO_BTL_CONNECT_STATE_CONNECT:
-        SioConnectUpdate();
-        break;
-    case SIO_BTL_CONNECT_STATE_START_EXCHANGE:
-        SioConnectUpdate();
-        if (++w->timer < SIO_STEP_DELAY) break;
-        w->timer = 0;
-        SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
-        SioPrepareCharaLinkExchange();
-        gSystemFlags |= SYSTEM_FLAG_LINK_ACTIVE | SYSTEM_FLAG_DMA3_FLUSH_CPU;
-        w->state = SIO_BTL_CONNECT_STATE_EXCHANGE;
-        break;
-    case SIO_BTL_CONNECT_STATE_EXCHANGE:
-        if (gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
-        SioCheckPartnerSummary(&gCharaLinkRecv);
-        w->timer = 0;
-        SioInitWorldList();
-        w->state = SIO_BTL_CONNECT_STATE_START_OPTIONS;
-        break;
-    case SIO_BTL_CONNECT_STATE_START_OPTIONS:
-        if (++w->timer < SIO_STEP_DELAY) break;
-        SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
-        SioCommandReset();
-        gSioWinCount = gSioLoseCount = 0;
-        StartOptions();
-        break;
+        case SIO_BTL_CONNECT_STATE_CONNECT: SioConnectUpdate(); break;
+        case SIO_BTL_CONNECT_STATE_START_EXCHANGE:
+            SioConnectUpdate();
+            if (++w->timer < SIO_STEP_DELAY) break;
+            w->timer = 0;
+            SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
+            SioPrepareCharaLinkExchange();
+            gSystemFlags |= SYSTEM_FLAG_LINK_ACTIVE | SYSTEM_FLAG_DMA3_FLUSH_CPU;
+            w->state = SIO_BTL_CONNECT_STATE_EXCHANGE;
+            break;
+        case SIO_BTL_CONNECT_STATE_EXCHANGE:
+            if (gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
+            SioCheckPartnerSummary(&gCharaLinkRecv);
+            w->timer = 0;
+            SioInitWorldList();
+            w->state = SIO_BTL_CONNECT_STATE_START_OPTIONS;
+            break;
+        case SIO_BTL_CONNECT_STATE_START_OPTIONS:
+            if (++w->timer < SIO_STEP_DELAY) break;
+            SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
+            SioCommandReset();
+            gSioWinCount = gSioLoseCount = 0;
+            StartOptions();
+            break;
     }
 }
 

@@ -68,7 +68,9 @@ static u64 sSioWorldArtLogged;  // one bit per entry and part
 // the cartridge or larger than its place.
 static const void* WorldPart(const SioWorldEntry& e, SioWorldPart part, u32 limit) {
     const u32 addr = part == SIO_WORLD_PART_TILES ? e.tiles : part == SIO_WORLD_PART_MAP ? e.map : e.palette;
-    const u32 size = part == SIO_WORLD_PART_TILES ? e.tilesSize : part == SIO_WORLD_PART_MAP ? e.mapSize : e.paletteSize;
+    const u32 size = part == SIO_WORLD_PART_TILES ? e.tilesSize
+                     : part == SIO_WORLD_PART_MAP ? e.mapSize
+                                                  : e.paletteSize;
     if (size && size <= limit && IsRomAddress(addr, size, 2)) return GBA_PTR(const void, addr);
     const u64 bit = u64(1) << (3 * u32(&e - gSioWorldEntries) + part);
     if (!(sSioWorldArtLogged & bit)) {
@@ -123,8 +125,8 @@ static void CopyReadyLabel(u32 player, bool ready) {
 
 static void SetCharaTiles(SioBtlOptionWork* w, u32 player, bool ready) {
     ReleaseObjTiles(w->charaTiles[player]);
-    w->charaTiles[player] =
-        SioLoadObjTiles(ready ? SIO_ART_OPTION_CHARA_READY_TILES : SIO_ART_OPTION_CHARA_IDLE_TILES, player);
+    w->charaTiles[player] = SioLoadObjTiles(ready ? SIO_ART_OPTION_CHARA_READY_TILES : SIO_ART_OPTION_CHARA_IDLE_TILES,
+                                            player);
 }
 
 void SetSioBtlOptionAnimation(u32 player, u16 index, u16 flags) {
@@ -375,8 +377,10 @@ static void OpenMenu(SioBtlOptionWork* w) {
 static void IdleStep(SioBtlOptionWork* w) {
     u16 trg = GetKeysPressed();
     u16 word = SIO_OPTION_IDLE_WORD;
-    if (trg & A_BUTTON) word |= SIO_CMD_BTL_OPEN_MENU;
-    else if (trg & B_BUTTON) word |= SIO_CMD_BTL_LEAVE;
+    if (trg & A_BUTTON)
+        word |= SIO_CMD_BTL_OPEN_MENU;
+    else if (trg & B_BUTTON)
+        word |= SIO_CMD_BTL_LEAVE;
     gSioCommandSend[1] = word;
     WorldKeys(w, trg);
     if (gSioDebugMode) {
@@ -423,21 +427,19 @@ static void MenuStep(SioBtlOptionWork* w) {
     } else if (trg & A_BUTTON) {
         PlaySe(SIO_SE_CONFIRM);
         switch (w->cursor) {
-        case SIO_BTL_OPTION_MENU_HANDICAP:
-            w->cursorVisible = 0;
-            w->handicapMarkerVisible = 1;
-            SetState(w, SIO_BTL_OPTION_STATE_SET_HANDICAP);
-            break;
-        case SIO_BTL_OPTION_MENU_REVIEW_DECKS:
-            ModeRequest(&gModeDeck, 0);
-            break;
-        default:
-            w->sendReady = 1;
-            if (gSioDebugMode) gSioDebugReady[0] = 1;
-            w->menuOpen = 0;
-            SetMessage(w, &CartridgeText(gSioBtlWaitingTextByLanguage));
-            SetState(w, SIO_BTL_OPTION_STATE_WAIT_READY);
-            break;
+            case SIO_BTL_OPTION_MENU_HANDICAP:
+                w->cursorVisible = 0;
+                w->handicapMarkerVisible = 1;
+                SetState(w, SIO_BTL_OPTION_STATE_SET_HANDICAP);
+                break;
+            case SIO_BTL_OPTION_MENU_REVIEW_DECKS: ModeRequest(&gModeDeck, 0); break;
+            default:
+                w->sendReady = 1;
+                if (gSioDebugMode) gSioDebugReady[0] = 1;
+                w->menuOpen = 0;
+                SetMessage(w, &CartridgeText(gSioBtlWaitingTextByLanguage));
+                SetState(w, SIO_BTL_OPTION_STATE_WAIT_READY);
+                break;
         }
     }
 }
@@ -477,41 +479,39 @@ static void HandicapStep(SioBtlOptionWork* w) {
 // The world backdrop fades out, the new one loads and fades in.
 static void ChangeWorldStep(SioBtlOptionWork* w) {
     switch (w->worldChangeState) {
-    case SIO_WORLD_CHANGE_STATE_FADE_OUT:
-        if ((w->timer++ & 1) == 0) {
-            w->fadeLevel = s16(w->fadeLevel + SIO_OPTION_WORLD_FADE_STEP);
-            LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
+        case SIO_WORLD_CHANGE_STATE_FADE_OUT:
+            if ((w->timer++ & 1) == 0) {
+                w->fadeLevel = s16(w->fadeLevel + SIO_OPTION_WORLD_FADE_STEP);
+                LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
+            }
+            if (w->fadeLevel >= SIO_OPTION_WORLD_FADE_MAX) w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_MAP;
+            break;
+        case SIO_WORLD_CHANGE_STATE_LOAD_MAP: {
+            const SioWorldEntry& next = WorldEntry(WorldEntryOf(gSioWorldCursor));
+            LoadWorldPalette(next, SIO_OPTION_WORLD_FADE_MAX);
+            LoadWorldMap(next);
+            w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_TILES;
+            break;
         }
-        if (w->fadeLevel >= SIO_OPTION_WORLD_FADE_MAX) w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_MAP;
-        break;
-    case SIO_WORLD_CHANGE_STATE_LOAD_MAP: {
-        const SioWorldEntry& next = WorldEntry(WorldEntryOf(gSioWorldCursor));
-        LoadWorldPalette(next, SIO_OPTION_WORLD_FADE_MAX);
-        LoadWorldMap(next);
-        w->worldChangeState = SIO_WORLD_CHANGE_STATE_LOAD_TILES;
-        break;
-    }
-    case SIO_WORLD_CHANGE_STATE_LOAD_TILES:
-        w->worldEntry = WorldEntryOf(gSioWorldCursor);
-        LoadWorldRestTiles(WorldEntry(w->worldEntry));
-        LoadWorldName(w, WorldEntry(w->worldEntry));
-        w->timer = 0;
-        w->worldChangeState = SIO_WORLD_CHANGE_STATE_FADE_IN;
-        break;
-    case SIO_WORLD_CHANGE_STATE_FADE_IN:
-        if ((w->timer++ & 1) == 0) {
-            w->fadeLevel = s16(w->fadeLevel - SIO_OPTION_WORLD_FADE_STEP);
-            LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
-        }
-        if (w->fadeLevel <= 0) {
-            w->fadeLevel = 0;
-            PlayWorldBgm(w);
-            w->worldChangeState = SIO_WORLD_CHANGE_STATE_DONE;
-        }
-        break;
-    default:
-        SetState(w, s8(w->returnState));
-        break;
+        case SIO_WORLD_CHANGE_STATE_LOAD_TILES:
+            w->worldEntry = WorldEntryOf(gSioWorldCursor);
+            LoadWorldRestTiles(WorldEntry(w->worldEntry));
+            LoadWorldName(w, WorldEntry(w->worldEntry));
+            w->timer = 0;
+            w->worldChangeState = SIO_WORLD_CHANGE_STATE_FADE_IN;
+            break;
+        case SIO_WORLD_CHANGE_STATE_FADE_IN:
+            if ((w->timer++ & 1) == 0) {
+                w->fadeLevel = s16(w->fadeLevel - SIO_OPTION_WORLD_FADE_STEP);
+                LoadWorldPalette(WorldEntry(w->worldEntry), w->fadeLevel);
+            }
+            if (w->fadeLevel <= 0) {
+                w->fadeLevel = 0;
+                PlayWorldBgm(w);
+                w->worldChangeState = SIO_WORLD_CHANGE_STATE_DONE;
+            }
+            break;
+        default: SetState(w, s8(w->returnState)); break;
     }
 }
 
@@ -547,8 +547,10 @@ static void ConfirmStep(SioBtlOptionWork* w) {
         confirm = trg & A_BUTTON;
         cancel = trg & B_BUTTON;
     } else {
-        if (trg & A_BUTTON) gSioCommandSend[1] = SIO_CMD_BTL_CONFIRM;
-        else if (trg & B_BUTTON) gSioCommandSend[1] = SIO_CMD_BTL_CANCEL;
+        if (trg & A_BUTTON)
+            gSioCommandSend[1] = SIO_CMD_BTL_CONFIRM;
+        else if (trg & B_BUTTON)
+            gSioCommandSend[1] = SIO_CMD_BTL_CANCEL;
         confirm = RecvWord(1, 0) == SIO_CMD_BTL_CONFIRM || RecvWord(1, 1) == SIO_CMD_BTL_CONFIRM;
         cancel = RecvWord(1, 0) == SIO_CMD_BTL_CANCEL || RecvWord(1, 1) == SIO_CMD_BTL_CANCEL;
     }
@@ -591,63 +593,62 @@ static bool After(SioBtlOptionWork* w, s16 frames) { return ++w->timer >= frames
 
 static void ExchangeSteps(SioBtlOptionWork* w) {
     switch (w->state) {
-    case SIO_BTL_OPTION_STATE_START_DECK_EXCHANGE:
-        if (!After(w, SIO_OPTION_DECK_EXCHANGE_DELAY)) break;
-        if (gSioDebugMode) {
-            SioPrepareDeckExchange();
-            SioExchangeLoopback();
-        } else {
-            SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
-            SioPrepareDeckExchange();
-        }
-        SetState(w, SIO_BTL_OPTION_STATE_WAIT_DECK_EXCHANGE);
-        break;
-    case SIO_BTL_OPTION_STATE_WAIT_DECK_EXCHANGE:
-        if (gSioDebugMode) {
-            if (!After(w, SIO_OPTION_LOOPBACK_DELAY)) break;
-            gSystemFlags |= SYSTEM_FLAG_LINK_ACTIVE;
-            SioSetLinkCallbacks(SioRandomPartnerSend, SioRandomPartnerRecv);
+        case SIO_BTL_OPTION_STATE_START_DECK_EXCHANGE:
+            if (!After(w, SIO_OPTION_DECK_EXCHANGE_DELAY)) break;
+            if (gSioDebugMode) {
+                SioPrepareDeckExchange();
+                SioExchangeLoopback();
+            } else {
+                SioSetLinkCallbacks(SioExchangeSend, SioExchangeRecv);
+                SioPrepareDeckExchange();
+            }
+            SetState(w, SIO_BTL_OPTION_STATE_WAIT_DECK_EXCHANGE);
+            break;
+        case SIO_BTL_OPTION_STATE_WAIT_DECK_EXCHANGE:
+            if (gSioDebugMode) {
+                if (!After(w, SIO_OPTION_LOOPBACK_DELAY)) break;
+                gSystemFlags |= SYSTEM_FLAG_LINK_ACTIVE;
+                SioSetLinkCallbacks(SioRandomPartnerSend, SioRandomPartnerRecv);
+                SioApplyBattleSettings(w);
+                gRandomPartnerDpadTimer = 180;
+                gRandomPartnerDpad = 0;
+                gRandomPartnerATimer = 120;
+                ModeRequest(&gModeVsbattle, 0);
+                SetState(w, SIO_BTL_OPTION_STATE_START_BATTLE + 1);
+                break;
+            }
+            if (gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
+            SioCheckPartnerDeck(gSioRecvDeck);
+            SetState(w, SIO_BTL_OPTION_STATE_RESUME_COMMANDS);
+            break;
+        case SIO_BTL_OPTION_STATE_RESUME_COMMANDS:
+            if (!After(w, SIO_STEP_DELAY)) break;
+            SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
+            SioCommandReset();
+            SetState(w, SIO_BTL_OPTION_STATE_WAIT_BEFORE_SYNC);
+            break;
+        case SIO_BTL_OPTION_STATE_WAIT_BEFORE_SYNC:
+            if (After(w, SIO_OPTION_SYNC_WAIT)) SetState(w, SIO_BTL_OPTION_STATE_SYNC_START);
+            break;
+        case SIO_BTL_OPTION_STATE_SYNC_START:
+            if (w->timer < SIO_OPTION_SYNC_DELAY) {
+                w->timer++;
+                break;
+            }
+            gSioCommandSend[1] = SIO_CMD_BTL_SYNC_START;
+            if (RecvWord(1, 0) != SIO_CMD_BTL_SYNC_START || RecvWord(1, 1) != SIO_CMD_BTL_SYNC_START) break;
+            gSystemFlags &= u16(~SYSTEM_FLAG_DMA3_FLUSH_CPU);
+            SetState(w, SIO_BTL_OPTION_STATE_START_BATTLE);
+            break;
+        case SIO_BTL_OPTION_STATE_START_BATTLE:
+            if (!After(w, SIO_STEP_DELAY)) break;
+            SioSetLinkCallbacks(SioKeySyncSend, SioKeySyncRecv);
             SioApplyBattleSettings(w);
-            gRandomPartnerDpadTimer = 180;
-            gRandomPartnerDpad = 0;
-            gRandomPartnerATimer = 120;
-            ModeRequest(&gModeVsbattle, 0);
+            SioTrace("versus battle as player %u", unsigned(gSioPlayerId));
+            ModeRequest(&gModeVsbattle, gSioPlayerId == 0 ? 0 : 1);
             SetState(w, SIO_BTL_OPTION_STATE_START_BATTLE + 1);
             break;
-        }
-        if (gSioLinkResult != SIO_LINK_RESULT_EXCHANGE_DONE) break;
-        SioCheckPartnerDeck(gSioRecvDeck);
-        SetState(w, SIO_BTL_OPTION_STATE_RESUME_COMMANDS);
-        break;
-    case SIO_BTL_OPTION_STATE_RESUME_COMMANDS:
-        if (!After(w, SIO_STEP_DELAY)) break;
-        SioSetLinkCallbacks(SioCommandSend, SioCommandRecv);
-        SioCommandReset();
-        SetState(w, SIO_BTL_OPTION_STATE_WAIT_BEFORE_SYNC);
-        break;
-    case SIO_BTL_OPTION_STATE_WAIT_BEFORE_SYNC:
-        if (After(w, SIO_OPTION_SYNC_WAIT)) SetState(w, SIO_BTL_OPTION_STATE_SYNC_START);
-        break;
-    case SIO_BTL_OPTION_STATE_SYNC_START:
-        if (w->timer < SIO_OPTION_SYNC_DELAY) {
-            w->timer++;
-            break;
-        }
-        gSioCommandSend[1] = SIO_CMD_BTL_SYNC_START;
-        if (RecvWord(1, 0) != SIO_CMD_BTL_SYNC_START || RecvWord(1, 1) != SIO_CMD_BTL_SYNC_START) break;
-        gSystemFlags &= u16(~SYSTEM_FLAG_DMA3_FLUSH_CPU);
-        SetState(w, SIO_BTL_OPTION_STATE_START_BATTLE);
-        break;
-    case SIO_BTL_OPTION_STATE_START_BATTLE:
-        if (!After(w, SIO_STEP_DELAY)) break;
-        SioSetLinkCallbacks(SioKeySyncSend, SioKeySyncRecv);
-        SioApplyBattleSettings(w);
-        SioTrace("versus battle as player %u", unsigned(gSioPlayerId));
-        ModeRequest(&gModeVsbattle, gSioPlayerId == 0 ? 0 : 1);
-        SetState(w, SIO_BTL_OPTION_STATE_START_BATTLE + 1);
-        break;
-    default:
-        break;
+        default: break;
     }
 }
 
@@ -676,68 +677,54 @@ void SioBtlOptionInit(SioBtlOptionWork* w, s32 arg) {
 void SioBtlOptionStep(SioBtlOptionWork* w) {
     w->frameCount++;
     switch (w->state) {
-    case SIO_BTL_OPTION_STATE_LOAD_BG:
-        LoadOptionBackdrops();
-        SetState(w, SIO_BTL_OPTION_STATE_INIT_OBJS);
-        return;
-    case SIO_BTL_OPTION_STATE_INIT_OBJS:
-        w->menuOpen = w->modeArg == 1;
-        w->cursor = w->menuOpen ? SIO_BTL_OPTION_MENU_REVIEW_DECKS : SIO_BTL_OPTION_MENU_OK;
-        w->cursorY = w->menuOpen ? SIO_OPTION_CURSOR_Y(1) : SIO_OPTION_CURSOR_Y(0);
-        w->cursorVisible = 1;
-        ClearReady(w);
-        w->worldChangeState = SIO_WORLD_CHANGE_STATE_FADE_OUT;
-        w->frameCount = 0;
-        w->leaveDelay = 0;
-        w->handicaps[0] = s8(gSioHandicaps[0]);
-        w->handicaps[1] = s8(gSioHandicaps[1]);
-        w->handicap = w->handicaps[Own()];
-        LoadOptionSprites(w);
-        RecolourGauges(w);
-        SioBtlOptionDrawStats(w);
-        SetState(w, SIO_BTL_OPTION_STATE_LOAD_WORLD);
-        return;
-    case SIO_BTL_OPTION_STATE_LOAD_WORLD:
-        LoadWorldPalette(WorldEntry(w->worldEntry), 0);
-        LoadWorldMap(WorldEntry(w->worldEntry));
-        LoadWorldName(w, WorldEntry(w->worldEntry));
-        SetState(w, SIO_BTL_OPTION_STATE_FADE_IN);
-        return;
-    case SIO_BTL_OPTION_STATE_FADE_IN:
-        if (w->timer == 0) {
-            FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
-            LoadWorldRestTiles(WorldEntry(w->worldEntry));
-            for (s32 bg = 0; bg < 3; bg++) EnableBg(bg);
-        }
-        if (!After(w, SIO_FADE_FRAMES)) return;
-        PlayWorldBgm(w);
-        SetState(w, SIO_BTL_OPTION_STATE_WAIT_START);
-        return;
-    case SIO_BTL_OPTION_STATE_WAIT_START:
-        if (!After(w, SIO_STEP_DELAY)) break;
-        SetState(w, w->modeArg == 1 ? SIO_BTL_OPTION_STATE_MENU : SIO_BTL_OPTION_STATE_IDLE);
-        break;
-    case SIO_BTL_OPTION_STATE_IDLE:
-        IdleStep(w);
-        break;
-    case SIO_BTL_OPTION_STATE_MENU:
-        MenuStep(w);
-        break;
-    case SIO_BTL_OPTION_STATE_SET_HANDICAP:
-        HandicapStep(w);
-        break;
-    case SIO_BTL_OPTION_STATE_CHANGE_WORLD:
-        ChangeWorldStep(w);
-        break;
-    case SIO_BTL_OPTION_STATE_WAIT_READY:
-        WaitReadyStep(w);
-        break;
-    case SIO_BTL_OPTION_STATE_CONFIRM:
-        ConfirmStep(w);
-        break;
-    default:
-        ExchangeSteps(w);
-        return;
+        case SIO_BTL_OPTION_STATE_LOAD_BG:
+            LoadOptionBackdrops();
+            SetState(w, SIO_BTL_OPTION_STATE_INIT_OBJS);
+            return;
+        case SIO_BTL_OPTION_STATE_INIT_OBJS:
+            w->menuOpen = w->modeArg == 1;
+            w->cursor = w->menuOpen ? SIO_BTL_OPTION_MENU_REVIEW_DECKS : SIO_BTL_OPTION_MENU_OK;
+            w->cursorY = w->menuOpen ? SIO_OPTION_CURSOR_Y(1) : SIO_OPTION_CURSOR_Y(0);
+            w->cursorVisible = 1;
+            ClearReady(w);
+            w->worldChangeState = SIO_WORLD_CHANGE_STATE_FADE_OUT;
+            w->frameCount = 0;
+            w->leaveDelay = 0;
+            w->handicaps[0] = s8(gSioHandicaps[0]);
+            w->handicaps[1] = s8(gSioHandicaps[1]);
+            w->handicap = w->handicaps[Own()];
+            LoadOptionSprites(w);
+            RecolourGauges(w);
+            SioBtlOptionDrawStats(w);
+            SetState(w, SIO_BTL_OPTION_STATE_LOAD_WORLD);
+            return;
+        case SIO_BTL_OPTION_STATE_LOAD_WORLD:
+            LoadWorldPalette(WorldEntry(w->worldEntry), 0);
+            LoadWorldMap(WorldEntry(w->worldEntry));
+            LoadWorldName(w, WorldEntry(w->worldEntry));
+            SetState(w, SIO_BTL_OPTION_STATE_FADE_IN);
+            return;
+        case SIO_BTL_OPTION_STATE_FADE_IN:
+            if (w->timer == 0) {
+                FadeStartIn(FADE_MODE_BLACK, SIO_FADE_FRAMES);
+                LoadWorldRestTiles(WorldEntry(w->worldEntry));
+                for (s32 bg = 0; bg < 3; bg++) EnableBg(bg);
+            }
+            if (!After(w, SIO_FADE_FRAMES)) return;
+            PlayWorldBgm(w);
+            SetState(w, SIO_BTL_OPTION_STATE_WAIT_START);
+            return;
+        case SIO_BTL_OPTION_STATE_WAIT_START:
+            if (!After(w, SIO_STEP_DELAY)) break;
+            SetState(w, w->modeArg == 1 ? SIO_BTL_OPTION_STATE_MENU : SIO_BTL_OPTION_STATE_IDLE);
+            break;
+        case SIO_BTL_OPTION_STATE_IDLE: IdleStep(w); break;
+        case SIO_BTL_OPTION_STATE_MENU: MenuStep(w); break;
+        case SIO_BTL_OPTION_STATE_SET_HANDICAP: HandicapStep(w); break;
+        case SIO_BTL_OPTION_STATE_CHANGE_WORLD: ChangeWorldStep(w); break;
+        case SIO_BTL_OPTION_STATE_WAIT_READY: WaitReadyStep(w); break;
+        case SIO_BTL_OPTION_STATE_CONFIRM: ConfirmStep(w); break;
+        default: ExchangeSteps(w); return;
     }
     if (w->sendReady && w->state != SIO_BTL_OPTION_STATE_CONFIRM && !gSioDebugMode)
         gSioCommandSend[1] = gSioPlayerId == 0 ? SIO_CMD_BTL_PLAYER1_READY : SIO_CMD_BTL_PLAYER2_READY;
@@ -772,8 +759,7 @@ void SioBtlOptionDraw(SioBtlOptionWork* w) {
         s32 width = GetTextSlotsMaxLineWidth(w->messageSlots, w->messageSlotCount);
         bool twoLines = false;
         for (u8 i = 0; i < w->messageSlotCount; i++) twoLines |= w->messageSlots[i].tiles == nullptr;
-        DrawTextSlots(s16(120 - width / 2), twoLines ? 119 : 124, w->messageSlots, w->palette, 50,
-                      w->messageSlotCount);
+        DrawTextSlots(s16(120 - width / 2), twoLines ? 119 : 124, w->messageSlots, w->palette, 50, w->messageSlotCount);
     }
     DrawObj(32, 24, SIO_OPTION_FRAME_GAUGE, w->objTiles, w->gaugePalettes[0], 65);
     DrawObj(132, 24, SIO_OPTION_FRAME_GAUGE, w->objTiles, w->gaugePalettes[1], 65);

@@ -63,22 +63,29 @@ s16 gSioAutoConnectTimer;
 #define SIO_BLOCK(g) {&g, sizeof g}
 // clang-format on
 const SioStateBlock gSioLinkStateBlocks[] = {
-    SIO_BLOCK(gSioSendFrame),       SIO_BLOCK(gSioRecvFrame),        SIO_BLOCK(gSioHandshakeRequest),
-    SIO_BLOCK(gSioStatus),          SIO_BLOCK(gSioPlayerId),         SIO_BLOCK(gSioPlayerCount),
-    SIO_BLOCK(gSioHandshake),       SIO_BLOCK(gSioErrorFrameCount),  SIO_BLOCK(gSioErrorStatus),
-    SIO_BLOCK(gSioLinkResult),      SIO_BLOCK(gSioLinkSendCallback), SIO_BLOCK(gSioLinkRecvCallback),
-    SIO_BLOCK(gSioConnectId),       SIO_BLOCK(gSioConnectAccepted),  SIO_BLOCK(gSioConnected),
-    SIO_BLOCK(gSioConnectRetries),  SIO_BLOCK(gSioConnectCallback),  SIO_BLOCK(gSioCancelCallback),
-    SIO_BLOCK(gSioCancelTimer),     SIO_BLOCK(gSioCommandSend),      SIO_BLOCK(gSioCommandRecv),
-    SIO_BLOCK(gSioRelayKeysA),      SIO_BLOCK(gSioRelayKeysB),       SIO_BLOCK(gSioExchangeSeq),
-    SIO_BLOCK(gSioExchangeSeqEnd),  SIO_BLOCK(gSioExchangeSendData), SIO_BLOCK(gSioExchangeRecvData),
-    SIO_BLOCK(gSioExchangeWords),   SIO_BLOCK(gSioHandshakeAck),     SIO_BLOCK(gSioHandshakeDone),
-    SIO_BLOCK(gSioHandshakeConfirm), SIO_BLOCK(gSioSendDeck),        SIO_BLOCK(gSioRecvDeck),
-    SIO_BLOCK(gLinkDecksAllocated), SIO_BLOCK(gCharaLinkSend),       SIO_BLOCK(gCharaLinkRecv),
-    SIO_BLOCK(gSioWinCount),        SIO_BLOCK(gSioLoseCount),        SIO_BLOCK(gRandomPartnerDpad),
-    SIO_BLOCK(gRandomPartnerDpadTimer), SIO_BLOCK(gRandomPartnerATimer), SIO_BLOCK(gSioAutoConnectState),
-    SIO_BLOCK(gSioAutoConnectTimer), SIO_BLOCK(gSioLastSendCount),  SIO_BLOCK(gSioLastRecvCount),
-    SIO_BLOCK(gSioDriver),
+    SIO_BLOCK(gSioSendFrame),        SIO_BLOCK(gSioRecvFrame),
+    SIO_BLOCK(gSioHandshakeRequest), SIO_BLOCK(gSioStatus),
+    SIO_BLOCK(gSioPlayerId),         SIO_BLOCK(gSioPlayerCount),
+    SIO_BLOCK(gSioHandshake),        SIO_BLOCK(gSioErrorFrameCount),
+    SIO_BLOCK(gSioErrorStatus),      SIO_BLOCK(gSioLinkResult),
+    SIO_BLOCK(gSioLinkSendCallback), SIO_BLOCK(gSioLinkRecvCallback),
+    SIO_BLOCK(gSioConnectId),        SIO_BLOCK(gSioConnectAccepted),
+    SIO_BLOCK(gSioConnected),        SIO_BLOCK(gSioConnectRetries),
+    SIO_BLOCK(gSioConnectCallback),  SIO_BLOCK(gSioCancelCallback),
+    SIO_BLOCK(gSioCancelTimer),      SIO_BLOCK(gSioCommandSend),
+    SIO_BLOCK(gSioCommandRecv),      SIO_BLOCK(gSioRelayKeysA),
+    SIO_BLOCK(gSioRelayKeysB),       SIO_BLOCK(gSioExchangeSeq),
+    SIO_BLOCK(gSioExchangeSeqEnd),   SIO_BLOCK(gSioExchangeSendData),
+    SIO_BLOCK(gSioExchangeRecvData), SIO_BLOCK(gSioExchangeWords),
+    SIO_BLOCK(gSioHandshakeAck),     SIO_BLOCK(gSioHandshakeDone),
+    SIO_BLOCK(gSioHandshakeConfirm), SIO_BLOCK(gSioSendDeck),
+    SIO_BLOCK(gSioRecvDeck),         SIO_BLOCK(gLinkDecksAllocated),
+    SIO_BLOCK(gCharaLinkSend),       SIO_BLOCK(gCharaLinkRecv),
+    SIO_BLOCK(gSioWinCount),         SIO_BLOCK(gSioLoseCount),
+    SIO_BLOCK(gRandomPartnerDpad),   SIO_BLOCK(gRandomPartnerDpadTimer),
+    SIO_BLOCK(gRandomPartnerATimer), SIO_BLOCK(gSioAutoConnectState),
+    SIO_BLOCK(gSioAutoConnectTimer), SIO_BLOCK(gSioLastSendCount),
+    SIO_BLOCK(gSioLastRecvCount),    SIO_BLOCK(gSioDriver),
 };
 const size_t gSioLinkStateBlockCount = sizeof gSioLinkStateBlocks / sizeof gSioLinkStateBlocks[0];
 
@@ -197,9 +204,12 @@ s32 SioConnectSend() {
         gSioSendFrame[0] = SIO_CMD_CONNECT_ACCEPT;
     } else {
         u16 keys = GetKeysPressed();
-        if (keys & A_BUTTON) gSioSendFrame[0] = SIO_CMD_CONNECT_REQUEST;
-        else if (keys & B_BUTTON) gSioSendFrame[0] = SIO_CMD_CONNECT_CANCEL;
-        else std::memset(gSioSendFrame, 0, sizeof gSioSendFrame);
+        if (keys & A_BUTTON)
+            gSioSendFrame[0] = SIO_CMD_CONNECT_REQUEST;
+        else if (keys & B_BUTTON)
+            gSioSendFrame[0] = SIO_CMD_CONNECT_CANCEL;
+        else
+            std::memset(gSioSendFrame, 0, sizeof gSioSendFrame);
         gSioSendFrame[1] = gSioConnectId;
     }
     return 0;
@@ -282,30 +292,27 @@ void SioAutoConnectStart() {
 
 s32 SioAutoConnectUpdate() {
     switch (gSioAutoConnectState) {
-    case SIO_AUTO_CONNECT_STATE_CONNECT:
-        SioConnectUpdateAuto();
-        break;
-    case SIO_AUTO_CONNECT_STATE_START_LINK:
-        if (++gSioAutoConnectTimer < 5) break;
-        gSioConnectRetries = 0;
-        gSioErrorStatus = 0;
-        gSioLinkResult = 0;
-        std::memset(gSioSendFrame, 0, sizeof gSioSendFrame);
-        std::memset(gSioRecvFrame, 0, sizeof gSioRecvFrame);
-        gSioLinkSendCallback = SioKeySyncSend;
-        gSioLinkRecvCallback = SioKeySyncRecv;
-        gSioRelayKeysA = gSioRelayKeysB = 0;
-        gSystemFlags = u16((gSystemFlags | SYSTEM_FLAG_LINK_ACTIVE) & ~SYSTEM_FLAG_DMA3_FLUSH_CPU);
-        gSioAutoConnectTimer = 0;
-        gSioAutoConnectState = SIO_AUTO_CONNECT_STATE_SYNC;
-        break;
-    case SIO_AUTO_CONNECT_STATE_SYNC:
-        if (++gSioAutoConnectTimer >= 5) gSioSendFrame[1] = SIO_CMD_AUTO_CONNECT_SYNC;
-        if (gSioRecvFrame[1][0] == SIO_CMD_AUTO_CONNECT_SYNC && gSioRecvFrame[1][1] == SIO_CMD_AUTO_CONNECT_SYNC)
-            gSioAutoConnectState = SIO_AUTO_CONNECT_STATE_DONE;
-        break;
-    default:
-        break;
+        case SIO_AUTO_CONNECT_STATE_CONNECT: SioConnectUpdateAuto(); break;
+        case SIO_AUTO_CONNECT_STATE_START_LINK:
+            if (++gSioAutoConnectTimer < 5) break;
+            gSioConnectRetries = 0;
+            gSioErrorStatus = 0;
+            gSioLinkResult = 0;
+            std::memset(gSioSendFrame, 0, sizeof gSioSendFrame);
+            std::memset(gSioRecvFrame, 0, sizeof gSioRecvFrame);
+            gSioLinkSendCallback = SioKeySyncSend;
+            gSioLinkRecvCallback = SioKeySyncRecv;
+            gSioRelayKeysA = gSioRelayKeysB = 0;
+            gSystemFlags = u16((gSystemFlags | SYSTEM_FLAG_LINK_ACTIVE) & ~SYSTEM_FLAG_DMA3_FLUSH_CPU);
+            gSioAutoConnectTimer = 0;
+            gSioAutoConnectState = SIO_AUTO_CONNECT_STATE_SYNC;
+            break;
+        case SIO_AUTO_CONNECT_STATE_SYNC:
+            if (++gSioAutoConnectTimer >= 5) gSioSendFrame[1] = SIO_CMD_AUTO_CONNECT_SYNC;
+            if (gSioRecvFrame[1][0] == SIO_CMD_AUTO_CONNECT_SYNC && gSioRecvFrame[1][1] == SIO_CMD_AUTO_CONNECT_SYNC)
+                gSioAutoConnectState = SIO_AUTO_CONNECT_STATE_DONE;
+            break;
+        default: break;
     }
     return gSioAutoConnectState == SIO_AUTO_CONNECT_STATE_DONE;
 }
@@ -459,8 +466,10 @@ void SioSyncInit(SioVoidCallback callback) {
 
 s32 SioSyncSend() {
     if (gSioHandshakeDone) return 0;
-    if (gSioHandshakeConfirm) gSioSendFrame[0] = SIO_CMD_SYNC_CONFIRM;
-    else gSioSendFrame[0] = gSioHandshakeAck ? SIO_CMD_CONNECT_ACCEPT : SIO_CMD_CONNECT_REQUEST;
+    if (gSioHandshakeConfirm)
+        gSioSendFrame[0] = SIO_CMD_SYNC_CONFIRM;
+    else
+        gSioSendFrame[0] = gSioHandshakeAck ? SIO_CMD_CONNECT_ACCEPT : SIO_CMD_CONNECT_REQUEST;
     return 0;
 }
 
@@ -500,16 +509,20 @@ static void FeedRelay(u32 column) {
 
 s32 SioKeySyncRecv() {
     if (gSioPlayerId != 0) {
-        if (gSioRecvFrame[0][0] == SIO_DATA_TAG) FeedRelay(0);
-        else gSioStatus |= SIO_STATUS_RECV_EMPTY;
+        if (gSioRecvFrame[0][0] == SIO_DATA_TAG)
+            FeedRelay(0);
+        else
+            gSioStatus |= SIO_STATUS_RECV_EMPTY;
         return gSioLinkResult;
     }
     if (gSioRecvFrame[0][0] == SIO_DATA_TAG && gSioRecvFrame[0][1] == SIO_DATA_TAG) {
         gSioRelayKeysA = gSioRecvFrame[1][0] & SIO_KEY_MASK;
         gSioRelayKeysB = gSioRecvFrame[1][1] & SIO_KEY_MASK;
     }
-    if (gSioRecvFrame[0][0] == SIO_DATA_TAG) FeedRelay(0);
-    else gSioStatus |= SIO_STATUS_RECV_EMPTY;
+    if (gSioRecvFrame[0][0] == SIO_DATA_TAG)
+        FeedRelay(0);
+    else
+        gSioStatus |= SIO_STATUS_RECV_EMPTY;
     return gSioLinkResult;
 }
 

@@ -8,7 +8,7 @@
 #define VS_CHORD_L 0x200
 #define VS_CHORD_LR 0x300
 #define VS_HOLD_EVENT_FRAME 5
-#define VS_HOLD_CYCLE_END 33   // the hold count runs 29-32 after its first 32 frames
+#define VS_HOLD_CYCLE_END 33  // the hold count runs 29-32 after its first 32 frames
 #define VS_HOLD_CYCLE_START 29
 #define VS_CHORD_RELEASE_FRAMES 2
 #define VS_AUTO_SCROLL_FRAME 33

@@ -38,14 +38,17 @@ constexpr RomPointerField kPointers[] = {{0, 1, 1, 1, nullptr, 0}};
 #define LINE_ANCHOR(offset) {(offset), 0xFE000000u, 0x08000000u}
 // clang-format on
 constexpr RomAnchor kAnchors[] = {
-    LINE_ANCHOR(4 * kLastRow - 4), ROM_ANCHOR_U32(4 * kLastRow, 0), LINE_ANCHOR(0), LINE_ANCHOR(4),
+    LINE_ANCHOR(4 * kLastRow - 4),
+    ROM_ANCHOR_U32(4 * kLastRow, 0),
+    LINE_ANCHOR(0),
+    LINE_ANCHOR(4),
 };
 
 }  // namespace
 
 const RomTableShape gStaffRollLineTableShape = {
-    "credits lines", 4, STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    LineRowOk, LineTableOk, nullptr,
+    "credits lines",      4,         STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), LineRowOk, LineTableOk,           nullptr,
 };
 
 u32 StaffRollLineAddr(u32 row) {

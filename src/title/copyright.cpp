@@ -98,8 +98,7 @@ static void mode_copyright1_1() {
                 ModeRequest(&gModeCopyright2, 1);
             sCopyright1Phase = NOTICE_DONE;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -130,8 +129,7 @@ static void mode_copyright2_1() {
             ModeRequest(&gModeTitle, 0);
             sCopyright2Phase = NOTICE_DONE;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

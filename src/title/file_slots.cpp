@@ -58,7 +58,9 @@ static void CopyRom(u8* dst, u32 src, u32 size) {
         RequestDma3Copy(sBlankTiles, dst, size);
 }
 
-static void PutDigit(u8* slot, u32 offset, u8 digit) { CopyRom(slot + offset, SAVE_SLOT_DIGIT_TILES + 32u * digit, 32); }
+static void PutDigit(u8* slot, u32 offset, u8 digit) {
+    CopyRom(slot + offset, SAVE_SLOT_DIGIT_TILES + 32u * digit, 32);
+}
 
 void DrawFileSlotSummary(u8 bg, u8 row, const SaveFileSummary* summary, u8 story, u8 selected) {
     u8* slot = GetBgCharBase(bg) + FILE_SLOT_TILE_BYTES * row;
@@ -101,7 +103,8 @@ void ReleaseFileCharacters(FileCharacters* c) {
 
 static void DrawCharacter(const FileCharacters* c, int i, s16 x, s16 y, u16 flags, u16 priority) {
     const u16* frame = RomSprite(gFileScreenCharacters[i].frame);
-    if (frame && c->tiles[i]) DrawSprite(x, y, frame, c->tiles[i], c->palettes[i], nullptr, u16(0x400 | flags), priority);
+    if (frame && c->tiles[i])
+        DrawSprite(x, y, frame, c->tiles[i], c->palettes[i], nullptr, u16(0x400 | flags), priority);
 }
 
 void DrawFileCharacters(const FileCharacters* c, bool dorran) {

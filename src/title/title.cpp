@@ -170,9 +170,7 @@ static void TitleExitToChoice() {
     }
     switch (sTitleMenuChoice) {
         case TITLE_MENU_CONTINUE: ModeRequest(&gModeMenuLoad, 0); break;
-        case TITLE_MENU_LINK_BATTLE:
-            RequestSioBattleWithoutFile();
-            break;
+        case TITLE_MENU_LINK_BATTLE: RequestSioBattleWithoutFile(); break;
         case TITLE_MENU_RESUME:
             SaveLoadSystem();
             SaveClearSystem();  // the suspend record is used once
@@ -264,7 +262,8 @@ static void TitleStep() {
         }
         case TITLE_STATE_MENU:
             if (trg & (START_BUTTON | A_BUTTON)) {
-                bool newGame = sTitleMenuChoice == TITLE_MENU_NEW_GAME || sTitleMenuChoice == TITLE_MENU_NEW_GAME_KELDAN ||
+                bool newGame = sTitleMenuChoice == TITLE_MENU_NEW_GAME ||
+                               sTitleMenuChoice == TITLE_MENU_NEW_GAME_KELDAN ||
                                sTitleMenuChoice == TITLE_MENU_NEW_GAME_DORRAN;
                 LeaveMenu(newGame ? SE_NEW_GAME : SE_CONFIRM);
             } else if (trg & B_BUTTON) {
@@ -277,8 +276,7 @@ static void TitleStep() {
             TitleExitToChoice();
             sTitleState = TITLE_STATE_MENU_OUT;  // requested: nothing more to do
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -93,8 +93,8 @@ static void task_title_logo_3(void* work) {
     }
 }
 
-const TaskDesc gTaskDescTitleLogo = {"task_title_logo", task_title_logo_0, task_title_logo_1, task_title_logo_2,
-                                     task_title_logo_3, sizeof(TitleLogoWork)};
+const TaskDesc gTaskDescTitleLogo = {"task_title_logo", task_title_logo_0, task_title_logo_1,
+                                     task_title_logo_2, task_title_logo_3, sizeof(TitleLogoWork)};
 
 // By language: English, French, German, Italian, Spanish.
 static constexpr u32 DEV_LINE_TILES[5] = {0x09750AF8u, 0x09750EE4u, 0x09751ADEu, 0x097516F8u, 0x097512CAu};
@@ -129,7 +129,8 @@ static void task_title_obj_0(void* work, const void*) {
     press.x = -120 * 256;
     press.targetX = 124 * 256;
     press.y = 160;
-    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(PRESS_START_ANIMS[lang])), static_cast<const AnimGfxEntry*>(RomPtr(PRESS_START_FRAMES[lang])));
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(PRESS_START_ANIMS[lang])),
+             static_cast<const AnimGfxEntry*>(RomPtr(PRESS_START_FRAMES[lang])));
     AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     w->slideTimer = PRESS_START_SLIDE_FRAMES;
 }
@@ -159,5 +160,5 @@ static void task_title_obj_3(void* work) {
     }
 }
 
-const TaskDesc gTaskDescTitleObj = {"task_title_obj", task_title_obj_0, task_title_obj_1, task_title_obj_2,
-                                    task_title_obj_3, sizeof(TitleObjWork)};
+const TaskDesc gTaskDescTitleObj = {"task_title_obj", task_title_obj_0, task_title_obj_1,
+                                    task_title_obj_2, task_title_obj_3, sizeof(TitleObjWork)};

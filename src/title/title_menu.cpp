@@ -108,7 +108,8 @@ static void task_title_menu_0(void* work, const void* arg) {
             if (c.palette && RomPtr(c.src))
                 memcpy(&sTitlePaletteBuffer[256 + 16 * (c.palette->index & 15)], RomPtr(c.src), 32);
     }
-    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(MENU_CURSOR_ANIMS)), static_cast<const AnimGfxEntry*>(RomPtr(MENU_CURSOR_FRAMES)));
+    AnimInit(&w->anim, static_cast<const AnimTableEntry*>(RomPtr(MENU_CURSOR_ANIMS)),
+             static_cast<const AnimGfxEntry*>(RomPtr(MENU_CURSOR_FRAMES)));
     AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     TaskPoolInit(&w->pool, 1);
     TaskCreate(&w->pool, &gTaskDescTitleLumichange, nullptr);
@@ -132,9 +133,8 @@ static void task_title_menu_2(void* work) {
             DrawSprite(w->x, rows.y[i], entry, w->entryTiles, w->entryPalette, nullptr, 0x400, u16(100 + i));
     }
     s16 y = rows.y[RowOf(rows, choice)];
-    const u16* layers[3] = {AnimUpdate(&w->anim),
-                             RomTableEntry(gTitleMenuHighlightFrameTables[lang], u32(choice)),
-                             RomTableEntry(MENU_BAR_FRAMES, u32(choice))};
+    const u16* layers[3] = {AnimUpdate(&w->anim), RomTableEntry(gTitleMenuHighlightFrameTables[lang], u32(choice)),
+                            RomTableEntry(MENU_BAR_FRAMES, u32(choice))};
     for (int i = 0; i < 3; i++)
         if (layers[i] && w->layerTiles[i])
             DrawSprite(w->x, y, layers[i], w->layerTiles[i], w->layerPalette[i], nullptr, 0, u16(i));
@@ -150,8 +150,8 @@ static void task_title_menu_3(void* work) {
     }
 }
 
-const TaskDesc gTaskDescTitleMenu = {"task_title_menu", task_title_menu_0, task_title_menu_1, task_title_menu_2,
-                                     task_title_menu_3, sizeof(TitleMenuWork)};
+const TaskDesc gTaskDescTitleMenu = {"task_title_menu", task_title_menu_0, task_title_menu_1,
+                                     task_title_menu_2, task_title_menu_3, sizeof(TitleMenuWork)};
 
 // Brightness sprite by art and language, and its frame tables.
 static constexpr u32 LUMI_TILES[2][5] = {{0x097462F2u, 0x09746CA4u, 0x097483B4u, 0x09747C04u, 0x09747454u},
@@ -217,6 +217,6 @@ static void task_title_lumichange_3(void* work) {
     ReleaseObjGfx(&w->tiles, &w->palette);
 }
 
-const TaskDesc gTaskDescTitleLumichange = {"task_title_lumichange", task_title_lumichange_0, task_title_lumichange_1,
-                                           task_title_lumichange_2, task_title_lumichange_3,
-                                           sizeof(TitleLumiChangeWork)};
+const TaskDesc gTaskDescTitleLumichange = {"task_title_lumichange", task_title_lumichange_0,
+                                           task_title_lumichange_1, task_title_lumichange_2,
+                                           task_title_lumichange_3, sizeof(TitleLumiChangeWork)};

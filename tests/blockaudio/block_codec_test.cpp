@@ -68,7 +68,8 @@ TEST(BlockCodecTransforms, ForwardCompandsAtTheMidpointOfSquares) {
         {"exactly the midpoint rounds up", {80, 80, 80, 80, 80, 80, 80, 80}, {2, 0, 0, 0, 0, 0, 0, 0}},
         {"just below the midpoint", {80, 80, 80, 80, 80, 80, 80, 79}, {1, 0, 0, 0, 0, 0, 0, 0}},
         {"zero", {}, {}},
-        {"beyond the table: exact root", {200000, 200000, 200000, 200000, 200000, 200000, 200000, 200000},
+        {"beyond the table: exact root",
+         {200000, 200000, 200000, 200000, 200000, 200000, 200000, 200000},
          {79, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {

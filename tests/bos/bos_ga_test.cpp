@@ -20,8 +20,8 @@ TEST(BosGaAngle, AtanFollowsTheTangentTable) {
         s32 ratio;
         u16 angle;
     };
-    for (const Case& c : {Case{0, 0}, Case{5, 0}, Case{6, 1}, Case{11, 1}, Case{12, 2}, Case{128, 19},
-                          Case{255, 31}, Case{256, 32}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{5, 0}, Case{6, 1}, Case{11, 1}, Case{12, 2}, Case{128, 19}, Case{255, 31}, Case{256, 32}}) {
         SCOPED_TRACE(c.ratio);
         EXPECT_EQ(BosGaAtan(c.ratio), c.angle);
     }
@@ -33,9 +33,9 @@ TEST(BosGaAngle, DirectionsCoverAllFourQuadrants) {
         u32 angle;
     };
     // 0 points to -y, 64 to +x, 128 to +y, 192 to -x.
-    for (const Case& c : {Case{0, 0, 0}, Case{0, -100, 0}, Case{100, 0, 64}, Case{0, 100, 128}, Case{-100, 0, 192},
-                          Case{100, 100, 96}, Case{100, -100, 32}, Case{-100, 100, 160}, Case{-100, -100, 224},
-                          Case{100, 10, 68}, Case{-10, -100, 252}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{0, -100, 0}, Case{100, 0, 64}, Case{0, 100, 128}, Case{-100, 0, 192}, Case{100, 100, 96},
+          Case{100, -100, 32}, Case{-100, 100, 160}, Case{-100, -100, 224}, Case{100, 10, 68}, Case{-10, -100, 252}}) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         EXPECT_EQ(BosGaGetAngle(1000, 2000, 1000 + c.dx * kPx, 2000 + c.dy * kPx), c.angle);
     }
@@ -127,7 +127,8 @@ TEST_F(BosGa, TheCardActionPicksAFamilyAndFallsBackWhenAPairIsGone) {
         w->attackToggle = c.toggle;
         for (u32 i = BOS_GA_PART_NEAR_HAND; i < BOS_GA_PART_COUNT; i++) {
             bool gone = i < BOS_GA_PART_NEAR_FOOT ? c.handsGone : c.feetGone;
-            Part(i)->flags = u16(gone ? Part(i)->flags | GA_ENTRY_FLAG_DESTROYED : Part(i)->flags & ~GA_ENTRY_FLAG_DESTROYED);
+            Part(i)->flags = u16(gone ? Part(i)->flags | GA_ENTRY_FLAG_DESTROYED
+                                      : Part(i)->flags & ~GA_ENTRY_FLAG_DESTROYED);
         }
         PlacePlayer(c.playerX, 350);
         CardAction();

@@ -127,8 +127,8 @@ TEST_F(BosGcs, HomingBallsAndRainDropsGrowWithThePhase) {
         s8 phase;
         int balls, drops;
     };
-    for (const Case& c : {Case{BOS_GCS_HP_PHASE_HIGH, 1, 3}, Case{BOS_GCS_HP_PHASE_MID, 2, 5},
-                          Case{BOS_GCS_HP_PHASE_LOW, 3, 7}}) {
+    for (const Case& c :
+         {Case{BOS_GCS_HP_PHASE_HIGH, 1, 3}, Case{BOS_GCS_HP_PHASE_MID, 2, 5}, Case{BOS_GCS_HP_PHASE_LOW, 3, 7}}) {
         SCOPED_TRACE(int(c.phase));
         w->hpPhase = c.phase;
         Task* rain = Create(&gTaskDescBosGcsEnergy2);
@@ -155,10 +155,10 @@ TEST_F(BosGcs, AHurtSendsTheApproachAndTheEnergyAttacksBackButNotTheGroundAttack
         bool returns;
     };
     gBtlWork->phase = BTL_PHASE_START;  // no attack chosen from idle
-    for (const Case& c : {Case{BOS_GCS_STATE_ATTACK_START, true}, Case{BOS_GCS_STATE_APPROACH, true},
-                          Case{BOS_GCS_STATE_ENERGY_HOMING, true}, Case{BOS_GCS_STATE_ENERGY_RAIN, true},
-                          Case{BOS_GCS_STATE_SHOCKWAVE, false}, Case{BOS_GCS_STATE_SUMMON, false},
-                          Case{BOS_GCS_STATE_IDLE, false}}) {
+    for (const Case& c :
+         {Case{BOS_GCS_STATE_ATTACK_START, true}, Case{BOS_GCS_STATE_APPROACH, true},
+          Case{BOS_GCS_STATE_ENERGY_HOMING, true}, Case{BOS_GCS_STATE_ENERGY_RAIN, true},
+          Case{BOS_GCS_STATE_SHOCKWAVE, false}, Case{BOS_GCS_STATE_SUMMON, false}, Case{BOS_GCS_STATE_IDLE, false}}) {
         SCOPED_TRACE(c.state);
         Enter(c.state);
         w->attackState = BOS_GCS_STATE_SHOCKWAVE;
@@ -257,7 +257,8 @@ TEST_F(BosGcs, AttackTilesAreCopiedByTheAttack) {
             Step();
             for (Task* t = static_cast<Task*>(ListPoolFirst(&m->tasks.head)); t;
                  t = static_cast<Task*>(ListPoolNext(&t->node)))
-                if (IsTaskActive(t) && t->desc.get() == &gTaskDescAcgtrans) copy = static_cast<const AcgTransWork*>(t->work.get());
+                if (IsTaskActive(t) && t->desc.get() == &gTaskDescAcgtrans)
+                    copy = static_cast<const AcgTransWork*>(t->work.get());
         }
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->size, c.tiles * 32);

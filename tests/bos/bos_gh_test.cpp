@@ -30,8 +30,8 @@ TEST(BosGhTables, TheAttackFollowsThePlayersBand) {
         u32 state;
     };
     const Case cases[] = {
-        {56, 0, BOS_GH_STATE_QUAKE},        {56, 59, BOS_GH_STATE_QUAKE},       {56, 60, BOS_GH_STATE_FIRE_BREATH},
-        {56, 89, BOS_GH_STATE_FIRE_BREATH}, {56, 90, BOS_GH_STATE_BITE},        {57, 0, BOS_GH_STATE_BITE},
+        {56, 0, BOS_GH_STATE_QUAKE},        {56, 59, BOS_GH_STATE_QUAKE},        {56, 60, BOS_GH_STATE_FIRE_BREATH},
+        {56, 89, BOS_GH_STATE_FIRE_BREATH}, {56, 90, BOS_GH_STATE_BITE},         {57, 0, BOS_GH_STATE_BITE},
         {57, 59, BOS_GH_STATE_BITE},        {168, 75, BOS_GH_STATE_FIRE_BREATH}, {168, 90, BOS_GH_STATE_QUAKE},
         {169, 10, BOS_GH_STATE_QUAKE},      {169, 99, BOS_GH_STATE_BITE},
     };
@@ -48,9 +48,9 @@ TEST(BosGhTables, TheBitePicksNearFarOrDoubleByBand) {
         u16 anim;  // 7 near, 8 far, 9 double
     };
     const Case cases[] = {
-        {169, 3, 7}, {169, 4, 8}, {169, 5, 9}, {56, 3, 7}, {56, 5, 9},
+        {169, 3, 7},  {169, 4, 8},  {169, 5, 9},  {56, 3, 7},   {56, 5, 9},
         {168, 59, 7}, {168, 60, 8}, {113, 89, 8}, {113, 90, 9},  // 112 < x <= 168
-        {112, 59, 8}, {112, 60, 7}, {57, 89, 7}, {57, 190, 9},   // 56 < x <= 112
+        {112, 59, 8}, {112, 60, 7}, {57, 89, 7},  {57, 190, 9},  // 56 < x <= 112
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << " px, draw " << c.draw);
@@ -66,9 +66,9 @@ TEST(BosGhTables, TheIdleCountdownHoldsItsRanges) {
         s16 timer;
     };
     const Case cases[] = {
-        {true, 1000, 0, 0, 60},   {true, 10, 3, 3, 120},    {true, 1000, 1, 2, 80},
-        {false, 499, 0, 0, 30},   {false, 499, 5, 5, 80},   {false, 499, 11, 0, 50},
-        {false, 500, 0, 0, 30},   {false, 500, 4, 4, 150},  {false, 1000, 9, 0, 90},
+        {true, 1000, 0, 0, 60}, {true, 10, 3, 3, 120},   {true, 1000, 1, 2, 80},
+        {false, 499, 0, 0, 30}, {false, 499, 5, 5, 80},  {false, 499, 11, 0, 50},
+        {false, 500, 0, 0, 30}, {false, 500, 4, 4, 150}, {false, 1000, 9, 0, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stack << " hp " << c.hp << " " << c.r1 << "," << c.r2);
@@ -110,13 +110,15 @@ struct BosGh : testing::Test {
     }
     int Count(TaskPool* pool) {
         int n = 0;
-        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
             n++;
         return n;
     }
     std::vector<GhFireWork*> Fires() {
         std::vector<GhFireWork*> v;
-        for (Task* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
             v.push_back(static_cast<GhFireWork*>(t->work.get()));
         return v;
     }
@@ -219,7 +221,8 @@ TEST_F(BosGh, FirePatternsLeaveOnTheirDelaysOrStayPut) {
         for (int frame = 1; frame <= 600; frame++) {
             TaskPoolUpdate(&w->tasks);
             for (GhFireWork* f : Fires())
-                if (leaves[size_t(f->index)] < 0 && f->motion != BOS_GH_FIRE_MOTION_WAIT) leaves[size_t(f->index)] = frame;
+                if (leaves[size_t(f->index)] < 0 && f->motion != BOS_GH_FIRE_MOTION_WAIT)
+                    leaves[size_t(f->index)] = frame;
         }
         EXPECT_EQ(leaves, c.leaves);
         if (c.leaves[0] < 0)

@@ -26,9 +26,12 @@ TEST(BosGrubwellRoll, EachFaceComesFromItsDraws) {
     auto low = [](u16 v) { return [v](u16 r) { return (r & 3) == v; }; };
     auto third = [](u16 v) { return [v](u16 r) { return r % 3 == v; }; };
     const Case cases[] = {
-        {{low(0)}, BOS_GRUBWELL_DICE_FACE_HEAL},           {{low(1)}, BOS_GRUBWELL_DICE_FACE_KNIVES},
-        {{low(2)}, BOS_GRUBWELL_DICE_FACE_DISK},           {{low(3), third(0)}, BOS_GRUBWELL_DICE_FACE_SUMMON_A},
-        {{low(3), third(1)}, BOS_GRUBWELL_DICE_FACE_SUMMON_B}, {{low(3), third(2)}, BOS_GRUBWELL_DICE_FACE_SUMMON_C},
+        {{low(0)}, BOS_GRUBWELL_DICE_FACE_HEAL},
+        {{low(1)}, BOS_GRUBWELL_DICE_FACE_KNIVES},
+        {{low(2)}, BOS_GRUBWELL_DICE_FACE_DISK},
+        {{low(3), third(0)}, BOS_GRUBWELL_DICE_FACE_SUMMON_A},
+        {{low(3), third(1)}, BOS_GRUBWELL_DICE_FACE_SUMMON_B},
+        {{low(3), third(2)}, BOS_GRUBWELL_DICE_FACE_SUMMON_C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.face));
@@ -42,9 +45,9 @@ TEST(BosGrubwellFaces, DiskSpeedsAndKnifeFallsFollowTheHitPointThird) {
         s32 hp;
         s32 vx, vy, gravity, bounce;
     };
-    for (const Case& c : {Case{300, 614, 307, 66, -1280}, Case{200, 614, 307, 66, -1280},
-                          Case{199, 1228, 614, 132, -1920}, Case{100, 1228, 614, 132, -1920},
-                          Case{99, 1842, 921, 198, -2560}}) {
+    for (const Case& c :
+         {Case{300, 614, 307, 66, -1280}, Case{200, 614, 307, 66, -1280}, Case{199, 1228, 614, 132, -1920},
+          Case{100, 1228, 614, 132, -1920}, Case{99, 1842, 921, 198, -2560}}) {
         SCOPED_TRACE(c.hp);
         s32 vx, vy, g, b;
         BosGrubwellDiskSpeed(c.hp, 300, &vx, &vy);
@@ -95,7 +98,8 @@ struct BosGrubwell : testing::Test {
     }
     GrubwellDiceWork* Main() { return Work<GrubwellDiceWork>(w->dice); }
     GrubwellSakuWork* Saku() {
-        for (auto* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (auto* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
             if (t->desc.get() == &gTaskDescBosGrubwellSaku) return static_cast<GrubwellSakuWork*>(t->work.get());
         return nullptr;
     }
@@ -227,12 +231,12 @@ TEST_F(BosGrubwell, EachFaceStartsItsTaskOrItsSummons) {
         s32 state;
         const TaskDesc* task;
     };
-    for (const Case& c : {Case{BOS_GRUBWELL_DICE_FACE_DISK, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellDisk},
-                          Case{BOS_GRUBWELL_DICE_FACE_KNIVES, BOS_GRUBWELL_STATE_WAIT_TASK,
-                               &gTaskDescBosGrubwellKnifereader},
-                          Case{BOS_GRUBWELL_DICE_FACE_HEAL, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellKaihuku},
-                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_A, BOS_GRUBWELL_STATE_SUMMON, nullptr},
-                          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_C, BOS_GRUBWELL_STATE_SUMMON, nullptr}}) {
+    for (const Case& c :
+         {Case{BOS_GRUBWELL_DICE_FACE_DISK, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellDisk},
+          Case{BOS_GRUBWELL_DICE_FACE_KNIVES, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellKnifereader},
+          Case{BOS_GRUBWELL_DICE_FACE_HEAL, BOS_GRUBWELL_STATE_WAIT_TASK, &gTaskDescBosGrubwellKaihuku},
+          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_A, BOS_GRUBWELL_STATE_SUMMON, nullptr},
+          Case{BOS_GRUBWELL_DICE_FACE_SUMMON_C, BOS_GRUBWELL_STATE_SUMMON, nullptr}}) {
         SCOPED_TRACE(int(c.face));
         w->task = nullptr;
         const size_t actors = battle.battle.TaskNames(BTL_POOL_ACTORS).size();

@@ -155,9 +155,13 @@ TEST_F(BosJg, CardValuesFollowTheHitPoints) {
         {700, {[](u16 r) { return Mod100(r, 30, 99); }, [](u16 r) { return r % 6 == 2; }}, 3},
         {700, {[](u16 r) { return Mod100(r, 0, 29); }, [](u16 r) { return r % 3 == 2; }}, 8},
         {600, {[](u16 r) { return Mod100(r, 0, 9); }}, 1},
-        {600, {[](u16 r) { return Mod100(r, 10, 99); }, [](u16 r) { return r % 90 >= 20; }, [](u16 r) { return (r & 3) == 3; }},
+        {600,
+         {[](u16 r) { return Mod100(r, 10, 99); }, [](u16 r) { return r % 90 >= 20; },
+          [](u16 r) { return (r & 3) == 3; }},
          6},
-        {600, {[](u16 r) { return Mod100(r, 10, 99); }, [](u16 r) { return r % 90 < 20; }, [](u16 r) { return (r & 1) == 0; }},
+        {600,
+         {[](u16 r) { return Mod100(r, 10, 99); }, [](u16 r) { return r % 90 < 20; },
+          [](u16 r) { return (r & 1) == 0; }},
          7},
     };
     for (const Case& c : cases) {
@@ -366,8 +370,9 @@ TEST(BosJgClub, AThrownClubIsCaughtAtItsTipWhenFallingPastIt) {
         u32 hold;
         s32 dx, dz;
     };
-    for (const Case& h : {Case{BOS_JG_CLB_HOLD_ARM1_FACING_LEFT, 0, 0}, Case{BOS_JG_CLB_HOLD_ARM1_FACING_RIGHT, -0x600, 0},
-                          Case{BOS_JG_CLB_HOLD_ARM0_FACING_RIGHT, 0x600, -0x500}}) {
+    for (const Case& h :
+         {Case{BOS_JG_CLB_HOLD_ARM1_FACING_LEFT, 0, 0}, Case{BOS_JG_CLB_HOLD_ARM1_FACING_RIGHT, -0x600, 0},
+          Case{BOS_JG_CLB_HOLD_ARM0_FACING_RIGHT, 0x600, -0x500}}) {
         BosJgClbHold(&arg, &tip, h.hold);
         sTaskDescBosJgClb.update(&c, nullptr);
         EXPECT_EQ(c.x, tip.x + h.dx);

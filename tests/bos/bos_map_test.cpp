@@ -21,9 +21,9 @@ struct BosCamera : testing::Test {
 TEST_F(BosCamera, TheViewEasesTowardItsTargetWithinTheArena) {
     struct Case {
         const char* name;
-        s32 x, x2, y, y2;             // px
+        s32 x, x2, y, y2;  // px
         s16 xMin, xMax;
-        s32 wantViewX, wantViewY;     // 24.8
+        s32 wantViewX, wantViewY;  // 24.8
         s32 wantScrollX, wantScrollY;
     };
     const Case cases[] = {
@@ -73,8 +73,8 @@ TEST(BosShadow, ScaleFollowsTheHeight) {
         bool large;
         s32 scale;
     };
-    const Case cases[] = {{0, false, 256}, {128, false, 255}, {9856, false, 179}, {20000, false, 179},
-                          {0, true, 512},  {9856, true, 435}};
+    const Case cases[] = {{0, false, 256},     {128, false, 255}, {9856, false, 179},
+                          {20000, false, 179}, {0, true, 512},    {9856, true, 435}};
     for (const Case& c : cases) EXPECT_EQ(BosShadowScale(c.height, c.large), c.scale) << c.height << " " << c.large;
 }
 

@@ -32,8 +32,8 @@ struct MonsterRun {
     std::vector<std::string> attackStates;  // two or more of them appear
     const char* gimmick;                    // the gimmick's trace
     std::vector<std::string> defeatSteps;
-    uint16_t bossColour, stageColour;       // 5 bits a channel
-    const char* attackWord = "state";       // the trace word before an attack's name
+    uint16_t bossColour, stageColour;  // 5 bits a channel
+    const char* attackWord = "state";  // the trace word before an attack's name
 };
 
 bool Near(uint16_t c, uint32_t r, uint32_t g, uint32_t b) {
@@ -47,12 +47,10 @@ long BestBossShot(const TempDir& dir, uint16_t bossColour, uint16_t stageColour)
     for (int f = 300; f < kShotsUntil; f += kShotStep) {
         char name[32];
         std::snprintf(name, sizeof name, "shot_%05d.bmp", f);
-        long stage = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
-            return Near(stageColour, r, g, b);
-        });
-        long body = CountShotPixels(dir.File(name), [&](uint32_t r, uint32_t g, uint32_t b) {
-            return Near(bossColour, r, g, b);
-        });
+        long stage = CountShotPixels(dir.File(name),
+                                     [&](uint32_t r, uint32_t g, uint32_t b) { return Near(stageColour, r, g, b); });
+        long body = CountShotPixels(dir.File(name),
+                                    [&](uint32_t r, uint32_t g, uint32_t b) { return Near(bossColour, r, g, b); });
         if (stage > 1000 && body > best) best = body;
     }
     return best;
@@ -83,7 +81,8 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
     const std::string boss = std::string("boss ") + c.task;
     auto attacks = [&](const std::string& log) {
         int n = 0;
-        for (const std::string& s : c.attackStates) n += log.find(boss + " " + c.attackWord + " " + s + "\n") != std::string::npos;
+        for (const std::string& s : c.attackStates)
+            n += log.find(boss + " " + c.attackWord + " " + s + "\n") != std::string::npos;
         return n;
     };
     // The launcher starts its battles again: a run stops once its checks can be read.
@@ -107,44 +106,94 @@ TEST_P(BosMonsterRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnAttacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bosses, BosMonsterRun,
-    testing::Values(MonsterRun{"177", 148, "task_bos_ga", 10, 1700, 4000, 700,
+    testing::Values(MonsterRun{"177",
+                               148,
+                               "task_bos_ga",
+                               10,
+                               1700,
+                               4000,
+                               700,
                                {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
                                "state GIMMICK",
                                {"START_HEAD_SLIDE", "HEAD_FALL", "START_DEATH", "DEATH"},
-                               kBosGaColour, kBosGaStageColour},
-                    MonsterRun{"179", 150, "task_bos_jg", 60, 2500, 4600, 100,
+                               kBosGaColour,
+                               kBosGaStageColour},
+                    MonsterRun{"179",
+                               150,
+                               "task_bos_jg",
+                               60,
+                               2500,
+                               4600,
+                               100,
                                {"FIRE", "FIRE_TWICE", "SLAM_TABLE", "SLAM_GROUND", "SLAM_GROUND_SLOW", "SPIN",
                                 "WALK_LEFT", "WALK_RIGHT"},
                                "table RISING",
                                {"SHOW", "PARTS_GONE", "GONE"},
-                               kBosJgColour, kBosJgStageColour},
-                    MonsterRun{"183", 154, "task_bos_gcs", 10, 2000, 5500, 700,
+                               kBosJgColour,
+                               kBosJgStageColour},
+                    MonsterRun{"183",
+                               154,
+                               "task_bos_gcs",
+                               10,
+                               2000,
+                               5500,
+                               700,
                                {"SUMMON", "ENERGY_HOMING", "SHOCKWAVE", "ENERGY_RAIN"},
                                "platform ENTER",
                                {"LOAD_FRAME", "START_DISSOLVE", "DISSOLVE", "END"},
-                               kBosGcsColour, kBosGcsStageColour},
-                    MonsterRun{"181", 152, "task_bos_pc", 45, 2700, 10000, 700,
+                               kBosGcsColour,
+                               kBosGcsStageColour},
+                    MonsterRun{"181",
+                               152,
+                               "task_bos_pc",
+                               45,
+                               2700,
+                               10000,
+                               700,
                                {"SLAM_BACK", "SLAM_MID", "SLAM_FRONT", "GIMMICK_SLAM", "BEAM", "TACKLE"},
                                "platform GIMMICK",
                                {"SET_DEFEATED", "END"},
-                               kBosPcColour, kBosPcStageColour, "attack"},
-                    MonsterRun{"178", 149, "task_bos_zq", 20, 2500, 5000, 400,
+                               kBosPcColour,
+                               kBosPcStageColour,
+                               "attack"},
+                    MonsterRun{"178",
+                               149,
+                               "task_bos_zq",
+                               20,
+                               2500,
+                               5000,
+                               400,
                                {"SWITCH_SIDE", "ROCK_THROW", "SLAM", "BEAM", "SWEEP_BEAM"},
                                "pillars GIMMICK",
                                {"DEATH_FX", "DEATH_FLASH", "PRIZES", "END"},
-                               kBosZqColour, kBosZqStageColour},
-                    MonsterRun{"180", 151, "task_bos_nethra", 30, 2200, 5000, 700,
+                               kBosZqColour,
+                               kBosZqStageColour},
+                    MonsterRun{"180",
+                               151,
+                               "task_bos_nethra",
+                               30,
+                               2200,
+                               5000,
+                               700,
                                {"THUNDER", "BUBBLE", "CHARGE", "WINDUP"},
                                "gimmick SINK",
                                {"DEATH_BURST", "FLASH", "GONE"},
-                               kBosNethraColour, kBosNethraStageColour},
+                               kBosNethraColour,
+                               kBosNethraStageColour},
                     // The player jumps onto the stage once the gimmick opens the
                     // fence; the faces play out before it.
-                    MonsterRun{"184", 155, "task_bos_grubwell", 10, 2200, 4000, 1800,
+                    MonsterRun{"184",
+                               155,
+                               "task_bos_grubwell",
+                               10,
+                               2200,
+                               4000,
+                               1800,
                                {"DICE_THROW", "DICE_FACE", "WAIT_TASK", "SUMMON", "ATTACK_HIT"},
                                "fence OPEN",
                                {"DEATH_FX", "FLASH"},
-                               kBosGrubwellColour, kBosGrubwellStageColour}),
+                               kBosGrubwellColour,
+                               kBosGrubwellStageColour}),
     [](const testing::TestParamInfo<MonsterRun>& i) { return std::string("Entry") + i.param.entry; });
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST(BosNethraRules, ThePhaseAndCardIntervalFollowTheHitPointThird) {
         s32 hp;
         u32 phase;
     };
-    for (const Case& c : {Case{300, BOS_NETHRA_HP_PHASE_HIGH}, Case{201, BOS_NETHRA_HP_PHASE_HIGH},
-                          Case{200, BOS_NETHRA_HP_PHASE_MID}, Case{101, BOS_NETHRA_HP_PHASE_MID},
-                          Case{100, BOS_NETHRA_HP_PHASE_LOW}, Case{0, BOS_NETHRA_HP_PHASE_LOW}}) {
+    for (const Case& c :
+         {Case{300, BOS_NETHRA_HP_PHASE_HIGH}, Case{201, BOS_NETHRA_HP_PHASE_HIGH}, Case{200, BOS_NETHRA_HP_PHASE_MID},
+          Case{101, BOS_NETHRA_HP_PHASE_MID}, Case{100, BOS_NETHRA_HP_PHASE_LOW}, Case{0, BOS_NETHRA_HP_PHASE_LOW}}) {
         SCOPED_TRACE(c.hp);
         EXPECT_EQ(BosNethraHpPhaseOf(c.hp, 300), c.phase);
     }

@@ -117,8 +117,11 @@ TEST_F(BosPc, EachAnimationRunsItsStatedFrames) {
 }
 
 TEST_F(BosPc, StepsOfNoDurationOrABadPictureAreSkippedAndLoopsRestart) {
-    w->animSteps = PutSteps({{PC_ANIM_OP_FRAME, 2, 0}, {PC_ANIM_OP_FRAME, 0, 0}, {PC_ANIM_OP_FRAME, 5, 43},
-                             {PC_ANIM_OP_FRAME, 1, 0}, {PC_ANIM_OP_LOOP, 0, 0}});
+    w->animSteps = PutSteps({{PC_ANIM_OP_FRAME, 2, 0},
+                             {PC_ANIM_OP_FRAME, 0, 0},
+                             {PC_ANIM_OP_FRAME, 5, 43},
+                             {PC_ANIM_OP_FRAME, 1, 0},
+                             {PC_ANIM_OP_LOOP, 0, 0}});
     w->animIndex = w->animFrame = w->animTimer = 0;
     std::vector<s16> shown;
     for (int i = 0; i < 6; i++) BosPcUpdateAnim(w), shown.push_back(w->animFrame);

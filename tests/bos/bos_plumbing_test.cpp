@@ -12,8 +12,8 @@ TEST(BossSwitches, ReadersAcceptWellFormedValuesOnly) {
         const char* text;
         int ok, value;
     };
-    const CountCase counts[] = {{"40", 1, 40}, {"0", 1, 0}, {"32767", 1, 32767}, {"32768", 0, 0}, {"-3", 0, 0},
-                                {"4x", 0, 0},  {"", 0, 0},  {" 4", 0, 0}};
+    const CountCase counts[] = {{"40", 1, 40}, {"0", 1, 0},  {"32767", 1, 32767}, {"32768", 0, 0},
+                                {"-3", 0, 0},  {"4x", 0, 0}, {"", 0, 0},          {" 4", 0, 0}};
     for (const CountCase& c : counts) {
         int v = 0;
         EXPECT_EQ(PortParseCount(c.text, &v), c.ok) << c.text;
@@ -25,8 +25,9 @@ TEST(BossSwitches, ReadersAcceptWellFormedValuesOnly) {
         int ok;
         std::vector<unsigned> frames;
     };
-    const ListCase lists[] = {{"300", 1, {300}},  {"300,420,9", 1, {300, 420, 9}}, {"300,", 0, {}},
-                              {",300", 0, {}},    {"3a", 0, {}},                   {"", 0, {}},
+    const ListCase lists[] = {{"300", 1, {300}}, {"300,420,9", 1, {300, 420, 9}},
+                              {"300,", 0, {}},   {",300", 0, {}},
+                              {"3a", 0, {}},     {"", 0, {}},
                               {"1;2", 0, {}}};
     for (const ListCase& c : lists) {
         std::vector<unsigned> f;

@@ -44,8 +44,10 @@ struct BosZq : testing::Test {
     BtlObj* Player() { return gBtlWork->actor.get(); }
     BtlObj* Lamp() { return &w->sub; }
     void FaceLeft(bool left) {
-        if (left) w->body.flags |= BTLOBJ_FLAG_FACING_LEFT;
-        else w->body.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
+        if (left)
+            w->body.flags |= BTLOBJ_FLAG_FACING_LEFT;
+        else
+            w->body.flags &= ~BTLOBJ_FLAG_FACING_LEFT;
     }
 };
 
@@ -55,11 +57,10 @@ TEST(BosZqPillars, TheShapeFollowsTheThreeLevels) {
     };
     // The start levels (7, 0, 0) have equal middle and right pillars.
     for (const Case& c : {Case{7, 0, 0, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH}, Case{14, 7, 0, BOS_ZQ_PILLAR_SHAPE_DESCENDING},
-                          Case{7, 0, 7, BOS_ZQ_PILLAR_SHAPE_VALLEY},
-                          Case{14, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH}, Case{0, 7, 0, BOS_ZQ_PILLAR_SHAPE_PEAK},
-                          Case{0, 7, 14, BOS_ZQ_PILLAR_SHAPE_ASCENDING}, Case{0, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_LOW},
-                          Case{7, 7, 0, BOS_ZQ_PILLAR_SHAPE_RIGHT_LOW}, Case{0, 0, 7, BOS_ZQ_PILLAR_SHAPE_RIGHT_HIGH},
-                          Case{14, 14, 14, BOS_ZQ_PILLAR_SHAPE_FLAT}}) {
+                          Case{7, 0, 7, BOS_ZQ_PILLAR_SHAPE_VALLEY}, Case{14, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH},
+                          Case{0, 7, 0, BOS_ZQ_PILLAR_SHAPE_PEAK}, Case{0, 7, 14, BOS_ZQ_PILLAR_SHAPE_ASCENDING},
+                          Case{0, 7, 7, BOS_ZQ_PILLAR_SHAPE_LEFT_LOW}, Case{7, 7, 0, BOS_ZQ_PILLAR_SHAPE_RIGHT_LOW},
+                          Case{0, 0, 7, BOS_ZQ_PILLAR_SHAPE_RIGHT_HIGH}, Case{14, 14, 14, BOS_ZQ_PILLAR_SHAPE_FLAT}}) {
         EXPECT_EQ(BosZqClassifyPillars(c.l, c.m, c.r), c.shape) << c.l << " " << c.m << " " << c.r;
     }
     EXPECT_EQ(BosZqPillarTop(0), -0x800);
@@ -187,10 +188,11 @@ TEST_F(BosZq, TheLampFliesToTargetsByShapeAndFacing) {
         s16 shape;
         s32 x;
     };
-    for (const Case& c : {Case{true, BOS_ZQ_PILLAR_SHAPE_VALLEY, 0x21800}, Case{true, BOS_ZQ_PILLAR_SHAPE_LEFT_LOW, 0x27800},
-                          Case{true, BOS_ZQ_PILLAR_SHAPE_PEAK, 0x24600}, Case{false, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH, 0x1F400},
-                          Case{false, BOS_ZQ_PILLAR_SHAPE_RIGHT_HIGH, 0x19400},
-                          Case{false, BOS_ZQ_PILLAR_SHAPE_VALLEY, 0x1CE00}, Case{true, 9, 0}}) {
+    for (const Case& c :
+         {Case{true, BOS_ZQ_PILLAR_SHAPE_VALLEY, 0x21800}, Case{true, BOS_ZQ_PILLAR_SHAPE_LEFT_LOW, 0x27800},
+          Case{true, BOS_ZQ_PILLAR_SHAPE_PEAK, 0x24600}, Case{false, BOS_ZQ_PILLAR_SHAPE_LEFT_HIGH, 0x1F400},
+          Case{false, BOS_ZQ_PILLAR_SHAPE_RIGHT_HIGH, 0x19400}, Case{false, BOS_ZQ_PILLAR_SHAPE_VALLEY, 0x1CE00},
+          Case{true, 9, 0}}) {
         FaceLeft(c.left);
         gBosZqPillarShape = c.shape;
         EXPECT_EQ(BosZqLampChooseTargetX(&lamp), c.x) << c.left << " " << c.shape;
@@ -209,10 +211,12 @@ TEST_F(BosZq, TheRockBurstsOnAPillarTopWithinItsSpan) {
         u8 hit;
     };
     const s32 t7 = BosZqPillarTop(7);
-    for (const Case& c : {Case{0x1A000, t7 - 0x1C00, BOS_ZQ_ROCK_HIT_PILLAR}, Case{0x1A000, t7 - 0x1C01, BOS_ZQ_ROCK_HIT_NONE},
-                          Case{0x19600, 0, BOS_ZQ_ROCK_HIT_NONE}, Case{0x22000, -0x2400, BOS_ZQ_ROCK_HIT_PILLAR},
-                          Case{0x26000, -0x9800, BOS_ZQ_ROCK_HIT_NONE}, Case{0x26000, -0x9400, BOS_ZQ_ROCK_HIT_PILLAR}, Case{0x12500, -0x9000, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS},
-                          Case{0x17000, 0x1C01, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS}}) {
+    for (const Case& c :
+         {Case{0x1A000, t7 - 0x1C00, BOS_ZQ_ROCK_HIT_PILLAR}, Case{0x1A000, t7 - 0x1C01, BOS_ZQ_ROCK_HIT_NONE},
+          Case{0x19600, 0, BOS_ZQ_ROCK_HIT_NONE}, Case{0x22000, -0x2400, BOS_ZQ_ROCK_HIT_PILLAR},
+          Case{0x26000, -0x9800, BOS_ZQ_ROCK_HIT_NONE}, Case{0x26000, -0x9400, BOS_ZQ_ROCK_HIT_PILLAR},
+          Case{0x12500, -0x9000, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS},
+          Case{0x17000, 0x1C01, BOS_ZQ_ROCK_HIT_OUT_OF_BOUNDS}}) {
         EXPECT_EQ(BosZqRockTestPillars(c.x, 0, c.z), c.hit) << std::hex << c.x << " " << c.z;
     }
 }

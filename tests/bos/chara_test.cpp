@@ -41,8 +41,9 @@ TEST(MaskFade, EveryPatternKeepsItsCountsAndNeverRestoresAPixel) {
             }
             EXPECT_EQ(Kept(m), kept[p][s]);
         }
-    const u8 step1[32] = {0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF,
-                          0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xF0};
+    const u8 step1[32] = {0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                          0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF,
+                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xF0};
     EXPECT_TRUE(std::equal(step1, step1 + 32, sMaskFadeTileMasks[0][1]));
 }
 
@@ -239,8 +240,10 @@ TEST_F(CharaShow, RowCopiesQueueOneTransferARow) {
         u16 bytes;
         u32 stride;
     };
-    const Case cases[] = {{RequestMapRowsCopy, 3, 10, 3, 20, 64}, {RequestMapRowsCopy, 0, 10, 0, 0, 0},
-                          {RequestMapRowsCopy, -2, 10, 0, 0, 0},  {RequestTileRowsCopy, 2, 4, 2, 128, 1024},
+    const Case cases[] = {{RequestMapRowsCopy, 3, 10, 3, 20, 64},
+                          {RequestMapRowsCopy, 0, 10, 0, 0, 0},
+                          {RequestMapRowsCopy, -2, 10, 0, 0, 0},
+                          {RequestTileRowsCopy, 2, 4, 2, 128, 1024},
                           {RequestTileRowsCopy, 0, 4, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " rows of " << c.size);
@@ -264,8 +267,8 @@ TEST_F(CharaShow, TheFlyingCardLeavesItsTargetAndLandsBackOnIt) {
     Card* card = static_cast<Card*>(EwramAlloc(sizeof(Card)));  // the creator's fields, in game memory
     ASSERT_NE(card, nullptr);
     *card = {100 << 8, 80 << 8, 256, 256, 0, 1};
-    const ChgCardObjParam p = {&card->x, &card->y, &card->scaleX, &card->scaleY, &card->angle, &card->visible,
-                               140 << 8, 80 << 8, 3};
+    const ChgCardObjParam p = {&card->x, &card->y, &card->scaleX, &card->scaleY, &card->angle, &card->visible, 140 << 8,
+                               80 << 8,  3};
     static TaskPool pool;
     TaskPoolInit(&pool, 1);
     SoundRecorder sounds;

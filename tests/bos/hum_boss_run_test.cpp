@@ -27,14 +27,14 @@ struct BossRun {
     const char* task;
     HumDefId def;
     int hp, quit;
-    std::vector<std::string> ownStates;  // at least two of them appear
+    std::vector<std::string> ownStates;     // at least two of them appear
     std::vector<std::string> attackStates;  // a shot inside one shows the boss
-    const char* subObject;  // a line of its sub-object ("<sub> state <NAME>"), or none
+    const char* subObject;                  // a line of its sub-object ("<sub> state <NAME>"), or none
     // The defeat after DEFEATED: the short show, or the long death of some bosses.
     std::vector<std::string> defeatStates = {"DEFEAT_EFFECT", "DROP_PRIZES"};
-    bool rageColour = false;  // a shot may show the enraged palette instead
-    int sweepFrom = kSweepFrom;  // the prize sweep's first frame, once the boss is down
-    int startFrame = 30;         // the launcher's A: where the battle's draws start from
+    bool rageColour = false;                    // a shot may show the enraged palette instead
+    int sweepFrom = kSweepFrom;                 // the prize sweep's first frame, once the boss is down
+    int startFrame = 30;                        // the launcher's A: where the battle's draws start from
     std::vector<std::string> alsoInOrder = {};  // more lines the run shows, in this order
 };
 
@@ -66,10 +66,10 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     const BossRun& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, c.entry,
-                                      std::to_string(c.startFrame) + ":A" + BosPrizeSweepKeys(c.sweepFrom, c.quit) +
-                                          BosListGlanceKeys(c.quit),
-                                      c.quit);
+    ChildOptions o = BattleRunOptions(
+        dir.path, c.entry,
+        std::to_string(c.startFrame) + ":A" + BosPrizeSweepKeys(c.sweepFrom, c.quit) + BosListGlanceKeys(c.quit),
+        c.quit);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_BOSS_HP"] = std::to_string(c.hp);
     std::string shots;
@@ -87,8 +87,11 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
         return !c.subObject || log.find(boss + " " + c.subObject) != std::string::npos;
     };
     // The launcher starts its battles again: a run stops once its checks can be read.
-    std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle), boss + " state ENTER",
-                                      boss + " state IDLE", boss + " hp", boss + " state DEFEATED",
+    std::vector<std::string> order = {"mode: mode_battle arg " + std::to_string(c.battle),
+                                      boss + " state ENTER",
+                                      boss + " state IDLE",
+                                      boss + " hp",
+                                      boss + " state DEFEATED",
                                       "battle phase 4"};
     for (const std::string& s : c.defeatStates) order.push_back(boss + " state " + s);
     order.push_back("mode: mode_chkbtl arg 0");
@@ -123,106 +126,138 @@ TEST_P(HumBossRun, TheAutomaticPlayerDefeatsTheBossThroughItsOwnMoves) {
     EXPECT_GT(best, 50) << "the boss on a shot during an attack\n" << log;
 }
 
-const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR", "JUMP_LAND", "DASH_SLASH",
-                                               "SWEEP", "VERTICAL_SLASH", "DIVE_CROUCH", "DIVE"};
-const std::vector<std::string> kRivalAttacks = {"DASH_SLASH", "SWEEP", "VERTICAL_SLASH", "DIVE_RISE", "DIVE",
-                                                "DIVE_RECOIL"};
+const std::vector<std::string> kRivalStates = {"JUMP_CROUCH", "JUMP_AIR",       "JUMP_LAND",   "DASH_SLASH",
+                                               "SWEEP",       "VERTICAL_SLASH", "DIVE_CROUCH", "DIVE"};
+const std::vector<std::string> kRivalAttacks = {"DASH_SLASH", "SWEEP", "VERTICAL_SLASH",
+                                                "DIVE_RISE",  "DIVE",  "DIVE_RECOIL"};
 
-const std::vector<std::string> kFireStates = {"WARP", "SLASH", "SLASH_FOLLOWUP", "THROW_APPROACH", "THROW_WINDUP",
+const std::vector<std::string> kFireStates = {"WARP",  "SLASH", "SLASH_FOLLOWUP", "THROW_APPROACH", "THROW_WINDUP",
                                               "THROW", "CATCH", "CHAKRAM_IGNITE", "FIRE_WALL"};
 const std::vector<std::string> kFireAttacks = {"SLASH", "SLASH_FOLLOWUP", "THROW_WINDUP", "THROW", "CATCH"};
 
-const std::vector<std::string> kDarknessStates = {"GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ERUPT", "WAVE",
-                                                  "RUSH_START", "RUSH", "GUARD"};
+const std::vector<std::string> kDarknessStates = {
+    "GUARDIAN_STRIKE", "GUARDIAN_SUMMON", "GUARDIAN_ERUPT", "WAVE", "RUSH_START", "RUSH", "GUARD"};
 const std::vector<std::string> kDarknessAttacks = {"GUARDIAN_STRIKE", "GUARDIAN_ERUPT", "WAVE", "RUSH"};
 
-const std::vector<std::string> kSwordStates = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "JUMP_CROUCH", "JUMP_AIR",
-                                               "HUNDREDCUT_RISE", "CROSS_SLASH", "LEAP_RISE", "LEAP_FLY"};
-const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW", "AIR_HANG", "DIVE",
-                                                "LANDING_SLASH"};
+const std::vector<std::string> kSwordStates = {"SLASH_LONG",  "SLASH_SHORT", "AIR_FOLLOW",
+                                               "JUMP_CROUCH", "JUMP_AIR",    "HUNDREDCUT_RISE",
+                                               "CROSS_SLASH", "LEAP_RISE",   "LEAP_FLY"};
+const std::vector<std::string> kSwordAttacks = {"SLASH_LONG", "SLASH_SHORT", "AIR_FOLLOW",
+                                                "AIR_HANG",   "DIVE",        "LANDING_SLASH"};
 
-const std::vector<std::string> kVillainStates = {"ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
-                                                 "FLAMEPEAK_BALL", "FLAME_SPREAD_START", "FLAME_SPREAD"};
-const std::vector<std::string> kVillainAttacks = {"ENRAGE", "FLAMERISE_SHOT", "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
-                                                  "FLAME_SPREAD_START", "FLAME_SPREAD", "FLAME_SPREAD_END"};
+const std::vector<std::string> kVillainStates = {
+    "ENRAGE",         "FLAMERISE_SHOT",     "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START",
+    "FLAMEPEAK_BALL", "FLAME_SPREAD_START", "FLAME_SPREAD"};
+const std::vector<std::string> kVillainAttacks = {
+    "ENRAGE",       "FLAMERISE_SHOT",  "NAIL_OF_FLAME", "FLAMEPEAK_BALL_START", "FLAME_SPREAD_START",
+    "FLAME_SPREAD", "FLAME_SPREAD_END"};
 
-const std::vector<std::string> kPirateStates = {"LUNGE", "SLASH", "DASH_SLASH", "JUMP_CROUCH", "JUMP_AIR",
+const std::vector<std::string> kPirateStates = {"LUNGE",      "SLASH",  "DASH_SLASH",   "JUMP_CROUCH", "JUMP_AIR",
                                                 "BOMB_THROW", "FLURRY", "BOMB_SCATTER", "BOMB_BARRAGE"};
-const std::vector<std::string> kPirateAttacks = {"LUNGE", "SLASH", "DASH_SLASH", "BOMB_THROW", "FLURRY",
-                                                 "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE"};
+const std::vector<std::string> kPirateAttacks = {"LUNGE",  "SLASH",         "DASH_SLASH",   "BOMB_THROW",
+                                                 "FLURRY", "FLURRY_FINISH", "BOMB_SCATTER", "BOMB_BARRAGE"};
 
-const std::vector<std::string> kLightningStates = {"COMBO", "THUNDER_WINDUP", "THUNDER", "THUNDER_END", "KNIFE_THROW",
-                                                   "THUNDER_COMBO", "BEAM_WINDUP", "BEAM", "WARP_SLASH", "WARP_THROW"};
-const std::vector<std::string> kLightningAttacks = {"COMBO", "THUNDER_WINDUP", "THUNDER", "KNIFE_THROW",
-                                                    "THUNDER_COMBO", "BEAM", "WARP_SLASH", "WARP_THROW"};
+const std::vector<std::string> kLightningStates = {"COMBO",       "THUNDER_WINDUP", "THUNDER",     "THUNDER_END",
+                                                   "KNIFE_THROW", "THUNDER_COMBO",  "BEAM_WINDUP", "BEAM",
+                                                   "WARP_SLASH",  "WARP_THROW"};
+const std::vector<std::string> kLightningAttacks = {"COMBO",         "THUNDER_WINDUP", "THUNDER",    "KNIFE_THROW",
+                                                    "THUNDER_COMBO", "BEAM",           "WARP_SLASH", "WARP_THROW"};
 
-const std::vector<std::string> kRockStates = {"COMBO", "COMBO_FINISH", "AXE_THROW", "AXE_RECALL", "ROCK_RAISE",
-                                              "ROCK_SMASH", "QUAKE"};
+const std::vector<std::string> kRockStates = {"COMBO",      "COMBO_FINISH", "AXE_THROW", "AXE_RECALL",
+                                              "ROCK_RAISE", "ROCK_SMASH",   "QUAKE"};
 const std::vector<std::string> kRockAttacks = {"COMBO", "COMBO_FINISH", "AXE_THROW", "QUAKE", "ROCK_SMASH"};
 
-const std::vector<std::string> kScytheStates = {"SWING", "RETREAT", "SCYTHE_WAVE", "KAMA_WINDUP", "KAMA_SLASH",
-                                                "PETAL_STORM", "STAMP", "DASH_WINDUP", "DASH_SLASH"};
-const std::vector<std::string> kScytheAttacks = {"SCYTHE_WAVE", "KAMA_SLASH", "PETAL_STORM", "STAMP", "DASH_WINDUP",
-                                                 "DASH_SLASH", "DASH_END"};
+const std::vector<std::string> kScytheStates = {"SWING",       "RETREAT", "SCYTHE_WAVE", "KAMA_WINDUP", "KAMA_SLASH",
+                                                "PETAL_STORM", "STAMP",   "DASH_WINDUP", "DASH_SLASH"};
+const std::vector<std::string> kScytheAttacks = {"SCYTHE_WAVE", "KAMA_SLASH", "PETAL_STORM", "STAMP",
+                                                 "DASH_WINDUP", "DASH_SLASH", "DASH_END"};
 
-const std::vector<std::string> kIceStates = {"LUNGE", "BLIZZARD", "NEEDLE_WINDUP", "NEEDLE_TRAIL", "ICE_FALL",
-                                             "GROUND_ICE_WINDUP", "GROUND_ICE", "FREEZE_WINDUP", "FREEZE_CHARGE",
-                                             "FREEZE"};
-const std::vector<std::string> kIceAttacks = {"LUNGE", "BLIZZARD", "NEEDLE_TRAIL", "ICE_FALL", "GROUND_ICE",
-                                              "FREEZE_WINDUP", "FREEZE_CHARGE", "FREEZE_RELEASE", "FREEZE"};
+const std::vector<std::string> kIceStates = {
+    "LUNGE",      "BLIZZARD",      "NEEDLE_WINDUP", "NEEDLE_TRAIL", "ICE_FALL", "GROUND_ICE_WINDUP",
+    "GROUND_ICE", "FREEZE_WINDUP", "FREEZE_CHARGE", "FREEZE"};
+const std::vector<std::string> kIceAttacks = {"LUNGE",         "BLIZZARD",       "NEEDLE_TRAIL",
+                                              "ICE_FALL",      "GROUND_ICE",     "FREEZE_WINDUP",
+                                              "FREEZE_CHARGE", "FREEZE_RELEASE", "FREEZE"};
 
-INSTANTIATE_TEST_SUITE_P(Bosses, HumBossRun,
-                         testing::Values(BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates,
-                                                 kRivalAttacks, "afterimage state ON"},
-                                         BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates,
-                                                 kRivalAttacks, "afterimage state ON"},
-                                         BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
-                                                 kFireStates, kFireAttacks, nullptr},
-                                         BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000,
-                                                 kFireStates, kFireAttacks, nullptr},
-                                         BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000,
-                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
-                                         BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 20, 16000,
-                                                 kDarknessStates, kDarknessAttacks, "guardian state "},
-                                         BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000,
-                                                 kSwordStates, kSwordAttacks, nullptr},
-                                         BossRun{"188", 160, "task_hum_morvath", HUM_DEF_MORVATH, 300, 16000,
-                                                 kVillainStates, kVillainAttacks, "flames state ON",
-                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}, true},
-                                         BossRun{"186", 158, "task_hum_skarrow", HUM_DEF_SKARROW, 60, 16000,
-                                                 kPirateStates, kPirateAttacks, "bomb state ",
-                                                 {"BOSS_DEATH", "BOSS_DEATH_FLASH"}},
-                                         BossRun{"191", 163, "task_hum_ysolde", HUM_DEF_YSOLDE, 60, 16000,
-                                                 kLightningStates, kLightningAttacks, nullptr},
-                                         BossRun{"202", 174, "task_hum_ysolde", HUM_DEF_YSOLDE, 70, 16000,
-                                                 kLightningStates, kLightningAttacks, "knife state ",
-                                                 {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, 2600},
-                                         BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000,
-                                                 kRockStates, kRockAttacks, "weapon state "},
-                                         BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 120, 16000,
-                                                 kScytheStates, kScytheAttacks, nullptr},
-                                         // Battle 175's draws bring the freeze early: the player is
-                                         // encased, breaks out and the ice shatters.
-                                         BossRun{"203", 175, "task_hum_calder", HUM_DEF_CALDER, 40, 16000,
-                                                 kIceStates, kIceAttacks, "task_hum_calder_frz state ",
-                                                 {"DEFEAT_EFFECT", "DROP_PRIZES"}, false, kSweepFrom, 30,
-                                                 {"keldan state 83", "task_hum_calder_frz state FROZEN",
-                                                  "task_hum_calder_frz state SHATTER"}},
-                                         // Battle 164's boss decides every 30th frame at most: the
-                                         // cap leaves him time for a few card moves.
-                                         BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 120, 16000,
-                                                 kIceStates, kIceAttacks, nullptr},
-                                         BossRun{"204", 176, "task_hum_calder", HUM_DEF_CALDER, 60, 16000,
-                                                 kIceStates, kIceAttacks, nullptr},
-                                         // The second character lands few blows on him, and the
-                                         // prizes bring several level-ups: a longer run.
-                                         BossRun{"192:0:1", 164, "task_hum_calder", HUM_DEF_CALDER, 60, 22000,
-                                                 kIceStates, kIceAttacks, nullptr}),
-                         [](const testing::TestParamInfo<BossRun>& i) {
-                             std::string name = std::string("Entry") + i.param.entry;
-                             for (char& ch : name)
-                                 if (ch == ':') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, HumBossRun,
+    testing::Values(
+        BossRun{"189", 161, "task_hum_dorran", HUM_DEF_DORRAN, 60, 9000, kRivalStates, kRivalAttacks,
+                "afterimage state ON"},
+        BossRun{"198", 170, "task_hum_dorran", HUM_DEF_DORRAN, 45, 16000, kRivalStates, kRivalAttacks,
+                "afterimage state ON"},
+        BossRun{"201", 173, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000, kFireStates, kFireAttacks, nullptr},
+        BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000, kFireStates, kFireAttacks, nullptr},
+        BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000, kDarknessStates, kDarknessAttacks,
+                "guardian state "},
+        BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 20, 16000, kDarknessStates, kDarknessAttacks,
+                "guardian state "},
+        BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000, kSwordStates, kSwordAttacks, nullptr},
+        BossRun{"188",
+                160,
+                "task_hum_morvath",
+                HUM_DEF_MORVATH,
+                300,
+                16000,
+                kVillainStates,
+                kVillainAttacks,
+                "flames state ON",
+                {"BOSS_DEATH", "BOSS_DEATH_FLASH"},
+                true},
+        BossRun{"186",
+                158,
+                "task_hum_skarrow",
+                HUM_DEF_SKARROW,
+                60,
+                16000,
+                kPirateStates,
+                kPirateAttacks,
+                "bomb state ",
+                {"BOSS_DEATH", "BOSS_DEATH_FLASH"}},
+        BossRun{"191", 163, "task_hum_ysolde", HUM_DEF_YSOLDE, 60, 16000, kLightningStates, kLightningAttacks, nullptr},
+        BossRun{"202",
+                174,
+                "task_hum_ysolde",
+                HUM_DEF_YSOLDE,
+                70,
+                16000,
+                kLightningStates,
+                kLightningAttacks,
+                "knife state ",
+                {"DEFEAT_EFFECT", "DROP_PRIZES"},
+                false,
+                2600},
+        BossRun{"195", 167, "task_hum_grummond", HUM_DEF_GRUMMOND, 60, 16000, kRockStates, kRockAttacks,
+                "weapon state "},
+        BossRun{"193", 165, "task_hum_tessaly", HUM_DEF_TESSALY, 120, 16000, kScytheStates, kScytheAttacks, nullptr},
+        // Battle 175's draws bring the freeze early: the player is
+        // encased, breaks out and the ice shatters.
+        BossRun{"203",
+                175,
+                "task_hum_calder",
+                HUM_DEF_CALDER,
+                40,
+                16000,
+                kIceStates,
+                kIceAttacks,
+                "task_hum_calder_frz state ",
+                {"DEFEAT_EFFECT", "DROP_PRIZES"},
+                false,
+                kSweepFrom,
+                30,
+                {"keldan state 83", "task_hum_calder_frz state FROZEN", "task_hum_calder_frz state SHATTER"}},
+        // Battle 164's boss decides every 30th frame at most: the
+        // cap leaves him time for a few card moves.
+        BossRun{"192", 164, "task_hum_calder", HUM_DEF_CALDER, 120, 16000, kIceStates, kIceAttacks, nullptr},
+        BossRun{"204", 176, "task_hum_calder", HUM_DEF_CALDER, 60, 16000, kIceStates, kIceAttacks, nullptr},
+        // The second character lands few blows on him, and the
+        // prizes bring several level-ups: a longer run.
+        BossRun{"192:0:1", 164, "task_hum_calder", HUM_DEF_CALDER, 60, 22000, kIceStates, kIceAttacks, nullptr}),
+    [](const testing::TestParamInfo<BossRun>& i) {
+        std::string name = std::string("Entry") + i.param.entry;
+        for (char& ch : name)
+            if (ch == ':') ch = '_';
+        return name;
+    });
 
 }  // namespace

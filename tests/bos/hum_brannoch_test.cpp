@@ -38,11 +38,11 @@ TEST_F(HumBrannoch, EachCardMoveEntersItsState) {
         u32 move;
         s32 state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, HUM_BRANNOCH_STATE_SLASH}, Case{MOVE_BOSS_C, HUM_BRANNOCH_STATE_SLASH},
-                          Case{MOVE_BOSS_B, HUM_BRANNOCH_STATE_THROW_APPROACH},
-                          Case{MOVE_BOSS_D, HUM_BRANNOCH_STATE_THROW_APPROACH},
-                          Case{4061955873u, HUM_BRANNOCH_STATE_FIRE_WALL_WINDUP},
-                          Case{4061966113u, HUM_BRANNOCH_STATE_CHAKRAM_IGNITE}, Case{18, -1}, Case{4061966114u, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, HUM_BRANNOCH_STATE_SLASH}, Case{MOVE_BOSS_C, HUM_BRANNOCH_STATE_SLASH},
+          Case{MOVE_BOSS_B, HUM_BRANNOCH_STATE_THROW_APPROACH}, Case{MOVE_BOSS_D, HUM_BRANNOCH_STATE_THROW_APPROACH},
+          Case{4061955873u, HUM_BRANNOCH_STATE_FIRE_WALL_WINDUP}, Case{4061966113u, HUM_BRANNOCH_STATE_CHAKRAM_IGNITE},
+          Case{18, -1}, Case{4061966114u, -1}}) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(BrannochStateForMove(c.move), c.state);
     }
@@ -103,9 +103,9 @@ TEST_F(HumBrannoch, TheBurningWeaponsPickTheirPatternByHpAndDistance) {
         u32 state;
         int frames;  // until CHAKRAM_EXIT; 0 when it leaves another way
     };
-    for (const Case& c : {Case{49, 280, HUM_BRANNOCH_STATE_CHAKRAM_BOUNCE, 301},
-                          Case{50, 219, HUM_BRANNOCH_STATE_CHAKRAM_SWEEP, 0},
-                          Case{50, 220, HUM_BRANNOCH_STATE_CHAKRAM_ORBIT, 200}}) {
+    for (const Case& c :
+         {Case{49, 280, HUM_BRANNOCH_STATE_CHAKRAM_BOUNCE, 301}, Case{50, 219, HUM_BRANNOCH_STATE_CHAKRAM_SWEEP, 0},
+          Case{50, 220, HUM_BRANNOCH_STATE_CHAKRAM_ORBIT, 200}}) {
         SCOPED_TRACE(c.state);
         Place(HUM_STATE_IDLE, 300, c.px);
         h->actor.maxHp = 100;

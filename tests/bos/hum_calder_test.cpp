@@ -22,7 +22,10 @@ constexpr s32 kPx = 256;
 
 struct HumCalder : HumBossTest<CalderWork> {
     void SetUp() override { Begin(164, "task_hum_calder"); }
-    HumCalder() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    HumCalder() {
+        placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE,
+                   BTL_FLAG_OPPONENT_CARD_ACTION};
+    }
     void Step() {
         gTaskDescHumCalder.update(w, nullptr);
         BgFxUpdate();
@@ -65,11 +68,12 @@ TEST_F(HumCalder, EachCardMoveEntersItsState) {
         u32 move;
         s32 state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, HUM_CALDER_STATE_BLIZZARD}, Case{MOVE_BOSS_C, HUM_CALDER_STATE_BLIZZARD},
-                          Case{MOVE_BOSS_B, HUM_CALDER_STATE_LUNGE}, Case{MOVE_BOSS_D, HUM_CALDER_STATE_LUNGE},
-                          Case{4114435923u, HUM_CALDER_STATE_NEEDLE_WINDUP}, Case{4114435933u, HUM_CALDER_STATE_ICE_FALL},
-                          Case{4114446163u, HUM_CALDER_STATE_FREEZE_WINDUP},
-                          Case{4124921683u, HUM_CALDER_STATE_GROUND_ICE_WINDUP}, Case{4114435924u, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, HUM_CALDER_STATE_BLIZZARD}, Case{MOVE_BOSS_C, HUM_CALDER_STATE_BLIZZARD},
+          Case{MOVE_BOSS_B, HUM_CALDER_STATE_LUNGE}, Case{MOVE_BOSS_D, HUM_CALDER_STATE_LUNGE},
+          Case{4114435923u, HUM_CALDER_STATE_NEEDLE_WINDUP}, Case{4114435933u, HUM_CALDER_STATE_ICE_FALL},
+          Case{4114446163u, HUM_CALDER_STATE_FREEZE_WINDUP}, Case{4124921683u, HUM_CALDER_STATE_GROUND_ICE_WINDUP},
+          Case{4114435924u, -1}}) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(CalderStateForMove(c.move), c.state);
     }
@@ -84,8 +88,8 @@ TEST_F(HumCalder, PhysicalBlowsAreGuardedOnlyFromTheFront) {
         s32 playerX;
         bool guard;
     };
-    for (const Case& c : {Case{true, 200, true}, Case{true, 400, false}, Case{false, 400, true}, Case{false, 200, false},
-                          Case{true, 300, false}}) {
+    for (const Case& c : {Case{true, 200, true}, Case{true, 400, false}, Case{false, 400, true},
+                          Case{false, 200, false}, Case{true, 300, false}}) {
         SCOPED_TRACE(c.playerX);
         PlaceBoth(300, c.playerX);
         if (c.facingLeft)

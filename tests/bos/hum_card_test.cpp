@@ -19,9 +19,15 @@
 namespace {
 
 using Draw = std::function<bool(u16)>;
-Draw ModIs(u32 n, u32 r) { return [=](u16 v) { return v % n == r; }; }
-Draw ModNot(u32 n) { return [=](u16 v) { return v % n != 0; }; }
-Draw Any() { return [](u16) { return true; }; }
+Draw ModIs(u32 n, u32 r) {
+    return [=](u16 v) { return v % n == r; };
+}
+Draw ModNot(u32 n) {
+    return [=](u16 v) { return v % n != 0; };
+}
+Draw Any() {
+    return [](u16) { return true; };
+}
 
 constexpr u32 kNoCard = 145;
 const u32 kRecipe[3] = {40, 41, 42};
@@ -209,8 +215,8 @@ TEST_F(HumCardKeys, TheKeysTurnIntoRequestsOfTheSecondSide) {
         {"use", HandleDorranAiCardInput, DORRAN_KEY_USE_CARD, 0, 0, CARD_REQUEST_USE_CARD},
         {"stock below three", HandleDorranAiCardInput, DORRAN_KEY_STOCK, 0, 0, CARD_REQUEST_STOCK_CARD},
         {"next", HandleDorranAiCardInput, DORRAN_KEY_NEXT_CARD, 0, 0, CARD_REQUEST_NEXT_CARD},
-        {"next and previous: the last wins", HandleDorranAiCardInput, DORRAN_KEY_NEXT_CARD | DORRAN_KEY_PREV_CARD, 0,
-         0, CARD_REQUEST_PREV_CARD},
+        {"next and previous: the last wins", HandleDorranAiCardInput, DORRAN_KEY_NEXT_CARD | DORRAN_KEY_PREV_CARD, 0, 0,
+         CARD_REQUEST_PREV_CARD},
         {"all three selection keys", HandleDorranAiCardInput, 7, 0, 0, CARD_REQUEST_SWITCH_LIST},
         {"use while a break shows: dropped", HandleDorranAiCardInput, DORRAN_KEY_USE_CARD, BTL_FLAG_CARD_BREAK, 0,
          CARD_REQUEST_NONE},
@@ -224,16 +230,18 @@ TEST_F(HumCardKeys, TheKeysTurnIntoRequestsOfTheSecondSide) {
         {"tutorial: next dropped", HandleDorranTutorialCardInput, DORRAN_KEY_NEXT_CARD, 0, 0, CARD_REQUEST_NONE},
         {"tutorial: everything but use", HandleDorranTutorialCardInput, u8(~DORRAN_KEY_USE_CARD), 0, 0,
          CARD_REQUEST_NONE},
-        {"tutorial: blocked use", HandleDorranTutorialCardInput, DORRAN_KEY_USE_CARD, BTL_FLAG_OPPONENT_CARD_ACTION,
-         0, CARD_REQUEST_NONE},
+        {"tutorial: blocked use", HandleDorranTutorialCardInput, DORRAN_KEY_USE_CARD, BTL_FLAG_OPPONENT_CARD_ACTION, 0,
+         CARD_REQUEST_NONE},
     };
     BtlObj* body = gDorranBtlWork->actor;
     ASSERT_NE(body, nullptr);
-    const u64 flags = gBtlWork->flags, bodyFlags = body->flags & ~(BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_DAMAGE_PENDING);
+    const u64 flags = gBtlWork->flags,
+              bodyFlags = body->flags & ~(BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_DAMAGE_PENDING);
     ASSERT_LT(GetDorranStockCount(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gBtlWork->flags = (flags & ~(BTL_FLAG_OPPONENT_CARD_ACTION | BTL_FLAG_CARD_BREAK | BTL_FLAG_OPPONENT_CARD_BUSY)) |
+        gBtlWork->flags = (flags &
+                           ~(BTL_FLAG_OPPONENT_CARD_ACTION | BTL_FLAG_CARD_BREAK | BTL_FLAG_OPPONENT_CARD_BUSY)) |
                           c.battleFlags;
         body->flags = bodyFlags | c.bodyFlags;
         gDorranBtlWork->flags &= ~BTL_FLAG_RELOAD_CHARGING;

@@ -49,11 +49,11 @@ TEST_F(HumDorran, EachCardMoveEntersItsState) {
         u32 move;
         s32 state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, HUM_DORRAN_STATE_VERTICAL_SLASH}, Case{MOVE_BOSS_B, HUM_DORRAN_STATE_DASH_SLASH},
-                          Case{MOVE_BOSS_C, HUM_DORRAN_STATE_SWEEP}, Case{MOVE_BOSS_D, HUM_DORRAN_STATE_DIVE_CROUCH},
-                          Case{4040943353u, HUM_DORRAN_STATE_DARK_FLAMEPEAK},
-                          Case{4051439363u, HUM_DORRAN_STATE_DARK_AURA_START}, Case{18, -1},
-                          Case{u32(s32(4040943353u)), HUM_DORRAN_STATE_DARK_FLAMEPEAK}, Case{4040943354u, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, HUM_DORRAN_STATE_VERTICAL_SLASH}, Case{MOVE_BOSS_B, HUM_DORRAN_STATE_DASH_SLASH},
+          Case{MOVE_BOSS_C, HUM_DORRAN_STATE_SWEEP}, Case{MOVE_BOSS_D, HUM_DORRAN_STATE_DIVE_CROUCH},
+          Case{4040943353u, HUM_DORRAN_STATE_DARK_FLAMEPEAK}, Case{4051439363u, HUM_DORRAN_STATE_DARK_AURA_START},
+          Case{18, -1}, Case{u32(s32(4040943353u)), HUM_DORRAN_STATE_DARK_FLAMEPEAK}, Case{4040943354u, -1}}) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(DorranStateForMove(c.move), c.state);
     }
@@ -145,7 +145,8 @@ TEST_F(HumDorran, TheEvasiveJumpPicksItsLanding) {
         s32 speed;
     };
     const Case cases[] = {
-        {false, false, false, false, 0, 0},  {true, true, false, true, 99, -640},
+        {false, false, false, false, 0, 0},
+        {true, true, false, true, 99, -640},
         {true, false, true, true, -200, -1280},  // 40 px behind the player, who faces right
         {true, false, false, true, 80, -1280},
     };

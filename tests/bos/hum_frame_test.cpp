@@ -208,8 +208,9 @@ TEST_F(HumFrame, ACardMoveStartsTheItemStateOrStepsThroughTheStockSequence) {
         u16 itemIndex;
     };
     const s32 none[6] = {};
-    const Case cases[] = {{36, 36, HUM_STATE_MOVE, 0}, {47, 47, HUM_STATE_USE_ITEM, 0}, {50, 50, HUM_STATE_USE_ITEM, 3},
-                          {53, 53, HUM_STATE_USE_ITEM, 6}, {54, 54, HUM_STATE_MOVE, 0}, {46, 46, HUM_STATE_MOVE, 0}};
+    const Case cases[] = {{36, 36, HUM_STATE_MOVE, 0},     {47, 47, HUM_STATE_USE_ITEM, 0},
+                          {50, 50, HUM_STATE_USE_ITEM, 3}, {53, 53, HUM_STATE_USE_ITEM, 6},
+                          {54, 54, HUM_STATE_MOVE, 0},     {46, 46, HUM_STATE_MOVE, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         Reset(HUM_STATE_MOVE);
@@ -356,9 +357,9 @@ TEST_F(HumFrame, ReachHelpersIncludeTheirEdges) {
     };
     // Box: offset 40, width 40, depth 20.
     const Case cases[] = {
-        {false, 80, 0, 1}, {false, 81, 0, 0}, {false, 0, 0, 1},  {false, -1, 0, 0},
+        {false, 80, 0, 1},  {false, 81, 0, 0},  {false, 0, 0, 1},    {false, -1, 0, 0},
         {false, 40, 20, 1}, {false, 40, 21, 0}, {false, 40, -20, 1}, {true, -80, 0, 1},
-        {true, -81, 0, 0}, {true, 0, 0, 1},   {true, 1, 0, 0},
+        {true, -81, 0, 0},  {true, 0, 0, 1},    {true, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.facingLeft << " " << c.dx << "," << c.dy);
@@ -405,7 +406,7 @@ TEST_F(HumFrame, HoverBobsAroundItsHeightUnlessHurtOrStopped) {
         s32 wantZ;
     };
     const Case cases[] = {
-        {0, 8, 4, 0, 0, -16 * kPx, -kPx},             // (hoverZ - z) >> 4, no bob at frame 0
+        {0, 8, 4, 0, 0, -16 * kPx, -kPx},                         // (hoverZ - z) >> 4, no bob at frame 0
         {16, 8, 4, 0, 0, -16 * kPx, (-16 * kPx + 8 * kPx) >> 4},  // a quarter period: k px lower
         {16, 6, 3, 0, 0, -16 * kPx, (-16 * kPx + 6 * kPx) >> 3},
         {0, 8, 4, BTLOBJ_FLAG_HURT, 0, -16 * kPx, 0},
@@ -432,10 +433,23 @@ TEST(HumReloadPalette, OddTimersCycleTheFlashPalettes) {
         s16 timer;
         s32 palette;
     };
-    const Case cases[] = {{0, -1}, {1, 0}, {2, -1}, {5, 1}, {9, 2}, {13, 3}, {17, 4},
-                          {21, 3}, {25, 2}, {29, 1}, {33, 0}, {36, -1},
+    const Case cases[] = {{0, -1},
+                          {1, 0},
+                          {2, -1},
+                          {5, 1},
+                          {9, 2},
+                          {13, 3},
+                          {17, 4},
+                          {21, 3},
+                          {25, 2},
+                          {29, 1},
+                          {33, 0},
+                          {36, -1},
                           // a long reload wraps the timer past 32767: the cycle goes on
-                          {32767, 1}, {-32767, 0}, {-5, 2}, {-1, 1}};
+                          {32767, 1},
+                          {-32767, 0},
+                          {-5, 2},
+                          {-1, 1}};
     for (const Case& c : cases) EXPECT_EQ(HumReloadFlashPalette(c.timer), c.palette) << c.timer;
 }
 

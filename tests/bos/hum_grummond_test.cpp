@@ -24,7 +24,10 @@ constexpr s32 kPx = 256;
 
 struct HumGrummond : HumBossTest<GrummondWork> {
     void SetUp() override { Begin(167, "task_hum_grummond"); }
-    HumGrummond() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    HumGrummond() {
+        placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE,
+                   BTL_FLAG_OPPONENT_CARD_ACTION};
+    }
     void Step() {
         gTaskDescHumGrummond.update(w, nullptr);
         BgFxUpdate();

@@ -31,7 +31,9 @@ struct HumMorvath : HumBossTest<MorvathWork> {
         h->targetX = gBtlWork->targetX, h->targetY = gBtlWork->targetY, h->targetZ = 0;
     }
     void Step() { gTaskDescHumMorvath.update(w, nullptr); }
-    const void* Palette(bool angry) const { return reinterpret_cast<const void*>(uintptr_t(h->def->palette + (angry ? 32 : 0))); }
+    const void* Palette(bool angry) const {
+        return reinterpret_cast<const void*>(uintptr_t(h->def->palette + (angry ? 32 : 0)));
+    }
     // Steps until the state is left (or `limit` frames).
     int RunOut(u32 state, int limit = 2000) {
         int n = 0;
@@ -137,7 +139,8 @@ TEST_F(HumMorvath, DriftsTowardThePointOfHisEllipseAtHisMoodsSpeed) {
         const double dx = c.goalDx - 100, dy = c.goalDy, len = std::sqrt(dx * dx + dy * dy);
         h->stateTimer = c.timer;
         Step();
-        EXPECT_NEAR(h->actor.x - x0, c.speed * dx / len, 64) << "a step of his speed toward the goal (the angle is coarse)";
+        EXPECT_NEAR(h->actor.x - x0, c.speed * dx / len, 64)
+            << "a step of his speed toward the goal (the angle is coarse)";
         EXPECT_NEAR(h->actor.y - y0, c.speed * dy / len, 64);
         EXPECT_EQ(h->stateTimer, c.timer + 1);
     }
@@ -174,8 +177,8 @@ TEST_F(HumMorvath, HandOffsetsByGraphicsFrameWithEveryOtherFrameOnTheLastColumn)
         u16 frame;
         MorvathHands hands;
     } cases[] = {
-        {2, {44, -50, 2, -44}},  {3, {44, -39, 33, -32}}, {4, {46, -42, 21, -32}}, {5, {46, -50, -3, -30}},
-        {6, {48, -43, -2, -30}}, {7, {45, -43, 2, -31}},  {8, {42, -48, 19, -34}}, {0, {33, -49, 20, -41}},
+        {2, {44, -50, 2, -44}},  {3, {44, -39, 33, -32}}, {4, {46, -42, 21, -32}},      {5, {46, -50, -3, -30}},
+        {6, {48, -43, -2, -30}}, {7, {45, -43, 2, -31}},  {8, {42, -48, 19, -34}},      {0, {33, -49, 20, -41}},
         {1, {33, -49, 20, -41}}, {9, {33, -49, 20, -41}}, {0xFFFF, {33, -49, 20, -41}},
     };
     for (const Case& c : cases) {

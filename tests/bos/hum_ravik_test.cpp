@@ -41,13 +41,11 @@ TEST_F(HumRavik, BasicMovesInTheAirBecomeTheAirAttack) {
         bool airborne;
         s32 state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, false, HUM_RAVIK_STATE_SLASH_LONG},
-                          Case{MOVE_BOSS_C, false, HUM_RAVIK_STATE_SLASH_LONG},
-                          Case{MOVE_BOSS_B, false, HUM_RAVIK_STATE_SLASH_SHORT},
-                          Case{MOVE_BOSS_D, true, HUM_RAVIK_STATE_AIR_FOLLOW},
-                          Case{MOVE_BOSS_A, true, HUM_RAVIK_STATE_AIR_FOLLOW},
-                          Case{3946489523u, true, HUM_RAVIK_STATE_HUNDREDCUT_RISE},
-                          Case{3946499763u, false, HUM_RAVIK_STATE_CROSS_SLASH_START}, Case{18, false, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, false, HUM_RAVIK_STATE_SLASH_LONG}, Case{MOVE_BOSS_C, false, HUM_RAVIK_STATE_SLASH_LONG},
+          Case{MOVE_BOSS_B, false, HUM_RAVIK_STATE_SLASH_SHORT}, Case{MOVE_BOSS_D, true, HUM_RAVIK_STATE_AIR_FOLLOW},
+          Case{MOVE_BOSS_A, true, HUM_RAVIK_STATE_AIR_FOLLOW}, Case{3946489523u, true, HUM_RAVIK_STATE_HUNDREDCUT_RISE},
+          Case{3946499763u, false, HUM_RAVIK_STATE_CROSS_SLASH_START}, Case{18, false, -1}}) {
         SCOPED_TRACE(testing::Message() << c.move << " airborne " << c.airborne);
         EXPECT_EQ(RavikStateForMove(c.move, c.airborne), c.state);
     }

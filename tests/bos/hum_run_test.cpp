@@ -44,7 +44,7 @@ struct HumRun : testing::Test {
 TEST_F(HumRun, TheAutomaticPlayerDefeatsTheFireOpponentWithEitherCharacter) {
     struct Case {
         const char* entry;
-        const char* actor;  // the playable actor's trace
+        const char* actor;   // the playable actor's trace
         bool opponentPlays;  // the second character wins before the opponent's first card
         int quit;            // the orbs the automatic player does not seek take it a while
     };

@@ -23,7 +23,10 @@ constexpr s32 kPx = 256;
 
 struct HumSkarrow : HumBossTest<SkarrowWork> {
     void SetUp() override { Begin(158, "task_hum_skarrow"); }
-    HumSkarrow() { placing = {FACING_AS_IS, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    HumSkarrow() {
+        placing = {FACING_AS_IS, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE,
+                   BTL_FLAG_OPPONENT_CARD_ACTION};
+    }
     void BeforeState() override {
         w->startX = h->actor.x;
         h->steps = 0;
@@ -91,7 +94,8 @@ TEST_F(HumSkarrow, TheDeckSlidesThePlayerOnlyOnTheGroundOutsideItsCardAction) {
         u64 flags;
         bool slides;
     };
-    for (const Case& c : {Case{0, true}, Case{BTL_FLAG_PLAYER_AIRBORNE, false}, Case{BTL_FLAG_PLAYER_CARD_ACTION, false}}) {
+    for (const Case& c :
+         {Case{0, true}, Case{BTL_FLAG_PLAYER_AIRBORNE, false}, Case{BTL_FLAG_PLAYER_CARD_ACTION, false}}) {
         SCOPED_TRACE(c.flags);
         Place(HUM_STATE_IDLE, 300, 100);
         gBtlWork->flags |= c.flags;
@@ -192,8 +196,8 @@ TEST_F(HumSkarrow, DuringThePlayersCardActionHeJumpsAwayWheneverInReach) {
         s32 goalDx;  // from his x, or from the player's x for the jump beside it
         s32 takeOff;
     };
-    for (const Case& c : {Case{260, true, false, 99, -640}, Case{260, false, true, -40, -1664},
-                          Case{260, false, false, 80, -1280}}) {
+    for (const Case& c :
+         {Case{260, true, false, 99, -640}, Case{260, false, true, -40, -1664}, Case{260, false, false, 80, -1280}}) {
         SCOPED_TRACE(testing::Message() << c.airborne << c.oddDraw);
         Place(HUM_STATE_IDLE, 300, c.px);
         gBtlWork->actor->flags &= ~BTLOBJ_FLAG_FACING_LEFT;

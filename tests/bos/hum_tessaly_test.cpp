@@ -22,7 +22,10 @@ constexpr s32 kPx = 256;
 
 struct HumTessaly : HumBossTest<TessalyWork> {
     void SetUp() override { Begin(165, "task_hum_tessaly"); }
-    HumTessaly() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    HumTessaly() {
+        placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE,
+                   BTL_FLAG_OPPONENT_CARD_ACTION};
+    }
     void Step() {
         gTaskDescHumTessaly.update(w, nullptr);
         BgFxUpdate();
@@ -40,10 +43,11 @@ TEST_F(HumTessaly, EachCardMoveEntersItsStateAndTheAfterimagesFollowTheirSequenc
         u32 move;
         s32 state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, HUM_TESSALY_STATE_SCYTHE_WAVE}, Case{MOVE_BOSS_B, HUM_TESSALY_STATE_STAMP},
-                          Case{MOVE_BOSS_C, HUM_TESSALY_STATE_DASH_WINDUP}, Case{MOVE_BOSS_D, HUM_TESSALY_STATE_DASH_WINDUP},
-                          Case{4145913713u, HUM_TESSALY_STATE_PETAL_STORM},
-                          Case{4156409703u, HUM_TESSALY_STATE_KAMA_WINDUP}, Case{4156409704u, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, HUM_TESSALY_STATE_SCYTHE_WAVE}, Case{MOVE_BOSS_B, HUM_TESSALY_STATE_STAMP},
+          Case{MOVE_BOSS_C, HUM_TESSALY_STATE_DASH_WINDUP}, Case{MOVE_BOSS_D, HUM_TESSALY_STATE_DASH_WINDUP},
+          Case{4145913713u, HUM_TESSALY_STATE_PETAL_STORM}, Case{4156409703u, HUM_TESSALY_STATE_KAMA_WINDUP},
+          Case{4156409704u, -1}}) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(TessalyStateForMove(c.move), c.state);
     }

@@ -22,7 +22,8 @@ struct HumTutor : testing::Test {
         for (int f = 0; f < frames; f++) {
             Task* t = nullptr;
             const TaskPool* p = BtlPool(BTL_POOL_ACTORS);
-            for (Task* i = static_cast<Task*>(ListPoolFirst(&p->head)); i; i = static_cast<Task*>(ListPoolNext(&i->node)))
+            for (Task* i = static_cast<Task*>(ListPoolFirst(&p->head)); i;
+                 i = static_cast<Task*>(ListPoolNext(&i->node)))
                 if (std::string(GetTaskName(i)) == task) t = i;
             ASSERT_NE(t, nullptr);
             t->desc->update(t->work, t);

@@ -102,9 +102,9 @@ TEST_F(HumVeyrad, ItGuardsOnlyInBattle177DuringThePlayersCardAction) {
         bool guards;
     };
     const Case cases[] = {
-        {177, HUM_STATE_IDLE, true, 15, true},          {177, HUM_STATE_IDLE, false, 15, false},
-        {166, HUM_STATE_IDLE, true, 15, false},         {177, HUM_STATE_HURT_RECOVER, true, 0, true},
-        {166, HUM_STATE_HURT_RECOVER, true, 0, false},  {177, HUM_STATE_MOVE, true, 30, true},
+        {177, HUM_STATE_IDLE, true, 15, true},         {177, HUM_STATE_IDLE, false, 15, false},
+        {166, HUM_STATE_IDLE, true, 15, false},        {177, HUM_STATE_HURT_RECOVER, true, 0, true},
+        {166, HUM_STATE_HURT_RECOVER, true, 0, false}, {177, HUM_STATE_MOVE, true, 30, true},
     };
     u32 begun = 0;
     for (const Case& c : cases) {

@@ -22,7 +22,10 @@ constexpr s32 kPx = 256;
 
 struct HumYsolde : HumBossTest<YsoldeWork> {
     void SetUp() override { Begin(174, "task_hum_ysolde"); }
-    HumYsolde() { placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE, BTL_FLAG_OPPONENT_CARD_ACTION}; }
+    HumYsolde() {
+        placing = {FACING_LEFT, true, BTL_FLAG_PLAYER_CARD_ACTION | BTL_FLAG_PLAYER_AIRBORNE,
+                   BTL_FLAG_OPPONENT_CARD_ACTION};
+    }
     void BeforeState() override { w->hoverZ = 0; }
     void Place(u32 state, s32 x, s32 px, s16 steps = 0) {
         HumBossTest::Place(state, x, px);
@@ -44,13 +47,12 @@ TEST_F(HumYsolde, EachCardMoveEntersItsStateAndLowHpTurnsTheLightningIntoTheChai
         u32 move;
         s32 hp, state;
     };
-    for (const Case& c : {Case{MOVE_BOSS_A, 99, HUM_YSOLDE_STATE_COMBO}, Case{MOVE_BOSS_B, 99, HUM_YSOLDE_STATE_KNIFE_THROW},
-                          Case{MOVE_BOSS_C, 50, HUM_YSOLDE_STATE_THUNDER_WINDUP},
-                          Case{MOVE_BOSS_D, 49, HUM_YSOLDE_STATE_THUNDER_WINDUP},
-                          Case{MOVE_BOSS_D, 48, HUM_YSOLDE_STATE_THUNDER_COMBO},
-                          Case{MOVE_BOSS_C, 10, HUM_YSOLDE_STATE_THUNDER_COMBO},
-                          Case{4103939893u, 99, HUM_YSOLDE_STATE_BEAM_WINDUP},
-                          Case{4082958143u, 99, HUM_YSOLDE_STATE_WARP_SLASH}, Case{4082958144u, 99, -1}}) {
+    for (const Case& c :
+         {Case{MOVE_BOSS_A, 99, HUM_YSOLDE_STATE_COMBO}, Case{MOVE_BOSS_B, 99, HUM_YSOLDE_STATE_KNIFE_THROW},
+          Case{MOVE_BOSS_C, 50, HUM_YSOLDE_STATE_THUNDER_WINDUP},
+          Case{MOVE_BOSS_D, 49, HUM_YSOLDE_STATE_THUNDER_WINDUP}, Case{MOVE_BOSS_D, 48, HUM_YSOLDE_STATE_THUNDER_COMBO},
+          Case{MOVE_BOSS_C, 10, HUM_YSOLDE_STATE_THUNDER_COMBO}, Case{4103939893u, 99, HUM_YSOLDE_STATE_BEAM_WINDUP},
+          Case{4082958143u, 99, HUM_YSOLDE_STATE_WARP_SLASH}, Case{4082958144u, 99, -1}}) {
         SCOPED_TRACE(testing::Message() << c.move << " at " << c.hp);
         EXPECT_EQ(YsoldeStateForMove(c.move, c.hp, 99), c.state);
     }
@@ -67,13 +69,15 @@ TEST_F(HumYsolde, TheComboRepeatsOnceAfterAHitAndTheChainStrikesOnlyOnItsFifthHi
         bool hits;
         int swings;
     };
-    for (const Case& c : {Case{HUM_YSOLDE_STATE_COMBO, false, 1}, Case{HUM_YSOLDE_STATE_COMBO, true, 2},
-                          Case{HUM_YSOLDE_STATE_THUNDER_COMBO, false, 1},
-                          Case{HUM_YSOLDE_STATE_THUNDER_COMBO, true, 5}}) {
+    for (const Case& c :
+         {Case{HUM_YSOLDE_STATE_COMBO, false, 1}, Case{HUM_YSOLDE_STATE_COMBO, true, 2},
+          Case{HUM_YSOLDE_STATE_THUNDER_COMBO, false, 1}, Case{HUM_YSOLDE_STATE_THUNDER_COMBO, true, 5}}) {
         SCOPED_TRACE(testing::Message() << c.state << " hits " << c.hits);
         Place(c.state, 300, 280);
         EffectBoxRecorder boxes;
-        boxes.answer = [&c](const EffectBoxCall& call) { return s32(c.hits && (call.attack == 305 || call.attack == 306)); };
+        boxes.answer = [&c](const EffectBoxCall& call) {
+            return s32(c.hits && (call.attack == 305 || call.attack == 306));
+        };
         int strikes = 0, swings = 0, strikeSwing = -1;
         u32 last = 0xFFFF;
         for (int i = 0; i < 3000 && h->state != HUM_STATE_IDLE; i++) {
@@ -98,7 +102,8 @@ TEST_F(HumYsolde, TheTeleportChainPerformsItsStepsOfActions) {
         Place(HUM_YSOLDE_STATE_WARP_SLASH, 300, 200, n);
         int actions = 0;
         for (int i = 0; i < 5000 && h->state != HUM_STATE_IDLE; i++) {
-            if (h->stateTimer == 0 && (h->state == HUM_YSOLDE_STATE_WARP_SLASH || h->state == HUM_YSOLDE_STATE_WARP_THROW))
+            if (h->stateTimer == 0 &&
+                (h->state == HUM_YSOLDE_STATE_WARP_SLASH || h->state == HUM_YSOLDE_STATE_WARP_THROW))
                 actions++;
             Step();
         }

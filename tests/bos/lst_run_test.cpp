@@ -58,7 +58,8 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     std::string log = r.stderrText;
     const size_t phase4 = log.find("battle phase 4");
     const size_t check = phase4 == std::string::npos ? phase4 : log.find("mode: mode_chkbtl arg 0", phase4);
-    if (check != std::string::npos) log.resize(log.find('\n', check) == std::string::npos ? log.size() : log.find('\n', check) + 1);
+    if (check != std::string::npos)
+        log.resize(log.find('\n', check) == std::string::npos ? log.size() : log.find('\n', check) + 1);
     const std::string boss = "boss task_bos_lst ";
     ExpectInOrder(log, {"mode: mode_battle arg 156", boss + "enters", boss + "scythe defeated", boss + "state DEFEATED",
                         "battle phase 4", boss + "defeat SHAKE_HEAVY", boss + "defeat FLASHES", boss + "defeat WAIT",
@@ -91,7 +92,8 @@ TEST(BosLstRun, TheAutomaticPlayerFightsTheFinalBossToTheEndOfItsDefeat) {
     ExpectNoErrorLine(log, {"battle:", "anim:", "card:", "chara:", "switch:"});
     // A shot in each of two background modes, taken while the boss shows: the
     // pictures differ in their space colours and both show the boss's colour.
-    const int defeated = Lines(log, boss + "state DEFEATED").empty() ? kQuit : Lines(log, boss + "state DEFEATED")[0].first;
+    const int defeated = Lines(log, boss + "state DEFEATED").empty() ? kQuit
+                                                                     : Lines(log, boss + "state DEFEATED")[0].first;
     auto near = [](int five, uint32_t eight) { return std::abs(five * 255 / 31 - int(eight)) <= 24; };
     std::map<std::string, std::pair<long, long>> byMode;  // mode: boss pixels, its own space pixels
     for (size_t i = 0; i < changes.size(); i++) {

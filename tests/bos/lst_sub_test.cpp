@@ -160,9 +160,9 @@ TEST_F(BosLstSub, TheEdgeAndThePetalRunTheirCourseAndStayDone) {
     struct Step {
         int frames;
         s16 state;
-    } const kEdge[] = {{2, BOS_LST_EDG_WAIT}, {1, BOS_LST_EDG_THROW}, {49, BOS_LST_EDG_THROW},
+    } const kEdge[] = {{2, BOS_LST_EDG_WAIT},   {1, BOS_LST_EDG_THROW},   {49, BOS_LST_EDG_THROW},
                        {1, BOS_LST_EDG_RETURN}, {49, BOS_LST_EDG_RETURN}, {1, BOS_LST_EDG_FINISH},
-                       {1, BOS_LST_EDG_DONE}, {30, BOS_LST_EDG_DONE}};
+                       {1, BOS_LST_EDG_DONE},   {30, BOS_LST_EDG_DONE}};
     int ran = 0;
     s32 nearest = 0x7FFFFFFF;
     for (const Step& k : kEdge) {
@@ -292,12 +292,13 @@ TEST_F(BosLstSub, TheCameraFollowsItsModeAndTheDestroyStopsTheStream) {
         s32 dy;  // expected y change
     };
     const s32 y0 = 0x1F000;
-    for (const Case& c : {Case{BOS_LST_CAMERA_FOLLOW_PLAYER, 0, -0x800, (0x20000 - 0x800 - y0) >> 3},
-                          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, 1ull << 49, -0x800, (0x18000 - y0) >> 3},
-                          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, BTL_FLAG_SUMMON_ACTIVE, -0x800, 0},
-                          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, BTL_FLAG_SUMMON_ACTIVE, -0xB000, (0x20000 - 0xB000 - y0) >> 3},
-                          Case{BOS_LST_CAMERA_FOLLOW_BOSS, 0, 0, (0x10000 - 0x4000 - y0) >> 3},
-                          Case{BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW, 0, -0x8000, -256}}) {
+    for (const Case& c :
+         {Case{BOS_LST_CAMERA_FOLLOW_PLAYER, 0, -0x800, (0x20000 - 0x800 - y0) >> 3},
+          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, 1ull << 49, -0x800, (0x18000 - y0) >> 3},
+          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, BTL_FLAG_SUMMON_ACTIVE, -0x800, 0},
+          Case{BOS_LST_CAMERA_FOLLOW_PLAYER, BTL_FLAG_SUMMON_ACTIVE, -0xB000, (0x20000 - 0xB000 - y0) >> 3},
+          Case{BOS_LST_CAMERA_FOLLOW_BOSS, 0, 0, (0x10000 - 0x4000 - y0) >> 3},
+          Case{BOS_LST_CAMERA_FOLLOW_PLAYER_SLOW, 0, -0x8000, -256}}) {
         SCOPED_TRACE(c.mode);
         b->flags = (b->flags & ~((1ull << 49) | BTL_FLAG_SUMMON_ACTIVE)) | c.flags;
         p->y = 0x20000, p->z = c.playerZ;

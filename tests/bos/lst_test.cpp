@@ -38,7 +38,9 @@ struct BosLst : testing::Test {
     void DefeatScythes() {
         for (LstSub& s : w->sub) s.defeated = 1, s.body.hp = 0;
     }
-    std::string Mode() const { return std::string(BosLstModeName(w->moveMode)) + "/" + BosLstAttackName(w->attackKind); }
+    std::string Mode() const {
+        return std::string(BosLstModeName(w->moveMode)) + "/" + BosLstAttackName(w->attackKind);
+    }
     // Runs whole battle frames (the card battle grants the boss's cards), letting
     // `hook` act before each; the modes taken, each once per change, and the
     // attacks started ("+KIND").
@@ -155,14 +157,14 @@ TEST_F(BosLst, TheBodyIsHitOnlyAfterBothScythesAndABreakOrTheTurn) {
         u8 turned;
         bool hittable;
     };
-    for (const Case& c : {Case{0, 0, BOS_LST_MODE_HOVER, 120, 0, false}, Case{1, 0, BOS_LST_MODE_HOVER, 120, 0, false},
-                          Case{1, 1, BOS_LST_MODE_HOVER, 0, 0, false}, Case{1, 1, BOS_LST_MODE_HOVER, 1, 0, true},
-                          Case{1, 1, BOS_LST_MODE_PLATFORM, 30, 0, false},
-                          Case{1, 1, BOS_LST_MODE_PLATFORM, 0, 1, true}}) {
+    for (const Case& c :
+         {Case{0, 0, BOS_LST_MODE_HOVER, 120, 0, false}, Case{1, 0, BOS_LST_MODE_HOVER, 120, 0, false},
+          Case{1, 1, BOS_LST_MODE_HOVER, 0, 0, false}, Case{1, 1, BOS_LST_MODE_HOVER, 1, 0, true},
+          Case{1, 1, BOS_LST_MODE_PLATFORM, 30, 0, false}, Case{1, 1, BOS_LST_MODE_PLATFORM, 0, 1, true}}) {
         w->sub[0].defeated = c.sub0, w->sub[1].defeated = c.sub1;
         w->moveMode = c.mode, w->hittableTimer = c.hittableTimer, w->turned = c.turned;
-        EXPECT_EQ(BosLstBodyHittable(w), c.hittable) << c.sub0 << c.sub1 << " mode " << c.mode << " timer "
-                                                     << c.hittableTimer << " turned " << int(c.turned);
+        EXPECT_EQ(BosLstBodyHittable(w), c.hittable)
+            << c.sub0 << c.sub1 << " mode " << c.mode << " timer " << c.hittableTimer << " turned " << int(c.turned);
     }
     // In the frame: a break after both scythes opens 120 frames.
     w->sub[0].defeated = w->sub[1].defeated = 0;
@@ -185,13 +187,14 @@ TEST_F(BosLst, TheBodyIsHitOnlyAfterBothScythesAndABreakOrTheTurn) {
 
 TEST_F(BosLst, ModeCycleWithAScytheAlive) {
     std::vector<std::string> seen = Fight(5000, [&] {
-        if (w->moveMode == BOS_LST_MODE_BITS && w->state == BOS_LST_STATE_MOVE && w->lstTaskCount == 3 && w->bitStep == 1)
+        if (w->moveMode == BOS_LST_MODE_BITS && w->state == BOS_LST_STATE_MOVE && w->lstTaskCount == 3 &&
+            w->bitStep == 1)
             KillDrones();
         return false;
     });
-    const std::vector<std::string> expected = {
-        "KAMA/KAMA",  "+KAMA",    "+KAMA",  "+KAMA",        "DASH/DASH", "HOVER/CTR", "+CTR",
-        "BITS/BITS", "HOVER/HANABIRA", "+HANABIRA", "KAMA/KAMA"};
+    const std::vector<std::string> expected = {"KAMA/KAMA",      "+KAMA",     "+KAMA",    "+KAMA",
+                                               "DASH/DASH",      "HOVER/CTR", "+CTR",     "BITS/BITS",
+                                               "HOVER/HANABIRA", "+HANABIRA", "KAMA/KAMA"};
     ASSERT_GE(seen.size(), expected.size()) << testing::PrintToString(seen);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + expected.size()), expected)
         << testing::PrintToString(seen);
@@ -202,7 +205,8 @@ TEST_F(BosLst, ModeCycleWithBothScythesDownAndTheBreakInTheDash) {
     bool broke = false, inDash = false;
     int dashVisits = 0;
     std::vector<std::string> seen = Fight(20000, [&] {
-        if (w->moveMode == BOS_LST_MODE_BITS && w->state == BOS_LST_STATE_MOVE && w->lstTaskCount == 3 && w->bitStep == 1)
+        if (w->moveMode == BOS_LST_MODE_BITS && w->state == BOS_LST_STATE_MOVE && w->lstTaskCount == 3 &&
+            w->bitStep == 1)
             KillDrones();
         bool dash = w->moveMode == BOS_LST_MODE_DASH;
         dashVisits += dash && !inDash;
@@ -217,15 +221,15 @@ TEST_F(BosLst, ModeCycleWithBothScythesDownAndTheBreakInTheDash) {
     // Full hit points: three dash passes, the fly-off and two dash attacks. The
     // third ground card switches to the dash mode without an attack.
     const std::vector<std::string> expected = {
-        "KAMA/KAMA", "DASH/DASH", "+DASH",          "+DASH",     "HOVER/CTR",     "+CTR",    "BITS/BITS",
-        "HOVER/HANABIRA", "+HANABIRA", "GROUND/GROUND", "+GROUND", "+GROUND", "DASH/DASH", "PLATFORM/PLATFORM_BITS",
+        "KAMA/KAMA",      "DASH/DASH", "+DASH",         "+DASH",   "HOVER/CTR", "+CTR",      "BITS/BITS",
+        "HOVER/HANABIRA", "+HANABIRA", "GROUND/GROUND", "+GROUND", "+GROUND",   "DASH/DASH", "PLATFORM/PLATFORM_BITS",
         "HOVER/CTR"};
     EXPECT_EQ(seen, expected) << testing::PrintToString(seen);
 }
 
 TEST_F(BosLst, DashPassesCtrCountsAndPlatformSurface) {
-    for (auto [ratio, passes] : std::vector<std::pair<s32, s32>>{{255, 3}, {192, 3}, {191, 4}, {128, 4}, {127, 5},
-                                                                 {64, 5}, {63, 6}, {0, 6}})
+    for (auto [ratio, passes] :
+         std::vector<std::pair<s32, s32>>{{255, 3}, {192, 3}, {191, 4}, {128, 4}, {127, 5}, {64, 5}, {63, 6}, {0, 6}})
         EXPECT_EQ(BosLstDashPasses(ratio), passes) << ratio;
     struct Ctr {
         s16 breaks;
@@ -248,10 +252,10 @@ TEST_F(BosLst, DashPassesCtrCountsAndPlatformSurface) {
     struct Surface {
         s32 d, y;
     };
-    for (const Surface& s : {Surface{0, base + 0x1A00}, Surface{23, base + 0x1A00}, Surface{24, base + 0x1A00 - 8 * 256},
-                             Surface{83, base + 0x1A00 - 27 * 256}, Surface{84, base - 0x400},
-                             Surface{143, base - 0x400}, Surface{144, base + ((144 * 64) & ~255) - 0x2800},
-                             Surface{200, base + 12800 - 0x2800}}) {
+    for (const Surface& s :
+         {Surface{0, base + 0x1A00}, Surface{23, base + 0x1A00}, Surface{24, base + 0x1A00 - 8 * 256},
+          Surface{83, base + 0x1A00 - 27 * 256}, Surface{84, base - 0x400}, Surface{143, base - 0x400},
+          Surface{144, base + ((144 * 64) & ~255) - 0x2800}, Surface{200, base + 12800 - 0x2800}}) {
         Player()->x = w->x - s.d * kPx;
         EXPECT_EQ(BosLstGetPlatformY(w), s.y) << s.d;
     }

@@ -79,11 +79,11 @@ TEST(BrambleDirections, HeadColumnFollowsTheLookAndKeepsItOnThree) {
         u8 body, look, previous, column;
     };
     const Case cases[] = {
-        {0, 0, 0, 2},       // straight ahead
-        {0, 64, 0, 4},      // body up, looks right: +2
-        {0, 192, 0, 0},     // looks left: -2
-        {0, 128, 1, 1},     // behind him: the previous column stays
-        {160, 96, 0, 4},    // facing down-left, looking down-right: +2
+        {0, 0, 0, 2},     // straight ahead
+        {0, 64, 0, 4},    // body up, looks right: +2
+        {0, 192, 0, 0},   // looks left: -2
+        {0, 128, 1, 1},   // behind him: the previous column stays
+        {160, 96, 0, 4},  // facing down-left, looking down-right: +2
     };
     for (const Case& c : cases) {
         BrambleWork w{};

@@ -265,7 +265,7 @@ TEST_F(BrmDecorTest, ButterflyFliesLegsOf96FramesAndFacesItsWay) {
         u8 row;
         bool mirrored;
     };
-    const Case cases[] = {{0, 0, false},  {32, 4, false}, {64, 3, false}, {96, 2, false},
+    const Case cases[] = {{0, 0, false},   {32, 4, false}, {64, 3, false}, {96, 2, false},
                           {128, 1, false}, {160, 2, true}, {192, 3, true}, {224, 4, true}};
     for (const Case& c : cases) {
         part.angle = c.angle;
@@ -285,8 +285,8 @@ TEST_F(BrmDecorTest, GaugeFrameAndWarningFollowTheGaugeAndTimer) {
         bool warning;
     };
     const Case cases[] = {
-        {3, 1851, 25, 0, false}, {3, 461, 5, 0, false}, {3, 461, 25, 1, false}, {3, 462, 25, 0, false},
-        {2, 461, 25, 2, false},  {1, 461, 10, 2, true}, {1, 461, 30, 3, true},  {1, 900, 30, 2, false},
+        {3, 1851, 25, 0, false}, {3, 461, 5, 0, false},   {3, 461, 25, 1, false}, {3, 462, 25, 0, false},
+        {2, 461, 25, 2, false},  {1, 461, 10, 2, true},   {1, 461, 30, 3, true},  {1, 900, 30, 2, false},
         {0, 0, 30, 3, true},     {0, 1851, 30, 3, false}, {7, 1851, 0, 0, false},
     };
     for (const Case& c : cases) {

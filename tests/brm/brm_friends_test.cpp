@@ -219,7 +219,8 @@ TEST_F(BrmFriendsTest, BounderHopsTheRingTopLeftBottomRight) {
         u8 heading;
         s32 endX, endY;
     };
-    const Leg legs[] = {{173, 0x64900, 0x3AD00}, {83, 0x68900, 0x3CD00}, {45, 0x6C900, 0x3AD00}, {211, 0x68900, 0x38D00}};
+    const Leg legs[] = {
+        {173, 0x64900, 0x3AD00}, {83, 0x68900, 0x3CD00}, {45, 0x6C900, 0x3AD00}, {211, 0x68900, 0x38D00}};
     for (const Leg& l : legs) {
         EXPECT_EQ(w->heading, l.heading);
         s32 top = 0;
@@ -330,7 +331,8 @@ TEST_F(BrmFriendsTest, CabbagesComeOnlyOnceTheWagonSankAndTheViewFramesTheField)
         if (c.wagon) SetBrmEventDone(BRM_EVENT_WAGON);
         Enter(c.px, c.py);
         PlaceBramble(PX(c.px), PX(c.py));
-        EXPECT_EQ(CanSpawnBrmCabbage(), c.spawns) << c.name << " scroll " << s16(gBrmScrollX) << "," << s16(gBrmScrollY);
+        EXPECT_EQ(CanSpawnBrmCabbage(), c.spawns)
+            << c.name << " scroll " << s16(gBrmScrollX) << "," << s16(gBrmScrollY);
         TearDown();
     }
 }

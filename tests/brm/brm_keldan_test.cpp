@@ -241,8 +241,8 @@ struct BrmKeldanExitTest : ::testing::Test {
         gModeBramble.init(1);
         for (u16& t : exitBlock) t = 1000;
         for (auto& b : gBrmBg3MapBlocks) b = nullptr;
-        gBrmBg3MapBlocks[0] = exitBlock;        // upper, 0-255 px
-        gBrmBg3MapBlocks[3 * 16] = exitBlock;   // lower, y 768-1023 px
+        gBrmBg3MapBlocks[0] = exitBlock;       // upper, 0-255 px
+        gBrmBg3MapBlocks[3 * 16] = exitBlock;  // lower, y 768-1023 px
         gBramblePos = &bramble;
         PortPpuSetResolution(240, 160);  // "off the screen" is the handheld's screen
         gBrmScrollX = 0;

@@ -79,9 +79,11 @@ TEST_F(BrmLuresTest, PileFallsAfterItsHitsEachWaitingForItsRow) {
             const Collider* pile = static_cast<const Collider*>(ListPoolFirst(ColliderGetPool(COLLIDER_TYPE_PLATFORM)));
             s32 height = pile->height;
             Frame();
-            const Collider* after = static_cast<const Collider*>(ListPoolFirst(ColliderGetPool(COLLIDER_TYPE_PLATFORM)));
+            const Collider* after = static_cast<const Collider*>(
+                ListPoolFirst(ColliderGetPool(COLLIDER_TYPE_PLATFORM)));
             if (after == nullptr || after->height != height) {
-                EXPECT_GE(f - lastHit, int(kBrmPileCartHitFrames * kBrmLureCartFrameTime)) << "a hit before the row ended";
+                EXPECT_GE(f - lastHit, int(kBrmPileCartHitFrames * kBrmLureCartFrameTime))
+                    << "a hit before the row ended";
                 hits++;
                 lastHit = f;
             }

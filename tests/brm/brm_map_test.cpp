@@ -54,9 +54,9 @@ TEST_F(BrmMapTest, TileRules) {
         u32 tile;
         bool walkable;
     };
-    const Case cases[] = {{0, false},   {1, true},    {9, true},    {10, false},  {31, false},
-                          {32, true},   {41, true},   {42, false},  {63, false},  {64, true},
-                          {73, true},   {74, false},  {479, false}, {480, true},  {575, true},
+    const Case cases[] = {{0, false},   {1, true},    {9, true},     {10, false},   {31, false},
+                          {32, true},   {41, true},   {42, false},   {63, false},   {64, true},
+                          {73, true},   {74, false},  {479, false},  {480, true},   {575, true},
                           {576, false}, {955, false}, {1023, false}, {0x401, true}, {0xC20, true}};
     for (const Case& c : cases) EXPECT_EQ(IsBrmTileWalkable(c.tile), c.walkable) << "tile " << c.tile;
 }
@@ -144,11 +144,10 @@ TEST_F(BrmMapTest, ScrollEasesWithDeadZoneAndStepLimit) {
         s32 moved;
     };
     const Case cases[] = {
-        {400, 0},        // step 50: dead zone
-        {408, 0},        // step 51 rounds down to no whole pixel
-        {PX(8), 1},      {PX(16), 2},      {PX(1000), 3},
-        {-400, 0},       {-408, -1},       // rounds toward minus infinity
-        {-PX(16), -2},   {-PX(1000), -3},
+        {400, 0},                                                              // step 50: dead zone
+        {408, 0},                                                              // step 51 rounds down to no whole pixel
+        {PX(8), 1},    {PX(16), 2},     {PX(1000), 3}, {-400, 0}, {-408, -1},  // rounds toward minus infinity
+        {-PX(16), -2}, {-PX(1000), -3},
     };
     for (const Case& c : cases) {
         gBrmScrollX = 500;
@@ -294,14 +293,14 @@ TEST_F(WagonTest, DeckAndBoardingAreas) {
     };
     const Case cases[] = {
         {0, 0, true, true, true},
-        {-3328, -3328, true, true, true},   // Y + X = -6656
+        {-3328, -3328, true, true, true},  // Y + X = -6656
         {-3329, -3328, false, false, false},
-        {0, -4480, true, true, true},       // Y - X/2 = -4480
-        {1, -4480, true, true, true},       // X/2 truncates to 0
+        {0, -4480, true, true, true},  // Y - X/2 = -4480
+        {1, -4480, true, true, true},  // X/2 truncates to 0
         {0, -4481, false, false, false},
-        {0, 6000, true, true, false},       // Y - X/2 within 5504 + 1024
-        {8000, 6000, true, false, true},    // Y + X = 14000: deck, not boarding
-        {8400, 6900, true, false, false},   // Y + X = 15300: only with the raised deck
+        {0, 6000, true, true, false},      // Y - X/2 within 5504 + 1024
+        {8000, 6000, true, false, true},   // Y + X = 14000: deck, not boarding
+        {8400, 6900, true, false, false},  // Y + X = 15300: only with the raised deck
         {8500, 6900, false, false, false},
     };
     for (const Case& c : cases) {
@@ -327,8 +326,8 @@ TEST_F(WagonTest, ClampEndsOnTheOutline) {
         for (s32 X = -12000; X <= 12000; X += 250) {
             s32 tx, ty;
             GetBrmWagonOutlineTarget(X, Y, &tx, &ty);
-            bool corner = (tx == -2816 && ty == -3456) || (tx == -3840 && ty == -1152) ||
-                          (tx == 3840 && ty == 2688) || (tx == 4864 && ty == 384);
+            bool corner = (tx == -2816 && ty == -3456) || (tx == -3840 && ty == -1152) || (tx == 3840 && ty == 2688) ||
+                          (tx == 4864 && ty == 384);
             bool onUR = std::abs(ty - (tx / 2 - 2048)) <= 1;
             bool onLL = std::abs(ty - (tx / 2 + 768)) <= 1;
             bool onUL = std::abs(ty - (-2 * tx - 8960)) <= 1;

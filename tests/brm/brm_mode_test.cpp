@@ -62,7 +62,8 @@ struct BrmModeTest : ::testing::Test {
     Names Tasks() {
         Names names;
         TaskPool* pool = GetBrambleModeTasks();
-        for (auto* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (auto* t = static_cast<Task*>(ListPoolFirst(&pool->head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
             names.push_back(GetTaskName(t));
         return names;
     }
@@ -113,8 +114,10 @@ TEST_F(BrmModeTest, TaskOrderFollowsTheEventsDone) {
         {"nothing done", 0, {"task_brm_grizzletail", "task_brm_bee"}, {}},
         {"Grizzle done", 1u << BRM_EVENT_GRIZZLE, {"task_brm_beeAfterEvent"}, {}},
         {"Kip done", 1u << BRM_EVENT_KIP, {"task_brm_grizzletail", "task_brm_bee"}, {"task_brm_kip"}},
-        {"Kip and Bounder", 1u << BRM_EVENT_KIP | 1u << BRM_EVENT_BOUNDER,
-         {"task_brm_grizzletail", "task_brm_bee"}, {"task_brm_bounderkip"}},
+        {"Kip and Bounder",
+         1u << BRM_EVENT_KIP | 1u << BRM_EVENT_BOUNDER,
+         {"task_brm_grizzletail", "task_brm_bee"},
+         {"task_brm_bounderkip"}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -124,8 +127,8 @@ TEST_F(BrmModeTest, TaskOrderFollowsTheEventsDone) {
         Names expected = head;
         expected.insert(expected.end(), c.middle.begin(), c.middle.end());
         for (const char* n : {"task_brm_grizzle", "task_brm_honeycomb", "task_brm_strix", "task_brm_wagon",
-                              "task_brm_wagonwheel", "task_brm_burrow", "task_brm_cabbageborn",
-                              "task_brm_vegetable", "task_brm_bounder", "task_brm_kip_footmark"})
+                              "task_brm_wagonwheel", "task_brm_burrow", "task_brm_cabbageborn", "task_brm_vegetable",
+                              "task_brm_bounder", "task_brm_kip_footmark"})
             expected.push_back(n);
         expected.insert(expected.end(), c.kip.begin(), c.kip.end());
         for (const char* n : {"task_brm_map", "task_brm_bramble", "task_brm_gauge"}) expected.push_back(n);

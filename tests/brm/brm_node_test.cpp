@@ -84,10 +84,10 @@ TEST_F(BrmNodeTest, BestScoreWinsAndTheFirstOfEquals) {
     Node(0, 300, 200, 9000);  // out of range
     Node(1, 0, 0, 0);         // attracts no more
     EXPECT_EQ(FindBrambleTargetNode(&bear->pos), nullptr);
-    BrmNode* a = Node(2, 20, 0, 800);   // 2
-    BrmNode* b = Node(3, 0, 20, 800);   // 2, later
+    BrmNode* a = Node(2, 20, 0, 800);  // 2
+    BrmNode* b = Node(3, 0, 20, 800);  // 2, later
     EXPECT_EQ(FindBrambleTargetNode(&bear->pos), a);
-    BrmNode* c = Node(4, 10, 0, 300);   // 3
+    BrmNode* c = Node(4, 10, 0, 300);  // 3
     EXPECT_EQ(FindBrambleTargetNode(&bear->pos), c);
     RemoveBrmNode(c);
     RemoveBrmNode(a);
@@ -138,7 +138,7 @@ TEST_F(BrmNodeTest, CallsDrawHimAndTheEleventhRepeatStopsHim) {
 
     StartCall();
     ChooseBrambleTarget(bear, honey);
-    EXPECT_EQ(bear->callTimer, 89);  // started at 90, counted this frame
+    EXPECT_EQ(bear->callTimer, 89);                // started at 90, counted this frame
     EXPECT_EQ(bear->action, BRAMBLE_ACTION_LOOK);  // first looks at the player
     EXPECT_EQ(bear->callCount, 0);
 

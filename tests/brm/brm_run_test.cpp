@@ -53,17 +53,17 @@ TEST_F(BrmRun, WalksJumpsSwipesCallsAndLeavesByTheUpperExit) {
     o.terminateWhenSeen = "trace: bramble entrance hall";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText,
-                  {"trace: bramble enter 0\n", "trace: bramble player at (304, 232)\n", "trace: bramble logo\n",
-                   "trace: bramble player walk\n", "trace: bramble player stand\n",
-                   "trace: bramble player jump start\n", "trace: bramble player jump rise\n",
-                   "trace: bramble player jump fall\n", "trace: bramble player jump land\n",
-                   "trace: bramble player swipe\n", "trace: bramble player call\n", "trace: bramble player walk\n",
-                   "trace: bramble player swipe\n", "trace: bramble prize dropped kind 2 at (344, 200)\n",
-                   "trace: bramble exit 195\n",
-                   "trace: bramble entrance hall\n"});
+    ExpectInOrder(
+        r.stderrText,
+        {"trace: bramble enter 0\n", "trace: bramble player at (304, 232)\n", "trace: bramble logo\n",
+         "trace: bramble player walk\n", "trace: bramble player stand\n", "trace: bramble player jump start\n",
+         "trace: bramble player jump rise\n", "trace: bramble player jump fall\n", "trace: bramble player jump land\n",
+         "trace: bramble player swipe\n", "trace: bramble player call\n", "trace: bramble player walk\n",
+         "trace: bramble player swipe\n", "trace: bramble prize dropped kind 2 at (344, 200)\n",
+         "trace: bramble exit 195\n", "trace: bramble entrance hall\n"});
     // The bear leaves idle: he looks at what draws him, then walks to it.
-    ExpectInOrder(r.stderrText, {"trace: bramble bear at (", "trace: bramble bear look\n", "trace: bramble bear walk\n"});
+    ExpectInOrder(r.stderrText,
+                  {"trace: bramble bear at (", "trace: bramble bear look\n", "trace: bramble bear walk\n"});
     ExpectNoErrorLine(r.stderrText);
     // The field, the blocked patch and the player with his shadow.
     EXPECT_GT(ColoursIn(dir.File("shot_00528.bmp")), 4u);
@@ -93,9 +93,9 @@ TEST_F(BrmRun, TheAutomaticPlayerLeavesByTheLowerExit) {
     o.terminateWhenSeen = "trace: bramble event";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"trace: bramble enter 0\n", "trace: bramble logo\n", "trace: bramble player walk\n",
-                                 "bot: frame ", " leaving the picture-book world\n", "trace: bramble exit 146\n",
-                                 "trace: bramble event 146\n"});
+    ExpectInOrder(r.stderrText,
+                  {"trace: bramble enter 0\n", "trace: bramble logo\n", "trace: bramble player walk\n", "bot: frame ",
+                   " leaving the picture-book world\n", "trace: bramble exit 146\n", "trace: bramble event 146\n"});
     EXPECT_EQ(r.stderrText.find("given up"), std::string::npos) << r.stderrText;
     ExpectNoErrorLine(r.stderrText);
 }
@@ -144,11 +144,10 @@ TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
     o.terminateWhenSeen = "story: event 134 start";
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"mode: mode_bramble arg 1\n", "trace: bramble bear at (640, 529)\n",
-                                 "trace: bramble player call\n", "trace: bramble bear walk\n",
-                                 "trace: bramble exit 134\n", "trace: bramble event bit 0\n",
-                                 "trace: bramble request 4\n", "trace: bramble event 134\n",
-                                 "story: event 134 start"});
+    ExpectInOrder(r.stderrText,
+                  {"mode: mode_bramble arg 1\n", "trace: bramble bear at (640, 529)\n", "trace: bramble player call\n",
+                   "trace: bramble bear walk\n", "trace: bramble exit 134\n", "trace: bramble event bit 0\n",
+                   "trace: bramble request 4\n", "trace: bramble event 134\n", "story: event 134 start"});
     ExpectNoErrorLine(r.stderrText);
     // The field, the player, Nubbin, the bear and the butterflies; with the
     // sprite memory used up the bear and the small sprites are missing (8).
@@ -158,8 +157,7 @@ TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
 // After the wagon sank, in the cabbage field: the friends, the props and the
 // cabbages run and draw beside the player's swipes without an error line.
 TEST_F(BrmRun, ResumedInTheCabbageFieldRunsTheFriendsWithoutAnError) {
-    WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0},
-                        1u << BRM_EVENT_WAGON);
+    WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0}, 1u << BRM_EVENT_WAGON);
     ChildOptions o = Options();
     o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";
     o.env["TAVRO_SHOTS"] = "2900";

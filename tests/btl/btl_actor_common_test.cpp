@@ -18,7 +18,7 @@ struct Walker {
 struct Case {
     const char* name;
     const BtlActorTraits* spec;
-    s32 knockbackVy;  // speed 1 at angle 32 (cosine 181): 362 / 256 rounded
+    s32 knockbackVy;   // speed 1 at angle 32 (cosine 181): 362 / 256 rounded
     s32 walkX, walkY;  // speed 3 at angle 32 from (0, 0)
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 int EnemyBodies() {
     int n = 0;
-    for (auto* o = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); o; o = static_cast<BtlObj*>(ListPoolNext(&o->node)))
+    for (auto* o = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); o;
+         o = static_cast<BtlObj*>(ListPoolNext(&o->node)))
         n++;
     return n;
 }

@@ -275,10 +275,14 @@ TEST_F(Attacks, ReachTestEdges) {
         s16 invincible;
         bool reached;
     } cases[] = {
-        {"x edge", 232, 380, 0, 0, 0, true},      {"x beyond", 233, 380, 0, 0, 0, false},
-        {"y edge", 200, 404, 0, 0, 0, true},      {"y beyond", 200, 405, 0, 0, 0, false},
-        {"above the head", 200, 380, -48, 0, 0, true}, {"over it", 200, 380, -49, 0, 0, false},
-        {"below the feet", 200, 380, 16, 0, 0, true},  {"under it", 200, 380, 17, 0, 0, false},
+        {"x edge", 232, 380, 0, 0, 0, true},
+        {"x beyond", 233, 380, 0, 0, 0, false},
+        {"y edge", 200, 404, 0, 0, 0, true},
+        {"y beyond", 200, 405, 0, 0, 0, false},
+        {"above the head", 200, 380, -48, 0, 0, true},
+        {"over it", 200, 380, -49, 0, 0, false},
+        {"below the feet", 200, 380, 16, 0, 0, true},
+        {"under it", 200, 380, 17, 0, 0, false},
         {"hit-locked", 200, 380, 0, BTLOBJ_FLAG_HIT_LOCKED, 0, false},
         {"intangible", 200, 380, 0, BTLOBJ_FLAG_INTANGIBLE, 0, false},
         {"unhittable", 200, 380, 0, BTLOBJ_FLAG_UNHITTABLE, 0, false},

@@ -22,9 +22,9 @@ TEST(BattleCardRun, AKeyScriptTurnsTheRingAndPlaysACard) {
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
-    for (const char* line : {"battle phase 1", "card request 6 list 0", "card request 1 list 0",
-                             "card request 2 list 0", "card request 3 list 0", "battle phase 2",
-                             "card request 10 list 0"})
+    for (const char* line :
+         {"battle phase 1", "card request 6 list 0", "card request 1 list 0", "card request 2 list 0",
+          "card request 3 list 0", "battle phase 2", "card request 10 list 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     // The play ends and the fight goes on.
     EXPECT_NE(log.find("battle phase 1", log.find("battle phase 2")), std::string::npos) << log;
@@ -57,18 +57,17 @@ TEST(BattleCardRun, APlayAStockedSleightAndAReloadAfterTheListRunsOut) {
     keys += ",200-201:L+R,212-213:L+R,224-225:L+R,240-241:L+R";  // stock slots 16-18, play them
     // The stocked sleight (a blizzard pair, then the cure) ends near frame 379, the cure of
     // slot 19 near 469; each card's swing takes some 40 frames.
-    keys += ",390:A,475-476:L";  // play slot 19, turn past the reload card
+    keys += ",390:A,475-476:L";              // play slot 19, turn past the reload card
     keys += KeyPresses(485, 1325, 10, "A");  // slots 1-15
     keys += ",1340-1410:A";                  // charge the reload card
     // Entry 144: no enemy plays cards or strikes, so the script's timing is the player's own.
     ChildResult r = RunBattle(dir, keys, 1550, "144");
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"card play value 5", "battle phase 2", "battle phase 1", "card stock value 6",
-                                 "card stock value 11", "card stock value 18", "card stock name 1",
-                                 "card stock play value 18", "battle phase 2", "battle phase 1",
-                                 "card play value 5", "card request 1 list 0", "card play value 7",
-                                 "card play value 5", "card reload 1", "card reload deal list 0",
-                                 "card reload dealt 20"});
+    ExpectInOrder(r.stderrText,
+                  {"card play value 5", "battle phase 2", "battle phase 1", "card stock value 6", "card stock value 11",
+                   "card stock value 18", "card stock name 1", "card stock play value 18", "battle phase 2",
+                   "battle phase 1", "card play value 5", "card request 1 list 0", "card play value 7",
+                   "card play value 5", "card reload 1", "card reload deal list 0", "card reload dealt 20"});
     ExpectNoErrorLine(r.stderrText, {"card:"});
 }
 

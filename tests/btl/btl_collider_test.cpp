@@ -133,8 +133,8 @@ TEST_F(Colliders, PoolPairsDecideWhoMeetsWhom) {
         const struct {
             s32 other;
             bool meets;
-        } pairs[] = {{COLLIDER_TYPE_PLAYER, k.meetsPlayer}, {COLLIDER_TYPE_ENEMY, k.meetsEnemy},
-                     {k.type, k.meetsOwnKind}};
+        } pairs[] = {
+            {COLLIDER_TYPE_PLAYER, k.meetsPlayer}, {COLLIDER_TYPE_ENEMY, k.meetsEnemy}, {k.type, k.meetsOwnKind}};
         for (const auto& pr : pairs) {
             ColliderPoolsInit();
             Collider* a = Make(0, k.type, 10, 20, 100, 100, 0);

@@ -163,8 +163,10 @@ TEST_F(DorranBattle, TheChainFollowsWhereTheTargetIs) {
         bool airborne;
         u16 type;
     } cases[] = {
-        {0x1000, 0, 0, false, COMBO_TYPE_NORMAL},      {0x2801, 0, 0, false, COMBO_TYPE_TARGET_FAR_X},
-        {0x1000, 0, -0x2001, false, COMBO_TYPE_TARGET_ABOVE}, {0x1000, 0xC01, 0, false, COMBO_TYPE_TARGET_FAR_Y},
+        {0x1000, 0, 0, false, COMBO_TYPE_NORMAL},
+        {0x2801, 0, 0, false, COMBO_TYPE_TARGET_FAR_X},
+        {0x1000, 0, -0x2001, false, COMBO_TYPE_TARGET_ABOVE},
+        {0x1000, 0xC01, 0, false, COMBO_TYPE_TARGET_FAR_Y},
         {0x1000, 0, 0, true, COMBO_TYPE_AIRBORNE},
     };
     for (const auto& c : cases) {
@@ -194,8 +196,8 @@ TEST_F(DorranBattle, TheFirstSwingHitsABodyInFront) {
 }
 
 TEST_F(DorranBattle, ItemsPostTheirRequestOnTheMainSide) {
-    const u32 requests[7] = {CARD_REQUEST_POTION, CARD_REQUEST_HI_POTION, CARD_REQUEST_MEGA_POTION,
-                             CARD_REQUEST_ETHER,  CARD_REQUEST_MEGA_ETHER, CARD_REQUEST_ELIXIR,
+    const u32 requests[7] = {CARD_REQUEST_POTION,    CARD_REQUEST_HI_POTION,  CARD_REQUEST_MEGA_POTION,
+                             CARD_REQUEST_ETHER,     CARD_REQUEST_MEGA_ETHER, CARD_REQUEST_ELIXIR,
                              CARD_REQUEST_GRANDTONIC};
     Fight();
     for (s32 move = 47; move <= 53; move++) {

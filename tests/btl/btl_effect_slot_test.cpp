@@ -33,10 +33,10 @@ struct BtlEffSlot : testing::Test {
 // One starter per priority.
 void StartWithPriority(int priority) {
     switch (priority) {
-    case 0: BgFxStartPotion(100 * PX, 300 * PX, 0); break;
-    case 1: BgFxStartExplosion(100 * PX, 300 * PX, 0); break;
-    case 2: BgFxStartEnemyHit(100 * PX, 300 * PX, 0); break;
-    default: BgFxStartKeldanHit(100 * PX, 300 * PX, 0); break;
+        case 0: BgFxStartPotion(100 * PX, 300 * PX, 0); break;
+        case 1: BgFxStartExplosion(100 * PX, 300 * PX, 0); break;
+        case 2: BgFxStartEnemyHit(100 * PX, 300 * PX, 0); break;
+        default: BgFxStartKeldanHit(100 * PX, 300 * PX, 0); break;
     }
 }
 const BgAnimationDef* const kDefOfPriority[4] = {&gBgAnimDefPotion, &gBgAnimDefExplosion, &gBgAnimDefEnemyHit,
@@ -45,7 +45,7 @@ const BgAnimationDef* const kDefOfPriority[4] = {&gBgAnimDefPotion, &gBgAnimDefE
 TEST_F(BtlEffSlot, PriorityMatrix) {
     // started[running + 1][new]: running -1 is an idle slot.
     const bool started[5][4] = {
-        {true, true, true, true},    // idle
+        {true, true, true, true},     // idle
         {true, false, false, false},  // running 0
         {true, true, false, false},   // running 1
         {true, true, true, false},    // running 2
@@ -63,7 +63,7 @@ TEST_F(BtlEffSlot, PriorityMatrix) {
             }
             StartWithPriority(next);
             const BgAnimationDef* expected = started[running + 1][next] ? kDefOfPriority[next]
-                                                                         : kDefOfPriority[running];
+                                                                        : kDefOfPriority[running];
             EXPECT_EQ(BgAnimGetCurrent(), expected);
             EXPECT_EQ(BgFxGet()->priority, started[running + 1][next] ? next : running);
         }

@@ -45,9 +45,9 @@ struct TraceRow {
     const char* name;
     void (*start)();
     int frames;
-    int hitOnCall;  // the nth box call (1-based) hits; 0: none does
-    std::vector<Box> boxes;  // calls that must appear, at their frames
-    int boxCount;            // all box calls of the run
+    int hitOnCall;            // the nth box call (1-based) hits; 0: none does
+    std::vector<Box> boxes;   // calls that must appear, at their frames
+    int boxCount;             // all box calls of the run
     std::vector<Song> songs;  // every sound of the run, in order
     std::vector<Check> checks;
     u64 flags = 0;  // battle flags set before the start
@@ -56,20 +56,20 @@ struct TraceRow {
 s32 Read(Field f) {
     const BgFx* fx = BgFxGet();
     switch (f) {
-    case X: return fx->x;
-    case Z: return fx->z;
-    case SCALE_X: return fx->scaleX;
-    case SCALE_Y: return fx->scaleY;
-    case WEIGHT: return gBldAlpha & 0x1F;
-    case Y: return fx->y;
-    case ANGLE: return fx->angle;
-    case PRIO: return fx->priority;
-    case BEHIND: return (gBldAlpha >> 8) & 0x1F;
-    case DIM: return s32(gFadeWork->target >> 8);  // the fade amount the scene goes to
-    case FLIP: return BgFxFlipped(fx);
-    case ABOVE: return (fx->flags & BGFX_FLAG_ABOVE_SPRITES) != 0;
-    case BELOW: return (fx->flags & BGFX_FLAG_BELOW_SPRITES) != 0;
-    default: return BgFxIsActive();
+        case X: return fx->x;
+        case Z: return fx->z;
+        case SCALE_X: return fx->scaleX;
+        case SCALE_Y: return fx->scaleY;
+        case WEIGHT: return gBldAlpha & 0x1F;
+        case Y: return fx->y;
+        case ANGLE: return fx->angle;
+        case PRIO: return fx->priority;
+        case BEHIND: return (gBldAlpha >> 8) & 0x1F;
+        case DIM: return s32(gFadeWork->target >> 8);  // the fade amount the scene goes to
+        case FLIP: return BgFxFlipped(fx);
+        case ABOVE: return (fx->flags & BGFX_FLAG_ABOVE_SPRITES) != 0;
+        case BELOW: return (fx->flags & BGFX_FLAG_BELOW_SPRITES) != 0;
+        default: return BgFxIsActive();
     }
 }
 
@@ -386,8 +386,7 @@ TEST_F(BtlEffTrace, EveryRowMatchesItsTrace) {
         for (const Box& b : row.boxes) {
             const EffectBoxCall want{b.kind, b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
             bool found = false;
-            for (const EffectBoxCall& c : boxes.calls)
-                found |= Describe(c) == Describe(want);
+            for (const EffectBoxCall& c : boxes.calls) found |= Describe(c) == Describe(want);
             EXPECT_TRUE(found) << "missing " << Describe(want) << "\nrecorded:\n" << all;
         }
         ASSERT_EQ(songs.size(), row.songs.size());

@@ -17,7 +17,8 @@ namespace {
 
 // The end screens' own complaints, besides the common error words.
 void ExpectNoEndErrorLine(const std::string& log) {
-    ExpectNoErrorLine(log, {"battle:", "card:", "roulette:", "continue:", "not shown", "skipped", "missing or malformed"});
+    ExpectNoErrorLine(log,
+                      {"battle:", "card:", "roulette:", "continue:", "not shown", "skipped", "missing or malformed"});
 }
 
 // The first battle's part of a launcher run: from its start to the return to
@@ -95,8 +96,8 @@ TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves)
     EXPECT_LT(battle.find("orb collected exp 30"), roulette) << battle;
     EXPECT_EQ(battle.find("orb collected", roulette), std::string::npos) << battle;
     ExpectInOrder(battle, {"mode: mode_battle arg 2", "premium card dropped", "premium card collected",
-                           "roulette opens with cards 20", "roulette stopped",
-                           "roulette turns premium deck card", "level up row 2 level ", "mode: mode_chkbtl arg 0"});
+                           "roulette opens with cards 20", "roulette stopped", "roulette turns premium deck card",
+                           "level up row 2 level ", "mode: mode_chkbtl arg 0"});
 }
 
 // A battle entered without a game starts the player with no hit points: the
@@ -118,8 +119,8 @@ TEST(BattleEndRun, ALostBattleReachesTheContinueScreenAndEachChoiceLeadsOn) {
         ChildResult r = RunGame(dir, {{"TAVRO_MODE", "10:mode_battle:2"}}, c.keys, 780);
         EXPECT_EQ(r.signal, 0) << r.stderrText;
         EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-        ExpectInOrder(r.stderrText, {"mode: mode_battle arg 2", "battle phase 1", "battle phase 3",
-                                     "mode: Continue arg 0", c.next});
+        ExpectInOrder(r.stderrText,
+                      {"mode: mode_battle arg 2", "battle phase 1", "battle phase 3", "mode: Continue arg 0", c.next});
         EXPECT_EQ(r.stderrText.find("battle phase 4"), std::string::npos) << "a lost battle is no victory";
         ExpectNoEndErrorLine(r.stderrText);
     }
@@ -146,7 +147,8 @@ TEST(BattleEndRun, TheFirstTutorialBattleRunsItsScriptToTheEnd) {
     EXPECT_EQ(r.signal, 0) << r.stderrText;
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     std::vector<std::string> lines = {"chkbtl: entry 207 starts battle 178", "mode: mode_battle arg 178"};
-    for (int step : {5, 10, 14, 18, 21, 26, 31, 35, 39, 42}) lines.push_back("tutorial step " + std::to_string(step) + "\n");
+    for (int step : {5, 10, 14, 18, 21, 26, 31, 35, 39, 42})
+        lines.push_back("tutorial step " + std::to_string(step) + "\n");
     lines.push_back("battle phase 4");
     lines.push_back("mode: mode_chkbtl arg 0");
     ExpectInOrder(r.stderrText, lines);

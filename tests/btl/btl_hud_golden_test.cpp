@@ -105,7 +105,8 @@ TEST(BtlHudGolden, AScriptedBattleShowsTheRingTheGaugesAndAPop) {
     const size_t pop = r.stderrText.find("trace: frame 649 card break ");
     EXPECT_NE(pop, std::string::npos) << "the card break whose pop shows\n" << r.stderrText;
     EXPECT_NE(r.stderrText.find("trace: frame 676 keldan swing 0 attack 12 result 1", pop), std::string::npos)
-        << "the hit before the shot\n" << r.stderrText;
+        << "the hit before the shot\n"
+        << r.stderrText;
     int w = 0, h = 0;
     std::vector<uint32_t> px = LoadShot(dir.File("shot_00680.bmp"), &w, &h);
     ASSERT_FALSE(px.empty());

@@ -282,8 +282,8 @@ TEST_F(BtlHud, PopsShowTheirWordRiseAndEndAfterFiftyFrames) {
         BtlPopWork p;
         gTaskDescBtlPop.init(&p, &args);
         EXPECT_EQ(static_cast<const void*>(p.tiles->src.get()), wordTiles(c.word, c.artLanguage)) << c.kind;
-        const int updates =
-            1 + RunFramesWhile([&] { return gTaskDescBtlPop.update(&p, nullptr) != 0; }, [] {}, 100, "a pop rising");
+        const int updates = 1 + RunFramesWhile([&] { return gTaskDescBtlPop.update(&p, nullptr) != 0; }, [] {}, 100,
+                                               "a pop rising");
         EXPECT_EQ(updates, 51);
         EXPECT_EQ(p.z, -51 * 192);
         gTaskDescBtlPop.destroy(&p);
@@ -313,8 +313,8 @@ TEST_F(BtlHud, ShadowScaleFollowsHeightAndZoom) {
         s32 z, cameraScale;
         s32 scale;
         u8 doubleSize;
-    } rows[] = {{0, 256, 0, 0},        {-128, 256, 255, 0},  {-16384, 256, 128, 0},
-                {-40000, 256, 128, 0}, {0, 320, 320, 1},     {-16384, 512, 256, 0}};
+    } rows[] = {{0, 256, 0, 0},        {-128, 256, 255, 0}, {-16384, 256, 128, 0},
+                {-40000, 256, 128, 0}, {0, 320, 320, 1},    {-16384, 512, 256, 0}};
     BtlShadowWork s;
     gTaskDescBtlShadow.init(&s, b);
     for (const Row& r : rows) {

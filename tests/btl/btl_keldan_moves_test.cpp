@@ -27,7 +27,7 @@ struct Expect {
     char kind;
     s32 a;
     u32 state;
-    int timer;  // -1: any
+    int timer;   // -1: any
     s32 b = -1;  // effect tier; -1: any
 };
 
@@ -143,8 +143,7 @@ void RunRows(const MoveRow* rows, size_t count) {
             for (const KeldanEvent& got : t.events)
                 found |= got.kind == e.kind && got.a == e.a && got.state == e.state &&
                          (e.timer < 0 || got.timer == e.timer) && (e.b < 0 || got.b == e.b);
-            EXPECT_TRUE(found) << e.kind << e.a << " in state " << e.state << " at " << e.timer << "\n"
-                               << t.Describe();
+            EXPECT_TRUE(found) << e.kind << e.a << " in state " << e.state << " at " << e.timer << "\n" << t.Describe();
         }
         EXPECT_EQ(b.k->state, row.endState) << t.Describe();
         if (row.check) row.check(b, t);

@@ -26,13 +26,15 @@ TEST(KeldanRun, WalksJumpsDodgesAndSwingsAThreeHitCombo) {
     const std::string& log = r.stderrText;
     // The lock-on target stands more than 40 px ahead at the first card, so the
     // combo opens with the second swing, then the first and the finisher.
-    ExpectInOrder(log, {"chkbtl spawn task_emy_test", "keldan state 2", "keldan state 3", "keldan state 4", "keldan state 1", "keldan state 30",
-                        "keldan state 1", "keldan card action move 0", "keldan swing 0 attack 13 result 1",
-                        "keldan swing 1 attack 12 result 1", "keldan swing 2 attack 14 result 1"});
+    ExpectInOrder(
+        log, {"chkbtl spawn task_emy_test", "keldan state 2", "keldan state 3", "keldan state 4", "keldan state 1",
+              "keldan state 30", "keldan state 1", "keldan card action move 0", "keldan swing 0 attack 13 result 1",
+              "keldan swing 1 attack 12 result 1", "keldan swing 2 attack 14 result 1"});
     ExpectNoErrorLine(log, {"battle:", "anim:"});
     // Green without blue: the actor's test colour (the stage always has blue).
-    const long actor = CountShotPixels(dir.File("shot_00250.bmp"),
-                                       [](uint32_t r, uint32_t g, uint32_t b) { return r < 0x40 && g > 0xC0 && b < 0x40; });
+    const long actor = CountShotPixels(dir.File("shot_00250.bmp"), [](uint32_t r, uint32_t g, uint32_t b) {
+        return r < 0x40 && g > 0xC0 && b < 0x40;
+    });
     EXPECT_GT(actor, 100) << "the actor shows on the stage";
 }
 

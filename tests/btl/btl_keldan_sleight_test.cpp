@@ -52,7 +52,9 @@ TEST(KeldanSleight, TheCentreBlastFailsWhenTheLeapLandsOffCentre) {
         ASSERT_GE(b.Until(BTL_KELDAN_STATE_CENTRE_BLAST_LEAP, 200), 0);
         b.Frame();
         RunFramesWhile(
-            [&] { return b.k->state == BTL_KELDAN_STATE_CENTRE_BLAST_LEAP && (b.k->steps != 0 || BtlKeldanInAir(b.k)); },
+            [&] {
+                return b.k->state == BTL_KELDAN_STATE_CENTRE_BLAST_LEAP && (b.k->steps != 0 || BtlKeldanInAir(b.k));
+            },
             [&] { b.Frame(); }, 300, "in the centre blast's leap");
         if (pushed) b.k->actor.x += 4 * PX;
         b.Frame();

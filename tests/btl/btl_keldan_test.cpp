@@ -197,8 +197,8 @@ TEST_F(Keldan, ThreeWeaponCardsSwingAComboThatHitsAnEnemy) {
     std::vector<int> hitTimers;
     for (int card = 0; card < 3; card++) {
         int i = 0;
-        for (; i < 60 && !(b.k->state == BTL_KELDAN_STATE_COMBO && b.k->comboCount == card &&
-                           b.k->stateTimer > 18); i++) {
+        for (; i < 60 && !(b.k->state == BTL_KELDAN_STATE_COMBO && b.k->comboCount == card && b.k->stateTimer > 18);
+             i++) {
             // A pressed again and again until the card is played.
             if (b.k->state != BTL_KELDAN_STATE_COMBO || b.k->comboCount != card) RequestKeldanCardUse();
             boxes.frame = b.k->stateTimer;
@@ -222,8 +222,8 @@ TEST_F(Keldan, EachSpeedClassHitsOnItsFrame) {
     struct Case {
         s32 weapon, effect, hitTimer, attack;
     };
-    const Case cases[] = {{1, 0, 10, 15}, {3, 0, 12, 21}, {0, 0, 15, 12}, {2, 0, 18, 18},
-                          {10, 0, 20, 42}, {10, 44, 10, 42}};
+    const Case cases[] = {{1, 0, 10, 15}, {3, 0, 12, 21},  {0, 0, 15, 12},
+                          {2, 0, 18, 18}, {10, 0, 20, 42}, {10, 44, 10, 42}};
     b.Fight();
     for (const Case& c : cases) {
         gBtlWork->ucEffect = c.effect;
@@ -320,16 +320,21 @@ TEST_F(Keldan, HitAndStatusTransitions) {
         std::vector<u32> then;  // states passed through, in order, to the last
     };
     const Case cases[] = {
-        {"hurt", [](BtlKeldanWork* k) { k->actor.damage = 5, k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING; },
-         BTL_KELDAN_STATE_HURT, {BTL_KELDAN_STATE_IDLE}},
+        {"hurt",
+         [](BtlKeldanWork* k) { k->actor.damage = 5, k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING; },
+         BTL_KELDAN_STATE_HURT,
+         {BTL_KELDAN_STATE_IDLE}},
         {"stun",
          [](BtlKeldanWork* k) {
              k->actor.damage = 1;
              k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_STUN_PENDING;
          },
-         BTL_KELDAN_STATE_STUNNED, {BTL_KELDAN_STATE_IDLE}},
-        {"defeat", [](BtlKeldanWork* k) { k->actor.damage = 999, k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING; },
-         BTL_KELDAN_STATE_DEFEATED, {}},
+         BTL_KELDAN_STATE_STUNNED,
+         {BTL_KELDAN_STATE_IDLE}},
+        {"defeat",
+         [](BtlKeldanWork* k) { k->actor.damage = 999, k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING; },
+         BTL_KELDAN_STATE_DEFEATED,
+         {}},
         {"revive with enemies left",
          [](BtlKeldanWork* k) {
              gBtlWork->ucEffect = 27;
@@ -337,15 +342,19 @@ TEST_F(Keldan, HitAndStatusTransitions) {
              k->actor.damage = 999;
              k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
          },
-         BTL_KELDAN_STATE_REVIVE, {BTL_KELDAN_STATE_IDLE}},
+         BTL_KELDAN_STATE_REVIVE,
+         {BTL_KELDAN_STATE_IDLE}},
         {"revive with no enemy left",
          [](BtlKeldanWork* k) {
              gBtlWork->ucEffect = 27;
              k->actor.damage = 999;
              k->actor.flags |= BTLOBJ_FLAG_DAMAGE_PENDING;
          },
-         BTL_KELDAN_STATE_REVIVE, {BTL_KELDAN_STATE_END_BATTLE, BTL_KELDAN_STATE_IDLE}},
-        {"frozen", [](BtlKeldanWork* k) { k->actor.flags |= BTLOBJ_FLAG_FREEZE_REQUEST; }, BTL_KELDAN_STATE_FROZEN,
+         BTL_KELDAN_STATE_REVIVE,
+         {BTL_KELDAN_STATE_END_BATTLE, BTL_KELDAN_STATE_IDLE}},
+        {"frozen",
+         [](BtlKeldanWork* k) { k->actor.flags |= BTLOBJ_FLAG_FREEZE_REQUEST; },
+         BTL_KELDAN_STATE_FROZEN,
          {BTL_KELDAN_STATE_IDLE}},
         {"gravity",
          [](BtlKeldanWork* k) {
@@ -354,7 +363,9 @@ TEST_F(Keldan, HitAndStatusTransitions) {
          },
          BTL_KELDAN_STATE_GRAVITY_SQUASH,
          {BTL_KELDAN_STATE_GRAVITY_HOLD, BTL_KELDAN_STATE_GRAVITY_RECOVER, BTL_KELDAN_STATE_IDLE}},
-        {"hazard", [](BtlKeldanWork* k) { k->actor.flags |= BTLOBJ_FLAG_HAZARD_PENDING; }, BTL_KELDAN_STATE_HAZARD,
+        {"hazard",
+         [](BtlKeldanWork* k) { k->actor.flags |= BTLOBJ_FLAG_HAZARD_PENDING; },
+         BTL_KELDAN_STATE_HAZARD,
          {BTL_KELDAN_STATE_IDLE}},
     };
     for (const Case& c : cases) {

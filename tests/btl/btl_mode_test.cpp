@@ -173,7 +173,7 @@ TEST_F(BattleMode, WithoutMemoryForTheWorkTheBattleIsLeft) {
     EXPECT_EQ(gBtlWork, nullptr);
     EXPECT_NE(log.find("no memory for the battle work"), std::string::npos) << log;
     EXPECT_EQ(gPendingMode, &gModeMapFix);  // the reset floor stands in the entrance hall
-    gModeBattle.update();  // harmless
+    gModeBattle.update();                   // harmless
     gModeBattle.exit();
     for (void* p : blocks) EwramFree(p);
 }

@@ -45,8 +45,8 @@ EffectStart FindEffect(const std::string& log, std::initializer_list<const char*
 // cartridge, white where the layer adds it to the stage's blue) within 48
 // pixels of (cx, cy) in a written screenshot; -1 when it cannot be read.
 long EffectPixelsNear(const std::string& path, int cx, int cy) {
-    return CountShotPixels(path, [](uint32_t r, uint32_t g, uint32_t) { return r >= 0xF0 && g >= 0xF0; },
-                           ShotRegion{cx, cy, 48});
+    return CountShotPixels(
+        path, [](uint32_t r, uint32_t g, uint32_t) { return r >= 0xF0 && g >= 0xF0; }, ShotRegion{cx, cy, 48});
 }
 
 // The launcher's deck menu: show deck 2 (the mixed deck), equip it, close the
@@ -61,28 +61,26 @@ TEST(BattleMovesRun, TheMixedDeckCastsASpellPlaysASleightCallsASummonAndAFriend)
     ASSERT_TRUE(MakeMovesCart().WriteFile(dir.File("baserom.gba")));
     std::string keys = kEquipMixedDeck;
     keys += KeyPresses(460, 550, 10, "L") + ",560:A";   // turn to the first fire card and cast it
-    keys += KeyPresses(580, 590, 10, "L");               // on to the blizzards
-    keys += KeyPresses(700, 736, 12, "L+R", 1);          // stock three blizzards, play the stock
+    keys += KeyPresses(580, 590, 10, "L");              // on to the blizzards
+    keys += KeyPresses(700, 736, 12, "L+R", 1);         // stock three blizzards, play the stock
     keys += KeyPresses(760, 960, 10, "L") + ",1000:A";  // turn to the lion summon and call it
-    keys += ",1190:R,1200:A";                            // back to the last duck-mage card, call it
+    keys += ",1190:R,1200:A";                           // back to the last duck-mage card, call it
     ChildResult r = RunBattle(dir, "144", keys, 1300);
     ExpectCleanExit(r);
     const std::string blizzardTriple = std::to_string(s32(SLEIGHT_KEY(3, 181, 181, 181)));
-    ExpectInOrder(r.stderrText, {"equipped deck 2", "mode: mode_battle arg 185", "battle phase 1",
-                                 // the fire spell: its state and its fireball
-                                 "card play value 3", "keldan card action move 19 ", "keldan state 6",
-                                 "effect gBgAnimDefFire00",
-                                 // the blizzard triple: its name, its key as the move, the spell's state
-                                 "card stock name 8", "card stock play value 14",
-                                 "keldan card action move " + blizzardTriple + " ", "keldan state 7",
-                                 "effect gBgAnimDefBlizzard03",
-                                 // the lion takes the screen and comes back
-                                 "keldan card action move 29 ", "keldan state 23", "effect gBgAnimDefSummon",
-                                 "keldan state 27", "keldan state 1",
-                                 // the duck-mage stays beside the player and casts one of its spells
-                                 // while the play lasts
-                                 "keldan card action move 28 ", "keldan state 17", "keldan state 18",
-                                 "effect gBgAnimDef"});
+    ExpectInOrder(r.stderrText,
+                  {"equipped deck 2", "mode: mode_battle arg 185", "battle phase 1",
+                   // the fire spell: its state and its fireball
+                   "card play value 3", "keldan card action move 19 ", "keldan state 6", "effect gBgAnimDefFire00",
+                   // the blizzard triple: its name, its key as the move, the spell's state
+                   "card stock name 8", "card stock play value 14", "keldan card action move " + blizzardTriple + " ",
+                   "keldan state 7", "effect gBgAnimDefBlizzard03",
+                   // the lion takes the screen and comes back
+                   "keldan card action move 29 ", "keldan state 23", "effect gBgAnimDefSummon", "keldan state 27",
+                   "keldan state 1",
+                   // the duck-mage stays beside the player and casts one of its spells
+                   // while the play lasts
+                   "keldan card action move 28 ", "keldan state 17", "keldan state 18", "effect gBgAnimDef"});
     ExpectNoErrorLine(r.stderrText, kMoreErrorLines);
 }
 

@@ -47,8 +47,8 @@ TEST_F(BattleBody, ReactionTable) {
         {"plain hit", BTLOBJ_FLAG_DAMAGE_PENDING, 0, 0, 50, 20, 0, BTL_REACTION_HURT, 30, HIT, 0, 0, 7},
         {"plain hit ends a stun", BTLOBJ_FLAG_DAMAGE_PENDING, BAD_STATUS_STUN, 100, 50, 20, 0, BTL_REACTION_HURT, 30,
          HIT, 0, 0, 7},
-        {"defeat", BTLOBJ_FLAG_DAMAGE_PENDING, BAD_STATUS_BIND, 9, 10, 25, 0, BTL_REACTION_DEFEATED, 0, HIT | DOWN, 0, 0,
-         7},
+        {"defeat", BTLOBJ_FLAG_DAMAGE_PENDING, BAD_STATUS_BIND, 9, 10, 25, 0, BTL_REACTION_DEFEATED, 0, HIT | DOWN, 0,
+         0, 7},
         {"quiet defeat", BTLOBJ_FLAG_DAMAGE_PENDING, 0, 0, 10, 25, 0x20000, BTL_REACTION_DEFEATED, 0,
          HIT | DOWN | BTLOBJ_FLAG_QUIET_DEFEAT, 0, 0, 7},
         {"gravity defeat", BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_GRAVITY_PENDING, 0, 0, 10, 10, 0,
@@ -79,8 +79,9 @@ TEST_F(BattleBody, ReactionTable) {
          BTLOBJ_FLAG_CARD_USE_BLOCKED, BAD_STATUS_STOP, 90, 7},
         {"card action beats a hit", BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_DAMAGE_PENDING, 0, 0, 50, 20, 0,
          BTL_REACTION_CARD_ACTION, 50, BTLOBJ_FLAG_IN_CARD_ACTION | BTLOBJ_FLAG_HIT_LOCKED, 0, 0, 0},
-        {"card break beats both", BTLOBJ_FLAG_CARD_BREAK_PENDING | BTLOBJ_FLAG_CARD_ACTION_PENDING |
-                                      BTLOBJ_FLAG_DAMAGE_PENDING | BTLOBJ_FLAG_STUN_PENDING,
+        {"card break beats both",
+         BTLOBJ_FLAG_CARD_BREAK_PENDING | BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_DAMAGE_PENDING |
+             BTLOBJ_FLAG_STUN_PENDING,
          0, 0, 50, 20, 0, BTL_REACTION_CARD_BROKEN, 50, BTLOBJ_FLAG_CARD_USE_BLOCKED | BTLOBJ_FLAG_STUN_PENDING, 0, 0,
          12},
     };
@@ -157,7 +158,8 @@ TEST_F(BattleBody, EnemyStatisticsScaleWithTheFloorOrComeFromTheBattle) {
     auto scaled = [](s16 v, s32 k, s32 f) { return s32(u16((u32(s32(v)) * u32(k * f + 256)) >> 8)); };
     const StatsCase cases[] = {
         {0, 0, false, 0, base->hp, base->attack, u16(base->exp)},
-        {0, 9, false, 0, s16(scaled(base->hp, 25, 9)), s16(scaled(base->attack, 102, 9)), u16(scaled(base->exp, 384, 9))},
+        {0, 9, false, 0, s16(scaled(base->hp, 25, 9)), s16(scaled(base->attack, 102, 9)),
+         u16(scaled(base->exp, 384, 9))},
         {0, 10, false, 0, s16(scaled(base->hp, 51, 10)), s16(scaled(base->attack, 76, 10)),
          u16(scaled(base->exp, 640, 10))},
         {37, 3, true, 0, 300, 4, 150},
@@ -197,12 +199,11 @@ TEST_F(BattleBody, EnemyBodiesJoinTheListWithTheirKindsColliderAndFlags) {
         {9, EMY_KIND_FLAG_NO_COLLIDER | EMY_KIND_FLAG_LARGE_BODY, -1, BTLOBJ_FLAG_LARGE_SHADOW},
         {35, 0, COLLIDER_TYPE_BOSS,
          BTLOBJ_FLAG_BOSS | BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_IMMUNE_GRAVITY | BTLOBJ_FLAG_IMMUNE_TERROR |
-             BTLOBJ_FLAG_IMMUNE_WARP | BTLOBJ_FLAG_IMMUNE_CONFUSE | BTLOBJ_FLAG_IMMUNE_BIND |
-             BTLOBJ_FLAG_RESIST_FIRE | BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_THUNDER |
-             BTLOBJ_FLAG_RESIST_NEUTRAL},
+             BTLOBJ_FLAG_IMMUNE_WARP | BTLOBJ_FLAG_IMMUNE_CONFUSE | BTLOBJ_FLAG_IMMUNE_BIND | BTLOBJ_FLAG_RESIST_FIRE |
+             BTLOBJ_FLAG_RESIST_BLIZZARD | BTLOBJ_FLAG_RESIST_THUNDER | BTLOBJ_FLAG_RESIST_NEUTRAL},
         {23, 0, COLLIDER_TYPE_ENEMY,
-         BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_ABSORB_BLIZZARD | BTLOBJ_FLAG_ABSORB_THUNDER |
-             BTLOBJ_FLAG_IMMUNE_STOP | BTLOBJ_FLAG_IMMUNE_GRAVITY},
+         BTLOBJ_FLAG_ABSORB_FIRE | BTLOBJ_FLAG_ABSORB_BLIZZARD | BTLOBJ_FLAG_ABSORB_THUNDER | BTLOBJ_FLAG_IMMUNE_STOP |
+             BTLOBJ_FLAG_IMMUNE_GRAVITY},
     };
     u8 count = 0;
     for (const Case& c : cases) {

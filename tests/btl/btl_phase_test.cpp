@@ -203,8 +203,8 @@ TEST_F(Phase, OnlySomeVictoriesHandOutTheBossPrizeCard) {
         bool bonus;
         bool prize;
     };
-    const Case cases[] = {{120, false, true}, {124, false, true}, {121, true, true}, {121, false, false},
-                          {122, false, false}, {0, true, false}};
+    const Case cases[] = {{120, false, true},  {124, false, true},  {121, true, true},
+                          {121, false, false}, {122, false, false}, {0, true, false}};
     for (const Case& c : cases) {
         Begin(c.id);
         if (c.bonus) gBtlWork->flags |= BTL_FLAG_BONUS_CONDITION;
@@ -277,8 +277,8 @@ TEST_F(Phase, TheAimPointWandersUnderEffect19OnlyEveryThirtiethFrame) {
         bool opponentActs;
         bool moves;
     };
-    const Frame frames[] = {{30, false, true}, {31, false, false}, {59, false, false}, {60, true, false},
-                            {90, false, true}};
+    const Frame frames[] = {
+        {30, false, true}, {31, false, false}, {59, false, false}, {60, true, false}, {90, false, true}};
     for (const Frame& f : frames) {
         w->targetX = w->targetY = 1;  // nowhere in the arena
         gFrameCounter = f.counter;
@@ -391,16 +391,31 @@ TEST_F(CardKeys, KeyScriptsBecomeRequests) {
         {"A on list 3", HandleKeldanCardInput, 0, true, Hold(A_BUTTON, 1, 16), list3},
         {"A while busy", HandleKeldanCardInput, BTL_FLAG_PLAYER_CARD_BUSY, false, Hold(A_BUTTON, 1), {N, N, N}},
         {"tutorial A", HandleTutorialCardInput, 0, true, Hold(A_BUTTON, 1), {USE, N, N}},
-        {"tutorial L, select locked", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_SELECT, false,
-         Hold(L_BUTTON, 2), {N, N, N, N}},
-        {"tutorial A, use locked", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_USE, false, Hold(A_BUTTON, 1),
+        {"tutorial L, select locked",
+         HandleTutorialCardInput,
+         BTL_FLAG_TUTORIAL_LOCK_SELECT,
+         false,
+         Hold(L_BUTTON, 2),
+         {N, N, N, N}},
+        {"tutorial A, use locked",
+         HandleTutorialCardInput,
+         BTL_FLAG_TUTORIAL_LOCK_USE,
+         false,
+         Hold(A_BUTTON, 1),
          {N, N, N}},
-        {"tutorial Select, list locked", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_LIST, false,
-         Hold(SELECT_BUTTON, 1), {N, N, N}},
-        {"tutorial chord, stock locked", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_STOCK, false,
-         Hold(L_BUTTON | R_BUTTON, 2), {N, N, N, N}},
-        {"tutorial L", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_USE, false, Hold(L_BUTTON, 2),
-         {N, N, NEXT, N}},
+        {"tutorial Select, list locked",
+         HandleTutorialCardInput,
+         BTL_FLAG_TUTORIAL_LOCK_LIST,
+         false,
+         Hold(SELECT_BUTTON, 1),
+         {N, N, N}},
+        {"tutorial chord, stock locked",
+         HandleTutorialCardInput,
+         BTL_FLAG_TUTORIAL_LOCK_STOCK,
+         false,
+         Hold(L_BUTTON | R_BUTTON, 2),
+         {N, N, N, N}},
+        {"tutorial L", HandleTutorialCardInput, BTL_FLAG_TUTORIAL_LOCK_USE, false, Hold(L_BUTTON, 2), {N, N, NEXT, N}},
     };
     const u64 kTouched = BTL_FLAG_PLAYER_CARD_BUSY | BTL_FLAG_TUTORIAL_LOCK_SELECT | BTL_FLAG_TUTORIAL_LOCK_USE |
                          BTL_FLAG_TUTORIAL_LOCK_LIST | BTL_FLAG_TUTORIAL_LOCK_STOCK;

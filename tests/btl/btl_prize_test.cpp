@@ -68,7 +68,7 @@ TEST_F(Prizes, AnEnemyPaysAtMostThreeOrbsLargestFirst) {
         {1799, {1400, 199, 199}},    // the fourth orb's single point is lost
         {2830, {1400, 1400, 30}},
         {95, {60, 30, 5}},
-        {27, {10, 10, 5}},           // the 1 left over would be a fourth orb
+        {27, {10, 10, 5}},  // the 1 left over would be a fourth orb
         {3, {1, 1, 1}},
         {0, {}},
     };
@@ -90,8 +90,7 @@ TEST_F(Prizes, ABossPaysItsExperienceExactlyInOrbsThatNeverVanish) {
     for (auto [value, n] : std::vector<std::pair<u16, int>>{{1400, 9}, {199, 2}, {60, 2}, {10, 1}, {1, 3}})
         expected.insert(expected.end(), n, value);
     EXPECT_EQ(OrbExp(), expected);
-    for (BtlPrizeWork* w : Works<BtlPrizeWork>(&gTaskDescBtlPrize))
-        EXPECT_TRUE(w->flags & BTL_PRIZE_FLAG_NO_TIMEOUT);
+    for (BtlPrizeWork* w : Works<BtlPrizeWork>(&gTaskDescBtlPrize)) EXPECT_TRUE(w->flags & BTL_PRIZE_FLAG_NO_TIMEOUT);
 }
 
 TEST_F(Prizes, TheLastEnemyLeavesAMapCardUnlessTheBattleGivesNone) {

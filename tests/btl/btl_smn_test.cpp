@@ -75,7 +75,7 @@ struct TraceRow {
     u16 level;
     u8 setup;
     int frames;
-    int endFrame;  // the update that ends the task; -1: any, 0: still running
+    int endFrame;                // the update that ends the task; -1: any, 0: still running
     std::vector<s32> hits = {};  // attack ids whose boxes hit
     std::vector<Box> boxes = {};
     std::vector<Count> boxCounts = {};
@@ -201,8 +201,8 @@ BtlWork sPartnerSide;
 
 std::string Describe(const EffectBoxCall& c) {
     std::ostringstream s;
-    s << "frame " << c.frame << " A" << c.attack << " (" << c.x << ", " << c.y << ", " << c.z << ") " << c.halfX
-      << ',' << c.halfY << ',' << c.halfZ;
+    s << "frame " << c.frame << " A" << c.attack << " (" << c.x << ", " << c.y << ", " << c.z << ") " << c.halfX << ','
+      << c.halfY << ',' << c.halfZ;
     return s.str();
 }
 
@@ -245,132 +245,132 @@ struct BtlSmnTrace : testing::Test {
 };
 
 void BtlSmnTrace::Run(const TraceRow& row) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        SetUp();
-        gGameState.world = row.world;
-        BtlObj* enemy = (row.setup & ONE_ENEMY) ? battle.AddBody(EX, EY, 0) : nullptr;
-        if (row.setup & LOCKON) gBtlWork->actor2 = enemy;
-        if (enemy && (row.setup & REAL_HITS)) enemy->hp = enemy->maxHp = 30000;
-        if (row.setup & TUTORIAL) gBtlWork->flags |= BTL_FLAG_TUTORIAL;
-        if (row.setup & (VERSUS_DOWN | PARTNER_SIDE)) Versus();
-        if (row.setup & VERSUS_DOWN) {
-            gBtlWork->flags |= BTL_FLAG_VS_BATTLE;
-            sPartner.hp = 0;
-        }
-        BtlWork* side = (row.setup & PARTNER_SIDE) ? gDorranBtlWork : gBtlWork;
-        if (row.setup & CURE_BOOST) side->ucEffect = 39;
-        sSummoner.hp = (row.desc == &gTaskDescSmnFiz) ? 50 : 100;
-        battle.Step();
+    SCOPED_TRACE(row.name);
+    TearDown();
+    SetUp();
+    gGameState.world = row.world;
+    BtlObj* enemy = (row.setup & ONE_ENEMY) ? battle.AddBody(EX, EY, 0) : nullptr;
+    if (row.setup & LOCKON) gBtlWork->actor2 = enemy;
+    if (enemy && (row.setup & REAL_HITS)) enemy->hp = enemy->maxHp = 30000;
+    if (row.setup & TUTORIAL) gBtlWork->flags |= BTL_FLAG_TUTORIAL;
+    if (row.setup & (VERSUS_DOWN | PARTNER_SIDE)) Versus();
+    if (row.setup & VERSUS_DOWN) {
+        gBtlWork->flags |= BTL_FLAG_VS_BATTLE;
+        sPartner.hp = 0;
+    }
+    BtlWork* side = (row.setup & PARTNER_SIDE) ? gDorranBtlWork : gBtlWork;
+    if (row.setup & CURE_BOOST) side->ucEffect = 39;
+    sSummoner.hp = (row.desc == &gTaskDescSmnFiz) ? 50 : 100;
+    battle.Step();
 
-        EffectBoxRecorder boxes;
-        if (!(row.setup & REAL_HITS)) {
-            boxes.answer = [&](const EffectBoxCall& c) {
-                return s32(c.kind == 'A' && std::count(row.hits.begin(), row.hits.end(), c.attack) > 0);
-            };
-        }
-        SoundRecorder sounds;
-        TaskCreateRecorder orbs(row.watch, row.watch == &gTaskDescBtlPrize ? sizeof(PrizeSrc) : 0);
-        std::vector<u32> states;
-        std::vector<SongAt> songs;
-        int ended = 0;
-        auto take = [&](int frame) {
-            for (u16 id : sounds.songs) songs.push_back({frame, id});
-            sounds.songs.clear();
-            for (const Check& c : row.checks) {
-                if (c.frame != frame) continue;
-                s32 v = 0;
-                switch (c.field) {
+    EffectBoxRecorder boxes;
+    if (!(row.setup & REAL_HITS)) {
+        boxes.answer = [&](const EffectBoxCall& c) {
+            return s32(c.kind == 'A' && std::count(row.hits.begin(), row.hits.end(), c.attack) > 0);
+        };
+    }
+    SoundRecorder sounds;
+    TaskCreateRecorder orbs(row.watch, row.watch == &gTaskDescBtlPrize ? sizeof(PrizeSrc) : 0);
+    std::vector<u32> states;
+    std::vector<SongAt> songs;
+    int ended = 0;
+    auto take = [&](int frame) {
+        for (u16 id : sounds.songs) songs.push_back({frame, id});
+        sounds.songs.clear();
+        for (const Check& c : row.checks) {
+            if (c.frame != frame) continue;
+            s32 v = 0;
+            switch (c.field) {
                 case SUMMONER_HP: v = sSummoner.hp; break;
                 case MAIN_HP: v = gBtlWork->actor->hp; break;
                 case PARTNER_HP: v = sPartner.hp; break;
                 case RELOAD_REQUEST: v = s32(sKeldanCardReloadRequest); break;
                 case ENEMIES_MOVE: v = (gBtlWork->flags & BTL_FLAG_ENEMY_MOVE_ENABLED) ? 1 : 0; break;
-                }
-                EXPECT_EQ(v, c.value) << "field " << c.field << " frame " << frame;
             }
-        };
-        const SmnArgs args = {row.level, u8((row.setup & PARTNER_SIDE) ? 0 : 1)};
-        Task* task = TaskCreate(BtlPool(BTL_POOL_ACTORS), row.desc, &args);
-        ASSERT_NE(task, nullptr);
-        const bool isFriend = GetTaskName(task)[5] == 'f';  // "task_frd_..."
-        auto state = [&] {
-            if (!isFriend || !IsTaskActive(task) || task->desc.get() != row.desc) return;
-            // Every friend's work begins with the same fields.
-            const u32 st = static_cast<const FrdQuillanWork*>(task->work.get())->state;
-            if (states.empty() || states.back() != st) states.push_back(st);
-        };
-        state();
-        EXPECT_TRUE(side->flags & BTL_FLAG_SUMMON_ACTIVE);
-        take(0);
-        for (int f = 1; f <= row.frames; f++) {
-            boxes.frame = orbs.frame = f;
-            battle.Step();
-            take(f);
-            state();
-            const bool active = side->flags & BTL_FLAG_SUMMON_ACTIVE;
-            if (!active && !ended) ended = f;
-            EXPECT_EQ(active, !ended) << "the flag came back at frame " << f;
+            EXPECT_EQ(v, c.value) << "field " << c.field << " frame " << frame;
         }
-        if (row.endFrame < 0) {
-            EXPECT_NE(ended, 0) << "never ended";
-        } else {
-            EXPECT_EQ(ended, row.endFrame);
-        }
-
-        std::string all;
-        for (const EffectBoxCall& c : boxes.calls) all += Describe(c) + "\n";
-        for (const Box& b : row.boxes) {
-            const EffectBoxCall want{'A', b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
-            bool found = false;
-            for (const EffectBoxCall& c : boxes.calls) found |= Describe(c) == Describe(want);
-            EXPECT_TRUE(found) << "missing " << Describe(want);
-        }
-        for (const Count& n : row.boxCounts) {
-            int seen = 0;
-            for (const EffectBoxCall& c : boxes.calls)
-                seen += c.kind == 'A' && std::count(n.ids.begin(), n.ids.end(), c.attack) > 0;
-            if (n.count < 0)
-                EXPECT_GT(seen, 0) << "attack " << n.ids[0];
-            else
-                EXPECT_EQ(seen, n.count) << "attack " << n.ids[0];
-        }
-        size_t next = 0;
-        for (const SongAt& want : row.songs) {
-            while (next < songs.size() &&
-                   !(songs[next].id == want.id && (want.frame < 0 || songs[next].frame == want.frame)))
-                next++;
-            EXPECT_LT(next, songs.size()) << "missing song " << want.id << " at frame " << want.frame;
-        }
-        for (const Count& n : row.songCounts) {
-            int seen = 0;
-            for (const SongAt& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
-            EXPECT_EQ(seen, n.count) << "song " << n.ids[0];
-        }
-        if (row.orbs < 0)
-            EXPECT_GT(orbs.calls.size(), 0u);
-        else
-            EXPECT_EQ(int(orbs.calls.size()), row.orbs);
-        for (size_t i = 0; i < orbs.calls.size() && row.watch == &gTaskDescBtlPrize; i++) {
-            const PrizeSrc p = orbs.Arg<PrizeSrc>(i);
-            EXPECT_EQ(p.kind, row.orbKind);
-            EXPECT_EQ(p.noTimeout, 0);
-        }
-        if (!row.states.empty()) {
-            std::string seen;
-            for (u32 st : states) seen += std::to_string(st) + " ";
-            ASSERT_EQ(states.size(), row.states.size()) << seen;
-            for (size_t i = 0; i < states.size(); i++) {
-                if (row.states[i] == ANY_CAST)
-                    EXPECT_TRUE(states[i] >= 4 && states[i] <= 7) << seen;
-                else
-                    EXPECT_EQ(states[i], row.states[i]) << seen;
-            }
-        }
-        gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
+    };
+    const SmnArgs args = {row.level, u8((row.setup & PARTNER_SIDE) ? 0 : 1)};
+    Task* task = TaskCreate(BtlPool(BTL_POOL_ACTORS), row.desc, &args);
+    ASSERT_NE(task, nullptr);
+    const bool isFriend = GetTaskName(task)[5] == 'f';  // "task_frd_..."
+    auto state = [&] {
+        if (!isFriend || !IsTaskActive(task) || task->desc.get() != row.desc) return;
+        // Every friend's work begins with the same fields.
+        const u32 st = static_cast<const FrdQuillanWork*>(task->work.get())->state;
+        if (states.empty() || states.back() != st) states.push_back(st);
+    };
+    state();
+    EXPECT_TRUE(side->flags & BTL_FLAG_SUMMON_ACTIVE);
+    take(0);
+    for (int f = 1; f <= row.frames; f++) {
+        boxes.frame = orbs.frame = f;
         battle.Step();
-        gBtlWork->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_VS_BATTLE | BTL_FLAG_TUTORIAL);
-        gBtlWork->actor2 = nullptr;
+        take(f);
+        state();
+        const bool active = side->flags & BTL_FLAG_SUMMON_ACTIVE;
+        if (!active && !ended) ended = f;
+        EXPECT_EQ(active, !ended) << "the flag came back at frame " << f;
+    }
+    if (row.endFrame < 0) {
+        EXPECT_NE(ended, 0) << "never ended";
+    } else {
+        EXPECT_EQ(ended, row.endFrame);
+    }
+
+    std::string all;
+    for (const EffectBoxCall& c : boxes.calls) all += Describe(c) + "\n";
+    for (const Box& b : row.boxes) {
+        const EffectBoxCall want{'A', b.attack, b.x, b.y, b.z, b.halfX, b.halfY, b.halfZ, b.frame};
+        bool found = false;
+        for (const EffectBoxCall& c : boxes.calls) found |= Describe(c) == Describe(want);
+        EXPECT_TRUE(found) << "missing " << Describe(want);
+    }
+    for (const Count& n : row.boxCounts) {
+        int seen = 0;
+        for (const EffectBoxCall& c : boxes.calls)
+            seen += c.kind == 'A' && std::count(n.ids.begin(), n.ids.end(), c.attack) > 0;
+        if (n.count < 0)
+            EXPECT_GT(seen, 0) << "attack " << n.ids[0];
+        else
+            EXPECT_EQ(seen, n.count) << "attack " << n.ids[0];
+    }
+    size_t next = 0;
+    for (const SongAt& want : row.songs) {
+        while (next < songs.size() &&
+               !(songs[next].id == want.id && (want.frame < 0 || songs[next].frame == want.frame)))
+            next++;
+        EXPECT_LT(next, songs.size()) << "missing song " << want.id << " at frame " << want.frame;
+    }
+    for (const Count& n : row.songCounts) {
+        int seen = 0;
+        for (const SongAt& s : songs) seen += std::count(n.ids.begin(), n.ids.end(), s32(s.id)) > 0;
+        EXPECT_EQ(seen, n.count) << "song " << n.ids[0];
+    }
+    if (row.orbs < 0)
+        EXPECT_GT(orbs.calls.size(), 0u);
+    else
+        EXPECT_EQ(int(orbs.calls.size()), row.orbs);
+    for (size_t i = 0; i < orbs.calls.size() && row.watch == &gTaskDescBtlPrize; i++) {
+        const PrizeSrc p = orbs.Arg<PrizeSrc>(i);
+        EXPECT_EQ(p.kind, row.orbKind);
+        EXPECT_EQ(p.noTimeout, 0);
+    }
+    if (!row.states.empty()) {
+        std::string seen;
+        for (u32 st : states) seen += std::to_string(st) + " ";
+        ASSERT_EQ(states.size(), row.states.size()) << seen;
+        for (size_t i = 0; i < states.size(); i++) {
+            if (row.states[i] == ANY_CAST)
+                EXPECT_TRUE(states[i] >= 4 && states[i] <= 7) << seen;
+            else
+                EXPECT_EQ(states[i], row.states[i]) << seen;
+        }
+    }
+    gBtlWork->flags |= BTL_FLAG_DISMISS_SUMMONS;
+    battle.Step();
+    gBtlWork->flags &= ~(BTL_FLAG_DISMISS_SUMMONS | BTL_FLAG_VS_BATTLE | BTL_FLAG_TUTORIAL);
+    gBtlWork->actor2 = nullptr;
 }
 
 TEST_F(BtlSmnTrace, EverySummonRowMatchesItsTrace) {
@@ -390,10 +390,10 @@ struct Ally {
     u8 world;
 };
 const Ally kAllies[] = {
-    {&gTaskDescSmnFawnlet, 1}, {&gTaskDescSmnRavik, 1},   {&gTaskDescSmnFlapwing, 1}, {&gTaskDescSmnDjarro, 1},
-    {&gTaskDescSmnKing, 1},    {&gTaskDescSmnEmberlin, 1}, {&gTaskDescSmnMahrex, 1},  {&gTaskDescSmnFiz, 1},
-    {&gTaskDescFrdQuillan, 1}, {&gTaskDescFrdTumbrel, 1}, {&gTaskDescFrdRashadel, 1}, {&gTaskDescFrdLirienne, 2},
-    {&gTaskDescFrdGrimsby, 6}, {&gTaskDescFrdLark, 7},     {&gTaskDescFrdGrawl, 8},   {&gTaskDescFrdBrambleEu, 1},
+    {&gTaskDescSmnFawnlet, 1}, {&gTaskDescSmnRavik, 1},    {&gTaskDescSmnFlapwing, 1}, {&gTaskDescSmnDjarro, 1},
+    {&gTaskDescSmnKing, 1},    {&gTaskDescSmnEmberlin, 1}, {&gTaskDescSmnMahrex, 1},   {&gTaskDescSmnFiz, 1},
+    {&gTaskDescFrdQuillan, 1}, {&gTaskDescFrdTumbrel, 1},  {&gTaskDescFrdRashadel, 1}, {&gTaskDescFrdLirienne, 2},
+    {&gTaskDescFrdGrimsby, 6}, {&gTaskDescFrdLark, 7},     {&gTaskDescFrdGrawl, 8},    {&gTaskDescFrdBrambleEu, 1},
 };
 
 template <typename W>
@@ -516,8 +516,8 @@ TEST_F(BtlSmnTrace, DuckMageCureAmounts) {
         s16 hp, maxHp, expected;
     };
     const Case cases[] = {
-        {0, 0, 10, 500, 60},      {1, 0, 10, 500, 160},   {2, 0, 10, 500, 310},   {0, 13, 10, 500, 85},
-        {2, 13, 10, 500, 460},    {2, 13, 10, 300, 300},  {1, 38, 10, 500, 160},  {0, 0, 500, 500, 500},
+        {0, 0, 10, 500, 60},   {1, 0, 10, 500, 160},  {2, 0, 10, 500, 310},  {0, 13, 10, 500, 85},
+        {2, 13, 10, 500, 460}, {2, 13, 10, 300, 300}, {1, 38, 10, 500, 160}, {0, 0, 500, 500, 500},
     };
     const FrdCaster caster = {0, 0, 0, 0, 0, 0, {}, {}, {}, {}};
     for (const Case& c : cases) {

@@ -111,7 +111,10 @@ TEST_F(BattleSpace, FollowLeansToTheCentreWithin48Pixels) {
     battle.Begin(0);
     const struct {
         s32 x, y, z, tx, ty;
-    } cases[] = {{256, 324, 0, 256, 324}, {400, 324, 0, 352, 324}, {100, 324, 0, 148, 324}, {256, 324, -10, 256, 314},
+    } cases[] = {{256, 324, 0, 256, 324},
+                 {400, 324, 0, 352, 324},
+                 {100, 324, 0, 148, 324},
+                 {256, 324, -10, 256, 314},
                  {256, 424, 0, 256, 376}};
     for (const auto& c : cases) {
         BtlMapFollowPosition(c.x * PX, c.y * PX, c.z * PX);
@@ -167,7 +170,7 @@ TEST_F(BattleSpace, CameraTraceFollowZoomAndShake) {
 
 TEST_F(BattleSpace, TheViewsUpperEdgeIsAConstant) {
     battle.Begin(0);
-    gBtlWork->yMin = 10;  // however far the arena reaches back
+    gBtlWork->yMin = 10;                        // however far the arena reaches back
     TaskPoolDestroy(BtlPool(BTL_POOL_ACTORS));  // no actor to lead the camera
     TaskPoolInit(BtlPool(BTL_POOL_ACTORS), 40);
     BtlMapSetCameraTarget(256 * PX, 0);
@@ -182,9 +185,9 @@ TEST_F(BattleSpace, EachBattleShowsItsStagePicture) {
         u8 fade;
         bool rawTiles;
     } cases[] = {
-        {158, 1, 9, false}, {159, 1, 10, true}, {165, 1, 20, false}, {172, 1, 10, false}, {177, 1, 5, false},
+        {158, 1, 9, false}, {159, 1, 10, true},  {165, 1, 20, false}, {172, 1, 10, false}, {177, 1, 5, false},
         {178, 1, 5, true},  {180, 1, 20, false}, {162, 1, 20, false}, {120, 9, 10, true},  {3, 8, 5, true},
-        {3, 12, 20, true},  {3, 6, 11, true},   {3, 200, 11, true},  {3, 2, 10, true},
+        {3, 12, 20, true},  {3, 6, 11, true},    {3, 200, 11, true},  {3, 2, 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("battle " + std::to_string(c.id) + " stage " + std::to_string(c.stage));

@@ -103,9 +103,9 @@ TEST(BtlArena, Battle155sRaisedFloor) {
         s32 y2, floor;
         u8 pushed;
     } cases[] = {
-        {600, 0, 600, 0, 0},            // in front of the raised part
-        {500, 0, 576, 0, 1},            // on the ground behind it: pushed out
-        {500, -8191, 576, 0, 1},        // just below 32 px up
+        {600, 0, 600, 0, 0},             // in front of the raised part
+        {500, 0, 576, 0, 1},             // on the ground behind it: pushed out
+        {500, -8191, 576, 0, 1},         // just below 32 px up
         {500, -8192, 500, -32 * PX, 0},  // exactly 32 px up stands on it
         {500, -20000, 500, -32 * PX, 0},
     };

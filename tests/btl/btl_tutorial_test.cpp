@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr u64 kLocks[] = {BTL_FLAG_TUTORIAL_LOCK_ACTOR, BTL_FLAG_TUTORIAL_LOCK_USE,  BTL_FLAG_TUTORIAL_LOCK_SELECT,
-                          BTL_FLAG_TUTORIAL_LOCK_STOCK, BTL_FLAG_TUTORIAL_LOCK_LIST, BTL_FLAG_TUTORIAL_LOCK_JUMP,
+constexpr u64 kLocks[] = {BTL_FLAG_TUTORIAL_LOCK_ACTOR, BTL_FLAG_TUTORIAL_LOCK_USE,      BTL_FLAG_TUTORIAL_LOCK_SELECT,
+                          BTL_FLAG_TUTORIAL_LOCK_STOCK, BTL_FLAG_TUTORIAL_LOCK_LIST,     BTL_FLAG_TUTORIAL_LOCK_JUMP,
                           BTL_FLAG_TUTORIAL_LOCK_DODGE, BTL_FLAG_TUTORIAL_LOCK_STOCK_USE};
 const char* const kLockNames[] = {"actor", "use", "select", "stock", "list", "jump", "dodge", "stock use"};
 
@@ -88,7 +88,8 @@ struct Tutorial : testing::Test {
             gBtlWork->flags |= BTL_FLAG_TUTORIAL_CARD_USED;
             Frame(0);
         } else if ((s == TUTORIAL_STATE_USE_FRIEND_CARD || s == TUTORIAL_STATE_USE_THREE_CARDS ||
-                    s == TUTORIAL_STATE_PRACTICE_BREAKS || s == TUTORIAL_STATE_USE_STOCK) && open) {
+                    s == TUTORIAL_STATE_PRACTICE_BREAKS || s == TUTORIAL_STATE_USE_STOCK) &&
+                   open) {
             CardAction();
         } else if (s == TUTORIAL_STATE_JUMP_AND_DODGE && open) {
             gBtlWork->flags |= BTL_FLAG_TUTORIAL_JUMPED | BTL_FLAG_TUTORIAL_DODGED;
@@ -186,20 +187,20 @@ TEST_F(Tutorial, WaitsAndMessageDelaysLastTheirFrames) {
     ASSERT_TRUE(w);
     // The opening wait of 120 keeps state 0 for 122 frames, counting the
     // frame of the battle's first step.
-    const int waited =
-        1 + RunFramesWhile([&] { return w->state == TUTORIAL_STATE_WAIT; }, [&] { Frame(0); }, 300, "in the opening wait");
+    const int waited = 1 + RunFramesWhile([&] { return w->state == TUTORIAL_STATE_WAIT; }, [&] { Frame(0); }, 300,
+                                          "in the opening wait");
     EXPECT_EQ(waited, 122);
     EXPECT_EQ(w->state, TUTORIAL_STATE_SAY_FRIENDS_ARE_CARDS);
     Frame(0);
     EXPECT_EQ(w->state, TUTORIAL_STATE_MESSAGE_DELAY);
     EXPECT_EQ(w->message, CARD_MSG_ROBE_TUTORIAL_00);
-    const int delayed = RunFramesWhile(
-        [&] { return w->state == TUTORIAL_STATE_MESSAGE_DELAY; },
-        [&] {
-            Frame(0);
-            EXPECT_EQ(gBtlWork->hitStop, 7) << "set to 8 before the actors' turn, which it skips";
-        },
-        100, "in the message delay");
+    const int delayed = RunFramesWhile([&] { return w->state == TUTORIAL_STATE_MESSAGE_DELAY; },
+                                       [&] {
+                                           Frame(0);
+                                           EXPECT_EQ(gBtlWork->hitStop, 7)
+                                               << "set to 8 before the actors' turn, which it skips";
+                                       },
+                                       100, "in the message delay");
     EXPECT_EQ(delayed, 22);
     EXPECT_EQ(w->state, TUTORIAL_STATE_MESSAGE);
 }
@@ -207,7 +208,8 @@ TEST_F(Tutorial, WaitsAndMessageDelaysLastTheirFrames) {
 TEST_F(Tutorial, ALineWaitsForTheBackgroundEffectToEnd) {
     Begin(178);
     TutorialWork* w = Work();
-    RunFramesWhile([&] { return w->state != TUTORIAL_STATE_MESSAGE; }, [&] { Frame(0); }, 400, "short of the first line");
+    RunFramesWhile([&] { return w->state != TUTORIAL_STATE_MESSAGE; }, [&] { Frame(0); }, 400,
+                   "short of the first line");
     BgFxStartExplosion(256 << 8, 380 << 8, 0);
     ASSERT_TRUE(BgFxIsActive());
     int frames = 0;
@@ -300,8 +302,8 @@ TEST(TutorialRun, TheFirstTutorialBattleTeachesUpToThePickUpWithScriptedKeys) {
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     size_t at = 0;
-    for (const char* step : {"tutorial step 5\n", "tutorial step 6\n", "tutorial step 7\n", "tutorial step 9\n",
-                             "tutorial step 10\n"}) {
+    for (const char* step :
+         {"tutorial step 5\n", "tutorial step 6\n", "tutorial step 7\n", "tutorial step 9\n", "tutorial step 10\n"}) {
         at = r.stderrText.find(step, at);
         ASSERT_NE(at, std::string::npos) << step << r.stderrText;
     }

@@ -77,7 +77,8 @@ TEST(VictoryPrizes, OrbsThenRouletteThenALevelUpThenTheNextMode) {
     EXPECT_EQ(gGameState.progression.exp - exp0, 95u) << "every orb was collected";
     EXPECT_EQ(screens, (std::vector<std::string>{"Premire Chance", "Level_Up"}));
     u16 premium = 0;
-    for (u16 i = 0; i < kTenCards.size(); i++) premium += (gCardCollection[GetActiveDeck()->cards[i]] & CARD_FLAG_PREMIUM) != 0;
+    for (u16 i = 0; i < kTenCards.size(); i++)
+        premium += (gCardCollection[GetActiveDeck()->cards[i]] & CARD_FLAG_PREMIUM) != 0;
     EXPECT_EQ(premium, 1) << "one deck card turned premium";
     EXPECT_EQ(gGameState.progression.maxHp, 115) << "the first row was chosen";
     EXPECT_EQ(gPendingMode, &gModeChkbtl) << "left after " << f << " frames";

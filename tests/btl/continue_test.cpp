@@ -60,9 +60,9 @@ TEST_F(Continue, KeysWaitForTheFadeInThenUpAndDownMoveBetweenTheRows) {
     };
     const Step steps[] = {
         {DPAD_UP, CONTINUE_CURSOR_CONTINUE, 0},  // already on the top row
-        {0, CONTINUE_CURSOR_CONTINUE, 0},         {DPAD_DOWN, CONTINUE_CURSOR_QUIT, 1},
-        {0, CONTINUE_CURSOR_QUIT, 1},             {DPAD_DOWN, CONTINUE_CURSOR_QUIT, 1},
-        {0, CONTINUE_CURSOR_QUIT, 1},             {DPAD_UP, CONTINUE_CURSOR_CONTINUE, 2},
+        {0, CONTINUE_CURSOR_CONTINUE, 0},       {DPAD_DOWN, CONTINUE_CURSOR_QUIT, 1},
+        {0, CONTINUE_CURSOR_QUIT, 1},           {DPAD_DOWN, CONTINUE_CURSOR_QUIT, 1},
+        {0, CONTINUE_CURSOR_QUIT, 1},           {DPAD_UP, CONTINUE_CURSOR_CONTINUE, 2},
     };
     for (const Step& s : steps) {
         Frame(s.keys);

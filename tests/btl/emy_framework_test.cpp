@@ -85,7 +85,8 @@ TEST_F(EmyFramework, FirstStrikeEndsTheSpawnWithAStunnedHit) {
     struct Case {
         u32 flags, roomEffect;
         s16 hp;
-    } cases[] = {{0, 0, 3000}, {GAME_FLAG_FIRST_STRIKE, 0, 3000 - (3000 * 25 >> 8)},
+    } cases[] = {{0, 0, 3000},
+                 {GAME_FLAG_FIRST_STRIKE, 0, 3000 - (3000 * 25 >> 8)},
                  {GAME_FLAG_FIRST_STRIKE, 3, 3000 - (3000 * 204 >> 8)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roomEffect);

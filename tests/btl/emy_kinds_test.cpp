@@ -27,7 +27,7 @@ struct WantBox {
 struct KindCase {
     const char* name;
     const TaskDesc* desc;
-    u32 state;  // the attack state the card action picks
+    u32 state;                 // the attack state the card action picks
     s32 gapX = 100, gapY = 0;  // from the player, px
     std::vector<WantBox> boxes;
     std::vector<u16> songs;
@@ -252,8 +252,8 @@ TEST_F(EmyKinds, BurrowersAreIntangibleUndergroundAndKindTwentyFourAmbushes) {
     EXPECT_TRUE(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE);
     EXPECT_TRUE(e->actor.collider.node.flags & LIST_NODE_SKIP) << "no collider";
     EXPECT_EQ(e->actor.centerHeight, 0);
-    EXPECT_TRUE(std::any_of(draws.draws.begin(), draws.draws.end(),
-                            [](const SpriteDraw& d) { return d.priority == 0xFFFF; }));
+    EXPECT_TRUE(
+        std::any_of(draws.draws.begin(), draws.draws.end(), [](const SpriteDraw& d) { return d.priority == 0xFFFF; }));
     ASSERT_TRUE(b.StepUntil([e] { return e->state == EMY00_STATE_IDLE; }, 300)) << "it rises again";
     EXPECT_FALSE(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE);
     b.End();
@@ -268,8 +268,8 @@ TEST_F(EmyKinds, BurrowersAreIntangibleUndergroundAndKindTwentyFourAmbushes) {
     });
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(RunCard(a));
-    EXPECT_TRUE(std::any_of(boxes.calls.begin(), boxes.calls.end(),
-                            [](const EffectBoxCall& c) { return c.attack == 211; }));
+    EXPECT_TRUE(
+        std::any_of(boxes.calls.begin(), boxes.calls.end(), [](const EffectBoxCall& c) { return c.attack == 211; }));
 }
 
 // The bonus enemy judges each hit by the element it asked for.
@@ -315,9 +315,8 @@ TEST_F(EmyKinds, SummonerKeepsToItsCap) {
     for (u16 already : {0, 3}) {
         SCOPED_TRACE(already);
         Emy82Work* w = nullptr;
-        EmyWork* e = StartCard(&gTaskDescEmy82, EMY82_STATE_SUMMON, 60, 0, 0, [&](EmyWork* x) {
-            reinterpret_cast<Emy82Work*>(x)->spawnCount = already;
-        });
+        EmyWork* e = StartCard(&gTaskDescEmy82, EMY82_STATE_SUMMON, 60, 0, 0,
+                               [&](EmyWork* x) { reinterpret_cast<Emy82Work*>(x)->spawnCount = already; });
         ASSERT_NE(e, nullptr);
         w = reinterpret_cast<Emy82Work*>(e);
         s16 pending = gBtlWork->pendingEnemies;

@@ -85,8 +85,7 @@ CHILD_BODY(EnemyRunChild, WinBattleZero) {
             u64 saved = gBtlWork->flags;
             gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
             ApplyAttackBox(kSwing, e->x, e->y, e->z - (e->centerHeight << 8), 24, 12, 40);
-            gBtlWork->flags = (gBtlWork->flags & ~BTL_FLAG_PLAYER_CARD_ACTION) |
-                              (saved & BTL_FLAG_PLAYER_CARD_ACTION);
+            gBtlWork->flags = (gBtlWork->flags & ~BTL_FLAG_PLAYER_CARD_ACTION) | (saved & BTL_FLAG_PLAYER_CARD_ACTION);
             break;  // one swing a frame
         }
     }

@@ -139,8 +139,8 @@ TEST_F(PrizeCards, TheBossPrizeTableByBattle) {
         u32 battle;
         u16 card;
     };
-    const Case cases[] = {{120, 545}, {121, 293}, {124, 413}, {148, 541}, {156, 562}, {157, 555}, {158, 555},
-                          {161, 236}, {175, 560}, {166, 0xFFFF}, {0, 0xFFFF},  {176, 0xFFFF}};
+    const Case cases[] = {{120, 545}, {121, 293}, {124, 413}, {148, 541},    {156, 562},  {157, 555},
+                          {158, 555}, {161, 236}, {175, 560}, {166, 0xFFFF}, {0, 0xFFFF}, {176, 0xFFFF}};
     for (const Case& c : cases) EXPECT_EQ(GetBossPrizeCardId(c.battle), c.card) << "battle " << c.battle;
 }
 
@@ -150,7 +150,8 @@ TEST_F(PrizeCards, ABossPrizeIsGivenOnlyOnceExceptInTheHundredFoes) {
         bool owned;
         bool spawns;
     };
-    for (const Case& c : {Case{148, false, true}, Case{148, true, false}, Case{121, true, true}, Case{166, false, false}}) {
+    for (const Case& c :
+         {Case{148, false, true}, Case{148, true, false}, Case{121, true, true}, Case{166, false, false}}) {
         Begin(c.battle, GameStateBuilder());
         InitCardCollection();
         if (c.owned) ObtainCard(GetBossPrizeCardId(c.battle));
@@ -193,7 +194,8 @@ TEST_F(PrizeCards, APrizeCardIsTakenAddedAndShrinksIntoThePlayer) {
                 player->z = -(2000 << 8);
             }
             battle.Step();
-            if (takenAt < 0 && (c.desc == &gTaskDescPrizeMapCard ? gMapCardCounts[57] : CountCardsById(u16(c.cardId)) - cards0))
+            if (takenAt < 0 &&
+                (c.desc == &gTaskDescPrizeMapCard ? gMapCardCounts[57] : CountCardsById(u16(c.cardId)) - cards0))
                 takenAt = f;
             if (gBtlWork->prizeCount == 0) endedAt = f;
         }

@@ -89,16 +89,17 @@ TEST_F(CardSide, TheRingTurnsOnlyWhenTheSelectedCardHasSettled) {
         s32 selected;
         s32 prev, next;
     };
-    const Step steps[] = {
-        {RequestKeldanNextCard, 6, 1, 0, 2},
-        {RequestKeldanNextCard, 6, 2, 1, 3},
-        {RequestKeldanPrevCard, 6, 1, 0, 2},
-        {RequestKeldanPrevCard, 6, 0, 5, 1},
-        {RequestKeldanPrevCard, 6, 5, 4, 0},  // the reload card comes round like any card
-        {RequestKeldanNextCard, 1, 0, 5, 1},
-        {RequestKeldanNextCard, 6, 0, 5, 1},  // dropped: the last turn is still moving
-        {RequestKeldanNextCard, 6, 1, 0, 2},
-    };
+    const Step steps[] =
+        {
+            {RequestKeldanNextCard, 6, 1, 0, 2},
+            {RequestKeldanNextCard, 6, 2, 1, 3},
+            {RequestKeldanPrevCard, 6, 1, 0, 2},
+            {RequestKeldanPrevCard, 6, 0, 5, 1},
+            {RequestKeldanPrevCard, 6, 5, 4, 0},  // the reload card comes round like any card
+            {RequestKeldanNextCard, 1, 0, 5, 1},
+            {RequestKeldanNextCard, 6, 0, 5, 1},  // dropped: the last turn is still moving
+            {RequestKeldanNextCard, 6, 1, 0, 2},
+        };
     int row = 0;
     for (const Step& s : steps) {
         Post(s.post, s.frames);

@@ -102,12 +102,12 @@ TEST_F(CollectionTest, SecondStoryBossCardsMarkTheirTwins) {
 }
 
 TEST_F(CollectionTest, CountsSkipSlotsPastTheCapacityAndByDeck) {
-    gCardCollection[0] = 1;                                            // attack, in no deck
-    gCardCollection[1] = 2 | CARD_FLAG_IN_DECK_1;                      // attack, deck 0
-    gCardCollection[2] = 175 | CARD_FLAG_IN_DECK_2;                    // magic, deck 1
+    gCardCollection[0] = 1;                                                // attack, in no deck
+    gCardCollection[1] = 2 | CARD_FLAG_IN_DECK_1;                          // attack, deck 0
+    gCardCollection[2] = 175 | CARD_FLAG_IN_DECK_2;                        // magic, deck 1
     gCardCollection[3] = 390 | CARD_FLAG_IN_DECK_1 | CARD_FLAG_IN_DECK_3;  // item, decks 0 and 2
-    gCardCollection[4] = 450;                                          // enemy, in no deck
-    gCardCollection[950] = 1;                                          // past the capacity
+    gCardCollection[4] = 450;                                              // enemy, in no deck
+    gCardCollection[950] = 1;                                              // past the capacity
     EXPECT_EQ(CountCollectionCards(), 5);
     EXPECT_EQ(CountCardsInDecks(), 3);
     EXPECT_EQ(CountCardsById(1), 1);
@@ -128,11 +128,11 @@ TEST_F(CollectionTest, CountsSkipSlotsPastTheCapacityAndByDeck) {
 }
 
 TEST_F(CollectionTest, DeckEditorKindLists) {
-    gCardCollection[0] = 3;                                      // kind 0, value 3
-    gCardCollection[1] = 5 | CARD_FLAG_IN_DECK_2;                // kind 0, value 5, deck 1
-    gCardCollection[2] = 8 | CARD_FLAG_PREMIUM;                  // kind 0 premium
-    gCardCollection[3] = 12 | CARD_FLAG_IN_DECK_1;               // kind 1, deck 0
-    gCardCollection[4] = 453;                                    // enemy: value counted at 0
+    gCardCollection[0] = 3;                         // kind 0, value 3
+    gCardCollection[1] = 5 | CARD_FLAG_IN_DECK_2;   // kind 0, value 5, deck 1
+    gCardCollection[2] = 8 | CARD_FLAG_PREMIUM;     // kind 0 premium
+    gCardCollection[3] = 12 | CARD_FLAG_IN_DECK_1;  // kind 1, deck 0
+    gCardCollection[4] = 453;                       // enemy: value counted at 0
     static CardKindEntry rows[CARD_KIND_LIST_ROWS];
     memset(rows, 0, sizeof rows);
     u32 freeBefore = EwramGetFreeTotal();

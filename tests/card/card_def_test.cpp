@@ -18,13 +18,15 @@ TEST(CardDef, CatalogKeepsTheGroupRules) {
         u8 category;
         u16 flags, kindLo, kindHi;
     } ranges[] = {
-        {0, 169, CARD_CATEGORY_ATTACK, 0, 0, 16},        {170, 239, CARD_CATEGORY_MAGIC, 0, 18, 24},
+        {0, 169, CARD_CATEGORY_ATTACK, 0, 0, 16},
+        {170, 239, CARD_CATEGORY_MAGIC, 0, 18, 24},
         {240, 259, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_FRIEND, 39, 40},
         {260, 329, CARD_CATEGORY_MAGIC, CARD_DEF_FLAG_SUMMON, 25, 31},
         {330, 379, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_FRIEND, 41, 45},
         {380, 449, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_ITEM, 32, 38},
         {655, 659, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_GIMMICK, 98, 102},
-        {660, 669, CARD_CATEGORY_ATTACK, 0, 17, 17},     {670, 679, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_FRIEND, 46, 46},
+        {660, 669, CARD_CATEGORY_ATTACK, 0, 17, 17},
+        {670, 679, CARD_CATEGORY_ITEM, CARD_DEF_FLAG_FRIEND, 46, 46},
     };
     for (const Range& r : ranges) {
         for (u16 i = r.first; i <= r.last; i++) {

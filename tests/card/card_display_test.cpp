@@ -416,9 +416,9 @@ TEST_F(RingDraw, RingCardsDrawFrameFaceDigitAndPremiumOverlayUnderTheCornerAncho
         EXPECT_EQ(mine[0].priority, d->priority - 1);
         EXPECT_EQ(mine[1].priority, d->priority);
         EXPECT_EQ(mine[2].priority, d->priority - 2);
-        EXPECT_EQ(mine[2].frame, HudAssetFrame(premium ? ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES
-                                                       : ASSET_CARD_VALUE_DIGIT_FRAMES,
-                                               d->value));
+        EXPECT_EQ(
+            mine[2].frame,
+            HudAssetFrame(premium ? ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES : ASSET_CARD_VALUE_DIGIT_FRAMES, d->value));
         EXPECT_EQ(mine[2].hudDigit, d->value + 1) << "the digit is tagged for the redrawn HUD";
         EXPECT_EQ(mine[1].hudDigit, 0);
         if (premium) {
@@ -441,8 +441,8 @@ TEST_F(CardHud, CounterFramesAndRanges) {
         s32 count;
         u16 frame;
         bool inRange;
-    } rows[] = {{0, 1, 0, false},  {0, 2, 0, true},  {0, 100, 98, true}, {0, 101, 98, false},
-                {1, 0, 0, false},  {1, 1, 0, true},  {1, 99, 98, true},  {1, 100, 0, false}};
+    } rows[] = {{0, 1, 0, false}, {0, 2, 0, true}, {0, 100, 98, true}, {0, 101, 98, false},
+                {1, 0, 0, false}, {1, 1, 0, true}, {1, 99, 98, true},  {1, 100, 0, false}};
     for (const Row& r : rows) {
         EXPECT_EQ(GetRevCountFrame(r.list, r.count), r.frame) << int(r.list) << ":" << r.count;
         EXPECT_EQ(IsRevCountInRange(r.list, r.count), r.inRange) << int(r.list) << ":" << r.count;

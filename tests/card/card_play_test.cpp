@@ -33,15 +33,15 @@ enum Outcome { BREAK, TIE, SPENT };
 TEST_F(CardPlay, BreakTieAndSpentAgainstThePlayInForce) {
     struct Case {
         std::string name;
-        u8 value;             // the played card (attack, kind 0)
-        TestCard active;      // the other side's card in play
-        s32 effect = 0;       // the player's effect in force
-        u32 battle = 0;       // 157: a humanoid battle
+        u8 value;         // the played card (attack, kind 0)
+        TestCard active;  // the other side's card in play
+        s32 effect = 0;   // the player's effect in force
+        u32 battle = 0;   // 157: a humanoid battle
         s32 opponentEffect = 0;
         bool opponentStock = false;
         Outcome outcome = BREAK;
         s8 difference = 0;
-        s16 valueAfter = 0;   // the value in play after a break or tie
+        s16 valueAfter = 0;  // the value in play after a break or tie
     };
     const TestCard item = Item(33, 4), friendCard = Friend(41, 4);
     TestCard cure = Spell(21, 1);
@@ -110,8 +110,8 @@ TEST_F(CardPlay, ACardEnteringPlayTakesItsValueUnderTheEffects) {
         u8 inPlay;
         bool modified;
     };
-    for (const Case& c : {Case{4, 0, 4, false}, Case{8, 1, 9, true}, Case{9, 1, 9, true}, Case{0, 21, 0, true},
-                          Case{3, 21, 2, true}}) {
+    for (const Case& c :
+         {Case{4, 0, 4, false}, Case{8, 1, 9, true}, Case{9, 1, 9, true}, Case{0, 21, 0, true}, Case{3, 21, 2, true}}) {
         SCOPED_TRACE(testing::Message() << "value " << int(c.value) << " effect " << c.effect);
         ASSERT_TRUE(f.Fight({u16(c.value), 0x0013}));
         gBtlWork->ucEffect = c.effect;
@@ -177,8 +177,8 @@ TEST_F(CardPlay, EffectsAtEachPlay) {
     gBtlWork->ucEffect = 37;
     f.Post(RequestKeldanCardUse);
     u16 drawn = gCardBattleState->keldanUcEffect;
-    EXPECT_TRUE(drawn >= 1 && drawn <= 53 && drawn != 22 && drawn != 32 && drawn != 33 && drawn != 37 &&
-                drawn != 45 && drawn != 52)
+    EXPECT_TRUE(drawn >= 1 && drawn <= 53 && drawn != 22 && drawn != 32 && drawn != 33 && drawn != 37 && drawn != 45 &&
+                drawn != 52)
         << drawn;
     EXPECT_EQ(gBtlWork->ucEffect, drawn == 41 ? 0 : drawn);
     EXPECT_EQ(gBtlWork->ucEffectCount, GetUcEffectStartCount(gBtlWork->ucEffect));
@@ -282,7 +282,7 @@ TEST_F(CardPlay, DarkPointsStayInRangeAndOnlyMoveInTheSecondStory) {
         s8 difference;
         s16 after;
         u8 ready;
-        u8 answer;        // AddBreakDarkPoints, which ignores the lock
+        u8 answer;  // AddBreakDarkPoints, which ignores the lock
         s16 answerPoints;
     };
     const Case cases[] = {

@@ -108,7 +108,9 @@ TEST_F(ReloadGage, ChargesOnlySettledOnItsListAtTheEffectsPace) {
         const char* name;
         s32 effect;
         int interval;  // frames between charge ticks
-    } cases[] = {{"plain", 0, 2}, {"quick reload (9)", UC_EFFECT_QUICK_RELOAD, 1}, {"slow reload (43)", UC_EFFECT_SLOW_RELOAD, 4}};
+    } cases[] = {{"plain", 0, 2},
+                 {"quick reload (9)", UC_EFFECT_QUICK_RELOAD, 1},
+                 {"slow reload (43)", UC_EFFECT_SLOW_RELOAD, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gBtlWork->ucEffect = c.effect;

@@ -116,7 +116,7 @@ TEST_F(DorranSide, ListsFromTheOpponentsDeckShuffledInHumanoidBattles) {
 }
 
 TEST_F(DorranSide, APartnerDeckWithHolesAndAnIdPastTheCatalogIsRepaired) {
-    Fight(0);  // an ordinary battle: no shuffle
+    Fight(0);                                    // an ordinary battle: no shuffle
     gBtlWork->battleId = BATTLE_TUTORIAL_FIRST;  // no fixed deck: the partner's
     Deck* partner = CreateLinkPartnerDeck();
     ASSERT_NE(partner, nullptr);
@@ -155,10 +155,14 @@ TEST_F(DorranSide, CodesItDoesNotHandle) {
         bool stays;
     };
     const Case cases[] = {
-        {false, CARD_REQUEST_NOP, false},           {false, CARD_REQUEST_AUTO_CYCLE_60, false},
-        {false, CARD_REQUEST_AUTO_CYCLE_180, false}, {false, CARD_REQUEST_AUTO_CYCLE_300, false},
-        {false, CARD_REQUEST_UNSTOCK, false},        {false, 57, false},
-        {true, CARD_REQUEST_KING_RELOAD_0, true},    {true, CARD_REQUEST_REMOVE_ITEM_CARDS, true},
+        {false, CARD_REQUEST_NOP, false},
+        {false, CARD_REQUEST_AUTO_CYCLE_60, false},
+        {false, CARD_REQUEST_AUTO_CYCLE_180, false},
+        {false, CARD_REQUEST_AUTO_CYCLE_300, false},
+        {false, CARD_REQUEST_UNSTOCK, false},
+        {false, 57, false},
+        {true, CARD_REQUEST_KING_RELOAD_0, true},
+        {true, CARD_REQUEST_REMOVE_ITEM_CARDS, true},
         {true, 30, true},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr s32 N = -1;    // an empty slot
-constexpr s32 S = 145;   // a sequence marker
+constexpr s32 N = -1;   // an empty slot
+constexpr s32 S = 145;  // a sequence marker
 constexpr s32 kFirePair = s32(0x8002ACABu);
 constexpr s32 kAeroPair = s32(0x80039CE7u);
 constexpr u8 kUnchanged = 77;  // stockMoveCount before the resolve
@@ -33,11 +33,11 @@ struct Case {
     s32 expected;
     std::array<s32, 6> slots;
     u8 moveCount;
-    bool stock = true;     // keldanStockActive
-    bool dorran = false;   // the second story
+    bool stock = true;    // keldanStockActive
+    bool dorran = false;  // the second story
     bool darkMode = false;
     s16 darkPoints = 0;
-    s32 effect = 0;        // the owning side's enemy-card effect
+    s32 effect = 0;  // the owning side's enemy-card effect
     bool opponentOwns = false;
 };
 
@@ -193,8 +193,7 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
         expectName({card, card, card}, r.triple);
         std::string at = std::to_string(r.catalog);
         cases.push_back(SleightCase(at + " pair", {card, card}, {}, s32(SLEIGHT_KEY(2, r.catalog, r.catalog, 0))));
-        cases.push_back(
-            SleightCase(at + " triple", {card, card, card}, {}, Key3(r.catalog, r.catalog, r.catalog)));
+        cases.push_back(SleightCase(at + " triple", {card, card, card}, {}, Key3(r.catalog, r.catalog, r.catalog)));
     }
     for (u16 kind = 0; kind <= 16; kind++) {
         std::string at = "weapon kind " + std::to_string(kind);
@@ -223,9 +222,9 @@ TEST(Sleight, EveryKeyRowAndChainStepWithItsLearnedGate) {
         EXPECT_EQ(GetStockMove(r.sleight), Key3(r.a, r.b, r.c)) << "sleight " << r.sleight;
     }
     for (const BossRow& r : bossRows)
-        cases.push_back(SleightCase("boss " + std::to_string(r.a) + "+" + std::to_string(r.b) + "+" +
-                                        std::to_string(r.c),
-                                    {BossCard(r.a, 36), BossCard(r.b, 37), BossCard(r.c, 38)}, {}, Key3(r.a, r.b, r.c)));
+        cases.push_back(
+            SleightCase("boss " + std::to_string(r.a) + "+" + std::to_string(r.b) + "+" + std::to_string(r.c),
+                        {BossCard(r.a, 36), BossCard(r.b, 37), BossCard(r.c, 38)}, {}, Key3(r.a, r.b, r.c)));
     // The chain: each step's cards, its learned gate and its sleight.
     struct Step {
         std::vector<TestCard> cards;
@@ -322,9 +321,9 @@ TEST(Sleight, LookupsAndTheMoveTable) {
         std::array<s32, 3> catalog;
         u16 expected;
     };
-    for (const PairCase& p : {PairCase{{171, 171, 181}, 0}, PairCase{{181, 231, 231}, 44},
-                              PairCase{{1, 1, 1}, STOCK_NONE}, PairCase{{171, 181, 171}, STOCK_NONE},
-                              PairCase{{671, 671, 671}, 43}}) {
+    for (const PairCase& p :
+         {PairCase{{171, 171, 181}, 0}, PairCase{{181, 231, 231}, 44}, PairCase{{1, 1, 1}, STOCK_NONE},
+          PairCase{{171, 181, 171}, STOCK_NONE}, PairCase{{671, 671, 671}, 43}}) {
         StockKeys k = {{p.catalog[0], p.catalog[1], p.catalog[2], -1, -1, -1}};
         EXPECT_EQ(LookupStockPairName(&k, nullptr, 3), p.expected) << p.catalog[0] << "," << p.catalog[1];
     }
@@ -333,11 +332,11 @@ TEST(Sleight, LookupsAndTheMoveTable) {
         s32 stock;
         u32 move;
     };
-    for (const MoveCase& m : {MoveCase{0, 0x8002ACABu}, MoveCase{5, 0xC0100401u}, MoveCase{6, 100},
-                              MoveCase{7, 0xCAB2ACABu}, MoveCase{46, 101}, MoveCase{57, 112}, MoveCase{68, 0x8002ACABu},
-                              MoveCase{84, 139}, MoveCase{85, SLEIGHT_KEY(3, 801, 801, 801)},
-                              MoveCase{106, 0x8002ACABu}, MoveCase{107, 0x8002ACABu}, MoveCase{108, 46},
-                              MoveCase{109, 0x8002ACABu}, MoveCase{-1, 0x8002ACABu}})
+    for (const MoveCase& m :
+         {MoveCase{0, 0x8002ACABu}, MoveCase{5, 0xC0100401u}, MoveCase{6, 100}, MoveCase{7, 0xCAB2ACABu},
+          MoveCase{46, 101}, MoveCase{57, 112}, MoveCase{68, 0x8002ACABu}, MoveCase{84, 139},
+          MoveCase{85, SLEIGHT_KEY(3, 801, 801, 801)}, MoveCase{106, 0x8002ACABu}, MoveCase{107, 0x8002ACABu},
+          MoveCase{108, 46}, MoveCase{109, 0x8002ACABu}, MoveCase{-1, 0x8002ACABu}})
         EXPECT_EQ(u32(GetStockMove(m.stock)), m.move) << "sleight " << m.stock;
 }
 

@@ -240,15 +240,15 @@ TEST_F(CardStock, AStockIsNamedByItsSleight) {
 // the battle; the player side only in humanoid and versus battles.
 namespace sleight52 {
 
-CardSlot sSlots[3];       // the broken cards' slots (program data, below 4 GiB)
-CardBattleWork sSide;     // the breaking side's stock
+CardSlot sSlots[3];    // the broken cards' slots (program data, below 4 GiB)
+CardBattleWork sSide;  // the breaking side's stock
 
 TEST(CardStockBreak, ASleight52StockTakesTheBrokenCardsOutOfTheBattle) {
     struct Case {
         std::string name;
-        bool dorran;     // the second side breaks
-        u64 battle;      // battle-kind flags
-        u8 value;        // each stocked card's value
+        bool dorran;  // the second side breaks
+        u64 battle;   // battle-kind flags
+        u8 value;     // each stocked card's value
         bool taken;
     };
     const Case cases[] = {
@@ -279,8 +279,10 @@ TEST(CardStockBreak, ASleight52StockTakesTheBrokenCardsOutOfTheBattle) {
         for (int i = 0; i < 3; i++) sSide.stock[i] = MakeCardDisplay(Weapon(i < 2 ? 1 : 2, c.value));
         sSide.stockCount = 3;
         sSide.stockValue = u8(3 * c.value);
-        if (c.dorran) TryDorranStockBreak(&sSide);
-        else TryKeldanStockBreak(&sSide);
+        if (c.dorran)
+            TryDorranStockBreak(&sSide);
+        else
+            TryKeldanStockBreak(&sSide);
         ASSERT_TRUE(broken[0]->flags & CARD_DISP_FLAG_BROKEN) << "the stock broke the play";
         for (int i = 0; i < 2; i++) {
             EXPECT_EQ(bool(sSlots[i].removed), c.taken) << i;

@@ -238,7 +238,7 @@ TEST_F(DeckEditorTest, ADeckFromADamagedSaveIsShownAndEditedWithinBounds) {
     Deck* d1 = GetDeck(1);
     d1->cards[50] = d1->cards[0];  // a hole at 0, the card far on
     d1->cards[0] = DECK_SLOT_HOLE;
-    d1->cards[60] = 998;  // past the collection's capacity
+    d1->cards[60] = 998;                    // past the collection's capacity
     memset(d1->name, 'X', DECK_NAME_SIZE);  // 20 bytes, no terminator
     RepairLoadedDecks();
     EXPECT_EQ(d1->cards[60], DECK_SLOT_HOLE);

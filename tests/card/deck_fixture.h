@@ -22,12 +22,12 @@
 typedef u8 (*DeckState)(void*, Task*);
 
 // Catalog rows of the placeholder catalog used by the tests.
-#define ATTACK_V1 1     // group 0, value 1, CP 10
-#define ATTACK_V5 5     // group 0, value 5, CP 14
-#define ATTACK_G1_V1 11 // group 1, value 1
-#define MAGIC_V1 171    // magic group 17, value 1
-#define ITEM_V1 381     // item group 38, value 1
-#define ENEMY_450 450   // enemy card, value 0
+#define ATTACK_V1 1      // group 0, value 1, CP 10
+#define ATTACK_V5 5      // group 0, value 5, CP 14
+#define ATTACK_G1_V1 11  // group 1, value 1
+#define MAGIC_V1 171     // magic group 17, value 1
+#define ITEM_V1 381      // item group 38, value 1
+#define ENEMY_450 450    // enemy card, value 0
 
 struct DeckFixture : testing::Test {
     void SetUp() override {

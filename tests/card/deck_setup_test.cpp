@@ -52,7 +52,8 @@ TEST_F(GameStateTest, SecondStoryDeckByWorld) {
         u8 world;
         u16 cards;      // fixed list plus enemy card
         u16 firstCard;  // card id in slot 0
-    } cases[] = {{0, 30, 668}, {1, 22, 667}, {9, 19, 660}, {10, 6, 664}, {11, 25, 669}, {12, 30, 668}, {13, 22, 667}, {200, 22, 667}};
+    } cases[] = {{0, 30, 668},  {1, 22, 667},  {9, 19, 660},  {10, 6, 664},
+                 {11, 25, 669}, {12, 30, 668}, {13, 22, 667}, {200, 22, 667}};
     for (const Case& c : cases) {
         InitPlayerProgression();
         InitDorranDeckForWorld(c.world);

@@ -147,12 +147,12 @@ TEST_F(DeckTest, LoadedDecksAreRepaired) {
     AddCardToDeck(0, 0);
     AddCardToDeck(1, 0);
     Deck* d = GetDeck(0);
-    d->cards[5] = 5000;         // past the collection
-    d->cards[6] = 900;          // an empty slot
-    d->cards[7] = 0;            // slot 0 a second time
+    d->cards[5] = 5000;  // past the collection
+    d->cards[6] = 900;   // an empty slot
+    d->cards[7] = 0;     // slot 0 a second time
     d->cpCost = 1;
     d->cardCount = 77;
-    memset(d->name, 'A', DECK_NAME_SIZE);  // no terminator
+    memset(d->name, 'A', DECK_NAME_SIZE);       // no terminator
     gCardCollection[2] |= CARD_FLAG_IN_DECK_3;  // a bit no deck backs
     EXPECT_GT(RepairLoadedDecks(), 0u);
     EXPECT_EQ(d->cards[5], DECK_SLOT_HOLE);

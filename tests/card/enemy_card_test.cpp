@@ -237,7 +237,6 @@ ListPool list;
 CardSlot slot;
 
 struct EnemyCardRing : EnemyCard {
-
     void SetUp() override {
         Fight();
         pool = TaskPool{};

@@ -50,10 +50,10 @@ TEST(LevelUpRows, EachStoryOffersItsStatsWhileBelowTheirLimits) {
         {{false, 100, 100, 10, 5, 6, 1}, {true, true, false}},    // level 6 < 7 for the next sleight
         {{false, 100, 100, 10, 5, 99, 11}, {true, true, false}},  // milestone 11: no more sleights
         {{true, 100, 100, 10, 29, 2, 0}, {true, true, true}},
-        {{true, 100, 100, 10, 30, 99, 0}, {true, false, true}},   // AP 30, whatever the level
-        {{true, 100, 100, 10, 5, 4, 1}, {true, false, true}},     // level 4 < 5 for AP
-        {{true, 100, 100, 300, 5, 2, 0}, {true, true, false}},    // DP at 300
-        {{true, 100, 100, 10, 5, 99, 20}, {true, false, true}},   // past the AP table
+        {{true, 100, 100, 10, 30, 99, 0}, {true, false, true}},  // AP 30, whatever the level
+        {{true, 100, 100, 10, 5, 4, 1}, {true, false, true}},    // level 4 < 5 for AP
+        {{true, 100, 100, 300, 5, 2, 0}, {true, true, false}},   // DP at 300
+        {{true, 100, 100, 10, 5, 99, 20}, {true, false, true}},  // past the AP table
     };
     for (const Case& c : cases) {
         SetStats(c.stats);
@@ -160,9 +160,9 @@ TEST_F(LevelUpScreen, ChoicesRaiseTheirStatAndAdvanceTheMilestones) {
         u16 milestone;
     };
     const Case cases[] = {
-        {{true, 100, 100, 10, 5, 2, 0}, 1, 100, 100, 10, 6, 1},    // AP +1, milestone +1
-        {{true, 100, 100, 10, 5, 2, 0}, 2, 100, 100, 12, 5, 0},    // DP +2
-        {{false, 100, 100, 10, 5, 2, 0}, 2, 100, 100, 10, 5, 1},   // the sleight
+        {{true, 100, 100, 10, 5, 2, 0}, 1, 100, 100, 10, 6, 1},   // AP +1, milestone +1
+        {{true, 100, 100, 10, 5, 2, 0}, 2, 100, 100, 12, 5, 0},   // DP +2
+        {{false, 100, 100, 10, 5, 2, 0}, 2, 100, 100, 10, 5, 1},  // the sleight
     };
     for (const Case& c : cases) {
         Start(c.stats, 1);
@@ -237,7 +237,8 @@ TEST_F(LevelUpScreen, OnlyOneSparkEffectRunsAtATime) {
     TaskPoolInit(&pool, 4);
     EXPECT_EQ(CreateLevelUpEffectTask(nullptr, &pool), 1);
     EXPECT_EQ(CreateLevelUpEffectTask(nullptr, &pool), 0);
-    const LevelUpEffectWork* w = static_cast<LevelUpEffectWork*>(static_cast<Task*>(ListPoolFirst(&pool.head))->work.get());
+    const LevelUpEffectWork* w = static_cast<LevelUpEffectWork*>(
+        static_cast<Task*>(ListPoolFirst(&pool.head))->work.get());
     EXPECT_EQ(ListPoolFirst(&w->pool.head), nullptr) << "no target: no rising logo";
     int ended = -1;
     for (int f = 0; f < 300 && ended < 0; f++) {

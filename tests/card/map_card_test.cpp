@@ -30,14 +30,13 @@ TEST_F(MapCardTest, AddRules) {
         s32 result;
         u8 countAfter;
     } cases[] = {
-        {95, 50, 3, 1, 4},       // 98 room cards: the 99th is still accepted
-        {96, 50, 3, 0, 3},       // 99 held: room cards refused
-        {0, 50, 9, 0, 9},        // nine of one room card
-        {96, 50, 9, 0, 9},
-        {99, 221, 9, 1, 10},     // key cards pass nine once the room limit is reached
-        {98, 221, 9, 0, 9},      // below it they stop at nine
-        {99, 221, 255, 0, 255},  // a count never wraps
-        {0, 260, 0, 0, 0},       // no catalog entry
+        {95, 50, 3, 1, 4},                            // 98 room cards: the 99th is still accepted
+        {96, 50, 3, 0, 3},                            // 99 held: room cards refused
+        {0, 50, 9, 0, 9},                             // nine of one room card
+        {96, 50, 9, 0, 9},      {99, 221, 9, 1, 10},  // key cards pass nine once the room limit is reached
+        {98, 221, 9, 0, 9},                           // below it they stop at nine
+        {99, 221, 255, 0, 255},                       // a count never wraps
+        {0, 260, 0, 0, 0},                            // no catalog entry
         {0, 270, 0, 0, 0},
     };
     for (const Case& c : cases) {

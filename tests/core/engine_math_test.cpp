@@ -8,8 +8,7 @@
 namespace {
 
 TEST(EngineMath, SineTable) {
-    for (int k = 0; k < 320; k++)
-        EXPECT_EQ(gSineTable[k], s16(std::trunc(256.0 * std::sin(2 * M_PI * k / 256)))) << k;
+    for (int k = 0; k < 320; k++) EXPECT_EQ(gSineTable[k], s16(std::trunc(256.0 * std::sin(2 * M_PI * k / 256)))) << k;
     EXPECT_EQ(gSineTable[64], 256);
     EXPECT_EQ(gSineTable[192], -256);
 }
@@ -28,7 +27,10 @@ TEST(EngineMath, AngleDifferences) {
     struct Case16 {
         s32 target, angle, diff;
     } cases16[] = {
-        {0x100, 0xFF00, 0x200}, {0xFF00, 0x100, -0x200}, {0, 0x8000, 0x8000}, {0x8000, 0, -0x8000},
+        {0x100, 0xFF00, 0x200},
+        {0xFF00, 0x100, -0x200},
+        {0, 0x8000, 0x8000},
+        {0x8000, 0, -0x8000},
     };
     for (const Case16& c : cases16) EXPECT_EQ(GetAngleDiff16(c.target, c.angle), c.diff) << c.target;
 }
@@ -62,10 +64,10 @@ TEST(EngineMath, ApproachValues) {
     struct Case {
         s32 from, target, steps, approach, halfSteps;
     } cases[] = {
-        {0, 100, 0, 100, 100},   // 0 steps count as 1
-        {0, -100, 3, -33, -100}, // towards zero; 3 / 2 = 1
+        {0, 100, 0, 100, 100},    // 0 steps count as 1
+        {0, -100, 3, -33, -100},  // towards zero; 3 / 2 = 1
         {0, 100, 8, 12, 25},
-        {100, 0, -4, 125, 0},    // half of -4 is below 1: 1
+        {100, 0, -4, 125, 0},  // half of -4 is below 1: 1
     };
     for (const Case& c : cases) {
         s32 a = c.from, h = c.from;
@@ -102,11 +104,11 @@ TEST(GetAngle, DirectionsAndRounding) {
         s32 x0, y0, x1, y1;
         u8 angle;
     } cases[] = {
-        {5, 5, 5, 5, 0},       {0, 0, 0, -100, 0},    {0, 0, 100, 0, 64},     {0, 0, 0, 100, 128},
-        {0, 0, -100, 0, 192},  {0, 0, 10, 1, 66},     {0, 0, 1, 10, 124},     {0, 0, -1, 10, 131},
-        {0, 0, 64, -64, 32},   {0, 0, 100, -100, 31}, {0, 0, 64, 64, 95},     {0, 0, 100, 100, 96},
+        {5, 5, 5, 5, 0},       {0, 0, 0, -100, 0},      {0, 0, 100, 0, 64},   {0, 0, 0, 100, 128},
+        {0, 0, -100, 0, 192},  {0, 0, 10, 1, 66},       {0, 0, 1, 10, 124},   {0, 0, -1, 10, 131},
+        {0, 0, 64, -64, 32},   {0, 0, 100, -100, 31},   {0, 0, 64, 64, 95},   {0, 0, 100, 100, 96},
         {0, 0, -64, -64, 223}, {0, 0, -100, -100, 224}, {0, 0, -64, 64, 160}, {0, 0, 1, -1000, 0},
-        {0, 0, 1000, -1, 64},  {10, 10, 20, 20, 96},  {0, 0, -10, 1, 189},    {0, 0, -1, -10, 252},
+        {0, 0, 1000, -1, 64},  {10, 10, 20, 20, 96},    {0, 0, -10, 1, 189},  {0, 0, -1, -10, 252},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetAngle(c.x0, c.y0, c.x1, c.y1), c.angle) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;

@@ -23,8 +23,7 @@ struct HeapTest : testing::Test {
     // Sizes of the free list in order, sentinels excluded.
     std::vector<s32> FreeList() {
         std::vector<s32> sizes;
-        for (HeapBlock* b = heap.start->nextFree; b && b != heap.end.get(); b = b->nextFree)
-            sizes.push_back(b->size);
+        for (HeapBlock* b = heap.start->nextFree; b && b != heap.end.get(); b = b->nextFree) sizes.push_back(b->size);
         return sizes;
     }
     // Walks the address chain and checks that it covers the heap exactly.

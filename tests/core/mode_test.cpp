@@ -101,7 +101,8 @@ TEST_F(GameTest, SwitchTimeline) {
         RunUntil(9);
         u32 kept = heapReset ? full : full - 1056 - 544;
         std::vector<std::string> expected = {
-            "4:old update", "5:old update", "6:old update", "7:old exit", "7:new init 7", "7:free " + std::to_string(kept),
+            "4:old update", "5:old update", "6:old update",
+            "7:old exit",   "7:new init 7", "7:free " + std::to_string(kept),
             "8:commit",     "9:new update",
         };
         EXPECT_EQ(gEvents, expected) << "heap reset " << heapReset;
@@ -150,8 +151,8 @@ TEST_F(GameTest, TransitionCallbackHoldsTheSwitchUntilItClears) {
     RunUntil(2);
     ModeRequest(&gTestModeTransition, 0);
     RunUntil(8);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"3:transition start", "3:transition", "4:transition",
-                                                 "5:transition", "7:update", "8:update"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"3:transition start", "3:transition", "4:transition", "5:transition",
+                                                 "7:update", "8:update"}));
 }
 
 TEST_F(GameTest, FirstModeAfterColdStartAndSoftReset) {
@@ -225,7 +226,7 @@ TEST_F(GameTest, SoftResetChordNeedsAFreshPressAndCanBeBlocked) {
     Frame(abSelect | START_BUTTON);  // all four held from before: no new press
     Frame(abSelect | START_BUTTON);
     Frame(A_BUTTON | SELECT_BUTTON | START_BUTTON);  // B missing
-    Frame(abSelect | START_BUTTON);                 // B newly pressed: not a chord key
+    Frame(abSelect | START_BUTTON);                  // B newly pressed: not a chord key
     EXPECT_EQ(gSoftResetMarker, 0u);
     EXPECT_EQ(gFrameCounter, 6u);
 }

@@ -471,7 +471,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (u32 language = 0; language < 5; language++) {
             gLanguage = language;
             const char* text = reinterpret_cast<const char*>(GetLocalizedString(&CartridgeText(*gRomTextRows[row])));
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.texts[row] + 4 * language)) << row << " " << language;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(text), cart.Get32(placed.texts[row] + 4 * language))
+                << row << " " << language;
             EXPECT_EQ(text, RomTextInCart(row, language)) << row << " " << language;
         }
     gLanguage = 0;
@@ -480,7 +481,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
     cart.LoadIntoRom();
     testing::internal::CaptureStderr();
     EXPECT_EQ(MsgFaceExpression(3, 0), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("data: portrait 3 expression 0 at 0x09FFFFF0 is not cartridge data"),
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "data: portrait 3 expression 0 at 0x09FFFFF0 is not cartridge data"),
               std::string::npos);
 
     struct Case {
@@ -489,7 +491,8 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         const char* line;
     };
     const Case fallbacks[] = {
-        {"a zero dump", 0, "data: card catalogue not found in the cartridge (0 candidates); using the data layer's rows"},
+        {"a zero dump", 0,
+         "data: card catalogue not found in the cartridge (0 candidates); using the data layer's rows"},
         {"two full copies", 2, "data: card catalogue not found in the cartridge (2 candidates)"},
     };
     for (const Case& c : fallbacks) {
@@ -499,8 +502,14 @@ TEST_F(RomTablesTest, TheFoundCatalogueIsTheOneTheGameReads) {
         for (int i = 0; i < c.copies; i++) PutCardDefTable(other, space.Take(other, CARD_DEF_COUNT * 52), art);
         log = Locate(other);
         EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        EXPECT_NE(log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy definitions, first field player, second field player, event object animations, portraits, world select, journal tree, event sequences, event background effects, gimmick kinds, 11 of 11 texts"), std::string::npos)
-            << c.what << "\n" << log;
+        EXPECT_NE(
+            log.find("data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, event "
+                     "backgrounds, attack table, credits lines, enemy card lists, formations, world rooms, enemy "
+                     "definitions, first field player, second field player, event object animations, portraits, world "
+                     "select, journal tree, event sequences, event background effects, gimmick kinds, 11 of 11 texts"),
+            std::string::npos)
+            << c.what << "\n"
+            << log;
         EXPECT_EQ(GetCardDef(0x245), &gCardDefs[0x245]) << c.what;
         EXPECT_EQ(GetBtlFormList(0), gBtlFormListByBattleId[0]) << c.what;
         EXPECT_EQ(MapRoomDefAddr(4), gMapRoomDefs[4]) << c.what;
@@ -559,7 +568,7 @@ TEST_F(RomTablesTest, TheKeptResultServesOnlyItsOwnDump) {
         uint32_t cut;        // bytes of the kept file left; 0 keeps it whole
         uint32_t at, value;  // a word of the file changed, or of the dump when `dump`
         bool dump;
-        const char* line;    // what the log says, or null for nothing
+        const char* line;  // what the log says, or null for nothing
     };
     const Case cases[] = {
         {"a changed dump", 0, 0x09F00000u, 1, true, "data: the kept search result is not this dump's; searching again"},
@@ -874,7 +883,9 @@ TEST_F(RomTablesTest, TextDecoysAreRefused) {
             const uint32_t english = cart.Get32(at), text = cart.Get32(at + 4 * c.language);
             switch (c.change) {
                 case ENGLISH_BYTE: cart.Put8(english + 1, uint8_t(c.value)); break;
-                case ENGLISH_END: cart.Put8(english + uint32_t(strlen(gRomTextRows[row]->strings[0])), uint8_t(c.value)); break;
+                case ENGLISH_END:
+                    cart.Put8(english + uint32_t(strlen(gRomTextRows[row]->strings[0])), uint8_t(c.value));
+                    break;
                 case POINTER: cart.Put32(at + 4 * c.language, c.value); break;
                 case PAST_END:
                     cart.Put32(at + 4 * c.language, c.value);
@@ -1037,7 +1048,8 @@ TEST_F(RomTablesTest, EventSequencesAreTakenEventByEvent) {
         const char* line;
     };
     const Case cases[] = {
-        {"a keyframe's update routine", 5, 4, 28, 0x08051235u, "track 0's keyframe 0 names a routine of the handheld's program"},
+        {"a keyframe's update routine", 5, 4, 28, 0x08051235u,
+         "track 0's keyframe 0 names a routine of the handheld's program"},
         {"a keyframe's entry routine", 6, 4, 36 + 32, 0x08051001u, "track 0's keyframe 1 names a routine"},
         {"a camera routine", 7, 8, 28, 0x08052001u, "its camera keyframe 0 names a routine"},
         {"a script without its end", 0, 12, 2 * 24 + 20, 0, "its script do not end in the cartridge data"},
@@ -1061,9 +1073,11 @@ TEST_F(RomTablesTest, EventSequencesAreTakenEventByEvent) {
             cart.Put32(rec + c.list, copy);
         const std::string log = Locate(cart);
         EXPECT_NE(log.find("data: event sequences at 0x08"), std::string::npos) << log;
-        EXPECT_NE(log.find("data: event sequences: 194 of 195 events from the dump; the others keep the data layer's (event " +
-                           std::to_string(c.event) + ": "),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find(
+                "data: event sequences: 194 of 195 events from the dump; the others keep the data layer's (event " +
+                std::to_string(c.event) + ": "),
+            std::string::npos)
             << log;
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
         EXPECT_EQ(EventSequenceAt(c.event), gEventSequenceDefs[c.event]);

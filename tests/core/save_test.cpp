@@ -27,8 +27,8 @@ struct RecordKind {
 const RecordKind kRecords[] = {
     {"header", SaveHeaderCopyAddr(0), SaveHeaderCopyAddr(1), sizeof(SaveHeader), SaveRepairHeader, SaveLoadHeader,
      [](u8* d) { MakeSaveHeaderData(reinterpret_cast<SaveHeaderData*>(d), -1); }},
-    {"system", SaveSystemCopyAddr(0), SaveSystemCopyAddr(1), sizeof(SaveBlockLarge), SaveRepairSystem,
-     SaveLoadSystem, [](u8* d) { MakeSaveSystem(reinterpret_cast<SaveFileLarge*>(d)); }},
+    {"system", SaveSystemCopyAddr(0), SaveSystemCopyAddr(1), sizeof(SaveBlockLarge), SaveRepairSystem, SaveLoadSystem,
+     [](u8* d) { MakeSaveSystem(reinterpret_cast<SaveFileLarge*>(d)); }},
     {"large 1", SaveFileLargeCopyAddr(1, 0), SaveFileLargeCopyAddr(1, 1), sizeof(SaveBlockLarge),
      [] { return SaveRepairFileLarge(1); }, [] { return SaveLoadFileLarge(1); },
      [](u8* d) { MakeSaveFileLarge(reinterpret_cast<SaveFileLarge*>(d)); }},
@@ -113,8 +113,8 @@ TEST_F(SaveTest, ChecksumFoldsToAllOnes) {
 TEST_F(SaveTest, RepairAndLoadByImage) {
     struct Case {
         Image copy0, copy1;
-        u8 result;               // of both the repair and the load
-        Image after0, after1;    // after the repair
+        u8 result;             // of both the repair and the load
+        Image after0, after1;  // after the repair
     } cases[] = {
         {IMG_ERASED, IMG_ERASED, SAVE_STATUS_BLANK, IMG_ERASED, IMG_ERASED},
         {IMG_CORRUPT, IMG_VALID, SAVE_STATUS_VALID, IMG_VALID, IMG_VALID},

@@ -14,8 +14,8 @@ namespace {
 // Each test task's work block: its id, a countdown and what it should do.
 struct Work {
     int id;
-    int lives;        // updates before returning 0; negative: never ends
-    Task* victim;     // killed during the next update
+    int lives;     // updates before returning 0; negative: never ends
+    Task* victim;  // killed during the next update
     TaskPool* pool;
 };
 
@@ -73,8 +73,7 @@ struct TaskPoolTest : testing::Test {
     Work* WorkOf(Task* t) { return static_cast<Work*>(t->work.get()); }
     std::string ActiveIds() {
         std::string ids;
-        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool.head)); t;
-             t = static_cast<Task*>(ListPoolNext(&t->node)))
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&pool.head)); t; t = static_cast<Task*>(ListPoolNext(&t->node)))
             ids += char('0' + WorkOf(t)->id);
         return ids;
     }

@@ -14,12 +14,12 @@
 namespace {
 
 const TaskDesc* const kEnemyTasks[] = {
-    &gTaskDescEmy00,    &gTaskDescEmy01, &gTaskDescEmy02, &gTaskDescEmy03, &gTaskDescEmy04, &gTaskDescEmy06,
-    &gTaskDescEmy07,    &gTaskDescEmy08, &gTaskDescEmy14, &gTaskDescEmy15, &gTaskDescEmy16, &gTaskDescEmy18,
-    &gTaskDescEmy19,    &gTaskDescEmy21, &gTaskDescEmy22, &gTaskDescEmy23, &gTaskDescEmy25, &gTaskDescEmy26,
-    &gTaskDescEmy27,    &gTaskDescEmy28, &gTaskDescEmy29, &gTaskDescEmy30, &gTaskDescEmy31, &gTaskDescEmy37,
-    &gTaskDescEmy38,    &gTaskDescEmy39, &gTaskDescEmy41, &gTaskDescEmy44, &gTaskDescEmy81, &gTaskDescEmy82,
-    &gTaskDescEmy83,    &gTaskDescEmyTrumpS, &gTaskDescEmyTrumpH, &gTaskDescEmyTest,
+    &gTaskDescEmy00, &gTaskDescEmy01,     &gTaskDescEmy02,     &gTaskDescEmy03,   &gTaskDescEmy04, &gTaskDescEmy06,
+    &gTaskDescEmy07, &gTaskDescEmy08,     &gTaskDescEmy14,     &gTaskDescEmy15,   &gTaskDescEmy16, &gTaskDescEmy18,
+    &gTaskDescEmy19, &gTaskDescEmy21,     &gTaskDescEmy22,     &gTaskDescEmy23,   &gTaskDescEmy25, &gTaskDescEmy26,
+    &gTaskDescEmy27, &gTaskDescEmy28,     &gTaskDescEmy29,     &gTaskDescEmy30,   &gTaskDescEmy31, &gTaskDescEmy37,
+    &gTaskDescEmy38, &gTaskDescEmy39,     &gTaskDescEmy41,     &gTaskDescEmy44,   &gTaskDescEmy81, &gTaskDescEmy82,
+    &gTaskDescEmy83, &gTaskDescEmyTrumpS, &gTaskDescEmyTrumpH, &gTaskDescEmyTest,
 };
 
 // The launcher's record is program data: each test puts it back.
@@ -72,8 +72,9 @@ TEST(ChkBtlSpawn, OtherRowsSpawnNothing) {
         gChkBtlWork->enemy = s16(row);
         ChkBtlSpawnEnemy();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "chkbtl: entry -1 is out of range, nothing spawned\nchkbtl: entry 209 is out of range, nothing spawned\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "chkbtl: entry -1 is out of range, nothing spawned\nchkbtl: entry 209 is out of range, nothing spawned\n");
     EXPECT_EQ(LastEnemyTask(), nullptr);
     b.End();
 }

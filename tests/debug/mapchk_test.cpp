@@ -57,8 +57,8 @@ TEST_F(MapChkTest, EachModeEntersTheFloorItsWay) {
         {"start", Times(DPAD_RIGHT, 2), "Mode_MapFix", 1, 0, 2, MAP_ROOM_ENTRANCE_HALL, 5, false},
         {"goal", Times(DPAD_RIGHT, 3), "Mode_MapFix", 1, 20, 3, MAP_ROOM_EXIT_HALL, 5, false},
         {"tutorial", {DPAD_LEFT}, "Mode_MapFix", 0, 10, 0, MAP_ROOM_TUTORIAL, 5, false},
-        {"third world, fifth floor", std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 2) +
-                                         std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 3),
+        {"third world, fifth floor",
+         std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 2) + std::vector<u16>{DPAD_DOWN} + Times(DPAD_RIGHT, 3),
          "Mode_MapDbg", 4, 22, 8, 0, MAP_DOOR_SIDE_DOWN_LEFT, false},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST(MapChkProgress, FloorProgressByStory) {
         bool dorran;
         u8 floor, cleared, progress;
     };
-    const Case cases[] = {{false, 0, 0, 0},  {false, 0, 1, 1},   {false, 12, 0, 25}, {false, 12, 1, 27},
+    const Case cases[] = {{false, 0, 0, 0},   {false, 0, 1, 1},  {false, 12, 0, 25}, {false, 12, 1, 27},
                           {false, 13, 1, 99}, {true, 10, 0, 20}, {true, 10, 1, 22},  {true, 11, 0, 23},
                           {true, 11, 1, 24},  {true, 12, 0, 99}};
     for (const Case& c : cases) {

@@ -51,8 +51,8 @@ TEST_F(PrintLayerTest, StringsLandOnTheirCells) {
         for (int col = 0; col < 32; col++) {
             bool written = col >= c.firstCell && col < c.firstCell + c.cells;
             u16 expected = written ? u16(u8(c.text.c_str()[col - c.x]) | c.color << 12) : 0xEEEE;
-            EXPECT_EQ(Cell(col, c.y), expected) << "\"" << c.text << "\" at " << int(c.x) << "," << int(c.y)
-                                                << " column " << col;
+            EXPECT_EQ(Cell(col, c.y), expected)
+                << "\"" << c.text << "\" at " << int(c.x) << "," << int(c.y) << " column " << col;
         }
         EXPECT_EQ(Cell(0, c.y + 1), 0xEEEE) << "nothing spills onto the next row";
     }

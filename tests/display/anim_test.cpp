@@ -42,7 +42,8 @@ TEST_F(AnimTest, StepsThroughDurationsWithAndWithoutLoop) {
         EXPECT_EQ(anim.frameCount, 2);
         for (u32 u = 0; u < c.frames.size(); u++) {
             EXPECT_EQ(AnimUpdate(&anim), G(c.frames[u])) << "flags " << c.flags << " update " << u + 1;
-            EXPECT_EQ(AnimIsFinished(&anim), u + 1 >= c.finishedAt ? 1 : 0) << "flags " << c.flags << " update " << u + 1;
+            EXPECT_EQ(AnimIsFinished(&anim), u + 1 >= c.finishedAt ? 1 : 0)
+                << "flags " << c.flags << " update " << u + 1;
         }
     }
 }

@@ -175,7 +175,8 @@ TEST_F(BgAnimTest, TileTransferSpreadsOverFrames) {
         ASSERT_NE(task, nullptr);
         EXPECT_FALSE(Shown());
         for (size_t u = 0; u < c.bytes.size(); u++) {
-            ASSERT_TRUE(IsTaskActiveNamed(task, gTaskDescAcgtrans.name)) << "frames " << c.frames << " update " << u + 1;
+            ASSERT_TRUE(IsTaskActiveNamed(task, gTaskDescAcgtrans.name))
+                << "frames " << c.frames << " update " << u + 1;
             TaskPoolUpdate(&pool);
             FlushDma3Queue();
             EXPECT_EQ(GetVTransTransferredBytes(), c.bytes[u]) << "frames " << c.frames << " update " << u + 1;

@@ -91,8 +91,11 @@ TEST_F(BgTest, BlendAndSingleSettings) {
         u16 t2, t1;
         u16 bldcnt, bldalpha;
     };
-    const Case cases[] = {{0, 16, 16, 0x1E41, 0x1010}, {1, 8, 4, 0x1D42, 0x0804},
-                          {2, 0, 16, 0x1B44, 0x0010}, {3, 4, 12, 0x1748, 0x040C}, {7, 1, 2, 0x1748, 0x0102}};
+    const Case cases[] = {{0, 16, 16, 0x1E41, 0x1010},
+                          {1, 8, 4, 0x1D42, 0x0804},
+                          {2, 0, 16, 0x1B44, 0x0010},
+                          {3, 4, 12, 0x1748, 0x040C},
+                          {7, 1, 2, 0x1748, 0x0102}};
     for (const Case& c : cases) {
         SetBgBlend(c.bg, c.t2, c.t1);
         EXPECT_EQ(gBldCnt, c.bldcnt) << c.bg;

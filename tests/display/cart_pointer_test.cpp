@@ -18,8 +18,7 @@ TEST_F(DisplayTest, AnimationTableWordsOutsideGameDataAreRefused) {
     const u32 frame = cart.Halfwords({0, 0});
     const u32 header = cart.Halfwords({4, 8, 1, 0, 0, 0, 0, 0});  // one frame after the header
     const u32 gfx = cart.Words({frame});
-    const u32 anims =
-        cart.Words({header, GbaAddr(kProgramAnim), GbaAddr(&kProgramAnim[6]), IO_START, header + 1});
+    const u32 anims = cart.Words({header, GbaAddr(kProgramAnim), GbaAddr(&kProgramAnim[6]), IO_START, header + 1});
     cart.Load();
     struct Case {
         const char* name;

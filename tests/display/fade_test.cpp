@@ -155,9 +155,9 @@ TEST_F(FadeTest, LoadingTransforms) {
         u16 expected;
     };
     const Case cases[] = {
-        {ColorToBlack, Rgb(20, 31, 0), 16, Rgb(10, 16, 0)},   {ColorToBlack, Rgb(20, 31, 1), 31, Rgb(1, 1, 1)},
-        {ColorToWhite, Rgb(20, 31, 0), 16, Rgb(25, 31, 15)},  {ColorToGray, Rgb(31, 0, 0), 31, Rgb(6, 6, 6)},
-        {ColorToGray, Rgb(31, 0, 0), 0, Rgb(30, 0, 0)},       {ColorBrighten, Rgb(10, 31, 0), 16, Rgb(15, 31, 0)},
+        {ColorToBlack, Rgb(20, 31, 0), 16, Rgb(10, 16, 0)},  {ColorToBlack, Rgb(20, 31, 1), 31, Rgb(1, 1, 1)},
+        {ColorToWhite, Rgb(20, 31, 0), 16, Rgb(25, 31, 15)}, {ColorToGray, Rgb(31, 0, 0), 31, Rgb(6, 6, 6)},
+        {ColorToGray, Rgb(31, 0, 0), 0, Rgb(30, 0, 0)},      {ColorBrighten, Rgb(10, 31, 0), 16, Rgb(15, 31, 0)},
         {ColorBrighten, Rgb(1, 30, 0), 300, Rgb(10, 31, 0)},
     };
     for (const Case& k : cases) EXPECT_EQ(k.transform(k.color, k.amount), k.expected) << std::hex << k.color;

@@ -26,10 +26,11 @@ struct SceneTest : DisplayTest {
         std::vector<u16> map(32 * 32);
         for (u32 i = 0; i < map.size(); i++) map[i] = u16(i % 8 | (i & 0x20 ? 0x400 : 0));
         bgMap = cart.Halfwords(map);
-        bgPalette = cart.Halfwords({0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x1234, 0x4321, 0x0F0F, 0x7777, 0, 0, 0, 0, 0, 0,
-                                    0, 0x5555});
+        bgPalette = cart.Halfwords(
+            {0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x1234, 0x4321, 0x0F0F, 0x7777, 0, 0, 0, 0, 0, 0, 0, 0x5555});
         objTiles = cart.Pattern(16 * 32, 0x80);
-        objPalette = cart.Halfwords({0, 0x03FF, 0x7C1F, 0x7FE0, 0x2108, 0x4210, 0x6318, 0x7FFF, 1, 2, 3, 4, 5, 6, 7, 8});
+        objPalette = cart.Halfwords(
+            {0, 0x03FF, 0x7C1F, 0x7FE0, 0x2108, 0x4210, 0x6318, 0x7FFF, 1, 2, 3, 4, 5, 6, 7, 8});
         u32 frames[4];
         // Frame k: one 16x16 piece centred on the draw position, tiles 4k-4k+3.
         for (u16 k = 0; k < 4; k++) frames[k] = cart.Halfwords({1, u16(0xF8), u16(1 << 14 | 0x1F8), u16(4 * k)});

@@ -194,7 +194,7 @@ TEST_F(SpriteTest, OamImageOfASceneOfFrames) {
     const u32 gfx = cart.Pattern(32 * 32, 0);
     cart.Load();
     ASSERT_NE(AllocObjTiles(40 * 32, nullptr), nullptr);
-    ObjTiles* shared = LoadObjTiles(At(gfx), 8 * 32);  // tiles 40-47
+    ObjTiles* shared = LoadObjTiles(At(gfx), 8 * 32);   // tiles 40-47
     ObjTiles* alloc = AllocObjTiles(17 * 32, At(gfx));  // tiles 48-64
     ObjPalette* pal3 = AllocObjPalette(3 * 32);
     ObjPalette* pal = AllocObjPalette(32);  // palette 3
@@ -341,8 +341,8 @@ TEST_F(SpriteTest, FrameSlotsStreamOnlyOnChange) {
 TEST_F(SpriteTest, MalformedFramesWriteNothingOutsideTheirSlots) {
     const u32 huge = cart.Halfwords({0xFFFF, A0(0, 0), A1(0, 0), A2(0, 0, 0)});
     // Three 32x32 pieces need 48 tiles; the slot holds 20.
-    const u32 greedy = cart.Halfwords({3, A0(0, 0), A1(2, 0), A2(0, 0, 0), A0(0, 0), A1(2, 0), A2(0, 0, 0), A0(0, 0),
-                                       A1(2, 0), A2(0, 0, 0)});
+    const u32 greedy = cart.Halfwords(
+        {3, A0(0, 0), A1(2, 0), A2(0, 0, 0), A0(0, 0), A1(2, 0), A2(0, 0, 0), A0(0, 0), A1(2, 0), A2(0, 0, 0)});
     const u32 gfx = cart.Pattern(48 * 32, 1);
     cart.Load();
     ObjTiles* t = AllocObjTiles(20 * 32, At(gfx));
@@ -364,8 +364,8 @@ TEST_F(SpriteTest, FrameGeometry) {
         u16 shape, size;
         s32 w, h;
     };
-    const Case cases[] = {{0, 0, 8, 8},   {0, 3, 64, 64}, {1, 0, 16, 8}, {1, 3, 64, 32},
-                          {2, 1, 8, 32},  {2, 2, 16, 32}, {3, 1, 0, 0}};
+    const Case cases[] = {{0, 0, 8, 8},  {0, 3, 64, 64}, {1, 0, 16, 8}, {1, 3, 64, 32},
+                          {2, 1, 8, 32}, {2, 2, 16, 32}, {3, 1, 0, 0}};
     for (const Case& c : cases) {
         s32 w, h;
         GetObjSize(u16(c.shape << 14), u16(c.size << 14), &w, &h);

@@ -52,7 +52,7 @@ TEST_F(VTransTest, StripsWrapAroundTheTilemap) {
     const u32 src = cart.Halfwords(run);
     cart.Load();
     u16* map = Vram16(0x800);
-    ASSERT_EQ(RequestTilemapStripCopy(At(src), map, 3, 30, 1), 1);  // column 3 from row 30
+    ASSERT_EQ(RequestTilemapStripCopy(At(src), map, 3, 30, 1), 1);       // column 3 from row 30
     ASSERT_EQ(RequestTilemapStripCopy(At(src), map, 64 + 28, 5, 0), 1);  // row 5 from column 28 (x mod 32)
     FlushDma3Queue();
     for (u32 k = 0; k < 32; k++) {
@@ -116,7 +116,8 @@ TEST_F(VTransTest, CapacitiesAndRefusals) {
         u8 accepted;
     };
     for (Rect r : {Rect{0, 1, 0}, Rect{1, 0, 0}, Rect{-1, 4, 0}, Rect{4, -3, 0}, Rect{1, 1, 1}})
-        EXPECT_EQ(RequestTilemapRectCopy(At(src), map, 0, 0, 0, 0, r.w, r.h), r.accepted) << int(r.w) << "x" << int(r.h);
+        EXPECT_EQ(RequestTilemapRectCopy(At(src), map, 0, 0, 0, 0, r.w, r.h), r.accepted)
+            << int(r.w) << "x" << int(r.h);
 }
 
 TEST_F(VTransTest, WritesThatWouldLeaveTheirAreaAreRefused) {
@@ -186,7 +187,7 @@ TEST_F(VTransTest, FlushOrderCallbacksCopiesDecompressionsStripsRectsClears) {
         ASSERT_EQ(RequestDma3Copy(At(src), Vram16(0), 32), 1);
         ASSERT_EQ(QueueVTransCallback(CallbackReadsVram), 1);
         cpu ? FlushDma3QueueWithCpu() : FlushDma3Queue();
-        EXPECT_EQ(sCallbackSaw, 0x12345678u) << cpu;  // before the copy
+        EXPECT_EQ(sCallbackSaw, 0x12345678u) << cpu;        // before the copy
         EXPECT_EQ(*At<u32>(VRAM_START + 0x10), 0u) << cpu;  // cleared after copy and decompression
         EXPECT_EQ(*At<u32>(VRAM_START + 0x14), *At<u32>(src + 0x14)) << cpu;
         EXPECT_EQ(*Vram16(0x800), *At(src)) << cpu;
@@ -248,8 +249,11 @@ TEST_F(VTransTest, EngineRecordsCarryTheirHeapLabels) {
         const void* record;
         const char* label;
     };
-    const Case cases[] = {{gDma3Requests, "VTRANS"}, {gSpriteWork, "SPRITE"}, {gBgWork, "BG"},
-                          {gFadeWork, "FADE"},       {GetPaletteBufferBank(0), "PALLET"}};
+    const Case cases[] = {{gDma3Requests, "VTRANS"},
+                          {gSpriteWork, "SPRITE"},
+                          {gBgWork, "BG"},
+                          {gFadeWork, "FADE"},
+                          {GetPaletteBufferBank(0), "PALLET"}};
     for (const Case& c : cases) {
         ASSERT_NE(c.record, nullptr) << c.label;
         EXPECT_STREQ(static_cast<const HeapBlock*>(c.record)[-1].name.get(), c.label);

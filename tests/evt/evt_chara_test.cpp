@@ -44,8 +44,8 @@ struct CharaRun {
     // Steps until the characters have seen the clock at `frame` (they run
     // before the clock counts on).
     void To(u16 frame) {
-        RunFramesWhile([frame] { return gEventState && gEventState->frame <= frame; }, [this] { st.Step(); }, 2 * frame + 100,
-                       "waiting for the event's frame");
+        RunFramesWhile([frame] { return gEventState && gEventState->frame <= frame; }, [this] { st.Step(); },
+                       2 * frame + 100, "waiting for the event's frame");
     }
 };
 
@@ -307,7 +307,8 @@ TEST(EvtChara, BossHitAndRefusedTracks) {
     for (BtlObj* o : others) ListPoolAppend(&o->node, &gBtlWork->pool);
     BtlObj* first = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool));
     ASSERT_NE(first, nullptr);
-    RunFramesWhile([] { return gEventState && gEventState->frame < 7; }, [&] { st.Step(); }, 100, "waiting for the event's frame 7");
+    RunFramesWhile([] { return gEventState && gEventState->frame < 7; }, [&] { st.Step(); }, 100,
+                   "waiting for the event's frame 7");
     EXPECT_NE(first->flags & BTLOBJ_FLAG_DAMAGE_PENDING, 0);
     ListPoolRemove(&body->node, &gBtlWork->pool);
     EwramFree(body);

@@ -50,7 +50,8 @@ struct FxRun {
                         .Build());
         st.Begin(kEvent);
         st.Step();
-        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100, "waiting for the event's frame 3");
+        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100,
+                       "waiting for the event's frame 3");
     }
     ~FxRun() { st.End(); }
     // Frames the effect lives from now.
@@ -146,7 +147,8 @@ TEST(EvtEffect, AtMostFourFairyParticlesAllFreedWithTheFairy) {
         ASSERT_LE(gEventState->particleCount, EFFECT_FIZZLE_MAX);
     }
     EXPECT_EQ(most, EFFECT_FIZZLE_MAX);
-    RunFramesWhile([] { return gEventState && gEventState->frame <= 301; }, [&] { st.Step(); }, 600, "waiting for the event's frame 301");
+    RunFramesWhile([] { return gEventState && gEventState->frame <= 301; }, [&] { st.Step(); }, 600,
+                   "waiting for the event's frame 301");
     st.Step();
     EXPECT_EQ(gEventState->particleCount, 0) << "freed with their character";
     st.End();

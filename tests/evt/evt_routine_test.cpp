@@ -50,7 +50,8 @@ struct RoutineRun {
         st.Begin(kEvent);
         st.Step();
         // The routine's keyframe is entered when the characters see frame 3.
-        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100, "waiting for the event's frame 3");
+        RunFramesWhile([] { return gEventState && gEventState->frame <= 3; }, [this] { st.Step(); }, 100,
+                       "waiting for the event's frame 3");
     }
     ~RoutineRun() { st.End(); }
     EventCharaWork* w() { return Chara(0); }
@@ -198,8 +199,8 @@ struct ControlRun {
                                .Build());
         st.Begin(kEvent);
         st.Step();
-        RunFramesWhile([] { return gEventState && !(gEventState->flags & EVENT_FLAG_PLAYER_CONTROL); }, [this] { st.Step(); },
-                       600, "waiting for player control");
+        RunFramesWhile([] { return gEventState && !(gEventState->flags & EVENT_FLAG_PLAYER_CONTROL); },
+                       [this] { st.Step(); }, 600, "waiting for player control");
     }
     ~ControlRun() { st.End(); }
     EventCharaWork* w() { return Chara(0); }

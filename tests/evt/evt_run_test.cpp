@@ -17,11 +17,12 @@ TEST(StoryRun, EventZeroPlaysGrantsAndGoesToWorldSelect) {
     o.env["TAVRO_SHOTS"] = "120";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"story: event 0 start background text tracks 1", "harness: frame 2 mode Event",
-                                 "story: event 0 spawn chara 0 track 0", "story: event 0 ends at frame 180",
-                                 "story: event 0 friends 0x3", "story: event 0 stock 57", "story: event 0 stock 59",
-                                 "story: event 0 stock 60", "story: event 0 worlds 0x200",
-                                 "story: event 0 requests mode_worldselect 0", "story: worldselect 1 worlds, first visit 1"});
+    ExpectInOrder(
+        r.stderrText,
+        {"story: event 0 start background text tracks 1", "harness: frame 2 mode Event",
+         "story: event 0 spawn chara 0 track 0", "story: event 0 ends at frame 180", "story: event 0 friends 0x3",
+         "story: event 0 stock 57", "story: event 0 stock 59", "story: event 0 stock 60", "story: event 0 worlds 0x200",
+         "story: event 0 requests mode_worldselect 0", "story: worldselect 1 worlds, first visit 1"});
     ExpectNoErrorLine(r.stderrText, {"event:"});
     EXPECT_GT(ColoursIn(dir.File("shot_00120.bmp")), 4u) << "the event's picture";
 }
@@ -78,11 +79,11 @@ TEST(StoryRun, StorySwitchTakesAnEventIdAndOptionallyAFloorAndWorld) {
         const char* value;
         int event, floor, world;
     } const kCases[] = {
-        {"0", 0, -1, -1},     {"194", 194, -1, -1}, {"195", -1, -1, -1},  {"-1", -1, -1, -1},
-        {"12x", -1, -1, -1},  {"", -1, -1, -1},     {"114:3:1", 114, 3, 1}, {"66:12:13", 66, 12, 13},
-        {"66:13:1", -1, -1, -1}, {"66:3:0", -1, -1, -1}, {"66:3:14", -1, -1, -1}, {"66:3", -1, -1, -1},
-        {"66:3:1:2", -1, -1, -1}, {"66:-3:1", -1, -1, -1}, {"66:3:", -1, -1, -1},
-        {"255:1:1", 255, 1, 1},   {"255", -1, -1, -1},    {"254:1:1", -1, -1, -1},
+        {"0", 0, -1, -1},         {"194", 194, -1, -1},    {"195", -1, -1, -1},     {"-1", -1, -1, -1},
+        {"12x", -1, -1, -1},      {"", -1, -1, -1},        {"114:3:1", 114, 3, 1},  {"66:12:13", 66, 12, 13},
+        {"66:13:1", -1, -1, -1},  {"66:3:0", -1, -1, -1},  {"66:3:14", -1, -1, -1}, {"66:3", -1, -1, -1},
+        {"66:3:1:2", -1, -1, -1}, {"66:-3:1", -1, -1, -1}, {"66:3:", -1, -1, -1},   {"255:1:1", 255, 1, 1},
+        {"255", -1, -1, -1},      {"254:1:1", -1, -1, -1},
     };
     for (const Case& c : kCases) {
         PortStorySwitch s = PortParseStorySwitch(c.value);

@@ -175,8 +175,8 @@ TEST(EvtSeq, EveryBackgroundKindLoads) {
     };
     const Case kCases[] = {
         {"text, raw", spec([](StoryBgOptions&) {}), false, false, true, 0, 0, 0},
-        {"text, LZ77 tiles and maps", spec([](StoryBgOptions& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false, true,
-         0, 0, 0},
+        {"text, LZ77 tiles and maps", spec([](StoryBgOptions& s) { s.lz77Tiles = s.lz77Maps = true; }), false, false,
+         true, 0, 0, 0},
         {"three streamed layers", spec([](StoryBgOptions& s) {
              s.tiles2 = s.maps2 = s.maps3 = true;
              s.width = 2;
@@ -186,8 +186,8 @@ TEST(EvtSeq, EveryBackgroundKindLoads) {
          true, true, 0, 0, 0},
         {"alpha blended", spec([](StoryBgOptions& s) { s.tiles2 = s.maps3 = s.alphaBlend = true; }), true, false, true,
          0x1844, 0x050E, 0x1D42},
-        {"mini-game map", spec([](StoryBgOptions& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0, 0,
-         0},
+        {"mini-game map", spec([](StoryBgOptions& s) { s.tiles2 = s.maps3 = s.bramble = true; }), true, true, true, 0,
+         0, 0},
         {"affine", spec([](StoryBgOptions& s) { s.affine = true; }), false, true, false, 0, 0, 0},
     };
     StoryTables tables;

@@ -53,9 +53,10 @@ TEST(MovieText, ListsByMovieAndLanguage) {
         s32 movie;
         u32 language;
         u16 count;
-    } kCases[] = {{1, 0, 3}, {1, 1, 4}, {1, 4, 4}, {1, 9, 4}, {2, 0, 0}, {3, 4, 0}, {4, 2, 14},
-                  {5, 0, 10}, {5, 1, 12}, {5, 2, 11}, {5, 3, 10}, {5, 4, 11}, {5, 6, 11}, {0, 1, 12}, {9, 3, 10}};
-    for (auto c : kCases) EXPECT_EQ(GetMovieSubList(c.movie, c.language).count, c.count) << c.movie << " " << c.language;
+    } kCases[] = {{1, 0, 3},  {1, 1, 4},  {1, 4, 4},  {1, 9, 4},  {2, 0, 0},  {3, 4, 0},  {4, 2, 14}, {5, 0, 10},
+                  {5, 1, 12}, {5, 2, 11}, {5, 3, 10}, {5, 4, 11}, {5, 6, 11}, {0, 1, 12}, {9, 3, 10}};
+    for (auto c : kCases)
+        EXPECT_EQ(GetMovieSubList(c.movie, c.language).count, c.count) << c.movie << " " << c.language;
     EXPECT_EQ(GetMovieSubList(1, 5).subs, gMovieSubsOpening[4].subs) << "4 or more: Spanish";
 }
 
@@ -183,8 +184,12 @@ TEST_F(MovieModeTest, StatesAndExitsWithARefusedContainer) {
         u32 debug;
         const Mode* mode;
         s32 arg;
-    } kCases[] = {{1, 0, &gModeEvent, 0},       {2, 0, &gModeEvent, 26},        {3, 0, &gModeEvent, 57},
-                  {4, 0, &gModeStaffRoll, 0},   {5, 0, &gModeStaffRoll, 0},     {7, 0, &gModeDebug, 0},
+    } kCases[] = {{1, 0, &gModeEvent, 0},
+                  {2, 0, &gModeEvent, 26},
+                  {3, 0, &gModeEvent, 57},
+                  {4, 0, &gModeStaffRoll, 0},
+                  {5, 0, &gModeStaffRoll, 0},
+                  {7, 0, &gModeDebug, 0},
                   {2, 0x8000, &gModeMovieDebugEu, 0}};
     for (auto c : kCases) {
         SCOPED_TRACE(c.movie);

@@ -17,16 +17,16 @@ TEST(StoryRoad, PowerOnToTheFirstBattle) {
     o.env["TAVRO_SHOTS"] = "1028,1300";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText,
-                  {"mode: Mode_MenuNew arg 0", "mode: mode_movie arg 1", "story: movie 1 clear",
-                   "story: movie 1 plays", "story: movie 1 subtitle upper at frame 2",
-                   "story: movie 1 subtitle lower at frame 2", "movie: upper subtitle at movie frame 3, game frame",
-                   "story: movie 1 skipped at frame", "story: movie 1 requests Event 0",
-                   "story: event 0 requests mode_worldselect 0", "story: worldselect 1 worlds, first visit 1",
-                   "story: worldselect message 70", "story: worldselect message 71",
-                   "story: worldselect first visit done", "story: worldselect chooses world 10",
-                   "story: worldselect world 10 requests Event 1", "story: event 1 requests Event 2",
-                   "story: event 2 requests mode_battle 178", "mode: mode_battle arg 178"});
+    ExpectInOrder(
+        r.stderrText,
+        {"mode: Mode_MenuNew arg 0", "mode: mode_movie arg 1", "story: movie 1 clear", "story: movie 1 plays",
+         "story: movie 1 subtitle upper at frame 2", "story: movie 1 subtitle lower at frame 2",
+         "movie: upper subtitle at movie frame 3, game frame", "story: movie 1 skipped at frame",
+         "story: movie 1 requests Event 0", "story: event 0 requests mode_worldselect 0",
+         "story: worldselect 1 worlds, first visit 1", "story: worldselect message 70", "story: worldselect message 71",
+         "story: worldselect first visit done", "story: worldselect chooses world 10",
+         "story: worldselect world 10 requests Event 1", "story: event 1 requests Event 2",
+         "story: event 2 requests mode_battle 178", "mode: mode_battle arg 178"});
     ExpectNoErrorLine(r.stderrText, {"event:", "movie:  refused", "worldselect: no world"});
     EXPECT_GT(ColoursIn(dir.File("shot_01028.bmp")), 4u) << "the movie with its subtitle";
     EXPECT_GT(ColoursIn(dir.File("shot_01300.bmp")), 4u) << "the carousel";
@@ -63,9 +63,9 @@ TEST(StoryRoad, LogoViewerPlaysTheMazeLogoAndReturns) {
     o.env["TAVRO_SHOTS"] = "300";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"mode: mode_wLogo arg 0", "story: logo viewer plays position 0 (logo 4)",
-                                 "story: logo mzg starts", "story: logo mzg ends at frame 320",
-                                 "mode: mode_wLogo arg 0"});
+    ExpectInOrder(r.stderrText,
+                  {"mode: mode_wLogo arg 0", "story: logo viewer plays position 0 (logo 4)", "story: logo mzg starts",
+                   "story: logo mzg ends at frame 320", "mode: mode_wLogo arg 0"});
     ExpectNoErrorLine(r.stderrText, {"wlogo:"});
     EXPECT_GT(ColoursIn(dir.File("shot_00300.bmp")), 4u) << "the logo fading out over its background";
 }

@@ -62,17 +62,17 @@ constexpr int kDhbAfterShear = 15 + 1 + 15 + 1 + (16 + 1 + 4 * 3) + 5 * 3 + 1 + 
 constexpr int kSdm = 30 + 16 * 2 + 110 + 169 + kFadeOut;
 TEST_F(WlogoTest, EachLogoRunsItsWaitFadeAndHold) {
     const int kFrames[WLOGO_COUNT] = {
-        30 + 16 * 6 + 114 + kFadeOut,              // picture-book world
-        kSdm,                                      // lamp world
-        30 + 16 * 8 + 114 + kFadeOut,              // sea world
-        10 + kAnim + 16 * 2 + 121 + kFadeOut,      // arena: its sparkle before the fade-in
-        10 + 230 + kFadeOut,                       // maze world: the cards
-        30 + 16 * 5 + 30 + 20 * 8 + 50 + kFadeOut, // whale world: the eye's 20 palette steps
-        140 + 16 * 5 + 120 + kFadeOut + 30,        // spooky world: the ghosts' wait and tail
-        30 + 16 * 6 + 114 + kFadeOut,              // flying boy's world
-        30 + 16 * 6 + 114 + kFadeOut,              // rsp
-        30 + 2 * 16 * 3 + 114 + kFadeOut,          // home islands: two fade-ins
-        30 + 16 * 4 + 90 + kAnim + 114 + kFadeOut, // sign world: the lights, then its name
+        30 + 16 * 6 + 114 + kFadeOut,                        // picture-book world
+        kSdm,                                                // lamp world
+        30 + 16 * 8 + 114 + kFadeOut,                        // sea world
+        10 + kAnim + 16 * 2 + 121 + kFadeOut,                // arena: its sparkle before the fade-in
+        10 + 230 + kFadeOut,                                 // maze world: the cards
+        30 + 16 * 5 + 30 + 20 * 8 + 50 + kFadeOut,           // whale world: the eye's 20 palette steps
+        140 + 16 * 5 + 120 + kFadeOut + 30,                  // spooky world: the ghosts' wait and tail
+        30 + 16 * 6 + 114 + kFadeOut,                        // flying boy's world
+        30 + 16 * 6 + 114 + kFadeOut,                        // rsp
+        30 + 2 * 16 * 3 + 114 + kFadeOut,                    // home islands: two fade-ins
+        30 + 16 * 4 + 90 + kAnim + 114 + kFadeOut,           // sign world: the lights, then its name
         30 + 16 * 4 + 40 + kDhbAfterShear + 114 + kFadeOut,  // memory town
         158 + 114 + kFadeOut};  // the castle holds once its palette steps end, at frame 158
     for (u32 i = 0; i < WLOGO_COUNT; i++) {
@@ -237,10 +237,10 @@ TEST_F(WlogoTest, SubObjectsComeAtTheirFrames) {
         const char* name;
         int alive;
     } kCases[] = {
-        {&gTaskDescWlogoGlt, 19, "task_wlogo_glt_obj", 0},   {&gTaskDescWlogoGlt, 20, "task_wlogo_glt_obj", 2},
-        {&gTaskDescWlogoGlt, 100, "task_wlogo_glt_obj", 3},  {&gTaskDescWlogoGlt, 140, "task_wlogo_glt_obj", 2},
-        {&gTaskDescWlogoBrm, 125, "task_wlogo_brm_obj", 0},  {&gTaskDescWlogoBrm, 126, "task_wlogo_brm_obj", 4},
-        {&gTaskDescWlogoFdk, 30, "task_wlogo_fdk_obj", 3},   {&gTaskDescWlogoFdk, 90, "task_wlogo_fdk_obj", 14},
+        {&gTaskDescWlogoGlt, 19, "task_wlogo_glt_obj", 0},    {&gTaskDescWlogoGlt, 20, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoGlt, 100, "task_wlogo_glt_obj", 3},   {&gTaskDescWlogoGlt, 140, "task_wlogo_glt_obj", 2},
+        {&gTaskDescWlogoBrm, 125, "task_wlogo_brm_obj", 0},   {&gTaskDescWlogoBrm, 126, "task_wlogo_brm_obj", 4},
+        {&gTaskDescWlogoFdk, 30, "task_wlogo_fdk_obj", 3},    {&gTaskDescWlogoFdk, 90, "task_wlogo_fdk_obj", 14},
         {&gTaskDescWlogoSdm, 31, "task_wlogo_sdm_flash0", 1}, {&gTaskDescWlogoSdm, 62 + 10, "task_wlogo_sdm_smoke", 1},
     };
     for (const auto& c : kCases) {

@@ -262,8 +262,10 @@ TEST_F(WorldselectTest, ConfirmSetsTheWorldAndStartsItsEventOrTheFloor) {
         const Mode* mode;
         s32 arg;
         bool card;
-    } kCases[] = {{0x0200, false, 10, &gModeEvent, 1, false},  {0x0080, false, 8, &gModeEvent, 127, false},
-                  {0x0080, true, 8, &gModeEvent, 149, false},  {0x0001, true, 1, &gModeMapFld, 0, true},
+    } kCases[] = {{0x0200, false, 10, &gModeEvent, 1, false},
+                  {0x0080, false, 8, &gModeEvent, 127, false},
+                  {0x0080, true, 8, &gModeEvent, 149, false},
+                  {0x0001, true, 1, &gModeMapFld, 0, true},
                   {0x0401, false, 1, &gModeEvent, 107, false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.world);

@@ -151,8 +151,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     };
     ChildResult r = Run("",
                         ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11600, 13000, 20) +
-                            ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) + ShotFrames(24000, 32000, 200) +
-                            ShotFrames(44000, 64000, 400),
+                            ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) +
+                            ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 400),
                         80000, true, 27, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -218,7 +218,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     EXPECT_EQ(log.find(" given up: "), std::string::npos) << "no target given up on this road";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 148"), 1) << "the boss won at the first try";
     // Battle state 14 is a defeat (the field player's 14 is a jump pad's flight).
-    for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos; at = log.find(" keldan state 14\n", at + 1))
+    for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos;
+         at = log.find(" keldan state 14\n", at + 1))
         EXPECT_EQ(log.compare(log.rfind('\n', at) + 1, 20, "trace: field player "), 0) << "never defeated";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 178"), 1) << "one first lesson, no continue";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 179"), 1) << "one second lesson, no continue";

@@ -145,8 +145,10 @@ TEST_F(BotTest, OffUnlessTheSwitchHoldsANonZeroNumberReadOnce) {
     } cases[] = {{nullptr, false}, {"0", false}, {"00", false}, {"1", true}, {"2x", true}, {"x", false}};
     for (const Case& c : cases) {
         PortBotReset();
-        if (c.value) setenv("TAVRO_BOT", c.value, 1);
-        else unsetenv("TAVRO_BOT");
+        if (c.value)
+            setenv("TAVRO_BOT", c.value, 1);
+        else
+            unsetenv("TAVRO_BOT");
         EXPECT_EQ(PortBotKeys(0), c.on ? A : 0) << (c.value ? c.value : "unset");
         // Changed later, the switch keeps its first reading.
         setenv("TAVRO_BOT", c.on ? "0" : "1", 1);
@@ -261,8 +263,8 @@ TEST_F(BotTest, PictureBookWorldRulesInTheirOrder) {
 // The lower exit's question is answered YES (on the left), the upper one's NO.
 TEST_F(BotTest, ThePictureBookLeaveQuestionsAreAnswered) {
     sGame.mode = "mode_bramble";
-    for (const auto& [question, side] : {std::pair{int(PORT_BOT_BRAMBLE_LOWER), LEFT},
-                                         std::pair{int(PORT_BOT_BRAMBLE_UPPER), RIGHT}}) {
+    for (const auto& [question, side] :
+         {std::pair{int(PORT_BOT_BRAMBLE_LOWER), LEFT}, std::pair{int(PORT_BOT_BRAMBLE_UPPER), RIGHT}}) {
         PortBotReset();
         sGame.bramble = {1, 100, 100, question, 1, 0, 1, 100, 40};
         std::vector<uint32_t> aFrames;
@@ -388,7 +390,8 @@ TEST(BotSaveMenu, LeftToYesThenA) {
         keys += k == LEFT ? 'L' : k == A ? 'A' : k == 0 ? '.' : '?';
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(keys, "LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL.AA.LL....LL....LL....LL..");
+    EXPECT_EQ(keys,
+              "LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL....LL.AA.LL....LL....LL....LL..");
     EXPECT_NE(log.find("bot: frame 1000 saving in room 3\n"), std::string::npos) << log;
     sGame.field.saveMenuOpen = 0;
     PortBotKeys(1100);
@@ -644,19 +647,29 @@ struct CardMenu {
         held = keys;
         const std::vector<int>& values = kinds[size_t(cursor)];
         if (view == PORT_BOT_CARD_VALUES) {
-            if (fresh == A && accepts(cursor, values[size_t(value)])) chosenKind = cursor, chosenValue = values[size_t(value)];
-            else if (fresh == B) view = PORT_BOT_CARD_KINDS;
-            else if (fresh == RIGHT) value = (value + 1) % int(values.size());
+            if (fresh == A && accepts(cursor, values[size_t(value)]))
+                chosenKind = cursor, chosenValue = values[size_t(value)];
+            else if (fresh == B)
+                view = PORT_BOT_CARD_KINDS;
+            else if (fresh == RIGHT)
+                value = (value + 1) % int(values.size());
             return;
         }
         const int n = int(kinds.size());
-        if (fresh == B) cancelled = true;
-        else if (fresh == A && values.empty() && accepts(cursor, 1)) chosenKind = cursor, chosenValue = 1;
-        else if (fresh == A && !values.empty()) view = PORT_BOT_CARD_VALUES, value = 0;
-        else if (fresh == RIGHT && cursor % 6 < 5 && cursor + 1 < n) cursor++;
-        else if (fresh == LEFT && cursor % 6 > 0) cursor--;
-        else if (fresh == DOWN && cursor % 6 == 5 && cursor + 1 < n) cursor++;
-        else if (fresh == UP && cursor % 6 == 0 && cursor > 0) cursor--;
+        if (fresh == B)
+            cancelled = true;
+        else if (fresh == A && values.empty() && accepts(cursor, 1))
+            chosenKind = cursor, chosenValue = 1;
+        else if (fresh == A && !values.empty())
+            view = PORT_BOT_CARD_VALUES, value = 0;
+        else if (fresh == RIGHT && cursor % 6 < 5 && cursor + 1 < n)
+            cursor++;
+        else if (fresh == LEFT && cursor % 6 > 0)
+            cursor--;
+        else if (fresh == DOWN && cursor % 6 == 5 && cursor + 1 < n)
+            cursor++;
+        else if (fresh == UP && cursor % 6 == 0 && cursor > 0)
+            cursor--;
     }
 };
 
@@ -711,8 +724,10 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         EXPECT_EQ(menu.chosenValue, c.value) << c.name;
         EXPECT_EQ(menu.cancelled, c.kind < 0) << c.name;
         EXPECT_EQ(gPortBot.needCards, c.kind < 0 ? 1 : 0) << c.name;
-        if (c.kind < 0) EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
-        else EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
+        if (c.kind < 0)
+            EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
+        else
+            EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
     }
     // The very value the door asks for is taken at once, in the first grid.
     InRoom(3);
@@ -794,11 +809,11 @@ TEST_F(BotTest, TheWalkOutLinesUpThePointAheadWithTheDoor) {
         int side, x, y;
         uint16_t keys;
     } cases[] = {
-        {3, 80, 56, UP | LEFT},     // ahead (73, 52): in the door's cell (2, 3)
-        {3, 69, 56, UP | RIGHT},    // ahead (62, 52): the column to the left
-        {0, 90, 56, UP | LEFT},     // ahead (97, 52): the column to the right
-        {1, 80, 40, DOWN | LEFT},   // ahead (73, 44): above the door's row
-        {2, 80, 66, UP | RIGHT},    // ahead (87, 70): below it
+        {3, 80, 56, UP | LEFT},    // ahead (73, 52): in the door's cell (2, 3)
+        {3, 69, 56, UP | RIGHT},   // ahead (62, 52): the column to the left
+        {0, 90, 56, UP | LEFT},    // ahead (97, 52): the column to the right
+        {1, 80, 40, DOWN | LEFT},  // ahead (73, 44): above the door's row
+        {2, 80, 66, UP | RIGHT},   // ahead (87, 70): below it
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
@@ -1086,12 +1101,29 @@ TEST(BotNextCell, AsciiRooms) {
         {"up the stairs", {"66#", "#s#", "#s#", "..."}, 1, 2, 0, 0, 1, 1, 1, 0},
         {"stairs are not entered sideways", {"66##", "#s##", "#s..", "####"}, 2, 2, 0, 0, 0, -1, -1, 0},
         {"a ledge is walked off onto the floor below", {"....", "####", "LLLL"}, 1, 0, 1, 2, 1, 1, 2, 0},
-        {"a fall lands as many rows down as it drops", {"....", "####", "####", "####", "####", "LLLL"}, 1, 0, 1, 5, 0, -1, -1,
+        {"a fall lands as many rows down as it drops",
+         {"....", "####", "####", "####", "####", "LLLL"},
+         1,
+         0,
+         1,
+         5,
+         0,
+         -1,
+         -1,
          0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
         {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},
-        {"a jump lands as many rows up as it rises", {"33", "##", "##", "##", "##", "##", ".."}, 0, 6, 0, 0, 0, -1, -1, 0},
+        {"a jump lands as many rows up as it rises",
+         {"33", "##", "##", "##", "##", "##", ".."},
+         0,
+         6,
+         0,
+         0,
+         0,
+         -1,
+         -1,
+         0},
         {"no jump down the screen", {"..", "##", "##", "33"}, 0, 0, 0, 3, 0, -1, -1, 0},
         {"around a gimmick", {"...", ".o.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
@@ -1099,7 +1131,15 @@ TEST(BotNextCell, AsciiRooms) {
         {"through an edge cell when there is no way round", {"#.#", ".e.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"a rim over a drop is dearer than the floor beside it", {"....", "rrrr"}, 0, 1, 3, 1, 1, 1, 0, 0},
         {"a short rim beats a way round longer by more than its cost",
-         {"r.....", "r####.", "r####.", "r####.", "r....."}, 0, 0, 0, 4, 1, 0, 1, 0},
+         {"r.....", "r####.", "r####.", "r####.", "r....."},
+         0,
+         0,
+         0,
+         4,
+         1,
+         0,
+         1,
+         0},
         {"a rim is walked when it is the only way", {"rrrr"}, 0, 0, 3, 0, 1, 1, 0, 0},
         {"the rim that tops stairs is no dearer", {"....", "RRRR"}, 0, 1, 3, 1, 1, 1, 1, 0},
         {"start next to the goal: the start", {"...."}, 1, 0, 2, 0, 1, 1, 0, 0},
@@ -1257,11 +1297,11 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
          },
          0, GOAL_EXIT, 0},
         {"not through unvisited rooms", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, 0, GOAL_EXIT, -1},
-        {"not through a sealed door", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_SEALED; }, 0,
-         GOAL_EXIT, -1},
+        {"not through a sealed door", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_SEALED; }, 0, GOAL_EXIT,
+         -1},
         {"no unexplored room behind a sealed door",
-         [](PortBotFloor* f) { f->doorFlags[0][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED; }, 0,
-         GOAL_UNEXPLORED, 0},
+         [](PortBotFloor* f) { f->doorFlags[0][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED; }, 0, GOAL_UNEXPLORED,
+         0},
         {"a story door of a step already played is no goal",
          [](PortBotFloor* f) {
              f->roomFlags[4] = PORT_BOT_ROOM_VISITED;
@@ -1379,7 +1419,8 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         EXPECT_EQ(gPortBot.goalKind, c.goalKind) << c.name;
         EXPECT_NE(log.find("bot: room 0 side 1 link " + std::string(f.valid ? "254" : "255") + " door flags "),
                   std::string::npos)
-            << c.name << "\n" << log;
+            << c.name << "\n"
+            << log;
     }
     // The story doors are listed first.
     PortBotFloor f = SmallFloor();

@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(Harness, ModeCommandsUseTheRecordsNamesInOrder) {
-    const PortGame game = {.modeRequest = Request, .modeName = Named, .harnessModes = kNames,
-                           .harnessModeCount = 3, .songStart = Song};
+    const PortGame game = {
+        .modeRequest = Request, .modeName = Named, .harnessModes = kNames, .harnessModeCount = 3, .songStart = Song};
     PortSetGame(&game);
     struct Case {
         const char* name;

@@ -51,7 +51,8 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
     const uint64_t dataSize = sym["vl_data_end"] - sym["vl_data_start"];
     auto offset = [&](const char* name) {
         uint64_t a = sym[name];
-        return PORT_STATE_HEADER_SIZE + regions + (a < sym["vl_data_end"] ? a - sym["vl_data_start"] : dataSize + a - sym["vl_bss_start"]);
+        return PORT_STATE_HEADER_SIZE + regions +
+               (a < sym["vl_data_end"] ? a - sym["vl_data_start"] : dataSize + a - sym["vl_bss_start"]);
     };
     struct Case {
         const char* global;

@@ -145,8 +145,10 @@ TEST_F(CraftedState, EachHostileFieldRefusesTheWholeFile) {
     const std::vector<char> running = Machine();
     for (const Case& c : cases) {
         std::string file = good;
-        if (c.bytes == 4) Put(&file, c.at, u32(c.value));
-        else Put(&file, c.at, c.value);
+        if (c.bytes == 4)
+            Put(&file, c.at, u32(c.value));
+        else
+            Put(&file, c.at, c.value);
         Load(Resealed(file));
         EXPECT_STREQ(PortUiNoticeText(), "State 3: damaged") << c.name;
         EXPECT_TRUE(Machine() == running) << c.name;

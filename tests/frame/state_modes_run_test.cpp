@@ -180,31 +180,35 @@ std::vector<Group> Groups() {
                                    {"Mode_MapChk", "Mode_MapChk"},
                                    {"Mode_MapChk", "Mode_MapDbg", {{60, "A"}}, 110},
                                    {"mode_wLogo", "mode_wLogo"}});
-    groups.push_back({"modes by switch", WriteTestCart, {{"TAVRO_MODE", chain.requests}, {"TAVRO_KEYS", chain.keys}},
-                      chain.stops, chain.stops.back().frame + kLoadAfter + 10});
+    groups.push_back({"modes by switch",
+                      WriteTestCart,
+                      {{"TAVRO_MODE", chain.requests}, {"TAVRO_KEYS", chain.keys}},
+                      chain.stops,
+                      chain.stops.back().frame + kLoadAfter + 10});
     // The ending event, its movie and the staff roll.
-    groups.push_back({"event and staff roll", WriteTestCart, {{"TAVRO_STORY", "73"}},
-                      {{100, "Event"}, {600, "mode_StaffRoll"}}, 630});
+    groups.push_back({"event and staff roll",
+                      WriteTestCart,
+                      {{"TAVRO_STORY", "73"}},
+                      {{100, "Event"}, {600, "mode_StaffRoll"}},
+                      630});
     // The title's link choice with a file: the link menu, the file screen
     // that picks the file and the connect screen.
     std::string link = APresses(20, 760);
     link.pop_back();
     link += Key(900, "DOWN") + Key(910, "A") + Key(1150, "A") + Key(1380, "A") + Key(1600, "A") + "0";
-    groups.push_back({"link",
-                      [](const TempDir& dir) {
-                          SyntheticCart cart;
-                          PutLinkScreenText(cart);
-                          PutLinkScreenArt(cart);
-                          ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
-                          BuildSave({.keldanClear = true, .largeFileWorld = {4, -1}});
-                          dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
-                      },
-                      {{"TAVRO_KEYS", link}},
-                      {{880, "mode_title"},
-                       {1060, "mode_sio_battle"},
-                       {1300, "Mode_MenuLoad"},
-                       {1780, "mode_sio_btl_connect"}},
-                      1810});
+    groups.push_back(
+        {"link",
+         [](const TempDir& dir) {
+             SyntheticCart cart;
+             PutLinkScreenText(cart);
+             PutLinkScreenArt(cart);
+             ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+             BuildSave({.keldanClear = true, .largeFileWorld = {4, -1}});
+             dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+         },
+         {{"TAVRO_KEYS", link}},
+         {{880, "mode_title"}, {1060, "mode_sio_battle"}, {1300, "Mode_MenuLoad"}, {1780, "mode_sio_btl_connect"}},
+         1810});
     // A damaged save: the notice that records were cleared.
     groups.push_back({"damaged save",
                       [](const TempDir& dir) {

@@ -124,7 +124,7 @@ TEST_F(StateFile, SavedStateRoundTripsMemorySectionsAndDevices) {
     ASSERT_TRUE(PortStateSeal(sealed.data(), sealed.size()));
     EXPECT_TRUE(sealed == file) << "the header holds the keyed digest";
     EXPECT_EQ(file.size(), kHeader + saved.size());
-    EXPECT_EQ(file[kHeader + 0x1234], 0x77);  // EWRAM first
+    EXPECT_EQ(file[kHeader + 0x1234], 0x77);             // EWRAM first
     EXPECT_EQ(file[kHeader + 0x60800 - 2], char(0x99));  // VRAM ends where OAM starts
     EXPECT_FALSE(dir.Exists("one.vlst.tmp"));
 }
@@ -292,8 +292,10 @@ TEST_F(StateFile, AKeyFileThatCannotBeReadStopsSavesAndLoads) {
     const std::vector<char> disturbed = Machine();
     for (const Case& c : cases) {
         unlink(dir.File("state.key").c_str());
-        if (std::string(c.name) == "a folder") mkdir(dir.File("state.key").c_str(), 0700);
-        else dir.Write("state.key", c.contents);
+        if (std::string(c.name) == "a folder")
+            mkdir(dir.File("state.key").c_str(), 0700);
+        else
+            dir.Write("state.key", c.contents);
         Save("new.vlst");
         EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: save failed (") + c.trouble + ")") << c.name;
         EXPECT_FALSE(dir.Exists("new.vlst")) << c.name;
@@ -301,8 +303,10 @@ TEST_F(StateFile, AKeyFileThatCannotBeReadStopsSavesAndLoads) {
         Serve();
         EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: cannot load (") + c.trouble + ")") << c.name;
         EXPECT_TRUE(Machine() == disturbed) << c.name;
-        if (std::string(c.name) == "a folder") rmdir(dir.File("state.key").c_str());
-        else EXPECT_EQ(dir.Read("state.key"), c.contents) << c.name << ": left as it was";
+        if (std::string(c.name) == "a folder")
+            rmdir(dir.File("state.key").c_str());
+        else
+            EXPECT_EQ(dir.Read("state.key"), c.contents) << c.name << ": left as it was";
     }
     dir.Write("state.key", key);
     PortStateRequestLoad(dir.File("good.vlst").c_str());
@@ -423,7 +427,8 @@ TEST_F(StateFile, SlotsNameTheirFilesInTheStatesFolder) {
     struct Case {
         int slot;
         const char* file;
-    } cases[] = {{1, "states/slot1.vlst"}, {9, "states/slot9.vlst"}, {10, "states/slot0.vlst"}, {13, "states/slot3.vlst"}};
+    } cases[] = {
+        {1, "states/slot1.vlst"}, {9, "states/slot9.vlst"}, {10, "states/slot0.vlst"}, {13, "states/slot3.vlst"}};
     for (const Case& c : cases) EXPECT_EQ(std::string(PortStatePath(c.slot)), dir.File(c.file)) << c.slot;
     EXPECT_TRUE(dir.Exists("states"));
 

@@ -39,8 +39,8 @@ VL_FUZZ_TARGET(battery_save) {
     PortSramSyncIfDirty();
     if (ReadFile(save.c_str()).size() != SRAM_SIZE) FuzzFault("battery_save", "the written save is not 64 KiB");
     const std::string file(reinterpret_cast<const char*>(data), size);
-    const bool recognised = size == SRAM_SIZE && (file == std::string(SRAM_SIZE, '\xFF') ||
-                                                  PortSramHoldsRecord(data, size));
+    const bool recognised = size == SRAM_SIZE &&
+                            (file == std::string(SRAM_SIZE, '\xFF') || PortSramHoldsRecord(data, size));
     if (!recognised && ReadFile(kept.c_str()) != file)
         FuzzFault("battery_save", "an unrecognised save was written over without a copy");
     return 0;

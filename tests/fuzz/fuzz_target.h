@@ -46,17 +46,17 @@ inline const std::string& FuzzDataDir() {
 // The machine a test program's main sets up, once; the loaders' log lines go
 // to the data folder's log only (libFuzzer keeps its own copy of stderr).
 void FuzzMachineSetUp();
-#define VL_FUZZ_TARGET(name)                                                              \
-    static int FuzzOne_##name(const uint8_t* data, size_t size);                          \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {             \
-        static bool once = (FuzzMachineSetUp(), true);                                    \
-        (void)once;                                                                       \
-        return FuzzOne_##name(data, size);                                                \
-    }                                                                                     \
+#define VL_FUZZ_TARGET(name)                                                  \
+    static int FuzzOne_##name(const uint8_t* data, size_t size);              \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        static bool once = (FuzzMachineSetUp(), true);                        \
+        (void)once;                                                           \
+        return FuzzOne_##name(data, size);                                    \
+    }                                                                         \
     static int FuzzOne_##name(const uint8_t* data, size_t size)
 #else
-#define VL_FUZZ_TARGET(name)                                                              \
-    static int FuzzOne_##name(const uint8_t* data, size_t size);                          \
-    static FuzzTargetRegistration sFuzzRegistration_##name(#name, FuzzOne_##name);        \
+#define VL_FUZZ_TARGET(name)                                                       \
+    static int FuzzOne_##name(const uint8_t* data, size_t size);                   \
+    static FuzzTargetRegistration sFuzzRegistration_##name(#name, FuzzOne_##name); \
     static int FuzzOne_##name(const uint8_t* data, size_t size)
 #endif

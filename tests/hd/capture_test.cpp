@@ -37,8 +37,10 @@ struct CaptureTest : PpuTest {
         for (int r = 0; r < 8; r++)
             for (int c = 0; c < 8; c++) {
                 int idx = 1;
-                if (r >= 2 && r <= 5 && c >= 2 && c <= 5) idx = 3;
-                else if (r >= 2 && r <= 5 && c == 6) idx = 2;
+                if (r >= 2 && r <= 5 && c >= 2 && c <= 5)
+                    idx = 3;
+                else if (r >= 2 && r <= 5 && c == 6)
+                    idx = 2;
                 t[r * 4 + c / 2] |= uint8_t(idx << ((c & 1) * 4));
             }
         return t;
@@ -50,9 +52,9 @@ struct CaptureTest : PpuTest {
         memcpy(GBA_PTR(uint8_t, VRAM_START + kChar + 32), tile.data(), 32);
         uint16_t* map = GBA_PTR(uint16_t, VRAM_START + kMap * 0x800);
         map[cy * 32 + cx] = uint16_t(1 | flags);
-        Pal(1, 0x0010);   // panel
-        Pal(2, 0x0000);   // shadow: black
-        Pal(3, 0x7FFF);   // face: white
+        Pal(1, 0x0010);  // panel
+        Pal(2, 0x0000);  // shadow: black
+        Pal(3, 0x7FFF);  // face: white
         Reg(REG_OFFSET_BG0CNT, 1 << 2 | kMap << 8);
         Reg(REG_OFFSET_DISPCNT, 0x1100);
         if (registerTile) PortRegisterBgTextTile(GBA_PTR(void, VRAM_START + kChar + 32), 'A', 0, tile.data());
@@ -123,7 +125,8 @@ TEST_F(CaptureTest, StyleWordChoosesTheIndicesAndAnalysisFindsThem) {
     std::vector<uint8_t> tile = GlyphTile();
     // Face 2 and shadow 3 told by the style word: the roles swap, the panel
     // index 1 is taken from bits 16-19.
-    PortRegisterBgTextTile(GBA_PTR(void, VRAM_START + kChar + 32), 0x8250, PortTextTileStyle(PORT_TEXT_SUBTITLE, 2, 3, 1), tile.data());
+    PortRegisterBgTextTile(GBA_PTR(void, VRAM_START + kChar + 32), 0x8250,
+                           PortTextTileStyle(PORT_TEXT_SUBTITLE, 2, 3, 1), tile.data());
     PortPpuRenderFrame();
     std::vector<PortTextGlyph> g;
     ASSERT_EQ(Glyphs(&g, 0), 1);
@@ -249,8 +252,8 @@ struct HudCaptureTest : CaptureTest {
 TEST_F(HudCaptureTest, HudSpritesGoToTheHudLayerWithTheirDigits) {
     Wide();
     gPortConfig.hdHud = 1;
-    Pal(256 + 1, 0x7FFF);  // a bright digit colour
-    Pal(256 + 2, 0x0421);  // dark, not a digit pixel
+    Pal(256 + 1, 0x7FFF);                // a bright digit colour
+    Pal(256 + 2, 0x0421);                // dark, not a digit pixel
     HudSprite(0, 200, 140, 0, 1, 1, 4);  // digit "3"
     HudSprite(1, 180, 140, 0, 2, 2, 0);
     PortPpuRenderFrame();

@@ -14,7 +14,9 @@ struct Diorama : ::testing::Test {
         DioramaUseVectors(true);
         DioramaRelease();
     }
-    static std::vector<uint32_t> Flat(int w, int h, uint32_t colour) { return std::vector<uint32_t>(size_t(w) * h, colour); }
+    static std::vector<uint32_t> Flat(int w, int h, uint32_t colour) {
+        return std::vector<uint32_t>(size_t(w) * h, colour);
+    }
 };
 
 inline int R(uint32_t p) { return int(p >> 16 & 0xFF); }
@@ -58,7 +60,10 @@ TEST_F(Diorama, OutputIsThreeTimesTheInput) {
 
 TEST_F(Diorama, BlurRadiusKeepsTheBandInFocus) {
     const int H = 810;
-    struct Case { double at; int radius; } cases[] = {
+    struct Case {
+        double at;
+        int radius;
+    } cases[] = {
         {0.0, 8}, {0.10, 8}, {0.33, 0}, {0.56, 0}, {0.84, 0}, {1.0, 3},
     };
     for (auto& c : cases) {
@@ -90,7 +95,10 @@ TEST_F(Diorama, FlatGreyIsOnlyGradedTintedAndVignetted) {
 }
 
 TEST_F(Diorama, BrightnessSetsBloomGainAndTint) {
-    struct Case { uint32_t grey; int gain, tint; } cases[] = {
+    struct Case {
+        uint32_t grey;
+        int gain, tint;
+    } cases[] = {
         {0xFFFFFFFFu, 40, 0},     // mean 255
         {0xFFC9C9C9u, 40, 0},     // mean 201
         {0xFF787878u, 256, 256},  // mean 120
@@ -109,7 +117,7 @@ TEST_F(Diorama, MaskedSpritesStaySharpOrExact) {
     std::vector<uint32_t> src(size_t(w) * h);
     for (size_t i = 0; i < src.size(); i++) src[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8 & 0xFFFFFF);
     std::vector<uint8_t> mask(src.size(), 0);
-    mask[0] = 2;                       // top-left: tint and vignette at their strongest
+    mask[0] = 2;  // top-left: tint and vignette at their strongest
     mask[size_t(h - 1) * w + w - 1] = 2;
     mask[5] = 1;
     int W, H;
@@ -173,7 +181,11 @@ TEST_F(Diorama, RefusedInputComesBackUnchanged) {
 // The vector loops against the plain ones: widths off the vector steps and the
 // column blocks, pictures narrower or shorter than the blur, every brightness.
 TEST_F(Diorama, VectorLoopsMatchThePlainOnes) {
-    struct Case { int w, h; uint32_t seed; int lo, span; } cases[] = {
+    struct Case {
+        int w, h;
+        uint32_t seed;
+        int lo, span;
+    } cases[] = {
         {480, 270, 11, 0, 256}, {241, 97, 12, 0, 256}, {37, 61, 13, 200, 56}, {5, 40, 14, 0, 60},
         {2, 3, 15, 0, 256},     {1, 9, 16, 100, 156},  {90, 2, 17, 0, 256},   {11, 13, 18, 255, 1},
     };

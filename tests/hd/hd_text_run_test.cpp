@@ -194,9 +194,10 @@ TEST(HdTextRunNoFont, TheGamesOwnTextIsDrawn) {
     ScreenRun run = RunScreen(s, 1, {{"FONTCONFIG_FILE", "@"}});
     EXPECT_EQ(run.result.exitStatus, 0) << run.result.stderrText;
     const std::string& log = run.result.stderrText;
-    size_t at = log.find("HD text: no usable font (bundled fonts not found (assets/fonts/VLMenu.otf, "
-                         "assets/fonts/ComicLumens.otf); no system font matches); the game's own text is drawn "
-                         "instead\n");
+    size_t at = log.find(
+        "HD text: no usable font (bundled fonts not found (assets/fonts/VLMenu.otf, "
+        "assets/fonts/ComicLumens.otf); no system font matches); the game's own text is drawn "
+        "instead\n");
     EXPECT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find("HD text:", at + 1), std::string::npos) << "one line\n" << log;
     EXPECT_EQ(log.find("hd-text:"), std::string::npos) << "nothing redrawn";

@@ -288,14 +288,14 @@ TEST(HdTextSjis, CodePointsMapToTwoByteCodes) {
         uint16_t sjis;
     };
     const Case cases[] = {
-        {0x3042, 0x82A0},   // hiragana a
-        {0x6F22, 0x8ABF},   // kanji
-        {0x3002, 0x8142},   // ideographic full stop
-        {0xFF21, 0x8260},   // full-width A
-        {0xFF5E, 0x8160},   // full-width tilde, as code page 932 maps it
-        {'A', 0},           // one byte
-        {0xFF71, 0},        // half-width katakana: one byte
-        {0x1F600, 0},       // none
+        {0x3042, 0x82A0},  // hiragana a
+        {0x6F22, 0x8ABF},  // kanji
+        {0x3002, 0x8142},  // ideographic full stop
+        {0xFF21, 0x8260},  // full-width A
+        {0xFF5E, 0x8160},  // full-width tilde, as code page 932 maps it
+        {'A', 0},          // one byte
+        {0xFF71, 0},       // half-width katakana: one byte
+        {0x1F600, 0},      // none
         {0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(PortCodepointToSjis(c.cp), c.sjis) << std::hex << "U+" << c.cp;
@@ -310,8 +310,8 @@ TEST_F(HdTextFont, JapaneseTableHoldsAThousandCodes) {
         EXPECT_TRUE(g->ready) << i;
         first.push_back(g);
     }
-    EXPECT_EQ(HdGlyphJp(r, f, 0x8140 + 5), first[5]);     // found again
-    EXPECT_FALSE(HdGlyphJp(r, f, 0x9000)->ready);         // full: nothing drawn
+    EXPECT_EQ(HdGlyphJp(r, f, 0x8140 + 5), first[5]);  // found again
+    EXPECT_FALSE(HdGlyphJp(r, f, 0x9000)->ready);      // full: nothing drawn
 }
 
 TEST_F(HdTextDraw, ThreeScalesInOneFrameStayCached) {

@@ -24,7 +24,7 @@ struct InputTest : testing::Test {
 };
 
 TEST_F(InputTest, KeyboardBindingsAndRepeat) {
-    Key(SDL_KEYDOWN, 'x');         // a
+    Key(SDL_KEYDOWN, 'x');          // a
     Key(SDL_KEYDOWN, SDLK_RSHIFT);  // select, second binding
     EXPECT_EQ(PortInputKeys(), A_BUTTON | SELECT_BUTTON);
     Key(SDL_KEYUP, 'x', 1);  // a repeat changes nothing

@@ -24,7 +24,9 @@ TEST(BiosAffine, BgAffineSet) {
         {"eighth turn, arithmetic shift", {0, 0, 0, 0, 256, 256, 0x2000}, {181, -182, 181, 181, 0, 0}},
         // 32768 is cut to -32768 in pa, but dx uses the 32-bit value.
         {"matrix cut to 16 bits", {0, 0, 1, 0, -32768, 256, 0x8000}, {-32768, 0, 0, -256, -32768, 0}},
-        {"reference point wraps", {INT_MIN, INT_MAX, 1, -1, 256, 256, 0}, {256, 0, 0, 256, INT_MAX - 255, INT_MIN + 255}},
+        {"reference point wraps",
+         {INT_MIN, INT_MAX, 1, -1, 256, 256, 0},
+         {256, 0, 0, 256, INT_MAX - 255, INT_MIN + 255}},
     };
     for (const Case& c : cases) {
         BgAffineDstData out;

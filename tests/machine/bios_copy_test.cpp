@@ -29,8 +29,8 @@ struct Case {
     u32 dst;  // address
     u32 ctrl;
     Kind kind;
-    u32 from;  // first byte written, offset from kDst
-    u32 size;  // bytes written
+    u32 from;     // first byte written, offset from kDst
+    u32 size;     // bytes written
     u32 srcFrom;  // first source byte used (copy) or the unit filled from
     u32 unit;
 };
@@ -93,8 +93,8 @@ TEST(BiosCopy, OverlapActsAsBlockMove) {
         u32 srcOff, dstOff, ctrl;
         bool fast;
     };
-    const Overlap cases[] = {{0, 6, 10, false}, {6, 0, 10, false}, {0, 4, W | 10, false}, {8, 0, W | 10, false},
-                             {0, 8, 16, true}, {32, 0, 16, true}};
+    const Overlap cases[] = {{0, 6, 10, false},     {6, 0, 10, false}, {0, 4, W | 10, false},
+                             {8, 0, W | 10, false}, {0, 8, 16, true},  {32, 0, 16, true}};
     for (const Overlap& o : cases) {
         Prepare();
         u32 units = o.fast ? 16 : (o.ctrl & 0xFF);

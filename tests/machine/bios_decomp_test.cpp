@@ -102,8 +102,7 @@ TEST(BiosDecomp, RunsStopAtTheOutputSize) {
         {"type byte not checked", RLUnCompWram, {0x00, 3, 0, 0, 0x80, 7}, {7, 7, 7}},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(Decode(c.decode, c.stream, u32(c.out.size())), WithGuard(c.out)) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.decode, c.stream, u32(c.out.size())), WithGuard(c.out)) << c.name;
 }
 
 TEST(BiosDecomp, LowAreaPointersDoNothing) {

@@ -36,8 +36,7 @@ void StartAsTheProgram() {
 }
 
 ChildResult CrashChild(const TempDir& dir, const char* body, const std::string& caseIndex = "0") {
-    return RunSelf(std::string("CrashChild.") + body,
-                   {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
+    return RunSelf(std::string("CrashChild.") + body, {{"VL_CHILD_DIR", dir.path}, {"VL_CHILD_CASE", caseIndex}});
 }
 
 void* sReturnInto1;
@@ -100,8 +99,7 @@ const DeclinedCase kDeclined[] = {
     {"absolute address", FormAbsolute, FormAbsolute_site, {}, SIGSEGV},
     {"RIP-relative address", FormRipRelative, FormRipRelative_site, {}, SIGSEGV},
     {"base equals index", FormBaseIsIndex, FormBaseIsIndex_site, {.rdi = 0x22000000}, SIGSEGV},
-    {"INT_MIN / -1", FormIdiv32, FormIdiv32_site, {.rax = 0x80000000u, .rcx = 0xFFFFFFFFu, .rdx = 0xFFFFFFFFu},
-     SIGFPE},
+    {"INT_MIN / -1", FormIdiv32, FormIdiv32_site, {.rax = 0x80000000u, .rcx = 0xFFFFFFFFu, .rdx = 0xFFFFFFFFu}, SIGFPE},
 };
 
 CHILD_BODY(CrashChild, Declined) {
@@ -125,7 +123,8 @@ TEST(CrashLog, DeclinedFaultsPassOn) {
         EXPECT_EQ(r.signal, c.signal) << c.name;
         EXPECT_NE(log.find("CRASH: exception " + Hex8(uint64_t(c.signal)) + " at " + Hex8(uint64_t(c.site))),
                   std::string::npos)
-            << c.name << "\n" << log;
+            << c.name << "\n"
+            << log;
         EXPECT_EQ(log.find("bios: "), std::string::npos) << c.name << "\n" << log;
     }
 }

@@ -55,7 +55,11 @@ TEST_F(DmaTest, ImmediateTransfers) {
     const u32 E = DMA_ENABLE, W = DMA_32BIT;
     const Case cases[] = {
         {"16-bit increment", 3, kSrc, kDst, E | 3, {0, 1, 2, 3, 4, 5, -2}},
-        {"32-bit increment, interrupt and repeat bits kept", 1, kSrc + 4, kDst, E | W | DMA_INTR | DMA_REPEAT | 2,
+        {"32-bit increment, interrupt and repeat bits kept",
+         1,
+         kSrc + 4,
+         kDst,
+         E | W | DMA_INTR | DMA_REPEAT | 2,
          {4, 5, 6, 7, 8, 9, 10, 11, -2}},
         {"destination decrement", 0, kSrc, kDst + 4, E | DMA_DEST_DEC | 3, {4, 5, 2, 3, 0, 1, -2}},
         {"source decrement", 2, kSrc + 8, kDst, E | W | DMA_SRC_DEC | 2, {8, 9, 10, 11, 4, 5, 6, 7, -2}},

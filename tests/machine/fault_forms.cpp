@@ -41,4 +41,4 @@ asm(R"(
 #define FAULT_FORM_DEFINE(name, insn) "FORM " #name ", " insn "\n"
     FAULT_FORMS(FAULT_FORM_DEFINE)
 #undef FAULT_FORM_DEFINE
-    ".att_syntax prefix\n");
+        ".att_syntax prefix\n");

@@ -237,12 +237,17 @@ TEST_F(FaultTest, DivisionByZeroGivesZero) {
         FormFn form;
         Regs in, out;
     } cases[] = {
-        {"div cl keeps all but AX", FormDiv8, {.rax = 0x123456789ABCDEF0, .rcx = 0xFF00, .rdx = 0x77},
+        {"div cl keeps all but AX",
+         FormDiv8,
+         {.rax = 0x123456789ABCDEF0, .rcx = 0xFF00, .rdx = 0x77},
          {.rax = 0x123456789ABC0000, .rcx = 0xFF00, .rdx = 0x77}},
-        {"idiv cx keeps all but AX and DX", FormIdiv16,
+        {"idiv cx keeps all but AX and DX",
+         FormIdiv16,
          {.rax = 0x1111111122223333, .rcx = 0xFFFF0000, .rdx = 0x4444444455556666},
          {.rax = 0x1111111122220000, .rcx = 0xFFFF0000, .rdx = 0x4444444455550000}},
-        {"div ecx", FormDiv32, {.rax = 0x1111111122223333, .rcx = 0xFFFFFFFF00000000, .rdx = 5},
+        {"div ecx",
+         FormDiv32,
+         {.rax = 0x1111111122223333, .rcx = 0xFFFFFFFF00000000, .rdx = 5},
          {.rax = 0, .rcx = 0xFFFFFFFF00000000, .rdx = 0}},
         {"idiv rcx", FormIdiv64, {.rax = 1234, .rcx = 0, .rdx = 0}, {.rax = 0, .rcx = 0, .rdx = 0}},
         {"div dword [rdi]", FormDivMem, {.rax = 99, .rdx = 0, .rdi = 0x02000480}, {.rdi = 0x02000480}},

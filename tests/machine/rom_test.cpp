@@ -82,7 +82,7 @@ TEST(Rom, LoadedDumpIsACopyOfItsFile) {
         [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 0), 0); },
         [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 0x01000000), 0); },
         [](const std::string& path) { ASSERT_TRUE(Tagged(0xD00D).WriteFile(path)); },  // cp over it
-        [](const std::string& path) {  // rewritten in place
+        [](const std::string& path) {                                                  // rewritten in place
             int fd = open(path.c_str(), O_WRONLY);
             ASSERT_GE(fd, 0);
             std::vector<uint8_t> junk(0x10000, 0xA5);

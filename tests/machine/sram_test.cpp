@@ -45,8 +45,8 @@ TEST_F(SramTest, ShortFileFillsTheStart) {
 }
 
 TEST_F(SramTest, BankFileNames) {
-    const std::pair<int, const char*> cases[] = {{0, "tavro.sav"}, {1, "tavro.sav"}, {2, "tavro_bank2.sav"},
-                                                 {5, "tavro_bank5.sav"}, {9, "tavro_bank5.sav"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "tavro.sav"}, {1, "tavro.sav"}, {2, "tavro_bank2.sav"}, {5, "tavro_bank5.sav"}, {9, "tavro_bank5.sav"}};
     for (auto& [bank, name] : cases) {
         gPortConfig.saveBank = bank;
         PortSramLoad();

@@ -54,8 +54,8 @@ TEST_F(BotQueryTest, CellsAreWalkableOnAFloorOrRimWithAHeight) {
     ASSERT_EQ(g.rows, 2);
     const struct {
         int walkable, z, flags;
-    } want[6] = {{1, -8, MAP_CELL_FLAG_STAIRS}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, MAP_CELL_FLAG_JUMP_PAD},
-                 {0, 0, 0}};
+    } want[6] = {{1, -8, MAP_CELL_FLAG_STAIRS},  {0, 0, 0}, {0, 0, 0}, {1, 0, 0},
+                 {1, 0, MAP_CELL_FLAG_JUMP_PAD}, {0, 0, 0}};
     for (int x = 0; x < 6; x++) {
         EXPECT_EQ(g.cells[x].walkable, want[x].walkable) << x;
         if (!want[x].walkable) {

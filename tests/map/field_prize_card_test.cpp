@@ -20,7 +20,6 @@ TaskPool pool;
 Collider player;
 
 struct FieldPrizeCard : FieldTest {
-
     void SetUp() override {
         FieldTest::SetUp();
         MakeGrid(6, 6);

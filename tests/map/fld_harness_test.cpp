@@ -40,9 +40,9 @@ TEST_F(FieldHarnessTest, RoomFixtures) {
         {"room", 30305, 1, 5, 4, MAP_ROOM_EXIT_HALL, "Mode_MapFix", false},
         {"room", 10101, 1, 1, 2, FLOOR_FIXTURE_ENTRY_ROOM, "Mode_MapFld", false},
         {"roomdorran", 10211, 1, 11, 3, FLOOR_FIXTURE_ENTRY_ROOM, "Mode_MapFld", true},
-        {"room", 11305, 0, 0, 0, 0, "none", false},        // world row 13
-        {"roomdorran", 10112, 0, 0, 0, 0, "none", true},   // floor 12 in the second story
-        {"room", 40101, 0, 0, 0, 0, "none", false},        // mode 4
+        {"room", 11305, 0, 0, 0, 0, "none", false},       // world row 13
+        {"roomdorran", 10112, 0, 0, 0, 0, "none", true},  // floor 12 in the second story
+        {"room", 40101, 0, 0, 0, 0, "none", false},       // mode 4
         {"room", 9999, 0, 0, 0, 0, "none", false},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr u8 kOddDoorRoom = 11;           // behind the event door of an unknown kind
+constexpr u8 kOddDoorRoom = 11;  // behind the event door of an unknown kind
 
 struct FieldModeTest : DebugModesTest {
     static void SetUpTestSuite() {
@@ -31,7 +31,8 @@ struct FieldModeTest : DebugModesTest {
         PutFloorGraph(cart, false, 2, g);
         // Every world's first-story steps: {event door, event id}.
         const u8 steps[] = {0, 81, 0, 0, 1, 0, 0, 0, 2, 60, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 255, 0, 0, 0};
-        for (u32 def : gMapRoomDefs) cart.PutBytes(cart.Get32(def + offsetof(MapRoomDef, keldanEvents)), steps, sizeof steps);
+        for (u32 def : gMapRoomDefs)
+            cart.PutBytes(cart.Get32(def + offsetof(MapRoomDef, keldanEvents)), steps, sizeof steps);
         cart.LoadIntoRom();
     }
 
@@ -223,15 +224,16 @@ TEST_F(FieldModeTest, DoorExitsAndStoryDoors) {
     const ExitCase cases[] = {
         {"ordinary door", 5, 2, MAP_DOOR_SIDE_DOWN_RIGHT, 0, 3, "Mode_MapFld", 0, 2},
         {"kind 1: event room", 0, E, MAP_DOOR_SIDE_DOWN_RIGHT, 0, 3, "Event", 81, 0},
-        {"kind 1: event 81 after its battle", 0, E, MAP_DOOR_SIDE_DOWN_RIGHT, GAME_FLAG_GULPGAGE_BATTLE, 3, "Event",
-         85, 0},
+        {"kind 1: event 81 after its battle", 0, E, MAP_DOOR_SIDE_DOWN_RIGHT, GAME_FLAG_GULPGAGE_BATTLE, 3, "Event", 85,
+         0},
         {"kind 1: another door of the step's room", 0, E, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Mode_MapFld", 0, E},
         {"kind 2: hidden chamber", 1, C, MAP_DOOR_SIDE_DOWN_RIGHT, 0, 3, "Mode_MapFld", 0, C},
         {"kind 3: walk-in event", 2, W, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Event", 60, 0},
         {"kind 4: the world's boss", 3, B, MAP_DOOR_SIDE_DOWN_LEFT, 0, 3, "mode_battle", 160, 0},
         {"kind 4 in a world without a boss", 3, B, MAP_DOOR_SIDE_DOWN_LEFT, 0, 9, "Mode_MapFld", 0, B},
         {"unknown kind", 4, kOddDoorRoom, MAP_DOOR_SIDE_DOWN_LEFT, 0, 3, "Mode_MapFld", 0, kOddDoorRoom},
-        {"exit hall: the floor's exit event first", 5, MAP_ROOM_EXIT_HALL, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Event", 16, 0},
+        {"exit hall: the floor's exit event first", 5, MAP_ROOM_EXIT_HALL, MAP_DOOR_SIDE_UP_RIGHT, 0, 3, "Event", 16,
+         0},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -228,7 +228,9 @@ TEST_F(FieldPlayerTest, GroundAttackLungesAndPublishesItsPoint) {
         s32 reach;
         s32 lungeX;  // frames 0-2 and the final step
     } cases[] = {
-        {64, 27, 1792 + 768 + 512}, {45, 12, 1280 + 1280 + 512}, {128, 20, -768 + 256 + 0 + 0},
+        {64, 27, 1792 + 768 + 512},
+        {45, 12, 1280 + 1280 + 512},
+        {128, 20, -768 + 256 + 0 + 0},
         {192, 27, -(1792 + 768 + 512)},
     };
     for (bool dorran : {false, true}) {

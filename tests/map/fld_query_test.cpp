@@ -104,8 +104,8 @@ TEST_F(FieldTest, ClimbDirectionAndLedgeAngleByType) {
         u8 type, climb;
         s32 ledge;
     } cases[] = {
-        {0, 0, 128}, {1, 0, 0}, {2, 0, 0}, {3, 2, 211}, {4, 2, 211}, {5, 1, 45},
-        {6, 1, 45},  {7, 0, 0}, {8, 2, 211}, {9, 1, 45}, {10, 0, 128},
+        {0, 0, 128}, {1, 0, 0}, {2, 0, 0},   {3, 2, 211}, {4, 2, 211},  {5, 1, 45},
+        {6, 1, 45},  {7, 0, 0}, {8, 2, 211}, {9, 1, 45},  {10, 0, 128},
     };
     FldPos p{8192 + 100, 4096 + 100, 0, 0};
     for (const auto& c : cases) {
@@ -185,8 +185,8 @@ TEST_F(FieldTest, WalkOutMode) {
         bool dorran;
         u8 mode, worldAfter;
     } cases[] = {
-        {"no walk-out", false, 3, 5, false, 0, 3},   {"into the world", true, 3, 5, false, 2, 3},
-        {"to world select", true, 0, 5, false, 1, 0}, {"floor 12", true, 0, 12, false, 2, 12},
+        {"no walk-out", false, 3, 5, false, 0, 3},           {"into the world", true, 3, 5, false, 2, 3},
+        {"to world select", true, 0, 5, false, 1, 0},        {"floor 12", true, 0, 12, false, 2, 12},
         {"floor 12, second story", true, 0, 12, true, 1, 0},
     };
     for (const auto& c : cases) {

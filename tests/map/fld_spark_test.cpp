@@ -63,7 +63,8 @@ TEST_F(FieldEffectTest, TalkBubbleSitsOnThePlayersSide) {
         s32 playerX;
         u8 side;
         s16 x;
-    } cases[] = {{60, 0, 100 - 16 - 16 + 32}, {99, 0, 100 - 16 - 16 + 32}, {100, 1, 100 - 16 - 16}, {180, 1, 100 - 16 - 16}};
+    } cases[] = {
+        {60, 0, 100 - 16 - 16 + 32}, {99, 0, 100 - 16 - 16 + 32}, {100, 1, 100 - 16 - 16}, {180, 1, 100 - 16 - 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerX);
         PlacePlayer(c.playerX, 80);

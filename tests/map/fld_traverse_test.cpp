@@ -25,8 +25,8 @@ struct TraverseTest : FieldPlayerFixture {
 
 TEST_F(TraverseTest, ClimbHoldsInsideTheDeadZoneAndStepsToward) {
     struct Case {
-        s32 z;       // start height; the goal is its 16-pixel step
-        s32 after;   // height after one frame
+        s32 z;      // start height; the goal is its 16-pixel step
+        s32 after;  // height after one frame
         bool springs;
     } cases[] = {{48, 48, false}, {-4096 + 48, -4096 + 48, false}, {50, 25, true}, {1000, 616, true}};
     for (const Case& c : cases) {

@@ -82,10 +82,9 @@ TEST_F(FloorRun, AFileSavedInTodaysLayoutLoadsIntoItsFloor) {
 
     ChildResult r = Run("mode: Mode_MapFld");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText,
-                  {"title: menu layout 0 on choice 1\n", "mode: Mode_MenuLoad arg 0\n",
-                   "trace: floor load: floor 3 world 6 room 5 side 1 step 2 progress 7 flags 0x0030\n",
-                   "mode: Mode_MapFld"});
+    ExpectInOrder(r.stderrText, {"title: menu layout 0 on choice 1\n", "mode: Mode_MenuLoad arg 0\n",
+                                 "trace: floor load: floor 3 world 6 room 5 side 1 step 2 progress 7 flags 0x0030\n",
+                                 "mode: Mode_MapFld"});
     ExpectNoErrorLine(r.stderrText, {"floor: ", "refused", "save: "});
 }
 

@@ -55,7 +55,8 @@ TEST_F(FloorStoryRun, AStoryBattleWonReturnsToTheStepsReturnRoom) {
     // (field enemies frozen first).
     // Ended at once, its prizes taken (the boss's own defeat show and orbs
     // are its own tests'), and A runs through the result screens.
-    ChildResult r = Run("10:roomdorran:10101,20:fieldfreeze,300:mode_battle:149,600:battleend", APresses(700, 2400), 2500);
+    ChildResult r = Run("10:roomdorran:10101,20:fieldfreeze,300:mode_battle:149,600:battleend", APresses(700, 2400),
+                        2500);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "story: "});

@@ -76,12 +76,12 @@ TEST_F(FieldRun, TheRoomsGimmicksAreItsSeedsAndShow) {
         int index = 0;
         if (sscanf(line.c_str(), "gimmick %*u: %15s %d", name, &index) != 2) continue;
         const std::string n = name;
-        const MapGmkDef* def = n == "kind"    ? &gMapGmkDefs[index]
-                               : n == "world" ? &gWorldMapGmkDefs[index]
-                               : n == "chest" ? &gMapGmk01Def
+        const MapGmkDef* def = n == "kind"     ? &gMapGmkDefs[index]
+                               : n == "world"  ? &gWorldMapGmkDefs[index]
+                               : n == "chest"  ? &gMapGmk01Def
                                : n == "barrel" ? &gMapGmkBarrelDef
-                               : n == "save"  ? &gMapGmk04Def
-                                              : &gMapGmk05Def;
+                               : n == "save"   ? &gMapGmk04Def
+                                               : &gMapGmk05Def;
         colours.insert(Expand(*GBA_PTR(const uint16_t, def->palette + 2 * 3)));
     }
     ASSERT_FALSE(colours.empty());

@@ -44,7 +44,7 @@ TEST_F(MapCompleteTest, HeightsGiveEachCellTheSurfacesAboveAndBelowIt) {
     };
     // Column 1 from the top: back wall, base, floor, rim, face, the lower
     // platform's base under the upper rim, floor, rim over the void, face.
-    const Expect column[12] = {{UP, 0},    {UP, 0},    {UP, 0},    {0, 0},        {0, 0},        {0, 0},
+    const Expect column[12] = {{UP, 0},    {UP, 0},    {UP, 0},    {0, 0},         {0, 0},        {0, 0},
                                {0, 5 * R}, {0, 5 * R}, {0, 5 * R}, {5 * R, 5 * R}, {5 * R, DOWN}, {5 * R, DOWN}};
     for (s16 y = 0; y < 12; y++) {
         EXPECT_EQ(MapCellAt(1, y)->upperZ, column[y].upper) << "row " << y;

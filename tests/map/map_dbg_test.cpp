@@ -44,8 +44,12 @@ TEST_F(DbgTest, FreeCameraMovesAndToggles) {
         s32 dx, dy;
     };
     const Case cases[] = {
-        {DPAD_RIGHT, 1024, 0},         {DPAD_LEFT, -1024, 0},          {DPAD_DOWN, 0, 1024},
-        {DPAD_UP, 0, -1024},           {DPAD_RIGHT | DPAD_LEFT, 1024, 0}, {DPAD_DOWN | DPAD_UP, 0, 1024},
+        {DPAD_RIGHT, 1024, 0},
+        {DPAD_LEFT, -1024, 0},
+        {DPAD_DOWN, 0, 1024},
+        {DPAD_UP, 0, -1024},
+        {DPAD_RIGHT | DPAD_LEFT, 1024, 0},
+        {DPAD_DOWN | DPAD_UP, 0, 1024},
         {DPAD_RIGHT | DPAD_DOWN, 1024, 1024},
     };
     for (const Case& c : cases) {
@@ -85,10 +89,10 @@ TEST_F(DbgTest, LRSelectOpensTheFlagScreenWithTheResumeMark) {
         u16 held, pressed;
         bool opens, edits;
     };
-    for (const Case& c : {Case{L_BUTTON, SELECT_BUTTON, false, false}, Case{R_BUTTON, SELECT_BUTTON, false, false},
-                          Case{L_BUTTON, START_BUTTON, false, false},
-                          Case{L_BUTTON | R_BUTTON, START_BUTTON, false, true},
-                          Case{L_BUTTON | R_BUTTON, SELECT_BUTTON, true, false}}) {
+    for (const Case& c :
+         {Case{L_BUTTON, SELECT_BUTTON, false, false}, Case{R_BUTTON, SELECT_BUTTON, false, false},
+          Case{L_BUTTON, START_BUTTON, false, false}, Case{L_BUTTON | R_BUTTON, START_BUTTON, false, true},
+          Case{L_BUTTON | R_BUTTON, SELECT_BUTTON, true, false}}) {
         gPendingMode = nullptr;
         gGameState.fieldResume = 0;
         editing = 0;
@@ -124,8 +128,8 @@ TEST_F(DbgTest, ADoorToAHallLeavesTheDebugMode) {
         u8 door;
         const Mode* mode;
     };
-    for (const Case& c : {Case{MAP_ROOM_ENTRANCE_HALL, &gModeMapFix}, Case{MAP_ROOM_EXIT_HALL, &gModeMapFix},
-                          Case{4, &gModeMapDbg}}) {
+    for (const Case& c :
+         {Case{MAP_ROOM_ENTRANCE_HALL, &gModeMapFix}, Case{MAP_ROOM_EXIT_HALL, &gModeMapFix}, Case{4, &gModeMapDbg}}) {
         gMapFloorState = MapFloorState{};
         gMapFloorState.world = 2;
         gMapFloorState.room = 3;
@@ -169,9 +173,9 @@ TEST_F(DbgTest, EditorChangesTheSeedAndTheWorld) {
         u8 cursor, world;
     };
     const Step steps[] = {
-        {DPAD_UP, 0x12345679, 0, 11},   {DPAD_LEFT, 0x12345679, 1, 11}, {DPAD_LEFT, 0x12345679, 2, 11},
-        {DPAD_DOWN, 0x12345579, 2, 11}, {DPAD_RIGHT, 0x12345579, 1, 11}, {DPAD_RIGHT, 0x12345579, 0, 11},
-        {DPAD_RIGHT, 0x12345579, 7, 11}, {DPAD_UP, 0x22345579, 7, 11},  {DPAD_LEFT, 0x22345579, 0, 11},
+        {DPAD_UP, 0x12345679, 0, 11},       {DPAD_LEFT, 0x12345679, 1, 11},    {DPAD_LEFT, 0x12345679, 2, 11},
+        {DPAD_DOWN, 0x12345579, 2, 11},     {DPAD_RIGHT, 0x12345579, 1, 11},   {DPAD_RIGHT, 0x12345579, 0, 11},
+        {DPAD_RIGHT, 0x12345579, 7, 11},    {DPAD_UP, 0x22345579, 7, 11},      {DPAD_LEFT, 0x22345579, 0, 11},
         {SELECT_BUTTON, 0x22345579, 0, 12}, {SELECT_BUTTON, 0x22345579, 0, 0},
     };
     for (const Step& s : steps) {

@@ -44,7 +44,9 @@ struct DecorTest : MapTest {
         memset(GBA_PTR(u8, kChoices), 0, MAP_DECOR_CHOICE_LIMIT * sizeof(MapDecorChoice));
         Put(kChoices, c.data(), c.size() * sizeof(MapDecorChoice));
     }
-    MapDecorRule Rule(u8 width, u8 chance, u8 height = 1) { return {kPattern, width, height, chance, 0, kChoices, kSheet}; }
+    MapDecorRule Rule(u8 width, u8 chance, u8 height = 1) {
+        return {kPattern, width, height, chance, 0, kChoices, kSheet};
+    }
     // Cells that a pattern of bg2Piece 5 matches on row y, columns x0..x1.
     void Matchable(s16 y, s16 x0, s16 x1) {
         for (s16 x = x0; x <= x1; x++) MapCellAt(x, y)->bg2Piece = 5;
@@ -56,7 +58,8 @@ TEST_F(DecorTest, Layer1PatternTest) {
     // Two cells: the anchor needs BG3 3, BG2 5 and no edge (its left edge
     // ignored); its right neighbour any BG3, BG2 5 and the left edge, with the
     // right edge ignored.
-    PutPattern({{0, 0, 3, 5, 0, MAP_CELL_FLAG_EDGE_LEFT, 0}, {1, 0, 7, 5, MAP_CELL_FLAG_EDGE_LEFT, MAP_CELL_FLAG_EDGE_RIGHT, 0}});
+    PutPattern({{0, 0, 3, 5, 0, MAP_CELL_FLAG_EDGE_LEFT, 0},
+                {1, 0, 7, 5, MAP_CELL_FLAG_EDGE_LEFT, MAP_CELL_FLAG_EDGE_RIGHT, 0}});
     struct Case {
         const char* what;
         void (*shape)(MapCell* anchor, MapCell* right);
@@ -108,8 +111,8 @@ TEST_F(DecorTest, ShapesLayTheSheetBlockOverTheirCells) {
         u8 shape;
         int rowOfColumn[3];  // row of the top cell in columns 2, 3, 4
     };
-    const Case cases[] = {{MAP_DECOR_SHAPE_RECT, {5, 5, 5}}, {MAP_DECOR_SHAPE_RISING, {7, 6, 5}},
-                          {MAP_DECOR_SHAPE_FALLING, {5, 6, 7}}};
+    const Case cases[] = {
+        {MAP_DECOR_SHAPE_RECT, {5, 5, 5}}, {MAP_DECOR_SHAPE_RISING, {7, 6, 5}}, {MAP_DECOR_SHAPE_FALLING, {5, 6, 7}}};
     for (const Case& c : cases) {
         for (s16 y = 0; y < 16; y++)
             for (s16 x = 0; x < 8; x++) MapInitCell(MapCellAt(x, y));
@@ -221,7 +224,9 @@ TEST_F(DecorTest, RoomDecorRunsTheWorldsListsOnceAndNotWhenResuming) {
     };
     // Row 10, columns 0-4 fit: the first rule draws twice an anchor (and covers
     // them), the second sees only marks.
-    const Case cases[] = {{"two rules", kRules, 0, 10}, {"empty list", empty, 0, 0}, {"resumed room", kRules, 1, 0},
+    const Case cases[] = {{"two rules", kRules, 0, 10},
+                          {"empty list", empty, 0, 0},
+                          {"resumed room", kRules, 1, 0},
                           {"no list", 0, 0, 0}};
     for (const Case& c : cases) {
         for (s16 x = 0; x < 8; x++) MapInitCell(MapCellAt(x, 10));

@@ -100,7 +100,9 @@ TEST_F(MapDoorsTest, EachSideGoesOnItsPlatform) {
             EXPECT_EQ(DoorPlatform(side), c.platform[side]) << "side " << int(side);
             EXPECT_EQ(d->side, side);
             EXPECT_EQ(d->room, c.links[side]) << "side " << int(side);
-            u16 flags = c.links[side] == N ? 0 : c.links[side] == H ? DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN : DOOR_FLAG_PRESENT;
+            u16 flags = c.links[side] == N   ? 0
+                        : c.links[side] == H ? DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN
+                                             : DOOR_FLAG_PRESENT;
             EXPECT_EQ(d->flags, flags) << "side " << int(side);
             EXPECT_EQ((roomState.flags & ROOM_FLAG_DOOR_LINKED(side)) != 0, c.links[side] != N) << "side " << int(side);
         }

@@ -250,7 +250,15 @@ TEST_F(HallTest, StairsLeadByHallAndFloor) {
          1,
          5},
         // The floor's exit room, entered by its upper-right door.
-        {"exit, downward: the world", {.room = 253, .world = 3}, true, "Mode_MapFld", 0, 2, 3, MAP_DOOR_SIDE_UP_RIGHT, 5},
+        {"exit, downward: the world",
+         {.room = 253, .world = 3},
+         true,
+         "Mode_MapFld",
+         0,
+         2,
+         3,
+         MAP_DOOR_SIDE_UP_RIGHT,
+         5},
     };
     for (const StairCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,9 +78,7 @@ struct FloorTest : testing::Test {
         gFrameCounter = 0;
         gPendingMode = nullptr;
     }
-    void TearDown() override {
-        gPendingMode = nullptr;
-    }
+    void TearDown() override { gPendingMode = nullptr; }
 };
 
 TEST_F(FloorTest, DoorFlagsFollowTheRoomBehindTheDoor) {
@@ -165,8 +163,8 @@ TEST_F(FloorTest, CreateMapRoom) {
         {"card on a new room", false, 1, MapCardAttributes{3, 7, 0}, 0, 100, C, 10000, 3, 3, 7, 1, 3, false},
         {"card remakes a room, keeping all but chest and shop", false, 1, MapCardAttributes{5, 300, 1},
          C | V | L | D | CH | SH, 0x10001, C | V | L | D, 0x20001, 5, 5, 44, 3, 1, false},
-        {"card on a story room walks no event doors", false, 4, MapCardAttributes{2, 9, 0}, 0, 3, C, 9, 2, 2, 9, 3,
-         2, false},
+        {"card on a story room walks no event doors", false, 4, MapCardAttributes{2, 9, 0}, 0, 3, C, 9, 2, 2, 9, 3, 2,
+         false},
         {"no card: unknown place", false, 2, std::nullopt, 0, 7, C, 49, 26, 0, 0, 1, 0, false},
         {"no card: hidden chamber", false, 7, std::nullopt, V, 2, C | V, 4, 27, 22, 0, 2, 2, false},
         {"no card: exit room", false, 3, std::nullopt, L, 2, C | L, 4, 5, 23, 0, 3, 3, false},
@@ -291,9 +289,9 @@ TEST_F(FloorTest, ProgressGivesTheHighestFloorReached) {
     struct Case {
         u8 progress, keldan, dorran;
     };
-    const Case cases[] = {{0, 0, 0},     {1, 0, 0},     {2, 1, 1},     {3, 1, 1},     {11, 5, 5},
-                          {20, 10, 10},  {21, 10, 10},  {22, 11, 10},  {23, 11, 11},  {24, 11, 11},
-                          {25, 12, 11},  {26, 12, 11},  {255, 12, 11}};
+    const Case cases[] = {{0, 0, 0},    {1, 0, 0},    {2, 1, 1},    {3, 1, 1},    {11, 5, 5},
+                          {20, 10, 10}, {21, 10, 10}, {22, 11, 10}, {23, 11, 11}, {24, 11, 11},
+                          {25, 12, 11}, {26, 12, 11}, {255, 12, 11}};
     for (const Case& c : cases) {
         FloorStateBuilder().Progress(c.progress).Apply();
         EXPECT_EQ(GetProgressFloor(), c.keldan) << "progress " << int(c.progress);
@@ -306,7 +304,8 @@ TEST_F(FloorTest, ProgressGivesTheHighestFloorReached) {
             for (u8 cleared : {0, 1}) {
                 FloorStateBuilder().Story(dorran).Apply();
                 MapChkSetFloorProgress(floor, cleared);
-                EXPECT_EQ(GetProgressFloor(), floor) << dorran << " floor " << int(floor) << " cleared " << int(cleared);
+                EXPECT_EQ(GetProgressFloor(), floor)
+                    << dorran << " floor " << int(floor) << " cleared " << int(cleared);
             }
 }
 
@@ -506,15 +505,18 @@ TEST_F(FloorTest, RecordsOutsideTheTablesAreRefused) {
     };
     const Case cases[] = {
         {"room 40 made", [] { CreateMapRoom(40, nullptr); }},
-        {"hall record loaded", [] {
+        {"hall record loaded",
+         [] {
              MapRoomState state{};
              LoadMapRoomState(&state, MAP_ROOM_ENTRANCE_HALL);
          }},
-        {"card kind 26", [] {
+        {"card kind 26",
+         [] {
              const MapCardAttributes card{26, 1, 0};
              CreateMapRoom(1, &card);
          }},
-        {"floor 12 of the second story", [] {
+        {"floor 12 of the second story",
+         [] {
              gGameState.flags |= GAME_FLAG_DORRAN;
              gGameState.floor = 12;
              EXPECT_EQ(GetMapFloorDef(12), nullptr);

@@ -132,9 +132,13 @@ TEST_F(MapGenerateTest, TheTwoColumnRoomCheckedByHand) {
     constexpr u16 W = MAP_CELL_FLAG_DOOR_WALL, K = MAP_CELL_FLAG_KEEP_CLEAR, C = MAP_CELL_FLAG_CORNER;
     constexpr u16 L = MAP_CELL_FLAG_EDGE_LEFT, Rt = MAP_CELL_FLAG_EDGE_RIGHT;
     const Row rows[] = {
-        {0, "89", UP, 0, Rt, L},           {12, "89", UP, 0, Rt, L},          {13, "89", UP, 0, W | Rt, W | L},
-        {16, "46", UP, 0, W | K | C | Rt, W | K | C | L}, {17, "53", 0, DOWN, K | C | Rt, K | C | L},
-        {18, "98", 0, DOWN, Rt, L},        {63, "98", 0, DOWN, Rt, L},
+        {0, "89", UP, 0, Rt, L},
+        {12, "89", UP, 0, Rt, L},
+        {13, "89", UP, 0, W | Rt, W | L},
+        {16, "46", UP, 0, W | K | C | Rt, W | K | C | L},
+        {17, "53", 0, DOWN, K | C | Rt, K | C | L},
+        {18, "98", 0, DOWN, Rt, L},
+        {63, "98", 0, DOWN, Rt, L},
     };
     static const char kChars[] = "0123456789-.";
     for (const Row& r : rows) {

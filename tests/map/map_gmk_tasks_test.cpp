@@ -298,7 +298,7 @@ TEST_F(GmkTaskTest, ABarrelRollsForItsEnemyACardOrOrbs) {
         u32 orbs;
     };
     const Case cases[] = {
-        {1499, 1, true, false, 0},  {1500, 1, false, true, 0}, {1500, 0, false, false, 5},
+        {1499, 1, true, false, 0}, {1500, 1, false, true, 0},  {1500, 0, false, false, 5},
         {5999, 1, false, true, 0}, {6000, 1, false, false, 5},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ std::vector<std::string> MaskRows(u8 type) {
     std::vector<std::string> rows;
     for (s32 py = 0; py < 16; py++) {
         std::string row;
-        for (s32 px = 0; px < 32; px++) row += MapCellMaskBitAt(&cell, 5 * 8192 + px * 256, 3 * 4096 + py * 256) ? '#' : '.';
+        for (s32 px = 0; px < 32; px++)
+            row += MapCellMaskBitAt(&cell, 5 * 8192 + px * 256, 3 * 4096 + py * 256) ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -106,7 +107,8 @@ TEST_F(MapTest, FortyEightColumnsFillTheGridAndMoreAreRefused) {
     EXPECT_EQ(MapCellAt(47, 63) - MapCellAt(0, 0), MAP_GRID_CELLS - 1);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(MapGenerateRoom(49, 64));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "map: a room of 49 x 64 cells does not fit the grid; not built\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "map: a room of 49 x 64 cells does not fit the grid; not built\n");
     EXPECT_EQ(MapCellAt(0, 0), nullptr);
     EXPECT_EQ(MapGetCols(), 0);
 }

@@ -184,7 +184,12 @@ TEST_F(HallCharaTest, TheReplicaStartsEventFiftyNineWhenThePlayerComesClose) {
     EXPECT_EQ(w->update.get(), MapMirdorranStartEvent);
     EXPECT_TRUE(fieldState.flags & FIELD_FLAG_FREEZE_PLAYER);
     EXPECT_TRUE(FadeIsActive());
-    RunFramesWhile([] { return gPendingMode == nullptr; }, [&] { FadeUpdate(); Frame(); }, 40, "the fade before event 59");
+    RunFramesWhile([] { return gPendingMode == nullptr; },
+                   [&] {
+                       FadeUpdate();
+                       Frame();
+                   },
+                   40, "the fade before event 59");
     EXPECT_EQ(gPendingMode, &gModeEvent);
     EXPECT_EQ(gPendingModeArg, 59);
     EXPECT_EQ(w->update.get(), nullptr);
@@ -212,7 +217,8 @@ TEST_F(HallCharaTest, TheBannerFreezesPlayerAndEnemiesForExactly120Frames) {
 
 // Nothing in the game starts the room-name banner: created here directly.
 TEST_F(HallCharaTest, TheRoomNameBannerWaitsOpensHoldsAndClosesInItsFrames) {
-    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescRoomName, reinterpret_cast<const void*>(uintptr_t(ROOM_NAME_HIDDEN_CHAMBER)));
+    Task* t = TaskCreate(&fieldState.tasks, &gTaskDescRoomName,
+                         reinterpret_cast<const void*>(uintptr_t(ROOM_NAME_HIDDEN_CHAMBER)));
     ASSERT_NE(t, nullptr);
     RoomNameWork* w = static_cast<RoomNameWork*>(t->work.get());
     EXPECT_GT(w->textSlotCount, 0);
@@ -221,10 +227,14 @@ TEST_F(HallCharaTest, TheRoomNameBannerWaitsOpensHoldsAndClosesInItsFrames) {
         u8 state;
         s32 scale, textY;
     } const kSteps[] = {
-        {39, MAP_ROOM_NAME_WAIT, 25, 138 * 256},   {40, MAP_ROOM_NAME_OPEN, 25, 138 * 256},
-        {42, MAP_ROOM_NAME_OPEN, 50, 138 * 256 - 153}, {59, MAP_ROOM_NAME_OPEN, 250, 138 * 256 - 9 * 153},
-        {60, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153}, {239, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153},
-        {240, MAP_ROOM_NAME_CLOSE, 256, 138 * 256 - 10 * 153}, {242, MAP_ROOM_NAME_CLOSE, 231, 138 * 256 - 9 * 153},
+        {39, MAP_ROOM_NAME_WAIT, 25, 138 * 256},
+        {40, MAP_ROOM_NAME_OPEN, 25, 138 * 256},
+        {42, MAP_ROOM_NAME_OPEN, 50, 138 * 256 - 153},
+        {59, MAP_ROOM_NAME_OPEN, 250, 138 * 256 - 9 * 153},
+        {60, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153},
+        {239, MAP_ROOM_NAME_HOLD, 256, 138 * 256 - 10 * 153},
+        {240, MAP_ROOM_NAME_CLOSE, 256, 138 * 256 - 10 * 153},
+        {242, MAP_ROOM_NAME_CLOSE, 231, 138 * 256 - 9 * 153},
         {259, MAP_ROOM_NAME_CLOSE, 31, 138 * 256 - 153},
     };
     int ran = 0;
@@ -243,12 +253,14 @@ TEST_F(HallCharaTest, TheRoomNameBannerWaitsOpensHoldsAndClosesInItsFrames) {
     struct Case {
         u32 flags, id;
         const char* line;
-    } const kEnds[] = {{FIELD_FLAG_MENU_OPEN, 3, nullptr}, {FIELD_FLAG_ROOM_CREATE, 3, nullptr},
+    } const kEnds[] = {{FIELD_FLAG_MENU_OPEN, 3, nullptr},
+                       {FIELD_FLAG_ROOM_CREATE, 3, nullptr},
                        {0, ROOM_NAME_COUNT, "field: room name 28 does not exist; no banner"}};
     for (const Case& c : kEnds) {
         fieldState.flags |= c.flags;
         testing::internal::CaptureStderr();
-        ASSERT_NE(TaskCreate(&fieldState.tasks, &gTaskDescRoomName, reinterpret_cast<const void*>(uintptr_t(c.id))), nullptr);
+        ASSERT_NE(TaskCreate(&fieldState.tasks, &gTaskDescRoomName, reinterpret_cast<const void*>(uintptr_t(c.id))),
+                  nullptr);
         Frame();
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ListPoolFirst(&fieldState.tasks.head), nullptr) << c.id;

@@ -39,12 +39,12 @@ TEST_F(MenuRun, PauseMenuOverTheDarkenedRoomAndTheQuickSave) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode"});
-    ExpectInOrder(log, {"trace: field menu opened at entry 0", "trace: field state menu",
-                        "trace: field menu state slideiny", "trace: field menu state slideinx",
-                        "trace: field menu state input", "trace: field menu entry 6 chosen",
-                        "trace: field menu state confirm", "trace: field menu state input",
-                        "trace: field menu entry 6 chosen", "trace: field save written: system",
-                        "trace: field menu opens Mode_MenuMsg arg 1", "mode: Mode_MenuMsg arg 1"});
+    ExpectInOrder(
+        log, {"trace: field menu opened at entry 0", "trace: field state menu", "trace: field menu state slideiny",
+              "trace: field menu state slideinx", "trace: field menu state input", "trace: field menu entry 6 chosen",
+              "trace: field menu state confirm", "trace: field menu state input", "trace: field menu entry 6 chosen",
+              "trace: field save written: system", "trace: field menu opens Mode_MenuMsg arg 1",
+              "mode: Mode_MenuMsg arg 1"});
     EXPECT_EQ(log.find("trace: field save written", log.find("menu state confirm")),
               log.find("trace: field save written: system"))
         << "nothing written on cancel";
@@ -71,25 +71,26 @@ TEST_F(MenuRun, PauseMenuOverTheDarkenedRoomAndTheQuickSave) {
 TEST_F(MenuRun, CancelledQuickSaveWritesNothing) {
     ChildResult r = Run("480x320", "10:room:10101", "100:START,160:UP,170:A,180:B,190:B,", "", 240);
     ExpectCleanExit(r);
-    ExpectInOrder(r.stderrText, {"trace: field menu state confirm", "trace: field menu state input",
-                                 "trace: field menu state slideoutx", "trace: field menu closed",
-                                 "trace: field state main"});
+    ExpectInOrder(r.stderrText,
+                  {"trace: field menu state confirm", "trace: field menu state input",
+                   "trace: field menu state slideoutx", "trace: field menu closed", "trace: field state main"});
     EXPECT_EQ(r.stderrText.find("save written"), std::string::npos);
     std::string sav = dir.Exists("tavro.sav") ? dir.Read("tavro.sav") : "";
     EXPECT_TRUE(AllZero(SystemRecord(sav)));
 }
 
 TEST_F(MenuRun, SavePointMenuWritesFileSlotZeroAndTheHarnessPlacesASavePoint) {
-    ChildResult r = Run("480x320", "10:room:10101,150:mapsave,300:crystal,310:gmkcount",
-                        "220:LEFT,230:A,260:A,", "", 330);
+    ChildResult r = Run("480x320", "10:room:10101,150:mapsave,300:crystal,310:gmkcount", "220:LEFT,230:A,260:A,", "",
+                        330);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode"});
-    ExpectInOrder(log, {"trace: field save menu opened: hp ", "trace: field save menu state slideiny",
-                        "trace: field state menu", "trace: field save menu state slideinx",
-                        "trace: field save menu slot 0: no file", "trace: field save menu state input",
-                        "trace: field save written: file slot 0 floor 1 world ", "trace: field save menu state waitclose",
-                        "trace: field save menu closed", "trace: field state main", "harness: save crystals 1"});
+    ExpectInOrder(
+        log, {"trace: field save menu opened: hp ", "trace: field save menu state slideiny", "trace: field state menu",
+              "trace: field save menu state slideinx", "trace: field save menu slot 0: no file",
+              "trace: field save menu state input", "trace: field save written: file slot 0 floor 1 world ",
+              "trace: field save menu state waitclose", "trace: field save menu closed", "trace: field state main",
+              "harness: save crystals 1"});
     unsigned world = 0;
     size_t at = log.find("save written: file slot 0 floor 1 world ");
     ASSERT_NE(at, std::string::npos);
@@ -123,12 +124,12 @@ TEST_F(MenuRun, DebugModeFromTheMapLauncherEditsTheSeedAndMovesAFreeCamera) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "mapchk: "});
-    ExpectInOrder(log, {"mode: Mode_MapChk arg 0", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
-                        "trace: field debug state main", "trace: field debug: battle 10 not started",
-                        "trace: field debug: edit seed", "trace: field debug state edit",
-                        "trace: field debug: edit done", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
-                        "trace: field debug state freecamera", "trace: field debug state main",
-                        "mode: Mode_MapChk arg 0"});
+    ExpectInOrder(log,
+                  {"mode: Mode_MapChk arg 0", "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1",
+                   "trace: field debug state main", "trace: field debug: battle 10 not started",
+                   "trace: field debug: edit seed", "trace: field debug state edit", "trace: field debug: edit done",
+                   "mode: Mode_MapDbg arg 0", "trace: field room built: floor 1", "trace: field debug state freecamera",
+                   "trace: field debug state main", "mode: Mode_MapChk arg 0"});
     EXPECT_EQ(log.find("menu opened"), std::string::npos);
     EXPECT_EQ(log.find("mode: Mode_Battle"), std::string::npos);
     const size_t first = log.find("room built: "), second = log.find("room built: ", first + 1);

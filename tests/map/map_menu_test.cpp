@@ -212,7 +212,8 @@ TEST_F(MenuTest, TheMapIsRefusedInTheHallsAndTheFirstFixedRoom) {
         SoundRecorder sounds;
         Press(DPAD_DOWN);
         Press(A_BUTTON);
-        EXPECT_EQ(sounds.songs.back(), u16(c.refused ? MAP_MENU_SE_REFUSED : MAP_MENU_SE_CONFIRM)) << "room " << int(c.room);
+        EXPECT_EQ(sounds.songs.back(), u16(c.refused ? MAP_MENU_SE_REFUSED : MAP_MENU_SE_CONFIRM))
+            << "room " << int(c.room);
         EXPECT_EQ(gPendingMode, c.refused ? nullptr : &gModeAllmap) << "room " << int(c.room);
         EXPECT_EQ(gGameState.fieldResume, c.refused ? 0 : 1) << "room " << int(c.room);
         TaskPoolDestroy(&Field().tasks);

@@ -249,7 +249,9 @@ TEST_F(MapPiecesTest, OverhangsFollowTheirNeighbours) {
         {"back wall to the top, bounded on the left only",
          {{2, 8, 2, UP, 0}, {3, 8, 11, UP, 0}},
          {{{2, 1}, 3}, {{2, 2}, 35}}},
-        {"back wall to the top, alone", {{2, 8, 2, UP, 0}, {3, 8, 11, UP, 0}, {1, 8, 11, UP, 0}}, {{{2, 1}, 1}, {{2, 2}, 4}}},
+        {"back wall to the top, alone",
+         {{2, 8, 2, UP, 0}, {3, 8, 11, UP, 0}, {1, 8, 11, UP, 0}},
+         {{{2, 1}, 1}, {{2, 2}, 4}}},
     };
     for (const Case& c : cases) {
         MakeGrid(5, 12);

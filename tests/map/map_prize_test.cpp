@@ -169,8 +169,8 @@ TEST_F(PrizeTest, RandomCardsAreGatedWithoutADraw) {
 }
 
 TEST_F(PrizeTest, CardValuesAreRolledForValueCardsOnlyAndNinetyNineAreEnough) {
-    const u16 bounds[][2] = {{499, 0}, {500, 1}, {1999, 1}, {2000, 2}, {5099, 3}, {5100, 4},
-                             {7499, 5}, {8500, 7}, {9599, 8}, {9600, 9}};
+    const u16 bounds[][2] = {{499, 0},  {500, 1},  {1999, 1}, {2000, 2}, {5099, 3},
+                             {5100, 4}, {7499, 5}, {8500, 7}, {9599, 8}, {9600, 9}};
     for (const auto& b : bounds) {
         RandomScript script({b[0]});
         EXPECT_EQ(RollCardValue(), b[1]) << b[0];
@@ -276,8 +276,10 @@ TEST_F(PrizeTest, PickupsAreCappedAndTheOrbFliesToThePlayer) {
         u32 pointsAfter;
     };
     const Case cases[] = {
-        {MAP_PRIZE_HP_SMALL, 100, 0, 106, 0},  {MAP_PRIZE_HP_LARGE, 195, 0, 200, 0},
-        {MAP_PRIZE_HP_SMALL, 200, 0, 200, 0},  {MAP_PRIZE_POMKIN_POINTS_SMALL, 0, 10, 0, 14},
+        {MAP_PRIZE_HP_SMALL, 100, 0, 106, 0},
+        {MAP_PRIZE_HP_LARGE, 195, 0, 200, 0},
+        {MAP_PRIZE_HP_SMALL, 200, 0, 200, 0},
+        {MAP_PRIZE_POMKIN_POINTS_SMALL, 0, 10, 0, 14},
         {MAP_PRIZE_POMKIN_POINTS_LARGE, 0, 99995, 0, 99999},
     };
     for (const Case& c : cases) {

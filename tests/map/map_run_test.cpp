@@ -67,9 +67,8 @@ TEST(MapRun, TheRunningGameBuildsTheGoldenRoomsAndShowsTheMapLauncher) {
                                  "mapgen: world 14 type 0 seed 1 not built", "mode: Mode_MapChk"});
 
     // The launcher's screen: its labels and values in the debug font.
-    const long lit = CountShotPixels(dir.File("shot_00070.bmp"), [](uint32_t r, uint32_t g, uint32_t b) {
-        return r + g + b > 0;
-    });
+    const long lit = CountShotPixels(dir.File("shot_00070.bmp"),
+                                     [](uint32_t r, uint32_t g, uint32_t b) { return r + g + b > 0; });
     EXPECT_GT(lit, 2000) << "the map launcher's picture is blank";
 }
 

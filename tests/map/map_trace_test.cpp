@@ -174,10 +174,9 @@ TEST(MapOutlineRows, NextRowTables) {
         int dy;
     };
     const Case cases[] = {
-        {true, 1, 3, -1}, {true, 3, 1, 0},  {true, 2, 6, 1},  {true, 6, 2, 0},  {true, 4, 6, 0},
-        {true, 4, 2, -1}, {true, 5, 3, 0},  {true, 5, 1, 1},  {true, 11, 6, 0}, {false, 1, 5, -1},
-        {false, 5, 1, 0}, {false, 2, 4, 1}, {false, 4, 2, 0}, {false, 3, 5, 0}, {false, 3, 1, 1},
-        {false, 6, 4, 0}, {false, 6, 2, -1},
+        {true, 1, 3, -1}, {true, 3, 1, 0},  {true, 2, 6, 1},  {true, 6, 2, 0},   {true, 4, 6, 0},   {true, 4, 2, -1},
+        {true, 5, 3, 0},  {true, 5, 1, 1},  {true, 11, 6, 0}, {false, 1, 5, -1}, {false, 5, 1, 0},  {false, 2, 4, 1},
+        {false, 4, 2, 0}, {false, 3, 5, 0}, {false, 3, 1, 1}, {false, 6, 4, 0},  {false, 6, 2, -1},
     };
     for (const Case& c : cases) {
         s16 y = c.rightward ? MapOutlineNextRowLeftToRight(c.prev, c.type, 10)

@@ -21,8 +21,8 @@ std::string Floor(int floor, int world) { return "floor " + std::to_string(floor
 // Lines of a story that is not playing as its steps say, or of the
 // cartridge's art or songs missing on the way.
 void ExpectNoStoryError(const std::string& log) {
-    ExpectNoErrorLine(log, {"refused", "story: world", "story: floor", "event: ", "field: ", "is past", "anim: ",
-                            "sprite: ", "song table not found", "m4a: "});
+    ExpectNoErrorLine(log, {"refused", "story: world", "story: floor", "event: ", "field: ", "is past",
+                            "anim: ", "sprite: ", "song table not found", "m4a: "});
 }
 
 constexpr int kNoExitEvent = 255;
@@ -72,17 +72,18 @@ TEST_P(StoryFloorExitRun, TheFloorsLastStepLeadsUpToTheNextFloor) {
     TempDir dir;
     if (c.event == kNoExitEvent) {
         const int f = c.fieldFrame;
-        const std::string modes = BattleEnds(300, f - 10) + "," + std::to_string(f + 5) + ":roomgoto:" +
-                                  std::to_string(FLOOR_FIXTURE_DORRAN_EXIT_ROOM) + "," + std::to_string(f + 40) +
-                                  ":fieldfreeze," + std::to_string(f + 45) + ":doorpose:" +
-                                  std::to_string(HARNESS_DOOR_POSE_EXIT_HALL);
-        ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, std::to_string(c.lastStep) + place, f + 1300,
-                                                                  next, NoExitEventKeys(f), modes));
+        const std::string modes = BattleEnds(300, f - 10) + "," + std::to_string(f + 5) +
+                                  ":roomgoto:" + std::to_string(FLOOR_FIXTURE_DORRAN_EXIT_ROOM) + "," +
+                                  std::to_string(f + 40) + ":fieldfreeze," + std::to_string(f + 45) +
+                                  ":doorpose:" + std::to_string(HARNESS_DOOR_POSE_EXIT_HALL);
+        ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, std::to_string(c.lastStep) + place,
+                                                                  f + 1300, next, NoExitEventKeys(f), modes));
         EXPECT_FALSE(r.timedOut);
-        ExpectInOrder(r.stderrText, {"harness: story placed: dorran " + floor + " step 0 room",
-                                     "trace: story advance: " + floor + " room", "harness: door pose side=0 event=2 room=253",
-                                     "trace: story exit hall: " + floor + " room 253 side 1", "mode: Mode_MapFix arg 0",
-                                     "trace: field stair stepped on: next floor", next});
+        ExpectInOrder(
+            r.stderrText,
+            {"harness: story placed: dorran " + floor + " step 0 room", "trace: story advance: " + floor + " room",
+             "harness: door pose side=0 event=2 room=253", "trace: story exit hall: " + floor + " room 253 side 1",
+             "mode: Mode_MapFix arg 0", "trace: field stair stepped on: next floor", next});
         ExpectNoStoryError(r.stderrText);
         return;
     }
@@ -100,21 +101,20 @@ TEST_P(StoryFloorExitRun, TheFloorsLastStepLeadsUpToTheNextFloor) {
     ExpectNoStoryError(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Floors, StoryFloorExitRun,
-    testing::Values(FloorExit{false, 0, 10}, FloorExit{false, 1, 13}, FloorExit{false, 2, 16},
-                    FloorExit{false, 3, 19}, FloorExit{false, 4, 22}, FloorExit{false, 5, 25},
-                    FloorExit{false, 6, 30}, FloorExit{false, 7, 33}, FloorExit{false, 8, 37},
-                    FloorExit{false, 9, 40}, FloorExit{false, 10, 47}, FloorExit{false, 11, 58},
-                    FloorExit{true, 0, 153}, FloorExit{true, 1, kNoExitEvent, 255, 321},
-                    FloorExit{true, 2, 158}, FloorExit{true, 3, kNoExitEvent, 255, 321},
-                    FloorExit{true, 4, 161}, FloorExit{true, 5, kNoExitEvent, 255, 321},
-                    FloorExit{true, 6, kNoExitEvent, 255, 321}, FloorExit{true, 7, kNoExitEvent, 255, 321},
-                    FloorExit{true, 8, 169}, FloorExit{true, 9, kNoExitEvent, 176, 1585},
-                    FloorExit{true, 10, 188}),
-    [](const testing::TestParamInfo<FloorExit>& i) {
-        return std::string(StoryName(i.param.dorran)) + "_floor" + std::to_string(i.param.floor);
-    });
+INSTANTIATE_TEST_SUITE_P(Floors, StoryFloorExitRun,
+                         testing::Values(FloorExit{false, 0, 10}, FloorExit{false, 1, 13}, FloorExit{false, 2, 16},
+                                         FloorExit{false, 3, 19}, FloorExit{false, 4, 22}, FloorExit{false, 5, 25},
+                                         FloorExit{false, 6, 30}, FloorExit{false, 7, 33}, FloorExit{false, 8, 37},
+                                         FloorExit{false, 9, 40}, FloorExit{false, 10, 47}, FloorExit{false, 11, 58},
+                                         FloorExit{true, 0, 153}, FloorExit{true, 1, kNoExitEvent, 255, 321},
+                                         FloorExit{true, 2, 158}, FloorExit{true, 3, kNoExitEvent, 255, 321},
+                                         FloorExit{true, 4, 161}, FloorExit{true, 5, kNoExitEvent, 255, 321},
+                                         FloorExit{true, 6, kNoExitEvent, 255, 321},
+                                         FloorExit{true, 7, kNoExitEvent, 255, 321}, FloorExit{true, 8, 169},
+                                         FloorExit{true, 9, kNoExitEvent, 176, 1585}, FloorExit{true, 10, 188}),
+                         [](const testing::TestParamInfo<FloorExit>& i) {
+                             return std::string(StoryName(i.param.dorran)) + "_floor" + std::to_string(i.param.floor);
+                         });
 
 // A world's last door: its event or battle brings the story to the end
 // step, which unlocks the exit (0x20), or, in world 9, leads into the exit
@@ -130,8 +130,8 @@ class StoryLastDoorRun : public testing::TestWithParam<LastDoor> {};
 TEST_P(StoryLastDoorRun, TheLastDoorsStepEndsTheFloorsStory) {
     const LastDoor& c = GetParam();
     TempDir dir;
-    ChildResult r =
-        RunChild(TavroPath(), StoryStepRunOptions(dir.path, c.story, 2500, c.advanced, "", BattleEnds(300, 2500)));
+    ChildResult r = RunChild(TavroPath(),
+                             StoryStepRunOptions(dir.path, c.story, 2500, c.advanced, "", BattleEnds(300, 2500)));
     EXPECT_FALSE(r.timedOut);
     ExpectInOrder(r.stderrText, {c.placed, c.advanced});
     ExpectNoStoryError(r.stderrText);
@@ -166,18 +166,20 @@ TEST(StoryEndingRun, TheFirstStorysLastFloorReachesItsStaffRoll) {
     std::string keys;
     for (int f = 20; f < 4000; f += 10)
         keys += (keys.empty() ? "" : ",") + std::to_string(f) + ":A," +
-                (f < 840 ? std::to_string(f + 1) + "-" + std::to_string(f + 9) + ":RIGHT" : std::to_string(f + 5) + ":UP");
-    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, "66:12:12", 4000, "story: staff roll starts", keys,
-                                                              BattleEnds(300, 4000)));
+                (f < 840 ? std::to_string(f + 1) + "-" + std::to_string(f + 9) + ":RIGHT"
+                         : std::to_string(f + 5) + ":UP");
+    ChildResult r = RunChild(TavroPath(), StoryStepRunOptions(dir.path, "66:12:12", 4000, "story: staff roll starts",
+                                                              keys, BattleEnds(300, 4000)));
     EXPECT_FALSE(r.timedOut);
-    ExpectInOrder(r.stderrText,
-                  {"harness: story placed: keldan floor 12 world 12 step 3 room 3, event 66",
-                   "story: event 66 requests mode_battle 165", "trace: story advance: floor 12 world 12 room 253 side 5",
-                   "story: event 67 requests the map (story advanced)", "trace: field stair stepped on: next floor",
-                   "trace: field floor-leaving event 68", "story: event 68 answer yes",
-                   "story: event 70 requests mode_battle 156", "story: event 71 start", "story: event 73 start",
-                   "story: event 73 requests mode_movie 4", "story: movie 4 requests mode_StaffRoll 0",
-                   "story: staff roll starts (first story)"});
+    ExpectInOrder(
+        r.stderrText,
+        {"harness: story placed: keldan floor 12 world 12 step 3 room 3, event 66",
+         "story: event 66 requests mode_battle 165", "trace: story advance: floor 12 world 12 room 253 side 5",
+         "story: event 67 requests the map (story advanced)", "trace: field stair stepped on: next floor",
+         "trace: field floor-leaving event 68", "story: event 68 answer yes",
+         "story: event 70 requests mode_battle 156", "story: event 71 start", "story: event 73 start",
+         "story: event 73 requests mode_movie 4", "story: movie 4 requests mode_StaffRoll 0",
+         "story: staff roll starts (first story)"});
     ExpectNoStoryError(r.stderrText);
 }
 
@@ -185,8 +187,8 @@ TEST(StoryEndingRun, TheFirstStorysLastFloorReachesItsStaffRoll) {
 // music and sounds on the way reach the mixed output.
 TEST(StoryEndingRun, TheSecondStorysLastFloorReachesItsStaffRoll) {
     TempDir dir;
-    ChildOptions o =
-        StoryStepRunOptions(dir.path, "191:11:12", 2500, "story: staff roll starts", "", BattleEnds(300, 2500));
+    ChildOptions o = StoryStepRunOptions(dir.path, "191:11:12", 2500, "story: staff roll starts", "",
+                                         BattleEnds(300, 2500));
     o.env["TAVRO_WAVDUMP"] = dir.File("out.raw");
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_FALSE(r.timedOut);
@@ -196,10 +198,11 @@ TEST(StoryEndingRun, TheSecondStorysLastFloorReachesItsStaffRoll) {
     size_t loud = 0;
     for (size_t i = 0; i < raw.size() / sizeof(float); i++) loud += samples[i] > 0.01f || samples[i] < -0.01f;
     EXPECT_GT(loud, raw.size() / sizeof(float) / 20) << "not silent";
-    ExpectInOrder(r.stderrText, {"harness: story placed: dorran floor 11 world 12 step 1 room 5, event 191",
-                                 "story: event 191 requests mode_battle 177", "story: event 192 start",
-                                 "story: event 193 start", "story: event 193 requests mode_movie 5",
-                                 "story: movie 5 requests mode_StaffRoll 0", "story: staff roll starts (second story)"});
+    ExpectInOrder(r.stderrText,
+                  {"harness: story placed: dorran floor 11 world 12 step 1 room 5, event 191",
+                   "story: event 191 requests mode_battle 177", "story: event 192 start", "story: event 193 start",
+                   "story: event 193 requests mode_movie 5", "story: movie 5 requests mode_StaffRoll 0",
+                   "story: staff roll starts (second story)"});
     ExpectNoStoryError(r.stderrText);
 }
 

@@ -210,9 +210,10 @@ TEST_F(AllmapLayoutTest, OneDirectionKeyMovesTheCell) {
         u8 moved;
         s32 x, y;
     };
-    const Case cases[] = {{DPAD_LEFT, 1, 9, 9},  {DPAD_UP, 1, 11, 9}, {DPAD_RIGHT, 1, 11, 11}, {DPAD_DOWN, 1, 9, 11},
-                          {0, 0, 10, 10},        {DPAD_LEFT | DPAD_UP, 0, 10, 10},            {A_BUTTON, 0, 10, 10},
-                          {DPAD_LEFT | A_BUTTON, 0, 10, 10}};
+    const Case cases[] = {{DPAD_LEFT, 1, 9, 9},    {DPAD_UP, 1, 11, 9},
+                          {DPAD_RIGHT, 1, 11, 11}, {DPAD_DOWN, 1, 9, 11},
+                          {0, 0, 10, 10},          {DPAD_LEFT | DPAD_UP, 0, 10, 10},
+                          {A_BUTTON, 0, 10, 10},   {DPAD_LEFT | A_BUTTON, 0, 10, 10}};
     for (const Case& c : cases) {
         s32 x = 10, y = 10;
         EXPECT_EQ(GetAllmapInputCell(c.keys, 10, 10, &x, &y), c.moved) << c.keys;
@@ -232,9 +233,9 @@ TEST_F(AllmapLayoutTest, DoorInfoRulesByNeighbourAndRoomKind) {
     Connect(0, UL, 4);
     struct Case {
         const char* name;
-        u16 n1;  // flags of neighbour 1; the others unvisited
+        u16 n1;       // flags of neighbour 1; the others unvisited
         bool n0made;  // room 0 made: doors toward it open
-        u8 kind;  // room 0's event-door kind
+        u8 kind;      // room 0's event-door kind
         u8 info;
     };
     const Case cases[] = {
@@ -283,7 +284,10 @@ TEST(AllmapPanel, KeyRowsAndCardFaces) {
         u8 count;
         std::vector<int> xs;
     };
-    const Case cases[] = {{1, {120}}, {2, {104, 136}}, {3, {88, 120, 152}}, {4, {72, 104, 136, 168}},
+    const Case cases[] = {{1, {120}},
+                          {2, {104, 136}},
+                          {3, {88, 120, 152}},
+                          {4, {72, 104, 136, 168}},
                           {6, {72, 104, 136, 168}}};  // more than 4: the first four
     for (const Case& c : cases)
         for (u8 i = 0; i < c.xs.size(); i++) EXPECT_EQ(GetAllmapKeyCardX(c.count, i), c.xs[i] << 8) << int(c.count);

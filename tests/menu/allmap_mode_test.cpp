@@ -92,7 +92,9 @@ TEST_F(AllmapModeTest, StoryRoomPanelsShowTheKeysLeft) {
     };
     const Case cases[] = {
         {"two keys", EVENT_ROOM, {AnyKey(2), AnyKey(5)}, {104, 136}},
-        {"six keys: the first four", EVENT_ROOM, {AnyKey(1), AnyKey(2), AnyKey(3), AnyKey(4), AnyKey(5), AnyKey(6)},
+        {"six keys: the first four",
+         EVENT_ROOM,
+         {AnyKey(1), AnyKey(2), AnyKey(3), AnyKey(4), AnyKey(5), AnyKey(6)},
          {72, 104, 136, 168}},
         {"hidden chamber: its one key", CHAMBER, {AnyKey(2)}, {120}},
         {"boss room without keys: the room alone", BOSS_ROOM, {AnyKey(2)}, {}},

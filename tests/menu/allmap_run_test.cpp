@@ -67,9 +67,9 @@ TEST_F(AllmapRun, StartFadesStraightBackToTheField) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "allmap: "});
-    ExpectInOrder(log, {"trace: menus: allmap state active", "trace: menus: allmap sound 104",
-                        "trace: menus: allmap state fade", "trace: menus: allmap ReturnToMap 0",
-                        "mode: Mode_MapFld arg 0"});
+    ExpectInOrder(
+        log, {"trace: menus: allmap state active", "trace: menus: allmap sound 104", "trace: menus: allmap state fade",
+              "trace: menus: allmap ReturnToMap 0", "mode: Mode_MapFld arg 0"});
     EXPECT_EQ(log.find("allmap bar titleout"), std::string::npos) << "no slide-out";
 }
 
@@ -137,15 +137,15 @@ TEST_F(AllmapResumeRun, TheKeyPanelOfAnEventRoomInAResumedGame) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode", "allmap: ", "save: "});
-    ExpectInOrder(log, {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld",
-                        "trace: menus: allmap open arg 0", "trace: menus: allmap state active",
-                        "trace: menus: allmap cursor room 1\n", "trace: menus: allmap name 3",
-                        "trace: menus: allmap sound 101", "trace: menus: allmap cursor room 4\n",
-                        "trace: menus: allmap prompt", "trace: menus: allmap sound 102",
-                        "trace: menus: allmap panel open room 4 keys",
-                        "trace: menus: allmap panel keys 2 through side 2 of room 1",
-                        "trace: menus: allmap sound 104", "trace: menus: allmap panel closed",
-                        "trace: menus: allmap bar titleout", "trace: menus: allmap ReturnToMap 1"});
+    ExpectInOrder(
+        log,
+        {"trace: floor load: floor 2 world 3 room 1", "mode: Mode_MapFld", "trace: menus: allmap open arg 0",
+         "trace: menus: allmap state active", "trace: menus: allmap cursor room 1\n", "trace: menus: allmap name 3",
+         "trace: menus: allmap sound 101", "trace: menus: allmap cursor room 4\n", "trace: menus: allmap prompt",
+         "trace: menus: allmap sound 102", "trace: menus: allmap panel open room 4 keys",
+         "trace: menus: allmap panel keys 2 through side 2 of room 1", "trace: menus: allmap sound 104",
+         "trace: menus: allmap panel closed", "trace: menus: allmap bar titleout",
+         "trace: menus: allmap ReturnToMap 1"});
     const Shot s = ReadShot(dir.path, 1140);
     ASSERT_GT(s.w, 0);
     EXPECT_GE(DistinctColours(s, 0, s.w), 4u);

@@ -108,7 +108,6 @@ TEST_F(MapInspectTest, EmptiedCellsCloseUpAndAnEmptiedTabReturnsToTheTabs) {
     EXPECT_EQ(gMapCardCounts[94], 0);
     EXPECT_EQ(Index(), 0) << "the cursor steps back off the old last cell";
     EXPECT_EQ(GetMapInspectMenuState(), MAP_INSPECT_MENU_STATE_GRID);
-
 }
 
 TEST_F(MapInspectTest, TheLastCardOfATabReturnsToTheTabRow) {

@@ -30,13 +30,13 @@ TEST_F(MenusRun, StatusScreenAfterStatusNew) {
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode"});
-    ExpectInOrder(log, {"harness: statusnew 1", "mode: mode_status arg 0", "trace: menus: status bar barsin",
-                        "trace: menus: status list 66 9 38 19", "trace: menus: status bar idle",
-                        "trace: menus: status help open item 1", "trace: menus: status help item 1 index 46 page 0",
-                        "trace: menus: status help item 2 index 51 page 0", "trace: menus: status tab 1",
-                        "trace: menus: status help item 0 index 50 page 0", "trace: menus: status help close",
-                        "trace: menus: status bar titleout", "trace: menus: status leave return 1",
-                        "mode: Mode_MapFld arg 0"});
+    ExpectInOrder(
+        log, {"harness: statusnew 1", "mode: mode_status arg 0", "trace: menus: status bar barsin",
+              "trace: menus: status list 66 9 38 19", "trace: menus: status bar idle",
+              "trace: menus: status help open item 1", "trace: menus: status help item 1 index 46 page 0",
+              "trace: menus: status help item 2 index 51 page 0", "trace: menus: status tab 1",
+              "trace: menus: status help item 0 index 50 page 0", "trace: menus: status help close",
+              "trace: menus: status bar titleout", "trace: menus: status leave return 1", "mode: Mode_MapFld arg 0"});
     ExpectPicture(200);
 }
 
@@ -88,19 +88,23 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
         std::vector<std::string> lines;
         int shot;
     } cases[] = {
-        {"object", "100:DOWN,110:A,160:L,170:RIGHT,180:B,",
+        {"object",
+         "100:DOWN,110:A,160:L,170:RIGHT,180:B,",
          {"mode: mode_chkobj arg 0", "trace: menus: chkobj category 9 def 0 anim 0",
           "trace: menus: chkobj category 9 def 1 anim 0", "mode: mode_debug"},
          0},
-        {"effect", "100:DOWN,105:DOWN,110:DOWN,120:A,160:LEFT,170:B,",
+        {"effect",
+         "100:DOWN,105:DOWN,110:DOWN,120:A,160:LEFT,170:B,",
          {"mode: mode_chkeff arg 0", "trace: menus: chkeff effect 0", "trace: menus: chkeff effect 82",
           "mode: mode_debug"},
          150},
-        {"sound", "100:UP,105:UP,110:UP,115:UP,120:UP,125:UP,130:UP,135:UP,140:UP,145:UP,150:UP,155:UP,160:UP,"
-                  "165:UP,170:UP,180:A,220:LEFT,230:A,240:B,",
+        {"sound",
+         "100:UP,105:UP,110:UP,115:UP,120:UP,125:UP,130:UP,135:UP,140:UP,145:UP,150:UP,155:UP,160:UP,"
+         "165:UP,170:UP,180:A,220:LEFT,230:A,240:B,",
          {"mode: mode_chksnd arg 0", "trace: menus: chksnd song 632", "mode: mode_debug"},
          0},
-        {"movie", "100:LEFT,110:UP,120:UP,130:UP,140:UP,150:UP,160:A,200:RIGHT,210:A,",
+        {"movie",
+         "100:LEFT,110:UP,120:UP,130:UP,140:UP,150:UP,160:A,200:RIGHT,210:A,",
          {"mode: mode_chkmov arg 0", "trace: menus: chkmov movie 2", "mode: mode_movie arg 2"},
          0},
     };
@@ -116,21 +120,23 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
 
 TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
     // Right to floor 2, A opens its panel, B closes it, up to the box of world 2, B leaves; START from a second run.
-    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect",
-                       "170:RIGHT,180:A,210:B,220:UP,230:B,", "200", 320);
+    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:RIGHT,180:A,210:B,220:UP,230:B,",
+                       "200", 320);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldinspect: "});
-    ExpectInOrder(log, {"harness: worldfloors 3", "mode: mode_worldinspect arg 0",
-                        "trace: menus: worldinspect state barsin", "trace: menus: worldinspect open floors 4 cursor 3 worlds 10,2,3,2,1,2,3,4,5,6,7,8",
-                        "trace: menus: worldinspect state titlein", "trace: menus: worldinspect state select",
-                        "trace: menus: worldinspect sound 101", "trace: menus: worldinspect cursor 2 world 3",
-                        "trace: menus: worldinspect sound 102", "trace: menus: worldinspect panel open world 3 desc 6 alt 0 freed 10 11",
-                        "trace: menus: worldinspect sound 104", "trace: menus: worldinspect panel closed",
-                        "trace: menus: worldinspect cursor 5 world 2", "trace: menus: worldinspect sound 104",
-                        "trace: menus: worldinspect state titleout", "trace: menus: worldinspect state barsout",
-                        "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 1",
-                        "mode: Mode_MapFld arg 0"});
+    ExpectInOrder(log,
+                  {"harness: worldfloors 3", "mode: mode_worldinspect arg 0", "trace: menus: worldinspect state barsin",
+                   "trace: menus: worldinspect open floors 4 cursor 3 worlds 10,2,3,2,1,2,3,4,5,6,7,8",
+                   "trace: menus: worldinspect state titlein", "trace: menus: worldinspect state select",
+                   "trace: menus: worldinspect sound 101", "trace: menus: worldinspect cursor 2 world 3",
+                   "trace: menus: worldinspect sound 102",
+                   "trace: menus: worldinspect panel open world 3 desc 6 alt 0 freed 10 11",
+                   "trace: menus: worldinspect sound 104", "trace: menus: worldinspect panel closed",
+                   "trace: menus: worldinspect cursor 5 world 2", "trace: menus: worldinspect sound 104",
+                   "trace: menus: worldinspect state titleout", "trace: menus: worldinspect state barsout",
+                   "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 1",
+                   "mode: Mode_MapFld arg 0"});
     ExpectPicture(200);
 
     ChildResult s = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:START,", "", 240);
@@ -148,12 +154,12 @@ TEST_F(MenusRun, WorldWarpToALowerFloor) {
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldwarp: "});
     ExpectInOrder(log, {"mode: mode_worldwarp arg 0", "trace: menus: worldwarp state barsin",
-                        "trace: menus: worldwarp open floor 3 worlds 10,2,3,2,-1", "trace: menus: worldwarp state select",
-                        "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 2 world 3",
-                        "trace: menus: worldwarp sound 101", "trace: menus: worldwarp cursor 1 world 2",
-                        "trace: menus: worldwarp sound 206", "trace: menus: worldwarp target 1",
-                        "trace: menus: worldwarp state titleout", "trace: menus: worldwarp state exit",
-                        "trace: menus: worldwarp WarpToFloor 1", "mode: "});
+                        "trace: menus: worldwarp open floor 3 worlds 10,2,3,2,-1",
+                        "trace: menus: worldwarp state select", "trace: menus: worldwarp sound 101",
+                        "trace: menus: worldwarp cursor 2 world 3", "trace: menus: worldwarp sound 101",
+                        "trace: menus: worldwarp cursor 1 world 2", "trace: menus: worldwarp sound 206",
+                        "trace: menus: worldwarp target 1", "trace: menus: worldwarp state titleout",
+                        "trace: menus: worldwarp state exit", "trace: menus: worldwarp WarpToFloor 1", "mode: "});
     EXPECT_NE(log.find("-1,-1,-1,-1,-1,-1,-1,-1,-1"), std::string::npos) << "floors 4-12 not reached";
     ExpectPicture(190);
 }

@@ -51,7 +51,7 @@ struct MsChargeTest : DebugModesTest {
 
 // 25, 27: kind 2 (attack); 5, 3: kind 0; 205: kind 21 (magic); 385: kind 32
 // (item); 455: kind 48 (enemy); 541 is past the listed range.
-const std::vector<u16> kMixed = {25,  205 | P, 5, 385, 205, 25 | CARD_FLAG_IN_DECK_1, 541, CARD_ID_EMPTY_SLOT,
+const std::vector<u16> kMixed = {25, 205 | P, 5,     385, 205, 25 | CARD_FLAG_IN_DECK_1, 541, CARD_ID_EMPTY_SLOT,
                                  27, 455,     3 | P, 540};
 
 TEST_F(MsChargeTest, ListSkipsDeckAndOutOfRangeCardsInItsOrder) {
@@ -218,7 +218,8 @@ TEST_F(MsChargeScreenTest, SellingTheLastCardOfALine) {
     EXPECT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_GRID) << "the line is gone";
     EXPECT_EQ(Index(), 0) << "the cursor steps back";
     EXPECT_EQ(list.categoryEntryCount[0] + list.categoryEntryCount[1] + list.categoryEntryCount[2] +
-                  list.categoryEntryCount[3], 1);
+                  list.categoryEntryCount[3],
+              1);
     // The sale pose lasts 180 frames, then the pose asked for (0) comes back.
     EXPECT_EQ(GetMsChargePomkin()->anim, MS_CHARGE_SALE_ANIM);
     Run(170);

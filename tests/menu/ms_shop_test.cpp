@@ -36,7 +36,8 @@ std::vector<Row> List() {
     for (s32 r = 0; r < 4; r++) {
         Row row{sPomkinShopRowCategory[r], {}};
         for (s32 k = 0; k < 4; k++)
-            if (sPomkinShopPacks[r][k][0] >= 0) row.packs.push_back({sPomkinShopPacks[r][k][0], sPomkinShopPacks[r][k][1]});
+            if (sPomkinShopPacks[r][k][0] >= 0)
+                row.packs.push_back({sPomkinShopPacks[r][k][0], sPomkinShopPacks[r][k][1]});
         if (row.category >= 0 || !row.packs.empty()) rows.push_back(row);
     }
     return rows;
@@ -62,7 +63,10 @@ TEST(PomkinPackList, ByFloorAndBoughtFlags) {
          11,
          {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {3, 0}},
          {{0, {{0, 0}, {2, 2}, {3, 3}}}, {2, floor11}, {3, {{1, 1}, {2, 2}, {3, 3}}}}},
-        {"floor 0 packs 2-3 bought change nothing", 0, {{2, 2}, {2, 3}}, {{0, floor0}, {1, floor0}, {2, floor0}, {3, floor0}}},
+        {"floor 0 packs 2-3 bought change nothing",
+         0,
+         {{2, 2}, {2, 3}},
+         {{0, floor0}, {1, floor0}, {2, floor0}, {3, floor0}}},
         {"sold out", 0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}, {}},
         {"floor 13 sells nothing", 13, {}, {}},
         {"floor -1 sells nothing", -1, {}, {}},
@@ -91,9 +95,9 @@ TEST(PomkinPackList, OtherRoomsFlagsDoNotCount) {
 }
 
 TEST(PomkinPackRoll, ValueCuts) {
-    const u16 edges[][2] = {{0, 0},  {4, 0},  {5, 1},  {19, 1}, {20, 2}, {34, 2}, {35, 3}, {50, 3}, {51, 4},
-                            {64, 4}, {65, 5}, {74, 5}, {75, 6}, {84, 6}, {85, 7}, {90, 7}, {91, 8}, {95, 8},
-                            {96, 9}, {99, 9}, {100, 0}, {196, 9}};
+    const u16 edges[][2] = {{0, 0},  {4, 0},  {5, 1},  {19, 1}, {20, 2},  {34, 2}, {35, 3}, {50, 3},
+                            {51, 4}, {64, 4}, {65, 5}, {74, 5}, {75, 6},  {84, 6}, {85, 7}, {90, 7},
+                            {91, 8}, {95, 8}, {96, 9}, {99, 9}, {100, 0}, {196, 9}};
     for (auto [roll, value] : edges) EXPECT_EQ(GetPomkinCardValueForRoll(roll), value) << "roll " << roll;
 }
 
@@ -115,8 +119,10 @@ TEST_F(PomkinRollTest, AttackPackPicksUnlocksValuesAndPremium) {
     EXPECT_EQ(draws.Left(), 0u);
     // 10 unlocked; 30 locked → the category's first card 0; 80 unlocked; 50 locked.
     EXPECT_EQ(Ids(), (std::vector<u16>{10 | P, 1, 89, 11, 8 | P}));
-    for (u16 id : Ids()) EXPECT_NE(std::find(gCardCollection, gCardCollection + CARD_COLLECTION_SIZE, id),
-                                   gCardCollection + CARD_COLLECTION_SIZE) << id << " not in the collection";
+    for (u16 id : Ids())
+        EXPECT_NE(std::find(gCardCollection, gCardCollection + CARD_COLLECTION_SIZE, id),
+                  gCardCollection + CARD_COLLECTION_SIZE)
+            << id << " not in the collection";
 }
 
 TEST_F(PomkinRollTest, ItemCardsAreNeverPremiumAndMixedTotals) {

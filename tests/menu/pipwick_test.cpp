@@ -66,7 +66,8 @@ TEST(PipwickHiddenText, OneMarkPerCharacterUpToThirteen) {
         size_t marks;
     } cases[] = {{"", 1}, {"A", 1}, {"AB", 2}, {"Thirteen char", 13}, {"Twenty characters!!!", 13}};
     for (const Case& c : cases) {
-        const std::string shown = reinterpret_cast<const char*>(GetPipwickHiddenText(reinterpret_cast<const u8*>(c.name)));
+        const std::string shown = reinterpret_cast<const char*>(
+            GetPipwickHiddenText(reinterpret_cast<const u8*>(c.name)));
         EXPECT_EQ(shown, std::string(c.marks, '?')) << '"' << c.name << '"';
     }
 }

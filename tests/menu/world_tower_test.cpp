@@ -194,7 +194,8 @@ TEST_F(WorldInspectTest, PanelFreesTheTwoIconsUnderIt) {
         bool second;
         u32 freed;
         s16 desc;
-    } cases[] = {{0, false, 1u << 10 | 1u << 11, 0}, {11, false, 1u << 4 | 1u << 5, 11}, {11, true, 1u << 4 | 1u << 5, 13}};
+    } cases[] = {
+        {0, false, 1u << 10 | 1u << 11, 0}, {11, false, 1u << 4 | 1u << 5, 11}, {11, true, 1u << 4 | 1u << 5, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
         ResetGameState();

@@ -24,7 +24,7 @@ TEST(MovieAudio, BlocksDecodeToTheEncodersSamples) {
         uint16_t index;
     };
     const Case cases[] = {
-        {MOVIE_AUDIO_RAW, 1, 0, 0},       {MOVIE_AUDIO_RAW, 367, 0, 0},      {MOVIE_AUDIO_ADPCM2, 1, 100, 0},
+        {MOVIE_AUDIO_RAW, 1, 0, 0},        {MOVIE_AUDIO_RAW, 367, 0, 0},     {MOVIE_AUDIO_ADPCM2, 1, 100, 0},
         {MOVIE_AUDIO_ADPCM2, 5, -300, 30}, {MOVIE_AUDIO_ADPCM2, 368, 0, 60}, {MOVIE_AUDIO_ADPCM2, 8192, 32000, 88},
         {MOVIE_AUDIO_SILENCE, 200, 0, 0},
     };

@@ -175,11 +175,12 @@ TEST_F(MovieContainer, MutatedContainersStayInsideTheCartridgeAndBuffers) {
     for (uint32_t codec = 0; codec < 3; codec++)
         for (uint32_t channels = 0; channels < 3; channels++) {
             SyntheticMovie::Layout l;
-            bases.push_back(MakeMovieFixture(32, 16, 5, channels, codec, 8000, 30, codec * 3 + channels).movie.Build(&l));
+            bases.push_back(
+                MakeMovieFixture(32, 16, 5, channels, codec, 8000, 30, codec * 3 + channels).movie.Build(&l));
             layouts.push_back(l);
         }
-    const uint32_t interesting[] = {0, 1, 2, 3, 4, 15, 16, 17, 160, 240, 0x7FFF, 0xFFFF, 0x10000, 0x7FFFFFFF,
-                                    0x80000000u, 0xFFFFFFFFu, 0xFFFFFFF0u};
+    const uint32_t interesting[] = {0,   1,      2,      3,       4,          15,          16,          17,         160,
+                                    240, 0x7FFF, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 0xFFFFFFF0u};
     std::mt19937 rng(20261217);
     MovieSetCallbacks(FenceHeap::Alloc, FenceHeap::Alloc, FenceHeap::Free, FenceHeap::Free);
     FenceHeap::Reset();
@@ -196,20 +197,20 @@ TEST_F(MovieContainer, MutatedContainersStayInsideTheCartridgeAndBuffers) {
         for (int k = 0; k < mutations; k++) {
             uint32_t tables = l.video + 8;  // the header and tables, and the first frame's start
             switch (rng() % 5) {
-            case 0: c[rng() % tables] ^= uint8_t(1 << (rng() % 8)); break;
-            case 1: c[rng() % c.size()] = uint8_t(rng()); break;
-            case 2: {
-                uint32_t at = rng() % (tables - 3);
-                Set32(c, at, interesting[rng() % std::size(interesting)]);
-                break;
-            }
-            case 3: {
-                uint32_t at = l.largestFrame + 2 * (rng() % 6);
-                if (l.audio < l.size && rng() % 2) at = l.largestBlock + 2 * (rng() % 6);
-                Set16(c, at, interesting[rng() % std::size(interesting)]);
-                break;
-            }
-            default: c[l.video + rng() % (c.size() - l.video)] = uint8_t(rng()); break;
+                case 0: c[rng() % tables] ^= uint8_t(1 << (rng() % 8)); break;
+                case 1: c[rng() % c.size()] = uint8_t(rng()); break;
+                case 2: {
+                    uint32_t at = rng() % (tables - 3);
+                    Set32(c, at, interesting[rng() % std::size(interesting)]);
+                    break;
+                }
+                case 3: {
+                    uint32_t at = l.largestFrame + 2 * (rng() % 6);
+                    if (l.audio < l.size && rng() % 2) at = l.largestBlock + 2 * (rng() % 6);
+                    Set16(c, at, interesting[rng() % std::size(interesting)]);
+                    break;
+                }
+                default: c[l.video + rng() % (c.size() - l.video)] = uint8_t(rng()); break;
             }
         }
         uint32_t at = ROM_END - uint32_t(c.size());

@@ -109,7 +109,7 @@ TEST_F(MoviePlayback, LateFramesAreDecodedButNotShown) {
         if (!record.shown[i]) skipped++;
     }
     EXPECT_GE(skipped, 2);
-    EXPECT_FALSE(record.shown[4]);  // frame 5 came too late
+    EXPECT_FALSE(record.shown[4]);     // frame 5 came too late
     EXPECT_TRUE(record.shown.back());  // back on schedule
     EXPECT_TRUE(ScreenShows(f.pictures.back()));
 }

@@ -43,8 +43,8 @@ TEST(MovieVideo, KeyFramePaletteAndFlatBlocks) {
     flat.a = flat.b = 0x7FFF;
     for (uint8_t& s : flat.sel) s = uint8_t(&s - flat.sel) & 3;
     MovieKeyBlock mixed;
-    mixed.a = 31;           // red 31
-    mixed.b = 31 << 10;     // blue 31
+    mixed.a = 31;        // red 31
+    mixed.b = 31 << 10;  // blue 31
     for (uint8_t& s : mixed.sel) s = 2;
     mixed.sel[15] = 3;
     int ok;
@@ -92,10 +92,14 @@ TEST(MovieVideo, DeltaChainsDecodeToTheEncodersPictures) {
             MoviePicture target = prev;
             for (uint32_t y = 0; y < c.h; y++)
                 for (uint32_t x = 0; x < c.w; x++) {
-                    if (y < c.h / 4) target.at(x, y) = prev.at((x + k) % c.w, y);
-                    else if (y < c.h / 2) target.at(x, y) = uint16_t(prev.at(x, (y + 1) % c.h) + 0x8421);
-                    else if (y < c.h / 2 + 4 && x < 12) target.at(x, y) = 0x4210;
-                    else if (x >= c.w - 8 && y >= c.h - 8) target.at(x, y) = uint16_t((x * 31 + y * 7) * (k + 3));
+                    if (y < c.h / 4)
+                        target.at(x, y) = prev.at((x + k) % c.w, y);
+                    else if (y < c.h / 2)
+                        target.at(x, y) = uint16_t(prev.at(x, (y + 1) % c.h) + 0x8421);
+                    else if (y < c.h / 2 + 4 && x < 12)
+                        target.at(x, y) = 0x4210;
+                    else if (x >= c.w - 8 && y >= c.h - 8)
+                        target.at(x, y) = uint16_t((x * 31 + y * 7) * (k + 3));
                 }
             MovieDeltaStats s;
             std::vector<uint8_t> frame = EncodeMovieDeltaFrame(prev, target, &s);
@@ -255,7 +259,8 @@ TEST(MovieVideo, DeltaFramesRejectedAtTheFirstBadRead) {
     };
     for (const Header& c : headers) {
         std::vector<uint16_t> out(W * H, 0xDEAD);
-        EXPECT_EQ(PortMovieDecodeDelta(prev.px.data(), out.data(), c.w, c.h, c.bytes.data(), uint32_t(c.bytes.size())), 0)
+        EXPECT_EQ(PortMovieDecodeDelta(prev.px.data(), out.data(), c.w, c.h, c.bytes.data(), uint32_t(c.bytes.size())),
+                  0)
             << c.name;
         EXPECT_EQ(out[0], 0xDEAD) << c.name;
     }

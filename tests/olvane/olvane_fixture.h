@@ -11,10 +11,10 @@
 
 // Each test gets its own empty data folder as sRoot and the launcher's globals as at start.
 class OlvaneTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::filesystem::path root;
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path root;
 };
 
 // Resets every launcher global to its start-up value with root as the data folder.

@@ -10,11 +10,11 @@
 namespace {
 
 CHILD_BODY(OlvaneSettingsChild, LoadAndSave) {
-  const char* dir = getenv("VL_CHILD_DIR");
-  ASSERT_NE(dir, nullptr);
-  ResetLauncher(dir);
-  LoadIni();
-  ASSERT_TRUE(SaveIni());
+    const char* dir = getenv("VL_CHILD_DIR");
+    ASSERT_NE(dir, nullptr);
+    ResetLauncher(dir);
+    LoadIni();
+    ASSERT_TRUE(SaveIni());
 }
 
 }  // namespace

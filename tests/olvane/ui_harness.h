@@ -10,22 +10,22 @@
 #include "olvane_fixture.h"
 
 struct ItemRect {
-  ImVec2 min, max;
-  ImVec2 Centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
-  float W() const { return max.x - min.x; }
-  float H() const { return max.y - min.y; }
+    ImVec2 min, max;
+    ImVec2 Centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+    float W() const { return max.x - min.x; }
+    float H() const { return max.y - min.y; }
 };
 
 class UiTest : public OlvaneTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Draws frames; the items of the last one are in items.
-  void Draw(int frames = 1);
-  // Moves to the item, presses and releases the left button (three frames).
-  void Click(const std::string& name);
-  // The first item whose name starts with prefix; fails the test when there is none.
-  ItemRect Item(const std::string& prefix);
-  bool Has(const std::string& prefix);
-  std::map<std::string, ItemRect> items;
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Draws frames; the items of the last one are in items.
+    void Draw(int frames = 1);
+    // Moves to the item, presses and releases the left button (three frames).
+    void Click(const std::string& name);
+    // The first item whose name starts with prefix; fails the test when there is none.
+    ItemRect Item(const std::string& prefix);
+    bool Has(const std::string& prefix);
+    std::map<std::string, ItemRect> items;
 };

@@ -16,240 +16,242 @@ namespace {
 using Versions = OlvaneTest;
 
 TEST_F(Versions, Sha1OfKnownInputs) {
-  EXPECT_EQ(Sha1Hex({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-  std::vector<uint8_t> abc = {'a', 'b', 'c'};
-  EXPECT_EQ(Sha1Hex(abc), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(Sha1Hex({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    std::vector<uint8_t> abc = {'a', 'b', 'c'};
+    EXPECT_EQ(Sha1Hex(abc), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST_F(Versions, InstallPutsTheDumpAtRomsQ4XP) {
-  PutProgram(0);
-  std::vector<uint8_t> dump = MakeDump("Q4XP");
-  WriteBytes(root / "in.gba", dump);
-  sDigest[0] = Sha1Hex(dump);
-  ASSERT_TRUE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "ROM installed and verified: Europe");
-  EXPECT_FALSE(sNoticeError);
-  EXPECT_TRUE(sState[0].verified);
-  EXPECT_EQ(ReadBytes(root / "roms" / "Q4XP.gba"), dump);
-  EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
+    PutProgram(0);
+    std::vector<uint8_t> dump = MakeDump("Q4XP");
+    WriteBytes(root / "in.gba", dump);
+    sDigest[0] = Sha1Hex(dump);
+    ASSERT_TRUE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "ROM installed and verified: Europe");
+    EXPECT_FALSE(sNoticeError);
+    EXPECT_TRUE(sState[0].verified);
+    EXPECT_EQ(ReadBytes(root / "roms" / "Q4XP.gba"), dump);
+    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
 }
 
 // What an install says, what the row then says, and whether PLAY is offered. Only the
 // European program exists in this build.
 TEST_F(Versions, InstallStatusAndPlay) {
-  struct Case {
-    const char* name;
-    const char* code;
-    const char* digest;  // "" none built in, "match", or a wrong one
-    const char* notice;
-    bool noticeError;
-    VersionStatus status;
-    const char* statusText;
-    bool play;
-  };
-  const Case cases[] = {
-      {"no digest compiled in", "Q4XP", "",
-       "ROM installed: Europe (size and game code checked; this build has no SHA-1 digest to verify it against).",
-       false, VersionStatus::kChecked, "Size and game code checked", true},
-      {"matching digest", "Q4XP", "match", "ROM installed and verified: Europe", false, VersionStatus::kVerified,
-       "Verified", true},
-      {"wrong digest", "Q4XP", "0000000000000000000000000000000000000000",
-       "The Europe ROM does not match the original dump (different SHA-1).", true, VersionStatus::kNoRom, "No ROM",
-       false},
-      {"American dump", "Q4XE", "",
-       "ROM installed: USA, but this build cannot play that version (it has no game program for it).", true,
-       VersionStatus::kNotPlayable, "Cannot be played with this build", false},
-  };
-  for (const Case& c : cases) {
-    ResetLauncher(root);
-    fs::remove_all(root / "roms");
-    PutProgram(0);
-    std::vector<uint8_t> dump = MakeDump(c.code);
-    WriteBytes(root / "in.gba", dump);
-    int v = VersionOfDump(dump);
-    sDigest[v] = std::string(c.digest) == "match" ? Sha1Hex(dump) : c.digest;
-    InstallRom(root / "in.gba");
-    EXPECT_EQ(sNotice, c.notice) << c.name;
-    EXPECT_EQ(sNoticeError, c.noticeError) << c.name;
-    EXPECT_EQ(StatusOf(v), c.status) << c.name;
-    EXPECT_STREQ(StatusText(StatusOf(v)), c.statusText) << c.name;
-    EXPECT_EQ(PlayOffered(v), c.play) << c.name;
-    // A fresh start sees the same.
-    ScanInstall();
-    EXPECT_EQ(StatusOf(v), c.status) << c.name << " after a scan";
-  }
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* digest;  // "" none built in, "match", or a wrong one
+        const char* notice;
+        bool noticeError;
+        VersionStatus status;
+        const char* statusText;
+        bool play;
+    };
+    const Case cases[] = {
+        {"no digest compiled in", "Q4XP", "",
+         "ROM installed: Europe (size and game code checked; this build has no SHA-1 digest to verify it against).",
+         false, VersionStatus::kChecked, "Size and game code checked", true},
+        {"matching digest", "Q4XP", "match", "ROM installed and verified: Europe", false, VersionStatus::kVerified,
+         "Verified", true},
+        {"wrong digest", "Q4XP", "0000000000000000000000000000000000000000",
+         "The Europe ROM does not match the original dump (different SHA-1).", true, VersionStatus::kNoRom, "No ROM",
+         false},
+        {"American dump", "Q4XE", "",
+         "ROM installed: USA, but this build cannot play that version (it has no game program for it).", true,
+         VersionStatus::kNotPlayable, "Cannot be played with this build", false},
+    };
+    for (const Case& c : cases) {
+        ResetLauncher(root);
+        fs::remove_all(root / "roms");
+        PutProgram(0);
+        std::vector<uint8_t> dump = MakeDump(c.code);
+        WriteBytes(root / "in.gba", dump);
+        int v = VersionOfDump(dump);
+        sDigest[v] = std::string(c.digest) == "match" ? Sha1Hex(dump) : c.digest;
+        InstallRom(root / "in.gba");
+        EXPECT_EQ(sNotice, c.notice) << c.name;
+        EXPECT_EQ(sNoticeError, c.noticeError) << c.name;
+        EXPECT_EQ(StatusOf(v), c.status) << c.name;
+        EXPECT_STREQ(StatusText(StatusOf(v)), c.statusText) << c.name;
+        EXPECT_EQ(PlayOffered(v), c.play) << c.name;
+        // A fresh start sees the same.
+        ScanInstall();
+        EXPECT_EQ(StatusOf(v), c.status) << c.name << " after a scan";
+    }
 }
 
 struct RefusedCase {
-  const char* name;
-  size_t size;
-  const char* code;
-  bool flipByte;
-  const char* notice;
+    const char* name;
+    size_t size;
+    const char* code;
+    bool flipByte;
+    const char* notice;
 };
 
 TEST_F(Versions, RefusedDumpsPostTheirNoticeAndCopyNothing) {
-  const char* notDump = "That file is not a 32 MiB cartridge dump.";
-  const RefusedCase cases[] = {
-      {"0 bytes", 0, "Q4XP", false, notDump},
-      {"16 MiB", 16u << 20, "Q4XP", false, notDump},
-      {"100 MiB", 100u << 20, "Q4XP", false, notDump},
-      {"32 MiB + 1", (32u << 20) + 1, "Q4XP", false, notDump},
-      {"wrong game code", 32u << 20, "BPEE", false, "This is not a Velmark Lumens: Ledger of Echoes ROM."},
-      {"one changed byte", 32u << 20, "Q4XP", true, "The Europe ROM does not match the original dump (different SHA-1)."},
-      {"one changed byte, USA", 32u << 20, "Q4XE", true, "The USA ROM does not match the original dump (different SHA-1)."},
-  };
-  std::vector<uint8_t> good = MakeDump("Q4XP");
-  sDigest[0] = Sha1Hex(good);
-  sDigest[1] = Sha1Hex(MakeDump("Q4XE"));
-  for (const RefusedCase& c : cases) {
-    fs::path file = root / "in.gba";
-    if (c.size == 100u << 20) {
-      WriteBytes(file, {});
-      fs::resize_file(file, c.size);  // sparse: refused before it is read
-    } else {
-      std::vector<uint8_t> dump = c.size == 0 ? std::vector<uint8_t>{} : MakeDump(c.code, c.size);
-      if (c.flipByte) dump[0x100000] ^= 1;
-      WriteBytes(file, dump);
+    const char* notDump = "That file is not a 32 MiB cartridge dump.";
+    const RefusedCase cases[] = {
+        {"0 bytes", 0, "Q4XP", false, notDump},
+        {"16 MiB", 16u << 20, "Q4XP", false, notDump},
+        {"100 MiB", 100u << 20, "Q4XP", false, notDump},
+        {"32 MiB + 1", (32u << 20) + 1, "Q4XP", false, notDump},
+        {"wrong game code", 32u << 20, "BPEE", false, "This is not a Velmark Lumens: Ledger of Echoes ROM."},
+        {"one changed byte", 32u << 20, "Q4XP", true,
+         "The Europe ROM does not match the original dump (different SHA-1)."},
+        {"one changed byte, USA", 32u << 20, "Q4XE", true,
+         "The USA ROM does not match the original dump (different SHA-1)."},
+    };
+    std::vector<uint8_t> good = MakeDump("Q4XP");
+    sDigest[0] = Sha1Hex(good);
+    sDigest[1] = Sha1Hex(MakeDump("Q4XE"));
+    for (const RefusedCase& c : cases) {
+        fs::path file = root / "in.gba";
+        if (c.size == 100u << 20) {
+            WriteBytes(file, {});
+            fs::resize_file(file, c.size);  // sparse: refused before it is read
+        } else {
+            std::vector<uint8_t> dump = c.size == 0 ? std::vector<uint8_t>{} : MakeDump(c.code, c.size);
+            if (c.flipByte) dump[0x100000] ^= 1;
+            WriteBytes(file, dump);
+        }
+        sNotice.clear();
+        EXPECT_FALSE(InstallRom(file)) << c.name;
+        EXPECT_EQ(sNotice, c.notice) << c.name;
+        EXPECT_TRUE(sNoticeError) << c.name;
+        EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba")) << c.name;
+        EXPECT_FALSE(fs::exists(root / "roms" / "Q4XE.gba")) << c.name;
+        EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp")) << c.name;
+        EXPECT_FALSE(sState[0].verified || sState[1].verified) << c.name;
     }
-    sNotice.clear();
-    EXPECT_FALSE(InstallRom(file)) << c.name;
-    EXPECT_EQ(sNotice, c.notice) << c.name;
-    EXPECT_TRUE(sNoticeError) << c.name;
-    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba")) << c.name;
-    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XE.gba")) << c.name;
-    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp")) << c.name;
-    EXPECT_FALSE(sState[0].verified || sState[1].verified) << c.name;
-  }
 }
 
 TEST_F(Versions, MissingFileIsNotADump) {
-  EXPECT_FALSE(InstallRom(root / "nothing.gba"));
-  EXPECT_EQ(sNotice, "That file is not a 32 MiB cartridge dump.");
+    EXPECT_FALSE(InstallRom(root / "nothing.gba"));
+    EXPECT_EQ(sNotice, "That file is not a 32 MiB cartridge dump.");
 }
 
 TEST_F(Versions, SpanishNotices) {
-  sSpanish = true;
-  std::vector<uint8_t> dump = MakeDump("Q4XJ");
-  dump[5] ^= 0xFF;
-  sDigest[2] = Sha1Hex(MakeDump("Q4XJ"));
-  WriteBytes(root / "in.gba", dump);
-  EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "La ROM Jap\xC3\xB3n no coincide con el volcado original (SHA-1 distinto).");
+    sSpanish = true;
+    std::vector<uint8_t> dump = MakeDump("Q4XJ");
+    dump[5] ^= 0xFF;
+    sDigest[2] = Sha1Hex(MakeDump("Q4XJ"));
+    WriteBytes(root / "in.gba", dump);
+    EXPECT_FALSE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "La ROM Jap\xC3\xB3n no coincide con el volcado original (SHA-1 distinto).");
 }
 
 TEST_F(Versions, InstallingTheAmericanDumpSelectsIt) {
-  sSelected = 0;
-  WriteBytes(root / "us.gba", MakeDump("Q4XE"));
-  ASSERT_TRUE(InstallRom(root / "us.gba"));
-  EXPECT_EQ(sSelected, 1);
-  EXPECT_TRUE(sState[1].verified);
-  EXPECT_TRUE(fs::exists(root / "roms" / "Q4XE.gba"));
+    sSelected = 0;
+    WriteBytes(root / "us.gba", MakeDump("Q4XE"));
+    ASSERT_TRUE(InstallRom(root / "us.gba"));
+    EXPECT_EQ(sSelected, 1);
+    EXPECT_TRUE(sState[1].verified);
+    EXPECT_TRUE(fs::exists(root / "roms" / "Q4XE.gba"));
 }
 
 TEST_F(Versions, InstallReplacesAnExistingDump) {
-  fs::create_directories(root / "roms");
-  WriteText(root / "roms" / "Q4XP.gba", "old");
-  std::vector<uint8_t> dump = MakeDump("Q4XP");
-  WriteBytes(root / "in.gba", dump);
-  ASSERT_TRUE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(fs::file_size(root / "roms" / "Q4XP.gba"), dump.size());
+    fs::create_directories(root / "roms");
+    WriteText(root / "roms" / "Q4XP.gba", "old");
+    std::vector<uint8_t> dump = MakeDump("Q4XP");
+    WriteBytes(root / "in.gba", dump);
+    ASSERT_TRUE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(fs::file_size(root / "roms" / "Q4XP.gba"), dump.size());
 }
 
 TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
-  WriteText(root / "roms", "a file where the folder should be");
-  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-  EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
-  EXPECT_FALSE(sState[0].verified);
+    WriteText(root / "roms", "a file where the folder should be");
+    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+    EXPECT_FALSE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
+    EXPECT_FALSE(sState[0].verified);
 }
 
 // A data folder the launcher cannot write: the notice gives the folder's own
 // reason. As root the install runs in a child that has given up root.
 TEST_F(Versions, UnwritableFolderSaysPermissionDenied) {
-  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-  chmod(root.c_str(), 0555);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    InstallRom(root / "in.gba");
-    ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
-    _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
-  }
-  close(fds[1]);
-  std::string notice;
-  char buf[256];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) notice.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  chmod(root.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(notice, "Could not write to the roms folder (Permission denied).");
-  EXPECT_FALSE(fs::exists(root / "roms"));
+    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+    chmod(root.c_str(), 0555);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        InstallRom(root / "in.gba");
+        ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
+        _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string notice;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) notice.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(root.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(notice, "Could not write to the roms folder (Permission denied).");
+    EXPECT_FALSE(fs::exists(root / "roms"));
 }
 
 TEST_F(Versions, FailedRenameReportsAndCleansUp) {
-  fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
-  WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-  EXPECT_FALSE(InstallRom(root / "in.gba"));
-  EXPECT_EQ(sNotice, "Could not install the ROM (Is a directory).");
-  EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
+    fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
+    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+    EXPECT_FALSE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "Could not install the ROM (Is a directory).");
+    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
 }
 
 TEST_F(Versions, ScanVerifiesInstalledDumps) {
-  fs::create_directories(root / "roms");
-  std::vector<uint8_t> eu = MakeDump("Q4XP");
-  WriteBytes(root / "roms" / "Q4XP.gba", eu);
-  WriteBytes(root / "roms" / "Q4XE.gba", MakeDump("Q4XP"));  // wrong code for its name
-  WriteBytes(root / "roms" / "Q4XJ.gba", MakeDump("Q4XJ", 1024));
-  ScanInstall();
-  EXPECT_TRUE(sState[0].verified);
-  EXPECT_FALSE(sState[1].verified);
-  EXPECT_FALSE(sState[2].verified);
-  sDigest[0] = std::string(40, '0');
-  ScanInstall();
-  EXPECT_FALSE(sState[0].verified);
-  sDigest[0] = Sha1Hex(eu);
-  ScanInstall();
-  EXPECT_TRUE(sState[0].verified);
+    fs::create_directories(root / "roms");
+    std::vector<uint8_t> eu = MakeDump("Q4XP");
+    WriteBytes(root / "roms" / "Q4XP.gba", eu);
+    WriteBytes(root / "roms" / "Q4XE.gba", MakeDump("Q4XP"));  // wrong code for its name
+    WriteBytes(root / "roms" / "Q4XJ.gba", MakeDump("Q4XJ", 1024));
+    ScanInstall();
+    EXPECT_TRUE(sState[0].verified);
+    EXPECT_FALSE(sState[1].verified);
+    EXPECT_FALSE(sState[2].verified);
+    sDigest[0] = std::string(40, '0');
+    ScanInstall();
+    EXPECT_FALSE(sState[0].verified);
+    sDigest[0] = Sha1Hex(eu);
+    ScanInstall();
+    EXPECT_TRUE(sState[0].verified);
 }
 
 TEST_F(Versions, ProgramSearchOrder) {
-  fs::path launcher = root / "launcher";
-  fs::create_directories(launcher / "bin");
-  fs::create_directories(root / "pc");
-  fs::create_directories(root / "pc-us");
-  sRoot = launcher;
-  WriteText(root / "pc" / "tavro", "");
-  ScanInstall();
-  EXPECT_EQ(sState[0].exePath, root / "pc" / "tavro");
-  EXPECT_EQ(sState[1].exePath, launcher / "tavro_us");  // missing: the path beside the launcher
-  WriteText(launcher / "tavro", "");
-  ScanInstall();
-  EXPECT_EQ(sState[0].exePath, launcher / "tavro");
-  WriteText(launcher / "bin" / "tavro", "");
-  ScanInstall();
-  EXPECT_EQ(sState[0].exePath, launcher / "bin" / "tavro");
-  WriteText(root / "pc-us" / "tavro", "");
-  WriteText(launcher / "bin" / "tavro_jp", "");
-  ScanInstall();
-  EXPECT_EQ(sState[1].exePath, root / "pc-us" / "tavro");
-  EXPECT_EQ(sState[2].exePath, launcher / "bin" / "tavro_jp");
+    fs::path launcher = root / "launcher";
+    fs::create_directories(launcher / "bin");
+    fs::create_directories(root / "pc");
+    fs::create_directories(root / "pc-us");
+    sRoot = launcher;
+    WriteText(root / "pc" / "tavro", "");
+    ScanInstall();
+    EXPECT_EQ(sState[0].exePath, root / "pc" / "tavro");
+    EXPECT_EQ(sState[1].exePath, launcher / "tavro_us");  // missing: the path beside the launcher
+    WriteText(launcher / "tavro", "");
+    ScanInstall();
+    EXPECT_EQ(sState[0].exePath, launcher / "tavro");
+    WriteText(launcher / "bin" / "tavro", "");
+    ScanInstall();
+    EXPECT_EQ(sState[0].exePath, launcher / "bin" / "tavro");
+    WriteText(root / "pc-us" / "tavro", "");
+    WriteText(launcher / "bin" / "tavro_jp", "");
+    ScanInstall();
+    EXPECT_EQ(sState[1].exePath, root / "pc-us" / "tavro");
+    EXPECT_EQ(sState[2].exePath, launcher / "bin" / "tavro_jp");
 }
 
 TEST_F(Versions, ReadFileRefusesEmptyAndOversized) {
-  std::vector<uint8_t> bytes;
-  WriteBytes(root / "empty", {});
-  EXPECT_FALSE(ReadFile(root / "empty", bytes));
-  WriteBytes(root / "ten", std::vector<uint8_t>(10, 1));
-  EXPECT_TRUE(ReadFile(root / "ten", bytes));
-  EXPECT_EQ(bytes.size(), 10u);
-  EXPECT_FALSE(ReadFile(root / "ten", bytes, 9));
-  EXPECT_TRUE(bytes.empty());
+    std::vector<uint8_t> bytes;
+    WriteBytes(root / "empty", {});
+    EXPECT_FALSE(ReadFile(root / "empty", bytes));
+    WriteBytes(root / "ten", std::vector<uint8_t>(10, 1));
+    EXPECT_TRUE(ReadFile(root / "ten", bytes));
+    EXPECT_EQ(bytes.size(), 10u);
+    EXPECT_FALSE(ReadFile(root / "ten", bytes, 9));
+    EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(PpuBandsTest, WorldCallbackFramesStayOnTheCallingThread) {
     Canvas(640, 400, -1);
     Reg(REG_OFFSET_BG1CNT, 8 << 8);
     Reg(REG_OFFSET_DISPCNT, 0x0200);
-    PortSetBgWorld(1, [](int, int, int) { return 0; }, 0, 0);
+    PortSetBgWorld(
+        1, [](int, int, int) { return 0; }, 0, 0);
     BgEntry none[4] = {};
     PortLatchBgMaps(none);
     gPpuThreads = 4;

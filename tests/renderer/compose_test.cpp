@@ -97,7 +97,7 @@ TEST_F(PpuComposeTest, Window0WinsOverWindow1AndTheObjectWindow) {
     Reg(REG_OFFSET_WIN1H, 0x0008);  // x 0..7
     Reg(REG_OFFSET_WIN0V, 0x00A0);
     Reg(REG_OFFSET_WIN1V, 0x00A0);
-    Reg(REG_OFFSET_WININ, 0x0001 | 0x0000 << 8);  // window 0 shows BG0, window 1 hides it
+    Reg(REG_OFFSET_WININ, 0x0001 | 0x0000 << 8);   // window 0 shows BG0, window 1 hides it
     Reg(REG_OFFSET_WINOUT, 0x0000 | 0x0001 << 8);  // outside hides, object window shows
     PortPpuRenderFrame();
     EXPECT_EQ(Px(0, 0), 0xFFFFFFFFu);   // window 0

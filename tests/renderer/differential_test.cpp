@@ -63,8 +63,10 @@ const Case kCases[] = {
     {"SemiTransparentSprites", VF_TEXT | VF_SPRITES | VF_SEMI_OBJ, 300},
     {"Windows", VF_TEXT | VF_SPRITES | VF_SEMI_OBJ | VF_WINDOWS, 300},
     {"ColourEffects", VF_TEXT | VF_AFFINE | VF_SPRITES | VF_EFFECTS, 300},
-    {"Everything", VF_TEXT | VF_AFFINE | VF_SPRITES | VF_AFFINE_OBJ | VF_SEMI_OBJ | VF_WINDOWS | VF_EFFECTS |
-                       VF_MOSAIC | VF_FORCED_BLANK, 300},
+    {"Everything",
+     VF_TEXT | VF_AFFINE | VF_SPRITES | VF_AFFINE_OBJ | VF_SEMI_OBJ | VF_WINDOWS | VF_EFFECTS | VF_MOSAIC |
+         VF_FORCED_BLANK,
+     300},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -84,9 +86,9 @@ TEST_P(Differential, MatchesReference) {
             if (ref[i] == ours[i]) continue;
             int bad = 0;
             for (int j = 0; j < 240 * 160; j++) bad += ref[j] != ours[j];
-            ADD_FAILURE() << c.name << " seed " << seed << ": first difference at x " << i % 240 << " y "
-                          << i / 240 << ": reference 0x" << std::hex << ref[i] << ", ours 0x" << ours[i] << std::dec
-                          << " (" << bad << " pixels differ)";
+            ADD_FAILURE() << c.name << " seed " << seed << ": first difference at x " << i % 240 << " y " << i / 240
+                          << ": reference 0x" << std::hex << ref[i] << ", ours 0x" << ours[i] << std::dec << " (" << bad
+                          << " pixels differ)";
             failures++;
             break;
         }

@@ -12,7 +12,7 @@ TEST_F(PpuFrameTest, ResolutionClampsAndCentresTheGbaPicture) {
         int w, h, width, height, originX, originY;
     };
     const Case cases[] = {
-        {240, 160, 240, 160, 0, 0},     {241, 160, 241, 160, 0, 0},     {100, 50, 240, 160, 0, 0},
+        {240, 160, 240, 160, 0, 0},         {241, 160, 241, 160, 0, 0},          {100, 50, 240, 160, 0, 0},
         {1920, 1080, 1920, 1080, 840, 460}, {9999, 9999, 2560, 1440, 1160, 640},
     };
     for (const Case& c : cases) {

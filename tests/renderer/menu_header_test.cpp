@@ -129,9 +129,9 @@ TEST_F(MenuHeaderTest, TabPixelsFromASpriteOrABackground) {
     PortMenuLatch();
     EXPECT_EQ(PortMenuTabPixel(24, 0, 1), sColorLut[0x0123]);  // map row 16
     EXPECT_EQ(PortMenuTabPixel(31, 0, 1), sColorLut[0x0123]);
-    EXPECT_EQ(PortMenuTabPixel(15, 0, 1), 0u);  // above the tab rows
-    EXPECT_EQ(PortMenuTabPixel(32, 0, 1), 0u);  // below them
-    EXPECT_EQ(PortMenuTabPixel(16, 0, 1), 0u);  // map row 8: transparent
+    EXPECT_EQ(PortMenuTabPixel(15, 0, 1), 0u);   // above the tab rows
+    EXPECT_EQ(PortMenuTabPixel(32, 0, 1), 0u);   // below them
+    EXPECT_EQ(PortMenuTabPixel(16, 0, 1), 0u);   // map row 8: transparent
     EXPECT_EQ(PortMenuTabPixel(32, 0, -1), 0u);  // no left background
 }
 

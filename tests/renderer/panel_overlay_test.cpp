@@ -51,8 +51,7 @@ TEST_F(PanelOverlayTest, SplitPanelKeepsItsProportions) {
             for (int o = 0; o < 120; o++) ASSERT_EQ(Overlay(o, gy), Column(o)) << o;
             for (int o = 166; o < 286; o++) ASSERT_EQ(Overlay(o, gy), Column(o - 46)) << o;
             bool edge = bands && (gy < 8 || gy >= 152);
-            for (int o = 120; o < 166; o++)
-                ASSERT_EQ(Overlay(o, gy), edge ? Column(232 + ((o - 120) & 7)) : 0u) << o;
+            for (int o = 120; o < 166; o++) ASSERT_EQ(Overlay(o, gy), edge ? Column(232 + ((o - 120) & 7)) : 0u) << o;
         }
         // The panel is not in the main picture: the world shows there.
         EXPECT_EQ(C15(Px(5, 50)), WorldColour(136 + 5, 120 + 50));

@@ -32,7 +32,8 @@ protected:
         MakeVideoState(&s, 5, VF_BUSY);
         s.io[0] = dispcnt;
         s.io[0x50 / 2] = bldcnt;
-        for (int b = 2; b < 4; b++) s.io[(0x08 + 2 * b) / 2] = uint16_t((s.io[(0x08 + 2 * b) / 2] & ~0x2040) | affineCnt);
+        for (int b = 2; b < 4; b++)
+            s.io[(0x08 + 2 * b) / 2] = uint16_t((s.io[(0x08 + 2 * b) / 2] & ~0x2040) | affineCnt);
         LoadVideoState(s);
         if (!wide) return;
         uint16_t* oam = GBA_PTR(uint16_t, OAM_START);

@@ -60,8 +60,8 @@ TEST_F(PpuSpriteTest, FullPositionIsUsedWhileOamAgrees) {
 
 TEST_F(PpuSpriteTest, TileNumbersWrapWithinObjectVram) {
     ObjTile(1023, 1);
-    ObjTile(0, 3);                  // tile 1024 wraps to tile 0
-    Obj(0, 0, 1 << 14, 1023);       // 16x16, 1D: tiles 1023, 1024, ...
+    ObjTile(0, 3);             // tile 1024 wraps to tile 0
+    Obj(0, 0, 1 << 14, 1023);  // 16x16, 1D: tiles 1023, 1024, ...
     PortPpuRenderFrame();
     EXPECT_EQ(C15(Px(0, 0)), 0x001F);
     EXPECT_EQ(C15(Px(8, 0)), 0x7C00);

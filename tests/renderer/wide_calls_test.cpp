@@ -75,7 +75,7 @@ TEST_F(WideCallsTest, HudStackSavesSixteenLevels) {
     PortPpuSetResolution(480, 270);
     gPortScreen.wide = 1;
     for (int i = 0; i < 16; i++) PortHudBegin(i % 2 ? 1 : -1, 0);  // level 16 anchors right
-    PortHudBegin(-1, 1);                                          // level 17: not saved
+    PortHudBegin(-1, 1);                                           // level 17: not saved
     EXPECT_EQ(gPortSpriteShiftX, -120);
     PortHudEnd();
     // The 17th level's shift stays until an end that restores a saved level.
@@ -103,10 +103,10 @@ TEST_F(WideCallsTest, ArenaBandsAreStoredOnlyWhenConsistent) {
         bool kept;
     };
     const Case cases[] = {
-        {{100, 900, 100, 16, 800, 16}, true},  {{0, 1024, 0, 1, 1023, 1}, true},
+        {{100, 900, 100, 16, 800, 16}, true},   {{0, 1024, 0, 1, 1023, 1}, true},
         {{100, 1025, 100, 16, 800, 16}, false}, {{100, 900, 890, 16, 800, 16}, false},
-        {{100, 900, 100, 16, 890, 16}, false}, {{100, 900, 99, 16, 800, 16}, false},
-        {{100, 900, 100, 0, 800, 16}, false},  {{900, 900, 900, 1, 900, 1}, false},
+        {{100, 900, 100, 16, 890, 16}, false},  {{100, 900, 99, 16, 800, 16}, false},
+        {{100, 900, 100, 0, 800, 16}, false},   {{900, 900, 900, 1, 900, 1}, false},
     };
     for (const Case& c : cases) {
         PortSetBattleArenaBands(1, 2, 1, 1, 1, 1);
@@ -179,8 +179,10 @@ TEST_F(WideCallsTest, ArenaRowMatchesAPerPixelMirror) {
             if (c.gy >= 160 && c.wide && ey[i] > c.size - 1) ey[i] = c.size - 1;
             const int gx = c.gx + i;
             if ((gx >= 0 && gx < 240) || unsigned(ey[i]) >= unsigned(c.size)) continue;
-            if (ex[i] < b[0]) ex[i] = b[2] + mirrored(b[0] - 1 - ex[i], b[3]);
-            else if (ex[i] >= b[1]) ex[i] = b[4] + b[5] - 1 - mirrored(ex[i] - b[1], b[5]);
+            if (ex[i] < b[0])
+                ex[i] = b[2] + mirrored(b[0] - 1 - ex[i], b[3]);
+            else if (ex[i] >= b[1])
+                ex[i] = b[4] + b[5] - 1 - mirrored(ex[i] - b[1], b[5]);
         }
         ExtArenaRow(c.gx, c.gy, c.size, px.data(), py.data(), n);
         for (int i = 0; i < n; i++) {

@@ -34,9 +34,9 @@ TEST_F(WorldMarginTest, LatchedBlockTableFillsTheMargins) {
     EXPECT_EQ(gPortScreen.wide, 1);
     EXPECT_EQ(sBgLatch[kBg].valid, 1);
     ExpectWorldEverywhere(136, 120);
-    EXPECT_EQ(CompareWithGolden(std::string(VL_TEST_SOURCE_DIR) + "/renderer/golden/world_latch.png", gPortFrame,
-                                480, 270),
-              0);
+    EXPECT_EQ(
+        CompareWithGolden(std::string(VL_TEST_SOURCE_DIR) + "/renderer/golden/world_latch.png", gPortFrame, 480, 270),
+        0);
 }
 
 TEST_F(WorldMarginTest, WorldCallbackFillsTheMarginsAndPadsNothing) {
@@ -146,8 +146,7 @@ TEST_F(WorldMarginTest, BattleWorldsRepeatSideways) {
     EXPECT_EQ(Px(-1, 20), 0xFF000000u);
     PortSetBattleView(1);
     PortPpuRenderFrame();
-    for (int gx : {-1, -8, -120})
-        EXPECT_EQ(C15(Px(gx, 20)), WorldColour(1024 + gx, 20)) << gx;
+    for (int gx : {-1, -8, -120}) EXPECT_EQ(C15(Px(gx, 20)), WorldColour(1024 + gx, 20)) << gx;
 }
 
 }  // namespace

@@ -51,20 +51,20 @@ struct HeadlessBoot : testing::Test {
 TEST_F(HeadlessBoot, NewGameFromABlankSaveRequestsTheOpeningMovie) {
     ChildResult r = Run("mode: mode_movie arg 1");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"mode: mode_lang arg 0\n", "mode: mode_copyright1 arg 0\n",
-                                 "mode: mode_copyright1 arg 1\n", "mode: mode_copyright2 arg 1\n",
-                                 "mode: mode_title arg 0\n", "title: menu layout 1 on choice 0\n",
-                                 "mode: Mode_MenuNew arg 0\n", "mode: mode_movie arg 1"});
+    ExpectInOrder(r.stderrText,
+                  {"mode: mode_lang arg 0\n", "mode: mode_copyright1 arg 0\n", "mode: mode_copyright1 arg 1\n",
+                   "mode: mode_copyright2 arg 1\n", "mode: mode_title arg 0\n", "title: menu layout 1 on choice 0\n",
+                   "mode: Mode_MenuNew arg 0\n", "mode: mode_movie arg 1"});
 }
 
 TEST_F(HeadlessBoot, DamagedSaveShowsTheSaveLostMessageBeforeTheTitle) {
     WriteSave({.largeFileWorld = {4, 6}, .damageLarge0 = true});
     ChildResult r = Run("title: menu layout");
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"mode: mode_copyright1 arg 0\n", "notice: damaged save records were cleared\n",
-                                 "mode: Mode_MenuMsg arg 0\n", "mode: mode_copyright1 arg 0\n",
-                                 "mode: mode_copyright1 arg 1\n", "mode: mode_copyright2 arg 1\n",
-                                 "mode: mode_title arg 0\n", "title: menu layout 0 on choice 1\n"});
+    ExpectInOrder(r.stderrText,
+                  {"mode: mode_copyright1 arg 0\n", "notice: damaged save records were cleared\n",
+                   "mode: Mode_MenuMsg arg 0\n", "mode: mode_copyright1 arg 0\n", "mode: mode_copyright1 arg 1\n",
+                   "mode: mode_copyright2 arg 1\n", "mode: mode_title arg 0\n", "title: menu layout 0 on choice 1\n"});
     EXPECT_EQ(r.stderrText.find("notice: damaged", r.stderrText.find("Mode_MenuMsg")), std::string::npos)
         << "the second check passes";
 }

@@ -127,7 +127,7 @@ TEST_F(MsgwinTest, YesNoDefaultsAndAnswers) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "message " << k.id << " move " << k.move << " key " << k.confirm);
         task = k.sysmsgwin ? CreateSysmsgwinTask(&pool, k.id) : CreateCardMessageTask(&pool, 0, k.id);
-        for (int i = 0; i < 60; i++) Frame();  // open and type the page
+        for (int i = 0; i < 60; i++) Frame();                      // open and type the page
         if (k.id != CARD_MSG_LEAVE_PICTURE_BOOK) Press(A_BUTTON);  // last page read: the box appears
         if (k.move) Press(k.move);
         Frame(k.confirm);

@@ -78,8 +78,8 @@ struct ScreensFlowTest : testing::Test {
 TEST_F(ScreensFlowTest, ColdBootWalksLanguageNoticesAndTitleToANewGame) {
     Boot();
     ASSERT_TRUE(RunUntil(&gModeMenuNew, 3000, PulseA));
-    const std::vector<std::string> road = {"mode_lang", "mode_copyright1", "mode_copyright1", "mode_copyright2",
-                                           "mode_title", "Mode_MenuNew"};
+    const std::vector<std::string> road = {"mode_lang",       "mode_copyright1", "mode_copyright1",
+                                           "mode_copyright2", "mode_title",      "Mode_MenuNew"};
     EXPECT_EQ(modes, road);
     ASSERT_TRUE(RunUntil(&gModeMovie, 600, PulseA));
     EXPECT_FALSE(gGameState.flags & GAME_FLAG_SECOND_FILE) << "a blank save starts on the first file";
@@ -108,10 +108,14 @@ TEST_F(ScreensFlowTest, TitleMenuLayoutFollowsTheSave) {
         {"blank", {}, TITLE_MENU_LAYOUT_SINGLE_NEW_GAME, TITLE_MENU_NEW_GAME},
         {"suspend only", {.suspend = true}, TITLE_MENU_LAYOUT_SINGLE_RESUME, TITLE_MENU_RESUME},
         {"a file", {.largeFileWorld = {4, -1}}, TITLE_MENU_LAYOUT_BASIC, TITLE_MENU_CONTINUE},
-        {"a file, story cleared", {.keldanClear = true, .largeFileWorld = {-1, 4}}, TITLE_MENU_LAYOUT_FULL,
+        {"a file, story cleared",
+         {.keldanClear = true, .largeFileWorld = {-1, 4}},
+         TITLE_MENU_LAYOUT_FULL,
          TITLE_MENU_CONTINUE},
         {"story cleared, no file", {.keldanClear = true}, TITLE_MENU_LAYOUT_NEW_GAME, TITLE_MENU_NEW_GAME_KELDAN},
-        {"second story file only", {.keldanClear = true, .smallFileWorld = {2, -1}}, TITLE_MENU_LAYOUT_FULL,
+        {"second story file only",
+         {.keldanClear = true, .smallFileWorld = {2, -1}},
+         TITLE_MENU_LAYOUT_FULL,
          TITLE_MENU_CONTINUE},
     };
     for (const Case& k : cases) {
@@ -206,7 +210,7 @@ TEST_F(ScreensFlowTest, NewGameFileRowSetsTheSecondFileFlag) {
 TEST_F(ScreensFlowTest, DamagedSaveShowsTheSaveLostMessageBeforeTheTitle) {
     Boot({.largeFileWorld = {4, 6}, .damageLarge0 = true});
     ASSERT_TRUE(RunUntil(&gModeTitle, 3000, PulseA));
-    const std::vector<std::string> road = {"mode_lang",     "mode_copyright1", "Mode_MenuMsg", "mode_copyright1",
+    const std::vector<std::string> road = {"mode_lang",       "mode_copyright1", "Mode_MenuMsg", "mode_copyright1",
                                            "mode_copyright1", "mode_copyright2", "mode_title"};
     EXPECT_EQ(modes, road);
     EXPECT_EQ(SaveRepairFileLarge(0), SAVE_STATUS_BLANK) << "the damaged file was cleared";
@@ -272,7 +276,10 @@ TEST_F(ScreensFlowTest, LoadScreenGoesOnByTheFilesWorld) {
         {"world 13", {.largeFileWorld = {13, -1}}, 0, &gModeBramble, 0},
         // The files were saved in the entrance hall of a reset floor: the fixed-hall mode.
         {"field", {.largeFileWorld = {-1, 4}}, 1, &gModeMapFix, GAME_FLAG_SECOND_FILE},
-        {"second story", {.keldanClear = true, .smallFileWorld = {-1, 3}}, 3, &gModeMapFix,
+        {"second story",
+         {.keldanClear = true, .smallFileWorld = {-1, 3}},
+         3,
+         &gModeMapFix,
          GAME_FLAG_SECOND_FILE | GAME_FLAG_DORRAN},
     };
     for (const Case& k : cases) {
@@ -331,7 +338,7 @@ TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {
     SetBgMode0();
     const SaveFileSummary used = {3, 5, 42, 0, 3600 * 12 + 60 * 34 + 56};
     const SaveFileSummary empty = {3, 5, 0, 0, 999};  // level 0: empty whatever else it holds
-    const SaveFileSummary high = {3, 5, 123, 0, 0};     // only the last two digits of the level show
+    const SaveFileSummary high = {3, 5, 123, 0, 0};   // only the last two digits of the level show
     DrawFileSlotSummary(1, 0, &used, FILE_SLOT_STORY_KELDAN, 0);
     DrawFileSlotSummary(1, 1, &empty, FILE_SLOT_STORY_KELDAN, 0);
     DrawFileSlotSummary(1, 2, &high, FILE_SLOT_STORY_KELDAN, 0);
@@ -345,8 +352,8 @@ TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {
     } expect[] = {
         {row0 + 64, 0xD4},  {row0 + 96, 0xD2},  {row0 + 128, 0xD1}, {row0 + 160, 0xD2}, {row0 + 192, 0xD3},
         {row0 + 224, 0xD4}, {row0 + 256, 0xD5}, {row0 + 288, 0xD6}, {row0 + 320, 0x43}, {row0 + 639, 0x43},
-        {row1 + 64, 0},     {row1 + 288, 0},    {row1 + 320, 0x4D}, {row1 + 639, 0x4D},
-        {row2 + 64, 0xD2},  {row2 + 95, 0xD2},  {row2 + 96, 0xD3},  {row2 + 127, 0xD3},
+        {row1 + 64, 0},     {row1 + 288, 0},    {row1 + 320, 0x4D}, {row1 + 639, 0x4D}, {row2 + 64, 0xD2},
+        {row2 + 95, 0xD2},  {row2 + 96, 0xD3},  {row2 + 127, 0xD3},
     };
     for (const auto& e : expect) EXPECT_EQ(*e.at, e.value) << "offset " << (e.at - row0);
 }

@@ -45,9 +45,13 @@ TEST_F(TextTest, ThreeLinePageContinuesOnTheNextPage) {
     const u8* next = nullptr;
     ASSERT_EQ(LayoutMsgGlyphsPage(10 * 256, 20 * 256, text, &next), 7);  // the space takes an entry
     EXPECT_EQ(next, text + 10);
-    const std::vector<std::pair<s32, s32>> at = {
-        {10, 20}, {10 + Width('A'), 20}, {10, 32}, {10 + Width('C'), 32},
-        {10, 44}, {10 + Width('E'), 44}, {10 + Width('E') + Width(' '), 44}};
+    const std::vector<std::pair<s32, s32>> at = {{10, 20},
+                                                 {10 + Width('A'), 20},
+                                                 {10, 32},
+                                                 {10 + Width('C'), 32},
+                                                 {10, 44},
+                                                 {10 + Width('E'), 44},
+                                                 {10 + Width('E') + Width(' '), 44}};
     for (size_t i = 0; i < at.size(); i++) {
         EXPECT_EQ(G()[i].x, at[i].first * 256) << i;
         EXPECT_EQ(G()[i].y, at[i].second * 256) << i;
@@ -61,9 +65,9 @@ TEST_F(TextTest, ThreeLinePageContinuesOnTheNextPage) {
 
 TEST_F(TextTest, PageEndingExactlyAfterThreeLinesLeavesAnEmptyPage) {
     std::string wide(20, 'W');  // 20 × 8 = 160 pixels: the 20th glyph overflows
-    // clang-format off
+                                // clang-format off
     for (const std::string& s : {std::string("A\x1f" "B\x1f" "C\x1f"), "A\x1f" "B\x1f" + wide}) {
-    // clang-format on
+                                // clang-format on
         const u8* text = T(s.c_str());
         const u8* next = nullptr;
         LayoutMsgGlyphsPage(0, 0, text, &next);
@@ -103,7 +107,8 @@ TEST_F(TextTest, HighlightPrefixesSwitchThePalette) {
     for (const Case& k : cases) {
         u8 n = LayoutMsgGlyphs(0, 0, T(k.text));
         ASSERT_EQ(n, k.highlighted.size()) << k.text;
-        for (u8 i = 0; i < n; i++) EXPECT_EQ(G()[i].useAlternatePalette, k.highlighted[i]) << k.text << " glyph " << int(i);
+        for (u8 i = 0; i < n; i++)
+            EXPECT_EQ(G()[i].useAlternatePalette, k.highlighted[i]) << k.text << " glyph " << int(i);
     }
 }
 

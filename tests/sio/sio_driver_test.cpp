@@ -77,10 +77,9 @@ TEST_F(SioDriverTest, HandshakeWordsGiveCountAndQuality) {
         u16 siocntId;
         u8 count, handshake;
     } cases[] = {
-        {0xD5E0, 0xD5E0, 0, 2, 1},  {0xD5E1, 0xD5E3, 0, 2, 2}, {0xD5E3, 0xD5E2, 0, 2, 3},
-        {0x8FFF, 0xD5E0, 0, 2, 4},  {0xD5E0, 0x8FFF, 0, 2, 4}, {0xFFFF, 0xD5E0, 0, 1, 0},
-        {0xD5E0, 0xFFFF, 0, 1, 0},  {0xD5E0, 0xFFFF, 1, 0, 0}, {0xFFFF, 0xFFFF, 0, 0, 0},
-        {0x1234, 0xD5E0, 0, 0, 0},  {0xD5E0, 0x1234, 0, 0, 0}, {0xD5E4, 0xD5E0, 0, 0, 0},
+        {0xD5E0, 0xD5E0, 0, 2, 1}, {0xD5E1, 0xD5E3, 0, 2, 2}, {0xD5E3, 0xD5E2, 0, 2, 3}, {0x8FFF, 0xD5E0, 0, 2, 4},
+        {0xD5E0, 0x8FFF, 0, 2, 4}, {0xFFFF, 0xD5E0, 0, 1, 0}, {0xD5E0, 0xFFFF, 0, 1, 0}, {0xD5E0, 0xFFFF, 1, 0, 0},
+        {0xFFFF, 0xFFFF, 0, 0, 0}, {0x1234, 0xD5E0, 0, 0, 0}, {0xD5E0, 0x1234, 0, 0, 0}, {0xD5E4, 0xD5E0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.w0 << " " << c.w1 << " id " << c.siocntId);

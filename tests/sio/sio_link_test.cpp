@@ -201,8 +201,10 @@ TEST_F(SioLinkTest, BothUnitsApplyTheSameKeysOneExchangeLate) {
         std::array<u16, 2> k = {u16(rng() & KEYS_MASK), u16(rng() & KEYS_MASK)};
         keys.push_back(k);
         LinkFrame(k[0], k[1], [&](int u) {
-            if (gSioStatus & SIO_STATUS_NO_RECV) fed[u].push_back({0xFFFF, 0xFFFF});
-            else fed[u].push_back({SioKeyGetHeldA(), SioKeyGetHeldB()});
+            if (gSioStatus & SIO_STATUS_NO_RECV)
+                fed[u].push_back({0xFFFF, 0xFFFF});
+            else
+                fed[u].push_back({SioKeyGetHeldA(), SioKeyGetHeldB()});
         });
     }
     // Every frame both units feed the same pair: the keys both held four
@@ -323,8 +325,8 @@ TEST_F(SioLinkTest, ThePartnersSummaryAndDeckAreCheckedBeforeUse) {
         CharaLinkData in;
         u16 level, maxHp, hp, ap, wins, worldFlags;
     } cases[] = {
-        {{50, 80, 10, 3, 4, 7, 0, 0, 0x1FFE, 0}, 10, 80, 50, 7, 3, 0x1FFE},     // kept as it is
-        {{900, 80, 0, 3, 4, 7, 0, 0, 0xFFFF, 0}, 1, 80, 80, 7, 3, 0x1FFE},      // hp above max, level 0
+        {{50, 80, 10, 3, 4, 7, 0, 0, 0x1FFE, 0}, 10, 80, 50, 7, 3, 0x1FFE},  // kept as it is
+        {{900, 80, 0, 3, 4, 7, 0, 0, 0xFFFF, 0}, 1, 80, 80, 7, 3, 0x1FFE},   // hp above max, level 0
         {{5, 0xFFFF, 500, 0xFFFF, 4, 0xFFFF, 0, 0, 1, 0}, 99, 999, 5, 99, 9999, 0},
     };
     for (const Case& c : cases) {

@@ -76,7 +76,8 @@ struct SioOptionsTest : testing::Test {
                 gPendingMode = nullptr;
                 SioLinkUpdate();
                 if (!(gSioStatus & SIO_STATUS_NO_RECV)) SioBtlOptionStep(work[u].get());
-                if (gPendingMode) requested[u] = std::string(gPendingMode->name) + " " + std::to_string(gPendingModeArg);
+                if (gPendingMode)
+                    requested[u] = std::string(gPendingMode->name) + " " + std::to_string(gPendingModeArg);
             });
         bus.VBlank();
     }
@@ -128,7 +129,7 @@ TEST_F(SioOptionsTest, AHandicapSetOnOneUnitReachesBoth) {
     for (int i = 0; i < 6 && work[0]->state != SIO_BTL_OPTION_STATE_MENU; i++) Frame();
     ASSERT_EQ(work[0]->state, SIO_BTL_OPTION_STATE_MENU);
     EXPECT_EQ(work[1]->state, SIO_BTL_OPTION_STATE_IDLE);  // the child's menu stays closed
-    Frame(DPAD_UP, 0);  // wraps to HANDICAP
+    Frame(DPAD_UP, 0);                                     // wraps to HANDICAP
     Frame(A_BUTTON, 0);
     ASSERT_EQ(work[0]->state, SIO_BTL_OPTION_STATE_SET_HANDICAP);
     for (int i = 0; i < 3; i++) {

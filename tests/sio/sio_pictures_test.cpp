@@ -120,7 +120,8 @@ TEST_F(SioPicturesTest, MenuDrawsPanelBarsTheLanguagesLabelsAndTheCursorAtItsRow
         EXPECT_EQ(top->y, 0);
         EXPECT_EQ(bottom->y, 152);
         bool cursor = false;
-        for (const Drawn& d : drawn) cursor |= d.x == 64 && d.y == c.cursorY && d.tiles->src.get() == SioArt(SIO_ART_MENU_CURSOR_TILES);
+        for (const Drawn& d : drawn)
+            cursor |= d.x == 64 && d.y == c.cursorY && d.tiles->src.get() == SioArt(SIO_ART_MENU_CURSOR_TILES);
         EXPECT_TRUE(cursor);
     }
 }
@@ -168,8 +169,8 @@ TEST_F(SioPicturesTest, ErrorWindowByLanguage) {
         SioArtId map;
         u16 scrollY;
     } cases[] = {
-        {0, SIO_ART_ERROR_WINDOW_MAP, 208},       {1, SIO_ART_ERROR_WINDOW_MAP_FR_ES, 205},
-        {2, SIO_ART_ERROR_WINDOW_MAP, 208},       {4, SIO_ART_ERROR_WINDOW_MAP_FR_ES, 205},
+        {0, SIO_ART_ERROR_WINDOW_MAP, 208}, {1, SIO_ART_ERROR_WINDOW_MAP_FR_ES, 205},
+        {2, SIO_ART_ERROR_WINDOW_MAP, 208}, {4, SIO_ART_ERROR_WINDOW_MAP_FR_ES, 205},
         {9, SIO_ART_ERROR_WINDOW_MAP, 208},
     };
     for (const Case& c : cases) {
@@ -275,7 +276,8 @@ TEST(SioGaugeColours, HighlightsOutwardsFromTheCentre) {
         u16 out[16];
         SioHandicapGaugeColors(c.handicap, base, highlight, out);
         for (int i = 0; i < 16; i++)
-            EXPECT_EQ(out[i], i >= c.first && i <= c.last ? highlight[i] : base[i]) << "handicap " << c.handicap << " entry " << i;
+            EXPECT_EQ(out[i], i >= c.first && i <= c.last ? highlight[i] : base[i])
+                << "handicap " << c.handicap << " entry " << i;
     }
 }
 
@@ -377,7 +379,7 @@ TEST_F(SioOptionWorkTest, StatisticsPanelsShowEachPlayersSummaryAsDigitTiles) {
         Open();
         gCharaLinkSend = {};
         gCharaLinkRecv = {};
-        gCharaLinkSend.level = 123;  // two digits: 23
+        gCharaLinkSend.level = 123;   // two digits: 23
         gCharaLinkSend.maxHp = 1456;  // three: 456
         gCharaLinkSend.winCount = 9999;
         gCharaLinkSend.loseCount = 7;
@@ -397,7 +399,8 @@ TEST_F(SioOptionWorkTest, StatisticsPanelsShowEachPlayersSummaryAsDigitTiles) {
             const u8* tiles = GBA_PTR(const u8, OBJ_VRAM0 + 32u * w->statsTiles[p]->index);
             for (int t = 0; t < SIO_STATS_TILES; t++) {
                 if (want[t] == '?') continue;
-                EXPECT_TRUE(VramHolds(tiles + 32 * t, glyphs + 32 * (want[t] - '0'), 32)) << "panel " << p << " tile " << t;
+                EXPECT_TRUE(VramHolds(tiles + 32 * t, glyphs + 32 * (want[t] - '0'), 32))
+                    << "panel " << p << " tile " << t;
             }
         }
         SioBtlOptionRelease(w.get());
@@ -484,7 +487,7 @@ TEST_F(SioPicturesTest, GaugeColoursFollowTheHandicap) {
     SioInitWorldList();
     SwitchTo(&gModeSioBtlOption, 0);
     Run(30);
-    Press({A_BUTTON, DPAD_UP, A_BUTTON});  // the menu, HANDICAP
+    Press({A_BUTTON, DPAD_UP, A_BUTTON});             // the menu, HANDICAP
     Press(Times(DPAD_LEFT, 3) + Times(R_BUTTON, 2));  // player 1 to 3, player 2 to 8
     Step();
     const u16* gauge = SioArtFrame(SIO_ART_OPTION_OBJ_FRAMES, 0, SIO_OPTION_FRAME_GAUGE);

@@ -77,7 +77,8 @@ TEST(SioRun, TitleLinkChoiceToTheConnectScreenAndBack) {
     // Without a partner the driver never reports a connection.
     EXPECT_EQ(log.find("link connected"), std::string::npos);
     EXPECT_EQ(log.find("link status"), std::string::npos);
-    for (const char* bad : {"error", "fault", "sio: "}) EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
+    for (const char* bad : {"error", "fault", "sio: "})
+        EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 
     // The connect screen's picture shows its text.
     std::string shot = dir.Read("shot_01500.bmp");

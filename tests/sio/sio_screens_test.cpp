@@ -153,9 +153,9 @@ TEST_F(SioScreensTest, ResultCountsStopAt9999AndBothUnitsShowTheSameWinner) {
         u8 winner;
         u16 wins, losses;
     } cases[] = {
-        {0, 0, 5, 0, 1, 6, 0},         // the parent won
-        {1, 1, 0, 5, 1, 0, 6},         // the same match on the child
-        {1, 0, 9999, 0, 2, 9999, 0},   // held at 9999
+        {0, 0, 5, 0, 1, 6, 0},        // the parent won
+        {1, 1, 0, 5, 1, 0, 6},        // the same match on the child
+        {1, 0, 9999, 0, 2, 9999, 0},  // held at 9999
         {0, 1, 0, 9999, 2, 0, 9999},
     };
     for (const Case& c : cases) {

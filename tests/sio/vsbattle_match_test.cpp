@@ -79,8 +79,10 @@ std::string ModeName(SioUnits& units, int unit) {
 // A key stream of one player in the battle: walking, jumps, card use and
 // the shoulder keys, different for each player.
 u16 BattleKeys(int player, int frame) {
-    static const u16 kParent[] = {DPAD_RIGHT, DPAD_RIGHT | A_BUTTON, B_BUTTON, DPAD_UP, L_BUTTON, A_BUTTON, 0, DPAD_LEFT};
-    static const u16 kChild[] = {DPAD_LEFT, A_BUTTON, DPAD_DOWN | B_BUTTON, R_BUTTON, 0, DPAD_RIGHT, L_BUTTON | R_BUTTON, A_BUTTON};
+    static const u16 kParent[] = {DPAD_RIGHT, DPAD_RIGHT | A_BUTTON, B_BUTTON, DPAD_UP, L_BUTTON, A_BUTTON, 0,
+                                  DPAD_LEFT};
+    static const u16 kChild[] = {DPAD_LEFT, A_BUTTON,   DPAD_DOWN | B_BUTTON, R_BUTTON,
+                                 0,         DPAD_RIGHT, L_BUTTON | R_BUTTON,  A_BUTTON};
     const int step = (frame / (player ? 7 : 5)) % 8;
     return player ? kChild[step] : kParent[step];
 }
@@ -137,8 +139,10 @@ void StatesLoadBack(SioUnits& units, const TempDir& dir, const char* screen, u16
         const std::string path = dir.File("unit" + std::to_string(unit) + ".vlst");
         units.Run(unit, [&] {
             gPortInMainLoop = 1;
-            if (save) PortStateRequestSave(path.c_str());
-            else PortStateRequestLoad(path.c_str());
+            if (save)
+                PortStateRequestSave(path.c_str());
+            else
+                PortStateRequestLoad(path.c_str());
             PortStateService();
             gPortInMainLoop = 0;
         });
@@ -228,15 +232,15 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
     wait.Frames(20);
     const auto newWorld = units.Shot(1, "options_new_world");
     EXPECT_GT(Differing(options, newWorld), 2000u);
-    press(A_BUTTON, 0);         // the parent's menu
-    press(0, A_BUTTON);         // the child's menu
+    press(A_BUTTON, 0);  // the parent's menu
+    press(0, A_BUTTON);  // the child's menu
     units.Shot(0, "options_menu");
     press(A_BUTTON, A_BUTTON);  // OK: both ready
     const auto ready = units.Shot(1, "options_ready");
     EXPECT_GT(Differing(newWorld, ready), 200u);
     EXPECT_NE(Pixel(ready, 50, 106), Pixel(newWorld, 50, 106));  // player 1's label
     EXPECT_NE(Pixel(ready, 190, 106), Pixel(newWorld, 190, 106));
-    press(0, A_BUTTON);         // the child confirms
+    press(0, A_BUTTON);  // the child confirms
     for (int i = 0; i < 600 && !(Requested(units, 0, "mode_vsbattle 0") && Requested(units, 1, "mode_vsbattle 1")); i++)
         units.Frame(0, 0);
     ASSERT_TRUE(Requested(units, 0, "mode_vsbattle 0")) << units.requests[0].back();
@@ -269,9 +273,10 @@ TEST(VsBattleMatchTest, TwoWholeUnitsFromTheTitleThroughOneMatchAgreeOnEveryBatt
             StatesLoadBack(units, states, "versus battle", BattleKeys(0, frame), BattleKeys(1, frame));
         }
         for (int u = 0; u < 2; u++)
-            if (units.modeRan[u]) units.Run(u, [&] {
-                if (gCurrentMode == &gModeVsbattle && gBtlWork) digests[u].push_back(Digest(u));
-            });
+            if (units.modeRan[u])
+                units.Run(u, [&] {
+                    if (gCurrentMode == &gModeVsbattle && gBtlWork) digests[u].push_back(Digest(u));
+                });
     }
     EXPECT_TRUE(blown[0] && blown[1]);
     EXPECT_GT(Lit(battle), 10000u);

@@ -170,9 +170,8 @@ TEST_F(AudioFrame, SaveStateBlocksResumeTheStream) {
     Out(&n, &rate);
     static std::vector<char> saved;
     saved.clear();
-    PortAudioVisitState([](void* p, size_t count) {
-        saved.insert(saved.end(), static_cast<char*>(p), static_cast<char*>(p) + count);
-    });
+    PortAudioVisitState(
+        [](void* p, size_t count) { saved.insert(saved.end(), static_cast<char*>(p), static_cast<char*>(p) + count); });
     const float* out = Out(&n, &rate);
     std::vector<float> first(out, out + 2 * n);
     Out(&n, &rate);  // moves on

@@ -8,11 +8,18 @@ TEST(MidiKeyToCgbFreq, LowKeysClampAndNoiseTable) {
         u8 chan, key, fine;
         u32 expected;
     } cases[] = {
-        {1, 36, 0, 2048 - 2004},       {1, 0, 200, 2048 - 2004},       {1, 35, 255, 2048 - 2004},
-        {2, 48, 0, 2048 - 1002},       {3, 36, 128, 2048 - 2004 + ((2004 - 1891) * 128 >> 8)},
+        {1, 36, 0, 2048 - 2004},
+        {1, 0, 200, 2048 - 2004},
+        {1, 35, 255, 2048 - 2004},
+        {2, 48, 0, 2048 - 1002},
+        {3, 36, 128, 2048 - 2004 + ((2004 - 1891) * 128 >> 8)},
         {1, 200, 0, u32(2048 + (-1125 >> 10) + (((-1062 >> 10) - (-1125 >> 10)) * 255 >> 8))},
-        {4, 0, 0, 0xD7},               {4, 20, 0, 0xD7},               {4, 21, 0, 0xD7},
-        {4, 22, 0, 0xD6},              {4, 25, 0, 0xC7},               {4, 80, 0, 0x00},
+        {4, 0, 0, 0xD7},
+        {4, 20, 0, 0xD7},
+        {4, 21, 0, 0xD7},
+        {4, 22, 0, 0xD6},
+        {4, 25, 0, 0xC7},
+        {4, 80, 0, 0x00},
         {4, 255, 0, 0x00},
     };
     for (const Case& c : cases)
@@ -25,9 +32,8 @@ struct Voices : SoundTest {
     // PSG frame.
     void Start(u8 attack, u8 decay, u8 sustain, u8 release, u8 echoVolume = 0, u8 echoLength = 0) {
         bank = song.Bank({{2, 0, 0, 0, 2, attack, decay, sustain, release}});
-        uint32_t header = song.Header(0, 0, bank,
-                                      {Stream({XCMD, 0x08, echoVolume, XCMD, 0x09, echoLength, VOICE, 0, VOL, 127,
-                                               TIE, 60, 127})});
+        uint32_t header = song.Header(
+            0, 0, bank, {Stream({XCMD, 0x08, echoVolume, XCMD, 0x09, echoLength, VOICE, 0, VOL, 127, TIE, 60, 127})});
         song.Row(40, header, 1);
         Boot();
         REG8(0x84) = 0x8F;  // the hardware channels report on

@@ -41,11 +41,20 @@ TEST_F(Commands, PatternsNestThreeLevelsDeep) {
         SCOPED_TRACE(c.name);
         Play([&](uint32_t at) {
             uint32_t p1 = at + 16, p2 = at + 24, p3 = at + 32, p4 = at + 40;
-            return Concat({{PATT}, Addr(p1), {MEMACC, 0, 2, 1, FINE}, {0, 0, 0, 0, 0, 0},  // main, pad to 16
-                           {PATT}, Addr(p2), {PEND, 0, 0},                                   // p1 at 16
-                           {PATT}, Addr(p3), {PEND, 0, 0},                                   // p2 at 24
-                           c.fourthCall ? Concat({{PATT}, Addr(p4), {PEND}}) : std::vector<uint8_t>{PEND, 0, 0, 0, 0, 0},
-                           {0, 0}, {MEMACC, 0, 3, 1, PEND}});                                // p4 at 40
+            return Concat(
+                {{PATT},
+                 Addr(p1),
+                 {MEMACC, 0, 2, 1, FINE},
+                 {0, 0, 0, 0, 0, 0},  // main, pad to 16
+                 {PATT},
+                 Addr(p2),
+                 {PEND, 0, 0},  // p1 at 16
+                 {PATT},
+                 Addr(p3),
+                 {PEND, 0, 0},  // p2 at 24
+                 c.fourthCall ? Concat({{PATT}, Addr(p4), {PEND}}) : std::vector<uint8_t>{PEND, 0, 0, 0, 0, 0},
+                 {0, 0},
+                 {MEMACC, 0, 3, 1, PEND}});  // p4 at 40
         });
         memset(gMPlayMemAccArea, 0, 16);
         Frame();
@@ -74,15 +83,16 @@ TEST_F(Commands, ScratchAreaOperations) {
         uint8_t after;
         bool jumped;
     } cases[] = {
-        {0, 2, 9, 5, 0, 9, false},   {1, 2, 9, 5, 0, 14, false},   {2, 2, 9, 5, 0, 252, false},
-        {3, 2, 3, 5, 7, 7, false},   {4, 2, 3, 5, 7, 12, false},   {5, 2, 3, 5, 7, 254, false},
-        {6, 2, 5, 5, 0, 5, true},    {7, 2, 5, 5, 0, 5, false},    {8, 2, 5, 6, 0, 6, true},
-        {9, 2, 5, 5, 0, 5, true},    {10, 2, 5, 6, 0, 6, false},   {11, 2, 5, 4, 0, 4, true},
-        {12, 2, 3, 7, 7, 7, true},   {17, 2, 3, 9, 7, 9, false},   {18, 2, 9, 5, 0, 5, false},
-        {0, 16, 9, 5, 0, 5, false},  {6, 2, 200, 5, 0, 5, false},  {15, 2, 99, 5, 0, 5, false},
+        {0, 2, 9, 5, 0, 9, false},  {1, 2, 9, 5, 0, 14, false},  {2, 2, 9, 5, 0, 252, false},
+        {3, 2, 3, 5, 7, 7, false},  {4, 2, 3, 5, 7, 12, false},  {5, 2, 3, 5, 7, 254, false},
+        {6, 2, 5, 5, 0, 5, true},   {7, 2, 5, 5, 0, 5, false},   {8, 2, 5, 6, 0, 6, true},
+        {9, 2, 5, 5, 0, 5, true},   {10, 2, 5, 6, 0, 6, false},  {11, 2, 5, 4, 0, 4, true},
+        {12, 2, 3, 7, 7, 7, true},  {17, 2, 3, 9, 7, 9, false},  {18, 2, 9, 5, 0, 5, false},
+        {0, 16, 9, 5, 0, 5, false}, {6, 2, 200, 5, 0, 5, false}, {15, 2, 99, 5, 0, 5, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " index " << int(c.index) << " value " << int(c.value));
+        SCOPED_TRACE(testing::Message() << "op " << int(c.op) << " index " << int(c.index) << " value "
+                                        << int(c.value));
         bool jumps = c.op >= 6 && c.op <= 17;
         Play([&](uint32_t at) {
             std::vector<uint8_t> s = {MEMACC, c.op, c.index, c.value};
@@ -114,8 +124,8 @@ TEST_F(Commands, RunningStatusRepeatsTheLastCommand) {
 
 TEST_F(Commands, TiesHoldUntilTheirEndTie) {
     Play([](uint32_t) {
-        return std::vector<uint8_t>{VOICE, V_LOOP, N03, 67, 100, TIE, 60, 100, TIE, 60, 100, W01, EOT, 60,
-                                    W01, EOT, W01, W01, W96};
+        return std::vector<uint8_t>{VOICE, V_LOOP, N03, 67, 100, TIE, 60,  100, TIE, 60,
+                                    100,   W01,    EOT, 60, W01, EOT, W01, W01, W96};
     });
     Frame();
     EXPECT_EQ(ChannelsOn(), 3);
@@ -170,7 +180,9 @@ TEST_F(Commands, ATrackLoopingWithoutAWaitEnds) {
 }
 
 TEST_F(Commands, ExtendedCommands) {
-    Play([](uint32_t) { return std::vector<uint8_t>{XCMD, 0x08, 77, XCMD, 0x04, 9, XCMD, 0x0B, 0x21, W01, XCMD, 0x40}; });
+    Play([](uint32_t) {
+        return std::vector<uint8_t>{XCMD, 0x08, 77, XCMD, 0x04, 9, XCMD, 0x0B, 0x21, W01, XCMD, 0x40};
+    });
     Frame();
     EXPECT_EQ(T()->pseudoEchoVolume, 77);
     EXPECT_EQ(T()->tone.attack, 9);

@@ -11,8 +11,7 @@ TEST(MidiKeyToFreq, RateOfKeysAndFinePitch) {
         u8 key, fine;
         u32 expected;
     } cases[] = {{60, 0, 13379}, {72, 0, 26758}, {48, 0, 6689}, {0, 0, 13379 >> 5}};
-    for (const Case& c : cases)
-        EXPECT_EQ(MidiKeyToFreq(&w, c.key, c.fine), c.expected) << "key " << int(c.key);
+    for (const Case& c : cases) EXPECT_EQ(MidiKeyToFreq(&w, c.key, c.fine), c.expected) << "key " << int(c.key);
     u32 half = MidiKeyToFreq(&w, 60, 128);
     EXPECT_GT(half, 13770u);
     EXPECT_LT(half, 13780u);

@@ -18,7 +18,9 @@ struct SongTableSearchTest : SoundTest {
     }
     void TearDown() override { gSongTableAddr = 0; }
 
-    SongTableSearch Search() const { return m4aSearchSongTable(cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size())); }
+    SongTableSearch Search() const {
+        return m4aSearchSongTable(cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size()));
+    }
 };
 
 TEST_F(SongTableSearchTest, FindsTheOneTableWherever) {

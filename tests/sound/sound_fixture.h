@@ -44,8 +44,8 @@ struct SoundTest : ::testing::Test {
         gPortMix.musicGain = gPortMix.sfxGain = 1.0f;
         oneShot = song.Sample(std::vector<int8_t>(8000, 60), 13379);
         looped = song.Sample(SineSamples(32), 8000, true, 0);
-        uint32_t wave = song.Bytes({0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
-                                    0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
+        uint32_t wave = song.Bytes(
+            {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10});
         splitBank = song.Bank({{0, 0, 0, 0, oneShot, 255, 0, 255, 0}, {0, 0, 0, 0, looped, 255, 0, 255, 0}});
         std::vector<uint8_t> splitTable(128, 0);
         for (int k = 64; k < 128; k++) splitTable[k] = 1;

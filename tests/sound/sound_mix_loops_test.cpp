@@ -126,10 +126,14 @@ TEST(MixLoops, ClampToSixteenBitsMatchesTheScalarRule) {
     for (int round = 0; round < 200; round++) {
         const int n = d.OneIn(4) ? int(d.Below(17)) : int(d.Below(1201));
         std::vector<s32> in(n), out(n + 1, 12345);
-        for (s32& v : in) v = d.OneIn(3) ? kEdges[d.Below(11)] : d.OneIn(2) ? s32(d.rng()) : s32(d.Below(131072)) - 65536;
+        for (s32& v : in)
+            v = d.OneIn(3) ? kEdges[d.Below(11)] : d.OneIn(2) ? s32(d.rng()) : s32(d.Below(131072)) - 65536;
         SoundMixClamp16(in.data(), out.data(), n);
         for (int k = 0; k < n; k++)
-            ASSERT_EQ(out[k], in[k] < -32768 ? -32768 : in[k] > 32767 ? 32767 : in[k]) << "round " << round << " at " << k;
+            ASSERT_EQ(out[k], in[k] < -32768  ? -32768
+                              : in[k] > 32767 ? 32767
+                                              : in[k])
+                << "round " << round << " at " << k;
         ASSERT_EQ(out[n], 12345) << "nothing past the end";
     }
 }

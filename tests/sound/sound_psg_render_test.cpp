@@ -214,9 +214,9 @@ std::string DumpState(const PsgState& s) {
     std::ostringstream o;
     o.precision(17);
     for (int i = 0; i < 4; i++)
-        o << "\nch" << i << " on " << s.ch[i].on << " vol " << s.ch[i].volume << " freq " << s.ch[i].freq
-          << " phase " << s.ch[i].phase << " lfsr " << s.ch[i].lfsr << " env " << s.ch[i].envDir << "/"
-          << s.ch[i].envPeriod << "/" << s.ch[i].envTimer << " len " << s.ch[i].length << "/" << s.ch[i].lengthEnable;
+        o << "\nch" << i << " on " << s.ch[i].on << " vol " << s.ch[i].volume << " freq " << s.ch[i].freq << " phase "
+          << s.ch[i].phase << " lfsr " << s.ch[i].lfsr << " env " << s.ch[i].envDir << "/" << s.ch[i].envPeriod << "/"
+          << s.ch[i].envTimer << " len " << s.ch[i].length << "/" << s.ch[i].lengthEnable;
     o << "\nseq " << s.seqPhase << " " << s.seqStep << " nr43 " << int(REG8(0x7C)) << " nr51 " << int(REG8(0x81))
       << " duty " << (REG8(0x62) >> 6) << " " << (REG8(0x68) >> 6) << " nr32 " << int(REG8(0x73));
     return o.str();
@@ -233,13 +233,13 @@ struct Draw {
     // A phase in [0, end): its ends, a step's edges, or anywhere.
     double Phase(double end) {
         switch (Below(5)) {
-        case 0: return 0.0;
-        case 1: return std::nextafter(end, 0.0);
-        case 2: {
-            double k = Below(uint32_t(end));
-            return OneIn(2) ? k : std::nextafter(k + 1, 0.0);
-        }
-        default: return double(Below(1000000)) / 1000000.0 * end;
+            case 0: return 0.0;
+            case 1: return std::nextafter(end, 0.0);
+            case 2: {
+                double k = Below(uint32_t(end));
+                return OneIn(2) ? k : std::nextafter(k + 1, 0.0);
+            }
+            default: return double(Below(1000000)) / 1000000.0 * end;
         }
     }
 };
@@ -253,8 +253,10 @@ void RandomRegisters(Draw& d) {
     REG8(0x84) = d.OneIn(8) ? 0x00 : 0x80;
     REG8(0x62) = uint8_t(d.Below(4) << 6 | (REG8(0x62) & 63));  // every duty
     REG8(0x68) = uint8_t(d.Below(4) << 6 | (REG8(0x68) & 63));
-    if (d.OneIn(4)) REG8(0x7C) = uint8_t(0xE0 + d.Below(32));     // the noise clock stopped
-    else if (d.OneIn(3)) REG8(0x7C) = uint8_t(d.Below(16));       // the fastest clocks
+    if (d.OneIn(4))
+        REG8(0x7C) = uint8_t(0xE0 + d.Below(32));  // the noise clock stopped
+    else if (d.OneIn(3))
+        REG8(0x7C) = uint8_t(d.Below(16));  // the fastest clocks
 }
 
 void RandomChannels(Draw& d) {
@@ -317,8 +319,8 @@ TEST(PsgRender, MatchesThePlainReferenceBitForBit) {
         for (int f = 0; f < 2; f++)
             for (int side = 0; side < 2; side++)
                 for (int k = 0; k < 1300; k++)
-                    ASSERT_EQ(out[f][side][k], ref[f][side][k]) << "frame " << f << (side ? " right" : " left")
-                                                               << " sample " << k << " " << DumpState(before);
+                    ASSERT_EQ(out[f][side][k], ref[f][side][k])
+                        << "frame " << f << (side ? " right" : " left") << " sample " << k << " " << DumpState(before);
         ASSERT_EQ(memcmp(&after.ch, &refAfter.ch, sizeof after.ch), 0);
         ASSERT_EQ(after.seqPhase, refAfter.seqPhase);
         ASSERT_EQ(after.seqStep, refAfter.seqStep);

@@ -17,10 +17,10 @@ struct Psg : ::testing::Test {
 
     void SetUp() override {
         for (unsigned off = 0x60; off < 0xA0; off++) REG8(off) = 0;
-        REG8(0x84) = 0x80;    // master enable
-        REG8(0x80) = 0x77;    // both sides at 8
-        REG8(0x81) = 0xFF;    // every channel to both sides
-        REG16(0x82) = 0x0002; // PSG at full volume
+        REG8(0x84) = 0x80;     // master enable
+        REG8(0x80) = 0x77;     // both sides at 8
+        REG8(0x81) = 0xFF;     // every channel to both sides
+        REG16(0x82) = 0x0002;  // PSG at full volume
         PortPsgReset();
     }
     void Render(int n, int rate = 48000) { PortPsgRender(n, rate, gains, left.data(), right.data()); }
@@ -127,8 +127,8 @@ TEST_F(Psg, MasterEnableAndRouting) {
     REG8(0x62) = 0x80;
     REG8(0x63) = 0xF0;
     SetFreq(0x64, 1800, 0x80);
-    REG8(0x81) = 0x01;  // channel 1 to the right only
-    REG8(0x80) = 0x30;  // left 4, right 1
+    REG8(0x81) = 0x01;     // channel 1 to the right only
+    REG8(0x80) = 0x30;     // left 4, right 1
     REG16(0x82) = 0x0001;  // half volume
     PortPsgLatch();
     Render(100);

@@ -41,7 +41,8 @@ void FeedKeys(u16 keys) {
 }
 
 void HoldArenaEnemyCards() {
-    for (auto* b = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); b; b = static_cast<BtlObj*>(ListPoolNext(&b->node)))
+    for (auto* b = static_cast<BtlObj*>(ListPoolFirst(&gBtlWork->pool)); b;
+         b = static_cast<BtlObj*>(ListPoolNext(&b->node)))
         if (b != gBtlWork->actor.get()) b->flags |= BTLOBJ_FLAG_NEVER_USES_CARDS;
     gBtlWork->actor4 = nullptr;
 }

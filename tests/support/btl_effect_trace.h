@@ -12,7 +12,7 @@ struct BgAnimationDef;
 struct SyntheticCart;
 
 struct EffectBoxCall {
-    char kind;  // 'A' applied, 'T' tested
+    char kind;   // 'A' applied, 'T' tested
     s32 attack;  // -1 for tests
     s32 x, y, z;
     s16 halfX, halfY, halfZ;

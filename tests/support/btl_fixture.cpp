@@ -53,8 +53,8 @@ static u8 TestBodyUpdate(void* work, Task*) {
 
 static void TestBodyDestroy(void* work) { ReleaseEnemyBtlObj(&static_cast<TestBodyWork*>(work)->body); }
 
-const TaskDesc gTaskDescTestBody = {"task_test_body", TestBodyInit, TestBodyUpdate, nullptr, TestBodyDestroy,
-                                    sizeof(TestBodyWork)};
+const TaskDesc gTaskDescTestBody = {"task_test_body", TestBodyInit,    TestBodyUpdate,
+                                    nullptr,          TestBodyDestroy, sizeof(TestBodyWork)};
 
 static const SyntheticCart& BattleCart() {
     static const SyntheticCart cart = MakeBattleCart();

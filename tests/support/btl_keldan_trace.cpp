@@ -33,7 +33,8 @@ KeldanTrace TraceKeldanMove(KeldanBattle& b, s32 move, int frames, u16 keys) {
         const u16 timer = b.k->stateTimer;
         const size_t songs = sounds.songs.size(), calls = boxes.calls.size();
         b.Frame(keys);
-        for (size_t i = songs; i < sounds.songs.size(); i++) t.events.push_back({'S', state, timer, sounds.songs[i], 0, f});
+        for (size_t i = songs; i < sounds.songs.size(); i++)
+            t.events.push_back({'S', state, timer, sounds.songs[i], 0, f});
         for (size_t i = calls; i < boxes.calls.size(); i++)
             if (boxes.calls[i].kind == 'A') t.events.push_back({'B', state, timer, boxes.calls[i].attack, 0, f});
         const BgFx* fx = BgFxGet();

@@ -19,9 +19,9 @@ struct SpriteDraw {
     u16 flags, priority;
     s32 scaleX, scaleY;  // of the affine matrix; 0 without one
     u8 doubleSize;
-    s8 hudX, hudY;   // HUD anchor; 0, 0 outside PortHudBegin/End
-    u8 hud;          // inside PortHudBegin/End
-    u8 hdHudPart;    // redrawn-HUD tags while drawn
+    s8 hudX, hudY;  // HUD anchor; 0, 0 outside PortHudBegin/End
+    u8 hud;         // inside PortHudBegin/End
+    u8 hdHudPart;   // redrawn-HUD tags while drawn
     u8 hudDigit;
 };
 struct SpriteDrawRecorder {

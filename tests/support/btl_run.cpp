@@ -19,8 +19,7 @@ ChildOptions BattleRunOptions(const std::string& dataDir, const std::string& ent
     return o;
 }
 
-std::function<bool(const std::string&)> UntilBackInLauncher(int battle,
-                                                            std::function<bool(const std::string&)> ready) {
+std::function<bool(const std::string&)> UntilBackInLauncher(int battle, std::function<bool(const std::string&)> ready) {
     const std::string start = "mode: mode_battle arg " + std::to_string(battle) + "\n";
     return [start, ready](const std::string& log) {
         const size_t at = log.find(start);
@@ -121,6 +120,9 @@ long ShotPixelsDiffering(const std::string& a, const std::string& b) {
 long CountShotColour(const std::string& path, uint16_t c, std::optional<ShotRegion> region) {
     auto near = [](uint32_t five, uint32_t eight) { return std::abs(int(five * 255 / 31) - int(eight)) <= 12; };
     return CountShotPixels(
-        path, [&](uint32_t r, uint32_t g, uint32_t b) { return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b); },
+        path,
+        [&](uint32_t r, uint32_t g, uint32_t b) {
+            return near(c & 31, r) && near((c >> 5) & 31, g) && near((c >> 10) & 31, b);
+        },
         region);
 }

@@ -21,8 +21,8 @@ ChildOptions BattleRunOptions(const std::string& dataDir, const std::string& ent
 // A `terminateWhenLog` that stops the run once battle `battle` has handed
 // back to the launcher and `ready` (when given) says the log holds what the
 // test reads; the frames after that would only be more battles.
-std::function<bool(const std::string&)> UntilBackInLauncher(
-    int battle, std::function<bool(const std::string&)> ready = nullptr);
+std::function<bool(const std::string&)> UntilBackInLauncher(int battle,
+                                                            std::function<bool(const std::string&)> ready = nullptr);
 
 // The frame of the last "frame N" in the log, or -1.
 int LastLoggedFrame(const std::string& log);

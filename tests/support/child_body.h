@@ -31,8 +31,8 @@ inline bool Register(const char* suite, const char* name, const char* file, int 
 
 // CHILD_BODY(Suite, Name) { ... } defines a child body; gtest assertions work
 // in it as in a TEST.
-#define CHILD_BODY(suite, name)                                                                              \
-    static void suite##_##name##_ChildBody();                                                                \
-    [[maybe_unused]] static const bool suite##_##name##_ChildBodyRegistered =                                \
-        child_body::Register(#suite, #name, __FILE__, __LINE__, suite##_##name##_ChildBody);                 \
+#define CHILD_BODY(suite, name)                                                                     \
+    static void suite##_##name##_ChildBody();                                                       \
+    [[maybe_unused]] static const bool suite##_##name##_ChildBodyRegistered = child_body::Register( \
+        #suite, #name, __FILE__, __LINE__, suite##_##name##_ChildBody);                             \
     static void suite##_##name##_ChildBody()

@@ -40,8 +40,8 @@ ChildOptions HeadlessGameOptions(const std::string& dataDir) {
     }
     ChildOptions o;
     o.args = {"--data-dir", dataDir};
-    o.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"},
-             {"TAVRO_WINDOW", "480x320"}};
+    o.env = {
+        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"TAVRO_FAST", "1"}, {"TAVRO_WINDOW", "480x320"}};
     return o;
 }
 
@@ -103,8 +103,9 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         ssize_t n = read(pipeFd[0], buf, sizeof buf);
         if (n <= 0) break;
         r.stderrText.append(buf, size_t(n));
-        if (!terminated && ((!o.terminateWhenSeen.empty() && r.stderrText.find(o.terminateWhenSeen) != std::string::npos) ||
-                            (o.terminateWhenLog && o.terminateWhenLog(r.stderrText)))) {
+        if (!terminated &&
+            ((!o.terminateWhenSeen.empty() && r.stderrText.find(o.terminateWhenSeen) != std::string::npos) ||
+             (o.terminateWhenLog && o.terminateWhenLog(r.stderrText)))) {
             kill(pid, SIGTERM);
             terminated = true;
         }

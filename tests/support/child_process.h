@@ -9,18 +9,18 @@
 #include "child_body.h"
 
 struct ChildResult {
-    int exitStatus = -1;  // exit status, or -1 when ended by a signal
-    int signal = 0;       // the signal that ended it, or 0
+    int exitStatus = -1;    // exit status, or -1 when ended by a signal
+    int signal = 0;         // the signal that ended it, or 0
     bool timedOut = false;  // killed at the time limit
     std::string stderrText;
 };
 
 struct ChildOptions {
-    std::vector<std::string> args;                 // after the program name
-    std::map<std::string, std::string> env;        // added to the environment
-    std::vector<std::string> unsetEnv;             // removed from the environment
-    std::string cwd;                               // empty: inherit
-    double timeoutSeconds = 30;                    // then SIGKILL
+    std::vector<std::string> args;           // after the program name
+    std::map<std::string, std::string> env;  // added to the environment
+    std::vector<std::string> unsetEnv;       // removed from the environment
+    std::string cwd;                         // empty: inherit
+    double timeoutSeconds = 30;              // then SIGKILL
     // When set, SIGTERM is sent once stderr holds this text.
     std::string terminateWhenSeen;
     // When set, SIGTERM is sent once it returns true for stderr so far.
@@ -48,8 +48,7 @@ ChildOptions HeadlessGameOptions(const std::string& dataDir);
 // program in a fresh process without a core dump, for behaviour that ends or
 // takes over the process.
 ChildOptions SelfTestOptions(const std::string& name);
-ChildResult RunSelf(const std::string& name, const std::map<std::string, std::string>& env,
-                    double timeoutSeconds = 60);
+ChildResult RunSelf(const std::string& name, const std::map<std::string, std::string>& env, double timeoutSeconds = 60);
 // The data folder a child test body was given ("VL_CHILD_DIR").
 const char* ChildDataDir();
 

@@ -27,8 +27,10 @@ std::vector<uint8_t> DigitTile(int digit, int panel, int face, int shadow) {
     auto ink = [&](int x, int y) { return y >= 0 && y < 6 && x >= 0 && x < 4 && (kDigits[digit][y] >> (3 - x) & 1); };
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++) {
-            if (ink(x - 1, y - 1)) px[y][x] = face;
-            else if (ink(x - 2, y - 2)) px[y][x] = shadow;
+            if (ink(x - 1, y - 1))
+                px[y][x] = face;
+            else if (ink(x - 2, y - 2))
+                px[y][x] = shadow;
         }
     std::vector<uint8_t> t(32);
     for (int y = 0; y < 8; y++)
@@ -49,7 +51,9 @@ std::vector<uint8_t> MenuTiles() {
     return tiles;
 }
 
-void Box(std::vector<uint16_t>& m, int x0, int y0, int x1, int y1, int bank) { DrawBox(m, TILE_BACK_A, x0, y0, x1, y1, bank); }
+void Box(std::vector<uint16_t>& m, int x0, int y0, int x1, int y1, int bank) {
+    DrawBox(m, TILE_BACK_A, x0, y0, x1, y1, bank);
+}
 
 // A counter's cells: `digits` character cells from tile `first`.
 void Cells(std::vector<uint16_t>& m, int x, int y, int first, int digits, int bank) {

@@ -22,8 +22,7 @@ EmyWork* EnemyBattle::Spawn(const TaskDesc* desc, s32 x, s32 y, s32 z, Task** ta
 }
 
 bool EnemyBattle::Settle(EmyWork* e, int maxFrames) {
-    return StepUntil([e] { return e->state == e->idleState && !(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE); },
-                     maxFrames);
+    return StepUntil([e] { return e->state == e->idleState && !(e->actor.flags & BTLOBJ_FLAG_INTANGIBLE); }, maxFrames);
 }
 
 bool EnemyBattle::StepUntil(const std::function<bool()>& done, int maxFrames) {

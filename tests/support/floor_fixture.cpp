@@ -81,7 +81,8 @@ void PutFloorGraph(SyntheticCart& cart, bool dorran, u8 floor, const FloorGraph&
         at += sizeof d;
     }
     MapEventDoor last{endList ? u8(EVENT_DOOR_END) : u8(EVENT_DOOR_EVENT_ROOM), 255, 31, 0, 0, 0, {}};
-    for (u32 i = 0; i < (endList ? 1u : MAP_EVENT_DOOR_LIMIT); i++, at += sizeof last) cart.PutBytes(at, &last, sizeof last);
+    for (u32 i = 0; i < (endList ? 1u : MAP_EVENT_DOOR_LIMIT); i++, at += sizeof last)
+        cart.PutBytes(at, &last, sizeof last);
 }
 
 u8 FloorFixtureLauncherWorld(u8 row) { return u8(row + 1); }

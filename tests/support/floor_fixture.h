@@ -46,7 +46,7 @@ struct FloorGraph {
     u8 entryRoom = FLOOR_FIXTURE_ENTRY_ROOM;
     u8 exitRoom = FLOOR_FIXTURE_EXIT_ROOM;
     std::array<std::array<u8, 4>, MAP_FLOOR_ROOM_COUNT> links;  // room -> side -> room
-    std::vector<MapEventDoor> eventDoors;                         // the end entry is added
+    std::vector<MapEventDoor> eventDoors;                       // the end entry is added
 };
 
 // The graph every floor of a story gets.

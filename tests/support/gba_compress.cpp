@@ -6,9 +6,7 @@
 
 using Bytes = std::vector<u8>;
 
-static void Header(Bytes& s, u8 type, u32 size) {
-    s = {type, u8(size), u8(size >> 8), u8(size >> 16)};
-}
+static void Header(Bytes& s, u8 type, u32 size) { s = {type, u8(size), u8(size >> 8), u8(size >> 16)}; }
 
 Bytes EncodeLz77(const Bytes& in) {
     Bytes s;
@@ -62,4 +60,3 @@ Bytes EncodeRl(const Bytes& in) {
     }
     return s;
 }
-

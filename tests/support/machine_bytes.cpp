@@ -9,9 +9,8 @@
 #include "port/port.h"
 #include "port/ppu.h"
 
-const uint32_t kMachineRegions[6][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE},
-                                        {IO_START, IO_SIZE},       {PLTT_START, PLTT_SIZE},
-                                        {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
+const uint32_t kMachineRegions[6][2] = {{EWRAM_START, EWRAM_SIZE}, {IWRAM_START, IWRAM_SIZE}, {IO_START, IO_SIZE},
+                                        {PLTT_START, PLTT_SIZE},   {VRAM_START, VRAM_SIZE},   {OAM_START, OAM_SIZE}};
 
 namespace {
 

@@ -74,7 +74,7 @@ std::string FormatRoadSummary(const RoadSummary& s) {
     o << "road: frames " << s.frames << " floors " << s.floorsCleared << " rooms " << s.roomsMade << " battles "
       << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves " << s.savesUsed
       << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first " << s.firstStoryRolls
-      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets
-      << " errors " << s.errorLines << " last mode " << s.lastMode;
+      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets << " errors " << s.errorLines
+      << " last mode " << s.lastMode;
     return o.str();
 }

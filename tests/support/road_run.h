@@ -13,12 +13,12 @@ struct RoadSummary {
     int bossesBeaten = 0;  // won battles 148-177
     int savesUsed = 0;
     int eventsPlayed = 0;
-    int frames = 0;         // the last status line's frame
+    int frames = 0;  // the last status line's frame
     int errorLines = 0;
-    int staffRolls = 0;     // end screens closed
+    int staffRolls = 0;                             // end screens closed
     int firstStoryRolls = 0, secondStoryRolls = 0;  // staff rolls started, by story
     int softResets = 0;
-    std::string lastMode;   // the last mode the harness named
+    std::string lastMode;  // the last mode the harness named
 };
 
 // The run's options: headless, TAVRO_BOT and TAVRO_FAST, the mode, field and
@@ -26,5 +26,6 @@ struct RoadSummary {
 // points are capped (TAVRO_BOSS_HP) until the player's battle rules win them.
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
-// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N second N) ...".
+// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N
+// second N) ...".
 std::string FormatRoadSummary(const RoadSummary& s);

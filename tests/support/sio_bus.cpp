@@ -11,9 +11,9 @@
 namespace {
 
 constexpr u32 kRegOffsets[SIO_BUS_REG_COUNT] = {
-    REG_OFFSET_SIOCNT,   REG_OFFSET_SIOMLT_SEND, REG_OFFSET_SIOMULTI0, REG_OFFSET_SIOMULTI1,
-    REG_OFFSET_SIOMULTI2, REG_OFFSET_SIOMULTI3,  REG_OFFSET_RCNT,      REG_OFFSET_TM3CNT_L,
-    REG_OFFSET_TM3CNT_H, REG_OFFSET_IE,          REG_OFFSET_IF,        REG_OFFSET_IME,
+    REG_OFFSET_SIOCNT,    REG_OFFSET_SIOMLT_SEND, REG_OFFSET_SIOMULTI0, REG_OFFSET_SIOMULTI1,
+    REG_OFFSET_SIOMULTI2, REG_OFFSET_SIOMULTI3,   REG_OFFSET_RCNT,      REG_OFFSET_TM3CNT_L,
+    REG_OFFSET_TM3CNT_H,  REG_OFFSET_IE,          REG_OFFSET_IF,        REG_OFFSET_IME,
 };
 constexpr u16 kSiocntLines = 0x3C;
 constexpr u16 kSiocntStart = 0x80;
@@ -70,8 +70,8 @@ SioBus::SioBus() {
         u.vblankSlot = u.vblankCallback = Slot(VBlankIntr);
         u.regs[SIO_BUS_IME] = 1;
     }
-    mUnits[kParent].lineBits = 0x08;              // SI low, SD high, id 0
-    mUnits[kChild].lineBits = 0x0C | (1 << 4);    // SI high, id 1
+    mUnits[kParent].lineBits = 0x08;            // SI low, SD high, id 0
+    mUnits[kChild].lineBits = 0x0C | (1 << 4);  // SI high, id 1
 }
 
 SioBus::~SioBus() {

@@ -57,10 +57,10 @@ public:
     u32 transfers() const { return mTransfers; }
 
     // Fault hooks, by the transfer's index since the bus was made.
-    std::function<bool(u32 index)> drop;                      // true: the transfer never happens
-    std::function<void(u32 index, u16 words[2])> corrupt;     // change the words on the wire
-    bool childUnplugged = false;                              // the child's slot reads 0xFFFF
-    bool parentUnplugged = false;                             // the parent never shows up
+    std::function<bool(u32 index)> drop;                   // true: the transfer never happens
+    std::function<void(u32 index, u16 words[2])> corrupt;  // change the words on the wire
+    bool childUnplugged = false;                           // the child's slot reads 0xFFFF
+    bool parentUnplugged = false;                          // the parent never shows up
     // Run around each unit's step in Run (whole units swap the rest of their memory).
     std::function<void(int unit)> beforeEnter, afterLeave;
 

@@ -116,8 +116,8 @@ const EventSequenceDef* StorySequenceBuilder::Build() {
     if (noCues_) {
         d.soundCues = nullptr;
     } else {
-        std::vector<EvSoundCue> cues =
-            cues_.empty() ? std::vector<EvSoundCue>{{0, 0xFFFF, EV_SOUND_FLAG_END, 0}} : cues_;
+        std::vector<EvSoundCue> cues = cues_.empty() ? std::vector<EvSoundCue>{{0, 0xFFFF, EV_SOUND_FLAG_END, 0}}
+                                                     : cues_;
         d.soundCues = ArenaCopy(cues);
     }
     d.bgEffects = effects_.empty() ? nullptr : ArenaCopy(effects_);

@@ -25,7 +25,8 @@ struct StorySequenceBuilder {
     StorySequenceBuilder& Track(u8 chara, std::initializer_list<EventCharaKeyframe> keyframes);
     StorySequenceBuilder& Camera(std::initializer_list<EventCameraKeyframe> keyframes);
     StorySequenceBuilder& Cues(std::initializer_list<EvSoundCue> cues);
-    StorySequenceBuilder& Script(std::initializer_list<MessageScriptEntry> entries);  // default: one entry that never shows
+    StorySequenceBuilder& Script(
+        std::initializer_list<MessageScriptEntry> entries);  // default: one entry that never shows
     StorySequenceBuilder& NoCues();
     StorySequenceBuilder& Effects(std::initializer_list<EventBgEffectEntry> entries);
     StorySequenceBuilder& EndFrame(u16 frame);
@@ -35,7 +36,7 @@ struct StorySequenceBuilder {
     // Copies the record and its lists into the fixture arena.
     const EventSequenceDef* Build();
 
-  private:
+private:
     std::vector<std::vector<EventCharaKeyframe>> tracks_;
     std::vector<u8> charas_;
     std::vector<EventCameraKeyframe> camera_;
@@ -72,10 +73,10 @@ struct StoryStepper {
     // Steps until the mode requests another mode (or `limit` frames); the frames stepped.
     int RunToRequest(int limit = 2000, u16 keys = 0);
     void End();
-    bool debug = false;  // run the developer variant
-    const Mode* mode = nullptr;  // another story mode instead of the event mode
+    bool debug = false;             // run the developer variant
+    const Mode* mode = nullptr;     // another story mode instead of the event mode
     std::function<void()> prepare;  // run after the game state is applied, before the init
 
-  private:
+private:
     const Mode& Run() const;
 };

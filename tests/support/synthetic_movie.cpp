@@ -85,7 +85,8 @@ static MoviePicture NextPicture(const MoviePicture& prev, int k) {
     for (uint32_t y = 2 * band; y < 2 * band + 4 && y < p.h; y++)
         for (uint32_t x = 0; x < 6; x++) p.at(x, y) = uint16_t(0x1234 + k);
     for (uint32_t y = p.h - 8; y < p.h; y++)
-        for (uint32_t x = p.w - 8; x < p.w; x++) p.at(x, y) = uint16_t((x * 977 + y * 131 + k * 7919) * 2654435761u >> 16);
+        for (uint32_t x = p.w - 8; x < p.w; x++)
+            p.at(x, y) = uint16_t((x * 977 + y * 131 + k * 7919) * 2654435761u >> 16);
     return p;
 }
 

@@ -38,8 +38,8 @@ std::vector<uint8_t> MovieAudioBlock(uint32_t n, const std::vector<std::vector<u
 // of both kinds over a moving, brightening pattern, with audio in `codec`.
 struct MovieFixture {
     SyntheticMovie movie;
-    std::vector<MoviePicture> pictures;               // per frame
-    std::vector<std::vector<int8_t>> samples[2];      // per channel, per block
+    std::vector<MoviePicture> pictures;           // per frame
+    std::vector<std::vector<int8_t>> samples[2];  // per channel, per block
 };
 MovieFixture MakeMovieFixture(uint32_t w, uint32_t h, int frames, uint32_t channels, uint32_t codec,
                               uint32_t rate = 13379, float fps = 30, uint32_t seed = 1);

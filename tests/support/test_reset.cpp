@@ -22,9 +22,9 @@ struct Switches {
 };
 
 Switches TakeSwitches() {
-    return {gPortIntroRequested, gPortStartupLanguage, gPortMovieTest, gPortBattleTest, gPortBattleRoom,
-            gPortEventTest,      gPortRandomSeed,      gPortStoryTest, gPortStoryFloor, gPortStoryWorld,
-            gPortRomPath};
+    return {gPortIntroRequested, gPortStartupLanguage, gPortMovieTest,  gPortBattleTest,
+            gPortBattleRoom,     gPortEventTest,       gPortRandomSeed, gPortStoryTest,
+            gPortStoryFloor,     gPortStoryWorld,      gPortRomPath};
 }
 
 void PutSwitches(const Switches& s) {

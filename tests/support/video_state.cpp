@@ -39,21 +39,21 @@ uint16_t WinSpanValue(Rng& r, int limit) {
 
 uint16_t WinSpanRaw(Rng& r, int limit) {
     switch (r.Range(7)) {
-    case 0: return uint16_t(limit);                            // 0..limit: the whole axis
-    case 1: return uint16_t(r.Range(limit));                  // from 0, ending early
-    case 2: return uint16_t(r.Range(limit) << 8 | limit);     // to the limit
-    case 3: {                                                  // wrapped
-        int e = r.Range(limit), s = e + 1 + r.Range(limit - e);
-        return uint16_t(s << 8 | e);
-    }
-    case 4: return uint16_t(r.Range(limit) << 8 | (limit + 1 + r.Range(255 - limit)));  // end past the edge
-    default: {
-        int e = r.Range(256), s = r.Range(256);
-        // An end past the edge and a start beyond the end: the GBA never opens
-        // the window, the reference opens it on every line.
-        if (e > limit && s > e) s = r.Range(limit);
-        return uint16_t(s << 8 | e);
-    }
+        case 0: return uint16_t(limit);                        // 0..limit: the whole axis
+        case 1: return uint16_t(r.Range(limit));               // from 0, ending early
+        case 2: return uint16_t(r.Range(limit) << 8 | limit);  // to the limit
+        case 3: {                                              // wrapped
+            int e = r.Range(limit), s = e + 1 + r.Range(limit - e);
+            return uint16_t(s << 8 | e);
+        }
+        case 4: return uint16_t(r.Range(limit) << 8 | (limit + 1 + r.Range(255 - limit)));  // end past the edge
+        default: {
+            int e = r.Range(256), s = r.Range(256);
+            // An end past the edge and a start beyond the end: the GBA never opens
+            // the window, the reference opens it on every line.
+            if (e > limit && s > e) s = r.Range(limit);
+            return uint16_t(s << 8 | e);
+        }
     }
 }
 
@@ -106,8 +106,10 @@ void AddSprites(VideoState* s, Rng& r, unsigned f, int count, int bitmap, bool b
         if ((y & 0xFF) < 160) y &= 0xFF;
         if (mosaic && FloorTo(y, mv) != y) mosaic = false;
         int mode = 0;
-        if (f & VF_SEMI_OBJ) mode = r.Range(3);
-        else if (f & VF_BUSY) mode = r.Chance(25) ? 1 : 0;
+        if (f & VF_SEMI_OBJ)
+            mode = r.Range(3);
+        else if (f & VF_BUSY)
+            mode = r.Chance(25) ? 1 : 0;
         if (budget) {
             // Stay inside the reference's per-line sprite time (1210 cycles).
             int c = affine ? 10 + 2 * bw : bw;
@@ -122,8 +124,10 @@ void AddSprites(VideoState* s, Rng& r, unsigned f, int count, int bitmap, bool b
         if (mosaic) a0 |= 0x1000;
         if (r.Chance(30)) a0 |= 0x2000;
         uint16_t a1 = uint16_t((x & 0x1FF) | size << 14);
-        if (affine) a1 |= uint16_t(r.Range(32) << 9);
-        else a1 |= uint16_t(r.Range(4) << 12);
+        if (affine)
+            a1 |= uint16_t(r.Range(32) << 9);
+        else
+            a1 |= uint16_t(r.Range(4) << 12);
         int tile = r.Range(1024);
         if (bitmap && r.Chance(80)) tile = 512 + r.Range(512);
         // In 2D mapping the reference wraps a sprite's tile row within the
@@ -168,9 +172,12 @@ void MakeVideoState(VideoState* s, uint32_t seed, unsigned f) {
     }
 
     int mode = 0;
-    if (f & VF_BITMAP) mode = 3 + r.Range(3);
-    else if ((f & VF_AFFINE) && (f & VF_TEXT)) mode = 1;
-    else if (f & VF_AFFINE) mode = 1 + r.Range(2);
+    if (f & VF_BITMAP)
+        mode = 3 + r.Range(3);
+    else if ((f & VF_AFFINE) && (f & VF_TEXT))
+        mode = 1;
+    else if (f & VF_AFFINE)
+        mode = 1 + r.Range(2);
     uint16_t dispcnt = uint16_t(mode | (r.Range(15) + 1) << 8);
     if (f & VF_BUSY) dispcnt = 0x0F00;
     if (mode >= 3) dispcnt |= 0x400 | (r.Range(2) << 4);
@@ -198,7 +205,8 @@ void MakeVideoState(VideoState* s, uint32_t seed, unsigned f) {
         AffineParams(r, p);
         for (int i = 0; i < 4; i++) Set(s, 0x20 + 0x10 * a + 2 * i, p[i]);
         for (int i = 0; i < 2; i++) {
-            uint32_t v = r.Chance(20) ? r.Next() << 16 | r.Next() : uint32_t((r.Range(1536) - 512) * 256 + r.Range(256));
+            uint32_t v = r.Chance(20) ? r.Next() << 16 | r.Next()
+                                      : uint32_t((r.Range(1536) - 512) * 256 + r.Range(256));
             Set(s, 0x28 + 0x10 * a + 4 * i, uint16_t(v));
             Set(s, 0x2A + 0x10 * a + 4 * i, uint16_t(v >> 16));
         }

@@ -92,7 +92,8 @@ TEST(CommandLine, MakeTestCartArguments) {
         std::string out, err;
     };
     const std::string usage =
-        "Usage: make_test_cart OUT.gba\nWrites a synthetic 32 MiB cartridge (no game art) for trying the game without a dump.\n";
+        "Usage: make_test_cart OUT.gba\nWrites a synthetic 32 MiB cartridge (no game art) for trying the game without "
+        "a dump.\n";
     const std::string cart = dir.File("cart.gba");
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
@@ -100,7 +101,10 @@ TEST(CommandLine, MakeTestCartArguments) {
         {{"--bogus"}, 2, "", "make_test_cart: unknown option '--bogus'\n" + usage},
         {{}, 2, "", usage},
         {{"a.gba", "b.gba"}, 2, "", usage},
-        {{dir.File("missing/cart.gba")}, 1, "", "make_test_cart: could not write " + dir.File("missing/cart.gba") + "\n"},
+        {{dir.File("missing/cart.gba")},
+         1,
+         "",
+         "make_test_cart: could not write " + dir.File("missing/cart.gba") + "\n"},
         {{cart}, 0, "Wrote " + cart + ": a synthetic 32 MiB cartridge.\n", ""},
     };
     for (const Case& c : cases) {

@@ -106,8 +106,10 @@ TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
         {"window_scale=3x\n", &c.windowScale, 3, "Settings: window_scale=3x is not a whole number (1-8); using 3"},
         {"kb_select_2=-1\n", &c.keys[PORT_ACTION_SELECT][1], 1073742053,
          "Settings: kb_select_2=-1 is out of range; using its default key \"Right Shift\""},
-        {"kb_up_2=x\n", &c.keys[PORT_ACTION_UP][1], 119, "Settings: kb_up_2=x is not a whole number; using its default key \"W\""},
-        {"kb_l_2=x\n", &c.keys[PORT_ACTION_L][1], 0, "Settings: kb_l_2=x is not a whole number; using its default (no key)"},
+        {"kb_up_2=x\n", &c.keys[PORT_ACTION_UP][1], 119,
+         "Settings: kb_up_2=x is not a whole number; using its default key \"W\""},
+        {"kb_l_2=x\n", &c.keys[PORT_ACTION_L][1], 0,
+         "Settings: kb_l_2=x is not a whole number; using its default (no key)"},
         {"master_volume=50\nmaster_volume=70\n", &c.masterVolume, 70,
          "Settings: master_volume is given more than once; the last value counts"},
         {"volume=5\n", &c.masterVolume, 100, "Settings: unknown key \"volume\" ignored"},
@@ -160,8 +162,8 @@ TEST_F(ConfigTest, LongLinesAreOneLine) {
         const char* tail;
         int expected;
     } cases[] = {
-        {254, "view_mode=1", 4}, {255, "view_mode=1", 4}, {300, "view_mode=1", 4}, {5000, "view_mode=1", 4},
-        {5000, "x\nview_mode=1", 1},  // the next line is read
+        {254, "view_mode=1", 4},  {255, "view_mode=1", 4},     {300, "view_mode=1", 4},
+        {5000, "view_mode=1", 4}, {5000, "x\nview_mode=1", 1},  // the next line is read
     };
     for (const Case& c : cases) {
         Load("config_version=11\n#" + std::string(c.length, 'x') + c.tail + "\n");
@@ -373,8 +375,8 @@ TEST_F(ConfigTest, UnreadableFileIsKept) {
 }
 
 TEST(ConfigView, Presets) {
-    const int expected[][3] = {{0, 240, 160}, {1, 284, 160}, {2, 320, 180}, {3, 384, 216}, {4, 320, 180},
-                               {-1, 320, 180}};
+    const int expected[][3] = {{0, 240, 160}, {1, 284, 160}, {2, 320, 180},
+                               {3, 384, 216}, {4, 320, 180}, {-1, 320, 180}};
     for (auto& e : expected) {
         int w, h;
         PortConfigView(e[0], &w, &h);
@@ -413,9 +415,9 @@ TEST(ConfigZoom, LevelsForOutputSizes) {
     EXPECT_EQ(PortConfigZoomScale(7), 4);
     EXPECT_FLOAT_EQ(PortConfigZoomScaleF(6), 3.0f);
     EXPECT_EQ(PortConfigZoomExact(5), 1);
-    EXPECT_EQ(PortConfigZoomHeavy(2), 1);   // 1920x1080 canvas
-    EXPECT_EQ(PortConfigZoomHeavy(4), 1);   // 960x540 = 518400
-    EXPECT_EQ(PortConfigZoomHeavy(6), 0);   // 640x360 = 230400
+    EXPECT_EQ(PortConfigZoomHeavy(2), 1);  // 1920x1080 canvas
+    EXPECT_EQ(PortConfigZoomHeavy(4), 1);  // 960x540 = 518400
+    EXPECT_EQ(PortConfigZoomHeavy(6), 0);  // 640x360 = 230400
     gPortConfig = saved;
 }
 

@@ -19,8 +19,17 @@ TEST(FatalWindow, ShowsTheMessageWithoutAMessageBoxProgram) {
     // pixels are written once it is on screen, and it closes.
     // (X libraries loaded by SDL leave leaks of their own for a sanitizer
     // build to report.)
-    o.args = {"-a", "env", "-u", "SDL_VIDEODRIVER", "PATH=/nonexistent", "SDL_AUDIODRIVER=dummy",
-              "ASAN_OPTIONS=detect_leaks=0", "TAVRO_FATAL_SHOT=" + shot, TavroPath(), "--data-dir", dir.path};
+    o.args = {"-a",
+              "env",
+              "-u",
+              "SDL_VIDEODRIVER",
+              "PATH=/nonexistent",
+              "SDL_AUDIODRIVER=dummy",
+              "ASAN_OPTIONS=detect_leaks=0",
+              "TAVRO_FATAL_SHOT=" + shot,
+              TavroPath(),
+              "--data-dir",
+              dir.path};
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(xvfb, o);
     ASSERT_FALSE(r.timedOut) << r.stderrText;

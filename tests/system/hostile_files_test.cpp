@@ -86,7 +86,8 @@ TEST(HostileFiles, FifosAreSkippedOrRefused) {
         "tavro.sav is not a regular file; it is not used",
         "f.vlst is not a regular file",
     };
-    for (const char* text : expected) EXPECT_NE(r.stderrText.find(text), std::string::npos) << text << "\n" << r.stderrText;
+    for (const char* text : expected)
+        EXPECT_NE(r.stderrText.find(text), std::string::npos) << text << "\n" << r.stderrText;
     EXPECT_NE(r.stderrText.find("ROM: " + dir.File("z.gba")), std::string::npos);
     for (const char* name : fifos) EXPECT_TRUE(IsFifo(dir.File(name))) << name;
 }

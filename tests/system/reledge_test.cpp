@@ -193,8 +193,7 @@ TEST_F(ReledgeTest, DamagedFileKeepsItsGoodRecords) {
 
     Options(0, 0, 0, 0, 0, 0, 0);
     PortReledgeSaved(-1);
-    EXPECT_EQ(dir.Read(PORT_RELEDGE_FILE),
-              std::string(kHeader) + "slot0=65\nslot1=3\nslot4=2147483647\nslot7=9\n");
+    EXPECT_EQ(dir.Read(PORT_RELEDGE_FILE), std::string(kHeader) + "slot0=65\nslot1=3\nslot4=2147483647\nslot7=9\n");
 }
 
 TEST_F(ReledgeTest, FailedWriteKeepsTheOldFileAndTheTableValue) {

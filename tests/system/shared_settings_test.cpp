@@ -50,7 +50,7 @@ std::string ChangedSettings() {
         "stock_button=0\nhd_text=1\ncard_hud_raise=4\nunstock_button=0\nsave_bank=3\ndiorama=1\n"
         "smooth_audio=1\nremake_mode=1\nremake_difficulty=2\nremake_fast_text=1\nhd_hud=1\naspect=2\n";
     std::string text = general;
-    const char* actions[] = {"a",  "b",    "l",    "r",     "start", "select", "up",
+    const char* actions[] = {"a",    "b",    "l",     "r",     "start", "select", "up",
                              "down", "left", "right", "stock", "dodge", "unstock"};
     int i = 0;
     for (const char* a : actions) {

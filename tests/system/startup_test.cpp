@@ -186,7 +186,8 @@ TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
         ASSERT_TRUE(std::regex_match(line, m, timed)) << line;
         texts.push_back(m[1]);
     }
-    EXPECT_TRUE(std::regex_match(texts[0], std::regex(R"(Tavro PC 1\.8\.3, commit ([0-9a-f]{12}|unknown), SDL 2\.[0-9]+\.[0-9]+)")))
+    EXPECT_TRUE(std::regex_match(
+        texts[0], std::regex(R"(Tavro PC 1\.8\.3, commit ([0-9a-f]{12}|unknown), SDL 2\.[0-9]+\.[0-9]+)")))
         << texts[0];
     EXPECT_EQ(texts[1], "Data folder: " + dir.path + "/");
     EXPECT_EQ(texts[2], "Settings file: " + dir.File("tavro.ini"));
@@ -199,8 +200,7 @@ TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
 // happened to the file.
 TEST(Startup, DumpChangedWhileRunningIsNotSeen) {
     const std::function<void(const std::string&)> changes[] = {
-        nullptr,
-        [](const std::string& path) { EXPECT_EQ(truncate(path.c_str(), 0), 0); },
+        nullptr, [](const std::string& path) { EXPECT_EQ(truncate(path.c_str(), 0), 0); },
         [](const std::string& path) { EXPECT_TRUE(SyntheticCart().WriteFile(path)); },  // as cp does it
     };
     std::string firstShot;

@@ -60,15 +60,16 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_FALSE(r.timedOut);
     const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"mode: mode_lang", "Sound: song table at 0x", "mode: mode_copyright1", "mode: mode_copyright2",
-                        "mode: mode_title", "title: menu layout", "mode: Mode_MenuNew", "wizard: version=",
-                        "mode: mode_movie arg 1", "story: event 0 message 1", "mode: mode_worldselect",
-                        "story: worldselect chooses world 10", "story: event 1 start", "story: event 2 start",
-                        "mode: mode_battle arg 178", "tutorial step 9", "tutorial step 10", "story: event 3 start",
-                        "mode: Mode_MapFix", "mode: mode_battle arg 134", "mode: Mode_MapFix",
+    ExpectInOrder(log, {"mode: mode_lang",          "Sound: song table at 0x",   "mode: mode_copyright1",
+                        "mode: mode_copyright2",    "mode: mode_title",          "title: menu layout",
+                        "mode: Mode_MenuNew",       "wizard: version=",          "mode: mode_movie arg 1",
+                        "story: event 0 message 1", "mode: mode_worldselect",    "story: worldselect chooses world 10",
+                        "story: event 1 start",     "story: event 2 start",      "mode: mode_battle arg 178",
+                        "tutorial step 9",          "tutorial step 10",          "story: event 3 start",
+                        "mode: Mode_MapFix",        "mode: mode_battle arg 134", "mode: Mode_MapFix",
                         "mode: mode_battle arg 50", "mode: Mode_MapFix"});
-    ExpectNoErrorLine(log, {"anim: ", "sprite: ", "m4a: ", "song table not found", "refused", "event: ", "lang: ",
-                            "title: no", "notice: "});
+    ExpectNoErrorLine(log, {"anim: ", "sprite: ", "m4a: ", "song table not found", "refused",
+                            "event: ", "lang: ", "title: no", "notice: "});
 
     // Per screen, the most pixels of its ink among the shots while it shows.
     struct Screen {
@@ -77,12 +78,12 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
         uint32_t r, g, b;  // the words' colour
         long least;
     } const kScreens[] = {
-        {"mode_lang", "mode_copyright1", 248, 248, 248, 150},        // "Language" and five names
-        {"mode_copyright1", "mode_copyright2", 248, 248, 248, 40},   // "Notice"
-        {"mode_title", "Mode_MenuNew", 248, 248, 248, 150},          // the title's words
-        {"Mode_MenuNew", "mode_movie", 248, 248, 248, 40},           // "CHOOSE A FILE"
-        {"Event", "mode_worldselect", 96, 56, 24, 40},               // event 0's message text
-        {"mode_worldselect", "Event", 232, 216, 176, 2000},          // the message window's panel
+        {"mode_lang", "mode_copyright1", 248, 248, 248, 150},       // "Language" and five names
+        {"mode_copyright1", "mode_copyright2", 248, 248, 248, 40},  // "Notice"
+        {"mode_title", "Mode_MenuNew", 248, 248, 248, 150},         // the title's words
+        {"Mode_MenuNew", "mode_movie", 248, 248, 248, 40},          // "CHOOSE A FILE"
+        {"Event", "mode_worldselect", 96, 56, 24, 40},              // event 0's message text
+        {"mode_worldselect", "Event", 232, 216, 176, 2000},         // the message window's panel
     };
     auto most = [&](int from, int to, uint32_t R, uint32_t G, uint32_t B) {
         long best = 0;

@@ -64,8 +64,8 @@ TEST_F(OptionsDraw, TextMeasuresDecodeUtf8AndMapTheArrows) {
         {"表示", 2 * Adv('?')},  // no glyphs above code 255
         {"←↑→↓○", Adv(12) + Adv(10) + Adv(13) + Adv(11) + Adv(14)},
         {"é", Adv(0xE9)},
-        {"\xC3", Adv(0xC3)},          // a lead before the end is a byte of its own
-        {"\xE2\x86", Adv(134)},       // one byte after a three-byte lead: the two-byte form
+        {"\xC3", Adv(0xC3)},     // a lead before the end is a byte of its own
+        {"\xE2\x86", Adv(134)},  // one byte after a three-byte lead: the two-byte form
         {"", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(TextWidth(c.text), c.width) << c.text;

@@ -30,7 +30,9 @@ struct OptionsFixture : testing::Test {
         sHeldButtons.clear();
         static constexpr PortUiHeldQuery kQuery = {
             [](int key) { return int(sHeldKeys.count(key)); },
-            [](int pad, int button) { return int(sHeldButtons.count({pad, button})); },
+            [](int pad, int button) {
+                return int(sHeldButtons.count({pad, button}));
+            },
         };
         PortUiSetHeldQuery(&kQuery);
     }

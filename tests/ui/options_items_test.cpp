@@ -21,11 +21,11 @@ TEST_F(OptionsItems, MoveSkipsHiddenItemsTheHeaderAndZoomOutsideAuto) {
     struct Case {
         int page, view, ngReledge, from, dir, expected;
     } cases[] = {
-        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 0, -1, 29},   {PAGE_MAIN, PORT_VIEW_AUTO, 0, 21, 1, 23},
-        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 29, 1, 0},    {PAGE_MAIN, PORT_VIEW_AUTO, 0, 1, 1, 2},
-        {PAGE_MAIN, PORT_VIEW_ORIGINAL, 0, 1, 1, 5}, {PAGE_MAIN, PORT_VIEW_ORIGINAL, 0, 5, -1, 1},
-        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 28, 1, 29},   {PAGE_MAIN, PORT_VIEW_AUTO, 0, 23, 1, 26},
-        {PAGE_REMAKE, PORT_VIEW_AUTO, 0, 32, 1, 30}, {PAGE_REMAKE, PORT_VIEW_AUTO, 0, 30, -1, 32},
+        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 0, -1, 29},     {PAGE_MAIN, PORT_VIEW_AUTO, 0, 21, 1, 23},
+        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 29, 1, 0},      {PAGE_MAIN, PORT_VIEW_AUTO, 0, 1, 1, 2},
+        {PAGE_MAIN, PORT_VIEW_ORIGINAL, 0, 1, 1, 5},   {PAGE_MAIN, PORT_VIEW_ORIGINAL, 0, 5, -1, 1},
+        {PAGE_MAIN, PORT_VIEW_AUTO, 0, 28, 1, 29},     {PAGE_MAIN, PORT_VIEW_AUTO, 0, 23, 1, 26},
+        {PAGE_REMAKE, PORT_VIEW_AUTO, 0, 32, 1, 30},   {PAGE_REMAKE, PORT_VIEW_AUTO, 0, 30, -1, 32},
         {PAGE_NEW_GAME, PORT_VIEW_AUTO, 0, 33, 1, 35}, {PAGE_NEW_GAME, PORT_VIEW_AUTO, 1, 33, 1, 34},
     };
     for (const Case& c : cases) {
@@ -34,8 +34,8 @@ TEST_F(OptionsItems, MoveSkipsHiddenItemsTheHeaderAndZoomOutsideAuto) {
         gUi.ngReledge = c.ngReledge;
         gPortConfig.viewMode = c.view;
         Move(c.dir);
-        EXPECT_EQ(gUi.cursor, c.expected) << "page " << c.page << " view " << c.view << " from " << c.from
-                                          << " dir " << c.dir;
+        EXPECT_EQ(gUi.cursor, c.expected)
+            << "page " << c.page << " view " << c.view << " from " << c.from << " dir " << c.dir;
     }
 }
 
@@ -71,8 +71,8 @@ TEST_F(OptionsItems, ChangesStepWrapAndClamp) {
         {8, &c.fullscreen, PORT_VIEW_AUTO, 0, 1, 1},
         {30, &c.remakeDifficulty, PORT_VIEW_AUTO, 2, 1, 0},
         {4, &c.scaleMode, PORT_VIEW_ORIGINAL, 0, -1, 2},
-        {4, &c.scaleMode, PORT_VIEW_AUTO, 0, 1, 0},   // scaling only outside Auto
-        {2, &c.zoom, PORT_VIEW_ORIGINAL, 8, 1, 8},    // zoom only in Auto
+        {4, &c.scaleMode, PORT_VIEW_AUTO, 0, 1, 0},  // scaling only outside Auto
+        {2, &c.zoom, PORT_VIEW_ORIGINAL, 8, 1, 8},   // zoom only in Auto
         {3, &c.integerZoom, PORT_VIEW_WIDE, 0, 1, 0},
     };
     for (const Case& k : cases) {

@@ -69,12 +69,11 @@ TEST_F(OptionsRun, NewGameGoesThroughTheWizard) {
     o.timeoutSeconds = 60;
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectLines(r.stderrText, {"mode: Mode_MenuNew arg 0\n", "wizard-test: tick=2 step=0 cursor=0 key=1\n",
-                               "wizard-test: tick=4 step=0 cursor=1 key=3\n",
-                               "wizard-test: tick=8 step=1 cursor=2 key=3\n",
-                               "wizard-test: tick=18 step=2 cursor=2 key=3\n",
-                               "wizard: version=1 remake_mode=1 difficulty=2 hd_text=0 one_button=0\n",
-                               "mode: mode_movie arg 1"});
+    ExpectLines(r.stderrText,
+                {"mode: Mode_MenuNew arg 0\n", "wizard-test: tick=2 step=0 cursor=0 key=1\n",
+                 "wizard-test: tick=4 step=0 cursor=1 key=3\n", "wizard-test: tick=8 step=1 cursor=2 key=3\n",
+                 "wizard-test: tick=18 step=2 cursor=2 key=3\n",
+                 "wizard: version=1 remake_mode=1 difficulty=2 hd_text=0 one_button=0\n", "mode: mode_movie arg 1"});
     std::string ini = dir.Read("tavro.ini");
     for (const char* line : {"\nremake_mode=1\n", "\nremake_difficulty=2\n", "\nhd_text=0\n", "\ndodge_button=0\n",
                              "\nstock_button=0\n", "\nunstock_button=0\n"})

@@ -18,15 +18,14 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
         int w, h, k, dw, dh;
     };
     const Case cases[] = {
-        {240, 160, 6, 1620, 1080},  // the fitted picture at 1920x1080
-        {240, 160, 1, 1620, 1080},  // the linear filter
-        {240, 160, 4, 1000, 667},   // a fraction of a pixel left each way
-        {480, 270, 2, 1366, 768},   // a whole canvas, odd window
-        {480, 270, 1, 1920, 1080},
-        {240, 112, 5, 1617, 755},   // a cropped movie picture
-        {7, 5, 3, 16, 9},           // small, edges clamped on both sides
-        {9, 6, 2, 10, 7},           // barely above the repeated size
-        {8, 8, 1, 5, 3},            // smaller than the source
+        {240, 160, 6, 1620, 1080},                            // the fitted picture at 1920x1080
+        {240, 160, 1, 1620, 1080},                            // the linear filter
+        {240, 160, 4, 1000, 667},                             // a fraction of a pixel left each way
+        {480, 270, 2, 1366, 768},                             // a whole canvas, odd window
+        {480, 270, 1, 1920, 1080}, {240, 112, 5, 1617, 755},  // a cropped movie picture
+        {7, 5, 3, 16, 9},                                     // small, edges clamped on both sides
+        {9, 6, 2, 10, 7},                                     // barely above the repeated size
+        {8, 8, 1, 5, 3},                                      // smaller than the source
     };
     uint32_t seed = 12345;
     for (const Case& c : cases) {
@@ -53,7 +52,8 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
             PortSharpScale(src.data(), stride, c.w, c.h, c.k, got.data(), outStride, c.dw, c.dh);
             int wrong = 0;
             for (int y = 0; y < c.dh; y++) {
-                auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(want->pixels) + size_t(y) * want->pitch);
+                auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(want->pixels) +
+                                                              size_t(y) * want->pitch);
                 for (int x = 0; x < c.dw; x++) {
                     if (got[size_t(y) * outStride + x] != row[x] && wrong++ < 5)
                         ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[size_t(y) * outStride + x]
@@ -97,12 +97,13 @@ TEST(PresentScale, MatchesTheSoftwareRenderersLinearCopyOfPartOfATexture) {
         ASSERT_EQ(SDL_RenderCopyF(r, tex, &c.src, &dst), 0) << SDL_GetError();
         SDL_RenderFlush(r);
         std::vector<uint32_t> got(size_t(c.dst.w) * c.dst.h);
-        PortSharpScale(canvas.data() + c.src.y * 480 + c.src.x, 480, c.src.w, c.src.h, 1, got.data(), c.dst.w,
-                       c.dst.w, c.dst.h);
+        PortSharpScale(canvas.data() + c.src.y * 480 + c.src.x, 480, c.src.w, c.src.h, 1, got.data(), c.dst.w, c.dst.w,
+                       c.dst.h);
         int wrong = 0;
         for (int y = 0; y < c.dst.h; y++) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                          size_t(c.dst.y + y) * target->pitch) + c.dst.x;
+                                                          size_t(c.dst.y + y) * target->pitch) +
+                        c.dst.x;
             for (int x = 0; x < c.dst.w; x++)
                 if ((got[size_t(y) * c.dst.w + x] & 0xFFFFFF) != (row[x] & 0xFFFFFF) && wrong++ < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got[size_t(y) * c.dst.w + x]

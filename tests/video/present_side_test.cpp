@@ -98,11 +98,11 @@ TEST(PresentSide, StretchSourceMatchesSdlSoftwareStretch) {
 // and every pixel the picture might leave uncovered is in a margin.
 TEST(PresentSide, MarginRectsLeaveOutOnlyTheCoveredInterior) {
     const PortRectF pictures[] = {
-        {150, 0, 1620, 1080},           // the usual 16:9 window
+        {150, 0, 1620, 1080},             // the usual 16:9 window
         {150.5f, 12.25f, 1619.5f, 1000},  // fractional edges
-        {0, 60, 640, 426.67f},          // bars above and below only
-        {-300, -20, 2520, 1120},        // covering the window
-        {500, 500, 0.5f, 0.5f},         // too small to surely cover a pixel
+        {0, 60, 640, 426.67f},            // bars above and below only
+        {-300, -20, 2520, 1120},          // covering the window
+        {500, 500, 0.5f, 0.5f},           // too small to surely cover a pixel
     };
     for (const PortRectF& pic : pictures) {
         const int w = 640 + int(pic.w > 1000) * 1280, h = 480 + int(pic.w > 1000) * 600;
@@ -303,8 +303,8 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
         for (int x = 0; x < 240; x++) bg.at(x, y) = 0x100000u * uint32_t(x % 4) + uint32_t(y);
     frame.px = bg.px;
     for (int x = 0; x < 240; x++) frame.at(x, 3) = 0xABCDEF;  // a flat rendered line over the menu
-    PortMenuStripSource s = {bg.px.data(), frame.px.data(), frame.px.data(), Picture::kStride, Picture::kOx,
-                             Picture::kOy};
+    PortMenuStripSource s = {bg.px.data(),     frame.px.data(), frame.px.data(),
+                             Picture::kStride, Picture::kOx,    Picture::kOy};
     const int fw = 6;
     std::vector<uint32_t> out(fw * 160);
 
@@ -314,7 +314,7 @@ TEST(PresentSide, MenuColumnsContinueTheBackground) {
         int d = fw - 1 - i;
         EXPECT_EQ(out[50 * fw + i], bg.at(3 - d % 4, 50)) << i;
         EXPECT_EQ(out[140 * fw + i], bg.at(0, 140)) << i;  // outside the panel lines: the edge column
-        EXPECT_EQ(out[3 * fw + i], 0xABCDEFu) << i;         // the rendered flat colour on top lines
+        EXPECT_EQ(out[3 * fw + i], 0xABCDEFu) << i;        // the rendered flat colour on top lines
     }
     // The other side only stretches its edge column.
     PortMenuColumns(s, 1, fw, SIDE_STYLE_MENU, -1, false, out.data());
@@ -335,7 +335,7 @@ TEST(PresentSide, Style5ContinuesRepeatingEdgePatterns) {
         p.at(x, 110) = x % 2 ? B : E;
     }
     for (int x = 224; x < 240; x++) p.at(x, 100) = x == 230 ? A : B;  // the right edge: mostly B
-    for (int x = 224; x < 240; x++) p.at(x, 110) = B;                // E only on the left
+    for (int x = 224; x < 240; x++) p.at(x, 110) = B;                 // E only on the left
     PortMenuStripSource s = {p.px.data(), p.px.data(), p.px.data(), Picture::kStride, Picture::kOx, Picture::kOy};
     const int fw = 9;
     std::vector<uint32_t> out(fw * 160);

@@ -138,7 +138,8 @@ protected:
         PortPresent();
         std::vector<uint32_t> px(1920 * 1080);
         ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
-        std::string path = std::string(VL_TEST_SOURCE_DIR) + "/video/golden/side_style_" + std::to_string(style) + ".png";
+        std::string path = std::string(VL_TEST_SOURCE_DIR) + "/video/golden/side_style_" + std::to_string(style) +
+                           ".png";
         EXPECT_EQ(CompareWithGolden(path, px.data(), 1920, 1080), 0) << "style " << style;
         sOut = px;
     }
@@ -170,7 +171,8 @@ TEST_F(SideStyleGolden, ReflectionFollowsThePicture) {
             if (x >= 150 && x < 1770) continue;
             const uint32_t got = px[size_t(y) * 1920 + x] & 0xFFFFFF;
             const uint32_t w = want[size_t(PortStretchSource(y, 180, 1080)) * 320 + PortStretchSource(x, 320, 1920)];
-            if (got != (w & 0xFFFFFF) && wrong++ < 4) ADD_FAILURE() << x << "," << y << std::hex << ": " << got << " want " << w;
+            if (got != (w & 0xFFFFFF) && wrong++ < 4)
+                ADD_FAILURE() << x << "," << y << std::hex << ": " << got << " want " << w;
             changed += got != (before[size_t(y) * 1920 + x] & 0xFFFFFF);
         }
     EXPECT_EQ(wrong, 0);

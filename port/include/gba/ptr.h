@@ -35,7 +35,9 @@ struct GbaPtr {
     T* get() const { return reinterpret_cast<T*>(static_cast<uintptr_t>(addr)); }
     operator T*() const { return get(); }
     template <typename U = T, typename = std::enable_if_t<!std::is_function_v<U>>>
-    U* operator->() const { return get(); }
+    U* operator->() const {
+        return get();
+    }
     GbaPtr& operator=(T* p) {
         addr = PortPtr32(reinterpret_cast<const volatile void*>(p));
         return *this;

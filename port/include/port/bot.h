@@ -24,7 +24,7 @@ struct PortBotRecords {
     FldPos* savePoint;
     int prizeX, prizeY, prizeZ;
     uint32_t prizeFrame;
-    int prizeSeen;  // a prize card has reported at all
+    int prizeSeen;         // a prize card has reported at all
     FldPos* stairForward;  // the stair whose angle is 45
     FldPos* doorPos[4];
 };

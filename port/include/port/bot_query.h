@@ -25,9 +25,9 @@ enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_EDGE = 0xC,  // a platform's left or right edge runs through the cell
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
-    PORT_BOT_CELL_OBJECT = 0x100,  // a gimmick stands on the cell
-    PORT_BOT_CELL_FALLEN = 0x4000, // the player's own mark: a cell it fell off, neither walked nor leapt over
-    PORT_BOT_CELL_RIM = 0x8000,    // the rim along a wall's top over a drop: only part of it is floor
+    PORT_BOT_CELL_OBJECT = 0x100,   // a gimmick stands on the cell
+    PORT_BOT_CELL_FALLEN = 0x4000,  // the player's own mark: a cell it fell off, neither walked nor leapt over
+    PORT_BOT_CELL_RIM = 0x8000,     // the rim along a wall's top over a drop: only part of it is floor
 };
 #define PORT_BOT_EVENT_DOOR_END 5
 
@@ -42,9 +42,9 @@ enum PortBotCardView { PORT_BOT_CARD_NONE, PORT_BOT_CARD_KINDS, PORT_BOT_CARD_VA
 
 struct PortBotField {
     int present;
-    int room;             // the floor state's room: 0-31, 252-254 halls
-    int32_t x, y, z;      // the player, 8.8 fixed point
-    int airborne;         // off the ground (a jump, a fall): `ground` is the floor below
+    int room;         // the floor state's room: 0-31, 252-254 halls
+    int32_t x, y, z;  // the player, 8.8 fixed point
+    int airborne;     // off the ground (a jump, a fall): `ground` is the floor below
     int32_t ground;
     int angle;
     int menuOpen;         // the field menu or a door's card menu (room creation)
@@ -60,12 +60,14 @@ struct PortBotField {
     int saveMenuOpen;     // the room's save menu
     int savePointTaught;  // the save point's tutorial flag
     int attackActive;
-    int attackX, attackY, attackZ;  // pixels
-    PortBotDoorInfo doors[4];       // the generated room's doors by side
+    int attackX, attackY, attackZ;                   // pixels
+    PortBotDoorInfo doors[4];                        // the generated room's doors by side
     int roomEnemiesLeft, roomPrizesLeft, roomFlags;  // the floor's record of the room, -1 outside 0-31
     int enemyTasks;                                  // tasks in the enemies' pool
     int enemyCount;                                  // living field enemies below
-    struct { int x, y, z; } enemies[PORT_BOT_ENEMIES];
+    struct {
+        int x, y, z;
+    } enemies[PORT_BOT_ENEMIES];
 };
 
 // A story door: the door on `side` of the room whose link there is `room`.
@@ -84,7 +86,7 @@ struct PortBotFloor {
     int storyStepDoor;   // 1 + the event door of the current story step; 0 not known or none
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
     uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
-    int storyDone;  // no story door is left on the floor: its exit is open
+    int storyDone;                          // no story door is left on the floor: its exit is open
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only
@@ -103,10 +105,10 @@ struct PortBotGrid {
 enum PortBotBrambleExit { PORT_BOT_BRAMBLE_UPPER = 1, PORT_BOT_BRAMBLE_LOWER = 2 };
 struct PortBotBramble {
     int present;
-    int x, y;            // the player
-    int question;        // the leave question of this exit is open (PortBotBrambleExit), 0 none
-    int messageOpen;     // a message window or the world's logo
-    int exiting;         // an exit is under way
-    int exitFound;       // 1: (exitX, exitY) is the middle of the lower exit nearest the player
+    int x, y;         // the player
+    int question;     // the leave question of this exit is open (PortBotBrambleExit), 0 none
+    int messageOpen;  // a message window or the world's logo
+    int exiting;      // an exit is under way
+    int exitFound;    // 1: (exitX, exitY) is the middle of the lower exit nearest the player
     int exitX, exitY;
 };

@@ -89,7 +89,7 @@ extern float gPortAutoScaleF;
 #define PORT_DATA_PATH_MAX (PORT_PATH_MAX - 257)
 
 enum PortDataPathKind {
-    PORT_DATA_PATH_DEFAULT,   // none given: the program's own folder
+    PORT_DATA_PATH_DEFAULT,  // none given: the program's own folder
     PORT_DATA_PATH_GIVEN,
     PORT_DATA_PATH_EMPTY,     // given as "": unusable
     PORT_DATA_PATH_TOO_LONG,  // given, but longer than a path can be: unusable

@@ -32,7 +32,7 @@ struct PortBotBattle {
     int hasActor;   // the player's body
     int hasTarget;  // the nearest living body of the battle's list
     int dx, dy;
-    int rise;  // how far the target's floor stands above the player's (0 while the target is off its floor)
+    int rise;          // how far the target's floor stands above the player's (0 while the target is off its floor)
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
     int prizeDx = 0, prizeDy = 0;
     int tutorial = 0;  // a lesson battle
@@ -53,7 +53,7 @@ enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_REL
 struct PortBotStatus {
     int cards;
     unsigned floor, room, story, level;
-    int hp;  // -1 without a field
+    int hp;               // -1 without a field
     int titleChoice;      // the title menu's entry while it takes keys, else -1
     int firstStoryClear;  // the first story is finished (its save header says so)
     int eventChoice;      // an event's yes/no choice while it waits: its cursor (0 yes, 1 no), else -1

@@ -28,7 +28,7 @@ extern int gPortBattleTest;
 extern int gPortBattleRoom;  // room effect for gPortBattleTest, -1 when not given
 extern int gPortEventTest;
 extern int gPortRandomSeed;  // "TAVRO_SEED": replaces the frame counter as a random seed, -1 when not given
-extern int gPortStoryTest;  // event id of TAVRO_STORY, -1 when not given
+extern int gPortStoryTest;   // event id of TAVRO_STORY, -1 when not given
 extern int gPortStoryFloor, gPortStoryWorld;  // its floor and world, -1 when not given
 extern const char* gPortRomPath;
 // "<dump>.tables" beside the loaded dump, where the table search keeps its

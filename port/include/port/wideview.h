@@ -14,11 +14,11 @@ struct BgEntry;
 // sprite tile and palette slots); the game's definitions assert the same.
 enum : uint32_t {
     PORT_BGENTRY_SIZE = 20,
-    PORT_BGENTRY_MAP = 4,     // 32-bit address of the block table
-    PORT_BGENTRY_WIDTH = 8,   // uint8, in blocks
-    PORT_BGENTRY_HEIGHT = 9,  // uint8
-    PORT_BGENTRY_X = 10,      // uint16
-    PORT_BGENTRY_Y = 12,      // uint16
+    PORT_BGENTRY_MAP = 4,          // 32-bit address of the block table
+    PORT_BGENTRY_WIDTH = 8,        // uint8, in blocks
+    PORT_BGENTRY_HEIGHT = 9,       // uint8
+    PORT_BGENTRY_X = 10,           // uint16
+    PORT_BGENTRY_Y = 12,           // uint16
     PORT_OBJTILES_INDEX = 6,       // uint16: first tile
     PORT_OBJTILES_ALLOCATED = 36,  // uint8
     PORT_OBJTILES_SELF = 44,       // 32-bit address of the slot while live

@@ -37,9 +37,7 @@ void PortPsgVisitState(void (*visit)(void*, size_t)) {
 }
 
 static inline uint8_t Reg(unsigned offset) { return REG8(offset); }
-static uint16_t RegFreq(unsigned lowOffset) {
-    return uint16_t(Reg(lowOffset) | (Reg(lowOffset + 1) & 7) << 8);
-}
+static uint16_t RegFreq(unsigned lowOffset) { return uint16_t(Reg(lowOffset) | (Reg(lowOffset + 1) & 7) << 8); }
 
 static const unsigned kNrx4[4] = {0x65, 0x6D, 0x75, 0x7D};
 static const unsigned kFreqLow[3] = {0x64, 0x6C, 0x74};
@@ -191,8 +189,8 @@ struct FrameRegs {
     int duty[2];
     uint8_t nr51;
     uint8_t nr52;
-    double wave[32];     // wave samples at the channel's output volume
-    double noiseStep;    // noise clocks per output sample, 0 = stopped
+    double wave[32];   // wave samples at the channel's output volume
+    double noiseStep;  // noise clocks per output sample, 0 = stopped
     bool noise7;
 };
 

@@ -93,6 +93,6 @@ void PortStreamFrame(const float* samples, int count, int rate) {
     else
         sState.ratio = 1.0;
     if (sFrames % 60 == 0 && AudioLogOn())
-        PortLog("audio: queued %.0f (avg %.0f, target %.0f) ratio %.4f in %d Hz out %d Hz", q, sState.queuedAvg,
-                target, sState.ratio, rate, PORT_AUDIO_DEVICE_RATE);
+        PortLog("audio: queued %.0f (avg %.0f, target %.0f) ratio %.4f in %d Hz out %d Hz", q, sState.queuedAvg, target,
+                sState.ratio, rate, PORT_AUDIO_DEVICE_RATE);
 }

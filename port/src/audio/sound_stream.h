@@ -14,8 +14,8 @@ struct PortAudioSink {
 };
 
 struct PortStreamState {
-    int rate;          // input rate last set, 0 = none
-    double ratio;      // frequency ratio (above 1 consumes faster)
+    int rate;      // input rate last set, 0 = none
+    double ratio;  // frequency ratio (above 1 consumes faster)
     int primed;
     double queuedAvg;  // smoothed queue in input frames, negative = unset
     double queued;     // the last frame's queue in input frames

@@ -54,10 +54,14 @@ bool Every300(uint32_t frame) { return frame % 300 == 0; }
 
 uint16_t DirectionKeys(int dx, int dy, int deadZone) {
     uint16_t k = 0;
-    if (dx > deadZone) k |= KEY_RIGHT;
-    else if (dx < -deadZone) k |= KEY_LEFT;
-    if (dy > deadZone) k |= KEY_DOWN;
-    else if (dy < -deadZone) k |= KEY_UP;
+    if (dx > deadZone)
+        k |= KEY_RIGHT;
+    else if (dx < -deadZone)
+        k |= KEY_LEFT;
+    if (dy > deadZone)
+        k |= KEY_DOWN;
+    else if (dy < -deadZone)
+        k |= KEY_UP;
     return k;
 }
 
@@ -138,8 +142,10 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
     if (!f.field.airborne) gPortBot.wantDrop = z > hereZ + kFallNoticed;
     uint16_t keys;
-    if (flags & PORT_BOT_CELL_STAIRS) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
-    else if (jump) keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
+    if (flags & PORT_BOT_CELL_STAIRS)
+        keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
+    else if (jump)
+        keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
     else {
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
@@ -183,8 +189,9 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
         int sz = 0, sf = 0, tzc = 0, tf = 0;
         const int sWalk = PortBot::CellFloor(g, f.cellX, f.cellY, &sz, &sf);
         const int tWalk = PortBot::CellFloor(g, gx, gy, &tzc, &tf);
-        PortLog("bot: walk from cell %d,%d (floor %d z %d) to %d,%d (floor %d z %d flags %x) path %d next %d,%d jump %d",
-                f.cellX, f.cellY, sWalk, sz, gx, gy, tWalk, tzc, unsigned(tf), path, nx, ny, jump);
+        PortLog(
+            "bot: walk from cell %d,%d (floor %d z %d) to %d,%d (floor %d z %d flags %x) path %d next %d,%d jump %d",
+            f.cellX, f.cellY, sWalk, sz, gx, gy, tWalk, tzc, unsigned(tf), path, nx, ny, jump);
     }
     if (path && (nx != f.cellX || ny != f.cellY)) return StepKeys(f, nx, ny, jump);
     uint16_t keys = DirectionKeys(tx - f.px, ty - f.py, 2);
@@ -249,8 +256,9 @@ uint16_t HallKeys(Frame& f) {
     const PortBotRecords* rec = PortBotGetRecords();
     if (st.hallWander > 0) st.hallWander--;
     if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&
-        !HallTargetGivenUp(f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),
-                           "stair")) {
+        !HallTargetGivenUp(
+            f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),
+            "stair")) {
         const int sx = AsPos(rec->stairForward)->x >> 8, sy = AsPos(rec->stairForward)->y >> 8;
         if (Every300(frame)) PortLog("bot: hall stair %d,%d player %d,%d", sx, sy, f.px, f.py);
         uint16_t keys = DirectionKeys(sx - f.px, sy - f.py, 1);
@@ -383,8 +391,10 @@ bool FightNear(Frame& f, uint16_t* keys) {
         return false;
     }
     const int dx = fl.enemies[best].x - f.px, dy = fl.enemies[best].y - f.py;
-    if (Abs(dx) <= 19 && Abs(dy) <= 13) *keys = f.frame % 10 < 2 ? uint16_t(KEY_A) : DirectionKeys(dx, dy, 2);
-    else *keys = WalkTo(f, fl.enemies[best].x, fl.enemies[best].y, fl.enemies[best].z);
+    if (Abs(dx) <= 19 && Abs(dy) <= 13)
+        *keys = f.frame % 10 < 2 ? uint16_t(KEY_A) : DirectionKeys(dx, dy, 2);
+    else
+        *keys = WalkTo(f, fl.enemies[best].x, fl.enemies[best].y, fl.enemies[best].z);
     return true;
 }
 
@@ -502,10 +512,14 @@ uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
     static constexpr int kAheadX[4] = {7, -7, 7, -7}, kAheadY[4] = {-4, 4, 4, -4};
     const int ax = f.px + kAheadX[side], ay = f.py + f.pz + kAheadY[side];
     uint16_t keys = kDoorOut[side];
-    if (ax < door.cellX * 32 + 1) keys = uint16_t((keys & ~KEY_LEFT) | KEY_RIGHT);
-    else if (ax > door.cellX * 32 + 30) keys = uint16_t((keys & ~KEY_RIGHT) | KEY_LEFT);
-    if (ay < door.cellY * 16) keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
-    else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2)) keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+    if (ax < door.cellX * 32 + 1)
+        keys = uint16_t((keys & ~KEY_LEFT) | KEY_RIGHT);
+    else if (ax > door.cellX * 32 + 30)
+        keys = uint16_t((keys & ~KEY_RIGHT) | KEY_LEFT);
+    if (ay < door.cellY * 16)
+        keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
+    else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2))
+        keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
     return keys;
 }
 
@@ -524,7 +538,8 @@ void NoteFall(Frame& f) {
                 st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
     }
     st.fallRoom = f.field.room;
-    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX : -1;
+    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX
+                                                                                         : -1;
     st.groundZ = f.pz;
 }
 
@@ -544,8 +559,8 @@ bool LevelHuntStarts(const Frame& f) {
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     // The floor's count of the room's enemies holds those not yet come out.
     const int enemies = st.levelSkip ? 0 : f.field.enemyCount > 0 ? f.field.enemyCount : f.field.roomEnemiesLeft;
-    const PortBot::LevelChoice choice =
-        PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies, f.field.room, f.frame);
+    const PortBot::LevelChoice choice = PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies,
+                                                                f.field.room, f.frame);
     if (choice == PortBot::LEVEL_HUNT) {
         st.levelHunt = 1;
         st.levelFrames = 1;  // this frame's
@@ -598,8 +613,8 @@ uint16_t SeekDoor(Frame& f) {
     const int tx = obj ? AsPos(obj)->x >> 8 : door.cellX * 32 + 16;
     const int ty = obj ? AsPos(obj)->y >> 8 : door.cellY * 16 + 8;
     if (Every300(frame))
-        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side, tx,
-                ty, f.px, f.py, f.pz);
+        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side,
+                tx, ty, f.px, f.py, f.pz);
     // The door object stands at the screen row of its cell; its floor is
     // that cell's, which may be a raised platform's.
     const PortBotGrid& g = Grid(f);
@@ -609,8 +624,8 @@ uint16_t SeekDoor(Frame& f) {
     // The other open doors' cells are stepped around: walking onto one leaves the room.
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = fl.doors[s];
-        if (s == side || (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) !=
-                             (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
+        if (s == side ||
+            (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
             continue;
         if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
     }
@@ -632,8 +647,8 @@ uint16_t SeekDoor(Frame& f) {
         return 0;
     }
     // Off the ground (on a wall's stairs, in a jump) no door is struck.
-    const bool inReach =
-        !f.field.airborne && Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY && Abs(doorZ - f.pz) <= 16;
+    const bool inReach = !f.field.airborne && Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY &&
+                         Abs(doorZ - f.pz) <= 16;
     if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
         // Beside the door's wall rather than before it: round to its front.
         return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
@@ -750,10 +765,14 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
         return KEY_A;
     }
     st.cardMove = 0;
-    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds) st.cardLeft = st.cardTurned = 1;
-    else if (st.cardLeft && fl.cardCursor <= 0) st.cardLeft = 0;
-    if (st.cardLeft) st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
-    else st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
+    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
+        st.cardLeft = st.cardTurned = 1;
+    else if (st.cardLeft && fl.cardCursor <= 0)
+        st.cardLeft = 0;
+    if (st.cardLeft)
+        st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
+    else
+        st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
     return st.cardKey;
 }
 
@@ -846,8 +865,7 @@ uint16_t RoomKeys(Frame& f) {
             return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
         }
     }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip &&
-        ++st.prizeFrames > PortBot::kDoorPatience) {
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip && ++st.prizeFrames > PortBot::kDoorPatience) {
         PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(frame), fl.room,
                 st.prizeFrames);
         st.prizeSkip = 1;

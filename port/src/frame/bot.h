@@ -52,9 +52,9 @@ struct PortBotState {
     int cardMove = 0;
     int cardLeft = 0;
     int menuCancel = 0;
-    int cardBest = 11;  // the best fit seen in an ordinary door's grids (FitRank)
-    int cardTurned = 0; // the sweep has reached the row's end once
-    uint16_t cardKey = 0;  // the key pressed on the period's first frame
+    int cardBest = 11;        // the best fit seen in an ordinary door's grids (FitRank)
+    int cardTurned = 0;       // the sweep has reached the row's end once
+    uint16_t cardKey = 0;     // the key pressed on the period's first frame
     uint8_t struck[64] = {};  // strike attempts by target hash
     uint16_t reach[64] = {};  // frames spent approaching by target hash
     int noProgress = 0;
@@ -64,17 +64,17 @@ struct PortBotState {
     // frames since; a door given up is left for the rest of the room's visit.
     int doorBest = 0x40000000;
     int doorSince = 0;
-    int doorFrames = 0;  // frames on the target door
-    uint8_t skipSides = 0;  // sides given up in this visit, by bit
-    int saveUsed = 0;       // the room's save menu was seen (or its point given up) in this visit
-    int saveFrames = 0;     // frames spent going to the save point in this visit
-    int saveMenuFrames = 0; // frames the save menu has been open
-    int saveSkip = 0;       // the save point given up for this visit
-    int prizeFrames = 0;    // frames spent going to prize cards in this visit
-    int prizeSkip = 0;      // the room's prize cards given up for this visit
+    int doorFrames = 0;          // frames on the target door
+    uint8_t skipSides = 0;       // sides given up in this visit, by bit
+    int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
+    int saveFrames = 0;          // frames spent going to the save point in this visit
+    int saveMenuFrames = 0;      // frames the save menu has been open
+    int saveSkip = 0;            // the save point given up for this visit
+    int prizeFrames = 0;         // frames spent going to prize cards in this visit
+    int prizeSkip = 0;           // the room's prize cards given up for this visit
     int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
     int fightSince = 0;
-    int fightSkip = 0;  // the room's enemies left for this visit
+    int fightSkip = 0;         // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
     int lastZ = 0;             // and its height
     int highest = 0;           // the highest it was on the way to the target door

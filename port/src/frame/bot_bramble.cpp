@@ -59,11 +59,12 @@ uint16_t WalkToExit(Ctx& c) {
     PortBotState& st = c.st;
     const int dx = c.v.exitX - c.v.x, dy = c.v.exitY - c.v.y;
     const int dist = Abs(dx) + Abs(dy);
-    if (dist + 4 <= st.brmExitBest) st.brmExitBest = dist, st.brmExitSince = 0;
+    if (dist + 4 <= st.brmExitBest)
+        st.brmExitBest = dist, st.brmExitSince = 0;
     else if (++st.brmExitSince >= PortBot::kBrambleExitPatience) {
         st.brmExitGivenUp = 1;
-        PortLog("bot: frame %u the picture-book world's exit at %d,%d given up at %d,%d", unsigned(c.frame),
-                c.v.exitX, c.v.exitY, c.v.x, c.v.y);
+        PortLog("bot: frame %u the picture-book world's exit at %d,%d given up at %d,%d", unsigned(c.frame), c.v.exitX,
+                c.v.exitY, c.v.x, c.v.y);
         return 0;
     }
     const bool held = c.v.x == st.brmLastX && c.v.y == st.brmLastY;
@@ -78,10 +79,14 @@ uint16_t WalkToExit(Ctx& c) {
         return PortBot::DetourKeys(order[st.brmTurn]);
     }
     uint16_t k = 0;
-    if (dx > 2) k |= KEY_RIGHT;
-    else if (dx < -2) k |= KEY_LEFT;
-    if (dy > 2) k |= KEY_DOWN;
-    else if (dy < -2) k |= KEY_UP;
+    if (dx > 2)
+        k |= KEY_RIGHT;
+    else if (dx < -2)
+        k |= KEY_LEFT;
+    if (dy > 2)
+        k |= KEY_DOWN;
+    else if (dy < -2)
+        k |= KEY_UP;
     return k;
 }
 

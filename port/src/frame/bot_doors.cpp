@@ -83,9 +83,9 @@ int GoalExit(const PortBotFloor& f, int room, int* side) {
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side) {
     if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
     switch (goal) {
-    case GOAL_EVENT_DOOR: return GoalEventDoor(floor, room, side);
-    case GOAL_UNEXPLORED: return GoalUnexplored(floor, room, side);
-    case GOAL_EXIT: return GoalExit(floor, room, side);
+        case GOAL_EVENT_DOOR: return GoalEventDoor(floor, room, side);
+        case GOAL_UNEXPLORED: return GoalUnexplored(floor, room, side);
+        case GOAL_EXIT: return GoalExit(floor, room, side);
     }
     return 0;
 }

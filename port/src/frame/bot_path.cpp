@@ -201,7 +201,7 @@ int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int*
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
-    const int score[8] = {dx, (dx + 2 * dy) * 7 / 10, 2 * dy, (2 * dy - dx) * 7 / 10,
+    const int score[8] = {dx,  (dx + 2 * dy) * 7 / 10,  2 * dy,  (2 * dy - dx) * 7 / 10,
                           -dx, -7 * (dx + 2 * dy) / 10, -2 * dy, (dx - 2 * dy) * 7 / 10};
     for (int i = 0; i < 8; i++) order[i] = i;
     for (int i = 0; i < 7; i++)
@@ -215,14 +215,10 @@ void DetourOrder(int dx, int dy, int order[8]) {
 
 uint16_t DetourKeys(int direction) {
     static constexpr uint16_t kKeys[8] = {
-        PORT_BOT_KEY_RIGHT,
-        PORT_BOT_KEY_RIGHT | PORT_BOT_KEY_DOWN,
-        PORT_BOT_KEY_DOWN,
-        PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN,
-        PORT_BOT_KEY_LEFT,
-        PORT_BOT_KEY_LEFT | PORT_BOT_KEY_UP,
-        PORT_BOT_KEY_UP,
-        PORT_BOT_KEY_RIGHT | PORT_BOT_KEY_UP,
+        PORT_BOT_KEY_RIGHT, PORT_BOT_KEY_RIGHT | PORT_BOT_KEY_DOWN,
+        PORT_BOT_KEY_DOWN,  PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN,
+        PORT_BOT_KEY_LEFT,  PORT_BOT_KEY_LEFT | PORT_BOT_KEY_UP,
+        PORT_BOT_KEY_UP,    PORT_BOT_KEY_RIGHT | PORT_BOT_KEY_UP,
     };
     return kKeys[direction & 7];
 }

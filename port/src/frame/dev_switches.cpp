@@ -27,8 +27,8 @@ struct KeyName {
     uint16_t mask;
 };
 static constexpr KeyName kKeyNames[] = {
-    {"A", 0x0001},     {"B", 0x0002},     {"SELECT", 0x0004}, {"START", 0x0008},  {"RIGHT", 0x0010},
-    {"LEFT", 0x0020},  {"UP", 0x0040},    {"DOWN", 0x0080},   {"R", 0x0100},      {"L", 0x0200},
+    {"A", 0x0001},     {"B", 0x0002},     {"SELECT", 0x0004},  {"START", 0x0008}, {"RIGHT", 0x0010},
+    {"LEFT", 0x0020},  {"UP", 0x0040},    {"DOWN", 0x0080},    {"R", 0x0100},     {"L", 0x0200},
     {"STOCK", 0x0400}, {"DODGE", 0x0800}, {"UNSTOCK", 0x1000},
 };
 

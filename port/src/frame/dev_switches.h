@@ -54,7 +54,7 @@ int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int str
 // The boss test switches, read once at start-up; silent when unset, a
 // malformed value is refused with one log line and counts as unset.
 struct PortBossSwitches {
-    int bossHp;                          // TAVRO_BOSS_HP=<n>, -1 when unset
+    int bossHp;                           // TAVRO_BOSS_HP=<n>, -1 when unset
     std::vector<unsigned> gimmickFrames;  // TAVRO_GIMMICK=<frame>,...
 };
 const PortBossSwitches& PortBossSwitchesGet();

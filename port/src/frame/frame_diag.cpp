@@ -37,16 +37,16 @@ static void TimingReport(uint32_t frameCount) {
     if (!getenv("TAVRO_TIMING") || frameCount % 300 != 0) return;
     M4aTiming t = {};
     if (gPortGameCalls && gPortGameCalls->timingRead) gPortGameCalls->timingRead(&t);
-    PortLog("bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
-            "spv %d | dma1 %08x cnt %08x tm0 %04x",
-            t.song, t.clock, t.tempoD, t.tempoI, t.status, t.playerIdent, t.engineIdent, t.pcmFreq,
-            t.samplesPerVBlank, REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
+    PortLog(
+        "bgm: song %08x clock %u tempoD %u tempoI %u status %08x ident %08x | sound ident %08x mix freq %d "
+        "spv %d | dma1 %08x cnt %08x tm0 %04x",
+        t.song, t.clock, t.tempoD, t.tempoI, t.status, t.playerIdent, t.engineIdent, t.pcmFreq, t.samplesPerVBlank,
+        REG_DMA_SAD(1), REG_DMA_CNT(1), REG16(REG_OFFSET_TM0CNT_H));
     uint64_t now = SDL_GetPerformanceCounter();
     if (sLastReport) {
         double seconds = Ms(now - sLastReport) / 1000.0;
         PortLog("timing: 300 frames in %.3f s (%.2f Hz), vblanks %u, game updates %u", seconds,
-                seconds > 0 ? 300.0 / seconds : 0.0, PortGameVBlankCounter(),
-                PortGameFrameCounter());
+                seconds > 0 ? 300.0 / seconds : 0.0, PortGameVBlankCounter(), PortGameFrameCounter());
     }
     sLastReport = now;
 }
@@ -65,8 +65,8 @@ void PortDiagCycleEnd(uint32_t frameCount) {
         fprintf(sFrameLog, "frame,interval_ms,render_work_ms,logic,screen\n");
     } else {
         uint32_t logic = PortGameFrameCounter();
-        fprintf(sFrameLog, "%u,%.6f,%.6f,%u,%d\n", frameCount, Ms(now - sPrevEnd), Ms(sWorkEnd - sCycleStart),
-                logic, 0);
+        fprintf(sFrameLog, "%u,%.6f,%.6f,%u,%d\n", frameCount, Ms(now - sPrevEnd), Ms(sWorkEnd - sCycleStart), logic,
+                0);
         fflush(sFrameLog);
     }
     sPrevEnd = now;

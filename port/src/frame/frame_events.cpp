@@ -30,34 +30,27 @@ static void ToggleFullscreen() {
 // 1 when the key press was one of the frame cycle's own keys.
 static int HandleKey(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
-    case SDLK_F5:
-        if (key.repeat) return 0;
-        PortStateRequestSave(nullptr);
-        return 1;
-    case SDLK_F9:
-        if (key.repeat) return 0;
-        PortStateRequestLoad(nullptr);
-        return 1;
-    case SDLK_F6:
-        StepSlot(8);
-        return 1;
-    case SDLK_F7:
-        StepSlot(1);
-        return 1;
-    case SDLK_F11:
-        ToggleFullscreen();
-        return 1;
-    case SDLK_RETURN:
-        if (!(key.keysym.mod & KMOD_ALT)) return 0;
-        ToggleFullscreen();
-        return 1;
-    case SDLK_F4:
-        // Quits as the window's close button does, also where no window
-        // manager turns Alt+F4 into a close.
-        if (!(key.keysym.mod & KMOD_ALT)) return 0;
-        PortQuit();
-    default:
-        return 0;
+        case SDLK_F5:
+            if (key.repeat) return 0;
+            PortStateRequestSave(nullptr);
+            return 1;
+        case SDLK_F9:
+            if (key.repeat) return 0;
+            PortStateRequestLoad(nullptr);
+            return 1;
+        case SDLK_F6: StepSlot(8); return 1;
+        case SDLK_F7: StepSlot(1); return 1;
+        case SDLK_F11: ToggleFullscreen(); return 1;
+        case SDLK_RETURN:
+            if (!(key.keysym.mod & KMOD_ALT)) return 0;
+            ToggleFullscreen();
+            return 1;
+        case SDLK_F4:
+            // Quits as the window's close button does, also where no window
+            // manager turns Alt+F4 into a close.
+            if (!(key.keysym.mod & KMOD_ALT)) return 0;
+            PortQuit();
+        default: return 0;
     }
 }
 

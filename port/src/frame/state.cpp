@@ -255,8 +255,9 @@ static KeyResult ReadKey(u8* key) {
     }
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (result != KEY_OK)
-        PortLog("state: no state is saved or loaded until the key file is mended; deleting it makes a new "
-                "key, and the states saved so far are then refused");
+        PortLog(
+            "state: no state is saved or loaded until the key file is mended; deleting it makes a new "
+            "key, and the states saved so far are then refused");
     return result;
 }
 
@@ -289,11 +290,11 @@ bool PortStateSeal(void* file, size_t size) {
 
 // A key that cannot be had, in the words of a notice.
 static const char* KeyTrouble(KeyResult result) {
-    return result == KEY_DAMAGED ? "its key file state.key is damaged"
-           : result == KEY_NO_PATH ? "no data folder for its key file"
-           : result == KEY_NOT_MADE ? "its key file state.key could not be made"
+    return result == KEY_DAMAGED     ? "its key file state.key is damaged"
+           : result == KEY_NO_PATH   ? "no data folder for its key file"
+           : result == KEY_NOT_MADE  ? "its key file state.key could not be made"
            : result == KEY_NO_DIGEST ? "the keyed digest could not be computed"
-                                    : "its key file state.key cannot be read";
+                                     : "its key file state.key cannot be read";
 }
 
 // ---- requests ----
@@ -400,7 +401,7 @@ static void RefuseLoad(const char* path, LoadResult result, KeyResult keyed = KE
         snprintf(text, sizeof text, "State %d: cannot load (%s)", gPortStateSlot, KeyTrouble(keyed));
         return Notice(text);
     }
-    NoticeSlot(result == LOAD_FOREIGN ? "State %d: refused, made by another installation of the game or changed"
+    NoticeSlot(result == LOAD_FOREIGN         ? "State %d: refused, made by another installation of the game or changed"
                : result == LOAD_EMPTY         ? "State %d: empty"
                : result == LOAD_NOT_STATE     ? "State %d: not a state file"
                : result == LOAD_OTHER_VERSION ? "State %d: other version"

@@ -59,7 +59,7 @@ Buffer<int32_t> sBloomSum;  // running column sums of the bloom, 3 per column
 Buffer<uint16_t> sSum16;    // 16-bit prefix sums (B, G, R, A) for the vector blurs
 Buffer<int32_t> sBloomRow;  // one padded bloom row per worker
 #endif
-bool sScalar;               // the plain loops even where vector ones exist
+bool sScalar;  // the plain loops even where vector ones exist
 int sRadius[3 * DIORAMA_MAX_H];
 uint8_t sCurve[256];
 bool sCurveBuilt;
@@ -82,7 +82,9 @@ struct BandPool {
 };
 BandPool* sPool;  // never destroyed: helpers wait on it until the process ends
 
-void RunBand(const BandPool& p, int band) { p.fn(p.ctx, p.count * band / p.bands, p.count * (band + 1) / p.bands, band); }
+void RunBand(const BandPool& p, int band) {
+    p.fn(p.ctx, p.count * band / p.bands, p.count * (band + 1) / p.bands, band);
+}
 
 void PoolHelper(int number) {
     BandPool& p = *sPool;
@@ -147,8 +149,7 @@ void ForBands(int count, int minPerBand, F&& work) {
 struct Reciprocals {
     uint32_t m[18];
     constexpr Reciprocals() : m() {
-        for (uint32_t n = 1; n < 18; n++)
-            m[n] = ((1u << 18) + n - 1) / n;
+        for (uint32_t n = 1; n < 18; n++) m[n] = ((1u << 18) + n - 1) / n;
     }
 };
 constexpr Reciprocals kReciprocal;
@@ -271,17 +272,14 @@ void BloomPass(const int32_t* in, int32_t* out, int n, size_t step) {
     int32_t s[3] = {0, 0, 0};
     for (int k = -4; k <= 4; k++) {
         const int32_t* p = in + size_t(std::clamp(k, 0, n - 1)) * step;
-        for (int c = 0; c < 3; c++)
-            s[c] += p[c];
+        for (int c = 0; c < 3; c++) s[c] += p[c];
     }
     for (int i = 0; i < n; i++) {
         int32_t* o = out + size_t(i) * step;
-        for (int c = 0; c < 3; c++)
-            o[c] = s[c] / 9;
+        for (int c = 0; c < 3; c++) o[c] = s[c] / 9;
         const int32_t* leave = in + size_t(std::max(i - 4, 0)) * step;
         const int32_t* enter = in + size_t(std::min(i + 5, n - 1)) * step;
-        for (int c = 0; c < 3; c++)
-            s[c] += enter[c] - leave[c];
+        for (int c = 0; c < 3; c++) s[c] += enter[c] - leave[c];
     }
 }
 
@@ -308,14 +306,12 @@ void BloomRowVector(const int32_t* in, int32_t* out, int w, int32_t* pad) {
     int j = 0;
     for (; j + 4 <= n; j += 4) {
         __m128i s = Load(pad + j);
-        for (int k = 1; k < 9; k++)
-            s = _mm_add_epi32(s, Load(pad + j + 3 * k));
+        for (int k = 1; k < 9; k++) s = _mm_add_epi32(s, Load(pad + j + 3 * k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Div9(s));
     }
     for (; j < n; j++) {
         int32_t s = 0;
-        for (int k = 0; k < 9; k++)
-            s += pad[j + 3 * k];
+        for (int k = 0; k < 9; k++) s += pad[j + 3 * k];
         out[j] = s / 9;
     }
 }
@@ -330,12 +326,10 @@ void BloomColumns(int w, int h, int x0, int x1, bool vector) {
     int32_t* s = sBloomSum.data.get();
     const size_t row = size_t(w) * 3;
     const int c0 = 3 * x0, c1 = 3 * x1;
-    for (int c = c0; c < c1; c++)
-        s[c] = 0;
+    for (int c = c0; c < c1; c++) s[c] = 0;
     for (int k = -4; k <= 4; k++) {
         const int32_t* p = in + size_t(std::clamp(k, 0, h - 1)) * row;
-        for (int c = c0; c < c1; c++)
-            s[c] += p[c];
+        for (int c = c0; c < c1; c++) s[c] += p[c];
     }
     for (int y = 0; y < h; y++) {
         int32_t* o = out + size_t(y) * row;
@@ -461,8 +455,7 @@ void PrefixRow16(const uint32_t* in, int W, uint16_t* sum) {
 // The mean of entries lo..hi of a row's 16-bit sums, as a pixel.
 inline uint32_t MeanPixel16(const uint16_t* sum, int lo, int hi) {
     uint32_t m = kReciprocal.m[hi - lo + 1], p = 0xFF000000u;
-    for (int c = 0; c < 3; c++)
-        p |= Mean(uint16_t(sum[4 * (hi + 1) + c] - sum[4 * lo + c]), m) << (8 * c);
+    for (int c = 0; c < 3; c++) p |= Mean(uint16_t(sum[4 * (hi + 1) + c] - sum[4 * lo + c]), m) << (8 * c);
     return p;
 }
 
@@ -481,10 +474,8 @@ void BlurRowsVector(const uint32_t* src, uint32_t* dst, int W, int y0, int y1, u
         PrefixRow16(in, W, sum);
         // Edges, where the window is clipped, one pixel at a time.
         int a = std::min(r, W), b = std::max(a, W - r);
-        for (int x = 0; x < a; x++)
-            out[x] = MeanPixel16(sum, 0, std::min(x + r, W - 1));
-        for (int x = b; x < W; x++)
-            out[x] = MeanPixel16(sum, std::max(x - r, 0), W - 1);
+        for (int x = 0; x < a; x++) out[x] = MeanPixel16(sum, 0, std::min(x + r, W - 1));
+        for (int x = b; x < W; x++) out[x] = MeanPixel16(sum, std::max(x - r, 0), W - 1);
         const __m128i m = _mm_set1_epi16(short(kReciprocal16.m[2 * r + 1]));
         const __m128i shift = _mm_cvtsi32_si128(kReciprocal16.shift[2 * r + 1]);
         int x = a;
@@ -498,8 +489,7 @@ void BlurRowsVector(const uint32_t* src, uint32_t* dst, int W, int y0, int y1, u
             __m128i p = _mm_packus_epi16(Mean16(s0, m, shift), Mean16(s1, m, shift));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(p, alpha));
         }
-        for (; x < b; x++)
-            out[x] = MeanPixel16(sum, x - r, x + r);
+        for (; x < b; x++) out[x] = MeanPixel16(sum, x - r, x + r);
     }
 }
 
@@ -526,7 +516,8 @@ void BlurColumnsVector(const uint32_t* src, uint32_t* dst, int W, int H, int x0,
                 __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
                 __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + 16 * i));
                 __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + 16 * i + 8));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + 16 * i), _mm_add_epi16(a, _mm_unpacklo_epi8(p, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + 16 * i),
+                                 _mm_add_epi16(a, _mm_unpacklo_epi8(p, zero)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + 16 * i + 8),
                                  _mm_add_epi16(b, _mm_unpackhi_epi8(p, zero)));
             }
@@ -584,8 +575,9 @@ inline void Grade8(const uint16_t* c0, const uint16_t* c1, const uint16_t* c2, i
     __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c0));
     __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c1));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c2));
-    __m128i j = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(b, _mm_set1_epi16(29)), _mm_mullo_epi16(g, _mm_set1_epi16(150))),
-                              _mm_mullo_epi16(r, _mm_set1_epi16(77)));
+    __m128i j = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(b, _mm_set1_epi16(29)), _mm_mullo_epi16(g, _mm_set1_epi16(150))),
+        _mm_mullo_epi16(r, _mm_set1_epi16(77)));
     j = _mm_srli_epi16(j, 8);
     r = Saturate(r, j);
     g = Saturate(g, j);
@@ -629,8 +621,7 @@ void GradeRowVector(uint32_t* o, const uint32_t* bg, const uint8_t* m, const uin
             }
         }
         int i = 0;
-        for (; i + 8 <= n; i += 8)
-            Grade8(c[0] + i, c[1] + i, c[2] + i, e, vig + x0 + i, o + x0 + i);
+        for (; i + 8 <= n; i += 8) Grade8(c[0] + i, c[1] + i, c[2] + i, e, vig + x0 + i, o + x0 + i);
         for (; i < n; i++)
             o[x0 + i] = Grade(m[x0 + i] ? bg[x0 + i] : o[x0 + i], qRow + size_t((x0 + i) / 3) * 3, e, vig[x0 + i]);
     }
@@ -661,8 +652,7 @@ int DioramaBrightness(const uint32_t* src, int w, int h) {
     size_t n = size_t(w) * h;
     if (n == 0) return 0;
     uint64_t sum = 0;
-    for (size_t i = 0; i < n; i += 7)
-        sum += uint32_t(29 * B(src[i]) + 150 * G(src[i]) + 77 * R(src[i])) >> 8;
+    for (size_t i = 0; i < n; i += 7) sum += uint32_t(29 * B(src[i]) + 150 * G(src[i]) + 77 * R(src[i])) >> 8;
     return int(sum / ((n + 6) / 7)) * 256;
 }
 
@@ -746,12 +736,10 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
                 continue;
             }
             const uint32_t* in = src + size_t(y / 3) * w;
-            for (int x = 0; x < w; x++)
-                out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
+            for (int x = 0; x < w; x++) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
             if (mask) {
                 const uint8_t* mi = mask + size_t(y / 3) * w;
-                for (int x = 0; x < w; x++)
-                    m[3 * x] = m[3 * x + 1] = m[3 * x + 2] = mi[x];
+                for (int x = 0; x < w; x++) m[3 * x] = m[3 * x + 1] = m[3 * x + 2] = mi[x];
             } else {
                 memset(m, 0, size_t(W));
             }
@@ -761,8 +749,7 @@ const uint32_t* PortDioramaProcess(const uint32_t* src, const uint8_t* mask, int
         BloomRows(w, r0, r1, worker, vector);
     });
 
-    for (int y = 0; y < H; y++)
-        sRadius[y] = DioramaBlurRadius(y, H);
+    for (int y = 0; y < H; y++) sRadius[y] = DioramaBlurRadius(y, H);
     uint32_t* tmp = sTmp.data.get();
     uint32_t* out = sOut.data.get();
     const size_t sums = SumsPerWorker(w, h);

@@ -344,7 +344,8 @@ void LoadPlayerFrame() {
     Picture p;
     bool borderBad;
     if (!LoadFixed("assets/hd-hud/pilot/player-double-frame-v1.png", 0, 512, &p, &borderBad)) return;
-    if (MakeTextures(sAssetRenderer, p, &sPlayerFrame, &sWhitePlayerFrame)) sPlayerSource = {0, 0, float(p.w), float(p.h)};
+    if (MakeTextures(sAssetRenderer, p, &sPlayerFrame, &sWhitePlayerFrame))
+        sPlayerSource = {0, 0, float(p.w), float(p.h)};
 }
 
 // A fixed picture over a HUD rectangle, with the brightness rules.
@@ -474,7 +475,8 @@ int PortHdHudSpriteRegister(const uint32_t* pixels, int w, int h, int slot, int 
     if (ink.x1 < 0) return 0;
     const uint64_t hash = PortHdHudHash(pixels, w, h);
     if (PortFrameListed(getenv("TAVRO_HUD_LAYOUT"), PortFrameCount()))
-        PortLog("hud-asset: frame=%u slot=%d hash=%016llx", PortFrameCount(), slot, static_cast<unsigned long long>(hash));
+        PortLog("hud-asset: frame=%u slot=%d hash=%016llx", PortFrameCount(), slot,
+                static_cast<unsigned long long>(hash));
     if (!sAssets) sAssets = static_cast<HudAsset*>(calloc(kMaxAssets, sizeof(HudAsset)));
     if (!sAssetDraws) sAssetDraws = static_cast<HudAssetDraw*>(calloc(kMaxDraws, sizeof(HudAssetDraw)));
     if (!sAssets || !sAssetDraws || sAssetDrawCount >= kMaxDraws) return 0;
@@ -521,8 +523,8 @@ void PortHdHudDrawSprites(SDL_Renderer* r, int width, int height) {
         const HudAssetDraw& d = sAssetDraws[i];
         const HudAsset& a = sAssets[d.asset];
         if (!a.image) continue;
-        const SDL_RendererFlip flip =
-            SDL_RendererFlip(((d.flip & 1) ? SDL_FLIP_HORIZONTAL : 0) | ((d.flip & 2) ? SDL_FLIP_VERTICAL : 0));
+        const SDL_RendererFlip flip = SDL_RendererFlip(((d.flip & 1) ? SDL_FLIP_HORIZONTAL : 0) |
+                                                       ((d.flip & 2) ? SDL_FLIP_VERTICAL : 0));
         const float sw = a.source.w, sh = a.source.h;
         for (int pass = 0; pass < (b.lightenEvy ? 2 : 1); pass++) {
             SDL_Texture* tex = pass ? a.white : a.image;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int MAX_GLYPHS = 256;
 constexpr int MAX_DIGITS = 128;
-constexpr int JP_CELL = 10;     // game pixels of a Japanese cell
+constexpr int JP_CELL = 10;         // game pixels of a Japanese cell
 constexpr int SUBTITLE_DASH = 151;  // subtitles store the game's glyph 25 as the em dash
 constexpr int GAME_DASH = 25;
 
@@ -83,8 +83,8 @@ void Flush(const Layout& L) {
         for (int i = start; i < end; i++) {
             DrawGlyph(L.r, sPending[i], sPending[i].face, 0);
             if (sRecordOut && *sRecordCount < sRecordMax)
-                sRecordOut[(*sRecordCount)++] = {Dest(sPending[i], 0), sPending[i].code, sPending[i].run,
-                                                 sPending[i].face, sPending[i].shadow, sPending[i].alpha};
+                sRecordOut[(*sRecordCount)++] = {Dest(sPending[i], 0), sPending[i].code,   sPending[i].run,
+                                                 sPending[i].face,     sPending[i].shadow, sPending[i].alpha};
         }
         start = end;
     }
@@ -157,8 +157,7 @@ void DrawFlowing(const Layout& L, int run0) {
 
 // Walks one subtitle line, measuring (draw false) or drawing; returns the
 // outline width.
-float SubtitleLine(const Layout& L, HdFont* font, int spaceAdvance, int from, int to, float pen, bool draw,
-                   int* run) {
+float SubtitleLine(const Layout& L, HdFont* font, int spaceAdvance, int from, int to, float pen, bool draw, int* run) {
     const PortTextGlyph* const* list = sLists[PORT_TEXT_SUBTITLE];
     float x = pen;
     for (int k = from; k < to; k++) {
@@ -241,8 +240,8 @@ void HdTextDrawList(SDL_Renderer* r, int layer, const PortTextGlyph* glyphs, int
         sLists[style][sListCount[style]++] = &sRecords[i];
     }
     if (PortFrameListed(getenv("TAVRO_HD_TEXT_TRACE"), PortFrameCount()))
-        PortLog("hd-text: frame=%u layer=%d flowing=%d subtitles=%d small=%d", PortFrameCount(), layer,
-                sListCount[0], sListCount[1], sListCount[2]);
+        PortLog("hd-text: frame=%u layer=%d flowing=%d subtitles=%d small=%d", PortFrameCount(), layer, sListCount[0],
+                sListCount[1], sListCount[2]);
     int space = HdGameAdvance(' ');
     Layout L = {r, originX, originY, scale, std::max(1, int(std::floor(scale / 2))), space ? space : 1};
     sPendingCount = 0;

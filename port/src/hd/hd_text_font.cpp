@@ -74,8 +74,9 @@ int Round(double v) { return int(std::floor(v + 0.5)); }
 
 // Windows-1252's 0x80-0x9F; 0 marks the five unassigned codes.
 constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 uint32_t Cp1252ToUnicode(int code) {
@@ -216,8 +217,9 @@ int Advance(FT_Face face, uint32_t cp) {
 }
 
 const uint16_t* GameWidths() {
-    const GlyphWidthTable* table =
-        gPortGameCalls && gPortGameCalls->latinGlyphWidths ? gPortGameCalls->latinGlyphWidths() : nullptr;
+    const GlyphWidthTable* table = gPortGameCalls && gPortGameCalls->latinGlyphWidths
+                                       ? gPortGameCalls->latinGlyphWidths()
+                                       : nullptr;
     return table ? table->widths : nullptr;
 }
 
@@ -309,7 +311,8 @@ bool Render(FT_Face face, uint32_t cp, HdBitmap* out) {
     out->w = int(bm.width);
     out->h = int(bm.rows);
     out->a.resize(size_t(out->w) * out->h);
-    for (int y = 0; y < out->h; y++) memcpy(&out->a[size_t(y) * out->w], bm.buffer + long(y) * bm.pitch, size_t(out->w));
+    for (int y = 0; y < out->h; y++)
+        memcpy(&out->a[size_t(y) * out->w], bm.buffer + long(y) * bm.pitch, size_t(out->w));
     return true;
 }
 
@@ -343,20 +346,23 @@ struct Accented {
     uint8_t code;
     uint16_t base, accent;
 };
-constexpr uint16_t GRAVE = 0x60, ACUTE = 0xB4, CIRC = 0x2C6, TILDE = 0x2DC, DIAER = 0xA8, RING = 0x2DA,
-                   CEDIL = 0xB8, DOTLESS_I = 0x131;
+constexpr uint16_t GRAVE = 0x60, ACUTE = 0xB4, CIRC = 0x2C6, TILDE = 0x2DC, DIAER = 0xA8, RING = 0x2DA, CEDIL = 0xB8,
+                   DOTLESS_I = 0x131;
 constexpr Accented kAccented[53] = {
-    {0xC0, 'A', GRAVE}, {0xC1, 'A', ACUTE}, {0xC2, 'A', CIRC}, {0xC3, 'A', TILDE}, {0xC4, 'A', DIAER},
-    {0xC5, 'A', RING},  {0xC7, 'C', CEDIL}, {0xC8, 'E', GRAVE}, {0xC9, 'E', ACUTE}, {0xCA, 'E', CIRC},
-    {0xCB, 'E', DIAER}, {0xCC, 'I', GRAVE}, {0xCD, 'I', ACUTE}, {0xCE, 'I', CIRC}, {0xCF, 'I', DIAER},
-    {0xD1, 'N', TILDE}, {0xD2, 'O', GRAVE}, {0xD3, 'O', ACUTE}, {0xD4, 'O', CIRC}, {0xD5, 'O', TILDE},
-    {0xD6, 'O', DIAER}, {0xD9, 'U', GRAVE}, {0xDA, 'U', ACUTE}, {0xDB, 'U', CIRC}, {0xDC, 'U', DIAER},
-    {0xDD, 'Y', ACUTE}, {0xE0, 'a', GRAVE}, {0xE1, 'a', ACUTE}, {0xE2, 'a', CIRC}, {0xE3, 'a', TILDE},
-    {0xE4, 'a', DIAER}, {0xE5, 'a', RING},  {0xE7, 'c', CEDIL}, {0xE8, 'e', GRAVE}, {0xE9, 'e', ACUTE},
-    {0xEA, 'e', CIRC},  {0xEB, 'e', DIAER}, {0xEC, DOTLESS_I, GRAVE}, {0xED, DOTLESS_I, ACUTE},
-    {0xEE, DOTLESS_I, CIRC}, {0xEF, DOTLESS_I, DIAER}, {0xF1, 'n', TILDE}, {0xF2, 'o', GRAVE},
-    {0xF3, 'o', ACUTE}, {0xF4, 'o', CIRC}, {0xF5, 'o', TILDE}, {0xF6, 'o', DIAER}, {0xF9, 'u', GRAVE},
-    {0xFA, 'u', ACUTE}, {0xFB, 'u', CIRC}, {0xFC, 'u', DIAER}, {0xFD, 'y', ACUTE}, {0xFF, 'y', DIAER},
+    {0xC0, 'A', GRAVE},       {0xC1, 'A', ACUTE},       {0xC2, 'A', CIRC},        {0xC3, 'A', TILDE},
+    {0xC4, 'A', DIAER},       {0xC5, 'A', RING},        {0xC7, 'C', CEDIL},       {0xC8, 'E', GRAVE},
+    {0xC9, 'E', ACUTE},       {0xCA, 'E', CIRC},        {0xCB, 'E', DIAER},       {0xCC, 'I', GRAVE},
+    {0xCD, 'I', ACUTE},       {0xCE, 'I', CIRC},        {0xCF, 'I', DIAER},       {0xD1, 'N', TILDE},
+    {0xD2, 'O', GRAVE},       {0xD3, 'O', ACUTE},       {0xD4, 'O', CIRC},        {0xD5, 'O', TILDE},
+    {0xD6, 'O', DIAER},       {0xD9, 'U', GRAVE},       {0xDA, 'U', ACUTE},       {0xDB, 'U', CIRC},
+    {0xDC, 'U', DIAER},       {0xDD, 'Y', ACUTE},       {0xE0, 'a', GRAVE},       {0xE1, 'a', ACUTE},
+    {0xE2, 'a', CIRC},        {0xE3, 'a', TILDE},       {0xE4, 'a', DIAER},       {0xE5, 'a', RING},
+    {0xE7, 'c', CEDIL},       {0xE8, 'e', GRAVE},       {0xE9, 'e', ACUTE},       {0xEA, 'e', CIRC},
+    {0xEB, 'e', DIAER},       {0xEC, DOTLESS_I, GRAVE}, {0xED, DOTLESS_I, ACUTE}, {0xEE, DOTLESS_I, CIRC},
+    {0xEF, DOTLESS_I, DIAER}, {0xF1, 'n', TILDE},       {0xF2, 'o', GRAVE},       {0xF3, 'o', ACUTE},
+    {0xF4, 'o', CIRC},        {0xF5, 'o', TILDE},       {0xF6, 'o', DIAER},       {0xF9, 'u', GRAVE},
+    {0xFA, 'u', ACUTE},       {0xFB, 'u', CIRC},        {0xFC, 'u', DIAER},       {0xFD, 'y', ACUTE},
+    {0xFF, 'y', DIAER},
 };
 
 const Accented* FindAccented(int code) {

@@ -13,8 +13,8 @@
 #include "port/port.h"
 
 static constexpr uint16_t sActionBits[PORT_ACTION_COUNT] = {
-    A_BUTTON,   B_BUTTON,  L_BUTTON,   R_BUTTON,      START_BUTTON,   SELECT_BUTTON,   DPAD_UP,
-    DPAD_DOWN,  DPAD_LEFT, DPAD_RIGHT, PORT_KEY_STOCK, PORT_KEY_DODGE, PORT_KEY_UNSTOCK,
+    A_BUTTON,  B_BUTTON,  L_BUTTON,   R_BUTTON,       START_BUTTON,   SELECT_BUTTON,    DPAD_UP,
+    DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT, PORT_KEY_STOCK, PORT_KEY_DODGE, PORT_KEY_UNSTOCK,
 };
 
 struct PadName {
@@ -24,10 +24,10 @@ struct PadName {
     int sign;
 };
 static constexpr PadName kNames[16] = {
-    {"SOUTH", 0, -1, 0},     {"EAST", 1, -1, 0},      {"WEST", 2, -1, 0},     {"NORTH", 3, -1, 0},
-    {"START", 6, -1, 0},     {"BACK", 4, -1, 0},      {"LB", 9, -1, 0},       {"RB", 10, -1, 0},
-    {"UP", 11, -1, 0},       {"DOWN", 12, -1, 0},     {"LEFT", 13, -1, 0},    {"RIGHT", 14, -1, 0},
-    {"RS_LEFT", -1, 2, -1},  {"RS_RIGHT", -1, 2, 1},  {"RS_UP", -1, 3, -1},   {"RS_DOWN", -1, 3, 1},
+    {"SOUTH", 0, -1, 0},    {"EAST", 1, -1, 0},     {"WEST", 2, -1, 0},   {"NORTH", 3, -1, 0},
+    {"START", 6, -1, 0},    {"BACK", 4, -1, 0},     {"LB", 9, -1, 0},     {"RB", 10, -1, 0},
+    {"UP", 11, -1, 0},      {"DOWN", 12, -1, 0},    {"LEFT", 13, -1, 0},  {"RIGHT", 14, -1, 0},
+    {"RS_LEFT", -1, 2, -1}, {"RS_RIGHT", -1, 2, 1}, {"RS_UP", -1, 3, -1}, {"RS_DOWN", -1, 3, 1},
 };
 
 #define PAD_BUTTONS 26
@@ -63,33 +63,29 @@ void PortInputInit() {
 
 void PortInputHandleEvent(const SDL_Event* e) {
     switch (e->type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (e->key.repeat) break;
-        for (int i = 0; i < PORT_ACTION_COUNT; i++) {
-            for (int k = 0; k < 2; k++) {
-                int code = gPortConfig.keys[i][k];
-                if (code == 0 || code != e->key.keysym.sym) continue;
-                if (e->type == SDL_KEYDOWN)
-                    sKeyboard |= sActionBits[i];
-                else
-                    sKeyboard &= uint16_t(~sActionBits[i]);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e->key.repeat) break;
+            for (int i = 0; i < PORT_ACTION_COUNT; i++) {
+                for (int k = 0; k < 2; k++) {
+                    int code = gPortConfig.keys[i][k];
+                    if (code == 0 || code != e->key.keysym.sym) continue;
+                    if (e->type == SDL_KEYDOWN)
+                        sKeyboard |= sActionBits[i];
+                    else
+                        sKeyboard &= uint16_t(~sActionBits[i]);
+                }
             }
-        }
-        break;
-    case SDL_WINDOWEVENT:
-        if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) sKeyboard = 0;
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(e->cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        // An unplugged pad's buttons stop counting at once.
-        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e->cdevice.which))
-            SDL_GameControllerClose(c);
-        break;
-    default:
-        break;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) sKeyboard = 0;
+            break;
+        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e->cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // An unplugged pad's buttons stop counting at once.
+            if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e->cdevice.which)) SDL_GameControllerClose(c);
+            break;
+        default: break;
     }
 }
 
@@ -128,8 +124,10 @@ PortPadState PortInputVirtualPad(const char* script, unsigned frame) {
         if (first <= frame && frame <= last) {
             for (const PadName& n : kNames) {
                 if (strcmp(n.name, name) != 0) continue;
-                if (n.button >= 0) pad.buttons |= 1u << n.button;
-                else pad.axes[n.axis] = int16_t(n.sign * 32767);
+                if (n.button >= 0)
+                    pad.buttons |= 1u << n.button;
+                else
+                    pad.axes[n.axis] = int16_t(n.sign * 32767);
             }
         }
         p += used;
@@ -152,8 +150,7 @@ uint16_t PortInputKeys() {
     uint16_t keys = sKeyboard;
     if (sVirtualPad) {
         PortPadState v = PortInputVirtualPad(getenv("TAVRO_VPAD"), PortFrameCount());
-        for (int b = 0; b < PAD_BUTTONS; b++)
-            SDL_JoystickSetVirtualButton(sVirtualPad, b, (v.buttons >> b) & 1);
+        for (int b = 0; b < PAD_BUTTONS; b++) SDL_JoystickSetVirtualButton(sVirtualPad, b, (v.buttons >> b) & 1);
         for (int a = 0; a < PAD_AXES; a++) SDL_JoystickSetVirtualAxis(sVirtualPad, a, v.axes[a]);
         SDL_JoystickUpdate();
     }

@@ -64,29 +64,22 @@ uintptr_t PortFaultTarget(uint64_t a, bool write) {
     if (offset >= 0xFFE1) offset -= 0x100;  // keeps accesses up to 32 bytes wide inside
     uintptr_t bios = reinterpret_cast<uintptr_t>(gPortBiosArea) + offset;
     switch ((a >> 24) & 0xF) {
-    case 0:
-    case 1:
-        return bios;
-    case 2:
-        return EWRAM_START + (a & 0x3FFFF);
-    case 3:
-        return IWRAM_START + (a & 0x7FFF);
-    case 4:
-        return (a & 0xFFFC00) == 0 ? IO_START + (a & 0x3FF) : bios;
-    case 5:
-        return PLTT_START + (a & 0x3FF);
-    case 6: {
-        uint64_t v = a & 0x1FFFF;
-        if (v >= 0x18000) v -= 0x8000;
-        return VRAM_START + v;
-    }
-    case 7:
-        return OAM_START + (a & 0x3FF);
-    case 14:
-    case 15:
-        return SRAM_START + (a & 0xFFFF);
-    default:  // 8-13: the cartridge mirrors; writes to it are absorbed
-        return write ? bios : ROM_START + (a & 0x1FFFFFF);
+        case 0:
+        case 1: return bios;
+        case 2: return EWRAM_START + (a & 0x3FFFF);
+        case 3: return IWRAM_START + (a & 0x7FFF);
+        case 4: return (a & 0xFFFC00) == 0 ? IO_START + (a & 0x3FF) : bios;
+        case 5: return PLTT_START + (a & 0x3FF);
+        case 6: {
+            uint64_t v = a & 0x1FFFF;
+            if (v >= 0x18000) v -= 0x8000;
+            return VRAM_START + v;
+        }
+        case 7: return OAM_START + (a & 0x3FF);
+        case 14:
+        case 15: return SRAM_START + (a & 0xFFFF);
+        default:  // 8-13: the cartridge mirrors; writes to it are absorbed
+            return write ? bios : ROM_START + (a & 0x1FFFFFF);
     }
 }
 
@@ -239,16 +232,13 @@ static bool CompleteStep(ucontext_t* uc) {
     greg_t* g = uc->uc_mcontext.gregs;
     uint64_t v = uint64_t(g[kGreg[sPending.reg]]);
     switch (sPending.mode) {
-    case PENDING_REBASE:
-        // Within the window the value is still the rebased address, perhaps
-        // advanced (string instructions); otherwise it was overwritten.
-        if (v - (sPending.newValue - 0x10000) < 0x20000) v -= sPending.delta;
-        break;
-    case PENDING_KEEP:
-        break;
-    case PENDING_MERGE:
-        v = (sPending.oldValue & ~sPending.mask) | (v & sPending.mask);
-        break;
+        case PENDING_REBASE:
+            // Within the window the value is still the rebased address, perhaps
+            // advanced (string instructions); otherwise it was overwritten.
+            if (v - (sPending.newValue - 0x10000) < 0x20000) v -= sPending.delta;
+            break;
+        case PENDING_KEEP: break;
+        case PENDING_MERGE: v = (sPending.oldValue & ~sPending.mask) | (v & sPending.mask); break;
     }
     g[kGreg[sPending.reg]] = greg_t(v);
     g[REG_EFL] &= ~greg_t(kTrapFlag);
@@ -324,9 +314,12 @@ static void OnFault(int sig, siginfo_t* info, void* ctx) {
     ucontext_t* uc = static_cast<ucontext_t*>(ctx);
     int saved = errno;
     bool done = false;
-    if (sig == SIGSEGV || sig == SIGBUS) done = CompleteAccess(info, uc);
-    else if (sig == SIGFPE) done = CompleteDivision(info, uc);
-    else if (sig == SIGTRAP) done = CompleteStep(uc);
+    if (sig == SIGSEGV || sig == SIGBUS)
+        done = CompleteAccess(info, uc);
+    else if (sig == SIGFPE)
+        done = CompleteDivision(info, uc);
+    else if (sig == SIGTRAP)
+        done = CompleteStep(uc);
     errno = saved;
     if (!done) PassOn(sig, info, ctx);
 }

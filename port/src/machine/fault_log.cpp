@@ -135,7 +135,8 @@ bool PortSafeRead(uintptr_t addr, void* out, size_t n) {
         iovec remote = {reinterpret_cast<void*>(addr), n};
         ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
         ok = got == ssize_t(n);
-        if (got < 0 && (errno == ENOSYS || errno == EPERM)) sNoVmRead.store(true);
+        if (got < 0 && (errno == ENOSYS || errno == EPERM))
+            sNoVmRead.store(true);
         else {
             errno = saved;
             return ok;
@@ -151,9 +152,12 @@ static bool ParseHex(const char*& s, uintptr_t* value) {
     const char* start = s;
     for (;; s++) {
         char c = *s;
-        if (c >= '0' && c <= '9') v = v * 16 + uintptr_t(c - '0');
-        else if (c >= 'a' && c <= 'f') v = v * 16 + uintptr_t(c - 'a' + 10);
-        else break;
+        if (c >= '0' && c <= '9')
+            v = v * 16 + uintptr_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v = v * 16 + uintptr_t(c - 'a' + 10);
+        else
+            break;
     }
     *value = v;
     return s != start;

@@ -18,10 +18,9 @@ static uint8_t* sStackLow;  // lowest usable byte, above the guard page
 static void MapStack() {
     // MAP_32BIT places the mapping in the second GiB of the address space.
     size_t total = PORT_GAME_STACK_SIZE + GUARD_SIZE;
-    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
-    if (p == MAP_FAILED || uintptr_t(p) + total > 0x100000000ull)
-        PortFatal("Could not map the game stack below 4 GiB");
+    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1,
+                   0);
+    if (p == MAP_FAILED || uintptr_t(p) + total > 0x100000000ull) PortFatal("Could not map the game stack below 4 GiB");
     mprotect(p, GUARD_SIZE, PROT_NONE);  // an overflow faults instead of corrupting
     sStackLow = static_cast<uint8_t*>(p) + GUARD_SIZE;
 }

@@ -73,9 +73,10 @@ int PortMemoryInit() {
     MapGbaSpace();
     GuardMirrors();
     if (sGbaSpaceStart > GBA_SPACE_START || sGbaSpaceEnd < GBA_SPACE_END || !sGbaSpaceEnd) {
-        PortFatal("The executable's GBA memory section is at 0x%08X-0x%08X and does not cover "
-                  "0x%08X-0x%08X. The program was linked incorrectly.",
-                  unsigned(sGbaSpaceStart), unsigned(sGbaSpaceEnd), GBA_SPACE_START, GBA_SPACE_END);
+        PortFatal(
+            "The executable's GBA memory section is at 0x%08X-0x%08X and does not cover "
+            "0x%08X-0x%08X. The program was linked incorrectly.",
+            unsigned(sGbaSpaceStart), unsigned(sGbaSpaceEnd), GBA_SPACE_START, GBA_SPACE_END);
     }
     return 1;
 }

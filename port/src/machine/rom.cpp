@@ -26,8 +26,8 @@ char gPortRomTableCachePath[4096];
 // or rewrite while the game runs. False when the dump could not be had whole.
 static bool LoadRom(FILE* f) {
     void* want = RomBase();
-    if (mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED,
-             -1, 0) != want)
+    if (mmap(want, PORT_ROM_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1,
+             0) != want)
         return false;
     // Large pages where the system has them: fewer faults while it is read.
     madvise(want, PORT_ROM_SIZE, MADV_HUGEPAGE);

@@ -16,6 +16,5 @@ void PortGameSections(char** data, size_t* dataSize, char** bss, size_t* bssSize
     *dataSize = haveData ? size_t(vl_data_end - vl_data_start) : 0;
     *bss = haveBss ? vl_bss_start : nullptr;
     *bssSize = haveBss ? size_t(vl_bss_end - vl_bss_start) : 0;
-    if (!haveData || !haveBss)
-        PortFatal("The executable is missing its game data sections (vldata/vlbss).");
+    if (!haveData || !haveBss) PortFatal("The executable is missing its game data sections (vldata/vlbss).");
 }

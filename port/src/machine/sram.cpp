@@ -83,16 +83,15 @@ void PortSramLoad() {
         if (failed) {
             sSramKeepFile = 1;
             PortLog("Save: reading %s failed; it will not be written over", path);
-        } else if (check.size != SRAM_SIZE || !(AllErased(SramBase(), SRAM_SIZE) ||
-                                                PortSramHoldsRecord(SramBase(), SRAM_SIZE))) {
+        } else if (check.size != SRAM_SIZE ||
+                   !(AllErased(SramBase(), SRAM_SIZE) || PortSramHoldsRecord(SramBase(), SRAM_SIZE))) {
             sSramCopyAside = 1;
-            PortLog("Save: %s is %lld bytes and holds %s; it is copied aside before the first save", path,
-                    check.size, check.size == SRAM_SIZE ? "no save record the game knows" : "not a 64 KiB save image");
+            PortLog("Save: %s is %lld bytes and holds %s; it is copied aside before the first save", path, check.size,
+                    check.size == SRAM_SIZE ? "no save record the game knows" : "not a 64 KiB save image");
         }
     } else if (check.status != PORT_FILE_MISSING) {
         sSramKeepFile = 1;
-        PortLog("Save: %s is %s; it is not used and will not be written over", path,
-                PortFileCheckText(check).c_str());
+        PortLog("Save: %s is %s; it is not used and will not be written over", path, PortFileCheckText(check).c_str());
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
     sSramLoaded = 1;

@@ -94,8 +94,10 @@ void CaptureBeginFrame() {
     // Only the HUD layer reads the record: it needs it under its sprites alone.
     sOccWhole = sCaptureOcc && (sHdText || PortDioramaActive());
     if (sCaptureOcc && sOccBg) {
-        if (sOccWhole) ClearOcc(0, size_t(gPortScreen.width) * gPortScreen.height);
-        else MarkHudBlocks();
+        if (sOccWhole)
+            ClearOcc(0, size_t(gPortScreen.width) * gPortScreen.height);
+        else
+            MarkHudBlocks();
     }
 }
 
@@ -115,9 +117,12 @@ void PortPpuSpriteMask(uint8_t* out) {
         return;
     }
     for (size_t i = 0; i < n; i++) {
-        if (sMsgMask[i]) out[i] = 2;
-        else if (sOccObj[i] == 0xFFFF || (sOccBg[i] == 0 && sOccObj[i] == 0)) out[i] = 0;
-        else out[i] = (sOccObj[i] >> 7) <= sOccBg[i] ? 1 : 0;
+        if (sMsgMask[i])
+            out[i] = 2;
+        else if (sOccObj[i] == 0xFFFF || (sOccBg[i] == 0 && sOccObj[i] == 0))
+            out[i] = 0;
+        else
+            out[i] = (sOccObj[i] >> 7) <= sOccBg[i] ? 1 : 0;
     }
     if (sOccWhole) return;
     for (int y = 0; y < gPortScreen.height; y++)

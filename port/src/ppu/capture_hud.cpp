@@ -54,8 +54,8 @@ struct HudSprite {
     ObjAffineMatrix aff;
     int mode, part, prio;
     bool smallText;
-    int hx, hy;     // the box corner on the HUD layer
-    bool replaced;  // the redrawn HUD draws its own picture instead
+    int hx, hy;           // the box corner on the HUD layer
+    bool replaced;        // the redrawn HUD draws its own picture instead
     PortHudDigit* digit;  // a digit's capture, or null
     HudRect digitRect;
     uint32_t digitColour;
@@ -106,7 +106,8 @@ bool HudSpriteOf(const HudFrame& f, int slot, HudSprite* s) {
     const SpriteTag& tag = sOamTag[slot];
     const uint16_t a0 = oam[slot * 4], a1 = oam[slot * 4 + 1], a2 = oam[slot * 4 + 2];
     const int mode = OamMode(a0);
-    if (!tag.hud || OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || mode > 1 || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED) return false;
+    if (!tag.hud || OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || mode > 1 || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED)
+        return false;
     if (HdTextGlyph(slot) && !SmallGlyph(slot)) return false;
     *s = HudSprite{};
     s->slot = slot;

@@ -66,12 +66,16 @@ inline void HudSpot(const SpriteTag& tag, int x, int y, int bw, int hudW, int hu
         *hx = hudW / 2 - bw / 2 + ((ox0 + bw / 2 + x - gPortScreen.width / 2) * ws) / hs;
     } else {
         *hx = x - tag.ax * ox0;
-        if (tag.ax == 0) *hx += (hudW - 240) / 2;
-        else if (tag.ax == 1) *hx += hudW - 240;
+        if (tag.ax == 0)
+            *hx += (hudW - 240) / 2;
+        else if (tag.ax == 1)
+            *hx += hudW - 240;
     }
     *hy = y - tag.ay * oy0;
-    if (tag.ay == 0) *hy += (hudH - 160) / 2;
-    else if (tag.ay == 1) *hy += hudH - 160 - raise;
+    if (tag.ay == 0)
+        *hy += (hudH - 160) / 2;
+    else if (tag.ay == 1)
+        *hy += hudH - 160 - raise;
 }
 
 // Background text glyphs recognised this frame into out[n..max) (hud: 0 the
@@ -121,7 +125,7 @@ struct HudCapture {
     uint32_t playerBarRows[32], enemyBarRows[32];  // a bar's colour per row
     int playerBarSlot = -1, enemyBarSlot = -1, playerFullHp;
     uint32_t enemyLabelColor;
-    int w, h;  // the HUD layer size it was built for
+    int w, h;          // the HUD layer size it was built for
     bool ownersReady;  // the owners buffer holds this layer's
 };
 extern HudCapture sHud;

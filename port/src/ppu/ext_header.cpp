@@ -79,8 +79,10 @@ static uint32_t Faded(int colour, bool first) {
     int evy = REG_BLDY & 31;
     if (evy > 16) evy = 16;
     uint16_t c = uint16_t(colour & 0x7FFF);
-    if (first && effect == 3) c = Darken(c, evy);
-    else if (first && effect == 2) c = Brighten(c, evy);
+    if (first && effect == 3)
+        c = Darken(c, evy);
+    else if (first && effect == 2)
+        c = Brighten(c, evy);
     return sColorLut[c];
 }
 

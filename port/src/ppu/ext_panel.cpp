@@ -123,8 +123,7 @@ void ExtOverlayLine(int y, int gy) {
                 }
             sScreenOccBg[occAt + o] = uint8_t(fp);
             sScreenOccBgLayer[occAt + o] = uint8_t(fb);
-            sScreenOccObj[occAt + o] =
-                (spr & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(spr) * 128 + ObjPixIndex(spr));
+            sScreenOccObj[occAt + o] = (spr & PPU_CLEAR) ? 0xFFFF : uint16_t(ObjPixPrio(spr) * 128 + ObjPixIndex(spr));
         }
         bool sprite = (mask & 0x10) && !(spr & PPU_CLEAR);
         // The two front layers: layer number (4 = sprite) and colour.
@@ -165,8 +164,10 @@ void ExtOverlayLine(int y, int gy) {
                 a = 0xFF;
             }
         } else if ((mask & 0x20) && first) {
-            if (effect == 3) c = Darken(c, evy);
-            else if (effect == 2) c = Brighten(c, evy);
+            if (effect == 3)
+                c = Darken(c, evy);
+            else if (effect == 2)
+                c = Brighten(c, evy);
         }
         row[o] = (sColorLut[c] & 0xFFFFFF) | a << 24;
     }

@@ -238,9 +238,7 @@ int ExtArena(int bg) {
 
 // Below the picture the bottom map row repeats; beside it the arena's edge
 // bands repeat outward, mirrored.
-void ExtArenaPixel(int gx, int gy, int size, int* px, int* py) {
-    ExtArenaRow(gx, gy, size, px, py, 1);
-}
+void ExtArenaPixel(int gx, int gy, int size, int* px, int* py) { ExtArenaRow(gx, gy, size, px, py, 1); }
 
 struct ArenaFold {
     int left, right, lStart, lw, rEnd, rw, size;
@@ -250,7 +248,8 @@ struct ArenaFold {
 // A band's folded place comes from a quotient in doubles (off by at most one
 // for any int, then mended) rather than a modulo, so that the loop takes
 // vectors.
-PPU_INLINE static void ArenaFoldRun(const ArenaFold& f, int* __restrict px, const int* __restrict py, int from, int to) {
+PPU_INLINE static void ArenaFoldRun(const ArenaFold& f, int* __restrict px, const int* __restrict py, int from,
+                                    int to) {
     for (int i = from; i < to; i++) {
         const int p = px[i];
         const int l = p < f.left, r = p >= f.right, inMap = unsigned(py[i]) < unsigned(f.size);

@@ -91,8 +91,7 @@ void PortCanvasAlloc() {
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
     gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
     gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
-    if (!gPortFrame || !gPortMenuBackground)
-        PortFatal("Out of memory for the picture buffers");
+    if (!gPortFrame || !gPortMenuBackground) PortFatal("Out of memory for the picture buffers");
     CaptureAlloc();
 }
 
@@ -414,6 +413,7 @@ void PortPpuDumpOam() {
         int x, y;
         ObjPosition(i, a0, a1, &x, &y);
         PortLog("oam %3d ext(%4d,%4d) raw(%3d,%3d) shape %d size %d prio %d pal %2d tile %4d mode %d", i, x, y,
-                OamX(a1), OamY(a0), OamShape(a0), OamSize(a1), OamPriority(a2), OamPalette(a2), OamTile(a2), OamMode(a0));
+                OamX(a1), OamY(a0), OamShape(a0), OamSize(a1), OamPriority(a2), OamPalette(a2), OamTile(a2),
+                OamMode(a0));
     }
 }

@@ -119,8 +119,8 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             V16b v{};
             memcpy(&v, &row, 4);
             const V16b lo = v & 15, hi = v >> 4;
-            const V16b nib =
-                (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip) : __builtin_shuffle(lo, hi, kNibbles);
+            const V16b nib = (entry & 0x400) ? __builtin_shuffle(lo, hi, kNibblesFlip)
+                                             : __builtin_shuffle(lo, hi, kNibbles);
             V16b tlo, thi;
             memcpy(&tlo, sBgPal4Lo[entry >> 12], 16);
             memcpy(&thi, sBgPal4Hi[entry >> 12], 16);
@@ -152,7 +152,8 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
             uint16_t entry = Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2);
             uint16_t* dst = n == 8 ? out + x : px;
             tileRow(entry, dst);
-            if (!(entry & 0xC00)) CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
+            if (!(entry & 0xC00))
+                CaptureTextTile(bg, entry, charBase + (entry & 0x3FF) * 32, x - cx, cx == 0, fy, r, dst);
             if (n != 8)
                 for (int i = 0; i < n; i++) out[x + i] = px[cx + i];
             x += n;
@@ -207,10 +208,10 @@ struct AffineMap {
 // characters or the palette differ from the copies it was built from.
 struct AffineTexels {
     uint16_t* colour;
-    size_t capacity;   // entries of `colour`
-    int ready;         // usable this frame
+    size_t capacity;  // entries of `colour`
+    int ready;        // usable this frame
     int built;
-    uint16_t cnt;      // BGCNT it was built for
+    uint16_t cnt;  // BGCNT it was built for
     uint8_t map[128 * 128], chr[256 * 64];
     uint16_t pal[256];
 };

@@ -165,13 +165,11 @@ static inline uint16_t Resolve(const ComposeState& st, int mask, uint32_t top, u
     if ((top & PIX_SEMI) && (second & PIX_SECOND)) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
     if (!(top & PIX_FIRST) || !(mask & 0x20)) return fc;
     switch (st.effect) {
-    case 1:
-        if (second & PIX_SECOND) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
-        return fc;
-    case 2:
-        return Brighten(fc, st.evy);
-    default:
-        return Darken(fc, st.evy);
+        case 1:
+            if (second & PIX_SECOND) return Blend(fc, uint16_t(second & 0x7FFF), st.eva, st.evb);
+            return fc;
+        case 2: return Brighten(fc, st.evy);
+        default: return Darken(fc, st.evy);
     }
 }
 
@@ -223,8 +221,8 @@ __attribute__((target("avx2"))) static int DirectRowAvx2(const uint16_t* const* 
 // line outside its span is transparent, so reading it whole is exact.
 // With `direct`, a plain row: the front colours go straight to the canvas.
 template <int N>
-static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop,
-                                  uint32_t bdTag, int xl, int xr, uint32_t* direct) {
+static PPU_INLINE void PaintFused(const uint16_t* const* lines, const uint32_t* tags, uint32_t backdrop, uint32_t bdTag,
+                                  int xl, int xr, uint32_t* direct) {
     PpuLine& L = PpuLineState();
     if (direct) {
 #ifdef __SSE2__
@@ -284,10 +282,10 @@ static PPU_INLINE bool PaintBackgrounds(const ComposeState& st, const int* bgPri
             tags[i] = uint32_t(b) << 16 | uint32_t(bgPrio[b]) << 20 | TargetBits(st, b);
         }
         switch (st.n) {
-        case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
-        case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
-        case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
-        default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+            case 1: PaintFused<1>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+            case 2: PaintFused<2>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+            case 3: PaintFused<3>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
+            default: PaintFused<4>(lines, tags, st.backdrop, bdTag, xl, xr, direct); break;
         }
         return direct != nullptr;
     }
@@ -355,7 +353,8 @@ static void RecordOcclusion(int y, const int* bgOn, int x0, int x1) {
     for (int x = x0; x < x1; x++) {
         const int mask = L.winMask[x];
         int d = 0;
-        for (int b = 0; anyDocked && b < 4 && !d; b++) d = docked[b] && (mask >> b & 1) && !(L.bgLine[b][x] & PPU_CLEAR);
+        for (int b = 0; anyDocked && b < 4 && !d; b++)
+            d = docked[b] && (mask >> b & 1) && !(L.bgLine[b][x] & PPU_CLEAR);
         msg[x] = uint8_t(d);
         if (!(mask & 0x10) || (d && sHudLayer)) {
             ob[x] = obl[x] = 0;
@@ -515,16 +514,19 @@ static PPU_INLINE void FusedPixels(const FusedRowArgs& a, const PpuLine& L, int 
 __attribute__((target("avx2"))) static inline __m256i FusedResolveAvx2(const FusedRowArgs& a, __m256i t, __m256i s2) {
     const __m256i zero = _mm256_setzero_si256(), spread = _mm256_set1_epi32(0x03E07C1F);
     const __m256i second = _mm256_cmpeq_epi32(_mm256_and_si256(s2, _mm256_set1_epi32(PIX_SECOND)), zero);
-    const __m256i first = _mm256_cmpeq_epi32(_mm256_and_si256(t, _mm256_set1_epi32(int32_t(PIX_SEMI | a.firstBit))), zero);
+    const __m256i first = _mm256_cmpeq_epi32(_mm256_and_si256(t, _mm256_set1_epi32(int32_t(PIX_SEMI | a.firstBit))),
+                                             zero);
     const __m256i keep = _mm256_or_si256(second, first);  // all ones: no blend
-    const __m256i ct = _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)), cs = _mm256_and_si256(s2, _mm256_set1_epi32(0x7FFF));
+    const __m256i ct = _mm256_and_si256(t, _mm256_set1_epi32(0x7FFF)),
+                  cs = _mm256_and_si256(s2, _mm256_set1_epi32(0x7FFF));
     const __m256i pa = _mm256_and_si256(_mm256_or_si256(ct, _mm256_slli_epi32(ct, 16)), spread);
     const __m256i pb = _mm256_and_si256(_mm256_or_si256(cs, _mm256_slli_epi32(cs, 16)), spread);
     const __m256i sum = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, _mm256_set1_epi32(int32_t(a.ea))),
                                                            _mm256_mullo_epi32(pb, _mm256_set1_epi32(int32_t(a.eb)))),
                                           4);
     const __m256i over = _mm256_srli_epi32(_mm256_and_si256(sum, _mm256_set1_epi32(0x04008020)), 5);
-    const __m256i v = _mm256_or_si256(_mm256_and_si256(sum, spread), _mm256_sub_epi32(_mm256_slli_epi32(over, 5), over));
+    const __m256i v = _mm256_or_si256(_mm256_and_si256(sum, spread),
+                                      _mm256_sub_epi32(_mm256_slli_epi32(over, 5), over));
     const __m256i blended = _mm256_and_si256(_mm256_or_si256(v, _mm256_srli_epi32(v, 16)), _mm256_set1_epi32(0x7FFF));
     return _mm256_blendv_epi8(blended, ct, keep);
 }
@@ -548,13 +550,12 @@ __attribute__((target("avx2"))) static int FusedRowAvx2(const FusedRowArgs& a, c
             s2 = _mm256_blendv_epi8(s2, t, on);
             t = _mm256_blendv_epi8(t, _mm256_or_si256(c, tags[i]), on);
         }
-        if (Menu)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(mrow + x), ExpandAvx2(FusedResolveAvx2(a, t, s2)));
+        if (Menu) _mm256_storeu_si256(reinterpret_cast<__m256i*>(mrow + x), ExpandAvx2(FusedResolveAvx2(a, t, s2)));
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(L.objPix + x));
         const __m256i op = _mm256_srli_epi32(w, 29);
-        const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(0x7FFF)), objTag),
-                                          _mm256_or_si256(_mm256_slli_epi32(op, 20),
-                                                          _mm256_and_si256(_mm256_srli_epi32(w, 4), semiBit)));
+        const __m256i v = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(0x7FFF)), objTag),
+            _mm256_or_si256(_mm256_slli_epi32(op, 20), _mm256_and_si256(_mm256_srli_epi32(w, 4), semiBit)));
         const __m256i present = _mm256_cmpeq_epi32(_mm256_and_si256(w, clear), zero);
         const __m256i pt = _mm256_and_si256(_mm256_srli_epi32(t, 20), seven);
         const __m256i ps = _mm256_and_si256(_mm256_srli_epi32(s2, 20), seven);
@@ -596,19 +597,20 @@ static PPU_INLINE void FusedRow(const ComposeState& st, const int* bgPrio, int x
     a.eb = uint32_t(st.evb);
     a.firstBit = st.effect == 1 ? PIX_FIRST : 0;
     switch (st.n * 2 + (mrow != nullptr)) {
-    case 2: FusedRowN<1, false>(a, xl, xr, row, mrow); break;
-    case 3: FusedRowN<1, true>(a, xl, xr, row, mrow); break;
-    case 4: FusedRowN<2, false>(a, xl, xr, row, mrow); break;
-    case 5: FusedRowN<2, true>(a, xl, xr, row, mrow); break;
-    case 6: FusedRowN<3, false>(a, xl, xr, row, mrow); break;
-    case 7: FusedRowN<3, true>(a, xl, xr, row, mrow); break;
-    case 8: FusedRowN<4, false>(a, xl, xr, row, mrow); break;
-    default: FusedRowN<4, true>(a, xl, xr, row, mrow); break;
+        case 2: FusedRowN<1, false>(a, xl, xr, row, mrow); break;
+        case 3: FusedRowN<1, true>(a, xl, xr, row, mrow); break;
+        case 4: FusedRowN<2, false>(a, xl, xr, row, mrow); break;
+        case 5: FusedRowN<2, true>(a, xl, xr, row, mrow); break;
+        case 6: FusedRowN<3, false>(a, xl, xr, row, mrow); break;
+        case 7: FusedRowN<3, true>(a, xl, xr, row, mrow); break;
+        case 8: FusedRowN<4, false>(a, xl, xr, row, mrow); break;
+        default: FusedRowN<4, true>(a, xl, xr, row, mrow); break;
     }
 }
 
 // Writes row y of frame (and of menu when not null, composed without sprites).
-PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu, int objects) {
+PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu,
+                               int objects) {
     PpuLine& L = PpuLineState();
     const int width = gPortScreen.width, ox = gPortScreen.originX;
     ComposeState st;

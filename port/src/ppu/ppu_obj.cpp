@@ -92,7 +92,9 @@ static void BuildSlots(const uint16_t* oam) {
     for (int i = 0; i < 128; i++) {
         uint16_t a0 = oam[i * 4], a1 = oam[i * 4 + 1];
         sSlots.h[i] = 0;
-        if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED || OamMode(a0) == OAM_MODE_NOT_ALLOWED) continue;
+        if (OamAffineMode(a0) == OAM_AFFINE_MODE_HIDDEN || OamShape(a0) == OAM_SHAPE_NOT_ALLOWED ||
+            OamMode(a0) == OAM_MODE_NOT_ALLOWED)
+            continue;
         const ObjBox b = ObjBoxOf(i, a0, a1);
         sSlots.box[i] = b;
         sSlots.y[i] = int16_t(b.y);
@@ -119,7 +121,8 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     // Slots in increasing order: a later slot replaces only a higher priority value.
     if (gy >= 0 && gy < 160) {
         for (int w = 0; w < 2; w++)
-            for (uint64_t m = sSlots.lines[gy][w]; m; m &= m - 1) DrawObj(w * 64 + __builtin_ctzll(m), gy, dispcnt, overlay);
+            for (uint64_t m = sSlots.lines[gy][w]; m; m &= m - 1)
+                DrawObj(w * 64 + __builtin_ctzll(m), gy, dispcnt, overlay);
     } else {
         for (int i = 0; i < 128; i++)
             if (sSlots.h[i] && unsigned(gy - sSlots.y[i]) < unsigned(sSlots.h[i])) DrawObj(i, gy, dispcnt, overlay);
@@ -130,13 +133,13 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
 struct ObjRow {
     uint16_t a0, a1, a2;
     ObjBox box;
-    int line;        // the sprite row shown (vertical mosaic applied)
-    int s0, s1;      // the visible box columns [s0, s1)
-    int mode;        // 0 normal, 1 semi-transparent, 2 sprite window
-    bool hmos;       // horizontal mosaic
-    bool header;     // the menu header's band colours replace its left margin
-    bool smallText;  // a small glyph: the outline shades take the body colour
-    uint32_t tag;    // priority, semi-transparency and index bits of its words
+    int line;          // the sprite row shown (vertical mosaic applied)
+    int s0, s1;        // the visible box columns [s0, s1)
+    int mode;          // 0 normal, 1 semi-transparent, 2 sprite window
+    bool hmos;         // horizontal mosaic
+    bool header;       // the menu header's band colours replace its left margin
+    bool smallText;    // a small glyph: the outline shades take the body colour
+    uint32_t tag;      // priority, semi-transparency and index bits of its words
     uint32_t* target;  // the sprite line or the panel's, at canvas column 0
 };
 
@@ -283,7 +286,7 @@ static PPU_INLINE void DrawObjTileRow(PpuLine& L, const ObjRow& r, int mapping1d
     const uint32_t rowTile = base + (ty >> 3) * (mapping1d ? (ow >> 3) << c256 : 32);
     const uint32_t rowByte = (ty & 7) * (c256 ? 8 : 4);
     ObjBankWords bank;
-    BankWords(OamPalette(r.a2), r.tag, &bank);  // two loads: set up for 256 colours too
+    BankWords(OamPalette(r.a2), r.tag, &bank);          // two loads: set up for 256 colours too
     const int column0 = r.box.x + gPortScreen.originX;  // canvas column of box column 0
     // Screen tile j covers box columns 8j..8j+7; whole ones are [w0, w1).
     const int jFirst = r.s0 >> 3, jLast = (r.s1 - 1) >> 3;

@@ -36,7 +36,8 @@ int sNarrowWanted, sSceneNarrow, sNarrowWait;
 int sSpotlight;
 
 // No tab background until a screen registers one.
-constexpr MenuSources kNoMenuSources = {nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr, {-1, -1}, {}, {}, 0, 0};
+constexpr MenuSources kNoMenuSources = {nullptr, nullptr,  nullptr, {}, nullptr, nullptr,
+                                        nullptr, {-1, -1}, {},      {}, 0,       0};
 MenuSources sMenuPend = kNoMenuSources, sMenuShown = kNoMenuSources;
 static uint32_t sMenuModeStart, sMenuHeaderMoved;
 
@@ -127,8 +128,10 @@ void PortSetBattleArenaBands(int left, int right, int leftStart, int leftWidth, 
 
 void PortScreenBg(int bg, int on) {
     if (!BgIndex(bg)) return;
-    if (on) sScreenBgMask |= 1u << bg;
-    else sScreenBgMask &= ~(1u << bg);
+    if (on)
+        sScreenBgMask |= 1u << bg;
+    else
+        sScreenBgMask &= ~(1u << bg);
 }
 
 void PortScreenBegin() {

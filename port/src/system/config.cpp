@@ -123,7 +123,7 @@ static const Key sKeys[PORT_CONFIG_KEY_COUNT] = {
 #define ACTION(n, i)                                       \
     {"kb_" n, &gPortConfig.keys[i][0], 0, 2147483647},     \
         {"kb_" n "_2", &gPortConfig.keys[i][1], 0, 2147483647}, {"pad_" n, &gPortConfig.pad[i], -1, 25}
-// clang-format on
+    // clang-format on
     ACTION("a", PORT_ACTION_A),
     ACTION("b", PORT_ACTION_B),
     ACTION("l", PORT_ACTION_L),
@@ -163,7 +163,7 @@ int PortConfigVersionRead() { return sConfigVersion; }
 // keeps room for any file name.
 void PortConfigSetDataPath(const char* path) {
     int n = snprintf(sDataPath, sizeof sDataPath, "%s/", path);
-    sDataPathKind = !path[0] ? PORT_DATA_PATH_EMPTY
+    sDataPathKind = !path[0]                          ? PORT_DATA_PATH_EMPTY
                     : n < 0 || n > PORT_DATA_PATH_MAX ? PORT_DATA_PATH_TOO_LONG
                                                       : PORT_DATA_PATH_GIVEN;
     if (sDataPathKind != PORT_DATA_PATH_GIVEN) sDataPath[0] = 0;
@@ -230,9 +230,7 @@ static int DefaultOf(const Key& k) {
 // A refused keyboard binding, or any value without a number, takes its
 // default: clamping or reading 0 would leave a button without its key or the
 // window at its smallest.
-static bool RefusalTakesDefault(const Key& k, bool hasNumber) {
-    return strncmp(k.name, "kb_", 3) == 0 || !hasNumber;
-}
+static bool RefusalTakesDefault(const Key& k, bool hasNumber) { return strncmp(k.name, "kb_", 3) == 0 || !hasNumber; }
 
 // A value as the log shows it: keyboard bindings by their key's name.
 static std::string ValueText(const Key& k, int value) {
@@ -337,7 +335,8 @@ static void LogMigration(const char* path, int version, const int* before) {
     for (size_t i = 0; i < PORT_CONFIG_KEY_COUNT; i++) {
         if (*sKeys[i].value == before[i] || sKeys[i].value == &sConfigVersion) continue;
         if (!changed.empty()) changed += ", ";
-        changed += std::string(sKeys[i].name) + " " + std::to_string(before[i]) + " -> " + std::to_string(*sKeys[i].value);
+        changed += std::string(sKeys[i].name) + " " + std::to_string(before[i]) + " -> " +
+                   std::to_string(*sKeys[i].value);
     }
     char from[40];
     if (version > 0)
@@ -381,8 +380,7 @@ void PortConfigLoad() {
         ApplyLine(line);
     }
     if (sLineNotes > kLineNotesShown)
-        PortLog("Settings: %lld more such lines in %s, not listed one by one",
-                sLineNotes - kLineNotesShown, path);
+        PortLog("Settings: %lld more such lines in %s, not listed one by one", sLineNotes - kLineNotesShown, path);
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
         sConfigUnread = 1;

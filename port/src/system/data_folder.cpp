@@ -32,11 +32,11 @@ static bool MakeFolders(const std::string& folder, int* error) {
 
 void PortDataFolderPrepare() {
     switch (PortConfigDataPathKind()) {
-    case PORT_DATA_PATH_DEFAULT: return;
-    case PORT_DATA_PATH_EMPTY: PortFatal("The data folder given with --data-dir is empty. Name a folder.");
-    case PORT_DATA_PATH_TOO_LONG:
-        PortFatal("The data folder given with --data-dir is longer than %d characters.", PORT_DATA_PATH_MAX);
-    case PORT_DATA_PATH_GIVEN: break;
+        case PORT_DATA_PATH_DEFAULT: return;
+        case PORT_DATA_PATH_EMPTY: PortFatal("The data folder given with --data-dir is empty. Name a folder.");
+        case PORT_DATA_PATH_TOO_LONG:
+            PortFatal("The data folder given with --data-dir is longer than %d characters.", PORT_DATA_PATH_MAX);
+        case PORT_DATA_PATH_GIVEN: break;
     }
     std::string folder = PortConfigPath("");
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

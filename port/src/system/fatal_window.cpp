@@ -49,7 +49,8 @@ uint32_t NextCodePoint(const char*& s) {
     if (p[0] < 0xC0 || !p[1]) return s += 1, p[0];
     if (p[0] < 0xE0 || !p[2]) return s += 2, uint32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
     if (p[0] < 0xF0 || !p[3]) return s += 3, uint32_t(p[0] & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-    return s += 4, uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+    return s += 4,
+           uint32_t(p[0] & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
 }
 
 struct Canvas {
@@ -172,11 +173,11 @@ bool PortFatalWindow(const char* title, const char* text) {
 
     // Without a font the window's title still carries the first line.
     std::string caption = std::string(title) + ": " + (lines.empty() ? std::string() : lines[0]);
-    SDL_Window* w = SDL_CreateWindow(face ? title : caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, c.w, c.h, 0);
+    SDL_Window* w = SDL_CreateWindow(face ? title : caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     c.w, c.h, 0);
     if (!w) return false;
-    SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormatFrom(c.px.data(), c.w, c.h, 32, c.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(c.px.data(), c.w, c.h, 32, c.w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // keys pressed before the fault
     const char* shot = getenv("TAVRO_FATAL_SHOT");

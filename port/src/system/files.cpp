@@ -69,10 +69,10 @@ bool PortFileReadWhole(const char* path, std::vector<unsigned char>* out, long l
 
 std::string PortFileCheckText(const PortFileCheck& check) {
     switch (check.status) {
-    case PORT_FILE_OK: return "readable";
-    case PORT_FILE_MISSING: return "missing";
-    case PORT_FILE_NOT_REGULAR: return "not a regular file";
-    case PORT_FILE_UNREADABLE: break;
+        case PORT_FILE_OK: return "readable";
+        case PORT_FILE_MISSING: return "missing";
+        case PORT_FILE_NOT_REGULAR: return "not a regular file";
+        case PORT_FILE_UNREADABLE: break;
     }
     return std::string("unreadable (") + strerror(check.error ? check.error : EIO) + ")";
 }

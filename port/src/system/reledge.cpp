@@ -53,16 +53,13 @@ int PortScaleDamage(int damage, int player) {
     long long result = scaled < 100 ? 1 : scaled / 100;
     if (result > INT_MAX) result = INT_MAX;
     if (getenv("TAVRO_DAMAGELOG"))
-        PortLog("damage: %s %d -> %d (difficulty %d)", player ? "player" : "enemy", damage, int(result),
-                difficulty);
+        PortLog("damage: %s %d -> %d (difficulty %d)", player ? "player" : "enemy", damage, int(result), difficulty);
     return int(result);
 }
 
 int PortFastText() { return gPortConfig.remakeFastText && sActive ? 1 : 0; }
 
-int PortQolButtons() {
-    return gPortConfig.dodgeButton && gPortConfig.stockButton && gPortConfig.unstockButton ? 1 : 0;
-}
+int PortQolButtons() { return gPortConfig.dodgeButton && gPortConfig.stockButton && gPortConfig.unstockButton ? 1 : 0; }
 
 void PortSetQolButtons(int on) {
     int v = on ? 1 : 0;
@@ -168,7 +165,9 @@ void PortReledgeSaved(int file) {
 void PortReledgeLoaded(int file) {
     ReadFile();
     int v = sTable[PortReledgeSlot(file)];
-    const char* what = !(v & RELEDGE_SET) ? "not recorded, settings kept" : (v & RELEDGE_ACTIVE) ? "Re:LoE" : "original";
+    const char* what = !(v & RELEDGE_SET)     ? "not recorded, settings kept"
+                       : (v & RELEDGE_ACTIVE) ? "Re:LoE"
+                                              : "original";
     PortLog("reledge: loaded file %d (bank %d): %s", file, gPortConfig.saveBank, what);
     if (!(v & RELEDGE_SET)) {
         sActive = 0;

@@ -47,7 +47,8 @@ SDL_Renderer* PortRenderer() { return sRenderer; }
 uint32_t* PortCompositeBuffer() { return sComposite; }
 uint32_t* PortHudBuffer() {
     // Only the HD HUD draws here: made on its first use.
-    if (!sHudBuf) sHudBuf = static_cast<uint32_t*>(calloc(size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H, sizeof(uint32_t)));
+    if (!sHudBuf)
+        sHudBuf = static_cast<uint32_t*>(calloc(size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H, sizeof(uint32_t)));
     if (!sHudBuf) PortFatal("Out of memory for the picture buffers");
     return sHudBuf;
 }
@@ -156,8 +157,10 @@ void PortQuit() {
     const int audioOpen = PortAudioQuit();
     PortHdHudShutdown();
     // With the audio device open, the other subsystems only: the exit closes it.
-    if (audioOpen) SDL_QuitSubSystem(SDL_WasInit(0) & ~uint32_t(SDL_INIT_AUDIO));
-    else SDL_Quit();
+    if (audioOpen)
+        SDL_QuitSubSystem(SDL_WasInit(0) & ~uint32_t(SDL_INIT_AUDIO));
+    else
+        SDL_Quit();
     exit(0);
 }
 
@@ -187,9 +190,10 @@ static void RequireDisplay() {
     const char* x11 = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");
     if ((x11 && x11[0]) || (wayland && wayland[0])) return;
-    PortFatal("No display to open the game's window on.\n\n"
-              "Neither DISPLAY (X11) nor WAYLAND_DISPLAY is set. Start the game from a desktop session, "
-              "or choose a video driver with SDL_VIDEODRIVER.");
+    PortFatal(
+        "No display to open the game's window on.\n\n"
+        "Neither DISPLAY (X11) nor WAYLAND_DISPLAY is set. Start the game from a desktop session, "
+        "or choose a video driver with SDL_VIDEODRIVER.");
 }
 
 // The log's first lines: what a bug report needs to know about this run.

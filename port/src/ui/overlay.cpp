@@ -118,31 +118,31 @@ void WizKey(int key) {
         return;
     }
     switch (gUi.wizStep) {
-    case 0:
-        if (key == WIZ_CONFIRM) WizConfirmVersion();
-        break;
-    case 1:
-        if (key == WIZ_CONFIRM) {
-            gPortConfig.remakeDifficulty = kRowDifficulty[Wrap(gUi.wizCursor, 3)];
-            gUi.wizStep = 2;
-            gUi.wizCursor = 0;
-        } else if (key == WIZ_BACK) {
-            gUi.wizStep = 0;
-            gUi.wizCursor = 1;
-        }
-        break;
-    default:
-        if (key == WIZ_CONFIRM || key == WIZ_TOGGLE) {
-            WizOption(key);
-        } else if (key == WIZ_BACK && gUi.ngReledge) {
-            gUi.wizStep = 1;
-            int d = gPortConfig.remakeDifficulty;
-            gUi.wizCursor = d == 1 ? 0 : d == 0 ? 1 : 2;
-        } else if (key == WIZ_BACK) {
-            gUi.wizStep = 0;
-            gUi.wizCursor = 0;
-        }
-        break;
+        case 0:
+            if (key == WIZ_CONFIRM) WizConfirmVersion();
+            break;
+        case 1:
+            if (key == WIZ_CONFIRM) {
+                gPortConfig.remakeDifficulty = kRowDifficulty[Wrap(gUi.wizCursor, 3)];
+                gUi.wizStep = 2;
+                gUi.wizCursor = 0;
+            } else if (key == WIZ_BACK) {
+                gUi.wizStep = 0;
+                gUi.wizCursor = 1;
+            }
+            break;
+        default:
+            if (key == WIZ_CONFIRM || key == WIZ_TOGGLE) {
+                WizOption(key);
+            } else if (key == WIZ_BACK && gUi.ngReledge) {
+                gUi.wizStep = 1;
+                int d = gPortConfig.remakeDifficulty;
+                gUi.wizCursor = d == 1 ? 0 : d == 0 ? 1 : 2;
+            } else if (key == WIZ_BACK) {
+                gUi.wizStep = 0;
+                gUi.wizCursor = 0;
+            }
+            break;
     }
 }
 
@@ -169,50 +169,76 @@ static void Back() {
 
 static void PageKey(const SDL_KeyboardEvent& k) {
     switch (k.keysym.sym) {
-    case SDLK_w: case SDLK_UP: Move(-1); break;
-    case SDLK_s: case SDLK_DOWN: Move(1); break;
-    case SDLK_a: case SDLK_LEFT: Change(gUi.cursor, -1); break;
-    case SDLK_d: case SDLK_RIGHT: Change(gUi.cursor, 1); break;
-    case SDLK_RETURN: case SDLK_SPACE: case SDLK_k: case SDLK_x: Activate(); break;
-    case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_j: case SDLK_z: case SDLK_F1:
-        if (!k.repeat) Back();
-        break;
-    default: break;
+        case SDLK_w:
+        case SDLK_UP: Move(-1); break;
+        case SDLK_s:
+        case SDLK_DOWN: Move(1); break;
+        case SDLK_a:
+        case SDLK_LEFT: Change(gUi.cursor, -1); break;
+        case SDLK_d:
+        case SDLK_RIGHT: Change(gUi.cursor, 1); break;
+        case SDLK_RETURN:
+        case SDLK_SPACE:
+        case SDLK_k:
+        case SDLK_x: Activate(); break;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_j:
+        case SDLK_z:
+        case SDLK_F1:
+            if (!k.repeat) Back();
+            break;
+        default: break;
     }
 }
 
 static void PageButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: Move(-1); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Move(1); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Change(gUi.cursor, -1); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Change(gUi.cursor, 1); break;
-    case SDL_CONTROLLER_BUTTON_A: Activate(); break;
-    case SDL_CONTROLLER_BUTTON_B: Back(); break;
-    case SDL_CONTROLLER_BUTTON_BACK: case SDL_CONTROLLER_BUTTON_GUIDE: case SDL_CONTROLLER_BUTTON_START: Close(); break;
-    default: break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: Move(-1); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Move(1); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Change(gUi.cursor, -1); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Change(gUi.cursor, 1); break;
+        case SDL_CONTROLLER_BUTTON_A: Activate(); break;
+        case SDL_CONTROLLER_BUTTON_B: Back(); break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+        case SDL_CONTROLLER_BUTTON_START: Close(); break;
+        default: break;
     }
 }
 
 static int WizardKeyOf(const SDL_KeyboardEvent& k) {
     switch (k.keysym.sym) {
-    case SDLK_w: case SDLK_UP: return WIZ_UP;
-    case SDLK_s: case SDLK_DOWN: return WIZ_DOWN;
-    case SDLK_a: case SDLK_d: case SDLK_LEFT: case SDLK_RIGHT: return WIZ_TOGGLE;
-    case SDLK_RETURN: case SDLK_SPACE: case SDLK_k: case SDLK_x: return WIZ_CONFIRM;
-    case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_j: case SDLK_z: return k.repeat ? -1 : WIZ_BACK;
-    default: return -1;
+        case SDLK_w:
+        case SDLK_UP: return WIZ_UP;
+        case SDLK_s:
+        case SDLK_DOWN: return WIZ_DOWN;
+        case SDLK_a:
+        case SDLK_d:
+        case SDLK_LEFT:
+        case SDLK_RIGHT: return WIZ_TOGGLE;
+        case SDLK_RETURN:
+        case SDLK_SPACE:
+        case SDLK_k:
+        case SDLK_x: return WIZ_CONFIRM;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_j:
+        case SDLK_z: return k.repeat ? -1 : WIZ_BACK;
+        default: return -1;
     }
 }
 
 static int WizardKeyOfButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return WIZ_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return WIZ_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return WIZ_TOGGLE;
-    case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_START: return WIZ_CONFIRM;
-    case SDL_CONTROLLER_BUTTON_B: return WIZ_BACK;
-    default: return -1;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return WIZ_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return WIZ_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return WIZ_TOGGLE;
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_START: return WIZ_CONFIRM;
+        case SDL_CONTROLLER_BUTTON_B: return WIZ_BACK;
+        default: return -1;
     }
 }
 
@@ -242,9 +268,8 @@ static int HandleClosed(const SDL_Event* e) {
     if (e->type == SDL_CONTROLLERBUTTONDOWN) {
         int pad = int(e->cbutton.which), button = e->cbutton.button;
         int start = gPortConfig.pad[PORT_ACTION_START], select = gPortConfig.pad[PORT_ACTION_SELECT];
-        bool chord = !SoftResetKeysHeld(pad) &&
-                     ((button == start && ActionPadHeld(pad, PORT_ACTION_SELECT)) ||
-                      (button == select && ActionPadHeld(pad, PORT_ACTION_START)));
+        bool chord = !SoftResetKeysHeld(pad) && ((button == start && ActionPadHeld(pad, PORT_ACTION_SELECT)) ||
+                                                 (button == select && ActionPadHeld(pad, PORT_ACTION_START)));
         if (button != SDL_CONTROLLER_BUTTON_GUIDE && !chord) return 0;
         PortUiOpenOptions();
         return 1;
@@ -322,8 +347,8 @@ static void ScriptedChange(int item, int dir) {
     gUi.cursor = item;
     Change(item, dir < 0 ? -1 : 1);
     ValueText(item, after, sizeof after);
-    PortLog("options-test: tick=%d item=%d enabled=%d before=[%s] after=[%s]", gUi.harnessTick, item, enabled,
-            before, after);
+    PortLog("options-test: tick=%d item=%d enabled=%d before=[%s] after=[%s]", gUi.harnessTick, item, enabled, before,
+            after);
     if (item == 8 || item == ITEM_FS_RES || item == 10) LogVideo();
 }
 
@@ -336,8 +361,7 @@ int HarnessFrame() {
     gUi.harnessTick++;
     if (wizard) {
         return ForTickEntries(list, gUi.harnessTick, 1, [](int key, int) {
-            PortLog("wizard-test: tick=%d step=%d cursor=%d key=%d", gUi.harnessTick, gUi.wizStep, gUi.wizCursor,
-                    key);
+            PortLog("wizard-test: tick=%d step=%d cursor=%d key=%d", gUi.harnessTick, gUi.wizStep, gUi.wizCursor, key);
             WizKey(key);
         });
     }

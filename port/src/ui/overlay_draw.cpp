@@ -31,7 +31,7 @@ enum : uint32_t {
     COLOR_BLACK = 0xFF000000,
 };
 
-static constexpr const char* sTitle[LANGUAGE_COUNT] = {"Options", "Options", "Optionen",
+static constexpr const char* sTitle[LANGUAGE_COUNT] = {"Options", "Options",  "Optionen",
                                                        "Opzioni", "Opciones", "オプション"};
 static constexpr const char* sRemakeTitle = "Re:Ledger of Echoes";
 static constexpr const char* sNgTitle[LANGUAGE_COUNT] = {"New game",      "Nouvelle partie", "Neues Spiel",
@@ -47,8 +47,8 @@ static constexpr const char* sHelp[LANGUAGE_COUNT] = {
 };
 // clang-format on
 static constexpr const char* sZoomHeavy[LANGUAGE_COUNT] = {
-    "Demanding: needs a fast PC for 60 fps",       "Exigeant : un PC rapide pour 60 i/s",
-    "Anspruchsvoll: schneller PC für 60 fps",      "Impegnativo: serve un PC veloce per 60 fps",
+    "Demanding: needs a fast PC for 60 fps",        "Exigeant : un PC rapide pour 60 i/s",
+    "Anspruchsvoll: schneller PC für 60 fps",       "Impegnativo: serve un PC veloce per 60 fps",
     "Exigente: requiere un PC potente para 60 fps", "高負荷：60fpsには高性能なPCが必要",
 };
 static constexpr const char* sWizAsk[3][LANGUAGE_COUNT] = {
@@ -86,8 +86,8 @@ static constexpr const char* sNgDescDifficulty[3][LANGUAGE_COUNT] = {
     {"Keldan takes half again as much damage and deals less.",
      "Keldan subit moitié plus de dégâts et en inflige moins.",
      "Keldan erleidet anderthalbfachen Schaden und teilt weniger aus.",
-     "Keldan subisce una volta e mezza i danni e ne infligge meno.",
-     "Keldan recibe un 50 % más de daño y causa menos.", "Keldanの被ダメージ1.5倍、与ダメージ減少。"},
+     "Keldan subisce una volta e mezza i danni e ne infligge meno.", "Keldan recibe un 50 % más de daño y causa menos.",
+     "Keldanの被ダメージ1.5倍、与ダメージ減少。"},
 };
 static constexpr const char* sNgDescHd[LANGUAGE_COUNT] = {
     "Dialogue drawn with a crisp font at the window's resolution.",
@@ -118,17 +118,17 @@ static constexpr const char* sNgDescStart[LANGUAGE_COUNT] = {
 };
 // clang-format on
 static constexpr const char* sWizHelpFirst[LANGUAGE_COUNT] = {
-    "↑↓ Select   A OK", "↑↓ Choisir   A OK",    "↑↓ Wählen   A OK",
+    "↑↓ Select   A OK", "↑↓ Choisir   A OK",     "↑↓ Wählen   A OK",
     "↑↓ Scegli   A OK", "↑↓ Elegir   A Aceptar", "↑↓ 選択   A 決定",
 };
 static constexpr const char* sWizHelp[LANGUAGE_COUNT] = {
-    "↑↓ Select   A OK   B Back",       "↑↓ Choisir   A OK   B Retour",   "↑↓ Wählen   A OK   B Zurück",
-    "↑↓ Scegli   A OK   B Indietro",   "↑↓ Elegir   A Aceptar   B Atrás", "↑↓ 選択   A 決定   B 戻る",
+    "↑↓ Select   A OK   B Back",     "↑↓ Choisir   A OK   B Retour",    "↑↓ Wählen   A OK   B Zurück",
+    "↑↓ Scegli   A OK   B Indietro", "↑↓ Elegir   A Aceptar   B Atrás", "↑↓ 選択   A 決定   B 戻る",
 };
 static constexpr const char* sWizHelpLast[LANGUAGE_COUNT] = {
     "↑↓ Select  ←→ Change  A Start  B Back",   "↑↓ Choisir  ←→ Modifier  A Jouer  B Retour",
-    "↑↓ Wählen  ←→ Ändern  A Start  B Zurück",  "↑↓ Scegli  ←→ Cambia  A Gioca  B Indietro",
-    "↑↓ Elegir  ←→ Cambiar  A Jugar  B Atrás",  "↑↓ 選択  ←→ 変更  A 開始  B 戻る",
+    "↑↓ Wählen  ←→ Ändern  A Start  B Zurück", "↑↓ Scegli  ←→ Cambia  A Gioca  B Indietro",
+    "↑↓ Elegir  ←→ Cambiar  A Jugar  B Atrás", "↑↓ 選択  ←→ 変更  A 開始  B 戻る",
 };
 // clang-format off
 static constexpr const char* sSkipText[LANGUAGE_COUNT] = {
@@ -137,9 +137,8 @@ static constexpr const char* sSkipText[LANGUAGE_COUNT] = {
     "Pulsa otra vez para saltar la intro", "もう一度押すとイントロをスキップ",
 };
 // clang-format on
-static constexpr const char* sTitleHint[LANGUAGE_COUNT] = {"SELECT  Options", "SELECT  Options",
-                                                           "SELECT  Optionen", "SELECT  Opzioni",
-                                                           "SELECT  Opciones", "SELECT  オプション"};
+static constexpr const char* sTitleHint[LANGUAGE_COUNT] = {"SELECT  Options", "SELECT  Options",  "SELECT  Optionen",
+                                                           "SELECT  Opzioni", "SELECT  Opciones", "SELECT  オプション"};
 
 // ---- target ----
 
@@ -229,12 +228,12 @@ static uint32_t NextCodePoint(const char*& s) {
 
 static int GlyphCode(uint32_t cp) {
     switch (cp) {
-    case 0x2190: return 12;
-    case 0x2191: return 10;
-    case 0x2192: return 13;
-    case 0x2193: return 11;
-    case 0x25CB: return 14;
-    default: return cp < 256 ? int(cp) : '?';
+        case 0x2190: return 12;
+        case 0x2191: return 10;
+        case 0x2192: return 13;
+        case 0x2193: return 11;
+        case 0x25CB: return 14;
+        default: return cp < 256 ? int(cp) : '?';
     }
 }
 
@@ -605,8 +604,7 @@ static void HarnessFadeShot(int width, int height) {
     if (!getenv("TAVRO_FADE_SHOTS")) return;
     char name[32];
     snprintf(name, sizeof name, "fade_%03d.bmp", sFadeShot++);
-    if (!PortWriteBmp(PortConfigPath(name), sFb, width, height, width))
-        PortLog("options: could not write %s", name);
+    if (!PortWriteBmp(PortConfigPath(name), sFb, width, height, width)) PortLog("options: could not write %s", name);
 }
 
 static void DrawSkipPrompt(int lang) {

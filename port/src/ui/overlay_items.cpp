@@ -36,10 +36,9 @@ static constexpr const char* sLabels[ITEM_COUNT][LANGUAGE_COUNT] = {
      "Voltereta con un botón", "ワンボタンドッジ"},
     {"One-button stock (L+R)", "Réserve en un bouton (L+R)", "Vorrat mit einer Taste (L+R)",
      "Accumulo con un tasto (L+R)", "Acumular con un botón (L+R)", "ワンボタンストック (L+R)"},
-    {"Return stocked cards", "Rendre les cartes en réserve", "Vorratskarten zurücknehmen",
-     "Riprendi carte accumulate", "Devolver cartas acumuladas", "ストックを手札に戻す"},
-    {"Save bank", "Banque de sauvegarde", "Speicherbank", "Banco di salvataggio", "Banco de partidas",
-     "セーブバンク"},
+    {"Return stocked cards", "Rendre les cartes en réserve", "Vorratskarten zurücknehmen", "Riprendi carte accumulate",
+     "Devolver cartas acumuladas", "ストックを手札に戻す"},
+    {"Save bank", "Banque de sauvegarde", "Speicherbank", "Banco di salvataggio", "Banco de partidas", "セーブバンク"},
     {"Music volume", "Volume musique", "Musiklautstärke", "Volume musica", "Volumen música", "音楽の音量"},
     {"Effects volume", "Volume effets", "Effektlautstärke", "Volume effetti", "Volumen efectos", "効果音の音量"},
     {"Master volume", "Volume général", "Gesamtlautstärke", "Volume generale", "Volumen general", "全体の音量"},
@@ -113,13 +112,13 @@ const char* const sDifficulty[3][LANGUAGE_COUNT] = {
 };
 const char* const sVersions[2][LANGUAGE_COUNT] = {
     {"Original", "Originale", "Original", "Originale", "Original", "オリジナル"},
-    {"Re:Ledger of Echoes", "Re:Ledger of Echoes", "Re:Ledger of Echoes", "Re:Ledger of Echoes",
-     "Re:Ledger of Echoes", "Re:Ledger of Echoes"},
+    {"Re:Ledger of Echoes", "Re:Ledger of Echoes", "Re:Ledger of Echoes", "Re:Ledger of Echoes", "Re:Ledger of Echoes",
+     "Re:Ledger of Echoes"},
 };
 static constexpr const char* sDesktop[LANGUAGE_COUNT] = {"Desktop", "Bureau",     "Desktop",
                                                          "Desktop", "Escritorio", "デスクトップ"};
-static constexpr const char* sPressA[LANGUAGE_COUNT] = {"A: apply",  "A : appliquer", "A: übernehmen",
-                                                        "A: applica", "A: aplicar",   "A: 決定"};
+static constexpr const char* sPressA[LANGUAGE_COUNT] = {"A: apply",   "A : appliquer", "A: übernehmen",
+                                                        "A: applica", "A: aplicar",    "A: 決定"};
 static constexpr const char* sAutoOnly[LANGUAGE_COUNT] = {"(Auto view)",  "(vue Auto)",   "(Auto-Ansicht)",
                                                           "(vista Auto)", "(vista Auto)", "(自動表示のみ)"};
 static constexpr const char* sIntegralReference[LANGUAGE_COUNT] = {"integer", "entière", "ganzzahlig",
@@ -138,10 +137,16 @@ int PageEnd(int page) { return page == PAGE_MAIN ? 30 : page == PAGE_REMAKE ? 33
 
 bool ItemHidden(int item) {
     switch (item) {
-    case 3: case 4: case 7: case 13: case 18: case 24: case 25: case 27: case 28:
-        return true;
-    default:
-        return false;
+        case 3:
+        case 4:
+        case 7:
+        case 13:
+        case 18:
+        case 24:
+        case 25:
+        case 27:
+        case 28: return true;
+        default: return false;
     }
 }
 
@@ -152,9 +157,7 @@ int ItemEnabled(int item) {
     return 1;
 }
 
-const char* Label(int item, int language) {
-    return item >= 0 && item < ITEM_COUNT ? sLabels[item][language] : "";
-}
+const char* Label(int item, int language) { return item >= 0 && item < ITEM_COUNT ? sLabels[item][language] : ""; }
 
 int ModeIndex() {
     for (int k = 1; k <= gUi.modeCount; k++)
@@ -199,49 +202,55 @@ void ValueText(int item, char* out, int size) {
     int lang = Language();
     const char* text = nullptr;
     switch (item) {
-    case 0: {
-        int view = Clamp(c.viewMode, 0, 4);
-        text = sViews[view][lang];
-        break;
-    }
-    case 1: text = sAspect[Clamp(c.aspect, 0, 4)][lang]; break;
-    case 2: return ZoomText(out, size, lang);
-    case 3: text = OnOff(c.integerZoom, lang); break;
-    case 4: text = sScales[Clamp(c.scaleMode, 0, 2)][lang]; break;
-    case 5: text = sHudSizes[Clamp(c.hudSize, 0, 2)][lang]; break;
-    case 6: text = sNarrow[c.narrowFit ? 1 : 0][lang]; break;
-    case 7: text = sFilters[Clamp(c.filter, 0, 2)][lang]; break;
-    case 8: text = OnOff(c.fullscreen, lang); break;
-    case 9: return ResolutionText(out, size, lang);
-    case 10: text = OnOff(c.vsync, lang); break;
-    case 11:
-        if (c.scanlines == 0) text = sOnOff[0][lang];
-        else snprintf(out, size_t(size), "%d%%", c.scanlines);
-        break;
-    case 12: text = OnOff(c.colorCorrection, lang); break;
-    case 13:
-        if (c.cardHudRaise == 0) text = sOnOff[0][lang];
-        else snprintf(out, size_t(size), "%d px", c.cardHudRaise);
-        break;
-    case 14: text = OnOff(c.showFps, lang); break;
-    case 15: text = OnOff(c.dodgeButton, lang); break;
-    case 16: text = OnOff(c.stockButton, lang); break;
-    case 17: text = OnOff(c.unstockButton, lang); break;
-    case 18: snprintf(out, size_t(size), "%d / %d", c.saveBank, 5); break;
-    case 19: snprintf(out, size_t(size), "%d%%", c.musicVolume); break;
-    case 20: snprintf(out, size_t(size), "%d%%", c.sfxVolume); break;
-    case 21: snprintf(out, size_t(size), "%d%%", c.masterVolume); break;
-    case 23: case 35: text = OnOff(c.hdText, lang); break;
-    case 24: text = OnOff(c.hdHud, lang); break;
-    case 25: text = OnOff(c.diorama, lang); break;
-    case 26: text = OnOff(c.smoothAudio, lang); break;
-    case 27: text = OnOff(c.remakeMode, lang); break;
-    case 28: text = "→"; break;
-    case 30: case 34: text = sDifficulty[Clamp(c.remakeDifficulty, 0, 2)][lang]; break;
-    case 31: text = OnOff(c.remakeFastText, lang); break;
-    case 33: text = sVersions[gUi.ngReledge ? 1 : 0][lang]; break;
-    case 36: text = OnOff(PortQolButtons(), lang); break;
-    default: break;  // the header, the "Back" and "Start" rows, unknown ids
+        case 0: {
+            int view = Clamp(c.viewMode, 0, 4);
+            text = sViews[view][lang];
+            break;
+        }
+        case 1: text = sAspect[Clamp(c.aspect, 0, 4)][lang]; break;
+        case 2: return ZoomText(out, size, lang);
+        case 3: text = OnOff(c.integerZoom, lang); break;
+        case 4: text = sScales[Clamp(c.scaleMode, 0, 2)][lang]; break;
+        case 5: text = sHudSizes[Clamp(c.hudSize, 0, 2)][lang]; break;
+        case 6: text = sNarrow[c.narrowFit ? 1 : 0][lang]; break;
+        case 7: text = sFilters[Clamp(c.filter, 0, 2)][lang]; break;
+        case 8: text = OnOff(c.fullscreen, lang); break;
+        case 9: return ResolutionText(out, size, lang);
+        case 10: text = OnOff(c.vsync, lang); break;
+        case 11:
+            if (c.scanlines == 0)
+                text = sOnOff[0][lang];
+            else
+                snprintf(out, size_t(size), "%d%%", c.scanlines);
+            break;
+        case 12: text = OnOff(c.colorCorrection, lang); break;
+        case 13:
+            if (c.cardHudRaise == 0)
+                text = sOnOff[0][lang];
+            else
+                snprintf(out, size_t(size), "%d px", c.cardHudRaise);
+            break;
+        case 14: text = OnOff(c.showFps, lang); break;
+        case 15: text = OnOff(c.dodgeButton, lang); break;
+        case 16: text = OnOff(c.stockButton, lang); break;
+        case 17: text = OnOff(c.unstockButton, lang); break;
+        case 18: snprintf(out, size_t(size), "%d / %d", c.saveBank, 5); break;
+        case 19: snprintf(out, size_t(size), "%d%%", c.musicVolume); break;
+        case 20: snprintf(out, size_t(size), "%d%%", c.sfxVolume); break;
+        case 21: snprintf(out, size_t(size), "%d%%", c.masterVolume); break;
+        case 23:
+        case 35: text = OnOff(c.hdText, lang); break;
+        case 24: text = OnOff(c.hdHud, lang); break;
+        case 25: text = OnOff(c.diorama, lang); break;
+        case 26: text = OnOff(c.smoothAudio, lang); break;
+        case 27: text = OnOff(c.remakeMode, lang); break;
+        case 28: text = "→"; break;
+        case 30:
+        case 34: text = sDifficulty[Clamp(c.remakeDifficulty, 0, 2)][lang]; break;
+        case 31: text = OnOff(c.remakeFastText, lang); break;
+        case 33: text = sVersions[gUi.ngReledge ? 1 : 0][lang]; break;
+        case 36: text = OnOff(PortQolButtons(), lang); break;
+        default: break;  // the header, the "Back" and "Start" rows, unknown ids
     }
     if (text) snprintf(out, size_t(size), "%s", text);
 }
@@ -250,81 +259,82 @@ void ValueText(int item, char* out, int size) {
 static int ChangeSetting(int item, int dir) {
     PortConfig& c = gPortConfig;
     switch (item) {
-    case 0: {
-        int at = 0;
-        for (int i = 0; i < 5; i++)
-            if (sViewOrder[i] == c.viewMode) at = i;
-        c.viewMode = sViewOrder[Wrap(at + dir, 5)];
-        return 1;
-    }
-    case 1: c.aspect = Wrap(Clamp(c.aspect, 0, 4) + dir, 5); return 1;
-    case 2:
-        if (!AutoView()) return 0;
-        c.zoom = PortConfigZoomNext(c.zoom, dir);
-        return 1;
-    case 3:
-        if (!AutoView()) return 0;
-        c.integerZoom = Flip(c.integerZoom);
-        c.zoom = PortConfigZoomId(c.zoom);
-        return 1;
-    case 4:
-        if (AutoView()) return 0;
-        c.scaleMode = Wrap(c.scaleMode + dir, 3);
-        return 1;
-    case 5: c.hudSize = Wrap(Clamp(c.hudSize, 0, 2) + dir, 3); return 1;
-    case 6: c.narrowFit = Flip(c.narrowFit); return 1;
-    case 7: c.filter = Wrap(c.filter + dir, 3); return 1;
-    case 8: c.fullscreen = Flip(c.fullscreen); return 1;
-    case 9: {
-        int index = gUi.fsPending >= 0 ? gUi.fsPending : ModeIndex();
-        gUi.fsPending = Wrap(index + dir, gUi.modeCount + 1);
-        return 0;
-    }
-    case 10: c.vsync = Flip(c.vsync); return 1;
-    case 11: c.scanlines = Wrap(c.scanlines / 25 + dir, 5) * 25; return 1;
-    case 12: c.colorCorrection = Flip(c.colorCorrection); return 1;
-    case 13: c.cardHudRaise = Wrap(c.cardHudRaise / 4 + dir, 5) * 4; return 1;
-    case 14: c.showFps = Flip(c.showFps); return 1;
-    case 15: c.dodgeButton = Flip(c.dodgeButton); return 1;
-    case 16: c.stockButton = Flip(c.stockButton); return 1;
-    case 17: c.unstockButton = Flip(c.unstockButton); return 1;
-    case 18:
-        c.saveBank = Wrap(c.saveBank - 1 + dir, 5) + 1;
-        PortSramSwitchBank();
-        return 1;
-    case 19: c.musicVolume = Clamp(c.musicVolume + 10 * dir, 0, 100); return 1;
-    case 20: c.sfxVolume = Clamp(c.sfxVolume + 10 * dir, 0, 100); return 1;
-    case 21: c.masterVolume = Clamp(c.masterVolume + 10 * dir, 0, 100); return 1;
-    case 23: c.hdText = Flip(c.hdText); return 1;
-    case 24: c.hdHud = Flip(c.hdHud); return 1;
-    case 25: c.diorama = Flip(c.diorama); return 1;
-    case 26: c.smoothAudio = Flip(c.smoothAudio); return 1;
-    case 27: c.remakeMode = Flip(c.remakeMode); return 1;
-    case 28:
-        if (!c.remakeMode) return 0;
-        if (dir > 0) {
-            gUi.page = PAGE_REMAKE;
-            gUi.cursor = gUi.scroll = ITEM_REMAKE_FIRST;
+        case 0: {
+            int at = 0;
+            for (int i = 0; i < 5; i++)
+                if (sViewOrder[i] == c.viewMode) at = i;
+            c.viewMode = sViewOrder[Wrap(at + dir, 5)];
+            return 1;
         }
-        return 1;
-    case 30: case 34: c.remakeDifficulty = Wrap(Clamp(c.remakeDifficulty, 0, 2) + dir, 3); return 1;
-    case 31: c.remakeFastText = Flip(c.remakeFastText); return 1;
-    case 32:
-        gUi.page = PAGE_MAIN;
-        gUi.cursor = ITEM_REMAKE_SETTINGS;
-        return 1;
-    case 33:
-        gUi.ngReledge = Flip(gUi.ngReledge);
-        c.hdText = gUi.ngReledge;
-        PortSetQolButtons(gUi.ngQol || gUi.ngReledge ? 1 : 0);
-        return 1;
-    case 35: c.hdText = Flip(c.hdText); return 1;
-    case 36: PortSetQolButtons(!PortQolButtons()); return 1;
-    case 37:
-        PortReledgeSetActive(gUi.ngReledge);
-        Close();
-        return 1;
-    default: return 1;  // the header, "Back" and unknown ids only apply
+        case 1: c.aspect = Wrap(Clamp(c.aspect, 0, 4) + dir, 5); return 1;
+        case 2:
+            if (!AutoView()) return 0;
+            c.zoom = PortConfigZoomNext(c.zoom, dir);
+            return 1;
+        case 3:
+            if (!AutoView()) return 0;
+            c.integerZoom = Flip(c.integerZoom);
+            c.zoom = PortConfigZoomId(c.zoom);
+            return 1;
+        case 4:
+            if (AutoView()) return 0;
+            c.scaleMode = Wrap(c.scaleMode + dir, 3);
+            return 1;
+        case 5: c.hudSize = Wrap(Clamp(c.hudSize, 0, 2) + dir, 3); return 1;
+        case 6: c.narrowFit = Flip(c.narrowFit); return 1;
+        case 7: c.filter = Wrap(c.filter + dir, 3); return 1;
+        case 8: c.fullscreen = Flip(c.fullscreen); return 1;
+        case 9: {
+            int index = gUi.fsPending >= 0 ? gUi.fsPending : ModeIndex();
+            gUi.fsPending = Wrap(index + dir, gUi.modeCount + 1);
+            return 0;
+        }
+        case 10: c.vsync = Flip(c.vsync); return 1;
+        case 11: c.scanlines = Wrap(c.scanlines / 25 + dir, 5) * 25; return 1;
+        case 12: c.colorCorrection = Flip(c.colorCorrection); return 1;
+        case 13: c.cardHudRaise = Wrap(c.cardHudRaise / 4 + dir, 5) * 4; return 1;
+        case 14: c.showFps = Flip(c.showFps); return 1;
+        case 15: c.dodgeButton = Flip(c.dodgeButton); return 1;
+        case 16: c.stockButton = Flip(c.stockButton); return 1;
+        case 17: c.unstockButton = Flip(c.unstockButton); return 1;
+        case 18:
+            c.saveBank = Wrap(c.saveBank - 1 + dir, 5) + 1;
+            PortSramSwitchBank();
+            return 1;
+        case 19: c.musicVolume = Clamp(c.musicVolume + 10 * dir, 0, 100); return 1;
+        case 20: c.sfxVolume = Clamp(c.sfxVolume + 10 * dir, 0, 100); return 1;
+        case 21: c.masterVolume = Clamp(c.masterVolume + 10 * dir, 0, 100); return 1;
+        case 23: c.hdText = Flip(c.hdText); return 1;
+        case 24: c.hdHud = Flip(c.hdHud); return 1;
+        case 25: c.diorama = Flip(c.diorama); return 1;
+        case 26: c.smoothAudio = Flip(c.smoothAudio); return 1;
+        case 27: c.remakeMode = Flip(c.remakeMode); return 1;
+        case 28:
+            if (!c.remakeMode) return 0;
+            if (dir > 0) {
+                gUi.page = PAGE_REMAKE;
+                gUi.cursor = gUi.scroll = ITEM_REMAKE_FIRST;
+            }
+            return 1;
+        case 30:
+        case 34: c.remakeDifficulty = Wrap(Clamp(c.remakeDifficulty, 0, 2) + dir, 3); return 1;
+        case 31: c.remakeFastText = Flip(c.remakeFastText); return 1;
+        case 32:
+            gUi.page = PAGE_MAIN;
+            gUi.cursor = ITEM_REMAKE_SETTINGS;
+            return 1;
+        case 33:
+            gUi.ngReledge = Flip(gUi.ngReledge);
+            c.hdText = gUi.ngReledge;
+            PortSetQolButtons(gUi.ngQol || gUi.ngReledge ? 1 : 0);
+            return 1;
+        case 35: c.hdText = Flip(c.hdText); return 1;
+        case 36: PortSetQolButtons(!PortQolButtons()); return 1;
+        case 37:
+            PortReledgeSetActive(gUi.ngReledge);
+            Close();
+            return 1;
+        default: return 1;  // the header, "Back" and unknown ids only apply
     }
 }
 

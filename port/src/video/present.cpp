@@ -69,8 +69,8 @@ static bool IsSoftwareRenderer(SDL_Renderer* r) {
 // The destination in whole pixels, when it lies on whole pixels inside the viewport.
 static bool WholeInViewport(const SDL_FRect& dst, const SDL_Rect& vp, SDL_Rect* d) {
     *d = {int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h &&
-           d->x >= 0 && d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
+    return float(d->x) == dst.x && float(d->y) == dst.y && float(d->w) == dst.w && float(d->h) == dst.h && d->x >= 0 &&
+           d->y >= 0 && d->w >= 1 && d->h >= 1 && d->x + d->w <= vp.w && d->y + d->h <= vp.h;
 }
 
 // The same for the window's own pixels: there SDL's 1:1 copy of a texture
@@ -199,8 +199,8 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
 // scaling to the largest whole factor into a target texture, then linear
 // scaling of that to the destination, so only the last fraction of a pixel is
 // blended.
-static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH,
-                       const SDL_FRect& dst, FrameFilter filter, const uint32_t* pixels, int stride) {
+static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, int srcW, int srcH, const SDL_FRect& dst,
+                       FrameFilter filter, const uint32_t* pixels, int stride) {
     int k = int(std::min(dst.w / srcW, dst.h / srcH));
     bool whole = dst.w == float(k * srcW) && dst.h == float(k * srcH);
     if (whole && k > 1 && filter != FILTER_LINEAR && IsSoftwareRenderer(r) &&
@@ -275,8 +275,8 @@ static void DrawSkipLayer(SDL_Renderer* r, const uint32_t* composite, int cw, in
     SDL_SetTextureScaleMode(sSkipTex, SDL_ScaleModeNearest);
     float k = d.w / 240.0f;
     SDL_Rect src = {rect[0], rect[1], rect[2], rect[3]};
-    SDL_FRect dst = {(rect[0] - gPortScreen.originX) * k + d.x, (rect[1] - gPortScreen.originY) * k + d.y,
-                     rect[2] * k, rect[3] * k};
+    SDL_FRect dst = {(rect[0] - gPortScreen.originX) * k + d.x, (rect[1] - gPortScreen.originY) * k + d.y, rect[2] * k,
+                     rect[3] * k};
     SDL_RenderCopyF(r, sSkipTex, &src, &dst);
 }
 
@@ -392,7 +392,7 @@ static bool DrawDiorama(SDL_Renderer* r, const uint32_t* composite, int cw, int 
 // the margins are filled whole; *lines is how many picture lines are shown.
 // wholeWindow: the viewport is the whole window.
 static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* composite, bool overlay, bool skipLayer,
-                           bool wholeWindow, int* lines) {
+                            bool wholeWindow, int* lines) {
     int stride = gPortScreen.width;
     float fitScale = PortFitScale();
     int style = PortSideStyleMark();
@@ -421,7 +421,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     const bool sealed = backdrop && wholeWindow && d.x == std::floor(d.x) && d.y == std::floor(d.y) &&
                         d.w == std::floor(d.w) && d.h == std::floor(d.h);
     const bool reflect = (fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS ||
-                          style == SIDE_STYLE_MOVIE) && !overlay && !sealed;
+                          style == SIDE_STYLE_MOVIE) &&
+                         !overlay && !sealed;
     // Written straight, the clear leaves out the picture's opaque rectangle,
     // and the reflection, drawn there into all the margins, leaves nothing.
     const PortDirect* t = PortDirectCurrent();
@@ -456,7 +457,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     if (sides && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
-    } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND && style != SIDE_STYLE_MOVIE) {
+    } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND &&
+               style != SIDE_STYLE_MOVIE) {
         SideBar(r, Uploaded(sTexture), composite, stride, src.x, src.y, -1, d.y, s, 0, d.x, src.x);
         SideBar(r, sTexture, composite, stride, src.x + 224, src.y, 1, d.y, s, d.x + d.w, float(W), src.x + 239);
         if (style == SIDE_STYLE_FILE) {

@@ -48,7 +48,8 @@ void PortStreamPixels(uint32_t* to, const uint32_t* from, int n) {
 #ifdef __SSE2__
     for (; i < n && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; i++) to[i] = from[i];
     for (; i + 4 <= n; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     _mm_sfence();
 #endif
     for (; i < n; i++) to[i] = from[i];
@@ -67,5 +68,6 @@ void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uin
     const int x1 = std::min(x0 + std::max(int(w), 1), d.w), y1 = std::min(y0 + std::max(int(h), 1), d.h);
     const int cx = std::max(x0, 0);
     if (cx >= x1) return;
-    for (int row = std::max(y0, 0); row < y1; row++) PortFillPixels(PortDirectRow(d, row) + cx, x1 - cx, colour & 0xFFFFFFu);
+    for (int row = std::max(y0, 0); row < y1; row++)
+        PortFillPixels(PortDirectRow(d, row) + cx, x1 - cx, colour & 0xFFFFFFu);
 }

@@ -118,8 +118,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
             spans.push_back({{start, y0, end - start, bh}, half});
             if (!half && !straight)
                 PortRepeatScale(buf + size_t(y0) * hw + start, hw, end - start, bh, s,
-                                static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s,
-                                pitch / 4);
+                                static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s, pitch / 4);
             x = end;
         }
     }

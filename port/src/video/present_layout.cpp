@@ -87,8 +87,8 @@ void PortDetectLetterbox(const uint32_t* canvas, int stride, int ox, int oy, int
     *bottom = WalkBar(pic, stride, 159, -1, &stop) ? stop + 1 : 160;
 }
 
-int PortMovieCropUpdate(PortMovieCrop* c, unsigned frame, const uint32_t* canvas, int stride, int ox, int oy,
-                        int* top, int* bottom) {
+int PortMovieCropUpdate(PortMovieCrop* c, unsigned frame, const uint32_t* canvas, int stride, int ox, int oy, int* top,
+                        int* bottom) {
     if (!c->started || frame - c->lastFrame >= 5) {
         c->started = 1;
         c->accepted = 0;

@@ -35,8 +35,8 @@ struct PortMovieCrop {
     int started;
 };
 // Feeds one frame; returns 1 with the crop to use (at least 64 lines).
-int PortMovieCropUpdate(PortMovieCrop* c, unsigned frame, const uint32_t* canvas, int stride, int ox, int oy,
-                        int* top, int* bottom);
+int PortMovieCropUpdate(PortMovieCrop* c, unsigned frame, const uint32_t* canvas, int stride, int ox, int oy, int* top,
+                        int* bottom);
 
 // Mends one-pixel seams in the first 16 lines of the GBA picture.
 void PortMendSeams(uint32_t* canvas, int stride, int canvasH, int ox, int oy);

@@ -81,9 +81,9 @@ void BuildColumns(const std::vector<Tap>& taps, int w, Columns* c) {
 // pixels it did.
 // Pixels at and at + 1: their pairs' sixteen lanes times their weights.
 AVX2 inline __m256i WeighPairs(const uint32_t* line, const Columns& cols, int at) {
-    const __m128i q =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)])),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at) + 1])));
+    const __m128i q = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at)])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols.pair[size_t(at) + 1])));
     const __m256i wt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&cols.weight[size_t(at) * 8]));
     return _mm256_mullo_epi16(_mm256_cvtepu8_epi16(q), wt);
 }
@@ -132,10 +132,12 @@ void SpreadRow(const uint32_t* line, int w, const Tap* taps, const Columns& cols
 AVX2 int NarrowRowAvx2(const uint16_t* row, int dw, uint32_t* out) {
     int x = 0;
     for (; x + 8 <= dw; x += 8) {
-        const __m256i lo = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4)), kPrecision);
-        const __m256i hi =
-            _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4 + 16)), kPrecision);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+        const __m256i lo = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4)),
+                                             kPrecision);
+        const __m256i hi = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x * 4 + 16)),
+                                             kPrecision);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
     }
     return x;
 }
@@ -150,8 +152,8 @@ void NarrowRow(const uint16_t* row, int dw, uint32_t* out) {
     if (avx2) x = NarrowRowAvx2(row, dw, out);
     for (; x + 4 <= dw; x += 4) {
         const __m128i lo = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), kPrecision);
-        const __m128i hi =
-            _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4 + 8)), kPrecision);
+        const __m128i hi = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4 + 8)),
+                                          kPrecision);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -175,7 +177,8 @@ AVX2 int BlendRowsAvx2(const uint16_t* a, const uint16_t* b, int f, int dw, uint
     const __m256i w = _mm256_set1_epi32(int(uint32_t(kOne - f) | uint32_t(f) << 16));
     int x = 0;
     for (; x + 8 <= dw; x += 8) {
-        const __m256i v = _mm256_packus_epi16(BlendFour(a + x * 4, b + x * 4, w), BlendFour(a + x * 4 + 16, b + x * 4 + 16, w));
+        const __m256i v = _mm256_packus_epi16(BlendFour(a + x * 4, b + x * 4, w),
+                                              BlendFour(a + x * 4 + 16, b + x * 4 + 16, w));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(v, 0xD8));
     }
     return x;
@@ -206,9 +209,9 @@ void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* ou
 // rows they came from: a row that did not change is not spread again (most
 // of a picture stays from one frame to the next).
 struct SpreadRows {
-    std::vector<uint16_t> rows;    // h rows of dw * 4 lanes
-    std::vector<uint32_t> source;  // h rows of w pixels
-    std::vector<uint32_t> checked; // the call that last compared the row, 0 never spread
+    std::vector<uint16_t> rows;     // h rows of dw * 4 lanes
+    std::vector<uint32_t> source;   // h rows of w pixels
+    std::vector<uint32_t> checked;  // the call that last compared the row, 0 never spread
     uint32_t call = 0;
     int w = 0, dw = 0;
 

@@ -8,8 +8,7 @@
 
 // `src` is w x h pixels with row stride `stride`; `out` is dw x dh with row
 // stride `outStride` (both in pixels).
-void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw,
-                    int dh);
+void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh);
 
 // Each source pixel repeated k times each way (nearest, whole factor): `out`
 // is (w * k) x (h * k) with row stride `outStride` (pixels).

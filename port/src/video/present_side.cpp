@@ -157,8 +157,8 @@ static void DrawStraightReflection(const PortDirect& d, bool changed, const Port
     }
 }
 
-void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
-                           int outH, const PortRectF& picture) {
+void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
+                           const PortRectF& picture) {
     // Enlarged again only when the averages changed.
     static PortReflectionGrid last;
     static bool enlarged;
@@ -217,8 +217,7 @@ static SDL_Texture* SideTexture(SDL_Renderer* r, SDL_Texture** tex, int* width, 
 
 static void RenderMarginColumns(SDL_Renderer* r, SDL_Texture* tex, int fw, int side, float px, float y, float scale,
                                 float limit) {
-    SDL_SetTextureScaleMode(tex, gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear
-                                                                           : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(tex, gPortConfig.filter == PORT_FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     for (int i = 0; i < fw; i++) {
         int x0, x1;
         PortMarginColumnSpan(i, fw, side, px, scale, &x0, &x1);
@@ -286,9 +285,11 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     if (x1 - x0 <= 0) return;
     float h = 160 * scale;
     int ox = side < 0 ? sx : sx - 224;
-    bool menu = sSideStyle == SIDE_STYLE_MENU || sSideStyle == SIDE_STYLE_ALLMAP || (sSideStyle == SIDE_STYLE_HEADER && PortMenuHeaderPixel(4, 0));
+    bool menu = sSideStyle == SIDE_STYLE_MENU || sSideStyle == SIDE_STYLE_ALLMAP ||
+                (sSideStyle == SIDE_STYLE_HEADER && PortMenuHeaderPixel(4, 0));
     if (menu && MenuBar(r, canvas, stride, ox, sy, side, dy, scale, x0, x1)) return;
-    bool strips = sSideStyle == SIDE_STYLE_MENU_FADE || sSideStyle == SIDE_STYLE_DEFAULT || sSideStyle == SIDE_STYLE_FILE;
+    bool strips = sSideStyle == SIDE_STYLE_MENU_FADE || sSideStyle == SIDE_STYLE_DEFAULT ||
+                  sSideStyle == SIDE_STYLE_FILE;
     if (strips && StripBar(r, ox, sy, side, dy, scale, x0, x1)) return;
     if (sSideStyle == SIDE_STYLE_NOTICE) {
         uint32_t c = PortEdgeDominantColour(canvas, stride, ox, sy);
@@ -366,8 +367,10 @@ void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const S
         const uint32_t* line = canvas + size_t(src.y + y) * stride + src.x;
         int L = PortEdgeRun(line, 0, 1), R = PortEdgeRun(line, 239, -1);
         float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
-        if (L >= 80 && R < 80) PortFillRect(r, right, y0, outW - right, y1 - y0, line[0]);
-        else if (R >= 80 && L < 80) PortFillRect(r, 0, y0, dst.x, y1 - y0, line[239]);
+        if (L >= 80 && R < 80)
+            PortFillRect(r, right, y0, outW - right, y1 - y0, line[0]);
+        else if (R >= 80 && L < 80)
+            PortFillRect(r, 0, y0, dst.x, y1 - y0, line[239]);
     }
     DrawHeaderLeft(r, src, dst);
 }

@@ -22,8 +22,8 @@ void PortCoverForget();
 
 // The reflection over an outW x outH output, drawn only where the opaque
 // picture placed at `picture` leaves it visible.
-void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW,
-                           int outH, const PortRectF& picture);
+void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
+                           const PortRectF& picture);
 // Paints the window band [x0, x1) at the picture's height beside the picture.
 void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
              float dy, float scale, float x0, float x1, int edgeColumn);

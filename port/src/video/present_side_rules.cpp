@@ -11,8 +11,10 @@ void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, 
                             PortReflectionGrid* g) {
     float a = outH > 0 ? float(outW) / float(outH) : 1.0f;
     int w = sw, h = sh;
-    if (a < float(sw) / float(sh)) w = int(a * sh);
-    else h = int(sw / a);
+    if (a < float(sw) / float(sh))
+        w = int(a * sh);
+    else
+        h = int(sw / a);
     w = std::clamp(w, 1, sw);
     h = std::clamp(h, 1, sh);
     int rx = sx + (sw - w) / 2, ry = sy + (sh - h) / 2;
@@ -84,8 +86,8 @@ int PortMarginRects(const PortRectF& picture, int outW, int outH, PortRectI out[
     int y1 = std::clamp(int(std::floor(picture.y + picture.h)) - 1, y0, outH);
     if (x1 <= x0 || y1 <= y0) x0 = x1 = y0 = y1 = 0;
     int n = 0;
-    const PortRectI all[4] = {{0, 0, outW, y0}, {0, y1, outW, outH - y1}, {0, y0, x0, y1 - y0},
-                              {x1, y0, outW - x1, y1 - y0}};
+    const PortRectI all[4] = {
+        {0, 0, outW, y0}, {0, y1, outW, outH - y1}, {0, y0, x0, y1 - y0}, {x1, y0, outW - x1, y1 - y0}};
     for (const PortRectI& r : all)
         if (r.w > 0 && r.h > 0) out[n++] = r;
     return n;
@@ -211,8 +213,10 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
             int kind = edgeKind ? edgeKind(side ? 1 : -1, y) : -1;
             bool outer = y < 24 || y > 135;
             bool on;
-            if (kind < 0) on = y < top || y >= bottom;
-            else on = (covered == run && run >= 24) || (run >= 80 && (outer || kind != 0));
+            if (kind < 0)
+                on = y < top || y >= bottom;
+            else
+                on = (covered == run && run >= 24) || (run >= 80 && (outer || kind != 0));
             b->band[side][y] = on;
         }
     }
@@ -221,8 +225,10 @@ void PortEdgeBandLines(PortEdgeBands* b, const uint32_t* canvas, int stride, int
         const uint32_t* col = b->colour[side];
         for (int y = 0; y < 160 && b->hasPrev; y++) {
             if (band[y] || (y >= 24 && y <= 135) || col[y] != b->prevColour[side][y]) continue;
-            if (b->prevBand[side][y]) band[y] = 1;
-            else if (style == SIDE_STYLE_FILE && runs[0][y] >= 16 && runs[1][y] >= 16) band[y] = 1;
+            if (b->prevBand[side][y])
+                band[y] = 1;
+            else if (style == SIDE_STYLE_FILE && runs[0][y] >= 16 && runs[1][y] >= 16)
+                band[y] = 1;
         }
         for (int y = 1; y < 160; y++)
             if (!band[y] && band[y - 1] && col[y] == col[y - 1]) band[y] = 1;

@@ -33,10 +33,10 @@ static std::vector<uint8_t> sPixels;
 int PortRecordArgs(const char* encoder, int w, int h, const char* file, const char** argv, int max) {
     static char size[32];
     snprintf(size, sizeof size, "%dx%d", w, h);
-    const char* args[] = {encoder,  "-loglevel", "error",       "-y",       "-f",          "rawvideo",
-                          "-pix_fmt", "bgra",     "-s",          size,       "-r",          "60",
-                          "-i",       "-",        "-c:v",        "prores_ks", "-profile:v", "3",
-                          "-pix_fmt", "yuv422p10le", "-threads", "2",        file};
+    const char* args[] = {encoder,    "-loglevel",   "error",    "-y",        "-f",         "rawvideo",
+                          "-pix_fmt", "bgra",        "-s",       size,        "-r",         "60",
+                          "-i",       "-",           "-c:v",     "prores_ks", "-profile:v", "3",
+                          "-pix_fmt", "yuv422p10le", "-threads", "2",         file};
     int n = int(sizeof args / sizeof args[0]);
     if (n + 1 > max) return 0;
     for (int i = 0; i < n; i++) argv[i] = args[i];
@@ -102,8 +102,10 @@ void PortRecordFrame(SDL_Renderer* renderer, unsigned frame) {
         sState = RECORD_DONE;
         if (sscanf(v, "%u-%u:%n", &sFirst, &sLast, &used) == 2 && used > 0) {
             int n = snprintf(sFile, sizeof sFile, "%s", v + used);
-            if (n >= 0 && size_t(n) < sizeof sFile) sState = RECORD_ARMED;
-            else PortLog("record: the file name is too long");
+            if (n >= 0 && size_t(n) < sizeof sFile)
+                sState = RECORD_ARMED;
+            else
+                PortLog("record: the file name is too long");
         }
     }
     if (sState == RECORD_ARMED) {

@@ -84,8 +84,7 @@ void UpdateResolution() {
     gPortHudScale = v.hudScale;
     gPortHudW = v.hudW;
     gPortHudH = v.hudH;
-    if (v.canvasW != gPortScreen.width || v.canvasH != gPortScreen.height)
-        PortPpuSetResolution(v.canvasW, v.canvasH);
+    if (v.canvasW != gPortScreen.width || v.canvasH != gPortScreen.height) PortPpuSetResolution(v.canvasW, v.canvasH);
 }
 
 void ApplyWindowMode() {

@@ -20,8 +20,7 @@ std::string SelfPath() {
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-ChildResult RunScenario(const TempDir& dir, const char* scenario,
-                        std::map<std::string, std::string> env = {}) {
+ChildResult RunScenario(const TempDir& dir, const char* scenario, std::map<std::string, std::string> env = {}) {
     EXPECT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = HeadlessGameOptions(dir.path);
     o.args.insert(o.args.begin(), FRAME_GAME_FLAG);
@@ -80,8 +79,8 @@ TEST(FrameGame, KeyScriptReachesTheKeyRegister) {
     ChildResult r = RunScenario(dir, "keys", {{"TAVRO_KEYS", "100-110:A+RIGHT,200:START"}, {"TAVRO_QUIT", "203"}});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     // KEYINPUT is active low: 0x3ee = A and RIGHT held, 0x3f7 = START.
-    for (const char* line : {"keys 99 3ff", "keys 100 3ee", "keys 110 3ee", "keys 111 3ff", "keys 200 3f7",
-                             "keys 201 3ff"})
+    for (const char* line :
+         {"keys 99 3ff", "keys 100 3ee", "keys 110 3ee", "keys 111 3ff", "keys 200 3f7", "keys 201 3ff"})
         EXPECT_NE(r.stderrText.find(std::string("frametest: ") + line + "\n"), std::string::npos) << line;
 }
 

@@ -115,8 +115,10 @@ static void MainLoopStart() {
 }
 
 static void MainLoopVBlank() {
-    if (gPortInMainLoop) sMainLoopWaits++;
-    else sNestedWaits++;
+    if (gPortInMainLoop)
+        sMainLoopWaits++;
+    else
+        sNestedWaits++;
 }
 
 static void MainLoopFrame() {
@@ -162,8 +164,8 @@ static uint32_t OutputPixel(const char* path) {
 }
 
 static void PresentStart() {
-    PlttBase()[0] = 0x7C1F;   // backdrop
-    REG_DISPCNT = 0x0100;     // BG0 on, nothing in it
+    PlttBase()[0] = 0x7C1F;  // backdrop
+    REG_DISPCNT = 0x0100;    // BG0 on, nothing in it
 }
 
 static void PresentFrame() {

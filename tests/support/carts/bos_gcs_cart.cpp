@@ -48,13 +48,15 @@ void PutBosGcsArt(SyntheticCart& cart) {
     PutPalette(cart, AssetAddr(ASSET_BOS_GCS_MARKER_PALETTE), 0x7FE0);
     uint32_t at = kScratch;
     at = PutSprites(cart, at, 1, ASSET_BOS_GCS_OVERLAY_TILES, ASSET_BOS_GCS_OVERLAY_GFX, ASSET_BOS_GCS_OVERLAY_ANIMS);
-    at = PutSprites(cart, at, 1, ASSET_BOS_GCS_OVERLAY2_TILES, ASSET_BOS_GCS_OVERLAY2_GFX, ASSET_BOS_GCS_OVERLAY2_ANIMS);
+    at = PutSprites(cart, at, 1, ASSET_BOS_GCS_OVERLAY2_TILES, ASSET_BOS_GCS_OVERLAY2_GFX,
+                    ASSET_BOS_GCS_OVERLAY2_ANIMS);
     at = PutSprites(cart, at, 7, ASSET_BOS_GCS_CIRCLE_TILES, ASSET_BOS_GCS_CIRCLE_FRAMES, -1);
     at = PutSprites(cart, at, 5, ASSET_BOS_GCS_ITA_TILES, ASSET_BOS_GCS_ITA_FRAMES, -1);
     PutSprites(cart, at, 1, ASSET_BOS_GCS_MARKER_TILES, ASSET_BOS_GCS_MARKER_FRAMES, -1);
     // The stage: tile 1000 (above the body's tiles) solid colour 1 of bank 1 on every map entry.
     for (uint32_t i = 0; i < 32; i++) cart.Put8(AssetAddr(ASSET_BOS_GCS_STAGE_TILES) + 32 * kStageTile + i, 0x11);
-    for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_BOS_GCS_STAGE_PALETTE) + 32 + 2 * i, kBosGcsStageColour);
+    for (uint32_t i = 1; i < 16; i++)
+        cart.Put16(AssetAddr(ASSET_BOS_GCS_STAGE_PALETTE) + 32 + 2 * i, kBosGcsStageColour);
     for (uint32_t i = 0; i < 1024; i++) cart.Put16(kStageBlock + 2 * i, uint16_t(kStageTile | (1 << 12)));
     for (uint32_t b = 0; b < 4; b++) cart.Put32(AssetAddr(ASSET_BOS_GCS_MAP_BLOCKS) + 4 * b, kStageBlock);
 }

@@ -10,9 +10,7 @@ constexpr uint32_t kFireFrames = 0x09630100, kStackFrames = 0x09630200;  // fram
 constexpr uint16_t kStageTile = 600;  // past the dragon's tiles, which share the character block
 
 // One piece, 16x16, centred, at tile 0.
-void PutFrame(SyntheticCart& cart, uint32_t at) {
-    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
-}
+void PutFrame(SyntheticCart& cart, uint32_t at) { cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}}); }
 
 // `count` 4-bit tiles of solid colour 1.
 void PutSolidTiles(SyntheticCart& cart, uint32_t at, uint32_t count) {

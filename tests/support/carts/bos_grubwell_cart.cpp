@@ -36,11 +36,12 @@ void PutBosGrubwellArt(SyntheticCart& cart) {
     PutPalette(cart, ASSET_BOS_GRUBWELL_ITEM_PALETTE, 0x03E0);
     // The stage: tile 1 in colour 1 of bank 1 on every entry of the two blocks shown.
     Fill(cart, AssetAddr(ASSET_BOS_GRUBWELL_BG_TILES) + 32 * kStageTile, 32, 0x11);
-    for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_BOS_GRUBWELL_BG_PALETTE) + 32 + 2 * i, kBosGrubwellStageColour);
+    for (uint32_t i = 1; i < 16; i++)
+        cart.Put16(AssetAddr(ASSET_BOS_GRUBWELL_BG_PALETTE) + 32 + 2 * i, kBosGrubwellStageColour);
     for (AssetId block : {ASSET_BOS_GRUBWELL_BG_MAP2, ASSET_BOS_GRUBWELL_BG_MAPS})
         for (uint32_t i = 0; i < 1024; i++) cart.Put16(AssetAddr(block) + 2 * i, uint16_t(kStageTile | (1 << 12)));
     // The animated pieces: five frames of a tile row each, in colours 2-6.
-    for (AssetId tiles : {ASSET_BOS_GRUBWELL_MAPANIME0_TILES, ASSET_BOS_GRUBWELL_MAPANIME1_TILES,
-                          ASSET_BOS_GRUBWELL_MAPANIME2_TILES})
+    for (AssetId tiles :
+         {ASSET_BOS_GRUBWELL_MAPANIME0_TILES, ASSET_BOS_GRUBWELL_MAPANIME1_TILES, ASSET_BOS_GRUBWELL_MAPANIME2_TILES})
         for (uint32_t f = 0; f < 5; f++) Fill(cart, AssetAddr(tiles) + 0x300 * f, 0x300, uint8_t(0x22 + 0x11 * f));
 }

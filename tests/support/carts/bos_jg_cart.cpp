@@ -38,8 +38,8 @@ void PutBosJgArt(SyntheticCart& cart) {
     const uint32_t frame = kScratch, headFrame = kScratch + 0x10;
     PutFrame(cart, frame);
     PutFrame(cart, headFrame, 1);  // the club heads' slot holds 10 tiles
-    PutFrame(cart, 0x095F8728);  // hand
-    PutFrame(cart, 0x095F87C0);  // club handle
+    PutFrame(cart, 0x095F8728);    // hand
+    PutFrame(cart, 0x095F87C0);    // club handle
     // Body, hips, upper legs (standing, walking), joints and club heads.
     PutTable(cart, 0x09F7EC44, 2, frame);
     PutTable(cart, 0x09F7EC4C, 2, frame);

@@ -44,10 +44,10 @@ void PutBosLstArt(SyntheticCart& cart) {
     // Upper body: idle, hurt, turn, defeat, petals, drones, orbit, dash (98 frames).
     PutSet(cart, kScratch, ASSET_BOS_LST_ANIMS, ASSET_BOS_LST_ANIM_GFX, ASSET_BOS_LST_ANIM_TILES,
            {48, 3, 4, 4, 6, 11, 11, 11});
-    PutSet(cart, kScratch + 0x2000, ASSET_BOS_LST_SUB_ANIMS, ASSET_BOS_LST_SUB_ANIM_GFX,
-           ASSET_BOS_LST_SUB_ANIM_TILES, std::vector<uint16_t>(28, 2));
-    PutSet(cart, kScratch + 0x3000, ASSET_BOS_LST_OBJ_ANIMS, ASSET_BOS_LST_OBJ_ANIM_GFX,
-           ASSET_BOS_LST_OBJ_ANIM_TILES, std::vector<uint16_t>(8, 3));
+    PutSet(cart, kScratch + 0x2000, ASSET_BOS_LST_SUB_ANIMS, ASSET_BOS_LST_SUB_ANIM_GFX, ASSET_BOS_LST_SUB_ANIM_TILES,
+           std::vector<uint16_t>(28, 2));
+    PutSet(cart, kScratch + 0x3000, ASSET_BOS_LST_OBJ_ANIMS, ASSET_BOS_LST_OBJ_ANIM_GFX, ASSET_BOS_LST_OBJ_ANIM_TILES,
+           std::vector<uint16_t>(8, 3));
     const BosRgb c = BosTestColour(int(BOS_DEF_LST));
     for (uint32_t i = 0; i < 48; i++) {
         cart.Put16(AssetAddr(ASSET_BOS_LST_PALETTES) + 2 * i, i % 16 ? Rgb(c.r, c.g, c.b) : 0);
@@ -65,7 +65,8 @@ void PutBosLstArt(SyntheticCart& cart) {
         cart.Put16(bgPal + 2 * i, v);
     }
     // Space tiles: tile 0 blank, the others striped in colours 1-15.
-    for (uint32_t i = 32; i < 4096; i++) cart.Put8(AssetAddr(ASSET_BOS_LST_FLD_TILES) + i, uint8_t(0x11 * (1 + (i / 32) % 15)));
+    for (uint32_t i = 32; i < 4096; i++)
+        cart.Put8(AssetAddr(ASSET_BOS_LST_FLD_TILES) + i, uint8_t(0x11 * (1 + (i / 32) % 15)));
     PutMap(cart, AssetAddr(ASSET_BOS_LST_BG_MAP), 1, 5, 32);
     PutMap(cart, AssetAddr(ASSET_BOS_LST_FLD_MODE1_MAP), 9, 6, 32);
     PutMap(cart, AssetAddr(ASSET_BOS_LST_FLD_MODE2_MAP), 17, 7, 32);

@@ -39,15 +39,16 @@ void PutBosNethraArt(SyntheticCart& cart) {
     Fill(cart, tiles + 32 * kBodyTile, 32 * kBodyTiles);
     PutPalette(cart, AssetAddr(ASSET_BOS_NETHRA_BG_PALETTES), kBosNethraStageColour);
     PutPalette(cart, AssetAddr(ASSET_BOS_NETHRA_BG_PALETTES) + 32, kBosNethraColour);
-    for (AssetId m : {ASSET_BOS_NETHRA_BG_MAP0, ASSET_BOS_NETHRA_BG_MAP1, ASSET_BOS_NETHRA_BG_MAP2,
-                      ASSET_BOS_NETHRA_BG_MAP3})
+    for (AssetId m :
+         {ASSET_BOS_NETHRA_BG_MAP0, ASSET_BOS_NETHRA_BG_MAP1, ASSET_BOS_NETHRA_BG_MAP2, ASSET_BOS_NETHRA_BG_MAP3})
         for (uint32_t i = 0; i < 1024; i++) cart.Put16(AssetAddr(m) + 2 * i, uint16_t(kSeaTile));
     // Each pose: the body as a patch of its tiles around her place in the block.
     for (AssetId m : {ASSET_BOS_NETHRA_LEFT_MAP, ASSET_BOS_NETHRA_RIGHT_MAP, ASSET_BOS_NETHRA_HURT_LEFT_MAP,
                       ASSET_BOS_NETHRA_HURT_RIGHT_MAP})
         for (uint32_t r = 4; r < 15; r++)
             for (uint32_t c = 14; c < 24; c++)
-                cart.Put16(AssetAddr(m) + 2 * (32 * r + c), uint16_t((kBodyTile + (r * 10 + c) % kBodyTiles) | 1 << 12));
+                cart.Put16(AssetAddr(m) + 2 * (32 * r + c),
+                           uint16_t((kBodyTile + (r * 10 + c) % kBodyTiles) | 1 << 12));
     // Body animation frames: every frame the same solid tiles.
     Fill(cart, AssetAddr(ASSET_BOS_NETHRA_MAPANIME_IDLE_TILES), 3 * 0x400);
     for (AssetId t : {ASSET_BOS_NETHRA_MAPANIME_WINDUP_TILES, ASSET_BOS_NETHRA_MAPANIME_BUBBLE_TILES,

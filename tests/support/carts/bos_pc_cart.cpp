@@ -90,9 +90,7 @@ std::vector<Step> Slam() {
 }
 
 // One 16x16 piece at (-8, -8) in tile 0.
-void PutPiece(SyntheticCart& cart, uint32_t at) {
-    cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}});
-}
+void PutPiece(SyntheticCart& cart, uint32_t at) { cart.PutSpriteFrame(at, {{-8, -8, 0, 1, 0}}); }
 
 void PutColours(SyntheticCart& cart, uint32_t at, uint16_t colour) {
     for (uint32_t i = 1; i < 16; i++) cart.Put16(at + 2 * i, colour);
@@ -226,13 +224,15 @@ void PutBosPcArt(SyntheticCart& cart) {
 
     // Pieces: every layered and standalone entry the same 16x16 square.
     PutPiece(cart, kPieces);
-    for (uint32_t i = 0; i < BOS_PC_LAYER_FRAME_COUNT; i++) cart.Put32(AssetAddr(ASSET_BOS_PC_LAYER_FRAMES) + 4 * i, kPieces);
+    for (uint32_t i = 0; i < BOS_PC_LAYER_FRAME_COUNT; i++)
+        cart.Put32(AssetAddr(ASSET_BOS_PC_LAYER_FRAMES) + 4 * i, kPieces);
     for (uint32_t i = 0; i < BOS_PC_STANDALONE_FRAME_COUNT; i++)
         cart.Put32(AssetAddr(ASSET_BOS_PC_STANDALONE_FRAMES) + 4 * i, kPieces);
     PutSolidTiles(cart, AssetAddr(ASSET_BOS_PC_LAYER_TILES), 8);
     PutSolidTiles(cart, AssetAddr(ASSET_BOS_PC_STANDALONE_TILES), 8);
     PutSolidTiles(cart, AssetAddr(ASSET_BOS_PC_STANDALONE_TILES) + 1024, 8);
-    for (uint32_t bank = 0; bank < 3; bank++) PutColours(cart, AssetAddr(ASSET_BOS_PC_OBJ_PALETTE) + 32 * bank, kBosPcColour);
+    for (uint32_t bank = 0; bank < 3; bank++)
+        PutColours(cart, AssetAddr(ASSET_BOS_PC_OBJ_PALETTE) + 32 * bank, kBosPcColour);
 
     // Colours: bank 0 the boss, bank 1 the arena; the cycle's three banks.
     PutColours(cart, AssetAddr(ASSET_BOS_PC_BG_PALETTES), kBosPcColour);
@@ -253,21 +253,22 @@ void PutBosPcArt(SyntheticCart& cart) {
     cart.Put32(AssetAddr(ASSET_BOS_PC_FLD_FRAMES), kPieces);
     PutSolidTiles(cart, AssetAddr(ASSET_BOS_PC_FLT_TILES), 8);
     PutSolidTiles(cart, AssetAddr(ASSET_BOS_PC_ACD_TILES), 8);
-    for (uint32_t i = 0; i < BOS_PC_FLT_FRAME_COUNT; i++) cart.Put32(AssetAddr(ASSET_BOS_PC_FLT_FRAMES) + 4 * i, kPieces);
+    for (uint32_t i = 0; i < BOS_PC_FLT_FRAME_COUNT; i++)
+        cart.Put32(AssetAddr(ASSET_BOS_PC_FLT_FRAMES) + 4 * i, kPieces);
     for (uint32_t i = 0; i < 4; i++) cart.Put32(AssetAddr(ASSET_BOS_PC_ACD_FRAMES) + 4 * i, kPieces);
     const std::vector<std::vector<uint16_t>> flt = {
-        {0},                 // 0
-        {1},                 // floating
-        {6},                 // shrunk
-        {4, 5, 0},           // sinking (end), under at last
-        {5, 4, 3, 2, 1},     // rising
-        {11, 6},             // shrinking
-        {6, 11, 1},          // growing back
-        {2, 3},              // sinking (start)
-        {11, 1},             // landing
-        {10, 9, 8, 7, 6},    // rising into the shrunk form
-        {0},                 // 10
-        {11, 2, 3, 4, 5, 0}, // 11-20: going under, each ending on frame 0
+        {0},                  // 0
+        {1},                  // floating
+        {6},                  // shrunk
+        {4, 5, 0},            // sinking (end), under at last
+        {5, 4, 3, 2, 1},      // rising
+        {11, 6},              // shrinking
+        {6, 11, 1},           // growing back
+        {2, 3},               // sinking (start)
+        {11, 1},              // landing
+        {10, 9, 8, 7, 6},     // rising into the shrunk form
+        {0},                  // 10
+        {11, 2, 3, 4, 5, 0},  // 11-20: going under, each ending on frame 0
         {2, 3, 4, 5, 0},
         {3, 4, 5, 0},
         {4, 5, 0},

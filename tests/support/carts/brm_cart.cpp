@@ -162,8 +162,9 @@ void PutBramble(SyntheticCart& cart) {
     std::vector<CartRow> rows;
     for (uint16_t action = 0; action < 40; action++)
         for (uint16_t column = 0; column < 8; column++)
-            rows.push_back({BRM_BRAMBLE_ROW(action, column), Frames(kBrmBrambleCartFrames[action]),
-                            action == 19 /* stump jump */ ? kBrmBrambleCartStumpJumpFrameTime : kBrmBrambleCartFrameTime});
+            rows.push_back(
+                {BRM_BRAMBLE_ROW(action, column), Frames(kBrmBrambleCartFrames[action]),
+                 action == 19 /* stump jump */ ? kBrmBrambleCartStumpJumpFrameTime : kBrmBrambleCartFrameTime});
     for (uint16_t body = 0; body < 5; body++)
         for (uint16_t head = 0; head < 5; head++)
             rows.push_back({BRM_BRAMBLE_HEAD_ROW(body, head), {0}, kBrmBrambleCartFrameTime});
@@ -197,7 +198,7 @@ void PutLures(SyntheticCart& cart) {
 
 // Walk rows show graphics 0-9 (steps on 3 and 9, the trip roll on 8).
 const uint16_t kBrmBrambleCartFrames[40] = {1, 4, 1, 10, 10, 4, 4, 10, 1, 1, 1, 1, 1, 1, 1, 1, 6, 11, 16, 8,
-                                            6, 6, 2,  3, 1,  3, 2, 3, 3, 2, 3, 2, 3, 6, 6, 6, 4, 4, 2, 2};
+                                            6, 6, 2, 3,  1,  3, 2, 3,  3, 2, 3, 2, 3, 6, 6, 6, 4, 4,  2,  2};
 
 void PutBrmBrambleCart(SyntheticCart& cart) {
     PutBramble(cart);

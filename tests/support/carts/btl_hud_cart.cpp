@@ -121,11 +121,10 @@ void PutBattleHudArt(SyntheticCart& cart) {
     w.FrameAt(art, card, 0);
     PutCardBacks(cart);  // the backs' art opens the scratch area
     w.next = CardBackArtEnd();
-    for (auto [tiles, frames, colour] : {std::tuple{ASSET_CARD_VALUE_DIGIT_TILES, ASSET_CARD_VALUE_DIGIT_FRAMES, 2},
-                                         std::tuple{ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES,
-                                                    ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, 6},
-                                         std::tuple{ASSET_CARD_MODIFIED_VALUE_DIGIT_TILES,
-                                                    ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES, 11}}) {
+    for (auto [tiles, frames, colour] :
+         {std::tuple{ASSET_CARD_VALUE_DIGIT_TILES, ASSET_CARD_VALUE_DIGIT_FRAMES, 2},
+          std::tuple{ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES, ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, 6},
+          std::tuple{ASSET_CARD_MODIFIED_VALUE_DIGIT_TILES, ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES, 11}}) {
         w.TilesAt(AssetAddr(tiles), 10, uint8_t(colour));
         w.FrameTable(frames, 10, digit, 10);
     }

@@ -43,13 +43,13 @@ void PutPiece(SyntheticCart& cart, uint32_t sheet, int col, int row, int columns
 }  // namespace
 
 const FieldCartForm kFieldCartForms[28] = {
-    {0, 12, 20, 3, 6, 4, 10},  {1, 15, 15, 3, 5, 4, 10},  {2, 15, 15, 3, 6, 3, 9},   {3, 24, 32, 3, 6, 4, 12},
-    {4, 20, 28, 3, 5, 4, 10},  {5, 20, 28, 3, 5, 4, 10},  {6, 16, 24, 3, 6, 4, 12},  {7, 20, 30, 2, 4, 4, 10},
-    {9, 16, 24, 3, 5, 3, 8},   {3, 48, 48, 3, 6, 4, 12},  {0, 2, 2, 3, 3, 3, 3},     {2, 8, 10, 2, 8, 3, 20},
-    {4, 10, 12, 4, 6, 5, 6},   {6, 40, 48, 2, 3, 6, 8},   {7, 36, 40, 5, 8, 3, 5},   {0, 12, 20, 3, 6, 4, 10},
-    {1, 15, 15, 3, 5, 4, 10},  {2, 15, 15, 3, 6, 3, 9},   {3, 24, 32, 3, 6, 4, 12},  {4, 20, 28, 3, 5, 4, 10},
-    {5, 20, 28, 3, 5, 4, 10},  {6, 16, 24, 3, 6, 4, 12},  {7, 20, 30, 2, 4, 4, 10},  {3, 48, 48, 3, 6, 4, 12},
-    {0, 20, 20, 4, 4, 6, 6},   {2, 30, 30, 3, 3, 5, 7},   {4, 32, 36, 6, 9, 4, 9},   {7, 24, 24, 2, 6, 3, 12},
+    {0, 12, 20, 3, 6, 4, 10}, {1, 15, 15, 3, 5, 4, 10}, {2, 15, 15, 3, 6, 3, 9},  {3, 24, 32, 3, 6, 4, 12},
+    {4, 20, 28, 3, 5, 4, 10}, {5, 20, 28, 3, 5, 4, 10}, {6, 16, 24, 3, 6, 4, 12}, {7, 20, 30, 2, 4, 4, 10},
+    {9, 16, 24, 3, 5, 3, 8},  {3, 48, 48, 3, 6, 4, 12}, {0, 2, 2, 3, 3, 3, 3},    {2, 8, 10, 2, 8, 3, 20},
+    {4, 10, 12, 4, 6, 5, 6},  {6, 40, 48, 2, 3, 6, 8},  {7, 36, 40, 5, 8, 3, 5},  {0, 12, 20, 3, 6, 4, 10},
+    {1, 15, 15, 3, 5, 4, 10}, {2, 15, 15, 3, 6, 3, 9},  {3, 24, 32, 3, 6, 4, 12}, {4, 20, 28, 3, 5, 4, 10},
+    {5, 20, 28, 3, 5, 4, 10}, {6, 16, 24, 3, 6, 4, 12}, {7, 20, 30, 2, 4, 4, 10}, {3, 48, 48, 3, 6, 4, 12},
+    {0, 20, 20, 4, 4, 6, 6},  {2, 30, 30, 3, 3, 5, 7},  {4, 32, 36, 6, 9, 4, 9},  {7, 24, 24, 2, 6, 3, 12},
 };
 
 uint32_t FieldCartMap3(int world) { return kSheetBase + kSheetStride * uint32_t(world) + kMap3Offset; }
@@ -72,7 +72,8 @@ void PutFieldCart(SyntheticCart& cart) {
     // every field battle stays below the bosses' ids.
     for (uint32_t t = 0; t < MAP_ROOM_SHAPE_COUNT; t++) {
         uint8_t form = t == 11 ? MAP_FORM_RANDOM : uint8_t(t % 15);
-        const uint8_t rec[8] = {form, 3, uint8_t(1 + t % 4), uint8_t(t % 12), uint8_t(t % 12 + 2), 0, uint8_t(t % 3), 0};
+        const uint8_t rec[8] = {form,           3, uint8_t(1 + t % 4), uint8_t(t % 12), uint8_t(t % 12 + 2), 0,
+                                uint8_t(t % 3), 0};
         cart.PutBytes(MAP_ROOM_SHAPES_ADDR + 8 * t, rec, 8);
     }
     for (int p = 0; p < MAP_BG3_PIECE_COUNT; p++) {
@@ -140,7 +141,8 @@ void PutMapLauncherArt(SyntheticCart& cart) {
         cart.Put32(AssetAddr(ASSET_MAPCHK_WORLD_NAMES) + 8 * row + 4, kWorldNames);
     }
     cart.PutBytes(kWorldNames, "\x82\x60\x82\x61", 5);
-    for (int c = 0; c < 16; c++) cart.Put16(AssetAddr(ASSET_DEBUG_FONT_PALETTE) + 2u * uint32_t(c), uint16_t(c ? 0x7FFF - c : 0));
+    for (int c = 0; c < 16; c++)
+        cart.Put16(AssetAddr(ASSET_DEBUG_FONT_PALETTE) + 2u * uint32_t(c), uint16_t(c ? 0x7FFF - c : 0));
     // Every glyph of every debug font: a frame with a cross, in colour 15.
     const uint32_t rows[8] = {0xFFFFFFFFu, 0xF00F00FFu, 0xF0F00F0Fu, 0xFF0000FFu,
                               0xFF0000FFu, 0xF0F00F0Fu, 0xF00F00FFu, 0xFFFFFFFFu};

@@ -42,7 +42,9 @@ std::vector<uint8_t> ArtPalette() {
         c[0] = Rgb(16, 24, 56);
         c[INK_CHECK_A] = Rgb(40, 56, 104);
         c[INK_CHECK_B] = Rgb(48, 68, 124);
-        c[INK_FILL] = bank == BANK_PANEL ? Rgb(16, 16, 40) : bank == BANK_SELECTED ? Rgb(104, 72, 152) : Rgb(56, 40, 88);
+        c[INK_FILL] = bank == BANK_PANEL      ? Rgb(16, 16, 40)
+                      : bank == BANK_SELECTED ? Rgb(104, 72, 152)
+                                              : Rgb(56, 40, 88);
         c[INK_BORDER] = bank == BANK_PANEL ? Rgb(160, 176, 208) : Rgb(232, 216, 160);
     }
     std::vector<uint8_t> bytes(512);

@@ -44,7 +44,8 @@ void PutFldPlayerAnims(SyntheticCart& cart) {
             cursor += 8;
         }
         // The real standing family leaves room for one frame only.
-        for (size_t i = 0; i < gfx.size() && (f.frames != 0x09F5998Cu || i == 0); i++) cart.Put32(f.frames + 4 * i, gfx[i]);
+        for (size_t i = 0; i < gfx.size() && (f.frames != 0x09F5998Cu || i == 0); i++)
+            cart.Put32(f.frames + 4 * i, gfx[i]);
         uint32_t next = 0;
         for (size_t id = 0; id < f.lengths.size(); id++) {
             uint32_t header = cursor;
@@ -66,7 +67,8 @@ void PutFieldSprites(SyntheticCart& cart) {
     // The shadow: a 32x16 block of colour 1 under the body, one frame.
     uint32_t tiles = AssetAddr(ASSET_BTL_SHADOW_TILES);
     for (uint32_t i = 0; i < 256; i++) cart.Put8(tiles + i, 0x11);
-    for (uint32_t i = 0; i < 16; i++) cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
+    for (uint32_t i = 0; i < 16; i++)
+        cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
     uint32_t frame = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS) - 0x40;
     cart.PutSpriteFrame(frame, {{-16, -8, 1, 2, 0}});  // wide, 32x16
     cart.Put32(AssetAddr(ASSET_BTL_SHADOW_FRAMES), frame);

@@ -4,7 +4,8 @@
 
 void PutGmkArt(SyntheticCart& cart) {
     for (uint32_t g = 0; g <= MAP_GMK_TUTORIAL_DOOR_PALETTE_GROUP; g++)
-        for (uint32_t i = 1; i < 16; i++) cart.Put16(MAP_GMK_PALETTE_ADDR(g) + 2 * i, uint16_t(0x1F + 0x400 * (g % 31)));
+        for (uint32_t i = 1; i < 16; i++)
+            cart.Put16(MAP_GMK_PALETTE_ADDR(g) + 2 * i, uint16_t(0x1F + 0x400 * (g % 31)));
     for (uint32_t a = MAP_GMK_TILES_ADDR(0); a < MAP_GMK_TILES_END; a++) cart.Put8(a, 0x33);
     uint32_t frame = MAP_GMK_ART_BASE + 0x5200;
     for (uint32_t f = 0; f < MAP_GMK_FRAME_COUNT; f++, frame += 8) {

@@ -37,8 +37,8 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     std::vector<uint16_t> lightning(HUM_YSOLDE_ANIM_COUNT, 12);
     lightning[YSOLDE_ANIM_FLOAT] = 6;
     lightning[YSOLDE_ANIM_GLIDE_START] = lightning[YSOLDE_ANIM_CAST_WINDUP] = 4;
-    PutOwnAnims(cart, kScratch + 0x4000, ASSET_HUM_YSOLDE_ANIMS, ASSET_HUM_YSOLDE_ANIM_GFX,
-                ASSET_HUM_YSOLDE_ANIM_TILES, lightning);
+    PutOwnAnims(cart, kScratch + 0x4000, ASSET_HUM_YSOLDE_ANIMS, ASSET_HUM_YSOLDE_ANIM_GFX, ASSET_HUM_YSOLDE_ANIM_TILES,
+                lightning);
     PutOwnAnims(cart, kScratch + 0x6000, ASSET_HUM_YSOLDE_KNIFE_ANIMS, ASSET_HUM_YSOLDE_KNIFE_GFX,
                 ASSET_HUM_YSOLDE_KNIFE_TILES, std::vector<uint16_t>(HUM_YSOLDE_KNIFE_ANIM_COUNT, 2), 704);
     // The rock boss: the combo reaches frame 7; his sub-objects' graphics.

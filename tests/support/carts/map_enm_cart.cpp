@@ -9,8 +9,9 @@ void PutMapEnmAnims(SyntheticCart& cart) {
     const struct {
         uint32_t base;
         uint32_t anims;
-    } slots[] = {{MAP_ENM_ASSET_ADDR(0), 10}, {MAP_ENM_ASSET_ADDR(1), 6}, {MAP_ENM_ASSET_ADDR(2), 2},
-                 {MAP_ENM_ASSET_ADDR(3), 4},  {MAP_ENM_ASSET_ADDR(4), 6}, {MAP_ENM_ASSET_ADDR(5), 8},
+    } slots[] = {{MAP_ENM_ASSET_ADDR(0), 10}, {MAP_ENM_ASSET_ADDR(1), 6},
+                 {MAP_ENM_ASSET_ADDR(2), 2},  {MAP_ENM_ASSET_ADDR(3), 4},
+                 {MAP_ENM_ASSET_ADDR(4), 6},  {MAP_ENM_ASSET_ADDR(5), 8},
                  {MAP_ENM_ASSET_ADDR(6), 8},  {FLD_SPARK_FRAMES, FLD_SPARK_ANIM_COUNT}};
     for (const auto& s : slots) {
         for (uint32_t i = 0; i < 512; i++) cart.Put8(s.base + 0x200 + i, uint8_t(0x44 + (i / 128)));

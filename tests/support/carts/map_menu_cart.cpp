@@ -21,8 +21,14 @@ uint32_t PutFrame(SyntheticCart& cart, std::initializer_list<Piece> pieces) {
 }
 
 uint32_t Bar(SyntheticCart& cart) {
-    return PutFrame(cart, {{-128, 0, WIDE, 1, 16}, {-96, 0, WIDE, 1, 16}, {-64, 0, WIDE, 1, 16}, {-32, 0, WIDE, 1, 16},
-                           {0, 0, WIDE, 1, 16},    {32, 0, WIDE, 1, 16},  {64, 0, WIDE, 1, 16},  {96, 0, WIDE, 1, 16}});
+    return PutFrame(cart, {{-128, 0, WIDE, 1, 16},
+                           {-96, 0, WIDE, 1, 16},
+                           {-64, 0, WIDE, 1, 16},
+                           {-32, 0, WIDE, 1, 16},
+                           {0, 0, WIDE, 1, 16},
+                           {32, 0, WIDE, 1, 16},
+                           {64, 0, WIDE, 1, 16},
+                           {96, 0, WIDE, 1, 16}});
 }
 
 uint32_t Block(SyntheticCart& cart, int group, int shape = WIDE, int size = 2) {
@@ -56,7 +62,8 @@ void PutMapMenuArt(SyntheticCart& cart) {
         cart.Put16(AssetAddr(ASSET_MAP_MENU_PALETTES) + 32 + 2 * i, uint16_t(kPanel[i] ^ 0x2108));
     }
     for (uint32_t d = 0; d < 10; d++)
-        for (uint32_t b = 0; b < 32; b++) cart.Put8(AssetAddr(ASSET_MAP_MENU_DIGIT_TILES) + d * 32 + b, uint8_t(0x11 * (d % 8 + 1)));
+        for (uint32_t b = 0; b < 32; b++)
+            cart.Put8(AssetAddr(ASSET_MAP_MENU_DIGIT_TILES) + d * 32 + b, uint8_t(0x11 * (d % 8 + 1)));
 
     uint32_t bar = Bar(cart);
     PutTable(cart, ASSET_MAP_MENU_BARS_FRAMES, {bar, bar});
@@ -64,8 +71,12 @@ void PutMapMenuArt(SyntheticCart& cart) {
     PutTable(cart, ASSET_MAP_MENU_TITLE_FRAMES, {title, title, title, title, title});
     PutTable(cart, ASSET_MAP_MENU_CHARA_WIN_FRAMES, {Block(cart, 3, SQUARE, 2)});
     uint32_t status = Block(cart, 4);
-    uint32_t digits = PutFrame(cart, {{0, 16, WIDE, 0, 0}, {16, 16, WIDE, 0, 2}, {32, 16, WIDE, 0, 4},
-                                      {48, 16, WIDE, 0, 6}, {0, 24, WIDE, 0, 8}, {16, 24, WIDE, 0, 10},
+    uint32_t digits = PutFrame(cart, {{0, 16, WIDE, 0, 0},
+                                      {16, 16, WIDE, 0, 2},
+                                      {32, 16, WIDE, 0, 4},
+                                      {48, 16, WIDE, 0, 6},
+                                      {0, 24, WIDE, 0, 8},
+                                      {16, 24, WIDE, 0, 10},
                                       {32, 24, WIDE, 0, 12}});
     uint32_t panel = Block(cart, 5);
     for (AssetId id : {ASSET_MAP_MENU_KELDAN_STATUS_FRAMES, ASSET_MAP_MENU_DORRAN_STATUS_FRAMES})
@@ -99,7 +110,7 @@ void PutMapMenuArt(SyntheticCart& cart) {
     for (uint32_t y = 7; y < 15; y++)
         for (uint32_t x = 4; x < 28; x++) {
             cart.Put16(AssetAddr(ASSET_MAP_MENU_CONFIRM_MAP) + 2 * (y * 32 + x), 0xF001);  // palette 15
-            cart.Put16(kDialogMap + 2 * (y * 32 + x), 0xB001);  // palette 11
+            cart.Put16(kDialogMap + 2 * (y * 32 + x), 0xB001);                             // palette 11
         }
     for (uint32_t s = 0; s < 4; s++) cart.Put32(AssetAddr(ASSET_MAP_SAVE_DIALOG_MAPS) + 4 * s, kDialogMap);
 }

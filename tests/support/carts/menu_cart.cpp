@@ -66,7 +66,8 @@ void PutAllmapArt(SyntheticCart& cart) {
     for (int shape = 0; shape < 18; shape++) {
         FillTiles(cart, roomTiles + uint32_t(shape) * 16 * 32, 16 * 32, shape % 13 + 2);
         FillTiles(cart, roomTiles + uint32_t(shape) * 16 * 32, 32, 1);
-        cart.Put32(AssetAddr(ASSET_ALLMAP_ROOM_FRAMES) + 4 * uint32_t(shape), PutFrame(cart, {{0, 0, 0, 2, shape * 16}}));
+        cart.Put32(AssetAddr(ASSET_ALLMAP_ROOM_FRAMES) + 4 * uint32_t(shape),
+                   PutFrame(cart, {{0, 0, 0, 2, shape * 16}}));
     }
     static const uint16_t kRoomInks[7] = {0x4210, 0x001F, 0x7FFF, 0x03E0, 0x7C00, 0x03FF, 0x7C1F};
     for (uint32_t p = 0; p < 7; p++) PutPalette(cart, AssetAddr(ASSET_ALLMAP_ROOM_PALETTES) + 32 * p, kRoomInks[p]);
@@ -124,9 +125,14 @@ void PutAllmapArt(SyntheticCart& cart) {
     const uint32_t title = PutFrame(cart, {{0, 0, 1, 3, 0}});
     for (uint32_t l = 0; l < 5; l++) cart.Put32(AssetAddr(ASSET_ALLMAP_BAR_SPRITES) + 4 * l, title);
     for (uint32_t b = 0; b < 2; b++)
-        cart.Put32(AssetAddr(ASSET_ALLMAP_BAR_BAND_FRAMES) + 4 * b,
-                   PutFrame(cart, {{-128, 0, 1, 1, 0}, {-96, 0, 1, 1, 0}, {-64, 0, 1, 1, 0}, {-32, 0, 1, 1, 0},
-                                   {0, 0, 1, 1, 0}, {32, 0, 1, 1, 0}, {64, 0, 1, 1, 0}, {96, 0, 1, 1, 0}}));
+        cart.Put32(AssetAddr(ASSET_ALLMAP_BAR_BAND_FRAMES) + 4 * b, PutFrame(cart, {{-128, 0, 1, 1, 0},
+                                                                                    {-96, 0, 1, 1, 0},
+                                                                                    {-64, 0, 1, 1, 0},
+                                                                                    {-32, 0, 1, 1, 0},
+                                                                                    {0, 0, 1, 1, 0},
+                                                                                    {32, 0, 1, 1, 0},
+                                                                                    {64, 0, 1, 1, 0},
+                                                                                    {96, 0, 1, 1, 0}}));
     // The bars drawn into BG3 once they are in: rows 0 and 19 in tile 2.
     const uint32_t barMap = kAllmapData + 0x3600;
     PutMapEntries(cart, barMap, 640, 0x7001);

@@ -64,7 +64,8 @@ void Status(SyntheticCart& cart) {
     Map(cart, AssetAddr(ASSET_STATUS_HELP_FRAME_MAP), 12, 20, 4);
     Sheet(cart, ASSET_STATUS_SPRITE_TILES, 4096);
     Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), 1, 0x2000);
-    for (uint32_t i = 0; i < 18; i++) cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    for (uint32_t i = 0; i < 18; i++)
+        cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
     // Name sprites: one frame over 512 bytes of the status sheet.
     uint32_t name = Frame(cart, 0);
     for (uint32_t i = 0; i < 85 * 5; i++) {
@@ -82,7 +83,8 @@ void Shop(SyntheticCart& cart) {
     Map(cart, AssetAddr(ASSET_MS_SHOP_LABEL_MAP), 0, 6, 3);
     Map(cart, AssetAddr(ASSET_MS_SHOP_ATTACK_PACK_MAP), 0, 32, 4);
     Map(cart, AssetAddr(ASSET_MS_SHOP_ITEM_PACK_MAP), 0, 32, 5);
-    for (uint32_t k = 0; k < 4; k++) Map(cart, AssetAddr(ASSET_MS_SHOP_SELECTION_MAPS) + 2048 * k, 3 + 8 * (k / 2), 11 + 8 * (k / 2), 6);
+    for (uint32_t k = 0; k < 4; k++)
+        Map(cart, AssetAddr(ASSET_MS_SHOP_SELECTION_MAPS) + 2048 * k, 3 + 8 * (k / 2), 11 + 8 * (k / 2), 6);
     Map(cart, AssetAddr(ASSET_MS_SHOP_INFO_MAP), 12, 20, 7);
     Digits(cart, ASSET_MS_SHOP_POINT_DIGIT_TILES, 32);
     Digits(cart, ASSET_MS_SHOP_PRICE_DIGIT_TILES, 64);
@@ -121,13 +123,16 @@ void Top(SyntheticCart& cart) {
     Sheet(cart, ASSET_MS_TOP_SPRITE_TILES, 8192);
     Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES), 1, 0x3DEF);
     Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES) + 32, 1, 0x0421);
-    for (uint32_t i = 0; i < 14; i++) cart.Put32(AssetAddr(ASSET_MS_TOP_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 16))));
+    for (uint32_t i = 0; i < 14; i++)
+        cart.Put32(AssetAddr(ASSET_MS_TOP_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 16))));
 }
 
 void Viewers(SyntheticCart& cart) {
     Tiles(cart, ASSET_CHKEFF_BACKDROP_TILES, 2048);
     for (uint32_t y = 0; y < 32; y++)
-        for (uint32_t x = 0; x < 32; x++) cart.Put16(AssetAddr(ASSET_CHKEFF_BACKDROP_MAP) + 2 * (y * 32 + x), uint16_t(0x4000 | (1 + (x + y) % 2)));  // palette 4
+        for (uint32_t x = 0; x < 32; x++)
+            cart.Put16(AssetAddr(ASSET_CHKEFF_BACKDROP_MAP) + 2 * (y * 32 + x),
+                       uint16_t(0x4000 | (1 + (x + y) % 2)));  // palette 4
     Palette(cart, AssetAddr(ASSET_CHKEFF_BACKDROP_PALETTE), 1, 0x2529);
 }
 
@@ -142,7 +147,8 @@ void MapInspect(SyntheticCart& cart) {
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_MAP), 0, 20, 1);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 0, 2, 3);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 2, 20, 1);
-    for (uint32_t tab = 0; tab < 5; tab++) Map(cart, AssetAddr(ASSET_MAP_INSPECT_TABS_MAP), 2 * tab, 2 * tab + 2, uint16_t(4 + tab % 3));
+    for (uint32_t tab = 0; tab < 5; tab++)
+        Map(cart, AssetAddr(ASSET_MAP_INSPECT_TABS_MAP), 2 * tab, 2 * tab + 2, uint16_t(4 + tab % 3));
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_VALUES_MAP), 2, 7, 2);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_PREMIUM_VALUES_MAP), 2, 3, 2);
     Digits(cart, ASSET_MAP_INSPECT_DIGIT_TILES, 32);
@@ -153,7 +159,8 @@ void MapInspect(SyntheticCart& cart) {
     Sheet(cart, ASSET_MAP_INSPECT_SPRITE_TILES, 4096);
     Palette(cart, AssetAddr(ASSET_MAP_INSPECT_SPRITE_PALETTE), 1, 0x2400);
     Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), 4, 0x3800);
-    for (uint32_t i = 0; i < 11; i++) cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    for (uint32_t i = 0; i < 11; i++)
+        cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
     // One description for every kind in every language.
     const uint32_t table = AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), kinds = table + 0x20, text = kinds + 4 * 26;
     Text(cart, text, "A ROOM OF THE FLOOR.");
@@ -178,7 +185,8 @@ void Charge(SyntheticCart& cart) {
     Sheet(cart, ASSET_MS_CHARGE_SPRITE_TILES, 4096);
     Palette(cart, AssetAddr(ASSET_MS_CHARGE_SPRITE_PALETTE), 1, 0x2C00);
     Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), 4, 0x3C00);
-    for (uint32_t i = 0; i < 8; i++) cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    for (uint32_t i = 0; i < 8; i++)
+        cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
 }
 
 }  // namespace

@@ -53,6 +53,5 @@ void PutMenuArt(SyntheticCart& cart) {
     cart.PutBytes(AssetAddr(ASSET_DEBUG_MENU_BG_TILES), t.data(), t.size());
     cart.PutBytes(AssetAddr(ASSET_DEBUG_MENU_BG_MAP), m.data(), m.size());
     static constexpr uint16_t kColours[4] = {0x7FFF, 0x001F, 0x03E0, 0x7C00};
-    for (int i = 0; i < 256; i++)
-        cart.Put16(AssetAddr(ASSET_DEBUG_MENU_BG_PALETTE) + 2 * i, kColours[i % 4]);
+    for (int i = 0; i < 256; i++) cart.Put16(AssetAddr(ASSET_DEBUG_MENU_BG_PALETTE) + 2 * i, kColours[i % 4]);
 }

@@ -69,7 +69,8 @@ void PutBackgrounds(SyntheticCart& cart) {
     for (uint32_t e = 0; e < 21; e++)
         PutMap(cart, ASSET_PIPWICK_ENTRY_MAPS, e < 14 ? 12 : 10, 6, 27, e == 0 || e == 14 ? 13 : 15, 0, 2048 * e);
     for (AssetId plates : {ASSET_PIPWICK_NAME_PLATE_MAP, ASSET_PIPWICK_CHARACTER_NAME_PLATE_MAP})
-        for (uint32_t i = 0; i < 960; i++) cart.Put16(AssetAddr(plates) + 2 * i, uint16_t(0x1000 | (kBoxTile + BOX_FILL)));
+        for (uint32_t i = 0; i < 960; i++)
+            cart.Put16(AssetAddr(plates) + 2 * i, uint16_t(0x1000 | (kBoxTile + BOX_FILL)));
     for (uint32_t d = 0; d < 10; d++) Fill(cart, AssetAddr(ASSET_PIPWICK_DIGIT_TILES) + 32 * d, 32, 1 + int(d % 4));
     // The story backdrop on BG3 (palette 14 from its 64 bytes).
     Fill(cart, AssetAddr(ASSET_PIPWICK_BACKDROP_TILES) + 32, 32, 3);
@@ -90,10 +91,17 @@ void PutSprites(SyntheticCart& cart) {
     // Sheet tiles by ink: 0-7 ink 1 (bands), 8-15 ink 2 (ring), 16-19 ink 3 (arrows),
     // 20-23 ink 4 (marks), 24-27 ink 5 (cursor).
     const uint32_t sheet = AssetAddr(ASSET_PIPWICK_SPRITE_TILES);
-    for (uint32_t t = 0; t < 28; t++) Fill(cart, sheet + 32 * t, 32, t < 8 ? 1 : t < 16 ? 2 : t < 20 ? 3 : t < 24 ? 4 : 5);
+    for (uint32_t t = 0; t < 28; t++)
+        Fill(cart, sheet + 32 * t, 32, t < 8 ? 1 : t < 16 ? 2 : t < 20 ? 3 : t < 24 ? 4 : 5);
     PutPalette(cart, AssetAddr(ASSET_PIPWICK_SPRITE_PALETTE), {0x4A52, 0x56B5, 0x03E0, 0x001F, 0x7FE0});
-    const uint32_t band = PutFrame(cart, {{-128, 0, 1, 1, 0}, {-96, 0, 1, 1, 0}, {-64, 0, 1, 1, 0}, {-32, 0, 1, 1, 0},
-                                          {0, 0, 1, 1, 0}, {32, 0, 1, 1, 0}, {64, 0, 1, 1, 0}, {96, 0, 1, 1, 0}});
+    const uint32_t band = PutFrame(cart, {{-128, 0, 1, 1, 0},
+                                          {-96, 0, 1, 1, 0},
+                                          {-64, 0, 1, 1, 0},
+                                          {-32, 0, 1, 1, 0},
+                                          {0, 0, 1, 1, 0},
+                                          {32, 0, 1, 1, 0},
+                                          {64, 0, 1, 1, 0},
+                                          {96, 0, 1, 1, 0}});
     for (uint32_t i = 10; i < 14; i++) frame(i, band);
     frame(14, PutFrame(cart, {{0, 0, 1, 1, 8}}));
     for (uint32_t i = 0; i < 4; i++) frame(15 + i, PutFrame(cart, {{0, 0, 0, 0, int(16 + i)}}));

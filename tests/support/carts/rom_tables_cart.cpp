@@ -140,8 +140,8 @@ void PutEventBackgroundTable(SyntheticCart& cart, uint32_t at, CartSpace& space)
 }
 
 void PutAttackTable(SyntheticCart& cart, uint32_t at) {
-    BtlHitEffectFunc* const ours[8] = {BgFxStartDorranHit, BgFxStartKeldanHit, BgFxStartFriendHit,
-                                       BgFxStartEnemyHit,  BgFxStartFireHit,   BgFxStartBlizzardHit,
+    BtlHitEffectFunc* const ours[8] = {BgFxStartDorranHit,  BgFxStartKeldanHit, BgFxStartFriendHit,
+                                       BgFxStartEnemyHit,   BgFxStartFireHit,   BgFxStartBlizzardHit,
                                        BgFxStartThunderHit, BgFxStartFlashHit};
     for (uint32_t id = 0; id < BATTLE_ATTACK_COUNT; id++) {
         const BattleAttackDef& d = *GetDataLayerAttackDef(s32(id));
@@ -149,8 +149,12 @@ void PutAttackTable(SyntheticCart& cart, uint32_t at) {
         for (int i = 0; i < 8; i++)
             if (d.hitEffect == ours[i]) routine = kAttackRoutines[i];
         const uint32_t row = at + 24 * id;
-        const uint32_t words[6] = {uint32_t(d.power), uint32_t(d.knockbackSpeed), uint32_t(d.knockbackLift),
-                                   uint32_t(d.hitStop), routine, d.flags};
+        const uint32_t words[6] = {uint32_t(d.power),
+                                   uint32_t(d.knockbackSpeed),
+                                   uint32_t(d.knockbackLift),
+                                   uint32_t(d.hitStop),
+                                   routine,
+                                   d.flags};
         for (uint32_t w = 0; w < 6; w++) cart.Put32(row + 4 * w, words[w]);
     }
 }
@@ -403,7 +407,8 @@ void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
         return to;
     };
     const uint32_t names = space.Take(cart, 20);
-    for (uint32_t lang = 0; lang < 5; lang++) cart.Put32(names + 4 * lang, move(WORLDSELECT_NAME_TILES(lang), 24576 + 1728));
+    for (uint32_t lang = 0; lang < 5; lang++)
+        cart.Put32(names + 4 * lang, move(WORLDSELECT_NAME_TILES(lang), 24576 + 1728));
     for (uint32_t row = 0; row < WORLDSELECT_WORLD_COUNT; row++) {
         const WorldselectWorldDef& d = WorldselectWorldDefOf(row);
         const uint32_t r = at + 28 * row;
@@ -482,23 +487,25 @@ void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
             tracks = space.Take(cart, 8 * d.charaCount);
             for (uint32_t t = 0; t < d.charaCount; t++) {
                 const EventCharaKeyframe* keys = d.charaTracks[t].keyframes;
-                const uint32_t keysAt = list(keys, length(keys, CHARA_KEYFRAME_FLAG_END), 36, [&](uint32_t to, uint32_t i) {
-                    const EventCharaKeyframe& k = keys[i];
-                    cart.Put32(to, k.anim);
-                    cart.Put16(to + 4, k.frame);
-                    cart.Put32(to + 8, uint32_t(k.x));
-                    cart.Put32(to + 12, uint32_t(k.y));
-                    cart.Put32(to + 16, uint32_t(k.z));
-                    cart.Put16(to + 20, k.motionArg);
-                    cart.Put32(to + 24, k.flags);
-                });
+                const uint32_t keysAt = list(keys, length(keys, CHARA_KEYFRAME_FLAG_END), 36,
+                                             [&](uint32_t to, uint32_t i) {
+                                                 const EventCharaKeyframe& k = keys[i];
+                                                 cart.Put32(to, k.anim);
+                                                 cart.Put16(to + 4, k.frame);
+                                                 cart.Put32(to + 8, uint32_t(k.x));
+                                                 cart.Put32(to + 12, uint32_t(k.y));
+                                                 cart.Put32(to + 16, uint32_t(k.z));
+                                                 cart.Put16(to + 20, k.motionArg);
+                                                 cart.Put32(to + 24, k.flags);
+                                             });
                 cart.Put32(tracks + 8 * t, keysAt);
                 cart.Put8(tracks + 8 * t + 4, d.charaTracks[t].chara);
             }
         }
         const EventCameraKeyframe* cam = d.keyframes;
         const uint32_t camera = list(cam, length(cam, CAMERA_KEYFRAME_FLAG_END), 32, [&](uint32_t to, uint32_t i) {
-            const uint32_t words[4] = {uint32_t(cam[i].frame), uint32_t(cam[i].x), uint32_t(cam[i].y), uint32_t(cam[i].yOffset)};
+            const uint32_t words[4] = {uint32_t(cam[i].frame), uint32_t(cam[i].x), uint32_t(cam[i].y),
+                                       uint32_t(cam[i].yOffset)};
             for (uint32_t w = 0; w < 4; w++) cart.Put32(to + 4 * w, words[w]);
             cart.Put8(to + 16, cam[i].target);
             cart.Put32(to + 20, cam[i].flags);
@@ -521,13 +528,14 @@ void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
             cart.Put16(to + 4, cu[i].flags);
         });
         const EventBgEffectEntry* ef = d.bgEffects;
-        const uint32_t effects = list(ef, ef ? length(ef, EVENT_BG_EFFECT_FLAG_END) : 0, 16, [&](uint32_t to, uint32_t i) {
-            cart.Put16(to, ef[i].frame);
-            cart.Put16(to + 2, ef[i].effect);
-            cart.Put32(to + 4, uint32_t(ef[i].x));
-            cart.Put32(to + 8, uint32_t(ef[i].y));
-            cart.Put16(to + 12, ef[i].flags);
-        });
+        const uint32_t effects = list(ef, ef ? length(ef, EVENT_BG_EFFECT_FLAG_END) : 0, 16,
+                                      [&](uint32_t to, uint32_t i) {
+                                          cart.Put16(to, ef[i].frame);
+                                          cart.Put16(to + 2, ef[i].effect);
+                                          cart.Put32(to + 4, uint32_t(ef[i].x));
+                                          cart.Put32(to + 8, uint32_t(ef[i].y));
+                                          cart.Put16(to + 12, ef[i].flags);
+                                      });
         const uint32_t rec = space.Take(cart, 48);
         cart.Put8(rec, d.charaCount);
         const uint32_t pointers[5] = {tracks, camera, script, cues, effects};
@@ -602,8 +610,8 @@ void PutMapGmkKindTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
         cart.Put32(row + 16, d.anims == MAP_GMK_ANIMS ? anims : d.anims);
         cart.Put8(row + 20, d.ownTiles);
         cart.Put8(row + 21, d.spotFinder);
-        const uint16_t halves[6] = {uint16_t(d.offsetX), uint16_t(d.offsetY), uint16_t(d.offsetZ), d.radius, d.height,
-                                    d.hitSong};
+        const uint16_t halves[6] = {
+            uint16_t(d.offsetX), uint16_t(d.offsetY), uint16_t(d.offsetZ), d.radius, d.height, d.hitSong};
         for (uint32_t h = 0; h < 6; h++) cart.Put16(row + 22 + 2 * h, halves[h]);
         cart.Put32(row + 36, 0x08061000u + 0x40u * uint32_t(task));
     }
@@ -675,13 +683,12 @@ RomTablesPlaced PutRomTables(SyntheticCart& cart, uint32_t seed) {
 }
 
 uint32_t PlacedTableAddr(const RomTablesPlaced& placed, uint32_t id) {
-    const uint32_t tables[ROM_TABLE_TEXT_FIRST] = {placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds,
-                                                   placed.attacks,        placed.staffRollLines, placed.enemyCardLists,
-                                                   placed.formations,     placed.worldRooms,     placed.enemyDefs,
-                                                   placed.fieldPlayer,    placed.fieldPlayer2,   placed.eventObjAnims,
-                                                   placed.portraits,      placed.worldSelect,    placed.journalTree,
-                                                   placed.eventSequences, placed.eventBgEffects,
-                                                   placed.gimmickKinds};
+    const uint32_t tables[ROM_TABLE_TEXT_FIRST] = {
+        placed.cardDefs,       placed.cardMessages,   placed.eventBackgrounds, placed.attacks,
+        placed.staffRollLines, placed.enemyCardLists, placed.formations,       placed.worldRooms,
+        placed.enemyDefs,      placed.fieldPlayer,    placed.fieldPlayer2,     placed.eventObjAnims,
+        placed.portraits,      placed.worldSelect,    placed.journalTree,      placed.eventSequences,
+        placed.eventBgEffects, placed.gimmickKinds};
     if (id < ROM_TABLE_TEXT_FIRST) return tables[id];
     return id < ROM_TABLE_COUNT ? placed.texts[id - ROM_TABLE_TEXT_FIRST] : 0;
 }
@@ -709,7 +716,8 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
             case ROM_TABLE_ENEMY_CARD_LISTS: {
                 const uint16_t kind = uint16_t(r % ENEMY_KIND_CARD_LISTS);
                 if (const s32* ids = EnemyCardIdsOf(kind))
-                    if (!GetCardDef(uint16_t(ids[gEnemyCardCounts[kind] - 1]))) fault("an enemy card past the catalogue");
+                    if (!GetCardDef(uint16_t(ids[gEnemyCardCounts[kind] - 1])))
+                        fault("an enemy card past the catalogue");
                 break;
             }
             case ROM_TABLE_STAFF_ROLL_LINES:
@@ -717,9 +725,9 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     (void)*GBA_PTR(const volatile uint8_t, line);
                 break;
             case ROM_TABLE_ATTACKS: {
-                BtlHitEffectFunc* const ours[] = {nullptr,           BgFxStartDorranHit,   BgFxStartKeldanHit,
-                                                  BgFxStartFriendHit, BgFxStartEnemyHit,   BgFxStartFireHit,
-                                                  BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
+                BtlHitEffectFunc* const ours[] = {
+                    nullptr,          BgFxStartDorranHit,   BgFxStartKeldanHit,  BgFxStartFriendHit, BgFxStartEnemyHit,
+                    BgFxStartFireHit, BgFxStartBlizzardHit, BgFxStartThunderHit, BgFxStartFlashHit};
                 BtlHitEffectFunc* effect = GetBattleAttackDef(s32(r % BATTLE_ATTACK_COUNT))->hitEffect;
                 if (std::find(std::begin(ours), std::end(ours), effect) == std::end(ours))
                     fault("a hit effect that is none of our routines");
@@ -753,7 +761,8 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                     const AnimDef& a = def->animDef[k];
                     const uint32_t gfx = uint32_t(reinterpret_cast<uintptr_t>(a.gfxTable));
                     const uint32_t tiles = uint32_t(reinterpret_cast<uintptr_t>(a.tiles));
-                    if (!IsRomAddress(gfx, 4, 4) || !IsRomAddress(tiles, 32)) fault("an enemy animation outside the cartridge");
+                    if (!IsRomAddress(gfx, 4, 4) || !IsRomAddress(tiles, 32))
+                        fault("an enemy animation outside the cartridge");
                     (void)*GBA_PTR(const volatile uint32_t, gfx);
                 }
                 break;
@@ -762,7 +771,8 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
             case ROM_TABLE_FIELD_PLAYER_2: {
                 const auto rows = FldPlayerAnimRows(id == ROM_TABLE_FIELD_PLAYER ? &gFldKeldanDef : &gFldDorranDef);
                 const FldAnimRef& cell = rows[r % FLD_ANIM_ACTIONS][(r >> 4) % FLD_ANIM_COLUMNS];
-                if (!IsRomAddress(cell.frames, 4, 4) || !IsRomAddress(cell.anims, 4, 4) || !IsRomAddress(cell.tiles, 32))
+                if (!IsRomAddress(cell.frames, 4, 4) || !IsRomAddress(cell.anims, 4, 4) ||
+                    !IsRomAddress(cell.tiles, 32))
                     fault("a field player family outside the cartridge");
                 (void)*GBA_PTR(const volatile uint32_t, cell.anims);
                 break;
@@ -797,7 +807,8 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 if (!IsRomAddress(e.map, 2048)) fault("a journal map outside the cartridge");
                 const LocalizedText* name = e.names[(r >> 8) % uint32_t(e.count)];
                 const char* text = name->strings[(r >> 16) % 5];
-                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text)))) fault("a journal name outside the cartridge");
+                if (!IsRomAddress(uint32_t(reinterpret_cast<uintptr_t>(text))))
+                    fault("a journal name outside the cartridge");
                 (void)*reinterpret_cast<const volatile char*>(text);
                 break;
             }
@@ -828,7 +839,8 @@ bool ReadFoundTable(uint32_t id, uint32_t addr, uint32_t pick, void (*fault)(con
                 break;
             case ROM_TABLE_GIMMICK_KINDS: {
                 const MapGmkDef* def = MapGmkKindDef(r % MAP_GMK_KIND_COUNT);
-                if (!def || def->desc != gMapGmkDefs[r % MAP_GMK_KIND_COUNT].desc) fault("a gimmick kind run by another task");
+                if (!def || def->desc != gMapGmkDefs[r % MAP_GMK_KIND_COUNT].desc)
+                    fault("a gimmick kind run by another task");
                 if (def) (void)GBA_PTR(const volatile uint8_t, def->tiles)[def->tilesSize - 1];
                 break;
             }

@@ -118,15 +118,16 @@ void PutLanguageScreen(SyntheticCart& cart) {
     t.resize(416, 0);
     cart.PutBytes(0x08C9CA58u, t.data(), t.size());
     PutPalette(cart, 0x08F6A6DCu, 1);
-    for (uint32_t f : {0x08C9C97Cu, 0x08C9C99Eu, 0x08C9C9C0u, 0x08C9C9E2u, 0x08C9CA04u}) PutFrame(cart, f, 0, 1, 16, 16);
+    for (uint32_t f : {0x08C9C97Cu, 0x08C9C99Eu, 0x08C9C9C0u, 0x08C9C9E2u, 0x08C9CA04u})
+        PutFrame(cart, f, 0, 1, 16, 16);
 }
 
 // A 64x16 frame of two 32x16 pieces around x 120, its tiles from `tile`.
 void PutWideFrame(SyntheticCart& cart, uint32_t at, uint16_t tile) {
     cart.Put16(at, 2);
     for (int p = 0; p < 2; p++) {
-        cart.Put16(at + 2 + 6u * p, uint16_t(1 << 14));                             // wide, y 0
-        cart.Put16(at + 4 + 6u * p, uint16_t((88 + 32 * p) | (2 << 14)));           // 32x16
+        cart.Put16(at + 2 + 6u * p, uint16_t(1 << 14));                    // wide, y 0
+        cart.Put16(at + 4 + 6u * p, uint16_t((88 + 32 * p) | (2 << 14)));  // 32x16
         cart.Put16(at + 6 + 6u * p, uint16_t(tile + 8 * p));
     }
 }
@@ -134,7 +135,7 @@ void PutWideFrame(SyntheticCart& cart, uint32_t at, uint16_t tile) {
 // The title menu: each choice's words (and, highlighted, the same in the
 // frame colour) as 64x16 sprites and the cursor arrow left of the chosen row.
 void PutTitleMenu(SyntheticCart& cart) {
-    static const char* const kWords[TITLE_MENU_CHOICE_COUNT] = {"New game", "Continue", "Link battle",
+    static const char* const kWords[TITLE_MENU_CHOICE_COUNT] = {"New game", "Continue",  "Link battle",
                                                                 "Resume",   "Story one", "Story two"};
     std::vector<uint8_t> words, lit;
     for (const char* w : kWords) {
@@ -165,7 +166,8 @@ void PutTitleMenu(SyntheticCart& cart) {
     // The cursor: an arrow at x 76, animation 0 of one frame.
     TextCanvas arrow;
     for (int y = 0; y < 16; y++)
-        for (int x = 0; x <= std::min(y, 15 - y) / 2 + 2 && x < 8; x++) arrow.px[size_t(y) * 256 + size_t(x + 4)] = kFrame;
+        for (int x = 0; x <= std::min(y, 15 - y) / 2 + 2 && x < 8; x++)
+            arrow.px[size_t(y) * 256 + size_t(x + 4)] = kFrame;
     std::vector<uint8_t> t = SpriteTiles(arrow, 0, 0, 16, 16);
     cart.PutBytes(0x0973F058u, t.data(), t.size());
     const uint32_t cursor = frames + 0x100;
@@ -208,7 +210,7 @@ void PutTitle(SyntheticCart& cart) {
     const uint32_t tilesAt[5] = {0x0973F402u, 0x0973FC6Au, 0x097415E8u, 0x09740D62u, 0x09740536u};
     const uint32_t anims[5] = {0x09F81A1Cu, 0x09F81A34u, 0x09F81A7Cu, 0x09F81A64u, 0x09F81A4Cu};
     const uint32_t frames[5] = {0x09F81A08u, 0x09F81A20u, 0x09F81A68u, 0x09F81A50u, 0x09F81A38u};
-    const uint32_t kRecords = 0x09E7A000u;  // the frame pieces and headers (placeholder rows)
+    const uint32_t kRecords = 0x09E7A000u;   // the frame pieces and headers (placeholder rows)
     PutFrame(cart, kRecords, 1, 2, 64, 16);  // wide, 64x16
     cart.Put16(kRecords + 8, 0);             // an empty frame
     const uint32_t header = kRecords + 0x20;
@@ -250,7 +252,8 @@ void PutMessageWindowArt(SyntheticCart& cart) {
             const bool rule = (t == 2 && y < 2) || (t == 3 && y > 5);
             memset(&tiles[t][4 * y], (rule ? kRule : kFill) * 0x11, 4);
         }
-    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_TILES), uint32_t(ROM_MSGWIN_TILES)}) cart.PutBytes(at, tiles, sizeof tiles);
+    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_TILES), uint32_t(ROM_MSGWIN_TILES)})
+        cart.PutBytes(at, tiles, sizeof tiles);
     for (uint32_t at : {AssetAddr(ASSET_MSGWIN_PALETTE), uint32_t(ROM_MSGWIN_PALETTE)}) {
         cart.Put16(at + 2 * kFill, 0x5B7D);  // parchment (232, 216, 176)
         cart.Put16(at + 2 * kRule, 0x0CEC);  // brown (96, 56, 24)
@@ -298,7 +301,8 @@ bool TextCanvas::Text(const std::string& utf8, int pixels, int cx, int y, uint8_
         for (unsigned r = 0; r < bm.rows; r++)
             for (unsigned col = 0; col < bm.width; col++) {
                 const uint8_t v = bm.buffer[r * unsigned(bm.pitch) + col];
-                const int x = pen + face->glyph->bitmap_left + int(col), yy = baseline - face->glyph->bitmap_top + int(r);
+                const int x = pen + face->glyph->bitmap_left + int(col),
+                          yy = baseline - face->glyph->bitmap_top + int(r);
                 if (x < 0 || x > 255 || yy < 0 || yy > 255 || v < 64) continue;
                 px[size_t(yy) * 256 + size_t(x)] = v >= 150 ? ink : edge;
             }
@@ -335,10 +339,13 @@ std::vector<uint16_t> TileCanvas(const TextCanvas& c, std::vector<uint8_t>& tile
 void PutScreenArt(SyntheticCart& cart) {
     PutLanguageScreen(cart);
     PutNotice(cart, {0x097DB0A0u, 1952, 0x0981F940u, 32, 0x0981D740u, {"Notice"}});
-    PutNotice(cart, {0x097B1D00u, 20416, 0x0981F0E0u, 512, 0x09815E40u,
+    PutNotice(cart, {0x097B1D00u,
+                     20416,
+                     0x0981F0E0u,
+                     512,
+                     0x09815E40u,
                      {"This is a test cartridge.", "Its pictures and texts are", "placeholders, not the game's."}});
-    PutNotice(cart, {0x097B6CC0u, 20416, 0x0981F2E0u, 512, 0x09816640u,
-                     {"Saves made with it are", "test saves."}});
+    PutNotice(cart, {0x097B6CC0u, 20416, 0x0981F2E0u, 512, 0x09816640u, {"Saves made with it are", "test saves."}});
     PutTitle(cart);
     PutFileScreenCursor(cart);
     PutMessageWindowArt(cart);

@@ -90,8 +90,8 @@ void PutMap(SyntheticCart& cart, uint32_t at, const std::function<uint16_t(int, 
 }
 
 // A backdrop: tile 0 ink 1, tile 1 ink 2 in checks of 2x2 tiles, palette bank `bank`.
-void PutBackdrop(SyntheticCart& cart, SioArtId tiles, SioArtId map, SioArtId palette, int bank, uint16_t a,
-                 uint16_t b, int check) {
+void PutBackdrop(SyntheticCart& cart, SioArtId tiles, SioArtId map, SioArtId palette, int bank, uint16_t a, uint16_t b,
+                 int check) {
     PutSolidTiles(cart, Row(tiles), 1, 1);
     PutSolidTiles(cart, Row(tiles) + 32, 1, 2);
     PutMap(cart, Row(map), [&](int x, int y) { return uint16_t(((x / check + y / check) & 1) | bank << 12); });
@@ -110,14 +110,32 @@ void PutMenuArt(SyntheticCart& cart) {
     });
     PutColours(cart, Row(SIO_ART_MENU_BAR_PALETTE), {0x7E00, 0x03E0, 0x4210, 0x7FFF});
     FrameTable barFrames(cart, Row(SIO_ART_MENU_BAR_FRAMES), 3);
-    barFrames.Add({{0, 16, 0, 2, 8},  {32, 16, 0, 2, 8},  {64, 16, 0, 2, 8},  {96, 16, 0, 2, 8},
-                   {0, 48, 0, 2, 8},  {32, 48, 0, 2, 8},  {64, 48, 0, 2, 8},  {96, 48, 0, 2, 8},
-                   {0, 80, 0, 2, 8},  {32, 80, 0, 2, 8},  {64, 80, 0, 2, 8},  {96, 80, 0, 2, 8},
-                   {0, 112, 0, 2, 8}, {32, 112, 0, 2, 8}, {64, 112, 0, 2, 8}, {96, 112, 0, 2, 8}});
+    barFrames.Add({{0, 16, 0, 2, 8},
+                   {32, 16, 0, 2, 8},
+                   {64, 16, 0, 2, 8},
+                   {96, 16, 0, 2, 8},
+                   {0, 48, 0, 2, 8},
+                   {32, 48, 0, 2, 8},
+                   {64, 48, 0, 2, 8},
+                   {96, 48, 0, 2, 8},
+                   {0, 80, 0, 2, 8},
+                   {32, 80, 0, 2, 8},
+                   {64, 80, 0, 2, 8},
+                   {96, 80, 0, 2, 8},
+                   {0, 112, 0, 2, 8},
+                   {32, 112, 0, 2, 8},
+                   {64, 112, 0, 2, 8},
+                   {96, 112, 0, 2, 8}});
     for (int bar = 0; bar < 2; bar++) {
         const int tile = 4 * bar;
-        barFrames.Add({{-128, 0, 1, 1, tile}, {-96, 0, 1, 1, tile}, {-64, 0, 1, 1, tile}, {-32, 0, 1, 1, tile},
-                       {0, 0, 1, 1, tile},    {32, 0, 1, 1, tile},  {64, 0, 1, 1, tile},  {96, 0, 1, 1, tile}});
+        barFrames.Add({{-128, 0, 1, 1, tile},
+                       {-96, 0, 1, 1, tile},
+                       {-64, 0, 1, 1, tile},
+                       {-32, 0, 1, 1, tile},
+                       {0, 0, 1, 1, tile},
+                       {32, 0, 1, 1, tile},
+                       {64, 0, 1, 1, tile},
+                       {96, 0, 1, 1, tile}});
     }
     // Labels: tiles 0-7 one item (ink 5 + language), 8-15 its highlight (ink 9 border).
     for (uint32_t lang = 0; lang < 5; lang++) {
@@ -137,8 +155,7 @@ void PutMenuArt(SyntheticCart& cart) {
             }
         }
     }
-    PutColours(cart, Row(SIO_ART_MENU_LABEL_PALETTE),
-               {0, 0, 0, 0, 0x7FFF, 0x6F7B, 0x5EF7, 0x4E73, 0x03FF});
+    PutColours(cart, Row(SIO_ART_MENU_LABEL_PALETTE), {0, 0, 0, 0, 0x7FFF, 0x6F7B, 0x5EF7, 0x4E73, 0x03FF});
     // Cursor: two 16x16 frames, ink 1 then ink 2, 8 frames each.
     PutSolidTiles(cart, Row(SIO_ART_MENU_CURSOR_TILES), 4, 1);
     PutSolidTiles(cart, Row(SIO_ART_MENU_CURSOR_TILES) + 4 * 32, 4, 2);
@@ -150,8 +167,8 @@ void PutMenuArt(SyntheticCart& cart) {
 }
 
 void PutConnectAndErrorArt(SyntheticCart& cart) {
-    PutBackdrop(cart, SIO_ART_CONNECT_BG_TILES, SIO_ART_CONNECT_BG_MAP, SIO_ART_CONNECT_BG_PALETTE, 4, 0x0150,
-                0x01A0, 4);
+    PutBackdrop(cart, SIO_ART_CONNECT_BG_TILES, SIO_ART_CONNECT_BG_MAP, SIO_ART_CONNECT_BG_PALETTE, 4, 0x0150, 0x01A0,
+                4);
     PutBackdrop(cart, SIO_ART_ERROR_BG_TILES, SIO_ART_ERROR_BG_MAP, SIO_ART_ERROR_BG_PALETTE, 4, 0x0008, 0x0010, 1);
     // The window: tile 1 its body, tile 2 its border, over map rows 0-9.
     PutSolidTiles(cart, Row(SIO_ART_ERROR_WINDOW_TILES) + 32, 1, 1);
@@ -188,18 +205,16 @@ void PutOptionArt(SyntheticCart& cart) {
             if (y == 17 && (x < 15 ? x == 1 : x == 16 + int(lang))) tile = 7;
             return uint16_t(tile | 12 << 12);
         });
-        PutMap(cart, Row(SIO_ART_OPTION_BG1_MAP, lang), [](int, int y) {
-            return uint16_t((y < 3 || y >= 17 ? 1 : 0) | 13 << 12);
-        });
+        PutMap(cart, Row(SIO_ART_OPTION_BG1_MAP, lang),
+               [](int, int y) { return uint16_t((y < 3 || y >= 17 ? 1 : 0) | 13 << 12); });
     }
     // Sprites of the sheet, by SioOptionFrame.
     const uint32_t obj = Row(SIO_ART_OPTION_OBJ_TILES);
     PutTiles(cart, obj, 4, [](int t, int x, int y) { return (t % 2) * 8 + x < 16 - ((t / 2) * 8 + y) ? 1 : 0; });
     PutTiles(cart, obj + 4 * 32, 4, [](int t, int x, int y) { return (t % 2) * 8 + x >= (t / 2) * 8 + y ? 1 : 0; });
     PutSolidTiles(cart, obj + 8 * 32, 4, 2);
-    PutTiles(cart, obj + 12 * 32, 32, [](int t, int, int y) {
-        return (t / 8) * 8 + y < 2 || (t / 8) * 8 + y > 29 ? 4 : 3;
-    });
+    PutTiles(cart, obj + 12 * 32, 32,
+             [](int t, int, int y) { return (t / 8) * 8 + y < 2 || (t / 8) * 8 + y > 29 ? 4 : 3; });
     // The gauge: ten segments of 6 pixels, entries 5-1 left of pixel 33, 6-10 right.
     PutTiles(cart, obj + 44 * 32, 8, [](int t, int x, int y) {
         const int px = t * 8 + x;
@@ -228,9 +243,8 @@ void PutOptionArt(SyntheticCart& cart) {
     frames.Add({{0, 0, 1, 0, 0}, {0, 10, 1, 1, 0}, {0, 20, 1, 1, 0}, {0, 30, 1, 1, 0}});
     // The menu: 64x64 over its language's tiles.
     for (uint32_t lang = 0; lang < 5; lang++)
-        PutTiles(cart, Row(SIO_ART_OPTION_MENU_TILES, lang), 32, [lang](int t, int, int y) {
-            return ((t / 8) * 8 + y) % 18 < 12 ? (lang % 2 ? 4 : 1) : 3;
-        });
+        PutTiles(cart, Row(SIO_ART_OPTION_MENU_TILES, lang), 32,
+                 [lang](int t, int, int y) { return ((t / 8) * 8 + y) % 18 < 12 ? (lang % 2 ? 4 : 1) : 3; });
     FrameTable menu(cart, Row(SIO_ART_OPTION_MENU_FRAME), 1);
     menu.Add({{0, 0, 1, 3, 0}, {0, 32, 1, 3, 0}});
     // Characters: 32x32 frames 0 (tiles 0-15) and 1 (16-31); idle ink 1/2, ready ink 3/4.
@@ -273,15 +287,14 @@ void PutResultArt(SyntheticCart& cart) {
     PutColours(cart, Row(SIO_ART_CARDGET_BG_PALETTE), {0x4210, 0x6318, 0x2108});
     cart.Put16(Row(SIO_ART_CARDGET_BG_PALETTE) + 2 * 19, 0x7C00);  // bank 1: the winner's side
     for (uint32_t row = 0; row < 6; row++)
-        PutMap(cart, Row(SIO_ART_CARDGET_BG1_MAP, row), [row](int x, int y) {
-            return uint16_t(y < 3 || y > 17 ? ((x + int(row)) % 2 ? 257 : 1) : 0);
-        });
+        PutMap(cart, Row(SIO_ART_CARDGET_BG1_MAP, row),
+               [row](int x, int y) { return uint16_t(y < 3 || y > 17 ? ((x + int(row)) % 2 ? 257 : 1) : 0); });
     for (int winner = 0; winner < 2; winner++)
-        PutMap(cart, Row(winner ? SIO_ART_CARDGET_2P_WIN_MAP : SIO_ART_CARDGET_1P_WIN_MAP), [winner](int x, int) {
-            return uint16_t((x < 15) == (winner == 0) ? 0x1000 | 513 : 513);
-        });
+        PutMap(cart, Row(winner ? SIO_ART_CARDGET_2P_WIN_MAP : SIO_ART_CARDGET_1P_WIN_MAP),
+               [winner](int x, int) { return uint16_t((x < 15) == (winner == 0) ? 0x1000 | 513 : 513); });
     for (uint32_t p = 0; p < 2; p++) {
-        PutTiles(cart, Row(SIO_ART_CARDGET_CHARA_TILES, p), 32, [](int t, int, int y) { return t < 16 ? 1 : (y < 4 ? 0 : 2); });
+        PutTiles(cart, Row(SIO_ART_CARDGET_CHARA_TILES, p), 32,
+                 [](int t, int, int y) { return t < 16 ? 1 : (y < 4 ? 0 : 2); });
         PutColours(cart, Row(SIO_ART_CARDGET_CHARA_PALETTE, p), {uint16_t(p ? 0x7C00 : 0x001F), 0x4210});
         FrameTable chara(cart, Row(SIO_ART_CARDGET_CHARA_FRAMES, p), 2);
         chara.Add({{-16, -32, 0, 2, 0}});   // winner: standing

@@ -19,21 +19,20 @@ struct ArtSet {
 // before the next.
 const ArtSet kSets[] = {
     {0x09F59304, 0x09F5932C, 2, 10}, {0x09F59338, 0x09F59364, 2, 11},  // swordsman
-    {0x09F5936C, 0x09F59378, 1, 3},  {0x09F5937C, 0x09F59398, 1, 7},
-    {0x09F5939C, 0x09F593BC, 1, 8},  {0x09F593C0, 0x09F593E4, 1, 9},
-    {0x09F593E8, 0x09F59408, 1, 8},   // fawn
-    {0x09F5940C, 0x09F5943C, 3, 12},  // sparkle
-    {0x09F59448, 0x09F59468, 1, 8},   // lion
-    {0x09F5946C, 0x09F5948C, 4, 8},   // dragon
-    {0x09F594A0, 0x09F594C4, 3, 9},   // elephant
-    {0x09F594D0, 0x09F594F0, 2, 8},   // lamp spirit
-    {0x09F594F8, 0x09F59518, 3, 8},   // king
-    {0x09F7A80C, 0x09F7A840, 4, 13},  // fairy
+    {0x09F5936C, 0x09F59378, 1, 3},  {0x09F5937C, 0x09F59398, 1, 7},  {0x09F5939C, 0x09F593BC, 1, 8},
+    {0x09F593C0, 0x09F593E4, 1, 9},  {0x09F593E8, 0x09F59408, 1, 8},  // fawn
+    {0x09F5940C, 0x09F5943C, 3, 12},                                  // sparkle
+    {0x09F59448, 0x09F59468, 1, 8},                                   // lion
+    {0x09F5946C, 0x09F5948C, 4, 8},                                   // dragon
+    {0x09F594A0, 0x09F594C4, 3, 9},                                   // elephant
+    {0x09F594D0, 0x09F594F0, 2, 8},                                   // lamp spirit
+    {0x09F594F8, 0x09F59518, 3, 8},                                   // king
+    {0x09F7A80C, 0x09F7A840, 4, 13},                                  // fairy
 };
 
-const FrdAnimSet* const kFriendSets[] = {&sFrdQuillanAnimDefs, &sFrdTumbrelAnimDefs, &sFrdRashadelAnimDefs,
+const FrdAnimSet* const kFriendSets[] = {&sFrdQuillanAnimDefs,  &sFrdTumbrelAnimDefs, &sFrdRashadelAnimDefs,
                                          &sFrdLirienneAnimDefs, &sFrdGrimsbyAnimDefs, &sFrdLarkAnimDefs,
-                                         &sFrdGrawlAnimDefs, &sFrdBrambleAnimDefs};
+                                         &sFrdGrawlAnimDefs,    &sFrdBrambleAnimDefs};
 
 constexpr uint32_t kScratch = 0x09FD0000;  // sprite frames and animation headers
 

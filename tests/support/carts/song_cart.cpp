@@ -40,9 +40,10 @@ void PutTestSongs(SyntheticCart& cart) {
     SyntheticSong song(cart, TestSongTableAddr() + ((8u * NUM_SONGS + 0xFFu) & ~0xFFu));
     // Voice 0: a square wave of half duty; voice 1: a short-decaying square.
     const uint32_t bank = song.Bank({{2, 0, 0, 0, 2, 0, 0, 12, 2}, {1, 0, 0, 0, 1, 0, 3, 6, 1}});
-    const std::vector<std::vector<uint8_t>> chords = {
-        {60, 64, 67, 72, 67, 64, 60, 55}, {57, 60, 64, 69, 64, 60, 57, 52},
-        {62, 65, 69, 74, 69, 65, 62, 57}, {55, 59, 62, 67, 62, 59, 55, 50}};
+    const std::vector<std::vector<uint8_t>> chords = {{60, 64, 67, 72, 67, 64, 60, 55},
+                                                      {57, 60, 64, 69, 64, 60, 57, 52},
+                                                      {62, 65, 69, 74, 69, 65, 62, 57},
+                                                      {55, 59, 62, 67, 62, 59, 55, 50}};
     uint32_t tunes[4];
     for (uint32_t i = 0; i < 4; i++) tunes[i] = song.Header(0, 0, bank, {Tune(song, chords[i])});
     const uint32_t blip = song.Header(

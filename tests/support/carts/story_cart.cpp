@@ -351,16 +351,16 @@ void PutWorldLogoSprites(SyntheticCart& cart) {
     static const struct {
         uint32_t anims, ids, gfx, gfxCount;
     } kSets[] = {
-        {0x09F7EA28u, 5, 0x09F7E9C8u, 24},  // memory town
-        {0x09F7EA50u, 2, 0x09F7EA40u, 4},   // its sparkles (the still picture's frame first)
-        {0x09F7E9B8u, 3, 0x09F7E980u, 14},  // the picture-book friends
-        {0x09F7E7B8u, 2, 0x09F7E794u, 9},   // ghosts
-        {0x09F7E790u, 1, 0x09F7E768u, 10},  // the whale world's eye
-        {0x09F7E7F0u, 5, 0x09F7E7C0u, 12},  // the flyer and its trail
-        {0x09F7E85Cu, 1, 0x09F7E804u, 22},  // the arena's sparkle
-        {0x09F7E8F8u, 9, 0x09F7E860u, 38},  // the lamp world's smoke, flashes and lamp
-        {0x09F7E97Cu, 1, 0x09F7E924u, 22},  // the sign world's name
-        {0x09F7EA9Cu, 13, 0x09F7EA58u, 17}, // the castle's name and letters
+        {0x09F7EA28u, 5, 0x09F7E9C8u, 24},   // memory town
+        {0x09F7EA50u, 2, 0x09F7EA40u, 4},    // its sparkles (the still picture's frame first)
+        {0x09F7E9B8u, 3, 0x09F7E980u, 14},   // the picture-book friends
+        {0x09F7E7B8u, 2, 0x09F7E794u, 9},    // ghosts
+        {0x09F7E790u, 1, 0x09F7E768u, 10},   // the whale world's eye
+        {0x09F7E7F0u, 5, 0x09F7E7C0u, 12},   // the flyer and its trail
+        {0x09F7E85Cu, 1, 0x09F7E804u, 22},   // the arena's sparkle
+        {0x09F7E8F8u, 9, 0x09F7E860u, 38},   // the lamp world's smoke, flashes and lamp
+        {0x09F7E97Cu, 1, 0x09F7E924u, 22},   // the sign world's name
+        {0x09F7EA9Cu, 13, 0x09F7EA58u, 17},  // the castle's name and letters
     };
     for (const auto& set : kSets) {
         for (uint32_t i = 0; i < set.ids; i++) cart.Put32(set.anims + 4 * i, header);

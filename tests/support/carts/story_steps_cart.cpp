@@ -54,13 +54,13 @@ constexpr StoryStepList List(const StoryStep (&s)[N]) {
 }
 
 constexpr StoryStepList kKeldanLists[MAP_WORLD_COUNT] = {
-    List(kKeldanHalls), List(kKeldan1), List(kKeldan2),  List(kKeldan3),  List(kKeldan4),
-    List(kKeldan5),     List(kKeldan6), List(kKeldan7),  List(kKeldan8),  List(kKeldan9),
+    List(kKeldanHalls), List(kKeldan1),  List(kKeldan2),  List(kKeldan3),     List(kKeldan4),
+    List(kKeldan5),     List(kKeldan6),  List(kKeldan7),  List(kKeldan8),     List(kKeldan9),
     List(kKeldan10),    List(kKeldan11), List(kKeldan12), List(kKeldanHalls),
 };
 constexpr StoryStepList kDorranLists[MAP_WORLD_COUNT] = {
-    List(kDorranHalls), List(kDorranBoss), List(kDorranBoss), List(kDorranBoss), List(kDorranBoss),
-    List(kDorranBoss),  List(kDorranBoss), List(kDorranBoss), List(kDorran8),    List(kDorran9),
+    List(kDorranHalls), List(kDorranBoss), List(kDorranBoss), List(kDorranBoss),  List(kDorranBoss),
+    List(kDorranBoss),  List(kDorranBoss), List(kDorranBoss), List(kDorran8),     List(kDorran9),
     List(kDorranBoss),  List(kDorran11),   List(kDorran12),   List(kDorranHalls),
 };
 
@@ -94,7 +94,9 @@ void PutStoryStepLists(SyntheticCart& cart) {
                 const uint8_t rec[4] = {list.steps[i].door, list.steps[i].event, 0, 0};
                 cart.PutBytes(at + 4 * i, rec, 4);
             }
-            cart.Put32(gMapRoomDefs[w] + uint32_t(dorran ? offsetof(MapRoomDef, dorranEvents) : offsetof(MapRoomDef, keldanEvents)), at);
+            cart.Put32(gMapRoomDefs[w] +
+                           uint32_t(dorran ? offsetof(MapRoomDef, dorranEvents) : offsetof(MapRoomDef, keldanEvents)),
+                       at);
         }
     }
 }

@@ -57,14 +57,17 @@ void PutWorldTowerArt(SyntheticCart& cart) {
     } rects[] = {{2, 1, 20, 2}, {2, 5, 0, 13}, {2, 5, 3, 13}, {4, 6, 6, 13}};
     for (const Rect& r : rects)
         for (int y = r.y; y < r.y + r.h; y++)
-            for (int x = r.x; x < r.x + r.w; x++) boxes[size_t(y) * 32 + x] = uint16_t((int(WORLD_TILE_BOX) + int(BOX_FILL)) | 1 << 12);
+            for (int x = r.x; x < r.x + r.w; x++)
+                boxes[size_t(y) * 32 + x] = uint16_t((int(WORLD_TILE_BOX) + int(BOX_FILL)) | 1 << 12);
     PutMap(cart, ASSET_WORLD_TOWER_BOX_MAP, 0, boxes);
-    for (uint32_t i = 0; i < 2 * 13 * 4; i++) cart.Put16(AssetAddr(ASSET_WORLD_TOWER_LABEL_MAP) + 2 * i, WORLD_TILE_LABEL | 1 << 12);
+    for (uint32_t i = 0; i < 2 * 13 * 4; i++)
+        cart.Put16(AssetAddr(ASSET_WORLD_TOWER_LABEL_MAP) + 2 * i, WORLD_TILE_LABEL | 1 << 12);
 
     // Floor number glyphs: entry e of every set in colour e % 7 + 1.
     for (uint32_t set = 0; set < 8; set++)
         for (uint32_t e = 0; e < 14; e++)
-            Fill(cart, AssetAddr(ASSET_WORLD_TOWER_FLOOR_GLYPHS) + set * 3584 + 256 * e, 256, uint8_t(0x11 * (e % 7 + 1)));
+            Fill(cart, AssetAddr(ASSET_WORLD_TOWER_FLOOR_GLYPHS) + set * 3584 + 256 * e, 256,
+                 uint8_t(0x11 * (e % 7 + 1)));
 
     std::vector<uint16_t> panel(1024, 0);
     DrawBox(panel, WORLD_TILE_BOX, 1, 5, 28, 18, 4);
@@ -79,8 +82,10 @@ void PutWorldTowerArt(SyntheticCart& cart) {
     }
 
     // The sheet: 512-byte blocks in colours 1-7; frames over them.
-    for (uint32_t b = 0; b < 8192; b++) cart.Put8(AssetAddr(ASSET_WORLD_TOWER_SPRITE_TILES) + b, uint8_t(0x11 * ((b / 512) % 7 + 1)));
-    for (uint32_t c = 1; c < 16; c++) cart.Put16(AssetAddr(ASSET_WORLD_TOWER_SPRITE_PALETTE) + 2 * c, uint16_t(0x2000 + 0x0421 * c));
+    for (uint32_t b = 0; b < 8192; b++)
+        cart.Put8(AssetAddr(ASSET_WORLD_TOWER_SPRITE_TILES) + b, uint8_t(0x11 * ((b / 512) % 7 + 1)));
+    for (uint32_t c = 1; c < 16; c++)
+        cart.Put16(AssetAddr(ASSET_WORLD_TOWER_SPRITE_PALETTE) + 2 * c, uint16_t(0x2000 + 0x0421 * c));
     for (uint32_t i = 0; i < 15; i++)
         cart.Put32(AssetAddr(ASSET_WORLD_TOWER_FRAMES) + 4 * i, Frame(cart, kFrames + 0x10 * i, int(16 * (i % 8))));
 }
