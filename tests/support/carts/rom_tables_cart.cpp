@@ -397,15 +397,19 @@ void PutMsgFaceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
     }
 }
 
+// Moves `size` bytes at `from` to a free place of the cartridge and clears
+// the old place, so that only the moved copy is found.
+static uint32_t MoveToFreeSpace(SyntheticCart& cart, CartSpace& space, uint32_t from, uint32_t size) {
+    const uint32_t to = space.Take(cart, size);
+    for (uint32_t b = 0; b < size; b += 4) {
+        cart.Put32(to + b, cart.Get32(from + b));
+        cart.Put32(from + b, 0);
+    }
+    return to;
+}
+
 void PutWorldselectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
-    auto move = [&](uint32_t from, uint32_t size) {
-        const uint32_t to = space.Take(cart, size);
-        for (uint32_t b = 0; b < size; b += 4) {
-            cart.Put32(to + b, cart.Get32(from + b));
-            cart.Put32(from + b, 0);
-        }
-        return to;
-    };
+    auto move = [&](uint32_t from, uint32_t size) { return MoveToFreeSpace(cart, space, from, size); };
     const uint32_t names = space.Take(cart, 20);
     for (uint32_t lang = 0; lang < 5; lang++)
         cart.Put32(names + 4 * lang, move(WORLDSELECT_NAME_TILES(lang), 24576 + 1728));
@@ -555,14 +559,7 @@ void PutEventSequenceTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
 }
 
 void PutEventBgEffectTable(SyntheticCart& cart, uint32_t at, CartSpace& space) {
-    auto move = [&](uint32_t from, uint32_t size) {
-        const uint32_t to = space.Take(cart, size);
-        for (uint32_t b = 0; b < size; b += 4) {
-            cart.Put32(to + b, cart.Get32(from + b));
-            cart.Put32(from + b, 0);
-        }
-        return to;
-    };
+    auto move = [&](uint32_t from, uint32_t size) { return MoveToFreeSpace(cart, space, from, size); };
     for (uint32_t e = 0; e + 1 < EVENT_BG_EFFECT_COUNT; e++) {
         const EventBgEffectDef& d = *gEventBgEffectDefs[e];
         uint32_t tilesEnd = d.tilesSize;
