@@ -42,6 +42,13 @@ RomTableFind Search(const RomTableShape& shape, const SyntheticCart& cart) {
     return RomTableSearch(shape, RomView{cart.bytes.data(), ROM_START, uint32_t(cart.bytes.size())});
 }
 
+// Writes `value` over the field of `width` bytes (1, 2 or 4) at `at`.
+void PutField(SyntheticCart& cart, uint32_t at, uint32_t width, uint32_t value) {
+    if (width == 1) cart.Put8(at, uint8_t(value));
+    if (width == 2) cart.Put16(at, uint16_t(value));
+    if (width == 4) cart.Put32(at, value);
+}
+
 std::string Locate(const SyntheticCart& cart) {
     cart.LoadIntoRom();
     RomTablesForget();
@@ -133,9 +140,7 @@ TEST_F(RomTablesTest, DecoysAreRefused) {
         if (c.rows < CARD_DEF_COUNT)
             for (uint32_t b = c.rows * kStride; b < CARD_DEF_COUNT * kStride; b++) cart.Put8(at + b, 0);
         const uint32_t field = at + c.row * kStride + c.offset;
-        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
-        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
-        if (c.width == 4) cart.Put32(field, c.value);
+        PutField(cart, field, c.width, c.value);
         EXPECT_EQ(Search(gCardDefTableShape, cart).candidates, 0u) << c.what;
         // The true table beside the decoy is still found.
         PutCardDefTable(cart, 0x08600004u, art);
@@ -998,9 +1003,7 @@ TEST_F(RomTablesTest, EventBgEffectDecoysAreRefused) {
         const uint32_t field = c.where == TABLE    ? at + 4 * c.effect
                                : c.where == RECORD ? record + c.offset
                                                    : cart.Get32(record + 16) + 4 * 3 + c.offset;
-        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
-        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
-        if (c.width == 4) cart.Put32(field, c.value);
+        PutField(cart, field, c.width, c.value);
         EXPECT_EQ(Search(gEventBgEffectTableShape, cart).candidates, 0u);
     }
 }
@@ -1031,9 +1034,7 @@ TEST_F(RomTablesTest, GimmickKindDecoysAreRefused) {
         ASSERT_EQ(Search(gMapGmkKindTableShape, cart).addr, at);
         const uint32_t field = at + 40 * c.kind + c.offset;
         if (c.width == 0) cart.Put32(field, cart.Get32(at + 40 * c.value + c.offset));
-        if (c.width == 1) cart.Put8(field, uint8_t(c.value));
-        if (c.width == 2) cart.Put16(field, uint16_t(c.value));
-        if (c.width == 4) cart.Put32(field, c.value);
+        PutField(cart, field, c.width, c.value);
         EXPECT_EQ(Search(gMapGmkKindTableShape, cart).candidates, 0u);
     }
 }
