@@ -145,10 +145,12 @@ void ReadFoundTable(u32 table) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gAttackTableShape = {
-    "attack table", kStride, BATTLE_ATTACK_COUNT, kAnchors,      std::size(kAnchors),
-    nullptr,        0,       AttackRowOk,         AttackTableOk, nullptr,
+    "attack table", kStride, BATTLE_ATTACK_COUNT, kAnchors, std::size(kAnchors), nullptr, 0, AttackRowOk,
+    AttackTableOk, nullptr,
 };
+// clang-format on
 
 const BattleAttackDef* BattleAttackDefInCartridge(u32 table, s32 attack) {
     if (sFoundFrom != table) ReadFoundTable(table);

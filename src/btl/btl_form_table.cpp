@@ -183,10 +183,12 @@ bool ReadFormTable(u32 table, char* why, u32 whySize) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gBtlFormTableShape = {
-    "formations",         4,         BTL_FORM_LIST_COUNT, kAnchors,      std::size(kAnchors), kPointers,
-    std::size(kPointers), FormRowOk, FormTableOk,         ReadFormTable,
+    "formations", 4, BTL_FORM_LIST_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), FormRowOk,
+    FormTableOk, ReadFormTable,
 };
+// clang-format on
 
 const BtlFormList* GetBtlFormList(u32 battleId) {
     if (battleId >= BTL_FORM_LIST_COUNT) return nullptr;

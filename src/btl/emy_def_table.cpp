@@ -159,10 +159,12 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gEmyDefTableShape = {
-    "enemy definitions", sizeof(EmyRomDef),    1,           kAnchors, std::size(kAnchors),
-    kPointers,           std::size(kPointers), FirstKindOk, nullptr,  LoadDefs,
+    "enemy definitions", sizeof(EmyRomDef), 1, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    FirstKindOk, nullptr, LoadDefs,
 };
+// clang-format on
 
 const EmyDef* EmyDefInCartridge(const EmyDef* def) {
     if (!RomTableAddr(ROM_TABLE_ENEMY_DEFS) || sFoundFrom != RomTableAddr(ROM_TABLE_ENEMY_DEFS)) return def;

@@ -72,7 +72,9 @@ constexpr RomPointerField kPointers[] = {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gCardDefTableShape = {
-    "card catalogue", sizeof(CardDef),      CARD_DEF_COUNT, kAnchors, std::size(kAnchors),
-    kPointers,        std::size(kPointers), CardRowOk,      nullptr,  nullptr,
+    "card catalogue", sizeof(CardDef), CARD_DEF_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    CardRowOk, nullptr, nullptr,
 };
+// clang-format on

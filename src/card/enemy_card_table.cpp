@@ -62,19 +62,12 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
-const RomTableShape gEnemyCardListTableShape = {"enemy card lists",
-                                                4,
-                                                ENEMY_KIND_CARD_LISTS,
-                                                kAnchors,
-                                                std::size(kAnchors),
-                                                kPointers,
-                                                std::size(kPointers),
-                                                ListRowOk,
-                                                ListTableOk,
-                                                nullptr,
-                                                nullptr,
-                                                0,
-                                                ListWordsOk};
+// clang-format off
+const RomTableShape gEnemyCardListTableShape = {
+    "enemy card lists", 4, ENEMY_KIND_CARD_LISTS, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    ListRowOk, ListTableOk, nullptr, nullptr, 0, ListWordsOk,
+};
+// clang-format on
 
 const s32* EnemyCardIdsOf(u16 kind) {
     if (kind >= ENEMY_KIND_CARD_LISTS || !gEnemyCardCounts[kind]) return nullptr;

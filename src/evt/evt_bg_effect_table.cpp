@@ -105,18 +105,12 @@ bool LoadEffects(u32 table, char* why, u32 whySize) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gEventBgEffectTableShape = {
-    "event background effects",
-    4,
-    EVENT_BG_EFFECT_COUNT,
-    kAnchors,
-    std::size(kAnchors),
-    kPointers,
-    std::size(kPointers),
-    EffectRowOk,
-    nullptr,
-    LoadEffects,
+    "event background effects", 4, EVENT_BG_EFFECT_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), EffectRowOk, nullptr, LoadEffects,
 };
+// clang-format on
 
 const EventBgEffectDef* EventBgEffectDefOf(u32 effect) {
     if (effect >= EVENT_BG_EFFECT_COUNT) return nullptr;

@@ -49,7 +49,9 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gEventBackgroundTableShape = {
-    "event backgrounds", 4,       EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    BackgroundRowOk,     nullptr, nullptr,
+    "event backgrounds", 4, EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    BackgroundRowOk, nullptr, nullptr,
 };
+// clang-format on

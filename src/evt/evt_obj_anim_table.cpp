@@ -71,10 +71,12 @@ const EvtObjAnim* Rows() {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gEvtObjAnimTableShape = {
-    "event object animations", kStride,   EVT_OBJ_ANIM_COUNT, kAnchors,  std::size(kAnchors), kPointers,
-    std::size(kPointers),      AnimRowOk, AnimTableOk,        LoadAnims,
+    "event object animations", kStride, EVT_OBJ_ANIM_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), AnimRowOk, AnimTableOk, LoadAnims,
 };
+// clang-format on
 
 const EvtObjAnim* GetEvtObjAnim(u32 anim) {
     if (anim >= EVT_OBJ_ANIM_COUNT) {

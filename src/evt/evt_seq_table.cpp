@@ -247,10 +247,12 @@ bool LoadSeqTable(u32 table, char* why, u32 whySize) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gEventSequenceTableShape = {
-    "event sequences",    4,        EVENT_COUNT, kAnchors,     std::size(kAnchors), kPointers,
-    std::size(kPointers), SeqRowOk, nullptr,     LoadSeqTable,
+    "event sequences", 4, EVENT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), SeqRowOk,
+    nullptr, LoadSeqTable,
 };
+// clang-format on
 
 const EventSequenceDef* EventSequenceAt(u32 eventId) {
     if (eventId >= EVENT_COUNT) return nullptr;

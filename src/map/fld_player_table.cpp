@@ -98,14 +98,18 @@ using Rows = const FldAnimRef (*)[FLD_ANIM_COLUMNS];
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gFldKeldanAnimTableShape = {
-    "first field player", kRow,        FLD_ANIM_ACTIONS, kFirstAnchors, std::size(kFirstAnchors), kPointers,
-    std::size(kPointers), PlayerRowOk, PlayerTableOk,    nullptr,
+    "first field player", kRow, FLD_ANIM_ACTIONS, kFirstAnchors, std::size(kFirstAnchors), kPointers,
+    std::size(kPointers), PlayerRowOk, PlayerTableOk, nullptr,
 };
+// clang-format on
+// clang-format off
 const RomTableShape gFldDorranAnimTableShape = {
-    "second field player", kRow,        FLD_ANIM_ACTIONS,    kSecondAnchors, std::size(kSecondAnchors), kPointers,
-    std::size(kPointers),  PlayerRowOk, SecondPlayerTableOk, nullptr,
+    "second field player", kRow, FLD_ANIM_ACTIONS, kSecondAnchors, std::size(kSecondAnchors), kPointers,
+    std::size(kPointers), PlayerRowOk, SecondPlayerTableOk, nullptr,
 };
+// clang-format on
 
 const FldAnimRef (*FldPlayerAnimRows(const FldPlayerDef* def))[FLD_ANIM_COLUMNS] {
     const RomTableId id = def == &gFldDorranDef ? ROM_TABLE_FIELD_PLAYER_2 : ROM_TABLE_FIELD_PLAYER;

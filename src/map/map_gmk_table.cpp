@@ -111,10 +111,12 @@ bool LoadKinds(u32 table, char* why, u32 whySize) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gMapGmkKindTableShape = {
-    "gimmick kinds",      GMK_BYTES, MAP_GMK_KIND_COUNT, kAnchors,  std::size(kAnchors), kPointers,
-    std::size(kPointers), KindRowOk, KindTableOk,        LoadKinds,
+    "gimmick kinds", GMK_BYTES, MAP_GMK_KIND_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    KindRowOk, KindTableOk, LoadKinds,
 };
+// clang-format on
 
 const MapGmkDef* MapGmkKindDef(u32 kind) {
     if (kind >= MAP_GMK_KIND_COUNT) return nullptr;

@@ -54,10 +54,12 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gMapRoomDefTableShape = {
-    "world rooms", 4,       MAP_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), RoomRowOk,
-    RoomTableOk,   nullptr, nullptr,         0,        RoomWordsOk,
+    "world rooms", 4, MAP_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), RoomRowOk,
+    RoomTableOk, nullptr, nullptr, 0, RoomWordsOk,
 };
+// clang-format on
 
 u32 MapRoomDefAddr(u8 world) {
     if (world >= MAP_WORLD_COUNT) return 0;

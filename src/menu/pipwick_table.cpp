@@ -132,10 +132,12 @@ bool LoadEntries(u32 table, char* why, u32 whySize) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gPipwickEntryTableShape = {
-    "journal tree", sizeof(PipwickEntryRom), PIPWICK_ENTRY_COUNT, kAnchors,     std::size(kAnchors),
-    kPointers,      std::size(kPointers),    EntryRowOk,          EntryTableOk, LoadEntries,
+    "journal tree", sizeof(PipwickEntryRom), PIPWICK_ENTRY_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), EntryRowOk, EntryTableOk, LoadEntries,
 };
+// clang-format on
 
 const PipwickEntry& PipwickEntryOf(u32 entry) {
     if (entry >= PIPWICK_ENTRY_COUNT) entry = 0;

@@ -54,18 +54,12 @@ const WorldselectRomRow* FoundRows() { return GBA_PTR(const WorldselectRomRow, R
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gWorldselectTableShape = {
-    "world select",
-    sizeof(WorldselectRomRow),
-    WORLDSELECT_WORLD_COUNT,
-    kAnchors,
-    std::size(kAnchors),
-    kPointers,
-    std::size(kPointers),
-    WorldRowOk,
-    nullptr,
-    nullptr,
+    "world select", sizeof(WorldselectRomRow), WORLDSELECT_WORLD_COUNT, kAnchors, std::size(kAnchors), kPointers,
+    std::size(kPointers), WorldRowOk, nullptr, nullptr,
 };
+// clang-format on
 
 WorldselectArt WorldselectWorldArt(u32 row) {
     if (row >= WORLDSELECT_WORLD_COUNT) row = 0;

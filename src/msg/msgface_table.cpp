@@ -48,8 +48,8 @@ bool IsData(u32 addr, u32 size, u32 align) { return IsGameDataRange(GBA_PTR(cons
 
 // clang-format off
 const RomTableShape gMsgFaceTableShape = {
-    "portraits", 4, MSG_FACE_PORTRAIT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
-    FaceRowOk, nullptr, nullptr,
+    "portraits", 4, MSG_FACE_PORTRAIT_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers), FaceRowOk,
+    nullptr, nullptr,
 };
 // clang-format on
 

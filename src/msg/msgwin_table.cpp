@@ -89,10 +89,12 @@ void ReadFoundTable(u32 table) {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gCardMessageTableShape = {
-    "fixed messages",     kStride,      CARD_MSG_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), MessageRowOk, MessageTableOk, nullptr,
+    "fixed messages", kStride, CARD_MSG_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    MessageRowOk, MessageTableOk, nullptr,
 };
+// clang-format on
 
 const CardMessageDef* CardMessageDefInCartridge(u32 table, u16 id) {
     if (sFoundFrom != table) ReadFoundTable(table);

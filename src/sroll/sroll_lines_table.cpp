@@ -46,10 +46,12 @@ constexpr RomAnchor kAnchors[] = {
 
 }  // namespace
 
+// clang-format off
 const RomTableShape gStaffRollLineTableShape = {
-    "credits lines",      4,         STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers,
-    std::size(kPointers), LineRowOk, LineTableOk,           nullptr,
+    "credits lines", 4, STAFF_ROLL_LINE_COUNT, kAnchors, std::size(kAnchors), kPointers, std::size(kPointers),
+    LineRowOk, LineTableOk, nullptr,
 };
+// clang-format on
 
 u32 StaffRollLineAddr(u32 row) {
     if (const u32 found = RomTableAddr(ROM_TABLE_STAFF_ROLL_LINES)) return GBA_PTR(const u32, found)[row];
