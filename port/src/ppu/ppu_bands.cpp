@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "port/ppu.h"
 #include "ppu/ppu_internal.h"
 
 int gPpuThreads, gPpuLastBands;
@@ -118,4 +119,8 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*firs
     TakeRows(p, fn, ctx);
     std::unique_lock<std::mutex> hold(p.lock);
     p.done.wait(hold, [&] { return p.pending == 0; });
+}
+
+void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx) {
+    if (rows > 0) PpuRunBands(0, rows, PpuBandCount(rows, width), fn, ctx, nullptr, nullptr);
 }
