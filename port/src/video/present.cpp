@@ -534,10 +534,15 @@ void PortPresent() {
     bool skipLayer = PortSideStyleMark() == 10 && PortFitScale() <= 0 && !overlay && !gPortScreen.wide &&
                      gPortConfig.narrowFit && (cw > 240 || ch > 160);
     PortUiSkipOwnLayer(skipLayer);
-    RowCopy frame = {composite, cw, gPortFrame, cw, cw};
-    PortPpuRunRows(ch, cw, CopyRows, &frame);
-    if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
-    PortUiDraw(composite, cw, ch);
+    if (gPortScreen.wide && PortUiDrawsNothing()) {
+        // Nothing is drawn over the frame: it is shown as it is.
+        composite = gPortFrame;
+    } else {
+        RowCopy frame = {composite, cw, gPortFrame, cw, cw};
+        PortPpuRunRows(ch, cw, CopyRows, &frame);
+        if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
+        PortUiDraw(composite, cw, ch);
+    }
     sTextureStale = composite;
 
     int outW, outH;
