@@ -34,7 +34,7 @@ protected:
         memcpy(io, GBA_PTR(void, IO_START), sizeof io);
         const std::vector<uint32_t> one = Render(1);
         ASSERT_EQ(gPpuLastBands, 1);
-        for (int threads : {2, 3, 4}) {
+        for (int threads : {2, 3, 4, 8}) {
             memcpy(GBA_PTR(void, IO_START), io, sizeof io);
             std::vector<uint32_t> banded = Render(threads);
             EXPECT_EQ(gPpuLastBands, threads);

@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "port/ppu.h"
 #include "ppu/ppu_internal.h"
 
 int gPpuThreads, gPpuLastBands;
@@ -15,7 +16,7 @@ int gPpuPlainPaths;
 
 namespace {
 
-constexpr int kMaxBands = 4;
+constexpr int kMaxBands = 8;
 constexpr int kChunkRows = 8;
 
 struct BandPool {
@@ -84,10 +85,13 @@ int PoolReady(int bands) {
 int PpuBandCount(int rows, int width) {
     if (gPpuThreads > 0) return gPpuThreads < kMaxBands ? gPpuThreads : kMaxBands;
     // Automatic: only where the rows are worth a thread's wake-up (about a
-    // quarter of a 1280x720 canvas).
-    if (int64_t(rows) * width < 200000) return 1;
+    // quarter of a 1280x720 canvas); 4 bands, and one more for each further
+    // 250,000 pixels.
+    const int64_t pixels = int64_t(rows) * width;
+    if (pixels < 200000) return 1;
     const int cores = int(std::thread::hardware_concurrency());
-    return cores < 2 ? 1 : cores < kMaxBands ? cores : kMaxBands;
+    const int wanted = pixels / 250000 < 4 ? 4 : pixels / 250000 < kMaxBands ? int(pixels / 250000) : kMaxBands;
+    return cores < 2 ? 1 : cores < wanted ? cores : wanted;
 }
 
 void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*first)(void*), void* firstCtx) {
@@ -115,4 +119,8 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*firs
     TakeRows(p, fn, ctx);
     std::unique_lock<std::mutex> hold(p.lock);
     p.done.wait(hold, [&] { return p.pending == 0; });
+}
+
+void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx) {
+    if (rows > 0) PpuRunBands(0, rows, PpuBandCount(rows, width), fn, ctx, nullptr, nullptr);
 }

@@ -309,13 +309,13 @@ void ExtOverlayLine(int y, int gy);
 // Row bands (ppu_bands.cpp): fn(ctx, a, b) renders canvas rows [a, b).
 typedef void (*PpuRowsFn)(void* ctx, int a, int b);
 // Bands for `rows` canvas rows of `width` pixels: gPpuThreads when set, else
-// up to 4 by the processor's cores where the rows are many.
+// up to 8 by the processor's cores and the rows' pixels where they are many.
 int PpuBandCount(int rows, int width);
 // Runs rows [y0, y1) on `bands` threads, a few rows at a time, the calling
 // thread among them after it ran first(firstCtx) (when not null); returns
 // when all are done.
 void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*first)(void*), void* firstCtx);
-// Test seam: renderer threads (0 = automatic, 1 = none, at most 4), and the
+// Test seam: renderer threads (0 = automatic, 1 = none, at most 8), and the
 // bands the last margin rows were split into.
 extern int gPpuThreads, gPpuLastBands;
 // Test seam: 1 = only the per-pixel paths (no vector rows, texel layout,

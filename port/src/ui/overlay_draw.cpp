@@ -664,6 +664,10 @@ void PortUiDraw(uint32_t* frame, int width, int height) {
     HarnessHold();
 }
 
+int PortUiDrawsNothing() {
+    return !gUi.open && gUi.ret <= 0 && !(sSkipPrompt && !sSkipOwnLayer) && gUi.titleHintFrames <= 0;
+}
+
 int PortUiDrawNotice(uint32_t* frame, int width, int height) {
     const char* text;
     if (gUi.noticeFrames > 0) {

@@ -16,6 +16,8 @@ int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay, its fades, the title hint and the skip prompt into the
 // canvas copy being presented; advances the fade counters.
 void PortUiDraw(uint32_t* pixels, int width, int height);
+// 1 when PortUiDraw would leave the canvas copy as it is this frame.
+int PortUiDrawsNothing();
 // The notice, or the frame-rate line when shown, into a cleared 256x14
 // buffer; returns the width used, 0 when nothing was drawn.
 int PortUiDrawNotice(uint32_t* pixels, int width, int height);

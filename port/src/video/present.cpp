@@ -194,6 +194,25 @@ static bool DrawOwnScaleFilled(SDL_Renderer* r, const uint32_t* pixels, int stri
     return true;
 }
 
+// Rows copied on the renderer's threads: a window's worth is more than one
+// core's share of the memory's speed.
+struct RowCopy {
+    uint32_t* to;
+    int toStride;
+    const uint32_t* from;
+    int fromStride, w;
+};
+
+static void StreamRows(void* ctx, int a, int b) {
+    const RowCopy& c = *static_cast<const RowCopy*>(ctx);
+    for (int y = a; y < b; y++) PortStreamPixels(c.to + size_t(y) * c.toStride, c.from + size_t(y) * c.fromStride, c.w);
+}
+
+static void CopyRows(void* ctx, int a, int b) {
+    const RowCopy& c = *static_cast<const RowCopy*>(ctx);
+    memcpy(c.to + size_t(a) * c.toStride, c.from + size_t(a) * c.fromStride, size_t(b - a) * c.w * sizeof(uint32_t));
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -214,8 +233,8 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     const PortDirect* t = PortDirectCurrent();
     if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
         // SDL's 1:1 copy of the texture is a copy of these rows.
-        for (int y = 0; y < srcH; y++)
-            PortStreamPixels(PortDirectRow(*t, straight.y + y) + straight.x, pixels + size_t(y) * stride, srcW);
+        RowCopy copy = {PortDirectRow(*t, straight.y) + straight.x, t->pitch, pixels, stride, srcW};
+        PortPpuRunRows(srcH, srcW, StreamRows, &copy);
         return;
     }
     Uploaded(tex);
@@ -515,9 +534,15 @@ void PortPresent() {
     bool skipLayer = PortSideStyleMark() == 10 && PortFitScale() <= 0 && !overlay && !gPortScreen.wide &&
                      gPortConfig.narrowFit && (cw > 240 || ch > 160);
     PortUiSkipOwnLayer(skipLayer);
-    memcpy(composite, gPortFrame, size_t(cw) * ch * sizeof(uint32_t));
-    if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
-    PortUiDraw(composite, cw, ch);
+    if (gPortScreen.wide && PortUiDrawsNothing()) {
+        // Nothing is drawn over the frame: it is shown as it is.
+        composite = gPortFrame;
+    } else {
+        RowCopy frame = {composite, cw, gPortFrame, cw, cw};
+        PortPpuRunRows(ch, cw, CopyRows, &frame);
+        if (!gPortScreen.wide) PortMendSeams(composite, cw, ch, gPortScreen.originX, gPortScreen.originY);
+        PortUiDraw(composite, cw, ch);
+    }
     sTextureStale = composite;
 
     int outW, outH;
