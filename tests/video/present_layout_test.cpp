@@ -91,6 +91,28 @@ TEST(Present, LetterboxAndMovieCrop) {
     EXPECT_EQ(bottom, 160);
 }
 
+// A bar line stays a bar while each colour channel of every pixel, the last
+// column too, is within 24 of the outer line's colour; alpha is not compared.
+TEST(Present, LetterboxToleranceOfEachChannel) {
+    struct Case {
+        int x;
+        uint32_t pixel;
+        int top;
+    } const cases[] = {
+        {0, 0xFF585858, 20},  {239, 0xFF585858, 20}, {3, 0x00404040, 20}, {239, 0xFF594040, 5},
+        {100, 0xFF405940, 5}, {7, 0xFF404059, 5},    {8, 0xFF404027, 5},  {9, 0xFF282828, 20},
+    };
+    for (const Case& k : cases) {
+        Canvas c;
+        for (int y = 0; y < 160; y++) c.Line(y, y < 20 || y >= 140 ? 0xFF404040 : 0xFFC0C0C0);
+        c.At(k.x, 5) = k.pixel;
+        int top, bottom;
+        PortDetectLetterbox(c.px.data(), c.w, c.ox, c.oy, &top, &bottom);
+        EXPECT_EQ(top, k.top) << k.x << " " << std::hex << k.pixel;
+        EXPECT_EQ(bottom, 140);
+    }
+}
+
 TEST(Present, FlatPicture) {
     Canvas c;
     uint32_t colour = 0;

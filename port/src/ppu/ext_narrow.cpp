@@ -78,19 +78,22 @@ void ExtNarrowStrips(int y, int gy) {
             break;
         }
         sNarrowEdgeKind[side][gy] = kind;
+        // The scenery comes last in the order: a deep band in front of it
+        // fills the whole strip, else the scenery's pixels do.
         uint32_t* strip = sNarrowSide[side][gy];
-        for (int k = 0; k < 96; k++) {
-            int colour = -1;
-            for (int i = 0; i < n && colour < 0; i++) {
-                const int b = order[i];
-                if (b == scenery) {
-                    uint16_t c = L.bgLine[b][flat ? x0 : x0 + k * step];
-                    if (!(c & PPU_CLEAR)) colour = c;
-                } else if (deep[b]) {
-                    colour = band[b];
-                }
+        int front = -1;
+        for (int i = 0; i < n && front < 0; i++)
+            if (order[i] != scenery && deep[order[i]]) front = band[order[i]];
+        if (front >= 0 || scenery < 0 || flat) {
+            const uint16_t c = front >= 0 ? uint16_t(front) : scenery < 0 ? PPU_CLEAR : L.bgLine[scenery][x0];
+            const uint32_t fill = faded(c & PPU_CLEAR ? backdrop : c);
+            for (int k = 0; k < 96; k++) strip[k] = fill;
+        } else {
+            const uint16_t* src = L.bgLine[scenery] + x0;
+            for (int k = 0; k < 96; k++) {
+                const uint16_t c = src[k * step];
+                strip[k] = faded(c & PPU_CLEAR ? backdrop : c);
             }
-            strip[k] = faded(uint16_t(colour < 0 ? backdrop : colour));
         }
     }
 }

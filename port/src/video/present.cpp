@@ -463,17 +463,20 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     if (!filled) DrawScaled(r, sTexture, &src, 240, src.h, dst, filter, picture, stride);
     if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
-    if (fitScale <= 0 && !sealed) {
+    // A flat picture's colour fills the side margins at its height (below).
+    uint32_t flat;
+    const bool sides = fitScale <= 0 && !sealed;
+    const bool flatSides = sides && style != SIDE_STYLE_MOVIE &&
+                           PortPictureIsFlat(composite, stride, src.x, src.y, &flat);
+    if (sides) {
         if (style == SIDE_STYLE_BANDS) {
-            DrawEdgeBands(r, composite, stride, src, d, W, 3);
+            DrawEdgeBands(r, composite, stride, src, d, W, 3, flatSides);
             DrawHeaderLeft(r, src, d);
         } else if (style == SIDE_STYLE_GROUND) {
             DrawGroundFill(r, composite, stride, src, d, W);
         }
     }
-    uint32_t flat;
-    const bool sides = fitScale <= 0 && !sealed;
-    if (sides && style != SIDE_STYLE_MOVIE && PortPictureIsFlat(composite, stride, src.x, src.y, &flat)) {
+    if (flatSides) {
         PortFillRect(r, 0, d.y, d.x, d.h, flat);
         PortFillRect(r, d.x + d.w, d.y, W - d.x - d.w, d.h, flat);
     } else if (sides && style != SIDE_STYLE_PLAIN && style != SIDE_STYLE_BANDS && style != SIDE_STYLE_GROUND &&

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "port/config.h"
 
@@ -54,11 +57,30 @@ PortRectF PortOutputRect(int W, int H, int cw, int ch, const PortPlacement& p) {
     return r;
 }
 
-static bool Near(uint32_t a, uint32_t b, int tol) {
+[[maybe_unused]] static bool Near(uint32_t a, uint32_t b, int tol) {
     for (int shift = 0; shift < 24; shift += 8) {
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tol) return false;
     }
     return true;
+}
+
+// True when each of the line's 240 pixels is within `tol` of `c` in every
+// colour channel.
+static bool LineNear(const uint32_t* l, uint32_t c, int tol) {
+#ifdef __SSE2__
+    const __m128i ref = _mm_set1_epi32(int(c)), lim = _mm_set1_epi8(char(tol)), rgb = _mm_set1_epi32(0x00FFFFFF);
+    __m128i over = _mm_setzero_si128();
+    for (int x = 0; x < 240; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(p, ref), _mm_subs_epu8(ref, p));
+        over = _mm_or_si128(over, _mm_and_si128(_mm_subs_epu8(d, lim), rgb));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int x = 0; x < 240; x++)
+        if (!Near(l[x], c, tol)) return false;
+    return true;
+#endif
 }
 
 // Walks from `start` in direction `step` while lines stay near the outer
@@ -70,12 +92,7 @@ static bool WalkBar(const uint32_t* pic, int stride, int start, int step, int* s
     for (int x = 0; x < 240; x++)
         if (line[x] != first) return false;
     int y = start;
-    for (; y >= 0 && y < 160; y += step) {
-        const uint32_t* l = pic + y * stride;
-        bool near = true;
-        for (int x = 0; x < 240 && near; x++) near = Near(l[x], first, 24);
-        if (!near) break;
-    }
+    while (y >= 0 && y < 160 && LineNear(pic + y * stride, first, 24)) y += step;
     *stop = y;
     return true;
 }

@@ -321,7 +321,7 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
 }
 
 void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
-                   int outW, int minBlock) {
+                   int outW, int minBlock, bool covered) {
     if (!sBandMask) sBandMask = new (std::nothrow) uint8_t[2560 * 1440];
     if (sBandMask) PortPpuSpriteMask(sBandMask);
     PortEdgeBandLines(&sBands, canvas, stride, src.x, src.y, sBandMask, PortNarrowEdgeKind, sSideStyle, sBandGround,
@@ -329,6 +329,7 @@ void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SD
     float k = dst.w / float(src.w), right = dst.x + dst.w;
     for (int y = 0; y < 160; y++) {
         float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
+        if (covered && y0 >= dst.y && y0 + std::max(y1 - y0, 1.0f) <= dst.y + dst.h) continue;
         if (sBands.band[0][y]) PortFillRect(r, 0, y0, dst.x, y1 - y0, sBands.colour[0][y]);
         if (sBands.band[1][y]) PortFillRect(r, right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
     }

@@ -27,9 +27,11 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
 // Paints the window band [x0, x1) at the picture's height beside the picture.
 void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
              float dy, float scale, float x0, float x1, int edgeColumn);
-// Carries flat colour bands at the picture's edges into the margins.
+// Carries flat colour bands at the picture's edges into the margins. With
+// `covered`, the margins at the picture's height are painted over later: the
+// bands are followed but not drawn there.
 void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
-                   int outW, int minBlock);
+                   int outW, int minBlock, bool covered = false);
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst);
 // Style 9: margins in the picture's ground colour, long edge runs carried over.
 void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
