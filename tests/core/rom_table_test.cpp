@@ -34,6 +34,9 @@
 #include "sroll_data.h"
 #include "port/port.h"
 #include "temp_dir.h"
+#include "test_cart.h"
+#include "anim.h"
+#include "engine_data.h"
 #include "system/files.h"
 
 namespace {
@@ -1189,6 +1192,29 @@ TEST_F(RomTablesTest, AttackDecoysAreRefused) {
         EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 1u) << c.what;
         cart.Put32(at + 24 * c.id + 4 * c.word, c.value);
         EXPECT_EQ(Search(gAttackTableShape, cart).candidates, 0u) << c.what;
+    }
+}
+
+// Whatever else the test cartridge holds, each kind's common animations
+// (the first kind's idle at its own fixed addresses) lead to whole records:
+// a header per animation and graphics for each of its frames.
+TEST_F(RomTablesTest, EveryEnemyAnimationOfTheTestCartridgeHasItsGraphics) {
+    const SyntheticCart cart = MakeTestCart();
+    Locate(cart);
+    for (uint32_t i = 0; i < EMY_DEF_COUNT; i++) {
+        const EmyDef* def = EmyDefInCartridge(gEmyDefs[i]);
+        for (uint32_t k = 0; k < 3; k++) {
+            const AnimDef& d = def->animDef[k];
+            ASSERT_TRUE(IsGameRecord(d.anims + d.animId)) << "kind " << i << " animation " << k;
+            const AnimHeader* h = d.anims[d.animId];
+            ASSERT_TRUE(h && IsGameRecord(h) && IsGameRecord(h->frames, h->frameCount))
+                << "kind " << i << " animation " << k;
+            for (uint32_t f = 0; f < h->frameCount; f++) {
+                const u16 g = h->frames[f].gfxIndex;
+                EXPECT_TRUE(IsGameRecord(d.gfxTable + g) && IsGameRecord(d.gfxTable[g].get()))
+                    << "kind " << i << " animation " << k << " frame " << f << " graphics " << g;
+            }
+        }
     }
 }
 

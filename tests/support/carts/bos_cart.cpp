@@ -17,7 +17,7 @@
 #include "btl_cart.h"
 
 namespace {
-constexpr uint32_t kScratch = 0x09F50000;  // the opponents' own animation sets before their copy
+constexpr uint32_t kScratch = 0x09F00000;  // the opponents' own animation sets before their copy
 }
 
 // Hues around the colour wheel, one per record; full value, so nothing else on
