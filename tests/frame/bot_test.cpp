@@ -61,7 +61,7 @@ const PortGame kStandInGame = {
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
-// 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
+// 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
 // not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, 'r' a
 // rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
@@ -74,7 +74,6 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             c = {0, 0, uint8_t(ch != '#' && ch != 's')};
             if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'L') c.z = 16;
-            if (ch == 'D') c.z = 48;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
             if (ch == '3') c.z = -48;
@@ -957,27 +956,6 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     landLowAt(1, 1);
     PortBotKeys(1203);
     log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
-}
-
-// A fall keeps the walk's ground position, so a landing 48 px below is
-// headed for down the screen, not at its own height (back up on the ledge).
-TEST_F(BotTest, AWalkOffALedgeHeadsForTheLandingOnTheScreen) {
-    InRoom(0);
-    MakeGrid(&sGrid, {"....", "####", "DDDD", "DDDD", "DDDD"});
-    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 0, 4, 2};
-    testing::internal::CaptureStderr();
-    PlaceAtCell(0, 0);
-    EXPECT_EQ(PortBotKeys(1201), DOWN) << "toward the landing 48 px below, two rows on";
-    sGame.field.airborne = 1;
-    sGame.field.z = 24 << 8;  // half way down
-    EXPECT_EQ(PortBotKeys(1202), DOWN);
-    sGame.field.airborne = 0;
-    PlaceAtCell(1, 3);
-    sGame.field.z = 48 << 8;
-    sGame.field.y -= 48 << 8;
-    EXPECT_EQ(PortBotKeys(1203) & (LEFT | RIGHT | UP | DOWN), LEFT | DOWN) << "on along the low floor";
-    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
 }
 

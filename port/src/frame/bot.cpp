@@ -147,13 +147,9 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     else if (jump)
         keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
     else {
-        // A fall keeps the walk's ground position, so a landing far below is
-        // walked toward on the screen at the player's own height: aimed at
-        // the landing's, the point would lie back on the ledge.
-        const bool fall = z > hereZ + kFallNoticed && !((flags | hereFlags) & PORT_BOT_CELL_STAIRS);
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
-        keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + (fall ? f.pz : z)), 2);
+        keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
     }
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
