@@ -61,7 +61,7 @@ const PortGame kStandInGame = {
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
-// 'L' lowered 16, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
+// 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
 // not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, 'r' a
 // rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
@@ -74,6 +74,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             c = {0, 0, uint8_t(ch != '#' && ch != 's')};
             if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'L') c.z = 16;
+            if (ch == 'D') c.z = 48;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
             if (ch == '3') c.z = -48;
@@ -1111,6 +1112,7 @@ TEST(BotNextCell, AsciiRooms) {
          -1,
          -1,
          0},
+        {"a fall passes the low floor's cells under the ledge", {"..", "##", "DD", "DD", "DD"}, 0, 0, 1, 4, 1, 0, 4, 0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
         {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},

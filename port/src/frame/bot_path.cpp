@@ -67,14 +67,21 @@ constexpr int kJumpRise = 48;  // the highest wall a full jump clears (taller on
 
 // A walk off a ledge from a floor at height z over the wall cell (x, y): the
 // lower floor the fall lands on, down the same column, as many rows further
-// as it is lower (two rows of slack); -1 without one.
+// as it is lower (two rows of slack); -1 without one. The lower floor's
+// cells nearer than that lie under the ledge: the fall passes them and lands
+// on that floor's first cell as far down as it drops.
 int FallLanding(const PortBotGrid& g, int x, int y, int z) {
     for (int r = y + 1; r < g.rows && r <= y + kLeapRows; r++) {
         const PortBotCell* c = &g.cells[r * g.cols + x];
         if (!c->walkable) continue;
         const int drop = c->z - z;
         if (drop <= kDropLimit || Abs((r - y) * 16 - drop) > 32) return -1;
-        return r * g.cols + x;
+        const int last = r > y + drop / 16 + 1 ? r : y + drop / 16 + 1;
+        for (int land = r; land < g.rows && land <= last; land++) {
+            const PortBotCell* l = &g.cells[land * g.cols + x];
+            if (l->walkable && Abs(l->z - c->z) <= kDropLimit && (land - y) * 16 >= drop - 8) return land * g.cols + x;
+        }
+        return -1;
     }
     return -1;
 }
