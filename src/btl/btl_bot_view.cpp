@@ -11,6 +11,7 @@
 #include "card/map_card.h"
 #include "game_state.h"
 #include "main.h"
+#include "records/battle_work.h"
 #include "port/harness.h"
 #include "port/port.h"
 
@@ -77,6 +78,7 @@ void BtlBotBattle(PortBotBattle* out) {
     out->inBattle = 1;
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
+    out->gauge = w->battleId == BATTLE_HUNDRED_FOES;
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;

@@ -44,6 +44,12 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         v.ringOthers = (next >= 0) + (prev >= 0);
         return v;
     };
+    // The acid gauge's battle: the ring's values beside the selected one.
+    auto gauged = [](PortBotBattle v, int card, int next = -1, int prev = -1) {
+        v.gauge = 1, v.ringCard = card, v.nextValue = next, v.prevValue = prev;
+        v.ringOthers = (next >= 0) + (prev >= 0);
+        return v;
+    };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -115,6 +121,20 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"their card: none beats it, far: walking at it, no swing", 230, against(at(100, 0), 8, 3, 2, 1), RIGHT},
         {"their card: only the reload card, none spent", 16, against(at(20, 0), 4, -1), LEFT},
         {"their card in a lesson: the lesson's rules", 40, lesson(against(at(100, 0), 8, 3)), L | R},
+        // Where the acid gauge shows, only defeats count: no card cycle, the
+        // ring turned off the reload card while cards show beside it, and the
+        // turn toward a near body kept out of the 13 frames that make a
+        // double tap a dodge.
+        {"gauge: no cycle's B, the walk", 263, gauged(at(100, 0), CARD, 4), RIGHT},
+        {"gauge: no cycle's A held, a swing when near", 233, gauged(at(20, 0), CARD), A},
+        {"gauge: the turn on one frame of 16", 8 * 2 + 7, gauged(at(-47, 0), CARD), LEFT},
+        {"gauge: no turn 8 frames later", 8 * 3 + 7, gauged(at(-47, 0), CARD), 0},
+        {"gauge: a raised body jumped at", 16, gauged(at(0, -24, 32), CARD), UP | B},
+        {"gauge: the reload card, L to the card beside", 264, gauged(at(100, 0), RELOAD, 5), L},
+        {"gauge: the reload card, R when only that side shows one", 16, gauged(at(100, 0), RELOAD, -1, 3), R},
+        {"gauge: the reload card alone still charged", 263, gauged(at(100, 0), RELOAD), A},
+        {"gauge: nobody left, the prize first", 230, prize(gauged(none, CARD), -40, 30), LEFT | DOWN},
+        {"gauge: nobody at all, a pulse", 10, gauged(none, CARD), A},
         {"their card outside a boss's battle: the usual rules", 16, [&] {
              PortBotBattle v = against(at(100, 0), 5, 7);
              v.boss = 0;

@@ -47,6 +47,8 @@ struct PortBotBattle {
     // A card of the other side is in play: its value, as its card shows it.
     int enemyCard = 0;
     int enemyValue = 0;
+    // The acid gauge shows: defeats fill it, and it drains while none comes.
+    int gauge = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

@@ -4,7 +4,8 @@
 // sat out away from its body; the reload is charged when no card is left to
 // play; a fixed card-key cycle and a walk at the nearest body, jumping when it
 // stands on a raised floor; a lesson's stocking; the prize cards walked over
-// once nobody is left.
+// once nobody is left. Where the acid gauge shows, only defeats count: the
+// ring is kept on a card and the cycle's card keys are left out.
 #include "frame/bot.h"
 
 namespace {
@@ -66,6 +67,12 @@ bool LessonStock(const Ctx& c) {
     const uint32_t t = c.frame % 480;
     return c.v.tutorial && t >= 40 && t < 190;
 }
+// The gauge's battle: the reload card selected while the ring shows cards
+// beside it; and a card to play, with nothing else to do but fight.
+bool GaugeReloadBeside(const Ctx& c) {
+    return c.v.gauge && c.v.ringCard == PORT_BOT_RING_RELOAD && (c.v.nextValue >= 0 || c.v.prevValue >= 0);
+}
+bool GaugeFight(const Ctx& c) { return c.v.gauge && c.v.hasTarget; }
 bool NoTarget(const Ctx& c) { return !c.v.hasTarget; }
 bool Raised(const Ctx& c) { return c.v.rise >= kRaisedFloor; }
 bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
@@ -83,6 +90,7 @@ uint16_t SitOut(const Ctx& c) {
     if (uint16_t k = AwayFromBody(c.v)) return k;
     return c.v.hasTarget ? Toward(c.v.dx, c.v.dy, 18) : 0;
 }
+uint16_t TurnToCard(const Ctx& c) { return c.v.nextValue >= 0 ? TurnNext(c) : TurnPrev(c); }
 // A held to charge the reload card, stepping away from a body near by.
 uint16_t ChargeReload(const Ctx& c) { return uint16_t(KEY_A | AwayFromBody(c.v)); }
 
@@ -120,10 +128,24 @@ uint16_t Swing(const Ctx& c) {
     if ((c.frame & 7) == 7) keys |= c.v.dx <= 0 ? KEY_LEFT : KEY_RIGHT;
     return keys;
 }
+// The swing turning toward the body only every 16 frames: two taps of a side
+// within 13 frames are a dodge, which stops the swings for its length.
+uint16_t SwingNoDodge(const Ctx& c) {
+    uint16_t keys = Toward(c.v.dx, c.v.dy, 18) & (KEY_UP | KEY_DOWN);
+    if ((c.frame & 7) < 3) keys |= KEY_A;
+    if ((c.frame & 15) == 7) keys |= c.v.dx <= 0 ? KEY_LEFT : KEY_RIGHT;
+    return keys;
+}
 uint16_t WalkAt(const Ctx& c) {
     uint16_t keys = Toward(c.v.dx, c.v.dy, 18);
     if ((c.frame / 120) % 4 == 3) keys |= KEY_A;
     return keys;
+}
+
+// The body rules below the cycle, for a battle without the cycle.
+uint16_t FightBody(const Ctx& c) {
+    if (Raised(c)) return JumpAt(c);
+    return Near(c) ? SwingNoDodge(c) : WalkAt(c);
 }
 
 struct Rule {
@@ -139,6 +161,8 @@ constexpr Rule kRules[] = {
     {PrevBreaks, TurnPrev},
     {EnemyCard, SitOut},
     {ReloadAlone, ChargeReload},
+    {GaugeReloadBeside, TurnToCard},
+    {GaugeFight, FightBody},
     {InCycle, CycleKeys},
     {LessonStock, StockKeys},
     {NoTarget, PulseA},
