@@ -49,7 +49,7 @@ s32 GetNextRandomUcEffect(u16* cursor) {
 }
 
 // Effects that last a number of reloads.
-static bool CountsDownOnReload(s32 e) {
+bool UcEffectCountsDownOnReload(s32 e) {
     switch (e) {
         case 2:
         case 8:
@@ -78,7 +78,7 @@ static bool CountsDownOnReload(s32 e) {
 }
 
 void TickKeldanUcEffectOnReload() {
-    if (CountsDownOnReload(gBtlWork->ucEffect)) CountDownUcEffect(gBtlWork);
+    if (UcEffectCountsDownOnReload(gBtlWork->ucEffect)) CountDownUcEffect(gBtlWork);
 }
 
 void TickKeldanUcEffectOnCardUse() {

@@ -83,6 +83,8 @@ bool IsHumOrVsBattle();
 // The battle trace's line for what a card rule did.
 void TraceCardRule(const char* what, s32 value);
 s32 OpponentUcEffect();
+// Effects that run out with reloads; the rest last, or count on other events.
+bool UcEffectCountsDownOnReload(s32 e);
 // One use of a side's effect in force; the count stops at 0.
 void CountDownUcEffect(BtlWork* w);
 void CountDownOpponentUcEffect();

@@ -71,39 +71,9 @@ void SyncDorranUcEffect() {
     if (gCardBattleState && gDorranBtlWork) gDorranBtlWork->ucEffect = gCardBattleState->dorranUcEffect;
 }
 
-// Effects that run out with reloads; the rest last, or count on other events.
-static bool CountsOnReload(s32 e) {
-    if (e < 1 || e > 53) return false;
-    switch (e) {
-        case 2:
-        case 8:
-        case 15:
-        case 18:
-        case 22:
-        case 23:
-        case 26:
-        case 27:
-        case 28:
-        case 32:
-        case 33:
-        case 34:
-        case 41:
-        case 43:
-        case 44:
-        case 45:
-        case 46:
-        case 47:
-        case 48:
-        case 49:
-        case 50:
-        case 52: return false;
-        default: return true;
-    }
-}
-
 void TickDorranUcEffectOnReload() {
     if (BtlWork* own = Own())
-        if (CountsOnReload(own->ucEffect)) CountDownUcEffect(own);
+        if (UcEffectCountsDownOnReload(own->ucEffect)) CountDownUcEffect(own);
 }
 
 void TickDorranUcEffectOnCardUse() {
