@@ -113,6 +113,28 @@ TEST(Present, LetterboxToleranceOfEachChannel) {
     }
 }
 
+// A picture near one colour from top to bottom is one bar; walked up from a
+// last line of another colour it is a bar only as far as lines stay near that.
+TEST(Present, LetterboxOfAPictureNearOneColour) {
+    struct Case {
+        uint32_t first, middle, last;
+        int top, bottom;
+    } const cases[] = {
+        {0xFF808080, 0xFF808080, 0xFF808080, 160, 0},
+        {0xFF808080, 0xFF707070, 0xFF808080, 160, 0},
+        {0xFF808080, 0xFF707070, 0xFF989898, 160, 159},
+        {0xFF808080, 0xFF787878, 0xFF909090, 160, 0},
+    };
+    for (const Case& k : cases) {
+        Canvas c;
+        for (int y = 0; y < 160; y++) c.Line(y, y == 0 ? k.first : y == 159 ? k.last : k.middle);
+        int top, bottom;
+        PortDetectLetterbox(c.px.data(), c.w, c.ox, c.oy, &top, &bottom);
+        EXPECT_EQ(top, k.top) << std::hex << k.middle << " " << k.last;
+        EXPECT_EQ(bottom, k.bottom) << std::hex << k.middle << " " << k.last;
+    }
+}
+
 TEST(Present, FlatPicture) {
     Canvas c;
     uint32_t colour = 0;

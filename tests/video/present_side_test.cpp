@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "video/present_side_rules.h"
@@ -267,6 +268,46 @@ TEST(PresentSide, EdgeBandsOfNarrowScenesNeedLongRunsAndAMinimumBlock) {
     EXPECT_EQ(b.band[0][12], 1);
     EXPECT_EQ(b.band[0][150], 1);
     EXPECT_EQ(b.band[0][100], 0);
+}
+
+// A narrow scene's line is a band where its run from the edge is 80 long, or
+// 24 long and all under sprites; either side, wherever the run ends.
+TEST(PresentSide, EdgeBandRunsOnBothSides) {
+    struct Case {
+        int side, run;  // side 0 left, 1 right
+        bool masked;    // the run's pixels under sprites
+        int unmasked;   // how many of them, from the far end, are not
+        bool band;
+    } const cases[] = {
+        {0, 79, false, 0, false}, {0, 80, false, 0, true}, {0, 81, false, 0, true}, {0, 83, false, 0, true},
+        {1, 79, false, 0, false}, {1, 80, false, 0, true}, {1, 82, false, 0, true}, {1, 120, false, 0, true},
+        {0, 23, true, 0, false},  {0, 24, true, 0, true},  {0, 27, true, 0, true},  {0, 28, true, 1, false},
+        {1, 23, true, 0, false},  {1, 25, true, 0, true},  {1, 26, true, 0, true},  {1, 28, true, 1, false},
+    };
+    Picture p;
+    std::vector<uint8_t> mask(p.px.size());
+    // Lines of two bright colours by turns: no run, and nothing darker
+    // continues a run as its shading.
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 240; x++) p.at(x, y) = x & 1 ? 0xFF80FF : 0x80FF80;
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& k = cases[i];
+        const int y = 4 + int(i) * 8;
+        for (int n = 0; n < k.run; n++) {
+            const int x = k.side ? 239 - n : n;
+            p.at(x, y) = 0x101010 + uint32_t(i);
+            mask[size_t(p.kOy + y) * p.kStride + p.kOx + x] = k.masked && n < k.run - k.unmasked;
+        }
+    }
+    static PortEdgeBands b;
+    b = {};
+    PortEdgeBandLines(&b, p.px.data(), p.kStride, p.kOx, p.kOy, mask.data(), NarrowEverywhere, SIDE_STYLE_BANDS, 0, 1);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& k = cases[i];
+        const int y = 4 + int(i) * 8;
+        EXPECT_EQ(b.band[k.side][y], k.band) << "side " << k.side << " run " << k.run << " masked " << k.masked;
+        EXPECT_EQ(b.band[1 - k.side][y], 0) << i;
+    }
 }
 
 }  // namespace

@@ -179,6 +179,34 @@ TEST_F(SideStyleGolden, ReflectionFollowsThePicture) {
     EXPECT_GT(changed, 150 * 1080);  // most of the margins changed
 }
 
+// A flat picture's colour fills the margins on every line of a window the
+// picture fills from top to bottom; the next detailed picture brings its
+// reflection back.
+TEST_F(SideStyleGolden, FlatPictureFillsTheMarginsThenTheReflectionReturns) {
+    Check(SIDE_STYLE_PLAIN);
+    const std::vector<uint32_t> before = sOut;
+    uint16_t* pal = PlttBase();
+    uint16_t saved[11];
+    memcpy(saved, pal, sizeof saved);
+    for (int i = 0; i <= 10; i++) pal[i] = 0x2D6B;
+    std::vector<uint32_t> px(1920 * 1080);
+    for (int round = 0; round < 2; round++) {
+        PortPpuRenderFrame();
+        PortPresent();
+        ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+        if (round == 1) break;
+        const uint32_t flat = sColorLut[0x2D6B] & 0xFFFFFF;
+        size_t other = 0;
+        for (int y = 0; y < 1080; y++)
+            for (int x = 0; x < 1920; x++) other += (px[size_t(y) * 1920 + x] & 0xFFFFFF) != flat;
+        EXPECT_EQ(other, 0u);
+        memcpy(pal, saved, sizeof saved);
+    }
+    size_t changed = 0;
+    for (size_t i = 0; i < px.size(); i++) changed += (px[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
+    EXPECT_EQ(changed, 0u);
+}
+
 // The picture is 1620 wide at scale 6.75 from x = 150; line y of the picture
 // covers window lines 6.75 y .. 6.75 (y + 1).
 TEST_F(SideStyleGolden, NarrowStripsContinueTheSceneAndItsBars) {

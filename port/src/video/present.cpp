@@ -442,6 +442,14 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     const bool reflect = (fitScale > 0 || style == SIDE_STYLE_PLAIN || style == SIDE_STYLE_BANDS ||
                           style == SIDE_STYLE_MOVIE) &&
                          !overlay && !sealed;
+    // A flat picture's colour fills the side margins at its height (below).
+    uint32_t flat;
+    const bool sides = fitScale <= 0 && !sealed;
+    const bool flatSides = sides && !overlay && style != SIDE_STYLE_MOVIE &&
+                           PortPictureIsFlat(composite, stride, src.x, src.y, &flat);
+    // Flat sides beside a picture as tall as the window leave no reflection
+    // in sight.
+    const bool reflectShown = reflect && !(flatSides && d.y <= 0 && d.y + d.h >= float(H));
     // Written straight, the clear leaves out the picture's opaque rectangle,
     // and the reflection, drawn there into all the margins, leaves nothing.
     const PortDirect* t = PortDirectCurrent();
@@ -452,7 +460,7 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    if (reflect) DrawBlurredReflection(r, composite, stride, src, W, H, d);
+    if (reflectShown) DrawBlurredReflection(r, composite, stride, src, W, H, d);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
     const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
@@ -463,11 +471,6 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     if (!filled) DrawScaled(r, sTexture, &src, 240, src.h, dst, filter, picture, stride);
     if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
-    // A flat picture's colour fills the side margins at its height (below).
-    uint32_t flat;
-    const bool sides = fitScale <= 0 && !sealed;
-    const bool flatSides = sides && style != SIDE_STYLE_MOVIE &&
-                           PortPictureIsFlat(composite, stride, src.x, src.y, &flat);
     if (sides) {
         if (style == SIDE_STYLE_BANDS) {
             DrawEdgeBands(r, composite, stride, src, d, W, 3, flatSides);

@@ -86,11 +86,16 @@ static bool LineNear(const uint32_t* l, uint32_t c, int tol) {
 // Walks from `start` in direction `step` while lines stay near the outer
 // line's first pixel; *stop is the first line that is not. False when the
 // outer line is not exactly uniform.
+static bool Uniform(const uint32_t* line) {
+    for (int x = 1; x < 240; x++)
+        if (line[x] != line[0]) return false;
+    return true;
+}
+
 static bool WalkBar(const uint32_t* pic, int stride, int start, int step, int* stop) {
     const uint32_t* line = pic + start * stride;
     uint32_t first = line[0];
-    for (int x = 0; x < 240; x++)
-        if (line[x] != first) return false;
+    if (!Uniform(line)) return false;
     int y = start;
     while (y >= 0 && y < 160 && LineNear(pic + y * stride, first, 24)) y += step;
     *stop = y;
@@ -101,6 +106,12 @@ void PortDetectLetterbox(const uint32_t* canvas, int stride, int ox, int oy, int
     const uint32_t* pic = canvas + oy * stride + ox;
     int stop;
     *top = WalkBar(pic, stride, 0, 1, &stop) ? stop : 0;
+    // Every line near the top line's colour: from a last line of that very
+    // colour the walk up passes them all too.
+    if (*top == 160 && pic[159 * stride] == pic[0] && Uniform(pic + 159 * stride)) {
+        *bottom = 0;
+        return;
+    }
     *bottom = WalkBar(pic, stride, 159, -1, &stop) ? stop + 1 : 160;
 }
 

@@ -157,18 +157,44 @@ static void DrawStraightReflection(const PortDirect& d, bool changed, const Port
     }
 }
 
+// Whether the region src of the canvas and the output's size are those of the
+// last call; a copy of the region is kept for the next.
+static bool ReflectedUnchanged(const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH) {
+    static std::vector<uint32_t> kept;
+    static int key[6];
+    const int now[6] = {src.x, src.y, src.w, src.h, outW, outH};
+    const size_t w = size_t(std::max(src.w, 0));
+    bool same = std::equal(now, now + 6, key) && kept.size() == w * size_t(std::max(src.h, 0));
+    if (!same) {
+        std::copy(now, now + 6, key);
+        kept.resize(w * size_t(std::max(src.h, 0)));
+    }
+    for (int y = 0; y < src.h; y++) {
+        const uint32_t* line = canvas + size_t(src.y + y) * stride + src.x;
+        uint32_t* copy = kept.data() + size_t(y) * w;
+        if (same && memcmp(copy, line, w * 4) == 0) continue;
+        same = false;
+        memcpy(copy, line, w * 4);
+    }
+    return same;
+}
+
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
                            const PortRectF& picture) {
-    // Enlarged again only when the averages changed.
+    // Averaged again only when the region changed, enlarged again only when
+    // the averages did.
     static PortReflectionGrid last;
     static bool enlarged;
-    PortReflectionGrid g;
-    PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
-    const bool changed = !enlarged || memcmp(&g, &last, sizeof g) != 0;
-    if (changed) {
-        PortReflectionEnlarge(g, sReflectBuf);
-        last = g;
-        enlarged = true;
+    bool changed = false;
+    if (!ReflectedUnchanged(canvas, stride, src, outW, outH) || !enlarged) {
+        PortReflectionGrid g;
+        PortReflectionAverages(canvas, stride, src.x, src.y, src.w, src.h, outW, outH, &g);
+        changed = !enlarged || memcmp(&g, &last, sizeof g) != 0;
+        if (changed) {
+            PortReflectionEnlarge(g, sReflectBuf);
+            last = g;
+            enlarged = true;
+        }
     }
     const PortDirect* d = PortDirectCurrent();
     if (d && d->renderer == r && d->w == outW && d->h == outH) {

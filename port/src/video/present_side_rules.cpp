@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "port/present_hooks.h"
 
 void PortReflectionAverages(const uint32_t* canvas, int stride, int sx, int sy, int sw, int sh, int outW, int outH,
@@ -181,19 +185,35 @@ bool PortIsShading(uint32_t e, uint32_t d) {
     return hi < 0 || hi - lo <= 3;
 }
 
-// Run from the edge over pixels equal to the edge, continued over a shading.
+// Pixels from `edge` walking `step` (1 or -1) equal to c, from the n-th on;
+// the whole run is at most 120.
+static int RunOf(const uint32_t* line, int edge, int step, int n, uint32_t c) {
+#ifdef __SSE2__
+    // Four at a time; walking left, the lowest lane is the furthest pixel.
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; n + 4 <= 120; n += 4) {
+        const uint32_t* p = step > 0 ? line + edge + n : line + edge - n - 3;
+        int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)p), v)));
+        if (step < 0) m = (m & 1) << 3 | (m & 2) << 1 | (m & 4) >> 1 | (m & 8) >> 3;
+        if (m != 0xF) return n + __builtin_ctz(~unsigned(m));
+    }
+#endif
+    while (n < 120 && line[edge + n * step] == c) n++;
+    return n;
+}
+
+// Run from the edge over pixels equal to the edge, continued over a shading;
+// *covered counts the run's pixels marked in `mask`.
 static int BandRun(const uint32_t* line, const uint8_t* mask, int edge, int step, int* covered) {
-    uint32_t e = line[edge];
-    int n = 0;
-    *covered = 0;
-    auto walk = [&](uint32_t c) {
-        while (n < 120 && line[edge + n * step] == c) {
-            if (mask && mask[edge + n * step]) (*covered)++;
-            n++;
-        }
-    };
-    walk(e);
-    if (n < 120 && PortIsShading(e, line[edge + n * step])) walk(line[edge + n * step]);
+    const uint32_t e = line[edge];
+    int n = RunOf(line, edge, step, 0, e);
+    if (n < 120 && PortIsShading(e, line[edge + n * step])) n = RunOf(line, edge, step, n, line[edge + n * step]);
+    int marked = 0;
+    if (mask) {
+        const uint8_t* m = step > 0 ? mask + edge : mask + edge - n + 1;
+        for (int i = 0; i < n; i++) marked += m[i] != 0;
+    }
+    *covered = marked;
     return n;
 }
 
