@@ -123,6 +123,39 @@ TEST_F(PpuComposeTest, CoefficientsAbove16ActAs16) {
     EXPECT_EQ(C15(Px(0, 0)), 23);  // (31*8 + 31*4) >> 4
 }
 
+// A line of a background that is clear all through takes no part: the layer
+// behind it is in front and a semi-transparent sprite blends with that; on
+// the next tile row the same background shows and blends.
+TEST_F(PpuComposeTest, ClearBackgroundLineTakesNoPart) {
+    for (int wide : {1, 0}) {
+        Canvas(320, 180, wide);
+        Pal(1, 0x001F);
+        Pal(2, 0x03E0);
+        Pal(256 + 3, 0x7C00);
+        SolidTile4(0, 1, 1);
+        SolidTile4(0, 2, 2);
+        SolidTile4(0x10000, 1, 3);
+        uint16_t* front = GBA_PTR(uint16_t, VRAM_START + 0x800);
+        uint16_t* back = GBA_PTR(uint16_t, VRAM_START + 0x1000);
+        front[32] = 1;  // tile row 1, column 0; the rest is the empty tile 0
+        for (int i = 0; i < 1024; i++) back[i] = 2;
+        Obj(0, 1 << 10, 16, 1);  // semi-transparent, at (16, 0)
+        Reg(REG_OFFSET_BG0CNT, 1 << 8);
+        Reg(REG_OFFSET_BG1CNT, 1 | 2 << 8);
+        Reg(REG_OFFSET_DISPCNT, 0x1300);
+        Reg(REG_OFFSET_BLDCNT, 0x01 | 1 << 6 | 0x0200);  // BG0 over BG1
+        Reg(REG_OFFSET_BLDALPHA, 8 | 8 << 8);
+        PortPpuRenderFrame();
+        EXPECT_EQ(C15(Px(0, 0)), 0x03E0) << wide;
+        EXPECT_EQ(C15(Px(16, 0)), Blend(0x7C00, 0x03E0, 8, 8)) << wide;
+        EXPECT_EQ(C15(Px(0, 8)), Blend(0x001F, 0x03E0, 8, 8)) << wide;
+        EXPECT_EQ(C15(Px(8, 8)), 0x03E0) << wide;
+        if (!wide) {
+            EXPECT_EQ(C15(Px(16, 0, gPortMenuBackground)), 0x03E0);  // the line without sprites
+        }
+    }
+}
+
 // BG0 (colour 1) and a 8x8 sprite (colour 2) at (0,0), both priority p.
 class PpuPriorityTest : public PpuTest {
 protected:

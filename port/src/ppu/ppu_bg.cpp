@@ -111,11 +111,13 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
         const uint8_t* mapRow = vram + block * 0x800 + (my & 0xF8) * 8;
         const uint32_t right = (cnt & 0x4000) ? 0x800 : 0;  // the block to the right on 512-wide maps
         const int fy = my & 7;
+        uint32_t drawn = 0;  // the tile rows' pixels or'ed: 0 when every one is clear
         // 8 pixels of a tile row: the nibbles pick the low and the high bytes of
         // their colours (index 0 of a bank is PPU_CLEAR, so an empty row needs no test).
         auto tileRow = [&](uint16_t entry, uint16_t* dst) {
             const uint32_t o = (entry & 0x3FF) * 32 + ((entry & 0x800) ? 7 - fy : fy) * 4;
             const uint32_t row = o >= limit ? 0 : Load32(chr + o);
+            drawn |= row;
             V16b v{};
             memcpy(&v, &row, 4);
             const V16b lo = v & 15, hi = v >> 4;
@@ -142,6 +144,8 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
                 tileRow(Load16(mapRow + ((mx & 256) ? right : 0) + ((mx >> 3) & 31) * 2), px);
                 for (int i = 0; x + i < ib; i++) out[x + i] = px[i];
             }
+            // A line of clear pixels only is left out of the composition.
+            if (!drawn && !margins) L.bgSpan[bg][1] = L.bgSpan[bg][0];
             return;
         }
         // With text capture: every tile row goes through it.

@@ -124,13 +124,16 @@ struct ComposeState {
 };
 
 static void ComposeSetup(ComposeState* st, const int* bgOn, const int* bgPrio) {
+    const PpuLine& L = PpuLineState();
     int overlay = ExtOverlayActive();
     uint32_t panel = ExtPanelBgs();
     st->n = 0;
     // Front to back: lower priority value first, then lower background number.
+    // A line with an empty span is clear all through: left out.
     for (int p = 0; p < 4; p++)
         for (int b = 0; b < 4; b++)
-            if (bgOn[b] && bgPrio[b] == p && !(overlay && (panel >> b & 1))) st->order[st->n++] = b;
+            if (bgOn[b] && bgPrio[b] == p && !(overlay && (panel >> b & 1)) && L.bgSpan[b][0] < L.bgSpan[b][1])
+                st->order[st->n++] = b;
     st->bldcnt = REG_BLDCNT;
     uint16_t alpha = REG_BLDALPHA;
     st->eva = alpha & 31;

@@ -193,7 +193,8 @@ static int RunOf(const uint32_t* line, int edge, int step, int n, uint32_t c) {
     const __m128i v = _mm_set1_epi32(int(c));
     for (; n + 4 <= 120; n += 4) {
         const uint32_t* p = step > 0 ? line + edge + n : line + edge - n - 3;
-        int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)p), v)));
+        int m = _mm_movemask_ps(
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), v)));
         if (step < 0) m = (m & 1) << 3 | (m & 2) << 1 | (m & 4) >> 1 | (m & 8) >> 3;
         if (m != 0xF) return n + __builtin_ctz(~unsigned(m));
     }
@@ -208,10 +209,17 @@ static int BandRun(const uint32_t* line, const uint8_t* mask, int edge, int step
     const uint32_t e = line[edge];
     int n = RunOf(line, edge, step, 0, e);
     if (n < 120 && PortIsShading(e, line[edge + n * step])) n = RunOf(line, edge, step, n, line[edge + n * step]);
-    int marked = 0;
+    int marked = 0, i = 0;
     if (mask) {
         const uint8_t* m = step > 0 ? mask + edge : mask + edge - n + 1;
-        for (int i = 0; i < n; i++) marked += m[i] != 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+            marked += 16 - __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+        }
+#endif
+        for (; i < n; i++) marked += m[i] != 0;
     }
     *covered = marked;
     return n;
