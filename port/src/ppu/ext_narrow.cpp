@@ -11,6 +11,41 @@ static uint32_t sNarrowSide[2][160][96];
 static uint32_t sNarrowEdge[2][160];
 static uint8_t sNarrowEdgeKind[2][160];
 
+// A line's strips as the renderer leaves them: the layer's colours (or one
+// colour for the whole strip) with the line's fade, turned into canvas pixels
+// only when the strips are read.
+struct NarrowRaw {
+    uint16_t px[2][96];
+    uint8_t flat[2];
+    uint8_t pending;
+    uint8_t effect;  // 2 brighten, 3 darken, else none
+    int evy;
+    uint16_t backdrop;
+};
+static NarrowRaw sNarrowRaw[160];
+
+static uint32_t NarrowFaded(const NarrowRaw& r, uint16_t c) {
+    if (c & PPU_CLEAR) c = r.backdrop;
+    if (r.effect == 2) c = Brighten(c, r.evy);
+    if (r.effect == 3) c = Darken(c, r.evy);
+    return sColorLut[c & 0x7FFF];
+}
+
+static void NarrowConvert(int gy) {
+    NarrowRaw& r = sNarrowRaw[gy];
+    if (!r.pending) return;
+    r.pending = 0;
+    for (int side = 0; side < 2; side++) {
+        uint32_t* strip = sNarrowSide[side][gy];
+        if (r.flat[side]) {
+            const uint32_t fill = NarrowFaded(r, r.px[side][0]);
+            for (int k = 0; k < 96; k++) strip[k] = fill;
+        } else {
+            for (int k = 0; k < 96; k++) strip[k] = NarrowFaded(r, r.px[side][k]);
+        }
+    }
+}
+
 // The switch waits for a blank screen so that it is not seen, or for the 31st
 // frame of a visible one.
 void NarrowUpdate(uint16_t dispcnt) {
@@ -52,6 +87,11 @@ void ExtNarrowStrips(int y, int gy) {
         return sColorLut[c & 0x7FFF];
     };
     const uint16_t backdrop = PlttBase()[0] & 0x7FFF;
+    NarrowRaw& raw = sNarrowRaw[gy];
+    raw.pending = 1;
+    raw.effect = uint8_t(fade ? effect : 0);
+    raw.evy = evy;
+    raw.backdrop = backdrop;
 
     for (int side = 0; side < 2; side++) {
         const int x0 = gPortScreen.originX + (side ? 239 : 0), step = side ? -1 : 1;
@@ -80,20 +120,15 @@ void ExtNarrowStrips(int y, int gy) {
         sNarrowEdgeKind[side][gy] = kind;
         // The scenery comes last in the order: a deep band in front of it
         // fills the whole strip, else the scenery's pixels do.
-        uint32_t* strip = sNarrowSide[side][gy];
         int front = -1;
         for (int i = 0; i < n && front < 0; i++)
             if (order[i] != scenery && deep[order[i]]) front = band[order[i]];
-        if (front >= 0 || scenery < 0 || flat) {
-            const uint16_t c = front >= 0 ? uint16_t(front) : scenery < 0 ? PPU_CLEAR : L.bgLine[scenery][x0];
-            const uint32_t fill = faded(c & PPU_CLEAR ? backdrop : c);
-            for (int k = 0; k < 96; k++) strip[k] = fill;
+        raw.flat[side] = front >= 0 || scenery < 0 || flat;
+        if (raw.flat[side]) {
+            raw.px[side][0] = front >= 0 ? uint16_t(front) : scenery < 0 ? PPU_CLEAR : L.bgLine[scenery][x0];
         } else {
             const uint16_t* src = L.bgLine[scenery] + x0;
-            for (int k = 0; k < 96; k++) {
-                const uint16_t c = src[k * step];
-                strip[k] = faded(c & PPU_CLEAR ? backdrop : c);
-            }
+            for (int k = 0; k < 96; k++) raw.px[side][k] = src[k * step];
         }
     }
 }
@@ -101,6 +136,7 @@ void ExtNarrowStrips(int y, int gy) {
 // In a run of edge lines holding a deep band, every line with an edge pixel
 // takes its edge colour across the whole strip.
 void PortNarrowSidesFinish() {
+    for (int y = 0; y < 160; y++) NarrowConvert(y);
     for (int side = 0; side < 2; side++) {
         const uint8_t* kind = sNarrowEdgeKind[side];
         for (int y = 0; y < 160;) {
@@ -123,6 +159,7 @@ void PortNarrowSidesFinish() {
 // Distances beyond the strip repeat it reversed, in periods of 96.
 uint32_t PortNarrowSidePixel(int side, int y, int distance) {
     if (y < 0 || y >= 160) return 0;
+    NarrowConvert(y);
     int d = distance < 0 ? 0 : distance >= 96 ? 95 - distance % 96 : distance;
     return sNarrowSide[side > 0][y][d];
 }
