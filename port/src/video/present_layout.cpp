@@ -69,6 +69,11 @@ PortRectF PortOutputRect(int W, int H, int cw, int ch, const PortPlacement& p) {
 static bool LineNear(const uint32_t* l, uint32_t c, int tol) {
 #ifdef __SSE2__
     const __m128i ref = _mm_set1_epi32(int(c)), lim = _mm_set1_epi8(char(tol)), rgb = _mm_set1_epi32(0x00FFFFFF);
+    // A line of c itself is near it.
+    __m128i same = _mm_set1_epi32(-1);
+    for (int x = 0; x < 240; x += 4)
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x)), ref));
+    if (_mm_movemask_epi8(same) == 0xFFFF) return true;
     __m128i over = _mm_setzero_si128();
     for (int x = 0; x < 240; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + x));

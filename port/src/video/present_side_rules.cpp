@@ -189,8 +189,16 @@ bool PortIsShading(uint32_t e, uint32_t d) {
 // the whole run is at most 120.
 static int RunOf(const uint32_t* line, int edge, int step, int n, uint32_t c) {
 #ifdef __SSE2__
-    // Four at a time; walking left, the lowest lane is the furthest pixel.
+    // Sixteen at a time while all are equal, then four at a time; walking
+    // left, the lowest lane is the furthest pixel.
     const __m128i v = _mm_set1_epi32(int(c));
+    for (; n + 16 <= 120; n += 16) {
+        const uint32_t* p = step > 0 ? line + edge + n : line + edge - n - 15;
+        __m128i all = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), v);
+        for (int i = 4; i < 16; i += 4)
+            all = _mm_and_si128(all, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+    }
     for (; n + 4 <= 120; n += 4) {
         const uint32_t* p = step > 0 ? line + edge + n : line + edge - n - 3;
         int m = _mm_movemask_ps(
@@ -213,11 +221,14 @@ static int BandRun(const uint32_t* line, const uint8_t* mask, int edge, int step
     if (mask) {
         const uint8_t* m = step > 0 ? mask + edge : mask + edge - n + 1;
 #ifdef __SSE2__
-        const __m128i zero = _mm_setzero_si128();
+        // Ones where a byte is marked, summed by the byte sums.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+        __m128i sums = zero;
         for (; i + 16 <= n; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
-            marked += 16 - __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), one), zero));
         }
+        marked = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
 #endif
         for (; i < n; i++) marked += m[i] != 0;
     }
