@@ -1,6 +1,7 @@
 // The whole game on the synthetic cartridge, 1,500 frames unpaced on SDL's
 // software renderer (dummy video): a battle with scripted keys in several
-// windows and settings, then the field and world select side by side. Each
+// windows and settings, then the field and world select side by side on the
+// full test cartridge (both screens with their art). Each
 // repetition is one run of the built tavro; "fps" is the frame rate and
 // game_ms, ppu_ms and present_ms the split of a frame, all from the game's
 // profile lines after the first 240 frames.
@@ -14,6 +15,7 @@
 #include "btl_run.h"
 #include "child_process.h"
 #include "temp_dir.h"
+#include "test_cart.h"
 
 namespace {
 
@@ -68,7 +70,8 @@ Profile ReadProfile(const std::string& log) {
 void BM_GameBattle(benchmark::State& state) {
     const Window& win = kWindows[state.range(0)];
     TempDir dir;
-    if (!MakeBattleCart().WriteFile(dir.File("baserom.gba"))) {
+    const SyntheticCart cart = win.scene == SCENE_BATTLE ? MakeBattleCart() : MakeTestCart();
+    if (!cart.WriteFile(dir.File("baserom.gba"))) {
         state.SkipWithError("could not write the cartridge");
         return;
     }
