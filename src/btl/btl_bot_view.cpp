@@ -8,9 +8,12 @@
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
 #include "card/card_battle.h"
+#include "card/card_def.h"
+#include "card/level_up.h"
 #include "card/map_card.h"
 #include "game_state.h"
 #include "main.h"
+#include "player_progression.h"
 #include "records/battle_work.h"
 #include "port/harness.h"
 #include "port/port.h"
@@ -45,7 +48,10 @@ void FillRing(PortBotBattle* out) {
         out->ringCard = d->flags & CARD_DISP_FLAG_RELOAD_DONE ? PORT_BOT_RING_RELOADED : PORT_BOT_RING_RELOAD;
     else if (IsPlayable(d))
         out->ringCard = PORT_BOT_RING_CARD;
-    if (out->ringCard == PORT_BOT_RING_CARD) out->ringValue = d->value;
+    if (out->ringCard == PORT_BOT_RING_CARD) {
+        out->ringValue = d->value;
+        out->ringAttack = d->cardDef.get()->category == CARD_CATEGORY_ATTACK;
+    }
     const ListPool* ring = d->args.pool.get();
     if (!ring) return;
     for (const CardDisplayWork* o = static_cast<const CardDisplayWork*>(ListPoolFirst(ring)); o;
@@ -58,6 +64,30 @@ void FillRing(PortBotBattle* out) {
         if (!leaving && o->ringIndex == RING_NEXT) out->nextValue = o->value;
         if (!leaving && o->ringIndex == RING_PREV) out->prevValue = o->value;
     }
+}
+
+// The player's stock: its cards and their sum; and whether it knows the
+// sleight of three weapon cards.
+constexpr u32 kWeaponSleightStock = 0;
+void FillStock(PortBotBattle* out) {
+    out->weaponSleight = IsStockLearned(kWeaponSleightStock) != 0;
+    const CardBattleState* s = gCardBattleState;
+    if (!s) return;
+    for (int i = 0; i < s->keldanStockedCount && i < 3; i++)
+        if (const CardDisplayWork* d = s->keldanStockedCards[i].get()) out->stockCount++, out->stockValue += d->value;
+}
+
+// The level-up choice while it takes keys: its rows show which stats rise
+// and whether a sleight can be learned.
+constexpr u8 kLevelUpSleightRow = 2;
+void FillLevelUp(const BtlWork* w, PortBotBattle* out) {
+    const Task* t = w->task.get();
+    if (!t || !IsTaskActiveNamed(t, gTaskDescLevelUp.name)) return;
+    const LevelUpWork* lw = static_cast<const LevelUpWork*>(t->work.get());
+    if (!lw || lw->state != LEVEL_UP_STATE_SELECT) return;
+    out->levelUpRow = lw->cursor;
+    out->levelUpSleight = !(gGameState.flags & GAME_FLAG_DORRAN) && IsLevelUpRowAvailable(kLevelUpSleightRow);
+    out->levelUpMaxHp = gGameState.progression.maxHp;
 }
 
 // The other side's card in play, as the card over its body shows it.
@@ -79,11 +109,13 @@ void BtlBotBattle(PortBotBattle* out) {
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
     out->gauge = w->battleId == BATTLE_HUNDRED_FOES;
+    FillLevelUp(w, out);
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;
     FillRing(out);
     FillEnemyCard(w, out);
+    FillStock(out);
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

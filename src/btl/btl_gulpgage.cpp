@@ -2,6 +2,9 @@
 
 #include "btl/btl_work.h"
 #include "card/btl_art.h"
+#include "main.h"
+#include "port/harness.h"
+#include "port/port.h"
 #include "sprite.h"
 
 #define GULPGAGE_FRAME_TILE_BYTES 512
@@ -19,6 +22,13 @@ enum GulpgageFrame : u32 {
     GULPGAGE_FRAME_BAR_FULL = 3,
     GULPGAGE_FRAME_FULL = 4,
 };
+
+static void TraceGauge(const GulpgageWork* w, const char* what) {
+    static const char* const kStates[] = {"hold", "drain", "full"};
+    if (PortHarnessTraceBattle())
+        PortLog("trace: frame %u acid gauge %s, %s, value %d", unsigned(gFrameCounter), what,
+                kStates[w->state <= GULPGAGE_STATE_FULL ? w->state : GULPGAGE_STATE_FULL], int(w->value));
+}
 
 static const u16* Frame(GulpgageFrame f) { return BtlAssetFrame(ASSET_GULPGAGE_FRAMES, f); }
 
@@ -61,11 +71,13 @@ static void StepHold(GulpgageWork* w, BtlWork* b) {
     if (TakeDefeat(b)) {
         // A defeat does not restart the hold.
         if (!AddDefeat(w)) w->timer++;
+        TraceGauge(w, "defeat");
     } else if (w->timer <= GULPGAGE_HOLD_FRAMES) {
         w->timer++;
     } else {
         w->state = GULPGAGE_STATE_DRAIN;
         w->timer = 0;
+        TraceGauge(w, "no defeat");
     }
 }
 
@@ -80,6 +92,7 @@ static void StepDrain(GulpgageWork* w, BtlWork* b) {
     if (TakeDefeat(b)) {
         w->timer = 0;
         if (!AddDefeat(w)) w->state = GULPGAGE_STATE_HOLD;
+        TraceGauge(w, "defeat");
     } else {
         w->timer++;
     }

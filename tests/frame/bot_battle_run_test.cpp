@@ -2,7 +2,8 @@
 // test cartridge: a launcher boss battle fought on the main card list alone
 // (the enemy-card list holds nothing here), the reload charged when the cards
 // run out, the boss dealt his defeat, his prize card walked over, and the
-// battle's end back in the launcher.
+// battle's end back in the launcher; and the acid gauge's battle filled with
+// the weapon's sleight.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,35 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     Shot fight = ReadShot(dir.path, 1900);
     ASSERT_GT(fight.w, 0);
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+}
+
+// Where the acid gauge shows, a player who knows the weapon's sleight stocks
+// three weapon cards of the right sum and plays them at the bodies in line:
+// the gauge fills before the last enemy falls, and the battle ends.
+TEST(BotBattleRun, TheAcidGaugeFillsWithTheWeaponsSleight) {
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = BattleRunOptions(dir.path, "121", "", 9000);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.env["TAVRO_SEED"] = "1";
+    o.env["TAVRO_MODE"] = "60:statusnew";
+    const std::string full = "acid gauge defeat, full";
+    o.terminateWhenLog = UntilBackInLauncher(
+        121, [full](const std::string& log) { return log.find(full) != std::string::npos; });
+    const ChildResult r = RunChild(TavroPath(), o);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {"battle:"});
+    const size_t filled = log.find(full);
+    ASSERT_NE(filled, std::string::npos) << log;
+    ExpectInOrder(log, {"mode: mode_battle arg 121", "card stock name 50", "card stock play value", full,
+                        "battle phase 4", "mode: mode_chkbtl arg 0"});
+    // Each defeat counted in the hold before the fill adds 20.
+    EXPECT_NE(log.find("acid gauge defeat, hold, value 20\n"), 0u);
+    const size_t tryStart = log.rfind("mode: mode_battle arg 121", filled);
+    EXPECT_LT(CountBefore(log, " enemy kind 0 defeated", filled) - CountBefore(log, " enemy kind 0 defeated", tryStart),
+              53)
+        << "the gauge filled before the last enemy fell";
 }
 
 }  // namespace

@@ -50,6 +50,19 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         v.ringOthers = (next >= 0) + (prev >= 0);
         return v;
     };
+    // A player who knows the weapon's sleight, its stock so far, and the
+    // selected card (an attack card unless `attack` is 0).
+    auto stocking = [](PortBotBattle v, int count, int sum, int value, int attack = 1) {
+        v.gauge = 1, v.weaponSleight = 1, v.stockCount = count, v.stockValue = sum;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = value, v.ringAttack = attack;
+        return v;
+    };
+    // The level-up choice: the cursor's row, a sleight offered, the maximum hit points.
+    auto levelUp = [](int row, int sleight, int maxHp) {
+        PortBotBattle v{1, 1, 0, 0, 0, 0};
+        v.levelUpRow = row, v.levelUpSleight = sleight, v.levelUpMaxHp = maxHp;
+        return v;
+    };
     struct Case {
         const char* name;
         uint32_t frame;
@@ -135,6 +148,45 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"gauge: the reload card alone still charged", 263, gauged(at(100, 0), RELOAD), A},
         {"gauge: nobody left, the prize first", 230, prize(gauged(none, CARD), -40, 30), LEFT | DOWN},
         {"gauge: nobody at all, a pulse", 10, gauged(none, CARD), A},
+        // The gauge's sleight: stocked with L and R together while the
+        // selected weapon card keeps the sum on the way to 10-15, played once
+        // a body stands in line, with a tap toward it between the chords.
+        {"sleight: a first card stocked", 16, stocking(at(100, 0), 0, 0, 7), L | R},
+        {"sleight: standing between the chords", 18, stocking(at(100, 0), 0, 0, 7), 0},
+        {"sleight: no 2 as the first card", 16, stocking(at(100, 0), 0, 0, 2), RIGHT},
+        {"sleight: a second card leaving room for the third", 16, stocking(at(100, 0), 1, 7, 5), L | R},
+        {"sleight: a second card past 12 is played", 16, stocking(at(100, 0), 1, 7, 6), RIGHT},
+        {"sleight: a second card below 7 is played", 16, stocking(at(100, 0), 1, 3, 2), RIGHT},
+        {"sleight: the third card that makes 10-15", 16, stocking(at(100, 0), 2, 9, 6), L | R},
+        {"sleight: a third card past 15 is played", 16, stocking(at(100, 0), 2, 9, 7), RIGHT},
+        {"sleight: no spell card in it", 16, stocking(at(100, 0), 0, 0, 5, 0), RIGHT},
+        {"sleight: not known, no stock", 16, [&] {
+             PortBotBattle v = stocking(at(100, 0), 0, 0, 7);
+             v.weaponSleight = 0;
+             return v;
+         }(), RIGHT},
+        {"sleight: no stock outside the gauge's battle", 40, [&] {
+             PortBotBattle v = stocking(at(100, 0), 0, 0, 7);
+             v.gauge = 0;
+             return v;
+         }(), RIGHT},
+        {"sleight: three stocked, a body in line: the chord", 32, stocking(at(-70, 10), 3, 12, 4), L | R},
+        {"sleight: three stocked, turned toward the body", 37, stocking(at(-70, 10), 3, 12, 4), LEFT},
+        {"sleight: three stocked, the body out of line: the fight", 16, stocking(at(-70, 30), 3, 12, 4), LEFT | DOWN},
+        {"sleight: three stocked, the reload card alone still charged", 16, [&] {
+             PortBotBattle v = stocking(at(-30, 10), 3, 12, 4);
+             v.ringCard = RELOAD, v.ringOthers = 0;
+             return v;
+         }(), A | RIGHT | UP},
+        // The level-up choice: the sleight row once the hit points' maximum
+        // is 215, the cursor brought down to it with DOWN taps, nothing else
+        // pressed (not the cycle's A); else the usual rules.
+        {"level-up: DOWN toward the sleight", 16, levelUp(0, 1, 215), DOWN},
+        {"level-up: the tap let go, no cycle's A", 230, levelUp(1, 1, 245), 0},
+        {"level-up: A on the sleight row", 961, levelUp(2, 1, 215), A},
+        {"level-up: between the pulses", 965, levelUp(2, 1, 215), 0},
+        {"level-up: hit points first, the usual rules", 230, levelUp(0, 1, 200), A},
+        {"level-up: no sleight offered, the usual rules", 13, levelUp(0, 0, 300), 0},
         {"their card outside a boss's battle: the usual rules", 16, [&] {
              PortBotBattle v = against(at(100, 0), 5, 7);
              v.boss = 0;

@@ -49,6 +49,19 @@ struct PortBotBattle {
     int enemyValue = 0;
     // The acid gauge shows: defeats fill it, and it drains while none comes.
     int gauge = 0;
+    // The selected card is one of the weapon's (an attack card, as its face shows).
+    int ringAttack = 0;
+    // The player's stocked cards and the sum of their values, as the stock
+    // and its digit show them.
+    int stockCount = 0, stockValue = 0;
+    // The player knows the sleight of three weapon cards (its status lists it).
+    int weaponSleight = 0;
+    // The level-up choice after a battle: the row the cursor is on (-1 while
+    // it takes no keys), whether its sleight row can be chosen, and the hit
+    // points' maximum it shows.
+    int levelUpRow = -1;
+    int levelUpSleight = 0;
+    int levelUpMaxHp = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

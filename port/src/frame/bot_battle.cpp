@@ -27,6 +27,17 @@ constexpr int kChargeRoom = 64;
 // A shoulder key is tapped for this many frames of each period (a tap counts
 // when it is let go).
 constexpr uint32_t kTapPeriod = 8, kTapFrames = 3;
+// The level-up choice's row that teaches a sleight.
+constexpr int kLevelUpSleightRow = 2;
+// Hit points come first: a sleight is taken once their maximum is this high.
+constexpr int kSleightAfterHp = 215;
+// The weapon's sleight: the stock's sum, and how near in line a body stands
+// for it.
+constexpr int kSleightLow = 10, kSleightHigh = 15;
+// The first card and the first two leave a third that fits among the common
+// values (the first card of a played stock is lost for the battle).
+constexpr int kSleightFirstLow = 3, kSleightPairLow = 7, kSleightPairHigh = 12;
+constexpr int kSleightReachX = 80, kSleightReachY = 16;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -79,6 +90,17 @@ bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
 bool Always(const Ctx&) { return true; }
 
 uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
+// The level-up choice: once the hit points' maximum is high enough, a person
+// takes the sleight when one is offered (DOWN to its row, then A); otherwise
+// the usual rules answer it (A on the row the cursor starts on).
+bool LevelUpSleight(const Ctx& c) {
+    return c.v.levelUpRow >= 0 && c.v.levelUpSleight && c.v.levelUpMaxHp >= kSleightAfterHp;
+}
+uint16_t ToSleightRow(const Ctx& c) {
+    if (c.v.levelUpRow != kLevelUpSleightRow) return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_DOWN : 0);
+    return PulseA(c);
+}
+
 uint16_t ToPrize(const Ctx& c) { return Toward(c.v.prizeDx, c.v.prizeDy, 2); }
 // A pressed on every other frame, so each press counts.
 uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
@@ -91,6 +113,34 @@ uint16_t SitOut(const Ctx& c) {
     return c.v.hasTarget ? Toward(c.v.dx, c.v.dy, 18) : 0;
 }
 uint16_t TurnToCard(const Ctx& c) { return c.v.nextValue >= 0 ? TurnNext(c) : TurnPrev(c); }
+// Where the acid gauge shows, a player who knows the weapon's sleight stocks
+// three of the weapon's cards whose values add up to 10-15 (L and R together)
+// and plays them together as that sleight
+// once a body stands in line with the player, turned toward it: a person
+// reaches groups with it.
+bool StockFits(const PortBotBattle& v) {
+    if (v.ringCard != PORT_BOT_RING_CARD || !v.ringAttack || v.stockCount >= 3) return false;
+    const int sum = v.stockValue + v.ringValue;
+    switch (v.stockCount) {
+        case 0: return v.ringValue >= kSleightFirstLow;
+        case 1: return sum >= kSleightPairLow && sum <= kSleightPairHigh;
+        default: return sum >= kSleightLow && sum <= kSleightHigh;
+    }
+}
+bool GaugeStock(const Ctx& c) { return c.v.gauge && c.v.weaponSleight && StockFits(c.v); }
+bool GaugeStockReady(const Ctx& c) {
+    return c.v.gauge && c.v.stockCount == 3 && c.v.hasTarget && Abs(c.v.dx) <= kSleightReachX &&
+           Abs(c.v.dy) <= kSleightReachY;
+}
+// L and R together, on two frames of each 16.
+uint16_t Chord(const Ctx& c) { return c.frame % 16 < 2 ? KEY_L | KEY_R : 0; }
+// The chord with a tap toward the body between (16 frames apart: no dodge).
+uint16_t ChordFacing(const Ctx& c) {
+    const uint32_t t = c.frame % 16;
+    const uint16_t face = t >= 4 && t < 8 ? (c.v.dx < 0 ? KEY_LEFT : KEY_RIGHT) : 0;
+    return uint16_t(Chord(c) | face);
+}
+
 // A held to charge the reload card, stepping away from a body near by.
 uint16_t ChargeReload(const Ctx& c) { return uint16_t(KEY_A | AwayFromBody(c.v)); }
 
@@ -153,6 +203,7 @@ struct Rule {
     uint16_t (*keys)(const Ctx&);
 };
 constexpr Rule kRules[] = {
+    {LevelUpSleight, ToSleightRow},
     {NoActor, PulseA},
     // Nobody left standing: the prize cards on the floor are walked over.
     {PrizeLeft, ToPrize},
@@ -161,6 +212,8 @@ constexpr Rule kRules[] = {
     {PrevBreaks, TurnPrev},
     {EnemyCard, SitOut},
     {ReloadAlone, ChargeReload},
+    {GaugeStockReady, ChordFacing},
+    {GaugeStock, Chord},
     {GaugeReloadBeside, TurnToCard},
     {GaugeFight, FightBody},
     {InCycle, CycleKeys},
