@@ -175,6 +175,9 @@ LevelChoice LevelRule(const LevelView& v, const char** why);
 int BossDoorAhead(const PortBotFloor& f);
 // A boss battle is under way.
 void NoteBossBattle();
+// The side to leave `room` by toward a room not yet seen, the boss's room
+// (when the story step's door is a boss's) left out; -1 none.
+int LevelLeaveSide(const PortBotFloor& f, int room);
 // Whether the room's enemies are hunted, or the room left for another's,
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
