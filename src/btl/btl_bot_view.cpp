@@ -84,6 +84,10 @@ void BtlBotBattle(PortBotBattle* out) {
     out->hasActor = 1;
     FillRing(out);
     FillEnemyCard(w, out);
+    if (const CardBattleWork* side = gCardBattleState ? gCardBattleState->keldanWork.get() : nullptr) {
+        out->stockCount = side->stockCount;
+        out->stockValue = side->stockValue;
+    }
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

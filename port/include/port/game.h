@@ -49,6 +49,9 @@ struct PortBotBattle {
     int enemyValue = 0;
     // The acid gauge shows: defeats fill it, and it drains while none comes.
     int gauge = 0;
+    // The player's stock: cards put aside (0-3) and the sum of their values,
+    // as its digit shows it.
+    int stockCount = 0, stockValue = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

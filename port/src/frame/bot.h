@@ -4,7 +4,7 @@
 // bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
 // bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
-// levelling before a boss in bot_level.cpp.
+// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -153,6 +153,11 @@ constexpr int kDoorPatience = 900;
 constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
+
+// The stock rules of a boss's battle (bot_boss.cpp): the row that holds for
+// the view (its description), or null; its keys.
+const char* BossStockRule(const PortBotBattle& v);
+bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

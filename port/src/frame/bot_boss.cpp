@@ -1,0 +1,70 @@
+// The automatic player's stock rules in a boss's battle (not a lesson, nor
+// where the acid gauge shows): with no card of the other side in play and no
+// body near, three cards are put aside (L and R together); the full stock is
+// played (L and R again) to break a card of the other side that no card of
+// the ring beats. A stock breaks unless its sum is above 0 and below the
+// card's value, so it breaks a 0 card too. With only the reload card left
+// the stock is played (its cards would stay out of the reload).
+#include "frame/bot.h"
+
+namespace PortBot {
+
+namespace {
+
+// Farther than this in either axis, a body is no danger while cards are stocked.
+constexpr int kStockRoom = 64;
+// The chord is pressed on two frames of each period, after the last one's pose.
+constexpr uint32_t kChordPeriod = 50, kChordFrames = 2;
+constexpr int kStockFull = 3;
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+bool BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
+bool StockBeats(int stock, int theirs) { return stock == 0 || stock >= theirs; }
+
+bool BossFight(const PortBotBattle& v) { return v.hasActor && v.boss && !v.tutorial && !v.gauge; }
+bool RingBeats(const PortBotBattle& v) {
+    return (v.ringCard == PORT_BOT_RING_CARD && BeatsCard(v.ringValue, v.enemyValue)) ||
+           (v.nextValue >= 0 && BeatsCard(v.nextValue, v.enemyValue)) ||
+           (v.prevValue >= 0 && BeatsCard(v.prevValue, v.enemyValue));
+}
+// A living body to fight, none of it near.
+bool BodyFar(const PortBotBattle& v) { return v.hasTarget && (Abs(v.dx) >= kStockRoom || Abs(v.dy) >= kStockRoom); }
+
+struct StockRow {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+};
+
+constexpr StockRow kStockRows[] = {
+    {"the full stock breaks the card no ring card beats",
+     [](const PortBotBattle& v) {
+         return v.enemyCard && v.stockCount == kStockFull && !RingBeats(v) && StockBeats(v.stockValue, v.enemyValue);
+     }},
+    {"the stock played once only the reload card is left",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount > 0 && v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0;
+     }},
+    {"a card put aside while nothing is in play and nobody is near",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount < kStockFull && v.ringCard == PORT_BOT_RING_CARD && v.ringOthers > 0 &&
+                BodyFar(v);
+     }},
+};
+
+}  // namespace
+
+const char* BossStockRule(const PortBotBattle& v) {
+    if (!BossFight(v)) return nullptr;
+    for (const StockRow& row : kStockRows)
+        if (row.when(v)) return row.what;
+    return nullptr;
+}
+
+bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    if (!BossStockRule(v)) return false;
+    *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
+    return true;
+}
+
+}  // namespace PortBot
