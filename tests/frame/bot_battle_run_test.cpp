@@ -23,13 +23,12 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     TempDir dir;
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     // No keys but the automatic player's; the boss is dealt his defeat after
-    // the card cycle's round that used to open the enemy-card list, and after
-    // the ring ran out with a card put aside.
-    ChildOptions o = BattleRunOptions(dir.path, "177", "", 7000);
+    // the card cycle's round that used to open the enemy-card list.
+    ChildOptions o = BattleRunOptions(dir.path, "177", "", 6000);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_TRACE_MODES"] = "1";
-    o.env["TAVRO_MODE"] = "3600:battlewin";
-    o.env["TAVRO_SHOTS"] = "1900";
+    o.env["TAVRO_MODE"] = "2400:battlewin";
+    o.env["TAVRO_SHOTS"] = "2300";
     o.terminateWhenLog = UntilBackInLauncher(148);
     const ChildResult r = RunChild(TavroPath(), o);
     const std::string& log = r.stderrText;
@@ -43,8 +42,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     EXPECT_EQ(CountBefore(log, " card request 10 ", won), 0) << "the enemy-card list opened";
     EXPECT_EQ(CountBefore(log, " list 3\n", won), 0) << "card keys on the empty enemy-card list";
     EXPECT_EQ(CountBefore(log, " battle phase 3\n", won), 0) << "never defeated";
-    EXPECT_GE(CountBefore(log, "card stock value", won), 1) << "a card put aside while the boss was far";
-    Shot fight = ReadShot(dir.path, 1900);
+    Shot fight = ReadShot(dir.path, 2300);
     ASSERT_GT(fight.w, 0);
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
 }

@@ -1,4 +1,4 @@
-// The automatic player's stock rules in a boss's battle, as a table of views.
+// The automatic player's stock rules in a humanoid's battle, as a table of views.
 #include <gtest/gtest.h>
 
 #include "frame/bot.h"
@@ -8,11 +8,11 @@ namespace {
 
 constexpr uint16_t kChord = PORT_BOT_KEY_L | PORT_BOT_KEY_R;
 
-// A boss's battle, its body `dx` px away, the ring on a card of value 4 with
+// A humanoid's battle, his body `dx` px away, the ring on a card of value 4 with
 // two beside it (3 and 2), `stock` cards of sum `sum` put aside.
 PortBotBattle Boss(int dx, int stock = 0, int sum = 0) {
     PortBotBattle v{1, 1, 1, dx, 0, 0};
-    v.boss = 1;
+    v.boss = v.humanoid = 1;
     v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.nextValue = 3, v.prevValue = 2, v.ringOthers = 2;
     v.stockCount = stock, v.stockValue = sum;
     return v;
@@ -58,7 +58,8 @@ TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
         {"a ring card beats theirs: that card, not the stock", Their(Boss(20, 3, 12), 3), nullptr},
         {"a stock not yet full: no chord (it would stock)", Their(Boss(20, 2, 12), 9), nullptr},
         {"their card: no stocking", Their(Boss(100), 9), nullptr},
-        {"not a boss's battle", With(Boss(100), [](PortBotBattle& v) { v.boss = 0; }), nullptr},
+        {"not a boss's battle", With(Boss(100), [](PortBotBattle& v) { v.boss = v.humanoid = 0; }), nullptr},
+        {"a monster boss's battle", With(Their(Boss(20, 3, 12), 9), [](PortBotBattle& v) { v.humanoid = 0; }), nullptr},
         {"a lesson keeps its own", With(Boss(100), [](PortBotBattle& v) { v.tutorial = 1; }), nullptr},
         {"the gauge's battle", With(Their(Boss(20, 3, 12), 9), [](PortBotBattle& v) { v.gauge = 1; }), nullptr},
     };

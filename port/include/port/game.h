@@ -30,7 +30,7 @@ struct PortModeName {
 struct PortBotBattle {
     int inBattle;   // a battle work exists
     int hasActor;   // the player's body
-    int hasTarget;  // the nearest living body of the battle's list
+    int hasTarget;  // the nearest living body of the battle's list (one that can be hit, while any can)
     int dx, dy;
     int rise;          // how far the target's floor stands above the player's (0 while the target is off its floor)
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
@@ -52,6 +52,7 @@ struct PortBotBattle {
     // The player's stock: cards put aside (0-3) and the sum of their values,
     // as its digit shows it.
     int stockCount = 0, stockValue = 0;
+    int humanoid = 0;  // the opponent is a humanoid's, who plays cards as the player does
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

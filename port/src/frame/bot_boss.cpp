@@ -1,10 +1,9 @@
-// The automatic player's stock rules in a boss's battle (not a lesson, nor
-// where the acid gauge shows): with no card of the other side in play and no
-// body near, three cards are put aside (L and R together); the full stock is
-// played (L and R again) to break a card of the other side that no card of
-// the ring beats. A stock breaks unless its sum is above 0 and below the
-// card's value, so it breaks a 0 card too. With only the reload card left
-// the stock is played (its cards would stay out of the reload).
+// The automatic player's stock rules in a humanoid's battle, who plays cards
+// as often as the player does (not a lesson, nor where the acid gauge shows): with no card of the other side in play
+// and no body near, three cards are put aside (L and R together); the full stock is played (L and R again) to break a
+// card of the other side that no card of the ring beats. A stock breaks unless its sum is above 0 and below the card's
+// value, so it breaks a 0 card too. With only the reload card left the stock is played (its cards would stay out of the
+// reload).
 #include "frame/bot.h"
 
 namespace PortBot {
@@ -22,7 +21,7 @@ int Abs(int v) { return v < 0 ? -v : v; }
 bool BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
 bool StockBeats(int stock, int theirs) { return stock == 0 || stock >= theirs; }
 
-bool BossFight(const PortBotBattle& v) { return v.hasActor && v.boss && !v.tutorial && !v.gauge; }
+bool BossFight(const PortBotBattle& v) { return v.hasActor && v.boss && v.humanoid && !v.tutorial && !v.gauge; }
 bool RingBeats(const PortBotBattle& v) {
     return (v.ringCard == PORT_BOT_RING_CARD && BeatsCard(v.ringValue, v.enemyValue)) ||
            (v.nextValue >= 0 && BeatsCard(v.nextValue, v.enemyValue)) ||
