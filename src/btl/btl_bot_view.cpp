@@ -88,6 +88,9 @@ void BtlBotBattle(PortBotBattle* out) {
     if (const CardBattleWork* side = gCardBattleState ? gCardBattleState->keldanWork.get() : nullptr) {
         out->stockCount = side->stockCount;
         out->stockValue = side->stockValue;
+        const CardSlot* slots = side->slots[0].get();
+        for (int i = 0; slots && i < side->slotCounts[0]; i++)
+            if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
     }
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {

@@ -14,7 +14,7 @@ PortBotBattle Boss(int dx, int stock = 0, int sum = 0) {
     PortBotBattle v{1, 1, 1, dx, 0, 0};
     v.boss = v.humanoid = 1;
     v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.nextValue = 3, v.prevValue = 2, v.ringOthers = 2;
-    v.stockCount = stock, v.stockValue = sum;
+    v.stockCount = stock, v.stockValue = sum, v.deckCards = 15;
     return v;
 }
 PortBotBattle Their(PortBotBattle v, int value) {
@@ -29,7 +29,8 @@ PortBotBattle With(PortBotBattle v, F change) {
 
 TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
     constexpr const char* kBreak = "the full stock breaks the card no ring card beats";
-    constexpr const char* kStock = "a card put aside while nothing is in play and nobody is near";
+    constexpr const char* kStock =
+        "a card put aside while nothing is in play, nobody is near and the deck holds enough";
     struct Case {
         const char* name;
         PortBotBattle view;
@@ -41,6 +42,8 @@ TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
         {"two put aside: a third", Boss(-80, 2, 9), kStock},
         {"a full stock is kept", Boss(100, 3, 12), nullptr},
         {"a body near: no stocking", Boss(40), nullptr},
+        {"the deck worn down: no stocking", With(Boss(100), [](PortBotBattle& v) { v.deckCards = 11; }), nullptr},
+        {"the deck at its floor", With(Boss(100), [](PortBotBattle& v) { v.deckCards = 12; }), kStock},
         {"the last card of the ring is played, not put aside",
          With(Boss(100), [](PortBotBattle& v) { v.ringOthers = 0; }), nullptr},
         {"the reload card selected", With(Boss(100), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD; }),

@@ -52,7 +52,8 @@ struct PortBotBattle {
     // The player's stock: cards put aside (0-3) and the sum of their values,
     // as its digit shows it.
     int stockCount = 0, stockValue = 0;
-    int humanoid = 0;  // the opponent is a humanoid's, who plays cards as the player does
+    int deckCards = 0;  // cards of the main list not yet lost for the battle (a stock's first card is)
+    int humanoid = 0;   // the opponent is a humanoid's, who plays cards as the player does
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

@@ -15,6 +15,10 @@ constexpr int kStockRoom = 64;
 // The chord is pressed on two frames of each period, after the last one's pose.
 constexpr uint32_t kChordPeriod = 50, kChordFrames = 2;
 constexpr int kStockFull = 3;
+// Each stock played loses its first card for the battle: below this many
+// cards in the deck no card is put aside (a deck worn down to its cure cards
+// no longer fights).
+constexpr int kStockDeckFloor = 12;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -44,10 +48,10 @@ constexpr StockRow kStockRows[] = {
      [](const PortBotBattle& v) {
          return !v.enemyCard && v.stockCount > 0 && v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0;
      }},
-    {"a card put aside while nothing is in play and nobody is near",
+    {"a card put aside while nothing is in play, nobody is near and the deck holds enough",
      [](const PortBotBattle& v) {
          return !v.enemyCard && v.stockCount < kStockFull && v.ringCard == PORT_BOT_RING_CARD && v.ringOthers > 0 &&
-                BodyFar(v);
+                v.deckCards >= kStockDeckFloor && BodyFar(v);
      }},
 };
 
