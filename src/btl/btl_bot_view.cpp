@@ -79,6 +79,7 @@ void BtlBotBattle(PortBotBattle* out) {
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
     out->humanoid = (w->flags & BTL_FLAG_HUM_BATTLE) != 0;
+    out->battleId = w->battleId;
     out->gauge = w->battleId == BATTLE_HUNDRED_FOES;
     const BtlObj* player = w->actor;
     if (!player) return;
@@ -98,22 +99,24 @@ void BtlBotBattle(PortBotBattle* out) {
         out->prizeDx = (sPrize.x >> 8) - px;
         out->prizeDy = (sPrize.y >> 8) - py;
     }
-    // A body that cannot be hit (a fire on the floor) is aimed at only while no other lives.
-    int best = 0;
-    bool bestHittable = false;
+    // The nearest body, and the nearest that can be hit (the first of equals).
+    int best = 0, bestHittable = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
         if (o->hp <= 0) continue;
-        const bool hittable = !(o->flags & BTLOBJ_FLAG_UNHITTABLE);
         const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
         const int d = Abs(dx) + Abs(dy);
-        if (out->hasTarget && (bestHittable > hittable || (bestHittable == hittable && d >= best)))
-            continue;  // the first of equals
-        out->hasTarget = 1;
-        out->dx = dx, out->dy = dy;
-        out->rise = o->z >= o->groundZ - kStandSlack ? (player->groundZ - o->groundZ) >> 8 : 0;
-        best = d;
-        bestHittable = hittable;
+        const int rise = o->z >= o->groundZ - kStandSlack ? (player->groundZ - o->groundZ) >> 8 : 0;
+        if (!out->hasTarget || d < best) {
+            out->hasTarget = 1;
+            out->dx = dx, out->dy = dy, out->rise = rise;
+            best = d;
+        }
+        if (!(o->flags & BTLOBJ_FLAG_UNHITTABLE) && (!out->hasHittable || d < bestHittable)) {
+            out->hasHittable = 1;
+            out->hittableDx = dx, out->hittableDy = dy, out->hittableRise = rise;
+            bestHittable = d;
+        }
     }
 }
 

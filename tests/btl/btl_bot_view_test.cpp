@@ -1,5 +1,5 @@
-// What the automatic player sees of a battle: the body it aims at is the
-// nearest that can be hit while any can, and the kind of boss battle.
+// What the automatic player sees of a battle: the nearest body, the nearest
+// that can be hit, and the kind of battle.
 #include <gtest/gtest.h>
 
 #include "btl/btl_bot_view.h"
@@ -14,7 +14,7 @@ struct BtlBotView : testing::Test {
     void TearDown() override { battle.End(); }
 };
 
-TEST_F(BtlBotView, AimsAtTheNearestBodyThatCanBeHit) {
+TEST_F(BtlBotView, TheNearestBodyAndTheNearestThatCanBeHit) {
     ASSERT_NE(gBtlWork->actor, nullptr);
     const s32 px = gBtlWork->actor->x, py = gBtlWork->actor->y;
     BtlObj* nearBody = battle.AddBody(px + (20 << 8), py);
@@ -22,18 +22,21 @@ TEST_F(BtlBotView, AimsAtTheNearestBodyThatCanBeHit) {
     battle.Step();
     PortBotBattle v;
     BtlBotBattle(&v);
-    ASSERT_TRUE(v.hasTarget);
+    ASSERT_TRUE(v.hasTarget && v.hasHittable);
     EXPECT_EQ(v.dx, (nearBody->x - px) >> 8);
-    // A fire on the floor (no hit lands on it) is passed over for a body farther off.
+    EXPECT_EQ(v.hittableDx, v.dx);
+    // A fire on the floor (no hit lands on it) stays the nearest body; the
+    // nearest that can be hit is the one farther off.
     nearBody->flags |= BTLOBJ_FLAG_UNHITTABLE;
     BtlBotBattle(&v);
-    EXPECT_EQ(v.dx, (farBody->x - px) >> 8);
-    EXPECT_EQ(v.dy, (farBody->y - py) >> 8);
-    // With none to hit, still the nearest.
+    EXPECT_EQ(v.dx, (nearBody->x - px) >> 8);
+    EXPECT_EQ(v.hittableDx, (farBody->x - px) >> 8);
+    EXPECT_EQ(v.hittableDy, (farBody->y - py) >> 8);
     farBody->flags |= BTLOBJ_FLAG_UNHITTABLE;
     BtlBotBattle(&v);
-    EXPECT_EQ(v.dx, (nearBody->x - px) >> 8);
+    EXPECT_FALSE(v.hasHittable);
     EXPECT_FALSE(v.humanoid);
+    EXPECT_EQ(v.battleId, BATTLE_NONE);
     gBtlWork->flags |= BTL_FLAG_HUM_BATTLE;
     BtlBotBattle(&v);
     EXPECT_TRUE(v.humanoid && v.boss);

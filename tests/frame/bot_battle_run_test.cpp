@@ -27,8 +27,8 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     ChildOptions o = BattleRunOptions(dir.path, "177", "", 6000);
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_TRACE_MODES"] = "1";
-    o.env["TAVRO_MODE"] = "2400:battlewin";
-    o.env["TAVRO_SHOTS"] = "2300";
+    o.env["TAVRO_MODE"] = "2000:battlewin";
+    o.env["TAVRO_SHOTS"] = "1900";
     o.terminateWhenLog = UntilBackInLauncher(148);
     const ChildResult r = RunChild(TavroPath(), o);
     const std::string& log = r.stderrText;
@@ -42,7 +42,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     EXPECT_EQ(CountBefore(log, " card request 10 ", won), 0) << "the enemy-card list opened";
     EXPECT_EQ(CountBefore(log, " list 3\n", won), 0) << "card keys on the empty enemy-card list";
     EXPECT_EQ(CountBefore(log, " battle phase 3\n", won), 0) << "never defeated";
-    Shot fight = ReadShot(dir.path, 2300);
+    Shot fight = ReadShot(dir.path, 1900);
     ASSERT_GT(fight.w, 0);
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
 }

@@ -91,4 +91,23 @@ TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
     for (const Keys& k : keys) EXPECT_EQ(PortBotBattleKeys(k.frame, k.view), k.keys) << "frame " << k.frame;
 }
 
+// The dragon's fires cannot be hit: in his battle the walk and the swing go
+// at the nearest body that can be; elsewhere at the nearest of all.
+TEST(BotBossRules, TheDragonsFiresArePassedOver) {
+    PortBotBattle v{1, 1, 1, 20, 0, 0};  // a fire 20 px to the right
+    v.boss = 1;
+    v.hasHittable = 1, v.hittableDx = -100, v.hittableDy = 0;
+    v.battleId = 153;
+    EXPECT_STREQ(PortBot::BossAimRule(v), "the dragon's fires on the floor cannot be hit");
+    EXPECT_EQ(PortBot::BossAim(v).dx, -100);
+    EXPECT_EQ(PortBotBattleKeys(100, v), PORT_BOT_KEY_LEFT) << "walking at the dragon, not swinging at the fire";
+    PortBotBattle none = v;
+    none.hasHittable = 0;
+    EXPECT_EQ(PortBot::BossAimRule(none), nullptr) << "nothing to hit: the nearest body";
+    PortBotBattle other = v;
+    other.battleId = 148;
+    EXPECT_EQ(PortBot::BossAimRule(other), nullptr);
+    EXPECT_EQ(PortBot::BossAim(other).dx, 20);
+}
+
 }  // namespace

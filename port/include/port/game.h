@@ -54,6 +54,10 @@ struct PortBotBattle {
     int stockCount = 0, stockValue = 0;
     int deckCards = 0;  // cards of the main list not yet lost for the battle (a stock's first card is)
     int humanoid = 0;   // the opponent is a humanoid's, who plays cards as the player does
+    int battleId = -1;
+    // The nearest living body that can be hit (a fire on the floor cannot), as the target above.
+    int hasHittable = 0;
+    int hittableDx = 0, hittableDy = 0, hittableRise = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

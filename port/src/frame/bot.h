@@ -154,10 +154,14 @@ constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
 
-// The stock rules of a boss's battle (bot_boss.cpp): the row that holds for
+// The rows per boss (bot_boss.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
 const char* BossStockRule(const PortBotBattle& v);
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// The boss's row that aims at the nearest body that can be hit (its
+// reason), or null; the view with that body as the target.
+const char* BossAimRule(const PortBotBattle& v);
+PortBotBattle BossAim(const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

@@ -173,7 +173,8 @@ constexpr Rule kRules[] = {
 
 }  // namespace
 
-uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& v) {
+uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
+    const PortBotBattle v = PortBot::BossAim(seen);
     const Ctx c{frame, v};
     uint16_t stock = 0;
     if (PortBot::BossBattleKeys(frame, v, &stock)) return stock;

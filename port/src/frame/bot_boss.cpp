@@ -1,9 +1,12 @@
-// The automatic player's stock rules in a humanoid's battle, who plays cards
-// as often as the player does (not a lesson, nor where the acid gauge shows): with no card of the other side in play
-// and no body near, three cards are put aside (L and R together); the full stock is played (L and R again) to break a
-// card of the other side that no card of the ring beats. A stock breaks unless its sum is above 0 and below the card's
-// value, so it breaks a 0 card too. With only the reload card left the stock is played (its cards would stay out of the
-// reload).
+// The automatic player's rows per boss. In a humanoid's battle, who plays
+// cards as often as the player does (not a lesson, nor where the acid gauge
+// shows): with no card of the other side in play and his body not near,
+// three cards are put aside (L and R together); the full stock is played (L
+// and R again) to break a card of the other side that no card of the ring
+// beats. A stock breaks unless its sum is above 0 and below the card's value,
+// so it breaks a 0 card too. With only the reload card left the stock is
+// played (its cards would stay out of the reload). Where a boss's battle
+// holds bodies no hit lands on, the body aimed at is the nearest that can be hit.
 #include "frame/bot.h"
 
 namespace PortBot {
@@ -55,7 +58,27 @@ constexpr StockRow kStockRows[] = {
      }},
 };
 
+struct AimRow {
+    int battle;
+    const char* why;
+};
+constexpr AimRow kAimRows[] = {
+    {153, "the dragon's fires on the floor cannot be hit"},
+};
+
 }  // namespace
+
+const char* BossAimRule(const PortBotBattle& v) {
+    for (const AimRow& row : kAimRows)
+        if (row.battle == v.battleId && v.hasHittable) return row.why;
+    return nullptr;
+}
+
+PortBotBattle BossAim(const PortBotBattle& v) {
+    PortBotBattle aimed = v;
+    if (BossAimRule(v)) aimed.dx = v.hittableDx, aimed.dy = v.hittableDy, aimed.rise = v.hittableRise;
+    return aimed;
+}
 
 const char* BossStockRule(const PortBotBattle& v) {
     if (!BossFight(v)) return nullptr;
