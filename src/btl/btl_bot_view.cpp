@@ -108,6 +108,8 @@ void BtlBotBattle(PortBotBattle* out) {
     out->inBattle = 1;
     out->tutorial = (w->flags & BTL_FLAG_TUTORIAL) != 0;
     out->boss = (w->flags & (BTL_FLAG_BOSS_BATTLE | BTL_FLAG_HUM_BATTLE)) != 0;
+    out->humanoid = (w->flags & BTL_FLAG_HUM_BATTLE) != 0;
+    out->battleId = w->battleId;
     out->gauge = w->battleId == BATTLE_HUNDRED_FOES;
     FillLevelUp(w, out);
     const BtlObj* player = w->actor;
@@ -116,23 +118,35 @@ void BtlBotBattle(PortBotBattle* out) {
     FillRing(out);
     FillEnemyCard(w, out);
     FillStock(out);
+    if (const CardBattleWork* side = gCardBattleState ? gCardBattleState->keldanWork.get() : nullptr) {
+        const CardSlot* slots = side->slots[0].get();
+        for (int i = 0; slots && i < side->slotCounts[0]; i++)
+            if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
+    }
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;
         out->prizeDy = (sPrize.y >> 8) - py;
     }
-    int best = 0;
+    // The nearest body, and the nearest that can be hit (the first of equals).
+    int best = 0, bestHittable = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
         if (o->hp <= 0) continue;
         const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
         const int d = Abs(dx) + Abs(dy);
-        if (out->hasTarget && d >= best) continue;  // the first of equals
-        out->hasTarget = 1;
-        out->dx = dx, out->dy = dy;
-        out->rise = o->z >= o->groundZ - kStandSlack ? (player->groundZ - o->groundZ) >> 8 : 0;
-        best = d;
+        const int rise = o->z >= o->groundZ - kStandSlack ? (player->groundZ - o->groundZ) >> 8 : 0;
+        if (!out->hasTarget || d < best) {
+            out->hasTarget = 1;
+            out->dx = dx, out->dy = dy, out->rise = rise;
+            best = d;
+        }
+        if (!(o->flags & BTLOBJ_FLAG_UNHITTABLE) && (!out->hasHittable || d < bestHittable)) {
+            out->hasHittable = 1;
+            out->hittableDx = dx, out->hittableDy = dy, out->hittableRise = rise;
+            bestHittable = d;
+        }
     }
 }
 

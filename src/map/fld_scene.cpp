@@ -74,8 +74,9 @@ static const s8 kEntryOffsets[4][2] = {{4, 18}, {28, 2}, {4, 2}, {28, 18}};
 void SpawnMapPlayer() {
     FieldState* f = gFieldState;
     u8 side = gMapFloorState.entrySide;
+    // A door the room was built without (no wall cell fitted it) is no way in.
     const MapDoor* door = side < 4 ? GetMapDoor(side) : nullptr;
-    if (side < 4 && door) {
+    if (door && (door->flags & DOOR_FLAG_PRESENT)) {
         f->spawnX = (door->cellX * 32 + kEntryOffsets[side][0]) * 256;
         f->spawnY = (door->cellY * 16 + kEntryOffsets[side][1]) * 256;
         f->spawnAngle = kEntryAngles[side];

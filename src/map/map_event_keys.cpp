@@ -174,3 +174,10 @@ s32 PayEventKey(const MapCardAttributes* card) {
     p.paid++;
     return 1;
 }
+
+void MarkEventKeysPaid(u8 door) {
+    const MapEventDoor* d = door < MAP_EVENT_KEY_DOOR_COUNT ? GetMapEventDoor(door) : nullptr;
+    KeyDoor k;
+    if (!d || d->keyList == 255 || !ReadKeyList(d->keyList, &k)) return;
+    gMapFloorState.eventKeyProgress[door] = {k.count, 0, {}};
+}

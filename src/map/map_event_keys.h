@@ -44,3 +44,5 @@ u8 GetCurrentEventDoorKeyKind();
 u8 GetEventStepKeyKind();
 u8 DoorAcceptsMapCard(const MapCardAttributes* card);
 s32 PayEventKey(const MapCardAttributes* card);
+// Every key of event door `door` (0-3) counts as paid; no-op for a door without keys.
+void MarkEventKeysPaid(u8 door);

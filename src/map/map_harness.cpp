@@ -25,6 +25,7 @@
 #include "gba/memory.h"
 #include "map/fld_scene.h"
 #include "map/map_door.h"
+#include "map/map_event_keys.h"
 #include "map/map_fix.h"
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
@@ -124,6 +125,13 @@ int MapHarnessPlaceStory(int event, int floor, int world) {
     f.eventStep = u8(found >= 0 ? found : end);
     if (found < 0) f.flags |= FLOOR_FLAG_EXIT_UNLOCKED;
     EnterFloorWorld();
+    // The doors of the steps played so far (the placed one's event plays now)
+    // had their keys paid on the way.
+    for (u8 i = 0; i <= f.eventStep; i++) {
+        const u8* step = GetMapRoomEvent(i);
+        if (!step || step[0] == MAP_STORY_NO_DOOR) break;
+        MarkEventKeysPaid(step[0]);
+    }
     const MapFloorDef* def = GetMapFloorDef(u8(floor));
     const MapEventDoor* door = found >= 0 ? GetMapEventDoor(GetMapRoomEvent(f.eventStep)[0]) : nullptr;
     u8 room = door ? door->returnRoom : def ? def->exitRoom : f.room;

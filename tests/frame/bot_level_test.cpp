@@ -56,6 +56,32 @@ PortBotFloor StoryFloor(int kind, int step = 1) {
     return f;
 }
 
+// Leaving for enemies: toward a room not yet seen, never into the boss's.
+TEST(BotLevelRules, LeavingForEnemiesLeavesTheBossRoomOut) {
+    struct Case {
+        const char* name;
+        int kind;        // the story step door's kind
+        int unseenSide;  // room 0's side to an unseen room 3, or -1
+        bool viaRoom1;   // room 0 side 0 -> room 1 (seen) -> side 2 -> room 4 (unseen)
+        int side;
+    };
+    const Case cases[] = {
+        {"the boss room is all that is unseen", 4, -1, false, -1},
+        {"an unseen room beside the boss door", 4, 2, false, 2},
+        {"the way on runs past the boss door's room", 4, -1, true, 0},
+        {"not a boss's door: its room counts", 1, -1, false, 1},
+    };
+    for (const Case& c : cases) {
+        PortBotFloor f = StoryFloor(c.kind);
+        if (c.unseenSide >= 0) f.links[0][c.unseenSide] = 3;
+        if (c.viaRoom1) {
+            f.links[0][0] = 1, f.links[1][2] = 4, f.links[1][1] = 10;
+            f.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+        }
+        EXPECT_EQ(LevelLeaveSide(f, 0), c.side) << c.name;
+    }
+}
+
 struct BotLevel : testing::Test {
     void SetUp() override { PortBotReset(); }
     void TearDown() override { PortBotReset(); }

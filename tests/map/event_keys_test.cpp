@@ -151,6 +151,21 @@ TEST_F(EventKeys, PaymentsAreKeptPerDoorAndFixedRoomsHaveNone) {
     EXPECT_EQ(CountRemainingEventKeys(), 0);
 }
 
+// A story placed past a step counts its door's keys as paid: the door then
+// opens as an ordinary door; other doors are left.
+TEST_F(EventKeys, KeysMarkedPaidLeaveAnOrdinaryDoor) {
+    gMapFloorState.eventKeyProgress[0].remaining = 3;
+    MarkEventKeysPaid(0);
+    EXPECT_EQ(gMapFloorState.eventKeyProgress[0].paid, 2);
+    EXPECT_EQ(gMapFloorState.eventKeyProgress[0].remaining, 0);
+    EXPECT_EQ(IsEventDoor(4, 2), 0);
+    AtDoor(4, 2);
+    MapCardAttributes key = Card(22, 1, MAP_CARD_COLOR_GOLD);
+    EXPECT_EQ(DoorAcceptsMapCard(&key), 0) << "no key card on an ordinary door";
+    MarkEventKeysPaid(4);  // past the four payment records: nothing to mark
+    EXPECT_EQ(IsEventDoor(7, 2), 1) << "another door's keys still due";
+}
+
 TEST_F(EventKeys, TheStepsKeyKind) {
     struct Case {
         u8 step, kind;

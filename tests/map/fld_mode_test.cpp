@@ -267,6 +267,7 @@ TEST_F(FieldModeTest, BadRoomsAndWorldsShowNothingAndDoNotCrash) {
     } cases[] = {
         {"room 40", 40, MAP_DOOR_SIDE_NONE, 3, "field: room 40 is not a generated room"},
         {"side 4", 0, 4, 3, "field: entry side 4 is not a door"},
+        {"a side the room has no door on", 0, MAP_DOOR_SIDE_UP_LEFT, 3, "field: entry side 3 is not a door"},
         {"world 20", 0, MAP_DOOR_SIDE_NONE, 20, "world 20"},
     };
     for (const auto& c : cases) {

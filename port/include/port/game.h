@@ -30,7 +30,7 @@ struct PortModeName {
 struct PortBotBattle {
     int inBattle;   // a battle work exists
     int hasActor;   // the player's body
-    int hasTarget;  // the nearest living body of the battle's list
+    int hasTarget;  // the nearest living body of the battle's list (one that can be hit, while any can)
     int dx, dy;
     int rise;          // how far the target's floor stands above the player's (0 while the target is off its floor)
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
@@ -62,6 +62,12 @@ struct PortBotBattle {
     int levelUpRow = -1;
     int levelUpSleight = 0;
     int levelUpMaxHp = 0;
+    int deckCards = 0;  // cards of the main list not yet lost for the battle (a stock's first card is)
+    int humanoid = 0;   // the opponent is a humanoid's, who plays cards as the player does
+    int battleId = -1;
+    // The nearest living body that can be hit (a fire on the floor cannot), as the target above.
+    int hasHittable = 0;
+    int hittableDx = 0, hittableDy = 0, hittableRise = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

@@ -570,8 +570,9 @@ bool LevelHuntStarts(const Frame& f) {
     }
     if (choice != PortBot::LEVEL_LEAVE) return false;
     // Rooms not yet seen hold enemies not yet fought.
-    const int unseen = PortBot::PathStep(Floor(), f.field.room, PortBot::GOAL_UNEXPLORED);
-    if (unseen >= 0 && unseen != st.targetSide && !(st.skipSides & (1u << unseen)) &&
+    // (The way there may be the boss door's own way on; never its door.)
+    const int unseen = PortBot::LevelLeaveSide(Floor(), f.field.room);
+    if (unseen >= 0 && !(st.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
         st.targetSide = unseen;
         st.goalKind = PortBot::GOAL_UNEXPLORED + 1;

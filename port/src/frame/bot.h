@@ -4,7 +4,7 @@
 // bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
 // bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
-// levelling before a boss in bot_level.cpp.
+// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -154,6 +154,15 @@ constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
 
+// The rows per boss (bot_boss.cpp): the stock rules of a humanoid's battle: the row that holds for
+// the view (its description), or null; its keys.
+const char* BossStockRule(const PortBotBattle& v);
+bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// The boss's row that aims at the nearest body that can be hit (its
+// reason), or null; the view with that body as the target.
+const char* BossAimRule(const PortBotBattle& v);
+PortBotBattle BossAim(const PortBotBattle& v);
+
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.
 struct LevelView {
@@ -175,6 +184,9 @@ LevelChoice LevelRule(const LevelView& v, const char** why);
 int BossDoorAhead(const PortBotFloor& f);
 // A boss battle is under way.
 void NoteBossBattle();
+// The side to leave `room` by toward a room not yet seen, the boss's room
+// (when the story step's door is a boss's) left out; -1 none.
+int LevelLeaveSide(const PortBotFloor& f, int room);
 // Whether the room's enemies are hunted, or the room left for another's,
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);

@@ -49,6 +49,17 @@ int BossDoorAhead(const PortBotFloor& f) {
 
 void NoteBossBattle() { gPortBot.levelFought = 1; }
 
+int LevelLeaveSide(const PortBotFloor& f, int room) {
+    if (!BossDoorAhead(f)) return PathStep(f, room, GOAL_UNEXPLORED);
+    // The boss's room is no room to hunt in, nor a way on.
+    const int boss = f.eventDoors[f.storyStepDoor - 1].room;
+    PortBotFloor without = f;
+    for (auto& sides : without.links)
+        for (uint8_t& to : sides)
+            if (to == boss) to = 255;
+    return PathStep(without, room, GOAL_UNEXPLORED);
+}
+
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
     PortBotState& st = gPortBot;
     LevelView v{BossDoorAhead(f), floor, level, 0, 0, enemies};

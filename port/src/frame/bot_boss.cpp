@@ -1,0 +1,96 @@
+// The automatic player's rows per boss. In a humanoid's battle, who plays
+// cards as often as the player does (not a lesson, nor where the acid gauge
+// shows): with no card of the other side in play and his body not near,
+// three cards are put aside (L and R together); the full stock is played (L
+// and R again) to break a card of the other side that no card of the ring
+// beats. A stock breaks unless its sum is above 0 and below the card's value,
+// so it breaks a 0 card too. With only the reload card left the stock is
+// played (its cards would stay out of the reload). Where a boss's battle
+// holds bodies no hit lands on, the body aimed at is the nearest that can be hit.
+#include "frame/bot.h"
+
+namespace PortBot {
+
+namespace {
+
+// Farther than this in either axis, a body is no danger while cards are stocked.
+constexpr int kStockRoom = 64;
+// The chord is pressed on two frames of each period, after the last one's pose.
+constexpr uint32_t kChordPeriod = 50, kChordFrames = 2;
+constexpr int kStockFull = 3;
+// Each stock played loses its first card for the battle: below this many
+// cards in the deck no card is put aside (a deck worn down to its cure cards
+// no longer fights).
+constexpr int kStockDeckFloor = 12;
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+bool BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
+bool StockBeats(int stock, int theirs) { return stock == 0 || stock >= theirs; }
+
+bool BossFight(const PortBotBattle& v) { return v.hasActor && v.boss && v.humanoid && !v.tutorial && !v.gauge; }
+bool RingBeats(const PortBotBattle& v) {
+    return (v.ringCard == PORT_BOT_RING_CARD && BeatsCard(v.ringValue, v.enemyValue)) ||
+           (v.nextValue >= 0 && BeatsCard(v.nextValue, v.enemyValue)) ||
+           (v.prevValue >= 0 && BeatsCard(v.prevValue, v.enemyValue));
+}
+// A living body to fight, none of it near.
+bool BodyFar(const PortBotBattle& v) { return v.hasTarget && (Abs(v.dx) >= kStockRoom || Abs(v.dy) >= kStockRoom); }
+
+struct StockRow {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+};
+
+constexpr StockRow kStockRows[] = {
+    {"the full stock breaks the card no ring card beats",
+     [](const PortBotBattle& v) {
+         return v.enemyCard && v.stockCount == kStockFull && !RingBeats(v) && StockBeats(v.stockValue, v.enemyValue);
+     }},
+    {"the stock played once only the reload card is left",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount > 0 && v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0;
+     }},
+    {"a card put aside while nothing is in play, nobody is near and the deck holds enough",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount < kStockFull && v.ringCard == PORT_BOT_RING_CARD && v.ringOthers > 0 &&
+                v.deckCards >= kStockDeckFloor && BodyFar(v);
+     }},
+};
+
+struct AimRow {
+    int battle;
+    const char* why;
+};
+constexpr AimRow kAimRows[] = {
+    {153, "the dragon's fires on the floor cannot be hit"},
+};
+
+}  // namespace
+
+const char* BossAimRule(const PortBotBattle& v) {
+    for (const AimRow& row : kAimRows)
+        if (row.battle == v.battleId && v.hasHittable) return row.why;
+    return nullptr;
+}
+
+PortBotBattle BossAim(const PortBotBattle& v) {
+    PortBotBattle aimed = v;
+    if (BossAimRule(v)) aimed.dx = v.hittableDx, aimed.dy = v.hittableDy, aimed.rise = v.hittableRise;
+    return aimed;
+}
+
+const char* BossStockRule(const PortBotBattle& v) {
+    if (!BossFight(v)) return nullptr;
+    for (const StockRow& row : kStockRows)
+        if (row.when(v)) return row.what;
+    return nullptr;
+}
+
+bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    if (!BossStockRule(v)) return false;
+    *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
+    return true;
+}
+
+}  // namespace PortBot

@@ -1,0 +1,45 @@
+// What the automatic player sees of a battle: the nearest body, the nearest
+// that can be hit, and the kind of battle.
+#include <gtest/gtest.h>
+
+#include "btl/btl_bot_view.h"
+#include "btl/btl_work.h"
+#include "btl_fixture.h"
+
+namespace {
+
+struct BtlBotView : testing::Test {
+    BattleStepper battle;
+    void SetUp() override { battle.Begin(BATTLE_NONE); }
+    void TearDown() override { battle.End(); }
+};
+
+TEST_F(BtlBotView, TheNearestBodyAndTheNearestThatCanBeHit) {
+    ASSERT_NE(gBtlWork->actor, nullptr);
+    const s32 px = gBtlWork->actor->x, py = gBtlWork->actor->y;
+    BtlObj* nearBody = battle.AddBody(px + (20 << 8), py);
+    BtlObj* farBody = battle.AddBody(px - (80 << 8), py + (10 << 8));
+    battle.Step();
+    PortBotBattle v;
+    BtlBotBattle(&v);
+    ASSERT_TRUE(v.hasTarget && v.hasHittable);
+    EXPECT_EQ(v.dx, (nearBody->x - px) >> 8);
+    EXPECT_EQ(v.hittableDx, v.dx);
+    // A fire on the floor (no hit lands on it) stays the nearest body; the
+    // nearest that can be hit is the one farther off.
+    nearBody->flags |= BTLOBJ_FLAG_UNHITTABLE;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.dx, (nearBody->x - px) >> 8);
+    EXPECT_EQ(v.hittableDx, (farBody->x - px) >> 8);
+    EXPECT_EQ(v.hittableDy, (farBody->y - py) >> 8);
+    farBody->flags |= BTLOBJ_FLAG_UNHITTABLE;
+    BtlBotBattle(&v);
+    EXPECT_FALSE(v.hasHittable);
+    EXPECT_FALSE(v.humanoid);
+    EXPECT_EQ(v.battleId, BATTLE_NONE);
+    gBtlWork->flags |= BTL_FLAG_HUM_BATTLE;
+    BtlBotBattle(&v);
+    EXPECT_TRUE(v.humanoid && v.boss);
+}
+
+}  // namespace

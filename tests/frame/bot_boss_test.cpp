@@ -1,0 +1,113 @@
+// The automatic player's stock rules in a humanoid's battle, as a table of views.
+#include <gtest/gtest.h>
+
+#include "frame/bot.h"
+#include "port/game.h"
+
+namespace {
+
+constexpr uint16_t kChord = PORT_BOT_KEY_L | PORT_BOT_KEY_R;
+
+// A humanoid's battle, his body `dx` px away, the ring on a card of value 4 with
+// two beside it (3 and 2), `stock` cards of sum `sum` put aside.
+PortBotBattle Boss(int dx, int stock = 0, int sum = 0) {
+    PortBotBattle v{1, 1, 1, dx, 0, 0};
+    v.boss = v.humanoid = 1;
+    v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.nextValue = 3, v.prevValue = 2, v.ringOthers = 2;
+    v.stockCount = stock, v.stockValue = sum, v.deckCards = 15;
+    return v;
+}
+PortBotBattle Their(PortBotBattle v, int value) {
+    v.enemyCard = 1, v.enemyValue = value;
+    return v;
+}
+template <typename F>
+PortBotBattle With(PortBotBattle v, F change) {
+    change(v);
+    return v;
+}
+
+TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
+    constexpr const char* kBreak = "the full stock breaks the card no ring card beats";
+    constexpr const char* kStock =
+        "a card put aside while nothing is in play, nobody is near and the deck holds enough";
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;  // null: the battle table's rules
+    };
+    const Case cases[] = {
+        {"far, nothing in play: a card put aside", Boss(100), kStock},
+        {"far in depth only", With(Boss(10), [](PortBotBattle& v) { v.dy = -70; }), kStock},
+        {"two put aside: a third", Boss(-80, 2, 9), kStock},
+        {"a full stock is kept", Boss(100, 3, 12), nullptr},
+        {"a body near: no stocking", Boss(40), nullptr},
+        {"the deck worn down: no stocking", With(Boss(100), [](PortBotBattle& v) { v.deckCards = 11; }), nullptr},
+        {"the deck at its floor", With(Boss(100), [](PortBotBattle& v) { v.deckCards = 12; }), kStock},
+        {"the last card of the ring is played, not put aside",
+         With(Boss(100), [](PortBotBattle& v) { v.ringOthers = 0; }), nullptr},
+        {"the reload card selected", With(Boss(100), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD; }),
+         nullptr},
+        {"only the reload card left: the stock played",
+         With(Boss(100, 1, 7), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringOthers = 0; }),
+         "the stock played once only the reload card is left"},
+        {"only the reload card, no stock: the charge",
+         With(Boss(100), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringOthers = 0; }), nullptr},
+        {"nobody left standing: the prize first", With(Boss(100), [](PortBotBattle& v) { v.hasTarget = 0; }), nullptr},
+        {"their 9, no ring card beats it: the full stock", Their(Boss(20, 3, 12), 9), kBreak},
+        {"their 0: a stock of any sum breaks it", Their(Boss(20, 3, 5), 0), kBreak},
+        {"a stock of 0s breaks anything", Their(Boss(20, 3, 0), 9), kBreak},
+        {"a stock below their card is kept", Their(Boss(20, 3, 7), 8), nullptr},
+        {"a ring card beats theirs: that card, not the stock", Their(Boss(20, 3, 12), 3), nullptr},
+        {"a stock not yet full: no chord (it would stock)", Their(Boss(20, 2, 12), 9), nullptr},
+        {"their card: no stocking", Their(Boss(100), 9), nullptr},
+        {"not a boss's battle", With(Boss(100), [](PortBotBattle& v) { v.boss = v.humanoid = 0; }), nullptr},
+        {"a monster boss's battle", With(Their(Boss(20, 3, 12), 9), [](PortBotBattle& v) { v.humanoid = 0; }), nullptr},
+        {"a lesson keeps its own", With(Boss(100), [](PortBotBattle& v) { v.tutorial = 1; }), nullptr},
+        {"the gauge's battle", With(Their(Boss(20, 3, 12), 9), [](PortBotBattle& v) { v.gauge = 1; }), nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossStockRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+    }
+    // The chord on two frames of every 50, standing still in between; it
+    // comes before the battle table's rows.
+    struct Keys {
+        uint32_t frame;
+        PortBotBattle view;
+        uint16_t keys;
+    };
+    const Keys keys[] = {
+        {50, Boss(100), kChord},
+        {51, Boss(100), kChord},
+        {52, Boss(100), 0},
+        {230, Boss(100), 0},
+        {100, Their(Boss(20, 3, 12), 9), kChord},
+        {16, Their(Boss(20, 3, 12), 3), PORT_BOT_KEY_A},
+    };
+    for (const Keys& k : keys) EXPECT_EQ(PortBotBattleKeys(k.frame, k.view), k.keys) << "frame " << k.frame;
+}
+
+// The dragon's fires cannot be hit: in his battle the walk and the swing go
+// at the nearest body that can be; elsewhere at the nearest of all.
+TEST(BotBossRules, TheDragonsFiresArePassedOver) {
+    PortBotBattle v{1, 1, 1, 20, 0, 0};  // a fire 20 px to the right
+    v.boss = 1;
+    v.hasHittable = 1, v.hittableDx = -100, v.hittableDy = 0;
+    v.battleId = 153;
+    EXPECT_STREQ(PortBot::BossAimRule(v), "the dragon's fires on the floor cannot be hit");
+    EXPECT_EQ(PortBot::BossAim(v).dx, -100);
+    EXPECT_EQ(PortBotBattleKeys(100, v), PORT_BOT_KEY_LEFT) << "walking at the dragon, not swinging at the fire";
+    PortBotBattle none = v;
+    none.hasHittable = 0;
+    EXPECT_EQ(PortBot::BossAimRule(none), nullptr) << "nothing to hit: the nearest body";
+    PortBotBattle other = v;
+    other.battleId = 148;
+    EXPECT_EQ(PortBot::BossAimRule(other), nullptr);
+    EXPECT_EQ(PortBot::BossAim(other).dx, 20);
+}
+
+}  // namespace
