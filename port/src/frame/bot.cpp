@@ -551,6 +551,25 @@ void BlockCells(int room) {
         if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
 }
 
+// No way on but over cells fallen off: they are walked again (more
+// carefully, a person would say), with one log line. The search is made
+// again without them; when that finds no way either, they stay.
+int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return 0;
+    for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        sGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
+    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    if (!path) {
+        BlockCells(room);
+        return 0;
+    }
+    PortLog("bot: frame %u no way to %d,%d in room %d but over %d cells fallen off: they are walked again",
+            unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
+    memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
+    gPortBot.fellCount[room] = 0;
+    return path;
+}
+
 // Before a boss's door, the levelling rule may send the player hunting, or
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
@@ -632,7 +651,8 @@ uint16_t SeekDoor(Frame& f) {
     NoteFall(f);
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
-    const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     // Nearness along the path when there is one (the way to a door on a
     // platform may first lead away from it), else on the screen.
     const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
@@ -790,6 +810,9 @@ bool CardMenuSwept(const PortBotField& fl) {
 // Frames spent hunting, then on the way back out, before the hunt is given up.
 constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
+// The save point is talked to from this far below it.
+constexpr int kSaveFront = 14;
+
 uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -862,7 +885,13 @@ uint16_t RoomKeys(Frame& f) {
         } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
             return (frame % 20 < 2 ? KEY_A : 0) | DirectionKeys(dx, dy, 4);
         } else {
-            return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+            // Its body stands in the way: walked to its front, where a
+            // person talks to it, when that is floor.
+            const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
+            int cz = 0, cf = 0;
+            const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
+                               !(cf & PORT_BOT_CELL_SOLID) && cz == z;
+            return WalkTo(f, x, front ? y + kSaveFront : y, z);
         }
     }
     if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip && ++st.prizeFrames > PortBot::kDoorPatience) {

@@ -3,8 +3,8 @@
 // dearer than a floor, a climb of more than a few pixels only by a jump up a
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
 // the floor below its base, upward only; a cell the player fell off is
-// neither walked nor leapt over), and the detour directions when no path
-// helps.
+// neither walked nor leapt over, nor is one a solid body stands on), and the
+// detour directions when no path helps.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -31,18 +31,20 @@ static_assert(PORT_BOT_GRID_CELLS <= (1 << kWaitShift) && kRimCost < 4);
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
 int ExtraCost(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_RIM) && !Stairs(c) ? kRimCost : 0; }
 
-// Whether the search walks around the cells gimmicks stand on and the
-// platforms' edge cells (only part of such a cell is floor).
-bool sAvoidObjects = false;
-bool sAvoided = false;  // a cell was walked round in the last search
+// The cells the search walks around: those gimmicks stand on and the
+// platforms' edge cells (only part of such a cell is floor), and those a
+// solid body covers the middle of; the marks of those walked round.
+constexpr uint16_t kAroundObjects = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE | PORT_BOT_CELL_SOLID;
+uint16_t sAvoid = 0;
+uint16_t sAvoided = 0;
 
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
     const PortBotCell* c = &g.cells[cy * g.cols + cx];
     if (c->flags & PORT_BOT_CELL_FALLEN) return nullptr;
-    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) {
-        sAvoided = true;
+    if (c->flags & sAvoid) {
+        sAvoided |= c->flags & sAvoid;
         return nullptr;
     }
     return c->walkable || Stairs(c) ? c : nullptr;
@@ -197,14 +199,22 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
 
 }  // namespace
 
-// Around the gimmicks and edges first, through them when there is no other way.
+// Around the gimmicks, edges and bodies first, then around the bodies alone,
+// through them when there is no other way (a body covers only part of a cell).
 int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    sAvoidObjects = true;
-    sAvoided = false;
-    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
-    sAvoidObjects = false;
-    // A search that walked round nothing is the whole answer.
-    return found || !sAvoided ? found : Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
+    uint16_t avoid = kAroundObjects;
+    int found = 0;
+    for (;;) {
+        sAvoid = avoid;
+        sAvoided = 0;
+        found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
+        // A search that walked round nothing is the whole answer.
+        if (found || !avoid || !sAvoided) break;
+        // Bodies alone are walked round next, unless only they were.
+        avoid = avoid != PORT_BOT_CELL_SOLID && (sAvoided & ~PORT_BOT_CELL_SOLID) ? PORT_BOT_CELL_SOLID : 0;
+    }
+    sAvoid = 0;
+    return found;
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
