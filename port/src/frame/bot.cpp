@@ -184,7 +184,8 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
     int nx = -1, ny = -1, jump = 0;
-    const int path = PortBot::NextCell(g, f.cellX, f.cellY, gx, gy, &nx, &ny, &jump);
+    const int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &nx, &ny, &jump);
+    if (path < 0) return 0;  // still finding the way
     if (f.frame % 300 == 77) {
         int sz = 0, sf = 0, tzc = 0, tf = 0;
         const int sWalk = PortBot::CellFloor(g, f.cellX, f.cellY, &sz, &sf);
@@ -553,15 +554,17 @@ void BlockCells(int room) {
 
 // No way on but over cells fallen off: they are walked again (more
 // carefully, a person would say), with one log line. The search is made
-// again without them; when that finds no way either, they stay.
+// again without them; when that finds no way either, they stay (-1 while
+// it runs).
 int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return 0;
     for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         sGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
-    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
-    if (!path) {
+    const int path = PortBot::NextCellWithin(sGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) {
         BlockCells(room);
-        return 0;
+        return path;  // -1 while that search runs
     }
     PortLog("bot: frame %u no way to %d,%d in room %d but over %d cells fallen off: they are walked again",
             unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
@@ -651,8 +654,13 @@ uint16_t SeekDoor(Frame& f) {
     NoteFall(f);
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
-    int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
+                                       &jump, &steps);
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (path < 0) {  // still finding the way: the frame counts toward the door's budget
+        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
+        return 0;
+    }
     // Nearness along the path when there is one (the way to a door on a
     // platform may first lead away from it), else on the screen.
     const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
@@ -945,6 +953,7 @@ constinit PortBotState gPortBot;
 
 void PortBotReset() {
     gPortBot = PortBotState{};
+    PortBot::ForgetPaths();
     PortBotResetRecords();
 }
 

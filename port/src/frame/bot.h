@@ -134,6 +134,18 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
 // given) gets the path's moves, a fall or a pad's flight one move.
 int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
              int* steps = nullptr);
+// NextCell spread over frames: at most `budget` cells taken off the search's
+// queue a call, the search taken up again by the next call with the same
+// ends and cells. -1 while it runs, unless a search of these cells toward
+// the same goal found a path the start lies on (its next cell is given); a
+// search's result is kept (the last two), asked again it costs no search.
+int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
+                   int* steps = nullptr);
+// Cells taken off the queue a frame: a search of the largest room takes a
+// few frames.
+constexpr int kSearchBudget = 640;
+// The kept results and any search under way dropped (tests).
+void ForgetPaths();
 // The eight detour directions (0 RIGHT, then clockwise) best first for an
 // offset; their keys.
 void DetourOrder(int dx, int dy, int order[8]);
