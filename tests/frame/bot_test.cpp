@@ -1103,6 +1103,61 @@ TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
 
 // ---- The cell search ----
 
+// A move the player fell off (between two part-floors) is left out while
+// the moves around it stay; through a body's cell when it is the only way.
+TEST(BotNextCell, ABarredMoveIsLeftOut) {
+    static PortBotGrid g;
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int sx, sy, gx, gy;
+        uint16_t from, to;  // the barred move, cells by index
+        int nx, ny;
+    } cases[] = {
+        {"round the barred move", {"...", "..."}, 0, 0, 2, 0, 0, 1, 1, 1},
+        {"the rims' seam barred: past the body", {".@.", "rr."}, 0, 1, 2, 1, 3, 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        MakeGrid(&g, c.rows);
+        const uint16_t moves[1][2] = {{c.from, c.to}};
+        SetBarredMoves(moves, 1);
+        int nx = -1, ny = -1, jump = 0;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx, c.nx) << c.name;
+        EXPECT_EQ(ny, c.ny) << c.name;
+        SetBarredMoves(nullptr, 0);
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
+    }
+}
+
+// A frame's search spends at most its budget: a long way takes several
+// frames (-1 meanwhile), then gives the whole search's answer; asked again
+// with the same cells it is known at once.
+TEST(BotNextCell, ASearchSpreadOverFrames) {
+    static PortBotGrid g;
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    MakeGrid(&g, rows);
+    ForgetPaths();
+    int nx = -1, ny = -1, jump = 0, steps = 0, frames = 1;
+    int r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
+    for (; r < 0 && frames < 100; frames++) r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
+    EXPECT_EQ(r, 1);
+    EXPECT_GT(frames, 5) << "the budget held";
+    int wx = -1, wy = -1, wjump = 0, wsteps = 0;
+    ASSERT_EQ(NextCell(g, 0, 0, 39, 39, &wx, &wy, &wjump, &wsteps), 1);
+    EXPECT_EQ(nx * 100 + ny, wx * 100 + wy);
+    EXPECT_EQ(steps, wsteps);
+    EXPECT_EQ(NextCellWithin(g, 0, 0, 39, 39, 1, &nx, &ny, &jump, &steps), 1) << "known";
+    // From the next cell the way found is followed while the new search runs.
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), 1);
+    EXPECT_EQ(steps, wsteps - 1);
+    // Other cells: no way known, the search runs.
+    g.cells[5].walkable = 0;
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), -1);
+    ForgetPaths();
+}
+
 TEST(BotNextCell, AsciiRooms) {
     static PortBotGrid g;
     struct Case {

@@ -140,7 +140,10 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int hereZ = 0, hereFlags = 0;
     PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
-    if (!f.field.airborne) gPortBot.wantDrop = z > hereZ + kFallNoticed;
+    if (!f.field.airborne) {
+        gPortBot.wantDrop = z > hereZ + kFallNoticed;
+        gPortBot.groundNext = ny * Grid(f).cols + nx;
+    }
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS)
         keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
@@ -524,6 +527,20 @@ uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
     return keys;
 }
 
+// The move fallen off, kept (the oldest dropped when full).
+void NoteFallenMove(int room, int from, int to) {
+    PortBotState& st = gPortBot;
+    if (to < 0 || to == from) return;
+    uint8_t& n = st.fellMoveCount[room];
+    if (n == PORT_BOT_FELL_MOVES) {
+        memmove(st.fellMoves[room][0], st.fellMoves[room][1], sizeof st.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
+        n--;
+    }
+    st.fellMoves[room][n][0] = uint16_t(from);
+    st.fellMoves[room][n][1] = uint16_t(to);
+    n++;
+}
+
 // A fall the path did not ask for (landed lower than the floor walked on,
 // with no drop wanted): the cell walked off is left out of the room's paths
 // for the rest of the floor, with one log line.
@@ -535,6 +552,7 @@ void NoteFall(Frame& f) {
         !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
         st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
         st.fellCount[f.field.room]++;
+        NoteFallenMove(f.field.room, st.groundCell, st.groundNext);
         PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
                 st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
     }
@@ -835,6 +853,7 @@ uint16_t RoomKeys(Frame& f) {
             st.fallFloor = int(s.floor);
             memset(st.fellFrom, 0, sizeof st.fellFrom);
             memset(st.fellCount, 0, sizeof st.fellCount);
+            memset(st.fellMoveCount, 0, sizeof st.fellMoveCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
@@ -851,6 +870,9 @@ uint16_t RoomKeys(Frame& f) {
         st.fightSkip = 0;
         st.levelHunt = st.levelSkip = 0;
     }
+    // The moves fallen off in this room are left out of its paths.
+    const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
+    PortBot::SetBarredMoves(inRoom ? st.fellMoves[fl.room] : nullptr, inRoom ? st.fellMoveCount[fl.room] : 0);
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;

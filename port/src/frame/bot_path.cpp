@@ -38,6 +38,16 @@ constexpr uint16_t kAroundObjects = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE | 
 uint16_t sAvoid = 0;
 uint16_t sAvoided = 0;
 
+// Moves left out of the searches.
+uint16_t sBarred[PORT_BOT_FELL_MOVES][2];
+int sBarredCount = 0;
+
+bool Barred(int from, int to) {
+    for (int b = 0; b < sBarredCount; b++)
+        if (sBarred[b][0] == from && sBarred[b][1] == to) return true;
+    return false;
+}
+
 // Each cell's standing in a pass, worked out once as the pass begins.
 enum : uint8_t { CELL_SHUT, CELL_OPEN, CELL_AVOIDED };
 uint8_t sOpen[PORT_BOT_GRID_CELLS];
@@ -208,6 +218,8 @@ int Run(int budget) {
             break;
         }
         const PortBotCell* here = &g.cells[at];
+        bool barredFrom = false;
+        for (int b = 0; b < sBarredCount; b++) barredFrom = barredFrom || sBarred[b][0] == at;
         // A floor also leaps: off a ledge onto the floor below a wall cell
         // beside it, or up by a jump pad's flight.
         const bool leaps = here->walkable;
@@ -225,6 +237,7 @@ int Run(int budget) {
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
                 const PortBotCell* to = &g.cells[next];
                 if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
+                if (barredFrom && Barred(at, next)) continue;
             }
             sPrev[next] = int16_t(at);
             sQueue[tail++] = uint16_t(next | ExtraCost(&g.cells[next]) << kWaitShift);
@@ -317,6 +330,7 @@ uint64_t sJobDigest;  // of the cells the running search was begun on
 
 uint64_t Digest(const PortBotGrid& g) {
     uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
+    for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * 0x100000001B3u;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
     for (int i = 0; i < n; i++) {
         const PortBotCell& c = g.cells[i];
@@ -394,7 +408,13 @@ int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int bud
     return -1;
 }
 
+void SetBarredMoves(const uint16_t (*moves)[2], int count) {
+    sBarredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
+    for (int b = 0; b < sBarredCount; b++) sBarred[b][0] = moves[b][0], sBarred[b][1] = moves[b][1];
+}
+
 void ForgetPaths() {
+    sBarredCount = 0;
     sKnown[0].valid = sKnown[1].valid = false;
     sJob.running = false;
 }
