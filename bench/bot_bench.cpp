@@ -1,7 +1,9 @@
 // The automatic player's worst frames in the largest generated room (48 x 64
-// cells): a door sought across the whole room (the room's cells fetched and one
-// full search), and two full searches back to back, the most a frame makes.
-// Goal: under 100 µs.
+// cells): a door sought across the whole room, the room's cells fetched and
+// a search begun afresh every frame (its budget of cells spent, the rest
+// left to the next frames), a frame that goes on with a search, and one
+// that follows a path found. Goal: under 50 µs a frame. The whole search in
+// one go, twice (the most the search costs unspread), for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,7 +43,8 @@ const PortGame kBenchGame = {
         },
 };
 
-void BM_BotKeysSeekingAcrossTheRoom(benchmark::State& state) {
+// The room and the door across it; the door chosen (and logged) once.
+void SeekAcrossTheRoom() {
     setenv("TAVRO_BOT", "1", 1);
     PortBotReset();
     PortSetGame(&kBenchGame);
@@ -53,16 +56,48 @@ void BM_BotKeysSeekingAcrossTheRoom(benchmark::State& state) {
     sField.savePointTaught = 1;
     sField.x = 16 << 8, sField.y = 8 << 8;
     sField.doors[0] = {PORT_BOT_DOOR_PRESENT, 47, 63, 1};
-    PortBotKeys(1);  // the door is chosen (and logged) once
+    PortBotKeys(1);
+}
+
+uint32_t NextFrame(uint32_t* frame) {
+    if (*frame % 150 == 0) ++*frame;                                     // not the log frames
+    gPortBot.noProgress = gPortBot.doorSince = gPortBot.doorFrames = 0;  // never give the door up
+    return (*frame)++;
+}
+
+void BM_BotKeysBeginningASearchAcrossTheRoom(benchmark::State& state) {
+    SeekAcrossTheRoom();
     uint32_t frame = 2;
     for (auto _ : state) {
-        if (frame % 150 == 0) frame++;  // not the log frames
-        benchmark::DoNotOptimize(PortBotKeys(frame++));
-        gPortBot.noProgress = gPortBot.doorSince = 0;  // never give the door up
+        PortBot::ForgetPaths();  // as in a new room: nothing found yet
+        benchmark::DoNotOptimize(PortBotKeys(NextFrame(&frame)));
     }
     PortSetGame(nullptr);
 }
-BENCHMARK(BM_BotKeysSeekingAcrossTheRoom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BotKeysBeginningASearchAcrossTheRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_BotKeysGoingOnWithASearch(benchmark::State& state) {
+    SeekAcrossTheRoom();
+    uint32_t frame = 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PortBot::ForgetPaths();
+        PortBotKeys(NextFrame(&frame));  // the search begun, its first budget spent
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PortBotKeys(NextFrame(&frame)));
+    }
+    PortSetGame(nullptr);
+}
+BENCHMARK(BM_BotKeysGoingOnWithASearch)->Unit(benchmark::kMicrosecond);
+
+void BM_BotKeysOnAKnownWay(benchmark::State& state) {
+    SeekAcrossTheRoom();
+    uint32_t frame = 2;
+    for (int i = 0; i < 8; i++) PortBotKeys(NextFrame(&frame));  // the search over
+    for (auto _ : state) benchmark::DoNotOptimize(PortBotKeys(NextFrame(&frame)));
+    PortSetGame(nullptr);
+}
+BENCHMARK(BM_BotKeysOnAKnownWay)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoFullSearches(benchmark::State& state) {
     MakeWindingRoom(&sGrid);

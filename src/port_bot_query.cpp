@@ -15,6 +15,7 @@
 #include "map/map_floor.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
+#include "btl/btl_collider.h"
 #include "brm/brm_keldan.h"
 #include "brm/brm_map.h"
 #include "brm/brm_mode.h"
@@ -33,8 +34,9 @@ static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLA
               int(PORT_BOT_CELL_JUMP_PAD) == MAP_CELL_FLAG_JUMP_PAD &&
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
-                  int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR),
-              "the rim and fall marks are the query's own bits");
+                  int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
+                  int(PORT_BOT_CELL_SOLID) > int(MAP_CELL_FLAG_KEEP_CLEAR),
+              "the rim, fall and body marks are the query's own bits");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
 static_assert(PORT_BOT_TITLE_SECOND_STORY == TITLE_MENU_NEW_GAME_DORRAN);
 static_assert(PORT_BOT_ROOMS == MAP_FLOOR_ROOM_COUNT && PORT_BOT_EXIT_HALL == MAP_ROOM_EXIT_HALL);
@@ -167,6 +169,52 @@ static bool IsFloorOrRim(u8 type) {
            type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
 }
 
+// The walking player's collider: its radius and height, pixels.
+static constexpr int kPlayerRadius = 4, kPlayerHeight = 32;
+
+// Calls `fn` with each solid body the walking player is pushed off: the
+// gimmicks' and people's colliders, those out of view (paused) too. Pads and
+// plates (no height) are stood on, not walked round.
+template <typename Fn>
+static void ForEachSolidBody(Fn fn) {
+    const ListPool* pools[] = {ColliderGetPool(COLLIDER_TYPE_SOLID), ColliderGetPool(COLLIDER_TYPE_NPC)};
+    for (const ListPool* pool : pools)
+        for (const ListNode* n = pool->activeHead.get(); n; n = n->next.get()) {
+            const Collider* c = static_cast<const Collider*>(n->owner.get());
+            if (c && (c->type == COLLIDER_TYPE_SOLID || c->type == COLLIDER_TYPE_NPC) && c->height > 0) fn(*c);
+        }
+}
+
+// Whether the walking player standing at screen point (x, sy) on the floor
+// at height z (pixels) overlaps the body: its plan is an ellipse half as
+// deep as wide, and it blocks the floors its height overlaps.
+static bool InBody(const Collider& c, int x, int sy, int z) {
+    const int bz = c.z >> 8;
+    if (z - bz >= kPlayerHeight || bz - z >= (c.height >> 8)) return false;
+    const int reach = (c.radius >> 8) + kPlayerRadius;
+    const int dx = x - (c.x >> 8), dy = 2 * (sy - z - ((c.y / 2) >> 8));
+    return dx * dx + dy * dy < reach * reach;
+}
+
+static bool InAnyBody(int x, int sy, int z) {
+    bool in = false;
+    ForEachSolidBody([&](const Collider& c) { in = in || InBody(c, x, sy, z); });
+    return in;
+}
+
+// Marks the floor cells whose middle a body covers.
+static void MarkSolidBodies(PortBotGrid* out) {
+    ForEachSolidBody([out](const Collider& c) {
+        const int bx = c.x >> 8, sy = ((c.y / 2) >> 8) + (c.z >> 8), reach = (c.radius >> 8) + kPlayerRadius;
+        for (int cy = (sy - reach) / 16 - 2; cy <= (sy + reach) / 16 + 2; cy++)
+            for (int cx = (bx - reach) / 32; cx <= (bx + reach) / 32; cx++) {
+                if (cx < 0 || cy < 0 || cx >= out->cols || cy >= out->rows) continue;
+                PortBotCell& cell = out->cells[cy * out->cols + cx];
+                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + 8, cell.z)) cell.flags |= PORT_BOT_CELL_SOLID;
+            }
+    });
+}
+
 void BotGrid(PortBotGrid* out) {
     out->cols = out->rows = 0;
     if (!gFieldState) return;
@@ -188,10 +236,12 @@ void BotGrid(PortBotGrid* out) {
         o.flags = c.flags;
         if (c.type != MAP_CELL_TYPE_FLOOR && IsFloorOrRim(c.type) && c.lowerZ != c.upperZ) o.flags |= PORT_BOT_CELL_RIM;
     }
+    MarkSolidBodies(out);
 }
 
 // The walking player's test of a point (its wall and ground probes): free,
-// and the ground under it the cell's own floor.
+// and the ground under it the cell's own floor. (Bodies are tested apart:
+// a floor cell whose middle no body covers is stood on at its middle.)
 static bool StandsOn(s32 x, s32 screenY, s32 floorZ) {
     FldPos p = {x, screenY - floorZ, floorZ, floorZ};
     return !FldKeldanCheckBlocked(&p) && p.ground == floorZ;
@@ -203,14 +253,18 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
                            ? MapCellAt(s16(cx), s16(cy))
                            : nullptr;
     if (!c) return 0;
-    if (c->type == MAP_CELL_TYPE_FLOOR) return 1;
+    const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
+    const int z = floorZ >> 8;
+    if (c->type == MAP_CELL_TYPE_FLOOR && !InAnyBody(cx * 32 + 16, cy * 16 + 8, z)) return 1;
     // Points 4 px apart across, 1 px down the cell; the free point with the
     // most free points around it, the nearer the centre the better.
     constexpr int kCols = 8, kRows = 16;
-    const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
     bool free[kRows][kCols];
     for (int r = 0; r < kRows; r++)
-        for (int k = 0; k < kCols; k++) free[r][k] = StandsOn((cx * 32 + 2 + k * 4) << 8, (cy * 16 + r) << 8, floorZ);
+        for (int k = 0; k < kCols; k++) {
+            const int x = cx * 32 + 2 + k * 4, sy = cy * 16 + r;
+            free[r][k] = StandsOn(x << 8, sy << 8, floorZ) && !InAnyBody(x, sy, z);
+        }
     int best = -1, bestScore = 0;
     for (int r = 0; r < kRows; r++)
         for (int k = 0; k < kCols; k++) {

@@ -133,7 +133,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
 }
 
-// The first floor's road with seed 27, from power-on through the menus, the
+// The first floor's road with seed 12345, from power-on through the menus, the
 // opening movie, the first events and world select into the first story's
 // lesson battle (the friend called in the lesson fights for the player, the
 // lesson is won); after the story's event the hall's stair leads into the
@@ -153,7 +153,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
                         ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11600, 13000, 20) +
                             ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) +
                             ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 400),
-                        80000, true, 27, inTheNextFloor);
+                        80000, true, 12345, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});

@@ -62,8 +62,9 @@ const PortGame kStandInGame = {
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, 'r' a
-// rim over a drop at 0, 'R' such a rim atop stairs.
+// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, '@'
+// such a floor its body covers, 'r' a rim over a drop at 0, 'R' such a rim
+// atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -82,6 +83,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
+            if (ch == '@') c.flags = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
             if (ch == 'r') c.flags = PORT_BOT_CELL_RIM;
             if (ch == 'R') c.flags = PORT_BOT_CELL_RIM | PORT_BOT_CELL_STAIRS;
@@ -425,8 +427,8 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         {"message: nothing else", 0, 1, 0, 1, 0, 0, NONE, 1002, 0},
         {"save menu: before its question's message", 0, 1, 1, 1, 0, 0, NONE, 1020, LEFT},
         {"save menu: LEFT to YES on its first frame", 0, 0, 1, 1, 0, 0, NONE, 1020, LEFT},
-        {"save point before its tutorial", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT},
-        {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT},
+        {"save point before its tutorial: to its front", 0, 0, 0, 1, 0, 0, FRESH, 2, RIGHT | DOWN},
+        {"save point taught, not used in this visit", 0, 0, 0, 1, 1, 0, FRESH, 2, RIGHT | DOWN},
         {"save point taught and used: the prize", 0, 0, 0, 1, 1, 1, FRESH, 2, LEFT},
         {"prize 3 frames old: the door", 0, 0, 0, 0, 0, 0, STALE, 3, DOWN},
     };
@@ -958,6 +960,28 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     PortBotKeys(1203);
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
+
+    // A cell fallen off on the only way on is walked again: back up the
+    // stairs and over it.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"S.....", "DDD###"});  // the low row 48 px down: no jump up
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    testing::internal::CaptureStderr();
+    PlaceAtCell(2, 0);
+    PortBotKeys(1201);
+    sGame.field.airborne = 1;
+    PortBotKeys(1202);
+    sGame.field.airborne = 0;
+    PlaceAtCell(2, 1);
+    sGame.field.z = 48 << 8;
+    sGame.field.y -= 48 << 8;
+    EXPECT_EQ(PortBotKeys(1203), LEFT) << "to the stairs";
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("fell off cell 2,0 of room 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("no way to 5,0 in room 0 but over 1 cells fallen off: they are walked again"), std::string::npos)
+        << log;
+    EXPECT_EQ(gPortBot.fellCount[0], 0);
 }
 
 // On a new room's first frame the door records are still the last room's: no
@@ -1079,6 +1103,61 @@ TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
 
 // ---- The cell search ----
 
+// A move the player fell off (between two part-floors) is left out while
+// the moves around it stay; through a body's cell when it is the only way.
+TEST(BotNextCell, ABarredMoveIsLeftOut) {
+    static PortBotGrid g;
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int sx, sy, gx, gy;
+        uint16_t from, to;  // the barred move, cells by index
+        int nx, ny;
+    } cases[] = {
+        {"round the barred move", {"...", "..."}, 0, 0, 2, 0, 0, 1, 1, 1},
+        {"the rims' seam barred: past the body", {".@.", "rr."}, 0, 1, 2, 1, 3, 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        MakeGrid(&g, c.rows);
+        const uint16_t moves[1][2] = {{c.from, c.to}};
+        SetBarredMoves(moves, 1);
+        int nx = -1, ny = -1, jump = 0;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx, c.nx) << c.name;
+        EXPECT_EQ(ny, c.ny) << c.name;
+        SetBarredMoves(nullptr, 0);
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
+    }
+}
+
+// A frame's search spends at most its budget: a long way takes several
+// frames (-1 meanwhile), then gives the whole search's answer; asked again
+// with the same cells it is known at once.
+TEST(BotNextCell, ASearchSpreadOverFrames) {
+    static PortBotGrid g;
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    MakeGrid(&g, rows);
+    ForgetPaths();
+    int nx = -1, ny = -1, jump = 0, steps = 0, frames = 1;
+    int r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
+    for (; r < 0 && frames < 100; frames++) r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
+    EXPECT_EQ(r, 1);
+    EXPECT_GT(frames, 5) << "the budget held";
+    int wx = -1, wy = -1, wjump = 0, wsteps = 0;
+    ASSERT_EQ(NextCell(g, 0, 0, 39, 39, &wx, &wy, &wjump, &wsteps), 1);
+    EXPECT_EQ(nx * 100 + ny, wx * 100 + wy);
+    EXPECT_EQ(steps, wsteps);
+    EXPECT_EQ(NextCellWithin(g, 0, 0, 39, 39, 1, &nx, &ny, &jump, &steps), 1) << "known";
+    // From the next cell the way found is followed while the new search runs.
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), 1);
+    EXPECT_EQ(steps, wsteps - 1);
+    // Other cells: no way known, the search runs.
+    g.cells[5].walkable = 0;
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), -1);
+    ForgetPaths();
+}
+
 TEST(BotNextCell, AsciiRooms) {
     static PortBotGrid g;
     struct Case {
@@ -1131,6 +1210,18 @@ TEST(BotNextCell, AsciiRooms) {
         {"through a gimmick when there is no way round", {"#.#", ".o.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
         {"around a platform's edge cell", {"...", ".e.", "..."}, 0, 1, 2, 1, 1, 0, 2, 0},
         {"through an edge cell when there is no way round", {"#.#", ".e.", "#.#"}, 0, 1, 2, 1, 1, 1, 1, 0},
+        {"out of a gimmick's own cell round its body",
+         {"........", ".oooooo.", ".oooo@o.", ".oooooo.", "........"},
+         5,
+         2,
+         7,
+         2,
+         1,
+         5,
+         1,
+         0},
+        {"round a body through the gimmicks' cells", {".ooo.", ".o@o.", ".ooo."}, 0, 1, 4, 1, 1, 1, 2, 0},
+        {"through a body when there is no way round", {"#####", "..@..", "#####"}, 0, 1, 4, 1, 1, 1, 1, 0},
         {"a rim over a drop is dearer than the floor beside it", {"....", "rrrr"}, 0, 1, 3, 1, 1, 1, 0, 0},
         {"a short rim beats a way round longer by more than its cost",
          {"r.....", "r####.", "r####.", "r####.", "r....."},

@@ -140,7 +140,10 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int hereZ = 0, hereFlags = 0;
     PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
-    if (!f.field.airborne) gPortBot.wantDrop = z > hereZ + kFallNoticed;
+    if (!f.field.airborne) {
+        gPortBot.wantDrop = z > hereZ + kFallNoticed;
+        gPortBot.groundNext = ny * Grid(f).cols + nx;
+    }
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS)
         keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
@@ -184,7 +187,8 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
     int nx = -1, ny = -1, jump = 0;
-    const int path = PortBot::NextCell(g, f.cellX, f.cellY, gx, gy, &nx, &ny, &jump);
+    const int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &nx, &ny, &jump);
+    if (path < 0) return 0;  // still finding the way
     if (f.frame % 300 == 77) {
         int sz = 0, sf = 0, tzc = 0, tf = 0;
         const int sWalk = PortBot::CellFloor(g, f.cellX, f.cellY, &sz, &sf);
@@ -523,6 +527,20 @@ uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
     return keys;
 }
 
+// The move fallen off, kept (the oldest dropped when full).
+void NoteFallenMove(int room, int from, int to) {
+    PortBotState& st = gPortBot;
+    if (to < 0 || to == from) return;
+    uint8_t& n = st.fellMoveCount[room];
+    if (n == PORT_BOT_FELL_MOVES) {
+        memmove(st.fellMoves[room][0], st.fellMoves[room][1], sizeof st.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
+        n--;
+    }
+    st.fellMoves[room][n][0] = uint16_t(from);
+    st.fellMoves[room][n][1] = uint16_t(to);
+    n++;
+}
+
 // A fall the path did not ask for (landed lower than the floor walked on,
 // with no drop wanted): the cell walked off is left out of the room's paths
 // for the rest of the floor, with one log line.
@@ -534,6 +552,7 @@ void NoteFall(Frame& f) {
         !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
         st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
         st.fellCount[f.field.room]++;
+        NoteFallenMove(f.field.room, st.groundCell, st.groundNext);
         PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
                 st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
     }
@@ -549,6 +568,27 @@ void BlockCells(int room) {
     const uint8_t* bits = gPortBot.fellFrom[room];
     for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         if (bits[i >> 3] & (1 << (i & 7))) sGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
+}
+
+// No way on but over cells fallen off: they are walked again (more
+// carefully, a person would say), with one log line. The search is made
+// again without them; when that finds no way either, they stay (-1 while
+// it runs).
+int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return 0;
+    for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        sGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
+    const int path = PortBot::NextCellWithin(sGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) {
+        BlockCells(room);
+        return path;  // -1 while that search runs
+    }
+    PortLog("bot: frame %u no way to %d,%d in room %d but over %d cells fallen off: they are walked again",
+            unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
+    memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
+    gPortBot.fellCount[room] = 0;
+    return path;
 }
 
 // Before a boss's door, the levelling rule may send the player hunting, or
@@ -633,7 +673,13 @@ uint16_t SeekDoor(Frame& f) {
     NoteFall(f);
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
-    const int path = PortBot::NextCell(g, f.cellX, f.cellY, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
+                                       &jump, &steps);
+    if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (path < 0) {  // still finding the way: the frame counts toward the door's budget
+        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
+        return 0;
+    }
     // Nearness along the path when there is one (the way to a door on a
     // platform may first lead away from it), else on the screen.
     const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
@@ -791,6 +837,9 @@ bool CardMenuSwept(const PortBotField& fl) {
 // Frames spent hunting, then on the way back out, before the hunt is given up.
 constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
+// The save point is talked to from this far below it.
+constexpr int kSaveFront = 14;
+
 uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -805,6 +854,7 @@ uint16_t RoomKeys(Frame& f) {
             st.fallFloor = int(s.floor);
             memset(st.fellFrom, 0, sizeof st.fellFrom);
             memset(st.fellCount, 0, sizeof st.fellCount);
+            memset(st.fellMoveCount, 0, sizeof st.fellMoveCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
@@ -821,6 +871,9 @@ uint16_t RoomKeys(Frame& f) {
         st.fightSkip = 0;
         st.levelHunt = st.levelSkip = 0;
     }
+    // The moves fallen off in this room are left out of its paths.
+    const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
+    PortBot::SetBarredMoves(inRoom ? st.fellMoves[fl.room] : nullptr, inRoom ? st.fellMoveCount[fl.room] : 0);
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
@@ -863,7 +916,13 @@ uint16_t RoomKeys(Frame& f) {
         } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
             return (frame % 20 < 2 ? KEY_A : 0) | DirectionKeys(dx, dy, 4);
         } else {
-            return WalkTo(f, p->x >> 8, p->y >> 8, p->z >> 8);
+            // Its body stands in the way: walked to its front, where a
+            // person talks to it, when that is floor.
+            const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
+            int cz = 0, cf = 0;
+            const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
+                               !(cf & PORT_BOT_CELL_SOLID) && cz == z;
+            return WalkTo(f, x, front ? y + kSaveFront : y, z);
         }
     }
     if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip && ++st.prizeFrames > PortBot::kDoorPatience) {
@@ -917,6 +976,7 @@ constinit PortBotState gPortBot;
 
 void PortBotReset() {
     gPortBot = PortBotState{};
+    PortBot::ForgetPaths();
     PortBotResetRecords();
 }
 

@@ -34,6 +34,9 @@ enum : uint16_t {
     PORT_BOT_KEY_L = 0x0200,
 };
 
+// Moves fallen off kept a room.
+#define PORT_BOT_FELL_MOVES 8
+
 // The player's memory; process-wide.
 struct PortBotState {
     int enabled = -1;  // until the first frame reads TAVRO_BOT
@@ -102,6 +105,11 @@ struct PortBotState {
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
     uint16_t fellCount[PORT_BOT_ROOMS] = {};
+    // The cell the path asked for from the last floor cell, and the moves
+    // (from, to) fallen off by room once their cells are walked again.
+    int groundNext = -1;
+    uint16_t fellMoves[PORT_BOT_ROOMS][PORT_BOT_FELL_MOVES][2] = {};
+    uint8_t fellMoveCount[PORT_BOT_ROOMS] = {};
     // Doors whose card menu found no card, by room and side: left until the
     // player holds this many map cards (0: not waiting); the cards held now.
     uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
@@ -134,6 +142,21 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
 // given) gets the path's moves, a fall or a pad's flight one move.
 int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
              int* steps = nullptr);
+// NextCell spread over frames: at most `budget` cells taken off the search's
+// queue a call, the search taken up again by the next call with the same
+// ends and cells. -1 while it runs, unless a search of these cells toward
+// the same goal found a path the start lies on (its next cell is given); a
+// search's result is kept (the last two), asked again it costs no search.
+int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
+                   int* steps = nullptr);
+// Moves (cell from, cell to) the searches leave out until set again (a
+// walk that fell between two part-floors); a copy is kept.
+void SetBarredMoves(const uint16_t (*moves)[2], int count);
+// Cells taken off the queue a frame: a search of the largest room takes a
+// few frames.
+constexpr int kSearchBudget = 640;
+// The kept results and any search under way dropped (tests).
+void ForgetPaths();
 // The eight detour directions (0 RIGHT, then clockwise) best first for an
 // offset; their keys.
 void DetourOrder(int dx, int dy, int order[8]);

@@ -3,8 +3,8 @@
 // dearer than a floor, a climb of more than a few pixels only by a jump up a
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
 // the floor below its base, upward only; a cell the player fell off is
-// neither walked nor leapt over), and the detour directions when no path
-// helps.
+// neither walked nor leapt over, nor is one a solid body stands on), and the
+// detour directions when no path helps.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -31,21 +31,43 @@ static_assert(PORT_BOT_GRID_CELLS <= (1 << kWaitShift) && kRimCost < 4);
 bool Stairs(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_STAIRS) != 0; }
 int ExtraCost(const PortBotCell* c) { return (c->flags & PORT_BOT_CELL_RIM) && !Stairs(c) ? kRimCost : 0; }
 
-// Whether the search walks around the cells gimmicks stand on and the
-// platforms' edge cells (only part of such a cell is floor).
-bool sAvoidObjects = false;
-bool sAvoided = false;  // a cell was walked round in the last search
+// The cells the search walks around: those gimmicks stand on and the
+// platforms' edge cells (only part of such a cell is floor), and those a
+// solid body covers the middle of; the marks of those walked round.
+constexpr uint16_t kAroundObjects = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE | PORT_BOT_CELL_SOLID;
+uint16_t sAvoid = 0;
+uint16_t sAvoided = 0;
+
+// Moves left out of the searches.
+uint16_t sBarred[PORT_BOT_FELL_MOVES][2];
+int sBarredCount = 0;
+
+bool Barred(int from, int to) {
+    for (int b = 0; b < sBarredCount; b++)
+        if (sBarred[b][0] == from && sBarred[b][1] == to) return true;
+    return false;
+}
+
+// Each cell's standing in a pass, worked out once as the pass begins.
+enum : uint8_t { CELL_SHUT, CELL_OPEN, CELL_AVOIDED };
+uint8_t sOpen[PORT_BOT_GRID_CELLS];
+
+void MarkOpen(const PortBotGrid& g) {
+    for (int i = 0; i < g.cols * g.rows; i++) {
+        const PortBotCell& c = g.cells[i];
+        sOpen[i] = (c.flags & PORT_BOT_CELL_FALLEN) || !(c.walkable || Stairs(&c)) ? CELL_SHUT
+                   : (c.flags & sAvoid)                                            ? CELL_AVOIDED
+                                                                                   : CELL_OPEN;
+    }
+}
 
 // A floor cell, or a stair cell of a wall (climbed, not walked).
 const PortBotCell* Passable(const PortBotGrid& g, int cx, int cy) {
     if (cx < 0 || cy < 0 || cx >= g.cols || cy >= g.rows) return nullptr;
-    const PortBotCell* c = &g.cells[cy * g.cols + cx];
-    if (c->flags & PORT_BOT_CELL_FALLEN) return nullptr;
-    if (sAvoidObjects && (c->flags & (PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE))) {
-        sAvoided = true;
-        return nullptr;
-    }
-    return c->walkable || Stairs(c) ? c : nullptr;
+    const int i = cy * g.cols + cx;
+    if (sOpen[i] == CELL_OPEN) return &g.cells[i];
+    if (sOpen[i] == CELL_AVOIDED) sAvoided |= g.cells[i].flags & sAvoid;
+    return nullptr;
 }
 
 // Stairs are entered and climbed straight up the screen only: a walk into the
@@ -116,8 +138,9 @@ int PadLanding(const PortBotGrid& g, int x, int y, int z) {
 }  // namespace
 
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
-    const PortBotCell* c = Passable(grid, cx, cy);
-    if (!c) return 0;
+    if (cx < 0 || cy < 0 || cx >= grid.cols || cy >= grid.rows) return 0;
+    const PortBotCell* c = &grid.cells[cy * grid.cols + cx];
+    if ((c->flags & PORT_BOT_CELL_FALLEN) || !(c->walkable || Stairs(c))) return 0;
     *z = c->z;
     *flags = c->flags;
     return 1;
@@ -125,52 +148,96 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
 
 namespace {
 
-int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return 0;
+// A search under way: its grid, ends, queue, the pass's marks walked round
+// and, once over, the cell reached near the goal (-1 none).
+struct Job {
+    const PortBotGrid* grid;
+    int sx, sy, gx, gy;  // as asked (the start may move onto a floor beside it)
+    int start;
+    int head, tail;
+    int found;
+    uint16_t avoid;
+    bool running;
+};
+Job sJob;
+
+// Sets the job up for a pass; false when the start has no floor.
+bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid) {
+    sJob = Job{&g, sx, sy, gx, gy, -1, 0, 0, -1, avoid, false};
+    sAvoid = avoid;
+    sAvoided = 0;
+    if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return false;
     memset(sPrev, 0xFF, sizeof(int16_t) * size_t(g.cols * g.rows));
+    MarkOpen(g);
     // A start off the floor (mid-jump, on a wall's edge) begins from a floor cell beside it.
     if (!Passable(g, sx, sy)) {
         bool found = false;
         for (int dy = -1; dy <= 1 && !found; dy++)
             for (int dx = -1; dx <= 1 && !found; dx++)
                 if (Passable(g, sx + dx, sy + dy)) sx += dx, sy += dy, found = true;
-        if (!found) return 0;
+        if (!found) return false;
     }
-    const int start = sy * g.cols + sx;
-    sPrev[start] = int16_t(start);
-    int head = 0, tail = 0;
-    sQueue[tail++] = uint16_t(start);
-    int found = -1;
+    sJob.start = sy * g.cols + sx;
+    sPrev[sJob.start] = int16_t(sJob.start);
+    sQueue[sJob.tail++] = uint16_t(sJob.start);
+    sJob.running = true;
+    return true;
+}
+
+// Takes up to `budget` entries off the queue: 1 when a cell near the goal
+// is reached, 0 when the queue ran out, -1 when the budget did.
+int Run(int budget) {
+    const PortBotGrid& g = *sJob.grid;
+    const int gx = sJob.gx, gy = sJob.gy;
+    int head = sJob.head, tail = sJob.tail;
+    sAvoid = sJob.avoid;
+    // Rows by a multiply: exact for the grid's cells (fewer than 2^13, rows
+    // under 170 cells wide).
+    const uint32_t rowScale = (1u << 20) / uint32_t(g.cols) + 1;
+    const auto open = [&g](int i) {
+        if (sOpen[i] == CELL_OPEN) return true;
+        if (sOpen[i] == CELL_AVOIDED) sAvoided |= g.cells[i].flags & sAvoid;
+        return false;
+    };
+    int result = 0;
     while (head < tail) {
+        if (budget-- <= 0) {
+            result = -1;
+            break;
+        }
         const int entry = sQueue[head++];
         if (entry >> kWaitShift) {  // the extra moves of a rim: back in the queue
             sQueue[tail++] = uint16_t(entry - (1 << kWaitShift));
             continue;
         }
         const int at = entry;
-        const int cx = at % g.cols, cy = at / g.cols;
+        const int cy = int((uint32_t(at) * rowScale) >> 20), cx = at - cy * g.cols;
         if (Abs(cx - gx) <= 1 && Abs(cy - gy) <= 1) {
-            found = at;
+            sJob.found = at;
+            result = 1;
             break;
         }
         const PortBotCell* here = &g.cells[at];
+        bool barredFrom = false;
+        for (int b = 0; b < sBarredCount; b++) barredFrom = barredFrom || sBarred[b][0] == at;
         // A floor also leaps: off a ledge onto the floor below a wall cell
         // beside it, or up by a jump pad's flight.
         const bool leaps = here->walkable;
         for (int m = 0; m < 8; m++) {
             const int x = cx + kStep[m][0], y = cy + kStep[m][1];
             if (x < 0 || y < 0 || x >= g.cols || y >= g.rows) continue;
-            const PortBotCell* to = Passable(g, x, y);
             int next = y * g.cols + x;
-            if (!to) {
+            if (!open(next)) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = FallLanding(g, x, y, here->z);
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
                 if (next < 0 || sPrev[next] >= 0) continue;
             } else {
                 if (sPrev[next] >= 0) continue;
-                if (m >= 4 && (!Passable(g, x, cy) || !Passable(g, cx, y))) continue;  // no cutting corners
+                if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
+                const PortBotCell* to = &g.cells[next];
                 if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
+                if (barredFrom && Barred(at, next)) continue;
             }
             sPrev[next] = int16_t(at);
             sQueue[tail++] = uint16_t(next | ExtraCost(&g.cells[next]) << kWaitShift);
@@ -183,8 +250,23 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
             }
         }
     }
-    if (found < 0) return 0;
-    int next = found, moves = found == start ? 0 : 1;
+    sJob.head = head, sJob.tail = tail;
+    if (result >= 0) sJob.running = false;
+    return result;
+}
+
+// The pass after one that found nothing: bodies alone are walked round
+// next, unless only they were; 0xFFFF when there is none.
+uint16_t NextPass() {
+    if (!sJob.avoid || !sAvoided) return 0xFFFF;
+    return sJob.avoid != PORT_BOT_CELL_SOLID && (sAvoided & ~PORT_BOT_CELL_SOLID) ? PORT_BOT_CELL_SOLID : 0;
+}
+
+// The found job's first move and its length.
+void Answer(int* nx, int* ny, int* jump, int* steps) {
+    const PortBotGrid& g = *sJob.grid;
+    const int start = sJob.start;
+    int next = sJob.found, moves = next == start ? 0 : 1;
     while (sPrev[next] != start) next = sPrev[next], moves++;  // the start's own prev ends at once
     if (steps) *steps = moves;
     *nx = next % g.cols;
@@ -192,19 +274,149 @@ int Search(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* n
     const PortBotCell* s = &g.cells[start];
     const PortBotCell* n = &g.cells[next];
     *jump = n->z < s->z - kDropLimit && !((s->flags | n->flags) & PORT_BOT_CELL_STAIRS);
+}
+
+// Begins the first pass that has a start on the floor, from `avoid` on
+// (around the gimmicks, edges and bodies first, then around the bodies
+// alone, through them when there is no other way: a body covers only part
+// of a cell); false when none has.
+bool BeginPasses(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid) {
+    for (;;) {
+        if (Begin(g, sx, sy, gx, gy, avoid)) return true;
+        avoid = NextPass();
+        if (avoid == 0xFFFF) return false;
+    }
+}
+
+// Runs the passes within the budget: as Run.
+int RunPasses(int budget) {
+    for (;;) {
+        const int before = sJob.head;
+        const int r = Run(budget);
+        if (r != 0) return r;
+        budget -= sJob.head - before;
+        const uint16_t pass = NextPass();
+        if (pass == 0xFFFF) return 0;
+        const Job asked = sJob;
+        if (!BeginPasses(*asked.grid, asked.sx, asked.sy, asked.gx, asked.gy, pass)) return 0;
+    }
+}
+
+}  // namespace
+
+int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    const int found = BeginPasses(g, sx, sy, gx, gy, kAroundObjects) ? RunPasses(0x7FFFFFFF) : 0;
+    sAvoid = 0;
+    sJob.running = false;  // not one to take up again
+    if (found <= 0) return 0;
+    Answer(nx, ny, jump, steps);
+    return 1;
+}
+
+namespace {
+
+// What searches found, the last two kept: the ends asked, the cells'
+// digest, and the path from the start to the cell reached (none: length 0).
+struct Known {
+    bool valid;
+    int sx, sy, gx, gy;
+    uint64_t digest;
+    int length;
+    int16_t path[PORT_BOT_GRID_CELLS];
+};
+Known sKnown[2];
+int sKnownNext;
+uint64_t sJobDigest;  // of the cells the running search was begun on
+
+uint64_t Digest(const PortBotGrid& g) {
+    uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
+    for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * 0x100000001B3u;
+    const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
+    for (int i = 0; i < n; i++) {
+        const PortBotCell& c = g.cells[i];
+        const uint64_t v = uint64_t(uint32_t(c.z)) | uint64_t(c.flags) << 32 | uint64_t(c.walkable) << 48;
+        h = (h ^ v) * 0x100000001B3u;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// The running search's path, kept.
+void Keep(int found, uint64_t digest) {
+    Known& k = sKnown[sKnownNext];
+    sKnownNext ^= 1;
+    k = Known{true, sJob.sx, sJob.sy, sJob.gx, sJob.gy, digest, 0, {}};
+    if (!found) return;
+    int n = 0;
+    for (int at = sJob.found;; at = sPrev[at]) {
+        k.path[n++] = int16_t(at);
+        if (at == sJob.start || n >= PORT_BOT_GRID_CELLS) break;
+    }
+    for (int i = 0; i < n / 2; i++) {
+        const int16_t t = k.path[i];
+        k.path[i] = k.path[n - 1 - i];
+        k.path[n - 1 - i] = t;
+    }
+    k.length = n;
+}
+
+// A known path's move from its cell `i` on.
+int Step(const PortBotGrid& g, const Known& k, int i, int* nx, int* ny, int* jump, int* steps) {
+    const int from = k.path[i], next = k.path[i + 1 < k.length ? i + 1 : i];
+    *nx = next % g.cols;
+    *ny = next / g.cols;
+    if (steps) *steps = k.length - 1 - i;
+    const PortBotCell* s = &g.cells[from];
+    const PortBotCell* n = &g.cells[next];
+    *jump = n->z < s->z - kDropLimit && !((s->flags | n->flags) & PORT_BOT_CELL_STAIRS);
     return 1;
 }
 
 }  // namespace
 
-// Around the gimmicks and edges first, through them when there is no other way.
-int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    sAvoidObjects = true;
-    sAvoided = false;
-    const int found = Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
-    sAvoidObjects = false;
-    // A search that walked round nothing is the whole answer.
-    return found || !sAvoided ? found : Search(g, sx, sy, gx, gy, nx, ny, jump, steps);
+int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
+                   int* steps) {
+    const uint64_t digest = Digest(g);
+    for (const Known& k : sKnown)
+        if (k.valid && k.sx == sx && k.sy == sy && k.gx == gx && k.gy == gy && k.digest == digest) {
+            return k.length ? Step(g, k, 0, nx, ny, jump, steps) : 0;  // as the search from this start gave
+        }
+    int r;
+    if (sJob.running && sJob.grid == &g && sJob.sx == sx && sJob.sy == sy && sJob.gx == gx && sJob.gy == gy &&
+        sJobDigest == digest) {
+        r = RunPasses(budget);
+    } else {
+        sJobDigest = digest;
+        r = BeginPasses(g, sx, sy, gx, gy, kAroundObjects) ? RunPasses(budget) : 0;
+    }
+    sAvoid = 0;
+    if (r >= 0) {
+        sJob.running = false;
+        Keep(r, digest);
+        if (!r) return 0;
+        Answer(nx, ny, jump, steps);
+        return 1;
+    }
+    // Still searching: the way a search of these cells found toward the
+    // same goal, from the player's cell on it.
+    for (const Known& k : sKnown) {
+        if (!k.valid || k.gx != gx || k.gy != gy || k.digest != digest) continue;
+        if (!k.length) return 0;
+        for (int i = 0; i < k.length; i++)
+            if (k.path[i] == sy * g.cols + sx) return Step(g, k, i, nx, ny, jump, steps);
+    }
+    return -1;
+}
+
+void SetBarredMoves(const uint16_t (*moves)[2], int count) {
+    sBarredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
+    for (int b = 0; b < sBarredCount; b++) sBarred[b][0] = moves[b][0], sBarred[b][1] = moves[b][1];
+}
+
+void ForgetPaths() {
+    sBarredCount = 0;
+    sKnown[0].valid = sKnown[1].valid = false;
+    sJob.running = false;
 }
 
 void DetourOrder(int dx, int dy, int order[8]) {
