@@ -13,11 +13,15 @@ class PpuRowPathsTest : public PpuTest {
 protected:
     void TearDown() override {
         gPpuPlainPaths = 0;
+        gPpuHBlankHook = nullptr;
         PpuTest::TearDown();
     }
 
+    // The plain paths with a line hook that changes nothing: no state is
+    // prepared once for all lines (the sprites' rows are set up on each line).
     static std::vector<uint32_t> RenderWith(int plainPaths) {
         gPpuPlainPaths = plainPaths;
+        gPpuHBlankHook = plainPaths ? +[](int) {} : nullptr;
         PortPpuRenderFrame();
         const size_t n = size_t(gPortScreen.width) * gPortScreen.height;
         std::vector<uint32_t> px(gPortFrame, gPortFrame + n);

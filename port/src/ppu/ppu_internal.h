@@ -324,6 +324,9 @@ extern int gPpuPlainPaths;
 // Read-only state for the bands, prepared on the calling thread: the sprite
 // slots and the menu header's pick.
 void ObjSlotsPrepare();
+// For a frame drawn with sLinesStill, after ObjSlotsPrepare: each slot's row
+// set up once for all its lines.
+void ObjRowsPrepare();
 void ExtHeaderPrepare();
 // Whether a background takes its margins from a world-tile callback this
 // frame (game code: such frames render on the calling thread alone).
