@@ -556,7 +556,7 @@ __attribute__((target("avx2"))) static int FusedRowAvx2(const FusedRowArgs& a, c
         const __m256i op = _mm256_srli_epi32(w, 29);
         const __m256i v = _mm256_or_si256(
             _mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(0x7FFF)), objTag),
-            _mm256_or_si256(_mm256_slli_epi32(op, 20), _mm256_and_si256(_mm256_srli_epi32(w, 4), semiBit)));
+            _mm256_or_si256(_mm256_slli_epi32(op, 20), _mm256_and_si256(_mm256_slli_epi32(w, 8), semiBit)));
         const __m256i present = _mm256_cmpeq_epi32(_mm256_and_si256(w, clear), zero);
         const __m256i pt = _mm256_and_si256(_mm256_srli_epi32(t, 20), seven);
         const __m256i ps = _mm256_and_si256(_mm256_srli_epi32(s2, 20), seven);
@@ -592,7 +592,7 @@ __attribute__((target("avx2"))) static inline void FrontColumnsAvx2(const FrontC
     const __m256i behind = _mm256_cmpeq_epi32(_mm256_min_epu32(w, lim), lim);
     const __m256i oc = _mm256_and_si256(w, k.colour), bc = _mm256_and_si256(bg, k.colour);
     // Bit 16: the background is a second target (and the sprite semi-transparent).
-    const __m256i blend = k.objFirst ? bg : _mm256_and_si256(bg, _mm256_srli_epi32(w, 12));
+    const __m256i blend = k.objFirst ? bg : _mm256_and_si256(bg, w);
     const __m256i pa = _mm256_and_si256(_mm256_or_si256(oc, _mm256_slli_epi32(oc, 16)), k.spread);
     const __m256i pb = _mm256_and_si256(_mm256_or_si256(bc, _mm256_slli_epi32(bc, 16)), k.spread);
     __m256i v = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, k.ea), _mm256_mullo_epi32(pb, k.eb)), 4);

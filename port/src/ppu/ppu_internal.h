@@ -64,14 +64,15 @@ static inline void Tile4Row(uint32_t row, const uint32_t* pair, int hflip, uint1
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
 
 // Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
-// colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
-// in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
-// is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
+// colour in bits 0-14 (bit 15 set: none), semi-transparent in 16, OAM index
+// in 20-26, priority in 29-31 (4 when none), so that the front one of two
+// sprite pixels (lower priority value, then lower OAM index) is the smaller
+// word. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
 constexpr int kObjBlock = 32;
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
-static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
+static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 16) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
 
 // The state of the line being rendered, one record per rendering thread

@@ -182,7 +182,7 @@ static bool ObjRowSetup(int i, uint16_t dispcnt, int overlay, ObjRow* r) {
     r->panel = overlay && ExtObjPanel(i);
     r->tiles = !b.affine && !r->hmos && !r->header && !r->smallText;
     const uint32_t prio = OamPriority(a2), semi = r->mode == 1;
-    r->tag = prio << 29 | semi << 28 | uint32_t(i) << 20;
+    r->tag = prio << 29 | uint32_t(i) << 20 | semi << 16;
     r->column0 = b.x + ox;
     if (r->tiles) {
         const int mapping1d = (dispcnt & 0x40) != 0;
@@ -284,24 +284,24 @@ static PPU_INLINE uint64_t ObjTileRowBits(const uint8_t* objVram, uint32_t at, b
     return bits;
 }
 
-// Words w[k0..k1) into the line at t, each only over a higher priority value;
-// a transparent word (~0) never passes.
+// Words w[k0..k1) into the line at t where they are in front (the smaller
+// word); a transparent word (~0) never is.
 static PPU_INLINE void MergeObjWords(uint32_t* t, const uint32_t* w, int k0, int k1) {
     if (k0 == 0 && k1 == 8) {
-        for (int k = 0; k < 8; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+        for (int k = 0; k < 8; k++) t[k] = w[k] < t[k] ? w[k] : t[k];
     } else {
-        for (int k = k0; k < k1; k++) t[k] = w[k] < (t[k] & 0xE0000000u) ? w[k] : t[k];
+        for (int k = k0; k < k1; k++) t[k] = w[k] < t[k] ? w[k] : t[k];
     }
 }
 
 // A whole 16-colour tile row into the line at t as one vector: the indices
-// pick from the bank's words, lower priority values win.
+// pick from the bank's words, the smaller word wins.
 static PPU_INLINE void MergeTileRowVector(uint32_t* t, uint32_t bits, const V8u& shifts, const ObjBankWords& b) {
     const V8u idx = (V8u{} + bits) >> shifts & 15u;
     const V8u w = __builtin_shuffle(b.lo, b.hi, idx);
     V8u tv;
     memcpy(&tv, t, sizeof tv);
-    tv = w < (tv & 0xE0000000u) ? w : tv;
+    tv = w < tv ? w : tv;
     memcpy(t, &tv, sizeof tv);
 }
 
@@ -314,7 +314,7 @@ static PPU_INLINE void MergeTileRow256(uint32_t* t, uint64_t bits, uint32_t tag)
                   tag;
     V8u tv;
     memcpy(&tv, t, sizeof tv);
-    tv = w < (tv & 0xE0000000u) ? w : tv;
+    tv = w < tv ? w : tv;
     memcpy(t, &tv, sizeof tv);
 }
 
@@ -409,7 +409,8 @@ static PPU_INLINE void DrawObjPixels(PpuLine& L, const ObjRow& r, int gy, int li
             L.objWin[cx] = 1;
             continue;
         }
-        if (r.tag < (target[cx] & 0xE0000000u)) target[cx] = r.tag | uint32_t(c);
+        const uint32_t w = r.tag | uint32_t(c);
+        if (w < target[cx]) target[cx] = w;
     }
 }
 
