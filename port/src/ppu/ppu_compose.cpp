@@ -423,7 +423,7 @@ static PPU_INLINE void ResolveRow(const ComposeState& st, uint32_t* row, int xl,
         // chosen without branches so that the loop vectorises.
         const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
         const uint32_t alpha = st.effect == 1;
-        auto pixel = [&](int x) {
+        auto pixel = [&](int x) __attribute__((always_inline)) {
             uint32_t t = L.pixTop[x], s2 = L.pixSecond[x];
             uint32_t first = (t >> 25) & alpha & (uint32_t(L.winMask[x]) >> 5);
             uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);

@@ -255,15 +255,20 @@ PPU_HOT void DrawObjs(int gy, uint16_t dispcnt) {
     if (!(dispcnt & 0x1000)) return;
     // Rows outside the picture run after RenderMargins prepared the slots.
     if (gy >= 0 && gy < 160 && !sLinesStill) ObjSlotsPrepare();
-    // Slots in increasing order: a later slot replaces only a higher priority value.
+    // The slots on this line (outside the picture found by a scan kept apart
+    // from the drawing), in increasing order: a later slot replaces only a
+    // higher priority value.
+    uint64_t on[2];
     if (gy >= 0 && gy < 160) {
-        for (int w = 0; w < 2; w++)
-            for (uint64_t m = sSlots.lines[gy][w]; m; m &= m - 1)
-                DrawSlot(L, w * 64 + __builtin_ctzll(m), gy, dispcnt, overlay);
+        on[0] = sSlots.lines[gy][0];
+        on[1] = sSlots.lines[gy][1];
     } else {
+        on[0] = on[1] = 0;
         for (int i = 0; i < 128; i++)
-            if (sSlots.h[i] && unsigned(gy - sSlots.y[i]) < unsigned(sSlots.h[i])) DrawSlot(L, i, gy, dispcnt, overlay);
+            if (sSlots.h[i] && unsigned(gy - sSlots.y[i]) < unsigned(sSlots.h[i])) on[i >> 6] |= 1ull << (i & 63);
     }
+    for (int w = 0; w < 2; w++)
+        for (uint64_t m = on[w]; m; m &= m - 1) DrawSlot(L, w * 64 + __builtin_ctzll(m), gy, dispcnt, overlay);
 }
 
 // The sprite line's written columns grow by the row's.
