@@ -13,11 +13,15 @@ class PpuRowPathsTest : public PpuTest {
 protected:
     void TearDown() override {
         gPpuPlainPaths = 0;
+        gPpuHBlankHook = nullptr;
         PpuTest::TearDown();
     }
 
+    // The plain paths with a line hook that changes nothing: no state is
+    // prepared once for all lines (the sprites' rows are set up on each line).
     static std::vector<uint32_t> RenderWith(int plainPaths) {
         gPpuPlainPaths = plainPaths;
+        gPpuHBlankHook = plainPaths ? +[](int) {} : nullptr;
         PortPpuRenderFrame();
         const size_t n = size_t(gPortScreen.width) * gPortScreen.height;
         std::vector<uint32_t> px(gPortFrame, gPortFrame + n);
@@ -51,6 +55,7 @@ TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
         const char* name;
         int w, h, wide;
         uint16_t dispcnt, bldcnt, affineCnt;
+        uint16_t bldalpha = 0;  // 0: the scene's
     } cases[] = {
         // Rows of odd length, the picture off the vector grid.
         {"wrapping affine layers, semi-transparent sprites", 1001, 330, 1, 0x1C02, 0x3F50, 0x2000},
@@ -61,11 +66,16 @@ TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
         {"four text layers, wide", 999, 250, 1, 0x1F00, 0x3F50, 0},
         {"four text layers with the menu background", 240, 160, 0, 0x1F00, 0x3F50, 0},
         {"text and affine, all blended", 240, 160, 0, 0x1701, 0x3F5F, 0x2000},
+        // Only sprites blend: as first targets, when semi-transparent, with saturation.
+        {"four text layers, sprites first targets, factors over 16", 240, 160, 0, 0x1F00, 0x3750, 0, 0x0C0B},
+        {"four text layers, only semi-transparent sprites blend", 240, 160, 0, 0x1F00, 0x3B40, 0, 0x1010},
+        {"four text layers, no effect", 999, 250, 1, 0x1F00, 0x2D00, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene(c.w, c.h, c.wide, c.dispcnt, c.bldcnt, c.affineCnt);
         Reg(REG_OFFSET_MOSAIC, 0x0033);
+        if (c.bldalpha) Reg(REG_OFFSET_BLDALPHA, c.bldalpha);
         // Vertical mosaic carries a margin row's point over from the last frame.
         RenderWith(1);
         const std::vector<uint32_t> plain = RenderWith(1);

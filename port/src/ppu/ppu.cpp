@@ -359,6 +359,7 @@ void PortPpuRenderFrame() {
         // Palette RAM and OAM stay as they are: their caches checked once.
         RefreshPalettes();
         ObjSlotsPrepare();
+        ObjRowsPrepare();
     }
     sLinesStill = still;
     RenderFrameRows();

@@ -80,7 +80,8 @@ PPU_HOT void DrawTextBg(int bg, int gy, uint16_t dispcnt) {
         if (!ExtWorldRun(bg, gy, xl, xr, out)) L.bgSpan[bg][1] = xl;
         return;
     }
-    int margins = ExtWorldRun(bg, gy, xl, ia, out) | ExtWorldRun(bg, gy, ib, xr, out);
+    // (Most lines have no margins: no calls for them.)
+    int margins = (xl < ia ? ExtWorldRun(bg, gy, xl, ia, out) : 0) | (ib < xr ? ExtWorldRun(bg, gy, ib, xr, out) : 0);
     if (!margins) {
         L.bgSpan[bg][0] = ia;
         L.bgSpan[bg][1] = ib;

@@ -426,7 +426,7 @@ static PPU_INLINE void ResolveRow(const ComposeState& st, uint32_t* row, int xl,
         // chosen without branches so that the loop vectorises.
         const uint32_t ea = uint32_t(st.eva), eb = uint32_t(st.evb);
         const uint32_t alpha = st.effect == 1;
-        auto pixel = [&](int x) {
+        auto pixel = [&](int x) __attribute__((always_inline)) {
             uint32_t t = L.pixTop[x], s2 = L.pixSecond[x];
             uint32_t first = (t >> 25) & alpha & (uint32_t(L.winMask[x]) >> 5);
             uint32_t blend = (s2 >> 26) & (((t >> 24) | first) & 1);
@@ -473,6 +473,7 @@ struct FusedRowArgs {
     uint32_t bdIn, bdOut;  // the backdrop inside and outside the world, tagged
     uint32_t objTag;
     uint32_t ea, eb, firstBit;  // firstBit: PIX_FIRST under alpha blending, else 0
+    bool bgFirst;               // a shown background or the backdrop is a first target
 };
 
 // The alpha blend of a front and a second pixel, as ResolveRow's branchless one
@@ -558,7 +559,7 @@ __attribute__((target("avx2"))) static int FusedRowAvx2(const FusedRowArgs& a, c
         const __m256i op = _mm256_srli_epi32(w, 29);
         const __m256i v = _mm256_or_si256(
             _mm256_or_si256(_mm256_and_si256(w, _mm256_set1_epi32(0x7FFF)), objTag),
-            _mm256_or_si256(_mm256_slli_epi32(op, 20), _mm256_and_si256(_mm256_srli_epi32(w, 4), semiBit)));
+            _mm256_or_si256(_mm256_slli_epi32(op, 20), _mm256_and_si256(_mm256_slli_epi32(w, 8), semiBit)));
         const __m256i present = _mm256_cmpeq_epi32(_mm256_and_si256(w, clear), zero);
         const __m256i pt = _mm256_and_si256(_mm256_srli_epi32(t, 20), seven);
         const __m256i ps = _mm256_and_si256(_mm256_srli_epi32(s2, 20), seven);
@@ -570,6 +571,88 @@ __attribute__((target("avx2"))) static int FusedRowAvx2(const FusedRowArgs& a, c
     }
     return x;
 }
+
+// The 16-bit tag of FusedRowFrontAvx2's background pixels: bit 0 second
+// target, bits 13-15 the priority (the backdrop's as 3, which no sprite loses
+// to) plus one, so that with the colour below it a sprite word smaller than
+// the tag's top bits is in front.
+static inline int16_t FrontTag(uint32_t t) {
+    const uint32_t prio = PIX_PRIO(t) < 3 ? PIX_PRIO(t) : 3;
+    return int16_t((prio + 1) << 13 | ((t & PIX_SECOND) ? 1 : 0));
+}
+
+struct FrontConsts {
+    __m256i colour, prio, spread, over, ea, eb;
+    bool objFirst, saturate;
+};
+
+// Eight columns of FusedRowFrontAvx2: bg the background colours and tags, w
+// the sprite words.
+__attribute__((target("avx2"))) static inline void FrontColumnsAvx2(const FrontConsts& k, __m256i bg, __m256i w,
+                                                                    uint32_t* row, uint32_t* mrow) {
+    if (mrow) _mm256_storeu_si256(reinterpret_cast<__m256i*>(mrow), ExpandAvx2(bg));
+    const __m256i lim = _mm256_and_si256(bg, k.prio);
+    const __m256i behind = _mm256_cmpeq_epi32(_mm256_min_epu32(w, lim), lim);
+    const __m256i oc = _mm256_and_si256(w, k.colour), bc = _mm256_and_si256(bg, k.colour);
+    // Bit 16: the background is a second target (and the sprite semi-transparent).
+    const __m256i blend = k.objFirst ? bg : _mm256_and_si256(bg, w);
+    const __m256i pa = _mm256_and_si256(_mm256_or_si256(oc, _mm256_slli_epi32(oc, 16)), k.spread);
+    const __m256i pb = _mm256_and_si256(_mm256_or_si256(bc, _mm256_slli_epi32(bc, 16)), k.spread);
+    __m256i v = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(pa, k.ea), _mm256_mullo_epi32(pb, k.eb)), 4);
+    // A channel above 31 only where the two factors add up to more than 16.
+    if (k.saturate) {
+        const __m256i o = _mm256_srli_epi32(_mm256_and_si256(v, k.over), 5);
+        v = _mm256_or_si256(_mm256_and_si256(v, k.spread), _mm256_sub_epi32(_mm256_slli_epi32(o, 5), o));
+    } else {
+        v = _mm256_and_si256(v, k.spread);
+    }
+    // Expand reads bits 0-14 only: the green left at 21-25 does no harm.
+    v = _mm256_or_si256(v, _mm256_srli_epi32(v, 16));
+    const __m256i front = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(oc), _mm256_castsi256_ps(v),
+                                                               _mm256_castsi256_ps(_mm256_slli_epi32(blend, 15))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), ExpandAvx2(_mm256_blendv_epi8(front, bg, behind)));
+}
+
+// FusedRowAvx2 where no shown background nor the backdrop is a first target:
+// only a sprite in front can blend, with the background pixel under it, so no
+// second layer is kept. The backgrounds are layered 16 columns at a time in
+// 16-bit lanes, colours and FrontTag tags.
+template <int N, bool Menu>
+__attribute__((target("avx2"))) static int FusedRowFrontAvx2(const FusedRowArgs& a, const PpuLine& L, int xl, int xr,
+                                                             uint32_t* row, uint32_t* mrow) {
+    FrontConsts k;
+    k.colour = _mm256_set1_epi32(0x7FFF);
+    k.prio = _mm256_set1_epi32(int32_t(0xE0000000u));
+    k.spread = _mm256_set1_epi32(0x03E07C1F);
+    k.over = _mm256_set1_epi32(0x04008020);
+    k.ea = _mm256_set1_epi32(int32_t(a.ea));
+    k.eb = _mm256_set1_epi32(int32_t(a.eb));
+    k.objFirst = (a.objTag & a.firstBit) != 0;
+    k.saturate = a.ea + a.eb > 16;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bdIn = _mm256_set1_epi16(int16_t(a.bdIn & 0x7FFF)), bdTag = _mm256_set1_epi16(FrontTag(a.bdIn));
+    __m256i tags[N];
+    for (int i = 0; i < N; i++) tags[i] = _mm256_set1_epi16(FrontTag(a.tags[i]));
+    int x = xl;
+    for (; x + 16 <= xr; x += 16) {
+        const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L.inWorld + x)));
+        __m256i c = _mm256_andnot_si256(_mm256_cmpeq_epi16(in, zero), bdIn), t = bdTag;
+        for (int i = N - 1; i >= 0; i--) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a.lines[i] + x));
+            const __m256i clear = _mm256_srai_epi16(p, 15);
+            c = _mm256_blendv_epi8(p, c, clear);
+            t = _mm256_blendv_epi8(tags[i], t, clear);
+        }
+        // Columns 0-3 and 8-11 to the low lane, so that each unpack is eight in order.
+        c = _mm256_permute4x64_epi64(c, 0xD8);
+        t = _mm256_permute4x64_epi64(t, 0xD8);
+        const __m256i* w = reinterpret_cast<const __m256i*>(L.objPix + x);
+        FrontColumnsAvx2(k, _mm256_unpacklo_epi16(c, t), _mm256_loadu_si256(w), row + x, Menu ? mrow + x : nullptr);
+        FrontColumnsAvx2(k, _mm256_unpackhi_epi16(c, t), _mm256_loadu_si256(w + 1), row + x + 8,
+                         Menu ? mrow + x + 8 : nullptr);
+    }
+    return x;
+}
 #endif
 
 template <int N, bool Menu>
@@ -577,7 +660,10 @@ static PPU_INLINE void FusedRowN(const FusedRowArgs& a, int xl, int xr, uint32_t
     const PpuLine& L = PpuLineState();
 #ifdef __SSE2__
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) xl = FusedRowAvx2<N, Menu>(a, L, xl, xr, row, mrow);
+    if (avx2 && !a.bgFirst)
+        xl = FusedRowFrontAvx2<N, Menu>(a, L, xl, xr, row, mrow);
+    else if (avx2)
+        xl = FusedRowAvx2<N, Menu>(a, L, xl, xr, row, mrow);
 #endif
     FusedPixels<N, Menu>(a, L, xl, xr, row, mrow);
 }
@@ -599,6 +685,7 @@ static PPU_INLINE void FusedRow(const ComposeState& st, const int* bgPrio, int x
     a.ea = uint32_t(st.eva);
     a.eb = uint32_t(st.evb);
     a.firstBit = st.effect == 1 ? PIX_FIRST : 0;
+    a.bgFirst = st.anyFirst;
     switch (st.n * 2 + (mrow != nullptr)) {
         case 2: FusedRowN<1, false>(a, xl, xr, row, mrow); break;
         case 3: FusedRowN<1, true>(a, xl, xr, row, mrow); break;

@@ -64,14 +64,15 @@ static inline void Tile4Row(uint32_t row, const uint32_t* pair, int hflip, uint1
 extern uint32_t sAffLatchX[2], sAffLatchY[2];
 
 // Sprites (ppu_obj.cpp). The front-most sprite pixel of a column is one word:
-// colour in bits 0-14 (bit 15 set: none), OAM index in 20-26, semi-transparent
-// in 28, priority in 29-31 (4 when none), so that "lower priority value wins"
-// is one unsigned comparison. PpuLine::scrPix is the same for the screen panel.
+// colour in bits 0-14 (bit 15 set: none), semi-transparent in 16, OAM index
+// in 20-26, priority in 29-31 (4 when none), so that the front one of two
+// sprite pixels (lower priority value, then lower OAM index) is the smaller
+// word. PpuLine::scrPix is the same for the screen panel.
 #define OBJ_PIX_NONE (4u << 29 | PPU_CLEAR)
 constexpr int kObjBlock = 32;
 static inline uint32_t ObjPixColour(uint32_t w) { return w & 0xFFFF; }
 static inline uint32_t ObjPixPrio(uint32_t w) { return w >> 29; }
-static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 28) & 1; }
+static inline uint32_t ObjPixSemi(uint32_t w) { return (w >> 16) & 1; }
 static inline uint32_t ObjPixIndex(uint32_t w) { return (w >> 20) & 0x7F; }
 
 // The state of the line being rendered, one record per rendering thread
@@ -324,6 +325,9 @@ extern int gPpuPlainPaths;
 // Read-only state for the bands, prepared on the calling thread: the sprite
 // slots and the menu header's pick.
 void ObjSlotsPrepare();
+// For a frame drawn with sLinesStill, after ObjSlotsPrepare: each slot's row
+// set up once for all its lines.
+void ObjRowsPrepare();
 void ExtHeaderPrepare();
 // Whether a background takes its margins from a world-tile callback this
 // frame (game code: such frames render on the calling thread alone).
