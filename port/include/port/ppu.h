@@ -78,7 +78,13 @@ struct PortHudDigit {
 void PortClearBgTextTiles();
 void PortRegisterBgTextTile(void* address, int code, int style, const void* source32);
 int PortPpuTextGlyphs(PortTextGlyph* out, int max, int hud);
-void PortPpuRenderHud(uint32_t* buf);
+// The HUD layer into buf (gPortHudW x gPortHudH), cleared first. lastLayer:
+// buf still holds what the last call drew into it, so only that is cleared.
+void PortPpuRenderHud(uint32_t* buf, bool lastLayer = false);
+// Per row of the w x h layer buf that the last PortPpuRenderHud drew, the
+// columns [x0, x1) holding its pixels (x0 >= x1: none) as pairs; null when
+// that layer was not buf's.
+const int* PortPpuHudRows(const uint32_t* buf, int w, int h);
 int PortPpuHudActive();
 int PortPpuHudDigits(PortHudDigit* out, int max);
 int PortPpuHudDigitVisible(int digit, int x, int y);

@@ -361,7 +361,7 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     const int hw = gPortHudW, hh = gPortHudH, s = gPortHudScale;
     if (!PortPpuHudActive() || hw <= 0 || hh <= 0 || s <= 0) return;
     uint32_t* buf = PortHudBuffer();
-    PortPpuRenderHud(buf);
+    PortPpuRenderHud(buf, true);  // nothing else writes the buffer
     if (!tex || texW != hw || texH != hh) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, hw, hh);
@@ -375,7 +375,7 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
     static PortLayerStaging staging;
-    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H);
+    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H, PortPpuHudRows(buf, hw, hh));
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);
