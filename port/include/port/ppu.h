@@ -27,8 +27,10 @@ void PortCanvasAlloc();
 void PortPpuRenderFrame();
 // fn(ctx, a, b) over rows [a, b) of [0, rows), each `width` pixels, shared out
 // to the renderer's threads like a frame's rows; returns when all are done.
-// Not during a frame, and fn calls no SDL.
-void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx);
+// Not during a frame, and fn calls no SDL. beside(besideCtx), when given,
+// runs on the calling thread while the others start on the rows.
+void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx,
+                    void (*beside)(void*) = nullptr, void* besideCtx = nullptr);
 // Steps VCOUNT through lines 161..227 with their interrupts, then VCOUNT = 0.
 void PortPpuVBlankLines();
 // Developer log of every OAM entry that is not hidden.

@@ -213,6 +213,18 @@ static void CopyRows(void* ctx, int a, int b) {
     memcpy(c.to + size_t(a) * c.toStride, c.from + size_t(a) * c.fromStride, size_t(b - a) * c.w * sizeof(uint32_t));
 }
 
+// The HUD layer's pixels for this frame: drawn beside the copy of the
+// picture into the window where there is one, else by DrawHudLayer.
+static bool sHudLayerWanted, sHudLayerDrawn;
+
+static bool HudLayerShown() { return PortPpuHudActive() && gPortHudW > 0 && gPortHudH > 0 && gPortHudScale > 0; }
+
+static void RenderHudLayer(void*) {
+    if (!sHudLayerWanted || sHudLayerDrawn) return;
+    PortPpuRenderHud(PortHudBuffer(), true);  // nothing else writes the buffer
+    sHudLayerDrawn = true;
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -234,7 +246,7 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
         // SDL's 1:1 copy of the texture is a copy of these rows.
         RowCopy copy = {PortDirectRow(*t, straight.y) + straight.x, t->pitch, pixels, stride, srcW};
-        PortPpuRunRows(srcH, srcW, StreamRows, &copy);
+        PortPpuRunRows(srcH, srcW, StreamRows, &copy, RenderHudLayer, nullptr);
         return;
     }
     Uploaded(tex);
@@ -359,9 +371,9 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     static SDL_Texture* tex;
     static int texW, texH;
     const int hw = gPortHudW, hh = gPortHudH, s = gPortHudScale;
-    if (!PortPpuHudActive() || hw <= 0 || hh <= 0 || s <= 0) return;
+    if (!HudLayerShown()) return;
     uint32_t* buf = PortHudBuffer();
-    PortPpuRenderHud(buf, true);  // nothing else writes the buffer
+    RenderHudLayer(nullptr);
     if (!tex || texW != hw || texH != hh) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, hw, hh);
@@ -566,6 +578,8 @@ void PortPresent() {
     SDL_RenderSetViewport(r, &viewport);
     PortDirect direct;
     PortDirectSet(PortDirectBegin(r, &direct) ? &direct : nullptr);
+    sHudLayerWanted = !overlay && HudLayerShown();
+    sHudLayerDrawn = false;
 
     int shownLines = ch;
     if (fit) {
