@@ -320,6 +320,16 @@ static bool PictureLinesQuiet() {
     return true;
 }
 
+// The picture lines' register steps alone, for lines whose rows render in bands.
+static void PictureLineRegisters(void*) {
+    for (int line = 0; line < 160; line++) {
+        LineStart(line);
+        LatchAffine(0);
+        StepAffine();
+        HBlank(line, true);
+    }
+}
+
 static void PictureLines(void*) {
     const int oy = gPortScreen.originY;
     for (int line = 0; line < 160; line++) {
@@ -343,6 +353,15 @@ static void RenderAllMargins(void* ctx, int a, int b) {
     const int n = m.aboveRows, below = gPortScreen.originY + 160;
     if (a < n) RenderMarginRows(&m.above, a, b < n ? b : n);
     if (b > n) RenderMarginRows(&m.below, below + (a > n ? a - n : 0), below + b - n);
+}
+
+// Every row of the canvas as one run: quiet picture lines point their affine
+// layers just as the margin rows above them do.
+static void RenderAllRows(void* ctx, int a, int b) {
+    AllMargins& m = *static_cast<AllMargins*>(ctx);
+    const int below = gPortScreen.originY + 160;
+    if (a < below) RenderMarginRows(&m.above, a, b < below ? b : below);
+    if (b > below) RenderMarginRows(&m.below, a > below ? a : below, b);
 }
 
 int sLinesStill;
@@ -373,10 +392,13 @@ static void RenderFrameRows() {
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
     const int marginRows = height - 160;
     if (marginRows > 0 && quiet) {
-        const int bands = MarginBands(marginRows);
+        // The panel's and the narrow scene's line work stays on this thread.
+        const bool pictureToo = !ExtOverlayActive() && !ExtSceneNarrow();
+        const int bands = MarginBands(pictureToo ? height : marginRows);
         if (bands > 1) {
             // Nothing the picture lines do reaches the margins: all rows at
-            // once, the picture lines beside them on this thread. Below the
+            // once, the picture lines beside them on this thread, or in the
+            // bands too when they have no line work of their own. Below the
             // picture the points have stepped 160 lines.
             AllMargins all = {above, above, oy};
             all.below.from = 160;
@@ -387,7 +409,10 @@ static void RenderFrameRows() {
                 all.below.x[a] += 160 * pb[a];
                 all.below.y[a] += 160 * pd[a];
             }
-            PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
+            if (pictureToo)
+                PpuRunBands(0, height, bands, RenderAllRows, &all, PictureLineRegisters, nullptr);
+            else
+                PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
             return;
         }
     }
