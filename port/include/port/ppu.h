@@ -16,6 +16,16 @@ struct PortScreen {
 extern PortScreen gPortScreen;
 extern int gPortViewLeft, gPortViewTop, gPortViewRight, gPortViewBottom;
 extern uint32_t* gPortFrame;
+// Pixels the next frame's rows are also written into as each is done (the
+// window's, where the present would only copy the canvas there): a canvas-
+// sized picture at px, pitch words a row. The frame clears it, and sets
+// gPortRowsSunk when every row went there.
+struct PortRowSink {
+    uint32_t* px;
+    int pitch, w, h;
+};
+extern PortRowSink gPortRowSink;
+extern int gPortRowsSunk;
 extern uint32_t* gPortMenuBackground;
 
 #define PORT_CANVAS_MAX_W 2560

@@ -225,6 +225,20 @@ static void RenderHudLayer(void*) {
     sHudLayerDrawn = true;
 }
 
+// The canvas written straight into the window by the renderer (the sink it
+// was given), and whether the last present's picture was only that copy.
+static PortRowSink sSinkGiven;
+static bool sCoveredFrame, sLastOnlyCopy;
+
+void PortPresentBeforeRender() {
+    gPortRowSink = sSinkGiven = {};
+    PortDirect d;
+    if (!sLastOnlyCopy || !PortDirectBegin(PortRenderer(), &d)) return;
+    if (d.w != gPortScreen.width || d.h != gPortScreen.height) return;
+    SDL_RenderFlush(d.renderer);  // nothing queued lands on the rows later
+    gPortRowSink = sSinkGiven = {d.px, d.pitch, d.w, d.h};
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -244,9 +258,17 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     SDL_Rect straight;
     const PortDirect* t = PortDirectCurrent();
     if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
-        // SDL's 1:1 copy of the texture is a copy of these rows.
+        // SDL's 1:1 copy of the texture is a copy of these rows, which the
+        // renderer may have made already.
         RowCopy copy = {PortDirectRow(*t, straight.y) + straight.x, t->pitch, pixels, stride, srcW};
-        PortPpuRunRows(srcH, srcW, StreamRows, &copy, RenderHudLayer, nullptr);
+        const bool whole = sCoveredFrame && pixels == gPortFrame && stride == srcW && straight.x == 0 &&
+                           straight.y == 0 && srcW == t->w && srcH == t->h;
+        sLastOnlyCopy = whole;
+        if (whole && gPortRowsSunk && sSinkGiven.px == copy.to && sSinkGiven.pitch == t->pitch &&
+            sSinkGiven.w == srcW && sSinkGiven.h == srcH)
+            RenderHudLayer(nullptr);
+        else
+            PortPpuRunRows(srcH, srcW, StreamRows, &copy, RenderHudLayer, nullptr);
         return;
     }
     Uploaded(tex);
@@ -574,6 +596,8 @@ void PortPresent() {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
+    sCoveredFrame = covered;
+    sLastOnlyCopy = false;
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
     PortDirect direct;
@@ -601,6 +625,7 @@ void PortPresent() {
     }
     PortDirectSet(nullptr);
     sTextureStale = nullptr;
+    gPortRowsSunk = 0;
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);
