@@ -1,6 +1,7 @@
 // What the renderer captures for the HD layers: text tiles recognised,
 // erased and listed with their visible columns, sprite glyphs, the HUD layer
 // with its digits, and the sprite mask.
+#include <iterator>
 #include <vector>
 
 #include "../renderer/renderer_fixture.h"
@@ -394,6 +395,47 @@ TEST_F(HudCaptureTest, HudSpritesHideBehindThePictureInFrontOfThem) {
         EXPECT_EQ(hud[size_t(115 - 55 + 40 + 1) * 320 + 220 - 120 + 80 + 1], sColorLut[0x7FFF]);
         TearDown();
     }
+}
+
+TEST_F(HudCaptureTest, ALayerDrawnOverTheLastClearsJustWhatTheLastDrew) {
+    Wide();
+    Pal(256 + 1, 0x001F);
+    Pal(256 + 2, 0x03E0);
+    // Sprite 0 moves, sprite 1 goes, then sprite 0 comes back over its old place.
+    struct Step {
+        int x0, y0;
+        bool second;
+    } steps[] = {{180, 140, true}, {-40, -30, false}, {170, 136, false}};
+    auto show = [&](const Step& st) {
+        HudSprite(0, st.x0, st.y0, 0, 1, 1, 0);
+        HudSprite(1, 100, 90, 0, 2, 2, 0);
+        if (!st.second) Obj(1, 0x0200, 0, 0);  // hidden
+        PortPpuRenderFrame();
+    };
+    std::vector<std::vector<uint32_t>> want;
+    for (const Step& st : steps) {
+        show(st);
+        want.emplace_back(320 * 200, 0xDEADBEEF);
+        PortPpuRenderHud(want.back().data());
+    }
+    std::vector<uint32_t> hud(320 * 200, 0);
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        show(steps[i]);
+        PortPpuRenderHud(hud.data(), true);
+        EXPECT_TRUE(hud == want[i]);
+        const int* rows = PortPpuHudRows(hud.data(), 320, 200);
+        ASSERT_TRUE(rows);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) {
+                const bool in = x >= rows[2 * y] && x < rows[2 * y + 1];
+                (in ? inside : outside) += hud[size_t(y) * 320 + x] != 0;
+            }
+        EXPECT_EQ(outside, 0) << "a drawn pixel beside its row's columns";
+        EXPECT_GT(inside, 0);
+    }
+    EXPECT_EQ(PortPpuHudRows(want[0].data(), 320, 200), nullptr) << "another buffer's rows";
 }
 
 TEST_F(HudCaptureTest, WithoutTheHudLayerHudSpritesStayInThePicture) {

@@ -30,15 +30,22 @@ protected:
     }
 
     // The busy scene on a w x h canvas (wide: sprites spread over it).
-    static void Scene(int w, int h, int wide, uint16_t dispcnt, uint16_t bldcnt, uint16_t affineCnt) {
+    // arena: the affine layers are a battle arena's, folded at its edge bands.
+    static void Scene(int w, int h, int wide, uint16_t dispcnt, uint16_t bldcnt, uint16_t affineCnt,
+                      bool arena = false) {
         Canvas(w, h, wide);
         VideoState s;
         MakeVideoState(&s, 5, VF_BUSY);
         s.io[0] = dispcnt;
         s.io[0x50 / 2] = bldcnt;
-        for (int b = 2; b < 4; b++)
-            s.io[(0x08 + 2 * b) / 2] = uint16_t((s.io[(0x08 + 2 * b) / 2] & ~0x2040) | affineCnt);
+        for (int b = 2; b < 4; b++) {
+            uint16_t& cnt = s.io[(0x08 + 2 * b) / 2];
+            cnt = uint16_t((cnt & ~0x2040) | affineCnt);
+            if (arena) cnt = uint16_t((cnt & 0x2043) | 12 << 8 | 0x8000);  // 512 square, block 12
+        }
         LoadVideoState(s);
+        PortSetBattleView(arena);
+        if (arena) PortSetBattleArenaBands(40, 470, 40, 24, 430, 40);
         if (!wide) return;
         uint16_t* oam = GBA_PTR(uint16_t, OAM_START);
         for (int i = 0; i < 128; i += 3) {
@@ -56,6 +63,10 @@ TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
         int w, h, wide;
         uint16_t dispcnt, bldcnt, affineCnt;
         uint16_t bldalpha = 0;  // 0: the scene's
+        // No rotation: PB = PC = 0 and this PA on both affine layers.
+        bool flat = false;
+        int16_t pa = 0;
+        bool arena = false;
     } cases[] = {
         // Rows of odd length, the picture off the vector grid.
         {"wrapping affine layers, semi-transparent sprites", 1001, 330, 1, 0x1C02, 0x3F50, 0x2000},
@@ -70,23 +81,42 @@ TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
         {"four text layers, sprites first targets, factors over 16", 240, 160, 0, 0x1F00, 0x3750, 0, 0x0C0B},
         {"four text layers, only semi-transparent sprites blend", 240, 160, 0, 0x1F00, 0x3B40, 0, 0x1010},
         {"four text layers, no effect", 999, 250, 1, 0x1F00, 0x2D00, 0},
+        {"affine layers without rotation", 1001, 330, 1, 0x1C02, 0x3F50, 0x2000, 0, true, 256},
+        {"without rotation, large maps not wrapping, double steps", 1001, 330, 1, 0x1C02, 0x3F50, 0x8000, 0, true, 512},
+        {"without rotation, mirrored, under mosaic", 1001, 330, 1, 0x1C02, 0x3F50, 0x0040, 0, true, -300},
+        {"without rotation, every column one point", 777, 200, 1, 0x1C02, 0x3F50, 0, 0, true, 0},
+        {"arena layers, wrapping", 1001, 330, 1, 0x1C02, 0x3F50, 0x2000, 0, true, 256, true},
+        {"arena layers, not wrapping, under mosaic", 1001, 330, 1, 0x1C02, 0x3F50, 0x0040, 0, true, 128, true},
+        {"arena layers, rotated", 1001, 330, 1, 0x1C02, 0x3F50, 0, 0, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene(c.w, c.h, c.wide, c.dispcnt, c.bldcnt, c.affineCnt);
+        Scene(c.w, c.h, c.wide, c.dispcnt, c.bldcnt, c.affineCnt, c.arena);
         Reg(REG_OFFSET_MOSAIC, 0x0033);
         if (c.bldalpha) Reg(REG_OFFSET_BLDALPHA, c.bldalpha);
-        // Vertical mosaic carries a margin row's point over from the last frame.
-        RenderWith(1);
-        const std::vector<uint32_t> plain = RenderWith(1);
-        const std::vector<uint32_t> quick = RenderWith(0);
-        size_t diff = 0, first = plain.size();
-        for (size_t i = 0; i < plain.size(); i++)
-            if (plain[i] != quick[i]) {
-                diff++;
-                if (first == plain.size()) first = i;
+        if (c.flat)
+            for (int a = 0; a < 2; a++) {
+                Reg(a ? REG_OFFSET_BG3PA : REG_OFFSET_BG2PA, uint16_t(c.pa));
+                Reg(a ? REG_OFFSET_BG3PB : REG_OFFSET_BG2PB, 0);
+                Reg(a ? REG_OFFSET_BG3PC : REG_OFFSET_BG2PC, 0);
             }
-        EXPECT_EQ(diff, 0u) << "first at pixel " << first << " (row width " << gPortScreen.width << ")";
+        // The second time the arena's bands alone have moved: what the quick
+        // rows kept from the frame before must not serve.
+        for (int pass = 0; pass < (c.arena ? 2 : 1); pass++) {
+            if (pass) PortSetBattleArenaBands(8, 500, 8, 60, 480, 12);
+            // Vertical mosaic carries a margin row's point over from the last frame.
+            RenderWith(1);
+            const std::vector<uint32_t> plain = RenderWith(1);
+            const std::vector<uint32_t> quick = RenderWith(0);
+            size_t diff = 0, first = plain.size();
+            for (size_t i = 0; i < plain.size(); i++)
+                if (plain[i] != quick[i]) {
+                    diff++;
+                    if (first == plain.size()) first = i;
+                }
+            EXPECT_EQ(diff, 0u) << "pass " << pass << ", first at pixel " << first << " (row width "
+                                << gPortScreen.width << ")";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -50,26 +51,38 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
 
     const SDL_Rect d = {(W - hw * s) / 2, (H - hh * s) / 2, hw * s, hh * s};
     PortLayerStaging staging;
-    enum How { ONE_COPY, SPANS, SPANS_STRAIGHT };
+    // Per row, the columns from its first to its last drawn pixel.
+    std::vector<int> rows(size_t(hh) * 2);
+    for (int y = 0; y < hh; y++) {
+        rows[2 * y] = hw;
+        rows[2 * y + 1] = 0;
+        for (int x = 0; x < hw; x++)
+            if (hud[size_t(y) * hw + x]) {
+                rows[2 * y] = std::min(rows[2 * y], x);
+                rows[2 * y + 1] = x + 1;
+            }
+    }
+    enum How { ONE_COPY, SPANS, SPANS_STRAIGHT, SPANS_BY_ROWS };
     auto window = [&](How how) {
         SDL_RenderCopy(r, back, nullptr, nullptr);
         PortDirect direct;
-        if (how == SPANS_STRAIGHT) {
+        if (how == SPANS_STRAIGHT || how == SPANS_BY_ROWS) {
             EXPECT_TRUE(PortDirectBegin(r, &direct));
             PortDirectSet(&direct);
         }
         if (how == ONE_COPY)
             SDL_RenderCopy(r, tex, nullptr, &d);
         else
-            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H);
+            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H,
+                               how == SPANS_BY_ROWS ? rows.data() : nullptr);
         PortDirectSet(nullptr);
         std::vector<uint32_t> out(size_t(W) * H);
         EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, out.data(), W * 4), 0);
         return out;
     };
     const std::vector<uint32_t> want = window(ONE_COPY);
-    for (How how : {SPANS, SPANS_STRAIGHT}) {
-        SCOPED_TRACE(how == SPANS ? "spans" : "spans written straight");
+    for (How how : {SPANS, SPANS_STRAIGHT, SPANS_BY_ROWS}) {
+        SCOPED_TRACE(how == SPANS ? "spans" : how == SPANS_STRAIGHT ? "spans written straight" : "spans by rows");
         const std::vector<uint32_t> got = window(how);
         int wrong = 0, changed = 0;
         for (size_t i = 0; i < want.size(); i++) {

@@ -16,6 +16,16 @@ struct PortScreen {
 extern PortScreen gPortScreen;
 extern int gPortViewLeft, gPortViewTop, gPortViewRight, gPortViewBottom;
 extern uint32_t* gPortFrame;
+// Pixels the next frame's rows are also written into as each is done (the
+// window's, where the present would only copy the canvas there): a canvas-
+// sized picture at px, pitch words a row. The frame clears it, and sets
+// gPortRowsSunk when every row went there.
+struct PortRowSink {
+    uint32_t* px;
+    int pitch, w, h;
+};
+extern PortRowSink gPortRowSink;
+extern int gPortRowsSunk;
 extern uint32_t* gPortMenuBackground;
 
 #define PORT_CANVAS_MAX_W 2560
@@ -27,8 +37,10 @@ void PortCanvasAlloc();
 void PortPpuRenderFrame();
 // fn(ctx, a, b) over rows [a, b) of [0, rows), each `width` pixels, shared out
 // to the renderer's threads like a frame's rows; returns when all are done.
-// Not during a frame, and fn calls no SDL.
-void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx);
+// Not during a frame, and fn calls no SDL. beside(besideCtx), when given,
+// runs on the calling thread while the others start on the rows.
+void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx,
+                    void (*beside)(void*) = nullptr, void* besideCtx = nullptr);
 // Steps VCOUNT through lines 161..227 with their interrupts, then VCOUNT = 0.
 void PortPpuVBlankLines();
 // Developer log of every OAM entry that is not hidden.
@@ -78,7 +90,13 @@ struct PortHudDigit {
 void PortClearBgTextTiles();
 void PortRegisterBgTextTile(void* address, int code, int style, const void* source32);
 int PortPpuTextGlyphs(PortTextGlyph* out, int max, int hud);
-void PortPpuRenderHud(uint32_t* buf);
+// The HUD layer into buf (gPortHudW x gPortHudH), cleared first. lastLayer:
+// buf still holds what the last call drew into it, so only that is cleared.
+void PortPpuRenderHud(uint32_t* buf, bool lastLayer = false);
+// Per row of the w x h layer buf that the last PortPpuRenderHud drew, the
+// columns [x0, x1) holding its pixels (x0 >= x1: none) as pairs; null when
+// that layer was not buf's.
+const int* PortPpuHudRows(const uint32_t* buf, int w, int h);
 int PortPpuHudActive();
 int PortPpuHudDigits(PortHudDigit* out, int max);
 int PortPpuHudDigitVisible(int digit, int x, int y);

@@ -74,6 +74,7 @@ static void VBlankCycle() {
     PortBiosAreaRefresh();
     TakeScreenMark();
     UpdateResolution();
+    PortPresentBeforeRender();
     PortDiagRender();
     EnterVBlank();
     PortDmaVBlank();

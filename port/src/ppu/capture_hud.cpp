@@ -20,6 +20,49 @@ HudCapture sHud;
 
 namespace {
 
+// Per layer row, the columns [x0, x1) the last layer drew in, and the buffer
+// and size it drew them into: the next layer clears only those.
+int* sHudRows;
+int sHudRowsCap;
+const uint32_t* sHudRowsBuf;
+int sHudRowsW, sHudRowsH;
+
+// Clears buf (w x h): where the last layer drew when it still holds that
+// layer (lastLayer), else all of it; then marks every row empty.
+void ClearHudLayer(uint32_t* buf, int w, int h, bool lastLayer) {
+    if (!buf || w <= 0 || h <= 0) return;
+    const bool same = lastLayer && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH;
+    if (sHudRowsCap < h) {
+        free(sHudRows);
+        sHudRows = static_cast<int*>(malloc(size_t(h) * 2 * sizeof(int)));
+        sHudRowsCap = sHudRows ? h : 0;
+    }
+    if (!same || !sHudRows) {
+        memset(buf, 0, size_t(w) * h * sizeof(uint32_t));
+    } else {
+        for (int y = 0; y < h; y++)
+            if (sHudRows[2 * y] < sHudRows[2 * y + 1])
+                memset(buf + size_t(y) * w + sHudRows[2 * y], 0,
+                       size_t(sHudRows[2 * y + 1] - sHudRows[2 * y]) * sizeof(uint32_t));
+    }
+    sHudRowsBuf = sHudRows ? buf : nullptr;
+    sHudRowsW = w;
+    sHudRowsH = h;
+    for (int y = 0; sHudRows && y < h; y++) {
+        sHudRows[2 * y] = w;
+        sHudRows[2 * y + 1] = 0;
+    }
+}
+
+// Rows [y0, y1) of the layer get columns [x0, x1).
+void MarkHudRows(int x0, int x1, int y0, int y1) {
+    if (!sHudRowsBuf || x0 >= x1) return;
+    for (int y = y0; y < y1; y++) {
+        sHudRows[2 * y] = std::min(sHudRows[2 * y], x0);
+        sHudRows[2 * y + 1] = std::max(sHudRows[2 * y + 1], x1);
+    }
+}
+
 
 // Grows buf to at least n bytes (cleared); false when memory runs out.
 bool Ensure(uint8_t** buf, size_t* size, size_t n) {
@@ -63,7 +106,7 @@ struct HudSprite {
 
 // Clears the last capture and sizes its buffers; false when there is nothing
 // to draw (buf is cleared all the same).
-bool BeginHud(uint32_t* buf, HudFrame* f) {
+bool BeginHud(uint32_t* buf, bool lastLayer, HudFrame* f) {
     const int W = gPortHudW, H = gPortHudH;
     sHud = HudCapture{};
     sHud.w = W;
@@ -83,7 +126,7 @@ bool BeginHud(uint32_t* buf, HudFrame* f) {
         if (!sHudBuf.digits) sHudBuf.digits = static_cast<PortHudDigit*>(calloc(kMaxHudDigits, sizeof(PortHudDigit)));
     }
     sHud.ownersReady = owned;
-    if (buf && W > 0 && H > 0) memset(buf, 0, size_t(W) * H * sizeof(uint32_t));
+    ClearHudLayer(buf, W, H, lastLayer);
     const uint16_t dispcnt = REG_DISPCNT;
     if (!buf || !(dispcnt & 0x1000) || (dispcnt & 0x80) || !sHudLayer) return false;
 
@@ -220,6 +263,8 @@ void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t c
 }
 
 void DrawHudSprite(const HudFrame& f, HudSprite* s) {
+    MarkHudRows(std::max(s->hx, 0), std::min(s->hx + s->box.bw, f.w), std::max(s->hy, 0),
+                std::min(s->hy + s->box.bh, f.h));
     for (int r = 0; r < s->box.bh; r++) {
         const int py = s->hy + r;
         if (py < 0 || py >= f.h) continue;
@@ -239,9 +284,9 @@ void DrawHudSprite(const HudFrame& f, HudSprite* s) {
 
 }  // namespace
 
-void PortPpuRenderHud(uint32_t* buf) {
+void PortPpuRenderHud(uint32_t* buf, bool lastLayer) {
     HudFrame f;
-    if (!BeginHud(buf, &f)) return;
+    if (!BeginHud(buf, lastLayer, &f)) return;
     // Back to front: lower slots are drawn over higher ones.
     for (int slot = 127; slot >= 0; slot--) {
         HudSprite s;
@@ -256,3 +301,7 @@ void PortPpuRenderHud(uint32_t* buf) {
 }
 
 int PortPpuHudActive() { return sHudLayer; }
+
+const int* PortPpuHudRows(const uint32_t* buf, int w, int h) {
+    return buf && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH ? sHudRows : nullptr;
+}

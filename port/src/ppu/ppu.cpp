@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 #include "gba/io_reg.h"
 #include "gba/oam.h"
 #include "machine/dma.h"
@@ -15,6 +19,8 @@
 PortScreen gPortScreen = {240, 160, 0, 0, 0};
 int gPortViewLeft, gPortViewTop, gPortViewRight = 240, gPortViewBottom = 160;
 uint32_t* gPortFrame;
+PortRowSink gPortRowSink;
+int gPortRowsSunk;
 uint32_t* gPortMenuBackground;
 
 int sLeft, sRight = 240, sTop, sBottom = 160;
@@ -320,6 +326,16 @@ static bool PictureLinesQuiet() {
     return true;
 }
 
+// The picture lines' register steps alone, for lines whose rows render in bands.
+static void PictureLineRegisters(void*) {
+    for (int line = 0; line < 160; line++) {
+        LineStart(line);
+        LatchAffine(0);
+        StepAffine();
+        HBlank(line, true);
+    }
+}
+
 static void PictureLines(void*) {
     const int oy = gPortScreen.originY;
     for (int line = 0; line < 160; line++) {
@@ -345,12 +361,49 @@ static void RenderAllMargins(void* ctx, int a, int b) {
     if (b > n) RenderMarginRows(&m.below, below + (a > n ? a - n : 0), below + b - n);
 }
 
+// Rows [a, b) of the canvas into the sink, past the caches.
+static void SinkRows(const PortRowSink& k, int a, int b) {
+    const int w = gPortScreen.width;
+    for (int y = a; y < b; y++) {
+        uint32_t* to = k.px + size_t(y) * k.pitch;
+        const uint32_t* from = gPortFrame + size_t(y) * w;
+        int i = 0;
+#ifdef __SSE2__
+        for (; i < w && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; i++) to[i] = from[i];
+        for (; i + 4 <= w; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+        for (; i < w; i++) to[i] = from[i];
+    }
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+}
+
+// Every row of the canvas as one run: quiet picture lines point their affine
+// layers just as the margin rows above them do. Each chunk of rows goes on
+// to the sink while it is still in the cache.
+static void RenderAllRows(void* ctx, int a, int b) {
+    AllMargins& m = *static_cast<AllMargins*>(ctx);
+    const int below = gPortScreen.originY + 160;
+    if (a < below) RenderMarginRows(&m.above, a, b < below ? b : below);
+    if (b > below) RenderMarginRows(&m.below, a > below ? a : below, b);
+    if (gPortRowSink.px) SinkRows(gPortRowSink, a, b);
+}
+
 int sLinesStill;
 
 static void RenderFrameRows();
 
 void PortPpuRenderFrame() {
+    gPortRowsSunk = 0;
+    const PortRowSink sink = gPortRowSink;
+    gPortRowSink = {};
     if (!gPortFrame) return;
+    // Only a sink the size of this frame's canvas takes its rows.
+    if (sink.px && sink.w == gPortScreen.width && sink.h == gPortScreen.height && sink.pitch >= sink.w)
+        gPortRowSink = sink;
     PortPpuBeginFrame();
     LatchAffine(1);
     const bool still = PictureLinesQuiet() && !ExtWorldCallback();
@@ -364,6 +417,7 @@ void PortPpuRenderFrame() {
     sLinesStill = still;
     RenderFrameRows();
     sLinesStill = 0;
+    gPortRowSink = {};
 }
 
 static void RenderFrameRows() {
@@ -374,10 +428,13 @@ static void RenderFrameRows() {
     MarginRows above = {0, {L.affX[0], L.affX[1]}, {L.affY[0], L.affY[1]}, false};
     const int marginRows = height - 160;
     if (marginRows > 0 && quiet) {
-        const int bands = MarginBands(marginRows);
+        // The panel's and the narrow scene's line work stays on this thread.
+        const bool pictureToo = !ExtOverlayActive() && !ExtSceneNarrow();
+        const int bands = MarginBands(pictureToo ? height : marginRows);
         if (bands > 1) {
             // Nothing the picture lines do reaches the margins: all rows at
-            // once, the picture lines beside them on this thread. Below the
+            // once, the picture lines beside them on this thread, or in the
+            // bands too when they have no line work of their own. Below the
             // picture the points have stepped 160 lines.
             AllMargins all = {above, above, oy};
             all.below.from = 160;
@@ -388,7 +445,12 @@ static void RenderFrameRows() {
                 all.below.x[a] += 160 * pb[a];
                 all.below.y[a] += 160 * pd[a];
             }
-            PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
+            if (pictureToo) {
+                PpuRunBands(0, height, bands, RenderAllRows, &all, PictureLineRegisters, nullptr);
+                gPortRowsSunk = gPortRowSink.px != nullptr;
+                gPortRowSink = {};
+            } else
+                PpuRunBands(0, marginRows, bands, RenderAllMargins, &all, PictureLines, nullptr);
             return;
         }
     }

@@ -121,6 +121,10 @@ void PpuRunBands(int y0, int y1, int bands, PpuRowsFn fn, void* ctx, void (*firs
     p.done.wait(hold, [&] { return p.pending == 0; });
 }
 
-void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx) {
-    if (rows > 0) PpuRunBands(0, rows, PpuBandCount(rows, width), fn, ctx, nullptr, nullptr);
+void PortPpuRunRows(int rows, int width, void (*fn)(void* ctx, int a, int b), void* ctx, void (*beside)(void*),
+                    void* besideCtx) {
+    if (rows > 0)
+        PpuRunBands(0, rows, PpuBandCount(rows, width), fn, ctx, beside, besideCtx);
+    else if (beside)
+        beside(besideCtx);
 }

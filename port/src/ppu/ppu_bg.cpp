@@ -8,6 +8,7 @@
 
 #include "gba/io_reg.h"
 #include "ppu/ppu_internal.h"
+#include "ppu/wideview_state.h"
 
 static inline uint16_t Load16(const uint8_t* p) {
     uint16_t v;
@@ -393,6 +394,105 @@ static void AffinePlainRow(int bg, int gy, int arena, int size, int32_t refX, in
     }
 }
 
+// A map row seen without rotation (PC = 0): every column shows a point of the
+// same map row, and which point follows from the row's reference x alone. The
+// columns' places in the row (after the arena's folds and the map's edges) are
+// kept per thread and reused by every row with the same inputs; a row then
+// decodes its map row once and fetches each column from it.
+struct AffineColumnsKey {
+    int gx0, n, refX, pa, mosaic, cnt, arena, inMap;
+    int bands[6];
+};
+struct AffineColumns {
+    AffineColumnsKey key;
+    bool valid;
+    uint16_t at[PPU_LINE_W];  // place in the decoded row; the row's size: none
+    uint8_t drawn[PPU_LINE_W];
+};
+struct AffineRowState {
+    AffineColumns columns[2];
+    uint16_t row[1024 + 1];  // the decoded map row, then PPU_CLEAR
+};
+constinit thread_local AffineRowState* tAffRows;
+
+static const AffineColumns* AffineColumnsFor(int bg, int gy, const AffineColumnsKey& key, int size, int refY) {
+    if (!tAffRows) {
+        tAffRows = static_cast<AffineRowState*>(calloc(1, sizeof(AffineRowState)));
+        if (!tAffRows) return nullptr;
+    }
+    AffineColumns& c = tAffRows->columns[bg - 2];
+    if (c.valid && memcmp(&c.key, &key, sizeof key) == 0) return &c;
+    const int n = key.n, gx0 = key.gx0, h = key.mosaic, pa = key.pa;
+    const int wrap = (key.cnt & 0x2000) != 0, bigMap = (key.cnt & 0x8000) != 0;
+    int32_t qx[PPU_LINE_W], qy[PPU_LINE_W];
+    if (h > 1) {
+        for (int i = 0; i < n; i++) {
+            qx[i] = (key.refX + FloorMultiple(gx0 + i, h) * pa) >> 8;
+            qy[i] = refY >> 8;
+        }
+    } else {
+        AffinePoints(qx, qy, n, key.refX + gx0 * pa, refY, pa, 0);
+    }
+    if (key.arena) ExtArenaRow(gx0, gy, size, qx, qy, n);
+    for (int i = 0; i < n; i++) {
+        int px = qx[i];
+        const int gx = gx0 + i;
+        bool shown = true;
+        if (wrap)
+            px &= size - 1;
+        else if (unsigned(px) >= unsigned(size)) {
+            // Large maps continue sideways into the margins (the row is in the map).
+            if (bigMap && (gx < 0 || gx >= 240))
+                px &= size - 1;
+            else
+                shown = false;
+        }
+        c.at[i] = uint16_t(shown ? px : size);
+        c.drawn[i] = shown;
+    }
+    c.key = key;
+    c.valid = true;
+    return &c;
+}
+
+// Columns [xl, xr) of a row without rotation; false when the cache could not be had.
+static bool AffineFlatRow(int bg, int gy, int arena, int size, int h, int32_t refX, int32_t refY, int32_t pa, int xl,
+                          int xr) {
+    PpuLine& L = PpuLineState();
+    const int ox = gPortScreen.originX, n = xr - xl;
+    const uint16_t cnt = REG_BGCNT(bg);
+    const int wrap = (cnt & 0x2000) != 0;
+    int py = refY >> 8;
+    if (arena) {
+        int unused = 0;
+        ExtArenaRow(xl - ox, gy, size, &unused, &py, 1);
+    }
+    const int inMap = unsigned(py) < unsigned(size);
+    uint16_t* out = L.bgLine[bg] + xl;
+    if (!wrap && !inMap) {
+        FillClear(out, 0, n);
+        return true;
+    }
+    AffineColumnsKey key = {xl - ox, n, refX, pa, h, cnt, arena, inMap, {}};
+    if (arena) memcpy(key.bands, sArenaBands, sizeof key.bands);
+    const AffineColumns* c = AffineColumnsFor(bg, gy, key, size, refY);
+    if (!c) return false;
+    // The map row's colours, tile by tile.
+    const uint8_t* vram = VramBase();
+    const uint8_t* map = vram + ((cnt >> 8) & 31) * 0x800 + ((py & (size - 1)) >> 3) * (size >> 3);
+    const uint8_t* chr = vram + ((cnt >> 2) & 3) * 0x4000 + (py & 7) * 8;
+    uint16_t* row = tAffRows->row;
+    for (int t = 0; t < size >> 3; t++) {
+        const uint8_t* texels = chr + map[t] * 64;
+        for (int k = 0; k < 8; k++) row[t * 8 + k] = sBgPal8[texels[k]];
+    }
+    row[size] = PPU_CLEAR;
+    for (int i = 0; i < n; i++) out[i] = row[c->at[i]];
+    uint8_t* world = L.inWorld + xl;
+    for (int i = 0; i < n; i++) world[i] |= c->drawn[i];
+    return true;
+}
+
 void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
     PpuLine& L = PpuLineState();
     (void)dispcnt;
@@ -428,6 +528,7 @@ void DrawAffineBg(int bg, int gy, uint16_t dispcnt) {
         memset(L.inWorld + xl, 1, size_t(xr - xl));
         return;
     }
+    if (pc == 0 && xl < xr && !gPpuPlainPaths && AffineFlatRow(bg, gy, arena, size, h, refX, refY, pa, xl, xr)) return;
     if (h == 1 && xl < xr) {
         AffinePlainRow(bg, gy, arena, size, refX, refY, pa, pc, xl, xr);
         return;

@@ -213,6 +213,32 @@ static void CopyRows(void* ctx, int a, int b) {
     memcpy(c.to + size_t(a) * c.toStride, c.from + size_t(a) * c.fromStride, size_t(b - a) * c.w * sizeof(uint32_t));
 }
 
+// The HUD layer's pixels for this frame: drawn beside the copy of the
+// picture into the window where there is one, else by DrawHudLayer.
+static bool sHudLayerWanted, sHudLayerDrawn;
+
+static bool HudLayerShown() { return PortPpuHudActive() && gPortHudW > 0 && gPortHudH > 0 && gPortHudScale > 0; }
+
+static void RenderHudLayer(void*) {
+    if (!sHudLayerWanted || sHudLayerDrawn) return;
+    PortPpuRenderHud(PortHudBuffer(), true);  // nothing else writes the buffer
+    sHudLayerDrawn = true;
+}
+
+// The canvas written straight into the window by the renderer (the sink it
+// was given), and whether the last present's picture was only that copy.
+static PortRowSink sSinkGiven;
+static bool sCoveredFrame, sLastOnlyCopy;
+
+void PortPresentBeforeRender() {
+    gPortRowSink = sSinkGiven = {};
+    PortDirect d;
+    if (!sLastOnlyCopy || !PortDirectBegin(PortRenderer(), &d)) return;
+    if (d.w != gPortScreen.width || d.h != gPortScreen.height) return;
+    SDL_RenderFlush(d.renderer);  // nothing queued lands on the rows later
+    gPortRowSink = sSinkGiven = {d.px, d.pitch, d.w, d.h};
+}
+
 // Draws part of a texture whose pixels are `pixels` (row stride `stride`,
 // starting at the source rectangle). Pixel art is sharp at any size: nearest
 // scaling to the largest whole factor into a target texture, then linear
@@ -232,9 +258,17 @@ static void DrawScaled(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, i
     SDL_Rect straight;
     const PortDirect* t = PortDirectCurrent();
     if (whole && k == 1 && t && t->renderer == r && StraightRect(*t, dst, &straight)) {
-        // SDL's 1:1 copy of the texture is a copy of these rows.
+        // SDL's 1:1 copy of the texture is a copy of these rows, which the
+        // renderer may have made already.
         RowCopy copy = {PortDirectRow(*t, straight.y) + straight.x, t->pitch, pixels, stride, srcW};
-        PortPpuRunRows(srcH, srcW, StreamRows, &copy);
+        const bool whole = sCoveredFrame && pixels == gPortFrame && stride == srcW && straight.x == 0 &&
+                           straight.y == 0 && srcW == t->w && srcH == t->h;
+        sLastOnlyCopy = whole;
+        if (whole && gPortRowsSunk && sSinkGiven.px == copy.to && sSinkGiven.pitch == t->pitch &&
+            sSinkGiven.w == srcW && sSinkGiven.h == srcH)
+            RenderHudLayer(nullptr);
+        else
+            PortPpuRunRows(srcH, srcW, StreamRows, &copy, RenderHudLayer, nullptr);
         return;
     }
     Uploaded(tex);
@@ -359,9 +393,9 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     static SDL_Texture* tex;
     static int texW, texH;
     const int hw = gPortHudW, hh = gPortHudH, s = gPortHudScale;
-    if (!PortPpuHudActive() || hw <= 0 || hh <= 0 || s <= 0) return;
+    if (!HudLayerShown()) return;
     uint32_t* buf = PortHudBuffer();
-    PortPpuRenderHud(buf);
+    RenderHudLayer(nullptr);
     if (!tex || texW != hw || texH != hh) {
         if (tex) SDL_DestroyTexture(tex);
         tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, hw, hh);
@@ -375,7 +409,7 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
     static PortLayerStaging staging;
-    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H);
+    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H, PortPpuHudRows(buf, hw, hh));
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);
@@ -565,10 +599,14 @@ void PortPresent() {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
+    sCoveredFrame = covered;
+    sLastOnlyCopy = false;
     SDL_Rect viewport = {v.x, v.y, v.w, v.h};
     SDL_RenderSetViewport(r, &viewport);
     PortDirect direct;
     PortDirectSet(PortDirectBegin(r, &direct) ? &direct : nullptr);
+    sHudLayerWanted = !overlay && HudLayerShown();
+    sHudLayerDrawn = false;
 
     int shownLines = ch;
     if (fit) {
@@ -590,6 +628,7 @@ void PortPresent() {
     }
     PortDirectSet(nullptr);
     sTextureStale = nullptr;
+    gPortRowsSunk = 0;
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
     DrawNoticeLine(r, v.h);

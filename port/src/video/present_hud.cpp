@@ -57,13 +57,7 @@ static void WriteSpan(const PortDirect& t, const uint32_t* buf, int lw, const SD
 // does quickly; SDL rounds a half-clear pixel differently there, so a span
 // holding one keeps the scaled copy.
 void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex, const uint32_t* buf, int hw, int hh,
-                        int s, const SDL_Rect& d, int W, int H) {
-    // The texture is uploaded only for what SDL draws from it.
-    bool uploaded = false;
-    auto upload = [&] {
-        if (!uploaded) SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
-        uploaded = true;
-    };
+                        int s, const SDL_Rect& d, int W, int H, const int* rows) {
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     const PortDirect* t = PortDirectCurrent();
@@ -80,7 +74,7 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
     int pitch = 0;
     if (!software || d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H ||
         (!straight && (!staging || SDL_LockTexture(staging, nullptr, &pixels, &pitch) != 0))) {
-        upload();
+        SDL_UpdateTexture(tex, nullptr, buf, hw * 4);
         SDL_RenderCopy(r, tex, nullptr, &d);
         return;
     }
@@ -97,16 +91,28 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
     spans.clear();
     for (int y0 = 0; y0 < hh; y0 += kBand) {
         const int bh = std::min(kBand, hh - y0);
-        std::fill(cols.begin(), cols.end(), 0u);
-        std::fill(soft.begin(), soft.end(), 0u);
-        for (int y = y0; y < y0 + bh; y++) MarkColumns(buf + size_t(y) * hw, hw, cols.data(), soft.data());
-        int x = 0;
-        while (x < hw) {
-            while (x < hw && !(cols[size_t(x)] >> 24)) x++;
-            if (x == hw) break;
+        // The band's columns that may hold pixels: all clear beside them.
+        int x0 = 0, x1 = hw;
+        if (rows) {
+            x0 = hw;
+            x1 = 0;
+            for (int y = y0; y < y0 + bh; y++) {
+                x0 = std::min(x0, std::max(rows[2 * y], 0));
+                x1 = std::max(x1, std::min(rows[2 * y + 1], hw));
+            }
+            if (x0 >= x1) continue;
+        }
+        std::fill(cols.begin() + x0, cols.begin() + x1, 0u);
+        std::fill(soft.begin() + x0, soft.begin() + x1, 0u);
+        for (int y = y0; y < y0 + bh; y++)
+            MarkColumns(buf + size_t(y) * hw + x0, x1 - x0, cols.data() + x0, soft.data() + x0);
+        int x = x0;
+        while (x < x1) {
+            while (x < x1 && !(cols[size_t(x)] >> 24)) x++;
+            if (x == x1) break;
             int start = x, end = x, gap = 0;
             bool half = false;
-            for (; x < hw && gap < kGap; x++) {
+            for (; x < x1 && gap < kGap; x++) {
                 half = half || soft[size_t(x)] != 0;
                 if (cols[size_t(x)] >> 24) {
                     end = x + 1;
@@ -127,7 +133,8 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
         const SDL_Rect& src = span.src;
         const SDL_Rect dst = {d.x + src.x * s, d.y + src.y * s, src.w * s, src.h * s};
         if (span.soft) {
-            upload();
+            // Only the span is drawn from the texture: only it is uploaded.
+            SDL_UpdateTexture(tex, &src, buf + size_t(src.y) * hw + src.x, hw * 4);
             SDL_RenderCopy(r, tex, &src, &dst);
         } else if (straight) {
             WriteSpan(*t, buf, hw, src, s, dst.x, dst.y);

@@ -14,6 +14,7 @@ struct PortLayerStaging {
 
 // Draws `tex` (the lw x lh layer whose pixels are `buf`, blended) scaled by
 // the whole number `s` to `d` in a W x H viewport: the same window pixels as
-// one scaled copy.
+// one scaled copy. rows: per layer row the columns [x0, x1) that may hold
+// pixels (PortPpuHudRows), all others clear; null: any may.
 void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* staging, SDL_Texture* tex, const uint32_t* buf, int lw,
-                        int lh, int s, const SDL_Rect& d, int W, int H);
+                        int lh, int s, const SDL_Rect& d, int W, int H, const int* rows = nullptr);
