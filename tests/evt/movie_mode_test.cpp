@@ -14,6 +14,7 @@
 #include "lib/movie.h"
 #include "main.h"
 #include "mode_table.h"
+#include "port/ui.h"
 #include "story_cart.h"
 
 namespace {
@@ -28,7 +29,10 @@ struct MovieModeTest : testing::Test {
         // off and on only when one is set up.
         *GBA_PTR(u32, SOUND_INFO_PTR_ADDR) = 0;
     }
-    void TearDown() override { gLanguage = 0; }
+    void TearDown() override {
+        gLanguage = 0;
+        PortUiSkipPrompt(0);  // a movie left mid-way keeps its skip prompt up
+    }
     // One callback with these keys held; its result.
     static int Frame(u16 keys = 0) {
         REG_KEYINPUT = u16(~keys & KEYS_MASK);
