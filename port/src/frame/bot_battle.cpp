@@ -22,6 +22,8 @@ enum : uint16_t {
 // and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+// A prize card farther than this is jumped toward.
+constexpr int kPrizeJumpFar = 32;
 // Near a body its swings are dodged by walking away, this far.
 constexpr int kChargeRoom = 64;
 // A shoulder key is tapped for this many frames of each period (a tap counts
@@ -79,7 +81,13 @@ bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
 bool Always(const Ctx&) { return true; }
 
 uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
-uint16_t ToPrize(const Ctx& c) { return Toward(c.v.prizeDx, c.v.prizeDy, 2); }
+// Walked at, jumping now and then while it is far: a ledge or a body on the
+// way is jumped over.
+uint16_t ToPrize(const Ctx& c) {
+    uint16_t keys = Toward(c.v.prizeDx, c.v.prizeDy, 2);
+    if (Abs(c.v.prizeDx) > kPrizeJumpFar && c.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
+    return keys;
+}
 // A pressed on every other frame, so each press counts.
 uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
 uint16_t TurnNext(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_L : 0); }
