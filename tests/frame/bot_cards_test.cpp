@@ -19,9 +19,9 @@ TEST(BotCardsRules, RowsInTheirOrder) {
         CardsChoice choice;
         const char* why;
     };
-    // storyWaits, enemies, huntOver, remakeSide
+    // doorWaits, enemies, huntOver, remakeSide
     const Case cases[] = {
-        {"story door not waiting", {0, 3, 0, 2}, CARDS_GO_ON, "the story door waits for no cards"},
+        {"no door waiting", {0, 3, 0, 2}, CARDS_GO_ON, "no door waits for cards"},
         {"enemies to win cards from", {1, 2, 0, 2}, CARDS_HUNT, "enemies in the room"},
         {"the hunt over, a door to strike", {1, 2, 1, 2}, CARDS_REMAKE, "a room next door to make anew"},
         {"nobody here, a door to strike", {1, 0, 0, 0}, CARDS_REMAKE, "a room next door to make anew"},
@@ -72,6 +72,11 @@ TEST_F(BotCards, TheStoryDoorWaitsUntilMoreCardsAreHeld) {
     const PortBotFloor f = CardsFloor();
     gPortBot.cards = 3;
     EXPECT_EQ(StoryDoorWaits(f), 0) << "never cancelled";
+    EXPECT_EQ(DoorWaits(f), 0);
+    gPortBot.cardWait[0][2] = 4;
+    EXPECT_EQ(StoryDoorWaits(f), 0);
+    EXPECT_EQ(DoorWaits(f), 1) << "a door on the way waits";
+    gPortBot.cardWait[0][2] = 0;
     gPortBot.cardWait[2][0] = 4;
     EXPECT_EQ(StoryDoorWaits(f), 1);
     gPortBot.cards = 4;
@@ -80,6 +85,7 @@ TEST_F(BotCards, TheStoryDoorWaitsUntilMoreCardsAreHeld) {
     PortBotFloor other = f;
     other.storyStepDoor = 1;  // the event room's step: its door is done
     EXPECT_EQ(StoryDoorWaits(other), 0);
+    EXPECT_EQ(DoorWaits(f), 1) << "the story door waits";
     StoryDoorWaitLess(f);
     EXPECT_EQ(gPortBot.cardWait[2][0], 3);
     EXPECT_EQ(StoryDoorWaits(f), 0) << "a room made anew took a card";

@@ -691,15 +691,15 @@ uint16_t SeekDoor(Frame& f) {
     return Detour(f, dx, dy, dist);
 }
 
-// While the story step's door waits for cards: the room's enemies hunted,
+// While a door waits for cards: the room's enemies hunted,
 // else an open door struck again to make its room anew (one log line each).
 bool CardsSupply(Frame& f, uint16_t* keys) {
     PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
     const PortBotFloor& floor = Floor();
     const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::StoryDoorWaits(floor), enemies, st.cardsHuntOver, -1};
-    if (v.storyWaits) v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1};
+    if (v.doorWaits) v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
     const char* why = "";
     const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
     if (choice == PortBot::CARDS_HUNT) {

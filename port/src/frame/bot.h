@@ -184,10 +184,10 @@ void NoteBossBattle();
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
 
-// The card supply (bot_cards.cpp): while the story step's door waits for
-// cards, the room's enemies are hunted, else a room next door made anew.
+// The card supply (bot_cards.cpp): while a door waits for cards, the room's
+// enemies are hunted, else a room next door made anew.
 struct CardsView {
-    int storyWaits;  // the story step's door waits for more cards than are held
+    int doorWaits;   // a door waits for more cards than are held
     int enemies;     // field enemies in the room
     int huntOver;    // the hunt of this visit has taken its frames
     int remakeSide;  // an open ordinary door whose room may be made anew, or -1
@@ -195,6 +195,8 @@ struct CardsView {
 enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE };
 CardsChoice CardsRule(const CardsView& v, const char** why);
 int StoryDoorWaits(const PortBotFloor& f);
+// The story step's door or any other door waits for more cards than are held.
+int DoorWaits(const PortBotFloor& f);
 // A room made anew costs a card: the story door waits for one card less.
 void StoryDoorWaitLess(const PortBotFloor& f);
 // An open door of `room` into a room already seen that is no story room nor

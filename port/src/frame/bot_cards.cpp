@@ -1,7 +1,8 @@
-// The automatic player's card supply: while the story step's door waits for
-// more cards than are held, the room's field enemies are hunted; with none
-// left, an open ordinary door is struck again and the room behind it made
-// anew with a spare card (value 0 first), for the enemies of the new room.
+// The automatic player's card supply: while a door (the story step's or one
+// on the way) waits for more cards than are held, the room's field enemies
+// are hunted; with none left, an open ordinary door is struck again and the
+// room behind it made anew with a spare card (value 0 first), for the
+// enemies of the new room.
 #include "frame/bot.h"
 #include "port/port.h"
 
@@ -17,7 +18,7 @@ struct CardsRow {
 
 // The rule's rows, first match wins.
 constexpr CardsRow kCardsRows[] = {
-    {CARDS_GO_ON, "the story door waits for no cards", [](const CardsView& v) { return !v.storyWaits; }},
+    {CARDS_GO_ON, "no door waits for cards", [](const CardsView& v) { return !v.doorWaits; }},
     {CARDS_HUNT, "enemies in the room", [](const CardsView& v) { return v.enemies > 0 && !v.huntOver; }},
     {CARDS_REMAKE, "a room next door to make anew", [](const CardsView& v) { return v.remakeSide >= 0; }},
     {CARDS_GO_ON, "no door to make a room behind", [](const CardsView&) { return true; }},
@@ -59,6 +60,14 @@ int StoryDoorWaits(const PortBotFloor& f) {
         for (int room = 0; room < PORT_BOT_ROOMS; room++)
             if (f.links[room][e.side] == e.room && Waits(room, e.side)) return 1;
     }
+    return 0;
+}
+
+int DoorWaits(const PortBotFloor& f) {
+    if (StoryDoorWaits(f)) return 1;
+    for (int room = 0; room < PORT_BOT_ROOMS; room++)
+        for (int side = 0; side < 4; side++)
+            if (Waits(room, side)) return 1;
     return 0;
 }
 
