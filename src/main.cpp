@@ -1,6 +1,7 @@
 // The game's entry point: system start-up and the endless frame loop.
 #include "main.h"
 
+#include "card/map_card.h"
 #include "debug/chkbtl.h"
 #include "debug/evt_select.h"
 #include "engine.h"
@@ -85,6 +86,7 @@ static void ApplyStartOptions() {
         // and for 255, its boss doors (whose placement starts the battle).
         s32 id = gPortStoryTest;
         ResetGameState();
+        InitMapCardInventory();  // the starting set, as the title gives a new game
         if (id >= 147)
             SetupDorranNewGame();
         else

@@ -105,6 +105,10 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"a low step is walked at", 16, at(0, -24, 15), UP},
         {"nobody left: to the prize card, before the cycle", 230, prize(none, -40, 30), LEFT | DOWN},
         {"nobody left: the prize's dead zone", 10, prize(none, 2, -2), 0},
+        {"nobody left: a far prize is jumped toward", 10, prize(none, 156, -2), RIGHT | B},
+        {"nobody left: B let go between jumps", 24, prize(none, 156, -2), RIGHT},
+        {"nobody left: a near prize is walked at", 10, prize(none, 30, 10), RIGHT | DOWN},
+        {"nobody left: a far prize off the player's depth is walked at", 10, prize(none, 52, 45), RIGHT | DOWN},
         {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
         // The ring: with no card left beside the reload card, the reload
         // is charged, away from a body near by; a lesson keeps its ring.

@@ -1450,6 +1450,13 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
              f->storyStepDoor = 2;
          },
          0, GOAL_EVENT_DOOR, -1},
+        {"a door with keys is no goal once the floor's story is over",
+         [](PortBotFloor* f) {
+             f->eventDoors[0] = {3, 0, 2, 2, 0, 0, 0};
+             f->eventDoorCount = 1;
+             f->storyDone = 1;
+         },
+         0, GOAL_EVENT_DOOR, -1},
         {"a room above 31", [](PortBotFloor*) {}, 40, GOAL_UNEXPLORED, -1},
         {"no floor graph", [](PortBotFloor* f) { f->valid = 0; }, 0, GOAL_UNEXPLORED, -1},
     };

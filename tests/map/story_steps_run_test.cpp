@@ -199,7 +199,8 @@ TEST(StoryEndingRun, TheSecondStorysLastFloorReachesItsStaffRoll) {
     for (size_t i = 0; i < raw.size() / sizeof(float); i++) loud += samples[i] > 0.01f || samples[i] < -0.01f;
     EXPECT_GT(loud, raw.size() / sizeof(float) / 20) << "not silent";
     ExpectInOrder(r.stderrText,
-                  {"harness: story placed: dorran floor 11 world 12 step 1 room 5, event 191",
+                  {"harness: story placed: dorran floor 11 world 12 step 1 room " +
+                       std::to_string(FLOOR_FIXTURE_DORRAN_EXIT_ROOM) + ", event 191",
                    "story: event 191 requests mode_battle 177", "story: event 192 start", "story: event 193 start",
                    "story: event 193 requests mode_movie 5", "story: movie 5 requests mode_StaffRoll 0",
                    "story: staff roll starts (second story)"});

@@ -44,17 +44,20 @@ FloorGraph DefaultFloorGraph(bool dorran) {
     Connect(g, 0, MAP_DOOR_SIDE_DOWN_RIGHT, 2);
     Connect(g, 1, MAP_DOOR_SIDE_DOWN_RIGHT, FLOOR_FIXTURE_EVENT_ROOM);
     Connect(g, 1, MAP_DOOR_SIDE_UP_LEFT, 5);
-    // The way out is the exit room's: the first story's room 3 behind room
-    // 5, the second story's room 5 itself (its story locks room 5).
-    if (dorran) {
-        Link(g, 5, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
-    } else {
-        Connect(g, 5, MAP_DOOR_SIDE_UP_RIGHT, 3);
-        Link(g, 3, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
-    }
+    // The way out is the exit room's, behind room 5: the first story's room
+    // 3, the second story's room 8. The exit room is locked until the
+    // floor's story is over, so the boss's door stays in room 5.
+    const u8 exitRoom = dorran ? FLOOR_FIXTURE_DORRAN_EXIT_ROOM : FLOOR_FIXTURE_EXIT_ROOM;
+    Connect(g, 5, MAP_DOOR_SIDE_UP_RIGHT, exitRoom);
+    Link(g, exitRoom, MAP_DOOR_SIDE_UP_RIGHT, MAP_ROOM_EXIT_HALL);
     Connect(g, FLOOR_FIXTURE_EVENT_ROOM, MAP_DOOR_SIDE_UP_RIGHT, 6);
     Connect(g, 6, MAP_DOOR_SIDE_DOWN_RIGHT, FLOOR_FIXTURE_CHAMBER);
     Connect(g, 2, MAP_DOOR_SIDE_UP_RIGHT, FLOOR_FIXTURE_WALK_IN_ROOM);
+    // Where a world's second-story steps leave the event room out, it is an
+    // ordinary room behind its story door, and room 6 is only left through
+    // it by a way back into room 2 (a story room is entered by its story
+    // door alone).
+    if (dorran) Connect(g, 6, MAP_DOOR_SIDE_UP_RIGHT, 2);
     Connect(g, 5, MAP_DOOR_SIDE_DOWN_LEFT, FLOOR_FIXTURE_BOSS_ROOM);
     g.eventDoors = {
         // The return side is the way back out of the story room: the player

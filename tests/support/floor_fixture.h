@@ -2,18 +2,22 @@
 // The floor's records on a synthetic cartridge and a builder of floor states.
 //
 // Every floor of both stories gets the same small graph (rooms 0-10; the
-// others have no doors), differing only around the exit room, so that a test
-// can tell the two tables apart:
+// others have no doors), differing only around the exit room and room 6, so
+// that a test can tell the two tables apart:
 //
 //   254 - 0 - 1 = 4 (event room, story door: room 1 side 2)
 //         |   |       \- 6 = 7 (hidden chamber, story door: room 6 side 2)
-//         2   5 - 3 (exit room, first story) - 253
+//         2   5 - 3 (exit room, first story; room 8 in the second) - 253
 //         |   |
 //         9   10 (boss room, story door: room 5 side 1)
 //   (walk-in event, story door: room 2 side 0)
 //
-// In the second story room 5 is the exit room and leads to 253 where the
-// first story's leads to room 3 (which the second story's graph lacks).
+// In the second story the exit room is room 8 behind room 5 (up-right),
+// where the first story's is room 3 (which the second story's graph lacks):
+// the exit room is locked until the floor's story is over, so neither holds
+// a story door. Its room 6 also leads back to room 2 (up-right), as the
+// event room of a world whose steps leave it out is entered through its
+// story door alone.
 //
 // Room codes: map-card kind k < 22 makes name k and type k; kinds 22-25 a
 // random type with name k. Room shapes (PutFloorRoomShapes, for the floor's
@@ -27,7 +31,7 @@
 
 #define FLOOR_FIXTURE_ENTRY_ROOM 0
 #define FLOOR_FIXTURE_EXIT_ROOM 3         // first story
-#define FLOOR_FIXTURE_DORRAN_EXIT_ROOM 5  // second story
+#define FLOOR_FIXTURE_DORRAN_EXIT_ROOM 8  // second story
 #define FLOOR_FIXTURE_EVENT_ROOM 4
 #define FLOOR_FIXTURE_CHAMBER 7
 #define FLOOR_FIXTURE_WALK_IN_ROOM 9

@@ -28,6 +28,7 @@ constexpr int kFarAway = 0x40000000;
 // A door is struck (or walked through) from this near: its wall stops the
 // player some 16-20 px short of the door's centre.
 constexpr int kDoorReachX = 24, kDoorReachY = 16;
+constexpr int kRemakeReachX = 36, kRemakeReachY = 22;
 // Past the door's centre on its way out by more than this, the player stands
 // beside the door's wall and goes round to its front first.
 constexpr int kDoorPast = 12;
@@ -693,15 +694,19 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
-    // Off the ground (on a wall's stairs, in a jump) no door is struck.
-    const bool inReach = !f.field.airborne && Abs(dx) <= kDoorReachX && Abs(dy) <= kDoorReachY &&
-                         Abs(doorZ - f.pz) <= 16;
+    // Off the ground (on a wall's stairs, in a jump) no door is struck. An
+    // open door to strike again is struck from farther: a step nearer would
+    // walk out through it.
+    const bool remake = side == st.remakeSide;
+    const int reachX = remake ? kRemakeReachX : kDoorReachX, reachY = remake ? kRemakeReachY : kDoorReachY;
+    const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(doorZ - f.pz) <= 16;
     if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
         // Beside the door's wall rather than before it: round to its front.
         return DirectionKeys(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
     }
     if (inReach) {
         st.noProgress = 0;
+        if (remake) return frame % 12 < 2 ? KEY_A : 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         // The aim goes with the strike: an attack as long as the 12-frame
         // period would otherwise hand every ground frame to A alone.
@@ -731,6 +736,47 @@ uint16_t SeekDoor(Frame& f) {
         return StepKeys(f, nx, ny, jump);
     }
     return Detour(f, dx, dy, dist);
+}
+
+// While a door waits for cards: the room's enemies hunted,
+// else an open door struck again to make its room anew (one log line each).
+bool CardsSupply(Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    const PortBotFloor& floor = Floor();
+    const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1};
+    if (v.doorWaits) v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+    const char* why = "";
+    const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
+    if (choice == PortBot::CARDS_HUNT) {
+        if (st.cardsHunt++ == 0)
+            PortLog("bot: frame %u hunts for cards in room %d: %s", unsigned(f.frame), fl.room, why);
+        if (st.cardsHunt > PortBot::kCardsHuntFrames) {
+            PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
+                    st.cardsHunt);
+            st.cardsHuntOver = 1;
+        }
+        st.needCards = 0;
+        *keys = Hunt(f);
+        return true;
+    }
+    if (choice == PortBot::CARDS_REMAKE) {
+        st.needCards = 0;
+        if (st.remakeSide != v.remakeSide || st.targetSide != v.remakeSide) {
+            PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
+            st.remakeSide = st.targetSide = v.remakeSide;
+            st.bestDist = st.doorBest = kFarAway;
+            st.noProgress = st.doorSince = st.doorFrames = 0;
+            st.highest = f.pz;
+            st.detour = 0;
+            st.goalKind = 0;
+        }
+        *keys = SeekDoor(f);
+        return true;
+    }
+    if (st.remakeSide >= 0) st.remakeSide = st.targetSide = -1;
+    return false;
 }
 
 // The way back out whose door object is known: the first door to a hall,
@@ -767,7 +813,9 @@ int FitRank(int fits) {
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
-    const int rank = FitRank(fl.cardFits);
+    // A room made anew only for its enemies takes a zero first.
+    const bool remake = st.remakeSide >= 0 && st.remakeSide == st.targetSide;
+    const int rank = remake && (fl.cardFits & 1) ? 0 : FitRank(fl.cardFits);
     if (rank < st.cardBest) st.cardBest = rank;
     const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     // The value the door asks for itself cannot be bettered: taken at once.
@@ -870,6 +918,10 @@ uint16_t RoomKeys(Frame& f) {
         st.fightSince = 0;
         st.fightSkip = 0;
         st.levelHunt = st.levelSkip = 0;
+        // A room made anew took a card: the story door waits for one less.
+        if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
+        st.remakeSide = -1;
+        st.cardsHunt = st.cardsHuntOver = 0;
     }
     // The moves fallen off in this room are left out of its paths.
     const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
@@ -951,6 +1003,7 @@ uint16_t RoomKeys(Frame& f) {
         st.levelHunt = 0;
         st.targetSide = -1;  // the door chosen afresh
     }
+    if (uint16_t keys = 0; CardsSupply(f, &keys)) return keys;
     if (st.needCards) {
         if (st.needFrames++ < kHuntFrames) return Hunt(f);
         const int side = BackSide(fl);

@@ -4,7 +4,8 @@
 // bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
 // bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
-// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp.
+// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp,
+// the card supply in bot_cards.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -128,6 +129,11 @@ struct PortBotState {
     int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
     int levelSince = 0;
     int levelSkip = 0;  // the room's enemies given up for this visit
+    // The card supply: the side whose room is being made anew (-1 none), the
+    // frames spent hunting for cards in this visit, and whether that is over.
+    int remakeSide = -1;
+    int cardsHunt = 0;
+    int cardsHuntOver = 0;
 };
 extern PortBotState gPortBot;
 
@@ -213,5 +219,26 @@ int LevelLeaveSide(const PortBotFloor& f, int room);
 // Whether the room's enemies are hunted, or the room left for another's,
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
+
+// The card supply (bot_cards.cpp): while a door waits for cards, the room's
+// enemies are hunted, else a room next door made anew.
+struct CardsView {
+    int doorWaits;   // a door waits for more cards than are held
+    int enemies;     // field enemies in the room
+    int huntOver;    // the hunt of this visit has taken its frames
+    int remakeSide;  // an open ordinary door whose room may be made anew, or -1
+};
+enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE };
+CardsChoice CardsRule(const CardsView& v, const char** why);
+int StoryDoorWaits(const PortBotFloor& f);
+// The story step's door or any other door waits for more cards than are held.
+int DoorWaits(const PortBotFloor& f);
+// A room made anew costs a card: the story door waits for one card less.
+void StoryDoorWaitLess(const PortBotFloor& f);
+// An open door of `room` into a room already seen that is no story room nor
+// the exit room, and does not wait for cards; -1 when there is none.
+int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
+// Frames a visit hunts for cards before leaving the room's enemies.
+constexpr int kCardsHuntFrames = 2400;
 
 }  // namespace PortBot

@@ -22,6 +22,9 @@ enum : uint16_t {
 // and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+// A prize card farther than this to the side, and level with the player
+// within the second figure, is jumped toward (a jump steers little in depth).
+constexpr int kPrizeJumpFar = 32, kPrizeJumpLevel = 8;
 // Near a body its swings are dodged by walking away, this far.
 constexpr int kChargeRoom = 64;
 // A shoulder key is tapped for this many frames of each period (a tap counts
@@ -101,7 +104,14 @@ uint16_t ToSleightRow(const Ctx& c) {
     return PulseA(c);
 }
 
-uint16_t ToPrize(const Ctx& c) { return Toward(c.v.prizeDx, c.v.prizeDy, 2); }
+// Walked at, jumping now and then while it is far to the side and level
+// with the player: a ledge or a body on the way is jumped over.
+uint16_t ToPrize(const Ctx& c) {
+    uint16_t keys = Toward(c.v.prizeDx, c.v.prizeDy, 2);
+    if (Abs(c.v.prizeDx) > kPrizeJumpFar && Abs(c.v.prizeDy) <= kPrizeJumpLevel && c.frame % kJumpCycle < kJumpHold)
+        keys |= KEY_B;
+    return keys;
+}
 // A pressed on every other frame, so each press counts.
 uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
 uint16_t TurnNext(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_L : 0); }

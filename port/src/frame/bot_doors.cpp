@@ -37,6 +37,8 @@ int EventDoorCount(const PortBotFloor& f) {
 }
 
 int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
+    // With the floor's story over no story door is left to open.
+    if (f.storyDone) return 0;
     for (int i = 0; i < EventDoorCount(f); i++) {
         const PortBotEventDoor& e = f.eventDoors[i];
         // With the story's step known only its door counts, keys or none;

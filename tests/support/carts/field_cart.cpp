@@ -10,6 +10,7 @@
 #include "story_steps_cart.h"
 #include "debug/mapchk.h"
 #include "map/map_dev_room.h"
+#include "map/map_doors.h"
 #include "map/map_dump.h"
 #include "map/map_floor.h"
 #include "map/map_grid.h"
@@ -68,10 +69,12 @@ void PutFieldCart(SyntheticCart& cart) {
         cart.PutBytes(MAP_FORM_DEFS_ADDR + 8 * f, rec, 8);
     }
     // Room shapes: type t takes form t (types 15-23 take 0-8), type 11 the random form.
+    // The guarded chest (type 3) puts all its doors on its last platform,
+    // which in form 3 mostly has no wall for them: it takes form 6.
     // Battle offsets t % 12 to t % 12 + 2: with the highest world base (134)
     // every field battle stays below the bosses' ids.
     for (uint32_t t = 0; t < MAP_ROOM_SHAPE_COUNT; t++) {
-        uint8_t form = t == 11 ? MAP_FORM_RANDOM : uint8_t(t % 15);
+        uint8_t form = t == 11 ? MAP_FORM_RANDOM : t == ROOM_TYPE_GUARDED_CHEST ? 6 : uint8_t(t % 15);
         const uint8_t rec[8] = {form,           3, uint8_t(1 + t % 4), uint8_t(t % 12), uint8_t(t % 12 + 2), 0,
                                 uint8_t(t % 3), 0};
         cart.PutBytes(MAP_ROOM_SHAPES_ADDR + 8 * t, rec, 8);

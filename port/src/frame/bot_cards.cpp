@@ -1,0 +1,100 @@
+// The automatic player's card supply: while a door (the story step's or one
+// on the way) waits for more cards than are held, the room's field enemies
+// are hunted; with none left, an open ordinary door is struck again and the
+// room behind it made anew with a spare card (value 0 first), for the
+// enemies of the new room.
+#include "frame/bot.h"
+#include "port/port.h"
+
+namespace PortBot {
+
+namespace {
+
+struct CardsRow {
+    CardsChoice choice;
+    const char* why;
+    bool (*when)(const CardsView& v);
+};
+
+// The rule's rows, first match wins.
+constexpr CardsRow kCardsRows[] = {
+    {CARDS_GO_ON, "no door waits for cards", [](const CardsView& v) { return !v.doorWaits; }},
+    {CARDS_HUNT, "enemies in the room", [](const CardsView& v) { return v.enemies > 0 && !v.huntOver; }},
+    {CARDS_REMAKE, "a room next door to make anew", [](const CardsView& v) { return v.remakeSide >= 0; }},
+    {CARDS_GO_ON, "no door to make a room behind", [](const CardsView&) { return true; }},
+};
+
+bool Waits(int room, int side) {
+    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
+           gPortBot.cardWait[room][side] > gPortBot.cards;
+}
+
+int EventDoors(const PortBotFloor& f) {
+    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
+}
+
+bool StoryRoom(const PortBotFloor& f, int room) {
+    if (room == f.exitRoom) return true;
+    for (int i = 0; i < EventDoors(f); i++)
+        if (f.eventDoors[i].room == room) return true;
+    return false;
+}
+
+}  // namespace
+
+CardsChoice CardsRule(const CardsView& v, const char** why) {
+    for (const CardsRow& row : kCardsRows)
+        if (row.when(v)) {
+            if (why) *why = row.why;
+            return row.choice;
+        }
+    return CARDS_GO_ON;
+}
+
+int StoryDoorWaits(const PortBotFloor& f) {
+    if (!f.valid) return 0;
+    for (int i = 0; i < EventDoors(f); i++) {
+        const PortBotEventDoor& e = f.eventDoors[i];
+        if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
+        if (e.done || e.side > 3) continue;
+        for (int room = 0; room < PORT_BOT_ROOMS; room++)
+            if (f.links[room][e.side] == e.room && Waits(room, e.side)) return 1;
+    }
+    return 0;
+}
+
+int DoorWaits(const PortBotFloor& f) {
+    if (StoryDoorWaits(f)) return 1;
+    for (int room = 0; room < PORT_BOT_ROOMS; room++)
+        for (int side = 0; side < 4; side++)
+            if (Waits(room, side)) return 1;
+    return 0;
+}
+
+void StoryDoorWaitLess(const PortBotFloor& f) {
+    if (!f.valid) return;
+    for (int i = 0; i < EventDoors(f); i++) {
+        const PortBotEventDoor& e = f.eventDoors[i];
+        if (e.done || e.side > 3) continue;
+        for (int room = 0; room < PORT_BOT_ROOMS; room++)
+            if (f.links[room][e.side] == e.room && gPortBot.cardWait[room][e.side] > 1)
+                gPortBot.cardWait[room][e.side]--;
+    }
+}
+
+int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
+    if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS) return -1;
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = field.doors[s];
+        const int to = f.links[room][s];
+        if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
+                (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
+            to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
+            Waits(room, s) || (gPortBot.skipSides & (1u << s)))
+            continue;
+        return s;
+    }
+    return -1;
+}
+
+}  // namespace PortBot

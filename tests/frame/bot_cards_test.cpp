@@ -1,0 +1,215 @@
+// The automatic player's card supply: its rows, which door's room is made
+// anew, and the struck open door in a room over a stand-in game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/bot.h"
+#include "port/game.h"
+
+namespace {
+
+using namespace PortBot;
+
+TEST(BotCardsRules, RowsInTheirOrder) {
+    struct Case {
+        const char* name;
+        CardsView view;
+        CardsChoice choice;
+        const char* why;
+    };
+    // doorWaits, enemies, huntOver, remakeSide
+    const Case cases[] = {
+        {"no door waiting", {0, 3, 0, 2}, CARDS_GO_ON, "no door waits for cards"},
+        {"enemies to win cards from", {1, 2, 0, 2}, CARDS_HUNT, "enemies in the room"},
+        {"the hunt over, a door to strike", {1, 2, 1, 2}, CARDS_REMAKE, "a room next door to make anew"},
+        {"nobody here, a door to strike", {1, 0, 0, 0}, CARDS_REMAKE, "a room next door to make anew"},
+        {"nobody here, no door", {1, 0, 0, -1}, CARDS_GO_ON, "no door to make a room behind"},
+    };
+    for (const Case& c : cases) {
+        const char* why = nullptr;
+        EXPECT_EQ(CardsRule(c.view, &why), c.choice) << c.name;
+        EXPECT_STREQ(why, c.why) << c.name;
+    }
+}
+
+// Room 2 (story door on side 0 into room 9, keys asked) next to room 0
+// (side 3) and room 5, the exit room (side 1); the event room is 4.
+PortBotFloor CardsFloor() {
+    PortBotFloor f{};
+    f.valid = 1;
+    memset(f.links, 255, sizeof f.links);
+    f.links[2][0] = 9, f.links[2][3] = 0, f.links[2][1] = 5, f.links[0][2] = 2;
+    f.exitRoom = 5;
+    f.eventDoorCount = 2;
+    f.eventDoors[0] = {1, 255, 4, 2, 1, 3, 1};
+    f.eventDoors[1] = {3, 0, 9, 0, 2, 1, 0};
+    f.storyStepDoor = 2;
+    f.roomFlags[0] = f.roomFlags[2] = f.roomFlags[5] = PORT_BOT_ROOM_VISITED;
+    return f;
+}
+
+PortBotField CardsField() {
+    PortBotField fl{};
+    fl.present = 1;
+    fl.room = 2;
+    fl.savePointTaught = 1;
+    const uint16_t open = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN;
+    fl.doors[0] = {uint16_t(PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_EVENT), 4, 0, 9};
+    fl.doors[1] = {open, 0, 5, 5};
+    fl.doors[2] = {0, 0, 0, 255};
+    fl.doors[3] = {open, 0, 2, 0};
+    return fl;
+}
+
+struct BotCards : testing::Test {
+    void SetUp() override { PortBotReset(); }
+    void TearDown() override { PortBotReset(); }
+};
+
+TEST_F(BotCards, TheStoryDoorWaitsUntilMoreCardsAreHeld) {
+    const PortBotFloor f = CardsFloor();
+    gPortBot.cards = 3;
+    EXPECT_EQ(StoryDoorWaits(f), 0) << "never cancelled";
+    EXPECT_EQ(DoorWaits(f), 0);
+    gPortBot.cardWait[0][2] = 4;
+    EXPECT_EQ(StoryDoorWaits(f), 0);
+    EXPECT_EQ(DoorWaits(f), 1) << "a door on the way waits";
+    gPortBot.cardWait[0][2] = 0;
+    gPortBot.cardWait[2][0] = 4;
+    EXPECT_EQ(StoryDoorWaits(f), 1);
+    gPortBot.cards = 4;
+    EXPECT_EQ(StoryDoorWaits(f), 0) << "a card more";
+    gPortBot.cards = 3;
+    PortBotFloor other = f;
+    other.storyStepDoor = 1;  // the event room's step: its door is done
+    EXPECT_EQ(StoryDoorWaits(other), 0);
+    EXPECT_EQ(DoorWaits(f), 1) << "the story door waits";
+    StoryDoorWaitLess(f);
+    EXPECT_EQ(gPortBot.cardWait[2][0], 3);
+    EXPECT_EQ(StoryDoorWaits(f), 0) << "a room made anew took a card";
+    gPortBot.cardWait[2][0] = 1;
+    StoryDoorWaitLess(f);
+    EXPECT_EQ(gPortBot.cardWait[2][0], 1) << "not below one";
+}
+
+TEST_F(BotCards, TheRoomMadeAnewIsAnOpenOrdinaryRoomSeenBefore) {
+    PortBotFloor f = CardsFloor();
+    PortBotField fl = CardsField();
+    EXPECT_EQ(RemakeSide(f, fl, 2), 3) << "room 0; the exit room and the story door are left alone";
+    gPortBot.cards = 2;
+    gPortBot.cardWait[2][3] = 3;
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "its own card menu found no card";
+    gPortBot.cardWait[2][3] = 0;
+    gPortBot.skipSides = 1u << 3;
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "given up in this visit";
+    gPortBot.skipSides = 0;
+    fl.doors[3].flags = PORT_BOT_DOOR_PRESENT;
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "a closed door is opened, not struck again";
+    fl = CardsField();
+    f.roomFlags[0] = 0;
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "a room not seen is explored instead";
+    f = CardsFloor();
+    fl.doors[3].room = 7;
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "the door records are another room's";
+    EXPECT_EQ(RemakeSide(PortBotFloor{}, CardsField(), 2), -1) << "no floor graph";
+}
+
+// ---- In a room, over a stand-in game ----
+
+PortBotField sCardsRoomField;
+PortBotFloor sCardsRoomFloor;
+PortBotStatus sCardsStatus;
+PortBotGrid sCardsGrid;
+const PortGame kCardsGame = {
+    .modeName = [] { return "Mode_MapFld"; },
+    .botStatus = [](PortBotStatus* out) { *out = sCardsStatus; },
+    .botField = [](PortBotField* out) { *out = sCardsRoomField; },
+    .botFloor = [](PortBotFloor* out) { *out = sCardsRoomFloor; },
+    .botGrid = [](PortBotGrid* out) { *out = sCardsGrid; },
+};
+
+struct BotCardsRoom : BotCards {
+    void SetUp() override {
+        BotCards::SetUp();
+        setenv("TAVRO_BOT", "1", 1);
+        PortSetGame(&kCardsGame);
+        sCardsRoomField = CardsField();
+        sCardsRoomField.x = (2 * 32 + 16) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
+        sCardsRoomFloor = CardsFloor();
+        sCardsStatus = {3, 0, 2, 1, 1, 80, -1, 0, -1};  // three cards, floor 0, room 2
+        sCardsGrid.cols = sCardsGrid.rows = 6;
+        for (PortBotCell& c : sCardsGrid.cells) c = {0, 0, 1};
+    }
+    void TearDown() override {
+        unsetenv("TAVRO_BOT");
+        PortSetGame(&gPortGame);
+        BotCards::TearDown();
+    }
+};
+
+// The story door waits: enemies are hunted first; with none left the open
+// door into room 0 is struck (A, no step toward it) instead of walked out
+// of, a zero taken in its grid, and the story door waits for a card less
+// once the new room is entered.
+TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 4;
+    sCardsRoomField.enemyCount = 1;
+    sCardsRoomField.enemies[0] = {230, 40, 0};  // beyond the fight on the way
+    testing::internal::CaptureStderr();
+    PortBotKeys(1);
+    EXPECT_EQ(gPortBot.cardsHunt, 1);
+    EXPECT_EQ(gPortBot.remakeSide, -1);
+    sCardsRoomField.enemyCount = 0;
+    uint32_t f = 2;
+    PortBotKeys(f++);
+    EXPECT_EQ(gPortBot.remakeSide, 3);
+    EXPECT_EQ(gPortBot.targetSide, 3);
+    // Before the door, in the reach of a strike but not of a walk-out.
+    sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
+    bool struck = false;
+    for (; f < 40; f++) {
+        const uint16_t keys = PortBotKeys(f);
+        EXPECT_EQ(keys & (PORT_BOT_KEY_UP | PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN | PORT_BOT_KEY_RIGHT), 0) << f;
+        struck = struck || keys == PORT_BOT_KEY_A;
+    }
+    EXPECT_TRUE(struck);
+    // Its menu: the open grid holds a zero and a 3 that fit; the zero is taken.
+    sCardsRoomField.menuOpen = 1;
+    sCardsRoomField.cardView = PORT_BOT_CARD_VALUES;
+    sCardsRoomField.cardKinds = 1;
+    sCardsRoomField.cardFits = 1 | 1 << 3;
+    sCardsRoomField.cardValue = 0;
+    EXPECT_EQ(PortBotKeys(40), PORT_BOT_KEY_A);
+    sCardsRoomField.cardValue = 3;
+    EXPECT_EQ(PortBotKeys(80), PORT_BOT_KEY_RIGHT) << "on to the zero";
+    sCardsRoomField = CardsField();
+    sCardsRoomField.room = 0;
+    sCardsRoomField.menuOpen = 1;  // (so that no door is chosen in the new room)
+    PortBotKeys(81);
+    EXPECT_EQ(gPortBot.cardWait[2][0], 3);
+    EXPECT_EQ(gPortBot.remakeSide, -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 1 hunts for cards in room 2: enemies in the room\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("bot: frame 2 room 2: a room next door to make anew by side 3, for cards\n"), std::string::npos)
+        << log;
+}
+
+TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 4;
+    sCardsRoomField.enemyCount = 1;
+    sCardsRoomField.enemies[0] = {230, 40, 0};  // beyond the fight on the way
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (; f <= uint32_t(kCardsHuntFrames) + 1; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.cardsHuntOver, 1);
+    PortBotKeys(f);
+    EXPECT_EQ(gPortBot.remakeSide, 3) << "the room's enemies left: a room made anew";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("hunt for cards in room 2 given up after 2401 frames\n"), std::string::npos) << log;
+}
+
+}  // namespace
