@@ -151,8 +151,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     };
     ChildResult r = Run("",
                         ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11600, 13000, 20) +
-                            ShotFrames(14000, 14000, 20) + ShotFrames(17600, 17600, 20) +
-                            ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 400),
+                            ShotFrames(13050, 19000, 50) + ShotFrames(24000, 32000, 200) +
+                            ShotFrames(44000, 64000, 400),
                         80000, true, 12345, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -254,10 +254,24 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
     EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
-    Shot next = ReadShot(dir.path, 14000);
+    // The room behind the first door while the player walks it (a status
+    // line every 300 frames), and again after the story's battle.
+    int inRoom1 = -1;
+    for (size_t at = log.find("bot: frame "); at != std::string::npos && inRoom1 < 0;
+         at = log.find("bot: frame ", at + 1)) {
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        if (line.find(" mode Mode_MapFld ") != std::string::npos && line.find(" floor 0 room 1 ") != std::string::npos)
+            inRoom1 = atoi(line.c_str() + 11);
+    }
+    ASSERT_GT(inRoom1, 13000);
+    ASSERT_LE(inRoom1, 19000) << "the room is among the shots";
+    Shot next = ReadShot(dir.path, inRoom1);
     ASSERT_GT(next.w, 0);
     EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
-    Shot again = ReadShot(dir.path, 17600);
+    const int back = ModeFrameAfter(log, "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ");
+    ASSERT_GT(back, 13000);
+    ASSERT_LE(back, 18900) << "the room is among the shots";
+    Shot again = ReadShot(dir.path, (back + 50 + 49) / 50 * 50);
     ASSERT_GT(again.w, 0);
     EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
     // The boss battle's picture, 200 frames in, and the next floor's hall.
