@@ -33,10 +33,16 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
         const int stride = c.w + 3;
         std::vector<uint32_t> src(size_t(stride) * c.h);
         for (uint32_t& p : src) p = (seed = seed * 1664525u + 1013904223u);
-        for (int round = 0; round < 2; round++) {
-            SCOPED_TRACE(round ? "some rows changed" : "first picture");
-            for (int y = 1; round && y < c.h; y += 3)
+        for (int round = 0; round < 3; round++) {
+            SCOPED_TRACE(round == 2 ? "runs of equal rows" : round ? "some rows changed" : "first picture");
+            for (int y = 1; round == 1 && y < c.h; y += 3)
                 for (int x = 0; x < c.w; x++) src[size_t(y) * stride + x] = (seed = seed * 1664525u + 1013904223u);
+            // Rows equal to the one above in runs of 1 to 4, one pixel apart
+            // at the run's end.
+            for (int y = 1; round == 2 && y < c.h; y++)
+                if (y % 5)
+                    for (int x = 0; x < c.w; x++)
+                        src[size_t(y) * stride + x] = src[size_t(y - 1) * stride + x] ^ (y % 5 == 4 && x == c.w / 2);
             // The repeated picture and SDL's stretch of it.
             const int rw = c.w * c.k, rh = c.h * c.k;
             SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGB888);

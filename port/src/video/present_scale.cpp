@@ -259,7 +259,14 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
         spread.Reset(w, h, dw);
         spread.call = 1;
     }
+    // Two source rows of the same pixels blend to either one; an output row
+    // of one source row equal to the last one's is a copy of it (flat
+    // stretches of a picture).
+    const auto same = [&](int a, int b) {
+        return a == b || memcmp(src + size_t(a) * stride, src + size_t(b) * stride, size_t(w) * 4) == 0;
+    };
     const Tap* prev = nullptr;
+    int lastFlat = -1;  // the one source row the last output row shows, -1 when blended
     for (int y = 0; y < dh; y++) {
         const Tap& r = rows[size_t(y)];
         uint32_t* o = out + size_t(y) * outStride;
@@ -268,8 +275,14 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             continue;
         }
         prev = &r;
+        const int flat = !r.frac || same(r.a, r.b) ? r.a : -1;
+        if (flat >= 0 && lastFlat >= 0 && same(lastFlat, flat)) {
+            memcpy(o, o - outStride, size_t(dw) * 4);
+            continue;
+        }
+        lastFlat = flat;
         const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
-        if (!r.frac)
+        if (flat >= 0)
             NarrowRow(top, dw, o);
         else
             BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
