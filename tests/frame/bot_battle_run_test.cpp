@@ -10,9 +10,20 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "temp_dir.h"
 #include "test_cart.h"
 
 namespace {
+
+// A launcher battle on the test cartridge with the automatic player's keys
+// alone, and `modes` (TAVRO_MODE) at their frames.
+ChildOptions BotBattleOptions(const TempDir& dir, const char* battle, int frames, const char* modes) {
+    ChildOptions o = BattleRunOptions(dir.path, battle, "", frames);
+    o.env["TAVRO_BOT"] = "1";
+    o.env["TAVRO_TRACE_MODES"] = "1";
+    o.env["TAVRO_MODE"] = modes;
+    return o;
+}
 
 int CountBefore(const std::string& log, const std::string& s, size_t end) {
     int n = 0;
@@ -25,10 +36,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     // No keys but the automatic player's; the boss is dealt his defeat after
     // the card cycle's round that used to open the enemy-card list.
-    ChildOptions o = BattleRunOptions(dir.path, "177", "", 6000);
-    o.env["TAVRO_BOT"] = "1";
-    o.env["TAVRO_TRACE_MODES"] = "1";
-    o.env["TAVRO_MODE"] = "2000:battlewin";
+    ChildOptions o = BotBattleOptions(dir, "177", 6000, "2000:battlewin");
     o.env["TAVRO_SHOTS"] = "1900";
     o.terminateWhenLog = UntilBackInLauncher(148);
     const ChildResult r = RunChild(TavroPath(), o);
@@ -54,11 +62,8 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
 TEST(BotBattleRun, TheAcidGaugeFillsWithTheWeaponsSleight) {
     TempDir dir;
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = BattleRunOptions(dir.path, "121", "", 9000);
-    o.env["TAVRO_BOT"] = "1";
-    o.env["TAVRO_TRACE_MODES"] = "1";
+    ChildOptions o = BotBattleOptions(dir, "121", 9000, "60:statusnew");
     o.env["TAVRO_SEED"] = "1";
-    o.env["TAVRO_MODE"] = "60:statusnew";
     const std::string full = "acid gauge defeat, full";
     o.terminateWhenLog = UntilBackInLauncher(
         121, [full](const std::string& log) { return log.find(full) != std::string::npos; });

@@ -20,7 +20,8 @@
 
 namespace {
 
-TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
+// SDL's software renderer on a 1920x1080 window, the start-up notice run out.
+void SoftwareWindow1080() {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     if (!PortRenderer()) PortVideoCreate(1920, 1080);
@@ -28,6 +29,10 @@ TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
     static uint32_t notice[256 * 14];
     while (PortUiDrawNotice(notice, 256, 14) > 0) {
     }
+}
+
+TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
+    ASSERT_NO_FATAL_FAILURE(SoftwareWindow1080());
     struct Case {
         int zoom;  // the setting: 2 is one canvas pixel per window pixel
         int scale;
@@ -72,13 +77,7 @@ TEST(PresentCanvas, WholeScaleCanvasReachesTheWindowPixelForPixel) {
 // frame's rows go there as they are rendered: the same window, though the
 // window held something else before.
 TEST(PresentCanvas, RowsRenderedStraightIntoTheWindowShowTheCanvas) {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    if (!PortRenderer()) PortVideoCreate(1920, 1080);
-    SDL_SetWindowSize(PortWindow(), 1920, 1080);
-    static uint32_t notice[256 * 14];
-    while (PortUiDrawNotice(notice, 256, 14) > 0) {
-    }
+    ASSERT_NO_FATAL_FAILURE(SoftwareWindow1080());
     PortConfigReset();
     PortVideoApplyConfig();
     PortUiForceClose();
