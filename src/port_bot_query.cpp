@@ -169,6 +169,17 @@ static bool IsFloorOrRim(u8 type) {
            type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
 }
 
+// Whether the cell's wall mask leaves any pixel free (a wall's base is
+// walked only there: the player's probes meet its mask from the floor below).
+static bool HasOpenPixel(const MapCell& c) {
+    for (u16 tile = 0; tile < 8; tile++) {
+        const u8* block = GetCellMaskBlock(c.maskTable.get(), u16(tile % 4 * 8), u16(tile / 4 * 8));
+        for (int row = 0; row < 8; row++)
+            if (block[row] != 0xFF) return true;
+    }
+    return false;
+}
+
 // The walking player's collider: its radius and height, pixels.
 static constexpr int kPlayerRadius = 4, kPlayerHeight = 32;
 
@@ -226,8 +237,9 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        if (c.type == MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall
-            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove;
+        if (c.type ==
+            MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall, where the wall leaves any
+            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove && HasOpenPixel(c);
             o.z = c.lowerZ >> 8;
         } else {
             o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;

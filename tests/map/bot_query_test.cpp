@@ -69,20 +69,24 @@ TEST_F(BotQueryTest, CellsAreWalkableOnAFloorOrRimWithAHeight) {
     }
 }
 
-// A back wall's base is the floor at the wall's foot (its lower height); a
-// side wall's base and a base over no floor are not walked.
-TEST_F(BotQueryTest, ABackWallsBaseIsFloorAtTheWallsFoot) {
-    MakeGrid(3, 1);
+// A back wall's base is floor at the wall's foot (its lower height) only
+// where its wall mask leaves room: a full mask is all wall to the player's
+// probes. A side wall's base and a base over no floor are not walked.
+TEST_F(BotQueryTest, ABackWallsBaseIsFloorOnlyWhereItsMaskLeavesRoom) {
+    MakeGrid(4, 1);
     SetCell(0, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x3000);
     SetCell(1, 0, MAP_CELL_TYPE_LEFT_WALL_BASE, -0x4000, 0x3000);
-    SetCell(2, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x00100000);
+    SetCell(2, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x00100000)->maskTable = GetCellMaskTable(MAP_CELL_TYPE_FLOOR);
+    SetCell(3, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x3000)->maskTable = GetCellMaskTable(
+        MAP_CELL_TYPE_LEFT_WALL_BASE);
     static PortBotGrid g;
     BotGrid(&g);
-    ASSERT_EQ(g.cols, 3);
-    EXPECT_EQ(g.cells[0].walkable, 1);
-    EXPECT_EQ(g.cells[0].z, 0x30);
+    ASSERT_EQ(g.cols, 4);
+    EXPECT_EQ(g.cells[0].walkable, 0) << "the wall's full mask";
     EXPECT_EQ(g.cells[1].walkable, 0);
-    EXPECT_EQ(g.cells[2].walkable, 0);
+    EXPECT_EQ(g.cells[2].walkable, 0) << "no floor below";
+    EXPECT_EQ(g.cells[3].walkable, 1) << "a mask with free pixels";
+    EXPECT_EQ(g.cells[3].z, 0x30);
 }
 
 // A rim over a drop is marked (only part of it is floor) and its standing
@@ -113,6 +117,11 @@ TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
     FldPos p = {(32 + x) << 8, (16 + y) << 8, 0, 0};
     EXPECT_EQ(FldKeldanProbeGround(&p), 0) << "no fall from there";
     EXPECT_EQ(BotCellAim(1, 2, &x, &y), 0) << "a wall's face has nowhere to stand";
+    // Every cell the grid calls floor has a point the probes stand on.
+    for (int i = 0; i < g.cols * g.rows; i++)
+        if (g.cells[i].walkable) {
+            EXPECT_EQ(BotCellAim(i % g.cols, i / g.cols, &x, &y), 1) << i % g.cols << "," << i / g.cols;
+        }
     EXPECT_EQ(BotCellAim(5, 0, &x, &y), 0) << "outside the room";
 }
 
