@@ -237,8 +237,7 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        if (c.type ==
-            MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall, where the wall leaves any
+        if (c.type == MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall, if its mask leaves any
             o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove && HasOpenPixel(c);
             o.z = c.lowerZ >> 8;
         } else {
