@@ -169,17 +169,6 @@ static bool IsFloorOrRim(u8 type) {
            type == MAP_CELL_TYPE_RIGHT_WALL_TOP;
 }
 
-// Whether the cell's wall mask leaves any pixel free (a wall's base is
-// walked only there: the player's probes meet its mask from the floor below).
-static bool HasOpenPixel(const MapCell& c) {
-    for (u16 tile = 0; tile < 8; tile++) {
-        const u8* block = GetCellMaskBlock(c.maskTable.get(), u16(tile % 4 * 8), u16(tile / 4 * 8));
-        for (int row = 0; row < 8; row++)
-            if (block[row] != 0xFF) return true;
-    }
-    return false;
-}
-
 // The walking player's collider: its radius and height, pixels.
 static constexpr int kPlayerRadius = 4, kPlayerHeight = 32;
 
@@ -213,7 +202,12 @@ static bool InAnyBody(int x, int sy, int z) {
     return in;
 }
 
-// Marks the floor cells whose middle a body covers.
+// The row a walk along a back wall's base keeps to: the wall holds the
+// player's middle this many pixels into the row below.
+static constexpr int kWallFootY = 16 + 7;
+
+// Marks the floor cells whose standing point a body covers: the middle, on
+// a back wall's base the line along the wall's foot.
 static void MarkSolidBodies(PortBotGrid* out) {
     ForEachSolidBody([out](const Collider& c) {
         const int bx = c.x >> 8, sy = ((c.y / 2) >> 8) + (c.z >> 8), reach = (c.radius >> 8) + kPlayerRadius;
@@ -221,7 +215,9 @@ static void MarkSolidBodies(PortBotGrid* out) {
             for (int cx = (bx - reach) / 32; cx <= (bx + reach) / 32; cx++) {
                 if (cx < 0 || cy < 0 || cx >= out->cols || cy >= out->rows) continue;
                 PortBotCell& cell = out->cells[cy * out->cols + cx];
-                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + 8, cell.z)) cell.flags |= PORT_BOT_CELL_SOLID;
+                const bool base = gMapGridStore.cells[cy * out->cols + cx].type == MAP_CELL_TYPE_BACK_WALL_BASE;
+                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + (base ? kWallFootY : 8), cell.z))
+                    cell.flags |= PORT_BOT_CELL_SOLID;
             }
     });
 }
@@ -237,8 +233,8 @@ void BotGrid(PortBotGrid* out) {
     for (int i = 0; i < int(g.cols) * int(g.rows); i++) {
         const MapCell& c = g.cells[i];
         PortBotCell& o = out->cells[i];
-        if (c.type == MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall, if its mask leaves any
-            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove && HasOpenPixel(c);
+        if (c.type == MAP_CELL_TYPE_BACK_WALL_BASE) {  // the floor at the foot of a back wall
+            o.walkable = c.lowerZ != kNoFloorBelow && c.lowerZ != kNoFloorAbove;
             o.z = c.lowerZ >> 8;
         } else {
             o.walkable = IsFloorOrRim(c.type) && c.upperZ != kNoFloorBelow && c.upperZ != kNoFloorAbove;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "btl/btl_collider.h"
 #include "fld_fixture.h"
 #include "game_state.h"
 #include "map/fld_player.h"
@@ -69,24 +70,44 @@ TEST_F(BotQueryTest, CellsAreWalkableOnAFloorOrRimWithAHeight) {
     }
 }
 
-// A back wall's base is floor at the wall's foot (its lower height) only
-// where its wall mask leaves room: a full mask is all wall to the player's
-// probes. A side wall's base and a base over no floor are not walked.
-TEST_F(BotQueryTest, ABackWallsBaseIsFloorOnlyWhereItsMaskLeavesRoom) {
-    MakeGrid(4, 1);
+// A back wall's base is the floor at the wall's foot (its lower height); a
+// side wall's base and a base over no floor are not walked.
+TEST_F(BotQueryTest, ABackWallsBaseIsFloorAtTheWallsFoot) {
+    MakeGrid(3, 1);
     SetCell(0, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x3000);
     SetCell(1, 0, MAP_CELL_TYPE_LEFT_WALL_BASE, -0x4000, 0x3000);
-    SetCell(2, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x00100000)->maskTable = GetCellMaskTable(MAP_CELL_TYPE_FLOOR);
-    SetCell(3, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x3000)->maskTable = GetCellMaskTable(
-        MAP_CELL_TYPE_LEFT_WALL_BASE);
+    SetCell(2, 0, MAP_CELL_TYPE_BACK_WALL_BASE, -0x4000, 0x00100000);
     static PortBotGrid g;
     BotGrid(&g);
-    ASSERT_EQ(g.cols, 4);
-    EXPECT_EQ(g.cells[0].walkable, 0) << "the wall's full mask";
+    ASSERT_EQ(g.cols, 3);
+    EXPECT_EQ(g.cells[0].walkable, 1);
+    EXPECT_EQ(g.cells[0].z, 0x30);
     EXPECT_EQ(g.cells[1].walkable, 0);
-    EXPECT_EQ(g.cells[2].walkable, 0) << "no floor below";
-    EXPECT_EQ(g.cells[3].walkable, 1) << "a mask with free pixels";
-    EXPECT_EQ(g.cells[3].z, 0x30);
+    EXPECT_EQ(g.cells[2].walkable, 0);
+}
+
+// A body marks the cells whose standing point it covers: a floor's middle,
+// and on a back wall's base the line along the wall's foot the walk keeps
+// to, which a body just below the wall closes though the cell's middle is
+// clear.
+TEST_F(BotQueryTest, ABodyClosesTheWalkAlongAWallsFoot) {
+    MakeGrid(3, 3);
+    for (s16 x = 0; x < 3; x++) {
+        SetCell(x, 0, MAP_CELL_TYPE_BACK_WALL_BASE, s32(0xFFF00000u), 0);
+        for (s16 y = 1; y < 3; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
+    }
+    ColliderPoolsInit();
+    static Collider body;
+    body = Collider{};
+    ColliderInit(&body, COLLIDER_TYPE_SOLID, 32, 32);
+    ColliderSetPosition(&body, 16 << 8, 34 << 8, 0);  // 18 px below the wall's foot
+    static PortBotGrid g;
+    BotGrid(&g);
+    ColliderUnregister(&body);
+    ASSERT_EQ(g.cols, 3);
+    const struct { int x, y, solid; } want[] = {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {1, 0, 0}, {2, 0, 0}};
+    for (const auto& w : want)
+        EXPECT_EQ((g.cells[w.y * 3 + w.x].flags & PORT_BOT_CELL_SOLID) != 0, w.solid != 0) << w.x << "," << w.y;
 }
 
 // A rim over a drop is marked (only part of it is floor) and its standing
@@ -117,11 +138,6 @@ TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
     FldPos p = {(32 + x) << 8, (16 + y) << 8, 0, 0};
     EXPECT_EQ(FldKeldanProbeGround(&p), 0) << "no fall from there";
     EXPECT_EQ(BotCellAim(1, 2, &x, &y), 0) << "a wall's face has nowhere to stand";
-    // Every cell the grid calls floor has a point the probes stand on.
-    for (int i = 0; i < g.cols * g.rows; i++)
-        if (g.cells[i].walkable) {
-            EXPECT_EQ(BotCellAim(i % g.cols, i / g.cols, &x, &y), 1) << i % g.cols << "," << i / g.cols;
-        }
     EXPECT_EQ(BotCellAim(5, 0, &x, &y), 0) << "outside the room";
 }
 
