@@ -202,7 +202,12 @@ static bool InAnyBody(int x, int sy, int z) {
     return in;
 }
 
-// Marks the floor cells whose middle a body covers.
+// The row a walk along a back wall's base keeps to: the wall holds the
+// player's middle this many pixels into the row below.
+static constexpr int kWallFootY = 16 + 7;
+
+// Marks the floor cells whose standing point a body covers: the middle, on
+// a back wall's base the line along the wall's foot.
 static void MarkSolidBodies(PortBotGrid* out) {
     ForEachSolidBody([out](const Collider& c) {
         const int bx = c.x >> 8, sy = ((c.y / 2) >> 8) + (c.z >> 8), reach = (c.radius >> 8) + kPlayerRadius;
@@ -210,7 +215,9 @@ static void MarkSolidBodies(PortBotGrid* out) {
             for (int cx = (bx - reach) / 32; cx <= (bx + reach) / 32; cx++) {
                 if (cx < 0 || cy < 0 || cx >= out->cols || cy >= out->rows) continue;
                 PortBotCell& cell = out->cells[cy * out->cols + cx];
-                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + 8, cell.z)) cell.flags |= PORT_BOT_CELL_SOLID;
+                const bool base = gMapGridStore.cells[cy * out->cols + cx].type == MAP_CELL_TYPE_BACK_WALL_BASE;
+                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + (base ? kWallFootY : 8), cell.z))
+                    cell.flags |= PORT_BOT_CELL_SOLID;
             }
     });
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "btl/btl_collider.h"
 #include "fld_fixture.h"
 #include "game_state.h"
 #include "map/fld_player.h"
@@ -83,6 +84,30 @@ TEST_F(BotQueryTest, ABackWallsBaseIsFloorAtTheWallsFoot) {
     EXPECT_EQ(g.cells[0].z, 0x30);
     EXPECT_EQ(g.cells[1].walkable, 0);
     EXPECT_EQ(g.cells[2].walkable, 0);
+}
+
+// A body marks the cells whose standing point it covers: a floor's middle,
+// and on a back wall's base the line along the wall's foot the walk keeps
+// to, which a body just below the wall closes though the cell's middle is
+// clear.
+TEST_F(BotQueryTest, ABodyClosesTheWalkAlongAWallsFoot) {
+    MakeGrid(3, 3);
+    for (s16 x = 0; x < 3; x++) {
+        SetCell(x, 0, MAP_CELL_TYPE_BACK_WALL_BASE, s32(0xFFF00000u), 0);
+        for (s16 y = 1; y < 3; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
+    }
+    ColliderPoolsInit();
+    static Collider body;
+    body = Collider{};
+    ColliderInit(&body, COLLIDER_TYPE_SOLID, 32, 32);
+    ColliderSetPosition(&body, 16 << 8, 34 << 8, 0);  // 18 px below the wall's foot
+    static PortBotGrid g;
+    BotGrid(&g);
+    ColliderUnregister(&body);
+    ASSERT_EQ(g.cols, 3);
+    const struct { int x, y, solid; } want[] = {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {1, 0, 0}, {2, 0, 0}};
+    for (const auto& w : want)
+        EXPECT_EQ((g.cells[w.y * 3 + w.x].flags & PORT_BOT_CELL_SOLID) != 0, w.solid != 0) << w.x << "," << w.y;
 }
 
 // A rim over a drop is marked (only part of it is floor) and its standing
