@@ -66,7 +66,114 @@ constexpr AimRow kAimRows[] = {
     {153, "the dragon's fires on the floor cannot be hit"},
 };
 
+// The pit's rows: its floor hurts whoever stands on it, so a person keeps to
+// the platforms circling over it, jumps back onto one when on the floor,
+// hops to the one the circle brings nearer the boss, and strikes the boss
+// from the platform once it stands in reach.
+namespace pit {
+
+// A platform this near is the one stood on.
+constexpr int kOnX = 28, kOnY = 16;
+// A hop reaches a platform this far away.
+constexpr int kHopX = 72, kHopY = 48;
+// Another platform is hopped to once it is this much nearer the boss.
+constexpr int kHopGain = 12;
+// The boss within this reach is struck (a swing reaches it from the platform).
+constexpr int kStrikeX = 47, kStrikeY = 23;
+// On the platform the player stands this far toward the boss from its middle.
+constexpr int kLean = 10;
+// B is pressed once a cycle and held long enough for a full jump.
+constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+
+int ToBoss(const PortBotBattle& v, int i) { return Abs(v.dx - v.platformDx[i]) + Abs(v.dy - v.platformDy[i]); }
+
+// The platform stood on, or -1.
+int Mine(const PortBotBattle& v) {
+    for (int i = 0; i < v.platformCount; i++)
+        if (Abs(v.platformDx[i]) <= kOnX && Abs(v.platformDy[i]) <= kOnY) return i;
+    return -1;
+}
+
+// The platform to be on: of those a hop reaches, the nearest the boss; with
+// none in reach, the nearest.
+int Goal(const PortBotBattle& v) {
+    int best = -1, nearest = -1;
+    for (int i = 0; i < v.platformCount; i++) {
+        const int d = Abs(v.platformDx[i]) + Abs(v.platformDy[i]);
+        if (nearest < 0 || d < Abs(v.platformDx[nearest]) + Abs(v.platformDy[nearest])) nearest = i;
+        if (Abs(v.platformDx[i]) > kHopX || Abs(v.platformDy[i]) > kHopY) continue;
+        if (best < 0 || ToBoss(v, i) < ToBoss(v, best)) best = i;
+    }
+    return best >= 0 ? best : nearest;
+}
+
+bool Pit(const PortBotBattle& v) { return v.hasActor && v.floorHurts && v.platformCount > 0 && !v.tutorial; }
+bool Reaches(const PortBotBattle& v) { return v.hasTarget && Abs(v.dx) <= kStrikeX && Abs(v.dy) <= kStrikeY; }
+// A card of the other side the ring beats: the battle table breaks it.
+bool Breakable(const PortBotBattle& v) { return v.enemyCard && RingBeats(v); }
+bool HopGains(const PortBotBattle& v) {
+    const int mine = Mine(v), goal = Goal(v);
+    return mine >= 0 && goal != mine && ToBoss(v, goal) + kHopGain <= ToBoss(v, mine) && !Reaches(v);
+}
+
+uint16_t Toward(int dx, int dy, int deadZone) {
+    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
+    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
+    return uint16_t(x | y);
+}
+uint16_t JumpB(uint32_t frame) { return frame % kJumpCycle < kJumpHold ? PORT_BOT_KEY_B : 0; }
+uint16_t JumpToGoal(uint32_t frame, const PortBotBattle& v) {
+    const int g = Goal(v);
+    return uint16_t(Toward(v.platformDx[g], v.platformDy[g], 2) | JumpB(frame));
+}
+uint16_t SteerToGoal(uint32_t, const PortBotBattle& v) {
+    const int g = Goal(v);
+    return Toward(v.platformDx[g], v.platformDy[g], 2);
+}
+// On the platform, leaning toward the boss; in reach, swings facing it (a
+// turn every 16 frames, never a double tap, which would dodge off).
+uint16_t Ride(uint32_t frame, const PortBotBattle& v) {
+    const int m = Mine(v);
+    const int lean = v.dx > 0 ? kLean : -kLean;
+    if (!Reaches(v)) return Toward(v.platformDx[m] + lean, v.platformDy[m], 3);
+    uint16_t keys = Toward(0, v.platformDy[m], 6);
+    if (v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0) return uint16_t(keys | PORT_BOT_KEY_A);
+    if ((frame & 7) < 3) keys |= PORT_BOT_KEY_A;
+    if ((frame & 15) == 7) keys |= v.dx <= 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT;
+    return keys;
+}
+
+struct Row {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr Row kRows[] = {
+    {"on the floor that hurts: a platform jumped onto", [](const PortBotBattle& v) { return v.onHurtingFloor != 0; },
+     JumpToGoal},
+    {"in the air over it: steered onto a platform", [](const PortBotBattle& v) { return v.airborne != 0; },
+     SteerToGoal},
+    {"on a platform, a card of the other side the ring beats: the battle table breaks it", Breakable, nullptr},
+    {"on a platform, another within a hop comes nearer the boss: hopped to", HopGains, JumpToGoal},
+    {"on a platform: ridden, striking the boss in reach",
+     [](const PortBotBattle& v) { return v.onPlatform && Mine(v) >= 0; }, Ride},
+};
+
+const Row* RowFor(const PortBotBattle& v) {
+    if (!Pit(v)) return nullptr;
+    for (const Row& row : kRows)
+        if (row.when(v)) return &row;
+    return nullptr;
+}
+
+}  // namespace pit
+
 }  // namespace
+
+const char* BossPitRule(const PortBotBattle& v) {
+    const pit::Row* row = pit::RowFor(v);
+    return row ? row->what : nullptr;
+}
 
 const char* BossAimRule(const PortBotBattle& v) {
     for (const AimRow& row : kAimRows)
@@ -88,6 +195,11 @@ const char* BossStockRule(const PortBotBattle& v) {
 }
 
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    if (const pit::Row* row = pit::RowFor(v)) {
+        if (!row->keys) return false;
+        *keys = row->keys(frame, v);
+        return true;
+    }
     if (!BossStockRule(v)) return false;
     *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
     return true;
