@@ -131,6 +131,9 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
     constexpr const char* kJump = "on the floor that hurts: a platform jumped onto";
     constexpr const char* kSteer = "in the air over it: steered onto a platform";
     constexpr const char* kBreak = "on a platform, a card of the other side the ring beats: the battle table breaks it";
+    constexpr const char* kEvade = "the boss's card no ring card beats: hopped to the platform farthest from him";
+    constexpr const char* kWait =
+        "the boss's card no ring card beats: waited on the platform's far side, no card spent";
     constexpr const char* kHop = "on a platform, another within a hop comes nearer the boss: hopped to";
     constexpr const char* kRide = "on a platform: ridden, striking the boss in reach";
     constexpr uint16_t B = PORT_BOT_KEY_B, A = PORT_BOT_KEY_A, R = PORT_BOT_KEY_RIGHT, L = PORT_BOT_KEY_LEFT,
@@ -150,16 +153,24 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
         {"none within a hop: the nearest", 0, OnFloor(Pit(200, {{-90, 0}, {120, 60}})), kJump, L | B},
         {"in the air: steered, no jump", 0,
          With(Pit(60, {{0, -20}}), [](PortBotBattle& v) { v.onPlatform = 0, v.airborne = 1; }), kSteer, U},
-        {"on a platform, the boss in reach: a swing", 0, Pit(40, {{0, 0}, {-50, 40}}), kRide, A},
-        {"a turn to the boss every 16 frames", 7, Pit(40, {{0, 0}}), kRide, R},
+        {"on a platform, the boss in reach: a swing with a turn to him", 0, Pit(40, {{0, 0}, {-50, 40}}), kRide, A | R},
+        {"the next swing, no turn (a second within 13 frames would dodge)", 1, Pit(40, {{0, 0}}), kRide, A},
         {"in reach with only the reload card: A held", 5,
          With(Pit(40, {{0, 0}}), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringOthers = 0; }), kRide,
          A},
         {"out of reach: the platform's side toward the boss", 0, Pit(100, {{0, 0}, {-60, 40}}), kRide, R},
+        {"side keys pulsed on a platform", 8, Pit(100, {{0, 0}}), kRide, 0},
         {"another nearer the boss by a hop: jumped to", 0, Pit(100, {{0, 0}, {40, -20}}), kHop, R | U | B},
         {"a little nearer only: kept", 0, Pit(100, {{0, 0}, {8, -4}}), kRide, R},
         {"a card of theirs the ring beats: broken", 0,
          With(Pit(100, {{0, 0}}), [](PortBotBattle& v) { v.enemyCard = 1, v.enemyValue = 3; }), kBreak, A},
+        {"the boss's 9, no ring card beats it: hopped away from him", 0, Their(Pit(60, {{0, 0}, {-50, 10}}), 9), kEvade,
+         L | D | B},
+        {"no platform farther: waited on the far side", 0, Their(Pit(60, {{0, 0}}), 9), kWait, L},
+        {"in the air while evading: steered to the farther platform", 0,
+         With(Their(Pit(60, {{10, 0}, {-40, 0}}), 9), [](PortBotBattle& v) { v.onPlatform = 0, v.airborne = 1; }),
+         kSteer, L},
+        {"the boss far: his card not dodged", 0, Their(Pit(150, {{0, 0}}), 9), kRide, R},
         {"the floor safe: the battle table", 0,
          With(OnFloor(Pit(100, {{30, 0}})), [](PortBotBattle& v) { v.floorHurts = 0; }), nullptr, R},
         {"no platform afloat: the battle table", 0, OnFloor(Pit(100, {})), nullptr, R},
