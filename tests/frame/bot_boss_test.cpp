@@ -171,6 +171,8 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
          With(Their(Pit(60, {{10, 0}, {-40, 0}}), 9), [](PortBotBattle& v) { v.onPlatform = 0, v.airborne = 1; }),
          kSteer, L},
         {"the boss far: his card not dodged", 0, Their(Pit(150, {{0, 0}}), 9), kRide, R},
+        {"stood on, its middle 20 px off in depth: still the one ridden", 1, Pit(55, {{4, 20}, {-60, 30}}), kRide,
+         A | D},
         {"the floor safe: the battle table", 0,
          With(OnFloor(Pit(100, {{30, 0}})), [](PortBotBattle& v) { v.floorHurts = 0; }), nullptr, R},
         {"no platform afloat: the battle table", 0, OnFloor(Pit(100, {})), nullptr, R},
@@ -183,6 +185,14 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
             EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
     }
+    // Frame after frame, a side let go is not pressed again within 13 frames
+    // of its last press (that would dodge into the floor).
+    const PortBotBattle right = OnFloor(Pit(60, {{30, 0}})), still = OnFloor(Pit(60, {{0, 0}}));
+    EXPECT_EQ(PortBotBattleKeys(200, right), R | B);
+    EXPECT_EQ(PortBotBattleKeys(201, still), B);
+    EXPECT_EQ(PortBotBattleKeys(202, right), B) << "a second press 2 frames after the first";
+    for (uint32_t f = 203; f < 214; f++) PortBotBattleKeys(f, still);
+    EXPECT_EQ(PortBotBattleKeys(214, right), R | B) << "14 frames after the first";
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ constexpr int kHopX = 72, kHopY = 48;
 // Another platform is hopped to once it is this much nearer the boss.
 constexpr int kHopGain = 12;
 // The boss within this reach is struck (a swing reaches it from the platform).
-constexpr int kStrikeX = 47, kStrikeY = 23;
+constexpr int kStrikeX = 60, kStrikeY = 23;
 // On the platform the player stands this far toward the boss from its middle.
 constexpr int kLean = 10;
 // A card of the boss is dodged while he stands this near across.
@@ -98,11 +98,16 @@ constexpr uint32_t kSidePeriod = 16, kSideFrames = 6;
 
 int ToBoss(const PortBotBattle& v, int i) { return Abs(v.dx - v.platformDx[i]) + Abs(v.dy - v.platformDy[i]); }
 
-// The platform stood on, or -1.
+// The platform stood on (the nearest, standing on one), or -1.
 int Mine(const PortBotBattle& v) {
-    for (int i = 0; i < v.platformCount; i++)
-        if (Abs(v.platformDx[i]) <= kOnX && Abs(v.platformDy[i]) <= kOnY) return i;
-    return -1;
+    int mine = -1;
+    for (int i = 0; i < v.platformCount; i++) {
+        const int d = Abs(v.platformDx[i]) + Abs(v.platformDy[i]);
+        if ((v.onPlatform || (Abs(v.platformDx[i]) <= kOnX && Abs(v.platformDy[i]) <= kOnY)) &&
+            (mine < 0 || d < Abs(v.platformDx[mine]) + Abs(v.platformDy[mine])))
+            mine = i;
+    }
+    return mine;
 }
 
 // The platform to be on: of those a hop reaches, the nearest the boss; with
@@ -205,6 +210,33 @@ constexpr Row kRows[] = {
      [](const PortBotBattle& v) { return v.onPlatform && Mine(v) >= 0; }, Ride},
 };
 
+// A side pressed again within this many frames of its last press is a
+// dodge (off the platform, or into the floor): such a press is left out.
+constexpr uint32_t kDodgeTaps = 14;
+struct SideTaps {
+    bool valid;
+    uint32_t frame;
+    uint16_t keys;
+    bool pressed[2];
+    uint32_t pressedAt[2];
+};
+SideTaps sTaps;
+
+uint16_t NoDoubleTap(uint32_t frame, uint16_t keys) {
+    if (!sTaps.valid || frame != sTaps.frame + 1) sTaps = SideTaps{true, frame, 0, {false, false}, {0, 0}};
+    constexpr uint16_t kSides[2] = {PORT_BOT_KEY_LEFT, PORT_BOT_KEY_RIGHT};
+    for (int i = 0; i < 2; i++) {
+        if (!(keys & kSides[i]) || (sTaps.keys & kSides[i])) continue;
+        if (sTaps.pressed[i] && frame - sTaps.pressedAt[i] < kDodgeTaps) {
+            keys &= uint16_t(~kSides[i]);
+            continue;
+        }
+        sTaps.pressed[i] = true, sTaps.pressedAt[i] = frame;
+    }
+    sTaps.frame = frame, sTaps.keys = keys;
+    return keys;
+}
+
 const Row* RowFor(const PortBotBattle& v) {
     if (!Pit(v)) return nullptr;
     for (const Row& row : kRows)
@@ -243,7 +275,7 @@ const char* BossStockRule(const PortBotBattle& v) {
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     if (const pit::Row* row = pit::RowFor(v)) {
         if (!row->keys) return false;
-        *keys = row->keys(frame, v);
+        *keys = pit::NoDoubleTap(frame, row->keys(frame, v));
         return true;
     }
     if (!BossStockRule(v)) return false;
