@@ -4,7 +4,6 @@
 // floor), and the scripted use of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
-#include "bos/bos_pc.h"
 #include "btl/btl_collider.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
@@ -24,6 +23,8 @@ namespace {
 
 constexpr s32 kStandSlack = 2 << 8;  // a body this close above its floor stands on it
 constexpr u32 BATTLE_PIT = 152;      // the pit-lurker's, over a floor that hurts
+// The battle flag the pit's boss sets while its floor is harmless (its bit serves others elsewhere).
+constexpr u64 kPitFloorSafe = BTL_FLAG_BONUS_CONDITION;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -103,7 +104,7 @@ void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
 // The pit's floor that hurts while the boss's fight runs, and the platforms
 // over it a person sees afloat (one under the surface is no floor).
 void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
-    if (w->battleId != BATTLE_PIT || (w->flags & BOS_PC_FLOOR_SAFE_FLAG)) return;
+    if (w->battleId != BATTLE_PIT || (w->flags & kPitFloorSafe)) return;
     out->floorHurts = 1;
     out->onPlatform = w->platform.get() != nullptr;
     out->airborne = !out->onPlatform && player->z < -kStandSlack;
