@@ -360,6 +360,11 @@ void EndBtlActorFrame(W* w, u32 stateBefore, const BtlActorTraits& traits) {
     ColliderSetPosition(&a->collider, a->x, a->y, a->z);
     w->frameCount++;
     if (w->state != stateBefore) TraceBtlActor(traits.traceName, "state %u", unsigned(w->state));
+    static s16 sTracedHp[2] = {-1, -1};
+    if (a->hp != sTracedHp[w->mainSide & 1]) {
+        sTracedHp[w->mainSide & 1] = a->hp;
+        TraceBtlActor(traits.traceName, "hp %d", int(a->hp));
+    }
 }
 
 // ---------------------------------------------------------------------------

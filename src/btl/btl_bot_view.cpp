@@ -4,6 +4,7 @@
 // floor), and the scripted use of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
+#include "btl/btl_collider.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr s32 kStandSlack = 2 << 8;  // a body this close above its floor stands on it
+constexpr u32 BATTLE_PIT = 152;      // the pit-lurker's, over a floor that hurts
+// The battle flag the pit's boss sets while its floor is harmless (its bit serves others elsewhere).
+constexpr u64 kPitFloorSafe = BTL_FLAG_BONUS_CONDITION;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -97,6 +101,24 @@ void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     out->enemyValue = gCardBattleState->activeValue;
 }
 
+// The pit's floor that hurts while the boss's fight runs, and the platforms
+// over it a person sees afloat (one under the surface is no floor).
+void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
+    if (w->battleId != BATTLE_PIT || (w->flags & kPitFloorSafe)) return;
+    out->floorHurts = 1;
+    out->onPlatform = w->platform.get() != nullptr;
+    out->airborne = !out->onPlatform && player->z < -kStandSlack;
+    out->onHurtingFloor = !out->onPlatform && !out->airborne;
+    ListPool* pool = ColliderGetPool(COLLIDER_TYPE_PLATFORM);
+    for (const Collider* c = static_cast<const Collider*>(ListPoolFirst(pool)); c && out->platformCount < 4;
+         c = static_cast<const Collider*>(ListPoolNext(&c->node))) {
+        if (c->type != COLLIDER_TYPE_PLATFORM || (c->node.flags & LIST_NODE_SKIP) || c->height <= 0) continue;
+        out->platformDx[out->platformCount] = (c->x - player->x) >> 8;
+        out->platformDy[out->platformCount] = (c->y / 2 - player->y) >> 8;
+        out->platformCount++;
+    }
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -123,6 +145,7 @@ void BtlBotBattle(PortBotBattle* out) {
         for (int i = 0; slots && i < side->slotCounts[0]; i++)
             if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
     }
+    FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

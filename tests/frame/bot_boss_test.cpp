@@ -1,6 +1,9 @@
 // The automatic player's stock rules in a humanoid's battle, as a table of views.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "frame/bot.h"
 #include "port/game.h"
 
@@ -108,6 +111,88 @@ TEST(BotBossRules, TheDragonsFiresArePassedOver) {
     other.battleId = 148;
     EXPECT_EQ(PortBot::BossAimRule(other), nullptr);
     EXPECT_EQ(PortBot::BossAim(other).dx, 20);
+}
+
+// The pit's floor hurts: the player keeps to the platforms circling over it,
+// hops to the one coming nearer the boss and strikes from it.
+PortBotBattle Pit(int bossDx, std::initializer_list<std::pair<int, int>> platforms) {
+    PortBotBattle v{1, 1, 1, bossDx, 0, 0};
+    v.boss = 1, v.battleId = 152, v.floorHurts = 1, v.onPlatform = 1;
+    v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 2;
+    for (auto [dx, dy] : platforms) v.platformDx[v.platformCount] = dx, v.platformDy[v.platformCount++] = dy;
+    return v;
+}
+PortBotBattle OnFloor(PortBotBattle v) {
+    v.onPlatform = 0, v.onHurtingFloor = 1;
+    return v;
+}
+
+TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
+    constexpr const char* kJump = "on the floor that hurts: a platform jumped onto";
+    constexpr const char* kSteer = "in the air over it: steered onto a platform";
+    constexpr const char* kBreak = "on a platform, a card of the other side the ring beats: the battle table breaks it";
+    constexpr const char* kEvade = "the boss's card no ring card beats: hopped to the platform farthest from him";
+    constexpr const char* kWait =
+        "the boss's card no ring card beats: waited on the platform's far side, no card spent";
+    constexpr const char* kHop = "on a platform, another within a hop comes nearer the boss: hopped to";
+    constexpr const char* kRide = "on a platform: ridden, striking the boss in reach";
+    constexpr uint16_t B = PORT_BOT_KEY_B, A = PORT_BOT_KEY_A, R = PORT_BOT_KEY_RIGHT, L = PORT_BOT_KEY_LEFT,
+                       U = PORT_BOT_KEY_UP, D = PORT_BOT_KEY_DOWN;
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;  // null: the battle table's rows
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"on the floor: the nearest platform, jumped at", 0, OnFloor(Pit(60, {{30, 10}, {-100, 0}})), kJump, R | D | B},
+        {"on the floor, B let go between jumps", 30, OnFloor(Pit(60, {{-30, 0}})), kJump, L},
+        {"of the platforms a hop reaches, the one nearer the boss", 0, OnFloor(Pit(60, {{-20, 0}, {40, -30}})), kJump,
+         R | U | B},
+        {"none within a hop: the nearest", 0, OnFloor(Pit(200, {{-90, 0}, {120, 60}})), kJump, L | B},
+        {"in the air: steered, no jump", 0,
+         With(Pit(60, {{0, -20}}), [](PortBotBattle& v) { v.onPlatform = 0, v.airborne = 1; }), kSteer, U},
+        {"on a platform, the boss in reach: a swing with a turn to him", 0, Pit(40, {{0, 0}, {-50, 40}}), kRide, A | R},
+        {"the next swing, no turn (a second within 13 frames would dodge)", 1, Pit(40, {{0, 0}}), kRide, A},
+        {"in reach with only the reload card: A held", 5,
+         With(Pit(40, {{0, 0}}), [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringOthers = 0; }), kRide,
+         A},
+        {"out of reach: the platform's side toward the boss", 0, Pit(100, {{0, 0}, {-60, 40}}), kRide, R},
+        {"side keys pulsed on a platform", 8, Pit(100, {{0, 0}}), kRide, 0},
+        {"another nearer the boss by a hop: jumped to", 0, Pit(100, {{0, 0}, {40, -20}}), kHop, R | U | B},
+        {"a little nearer only: kept", 0, Pit(100, {{0, 0}, {8, -4}}), kRide, R},
+        {"a card of theirs the ring beats: broken", 0,
+         With(Pit(100, {{0, 0}}), [](PortBotBattle& v) { v.enemyCard = 1, v.enemyValue = 3; }), kBreak, A},
+        {"the boss's 9, no ring card beats it: hopped away from him", 0, Their(Pit(60, {{0, 0}, {-50, 10}}), 9), kEvade,
+         L | D | B},
+        {"no platform farther: waited on the far side", 0, Their(Pit(60, {{0, 0}}), 9), kWait, L},
+        {"in the air while evading: steered to the farther platform", 0,
+         With(Their(Pit(60, {{10, 0}, {-40, 0}}), 9), [](PortBotBattle& v) { v.onPlatform = 0, v.airborne = 1; }),
+         kSteer, L},
+        {"the boss far: his card not dodged", 0, Their(Pit(150, {{0, 0}}), 9), kRide, R},
+        {"stood on, its middle 20 px off in depth: still the one ridden", 1, Pit(55, {{4, 20}, {-60, 30}}), kRide,
+         A | D},
+        {"the floor safe: the battle table", 0,
+         With(OnFloor(Pit(100, {{30, 0}})), [](PortBotBattle& v) { v.floorHurts = 0; }), nullptr, R},
+        {"no platform afloat: the battle table", 0, OnFloor(Pit(100, {})), nullptr, R},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossPitRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+    // Frame after frame, a side let go is not pressed again within 13 frames
+    // of its last press (that would dodge into the floor).
+    const PortBotBattle right = OnFloor(Pit(60, {{30, 0}})), still = OnFloor(Pit(60, {{0, 0}}));
+    EXPECT_EQ(PortBotBattleKeys(200, right), R | B);
+    EXPECT_EQ(PortBotBattleKeys(201, still), B);
+    EXPECT_EQ(PortBotBattleKeys(202, right), B) << "a second press 2 frames after the first";
+    for (uint32_t f = 203; f < 214; f++) PortBotBattleKeys(f, still);
+    EXPECT_EQ(PortBotBattleKeys(214, right), R | B) << "14 frames after the first";
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ struct PortBotBattle {
     // The nearest living body that can be hit (a fire on the floor cannot), as the target above.
     int hasHittable = 0;
     int hittableDx = 0, hittableDy = 0, hittableRise = 0;
+    // The floor hurts whoever stands on it (the pit's acid): where the player
+    // stands (on it, on a platform, or in the air), and the platforms over it
+    // that can be stood on, as offsets of their middles from the player.
+    int floorHurts = 0;
+    int onHurtingFloor = 0, onPlatform = 0, airborne = 0;
+    int platformCount = 0;
+    int platformDx[4] = {}, platformDy[4] = {};
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

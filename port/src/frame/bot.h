@@ -190,6 +190,8 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 // The boss's row that aims at the nearest body that can be hit (its
 // reason), or null; the view with that body as the target.
 const char* BossAimRule(const PortBotBattle& v);
+// The pit's row (its floor hurts) that holds for the view, or null.
+const char* BossPitRule(const PortBotBattle& v);
 PortBotBattle BossAim(const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story

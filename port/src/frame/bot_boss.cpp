@@ -66,7 +66,192 @@ constexpr AimRow kAimRows[] = {
     {153, "the dragon's fires on the floor cannot be hit"},
 };
 
+// The pit's rows: its floor hurts whoever stands on it, so a person keeps to
+// the platforms circling over it, jumps back onto one when on the floor,
+// hops to the one the circle brings nearer the boss, and strikes the boss
+// from the platform once it stands in reach. The boss's card starts its
+// attack (a slam comes down on the row the player stands in some 70 frames
+// later): unless a ring card breaks it, a person hops to the platform
+// farthest from the boss and waits there, no card spent, for the opening
+// after it.
+namespace pit {
+
+// A platform this near is the one stood on.
+constexpr int kOnX = 28, kOnY = 16;
+// A hop reaches a platform this far away.
+constexpr int kHopX = 72, kHopY = 48;
+// Another platform is hopped to once it is this much nearer the boss.
+constexpr int kHopGain = 12;
+// The boss within this reach is struck (a swing reaches it from the platform).
+constexpr int kStrikeX = 60, kStrikeY = 23;
+// On the platform the player stands this far toward the boss from its middle.
+constexpr int kLean = 10;
+// A card of the boss is dodged while he stands this near across.
+constexpr int kDangerX = 100;
+// An evading hop is taken to a platform this much farther from the boss.
+constexpr int kEvadeGain = 24;
+// B is pressed once a cycle and held long enough for a full jump.
+constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+// On a platform a side key is pressed only in the first frames of each
+// period: two presses of a side within 13 frames would dodge off it.
+constexpr uint32_t kSidePeriod = 16, kSideFrames = 6;
+
+int ToBoss(const PortBotBattle& v, int i) { return Abs(v.dx - v.platformDx[i]) + Abs(v.dy - v.platformDy[i]); }
+
+// The platform stood on (the nearest, standing on one), or -1.
+int Mine(const PortBotBattle& v) {
+    int mine = -1;
+    for (int i = 0; i < v.platformCount; i++) {
+        const int d = Abs(v.platformDx[i]) + Abs(v.platformDy[i]);
+        if ((v.onPlatform || (Abs(v.platformDx[i]) <= kOnX && Abs(v.platformDy[i]) <= kOnY)) &&
+            (mine < 0 || d < Abs(v.platformDx[mine]) + Abs(v.platformDy[mine])))
+            mine = i;
+    }
+    return mine;
+}
+
+// The platform to be on: of those a hop reaches, the nearest the boss; with
+// none in reach, the nearest.
+int Goal(const PortBotBattle& v) {
+    int best = -1, nearest = -1;
+    for (int i = 0; i < v.platformCount; i++) {
+        const int d = Abs(v.platformDx[i]) + Abs(v.platformDy[i]);
+        if (nearest < 0 || d < Abs(v.platformDx[nearest]) + Abs(v.platformDy[nearest])) nearest = i;
+        if (Abs(v.platformDx[i]) > kHopX || Abs(v.platformDy[i]) > kHopY) continue;
+        if (best < 0 || ToBoss(v, i) < ToBoss(v, best)) best = i;
+    }
+    return best >= 0 ? best : nearest;
+}
+
+// Of the platforms a hop reaches, the farthest from the boss, or -1.
+int Far(const PortBotBattle& v) {
+    int best = -1;
+    for (int i = 0; i < v.platformCount; i++) {
+        if (Abs(v.platformDx[i]) > kHopX || Abs(v.platformDy[i]) > kHopY) continue;
+        if (best < 0 || ToBoss(v, i) > ToBoss(v, best)) best = i;
+    }
+    return best;
+}
+
+bool Pit(const PortBotBattle& v) { return v.hasActor && v.floorHurts && v.platformCount > 0 && !v.tutorial; }
+bool Reaches(const PortBotBattle& v) { return v.hasTarget && Abs(v.dx) <= kStrikeX && Abs(v.dy) <= kStrikeY; }
+// A card of the other side the ring beats: the battle table breaks it.
+bool Breakable(const PortBotBattle& v) { return v.enemyCard && RingBeats(v); }
+// The boss's card in play, no ring card beats it and he stands near.
+bool Evading(const PortBotBattle& v) { return v.enemyCard && !RingBeats(v) && v.hasTarget && Abs(v.dx) < kDangerX; }
+// The platform jumped or steered to: the farthest while evading.
+int Target(const PortBotBattle& v) {
+    const int far = Evading(v) ? Far(v) : -1;
+    return far >= 0 ? far : Goal(v);
+}
+bool EvadeHop(const PortBotBattle& v) {
+    const int mine = Mine(v), far = Far(v);
+    return v.onPlatform && Evading(v) && mine >= 0 && far >= 0 && ToBoss(v, far) >= ToBoss(v, mine) + kEvadeGain;
+}
+bool HopGains(const PortBotBattle& v) {
+    const int mine = Mine(v), goal = Goal(v);
+    return mine >= 0 && goal != mine && ToBoss(v, goal) + kHopGain <= ToBoss(v, mine) && !Reaches(v);
+}
+
+uint16_t Toward(int dx, int dy, int deadZone) {
+    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
+    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
+    return uint16_t(x | y);
+}
+uint16_t JumpB(uint32_t frame) { return frame % kJumpCycle < kJumpHold ? PORT_BOT_KEY_B : 0; }
+uint16_t JumpToGoal(uint32_t frame, const PortBotBattle& v) {
+    const int g = Target(v);
+    return uint16_t(Toward(v.platformDx[g], v.platformDy[g], 2) | JumpB(frame));
+}
+uint16_t SteerToGoal(uint32_t, const PortBotBattle& v) {
+    const int g = Target(v);
+    return Toward(v.platformDx[g], v.platformDy[g], 2);
+}
+// Toward a point of the platform stood on, side keys pulsed.
+uint16_t OnPlatformTo(uint32_t frame, int dx, int dy, int deadZone) {
+    uint16_t keys = Toward(dx, dy, deadZone);
+    if (frame % kSidePeriod >= kSideFrames) keys &= uint16_t(~(PORT_BOT_KEY_LEFT | PORT_BOT_KEY_RIGHT));
+    return keys;
+}
+// On the platform, leaning toward the boss; in reach, at its middle (a
+// swing's lunge stays on it), swinging and facing him.
+uint16_t Ride(uint32_t frame, const PortBotBattle& v) {
+    const int m = Mine(v);
+    const int lean = v.dx > 0 ? kLean : -kLean;
+    if (!Reaches(v)) return OnPlatformTo(frame, v.platformDx[m] + lean, v.platformDy[m], 3);
+    uint16_t keys = Toward(0, v.platformDy[m], 6);
+    if (v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0) return uint16_t(keys | PORT_BOT_KEY_A);
+    if ((frame & 7) < 3) keys |= PORT_BOT_KEY_A;
+    if (frame % kSidePeriod == 0) keys |= v.dx <= 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT;
+    return keys;
+}
+
+uint16_t WaitAway(uint32_t frame, const PortBotBattle& v) {
+    const int m = Mine(v);
+    return OnPlatformTo(frame, v.platformDx[m] + (v.dx > 0 ? -kLean : kLean), v.platformDy[m], 3);
+}
+
+struct Row {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr Row kRows[] = {
+    {"on the floor that hurts: a platform jumped onto", [](const PortBotBattle& v) { return v.onHurtingFloor != 0; },
+     JumpToGoal},
+    {"in the air over it: steered onto a platform", [](const PortBotBattle& v) { return v.airborne != 0; },
+     SteerToGoal},
+    {"on a platform, a card of the other side the ring beats: the battle table breaks it", Breakable, nullptr},
+    {"the boss's card no ring card beats: hopped to the platform farthest from him", EvadeHop, JumpToGoal},
+    {"the boss's card no ring card beats: waited on the platform's far side, no card spent",
+     [](const PortBotBattle& v) { return v.onPlatform && Evading(v) && Mine(v) >= 0; }, WaitAway},
+    {"on a platform, another within a hop comes nearer the boss: hopped to", HopGains, JumpToGoal},
+    {"on a platform: ridden, striking the boss in reach",
+     [](const PortBotBattle& v) { return v.onPlatform && Mine(v) >= 0; }, Ride},
+};
+
+// A side pressed again within this many frames of its last press is a
+// dodge (off the platform, or into the floor): such a press is left out.
+constexpr uint32_t kDodgeTaps = 14;
+struct SideTaps {
+    bool valid;
+    uint32_t frame;
+    uint16_t keys;
+    bool pressed[2];
+    uint32_t pressedAt[2];
+};
+SideTaps sTaps;
+
+uint16_t NoDoubleTap(uint32_t frame, uint16_t keys) {
+    if (!sTaps.valid || frame != sTaps.frame + 1) sTaps = SideTaps{true, frame, 0, {false, false}, {0, 0}};
+    constexpr uint16_t kSides[2] = {PORT_BOT_KEY_LEFT, PORT_BOT_KEY_RIGHT};
+    for (int i = 0; i < 2; i++) {
+        if (!(keys & kSides[i]) || (sTaps.keys & kSides[i])) continue;
+        if (sTaps.pressed[i] && frame - sTaps.pressedAt[i] < kDodgeTaps) {
+            keys &= uint16_t(~kSides[i]);
+            continue;
+        }
+        sTaps.pressed[i] = true, sTaps.pressedAt[i] = frame;
+    }
+    sTaps.frame = frame, sTaps.keys = keys;
+    return keys;
+}
+
+const Row* RowFor(const PortBotBattle& v) {
+    if (!Pit(v)) return nullptr;
+    for (const Row& row : kRows)
+        if (row.when(v)) return &row;
+    return nullptr;
+}
+
+}  // namespace pit
+
 }  // namespace
+
+const char* BossPitRule(const PortBotBattle& v) {
+    const pit::Row* row = pit::RowFor(v);
+    return row ? row->what : nullptr;
+}
 
 const char* BossAimRule(const PortBotBattle& v) {
     for (const AimRow& row : kAimRows)
@@ -88,6 +273,11 @@ const char* BossStockRule(const PortBotBattle& v) {
 }
 
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    if (const pit::Row* row = pit::RowFor(v)) {
+        if (!row->keys) return false;
+        *keys = pit::NoDoubleTap(frame, row->keys(frame, v));
+        return true;
+    }
     if (!BossStockRule(v)) return false;
     *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
     return true;
