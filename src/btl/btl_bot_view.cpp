@@ -124,13 +124,15 @@ void BtlBotBattle(PortBotBattle* out) {
             if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
     }
     const int px = player->x >> 8, py = player->y >> 8;
+    out->actorX = px;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;
         out->prizeDy = (sPrize.y >> 8) - py;
     }
-    // The nearest body, and the nearest that can be hit (the first of equals).
-    int best = 0, bestHittable = 0;
+    // The nearest body, the nearest that can be hit (the first of equals) and
+    // the one of the most hit points.
+    int best = 0, bestHittable = 0, mostHp = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
         if (o->hp <= 0) continue;
@@ -146,6 +148,11 @@ void BtlBotBattle(PortBotBattle* out) {
             out->hasHittable = 1;
             out->hittableDx = dx, out->hittableDy = dy, out->hittableRise = rise;
             bestHittable = d;
+        }
+        if (o->maxHp > mostHp) {
+            out->hasMain = 1;
+            out->mainDx = dx, out->mainDy = dy;
+            mostHp = o->maxHp;
         }
     }
 }

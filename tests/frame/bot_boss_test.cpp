@@ -110,4 +110,51 @@ TEST(BotBossRules, TheDragonsFiresArePassedOver) {
     EXPECT_EQ(PortBot::BossAim(other).dx, 20);
 }
 
+// The dragon's head is fought from just short of the line past which it
+// rears up out of reach: walked to, lined up in depth, then swung at facing it.
+TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
+    constexpr const char* kSwing = "at the spot the dragon's head is reached from: swung at";
+    constexpr const char* kWalk = "to the spot the dragon's head is reached from, short of its near line";
+    constexpr uint16_t A = PORT_BOT_KEY_A, RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT, UP = PORT_BOT_KEY_UP;
+    // The player at `x` px across, the head `dy` px away in depth (60 px to the right).
+    auto dragon = [](int x, int dy = 0) {
+        PortBotBattle v{1, 1, 1, 60, dy, 0};
+        v.boss = 1, v.battleId = 153;
+        v.hasMain = 1, v.mainDx = 172 - x, v.mainDy = dy, v.actorX = x;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"at the spot: A", 16, dragon(112), kSwing, A},
+        {"at the spot: turned to the head between swings", 7, dragon(112), kSwing, RIGHT},
+        {"at the spot: nothing between", 4, dragon(112), kSwing, 0},
+        {"within the slack", 16, dragon(119), kSwing, A},
+        {"past the near line: back", 16, dragon(140), kWalk, LEFT},
+        {"far left and out of line: in toward it", 16, dragon(40, -20), kWalk, RIGHT | UP},
+        {"at the spot's x, not lined up: lined up first", 16, dragon(112, -12), kWalk, UP},
+        {"not the dragon's battle", 16, With(dragon(112), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, 0},
+        {"no body left", 16, With(dragon(112), [](PortBotBattle& v) { v.hasMain = v.hasTarget = 0; }), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossFightRule(c.view);
+        if (c.rule) {
+            EXPECT_STREQ(rule, c.rule) << c.name;
+            EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+        } else {
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        }
+    }
+    // Its card in play comes first: broken with a ring card that beats it,
+    // else sat out (walked away from a near body).
+    EXPECT_EQ(PortBotBattleKeys(16, Their(dragon(112), 3)), A);
+    EXPECT_EQ(PortBotBattleKeys(16, Their(dragon(112), 9)), LEFT) << "its 9 beats the ring's 4: sat out, away";
+}
+
 }  // namespace

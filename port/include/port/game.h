@@ -68,6 +68,10 @@ struct PortBotBattle {
     // The nearest living body that can be hit (a fire on the floor cannot), as the target above.
     int hasHittable = 0;
     int hittableDx = 0, hittableDy = 0, hittableRise = 0;
+    // The living body of the most hit points (a boss's own, not its parts), as the target above.
+    int hasMain = 0;
+    int mainDx = 0, mainDy = 0;
+    int actorX = 0;  // where across the arena the player stands (px)
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

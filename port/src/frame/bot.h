@@ -162,6 +162,10 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 // reason), or null; the view with that body as the target.
 const char* BossAimRule(const PortBotBattle& v);
 PortBotBattle BossAim(const PortBotBattle& v);
+// A boss's own fighting rows (where its body is hit from, when): the row
+// that holds for the view, or null; its keys.
+const char* BossFightRule(const PortBotBattle& v);
+uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

@@ -88,6 +88,8 @@ bool NoTarget(const Ctx& c) { return !c.v.hasTarget; }
 bool Raised(const Ctx& c) { return c.v.rise >= kRaisedFloor; }
 bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
 bool Always(const Ctx&) { return true; }
+bool BossFights(const Ctx& c) { return PortBot::BossFightRule(c.v) != nullptr; }
+uint16_t BossFightKeys(const Ctx& c) { return PortBot::BossFightKeys(c.frame, c.v); }
 
 uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
 // The level-up choice: once the hit points' maximum is high enough, a person
@@ -218,6 +220,7 @@ constexpr Rule kRules[] = {
     {GaugeFight, FightBody},
     {InCycle, CycleKeys},
     {LessonStock, StockKeys},
+    {BossFights, BossFightKeys},
     {NoTarget, PulseA},
     {Raised, JumpAt},
     {Near, Swing},

@@ -66,7 +66,65 @@ constexpr AimRow kAimRows[] = {
     {153, "the dragon's fires on the floor cannot be hit"},
 };
 
+// The dragon's battle: its head is the body that takes the blows. With the
+// player past 128 px across it rears up out of reach, so a person fights it
+// from just short of that line (the resting head, at 172 px, is in the
+// sword's reach from there), lined up with the head in depth, facing it.
+constexpr int kDragonBattle = 153;
+constexpr int kDragonStandX = 112, kDragonStandSlack = 8;
+constexpr int kDragonLineDy = 10;
+
+uint16_t Toward(int dx, int dy, int deadZone) {
+    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
+    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
+    return uint16_t(x | y);
+}
+bool AtDragonStand(const PortBotBattle& v) {
+    return Abs(v.actorX - kDragonStandX) <= kDragonStandSlack && Abs(v.mainDy) <= kDragonLineDy;
+}
+// A tap toward the head every 16 frames keeps the player turned to it (two
+// taps within 13 frames would be a dodge).
+uint16_t FaceRight(uint32_t frame) { return frame % 16 == 7 ? PORT_BOT_KEY_RIGHT : 0; }
+
+struct FightRow {
+    int battle;
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr FightRow kFightRows[] = {
+    {kDragonBattle, "at the spot the dragon's head is reached from: swung at",
+     [](const PortBotBattle& v) { return v.hasMain && AtDragonStand(v); },
+     [](uint32_t frame, const PortBotBattle&) {
+         return uint16_t((frame % 8 < 3 ? PORT_BOT_KEY_A : 0) | FaceRight(frame));
+     }},
+    {kDragonBattle, "to the spot the dragon's head is reached from, short of its near line",
+     [](const PortBotBattle& v) { return v.hasMain != 0; },
+     [](uint32_t frame, const PortBotBattle& v) {
+         // Once there, only a step outside the slack walks again.
+         const uint16_t walk = Toward(kDragonStandX - v.actorX, v.mainDy, 2);
+         return walk ? walk : FaceRight(frame);
+     }},
+};
+
+const FightRow* FightRowFor(const PortBotBattle& v) {
+    if (!v.hasActor || !v.hasTarget) return nullptr;
+    for (const FightRow& row : kFightRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    return nullptr;
+}
+
 }  // namespace
+
+const char* BossFightRule(const PortBotBattle& v) {
+    const FightRow* row = FightRowFor(v);
+    return row ? row->what : nullptr;
+}
+
+uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v) {
+    const FightRow* row = FightRowFor(v);
+    return row ? row->keys(frame, v) : 0;
+}
 
 const char* BossAimRule(const PortBotBattle& v) {
     for (const AimRow& row : kAimRows)
