@@ -90,11 +90,20 @@ void FillLevelUp(const BtlWork* w, PortBotBattle* out) {
     out->levelUpMaxHp = gGameState.progression.maxHp;
 }
 
-// The other side's card in play, as the card over its body shows it.
+// The other side's card in play, as the card over its body shows it, and
+// since when (a card not seen on the last frame is a new one).
+struct {
+    u32 since, last;
+    bool seen;
+} sEnemyCard;
 void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     if (!gCardBattleState || !(w->flags & BTL_FLAG_CARD_ACTIVE) || w->keldanOwnsPlay) return;
     out->enemyCard = 1;
     out->enemyValue = gCardBattleState->activeValue;
+    if (!sEnemyCard.seen || gFrameCounter - sEnemyCard.last > 1) sEnemyCard.since = gFrameCounter;
+    sEnemyCard.last = gFrameCounter;
+    sEnemyCard.seen = true;
+    out->enemyCardFrames = int(gFrameCounter - sEnemyCard.since);
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST(BotBossRules, TheDragonsFiresArePassedOver) {
 }
 
 // The dragon's head is fought from just short of the line past which it
-// rears up out of reach: walked to, lined up in depth, then swung at facing it.
+// rears up out of reach: walked to, lined up in depth, then swung at facing
+// it; its card that no ring card beats is dodged before the blow.
 TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     constexpr const char* kSwing = "at the spot the dragon's head is reached from: swung at";
     constexpr const char* kWalk = "to the spot the dragon's head is reached from, short of its near line";
@@ -151,10 +152,40 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
             EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
         }
     }
-    // Its card in play comes first: broken with a ring card that beats it,
-    // else sat out (walked away from a near body).
-    EXPECT_EQ(PortBotBattleKeys(16, Their(dragon(112), 3)), A);
-    EXPECT_EQ(PortBotBattleKeys(16, Their(dragon(112), 9)), LEFT) << "its 9 beats the ring's 4: sat out, away";
+    // Its card in play comes first: broken with a ring card that beats it;
+    // one no ring card beats is dodged, LEFT tapped every 3 frames from 20
+    // frames into it to 34 (released just before), else sat out.
+    constexpr const char* kDodge = "the dragon's card no ring card beats: dodged away before its blow";
+    auto their = [&](int value, int age) {
+        PortBotBattle v = Their(dragon(112), value);
+        v.enemyCardFrames = age;
+        return v;
+    };
+    struct Dodge {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Dodge dodges[] = {
+        {"a card the ring beats: broken, not dodged", their(3, 20), nullptr, A},
+        {"just played: sat out, walking away", their(9, 5), nullptr, LEFT},
+        {"released before the first tap", their(9, 19), kDodge, 0},
+        {"the first tap", their(9, 20), kDodge, LEFT},
+        {"between taps", their(9, 21), kDodge, 0},
+        {"the next tap", their(9, 23), kDodge, LEFT},
+        {"the last tap", their(9, 32), kDodge, LEFT},
+        {"after the window: sat out", their(9, 35), nullptr, LEFT},
+        {"another boss's card", With(their(9, 20), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
+    };
+    for (const Dodge& d : dodges) {
+        const char* rule = PortBot::BossDodgeRule(d.view);
+        if (d.rule)
+            EXPECT_STREQ(rule, d.rule) << d.name;
+        else
+            EXPECT_EQ(rule, nullptr) << d.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(16, d.view), d.keys) << d.name;
+    }
 }
 
 }  // namespace

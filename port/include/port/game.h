@@ -47,6 +47,7 @@ struct PortBotBattle {
     // A card of the other side is in play: its value, as its card shows it.
     int enemyCard = 0;
     int enemyValue = 0;
+    int enemyCardFrames = 0;  // frames since that card came into play
     // The acid gauge shows: defeats fill it, and it drains while none comes.
     int gauge = 0;
     // The selected card is one of the weapon's (an attack card, as its face shows).

@@ -166,6 +166,10 @@ PortBotBattle BossAim(const PortBotBattle& v);
 // that holds for the view, or null; its keys.
 const char* BossFightRule(const PortBotBattle& v);
 uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
+// A boss's dodge rows, tried before the battle table's (its card in play):
+// the row that holds, or null; its keys.
+const char* BossDodgeRule(const PortBotBattle& v);
+bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

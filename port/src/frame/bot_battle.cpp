@@ -234,6 +234,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const Ctx c{frame, v};
     uint16_t stock = 0;
     if (PortBot::BossBattleKeys(frame, v, &stock)) return stock;
+    if (PortBot::BossDodgeKeys(frame, v, &stock)) return stock;
     for (const Rule& r : kRules)
         if (r.when(c)) return r.keys(c);
     return 0;

@@ -107,6 +107,31 @@ constexpr FightRow kFightRows[] = {
      }},
 };
 
+// Its card that no ring card beats starts its attack at once; the bite's
+// first blow comes 30 frames later. LEFT tapped every 3 frames from 20 frames
+// into the card (each tap within 13 frames of the last) dodges as soon as the
+// player can: it slides to the arena's left edge, out of the bite's and the
+// breath's reach, untouched by any blow while it slides.
+constexpr int kDodgeFrom = 20, kDodgeTo = 34, kDodgeTapEvery = 3, kDodgeQuiet = 2;
+constexpr FightRow kDodgeRows[] = {
+    {kDragonBattle, "the dragon's card no ring card beats: dodged away before its blow",
+     [](const PortBotBattle& v) {
+         return v.enemyCard && !RingBeats(v) && v.enemyCardFrames >= kDodgeFrom - kDodgeQuiet &&
+                v.enemyCardFrames <= kDodgeTo;
+     },
+     [](uint32_t, const PortBotBattle& v) {
+         const int t = v.enemyCardFrames - kDodgeFrom;
+         return uint16_t(t >= 0 && t % kDodgeTapEvery == 0 ? PORT_BOT_KEY_LEFT : 0);
+     }},
+};
+
+const FightRow* DodgeRowFor(const PortBotBattle& v) {
+    if (!v.hasActor || v.tutorial) return nullptr;
+    for (const FightRow& row : kDodgeRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    return nullptr;
+}
+
 const FightRow* FightRowFor(const PortBotBattle& v) {
     if (!v.hasActor || !v.hasTarget) return nullptr;
     for (const FightRow& row : kFightRows)
@@ -124,6 +149,18 @@ const char* BossFightRule(const PortBotBattle& v) {
 uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v) {
     const FightRow* row = FightRowFor(v);
     return row ? row->keys(frame, v) : 0;
+}
+
+const char* BossDodgeRule(const PortBotBattle& v) {
+    const FightRow* row = DodgeRowFor(v);
+    return row ? row->what : nullptr;
+}
+
+bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    const FightRow* row = DodgeRowFor(v);
+    if (!row) return false;
+    *keys = row->keys(frame, v);
+    return true;
 }
 
 const char* BossAimRule(const PortBotBattle& v) {
