@@ -154,8 +154,15 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     }
     // Its card in play comes first: broken with a ring card that beats it;
     // one no ring card beats is dodged, LEFT tapped every 3 frames from 20
-    // frames into it to 34 (released just before), else sat out.
+    // frames into it to 34 (released just before), else sat out; by the left
+    // edge its slams are jumped over instead.
     constexpr const char* kDodge = "the dragon's card no ring card beats: dodged away before its blow";
+    constexpr const char* kLeap = "the dragon's card no ring card beats, by the left edge: its slams jumped over";
+    constexpr uint16_t B = PORT_BOT_KEY_B;
+    auto byEdge = [](PortBotBattle v) {
+        v.actorX = 40, v.dx = v.mainDx = 132;
+        return v;
+    };
     auto their = [&](int value, int age) {
         PortBotBattle v = Their(dragon(112), value);
         v.enemyCardFrames = age;
@@ -177,6 +184,13 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         {"the last tap", their(9, 32), kDodge, LEFT},
         {"after the window: sat out", their(9, 35), nullptr, LEFT},
         {"another boss's card", With(their(9, 20), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
+        // By the left edge its quake is likeliest: B through each slam.
+        {"by the edge: the first jump", byEdge(their(9, 4)), kLeap, B},
+        {"by the edge: held", byEdge(their(9, 15)), kLeap, B},
+        {"by the edge: let go between", byEdge(their(9, 16)), kLeap, 0},
+        {"by the edge: no dodge", byEdge(their(9, 20)), kLeap, 0},
+        {"by the edge: the second jump", byEdge(their(9, 44)), kLeap, B},
+        {"by the edge, after both", byEdge(their(9, 56)), nullptr, RIGHT},
     };
     for (const Dodge& d : dodges) {
         const char* rule = PortBot::BossDodgeRule(d.view);

@@ -113,11 +113,27 @@ constexpr FightRow kFightRows[] = {
 // player can: it slides to the arena's left edge, out of the bite's and the
 // breath's reach, untouched by any blow while it slides.
 constexpr int kDodgeFrom = 20, kDodgeTo = 34, kDodgeTapEvery = 3, kDodgeQuiet = 2;
+// Near the arena's left edge its card mostly brings the quake, whose slams
+// shake all the floor but not the air: they come 12, 51 or 54 frames into the
+// card, so B is held from 4 and from 44 frames in, 12 frames each.
+constexpr int kQuakeBand = 56;
+constexpr int kLeapAt[] = {4, 44};
+constexpr int kLeapHold = 12;
+bool TheirCardUnbeaten(const PortBotBattle& v) { return v.enemyCard && !RingBeats(v); }
+bool Leaping(int age) {
+    for (int at : kLeapAt)
+        if (age >= at && age < at + kLeapHold) return true;
+    return false;
+}
 constexpr FightRow kDodgeRows[] = {
+    {kDragonBattle, "the dragon's card no ring card beats, by the left edge: its slams jumped over",
+     [](const PortBotBattle& v) {
+         return TheirCardUnbeaten(v) && v.actorX <= kQuakeBand && v.enemyCardFrames < kLeapAt[1] + kLeapHold;
+     },
+     [](uint32_t, const PortBotBattle& v) { return uint16_t(Leaping(v.enemyCardFrames) ? PORT_BOT_KEY_B : 0); }},
     {kDragonBattle, "the dragon's card no ring card beats: dodged away before its blow",
      [](const PortBotBattle& v) {
-         return v.enemyCard && !RingBeats(v) && v.enemyCardFrames >= kDodgeFrom - kDodgeQuiet &&
-                v.enemyCardFrames <= kDodgeTo;
+         return TheirCardUnbeaten(v) && v.enemyCardFrames >= kDodgeFrom - kDodgeQuiet && v.enemyCardFrames <= kDodgeTo;
      },
      [](uint32_t, const PortBotBattle& v) {
          const int t = v.enemyCardFrames - kDodgeFrom;
