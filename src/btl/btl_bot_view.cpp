@@ -94,11 +94,20 @@ void FillLevelUp(const BtlWork* w, PortBotBattle* out) {
     out->levelUpMaxHp = gGameState.progression.maxHp;
 }
 
-// The other side's card in play, as the card over its body shows it.
+// The other side's card in play, as the card over its body shows it, and
+// since when (a card not seen on the last frame is a new one).
+struct {
+    u32 since, last;
+    bool seen;
+} sEnemyCard;
 void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     if (!gCardBattleState || !(w->flags & BTL_FLAG_CARD_ACTIVE) || w->keldanOwnsPlay) return;
     out->enemyCard = 1;
     out->enemyValue = gCardBattleState->activeValue;
+    if (!sEnemyCard.seen || gFrameCounter - sEnemyCard.last > 1) sEnemyCard.since = gFrameCounter;
+    sEnemyCard.last = gFrameCounter;
+    sEnemyCard.seen = true;
+    out->enemyCardFrames = int(gFrameCounter - sEnemyCard.since);
 }
 
 // The pit's floor that hurts while the boss's fight runs, and the platforms
@@ -147,13 +156,15 @@ void BtlBotBattle(PortBotBattle* out) {
     }
     FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
+    out->actorX = px;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;
         out->prizeDy = (sPrize.y >> 8) - py;
     }
-    // The nearest body, and the nearest that can be hit (the first of equals).
-    int best = 0, bestHittable = 0;
+    // The nearest body, the nearest that can be hit (the first of equals) and
+    // the one of the most hit points.
+    int best = 0, bestHittable = 0, mostHp = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
         if (o->hp <= 0) continue;
@@ -169,6 +180,11 @@ void BtlBotBattle(PortBotBattle* out) {
             out->hasHittable = 1;
             out->hittableDx = dx, out->hittableDy = dy, out->hittableRise = rise;
             bestHittable = d;
+        }
+        if (o->maxHp > mostHp) {
+            out->hasMain = 1;
+            out->mainDx = dx, out->mainDy = dy;
+            mostHp = o->maxHp;
         }
     }
 }

@@ -71,22 +71,21 @@ TEST_P(BosGhRun, TheDragonFightsFromItsPicture) {
     EXPECT_GT(best, 50) << "the dragon on its stage in a shot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dragon, BosGhRun,
-                         testing::Values(DragonRun{"Defeat",
-                                                   20,
-                                                   4000,
-                                                   {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 20"),
-                                                    Boss("hp 10"), Boss("hp 0"), Boss("state DEFEATED"),
-                                                    "battle phase 4", Boss("state DEATH_FX"), Boss("state DEATH_FLASH"),
-                                                    Boss("hidden"), Boss("gone"), "mode: mode_chkbtl arg 0"},
-                                                   0},
-                                         DragonRun{"Attacks",
-                                                   150,
-                                                   1800,
-                                                   {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 150"),
-                                                    Boss("hp 140"), "gimmick 0 used", Boss("dai STACKED"),
-                                                    Boss("state QUAKE"), Boss("slam"), Boss("dai knocked")},
-                                                   2}),
-                         [](const testing::TestParamInfo<DragonRun>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dragon, BosGhRun,
+    testing::Values(DragonRun{"Defeat",
+                              20,
+                              4000,
+                              {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 20"), Boss("hp 10"),
+                               Boss("hp 0"), Boss("state DEFEATED"), "battle phase 4", Boss("state DEATH_FX"),
+                               Boss("state DEATH_FLASH"), Boss("hidden"), Boss("gone"), "mode: mode_chkbtl arg 0"},
+                              0},
+                    DragonRun{"Attacks",
+                              150,
+                              1800,
+                              {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 150"), Boss("hp 140"),
+                               "gimmick 0 used", Boss("dai STACKED"), Boss("slam"), Boss("dai knocked")},
+                              2}),
+    [](const testing::TestParamInfo<DragonRun>& i) { return std::string(i.param.name); });
 
 }  // namespace

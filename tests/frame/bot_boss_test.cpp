@@ -195,4 +195,97 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
     EXPECT_EQ(PortBotBattleKeys(214, right), R | B) << "14 frames after the first";
 }
 
+// The dragon's head is fought from just short of the line past which it
+// rears up out of reach: walked to, lined up in depth, then swung at facing
+// it; its card that no ring card beats is dodged before the blow.
+TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
+    constexpr const char* kSwing = "at the spot the dragon's head is reached from: swung at";
+    constexpr const char* kWalk = "to the spot the dragon's head is reached from, short of its near line";
+    constexpr uint16_t A = PORT_BOT_KEY_A, RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT, UP = PORT_BOT_KEY_UP;
+    // The player at `x` px across, the head `dy` px away in depth (60 px to the right).
+    auto dragon = [](int x, int dy = 0) {
+        PortBotBattle v{1, 1, 1, 60, dy, 0};
+        v.boss = 1, v.battleId = 153;
+        v.hasMain = 1, v.mainDx = 172 - x, v.mainDy = dy, v.actorX = x;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"at the spot: A", 16, dragon(112), kSwing, A},
+        {"at the spot: turned to the head between swings", 7, dragon(112), kSwing, RIGHT},
+        {"at the spot: nothing between", 4, dragon(112), kSwing, 0},
+        {"within the slack", 16, dragon(119), kSwing, A},
+        {"past the near line: back", 16, dragon(140), kWalk, LEFT},
+        {"far left and out of line: in toward it", 16, dragon(40, -20), kWalk, RIGHT | UP},
+        {"at the spot's x, not lined up: lined up first", 16, dragon(112, -12), kWalk, UP},
+        {"not the dragon's battle", 16, With(dragon(112), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, 0},
+        {"no body left", 16, With(dragon(112), [](PortBotBattle& v) { v.hasMain = v.hasTarget = 0; }), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossFightRule(c.view);
+        if (c.rule) {
+            EXPECT_STREQ(rule, c.rule) << c.name;
+            EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+        } else {
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        }
+    }
+    // Its card in play comes first: broken with a ring card that beats it;
+    // one no ring card beats is dodged, LEFT tapped every 3 frames from 20
+    // frames into it to 34 (released just before), else sat out; by the left
+    // edge its slams are jumped over instead.
+    constexpr const char* kDodge = "the dragon's card no ring card beats: dodged away before its blow";
+    constexpr const char* kLeap = "the dragon's card no ring card beats, by the left edge: its slams jumped over";
+    constexpr uint16_t B = PORT_BOT_KEY_B;
+    auto byEdge = [](PortBotBattle v) {
+        v.actorX = 40, v.dx = v.mainDx = 132;
+        return v;
+    };
+    auto their = [&](int value, int age) {
+        PortBotBattle v = Their(dragon(112), value);
+        v.enemyCardFrames = age;
+        return v;
+    };
+    struct Dodge {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Dodge dodges[] = {
+        {"a card the ring beats: broken, not dodged", their(3, 20), nullptr, A},
+        {"just played: sat out, walking away", their(9, 5), nullptr, LEFT},
+        {"released before the first tap", their(9, 19), kDodge, 0},
+        {"the first tap", their(9, 20), kDodge, LEFT},
+        {"between taps", their(9, 21), kDodge, 0},
+        {"the next tap", their(9, 23), kDodge, LEFT},
+        {"the last tap", their(9, 32), kDodge, LEFT},
+        {"after the window: sat out", their(9, 35), nullptr, LEFT},
+        {"another boss's card", With(their(9, 20), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
+        // By the left edge its quake is likeliest: B through each slam.
+        {"by the edge: the first jump", byEdge(their(9, 4)), kLeap, B},
+        {"by the edge: held", byEdge(their(9, 15)), kLeap, B},
+        {"by the edge: let go between", byEdge(their(9, 16)), kLeap, 0},
+        {"by the edge: no dodge", byEdge(their(9, 20)), kLeap, 0},
+        {"by the edge: the second jump", byEdge(their(9, 44)), kLeap, B},
+        {"by the edge, after both", byEdge(their(9, 56)), nullptr, RIGHT},
+    };
+    for (const Dodge& d : dodges) {
+        const char* rule = PortBot::BossDodgeRule(d.view);
+        if (d.rule)
+            EXPECT_STREQ(rule, d.rule) << d.name;
+        else
+            EXPECT_EQ(rule, nullptr) << d.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(16, d.view), d.keys) << d.name;
+    }
+}
+
+
 }  // namespace

@@ -47,6 +47,7 @@ struct PortBotBattle {
     // A card of the other side is in play: its value, as its card shows it.
     int enemyCard = 0;
     int enemyValue = 0;
+    int enemyCardFrames = 0;  // frames since that card came into play
     // The acid gauge shows: defeats fill it, and it drains while none comes.
     int gauge = 0;
     // The selected card is one of the weapon's (an attack card, as its face shows).
@@ -75,6 +76,10 @@ struct PortBotBattle {
     int onHurtingFloor = 0, onPlatform = 0, airborne = 0;
     int platformCount = 0;
     int platformDx[4] = {}, platformDy[4] = {};
+    // The living body of the most hit points (a boss's own, not its parts), as the target above.
+    int hasMain = 0;
+    int mainDx = 0, mainDy = 0;
+    int actorX = 0;  // where across the arena the player stands (px)
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

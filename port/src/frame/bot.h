@@ -193,6 +193,14 @@ const char* BossAimRule(const PortBotBattle& v);
 // The pit's row (its floor hurts) that holds for the view, or null.
 const char* BossPitRule(const PortBotBattle& v);
 PortBotBattle BossAim(const PortBotBattle& v);
+// A boss's own fighting rows (where its body is hit from, when): the row
+// that holds for the view, or null; its keys.
+const char* BossFightRule(const PortBotBattle& v);
+uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
+// A boss's dodge rows, tried before the battle table's (its card in play):
+// the row that holds, or null; its keys.
+const char* BossDodgeRule(const PortBotBattle& v);
+bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

@@ -91,6 +91,8 @@ bool NoTarget(const Ctx& c) { return !c.v.hasTarget; }
 bool Raised(const Ctx& c) { return c.v.rise >= kRaisedFloor; }
 bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
 bool Always(const Ctx&) { return true; }
+bool BossFights(const Ctx& c) { return PortBot::BossFightRule(c.v) != nullptr; }
+uint16_t BossFightKeys(const Ctx& c) { return PortBot::BossFightKeys(c.frame, c.v); }
 
 uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
 // The level-up choice: once the hit points' maximum is high enough, a person
@@ -228,6 +230,7 @@ constexpr Rule kRules[] = {
     {GaugeFight, FightBody},
     {InCycle, CycleKeys},
     {LessonStock, StockKeys},
+    {BossFights, BossFightKeys},
     {NoTarget, PulseA},
     {Raised, JumpAt},
     {Near, Swing},
@@ -241,6 +244,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const Ctx c{frame, v};
     uint16_t stock = 0;
     if (PortBot::BossBattleKeys(frame, v, &stock)) return stock;
+    if (PortBot::BossDodgeKeys(frame, v, &stock)) return stock;
     for (const Rule& r : kRules)
         if (r.when(c)) return r.keys(c);
     return 0;

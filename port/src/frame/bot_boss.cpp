@@ -66,6 +66,95 @@ constexpr AimRow kAimRows[] = {
     {153, "the dragon's fires on the floor cannot be hit"},
 };
 
+// The dragon's battle: its head is the body that takes the blows. With the
+// player past 128 px across it rears up out of reach, so a person fights it
+// from just short of that line (the resting head, at 172 px, is in the
+// sword's reach from there), lined up with the head in depth, facing it.
+constexpr int kDragonBattle = 153;
+constexpr int kDragonStandX = 112, kDragonStandSlack = 8;
+constexpr int kDragonLineDy = 10;
+
+uint16_t Toward(int dx, int dy, int deadZone) {
+    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
+    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
+    return uint16_t(x | y);
+}
+bool AtDragonStand(const PortBotBattle& v) {
+    return Abs(v.actorX - kDragonStandX) <= kDragonStandSlack && Abs(v.mainDy) <= kDragonLineDy;
+}
+// A tap toward the head every 16 frames keeps the player turned to it (two
+// taps within 13 frames would be a dodge).
+uint16_t FaceRight(uint32_t frame) { return frame % 16 == 7 ? PORT_BOT_KEY_RIGHT : 0; }
+
+struct FightRow {
+    int battle;
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr FightRow kFightRows[] = {
+    {kDragonBattle, "at the spot the dragon's head is reached from: swung at",
+     [](const PortBotBattle& v) { return v.hasMain && AtDragonStand(v); },
+     [](uint32_t frame, const PortBotBattle&) {
+         return uint16_t((frame % 8 < 3 ? PORT_BOT_KEY_A : 0) | FaceRight(frame));
+     }},
+    {kDragonBattle, "to the spot the dragon's head is reached from, short of its near line",
+     [](const PortBotBattle& v) { return v.hasMain != 0; },
+     [](uint32_t frame, const PortBotBattle& v) {
+         // Once there, only a step outside the slack walks again.
+         const uint16_t walk = Toward(kDragonStandX - v.actorX, v.mainDy, 2);
+         return walk ? walk : FaceRight(frame);
+     }},
+};
+
+// Its card that no ring card beats starts its attack at once; the bite's
+// first blow comes 30 frames later. LEFT tapped every 3 frames from 20 frames
+// into the card (each tap within 13 frames of the last) dodges as soon as the
+// player can: it slides to the arena's left edge, out of the bite's and the
+// breath's reach, untouched by any blow while it slides.
+constexpr int kDodgeFrom = 20, kDodgeTo = 34, kDodgeTapEvery = 3, kDodgeQuiet = 2;
+// Near the arena's left edge its card mostly brings the quake, whose slams
+// shake all the floor but not the air: they come 12, 51 or 54 frames into the
+// card, so B is held from 4 and from 44 frames in, 12 frames each.
+constexpr int kQuakeBand = 56;
+constexpr int kLeapAt[] = {4, 44};
+constexpr int kLeapHold = 12;
+bool TheirCardUnbeaten(const PortBotBattle& v) { return v.enemyCard && !RingBeats(v); }
+bool Leaping(int age) {
+    for (int at : kLeapAt)
+        if (age >= at && age < at + kLeapHold) return true;
+    return false;
+}
+constexpr FightRow kDodgeRows[] = {
+    {kDragonBattle, "the dragon's card no ring card beats, by the left edge: its slams jumped over",
+     [](const PortBotBattle& v) {
+         return TheirCardUnbeaten(v) && v.actorX <= kQuakeBand && v.enemyCardFrames < kLeapAt[1] + kLeapHold;
+     },
+     [](uint32_t, const PortBotBattle& v) { return uint16_t(Leaping(v.enemyCardFrames) ? PORT_BOT_KEY_B : 0); }},
+    {kDragonBattle, "the dragon's card no ring card beats: dodged away before its blow",
+     [](const PortBotBattle& v) {
+         return TheirCardUnbeaten(v) && v.enemyCardFrames >= kDodgeFrom - kDodgeQuiet && v.enemyCardFrames <= kDodgeTo;
+     },
+     [](uint32_t, const PortBotBattle& v) {
+         const int t = v.enemyCardFrames - kDodgeFrom;
+         return uint16_t(t >= 0 && t % kDodgeTapEvery == 0 ? PORT_BOT_KEY_LEFT : 0);
+     }},
+};
+
+const FightRow* DodgeRowFor(const PortBotBattle& v) {
+    if (!v.hasActor || v.tutorial) return nullptr;
+    for (const FightRow& row : kDodgeRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    return nullptr;
+}
+
+const FightRow* FightRowFor(const PortBotBattle& v) {
+    if (!v.hasActor || !v.hasTarget) return nullptr;
+    for (const FightRow& row : kFightRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    return nullptr;
+}
+
 // The pit's rows: its floor hurts whoever stands on it, so a person keeps to
 // the platforms circling over it, jumps back onto one when on the floor,
 // hops to the one the circle brings nearer the boss, and strikes the boss
@@ -247,6 +336,28 @@ const Row* RowFor(const PortBotBattle& v) {
 }  // namespace pit
 
 }  // namespace
+
+const char* BossFightRule(const PortBotBattle& v) {
+    const FightRow* row = FightRowFor(v);
+    return row ? row->what : nullptr;
+}
+
+uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v) {
+    const FightRow* row = FightRowFor(v);
+    return row ? row->keys(frame, v) : 0;
+}
+
+const char* BossDodgeRule(const PortBotBattle& v) {
+    const FightRow* row = DodgeRowFor(v);
+    return row ? row->what : nullptr;
+}
+
+bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    const FightRow* row = DodgeRowFor(v);
+    if (!row) return false;
+    *keys = row->keys(frame, v);
+    return true;
+}
 
 const char* BossPitRule(const PortBotBattle& v) {
     const pit::Row* row = pit::RowFor(v);
