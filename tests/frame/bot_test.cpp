@@ -191,6 +191,33 @@ TEST_F(BotTest, ModesPickTheirRules) {
     }
 }
 
+// A shop: A pulses while it is looked at, then B pulses take the player
+// out of the shelves and the shop's front, with one log line; a shop
+// entered again is looked at again.
+TEST_F(BotTest, AShopIsLeftAfterAWhile) {
+    testing::internal::CaptureStderr();
+    std::vector<uint32_t> aFrames, bFrames;
+    for (uint32_t frame = 1; frame <= 800; frame++) {
+        sGame.mode = frame <= 400 ? "mode_ms_top" : "mode_ms_shop";
+        const uint16_t k = PortBotKeys(frame);
+        if (k == A) aFrames.push_back(frame);
+        if (k == B) bFrames.push_back(frame);
+    }
+    sGame.mode = "none";
+    PortBotKeys(801);
+    sGame.mode = "mode_ms_top";
+    const uint16_t again = PortBotKeys(820);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(aFrames.empty());
+    ASSERT_FALSE(bFrames.empty());
+    EXPECT_EQ(aFrames.back(), 581u);
+    EXPECT_EQ(bFrames.front(), 600u);
+    EXPECT_EQ(bFrames.back(), 800u);
+    EXPECT_NE(log.find("bot: frame 600 shop left after 600 frames\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("shop left", log.find("shop left") + 1), std::string::npos) << "one line";
+    EXPECT_EQ(again, A) << "a new visit looks at the shop again";
+}
+
 // The title's menu: A on whatever it shows, until the first story is
 // finished; then UP to the second story's new game, and A on it.
 TEST_F(BotTest, TheTitleMenuStartsTheSecondStoryOnceTheFirstIsFinished) {

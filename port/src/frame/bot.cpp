@@ -1041,6 +1041,15 @@ uint16_t PortBotKeys(uint32_t frame) {
             return s.eventChoice == 0 ? KEY_A : KEY_UP;
         }
     }
+    // A shop is looked at, then left: B backs out of the shelves and the
+    // shop's front.
+    if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {
+        if (++st.shopFrames == PortBot::kShopStay)
+            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), st.shopFrames);
+        if (st.shopFrames < PortBot::kShopStay) return frame % 20 < 2 ? KEY_A : 0;
+        return frame % 20 < 2 ? KEY_B : 0;
+    }
+    st.shopFrames = 0;
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);

@@ -131,6 +131,7 @@ struct PortBotState {
     // Walks to and fro between two rooms: the last walk (from, to), the walks
     // in a row each undoing the one before, the story's mark they began at.
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
+    int shopFrames = 0;  // frames in a shop's screens since it was entered
 };
 extern PortBotState gPortBot;
 
@@ -180,6 +181,8 @@ constexpr int kBounceWalks = 8;
 // the doors between them are left out (of a room that has another door)
 // and the doors given up before are tried afresh, with one log line.
 int NoteRoomWalk(const PortBotFloor& floor, int from, int to, int story, uint32_t frame);
+// Frames in a shop's screens after which it is left.
+constexpr int kShopStay = 600;
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
 // Frames without coming 4 px nearer the picture-book world's exit after
