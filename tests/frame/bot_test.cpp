@@ -191,6 +191,33 @@ TEST_F(BotTest, ModesPickTheirRules) {
     }
 }
 
+// A shop: A pulses while it is looked at, then B pulses take the player
+// out of the shelves and the shop's front, with one log line; a shop
+// entered again is looked at again.
+TEST_F(BotTest, AShopIsLeftAfterAWhile) {
+    testing::internal::CaptureStderr();
+    std::vector<uint32_t> aFrames, bFrames;
+    for (uint32_t frame = 1; frame <= 800; frame++) {
+        sGame.mode = frame <= 400 ? "mode_ms_top" : "mode_ms_shop";
+        const uint16_t k = PortBotKeys(frame);
+        if (k == A) aFrames.push_back(frame);
+        if (k == B) bFrames.push_back(frame);
+    }
+    sGame.mode = "none";
+    PortBotKeys(801);
+    sGame.mode = "mode_ms_top";
+    const uint16_t again = PortBotKeys(820);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(aFrames.empty());
+    ASSERT_FALSE(bFrames.empty());
+    EXPECT_EQ(aFrames.back(), 581u);
+    EXPECT_EQ(bFrames.front(), 600u);
+    EXPECT_EQ(bFrames.back(), 800u);
+    EXPECT_NE(log.find("bot: frame 600 shop left after 600 frames\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("shop left", log.find("shop left") + 1), std::string::npos) << "one line";
+    EXPECT_EQ(again, A) << "a new visit looks at the shop again";
+}
+
 // The title's menu: A on whatever it shows, until the first story is
 // finished; then UP to the second story's new game, and A on it.
 TEST_F(BotTest, TheTitleMenuStartsTheSecondStoryOnceTheFirstIsFinished) {
@@ -1598,6 +1625,80 @@ TEST_F(BotTest, DoorsAreGivenUp) {
     EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
               std::string::npos)
         << log;
+}
+
+// Two rooms walked to and fro (room 10 a dead end behind room 5), the
+// story standing still: the ninth walk gives the way up with one line, the
+// door into the dead end is left out and what was given up is tried anew.
+// A story that moves, or a third room, starts the count again.
+TEST_F(BotTest, WalksToAndFroBetweenTwoRoomsAreGivenUp) {
+    PortBotFloor f = EmptyFloor();
+    Link(&f, 5, 1, 10), Link(&f, 10, 0, 5);
+    Link(&f, 5, 2, 1), Link(&f, 1, 3, 5);
+    struct Case {
+        const char* name;
+        std::vector<int> rooms;  // rooms entered in turn
+        std::vector<int> marks;  // the story's mark at each walk (default 0)
+        bool gaveUp;
+    } cases[] = {
+        {"eight walks are not enough", {5, 10, 5, 10, 5, 10, 5, 10, 5}, {}, false},
+        {"the ninth gives up", {5, 10, 5, 10, 5, 10, 5, 10, 5, 10}, {}, true},
+        {"the story moved half-way", {5, 10, 5, 10, 5, 10, 5, 10, 5, 10}, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1}, false},
+        {"a third room between", {5, 10, 5, 10, 5, 1, 5, 10, 5, 10, 5, 10}, {}, false},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        gPortBot.triedSide[1][3] = 3;  // a door given up in another room
+        gPortBot.eventTried[0] = 3;
+        testing::internal::CaptureStderr();
+        int gaveUp = 0;
+        for (size_t i = 1; i < c.rooms.size(); i++)
+            gaveUp += NoteRoomWalk(f, c.rooms[i - 1], c.rooms[i], c.marks.empty() ? 0 : c.marks[i], uint32_t(i));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gaveUp, c.gaveUp ? 1 : 0) << c.name;
+        EXPECT_EQ(log.find("bot: frame 9 walks between rooms 5 and 10 given up: 9 walks, the story standing still\n") !=
+                      std::string::npos,
+                  c.gaveUp)
+            << c.name << "\n"
+            << log;
+        EXPECT_EQ(gPortBot.triedSide[5][1], c.gaveUp ? 3 : 0) << c.name << ": the way into the dead end";
+        EXPECT_EQ(gPortBot.triedSide[10][0], 0) << c.name << ": the dead end's only door stays";
+        EXPECT_EQ(gPortBot.triedSide[1][3], c.gaveUp ? 0 : 3) << c.name;
+        EXPECT_EQ(gPortBot.eventTried[0], c.gaveUp ? 0 : 3) << c.name;
+    }
+}
+
+// In play: the player carried between rooms 5 and 10 by the fallback door
+// leaves room 5 by its other door once the way is given up.
+TEST_F(BotTest, AfterAToAndFroTheOtherDoorIsTaken) {
+    InRoom(5);
+    PortBotFloor& f = sGame.floor;
+    Link(&f, 5, 1, 10), Link(&f, 10, 0, 5);
+    Link(&f, 5, 2, 1), Link(&f, 1, 3, 5);
+    for (int r : {1, 5, 10}) f.roomFlags[r] = PORT_BOT_ROOM_VISITED;
+    MakeGrid(&sGrid, {"........", "........", "........"});
+    testing::internal::CaptureStderr();
+    std::vector<int> sidesIn5;
+    for (uint32_t frame = 1, walk = 0; walk < 12; frame++) {
+        const int room = walk % 2 ? 10 : 5;
+        sGame.field.room = room;
+        for (PortBotDoorInfo& d : sGame.field.doors) d = {0, 0, 0, 255};
+        if (room == 5) {
+            sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 7, 1, 10};
+            sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 0, 1, 1};
+        } else {
+            sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 0, 1, 5};
+        }
+        PlaceAtCell(3, 1);
+        PortBotKeys(frame);
+        if (frame % 10 != 0) continue;
+        if (room == 5) sidesIn5.push_back(gPortBot.targetSide);
+        walk++;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(sidesIn5.size(), 6u);
+    EXPECT_EQ(sidesIn5, (std::vector<int>{1, 1, 1, 1, 1, 2})) << log;
+    EXPECT_NE(log.find("walks between rooms 5 and 10 given up"), std::string::npos) << log;
 }
 
 // A player that swings to and fro, a few pixels nearer and back, never

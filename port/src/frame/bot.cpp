@@ -888,6 +888,15 @@ constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 // The save point is talked to from this far below it.
 constexpr int kSaveFront = 14;
 
+// What moves when the story goes on: the floor, the progress, the step's
+// door and the story doors done.
+int StoryMark(const PortBotStatus& s) {
+    const PortBotFloor& f = Floor();
+    int done = 0;
+    for (int i = 0; i < PORT_BOT_EVENT_DOORS; i++) done += f.eventDoors[i].done;
+    return int(s.floor & 0xFF) << 20 | int(s.story & 0xFF) << 12 | f.storyStepDoor << 4 | f.storyDone << 3 | done;
+}
+
 uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -896,6 +905,7 @@ uint16_t RoomKeys(Frame& f) {
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     st.cards = s.cards;
     if (fl.room != st.lastRoom) {
+        PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
         st.lastRoom = fl.room;
         // Rooms are the floor's own: what failed on the last floor is forgotten.
         if (int(s.floor) != st.fallFloor) {
@@ -1084,6 +1094,15 @@ uint16_t PortBotKeys(uint32_t frame) {
             return s.eventChoice == 0 ? KEY_A : KEY_UP;
         }
     }
+    // A shop is looked at, then left: B backs out of the shelves and the
+    // shop's front.
+    if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {
+        if (++st.shopFrames == PortBot::kShopStay)
+            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), st.shopFrames);
+        if (st.shopFrames < PortBot::kShopStay) return frame % 20 < 2 ? KEY_A : 0;
+        return frame % 20 < 2 ? KEY_B : 0;
+    }
+    st.shopFrames = 0;
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);

@@ -134,6 +134,10 @@ struct PortBotState {
     int remakeSide = -1;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
+    // Walks to and fro between two rooms: the last walk (from, to), the walks
+    // in a row each undoing the one before, the story's mark they began at.
+    int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
+    int shopFrames = 0;  // frames in a shop's screens since it was entered
 };
 extern PortBotState gPortBot;
 
@@ -175,6 +179,16 @@ int PathStep(const PortBotFloor& floor, int from, Goal goal);
 // The door to walk to in `room` (goalKind set), or -1; logs the floor's
 // event doors and the room's sides.
 int ChooseDoor(const PortBotFloor& floor, const PortBotField& field, int room);
+// Walks to and fro between the same two rooms, the story standing still,
+// after which that way is given up.
+constexpr int kBounceWalks = 8;
+// A walk from room `from` into `to` with the story at mark `story`: 1 when
+// it makes more than kBounceWalks in a row between these two rooms; then
+// the doors between them are left out (of a room that has another door)
+// and the doors given up before are tried afresh, with one log line.
+int NoteRoomWalk(const PortBotFloor& floor, int from, int to, int story, uint32_t frame);
+// Frames in a shop's screens after which it is left.
+constexpr int kShopStay = 600;
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
 // Frames without coming 4 px nearer the picture-book world's exit after

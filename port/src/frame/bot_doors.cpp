@@ -7,6 +7,8 @@
 #include "frame/bot.h"
 #include "port/port.h"
 
+#include <cstring>
+
 namespace PortBot {
 
 namespace {
@@ -144,6 +146,47 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
             return s;
     }
     return -1;
+}
+
+namespace {
+
+// The side of `room` that leads to `to`, when the room has another way on
+// not given up; else -1.
+int BarrableSide(const PortBotFloor& f, int room, int to) {
+    int side = -1, others = 0;
+    for (int s = 0; s < 4; s++) {
+        const int next = OpenLink(f, room, s);
+        if (next == to)
+            side = s;
+        else if (next != kNoRoom && gPortBot.triedSide[room][s] <= kTriesAllowed)
+            others++;
+    }
+    return others > 0 ? side : -1;
+}
+
+}  // namespace
+
+int NoteRoomWalk(const PortBotFloor& f, int from, int to, int story, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (from < 0 || from >= PORT_BOT_ROOMS || to < 0 || to >= PORT_BOT_ROOMS || !f.valid) {
+        st.bounceFrom = st.bounceTo = -1;
+        st.bounceWalks = 0;
+        return 0;
+    }
+    const bool back = from == st.bounceTo && to == st.bounceFrom && story == st.bounceStory;
+    st.bounceWalks = back ? st.bounceWalks + 1 : 1;
+    st.bounceFrom = from, st.bounceTo = to, st.bounceStory = story;
+    if (st.bounceWalks <= kBounceWalks) return 0;
+    PortLog("bot: frame %u walks between rooms %d and %d given up: %d walks, the story standing still", unsigned(frame),
+            from, to, st.bounceWalks);
+    const int sideFrom = BarrableSide(f, from, to), sideTo = BarrableSide(f, to, from);
+    // What was given up before may be reachable now: tried afresh.
+    memset(st.triedSide, 0, sizeof st.triedSide);
+    memset(st.eventTried, 0, sizeof st.eventTried);
+    if (sideFrom >= 0) st.triedSide[from][sideFrom] = kTriesAllowed + 1;
+    if (sideTo >= 0) st.triedSide[to][sideTo] = kTriesAllowed + 1;
+    st.bounceWalks = 0;
+    return 1;
 }
 
 }  // namespace PortBot
