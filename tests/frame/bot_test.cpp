@@ -830,6 +830,51 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     PortBotDoor(0, nullptr);
 }
 
+// Two doors 12 px apart in a narrow room: any swing that reaches the wanted
+// door (up-left, going to a room not seen) reaches the other too, and the
+// game takes the first. The strike is made from a stand before the wanted
+// door, facing away from the other; the walk goes to that stand first.
+TEST_F(BotTest, ADoorBesideAnotherIsStruckFacingAwayFromIt) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..", "..", "..", "..", "..", ".."});
+    Link(&sGame.floor, 0, 1, 2);
+    Link(&sGame.floor, 0, 3, 5);
+    sGame.floor.roomFlags[2] = PORT_BOT_ROOM_VISITED;
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, 3, 2};
+    sGame.field.doors[3] = {PORT_BOT_DOOR_PRESENT, 0, 2, 5};
+    GameFldPos wanted{0, 0, 0, 0}, other{0, 0, 0, 0};
+    PortBotDoor(1, AsFld(&other));
+    PortBotDoor(3, AsFld(&wanted));
+    struct Case {
+        const char* name;
+        int wantedX, wantedY, otherX, otherY, px, py;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"the other below: A facing up from the stand", 16, 40, 16, 52, 24, 48, 1200, A | UP},
+        {"the press held a frame", 16, 40, 16, 52, 24, 48, 1201, A | UP},
+        {"between strikes no walk away", 16, 40, 16, 52, 24, 48, 1205, 0},
+        {"the face taken again before the next", 16, 40, 16, 52, 24, 48, 1211, UP},
+        {"short of the stand: walked to it", 16, 40, 16, 52, 36, 44, 1200, LEFT | DOWN},
+        {"the other above: A facing down", 16, 52, 16, 40, 24, 44, 1200, A | DOWN},
+        {"the other to the right: A facing left", 16, 40, 30, 42, 31, 46, 1200, A | LEFT},
+        {"no other door near: the usual aim", 16, 40, 16, 90, 24, 48, 1200, A | UP | LEFT},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        wanted = {c.wantedX << 8, c.wantedY << 8, 0, 0};
+        other = {c.otherX << 8, c.otherY << 8, 0, 0};
+        sGame.field.x = c.px << 8;
+        sGame.field.y = c.py << 8;
+        gPortBot.targetSide = -1;
+        EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
+        EXPECT_EQ(gPortBot.targetSide, 3) << c.name;
+    }
+    testing::internal::GetCapturedStderr();
+    PortBotDoor(1, nullptr);
+    PortBotDoor(3, nullptr);
+}
+
 // The game takes the door 8 px ahead of the walk: the walk out first brings
 // that point into the door's cell.
 TEST_F(BotTest, TheWalkOutLinesUpThePointAheadWithTheDoor) {

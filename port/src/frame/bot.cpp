@@ -633,6 +633,49 @@ bool LevelHuntStarts(const Frame& f) {
     return false;
 }
 
+// The game strikes every door within 20 px of the attack's point, the first
+// door in its list winning. With another door that near the target, the
+// strike is made facing away from it (straight up or down, left or right)
+// from a stand before the target, so that the point misses the other door;
+// the keys walk to that stand first. False when no other door is that near.
+constexpr int kStrikeBox = 20;
+
+bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys) {
+    const PortBotRecords* rec = PortBotGetRecords();
+    const FldPos* target = rec->doorPos[side];
+    if (!target) return false;
+    int ox = 0, oy = 0;
+    bool near = false;
+    for (int s = 0; s < 4; s++) {
+        const FldPos* other = rec->doorPos[s];
+        if (s == side || !other || !(f.field.doors[s].flags & PORT_BOT_DOOR_PRESENT)) continue;
+        const int x = (AsPos(other)->x - AsPos(target)->x) >> 8, y = (AsPos(other)->y - AsPos(target)->y) >> 8;
+        if (Abs(x) < 2 * kStrikeBox && Abs(y) < 2 * kStrikeBox && (!near || Abs(x) + Abs(y) < Abs(ox) + Abs(oy)))
+            ox = x, oy = y, near = true;
+    }
+    if (!near) return false;
+    // Facing up or down the point lies 20 px ahead, left or right 27: the
+    // stand puts it 12 px past the target, away from the other door.
+    uint16_t face;
+    int sx, sy;  // the stand from the target
+    if (Abs(oy) >= Abs(ox)) {
+        face = oy > 0 ? KEY_UP : KEY_DOWN;
+        sx = -8 * kDoorOutX[side];
+        sy = oy > 0 ? 8 : -8;
+    } else {
+        face = ox > 0 ? KEY_LEFT : KEY_RIGHT;
+        sx = ox > 0 ? 15 : -15;
+        sy = -6 * kDoorOutY[side];
+    }
+    const int wx = dx + sx, wy = dy + sy;  // from the player to the stand
+    const uint32_t m = f.frame % 12;
+    if (Abs(wx) > 3 || Abs(wy) > 3)
+        *keys = DirectionKeys(wx, wy, 1);
+    else
+        *keys = m < 2 ? uint16_t(KEY_A | face) : m == 11 ? face : uint16_t(0);
+    return true;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -708,6 +751,7 @@ uint16_t SeekDoor(Frame& f) {
         st.noProgress = 0;
         if (remake) return frame % 12 < 2 ? KEY_A : 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
+        if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
         // The aim goes with the strike: an attack as long as the 12-frame
         // period would otherwise hand every ground frame to A alone.
         const uint16_t aim = DirectionKeys(dx, dy, 2);
