@@ -36,8 +36,8 @@ constexpr int kDoorPast = 12;
 // Field frames without moving after which the player counts as held.
 constexpr int kHeldFrames = 16;
 
-// Jumps: B is pressed once a cycle and held long enough for a full jump.
-constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+using PortBot::kJumpCycle;
+using PortBot::kJumpHold;
 
 // Keys that walk out through a door, by side.
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};

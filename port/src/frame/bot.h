@@ -143,6 +143,11 @@ extern PortBotState gPortBot;
 
 namespace PortBot {
 
+// Jumps: B is pressed once a cycle and held long enough for a full jump.
+constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+// The walking keys toward an offset, each axis outside its dead zone.
+uint16_t Toward(int dx, int dy, int deadZone);
+
 enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
 
 // A floor or stair cell: stores the cell's elevation and flags and returns 1.

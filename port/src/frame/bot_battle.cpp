@@ -21,7 +21,8 @@ enum : uint16_t {
 // A floor this many pixels higher is jumped at; B is pressed once a cycle
 // and held long enough for a full jump.
 constexpr int kRaisedFloor = 16;
-constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
+using PortBot::kJumpCycle;
+using PortBot::kJumpHold;
 // A prize card farther than this to the side, and level with the player
 // within the second figure, is jumped toward (a jump steers little in depth).
 constexpr int kPrizeJumpFar = 32, kPrizeJumpLevel = 8;
@@ -44,12 +45,7 @@ constexpr int kSleightReachX = 80, kSleightReachY = 16;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
-// The walking keys toward an offset, each axis outside its dead zone.
-uint16_t Toward(int dx, int dy, int deadZone) {
-    const uint16_t x = dx > deadZone ? KEY_RIGHT : dx < -deadZone ? KEY_LEFT : 0;
-    const uint16_t y = dy > deadZone ? KEY_DOWN : dy < -deadZone ? KEY_UP : 0;
-    return uint16_t(x | y);
-}
+using PortBot::Toward;
 
 struct Ctx {
     uint32_t frame;

@@ -11,6 +11,12 @@
 
 namespace PortBot {
 
+uint16_t Toward(int dx, int dy, int deadZone) {
+    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
+    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
+    return uint16_t(x | y);
+}
+
 namespace {
 
 // Farther than this in either axis, a body is no danger while cards are stocked.
@@ -74,11 +80,6 @@ constexpr int kDragonBattle = 153;
 constexpr int kDragonStandX = 112, kDragonStandSlack = 8;
 constexpr int kDragonLineDy = 10;
 
-uint16_t Toward(int dx, int dy, int deadZone) {
-    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
-    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
-    return uint16_t(x | y);
-}
 bool AtDragonStand(const PortBotBattle& v) {
     return Abs(v.actorX - kDragonStandX) <= kDragonStandSlack && Abs(v.mainDy) <= kDragonLineDy;
 }
@@ -179,8 +180,6 @@ constexpr int kLean = 10;
 constexpr int kDangerX = 100;
 // An evading hop is taken to a platform this much farther from the boss.
 constexpr int kEvadeGain = 24;
-// B is pressed once a cycle and held long enough for a full jump.
-constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 // On a platform a side key is pressed only in the first frames of each
 // period: two presses of a side within 13 frames would dodge off it.
 constexpr uint32_t kSidePeriod = 16, kSideFrames = 6;
@@ -242,11 +241,6 @@ bool HopGains(const PortBotBattle& v) {
     return mine >= 0 && goal != mine && ToBoss(v, goal) + kHopGain <= ToBoss(v, mine) && !Reaches(v);
 }
 
-uint16_t Toward(int dx, int dy, int deadZone) {
-    const uint16_t x = dx > deadZone ? PORT_BOT_KEY_RIGHT : dx < -deadZone ? PORT_BOT_KEY_LEFT : 0;
-    const uint16_t y = dy > deadZone ? PORT_BOT_KEY_DOWN : dy < -deadZone ? PORT_BOT_KEY_UP : 0;
-    return uint16_t(x | y);
-}
 uint16_t JumpB(uint32_t frame) { return frame % kJumpCycle < kJumpHold ? PORT_BOT_KEY_B : 0; }
 uint16_t JumpToGoal(uint32_t frame, const PortBotBattle& v) {
     const int g = Target(v);
