@@ -287,5 +287,52 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     }
 }
 
+// The final boss's card that no ring card beats: the player slides away from
+// the nearest body (his scythe come down beside him) before each of its
+// blows (the slash, the first orbiting shot, the petals), a side tapped every
+// 3 frames from 11 frames before the blow; otherwise the card is sat out.
+TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
+    constexpr const char* kSlide = "the final boss's card no ring card beats: slid away before each of its blows";
+    constexpr uint16_t A = PORT_BOT_KEY_A, LEFT = PORT_BOT_KEY_LEFT, RIGHT = PORT_BOT_KEY_RIGHT;
+    // His card of `value` `age` frames in play, the nearest body `dx` px away.
+    auto their = [](int value, int age, int dx = 30) {
+        PortBotBattle v{1, 1, 1, dx, 0, 0};
+        v.boss = 1, v.battleId = 156;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        v.enemyCard = 1, v.enemyValue = value, v.enemyCardFrames = age;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"a card the ring beats: broken, not slid", their(3, 92), nullptr, A},
+        {"before the slash's window: sat out, stepping away", their(9, 89), nullptr, LEFT},
+        {"released before the first tap", their(9, 90), kSlide, 0},
+        {"the first tap, away from the scythe on the right", their(9, 92), kSlide, LEFT},
+        {"between taps", their(9, 93), kSlide, 0},
+        {"the next tap", their(9, 95), kSlide, LEFT},
+        {"the scythe on the left: slid right", their(9, 92, -30), kSlide, RIGHT},
+        {"the last tap before the slash", their(9, 104), kSlide, LEFT},
+        {"after the slash", their(9, 105), nullptr, LEFT},
+        {"between the blows", their(9, 120), nullptr, LEFT},
+        {"before the first orbiting shot", their(9, 135), kSlide, LEFT},
+        {"before the petals", their(9, 163), kSlide, LEFT},
+        {"another boss's card", With(their(9, 92), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
+        {"nobody to slide from", With(their(9, 92), [](PortBotBattle& v) { v.hasTarget = 0; }), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossDodgeRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(16, c.view), c.keys) << c.name;
+    }
+}
+
 
 }  // namespace

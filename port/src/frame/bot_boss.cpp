@@ -142,9 +142,40 @@ constexpr FightRow kDodgeRows[] = {
      }},
 };
 
+// The final boss's card that no ring card beats starts a blow that lands a
+// fixed time into it: while a scythe of his lives, the scythe's dive, which
+// lands beside the player tracking him and slashes about 103 frames in;
+// his first orbiting shot about 146 frames in; his petals about 174 frames
+// in. A side tapped twice (every 3 frames from 11 frames before the blow,
+// away from the nearest body, the scythe come down beside him) slides the
+// player off, untouched while he slides.
+constexpr int kFinalBossBattle = 156;
+constexpr int kBlowAt[] = {103, 146, 174};
+constexpr int kSlideLead = 11, kSlideTail = 1;
+int SlideTap(int frames) {
+    for (int at : kBlowAt) {
+        const int t = frames - (at - kSlideLead);
+        if (t >= -kDodgeQuiet && t <= kSlideLead + kSlideTail) return t;
+    }
+    return -kDodgeQuiet - 1;
+}
+constexpr FightRow kSlideDodgeRows[] = {
+    {kFinalBossBattle, "the final boss's card no ring card beats: slid away before each of its blows",
+     [](const PortBotBattle& v) {
+         return TheirCardUnbeaten(v) && v.hasTarget && SlideTap(v.enemyCardFrames) >= -kDodgeQuiet;
+     },
+     [](uint32_t, const PortBotBattle& v) {
+         const int t = SlideTap(v.enemyCardFrames);
+         if (t < 0 || t % kDodgeTapEvery != 0) return uint16_t(0);
+         return uint16_t(v.dx > 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT);
+     }},
+};
+
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
     for (const FightRow& row : kDodgeRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    for (const FightRow& row : kSlideDodgeRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     return nullptr;
 }
