@@ -488,13 +488,23 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     // and the reflection, drawn there into all the margins, leaves nothing.
     const PortDirect* t = PortDirectCurrent();
     SDL_Rect whole;
-    if (!sealed && t && t->renderer == r && wholeWindow && StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole)) {
+    const bool straight = !sealed && t && t->renderer == r && wholeWindow &&
+                          StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole);
+    if (straight) {
         if (!reflect) FillRound(PortDirectRow(*t, 0), t->pitch, t->w, t->h, whole, 0);
     } else if (!sealed) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    if (reflectShown) DrawBlurredReflection(r, composite, stride, src, W, H, d);
+    // The edge bands, found first, paint over most of the reflection's rows
+    // beside a scene with flat edges.
+    const bool bands = sides && style == SIDE_STYLE_BANDS;
+    if (bands) FindEdgeBands(composite, stride, src, 3);
+    if (reflectShown) {
+        static PortLaterCover later;
+        if (bands && straight) EdgeBandsCover(*t, src, d, flatSides, whole, &later);
+        DrawBlurredReflection(r, composite, stride, src, W, H, d, bands && straight ? &later : nullptr);
+    }
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
     const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
@@ -506,8 +516,8 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
     if (sides) {
-        if (style == SIDE_STYLE_BANDS) {
-            DrawEdgeBands(r, composite, stride, src, d, W, 3, flatSides);
+        if (bands) {
+            FillEdgeBands(r, src, d, W, flatSides);
             DrawHeaderLeft(r, src, d);
         } else if (style == SIDE_STYLE_GROUND) {
             DrawGroundFill(r, composite, stride, src, d, W);

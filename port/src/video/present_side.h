@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "video/present_direct.h"
 #include "video/present_layout.h"
 
 // Fills a rectangle of the output with an opaque 0xRRGGBB colour (nothing
@@ -20,10 +22,21 @@ bool PortCoverActive(uint32_t frame);
 // Ends a cover intro at once (a test's fresh start).
 void PortCoverForget();
 
+// Window pixels that what is drawn after the reflection paints over, row by
+// row: the margins' rows they cover whole are not written twice.
+struct PortLaterCover {
+    std::vector<int> left, right;  // per row: columns [0, left) and [right, w) covered
+    SDL_Rect picture;              // covered too (empty: none)
+    int w;
+};
+// Columns [x0, x1) of row y are all covered.
+bool PortCovers(const PortLaterCover& c, int y, int x0, int x1);
+
 // The reflection over an outW x outH output, drawn only where the opaque
-// picture placed at `picture` leaves it visible.
+// picture placed at `picture` leaves it visible and, written straight into
+// the window, where `later` (may be null) leaves it.
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
-                           const PortRectF& picture);
+                           const PortRectF& picture, const PortLaterCover* later = nullptr);
 // Paints the window band [x0, x1) at the picture's height beside the picture.
 void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
              float dy, float scale, float x0, float x1, int edgeColumn);
@@ -32,6 +45,15 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
 // bands are followed but not drawn there.
 void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
                    int outW, int minBlock, bool covered = false);
+// DrawEdgeBands in two steps, so that what the bands will cover is known
+// before the margins are drawn: the band lines of this frame (once a frame,
+// they follow the last frame's), then their fill.
+void FindEdgeBands(const uint32_t* canvas, int stride, const SDL_Rect& src, int minBlock);
+void FillEdgeBands(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst, int outW, bool covered = false);
+// The window pixels FillEdgeBands will write straight into `t`, with the
+// picture's rectangle `picture`, into `out`.
+void EdgeBandsCover(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered,
+                    const SDL_Rect& picture, PortLaterCover* out);
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst);
 // Style 9: margins in the picture's ground colour, long edge runs carried over.
 void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
