@@ -132,7 +132,7 @@ static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int out
 
 // The same pixels written straight into the window.
 static void DrawStraightReflection(const PortDirect& d, bool changed, const PortRectF& picture,
-                                   const PortLaterCover* later) {
+                                   const PortBandRows* later) {
     ShownReflection& s = sStraight;
     if (s.w != d.w || s.h != d.h) {
         s.px.assign(size_t(d.w) * d.h, 0);
@@ -154,7 +154,7 @@ static void DrawStraightReflection(const PortDirect& d, bool changed, const Port
     for (int i = 0; i < n; i++) {
         const PortRectI& m = rects[i];
         for (int y = m.y; y < m.y + m.h; y++)
-            if (!later || !PortCovers(*later, y, m.x, m.x + m.w))
+            if (!later || !PortBandRowsCover(*later, y, m.x, m.x + m.w))
                 memcpy(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, size_t(m.w) * 4);
     }
 }
@@ -182,7 +182,7 @@ static bool ReflectedUnchanged(const uint32_t* canvas, int stride, const SDL_Rec
 }
 
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
-                           const PortRectF& picture, const PortLaterCover* later) {
+                           const PortRectF& picture, const PortBandRows* later) {
     // Averaged again only when the region changed, enlarged again only when
     // the averages did.
     static PortReflectionGrid last;
@@ -378,36 +378,38 @@ void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SD
     FillEdgeBands(r, src, dst, outW, covered);
 }
 
-void EdgeBandsCover(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered,
-                    const SDL_Rect& picture, PortLaterCover* out) {
-    out->left.assign(size_t(t.h), 0);
-    out->right.assign(size_t(t.h), t.w);
+void EdgeBandRows(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered, const SDL_Rect& picture,
+                  PortBandRows* out) {
+    for (auto& side : out->side) side.assign(size_t(t.h), {0, 0, 0});
     out->picture = picture;
-    out->w = t.w;
-    // As PortFillRect fills straight: a band reaching an edge of the window
-    // widens that side's covered run on each of its rows.
-    ForEachBandRect(src, dst, t.w, covered, [&](float x, float y, float w, float h, uint32_t) {
+    // As PortFillRect fills straight; a later band on a row takes it (one
+    // side's bands all span the same columns).
+    ForEachBandRect(src, dst, t.w, covered, [&](float x, float y, float w, float h, uint32_t c) {
         SDL_Rect a;
         if (w <= 0 || h <= 0 || !PortDirectFillArea(t, x, y, w, h, &a)) return;
-        for (int row = a.y; row < a.y + a.h; row++) {
-            if (a.x == 0) out->left[size_t(row)] = std::max(out->left[size_t(row)], a.x + a.w);
-            if (a.x + a.w == t.w) out->right[size_t(row)] = std::min(out->right[size_t(row)], a.x);
-        }
+        auto& side = out->side[x > 0];
+        for (int row = a.y; row < a.y + a.h; row++) side[size_t(row)] = {a.x, a.x + a.w, c & 0xFFFFFFu};
     });
 }
 
-bool PortCovers(const PortLaterCover& c, int y, int x0, int x1) {
-    if (y < 0 || size_t(y) >= c.left.size()) return false;
-    const SDL_Rect& p = c.picture;
-    const bool inPicture = p.w > 0 && y >= p.y && y < p.y + p.h;
-    // Runs from x0 through whichever covered span holds it, three spans at most.
+bool PortBandRowsCover(const PortBandRows& b, int y, int x0, int x1) {
+    if (y < 0 || size_t(y) >= b.side[0].size()) return false;
+    const SDL_Rect& p = b.picture;
+    const PortBandRows::Span spans[3] = {
+        b.side[0][size_t(y)], b.side[1][size_t(y)],
+        p.w > 0 && y >= p.y && y < p.y + p.h ? PortBandRows::Span{p.x, p.x + p.w, 0} : PortBandRows::Span{0, 0, 0}};
+    // From x0 through whichever span holds it, three at most.
     int at = x0;
-    for (int pass = 0; pass < 3 && at < x1; pass++) {
-        if (at < c.left[size_t(y)]) at = c.left[size_t(y)];
-        if (inPicture && at >= p.x && at < p.x + p.w) at = p.x + p.w;
-        if (at >= c.right[size_t(y)]) at = c.w;
-    }
+    for (int pass = 0; pass < 3 && at < x1; pass++)
+        for (const auto& s : spans)
+            if (at >= s.x0 && at < s.x1) at = s.x1;
     return at >= x1;
+}
+
+void PortBandRowFill(const PortDirect& t, const PortBandRows& b, int y) {
+    uint32_t* row = PortDirectRow(t, y);
+    for (const auto& side : b.side)
+        if (const auto& s = side[size_t(y)]; s.x1 > s.x0) PortFillPixels(row + s.x0, s.x1 - s.x0, s.colour);
 }
 
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst) {

@@ -22,21 +22,27 @@ bool PortCoverActive(uint32_t frame);
 // Ends a cover intro at once (a test's fresh start).
 void PortCoverForget();
 
-// Window pixels that what is drawn after the reflection paints over, row by
-// row: the margins' rows they cover whole are not written twice.
-struct PortLaterCover {
-    std::vector<int> left, right;  // per row: columns [0, left) and [right, w) covered
-    SDL_Rect picture;              // covered too (empty: none)
-    int w;
+// The rows of the window the edge bands fill straight, one span a side, and
+// the picture's rectangle: the reflection leaves out a margin's rows they
+// cover whole, and the bands can be filled row by row beside the picture's.
+struct PortBandRows {
+    struct Span {
+        int x0, x1;  // x0 == x1: none
+        uint32_t colour;
+    };
+    std::vector<Span> side[2];  // per window row
+    SDL_Rect picture;           // empty: not known
 };
-// Columns [x0, x1) of row y are all covered.
-bool PortCovers(const PortLaterCover& c, int y, int x0, int x1);
+// Columns [x0, x1) of row y are covered by a band or the picture.
+bool PortBandRowsCover(const PortBandRows& b, int y, int x0, int x1);
+// The bands' pixels of window row y.
+void PortBandRowFill(const PortDirect& t, const PortBandRows& b, int y);
 
 // The reflection over an outW x outH output, drawn only where the opaque
 // picture placed at `picture` leaves it visible and, written straight into
 // the window, where `later` (may be null) leaves it.
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
-                           const PortRectF& picture, const PortLaterCover* later = nullptr);
+                           const PortRectF& picture, const PortBandRows* later = nullptr);
 // Paints the window band [x0, x1) at the picture's height beside the picture.
 void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int stride, int sx, int sy, int side,
              float dy, float scale, float x0, float x1, int edgeColumn);
@@ -50,10 +56,10 @@ void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SD
 // they follow the last frame's), then their fill.
 void FindEdgeBands(const uint32_t* canvas, int stride, const SDL_Rect& src, int minBlock);
 void FillEdgeBands(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst, int outW, bool covered = false);
-// The window pixels FillEdgeBands will write straight into `t`, with the
-// picture's rectangle `picture`, into `out`.
-void EdgeBandsCover(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered,
-                    const SDL_Rect& picture, PortLaterCover* out);
+// The rows FillEdgeBands would fill straight into `t`, beside the picture at
+// `picture` (whole pixels, or empty).
+void EdgeBandRows(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered, const SDL_Rect& picture,
+                  PortBandRows* out);
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst);
 // Style 9: margins in the picture's ground colour, long edge runs carried over.
 void DrawGroundFill(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
