@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "video/present_direct.h"
 #include "video/present_scale.h"
 
 namespace {
@@ -121,77 +120,6 @@ TEST(PresentScale, MatchesTheSoftwareRenderersLinearCopyOfPartOfATexture) {
     SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
-}
-
-// Into a window that keeps the last frame, the rows come out as a fresh
-// scale's whatever the window held (nothing, the same picture, the same with
-// a pixel changed in a copied row, at a row's end or beside the picture),
-// the pixels beside the picture untouched and every row reported in order.
-TEST(PresentScale, KeptWindowEndsAsAFreshScale) {
-    const int w = 24, h = 16, k = 3, dw = 100, dh = 60, x0 = 2, outStride = dw + 4;
-    std::vector<uint32_t> src(size_t(w) * h);
-    uint32_t seed = 4242;
-    for (uint32_t& p : src) p = (seed = seed * 1664525u + 1013904223u) & 0xFFFFFF;
-    for (int y = 4; y < 9; y++)  // equal rows: copies of the row above
-        std::copy(src.begin() + 3 * w, src.begin() + 4 * w, src.begin() + y * w);
-    std::vector<uint32_t> want(size_t(dw) * dh);
-    PortSharpScale(src.data(), w, w, h, k, want.data(), dw, dw, dh);
-    struct Case {
-        const char* held;
-        int x, y;  // a pixel of the window changed, x < 0: none
-        bool fresh;
-    };
-    const Case cases[] = {
-        {"nothing", -1, 0, true},
-        {"the picture", -1, 0, false},
-        {"a copied row changed", 40, 20, false},
-        {"a row's end changed", dw - 1, 0, false},
-        {"beside the picture", -3, 30, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.held);
-        std::vector<uint32_t> out(size_t(outStride) * dh, 0xABCDEFu);
-        for (int y = 0; y < dh && !c.fresh; y++)
-            std::copy(want.begin() + y * dw, want.begin() + (y + 1) * dw, out.begin() + y * outStride + x0);
-        if (c.x != -1) out[size_t(c.y) * outStride + x0 + (c.x == -3 ? -1 : c.x)] ^= 1;
-        std::vector<int> done;
-        const PortScaleOut how = {[](void* ctx, int y) { static_cast<std::vector<int>*>(ctx)->push_back(y); }, &done,
-                                  true};
-        PortSharpScale(src.data(), w, w, h, k, out.data() + x0, outStride, dw, dh, &how);
-        int wrong = 0;
-        for (int y = 0; y < dh; y++)
-            for (int x = -x0; x < outStride - x0; x++) {
-                uint32_t expected = x >= 0 && x < dw ? want[size_t(y) * dw + x] : 0xABCDEFu;
-                if (c.x == -3 && x == -1 && y == c.y) expected ^= 1;
-                if (out[size_t(y) * outStride + x0 + x] != expected && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y;
-            }
-        EXPECT_EQ(wrong, 0);
-        ASSERT_EQ(done.size(), size_t(dh));
-        for (int y = 0; y < dh; y++) EXPECT_EQ(done[size_t(y)], y);
-    }
-}
-
-// A kept row's pixels stored or filled only from the first that differs:
-// the row ends as if written whole.
-TEST(PresentScale, KeptPixelsAndFillsEndAsWritten) {
-    for (int n : {1, 3, 4, 9, 150})
-        for (int at : {-1, 0, 3, 4, n - 1}) {
-            if (at >= n) continue;
-            std::vector<uint32_t> from(static_cast<size_t>(n)), to(n + 1u, 7), fill(n + 1u, 0x123456u);
-            for (int i = 0; i < n; i++) from[size_t(i)] = to[size_t(i)] = uint32_t(i * 31);
-            if (at >= 0) {
-                to[size_t(at)] ^= 0x10;
-                fill[size_t(at)] = 0;
-            }
-            PortKeepPixels(to.data(), from.data(), n);
-            PortKeepFill(fill.data(), n, 0x123456u);
-            for (int i = 0; i < n; i++) {
-                EXPECT_EQ(to[size_t(i)], from[size_t(i)]) << n << " " << at << " " << i;
-                EXPECT_EQ(fill[size_t(i)], 0x123456u) << n << " " << at << " " << i;
-            }
-            EXPECT_EQ(to[size_t(n)], 7u);  // past the row
-        }
 }
 
 // The whole-factor repeat against its definition, for the factors with a

@@ -133,8 +133,8 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     if (!WholeInViewport(dst, vp, &d)) return false;
     if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
         const bool beside = sBeside.bands && sBeside.t == t && sBeside.y0 == d.y;
-        const PortScaleOut how = {beside ? FillBesideRow : nullptr, &sBeside, true};
-        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h, &how);
+        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h,
+                       beside ? FillBesideRow : nullptr, &sBeside);
         sBeside.done = beside;
         return true;
     }

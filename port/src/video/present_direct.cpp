@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -42,22 +41,6 @@ void PortFillPixels(uint32_t* p, int n, uint32_t colour) {
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), c);
 #endif
     for (; i < n; i++) p[i] = colour;
-}
-
-void PortKeepPixels(uint32_t* to, const uint32_t* from, int n) {
-    if (n > 0 && memcmp(to, from, size_t(n) * 4) != 0) memcpy(to, from, size_t(n) * 4);
-}
-
-void PortKeepFill(uint32_t* p, int n, uint32_t colour) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i c = _mm_set1_epi32(int(colour));
-    for (; i + 4 <= n; i += 4)
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), c)) != 0xFFFF)
-            break;
-#endif
-    while (i < n && p[i] == colour) i++;
-    PortFillPixels(p + i, n - i, colour);
 }
 
 void PortStreamPixels(uint32_t* to, const uint32_t* from, int n) {

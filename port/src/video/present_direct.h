@@ -29,10 +29,6 @@ void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uin
 bool PortDirectFillArea(const PortDirect& d, float x, float y, float w, float h, SDL_Rect* area);
 // n pixels of one colour (the compiler's fill stores one pixel at a time).
 void PortFillPixels(uint32_t* p, int n, uint32_t colour);
-// Into the window, which keeps the last frame: n pixels stored only when one
-// differs (reading a row costs less than writing it).
-void PortKeepPixels(uint32_t* to, const uint32_t* from, int n);
-void PortKeepFill(uint32_t* p, int n, uint32_t colour);
 // n pixels copied past the caches: a window's worth is written once and
 // read by the display, not by us.
 void PortStreamPixels(uint32_t* to, const uint32_t* from, int n);

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "video/present_direct.h"
-
 #ifdef __SSE2__
 #include <immintrin.h>
 #endif
@@ -243,7 +241,7 @@ struct SpreadRows {
 }  // namespace
 
 void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh,
-                    const PortScaleOut* how) {
+                    void (*rowDone)(void* ctx, int y), void* ctx) {
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> taps, rows;
     static Columns cols;
@@ -267,35 +265,30 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     const auto same = [&](int a, int b) {
         return a == b || memcmp(src + size_t(a) * stride, src + size_t(b) * stride, size_t(w) * 4) == 0;
     };
-    // Into a window that keeps the last frame, each row is made aside and
-    // stored only where it differs: a read costs less than a write.
-    static std::vector<uint32_t> aside;
-    if (how && how->kept) aside.resize(size_t(dw));
     const Tap* prev = nullptr;
-    int lastFlat = -1;  // the one source row the last output row shows, -1 when blended
-    for (int y = 0; y < dh; y++) {
-        const Tap& r = rows[size_t(y)];
+    int lastFlat = -1;                             // the one source row the last output row shows, -1 when blended
+    const auto write = [&](int y, const Tap& r) {  // output row y
         uint32_t* o = out + size_t(y) * outStride;
-        uint32_t* made = how && how->kept ? aside.data() : o;
-        bool copy = prev && prev->a == r.a && prev->b == r.b && prev->frac == r.frac;
-        if (!copy) {
-            prev = &r;
-            const int flat = !r.frac || same(r.a, r.b) ? r.a : -1;
-            copy = flat >= 0 && lastFlat >= 0 && same(lastFlat, flat);
-            if (!copy) {
-                lastFlat = flat;
-                const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
-                if (flat >= 0)
-                    NarrowRow(top, dw, made);
-                else
-                    BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, made);
-            }
-        }
-        if (made != o)
-            PortKeepPixels(o, made, dw);  // a copy is the row aside again
-        else if (copy)
+        if (prev && prev->a == r.a && prev->b == r.b && prev->frac == r.frac) {
             memcpy(o, o - outStride, size_t(dw) * 4);
-        if (how && how->rowDone) how->rowDone(how->ctx, y);
+            return;
+        }
+        prev = &r;
+        const int flat = !r.frac || same(r.a, r.b) ? r.a : -1;
+        if (flat >= 0 && lastFlat >= 0 && same(lastFlat, flat)) {
+            memcpy(o, o - outStride, size_t(dw) * 4);
+            return;
+        }
+        lastFlat = flat;
+        const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
+        if (flat >= 0)
+            NarrowRow(top, dw, o);
+        else
+            BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
+    };
+    for (int y = 0; y < dh; y++) {
+        write(y, rows[size_t(y)]);
+        if (rowDone) rowDone(ctx, y);
     }
 }
 

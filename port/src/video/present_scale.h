@@ -6,17 +6,11 @@
 // clamped), so the pixels are those SDL would give. k = 1 is SDL's plain linear stretch.
 #include <cstdint>
 
-// How the rows reach `out`.
-struct PortScaleOut {
-    void (*rowDone)(void* ctx, int y);  // after output row y is written, in order; may be null
-    void* ctx;
-    bool kept;  // `out` holds what was written there last (a window): equal rows are left
-};
-
 // `src` is w x h pixels with row stride `stride`; `out` is dw x dh with row
-// stride `outStride` (both in pixels).
+// stride `outStride` (both in pixels). rowDone(ctx, y), when given, is called
+// after each output row y is written, in order.
 void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh,
-                    const PortScaleOut* how = nullptr);
+                    void (*rowDone)(void* ctx, int y) = nullptr, void* ctx = nullptr);
 
 // Each source pixel repeated k times each way (nearest, whole factor): `out`
 // is (w * k) x (h * k) with row stride `outStride` (pixels).

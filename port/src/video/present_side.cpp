@@ -155,7 +155,7 @@ static void DrawStraightReflection(const PortDirect& d, bool changed, const Port
         const PortRectI& m = rects[i];
         for (int y = m.y; y < m.y + m.h; y++)
             if (!later || !PortBandRowsCover(*later, y, m.x, m.x + m.w))
-                PortKeepPixels(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, m.w);
+                memcpy(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, size_t(m.w) * 4);
     }
 }
 
@@ -409,7 +409,7 @@ bool PortBandRowsCover(const PortBandRows& b, int y, int x0, int x1) {
 void PortBandRowFill(const PortDirect& t, const PortBandRows& b, int y) {
     uint32_t* row = PortDirectRow(t, y);
     for (const auto& side : b.side)
-        if (const auto& s = side[size_t(y)]; s.x1 > s.x0) PortKeepFill(row + s.x0, s.x1 - s.x0, s.colour);
+        if (const auto& s = side[size_t(y)]; s.x1 > s.x0) PortFillPixels(row + s.x0, s.x1 - s.x0, s.colour);
 }
 
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst) {
