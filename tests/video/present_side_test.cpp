@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "video/present_side.h"
 #include "video/present_side_rules.h"
 
 namespace {
@@ -130,6 +131,33 @@ TEST(PresentSide, MarginRectsLeaveOutOnlyTheCoveredInterior) {
             EXPECT_LT(float(drawn), float(w) * h - shown + 4 * float(w + h)) << pic.x;
         }
     }
+}
+
+// A margin's row is left to the bands only when a band and the picture
+// leave none of its pixels uncovered.
+TEST(PresentSide, BandRowsCoverOnlyWhatTheyFill) {
+    PortBandRows b;
+    b.side[0] = {{0, 150, 1}, {0, 150, 1}, {0, 0, 0}, {0, 149, 1}};
+    b.side[1] = {{1770, 1920, 2}, {0, 0, 0}, {0, 0, 0}, {1770, 1920, 2}};
+    b.picture = {150, 0, 1620, 2};  // rows 0 and 1
+    struct Case {
+        int y, x0, x1;
+        bool covered;
+    };
+    const Case cases[] = {
+        {0, 0, 151, true},       // the left margin, one column into the picture
+        {0, 1769, 1920, true},   // the right one
+        {0, 0, 1920, true},      // the whole row
+        {1, 0, 151, true},       //
+        {1, 1769, 1920, false},  // no right band
+        {2, 0, 151, false},      // neither band nor picture
+        {3, 0, 149, true},       // below the picture, inside the band
+        {3, 0, 150, false},      // one column past it
+        {-1, 0, 10, false},      // outside the window
+        {4, 0, 10, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortBandRowsCover(b, c.y, c.x0, c.x1), c.covered) << c.y << ": " << c.x0 << "-" << c.x1;
 }
 
 TEST(PresentSide, EdgeDominantColour) {

@@ -179,6 +179,41 @@ TEST_F(SideStyleGolden, ReflectionFollowsThePicture) {
     EXPECT_GT(changed, 150 * 1080);  // most of the margins changed
 }
 
+// The edge bands, filled beside the picture's rows, and the reflection,
+// left out under them, follow the picture from frame to frame: without the
+// header bar its lines' margins (window lines 0-53) show the reflection,
+// with it again the golden picture.
+TEST_F(SideStyleGolden, BandsAndReflectionFollowThePicture) {
+    Check(SIDE_STYLE_BANDS);
+    const std::vector<uint32_t> before = sOut;
+    uint16_t* bar = GBA_PTR(uint16_t, VRAM_START + 9 * 0x800);
+    for (int i = 0; i < 32; i++) bar[i] = 0;
+    PortPpuRenderFrame();
+    PortPresent();
+    std::vector<uint32_t> px(1920 * 1080);
+    ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+    std::vector<uint32_t> want(320 * 180);
+    PortReflectionPixels(PortCompositeBuffer(), gPortScreen.width, gPortScreen.originX, gPortScreen.originY, 240, 160,
+                         1920, 1080, want.data());
+    int wrong = 0;
+    for (int y = 0; y < 54; y++)
+        for (int x = 0; x < 1920; x++) {
+            if (x >= 150 && x < 1770) continue;
+            const uint32_t got = px[size_t(y) * 1920 + x] & 0xFFFFFF;
+            const uint32_t w = want[size_t(PortStretchSource(y, 180, 1080)) * 320 + PortStretchSource(x, 320, 1920)];
+            if (got != (w & 0xFFFFFF) && wrong++ < 4)
+                ADD_FAILURE() << x << "," << y << std::hex << ": " << got << " want " << w;
+        }
+    EXPECT_EQ(wrong, 0);
+    for (int i = 0; i < 32; i++) bar[i] = 2;
+    PortPpuRenderFrame();
+    PortPresent();
+    ASSERT_EQ(SDL_RenderReadPixels(PortRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888, px.data(), 1920 * 4), 0);
+    size_t changed = 0;
+    for (size_t i = 0; i < px.size(); i++) changed += (px[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
+    EXPECT_EQ(changed, 0u);
+}
+
 // A flat picture's colour fills the margins on every line of a window the
 // picture fills from top to bottom; the next detailed picture brings its
 // reflection back.

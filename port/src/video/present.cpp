@@ -105,6 +105,21 @@ static bool DrawWholeFactor(SDL_Renderer* r, const uint32_t* pixels, int stride,
 }
 
 
+// Drawn beside the picture's rows as the sharp scale writes them straight
+// into the window: a row is written whole while it is in the cache.
+struct BesideRows {
+    const PortDirect* t;
+    const PortBandRows* bands;  // null: nothing beside
+    int y0;                     // the picture's top row in the window
+    bool done;
+};
+static BesideRows sBeside;
+
+static void FillBesideRow(void* ctx, int y) {
+    const BesideRows& b = *static_cast<const BesideRows*>(ctx);
+    PortBandRowFill(*b.t, *b.bands, b.y0 + y);
+}
+
 // The sharp scale on SDL's software renderer in one pass of our own instead of
 // a nearest and a linear stretch: the same pixels, drawn unscaled. Only for a whole-pixel destination inside
 // the viewport, where SDL neither rounds nor clips the stretch.
@@ -117,7 +132,10 @@ static bool DrawOwnScale(SDL_Renderer* r, const uint32_t* pixels, int stride, in
     SDL_Rect d;
     if (!WholeInViewport(dst, vp, &d)) return false;
     if (const PortDirect* t = PortDirectCurrent(); t && t->renderer == r && StraightRect(*t, dst, &d)) {
-        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h);
+        const bool beside = sBeside.bands && sBeside.t == t && sBeside.y0 == d.y;
+        PortSharpScale(pixels, stride, srcW, srcH, k, PortDirectRow(*t, d.y) + d.x, t->pitch, d.w, d.h,
+                       beside ? FillBesideRow : nullptr, &sBeside);
+        sBeside.done = beside;
         return true;
     }
     // One column more than is drawn: SDL's unscaled copy takes its
@@ -488,13 +506,23 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
     // and the reflection, drawn there into all the margins, leaves nothing.
     const PortDirect* t = PortDirectCurrent();
     SDL_Rect whole;
-    if (!sealed && t && t->renderer == r && wholeWindow && StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole)) {
+    const bool straight = !sealed && t && t->renderer == r && wholeWindow &&
+                          StraightRect(*t, {d.x, d.y, d.w, d.h}, &whole);
+    if (straight) {
         if (!reflect) FillRound(PortDirectRow(*t, 0), t->pitch, t->w, t->h, whole, 0);
     } else if (!sealed) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
-    if (reflectShown) DrawBlurredReflection(r, composite, stride, src, W, H, d);
+    // The edge bands, found first, paint over most of the reflection's rows
+    // beside a scene with flat edges.
+    const bool bands = sides && !overlay && style == SIDE_STYLE_BANDS;
+    if (bands) FindEdgeBands(composite, stride, src, 3);
+    // Straight, they are filled beside the picture's rows (below).
+    static PortBandRows bandRows;
+    if (bands && straight) EdgeBandRows(*t, src, d, flatSides, whole, &bandRows);
+    if (reflectShown)
+        DrawBlurredReflection(r, composite, stride, src, W, H, d, bands && straight ? &bandRows : nullptr);
     SDL_FRect dst = {d.x, d.y, d.w, d.h};
     const FrameFilter filter = gPortConfig.filter == PORT_FILTER_LINEAR ? FILTER_LINEAR : FILTER_PIXEL_ART;
     const uint32_t* picture = composite + size_t(src.y) * stride + src.x;
@@ -502,12 +530,20 @@ static PortRectF DrawFitted(SDL_Renderer* r, int W, int H, const uint32_t* compo
         gPortMenuBackground ? gPortMenuBackground[size_t(gPortScreen.originY) * stride + gPortScreen.originX] : 0;
     // Sealed: the margins hold the backdrop alone, drawn with the picture or below.
     const bool filled = sealed && DrawOwnScaleFilled(r, picture, stride, 240, src.h, filter, dst, backdropColour);
+    sBeside = {t, bands && straight ? &bandRows : nullptr, straight ? whole.y : 0, false};
     if (!filled) DrawScaled(r, sTexture, &src, 240, src.h, dst, filter, picture, stride);
+    const bool bandsBeside = sBeside.done;
+    sBeside = {};
     if (skipLayer) DrawSkipLayer(r, composite, stride, gPortScreen.height, d);
     if (overlay) return d;
     if (sides) {
-        if (style == SIDE_STYLE_BANDS) {
-            DrawEdgeBands(r, composite, stride, src, d, W, 3, flatSides);
+        if (bands && straight) {
+            // The rows above and below the picture's, or all of them.
+            for (int y = 0; y < t->h; y++)
+                if (!bandsBeside || y < whole.y || y >= whole.y + whole.h) PortBandRowFill(*t, bandRows, y);
+            DrawHeaderLeft(r, src, d);
+        } else if (bands) {
+            FillEdgeBands(r, src, d, W, flatSides);
             DrawHeaderLeft(r, src, d);
         } else if (style == SIDE_STYLE_GROUND) {
             DrawGroundFill(r, composite, stride, src, d, W);

@@ -63,11 +63,17 @@ uint32_t* PortDirectRow(const PortDirect& d, int y) {
     return d.px + size_t(y) * d.pitch;
 }
 
-void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uint32_t colour) {
+bool PortDirectFillArea(const PortDirect& d, float x, float y, float w, float h, SDL_Rect* area) {
     const int x0 = int(x), y0 = int(y);
     const int x1 = std::min(x0 + std::max(int(w), 1), d.w), y1 = std::min(y0 + std::max(int(h), 1), d.h);
-    const int cx = std::max(x0, 0);
-    if (cx >= x1) return;
-    for (int row = std::max(y0, 0); row < y1; row++)
-        PortFillPixels(PortDirectRow(d, row) + cx, x1 - cx, colour & 0xFFFFFFu);
+    *area = {std::max(x0, 0), std::max(y0, 0), 0, 0};
+    area->w = x1 - area->x;
+    area->h = y1 - area->y;
+    return area->w > 0 && area->h > 0;
+}
+
+void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uint32_t colour) {
+    SDL_Rect a;
+    if (!PortDirectFillArea(d, x, y, w, h, &a)) return;
+    for (int row = a.y; row < a.y + a.h; row++) PortFillPixels(PortDirectRow(d, row) + a.x, a.w, colour & 0xFFFFFFu);
 }

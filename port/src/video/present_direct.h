@@ -25,6 +25,8 @@ uint32_t* PortDirectRow(const PortDirect& d, int y);
 // SDL's fill of a rectangle in viewport coordinates: edges truncated, at
 // least one pixel each way, clipped to the viewport; `colour` is 0xRRGGBB.
 void PortDirectFill(const PortDirect& d, float x, float y, float w, float h, uint32_t colour);
+// The pixels that fill covers; false when none.
+bool PortDirectFillArea(const PortDirect& d, float x, float y, float w, float h, SDL_Rect* area);
 // n pixels of one colour (the compiler's fill stores one pixel at a time).
 void PortFillPixels(uint32_t* p, int n, uint32_t colour);
 // n pixels copied past the caches: a window's worth is written once and

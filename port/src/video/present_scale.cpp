@@ -240,8 +240,8 @@ struct SpreadRows {
 
 }  // namespace
 
-void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw,
-                    int dh) {
+void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh,
+                    void (*rowDone)(void* ctx, int y), void* ctx) {
     if (w < 1 || h < 1 || k < 1 || dw < 1 || dh < 1) return;
     static std::vector<Tap> taps, rows;
     static Columns cols;
@@ -266,19 +266,18 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
         return a == b || memcmp(src + size_t(a) * stride, src + size_t(b) * stride, size_t(w) * 4) == 0;
     };
     const Tap* prev = nullptr;
-    int lastFlat = -1;  // the one source row the last output row shows, -1 when blended
-    for (int y = 0; y < dh; y++) {
-        const Tap& r = rows[size_t(y)];
+    int lastFlat = -1;                             // the one source row the last output row shows, -1 when blended
+    const auto write = [&](int y, const Tap& r) {  // output row y
         uint32_t* o = out + size_t(y) * outStride;
         if (prev && prev->a == r.a && prev->b == r.b && prev->frac == r.frac) {
             memcpy(o, o - outStride, size_t(dw) * 4);
-            continue;
+            return;
         }
         prev = &r;
         const int flat = !r.frac || same(r.a, r.b) ? r.a : -1;
         if (flat >= 0 && lastFlat >= 0 && same(lastFlat, flat)) {
             memcpy(o, o - outStride, size_t(dw) * 4);
-            continue;
+            return;
         }
         lastFlat = flat;
         const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
@@ -286,6 +285,10 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
             NarrowRow(top, dw, o);
         else
             BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
+    };
+    for (int y = 0; y < dh; y++) {
+        write(y, rows[size_t(y)]);
+        if (rowDone) rowDone(ctx, y);
     }
 }
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // `src` is w x h pixels with row stride `stride`; `out` is dw x dh with row
-// stride `outStride` (both in pixels).
-void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh);
+// stride `outStride` (both in pixels). rowDone(ctx, y), when given, is called
+// after each output row y is written, in order.
+void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32_t* out, int outStride, int dw, int dh,
+                    void (*rowDone)(void* ctx, int y) = nullptr, void* ctx = nullptr);
 
 // Each source pixel repeated k times each way (nearest, whole factor): `out`
 // is (w * k) x (h * k) with row stride `outStride` (pixels).

@@ -131,7 +131,8 @@ static bool DrawShownReflection(SDL_Renderer* r, bool changed, int outW, int out
 }
 
 // The same pixels written straight into the window.
-static void DrawStraightReflection(const PortDirect& d, bool changed, const PortRectF& picture) {
+static void DrawStraightReflection(const PortDirect& d, bool changed, const PortRectF& picture,
+                                   const PortBandRows* later) {
     ShownReflection& s = sStraight;
     if (s.w != d.w || s.h != d.h) {
         s.px.assign(size_t(d.w) * d.h, 0);
@@ -153,7 +154,8 @@ static void DrawStraightReflection(const PortDirect& d, bool changed, const Port
     for (int i = 0; i < n; i++) {
         const PortRectI& m = rects[i];
         for (int y = m.y; y < m.y + m.h; y++)
-            memcpy(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, size_t(m.w) * 4);
+            if (!later || !PortBandRowsCover(*later, y, m.x, m.x + m.w))
+                memcpy(PortDirectRow(d, y) + m.x, s.px.data() + size_t(y) * d.w + m.x, size_t(m.w) * 4);
     }
 }
 
@@ -180,7 +182,7 @@ static bool ReflectedUnchanged(const uint32_t* canvas, int stride, const SDL_Rec
 }
 
 void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, int outW, int outH,
-                           const PortRectF& picture) {
+                           const PortRectF& picture, const PortBandRows* later) {
     // Averaged again only when the region changed, enlarged again only when
     // the averages did.
     static PortReflectionGrid last;
@@ -199,7 +201,7 @@ void DrawBlurredReflection(SDL_Renderer* r, const uint32_t* canvas, int stride, 
     const PortDirect* d = PortDirectCurrent();
     if (d && d->renderer == r && d->w == outW && d->h == outH) {
         sShown.valid = false;
-        DrawStraightReflection(*d, changed, picture);
+        DrawStraightReflection(*d, changed, picture, later);
         return;
     }
     sStraight.valid = false;
@@ -346,19 +348,68 @@ void SideBar(SDL_Renderer* r, SDL_Texture* frame, const uint32_t* canvas, int st
     SDL_RenderCopyF(r, frame, &s, &d);
 }
 
-void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
-                   int outW, int minBlock, bool covered) {
+void FindEdgeBands(const uint32_t* canvas, int stride, const SDL_Rect& src, int minBlock) {
     if (!sBandMask) sBandMask = new (std::nothrow) uint8_t[2560 * 1440];
     if (sBandMask) PortPpuSpriteMask(sBandMask);
     PortEdgeBandLines(&sBands, canvas, stride, src.x, src.y, sBandMask, PortNarrowEdgeKind, sSideStyle, sBandGround,
                       minBlock);
+}
+
+// Calls fn(x, y, w, h, colour) for each rectangle the bands fill.
+template <class Fn>
+static void ForEachBandRect(const SDL_Rect& src, const PortRectF& dst, int outW, bool covered, Fn fn) {
     float k = dst.w / float(src.w), right = dst.x + dst.w;
     for (int y = 0; y < 160; y++) {
         float y0 = std::floor(y * k + dst.y - 0.5f) + 1, y1 = std::floor((y + 1) * k + dst.y - 0.5f) + 1;
         if (covered && y0 >= dst.y && y0 + std::max(y1 - y0, 1.0f) <= dst.y + dst.h) continue;
-        if (sBands.band[0][y]) PortFillRect(r, 0, y0, dst.x, y1 - y0, sBands.colour[0][y]);
-        if (sBands.band[1][y]) PortFillRect(r, right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
+        if (sBands.band[0][y]) fn(0.0f, y0, dst.x, y1 - y0, sBands.colour[0][y]);
+        if (sBands.band[1][y]) fn(right, y0, outW - right, y1 - y0, sBands.colour[1][y]);
     }
+}
+
+void FillEdgeBands(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst, int outW, bool covered) {
+    ForEachBandRect(src, dst, outW, covered,
+                    [&](float x, float y, float w, float h, uint32_t c) { PortFillRect(r, x, y, w, h, c); });
+}
+
+void DrawEdgeBands(SDL_Renderer* r, const uint32_t* canvas, int stride, const SDL_Rect& src, const PortRectF& dst,
+                   int outW, int minBlock, bool covered) {
+    FindEdgeBands(canvas, stride, src, minBlock);
+    FillEdgeBands(r, src, dst, outW, covered);
+}
+
+void EdgeBandRows(const PortDirect& t, const SDL_Rect& src, const PortRectF& dst, bool covered, const SDL_Rect& picture,
+                  PortBandRows* out) {
+    for (auto& side : out->side) side.assign(size_t(t.h), {0, 0, 0});
+    out->picture = picture;
+    // As PortFillRect fills straight; a later band on a row takes it (one
+    // side's bands all span the same columns).
+    ForEachBandRect(src, dst, t.w, covered, [&](float x, float y, float w, float h, uint32_t c) {
+        SDL_Rect a;
+        if (w <= 0 || h <= 0 || !PortDirectFillArea(t, x, y, w, h, &a)) return;
+        auto& side = out->side[x > 0];
+        for (int row = a.y; row < a.y + a.h; row++) side[size_t(row)] = {a.x, a.x + a.w, c & 0xFFFFFFu};
+    });
+}
+
+bool PortBandRowsCover(const PortBandRows& b, int y, int x0, int x1) {
+    if (y < 0 || size_t(y) >= b.side[0].size()) return false;
+    const SDL_Rect& p = b.picture;
+    const PortBandRows::Span spans[3] = {
+        b.side[0][size_t(y)], b.side[1][size_t(y)],
+        p.w > 0 && y >= p.y && y < p.y + p.h ? PortBandRows::Span{p.x, p.x + p.w, 0} : PortBandRows::Span{0, 0, 0}};
+    // From x0 through whichever span holds it, three at most.
+    int at = x0;
+    for (int pass = 0; pass < 3 && at < x1; pass++)
+        for (const auto& s : spans)
+            if (at >= s.x0 && at < s.x1) at = s.x1;
+    return at >= x1;
+}
+
+void PortBandRowFill(const PortDirect& t, const PortBandRows& b, int y) {
+    uint32_t* row = PortDirectRow(t, y);
+    for (const auto& side : b.side)
+        if (const auto& s = side[size_t(y)]; s.x1 > s.x0) PortFillPixels(row + s.x0, s.x1 - s.x0, s.colour);
 }
 
 void DrawHeaderLeft(SDL_Renderer* r, const SDL_Rect& src, const PortRectF& dst) {
