@@ -5,6 +5,7 @@
 #include "btl/btl_bot_view.h"
 
 #include "btl/btl_collider.h"
+#include "btl/btl_effect.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
@@ -128,6 +129,18 @@ void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out
     }
 }
 
+// The wave on the floor, as a person sees it run or gather.
+void FillWave(int px, int py, PortBotBattle* out) {
+    s32 x, y;
+    bool right;
+    int in = 0;
+    if (!BgFxVeyradWaveAt(&x, &y, &right) && !BgFxVeyradWaveGathering(&x, &y, &right, &in)) return;
+    out->waveIn = in;
+    out->wave = 1;
+    out->waveDx = (x >> 8) - px, out->waveDy = (y >> 8) - py;
+    out->waveRight = right;
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -157,6 +170,7 @@ void BtlBotBattle(PortBotBattle* out) {
     FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
+    FillWave(px, py, out);
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;

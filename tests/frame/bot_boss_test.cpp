@@ -288,4 +288,69 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
 }
 
 
+// The dark humanoid's wave runs along the floor at 7 px a frame: it is
+// stepped out of while far or too near, dodged through when a dodge meets it
+// only in the frames no blow lands, and nothing else is pressed while it
+// comes. Its wind-up counts: from near him a dodge carries the player past him
+// before it leaves.
+TEST(BotBossRules, TheDarkWaveIsDodgedThroughOrSteppedOutOf) {
+    constexpr const char* kThrough = "the wave coming in line, a dodge toward it clears it: dodged through it";
+    constexpr const char* kStep = "the wave coming in line: stepped out of its line";
+    constexpr const char* kStill = "the wave coming, out of its line: stood still";
+    constexpr uint16_t RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT, UP = PORT_BOT_KEY_UP,
+                       DOWN = PORT_BOT_KEY_DOWN;
+    // The boss 30 px away (within a swing), a wave `dx` px off running left
+    // unless `right`, `in` frames before it leaves him.
+    auto wave = [](int dx, int dy, bool right = false, int in = 0) {
+        PortBotBattle v = Boss(30);
+        v.battleId = 177;
+        v.wave = 1, v.waveIn = in, v.waveDx = dx, v.waveDy = dy, v.waveRight = right;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;  // null: the other rules
+        uint16_t keys;     // on the first frame of the row
+    };
+    const Case cases[] = {
+        {"far, in line: out of its line, away from it", wave(300, 6), kStep, UP},
+        {"far, a little above the player's line", wave(300, -6), kStep, DOWN},
+        {"in reach of a dodge toward it", wave(130, 0), kThrough, RIGHT | DOWN},
+        {"from the left, running right", wave(-130, 0, true), kThrough, LEFT | DOWN},
+        {"too near: a dodge would meet it before it shields", wave(60, 0), kStep, DOWN},
+        {"out of its line: no swing into its way", wave(100, 30), kStill, 0},
+        {"run past the player", wave(-60, 0), nullptr, 0},
+        {"running away from the player", wave(100, 0, true), nullptr, 0},
+        {"gathered beside him, leaving soon: dodged past him", wave(40, 0, false, 12), kThrough, RIGHT | DOWN},
+        {"gathered far off: not yet", wave(128, 0, false, 20), kStep, DOWN},
+        {"in a lesson", With(wave(130, 0), [](PortBotBattle& v) { v.tutorial = 1; }), nullptr, 0},
+    };
+    uint32_t frame = 1000;
+    for (const Case& c : cases) {
+        frame += 100;  // each case a dodge of its own
+        const char* rule = PortBot::BossWaveRule(c.view);
+        if (c.rule) {
+            EXPECT_STREQ(rule, c.rule) << c.name;
+            EXPECT_EQ(PortBotBattleKeys(frame, c.view), c.keys) << c.name;
+        } else {
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        }
+    }
+}
+
+// A dodge begun is tapped through: the side on its first and third frames,
+// released between, even once the wave has come near enough that a dodge
+// begun then would no longer clear it.
+TEST(BotBossRules, ADodgeThroughTheWaveIsTappedTwice) {
+    PortBotBattle v = Boss(30);
+    v.wave = 1, v.waveDx = 130;
+    const uint16_t R = PORT_BOT_KEY_RIGHT, D = PORT_BOT_KEY_DOWN;
+    const uint16_t expected[] = {R | D, D, R | D, D};
+    for (uint32_t t = 0; t < 4; t++) {
+        EXPECT_EQ(PortBotBattleKeys(5001 + t, v), expected[t]) << "frame " << t;
+        v.waveDx -= 14;  // both closing
+    }
+}
+
 }  // namespace

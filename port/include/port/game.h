@@ -80,6 +80,12 @@ struct PortBotBattle {
     int hasMain = 0;
     int mainDx = 0, mainDy = 0;
     int actorX = 0;  // where across the arena the player stands (px)
+    // A wave along the floor (the dark humanoid's), running or gathered
+    // (frames before it leaves, 0 once it runs): its offset from the player
+    // and whether it runs toward the right.
+    int wave = 0, waveIn = 0;
+    int waveDx = 0, waveDy = 0;
+    int waveRight = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

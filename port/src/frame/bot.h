@@ -220,6 +220,10 @@ uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
 // the row that holds, or null; its keys.
 const char* BossDodgeRule(const PortBotBattle& v);
 bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// The rows against a wave running along the floor, tried before all others:
+// the row that holds, or null; its keys.
+const char* BossWaveRule(const PortBotBattle& v);
+bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

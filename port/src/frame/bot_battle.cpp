@@ -239,6 +239,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const PortBotBattle v = PortBot::BossAim(seen);
     const Ctx c{frame, v};
     uint16_t stock = 0;
+    if (PortBot::BossWaveKeys(frame, v, &stock)) return stock;
     if (PortBot::BossBattleKeys(frame, v, &stock)) return stock;
     if (PortBot::BossDodgeKeys(frame, v, &stock)) return stock;
     for (const Rule& r : kRules)

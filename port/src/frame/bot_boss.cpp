@@ -329,6 +329,95 @@ const Row* RowFor(const PortBotBattle& v) {
 
 }  // namespace pit
 
+// The dark humanoid's wave runs along the floor at 7 px a frame from where
+// he stood, hurting all in its line within 16 px in depth. A person steps out
+// of its line while it is far, and dodges through it (a side tapped twice,
+// toward the wave) when the dodge meets it only in the frames no blow lands;
+// from beside the opponent gathering it, such a dodge carries the player past
+// him before it leaves. Nothing else is pressed while it closes in, so no
+// swing holds the player in its way.
+namespace wave {
+
+// In line: this near in depth (its reach and the body's half depth).
+constexpr int kLine = 24;
+// It touches the player this near across (its and the body's half widths),
+// running 7 px a frame.
+constexpr int kTouch = 22, kSpeed = 7;
+// A dodge: the second tap comes this many frames after the first (and its
+// keys a frame after they are chosen); it slides 8.5 px a frame at first,
+// slowing evenly to a stop over 20 frames, and no blow lands from its fourth
+// frame to its last (a frame's slack each side).
+constexpr int kTapEvery = 2, kDash = 2176, kDashFrames = 20, kSafeFrom = 5, kSafeTo = 18;
+constexpr int kLookAhead = 60;
+
+bool Closing(const PortBotBattle& v) { return v.wave && (v.waveRight ? v.waveDx < 0 : v.waveDx > 0); }
+bool InLine(const PortBotBattle& v) { return Abs(v.waveDy) <= kLine; }
+bool Coming(const PortBotBattle& v) { return Closing(v) && InLine(v); }
+
+// A dodge toward the wave begun now meets it only while no blow lands (or
+// carries the player past the opponent before it leaves him): the two are
+// followed frame by frame (1/256 px) until the wave has run past.
+bool DodgeClears(const PortBotBattle& v) {
+    int player = 0, wave = Abs(v.waveDx) * 256;
+    for (int t = 0; t < kLookAhead; t++) {
+        const int k = t - kTapEvery - 1;  // the dodge's frame
+        if (k >= 0 && k < kDashFrames) player += kDash * (kDashFrames - k) / kDashFrames;
+        if (t < v.waveIn) continue;
+        wave -= kSpeed * 256;
+        if (wave < player - kTouch * 256) return true;
+        if (Abs(wave - player) < kTouch * 256 && (k < kSafeFrom || k > kSafeTo)) return false;
+    }
+    return false;
+}
+// Up or down, away from the wave's line (a dodge drifts that way in the air).
+uint16_t OutOfLine(const PortBotBattle& v) { return v.waveDy > 0 ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN; }
+
+// A dodge once begun is tapped through, both taps, while the wave still comes.
+constexpr uint32_t kTapsFrames = 2 * kTapEvery;
+struct Dodging {
+    bool on;
+    uint32_t from;
+};
+Dodging sDodging;
+uint16_t Dodge(uint32_t frame, const PortBotBattle& v) {
+    const uint16_t toward = v.waveDx > 0 ? PORT_BOT_KEY_RIGHT : PORT_BOT_KEY_LEFT;
+    const bool tap = sDodging.on && (frame - sDodging.from) % kTapEvery == 0;
+    return uint16_t((tap ? toward : 0) | OutOfLine(v));
+}
+
+struct Row {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr Row kRows[] = {
+    {"the wave coming in line, a dodge toward it clears it: dodged through it",
+     [](const PortBotBattle& v) { return Coming(v) && DodgeClears(v); }, Dodge},
+    {"the wave coming in line: stepped out of its line", Coming,
+     [](uint32_t, const PortBotBattle& v) { return OutOfLine(v); }},
+    {"the wave coming, out of its line: stood still", Closing,
+     [](uint32_t, const PortBotBattle&) { return uint16_t(0); }},
+};
+const Row* const kDodgeRow = &kRows[0];
+
+const Row* RowFor(const PortBotBattle& v) {
+    if (!v.hasActor || v.tutorial) return nullptr;
+    for (const Row& row : kRows)
+        if (row.when(v)) return &row;
+    return nullptr;
+}
+
+// The row for this frame: a dodge begun keeps its row until both taps are in.
+const Row* RowAt(uint32_t frame, const PortBotBattle& v) {
+    if (!Coming(v)) sDodging.on = false;
+    if (sDodging.on && frame - sDodging.from < kTapsFrames) return kDodgeRow;
+    const Row* row = RowFor(v);
+    sDodging = {row == kDodgeRow, frame};
+    return row;
+}
+
+}  // namespace wave
+
 }  // namespace
 
 const char* BossFightRule(const PortBotBattle& v) {
@@ -385,6 +474,18 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     }
     if (!BossStockRule(v)) return false;
     *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
+    return true;
+}
+
+const char* BossWaveRule(const PortBotBattle& v) {
+    const wave::Row* row = wave::RowFor(v);
+    return row ? row->what : nullptr;
+}
+
+bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    const wave::Row* row = wave::RowAt(frame, v);
+    if (!row) return false;
+    *keys = row->keys(frame, v);
     return true;
 }
 
