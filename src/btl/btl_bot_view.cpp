@@ -111,6 +111,22 @@ void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     out->enemyCardFrames = int(gFrameCounter - sEnemyCard.since);
 }
 
+// A break as a person sees it: the other side's card in play on one frame,
+// the player's own in its place on the next (a tie leaves none in play).
+struct {
+    u32 lastTheirs, brokeAt;
+    bool seenTheirs, broke;
+} sBreak;
+void FillBreak(const BtlWork* w, PortBotBattle* out) {
+    const bool ours = gCardBattleState && (w->flags & BTL_FLAG_CARD_ACTIVE) && w->keldanOwnsPlay;
+    if (out->enemyCard) {
+        sBreak.lastTheirs = gFrameCounter, sBreak.seenTheirs = true;
+    } else if (ours && sBreak.seenTheirs && gFrameCounter - sBreak.lastTheirs == 1) {
+        sBreak.brokeAt = gFrameCounter, sBreak.broke = true;
+    }
+    out->brokeFrames = sBreak.broke ? int(gFrameCounter - sBreak.brokeAt) : -1;
+}
+
 // The pit's floor that hurts while the boss's fight runs, and the platforms
 // over it a person sees afloat (one under the surface is no floor).
 void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
@@ -161,6 +177,7 @@ void BtlBotBattle(PortBotBattle* out) {
     out->hasActor = 1;
     FillRing(out);
     FillEnemyCard(w, out);
+    FillBreak(w, out);
     FillStock(out);
     if (const CardBattleWork* side = gCardBattleState ? gCardBattleState->keldanWork.get() : nullptr) {
         const CardSlot* slots = side->slots[0].get();
@@ -170,6 +187,7 @@ void BtlBotBattle(PortBotBattle* out) {
     FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
+    out->roomUp = py - w->yMin, out->roomDown = w->yMax - py;
     FillWave(px, py, out);
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;

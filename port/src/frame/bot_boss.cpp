@@ -369,8 +369,34 @@ bool DodgeClears(const PortBotBattle& v) {
     }
     return false;
 }
-// Up or down, away from the wave's line (a dodge drifts that way in the air).
-uint16_t OutOfLine(const PortBotBattle& v) { return v.waveDy > 0 ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN; }
+// Frames before the wave would touch a player standing still, and frames a
+// walk in depth (1 px a frame once up to speed, 4 frames to get there)
+// takes out of its line: away from it, or across it where the arena's edge
+// is too near that way (none where neither way has the room).
+constexpr int kSpeedUp = 4, kNoWay = 1000;
+int FramesToTouch(const PortBotBattle& v) {
+    const int gap = Abs(v.waveDx) - kTouch;
+    return v.waveIn + (gap > 0 ? gap / kSpeed : 0);
+}
+bool UpIsAway(const PortBotBattle& v) { return v.waveDy > 0; }
+// The walk out of line: up (1), down (-1) or none (0), and its length in px.
+int OutWay(const PortBotBattle& v, int* length) {
+    const int away = kLine + 1 - Abs(v.waveDy), across = kLine + 1 + Abs(v.waveDy);
+    const int awayRoom = UpIsAway(v) ? v.roomUp : v.roomDown, acrossRoom = UpIsAway(v) ? v.roomDown : v.roomUp;
+    if (awayRoom >= away) return *length = away, UpIsAway(v) ? 1 : -1;
+    if (acrossRoom >= across) return *length = across, UpIsAway(v) ? -1 : 1;
+    return *length = 0, 0;
+}
+int FramesToLeave(const PortBotBattle& v) {
+    int length;
+    return OutWay(v, &length) ? kSpeedUp + length : kNoWay;
+}
+uint16_t OutOfLine(const PortBotBattle& v) {
+    int length;
+    const int way = OutWay(v, &length);
+    if (way == 0) return UpIsAway(v) ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN;
+    return way > 0 ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN;
+}
 
 // A dodge once begun is tapped through, both taps, while the wave still comes.
 constexpr uint32_t kTapsFrames = 2 * kTapEvery;
@@ -391,6 +417,9 @@ struct Row {
     uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
 };
 constexpr Row kRows[] = {
+    {"the wave coming in line, with time to walk out of it: stepped out of its line",
+     [](const PortBotBattle& v) { return Coming(v) && FramesToTouch(v) >= FramesToLeave(v); },
+     [](uint32_t, const PortBotBattle& v) { return OutOfLine(v); }},
     {"the wave coming in line, a dodge toward it clears it: dodged through it",
      [](const PortBotBattle& v) { return Coming(v) && DodgeClears(v); }, Dodge},
     {"the wave coming in line: stepped out of its line", Coming,
@@ -398,7 +427,7 @@ constexpr Row kRows[] = {
     {"the wave coming, out of its line: stood still", Closing,
      [](uint32_t, const PortBotBattle&) { return uint16_t(0); }},
 };
-const Row* const kDodgeRow = &kRows[0];
+const Row* const kDodgeRow = &kRows[1];
 
 const Row* RowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
@@ -417,6 +446,29 @@ const Row* RowAt(uint32_t frame, const PortBotBattle& v) {
 }
 
 }  // namespace wave
+
+// In the battle where the dark humanoid guards, he does so only against the
+// player's card action, and a guarded swing leaves the player stuck in its
+// recoil for his next blow. A person plays no card at him while he stands
+// ready: keeps 80 px off (the stock rows put cards aside there) and waits for
+// his card, breaks it (the battle table's rows), and fights him while he
+// reels from the break and cannot guard.
+namespace standoff {
+
+constexpr int kGuardBattle = 177;
+constexpr int kReelFrames = 30;
+constexpr int kOffX = 80, kOffY = 40;
+
+bool Reeling(const PortBotBattle& v) { return v.brokeFrames >= 0 && v.brokeFrames < kReelFrames; }
+bool KeptOff(const PortBotBattle& v) {
+    return v.hasActor && !v.tutorial && v.battleId == kGuardBattle && v.hasTarget && !v.enemyCard && !Reeling(v);
+}
+uint16_t Keys(const PortBotBattle& v) {
+    if (Abs(v.dx) < kOffX && Abs(v.dy) < kOffY) return Toward(-v.dx, -v.dy, 0);
+    return 0;
+}
+
+}  // namespace standoff
 
 }  // namespace
 
@@ -488,5 +540,11 @@ bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     *keys = row->keys(frame, v);
     return true;
 }
+
+const char* BossStandOffRule(const PortBotBattle& v) {
+    return standoff::KeptOff(v) ? "the humanoid who guards stands ready: kept off, no card played at him" : nullptr;
+}
+
+uint16_t BossStandOffKeys(uint32_t, const PortBotBattle& v) { return standoff::Keys(v); }
 
 }  // namespace PortBot
