@@ -350,13 +350,14 @@ TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
 }
 
 // Where he guards against card play, no card is played at him while he
-// stands ready: the player keeps 80 px off (the stock rows put cards aside
-// there); his card in play is met by the battle table, and once a card of the
-// player's breaks it he is fought for 30 frames.
+// stands ready: the player waits 64-96 px before him in his line, where he
+// plays his cards at a body (the stock rows put cards aside there); his card
+// in play is met by the battle table, and once a card of the player's breaks
+// it he is fought for 30 frames.
 TEST(BotBossRules, TheHumanoidWhoGuardsIsKeptOffTillHisCardIsBroken) {
     constexpr const char* kOff = "the humanoid who guards stands ready: kept off, no card played at him";
     auto guards = [](int dx, int broke = -1) {
-        PortBotBattle v = Boss(dx);
+        PortBotBattle v = Boss(dx, 3, 12);  // a full stock: no card put aside
         v.battleId = 177, v.brokeFrames = broke;
         return v;
     };
@@ -368,7 +369,10 @@ TEST(BotBossRules, TheHumanoidWhoGuardsIsKeptOffTillHisCardIsBroken) {
     };
     const Case cases[] = {
         {"near, ready: stepped away", guards(40), kOff, PORT_BOT_KEY_LEFT},
-        {"off, ready: waits, cards put aside between", guards(120), kOff, 0},
+        {"where he plays his cards at a body: waits", guards(80), kOff, 0},
+        {"out of his line there: lined up", With(guards(80), [](PortBotBattle& v) { v.dy = -20; }), kOff,
+         PORT_BOT_KEY_UP},
+        {"beyond it: walks into it", guards(120), kOff, PORT_BOT_KEY_RIGHT},
         {"long after a break", guards(40, 30), kOff, PORT_BOT_KEY_LEFT},
         {"just broken: fought", guards(40, 10), nullptr, PORT_BOT_KEY_A},
         {"his card in play: the battle table", Their(guards(40), 3), nullptr, PORT_BOT_KEY_A},

@@ -450,22 +450,25 @@ const Row* RowAt(uint32_t frame, const PortBotBattle& v) {
 // In the battle where the dark humanoid guards, he does so only against the
 // player's card action, and a guarded swing leaves the player stuck in its
 // recoil for his next blow. A person plays no card at him while he stands
-// ready: keeps 80 px off (the stock rows put cards aside there) and waits for
-// his card, breaks it (the battle table's rows), and fights him while he
-// reels from the break and cannot guard.
+// ready: waits where he plays his cards at a body (64-96 px before him, in
+// his line; the stock rows put cards aside there), breaks his card (the
+// battle table's rows), and fights him while he reels from the break and
+// cannot guard.
 namespace standoff {
 
 constexpr int kGuardBattle = 177;
 constexpr int kReelFrames = 30;
-constexpr int kOffX = 80, kOffY = 40;
+// Where he plays his cards at a body: 40-120 px before him, lined up within
+// 24 px in depth. The player waits in the middle of it.
+constexpr int kNearX = 64, kFarX = 96, kLineY = 12;
 
 bool Reeling(const PortBotBattle& v) { return v.brokeFrames >= 0 && v.brokeFrames < kReelFrames; }
 bool KeptOff(const PortBotBattle& v) {
     return v.hasActor && !v.tutorial && v.battleId == kGuardBattle && v.hasTarget && !v.enemyCard && !Reeling(v);
 }
 uint16_t Keys(const PortBotBattle& v) {
-    if (Abs(v.dx) < kOffX && Abs(v.dy) < kOffY) return Toward(-v.dx, -v.dy, 0);
-    return 0;
+    const int across = Abs(v.dx) < kNearX ? -v.dx : Abs(v.dx) > kFarX ? v.dx : 0;
+    return Toward(across, v.dy, kLineY);
 }
 
 }  // namespace standoff
