@@ -354,8 +354,9 @@ TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
 // plays his cards at a body (the stock rows put cards aside there); his card
 // in play is met by the battle table, and once a card of the player's breaks
 // it he is fought for 30 frames.
-TEST(BotBossRules, TheHumanoidWhoGuardsIsKeptOffTillHisCardIsBroken) {
-    constexpr const char* kOff = "the humanoid who guards stands ready: kept off, no card played at him";
+TEST(BotBossRules, TheHumanoidWhoGuardsIsAwaitedTillHisCardIsBroken) {
+    constexpr const char* kOff =
+        "the humanoid who guards stands ready: awaited where he plays his cards, none played at him";
     auto guards = [](int dx, int broke = -1) {
         PortBotBattle v = Boss(dx, 3, 12);  // a full stock: no card put aside
         v.battleId = 177, v.brokeFrames = broke;

@@ -224,7 +224,7 @@ bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 // the row that holds, or null; its keys.
 const char* BossWaveRule(const PortBotBattle& v);
 bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
-// The row that keeps off a humanoid who guards against card play while he
+// The row that awaits a humanoid who guards against card play while he
 // stands ready (tried before the card-key cycle): its description, or null; its keys.
 const char* BossStandOffRule(const PortBotBattle& v);
 uint16_t BossStandOffKeys(uint32_t frame, const PortBotBattle& v);

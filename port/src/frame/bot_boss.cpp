@@ -463,7 +463,7 @@ constexpr int kReelFrames = 30;
 constexpr int kNearX = 64, kFarX = 96, kLineY = 12;
 
 bool Reeling(const PortBotBattle& v) { return v.brokeFrames >= 0 && v.brokeFrames < kReelFrames; }
-bool KeptOff(const PortBotBattle& v) {
+bool Awaited(const PortBotBattle& v) {
     return v.hasActor && !v.tutorial && v.battleId == kGuardBattle && v.hasTarget && !v.enemyCard && !Reeling(v);
 }
 uint16_t Keys(const PortBotBattle& v) {
@@ -545,7 +545,9 @@ bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
 }
 
 const char* BossStandOffRule(const PortBotBattle& v) {
-    return standoff::KeptOff(v) ? "the humanoid who guards stands ready: kept off, no card played at him" : nullptr;
+    return standoff::Awaited(v)
+               ? "the humanoid who guards stands ready: awaited where he plays his cards, none played at him"
+               : nullptr;
 }
 
 uint16_t BossStandOffKeys(uint32_t, const PortBotBattle& v) { return standoff::Keys(v); }
