@@ -190,6 +190,8 @@ void Guardian(VeyradWork* w) {
     }
 }
 
+constexpr s16 kWaveStart = 20;
+
 void Wave(VeyradWork* w) {
     HumWork* h = &w->h;
     BtlObj* b = &h->actor;
@@ -199,7 +201,8 @@ void Wave(VeyradWork* w) {
         FadeToAmount(FADE_MODE_BLACK, gBtlWork->fadeAmount, 8);
         w->hoverZ = kHoverZ;
     }
-    if (h->stateTimer == 20) BgFxStartVeyradWave(b->x, b->y, 0, HumFacingLeft(h), 322);
+    if (h->stateTimer < kWaveStart) BgFxVeyradWaveGathers(b->x, b->y, !HumFacingLeft(h), kWaveStart - h->stateTimer);
+    if (h->stateTimer == kWaveStart) BgFxStartVeyradWave(b->x, b->y, 0, HumFacingLeft(h), 322);
     h->stateTimer++;
     u16 f = BackFrame(w);
     if (f < 5) {

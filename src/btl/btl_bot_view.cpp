@@ -5,6 +5,7 @@
 #include "btl/btl_bot_view.h"
 
 #include "btl/btl_collider.h"
+#include "btl/btl_effect.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
 #include "btl/btl_work.h"
@@ -110,6 +111,22 @@ void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     out->enemyCardFrames = int(gFrameCounter - sEnemyCard.since);
 }
 
+// A break as a person sees it: the other side's card in play on one frame,
+// the player's own in its place on the next (a tie leaves none in play).
+struct {
+    u32 lastTheirs, brokeAt;
+    bool seenTheirs, broke;
+} sBreak;
+void FillBreak(const BtlWork* w, PortBotBattle* out) {
+    const bool ours = gCardBattleState && (w->flags & BTL_FLAG_CARD_ACTIVE) && w->keldanOwnsPlay;
+    if (out->enemyCard) {
+        sBreak.lastTheirs = gFrameCounter, sBreak.seenTheirs = true;
+    } else if (ours && sBreak.seenTheirs && gFrameCounter - sBreak.lastTheirs == 1) {
+        sBreak.brokeAt = gFrameCounter, sBreak.broke = true;
+    }
+    out->brokeFrames = sBreak.broke ? int(gFrameCounter - sBreak.brokeAt) : -1;
+}
+
 // The pit's floor that hurts while the boss's fight runs, and the platforms
 // over it a person sees afloat (one under the surface is no floor).
 void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
@@ -126,6 +143,18 @@ void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out
         out->platformDy[out->platformCount] = (c->y / 2 - player->y) >> 8;
         out->platformCount++;
     }
+}
+
+// The wave on the floor, as a person sees it run or gather.
+void FillWave(int px, int py, PortBotBattle* out) {
+    s32 x, y;
+    bool right;
+    int in = 0;
+    if (!BgFxVeyradWaveAt(&x, &y, &right) && !BgFxVeyradWaveGathering(&x, &y, &right, &in)) return;
+    out->waveIn = in;
+    out->wave = 1;
+    out->waveDx = (x >> 8) - px, out->waveDy = (y >> 8) - py;
+    out->waveRight = right;
 }
 
 }  // namespace
@@ -148,6 +177,7 @@ void BtlBotBattle(PortBotBattle* out) {
     out->hasActor = 1;
     FillRing(out);
     FillEnemyCard(w, out);
+    FillBreak(w, out);
     FillStock(out);
     if (const CardBattleWork* side = gCardBattleState ? gCardBattleState->keldanWork.get() : nullptr) {
         const CardSlot* slots = side->slots[0].get();
@@ -157,6 +187,8 @@ void BtlBotBattle(PortBotBattle* out) {
     FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
+    out->roomUp = py - w->yMin, out->roomDown = w->yMax - py;
+    FillWave(px, py, out);
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;

@@ -271,6 +271,12 @@ void BgFxStartNethraBeam(s32 x, s32 y, s32 z, u8 facingLeft, s32 targetScale, u1
 void BgFxStartNethraThunder(s32 x, s32 y, s32 z);
 void BgFxStartVeyradRush(s32 x, s32 y, s32 z, u8 flip);
 void BgFxStartVeyradWave(s32 x, s32 y, s32 z, u8 facingLeft, s32 attack);
+// The slot runs that wave (for viewers): true, with where it is and whether it runs toward +x.
+bool BgFxVeyradWaveAt(s32* x, s32* y, bool* towardPlusX);
+// Its gathering, told by the opponent each frame it gathers one that leaves
+// from (x, y) in `framesLeft` frames; seen (for viewers) on that frame and the next.
+void BgFxVeyradWaveGathers(s32 x, s32 y, bool towardPlusX, int framesLeft);
+bool BgFxVeyradWaveGathering(s32* x, s32* y, bool* towardPlusX, int* framesLeft);
 void BgFxStartZqMajinBeam(s32 x, s32 y, s32 z, s32 scaleY, u8 angle, u16 steps);
 void BgFxStartCalderIceFall(u16 steps);
 void BgFxStartBrannochFireWall(s32 x, u8 facingLeft, s32 attack);

@@ -12,6 +12,7 @@
 #include "engine_math.h"
 #include "fade.h"
 #include "lib/m4a.h"
+#include "main.h"
 
 // Effect weight 16 - timer, timer + 1 up to 16, then the animation stops.
 static void FadeOutStep(BgFx* fx) {
@@ -285,6 +286,31 @@ void BgFxStartVeyradWave(s32 x, s32 y, s32 z, u8 facingLeft, s32 attack) {
     m4aSongNumStart(638);
     fx->update = BgFxUpdateVeyradWave;
     BgFxDim();
+}
+
+static struct {
+    u32 frame;
+    s32 x, y;
+    bool towardPlusX, seen;
+    int framesLeft;
+} sVeyradWaveGathering;
+
+void BgFxVeyradWaveGathers(s32 x, s32 y, bool towardPlusX, int framesLeft) {
+    sVeyradWaveGathering = {gFrameCounter, x, y, towardPlusX, true, framesLeft};
+}
+
+bool BgFxVeyradWaveGathering(s32* x, s32* y, bool* towardPlusX, int* framesLeft) {
+    const auto& g = sVeyradWaveGathering;
+    if (!g.seen || gFrameCounter - g.frame > 1) return false;
+    *x = g.x, *y = g.y, *towardPlusX = g.towardPlusX, *framesLeft = g.framesLeft;
+    return true;
+}
+
+bool BgFxVeyradWaveAt(s32* x, s32* y, bool* towardPlusX) {
+    const BgFx* fx = BgFxGet();
+    if (!BgFxIsActive() || fx->update.get() != BgFxUpdateVeyradWave || BgAnimIsStopped()) return false;
+    *x = fx->x, *y = fx->y, *towardPlusX = BgFxFlipped(fx);
+    return true;
 }
 
 // Ice fall: a swaying full-screen picture at the screen centre.

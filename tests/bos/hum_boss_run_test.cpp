@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         BossRun{"190:0:1", 162, "task_hum_brannoch", HUM_DEF_BRANNOCH, 60, 16000, kFireStates, kFireAttacks, nullptr},
         BossRun{"194", 166, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000, kDarknessStates, kDarknessAttacks,
                 "guardian state "},
-        BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 20, 16000, kDarknessStates, kDarknessAttacks,
+        BossRun{"205", 177, "task_hum_veyrad", HUM_DEF_VEYRAD, 60, 16000, kDarknessStates, kDarknessAttacks,
                 "guardian state "},
         BossRun{"187", 159, "task_hum_ravik", HUM_DEF_RAVIK, 200, 16000, kSwordStates, kSwordAttacks, nullptr},
         BossRun{"188",

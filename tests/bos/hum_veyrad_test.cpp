@@ -9,6 +9,7 @@
 #include "bos/hum_veyrad.h"
 #include "bos_defs.h"
 #include "bos_fixture.h"
+#include "btl/btl_effect.h"
 #include "card/card_request.h"
 #include "card/card_sleight.h"
 #include "hum_boss_fixture.h"
@@ -75,6 +76,31 @@ TEST_F(HumVeyrad, TheGuardianEruptsEightTimesUnderTheTarget) {
     EXPECT_EQ(h->state, u32(HUM_VEYRAD_STATE_GUARDIAN_RETURN));
     ASSERT_EQ(offsets.size(), 8u);
     for (s32 d : offsets) EXPECT_LE(d < 0 ? -d : d, 32);
+}
+
+// What a person sees of the wave: 20 frames of gathering at the body, then
+// the wave running from there the way the body faces.
+TEST_F(HumVeyrad, ItsWaveIsSeenGatheringThenRunning) {
+    Begin(166);
+    Place(HUM_VEYRAD_STATE_WAVE, 300, 200);
+    s32 x, y;
+    bool right = false, gatheredRight = false;
+    int left = -1;
+    for (int i = 0; i < 20; i++) {
+        Step();
+        ASSERT_TRUE(BgFxVeyradWaveGathering(&x, &y, &gatheredRight, &left)) << i;
+        EXPECT_EQ(left, 20 - i);
+        EXPECT_EQ(x, h->actor.x);
+        EXPECT_FALSE(BgFxVeyradWaveAt(&x, &y, &right)) << i;
+    }
+    Step();
+    ASSERT_TRUE(BgFxVeyradWaveAt(&x, &y, &right));
+    EXPECT_EQ(right, gatheredRight);
+    EXPECT_EQ(right, !(h->actor.flags & BTLOBJ_FLAG_FACING_LEFT));
+    const s32 start = x;
+    BgFxUpdate();
+    ASSERT_TRUE(BgFxVeyradWaveAt(&x, &y, &right));
+    EXPECT_EQ(x - start, right ? 7 * kPx : -7 * kPx);
 }
 
 TEST_F(HumVeyrad, TheRushEndsEachPassInsideTheFarEdge) {

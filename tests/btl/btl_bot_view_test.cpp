@@ -5,6 +5,8 @@
 #include "btl/btl_bot_view.h"
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
+#include "card/card_battle.h"
+#include "main.h"
 
 namespace {
 
@@ -40,6 +42,35 @@ TEST_F(BtlBotView, TheNearestBodyAndTheNearestThatCanBeHit) {
     gBtlWork->flags |= BTL_FLAG_HUM_BATTLE;
     BtlBotBattle(&v);
     EXPECT_TRUE(v.humanoid && v.boss);
+}
+
+// A break as a person sees it: the other side's card in play, then the
+// player's own in its place on the next frame; a tie leaves none in play.
+TEST_F(BtlBotView, ABreakIsSeenWhenThePlayersCardTakesTheOtherSidesPlace) {
+    CardBattleState cards{};
+    gCardBattleState = &cards;
+    PortBotBattle v;
+    auto theirs = [&] {
+        gFrameCounter++;
+        gBtlWork->flags |= BTL_FLAG_CARD_ACTIVE;
+        gBtlWork->keldanOwnsPlay = 0;
+        BtlBotBattle(&v);
+        EXPECT_TRUE(v.enemyCard);
+    };
+    theirs();
+    gFrameCounter++;
+    gBtlWork->keldanOwnsPlay = 1;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.brokeFrames, 0);
+    gFrameCounter += 5;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.brokeFrames, 5);
+    theirs();
+    gFrameCounter++;
+    gBtlWork->flags &= ~BTL_FLAG_CARD_ACTIVE;  // a tie
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.brokeFrames, 7);
+    gCardBattleState = nullptr;
 }
 
 }  // namespace

@@ -335,4 +335,120 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
 }
 
 
+// The dark humanoid's wave runs along the floor at 7 px a frame: with time
+// to walk out of its line it is walked out of (across it where the arena's
+// edge is too near), else dodged through when a dodge meets it only in the
+// frames no blow lands, else stepped out of as far as can be; nothing else is
+// pressed while it comes. Its wind-up counts: from near him a dodge carries
+// the player past him before it leaves.
+TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
+    constexpr const char* kWalkOut = "the wave coming in line, with time to walk out of it: stepped out of its line";
+    constexpr const char* kThrough = "the wave coming in line, a dodge toward it clears it: dodged through it";
+    constexpr const char* kStep = "the wave coming in line: stepped out of its line";
+    constexpr const char* kStill = "the wave coming, out of its line: stood still";
+    constexpr uint16_t RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT, UP = PORT_BOT_KEY_UP,
+                       DOWN = PORT_BOT_KEY_DOWN;
+    // The boss 30 px away (within a swing), a wave `dx` px off running left
+    // unless `right`, `in` frames before it leaves him; 40 px of arena above
+    // and below the player.
+    auto wave = [](int dx, int dy, bool right = false, int in = 0) {
+        PortBotBattle v = Boss(30);
+        v.battleId = 177;
+        v.wave = 1, v.waveIn = in, v.waveDx = dx, v.waveDy = dy, v.waveRight = right;
+        v.roomUp = v.roomDown = 40;
+        return v;
+    };
+    auto room = [](PortBotBattle v, int up, int down) {
+        v.roomUp = up, v.roomDown = down;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;  // null: the other rules
+        uint16_t keys;     // on the first frame of the row
+    };
+    const Case cases[] = {
+        {"far, in line: walked out, away from it", wave(300, 6), kWalkOut, UP},
+        {"far, a little above the player's line", wave(300, -6), kWalkOut, DOWN},
+        {"the edge near that way: across its line", room(wave(300, 6), 5, 40), kWalkOut, DOWN},
+        {"no room either way, too far to dodge: as far as can be", room(wave(300, 6), 0, 0), kStep, UP},
+        {"no time to walk out, a dodge toward it clears it", wave(130, 0), kThrough, RIGHT | DOWN},
+        {"from the left, running right", wave(-130, 0, true), kThrough, LEFT | DOWN},
+        {"too near: a dodge would meet it before it shields", wave(60, 0), kStep, DOWN},
+        {"out of its line: no swing into its way", wave(100, 30), kStill, 0},
+        {"run past the player", wave(-60, 0), nullptr, 0},
+        {"running away from the player", wave(100, 0, true), nullptr, 0},
+        {"gathered beside him, leaving soon: dodged past him", wave(40, 0, false, 12), kThrough, RIGHT | DOWN},
+        {"gathered far off: time to walk out", wave(128, 0, false, 20), kWalkOut, DOWN},
+        {"in a lesson", With(wave(130, 0), [](PortBotBattle& v) { v.tutorial = 1; }), nullptr, 0},
+    };
+    uint32_t frame = 1000;
+    for (const Case& c : cases) {
+        frame += 100;  // each case a dodge of its own
+        const char* rule = PortBot::BossWaveRule(c.view);
+        if (c.rule) {
+            EXPECT_STREQ(rule, c.rule) << c.name;
+            EXPECT_EQ(PortBotBattleKeys(frame, c.view), c.keys) << c.name;
+        } else {
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        }
+    }
+}
+
+// Where he guards against card play, no card is played at him while he
+// stands ready: the player waits 64-96 px before him in his line, where he
+// plays his cards at a body (the stock rows put cards aside there); his card
+// in play is met by the battle table, and once a card of the player's breaks
+// it he is fought for 30 frames.
+TEST(BotBossRules, TheHumanoidWhoGuardsIsAwaitedTillHisCardIsBroken) {
+    constexpr const char* kOff =
+        "the humanoid who guards stands ready: awaited where he plays his cards, none played at him";
+    auto guards = [](int dx, int broke = -1) {
+        PortBotBattle v = Boss(dx, 3, 12);  // a full stock: no card put aside
+        v.battleId = 177, v.brokeFrames = broke;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;  // at frame 210, where the fixed cycle would press A
+    };
+    const Case cases[] = {
+        {"near, ready: stepped away", guards(40), kOff, PORT_BOT_KEY_LEFT},
+        {"where he plays his cards at a body: waits", guards(80), kOff, 0},
+        {"out of his line there: lined up", With(guards(80), [](PortBotBattle& v) { v.dy = -20; }), kOff,
+         PORT_BOT_KEY_UP},
+        {"beyond it: walks into it", guards(120), kOff, PORT_BOT_KEY_RIGHT},
+        {"long after a break", guards(40, 30), kOff, PORT_BOT_KEY_LEFT},
+        {"just broken: fought", guards(40, 10), nullptr, PORT_BOT_KEY_A},
+        {"his card in play: the battle table", Their(guards(40), 3), nullptr, PORT_BOT_KEY_A},
+        {"where he never guards", With(guards(40), [](PortBotBattle& v) { v.battleId = 166; }), nullptr,
+         PORT_BOT_KEY_A},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossStandOffRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(210, c.view), c.keys) << c.name;
+    }
+}
+
+// A dodge begun is tapped through: the side on its first and third frames,
+// released between, even once the wave has come near enough that a dodge
+// begun then would no longer clear it.
+TEST(BotBossRules, ADodgeThroughTheWaveIsTappedTwice) {
+    PortBotBattle v = Boss(30);
+    v.wave = 1, v.waveDx = 130;
+    const uint16_t R = PORT_BOT_KEY_RIGHT, D = PORT_BOT_KEY_DOWN;
+    const uint16_t expected[] = {R | D, D, R | D, D};
+    for (uint32_t t = 0; t < 4; t++) {
+        EXPECT_EQ(PortBotBattleKeys(5001 + t, v), expected[t]) << "frame " << t;
+        v.waveDx -= 14;  // both closing
+    }
+}
+
 }  // namespace

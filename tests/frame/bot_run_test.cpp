@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "../screens/save_fixture.h"
 #include "btl_run.h"
 #include "field_cart.h"
 #include "field_run.h"
@@ -131,6 +132,20 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     }
     EXPECT_GT(moved, 256) << "a card of the moved catalogue in the ring";
     EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
+}
+
+// Once the first story is finished its save says so, and the title offers
+// the second story's new game: the automatic player takes it, and the second
+// story starts as a new game does, from the title.
+TEST_F(BotRun, OnceTheFirstStoryIsFinishedTheTitleLeadsIntoTheSecond) {
+    BuildSave({.keldanClear = true});
+    dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
+    const auto started = [](const std::string& log) { return log.find("story: event 147 start") != std::string::npos; };
+    ChildResult r = Run("", "", 3000, false, -1, started);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    ExpectInOrder(log, {"mode: mode_title arg 0", "mode: Mode_MenuNew arg 0", "story: event 147 start"});
+    EXPECT_EQ(Count(log, "mode: mode_movie arg 1"), 0) << "the first story's new game";
 }
 
 // The first floor's road with seed 12345, from power-on through the menus, the

@@ -79,7 +79,16 @@ struct PortBotBattle {
     // The living body of the most hit points (a boss's own, not its parts), as the target above.
     int hasMain = 0;
     int mainDx = 0, mainDy = 0;
-    int actorX = 0;  // where across the arena the player stands (px)
+    int actorX = 0;                // where across the arena the player stands (px)
+    int roomUp = 0, roomDown = 0;  // how far the arena reaches from the player in depth, up and down (px)
+    // A wave along the floor (the dark humanoid's), running or gathered
+    // (frames before it leaves, 0 once it runs): its offset from the player
+    // and whether it runs toward the right.
+    int wave = 0, waveIn = 0;
+    int waveDx = 0, waveDy = 0;
+    int waveRight = 0;
+    // Frames since a card of the player's broke the other side's card in play (-1: none seen).
+    int brokeFrames = -1;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

@@ -220,6 +220,14 @@ uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
 // the row that holds, or null; its keys.
 const char* BossDodgeRule(const PortBotBattle& v);
 bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// The rows against a wave running along the floor, tried before all others:
+// the row that holds, or null; its keys.
+const char* BossWaveRule(const PortBotBattle& v);
+bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// The row that awaits a humanoid who guards against card play while he
+// stands ready (tried before the card-key cycle): its description, or null; its keys.
+const char* BossStandOffRule(const PortBotBattle& v);
+uint16_t BossStandOffKeys(uint32_t frame, const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

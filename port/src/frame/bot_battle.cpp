@@ -89,6 +89,8 @@ bool Near(const Ctx& c) { return Abs(c.v.dx) <= 47 && Abs(c.v.dy) <= 23; }
 bool Always(const Ctx&) { return true; }
 bool BossFights(const Ctx& c) { return PortBot::BossFightRule(c.v) != nullptr; }
 uint16_t BossFightKeys(const Ctx& c) { return PortBot::BossFightKeys(c.frame, c.v); }
+bool BossStandsOff(const Ctx& c) { return PortBot::BossStandOffRule(c.v) != nullptr; }
+uint16_t BossStandOffKeys(const Ctx& c) { return PortBot::BossStandOffKeys(c.frame, c.v); }
 
 uint16_t PulseA(const Ctx& c) { return c.frame % 10 < 2 ? KEY_A : 0; }
 // The level-up choice: once the hit points' maximum is high enough, a person
@@ -224,6 +226,7 @@ constexpr Rule kRules[] = {
     {GaugeStock, Chord},
     {GaugeReloadBeside, TurnToCard},
     {GaugeFight, FightBody},
+    {BossStandsOff, BossStandOffKeys},
     {InCycle, CycleKeys},
     {LessonStock, StockKeys},
     {BossFights, BossFightKeys},
@@ -239,6 +242,7 @@ uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const PortBotBattle v = PortBot::BossAim(seen);
     const Ctx c{frame, v};
     uint16_t stock = 0;
+    if (PortBot::BossWaveKeys(frame, v, &stock)) return stock;
     if (PortBot::BossBattleKeys(frame, v, &stock)) return stock;
     if (PortBot::BossDodgeKeys(frame, v, &stock)) return stock;
     for (const Rule& r : kRules)

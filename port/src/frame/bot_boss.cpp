@@ -360,6 +360,150 @@ const Row* RowFor(const PortBotBattle& v) {
 
 }  // namespace pit
 
+// The dark humanoid's wave runs along the floor at 7 px a frame from where
+// he stood, hurting all in its line within 16 px in depth. A person steps out
+// of its line while it is far, and dodges through it (a side tapped twice,
+// toward the wave) when the dodge meets it only in the frames no blow lands;
+// from beside the opponent gathering it, such a dodge carries the player past
+// him before it leaves. Nothing else is pressed while it closes in, so no
+// swing holds the player in its way.
+namespace wave {
+
+// In line: this near in depth (its reach and the body's half depth).
+constexpr int kLine = 24;
+// It touches the player this near across (its and the body's half widths),
+// running 7 px a frame.
+constexpr int kTouch = 22, kSpeed = 7;
+// A dodge: the second tap comes this many frames after the first (and its
+// keys a frame after they are chosen); it slides 8.5 px a frame at first,
+// slowing evenly to a stop over 20 frames, and no blow lands from its fourth
+// frame to its last (a frame's slack each side).
+constexpr int kTapEvery = 2, kDash = 2176, kDashFrames = 20, kSafeFrom = 5, kSafeTo = 18;
+constexpr int kLookAhead = 60;
+
+bool Closing(const PortBotBattle& v) { return v.wave && (v.waveRight ? v.waveDx < 0 : v.waveDx > 0); }
+bool InLine(const PortBotBattle& v) { return Abs(v.waveDy) <= kLine; }
+bool Coming(const PortBotBattle& v) { return Closing(v) && InLine(v); }
+
+// A dodge toward the wave begun now meets it only while no blow lands (or
+// carries the player past the opponent before it leaves him): the two are
+// followed frame by frame (1/256 px) until the wave has run past.
+bool DodgeClears(const PortBotBattle& v) {
+    int player = 0, wave = Abs(v.waveDx) * 256;
+    for (int t = 0; t < kLookAhead; t++) {
+        const int k = t - kTapEvery - 1;  // the dodge's frame
+        if (k >= 0 && k < kDashFrames) player += kDash * (kDashFrames - k) / kDashFrames;
+        if (t < v.waveIn) continue;
+        wave -= kSpeed * 256;
+        if (wave < player - kTouch * 256) return true;
+        if (Abs(wave - player) < kTouch * 256 && (k < kSafeFrom || k > kSafeTo)) return false;
+    }
+    return false;
+}
+// Frames before the wave would touch a player standing still, and frames a
+// walk in depth (1 px a frame once up to speed, 4 frames to get there)
+// takes out of its line: away from it, or across it where the arena's edge
+// is too near that way (none where neither way has the room).
+constexpr int kSpeedUp = 4, kNoWay = 1000;
+int FramesToTouch(const PortBotBattle& v) {
+    const int gap = Abs(v.waveDx) - kTouch;
+    return v.waveIn + (gap > 0 ? gap / kSpeed : 0);
+}
+bool UpIsAway(const PortBotBattle& v) { return v.waveDy > 0; }
+// The walk out of line: up (1), down (-1) or none (0), and its length in px.
+int OutWay(const PortBotBattle& v, int* length) {
+    const int away = kLine + 1 - Abs(v.waveDy), across = kLine + 1 + Abs(v.waveDy);
+    const int awayRoom = UpIsAway(v) ? v.roomUp : v.roomDown, acrossRoom = UpIsAway(v) ? v.roomDown : v.roomUp;
+    if (awayRoom >= away) return *length = away, UpIsAway(v) ? 1 : -1;
+    if (acrossRoom >= across) return *length = across, UpIsAway(v) ? -1 : 1;
+    return *length = 0, 0;
+}
+int FramesToLeave(const PortBotBattle& v) {
+    int length;
+    return OutWay(v, &length) ? kSpeedUp + length : kNoWay;
+}
+uint16_t OutOfLine(const PortBotBattle& v) {
+    int length;
+    const int way = OutWay(v, &length);
+    if (way == 0) return UpIsAway(v) ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN;
+    return way > 0 ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN;
+}
+
+// A dodge once begun is tapped through, both taps, while the wave still comes.
+constexpr uint32_t kTapsFrames = 2 * kTapEvery;
+struct Dodging {
+    bool on;
+    uint32_t from;
+};
+Dodging sDodging;
+uint16_t Dodge(uint32_t frame, const PortBotBattle& v) {
+    const uint16_t toward = v.waveDx > 0 ? PORT_BOT_KEY_RIGHT : PORT_BOT_KEY_LEFT;
+    const bool tap = sDodging.on && (frame - sDodging.from) % kTapEvery == 0;
+    return uint16_t((tap ? toward : 0) | OutOfLine(v));
+}
+
+struct Row {
+    const char* what;
+    bool (*when)(const PortBotBattle& v);
+    uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
+};
+constexpr Row kRows[] = {
+    {"the wave coming in line, with time to walk out of it: stepped out of its line",
+     [](const PortBotBattle& v) { return Coming(v) && FramesToTouch(v) >= FramesToLeave(v); },
+     [](uint32_t, const PortBotBattle& v) { return OutOfLine(v); }},
+    {"the wave coming in line, a dodge toward it clears it: dodged through it",
+     [](const PortBotBattle& v) { return Coming(v) && DodgeClears(v); }, Dodge},
+    {"the wave coming in line: stepped out of its line", Coming,
+     [](uint32_t, const PortBotBattle& v) { return OutOfLine(v); }},
+    {"the wave coming, out of its line: stood still", Closing,
+     [](uint32_t, const PortBotBattle&) { return uint16_t(0); }},
+};
+const Row* const kDodgeRow = &kRows[1];
+
+const Row* RowFor(const PortBotBattle& v) {
+    if (!v.hasActor || v.tutorial) return nullptr;
+    for (const Row& row : kRows)
+        if (row.when(v)) return &row;
+    return nullptr;
+}
+
+// The row for this frame: a dodge begun keeps its row until both taps are in.
+const Row* RowAt(uint32_t frame, const PortBotBattle& v) {
+    if (!Coming(v)) sDodging.on = false;
+    if (sDodging.on && frame - sDodging.from < kTapsFrames) return kDodgeRow;
+    const Row* row = RowFor(v);
+    sDodging = {row == kDodgeRow, frame};
+    return row;
+}
+
+}  // namespace wave
+
+// In the battle where the dark humanoid guards, he does so only against the
+// player's card action, and a guarded swing leaves the player stuck in its
+// recoil for his next blow. A person plays no card at him while he stands
+// ready: waits where he plays his cards at a body (64-96 px before him, in
+// his line; the stock rows put cards aside there), breaks his card (the
+// battle table's rows), and fights him while he reels from the break and
+// cannot guard.
+namespace standoff {
+
+constexpr int kGuardBattle = 177;
+constexpr int kReelFrames = 30;
+// Where he plays his cards at a body: 40-120 px before him, lined up within
+// 24 px in depth. The player waits in the middle of it.
+constexpr int kNearX = 64, kFarX = 96, kLineY = 12;
+
+bool Reeling(const PortBotBattle& v) { return v.brokeFrames >= 0 && v.brokeFrames < kReelFrames; }
+bool Awaited(const PortBotBattle& v) {
+    return v.hasActor && !v.tutorial && v.battleId == kGuardBattle && v.hasTarget && !v.enemyCard && !Reeling(v);
+}
+uint16_t Keys(const PortBotBattle& v) {
+    const int across = Abs(v.dx) < kNearX ? -v.dx : Abs(v.dx) > kFarX ? v.dx : 0;
+    return Toward(across, v.dy, kLineY);
+}
+
+}  // namespace standoff
+
 }  // namespace
 
 const char* BossFightRule(const PortBotBattle& v) {
@@ -418,5 +562,25 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     *keys = frame % kChordPeriod < kChordFrames ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
     return true;
 }
+
+const char* BossWaveRule(const PortBotBattle& v) {
+    const wave::Row* row = wave::RowFor(v);
+    return row ? row->what : nullptr;
+}
+
+bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
+    const wave::Row* row = wave::RowAt(frame, v);
+    if (!row) return false;
+    *keys = row->keys(frame, v);
+    return true;
+}
+
+const char* BossStandOffRule(const PortBotBattle& v) {
+    return standoff::Awaited(v)
+               ? "the humanoid who guards stands ready: awaited where he plays his cards, none played at him"
+               : nullptr;
+}
+
+uint16_t BossStandOffKeys(uint32_t, const PortBotBattle& v) { return standoff::Keys(v); }
 
 }  // namespace PortBot
