@@ -262,9 +262,57 @@ void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t c
     f.buf[hp] = s->mode == 1 ? (argb & 0xFFFFFF) | 0xA0000000u : argb;
 }
 
+// The layer's pixel for each colour index of the sprite (index 0 unused):
+// HudPixelColour's colour as CaptureHudPixel draws it without the redrawn HUD.
+void HudSpriteColours(const HudFrame& f, const HudSprite& s, uint32_t* out) {
+    const uint16_t* pal = PlttBase() + 256;
+    const uint16_t* bank = pal + OamPalette(s.a2) * 16;
+    const bool wide = OamColor256(s.a0);
+    const int n = wide ? 256 : 16;
+    for (int i = 1; i < n; i++) {
+        uint16_t col = (wide ? pal[i] : bank[i]) & 0x7FFF;
+        if (s.smallText && (col == (bank[14] & 0x7FFF) || col == (bank[15] & 0x7FFF))) col = bank[13] & 0x7FFF;
+        if (f.bldcnt & 0x10) col = Fade(col, f.effect, f.evy);
+        const uint32_t argb = Convert(col);
+        out[i] = s.mode == 1 ? (argb & 0xFFFFFF) | 0xA0000000u : argb;
+    }
+}
+
+// DrawHudSprite where nothing is captured (no redrawn HUD): each shown pixel
+// is its colour index's layer pixel.
+void DrawHudSpriteQuick(const HudFrame& f, const HudSprite& s) {
+    uint32_t colours[256];
+    HudSpriteColours(f, s, colours);
+    const uint8_t* objVram = VramBase() + 0x10000;
+    const int cw = gPortScreen.width, ch = gPortScreen.height;
+    const int cx0 = gPortScreen.originX + s.box.x, cy0 = gPortScreen.originY + s.box.y;
+    const OccLayer occ = CanvasOcc();
+    const int c0 = std::max(0, -s.hx), c1 = std::min(s.box.bw, f.w - s.hx);
+    const int r0 = std::max(0, -s.hy), r1 = std::min(s.box.bh, f.h - s.hy);
+    for (int r = r0; r < r1; r++) {
+        uint32_t* row = f.buf + size_t(s.hy + r) * f.w + s.hx;
+        const int cy = cy0 + r;
+        const bool occRow = sOccBg && cy >= 0 && cy < ch;
+        for (int c = c0; c < c1; c++) {
+            int tx, ty;
+            if (!ObjTexel(s.box, s.aff, s.a1, c, r, &tx, &ty)) continue;
+            const uint32_t idx = ObjIndexAt(objVram, s.a0, s.a2, tx, ty, s.box.ow, f.mapping1d);
+            if (!idx) continue;
+            const int cx = cx0 + c;
+            if (occRow && cx >= 0 && cx < cw && OccRecorded(cx, cy) && !ObjVisible(occ, cx, cy, s.prio, s.slot))
+                continue;
+            row[c] = colours[idx];
+        }
+    }
+}
+
 void DrawHudSprite(const HudFrame& f, HudSprite* s) {
     MarkHudRows(std::max(s->hx, 0), std::min(s->hx + s->box.bw, f.w), std::max(s->hy, 0),
                 std::min(s->hy + s->box.bh, f.h));
+    if (!f.hdHud && !gPpuPlainPaths) {
+        DrawHudSpriteQuick(f, *s);
+        return;
+    }
     for (int r = 0; r < s->box.bh; r++) {
         const int py = s->hy + r;
         if (py < 0 || py >= f.h) continue;

@@ -698,6 +698,55 @@ static PPU_INLINE void FusedRow(const ComposeState& st, const int* bgPrio, int x
     }
 }
 
+// Columns [u0, u1) of row y (inside the view, layers beyond them drawn
+// already); `record` keeps the occlusion record of those columns.
+PPU_HOT static void ComposeStretch(int y, const ComposeState& st, const int* bgOn, const int* bgPrio, uint32_t* row,
+                                   uint32_t* mrow, int objects, bool windows, int u0, int u1, bool record) {
+    PpuLine& L = PpuLineState();
+    // A row without sprites, effect targets or capture is plain: straight to the canvas.
+    const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
+    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst && !gPpuPlainPaths;
+    const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && !gPpuPlainPaths &&
+                       Fusable(st, u0, u1);
+    if (fused && plain && !noSprites) {
+        // Sprites cover a few blocks of the row: those composed in full, the
+        // stretches between them straight to the canvas.
+        for (int x = u0; x < u1;) {
+            const bool sprites = ObjBlockAt(L, x);
+            int e = (x / kObjBlock + 1) * kObjBlock;
+            while (e < u1 && ObjBlockAt(L, e) == sprites) e += kObjBlock;
+            if (e > u1) e = u1;
+            if (!sprites)
+                PaintBackgrounds(st, bgPrio, x, e, false, row);
+            else
+                FusedRow(st, bgPrio, x, e, row, nullptr);
+            x = e;
+        }
+        return;
+    }
+    if (fused && !(plain && noSprites)) {
+        FusedRow(st, bgPrio, u0, u1, row, mrow);
+        return;
+    }
+    uint32_t* direct = plain && noSprites ? row : nullptr;
+    if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
+    if (record) RecordRow(y, bgOn, u0, u1);
+    if (mrow) ResolveRow(st, mrow, u0, u1, false);
+    if (!objects) {
+        if (!mrow) ResolveRow(st, row, u0, u1, false);
+        return;
+    }
+    int o0 = L.objSpan[0] > u0 ? L.objSpan[0] : u0, o1 = L.objSpan[1] < u1 ? L.objSpan[1] : u1;
+    bool any = o0 < o1 && PaintObjects(st, o0, o1);
+    if (!mrow) {
+        ResolveRow(st, row, u0, u1, true);
+    } else {
+        // Without sprite pixels in front the two rows agree.
+        memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
+        if (any) ResolveRow(st, row, o0, o1, true);
+    }
+}
+
 // Writes row y of frame (and of menu when not null, composed without sprites).
 PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu,
                                int objects) {
@@ -743,49 +792,21 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
         FillBackdrop(st, row, mrow, u1, xr);
         if (u0 >= u1) return;
     }
-    // A row without sprites, effect targets or capture is plain: straight to the canvas.
-    const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
-    const bool record = objects && OccRow(y);
-    const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst && !gPpuPlainPaths;
-    const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && !gPpuPlainPaths &&
-                       Fusable(st, u0, u1);
-    if (fused && plain && !noSprites) {
-        // Sprites cover a few blocks of the row: those composed in full, the
-        // stretches between them straight to the canvas.
+    // Only the blocks about the HUD sprites are recorded: the rest of the row
+    // keeps the quick paths.
+    if (objects && OccRow(y) && !sOccWhole) {
+        const uint8_t* blocks = sOccHudBlock[y];
         for (int x = u0; x < u1;) {
-            const bool sprites = ObjBlockAt(L, x);
-            int e = (x / kObjBlock + 1) * kObjBlock;
-            while (e < u1 && ObjBlockAt(L, e) == sprites) e += kObjBlock;
+            const bool marked = blocks[x / kOccBlock] != 0;
+            int e = (x / kOccBlock + 1) * kOccBlock;
+            while (e < u1 && (blocks[e / kOccBlock] != 0) == marked) e += kOccBlock;
             if (e > u1) e = u1;
-            if (!sprites)
-                PaintBackgrounds(st, bgPrio, x, e, false, row);
-            else
-                FusedRow(st, bgPrio, x, e, row, nullptr);
+            ComposeStretch(y, st, bgOn, bgPrio, row, mrow, objects, windows, x, e, marked);
             x = e;
         }
         return;
     }
-    if (fused && !(plain && noSprites)) {
-        FusedRow(st, bgPrio, u0, u1, row, mrow);
-        return;
-    }
-    uint32_t* direct = plain && noSprites ? row : nullptr;
-    if (PaintBackgrounds(st, bgPrio, u0, u1, windows, direct)) return;
-    if (record) RecordRow(y, bgOn, u0, u1);
-    if (mrow) ResolveRow(st, mrow, u0, u1, false);
-    if (!objects) {
-        if (!mrow) ResolveRow(st, row, u0, u1, false);
-        return;
-    }
-    int o0 = L.objSpan[0] > u0 ? L.objSpan[0] : u0, o1 = L.objSpan[1] < u1 ? L.objSpan[1] : u1;
-    bool any = o0 < o1 && PaintObjects(st, o0, o1);
-    if (!mrow) {
-        ResolveRow(st, row, u0, u1, true);
-    } else {
-        // Without sprite pixels in front the two rows agree.
-        memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
-        if (any) ResolveRow(st, row, o0, o1, true);
-    }
+    ComposeStretch(y, st, bgOn, bgPrio, row, mrow, objects, windows, u0, u1, objects && OccRow(y));
 }
 
 void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects) {
