@@ -28,7 +28,7 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
 
     // A layer with a gauge, scattered pixels, half-clear ones, a column on the
     // right edge and clear gaps shorter and longer than a span's.
-    const int hw = 96, hh = 54, s = 5;
+    const int hw = 96, hh = 54;
     std::vector<uint32_t> hud(size_t(hw) * hh, 0);
     uint32_t seed = 4242;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
@@ -49,7 +49,6 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
     for (uint32_t& p : picture) p = next();
     SDL_UpdateTexture(back, nullptr, picture.data(), W * 4);
 
-    const SDL_Rect d = {(W - hw * s) / 2, (H - hh * s) / 2, hw * s, hh * s};
     PortLayerStaging staging;
     // Per row, the columns from its first to its last drawn pixel.
     std::vector<int> rows(size_t(hh) * 2);
@@ -63,35 +62,41 @@ TEST(PresentHud, SpansGiveTheWindowOfOneScaledCopy) {
             }
     }
     enum How { ONE_COPY, SPANS, SPANS_STRAIGHT, SPANS_BY_ROWS };
-    auto window = [&](How how) {
-        SDL_RenderCopy(r, back, nullptr, nullptr);
-        PortDirect direct;
-        if (how == SPANS_STRAIGHT || how == SPANS_BY_ROWS) {
-            EXPECT_TRUE(PortDirectBegin(r, &direct));
-            PortDirectSet(&direct);
+    // Any whole scale; twice has a path of its own.
+    for (int s : {5, 2}) {
+        SCOPED_TRACE(s);
+        const SDL_Rect d = {(W - hw * s) / 2, (H - hh * s) / 2, hw * s, hh * s};
+        auto window = [&](How how) {
+            SDL_RenderCopy(r, back, nullptr, nullptr);
+            PortDirect direct;
+            if (how == SPANS_STRAIGHT || how == SPANS_BY_ROWS) {
+                EXPECT_TRUE(PortDirectBegin(r, &direct));
+                PortDirectSet(&direct);
+            }
+            if (how == ONE_COPY)
+                SDL_RenderCopy(r, tex, nullptr, &d);
+            else
+                PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H,
+                                   how == SPANS_BY_ROWS ? rows.data() : nullptr);
+            PortDirectSet(nullptr);
+            std::vector<uint32_t> out(size_t(W) * H);
+            EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, out.data(), W * 4), 0);
+            return out;
+        };
+        const std::vector<uint32_t> want = window(ONE_COPY);
+        for (How how : {SPANS, SPANS_STRAIGHT, SPANS_BY_ROWS}) {
+            SCOPED_TRACE(how == SPANS ? "spans" : how == SPANS_STRAIGHT ? "spans written straight" : "spans by rows");
+            const std::vector<uint32_t> got = window(how);
+            int wrong = 0, changed = 0;
+            for (size_t i = 0; i < want.size(); i++) {
+                if ((want[i] & 0xFFFFFF) != (got[i] & 0xFFFFFF) && wrong++ < 4)
+                    ADD_FAILURE() << "pixel " << i % W << "," << i / W << std::hex << ": " << got[i] << " want "
+                                  << want[i];
+                changed += (want[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF);
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(changed, 37 * 8 * s * s);  // the layer did reach the window
         }
-        if (how == ONE_COPY)
-            SDL_RenderCopy(r, tex, nullptr, &d);
-        else
-            PortDrawLayerSpans(r, &staging, tex, hud.data(), hw, hh, s, d, W, H,
-                               how == SPANS_BY_ROWS ? rows.data() : nullptr);
-        PortDirectSet(nullptr);
-        std::vector<uint32_t> out(size_t(W) * H);
-        EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_XRGB8888, out.data(), W * 4), 0);
-        return out;
-    };
-    const std::vector<uint32_t> want = window(ONE_COPY);
-    for (How how : {SPANS, SPANS_STRAIGHT, SPANS_BY_ROWS}) {
-        SCOPED_TRACE(how == SPANS ? "spans" : how == SPANS_STRAIGHT ? "spans written straight" : "spans by rows");
-        const std::vector<uint32_t> got = window(how);
-        int wrong = 0, changed = 0;
-        for (size_t i = 0; i < want.size(); i++) {
-            if ((want[i] & 0xFFFFFF) != (got[i] & 0xFFFFFF) && wrong++ < 4)
-                ADD_FAILURE() << "pixel " << i % W << "," << i / W << std::hex << ": " << got[i] << " want " << want[i];
-            changed += (want[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF);
-        }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_GT(changed, 37 * 8 * s * s);  // the layer did reach the window
     }
     SDL_DestroyTexture(back);
     SDL_DestroyTexture(tex);

@@ -278,6 +278,23 @@ void HudSpriteColours(const HudFrame& f, const HudSprite& s, uint32_t* out) {
     }
 }
 
+// The colour indices of sprite row ty, left to right in the sprite (tx).
+void HudSpriteRow(const HudSprite& s, int ty, int mapping1d, const uint8_t* objVram, uint8_t* out) {
+    const int ow = s.box.ow;
+    if (OamColor256(s.a0)) {
+        for (int tx = 0; tx < ow; tx++) out[tx] = uint8_t(ObjIndexAt(objVram, s.a0, s.a2, tx, ty, ow, mapping1d));
+        return;
+    }
+    const uint32_t first = OamTile(s.a2) + (ty >> 3) * (mapping1d ? ow >> 3 : 32);
+    for (int k = 0; k < ow / 8; k++) {
+        const uint8_t* p = objVram + (((first + k) * 32) & 0x7FE0) + (ty & 7) * 4;
+        for (int i = 0; i < 4; i++) {
+            out[k * 8 + 2 * i] = p[i] & 15;
+            out[k * 8 + 2 * i + 1] = p[i] >> 4;
+        }
+    }
+}
+
 // DrawHudSprite where nothing is captured (no redrawn HUD): each shown pixel
 // is its colour index's layer pixel.
 void DrawHudSpriteQuick(const HudFrame& f, const HudSprite& s) {
@@ -286,22 +303,36 @@ void DrawHudSpriteQuick(const HudFrame& f, const HudSprite& s) {
     const uint8_t* objVram = VramBase() + 0x10000;
     const int cw = gPortScreen.width, ch = gPortScreen.height;
     const int cx0 = gPortScreen.originX + s.box.x, cy0 = gPortScreen.originY + s.box.y;
-    const OccLayer occ = CanvasOcc();
     const int c0 = std::max(0, -s.hx), c1 = std::min(s.box.bw, f.w - s.hx);
     const int r0 = std::max(0, -s.hy), r1 = std::min(s.box.bh, f.h - s.hy);
+    const uint32_t key = uint32_t(s.prio * 128 + s.slot);
+    const bool hflip = OamHFlip(s.a1), vflip = OamVFlip(s.a1);
+    uint8_t indices[64];
     for (int r = r0; r < r1; r++) {
         uint32_t* row = f.buf + size_t(s.hy + r) * f.w + s.hx;
         const int cy = cy0 + r;
         const bool occRow = sOccBg && cy >= 0 && cy < ch;
+        const uint8_t* ob = occRow ? sOccBg + size_t(cy) * cw : nullptr;
+        const uint16_t* oo = occRow ? sOccObj + size_t(cy) * cw : nullptr;
+        const uint8_t* blocks = occRow ? sOccHudBlock[cy] : nullptr;
+        // In front of the picture's pixel at canvas column cx.
+        auto shown = [&](int cx) {
+            return !occRow || unsigned(cx) >= unsigned(cw) || !(sOccWhole || blocks[cx / kOccBlock]) ||
+                   (uint32_t(s.prio) <= ob[cx] && key <= oo[cx]);
+        };
+        if (!s.box.affine) {
+            HudSpriteRow(s, vflip ? s.box.oh - 1 - r : r, f.mapping1d, objVram, indices);
+            for (int c = c0; c < c1; c++) {
+                const uint32_t idx = indices[hflip ? s.box.ow - 1 - c : c];
+                if (idx && shown(cx0 + c)) row[c] = colours[idx];
+            }
+            continue;
+        }
         for (int c = c0; c < c1; c++) {
             int tx, ty;
             if (!ObjTexel(s.box, s.aff, s.a1, c, r, &tx, &ty)) continue;
             const uint32_t idx = ObjIndexAt(objVram, s.a0, s.a2, tx, ty, s.box.ow, f.mapping1d);
-            if (!idx) continue;
-            const int cx = cx0 + c;
-            if (occRow && cx >= 0 && cx < cw && OccRecorded(cx, cy) && !ObjVisible(occ, cx, cy, s.prio, s.slot))
-                continue;
-            row[c] = colours[idx];
+            if (idx && shown(cx0 + c)) row[c] = colours[idx];
         }
     }
 }

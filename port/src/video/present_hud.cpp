@@ -37,14 +37,24 @@ static void MarkColumns(const uint32_t* row, int w, uint32_t* cols, uint32_t* so
 // into the window at `to`: an opaque pixel's colour, a clear one nothing, as
 // SDL's blended 1:1 copy gives.
 static void WriteSpan(const PortDirect& t, const uint32_t* buf, int lw, const SDL_Rect& span, int s, int toX, int toY) {
+    SDL_RenderFlush(t.renderer);
     for (int y = span.y; y < span.y + span.h; y++) {
-        const uint32_t* row = buf + size_t(y) * lw;
-        for (int i = 0; i < s; i++) {
-            uint32_t* to = PortDirectRow(t, toY + (y - span.y) * s + i) + toX;
-            for (int x = span.x; x < span.x + span.w; x++, to += s)
-                if (row[x] >> 24)
-                    for (int k = 0; k < s; k++) to[k] = row[x];
+        const uint32_t* row = buf + size_t(y) * lw + span.x;
+        uint32_t* to = t.px + size_t(toY + (y - span.y) * s) * t.pitch + toX;
+        if (s == 2) {
+            // Both window rows in one pass over the layer row.
+            uint32_t* below = to + t.pitch;
+            for (int x = 0; x < span.w; x++)
+                if (const uint32_t p = row[x]; p >> 24) {
+                    to[2 * x] = to[2 * x + 1] = p;
+                    below[2 * x] = below[2 * x + 1] = p;
+                }
+            continue;
         }
+        for (int i = 0; i < s; i++, to += t.pitch)
+            for (int x = 0; x < span.w; x++)
+                if (const uint32_t p = row[x]; p >> 24)
+                    for (int k = 0; k < s; k++) to[x * s + k] = p;
     }
 }
 
