@@ -311,7 +311,8 @@ void DrawHudSpriteQuick(const HudFrame& f, const HudSprite& s) {
     for (int r = r0; r < r1; r++) {
         uint32_t* row = f.buf + size_t(s.hy + r) * f.w + s.hx;
         const int cy = cy0 + r;
-        const bool occRow = sOccBg && cy >= 0 && cy < ch;
+        // A row with a record: OccRecorded's test, the row's half first.
+        const bool occRow = sOccBg && cy >= 0 && cy < ch && (sOccWhole || sOccHudRow[cy] == 2);
         const uint8_t* ob = occRow ? sOccBg + size_t(cy) * cw : nullptr;
         const uint16_t* oo = occRow ? sOccObj + size_t(cy) * cw : nullptr;
         const uint8_t* blocks = occRow ? sOccHudBlock[cy] : nullptr;

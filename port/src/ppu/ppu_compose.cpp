@@ -756,6 +756,7 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
     ComposeSetup(&st, bgOn, bgPrio);
     uint32_t* row = frame + size_t(y) * width;
     uint32_t* mrow = menu ? menu + size_t(y) * width : nullptr;
+    if (sCaptureOcc && !sOccWhole && sOccHudRow[y] && sOccBg) ClearHudOccRow(y);
 
     int xl = sLeft + ox, xr = sRight + ox;
     if (xl < 0) xl = 0;

@@ -267,15 +267,22 @@ uint16_t Darken(uint16_t c, int ey);
 // glyphs are recognised and erased; sHudLayer: HUD sprites go to the HUD
 // layer; sCaptureOcc: the composition records occlusion, over the whole
 // canvas with sOccWhole, otherwise only in the marked blocks of kOccBlock
-// columns (sOccHudBlock, rows with any in sOccHudRow) under HUD sprites.
+// columns (sOccHudBlock, rows with any in sOccHudRow: 1 marked, 2 cleared
+// by the composition for this frame's record) under HUD sprites.
 extern int sHdText, sHudLayer, sCaptureOcc, sOccWhole;
 constexpr int kOccBlock = 32;
 extern uint8_t sOccHudRow[PORT_CANVAS_MAX_H];
 extern uint8_t sOccHudBlock[PORT_CANVAS_MAX_H][PORT_CANVAS_MAX_W / kOccBlock];
 // The composition records canvas row y.
 static inline bool OccRow(int y) { return sCaptureOcc && (sOccWhole || sOccHudRow[y]); }
-// The record holds canvas pixel (x, y); elsewhere nothing is in front.
-static inline bool OccRecorded(int x, int y) { return sOccWhole || sOccHudBlock[y][x / kOccBlock]; }
+// The record holds canvas pixel (x, y); elsewhere (also on a marked row the
+// composition never reached) nothing is in front.
+static inline bool OccRecorded(int x, int y) {
+    return sOccWhole || (sOccHudRow[y] == 2 && sOccHudBlock[y][x / kOccBlock]);
+}
+// Row y's marked blocks as nothing recorded there, before the composition
+// records the row (on the thread composing it).
+void ClearHudOccRow(int y);
 // Per canvas pixel: front background's priority and number (4 none), front
 // sprite's priority * 128 + OAM index (0xFFFF none), message-window mask.
 extern uint8_t* sOccBg;
