@@ -20,9 +20,11 @@ HudCapture sHud;
 
 namespace {
 
-// Per layer row, the columns [x0, x1) the last layer drew in, and the buffer
-// and size it drew them into: the next layer clears only those.
+// Per layer row, the columns [x0, x1) the last layer drew in and the groups
+// of kPortHudGroup columns among them (bit g: group g), and the buffer and
+// size it drew them into: the next layer clears only those.
 int* sHudRows;
+uint64_t* sHudGroups;
 int sHudRowsCap;
 const uint32_t* sHudRowsBuf;
 int sHudRowsW, sHudRowsH;
@@ -34,35 +36,48 @@ void ClearHudLayer(uint32_t* buf, int w, int h, bool lastLayer) {
     const bool same = lastLayer && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH;
     if (sHudRowsCap < h) {
         free(sHudRows);
+        free(sHudGroups);
         sHudRows = static_cast<int*>(malloc(size_t(h) * 2 * sizeof(int)));
+        sHudGroups = static_cast<uint64_t*>(malloc(size_t(h) * sizeof(uint64_t)));
+        if (!sHudRows || !sHudGroups) {
+            free(sHudRows);
+            free(sHudGroups);
+            sHudRows = nullptr;
+            sHudGroups = nullptr;
+        }
         sHudRowsCap = sHudRows ? h : 0;
     }
-    if (!same || !sHudRows) {
+    if (!same || !sHudRows || w > 64 * kPortHudGroup) {
         memset(buf, 0, size_t(w) * h * sizeof(uint32_t));
     } else {
         for (int y = 0; y < h; y++)
-            if (sHudRows[2 * y] < sHudRows[2 * y + 1])
-                memset(buf + size_t(y) * w + sHudRows[2 * y], 0,
-                       size_t(sHudRows[2 * y + 1] - sHudRows[2 * y]) * sizeof(uint32_t));
+            for (uint64_t g = sHudGroups[y]; g; g &= g - 1) {
+                const int x0 = std::max(__builtin_ctzll(g) * kPortHudGroup, sHudRows[2 * y]);
+                const int x1 = std::min(x0 - x0 % kPortHudGroup + kPortHudGroup, sHudRows[2 * y + 1]);
+                if (x0 < x1) memset(buf + size_t(y) * w + x0, 0, size_t(x1 - x0) * sizeof(uint32_t));
+            }
     }
-    sHudRowsBuf = sHudRows ? buf : nullptr;
+    sHudRowsBuf = sHudRows && w <= 64 * kPortHudGroup ? buf : nullptr;
     sHudRowsW = w;
     sHudRowsH = h;
     for (int y = 0; sHudRows && y < h; y++) {
         sHudRows[2 * y] = w;
         sHudRows[2 * y + 1] = 0;
+        sHudGroups[y] = 0;
     }
 }
 
 // Rows [y0, y1) of the layer get columns [x0, x1).
 void MarkHudRows(int x0, int x1, int y0, int y1) {
     if (!sHudRowsBuf || x0 >= x1) return;
+    const int g0 = x0 / kPortHudGroup, g1 = (x1 - 1) / kPortHudGroup;
+    const uint64_t groups = (g1 == 63 ? ~0ull : (2ull << g1) - 1) & ~((1ull << g0) - 1);
     for (int y = y0; y < y1; y++) {
         sHudRows[2 * y] = std::min(sHudRows[2 * y], x0);
         sHudRows[2 * y + 1] = std::max(sHudRows[2 * y + 1], x1);
+        sHudGroups[y] |= groups;
     }
 }
-
 
 // Grows buf to at least n bytes (cleared); false when memory runs out.
 bool Ensure(uint8_t** buf, size_t* size, size_t n) {
@@ -384,4 +399,8 @@ int PortPpuHudActive() { return sHudLayer; }
 
 const int* PortPpuHudRows(const uint32_t* buf, int w, int h) {
     return buf && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH ? sHudRows : nullptr;
+}
+
+const uint64_t* PortPpuHudRowGroups(const uint32_t* buf, int w, int h) {
+    return PortPpuHudRows(buf, w, h) ? sHudGroups : nullptr;
 }
