@@ -425,14 +425,15 @@ TEST_F(HudCaptureTest, ALayerDrawnOverTheLastClearsJustWhatTheLastDrew) {
         PortPpuRenderHud(hud.data(), true);
         EXPECT_TRUE(hud == want[i]);
         const int* rows = PortPpuHudRows(hud.data(), 320, 200);
-        ASSERT_TRUE(rows);
+        const uint64_t* groups = PortPpuHudRowGroups(hud.data(), 320, 200);
+        ASSERT_TRUE(rows && groups);
         int outside = 0, inside = 0;
         for (int y = 0; y < 200; y++)
             for (int x = 0; x < 320; x++) {
-                const bool in = x >= rows[2 * y] && x < rows[2 * y + 1];
+                const bool in = x >= rows[2 * y] && x < rows[2 * y + 1] && (groups[y] >> (x / kPortHudGroup) & 1);
                 (in ? inside : outside) += hud[size_t(y) * 320 + x] != 0;
             }
-        EXPECT_EQ(outside, 0) << "a drawn pixel beside its row's columns";
+        EXPECT_EQ(outside, 0) << "a drawn pixel beside its row's columns or groups";
         EXPECT_GT(inside, 0);
     }
     EXPECT_EQ(PortPpuHudRows(want[0].data(), 320, 200), nullptr) << "another buffer's rows";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "renderer_fixture.h"
+#include "video/window.h"
 #include "video_state.h"
 
 namespace {
@@ -118,6 +119,60 @@ TEST_F(PpuRowPathsTest, QuickRowsMatchThePerPixelOnes) {
                                 << gPortScreen.width << ")";
         }
     }
+}
+
+// With the HUD layer the occlusion is recorded only in the blocks about the
+// HUD sprites, the rest of those rows composed by the quick paths, and the
+// layer's sprites drawn by colour index: the picture and the layer as the
+// per-pixel paths give them (flips, affine, 256 colours, semi-transparent
+// sprites and a faded first target among the busy scene's sprites).
+TEST_F(PpuRowPathsTest, RowsAboutHudSpritesAndTheHudLayerMatchThePerPixelOnes) {
+    struct Case {
+        const char* name;
+        uint16_t dispcnt, bldcnt, affineCnt;
+    } cases[] = {
+        {"four text layers, alpha", 0x1F00, 0x3F50, 0},
+        {"affine layers, sprites darkened", 0x1C02, 0x3FD0, 0x2000},
+        {"text layers in windows, sprites brightened", 0x7F00, 0x3F90, 0},
+    };
+    const int savedW = gPortHudW, savedH = gPortHudH, savedScale = gPortHudScale, savedWorld = gPortWorldScale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene(1001, 330, 1, c.dispcnt, c.bldcnt, c.affineCnt);
+        Reg(REG_OFFSET_WIN0H, 30 << 8 | 200);
+        Reg(REG_OFFSET_WIN0V, 20 << 8 | 150);
+        Reg(REG_OFFSET_WININ, 0x3F3F);
+        Reg(REG_OFFSET_WINOUT, 0x3F2F);
+        Reg(REG_OFFSET_BLDY, 6);
+        gPortHudW = 480;
+        gPortHudH = 300;
+        gPortHudScale = 2;
+        gPortWorldScale = 2;
+        // Every third sprite of the scene on the HUD layer, with each anchor.
+        for (int i = 0; i < 128; i += 3) {
+            sOamTag[i].hud = 1;
+            sOamTag[i].ax = int8_t(i % 3 - 1);
+            sOamTag[i].ay = int8_t((i / 3) % 3 - 1);
+        }
+        std::vector<std::vector<uint32_t>> out[2];
+        for (int plainPaths = 1; plainPaths >= 0; plainPaths--) {
+            std::vector<uint32_t> hud(480 * 300, 0xDEADBEEF);
+            out[plainPaths].push_back(RenderWith(plainPaths));
+            ASSERT_EQ(PortPpuHudActive(), 1);
+            PortPpuRenderHud(hud.data());
+            out[plainPaths].push_back(hud);
+        }
+        size_t shown = 0;
+        for (uint32_t p : out[0][1]) shown += p != 0;
+        EXPECT_GT(shown, 500u) << "the layer shows its sprites";
+        EXPECT_TRUE(out[0][0] == out[1][0]) << "the picture";
+        EXPECT_TRUE(out[0][1] == out[1][1]) << "the HUD layer";
+        PortOamTagsReset();
+    }
+    gPortHudW = savedW;
+    gPortHudH = savedH;
+    gPortHudScale = savedScale;
+    gPortWorldScale = savedWorld;
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ void PortPpuRenderHud(uint32_t* buf, bool lastLayer = false);
 // columns [x0, x1) holding its pixels (x0 >= x1: none) as pairs; null when
 // that layer was not buf's.
 const int* PortPpuHudRows(const uint32_t* buf, int w, int h);
+// The same rows' groups of kPortHudGroup columns holding its pixels, one
+// word per row (bit g: columns [g * kPortHudGroup, (g + 1) * kPortHudGroup)).
+constexpr int kPortHudGroup = 64;
+const uint64_t* PortPpuHudRowGroups(const uint32_t* buf, int w, int h);
 int PortPpuHudActive();
 int PortPpuHudDigits(PortHudDigit* out, int max);
 int PortPpuHudDigitVisible(int digit, int x, int y);

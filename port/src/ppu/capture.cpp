@@ -44,9 +44,10 @@ static void ClearOcc(size_t at, size_t n) {
 }
 
 // Marks the blocks the HUD sprites' boxes cover on the canvas, with a margin
-// for sprites that move before the HUD layer is drawn.
+// for sprites that move before the HUD layer is drawn; the composition
+// clears them row by row (ClearHudOccRow).
 static void MarkHudBlocks() {
-    const int W = gPortScreen.width, H = gPortScreen.height, blocks = (W + kOccBlock - 1) / kOccBlock;
+    const int W = gPortScreen.width, H = gPortScreen.height;
     for (int y = 0; y < H; y++)
         if (sOccHudRow[y]) {
             sOccHudRow[y] = 0;
@@ -70,20 +71,22 @@ static void MarkHudBlocks() {
             memset(sOccHudBlock[y] + x0 / kOccBlock, 1, size_t((x1 - 1) / kOccBlock - x0 / kOccBlock + 1));
         }
     }
-    for (int y = 0; y < H; y++) {
-        if (!sOccHudRow[y]) continue;
-        for (int k = 0; k < blocks;) {
-            if (!sOccHudBlock[y][k]) {
-                k++;
-                continue;
-            }
-            int e = k;
-            while (e < blocks && sOccHudBlock[y][e]) e++;
-            const int x1 = std::min(e * kOccBlock, W);
-            ClearOcc(size_t(y) * W + size_t(k) * kOccBlock, size_t(x1 - k * kOccBlock));
-            k = e;
+}
+
+void ClearHudOccRow(int y) {
+    const int W = gPortScreen.width, blocks = (W + kOccBlock - 1) / kOccBlock;
+    for (int k = 0; k < blocks;) {
+        if (!sOccHudBlock[y][k]) {
+            k++;
+            continue;
         }
+        int e = k;
+        while (e < blocks && sOccHudBlock[y][e]) e++;
+        const int x1 = std::min(e * kOccBlock, W);
+        ClearOcc(size_t(y) * W + size_t(k) * kOccBlock, size_t(x1 - k * kOccBlock));
+        k = e;
     }
+    sOccHudRow[y] = 2;
 }
 
 void CaptureBeginFrame() {

@@ -20,9 +20,11 @@ HudCapture sHud;
 
 namespace {
 
-// Per layer row, the columns [x0, x1) the last layer drew in, and the buffer
-// and size it drew them into: the next layer clears only those.
+// Per layer row, the columns [x0, x1) the last layer drew in and the groups
+// of kPortHudGroup columns among them (bit g: group g), and the buffer and
+// size it drew them into: the next layer clears only those.
 int* sHudRows;
+uint64_t* sHudGroups;
 int sHudRowsCap;
 const uint32_t* sHudRowsBuf;
 int sHudRowsW, sHudRowsH;
@@ -34,35 +36,48 @@ void ClearHudLayer(uint32_t* buf, int w, int h, bool lastLayer) {
     const bool same = lastLayer && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH;
     if (sHudRowsCap < h) {
         free(sHudRows);
+        free(sHudGroups);
         sHudRows = static_cast<int*>(malloc(size_t(h) * 2 * sizeof(int)));
+        sHudGroups = static_cast<uint64_t*>(malloc(size_t(h) * sizeof(uint64_t)));
+        if (!sHudRows || !sHudGroups) {
+            free(sHudRows);
+            free(sHudGroups);
+            sHudRows = nullptr;
+            sHudGroups = nullptr;
+        }
         sHudRowsCap = sHudRows ? h : 0;
     }
-    if (!same || !sHudRows) {
+    if (!same || !sHudRows || w > 64 * kPortHudGroup) {
         memset(buf, 0, size_t(w) * h * sizeof(uint32_t));
     } else {
         for (int y = 0; y < h; y++)
-            if (sHudRows[2 * y] < sHudRows[2 * y + 1])
-                memset(buf + size_t(y) * w + sHudRows[2 * y], 0,
-                       size_t(sHudRows[2 * y + 1] - sHudRows[2 * y]) * sizeof(uint32_t));
+            for (uint64_t g = sHudGroups[y]; g; g &= g - 1) {
+                const int x0 = std::max(__builtin_ctzll(g) * kPortHudGroup, sHudRows[2 * y]);
+                const int x1 = std::min(x0 - x0 % kPortHudGroup + kPortHudGroup, sHudRows[2 * y + 1]);
+                if (x0 < x1) memset(buf + size_t(y) * w + x0, 0, size_t(x1 - x0) * sizeof(uint32_t));
+            }
     }
-    sHudRowsBuf = sHudRows ? buf : nullptr;
+    sHudRowsBuf = sHudRows && w <= 64 * kPortHudGroup ? buf : nullptr;
     sHudRowsW = w;
     sHudRowsH = h;
     for (int y = 0; sHudRows && y < h; y++) {
         sHudRows[2 * y] = w;
         sHudRows[2 * y + 1] = 0;
+        sHudGroups[y] = 0;
     }
 }
 
 // Rows [y0, y1) of the layer get columns [x0, x1).
 void MarkHudRows(int x0, int x1, int y0, int y1) {
     if (!sHudRowsBuf || x0 >= x1) return;
+    const int g0 = x0 / kPortHudGroup, g1 = (x1 - 1) / kPortHudGroup;
+    const uint64_t groups = (g1 == 63 ? ~0ull : (2ull << g1) - 1) & ~((1ull << g0) - 1);
     for (int y = y0; y < y1; y++) {
         sHudRows[2 * y] = std::min(sHudRows[2 * y], x0);
         sHudRows[2 * y + 1] = std::max(sHudRows[2 * y + 1], x1);
+        sHudGroups[y] |= groups;
     }
 }
-
 
 // Grows buf to at least n bytes (cleared); false when memory runs out.
 bool Ensure(uint8_t** buf, size_t* size, size_t n) {
@@ -262,9 +277,89 @@ void CaptureHudPixel(const HudFrame& f, HudSprite* s, int px, int py, uint16_t c
     f.buf[hp] = s->mode == 1 ? (argb & 0xFFFFFF) | 0xA0000000u : argb;
 }
 
+// The layer's pixel for each colour index of the sprite (index 0 unused):
+// HudPixelColour's colour as CaptureHudPixel draws it without the redrawn HUD.
+void HudSpriteColours(const HudFrame& f, const HudSprite& s, uint32_t* out) {
+    const uint16_t* pal = PlttBase() + 256;
+    const uint16_t* bank = pal + OamPalette(s.a2) * 16;
+    const bool wide = OamColor256(s.a0);
+    const int n = wide ? 256 : 16;
+    for (int i = 1; i < n; i++) {
+        uint16_t col = (wide ? pal[i] : bank[i]) & 0x7FFF;
+        if (s.smallText && (col == (bank[14] & 0x7FFF) || col == (bank[15] & 0x7FFF))) col = bank[13] & 0x7FFF;
+        if (f.bldcnt & 0x10) col = Fade(col, f.effect, f.evy);
+        const uint32_t argb = Convert(col);
+        out[i] = s.mode == 1 ? (argb & 0xFFFFFF) | 0xA0000000u : argb;
+    }
+}
+
+// The colour indices of sprite row ty, left to right in the sprite (tx).
+void HudSpriteRow(const HudSprite& s, int ty, int mapping1d, const uint8_t* objVram, uint8_t* out) {
+    const int ow = s.box.ow;
+    if (OamColor256(s.a0)) {
+        for (int tx = 0; tx < ow; tx++) out[tx] = uint8_t(ObjIndexAt(objVram, s.a0, s.a2, tx, ty, ow, mapping1d));
+        return;
+    }
+    const uint32_t first = OamTile(s.a2) + (ty >> 3) * (mapping1d ? ow >> 3 : 32);
+    for (int k = 0; k < ow / 8; k++) {
+        const uint8_t* p = objVram + (((first + k) * 32) & 0x7FE0) + (ty & 7) * 4;
+        for (int i = 0; i < 4; i++) {
+            out[k * 8 + 2 * i] = p[i] & 15;
+            out[k * 8 + 2 * i + 1] = p[i] >> 4;
+        }
+    }
+}
+
+// DrawHudSprite where nothing is captured (no redrawn HUD): each shown pixel
+// is its colour index's layer pixel.
+void DrawHudSpriteQuick(const HudFrame& f, const HudSprite& s) {
+    uint32_t colours[256];
+    HudSpriteColours(f, s, colours);
+    const uint8_t* objVram = VramBase() + 0x10000;
+    const int cw = gPortScreen.width, ch = gPortScreen.height;
+    const int cx0 = gPortScreen.originX + s.box.x, cy0 = gPortScreen.originY + s.box.y;
+    const int c0 = std::max(0, -s.hx), c1 = std::min(s.box.bw, f.w - s.hx);
+    const int r0 = std::max(0, -s.hy), r1 = std::min(s.box.bh, f.h - s.hy);
+    const uint32_t key = uint32_t(s.prio * 128 + s.slot);
+    const bool hflip = OamHFlip(s.a1), vflip = OamVFlip(s.a1);
+    uint8_t indices[64];
+    for (int r = r0; r < r1; r++) {
+        uint32_t* row = f.buf + size_t(s.hy + r) * f.w + s.hx;
+        const int cy = cy0 + r;
+        // A row with a record: OccRecorded's test, the row's half first.
+        const bool occRow = sOccBg && cy >= 0 && cy < ch && (sOccWhole || sOccHudRow[cy] == 2);
+        const uint8_t* ob = occRow ? sOccBg + size_t(cy) * cw : nullptr;
+        const uint16_t* oo = occRow ? sOccObj + size_t(cy) * cw : nullptr;
+        const uint8_t* blocks = occRow ? sOccHudBlock[cy] : nullptr;
+        // In front of the picture's pixel at canvas column cx.
+        auto shown = [&](int cx) {
+            return !occRow || unsigned(cx) >= unsigned(cw) || !(sOccWhole || blocks[cx / kOccBlock]) ||
+                   (uint32_t(s.prio) <= ob[cx] && key <= oo[cx]);
+        };
+        if (!s.box.affine) {
+            HudSpriteRow(s, vflip ? s.box.oh - 1 - r : r, f.mapping1d, objVram, indices);
+            for (int c = c0; c < c1; c++) {
+                const uint32_t idx = indices[hflip ? s.box.ow - 1 - c : c];
+                if (idx && shown(cx0 + c)) row[c] = colours[idx];
+            }
+            continue;
+        }
+        for (int c = c0; c < c1; c++) {
+            int tx, ty;
+            if (!ObjTexel(s.box, s.aff, s.a1, c, r, &tx, &ty)) continue;
+            const uint32_t idx = ObjIndexAt(objVram, s.a0, s.a2, tx, ty, s.box.ow, f.mapping1d);
+            if (idx && shown(cx0 + c)) row[c] = colours[idx];
+        }
+    }
+}
+
 void DrawHudSprite(const HudFrame& f, HudSprite* s) {
     MarkHudRows(std::max(s->hx, 0), std::min(s->hx + s->box.bw, f.w), std::max(s->hy, 0),
                 std::min(s->hy + s->box.bh, f.h));
+    if (!f.hdHud && !gPpuPlainPaths) {
+        DrawHudSpriteQuick(f, *s);
+        return;
+    }
     for (int r = 0; r < s->box.bh; r++) {
         const int py = s->hy + r;
         if (py < 0 || py >= f.h) continue;
@@ -304,4 +399,8 @@ int PortPpuHudActive() { return sHudLayer; }
 
 const int* PortPpuHudRows(const uint32_t* buf, int w, int h) {
     return buf && buf == sHudRowsBuf && w == sHudRowsW && h == sHudRowsH ? sHudRows : nullptr;
+}
+
+const uint64_t* PortPpuHudRowGroups(const uint32_t* buf, int w, int h) {
+    return PortPpuHudRows(buf, w, h) ? sHudGroups : nullptr;
 }

@@ -698,54 +698,13 @@ static PPU_INLINE void FusedRow(const ComposeState& st, const int* bgPrio, int x
     }
 }
 
-// Writes row y of frame (and of menu when not null, composed without sprites).
-PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu,
-                               int objects) {
+// Columns [u0, u1) of row y (inside the view, layers beyond them drawn
+// already); `record` keeps the occlusion record of those columns.
+PPU_HOT static void ComposeStretch(int y, const ComposeState& st, const int* bgOn, const int* bgPrio, uint32_t* row,
+                                   uint32_t* mrow, int objects, bool windows, int u0, int u1, bool record) {
     PpuLine& L = PpuLineState();
-    const int width = gPortScreen.width, ox = gPortScreen.originX;
-    ComposeState st;
-    ComposeSetup(&st, bgOn, bgPrio);
-    uint32_t* row = frame + size_t(y) * width;
-    uint32_t* mrow = menu ? menu + size_t(y) * width : nullptr;
-
-    int xl = sLeft + ox, xr = sRight + ox;
-    if (xl < 0) xl = 0;
-    if (xr > width) xr = width;
-    if (st.blackout) xr = xl;
-    for (int x = 0; x < xl; x++) row[x] = 0xFF000000u;
-    for (int x = xr > xl ? xr : xl; x < width; x++) row[x] = 0xFF000000u;
-    if (mrow) {
-        for (int x = 0; x < xl; x++) mrow[x] = 0xFF000000u;
-        for (int x = xr > xl ? xr : xl; x < width; x++) mrow[x] = 0xFF000000u;
-    }
-    if (xl >= xr) return;
-    bool windows = (REG_DISPCNT & 0xE000) != 0;
-    // The columns any layer may cover; beyond them only the backdrop shows.
-    int u0 = xl, u1 = xr;
-    if (!windows) {
-        u0 = xr;
-        u1 = xl;
-        for (int i = 0; i < st.n; i++) {
-            const int* span = L.bgSpan[st.order[i]];
-            if (span[0] < span[1]) {
-                if (span[0] < u0) u0 = span[0];
-                if (span[1] > u1) u1 = span[1];
-            }
-        }
-        if (objects && L.objSpan[0] < L.objSpan[1]) {
-            if (L.objSpan[0] < u0) u0 = L.objSpan[0];
-            if (L.objSpan[1] > u1) u1 = L.objSpan[1];
-        }
-        if (u0 < xl) u0 = xl;
-        if (u1 > xr) u1 = xr;
-        if (u0 >= u1) u0 = u1 = xl;
-        FillBackdrop(st, row, mrow, xl, u0);
-        FillBackdrop(st, row, mrow, u1, xr);
-        if (u0 >= u1) return;
-    }
     // A row without sprites, effect targets or capture is plain: straight to the canvas.
     const bool noSprites = !objects || L.objSpan[0] >= u1 || L.objSpan[1] <= u0 || L.objSpan[0] >= L.objSpan[1];
-    const bool record = objects && OccRow(y);
     const bool plain = !mrow && !record && sLutMode == 0 && !st.anyFirst && !gPpuPlainPaths;
     const bool fused = objects && !record && sLutMode == 0 && st.effect <= 1 && !windows && !gPpuPlainPaths &&
                        Fusable(st, u0, u1);
@@ -786,6 +745,69 @@ PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32
         memcpy(row + u0, mrow + u0, size_t(u1 - u0) * sizeof *row);
         if (any) ResolveRow(st, row, o0, o1, true);
     }
+}
+
+// Writes row y of frame (and of menu when not null, composed without sprites).
+PPU_HOT static void ComposeRow(int y, const int* bgOn, const int* bgPrio, uint32_t* frame, uint32_t* menu,
+                               int objects) {
+    PpuLine& L = PpuLineState();
+    const int width = gPortScreen.width, ox = gPortScreen.originX;
+    ComposeState st;
+    ComposeSetup(&st, bgOn, bgPrio);
+    uint32_t* row = frame + size_t(y) * width;
+    uint32_t* mrow = menu ? menu + size_t(y) * width : nullptr;
+    if (sCaptureOcc && !sOccWhole && sOccHudRow[y] && sOccBg) ClearHudOccRow(y);
+
+    int xl = sLeft + ox, xr = sRight + ox;
+    if (xl < 0) xl = 0;
+    if (xr > width) xr = width;
+    if (st.blackout) xr = xl;
+    for (int x = 0; x < xl; x++) row[x] = 0xFF000000u;
+    for (int x = xr > xl ? xr : xl; x < width; x++) row[x] = 0xFF000000u;
+    if (mrow) {
+        for (int x = 0; x < xl; x++) mrow[x] = 0xFF000000u;
+        for (int x = xr > xl ? xr : xl; x < width; x++) mrow[x] = 0xFF000000u;
+    }
+    if (xl >= xr) return;
+    bool windows = (REG_DISPCNT & 0xE000) != 0;
+    // The columns any layer may cover; beyond them only the backdrop shows.
+    int u0 = xl, u1 = xr;
+    if (!windows) {
+        u0 = xr;
+        u1 = xl;
+        for (int i = 0; i < st.n; i++) {
+            const int* span = L.bgSpan[st.order[i]];
+            if (span[0] < span[1]) {
+                if (span[0] < u0) u0 = span[0];
+                if (span[1] > u1) u1 = span[1];
+            }
+        }
+        if (objects && L.objSpan[0] < L.objSpan[1]) {
+            if (L.objSpan[0] < u0) u0 = L.objSpan[0];
+            if (L.objSpan[1] > u1) u1 = L.objSpan[1];
+        }
+        if (u0 < xl) u0 = xl;
+        if (u1 > xr) u1 = xr;
+        if (u0 >= u1) u0 = u1 = xl;
+        FillBackdrop(st, row, mrow, xl, u0);
+        FillBackdrop(st, row, mrow, u1, xr);
+        if (u0 >= u1) return;
+    }
+    // Only the blocks about the HUD sprites are recorded: the rest of the row
+    // keeps the quick paths.
+    if (objects && OccRow(y) && !sOccWhole) {
+        const uint8_t* blocks = sOccHudBlock[y];
+        for (int x = u0; x < u1;) {
+            const bool marked = blocks[x / kOccBlock] != 0;
+            int e = (x / kOccBlock + 1) * kOccBlock;
+            while (e < u1 && (blocks[e / kOccBlock] != 0) == marked) e += kOccBlock;
+            if (e > u1) e = u1;
+            ComposeStretch(y, st, bgOn, bgPrio, row, mrow, objects, windows, x, e, marked);
+            x = e;
+        }
+        return;
+    }
+    ComposeStretch(y, st, bgOn, bgPrio, row, mrow, objects, windows, u0, u1, objects && OccRow(y));
 }
 
 void ComposeLine(int y, uint16_t dispcnt, const int* bgOn, const int* bgPrio, uint32_t* frame, int objects) {

@@ -236,6 +236,22 @@ void AffineTexelsPrepare(int still);
 extern int sLinesStill;
 void DrawBitmapBg(int mode, int gy, uint16_t dispcnt);
 void DrawObjs(int gy, uint16_t dispcnt);
+// Colour index of object pixel (tx, ty); 0 is transparent.
+static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t a2, int tx, int ty, int ow,
+                                  int mapping1d) {
+    uint32_t base = OamTile(a2);
+    if (!OamColor256(a0)) {
+        uint32_t tile = base + (ty >> 3) * (mapping1d ? ow >> 3 : 32) + (tx >> 3);
+        // Tile numbers past the end of object VRAM wrap within its 32 KiB.
+        uint8_t b = objVram[((tile * 32) & 0x7FE0) + (ty & 7) * 4 + (tx & 7) / 2];
+        return (tx & 1) ? b >> 4 : b & 15;
+    }
+    // 256 colours in 2D mapping: the hardware ignores the base tile's low bit.
+    if (!mapping1d) base &= ~1u;
+    uint32_t tile = base + ((ty >> 3) * (mapping1d ? ow >> 3 : 16) + (tx >> 3)) * 2;
+    return objVram[(((tile * 32) & 0x7FE0) + (ty & 7) * 8 + (tx & 7)) & 0x7FFF];
+}
+
 // The 15-bit colour of one object pixel, -1 transparent (the menu header sources).
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d);
 void BuildWindows(int gy, uint16_t dispcnt);
@@ -251,15 +267,22 @@ uint16_t Darken(uint16_t c, int ey);
 // glyphs are recognised and erased; sHudLayer: HUD sprites go to the HUD
 // layer; sCaptureOcc: the composition records occlusion, over the whole
 // canvas with sOccWhole, otherwise only in the marked blocks of kOccBlock
-// columns (sOccHudBlock, rows with any in sOccHudRow) under HUD sprites.
+// columns (sOccHudBlock, rows with any in sOccHudRow: 1 marked, 2 cleared
+// by the composition for this frame's record) under HUD sprites.
 extern int sHdText, sHudLayer, sCaptureOcc, sOccWhole;
 constexpr int kOccBlock = 32;
 extern uint8_t sOccHudRow[PORT_CANVAS_MAX_H];
 extern uint8_t sOccHudBlock[PORT_CANVAS_MAX_H][PORT_CANVAS_MAX_W / kOccBlock];
 // The composition records canvas row y.
 static inline bool OccRow(int y) { return sCaptureOcc && (sOccWhole || sOccHudRow[y]); }
-// The record holds canvas pixel (x, y); elsewhere nothing is in front.
-static inline bool OccRecorded(int x, int y) { return sOccWhole || sOccHudBlock[y][x / kOccBlock]; }
+// The record holds canvas pixel (x, y); elsewhere (also on a marked row the
+// composition never reached) nothing is in front.
+static inline bool OccRecorded(int x, int y) {
+    return sOccWhole || (sOccHudRow[y] == 2 && sOccHudBlock[y][x / kOccBlock]);
+}
+// Row y's marked blocks as nothing recorded there, before the composition
+// records the row (on the thread composing it).
+void ClearHudOccRow(int y);
 // Per canvas pixel: front background's priority and number (4 none), front
 // sprite's priority * 128 + OAM index (0xFFFF none), message-window mask.
 extern uint8_t* sOccBg;

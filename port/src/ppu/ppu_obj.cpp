@@ -29,22 +29,6 @@ const uint8_t sObjSize[3][4][2] = {
     {{8, 16}, {8, 32}, {16, 32}, {32, 64}},
 };
 
-// Colour index of object pixel (tx, ty); 0 is transparent.
-static inline uint32_t ObjIndexAt(const uint8_t* objVram, uint16_t a0, uint16_t a2, int tx, int ty, int ow,
-                                  int mapping1d) {
-    uint32_t base = OamTile(a2);
-    if (!OamColor256(a0)) {
-        uint32_t tile = base + (ty >> 3) * (mapping1d ? ow >> 3 : 32) + (tx >> 3);
-        // Tile numbers past the end of object VRAM wrap within its 32 KiB.
-        uint8_t b = objVram[((tile * 32) & 0x7FE0) + (ty & 7) * 4 + (tx & 7) / 2];
-        return (tx & 1) ? b >> 4 : b & 15;
-    }
-    // 256 colours in 2D mapping: the hardware ignores the base tile's low bit.
-    if (!mapping1d) base &= ~1u;
-    uint32_t tile = base + ((ty >> 3) * (mapping1d ? ow >> 3 : 16) + (tx >> 3)) * 2;
-    return objVram[(((tile * 32) & 0x7FE0) + (ty & 7) * 8 + (tx & 7)) & 0x7FFF];
-}
-
 int ObjColor(uint16_t a0, uint16_t a2, int tx, int ty, int ow, int mapping1d) {
     uint32_t idx = ObjIndexAt(VramBase() + 0x10000, a0, a2, tx, ty, ow, mapping1d);
     if (!idx) return -1;

@@ -427,7 +427,8 @@ static void DrawHudLayer(SDL_Renderer* r, int W, int H) {
     SDL_Rect d = {(W - dw) / 2, (H - dh) / 2, dw, dh};
     PortHdHudDraw(r, W, H);
     static PortLayerStaging staging;
-    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H, PortPpuHudRows(buf, hw, hh));
+    PortDrawLayerSpans(r, &staging, tex, buf, hw, hh, s, d, W, H, PortPpuHudRows(buf, hw, hh),
+                       PortPpuHudRowGroups(buf, hw, hh));
     PortHdHudDrawSprites(r, W, H);
     PortHdHudDrawBar(r, W, H);
     PortHdHudDrawLabel(r, W, H);

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "port/ppu.h"
 #include "video/present_direct.h"
 #include "video/present_scale.h"
 
@@ -37,14 +38,31 @@ static void MarkColumns(const uint32_t* row, int w, uint32_t* cols, uint32_t* so
 // into the window at `to`: an opaque pixel's colour, a clear one nothing, as
 // SDL's blended 1:1 copy gives.
 static void WriteSpan(const PortDirect& t, const uint32_t* buf, int lw, const SDL_Rect& span, int s, int toX, int toY) {
+    SDL_RenderFlush(t.renderer);
+    // The window's rows were streamed past the caches: all the span's lines
+    // asked for at once rather than missed one by one.
+    const int n = span.w * s;
+    for (int y = 0; y < span.h * s; y++) {
+        const uint32_t* to = t.px + size_t(toY + y) * t.pitch + toX;
+        for (int x = 0; x < n + 15; x += 16) __builtin_prefetch(to + std::min(x, n - 1), 1);
+    }
     for (int y = span.y; y < span.y + span.h; y++) {
-        const uint32_t* row = buf + size_t(y) * lw;
-        for (int i = 0; i < s; i++) {
-            uint32_t* to = PortDirectRow(t, toY + (y - span.y) * s + i) + toX;
-            for (int x = span.x; x < span.x + span.w; x++, to += s)
-                if (row[x] >> 24)
-                    for (int k = 0; k < s; k++) to[k] = row[x];
+        const uint32_t* row = buf + size_t(y) * lw + span.x;
+        uint32_t* to = t.px + size_t(toY + (y - span.y) * s) * t.pitch + toX;
+        if (s == 2) {
+            // Both window rows in one pass over the layer row.
+            uint32_t* below = to + t.pitch;
+            for (int x = 0; x < span.w; x++)
+                if (const uint32_t p = row[x]; p >> 24) {
+                    to[2 * x] = to[2 * x + 1] = p;
+                    below[2 * x] = below[2 * x + 1] = p;
+                }
+            continue;
         }
+        for (int i = 0; i < s; i++, to += t.pitch)
+            for (int x = 0; x < span.w; x++)
+                if (const uint32_t p = row[x]; p >> 24)
+                    for (int k = 0; k < s; k++) to[x * s + k] = p;
     }
 }
 
@@ -57,7 +75,7 @@ static void WriteSpan(const PortDirect& t, const uint32_t* buf, int lw, const SD
 // does quickly; SDL rounds a half-clear pixel differently there, so a span
 // holding one keeps the scaled copy.
 void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex, const uint32_t* buf, int hw, int hh,
-                        int s, const SDL_Rect& d, int W, int H, const int* rows) {
+                        int s, const SDL_Rect& d, int W, int H, const int* rows, const uint64_t* groupsOf) {
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     const PortDirect* t = PortDirectCurrent();
@@ -102,30 +120,49 @@ void PortDrawLayerSpans(SDL_Renderer* r, PortLayerStaging* st, SDL_Texture* tex,
             }
             if (x0 >= x1) continue;
         }
-        std::fill(cols.begin() + x0, cols.begin() + x1, 0u);
-        std::fill(soft.begin() + x0, soft.begin() + x1, 0u);
-        for (int y = y0; y < y0 + bh; y++)
-            MarkColumns(buf + size_t(y) * hw + x0, x1 - x0, cols.data() + x0, soft.data() + x0);
-        int x = x0;
-        while (x < x1) {
-            while (x < x1 && !(cols[size_t(x)] >> 24)) x++;
-            if (x == x1) break;
-            int start = x, end = x, gap = 0;
-            bool half = false;
-            for (; x < x1 && gap < kGap; x++) {
-                half = half || soft[size_t(x)] != 0;
-                if (cols[size_t(x)] >> 24) {
-                    end = x + 1;
-                    gap = 0;
-                } else {
-                    gap++;
-                }
+        // Within those, only the groups of columns the layer drew in.
+        uint64_t groups = ~0ull;
+        if (rows && groupsOf) {
+            groups = 0;
+            for (int y = y0; y < y0 + bh; y++) groups |= groupsOf[y];
+        }
+        for (int g = 0; g < 64 && groups >> g;) {
+            if (!(groups >> g & 1)) {
+                g++;
+                continue;
             }
-            spans.push_back({{start, y0, end - start, bh}, half});
-            if (!half && !straight)
-                PortRepeatScale(buf + size_t(y0) * hw + start, hw, end - start, bh, s,
-                                static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s, pitch / 4);
-            x = end;
+            int e = g;
+            while (e < 64 && (groups >> e & 1)) e++;
+            const int a = std::max(x0, groupsOf ? g * kPortHudGroup : x0);
+            const int b = std::min(x1, groupsOf && e < 64 ? e * kPortHudGroup : x1);
+            g = e;
+            if (a >= b) continue;
+            std::fill(cols.begin() + a, cols.begin() + b, 0u);
+            std::fill(soft.begin() + a, soft.begin() + b, 0u);
+            for (int y = y0; y < y0 + bh; y++)
+                MarkColumns(buf + size_t(y) * hw + a, b - a, cols.data() + a, soft.data() + a);
+            int x = a;
+            while (x < b) {
+                while (x < b && !(cols[size_t(x)] >> 24)) x++;
+                if (x == b) break;
+                int start = x, end = x, gap = 0;
+                bool half = false;
+                for (; x < b && gap < kGap; x++) {
+                    half = half || soft[size_t(x)] != 0;
+                    if (cols[size_t(x)] >> 24) {
+                        end = x + 1;
+                        gap = 0;
+                    } else {
+                        gap++;
+                    }
+                }
+                spans.push_back({{start, y0, end - start, bh}, half});
+                if (!half && !straight)
+                    PortRepeatScale(buf + size_t(y0) * hw + start, hw, end - start, bh, s,
+                                    static_cast<uint32_t*>(pixels) + size_t(y0 * s) * (pitch / 4) + start * s,
+                                    pitch / 4);
+                x = end;
+            }
         }
     }
     if (!straight) SDL_UnlockTexture(staging);
