@@ -1056,6 +1056,81 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     EXPECT_EQ(gPortBot.fellCount[0], 0);
 }
 
+// In the air after a drop or a jump the path asked for, the keys steer onto
+// the cell it is to land on (not along a search from the cell below): a
+// drop only while above that cell's floor, either only for a while.
+TEST_F(BotTest, ALeapThePathAskedForIsSteeredInTheAir) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int door, doorX, doorY;  // side and cell
+        int startX, startY;      // on the ground
+        int x, y, z, ground;     // in the air, pixels
+        uint32_t frame;          // of the air
+        uint16_t keys;
+    } cases[] = {
+        {"a drop drifted past its floor turns back",
+         {"..########", "LLLLLLLLLL"},
+         2,
+         9,
+         1,
+         1,
+         0,
+         176,
+         2,
+         4,
+         16,
+         1202,
+         LEFT},
+        {"a drop already below that floor is not steered",
+         {"..########", "LLLLLLLLLL"},
+         2,
+         9,
+         1,
+         1,
+         0,
+         176,
+         2,
+         20,
+         16,
+         1202,
+         RIGHT},
+        {"a drop is steered only for a while", {"..########", "LLLLLLLLLL"}, 2, 9, 1, 1, 0, 176, 2, 4, 16, 1301, RIGHT},
+        {"a jump over the ledge makes for its floor part",
+         {"33", "##", "##", ".."},
+         0,
+         1,
+         0,
+         0,
+         3,
+         16,
+         60,
+         -50,
+         -48,
+         1202,
+         UP | B},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame = StandIn{};
+        InRoom(0);
+        MakeGrid(&sGrid, c.rows);
+        sGame.field.doors[c.door] = {PORT_BOT_DOOR_PRESENT, uint8_t(c.doorX), uint8_t(c.doorY), 2};
+        sGame.aimX = 16, sGame.aimY = 2;  // the floor part of each cell: its top
+        testing::internal::CaptureStderr();
+        PlaceAtCell(c.startX, c.startY);
+        sGame.field.z = sGame.field.ground = sGrid.cells[c.startY * sGrid.cols + c.startX].z << 8;
+        sGame.field.y -= sGame.field.z;
+        PortBotKeys(1201);  // the take-off
+        sGame.field.airborne = 1;
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8, sGame.field.z = c.z << 8;
+        sGame.field.ground = c.ground << 8;
+        const uint16_t keys = PortBotKeys(c.frame);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(keys, c.keys) << c.name << "\n" << log;
+    }
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
