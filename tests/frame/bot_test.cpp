@@ -1033,6 +1033,22 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
 
+    // Placed lower on the way back from another mode (a game continued): no fall.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"......", "......", "LLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1201);
+    sGame.mode = "Continue";
+    PortBotKeys(1202);
+    sGame.mode = "Mode_MapFld";
+    landLowAt(1);
+    PortBotKeys(1203);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
+
     // A cell fallen off on the only way on is walked again: back up the
     // stairs and over it.
     PortBotReset();

@@ -1134,8 +1134,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         StatusLine(frame, mode);
     }
     // Out of the room (a battle, an event) the door is chosen afresh on the
-    // way back: the story may have changed the room's doors meanwhile.
-    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = -1;
+    // way back: the story may have changed the room's doors meanwhile. The
+    // floor last stood on is forgotten: the way back (a game continued) may
+    // place the player lower, which is no fall.
+    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = st.fallRoom = -1;
     const PortGame* g = gPortGameCalls;
     if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
         PortBotBattle view{};
