@@ -1147,6 +1147,26 @@ TEST_F(BotTest, ALeapThePathAskedForIsSteeredInTheAir) {
     }
 }
 
+// Standing on the open door it came in by (a cell walked round), with a spur
+// of no way on as the first floor beside it: the way on is searched from the
+// door's cell itself and taken, off the door.
+TEST_F(BotTest, FromTheDoorItCameInByTheWayOnIsTaken) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..####", "##...."});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 1, 254};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
+    sGame.floor.links[0][1] = 254;
+    sGame.floor.links[0][2] = 2;
+    sGame.field.doors[2].room = 2;
+    PlaceAtCell(2, 1);
+    testing::internal::CaptureStderr();
+    PortBotKeys(1349);
+    const uint16_t keys = PortBotKeys(1350);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, RIGHT) << log;
+    EXPECT_NE(log.find("path cell 2,1 -> 3,1 door 5,1"), std::string::npos) << log;
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {

@@ -628,6 +628,21 @@ int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* j
     return path;
 }
 
+// No way on from the floor beside the player while it stands on an open
+// door's cell (the one it came in by): the search is made again from that
+// cell itself, which is left though never walked onto (the first floor
+// beside it may be a spur with no way on). `floor` is the cell's own mark
+// (0: not on such a cell); -1 while the search runs.
+int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (!floor) return 0;
+    PortBotCell& c = sGrid.cells[f.cellY * sGrid.cols + f.cellX];
+    c.walkable = floor;
+    const int path = PortBot::NextCellWithin(sGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) c.walkable = 0;
+    return path;
+}
+
 // Before a boss's door, the levelling rule may send the player hunting, or
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
@@ -743,12 +758,16 @@ uint16_t SeekDoor(Frame& f) {
     const int doorZ = DoorFloor(g, door.cellX, door.cellY, tz);
     const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
     // The other open doors' cells are stepped around: walking onto one leaves the room.
+    uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = fl.doors[s];
         if (s == side ||
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
             continue;
-        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
+        if (d.cellX >= sGrid.cols || d.cellY >= sGrid.rows) continue;
+        PortBotCell& c = sGrid.cells[d.cellY * sGrid.cols + d.cellX];
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable;
+        c.walkable = 0;
     }
     NoteFall(f);
     if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
@@ -757,6 +776,7 @@ uint16_t SeekDoor(Frame& f) {
     int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
                                        &jump, &steps);
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
         if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
         return 0;
