@@ -258,6 +258,27 @@ static bool StandsOn(s32 x, s32 screenY, s32 floorZ) {
 // stand on is as safe as any: nearness to the centre decides between them.
 static constexpr int kAimClearance = 6;
 
+// The last answers for cells that are no plain floor, kept while the cells
+// around and the bodies are as they were (the walk asks every frame).
+struct AimKept {
+    bool valid;
+    u32 key;
+    int cx, cy, found, x, y;
+};
+static AimKept sAimKept[2];
+static int sAimNext;
+
+static u32 AimKey(int cx, int cy) {
+    u32 h = 2166136261u;
+    const auto mix = [&h](u32 v) { h = (h ^ v) * 16777619u; };
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (const MapCell* n = MapCellAt(s16(cx + dx), s16(cy + dy)))
+                mix(n->type), mix(u32(n->upperZ)), mix(u32(n->lowerZ));
+    ForEachSolidBody([&mix](const Collider& b) { mix(u32(b.x)), mix(u32(b.y)), mix(u32(b.z)), mix(b.radius); });
+    return h;
+}
+
 int BotCellAim(int cx, int cy, int* x, int* y) {
     *x = 16, *y = 8;
     const MapCell* c = gFieldState && !(gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM))
@@ -267,6 +288,15 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
     const int z = floorZ >> 8;
     if (c->type == MAP_CELL_TYPE_FLOOR && !InAnyBody(cx * 32 + 16, cy * 16 + 8, z)) return 1;
+    const u32 key = AimKey(cx, cy);
+    for (const AimKept& k : sAimKept)
+        if (k.valid && k.key == key && k.cx == cx && k.cy == cy) {
+            *x = k.x, *y = k.y;
+            return k.found;
+        }
+    AimKept& kept = sAimKept[sAimNext];
+    sAimNext ^= 1;
+    kept = {true, key, cx, cy, 0, 16, 8};
     // Points 4 px apart across, 1 px down the cell and a margin round it
     // (the floor beside the cell counts: a band may run over its border);
     // the cell's free point farthest from the points that are not (a drop
@@ -298,6 +328,7 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
         }
     if (best < 0) return 0;
     *x = best & 0xFF, *y = best >> 8;
+    kept.found = 1, kept.x = *x, kept.y = *y;
     return 1;
 }
 

@@ -153,6 +153,7 @@ TEST_F(BotQueryTest, ARimsStandingPointKeepsClearOfTheDropAndOfBodies) {
         {"a body over the floor above narrows the band", 4},
     };
     constexpr int kRadius = 16, kReach = kRadius + 4;
+    int plainY = -1;  // the point without the body
     for (const Case& c : cases) {
         MakeGrid(2, 8);
         for (s16 x = 0; x < 2; x++) {
@@ -174,6 +175,11 @@ TEST_F(BotQueryTest, ARimsStandingPointKeepsClearOfTheDropAndOfBodies) {
         const int found = BotCellAim(1, 1, &x, &y);
         if (c.bodyY >= 0) ColliderUnregister(&body);
         ASSERT_EQ(found, 1) << c.name;
+        if (c.bodyY < 0) {
+            plainY = y;
+        } else {
+            EXPECT_GT(y, plainY) << c.name << ": the body moves the point down, off it";
+        }
         for (int stray = -2; stray <= 2; stray += 4) {
             const int px = 32 + x, sy = 16 + y + stray;
             FldPos p = {px << 8, sy << 8, 0, 0};
