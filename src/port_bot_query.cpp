@@ -271,10 +271,12 @@ static int sAimNext;
 static u32 AimKey(int cx, int cy) {
     u32 h = 2166136261u;
     const auto mix = [&h](u32 v) { h = (h ^ v) * 16777619u; };
+    mix(u8(gGameState.floor)), mix(gMapFloorState.room), mix(u32(uintptr_t(gMapGridStore.cells)));
     for (int dy = -1; dy <= 1; dy++)
         for (int dx = -1; dx <= 1; dx++)
             if (const MapCell* n = MapCellAt(s16(cx + dx), s16(cy + dy)))
-                mix(n->type), mix(u32(n->upperZ)), mix(u32(n->lowerZ));
+                mix(n->type), mix(u32(n->upperZ)), mix(u32(n->lowerZ)), mix(n->flags),
+                    mix(u32(uintptr_t(n->maskTable.get())));
     ForEachSolidBody([&mix](const Collider& b) { mix(u32(b.x)), mix(u32(b.y)), mix(u32(b.z)), mix(b.radius); });
     return h;
 }
