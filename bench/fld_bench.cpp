@@ -20,6 +20,7 @@
 #include "map/map_floor.h"
 #include "map/map_generate.h"
 #include "map/map_grid.h"
+#include "port_bot_query.h"
 #include "random.h"
 #include "sprite.h"
 #include "vtrans.h"
@@ -144,5 +145,31 @@ void BM_MapWorldTile(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_MapWorldTile)->Unit(benchmark::kNanosecond);
+
+// The automatic player's standing point on a rim (a wall top whose floor
+// is only part of the cell): the probes over the cell and its margin, three
+// rims in turn so that no kept answer serves.
+void BM_BotCellAimOnARim(benchmark::State& state) {
+    SetUpRoom();
+    int rims[3][2], found = 0;
+    for (int i = 0; i < int(gMapGridStore.cols) * int(gMapGridStore.rows) && found < 3; i++) {
+        const MapCell& c = gMapGridStore.cells[i];
+        if (c.type != MAP_CELL_TYPE_BACK_WALL_TOP || c.upperZ == c.lowerZ) continue;
+        rims[found][0] = i % gMapGridStore.cols, rims[found][1] = i / gMapGridStore.cols;
+        found++;
+    }
+    if (found < 3) {
+        state.SkipWithError("fewer than three rims in the room");
+        return;
+    }
+    int sum = 0, turn = 0;
+    for (auto _ : state) {
+        int x = 0, y = 0;
+        sum += BotCellAim(rims[turn][0], rims[turn][1], &x, &y) + x + y;
+        turn = (turn + 1) % 3;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_BotCellAimOnARim)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -254,6 +254,33 @@ static bool StandsOn(s32 x, s32 screenY, s32 floorZ) {
     return !FldKeldanCheckBlocked(&p) && p.ground == floorZ;
 }
 
+// A standing point this far (pixels) from every point the player cannot
+// stand on is as safe as any: nearness to the centre decides between them.
+static constexpr int kAimClearance = 6;
+
+// The last answers for cells that are no plain floor, kept while the cells
+// around and the bodies are as they were (the walk asks every frame).
+struct AimKept {
+    bool valid;
+    u32 key;
+    int cx, cy, found, x, y;
+};
+static AimKept sAimKept[2];
+static int sAimNext;
+
+static u32 AimKey(int cx, int cy) {
+    u32 h = 2166136261u;
+    const auto mix = [&h](u32 v) { h = (h ^ v) * 16777619u; };
+    mix(u8(gGameState.floor)), mix(gMapFloorState.room), mix(u32(uintptr_t(gMapGridStore.cells)));
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (const MapCell* n = MapCellAt(s16(cx + dx), s16(cy + dy)))
+                mix(n->type), mix(u32(n->upperZ)), mix(u32(n->lowerZ)), mix(n->flags),
+                    mix(u32(uintptr_t(n->maskTable.get())));
+    ForEachSolidBody([&mix](const Collider& b) { mix(u32(b.x)), mix(u32(b.y)), mix(u32(b.z)), mix(b.radius); });
+    return h;
+}
+
 int BotCellAim(int cx, int cy, int* x, int* y) {
     *x = 16, *y = 8;
     const MapCell* c = gFieldState && !(gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM))
@@ -263,31 +290,47 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     const s32 floorZ = c->type == MAP_CELL_TYPE_BACK_WALL_BASE ? c->lowerZ : c->upperZ;
     const int z = floorZ >> 8;
     if (c->type == MAP_CELL_TYPE_FLOOR && !InAnyBody(cx * 32 + 16, cy * 16 + 8, z)) return 1;
-    // Points 4 px apart across, 1 px down the cell; the free point with the
-    // most free points around it, the nearer the centre the better.
-    constexpr int kCols = 8, kRows = 16;
-    bool free[kRows][kCols];
-    for (int r = 0; r < kRows; r++)
-        for (int k = 0; k < kCols; k++) {
-            const int x = cx * 32 + 2 + k * 4, sy = cy * 16 + r;
+    const u32 key = AimKey(cx, cy);
+    for (const AimKept& k : sAimKept)
+        if (k.valid && k.key == key && k.cx == cx && k.cy == cy) {
+            *x = k.x, *y = k.y;
+            return k.found;
+        }
+    AimKept& kept = sAimKept[sAimNext];
+    sAimNext ^= 1;
+    kept = {true, key, cx, cy, 0, 16, 8};
+    // Points 4 px apart across, 1 px down the cell and a margin round it
+    // (the floor beside the cell counts: a band may run over its border);
+    // the cell's free point farthest from the points that are not (a drop
+    // or a body), up to kAimClearance, the nearer the centre the better.
+    constexpr int kCols = 8, kRows = 16, kMarginCols = 1, kMarginRows = kAimClearance;
+    constexpr int kAllCols = kCols + 2 * kMarginCols, kAllRows = kRows + 2 * kMarginRows;
+    bool free[kAllRows][kAllCols];
+    for (int r = 0; r < kAllRows; r++)
+        for (int k = 0; k < kAllCols; k++) {
+            const int x = cx * 32 + 2 + (k - kMarginCols) * 4, sy = cy * 16 + r - kMarginRows;
             free[r][k] = StandsOn(x << 8, sy << 8, floorZ) && !InAnyBody(x, sy, z);
         }
     int best = -1, bestScore = 0;
-    for (int r = 0; r < kRows; r++)
-        for (int k = 0; k < kCols; k++) {
+    for (int r = kMarginRows; r < kMarginRows + kRows; r++)
+        for (int k = kMarginCols; k < kMarginCols + kCols; k++) {
             if (!free[r][k]) continue;
-            int around = 0;
-            for (int dr = -1; dr <= 1; dr++)
-                for (int dk = -1; dk <= 1; dk++) {
-                    const int rr = r + dr, kk = k + dk;
-                    around += rr >= 0 && rr < kRows && kk >= 0 && kk < kCols && free[rr][kk];
+            int clear = kAimClearance;
+            for (int rr = r - kAimClearance + 1; rr < r + kAimClearance; rr++)
+                for (int kk = k - kMarginCols; kk <= k + kMarginCols; kk++) {
+                    if (free[rr][kk]) continue;
+                    const int dx = (kk > k ? kk - k : k - kk) * 4, dy = rr > r ? rr - r : r - rr;
+                    const int d = dx > dy ? dx : dy;
+                    if (d < clear) clear = d;
                 }
-            const int px = 2 + k * 4, off = (px > 16 ? px - 16 : 16 - px) / 4 + (r > 8 ? r - 8 : 8 - r);
-            const int score = around * 64 - off;
-            if (best < 0 || score > bestScore) best = r * kCols + k, bestScore = score;
+            const int px = 2 + (k - kMarginCols) * 4, py = r - kMarginRows;
+            const int off = (px > 16 ? px - 16 : 16 - px) / 4 + (py > 8 ? py - 8 : 8 - py);
+            const int score = clear * 64 - off;
+            if (best < 0 || score > bestScore) best = (py << 8) | px, bestScore = score;
         }
     if (best < 0) return 0;
-    *x = 2 + best % kCols * 4, *y = best / kCols;
+    *x = best & 0xFF, *y = best >> 8;
+    kept.found = 1, kept.x = *x, kept.y = *y;
     return 1;
 }
 

@@ -1033,6 +1033,22 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
 
+    // Placed lower on the way back from another mode (a game continued): no fall.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"......", "......", "LLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1201);
+    sGame.mode = "Continue";
+    PortBotKeys(1202);
+    sGame.mode = "Mode_MapFld";
+    landLowAt(1);
+    PortBotKeys(1203);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("fell off"), std::string::npos) << log;
+
     // A cell fallen off on the only way on is walked again: back up the
     // stairs and over it.
     PortBotReset();
@@ -1054,6 +1070,101 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     EXPECT_NE(log.find("no way to 5,0 in room 0 but over 1 cells fallen off: they are walked again"), std::string::npos)
         << log;
     EXPECT_EQ(gPortBot.fellCount[0], 0);
+}
+
+// In the air after a drop or a jump the path asked for, the keys steer onto
+// the cell it is to land on (not along a search from the cell below): a
+// drop only while above that cell's floor, either only for a while.
+TEST_F(BotTest, ALeapThePathAskedForIsSteeredInTheAir) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int door, doorX, doorY;  // side and cell
+        int startX, startY;      // on the ground
+        int x, y, z, ground;     // in the air, pixels
+        uint32_t frame;          // of the air
+        uint16_t keys;
+    } cases[] = {
+        {"a drop drifted past its floor turns back",
+         {"..########", "LLLLLLLLLL"},
+         2,
+         9,
+         1,
+         1,
+         0,
+         176,
+         2,
+         4,
+         16,
+         1202,
+         LEFT},
+        {"a drop already below that floor is not steered",
+         {"..########", "LLLLLLLLLL"},
+         2,
+         9,
+         1,
+         1,
+         0,
+         176,
+         2,
+         20,
+         16,
+         1202,
+         RIGHT},
+        {"a drop is steered only for a while", {"..########", "LLLLLLLLLL"}, 2, 9, 1, 1, 0, 176, 2, 4, 16, 1301, RIGHT},
+        {"a jump over the ledge makes for its floor part",
+         {"33", "##", "##", ".."},
+         0,
+         1,
+         0,
+         0,
+         3,
+         16,
+         60,
+         -50,
+         -48,
+         1202,
+         UP | B},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        sGame = StandIn{};
+        InRoom(0);
+        MakeGrid(&sGrid, c.rows);
+        sGame.field.doors[c.door] = {PORT_BOT_DOOR_PRESENT, uint8_t(c.doorX), uint8_t(c.doorY), 2};
+        sGame.aimX = 16, sGame.aimY = 2;  // the floor part of each cell: its top
+        testing::internal::CaptureStderr();
+        PlaceAtCell(c.startX, c.startY);
+        sGame.field.z = sGame.field.ground = sGrid.cells[c.startY * sGrid.cols + c.startX].z << 8;
+        sGame.field.y -= sGame.field.z;
+        PortBotKeys(1201);  // the take-off
+        sGame.field.airborne = 1;
+        sGame.field.x = c.x << 8, sGame.field.y = c.y << 8, sGame.field.z = c.z << 8;
+        sGame.field.ground = c.ground << 8;
+        const uint16_t keys = PortBotKeys(c.frame);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(keys, c.keys) << c.name << "\n" << log;
+    }
+}
+
+// Standing on the open door it came in by (a cell walked round), with a spur
+// of no way on as the first floor beside it: the way on is searched from the
+// door's cell itself and taken, off the door.
+TEST_F(BotTest, FromTheDoorItCameInByTheWayOnIsTaken) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..####", "##...."});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 1, 254};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 1, 2};
+    sGame.floor.links[0][1] = 254;
+    sGame.floor.links[0][2] = 2;
+    sGame.field.doors[2].room = 2;
+    PlaceAtCell(2, 1);
+    testing::internal::CaptureStderr();
+    PortBotKeys(1349);
+    const uint16_t keys = PortBotKeys(1350);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, RIGHT) << log;
+    EXPECT_NE(log.find("path cell 2,1 -> 3,1 door 5,1"), std::string::npos) << log;
 }
 
 // On a new room's first frame the door records are still the last room's: no

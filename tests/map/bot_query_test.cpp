@@ -141,6 +141,57 @@ TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
     EXPECT_EQ(BotCellAim(5, 0, &x, &y), 0) << "outside the room";
 }
 
+// A walk toward a rim's standing point strays a couple of pixels: the
+// point keeps clear of the drop below and of a body that narrows the band
+// above it, so that the strayed point still stands on the floor above.
+TEST_F(BotQueryTest, ARimsStandingPointKeepsClearOfTheDropAndOfBodies) {
+    struct Case {
+        const char* name;
+        int bodyY;  // the body's screen middle over cell (1, 0), or -1 none
+    } cases[] = {
+        {"the rim alone", -1},
+        {"a body over the floor above narrows the band", 4},
+    };
+    constexpr int kRadius = 16, kReach = kRadius + 4;
+    int plainY = -1;  // the point without the body
+    for (const Case& c : cases) {
+        MakeGrid(2, 8);
+        for (s16 x = 0; x < 2; x++) {
+            SetCell(x, 0, MAP_CELL_TYPE_FLOOR, 0, 0);
+            SetCell(x, 1, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0x3000);
+            SetCell(x, 2, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+            SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+            SetCell(x, 4, MAP_CELL_TYPE_BACK_WALL_BASE, 0, 0x3000);
+            for (s16 y = 5; y < 8; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0x3000, 0x3000);
+        }
+        ColliderPoolsInit();
+        static Collider body;
+        body = Collider{};
+        if (c.bodyY >= 0) {
+            ColliderInit(&body, COLLIDER_TYPE_SOLID, kRadius, 32);
+            ColliderSetPosition(&body, 48 << 8, (2 * c.bodyY) << 8, 0);
+        }
+        int x = -1, y = -1;
+        const int found = BotCellAim(1, 1, &x, &y);
+        if (c.bodyY >= 0) ColliderUnregister(&body);
+        ASSERT_EQ(found, 1) << c.name;
+        if (c.bodyY < 0) {
+            plainY = y;
+        } else {
+            EXPECT_GT(y, plainY) << c.name << ": the body moves the point down, off it";
+        }
+        for (int stray = -2; stray <= 2; stray += 4) {
+            const int px = 32 + x, sy = 16 + y + stray;
+            FldPos p = {px << 8, sy << 8, 0, 0};
+            EXPECT_EQ(FldKeldanProbeGround(&p), 0) << c.name << ": strayed " << stray << " px, no fall";
+            if (c.bodyY < 0) continue;
+            const int dx = px - 48, dy = 2 * (sy - c.bodyY);
+            EXPECT_GE(dx * dx + dy * dy, kReach * kReach)
+                << c.name << ": strayed " << stray << " px, clear of the body";
+        }
+    }
+}
+
 // A field enemy's task for the query: its record with a kind and a def.
 struct EnemyArg {
     FldPos pos;

@@ -143,6 +143,8 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
     if (!f.field.airborne) {
         gPortBot.wantDrop = z > hereZ + kFallNoticed;
+        gPortBot.wantJump = jump && z < hereZ - kFallNoticed;
+        gPortBot.leapFrame = f.frame;
         gPortBot.groundNext = ny * Grid(f).cols + nx;
     }
     uint16_t keys;
@@ -165,12 +167,43 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     return keys;
 }
 
+// The floor a drop or a jump the path asked for is to land on: its cell
+// (1), or 0 when no such leap is under way.
+int LeapTarget(Frame& f, int* nx, int* ny, int* z) {
+    const PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    if (!(st.wantDrop || st.wantJump) || st.groundNext < 0 || st.groundNext >= g.cols * g.rows) return 0;
+    int flags = 0;
+    *nx = st.groundNext % g.cols, *ny = st.groundNext / g.cols;
+    return PortBot::CellFloor(g, *nx, *ny, z, &flags);
+}
+
+// A drop or a jump the path asked for, in the air: steered onto the cell it
+// is to land on for a while after the take-off, a drop while the player is
+// still above that floor (walked off a ledge the player falls straight
+// down, past a floor that lies to one side; over a ledge a jump lands only
+// on its floor part).
+constexpr uint32_t kLeapFrames = 90;  // the longest fall or jump steered
+
+bool SteerLeap(Frame& f, uint16_t* keys) {
+    int nx = 0, ny = 0, z = 0;
+    if (!f.field.airborne || f.frame - gPortBot.leapFrame > kLeapFrames || !LeapTarget(f, &nx, &ny, &z) ||
+        (gPortBot.wantDrop && f.pz > z))
+        return false;
+    int ax, ay;
+    CellAim(nx, ny, &ax, &ay);
+    *keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - z - f.py, 2);
+    if (gPortBot.wantJump && f.frame % kJumpCycle < kJumpHold) *keys |= KEY_B;
+    return true;
+}
+
 // Frames held in one place while walking after which a direction is tried
 // for kEscapeFrames, each time the next of the eight from the best.
 constexpr int kStuckFrames = 40, kEscapeFrames = 48;
 
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     PortBotState& st = gPortBot;
+    if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
     if (st.escapeFrames > 0 || st.still >= kStuckFrames) {
         // Held against something the cells do not show.
         if (st.escapeFrames <= 0) {
@@ -543,13 +576,16 @@ void NoteFallenMove(int room, int from, int to) {
 }
 
 // A fall the path did not ask for (landed lower than the floor walked on,
-// with no drop wanted): the cell walked off is left out of the room's paths
-// for the rest of the floor, with one log line.
+// with no drop wanted, or lower than the floor a drop was to land on): the
+// cell walked off is left out of the room's paths for the rest of the
+// floor, with one log line.
 void NoteFall(Frame& f) {
     PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
     if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
-    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && !st.wantDrop &&
+    int dropX = 0, dropY = 0, dropZ = 0;
+    const bool missed = !st.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
+    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && missed &&
         !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
         st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
         st.fellCount[f.field.room]++;
@@ -589,6 +625,21 @@ int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* j
             unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
     memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
     gPortBot.fellCount[room] = 0;
+    return path;
+}
+
+// No way on from the floor beside the player while it stands on an open
+// door's cell (the one it came in by): the search is made again from that
+// cell itself, which is left though never walked onto (the first floor
+// beside it may be a spur with no way on). `floor` is the cell's own mark
+// (0: not on such a cell); -1 while the search runs.
+int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (!floor) return 0;
+    PortBotCell& c = sGrid.cells[f.cellY * sGrid.cols + f.cellX];
+    c.walkable = floor;
+    const int path = PortBot::NextCellWithin(sGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) c.walkable = 0;
     return path;
 }
 
@@ -707,19 +758,25 @@ uint16_t SeekDoor(Frame& f) {
     const int doorZ = DoorFloor(g, door.cellX, door.cellY, tz);
     const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
     // The other open doors' cells are stepped around: walking onto one leaves the room.
+    uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = fl.doors[s];
         if (s == side ||
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
             continue;
-        if (d.cellX < sGrid.cols && d.cellY < sGrid.rows) sGrid.cells[d.cellY * sGrid.cols + d.cellX].walkable = 0;
+        if (d.cellX >= sGrid.cols || d.cellY >= sGrid.rows) continue;
+        PortBotCell& c = sGrid.cells[d.cellY * sGrid.cols + d.cellX];
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable;
+        c.walkable = 0;
     }
     NoteFall(f);
+    if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
     int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
                                        &jump, &steps);
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
         if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
         return 0;
@@ -1097,8 +1154,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         StatusLine(frame, mode);
     }
     // Out of the room (a battle, an event) the door is chosen afresh on the
-    // way back: the story may have changed the room's doors meanwhile.
-    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = -1;
+    // way back: the story may have changed the room's doors meanwhile. The
+    // floor last stood on is forgotten: the way back (a game continued) may
+    // place the player lower, which is no fall.
+    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = st.fallRoom = -1;
     const PortGame* g = gPortGameCalls;
     if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
         PortBotBattle view{};

@@ -103,6 +103,8 @@ struct PortBotState {
     // by bit, for the rest of the floor.
     int fallRoom = -1, groundCell = -1, groundZ = 0;
     bool wantDrop = false;
+    bool wantJump = false;   // the path asked for a jump up a wall
+    uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
     uint16_t fellCount[PORT_BOT_ROOMS] = {};
