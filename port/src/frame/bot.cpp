@@ -114,14 +114,14 @@ void CellAim(int cx, int cy, int* ax, int* ay) {
     if (gPortGameCalls && gPortGameCalls->botCellAim && !gPortGameCalls->botCellAim(cx, cy, ax, ay)) *ax = 16, *ay = 8;
 }
 
-// Pixels the feet may stand into a cell that is no floor at their height:
-// at a wall's foot the game lets the player stand up to half a row into the
-// wall's cell, which would make every search start beside it.
+// Pixels the feet may stand into the row of a wall up the screen: at its
+// foot the game lets the player stand up to half a row into the wall's
+// cell, which would make every search start beside it.
 constexpr int kFootSlack = 8;
 
 // The player's cell is the floor its feet stand on: when the cell under the
-// feet is no floor at the feet's height (in the air, the floor below), the
-// nearest of the four cells beside it that is, within kFootSlack.
+// feet is no floor at the feet's height (in the air, the floor below) and
+// the feet are within kFootSlack of the row below, whose cell is, that one.
 void FootCell(Frame& f) {
     const PortBotGrid& g = Grid(f);
     const int footZ = (f.field.airborne ? f.field.ground : f.field.z) >> 8;
@@ -130,16 +130,8 @@ void FootCell(Frame& f) {
         return PortBot::CellFloor(g, cx, cy, &z, &flags) && ((flags & PORT_BOT_CELL_STAIRS) || Abs(z - footZ) <= 4);
     };
     if (floorAt(f.cellX, f.cellY)) return;
-    // The feet's pixels from the cell's four sides: right, left, below, above.
-    const int fx = f.px - f.cellX * 32, fy = f.py + footZ - f.cellY * 16;
-    const int gap[4] = {31 - fx, fx, 15 - fy, fy};
-    static constexpr int kSide[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    int best = -1;
-    for (int i = 0; i < 4; i++)
-        if (gap[i] < kFootSlack && floorAt(f.cellX + kSide[i][0], f.cellY + kSide[i][1]) &&
-            (best < 0 || gap[i] < gap[best]))
-            best = i;
-    if (best >= 0) f.cellX += kSide[best][0], f.cellY += kSide[best][1];
+    const int below = (f.cellY + 1) * 16 - (f.py + footZ);  // pixels to the row below
+    if (below <= kFootSlack && floorAt(f.cellX, f.cellY + 1)) f.cellY++;
 }
 
 // The keys toward the next cell of a path: on a floor to its standing point
