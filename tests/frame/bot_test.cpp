@@ -975,39 +975,6 @@ TEST_F(BotTest, AtAWallsFootThePlayerStandsOnTheFloorBelowIt) {
     testing::internal::GetCapturedStderr();
 }
 
-// A drop the path asks for is steered onto its landing cell all the way
-// down, though a lower floor lies below the player on the way; once down at
-// the landing's height, on the ground or held in the air, the path leads again.
-TEST_F(BotTest, ADropIsSteeredOntoItsLandingCell) {
-    InRoom(0);
-    MakeGrid(&sGrid, {"######", "######", "..LLLL", "DDDDDD"});
-    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 5, 2, 1};
-    const auto at = [](int x, int y, int z, int ground) {
-        sGame.field.x = x << 8, sGame.field.y = y << 8, sGame.field.z = z << 8, sGame.field.ground = ground << 8;
-        sGame.field.airborne = z != ground;
-    };
-    testing::internal::CaptureStderr();
-    at(48, 40, 0, 0);  // on cell (1, 2): the path drops 16 px onto (2, 2)
-    PortBotKeys(1201);
-    EXPECT_EQ(gPortBot.dropCell, 2 * 6 + 2);
-    at(60, 10, 6, 48);  // off the ledge, over the deeper row: the search alone would go RIGHT along it
-    EXPECT_EQ(PortBotKeys(1202), RIGHT | DOWN) << "to the landing cell";
-    at(60, 10, 16, 48);  // down at the landing's height and still falling
-    EXPECT_EQ(PortBotKeys(1203), RIGHT);
-    at(60, 10, 48, 48);  // landed below
-    PortBotKeys(1204);
-    EXPECT_EQ(gPortBot.dropCell, -1);
-    // Held in the air (a ledge caught on the way down): the drop is over.
-    at(48, 40, 0, 0);
-    PortBotKeys(1210);
-    at(60, 10, 6, 48);
-    uint16_t keys = 0;
-    for (uint32_t frame = 1211; frame <= 1211 + 20; frame++) keys = PortBotKeys(frame);
-    EXPECT_EQ(keys, RIGHT);
-    EXPECT_EQ(gPortBot.dropCell, -1);
-    testing::internal::GetCapturedStderr();
-}
-
 // A sealed door is never the target; a door chosen before a battle is chosen
 // again after it (the story may have sealed it meanwhile).
 TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {

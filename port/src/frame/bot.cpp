@@ -164,9 +164,6 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     if (!f.field.airborne) {
         gPortBot.wantDrop = z > hereZ + kFallNoticed;
         gPortBot.groundNext = ny * Grid(f).cols + nx;
-        gPortBot.dropCell = gPortBot.wantDrop ? ny * Grid(f).cols + nx : -1;
-        gPortBot.dropZ = z;
-        gPortBot.dropFrames = 0;
     }
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS)
@@ -586,31 +583,6 @@ void NoteFall(Frame& f) {
     st.groundZ = f.pz;
 }
 
-// Frames a drop is steered at most: longer than the tallest fall takes.
-constexpr int kDropFrames = 64;
-
-// A drop the path asked for is steered onto its landing cell until the
-// player is down at that floor's height: from the air the search would start
-// over the floor below, and a drop off a ledge's far side passes over a
-// lower floor before it lands. Held in the air (a ledge caught) or past its
-// frames, the drop is over and the path leads again.
-bool DropKeys(Frame& f, uint16_t* keys) {
-    PortBotState& st = gPortBot;
-    if (!f.field.airborne) {
-        st.dropCell = -1;  // landed: the next drop is the path's to ask for
-        return false;
-    }
-    const PortBotGrid& g = Grid(f);
-    if (st.dropCell < 0 || st.dropCell >= g.cols * g.rows || f.pz >= st.dropZ) return false;
-    if (st.still >= kHeldFrames || ++st.dropFrames > kDropFrames) {
-        st.dropCell = -1;
-        return false;
-    }
-    const int lx = st.dropCell % g.cols, ly = st.dropCell / g.cols;
-    *keys = DirectionKeys(lx * 32 + 16 - f.px, ly * 16 + 8 - st.dropZ - f.py, 2);
-    return true;
-}
-
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
@@ -1010,7 +982,6 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.eventTried, 0, sizeof st.eventTried);
         }
         st.targetSide = -1;
-        st.dropCell = -1;
         st.skipSides = 0;
         st.saveUsed = 0;
         st.saveSkip = 0;
@@ -1059,7 +1030,6 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
     FootCell(f);
-    if (uint16_t keys = 0; DropKeys(f, &keys)) return keys;
     const PortBotRecords* rec = PortBotGetRecords();
     if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.

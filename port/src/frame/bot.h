@@ -138,9 +138,6 @@ struct PortBotState {
     // in a row each undoing the one before, the story's mark they began at.
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
     int shopFrames = 0;  // frames in a shop's screens since it was entered
-    // A drop the path asked for, under way: its landing cell (-1 none),
-    // that floor's height and the frames steered in the air.
-    int dropCell = -1, dropZ = 0, dropFrames = 0;
 };
 extern PortBotState gPortBot;
 
