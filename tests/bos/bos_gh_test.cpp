@@ -15,8 +15,10 @@
 #include "bos/bos_map.h"
 #include "bos_fixture.h"
 #include "bos_gh_cart.h"
+#include "btl/btl_bot_view.h"
 #include "btl/btl_phase.h"
 #include "fade.h"
+#include "main.h"
 #include "taskpool.h"
 
 namespace {
@@ -303,6 +305,30 @@ TEST_F(BosGh, TheDefeatHidesThePictureWhenTheFadeReadsFull) {
     }
     EXPECT_TRUE(hiddenAtFull);
     EXPECT_FALSE(battle.HasTask("task_bos_gh")) << "the task ends once the flash is over";
+}
+
+// The automatic player sees the move the dragon's pose shows, and since
+// when: a new move counts from its first frame.
+TEST_F(BosGh, TheAutomaticPlayerSeesItsMoveAndSinceWhen) {
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_IDLE, 5));
+    PortBotBattle v;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_IDLE);
+    PlacePlayer(100);
+    ScriptDraws({[](u16 r) { return r % 100 < 80; }});
+    BosGhRequestState(w, BOS_GH_STATE_QUAKE);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_QUAKE, 5));
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_QUAKE);
+    EXPECT_EQ(v.dragonMoveFrames, 0);
+    gFrameCounter += 12;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.dragonMoveFrames, 12);
+    BosGhRequestState(w, BOS_GH_STATE_FIRE_BREATH);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_FIRE_BREATH, 5));
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_BREATH);
+    EXPECT_EQ(v.dragonMoveFrames, 0);
 }
 
 TEST_F(BosGh, TheViewMayPassTheArenasRightEdgeBy96Px) {

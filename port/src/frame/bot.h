@@ -220,6 +220,9 @@ uint16_t BossFightKeys(uint32_t frame, const PortBotBattle& v);
 // the row that holds, or null; its keys.
 const char* BossDodgeRule(const PortBotBattle& v);
 bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// A boss's sleight rows (the stock built for a sleight and played), tried
+// first with the stock rules: the row that holds, or null.
+const char* BossBlastRule(const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.
