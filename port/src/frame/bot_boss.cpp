@@ -93,17 +93,7 @@ struct FightRow {
     bool (*when)(const PortBotBattle& v);
     uint16_t (*keys)(uint32_t frame, const PortBotBattle& v);
 };
-// Its next card comes 30 frames or more after it falls idle, mostly 60 or
-// more, and breaks a card of the player's still in play: a person swings
-// once as it falls idle, then waits with the ring ready to break its card.
-constexpr int kDragonSwingWindow = 8;
-bool DragonIdleAWhile(const PortBotBattle& v) {
-    return v.dragonMove == PORT_BOT_DRAGON_IDLE && v.dragonMoveFrames >= kDragonSwingWindow;
-}
 constexpr FightRow kFightRows[] = {
-    {kDragonBattle, "at the spot, the dragon idle a while: waited facing it, the ring kept for its card",
-     [](const PortBotBattle& v) { return v.hasMain && AtDragonStand(v) && DragonIdleAWhile(v); },
-     [](uint32_t frame, const PortBotBattle&) { return FaceRight(frame); }},
     {kDragonBattle, "at the spot the dragon's head is reached from: swung at",
      [](const PortBotBattle& v) { return v.hasMain && AtDragonStand(v); },
      [](uint32_t frame, const PortBotBattle&) {
@@ -125,11 +115,13 @@ constexpr FightRow kFightRows[] = {
 // breath's reach, untouched by any blow while it slides.
 constexpr int kDodgeFrom = 20, kDodgeTo = 34, kDodgeTapEvery = 3, kDodgeQuiet = 2;
 // Near the arena's left edge its card mostly brings the quake, whose slams
-// shake all the floor but not the air: they come 12, 51 or 54 frames into the
-// card, so B is held from 4 and from 44 frames in, 12 frames each.
+// shake all the floor but not the air: the first comes 16 frames into the
+// move, the next (a double quake's second, a heavy one's) 57 to 85 frames in,
+// and a jump lands some 37 frames after B: B is held from 4 and from 48
+// frames in, 12 frames each.
 constexpr int kQuakeBand = 56;
 constexpr int kClearOfBites = 24;
-constexpr int kLeapAt[] = {4, 44};
+constexpr int kLeapAt[] = {4, 48};
 constexpr int kLeapHold = 12;
 bool TheirCardUnbeaten(const PortBotBattle& v) { return v.enemyCard && !RingBeats(v); }
 bool Leaping(int age) {
