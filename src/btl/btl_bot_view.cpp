@@ -4,9 +4,6 @@
 // floor), and the scripted use of the battle's gimmick.
 #include "btl/btl_bot_view.h"
 
-#include "bos/bos.h"
-#include "bos/bos_gh.h"
-
 #include "btl/btl_collider.h"
 #include "btl/btl_obj.h"
 #include "btl/btl_phase.h"
@@ -26,7 +23,6 @@ namespace {
 
 constexpr s32 kStandSlack = 2 << 8;  // a body this close above its floor stands on it
 constexpr u32 BATTLE_PIT = 152;      // the pit-lurker's, over a floor that hurts
-constexpr u32 BATTLE_DRAGON = 153;
 // The battle flag the pit's boss sets while its floor is harmless (its bit serves others elsewhere).
 constexpr u64 kPitFloorSafe = BTL_FLAG_BONUS_CONDITION;
 
@@ -147,26 +143,6 @@ void FillEnemyCard(const BtlWork* w, PortBotBattle* out) {
     out->enemyCardFrames = int(gFrameCounter - sEnemyCard.since);
 }
 
-// The dragon's move, as its pose shows it (a bite, a quake, its fire
-// breath), and since when.
-struct {
-    u32 since, move;
-} sDragon;
-void FillDragon(PortBotBattle* out) {
-    const TaskPool* pool = BtlPool(BTL_POOL_ACTORS);
-    for (const Task* t = static_cast<const Task*>(ListPoolFirst(&pool->head)); t;
-         t = static_cast<const Task*>(ListPoolNext(&t->node))) {
-        if (t->desc.get() != &gTaskDescBosGh) continue;
-        const GhWork* g = static_cast<const GhWork*>(t->work.get());
-        if (!g) return;
-        const u32 move = g->state <= BOS_GH_STATE_FIRE_BREATH ? g->state : BOS_GH_STATE_IDLE;
-        if (move != sDragon.move) sDragon = {gFrameCounter, move};
-        out->dragonMove = int(move);
-        out->dragonMoveFrames = int(gFrameCounter - sDragon.since);
-        return;
-    }
-}
-
 // The pit's floor that hurts while the boss's fight runs, and the platforms
 // over it a person sees afloat (one under the surface is no floor).
 void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
@@ -213,7 +189,6 @@ void BtlBotBattle(PortBotBattle* out) {
         out->blastDeck = BlastDeck(slots, side->slotCounts[0]);
     }
     FillHurtingFloor(w, player, out);
-    if (w->battleId == BATTLE_DRAGON) FillDragon(out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {

@@ -15,7 +15,6 @@
 #include "bos/bos_map.h"
 #include "bos_fixture.h"
 #include "bos_gh_cart.h"
-#include "btl/btl_bot_view.h"
 #include "btl/btl_phase.h"
 #include "fade.h"
 #include "main.h"
@@ -311,24 +310,24 @@ TEST_F(BosGh, TheDefeatHidesThePictureWhenTheFadeReadsFull) {
 // when: a new move counts from its first frame.
 TEST_F(BosGh, TheAutomaticPlayerSeesItsMoveAndSinceWhen) {
     ASSERT_TRUE(StepUntilState(BOS_GH_STATE_IDLE, 5));
-    PortBotBattle v;
-    BtlBotBattle(&v);
-    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_IDLE);
+    u32 frames = 99;
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_IDLE));
     PlacePlayer(100);
     ScriptDraws({[](u16 r) { return r % 100 < 80; }});
     BosGhRequestState(w, BOS_GH_STATE_QUAKE);
     ASSERT_TRUE(StepUntilState(BOS_GH_STATE_QUAKE, 5));
-    BtlBotBattle(&v);
-    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_QUAKE);
-    EXPECT_EQ(v.dragonMoveFrames, 0);
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_QUAKE));
+    EXPECT_EQ(frames, 0u);
     gFrameCounter += 12;
-    BtlBotBattle(&v);
-    EXPECT_EQ(v.dragonMoveFrames, 12);
+    BosGhBotMove(&frames);
+    EXPECT_EQ(frames, 12u);
     BosGhRequestState(w, BOS_GH_STATE_FIRE_BREATH);
     ASSERT_TRUE(StepUntilState(BOS_GH_STATE_FIRE_BREATH, 5));
-    BtlBotBattle(&v);
-    EXPECT_EQ(v.dragonMove, PORT_BOT_DRAGON_BREATH);
-    EXPECT_EQ(v.dragonMoveFrames, 0);
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_FIRE_BREATH));
+    EXPECT_EQ(frames, 0u);
+    BosGhRequestState(w, BOS_GH_STATE_DEFEATED);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_DEFEATED, 5));
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_IDLE)) << "the defeat brings no move";
 }
 
 TEST_F(BosGh, TheViewMayPassTheArenasRightEdgeBy96Px) {
