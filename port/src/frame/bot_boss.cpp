@@ -178,9 +178,8 @@ constexpr FightRow kDodgeRows[] = {
 // a person puts them aside while the dragon holds no card (the first at
 // least 6, the first two 13-18, so a third can close the sum), turning the
 // ring to a card that fits beside the selected one, and plays the full stock
-// from that spot; a stock so high
-// also breaks any card of the dragon's, so its card is answered with the
-// stock when one is full.
+// from that spot; a stock so high also breaks any card of the dragon's, so
+// its card is answered with the stock when one is full.
 constexpr int kBlastLow = 20, kBlastHigh = 23;
 constexpr int kBlastFirstLow = 6, kBlastPairLow = 13, kBlastPairHigh = 18;
 
