@@ -2,6 +2,7 @@
 #include "harness_commands.h"
 #include "intr.h"
 #include "lib/m4a.h"
+#include "bos/bos_gh.h"
 #include "btl/btl_bot_view.h"
 #include "main.h"
 #include "mode.h"
@@ -16,6 +17,17 @@
 #include "state_check.h"
 
 static_assert(INTR_COUNT == PORT_INTR_SLOTS);
+
+// The automatic player's view of a battle, with the dragon's move where it fights.
+static_assert(int(PORT_BOT_DRAGON_BITE) == int(BOS_GH_STATE_BITE) &&
+              int(PORT_BOT_DRAGON_QUAKE) == int(BOS_GH_STATE_QUAKE) &&
+              int(PORT_BOT_DRAGON_BREATH) == int(BOS_GH_STATE_FIRE_BREATH));
+static void BotBattle(PortBotBattle* out) {
+    BtlBotBattle(out);
+    u32 frames = 0;
+    const s32 move = BosGhBotMove(&frames);
+    if (move >= 0) out->dragonMove = int(move), out->dragonMoveFrames = int(frames);
+}
 
 // The modes a harness command may start by name, in lookup order.
 static constexpr PortModeName kHarnessModes[] = {
@@ -66,7 +78,7 @@ constinit const PortGame gPortGame = {
     .menuBackgroundOnly = PortMenuBackgroundOnly,
     .mapGenerate = MapDevGenerateRoom,
     .battleGimmickUsed = BtlGimmickUsed,
-    .botBattle = BtlBotBattle,
+    .botBattle = BotBattle,
     .botStatus = BotStatus,
     .harnessCommand = HarnessCommand,
     .stateCheck = GameStateCheck,

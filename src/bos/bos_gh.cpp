@@ -516,6 +516,25 @@ s16 BosGhIdleCountdown(bool stack, s32 hp, s32 maxHp, u16 r1, u16 r2) {
     return s16(30 + 30 * ((r1 % 5 + r2 % 5) >> 1));
 }
 
+// The move the live dragon's pose shows (a bite, a quake, its fire breath;
+// else idle) and since when, for the automatic player; -1 without a dragon.
+s32 BosGhBotMove(u32* frames) {
+    static struct { u32 since, move; } sSeen;
+    if (!gBtlWork) return -1;
+    const TaskPool* pool = BtlPool(BTL_POOL_ACTORS);
+    for (const Task* t = static_cast<const Task*>(ListPoolFirst(&pool->head)); t;
+         t = static_cast<const Task*>(ListPoolNext(&t->node))) {
+        if (t->desc.get() != &gTaskDescBosGh) continue;
+        const GhWork* g = static_cast<const GhWork*>(t->work.get());
+        if (!g) return -1;
+        const u32 move = g->state <= BOS_GH_STATE_FIRE_BREATH ? g->state : BOS_GH_STATE_IDLE;
+        if (move != sSeen.move) sSeen = {gFrameCounter, move};
+        *frames = gFrameCounter - sSeen.since;
+        return s32(move);
+    }
+    return -1;
+}
+
 static void task_bos_gh_0(void* work, const void*) { Init(static_cast<GhWork*>(work)); }
 static u8 task_bos_gh_1(void* work, Task*) { return Update(static_cast<GhWork*>(work)); }
 static void task_bos_gh_2(void* work) { Draw(static_cast<GhWork*>(work)); }

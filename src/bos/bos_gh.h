@@ -194,6 +194,10 @@ extern const GhAnimDef sGhAnimDefs[BOS_GH_ANIM_COUNT];
 void BosGhRequestState(GhWork* w, u32 state);
 // The attack for a card action: player x (8.8) and a draw a (0-99).
 u32 BosGhAttackFor(s32 playerX, u32 a);
+// The move the live dragon's pose shows (its state, defeat counted as
+// idle) and the frames since it began, for the automatic player; -1
+// without a dragon.
+s32 BosGhBotMove(u32* frames);
 // The bite animation (7 near, 8 far, 9 double) for player x and one draw.
 u16 BosGhBiteAnimFor(s32 playerX, u16 draw);
 // The idle card countdown from two draws.

@@ -56,6 +56,7 @@ void FillRing(PortBotBattle* out) {
     if (out->ringCard == PORT_BOT_RING_CARD) {
         out->ringValue = d->value;
         out->ringAttack = d->cardDef.get()->category == CARD_CATEGORY_ATTACK;
+        if (out->ringAttack) out->ringKind = d->cardDef.get()->kind;
     }
     const ListPool* ring = d->args.pool.get();
     if (!ring) return;
@@ -66,20 +67,52 @@ void FillRing(PortBotBattle* out) {
         // A card on its way out of the ring (played, stocked, removed) holds no place.
         const bool leaving = o->command == CARD_DISP_COMMAND_PLAY || o->command == CARD_DISP_COMMAND_STOCK ||
                              o->command == CARD_DISP_COMMAND_REMOVE;
-        if (!leaving && o->ringIndex == RING_NEXT) out->nextValue = o->value;
-        if (!leaving && o->ringIndex == RING_PREV) out->prevValue = o->value;
+        const CardDef* def = o->cardDef.get();
+        const int kind = def->category == CARD_CATEGORY_ATTACK ? def->kind : -1;
+        if (!leaving && o->ringIndex == RING_NEXT) out->nextValue = o->value, out->nextKind = kind;
+        if (!leaving && o->ringIndex == RING_PREV) out->prevValue = o->value, out->prevKind = kind;
     }
 }
 
-// The player's stock: its cards and their sum; and whether it knows the
-// sleight of three weapon cards.
-constexpr u32 kWeaponSleightStock = 0;
+// The player's stock: its cards, their sum and their weapon kind; and
+// whether it knows the sleights of three weapon cards of one kind.
+constexpr u32 kWeaponSleightStock = 0, kBlastSleightStock = 2;
+constexpr int kKindsDiffer = -2;
 void FillStock(PortBotBattle* out) {
     out->weaponSleight = IsStockLearned(kWeaponSleightStock) != 0;
+    out->blastSleight = IsStockLearned(kBlastSleightStock) != 0;
     const CardBattleState* s = gCardBattleState;
     if (!s) return;
-    for (int i = 0; i < s->keldanStockedCount && i < 3; i++)
-        if (const CardDisplayWork* d = s->keldanStockedCards[i].get()) out->stockCount++, out->stockValue += d->value;
+    for (int i = 0; i < s->keldanStockedCount && i < 3; i++) {
+        const CardDisplayWork* d = s->keldanStockedCards[i].get();
+        if (!d) continue;
+        const CardDef* def = d->cardDef.get();
+        const int kind = def && def->category == CARD_CATEGORY_ATTACK ? def->kind : kKindsDiffer;
+        out->stockKind = out->stockCount == 0 || out->stockKind == kind ? kind : kKindsDiffer;
+        out->stockCount++, out->stockValue += d->value;
+    }
+}
+
+// Whether the deck's cards not lost for the battle hold three weapon cards
+// of one kind whose values add up to at least the blast's 20.
+constexpr int kWeaponKinds = 17, kBlastSum = 20;
+bool BlastDeck(const CardSlot* slots, int count) {
+    int top[kWeaponKinds][3] = {};
+    for (int i = 0; slots && i < count; i++) {
+        if (slots[i].cardId >= CARD_ID_RELOAD || slots[i].removed) continue;
+        const CardDef* def = GetCardDef(u16(slots[i].cardId));
+        if (!def || def->category != CARD_CATEGORY_ATTACK || def->kind >= kWeaponKinds) continue;
+        int* t = top[def->kind];
+        int value = def->value;
+        for (int k = 0; k < 3; k++)
+            if (value > t[k]) {
+                const int was = t[k];
+                t[k] = value, value = was;
+            }
+    }
+    for (const auto& t : top)
+        if (t[0] + t[1] + t[2] >= kBlastSum) return true;
+    return false;
 }
 
 // The level-up choice while it takes keys: its rows show which stats rise
@@ -183,6 +216,7 @@ void BtlBotBattle(PortBotBattle* out) {
         const CardSlot* slots = side->slots[0].get();
         for (int i = 0; slots && i < side->slotCounts[0]; i++)
             if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
+        out->blastDeck = BlastDeck(slots, side->slotCounts[0]);
     }
     FillHurtingFloor(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;

@@ -17,6 +17,7 @@
 #include "bos_gh_cart.h"
 #include "btl/btl_phase.h"
 #include "fade.h"
+#include "main.h"
 #include "taskpool.h"
 
 namespace {
@@ -303,6 +304,30 @@ TEST_F(BosGh, TheDefeatHidesThePictureWhenTheFadeReadsFull) {
     }
     EXPECT_TRUE(hiddenAtFull);
     EXPECT_FALSE(battle.HasTask("task_bos_gh")) << "the task ends once the flash is over";
+}
+
+// The automatic player sees the move the dragon's pose shows, and since
+// when: a new move counts from its first frame.
+TEST_F(BosGh, TheAutomaticPlayerSeesItsMoveAndSinceWhen) {
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_IDLE, 5));
+    u32 frames = 99;
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_IDLE));
+    PlacePlayer(100);
+    ScriptDraws({[](u16 r) { return r % 100 < 80; }});
+    BosGhRequestState(w, BOS_GH_STATE_QUAKE);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_QUAKE, 5));
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_QUAKE));
+    EXPECT_EQ(frames, 0u);
+    gFrameCounter += 12;
+    BosGhBotMove(&frames);
+    EXPECT_EQ(frames, 12u);
+    BosGhRequestState(w, BOS_GH_STATE_FIRE_BREATH);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_FIRE_BREATH, 5));
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_FIRE_BREATH));
+    EXPECT_EQ(frames, 0u);
+    BosGhRequestState(w, BOS_GH_STATE_DEFEATED);
+    ASSERT_TRUE(StepUntilState(BOS_GH_STATE_DEFEATED, 5));
+    EXPECT_EQ(BosGhBotMove(&frames), s32(BOS_GH_STATE_IDLE)) << "the defeat brings no move";
 }
 
 TEST_F(BosGh, TheViewMayPassTheArenasRightEdgeBy96Px) {

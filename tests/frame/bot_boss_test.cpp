@@ -239,15 +239,25 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     }
     // Its card in play comes first: broken with a ring card that beats it;
     // one no ring card beats is dodged, LEFT tapped every 3 frames from 20
-    // frames into it to 34 (released just before), else sat out; by the left
-    // edge its slams are jumped over instead.
+    // frames into it to 34 (released just before), else walked away from to
+    // the left edge and waited out there; by the left edge its slams are
+    // jumped over instead.
     constexpr const char* kDodge = "the dragon's card no ring card beats: dodged away before its blow";
     constexpr const char* kLeap = "the dragon's card no ring card beats, by the left edge: its slams jumped over";
+    constexpr const char* kOut =
+        "the dragon's card no ring card beats: walked out of its bites' reach by the left edge";
+    constexpr const char* kWait = "the dragon's card no ring card beats: waited by the left edge till it is over";
     constexpr uint16_t B = PORT_BOT_KEY_B;
     auto byEdge = [](PortBotBattle v) {
         v.actorX = 40, v.dx = v.mainDx = 132;
         return v;
     };
+    auto moving = [](PortBotBattle v, int move, int frames) {
+        v.dragonMove = move, v.dragonMoveFrames = frames;
+        return v;
+    };
+    constexpr const char* kQuake = "the dragon's quake: its slams jumped over";
+    constexpr const char* kBreath = "the dragon's fire breath: dodged left of its reach and waited out";
     auto their = [&](int value, int age) {
         PortBotBattle v = Their(dragon(112), value);
         v.enemyCardFrames = age;
@@ -261,21 +271,37 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     };
     const Dodge dodges[] = {
         {"a card the ring beats: broken, not dodged", their(3, 20), nullptr, A},
-        {"just played: sat out, walking away", their(9, 5), nullptr, LEFT},
+        {"just played: walked away left", their(9, 5), kOut, LEFT},
         {"released before the first tap", their(9, 19), kDodge, 0},
         {"the first tap", their(9, 20), kDodge, LEFT},
         {"between taps", their(9, 21), kDodge, 0},
         {"the next tap", their(9, 23), kDodge, LEFT},
         {"the last tap", their(9, 32), kDodge, LEFT},
-        {"after the window: sat out", their(9, 35), nullptr, LEFT},
+        {"after the window: on to the left edge", their(9, 35), kOut, LEFT},
         {"another boss's card", With(their(9, 20), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
         // By the left edge its quake is likeliest: B through each slam.
         {"by the edge: the first jump", byEdge(their(9, 4)), kLeap, B},
         {"by the edge: held", byEdge(their(9, 15)), kLeap, B},
         {"by the edge: let go between", byEdge(their(9, 16)), kLeap, 0},
         {"by the edge: no dodge", byEdge(their(9, 20)), kLeap, 0},
-        {"by the edge: the second jump", byEdge(their(9, 44)), kLeap, B},
-        {"by the edge, after both", byEdge(their(9, 56)), nullptr, RIGHT},
+        {"by the edge: the second jump", byEdge(their(9, 48)), kLeap, B},
+        {"by the edge, after both: on out of the bites' reach", byEdge(their(9, 60)), kOut, LEFT},
+        {"out of reach: waited, not walked back at the head",
+         With(byEdge(their(9, 80)), [](PortBotBattle& v) { v.actorX = 20; }), kWait, 0},
+        {"its card over: back to the spot", With(byEdge(dragon(112)), [](PortBotBattle& v) { v.actorX = 20; }), nullptr,
+         PORT_BOT_KEY_RIGHT},
+        // The move its pose shows: the quake's slams jumped anywhere; the
+        // breath dodged left at once, then walked out of and waited.
+        {"its quake: the first jump", moving(their(9, 4), PORT_BOT_DRAGON_QUAKE, 4), kQuake, B},
+        {"its quake: between the slams", moving(their(9, 20), PORT_BOT_DRAGON_QUAKE, 20), kQuake, 0},
+        {"its quake: the second jump", moving(their(9, 50), PORT_BOT_DRAGON_QUAKE, 50), kQuake, B},
+        {"its quake: not before the first has landed", moving(their(9, 46), PORT_BOT_DRAGON_QUAKE, 46), kQuake, 0},
+        {"its quake, its card one the ring beats: broken", moving(their(3, 4), PORT_BOT_DRAGON_QUAKE, 4), nullptr, A},
+        {"its breath: the dodge's first tap", moving(their(9, 0), PORT_BOT_DRAGON_BREATH, 0), kBreath, LEFT},
+        {"its breath: between taps", moving(their(9, 1), PORT_BOT_DRAGON_BREATH, 1), kBreath, 0},
+        {"its breath: walked on left", moving(their(9, 30), PORT_BOT_DRAGON_BREATH, 30), kBreath, LEFT},
+        {"its breath, out of its reach: waited",
+         With(moving(their(9, 30), PORT_BOT_DRAGON_BREATH, 30), [](PortBotBattle& v) { v.actorX = 40; }), kBreath, 0},
     };
     for (const Dodge& d : dodges) {
         const char* rule = PortBot::BossDodgeRule(d.view);
@@ -449,6 +475,77 @@ TEST(BotBossRules, ADodgeThroughTheWaveIsTappedTwice) {
         EXPECT_EQ(PortBotBattleKeys(5001 + t, v), expected[t]) << "frame " << t;
         v.waveDx -= 14;  // both closing
     }
+}
+
+// The dragon's head is reached from the spot it is fought from by the
+// sleight of three weapon cards of one kind adding up to 20-23: such cards
+// are put aside while it holds no card (the ring turned to one beside that
+// fits), the full stock played from the spot, or at once against its card,
+// which the stock breaks.
+TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
+    constexpr uint16_t L = PORT_BOT_KEY_L, R = PORT_BOT_KEY_R, RIGHT = PORT_BOT_KEY_RIGHT;
+    constexpr const char* kAside = "the dragon holds no card: the selected card put aside for the blast";
+    constexpr const char* kTurnL = "the dragon holds no card: the ring turned to a card for the blast (L)";
+    constexpr const char* kTurnR = "the dragon holds no card: the ring turned to a card for the blast (R)";
+    constexpr const char* kPlay = "the stock full, at the spot the head is reached from: played";
+    constexpr const char* kBreak = "the dragon's card in play, the blast's stock full: played, breaking it";
+    // At the spot (112 px across), the ring on a card of kind 2 and `value`,
+    // cards of kind 2 of values 3 (L) and 2 (R) beside it, `stock` cards of
+    // kind 2 adding up to `sum` put aside.
+    auto dragon = [](int value, int stock = 0, int sum = 0) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 153, v.blastSleight = v.blastDeck = 1;
+        v.hasMain = 1, v.mainDx = 60, v.actorX = 112;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = value, v.ringOthers = 3, v.ringAttack = 1;
+        v.ringKind = v.nextKind = v.prevKind = 2, v.nextValue = 3, v.prevValue = 2;
+        v.stockCount = stock, v.stockValue = sum, v.stockKind = stock ? 2 : -1;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;  // at frame 0 (the chord's, a turn's)
+    };
+    const Case cases[] = {
+        {"a first card of 7: put aside", dragon(7), kAside, L | R},
+        {"a first card of 4 is too low; none beside fits: swung", dragon(4), nullptr, PORT_BOT_KEY_A},
+        {"a first card of 4, a 6 beside: turned to", With(dragon(4), [](PortBotBattle& v) { v.nextValue = 6; }), kTurnL,
+         L},
+        {"a 6 beside, of another kind than the stock's: not turned to",
+         With(dragon(2, 1, 7), [](PortBotBattle& v) { v.nextValue = 6, v.nextKind = 5; }), nullptr, PORT_BOT_KEY_A},
+        {"the other side's card fits: turned the other way", With(dragon(4), [](PortBotBattle& v) { v.prevValue = 8; }),
+         kTurnR, R},
+        {"7 on 7: 14 put aside", dragon(7, 1, 7), kAside, L | R},
+        {"7 on a 7 of another kind: not put aside", With(dragon(7, 1, 7), [](PortBotBattle& v) { v.ringKind = 4; }),
+         nullptr, PORT_BOT_KEY_A},
+        {"9 on 14: 23 put aside", dragon(9, 2, 14), kAside, L | R},
+        {"2 on 14: 16 is short", dragon(2, 2, 14), nullptr, PORT_BOT_KEY_A},
+        {"a magic card is no weapon card", With(dragon(7), [](PortBotBattle& v) { v.ringKind = -1; }), nullptr,
+         PORT_BOT_KEY_A},
+        {"full at the spot: played", dragon(5, 3, 21), kPlay, L | R},
+        {"full far left: walked to the spot first",
+         With(dragon(5, 3, 21), [](PortBotBattle& v) { v.actorX = 40, v.mainDx = 132; }), nullptr, RIGHT},
+        {"its card of 0 in play, the stock full: the stock breaks it", Their(dragon(5, 3, 21), 0), kBreak, L | R},
+        {"its card in play, the stock not full: nothing put aside", Their(dragon(7, 1, 7), 9), nullptr,
+         PORT_BOT_KEY_LEFT},
+        {"the sleight not known", With(dragon(7), [](PortBotBattle& v) { v.blastSleight = 0; }), nullptr,
+         PORT_BOT_KEY_A},
+        {"no three cards of a kind in the deck reach 20", With(dragon(7), [](PortBotBattle& v) { v.blastDeck = 0; }),
+         nullptr, PORT_BOT_KEY_A},
+        {"another boss's battle", With(dragon(7), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossBlastRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(0, c.view), c.keys) << c.name;
+    }
+    // Between chords the stock rows only walk: no swing spends a card.
+    EXPECT_EQ(PortBotBattleKeys(16, dragon(7)), 0);
+    EXPECT_EQ(PortBotBattleKeys(16, With(dragon(7), [](PortBotBattle& v) { v.actorX = 140; })), PORT_BOT_KEY_LEFT);
 }
 
 }  // namespace

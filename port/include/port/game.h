@@ -89,7 +89,18 @@ struct PortBotBattle {
     int waveRight = 0;
     // Frames since a card of the player's broke the other side's card in play (-1: none seen).
     int brokeFrames = -1;
+    // The weapon kind the faces show (-1 for no weapon card) of the selected
+    // card and of the ones L and R turn to, that of the stocked cards (-1
+    // without a stock, -2 when they differ), whether the sleight of three
+    // weapon cards of one kind adding up to 20-23 is known (its status lists
+    // it), and whether the deck holds three cards of one weapon kind whose
+    // values reach 20 (its list shows them).
+    int ringKind = -1, nextKind = -1, prevKind = -1, stockKind = -1;
+    int blastSleight = 0, blastDeck = 0;
+    // The dragon's move as its pose shows it (PortBotDragonMove) and the frames since it began.
+    int dragonMove = 0, dragonMoveFrames = 0;
 };
+enum PortBotDragonMove { PORT_BOT_DRAGON_IDLE, PORT_BOT_DRAGON_BITE, PORT_BOT_DRAGON_QUAKE, PORT_BOT_DRAGON_BREATH };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.
 struct PortBotStatus {

@@ -230,6 +230,9 @@ bool BossWaveKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 // stands ready (tried before the card-key cycle): its description, or null; its keys.
 const char* BossStandOffRule(const PortBotBattle& v);
 uint16_t BossStandOffKeys(uint32_t frame, const PortBotBattle& v);
+// A boss's sleight rows (the stock built for a sleight and played), tried
+// first with the stock rules: the row that holds, or null.
+const char* BossBlastRule(const PortBotBattle& v);
 
 // The levelling rule (bot_level.cpp): what it looks at when the story
 // step's door is chosen, and its choice.

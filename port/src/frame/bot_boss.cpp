@@ -115,10 +115,13 @@ constexpr FightRow kFightRows[] = {
 // breath's reach, untouched by any blow while it slides.
 constexpr int kDodgeFrom = 20, kDodgeTo = 34, kDodgeTapEvery = 3, kDodgeQuiet = 2;
 // Near the arena's left edge its card mostly brings the quake, whose slams
-// shake all the floor but not the air: they come 12, 51 or 54 frames into the
-// card, so B is held from 4 and from 44 frames in, 12 frames each.
+// shake all the floor but not the air: the first comes 16 frames into the
+// move, the next (a double quake's second, a heavy one's) 57 to 85 frames in,
+// and a jump lands some 37 frames after B: B is held from 4 and from 48
+// frames in, 12 frames each.
 constexpr int kQuakeBand = 56;
-constexpr int kLeapAt[] = {4, 44};
+constexpr int kClearOfBites = 24;
+constexpr int kLeapAt[] = {4, 48};
 constexpr int kLeapHold = 12;
 bool TheirCardUnbeaten(const PortBotBattle& v) { return v.enemyCard && !RingBeats(v); }
 bool Leaping(int age) {
@@ -126,7 +129,25 @@ bool Leaping(int age) {
         if (age >= at && age < at + kLeapHold) return true;
     return false;
 }
+// A person sees which move the dragon's card brings. Its quake's slams
+// shake the whole floor and nothing above it: jumped over wherever the
+// player stands. Its breath burns the floor from 77 px across to its right
+// edge and starts 51 frames into the move: dodged left at once (LEFT tapped
+// every 3 frames), then walked on left of it and waited out there.
+constexpr int kClearOfBreath = 48, kBreathDodgeFrames = 15;
+bool Answers(const PortBotBattle& v, int move) { return v.dragonMove == move && !(v.enemyCard && RingBeats(v)); }
+uint16_t AwayFromBreath(uint32_t, const PortBotBattle& v) {
+    if (v.actorX <= kClearOfBreath) return 0;
+    const int t = v.dragonMoveFrames;
+    if (t < kBreathDodgeFrames) return uint16_t(t % kDodgeTapEvery == 0 ? PORT_BOT_KEY_LEFT : 0);
+    return PORT_BOT_KEY_LEFT;
+}
 constexpr FightRow kDodgeRows[] = {
+    {kDragonBattle, "the dragon's quake: its slams jumped over",
+     [](const PortBotBattle& v) { return Answers(v, PORT_BOT_DRAGON_QUAKE); },
+     [](uint32_t, const PortBotBattle& v) { return uint16_t(Leaping(v.dragonMoveFrames) ? PORT_BOT_KEY_B : 0); }},
+    {kDragonBattle, "the dragon's fire breath: dodged left of its reach and waited out",
+     [](const PortBotBattle& v) { return Answers(v, PORT_BOT_DRAGON_BREATH); }, AwayFromBreath},
     {kDragonBattle, "the dragon's card no ring card beats, by the left edge: its slams jumped over",
      [](const PortBotBattle& v) {
          return TheirCardUnbeaten(v) && v.actorX <= kQuakeBand && v.enemyCardFrames < kLeapAt[1] + kLeapHold;
@@ -140,6 +161,15 @@ constexpr FightRow kDodgeRows[] = {
          const int t = v.enemyCardFrames - kDodgeFrom;
          return uint16_t(t >= 0 && t % kDodgeTapEvery == 0 ? PORT_BOT_KEY_LEFT : 0);
      }},
+    // Its bites reach across to 42 px from the left edge and its breath to
+    // 77 px, and they go on well after the dodge: a person keeps left of
+    // both until its card is over, and only then walks back.
+    {kDragonBattle, "the dragon's card no ring card beats: walked out of its bites' reach by the left edge",
+     [](const PortBotBattle& v) { return TheirCardUnbeaten(v) && v.actorX > kClearOfBites; },
+     [](uint32_t, const PortBotBattle&) { return uint16_t(PORT_BOT_KEY_LEFT); }},
+    {kDragonBattle, "the dragon's card no ring card beats: waited by the left edge till it is over",
+     [](const PortBotBattle& v) { return TheirCardUnbeaten(v); },
+     [](uint32_t, const PortBotBattle&) { return uint16_t(0); }},
 };
 
 // The final boss's card that no ring card beats starts a blow that lands a
@@ -170,6 +200,71 @@ constexpr FightRow kSlideDodgeRows[] = {
          return uint16_t(v.dx > 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT);
      }},
 };
+
+// The sleight of three weapon cards of one kind adding up to 20-23 blasts
+// all round the player, reaching the dragon's head from the spot it is
+// fought from wherever the head rests. When the deck holds three such cards,
+// a person puts them aside while the dragon holds no card (the first at
+// least 6, the first two 13-18, so a third can close the sum), turning the
+// ring to a card that fits beside the selected one, and plays the full stock
+// from that spot; a stock so high also breaks any card of the dragon's, so
+// its card is answered with the stock when one is full.
+constexpr int kBlastLow = 20, kBlastHigh = 23;
+constexpr int kBlastFirstLow = 6, kBlastPairLow = 13, kBlastPairHigh = 18;
+
+bool BlastFight(const PortBotBattle& v) {
+    return v.hasActor && v.battleId == kDragonBattle && v.blastSleight && v.blastDeck && !v.tutorial;
+}
+bool BlastFits(const PortBotBattle& v, int value) {
+    const int sum = v.stockValue + value;
+    switch (v.stockCount) {
+        case 0: return value >= kBlastFirstLow;
+        case 1: return sum >= kBlastPairLow && sum <= kBlastPairHigh;
+        case 2: return sum >= kBlastLow && sum <= kBlastHigh;
+        default: return false;
+    }
+}
+// The selected card joins the stock: a weapon card of the stock's kind whose value fits.
+bool RingJoins(const PortBotBattle& v) {
+    return v.ringCard == PORT_BOT_RING_CARD && v.ringKind >= 0 && (v.stockCount == 0 || v.ringKind == v.stockKind) &&
+           BlastFits(v, v.ringValue);
+}
+// A card beside the selected one that would join the stock.
+bool BesideFits(const PortBotBattle& v, int value, int kind) {
+    return value >= 0 && kind >= 0 && (v.stockCount == 0 || kind == v.stockKind) && BlastFits(v, value);
+}
+bool BlastReady(const PortBotBattle& v) {
+    return v.stockCount == kStockFull && v.stockKind >= 0 && v.stockValue >= kBlastLow && v.stockValue <= kBlastHigh;
+}
+// Between chords only the walk to the spot (no swing would spend a card).
+uint16_t ChordWalking(uint32_t frame, const PortBotBattle& v) {
+    if (frame % kChordPeriod < kChordFrames) return uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R);
+    return v.hasMain ? Toward(kDragonStandX - v.actorX, v.mainDy, 2) : 0;
+}
+uint16_t RingTurnTap(uint32_t frame, uint16_t key) { return frame % 8 < 3 ? key : 0; }
+constexpr FightRow kBlastRows[] = {
+    {kDragonBattle, "the dragon's card in play, the blast's stock full: played, breaking it",
+     [](const PortBotBattle& v) { return v.enemyCard && BlastReady(v) && StockBeats(v.stockValue, v.enemyValue); },
+     ChordWalking},
+    {kDragonBattle, "the stock full, at the spot the head is reached from: played",
+     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount == kStockFull && v.hasMain && AtDragonStand(v); },
+     ChordWalking},
+    {kDragonBattle, "the dragon holds no card: the selected card put aside for the blast",
+     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && RingJoins(v); }, ChordWalking},
+    {kDragonBattle, "the dragon holds no card: the ring turned to a card for the blast (L)",
+     [](const PortBotBattle& v) { return !v.enemyCard && !RingJoins(v) && BesideFits(v, v.nextValue, v.nextKind); },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
+    {kDragonBattle, "the dragon holds no card: the ring turned to a card for the blast (R)",
+     [](const PortBotBattle& v) { return !v.enemyCard && !RingJoins(v) && BesideFits(v, v.prevValue, v.prevKind); },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
+};
+
+const FightRow* BlastRowFor(const PortBotBattle& v) {
+    if (!BlastFight(v)) return nullptr;
+    for (const FightRow& row : kBlastRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    return nullptr;
+}
 
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
@@ -552,10 +647,19 @@ const char* BossStockRule(const PortBotBattle& v) {
     return nullptr;
 }
 
+const char* BossBlastRule(const PortBotBattle& v) {
+    const FightRow* row = BlastRowFor(v);
+    return row ? row->what : nullptr;
+}
+
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     if (const pit::Row* row = pit::RowFor(v)) {
         if (!row->keys) return false;
         *keys = pit::NoDoubleTap(frame, row->keys(frame, v));
+        return true;
+    }
+    if (const FightRow* row = BlastRowFor(v)) {
+        *keys = row->keys(frame, v);
         return true;
     }
     if (!BossStockRule(v)) return false;
