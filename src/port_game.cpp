@@ -75,4 +75,5 @@ constinit const PortGame gPortGame = {
     .botGrid = BotGrid,
     .botCellAim = BotCellAim,
     .botBramble = BotBramble,
+    .botDeck = BotDeck,
 };
