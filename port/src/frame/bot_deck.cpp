@@ -195,9 +195,10 @@ bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16
             for (int v = 0; v < 10; v++) n += d.held[k * 10 + v];
             held += n, kinds += n > 0;
         }
-        PortLog("bot: frame %u deck left as it is: %d weapon cards of %d kinds held beside it, none stronger within "
-                "CP %d of %d",
-                unsigned(frame), held, kinds, d.cpCost, d.cp);
+        PortLog(
+            "bot: frame %u deck left as it is: %d weapon cards of %d kinds held beside it, none stronger within "
+            "CP %d of %d",
+            unsigned(frame), held, kinds, d.cpCost, d.cp);
         st.floorDone = floor;
         return false;
     }
