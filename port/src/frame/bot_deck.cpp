@@ -138,10 +138,18 @@ bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16
         // Back from the editor: what it changed.
         PortBotDeck d{};
         g->botDeck(&d);
-        int done = 0;
-        for (int i = 0; i < st.count; i++) done += d.deck[st.swaps[i].slot] != st.swaps[i].out;
-        PortLog("bot: frame %u deck: %d of %d weak cards swapped for stronger ones, CP %d -> %d of %d", unsigned(frame),
-                done, st.count, st.costBefore, d.cpCost, d.cp);
+        int out = 0, in = 0;
+        for (int i = 0; i < st.count; i++) {
+            out += d.deck[st.swaps[i].slot] != st.swaps[i].out;
+            int planned = 0, first = 1;
+            for (int j = 0; j < st.count; j++) {
+                planned += st.swaps[j].in == st.swaps[i].in;
+                first = first && (j >= i || st.swaps[j].in != st.swaps[i].in);
+            }
+            if (first) in += CountInDeck(d, st.swaps[i].in) - (st.want[st.swaps[i].in] - planned);
+        }
+        PortLog("bot: frame %u deck: %d weak cards out and %d stronger in of %d planned, CP %d -> %d of %d",
+                unsigned(frame), out, in, st.count, st.costBefore, d.cpCost, d.cp);
         st.inEditor = 0;
     }
     if (!editorMode && !inHall) return false;
