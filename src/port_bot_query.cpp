@@ -23,6 +23,14 @@
 #include "evt/evt_msgwin.h"
 #include "msg/msgwin.h"
 #include "title/title.h"
+#include "card/card_collection.h"
+#include "card/card_def.h"
+#include "card/deck.h"
+#include "card/deck_menu.h"
+#include "card/deck_modes.h"
+#include "fade.h"
+#include "map/map_menu.h"
+#include "taskpool.h"
 
 // The player's flag values are the game's own.
 static_assert(int(PORT_BOT_DOOR_PRESENT) == DOOR_FLAG_PRESENT && int(PORT_BOT_DOOR_OPEN) == DOOR_FLAG_OPEN &&
@@ -383,4 +391,70 @@ void BotBramble(PortBotBramble* out) {
     if (sBrambleScanY < BRM_MAP_HEIGHT_PX) ScanBrambleExitRows(out->x, out->y);
     out->exitFound = sBrambleScanY >= BRM_MAP_HEIGHT_PX && sBrambleExitFound;
     out->exitX = sBrambleExitX, out->exitY = sBrambleExitY;
+}
+
+// The pause menu's work while its entries read keys, else null.
+static const MapMenuWork* OpenMapMenu() {
+    const FieldState* fs = gFieldState;
+    if (!fs) return nullptr;
+    for (const Task* t = static_cast<const Task*>(ListPoolFirst(&fs->tasks.head)); t;
+         t = static_cast<const Task*>(ListPoolNext(&t->node))) {
+        if (t->desc != &gTaskDescMapMenu || !t->work) continue;
+        const MapMenuWork* w = static_cast<const MapMenuWork*>(static_cast<void*>(t->work));
+        return w->update == MapMenuKeldanInput ? w : nullptr;
+    }
+    return nullptr;
+}
+
+// The editor's states that read keys.
+static bool DeckEditorReads(const Task* t, const DeckMenuWork* w) {
+    using Update = u8 (*)(void*, Task*);
+    static constexpr Update kReading[] = {
+        UpdateDeckMenuDeckSelect,     UpdateDeckMenuDeckGrid,         UpdateDeckMenuDeckFilter, UpdateDeckMenuAddGrid,
+        UpdateDeckMenuAddValueSelect, UpdateDeckMenuCollectionFilter, UpdateDeckMenuRemoveGrid};
+    bool reads = false;
+    for (Update u : kReading) reads = reads || t->update == u;
+    if (!reads || FadeIsActive()) return false;
+    if (t->update == UpdateDeckMenuAddGrid && w->step > 0) return false;
+    return w->popupActive || w->inputDelay <= 0;
+}
+
+void BotDeck(PortBotDeck* out) {
+    *out = {};
+    out->menuCursor = -1;
+    if (gGameState.flags & GAME_FLAG_DORRAN) return;
+    out->valid = 1;
+    out->cp = gGameState.progression.cp;
+    const Deck* d = GetActiveDeck();
+    out->cpCost = d->cpCost;
+    out->cardCount = d->cardCount;
+    const u16 bit = u16(CARD_FLAG_IN_DECK_1 << GetActiveDeckIndex());
+    for (u32 i = 0; i < PORT_BOT_DECK_SLOTS; i++) {
+        const u16 s = d->cards[i];
+        out->deck[i] = s < gCardCount ? u16(gCardCollection[s] & (CARD_INDEX_MASK | CARD_FLAG_PREMIUM)) : 0xFFFF;
+    }
+    for (u32 s = 0; s < gCardCount; s++) {
+        const u16 c = gCardCollection[s];
+        const u16 id = c & CARD_INDEX_MASK;
+        if (c == 0xFFFF || (c & (bit | CARD_FLAG_PREMIUM)) || id >= PORT_BOT_WEAPON_IDS) continue;
+        if (out->held[id] < 255) out->held[id]++;
+    }
+    for (u16 id = 0; id < PORT_BOT_WEAPON_IDS; id++) out->cost[id] = GetCardCpCost(id);
+    if (const MapMenuWork* m = OpenMapMenu()) out->menuCursor = m->cursor;
+    const Task* t = GetDeckMenuTask();
+    if (!t || !t->work) return;
+    const DeckMenuWork* w = static_cast<const DeckMenuWork*>(static_cast<void*>(t->work));
+    if (!DeckEditorReads(t, w)) return;
+    out->editor = 1;
+    out->view = w->view;
+    out->cursorCol = w->cursorCol, out->cursorRow = w->cursorRow;
+    out->scrollRowEnd = w->scrollRowEnd;
+    out->popup = w->popupActive;
+    out->shownIsActive = w->deckIndex == GetActiveDeckIndex();
+    const CardKindEntry* e = w->entries;
+    out->entryCount = e ? (w->entryCount < PORT_BOT_DECK_KINDS ? w->entryCount : PORT_BOT_DECK_KINDS) : 0;
+    for (int i = 0; i < out->entryCount; i++) out->entryKind[i] = e[i].kind;
+    out->entryIndex = w->entryIndex;
+    if (e && w->entryIndex < w->entryCount)
+        for (u32 v = 0; v < 10; v++) out->entryValues[v] = e[w->entryIndex].valueCounts[v];
 }

@@ -9,3 +9,4 @@ void BotFloor(PortBotFloor* out);
 void BotGrid(PortBotGrid* out);
 int BotCellAim(int cx, int cy, int* x, int* y);
 void BotBramble(PortBotBramble* out);
+void BotDeck(PortBotDeck* out);

@@ -87,4 +87,5 @@ constinit const PortGame gPortGame = {
     .botGrid = BotGrid,
     .botCellAim = BotCellAim,
     .botBramble = BotBramble,
+    .botDeck = BotDeck,
 };

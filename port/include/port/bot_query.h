@@ -113,3 +113,37 @@ struct PortBotBramble {
     int exitFound;    // 1: (exitX, exitY) is the middle of the lower exit nearest the player
     int exitX, exitY;
 };
+
+// The first character's deck and the weapon cards held beside it, and the
+// deck editor's screen while it runs (editor 0: not open).
+#define PORT_BOT_DECK_SLOTS 99
+#define PORT_BOT_WEAPON_IDS 170  // plain weapon cards: id = kind * 10 + value
+#define PORT_BOT_DECK_KINDS 64   // kinds of the editor's add list looked at
+enum PortBotDeckView {
+    PORT_BOT_DECK_VIEW_GRID = 0,
+    PORT_BOT_DECK_VIEW_SELECT = 1,
+    PORT_BOT_DECK_VIEW_ADD_GRID = 4,
+    PORT_BOT_DECK_VIEW_ADD_VALUE = 5,
+    PORT_BOT_DECK_VIEW_REMOVE_GRID = 7,
+};
+struct PortBotDeck {
+    int valid;   // the first story's decks are in use
+    int cp;      // the player's CP
+    int cpCost;  // the equipped deck's total
+    int cardCount;
+    uint16_t deck[PORT_BOT_DECK_SLOTS];  // the equipped deck's card ids (0xFFFF a hole)
+    uint8_t held[PORT_BOT_WEAPON_IDS];   // weapon cards held and not in that deck, by id
+    uint16_t cost[PORT_BOT_WEAPON_IDS];  // their CP
+    int menuCursor;                      // the pause menu's entry while it reads keys, else -1
+    // The editor, when it reads keys.
+    int editor;
+    int view;  // PortBotDeckView or another of the editor's views
+    int cursorCol, cursorRow;
+    int scrollRowEnd;   // one past the last row shown
+    int popup;          // a pop-up is open
+    int shownIsActive;  // the deck shown is the equipped one
+    int entryCount;
+    uint16_t entryKind[PORT_BOT_DECK_KINDS];  // the add list's kinds in grid order (143 + kind: premium)
+    int entryIndex;                           // the kind of the value selector
+    uint16_t entryValues[10];                 // its cards by value
+};

@@ -172,6 +172,8 @@ struct PortGame {
     // left on the screen; 0 when nowhere.
     int (*botCellAim)(int cx, int cy, int* x, int* y) = nullptr;
     void (*botBramble)(PortBotBramble* out) = nullptr;
+    // The deck, the weapon cards beside it and the deck editor's screen.
+    void (*botDeck)(PortBotDeck* out) = nullptr;
 };
 // This game's record (src/port_game.cpp).
 extern const PortGame gPortGame;

@@ -1162,6 +1162,7 @@ constinit PortBotState gPortBot;
 void PortBotReset() {
     gPortBot = PortBotState{};
     PortBot::ForgetPaths();
+    PortBot::ResetDeck();
     PortBotResetRecords();
 }
 
@@ -1230,6 +1231,11 @@ uint16_t PortBotKeys(uint32_t frame) {
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);
+    if (uint16_t keys = 0; PortBot::DeckKeys(frame, mode,
+                                             f.field.present && strcmp(mode, "Mode_MapFix") == 0 &&
+                                                 f.field.room >= PORT_BOT_ROOMS && !f.field.saveMenuOpen,
+                                             f.field.menuOpen, &keys))
+        return keys;
     if (f.field.present) {
         f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
         f.cellX = f.field.x >> 13;

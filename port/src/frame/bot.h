@@ -5,7 +5,7 @@
 // bot_bramble.cpp, the cell path search in
 // bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
 // levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp,
-// the card supply in bot_cards.cpp.
+// the card supply in bot_cards.cpp, the deck's cards in bot_deck.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -282,5 +282,28 @@ void StoryDoorWaitLess(const PortBotFloor& f);
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;
+
+// The deck (bot_deck.cpp): a weak weapon card of the equipped deck (slot,
+// card id) and the stronger held card of its value that replaces it.
+struct DeckSwap {
+    int slot;
+    uint16_t out, in;
+};
+constexpr int kDeckSwapsMax = 8;
+// Frames the pause menu is given to open, and the editor to take the swaps.
+constexpr int kDeckOpenBudget = 600;
+constexpr int kDeckEditorBudget = 3600;
+// A weapon card's strength: its kind's CP (value 1); -1 for other cards.
+int WeaponStrength(const PortBotDeck& d, uint16_t id);
+// Up to `max` swaps, weakest deck cards first, each for the strongest held
+// card of the same value that keeps the deck within the player's CP.
+int PlanDeckSwaps(const PortBotDeck& d, DeckSwap* swaps, int max);
+// The editor's row that holds for the screen (its description) and its key;
+// `want` holds the count of each card id the deck is to end with.
+const char* DeckEditorRule(const PortBotDeck& d, const DeckSwap* swaps, int count, const uint8_t* want, uint16_t* keys);
+// Opening the deck once a floor in its entrance hall and driving the editor:
+// true with the keys while these rules hold the keys.
+bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16_t* keys);
+void ResetDeck();
 
 }  // namespace PortBot
