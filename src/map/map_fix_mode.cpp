@@ -23,7 +23,9 @@
 #include "map/map_fix.h"
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
+#include "map/map_generate.h"
 #include "map/map_gmk.h"
+#include "map/map_grid.h"
 #include "map/map_hall_chara.h"
 #include "map/map_menu.h"
 #include "map/map_story.h"
@@ -381,8 +383,20 @@ static void FreePlacements() {
     gMapGmkPlacements = nullptr;
 }
 
+// A field room handed over to a battle keeps its grid and placements for the
+// way back (halls keep no grid). When the battle's event takes the story to
+// a hall instead, there is no way back: what the room kept is freed, and the
+// hall starts from its own spawn.
+static void DropFieldRoomResume() {
+    if (!gGameState.fieldResume || !gMapGridStore.cells) return;
+    ClearFieldResume();
+    MapFreeRoom();
+    if (gMapGmkPlacements) MapGmkFreePlacements();
+}
+
 static void Mode_MapFix_0(s32 arg) {
     PortLog("mode: %s arg %d", gModeMapFix.name, int(arg));
+    DropFieldRoomResume();
     sMapFix.update = nullptr;
     sMapFixEventDelay = 0;
     gFieldState = static_cast<FieldState*>(EwramAlloc(sizeof(FieldState)));

@@ -38,6 +38,7 @@ struct HallTest : DebugModesTest {
         bool dorran = false;
         u8 progress = 5;
         u16 tutorials = TUTORIAL_FLAG_MAP | TUTORIAL_FLAG_ROOM_CREATE | TUTORIAL_FLAG_MAP_STAIR;
+        bool keptFieldRoom = false;  // a field room handed over to a battle, as it keeps itself
     };
     void Enter(const Setup& s) {
         Boot(nullptr);
@@ -47,6 +48,13 @@ struct HallTest : DebugModesTest {
         b.Story(s.dorran).Floor(s.floor).World(s.world).Flags(s.floorFlags).Progress(s.progress).At(s.room, s.side);
         b.Apply();
         gGameState.world = s.world;
+        if (s.keptFieldRoom) {
+            ASSERT_TRUE(MapAllocGrid(20, 32));
+            gMapGmkPlacements = static_cast<MapGmkPlacement*>(
+                EwramAlloc(MAP_GMK_PLACEMENT_COUNT * sizeof(MapGmkPlacement)));
+            gGameState.fieldPosition = FldPos{268 << 8, 260 << 8, 0, 0};
+            RequestFieldResume();
+        }
         SwitchTo(&gModeMapFix);
     }
     // Runs frames until a mode is requested (at most `limit`) and keeps it
@@ -383,6 +391,22 @@ TEST_F(HallTest, TheTutorialRoomsFrontLayerComesBackAfterTheDoorEffects) {
     EXPECT_FALSE(gMapRoomState->flags & ROOM_FLAG_BG1_FROZEN);
     Run(5);
     EXPECT_EQ(MapFixGetUpdate(), &MapFixMain);
+}
+
+// A field battle whose event takes the story to a hall: the room's grid and
+// placements, kept for a way back that no longer comes, are freed, so the
+// hall has its cells, and the player starts at the hall's spawn.
+TEST_F(HallTest, AFieldRoomKeptForItsBattleIsFreedWhenTheStoryGoesToAHall) {
+    Enter({.room = MAP_ROOM_EXIT_HALL});
+    const u32 plain = EwramGetFreeTotal();
+    Enter({.room = MAP_ROOM_EXIT_HALL, .keptFieldRoom = true});
+    ASSERT_EQ(gCurrentMode, &gModeMapFix);
+    EXPECT_NE(MapFixCellAt(0, 0), nullptr);
+    EXPECT_EQ(gMapGridStore.cells, nullptr);
+    EXPECT_EQ(gGameState.fieldResume, 0);
+    EXPECT_EQ(gFieldState->actor.fieldPosition.x, gFieldState->spawnX);
+    EXPECT_EQ(gFieldState->actor.fieldPosition.y, gFieldState->spawnY);
+    EXPECT_EQ(EwramGetFreeTotal(), plain);
 }
 
 TEST_F(HallTest, LeavingFreesWhatTheHallHeld) {

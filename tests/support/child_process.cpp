@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
+#include "port/version.h"
+
 extern char** environ;
 
 #ifndef VL_TAVRO_PATH
@@ -22,6 +26,20 @@ extern char** environ;
 const char* TavroPath() {
     const char* p = getenv("VL_TAVRO");
     return p ? p : VL_TAVRO_PATH;
+}
+
+std::string GameBuildMismatch(const std::string& log) {
+    static const char kStart[] = "Tavro PC ";
+    size_t at = log.rfind(kStart, 0) == 0 ? 0 : log.find(std::string("\n") + kStart);
+    if (at == std::string::npos) return "";
+    at += log[at] == '\n' ? sizeof kStart : sizeof kStart - 1;
+    const size_t end = log.find(", SDL ", at);
+    if (end == std::string::npos || log.find('\n', at) < end) return "";
+    const std::string said = log.substr(at, end - at);
+    const std::string mine = std::string(PORT_VERSION) + ", commit " + PORT_COMMIT;
+    if (said == mine) return "";
+    return "the game program is Tavro PC " + said + ", this test program was built as " + mine +
+           ": build the test programs again (ninja all sanitize_part)";
 }
 
 static double Now() {
@@ -120,6 +138,10 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
     if (stopped) waitpid(pid, &status, 0);
     if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    if (program == TavroPath() && !getenv("VL_TAVRO")) {
+        const std::string mismatch = GameBuildMismatch(r.stderrText);
+        if (!mismatch.empty()) ADD_FAILURE() << mismatch;
+    }
     return r;
 }
 

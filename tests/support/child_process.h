@@ -58,3 +58,10 @@ std::string WithoutLogTimes(const std::string& text);
 
 // The tavro program of this build.
 const char* TavroPath();
+
+// Why the game program whose log this is cannot be this test program's build
+// (its start-up line names another version or commit), or "" when it is, or
+// the log has no start-up line. RunChild fails the test then: a test program
+// left from an earlier build would otherwise drive today's game with its old
+// expectations and switches.
+std::string GameBuildMismatch(const std::string& log);
