@@ -187,6 +187,16 @@ void BtlBotBattle(PortBotBattle* out) {
             mostHp = o->maxHp;
         }
     }
+    int bestMinion = 0;
+    for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
+         o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
+        if (o->hp <= 0 || (o->flags & BTLOBJ_FLAG_UNHITTABLE) || o->maxHp * 4 >= mostHp) continue;
+        const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
+        if (out->hasMinion && Abs(dx) + Abs(dy) >= bestMinion) continue;
+        out->hasMinion = 1;
+        out->minionDx = dx, out->minionDy = dy;
+        bestMinion = Abs(dx) + Abs(dy);
+    }
 }
 
 void BtlGimmickUsed(int index) {

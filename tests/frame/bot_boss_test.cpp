@@ -334,5 +334,51 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
     }
 }
 
+// The three-body boss's summon: its bodies are fought before anything but a
+// card of his the ring beats, the nearest walked at and lined up in depth
+// (stepping aside first when straight above or below it), struck in reach.
+TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
+    constexpr const char* kStrike = "a body the summon brought, in reach: struck";
+    constexpr const char* kWalk = "a body the summon brought: walked at, lined up with it in depth";
+    constexpr uint16_t A = PORT_BOT_KEY_A, LEFT = PORT_BOT_KEY_LEFT, RIGHT = PORT_BOT_KEY_RIGHT, UP = PORT_BOT_KEY_UP,
+                       DOWN = PORT_BOT_KEY_DOWN;
+    // The head 60 px away; a summoned body `dx`, `dy` px away.
+    auto summon = [](int dx, int dy) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 154;
+        v.hasHittable = 1, v.hittableDx = 60;
+        v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"in reach: A", 16, summon(20, 2), kStrike, A},
+        {"in reach, a little out of line: A and into line", 16, summon(-20, 4), kStrike, A | DOWN},
+        {"in reach: turned to it between swings", 7, summon(-20, 0), kStrike, LEFT},
+        {"far across: walked at", 16, summon(80, 0), kWalk, RIGHT},
+        {"far in depth and across: both", 16, summon(-80, -20), kWalk, LEFT | UP},
+        {"close across, out of line: into line only", 16, summon(24, 12), kWalk, DOWN},
+        {"straight below it: a step aside first", 16, summon(5, 12), kWalk, LEFT | DOWN},
+        {"his card no ring card beats: still fought", 16, Their(summon(20, 0), 9), kStrike, A},
+        {"his card the ring beats: broken instead", 16, Their(summon(20, 0), 3), nullptr, A},
+        {"another boss's battle", 16, With(summon(80, 0), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
+        {"none summoned", 16, With(summon(80, 0), [](PortBotBattle& v) { v.hasMinion = 0; }), nullptr, RIGHT},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossDodgeRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+}
 
 }  // namespace

@@ -80,6 +80,10 @@ struct PortBotBattle {
     int hasMain = 0;
     int mainDx = 0, mainDy = 0;
     int actorX = 0;  // where across the arena the player stands (px)
+    // The nearest living body that can be hit and holds under a quarter of
+    // the main body's hit points (one a boss summoned), as the target above.
+    int hasMinion = 0;
+    int minionDx = 0, minionDy = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

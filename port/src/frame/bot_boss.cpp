@@ -171,11 +171,50 @@ constexpr FightRow kSlideDodgeRows[] = {
      }},
 };
 
+// The three-body boss's summon: the bodies its circle brings stand in the
+// way of the card it drops, which comes only once none is left before the
+// circle closes. A person leaves the head and the hand and fights them, the
+// nearest first: lined up with it in depth (a swing reaches little there),
+// close across, swinging and turned to it. Each blow knocks it back, so it
+// is walked after. The boss's card is broken when the ring beats it, and
+// otherwise not sat out: the summon does not wait.
+constexpr int kThreeBodyBattle = 154;
+constexpr int kMinionReachX = 34, kMinionLineDy = 5, kMinionSideX = 22;
+bool MinionInReach(const PortBotBattle& v) {
+    return Abs(v.minionDx) <= kMinionReachX && Abs(v.minionDy) <= kMinionLineDy;
+}
+uint16_t FaceMinion(uint32_t frame, const PortBotBattle& v) {
+    return frame % 16 == 7 ? uint16_t(v.minionDx < 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT) : uint16_t(0);
+}
+constexpr FightRow kSummonRows[] = {
+    {kThreeBodyBattle, "a body the summon brought, in reach: struck",
+     [](const PortBotBattle& v) { return v.hasMinion && MinionInReach(v); },
+     [](uint32_t frame, const PortBotBattle& v) {
+         const uint16_t line = Toward(0, v.minionDy, 2);
+         return uint16_t(line | (frame % 8 < 3 ? PORT_BOT_KEY_A : 0) | FaceMinion(frame, v));
+     }},
+    {kThreeBodyBattle, "a body the summon brought: walked at, lined up with it in depth",
+     [](const PortBotBattle& v) { return v.hasMinion != 0; },
+     [](uint32_t, const PortBotBattle& v) {
+         // Straight above or below it in depth its body blocks the way: a
+         // step aside first, then in line.
+         if (Abs(v.minionDx) < kMinionSideX && Abs(v.minionDy) > kMinionLineDy)
+             return Toward(v.minionDx > 0 ? v.minionDx - kMinionSideX : v.minionDx + kMinionSideX, v.minionDy, 2);
+         const int across = Abs(v.minionDx) <= kMinionReachX - 8 ? 0 : v.minionDx;
+         return Toward(across, v.minionDy, 2);
+     }},
+};
+
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
     for (const FightRow& row : kDodgeRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     for (const FightRow& row : kSlideDodgeRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    // A card the ring beats is broken first; one it does not is no reason to
+    // let the summoned bodies stand.
+    if (v.enemyCard && RingBeats(v)) return nullptr;
+    for (const FightRow& row : kSummonRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     return nullptr;
 }
