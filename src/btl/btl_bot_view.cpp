@@ -128,6 +128,24 @@ void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out
     }
 }
 
+// The three-body boss's battle: the colliders a body stands on or is stopped
+// by (its hand while it strikes the floor, the platform its card calls up),
+// as the pit's platforms are seen.
+constexpr u32 BATTLE_THREE_BODY = 154;
+void FillStandables(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
+    if (w->battleId != BATTLE_THREE_BODY) return;
+    out->onPlatform = w->platform.get() != nullptr;
+    out->airborne = !out->onPlatform && player->z < -kStandSlack;
+    ListPool* pool = ColliderGetPool(COLLIDER_TYPE_PLATFORM);
+    for (const Collider* c = static_cast<const Collider*>(ListPoolFirst(pool)); c && out->platformCount < 4;
+         c = static_cast<const Collider*>(ListPoolNext(&c->node))) {
+        if (c->type != COLLIDER_TYPE_PLATFORM || (c->node.flags & LIST_NODE_SKIP) || c->height <= 0) continue;
+        out->platformDx[out->platformCount] = (c->x - player->x) >> 8;
+        out->platformDy[out->platformCount] = (c->y / 2 - player->y) >> 8;
+        out->platformCount++;
+    }
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -155,6 +173,7 @@ void BtlBotBattle(PortBotBattle* out) {
             if (slots[i].cardId < CARD_ID_RELOAD && !slots[i].removed) out->deckCards++;
     }
     FillHurtingFloor(w, player, out);
+    FillStandables(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
     if (sPrize.seen && gFrameCounter - sPrize.frame <= 1) {
@@ -187,15 +206,22 @@ void BtlBotBattle(PortBotBattle* out) {
             mostHp = o->maxHp;
         }
     }
-    int bestMinion = 0;
+    // The summoned bodies, and the nearest other body that can be hit.
+    int bestMinion = 0, bestBig = 0;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
-        if (o->hp <= 0 || (o->flags & BTLOBJ_FLAG_UNHITTABLE) || o->maxHp * 4 >= mostHp) continue;
+        if (o->hp <= 0 || (o->flags & BTLOBJ_FLAG_UNHITTABLE)) continue;
         const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
-        if (out->hasMinion && Abs(dx) + Abs(dy) >= bestMinion) continue;
+        const int d = Abs(dx) + Abs(dy);
+        if (o->maxHp * 4 >= mostHp) {
+            if (!out->hasBig || d < bestBig) out->hasBig = 1, out->bigDx = dx, bestBig = d;
+            continue;
+        }
+        if (out->hasMinion && d >= bestMinion) continue;
         out->hasMinion = 1;
         out->minionDx = dx, out->minionDy = dy;
-        bestMinion = Abs(dx) + Abs(dy);
+        out->lockedOnMinion = w->actor2.get() == o;
+        bestMinion = d;
     }
 }
 

@@ -335,20 +335,29 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
 }
 
 // The three-body boss's summon: its bodies are fought before anything but a
-// card of his the ring beats, the nearest walked at and lined up in depth
-// (stepping aside first when straight above or below it), struck in reach.
+// card of his the ring beats: the nearest walked to on its side away from
+// the boss's body (around it in depth when on the other side, over his hand
+// when that stands between), lined up in depth, struck with the cursor on it.
 TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
-    constexpr const char* kStrike = "a body the summon brought, in reach: struck";
-    constexpr const char* kWalk = "a body the summon brought: walked at, lined up with it in depth";
-    constexpr uint16_t A = PORT_BOT_KEY_A, LEFT = PORT_BOT_KEY_LEFT, RIGHT = PORT_BOT_KEY_RIGHT, UP = PORT_BOT_KEY_UP,
-                       DOWN = PORT_BOT_KEY_DOWN;
-    // The head 60 px away; a summoned body `dx`, `dy` px away.
-    auto summon = [](int dx, int dy) {
+    constexpr const char* kStrike = "a body the summon brought, the cursor on it and near: struck";
+    constexpr const char* kTurn = "a body the summon brought, in reach, the cursor elsewhere: turned to it";
+    constexpr const char* kWalk = "a body the summon brought: walked to its side away from the boss, lined up in depth";
+    constexpr const char* kReload =
+        "a body the summon brought, the ring on the reload card with cards beside: turned to one";
+    constexpr uint16_t A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, L = PORT_BOT_KEY_L, LEFT = PORT_BOT_KEY_LEFT,
+                       RIGHT = PORT_BOT_KEY_RIGHT, UP = PORT_BOT_KEY_UP, DOWN = PORT_BOT_KEY_DOWN;
+    // The boss's body 60 px to the right; a summoned body `dx`, `dy` px away,
+    // the cursor on it or not.
+    auto summon = [](int dx, int dy, bool locked = false) {
         PortBotBattle v{1, 1, 1, 60, 0, 0};
         v.boss = 1, v.battleId = 154;
-        v.hasHittable = 1, v.hittableDx = 60;
-        v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy;
+        v.hasBig = 1, v.bigDx = 60;
+        v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy, v.lockedOnMinion = locked;
         v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    auto handAt = [](PortBotBattle v, int dx) {
+        v.platformCount = 1, v.platformDx[0] = dx, v.platformDy[0] = 0;
         return v;
     };
     struct Case {
@@ -359,15 +368,22 @@ TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
         uint16_t keys;
     };
     const Case cases[] = {
-        {"in reach: A", 16, summon(20, 2), kStrike, A},
-        {"in reach, a little out of line: A and into line", 16, summon(-20, 4), kStrike, A | DOWN},
-        {"in reach: turned to it between swings", 7, summon(-20, 0), kStrike, LEFT},
-        {"far across: walked at", 16, summon(80, 0), kWalk, RIGHT},
-        {"far in depth and across: both", 16, summon(-80, -20), kWalk, LEFT | UP},
-        {"close across, out of line: into line only", 16, summon(24, 12), kWalk, DOWN},
-        {"straight below it: a step aside first", 16, summon(5, 12), kWalk, LEFT | DOWN},
-        {"his card no ring card beats: still fought", 16, Their(summon(20, 0), 9), kStrike, A},
-        {"his card the ring beats: broken instead", 16, Their(summon(20, 0), 3), nullptr, A},
+        {"the cursor on it, near: A", 16, summon(20, 2, true), kStrike, A},
+        {"the cursor on it, out of line: A and into line", 16, summon(-20, 10, true), kStrike, A | DOWN},
+        {"between swings", 20, summon(20, 0, true), kStrike, 0},
+        {"on its side, the cursor elsewhere: turned to it", 16, summon(20, 0), kTurn, RIGHT},
+        {"far across: to its side away from the boss", 16, summon(80, 0), kWalk, RIGHT},
+        {"left of the boss: to its left", 16, summon(-80, -20), kWalk, LEFT | UP},
+        {"right of the boss: to its right", 16, summon(90, 0), kWalk, RIGHT},
+        {"on its other side and close: around it in depth", 16, summon(-10, 4), kWalk, LEFT | UP},
+        {"his hand between: jumped over", 0, handAt(summon(80, 0), 30), kWalk, RIGHT | B},
+        {"his hand behind: no jump", 0, handAt(summon(80, 0), -30), kWalk, RIGHT},
+        {"the ring on the reload card: turned to a card", 16,
+         With(summon(20, 0, true),
+              [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringValue = -1, v.nextValue = 5; }),
+         kReload, L},
+        {"his card no ring card beats: still fought", 16, Their(summon(20, 0, true), 9), kStrike, A},
+        {"his card the ring beats: broken instead", 16, Their(summon(20, 0, true), 3), nullptr, A},
         {"another boss's battle", 16, With(summon(80, 0), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
         {"none summoned", 16, With(summon(80, 0), [](PortBotBattle& v) { v.hasMinion = 0; }), nullptr, RIGHT},
     };

@@ -72,6 +72,8 @@ struct PortBotBattle {
     // The floor hurts whoever stands on it (the pit's acid): where the player
     // stands (on it, on a platform, or in the air), and the platforms over it
     // that can be stood on, as offsets of their middles from the player.
+    // In the three-body boss's battle the platforms are what a body stands on
+    // or is stopped by there (his hand on the floor, the platform he calls).
     int floorHurts = 0;
     int onHurtingFloor = 0, onPlatform = 0, airborne = 0;
     int platformCount = 0;
@@ -84,6 +86,10 @@ struct PortBotBattle {
     // the main body's hit points (one a boss summoned), as the target above.
     int hasMinion = 0;
     int minionDx = 0, minionDy = 0;
+    int lockedOnMinion = 0;  // the lock-on cursor marks it
+    // The nearest other living body that can be hit (the boss's own), across.
+    int hasBig = 0;
+    int bigDx = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.
