@@ -132,6 +132,7 @@ void FillHurtingFloor(const BtlWork* w, const BtlObj* player, PortBotBattle* out
 // by (its hand while it strikes the floor, the platform its card calls up),
 // as the pit's platforms are seen.
 constexpr u32 BATTLE_THREE_BODY = 154;
+constexpr s32 kPlateHeight = 8 << 8;  // a collider this thin is a plate to ride, not a body in the way
 void FillStandables(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
     if (w->battleId != BATTLE_THREE_BODY) return;
     out->onPlatform = w->platform.get() != nullptr;
@@ -140,8 +141,13 @@ void FillStandables(const BtlWork* w, const BtlObj* player, PortBotBattle* out) 
     for (const Collider* c = static_cast<const Collider*>(ListPoolFirst(pool)); c && out->platformCount < 4;
          c = static_cast<const Collider*>(ListPoolNext(&c->node))) {
         if (c->type != COLLIDER_TYPE_PLATFORM || (c->node.flags & LIST_NODE_SKIP) || c->height <= 0) continue;
-        out->platformDx[out->platformCount] = (c->x - player->x) >> 8;
-        out->platformDy[out->platformCount] = (c->y / 2 - player->y) >> 8;
+        const int dx = (c->x - player->x) >> 8, dy = (c->y / 2 - player->y) >> 8;
+        if (c->height <= kPlateHeight) {
+            out->hasLift = 1, out->liftDx = dx, out->liftDy = dy;
+            continue;
+        }
+        out->platformDx[out->platformCount] = dx;
+        out->platformDy[out->platformCount] = dy;
         out->platformCount++;
     }
 }

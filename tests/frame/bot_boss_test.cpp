@@ -397,4 +397,48 @@ TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
     }
 }
 
+// The platform the three-body boss's card calls up: walked to and jumped onto
+// once under it, steered onto in the air, ridden to his head swinging.
+TEST(BotBossRules, ThePlatformTheThreeBodyBossCallsUpIsRiddenToHisHead) {
+    constexpr const char* kRide = "on the platform he called up: carried to his head, swinging";
+    constexpr const char* kSteer = "in the air by the platform he called up: steered onto it";
+    constexpr const char* kBoard = "the platform he called up: walked under and jumped onto";
+    constexpr uint16_t A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, LEFT = PORT_BOT_KEY_LEFT, RIGHT = PORT_BOT_KEY_RIGHT,
+                       UP = PORT_BOT_KEY_UP;
+    auto lift = [](int dx, int dy, int on = 0, int air = 0) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 154;
+        v.hasLift = 1, v.liftDx = dx, v.liftDy = dy, v.onPlatform = on, v.airborne = air;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"far: walked at", 0, lift(-150, 0), kBoard, LEFT},
+        {"far in depth too", 0, lift(-150, -20), kBoard, LEFT | UP},
+        {"under it: jumped", 0, lift(-30, 1), kBoard, LEFT | B},
+        {"under it, B let go between jumps", 30, lift(-30, 0), kBoard, LEFT},
+        {"in the air: steered", 0, lift(10, 0, 0, 1), kSteer, RIGHT},
+        {"on it: swinging", 0, lift(0, 0, 1), kRide, A},
+        {"on it: turned to the head between swings", 7, lift(0, 0, 1), kRide, RIGHT},
+        {"a summoned body first", 0,
+         With(lift(-30, 0), [](PortBotBattle& v) { v.hasMinion = 1, v.minionDx = 80, v.hasBig = 1, v.bigDx = 20; }),
+         "a body the summon brought: walked to its side away from the boss, lined up in depth", RIGHT},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossDodgeRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+}
+
 }  // namespace

@@ -90,6 +90,9 @@ struct PortBotBattle {
     // The nearest other living body that can be hit (the boss's own), across.
     int hasBig = 0;
     int bigDx = 0;
+    // The platform the three-body boss's card calls up, as a platform above.
+    int hasLift = 0;
+    int liftDx = 0, liftDy = 0;
 };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };
 // Its status line's figures.

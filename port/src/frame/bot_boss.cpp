@@ -237,6 +237,29 @@ constexpr FightRow kSummonRows[] = {
      }},
 };
 
+// The platform his card calls up carries a body standing on it to his head:
+// a person walks under it and jumps on (B held), steers onto it in the air,
+// and rides it, swinging and turned to the head.
+constexpr int kLiftJumpX = 40, kLiftJumpY = 12;
+constexpr FightRow kLiftRows[] = {
+    {kThreeBodyBattle, "on the platform he called up: carried to his head, swinging",
+     [](const PortBotBattle& v) { return v.hasLift && v.onPlatform; },
+     [](uint32_t frame, const PortBotBattle&) {
+         return uint16_t((frame % 8 < 3 ? PORT_BOT_KEY_A : 0) | (frame % 16 == 7 ? PORT_BOT_KEY_RIGHT : 0));
+     }},
+    {kThreeBodyBattle, "in the air by the platform he called up: steered onto it",
+     [](const PortBotBattle& v) { return v.hasLift && v.airborne; },
+     [](uint32_t, const PortBotBattle& v) { return Toward(v.liftDx, v.liftDy, 2); }},
+    {kThreeBodyBattle, "the platform he called up: walked under and jumped onto",
+     [](const PortBotBattle& v) { return v.hasLift != 0; },
+     [](uint32_t frame, const PortBotBattle& v) {
+         uint16_t keys = Toward(v.liftDx, v.liftDy, 2);
+         if (Abs(v.liftDx) <= kLiftJumpX && Abs(v.liftDy) <= kLiftJumpY && frame % kJumpCycle < kJumpHold)
+             keys |= PORT_BOT_KEY_B;
+         return keys;
+     }},
+};
+
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
     for (const FightRow& row : kDodgeRows)
@@ -249,6 +272,8 @@ const FightRow* DodgeRowFor(const PortBotBattle& v) {
     // With only the reload card left no swing comes: it is charged first.
     if (v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0) return nullptr;
     for (const FightRow& row : kSummonRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    for (const FightRow& row : kLiftRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     return nullptr;
 }
