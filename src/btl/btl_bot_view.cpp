@@ -190,6 +190,30 @@ void FillWave(int px, int py, PortBotBattle* out) {
     out->waveRight = right;
 }
 
+// The three-body boss's battle: the colliders a body stands on or is stopped
+// by (its hand while it strikes the floor, the platform its card calls up),
+// as the pit's platforms are seen.
+constexpr u32 BATTLE_THREE_BODY = 154;
+constexpr s32 kPlateHeight = 8 << 8;  // a collider this thin is a plate to ride, not a body in the way
+void FillStandables(const BtlWork* w, const BtlObj* player, PortBotBattle* out) {
+    if (w->battleId != BATTLE_THREE_BODY) return;
+    out->onPlatform = w->platform.get() != nullptr;
+    out->airborne = !out->onPlatform && player->z < -kStandSlack;
+    ListPool* pool = ColliderGetPool(COLLIDER_TYPE_PLATFORM);
+    for (const Collider* c = static_cast<const Collider*>(ListPoolFirst(pool)); c && out->platformCount < 4;
+         c = static_cast<const Collider*>(ListPoolNext(&c->node))) {
+        if (c->type != COLLIDER_TYPE_PLATFORM || (c->node.flags & LIST_NODE_SKIP) || c->height <= 0) continue;
+        const int dx = (c->x - player->x) >> 8, dy = (c->y / 2 - player->y) >> 8;
+        if (c->height <= kPlateHeight) {
+            out->hasLift = 1, out->liftDx = dx, out->liftDy = dy;
+            continue;
+        }
+        out->platformDx[out->platformCount] = dx;
+        out->platformDy[out->platformCount] = dy;
+        out->platformCount++;
+    }
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -219,6 +243,7 @@ void BtlBotBattle(PortBotBattle* out) {
         out->blastDeck = BlastDeck(slots, side->slotCounts[0]);
     }
     FillHurtingFloor(w, player, out);
+    FillStandables(w, player, out);
     const int px = player->x >> 8, py = player->y >> 8;
     out->actorX = px;
     out->roomUp = py - w->yMin, out->roomDown = w->yMax - py;
@@ -252,6 +277,23 @@ void BtlBotBattle(PortBotBattle* out) {
             out->mainDx = dx, out->mainDy = dy;
             mostHp = o->maxHp;
         }
+    }
+    // The summoned bodies, and the nearest other body that can be hit.
+    int bestMinion = 0, bestBig = 0;
+    for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
+         o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
+        if (o->hp <= 0 || (o->flags & BTLOBJ_FLAG_UNHITTABLE)) continue;
+        const int dx = (o->x >> 8) - px, dy = (o->y >> 8) - py;
+        const int d = Abs(dx) + Abs(dy);
+        if (o->maxHp * 4 >= mostHp) {
+            if (!out->hasBig || d < bestBig) out->hasBig = 1, out->bigDx = dx, bestBig = d;
+            continue;
+        }
+        if (out->hasMinion && d >= bestMinion) continue;
+        out->hasMinion = 1;
+        out->minionDx = dx, out->minionDy = dy;
+        out->lockedOnMinion = w->actor2.get() == o;
+        bestMinion = d;
     }
 }
 

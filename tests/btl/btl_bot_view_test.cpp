@@ -73,4 +73,38 @@ TEST_F(BtlBotView, ABreakIsSeenWhenThePlayersCardTakesTheOtherSidesPlace) {
     gCardBattleState = nullptr;
 }
 
+// A boss's summoned bodies: those of under a quarter of the main body's hit
+// points that can be hit, the nearest first, whether the cursor marks it,
+// and the nearest other body that can be hit.
+TEST_F(BtlBotView, TheSummonedBodiesBesideTheBoss) {
+    const s32 px = gBtlWork->actor->x, py = gBtlWork->actor->y;
+    BtlObj* boss = battle.AddBody(px + (60 << 8), py);
+    BtlObj* hand = battle.AddBody(px + (30 << 8), py);
+    BtlObj* nearMinion = battle.AddBody(px - (40 << 8), py + (8 << 8));
+    BtlObj* farMinion = battle.AddBody(px + (90 << 8), py);
+    boss->maxHp = boss->hp = hand->maxHp = hand->hp = 1000;
+    nearMinion->maxHp = nearMinion->hp = farMinion->maxHp = farMinion->hp = 100;
+    battle.Step();
+    gBtlWork->actor2 = nearMinion;
+    PortBotBattle v;
+    BtlBotBattle(&v);
+    ASSERT_TRUE(v.hasMinion && v.hasBig);
+    EXPECT_EQ(v.minionDx, -40);
+    EXPECT_EQ(v.minionDy, 8);
+    EXPECT_TRUE(v.lockedOnMinion);
+    EXPECT_EQ(v.bigDx, 30);
+    // The hand out of reach of blows: the boss's own body is the other one;
+    // the nearer summoned one down: the farther is fought, the cursor elsewhere.
+    hand->flags |= BTLOBJ_FLAG_UNHITTABLE;
+    nearMinion->hp = 0;
+    gBtlWork->actor2 = boss;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.bigDx, 60);
+    EXPECT_EQ(v.minionDx, 90);
+    EXPECT_FALSE(v.lockedOnMinion);
+    farMinion->hp = 0;
+    BtlBotBattle(&v);
+    EXPECT_FALSE(v.hasMinion);
+}
+
 }  // namespace

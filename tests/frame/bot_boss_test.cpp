@@ -360,6 +360,112 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
     }
 }
 
+// The three-body boss's summon: its bodies are fought before anything but a
+// card of his the ring beats: the nearest walked to on its side away from
+// the boss's body (around it in depth when on the other side, over his hand
+// when that stands between), lined up in depth, struck with the cursor on it.
+TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
+    constexpr const char* kStrike = "a body the summon brought, the cursor on it and near: struck";
+    constexpr const char* kTurn = "a body the summon brought, in reach, the cursor elsewhere: turned to it";
+    constexpr const char* kWalk = "a body the summon brought: walked to its side away from the boss, lined up in depth";
+    constexpr const char* kReload =
+        "a body the summon brought, the ring on the reload card with cards beside: turned to one";
+    constexpr uint16_t A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, L = PORT_BOT_KEY_L, LEFT = PORT_BOT_KEY_LEFT,
+                       RIGHT = PORT_BOT_KEY_RIGHT, UP = PORT_BOT_KEY_UP, DOWN = PORT_BOT_KEY_DOWN;
+    // The boss's body 60 px to the right; a summoned body `dx`, `dy` px away,
+    // the cursor on it or not.
+    auto summon = [](int dx, int dy, bool locked = false) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 154;
+        v.hasBig = 1, v.bigDx = 60;
+        v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy, v.lockedOnMinion = locked;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    auto handAt = [](PortBotBattle v, int dx) {
+        v.platformCount = 1, v.platformDx[0] = dx, v.platformDy[0] = 0;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"the cursor on it, near: A", 16, summon(20, 2, true), kStrike, A},
+        {"the cursor on it, out of line: A and into line", 16, summon(-20, 10, true), kStrike, A | DOWN},
+        {"between swings", 20, summon(20, 0, true), kStrike, 0},
+        {"on its side, the cursor elsewhere: turned to it", 16, summon(20, 0), kTurn, RIGHT},
+        {"far across: to its side away from the boss", 16, summon(80, 0), kWalk, RIGHT},
+        {"left of the boss: to its left", 16, summon(-80, -20), kWalk, LEFT | UP},
+        {"right of the boss: to its right", 16, summon(90, 0), kWalk, RIGHT},
+        {"on its other side and close: around it in depth", 16, summon(-10, 4), kWalk, LEFT | UP},
+        {"his hand between: jumped over", 0, handAt(summon(80, 0), 30), kWalk, RIGHT | B},
+        {"his hand behind: no jump", 0, handAt(summon(80, 0), -30), kWalk, RIGHT},
+        {"the ring on the reload card: turned to a card", 16,
+         With(summon(20, 0, true),
+              [](PortBotBattle& v) { v.ringCard = PORT_BOT_RING_RELOAD, v.ringValue = -1, v.nextValue = 5; }),
+         kReload, L},
+        {"his card no ring card beats: still fought", 16, Their(summon(20, 0, true), 9), kStrike, A},
+        {"his card the ring beats: broken instead", 16, Their(summon(20, 0, true), 3), nullptr, A},
+        {"another boss's battle", 16, With(summon(80, 0), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
+        {"none summoned", 16, With(summon(80, 0), [](PortBotBattle& v) { v.hasMinion = 0; }), nullptr, RIGHT},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossDodgeRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+}
+
+// The platform the three-body boss's card calls up: walked to and jumped onto
+// once under it, steered onto in the air, ridden to his head swinging.
+TEST(BotBossRules, ThePlatformTheThreeBodyBossCallsUpIsRiddenToHisHead) {
+    constexpr const char* kRide = "on the platform he called up: carried to his head, swinging";
+    constexpr const char* kSteer = "in the air by the platform he called up: steered onto it";
+    constexpr const char* kBoard = "the platform he called up: walked under and jumped onto";
+    constexpr uint16_t A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, LEFT = PORT_BOT_KEY_LEFT, RIGHT = PORT_BOT_KEY_RIGHT,
+                       UP = PORT_BOT_KEY_UP;
+    auto lift = [](int dx, int dy, int on = 0, int air = 0) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 154;
+        v.hasLift = 1, v.liftDx = dx, v.liftDy = dy, v.onPlatform = on, v.airborne = air;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"far: walked at", 0, lift(-150, 0), kBoard, LEFT},
+        {"far in depth too", 0, lift(-150, -20), kBoard, LEFT | UP},
+        {"under it: jumped", 0, lift(-30, 1), kBoard, LEFT | B},
+        {"under it, B let go between jumps", 30, lift(-30, 0), kBoard, LEFT},
+        {"in the air: steered", 0, lift(10, 0, 0, 1), kSteer, RIGHT},
+        {"on it: swinging", 0, lift(0, 0, 1), kRide, A},
+        {"on it: turned to the head between swings", 7, lift(0, 0, 1), kRide, RIGHT},
+        {"a summoned body first", 0,
+         With(lift(-30, 0), [](PortBotBattle& v) { v.hasMinion = 1, v.minionDx = 80, v.hasBig = 1, v.bigDx = 20; }),
+         "a body the summon brought: walked to its side away from the boss, lined up in depth", RIGHT},
+    };
+    for (const Case& c : cases) {
+        const char* rule = PortBot::BossDodgeRule(c.view);
+        if (c.rule)
+            EXPECT_STREQ(rule, c.rule) << c.name;
+        else
+            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+}
 
 // The dark humanoid's wave runs along the floor at 7 px a frame: with time
 // to walk out of its line it is walked out of (across it where the arena's

@@ -72,6 +72,8 @@ struct PortBotBattle {
     // The floor hurts whoever stands on it (the pit's acid): where the player
     // stands (on it, on a platform, or in the air), and the platforms over it
     // that can be stood on, as offsets of their middles from the player.
+    // In the three-body boss's battle the platforms are what a body stands on
+    // or is stopped by there (his hand on the floor, the platform he calls).
     int floorHurts = 0;
     int onHurtingFloor = 0, onPlatform = 0, airborne = 0;
     int platformCount = 0;
@@ -99,6 +101,17 @@ struct PortBotBattle {
     int blastSleight = 0, blastDeck = 0;
     // The dragon's move as its pose shows it (PortBotDragonMove) and the frames since it began.
     int dragonMove = 0, dragonMoveFrames = 0;
+    // The nearest living body that can be hit and holds under a quarter of
+    // the main body's hit points (one a boss summoned), as the target above.
+    int hasMinion = 0;
+    int minionDx = 0, minionDy = 0;
+    int lockedOnMinion = 0;  // the lock-on cursor marks it
+    // The nearest other living body that can be hit (the boss's own), across.
+    int hasBig = 0;
+    int bigDx = 0;
+    // The platform the three-body boss's card calls up, as a platform above.
+    int hasLift = 0;
+    int liftDx = 0, liftDy = 0;
 };
 enum PortBotDragonMove { PORT_BOT_DRAGON_IDLE, PORT_BOT_DRAGON_BITE, PORT_BOT_DRAGON_QUAKE, PORT_BOT_DRAGON_BREATH };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };

@@ -265,12 +265,109 @@ const FightRow* BlastRowFor(const PortBotBattle& v) {
         if (row.battle == v.battleId && row.when(v)) return &row;
     return nullptr;
 }
+// The three-body boss's summon: its bodies stand in the way of the card it
+// drops, which comes only once none is left before the circle closes. A
+// person leaves the head and the hand and fights them, the nearest first.
+// A swing goes at the nearest body that can be hit ahead, so he stands on
+// its side away from the boss's body, close across and lined up with it in
+// depth (a swing reaches little there), facing it: the cursor on it. Each
+// blow knocks it back, so it is walked after. The boss's card is broken when
+// the ring beats it, and otherwise not sat out: the summon does not wait.
+constexpr int kThreeBodyBattle = 154;
+// With the cursor on it a swing's lunge goes at it from this far in depth.
+constexpr int kLockedDy = 16;
+constexpr int kMinionReachX = 34, kMinionStandX = 22, kMinionLineDy = 5, kMinionRoundDy = 16;
+// +1: stood on its right, facing left; -1 on its left.
+int MinionSide(const PortBotBattle& v) { return v.hasBig && v.bigDx < v.minionDx ? 1 : -1; }
+bool OnMinionSide(const PortBotBattle& v) {
+    const int across = -MinionSide(v) * v.minionDx;
+    return across > 0 && across <= kMinionReachX;
+}
+bool MinionInReach(const PortBotBattle& v) { return OnMinionSide(v) && Abs(v.minionDy) <= kMinionLineDy; }
+uint16_t TowardMinion(const PortBotBattle& v) {
+    return uint16_t(v.minionDx < 0 ? PORT_BOT_KEY_LEFT : PORT_BOT_KEY_RIGHT);
+}
+// Its hand, down on the floor, stops a walk across: it is jumped over.
+constexpr int kHandBlockDy = 24;
+bool Blocked(const PortBotBattle& v, int toDx) {
+    for (int i = 0; i < v.platformCount; i++) {
+        const int dx = v.platformDx[i];
+        if (Abs(v.platformDy[i]) < kHandBlockDy && (toDx > 0 ? dx > 0 && dx < toDx : dx < 0 && dx > toDx)) return true;
+    }
+    return false;
+}
+constexpr FightRow kSummonRows[] = {
+    {kThreeBodyBattle, "a body the summon brought, the ring on the reload card with cards beside: turned to one",
+     [](const PortBotBattle& v) {
+         return v.hasMinion && v.ringCard == PORT_BOT_RING_RELOAD && (v.nextValue >= 0 || v.prevValue >= 0);
+     },
+     [](uint32_t frame, const PortBotBattle& v) {
+         if (frame % 8 >= 3) return uint16_t(0);
+         return uint16_t(v.nextValue >= 0 ? PORT_BOT_KEY_L : PORT_BOT_KEY_R);
+     }},
+    {kThreeBodyBattle, "a body the summon brought, the cursor on it and near: struck",
+     [](const PortBotBattle& v) {
+         return v.hasMinion && v.lockedOnMinion && Abs(v.minionDx) <= kMinionReachX && Abs(v.minionDy) <= kLockedDy;
+     },
+     [](uint32_t frame, const PortBotBattle& v) {
+         return uint16_t(Toward(0, v.minionDy, 2) | (frame % 8 < 3 ? PORT_BOT_KEY_A : 0));
+     }},
+    {kThreeBodyBattle, "a body the summon brought, in reach, the cursor elsewhere: turned to it",
+     [](const PortBotBattle& v) { return v.hasMinion && MinionInReach(v); },
+     [](uint32_t frame, const PortBotBattle& v) {
+         return uint16_t(Toward(0, v.minionDy, 2) | (frame % 16 < 3 ? TowardMinion(v) : 0));
+     }},
+    {kThreeBodyBattle, "a body the summon brought: walked to its side away from the boss, lined up in depth",
+     [](const PortBotBattle& v) { return v.hasMinion != 0; },
+     [](uint32_t frame, const PortBotBattle& v) {
+         const int side = MinionSide(v);
+         const int standDx = v.minionDx + side * kMinionStandX;
+         // On its other side and close, around it in depth: its body blocks the way.
+         const bool round = -side * v.minionDx <= 0 && Abs(v.minionDx) < kMinionStandX + 8;
+         const int dy = round ? v.minionDy + (v.minionDy > 0 ? -kMinionRoundDy : kMinionRoundDy) : v.minionDy;
+         uint16_t keys = Toward(standDx, dy, 2);
+         if (Blocked(v, standDx) && frame % kJumpCycle < kJumpHold) keys |= PORT_BOT_KEY_B;
+         return keys;
+     }},
+};
+
+// The platform his card calls up carries a body standing on it to his head:
+// a person walks under it and jumps on (B held), steers onto it in the air,
+// and rides it, swinging and turned to the head.
+constexpr int kLiftJumpX = 40, kLiftJumpY = 12;
+constexpr FightRow kLiftRows[] = {
+    {kThreeBodyBattle, "on the platform he called up: carried to his head, swinging",
+     [](const PortBotBattle& v) { return v.hasLift && v.onPlatform; },
+     [](uint32_t frame, const PortBotBattle&) {
+         return uint16_t((frame % 8 < 3 ? PORT_BOT_KEY_A : 0) | (frame % 16 == 7 ? PORT_BOT_KEY_RIGHT : 0));
+     }},
+    {kThreeBodyBattle, "in the air by the platform he called up: steered onto it",
+     [](const PortBotBattle& v) { return v.hasLift && v.airborne; },
+     [](uint32_t, const PortBotBattle& v) { return Toward(v.liftDx, v.liftDy, 2); }},
+    {kThreeBodyBattle, "the platform he called up: walked under and jumped onto",
+     [](const PortBotBattle& v) { return v.hasLift != 0; },
+     [](uint32_t frame, const PortBotBattle& v) {
+         uint16_t keys = Toward(v.liftDx, v.liftDy, 2);
+         if (Abs(v.liftDx) <= kLiftJumpX && Abs(v.liftDy) <= kLiftJumpY && frame % kJumpCycle < kJumpHold)
+             keys |= PORT_BOT_KEY_B;
+         return keys;
+     }},
+};
 
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
     for (const FightRow& row : kDodgeRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     for (const FightRow& row : kSlideDodgeRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    // A card the ring beats is broken first; one it does not is no reason to
+    // let the summoned bodies stand.
+    if (v.enemyCard && RingBeats(v)) return nullptr;
+    // With only the reload card left no swing comes: it is charged first.
+    if (v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0) return nullptr;
+    for (const FightRow& row : kSummonRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
+    for (const FightRow& row : kLiftRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     return nullptr;
 }
@@ -620,6 +717,8 @@ bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     const FightRow* row = DodgeRowFor(v);
     if (!row) return false;
     *keys = row->keys(frame, v);
+    // Walking and turning among the summoned bodies must not dodge.
+    if (row->battle == kThreeBodyBattle) *keys = pit::NoDoubleTap(frame, *keys);
     return true;
 }
 
