@@ -942,39 +942,6 @@ TEST_F(BotTest, InTheAirThePathStartsOverTheFloorBelow) {
     testing::internal::GetCapturedStderr();
 }
 
-// At a wall's foot the game lets the feet stand a few pixels into the wall's
-// row: the player's cell is still the floor it stands on, so a jump up the
-// wall keeps UP and B held through its rise, on the ground and in the air,
-// while the feet sway a pixel to and fro.
-TEST_F(BotTest, AtAWallsFootThePlayerStandsOnTheFloorBelowIt) {
-    InRoom(0);
-    const std::vector<std::string> room = {"333333", "333333", "######", "######", "######", "......", "......"};
-    struct Case {
-        const char* name;
-        int into;  // pixels the feet stand into the wall's row
-        int rise;  // pixels off the floor (in the air)
-    } cases[] = {
-        {"a pixel into the wall's row", 1, 0},
-        {"six pixels in", 6, 0},
-        {"rising off the floor", 6, 20},
-    };
-    testing::internal::CaptureStderr();
-    for (const Case& c : cases) {
-        PortBotReset();
-        MakeGrid(&sGrid, room);
-        sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 0, 1};
-        sGame.field.airborne = c.rise > 0;
-        sGame.field.ground = 0;
-        for (uint32_t frame = 1201; frame < 1201 + kJumpHold - 1; frame++) {
-            sGame.field.x = 80 << 8;
-            sGame.field.y = (5 * 16 - c.into + int(frame & 1)) << 8;
-            sGame.field.z = -c.rise << 8;
-            EXPECT_EQ(PortBotKeys(frame), UP | B) << c.name << " frame " << frame;
-        }
-    }
-    testing::internal::GetCapturedStderr();
-}
-
 // A sealed door is never the target; a door chosen before a battle is chosen
 // again after it (the story may have sealed it meanwhile).
 TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {

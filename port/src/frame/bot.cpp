@@ -114,26 +114,6 @@ void CellAim(int cx, int cy, int* ax, int* ay) {
     if (gPortGameCalls && gPortGameCalls->botCellAim && !gPortGameCalls->botCellAim(cx, cy, ax, ay)) *ax = 16, *ay = 8;
 }
 
-// Pixels the feet may stand into the row of a wall up the screen: at its
-// foot the game lets the player stand up to half a row into the wall's
-// cell, which would make every search start beside it.
-constexpr int kFootSlack = 8;
-
-// The player's cell is the floor its feet stand on: when the cell under the
-// feet is no floor at the feet's height (in the air, the floor below) and
-// the feet are within kFootSlack of the row below, whose cell is, that one.
-void FootCell(Frame& f) {
-    const PortBotGrid& g = Grid(f);
-    const int footZ = (f.field.airborne ? f.field.ground : f.field.z) >> 8;
-    const auto floorAt = [&g, footZ](int cx, int cy) {
-        int z = 0, flags = 0;
-        return PortBot::CellFloor(g, cx, cy, &z, &flags) && ((flags & PORT_BOT_CELL_STAIRS) || Abs(z - footZ) <= 4);
-    };
-    if (floorAt(f.cellX, f.cellY)) return;
-    const int below = (f.cellY + 1) * 16 - (f.py + footZ);  // pixels to the row below
-    if (below <= kFootSlack && floorAt(f.cellX, f.cellY + 1)) f.cellY++;
-}
-
 // The keys toward the next cell of a path: on a floor to its standing point
 // at that floor's height; at stairs to the centre at the player's own, UP
 // held to climb; a gimmick in the way (no way round it) is struck.
@@ -1086,7 +1066,6 @@ uint16_t RoomKeys(Frame& f) {
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    FootCell(f);
     const PortBotRecords* rec = PortBotGetRecords();
     if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
