@@ -148,7 +148,7 @@ TEST_F(BotRun, OnceTheFirstStoryIsFinishedTheTitleLeadsIntoTheSecond) {
     EXPECT_EQ(Count(log, "mode: mode_movie arg 1"), 0) << "the first story's new game";
 }
 
-// The first floor's road with seed 6, from power-on through the menus, the
+// The first floor's road with seed 12345, from power-on through the menus, the
 // opening movie, the first events and world select into the first story's
 // lesson battle (the friend called in the lesson fights for the player, the
 // lesson is won); after the story's event the hall's stair leads into the
@@ -168,7 +168,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
                         ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11600, 13000, 20) +
                             ShotFrames(13050, 19000, 50) + ShotFrames(24000, 32000, 200) +
                             ShotFrames(44000, 64000, 400),
-                        80000, true, 6, inTheNextFloor);
+                        80000, true, 12345, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
@@ -278,7 +278,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         if (line.find(" mode Mode_MapFld ") != std::string::npos && line.find(" floor 0 room 1 ") != std::string::npos)
             inRoom1 = atoi(line.c_str() + 11);
     }
-    ASSERT_GT(inRoom1, 11600);
+    ASSERT_GT(inRoom1, 13000);
     ASSERT_LE(inRoom1, 19000) << "the room is among the shots";
     Shot next = ReadShot(dir.path, inRoom1);
     ASSERT_GT(next.w, 0);
