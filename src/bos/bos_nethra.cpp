@@ -381,10 +381,7 @@ void Init(NethraWork* w) {
     w->sinkZ = 0;
     w->sinkSteps = w->riseSteps = w->holdSteps = 0;
     w->tako = w->tako2 = nullptr;
-    b->xMin = 0;
-    b->xMax = 512;
-    b->yMin = 424;
-    b->yMax = 480;
+    SetBattleBounds(0, 512, 424, 480);  // also aims the used gimmick card at the sea's centre
     SetBattleActorPosition(0x10000, 0x1A800, 0);
     b->bossPriorityOffset = -256;
     gBosNethraBaseZ = kBaseZ;

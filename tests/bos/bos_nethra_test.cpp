@@ -13,6 +13,7 @@
 #include "bos_fixture.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_phase.h"
+#include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "engine_regs.h"
 #include "random.h"
@@ -99,6 +100,20 @@ TEST_F(BosNethra, SheIsGuardedWhileBothFrontTentaclesStand) {
     SetGimmickFlag(0);
     Step();
     EXPECT_FALSE(w->obj.flags & BTLOBJ_FLAG_UNHITTABLE) << "exposed through the whole gimmick";
+}
+
+TEST_F(BosNethra, TheUsedGimmickCardFliesToTheSeasCentreOnScreen) {
+    // A point far off the screen is overshot by the card's flight, which then never lands.
+    EXPECT_EQ(gBtlWork->gimmickX, 256 << 8);
+    EXPECT_EQ(gBtlWork->gimmickY, 452 << 8);
+    EXPECT_EQ(gBtlWork->gimmickZ, -32 << 8);
+    for (s32 viewX : {120 << 8, 256 << 8, 392 << 8}) {
+        gBtlWork->viewX = viewX;
+        s16 sx, sy;
+        WorldToScreen(&sx, &sy, gBtlWork->gimmickX, gBtlWork->gimmickY, gBtlWork->gimmickZ);
+        EXPECT_TRUE(sx >= -16 && sx <= 256 && sy >= 0 && sy < 160)
+            << "view x " << (viewX >> 8) << ": " << sx << "," << sy;
+    }
 }
 
 TEST_F(BosNethra, AMissingTentacleDoesNotGuard) {
