@@ -9,6 +9,14 @@
 
 namespace {
 
+// The row that holds for a case's view is the one named (none for null).
+void ExpectRule(const char* rule, const char* want, const char* name) {
+    if (want)
+        EXPECT_STREQ(rule, want) << name;
+    else
+        EXPECT_EQ(rule, nullptr) << name << ": " << rule;
+}
+
 constexpr uint16_t kChord = PORT_BOT_KEY_L | PORT_BOT_KEY_R;
 
 // A humanoid's battle, his body `dx` px away, the ring on a card of value 4 with
@@ -70,11 +78,7 @@ TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
         {"the gauge's battle", With(Their(Boss(20, 3, 12), 9), [](PortBotBattle& v) { v.gauge = 1; }), nullptr},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossStockRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossStockRule(c.view), c.rule, c.name);
     }
     // The chord on two frames of every 50, standing still in between; it
     // comes before the battle table's rows.
@@ -178,11 +182,7 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
         {"no platform afloat: the battle table", 0, OnFloor(Pit(100, {})), nullptr, R},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossPitRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossPitRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
     }
     // Frame after frame, a side let go is not pressed again within 13 frames
@@ -229,12 +229,9 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         {"no body left", 16, With(dragon(112), [](PortBotBattle& v) { v.hasMain = v.hasTarget = 0; }), nullptr, 0},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossFightRule(c.view);
+        ExpectRule(PortBot::BossFightRule(c.view), c.rule, c.name);
         if (c.rule) {
-            EXPECT_STREQ(rule, c.rule) << c.name;
             EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
-        } else {
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
         }
     }
     // Its card in play comes first: broken with a ring card that beats it;
@@ -351,11 +348,7 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
         {"nobody to slide from", With(their(9, 92), [](PortBotBattle& v) { v.hasTarget = 0; }), nullptr, 0},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossDodgeRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(16, c.view), c.keys) << c.name;
     }
 }
@@ -414,11 +407,7 @@ TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
         {"none summoned", 16, With(summon(80, 0), [](PortBotBattle& v) { v.hasMinion = 0; }), nullptr, RIGHT},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossDodgeRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
     }
 }
@@ -458,11 +447,7 @@ TEST(BotBossRules, ThePlatformTheThreeBodyBossCallsUpIsRiddenToHisHead) {
          "a body the summon brought: walked to its side away from the boss, lined up in depth", RIGHT},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossDodgeRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
     }
 }
@@ -518,12 +503,9 @@ TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
     uint32_t frame = 1000;
     for (const Case& c : cases) {
         frame += 100;  // each case a dodge of its own
-        const char* rule = PortBot::BossWaveRule(c.view);
+        ExpectRule(PortBot::BossWaveRule(c.view), c.rule, c.name);
         if (c.rule) {
-            EXPECT_STREQ(rule, c.rule) << c.name;
             EXPECT_EQ(PortBotBattleKeys(frame, c.view), c.keys) << c.name;
-        } else {
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
         }
     }
 }
@@ -560,11 +542,7 @@ TEST(BotBossRules, TheHumanoidWhoGuardsIsAwaitedTillHisCardIsBroken) {
          PORT_BOT_KEY_A},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossStandOffRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossStandOffRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(210, c.view), c.keys) << c.name;
     }
 }
@@ -642,11 +620,7 @@ TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
         {"another boss's battle", With(dragon(7), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
     };
     for (const Case& c : cases) {
-        const char* rule = PortBot::BossBlastRule(c.view);
-        if (c.rule)
-            EXPECT_STREQ(rule, c.rule) << c.name;
-        else
-            EXPECT_EQ(rule, nullptr) << c.name << ": " << rule;
+        ExpectRule(PortBot::BossBlastRule(c.view), c.rule, c.name);
         EXPECT_EQ(PortBotBattleKeys(0, c.view), c.keys) << c.name;
     }
     // Between chords the stock rows only walk: no swing spends a card.

@@ -21,20 +21,6 @@
 
 namespace {
 
-std::map<std::string, uint64_t> Symbols(const std::string& program) {
-    std::map<std::string, uint64_t> out;
-    FILE* p = popen(("nm " + program).c_str(), "r");
-    if (!p) return out;
-    char line[512];
-    while (fgets(line, sizeof line, p)) {
-        unsigned long long address;
-        char type, name[400];
-        if (sscanf(line, "%llx %c %399s", &address, &type, name) == 3) out[name] = address;
-    }
-    pclose(p);
-    return out;
-}
-
 TEST(BotDeckRun, TheEditorIsDrivenToSwapWeakCardsForStrongerOnes) {
     TempDir dir;
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
@@ -49,7 +35,7 @@ TEST(BotDeckRun, TheEditorIsDrivenToSwapWeakCardsForStrongerOnes) {
     std::string file = dir.Read("hall.vlst");
     ASSERT_FALSE(file.empty()) << first.stderrText;
 
-    std::map<std::string, uint64_t> sym = Symbols(TavroPath());
+    std::map<std::string, uint64_t> sym = ProgramSymbols(TavroPath());
     for (const char* name :
          {"vl_data_start", "vl_data_end", "vl_bss_start", "gCardCollection", "gCardCount", "gGameState"})
         ASSERT_TRUE(sym.count(name)) << name;

@@ -19,21 +19,6 @@
 
 namespace {
 
-// The program's symbols by name, from nm.
-std::map<std::string, uint64_t> Symbols(const std::string& program) {
-    std::map<std::string, uint64_t> out;
-    FILE* p = popen(("nm " + program).c_str(), "r");
-    if (!p) return out;
-    char line[512];
-    while (fgets(line, sizeof line, p)) {
-        unsigned long long address;
-        char type, name[400];
-        if (sscanf(line, "%llx %c %399s", &address, &type, name) == 3) out[name] = address;
-    }
-    pclose(p);
-    return out;
-}
-
 TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
     TempDir dir;
     ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
@@ -44,7 +29,7 @@ TEST(CraftedStateRun, HostileGlobalsAreRefusedAndTheGameRunsOn) {
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
     const std::string good = dir.Read("a.vlst");
 
-    std::map<std::string, uint64_t> sym = Symbols(TavroPath());
+    std::map<std::string, uint64_t> sym = ProgramSymbols(TavroPath());
     for (const char* name : {"vl_data_start", "vl_data_end", "vl_bss_start", "gModeVBlankCallback", "gCurrentMode"})
         ASSERT_TRUE(sym.count(name)) << name;
     const size_t regions = EWRAM_SIZE + IWRAM_SIZE + IO_SIZE + PLTT_SIZE + VRAM_SIZE + OAM_SIZE;

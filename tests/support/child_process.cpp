@@ -179,3 +179,17 @@ std::string WithoutLogTimes(const std::string& text) {
     }
     return out;
 }
+
+std::map<std::string, uint64_t> ProgramSymbols(const std::string& program) {
+    std::map<std::string, uint64_t> out;
+    FILE* p = popen(("nm " + program).c_str(), "r");
+    if (!p) return out;
+    char line[512];
+    while (fgets(line, sizeof line, p)) {
+        unsigned long long address;
+        char type, name[400];
+        if (sscanf(line, "%llx %c %399s", &address, &type, name) == 3) out[name] = address;
+    }
+    pclose(p);
+    return out;
+}

@@ -2,6 +2,7 @@
 // Runs a program (normally the built tavro) as a child process and collects
 // its standard error and how it ended.
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,3 +66,7 @@ const char* TavroPath();
 // left from an earlier build would otherwise drive today's game with its old
 // expectations and switches.
 std::string GameBuildMismatch(const std::string& log);
+
+// A program's symbols by name with their addresses, as nm lists them (empty
+// when nm cannot be run).
+std::map<std::string, uint64_t> ProgramSymbols(const std::string& program);
