@@ -301,11 +301,7 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
          With(moving(their(9, 30), PORT_BOT_DRAGON_BREATH, 30), [](PortBotBattle& v) { v.actorX = 40; }), kBreath, 0},
     };
     for (const Dodge& d : dodges) {
-        const char* rule = PortBot::BossDodgeRule(d.view);
-        if (d.rule)
-            EXPECT_STREQ(rule, d.rule) << d.name;
-        else
-            EXPECT_EQ(rule, nullptr) << d.name << ": " << rule;
+        ExpectRule(PortBot::BossDodgeRule(d.view), d.rule, d.name);
         EXPECT_EQ(PortBotBattleKeys(16, d.view), d.keys) << d.name;
     }
 }

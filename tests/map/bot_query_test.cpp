@@ -13,7 +13,20 @@
 
 namespace {
 
-struct BotQueryTest : FieldTest {};
+struct BotQueryTest : FieldTest {
+    // Two columns: a floor, then a 48 px drop down a back wall to the floor below.
+    void MakeRimOverDrop() {
+        MakeGrid(2, 8);
+        for (s16 x = 0; x < 2; x++) {
+            SetCell(x, 0, MAP_CELL_TYPE_FLOOR, 0, 0);
+            SetCell(x, 1, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0x3000);
+            SetCell(x, 2, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+            SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
+            SetCell(x, 4, MAP_CELL_TYPE_BACK_WALL_BASE, 0, 0x3000);
+            for (s16 y = 5; y < 8; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0x3000, 0x3000);
+        }
+    }
+};
 
 TEST_F(BotQueryTest, NoFieldMeansNone) {
     gFieldState = nullptr;
@@ -114,16 +127,7 @@ TEST_F(BotQueryTest, ABodyClosesTheWalkAlongAWallsFoot) {
 // point lies where the player's probes find the floor above: on a back
 // wall's top, its top six rows. A plain floor's point is its centre.
 TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
-    // A floor, then a 48 px drop down a back wall to the floor below.
-    MakeGrid(2, 8);
-    for (s16 x = 0; x < 2; x++) {
-        SetCell(x, 0, MAP_CELL_TYPE_FLOOR, 0, 0);
-        SetCell(x, 1, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0x3000);
-        SetCell(x, 2, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
-        SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
-        SetCell(x, 4, MAP_CELL_TYPE_BACK_WALL_BASE, 0, 0x3000);
-        for (s16 y = 5; y < 8; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0x3000, 0x3000);
-    }
+    MakeRimOverDrop();
     static PortBotGrid g;
     BotGrid(&g);
     EXPECT_EQ(g.cells[0].flags & PORT_BOT_CELL_RIM, 0);
@@ -155,15 +159,7 @@ TEST_F(BotQueryTest, ARimsStandingPointKeepsClearOfTheDropAndOfBodies) {
     constexpr int kRadius = 16, kReach = kRadius + 4;
     int plainY = -1;  // the point without the body
     for (const Case& c : cases) {
-        MakeGrid(2, 8);
-        for (s16 x = 0; x < 2; x++) {
-            SetCell(x, 0, MAP_CELL_TYPE_FLOOR, 0, 0);
-            SetCell(x, 1, MAP_CELL_TYPE_BACK_WALL_TOP, 0, 0x3000);
-            SetCell(x, 2, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
-            SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_FACE, 0, 0x3000);
-            SetCell(x, 4, MAP_CELL_TYPE_BACK_WALL_BASE, 0, 0x3000);
-            for (s16 y = 5; y < 8; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0x3000, 0x3000);
-        }
+        MakeRimOverDrop();
         ColliderPoolsInit();
         static Collider body;
         body = Collider{};
