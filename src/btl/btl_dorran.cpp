@@ -296,7 +296,8 @@ static void CountTapTimers(BtlDorranWork* work, const BtlActorKeys* keys) {
 static void TouchColliders(BtlDorranWork* work) {
     BtlObj* a = &work->actor;
     Collider* c = &a->collider;
-    if (!c->other || c->otherType == COLLIDER_TYPE_SLIPPERY) return;
+    // Only this frame's contact pushes: `other` and the push stay from the last one.
+    if (!c->colliding || c->otherType == COLLIDER_TYPE_SLIPPERY) return;
     if (c->otherType == COLLIDER_TYPE_PLATFORM && (work->flags & BTL_ACTOR_FLAG_ON_PLATFORM)) {
         c->standFlags |= COLLIDER_STAND_OVER_PLATFORM;
         return;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "btl/btl_collider.h"
 #include "btl/btl_dorran.h"
 #include "btl/btl_effect.h"
 #include "btl/btl_obj.h"
@@ -101,6 +102,26 @@ TEST_F(DorranBattle, WalkSpeedIsCappedAndTheDashEffectRaisesTheCap) {
     Frames(10, BTL_ACTOR_KEY_LEFT);
     EXPECT_EQ(d->speed, 768);
     EXPECT_TRUE(d->actor.flags & BTLOBJ_FLAG_FACING_LEFT);
+}
+
+// A body touched pushes the actor out; once they part, no push is left over
+// (the contact's partner and push vector stay in the collider).
+TEST_F(DorranBattle, OnlyATouchThisFramePushesTheActorOut) {
+    Fight();
+    static Collider body;
+    body = Collider{};
+    ColliderInit(&body, COLLIDER_TYPE_BOSS, 16, 24);
+    ColliderSetPosition(&body, d->actor.x + (16 << 8), d->actor.y, d->actor.z);
+    const s32 start = d->actor.x;
+    Frames(2);
+    EXPECT_LT(d->actor.x, start) << "pushed away from the body on its right";
+    ColliderUnregister(&body);
+    Frame();
+    const s32 parted = d->actor.x;
+    Frames(10);
+    EXPECT_EQ(d->actor.x, parted) << "standing still once the body is gone";
+    Frames(10, BTL_ACTOR_KEY_RIGHT);
+    EXPECT_GT(d->actor.x, parted) << "walking right again";
 }
 
 TEST_F(DorranBattle, ASecondTapWithinTwelveFramesRolls) {
