@@ -1256,6 +1256,50 @@ TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     testing::internal::GetCapturedStderr();
 }
 
+// A thing on the door's floor between the player and a door given up once
+// (a barrel on a narrow ledge) is walked up to and struck; one behind the
+// player, on another floor or far ahead, a door, or anything before a door
+// not yet given up, leaves the walk to the door alone.
+TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..........", "..........", ".........."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 9, 1, 1};  // at (304, 24)
+    GameFldPos other{(60 << 8), (40 << 8), 0, 0};
+    PortBotDoor(1, AsFld(&other));
+    struct Case {
+        const char* what;
+        int tried, playerX, thingX, thingY, thingZ;
+        uint32_t frame;
+        uint16_t keys;
+    } cases[] = {
+        {"far: walked to its near side", 1, 48, 112, 40, 0, 1006, RIGHT | DOWN},
+        {"beside it: faced", 1, 100, 112, 24, 0, 1010, RIGHT},
+        {"beside it: struck", 1, 100, 112, 24, 0, 1016, A},
+        {"the door not given up: walked on", 0, 100, 112, 24, 0, 1026, RIGHT},
+        {"behind the player", 1, 100, 80, 24, 0, 1036, RIGHT},
+        {"on a floor 48 px higher", 1, 100, 112, 24, -48, 1046, RIGHT},
+        {"far ahead", 1, 48, 200, 24, 0, 1056, RIGHT},
+        {"a door", 1, 20, 60, 40, 0, 1066, RIGHT},
+    };
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1000);  // the room's first frame
+    for (const Case& c : cases) {
+        gPortBot.triedSide[0][0] = uint8_t(c.tried);
+        gPortBot.targetSide = 0;
+        sGame.field.x = c.playerX << 8, sGame.field.y = 24 << 8;
+        GameFldPos thing{c.thingX << 8, c.thingY << 8, c.thingZ << 8, 0};
+        PortBotStrikeableAt(c.frame - 1, AsFld(c.thingX == 60 ? &other : &thing));
+        const uint16_t keys = PortBotKeys(c.frame);
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 1010 strikes the thing at 112,24 in the way to room 0 door side 0\n"),
+              std::string::npos)
+        << log;
+    PortBotDoor(1, nullptr);
+}
+
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)

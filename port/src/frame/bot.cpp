@@ -727,6 +727,58 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys) {
     return true;
 }
 
+// A thing that can be struck standing on a door's floor between the player
+// and a door given up before (a barrel on a narrow ledge, whose body leaves
+// no room to pass): a person breaks it, walking up beside it and striking
+// it, each thing a few times. Things on another floor, behind the player or
+// far ahead are left alone, and so is every door.
+constexpr int kWayAhead = 112;  // px from the player, across plus down
+constexpr int kWayLevel = 8;    // px from the door's floor
+constexpr int kWayStand = 14;   // px beside it the strike is made from
+
+bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    if (room < 0 || room >= PORT_BOT_ROOMS || st.triedSide[room][side] == 0 || f.field.airborne ||
+        Abs(f.pz - doorZ) > kWayLevel)
+        return false;
+    const PortBotRecords* rec = PortBotGetRecords();
+    const int playerToDoor = Abs(doorX - f.px) + Abs(doorY - f.py);
+    int n = 0;
+    const PortBotPoint* list = PortBotStrikeList(f.frame, &n);
+    const PortBotPoint* thing = nullptr;
+    int thingDist = 0;
+    for (int i = 0; i < n; i++) {
+        const PortBotPoint& p = list[i];
+        bool door = false;
+        for (int s = 0; s < 4; s++)
+            if (rec->doorPos[s] && (AsPos(rec->doorPos[s])->x >> 8) == p.x && (AsPos(rec->doorPos[s])->y >> 8) == p.y)
+                door = true;
+        const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
+        if (door || Abs(p.z - doorZ) > kWayLevel || st.struck[TargetHash(p.x, p.y)] > 5 || d > kWayAhead ||
+            Abs(doorX - p.x) + Abs(doorY - p.y) >= playerToDoor)
+            continue;
+        if (!thing || d < thingDist) thing = &p, thingDist = d;
+    }
+    if (!thing) return false;
+    const int h = TargetHash(thing->x, thing->y);
+    const int dx = thing->x - f.px, dy = thing->y - f.py;
+    if (Abs(dx) > 15 || Abs(dy) > 11) {
+        *keys = DirectionKeys(dx - (dx > 0 ? kWayStand : -kWayStand), dy, 2);
+        return true;
+    }
+    const uint32_t r = f.frame % 10;
+    if (r == 0) {
+        if (st.wayThing != h)
+            PortLog("bot: frame %u strikes the thing at %d,%d in the way to room %d door side %d", unsigned(f.frame),
+                    thing->x, thing->y, room, side);
+        if (st.struck[h] < 255) st.struck[h]++;
+        st.wayThing = h;
+    }
+    *keys = r <= 5 ? DirectionKeys(dx, dy, 0) : r <= 8 ? uint16_t(KEY_A) : uint16_t(0);
+    return true;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -815,6 +867,7 @@ uint16_t SeekDoor(Frame& f) {
         if (frame % 12 < 2) return KEY_A | aim;
         return aim;
     }
+    if (uint16_t keys = 0; WayThingKeys(f, side, tx, ty + tz - doorZ, doorZ, &keys)) return keys;
     if (frame % 300 == 150)
         PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
                 door.cellY, jump, steps);

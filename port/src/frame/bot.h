@@ -60,6 +60,7 @@ struct PortBotState {
     int cardTurned = 0;       // the sweep has reached the row's end once
     uint16_t cardKey = 0;     // the key pressed on the period's first frame
     uint8_t struck[64] = {};  // strike attempts by target hash
+    int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
     uint16_t reach[64] = {};  // frames spent approaching by target hash
     int noProgress = 0;
     int detour = 0;
