@@ -1256,10 +1256,11 @@ TEST_F(BotTest, AGimmickInTheOnlyWayIsStruck) {
     testing::internal::GetCapturedStderr();
 }
 
-// A thing on the door's floor between the player and a door given up once
-// (a barrel on a narrow ledge) is walked up to and struck; one behind the
-// player, on another floor or far ahead, a door, or anything before a door
-// not yet given up, leaves the walk to the door alone.
+// A thing on the door's floor between the player and a door given up once,
+// in a room the player fell in (a barrel on a narrow ledge), is walked up to
+// and struck; one behind the player, on another floor or far ahead, a door,
+// or anything before a door not yet given up or in a room not fallen in,
+// leaves the walk to the door alone.
 TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
     InRoom(0);
     MakeGrid(&sGrid, {"..........", "..........", ".........."});
@@ -1268,24 +1269,27 @@ TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
     PortBotDoor(1, AsFld(&other));
     struct Case {
         const char* what;
-        int tried, playerX, thingX, thingY, thingZ;
+        int tried, fell, playerX, thingX, thingY, thingZ;
         uint32_t frame;
         uint16_t keys;
     } cases[] = {
-        {"far: walked to its near side", 1, 48, 112, 40, 0, 1006, RIGHT | DOWN},
-        {"beside it: faced", 1, 100, 112, 24, 0, 1010, RIGHT},
-        {"beside it: struck", 1, 100, 112, 24, 0, 1016, A},
-        {"the door not given up: walked on", 0, 100, 112, 24, 0, 1026, RIGHT},
-        {"behind the player", 1, 100, 80, 24, 0, 1036, RIGHT},
-        {"on a floor 48 px higher", 1, 100, 112, 24, -48, 1046, RIGHT},
-        {"far ahead", 1, 48, 200, 24, 0, 1056, RIGHT},
-        {"a door", 1, 20, 60, 40, 0, 1066, RIGHT},
+        {"far: walked to its near side", 1, 1, 48, 112, 40, 0, 1006, RIGHT | DOWN},
+        {"beside it: faced", 1, 1, 100, 112, 24, 0, 1010, RIGHT},
+        {"beside it: struck", 1, 1, 100, 112, 24, 0, 1016, A},
+        {"the door not given up: walked on", 0, 1, 100, 112, 24, 0, 1026, RIGHT},
+        {"no fall in the room: walked on", 1, 0, 100, 112, 24, 0, 1036, RIGHT},
+        {"behind the player", 1, 1, 100, 80, 24, 0, 1046, RIGHT},
+        {"on a floor 48 px higher", 1, 1, 100, 112, 24, -48, 1056, RIGHT},
+        {"far ahead", 1, 1, 48, 200, 24, 0, 1066, RIGHT},
+        {"a door", 1, 1, 20, 60, 40, 0, 1076, RIGHT},
+        {"the door near", 1, 1, 250, 270, 40, 0, 1086, RIGHT},
     };
     testing::internal::CaptureStderr();
     PlaceAtCell(1, 1);
     PortBotKeys(1000);  // the room's first frame
     for (const Case& c : cases) {
         gPortBot.triedSide[0][0] = uint8_t(c.tried);
+        gPortBot.fellMoveCount[0] = uint8_t(c.fell);
         gPortBot.targetSide = 0;
         sGame.field.x = c.playerX << 8, sGame.field.y = 24 << 8;
         GameFldPos thing{c.thingX << 8, c.thingY << 8, c.thingZ << 8, 0};

@@ -1,8 +1,9 @@
 // The whole road, from power-on to the first story's staff roll and the soft
 // reset after it, played by the automatic player with three seeds; and on to
 // the second story, started from the title once the first is finished, up to
-// its own staff roll. Long runs: they run only when VL_ROAD is set
-// (./build.sh road) and skip otherwise.
+// its own staff roll; and the second story alone from its new game (a
+// placed story step, so no road from power-on) with three seeds. Long runs:
+// they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kRoadFrames = 600000;
 constexpr int kBothStoriesFrames = 1200000;
+constexpr int kSecondStoryFrames = 700000;
+constexpr const char* kSecondStoryNewGame = "147";
 
 class RoadRun : public testing::TestWithParam<int> {};
 
@@ -48,5 +51,24 @@ TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
     EXPECT_GE(s.secondStoryRolls, 1);
     EXPECT_EQ(s.errorLines, 0);
 }
+
+class SecondStoryRoad : public testing::TestWithParam<int> {};
+
+TEST_P(SecondStoryRoad, FromItsNewGameToItsStaffRoll) {
+    if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    ChildOptions o = RoadRunOptions(dir.path, dir.File("baserom.gba"), kSecondStoryFrames, GetParam());
+    o.env["TAVRO_STORY"] = kSecondStoryNewGame;
+    ChildResult r = RunChild(TavroPath(), o);
+    const RoadSummary s = SummariseRoad(r.stderrText);
+    printf("second story seed %d %s\n", GetParam(), FormatRoadSummary(s).c_str());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_GE(s.secondStoryRolls, 1);
+    EXPECT_EQ(s.errorLines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SecondStoryRoad, testing::Values(1, 6, 12345));
 
 }  // namespace

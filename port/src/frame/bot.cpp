@@ -728,22 +728,25 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys) {
 }
 
 // A thing that can be struck standing on a door's floor between the player
-// and a door given up before (a barrel on a narrow ledge, whose body leaves
-// no room to pass): a person breaks it, walking up beside it and striking
-// it, each thing a few times. Things on another floor, behind the player or
-// far ahead are left alone, and so is every door.
-constexpr int kWayAhead = 112;  // px from the player, across plus down
-constexpr int kWayLevel = 8;    // px from the door's floor
-constexpr int kWayStand = 14;   // px beside it the strike is made from
+// and a door given up before, in a room the player fell in (a barrel on a
+// narrow ledge, whose body leaves no room to pass but over the ledge's
+// edge): a person breaks it, walking up beside it and striking it, each
+// thing a few times. Things on another floor, behind the player or far
+// ahead are left alone, and so is every door and a door already near.
+constexpr int kWayAhead = 112;   // px from the player, across plus down
+constexpr int kWayDoorFar = 64;  // px from the player to the door, at least
+constexpr int kWayLevel = 8;     // px from the door's floor
+constexpr int kWayStand = 14;    // px beside it the strike is made from
 
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
     PortBotState& st = gPortBot;
     const int room = f.field.room;
-    if (room < 0 || room >= PORT_BOT_ROOMS || st.triedSide[room][side] == 0 || f.field.airborne ||
-        Abs(f.pz - doorZ) > kWayLevel)
+    if (room < 0 || room >= PORT_BOT_ROOMS || st.triedSide[room][side] == 0 ||
+        (st.fellCount[room] == 0 && st.fellMoveCount[room] == 0) || f.field.airborne || Abs(f.pz - doorZ) > kWayLevel)
         return false;
     const PortBotRecords* rec = PortBotGetRecords();
     const int playerToDoor = Abs(doorX - f.px) + Abs(doorY - f.py);
+    if (playerToDoor < kWayDoorFar) return false;
     int n = 0;
     const PortBotPoint* list = PortBotStrikeList(f.frame, &n);
     const PortBotPoint* thing = nullptr;
