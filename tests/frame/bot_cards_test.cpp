@@ -151,7 +151,7 @@ struct BotCardsRoom : BotCards {
 
 // The story door waits: enemies are hunted first; with none left the open
 // door into room 0 is struck (A, no step toward it, a tap to turn to it when
-// facing away from it after a while) instead of walked out of, a zero taken in its grid, and the
+// facing away) instead of walked out of, a zero taken in its grid, and the
 // story door waits for a card less once the new room is entered.
 TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
     gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
@@ -178,33 +178,31 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
         struck = struck || keys == PORT_BOT_KEY_A;
     }
     EXPECT_TRUE(struck);
-    // Facing away from it, once its strikes have not opened it for a while:
-    // turned to it by a tap before each strike, never walked.
+    // Facing away from it: turned to it by a tap before each strike, never walked.
     sCardsRoomField.angle = 64;
-    for (; f < 250; f++) EXPECT_EQ(PortBotKeys(f) & kWalk, 0) << f;
     int taps = 0;
     struck = false;
-    for (; f < 340; f++) {
+    for (; f < 40; f++) {
         const uint16_t keys = PortBotKeys(f);
         EXPECT_EQ(keys & kWalk & ~PORT_BOT_KEY_LEFT, 0) << f;
         taps += (keys & PORT_BOT_KEY_LEFT) != 0;
         struck = struck || keys == (PORT_BOT_KEY_A | PORT_BOT_KEY_LEFT);
     }
     EXPECT_TRUE(struck);
-    EXPECT_LE(taps, 90 / 4) << "three frames of twelve";
+    EXPECT_LE(taps, 3) << "three frames of twelve";
     // Its menu: the open grid holds a zero and a 3 that fit; the zero is taken.
     sCardsRoomField.menuOpen = 1;
     sCardsRoomField.cardView = PORT_BOT_CARD_VALUES;
     sCardsRoomField.cardKinds = 1;
     sCardsRoomField.cardFits = 1 | 1 << 3;
     sCardsRoomField.cardValue = 0;
-    EXPECT_EQ(PortBotKeys(360), PORT_BOT_KEY_A);
+    EXPECT_EQ(PortBotKeys(40), PORT_BOT_KEY_A);
     sCardsRoomField.cardValue = 3;
-    EXPECT_EQ(PortBotKeys(400), PORT_BOT_KEY_RIGHT) << "on to the zero";
+    EXPECT_EQ(PortBotKeys(80), PORT_BOT_KEY_RIGHT) << "on to the zero";
     sCardsRoomField = CardsField();
     sCardsRoomField.room = 0;
     sCardsRoomField.menuOpen = 1;  // (so that no door is chosen in the new room)
-    PortBotKeys(401);
+    PortBotKeys(81);
     EXPECT_EQ(gPortBot.cardWait[2][0], 3);
     EXPECT_EQ(gPortBot.remakeSide, -1);
     const std::string log = testing::internal::GetCapturedStderr();
