@@ -150,9 +150,9 @@ struct BotCardsRoom : BotCards {
 };
 
 // The story door waits: enemies are hunted first; with none left the open
-// door into room 0 is struck (A, no step toward it, a tap to turn to it when
-// facing away) instead of walked out of, a zero taken in its grid, and the
-// story door waits for a card less once the new room is entered.
+// door into room 0 is struck (A, no step toward it) instead of walked out
+// of, a zero taken in its grid, and the story door waits for a card less
+// once the new room is entered.
 TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
     gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
     gPortBot.cardWait[2][0] = 4;
@@ -167,29 +167,15 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
     PortBotKeys(f++);
     EXPECT_EQ(gPortBot.remakeSide, 3);
     EXPECT_EQ(gPortBot.targetSide, 3);
-    // Before the door, in the reach of a strike but not of a walk-out, facing it.
+    // Before the door, in the reach of a strike but not of a walk-out.
     sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
-    sCardsRoomField.angle = 192;
-    constexpr uint16_t kWalk = PORT_BOT_KEY_UP | PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN | PORT_BOT_KEY_RIGHT;
     bool struck = false;
-    for (; f < 28; f++) {
+    for (; f < 40; f++) {
         const uint16_t keys = PortBotKeys(f);
-        EXPECT_EQ(keys & kWalk, 0) << f;
+        EXPECT_EQ(keys & (PORT_BOT_KEY_UP | PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN | PORT_BOT_KEY_RIGHT), 0) << f;
         struck = struck || keys == PORT_BOT_KEY_A;
     }
     EXPECT_TRUE(struck);
-    // Facing away from it: turned to it by a tap before each strike, never walked.
-    sCardsRoomField.angle = 64;
-    int taps = 0;
-    struck = false;
-    for (; f < 40; f++) {
-        const uint16_t keys = PortBotKeys(f);
-        EXPECT_EQ(keys & kWalk & ~PORT_BOT_KEY_LEFT, 0) << f;
-        taps += (keys & PORT_BOT_KEY_LEFT) != 0;
-        struck = struck || keys == (PORT_BOT_KEY_A | PORT_BOT_KEY_LEFT);
-    }
-    EXPECT_TRUE(struck);
-    EXPECT_LE(taps, 3) << "three frames of twelve";
     // Its menu: the open grid holds a zero and a 3 that fit; the zero is taken.
     sCardsRoomField.menuOpen = 1;
     sCardsRoomField.cardView = PORT_BOT_CARD_VALUES;

@@ -753,19 +753,6 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys) {
     return true;
 }
 
-// An open door struck again to make its room anew is struck from where the
-// player stands (a step nearer walks out through it); facing away from it,
-// the player is first turned to it by a tap before each strike.
-uint16_t RemakeStrikeKeys(const Frame& f, int dx, int dy) {
-    const uint32_t m = f.frame % 12;
-    const int a = f.field.angle & 0xFF;  // 0 up, 64 right, 128 down, 192 left
-    const int fx = a > 0 && a < 128 ? 1 : a > 128 ? -1 : 0;
-    const int fy = a < 64 || a > 192 ? -1 : a > 64 && a < 192 ? 1 : 0;
-    if (fx * dx + fy * dy > 0) return m < 2 ? KEY_A : 0;
-    const uint16_t face = Abs(dx) >= Abs(dy) ? (dx < 0 ? KEY_LEFT : KEY_RIGHT) : (dy < 0 ? KEY_UP : KEY_DOWN);
-    return m < 2 ? uint16_t(KEY_A | face) : m == 11 ? face : uint16_t(0);
-}
-
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -845,7 +832,7 @@ uint16_t SeekDoor(Frame& f) {
     }
     if (inReach) {
         st.noProgress = 0;
-        if (remake) return RemakeStrikeKeys(f, dx, dy);
+        if (remake) return frame % 12 < 2 ? KEY_A : 0;
         if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
         // The aim goes with the strike: an attack as long as the 12-frame
