@@ -40,6 +40,7 @@ struct StandIn {
     PortBotStatus status{3, 1, 0, 2, 5, 80, -1, 0, -1};
     PortBotBramble bramble{};
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
+    int noAimCell = -1;                     // a cell (x * 100 + y) with no point to stand on
 };
 StandIn sGame;
 PortBotGrid sGrid;
@@ -55,7 +56,7 @@ const PortGame kStandInGame = {
         [](int cx, int cy, int* x, int* y) {
             sGame.aimCell = cx * 100 + cy;
             *x = sGame.aimX, *y = sGame.aimY;
-            return 1;
+            return cx * 100 + cy == sGame.noAimCell ? 0 : 1;
         },
     .botBramble = [](PortBotBramble* out) { *out = sGame.bramble; },
 };
@@ -1070,6 +1071,41 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     EXPECT_NE(log.find("no way to 5,0 in room 0 but over 1 cells fallen off: they are walked again"), std::string::npos)
         << log;
     EXPECT_EQ(gPortBot.fellCount[0], 0);
+}
+
+// A next cell where the game finds no point to stand on (as on a sliver of
+// a rim) is left out of the room's paths once the walk onto it is held; a cell a
+// point is found on, or one a gimmick stands on (struck instead), is not.
+TEST_F(BotTest, ACellWithNoPointToStandOnIsLeftOutOfThePaths) {
+    const struct {
+        const char* name;
+        const char *row, *below;
+        bool aims, leftOut;
+    } cases[] = {
+        {"a floor with no point to stand on", ".....", ".....", false, true},
+        {"a floor with a point to stand on", ".....", ".....", true, false},
+        {"a gimmick's cell on the only way", "..o..", "#####", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortBotReset();
+        InRoom(0);
+        sGame.noAimCell = c.aims ? -1 : 200;
+        MakeGrid(&sGrid, {c.row, c.below});
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 4, 0, 2};
+        PlaceAtCell(1, 0);  // held there
+        testing::internal::CaptureStderr();
+        uint16_t first = PortBotKeys(1201), last = 0;
+        for (uint32_t frame = 1202; frame < 1240; frame++) last = PortBotKeys(frame);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first & (RIGHT | DOWN), RIGHT) << "along the row first";
+        const bool leftOut = log.find("no floor to stand on in cell 2,0 of room 0: left out of its paths") !=
+                             std::string::npos;
+        EXPECT_EQ(leftOut, c.leftOut) << log;
+        if (c.leftOut) {
+            EXPECT_EQ(last & (LEFT | UP | DOWN), DOWN) << "round it by the row below";
+        }
+    }
 }
 
 // In the air after a drop or a jump the path asked for, the keys steer onto

@@ -242,6 +242,31 @@ TEST_F(MapEnmSpawnerTest, BattleIdTable) {
     }
 }
 
+// The test cartridge's room shapes: in every world of both stories a field
+// enemy of any room type starts one of the world's ten ordinary battles,
+// never an event battle (a room of world 12 once started the hundred foes).
+TEST_F(MapEnmSpawnerTest, TheTestCartridgesFieldBattlesAreTheWorldsOwn) {
+    for (bool dorran : {false, true}) {
+        const u8* bases = dorran ? gDorranWorldBattleBase : gKeldanWorldBattleBase;
+        gGameState.flags = dorran ? u32(GAME_FLAG_DORRAN) : 0u;
+        for (u8 world = 0; world <= 13; world++) {
+            gMapFloorState.world = world;
+            for (u8 type = 0; type < MAP_ROOM_SHAPE_COUNT; type++) {
+                SCOPED_TRACE(testing::Message() << (dorran ? "second" : "first") << " story, world " << int(world)
+                                                << ", room type " << int(type));
+                SetRoomType(type, 3);
+                ASSERT_TRUE(MapEnmRoomShapeValid());
+                for (u16 draw : {0, 1, 2}) {
+                    RandomScript script({draw});
+                    const int id = GetRandomBattleId();
+                    EXPECT_GE(id, bases[world]);
+                    EXPECT_LE(id, bases[world] + 9);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MapEnmSpawnerTest, BadRoomShapesAreRefusedAndPlaceNoEnemies) {
     struct Case {
         const char* name;

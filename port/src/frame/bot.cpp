@@ -599,6 +599,32 @@ void NoteFall(Frame& f) {
     st.groundZ = f.pz;
 }
 
+// A next cell at the floor's own height, with no body on it, where the
+// game's probes find no point to stand (a sliver of a rim): once the walk
+// onto it is held, it is left out of the room's paths as a cell fallen off
+// is, with one log line.
+void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const int room = f.field.room;
+    if (jump || f.field.airborne || st.still < kHeldFrames || room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (nx < 0 || ny < 0 || nx >= g.cols || ny >= g.rows || (nx == f.cellX && ny == f.cellY)) return;
+    int z = 0, flags = 0, hereZ = 0, hereFlags = 0;
+    if (!PortBot::CellFloor(g, nx, ny, &z, &flags) || !PortBot::CellFloor(g, f.cellX, f.cellY, &hereZ, &hereFlags))
+        return;
+    constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                 PORT_BOT_CELL_JUMP_PAD;
+    if (Abs(z - hereZ) > kFallNoticed || (flags & kBodyOrClimb)) return;
+    int ax = 0, ay = 0;
+    if (!gPortGameCalls || !gPortGameCalls->botCellAim || gPortGameCalls->botCellAim(nx, ny, &ax, &ay)) return;
+    const int cell = ny * g.cols + nx;
+    if (st.fellFrom[room][cell >> 3] & (1 << (cell & 7))) return;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    PortLog("bot: frame %u no floor to stand on in cell %d,%d of room %d: left out of its paths", unsigned(f.frame), nx,
+            ny, room);
+}
+
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
@@ -890,6 +916,7 @@ uint16_t SeekDoor(Frame& f) {
         } else {
             st.noProgress++;
         }
+        NoteNoFloorToStand(f, nx, ny, jump);
         return StepKeys(f, nx, ny, jump);
     }
     return Detour(f, dx, dy, dist);

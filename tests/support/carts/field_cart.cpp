@@ -71,12 +71,13 @@ void PutFieldCart(SyntheticCart& cart) {
     // Room shapes: type t takes form t (types 15-23 take 0-8), type 11 the random form.
     // The guarded chest (type 3) puts all its doors on its last platform,
     // which in form 3 mostly has no wall for them: it takes form 6.
-    // Battle offsets t % 12 to t % 12 + 2: with the highest world base (134)
-    // every field battle stays below the bosses' ids.
+    // Battle offsets t % 12 to t % 12 + 2, the lowest at most 7: a world has
+    // ten ordinary battles (its base + 0-9), so no field enemy starts an
+    // event battle (120-124) or one past the second story's castle world.
     for (uint32_t t = 0; t < MAP_ROOM_SHAPE_COUNT; t++) {
         uint8_t form = t == 11 ? MAP_FORM_RANDOM : t == ROOM_TYPE_GUARDED_CHEST ? 6 : uint8_t(t % 15);
-        const uint8_t rec[8] = {form,           3, uint8_t(1 + t % 4), uint8_t(t % 12), uint8_t(t % 12 + 2), 0,
-                                uint8_t(t % 3), 0};
+        const uint8_t lo = uint8_t(t % 12 < kFieldCartBattleOffsetMax - 2 ? t % 12 : kFieldCartBattleOffsetMax - 2);
+        const uint8_t rec[8] = {form, 3, uint8_t(1 + t % 4), lo, uint8_t(lo + 2), 0, uint8_t(t % 3), 0};
         cart.PutBytes(MAP_ROOM_SHAPES_ADDR + 8 * t, rec, 8);
     }
     for (int p = 0; p < MAP_BG3_PIECE_COUNT; p++) {

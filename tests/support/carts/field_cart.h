@@ -27,6 +27,9 @@ uint32_t FieldCartMap1(int world);
 uint16_t FieldCartPieceTile(int layer, int piece, int world);
 constexpr uint16_t kFieldCartBg2Filler = 0x17;
 constexpr uint16_t kFieldCartBg1Filler = 0x1F;
+// The highest battle offset of a room shape: a world's ordinary battles are
+// its base plus 0-9.
+constexpr uint8_t kFieldCartBattleOffsetMax = 9;
 
 // Forms, room shapes, piece tables, room definitions, sheets, tiles, palette.
 void PutFieldCart(SyntheticCart& cart);
