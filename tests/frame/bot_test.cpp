@@ -62,7 +62,7 @@ const PortGame kStandInGame = {
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, '@'
+// not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@'
 // such a floor its body covers, 'r' a rim over a drop at 0, 'R' such a rim
 // atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
@@ -82,6 +82,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == '6') c.z = -64;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
+            if (ch == 'K') c = {-16, PORT_BOT_CELL_JUMP_PAD, 1};
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
             if (ch == '@') c.flags = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
@@ -1377,6 +1378,27 @@ TEST(BotNextCell, AsciiRooms) {
         {"a fall passes the low floor's cells under the ledge", {"..", "##", "DD", "DD", "DD"}, 0, 0, 1, 4, 1, 0, 4, 0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"a pad's right cell flies to the wall top over its left column",
+         {"#6", "##", "2#", "##", "JJ"},
+         1,
+         4,
+         0,
+         2,
+         1,
+         0,
+         2,
+         1},
+        {"a pad flies onto the higher platform's pad on the wall top",
+         {"#6", "##", "K#", "##", "JJ"},
+         0,
+         4,
+         0,
+         2,
+         1,
+         0,
+         2,
+         1},
+        {"no flight past that wall top to a floor higher up", {"#6", "##", "2#", "##", "JJ"}, 1, 4, 1, 0, 0, -1, -1, 0},
         {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"a jump lands as many rows up as it rises",
          {"33", "##", "##", "##", "##", "##", ".."},
@@ -1446,7 +1468,7 @@ TEST(BotNextCell, StairsPadAndFallThroughARoom) {
     const std::vector<std::string> rows = {
         "###########aa###########", "##########aaaa##########", "#########aaaaaa#########", "############aa##########",
         "########################", "#################f######", "################fffff###", "###############fffffff##",
-        "##########ff##Ff##fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
+        "##########ff##F###fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
         "###########s############", "########kk#s####kk######", "#######kkkks###kk#######", "####kkkkkkkk##kk########",
         "###kkkkkk##kkkks########", "#kkkkkkk####kk#s########", "kkkkkkk########s########", "#kkk###########s#ppp####",
         "##k############sppppp###", "#########pp####ppppppp##", "########pppp##ppppppp###", "#######ppppppppppppp####",

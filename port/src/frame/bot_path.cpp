@@ -122,15 +122,24 @@ int JumpLanding(const PortBotGrid& g, int x, int y, int z) {
     return -1;
 }
 
-// A jump pad's flight from (x, y): the first higher floor up its column or
-// the next, -1 without one.
+// A pad covers two columns; (x, y) is one of its cells. Its left column:
+// x - 1 when that cell is the pad's too.
+int PadLeftColumn(const PortBotGrid& g, int x, int y) {
+    return x > 0 && (g.cells[y * g.cols + x - 1].flags & PORT_BOT_CELL_JUMP_PAD) ? x - 1 : x;
+}
+
+// A jump pad's flight from its cell (x, y): the first higher floor up the
+// pad's two columns (it rises to the top of the wall it stands at the foot
+// of, whose rim lies over one of them; that rim may carry the higher
+// platform's own pad), -1 without one.
 int PadLanding(const PortBotGrid& g, int x, int y, int z) {
+    const int left = PadLeftColumn(g, x, y);
     for (int r = y - 1; r >= 0 && r >= y - kLeapRows; r--)
         for (int dx = 0; dx <= 1; dx++) {
-            const int cx = x + dx;
+            const int cx = left + dx;
             if (cx >= g.cols) continue;
             const PortBotCell* c = &g.cells[r * g.cols + cx];
-            if (c->walkable && !(c->flags & PORT_BOT_CELL_JUMP_PAD) && c->z < z - kDropLimit) return r * g.cols + cx;
+            if (c->walkable && c->z < z - kDropLimit) return r * g.cols + cx;
         }
     return -1;
 }
