@@ -1768,7 +1768,8 @@ TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
 // 4 px nearer, with one log line; the visit then tries another door, and once
 // every door was given up they are all tried again. Three give-ups of a side
 // count against the story doors behind it (skipped after three such counts)
-// and keep the unexplored and fallback choices off it.
+// and keep the unexplored and fallback choices off it, until no door of the
+// room is left to choose.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
     InSmallFloor();
@@ -1795,11 +1796,18 @@ TEST_F(BotTest, DoorsAreGivenUp) {
     ASSERT_FALSE(giveUps.empty());
     EXPECT_EQ(giveUps[0], 902u);
     for (size_t i = 1; i < giveUps.size(); i++) EXPECT_EQ(giveUps[i] - giveUps[i - 1], 902u) << i;
-    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2}));
-    EXPECT_EQ(gPortBot.triedSide[0][2], 5);
-    EXPECT_EQ(gPortBot.triedSide[0][0], 3);
-    EXPECT_EQ(gPortBot.eventTried[0], 3);
-    EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
+    // Side 2 thrice with its story door, side 0 thrice, side 2 twice more as
+    // the story door's three counts run out: no door is left, and both sides
+    // and the story door are tried afresh, with one line.
+    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2, 2}));
+    ASSERT_EQ(giveUps.size(), 9u);
+    const size_t afresh = log.find("bot: frame " + std::to_string(giveUps[7] + 1) +
+                                   " no door of room 0 left to try: 2 given up tried afresh\n");
+    EXPECT_NE(afresh, std::string::npos) << log;
+    EXPECT_EQ(log.find("left to try", log.find('\n', afresh)), std::string::npos) << "once";
+    EXPECT_EQ(gPortBot.triedSide[0][2], 1);
+    EXPECT_EQ(gPortBot.triedSide[0][0], 0);
+    EXPECT_EQ(gPortBot.targetSide, 0) << "the next side chosen";
     EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
               std::string::npos)
         << log;

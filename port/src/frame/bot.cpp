@@ -507,8 +507,9 @@ bool DoorsAreTheRooms(const PortBotField& fl) {
 }
 
 // A door to walk to in this visit, a door given up before freed again
-// when every door of the room has been; none while the records are stale.
-int ChooseVisitDoor(const PortBotField& fl) {
+// when every door of the room has been (and the sides given up for the
+// floor once none is left); none while the records are stale.
+int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
     int side = ChooseDoorWithout(fl, st.skipSides);
@@ -516,6 +517,7 @@ int ChooseVisitDoor(const PortBotField& fl) {
         st.skipSides = 0;
         side = ChooseDoorWithout(fl, 0);
     }
+    if (side < 0 && PortBot::TryGivenUpSidesAfresh(Floor(), fl.room, frame)) side = ChooseDoorWithout(fl, 0);
     if (side >= 0 && st.goalKind != 0) return side;
     // No goal but a wander left: the doors waiting for cards are tried again.
     bool waits = false;
@@ -735,7 +737,7 @@ uint16_t SeekDoor(Frame& f) {
     // last room's records: one sealed or gone since is chosen afresh.
     if (st.targetSide < 0 ||
         (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
-        st.targetSide = ChooseVisitDoor(fl);
+        st.targetSide = ChooseVisitDoor(fl, frame);
         st.bestDist = st.doorBest = kFarAway;
         st.noProgress = st.doorSince = st.doorFrames = 0;
         st.highest = f.pz;

@@ -194,6 +194,10 @@ constexpr int kBounceWalks = 8;
 // the doors between them are left out (of a room that has another door)
 // and the doors given up before are tried afresh, with one log line.
 int NoteRoomWalk(const PortBotFloor& floor, int from, int to, int story, uint32_t frame);
+// No door of `room` left to choose: the sides given up there (three times,
+// or left out after walks to and fro) and the story doors behind them are
+// tried afresh, with one log line; how many sides that frees.
+int TryGivenUpSidesAfresh(const PortBotFloor& floor, int room, uint32_t frame);
 // Frames in a shop's screens after which it is left.
 constexpr int kShopStay = 600;
 // Frames without coming 4 px nearer after which a door is given up.
