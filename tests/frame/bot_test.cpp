@@ -991,6 +991,32 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     testing::internal::GetCapturedStderr();
 }
 
+// A jump up a wall that comes down on the floor it left, short of its
+// landing cell, three times in a row leaves that cell out of the room's
+// paths (one line): the walk round is taken instead.
+TEST_F(BotTest, ALandingMissedThreeTimesIsLeftOutOfThePaths) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"3...", "#...", "#...", "...."});  // the door's cell 48 px up
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 0, 0, 2};
+    testing::internal::CaptureStderr();
+    uint32_t frame = 1201;
+    for (int jump = 0; jump < 3; jump++) {
+        PlaceAtCell(0, 3);
+        sGame.field.airborne = 0;
+        EXPECT_EQ(PortBotKeys(frame++), UP | B) << "a jump up the wall, " << jump;
+        sGame.field.airborne = 1;
+        PortBotKeys(frame++);
+    }
+    PlaceAtCell(0, 3);
+    sGame.field.airborne = 0;  // down again: the third miss
+    const uint16_t keys = PortBotKeys(frame++);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, RIGHT) << "round by the floor beside it\n" << log;
+    EXPECT_NE(log.find("jumps onto cell 0,0 of room 0 missed 3 times: left out of its paths"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("missed 3 times", log.find("missed 3 times") + 1), std::string::npos) << "once";
+}
+
 // A fall the path did not ask for leaves the cell walked off out of the
 // room's paths; a drop the path wanted does not.
 TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {

@@ -601,6 +601,36 @@ void NoteFall(Frame& f) {
     st.groundZ = f.pz;
 }
 
+// A jump up a wall the path asked for that comes down lower than its
+// landing cell (back on the floor it left) misses that cell; after this
+// many misses of one cell in a row the cell is left out of the room's paths
+// for the rest of the floor, as one fallen off, with one log line (walked
+// again when it is the only way on).
+constexpr int kJumpMisses = 3;
+
+void NoteMissedJump(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const bool landed = st.wasAirborne && !f.field.airborne;
+    st.wasAirborne = f.field.airborne;
+    const int room = f.field.room;
+    if (!landed || !st.wantJump || g.cols <= 0 || room < 0 || room >= PORT_BOT_ROOMS) return;
+    int nx = 0, ny = 0, z = 0;
+    if (!LeapTarget(f, &nx, &ny, &z) || f.pz <= z + kFallNoticed) {
+        st.missCount = 0;  // up there
+        return;
+    }
+    const int cell = ny * g.cols + nx;
+    st.missCount = st.missRoom == room && st.missCell == cell ? st.missCount + 1 : 1;
+    st.missRoom = room, st.missCell = cell;
+    if (st.missCount < kJumpMisses || (st.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) return;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    st.missCount = 0;
+    PortLog("bot: frame %u jumps onto cell %d,%d of room %d missed %d times: left out of its paths", unsigned(f.frame),
+            nx, ny, room, kJumpMisses);
+}
+
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
@@ -772,6 +802,7 @@ uint16_t SeekDoor(Frame& f) {
         c.walkable = 0;
     }
     NoteFall(f);
+    NoteMissedJump(f);
     if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;

@@ -103,7 +103,11 @@ struct PortBotState {
     // by bit, for the rest of the floor.
     int fallRoom = -1, groundCell = -1, groundZ = 0;
     bool wantDrop = false;
-    bool wantJump = false;   // the path asked for a jump up a wall
+    bool wantJump = false;  // the path asked for a jump up a wall
+    // Jumps up a wall that came down short of their landing cell: the last
+    // frame's airborne mark, the cell missed and the misses in a row.
+    bool wasAirborne = false;
+    int missRoom = -1, missCell = -1, missCount = 0;
     uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};

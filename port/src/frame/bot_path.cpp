@@ -4,7 +4,8 @@
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
 // the floor below its base, upward only; a cell the player fell off is
 // neither walked nor leapt over, nor is one a solid body stands on), and the
-// detour directions when no path helps.
+// detour directions when no path helps. A cell marked fallen off is no
+// leap's landing either.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -240,7 +241,7 @@ int Run(int budget) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = FallLanding(g, x, y, here->z);
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
-                if (next < 0 || sPrev[next] >= 0) continue;
+                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
             } else {
                 if (sPrev[next] >= 0) continue;
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
