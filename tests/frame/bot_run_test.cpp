@@ -156,9 +156,9 @@ TEST_F(BotRun, OnceTheFirstStoryIsFinishedTheTitleLeadsIntoTheSecond) {
 // card and walked through; on through the story doors of the floor: the
 // second lesson battle behind the first, the event behind the second, up the
 // boss room's platforms to its door and the boss battle, won; then through
-// the exit room into the exit hall and on to the next floor's entrance hall,
-// where the game is saved. The run stops 600 frames after that hall is
-// entered.
+// the exit room into the exit hall and on to the next floor's entrance hall;
+// the game is saved at the first save point met. The run stops 600 frames
+// after that hall is entered.
 TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     const auto inTheNextFloor = [](const std::string& log) {
         const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
@@ -226,9 +226,10 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
                            "trace: story advance: floor 0 world 10 room 253 side 5 step 3 ",
                            "trace: story advance: floor 1 world 0 room 254 ",
                            "trace: field hall built: floor 1 room 254 ",
-                           // Its save menu saves (YES, then A).
-                           "trace: field save written: file slot 0 floor 1 ",
                        });
+    // The first save point met (the hall's or a room's on the way) opens its
+    // menu by itself, and the menu saves (YES, then A).
+    EXPECT_NE(log.find("trace: field save written: file slot 0 floor "), std::string::npos) << log;
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" given up: "), std::string::npos) << "no target given up on this road";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 148"), 1) << "the boss won at the first try";

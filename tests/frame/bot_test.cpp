@@ -63,7 +63,7 @@ const PortGame kStandInGame = {
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
 // 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'o' a floor a gimmick stands on, '@'
+// not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@'
 // such a floor its body covers, 'r' a rim over a drop at 0, 'R' such a rim
 // atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
@@ -83,6 +83,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == '6') c.z = -64;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
+            if (ch == 'K') c = {-16, PORT_BOT_CELL_JUMP_PAD, 1};
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
             if (ch == '@') c.flags = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
@@ -991,6 +992,32 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     testing::internal::GetCapturedStderr();
 }
 
+// A jump up a wall that comes down on the floor it left, short of its
+// landing cell, three times in a row leaves that cell out of the room's
+// paths (one line): the walk round is taken instead.
+TEST_F(BotTest, ALandingMissedThreeTimesIsLeftOutOfThePaths) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"3...", "#...", "#...", "...."});  // the door's cell 48 px up
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 0, 0, 2};
+    testing::internal::CaptureStderr();
+    uint32_t frame = 1201;
+    for (int jump = 0; jump < 3; jump++) {
+        PlaceAtCell(0, 3);
+        sGame.field.airborne = 0;
+        EXPECT_EQ(PortBotKeys(frame++), UP | B) << "a jump up the wall, " << jump;
+        sGame.field.airborne = 1;
+        PortBotKeys(frame++);
+    }
+    PlaceAtCell(0, 3);
+    sGame.field.airborne = 0;  // down again: the third miss
+    const uint16_t keys = PortBotKeys(frame++);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, RIGHT) << "round by the floor beside it\n" << log;
+    EXPECT_NE(log.find("jumps onto cell 0,0 of room 0 missed 3 times: left out of its paths"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("missed 3 times", log.find("missed 3 times") + 1), std::string::npos) << "once";
+}
+
 // A fall the path did not ask for leaves the cell walked off out of the
 // room's paths; a drop the path wanted does not.
 TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
@@ -1461,6 +1488,27 @@ TEST(BotNextCell, AsciiRooms) {
         {"a fall passes the low floor's cells under the ledge", {"..", "##", "DD", "DD", "DD"}, 0, 0, 1, 4, 1, 0, 4, 0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
+        {"a pad's right cell flies to the wall top over its left column",
+         {"#6", "##", "2#", "##", "JJ"},
+         1,
+         4,
+         0,
+         2,
+         1,
+         0,
+         2,
+         1},
+        {"a pad flies onto the higher platform's pad on the wall top",
+         {"#6", "##", "K#", "##", "JJ"},
+         0,
+         4,
+         0,
+         2,
+         1,
+         0,
+         2,
+         1},
+        {"no flight past that wall top to a floor higher up", {"#6", "##", "2#", "##", "JJ"}, 1, 4, 1, 0, 0, -1, -1, 0},
         {"a jump up a 48 px wall", {"33", "##", "##", ".."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"a jump lands as many rows up as it rises",
          {"33", "##", "##", "##", "##", "##", ".."},
@@ -1530,7 +1578,7 @@ TEST(BotNextCell, StairsPadAndFallThroughARoom) {
     const std::vector<std::string> rows = {
         "###########aa###########", "##########aaaa##########", "#########aaaaaa#########", "############aa##########",
         "########################", "#################f######", "################fffff###", "###############fffffff##",
-        "##########ff##Ff##fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
+        "##########ff##F###fffff#", "###########ffFF####fffff", "###########sff#######ff#", "###########s############",
         "###########s############", "########kk#s####kk######", "#######kkkks###kk#######", "####kkkkkkkk##kk########",
         "###kkkkkk##kkkks########", "#kkkkkkk####kk#s########", "kkkkkkk########s########", "#kkk###########s#ppp####",
         "##k############sppppp###", "#########pp####ppppppp##", "########pppp##ppppppp###", "#######ppppppppppppp####",
@@ -1830,7 +1878,8 @@ TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
 // 4 px nearer, with one log line; the visit then tries another door, and once
 // every door was given up they are all tried again. Three give-ups of a side
 // count against the story doors behind it (skipped after three such counts)
-// and keep the unexplored and fallback choices off it.
+// and keep the unexplored and fallback choices off it, until no door of the
+// room is left to choose.
 TEST_F(BotTest, DoorsAreGivenUp) {
     InRoom(0);
     InSmallFloor();
@@ -1857,11 +1906,18 @@ TEST_F(BotTest, DoorsAreGivenUp) {
     ASSERT_FALSE(giveUps.empty());
     EXPECT_EQ(giveUps[0], 902u);
     for (size_t i = 1; i < giveUps.size(); i++) EXPECT_EQ(giveUps[i] - giveUps[i - 1], 902u) << i;
-    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2}));
-    EXPECT_EQ(gPortBot.triedSide[0][2], 5);
-    EXPECT_EQ(gPortBot.triedSide[0][0], 3);
-    EXPECT_EQ(gPortBot.eventTried[0], 3);
-    EXPECT_EQ(gPortBot.targetSide, -1) << "no side left to choose";
+    // Side 2 thrice with its story door, side 0 thrice, side 2 twice more as
+    // the story door's three counts run out: no door is left, and both sides
+    // and the story door are tried afresh, with one line.
+    EXPECT_EQ(sides, (std::vector<int>{2, 0, 2, 0, 2, 0, 2, 2, 2}));
+    ASSERT_EQ(giveUps.size(), 9u);
+    const size_t afresh = log.find("bot: frame " + std::to_string(giveUps[7] + 1) +
+                                   " no door of room 0 left to try: 2 given up tried afresh\n");
+    EXPECT_NE(afresh, std::string::npos) << log;
+    EXPECT_EQ(log.find("left to try", log.find('\n', afresh)), std::string::npos) << "once";
+    EXPECT_EQ(gPortBot.triedSide[0][2], 1);
+    EXPECT_EQ(gPortBot.triedSide[0][0], 0);
+    EXPECT_EQ(gPortBot.targetSide, 0) << "the next side chosen";
     EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
               std::string::npos)
         << log;

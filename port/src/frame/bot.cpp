@@ -507,8 +507,9 @@ bool DoorsAreTheRooms(const PortBotField& fl) {
 }
 
 // A door to walk to in this visit, a door given up before freed again
-// when every door of the room has been; none while the records are stale.
-int ChooseVisitDoor(const PortBotField& fl) {
+// when every door of the room has been (and the sides given up for the
+// floor once none is left); none while the records are stale.
+int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
     int side = ChooseDoorWithout(fl, st.skipSides);
@@ -516,6 +517,7 @@ int ChooseVisitDoor(const PortBotField& fl) {
         st.skipSides = 0;
         side = ChooseDoorWithout(fl, 0);
     }
+    if (side < 0 && PortBot::TryGivenUpSidesAfresh(Floor(), fl.room, frame)) side = ChooseDoorWithout(fl, 0);
     if (side >= 0 && st.goalKind != 0) return side;
     // No goal but a wander left: the doors waiting for cards are tried again.
     bool waits = false;
@@ -623,6 +625,36 @@ void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
     st.fellCount[room]++;
     PortLog("bot: frame %u no floor to stand on in cell %d,%d of room %d: left out of its paths", unsigned(f.frame), nx,
             ny, room);
+}
+
+// A jump up a wall the path asked for that comes down lower than its
+// landing cell (back on the floor it left) misses that cell; after this
+// many misses of one cell in a row the cell is left out of the room's paths
+// for the rest of the floor, as one fallen off, with one log line (walked
+// again when it is the only way on).
+constexpr int kJumpMisses = 3;
+
+void NoteMissedJump(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const bool landed = st.wasAirborne && !f.field.airborne;
+    st.wasAirborne = f.field.airborne;
+    const int room = f.field.room;
+    if (!landed || !st.wantJump || g.cols <= 0 || room < 0 || room >= PORT_BOT_ROOMS) return;
+    int nx = 0, ny = 0, z = 0;
+    if (!LeapTarget(f, &nx, &ny, &z) || f.pz <= z + kFallNoticed) {
+        st.missCount = 0;  // up there
+        return;
+    }
+    const int cell = ny * g.cols + nx;
+    st.missCount = st.missRoom == room && st.missCell == cell ? st.missCount + 1 : 1;
+    st.missRoom = room, st.missCell = cell;
+    if (st.missCount < kJumpMisses || (st.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) return;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    st.missCount = 0;
+    PortLog("bot: frame %u jumps onto cell %d,%d of room %d missed %d times: left out of its paths", unsigned(f.frame),
+            nx, ny, room, kJumpMisses);
 }
 
 // The cells fallen off in this room, marked for the path search.
@@ -816,7 +848,7 @@ uint16_t SeekDoor(Frame& f) {
     // last room's records: one sealed or gone since is chosen afresh.
     if (st.targetSide < 0 ||
         (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
-        st.targetSide = ChooseVisitDoor(fl);
+        st.targetSide = ChooseVisitDoor(fl, frame);
         st.bestDist = st.doorBest = kFarAway;
         st.noProgress = st.doorSince = st.doorFrames = 0;
         st.highest = f.pz;
@@ -851,6 +883,7 @@ uint16_t SeekDoor(Frame& f) {
         c.walkable = 0;
     }
     NoteFall(f);
+    NoteMissedJump(f);
     if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;

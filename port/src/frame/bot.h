@@ -104,7 +104,11 @@ struct PortBotState {
     // by bit, for the rest of the floor.
     int fallRoom = -1, groundCell = -1, groundZ = 0;
     bool wantDrop = false;
-    bool wantJump = false;   // the path asked for a jump up a wall
+    bool wantJump = false;  // the path asked for a jump up a wall
+    // Jumps up a wall that came down short of their landing cell: the last
+    // frame's airborne mark, the cell missed and the misses in a row.
+    bool wasAirborne = false;
+    int missRoom = -1, missCell = -1, missCount = 0;
     uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
@@ -195,6 +199,10 @@ constexpr int kBounceWalks = 8;
 // the doors between them are left out (of a room that has another door)
 // and the doors given up before are tried afresh, with one log line.
 int NoteRoomWalk(const PortBotFloor& floor, int from, int to, int story, uint32_t frame);
+// No door of `room` left to choose: the sides given up there (three times,
+// or left out after walks to and fro) and the story doors behind them are
+// tried afresh, with one log line; how many sides that frees.
+int TryGivenUpSidesAfresh(const PortBotFloor& floor, int room, uint32_t frame);
 // Frames in a shop's screens after which it is left.
 constexpr int kShopStay = 600;
 // Frames without coming 4 px nearer after which a door is given up.

@@ -189,4 +189,21 @@ int NoteRoomWalk(const PortBotFloor& f, int from, int to, int story, uint32_t fr
     return 1;
 }
 
+int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
+    int freed = 0;
+    for (int s = 0; s < 4; s++) {
+        const int to = OpenLink(f, room, s);
+        if (to == kNoRoom || st.triedSide[room][s] <= kTriesAllowed) continue;
+        st.triedSide[room][s] = 0;
+        freed++;
+        for (int i = 0; i < EventDoorCount(f); i++)
+            if (f.eventDoors[i].side == s && f.eventDoors[i].room == to) st.eventTried[i] = 0;
+    }
+    if (freed)
+        PortLog("bot: frame %u no door of room %d left to try: %d given up tried afresh", unsigned(frame), room, freed);
+    return freed;
+}
+
 }  // namespace PortBot

@@ -4,7 +4,8 @@
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
 // the floor below its base, upward only; a cell the player fell off is
 // neither walked nor leapt over, nor is one a solid body stands on), and the
-// detour directions when no path helps.
+// detour directions when no path helps. A cell marked fallen off is no
+// leap's landing either.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -122,15 +123,24 @@ int JumpLanding(const PortBotGrid& g, int x, int y, int z) {
     return -1;
 }
 
-// A jump pad's flight from (x, y): the first higher floor up its column or
-// the next, -1 without one.
+// A pad covers two columns; (x, y) is one of its cells. Its left column:
+// x - 1 when that cell is the pad's too.
+int PadLeftColumn(const PortBotGrid& g, int x, int y) {
+    return x > 0 && (g.cells[y * g.cols + x - 1].flags & PORT_BOT_CELL_JUMP_PAD) ? x - 1 : x;
+}
+
+// A jump pad's flight from its cell (x, y): the first higher floor up the
+// pad's two columns (it rises to the top of the wall it stands at the foot
+// of, whose rim lies over one of them; that rim may carry the higher
+// platform's own pad), -1 without one.
 int PadLanding(const PortBotGrid& g, int x, int y, int z) {
+    const int left = PadLeftColumn(g, x, y);
     for (int r = y - 1; r >= 0 && r >= y - kLeapRows; r--)
         for (int dx = 0; dx <= 1; dx++) {
-            const int cx = x + dx;
+            const int cx = left + dx;
             if (cx >= g.cols) continue;
             const PortBotCell* c = &g.cells[r * g.cols + cx];
-            if (c->walkable && !(c->flags & PORT_BOT_CELL_JUMP_PAD) && c->z < z - kDropLimit) return r * g.cols + cx;
+            if (c->walkable && c->z < z - kDropLimit) return r * g.cols + cx;
         }
     return -1;
 }
@@ -231,7 +241,7 @@ int Run(int budget) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = FallLanding(g, x, y, here->z);
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
-                if (next < 0 || sPrev[next] >= 0) continue;
+                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
             } else {
                 if (sPrev[next] >= 0) continue;
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
