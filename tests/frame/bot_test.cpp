@@ -1167,6 +1167,39 @@ TEST_F(BotTest, FromTheDoorItCameInByTheWayOnIsTaken) {
     EXPECT_NE(log.find("path cell 2,1 -> 3,1 door 5,1"), std::string::npos) << log;
 }
 
+// Standing on the open door it came in by, the way on begins beside it with a
+// step along the wall the door stands in: a step that only leads out through
+// that door (the game would take it once the wall stops the walk) is taken
+// into the room instead; one that also leads inward is kept, and so is any
+// step once the player is off the door's cell.
+TEST_F(BotTest, OnTheDoorItCameInByAStepOutIsTakenIntoTheRoom) {
+    struct Case {
+        int underSide;  // the open door under the player
+        int cellX;      // the player's cell on row 2 (the door's is 3)
+        uint16_t keys;
+    } cases[] = {
+        {1, 3, UP | RIGHT},    // LEFT only leads out of a door facing down-left
+        {3, 3, DOWN | RIGHT},  // and of one facing up-left
+        {0, 3, LEFT},          // into the room from a door facing up-right
+        {1, 2, LEFT},          // off the door's cell the path is followed
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, {"######", "##..##", "#....#", "#.####", "#....."});
+        sGame.field.doors[c.underSide] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 3, 2, 254};
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 4, 2};
+        sGame.floor.links[0][c.underSide] = 254;
+        sGame.floor.links[0][2] = 2;
+        PlaceAtCell(c.cellX, 2);
+        PortBotKeys(1201);
+        EXPECT_EQ(PortBotKeys(1202), c.keys) << "door side " << c.underSide << " player on cell " << c.cellX;
+        EXPECT_EQ(gPortBot.targetSide, 2);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {

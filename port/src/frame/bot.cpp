@@ -727,6 +727,17 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys) {
     return true;
 }
 
+// On an open door's cell (the one it came in by) a step that only leads out
+// (one of the door's outward keys, neither inward one) meets the wall the
+// door stands in, and the game walks the player out through the door: the
+// step is taken into the room instead until the player is off that cell.
+// `underSide` is that door's side, -1 when the player is on no such cell.
+uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
+    if (underSide < 0 || underSide > 3) return keys;
+    const uint16_t out = kDoorOut[underSide], in = kDoorOut[underSide ^ 1];
+    return (keys & out) && !(keys & in) ? in : keys;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -759,6 +770,7 @@ uint16_t SeekDoor(Frame& f) {
     const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
     // The other open doors' cells are stepped around: walking onto one leaves the room.
     uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
+    int underSide = -1;     // and its side
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = fl.doors[s];
         if (s == side ||
@@ -766,7 +778,7 @@ uint16_t SeekDoor(Frame& f) {
             continue;
         if (d.cellX >= sGrid.cols || d.cellY >= sGrid.rows) continue;
         PortBotCell& c = sGrid.cells[d.cellY * sGrid.cols + d.cellX];
-        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable;
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable, underSide = s;
         c.walkable = 0;
     }
     NoteFall(f);
@@ -834,7 +846,7 @@ uint16_t SeekDoor(Frame& f) {
         } else {
             st.noProgress++;
         }
-        return StepKeys(f, nx, ny, jump);
+        return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
     }
     return Detour(f, dx, dy, dist);
 }
