@@ -1244,6 +1244,49 @@ TEST_F(BotTest, APadsFlightStartsAtThePadsMiddle) {
     testing::internal::GetCapturedStderr();
 }
 
+// In a room where a door was given up, a pad's flight that brings the player
+// back onto the floor of the visit's last flight from that pad, soon after
+// it, is kept, with one log line: the searches take it for the pad's flights.
+// A first flight, one after a flight from another pad, one long after the
+// last, or one in a room where no door was given up, is not.
+TEST_F(BotTest, ASecondFlightFromAPadOntoTheSameFloorIsKept) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"66666", "#####", "#####", "..JJ.", "J...."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 4, 0, 1};
+    Link(&sGame.floor, 0, 0, 1);
+    uint32_t frame = 1201;
+    // From a pad cell up onto cell (cx, 0) of the raised floor (64 px up).
+    const auto fly = [&frame](int padX, int padY, int cx) {
+        PlaceAtCell(padX, padY);
+        sGame.field.airborne = 0;
+        PortBotKeys(frame++);
+        sGame.field.airborne = 1;
+        PortBotKeys(frame++);
+        sGame.field.airborne = 0;
+        PlaceAtCell(cx, 4);
+        sGame.field.z = -64 << 8;  // screen row 0
+        PortBotKeys(frame++);
+    };
+    testing::internal::CaptureStderr();
+    fly(3, 3, 0);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "a first flight";
+    fly(0, 4, 1);
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was another pad's";
+    frame += 400;
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was long before";
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "no door given up in the room";
+    gPortBot.triedSide[0][0] = 1;
+    fly(3, 3, 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(gPortBot.padFlightCount[0], 1) << log;
+    EXPECT_EQ(gPortBot.padFlights[0][0][0], 3 * 5 + 3);
+    EXPECT_EQ(gPortBot.padFlights[0][0][1], 0 * 5 + 1);
+    EXPECT_NE(log.find("pad flight from cell 3,3 of room 0 landed on cell 1,0"), std::string::npos) << log;
+}
+
 // Climbing a wall's stairs keeps the player's cell while it rises: the climb
 // counts as progress, so no detour (nor its jump, which would let go of the
 // wall) takes over.
@@ -1345,6 +1388,34 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
         EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
     }
+}
+
+// A pad's flight seen to land elsewhere than up its column is taken for
+// every flight from that pad (any of its cells); one seen from another pad,
+// or onto a floor no higher than the pad's, is not.
+TEST(BotNextCell, APadsFlightLandsWhereOneWasSeenToLand) {
+    static PortBotGrid g;
+    // A pad (2-3, 3) below a raised floor along the top row, another at (0, 4).
+    const std::vector<std::string> rows = {"66666", "#####", "#####", "..JJ.", "J...."};
+    struct Case {
+        const char* name;
+        uint16_t from, to;  // the flight seen, cells by index
+        int nx, ny;
+    } cases[] = {
+        {"up the column without one seen", 0, 0, 3, 0},
+        {"where the flight from the pad's other cell landed", 3 * 5 + 2, 0, 0, 0},
+        {"a flight from another pad", 4 * 5 + 0, 0, 3, 0},
+        {"a landing no higher than the pad", 3 * 5 + 2, 3 * 5 + 0, 3, 0},
+    };
+    MakeGrid(&g, rows);
+    for (const Case& c : cases) {
+        const uint16_t flights[1][2] = {{c.from, c.to}};
+        SetPadFlights(flights, c.from ? 1 : 0);
+        int nx = -1, ny = -1, jump = 0;
+        EXPECT_EQ(NextCell(g, 3, 3, 4, 0, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 10 + ny, c.nx * 10 + c.ny) << c.name;
+    }
+    SetPadFlights(nullptr, 0);
 }
 
 // A frame's search spends at most its budget: a long way takes several
