@@ -1230,6 +1230,39 @@ TEST_F(BotTest, FromTheDoorItCameInByTheWayOnIsTaken) {
     EXPECT_NE(log.find("path cell 2,1 -> 3,1 door 5,1"), std::string::npos) << log;
 }
 
+// Standing on the open door it came in by, the way on begins beside it with a
+// step along the wall the door stands in: a step that only leads out through
+// that door (the game would take it once the wall stops the walk) is taken
+// into the room instead; one that also leads inward is kept, and so is any
+// step once the player is off the door's cell.
+TEST_F(BotTest, OnTheDoorItCameInByAStepOutIsTakenIntoTheRoom) {
+    struct Case {
+        int underSide;  // the open door under the player
+        int cellX;      // the player's cell on row 2 (the door's is 3)
+        uint16_t keys;
+    } cases[] = {
+        {1, 3, UP | RIGHT},    // LEFT only leads out of a door facing down-left
+        {3, 3, DOWN | RIGHT},  // and of one facing up-left
+        {0, 3, LEFT},          // into the room from a door facing up-right
+        {1, 2, LEFT},          // off the door's cell the path is followed
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, {"######", "##..##", "#....#", "#.####", "#....."});
+        sGame.field.doors[c.underSide] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 3, 2, 254};
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 4, 2};
+        sGame.floor.links[0][c.underSide] = 254;
+        sGame.floor.links[0][2] = 2;
+        PlaceAtCell(c.cellX, 2);
+        PortBotKeys(1201);
+        EXPECT_EQ(PortBotKeys(1202), c.keys) << "door side " << c.underSide << " player on cell " << c.cellX;
+        EXPECT_EQ(gPortBot.targetSide, 2);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
@@ -1272,6 +1305,49 @@ TEST_F(BotTest, APadsFlightStartsAtThePadsMiddle) {
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.x << "," << c.y << " frame " << c.frame;
     }
     testing::internal::GetCapturedStderr();
+}
+
+// In a room where a door was given up, a pad's flight that brings the player
+// back onto the floor of the visit's last flight from that pad, soon after
+// it, is kept, with one log line: the searches take it for the pad's flights.
+// A first flight, one after a flight from another pad, one long after the
+// last, or one in a room where no door was given up, is not.
+TEST_F(BotTest, ASecondFlightFromAPadOntoTheSameFloorIsKept) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"66666", "#####", "#####", "..JJ.", "J...."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 4, 0, 1};
+    Link(&sGame.floor, 0, 0, 1);
+    uint32_t frame = 1201;
+    // From a pad cell up onto cell (cx, 0) of the raised floor (64 px up).
+    const auto fly = [&frame](int padX, int padY, int cx) {
+        PlaceAtCell(padX, padY);
+        sGame.field.airborne = 0;
+        PortBotKeys(frame++);
+        sGame.field.airborne = 1;
+        PortBotKeys(frame++);
+        sGame.field.airborne = 0;
+        PlaceAtCell(cx, 4);
+        sGame.field.z = -64 << 8;  // screen row 0
+        PortBotKeys(frame++);
+    };
+    testing::internal::CaptureStderr();
+    fly(3, 3, 0);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "a first flight";
+    fly(0, 4, 1);
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was another pad's";
+    frame += 400;
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was long before";
+    fly(3, 3, 1);
+    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "no door given up in the room";
+    gPortBot.triedSide[0][0] = 1;
+    fly(3, 3, 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(gPortBot.padFlightCount[0], 1) << log;
+    EXPECT_EQ(gPortBot.padFlights[0][0][0], 3 * 5 + 3);
+    EXPECT_EQ(gPortBot.padFlights[0][0][1], 0 * 5 + 1);
+    EXPECT_NE(log.find("pad flight from cell 3,3 of room 0 landed on cell 1,0"), std::string::npos) << log;
 }
 
 // Climbing a wall's stairs keeps the player's cell while it rises: the climb
@@ -1423,6 +1499,34 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
         EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
     }
+}
+
+// A pad's flight seen to land elsewhere than up its column is taken for
+// every flight from that pad (any of its cells); one seen from another pad,
+// or onto a floor no higher than the pad's, is not.
+TEST(BotNextCell, APadsFlightLandsWhereOneWasSeenToLand) {
+    static PortBotGrid g;
+    // A pad (2-3, 3) below a raised floor along the top row, another at (0, 4).
+    const std::vector<std::string> rows = {"66666", "#####", "#####", "..JJ.", "J...."};
+    struct Case {
+        const char* name;
+        uint16_t from, to;  // the flight seen, cells by index
+        int nx, ny;
+    } cases[] = {
+        {"up the pad's columns without one seen", 0, 0, 2, 0},
+        {"where the flight from the pad's other cell landed", 3 * 5 + 2, 0, 0, 0},
+        {"a flight from another pad", 4 * 5 + 0, 0, 2, 0},
+        {"a landing no higher than the pad", 3 * 5 + 2, 3 * 5 + 0, 2, 0},
+    };
+    MakeGrid(&g, rows);
+    for (const Case& c : cases) {
+        const uint16_t flights[1][2] = {{c.from, c.to}};
+        SetPadFlights(flights, c.from ? 1 : 0);
+        int nx = -1, ny = -1, jump = 0;
+        EXPECT_EQ(NextCell(g, 3, 3, 4, 0, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 10 + ny, c.nx * 10 + c.ny) << c.name;
+    }
+    SetPadFlights(nullptr, 0);
 }
 
 // A frame's search spends at most its budget: a long way takes several

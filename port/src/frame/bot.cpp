@@ -657,6 +657,59 @@ void NoteMissedJump(Frame& f) {
             nx, ny, room, kJumpMisses);
 }
 
+// A pad's flight: the pad cell stood on last, and once the player is on
+// the ground again on a higher floor, that floor's cell. In a room where a
+// door has been given up on this floor, a second flight in the visit from
+// the same pad onto the same floor, soon after the first (the way on led
+// straight back down to the pad), is kept for the rest of the floor, with
+// one log line; the searches take it for the pad's flights. (A pad throws
+// the player its own way, not always up the column.)
+constexpr uint32_t kPadLoopFrames = 400;
+
+bool DoorGivenUpIn(int room) {
+    for (int s = 0; s < 4; s++)
+        if (gPortBot.triedSide[room][s]) return true;
+    return false;
+}
+
+void NotePadFlight(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const int room = f.field.room;
+    if (f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS) return;
+    int z = 0, flags = 0;
+    const bool floor = PortBot::CellFloor(g, f.cellX, f.cellY, &z, &flags);
+    const int here = f.cellY * g.cols + f.cellX;
+    if (floor && (flags & PORT_BOT_CELL_JUMP_PAD)) {
+        st.padFrom = here, st.padZ = f.pz;
+        return;
+    }
+    if (!floor) return;  // a cell the grid gives no floor: the landing is the first floor cell walked onto
+    const int from = st.padFrom;
+    st.padFrom = -1;
+    if (from < 0 || f.pz >= st.padZ - kFallNoticed) return;  // walked off, or no flight up
+    const int last = st.padLastFrom;
+    const bool again = last >= 0 && f.frame - st.padLastFrame <= kPadLoopFrames &&
+                       Abs(last % g.cols - from % g.cols) <= 1 && Abs(last / g.cols - from / g.cols) <= 1 &&
+                       Abs(st.padLastZ - f.pz) <= 4;
+    st.padLastFrom = from, st.padLastZ = f.pz, st.padLastFrame = f.frame;
+    if (!again || !DoorGivenUpIn(room)) return;
+    uint8_t& n = st.padFlightCount[room];
+    for (int i = 0; i < n; i++)
+        if (st.padFlights[room][i][0] == from && st.padFlights[room][i][1] == here) return;
+    if (n == PORT_BOT_PAD_FLIGHTS) {
+        memmove(st.padFlights[room][0], st.padFlights[room][1],
+                sizeof st.padFlights[room][0] * (PORT_BOT_PAD_FLIGHTS - 1));
+        n--;
+    }
+    st.padFlights[room][n][0] = uint16_t(from);
+    st.padFlights[room][n][1] = uint16_t(here);
+    n++;
+    PortBot::SetPadFlights(st.padFlights[room], n);
+    PortLog("bot: frame %u pad flight from cell %d,%d of room %d landed on cell %d,%d", unsigned(f.frame),
+            from % g.cols, from / g.cols, room, f.cellX, f.cellY);
+}
+
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
@@ -840,6 +893,17 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     return true;
 }
 
+// On an open door's cell (the one it came in by) a step that only leads out
+// (one of the door's outward keys, neither inward one) meets the wall the
+// door stands in, and the game walks the player out through the door: the
+// step is taken into the room instead until the player is off that cell.
+// `underSide` is that door's side, -1 when the player is on no such cell.
+uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
+    if (underSide < 0 || underSide > 3) return keys;
+    const uint16_t out = kDoorOut[underSide], in = kDoorOut[underSide ^ 1];
+    return (keys & out) && !(keys & in) ? in : keys;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -872,6 +936,7 @@ uint16_t SeekDoor(Frame& f) {
     const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
     // The other open doors' cells are stepped around: walking onto one leaves the room.
     uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
+    int underSide = -1;     // and its side
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = fl.doors[s];
         if (s == side ||
@@ -879,11 +944,12 @@ uint16_t SeekDoor(Frame& f) {
             continue;
         if (d.cellX >= sGrid.cols || d.cellY >= sGrid.rows) continue;
         PortBotCell& c = sGrid.cells[d.cellY * sGrid.cols + d.cellX];
-        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable;
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable, underSide = s;
         c.walkable = 0;
     }
     NoteFall(f);
     NoteMissedJump(f);
+    NotePadFlight(f);
     if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
     BlockCells(fl.room);
     int nx = -1, ny = -1, jump = 0, steps = 0;
@@ -950,7 +1016,7 @@ uint16_t SeekDoor(Frame& f) {
             st.noProgress++;
         }
         NoteNoFloorToStand(f, nx, ny, jump);
-        return StepKeys(f, nx, ny, jump);
+        return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
     }
     return Detour(f, dx, dy, dist);
 }
@@ -1130,11 +1196,13 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.fellFrom, 0, sizeof st.fellFrom);
             memset(st.fellCount, 0, sizeof st.fellCount);
             memset(st.fellMoveCount, 0, sizeof st.fellMoveCount);
+            memset(st.padFlightCount, 0, sizeof st.padFlightCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
         }
         st.targetSide = -1;
+        st.padFrom = st.padLastFrom = -1;
         st.skipSides = 0;
         st.saveUsed = 0;
         st.saveSkip = 0;
@@ -1153,6 +1221,7 @@ uint16_t RoomKeys(Frame& f) {
     // The moves fallen off in this room are left out of its paths.
     const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
     PortBot::SetBarredMoves(inRoom ? st.fellMoves[fl.room] : nullptr, inRoom ? st.fellMoveCount[fl.room] : 0);
+    PortBot::SetPadFlights(inRoom ? st.padFlights[fl.room] : nullptr, inRoom ? st.padFlightCount[fl.room] : 0);
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;

@@ -38,6 +38,9 @@ enum : uint16_t {
 // Moves fallen off kept a room.
 #define PORT_BOT_FELL_MOVES 8
 
+// Pad flights kept a room.
+#define PORT_BOT_PAD_FLIGHTS 4
+
 // The player's memory; process-wide.
 struct PortBotState {
     int enabled = -1;  // until the first frame reads TAVRO_BOT
@@ -118,6 +121,15 @@ struct PortBotState {
     int groundNext = -1;
     uint16_t fellMoves[PORT_BOT_ROOMS][PORT_BOT_FELL_MOVES][2] = {};
     uint8_t fellMoveCount[PORT_BOT_ROOMS] = {};
+    // Pad flights seen by room (the pad cell left, the cell landed on), for
+    // the rest of the floor; the pad cell of a flight under way (-1 none)
+    // and its floor's height; the last flight's pad cell in this visit, the
+    // height it landed at and the frame.
+    uint16_t padFlights[PORT_BOT_ROOMS][PORT_BOT_PAD_FLIGHTS][2] = {};
+    uint8_t padFlightCount[PORT_BOT_ROOMS] = {};
+    int padFrom = -1, padZ = 0;
+    int padLastFrom = -1, padLastZ = 0;
+    uint32_t padLastFrame = 0;
     // Doors whose card menu found no card, by room and side: left until the
     // player holds this many map cards (0: not waiting); the cards held now.
     uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
@@ -174,6 +186,9 @@ int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int 
 // Moves (cell from, cell to) the searches leave out until set again (a
 // walk that fell between two part-floors); a copy is kept.
 void SetBarredMoves(const uint16_t (*moves)[2], int count);
+// Pad flights seen (pad cell, cell landed on) that the searches take for
+// flights from those pads until set again; a copy is kept.
+void SetPadFlights(const uint16_t (*flights)[2], int count);
 // Cells taken off the queue a frame: a search of the largest room takes a
 // few frames.
 constexpr int kSearchBudget = 640;

@@ -5,7 +5,8 @@
 // the floor below its base, upward only; a cell the player fell off is
 // neither walked nor leapt over, nor is one a solid body stands on), and the
 // detour directions when no path helps. A cell marked fallen off is no
-// leap's landing either.
+// leap's landing either. A pad's flight lands where one from that pad was
+// seen to land.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -42,6 +43,11 @@ uint16_t sAvoided = 0;
 // Moves left out of the searches.
 uint16_t sBarred[PORT_BOT_FELL_MOVES][2];
 int sBarredCount = 0;
+
+// Pad flights seen (a pad cell, the cell landed on): a flight from that pad
+// (any of its cells) lands there.
+uint16_t sFlights[PORT_BOT_PAD_FLIGHTS][2];
+int sFlightCount = 0;
 
 bool Barred(int from, int to) {
     for (int b = 0; b < sBarredCount; b++)
@@ -129,11 +135,27 @@ int PadLeftColumn(const PortBotGrid& g, int x, int y) {
     return x > 0 && (g.cells[y * g.cols + x - 1].flags & PORT_BOT_CELL_JUMP_PAD) ? x - 1 : x;
 }
 
-// A jump pad's flight from its cell (x, y): the first higher floor up the
-// pad's two columns (it rises to the top of the wall it stands at the foot
-// of, whose rim lies over one of them; that rim may carry the higher
-// platform's own pad), -1 without one.
+// A flight seen from the pad cell (x, y) or one beside it (the pad's four
+// cells) onto a floor higher than z: the cell landed on, else -1.
+int SeenLanding(const PortBotGrid& g, int x, int y, int z) {
+    for (int i = sFlightCount - 1; i >= 0; i--) {
+        const int from = sFlights[i][0], to = sFlights[i][1];
+        if (from >= g.cols * g.rows || to >= g.cols * g.rows) continue;
+        const int fx = from % g.cols, fy = from / g.cols;
+        if (Abs(fx - x) > 1 || Abs(fy - y) > 1 || !(g.cells[from].flags & PORT_BOT_CELL_JUMP_PAD)) continue;
+        const PortBotCell& c = g.cells[to];
+        if (c.walkable && !(c.flags & PORT_BOT_CELL_FALLEN) && c.z < z - kDropLimit) return to;
+    }
+    return -1;
+}
+
+// A jump pad's flight from its cell (x, y): where a flight from this pad was
+// seen to land, else the first higher floor up the pad's two columns (it
+// rises to the top of the wall it stands at the foot of, whose rim lies over
+// one of them; that rim may carry the higher platform's own pad), -1
+// without one.
 int PadLanding(const PortBotGrid& g, int x, int y, int z) {
+    if (const int seen = SeenLanding(g, x, y, z); seen >= 0) return seen;
     const int left = PadLeftColumn(g, x, y);
     for (int r = y - 1; r >= 0 && r >= y - kLeapRows; r--)
         for (int dx = 0; dx <= 1; dx++) {
@@ -341,6 +363,8 @@ uint64_t sJobDigest;  // of the cells the running search was begun on
 uint64_t Digest(const PortBotGrid& g) {
     uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
     for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * 0x100000001B3u;
+    for (int i = 0; i < sFlightCount; i++)
+        h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * 0x100000001B3u;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
     for (int i = 0; i < n; i++) {
         const PortBotCell& c = g.cells[i];
@@ -423,8 +447,14 @@ void SetBarredMoves(const uint16_t (*moves)[2], int count) {
     for (int b = 0; b < sBarredCount; b++) sBarred[b][0] = moves[b][0], sBarred[b][1] = moves[b][1];
 }
 
+void SetPadFlights(const uint16_t (*flights)[2], int count) {
+    sFlightCount = count < 0 ? 0 : count > PORT_BOT_PAD_FLIGHTS ? PORT_BOT_PAD_FLIGHTS : count;
+    for (int i = 0; i < sFlightCount; i++) sFlights[i][0] = flights[i][0], sFlights[i][1] = flights[i][1];
+}
+
 void ForgetPaths() {
     sBarredCount = 0;
+    sFlightCount = 0;
     sKnown[0].valid = sKnown[1].valid = false;
     sJob.running = false;
 }
