@@ -62,10 +62,9 @@ const PortGame kStandInGame = {
 };
 
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
-// 'L' lowered 16, 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a wall (climbed,
-// not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@'
-// such a floor its body covers, 'r' a rim over a drop at 0, 'R' such a rim
-// atop stairs.
+// 'L' lowered 16 ('E' such a floor an edge runs through), 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a
+// wall (climbed, not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@' such a floor
+// its body covers, 'r' a rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -75,7 +74,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             const char ch = rows[size_t(y)][size_t(x)];
             c = {0, 0, uint8_t(ch != '#' && ch != 's')};
             if (ch == 's') c.flags = PORT_BOT_CELL_STAIRS;
-            if (ch == 'L') c.z = 16;
+            if (ch == 'L' || ch == 'E') c.z = 16;
             if (ch == 'D') c.z = 48;
             if (ch == '1' || ch == 'S') c.z = -8;
             if (ch == '2') c.z = -16;
@@ -89,6 +88,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
             if (ch == 'r') c.flags = PORT_BOT_CELL_RIM;
             if (ch == 'R') c.flags = PORT_BOT_CELL_RIM | PORT_BOT_CELL_STAIRS;
+            if (ch == 'E') c.flags = PORT_BOT_CELL_EDGE & 4;
         }
 }
 
@@ -1590,6 +1590,10 @@ TEST(BotNextCell, AsciiRooms) {
          -1,
          0},
         {"a fall passes the low floor's cells under the ledge", {"..", "##", "DD", "DD", "DD"}, 0, 0, 1, 4, 1, 0, 4, 0},
+        {"off an edge cell's side no fall onto an edge cell", {"e###", "####", "#EEE"}, 0, 0, 3, 2, 0, -1, -1, 0},
+        {"off an edge cell's side a fall onto a whole floor", {"e###", "####", "#LLL"}, 0, 0, 3, 2, 1, 1, 2, 0},
+        {"off a whole floor's side a fall onto an edge cell", {".###", "####", "#EEE"}, 0, 0, 3, 2, 1, 1, 2, 0},
+        {"down off an edge cell onto an edge cell", {"e###", "####", "EEEE"}, 0, 0, 3, 2, 1, 0, 2, 0},
         {"a jump pad flies up its column", {"22", "##", "##", "J."}, 0, 3, 0, 0, 1, 0, 0, 1},
         {"no flight without a pad", {"66", "##", "##", ".."}, 0, 3, 0, 0, 0, -1, -1, 0},
         {"a pad's right cell flies to the wall top over its left column",

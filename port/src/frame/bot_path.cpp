@@ -2,11 +2,12 @@
 // generated room's cells (eight moves, no corner cutting, a rim over a drop
 // dearer than a floor, a climb of more than a few pixels only by a jump up a
 // low wall, stairs or a jump pad; a flight of stairs up a wall is climbed from
-// the floor below its base, upward only; a cell the player fell off is
-// neither walked nor leapt over, nor is one a solid body stands on), and the
-// detour directions when no path helps. A cell marked fallen off is no
-// leap's landing either. A pad's flight lands where one from that pad was
-// seen to land.
+// the floor below its base, upward only; a fall off the side of a cell a
+// platform's edge runs through lands only on a whole floor; a cell the
+// player fell off is neither walked nor leapt over, nor is one a solid body
+// stands on), and the detour directions when no path helps. A cell marked
+// fallen off is no leap's landing either. A pad's flight lands where one
+// from that pad was seen to land.
 #include <cstring>
 
 #include "frame/bot.h"
@@ -113,6 +114,15 @@ int FallLanding(const PortBotGrid& g, int x, int y, int z) {
         return -1;
     }
     return -1;
+}
+
+// A walk off a cell a platform's edge runs through, to the left or right
+// (straight or aslant): its floor ends inside that cell, and the drift of
+// the fall carries the player only just past the column's border, so it
+// lands only on a whole floor there (no platform edge through it).
+bool SideFallLands(const PortBotCell* from, int move, const PortBotCell* landing) {
+    if (kStep[move][0] == 0 || !(from->flags & PORT_BOT_CELL_EDGE)) return true;
+    return !(landing->flags & PORT_BOT_CELL_EDGE);
 }
 
 // A jump from a floor at height z into the wall cell (x, y): the higher floor
@@ -262,6 +272,7 @@ int Run(int budget) {
             if (!open(next)) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = FallLanding(g, x, y, here->z);
+                if (next >= 0 && !SideFallLands(here, m, &g.cells[next])) continue;
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
                 if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
             } else {
