@@ -70,12 +70,14 @@ Profile ReadProfile(const std::string& log) {
 }
 
 // The data folder and options of one run in `win`; "" or why it cannot run.
-std::string PrepareRun(const Window& win, const TempDir& dir, ChildOptions* o) {
+// A battle is scripted for 1,500 frames; the field and world select run for
+// `frames`.
+std::string PrepareRun(const Window& win, const TempDir& dir, ChildOptions* o, int frames = 1500) {
     const SyntheticCart cart = win.scene == SCENE_BATTLE ? MakeBattleCart() : MakeTestCart();
     if (!cart.WriteFile(dir.File("baserom.gba"))) return "could not write the cartridge";
     dir.Write("tavro.ini", std::string("config_version=11\n") + win.ini);
     *o = win.scene == SCENE_BATTLE ? BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500)
-                                   : BattleRunOptions(dir.path, "", "", 1500);
+                                   : BattleRunOptions(dir.path, "", "", frames);
     o->env.erase("TAVRO_TRACE_BATTLE");
     // The field: a floor's world at its entry room; world select over it.
     if (win.scene == SCENE_FIELD) o->env["TAVRO_MODE"] = "10:room:10101";
@@ -132,15 +134,17 @@ BENCHMARK(BM_GameBattle)
 // Two rows of kWindows run side by side: both games started at the same
 // moment, so that a busy machine slows both alike and their ratio holds where
 // rows run one after another swing. Each repetition is one pair; "ratio" is
-// the first frame over the second, "share" (first - second) / first.
+// the first frame over the second, "share" (first - second) / first. The
+// field and world select run longer: their frames are short.
 struct Pair {
     const char* label;
-    int first, second;
+    int first, second;  // rows of kWindows
+    int frames;
 };
 const Pair kPairs[] = {
-    {"HUD layer on against off, 1920x1080 canvas at window size", 3, 4},
-    {"world select against the field, default window", 6, 5},
-    {"world select against the field, 1920x1080", 8, 7},
+    {"HUD layer on against off, 1920x1080 canvas at window size", 3, 4, 1500},
+    {"world select against the field, default window", 6, 5, 6000},
+    {"world select against the field, 1920x1080", 8, 7, 6000},
 };
 
 void BM_GamePair(benchmark::State& state) {
@@ -148,7 +152,7 @@ void BM_GamePair(benchmark::State& state) {
     TempDir dirs[2];
     std::vector<ChildOptions> o(2);
     for (int i = 0; i < 2; i++) {
-        const std::string error = PrepareRun(kWindows[i ? pair.second : pair.first], dirs[i], &o[i]);
+        const std::string error = PrepareRun(kWindows[i ? pair.second : pair.first], dirs[i], &o[i], pair.frames);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
