@@ -4,12 +4,14 @@
 // full test cartridge (both screens with their art). Each
 // repetition is one run of the built tavro; "fps" is the frame rate and
 // game_ms, ppu_ms and present_ms the split of a frame, all from the game's
-// profile lines after the first 240 frames.
+// profile lines after the first 240 frames. BM_GamePair runs two of those
+// rows at once and gives their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "btl_cart.h"
 #include "btl_run.h"
@@ -67,35 +69,50 @@ Profile ReadProfile(const std::string& log) {
     return p;
 }
 
+// The data folder and options of one run in `win`; "" or why it cannot run.
+// A battle is scripted for 1,500 frames; the field and world select run for
+// `frames`.
+std::string PrepareRun(const Window& win, const TempDir& dir, ChildOptions* o, int frames = 1500) {
+    const SyntheticCart cart = win.scene == SCENE_BATTLE ? MakeBattleCart() : MakeTestCart();
+    if (!cart.WriteFile(dir.File("baserom.gba"))) return "could not write the cartridge";
+    dir.Write("tavro.ini", std::string("config_version=11\n") + win.ini);
+    *o = win.scene == SCENE_BATTLE ? BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500)
+                                   : BattleRunOptions(dir.path, "", "", frames);
+    o->env.erase("TAVRO_TRACE_BATTLE");
+    // The field: a floor's world at its entry room; world select over it.
+    if (win.scene == SCENE_FIELD) o->env["TAVRO_MODE"] = "10:room:10101";
+    if (win.scene == SCENE_WORLD_SELECT) o->env["TAVRO_MODE"] = "10:room:10101,100:mode_worldselect:0";
+    o->env["TAVRO_PROFILE"] = "1";
+    o->env["SDL_RENDER_DRIVER"] = "software";
+    o->timeoutSeconds = 300;  // a slow present on a busy machine
+    if (*win.size)
+        o->env["TAVRO_WINDOW"] = win.size;
+    else
+        o->env.erase("TAVRO_WINDOW");
+    return "";
+}
+
+// The profile of a finished run, or "" in *error when it failed.
+Profile RunProfile(const ChildResult& r, std::string* error) {
+    Profile p = ReadProfile(r.stderrText);
+    if (r.exitStatus != 0 || p.windows == 0) *error = "the run failed: " + r.stderrText.substr(0, 400);
+    return p;
+}
+
 void BM_GameBattle(benchmark::State& state) {
     const Window& win = kWindows[state.range(0)];
     TempDir dir;
-    const SyntheticCart cart = win.scene == SCENE_BATTLE ? MakeBattleCart() : MakeTestCart();
-    if (!cart.WriteFile(dir.File("baserom.gba"))) {
-        state.SkipWithError("could not write the cartridge");
+    ChildOptions o;
+    if (std::string error = PrepareRun(win, dir, &o); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    dir.Write("tavro.ini", std::string("config_version=11\n") + win.ini);
-    ChildOptions o = win.scene == SCENE_BATTLE
-                         ? BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500)
-                         : BattleRunOptions(dir.path, "", "", 1500);
-    o.env.erase("TAVRO_TRACE_BATTLE");
-    // The field: a floor's world at its entry room; world select over it.
-    if (win.scene == SCENE_FIELD) o.env["TAVRO_MODE"] = "10:room:10101";
-    if (win.scene == SCENE_WORLD_SELECT) o.env["TAVRO_MODE"] = "10:room:10101,100:mode_worldselect:0";
-    o.env["TAVRO_PROFILE"] = "1";
-    o.env["SDL_RENDER_DRIVER"] = "software";
-    o.timeoutSeconds = 300;  // a slow present on a busy machine
-    if (*win.size)
-        o.env["TAVRO_WINDOW"] = win.size;
-    else
-        o.env.erase("TAVRO_WINDOW");
     Profile p;
     for (auto _ : state) {
-        ChildResult r = RunChild(TavroPath(), o);
-        p = ReadProfile(r.stderrText);
-        if (r.exitStatus != 0 || p.windows == 0) {
-            state.SkipWithError(("the run failed: " + r.stderrText.substr(0, 400)).c_str());
+        std::string error;
+        p = RunProfile(RunChild(TavroPath(), o), &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             return;
         }
     }
@@ -111,6 +128,61 @@ void BM_GameBattle(benchmark::State& state) {
 BENCHMARK(BM_GameBattle)
     ->DenseRange(0, int(std::size(kWindows)) - 1)
     ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Two rows of kWindows run side by side: both games started at the same
+// moment, so that a busy machine slows both alike and their ratio holds where
+// rows run one after another swing. Each repetition is one pair; "ratio" is
+// the first frame over the second, "share" (first - second) / first. The
+// field and world select run longer: their frames are short.
+struct Pair {
+    const char* label;
+    int first, second;  // rows of kWindows
+    int frames;
+};
+const Pair kPairs[] = {
+    {"HUD layer on against off, 1920x1080 canvas at window size", 3, 4, 1500},
+    {"world select against the field, default window", 6, 5, 6000},
+    {"world select against the field, 1920x1080", 8, 7, 6000},
+};
+
+void BM_GamePair(benchmark::State& state) {
+    const Pair& pair = kPairs[state.range(0)];
+    TempDir dirs[2];
+    std::vector<ChildOptions> o(2);
+    for (int i = 0; i < 2; i++) {
+        const std::string error = PrepareRun(kWindows[i ? pair.second : pair.first], dirs[i], &o[i], pair.frames);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    double frame[2] = {};
+    for (auto _ : state) {
+        const std::vector<ChildResult> r = RunChildren(TavroPath(), o);
+        for (int i = 0; i < 2; i++) {
+            std::string error;
+            const Profile p = RunProfile(r[i], &error);
+            if (!error.empty()) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            frame[i] = p.frame / p.windows;
+        }
+    }
+    state.counters["first_ms"] = frame[0];
+    state.counters["second_ms"] = frame[1];
+    state.counters["first_fps"] = 1000.0 / frame[0];
+    state.counters["second_fps"] = 1000.0 / frame[1];
+    state.counters["ratio"] = frame[0] / frame[1];
+    state.counters["share"] = (frame[0] - frame[1]) / frame[0];
+    state.SetLabel(pair.label);
+}
+BENCHMARK(BM_GamePair)
+    ->DenseRange(0, int(std::size(kPairs)) - 1)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,24 +64,37 @@ ChildOptions HeadlessGameOptions(const std::string& dataDir) {
     return o;
 }
 
+namespace {
+
+// One child being run: its stderr pipe until that closes, then its end.
+struct Running {
+    const ChildOptions* o = nullptr;
+    pid_t pid = -1;
+    int fd = -1;  // -1 once closed
+    double deadline = 0;
+    bool terminated = false, stopped = false, done = false;
+    ChildResult r;
+};
+
 // The child is killed at the deadline or once doneWhen says so; true then.
-static bool ShouldStop(pid_t pid, const ChildOptions& o, double deadline, ChildResult* r) {
-    if (Now() >= deadline) {
-        kill(pid, SIGKILL);
-        r->timedOut = true;
+bool ShouldStop(Running* c) {
+    if (Now() >= c->deadline) {
+        kill(c->pid, SIGKILL);
+        c->r.timedOut = true;
         return true;
     }
-    if (o.doneWhen && o.doneWhen()) {
-        kill(pid, SIGKILL);
+    if (c->o->doneWhen && c->o->doneWhen()) {
+        kill(c->pid, SIGKILL);
         return true;
     }
     return false;
 }
 
-ChildResult RunChild(const std::string& program, const ChildOptions& o) {
-    ChildResult r;
+bool StartChild(const std::string& program, const ChildOptions& o, Running* c) {
+    c->o = &o;
     int pipeFd[2];
-    if (pipe(pipeFd) != 0) return r;
+    // Close-on-exec: a sibling started next must not hold this one's pipe.
+    if (pipe2(pipeFd, O_CLOEXEC) != 0) return false;
     pid_t pid = fork();
     if (pid == 0) {
         int devnull = open("/dev/null", O_RDWR);
@@ -109,40 +123,102 @@ ChildResult RunChild(const std::string& program, const ChildOptions& o) {
         _exit(127);
     }
     close(pipeFd[1]);
-    double deadline = Now() + o.timeoutSeconds;
-    bool terminated = false, stopped = false;
+    if (pid < 0) {
+        close(pipeFd[0]);
+        return false;
+    }
+    c->pid = pid;
+    c->fd = pipeFd[0];
+    c->deadline = Now() + o.timeoutSeconds;
+    return true;
+}
+
+void Finish(Running* c, int status) {
+    if (WIFEXITED(status)) c->r.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) c->r.signal = WTERMSIG(status);
+    c->done = true;
+}
+
+// Standard error of every child until it closes, then the end of each
+// process, each within its own limits.
+void Collect(std::vector<Running>& children) {
     char buf[4096];
-    // Standard error until it closes.
-    while (!(stopped = ShouldStop(pid, o, deadline, &r))) {
-        pollfd p = {pipeFd[0], POLLIN, 0};
-        int wait = int((deadline - Now()) * 1000) + 1;
-        if (o.doneWhen && wait > 50) wait = 50;
-        if (poll(&p, 1, wait) <= 0) continue;
-        ssize_t n = read(pipeFd[0], buf, sizeof buf);
-        if (n <= 0) break;
-        r.stderrText.append(buf, size_t(n));
-        if (!terminated &&
-            ((!o.terminateWhenSeen.empty() && r.stderrText.find(o.terminateWhenSeen) != std::string::npos) ||
-             (o.terminateWhenLog && o.terminateWhenLog(r.stderrText)))) {
-            kill(pid, SIGTERM);
-            terminated = true;
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<Running*> owners;
+        double wake = 1e300;
+        bool reaping = false;
+        for (Running& c : children) {
+            if (c.done) continue;
+            int status = 0;
+            if (c.fd < 0 && !c.stopped && waitpid(c.pid, &status, WNOHANG) != 0) {
+                Finish(&c, status);
+                continue;
+            }
+            if (!c.stopped) c.stopped = ShouldStop(&c);
+            if (c.stopped) {
+                if (c.fd >= 0) close(c.fd), c.fd = -1;
+                waitpid(c.pid, &status, 0);
+                Finish(&c, status);
+                continue;
+            }
+            if (c.fd < 0) {
+                reaping = true;
+            } else {
+                fds.push_back({c.fd, POLLIN, 0});
+                owners.push_back(&c);
+            }
+            wake = std::min(wake, c.deadline);
+            if (c.o->doneWhen) wake = std::min(wake, Now() + 0.05);
+        }
+        if (fds.empty() && !reaping) return;
+        int wait = int((wake - Now()) * 1000) + 1;
+        if (reaping && wait > 20) wait = 20;
+        if (fds.empty()) {
+            usleep(useconds_t(wait) * 1000);
+            continue;
+        }
+        if (poll(fds.data(), fds.size(), wait) <= 0) continue;
+        for (size_t i = 0; i < fds.size(); i++) {
+            if (!fds[i].revents) continue;
+            Running& c = *owners[i];
+            ssize_t n = read(c.fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(c.fd);
+                c.fd = -1;
+                continue;
+            }
+            c.r.stderrText.append(buf, size_t(n));
+            if (!c.terminated && ((!c.o->terminateWhenSeen.empty() &&
+                                   c.r.stderrText.find(c.o->terminateWhenSeen) != std::string::npos) ||
+                                  (c.o->terminateWhenLog && c.o->terminateWhenLog(c.r.stderrText)))) {
+                kill(c.pid, SIGTERM);
+                c.terminated = true;
+            }
         }
     }
-    close(pipeFd[0]);
-    // Then the end of the process, still within the limits.
-    int status = 0;
-    while (!stopped && waitpid(pid, &status, WNOHANG) == 0) {
-        stopped = ShouldStop(pid, o, deadline, &r);
-        if (!stopped) usleep(20000);
+}
+
+}  // namespace
+
+std::vector<ChildResult> RunChildren(const std::string& program, const std::vector<ChildOptions>& options) {
+    std::vector<Running> children(options.size());
+    for (size_t i = 0; i < options.size(); i++)
+        if (!StartChild(program, options[i], &children[i])) children[i].done = true;
+    Collect(children);
+    std::vector<ChildResult> results;
+    for (Running& c : children) {
+        if (program == TavroPath() && !getenv("VL_TAVRO") && c.pid > 0) {
+            const std::string mismatch = GameBuildMismatch(c.r.stderrText);
+            if (!mismatch.empty()) ADD_FAILURE() << mismatch;
+        }
+        results.push_back(std::move(c.r));
     }
-    if (stopped) waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    if (program == TavroPath() && !getenv("VL_TAVRO")) {
-        const std::string mismatch = GameBuildMismatch(r.stderrText);
-        if (!mismatch.empty()) ADD_FAILURE() << mismatch;
-    }
-    return r;
+    return results;
+}
+
+ChildResult RunChild(const std::string& program, const ChildOptions& o) {
+    return std::move(RunChildren(program, {o})[0]);
 }
 
 ChildOptions SelfTestOptions(const std::string& name) {

@@ -39,6 +39,9 @@ struct ChildOptions {
 };
 
 ChildResult RunChild(const std::string& program, const ChildOptions& options);
+// Starts one child of `program` for each options, all at once, and waits for
+// every one of them; the results in the same order.
+std::vector<ChildResult> RunChildren(const std::string& program, const std::vector<ChildOptions>& options);
 
 // Options for a quick headless run of the game on a data folder: dummy video
 // and audio, no pacing ("TAVRO_FAST"), a small window, and no vsync (a

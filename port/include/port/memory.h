@@ -34,3 +34,7 @@ void PortBiosAreaRefresh();
 
 #define PORT_ROM_SIZE 33554432u
 #define PORT_ROM_GAME_CODE "Q4XP"
+// calloc for the large picture buffers, asking the kernel for huge pages
+// under them: their rows are a page apart, and the renderer's threads walk
+// them every frame.
+void* PortPictureCalloc(size_t n, size_t size);

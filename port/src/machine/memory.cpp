@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "gba/memory.h"
@@ -84,4 +85,16 @@ int PortMemoryInit() {
 void PortBiosAreaRefresh() {
     static const uint8_t kWord[4] = {0x04, 0x20, 0xA0, 0xE3};  // 0xE3A02004 little-endian
     for (size_t i = 0; i < sizeof gPortBiosArea; i += 4) memcpy(gPortBiosArea + i, kWord, 4);
+}
+
+void* PortPictureCalloc(size_t n, size_t size) {
+    void* p = calloc(n, size);
+#ifdef MADV_HUGEPAGE
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    if (p && page > 0) {
+        const uintptr_t a = (uintptr_t(p) + page - 1) & ~(page - 1), b = (uintptr_t(p) + n * size) & ~(page - 1);
+        if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
+    }
+#endif
+    return p;
 }

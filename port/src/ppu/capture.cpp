@@ -11,6 +11,7 @@
 #include "hd/hd_text.h"
 #include "port/config.h"
 #include "port/diorama.h"
+#include "port/memory.h"
 #include "port/port.h"
 #include "ppu/capture_internal.h"
 #include "video/window.h"
@@ -28,10 +29,10 @@ uint16_t sScreenOccObj[PPU_LINE_W * 160];
 void CaptureAlloc() {
     if (sOccBg) return;
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
-    sOccBg = static_cast<uint8_t*>(malloc(n));
-    sOccBgLayer = static_cast<uint8_t*>(malloc(n));
-    sOccObj = static_cast<uint16_t*>(malloc(n * sizeof(uint16_t)));
-    sMsgMask = static_cast<uint8_t*>(calloc(n, 1));
+    sOccBg = static_cast<uint8_t*>(PortPictureCalloc(n, 1));
+    sOccBgLayer = static_cast<uint8_t*>(PortPictureCalloc(n, 1));
+    sOccObj = static_cast<uint16_t*>(PortPictureCalloc(n, sizeof(uint16_t)));
+    sMsgMask = static_cast<uint8_t*>(PortPictureCalloc(n, 1));
     if (!sOccBg || !sOccBgLayer || !sOccObj || !sMsgMask) PortFatal("Out of memory for the picture buffers");
 }
 

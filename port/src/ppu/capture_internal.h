@@ -15,7 +15,16 @@ inline uint16_t Fade(uint16_t c, int effect, int evy) {
     return c;
 }
 
-inline uint32_t Convert(uint16_t c) { return sColorLut[c & 0x7FFF]; }
+// The canvas colour of c. Without colour correction the table holds the
+// plain expansion, computed here instead: the renderer then leaves the table
+// alone and it is rarely in the cache.
+inline uint32_t Convert(uint16_t c) {
+    if (sLutMode == 0) {
+        const uint32_t v = (c & 31u) << 19 | ((c >> 5) & 31u) << 11 | ((c >> 10) & 31u) << 3;
+        return 0xFF000000u | v | ((v >> 5) & 0x070707u);
+    }
+    return sColorLut[c & 0x7FFF];
+}
 
 // A listed glyph's canvas colours, faded when its layer is a first target.
 inline void SetGlyphColours(PortTextGlyph* g, uint16_t face, uint16_t shadow, int faded, int effect, int evy) {

@@ -13,6 +13,7 @@
 #include "port/config.h"
 #include "port/irq.h"
 #include "port/port.h"
+#include "port/memory.h"
 #include "port/ppu.h"
 #include "ppu/ppu_internal.h"
 
@@ -95,8 +96,8 @@ void PortPpuSetResolution(int w, int h) {
 void PortCanvasAlloc() {
     if (gPortFrame) return;
     size_t n = size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H;
-    gPortFrame = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
-    gPortMenuBackground = static_cast<uint32_t*>(calloc(n, sizeof(uint32_t)));
+    gPortFrame = static_cast<uint32_t*>(PortPictureCalloc(n, sizeof(uint32_t)));
+    gPortMenuBackground = static_cast<uint32_t*>(PortPictureCalloc(n, sizeof(uint32_t)));
     if (!gPortFrame || !gPortMenuBackground) PortFatal("Out of memory for the picture buffers");
     CaptureAlloc();
 }

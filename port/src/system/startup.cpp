@@ -48,7 +48,8 @@ uint32_t* PortCompositeBuffer() { return sComposite; }
 uint32_t* PortHudBuffer() {
     // Only the HD HUD draws here: made on its first use.
     if (!sHudBuf)
-        sHudBuf = static_cast<uint32_t*>(calloc(size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H, sizeof(uint32_t)));
+        sHudBuf = static_cast<uint32_t*>(
+            PortPictureCalloc(size_t(PORT_CANVAS_MAX_W) * PORT_CANVAS_MAX_H, sizeof(uint32_t)));
     if (!sHudBuf) PortFatal("Out of memory for the picture buffers");
     return sHudBuf;
 }
