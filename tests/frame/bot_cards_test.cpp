@@ -197,6 +197,48 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
         << log;
 }
 
+// Struck facing across the door's way, the open door's strikes miss: only
+// after they have been given up twice in the visit is the player turned to
+// it by a tap before each strike (never walked); facing it, they go on
+// untouched.
+TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 4;
+    sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8 - 6) << 8;
+    sCardsRoomField.angle = 128;  // facing down: the door lies 30 px left and 6 px below
+    constexpr uint16_t kWalk = PORT_BOT_KEY_UP | PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN | PORT_BOT_KEY_RIGHT;
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    int misses = 0;
+    for (; misses < 2 && f < 4000; f++) {
+        EXPECT_EQ(PortBotKeys(f) & kWalk, 0) << f;
+        misses = gPortBot.remakeMisses;
+        gPortBot.skipSides = 0;  // (freed again, as in a room with no other way on)
+    }
+    ASSERT_EQ(misses, 2);
+    int taps = 0;
+    bool struck = false;
+    for (const uint32_t end = f + 48; f < end; f++) {
+        const uint16_t keys = PortBotKeys(f);
+        EXPECT_EQ(keys & kWalk & ~PORT_BOT_KEY_LEFT, 0) << f;
+        taps += (keys & PORT_BOT_KEY_LEFT) != 0;
+        struck = struck || keys == (PORT_BOT_KEY_A | PORT_BOT_KEY_LEFT);
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_GE(taps, 4);
+    EXPECT_LE(taps, 12) << "three frames of twelve";
+    sCardsRoomField.angle = 192;  // facing the door
+    for (const uint32_t end = f + 24; f < end; f++) EXPECT_EQ(PortBotKeys(f) & kWalk, 0) << f;
+    // A new room's visit starts the count again.
+    sCardsRoomField.room = 0;
+    sCardsRoomField.menuOpen = 1;
+    PortBotKeys(f++);
+    EXPECT_EQ(gPortBot.remakeMisses, 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("room 2: turns to door side 3 before each strike, 2 tries given up\n"), std::string::npos)
+        << log;
+}
+
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {
     gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
     gPortBot.cardWait[2][0] = 4;

@@ -445,6 +445,7 @@ void GiveUpDoor(int room, int side, uint32_t frame) {
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
+    if (side == st.remakeSide) st.remakeMisses++;
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
     if (st.triedSide[room][side] < 3) return;
@@ -904,6 +905,28 @@ uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
     return (keys & out) && !(keys & in) ? in : keys;
 }
 
+// An open door struck again to make its room anew is struck from where the
+// player stands (a step nearer walks out through it). Once its strikes have
+// been given up twice in the visit and the player does not face the door's
+// way (the one of the four it lies most along), a tap that way comes before
+// each strike (one log line).
+constexpr int kRemakeMissesToTurn = 2;
+
+uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
+    PortBotState& st = gPortBot;
+    const uint32_t m = f.frame % 12;
+    const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
+    const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
+    if (st.remakeMisses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
+    if (st.remakeMisses == kRemakeMissesToTurn) {
+        PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
+                f.field.room, side, st.remakeMisses);
+        st.remakeMisses++;
+    }
+    constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
+    return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -986,7 +1009,7 @@ uint16_t SeekDoor(Frame& f) {
     }
     if (inReach) {
         st.noProgress = 0;
-        if (remake) return frame % 12 < 2 ? KEY_A : 0;
+        if (remake) return RemakeStrikeKeys(f, side, dx, dy);
         if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
         // The aim goes with the strike: an attack as long as the 12-frame
@@ -1216,6 +1239,7 @@ uint16_t RoomKeys(Frame& f) {
         // A room made anew took a card: the story door waits for one less.
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
+        st.remakeMisses = 0;
         st.cardsHunt = st.cardsHuntOver = 0;
     }
     // The moves fallen off in this room are left out of its paths.

@@ -151,6 +151,7 @@ struct PortBotState {
     // The card supply: the side whose room is being made anew (-1 none), the
     // frames spent hunting for cards in this visit, and whether that is over.
     int remakeSide = -1;
+    int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
