@@ -67,6 +67,8 @@ void BotStatus(PortBotStatus* out) {
     out->titleChoice = sTitleMenuTask && sTitleState == TITLE_STATE_MENU ? sTitleMenuChoice : -1;
     out->firstStoryClear = (gGameState.flags & GAME_FLAG_KELDAN_CLEAR) != 0;
     out->eventChoice = gEventState && gEventState->msgWaitActive ? GetEventYesNoCursor() : -1;
+    // After the hundred-foes battle without a full gauge, or run from.
+    out->retryQuestion = gEventState && (gEventState->eventId == 83 || gEventState->eventId == 84);
 }
 
 static void FillEnemies(const FieldState& fs, PortBotField* out) {

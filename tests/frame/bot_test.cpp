@@ -266,6 +266,45 @@ TEST_F(BotTest, AnEventsQuestionIsAnsweredYes) {
     }
 }
 
+// The question to fight the hundred-foes battle again: yes for five tries in
+// a row on one story step, no at the sixth with one log line; the next
+// visit, and another story step, try afresh; other questions stay yes.
+TEST_F(BotTest, TheHundredFoesRetryIsAnsweredNoAfterSixTries) {
+    PortBotReset();
+    sGame.mode = "Event";
+    uint32_t frame = 0;
+    // One question: its cursor starts on no; the key pressed on it.
+    auto ask = [&](int retry, unsigned story) {
+        sGame.status.retryQuestion = retry;
+        sGame.status.story = story;
+        sGame.status.eventChoice = 1;
+        const uint16_t k = PortBotKeys(frame += 20);
+        sGame.status.eventChoice = -1;
+        PortBotKeys(frame += 20);
+        return k;
+    };
+    testing::internal::CaptureStderr();
+    std::vector<uint16_t> keys;
+    for (int n = 0; n < 6; n++) keys.push_back(ask(1, 25));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, (std::vector<uint16_t>{UP, UP, UP, UP, UP, A}));
+    EXPECT_NE(log.find("bot: frame 220 the hundred-foes battle left after 6 tries: back to the field\n"),
+              std::string::npos)
+        << log;
+    // The next visit: its first question turned to yes and answered there.
+    sGame.status.eventChoice = 1;
+    EXPECT_EQ(PortBotKeys(frame += 20), UP) << "the next visit tries afresh";
+    sGame.status.eventChoice = 0;
+    EXPECT_EQ(PortBotKeys(frame += 20), A);
+    sGame.status.eventChoice = -1;
+    PortBotKeys(frame += 20);
+    for (int n = 0; n < 3; n++) EXPECT_EQ(ask(1, 25), UP);
+    EXPECT_EQ(ask(1, 26), UP) << "another story step counts afresh";
+    for (int n = 0; n < 8; n++) EXPECT_EQ(ask(0, 26), UP) << "another question: yes";
+    for (int n = 0; n < 4; n++) EXPECT_EQ(ask(1, 26), UP);
+    EXPECT_EQ(ask(1, 26), A) << "the other questions leave the count alone";
+}
+
 // ---- The picture-book world ----
 
 TEST_F(BotTest, PictureBookWorldRulesInTheirOrder) {

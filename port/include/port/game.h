@@ -123,6 +123,8 @@ struct PortBotStatus {
     int titleChoice;      // the title menu's entry while it takes keys, else -1
     int firstStoryClear;  // the first story is finished (its save header says so)
     int eventChoice;      // an event's yes/no choice while it waits: its cursor (0 yes, 1 no), else -1
+    // The question asks whether to fight the hundred-foes battle again.
+    int retryQuestion = 0;
 };
 #define PORT_BOT_TITLE_SECOND_STORY 5  // the title menu's new game of the second story
 

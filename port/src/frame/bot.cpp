@@ -1343,6 +1343,32 @@ uint16_t RoomKeys(Frame& f) {
     return SeekDoor(f);
 }
 
+// An event's question is answered yes: the story goes on. The question to
+// fight the hundred-foes battle again is answered no after kRetryTries tries
+// in a row on one story step: the player goes back to the field, and its next
+// visit tries afresh.
+uint16_t QuestionKeys(uint32_t frame, const PortBotStatus& s) {
+    PortBotState& st = gPortBot;
+    if (!st.inQuestion) {
+        st.inQuestion = true;
+        st.questionAnswer = 0;
+        const int step = int(s.floor << 8 | s.story);
+        if (s.retryQuestion) {
+            if (st.retryStep != step) st.retryTries = 0;
+            st.retryStep = step;
+            if (++st.retryTries >= PortBot::kRetryTries) {
+                PortLog("bot: frame %u the hundred-foes battle left after %d tries: back to the field", unsigned(frame),
+                        st.retryTries);
+                st.questionAnswer = 1;
+                st.retryTries = 0;
+            }
+        }
+    }
+    if (frame % 20 >= 2) return 0;
+    if (s.eventChoice == st.questionAnswer) return KEY_A;
+    return st.questionAnswer == 0 ? KEY_UP : KEY_DOWN;
+}
+
 }  // namespace
 
 constinit PortBotState gPortBot;
@@ -1399,14 +1425,11 @@ uint16_t PortBotKeys(uint32_t frame) {
         }
     }
     if (strcmp(mode, "Event") == 0 && g && g->botStatus) {
-        // An event's question is answered yes: the story goes on.
         PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
         g->botStatus(&s);
-        if (s.eventChoice >= 0) {
-            if (frame % 20 >= 2) return 0;
-            return s.eventChoice == 0 ? KEY_A : KEY_UP;
-        }
+        if (s.eventChoice >= 0) return QuestionKeys(frame, s);
     }
+    st.inQuestion = false;
     // A shop is looked at, then left: B backs out of the shelves and the
     // shop's front.
     if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {

@@ -98,6 +98,11 @@ struct PortBotState {
     // nearest the player came to the exit and the frames since, its place in
     // the last frame, frames held there, the detour being walked.
     int brmQuestionFrames = 0;
+    // An event's question: one is open, the answer chosen for it (0 yes,
+    // 1 no), and the hundred-foes battle's tries in a row on this story step.
+    bool inQuestion = false;
+    int questionAnswer = 0;
+    int retryTries = 0, retryStep = -1;
     int brmExitBest = 0x40000000;
     int brmExitSince = 0;
     int brmExitGivenUp = 0;
@@ -221,6 +226,9 @@ int NoteRoomWalk(const PortBotFloor& floor, int from, int to, int story, uint32_
 int TryGivenUpSidesAfresh(const PortBotFloor& floor, int room, uint32_t frame);
 // Frames in a shop's screens after which it is left.
 constexpr int kShopStay = 600;
+// Tries of the hundred-foes battle in a row after which its question to
+// fight again is answered no.
+constexpr int kRetryTries = 6;
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
 // Frames without coming 4 px nearer the picture-book world's exit after
