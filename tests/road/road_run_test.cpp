@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kRoadFrames = 600000;
-constexpr int kBothStoriesFrames = 1200000;
+constexpr int kRoadFrames = 700000;          // the first staff roll comes at about 460,000-530,000
+constexpr int kBothStoriesFrames = 1300000;  // seed 1's second at about 1,000,000
 constexpr int kSecondStoryFrames = 700000;
 constexpr const char* kSecondStoryNewGame = "147";
 
@@ -28,7 +28,7 @@ TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kRoadFrames, GetParam()));
     const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("seed %d %s\n", GetParam(), FormatRoadSummary(s).c_str());
+    printf("seed %d, bosses capped at 10 hp: %s\n", GetParam(), FormatRoadSummary(s).c_str());
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_GE(s.staffRolls, 1);
@@ -44,7 +44,7 @@ TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kBothStoriesFrames, 1));
     const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("both stories %s\n", FormatRoadSummary(s).c_str());
+    printf("both stories, bosses capped at 10 hp: %s\n", FormatRoadSummary(s).c_str());
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_GE(s.firstStoryRolls, 1);
@@ -62,7 +62,7 @@ TEST_P(SecondStoryRoad, FromItsNewGameToItsStaffRoll) {
     o.env["TAVRO_STORY"] = kSecondStoryNewGame;
     ChildResult r = RunChild(TavroPath(), o);
     const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("second story seed %d %s\n", GetParam(), FormatRoadSummary(s).c_str());
+    printf("second story seed %d, bosses capped at 10 hp: %s\n", GetParam(), FormatRoadSummary(s).c_str());
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_GE(s.secondStoryRolls, 1);

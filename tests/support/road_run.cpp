@@ -14,7 +14,9 @@ ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, 
     o.env["TAVRO_TRACE_STORY"] = "1";
     o.env["TAVRO_QUIT"] = std::to_string(frames);
     if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
-    // For now: the automatic player's battle rules do not yet beat the bosses.
+    // Every weapon swing on the test cartridge does 10 damage, too little for
+    // the later bosses' hit points in one try: bosses are capped, and the
+    // summary says so.
     o.env["TAVRO_BOSS_HP"] = "10";
     o.timeoutSeconds = 3000;
     return o;

@@ -23,7 +23,8 @@ struct RoadSummary {
 
 // The run's options: headless, TAVRO_BOT and TAVRO_FAST, the mode, field and
 // story traces, quit at `frames`; `seed` < 0 sets no TAVRO_SEED. Bosses' hit
-// points are capped (TAVRO_BOSS_HP) until the player's battle rules win them.
+// points are capped at 10 (TAVRO_BOSS_HP): on the test cartridge a weapon
+// swing does 10 damage, too little for the later bosses in one try.
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
 // One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N
