@@ -20,53 +20,51 @@ constexpr int kBothStoriesFrames = 1300000;  // seed 1's second at about 1,000,0
 constexpr int kSecondStoryFrames = 700000;
 constexpr const char* kSecondStoryNewGame = "147";
 
+// One road on a fresh test cartridge, capped bosses; its summary printed
+// after `what`. The run must end by its frame count, without a signal or an
+// error line.
+RoadSummary PlayRoad(const char* what, int frames, int seed, const char* story = nullptr) {
+    TempDir dir;
+    if (!MakeTestCart().WriteFile(dir.File("baserom.gba"))) {
+        ADD_FAILURE() << "could not write the cartridge";
+        return {};
+    }
+    ChildOptions o = RoadRunOptions(dir.path, dir.File("baserom.gba"), frames, seed);
+    if (story) o.env["TAVRO_STORY"] = story;
+    ChildResult r = RunChild(TavroPath(), o);
+    const RoadSummary s = SummariseRoad(r.stderrText);
+    printf("%s seed %d, bosses capped at 10 hp: %s\n", what, seed, FormatRoadSummary(s).c_str());
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(s.errorLines, 0);
+    return s;
+}
+
 class RoadRun : public testing::TestWithParam<int> {};
 
 TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
     if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    TempDir dir;
-    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
-    ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kRoadFrames, GetParam()));
-    const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("seed %d, bosses capped at 10 hp: %s\n", GetParam(), FormatRoadSummary(s).c_str());
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exitStatus, 0);
+    const RoadSummary s = PlayRoad("first story", kRoadFrames, GetParam());
     EXPECT_GE(s.staffRolls, 1);
     EXPECT_GE(s.softResets, 1);
-    EXPECT_EQ(s.errorLines, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 6, 12345));
 
 TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
     if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    TempDir dir;
-    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
-    ChildResult r = RunChild(TavroPath(), RoadRunOptions(dir.path, dir.File("baserom.gba"), kBothStoriesFrames, 1));
-    const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("both stories, bosses capped at 10 hp: %s\n", FormatRoadSummary(s).c_str());
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exitStatus, 0);
+    const RoadSummary s = PlayRoad("both stories", kBothStoriesFrames, 1);
     EXPECT_GE(s.firstStoryRolls, 1);
     EXPECT_GE(s.secondStoryRolls, 1);
-    EXPECT_EQ(s.errorLines, 0);
 }
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
 TEST_P(SecondStoryRoad, FromItsNewGameToItsStaffRoll) {
     if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    TempDir dir;
-    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
-    ChildOptions o = RoadRunOptions(dir.path, dir.File("baserom.gba"), kSecondStoryFrames, GetParam());
-    o.env["TAVRO_STORY"] = kSecondStoryNewGame;
-    ChildResult r = RunChild(TavroPath(), o);
-    const RoadSummary s = SummariseRoad(r.stderrText);
-    printf("second story seed %d, bosses capped at 10 hp: %s\n", GetParam(), FormatRoadSummary(s).c_str());
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exitStatus, 0);
+    const RoadSummary s = PlayRoad("second story from its new game", kSecondStoryFrames, GetParam(),
+                                   kSecondStoryNewGame);
     EXPECT_GE(s.secondStoryRolls, 1);
-    EXPECT_EQ(s.errorLines, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SecondStoryRoad, testing::Values(1, 6, 12345));

@@ -337,6 +337,14 @@ int NearestEnemy(const Frame& f) {
     return best;
 }
 
+// A point of the strike list that is one of the room's doors.
+bool IsDoorPoint(const PortBotRecords* rec, const PortBotPoint& p) {
+    for (int s = 0; s < 4; s++)
+        if (rec->doorPos[s] && (AsPos(rec->doorPos[s])->x >> 8) == p.x && (AsPos(rec->doorPos[s])->y >> 8) == p.y)
+            return true;
+    return false;
+}
+
 uint16_t Hunt(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -367,10 +375,7 @@ uint16_t Hunt(Frame& f) {
     int targetDist = 0;
     for (int i = 0; i < n; i++) {
         const PortBotPoint& p = list[i];
-        bool door = false;
-        for (int s = 0; s < 4; s++)
-            if (rec->doorPos[s] && (AsPos(rec->doorPos[s])->x >> 8) == p.x && (AsPos(rec->doorPos[s])->y >> 8) == p.y)
-                door = true;
+        const bool door = IsDoorPoint(rec, p);
         if (door || st.struck[TargetHash(p.x, p.y)] > 5) continue;
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
         if (!target || d < targetDist) target = &p, targetDist = d;
@@ -865,10 +870,7 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     int thingDist = 0;
     for (int i = 0; i < n; i++) {
         const PortBotPoint& p = list[i];
-        bool door = false;
-        for (int s = 0; s < 4; s++)
-            if (rec->doorPos[s] && (AsPos(rec->doorPos[s])->x >> 8) == p.x && (AsPos(rec->doorPos[s])->y >> 8) == p.y)
-                door = true;
+        const bool door = IsDoorPoint(rec, p);
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
         if (door || Abs(p.z - doorZ) > kWayLevel || st.struck[TargetHash(p.x, p.y)] > 5 || d > kWayAhead ||
             Abs(doorX - p.x) + Abs(doorY - p.y) >= playerToDoor)
