@@ -120,6 +120,7 @@ void BotField(PortBotField* out) {
     out->airborne = p.z != p.ground;
     out->ground = p.ground;
     out->angle = fs->actor.angle;
+    out->highJump = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
     if (out->menuOpen) FillCardMenu(out);
     out->messageOpen = IsMessageWindowOpen() != 0;

@@ -1595,6 +1595,38 @@ TEST(BotNextCell, ASearchSpreadOverFrames) {
     ForgetPaths();
 }
 
+// The second character's jump climbs a 64 px wall the first one's does
+// not; a search kept for one jump is not the answer for the other.
+TEST(BotNextCell, AHighJumpClimbsATallerWall) {
+    static PortBotGrid g;
+    ForgetPaths();
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int rise, path;
+    } cases[] = {
+        {"the first character's jump: no way up 64 px", {"66", "##", "##", "##", ".."}, 0, 0},
+        {"the high jump: up 64 px", {"66", "##", "##", "##", ".."}, kHighJumpRise, 1},
+        {"the high jump still lands as many rows up as it rises", {"66", "##", ".."}, kHighJumpRise, 0},
+    };
+    for (const auto& c : cases) {
+        MakeGrid(&g, c.rows);
+        SetJumpRise(c.rise);
+        int nx = -1, ny = -1, jump = 0, r = -1;
+        for (int frames = 0; r < 0 && frames < 10; frames++)
+            r = NextCellWithin(g, 0, int(c.rows.size()) - 1, 0, 0, kSearchBudget, &nx, &ny, &jump);
+        EXPECT_EQ(r, c.path) << c.name;
+        if (r > 0) {
+            EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << c.name << ": a jump onto the wall top";
+        }
+    }
+    SetJumpRise(0);
+    MakeGrid(&g, cases[0].rows);
+    int nx = -1, ny = -1, jump = 0;
+    EXPECT_EQ(NextCell(g, 0, 4, 0, 0, &nx, &ny, &jump), 0) << "set back";
+    ForgetPaths();
+}
+
 TEST(BotNextCell, AsciiRooms) {
     static PortBotGrid g;
     struct Case {

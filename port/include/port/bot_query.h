@@ -48,6 +48,7 @@ struct PortBotField {
     int airborne;     // off the ground (a jump, a fall): `ground` is the floor below
     int32_t ground;
     int angle;
+    int highJump;         // the second story's character: a full jump clears taller walls
     int menuOpen;         // the field menu or a door's card menu (room creation)
     int cardView;         // the door's card menu: PortBotCardView
     int cardKinds;        // cards in its row

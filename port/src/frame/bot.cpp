@@ -760,6 +760,23 @@ int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny
     return path;
 }
 
+// No way on for a player whose jump rises higher than the first
+// character's: the search is made again with walls up to his jump's height
+// climbed (a whole search: it would take the budgeted one's place), with one
+// log line as another room needs it.
+int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (!f.field.highJump) return 0;
+    PortBot::SetJumpRise(PortBot::kHighJumpRise);
+    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    PortBot::SetJumpRise(0);
+    if (path > 0 && gPortBot.highJumpRoom != room) {
+        gPortBot.highJumpRoom = room;
+        PortLog("bot: frame %u no way to %d,%d in room %d but up a wall only the high jump clears", unsigned(f.frame),
+                gx, gy, room);
+    }
+    return path;
+}
+
 // Before a boss's door, the levelling rule may send the player hunting, or
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
@@ -982,6 +999,7 @@ uint16_t SeekDoor(Frame& f) {
                                        &jump, &steps);
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
         if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
         return 0;

@@ -117,6 +117,7 @@ struct PortBotState {
     // frame's airborne mark, the cell missed and the misses in a row.
     bool wasAirborne = false;
     int missRoom = -1, missCell = -1, missCount = 0;
+    int highJumpRoom = -1;   // the room the high jump's search last found the way in
     uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
@@ -189,6 +190,10 @@ int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, i
 // search's result is kept (the last two), asked again it costs no search.
 int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
                    int* steps = nullptr);
+// The highest wall the searches' jumps climb until set again (at least the
+// first character's, which is also the default).
+void SetJumpRise(int pixels);
+constexpr int kHighJumpRise = 64;  // the second character's (his full jump rises about 72 px)
 // Moves (cell from, cell to) the searches leave out until set again (a
 // walk that fell between two part-floors); a copy is kept.
 void SetBarredMoves(const uint16_t (*moves)[2], int count);

@@ -94,6 +94,7 @@ int Abs(int v) { return v < 0 ? -v : v; }
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
 constexpr int kJumpRise = 48;  // the highest wall a full jump clears (taller ones have stairs or a pad)
+int sJumpRise = kJumpRise;     // the searches' own (SetJumpRise)
 
 // A walk off a ledge from a floor at height z over the wall cell (x, y): the
 // lower floor the fall lands on, down the same column, as many rows further
@@ -133,7 +134,7 @@ int JumpLanding(const PortBotGrid& g, int x, int y, int z) {
         const PortBotCell* c = &g.cells[r * g.cols + x];
         if (!c->walkable) continue;
         const int rise = z - c->z;
-        if (rise <= kDropLimit || rise > kJumpRise || Abs((y - r) * 16 - rise) > 16) return -1;
+        if (rise <= kDropLimit || rise > sJumpRise || Abs((y - r) * 16 - rise) > 16) return -1;
         return r * g.cols + x;
     }
     return -1;
@@ -421,7 +422,8 @@ int Step(const PortBotGrid& g, const Known& k, int i, int* nx, int* ny, int* jum
 
 int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
                    int* steps) {
-    const uint64_t digest = Digest(g);
+    // A search with another jump is another search of the same cells.
+    const uint64_t digest = Digest(g) ^ uint64_t(sJumpRise - kJumpRise) * 0x9E3779B97F4A7C15ull;
     for (const Known& k : sKnown)
         if (k.valid && k.sx == sx && k.sy == sy && k.gx == gx && k.gy == gy && k.digest == digest) {
             return k.length ? Step(g, k, 0, nx, ny, jump, steps) : 0;  // as the search from this start gave
@@ -452,6 +454,8 @@ int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int bud
     }
     return -1;
 }
+
+void SetJumpRise(int pixels) { sJumpRise = pixels > kJumpRise ? pixels : kJumpRise; }
 
 void SetBarredMoves(const uint16_t (*moves)[2], int count) {
     sBarredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
