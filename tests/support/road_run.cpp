@@ -6,7 +6,7 @@
 
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed) {
     ChildOptions o = HeadlessGameOptions(dataDir);
-    o.args = {"--rom", rom};
+    o.args.insert(o.args.end(), {"--rom", rom});  // beside --data-dir: each run its own folder
     o.env["TAVRO_BOT"] = "1";
     o.env["TAVRO_FAST"] = "1";
     o.env["TAVRO_TRACE_MODES"] = "1";
