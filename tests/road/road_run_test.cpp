@@ -1,8 +1,8 @@
-// The whole road, from power-on to the first story's staff roll and the soft
-// reset after it, played by the automatic player with three seeds; and on to
-// the second story, started from the title once the first is finished, up to
-// its own staff roll; and the second story alone from its new game (a
-// placed story step, so no road from power-on) with three seeds. Long runs:
+// The whole road, played by the automatic player from power-on with four
+// seeds: the first story to its staff roll and the soft reset after it, then
+// the second story, started from the title once the first is finished, to
+// its own staff roll and soft reset; and the second story alone from its new
+// game (a placed story step, so no road from power-on) with three seeds. Long runs:
 // they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int kRoadFrames = 700000;          // the first staff roll comes at about 460,000-530,000
-constexpr int kBothStoriesFrames = 1300000;  // seed 1's second at about 1,000,000
+// The first staff roll comes at about 390,000-560,000, the second at about
+// 780,000-920,000 and the soft reset after it 20,000 frames later.
+constexpr int kRoadFrames = 1100000;
 constexpr int kSecondStoryFrames = 700000;
 constexpr const char* kSecondStoryNewGame = "147";
 
@@ -42,21 +43,15 @@ RoadSummary PlayRoad(const char* what, int frames, int seed, const char* story =
 
 class RoadRun : public testing::TestWithParam<int> {};
 
-TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
+TEST_P(RoadRun, FromPowerOnThroughBothStaffRolls) {
     if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    const RoadSummary s = PlayRoad("first story", kRoadFrames, GetParam());
-    EXPECT_GE(s.staffRolls, 1);
-    EXPECT_GE(s.softResets, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 6, 12345));
-
-TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
-    if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    const RoadSummary s = PlayRoad("both stories", kBothStoriesFrames, 1);
+    const RoadSummary s = PlayRoad("both stories from power-on", kRoadFrames, GetParam());
     EXPECT_GE(s.firstStoryRolls, 1);
     EXPECT_GE(s.secondStoryRolls, 1);
+    EXPECT_GE(s.softResets, 2);  // after each staff roll
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 3, 7, 8));
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
