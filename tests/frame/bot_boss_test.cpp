@@ -1,6 +1,7 @@
 // The automatic player's stock rules in a humanoid's battle, as a table of views.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -36,6 +37,39 @@ template <typename F>
 PortBotBattle With(PortBotBattle v, F change) {
     change(v);
     return v;
+}
+
+using RuleOf = const char* (*)(const PortBotBattle&);
+
+// A view, the row that holds for it and the keys pressed on `frame`.
+struct RuleCase {
+    const char* name;
+    uint32_t frame;
+    PortBotBattle view;
+    const char* rule;  // null: the battle table's rows
+    uint16_t keys;
+};
+template <size_t N>
+void ExpectRuleCases(RuleOf ruleOf, const RuleCase (&cases)[N]) {
+    for (const RuleCase& c : cases) {
+        ExpectRule(ruleOf(c.view), c.rule, c.name);
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
+}
+
+// The same with every case's keys taken on one frame.
+struct KeysCase {
+    const char* name;
+    PortBotBattle view;
+    const char* rule;  // null: the other rules
+    uint16_t keys;
+};
+template <size_t N>
+void ExpectRuleCasesAt(RuleOf ruleOf, uint32_t frame, const KeysCase (&cases)[N]) {
+    for (const KeysCase& c : cases) {
+        ExpectRule(ruleOf(c.view), c.rule, c.name);
+        EXPECT_EQ(PortBotBattleKeys(frame, c.view), c.keys) << c.name;
+    }
 }
 
 TEST(BotBossRules, CardsPutAsideAndTheStockPlayedToBreak) {
@@ -142,14 +176,7 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
     constexpr const char* kRide = "on a platform: ridden, striking the boss in reach";
     constexpr uint16_t B = PORT_BOT_KEY_B, A = PORT_BOT_KEY_A, R = PORT_BOT_KEY_RIGHT, L = PORT_BOT_KEY_LEFT,
                        U = PORT_BOT_KEY_UP, D = PORT_BOT_KEY_DOWN;
-    struct Case {
-        const char* name;
-        uint32_t frame;
-        PortBotBattle view;
-        const char* rule;  // null: the battle table's rows
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"on the floor: the nearest platform, jumped at", 0, OnFloor(Pit(60, {{30, 10}, {-100, 0}})), kJump, R | D | B},
         {"on the floor, B let go between jumps", 30, OnFloor(Pit(60, {{-30, 0}})), kJump, L},
         {"of the platforms a hop reaches, the one nearer the boss", 0, OnFloor(Pit(60, {{-20, 0}, {40, -30}})), kJump,
@@ -181,10 +208,7 @@ TEST(BotBossRules, ThePitsPlatformsAreKeptToOverItsFloor) {
          With(OnFloor(Pit(100, {{30, 0}})), [](PortBotBattle& v) { v.floorHurts = 0; }), nullptr, R},
         {"no platform afloat: the battle table", 0, OnFloor(Pit(100, {})), nullptr, R},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossPitRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCases(PortBot::BossPitRule, cases);
     // Frame after frame, a side let go is not pressed again within 13 frames
     // of its last press (that would dodge into the floor).
     const PortBotBattle right = OnFloor(Pit(60, {{30, 0}})), still = OnFloor(Pit(60, {{0, 0}}));
@@ -210,14 +234,7 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
         return v;
     };
-    struct Case {
-        const char* name;
-        uint32_t frame;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"at the spot: A", 16, dragon(112), kSwing, A},
         {"at the spot: turned to the head between swings", 7, dragon(112), kSwing, RIGHT},
         {"at the spot: nothing between", 4, dragon(112), kSwing, 0},
@@ -228,7 +245,7 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         {"not the dragon's battle", 16, With(dragon(112), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, 0},
         {"no body left", 16, With(dragon(112), [](PortBotBattle& v) { v.hasMain = v.hasTarget = 0; }), nullptr, 0},
     };
-    for (const Case& c : cases) {
+    for (const RuleCase& c : cases) {
         ExpectRule(PortBot::BossFightRule(c.view), c.rule, c.name);
         if (c.rule) {
             EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
@@ -260,13 +277,7 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         v.enemyCardFrames = age;
         return v;
     };
-    struct Dodge {
-        const char* name;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Dodge dodges[] = {
+    const KeysCase dodges[] = {
         {"a card the ring beats: broken, not dodged", their(3, 20), nullptr, A},
         {"just played: walked away left", their(9, 5), kOut, LEFT},
         {"released before the first tap", their(9, 19), kDodge, 0},
@@ -300,10 +311,7 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
         {"its breath, out of its reach: waited",
          With(moving(their(9, 30), PORT_BOT_DRAGON_BREATH, 30), [](PortBotBattle& v) { v.actorX = 40; }), kBreath, 0},
     };
-    for (const Dodge& d : dodges) {
-        ExpectRule(PortBot::BossDodgeRule(d.view), d.rule, d.name);
-        EXPECT_EQ(PortBotBattleKeys(16, d.view), d.keys) << d.name;
-    }
+    ExpectRuleCasesAt(PortBot::BossDodgeRule, 16, dodges);
 }
 
 // The final boss's card that no ring card beats: the player slides away from
@@ -321,13 +329,7 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
         v.enemyCard = 1, v.enemyValue = value, v.enemyCardFrames = age;
         return v;
     };
-    struct Case {
-        const char* name;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const KeysCase cases[] = {
         {"a card the ring beats: broken, not slid", their(3, 92), nullptr, A},
         {"before the slash's window: sat out, stepping away", their(9, 89), nullptr, LEFT},
         {"released before the first tap", their(9, 90), kSlide, 0},
@@ -343,10 +345,7 @@ TEST(BotBossRules, TheFinalBossesBlowsAreSlidFrom) {
         {"another boss's card", With(their(9, 92), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, LEFT},
         {"nobody to slide from", With(their(9, 92), [](PortBotBattle& v) { v.hasTarget = 0; }), nullptr, 0},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(16, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCasesAt(PortBot::BossDodgeRule, 16, cases);
 }
 
 // The three-body boss's summon: its bodies are fought before anything but a
@@ -375,14 +374,7 @@ TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
         v.platformCount = 1, v.platformDx[0] = dx, v.platformDy[0] = 0;
         return v;
     };
-    struct Case {
-        const char* name;
-        uint32_t frame;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"the cursor on it, near: A", 16, summon(20, 2, true), kStrike, A},
         {"the cursor on it, out of line: A and into line", 16, summon(-20, 10, true), kStrike, A | DOWN},
         {"between swings", 20, summon(20, 0, true), kStrike, 0},
@@ -402,10 +394,7 @@ TEST(BotBossRules, TheSummonedBodiesAreFoughtFirst) {
         {"another boss's battle", 16, With(summon(80, 0), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
         {"none summoned", 16, With(summon(80, 0), [](PortBotBattle& v) { v.hasMinion = 0; }), nullptr, RIGHT},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCases(PortBot::BossDodgeRule, cases);
 }
 
 // The platform the three-body boss's card calls up: walked to and jumped onto
@@ -423,14 +412,7 @@ TEST(BotBossRules, ThePlatformTheThreeBodyBossCallsUpIsRiddenToHisHead) {
         v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
         return v;
     };
-    struct Case {
-        const char* name;
-        uint32_t frame;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"far: walked at", 0, lift(-150, 0), kBoard, LEFT},
         {"far in depth too", 0, lift(-150, -20), kBoard, LEFT | UP},
         {"under it: jumped", 0, lift(-30, 1), kBoard, LEFT | B},
@@ -442,10 +424,7 @@ TEST(BotBossRules, ThePlatformTheThreeBodyBossCallsUpIsRiddenToHisHead) {
          With(lift(-30, 0), [](PortBotBattle& v) { v.hasMinion = 1, v.minionDx = 80, v.hasBig = 1, v.bigDx = 20; }),
          "a body the summon brought: walked to its side away from the boss, lined up in depth", RIGHT},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossDodgeRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCases(PortBot::BossDodgeRule, cases);
 }
 
 // The dark humanoid's wave runs along the floor at 7 px a frame: with time
@@ -475,13 +454,8 @@ TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
         v.roomUp = up, v.roomDown = down;
         return v;
     };
-    struct Case {
-        const char* name;
-        PortBotBattle view;
-        const char* rule;  // null: the other rules
-        uint16_t keys;     // on the first frame of the row
-    };
-    const Case cases[] = {
+    // The keys on the first frame of each case's dodge.
+    const KeysCase cases[] = {
         {"far, in line: walked out, away from it", wave(300, 6), kWalkOut, UP},
         {"far, a little above the player's line", wave(300, -6), kWalkOut, DOWN},
         {"the edge near that way: across its line", room(wave(300, 6), 5, 40), kWalkOut, DOWN},
@@ -497,7 +471,7 @@ TEST(BotBossRules, TheDarkWaveIsWalkedOutOfOrDodgedThrough) {
         {"in a lesson", With(wave(130, 0), [](PortBotBattle& v) { v.tutorial = 1; }), nullptr, 0},
     };
     uint32_t frame = 1000;
-    for (const Case& c : cases) {
+    for (const KeysCase& c : cases) {
         frame += 100;  // each case a dodge of its own
         ExpectRule(PortBot::BossWaveRule(c.view), c.rule, c.name);
         if (c.rule) {
@@ -519,13 +493,8 @@ TEST(BotBossRules, TheHumanoidWhoGuardsIsAwaitedTillHisCardIsBroken) {
         v.battleId = 177, v.brokeFrames = broke;
         return v;
     };
-    struct Case {
-        const char* name;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;  // at frame 210, where the fixed cycle would press A
-    };
-    const Case cases[] = {
+    // The keys at frame 210, where the fixed cycle would press A.
+    const KeysCase cases[] = {
         {"near, ready: stepped away", guards(40), kOff, PORT_BOT_KEY_LEFT},
         {"where he plays his cards at a body: waits", guards(80), kOff, 0},
         {"out of his line there: lined up", With(guards(80), [](PortBotBattle& v) { v.dy = -20; }), kOff,
@@ -537,10 +506,7 @@ TEST(BotBossRules, TheHumanoidWhoGuardsIsAwaitedTillHisCardIsBroken) {
         {"where he never guards", With(guards(40), [](PortBotBattle& v) { v.battleId = 166; }), nullptr,
          PORT_BOT_KEY_A},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossStandOffRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(210, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCasesAt(PortBot::BossStandOffRule, 210, cases);
 }
 
 // A dodge begun is tapped through: the side on its first and third frames,
@@ -581,13 +547,8 @@ TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
         v.stockCount = stock, v.stockValue = sum, v.stockKind = stock ? 2 : -1;
         return v;
     };
-    struct Case {
-        const char* name;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;  // at frame 0 (the chord's, a turn's)
-    };
-    const Case cases[] = {
+    // The keys at frame 0 (the chord's, a turn's).
+    const KeysCase cases[] = {
         {"a first card of 7: put aside", dragon(7), kAside, L | R},
         {"a first card of 4 is too low; none beside fits: swung", dragon(4), nullptr, PORT_BOT_KEY_A},
         {"a first card of 4, a 6 beside: turned to", With(dragon(4), [](PortBotBattle& v) { v.nextValue = 6; }), kTurnL,
@@ -615,10 +576,7 @@ TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
          nullptr, PORT_BOT_KEY_A},
         {"another boss's battle", With(dragon(7), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossBlastRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(0, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCasesAt(PortBot::BossBlastRule, 0, cases);
     // Between chords the stock rows only walk: no swing spends a card.
     EXPECT_EQ(PortBotBattleKeys(16, dragon(7)), 0);
     EXPECT_EQ(PortBotBattleKeys(16, With(dragon(7), [](PortBotBattle& v) { v.actorX = 140; })), PORT_BOT_KEY_LEFT);
