@@ -47,8 +47,8 @@ std::vector<uint8_t> FigureTiles(bool second) {
                 case 'w': v = 1; break;
                 case 't': v = second ? 8 : 3; break;
                 case 'T': v = second ? 6 : 5; break;
-                case 'b': v = 2; break;
-                case 'o': v = 7; break;
+                case 'b': v = 7; break;
+                case 'o': v = 1; break;
                 case 'p': v = 14; break;
                 case 'P': v = 15; break;
                 case 'k': v = 12; break;
