@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "../screens/save_fixture.h"
 #include "btl_run.h"
@@ -63,6 +64,17 @@ int ModeFrameAfter(const std::string& log, const std::string& marker) {
 
 // The nearest shot frame (every 20 frames) at or after `frame`.
 int ShotAtOrAfter(int frame) { return (frame + 19) / 20 * 20; }
+
+// The mode of the last "harness: frame N mode M" line at or before `frame`.
+std::string ModeAtFrame(const std::string& log, int frame) {
+    std::string mode;
+    for (size_t at = log.find("harness: frame "); at != std::string::npos; at = log.find("harness: frame ", at + 1)) {
+        if (atoi(log.c_str() + at + 15) > frame) break;
+        const size_t name = log.find(" mode ", at) + 6;
+        mode = log.substr(name, log.find('\n', name) - name);
+    }
+    return mode;
+}
 
 // The frame of the first status line whose tail (after the mode) holds `part`, or -1.
 int StatusFrame(const std::string& log, const std::string& part) {
@@ -165,9 +177,9 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         return hall >= 0 && LastLoggedFrame(log) >= hall + 600;
     };
     ChildResult r = Run("",
-                        ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) + ShotFrames(11600, 13000, 20) +
-                            ShotFrames(13050, 19000, 50) + ShotFrames(24000, 32000, 200) +
-                            ShotFrames(44000, 64000, 400),
+                        "40,200,400,550,700,800,950," + ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) +
+                            ShotFrames(11600, 13000, 20) + ShotFrames(13050, 19000, 50) +
+                            ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 400),
                         80000, true, 12345, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -239,6 +251,23 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         EXPECT_EQ(log.compare(log.rfind('\n', at) + 1, 20, "trace: field player "), 0) << "never defeated";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 178"), 1) << "one first lesson, no continue";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 179"), 1) << "one second lesson, no continue";
+    // Every screen before the field has more than a handful of colours: the
+    // language screen, both notices' pages, the title before and with its
+    // menu, the file menu and the hall.
+    const int hall0 = ModeFrame(log, "Mode_MapFix");
+    ASSERT_GT(hall0, 11000);
+    const std::pair<int, const char*> screens[] = {
+        {40, "mode_lang"},        {200, "mode_copyright1"},
+        {400, "mode_copyright1"}, {550, "mode_copyright2"},
+        {700, "mode_title"},      {800, "mode_title"},
+        {950, "Mode_MenuNew"},    {ShotAtOrAfter(hall0 + 40), "Mode_MapFix"},
+    };
+    for (const auto& [frame, mode] : screens) {
+        EXPECT_EQ(ModeAtFrame(log, frame), mode) << "frame " << frame;
+        const Shot shot = ReadShot(dir.path, frame);
+        EXPECT_GE(DistinctColours(shot, 0, shot.w), 16u) << mode << " at frame " << frame;
+    }
+    EXPECT_NE(ReadShot(dir.path, 200).px, ReadShot(dir.path, 400).px) << "the first notice's two pages";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
     ASSERT_LE(field, 11300) << "the room's picture is among the shots";

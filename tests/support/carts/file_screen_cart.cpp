@@ -1,5 +1,6 @@
 #include "file_screen_cart.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "box_art.h"
@@ -16,10 +17,20 @@ constexpr uint32_t kLoadSlotMaps[2] = {0x0998DF30u, 0x0998E730u};
 constexpr uint32_t kWhiteTextPalette = 0x09547604u;
 constexpr uint32_t kWorldNamePalettes[2] = {0x09997BF0u, 0x09997C30u};
 
-// Art tiles sit above the characters the slot summaries overwrite.
-enum : uint16_t { TILE_CHECK_A = 128, TILE_CHECK_B };  // then the box pieces
+// Art tiles sit above the characters the slot summaries overwrite: the box
+// pieces, then the backdrop's blocks (four tiles each, by corner).
+enum : uint16_t { TILE_CHECK_A = 128, TILE_BLOCK_A = TILE_CHECK_A + BOX_CORNER + 1, TILE_BLOCK_B = TILE_BLOCK_A + 4 };
 // Colour indices inside a tile; banks recolour fill and border.
-enum { INK_CHECK_A = 1, INK_CHECK_B = 2, INK_FILL = 3, INK_BORDER = 5 };
+enum {
+    INK_CHECK_A = 1,
+    INK_CHECK_B = 2,
+    INK_FILL = 3,
+    INK_BORDER_DARK = 4,
+    INK_BORDER = 5,
+    INK_FILL_SHADE = 6,
+    INK_CHECK_LIGHT = 7,
+    INK_CHECK_DARK = 8,
+};
 // Banks of the palette picture; each screen loads it from its layer's first
 // bank on (new game: layer 3, bank 12; load: layer 1, bank 4).
 enum { BANK_BOX = 0, BANK_PANEL = 1, BANK_SELECTED = 2 };
@@ -29,9 +40,34 @@ constexpr uint16_t Rgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) 
 
 using Map = std::vector<uint16_t>;  // 32 x 32 entries
 
+// The box pieces with a border of a light and a dark line and a shade inside
+// it; the backdrop's 16 x 16 blocks lit on the top and left, dark on the
+// bottom and right.
 std::vector<uint8_t> ArtTiles(size_t bytes) {
     std::vector<uint8_t> tiles(bytes, 0);
-    PaintBoxTiles(tiles, TILE_CHECK_A, {INK_CHECK_A, INK_CHECK_B, INK_FILL, INK_BORDER});
+    auto pixel = [&](int tile, int x, int y, int v) { SetTilePixel(tiles, size_t(tile), 1, x, y, v); };
+    constexpr int kFirst = TILE_CHECK_A;
+    const int border[3] = {INK_BORDER, INK_BORDER_DARK, INK_FILL_SHADE};
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            const int top = y < 3 ? border[y] : INK_FILL, left = x < 3 ? border[x] : INK_FILL;
+            const int corner = x < 3 || y < 3 ? border[std::min(x, y)] : INK_FILL;
+            pixel(kFirst + BOX_BACK_A, x, y, INK_CHECK_A);
+            pixel(kFirst + BOX_BACK_B, x, y, INK_CHECK_B);
+            pixel(kFirst + BOX_FILL, x, y, INK_FILL);
+            pixel(kFirst + BOX_EDGE_TOP, x, y, top);
+            pixel(kFirst + BOX_EDGE_LEFT, x, y, left);
+            pixel(kFirst + BOX_CORNER, x, y, corner);
+        }
+    for (int b = 0; b < 2; b++)
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                const int ink = x + y < 15 && (x == 0 || y == 0) ? INK_CHECK_LIGHT
+                                : x == 15 || y == 15             ? INK_CHECK_DARK
+                                : b                              ? INK_CHECK_B
+                                                                 : INK_CHECK_A;
+                SetTilePixel(tiles, b ? TILE_BLOCK_B : TILE_BLOCK_A, 2, x, y, ink);
+            }
     return tiles;
 }
 
@@ -42,10 +78,16 @@ std::vector<uint8_t> ArtPalette() {
         c[0] = Rgb(16, 24, 56);
         c[INK_CHECK_A] = Rgb(40, 56, 104);
         c[INK_CHECK_B] = Rgb(48, 68, 124);
+        c[INK_CHECK_LIGHT] = Rgb(72, 92, 152);
+        c[INK_CHECK_DARK] = Rgb(24, 32, 72);
         c[INK_FILL] = bank == BANK_PANEL      ? Rgb(16, 16, 40)
                       : bank == BANK_SELECTED ? Rgb(104, 72, 152)
                                               : Rgb(56, 40, 88);
+        c[INK_FILL_SHADE] = bank == BANK_PANEL      ? Rgb(8, 8, 24)
+                            : bank == BANK_SELECTED ? Rgb(80, 52, 120)
+                                                    : Rgb(40, 28, 64);
         c[INK_BORDER] = bank == BANK_PANEL ? Rgb(160, 176, 208) : Rgb(232, 216, 160);
+        c[INK_BORDER_DARK] = bank == BANK_PANEL ? Rgb(96, 108, 144) : Rgb(168, 136, 72);
     }
     std::vector<uint8_t> bytes(512);
     for (int i = 0; i < 256; i++) {
@@ -59,8 +101,10 @@ std::vector<uint8_t> ArtPalette() {
 Map Backdrop(int firstBank) {
     Map m(1024);
     for (int ty = 0; ty < 32; ty++)
-        for (int tx = 0; tx < 32; tx++)
-            m[ty * 32 + tx] = uint16_t(((tx / 2 + ty / 2) % 2 ? TILE_CHECK_B : TILE_CHECK_A) | firstBank << 12);
+        for (int tx = 0; tx < 32; tx++) {
+            const int block = (tx / 2 + ty / 2) % 2 ? TILE_BLOCK_B : TILE_BLOCK_A;
+            m[ty * 32 + tx] = uint16_t((block + (ty % 2) * 2 + tx % 2) | firstBank << 12);
+        }
     return m;
 }
 

@@ -16,7 +16,48 @@ constexpr uint32_t kScratch = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS);
 struct Family {
     uint32_t frames, anims, tiles;
     std::vector<uint16_t> lengths;  // by animation id
+    bool second;                    // the second character's
 };
+
+// The figure, 16 x 32 from the top: hair, face, scarf, tunic and arms, belt,
+// trousers and boots.
+constexpr char kFigure[32][17] = {
+    "................", "......hhhh......", "....hhHHHHhh....", "...hHHHHHHHHh...", "...hHhhhhhhHh...",
+    "...hhsssssshh...", "....sseSSess....", "....ssssssss....", ".....sSSSSs.....", "......ssss......",
+    "....wwwwwwww....", "...tTwwwwwwTt...", "..tttTttttTttt..", "..sttTttttTtts..", "..sstTttttTtss..",
+    "..ss.TttttT.ss..", "..ss.tttttt.ss..", "..ss.bbobbb.ss..", "...s.tttttt.s...", ".....TttttT.....",
+    "....pppppppp....", "....pppPPppp....", "....ppp..ppp....", "....ppp..ppp....", "....ppP..Ppp....",
+    "....ppP..Ppp....", "....ppp..ppp....", "....PPp..pPP....", "...kkkk..kkkk...", "...kKKk..kKKk...",
+    "..kkkkk..kkkkk..", "................",
+};
+
+// The figure's tiles (16 x 32, 1D) in the field players' palette; the
+// second character's tunic in other shades.
+std::vector<uint8_t> FigureTiles(bool second) {
+    std::vector<uint8_t> t(256, 0);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 16; x++) {
+            int v = 0;
+            switch (kFigure[y][x]) {
+                case 'h': v = 11; break;
+                case 'H': v = 13; break;
+                case 's': v = 10; break;
+                case 'S': v = 9; break;
+                case 'e': v = 11; break;
+                case 'w': v = 1; break;
+                case 't': v = second ? 8 : 3; break;
+                case 'T': v = second ? 6 : 5; break;
+                case 'b': v = 7; break;
+                case 'o': v = 1; break;
+                case 'p': v = 14; break;
+                case 'P': v = 15; break;
+                case 'k': v = 12; break;
+                case 'K': v = 11; break;
+            }
+            SetTilePixel(t, 0, 2, x, y, v);
+        }
+    return t;
+}
 
 }  // namespace
 
@@ -28,13 +69,14 @@ void PutFldPlayerAnims(SyntheticCart& cart) {
                 const FldAnimRef& r = table[row][col];
                 Family& f = families[r.anims];
                 f.frames = r.frames, f.anims = r.anims, f.tiles = r.tiles;
+                f.second = table == gFldDorranAnimDefs;
                 if (f.lengths.size() <= r.animId) f.lengths.resize(r.animId + 1u, 1);
                 f.lengths[r.animId] = kFldPlayerCartFrames[row];
             }
     uint32_t cursor = kScratch;
     for (auto& [addr, f] : families) {
-        // A 16x32 sprite in 4-bit colour that shows.
-        for (uint32_t i = 0; i < 256; i++) cart.Put8(f.tiles + i, uint8_t(0x33 + (i / 64)));
+        const std::vector<uint8_t> figure = FigureTiles(f.second);
+        cart.PutBytes(f.tiles, figure.data(), figure.size());
         uint32_t frames = 0;
         for (uint16_t n : f.lengths) frames += n;
         std::vector<uint32_t> gfx;
@@ -64,9 +106,14 @@ void PutFldPlayerAnims(SyntheticCart& cart) {
 }
 
 void PutFieldSprites(SyntheticCart& cart) {
-    // The shadow: a 32x16 block of colour 1 under the body, one frame.
-    uint32_t tiles = AssetAddr(ASSET_BTL_SHADOW_TILES);
-    for (uint32_t i = 0; i < 256; i++) cart.Put8(tiles + i, 0x11);
+    // The shadow: an oval of colour 1 in a 32x16 frame under the body.
+    std::vector<uint8_t> oval(256, 0);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 32; x++) {
+            const int dx = 2 * x - 31, dy = 2 * y - 15;  // radii 12.5 and 3.5
+            if (dx * dx * 49 + dy * dy * 625 <= 625 * 49) SetTilePixel(oval, 0, 4, x, y, 1);
+        }
+    cart.PutBytes(AssetAddr(ASSET_BTL_SHADOW_TILES), oval.data(), oval.size());
     for (uint32_t i = 0; i < 16; i++)
         cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
     uint32_t frame = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS) - 0x40;

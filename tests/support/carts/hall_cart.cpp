@@ -22,10 +22,47 @@ constexpr uint32_t kCursorFrame = 0x09EF8000u;  // the lock-on cursor's sprite f
 constexpr uint32_t kCursorAnim = 0x09EF8010u;
 constexpr int kBlockCount = kHallWidth * kHallHeight;
 
-// Four 4-bit tiles: empty, then one solid colour each.
+constexpr uint16_t HallRgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
+
+// The halls' colours: two stones (mortar, face, lit edge, shaded edge), the
+// rail's four shades, moss and a glint.
+constexpr uint16_t kColours[16] = {
+    0,
+    HallRgb(40, 34, 36),
+    HallRgb(104, 88, 80),
+    HallRgb(144, 124, 108),
+    HallRgb(76, 64, 60),
+    HallRgb(30, 32, 44),
+    HallRgb(72, 82, 108),
+    HallRgb(108, 120, 150),
+    HallRgb(52, 60, 82),
+    HallRgb(232, 200, 136),
+    HallRgb(192, 152, 88),
+    HallRgb(152, 112, 60),
+    HallRgb(104, 72, 36),
+    HallRgb(60, 92, 52),
+    HallRgb(96, 136, 72),
+    HallRgb(248, 240, 216),
+};
+
+// Four 4-bit tiles: empty, bricks in the two stones (the first with moss),
+// and the rail: lit on top, shaded below, with a rivet.
 std::vector<uint8_t> Tiles() {
     std::vector<uint8_t> t(128, 0);
-    for (int tile = 1; tile < 4; tile++) memset(&t[size_t(tile) * 32], 0x11 * tile, 32);
+    auto put = [&](int tile, int x, int y, int v) { SetTilePixel(t, size_t(tile), 1, x, y, v); };
+    for (int stone = 0; stone < 2; stone++)
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                const int first = 1 + 4 * stone;  // mortar, face, lit, shaded
+                const bool mortar = y % 4 == 3 || x == (y < 4 ? 7 : 3);
+                const int v = mortar ? first : y % 4 == 0 ? first + 2 : y % 4 == 2 ? first + 3 : first + 1;
+                put(1 + stone, x, y, v);
+            }
+    put(1, 1, 2, 13), put(1, 2, 2, 14), put(1, 5, 6, 13);
+    static const int kRail[8] = {9, 10, 10, 11, 11, 12, 12, 1};
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) put(3, x, y, kRail[y]);
+    put(3, 3, 3, 15), put(3, 4, 4, 12);
     return t;
 }
 
@@ -60,7 +97,7 @@ static void PutLockonCursor(SyntheticCart& cart) {
 
 void PutHallRecords(SyntheticCart& cart) {
     PutLockonCursor(cart);
-    for (int i = 0; i < 16; i++) cart.Put16(kPalette + 2 * uint32_t(i), uint16_t(i ? 0x1084 * i : 0));
+    for (int i = 0; i < 16; i++) cart.Put16(kPalette + 2 * uint32_t(i), kColours[i]);
     std::vector<uint8_t> tiles = Tiles();
     cart.PutBytes(kRawTiles, tiles.data(), tiles.size());
     std::vector<uint8_t> lz = EncodeLz77(tiles);

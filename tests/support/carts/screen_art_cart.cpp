@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "asset_addresses.h"
@@ -18,10 +20,53 @@
 
 namespace {
 
-// The panels' colours: clear, panel, ink, frame, ink edge, second panel.
-constexpr uint16_t kColours[16] = {0x0000, 0x2884, 0x7FFF, 0x1F7F, 0x4E73, 0x3CE7, 0x7FFF, 0x7FFF,
-                                   0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
-enum : uint8_t { kClear, kPanel, kInk, kFrame, kEdge, kPanel2 };
+constexpr uint16_t ScreenRgb(int r, int g, int b) { return uint16_t(r >> 3 | (g >> 3) << 5 | (b >> 3) << 10); }
+
+// The panels' colours: clear, panel, ink, frame, ink edge, second panel; then
+// the pattern behind the panels, the frame's dark and light lines, the ink's
+// shadow and the panel's darker shades.
+constexpr uint16_t kColours[16] = {0x0000,
+                                   0x2884,
+                                   0x7FFF,
+                                   0x1F7F,
+                                   0x4E73,
+                                   0x3CE7,
+                                   ScreenRgb(24, 40, 64),
+                                   ScreenRgb(40, 64, 96),
+                                   ScreenRgb(136, 88, 24),
+                                   ScreenRgb(248, 240, 176),
+                                   ScreenRgb(8, 8, 24),
+                                   ScreenRgb(48, 48, 108),
+                                   ScreenRgb(40, 40, 96),
+                                   ScreenRgb(28, 28, 72),
+                                   ScreenRgb(24, 24, 64),
+                                   ScreenRgb(16, 16, 56)};
+enum : uint8_t { kClear, kPanel, kInk, kFrame, kEdge, kPanel2, kBackA, kBackB, kFrameDark, kFrameLight, kShadow };
+// The panel's shades from its top down, a step every two tile rows.
+constexpr uint8_t kShades[7] = {kPanel2, 11, 12, kPanel, 13, 14, 15};
+
+// A lattice of light lines with dark dots between them, tiling every 8 pixels.
+void Backdrop(TextCanvas& c) {
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            const int d = (x + y) & 7, e = (x - y) & 7;
+            c.px[size_t(y) * 256 + size_t(x)] = d == 0 || e == 0 ? kBackB : d == 4 && e == 4 ? kClear : kBackA;
+        }
+}
+
+// A panel shaded from top to bottom in a frame of three lines (light, gold,
+// dark) from the outside in.
+void ShadedPanel(TextCanvas& c, int x0, int y0, int x1, int y1) {
+    const int rows = y1 / 8 - y0 / 8 + 1;
+    for (int y = y0; y <= y1; y++) {
+        const int ring = std::min({y - y0, y1 - y, 3});
+        for (int x = x0; x <= x1; x++) {
+            const int r = std::min({ring, x - x0, x1 - x});
+            const uint8_t lines[3] = {kFrameLight, kFrame, kFrameDark};
+            c.px[size_t(y) * 256 + size_t(x)] = r < 3 ? lines[r] : kShades[(y / 8 - y0 / 8) * 7 / rows];
+        }
+    }
+}
 
 // UTF-8 to code points (the texts here are plain).
 std::vector<uint32_t> CodePoints(const std::string& s) {
@@ -51,7 +96,10 @@ void PutMap(SyntheticCart& cart, uint32_t at, const std::vector<uint16_t>& map, 
 
 void PutTiles(SyntheticCart& cart, uint32_t at, const std::vector<uint8_t>& tiles, bool lz77, uint32_t limit = 0) {
     std::vector<uint8_t> bytes = tiles;
-    if (limit && bytes.size() > limit) bytes.resize(limit);
+    if (limit && bytes.size() > limit) {
+        fprintf(stderr, "screen art: %zu tile bytes at 0x%08X, room for %u\n", bytes.size(), at, limit);
+        abort();
+    }
     if (lz77) bytes = EncodeLz77(bytes);
     cart.PutBytes(at, bytes.data(), bytes.size());
 }
@@ -83,10 +131,11 @@ struct NoticeArt {
 
 void PutNotice(SyntheticCart& cart, const NoticeArt& n) {
     TextCanvas c;
-    c.Panel(16, 24, 223, 135, kPanel, kFrame);
+    Backdrop(c);
+    ShadedPanel(c, 16, 24, 223, 135);
     int y = 80 - int(n.lines.size()) * 9;
     for (const std::string& line : n.lines) {
-        c.Text(line, 11, 120, y, kInk, kEdge);
+        c.Text(line, 11, 120, y, kInk, kEdge, kShadow);
         y += 18;
     }
     std::vector<uint8_t> tiles;
@@ -99,10 +148,11 @@ void PutNotice(SyntheticCart& cart, const NoticeArt& n) {
 void PutLanguageScreen(SyntheticCart& cart) {
     // The background (BG1) and the menu (BG0) share one tile set.
     TextCanvas back, menu;
-    back.Panel(8, 4, 231, 159, kPanel, kFrame);
-    back.Text("Language", 12, 120, 24, kInk, kEdge);
+    Backdrop(back);
+    ShadedPanel(back, 8, 4, 231, 159);
+    back.Text("Language", 12, 120, 24, kInk, kEdge, kShadow);
     static const char* const kRows[5] = {"English", "Italiano", "Français", "Español", "Deutsch"};
-    for (int r = 0; r < 5; r++) menu.Text(kRows[r], 10, 136, 82 + 16 * r, kInk, kEdge);
+    for (int r = 0; r < 5; r++) menu.Text(kRows[r], 10, 136, 82 + 16 * r, kInk, kEdge, kShadow);
     std::vector<uint8_t> tiles;
     std::vector<uint16_t> menuMap = TileCanvas(menu, tiles, 0, 0);
     std::vector<uint16_t> backMap = TileCanvas(back, tiles, 0, 1);
@@ -140,8 +190,8 @@ void PutTitleMenu(SyntheticCart& cart) {
     std::vector<uint8_t> words, lit;
     for (const char* w : kWords) {
         TextCanvas c, h;
-        c.Text(w, 10, 32, 2, kInk, kEdge);
-        h.Text(w, 10, 32, 2, kFrame, kEdge);
+        c.Text(w, 10, 32, 2, kInk, kEdge, kShadow);
+        h.Text(w, 10, 32, 2, kFrame, kEdge, kShadow);
         for (int p = 0; p < 2; p++) {
             std::vector<uint8_t> a = SpriteTiles(c, 32 * p, 0, 32, 16), b = SpriteTiles(h, 32 * p, 0, 32, 16);
             words.insert(words.end(), a.begin(), a.end());
@@ -183,10 +233,11 @@ void PutTitle(SyntheticCart& cart) {
     // BG1: the panel and the game's words; BG0 (same tiles): the intro's
     // empty map, then the press-start line.
     TextCanvas back, press;
-    back.Panel(8, 16, 231, 143, kPanel, kFrame);
-    back.Text("Ledger of Echoes", 16, 120, 20, kInk, kEdge);
-    back.Text("test cartridge", 10, 120, 38, kInk, kEdge);
-    press.Text("Press Start", 11, 120, 112, kInk, kEdge);
+    Backdrop(back);
+    ShadedPanel(back, 8, 16, 231, 143);
+    back.Text("Ledger of Echoes", 16, 120, 20, kInk, kEdge, kShadow);
+    back.Text("test cartridge", 10, 120, 38, kInk, kEdge, kShadow);
+    press.Text("Press Start", 11, 120, 112, kInk, kEdge, kShadow);
     std::vector<uint8_t> tiles;
     std::vector<uint16_t> pressMap = TileCanvas(press, tiles, 0, 0);
     std::vector<uint16_t> backMap = TileCanvas(back, tiles, 0, 0);
@@ -281,7 +332,7 @@ void TextCanvas::Panel(int x0, int y0, int x1, int y1, uint8_t fill, uint8_t fra
     Fill(x0 + 1, y0 + 1, x1 - 1, y1 - 1, fill);
 }
 
-bool TextCanvas::Text(const std::string& utf8, int pixels, int cx, int y, uint8_t ink, uint8_t edge) {
+bool TextCanvas::Text(const std::string& utf8, int pixels, int cx, int y, uint8_t ink, uint8_t edge, uint8_t shadow) {
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) return false;
     FT_Face face;
@@ -294,6 +345,7 @@ bool TextCanvas::Text(const std::string& utf8, int pixels, int cx, int y, uint8_
     for (uint32_t cp : cps)
         if (!FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) width += int(face->glyph->advance.x >> 6);
     int pen = cx - width / 2;
+    std::vector<bool> drawn(px.size(), false);
     const int baseline = y + int(face->size->metrics.ascender >> 6);
     for (uint32_t cp : cps) {
         if (FT_Load_Char(face, cp, FT_LOAD_RENDER)) continue;
@@ -305,8 +357,14 @@ bool TextCanvas::Text(const std::string& utf8, int pixels, int cx, int y, uint8_
                           yy = baseline - face->glyph->bitmap_top + int(r);
                 if (x < 0 || x > 255 || yy < 0 || yy > 255 || v < 64) continue;
                 px[size_t(yy) * 256 + size_t(x)] = v >= 150 ? ink : edge;
+                drawn[size_t(yy) * 256 + size_t(x)] = true;
             }
         pen += int(face->glyph->advance.x >> 6);
+    }
+    // The shadow: one pixel down and right of the words, under them.
+    for (size_t p = 0; shadow && p < px.size(); p++) {
+        const size_t below = p + 257;
+        if (drawn[p] && p % 256 < 255 && below < px.size() && !drawn[below]) px[below] = shadow;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);

@@ -1,7 +1,8 @@
 #pragma once
 // Simple art for the screens before a game starts, on the test cartridge:
 // the language screen, the notices and the title (with its press-start line),
-// each a framed panel whose words are drawn from the test typeface.
+// each a shaded panel in a three-line frame over a lattice, its words drawn
+// from the test typeface with a shadow.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ struct TextCanvas {
     void Fill(int x0, int y0, int x1, int y1, uint8_t colour);
     // A filled panel with a one-pixel frame.
     void Panel(int x0, int y0, int x1, int y1, uint8_t fill, uint8_t frame);
-    // Text in colour `ink` (anti-aliased edges in `edge`) with its top at `y`,
-    // centred on `cx`; false when the typeface cannot be opened.
-    bool Text(const std::string& utf8, int pixels, int cx, int y, uint8_t ink, uint8_t edge);
+    // Text in colour `ink` (anti-aliased edges in `edge`, and a shadow down
+    // and right in `shadow` unless 0) with its top at `y`, centred on `cx`;
+    // false when the typeface cannot be opened.
+    bool Text(const std::string& utf8, int pixels, int cx, int y, uint8_t ink, uint8_t edge, uint8_t shadow = 0);
 };
 
 // The canvas cut into 8x8 4-bit tiles (identical ones shared; tile 0 the

@@ -82,3 +82,9 @@ bool SyntheticCart::WriteFile(const std::string& path) const {
     if (!ok) remove(temp.c_str());
     return ok;
 }
+
+void SetTilePixel(std::vector<uint8_t>& tiles, size_t first, int wide, int x, int y, int v) {
+    const size_t tile = first + size_t((y / 8) * wide + x / 8);
+    uint8_t& b = tiles[tile * 32 + size_t(y % 8) * 4 + size_t(x % 8) / 2];
+    b = uint8_t((x & 1) ? (b & 0x0F) | v << 4 : (b & 0xF0) | v);
+}

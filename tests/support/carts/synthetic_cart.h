@@ -37,3 +37,7 @@ struct SyntheticCart {
     // Writes the image to a file; returns false on failure.
     bool WriteFile(const std::string& path) const;
 };
+
+// Sets pixel (x, y) of a picture of 4-bit tiles to colour `v`: the picture
+// starts at tile `first` of `tiles`, `wide` tiles a row (as 1D sprites are).
+void SetTilePixel(std::vector<uint8_t>& tiles, size_t first, int wide, int x, int y, int v);
