@@ -1536,6 +1536,46 @@ TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
     PortBotDoor(1, nullptr);
 }
 
+// A thing in the way whose body holds the player 17 px short of the strike's
+// stand is struck from there once the walk up to it has taken 120 frames; one
+// out of a swing's reach is left after 600.
+TEST_F(BotTest, AThingInTheWayThatHoldsThePlayerOffIsStruckFromThereOrLeft) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..........", "..........", ".........."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 9, 1, 1};  // at (304, 24)
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1000);  // the room's first frame
+    gPortBot.triedSide[0][0] = 1;
+    gPortBot.fellMoveCount[0] = 1;
+    sGame.field.x = 100 << 8, sGame.field.y = 24 << 8;
+    struct Case {
+        int thingX;
+        uint32_t strikeFrom;  // the first frame A is pressed, 0 none
+    } cases[] = {{117, 1000 + 120 + 6}, {150, 0}};
+    for (const Case& c : cases) {
+        GameFldPos thing{c.thingX << 8, 24 << 8, 0, 0};
+        uint32_t firstA = 0, frame = 1001;
+        int strikes = 0;
+        for (; frame < 1001 + 700; frame++) {
+            gPortBot.targetSide = 0;
+            gPortBot.doorSince = 0;  // the door's own clock left out
+            PortBotStrikeableAt(frame - 1, AsFld(&thing));
+            const uint16_t keys = PortBotKeys(frame);
+            if ((keys & A) && !firstA) firstA = frame;
+            if ((keys & A) && frame % 10 == 6) strikes++;
+        }
+        EXPECT_EQ(firstA, c.strikeFrom) << c.thingX;
+        EXPECT_EQ(strikes, c.strikeFrom ? 6 : 0) << c.thingX;
+        EXPECT_EQ(gPortBot.struck[(c.thingX * 31 + 24) & 63], 6) << c.thingX;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("strikes the thing at 117,24 in the way to room 0 door side 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("bot: frame 1601 the thing at 150,24 in the way in room 0 left: not reached in 600 frames"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)

@@ -1002,6 +1002,26 @@ constexpr int kWayDoorFar = 64;  // px from the player to the door, at least
 constexpr int kWayLevel = 8;     // px from the door's floor
 constexpr int kWayStand = 14;    // px beside it the strike is made from
 
+// A thing in the way whose body keeps the player farther than the strike's
+// stand (a solid gimmick walked into): after kWayHeldFrames on the way to it,
+// within a swing's reach, it is struck from where the player stands; after
+// kWayApproachFrames it is left for the visit (one log line). 1 strike from
+// here, 0 walk on, -1 left.
+constexpr int kWayHeldFrames = 120, kWayApproachFrames = 600;
+constexpr int kWaySwingX = 36, kWaySwingY = 20;  // px from the thing a swing still strikes it
+
+int WayThingApproach(const Frame& f, const PortBotPoint& thing, int h, int dx, int dy) {
+    PortBotState& st = gPortBot;
+    if (++st.reach[h] > kWayApproachFrames) {
+        PortLog("bot: frame %u the thing at %d,%d in the way in room %d left: not reached in %d frames",
+                unsigned(f.frame), thing.x, thing.y, f.field.room, kWayApproachFrames);
+        st.reach[h] = 0;
+        st.struck[h] = 6;
+        return -1;
+    }
+    return st.reach[h] > kWayHeldFrames && Abs(dx) <= kWaySwingX && Abs(dy) <= kWaySwingY ? 1 : 0;
+}
+
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
     PortBotState& st = gPortBot;
     const int room = f.field.room;
@@ -1028,8 +1048,12 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     const int h = TargetHash(thing->x, thing->y);
     const int dx = thing->x - f.px, dy = thing->y - f.py;
     if (Abs(dx) > 15 || Abs(dy) > 11) {
-        *keys = DirectionKeys(dx - (dx > 0 ? kWayStand : -kWayStand), dy, 2);
-        return true;
+        const int approach = WayThingApproach(f, *thing, h, dx, dy);
+        if (approach < 0) return false;
+        if (approach == 0) {
+            *keys = DirectionKeys(dx - (dx > 0 ? kWayStand : -kWayStand), dy, 2);
+            return true;
+        }
     }
     const uint32_t r = f.frame % 10;
     if (r == 0) {
