@@ -958,19 +958,7 @@ TEST_F(BotTest, ADoorWhoseStrikesDoNotLandIsStruckFromAStandOfItsOwn) {
         if (gPortBot.ownSwing >= 0) at(gPortBot.ownX, gPortBot.ownY);
         if (PortBotKeys(frame) & A && frame % 12 == 0) swings++;
     }
-    // Held on the way to every stand: a last try from its own spot, a swing
-    // that lands alone only with its lunge stopped (against the chest).
-    gPortBot.ownRoom = -1;
-    at(49, 271);
-    uint16_t last = 0;
-    for (frame = 3000; frame < 3000 + 240 + 1 + 4 * 16 + 12 && !(last & A); frame++) {
-        gPortBot.doorSince = 0;  // the door's own clock left out
-        last = PortBotKeys(frame);
-    }
-    EXPECT_EQ(last, A | UP);
-    EXPECT_EQ(frame % 12, 1u);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("struck up from 49,271 (player 49,271)"), std::string::npos) << log;
     EXPECT_EQ(swings, 15);  // one was made above
     EXPECT_NE(log.find("bot: frame 1441 room 2 door side 0: the usual strikes have not landed, struck up from 48,289 "
                        "(player 49,271)"),

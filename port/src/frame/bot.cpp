@@ -890,12 +890,11 @@ constexpr Swing kSwings[8] = {
     {KEY_LEFT, -27, 0, -39, 1, "left"}, {KEY_UP | KEY_LEFT, -11, -5, -23, -7, "up-left"},
 };
 
-// Swing `k` from (x, y) lands on door `side` and on no other present door,
-// with its lunge taken in full or not at all (`stopped`: not at all only).
-bool SwingLandsAlone(const PortBotField& fl, int side, int k, int x, int y, bool stopped = false) {
+// Swing `k` from (x, y) lands on door `side` and on no other present door.
+bool SwingLandsAlone(const PortBotField& fl, int side, int k, int x, int y) {
     const PortBotRecords* rec = PortBotGetRecords();
     const Swing& w = kSwings[k];
-    for (int t = 0; t <= (stopped ? 0 : 2); t++) {  // the lunge's ends and its middle
+    for (int t = 0; t <= 2; t++) {  // the lunge's ends and its middle
         const int ax = x + w.x0 + (w.x1 - w.x0) * t / 2, ay = y + w.y0 + (w.y1 - w.y0) * t / 2;
         for (int s = 0; s < 4; s++) {
             const FldPos* d = rec->doorPos[s];
@@ -936,13 +935,6 @@ bool ChooseOwnStand(Frame& f, int side, int doorZ) {
             continue;
         best = k, bestDist = d, st.ownX = sx, st.ownY = sy;
     }
-    // None left: from the player's spot, a swing whose lunge something stops
-    // (the body it stands against) as a last try.
-    for (int k = 0; k < 8 && best < 0; k++)
-        if (!(st.ownShortTried & (1u << k)) && SwingLandsAlone(f.field, side, k, f.px, f.py, true)) {
-            best = k, st.ownX = f.px, st.ownY = f.py;
-            st.ownShortTried |= uint8_t(1u << k);
-        }
     st.ownSwing = best;
     return best >= 0;
 }
@@ -952,7 +944,7 @@ bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, u
     const int room = f.field.room;
     if (st.ownRoom != room || st.ownSide != side) {
         st.ownRoom = room, st.ownSide = side;
-        st.ownFrames = st.ownSwings = st.ownTried = st.ownShortTried = 0;
+        st.ownFrames = st.ownSwings = st.ownTried = 0;
         st.ownSwing = -1;
     }
     if (!PortBotGetRecords()->doorPos[side] || (f.field.doors[side].flags & PORT_BOT_DOOR_OPEN) ||

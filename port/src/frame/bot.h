@@ -166,11 +166,10 @@ struct PortBotState {
     int shopFrames = 0;  // frames in a shop's screens since it was entered
     // A closed door struck from a stand of its own (the usual strikes not
     // landing): the room and side, frames within reach, swings made, swings
-    // left (held short of their stand or missing from it, by bit), those tried
-    // as a last try from the player's spot, the swing chosen (-1 none), its
-    // stand and the frames held on the way there.
+    // left (held short of their stand or missing from it, by bit), the swing
+    // chosen (-1 none), its stand and the frames held on the way there.
     int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
-    uint8_t ownTried = 0, ownShortTried = 0;
+    uint8_t ownTried = 0;
     int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
 };
 extern PortBotState gPortBot;
