@@ -916,6 +916,60 @@ TEST_F(BotTest, ADoorBesideAnotherIsStruckFacingAwayFromIt) {
     PortBotDoor(3, nullptr);
 }
 
+// A corridor two cells wide, the wanted door and the open one it came in by
+// 32 px apart on one row, the stand the usual strike seeks out of reach (a
+// chest on it): once the strikes have not landed for a while, the door is
+// struck from a stand where a swing lands on it alone, lunge or none; a
+// stand held short of is left for the next; the swings are bounded.
+TEST_F(BotTest, ADoorWhoseStrikesDoNotLandIsStruckFromAStandOfItsOwn) {
+    InRoom(2);
+    std::vector<std::string> rows(32, "..");
+    MakeGrid(&sGrid, rows);
+    Link(&sGame.floor, 2, 0, 9);
+    Link(&sGame.floor, 2, 3, 0);
+    sGame.floor.roomFlags[0] = PORT_BOT_ROOM_VISITED;
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 1, 16, 9};
+    sGame.field.doors[3] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, 16, 0};
+    GameFldPos wanted{48 << 8, 266 << 8, 0, 0}, other{16 << 8, 266 << 8, 0, 0};
+    PortBotDoor(0, AsFld(&wanted));
+    PortBotDoor(3, AsFld(&other));
+    auto at = [](int x, int y) { sGame.field.x = x << 8, sGame.field.y = y << 8; };
+    testing::internal::CaptureStderr();
+    at(49, 271);  // held there: just below the door, 1 px off its column
+    uint32_t frame = 1200;
+    std::vector<uint16_t> held;
+    for (int i = 0; i < 240 + 1 + 16 + 15; i++) held.push_back(PortBotKeys(frame++));
+    EXPECT_EQ(gPortBot.targetSide, 0);
+    EXPECT_EQ(held[0], LEFT) << "the usual rule walks to its stand";
+    EXPECT_EQ(held[239], LEFT);
+    EXPECT_EQ(held[241], DOWN) << "then to the stand below, struck facing up";
+    EXPECT_EQ(held[241 + 16], LEFT) << "held on the way: the stand to the left, struck facing up-right";
+    // On that stand: a swing each period, the walk back after its lunge.
+    at(31, 272);
+    frame = 1200 + 12 * 40;
+    EXPECT_EQ(PortBotKeys(frame), A | UP | RIGHT);
+    EXPECT_EQ(PortBotKeys(frame + 1), A | UP | RIGHT);
+    EXPECT_EQ(PortBotKeys(frame + 2), 0);
+    at(43, 272);
+    EXPECT_EQ(PortBotKeys(frame + 8), LEFT);
+    // Four swings missing from a stand: the next; sixteen in all: given up.
+    int swings = 0;
+    for (frame = 1200 + 12 * 41; frame < 1200 + 12 * 80 && gPortBot.ownSwings < kOwnStandSwings; frame++) {
+        if (gPortBot.ownSwing >= 0) at(gPortBot.ownX, gPortBot.ownY);
+        if (PortBotKeys(frame) & A && frame % 12 == 0) swings++;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(swings, 15);  // one was made above
+    EXPECT_NE(log.find("bot: frame 1441 room 2 door side 0: the usual strikes have not landed, struck up from 48,289 "
+                       "(player 49,271)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("struck up-right from 31,272"), std::string::npos) << log;
+    EXPECT_NE(log.find("strikes from a stand of its own given up after 16 swings"), std::string::npos) << log;
+    PortBotDoor(0, nullptr);
+    PortBotDoor(3, nullptr);
+}
+
 // The game takes the door 8 px ahead of the walk: the walk out first brings
 // that point into the door's cell.
 TEST_F(BotTest, TheWalkOutLinesUpThePointAheadWithTheDoor) {
@@ -1480,6 +1534,46 @@ TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
               std::string::npos)
         << log;
     PortBotDoor(1, nullptr);
+}
+
+// A thing in the way whose body holds the player 17 px short of the strike's
+// stand is struck from there once the walk up to it has taken 120 frames; one
+// out of a swing's reach is left after 600.
+TEST_F(BotTest, AThingInTheWayThatHoldsThePlayerOffIsStruckFromThereOrLeft) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..........", "..........", ".........."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 9, 1, 1};  // at (304, 24)
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1000);  // the room's first frame
+    gPortBot.triedSide[0][0] = 1;
+    gPortBot.fellMoveCount[0] = 1;
+    sGame.field.x = 100 << 8, sGame.field.y = 24 << 8;
+    struct Case {
+        int thingX;
+        uint32_t strikeFrom;  // the first frame A is pressed, 0 none
+    } cases[] = {{117, 1000 + 120 + 6}, {150, 0}};
+    for (const Case& c : cases) {
+        GameFldPos thing{c.thingX << 8, 24 << 8, 0, 0};
+        uint32_t firstA = 0, frame = 1001;
+        int strikes = 0;
+        for (; frame < 1001 + 700; frame++) {
+            gPortBot.targetSide = 0;
+            gPortBot.doorSince = 0;  // the door's own clock left out
+            PortBotStrikeableAt(frame - 1, AsFld(&thing));
+            const uint16_t keys = PortBotKeys(frame);
+            if ((keys & A) && !firstA) firstA = frame;
+            if ((keys & A) && frame % 10 == 6) strikes++;
+        }
+        EXPECT_EQ(firstA, c.strikeFrom) << c.thingX;
+        EXPECT_EQ(strikes, c.strikeFrom ? 6 : 0) << c.thingX;
+        EXPECT_EQ(gPortBot.struck[(c.thingX * 31 + 24) & 63], 6) << c.thingX;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("strikes the thing at 117,24 in the way to room 0 door side 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("bot: frame 1601 the thing at 150,24 in the way in room 0 left: not reached in 600 frames"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {

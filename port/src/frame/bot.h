@@ -164,6 +164,13 @@ struct PortBotState {
     // in a row each undoing the one before, the story's mark they began at.
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
     int shopFrames = 0;  // frames in a shop's screens since it was entered
+    // A closed door struck from a stand of its own (the usual strikes not
+    // landing): the room and side, frames within reach, swings made, swings
+    // left (held short of their stand or missing from it, by bit), the swing
+    // chosen (-1 none), its stand and the frames held on the way there.
+    int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
+    uint8_t ownTried = 0;
+    int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
 };
 extern PortBotState gPortBot;
 
@@ -241,6 +248,9 @@ constexpr int kDoorPatience = 900;
 constexpr int kBrambleExitPatience = 1800;
 // Frames on one door, nearer or not, after which it is given up.
 constexpr int kDoorBudget = 3600;
+// Swings at a closed door from stands of its own (its usual strikes not
+// landing) before they are given up.
+constexpr int kOwnStandSwings = 16;
 
 // The rows per boss (bot_boss.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
