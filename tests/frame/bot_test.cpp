@@ -1482,6 +1482,36 @@ TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
     PortBotDoor(1, nullptr);
 }
 
+// A thing in the way whose body keeps the player farther off than its
+// strike stand (a wide fixture) is struck from where the walk up to it is
+// held, and left after its strikes as any other.
+TEST_F(BotTest, AThingWhoseBodyHoldsTheWalkUpToItIsStruckFromThere) {
+    InRoom(0);
+    MakeGrid(&sGrid, {"..........", "..........", ".........."});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 9, 1, 1};  // at (304, 24)
+    testing::internal::CaptureStderr();
+    PlaceAtCell(1, 1);
+    PortBotKeys(1000);  // the room's first frame
+    gPortBot.triedSide[0][0] = 1;
+    gPortBot.fellMoveCount[0] = 1;
+    gPortBot.targetSide = 0;
+    sGame.field.x = 100 << 8, sGame.field.y = 24 << 8;  // held 25 px short of the thing
+    GameFldPos thing{125 << 8, 24 << 8, 0, 0};
+    int strikes = 0, firstStrike = 0;
+    for (uint32_t f = 1001; f < 1400; f++) {
+        PortBotStrikeableAt(f - 1, AsFld(&thing));
+        const uint16_t keys = PortBotKeys(f);
+        if (keys == A && !strikes++) firstStrike = int(f);
+    }
+    EXPECT_GT(firstStrike, 1180) << "walked up to it first";
+    EXPECT_EQ(strikes, 6 * 3) << "six strikes of three frames, then left";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the walk up to the thing at 125,24 in the way to room 0 door side 0 held for 180 frames: "
+                       "struck from 100,24\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)

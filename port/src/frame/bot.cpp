@@ -450,7 +450,10 @@ void GiveUpDoor(int room, int side, uint32_t frame) {
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
-    if (side == st.remakeSide) st.remakeMisses++;
+    if (side == st.remakeSide) {
+        st.remakeMisses++;
+        PortBot::LeaveRemakeSide(room, side, frame);
+    }
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
     if (st.triedSide[room][side] < 3) return;
@@ -872,6 +875,28 @@ constexpr int kWayDoorFar = 64;  // px from the player to the door, at least
 constexpr int kWayLevel = 8;     // px from the door's floor
 constexpr int kWayStand = 14;    // px beside it the strike is made from
 
+// The walk up beside a thing in the way may be held by the thing's own body
+// (a fixture wider than the stand): once it has taken this many frames the
+// thing is struck from where the player stands, facing it, with one log line;
+// those strikes count as any others, so the thing is left after them.
+constexpr int kWayWalkFrames = 180;
+
+bool WayThingWalkHeld(const Frame& f, const PortBotPoint& thing, int h, int side) {
+    uint16_t& walked = gPortBot.reach[h];
+    if (walked < kWayWalkFrames) {
+        walked++;
+        return false;
+    }
+    if (walked == kWayWalkFrames) {
+        walked++;
+        PortLog(
+            "bot: frame %u the walk up to the thing at %d,%d in the way to room %d door side %d held for %d "
+            "frames: struck from %d,%d",
+            unsigned(f.frame), thing.x, thing.y, f.field.room, side, kWayWalkFrames, f.px, f.py);
+    }
+    return true;
+}
+
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
     PortBotState& st = gPortBot;
     const int room = f.field.room;
@@ -897,7 +922,7 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     if (!thing) return false;
     const int h = TargetHash(thing->x, thing->y);
     const int dx = thing->x - f.px, dy = thing->y - f.py;
-    if (Abs(dx) > 15 || Abs(dy) > 11) {
+    if ((Abs(dx) > 15 || Abs(dy) > 11) && !WayThingWalkHeld(f, *thing, h, side)) {
         *keys = DirectionKeys(dx - (dx > 0 ? kWayStand : -kWayStand), dy, 2);
         return true;
     }
@@ -934,6 +959,7 @@ constexpr int kRemakeMissesToTurn = 2;
 uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     PortBotState& st = gPortBot;
     const uint32_t m = f.frame % 12;
+    st.remakeReached = 1;
     const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
     const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
     if (st.remakeMisses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
@@ -1092,6 +1118,7 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         if (st.remakeSide != v.remakeSide || st.targetSide != v.remakeSide) {
             PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
             st.remakeSide = st.targetSide = v.remakeSide;
+            st.remakeReached = 0;
             st.bestDist = st.doorBest = kFarAway;
             st.noProgress = st.doorSince = st.doorFrames = 0;
             st.highest = f.pz;
@@ -1260,6 +1287,7 @@ uint16_t RoomKeys(Frame& f) {
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
         st.remakeMisses = 0;
+        st.remakeLeft = 0;
         st.cardsHunt = st.cardsHuntOver = 0;
     }
     // The moves fallen off in this room are left out of its paths.
