@@ -1183,6 +1183,28 @@ uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     return KEY_B;
 }
 
+// The move on along a row of `kinds` cards shown six to a page, from the
+// card at `cursor`. A page is turned with DOWN or UP, the cursor landing on
+// the new page's card nearest the hand, so the row is swept page by page,
+// the first and every other page to the right, the others to the left; after
+// the last page `back` is set and the cursor goes back to the first card (UP
+// to the first page, LEFT along it), and the sweep starts again.
+uint16_t KindSweepKey(int cursor, int kinds, int* back) {
+    constexpr int kPage = 6;
+    const int page = cursor / kPage, slot = cursor % kPage;
+    if (*back) {
+        if (page > 0) return KEY_UP;
+        if (slot > 0) return KEY_LEFT;
+        *back = 0;
+    }
+    const int lastSlot = (kinds < (page + 1) * kPage ? kinds : (page + 1) * kPage) - 1 - page * kPage;
+    const bool right = page % 2 == 0;
+    if (right ? slot < lastSlot : slot > 0) return right ? KEY_RIGHT : KEY_LEFT;
+    if ((page + 1) * kPage < kinds) return KEY_DOWN;
+    *back = 1;
+    return page > 0 ? KEY_UP : KEY_LEFT;
+}
+
 // The door's card menu, a card at a time, on a 40-frame period: A on the
 // current kind; in a story door's value grid A on each held value with RIGHT
 // between, then B out of it (an ordinary door's grid: GridChoiceKeys); then
@@ -1213,14 +1235,8 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
         return KEY_A;
     }
     st.cardMove = 0;
-    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
-        st.cardLeft = st.cardTurned = 1;
-    else if (st.cardLeft && fl.cardCursor <= 0)
-        st.cardLeft = 0;
-    if (st.cardLeft)
-        st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
-    else
-        st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
+    if (fl.cardCursor + 1 >= fl.cardKinds) st.cardTurned = 1;
+    st.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &st.cardLeft);
     return st.cardKey;
 }
 
