@@ -806,7 +806,11 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         if (c.kind < 0)
             EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
         else
-            EXPECT_LT(f, 40u * std::max(40u, 4 * unsigned(c.kinds.size()))) << c.name << ": found within a sweep";
+            EXPECT_LT(f, c.kinds.size() > 12 ? 20000u : 40u * 40) << c.name << ": found within a sweep";
+        // Past two pages the first sweep's page turns skip kinds: those are
+        // found when the row is swept again page by page.
+        EXPECT_EQ(log.find("kinds not tried, swept again page by page") != std::string::npos, c.kinds.size() > 12)
+            << c.name << log;
     }
     // The very value the door asks for is taken at once, in the first grid.
     InRoom(3);

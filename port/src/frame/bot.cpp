@@ -1183,9 +1183,9 @@ uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     return KEY_B;
 }
 
-// The move on along a row of `kinds` cards shown six to a page, from the
-// card at `cursor`. A page is turned with DOWN or UP, the cursor landing on
-// the new page's card nearest the hand, so the row is swept page by page,
+// The page-by-page sweep's move on along a row of `kinds` cards shown six to
+// a page, from the card at `cursor`. A page is turned with DOWN or UP, the
+// cursor landing on the new page's card nearest the hand, so the row is swept
 // the first and every other page to the right, the others to the left; after
 // the last page `back` is set and the cursor goes back to the first card (UP
 // to the first page, LEFT along it), and the sweep starts again.
@@ -1232,12 +1232,41 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     if (!st.cardMove || fl.cardKinds < 2) {
         st.kindTries++;
         st.cardMove = 1;
+        if (fl.cardCursor >= 0 && fl.cardCursor < 32) st.cardTried |= 1u << fl.cardCursor;
         return KEY_A;
     }
     st.cardMove = 0;
-    if (fl.cardCursor + 1 >= fl.cardKinds) st.cardTurned = 1;
-    st.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &st.cardLeft);
+    if (st.cardPaged) {
+        if (fl.cardCursor + 1 >= fl.cardKinds) st.cardTurned = 1;
+        st.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &st.cardLeft);
+        return st.cardKey;
+    }
+    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
+        st.cardLeft = st.cardTurned = 1;
+    else if (st.cardLeft && fl.cardCursor <= 0)
+        st.cardLeft = 0;
+    if (st.cardLeft)
+        st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
+    else
+        st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
     return st.cardKey;
+}
+
+// The sweep is over but kinds of the row were never tried (past two pages
+// the sweep's page turns land on the card nearest the hand and skip some):
+// the row is swept again page by page (KindSweepKey), once a menu, with one
+// log line; true while that runs.
+bool SweepPageByPage(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (st.cardPaged || fl.cardView != PORT_BOT_CARD_KINDS || st.menuFrames > kMenuLimit) return false;
+    int untried = 0;
+    for (int i = 0; i < fl.cardKinds && i < 32; i++) untried += !(st.cardTried & (1u << i));
+    if (!untried) return false;
+    PortLog("bot: frame %u card menu of room %d: %d of %d kinds not tried, swept again page by page", unsigned(frame),
+            fl.room, untried, fl.cardKinds);
+    st.cardPaged = 1;
+    st.kindTries = st.cardLeft = 0;
+    return true;
 }
 
 // The sweep is over: every kind tried on the way right and back, or a
@@ -1313,7 +1342,7 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
-        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl))) {
+        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
             if (!st.menuCancel) {
                 PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
                         fl.room);
@@ -1334,6 +1363,8 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    st.cardTried = 0;
+    st.cardPaged = 0;
     st.cardBest = kNoFit;
     st.cardTurned = 0;
     // The save menu's question is a message of its own: the menu comes first.

@@ -62,6 +62,8 @@ struct PortBotState {
     int cardBest = 11;        // the best fit seen in an ordinary door's grids (FitRank)
     int cardTurned = 0;       // the sweep has reached the row's end once
     uint16_t cardKey = 0;     // the key pressed on the period's first frame
+    uint32_t cardTried = 0;   // the kinds of the row tried in this menu, by place
+    int cardPaged = 0;        // the row is being swept again page by page
     uint8_t struck[64] = {};  // strike attempts by target hash
     int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
     uint16_t reach[64] = {};  // frames spent approaching by target hash
