@@ -239,6 +239,35 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
         << log;
 }
 
+// The only other door is the story door, waiting for cards; room 0 behind
+// side 3 leads on to room 1, not yet seen. The walk to side 3 (to make room 0
+// anew) gets no nearer and is given up out of strike reach: the remake rule
+// leaves that door for the visit (the walk there to explore is the door
+// choice's), until a card more is held.
+TEST_F(BotCardsRoom, ADoorWhoseWalkWasGivenUpIsNotMadeAnewAgainInTheVisit) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 9;
+    sCardsRoomField.doors[1] = {0, 0, 0, 255};
+    sCardsRoomFloor.links[2][1] = 255;
+    sCardsRoomFloor.links[0][0] = 1;
+    testing::internal::CaptureStderr();
+    uint32_t f = 1;
+    for (const uint32_t end = f + 3 * kDoorPatience; f < end; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.remakeSide, -1);
+    sCardsStatus.cards = 4;  // a card more: the door may be made anew again
+    for (const uint32_t end = f + 2; f < end; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.remakeSide, 3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t picks = 0;
+    for (size_t at = log.find("make anew by side 3"); at != std::string::npos;
+         at = log.find("make anew by side 3", at + 1))
+        picks++;
+    EXPECT_EQ(picks, 2u) << log;
+    EXPECT_NE(log.find("room 2 door side 3 left to make anew in this visit: its walk given up out of strike reach\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {
     gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
     gPortBot.cardWait[2][0] = 4;

@@ -687,7 +687,9 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
 // A door's card menu as the player sees it: a row of kinds (six to a page),
 // each with its held values; A on a key kind offers that card, A on a room
 // kind opens its grid, where RIGHT steps through the values, A offers one
-// and B leaves; B on the row cancels. Keys count when newly pressed.
+// and B leaves; B on the row cancels. DOWN (from a full page) and UP turn
+// the page, the cursor landing on the card of the new page nearest the one
+// it was on. Keys count when newly pressed.
 struct CardMenu {
     std::vector<std::vector<int>> kinds;  // held values; an empty list marks a key kind
     bool (*accepts)(int kind, int value);
@@ -737,10 +739,10 @@ struct CardMenu {
             cursor++;
         else if (fresh == LEFT && cursor % 6 > 0)
             cursor--;
-        else if (fresh == DOWN && cursor % 6 == 5 && cursor + 1 < n)
-            cursor++;
-        else if (fresh == UP && cursor % 6 == 0 && cursor > 0)
-            cursor--;
+        else if (fresh == DOWN && cursor / 6 * 6 + 6 < n)
+            cursor = std::min(cursor + 6, n - 1);
+        else if (fresh == UP && cursor >= 6)
+            cursor -= 6;
     }
 };
 
@@ -774,6 +776,12 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
          2, 1},
         {"a key card on the second page", {{1}, {2}, {3}, {4}, {5}, {6}, {}}, [](int k, int) { return k == 6; }, true,
          6, 1},
+        {"a key card inside the third page of four",
+         {{1}, {1}, {1}, {1}, {1}, {1}, {2}, {2}, {2}, {2}, {2}, {2}, {3}, {}, {3}, {3}, {3}, {3}, {4}},
+         [](int k, int) { return k == 13; }, true, 13, 1},
+        {"a room kind inside the second page of four",
+         {{1}, {1}, {1}, {1}, {1}, {1}, {2}, {2}, {5}, {2}, {2}, {2}, {3}, {3}, {3}, {3}, {3}, {3}, {4}},
+         [](int k, int v) { return k == 8 && v == 5; }, false, 8, 5},
         {"a key card before the room kind the door takes", {{}, {5}}, [](int k, int) { return k == 1; }, true, 1, 5},
         {"nothing opens the door", {{1}, {}}, [](int, int) { return false; }, false, -1, -1},
     };
@@ -798,7 +806,11 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         if (c.kind < 0)
             EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
         else
-            EXPECT_LT(f, 40u * 40) << c.name << ": found within a sweep";
+            EXPECT_LT(f, c.kinds.size() > 12 ? 20000u : 40u * 40) << c.name << ": found within a sweep";
+        // Past two pages the first sweep's page turns skip kinds: those are
+        // found when the row is swept again page by page.
+        EXPECT_EQ(log.find("kinds not tried, swept again page by page") != std::string::npos, c.kinds.size() > 12)
+            << c.name << log;
     }
     // The very value the door asks for is taken at once, in the first grid.
     InRoom(3);

@@ -450,7 +450,10 @@ void GiveUpDoor(int room, int side, uint32_t frame) {
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
-    if (side == st.remakeSide) st.remakeMisses++;
+    if (side == st.remakeSide) {
+        st.remakeMisses++;
+        PortBot::LeaveRemakeSide(room, side, frame);
+    }
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
     if (st.triedSide[room][side] < 3) return;
@@ -1088,6 +1091,7 @@ constexpr int kRemakeMissesToTurn = 2;
 uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     PortBotState& st = gPortBot;
     const uint32_t m = f.frame % 12;
+    st.remakeReached = 1;
     const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
     const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
     if (st.remakeMisses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
@@ -1247,6 +1251,7 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         if (st.remakeSide != v.remakeSide || st.targetSide != v.remakeSide) {
             PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
             st.remakeSide = st.targetSide = v.remakeSide;
+            st.remakeReached = 0;
             st.bestDist = st.doorBest = kFarAway;
             st.noProgress = st.doorSince = st.doorFrames = 0;
             st.highest = f.pz;
@@ -1311,6 +1316,28 @@ uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     return KEY_B;
 }
 
+// The page-by-page sweep's move on along a row of `kinds` cards shown six to
+// a page, from the card at `cursor`. A page is turned with DOWN or UP, the
+// cursor landing on the new page's card nearest the hand, so the row is swept
+// the first and every other page to the right, the others to the left; after
+// the last page `back` is set and the cursor goes back to the first card (UP
+// to the first page, LEFT along it), and the sweep starts again.
+uint16_t KindSweepKey(int cursor, int kinds, int* back) {
+    constexpr int kPage = 6;
+    const int page = cursor / kPage, slot = cursor % kPage;
+    if (*back) {
+        if (page > 0) return KEY_UP;
+        if (slot > 0) return KEY_LEFT;
+        *back = 0;
+    }
+    const int lastSlot = (kinds < (page + 1) * kPage ? kinds : (page + 1) * kPage) - 1 - page * kPage;
+    const bool right = page % 2 == 0;
+    if (right ? slot < lastSlot : slot > 0) return right ? KEY_RIGHT : KEY_LEFT;
+    if ((page + 1) * kPage < kinds) return KEY_DOWN;
+    *back = 1;
+    return page > 0 ? KEY_UP : KEY_LEFT;
+}
+
 // The door's card menu, a card at a time, on a 40-frame period: A on the
 // current kind; in a story door's value grid A on each held value with RIGHT
 // between, then B out of it (an ordinary door's grid: GridChoiceKeys); then
@@ -1338,9 +1365,15 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     if (!st.cardMove || fl.cardKinds < 2) {
         st.kindTries++;
         st.cardMove = 1;
+        if (fl.cardCursor >= 0 && fl.cardCursor < 32) st.cardTried |= 1u << fl.cardCursor;
         return KEY_A;
     }
     st.cardMove = 0;
+    if (st.cardPaged) {
+        if (fl.cardCursor + 1 >= fl.cardKinds) st.cardTurned = 1;
+        st.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &st.cardLeft);
+        return st.cardKey;
+    }
     if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
         st.cardLeft = st.cardTurned = 1;
     else if (st.cardLeft && fl.cardCursor <= 0)
@@ -1350,6 +1383,23 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
     else
         st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
     return st.cardKey;
+}
+
+// The sweep is over but kinds of the row were never tried (past two pages
+// the sweep's page turns land on the card nearest the hand and skip some):
+// the row is swept again page by page (KindSweepKey), once a menu, with one
+// log line; true while that runs.
+bool SweepPageByPage(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (st.cardPaged || fl.cardView != PORT_BOT_CARD_KINDS || st.menuFrames > kMenuLimit) return false;
+    int untried = 0;
+    for (int i = 0; i < fl.cardKinds && i < 32; i++) untried += !(st.cardTried & (1u << i));
+    if (!untried) return false;
+    PortLog("bot: frame %u card menu of room %d: %d of %d kinds not tried, swept again page by page", unsigned(frame),
+            fl.room, untried, fl.cardKinds);
+    st.cardPaged = 1;
+    st.kindTries = st.cardLeft = 0;
+    return true;
 }
 
 // The sweep is over: every kind tried on the way right and back, or a
@@ -1415,6 +1465,7 @@ uint16_t RoomKeys(Frame& f) {
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
         st.remakeMisses = 0;
+        st.remakeLeft = 0;
         st.cardsHunt = st.cardsHuntOver = 0;
         st.ownRoom = -1;
     }
@@ -1425,7 +1476,7 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
-        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl))) {
+        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
             if (!st.menuCancel) {
                 PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
                         fl.room);
@@ -1446,6 +1497,8 @@ uint16_t RoomKeys(Frame& f) {
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
     st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    st.cardTried = 0;
+    st.cardPaged = 0;
     st.cardBest = kNoFit;
     st.cardTurned = 0;
     // The save menu's question is a message of its own: the menu comes first.

@@ -62,6 +62,8 @@ struct PortBotState {
     int cardBest = 11;        // the best fit seen in an ordinary door's grids (FitRank)
     int cardTurned = 0;       // the sweep has reached the row's end once
     uint16_t cardKey = 0;     // the key pressed on the period's first frame
+    uint32_t cardTried = 0;   // the kinds of the row tried in this menu, by place
+    int cardPaged = 0;        // the row is being swept again page by page
     uint8_t struck[64] = {};  // strike attempts by target hash
     int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
     uint16_t reach[64] = {};  // frames spent approaching by target hash
@@ -158,6 +160,12 @@ struct PortBotState {
     // frames spent hunting for cards in this visit, and whether that is over.
     int remakeSide = -1;
     int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
+    // Doors left to the remake rule in this visit (by bit) while no more
+    // cards are held than then; the door being made anew was in strike reach
+    // on this try.
+    uint8_t remakeLeft = 0;
+    int remakeLeftCards = 0;
+    int remakeReached = 0;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
@@ -330,6 +338,14 @@ void StoryDoorWaitLess(const PortBotFloor& f);
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;
+// Tries at a door made anew given up in a visit (its walk or its strikes)
+// after which the remake rule leaves it.
+constexpr int kRemakeTries = 3;
+// A door being made anew given up: left to the remake rule for the rest of
+// the visit, until more cards are held, when its walk never brought the
+// player into strike reach or kRemakeTries tries have been given up (one
+// log line); 1 when it is left.
+int LeaveRemakeSide(int room, int side, uint32_t frame);
 
 // The deck (bot_deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.

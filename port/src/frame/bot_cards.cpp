@@ -40,6 +40,12 @@ bool StoryRoom(const PortBotFloor& f, int room) {
     return false;
 }
 
+// A side the remake rule left in this visit, while no more cards are held.
+bool RemakeLeft(int side) {
+    const PortBotState& st = gPortBot;
+    return (st.remakeLeft & (1u << side)) && st.cards <= st.remakeLeftCards;
+}
+
 }  // namespace
 
 CardsChoice CardsRule(const CardsView& v, const char** why) {
@@ -90,11 +96,22 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
         if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
             to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            Waits(room, s) || (gPortBot.skipSides & (1u << s)))
+            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s))
             continue;
         return s;
     }
     return -1;
+}
+
+int LeaveRemakeSide(int room, int side, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (side < 0 || side > 3 || (st.remakeReached && st.remakeMisses < kRemakeTries)) return 0;
+    if (st.cards > st.remakeLeftCards) st.remakeLeft = 0;  // sides left with fewer cards are free again
+    st.remakeLeft |= uint8_t(1u << side);
+    st.remakeLeftCards = st.cards;
+    PortLog("bot: frame %u room %d door side %d left to make anew in this visit: %s", unsigned(frame), room, side,
+            st.remakeReached ? "its strikes given up" : "its walk given up out of strike reach");
+    return 1;
 }
 
 }  // namespace PortBot
