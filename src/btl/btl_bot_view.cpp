@@ -214,6 +214,18 @@ void FillStandables(const BtlWork* w, const BtlObj* player, PortBotBattle* out) 
     }
 }
 
+// How that body moved since the last frame, as a person sees a fire come.
+struct {
+    const BtlObj* body;
+    s32 x, y;
+    u32 frame;
+} sMinion;
+void FillMinionMotion(const BtlObj* o, PortBotBattle* out) {
+    if (o && sMinion.body == o && gFrameCounter - sMinion.frame == 1)
+        out->minionVx = o->x - sMinion.x, out->minionVy = o->y - sMinion.y;
+    sMinion = {o, o ? o->x : 0, o ? o->y : 0, gFrameCounter};
+}
+
 }  // namespace
 
 void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
@@ -280,6 +292,7 @@ void BtlBotBattle(PortBotBattle* out) {
     }
     // The summoned bodies, and the nearest other body that can be hit.
     int bestMinion = 0, bestBig = 0;
+    const BtlObj* minion = nullptr;
     for (const BtlObj* o = static_cast<const BtlObj*>(ListPoolFirst(&w->pool)); o;
          o = static_cast<const BtlObj*>(ListPoolNext(&o->node))) {
         if (o->hp <= 0 || (o->flags & BTLOBJ_FLAG_UNHITTABLE)) continue;
@@ -294,7 +307,9 @@ void BtlBotBattle(PortBotBattle* out) {
         out->minionDx = dx, out->minionDy = dy;
         out->lockedOnMinion = w->actor2.get() == o;
         bestMinion = d;
+        minion = o;
     }
+    FillMinionMotion(minion, out);
 }
 
 void BtlGimmickUsed(int index) {

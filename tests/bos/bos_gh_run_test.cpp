@@ -1,8 +1,9 @@
 // The dragon boss in the whole program, from the launcher's entry on the
 // battle cartridge with the automatic player and the gimmick used once. The
-// player cannot jump at the raised head, so only its first two swings reach
-// it: one run caps the hit points to see the defeat, the other leaves the
-// dragon standing to see its attacks knock down the platform stack.
+// player plays no card while the dragon holds none and strikes it when it
+// breaks the dragon's cards: one run caps the hit points to see the defeat,
+// the other leaves the dragon standing to see its attacks knock down the
+// platform stack.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DragonRun{"Attacks",
                               150,
                               1800,
-                              {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 150"), Boss("hp 140"),
-                               "gimmick 0 used", Boss("dai STACKED"), Boss("slam"), Boss("dai knocked")},
+                              {"mode: mode_battle arg 153", Boss("state IDLE"), Boss("hp 150"), "gimmick 0 used",
+                               Boss("dai STACKED"), Boss("hp 140"), Boss("slam"), Boss("dai knocked")},
                               2}),
     [](const testing::TestParamInfo<DragonRun>& i) { return std::string(i.param.name); });
 

@@ -107,4 +107,28 @@ TEST_F(BtlBotView, TheSummonedBodiesBesideTheBoss) {
     EXPECT_FALSE(v.hasMinion);
 }
 
+// How the nearest summoned body (a fire on the dragon's floor) moved since the
+// last frame: nothing at first sight, nor when it was not seen the frame before.
+TEST_F(BtlBotView, HowTheSummonedBodyMovedSinceTheLastFrame) {
+    const s32 px = gBtlWork->actor->x, py = gBtlWork->actor->y;
+    BtlObj* boss = battle.AddBody(px + (120 << 8), py);
+    BtlObj* fire = battle.AddBody(px + (60 << 8), py);
+    boss->maxHp = boss->hp = 1000;
+    fire->maxHp = fire->hp = 20;
+    battle.Step();
+    PortBotBattle v;
+    BtlBotBattle(&v);
+    ASSERT_TRUE(v.hasMinion);
+    EXPECT_EQ(v.minionVx, 0);
+    gFrameCounter++;
+    fire->x -= 3 << 8, fire->y += 1 << 8;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.minionVx, -3 << 8);
+    EXPECT_EQ(v.minionVy, 1 << 8);
+    gFrameCounter += 2;
+    fire->x -= 3 << 8;
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.minionVx, 0) << "not seen on the frame before";
+}
+
 }  // namespace

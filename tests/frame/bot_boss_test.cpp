@@ -226,10 +226,11 @@ TEST(BotBossRules, TheDragonsHeadIsFoughtFromShortOfItsNearLine) {
     constexpr const char* kSwing = "at the spot the dragon's head is reached from: swung at";
     constexpr const char* kWalk = "to the spot the dragon's head is reached from, short of its near line";
     constexpr uint16_t A = PORT_BOT_KEY_A, RIGHT = PORT_BOT_KEY_RIGHT, LEFT = PORT_BOT_KEY_LEFT, UP = PORT_BOT_KEY_UP;
-    // The player at `x` px across, the head `dy` px away in depth (60 px to the right).
+    // The player at `x` px across, the head `dy` px away in depth (60 px to
+    // the right); the blast known, so that no stock of 10-15 is built.
     auto dragon = [](int x, int dy = 0) {
         PortBotBattle v{1, 1, 1, 60, dy, 0};
-        v.boss = 1, v.battleId = 153;
+        v.boss = 1, v.battleId = 153, v.blastSleight = v.blastDeck = 1;
         v.hasMain = 1, v.mainDx = 172 - x, v.mainDy = dy, v.actorX = x;
         v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.ringOthers = 3;
         return v;
@@ -535,6 +536,7 @@ TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
     constexpr const char* kTurnR = "the dragon holds no card: the ring turned to a card for the blast (R)";
     constexpr const char* kPlay = "the stock full, at the spot the head is reached from: played";
     constexpr const char* kBreak = "the dragon's card in play, the blast's stock full: played, breaking it";
+    constexpr const char* kGuardAside = "the dragon holds no card: the selected card put aside for a stock of 10-15";
     // At the spot (112 px across), the ring on a card of kind 2 and `value`,
     // cards of kind 2 of values 3 (L) and 2 (R) beside it, `stock` cards of
     // kind 2 adding up to `sum` put aside.
@@ -570,16 +572,111 @@ TEST(BotBossRules, TheDragonIsBlastedWithAStockOfOneWeaponKind) {
         {"its card of 0 in play, the stock full: the stock breaks it", Their(dragon(5, 3, 21), 0), kBreak, L | R},
         {"its card in play, the stock not full: nothing put aside", Their(dragon(7, 1, 7), 9), nullptr,
          PORT_BOT_KEY_LEFT},
-        {"the sleight not known", With(dragon(7), [](PortBotBattle& v) { v.blastSleight = 0; }), nullptr,
-         PORT_BOT_KEY_A},
-        {"no three cards of a kind in the deck reach 20", With(dragon(7), [](PortBotBattle& v) { v.blastDeck = 0; }),
-         nullptr, PORT_BOT_KEY_A},
+        {"the sleight not known: a stock of 10-15 instead",
+         With(dragon(7), [](PortBotBattle& v) { v.blastSleight = 0; }), kGuardAside, L | R},
+        {"no three cards of a kind in the deck reach 20: a stock of 10-15 instead",
+         With(dragon(7), [](PortBotBattle& v) { v.blastDeck = 0; }), kGuardAside, L | R},
         {"another boss's battle", With(dragon(7), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
     };
     ExpectRuleCasesAt(PortBot::BossBlastRule, 0, cases);
     // Between chords the stock rows only walk: no swing spends a card.
     EXPECT_EQ(PortBotBattleKeys(16, dragon(7)), 0);
     EXPECT_EQ(PortBotBattleKeys(16, With(dragon(7), [](PortBotBattle& v) { v.actorX = 140; })), PORT_BOT_KEY_LEFT);
+}
+
+// Without the blast the dragon's cards are met with a stock of three weapon
+// cards of one kind adding up to 10-15, played at once against its card,
+// which the stock breaks; while it holds no card none is played (its next
+// card would break it), cards are put aside for the stock, and its fires
+// are kept clear of.
+TEST(BotBossRules, TheDragonsCardsAreMetWithAStockOfTenToFifteen) {
+    constexpr uint16_t L = PORT_BOT_KEY_L, R = PORT_BOT_KEY_R, LR = L | R;
+    constexpr uint16_t RIGHT = PORT_BOT_KEY_RIGHT, UP = PORT_BOT_KEY_UP, DOWN = PORT_BOT_KEY_DOWN;
+    constexpr const char* kPlay = "the dragon's card in play, a stock of 10 or more full: played at once, breaking it";
+    constexpr const char* kAside = "the dragon holds no card: the selected card put aside for a stock of 10-15";
+    constexpr const char* kTurnL = "the dragon holds no card: the ring turned to a card for a stock of 10-15 (L)";
+    constexpr const char* kTurnR = "the dragon holds no card: the ring turned to a card for a stock of 10-15 (R)";
+    constexpr const char* kUnclosed = "a stock that cannot be closed, only the reload card left: played";
+    constexpr const char* kWait =
+        "the dragon holds no card: no card played into its next one, walked to the spot or waited there";
+    constexpr const char* kFireLine = "the dragon holds no card, a fire comes at the player: stepped off its line";
+    constexpr const char* kFireBy = "the dragon holds no card, a fire by the player: stepped away from it in depth";
+    // At the spot (112 px across), the ring on a card of kind 0 and `value`
+    // with two cards of kind 0 of value 9 beside it (too high to join a
+    // stock), `stock` cards of kind 0 adding up to `sum` put aside, 40 px of
+    // the arena above and below.
+    auto dragon = [](int value, int stock = 0, int sum = 0) {
+        PortBotBattle v{1, 1, 1, 60, 0, 0};
+        v.boss = 1, v.battleId = 153, v.blastSleight = 1;
+        v.hasMain = 1, v.mainDx = 60, v.actorX = 112, v.roomUp = v.roomDown = 40;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = value, v.ringOthers = 3, v.ringAttack = 1;
+        v.ringKind = v.nextKind = v.prevKind = 0, v.nextValue = v.prevValue = 9;
+        v.stockCount = stock, v.stockValue = sum, v.stockKind = stock ? 0 : -1;
+        return v;
+    };
+    auto their = [](PortBotBattle v, int value, int age) {
+        v.enemyCard = 1, v.enemyValue = value, v.enemyCardFrames = age;
+        return v;
+    };
+    // A fire `dx`, `dy` px away moving `vx`, `vy` (1/256 px) a frame.
+    auto fire = [](PortBotBattle v, int dx, int dy, int vx, int vy) {
+        v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy, v.minionVx = vx, v.minionVy = vy;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        PortBotBattle view;
+        const char* rule;
+        uint16_t keys;
+    };
+    const Case cases[] = {
+        {"any first card: put aside", 0, dragon(2), kAside, LR},
+        {"4 on 4: 8 put aside", 0, dragon(4, 1, 4), kAside, LR},
+        {"9 on 4: 13 is past the first two's 12; none beside fits: waited", 0, dragon(9, 1, 4), kWait, 0},
+        {"a 5 beside (L): turned to", 0, With(dragon(9, 1, 4), [](PortBotBattle& v) { v.nextValue = 5; }), kTurnL, L},
+        {"a 5 on the other side: turned that way", 0, With(dragon(9, 1, 4), [](PortBotBattle& v) { v.prevValue = 5; }),
+         kTurnR, R},
+        {"4 on 8: 12 put aside", 0, dragon(4, 2, 8), kAside, LR},
+        {"1 on 8: 9 is short of 10", 0, dragon(1, 2, 8), kWait, 0},
+        {"8 on 8: 16 is past 15", 0, dragon(8, 2, 8), kWait, 0},
+        {"a card of another kind than the stock's", 0, With(dragon(4, 2, 8), [](PortBotBattle& v) { v.ringKind = 3; }),
+         kWait, 0},
+        {"a magic card is no weapon card: turned to one beside", 0,
+         With(dragon(4), [](PortBotBattle& v) { v.ringKind = -1; }), kTurnL, L},
+        {"waiting: turned to the head now and then, no swing", 7, dragon(9, 1, 4), kWait, RIGHT},
+        {"waiting far left: walked to the spot", 0,
+         With(dragon(9, 1, 4), [](PortBotBattle& v) { v.actorX = 40, v.mainDx = 132; }), kWait, RIGHT},
+        {"full, the dragon holding none: kept for its card", 0, dragon(9, 3, 12), kWait, 0},
+        {"its card of 9 the moment it comes: the stock played", 0, their(dragon(9, 3, 12), 9, 0), kPlay, LR},
+        {"three frames in: between presses", 0, their(dragon(9, 3, 12), 9, 3), kPlay, 0},
+        {"its card of 0, which no ring card beats: the stock breaks it", 0, their(dragon(9, 3, 12), 0, 6), kPlay, LR},
+        {"a full stock of 9 does not guard: its 0 walked away from", 0, their(dragon(9, 3, 9), 0, 0), nullptr,
+         PORT_BOT_KEY_LEFT},
+        {"its card the ring beats, no stock: broken with the ring's card", 0, their(dragon(9), 9, 0), nullptr,
+         PORT_BOT_KEY_A},
+        {"only the reload card left: a stock of two played", 0,
+         With(dragon(9, 2, 7),
+              [](PortBotBattle& v) {
+                  v.ringCard = PORT_BOT_RING_RELOAD, v.ringOthers = 0, v.nextValue = v.prevValue = -1;
+              }),
+         kUnclosed, LR},
+        {"a fire flying at the player from the right: stepped off its line (up)", 0,
+         fire(dragon(9, 1, 4), 40, 0, -768, 0), kFireLine, UP},
+        {"the same with no room above: down", 0,
+         fire(With(dragon(9, 1, 4), [](PortBotBattle& v) { v.roomUp = 4; }), 40, 0, -768, 0), kFireLine, DOWN},
+        {"a fire flying past 40 px away in depth", 0, fire(dragon(9, 1, 4), 40, 40, -768, 0), kWait, 0},
+        {"a fire flying away", 0, fire(dragon(9, 1, 4), 40, 0, 768, 0), kWait, 0},
+        {"a fire sitting just below the player: stepped up", 0, fire(dragon(9, 1, 4), 10, 12, 0, 0), kFireBy, UP},
+        {"the blast known and its cards in the deck: its rows instead", 0,
+         With(dragon(7), [](PortBotBattle& v) { v.blastDeck = 1; }),
+         "the dragon holds no card: the selected card put aside for the blast", LR},
+        {"another boss's battle", 0, With(dragon(2), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
+    };
+    for (const Case& c : cases) {
+        ExpectRule(PortBot::BossBlastRule(c.view), c.rule, c.name);
+        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
+    }
 }
 
 }  // namespace

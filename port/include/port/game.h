@@ -112,6 +112,10 @@ struct PortBotBattle {
     // The platform the three-body boss's card calls up, as a platform above.
     int hasLift = 0;
     int liftDx = 0, liftDy = 0;
+    // How the body above that holds under a quarter of the main body's hit
+    // points moved since the last frame (1/256 px; 0 when it was not seen
+    // there then): in the dragon's battle such a body is a fire on the floor.
+    int minionVx = 0, minionVy = 0;
 };
 enum PortBotDragonMove { PORT_BOT_DRAGON_IDLE, PORT_BOT_DRAGON_BITE, PORT_BOT_DRAGON_QUAKE, PORT_BOT_DRAGON_BREATH };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };

@@ -9,6 +9,8 @@
 // holds bodies no hit lands on, the body aimed at is the nearest that can be hit.
 #include "frame/bot.h"
 
+#include <cstdint>
+
 namespace PortBot {
 
 uint16_t Toward(int dx, int dy, int deadZone) {
@@ -241,6 +243,12 @@ uint16_t ChordWalking(uint32_t frame, const PortBotBattle& v) {
     if (frame % kChordPeriod < kChordFrames) return uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R);
     return v.hasMain ? Toward(kDragonStandX - v.actorX, v.mainDy, 2) : 0;
 }
+// Against a card in play the stock is played at once (its bite comes some
+// 30 frames into the card): L and R together on the card's first two frames
+// and again every 6 frames while it is still in play.
+uint16_t ChordAtOnce(uint32_t, const PortBotBattle& v) {
+    return v.enemyCardFrames % 6 < 2 ? uint16_t(PORT_BOT_KEY_L | PORT_BOT_KEY_R) : uint16_t(0);
+}
 uint16_t RingTurnTap(uint32_t frame, uint16_t key) { return frame % 8 < 3 ? key : 0; }
 constexpr FightRow kBlastRows[] = {
     {kDragonBattle, "the dragon's card in play, the blast's stock full: played, breaking it",
@@ -259,7 +267,113 @@ constexpr FightRow kBlastRows[] = {
      [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
 };
 
+// Without the blast a person meets the dragon's cards (0-9) with a stock of
+// three weapon cards of one kind adding up to 10-15 (the weapon's sleight,
+// once known): a stock breaks a card of 9 or less, 0 too, so it is played at
+// once against the dragon's card, and the dragon's attack never comes. A
+// card played while the dragon holds none is broken by the card it plays
+// next, mostly a higher one, and the player stands stunned in the attack:
+// so none is played then; its cards are broken with ring cards that beat
+// them (their swings are all the player strikes), and cards are put aside
+// for the next stock (any first, the first two 5-12, so a third can close
+// the sum); a stock that cannot be closed is played once only the reload
+// card is left.
+constexpr int kGuardLow = 10, kGuardHigh = 15;
+constexpr int kGuardPairLow = 5, kGuardPairHigh = 12;
+
+bool GuardFight(const PortBotBattle& v) {
+    return v.hasActor && v.battleId == kDragonBattle && !v.tutorial && !BlastFight(v);
+}
+bool GuardFits(const PortBotBattle& v, int value) {
+    const int sum = v.stockValue + value;
+    switch (v.stockCount) {
+        case 0: return true;
+        case 1: return sum >= kGuardPairLow && sum <= kGuardPairHigh;
+        case 2: return sum >= kGuardLow && sum <= kGuardHigh;
+        default: return false;
+    }
+}
+bool GuardJoins(const PortBotBattle& v) {
+    return v.ringCard == PORT_BOT_RING_CARD && v.ringKind >= 0 && (v.stockCount == 0 || v.ringKind == v.stockKind) &&
+           GuardFits(v, v.ringValue);
+}
+bool GuardBesideFits(const PortBotBattle& v, int value, int kind) {
+    return value >= 0 && kind >= 0 && (v.stockCount == 0 || kind == v.stockKind) && GuardFits(v, value);
+}
+bool GuardReady(const PortBotBattle& v) { return v.stockCount == kStockFull && v.stockValue >= kGuardLow; }
+// The fires its breath leaves on the floor burn whoever touches them and
+// hold him there for a moment, the moment its next blow lands in. Some sit
+// still, some fly at the player in a straight line: a person steps off the
+// line of one that comes at him and away from one he stands by.
+constexpr int kFireNearX = 30, kFireNearY = 24, kFireRoom = 12;
+constexpr int kFireLine = 28, kFireSeen = 96, kFireStill = 64;  // px; 1/256 px a frame
+int64_t FireCross(const PortBotBattle& v) {
+    return int64_t(v.minionDx) * v.minionVy - int64_t(v.minionDy) * v.minionVx;
+}
+bool FireComing(const PortBotBattle& v) {
+    if (!v.hasMinion || Abs(v.minionVx) + Abs(v.minionVy) <= kFireStill) return false;
+    if (Abs(v.minionDx) + Abs(v.minionDy) > kFireSeen) return false;
+    const int64_t closing = int64_t(v.minionDx) * v.minionVx + int64_t(v.minionDy) * v.minionVy;
+    const int64_t speed2 = int64_t(v.minionVx) * v.minionVx + int64_t(v.minionVy) * v.minionVy;
+    const int64_t cross = FireCross(v);
+    return closing < 0 && cross * cross < int64_t(kFireLine) * kFireLine * speed2;
+}
+// Off its line, on the side the player already stands (where the arena has room).
+uint16_t OffFireLine(uint32_t, const PortBotBattle& v) {
+    const int side = FireCross(v) >= 0 ? 1 : -1;
+    int px = -v.minionVy * side, py = v.minionVx * side;
+    if ((py < 0 && v.roomUp <= kFireRoom) || (py > 0 && v.roomDown <= kFireRoom)) px = -px, py = -py;
+    return Toward(px, py, 32);
+}
+bool FireBy(const PortBotBattle& v) {
+    return v.hasMinion && Abs(v.minionDx) < kFireNearX && Abs(v.minionDy) < kFireNearY;
+}
+uint16_t AwayFromFire(uint32_t, const PortBotBattle& v) {
+    const bool up = v.minionDy > 0 ? v.roomUp > kFireRoom : v.roomDown <= kFireRoom;
+    return up ? PORT_BOT_KEY_UP : PORT_BOT_KEY_DOWN;
+}
+constexpr FightRow kGuardRows[] = {
+    {kDragonBattle, "the dragon's card in play, a stock of 10 or more full: played at once, breaking it",
+     [](const PortBotBattle& v) { return v.enemyCard && GuardReady(v); }, ChordAtOnce},
+    {kDragonBattle, "the dragon holds no card, a fire comes at the player: stepped off its line",
+     [](const PortBotBattle& v) { return !v.enemyCard && FireComing(v); }, OffFireLine},
+    {kDragonBattle, "the dragon holds no card, a fire by the player: stepped away from it in depth",
+     [](const PortBotBattle& v) { return !v.enemyCard && FireBy(v); }, AwayFromFire},
+    {kDragonBattle, "a stock that cannot be closed, only the reload card left: played",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount > 0 && v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0;
+     },
+     ChordWalking},
+    {kDragonBattle, "the dragon holds no card: the selected card put aside for a stock of 10-15",
+     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && GuardJoins(v); }, ChordWalking},
+    {kDragonBattle, "the dragon holds no card: the ring turned to a card for a stock of 10-15 (L)",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount < kStockFull && !GuardJoins(v) &&
+                GuardBesideFits(v, v.nextValue, v.nextKind);
+     },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
+    {kDragonBattle, "the dragon holds no card: the ring turned to a card for a stock of 10-15 (R)",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.stockCount < kStockFull && !GuardJoins(v) &&
+                GuardBesideFits(v, v.prevValue, v.prevKind);
+     },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
+    {kDragonBattle, "the dragon holds no card: no card played into its next one, walked to the spot or waited there",
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && v.hasMain && !(v.ringCard == PORT_BOT_RING_RELOAD && v.ringOthers == 0);
+     },
+     [](uint32_t frame, const PortBotBattle& v) {
+         const uint16_t walk = Toward(kDragonStandX - v.actorX, v.mainDy, 2);
+         return walk && !AtDragonStand(v) ? walk : FaceRight(frame);
+     }},
+};
+
 const FightRow* BlastRowFor(const PortBotBattle& v) {
+    if (GuardFight(v)) {
+        for (const FightRow& row : kGuardRows)
+            if (row.battle == v.battleId && row.when(v)) return &row;
+        return nullptr;
+    }
     if (!BlastFight(v)) return nullptr;
     for (const FightRow& row : kBlastRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
