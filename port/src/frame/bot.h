@@ -41,6 +41,9 @@ enum : uint16_t {
 // Pad flights kept a room.
 #define PORT_BOT_PAD_FLIGHTS 4
 
+// Rims left out a floor for want of a walk onto them.
+#define PORT_BOT_NO_WALK_RIMS 8
+
 // The player's memory; process-wide.
 struct PortBotState {
     int enabled = -1;  // until the first frame reads TAVRO_BOT
@@ -164,6 +167,9 @@ struct PortBotState {
     // in a row each undoing the one before, the story's mark they began at.
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
     int shopFrames = 0;  // frames in a shop's screens since it was entered
+    // Rims left out as no walk joins them, on this floor (room, cell): each once.
+    int noWalkFloor = -1, noWalkCount = 0;
+    uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
 };
 extern PortBotState gPortBot;
 
