@@ -345,6 +345,54 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     return 1;
 }
 
+// Points 2 px apart across and 1 px down over a box round the player's point
+// and the cell, a margin beyond both: those the player stands on (the
+// walls' and ground probes alone) joined four ways from the one nearest its
+// point. A box too large to hold is not looked at.
+static constexpr int kReachMargin = 4, kReachCols = 48, kReachRows = 56;
+
+int BotCellReached(int x, int sy, int z, int cx, int cy) {
+    if (!gFieldState || (gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM)) ||
+        !MapCellAt(s16(cx), s16(cy)))
+        return 1;
+    const int left = (x < cx * 32 ? x : cx * 32) - kReachMargin;
+    const int top = (sy < cy * 16 ? sy : cy * 16) - kReachMargin;
+    const int right = (x > cx * 32 + 31 ? x : cx * 32 + 31) + kReachMargin;
+    const int bottom = (sy > cy * 16 + 15 ? sy : cy * 16 + 15) + kReachMargin;
+    const int cols = (right - left) / 2 + 1, rows = bottom - top + 1;
+    if (cols > kReachCols || rows > kReachRows) return 1;
+    u8 mark[kReachRows][kReachCols];  // 0 not free, 1 free, 2 reached
+    u16 queue[kReachRows * kReachCols];
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < cols; k++) mark[r][k] = StandsOn((left + 2 * k) << 8, (top + r) << 8, z << 8);
+    // The walk starts from the free point nearest the player's own, a step or two away at most.
+    int start = -1, startDist = 0;
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < cols; k++) {
+            const int dx = left + 2 * k - x, dy = top + r - sy;
+            const int d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+            if (mark[r][k] && d <= 3 && (start < 0 || d < startDist)) start = r * kReachCols + k, startDist = d;
+        }
+    if (start < 0) return 1;
+    int head = 0, tail = 0;
+    queue[tail++] = u16(start);
+    mark[start / kReachCols][start % kReachCols] = 2;
+    while (head < tail) {
+        const int r = queue[head] / kReachCols, k = queue[head] % kReachCols;
+        head++;
+        const int px = left + 2 * k, py = top + r;
+        if (px >= cx * 32 && px < cx * 32 + 32 && py >= cy * 16 && py < cy * 16 + 16) return 1;
+        static constexpr int kFour[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : kFour) {
+            const int rr = r + d[1], kk = k + d[0];
+            if (rr < 0 || kk < 0 || rr >= rows || kk >= cols || mark[rr][kk] != 1) continue;
+            mark[rr][kk] = 2;
+            queue[tail++] = u16(rr * kReachCols + kk);
+        }
+    }
+    return 0;
+}
+
 // The middle of the lower exit nearest the player, found once a visit of
 // the world (its map does not change while it runs): a few tile rows a
 // frame, the patch's middle once the last row is done.

@@ -8,5 +8,6 @@ void BotField(PortBotField* out);
 void BotFloor(PortBotFloor* out);
 void BotGrid(PortBotGrid* out);
 int BotCellAim(int cx, int cy, int* x, int* y);
+int BotCellReached(int x, int sy, int z, int cx, int cy);
 void BotBramble(PortBotBramble* out);
 void BotDeck(PortBotDeck* out);

@@ -86,6 +86,7 @@ constinit const PortGame gPortGame = {
     .botFloor = BotFloor,
     .botGrid = BotGrid,
     .botCellAim = BotCellAim,
+    .botCellReached = BotCellReached,
     .botBramble = BotBramble,
     .botDeck = BotDeck,
 };

@@ -35,6 +35,11 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         v.prizeDx = dx, v.prizeDy = dy;
         return v;
     };
+    // A boss's battle, the player this far below the arena's top edge.
+    auto bossEdge = [](PortBotBattle v, int up) {
+        v.boss = 1, v.roomUp = up;
+        return v;
+    };
     // The other side's card in play (value `enemy`) against the ring's three
     // values: selected, the one L turns to, the one R turns to.
     auto against = [](PortBotBattle v, int enemy, int selected, int next = -1, int prev = -1) {
@@ -110,6 +115,16 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"nobody left: a near prize is walked at", 10, prize(none, 30, 10), RIGHT | DOWN},
         {"nobody left: a far prize off the player's depth is walked at", 10, prize(none, 52, 45), RIGHT | DOWN},
         {"a body still standing comes first", 16, prize(at(100, -30), -40, 30), RIGHT | UP},
+        {"a boss beaten: his prize up at the arena's top edge is jumped at", 10, bossEdge(prize(none, 11, -24), 24),
+         RIGHT | UP | B},
+        {"a boss beaten: B let go between those jumps", 24, bossEdge(prize(none, 11, -24), 24), RIGHT | UP},
+        {"a boss beaten: his prize short of the top edge is walked at", 10, bossEdge(prize(none, 11, -24), 40),
+         RIGHT | UP},
+        {"no boss: a prize at the top edge is walked at", 10, [&] {
+             PortBotBattle v = bossEdge(prize(none, 11, -24), 24);
+             v.boss = 0;
+             return v;
+         }(), RIGHT | UP},
         // The ring: with no card left beside the reload card, the reload
         // is charged, away from a body near by; a lesson keeps its ring.
         {"the reload card alone: A held", 16, ring(at(100, 0), RELOAD, 0), A},

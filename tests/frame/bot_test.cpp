@@ -41,6 +41,7 @@ struct StandIn {
     PortBotBramble bramble{};
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
     int noAimCell = -1;                     // a cell (x * 100 + y) with no point to stand on
+    int unreachedCell = -1;                 // a cell (x * 100 + y) the player's floor does not join
 };
 StandIn sGame;
 PortBotGrid sGrid;
@@ -58,6 +59,7 @@ const PortGame kStandInGame = {
             *x = sGame.aimX, *y = sGame.aimY;
             return cx * 100 + cy == sGame.noAimCell ? 0 : 1;
         },
+    .botCellReached = [](int, int, int, int cx, int cy) { return cx * 100 + cy == sGame.unreachedCell ? 0 : 1; },
     .botBramble = [](PortBotBramble* out) { *out = sGame.bramble; },
 };
 
@@ -1236,6 +1238,52 @@ TEST_F(BotTest, ACellWithNoPointToStandOnIsLeftOutOfThePaths) {
         EXPECT_EQ(leftOut, c.leftOut) << log;
         if (c.leftOut) {
             EXPECT_EQ(last & (LEFT | UP | DOWN), DOWN) << "round it by the row below";
+        }
+    }
+}
+
+// A ledge one row deep between a 48 px block ('3', its rims 'R' here) and a
+// drop, the door past it: a walk held on its way onto the ledge's rim, which
+// the game's probes do not join to the player's floor, leaves the rim out of
+// the room's paths, and the way on is the jump onto the block. A rim the
+// probes join, a plain floor they do not, or a rim that is the only way
+// (a wall too high to climb) is walked on.
+TEST_F(BotTest, ARimThePlayersFloorDoesNotJoinIsLeftOutAndTheBlockClimbed) {
+    const struct {
+        const char* name;
+        const char* top;  // the block's top row ('#': no block)
+        char onLedge;     // the ledge's cells
+        bool joined, leftOut;
+    } cases[] = {
+        {"a rim the probes do not join", "####33####", 'r', false, true},
+        {"a rim they join", "####33####", 'r', true, false},
+        {"a plain floor they do not join", "####33####", '.', false, false},
+        {"a rim that is the only way", "##########", 'r', false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortBotReset();
+        InRoom(0);
+        std::string ledge = "...rr....r", rims = c.top[4] == '3' ? "###3333###" : "##########";
+        ledge[3] = ledge[4] = c.onLedge;
+        MakeGrid(&sGrid, {c.top, rims, "..########", "..########", "...####..#", ledge, "..r##r..r#"});
+        for (int x = 3; x <= 6; x++) sGrid.cells[10 + x].flags |= PORT_BOT_CELL_RIM;
+        sGame.unreachedCell = c.joined ? -1 : 305;
+        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 5, 2};
+        PlaceAtCell(4, 5);  // held there
+        testing::internal::CaptureStderr();
+        const uint16_t first = PortBotKeys(1201);
+        uint16_t last = 0;
+        for (uint32_t frame = 1202; frame <= 1240; frame++) last = PortBotKeys(frame);  // two checks of the hold
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first & (LEFT | RIGHT | B), LEFT) << "along the ledge first";
+        const std::string line = "no walk from cell 4,5 onto the rim in cell 3,5 of room 0: left out of its paths";
+        EXPECT_EQ(log.find(line) != std::string::npos, c.leftOut) << log;
+        if (c.leftOut) {
+            EXPECT_EQ(last & (UP | DOWN | B), UP | B) << "a jump up the block";
+        } else {
+            EXPECT_EQ(last & (UP | B), 0) << "still along the ledge";
+            EXPECT_EQ(log.find("fallen off: they are walked again"), std::string::npos) << log;
         }
     }
 }

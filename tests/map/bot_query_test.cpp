@@ -188,6 +188,37 @@ TEST_F(BotQueryTest, ARimsStandingPointKeepsClearOfTheDropAndOfBodies) {
     }
 }
 
+// A ledge one row deep in front of a 48 px block, a pit below it (cells as a
+// generated room made them): the pit's edge meets the block's foot in the
+// middle of the ledge, so each half of it joins only the floor on its side.
+TEST_F(BotQueryTest, ARimIsReachedOnlyOverFloorThePlayerStandsOn) {
+    static const char* const kTypes[] = {"0069898", "0006464", "0003500", "0038950", "3188991"};
+    static const char* const kUpper[] = {"33^0000", "3330000", "3333333", "3333333", "3333333"};
+    static const char* const kLower[] = {"3333333", "3333333", "333vv33", "33vvvv3", "vvvvvvv"};
+    const auto height = [](char c) {
+        return c == '^' ? s32(0xFFF00000u) : c == 'v' ? s32(0x00100000) : s32(c - '0') * 0x1000;
+    };
+    MakeGrid(7, 5);
+    for (s16 y = 0; y < 5; y++)
+        for (s16 x = 0; x < 7; x++) SetCell(x, y, u8(kTypes[y][x] - '0'), height(kUpper[y][x]), height(kLower[y][x]));
+    const struct {
+        const char* name;
+        int fromX, toX;  // cells of the ledge's row
+        int reached;
+    } cases[] = {
+        {"the ledge's right half from the floor beside it", 5, 4, 1},
+        {"its left half from the floor beside it", 2, 3, 1},
+        {"across the pit's edge at the block's foot", 4, 3, 0},
+        {"back across it", 3, 4, 0},
+    };
+    for (const auto& c : cases) {
+        int ax = 0, ay = 0;
+        ASSERT_EQ(BotCellAim(c.fromX, 2, &ax, &ay), 1) << c.name;
+        EXPECT_EQ(BotCellReached(c.fromX * 32 + ax, 32 + ay, 48, c.toX, 2), c.reached) << c.name;
+    }
+    EXPECT_EQ(BotCellReached(16, 40, 0, 0, 2), 1) << "not standing at that height: cannot tell";
+}
+
 // A field enemy's task for the query: its record with a kind and a def.
 struct EnemyArg {
     FldPos pos;

@@ -190,6 +190,10 @@ struct PortGame {
     // stands without falling or being held, in pixels from the cell's top
     // left on the screen; 0 when nowhere.
     int (*botCellAim)(int cx, int cy, int* x, int* y) = nullptr;
+    // Whether the walking player standing at screen point (x, y) on the
+    // floor at height z walks onto a point of cell (cx, cy) it stands on,
+    // over such points; 1 also when the game cannot tell.
+    int (*botCellReached)(int x, int y, int z, int cx, int cy) = nullptr;
     void (*botBramble)(PortBotBramble* out) = nullptr;
     // The deck, the weapon cards beside it and the deck editor's screen.
     void (*botDeck)(PortBotDeck* out) = nullptr;

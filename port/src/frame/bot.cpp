@@ -636,6 +636,46 @@ void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
             ny, room);
 }
 
+// A walk held on its way onto a rim beside it at the floor's own height
+// (only part of the rim is floor), whose floor the game's probes do not join
+// to the player's (a pit's edge meets a wall between them): while the room
+// has another way to (gx, gy), the rim is left out of the room's paths as a
+// cell fallen off is, with one log line; each rim once a floor, a few a
+// floor. Asked once each kHeldFrames of the hold.
+void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    if (jump || f.field.airborne || st.still < kHeldFrames || st.still % kHeldFrames || room < 0 ||
+        room >= PORT_BOT_ROOMS)
+        return;
+    if (Abs(nx - f.cellX) > 1 || Abs(ny - f.cellY) > 1 || (nx == f.cellX && ny == f.cellY)) return;
+    int z = 0, flags = 0;
+    if (!PortBot::CellFloor(Grid(f), nx, ny, &z, &flags)) return;
+    constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                 PORT_BOT_CELL_JUMP_PAD;
+    if (z != f.pz || !(flags & PORT_BOT_CELL_RIM) || (flags & kBodyOrClimb)) return;
+    if (st.noWalkFloor != st.fallFloor) st.noWalkFloor = st.fallFloor, st.noWalkCount = 0;
+    const int cell = ny * sGrid.cols + nx;
+    for (int i = 0; i < st.noWalkCount; i++)
+        if (st.noWalkRims[i][0] == room && st.noWalkRims[i][1] == cell) return;
+    if (st.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
+        gPortGameCalls->botCellReached(f.px, f.py + f.pz, z, nx, ny))
+        return;
+    PortBotCell& c = sGrid.cells[cell];
+    const uint16_t was = c.flags;
+    c.flags |= PORT_BOT_CELL_FALLEN;
+    int wx = 0, wy = 0, wjump = 0;
+    const bool otherWay = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump);
+    c.flags = was;
+    if (!otherWay) return;
+    st.noWalkRims[st.noWalkCount][0] = uint16_t(room), st.noWalkRims[st.noWalkCount][1] = uint16_t(cell);
+    st.noWalkCount++;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    PortLog("bot: frame %u no walk from cell %d,%d onto the rim in cell %d,%d of room %d: left out of its paths",
+            unsigned(f.frame), f.cellX, f.cellY, nx, ny, room);
+}
+
 // A jump up a wall the path asked for that comes down lower than its
 // landing cell (back on the floor it left) misses that cell; after this
 // many misses of one cell in a row the cell is left out of the room's paths
@@ -1218,6 +1258,7 @@ uint16_t SeekDoor(Frame& f) {
             st.noProgress++;
         }
         NoteNoFloorToStand(f, nx, ny, jump);
+        NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);
         return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
     }
     return Detour(f, dx, dy, dist);

@@ -41,6 +41,9 @@ enum : uint16_t {
 // Pad flights kept a room.
 #define PORT_BOT_PAD_FLIGHTS 4
 
+// Rims left out a floor for want of a walk onto them.
+#define PORT_BOT_NO_WALK_RIMS 8
+
 // The player's memory; process-wide.
 struct PortBotState {
     int enabled = -1;  // until the first frame reads TAVRO_BOT
@@ -179,6 +182,9 @@ struct PortBotState {
     int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
     uint8_t ownTried = 0;
     int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
+    // Rims left out as no walk joins them, on this floor (room, cell): each once.
+    int noWalkFloor = -1, noWalkCount = 0;
+    uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
 };
 extern PortBotState gPortBot;
 

@@ -112,6 +112,17 @@ uint16_t ToPrize(const Ctx& c) {
         keys |= KEY_B;
     return keys;
 }
+// A boss's prize up in depth as far as the arena's top edge from the player,
+// more than the level figure: it lies where the walk stops short of it (the
+// back floor the boss stood on); jumped at as a body on a raised floor is.
+bool BossPrizeAtTheTopEdge(const Ctx& c) {
+    return PrizeLeft(c) && c.v.boss && c.v.prizeDy < -kPrizeJumpLevel && c.v.prizeDy <= -c.v.roomUp;
+}
+uint16_t JumpToPrize(const Ctx& c) {
+    uint16_t keys = Toward(c.v.prizeDx, c.v.prizeDy, 2);
+    if (c.frame % kJumpCycle < kJumpHold) keys |= KEY_B;
+    return keys;
+}
 // A pressed on every other frame, so each press counts.
 uint16_t BreakIt(const Ctx& c) { return uint16_t((c.frame & 1) == 0 ? KEY_A : 0); }
 uint16_t TurnNext(const Ctx& c) { return uint16_t(c.frame % kTapPeriod < kTapFrames ? KEY_L : 0); }
@@ -216,6 +227,7 @@ constexpr Rule kRules[] = {
     {LevelUpSleight, ToSleightRow},
     {NoActor, PulseA},
     // Nobody left standing: the prize cards on the floor are walked over.
+    {BossPrizeAtTheTopEdge, JumpToPrize},
     {PrizeLeft, ToPrize},
     {CanBreak, BreakIt},
     {NextBreaks, TurnNext},
