@@ -623,14 +623,7 @@ TEST(BotBossRules, TheDragonsCardsAreMetWithAStockOfTenToFifteen) {
         v.hasMinion = 1, v.minionDx = dx, v.minionDy = dy, v.minionVx = vx, v.minionVy = vy;
         return v;
     };
-    struct Case {
-        const char* name;
-        uint32_t frame;
-        PortBotBattle view;
-        const char* rule;
-        uint16_t keys;
-    };
-    const Case cases[] = {
+    const RuleCase cases[] = {
         {"any first card: put aside", 0, dragon(2), kAside, LR},
         {"4 on 4: 8 put aside", 0, dragon(4, 1, 4), kAside, LR},
         {"9 on 4: 13 is past the first two's 12; none beside fits: waited", 0, dragon(9, 1, 4), kWait, 0},
@@ -673,10 +666,7 @@ TEST(BotBossRules, TheDragonsCardsAreMetWithAStockOfTenToFifteen) {
          "the dragon holds no card: the selected card put aside for the blast", LR},
         {"another boss's battle", 0, With(dragon(2), [](PortBotBattle& v) { v.battleId = 148; }), nullptr, RIGHT},
     };
-    for (const Case& c : cases) {
-        ExpectRule(PortBot::BossBlastRule(c.view), c.rule, c.name);
-        EXPECT_EQ(PortBotBattleKeys(c.frame, c.view), c.keys) << c.name;
-    }
+    ExpectRuleCases(PortBot::BossBlastRule, cases);
 }
 
 }  // namespace

@@ -203,6 +203,12 @@ constexpr FightRow kSlideDodgeRows[] = {
      }},
 };
 
+// What a stock's cards may add up to: the first card at least, the first
+// two and all three from low to high.
+struct StockSums {
+    int firstLow, pairLow, pairHigh, low, high;
+};
+
 // The sleight of three weapon cards of one kind adding up to 20-23 blasts
 // all round the player, reaching the dragon's head from the spot it is
 // fought from wherever the head rests. When the deck holds three such cards,
@@ -211,32 +217,34 @@ constexpr FightRow kSlideDodgeRows[] = {
 // ring to a card that fits beside the selected one, and plays the full stock
 // from that spot; a stock so high also breaks any card of the dragon's, so
 // its card is answered with the stock when one is full.
-constexpr int kBlastLow = 20, kBlastHigh = 23;
-constexpr int kBlastFirstLow = 6, kBlastPairLow = 13, kBlastPairHigh = 18;
+constexpr StockSums kBlastSums{6, 13, 18, 20, 23};
 
-bool BlastFight(const PortBotBattle& v) {
-    return v.hasActor && v.battleId == kDragonBattle && v.blastSleight && v.blastDeck && !v.tutorial;
-}
-bool BlastFits(const PortBotBattle& v, int value) {
+// The card of `value` fits the stock with the sums of `s`.
+bool StockFits(const PortBotBattle& v, int value, const StockSums& s) {
     const int sum = v.stockValue + value;
     switch (v.stockCount) {
-        case 0: return value >= kBlastFirstLow;
-        case 1: return sum >= kBlastPairLow && sum <= kBlastPairHigh;
-        case 2: return sum >= kBlastLow && sum <= kBlastHigh;
+        case 0: return value >= s.firstLow;
+        case 1: return sum >= s.pairLow && sum <= s.pairHigh;
+        case 2: return sum >= s.low && sum <= s.high;
         default: return false;
     }
 }
 // The selected card joins the stock: a weapon card of the stock's kind whose value fits.
-bool RingJoins(const PortBotBattle& v) {
+bool RingJoins(const PortBotBattle& v, const StockSums& s) {
     return v.ringCard == PORT_BOT_RING_CARD && v.ringKind >= 0 && (v.stockCount == 0 || v.ringKind == v.stockKind) &&
-           BlastFits(v, v.ringValue);
+           StockFits(v, v.ringValue, s);
 }
 // A card beside the selected one that would join the stock.
-bool BesideFits(const PortBotBattle& v, int value, int kind) {
-    return value >= 0 && kind >= 0 && (v.stockCount == 0 || kind == v.stockKind) && BlastFits(v, value);
+bool BesideFits(const PortBotBattle& v, int value, int kind, const StockSums& s) {
+    return value >= 0 && kind >= 0 && (v.stockCount == 0 || kind == v.stockKind) && StockFits(v, value, s);
+}
+
+bool BlastFight(const PortBotBattle& v) {
+    return v.hasActor && v.battleId == kDragonBattle && v.blastSleight && v.blastDeck && !v.tutorial;
 }
 bool BlastReady(const PortBotBattle& v) {
-    return v.stockCount == kStockFull && v.stockKind >= 0 && v.stockValue >= kBlastLow && v.stockValue <= kBlastHigh;
+    return v.stockCount == kStockFull && v.stockKind >= 0 && v.stockValue >= kBlastSums.low &&
+           v.stockValue <= kBlastSums.high;
 }
 // Between chords only the walk to the spot (no swing would spend a card).
 uint16_t ChordWalking(uint32_t frame, const PortBotBattle& v) {
@@ -258,12 +266,17 @@ constexpr FightRow kBlastRows[] = {
      [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount == kStockFull && v.hasMain && AtDragonStand(v); },
      ChordWalking},
     {kDragonBattle, "the dragon holds no card: the selected card put aside for the blast",
-     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && RingJoins(v); }, ChordWalking},
+     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && RingJoins(v, kBlastSums); },
+     ChordWalking},
     {kDragonBattle, "the dragon holds no card: the ring turned to a card for the blast (L)",
-     [](const PortBotBattle& v) { return !v.enemyCard && !RingJoins(v) && BesideFits(v, v.nextValue, v.nextKind); },
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && !RingJoins(v, kBlastSums) && BesideFits(v, v.nextValue, v.nextKind, kBlastSums);
+     },
      [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
     {kDragonBattle, "the dragon holds no card: the ring turned to a card for the blast (R)",
-     [](const PortBotBattle& v) { return !v.enemyCard && !RingJoins(v) && BesideFits(v, v.prevValue, v.prevKind); },
+     [](const PortBotBattle& v) {
+         return !v.enemyCard && !RingJoins(v, kBlastSums) && BesideFits(v, v.prevValue, v.prevKind, kBlastSums);
+     },
      [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
 };
 
@@ -278,29 +291,12 @@ constexpr FightRow kBlastRows[] = {
 // for the next stock (any first, the first two 5-12, so a third can close
 // the sum); a stock that cannot be closed is played once only the reload
 // card is left.
-constexpr int kGuardLow = 10, kGuardHigh = 15;
-constexpr int kGuardPairLow = 5, kGuardPairHigh = 12;
+constexpr StockSums kGuardSums{0, 5, 12, 10, 15};
 
 bool GuardFight(const PortBotBattle& v) {
     return v.hasActor && v.battleId == kDragonBattle && !v.tutorial && !BlastFight(v);
 }
-bool GuardFits(const PortBotBattle& v, int value) {
-    const int sum = v.stockValue + value;
-    switch (v.stockCount) {
-        case 0: return true;
-        case 1: return sum >= kGuardPairLow && sum <= kGuardPairHigh;
-        case 2: return sum >= kGuardLow && sum <= kGuardHigh;
-        default: return false;
-    }
-}
-bool GuardJoins(const PortBotBattle& v) {
-    return v.ringCard == PORT_BOT_RING_CARD && v.ringKind >= 0 && (v.stockCount == 0 || v.ringKind == v.stockKind) &&
-           GuardFits(v, v.ringValue);
-}
-bool GuardBesideFits(const PortBotBattle& v, int value, int kind) {
-    return value >= 0 && kind >= 0 && (v.stockCount == 0 || kind == v.stockKind) && GuardFits(v, value);
-}
-bool GuardReady(const PortBotBattle& v) { return v.stockCount == kStockFull && v.stockValue >= kGuardLow; }
+bool GuardReady(const PortBotBattle& v) { return v.stockCount == kStockFull && v.stockValue >= kGuardSums.low; }
 // The fires its breath leaves on the floor burn whoever touches them and
 // hold him there for a moment, the moment its next blow lands in. Some sit
 // still, some fly at the player in a straight line: a person steps off the
@@ -345,17 +341,18 @@ constexpr FightRow kGuardRows[] = {
      },
      ChordWalking},
     {kDragonBattle, "the dragon holds no card: the selected card put aside for a stock of 10-15",
-     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && GuardJoins(v); }, ChordWalking},
+     [](const PortBotBattle& v) { return !v.enemyCard && v.stockCount < kStockFull && RingJoins(v, kGuardSums); },
+     ChordWalking},
     {kDragonBattle, "the dragon holds no card: the ring turned to a card for a stock of 10-15 (L)",
      [](const PortBotBattle& v) {
-         return !v.enemyCard && v.stockCount < kStockFull && !GuardJoins(v) &&
-                GuardBesideFits(v, v.nextValue, v.nextKind);
+         return !v.enemyCard && v.stockCount < kStockFull && !RingJoins(v, kGuardSums) &&
+                BesideFits(v, v.nextValue, v.nextKind, kGuardSums);
      },
      [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
     {kDragonBattle, "the dragon holds no card: the ring turned to a card for a stock of 10-15 (R)",
      [](const PortBotBattle& v) {
-         return !v.enemyCard && v.stockCount < kStockFull && !GuardJoins(v) &&
-                GuardBesideFits(v, v.prevValue, v.prevKind);
+         return !v.enemyCard && v.stockCount < kStockFull && !RingJoins(v, kGuardSums) &&
+                BesideFits(v, v.prevValue, v.prevKind, kGuardSums);
      },
      [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
     {kDragonBattle, "the dragon holds no card: no card played into its next one, walked to the spot or waited there",
