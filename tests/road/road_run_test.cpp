@@ -1,9 +1,9 @@
 // The whole road, from power-on to the first story's staff roll and the soft
 // reset after it, played by the automatic player with three seeds; and on to
 // the second story, started from the title once the first is finished, up to
-// its own staff roll; and the second story alone from its new game (a
-// placed story step, so no road from power-on) with four seeds. Long runs:
-// they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
+// its own staff roll, with two seeds; and the second story alone from its new
+// game (a placed story step, so no road from power-on) with four seeds. Long
+// runs: they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kRoadFrames = 700000;          // the first staff roll comes at about 460,000-530,000
-constexpr int kBothStoriesFrames = 1300000;  // seed 1's second at about 1,000,000
+constexpr int kBothStoriesFrames = 1300000;  // the second staff roll comes at about 800,000-1,000,000
 constexpr int kSecondStoryFrames = 700000;
 constexpr const char* kSecondStoryNewGame = "147";
 
@@ -51,12 +51,16 @@ TEST_P(RoadRun, FromPowerOnToTheFirstStaffRoll) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 6, 12345));
 
-TEST(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
+class RoadRunBothStories : public testing::TestWithParam<int> {};
+
+TEST_P(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
     if (!getenv("VL_ROAD")) GTEST_SKIP() << "a long run: set VL_ROAD=1 (./build.sh road)";
-    const RoadSummary s = PlayRoad("both stories", kBothStoriesFrames, 1);
+    const RoadSummary s = PlayRoad("both stories", kBothStoriesFrames, GetParam());
     EXPECT_GE(s.firstStoryRolls, 1);
     EXPECT_GE(s.secondStoryRolls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RoadRunBothStories, testing::Values(1, 3));
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
