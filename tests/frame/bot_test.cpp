@@ -965,6 +965,66 @@ TEST_F(BotTest, ADoorOnARaisedFloorIsStruckFromThatFloor) {
     PortBotDoor(0, nullptr);
 }
 
+// An open door one cell off on a lower floor, which the search counts as
+// reached from where the player stands: the ledge is walked off onto the
+// door's cell (once a visit logged, for a bounded time); not for a door on the
+// player's floor, one lower than a jump's rise, a closed one or in the air.
+TEST_F(BotTest, AnOpenDoorOneCellOffBelowIsDroppedTo) {
+    struct Case {
+        const char* what;
+        int doorZ, flags, airborne;
+        bool drops;
+        uint16_t keys;  // toward the door cell's standing point on its floor, no jump
+    } cases[] = {
+        {"16 px below", 16, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, true, RIGHT},
+        {"48 px below", 48, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, true, UP | RIGHT},
+        {"on the player's floor", 0, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, false, 0},
+        {"64 px below", 64, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, false, 0},
+        {"closed", 16, PORT_BOT_DOOR_PRESENT, 0, false, 0},
+        {"in the air", 16, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        InRoom(0);
+        // The door's cell (2, 2) touches the player's (1, 1) only at a corner.
+        MakeGrid(&sGrid, {"....", "..#.", ".#..", "...."});
+        sGrid.cells[2 * sGrid.cols + 2].z = c.doorZ;
+        sGame.field.doors[2] = {uint8_t(c.flags), 2, 2, 1};
+        GameFldPos door{(80 << 8), (40 - c.doorZ) << 8, c.doorZ << 8, c.doorZ << 8};
+        PortBotDoor(2, AsFld(&door));
+        PlaceAtCell(1, 1);
+        sGame.field.airborne = c.airborne;
+        testing::internal::CaptureStderr();
+        const uint16_t keys = PortBotKeys(1201);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool logged = log.find("bot: frame 1201 drops from cell 1,1 to door side 2 of room 0, " +
+                                     std::to_string(c.doorZ) + " px below") != std::string::npos;
+        EXPECT_EQ(logged, c.drops) << c.what << "\n" << log;
+        if (c.drops) {
+            EXPECT_EQ(keys, c.keys) << c.what;
+            EXPECT_TRUE(gPortBot.wantDrop) << c.what;
+        }
+        PortBotDoor(2, nullptr);
+    }
+    // Bounded: after its frames in a visit the rule is left to the others.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"....", "..#.", ".#L.", "...."});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 2, 1};
+    GameFldPos door{(80 << 8), (24 << 8), 16 << 8, 16 << 8};
+    PortBotDoor(2, AsFld(&door));
+    PlaceAtCell(1, 1);
+    sGame.field.airborne = 0;
+    testing::internal::CaptureStderr();
+    int drops = 0;
+    for (uint32_t frame = 1201; frame < 1201 + 700; frame++) drops += PortBotKeys(frame) == RIGHT;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.dropToDoor, 600);
+    EXPECT_GE(drops, 600);
+    EXPECT_EQ(log.find("drops from cell"), log.rfind("drops from cell")) << "one line a visit";
+    PortBotDoor(2, nullptr);
+}
+
 // In a jump the player's cell is the one over the floor below it, not the
 // one its raised body shows on the screen.
 TEST_F(BotTest, InTheAirThePathStartsOverTheFloorBelow) {

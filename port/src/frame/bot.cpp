@@ -946,6 +946,32 @@ uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
 }
 
+// An open door one cell off on a floor lower than the player's (a drop of
+// up to a full jump's rise), where the search, content to stand beside the
+// door's cell, leaves the player where it is or leads it up a wall: the
+// ledge is walked off onto the door's cell, a drop the path asked for (one
+// log line a visit, for at most kDropToDoorFrames frames).
+constexpr int kDropToDoorFrames = 600, kDropToDoorMost = 48;
+
+bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int ny, int jump, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    if (f.field.airborne || !(door.flags & PORT_BOT_DOOR_OPEN) || side == st.remakeSide ||
+        st.dropToDoor >= kDropToDoorFrames)
+        return false;
+    if ((door.cellX == f.cellX && door.cellY == f.cellY) || Abs(door.cellX - f.cellX) > 1 ||
+        Abs(door.cellY - f.cellY) > 1 || !(jump || (nx == f.cellX && ny == f.cellY)))
+        return false;
+    int doorZ = 0, doorFlags = 0;
+    if (!PortBot::CellFloor(Grid(f), door.cellX, door.cellY, &doorZ, &doorFlags)) return false;
+    const int drop = doorZ - f.pz;
+    if (drop <= kFallNoticed || drop > kDropToDoorMost) return false;
+    if (st.dropToDoor++ == 0)
+        PortLog("bot: frame %u drops from cell %d,%d to door side %d of room %d, %d px below", unsigned(f.frame),
+                f.cellX, f.cellY, side, f.field.room, drop);
+    *keys = StepKeys(f, door.cellX, door.cellY, 0);
+    return true;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -1020,6 +1046,7 @@ uint16_t SeekDoor(Frame& f) {
     // Off the ground (on a wall's stairs, in a jump) no door is struck. An
     // open door to strike again is struck from farther: a step nearer would
     // walk out through it.
+    if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
     const bool remake = side == st.remakeSide;
     const int reachX = remake ? kRemakeReachX : kDoorReachX, reachY = remake ? kRemakeReachY : kDoorReachY;
     const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(doorZ - f.pz) <= 16;
@@ -1260,6 +1287,7 @@ uint16_t RoomKeys(Frame& f) {
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
         st.remakeMisses = 0;
+        st.dropToDoor = 0;
         st.cardsHunt = st.cardsHuntOver = 0;
     }
     // The moves fallen off in this room are left out of its paths.

@@ -158,6 +158,7 @@ struct PortBotState {
     // frames spent hunting for cards in this visit, and whether that is over.
     int remakeSide = -1;
     int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
+    int dropToDoor = 0;    // frames spent dropping to an open door one cell off in this visit
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
