@@ -159,6 +159,8 @@ struct PortBotState {
     int remakeSide = -1;
     int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
     int dropToDoor = 0;    // frames spent dropping to an open door one cell off in this visit
+    int dropCell = -1;     // the cell above that door it drops from (-1 none), and the door's side
+    int dropSide = -1;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
