@@ -1,7 +1,7 @@
 // The whole road, from power-on to the first story's staff roll and the soft
 // reset after it, played by the automatic player with three seeds; and on to
 // the second story, started from the title once the first is finished, up to
-// its own staff roll, with two seeds; and the second story alone from its new
+// its own staff roll, with three seeds; and the second story alone from its new
 // game (a placed story step, so no road from power-on) with four seeds. Long
 // runs: they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST_P(RoadRunBothStories, OnFromTheFirstStaffRollToTheSecond) {
     EXPECT_GE(s.secondStoryRolls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RoadRunBothStories, testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, RoadRunBothStories, testing::Values(1, 3, 4));
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
