@@ -1033,6 +1033,72 @@ TEST_F(BotTest, ADoorOnARaisedFloorIsStruckFromThatFloor) {
     PortBotDoor(0, nullptr);
 }
 
+// An open door one cell off on a lower floor, which the search counts as
+// reached from where the player stands, beyond the wall between the floors:
+// it is dropped to from the floor straight above it in its column, walked to
+// and then walked off toward the door (once a visit logged); not for a door on
+// the player's floor, one lower than a jump's rise, a closed one, in the air,
+// or with no floor above the door's cell.
+TEST_F(BotTest, AnOpenDoorOneCellOffBelowIsDroppedToFromAbove) {
+    struct Case {
+        const char* what;
+        int doorZ, flags, airborne;
+        const char* top;  // the top row: the door's column holds the cell above it
+        bool drops;
+        uint16_t off;  // walked off the cell above toward the door cell's point on its floor
+    } cases[] = {
+        {"16 px below", 16, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, "....", true, DOWN},
+        {"48 px below", 48, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, "....", true, UP},
+        {"on the player's floor", 0, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, "....", false, 0},
+        {"64 px below", 64, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, "....", false, 0},
+        {"closed", 16, PORT_BOT_DOOR_PRESENT, 0, "....", false, 0},
+        {"in the air", 16, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 1, "....", false, 0},
+        {"no floor above it", 16, PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 0, "..#.", false, 0},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        InRoom(0);
+        // The door's cell (2, 2) touches the player's (1, 1) only at a corner;
+        // (2, 0) lies above it.
+        MakeGrid(&sGrid, {c.top, "..#.", ".#..", "...."});
+        sGrid.cells[2 * sGrid.cols + 2].z = c.doorZ;
+        sGame.field.doors[2] = {uint8_t(c.flags), 2, 2, 1};
+        GameFldPos door{(80 << 8), (40 - c.doorZ) << 8, c.doorZ << 8, c.doorZ << 8};
+        PortBotDoor(2, AsFld(&door));
+        PlaceAtCell(1, 1);
+        sGame.field.airborne = c.airborne;
+        testing::internal::CaptureStderr();
+        const uint16_t keys = PortBotKeys(1210);
+        PlaceAtCell(2, 0);  // on the cell above: walked off toward the door's cell
+        const uint16_t off = PortBotKeys(1211);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool logged = log.find("bot: frame 1210 door side 2 of room 0 lies " + std::to_string(c.doorZ) +
+                                     " px below cell 1,1: dropped to from cell 2,0") != std::string::npos;
+        EXPECT_EQ(logged, c.drops) << c.what << "\n" << log;
+        if (c.drops) {
+            EXPECT_EQ(keys, UP | RIGHT) << c.what;  // to the cell above, straight on its floor
+            EXPECT_EQ(off, c.off) << c.what;
+            EXPECT_TRUE(gPortBot.wantDrop) << c.what;
+        }
+        PortBotDoor(2, nullptr);
+    }
+    // Bounded: after its frames in a visit the rule is left to the others.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"....", "..#.", ".#L.", "...."});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 2, 1};
+    GameFldPos door{(80 << 8), (24 << 8), 16 << 8, 16 << 8};
+    PortBotDoor(2, AsFld(&door));
+    PlaceAtCell(1, 1);
+    sGame.field.airborne = 0;
+    testing::internal::CaptureStderr();
+    for (uint32_t frame = 1201; frame < 1201 + 1000; frame++) PortBotKeys(frame);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.dropToDoor, 900);
+    EXPECT_EQ(log.find("dropped to from"), log.rfind("dropped to from")) << "one line a visit";
+    PortBotDoor(2, nullptr);
+}
+
 // In a jump the player's cell is the one over the floor below it, not the
 // one its raised body shows on the screen.
 TEST_F(BotTest, InTheAirThePathStartsOverTheFloorBelow) {

@@ -2,7 +2,7 @@
 // seeds: the first story to its staff roll and the soft reset after it, then
 // the second story, started from the title once the first is finished, to
 // its own staff roll and soft reset; and the second story alone from its new
-// game (a placed story step, so no road from power-on) with three seeds. Long runs:
+// game (a placed story step, so no road from power-on) with four seeds. Long runs:
 // they run only when VL_ROAD is set (./build.sh road) and skip otherwise.
 #include <gtest/gtest.h>
 
@@ -62,6 +62,6 @@ TEST_P(SecondStoryRoad, FromItsNewGameToItsStaffRoll) {
     EXPECT_GE(s.secondStoryRolls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SecondStoryRoad, testing::Values(1, 6, 12345));
+INSTANTIATE_TEST_SUITE_P(Seeds, SecondStoryRoad, testing::Values(1, 6, 27, 12345));
 
 }  // namespace

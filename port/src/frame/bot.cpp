@@ -1144,6 +1144,67 @@ uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
 }
 
+// An open door one cell off on a floor lower than the player's (a drop of
+// up to a full jump's rise), where the search, content to stand beside the
+// door's cell, leaves the player there or leads it up a wall: the wall
+// between the two floors stands in the way, so the door's cell is dropped to
+// from the floor straight above it in its column (walked to, then walked
+// off toward the door), a drop the path asked for. One log line a visit; at
+// most kDropToDoorFrames frames a visit, and over once on the door's floor.
+constexpr int kDropToDoorFrames = 900, kDropToDoorMost = 48;
+
+// The floor cell up the door's column a walk off lands from on the door's
+// cell (nothing walkable between, about as many rows above as it is
+// higher); -1 without one.
+int DropCellAbove(const PortBotGrid& g, int cx, int cy, int doorZ) {
+    for (int r = cy - 1; r >= 0 && r >= cy - 20; r--) {
+        int z = 0, flags = 0;
+        if (!PortBot::CellFloor(g, cx, r, &z, &flags)) continue;
+        const int drop = doorZ - z;
+        return drop > kFallNoticed && Abs((cy - r) * 16 - drop) <= 32 ? r * g.cols + cx : -1;
+    }
+    return -1;
+}
+
+bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int ny, int jump, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    int doorZ = 0, doorFlags = 0;
+    if (!(door.flags & PORT_BOT_DOOR_OPEN) || side == st.remakeSide || st.dropToDoor >= kDropToDoorFrames ||
+        !PortBot::CellFloor(g, door.cellX, door.cellY, &doorZ, &doorFlags)) {
+        st.dropCell = -1;
+        return false;
+    }
+    if (st.dropCell >= 0 && st.dropSide == side && !f.field.airborne && Abs(doorZ - f.pz) <= kFallNoticed)
+        st.dropCell = -1;  // on the door's floor: the walk out takes over
+    if (st.dropCell < 0 || st.dropSide != side) {
+        st.dropCell = -1;
+        if (f.field.airborne || (door.cellX == f.cellX && door.cellY == f.cellY) || Abs(door.cellX - f.cellX) > 1 ||
+            Abs(door.cellY - f.cellY) > 1 || !(jump || (nx == f.cellX && ny == f.cellY)))
+            return false;
+        const int drop = doorZ - f.pz;
+        if (drop <= kFallNoticed || drop > kDropToDoorMost) return false;
+        st.dropCell = DropCellAbove(g, door.cellX, door.cellY, doorZ);
+        st.dropSide = side;
+        if (st.dropCell < 0) return false;
+        if (st.dropToDoor == 0)
+            PortLog("bot: frame %u door side %d of room %d lies %d px below cell %d,%d: dropped to from cell %d,%d",
+                    unsigned(f.frame), side, f.field.room, drop, f.cellX, f.cellY, st.dropCell % g.cols,
+                    st.dropCell / g.cols);
+    }
+    st.dropToDoor++;
+    const int cx = st.dropCell % g.cols, cy = st.dropCell / g.cols;
+    int z = 0, flags = 0;
+    PortBot::CellFloor(g, cx, cy, &z, &flags);
+    if (!f.field.airborne && f.cellX == cx && f.cellY == cy)
+        *keys = StepKeys(f, door.cellX, door.cellY, 0);
+    else if (!f.field.airborne && Abs(f.pz - z) <= 4 && Abs(f.cellX - cx) <= 1 && Abs(f.cellY - cy) <= 1)
+        *keys = DirectionKeys(cx * 32 + 16 - f.px, cy * 16 + 8 - z - f.py, 2);  // beside it on its floor: straight on
+    else
+        *keys = WalkTo(f, cx * 32 + 16, cy * 16 + 8 - z, z);
+    return true;
+}
+
 uint16_t SeekDoor(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
@@ -1215,6 +1276,7 @@ uint16_t SeekDoor(Frame& f) {
         GiveUpDoor(fl.room, side, frame);
         return 0;
     }
+    if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
     // Off the ground (on a wall's stairs, in a jump) no door is struck. An
     // open door to strike again is struck from farther: a step nearer would
     // walk out through it.
@@ -1507,6 +1569,8 @@ uint16_t RoomKeys(Frame& f) {
         st.remakeSide = -1;
         st.remakeMisses = 0;
         st.remakeLeft = 0;
+        st.dropToDoor = 0;
+        st.dropCell = -1;
         st.cardsHunt = st.cardsHuntOver = 0;
         st.ownRoom = -1;
     }

@@ -169,6 +169,9 @@ struct PortBotState {
     uint8_t remakeLeft = 0;
     int remakeLeftCards = 0;
     int remakeReached = 0;
+    int dropToDoor = 0;  // frames spent dropping to an open door one cell off in this visit
+    int dropCell = -1;   // the cell above that door it drops from (-1 none), and the door's side
+    int dropSide = -1;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
