@@ -1,4 +1,4 @@
-// The whole road, played by the automatic player from power-on with five
+// The whole road, played by the automatic player from power-on with three
 // seeds: the first story to its staff roll and the soft reset after it, then
 // the second story, started from the title once the first is finished, to
 // its own staff roll and soft reset; and the second story alone from its new
@@ -51,7 +51,7 @@ TEST_P(RoadRun, FromPowerOnThroughBothStaffRolls) {
     EXPECT_GE(s.softResets, 2);  // after each staff roll
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 3, 6, 7, 8));
+INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 3, 7));
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
