@@ -1,0 +1,217 @@
+#include "shot_checks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+std::string Describe(const PixelBox& b) {
+    std::ostringstream o;
+    o << "(" << b.x0 << ", " << b.y0 << ")-(" << b.x1 << ", " << b.y1 << ")";
+    return o.str();
+}
+
+InkTest ColourNear(uint32_t rgb, int steps) {
+    return [rgb, steps](uint32_t p) {
+        for (int sh = 0; sh < 24; sh += 8)
+            if (abs(int((p >> sh) & 0xFF) - int((rgb >> sh) & 0xFF)) > steps) return false;
+        return true;
+    };
+}
+
+PixelBox WholeShot(const Shot& s) { return {0, 0, s.w, s.h}; }
+
+PixelBox Clip(const Shot& s, PixelBox b) {
+    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, s.w), std::min(b.y1, s.h)};
+}
+
+long InkIn(const Shot& s, PixelBox b, const InkTest& ink) {
+    b = Clip(s, b);
+    long n = 0;
+    for (int y = b.y0; y < b.y1; y++)
+        for (int x = b.x0; x < b.x1; x++) n += ink(s.at(x, y));
+    return n;
+}
+
+PixelBox InkBounds(const Shot& s, PixelBox b, const InkTest& ink) {
+    b = Clip(s, b);
+    PixelBox out{b.x1, b.y1, b.x0, b.y0};
+    for (int y = b.y0; y < b.y1; y++)
+        for (int x = b.x0; x < b.x1; x++)
+            if (ink(s.at(x, y))) {
+                out.x0 = std::min(out.x0, x);
+                out.y0 = std::min(out.y0, y);
+                out.x1 = std::max(out.x1, x + 1);
+                out.y1 = std::max(out.y1, y + 1);
+            }
+    return out.empty() ? PixelBox{} : out;
+}
+
+namespace {
+
+// Runs of true in `marks` split at `gap` or more false in a row, as
+// [first, past) pairs.
+std::vector<std::pair<int, int>> Runs(const std::vector<bool>& marks, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1, last = -1;
+    for (int i = 0; i < int(marks.size()); i++) {
+        if (!marks[i]) continue;
+        if (start >= 0 && i - last - 1 >= gap) {
+            runs.push_back({start, last + 1});
+            start = -1;
+        }
+        if (start < 0) start = i;
+        last = i;
+    }
+    if (start >= 0) runs.push_back({start, last + 1});
+    return runs;
+}
+
+int Brightness(uint32_t p) { return int((((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10); }
+
+}  // namespace
+
+std::vector<PixelBox> InkLines(const Shot& s, PixelBox b, const InkTest& ink, int gap) {
+    b = Clip(s, b);
+    std::vector<bool> rows(size_t(std::max(b.h(), 0)));
+    for (int y = b.y0; y < b.y1; y++)
+        for (int x = b.x0; x < b.x1 && !rows[y - b.y0]; x++) rows[y - b.y0] = ink(s.at(x, y));
+    std::vector<PixelBox> lines;
+    for (auto [a, z] : Runs(rows, gap)) {
+        PixelBox line = InkBounds(s, {b.x0, b.y0 + a, b.x1, b.y0 + z}, ink);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<PixelBox> InkWords(const Shot& s, PixelBox line, const InkTest& ink, int space) {
+    line = Clip(s, line);
+    std::vector<bool> cols(size_t(std::max(line.w(), 0)));
+    for (int x = line.x0; x < line.x1; x++)
+        for (int y = line.y0; y < line.y1 && !cols[x - line.x0]; y++) cols[x - line.x0] = ink(s.at(x, y));
+    std::vector<PixelBox> words;
+    for (auto [a, z] : Runs(cols, space)) words.push_back({line.x0 + a, line.y0, line.x0 + z, line.y1});
+    return words;
+}
+
+int TextLine::Words() const {
+    std::istringstream in(text);
+    std::string w;
+    int n = 0;
+    while (in >> w) n++;
+    return n;
+}
+
+int TextLine::Glyphs() const {
+    return int(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+}
+
+static std::vector<std::string> SplitAt(const std::string& text, char breakByte) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at; (at = text.find(breakByte, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+std::vector<TextLine> PageLines(const std::string& text, int page, int perPage, char breakByte) {
+    const std::vector<std::string> all = SplitAt(text, breakByte);
+    std::vector<TextLine> lines;
+    for (int i = page * perPage; i < int(all.size()) && i < (page + 1) * perPage; i++) lines.push_back({all[i]});
+    return lines;
+}
+
+int PageCount(const std::string& text, int perPage, char breakByte) {
+    return (int(SplitAt(text, breakByte).size()) + perPage - 1) / perPage;
+}
+
+std::string LinesInked(const Shot& s, PixelBox b, const InkTest& ink, const std::vector<TextLine>& lines, int perGlyph,
+                       int space) {
+    std::ostringstream why;
+    const std::vector<PixelBox> found = InkLines(s, b, ink);
+    if (found.size() != lines.size()) {
+        why << found.size() << " lines of ink in " << Describe(b) << ", " << lines.size() << " laid out";
+        return why.str();
+    }
+    for (size_t i = 0; i < lines.size(); i++) {
+        const int words = int(InkWords(s, found[i], ink, space).size());
+        const long pixels = InkIn(s, found[i], ink);
+        if (words != lines[i].Words() || pixels < long(perGlyph) * lines[i].Glyphs()) {
+            why << "line " << i << " \"" << lines[i].text << "\" at " << Describe(found[i]) << ": " << words
+                << " words of ink (" << lines[i].Words() << " laid out), " << pixels << " ink pixels for "
+                << lines[i].Glyphs() << " glyphs";
+            return why.str();
+        }
+    }
+    return "";
+}
+
+double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least) {
+    b = Clip(s, b);
+    long low = 0, n = 0;
+    for (int y = b.y0; y < b.y1; y++)
+        for (int x = b.x0; x < b.x1; x++) {
+            if (!ink(s.at(x, y))) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= s.w || ny >= s.h || ink(s.at(nx, ny))) continue;
+                low += abs(Brightness(s.at(x, y)) - Brightness(s.at(nx, ny))) < least;
+                n++;
+            }
+        }
+    return n ? double(low) / double(n) : -1;
+}
+
+std::string FrameClosed(const Shot& s, PixelBox near, const InkTest& frame, double share) {
+    const PixelBox b = InkBounds(s, near, frame);
+    if (b.empty()) return "no frame in " + Describe(near);
+    auto drawn = [&](int x0, int y0, int dx, int dy, int length) {
+        int n = 0;
+        for (int i = 0; i < length; i++) n += frame(s.at(x0 + dx * i, y0 + dy * i));
+        return n >= share * length;
+    };
+    std::ostringstream why;
+    const struct {
+        const char* side;
+        bool drawn;
+    } sides[] = {
+        {"top", drawn(b.x0, b.y0, 1, 0, b.w())},
+        {"bottom", drawn(b.x0, b.y1 - 1, 1, 0, b.w())},
+        {"left", drawn(b.x0, b.y0, 0, 1, b.h())},
+        {"right", drawn(b.x1 - 1, b.y0, 0, 1, b.h())},
+    };
+    for (const auto& side : sides)
+        if (!side.drawn) why << "the frame at " << Describe(b) << " has no " << side.side << " side";
+    if (why.str().empty() && (b.x0 == 0 || b.y0 == 0 || b.x1 == s.w || b.y1 == s.h))
+        why << "the frame at " << Describe(b) << " runs to the picture's edge";
+    return why.str();
+}
+
+long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {
+    const std::set<uint32_t> want(colours.begin(), colours.end());
+    b = Clip(s, b);
+    long n = 0;
+    for (int y = b.y0; y < b.y1; y++)
+        for (int x = b.x0; x < b.x1; x++) n += want.count(s.at(x, y) & 0xFFFFFF);
+    return n;
+}
+
+std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least) {
+    b = Clip(s, b);
+    std::map<uint32_t, int> inside;
+    std::set<uint32_t> outside;
+    for (int y = 0; y < s.h; y++)
+        for (int x = 0; x < s.w; x++) {
+            const uint32_t c = s.at(x, y) & 0xFFFFFF;
+            if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1)
+                inside[c]++;
+            else
+                outside.insert(c);
+        }
+    std::vector<uint32_t> own;
+    for (auto [c, n] : inside)
+        if (n >= least && !outside.count(c)) own.push_back(c);
+    return own;
+}
