@@ -348,6 +348,35 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
     }
 }
 
+// Light words (the movie's subtitles, the wizard's hint line on its panel).
+bool Light(uint32_t p) { return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140; }
+bool Dark(uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600; }
+
+// The new-game wizard's last page (its own picture, written as it is
+// played): its hint line shows every sign, arrows included; then the
+// opening movie's first two subtitles, every word.
+TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
+    Shot page;
+    page.px = LoadShot(dir->File("options_0040_00.bmp"), &page.w, &page.h);
+    ASSERT_GT(page.w, 0) << "the wizard's last page was not written";
+    const PixelBox panel = InkBounds(page, WholeShot(page), ColourNear(0xFFFFFF, 0));
+    const std::vector<PixelBox> lines = InkLines(page, {panel.x0 + 2, panel.y0 + 2, panel.x1 - 2, panel.y1 - 2}, Dark);
+    ASSERT_FALSE(lines.empty()) << "no words on the wizard's panel at " << Describe(panel);
+    const PixelBox hint{panel.x0 + 2, lines.back().y0 - 2, panel.x1 - 2, lines.back().y1 + 2};
+    EXPECT_EQ(LinesInked(page, hint, Dark, {{"\u2191\u2193 Select  \u2190\u2192 Change  A Start  B Back"}}), "")
+        << "the wizard's hint line";
+
+    const int movie = Stop("mode: mode_movie arg 1", kEventAFirst);
+    const Shot subtitles = ShotAt(ShotAtOrAfter(movie + 2 * kShotStep));
+    if (subtitles.w) {
+        // Below the movie's picture (64 x 48 in the middle).
+        EXPECT_EQ(LinesInked(subtitles, {0, subtitles.h / 2 + 30, subtitles.w, subtitles.h}, Light,
+                             {{"THE OPENING LINE 1"}, {"THE OPENING LINE 2"}}),
+                  "")
+            << "the movie's subtitles";
+    }
+}
+
 // The first event: each page of each message shows all its words in the
 // window (some shot between its opening and the next message's).
 TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
@@ -372,6 +401,13 @@ TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
             EXPECT_EQ(FirstWhole(from, to, lines, c.ink, c.ink == kMessageInk), "")
                 << "message " << c.message << " page " << page << " (\"" << lines[0].text
                 << "\") never shows whole between frames " << from << " and " << to;
+        }
+        if (c.ink != kMessageInk) continue;
+        // The window, once open, lies whole inside the picture.
+        const Shot s = ShotAt(ShotAtOrAfter(from + 4 * kShotStep));
+        if (s.w) {
+            const PixelBox panel = InkBounds(s, WholeShot(s), ColourNear(kMessagePanel, 6));
+            EXPECT_EQ(CutByEdge(panel, WholeShot(s)), "") << "message " << c.message << "'s window";
         }
     }
 }

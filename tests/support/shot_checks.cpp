@@ -164,29 +164,18 @@ double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least
     return n ? double(low) / double(n) : -1;
 }
 
-std::string FrameClosed(const Shot& s, PixelBox near, const InkTest& frame, double share) {
-    const PixelBox b = InkBounds(s, near, frame);
-    if (b.empty()) return "no frame in " + Describe(near);
-    auto drawn = [&](int x0, int y0, int dx, int dy, int length) {
-        int n = 0;
-        for (int i = 0; i < length; i++) n += frame(s.at(x0 + dx * i, y0 + dy * i));
-        return n >= share * length;
-    };
-    std::ostringstream why;
+std::string CutByEdge(const PixelBox& box, const PixelBox& picture) {
+    std::string why;
     const struct {
-        const char* side;
-        bool drawn;
-    } sides[] = {
-        {"top", drawn(b.x0, b.y0, 1, 0, b.w())},
-        {"bottom", drawn(b.x0, b.y1 - 1, 1, 0, b.w())},
-        {"left", drawn(b.x0, b.y0, 0, 1, b.h())},
-        {"right", drawn(b.x1 - 1, b.y0, 0, 1, b.h())},
-    };
-    for (const auto& side : sides)
-        if (!side.drawn) why << "the frame at " << Describe(b) << " has no " << side.side << " side";
-    if (why.str().empty() && (b.x0 == 0 || b.y0 == 0 || b.x1 == s.w || b.y1 == s.h))
-        why << "the frame at " << Describe(b) << " runs to the picture's edge";
-    return why.str();
+        bool cut;
+        const char* edge;
+    } edges[] = {{box.x0 <= picture.x0, " left"},
+                 {box.y0 <= picture.y0, " top"},
+                 {box.x1 >= picture.x1, " right"},
+                 {box.y1 >= picture.y1, " bottom"}};
+    for (const auto& e : edges)
+        if (e.cut) why += e.edge;
+    return why.empty() ? why : "the box at " + Describe(box) + " runs to the" + why + " edge of " + Describe(picture);
 }
 
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {

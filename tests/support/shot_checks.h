@@ -62,10 +62,9 @@ std::string LinesInked(const Shot& s, PixelBox b, const InkTest& ink, const std:
 // into what lies behind them. -1 without ink.
 double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least = 80);
 
-// A framed box drawn in `frame` colour whose pixels fall within `near`:
-// whether all four of its sides are drawn along at least `share` of their
-// length. A box cut by the picture's edge or by another panel lacks a side.
-std::string FrameClosed(const Shot& s, PixelBox near, const InkTest& frame, double share = 0.6);
+// Why `box` is cut by the edge of `picture` (the edges it runs to), or ""
+// when it lies inside with a pixel to spare on every side.
+std::string CutByEdge(const PixelBox& box, const PixelBox& picture);
 
 // Pixels within `b` whose colour is one of `colours`.
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);
