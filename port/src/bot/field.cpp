@@ -1,10 +1,10 @@
-// The automatic player's field rules (its battle rules are in bot_battle.cpp):
+// The automatic player's field rules (its battle rules are in battle.cpp):
 // in the fixed halls the forward stair, things to strike or a wander; in generated
 // rooms menus and messages first, then the save point, a prize card, hunting
 // when it has no card to open a door, and otherwise a door sought over the
 // floor's rooms. What it reads of the game comes through the PortGame
 // record's queries.
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // over the rooms already visited and never through a sealed door; else any
 // usable door. Sides that failed three times are left out, and doors whose
 // card menu found no card until more cards are held.
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/port.h"
 
 #include <cstring>

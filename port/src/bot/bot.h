@@ -1,11 +1,12 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
 // rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
-// bot_bramble.cpp, the cell path search in
-// bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
-// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp,
-// the card supply in bot_cards.cpp, the deck's cards in bot_deck.cpp.
+// field.cpp, battle rules in battle.cpp, the picture-book world's in
+// picture_book.cpp, the cell path search in
+// room_path.cpp, the choice of a door over the floor's rooms in door_choice.cpp,
+// levelling before a boss in levelling.cpp, a boss battle's stock in bosses.cpp,
+// the card supply in card_supply.cpp, the deck's cards in deck.cpp, the records
+// of field objects in field_objects.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -269,7 +270,7 @@ constexpr int kDoorBudget = 3600;
 // landing) before they are given up.
 constexpr int kOwnStandSwings = 16;
 
-// The rows per boss (bot_boss.cpp): the stock rules of a humanoid's battle: the row that holds for
+// The rows per boss (bosses.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
 const char* BossStockRule(const PortBotBattle& v);
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
@@ -299,7 +300,7 @@ uint16_t BossStandOffKeys(uint32_t frame, const PortBotBattle& v);
 // first with the stock rules: the row that holds, or null.
 const char* BossBlastRule(const PortBotBattle& v);
 
-// The levelling rule (bot_level.cpp): what it looks at when the story
+// The levelling rule (levelling.cpp): what it looks at when the story
 // step's door is chosen, and its choice.
 struct LevelView {
     int bossDoor;  // the story step's door leads to a boss
@@ -327,7 +328,7 @@ int LevelLeaveSide(const PortBotFloor& f, int room);
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
 
-// The card supply (bot_cards.cpp): while a door waits for cards, the room's
+// The card supply (card_supply.cpp): while a door waits for cards, the room's
 // enemies are hunted, else a room next door made anew.
 struct CardsView {
     int doorWaits;   // a door waits for more cards than are held
@@ -356,7 +357,7 @@ constexpr int kRemakeTries = 3;
 // log line); 1 when it is left.
 int LeaveRemakeSide(int room, int side, uint32_t frame);
 
-// The deck (bot_deck.cpp): a weak weapon card of the equipped deck (slot,
+// The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.
 struct DeckSwap {
     int slot;

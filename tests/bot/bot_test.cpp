@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/bot.h"
 #include "port/frame.h"
 #include "port/game.h"
