@@ -550,6 +550,59 @@ TEST_F(BotTest, AnUnreachableSavePointIsGivenUp) {
     PortBotSavePoint(nullptr);
 }
 
+// A room whose every door is given up twice in one visit ends the walk: one
+// line naming the floor, the room, how to build it again and the player's
+// cell, and no keys after it. Once each is not enough.
+TEST_F(BotTest, ARoomWhoseEveryDoorIsGivenUpTwiceEndsTheWalk) {
+    InRoom(3);
+    sGame.field.floor = 6, sGame.field.world = 2, sGame.field.roomType = 10, sGame.field.roomSeed = 123456;
+    MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 0, 4};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED, 0, 3, 5};  // never a way on
+    testing::internal::CaptureStderr();
+    uint32_t lastKeys = 0, stopped = 0;
+    for (uint32_t f = 1; f <= 8 * uint32_t(kDoorPatience); f++) {
+        SwayAtCell23(f);
+        if (PortBotKeys(f)) lastKeys = f;
+        if (!stopped && gPortBot.stuck) stopped = f;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t giveUps = 0;
+    for (size_t at = log.find("door side"); at != std::string::npos; at = log.find("door side", at + 1))
+        giveUps += log.compare(log.find(':', at + 10), 10, ": no neare") == 0;
+    EXPECT_EQ(giveUps, 4u) << log;
+    ASSERT_NE(stopped, 0u) << log;
+    EXPECT_LE(lastKeys, stopped) << "no key after the walk ended";
+    const std::string line =
+        "stuck: floor 6 world 2 room 3 (TAVRO_MAPGEN=2:10:123456), each of its 2 doors given up "
+        "2 times in the visit, the player at cell 2,3 (";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("stuck:"), log.rfind("stuck:")) << "once";
+
+    // A new visit counts afresh, and a door given up once in each of two
+    // visits does not end the walk.
+    InRoom(3);
+    PortBotReset();
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 2, 0, 4};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f <= 2 * uint32_t(kDoorPatience) + 2; f++) {
+        SwayAtCell23(f);
+        PortBotKeys(f);
+    }
+    sGame.field.room = 4;
+    PortBotKeys(2 * uint32_t(kDoorPatience) + 3);
+    sGame.field.room = 3;
+    for (uint32_t f = 2 * uint32_t(kDoorPatience) + 4; f <= 4 * uint32_t(kDoorPatience) + 6; f++) {
+        SwayAtCell23(f);
+        PortBotKeys(f);
+    }
+    const std::string again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gPortBot.stuck, 0) << again;
+    EXPECT_EQ(again.find("stuck:"), std::string::npos) << again;
+}
+
 // Hunting and prize cards are bounded too: a hunt without a way back out
 // ends after its 2400 frames, a prize card out of reach after 900, each with
 // one log line, and the player goes for a door.

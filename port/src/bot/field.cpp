@@ -441,15 +441,40 @@ bool FightNear(Frame& f, uint16_t* keys) {
     return true;
 }
 
+// Every door the room holds (not sealed) given up twice in this visit: the
+// walk ends there, with one line that names the room and how to build it
+// again (TAVRO_MAPGEN) and the player's cell.
+void NoteStuckRoom(const Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    int doors = 0;
+    for (int s = 0; s < 4; s++) {
+        if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
+        if (st.visitGiveUps[s] < PortBot::kStuckGiveUps) return;
+        doors++;
+    }
+    if (!doors) return;
+    st.stuck = 1;
+    PortLog(
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up %d "
+        "times in the visit, the player at cell %d,%d (%d,%d,%d px); the automatic player stops",
+        unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors,
+        PortBot::kStuckGiveUps, f.cellX, f.cellY, f.px, f.py, f.pz);
+}
+
 // A door given up: one log line, its side left for the rest of the visit
 // and counted a failure, and after three the story doors behind it too.
-void GiveUpDoor(int room, int side, uint32_t frame) {
+void GiveUpDoor(const Frame& f, int side) {
     PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    const uint32_t frame = f.frame;
     PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
             unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
+    if (st.visitGiveUps[side] < 255) st.visitGiveUps[side]++;
+    NoteStuckRoom(f);
     if (side == st.remakeSide) {
         st.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
@@ -1260,7 +1285,7 @@ uint16_t SeekDoor(Frame& f) {
     if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
-        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
+        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
         return 0;
     }
     // Nearness along the path when there is one (the way to a door on a
@@ -1273,7 +1298,7 @@ uint16_t SeekDoor(Frame& f) {
         st.doorBest = dist;
         st.doorSince = 0;
     } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
-        GiveUpDoor(fl.room, side, frame);
+        GiveUpDoor(f, side);
         return 0;
     }
     if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
@@ -1555,6 +1580,7 @@ uint16_t RoomKeys(Frame& f) {
         st.targetSide = -1;
         st.padFrom = st.padLastFrom = -1;
         st.skipSides = 0;
+        memset(st.visitGiveUps, 0, sizeof st.visitGiveUps);
         st.saveUsed = 0;
         st.saveSkip = 0;
         st.saveFrames = 0;
@@ -1717,7 +1743,7 @@ void PortBotReset() {
 uint16_t PortBotKeys(uint32_t frame) {
     PortBotState& st = gPortBot;
     if (st.enabled < 0) st.enabled = ReadSwitch();
-    if (!st.enabled) return 0;
+    if (!st.enabled || st.stuck) return 0;
     const char* mode = PortHarnessModeName();
     if (frame - st.lastLog >= 300) {
         st.lastLog = frame;
