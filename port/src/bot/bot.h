@@ -78,17 +78,24 @@ struct PortBotState {
     // frames since; a door given up is left for the rest of the room's visit.
     int doorBest = 0x40000000;
     int doorSince = 0;
-    int doorFrames = 0;            // frames on the target door
-    uint8_t skipSides = 0;         // sides given up in this visit, by bit
-    uint8_t visitGiveUps[4] = {};  // give-ups of each side in this visit
-    int stuck = 0;                 // every door of a room given up twice in a visit: no more keys
-    int saveUsed = 0;              // the room's save menu was seen (or its point given up) in this visit
-    int saveFrames = 0;            // frames spent going to the save point in this visit
-    int saveMenuFrames = 0;        // frames the save menu has been open
-    int saveSkip = 0;              // the save point given up for this visit
-    int prizeFrames = 0;           // frames spent going to prize cards in this visit
-    int prizeSkip = 0;             // the room's prize cards given up for this visit
-    int fightBest = 0x40000000;    // the nearest a field enemy on the way came in this visit
+    int doorFrames = 0;     // frames on the target door
+    uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    // Since the story, the floor, the cards held or the level last changed (or
+    // a battle): the rooms whose given-up doors were all tried afresh, their
+    // doors given up since; the frame every door of such a room had been
+    // given up twice again (0 none) and, once that lasted, the walk's end.
+    uint8_t giveUps[PORT_BOT_ROOMS][4] = {};
+    uint8_t afresh[PORT_BOT_ROOMS] = {};
+    int progressStory = -1, progressHeld = -1;
+    uint32_t stuckSince = 0;
+    int stuck = 0;
+    int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
+    int saveFrames = 0;          // frames spent going to the save point in this visit
+    int saveMenuFrames = 0;      // frames the save menu has been open
+    int saveSkip = 0;            // the save point given up for this visit
+    int prizeFrames = 0;         // frames spent going to prize cards in this visit
+    int prizeSkip = 0;           // the room's prize cards given up for this visit
+    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
     int fightSince = 0;
     int fightSkip = 0;         // the room's enemies left for this visit
     int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
@@ -263,8 +270,11 @@ constexpr int kShopStay = 600;
 constexpr int kRetryTries = 6;
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
-// Give-ups of every door of a room in one visit after which the walk ends.
+// Give-ups of every door of a room after its doors were tried afresh, with
+// nothing changing (the story, the cards, the level, a battle), after which the
+// walk ends once kStuckWait frames more pass so.
 constexpr int kStuckGiveUps = 2;
+constexpr uint32_t kStuckWait = 1800;
 // Frames without coming 4 px nearer the picture-book world's exit after
 // which it is given up.
 constexpr int kBrambleExitPatience = 1800;

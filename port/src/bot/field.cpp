@@ -441,25 +441,42 @@ bool FightNear(Frame& f, uint16_t* keys) {
     return true;
 }
 
-// Every door the room holds (not sealed) given up twice in this visit: the
-// walk ends there, with one line that names the room and how to build it
-// again (TAVRO_MAPGEN) and the player's cell.
-void NoteStuckRoom(const Frame& f) {
+// Every door the room holds (not sealed) tried afresh and given up twice
+// again with nothing changed (the story, the floor, the cards, the level, a
+// battle): from then on kStuckWait frames more of that end the walk, with one
+// line that names the room, how to build it again (TAVRO_MAPGEN) and the
+// player's cell. True once the walk has ended.
+bool NoteStuckRoom(const Frame& f, int story, int held) {
     PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
+    if (story != st.progressStory || held != st.progressHeld) {
+        st.progressStory = story, st.progressHeld = held;
+        memset(st.giveUps, 0, sizeof st.giveUps);
+        memset(st.afresh, 0, sizeof st.afresh);
+        st.stuckSince = 0;
+        return false;
+    }
+    if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS || !st.afresh[fl.room]) return false;
     int doors = 0;
     for (int s = 0; s < 4; s++) {
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
-        if (st.visitGiveUps[s] < PortBot::kStuckGiveUps) return;
+        if (st.giveUps[fl.room][s] < PortBot::kStuckGiveUps) {
+            st.stuckSince = 0;
+            return false;
+        }
         doors++;
     }
-    if (!doors) return;
+    if (!doors) return false;
+    if (!st.stuckSince) st.stuckSince = f.frame | 1;
+    if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
     st.stuck = 1;
     PortLog(
-        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up %d "
-        "times in the visit, the player at cell %d,%d (%d,%d,%d px); the automatic player stops",
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up "
+        "%d times more after they were tried afresh, nothing changed, the player at cell %d,%d (%d,%d,%d px); "
+        "the automatic player stops",
         unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors,
         PortBot::kStuckGiveUps, f.cellX, f.cellY, f.px, f.py, f.pz);
+    return true;
 }
 
 // A door given up: one log line, its side left for the rest of the visit
@@ -473,8 +490,7 @@ void GiveUpDoor(const Frame& f, int side) {
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
-    if (st.visitGiveUps[side] < 255) st.visitGiveUps[side]++;
-    NoteStuckRoom(f);
+    if (room >= 0 && room < PORT_BOT_ROOMS && st.giveUps[room][side] < 255) st.giveUps[room][side]++;
     if (side == st.remakeSide) {
         st.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
@@ -1563,6 +1579,7 @@ uint16_t RoomKeys(Frame& f) {
     PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     st.cards = s.cards;
+    if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != st.lastRoom) {
         PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
         st.lastRoom = fl.room;
@@ -1580,7 +1597,6 @@ uint16_t RoomKeys(Frame& f) {
         st.targetSide = -1;
         st.padFrom = st.padLastFrom = -1;
         st.skipSides = 0;
-        memset(st.visitGiveUps, 0, sizeof st.visitGiveUps);
         st.saveUsed = 0;
         st.saveSkip = 0;
         st.saveFrames = 0;
@@ -1760,6 +1776,7 @@ uint16_t PortBotKeys(uint32_t frame) {
         g->botBattle(&view);
         if (view.inBattle) {
             st.needCards = 0;
+            st.progressStory = -1;  // something changed: a stuck room's count starts afresh
             if (view.boss) PortBot::NoteBossBattle();
             st.fightBest = kFarAway;  // the field's enemies afresh after a battle
             st.fightSince = 0;
