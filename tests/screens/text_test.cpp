@@ -230,8 +230,12 @@ TEST_F(TextTest, TextSlotsStartALineAtTheBreakCode) {
         int widest;
     } const kCases[] = {
         {"A WORLD", 1, Width('A') + 3 + Width('W') + Width('O') + Width('R') + Width('L') + Width('D')},
-        {"AB\x1f" "CDE", 2, Width('C') + Width('D') + Width('E')},
-        {panel + "\x1f" "A", 2, int(panel.size()) * Width('W')},
+        {"AB\x1f"
+         "CDE",
+         2, Width('C') + Width('D') + Width('E')},
+        {panel + "\x1f"
+                 "A",
+         2, int(panel.size()) * Width('W')},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
