@@ -49,13 +49,17 @@ static const u8* LatinGlyphTilesSrc(u8 code) {
     return InRom(src, GLYPH_TILE_BYTES) ? GBA_PTR(const u8, src) : nullptr;
 }
 
-static u32 sBlankGlyphsLogged[256 / 32];
+// Codes already logged as left blank: for want of sprite tiles (forgotten
+// when a screen sets its text up again) and for a bad font record (a fault of
+// the cartridge, logged once a run).
+static u32 sNoRoomLogged[256 / 32];
+static u32 sBadRecordLogged[256 / 32];
 
-void ForgetBlankGlyphs() { memset(sBlankGlyphsLogged, 0, sizeof sBlankGlyphsLogged); }
+void ForgetBlankGlyphs() { memset(sNoRoomLogged, 0, sizeof sNoRoomLogged); }
 
-void LogBlankGlyph(u8 code, const char* why) {
+static void LogOnce(u32* logged, u8 code, const char* why) {
     if (code == TEXT_SPACE) return;  // drawn as room only
-    u32& word = sBlankGlyphsLogged[code / 32];
+    u32& word = logged[code / 32];
     const u32 bit = 1u << (code % 32);
     if (word & bit) return;
     word |= bit;
@@ -69,11 +73,11 @@ void LogBlankGlyph(u8 code, const char* why) {
 // sprite tiles have no room for it.
 static ObjTiles* LoadGlyphTiles(const u8* src, u8 code) {
     if (!src) {
-        LogBlankGlyph(code, "its font record is out of the cartridge");
+        LogOnce(sBadRecordLogged, code, "its font record is out of the cartridge");
         return nullptr;
     }
     ObjTiles* tiles = LoadObjTiles(src, GLYPH_TILE_BYTES);
-    if (!tiles) LogBlankGlyph(code, "no room left in the sprite tiles");
+    if (!tiles) LogOnce(sNoRoomLogged, code, "no room left in the sprite tiles");
     return tiles;
 }
 

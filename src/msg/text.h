@@ -144,10 +144,9 @@ u16 GetLocalizedLineCount(const LocalizedLineTable* table);
 
 // The Latin font's glyph tiles for one character code (shared per code),
 // null when the cartridge's frame record is out of range or the sprite tiles
-// are full; a glyph left blank so is logged once (per code until the next
-// InitTextSlots or glyph pool).
+// are full. A glyph left blank is logged: once a run for a bad record, once
+// for want of tiles until the next InitTextSlots or glyph pool.
 ObjTiles* LoadLatinGlyphTiles(u8 code);
-// Logs once per code that a glyph is left blank and why.
-void LogBlankGlyph(u8 code, const char* why);
+// Glyphs left blank for want of tiles are logged again from here on.
 void ForgetBlankGlyphs();
 const u16* GetLatinGlyphFrame();

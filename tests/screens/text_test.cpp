@@ -290,7 +290,7 @@ TEST_F(TextTest, AnUnknownTextPaletteIsRefusedWithALogLine) {
 
 // With the sprite tiles all but full, a text of many different letters gets
 // tiles for those that fit; each one left blank is logged once, and a blank
-// slot keeps its room on the line.
+// slot keeps its room on the line. A bad font record is logged once a run.
 TEST_F(TextTest, GlyphsWithoutRoomForTheirTilesAreLoggedOnce) {
     TextSlot slots[8];
     InitTextSlots(slots, 8);
@@ -337,6 +337,20 @@ TEST_F(TextTest, GlyphsWithoutRoomForTheirTilesAreLoggedOnce) {
     FreeTextSlots(line, 8);
     FreeTextSlots(slots, 8);
     ReleaseAllocatedObjTiles(rest);
+
+    // A glyph whose font record lies outside the cartridge is a fault of the
+    // cartridge: said once a run, not again for each new screen.
+    PutRom32(ROM_MSG_LATIN_FONT_FRAMES + 4 * 'Z', 0x0A000000u);
+    testing::internal::CaptureStderr();
+    LayoutMsgGlyphs(0, 0, T("ZZ"));
+    InitMsgGlyphSprites(0);
+    LayoutMsgGlyphs(0, 0, T("Z"));
+    log = testing::internal::GetCapturedStderr();
+    InstallSyntheticFont();
+    const size_t at = log.find("text: glyph 'Z' (0x5A) left blank: its font record is out of the cartridge");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("text: glyph 'Z'", at + 1), std::string::npos) << log;
+    EXPECT_EQ(G()[0].tiles, nullptr);
 }
 
 TEST(SmallFont, EncodesAndFormats) {
