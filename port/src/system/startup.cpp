@@ -239,6 +239,7 @@ static int StartPlatform(int argc, char** argv) {
     PortSramLoad();
     PortInputInit();
     PortAudioInit();
+    PortUiInit();
     PortBiosAreaRefresh();
 
     PortTakeDataSnapshot();

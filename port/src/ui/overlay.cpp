@@ -389,6 +389,10 @@ using namespace ui;
 
 // ---- the overlay's public calls ----
 
+// Start-up's step for the overlay: its record starts closed as it is, so
+// there is nothing to set up.
+void PortUiInit() {}
+
 int PortUiActive() { return gUi.open; }
 
 void PortUiOpenOptions() {
