@@ -48,6 +48,10 @@ struct PortStorySwitch {
 };
 PortStorySwitch PortParseStorySwitch(const char* value);
 
+// TAVRO_SEED: a decimal number 0-2147483647 and nothing else; -1 (logged with
+// the switch's name) for anything else.
+int PortParseSeedSwitch(const char* value);
+
 // Writes 32-bit pixels as a 32-bit BMP; returns 1 on success.
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride);
 
