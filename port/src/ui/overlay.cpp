@@ -99,7 +99,8 @@ static void WizConfirmVersion() {
 }
 
 // The last page: left and right change its option rows, the confirm key
-// starts from any row.
+// starts from any row (the overlay's old rule had confirm flip rows 0 and 1;
+// a person expects confirm to go on, not to flip a setting).
 static void WizOption(int key) {
     if (key == WIZ_CONFIRM) {
         WizFinish();
