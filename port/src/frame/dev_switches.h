@@ -2,8 +2,8 @@
 // Developer switches of the frame cycle: scripted keys and frame-numbered
 // actions ("TAVRO_KEYS", "TAVRO_VBM", "TAVRO_MONKEY", "TAVRO_SHOTS", ...).
 // Every TAVRO_ switch of the program, here or elsewhere, has its row in the
-// table "Developer switches" of README.md (tests/frame/dev_switch_table_test.cpp
-// checks that each getenv has one).
+// table of docs/SWITCHES.md (tests/frame/dev_switch_table_test.cpp checks that
+// each getenv has one).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
