@@ -257,6 +257,7 @@ static int StartPlatform(int argc, char** argv) {
     PortSramLoad();
     PortInputInit();
     PortAudioInit();
+    PortUiInit();
     PortBiosAreaRefresh();
 
     PortTakeDataSnapshot();

@@ -6,6 +6,8 @@
 
 #include "port/ui.h"
 
+// Start-up's step for the overlay (nothing to do).
+void PortUiInit();
 // Nonzero while the overlay (or the new-game wizard) is open: the frame cycle
 // then holds the game.
 int PortUiActive();
