@@ -5,6 +5,7 @@
 
 #include "game_state_services.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "key.h"
 #include "msg/msgwin_internal.h"
 #include "text_fixture.h"
@@ -58,17 +59,20 @@ TEST_F(MsgwinTest, RowsChooseTheirWindow) {
         bool sysmsgwin;
         const TaskDesc* desc;
         u8 mode;
+        u32 workSize;  // what the window takes of the heap, header aside
     } cases[] = {
-        {0, false, &gTaskDescCardMsgwin, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_SAVE_DATA_LOST, false, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_LEAVE_PICTURE_BOOK, false, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_SAVE_DATA_LOST, true, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_SPRITE_WINDOW},
-        {CARD_MSG_LEAVE_PICTURE_BOOK, true, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_SPRITE_WINDOW},
+        {0, false, &gTaskDescCardMsgwin, CARD_MESSAGE_MODE_BG_WINDOW, 336},
+        {CARD_MSG_SAVE_DATA_LOST, false, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_BG_WINDOW, 328},
+        {CARD_MSG_LEAVE_PICTURE_BOOK, false, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_BG_WINDOW, 328},
+        {CARD_MSG_SAVE_DATA_LOST, true, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_SPRITE_WINDOW, 328},
+        {CARD_MSG_LEAVE_PICTURE_BOOK, true, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_SPRITE_WINDOW, 328},
     };
     for (const Case& k : cases) {
         task = k.sysmsgwin ? CreateSysmsgwinTask(&pool, k.id) : CreateCardMessageTask(&pool, 2, k.id);
         ASSERT_NE(task, nullptr) << k.id;
         EXPECT_EQ(task->desc.get(), k.desc) << k.id;
+        EXPECT_EQ(k.desc->workSize, s32(k.workSize)) << k.id;
+        EXPECT_GE(EwramGetBlockSize(task->work.get()), sizeof(HeapBlock) + k.workSize) << k.id;
         const CardMessageArgs& args = k.desc == &gTaskDescCardMsgwin ? Card()->args : Sys()->args;
         EXPECT_EQ(args.mode, k.mode) << k.id;
         EXPECT_EQ(args.bg, k.sysmsgwin ? 0u : 2u) << k.id;
