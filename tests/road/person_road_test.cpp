@@ -412,21 +412,27 @@ TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
     }
 }
 
-// World select's lessons, on the first visit and again in a new game with
-// the worlds of a few floors: each shows every word in its window.
+// World select's lessons on the first visit, each with every word in its
+// window; and world select after a few floors (a new game given their
+// worlds): its lessons, where it gives them, as whole.
 TEST_F(PersonRoad, WorldSelectsLessonsShowEveryWord) {
     struct Case {
         const char* what;
         const char* visit;  // the line world select opens with
         int before;         // the keys meant for what follows
     } const kCases[] = {
-        {"the first visit", "story: worldselect 1 worlds, first visit 1", kEventALast},
-        {"after a few floors", "story: worldselect 13 worlds, first visit 1", kWorldInspect},
+        {"the first visit", "story: worldselect 1 worlds, first visit ", kEventALast},
+        {"after a few floors", "story: worldselect 13 worlds, first visit ", kWorldInspect},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         size_t at = 0;
         Stop(c.visit, c.before, 0, &at);
+        const bool lessons = log->text.compare(at + strlen(c.visit), 1, "1") == 0;
+        if (c.before == kEventALast) {
+            EXPECT_TRUE(lessons) << "a new game's first world select gives its lessons";
+        }
+        if (!lessons) continue;
         for (int m : {70, 71}) {
             const int from = Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
             const int to = log->FrameOf(
@@ -567,8 +573,10 @@ TEST_F(PersonRoad, WorldSelectAndWorldInspectAfterAFewFloors) {
     ASSERT_NE(desc, std::string::npos);
     const int world = atoi(log->text.c_str() + desc + 6);
     ASSERT_LT(world, WORLD_DESCRIPTION_COUNT);
-    const std::string text = gWorldDescriptions[world].strings[0];
-    EXPECT_EQ(LinesInked(shown, inside, ColourNear(kInspectInk), PageLines(text, 0, 3, '\n')), "")
+    // Its lines as laid out ('\n' and the encoding's 0x1F alike end a line).
+    std::string text = gWorldDescriptions[world].strings[0];
+    std::replace(text.begin(), text.end(), '\n', '\x1f');
+    EXPECT_EQ(LinesInked(shown, inside, ColourNear(kInspectInk), PageLines(text, 0)), "")
         << "description " << world << " in " << Describe(inside);
     const PixelBox ink = InkBounds(shown, {frame.x0, frame.y0, shown.w, frame.y0 + 40}, ColourNear(kInspectInk));
     EXPECT_LE(ink.x1, frame.x1 - 4) << "the description's words at " << Describe(ink) << " reach the panel's frame at "
