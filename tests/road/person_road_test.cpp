@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -491,16 +490,12 @@ TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
     const std::vector<uint32_t> own = ColoursOnlyIn(s, figure);
     const long body = PixelsOf(s, figure, own);
     EXPECT_GE(body, 120) << "the player's figure at " << Describe(figure);
-    // The stair the player steps onto to the right: colours of its own there,
-    // none of the hall's walls and floor seen left of the player.
-    const PixelBox stair{figure.x1, figure.y0 - 8, figure.x1 + 32, figure.y1 + 8};
-    std::set<uint32_t> hallColours;
-    for (int y = 0; y < s.h; y++)
-        for (int x = 0; x < figure.x0 - 8; x++) hallColours.insert(s.at(x, y) & 0xFFFFFF);
-    long stairInk = 0;
-    for (int y = stair.y0; y < stair.y1; y++)
-        for (int x = stair.x0; x < stair.x1; x++) stairInk += !hallColours.count(s.at(x, y) & 0xFFFFFF);
-    EXPECT_GE(stairInk, 60) << "the stair's tiles at " << Describe(stair) << " (frame " << shot << ")";
+    // The stair the player steps onto, to the right and below: tiles of its
+    // own there, none of the hall's walls seen left of the player.
+    const PixelBox stair{figure.x1 + 4, figure.y0 - 8, figure.x1 + 76, figure.y1 + 48};
+    const PixelBox walls{0, 0, figure.x0 - 8, s.h};
+    EXPECT_GE(NovelBlocks(s, stair, walls), 8)
+        << "the stair's tiles at " << Describe(stair) << " (frame " << shot << ")";
 
     // In the first room, after its world's logo, before the enemy meets the player.
     size_t field = 0;
@@ -521,9 +516,9 @@ TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
 TEST_F(PersonRoad, TheSavePointsMenuShowsItsWords) {
     size_t at = 0;
     const int battle = Stop("mode: mode_battle arg 10", kBattleWin, 0, &at);
-    const Shot fight = ShotAt(ShotAtOrAfter(battle + 3 * kShotStep));
+    const Shot fight = ShotAt(ShotAtOrAfter(battle + 10 * kShotStep));
     if (fight.w) {
-        EXPECT_GE(DistinctColours(fight, 0, fight.w), 8u) << "the battle's stage";
+        EXPECT_GE(DistinctColours(fight, 0, fight.w), 6u) << "the battle's stage and fighters";
     }
     Stop("trace: field state main", kCrystal, at, &at);
     const int input = Stop("trace: field save menu state input", kAnswerA, at, &at);

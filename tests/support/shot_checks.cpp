@@ -178,6 +178,26 @@ std::string CutByEdge(const PixelBox& box, const PixelBox& picture) {
     return why.empty() ? why : "the box at " + Describe(box) + " runs to the" + why + " edge of " + Describe(picture);
 }
 
+int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size) {
+    auto block = [&](int x0, int y0) {
+        std::vector<uint32_t> px;
+        for (int y = y0; y < y0 + size; y++)
+            for (int x = x0; x < x0 + size; x++) px.push_back(s.at(x, y) & 0xFFFFFF);
+        return px;
+    };
+    // Whole blocks of the grid inside a box.
+    auto each = [&](PixelBox b, auto&& f) {
+        b = Clip(s, b);
+        for (int y = (b.y0 + size - 1) / size * size; y + size <= b.y1; y += size)
+            for (int x = (b.x0 + size - 1) / size * size; x + size <= b.x1; x += size) f(x, y);
+    };
+    std::set<std::vector<uint32_t>> known;
+    each(reference, [&](int x, int y) { known.insert(block(x, y)); });
+    int novel = 0;
+    each(box, [&](int x, int y) { novel += !known.count(block(x, y)); });
+    return novel;
+}
+
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {
     const std::set<uint32_t> want(colours.begin(), colours.end());
     b = Clip(s, b);

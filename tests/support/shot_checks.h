@@ -66,6 +66,11 @@ double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least
 // when it lies inside with a pixel to spare on every side.
 std::string CutByEdge(const PixelBox& box, const PixelBox& picture);
 
+// The blocks of `size` x `size` pixels (on the shot's grid) within `box`
+// whose pixels match no block within `reference`: tiles of their own, such
+// as a stair among a hall's repeated wall tiles.
+int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size = 8);
+
 // Pixels within `b` whose colour is one of `colours`.
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);
 // The colours found within `b` and nowhere else in the shot: a sprite's own.
