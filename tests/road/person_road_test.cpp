@@ -151,6 +151,11 @@ constexpr uint32_t kInspectFrame = 0x393939;  // its description panel's frame
 // brightness of what lies behind (the notices' white on grey: none).
 constexpr double kMeltedShare = 0.05;
 
+// Light words (the narrator's, the movie's subtitles) and dark ones (the
+// wizard's on its white panel).
+bool Light(uint32_t p) { return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140; }
+bool Dark(uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600; }
+
 // ---- The log -----------------------------------------------------------------------------
 
 // The log read by the marks ("frame N") written at every shot frame.
@@ -242,8 +247,9 @@ struct PersonRoad : testing::Test {
     }
     // "" when some shot from frame `from` to `to` shows `lines` whole in
     // `ink` (inside the message window's panel when `inPanel`), else why the
-    // last one does not.
-    std::string FirstWhole(int from, int to, const std::vector<TextLine>& lines, uint32_t ink, bool inPanel) const;
+    // one with the most ink does not.
+    std::string FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
+                           bool inPanel) const;
     // The frame of `line`, which must come before `before` (the keys meant for
     // the stop that follows it).
     int Stop(const std::string& line, int before, size_t from = 0, size_t* at = nullptr) const {
@@ -261,7 +267,7 @@ PixelBox PanelInside(const Shot& s, uint32_t panel) {
     return b.empty() ? b : PixelBox{b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3};
 }
 
-std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>& lines, uint32_t ink,
+std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
                                    bool inPanel) const {
     std::string why = "no shot";
     long most = -1;  // the ink of the shot that came nearest
@@ -269,9 +275,9 @@ std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>
         const Shot s = ShotAt(f);
         if (!s.w) break;
         const PixelBox where = inPanel ? PanelInside(s, kMessagePanel) : WholeShot(s);
-        const std::string now = where.empty() ? "no window" : LinesInked(s, where, ColourNear(ink), lines);
+        const std::string now = where.empty() ? "no window" : LinesInked(s, where, ink, lines);
         if (now.empty()) return "";
-        const long inked = where.empty() ? 0 : InkIn(s, where, ColourNear(ink));
+        const long inked = where.empty() ? 0 : InkIn(s, where, ink);
         if (inked > most) most = inked, why = "frame " + std::to_string(f) + ": " + now;
     }
     return why;
@@ -347,10 +353,6 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
     }
 }
 
-// Light words (the movie's subtitles, the wizard's hint line on its panel).
-bool Light(uint32_t p) { return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140; }
-bool Dark(uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600; }
-
 // The new-game wizard's last page (its own picture, written as it is
 // played): its hint line shows every sign, arrows included; then the
 // opening movie's first two subtitles, every word.
@@ -381,12 +383,12 @@ TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
 TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
     struct Case {
         int message;
-        int text;  // in the cartridge's placeholder texts
-        uint32_t ink;
+        int text;     // in the cartridge's placeholder texts
+        bool window;  // else the narrator's line, light on the darkened scene
     } const kCases[] = {
-        {0, 0, kWhite},  // the narrator's line on the darkened scene
-        {1, 1, kMessageInk},
-        {2, 2, kMessageInk},
+        {0, 0, false},
+        {1, 1, true},
+        {2, 2, true},
     };
     for (const Case& c : kCases) {
         const std::string open = "story: event 0 message " + std::to_string(c.message) + " ";
@@ -397,11 +399,11 @@ TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
         const std::string text = gEventScriptPlaceholderTexts[c.text];
         for (int page = 0; page < PageCount(text); page++) {
             const std::vector<TextLine> lines = PageLines(text, page);
-            EXPECT_EQ(FirstWhole(from, to, lines, c.ink, c.ink == kMessageInk), "")
+            EXPECT_EQ(FirstWhole(from, to, lines, c.window ? ColourNear(kMessageInk) : InkTest(Light), c.window), "")
                 << "message " << c.message << " page " << page << " (\"" << lines[0].text
                 << "\") never shows whole between frames " << from << " and " << to;
         }
-        if (c.ink != kMessageInk) continue;
+        if (!c.window) continue;
         // The window, once open, lies whole inside the picture.
         const Shot s = ShotAt(ShotAtOrAfter(from + 4 * kShotStep));
         if (s.w) {
@@ -438,7 +440,7 @@ TEST_F(PersonRoad, WorldSelectsLessonsShowEveryWord) {
                 m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
             ASSERT_GT(to, from) << m;
             const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
-            EXPECT_EQ(FirstWhole(from, to, lines, kMessageInk, true), "") << "world select's message " << m;
+            EXPECT_EQ(FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "") << "world select's message " << m;
         }
     }
 }
