@@ -87,7 +87,6 @@ static void LayoutPage(MsgWinWork* w, const u8* text) {
     w->nextText = next;
     w->shownChars = 0;
     w->charTimer = 0;
-    w->glyphsShown = 1;
 }
 
 u8 MsgwinLoadEntry(MsgWinWork* w) {
@@ -102,7 +101,10 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
         const u8* text = GetMessageScriptText(e);
         w->textMissing = !text;
         w->textLoaded = 1;
-        if (!text) return 1;
+        if (!text) {
+            w->shownChars = w->charCount = 0;
+            return 1;
+        }
         if (e->positionIndex != MSG_WIN_POSITION_KEEP) {
             w->position = e->positionIndex;
             w->scrollX = gMsgwinClosedScrollX[w->position];
@@ -116,7 +118,6 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
             f.command = MSGFACE_COMMAND_FLIP;
         SetMsgfacePortrait(&f, u8(e->portraitId), u8(e->expressionId), w->position);
         LayoutPage(w, text);
-        w->glyphsShown = 0;
         return 1;
     }
 }
@@ -326,7 +327,6 @@ u8 MsgwinTypeUpdate(void* work, Task* task) {
             SetTaskUpdate(task, MsgwinContinueUpdate);
         } else {
             HideMsgGlyphs();
-            w->glyphsShown = 0;
             const MessageScriptEntry* next = NextEntry(w);
             if (next && next->positionIndex == MSG_WIN_POSITION_KEEP) {
                 NextScriptEntry(w);
@@ -370,12 +370,11 @@ static void msgwin_2(void* work) {
     }
     PortDockBg(w->bg, shift);
     gPortSpriteShiftX = shift;
-    if (w->glyphsShown) {
-        if (w->narration && w->palette)
-            DrawMsgGlyphsWithPalette(w->shownChars, w->palette);
-        else
-            DrawMsgGlyphs(w->shownChars);
-    }
+    // Typed glyphs of a laid-out page; none once the page is hidden.
+    if (w->narration && w->palette)
+        DrawMsgGlyphsWithPalette(w->shownChars, w->palette);
+    else
+        DrawMsgGlyphs(w->shownChars);
     TaskPoolDraw(&w->tasks);
     gPortSpriteShiftX = 0;
 }
