@@ -11,6 +11,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "port/frame.h"
 #include "port/port.h"
 #include "port/reledge.h"
 #include "port/wideview.h"
@@ -118,6 +119,7 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
             f.command = MSGFACE_COMMAND_FLIP;
         SetMsgfacePortrait(&f, u8(e->portraitId), u8(e->expressionId), w->position);
         LayoutPage(w, text);
+        w->page = 0;
         return 1;
     }
 }
@@ -299,10 +301,13 @@ u8 MsgwinTypeStep(MsgWinWork* w) {
         const MessageScriptEntry* next = NextEntry(w);
         w->nextPosition = next ? u8(next->positionIndex) : 0;
         const TaskDesc* desc = (e->flags & MSG_SCRIPT_FLAG_YES_NO) ? &gTaskDescMsgwaitYesno : &sTaskDescMsgwait;
-        if (TaskCreate(&w->tasks, desc, &w->nextPosition))
+        if (TaskCreate(&w->tasks, desc, &w->nextPosition)) {
             w->waitCreated = 1;
-        else
+            EVT_TRACE("story: event %u message %u page %u shown whole at game frame %u", unsigned(w->eventId),
+                      unsigned(w->scriptIndex), unsigned(w->page), unsigned(PortFrameCount()));
+        } else {
             PortLog("event: no room for the wait icon of event %u", unsigned(w->eventId));
+        }
     }
     return 1;
 }
@@ -324,6 +329,7 @@ u8 MsgwinTypeUpdate(void* work, Task* task) {
         w->waitCreated = 0;
         if (w->nextText) {
             LayoutPage(w, w->nextText);
+            w->page++;
             SetTaskUpdate(task, MsgwinContinueUpdate);
         } else {
             HideMsgGlyphs();

@@ -50,6 +50,7 @@ struct MsgWinWork {
     u8 nextPosition;  // the wait task's argument
     u8 narration;     // the loaded entry is narration
     u8 textMissing;   // the loaded entry's text cannot be read
+    u8 page;          // of the entry's text, for the trace
 };
 
 struct MsgFaceWork {
