@@ -698,9 +698,10 @@ static u8 msgwait_yesno_1(void* work, Task* task) {
     return 1;
 }
 
+// The words lie over their box: sprites of one priority come in no set order.
 static void DrawWordLine(const TextSlot* slots, u8 n, ObjPalette* palette, s16 y) {
     s32 width = GetTextSlotsWidth(slots, n);
-    DrawTextSlots(s16(120 - width / 2), y, slots, palette, WAIT_PRIORITY, n);
+    DrawTextSlots(s16(120 - width / 2), y, slots, palette, WAIT_PRIORITY - 1, n);
 }
 
 static void msgwait_yesno_2(void* work) {

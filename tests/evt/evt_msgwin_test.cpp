@@ -240,6 +240,31 @@ TEST(EvtMsgwin, YesNoStartsOnNoAndTakesUpDownAOrStartAndB) {
     }
 }
 
+TEST(EvtMsgwin, TheChoiceShowsItsWordsAndCursorOverItsBox) {
+    MsgRun r({Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END)});
+    r.Until([&] { return r.Typing(); });
+    r.Tap(kA);
+    r.Tap(kA);  // shows the choice
+    SpriteDrawRecorder rec;
+    r.st.Step();
+    const u16* glyph = GetLatinGlyphFrame();
+    auto at = [&](s16 x, s16 y) {
+        return std::find_if(rec.draws.begin(), rec.draws.end(),
+                            [&](const SpriteDraw& d) { return d.x == x && d.y == y && d.frame != glyph; });
+    };
+    auto box = at(120, 80), cursor = at(88, 78);
+    ASSERT_NE(box, rec.draws.end());
+    ASSERT_NE(cursor, rec.draws.end());
+    EXPECT_LT(cursor->priority, box->priority);
+    int words = 0;
+    for (const SpriteDraw& d : rec.draws) {
+        if (d.frame != glyph || (d.y != 65 && d.y != 80)) continue;  // the lines at y 67 and 82, drawn 2 higher
+        words++;
+        EXPECT_LT(d.priority, box->priority) << "a letter at x " << d.x << " under the box";
+    }
+    EXPECT_GE(words, 4) << "yes and no";
+}
+
 TEST(EvtMsgwin, ANoInEvent68EndsTheEventAtOnce) {
     MsgRun r({Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END)}, 68);
     r.Until([&] { return r.Typing(); });

@@ -121,8 +121,9 @@ TEST(StoryRun, EveryPageOfAMessageShowsItsWords) {
     struct Case {
         int event;
         size_t pages;
+        bool asks;         // the last page asks yes or no
         const char* last;  // the log line after the last page
-    } const kCases[] = {{0, 4, "story: event 0 ends at frame 180"}, {83, 1, "story: event 83 answer no"}};
+    } const kCases[] = {{0, 4, false, "story: event 0 ends at frame 180"}, {83, 1, true, "story: event 83 answer no"}};
     constexpr int kFirstPress = 90, kStep = 40, kQuit = 600;  // the event's fade-in is over by the first press
     std::string shots;
     for (int f = kFirstPress; f < kQuit; f += kStep) shots += (shots.empty() ? "" : ",") + std::to_string(f);
@@ -161,6 +162,15 @@ TEST(StoryRun, EveryPageOfAMessageShowsItsWords) {
             const int y0 = p.position == 0 || p.position == 2 ? 12 : 108;
             const long ink = InkIn(px, w, x0, y0 + 2, x0 + 160, y0 + 40, narration ? 0xF8F8F8u : 0x603818u);
             EXPECT_GT(ink, 60) << name << ": the page's words";
+            if (!c.asks || &p != &pages.back()) continue;
+            // The press shows the choice; at the next one it waits for an answer:
+            // white words in its box, the yellow cursor on no, left of them.
+            snprintf(name, sizeof name, "shot_%05d.bmp", press + kStep);
+            const std::vector<uint32_t> choice = LoadShot(dir.File(name), &w, &h);
+            ASSERT_EQ(choice.size(), px.size()) << name;
+            EXPECT_GT(InkIn(choice, w, 100, 62, 140, 98, 0xF8F8F8u), 30) << name << ": yes and no";
+            EXPECT_GT(InkIn(choice, w, 80, 70, 96, 86, 0xF8F800u), 30) << name << ": the cursor on no";
+            EXPECT_EQ(InkIn(choice, w, 80, 55, 96, 71, 0xF8F800u), 0) << name << ": no cursor on yes";
         }
     }
 }
