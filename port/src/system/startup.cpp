@@ -135,7 +135,7 @@ void PortReadStartSwitches() {
     if ((s = getenv("TAVRO_ROOM")) && ReadInt(s, &a, &end) && a >= 0 && a <= 255) gPortBattleRoom = int(a);
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
-    if ((s = getenv("TAVRO_SEED")) && ReadInt(s, &a, &end) && a >= 0 && a <= 0x7FFFFFFF) gPortRandomSeed = int(a);
+    if ((s = getenv("TAVRO_SEED"))) gPortRandomSeed = PortParseSeedSwitch(s);
     if ((s = getenv("TAVRO_STORY"))) {
         PortStorySwitch story = PortParseStorySwitch(s);
         gPortStoryTest = story.event;
