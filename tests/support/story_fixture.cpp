@@ -1,8 +1,8 @@
 #include "story_fixture.h"
 
 #include <cstring>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "engine_reset.h"
 #include "evt/evt_seq.h"
