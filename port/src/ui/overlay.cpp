@@ -443,6 +443,8 @@ void PortUiTitleHint() { gUi.titleHintFrames = 2; }
 
 const char* PortUiNoticeText() { return gUi.notice; }
 
+int PortUiNoticeShown() { return gUi.noticeFrames > 0; }
+
 void PortUiSetHeldQuery(const PortUiHeldQuery* query) { sHeld = query ? query : &kSdlHeld; }
 
 // Columns: State, saved, loaded, Slot, damaged; rows by the overlay's languages.
