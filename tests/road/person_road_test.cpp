@@ -11,8 +11,8 @@
 // its shot for what a person must see there.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -337,6 +337,7 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
         {"the first notice's second page", 430, "mode: mode_copyright1", 40},
         {"the title with \"Press Start\"", 830, "mode: mode_title", 150},
         {"the title's menu", 930, "title: menu layout", 100},
+        {"the file screen", kFileChosen - 20, "mode: Mode_MenuNew", 40},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -345,11 +346,13 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
         const Shot s = ShotAt(c.frame);
         if (!s.w) continue;
         EXPECT_GE(InkIn(s, WholeShot(s), ColourNear(kWhite)), c.least) << "its words";
-        // No box (the panels' light frames) runs into the picture's bottom
-        // edge: the last rows hold none of a panel's frame.
-        const PixelBox bottom{0, s.h - 12, s.w, s.h};
-        const PixelBox frames = InkBounds(s, bottom, ColourNear(0xF8F8F8, 40));
-        EXPECT_TRUE(frames.empty()) << "a box cut by the picture's bottom edge at " << Describe(frames);
+        // No box with words runs into the screen's foot: the picture's last
+        // rows (the handheld's screen, centred in the wide canvas) hold no
+        // light ink.
+        const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+        const PixelBox foot{dx, dy + 160 - 4, dx + 240, dy + 160};
+        const PixelBox cut = InkBounds(s, foot, ColourNear(kWhite, 40));
+        EXPECT_TRUE(cut.empty()) << "a box cut by the picture's bottom edge at " << Describe(cut);
     }
 }
 
