@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "btl_recorders.h"
+#include "evt_assets.h"
 #include "game_state_services.h"
 #include "gba/io_reg.h"
 #include "heap.h"
@@ -221,25 +223,32 @@ TEST_F(MsgwinTest, PersistentCharacterWindowTypesWithoutWaitIcon) {
     EXPECT_EQ(FramesToEnd(), 24) << "one frame to notice, 15 still, 8 sliding out";
 }
 
-// The fixed messages break their lines themselves: no line of any language
-// is wider than the window, where the layout would split it mid-word.
-TEST(MsgwinTexts, EveryLineOfTheFixedMessagesFitsTheWindow) {
+// The first line of `text` wider than the window, where the layout would
+// split it mid-word, or "".
+std::string LineTooWide(const char* text) {
     const GlyphWidthTable* widths = PortLatinGlyphWidths();
-    for (u16 id = 0; id < CARD_MSG_COUNT; id++) {
-        for (int language = 0; language < 5; language++) {
-            const char* text = gCardMessageDefs[id].text->strings[language];
-            int width = 0;
-            for (const char* p = text;; p++) {
-                if (*p == TEXT_LINE_BREAK || !*p) {
-                    EXPECT_LE(width, TEXT_WRAP_WIDTH) << "message " << id << " language " << language << ": " << text;
-                    width = 0;
-                    if (!*p) break;
-                } else if (u8(*p) >= TEXT_SPACE) {
-                    width += widths->widths[u8(*p)];
-                }
-            }
+    int width = 0;
+    for (const char *p = text, *line = text;; p++) {
+        if (*p == TEXT_LINE_BREAK || !*p) {
+            if (width > TEXT_WRAP_WIDTH) return std::string(line, p) + " (" + std::to_string(width) + " px)";
+            if (!*p) return "";
+            width = 0;
+            line = p + 1;
+        } else if (u8(*p) >= TEXT_SPACE) {
+            width += widths->widths[u8(*p)];
         }
     }
+}
+
+// The fixed messages and the story's placeholder texts break their lines
+// themselves: no line of any language is wider than the window.
+TEST(MsgwinTexts, EveryLineOfTheFixedAndTheStorysTextsFitsTheWindow) {
+    for (u16 id = 0; id < CARD_MSG_COUNT; id++)
+        for (int language = 0; language < 5; language++)
+            EXPECT_EQ(LineTooWide(gCardMessageDefs[id].text->strings[language]), "")
+                << "message " << id << " language " << language;
+    for (int t = 0; t < EVT_SCRIPT_TEXT_COUNT; t++)
+        EXPECT_EQ(LineTooWide(gEventScriptPlaceholderTexts[t]), "") << "the story's text " << t;
 }
 
 }  // namespace
