@@ -3,8 +3,10 @@
 // answer flags over a window's life, persistent windows and replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "btl_recorders.h"
 #include "evt_assets.h"
@@ -13,7 +15,11 @@
 #include "heap.h"
 #include "key.h"
 #include "msg/msgwin_internal.h"
+#include "port/config.h"
+#include "port/ppu.h"
 #include "text_fixture.h"
+
+extern int sBgShift[4];  // the wide view's layer shifts
 
 namespace {
 
@@ -115,6 +121,26 @@ TEST_F(MsgwinTest, CharacterWindowTypesPagesAndASkips) {
     EXPECT_EQ(FramesToEnd(), 23);
     EXPECT_EQ(gMessageWindowOpen, 0);
     EXPECT_EQ(gMessageWindowAnswerYes, 0);
+}
+
+// In a wide view the character window slides in from the canvas's edge on
+// its side and rests where the handheld's screen puts it.
+TEST_F(MsgwinTest, CharacterWindowSlidesInFromTheCanvasEdgeToTheScreensPlace) {
+    PortPpuSetResolution(480, 270);  // margins of 120 px
+    gPortScreen.wide = 1;
+    task = CreateCardMessageTask(&pool, 0, 0);  // a portrait row at a position of the right side
+    ASSERT_LE(Card()->position, MSG_WIN_POSITION_BOTTOM_FACE_RIGHT);
+    std::vector<int> shifts;
+    for (int i = 0; i < 3 + 8; i++) {  // background, text, face, 8 frames of opening
+        Frame();
+        shifts.push_back(sBgShift[0]);
+    }
+    EXPECT_EQ(shifts.front(), 120) << "closed, at the edge";
+    EXPECT_EQ(shifts.back(), 0) << "open, where the screen puts it";
+    EXPECT_TRUE(std::any_of(shifts.begin(), shifts.end(), [](int v) { return v > 0 && v < 120; })) << "it slides";
+    TaskKill(&pool, task);
+    gPortScreen.wide = 0;
+    PortPpuSetResolution(240, 160);
 }
 
 TEST_F(MsgwinTest, YesNoDefaultsAndAnswers) {
