@@ -6,6 +6,7 @@
 // it runs only when VL_ROAD is set (./build.sh road) and skips otherwise.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -83,10 +84,15 @@ TEST(ArmourBossRoad, FallsUncappedToANewGamesPlayerInOneTry) {
     printf("armour boss uncapped: fell at frame %d, %d hits taken, %d cures\n",
            at == std::string::npos ? -1 : atoi(log.c_str() + at + 6), hits.all,
            Count(log, "keldan card action move 22 "));
-    // The fight shows: the arena, the boss and the player's gauge.
+    // The fight shows, the boss's limbs (drawn as the test cartridge's
+    // magenta squares, 16 px a side) among it: two or more at least.
     Shot fight = ReadShot(dir.path, kShotFrame);
     ASSERT_GT(fight.w, 0);
     EXPECT_GE(DistinctColours(fight, 0, fight.w), 16u);
+    long limbs = 0;
+    for (uint32_t p : fight.px)
+        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) > 200) limbs++;
+    EXPECT_GE(limbs, 2 * 16 * 16);
 }
 
 }  // namespace
