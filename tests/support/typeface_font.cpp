@@ -34,7 +34,15 @@ constexpr uint8_t kTextColours[6][2][3] = {
 
 uint16_t Rgb(const uint8_t (&c)[3]) { return uint16_t((c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10); }
 
-uint32_t Unicode(uint32_t code) { return code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code; }
+// The overlay's marks below 0x20: the arrows up, down, left, right and a circle.
+constexpr uint16_t kMarks[5] = {0x2191, 0x2193, 0x2190, 0x2192, 0x25CB};
+constexpr uint32_t kFirstMark = 10;
+
+uint32_t Unicode(uint32_t code) {
+    if (code >= kFirstMark && code < kFirstMark + 5) return kMarks[code - kFirstMark];
+    if (code < 0x20) return 0;
+    return code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code;
+}
 
 // Renders one character as a 1-bit bitmap at most `maxWidth` wide; false when
 // the face has no such glyph.
@@ -82,7 +90,7 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
         int left = 0, top = 0;
         // The face keeps the advance's last column for its shadow.
         const int maxWidth = std::max(1, int(widths->widths[c]) - 2);
-        if (c > 0x20 && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
+        if (c != 0x20 && Unicode(c) && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
             const int x0 = std::max(0, std::min(left, maxWidth - int(bm.width)));
             for (unsigned y = 0; y < bm.rows; y++)
                 for (unsigned x = 0; x < bm.width; x++) {

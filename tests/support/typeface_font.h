@@ -1,8 +1,9 @@
 #pragma once
 // The Latin message font of the test cartridge drawn from a real typeface:
-// each code of the game's code page (Windows-1252 from 0x20) rendered with
-// FreeType into the cartridge's 16x16 glyph tiles, squeezed into the width
-// the game's advance table gives it, in colour 1 with a colour-2 shadow.
+// each code of the game's code page (Windows-1252 from 0x20) and the
+// overlay's arrows and circle (codes 10-14) rendered with FreeType into the
+// cartridge's 16x16 glyph tiles, squeezed into the width the game's advance
+// table gives it, in colour 1 with a colour-2 shadow.
 #include <string>
 
 #include "synthetic_cart.h"

@@ -1,24 +1,99 @@
 #include "sroll_cart.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "sroll/sroll_text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "typeface_font.h"
 
 uint32_t SrollCartGlyph(uint8_t byte) {
     if (byte < 0x20 || byte > 0x7E) return 0;
     return byte == '|' ? 255 : uint32_t(byte - 0x20 + 1);
 }
 
-uint32_t SrollCartWidth(uint8_t byte) {
-    if (byte == ' ') return 4;
-    if (byte == '^') return 0;
-    return 3 + byte % 6;
+namespace {
+
+// The printable bytes of both fonts drawn from the test typeface: font 0 at
+// 8 pixels, the face in value 1 with a value-2 shadow one pixel down and
+// right; font 1 at 12 pixels, the face alone. A glyph too wide for the
+// blitters' 8 pixels is drawn again squeezed. "^" keeps a pattern of all
+// four values and a zero width.
+struct SrollGlyphs {
+    uint8_t px[2][0x5F][16][8] = {};
+    uint8_t width[2][0x5F] = {};
+};
+
+constexpr int kSizes[2] = {8, 12}, kBaselines[2] = {6, 12}, kRows[2] = {8, 16};
+
+void RenderFont(FT_Face face, int font, SrollGlyphs& g) {
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(kSizes[font]));
+    const int maxFace = font == 0 ? 6 : 7;
+    for (int b = 0x21; b <= 0x7E; b++) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(b));
+        if (!index) continue;
+        const int flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (FT_Load_Glyph(face, index, flags)) continue;
+        const int w = int(face->glyph->bitmap.width);
+        if (w > maxFace) {
+            FT_Matrix squeeze = {FT_Fixed(0x10000L * maxFace / w), 0, 0, 0x10000L};
+            FT_Set_Transform(face, &squeeze, nullptr);
+            if (FT_Load_Glyph(face, index, flags | FT_LOAD_NO_HINTING)) continue;
+        }
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        const int top = kBaselines[font] - face->glyph->bitmap_top;
+        const int fw = std::min(int(bm.width), maxFace);
+        auto& px = g.px[font][b - 0x20];
+        for (int y = 0; y < int(bm.rows); y++)
+            for (int x = 0; x < fw; x++)
+                if (y + top >= 0 && y + top < kRows[font] && (bm.buffer[y * bm.pitch + x / 8] & (0x80 >> (x % 8))))
+                    px[y + top][x] = 1;
+        if (font == 0)
+            for (int y = kRows[font] - 1; y > 0; y--)
+                for (int x = 7; x > 0; x--)
+                    if (!px[y][x] && px[y - 1][x - 1] == 1) px[y][x] = 2;
+        g.width[font][b - 0x20] = uint8_t(std::min(8, fw + 2));
+    }
+    g.width[font][0] = uint8_t(font == 0 ? 3 : 4);
+    g.width[font]['^' - 0x20] = 0;
+    for (int r = 0; r < kRows[font]; r++)
+        for (int c = 0; c < 8; c++) g.px[font]['^' - 0x20][r][c] = uint8_t((r + c + '^') % (font == 0 ? 4 : 2));
+}
+
+const SrollGlyphs& Glyphs() {
+    static const SrollGlyphs glyphs = [] {
+        SrollGlyphs g;
+        FT_Library lib;
+        FT_Face face;
+        if (FT_Init_FreeType(&lib)) return g;
+        if (FT_New_Face(lib, kTestFontPath, 0, &face)) {
+            fprintf(stderr, "staff roll font: %s could not be opened; the glyphs stay empty\n", kTestFontPath);
+        } else {
+            for (int font = 0; font < 2; font++) RenderFont(face, font, g);
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(lib);
+        return g;
+    }();
+    return glyphs;
+}
+
+}  // namespace
+
+uint32_t SrollCartWidth(uint8_t byte, uint32_t font) {
+    if (byte < 0x20 || byte > 0x7E) return 0;
+    return Glyphs().width[font ? 1 : 0][byte - 0x20];
 }
 
 uint32_t SrollCartPixel(uint32_t font, uint8_t byte, uint32_t r, uint32_t c) {
-    uint32_t w = SrollCartWidth(byte);
-    if (byte == ' ' || c >= (w ? w : 8)) return 0;
-    return font == 0 ? (r + c + byte) % 4 : (r + c + byte) % 2;
+    if (byte < 0x20 || byte > 0x7E || r >= 16 || c >= 8) return 0;
+    return Glyphs().px[font ? 1 : 0][byte - 0x20][r][c];
 }
 
 static void PutFont(SyntheticCart& cart, uint32_t font, uint32_t pages, uint32_t widths, uint32_t glyphs) {
@@ -37,7 +112,7 @@ static void PutFont(SyntheticCart& cart, uint32_t font, uint32_t pages, uint32_t
     for (uint32_t byte = 0x20; byte <= 0x7E; byte++) {
         uint32_t g = SrollCartGlyph(uint8_t(byte));
         if (g == 255) continue;
-        cart.Put8(widths + g, uint8_t(SrollCartWidth(uint8_t(byte))));
+        cart.Put8(widths + g, uint8_t(SrollCartWidth(uint8_t(byte), font)));
         uint32_t at = glyphs + g * bpp * height * 8;
         for (uint32_t r = 0; r < height * 8; r++) {
             uint32_t row = 0;
@@ -240,9 +315,24 @@ void PutCredits(SyntheticCart& cart) {
         cart.PutBytes(sStaffRollLines.rows[row], line.c_str(), line.size() + 1);
     }
     cart.PutBytes(STAFF_ROLL_SPACE_TEXT_ADDR, " ", 2);
-    // Text colours no picture uses: 15 red, 13 green, 14 blue; accents 7, 5, 6.
-    static const uint16_t kText[16] = {0,      0x0842, 0x0842, 0x0842, 0x0842, 0x7FE0, 0x7C1F, 0x03FF,
-                                       0x0842, 0x0842, 0x0842, 0x0842, 0x0842, 0x03E0, 0x7C00, 0x001F};
+    // Text colours no picture uses: 15 the face, 13 its shadow, 14 the edge;
+    // the accents 7, 5 and 6.
+    static const uint16_t kText[16] = {0,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0886,
+                                       0x7C1F,
+                                       SROLL_CART_ACCENT_FG,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       SROLL_CART_TEXT_SHADOW,
+                                       SROLL_CART_TEXT_EDGE,
+                                       SROLL_CART_TEXT_FG};
     if (Free(cart, STAFF_ROLL_TEXT_PALETTE_ADDR, 32))
         for (uint32_t i = 0; i < 16; i++) cart.Put16(STAFF_ROLL_TEXT_PALETTE_ADDR + 2 * i, kText[i]);
 }
