@@ -29,7 +29,7 @@ struct SrollGlyphs {
     uint8_t width[2][0x5F] = {};
 };
 
-constexpr int kSizes[2] = {8, 12}, kBaselines[2] = {6, 12}, kRows[2] = {8, 16};
+constexpr int kSizes[2] = {8, 12}, kBaselines[2] = {7, 12}, kRows[2] = {8, 16};
 
 void RenderFont(FT_Face face, int font, SrollGlyphs& g) {
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(kSizes[font]));
@@ -37,7 +37,7 @@ void RenderFont(FT_Face face, int font, SrollGlyphs& g) {
     for (int b = 0x21; b <= 0x7E; b++) {
         const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(b));
         if (!index) continue;
-        const int flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+        const int flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT;
         FT_Set_Transform(face, nullptr, nullptr);
         if (FT_Load_Glyph(face, index, flags)) continue;
         const int w = int(face->glyph->bitmap.width);
@@ -355,9 +355,10 @@ std::string CreditLine(uint32_t row) {
     if (row % 32 == 10 && row / 32 < SROLL_SECN_COUNT) return "<";
     if (row == 670) return "[";
     if (row % 64 == 40) return std::string("*") + "DSJ"[row / 64 % 3];
+    // A line of the tall font covers its row and the next: the next row is
+    // a "!" that keeps it whole.
     static const char* const kLines[] = {
-        "=Staff",  "",           "+Right side", "-Left side", "@Accent name",
-        "#1=Tall", "~Role~Name", "!",           "Plain name", "#0@+Both",
+        "=Staff", "", "+Right side", "-Left side", "@Accent name", "#1=Tall", "!", "~Role~Name", "!", "#0@+Both",
     };
     return kLines[row % 10];
 }
