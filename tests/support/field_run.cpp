@@ -23,6 +23,20 @@ Shot ReadShot(const std::string& dir, int frame) {
     return s;
 }
 
+int HallStairLandings(const Shot& s) {
+    int found = 0;
+    for (int y = 0; y + 16 <= s.h; y++)
+        for (int x = 0; x + 16 <= s.w; x++) {
+            const uint32_t c = s.at(x, y) & 0xFFFFFF;
+            if ((s.at(x + 2, y + 2) & 0xFFFFFF) == c) continue;
+            bool rim = true;
+            for (int i = 1; i < 16 && rim; i++)
+                rim = (s.at(x + i, y) & 0xFFFFFF) == c && (s.at(x, y + i) & 0xFFFFFF) == c;
+            found += rim;
+        }
+    return found;
+}
+
 size_t DistinctColours(const Shot& s, int x0, int x1) {
     std::set<uint32_t> c;
     for (int y = 0; y < s.h; y++)

@@ -113,3 +113,27 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
     FT_Done_FreeType(lib);
     return true;
 }
+
+int GlyphsInPicture(const SyntheticCart& cart, uint32_t code, const std::vector<uint32_t>& px, int w, int h,
+                    uint32_t face) {
+    std::vector<std::pair<int, int>> ink;
+    const uint8_t* tiles = &cart.bytes[ROM_MSG_LATIN_FONT_TILES - 0x08000000u + GLYPH_TILE_BYTES * code];
+    for (int cy = 3; cy <= 12; cy++)
+        for (int cx = 0; cx < kCell; cx++) {
+            const uint8_t byte = tiles[((cy / 8) * 2 + cx / 8) * 32 + (cy % 8) * 4 + (cx % 8) / 2];
+            if (((cx & 1) ? byte >> 4 : byte & 0xF) == 1) ink.push_back({cx, cy - 3});
+        }
+    if (ink.empty()) return 0;
+    int found = 0;
+    for (int y = 0; y + 10 <= h; y++)
+        for (int x = 0; x + kCell <= w; x++) {
+            bool all = true;
+            for (const auto& [dx, dy] : ink)
+                if ((px[size_t(y + dy) * size_t(w) + size_t(x + dx)] & 0xFFFFFF) != (face & 0xFFFFFF)) {
+                    all = false;
+                    break;
+                }
+            found += all;
+        }
+    return found;
+}
