@@ -24,15 +24,19 @@ Shot ReadShot(const std::string& dir, int frame) {
 }
 
 int HallStairLandings(const Shot& s) {
+    auto at = [&](int x, int y) { return s.at(x, y) & 0xFFFFFF; };
     int found = 0;
     for (int y = 0; y + 16 <= s.h; y++)
         for (int x = 0; x + 16 <= s.w; x++) {
-            const uint32_t c = s.at(x, y) & 0xFFFFFF;
-            if ((s.at(x + 2, y + 2) & 0xFFFFFF) == c) continue;
-            bool rim = true;
-            for (int i = 1; i < 16 && rim; i++)
-                rim = (s.at(x + i, y) & 0xFFFFFF) == c && (s.at(x, y + i) & 0xFFFFFF) == c;
-            found += rim;
+            const uint32_t rim = at(x, y), fill = at(x + 2, y + 2);
+            if (fill == rim) continue;
+            bool landing = true;
+            for (int i = 0; i < 16 && landing; i++)
+                landing = at(x + i, y) == rim && at(x, y + i) == rim && at(x + i, y + 15) == rim &&
+                          at(x + 15, y + i) == rim;
+            for (int j = 2; j < 14 && landing; j++)
+                for (int i = 2; i < 14 && landing; i++) landing = at(x + i, y + j) == fill;
+            found += landing;
         }
     return found;
 }

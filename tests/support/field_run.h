@@ -19,9 +19,9 @@ struct Shot {
 
 Shot ReadShot(const std::string& dir, int frame);
 size_t DistinctColours(const Shot& s, int x0, int x1);
-// Stair landings of the test cartridge's halls (hall_cart.h) in a shot: the
-// top-left corners where a 16-pixel row and a 16-pixel column of one colour
-// meet around a fill of another (the landing's rim, also while a fade dims it).
+// Stair landings of the test cartridge's halls (hall_cart.h) in a shot:
+// squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
+// another (also while a fade dims them).
 int HallStairLandings(const Shot& s);
 // Pixels that differ between two shots when the second is moved by (dx, dy).
 long Differences(const Shot& a, const Shot& b, int dx, int dy);
