@@ -154,10 +154,9 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
     EXPECT_GE(most(moving, moving + 3 * kShotStep, 255, 255, 255), 100) << "the instruction's words";
     // They stand out from the stage behind them (the window-less lesson text).
     const int words = (moving / kShotStep + 1) * kShotStep;
-    EXPECT_GE(WordsContrast(
-                  dir.File("shot_" + std::to_string(words).insert(0, 5 - std::to_string(words).size(), '0') + ".bmp"),
-                  255, 255, 255),
-              7.0)
+    char wordsShot[32];
+    snprintf(wordsShot, sizeof wordsShot, "shot_%05d.bmp", words);
+    EXPECT_GE(WordsContrast(dir.File(wordsShot), 255, 255, 255), 7.0)
         << "the instruction against the stage at frame " << words;
 
     // The wizard's help lines have their arrows: the first page's up and
