@@ -89,7 +89,7 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
         FT_Bitmap bm;
         int left = 0, top = 0;
         // The face keeps the advance's last column for its shadow.
-        const int maxWidth = std::max(1, int(widths->widths[c]) - 1);
+        const int maxWidth = std::max(1, int(widths->widths[c]) - 2);
         if (c != 0x20 && Unicode(c) && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
             const int x0 = std::max(0, std::min(left, maxWidth - int(bm.width)));
             for (unsigned y = 0; y < bm.rows; y++)
