@@ -162,6 +162,7 @@ void PutSrollText(SyntheticCart& cart) {
 
 #include "../../blockaudio/block_encoder.h"
 #include "lib/block_audio.h"
+#include "screen_art_cart.h"
 #include "sroll/sroll_mode.h"
 #include "sroll/sroll_task.h"
 #include "sroll_data.h"
@@ -172,8 +173,11 @@ namespace {
 // 16x16 frame, and the name blocks' tiles.
 constexpr uint32_t kAnimHeader = 0x09FC0000u;
 constexpr uint32_t kSpriteFrame = 0x09FC0100u;
-constexpr uint32_t kNameTiles = 0x09FC1000u;  // 0x100 bytes a name
-constexpr uint32_t kNameTileBytes = 0x100;
+constexpr uint32_t kNameTiles = 0x09FC1000u;  // 0x200 bytes a name
+constexpr uint32_t kNameTileBytes = 0x200;
+// The scene labels' own animation and 64x16 frame (two 32x16 halves).
+constexpr uint32_t kNameAnim = 0x09FC0200u;
+constexpr uint32_t kNameFrame = 0x09FC0300u;
 
 // Other subsystems' placeholder records may sit on the staff roll's
 // addresses: a block is written only where the cartridge is still empty.
@@ -205,11 +209,54 @@ void Map(SyntheticCart& cart, uint32_t addr, uint32_t bytes, uint32_t tiles) {
     for (uint32_t i = 0; i < bytes / 2; i++) cart.Put16(addr + 2 * i, uint16_t(i % tiles));
 }
 
+// A picture scene's palette: dark shades (no channel above 48 of 255), each
+// scene's own, so that the scene's name label stands out as the one line of
+// words.
+void ScenePalette(SyntheticCart& cart, uint32_t addr, uint32_t bytes, int scene) {
+    if (!Free(cart, addr, bytes)) return;
+    for (uint32_t i = 0; i < bytes / 2; i++) {
+        const int k = int(i % 16);
+        const int r = k / 3, g = (k + scene) % 6, b = 2 + k / 4;
+        cart.Put16(addr + 2 * i, uint16_t(k == 0 ? 0 : r | g << 5 | b << 10));
+    }
+}
+
 // An animation table of `count` entries and a one-entry frame table.
 void SpriteSet(SyntheticCart& cart, uint32_t anims, uint32_t frames, uint32_t count) {
     if (Free(cart, anims, 4 * count))
         for (uint32_t i = 0; i < count; i++) cart.Put32(anims + 4 * i, kAnimHeader);
     if (Free(cart, frames, 4)) cart.Put32(frames, kSpriteFrame);
+}
+
+// The scene labels' names: "Name 1" to "Name 20" in light letters on a dark
+// plate, 64x16 each, in the first bank of the labels' palette.
+void PutNameLabels(SyntheticCart& cart) {
+    for (uint32_t table : {0x09F86F78u, 0x09F87320u})
+        for (uint32_t i = 0; i < 3; i++) cart.Put32(table + 4 * i, kNameAnim);
+    for (uint32_t table : {0x09F86F3Cu, 0x09F872E4u}) cart.Put32(table, kNameFrame);
+    const uint16_t header[5] = {8, 8, 1, 0, 60};
+    cart.PutBytes(kNameAnim, header, sizeof header);
+    cart.PutSpriteFrame(kNameFrame, {{-32, -8, 1, 2, 0}, {0, -8, 1, 2, 8}});
+    enum : uint8_t { kPlate = 1, kEdge = 2, kShade = 3, kInk = 15 };
+    const uint16_t colours[16] = {0, 0x1442, 0x18C6, 0x0421, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6F7D};
+    for (uint32_t c = 0; c < 16; c++) cart.Put16(0x09DDCCA0 + 2 * c, colours[c]);
+    for (uint32_t i = 0; i < SROLL_NAME_COUNT; i++) {
+        TextCanvas name;
+        name.Fill(0, 0, 63, 15, kPlate);
+        name.Text("Name " + std::to_string(i + 1), 11, 32, 1, kInk, kEdge, kShade);
+        std::vector<uint8_t> tiles;
+        for (int half = 0; half < 2; half++)
+            for (int ty = 0; ty < 2; ty++)
+                for (int tx = 0; tx < 4; tx++)
+                    for (int y = 0; y < 8; y++)
+                        for (int x = 0; x < 8; x += 2) {
+                            const size_t at = size_t(ty * 8 + y) * 256 + size_t(half * 32 + tx * 8 + x);
+                            tiles.push_back(uint8_t(name.px[at] | name.px[at + 1] << 4));
+                        }
+        cart.Put32(SROLL_NAME_BLOCKS_ADDR + 8 * i, kNameTiles + kNameTileBytes * i);
+        cart.Put16(SROLL_NAME_BLOCKS_ADDR + 8 * i + 4, kNameTileBytes);
+        cart.PutBytes(kNameTiles + kNameTileBytes * i, tiles.data(), tiles.size());
+    }
 }
 
 void PutSprites(SyntheticCart& cart) {
@@ -221,18 +268,18 @@ void PutSprites(SyntheticCart& cart) {
     cart.Put16(kAnimHeader + 10, 0);
     cart.Put16(kAnimHeader + 12, 8);
     cart.PutSpriteFrame(kSpriteFrame, {{-8, -8, 0, 1, 0}});
-    // Labels: ornament, name, glow; name blocks.
+    // Labels: ornament (a thin rule), name and glow (a name in words on a
+    // dark plate); name blocks.
     SpriteSet(cart, 0x09F86F34, 0x09F86F2C, 2);
-    SpriteSet(cart, 0x09F86F78, 0x09F86F3C, 3);
-    SpriteSet(cart, 0x09F87320, 0x09F872E4, 3);
-    Fill(cart, 0x09CC09CE, 0x460, 1);
-    Palette(cart, 0x09DDCCA0, 64, 0x1000);
+    PutNameLabels(cart);
+    if (Free(cart, 0x09CC09CE, 0x460))
+        for (uint32_t t = 0; t < 4; t++)
+            for (uint32_t x = 0; x < 8; x += 2) {
+                // Rows 7 and 8 of the 16x16 ornament: tiles 0-1 row 7, 2-3 row 0.
+                const uint32_t row = t < 2 ? 7 : 0;
+                cart.Put8(0x09CC09CE + 32 * t + 4 * row + x / 2, 0xFF);
+            }
     for (uint32_t i = 0; i < 8; i++) Palette(cart, 0x09DDCCC0 + 32 * i, 32, uint16_t(0x0800 + i));
-    for (uint32_t i = 0; i < SROLL_NAME_COUNT; i++) {
-        cart.Put32(SROLL_NAME_BLOCKS_ADDR + 8 * i, kNameTiles + kNameTileBytes * i);
-        cart.Put16(SROLL_NAME_BLOCKS_ADDR + 8 * i + 4, kNameTileBytes);
-        Fill(cart, kNameTiles + kNameTileBytes * i, kNameTileBytes, uint8_t(i));
-    }
     // Headings, the closing heading and logos.
     for (const SrollSecnSprite& s : gSrollSecnSprites) {
         SpriteSet(cart, s.anims, s.frames, 2);
@@ -280,7 +327,7 @@ void PutPictures(SyntheticCart& cart) {
                 Fill(cart, s.tiles, s.tilesSize, uint8_t(i));
                 Map(cart, s.map, s.mapSize, s.tilesSize / 32);
             }
-            Palette(cart, s.palette, s.paletteSize, uint16_t(0x0C00 + 0x20 * i));
+            ScenePalette(cart, s.palette, s.paletteSize, i);
         }
     // Title background: 8-bit tiles and a 32 x 32 affine map.
     Fill256(cart, 0x097ADE00, 0x3F00, 9);
