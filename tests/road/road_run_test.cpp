@@ -48,7 +48,9 @@ TEST_P(RoadRun, FromPowerOnThroughBothStaffRolls) {
     const RoadSummary s = PlayRoad("both stories from power-on", kRoadFrames, GetParam());
     EXPECT_GE(s.firstStoryRolls, 1);
     EXPECT_GE(s.secondStoryRolls, 1);
-    EXPECT_GE(s.softResets, 2);  // after each staff roll
+    EXPECT_GE(s.staffRolls, 2) << "both end screens closed";
+    EXPECT_GE(s.firstStoryResets, 1) << "the soft reset after the first story's staff roll";
+    EXPECT_GE(s.secondStoryResets, 1) << "the soft reset after the second story's staff roll";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoadRun, testing::Values(1, 3, 7));
