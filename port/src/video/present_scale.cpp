@@ -183,6 +183,43 @@ AVX2 int BlendRowsAvx2(const uint16_t* a, const uint16_t* b, int f, int dw, uint
     }
     return x;
 }
+
+// Two spread rows interleaved once for the output rows they blend. Per four
+// pixels two vectors of (a, b) lane pairs; in each 128-bit half (two pixels)
+// the first holds channels 0 and 2, the second 1 and 3, so that the blended
+// 16-bit results of the first land in the even lanes and those of the second
+// in the odd ones, in pixel order.
+AVX2 void InterleaveRowsAvx2(const uint16_t* a, const uint16_t* b, int dw, uint16_t* out) {
+    // Lanes c0 c1 c2 c3 of two pixels to p0c0 p0c2 p1c0 p1c2 p0c1 p0c3 p1c1 p1c3.
+    const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9, 12,
+                                           13, 2, 3, 6, 7, 10, 11, 14, 15);
+    for (int x = 0; x + 4 <= dw; x += 4) {
+        const __m256i va = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x * 4)), order);
+        const __m256i vb = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x * 4)), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 8), _mm256_unpacklo_epi16(va, vb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 8 + 16), _mm256_unpackhi_epi16(va, vb));
+    }
+}
+
+// Four pixels of an interleaved pair as 16-bit lanes. The weights are four
+// times the blend's, so each sum's bits 16-23 are the blend shifted down 14:
+// the first vector's sums shifted down, the second's kept in place.
+AVX2 inline __m256i BlendFourPaired(const uint16_t* p, __m256i w) {
+    const __m256i even = _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), w);
+    const __m256i odd = _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)), w);
+    return _mm256_blend_epi16(_mm256_srli_epi32(even, 16), odd, 0xAA);
+}
+
+// BlendRowsAvx2 on an interleaved pair; returns how many pixels it did.
+AVX2 int BlendPairAvx2(const uint16_t* pair, int f, int dw, uint32_t* out) {
+    const __m256i w = _mm256_set1_epi32(int(uint32_t(4 * (kOne - f)) | uint32_t(4 * f) << 16));
+    int x = 0;
+    for (; x + 8 <= dw; x += 8) {
+        const __m256i v = _mm256_packus_epi16(BlendFourPaired(pair + x * 8, w), BlendFourPaired(pair + x * 8 + 32, w));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(v, 0xD8));
+    }
+    return x;
+}
 #endif
 
 void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* out) {
@@ -265,6 +302,12 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     const auto same = [&](int a, int b) {
         return a == b || memcmp(src + size_t(a) * stride, src + size_t(b) * stride, size_t(w) * 4) == 0;
     };
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static std::vector<uint16_t> pair;  // the interleaved pair of source rows pairA, pairB
+    pair.resize(size_t(dw) * 8);
+    int pairA = -1, pairB = -1;
+#endif
     const Tap* prev = nullptr;
     int lastFlat = -1;                             // the one source row the last output row shows, -1 when blended
     const auto write = [&](int y, const Tap& r) {  // output row y
@@ -281,10 +324,27 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
         }
         lastFlat = flat;
         const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
-        if (flat >= 0)
+        if (flat >= 0) {
             NarrowRow(top, dw, o);
-        else
-            BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
+            return;
+        }
+        const uint16_t* bottom = spread.Get(r.b, src, stride, taps, cols);
+#ifdef __SSE2__
+        // A pair that blends more than one output row is interleaved once.
+        const bool again = y + 1 < dh && rows[size_t(y) + 1].a == r.a && rows[size_t(y) + 1].b == r.b;
+        const bool held = pairA == r.a && pairB == r.b;
+        if (avx2 && (held || again)) {
+            if (!held) {
+                InterleaveRowsAvx2(top, bottom, dw, pair.data());
+                pairA = r.a;
+                pairB = r.b;
+            }
+            const int x = BlendPairAvx2(pair.data(), r.frac, dw, o);
+            if (x < dw) BlendRows(top + x * 4, bottom + x * 4, r.frac, dw - x, o + x);
+            return;
+        }
+#endif
+        BlendRows(top, bottom, r.frac, dw, o);
     };
     for (int y = 0; y < dh; y++) {
         write(y, rows[size_t(y)]);
