@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/game.h"
 
 namespace {

@@ -47,7 +47,7 @@ function(vl_test_flags target)
 endfunction()
 
 # The in-process order check of a test program: its tests in one process in a
-# shuffled order (a fixed seed; README names others to try), which fails when
+# shuffled order (a fixed seed; docs/DEVELOPMENT.md names others to try), which fails when
 # a test depends on what an earlier one left. ctest starts it first, as it is
 # the longest. Options: FILTER <gtest filter>, LABELS <labels>, WINDOWED (the
 # display CI gives, rather than SDL's dummy drivers).

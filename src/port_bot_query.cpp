@@ -135,11 +135,15 @@ void BotField(PortBotField* out) {
         out->doors[s] = d ? PortBotDoorInfo{d->flags, d->cellX, d->cellY, d->room}
                           : PortBotDoorInfo{0, 0, 0, MAP_ROOM_NONE};
     }
-    out->roomEnemiesLeft = out->roomPrizesLeft = out->roomFlags = -1;
+    out->roomEnemiesLeft = out->roomPrizesLeft = out->roomFlags = out->roomType = -1;
+    out->floor = gGameState.floor;
+    out->world = gGameState.world;
     if (const MapFloorRoom* r = out->room < MAP_FLOOR_ROOM_COUNT ? GetMapFloorRoom(u8(out->room)) : nullptr) {
         out->roomEnemiesLeft = r->enemiesLeft;
         out->roomPrizesLeft = r->przCardsLeft;
         out->roomFlags = r->flags;
+        out->roomType = r->roomType;
+        out->roomSeed = r->seed;
     }
     FillEnemies(*fs, out);
 }

@@ -130,17 +130,34 @@ static bool Screenshots(SDL_Window* window, const char* folder) {
     return true;
 }
 
+WindowPlace PlaceWindow(float scale, int usableX, int usableY, int usableW, int usableH) {
+    WindowPlace p;
+    p.w = std::min((int)(1180 * scale), usableW);
+    p.h = std::min((int)(760 * scale), usableH);
+    p.minW = std::min((int)(960 * scale), p.w);
+    p.minH = std::min((int)(640 * scale), p.h);
+    p.x = usableX + (usableW - p.w) / 2;
+    p.y = usableY + (usableH - p.h) / 2;
+    return p;
+}
+
+bool IsQuitEvent(const SDL_Event& e) {
+    // Alt+F4 closes the window as the game's does, also where no window manager makes a close of it.
+    return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+           (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT));
+}
+
 // One event of the loop; true when it asks to quit.
 static bool HandleEvent(SDL_Event& e) {
+    if (IsQuitEvent(e)) return true;
     if (CaptureHandleEvent(e)) return false;
     if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
     ImGui_ImplSDL2_ProcessEvent(&e);
-    bool quit = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
     if (e.type == SDL_DROPFILE) {
         if (e.drop.file) InstallRom(e.drop.file);
         SDL_free(e.drop.file);
     }
-    return quit;
+    return false;
 }
 
 int IdleWaitMs(int quietFrames) {
@@ -226,14 +243,28 @@ int RunLauncher(const fs::path& root) {
     sScale = ContentScale();
     const char* shot = std::getenv("OLVANE_SHOT");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (shot ? SDL_WINDOW_HIDDEN : 0);
-    SDL_Window* window = SDL_CreateWindow("ReTavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          (int)(1180 * sScale), (int)(760 * sScale), flags);
+    // Within the display's usable area (a 1280 x 720 screen is lower than the window).
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1 << 15, 1 << 15};
+    WindowPlace place = PlaceWindow(sScale, usable.x, usable.y, usable.w, usable.h);
+    SDL_Window* window = SDL_CreateWindow("ReTavro", place.x, place.y, place.w, place.h, flags);
     if (!window) {
         fprintf(stderr, "olvane: cannot open its window: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    SDL_SetWindowMinimumSize(window, (int)(960 * sScale), (int)(640 * sScale));
+    // The frame a window manager puts round it must fit as well, once it is known.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        WindowPlace framed = PlaceWindow(sScale, usable.x + left, usable.y + top, usable.w - left - right,
+                                         usable.h - top - bottom);
+        if (framed.w < place.w || framed.h < place.h) {
+            place = framed;
+            SDL_SetWindowSize(window, place.w, place.h);
+            SDL_SetWindowPosition(window, place.x, place.y);
+        }
+    }
+    SDL_SetWindowMinimumSize(window, place.minW, place.minH);
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         fprintf(stderr, "olvane: cannot make an OpenGL context for its window: %s\n", SDL_GetError());

@@ -8,6 +8,17 @@ union SDL_Event;
 // Runs the launcher with root as its data folder; the process exit status.
 int RunLauncher(const std::filesystem::path& root);
 
+// Where the window opens: its design size (1180 x 760 at the interface scale) and
+// its minimum (960 x 640), each cut to the display's usable area where it does not
+// fit, centred in that area.
+struct WindowPlace {
+    int x, y, w, h, minW, minH;
+};
+WindowPlace PlaceWindow(float scale, int usableX, int usableY, int usableW, int usableH);
+
+// True for the events that close the launcher: a quit, the window's close, Alt+F4.
+bool IsQuitEvent(const SDL_Event& event);
+
 // The binding-capture rules: true when the event was consumed by a capture in progress.
 bool CaptureHandleEvent(const SDL_Event& event);
 

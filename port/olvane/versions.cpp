@@ -1,11 +1,13 @@
 #include "versions.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <openssl/evp.h>
 
 #include "platform.h"
+#include "system/dump_file.h"
 
 namespace fs = std::filesystem;
 
@@ -101,18 +103,48 @@ void ScanInstall() {
     }
 }
 
+// Why a file is refused before its game code is looked at, in the words the game uses.
+static std::string DumpRefusal(const PortDumpCheck& check) {
+    switch (check.status) {
+        case PORT_DUMP_MISSING: return Tr("That file was not found.", "No se encontr\xC3\xB3 ese archivo.");
+        case PORT_DUMP_NOT_REGULAR:
+            return Tr("That file is not a regular file (it is a folder, a FIFO or a device).",
+                      "Ese archivo no es un archivo normal (es una carpeta, un FIFO o un dispositivo).");
+        case PORT_DUMP_WRONG_SIZE:
+            return sSpanish
+                       ? "Ese archivo no es un volcado de cartucho de 32 MiB (tiene " + std::to_string(check.size) +
+                             " bytes)."
+                       : "That file is not a 32 MiB cartridge dump (it is " + std::to_string(check.size) + " bytes).";
+        case PORT_DUMP_UNREADABLE:
+        case PORT_DUMP_OK: break;
+    }
+    return std::string(Tr("That file cannot be read", "No se puede leer ese archivo")) +
+           ReasonSuffix(check.error ? check.error : EIO) + ".";
+}
+
 bool InstallRom(const fs::path& file) {
+    PortDumpCheck check;
+    FILE* f = PortDumpOpen(file.c_str(), &check);
     std::vector<uint8_t> bytes;
-    if (!ReadFile(file, bytes) || bytes.size() != kRomSize) {
-        PostNotice(
-            Tr("That file is not a 32 MiB cartridge dump.", "Ese archivo no es un volcado de cartucho de 32 MiB."),
-            true);
+    if (f) {
+        bytes.resize(kRomSize);
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+            check.status = PORT_DUMP_UNREADABLE;
+            check.error = std::ferror(f) ? EIO : ENODATA;
+        }
+        std::fclose(f);
+    }
+    if (check.status != PORT_DUMP_OK) {
+        PostNotice(DumpRefusal(check), true);
         return false;
     }
     int v = VersionOfDump(bytes);
     if (v < 0) {
-        PostNotice(Tr("This is not a Velmark Lumens: Ledger of Echoes ROM.",
-                      "No es una ROM de Velmark Lumens: Ledger of Echoes."),
+        std::string code = PortGameCodeText(check.code);
+        PostNotice(sSpanish ? "No es una ROM de Velmark Lumens: Ledger of Echoes (c\xC3\xB3"
+                              "digo de juego \"" +
+                                  code + "\")."
+                            : "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"" + code + "\").",
                    true);
         return false;
     }

@@ -25,7 +25,7 @@ extern const VersionInfo kVersions[kVersionCount];
 // The digests the checks use: kVersions' build-time digests, replaceable by tests.
 extern std::array<std::string, kVersionCount> sDigest;
 
-constexpr size_t kRomSize = 32u << 20;
+constexpr size_t kRomSize = 32u << 20;  // PORT_DUMP_SIZE, the size both programs take
 constexpr size_t kRomCodeOffset = 0xAC;
 constexpr size_t kReadFileCap = 64u << 20;
 

@@ -35,6 +35,9 @@ void SetBrmBurrowTalkBlocked(u8 blocked);
 const BrambleInteractionRegistry* GetBrambleInteractions();
 
 // Leaves towards a friend's event; the marks are set only when the exit is taken.
+// The world's rule also marks a second cause met while an exit is under way
+// (its event bit and journal flag); that would record a friend's scene as seen
+// that never played, so a refused exit marks nothing.
 bool ExitBrambleModeForEvent(u32 event, u32 eventBit, u32 journalFlag);
 
 // Bramble's ring of stumps.

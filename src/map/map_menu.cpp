@@ -251,7 +251,7 @@ u8 MapMenuOpen(MapMenuWork* w) {
     w->tiles = LoadMenuTiles(ASSET_MAP_MENU_SPRITE_TILES, SHEET_BYTES);
     w->palette = LoadMenuPalette(0);
     w->highlight = LoadMenuPalette(1);
-    w->textPalette = LoadTextPalette(8);
+    w->textPalette = LoadTextPalette(TEXT_PALETTE_WHITE);
     w->shadowTiles = LoadMenuTiles(ASSET_BTL_SHADOW_TILES, SHADOW_TILE_BYTES);
     u32 shadowPalette = AssetAddr(ASSET_COMMON_OBJ_PALETTE);
     if (IsRomAddress(shadowPalette, 32)) w->shadowPalette = LoadObjPalette(GBA_PTR(const void, shadowPalette), 32);

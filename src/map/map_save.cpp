@@ -153,8 +153,13 @@ u8 MapSaveInput(MapSaveWork* w) {
     if ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_YES) {
         m4aSongNumStart(MAP_MENU_SE_SAVED);
         WriteSlot(w->slot);
-        MapSaveShowSummary(w, w->slot);
+        // The question and the words of the choice go first, so that their
+        // glyphs' sprite tiles are free for the world name and the done text.
         FreeTextSlots(w->question, w->questionLength);
+        FreeTextSlots(w->yes, w->yesLength);
+        FreeTextSlots(w->no, w->noLength);
+        w->questionLength = w->yesLength = w->noLength = 0;
+        MapSaveShowSummary(w, w->slot);
         w->questionLength = LoadFileTextSlots(Text(gMapSaveDoneTextByLanguage), w->question, 54);
         w->saved = 1;
         SetState(w, MapSaveWaitClose);
@@ -201,7 +206,7 @@ static void Task_MapSave_0(void* work, const void*) {
     u32 tiles = AssetAddr(ASSET_MAP_MENU_SPRITE_TILES), pal = AssetAddr(ASSET_MAP_MENU_PALETTES);
     if (IsRomAddress(tiles, 4096)) w->tiles = LoadObjTiles(GBA_PTR(const void, tiles), 4096);
     if (IsRomAddress(pal, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, pal), 32);
-    w->textPalette = LoadTextPalette(8);
+    w->textPalette = LoadTextPalette(TEXT_PALETTE_WHITE);
     if (!IsDorran()) {
         for (u32 i = 0; i < 2; i++) {
             const FileScreenSprite& s = gFileScreenCharacters[FILE_CHAR_COMPANION_1 + i];

@@ -49,10 +49,39 @@ static const u8* LatinGlyphTilesSrc(u8 code) {
     return InRom(src, GLYPH_TILE_BYTES) ? GBA_PTR(const u8, src) : nullptr;
 }
 
-ObjTiles* LoadLatinGlyphTiles(u8 code) {
-    const u8* src = LatinGlyphTilesSrc(code);
-    return src ? LoadObjTiles(src, GLYPH_TILE_BYTES) : nullptr;
+// Codes already logged as left blank: for want of sprite tiles (forgotten
+// when a screen sets its text up again) and for a bad font record (a fault of
+// the cartridge, logged once a run).
+static u32 sNoRoomLogged[256 / 32];
+static u32 sBadRecordLogged[256 / 32];
+
+void ForgetBlankGlyphs() { memset(sNoRoomLogged, 0, sizeof sNoRoomLogged); }
+
+static void LogOnce(u32* logged, u8 code, const char* why) {
+    if (code == TEXT_SPACE) return;  // drawn as room only
+    u32& word = logged[code / 32];
+    const u32 bit = 1u << (code % 32);
+    if (word & bit) return;
+    word |= bit;
+    if (code > TEXT_SPACE && code < 0x7F)
+        PortLog("text: glyph '%c' (0x%02X) left blank: %s", code, code, why);
+    else
+        PortLog("text: glyph 0x%02X left blank: %s", code, why);
 }
+
+// A glyph's tiles, or null (logged) when its font record is bad or the
+// sprite tiles have no room for it.
+static ObjTiles* LoadGlyphTiles(const u8* src, u8 code) {
+    if (!src) {
+        LogOnce(sBadRecordLogged, code, "its font record is out of the cartridge");
+        return nullptr;
+    }
+    ObjTiles* tiles = LoadObjTiles(src, GLYPH_TILE_BYTES);
+    if (!tiles) LogOnce(sNoRoomLogged, code, "no room left in the sprite tiles");
+    return tiles;
+}
+
+ObjTiles* LoadLatinGlyphTiles(u8 code) { return LoadGlyphTiles(LatinGlyphTilesSrc(code), code); }
 
 static void FreePool(TextGlyphSprite** pool) {
     if (!*pool) return;
@@ -69,6 +98,7 @@ static void FreePool(TextGlyphSprite** pool) {
 // palette); both stay out of screen fades so text keeps its colour.
 static u16 InitPool(TextGlyphSprite** pool, u8 mode, s8 alternate) {
     FreePool(pool);
+    ForgetBlankGlyphs();
     sTextEntryCount = 0;
     auto* p = static_cast<TextGlyphSprite*>(EwramAlloc(sizeof(TextGlyphSprite) * TEXT_GLYPH_POOL_SIZE));
     if (!p) {
@@ -162,7 +192,7 @@ static u8 Layout(TextGlyphSprite* pool, u16* codes, s32 x, s32 y, const u8* text
             bool keep = old && src && old->self.get() == old && old->src.get() == src;
             if (!keep) {
                 ReleaseObjTiles(e->tiles);
-                e->tiles = src ? LoadObjTiles(src, GLYPH_TILE_BYTES) : nullptr;
+                e->tiles = c != TEXT_SPACE ? LoadGlyphTiles(src, c) : nullptr;
             }
             count++;
             offset += widths->widths[c] * 256;

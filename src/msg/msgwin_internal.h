@@ -95,8 +95,12 @@ struct SysMsgWinWork {
     u8 steps, shownChars, charCount, choice, cursorSteps;
     u8 waitIconVisible, messagePending, keepOpen, choiceVisible, fallbackFrame;
     u8 position;
+    // The window's block is 328 bytes; the fields above are all it keeps
+    // (303 bytes), so the rest is spare and stays zero.
+    u8 spare[25];
 };
-static_assert(sizeof(SysMsgWinWork) == 304);
+static_assert(offsetof(SysMsgWinWork, spare) == 303);
+static_assert(sizeof(SysMsgWinWork) == 328);
 
 extern CardMsgWinWork* sActiveCardMsgwin;
 extern SysMsgWinWork* sActiveSysmsgwin;

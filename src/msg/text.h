@@ -56,7 +56,7 @@ static_assert(sizeof(TextGlyphSprite) == 24);
 static_assert(sizeof(TextGlyphSprite) * TEXT_GLYPH_POOL_SIZE == 3072);
 
 struct TextSlot {
-    GbaPtr<ObjTiles> tiles;  // null: line break
+    GbaPtr<ObjTiles> tiles;  // null with advance 0: line break; null otherwise: a blank glyph
     u8 useAlternatePalette;
     s8 advance;  // -1: space
 };
@@ -119,6 +119,8 @@ void DrawTextSlotsWithFlags(s16 x, s16 y, const TextSlot* slots, ObjPalette* pal
 void DrawTextSlotsWithTwoPalettes(s16 x, s16 y, const TextSlot* slots, ObjPalette* palette,
                                   ObjPalette* alternatePalette, u16 priority, u8 n);
 u16 GetTextSlotCode(const ObjTiles* tiles);
+// Text palette n (TextPalette, 0-5); any other number is refused with a log
+// line and gives null.
 ObjPalette* LoadTextPalette(u8 n);
 
 // Glyphs straight into sprite VRAM (movie subtitles).
@@ -141,6 +143,10 @@ const char* const* GetLocalizedLines(const LocalizedLineTable* table);
 u16 GetLocalizedLineCount(const LocalizedLineTable* table);
 
 // The Latin font's glyph tiles for one character code (shared per code),
-// null when the cartridge's frame record is out of range.
+// null when the cartridge's frame record is out of range or the sprite tiles
+// are full. A glyph left blank is logged: once a run for a bad record, once
+// for want of tiles until the next InitTextSlots or glyph pool.
 ObjTiles* LoadLatinGlyphTiles(u8 code);
+// Glyphs left blank for want of tiles are logged again from here on.
+void ForgetBlankGlyphs();
 const u16* GetLatinGlyphFrame();

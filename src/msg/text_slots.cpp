@@ -2,6 +2,7 @@
 // table that remembers which character a slot's shared tiles hold.
 #include <cstdint>
 
+#include "port/port.h"
 #include "text.h"
 
 struct SlotCode {
@@ -13,7 +14,10 @@ static SlotCode sSlotCodes[TEXT_SLOT_CODE_COUNT];
 static constexpr u32 TEXT_PALETTES[] = {0x09547644u, 0x09547604u, 0x09547624u, 0x09547684u, 0x095476A4u, 0x09547664u};
 
 ObjPalette* LoadTextPalette(u8 n) {
-    if (n >= sizeof TEXT_PALETTES / sizeof TEXT_PALETTES[0]) return nullptr;
+    if (n >= sizeof TEXT_PALETTES / sizeof TEXT_PALETTES[0]) {
+        PortLog("text: text palette %u refused; the text palettes are 0-5", n);
+        return nullptr;
+    }
     return LoadObjPalette(reinterpret_cast<const void*>(uintptr_t(TEXT_PALETTES[n])), 32);
 }
 
@@ -44,6 +48,7 @@ u16 GetTextSlotCode(const ObjTiles* tiles) {
 }
 
 void InitTextSlots(TextSlot* slots, u8 n) {
+    ForgetBlankGlyphs();
     for (int i = 0; i < n; i++) {
         slots[i].tiles = nullptr;
         slots[i].advance = 0;
@@ -96,16 +101,20 @@ void FreeTextSlots(TextSlot* slots, u8 n) {
 
 static s32 SlotAdvance(const TextSlot* s) { return s->advance == -1 ? TEXT_SLOT_SPACE_ADVANCE : s->advance; }
 
+// A glyph that could not be loaded keeps its advance: only a slot without
+// tiles and advance is a line break.
+static bool IsLineBreak(const TextSlot* s) { return !s->tiles && s->advance == 0; }
+
 s32 GetTextSlotsWidth(const TextSlot* slots, u8 n) {
     s32 width = 0;
-    for (int i = 0; i < n && slots[i].tiles; i++) width += SlotAdvance(&slots[i]);
+    for (int i = 0; i < n && !IsLineBreak(&slots[i]); i++) width += SlotAdvance(&slots[i]);
     return width;
 }
 
 s32 GetTextSlotsMaxLineWidth(const TextSlot* slots, u8 n) {
     s32 widest = 0, width = 0;
     for (int i = 0; i < n; i++) {
-        if (!slots[i].tiles) {
+        if (IsLineBreak(&slots[i])) {
             width = 0;
             continue;
         }
@@ -124,13 +133,13 @@ static void DrawSlots(s16 x, s16 y, const TextSlot* slots, ObjPalette* palette, 
     s32 px = x, py = y - 2;
     for (int i = 0; i < n; i++) {
         const TextSlot* s = &slots[i];
-        if (!s->tiles) {
+        if (IsLineBreak(s)) {
             px = x;
             py += TEXT_LINE_HEIGHT;
             continue;
         }
-        if (s->advance == -1) {
-            px += TEXT_SLOT_SPACE_ADVANCE;
+        if (s->advance == -1 || !s->tiles) {
+            px += SlotAdvance(s);
             continue;
         }
         gPortTextChar = GetTextSlotCode(s->tiles);

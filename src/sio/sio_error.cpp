@@ -58,10 +58,12 @@ static void mode_sioError_0(s32 arg) {
     w->textSlotCount = LoadTextSlots(GetLocalizedString(&CartridgeText(gSioErrorTextByLanguage)), w->textSlots);
 }
 
-static void mode_sioError_1() {
+void SioErrorDraw() {
     SioErrorWork* w = sSioErrorWork;
     if (w) DrawTextSlots(36, 57, w->textSlots, w->palette, 50, w->textSlotCount);
 }
+
+static void mode_sioError_1() { SioErrorDraw(); }
 
 static void mode_sioError_2() {
     SioErrorWork* w = sSioErrorWork;

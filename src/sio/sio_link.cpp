@@ -613,3 +613,41 @@ void SioCheckPartnerDeck(Deck* d) {
     d->name[DECK_NAME_SIZE - 1] = 0;
     if (unknown) PortLog("sio: %u unknown card ids in the partner's deck left empty", unsigned(unknown));
 }
+
+// ---- Debug aids (nothing in the game calls them) ----
+
+u32 gDebugLogA[DEBUG_LOG_ENTRIES];
+u32 gDebugLogB[DEBUG_LOG_ENTRIES];
+u32 gDebugLogC[DEBUG_LOG_ENTRIES];
+u32 gDebugLogD[DEBUG_LOG_ENTRIES];
+u16 gDebugLogIndex;
+u32 gDebugLogSeq;
+u32 gVBlankTimerBase;
+u32 gVBlankTimerElapsed;
+
+void DebugLogClear() {
+    memset(gDebugLogA, 0, sizeof gDebugLogA);
+    memset(gDebugLogB, 0, sizeof gDebugLogB);
+    memset(gDebugLogC, 0, sizeof gDebugLogC);
+    memset(gDebugLogD, 0, sizeof gDebugLogD);
+    gDebugLogIndex = 0;
+    gDebugLogSeq = 0;
+}
+
+void DebugLogAdd(u32 a, u32 b, u32 c, u32 d) {
+    const u32 tag = gDebugLogSeq << DEBUG_LOG_SEQ_SHIFT;
+    gDebugLogA[gDebugLogIndex] = tag | a;
+    gDebugLogB[gDebugLogIndex] = tag | b;
+    gDebugLogC[gDebugLogIndex] = tag | c;
+    gDebugLogD[gDebugLogIndex] = tag | d;
+    gDebugLogIndex = u16((gDebugLogIndex + 1) % DEBUG_LOG_ENTRIES);
+    DebugLogNextSeq();
+}
+
+void DebugLogResetSeq() { gDebugLogSeq = 0; }
+
+void DebugLogNextSeq() { gDebugLogSeq = (gDebugLogSeq + 1) % DEBUG_LOG_SEQ_COUNT; }
+
+void VBlankTimerStart() { gVBlankTimerBase = gVBlankCounter; }
+
+void VBlankTimerUpdate() { gVBlankTimerElapsed = u16(gVBlankCounter - gVBlankTimerBase); }

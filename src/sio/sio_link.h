@@ -165,3 +165,29 @@ s32 SioConnectSendAuto();
 s32 SioConnectRecvAuto();
 s32 SioSyncSend();
 s32 SioSyncRecv();
+
+// ---- Debug aids: nothing in the game calls them ----
+// Four parallel logs of 100 entries, each entry tagged with an 8-bit sequence
+// number in its top byte, and a stopwatch in vertical blanks.
+#define DEBUG_LOG_ENTRIES 100
+#define DEBUG_LOG_SEQ_COUNT 256
+#define DEBUG_LOG_SEQ_SHIFT 24
+
+extern u32 gDebugLogA[DEBUG_LOG_ENTRIES];
+extern u32 gDebugLogB[DEBUG_LOG_ENTRIES];
+extern u32 gDebugLogC[DEBUG_LOG_ENTRIES];
+extern u32 gDebugLogD[DEBUG_LOG_ENTRIES];
+extern u16 gDebugLogIndex;
+extern u32 gDebugLogSeq;
+extern u32 gVBlankTimerBase;
+extern u32 gVBlankTimerElapsed;
+
+void DebugLogClear();
+// Writes (seq << 24) | value into the current entry of each log (a into A,
+// b into B, ...), then moves the index on (mod 100) and the sequence (mod 256).
+void DebugLogAdd(u32 a, u32 b, u32 c, u32 d);
+void DebugLogResetSeq();
+void DebugLogNextSeq();
+void VBlankTimerStart();
+// Stores the vertical blanks since VBlankTimerStart, as a 16-bit difference.
+void VBlankTimerUpdate();

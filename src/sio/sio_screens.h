@@ -190,6 +190,8 @@ void SioBtlCardgetLoadBg();
 void SioBtlCardgetLoad1PWin();
 void SioBtlCardgetLoad2PWin();
 void SioBtlCardgetDraw();
+// The link error screen's text; its mode's update is this drawing alone.
+void SioErrorDraw();
 
 // Where the screens' match state lives, for tests that hold two units.
 extern const struct SioStateBlock gSioScreenStateBlocks[];

@@ -225,8 +225,9 @@ static void EndPlay(BtlWork* w, u64 clear) {
 
 static bool InCardAction(const BtlObj* a) { return a && (a->flags & BTLOBJ_FLAG_IN_CARD_ACTION); }
 
-static void StepCardPlay(BtlWork* w, bool startedThisFrame) {
-    if (startedThisFrame || InCardAction(SideActor(0)) || InCardAction(SideActor(1))) return;
+void VsEndCardPlay() {
+    BtlWork* w = gBtlWork;
+    if (InCardAction(SideActor(0)) || InCardAction(SideActor(1))) return;
     const u8 moves = GetStockMoveCount();
     w->phaseStep = 0;
     if (w->flags & BTL_FLAG_PLAYER_CARD_ACTION) {
@@ -328,7 +329,9 @@ void VsBattleUpdate() {
     if ((w->flags & BTL_FLAG_GAME_OVER) && w->phase != BTL_PHASE_END) SetPhase(w, BTL_PHASE_END);
     switch (w->phase) {
         case BTL_PHASE_START: StepStart(w); break;
-        case BTL_PHASE_CARD_PLAY: StepCardPlay(w, playStarted); break;
+        case BTL_PHASE_CARD_PLAY:
+            if (!playStarted) VsEndCardPlay();
+            break;
         case BTL_PHASE_END: StepEnd(w); break;
         default: break;
     }

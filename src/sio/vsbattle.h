@@ -24,7 +24,8 @@ extern VsKeyCounters gVsKeyCounters;
 void VsKeyCountersReset();
 // One side's L/R event this frame: 0, VS_CHORD_R, VS_CHORD_L or VS_CHORD_LR.
 u16 ReadVsKeyChord(u16 held, u16 pressed, u32 side);
-// The counter half of ReadVsKeyChord, without events.
+// The counter half of ReadVsKeyChord, without events; nothing in the game
+// calls it apart from ReadVsKeyChord.
 void UpdateVsKeyHoldTimes(u16 held, u32 side);
 // The battle song of a stage (1-13); any other stage plays song 3.
 u16 VsBattleSong(u32 stage);
@@ -37,6 +38,10 @@ void VsBtlWorkInit();
 void HandleVsKeldanCardInput();
 void HandleVsDorranCardInput();
 void VsBattleUpdate();
+// The card-play phase's end step: once neither actor is inside a card action,
+// a sleight goes on with its next move or the play ends in IDLE. The phase
+// step runs it on every frame no play started; nothing else calls it.
+void VsEndCardPlay();
 bool VsBattleLocalLost();
 
 // The versus arena (the battle launcher's reset sets it too).

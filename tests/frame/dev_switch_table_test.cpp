@@ -1,5 +1,5 @@
-// README's table of developer switches lists exactly the TAVRO_ switches the
-// game and the platform read.
+// The table of docs/SWITCHES.md lists exactly the TAVRO_ switches the game and
+// the platform read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRoot = fs::path(VL_TEST_SOURCE_DIR).parent_path();
+const fs::path kTableFile = "docs/SWITCHES.md";
+const char kTableHeading[] = "# Developer switches";
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +43,7 @@ std::map<std::string, std::string> SwitchesRead() {
     return read;
 }
 
-// The names of the rows of README's "Developer switches" table, each counted,
+// The names of the rows of the switch table, each counted,
 // and the line numbers of rows past the table's end (a blank line or text
 // inside the table cuts it: Markdown shows the rest as loose text).
 struct Table {
@@ -52,14 +54,14 @@ struct Table {
 Table TableRows() {
     static const std::regex kRow(R"re(^\| `(TAVRO_[A-Z0-9_]+)` \|)re");
     Table t;
-    std::istringstream in(ReadFile(kRoot / "README.md"));
+    std::istringstream in(ReadFile(kRoot / kTableFile));
     bool inSection = false;
     int state = 0;  // 0 before the table, 1 in it, 2 after it
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         number++;
         if (line.rfind("#", 0) == 0) {
-            inSection = line == "### Developer switches";
+            inSection = line == kTableHeading;
             state = 0;
         }
         if (!inSection) continue;
@@ -79,15 +81,17 @@ TEST(DevSwitchTable, ListsEverySwitchTheProgramReadsAndNoOther) {
     const Table table = TableRows();
     const std::map<std::string, int>& rows = table.rows;
     ASSERT_FALSE(read.empty()) << "no switch found under " << kRoot;
-    ASSERT_FALSE(rows.empty()) << "no \"### Developer switches\" table in README.md";
+    ASSERT_FALSE(rows.empty()) << "no \"" << kTableHeading << "\" table in " << kTableFile.string();
     for (const auto& [name, file] : read)
-        EXPECT_TRUE(rows.count(name)) << name << " (read in " << file << ") has no row in README's switch table";
+        EXPECT_TRUE(rows.count(name)) << name << " (read in " << file << ") has no row in the switch table of "
+                                      << kTableFile.string();
     for (const auto& [name, count] : rows) {
-        EXPECT_TRUE(read.count(name)) << name << " has a row in README's switch table but nothing reads it";
+        EXPECT_TRUE(read.count(name)) << name << " has a row in the switch table but nothing reads it";
         EXPECT_EQ(count, 1) << name << " has " << count << " rows";
     }
     for (int line : table.strayRows)
-        ADD_FAILURE() << "README.md:" << line << ": a switch row after the table's end (a blank line or text cuts it)";
+        ADD_FAILURE() << kTableFile.string() << ":" << line
+                      << ": a switch row after the table's end (a blank line or text cuts it)";
 }
 
 }  // namespace

@@ -73,4 +73,26 @@ TEST(Vbm, AcceptanceAndOffsets) {
     EXPECT_EQ(PortVbmKeys(&vbm, -10), 0);  // offset -10: frames 0-9 have no keys
 }
 
+TEST(SeedSwitch, TakesADecimalNumberOnly) {
+    struct Case {
+        const char* value;
+        int seed;
+    } const kCases[] = {
+        {"0", 0},
+        {"6", 6},
+        {"2147483647", 2147483647},
+        {"2147483648", -1},
+        {"99999999999999999999", -1},
+        {"", -1},
+        {"-1", -1},
+        {"12x", -1},
+        {"x12", -1},
+        {" 7", -1},
+        {"7 ", -1},
+        {"0x10", -1},
+        {"+5", -1},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(PortParseSeedSwitch(c.value), c.seed) << c.value;
+}
+
 }  // namespace

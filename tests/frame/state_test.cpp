@@ -150,27 +150,33 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     std::string badDma = good;
     badDma[devices + 20] = 7;  // channel 0 "armed" = 7
     std::string oldVersion = good.substr(0, 4) + std::string("\1\0\0\0", 4) + good.substr(8);
+    const char* kOther = "State 6: other version";
+    const char* kDamaged = "State 6: damaged";
+    // The load's result in the log: -1 for a file refused by its header.
     struct Case {
         const char* name;
         std::string contents;
         const char* notice;
+        int result;
     } cases[] = {
-        {"bad magic", "VLSX" + good.substr(4), "State 6: not a state file"},
-        {"version 1", oldVersion, "State 6: other version"},
-        {"version 4", good.substr(0, 4) + std::string("\4\0\0\0", 4) + good.substr(8), "State 6: other version"},
-        {"other build", good.substr(0, 11) + char(good[11] ^ 1) + good.substr(12), "State 6: other version"},
-        {"empty file", "", "State 6: damaged"},
-        {"short header", good.substr(0, 7), "State 6: damaged"},
-        {"build only", good.substr(0, 12), "State 6: damaged"},
-        {"header only", good.substr(0, kHeader), "State 6: damaged"},
-        {"one byte short", good.substr(0, good.size() - 1), "State 6: damaged"},
-        {"one byte over", good + '\0', "State 6: damaged"},
-        {"EWRAM byte", Flip(good, kHeader + 5), kForeign},
-        {"game section byte", Flip(good, kHeader + 0x60C00 + 3), kForeign},
-        {"device byte", Flip(good, good.size() - 1), kForeign},
-        {"digest byte", Flip(good, 15), kForeign},
-        {"last digest byte", Flip(good, kHeader - 1), kForeign},
-        {"device out of range, resealed", Resealed(badDma), "State 6: damaged"},
+        {"bad magic", "VLSX" + good.substr(4), kOther, -1},
+        {"not a state at all", std::string(good.size(), 'x'), kOther, -1},
+        {"version 1", oldVersion, kOther, -1},
+        {"version 4", good.substr(0, 4) + std::string("\4\0\0\0", 4) + good.substr(8), kOther, -1},
+        {"other build", good.substr(0, 11) + char(good[11] ^ 1) + good.substr(12), kOther, -1},
+        {"empty file", "", kOther, -1},
+        {"short header", good.substr(0, 7), kOther, -1},
+        {"build only", good.substr(0, 12), kOther, -1},
+        {"header but the last byte", good.substr(0, kHeader - 1), kOther, -1},
+        {"header only", good.substr(0, kHeader), kDamaged, 0},
+        {"one byte short", good.substr(0, good.size() - 1), kDamaged, 0},
+        {"one byte over", good + '\0', kDamaged, 0},
+        {"EWRAM byte", Flip(good, kHeader + 5), kForeign, 0},
+        {"game section byte", Flip(good, kHeader + 0x60C00 + 3), kForeign, 0},
+        {"device byte", Flip(good, good.size() - 1), kForeign, 0},
+        {"digest byte", Flip(good, 15), kForeign, 0},
+        {"last digest byte", Flip(good, kHeader - 1), kForeign, 0},
+        {"device out of range, resealed", Resealed(badDma), kDamaged, 0},
     };
     gPortStateSlot = 6;
     Disturb();
@@ -178,8 +184,12 @@ TEST_F(StateFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     for (const Case& c : cases) {
         dir.Write("bad.vlst", c.contents);
         PortStateRequestLoad(dir.File("bad.vlst").c_str());
+        testing::internal::CaptureStderr();
         Serve();
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_STREQ(PortUiNoticeText(), c.notice) << c.name;
+        const std::string line = "state: load " + dir.File("bad.vlst") + " -> " + std::to_string(c.result) + "\n";
+        EXPECT_NE(log.find(line), std::string::npos) << c.name << ": " << log;
         EXPECT_TRUE(Machine() == disturbed) << c.name;
     }
     // Missing, a folder and a FIFO (which must not block the load).

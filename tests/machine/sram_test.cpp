@@ -10,6 +10,7 @@
 #include "port/config.h"
 #include "port/sram.h"
 #include "temp_dir.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -109,6 +110,33 @@ TEST_F(SramTest, BankSwitchKeepsUnsavedGameWhenTheWriteFails) {
     EXPECT_EQ(gPortConfig.saveBank, 1);
     EXPECT_EQ(SramBase()[0], 0x55);
     EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
+}
+
+// A save that cannot be written is told on screen once for each image of the
+// game's (not at every retry), and again at the quit.
+TEST_F(SramTest, UnwrittenSaveIsToldOnScreen) {
+    const char* told = "tavro.sav could not be saved: Is a directory";
+    PortSramLoad();
+    SramBase()[0] = 1;
+    std::filesystem::create_directories(dir.File("tavro.sav/x"));  // the rename fails, even for root
+    PortUiNotice("-");
+    EXPECT_EQ(PortSramSyncIfDirty(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), told);
+    PortUiNotice("-");
+    EXPECT_EQ(PortSramSyncIfDirty(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), "-") << "a retry of the same image is not told again";
+    SramBase()[1] = 2;
+    EXPECT_EQ(PortSramSyncIfDirty(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), told) << "the game saved again";
+    PortUiNotice("-");
+    EXPECT_EQ(PortSramQuitSync(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), told) << "at the quit";
+
+    std::filesystem::remove_all(dir.File("tavro.sav"));
+    PortUiNotice("-");
+    EXPECT_EQ(PortSramQuitSync(), 1);
+    EXPECT_STREQ(PortUiNoticeText(), "-");
+    EXPECT_EQ(dir.Read("tavro.sav").substr(0, 2), std::string("\x01\x02"));
 }
 
 // A 64 KiB image holding one intact 64-byte record at offset 16.

@@ -1,10 +1,14 @@
 // The field's pause menu and save-point menu driven frame by frame with
 // scripted keys: opening and reopening, the cursor, the screens the entries
-// open, the refused map, the quick save, and the save point's refill, slot,
-// summary and write.
+// open, the refused map, the quick save, the save point's refill, slot,
+// summary and write, and the words both draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "btl_recorders.h"
 #include "engine_reset.h"
@@ -20,10 +24,14 @@
 #include "map/map_menu.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "msg/msgwin.h"
+#include "msg/text.h"
+#include "rom_texts.h"
 #include "save.h"
 #include "sprite.h"
 #include "vtrans.h"
 #include "video/window.h"
+#include "../screens/text_fixture.h"
 
 namespace {
 
@@ -90,6 +98,36 @@ struct MenuTest : GameStateTest {
         Task* t = TaskCreate(&Field().tasks, &desc, nullptr);
         if (task) *task = t;
         return t ? static_cast<W*>(t->work.get()) : nullptr;
+    }
+    // One frame whose sprites stay for a look.
+    void Look(u16 keys = 0) {
+        REG_KEYINPUT = u16(~keys & KEYS_MASK);
+        UpdateKeyState();
+        TaskPoolUpdate(&Field().tasks);
+        gSpriteWork->entryCount = 0;
+        TaskPoolDraw(&Field().tasks);
+    }
+    // The letters drawn in text slots on row y (the sprites' top) between x0
+    // and x1, left to right; a glyph without a palette is not drawn.
+    std::string WordsAt(int y, int x0 = -512, int x1 = 512) {
+        std::vector<std::pair<int, char>> glyphs;
+        for (u32 i = 0; i < gSpriteWork->entryCount; i++) {
+            const SpriteEntry& e = gSpriteWork->entries[i];
+            const u16 code = GetTextSlotCode(e.tiles);
+            if (code && e.palette && e.y == y && e.x >= x0 && e.x < x1) glyphs.push_back({e.x, char(code)});
+        }
+        std::sort(glyphs.begin(), glyphs.end());
+        std::string s;
+        for (const auto& g : glyphs) s += g.second;
+        return s;
+    }
+    // The x of the sprite drawn at sort key `priority` on row y, or -1000.
+    int XOf(u16 priority, int y) {
+        for (u32 i = 0; i < gSpriteWork->entryCount; i++) {
+            const SpriteEntry& e = gSpriteWork->entries[i];
+            if (e.priority == priority && e.y == y) return e.x;
+        }
+        return -1000;
     }
     // Frames until the menu takes input (at most 60), or -1.
     int FramesToInput(MapMenuWork* w) {
@@ -300,6 +338,72 @@ TEST_F(MenuTest, SavePointYesWritesItsSlotAndShowsTheSummary) {
     const u8 digits[8] = {1, 2, 9, 9, 5, 9, 5, 9};  // level, then hh mm ss
     for (u32 i = 0; i < 8; i++) EXPECT_EQ(tiles[64 + 32 * i], 0xA0 + digits[i]) << "digit " << i;
     EXPECT_EQ(tiles[320], 0x33) << "the floor's label";
+}
+
+// A text without its spaces, as its glyph sprites spell it.
+std::string Letters(const LocalizedText& t) {
+    std::string s = t.strings[0];
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// The save point asks, offers yes and no with the cursor before the chosen
+// one, and says it saved; the pause menu shows its deck name and the quick
+// save's question and choice. Every word in the white text palette.
+TEST_F(MenuTest, BothMenusDrawTheirWordsAndTheCursorBeforeTheChoice) {
+    InstallSyntheticFont();
+    gGameState.world = 2;
+    gGameState.progression.level = 3;
+    const std::string yes = Letters(CartridgeText(gYesChoiceTextByLanguage));
+    const std::string no = Letters(CartridgeText(gNoChoiceTextByLanguage));
+    {
+        SCOPED_TRACE("save point");
+        MapSaveWork* w = Open<MapSaveWork>(gTaskDescMapSave);
+        for (int i = 0; i < 32; i++) Frame();
+        ASSERT_EQ(w->update.get(), MapSaveInput);
+        Look();
+        ASSERT_TRUE(w->textPalette);
+        EXPECT_EQ(w->textPalette->src.get(), GBA_PTR(const void, 0x09547604u)) << "white";
+        EXPECT_EQ(WordsAt(90), Letters(gMapSaveQuestionTextByLanguage));
+        EXPECT_EQ(WordsAt(112, 128, 184), yes);
+        EXPECT_EQ(WordsAt(112, 184), no);
+        EXPECT_EQ(XOf(40, 110), 176) << "the cursor before no";
+        Frame(DPAD_LEFT);
+        for (int i = 0; i < 8; i++) Frame();
+        Look();
+        EXPECT_EQ(XOf(40, 110), 120) << "the cursor before yes";
+        Press(A_BUTTON);
+        Look();
+        EXPECT_EQ(WordsAt(100), Letters(gMapSaveDoneTextByLanguage));
+        EXPECT_EQ(WordsAt(112), "") << "no choice once saved";
+        std::string name = reinterpret_cast<const char*>(GetMapWorldName(2));
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        EXPECT_EQ(WordsAt(57), name) << "the summary's world name";
+        Press(A_BUTTON);
+        for (int i = 0; i < 40; i++) Frame();
+    }
+    {
+        SCOPED_TRACE("pause menu");
+        MapMenuWork* w = Open<MapMenuWork>(gTaskDescMapMenu);
+        ASSERT_EQ(FramesToInput(w), 33);
+        Look();
+        ASSERT_TRUE(w->textPalette);
+        EXPECT_EQ(w->textPalette->src.get(), GBA_PTR(const void, 0x09547604u)) << "white";
+        EXPECT_NE(WordsAt(143), "") << "the deck name";
+        Press(DPAD_UP);
+        Press(A_BUTTON);
+        ASSERT_EQ(w->update.get(), MapMenuConfirmInput);
+        for (int i = 0; i < 8; i++) Frame();
+        Look();
+        EXPECT_EQ(WordsAt(62), Letters(gMapMenuQuickSaveTextByLanguage));
+        EXPECT_EQ(WordsAt(82, 80, 144), yes);
+        EXPECT_EQ(WordsAt(82, 144), no);
+        EXPECT_EQ(XOf(60, 80), 0x88) << "the cursor before no";
+        Frame(DPAD_LEFT);
+        for (int i = 0; i < 8; i++) Frame();
+        Look();
+        EXPECT_EQ(XOf(60, 80), 0x48) << "the cursor before yes";
+    }
 }
 
 TEST_F(MenuTest, StatusDigitsKeepTheLastDigits) {

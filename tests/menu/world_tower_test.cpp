@@ -12,6 +12,8 @@
 #include "heap.h"
 #include "map/map_floor.h"
 #include "menu/world_tower.h"
+#include "msg/text.h"
+#include "world_descriptions.h"
 #include "box_art.h"
 #include "world_cart.h"
 
@@ -101,6 +103,27 @@ TEST(WorldDescriptions, IdsByWorldAndStory) {
     EXPECT_EQ(WorldDescId(0, false), -1);
     EXPECT_EQ(WorldBit(11), 0x800);
     EXPECT_EQ(WorldBit(13), 0x400);
+}
+
+// Descriptions break their lines with the text encoding's break code, which
+// the panel's text slots start a new row at, and every line ends on the screen
+// from the panel's x 97.
+TEST(WorldDescriptions, LinesBreakAtTheBreakCodeAndFitBesideThePanel) {
+    for (u32 id = 0; id < WORLD_DESCRIPTION_COUNT; id++)
+        for (const char* text : gWorldDescriptions[id].strings) {
+            SCOPED_TRACE(text);
+            const std::string s = text;
+            EXPECT_EQ(s.find('\n'), std::string::npos) << "a newline is no break";
+            EXPECT_NE(s.find(char(TEXT_LINE_BREAK)), std::string::npos);
+            size_t start = 0;
+            for (;;) {
+                const size_t end = s.find(char(TEXT_LINE_BREAK), start);
+                const std::string line = s.substr(start, end == std::string::npos ? end : end - start);
+                EXPECT_LE(97 + GetMsgTextWidth(reinterpret_cast<const u8*>(line.c_str())), 240) << line;
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+        }
 }
 
 // ---- The screens ----

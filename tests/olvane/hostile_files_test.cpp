@@ -31,7 +31,7 @@ TEST_F(HostileFiles, FifosAreRefusedWithoutBlocking) {
     EXPECT_FALSE(sState[0].verified);
 
     EXPECT_FALSE(InstallRom(root / "dump.gba"));
-    EXPECT_EQ(sNotice, "That file is not a 32 MiB cartridge dump.");
+    EXPECT_EQ(sNotice, "That file is not a regular file (it is a folder, a FIFO or a device).");
     EXPECT_TRUE(IsFifo(root / "roms" / "Q4XP.gba"));
 
     EXPECT_FALSE(ImportSave(0, root / "in.sav"));

@@ -80,41 +80,87 @@ TEST_F(Versions, InstallStatusAndPlay) {
     }
 }
 
-struct RefusedCase {
-    const char* name;
-    size_t size;
-    const char* code;
-    bool flipByte;
-    const char* notice;
-};
+// Runs body in a child process that has given up root (file modes hold for it) and
+// returns the notice it posted.
+std::string NoticeWithoutRoot(void (*body)(const fs::path&), const fs::path& root) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid < 0) return "no child";
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        body(root);
+        ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
+        _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string notice;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) notice.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? notice : "child failed";
+}
 
-TEST_F(Versions, RefusedDumpsPostTheirNoticeAndCopyNothing) {
-    const char* notDump = "That file is not a 32 MiB cartridge dump.";
-    const RefusedCase cases[] = {
-        {"0 bytes", 0, "Q4XP", false, notDump},
-        {"16 MiB", 16u << 20, "Q4XP", false, notDump},
-        {"100 MiB", 100u << 20, "Q4XP", false, notDump},
-        {"32 MiB + 1", (32u << 20) + 1, "Q4XP", false, notDump},
-        {"wrong game code", 32u << 20, "BPEE", false, "This is not a Velmark Lumens: Ledger of Echoes ROM."},
-        {"one changed byte", 32u << 20, "Q4XP", true,
+// Every refusal names its cause as the game does: not found, not a regular file, its size,
+// unreadable and why, another game's code, another digest.
+TEST_F(Versions, RefusedDumpsNameTheirCauseAndCopyNothing) {
+    enum Kind { kNone, kFile, kSparse, kFolder, kFifo, kNoRead };
+    struct Case {
+        const char* name;
+        Kind kind;
+        size_t size;
+        const char* code;
+        bool flipByte;
+        const char* notice;
+    };
+    const char* notRegular = "That file is not a regular file (it is a folder, a FIFO or a device).";
+    const Case cases[] = {
+        {"missing", kNone, 0, "", false, "That file was not found."},
+        {"folder", kFolder, 0, "", false, notRegular},
+        {"FIFO", kFifo, 0, "", false, notRegular},
+        {"unreadable", kNoRead, 32u << 20, "Q4XP", false, "That file cannot be read (Permission denied)."},
+        {"0 bytes", kFile, 0, "Q4XP", false, "That file is not a 32 MiB cartridge dump (it is 0 bytes)."},
+        {"16 MiB", kFile, 16u << 20, "Q4XP", false, "That file is not a 32 MiB cartridge dump (it is 16777216 bytes)."},
+        {"100 MiB", kSparse, 100u << 20, "Q4XP", false,
+         "That file is not a 32 MiB cartridge dump (it is 104857600 bytes)."},
+        {"32 MiB + 1", kFile, (32u << 20) + 1, "Q4XP", false,
+         "That file is not a 32 MiB cartridge dump (it is 33554433 bytes)."},
+        {"another game's code", kFile, 32u << 20, "BPEE", false,
+         "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"BPEE\")."},
+        {"unprintable code", kFile, 32u << 20, "Q4\x01\xFF", false,
+         "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"Q4??\")."},
+        {"one changed byte", kFile, 32u << 20, "Q4XP", true,
          "The Europe ROM does not match the original dump (different SHA-1)."},
-        {"one changed byte, USA", 32u << 20, "Q4XE", true,
+        {"one changed byte, USA", kFile, 32u << 20, "Q4XE", true,
          "The USA ROM does not match the original dump (different SHA-1)."},
     };
     std::vector<uint8_t> good = MakeDump("Q4XP");
     sDigest[0] = Sha1Hex(good);
     sDigest[1] = Sha1Hex(MakeDump("Q4XE"));
-    for (const RefusedCase& c : cases) {
+    for (const Case& c : cases) {
         fs::path file = root / "in.gba";
-        if (c.size == 100u << 20) {
+        fs::remove_all(file);
+        if (c.kind == kSparse) {
             WriteBytes(file, {});
             fs::resize_file(file, c.size);  // sparse: refused before it is read
-        } else {
+        } else if (c.kind == kFolder) {
+            fs::create_directories(file / "inside");
+        } else if (c.kind == kFifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        } else if (c.kind != kNone) {
             std::vector<uint8_t> dump = c.size == 0 ? std::vector<uint8_t>{} : MakeDump(c.code, c.size);
             if (c.flipByte) dump[0x100000] ^= 1;
             WriteBytes(file, dump);
         }
         sNotice.clear();
+        if (c.kind == kNoRead) {
+            chmod(file.c_str(), 0);
+            EXPECT_EQ(NoticeWithoutRoot([](const fs::path& r) { InstallRom(r / "in.gba"); }, root), c.notice);
+            chmod(file.c_str(), 0644);
+            continue;  // the child's state is its own
+        }
         EXPECT_FALSE(InstallRom(file)) << c.name;
         EXPECT_EQ(sNotice, c.notice) << c.name;
         EXPECT_TRUE(sNoticeError) << c.name;
@@ -123,15 +169,16 @@ TEST_F(Versions, RefusedDumpsPostTheirNoticeAndCopyNothing) {
         EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp")) << c.name;
         EXPECT_FALSE(sState[0].verified || sState[1].verified) << c.name;
     }
-}
-
-TEST_F(Versions, MissingFileIsNotADump) {
-    EXPECT_FALSE(InstallRom(root / "nothing.gba"));
-    EXPECT_EQ(sNotice, "That file is not a 32 MiB cartridge dump.");
+    EXPECT_FALSE(fs::exists(root / "roms")) << "nothing was written";
 }
 
 TEST_F(Versions, SpanishNotices) {
     sSpanish = true;
+    EXPECT_FALSE(InstallRom(root / "nothing.gba"));
+    EXPECT_EQ(sNotice, "No se encontr\xC3\xB3 ese archivo.");
+    WriteBytes(root / "small.gba", MakeDump("Q4XP", 1024));
+    EXPECT_FALSE(InstallRom(root / "small.gba"));
+    EXPECT_EQ(sNotice, "Ese archivo no es un volcado de cartucho de 32 MiB (tiene 1024 bytes).");
     std::vector<uint8_t> dump = MakeDump("Q4XJ");
     dump[5] ^= 0xFF;
     sDigest[2] = Sha1Hex(MakeDump("Q4XJ"));
@@ -171,25 +218,8 @@ TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
 TEST_F(Versions, UnwritableFolderSaysPermissionDenied) {
     WriteBytes(root / "in.gba", MakeDump("Q4XP"));
     chmod(root.c_str(), 0555);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        InstallRom(root / "in.gba");
-        ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
-        _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
-    }
-    close(fds[1]);
-    std::string notice;
-    char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) notice.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    std::string notice = NoticeWithoutRoot([](const fs::path& r) { InstallRom(r / "in.gba"); }, root);
     chmod(root.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(notice, "Could not write to the roms folder (Permission denied).");
     EXPECT_FALSE(fs::exists(root / "roms"));
 }

@@ -3,8 +3,12 @@
 // answer flags over a window's life, persistent windows and replacement.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "btl_recorders.h"
 #include "game_state_services.h"
 #include "gba/io_reg.h"
+#include "heap.h"
 #include "key.h"
 #include "msg/msgwin_internal.h"
 #include "text_fixture.h"
@@ -58,17 +62,20 @@ TEST_F(MsgwinTest, RowsChooseTheirWindow) {
         bool sysmsgwin;
         const TaskDesc* desc;
         u8 mode;
+        u32 workSize;  // what the window takes of the heap, header aside
     } cases[] = {
-        {0, false, &gTaskDescCardMsgwin, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_SAVE_DATA_LOST, false, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_LEAVE_PICTURE_BOOK, false, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_BG_WINDOW},
-        {CARD_MSG_SAVE_DATA_LOST, true, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_SPRITE_WINDOW},
-        {CARD_MSG_LEAVE_PICTURE_BOOK, true, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_SPRITE_WINDOW},
+        {0, false, &gTaskDescCardMsgwin, CARD_MESSAGE_MODE_BG_WINDOW, 336},
+        {CARD_MSG_SAVE_DATA_LOST, false, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_BG_WINDOW, 328},
+        {CARD_MSG_LEAVE_PICTURE_BOOK, false, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_BG_WINDOW, 328},
+        {CARD_MSG_SAVE_DATA_LOST, true, &gTaskDescSysmsgwin, CARD_MESSAGE_MODE_SPRITE_WINDOW, 328},
+        {CARD_MSG_LEAVE_PICTURE_BOOK, true, &gTaskDescSysmsgwinChoice, CARD_MESSAGE_MODE_SPRITE_WINDOW, 328},
     };
     for (const Case& k : cases) {
         task = k.sysmsgwin ? CreateSysmsgwinTask(&pool, k.id) : CreateCardMessageTask(&pool, 2, k.id);
         ASSERT_NE(task, nullptr) << k.id;
         EXPECT_EQ(task->desc.get(), k.desc) << k.id;
+        EXPECT_EQ(k.desc->workSize, s32(k.workSize)) << k.id;
+        EXPECT_GE(EwramGetBlockSize(task->work.get()), sizeof(HeapBlock) + k.workSize) << k.id;
         const CardMessageArgs& args = k.desc == &gTaskDescCardMsgwin ? Card()->args : Sys()->args;
         EXPECT_EQ(args.mode, k.mode) << k.id;
         EXPECT_EQ(args.bg, k.sysmsgwin ? 0u : 2u) << k.id;
@@ -137,6 +144,36 @@ TEST_F(MsgwinTest, YesNoDefaultsAndAnswers) {
         EXPECT_EQ(gMessageWindowOpen, 0);
         EXPECT_EQ(gMessageWindowAnswerYes, k.answer);
     }
+}
+
+// Box and words share no priority: sprites of one priority come in no set
+// order, and letters would fall under the box.
+TEST_F(MsgwinTest, CharacterWindowChoiceWordsLieOverTheBox) {
+    u32 oldBox;
+    memcpy(&oldBox, GBA_PTR(const u8, ROM_MSG_BOX_FRAMES + 4), 4);
+    const u32 boxFrame = FONT_FRAME_BASE + 8;  // a one-piece frame that no glyph draws with
+    PutRom32(ROM_MSG_BOX_FRAMES + 4, boxFrame);
+    task = CreateCardMessageTask(&pool, 0, 64);
+    for (int i = 0; i < 60; i++) Frame();
+    Press(A_BUTTON);  // last page read: the box appears
+    {
+        SpriteDrawRecorder rec;
+        Frame();
+        const SpriteDraw* box = nullptr;
+        for (const SpriteDraw& d : rec.draws)
+            if (d.frame == GBA_PTR(const u16, boxFrame) && d.x == 120 && d.y == 80) box = &d;
+        ASSERT_NE(box, nullptr);
+        int words = 0;
+        for (const SpriteDraw& d : rec.draws) {
+            if (d.frame != GetLatinGlyphFrame() || (d.y != 65 && d.y != 80)) continue;  // the lines, 2 above 67 and 82
+            words++;
+            EXPECT_LT(d.priority, box->priority) << "a letter at x " << d.x << " under the box";
+        }
+        EXPECT_GE(words, 4) << "yes and no";
+    }
+    Frame(A_BUTTON);
+    EXPECT_EQ(FramesToEnd(), 16);
+    PutRom32(ROM_MSG_BOX_FRAMES + 4, oldBox);
 }
 
 TEST_F(MsgwinTest, SystemWindowShowsItsPageWholeAndClosesOnThe16thFrame) {

@@ -219,6 +219,140 @@ TEST_F(TextTest, TextSlotsDrawWithLineBreaks) {
     FreeTextSlots(slots, 8);
 }
 
+// Each glyph of a text drawn from slots starts where the text's own lines put
+// it: rows 12 pixels apart from the break code on, and a line as wide as a
+// 143-pixel panel stays whole on its row.
+TEST_F(TextTest, TextSlotsStartALineAtTheBreakCode) {
+    const std::string panel(143 / Width('W'), 'W');
+    struct Case {
+        std::string text;
+        int rows;
+        int widest;
+    } const kCases[] = {
+        {"A WORLD", 1, Width('A') + 3 + Width('W') + Width('O') + Width('R') + Width('L') + Width('D')},
+        {"AB\x1f"
+         "CDE",
+         2, Width('C') + Width('D') + Width('E')},
+        {panel + "\x1f"
+                 "A",
+         2, int(panel.size()) * Width('W')},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        TextSlot slots[64];
+        InitTextSlots(slots, 64);
+        const u8 n = LoadLatinTextSlots(T(c.text.c_str()), slots);
+        EXPECT_EQ(GetTextSlotsMaxLineWidth(slots, n), c.widest);
+        gSpriteWork->entryCount = 0;
+        DrawTextSlots(97, 56, slots, LoadTextPalette(TEXT_PALETTE_BROWN), 0, n);
+        // Lay the text out by hand and compare every glyph's place.
+        int x = 97, y = 54, rows = 1, drawn = 0;
+        for (char ch : c.text) {
+            if (ch == '\x1f') {
+                x = 97;
+                y += 12;
+                rows++;
+                continue;
+            }
+            if (ch == ' ') {
+                x += 3;
+                continue;
+            }
+            ASSERT_LT(drawn, Drawn());
+            EXPECT_EQ(Entry(drawn).x, x) << "glyph " << drawn;
+            EXPECT_EQ(Entry(drawn).y, y) << "glyph " << drawn;
+            EXPECT_EQ(Entry(drawn).tiles->src.get(), GlyphTilesOf(u8(ch)));
+            x += Width(ch);
+            drawn++;
+        }
+        EXPECT_EQ(Drawn(), drawn);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_LE(97 + c.widest, 240) << "inside the screen";
+        FreeTextSlots(slots, 64);
+    }
+}
+
+// Text palettes are 0-5; any other number gives no palette and says so once.
+TEST_F(TextTest, AnUnknownTextPaletteIsRefusedWithALogLine) {
+    for (u8 n : {u8(6), u8(8), u8(255)}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadTextPalette(n), nullptr) << int(n);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string line = "text: text palette " + std::to_string(n) + " refused";
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find("text:", at + 1), std::string::npos) << "one line: " << log;
+    }
+    ObjPalette* white = LoadTextPalette(TEXT_PALETTE_WHITE);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->src.get(), GBA_PTR(const void, 0x09547604u));
+}
+
+// With the sprite tiles all but full, a text of many different letters gets
+// tiles for those that fit; each one left blank is logged once, and a blank
+// slot keeps its room on the line. A bad font record is logged once a run.
+TEST_F(TextTest, GlyphsWithoutRoomForTheirTilesAreLoggedOnce) {
+    TextSlot slots[8];
+    InitTextSlots(slots, 8);
+    ASSERT_EQ(LoadLatinTextSlots(T("ab"), slots), 2);
+    ObjTiles* rest = AllocObjTiles(32 * (OBJ_TILE_LIMIT - 8 - 5 * 4), nullptr);
+    ASSERT_NE(rest, nullptr);
+    testing::internal::CaptureStderr();
+    const char* text = "Choose the world for this floor";  // 12 different letters
+    const u8 n = LayoutMsgGlyphs(0, 0, T(text));
+    LayoutMsgGlyphs(0, 0, T(text));
+    std::string log = testing::internal::GetCapturedStderr();
+    std::string blank;
+    for (u8 i = 0; i < n; i++) {
+        const char ch = text[i];
+        if (ch == ' ') continue;
+        if (G()[i].tiles) {
+            EXPECT_EQ(G()[i].tiles->src.get(), GlyphTilesOf(u8(ch))) << i;
+        } else if (blank.find(ch) == std::string::npos) {
+            blank += ch;
+        }
+    }
+    EXPECT_EQ(blank, "twrldfi") << "five letters fit: C h o s e";
+    for (char ch : blank) {
+        const std::string line = std::string("text: glyph '") + ch + "'";
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "once: " << line;
+    }
+    EXPECT_NE(log.find("left blank: no room left in the sprite tiles"), std::string::npos) << log;
+
+    // A slot that cannot hold its glyph keeps its advance: the line goes on.
+    TextSlot line[8];
+    InitTextSlots(line, 8);
+    testing::internal::CaptureStderr();
+    u8 m = LoadLatinTextSlots(T("aXb"), line);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("text: glyph 'X'"), std::string::npos) << log;
+    EXPECT_EQ(GetTextSlotsWidth(line, m), Width('a') + Width('X') + Width('b'));
+    gSpriteWork->entryCount = 0;
+    DrawTextSlots(10, 20, line, LoadTextPalette(TEXT_PALETTE_WHITE), 0, m);
+    ASSERT_EQ(Drawn(), 2);
+    EXPECT_EQ(Entry(1).x, 10 + Width('a') + Width('X'));
+    EXPECT_EQ(Entry(1).y, Entry(0).y) << "b stays on the line";
+    FreeTextSlots(line, 8);
+    FreeTextSlots(slots, 8);
+    ReleaseAllocatedObjTiles(rest);
+
+    // A glyph whose font record lies outside the cartridge is a fault of the
+    // cartridge: said once a run, not again for each new screen.
+    PutRom32(ROM_MSG_LATIN_FONT_FRAMES + 4 * 'Z', 0x0A000000u);
+    testing::internal::CaptureStderr();
+    LayoutMsgGlyphs(0, 0, T("ZZ"));
+    InitMsgGlyphSprites(0);
+    LayoutMsgGlyphs(0, 0, T("Z"));
+    log = testing::internal::GetCapturedStderr();
+    InstallSyntheticFont();
+    const size_t at = log.find("text: glyph 'Z' (0x5A) left blank: its font record is out of the cartridge");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("text: glyph 'Z'", at + 1), std::string::npos) << log;
+    EXPECT_EQ(G()[0].tiles, nullptr);
+}
+
 TEST(SmallFont, EncodesAndFormats) {
     struct Case {
         std::string got;

@@ -391,4 +391,44 @@ TEST_F(SioLinkTest, TheRandomPartnersKeysFollowTheSeed) {
     EXPECT_GE(runs, 3);
 }
 
+// The debug log: entry i of each log holds its argument tagged with the
+// sequence in the top byte; the index wraps at 100 entries, the sequence at 256.
+TEST(SioDebugLog, WrapsAt100EntriesAndItsSequenceAt256) {
+    DebugLogClear();
+    for (u32 n = 0; n < 260; n++) DebugLogAdd(n, n + 1, n + 2, n + 3);
+    EXPECT_EQ(gDebugLogIndex, 60);  // 260 mod 100
+    EXPECT_EQ(gDebugLogSeq, 4u);    // 260 mod 256
+    struct Case {
+        u32 entry, a;  // the last write to the entry, and the sequence it carried
+        u32 seq;
+    } cases[] = {{59, 259, 3}, {60, 160, 160}, {99, 199, 199}, {0, 200, 200}, {55, 255, 255}, {56, 256, 0}};
+    for (const Case& c : cases) {
+        const u32 tag = c.seq << 24;
+        EXPECT_EQ(gDebugLogA[c.entry], tag | c.a) << c.entry;
+        EXPECT_EQ(gDebugLogD[c.entry], tag | (c.a + 3)) << c.entry;
+    }
+    DebugLogResetSeq();
+    EXPECT_EQ(gDebugLogSeq, 0u);
+    for (int n = 0; n < 256; n++) DebugLogNextSeq();
+    EXPECT_EQ(gDebugLogSeq, 0u);
+    DebugLogClear();
+    EXPECT_EQ(gDebugLogIndex, 0);
+    EXPECT_EQ(gDebugLogA[59] | gDebugLogB[0] | gDebugLogC[99] | gDebugLogD[60], 0u);
+}
+
+// The stopwatch keeps the 16-bit difference of the vertical-blank count.
+TEST(SioDebugLog, VBlankTimerKeepsTheLow16BitsOfTheDifference) {
+    struct Case {
+        u32 start, now, elapsed;
+    } cases[] = {{100, 130, 30}, {0xFFFFFFF0u, 0x10, 0x20}, {5, 0x10005, 0}, {7, 0x2FFFF, 0xFFF8}};
+    for (const Case& c : cases) {
+        gVBlankCounter = c.start;
+        VBlankTimerStart();
+        gVBlankCounter = c.now;
+        VBlankTimerUpdate();
+        EXPECT_EQ(gVBlankTimerElapsed, c.elapsed) << c.start << " to " << c.now;
+    }
+    gVBlankCounter = 0;
+}
+
 }  // namespace

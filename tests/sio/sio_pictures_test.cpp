@@ -212,6 +212,24 @@ TEST_F(SioPicturesTest, ErrorTextIsTheCartridgesInEveryLanguage) {
     RomTablesForget();
 }
 
+// The error screen's drawing on its own draws what the mode's update draws.
+TEST_F(SioPicturesTest, ErrorDrawIsTheModesUpdate) {
+    Boot(nullptr);
+    SwitchTo(&gModeSioError, 0);
+    Step();
+    const std::vector<Drawn> byMode = drawn;
+    ASSERT_FALSE(byMode.empty());
+    gSpriteWork->entryCount = 0;
+    SioErrorDraw();
+    Keep();
+    ASSERT_EQ(drawn.size(), byMode.size());
+    for (size_t i = 0; i < drawn.size(); i++) {
+        EXPECT_EQ(drawn[i].sprite, byMode[i].sprite) << i;
+        EXPECT_EQ(drawn[i].x, byMode[i].x) << i;
+        EXPECT_EQ(drawn[i].y, byMode[i].y) << i;
+    }
+}
+
 // ---- Result screen --------------------------------------------------------------
 
 TEST_F(SioPicturesTest, ResultShowsTheSameWinnerSetOnBothUnits) {

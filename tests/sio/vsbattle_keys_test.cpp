@@ -61,6 +61,29 @@ TEST_F(VsKeysTest, BothKeysPressedInOneFrameAreAChordAndSidesCountApart) {
     EXPECT_EQ(Feed({L, 0}, 0), (std::vector<u16>{0, VS_CHORD_L}));
 }
 
+// The counters alone: the hold count of a key held n frames, cycling 29-32
+// after 32, and the release count up to 255; the chord latch is never touched.
+TEST_F(VsKeysTest, HoldTimesCountWithoutEvents) {
+    struct Case {
+        int held;  // frames R is held, then released for one frame
+        u16 hold;  // the hold count on its last held frame
+    } cases[] = {{1, 1}, {5, 5}, {32, 32}, {33, 29}, {36, 32}, {37, 29}};
+    for (const Case& c : cases) {
+        VsKeyCountersReset();
+        for (int f = 0; f < c.held; f++) UpdateVsKeyHoldTimes(R, 1);
+        EXPECT_EQ(gVsKeyCounters.holdR[1], c.hold) << c.held;
+        EXPECT_EQ(gVsKeyCounters.releaseR[1], 0) << c.held;
+        EXPECT_EQ(gVsKeyCounters.holdL[1], 0) << c.held;
+        UpdateVsKeyHoldTimes(0, 1);
+        EXPECT_EQ(gVsKeyCounters.holdR[1], 0) << c.held;
+        EXPECT_EQ(gVsKeyCounters.releaseR[1], 1) << c.held;
+        EXPECT_EQ(gVsKeyCounters.chordLatch[1], 0) << c.held;
+        EXPECT_EQ(gVsKeyCounters.holdR[0], 0) << "side 0 untouched";
+    }
+    for (int f = 0; f < 300; f++) UpdateVsKeyHoldTimes(0, 1);
+    EXPECT_EQ(gVsKeyCounters.releaseR[1], 255);
+}
+
 TEST_F(VsKeysTest, StageSongs) {
     struct Case {
         u32 stage;

@@ -315,6 +315,56 @@ TEST_F(VsBattleModeTest, ACardPlayOfEitherSideEndsBackInIdle) {
     }
 }
 
+// The card-play end step on its own, on a sleight of three moves.
+TEST_F(VsBattleModeTest, TheCardPlayEndStepGoesOnWithASleightOrEndsThePlay) {
+    constexpr u64 kPlayer = BTL_FLAG_PLAYER_CARD_ACTION, kOpponent = BTL_FLAG_OPPONENT_CARD_ACTION;
+    constexpr u64 kSeq = BTL_FLAG_STOCK_SEQUENCE, kBreak = BTL_FLAG_CARD_BREAK;
+    struct Case {
+        const char* name;
+        u64 flags, dorranFlags;  // gBtlWork's and side 1's
+        u8 stockMove, dorranStockMove;
+        bool inAction;  // side 1's actor still inside its card action
+        BtlPhase phase;
+        int pendingSide;  // the actor marked to go on, or -1
+        bool ended;       // BTL_FLAG_CARD_PLAY_ENDED
+    } cases[] = {
+        {"player's card", kPlayer, 0, 0, 0, false, BTL_PHASE_IDLE, -1, true},
+        {"player's sleight goes on", kPlayer | kSeq, 0, 1, 0, false, BTL_PHASE_CARD_PLAY, 0, false},
+        {"player's sleight done", kPlayer | kSeq, 0, 3, 0, false, BTL_PHASE_IDLE, -1, true},
+        {"partner's sleight goes on", kOpponent, kSeq, 0, 2, false, BTL_PHASE_CARD_PLAY, 1, false},
+        {"partner's sleight done", kOpponent, kSeq, 0, 3, false, BTL_PHASE_IDLE, -1, true},
+        {"broken play", kPlayer | kBreak, 0, 0, 0, false, BTL_PHASE_IDLE, -1, false},
+        {"an actor still in its action", kPlayer, 0, 0, 0, true, BTL_PHASE_CARD_PLAY, -1, false},
+    };
+    Begin(0);
+    StepUntilIdle();
+    ASSERT_NE(gCardBattleState, nullptr);
+    gCardBattleState->keldanStockActive = 1;
+    gCardBattleState->stockMoveCount = 3;
+    BtlObj* actors[2] = {gBtlWork->actor, gDorranBtlWork->actor};
+    for (const Case& c : cases) {
+        gBtlWork->phase = BTL_PHASE_CARD_PLAY;
+        gBtlWork->flags = (gBtlWork->flags & ~(kPlayer | kOpponent | kSeq | kBreak | BTL_FLAG_CARD_PLAY_ENDED)) |
+                          c.flags;
+        gDorranBtlWork->flags = (gDorranBtlWork->flags & ~kSeq) | c.dorranFlags;
+        gBtlWork->stockMove = c.stockMove;
+        gDorranBtlWork->stockMove = c.dorranStockMove;
+        for (BtlObj* a : actors) a->flags &= ~(BTLOBJ_FLAG_CARD_ACTION_PENDING | BTLOBJ_FLAG_IN_CARD_ACTION);
+        if (c.inAction) actors[1]->flags |= BTLOBJ_FLAG_IN_CARD_ACTION;
+        VsEndCardPlay();
+        EXPECT_EQ(gBtlWork->phase, c.phase) << c.name;
+        EXPECT_EQ(bool(gBtlWork->flags & BTL_FLAG_CARD_PLAY_ENDED), c.ended) << c.name;
+        if (c.phase == BTL_PHASE_IDLE) {
+            EXPECT_FALSE(gBtlWork->flags & (kPlayer | kOpponent | kSeq)) << c.name;
+        }
+        for (int side = 0; side < 2; side++)
+            EXPECT_EQ(bool(actors[side]->flags & BTLOBJ_FLAG_CARD_ACTION_PENDING), side == c.pendingSide)
+                << c.name << ", side " << side;
+    }
+    actors[1]->flags &= ~BTLOBJ_FLAG_IN_CARD_ACTION;
+    gCardBattleState->keldanStockActive = 0;
+}
+
 TEST_F(VsBattleModeTest, WithoutItsWorkRecordsTheBattleEndsOnTheErrorScreen) {
     ResetDisplayEngineForTest();
     gBtlWork = gDorranBtlWork = nullptr;

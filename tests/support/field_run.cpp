@@ -14,6 +14,7 @@
 #include "menus2_cart.h"
 #include "world_cart.h"
 #include "pipwick_cart.h"
+#include "msg/text.h"
 
 Shot ReadShot(const std::string& dir, int frame) {
     char name[32];
@@ -48,6 +49,39 @@ long LeastDifferencesWithin(const Shot& a, const Shot& b, int pixels) {
             if (best < 0 || n < best) best = n;
         }
     return best;
+}
+
+std::string UninkedLetters(const Shot& s, const std::string& text, int x, int y, uint32_t face, int wrap) {
+    const GlyphWidthTable* widths = PortLatinGlyphWidths();
+    std::string blank;
+    int pen = 0, row = 0;
+    for (char ch : text) {
+        const u8 c = u8(ch);
+        if (c == TEXT_LINE_BREAK) {
+            pen = 0;
+            row++;
+            continue;
+        }
+        const int w = widths->widths[c];
+        if (c != TEXT_SPACE) {
+            bool inked = false;
+            for (int cy = y + TEXT_LINE_HEIGHT * row; cy < y + TEXT_LINE_HEIGHT * (row + 1) && !inked; cy++)
+                for (int cx = x + pen; cx < x + pen + w && !inked; cx++)
+                    inked = cx >= 0 && cy >= 0 && cx < s.w && cy < s.h && (s.at(cx, cy) & 0xFFFFFF) == face;
+            if (!inked) blank += ch;
+        }
+        pen += w;
+        if (wrap && pen > wrap) {
+            pen = 0;
+            row++;
+        }
+    }
+    return blank;
+}
+
+uint32_t ShownColour(uint8_t r, uint8_t g, uint8_t b) {
+    auto c = [](uint8_t v) { return uint32_t((v >> 3) << 3 | (v >> 3) >> 2); };
+    return c(r) << 16 | c(g) << 8 | c(b);
 }
 
 std::string APresses(int first, int last) {

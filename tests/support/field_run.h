@@ -35,6 +35,15 @@ int ModeFrame(const std::string& log, const std::string& mode, int n = 0);
 // "a,a+step,...," up to `last`.
 std::string ShotFrames(int first, int last, int step);
 
+// The letters of `text` whose cells in the shot hold no pixel of the face
+// colour (0xRRGGBB): the text laid out as the game lays out glyphs from
+// (x, y), the top of its first row: the font's widths, rows 12 pixels apart at
+// the break code and, when `wrap` is set, after a glyph that takes the row past
+// it. Spaces take room only.
+std::string UninkedLetters(const Shot& s, const std::string& text, int x, int y, uint32_t face, int wrap = 0);
+// A 15-bit colour as the renderer shows it.
+uint32_t ShownColour(uint8_t r, uint8_t g, uint8_t b);
+
 struct FieldRun : testing::Test {
     TempDir dir;
     void SetUp() override;

@@ -10,6 +10,7 @@
 
 #include "port/config.h"
 #include "temp_dir.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -314,6 +315,30 @@ TEST_F(ConfigTest, UnwritableFolderKeepsOldFile) {
     PortConfigSave();
     PortConfigSetDataPath(dir.path.c_str());
     EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), "config_version=11\nview_mode=1\n");
+}
+
+// Settings that cannot be written are told on screen; a file kept because it
+// could not be read is told only once a setting differs from it.
+TEST_F(ConfigTest, UnsavedSettingsAreToldOnScreen) {
+    PortUiNotice("-");
+    EXPECT_EQ(PortConfigSave(), 1);
+    EXPECT_STREQ(PortUiNoticeText(), "-");
+
+    PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
+    EXPECT_EQ(PortConfigSave(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), "tavro.ini could not be saved: No such file or directory");
+
+    PortConfigSetDataPath(dir.path.c_str());
+    std::filesystem::remove(dir.File(PORT_CONFIG_FILE));
+    std::filesystem::create_directories(dir.File(PORT_CONFIG_FILE));
+    PortConfigReset();
+    PortConfigLoad();
+    PortUiNotice("-");
+    EXPECT_EQ(PortConfigSave(), 1) << "nothing changed: nothing lost";
+    EXPECT_STREQ(PortUiNoticeText(), "-");
+    gPortConfig.scanlines = 40;
+    EXPECT_EQ(PortConfigSave(), 0);
+    EXPECT_STREQ(PortUiNoticeText(), "tavro.ini could not be saved: not a regular file");
 }
 
 TEST(ConfigPath, RingOfFourBuffers) {

@@ -167,18 +167,17 @@ TEST(Startup, NoDisplayIsSaidAndEndsTheRun) {
 }
 
 // One run: the game starts on a synthetic dump and quits; its log opens with
-// what a bug report needs, every line of the file has its time, and the
-// developer lines stay out.
+// what a bug report needs, every line of the file has its time, and the sizes
+// of the game's globals are told at every start.
 TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
     TempDir dir;
     ASSERT_TRUE(SyntheticCart().WriteFile(dir.File("baserom.gba")));
     ChildOptions o = Headless(dir);
-    o.terminateWhenSeen = "ROM: ";  // SDL turns SIGTERM into a quit event
+    o.terminateWhenSeen = "Game globals: ";  // SDL turns SIGTERM into a quit event
     ChildResult r = RunChild(TavroPath(), o);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_EQ(r.stderrText.rfind("Tavro PC 1.8.3, commit ", 0), 0u) << r.stderrText;
     EXPECT_NE(r.stderrText.find("ROM: " + dir.File("baserom.gba")), std::string::npos) << r.stderrText;
-    EXPECT_EQ(r.stderrText.find("Game globals:"), std::string::npos) << "a developer line";
     EXPECT_EQ(dir.Read("tavro.ini").rfind("# Velmark Lumens: Ledger of Echoes (PC) settings\n", 0), 0u);
 
     std::vector<std::string> lines;
@@ -199,6 +198,11 @@ TEST(Startup, RunsWithASyntheticDumpUntilQuit) {
     EXPECT_EQ(texts[2], "Settings file: " + dir.File("tavro.ini"));
     EXPECT_EQ(texts[3], "Dump: looked for in the data folder (baserom.gba, roms/Q4XP.gba, *.gba)");
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ROM: " + dir.File("baserom.gba")), texts.end());
+    const std::regex globals(R"(Game globals: data [1-9][0-9]* bytes, bss [1-9][0-9]* bytes)");
+    EXPECT_EQ(
+        std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, globals); }),
+        1)
+        << r.stderrText;
 }
 
 // The dump cut or copied over while the game runs: the game runs on, on the

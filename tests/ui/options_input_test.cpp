@@ -260,6 +260,19 @@ TEST_F(OptionsInput, TheAutomaticPlayerSkipsTheWizard) {
     PortUiForceClose();
 }
 
+// Start-up's step leaves an open overlay, its cursor and its notice alone.
+TEST_F(OptionsInput, StartUpStepChangesNothing) {
+    PortUiOpenOptions();
+    gUi.cursor = 5;
+    PortUiNotice("Slot 4");
+    PortUiInit();
+    EXPECT_EQ(PortUiActive(), 1);
+    EXPECT_EQ(gUi.cursor, 5);
+    EXPECT_STREQ(PortUiNoticeText(), "Slot 4");
+    EXPECT_EQ(gUi.noticeFrames, 120);
+    PortUiForceClose();
+}
+
 TEST_F(OptionsInput, NoticesAreLocalised) {
     struct Case {
         int language;

@@ -2,7 +2,10 @@
 // driven by its scripted-input switches, and a new game through the wizard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "overlay_cart.h"
@@ -38,7 +41,8 @@ std::string PulseA(int lastFrame) {
 TEST_F(OptionsRun, ScriptedActionsChangeTheSettingsAndClosingWritesThem) {
     ChildOptions o = HeadlessGameOptions(dir.path);
     o.env["TAVRO_OPTIONS_TOGGLE"] = "30";
-    o.env["TAVRO_OPTIONS_ACTIONS"] = "1:19:-1,2:11:1,3:22:1,3:8:1,4:2:1,5:40:1";
+    // Ticks 5 and 6 name only items that do not exist.
+    o.env["TAVRO_OPTIONS_ACTIONS"] = "1:19:-1,2:11:1,3:22:1,3:8:1,4:2:1,5:40:1,6:22:1,6:29:-1,6:38:1";
     o.env["TAVRO_OPTIONS_HOLD"] = "6";
     o.env["TAVRO_QUIT"] = "60";
     o.env["TAVRO_FADE_SHOTS"] = "1";
@@ -50,7 +54,15 @@ TEST_F(OptionsRun, ScriptedActionsChangeTheSettingsAndClosingWritesThem) {
                                "options-video: tick=3 fullscreen=", "options-test: tick=4 item=2 enabled=1"});
     EXPECT_EQ(r.stderrText.find("item=22"), std::string::npos) << "the header is never scripted";
     EXPECT_EQ(r.stderrText.find("item=40"), std::string::npos);
-    EXPECT_TRUE(dir.Exists("options_0001_19.bmp"));
+    // A shot for every tick whose entries ran, named by the cursor they left.
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        std::string name = entry.path().filename();
+        if (name.rfind("options_", 0) == 0) shots.push_back(name);
+    }
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ(shots, (std::vector<std::string>{"options_0001_19.bmp", "options_0002_11.bmp", "options_0003_08.bmp",
+                                               "options_0004_02.bmp"}));
     // Eight frames each: the game darkens, the menu brightens, darkens, the game brightens.
     EXPECT_TRUE(dir.Exists("fade_031.bmp"));
     EXPECT_FALSE(dir.Exists("fade_032.bmp"));

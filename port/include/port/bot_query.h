@@ -65,6 +65,9 @@ struct PortBotField {
     int attackX, attackY, attackZ;                   // pixels
     PortBotDoorInfo doors[4];                        // the generated room's doors by side
     int roomEnemiesLeft, roomPrizesLeft, roomFlags;  // the floor's record of the room, -1 outside 0-31
+    int floor, world;                                // the game's floor and world
+    int roomType;                                    // the room's type, -1 outside 0-31
+    uint32_t roomSeed;                               // the seed the room is built from
     int enemyTasks;                                  // tasks in the enemies' pool
     int enemyCount;                                  // living field enemies below
     struct {

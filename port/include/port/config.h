@@ -101,7 +101,9 @@ PortDataPathKind PortConfigDataPathKind();
 // when the data folder is unusable or the path would be too long.
 const char* PortConfigPath(const char* name);
 void PortConfigLoad();
-void PortConfigSave();
+// Writes the settings file; 1 when it holds the settings. A failure is logged
+// and shown as a notice ("tavro.ini could not be saved: ...").
+int PortConfigSave();
 // The config_version read by the last load (0 when none).
 int PortConfigVersionRead();
 // Resets gPortConfig to the defaults (tests and a fresh start).

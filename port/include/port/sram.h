@@ -5,7 +5,12 @@
 #include <cstdint>
 
 void PortSramLoad();
-void PortSramSyncIfDirty();
+// Writes the bank's file when save memory changed; 1 when file and memory
+// agree. A failed write is retried at the next call; it is logged and shown
+// as a notice, once for each image of the game's that could not be written.
+int PortSramSyncIfDirty();
+// The quit sequence's write: a save left unwritten is logged and shown again.
+int PortSramQuitSync();
 void PortSramSwitchBank();
 const char* PortSaveName();
 // The file name of a save bank (1-5).

@@ -189,6 +189,24 @@ PortStorySwitch PortParseStorySwitch(const char* value) {
     return {int(part[0]), int(part[1]), int(part[2])};
 }
 
+int PortParseSeedSwitch(const char* value) {
+    long long seed = 0;
+    const char* at = value;
+    bool ok = *at != '\0';
+    for (; ok && *at; at++) {
+        ok = *at >= '0' && *at <= '9';
+        seed = seed * 10 + (*at - '0');
+        ok = ok && seed <= 0x7FFFFFFF;
+    }
+    if (!ok) {
+        PortLog(
+            "start: TAVRO_SEED=%s is not a number from 0 to 2147483647; the random numbers are seeded as without it",
+            value);
+        return -1;
+    }
+    return int(seed);
+}
+
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, stride * 4,
                                                         SDL_PIXELFORMAT_XRGB8888);

@@ -2,8 +2,8 @@
 // Developer switches of the frame cycle: scripted keys and frame-numbered
 // actions ("TAVRO_KEYS", "TAVRO_VBM", "TAVRO_MONKEY", "TAVRO_SHOTS", ...).
 // Every TAVRO_ switch of the program, here or elsewhere, has its row in the
-// table "Developer switches" of README.md (tests/frame/dev_switch_table_test.cpp
-// checks that each getenv has one).
+// table of docs/SWITCHES.md (tests/frame/dev_switch_table_test.cpp checks that
+// each getenv has one).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,6 +47,10 @@ struct PortStorySwitch {
     int event, floor, world;
 };
 PortStorySwitch PortParseStorySwitch(const char* value);
+
+// TAVRO_SEED: a decimal number 0-2147483647 and nothing else; -1 (logged with
+// the switch's name) for anything else.
+int PortParseSeedSwitch(const char* value);
 
 // Writes 32-bit pixels as a 32-bit BMP; returns 1 on success.
 int PortWriteBmp(const char* path, const uint32_t* pixels, int w, int h, int stride);

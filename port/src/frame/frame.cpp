@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "audio/audio_out.h"
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "frame/dev_switches.h"
 #include "frame/frame_diag.h"
 #include "gba/io_reg.h"

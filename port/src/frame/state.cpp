@@ -410,7 +410,7 @@ static void ServeSave(const char* path) {
     }
 }
 
-enum LoadResult { LOAD_EMPTY, LOAD_NOT_STATE, LOAD_OTHER_VERSION, LOAD_DAMAGED, LOAD_FOREIGN, LOAD_NO_KEY };
+enum LoadResult { LOAD_EMPTY, LOAD_OTHER_VERSION, LOAD_DAMAGED, LOAD_FOREIGN, LOAD_NO_KEY };
 
 // A load refused before anything changed.
 static void RefuseLoad(const char* path, LoadResult result, KeyResult keyed = KEY_OK) {
@@ -422,7 +422,6 @@ static void RefuseLoad(const char* path, LoadResult result, KeyResult keyed = KE
     }
     NoticeSlot(result == LOAD_FOREIGN         ? "State %d: refused, made by another installation of the game or changed"
                : result == LOAD_EMPTY         ? "State %d: empty"
-               : result == LOAD_NOT_STATE     ? "State %d: not a state file"
                : result == LOAD_OTHER_VERSION ? "State %d: other version"
                                               : "State %d: damaged");
 }
@@ -445,12 +444,8 @@ static int ReadChecked(const char* path, std::vector<char>* body, LoadResult* wh
     size_t got = fread(header, 1, sizeof header, f);
     const size_t want = STATE_HEADER_SIZE + BodySize();
     *why = LOAD_DAMAGED;
-    if (got >= 4 && memcmp(header, expected, 4) != 0) {
-        PortLog("state: %s is not a state file", path);
-        *why = LOAD_NOT_STATE;
-    } else if (got < STATE_ID_SIZE) {
-        PortLog("state: %s is too short for a state (%lld bytes)", path, check.size);
-    } else if (memcmp(header, expected, STATE_ID_SIZE) != 0) {
+    // A short header, another magic, version or build: not a state of this program.
+    if (got < STATE_HEADER_SIZE || memcmp(header, expected, STATE_ID_SIZE) != 0) {
         PortLog("state: %s is from another build", path);
         *why = LOAD_OTHER_VERSION;
     } else if (check.size < 0 || (unsigned long long)check.size != want) {

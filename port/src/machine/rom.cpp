@@ -16,6 +16,7 @@
 #include "port/config.h"
 #include "port/memory.h"
 #include "port/port.h"
+#include "system/dump_file.h"
 #include "system/files.h"
 
 const char* gPortRomPath;
@@ -47,18 +48,13 @@ static void SetWhy(char* why, size_t size, const std::string& text) {
     if (why && size) snprintf(why, size, "%s", text.c_str());
 }
 
-// The game code as text, with bytes that are not printable shown as '?'.
-static std::string GameCodeText(const unsigned char* code) {
-    std::string text;
-    for (int i = 0; i < 4; i++) text += code[i] >= 0x20 && code[i] < 0x7F ? char(code[i]) : '?';
-    return text;
-}
+static_assert(PORT_DUMP_SIZE == PORT_ROM_SIZE, "the launcher checks the size the game reads");
 
 // What a refused candidate lacked, for the headline of the message.
 enum RomRefusal { ROM_OK, ROM_MISSING, ROM_UNREADABLE, ROM_WRONG_SIZE, ROM_WRONG_CODE };
 
 // The version a known game code belongs to, for the message.
-static const char* VersionOfCode(const unsigned char* code) {
+static const char* VersionOfCode(const char* code) {
     if (memcmp(code, "Q4XE", 4) == 0) return " (the American version)";
     if (memcmp(code, "Q4XJ", 4) == 0) return " (the Japanese version)";
     return "";
@@ -66,27 +62,18 @@ static const char* VersionOfCode(const unsigned char* code) {
 
 static RomRefusal TryRomKind(const char* path, char* why, size_t whySize) {
     SetWhy(why, whySize, "");
-    PortFileCheck check;
-    FILE* f = PortFileOpenRead(path, &check);
+    PortDumpCheck check;
+    FILE* f = PortDumpOpen(path, &check);
     if (!f) {
-        SetWhy(why, whySize, check.status == PORT_FILE_MISSING ? "not found" : PortFileCheckText(check));
-        return check.status == PORT_FILE_MISSING ? ROM_MISSING : ROM_UNREADABLE;
+        SetWhy(why, whySize, PortDumpWhy(check));
+        return check.status == PORT_DUMP_MISSING      ? ROM_MISSING
+               : check.status == PORT_DUMP_WRONG_SIZE ? ROM_WRONG_SIZE
+                                                      : ROM_UNREADABLE;
     }
-    if (check.size != (long long)PORT_ROM_SIZE) {
-        fclose(f);
-        SetWhy(why, whySize, std::to_string(check.size) + " bytes, not 32 MiB");
-        return ROM_WRONG_SIZE;
-    }
-    unsigned char header[192];
-    if (fread(header, 1, sizeof header, f) != sizeof header) {
-        fclose(f);
-        SetWhy(why, whySize, "could not be read");
-        return ROM_UNREADABLE;
-    }
-    if (memcmp(header + 0xAC, PORT_ROM_GAME_CODE, 4) != 0) {
+    if (memcmp(check.code, PORT_ROM_GAME_CODE, 4) != 0) {
         fclose(f);
         SetWhy(why, whySize,
-               "game code \"" + GameCodeText(header + 0xAC) + "\"" + VersionOfCode(header + 0xAC) +
+               "game code \"" + PortGameCodeText(check.code) + "\"" + VersionOfCode(check.code) +
                    "; only the European version (" PORT_ROM_GAME_CODE ") runs");
         return ROM_WRONG_CODE;
     }

@@ -35,8 +35,7 @@ void PortTakeDataSnapshot() {
     sDataSnapshot = malloc(sDataSize ? sDataSize : 1);
     if (!sDataSnapshot) PortFatal("Out of memory for the game data snapshot");
     RawCopy(sDataSnapshot, sGameData, sDataSize);
-    if (getenv("TAVRO_TRACE_MODES"))
-        PortLog("Game globals: data %u bytes, bss %u bytes", unsigned(sDataSize), unsigned(sGameBssSize));
+    PortLog("Game globals: data %u bytes, bss %u bytes", unsigned(sDataSize), unsigned(sGameBssSize));
 }
 
 __attribute__((noinline)) static void EnterGame() {

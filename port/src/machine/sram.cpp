@@ -13,6 +13,7 @@
 #include "port/port.h"
 #include "port/sram.h"
 #include "system/files.h"
+#include "ui/ui.h"
 
 #define SAVE_FILE_BANK1 "tavro.sav"
 
@@ -20,8 +21,12 @@ static uint8_t sSramShadow[SRAM_SIZE];
 static int sSramLoaded;
 static int sSramBank = 1;
 static int sSramWriteFailed;  // logged once per run of failed writes
+// The image the last notice of a failed write was about: a new save of the
+// game that cannot be written gets a notice of its own.
+static uint8_t sSramNoticed[SRAM_SIZE];
 // The bank's file could not be read: it is never written over.
 static int sSramKeepFile;
+static std::string sSramKeepWhy;  // why, in the words of a notice
 // The bank's file was not a save image the game knows: it is copied aside
 // before the first write over it.
 static int sSramCopyAside;
@@ -70,7 +75,9 @@ static bool AllErased(const uint8_t* p, size_t size) {
 void PortSramLoad() {
     sSramBank = ClampBank(gPortConfig.saveBank);
     sSramKeepFile = 0;
+    sSramKeepWhy.clear();
     sSramCopyAside = 0;
+    sSramWriteFailed = 0;
     memset(SramBase(), 0xFF, SRAM_SIZE);
     const char* name = PortSaveName();
     const char* path = PortConfigPath(name);
@@ -82,6 +89,7 @@ void PortSramLoad() {
         PortLog("Save: loaded %u bytes from %s", unsigned(got), name);
         if (failed) {
             sSramKeepFile = 1;
+            sSramKeepWhy = "unreadable";
             PortLog("Save: reading %s failed; it will not be written over", path);
         } else if (check.size != SRAM_SIZE ||
                    !(AllErased(SramBase(), SRAM_SIZE) || PortSramHoldsRecord(SramBase(), SRAM_SIZE))) {
@@ -91,6 +99,7 @@ void PortSramLoad() {
         }
     } else if (check.status != PORT_FILE_MISSING) {
         sSramKeepFile = 1;
+        sSramKeepWhy = PortFileCheckText(check);
         PortLog("Save: %s is %s; it is not used and will not be written over", path, PortFileCheckText(check).c_str());
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
@@ -130,10 +139,12 @@ static bool CopyAside(const char* path) {
 
 // Writes the bank's file through "<file>.tmp" and a rename, so the file on
 // disk is always a whole image. Returns 1 when memory and file agree.
-static int sSramError;  // errno of the last failed write
+static int sSramError;        // errno of the last failed write
+static int sSramAsideFailed;  // the unrecognised file could not be kept aside
 
 static int SramSync() {
     sSramError = 0;
+    sSramAsideFailed = 0;
     if (!sSramLoaded) return 1;
     if (memcmp(SramBase(), sSramShadow, SRAM_SIZE) == 0) return 1;
     if (sSramKeepFile) return 0;
@@ -145,7 +156,10 @@ static int SramSync() {
     }
     PortFileWrite(&w, SramBase(), SRAM_SIZE);
     if (sSramCopyAside) {
-        if (!CopyAside(path)) return 0;
+        if (!CopyAside(path)) {
+            sSramAsideFailed = 1;
+            return 0;
+        }
         sSramCopyAside = 0;
     }
     if (!PortFileWriteCommit(&w)) {
@@ -155,14 +169,44 @@ static int SramSync() {
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
     return 1;
 }
-void PortSramSyncIfDirty() {
+// Why the last write failed, for the log and the notice.
+static std::string SramTrouble() {
+    if (sSramError) return strerror(sSramError);
+    if (sSramAsideFailed) return "the unrecognised file could not be copied aside";
+    return sSramKeepWhy.empty() ? "the file is kept as it was" : sSramKeepWhy;
+}
+
+static void NoticeUnsaved() {
+    char text[160];
+    snprintf(text, sizeof text, "%s could not be saved: %s", PortSaveName(), SramTrouble().c_str());
+    PortUiNotice(text);
+    memcpy(sSramNoticed, SramBase(), SRAM_SIZE);
+}
+
+int PortSramSyncIfDirty() {
     if (SramSync()) {
         sSramWriteFailed = 0;
-    } else if (!sSramWriteFailed) {
-        sSramWriteFailed = 1;
-        PortLog("Save: could not write %s (%s); retrying", PortSaveName(),
-                sSramError ? strerror(sSramError) : "the file is kept as it was");
+        return 1;
     }
+    if (!sSramWriteFailed) {
+        sSramWriteFailed = 1;
+        PortLog("Save: could not write %s (%s); retrying", PortSaveName(), SramTrouble().c_str());
+    } else if (memcmp(SramBase(), sSramNoticed, SRAM_SIZE) == 0) {
+        return 0;  // told already; the next change is told again
+    } else {
+        PortLog("Save: the game saved again; %s still could not be written (%s)", PortSaveName(),
+                SramTrouble().c_str());
+    }
+    NoticeUnsaved();
+    return 0;
+}
+
+int PortSramQuitSync() {
+    if (PortSramSyncIfDirty()) return 1;
+    PortLog("Save: quitting with %s unwritten (%s); the game's saves since its last write are lost", PortSaveName(),
+            SramTrouble().c_str());
+    NoticeUnsaved();
+    return 0;
 }
 
 void PortSramSwitchBank() {
@@ -170,8 +214,8 @@ void PortSramSwitchBank() {
     if (bank == sSramBank) return;
     // Loading the new bank would overwrite unsaved progress of the old one.
     if (!SramSync()) {
-        PortLog("Save: could not write %s (%s); staying on bank %d", PortSaveName(),
-                sSramError ? strerror(sSramError) : "the file is kept as it was", sSramBank);
+        PortLog("Save: could not write %s (%s); staying on bank %d", PortSaveName(), SramTrouble().c_str(), sSramBank);
+        NoticeUnsaved();
         gPortConfig.saveBank = sSramBank;
         return;
     }

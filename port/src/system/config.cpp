@@ -77,6 +77,8 @@ static int sZoomOutW = 1920;
 static int sZoomOutH = 1080;
 // The file exists but could not be read: it is never written over this run.
 static int sConfigUnread;
+static char sUnreadWhy[96];       // why, in the words of a notice
+static PortConfig sConfigAsRead;  // the settings when the unread file was kept
 
 struct Key {
     const char* name;
@@ -153,6 +155,7 @@ void PortConfigReset() {
     gPortConfig = kDefaults;
     sConfigVersion = 0;
     sConfigUnread = 0;
+    sUnreadWhy[0] = 0;
     Comments().clear();
 }
 
@@ -376,6 +379,8 @@ void PortConfigLoad() {
     if (!f) {
         if (check.status == PORT_FILE_MISSING) return;
         sConfigUnread = 1;
+        snprintf(sUnreadWhy, sizeof sUnreadWhy, "%s", PortFileCheckText(check).c_str());
+        sConfigAsRead = gPortConfig;
         PortLog("Settings: could not read %s (%s); using the defaults and keeping the file", path,
                 PortFileCheckText(check).c_str());
         return;
@@ -402,6 +407,7 @@ void PortConfigLoad() {
     if (ferror(f)) {
         // Values read so far stay in force, but the file is not replaced by them.
         sConfigUnread = 1;
+        snprintf(sUnreadWhy, sizeof sUnreadWhy, "unreadable (%s)", strerror(errno));
         PortLog("Settings: reading %s failed (%s); keeping the file", path, strerror(errno));
     }
     fclose(f);
@@ -427,16 +433,26 @@ void PortConfigLoad() {
     if (!getenv("TAVRO_HD_HUD_DEV")) c.hdHud = 0;
     if (!getenv("TAVRO_DIORAMA_DEV")) c.diorama = 0;
     if (v < PORT_CONFIG_VERSION) LogMigration(path, v, before);
+    sConfigAsRead = c;
+}
+
+static void NoticeUnsaved(const char* why) {
+    char text[160];
+    snprintf(text, sizeof text, "%s could not be saved: %s", PORT_CONFIG_FILE, why);
+    PortUiNotice(text);
 }
 
 // Written through a temporary file and a rename, so a failed write never
 // leaves a truncated settings file behind. A file that could not be read
-// holds the user's values: it is not replaced by the defaults.
-void PortConfigSave() {
+// holds the user's values: it is not replaced by the defaults. A change
+// that cannot be written is told on screen as well as in the log.
+int PortConfigSave() {
     const char* path = PortConfigPath(PORT_CONFIG_FILE);
     if (sConfigUnread) {
         PortLog("Settings: %s was not read, so it is not written", path);
-        return;
+        if (memcmp(&gPortConfig, &sConfigAsRead, sizeof gPortConfig) == 0) return 1;  // nothing of the user's lost
+        NoticeUnsaved(sUnreadWhy);
+        return 0;
     }
     sConfigVersion = PORT_CONFIG_VERSION;
     std::string text = PORT_CONFIG_HEADER "\n";
@@ -451,10 +467,13 @@ void PortConfigSave() {
     PortFileCheck check;
     if (PortFileReadWhole(path, &now, (long long)text.size(), &check) && now.size() == text.size() &&
         memcmp(now.data(), text.data(), text.size()) == 0)
-        return;
+        return 1;
     int error = 0;
-    if (!PortFileWriteWhole(path, text.data(), text.size(), &error))
-        PortLog("Settings: could not write %s (%s)", path, strerror(error));
+    if (PortFileWriteWhole(path, text.data(), text.size(), &error)) return 1;
+    const char* why = strerror(error ? error : EIO);
+    PortLog("Settings: could not write %s (%s)", path, why);
+    NoticeUnsaved(why);
+    return 0;
 }
 
 void PortConfigView(int mode, int* w, int* h) {

@@ -24,6 +24,7 @@
 #include "system/data_folder.h"
 #include "system/startup.h"
 #include "ui/ui.h"
+#include "video/present.h"
 #include "video/window.h"
 
 int gPortIntroRequested;
@@ -135,7 +136,7 @@ void PortReadStartSwitches() {
     if ((s = getenv("TAVRO_ROOM")) && ReadInt(s, &a, &end) && a >= 0 && a <= 255) gPortBattleRoom = int(a);
     if ((s = getenv("TAVRO_EVENT")) && ReadInt(s, &a, &end) && *end == ':' && ReadInt(end + 1, &b, &end))
         gPortEventTest = int((a * 256) | (b & 0xFF));
-    if ((s = getenv("TAVRO_SEED")) && ReadInt(s, &a, &end) && a >= 0 && a <= 0x7FFFFFFF) gPortRandomSeed = int(a);
+    if ((s = getenv("TAVRO_SEED"))) gPortRandomSeed = PortParseSeedSwitch(s);
     if ((s = getenv("TAVRO_STORY"))) {
         PortStorySwitch story = PortParseStorySwitch(s);
         gPortStoryTest = story.event;
@@ -152,9 +153,26 @@ int PortParseWindowSwitch(const char* value, int* w, int* h) {
     return 1;
 }
 
+// A notice about a file left unwritten stays on the window before it goes:
+// for the notice's time (paced as the game is), or until a key, a button or
+// another close.
+static void HoldNotice() {
+    if (!PortRenderer() || !gPortFrame) return;
+    for (int frames = 0; PortUiNoticeShown() && frames < 240; frames++) {
+        bool done = false;
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            done = done || e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && !e.key.repeat) ||
+                   e.type == SDL_CONTROLLERBUTTONDOWN ||
+                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (done) return;
+        PortPresent();
+        PortPace();
+    }
+}
+
 void PortQuit() {
-    PortSramSyncIfDirty();
-    PortConfigSave();
+    if (!PortSramQuitSync()) HoldNotice();
+    if (!PortConfigSave()) HoldNotice();
     const int audioOpen = PortAudioQuit();
     PortHdHudShutdown();
     // With the audio device open, the other subsystems only: the exit closes it.
@@ -239,6 +257,7 @@ static int StartPlatform(int argc, char** argv) {
     PortSramLoad();
     PortInputInit();
     PortAudioInit();
+    PortUiInit();
     PortBiosAreaRefresh();
 
     PortTakeDataSnapshot();

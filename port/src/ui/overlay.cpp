@@ -99,7 +99,8 @@ static void WizConfirmVersion() {
 }
 
 // The last page: left and right change its option rows, the confirm key
-// starts from any row.
+// starts from any row (the overlay's old rule had confirm flip rows 0 and 1;
+// a person expects confirm to go on, not to flip a setting).
 static void WizOption(int key) {
     if (key == WIZ_CONFIRM) {
         WizFinish();
@@ -290,7 +291,8 @@ static int HandleClosed(const SDL_Event* e) {
 
 // ---- scripted input ----
 
-// "tick:a[:b]" entries separated by commas; calls f(a, b) for this tick's.
+// "tick:a[:b]" entries separated by commas; calls f(a, b) for this tick's and
+// tells whether any of them ran (f returns whether it did something).
 template <typename F>
 static int ForTickEntries(const char* list, int tick, int fields, F&& f) {
     int ran = 0;
@@ -307,10 +309,7 @@ static int ForTickEntries(const char* list, int tick, int fields, F&& f) {
             if (*end != ':') break;
             end++;
         }
-        if (n == fields + 1 && v[0] == tick) {
-            f(v[1], v[2]);
-            ran = 1;
-        }
+        if (n == fields + 1 && v[0] == tick && f(v[1], v[2])) ran = 1;
         p = comma ? comma + 1 : nullptr;
     }
     return ran;
@@ -339,8 +338,8 @@ static void LogVideo() {
             fullscreen, sw, sh, mw, mh, vsync, driver ? driver : "none");
 }
 
-static void ScriptedChange(int item, int dir) {
-    if (item < 0 || item >= ITEM_COUNT || item == ITEM_HEADER || item == ITEM_BACK) return;
+static bool ScriptedChange(int item, int dir) {
+    if (item < 0 || item >= ITEM_COUNT || item == ITEM_HEADER || item == ITEM_BACK) return false;
     char before[128], after[128];
     ValueText(item, before, sizeof before);
     int enabled = ItemEnabled(item);
@@ -350,6 +349,7 @@ static void ScriptedChange(int item, int dir) {
     PortLog("options-test: tick=%d item=%d enabled=%d before=[%s] after=[%s]", gUi.harnessTick, item, enabled, before,
             after);
     if (item == 8 || item == ITEM_FS_RES || item == 10) LogVideo();
+    return true;
 }
 
 int HarnessFrame() {
@@ -363,6 +363,7 @@ int HarnessFrame() {
         return ForTickEntries(list, gUi.harnessTick, 1, [](int key, int) {
             PortLog("wizard-test: tick=%d step=%d cursor=%d key=%d", gUi.harnessTick, gUi.wizStep, gUi.wizCursor, key);
             WizKey(key);
+            return true;
         });
     }
     return ForTickEntries(list, gUi.harnessTick, 2, ScriptedChange);
@@ -388,6 +389,10 @@ void HarnessHold() {
 using namespace ui;
 
 // ---- the overlay's public calls ----
+
+// Start-up's step for the overlay: its record starts closed as it is, so
+// there is nothing to set up.
+void PortUiInit() {}
 
 int PortUiActive() { return gUi.open; }
 
@@ -442,6 +447,8 @@ int PortUiHandleEvent(const SDL_Event* e) { return gUi.open ? HandleOpen(e) : Ha
 void PortUiTitleHint() { gUi.titleHintFrames = 2; }
 
 const char* PortUiNoticeText() { return gUi.notice; }
+
+int PortUiNoticeShown() { return gUi.noticeFrames > 0; }
 
 void PortUiSetHeldQuery(const PortUiHeldQuery* query) { sHeld = query ? query : &kSdlHeld; }
 

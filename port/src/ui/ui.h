@@ -6,11 +6,15 @@
 
 #include "port/ui.h"
 
+// Start-up's step for the overlay (nothing to do).
+void PortUiInit();
 // Nonzero while the overlay (or the new-game wizard) is open: the frame cycle
 // then holds the game.
 int PortUiActive();
 // Shows a short notice ("State 3 saved", "Slot 4"), localised, for 120 frames.
 void PortUiNotice(const char* text);
+// 1 while a notice is shown (it has frames left).
+int PortUiNoticeShown();
 // Offers an event to the overlay; 1 when it took it.
 int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay, its fades, the title hint and the skip prompt into the
@@ -18,8 +22,9 @@ int PortUiHandleEvent(const SDL_Event* e);
 void PortUiDraw(uint32_t* pixels, int width, int height);
 // 1 when PortUiDraw would leave the canvas copy as it is this frame.
 int PortUiDrawsNothing();
-// The notice, or the frame-rate line when shown, into a cleared 256x14
-// buffer; returns the width used, 0 when nothing was drawn.
+// The notice, or the frame-rate line when shown, into a cleared buffer 14
+// pixels high (the presentation's is 512 wide); returns the width used, 0
+// when nothing was drawn.
 int PortUiDrawNotice(uint32_t* pixels, int width, int height);
 void PortUiSetFps(float display, float logic);
 // The skip prompt for the presentation's own layer: 1 and its rectangle

@@ -351,27 +351,29 @@ static void DrawSkipLayer(SDL_Renderer* r, const uint32_t* composite, int cw, in
     SDL_RenderCopyF(r, sSkipTex, &src, &dst);
 }
 
-// The notice or frame-rate line at the top left, at a whole scale.
+// The notice or frame-rate line at the top left, at a whole scale. The line
+// is 512 pixels wide, so that a notice's reason is seen whole.
+enum { NOTICE_W = 512, NOTICE_H = 14 };
 static SDL_Texture* sNoticeTex;
-static uint32_t sNoticeBuf[256 * 14];
+static uint32_t sNoticeBuf[NOTICE_W * NOTICE_H];
 
 static void DrawNoticeLine(SDL_Renderer* r, int viewH) {
     memset(sNoticeBuf, 0, sizeof sNoticeBuf);
     float fps, logic;
     PortPaceRates(&fps, &logic);
     PortUiSetFps(fps, logic);
-    int n = PortUiDrawNotice(sNoticeBuf, 256, 14);
+    int n = PortUiDrawNotice(sNoticeBuf, NOTICE_W, NOTICE_H);
     if (n <= 0) return;
     if (!sNoticeTex) {
-        sNoticeTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 256, 14);
+        sNoticeTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, NOTICE_W, NOTICE_H);
         if (!sNoticeTex) return;
         SDL_SetTextureBlendMode(sNoticeTex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sNoticeTex, SDL_ScaleModeNearest);
     }
-    SDL_UpdateTexture(sNoticeTex, nullptr, sNoticeBuf, 256 * int(sizeof(uint32_t)));
+    SDL_UpdateTexture(sNoticeTex, nullptr, sNoticeBuf, NOTICE_W * int(sizeof(uint32_t)));
     int k = viewH / 360 > 1 ? viewH / 360 : 1;
-    SDL_Rect src = {0, 0, n, 14};
-    SDL_Rect dst = {4 * k, 4 * k, n * k, 14 * k};
+    SDL_Rect src = {0, 0, n, NOTICE_H};
+    SDL_Rect dst = {4 * k, 4 * k, n * k, NOTICE_H * k};
     SDL_RenderCopy(r, sNoticeTex, &src, &dst);
 }
 

@@ -6,7 +6,7 @@
 // stands on a raised floor; a lesson's stocking; the prize cards walked over
 // once nobody is left. Where the acid gauge shows, only defeats count: the
 // ring is kept on a card and the cycle's card keys are left out.
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // lower exit's leave question YES and the upper one's NO, reads messages on,
 // and walks to the lower exit, whose leaving ends the world (with Bramble
 // in view it leaves without a question).
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/port.h"
 
 namespace {

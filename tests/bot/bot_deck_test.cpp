@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The automatic player's battle rules as a table of frames and battle views.
 #include <gtest/gtest.h>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/game.h"
 
 namespace {

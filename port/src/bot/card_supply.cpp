@@ -3,7 +3,7 @@
 // are hunted; with none left, an open ordinary door is struck again and the
 // room behind it made anew with a spare card (value 0 first), for the
 // enemies of the new room.
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/port.h"
 
 namespace PortBot {

@@ -1,11 +1,12 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
 // rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// bot.cpp, battle rules in bot_battle.cpp, the picture-book world's in
-// bot_bramble.cpp, the cell path search in
-// bot_path.cpp, the choice of a door over the floor's rooms in bot_doors.cpp,
-// levelling before a boss in bot_level.cpp, a boss battle's stock in bot_boss.cpp,
-// the card supply in bot_cards.cpp, the deck's cards in bot_deck.cpp.
+// field.cpp, battle rules in battle.cpp, the picture-book world's in
+// picture_book.cpp, the cell path search in
+// room_path.cpp, the choice of a door over the floor's rooms in door_choice.cpp,
+// levelling before a boss in levelling.cpp, a boss battle's stock in bosses.cpp,
+// the card supply in card_supply.cpp, the deck's cards in deck.cpp, the records
+// of field objects in field_objects.cpp.
 #include <cstdint>
 
 #include "port/bot_query.h"
@@ -77,8 +78,17 @@ struct PortBotState {
     // frames since; a door given up is left for the rest of the room's visit.
     int doorBest = 0x40000000;
     int doorSince = 0;
-    int doorFrames = 0;          // frames on the target door
-    uint8_t skipSides = 0;       // sides given up in this visit, by bit
+    int doorFrames = 0;     // frames on the target door
+    uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    // Since the story, the floor, the cards held or the level last changed (or
+    // a battle): the rooms whose given-up doors were all tried afresh, their
+    // doors given up since; the frame every door of such a room had been
+    // given up twice again (0 none) and, once that lasted, the walk's end.
+    uint8_t giveUps[PORT_BOT_ROOMS][4] = {};
+    uint8_t afresh[PORT_BOT_ROOMS] = {};
+    int progressStory = -1, progressHeld = -1;
+    uint32_t stuckSince = 0;
+    int stuck = 0;
     int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;          // frames spent going to the save point in this visit
     int saveMenuFrames = 0;      // frames the save menu has been open
@@ -260,6 +270,11 @@ constexpr int kShopStay = 600;
 constexpr int kRetryTries = 6;
 // Frames without coming 4 px nearer after which a door is given up.
 constexpr int kDoorPatience = 900;
+// Give-ups of every door of a room after its doors were tried afresh, with
+// nothing changing (the story, the cards, the level, a battle), after which the
+// walk ends once kStuckWait frames more pass so.
+constexpr int kStuckGiveUps = 2;
+constexpr uint32_t kStuckWait = 1800;
 // Frames without coming 4 px nearer the picture-book world's exit after
 // which it is given up.
 constexpr int kBrambleExitPatience = 1800;
@@ -269,7 +284,7 @@ constexpr int kDoorBudget = 3600;
 // landing) before they are given up.
 constexpr int kOwnStandSwings = 16;
 
-// The rows per boss (bot_boss.cpp): the stock rules of a humanoid's battle: the row that holds for
+// The rows per boss (bosses.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
 const char* BossStockRule(const PortBotBattle& v);
 bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
@@ -299,7 +314,7 @@ uint16_t BossStandOffKeys(uint32_t frame, const PortBotBattle& v);
 // first with the stock rules: the row that holds, or null.
 const char* BossBlastRule(const PortBotBattle& v);
 
-// The levelling rule (bot_level.cpp): what it looks at when the story
+// The levelling rule (levelling.cpp): what it looks at when the story
 // step's door is chosen, and its choice.
 struct LevelView {
     int bossDoor;  // the story step's door leads to a boss
@@ -327,7 +342,7 @@ int LevelLeaveSide(const PortBotFloor& f, int room);
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
 
-// The card supply (bot_cards.cpp): while a door waits for cards, the room's
+// The card supply (card_supply.cpp): while a door waits for cards, the room's
 // enemies are hunted, else a room next door made anew.
 struct CardsView {
     int doorWaits;   // a door waits for more cards than are held
@@ -356,7 +371,7 @@ constexpr int kRemakeTries = 3;
 // log line); 1 when it is left.
 int LeaveRemakeSide(int room, int side, uint32_t frame);
 
-// The deck (bot_deck.cpp): a weak weapon card of the equipped deck (slot,
+// The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.
 struct DeckSwap {
     int slot;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/bot.h"
 #include "port/frame.h"
 #include "port/game.h"
@@ -2271,6 +2271,65 @@ TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
     EXPECT_EQ(ChooseDoor(f, field, 0), 0) << "a card more: the story door again";
     EXPECT_EQ(gPortBot.goalKind, 1);
     testing::internal::GetCapturedStderr();
+}
+
+// Once the doors given up were all tried afresh, every door given up twice
+// more with nothing changed (the story, the cards, the level, a battle) ends
+// the walk 1800 frames later: one line naming the floor, the room, how to
+// build it again and the player's cell, and no keys after it. A card gained
+// meanwhile starts the count again.
+TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTheWalk) {
+    struct Case {
+        const char* name;
+        uint32_t cardsAt;  // frame from which one card more is held, 0 never
+        bool stops;
+    } const kCases[] = {
+        {"nothing changes", 0, true},
+        {"a card gained after the afresh", 9000, false},
+    };
+    for (const Case& c : kCases) {
+        InRoom(0);
+        PortBotReset();
+        InSmallFloor();
+        sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0, 0};  // a story door on side 2
+        sGame.floor.eventDoorCount = 1;
+        sGame.floor.roomFlags[1] = 0;
+        sGame.field.floor = 6, sGame.field.world = 2, sGame.field.roomType = 10, sGame.field.roomSeed = 123456;
+        MakeGrid(&sGrid, {".#......", "##......", "........"});  // boxed in at the left
+        PlaceAtCell(0, 0);
+        sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 7, 0, 1};
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 2, 2};
+        testing::internal::CaptureStderr();
+        uint32_t lastKeys = 0, stopped = 0;
+        std::vector<uint32_t> giveUps;
+        for (uint32_t f = 1; f < 20000; f++) {
+            if (f == c.cardsAt) sGame.status.cards++;
+            const int side = gPortBot.targetSide;
+            const uint16_t keys = PortBotKeys(f);
+            if (keys) lastKeys = f;
+            if (keys == 0 && gPortBot.targetSide == -1 && side >= 0) giveUps.push_back(f);
+            if (!stopped && gPortBot.stuck) stopped = f;
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        const size_t afresh = log.find(" no door of room 0 left to try: 2 given up tried afresh\n");
+        ASSERT_NE(afresh, std::string::npos) << c.name << log;
+        if (!c.stops) {  // counted again from the change: a new afresh and four give-ups more at least
+            EXPECT_GT(stopped, c.cardsAt + 4 * 902 + kStuckWait) << c.name;
+            continue;
+        }
+        // Given up at 902, 1804, ...: the eighth is tried afresh, the twelfth
+        // is the fourth after it, and the walk ends 1800 frames on.
+        ASSERT_GE(giveUps.size(), 12u) << log;
+        EXPECT_EQ(log.find("stuck:"), log.rfind("stuck:")) << "once";
+        EXPECT_EQ(stopped, giveUps[11] + 1 + kStuckWait) << log;
+        EXPECT_LT(lastKeys, stopped) << "no key after the walk ended";
+        EXPECT_NE(log.find("bot: frame " + std::to_string(stopped) +
+                           " stuck: floor 6 world 2 room 0 (TAVRO_MAPGEN=2:10:123456), each of its 2 doors given up 2 "
+                           "times more after they were tried afresh, nothing changed, the player at cell 0,0 (16,8,0 "
+                           "px); the automatic player stops\n"),
+                  std::string::npos)
+            << log.substr(afresh);
+    }
 }
 
 // A door that cannot be reached is given up after 900 frames without getting

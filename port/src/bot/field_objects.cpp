@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "port/bot.h"
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/frame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 // from that pad was seen to land.
 #include <cstring>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 namespace PortBot {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/game.h"
 
 namespace {

@@ -1,10 +1,10 @@
-// The automatic player's field rules (its battle rules are in bot_battle.cpp):
+// The automatic player's field rules (its battle rules are in battle.cpp):
 // in the fixed halls the forward stair, things to strike or a wander; in generated
 // rooms menus and messages first, then the save point, a prize card, hunting
 // when it has no card to open a door, and otherwise a door sought over the
 // floor's rooms. What it reads of the game comes through the PortGame
 // record's queries.
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -441,15 +441,56 @@ bool FightNear(Frame& f, uint16_t* keys) {
     return true;
 }
 
+// Every door the room holds (not sealed) tried afresh and given up twice
+// again with nothing changed (the story, the floor, the cards, the level, a
+// battle): from then on kStuckWait frames more of that end the walk, with one
+// line that names the room, how to build it again (TAVRO_MAPGEN) and the
+// player's cell. True once the walk has ended.
+bool NoteStuckRoom(const Frame& f, int story, int held) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    if (story != st.progressStory || held != st.progressHeld) {
+        st.progressStory = story, st.progressHeld = held;
+        memset(st.giveUps, 0, sizeof st.giveUps);
+        memset(st.afresh, 0, sizeof st.afresh);
+        st.stuckSince = 0;
+        return false;
+    }
+    if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS || !st.afresh[fl.room]) return false;
+    int doors = 0;
+    for (int s = 0; s < 4; s++) {
+        if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
+        if (st.giveUps[fl.room][s] < PortBot::kStuckGiveUps) {
+            st.stuckSince = 0;
+            return false;
+        }
+        doors++;
+    }
+    if (!doors) return false;
+    if (!st.stuckSince) st.stuckSince = f.frame | 1;
+    if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
+    st.stuck = 1;
+    PortLog(
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up "
+        "%d times more after they were tried afresh, nothing changed, the player at cell %d,%d (%d,%d,%d px); "
+        "the automatic player stops",
+        unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors,
+        PortBot::kStuckGiveUps, f.cellX, f.cellY, f.px, f.py, f.pz);
+    return true;
+}
+
 // A door given up: one log line, its side left for the rest of the visit
 // and counted a failure, and after three the story doors behind it too.
-void GiveUpDoor(int room, int side, uint32_t frame) {
+void GiveUpDoor(const Frame& f, int side) {
     PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    const uint32_t frame = f.frame;
     PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
             unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
     st.noProgress = st.detour = 0;
     st.targetSide = -1;
     st.skipSides |= uint8_t(1u << side);
+    if (room >= 0 && room < PORT_BOT_ROOMS && st.giveUps[room][side] < 255) st.giveUps[room][side]++;
     if (side == st.remakeSide) {
         st.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
@@ -1260,7 +1301,7 @@ uint16_t SeekDoor(Frame& f) {
     if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
-        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(fl.room, side, frame);
+        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
         return 0;
     }
     // Nearness along the path when there is one (the way to a door on a
@@ -1273,7 +1314,7 @@ uint16_t SeekDoor(Frame& f) {
         st.doorBest = dist;
         st.doorSince = 0;
     } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
-        GiveUpDoor(fl.room, side, frame);
+        GiveUpDoor(f, side);
         return 0;
     }
     if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
@@ -1538,6 +1579,7 @@ uint16_t RoomKeys(Frame& f) {
     PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     st.cards = s.cards;
+    if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != st.lastRoom) {
         PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
         st.lastRoom = fl.room;
@@ -1717,7 +1759,7 @@ void PortBotReset() {
 uint16_t PortBotKeys(uint32_t frame) {
     PortBotState& st = gPortBot;
     if (st.enabled < 0) st.enabled = ReadSwitch();
-    if (!st.enabled) return 0;
+    if (!st.enabled || st.stuck) return 0;
     const char* mode = PortHarnessModeName();
     if (frame - st.lastLog >= 300) {
         st.lastLog = frame;
@@ -1734,6 +1776,7 @@ uint16_t PortBotKeys(uint32_t frame) {
         g->botBattle(&view);
         if (view.inBattle) {
             st.needCards = 0;
+            st.progressStory = -1;  // something changed: a stuck room's count starts afresh
             if (view.boss) PortBot::NoteBossBattle();
             st.fightBest = kFarAway;  // the field's enemies afresh after a battle
             st.fightSince = 0;

@@ -3,7 +3,7 @@
 // swapped for stronger ones held beside it, value for value, within the CP.
 #include <cstring>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/game.h"
 #include "port/port.h"
 

@@ -7,7 +7,7 @@
 // so it breaks a 0 card too. With only the reload card left the stock is
 // played (its cards would stay out of the reload). Where a boss's battle
 // holds bodies no hit lands on, the body aimed at is the nearest that can be hit.
-#include "frame/bot.h"
+#include "bot/bot.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // over the rooms already visited and never through a sealed door; else any
 // usable door. Sides that failed three times are left out, and doors whose
 // card menu found no card until more cards are held.
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/port.h"
 
 #include <cstring>
@@ -201,8 +201,11 @@ int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
         for (int i = 0; i < EventDoorCount(f); i++)
             if (f.eventDoors[i].side == s && f.eventDoors[i].room == to) st.eventTried[i] = 0;
     }
-    if (freed)
+    if (freed) {
         PortLog("bot: frame %u no door of room %d left to try: %d given up tried afresh", unsigned(frame), room, freed);
+        st.afresh[room] = 1;
+        memset(st.giveUps[room], 0, sizeof st.giveUps[room]);
+    }
     return freed;
 }
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/game.h"
 
 namespace {

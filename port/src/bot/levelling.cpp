@@ -2,7 +2,7 @@
 // battle it fights the room's field enemies (or, with none left, goes to a
 // room next door) while its level is below the floor's mark, or after a lost
 // try at that boss, a bounded number of hunts a try, then goes on to the door.
-#include "frame/bot.h"
+#include "bot/bot.h"
 #include "port/port.h"
 
 namespace PortBot {

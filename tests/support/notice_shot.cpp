@@ -1,0 +1,42 @@
+#include "notice_shot.h"
+
+#include "btl_run.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr int kLineW = 512, kLineH = 14, kAtX = 4, kAtY = 4;
+// The words start right of the bar's square and end above its underline.
+constexpr int kWordsX = 19, kWordsEndY = 10;
+constexpr uint32_t kTextColour = 0x080808;
+
+}  // namespace
+
+NoticeInk DrawnNotice(const SyntheticCart& cart, const std::string& text) {
+    NoticeInk ink;
+    cart.LoadIntoRom();
+    std::vector<uint32_t> line(size_t(kLineW) * kLineH);
+    PortUiNotice(text.c_str());
+    PortUiDrawNotice(line.data(), kLineW, kLineH);
+    for (int y = 0; y < kWordsEndY; y++)
+        for (int x = kWordsX; x < kLineW; x++)
+            if ((line[size_t(y) * kLineW + x] & 0xFFFFFF) == kTextColour && line[size_t(y) * kLineW + x] >> 24) {
+                ink.xs.push_back(x);
+                ink.ys.push_back(y);
+            }
+    while (PortUiDrawNotice(line.data(), kLineW, kLineH) > 0) {
+    }
+    return ink;
+}
+
+double NoticeShown(const std::string& shotPath, const NoticeInk& ink) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = LoadShot(shotPath, &w, &h);
+    if (px.empty() || ink.xs.empty()) return -1;
+    size_t hit = 0;
+    for (size_t i = 0; i < ink.xs.size(); i++) {
+        int x = kAtX + ink.xs[i], y = kAtY + ink.ys[i];
+        hit += x < w && y < h && (px[size_t(y) * w + x] & 0xFFFFFF) == kTextColour;
+    }
+    return double(hit) / double(ink.xs.size());
+}
