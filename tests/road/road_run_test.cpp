@@ -123,7 +123,9 @@ RoadSummary PlayRoad(const char* what, int frames, int seed, const RoadView& vie
     if (!m.stuck.empty()) printf("%s\n", m.stuck.c_str());
     const bool ended = RoadOver(r.stderrText) && r.signal == SIGTERM;
     EXPECT_TRUE(r.signal == 0 || ended) << "signal " << r.signal;
-    if (!ended) EXPECT_EQ(r.exitStatus, 0);
+    if (!ended) {
+        EXPECT_EQ(r.exitStatus, 0);
+    }
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(s.errorLines, 0);
     if (marks) *marks = m;
