@@ -72,15 +72,15 @@ void PutDoors(SyntheticCart& cart) {
             cart.Put32(at + 8 + 8 * k, open);
         }
     }
-    // Doors in the back walls stand tall above their place; doors in the
-    // near walls (sides 1 and 2) are drawn in front of the room's floor,
-    // where a player coming in through one stands, so they are a low sill
-    // below their place (32x16), never a block over the player.
+    // Doors in the back walls stand tall above their place. Doors in the
+    // near walls (sides 1 and 2) are drawn in front of the player who comes
+    // in by one and stands just inside, so only their head shows (the top
+    // 32x16 of a tall door), above that player's figure.
     uint32_t saved = sNextFrame;
     for (uint32_t side = 0; side < 4; side++) {
         sNextFrame = MAP_DOOR_SIDE_FRAME_ADDR(side);
         if (side == 1 || side == 2)
-            PutFrame(cart, {{1, 2, -16, -4, 0}});
+            PutFrame(cart, {{1, 2, -16, -56, 0}});
         else
             PutFrame(cart, {{2, 3, -16, -56, 0}});
     }
