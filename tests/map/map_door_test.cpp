@@ -67,7 +67,7 @@ TEST_F(MapDoorTest, EachSideStandsAtItsPlaceAndReportsIt) {
 }
 
 // Doors in the near walls are drawn in front of the player who comes in by
-// them and stands just inside (a strip below the door, 4 pixels up): the test
+// one and stands just inside, 4 pixels behind the door's place: the test
 // cartridge's picture of such a door leaves that player's figure (16 x 32 on
 // its feet) clear.
 TEST_F(MapDoorTest, ANearWallDoorLeavesThePlayerWhoCameInByItInSight) {
