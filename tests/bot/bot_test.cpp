@@ -1318,9 +1318,12 @@ TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
     sGame.noAimCell = 201;
     MakeGrid(&sGrid, {"..#.....", "........", "..#....."});
     sGame.field.roomType = 9, sGame.field.roomSeed = 77;
-    Link(&sGame.floor, 0, 2, 2), Link(&sGame.floor, 0, 1, 1), Link(&sGame.floor, 1, 2, 0);
-    sGame.floor.roomFlags[0] = sGame.floor.roomFlags[1] = PORT_BOT_ROOM_VISITED;  // room 2 not seen
-    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 2};
+    // Room 0 is the floor's exit room, its far door the way into the exit hall.
+    Link(&sGame.floor, 0, 2, PORT_BOT_EXIT_HALL), Link(&sGame.floor, 0, 1, 1);
+    Link(&sGame.floor, 1, 2, 0), Link(&sGame.floor, 1, 0, 4);
+    sGame.floor.roomFlags[0] = sGame.floor.roomFlags[1] = sGame.floor.roomFlags[4] = PORT_BOT_ROOM_VISITED;
+    sGame.floor.exitRoom = 0;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, PORT_BOT_EXIT_HALL};
     sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 0, 1};
     PlaceAtCell(1, 1);  // held there
     testing::internal::CaptureStderr();
@@ -1340,10 +1343,32 @@ TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
         << log.substr(0, 2000);
     EXPECT_EQ(side, 1) << "the other door";
 
-    // Made anew (another seed), in a new visit: the door is chosen again.
+    // Next door, the exit room is no goal: its ordinary door is taken, not the one back.
+    sGame.field.room = 1;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 0};
+    sGame.field.doors[1] = {0, 0, 0, 255};
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 7, 0, 4};
+    sGame.field.roomSeed = 5;
+    PortBotKeys(1500);
+    PortBotKeys(1501);
+    EXPECT_EQ(gPortBot.targetSide, 0);
+
+    // Back in room 0 as it was made: the door is still left out.
+    sGame.field.room = 0;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, PORT_BOT_EXIT_HALL};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 0, 1};
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.roomSeed = 77;
+    PortBotKeys(1502);
+    PortBotKeys(1503);
+    gPortBot.targetSide = -1;
+    PortBotKeys(1504);
+    EXPECT_EQ(gPortBot.targetSide, 1) << "as made before: still left out";
+
+    // Made anew (another seed): the door is chosen again.
     sGame.field.roomSeed = 78;
     gPortBot.targetSide = -1, gPortBot.skipSides = 0;
-    PortBotKeys(1500);
+    PortBotKeys(1505);
     EXPECT_EQ(gPortBot.targetSide, 2);
 }
 

@@ -865,14 +865,19 @@ bool NoteNoWay(const Frame& f, int side, bool way) {
 }
 
 // The sides with no way to them, unlinked in the floor's ways (those of
-// the player's own room while it stays as made).
+// the player's own room while it stays as made), the exit room's way into
+// the exit hall with its goal.
 void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f) {
     PortBotState& st = gPortBot;
     if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.noWayRoom[fl.room] != RoomMake(fl)) st.noWaySides[fl.room] = 0;
     if (!f->valid) return;
     for (int r = 0; r < PORT_BOT_ROOMS; r++)
-        for (int s = 0; s < 4; s++)
-            if (st.noWaySides[r] & (1u << s)) f->links[r][s] = 255;
+        for (int s = 0; s < 4; s++) {
+            if (!(st.noWaySides[r] & (1u << s))) continue;
+            // The exit room is no goal while its way out is left out.
+            if (f->links[r][s] == PORT_BOT_EXIT_HALL && f->exitRoom == r) f->exitRoom = 255;
+            f->links[r][s] = 255;
+        }
 }
 
 // No way on from the floor beside the player while it stands on an open
